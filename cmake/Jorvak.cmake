@@ -1,0 +1,120 @@
+# Build helpers shared by every folder of the tree.
+include_guard(GLOBAL)
+
+set(JORVAK_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+get_filename_component(JORVAK_ROOT ${JORVAK_ROOT} ABSOLUTE)
+get_filename_component(JORVAK_TESTDATA ${JORVAK_ROOT}/../shared/testdata ABSOLUTE)
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(JORVAK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Qt is needed by the program and by the folders that draw; the geometry
+# kernel and the DWG engine build without it.
+find_package(Qt6 COMPONENTS Core Gui Widgets PrintSupport Svg QUIET)
+if(Qt6_FOUND)
+  set(CMAKE_AUTOMOC ON)
+  set(CMAKE_AUTORCC ON)
+endif()
+
+# Adds every folder below the given roots that holds a CMakeLists.txt,
+# shallow folders first.
+file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
+
+function(jorvak_add_folders)
+  foreach(root IN LISTS ARGN)
+    if(NOT EXISTS ${JORVAK_ROOT}/${root})
+      continue()
+    endif()
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${JORVAK_ROOT} ${JORVAK_ROOT}/${root}/CMakeLists.txt)
+    list(SORT lists)
+    foreach(l IN LISTS lists)
+      get_filename_component(dir ${l} DIRECTORY)
+      add_subdirectory(${JORVAK_ROOT}/${dir} ${CMAKE_BINARY_DIR}/${dir})
+    endforeach()
+  endforeach()
+endfunction()
+
+# jorvak_library(NAME SOURCES a.cpp ... DEPS lib ... [QT])
+# One static library per folder; headers are included by their path from the
+# top of the tree ("geometry/base/tolerances.h").
+function(jorvak_library name)
+  cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${JORVAK_ROOT} ${CMAKE_BINARY_DIR}/generated)
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+  if(A_QT)
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+  endif()
+endfunction()
+
+# jorvak_test(NAME SOURCES a_test.cpp ... DEPS lib ... [LABELS reader ...])
+# The label "reader" marks tests of file readers: the sanitizer build of CI
+# runs exactly those.
+function(jorvak_test name)
+  if(NOT JORVAK_TESTS AND NOT JORVAK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${JORVAK_ROOT} ${JORVAK_ROOT}/tests)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 600)
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JORVAK_TESTDATA=${JORVAK_TESTDATA};JORVAK_SOURCE=${JORVAK_ROOT}")
+  if("reader" IN_LIST A_LABELS)
+    set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JORVAK_TEST_TARGETS ${name})
+endfunction()
+
+# jorvak_fuzz(NAME SOURCES f.cpp DEPS lib ... SEEDS dir ...)
+# A libFuzzer target; CI runs each for a short, fixed time from its seeds.
+function(jorvak_fuzz name)
+  if(NOT JORVAK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;SEEDS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${JORVAK_ROOT})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
+  set(seeds "")
+  foreach(s IN LISTS A_SEEDS)
+    list(APPEND seeds ${s})
+  endforeach()
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${name}|${CMAKE_CURRENT_BINARY_DIR}/${name}|${seeds}\n")
+endfunction()
+
+# jorvak_bench(NAME SOURCES b.cpp DEPS lib ...)
+function(jorvak_bench name)
+  if(NOT JORVAK_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${JORVAK_ROOT})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Called once at the end of the top-level file.
+function(jorvak_finish)
+  get_property(readers GLOBAL PROPERTY JORVAK_READER_TARGETS)
+  add_custom_target(reader_checks)
+  if(readers)
+    add_dependencies(reader_checks ${readers})
+  endif()
+endfunction()
