@@ -55,7 +55,9 @@ SplitText Split(const TcdSHXFont& main, const TcdSHXFont* big, ShxTextInput in) 
     }
   } else {
     const std::u16string& w = in.Wide;
-    for (size_t i = 0; usable && i + 1 < w.size(); ++i)
+    // A wide code needs no trail byte, so the last character counts too:
+    // the same text, 8-bit or wide, is then scaled alike.
+    for (size_t i = 0; usable && i < w.size(); ++i)
       if (big->BigFontWordInRange(w[i])) s.UsesBig = true;
     for (char16_t c : w) s.Chars.push_back({usable && big->BigFontWordInRange(c), uint16_t(c)});
   }
