@@ -33,9 +33,8 @@ inline Bytes Definition(const Shape& s) {
 }
 // Signature text followed by CR LF and the end-of-file mark 0x1A.
 inline Bytes Head(const std::string& signature) {
-  Bytes b(signature.begin(), signature.end());
-  b.insert(b.end(), {'\r', '\n', 0x1A});
-  return b;
+  std::string head = signature + "\r\n\x1A";
+  return Bytes(head.begin(), head.end());
 }
 
 // Font information of a shape file or big font: name, 0, above, below, modes.
