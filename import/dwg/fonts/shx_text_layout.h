@@ -21,15 +21,10 @@ struct ShxTextExtent {
   double Top = 0;
 };
 
-struct ShxTextBox {
-  double Above = 0;
-  double Below = 0;
+// The measured box of a text: the extent and its size.
+struct ShxTextBox : ShxTextExtent {
   double Width = 0;
   double Height = 0;
-  double Left = 0;
-  double Bottom = 0;
-  double Right = 0;
-  double Top = 0;
 };
 
 // The text of one call: 8-bit bytes, or the wide text when those are empty.

@@ -2,10 +2,14 @@
 // and not by the reader: a shape file, a big font and a Unicode font.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "import/dwg/fonts/shx_font.h"
 
 namespace shx_fixture {
 
@@ -108,6 +112,25 @@ inline Bytes UniFont(uint8_t above, uint8_t below, const std::vector<Shape>& sha
     b.insert(b.end(), d.begin(), d.end());
   }
   return b;
+}
+
+// An expected pen point; the three-value form has no bulge.
+struct Pt {
+  Pt(double x, double y, bool down) : x(x), y(y), bulge(0), down(down) {}
+  Pt(double x, double y, double bulge, bool down) : x(x), y(y), bulge(bulge), down(down) {}
+  double x, y, bulge;
+  bool down;
+};
+
+inline void ExpectPoints(const jv::dwg::ShxPoly& got, const std::vector<Pt>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(got[i].X, want[i].x, 1e-9);
+    EXPECT_NEAR(got[i].Y, want[i].y, 1e-9);
+    EXPECT_NEAR(got[i].Bulge, want[i].bulge, 1e-7);
+    EXPECT_EQ(got[i].PenDown, want[i].down);
+  }
 }
 
 // A signed displacement as the byte the format stores.

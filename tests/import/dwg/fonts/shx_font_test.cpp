@@ -18,22 +18,6 @@ using namespace shx_fixture;
 
 constexpr double kTol = 1e-9;
 
-struct Pt {
-  double x, y, bulge;
-  bool down;
-};
-
-void ExpectPoints(const ShxPoly& got, const std::vector<Pt>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_NEAR(got[i].X, want[i].x, kTol);
-    EXPECT_NEAR(got[i].Y, want[i].y, kTol);
-    EXPECT_NEAR(got[i].Bulge, want[i].bulge, 1e-7);
-    EXPECT_EQ(got[i].PenDown, want[i].down);
-  }
-}
-
 TcdSHXFont FromBytes(Bytes b) {
   TcdSHXFont f;
   EXPECT_TRUE(f.LoadFromMemory(std::move(b)));
@@ -47,7 +31,7 @@ struct LoadCase {
   Bytes file;
   bool loads;
   uint8_t kind;
-  int numChars;
+  std::optional<int> numChars;  // nullopt: whatever the damage leaves
   int above, below;
 };
 
@@ -71,7 +55,7 @@ const LoadCase kLoadCases[] = {
        b[28] = 0xE8, b[29] = 0x03;  // 1000 entries
        return b;
      }(),
-     true, 0, 0, 0, 0},
+     true, 0, std::nullopt, 0, 0},
     // a unifont record count far past the end
     {"unifont_count_past_end",
      [] {
@@ -91,12 +75,12 @@ TEST_P(ShxLoad, KindCountAndMetrics) {
   EXPECT_EQ(f.GetLoaded(), c.loads);
   if (!c.loads) return;
   EXPECT_EQ(f.Kind, c.kind);
-  if (std::string(c.name) == "index_longer_than_file") {
-    // Nothing may be read past the end; the exact count kept is the damage's.
+  if (!c.numChars) {
+    // Nothing may be read past the end; what is kept is the damage's.
     EXPECT_LE(f.GetNumChars(), 1000);
     return;
   }
-  EXPECT_EQ(f.GetNumChars(), c.numChars);
+  EXPECT_EQ(f.GetNumChars(), *c.numChars);
   EXPECT_EQ(f.GetAbove(), c.above);
   EXPECT_EQ(f.GetBelow(), c.below);
 }

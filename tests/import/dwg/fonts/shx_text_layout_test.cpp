@@ -53,21 +53,6 @@ struct Fonts {
 
 const std::u16string kNoWide;
 
-struct Pt {
-  double x, y;
-  bool down;
-};
-
-void ExpectPoints(const ShxPoly& got, const std::vector<Pt>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_NEAR(got[i].X, want[i].x, kTol);
-    EXPECT_NEAR(got[i].Y, want[i].y, kTol);
-    EXPECT_EQ(got[i].PenDown, want[i].down);
-  }
-}
-
 TEST(ShxLayout, PlainTextRunsCharacterAfterCharacter) {
   Fonts f;
   ShxPoly out;
@@ -139,6 +124,21 @@ TEST(ShxLayout, UnderlineJoinsUnderTheCharacters) {
   ASSERT_EQ(out.size(), 16u);
   ExpectPoints({out.begin() + 6, out.begin() + 8}, {{-0.6, -4, false}, {3.4, -4, true}});
   ExpectPoints({out.begin() + 14, out.end()}, {{3.25, -4, false}, {8.25, -4, true}});
+}
+
+TEST(ShxLayout, CodeFourteenMovesOnlyInVerticalText) {
+  // "V" hides its vertical displacements behind code 14: horizontal text
+  // runs on by 4 per character, vertical text goes down by 12.
+  Fonts f;
+  std::string text = "VV";
+  ShxPoly h, v;
+  ShxTextExtent eh, ev;
+  LayoutShxText(f.main, nullptr, {text, kNoWide}, false, false, h, eh);
+  LayoutShxText(f.main, nullptr, {text, kNoWide}, true, false, v, ev);
+  ExpectPoints(h, {{0, 0, false}, {4, 0, true}, {4, 0, false}, {8, 0, true}});
+  EXPECT_NEAR(eh.Right, 8, kTol);
+  ExpectPoints(v, {{0, 0, false}, {-2, -4, false}, {2, -4, true}, {0, -12, false},
+                   {0, -12, false}, {-2, -16, false}, {2, -16, true}, {0, -24, false}});
 }
 
 TEST(ShxLayout, ControlCharactersDrawNothing) {
