@@ -34,6 +34,7 @@ struct LoadCase {
   std::optional<int> numChars;  // nullopt: whatever the damage leaves
   int above, below;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 const LoadCase kLoadCases[] = {
     // the plain shape file with its font information first
@@ -131,6 +132,7 @@ struct PathCase {
   std::optional<std::vector<Pt>> points;  // nullopt: the shape fails
   double endX, endY;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 // Shapes 66 to 70 that the cases refer to; 71 and 72 refer to each other.
 std::vector<Shape> Library(const Bytes& codes) {

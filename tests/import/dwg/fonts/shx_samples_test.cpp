@@ -116,6 +116,7 @@ struct UnifontCase {
   const char* file;
   std::optional<int> glyphCount;  // as the sample folder's README gives it
 };
+void PrintTo(const UnifontCase& c, std::ostream* os) { *os << c.name; }
 
 const UnifontCase kUnifonts[] = {
     {"kanji", "kst32b.shx", std::nullopt},

@@ -160,6 +160,7 @@ struct BoxCase {
   bool withBig;
   double left, bottom, right, top, width, height, above, below;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 const BoxCase kBoxCases[] = {
     // left from the first ink, the last character counts to its ink only
