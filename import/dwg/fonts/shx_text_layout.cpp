@@ -121,8 +121,8 @@ ShxTextBox MeasureShxText(TcdSHXFont& main, TcdSHXFont* big, ShxTextInput text, 
       font = &main;
       shape = main.ShapeMetrics(kQuestionMark, vertical);
     }
-    if (!shape) continue;
     bigSeen |= c.Big;
+    if (!shape) continue;
     // Main-font glyphs (the "?" stand-in too) are drawn scaled by the ratio.
     double f = font == &main && s.UsesBig ? s.Ratio : 1;
     glyphs.push_back({shape, f, double(font->Above), line.Underline, line.Overline,
@@ -283,9 +283,8 @@ void TcdSHXFontList::AddStyle(const std::string& name, const std::string& fontFi
   st.WidthFactor = widthFactor;
   st.FontIndex = RegisterFont(fontFile, st.FontPath, st.Found);
   if (!bigFontFile.empty()) {
-    bool bigFound = false;
-    st.BigFontIndex = RegisterFont(bigFontFile, st.BigFontPath, bigFound);
-    st.Found = st.Found && bigFound;
+    // Found tells the outcome of the last search, here the big font's.
+    st.BigFontIndex = RegisterFont(bigFontFile, st.BigFontPath, st.Found);
   }
   Styles.push_back({name, std::move(st)});
 }
