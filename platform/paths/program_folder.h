@@ -1,0 +1,28 @@
+#pragma once
+// Where the program keeps its ini file, language files, drawings and work
+// file. Paths are UTF-8 and end in '/'.
+#include <string>
+
+namespace jv {
+
+struct ProgramFolderInputs {
+  std::string exeFolder;    // folder of the executable
+  std::string jorvakHome;   // $JORVAK_HOME, empty when unset
+  std::string xdgDataHome;  // $XDG_DATA_HOME, empty when unset
+  std::string home;         // $HOME
+};
+
+// JORVAK_HOME when set; else the executable's folder when it is writable
+// (a build tree or a portable install); else $XDG_DATA_HOME/jorvak
+// (~/.local/share/jorvak). The chosen folder is created when missing, and a
+// folder other than the executable's gets the language files copied in from
+// beside the executable or from the installed share folder when it has none.
+std::string ResolveProgramFolder(const ProgramFolderInputs& in);
+
+// The same for this process; computed once and then kept.
+const std::string& ProgramFolder();
+
+// Folder of the running executable, with a trailing '/'.
+std::string ExecutableFolder();
+
+}  // namespace jv
