@@ -76,7 +76,7 @@ MessageResult QtUiServices::MessageBox(const std::string& text, const std::strin
 }
 
 void QtUiServices::ShowMessage(const std::string& text) {
-  QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), Q(text));
+  QMessageBox::information(QApplication::activeWindow(), title, Q(text));
 }
 
 std::optional<std::string> QtUiServices::OpenFileName(const FileDialogRequest& r) {

@@ -1,11 +1,15 @@
 #pragma once
 // The program's real user-interface services: Qt boxes and dialogs.
+#include <QString>
+
 #include "platform/ui/ui_services.h"
 
 namespace jv {
 
 class QtUiServices : public UiServices {
  public:
+  QString title;  // caption of plain messages: the application's title
+
   void Beep() override;
   MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                            MessageButtons buttons) override;

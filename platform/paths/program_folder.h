@@ -5,6 +5,14 @@
 
 namespace jv {
 
+// Names inside the program folder. Backup copies go to DRAW/BACKUP under the
+// drawing folder: one spelling for the folder that start-up creates and the
+// folder the backups are written to, as the file system tells case apart.
+inline constexpr char kIniFileName[] = "Jorvak.ini";
+inline constexpr char kLangFolderName[] = "Lang";
+inline constexpr char kDrawFolderName[] = "DRAW";
+inline constexpr char kBackupFolderName[] = "BACKUP";
+
 struct ProgramFolderInputs {
   std::string exeFolder;    // folder of the executable
   std::string jorvakHome;   // $JORVAK_HOME, empty when unset
