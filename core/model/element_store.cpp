@@ -4,6 +4,8 @@
 #include <limits>
 #include <new>
 
+#include "core/model/cp932_bytes.h"
+
 namespace jorvak {
 namespace {
 
@@ -18,8 +20,6 @@ template <class T> bool GrowIfFull(std::vector<T>& v) {
   }
   return true;
 }
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ std::string Cp932AsciiUpper(const std::string& text) {
   std::string out = text;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(out[i]);
-    if (IsLeadByte(c)) {
+    if (IsCp932LeadByte(c)) {
       ++i;  // the trail byte belongs to the same character
     } else if (c >= 'a' && c <= 'z') {
       out[i] = static_cast<char>(c - 'a' + 'A');

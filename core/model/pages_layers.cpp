@@ -1,5 +1,6 @@
 #include "core/model/pages_layers.h"
 
+#include "core/model/cp932_bytes.h"
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
 
@@ -14,12 +15,24 @@ void Stop(Drawing& d, int number, const char* text) {
 
 }  // namespace
 
-std::string DrawingNameFor(const std::string& fileName) {
-  const std::size_t slash = fileName.find_last_of("/\\");
-  const std::size_t dot = fileName.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (hasExtension ? fileName.substr(0, dot) : fileName) + ".jv1";
+std::string ChangeFileExt(const std::string& name, const std::string& ext) {
+  // Walk by characters: in CP932 a backslash byte can be the second byte
+  // of a double-byte character and then separates nothing.
+  std::size_t dot = std::string::npos;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (IsCp932LeadByte(c)) {
+      ++i;
+    } else if (c == '/' || c == '\\') {
+      dot = std::string::npos;
+    } else if (c == '.') {
+      dot = i;
+    }
+  }
+  return (dot == std::string::npos ? name : name.substr(0, dot)) + ext;
 }
+
+std::string DrawingNameFor(const std::string& fileName) { return ChangeFileExt(fileName, ".jv1"); }
 
 void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s) {
   d.FileName = DrawingNameFor(fileName);

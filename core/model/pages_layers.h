@@ -10,8 +10,10 @@
 
 namespace jorvak {
 
-// The drawing's name: the file name with its extension replaced by ".jv1"
-// (appended when there is none).
+// The name with its extension (from the last '.' of the last path part)
+// replaced by `ext`, or `ext` appended when there is none.
+std::string ChangeFileExt(const std::string& name, const std::string& ext);
+// The drawing's name: the file name with the extension ".jv1".
 std::string DrawingNameFor(const std::string& fileName);
 
 // Empties every store and the history and starts with one page "Page0"
