@@ -11,7 +11,6 @@ namespace {
 using ext = long double;
 
 constexpr ext kHalfPi = 1.5707963267948966192L;
-constexpr ext kPi = 3.1415926535897932385L;
 
 // tan(phi / 2) from m = tan(phi), without an arc tangent.
 ext HalfTangent(ext m) { return (std::sqrt(m * m + 1) - 1) / m; }
