@@ -91,17 +91,19 @@ bool ViewState::SetScale(double scale) {
   }
   const DPoint w = ScreenToWorld(ViewCentre.x, ViewCentre.y);
   ViewScale = scale;
+  // W's pixel (the rounded position, cut) goes back to the centre; taking the
+  // uncut value would leave it half a pixel short and drift a pixel per zoom.
   const DPoint s = WorldToScreenRounded(w.x, w.y);
-  ViewOffset.x = CutToPixel(ViewCentre.x - (s.x - ViewOffset.x));
-  ViewOffset.y = CutToPixel(ViewCentre.y - (s.y - ViewOffset.y));
+  ViewOffset.x = CutToPixel(double(ViewCentre.x) - (double(CutToPixel(s.x)) - ViewOffset.x));
+  ViewOffset.y = CutToPixel(double(ViewCentre.y) - (double(CutToPixel(s.y)) - ViewOffset.y));
   return true;
 }
 
 bool ViewState::BringPointIntoView(double x, double y) {
   const DPoint s = WorldToScreenRounded(x, y);
   if (ClipOutcode(s.x, s.y) == 0) return false;
-  ViewOffset.x = CutToPixel(ViewOffset.x + (ViewCentre.x - s.x));
-  ViewOffset.y = CutToPixel(ViewOffset.y + (ViewCentre.y - s.y));
+  ViewOffset.x = CutToPixel(double(ViewOffset.x) + (ViewCentre.x - double(CutToPixel(s.x))));
+  ViewOffset.y = CutToPixel(double(ViewOffset.y) + (ViewCentre.y - double(CutToPixel(s.y))));
   return true;
 }
 
