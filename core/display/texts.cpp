@@ -40,7 +40,9 @@ bool DrawContext::DrawPrimitiveText(double x, double y, double angle, double hei
 bool DrawContext::DrawText(double x, double y, double angle, double height, std::string_view text, bool slant,
                            std::string_view face) {
   if (text.empty()) return false;
-  const DPoint p = View.WorldToScreenRounded(x, y);
+  // The exact screen point: each piece is rounded once where it is set
+  // (rounding the already rounded point again would shift half the texts).
+  const DPoint p = View.WorldToScreen(x, y);
   const double hp = SizeFactor * View.ViewScale * double(kPixelFactor) * height;
   const double w = hp * 0.5 * double(text.size());
   // Screen directions: along the text and up from its base (y reversed).
