@@ -100,17 +100,79 @@ QFont MakeFont(const CanvasFont& f) {
 
 }  // namespace
 
+namespace {
+
+// A thin line pixel by pixel, as the Windows canvas sets it: from the first
+// pixel on, the end pixel only when asked, the dash style counted per pixel
+// along the longer axis. Only the pixels inside the image are visited, so a
+// far end point costs nothing.
+void ThinLine(QImage& image, const CanvasPen& pen, QPoint a, QPoint b, bool includeEnd) {
+  const std::int64_t dx = std::int64_t(b.x()) - a.x();
+  const std::int64_t dy = std::int64_t(b.y()) - a.y();
+  const std::int64_t adx = dx < 0 ? -dx : dx;
+  const std::int64_t ady = dy < 0 ? -dy : dy;
+  const bool alongX = adx >= ady;
+  const std::int64_t major = alongX ? adx : ady;
+  const std::int64_t minor = alongX ? ady : adx;
+  const std::int64_t n = includeEnd ? major + 1 : major;
+  if (n <= 0) return;
+  const int sMajor = (alongX ? dx : dy) < 0 ? -1 : 1;
+  const int sMinor = (alongX ? dy : dx) < 0 ? -1 : 1;
+  const std::int64_t start = alongX ? a.x() : a.y();
+  const std::int64_t startMinor = alongX ? a.y() : a.x();
+  const std::int64_t extent = alongX ? image.width() : image.height();
+  // steps i whose major coordinate start + sMajor * i lies in [0, extent)
+  std::int64_t lo = sMajor > 0 ? -start : start - (extent - 1);
+  std::int64_t hi = sMajor > 0 ? extent - 1 - start : start;
+  lo = std::max<std::int64_t>(lo, 0);
+  hi = std::min<std::int64_t>(hi, n - 1);
+  if (lo > hi) return;
+
+  const QList<qreal> dashes = ThinDashes(pen.Style);
+  std::int64_t period = 0;
+  for (qreal d : dashes) period += std::int64_t(d);
+  auto dashOn = [&](std::int64_t i) {
+    if (period == 0) return true;
+    std::int64_t pos = i % period;
+    for (int k = 0; k < dashes.size(); ++k) {
+      if (pos < std::int64_t(dashes[k])) return k % 2 == 0;
+      pos -= std::int64_t(dashes[k]);
+    }
+    return true;
+  };
+
+  std::vector<QPoint> pixels;
+  pixels.reserve(size_t(hi - lo + 1));
+  const std::int64_t otherExtent = alongX ? image.height() : image.width();
+  for (std::int64_t i = lo; i <= hi; ++i) {
+    const std::int64_t m = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
+    const std::int64_t u = start + sMajor * i;
+    const std::int64_t v = startMinor + sMinor * m;
+    if (v < 0 || v >= otherExtent || !dashOn(i)) continue;
+    pixels.push_back(alongX ? QPoint(int(u), int(v)) : QPoint(int(v), int(u)));
+  }
+  if (pixels.empty()) return;
+  QPainter p(&image);
+  BeginPainter(p, pen.Mode);
+  QPen q{QColor::fromRgb(pen.Color)};
+  q.setWidth(0);
+  q.setCosmetic(true);
+  p.setPen(q);
+  p.drawPoints(pixels.data(), int(pixels.size()));
+}
+
+}  // namespace
+
 void Canvas::LineTo(int x, int y) {
   const QPoint from = pos_;
   pos_ = {x, y};
   if (!target_ || from == pos_) return;
-  QPainter p(target_);
-  BeginPainter(p, Pen.Mode);
   if (Pen.Width <= 1) {
-    p.setPen(OutlinePen(Pen));
-    p.drawLine(from, pos_);
+    ThinLine(*target_, Pen, from, pos_, false);
     return;
   }
+  QPainter p(target_);
+  BeginPainter(p, Pen.Mode);
   // A wide line is a band of the pen's width along the pixel centres, from
   // the first pixel to the last, so it covers both end points.
   QLineF line(QPointF(from) + QPointF(0.5, 0.5), QPointF(pos_) + QPointF(0.5, 0.5));
@@ -123,17 +185,17 @@ void Canvas::LineTo(int x, int y) {
 
 void Canvas::LineToInclusive(int x, int y) {
   const QPoint from = pos_;
+  if (Pen.Width <= 1) {
+    pos_ = {x, y};
+    if (target_) ThinLine(*target_, CanvasPen{Pen.Color, CanvasPenStyle::Solid, 1, Pen.Mode}, from, pos_, true);
+    return;
+  }
   LineTo(x, y);
-  if (Pen.Width > 1 && from != pos_) return;
-  if (!target_) return;
+  if (from != pos_ || !target_) return;
+  // A dash of one pixel on a wide pen: a square of the pen's width.
   QPainter p(target_);
   BeginPainter(p, Pen.Mode);
-  p.setPen(OutlinePen(CanvasPen{Pen.Color, CanvasPenStyle::Solid, std::max(Pen.Width, 1), Pen.Mode}));
-  if (Pen.Width <= 1) {
-    p.drawPoint(x, y);
-  } else {
-    p.fillRect(QRectF(x + 0.5 - Pen.Width / 2.0, y + 0.5 - Pen.Width / 2.0, Pen.Width, Pen.Width), QColor::fromRgb(Pen.Color));
-  }
+  p.fillRect(QRectF(x + 0.5 - Pen.Width / 2.0, y + 0.5 - Pen.Width / 2.0, Pen.Width, Pen.Width), QColor::fromRgb(Pen.Color));
 }
 
 void Canvas::Rectangle(int left, int top, int right, int bottom) {

@@ -113,7 +113,10 @@ TEST_F(Pens, LineBesideTheWindowDrawsNothing) {
   EXPECT_FALSE(dc.DrawLine(Mm(150), 0, Mm(170), Mm(20)));  // both ends right of the clip
   EXPECT_EQ(InkCount(image), 0);
   EXPECT_TRUE(dc.DrawLine(Mm(-150), 0, Mm(150), 0));
-  EXPECT_EQ(RowText(image, 60, 0, 2), ".##");  // cut at xmin = 1
+  // cut at xmax = 199 and xmin = 1; the clip leaves the outer end first, so
+  // the line runs from 199 to 1 and its end pixel (1) is left out
+  EXPECT_EQ(RowText(image, 60, 0, 2), "..#");
+  EXPECT_EQ(RowText(image, 60, 197, 199), "###");
 }
 
 TEST_F(Pens, RectangleHasFourSides) {

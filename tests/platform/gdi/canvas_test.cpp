@@ -24,6 +24,34 @@ TEST(CanvasLines, ThinLineLeavesOutItsLastPixel) {
   EXPECT_EQ(RowText(image, 1, 12, 12), "#");
 }
 
+// The end left out is the end point whatever the direction (a raster
+// library that sorts the ends first would leave out the start instead).
+TEST(CanvasLines, ReversedLineLeavesOutItsEndPoint) {
+  QImage image = MakeCanvasImage(20, 8, kWhite);
+  Canvas c(&image);
+  c.MoveTo(12, 1);
+  c.LineTo(2, 1);
+  EXPECT_EQ(RowText(image, 1, 0, 13), "...##########.");
+  c.MoveTo(5, 7);
+  c.LineTo(5, 2);
+  EXPECT_FALSE(IsInk(image, 5, 2, kWhite));
+  EXPECT_TRUE(IsInk(image, 5, 7, kWhite));
+}
+
+// A far end point (a clamped screen coordinate) costs no more than the
+// pixels inside the image.
+TEST(CanvasLines, FarEndPointDrawsTheVisiblePart) {
+  QImage image = MakeCanvasImage(20, 3, kWhite);
+  Canvas c(&image);
+  c.MoveTo(5, 1);
+  c.LineTo(1000000000, 1);
+  EXPECT_EQ(RowText(image, 1, 0, 19), ".....###############");
+  c.MoveTo(-1000000000, -1000000000);
+  c.LineTo(1000000000, 1000000000);
+  EXPECT_TRUE(IsInk(image, 0, 0, kWhite));
+  EXPECT_TRUE(IsInk(image, 2, 2, kWhite));
+}
+
 TEST(CanvasLines, InclusiveLineCoversBothEnds) {
   QImage image = MakeCanvasImage(20, 3, kWhite);
   Canvas c(&image);
