@@ -271,9 +271,12 @@ bool ArcParamOfPoint(const ArcGeom* g, const Point2* p, double* t, Point2* foot)
   const double D = A * A - 2.0 * f.w * A * B + B * B;
   if (D < -ParamResolution) return false;
   const double R = D > ParamResolution ? std::sqrt(D) : 0.0;
+  // Near the end of a half circle R - B cancels; R² - B² = A² - 2w·A·B gives
+  // the same difference without losing the small A² term.
+  const double denom = B > 0.0 && R > 0.0 ? A + (A * A - 2.0 * f.w * A * B) / (R + B) : A - B + R;
   double tt;
-  if (std::fabs(A - B + R) > ParamResolution) {
-    tt = A / (A - B + R);
+  if (std::fabs(denom) > ParamResolution) {
+    tt = A / denom;
   } else {
     Point2 centre;
     ArcCentre(g, &centre);
