@@ -5,18 +5,16 @@
 #include <numbers>
 #include <vector>
 
-#include "geometry/base/kernel_alloc.h"
 #include "geometry/base/numeric.h"
 #include "geometry/base/derivatives.h"
+#include "geometry/base/record_pool.h"
 #include "geometry/base/tolerances.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-[[maybe_unused]] void** g_slots = nullptr;
-int g_cacheSize = 0;
-[[maybe_unused]] int g_live = 0;
+RecordPool g_pool{nullptr, 0, 0, sizeof(BulgeArc)};
 
 // The chord and the sine and cosine of half the sweep, from which every
 // formula of the rational parameterisation is built.
@@ -382,12 +380,12 @@ bool CircleCentreFromTangent(const Point2* a, const Point2* v, const Point2* p, 
 // ------------------------------------------------------------ BulgeArc level
 
 BulgeArc* AllocBulgeArc() {
-  return static_cast<BulgeArc*>(KernelAlloc(sizeof(BulgeArc)));
+  return static_cast<BulgeArc*>(PoolTake(g_pool));
 }
 
-void FreeBulgeArc(BulgeArc* arc) { KernelFree(arc); }
+void FreeBulgeArc(BulgeArc* arc) { PoolGive(g_pool, arc, nullptr); }
 
-void SetBulgeArcCacheSize(int n) { g_cacheSize = n; }
+void SetBulgeArcCacheSize(int n) { g_pool.cacheSize = n; }
 
 BulgeArc* DuplicateBulgeArc(const BulgeArc* arc) {
   BulgeArc* copy = AllocBulgeArc();
