@@ -4,6 +4,8 @@
 
 #include "geometry/base/kernel_alloc.h"
 #include "geometry/base/tolerances.h"
+#include "geometry/curves/arc_construction.h"
+#include "geometry/curves/bulge_arc.h"
 
 CornerPoint* NewCornerPoint(const Point2* point, const Point2* tangentIn, const Point2* tangentOut) {
   auto* c = static_cast<CornerPoint*>(KernelAlloc(sizeof(CornerPoint)));
@@ -39,5 +41,12 @@ bool EvalCornerDerivs(const CornerPoint* corner, double t, int n, Point2* out) {
   if (n >= 0) out[0] = corner->point;
   for (int k = 2; k <= n; ++k) out[k] = {0, 0};
   if (n >= 1) return CornerTangent(corner, t, &out[1]);
+  return true;
+}
+
+bool CornerToArc(const CornerPoint* corner, double r, BulgeArc* out) {
+  if (std::fabs(r) <= PointTolerance) return false;
+  ArcGeomAroundCorner(&corner->point, r, &corner->tangentIn, &corner->tangentOut, out);
+  out->degenerate = 0;
   return true;
 }

@@ -23,3 +23,8 @@ void FreeCornerPoint(CornerPoint* corner);  // null ignored
 // still written.
 bool EvalCorner(const CornerPoint* corner, double t, Point2* point, Point2* tangent);
 bool EvalCornerDerivs(const CornerPoint* corner, double t, int n, Point2* out);
+
+// The offset of a corner by r: the arc about the corner point from the point
+// r to the right of the incoming tangent to the point r to the right of the
+// outgoing one, not degenerate. False when |r| <= PointTolerance.
+bool CornerToArc(const CornerPoint* corner, double r, BulgeArc* out);
