@@ -7,6 +7,7 @@
 
 #include "geometry/base/numeric.h"
 #include "geometry/base/derivatives.h"
+#include "geometry/base/kernel_alloc.h"
 #include "geometry/base/record_pool.h"
 #include "geometry/base/tolerances.h"
 
@@ -594,4 +595,30 @@ bool TestPointOnBulgeArc(const BulgeArc* arc, double a, double c, const Point2* 
     return ok && inRange(t + 1.0);
   }
   return false;
+}
+
+int BulgeArcExtremes(const BulgeArc* arc, double a, double c, int axis, PtrList* out) {
+  const double r = ArcRadius(arc);
+  if (r < 0.0) return 0;
+  Point2 centre;
+  ArcCentre(arc, &centre);
+  int result = 0;
+  for (int side : {1, -1}) {
+    const Point2 p = axis == 0 ? Point2{centre.x + side * r, centre.y} : Point2{centre.x, centre.y + side * r};
+    double t;
+    if (!BulgeArcParamOfPoint(arc, a, c, &p, &t, nullptr)) continue;
+    auto* e = static_cast<CurveExtreme*>(KernelAlloc(sizeof(CurveExtreme)));
+    if (!e) {
+      --result;
+      continue;
+    }
+    *e = {{t, t > 1.0 ? 1 : 0}, axis == 0 ? p.x : p.y, side};
+    if (!AppendPtrListItem(out, e)) {
+      KernelFree(e);
+      --result;
+      continue;
+    }
+    ++result;
+  }
+  return result;
 }
