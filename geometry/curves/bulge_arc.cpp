@@ -5,18 +5,17 @@
 #include <numbers>
 #include <vector>
 
-#include "geometry/base/kernel_alloc.h"
 #include "geometry/base/numeric.h"
 #include "geometry/base/derivatives.h"
+#include "geometry/base/kernel_alloc.h"
+#include "geometry/base/record_pool.h"
 #include "geometry/base/tolerances.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-[[maybe_unused]] void** g_slots = nullptr;
-int g_cacheSize = 0;
-[[maybe_unused]] int g_live = 0;
+RecordPool g_pool{nullptr, 0, 0, sizeof(BulgeArc)};
 
 // The chord and the sine and cosine of half the sweep, from which every
 // formula of the rational parameterisation is built.
@@ -271,9 +270,12 @@ bool ArcParamOfPoint(const ArcGeom* g, const Point2* p, double* t, Point2* foot)
   const double D = A * A - 2.0 * f.w * A * B + B * B;
   if (D < -ParamResolution) return false;
   const double R = D > ParamResolution ? std::sqrt(D) : 0.0;
+  // Near the end of a half circle R - B cancels; R² - B² = A² - 2w·A·B gives
+  // the same difference without losing the small A² term.
+  const double denom = B > 0.0 && R > 0.0 ? A + (A * A - 2.0 * f.w * A * B) / (R + B) : A - B + R;
   double tt;
-  if (std::fabs(A - B + R) > ParamResolution) {
-    tt = A / (A - B + R);
+  if (std::fabs(denom) > ParamResolution) {
+    tt = A / denom;
   } else {
     Point2 centre;
     ArcCentre(g, &centre);
@@ -379,12 +381,12 @@ bool CircleCentreFromTangent(const Point2* a, const Point2* v, const Point2* p, 
 // ------------------------------------------------------------ BulgeArc level
 
 BulgeArc* AllocBulgeArc() {
-  return static_cast<BulgeArc*>(KernelAlloc(sizeof(BulgeArc)));
+  return static_cast<BulgeArc*>(PoolTake(g_pool));
 }
 
-void FreeBulgeArc(BulgeArc* arc) { KernelFree(arc); }
+void FreeBulgeArc(BulgeArc* arc) { PoolGive(g_pool, arc, nullptr); }
 
-void SetBulgeArcCacheSize(int n) { g_cacheSize = n; }
+void SetBulgeArcCacheSize(int n) { g_pool.cacheSize = n; }
 
 BulgeArc* DuplicateBulgeArc(const BulgeArc* arc) {
   BulgeArc* copy = AllocBulgeArc();
@@ -593,4 +595,30 @@ bool TestPointOnBulgeArc(const BulgeArc* arc, double a, double c, const Point2* 
     return ok && inRange(t + 1.0);
   }
   return false;
+}
+
+int BulgeArcExtremes(const BulgeArc* arc, double a, double c, int axis, PtrList* out) {
+  const double r = ArcRadius(arc);
+  if (r < 0.0) return 0;
+  Point2 centre;
+  ArcCentre(arc, &centre);
+  int result = 0;
+  for (int side : {1, -1}) {
+    const Point2 p = axis == 0 ? Point2{centre.x + side * r, centre.y} : Point2{centre.x, centre.y + side * r};
+    double t;
+    if (!BulgeArcParamOfPoint(arc, a, c, &p, &t, nullptr)) continue;
+    auto* e = static_cast<CurveExtreme*>(KernelAlloc(sizeof(CurveExtreme)));
+    if (!e) {
+      --result;
+      continue;
+    }
+    *e = {{t, t > 1.0 ? 1 : 0}, axis == 0 ? p.x : p.y, side};
+    if (!AppendPtrListItem(out, e)) {
+      KernelFree(e);
+      --result;
+      continue;
+    }
+    ++result;
+  }
+  return result;
 }

@@ -6,7 +6,9 @@
 
 #include "geometry/base/affine.h"
 #include "geometry/base/box2.h"
+#include "geometry/base/curve.h"
 #include "geometry/base/point2.h"
+#include "geometry/base/ptr_list.h"
 
 // The bulge is tan(sweep/4): positive counter-clockwise, 1 a half circle.
 // Pcurve segments are read in place as this record.
@@ -20,6 +22,15 @@ struct ArcGeom {
 // hold a carrier arc that keeps the centre, the sweep and the direction.
 struct BulgeArc : ArcGeom {
   std::uint8_t degenerate;
+};
+
+// A coordinate extreme of a curve: where along its geometry, the extreme
+// coordinate, and +1 at a maximum, -1 at a minimum (pcurves report 1).
+// Allocated with KernelAlloc; lists of them belong to the caller.
+struct CurveExtreme {
+  CurveParam param;  // j = 1 on a circle's second half
+  double value;
+  int side;
 };
 
 // ---- Arc kernel: ArcGeom over 0..1, parameters above 1 on the complement.
@@ -77,6 +88,9 @@ BulgeArc* ReverseBulgeArc(const BulgeArc* src, BulgeArc* dst);
 void NegateBulgeArc(BulgeArc* arc);
 double BulgeArcLength(const BulgeArc* arc, double a, double c);
 Box2* BulgeArcBox(const BulgeArc* arc, double a, double c, Box2* box);
+// Appends the circle's two extreme points along the axis that lie on a..c;
+// returns the sum of 1 per point appended, 0 off the range, -1 out of memory.
+int BulgeArcExtremes(const BulgeArc* arc, double a, double c, int axis, PtrList* out);
 bool BulgeArcParamOfPoint(const BulgeArc* arc, double a, double c, const Point2* p, double* t,
                           Point2* foot);
 bool TestPointOnBulgeArc(const BulgeArc* arc, double a, double c, const Point2* p, double tol,

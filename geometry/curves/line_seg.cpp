@@ -2,18 +2,14 @@
 
 #include <cmath>
 
-#include "geometry/base/kernel_alloc.h"
-#include "geometry/base/numeric.h"
-#include "geometry/base/derivatives.h"
+#include "geometry/base/record_pool.h"
 #include "geometry/base/tolerances.h"
 
 namespace {
 
 // Nothing sets a cache size, so every record goes straight to the allocator;
 // the pool is kept for the live count and for callers that want reuse.
-[[maybe_unused]] void** g_slots = nullptr;
-int g_cacheSize = 0;
-[[maybe_unused]] int g_live = 0;
+RecordPool g_pool{nullptr, 0, 0, sizeof(LineSeg)};
 
 Point2 StartOf(const LineSeg* s) { return {s->x1, s->y1}; }
 Point2 EndOf(const LineSeg* s) { return {s->x2, s->y2}; }
@@ -32,12 +28,12 @@ bool IsPointLike(const LineSeg* s) {
 }  // namespace
 
 LineSeg* AllocLineSeg() {
-  return static_cast<LineSeg*>(KernelAlloc(sizeof(LineSeg)));
+  return static_cast<LineSeg*>(PoolTake(g_pool));
 }
 
-void FreeLineSeg(LineSeg* seg) { KernelFree(seg); }
+void FreeLineSeg(LineSeg* seg) { PoolGive(g_pool, seg, nullptr); }
 
-void SetLineSegCacheSize(int n) { g_cacheSize = n; }
+void SetLineSegCacheSize(int n) { g_pool.cacheSize = n; }
 
 LineSeg* NewLineSeg(const Point2* start, const Point2* end) {
   LineSeg* seg = AllocLineSeg();

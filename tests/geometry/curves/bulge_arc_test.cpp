@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/base/kernel_alloc.h"
+#include "geometry/base/ptr_list.h"
 #include "geometry/base/tolerances.h"
 #include "random_arcs.h"
 
@@ -356,6 +358,38 @@ TEST(ArcKernel, ArcInfoAndTangents) {
   ArcEndTangent(&q, &t);
   ExpectPoint(t, -std::sqrt(2.0), 0, 1e-12);  // the chord's length, pointing along travel
   EXPECT_NEAR(ArcCurvature(&q), 1, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BulgeArc, ExtremesOnTheRange) {
+  const BulgeArc c = UnitCircle();
+  PtrList* out = NewPtrList();
+  ASSERT_NE(out, nullptr);
+  // along y over the whole circle: the top on the stored half, the bottom on the complement
+  EXPECT_EQ(BulgeArcExtremes(&c, 0, 2, 1, out), 2);
+  ASSERT_EQ(GetPtrListCount(out), 2);
+  const auto* top = static_cast<const CurveExtreme*>(GetFirstPtrListItem(out));
+  const auto* bottom = static_cast<const CurveExtreme*>(GetLastPtrListItem(out));
+  EXPECT_NEAR(top->param.t, 0.5, 1e-12);
+  EXPECT_EQ(top->param.j, 0);
+  EXPECT_NEAR(top->value, 1, 1e-12);
+  EXPECT_EQ(top->side, 1);
+  EXPECT_NEAR(bottom->param.t, 1.5, 1e-12);
+  EXPECT_EQ(bottom->param.j, 1);
+  EXPECT_NEAR(bottom->value, -1, 1e-12);
+  EXPECT_EQ(bottom->side, -1);
+  // only the stored half: the bottom is off the range
+  EXPECT_EQ(BulgeArcExtremes(&c, 0, 1, 1, out), 1);
+  EXPECT_EQ(GetPtrListCount(out), 3);
+  const ArcGeom line{0, 0, 0, 1, 0};
+  BulgeArc straight;
+  static_cast<ArcGeom&>(straight) = line;
+  straight.degenerate = 0;
+  EXPECT_EQ(BulgeArcExtremes(&straight, 0, 1, 0, out), 0);
+  FreePtrListAndItems(out, KernelFree);
 }
 
 }  // namespace
