@@ -6,7 +6,9 @@
 #include <numbers>
 #include <string>
 
+#include "geometry/base/kernel_alloc.h"
 #include "geometry/base/tolerances.h"
+#include "geometry/curves/bulge_arc.h"
 
 namespace {
 
@@ -236,6 +238,35 @@ TEST(CurveQuery, BoxesOfListsAndRangeTests) {
   EXPECT_DOUBLE_EQ(s.x, 0.2);
   EXPECT_DOUBLE_EQ(e.x, 0.6);
   EXPECT_EQ(bulge, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CurveExtremes, InteriorExtremesOfArcs) {
+  // The circle piece 0.5..1.5 about the origin, radius 2, runs from (0, 2)
+  // over (-2, 0) to (0, -2): its only interior x extreme is the minimum -2.
+  CurveOwner piece = WithRange(Circle(0, 0, 2), 0.5, 1.5);
+  PtrListOwner extremes(NewPtrList());
+  ASSERT_EQ(CurveAxisExtremes(piece.get(), 0, extremes.get()), 1);
+  const auto* e = static_cast<const CurveExtreme*>(GetFirstPtrListItem(extremes.get()));
+  EXPECT_NEAR(e->value, -2, 1e-12);
+  EXPECT_EQ(e->side, -1);
+  ForEachPtrListItem(extremes.get(), KernelFree);
+
+  double v = 0;
+  ASSERT_TRUE(CurveExtremeCoordinate(piece.get(), 0, 0, &v));
+  EXPECT_NEAR(v, -2, 1e-12);
+  ASSERT_TRUE(CurveExtremeCoordinate(piece.get(), 0, 1, &v));
+  EXPECT_NEAR(v, 0, 1e-12);  // the end points
+  ASSERT_TRUE(CurveExtremeCoordinate(piece.get(), 1, 1, &v));
+  EXPECT_NEAR(v, 2, 1e-12);
+
+  CurveOwner line = Line(1, 5, 3, -1);
+  EXPECT_EQ(CurveAxisExtremes(line.get(), 1, extremes.get()), 0);
+  ASSERT_TRUE(CurveExtremeCoordinate(line.get(), 1, 0, &v));
+  EXPECT_EQ(v, -1);
 }
 
 }  // namespace
