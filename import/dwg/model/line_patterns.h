@@ -54,8 +54,6 @@ class TcdLines {
   void AddHatchLine(TFPoint P1, TFPoint P2, const TFPoint& Base, std::vector<TFPoint>& Out);
   float SumOfTicks() const;
   bool StartsWithDot() const;
-  // Distances along a line of length d at which dash ends fall.
-  std::vector<double> WalkPositions(double d);
 
   double Scale = 1.0;
   int Index = 0;
