@@ -162,6 +162,7 @@ struct IntersectionCase {
   TIntersectionMode mode;
   TFPoint point;
 };
+void PrintTo(const IntersectionCase& c, std::ostream* os) { *os << c.name; }
 
 class IntersectionTest : public testing::TestWithParam<IntersectionCase> {};
 
@@ -214,6 +215,7 @@ struct NumberCase {
   const char* text;
   double def, expected;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 class ConvToFloatTest : public testing::TestWithParam<NumberCase> {};
 TEST_P(ConvToFloatTest, Value) {
   EXPECT_DOUBLE_EQ(ConvToFloatDef(GetParam().text, GetParam().def), GetParam().expected);

@@ -30,6 +30,7 @@ struct LineCase {
   double length;
   std::vector<double> xs;  // dash ends, in pairs
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class LineTest : public testing::TestWithParam<LineCase> {};
 

@@ -12,6 +12,7 @@ struct CodePageCase {
   const char* text;
   int expected;
 };
+void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.name; }
 class CodePageTest : public testing::TestWithParam<CodePageCase> {};
 TEST_P(CodePageTest, Number) {
   EXPECT_EQ(GetDWGCodePageByName(GetParam().text), GetParam().expected);
@@ -42,6 +43,7 @@ struct ControlCase {
   const char* name;
   std::string in, out;
 };
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
 class ControlCodesTest : public testing::TestWithParam<ControlCase> {};
 TEST_P(ControlCodesTest, Replaced) { EXPECT_EQ(ReplaceControlCodes(GetParam().in), GetParam().out); }
 const ControlCase kControls[] = {
