@@ -119,12 +119,16 @@ class Unpacker {
     const auto here = static_cast<std::size_t>(at);
     const std::int64_t decompressed = I32(file_, here + kDecompressedSizeField);
     const std::int64_t compressed = I32(file_, here + kCompressedSizeField);
-    if (decompressed < 0 || compressed < kEndMarker ||
-        decompressed > kMaxExpansion * compressed + kExpansionSlack) {
+    if (decompressed < 0 || compressed < kEndMarker) {
       Note(at, std::string(what) + " has impossible sizes");
       return std::nullopt;
     }
+    // Bounded by the bytes really there, not by the size the page claims.
     const auto src = Source(at + kSystemPageData, compressed - kEndMarker, what);
+    if (decompressed > kMaxExpansion * static_cast<std::int64_t>(src.size()) + kExpansionSlack) {
+      Note(at, std::string(what) + " claims more than its data can hold");
+      return std::nullopt;
+    }
     SystemPage page;
     page.size = static_cast<std::size_t>(decompressed);
     page.data.assign(page.size + kSystemPageSlack, 0);

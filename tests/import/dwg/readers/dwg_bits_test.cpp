@@ -10,6 +10,7 @@
 
 #include "bit_string.h"
 #include "import/dwg/readers/dwg_bits.h"
+#include "seed_files.h"
 
 namespace {
 
@@ -278,6 +279,18 @@ TEST(BitsSequence, MixedValuesFollowWithoutAlignment) {
   EXPECT_EQ(bits.ReadBS(), 256);
   EXPECT_EQ(bits.Pos(), 10u + 66 + 10 + 16 + 16 + 1 + 2);
   EXPECT_FALSE(bits.Failed());
+}
+
+// The fuzz target reads: version index, script length - 1, the script (6 BS,
+// 8 BD, 16 T, 17 H, 0 B), then the bits of the sequence above.
+TEST(BitsSeeds, MatchTheFixtures) {
+  auto seed = std::vector<std::uint8_t>{kDwgR2000, 5, 6, 8, 16, 17, 0, 6};
+  const auto bits = BitString()
+                        .Bits("01").Byte(44).Bits("00").Double(0.5).Bits("01").Byte(2).Text("OK")
+                        .Bytes({0x51, 0x1F}).Bits("1 11").Pack();
+  seed.insert(seed.end(), bits.begin(), bits.end());
+  ExpectSeedFile("bits", "mixed.bin", seed);
+  ExpectSeedFile("bits", "modular_chars.bin", {kDwgR2000, 1, 19, 20, 0x81, 0x01, 0x81, 0x41, 0x7F, 0x3F});
 }
 
 // ---- the end of the data --------------------------------------------------
