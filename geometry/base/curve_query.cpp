@@ -221,16 +221,13 @@ bool GetArcSweep(const Curve* c, double* sweep) {
 bool GetArcStartAngle(Curve* c, double* out) {
   if (c->kind != kCurveArc) return false;
   const BulgeArc* arc = ArcOf(c);
+  // A start on the second half of a circle lies on the complementary arc;
+  // one beyond the circle is clamped to its seam, in the Curve itself.
+  if (c->start.t >= 2) c->start.t = 2;
   Point2 centre, start;
   BulgeArcCentre(arc, &centre);
-  if (c->start.t <= 1) {
-    EvalArc(arc, c->start.t, &start, nullptr);
-  } else {
-    if (c->start.t >= 2) c->start.t = 2;
-    ArcGeom complement;
-    if (!ComplementArc(arc, &complement)) return false;
-    EvalArc(&complement, c->start.t - 1, &start, nullptr);
-  }
+  EvalBulgeArc(arc, c->start.t, &start, nullptr);
+  // A collapsed arc yields its centre: no direction, no start angle.
   Point2 radial;
   SubVectors(&start, &centre, &radial);
   if (!ScaleByManhattanLength(&radial, &radial)) return false;
