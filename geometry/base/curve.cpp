@@ -15,7 +15,7 @@ const PCurveCurveOps* pcurveOps = nullptr;
 
 PCurve* PCurveOf(const Curve* c) { return static_cast<PCurve*>(c->geometry); }
 
-RecordPool curvePool{nullptr, 0, 0, static_cast<int>(sizeof(Curve))};
+RecordPool curvePool{nullptr, 0, 0, static_cast<int>(sizeof(Curve)), 0};
 
 void FreeGeometryOf(void* record) { FreeCurveGeometry(static_cast<Curve*>(record)); }
 
