@@ -318,6 +318,32 @@ bool TestPointOnCurve(const Curve* c, const Point2* point, double tol, CurvePara
   return on;
 }
 
+int CurveAxisExtremes(const Curve* c, int axis, PtrList* out) {
+  if (c->kind != kCurveArc) return 0;
+  return BulgeArcExtremes(ArcOf(c), c->start.t, c->end.t, axis, out);
+}
+
+bool CurveExtremeCoordinate(const Curve* c, int axis, int sense, double* out) {
+  auto coordinate = [axis](const Point2& p) { return axis == 0 ? p.x : p.y; };
+  auto better = [sense](double v, double best) { return sense < 1 ? v < best : v > best; };
+  bool found = false;
+  double best = 0;
+  auto consider = [&](double v) {
+    if (!found || better(v, best)) best = v;
+    found = true;
+  };
+  Point2 p;
+  if (CurveStartPoint(c, &p)) consider(coordinate(p));
+  if (CurveEndPoint(c, &p)) consider(coordinate(p));
+  PtrListOwner extremes(NewPtrList());
+  if (extremes && CurveAxisExtremes(c, axis, extremes.get()) > 0) {
+    for (void* item : PtrItems(extremes.get())) consider(static_cast<CurveExtreme*>(item)->value);
+  }
+  if (extremes) ForEachPtrListItem(extremes.get(), KernelFree);
+  if (found) *out = best;
+  return found;
+}
+
 bool BoxOfCurveList(const PtrList* curves, Box2* out) {
   if (GetPtrListCount(curves) == 0) return false;
   *out = static_cast<const Curve*>(GetFirstPtrListItem(curves))->box;

@@ -59,6 +59,14 @@ bool ProjectPointOnGeometry(const Curve* c, const Point2* point, CurveParam* par
 bool TestPointOnCurve(const Curve* c, const Point2* point, double tol, CurveParam* param,
                       double* dist);
 
+// Appends, as CurveExtreme records (KernelAlloc, freed by the caller with
+// KernelFree), the interior points where the coordinate along the axis (0 x,
+// 1 y) is extreme; returns their number; 0 for lines and corners.
+int CurveAxisExtremes(const Curve* c, int axis, PtrList* out);
+// The smallest (sense < 1) or largest coordinate along the axis over the
+// curve, from its interior extremes and both end points.
+bool CurveExtremeCoordinate(const Curve* c, int axis, int sense, double* out);
+
 // ---- Lists and ranges
 bool BoxOfCurveList(const PtrList* curves, Box2* out);
 bool ExtendBoxByCurveList(const PtrList* curves, Box2* box);
