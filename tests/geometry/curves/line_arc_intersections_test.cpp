@@ -474,3 +474,27 @@ TEST(ArcRanges, ComplementRangesUseTheWholeCircles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Collapsed arcs keep carrier circles; their pieces and complements are
+// intersected one by one, and the seams are not found twice.
+TEST(CircleCircle, DegenerateArcsMeetThroughTheirCarriers) {
+  BulgeArc a = Circle(0, 0, 1), b = Circle(1, 0, 1);
+  a.degenerate = 1;
+  b.degenerate = 1;
+  Hits h;
+  ASSERT_EQ(IntersectArcCircles(&a, &b, h.ta, h.tb, h.points, h.codes, h.flags), 2);
+  const double y = std::sqrt(0.75);
+  EXPECT_NEAR(std::fabs(h.points[0].y), y, 1e-12);
+  EXPECT_NEAR(h.points[0].y, -h.points[1].y, 1e-12);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(h.points[i].x, 0.5, 1e-12);
+    // the lower hit lies on the second half of both carriers
+    EXPECT_EQ(h.ta[i] > 1, h.points[i].y < 0);
+    EXPECT_EQ(h.tb[i] > 1, h.points[i].y < 0);
+  }
+  EXPECT_EQ(IntersectArcCircles(&a, &a, h.ta, h.tb, h.points, h.codes, h.flags), -1);
+}
+
+}  // namespace
