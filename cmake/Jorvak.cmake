@@ -93,10 +93,8 @@ function(jorvak_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
-  set(seeds "")
-  foreach(s IN LISTS A_SEEDS)
-    list(APPEND seeds ${s})
-  endforeach()
+  # Space-separated: tools/setup splits the seed folders on blanks.
+  string(JOIN " " seeds ${A_SEEDS})
   file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${name}|${CMAKE_CURRENT_BINARY_DIR}/${name}|${seeds}\n")
 endfunction()
 
