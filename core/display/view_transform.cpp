@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace jv {
+
 std::int32_t CutToPixel(double v) {
   if (std::isnan(v)) return 0;
   return std::int32_t(std::clamp(v, -kPixelLimit, kPixelLimit));
@@ -167,3 +169,5 @@ AxisCrossings SweepAxisCrossings(double a1, double a2) {
   }
   return c;
 }
+
+}  // namespace jv

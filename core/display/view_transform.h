@@ -6,6 +6,8 @@
 #include <functional>
 #include <span>
 
+namespace jv {
+
 struct DPoint {
   double x = 0;
   double y = 0;
@@ -78,3 +80,5 @@ struct AxisCrossings {
   bool right = false, top = false, left = false, bottom = false;
 };
 AxisCrossings SweepAxisCrossings(double a1, double a2);
+
+}  // namespace jv

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace jv;
+
 namespace {
 
 using ::PrintTo;  // rows print as their name
