@@ -89,6 +89,12 @@ void TdwgBits::ReadBytes(std::span<std::uint8_t> out) {
 }
 
 std::string TdwgBits::ReadBytes(std::size_t n) {
+  // A count beyond the whole data cannot fit; checking it first also keeps
+  // the bit count from wrapping.
+  if (n > data_.size()) {
+    Fail();
+    return {};
+  }
   if (!Have(std::uint64_t{n} * 8)) return {};
   std::string s(n, '\0');
   for (auto& c : s) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "bit_string.h"
@@ -320,6 +321,8 @@ const EndCase kEndCases[] = {
     // length -1 as BS code 0: damage, not a huge text
     {"T_negative_length", {0x3F, 0xFF, 0xC0}, 0,
      [](TdwgBits& b) { return static_cast<std::int64_t>(b.ReadT().size()); }},
+    {"Bytes_count_beyond_any_data", {0x01, 0x02}, 0,
+     [](TdwgBits& b) { return static_cast<std::int64_t>(b.ReadBytes(SIZE_MAX).size()); }},
     {"RD_past_the_end", {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}, 1,
      [](TdwgBits& b) { return static_cast<std::int64_t>(b.ReadRD()); }},
 };
