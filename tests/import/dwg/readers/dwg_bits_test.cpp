@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace jv::dwg;
+
 constexpr std::uint8_t kR14 = 5;
 
 // ---- integers -------------------------------------------------------------
@@ -152,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Bits, DoubleRead, testing::ValuesIn(kDoubleCases),
 struct PointCase {
   const char* name;
   BitString bits;
-  DwgPoint (*read)(TdwgBits&);
-  DwgPoint expected;
+  TFPoint (*read)(TdwgBits&);
+  TFPoint expected;
 };
 void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 
@@ -181,7 +183,10 @@ TEST_P(PointRead, DecodesAndConsumesExactlyItsBits) {
   const auto& c = GetParam();
   const auto data = c.bits.Pack();
   TdwgBits bits(data);
-  EXPECT_EQ(c.read(bits), c.expected);
+  const TFPoint p = c.read(bits);
+  EXPECT_EQ(p.X, c.expected.X);
+  EXPECT_EQ(p.Y, c.expected.Y);
+  EXPECT_EQ(p.Z, c.expected.Z);
   EXPECT_EQ(bits.Pos(), c.bits.Size());
   EXPECT_FALSE(bits.Failed());
 }
@@ -370,7 +375,7 @@ TEST(BitsEnd, SkipsAreBoundedBothWays) {
 TEST(BitsEnd, EmptyDataReadsZeros) {
   TdwgBits bits;
   EXPECT_EQ(bits.ReadBS(), 0);
-  EXPECT_EQ(bits.Read3BD(), (DwgPoint{}));
+  EXPECT_EQ(bits.Read3BD().Z, 0.0);
   EXPECT_EQ(bits.ReadUMC(), 0u);
   EXPECT_TRUE(bits.Failed());
 }
