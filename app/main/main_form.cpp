@@ -447,10 +447,12 @@ void TMainForm::MainTabChange(int page) {
     origin->setEnabled(true);
     origin->setChecked(false);
     static_cast<QSplitter*>(ToolPanel->parentWidget())->insertWidget(1, LayerTab);
+    LayerTab->show();
     AcCommandExecute(CommandButton(QStringLiteral("Point00Button")));
   } else if (page == 1) {
     origin->setEnabled(false);
     CamLayerHost->layout()->addWidget(LayerTab);
+    LayerTab->show();
     AcCommandExecute(CommandButton(QStringLiteral("OrignButton")));
   } else if (QWidget* nc = FindTopLevel("NcForm")) {
     SimpleStat->setText(nc->windowTitle());

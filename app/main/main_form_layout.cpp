@@ -300,8 +300,10 @@ void TMainForm::BuildCadPage() {
   // Family order in the panel: symbols first, analysis after the texts.
   const char* order[] = {"SymToolBar", "PointToolBar", "LineToolBar", "CircleToolBar", "TextToolBar",
                          "CaeToolBar", "DimToolBar",   "EditToolBar", "MoveToolBar"};
-  for (const char* bar : order) {
-    auto* caption = new QLabel(QString::fromLatin1(bar).remove(QStringLiteral("ToolBar")), inner);
+  const char* captions[] = {"シンボル", "点", "線", "円・円弧", "文字・注記", "解析", "寸法", "編集", "移動・複写"};
+  for (int k = 0; k < 9; ++k) {
+    const char* bar = order[k];
+    auto* caption = new QLabel(QString::fromUtf8(captions[k]), inner);
     caption->setObjectName(QString::fromLatin1(bar) + QStringLiteral("Caption"));
     caption->setStyleSheet(QStringLiteral("background: #334c80; color: white; padding: 1px 4px;"));
     stack->addWidget(caption);
@@ -396,10 +398,10 @@ void TMainForm::BuildCamPage() {
   const char* labels[] = {"DiameterLabel", "RotateLabel", "ApproachFeedLabel", "ZFeedLabe",
                           "XYFeedLabe",    "ZshelterLabel", "ApproachLabel", "StartZLabel",
                           "StepLabel",     "EndZLabel",   "IncisionLabel", "FinishingAllowanceLabel"};
-  QLineEdit** edits[] = {&EditDiameter, &EditS, &EditF, &EditZF, &EditXY, &EditIZ,
-                         &EditR,        &EditBZ, &EditQ, &EditEZ, &EditAZF, &EditFA};
-  const char* editNames[] = {"EditDiameter", "EditS", "EditF", "EditZF", "EditXY", "EditIZ",
-                             "EditR",        "EditBZ", "EditQ", "EditEZ", "EditAZF", "EditFA"};
+  QLineEdit** edits[] = {&EditDiameter, &EditS, &EditAZF, &EditZF, &EditF, &EditIZ,
+                         &EditR,        &EditBZ, &EditQ, &EditEZ, &EditXY, &EditFA};
+  const char* editNames[] = {"EditDiameter", "EditS", "EditAZF", "EditZF", "EditF", "EditIZ",
+                             "EditR",        "EditBZ", "EditQ", "EditEZ", "EditXY", "EditFA"};
   for (int r = 0; r < 12; ++r) {
     auto* l = new QLabel(QString::fromLatin1(labels[r]), side);
     l->setObjectName(QString::fromLatin1(labels[r]));
@@ -473,6 +475,7 @@ void TMainForm::BuildViewPage() {
   hl->setContentsMargins(0, 0, 0, 0);
   rl->addWidget(FormPanelView, 1);
   ViewSplitter->setStretchFactor(1, 1);
+  ViewSplitter->setSizes({450, 750});
 }
 
 void TMainForm::BuildStatusBar() {
