@@ -178,6 +178,18 @@ TEST_F(MainWindowTest, CommandButtonsPressOneAtATimeAndTemporaryCommandsResume) 
   EXPECT_EQ(main_->CommandNo, 3000);
   EXPECT_EQ(main_->CommandStep, 0);
   EXPECT_FALSE(main_->CommandButton("ClipCutButton")->isChecked());
+  // The shortcut actions and the origin button take the same way.
+  main_->AcBoxZoom->trigger();
+  EXPECT_EQ(main_->CommandNo, -1);
+  main_->AcBoxZoom->trigger();
+  EXPECT_EQ(main_->CommandNo, 3000);
+  main_->CommandButton("OriginButton")->click();
+  EXPECT_EQ(main_->CommandNo, -5);
+  EXPECT_TRUE(main_->CommandButton("OriginButton")->isChecked());
+  main_->CommandButton("OriginButton")->click();
+  EXPECT_EQ(main_->CommandNo, 3000);
+  EXPECT_FALSE(main_->CommandButton("OriginButton")->isChecked());
+  EXPECT_TRUE(main_->CommandButton("Circle00Button")->isChecked());
 }
 
 TEST_F(MainWindowTest, ViewPageSwapsTheToolBarsAndBack) {

@@ -129,7 +129,9 @@ TEST_F(IniFileTest, RealsUseAPointUnderACommaLocale) {
   EXPECT_EQ(Read(), "[S]\r\nA=2.5\r\nB=0.1\r\nC=1E-5\r\nD=0.333333333333333\r\n");
   TIniFile ini(path_);
   EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "C", 0), 1e-5);
-  if (!c) GTEST_SKIP() << "de_DE.UTF-8 is not installed; checked with a comma numpunct only";
+  // Where de_DE.UTF-8 is not installed the C library keeps its point; the
+  // C++ locale above still carries the comma.
+  (void)c;
 }
 
 TEST_F(IniFileTest, CommaRealReadsAsDefault) {
