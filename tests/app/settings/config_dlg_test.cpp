@@ -1,39 +1,22 @@
 #include "app/settings/config_dlg.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <filesystem>
-#include <fstream>
+
+#include "qt_test_application.h"
+#include "temp_folder.h"
 
 namespace {
 
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class SettingsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    App();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("jv_cfg_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Folder() const { return dir_.string() + "/"; }
-  void Ini(const std::string& bytes) { std::ofstream(dir_ / "Jorvak.ini", std::ios::binary) << bytes; }
-  std::filesystem::path dir_;
+  void SetUp() override { TestApplication(); }
+  std::string Folder() const { return dir_.Slash(); }
+  void Ini(const std::string& bytes) { dir_.Write("Jorvak.ini", bytes); }
+  TempFolder dir_{"jv_cfg"};
 };
 
 TEST_F(SettingsTest, WithoutIniEverySettingHasItsDefault) {
