@@ -317,11 +317,11 @@ void TMainForm::BuildCadPage() {
       g->addWidget(b, i / kToolPanelColumns, i % kToolPanelColumns);
       ++i;
     };
-    for (const CommandButtonSpec& spec : DrawingCommandButtons()) {
-      if (qstrcmp(spec.toolBar, bar) != 0) continue;
+    for (const CommandButtonRow& row : DrawingCommandButtons()) {
+      if (qstrcmp(row.toolBar, bar) != 0) continue;
       // The font change of notes starts afresh each time: it never shows pressed.
-      QToolButton* b = MakeButton(grid, QString::fromStdString(spec.name), spec.name != "Text150Button");
-      SetTag(b, spec.tag);
+      QToolButton* b = MakeButton(grid, QString::fromStdString(row.name), row.name != "Text150Button");
+      SetTag(b, row.tag);
       connect(b, &QToolButton::clicked, this, [this, b] { AcCommandExecute(b); });
       place(b);
     }
@@ -378,10 +378,10 @@ void TMainForm::BuildCamPage() {
   int i = 0;
   QToolButton* cycle = MakeButton(bar, QStringLiteral("CyclelButton"), false);
   bg->addWidget(cycle, 0, i++);
-  for (const CommandButtonSpec& spec : MachiningButtons()) {
-    QToolButton* b = MakeButton(bar, QString::fromStdString(spec.name), spec.tag != 0);
-    if (spec.tag != 0) {
-      SetTag(b, spec.tag);
+  for (const CommandButtonRow& row : MachiningButtons()) {
+    QToolButton* b = MakeButton(bar, QString::fromStdString(row.name), row.tag != 0);
+    if (row.tag != 0) {
+      SetTag(b, row.tag);
       connect(b, &QToolButton::clicked, this, [this, b] { AcCommandExecute(b); });
     }
     bg->addWidget(b, i / 8, i % 8);

@@ -26,13 +26,13 @@ TEST_F(MainWindowTest, EveryDrawingCommandButtonHasItsTagAndHint) {
   const auto& buttons = DrawingCommandButtons();
   EXPECT_EQ(buttons.size(), 118u);
   std::set<int> tags;
-  for (const CommandButtonSpec& spec : buttons) {
-    QToolButton* b = main_->CommandButton(QString::fromStdString(spec.name));
-    ASSERT_NE(b, nullptr) << spec.name;
-    EXPECT_EQ(TagOf(b), spec.tag) << spec.name;
-    EXPECT_EQ(b->toolTip(), Hint(spec.textId)) << spec.name;
-    EXPECT_EQ(b->parentWidget()->objectName(), spec.toolBar) << spec.name;
-    tags.insert(spec.tag);
+  for (const CommandButtonRow& row : buttons) {
+    QToolButton* b = main_->CommandButton(QString::fromStdString(row.name));
+    ASSERT_NE(b, nullptr) << row.name;
+    EXPECT_EQ(TagOf(b), row.tag) << row.name;
+    EXPECT_EQ(b->toolTip(), Hint(row.textId)) << row.name;
+    EXPECT_EQ(b->parentWidget()->objectName(), row.toolBar) << row.name;
+    tags.insert(row.tag);
   }
   EXPECT_EQ(tags.size(), 118u);
   // Spot checks against the button tables: the line family skips 2110.
