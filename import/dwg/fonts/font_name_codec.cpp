@@ -1,0 +1,61 @@
+#include "import/dwg/fonts/font_name_codec.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace jv::dwg {
+
+namespace {
+
+std::string Convert(const char* to, const char* from, std::string_view text) {
+  if (text.empty()) return {};
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string out(text.size() * 4 + 8, '\0');
+  char* in = const_cast<char*>(text.data());
+  size_t in_left = text.size();
+  char* op = out.data();
+  size_t out_left = out.size();
+  const size_t r = iconv(cd, &in, &in_left, &op, &out_left);
+  iconv_close(cd);
+  if (r == static_cast<size_t>(-1) || in_left != 0) return {};
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view Text) { return Convert("UTF-8", "CP932", Text); }
+std::string Utf8ToCp932(std::string_view Text) { return Convert("CP932", "UTF-8", Text); }
+std::string Utf16BeToCp932(std::string_view Bytes) { return Convert("CP932", "UTF-16BE", Bytes); }
+
+}  // namespace jv::dwg
+
+namespace jv::dwg {
+
+std::string SubstituteFaceName(std::string_view Utf8Name) {
+  struct Row {
+    std::string_view windows, installed;
+  };
+  static constexpr Row kRows[] = {
+      {"Arial", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+      {"ＭＳ ゴシック", "IPAGothic"},
+      {"ＭＳ Ｐゴシック", "IPAPGothic"},
+      {"ＭＳ 明朝", "IPAMincho"},
+      {"ＭＳ Ｐ明朝", "IPAPMincho"},
+  };
+  for (const Row& r : kRows)
+    if (r.windows.size() == Utf8Name.size() &&
+        std::equal(r.windows.begin(), r.windows.end(), Utf8Name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
+        }))
+      return std::string(r.installed);
+  return std::string(Utf8Name);
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,214 @@
+// The drawing entities of the CAD model: lines, solids, polylines, circles,
+// splines, inserts, dimensions and texts. The fields are those every reader
+// fills; the geometry of each kind is computed by its own unit.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/dwg/model/entity.h"
+#include "import/dwg/model/line_patterns.h"
+
+namespace jv::dwg {
+
+class TcdDXFBlock;
+class TcdDXFDimensionStyle;
+
+// Everything drawn with a pen and a line type.
+class TcdDXFPenLine : public TcdDXFPenEntity {
+  JV_CAD_CLASS(TcdDXFPenLine)
+ public:
+  double GetThickness() const override { return Thickness; }
+  // Only a weight not yet given by the file is taken (hundredths of a mm).
+  void SetLWeight(int Value) override;
+
+  TFPoint Extrusion{0, 0, 1};
+  TcdLines* Lines = nullptr;  // shared with a line type or layer
+  TFPoint Point1;
+  float Thickness = 0;  // line weight in drawing units
+  float ZThick = 0;     // extrusion depth along Z
+};
+
+class TcdDXFLine : public TcdDXFPenLine {
+  JV_CAD_CLASS(TcdDXFLine)
+ public:
+  std::vector<TFPoint> DottedPoints;
+  TFPoint Point2;
+};
+
+class TcdDXFPoint : public TcdDXFLine {
+  JV_CAD_CLASS(TcdDXFPoint)
+};
+
+class TcdDXFSolid : public TcdDXFLine {
+  JV_CAD_CLASS(TcdDXFSolid)
+ public:
+  TFPoint Point3, Point4;
+};
+
+class TcdDXF3dFace : public TcdDXFSolid {
+  JV_CAD_CLASS(TcdDXF3dFace)
+ public:
+  int32_t EdgeFlags = 0;
+};
+
+class TcdDXFImageEnt : public TcdDXFSolid {
+  JV_CAD_CLASS(TcdDXFImageEnt)
+};
+
+class TcdDXFPolyline : public TcdDXFPenLine {
+  JV_CAD_CLASS(TcdDXFPolyline)
+ public:
+  static constexpr int32_t kClosed = 1;
+  static constexpr int32_t kMeshClosedN = 32;
+  static constexpr int32_t kPolyFaceMesh = 64;
+
+  int GetCount() const override { return static_cast<int>(Vertexes.size()); }
+  TcdDXFEntity* GetEntity(int Index) const override;
+  TFRect GetBox() override { return Box; }
+  // Takes vertices only: objects of exactly the class TcdDXFVertex.
+  bool AddEntity(std::unique_ptr<TcdDXFEntity>& Child) override;
+  bool GetClosed() const { return (Flags & kClosed) != 0; }
+  void SetClosed(bool Value) { Flags = (Value ? 1 : 0) | (Flags & ~kClosed); }
+  bool GetIsMeshNClosed() const { return (Flags & kMeshClosedN) != 0; }
+
+  std::unique_ptr<std::vector<TFPoint>> WideOutline;
+  TFRect Box = BadRect();
+  // The points as drawn; the same list as PolyPoints for a solid pattern.
+  std::vector<TFPoint>* DottedList = nullptr;
+  std::vector<std::unique_ptr<TcdDXFEntity>> Vertexes;
+  int32_t Flags = 0;
+  int32_t MCount = 0;
+  int32_t NCount = 0;
+  std::unique_ptr<std::vector<int32_t>> PolyFaceIndexList;
+  std::unique_ptr<std::vector<std::unique_ptr<TcdDXFEntity>>> SegmentEntities;
+  std::vector<TFPoint> PolyPoints;
+  float StartWidth = 0;
+  float EndWidth = 0;
+  float ConstantWidth = 0;
+
+ protected:
+  std::vector<TFPoint> OwnDottedList;  // DottedList when it is not PolyPoints
+};
+
+class TcdDXFLWPolyline : public TcdDXFPolyline {
+  JV_CAD_CLASS(TcdDXFLWPolyline)
+};
+
+class TcdDXFSpline : public TcdDXFLWPolyline {
+  JV_CAD_CLASS(TcdDXFSpline)
+ public:
+  TFPoint BeginTangent;
+  std::vector<TFPoint> Controls;
+  TFPoint EndTangent;
+  std::vector<TFPoint> Fits;
+  std::vector<float> Knots;
+  double FitLength = 0;
+};
+
+class TcdDXFInsert;
+
+class TcdDXFLeader : public TcdDXFSpline {
+  JV_CAD_CLASS(TcdDXFLeader)
+ public:
+  TcdDXFLeader();
+  ~TcdDXFLeader() override;
+
+  uint8_t HasArrow = 1;
+  TFPoint ArrowPoint;
+  float DimScale = 0;  // 0: the header variable
+  float ArrowSize = 0;
+  float ArrowAngle = 0;
+  std::string ArrowBlockID = "#";
+  std::unique_ptr<TcdDXFInsert> ArrowInsert;
+  uint8_t SplinePath = 0;
+  TFPoint LastPoint;
+};
+
+class TcdDXFCircle : public TcdDXFPolyline {
+  JV_CAD_CLASS(TcdDXFCircle)
+ public:
+  double Radius = 0;
+};
+
+class TcdDXFArc : public TcdDXFCircle {
+  JV_CAD_CLASS(TcdDXFArc)
+ public:
+  double EndAngle = 0;  // degrees
+  double StartAngle = 0;
+};
+
+class TcdDXFEllipse : public TcdDXFArc {
+  JV_CAD_CLASS(TcdDXFEllipse)
+ public:
+  double AxisAngle = 0;  // radians
+  uint8_t PreExtrude = 1;
+  TFPoint MajorAxis;
+  double Ratio = 0;
+};
+
+class TcdDXFInsert : public TcdDXFCustomVertex {
+  JV_CAD_CLASS(TcdDXFInsert)
+ public:
+  int GetCount() const override { return static_cast<int>(Attribs.size()); }
+  TcdDXFEntity* GetEntity(int Index) const override;
+  int32_t GetColor() const override { return Color; }
+  void SetColor(int32_t Value) override { Color = Value; }
+  // Takes attributes only: objects of exactly the class TcdDXFAttrib.
+  bool AddEntity(std::unique_ptr<TcdDXFEntity>& Child) override;
+  virtual void InitializeMatrix() { Matrix = IdentityMat(); }
+  const TFMatrix4x3& GetMatrix() const { return Matrix; }
+  void SetMatrix(const TFMatrix4x3& Value) { Matrix = Value; }
+  void SetAngle(float Value) { Angle = Value; }
+
+  float Angle = 0;
+  std::vector<std::unique_ptr<TcdDXFEntity>> Attribs;
+  TcdDXFBlock* Block = nullptr;
+  int32_t Color = clByLayer;
+  uint8_t Invoking = 0;
+  TFPoint Extrusion{0, 0, 1};
+  TFMatrix4x3 Matrix = IdentityMat();
+  std::string BlockName;
+  TcdDXFInsert* OwnerInsert = nullptr;
+  const TFMatrix4x3* AttribMatrix = nullptr;
+  TFPoint Scale{1, 1, 1};
+  TFRect Box = BadRect();
+  TcdDXFConverter* PendingConverter = nullptr;
+};
+
+class TcdDXFDimension : public TcdDXFInsert {
+  JV_CAD_CLASS(TcdDXFDimension)
+ public:
+  TFPoint DefPoint;
+  TcdDXFDimensionStyle* Style = nullptr;  // nil: default values
+  uint8_t DimFlags = 0;
+  TFPoint LinDefPoint1, LinDefPoint2;
+  TFPoint MiddlePoint;
+};
+
+class TcdDXFMText : public TcdDXFInsert {
+  JV_CAD_CLASS(TcdDXFMText)
+};
+
+class TcdDXFText : public TcdDXFCustomVertex {
+  JV_CAD_CLASS(TcdDXFText)
+};
+
+class TcdDXFAttdef : public TcdDXFText {
+  JV_CAD_CLASS(TcdDXFAttdef)
+};
+
+class TcdDXFAttrib : public TcdDXFAttdef {
+  JV_CAD_CLASS(TcdDXFAttrib)
+};
+
+class TcdDXFOle2Frame : public TcdDXFCustomVertex {
+  JV_CAD_CLASS(TcdDXFOle2Frame)
+};
+
+class TcdDXFAcadTable : public TcdDXFObjectEntity {
+  JV_CAD_CLASS(TcdDXFAcadTable)
+};
+
+}  // namespace jv::dwg

@@ -1,0 +1,82 @@
+// Containers of the CAD model: groups, tables, sections and blocks. Each
+// owns its children in the order they were added.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/dwg/model/entity.h"
+
+namespace jv::dwg {
+
+class TcdDXFViewport;
+class TcdDXFXref;
+
+class TcdDXFGroup : public TcdDXFObjectEntity {
+  JV_CAD_CLASS(TcdDXFGroup)
+ public:
+  TFRect GetBox() override { return Box; }
+  int GetCount() const override { return static_cast<int>(Entities.size()); }
+  TcdDXFEntity* GetEntity(int Index) const override;
+  // Box := union of the boxes of the children whose own visibility is set.
+  void Loaded(TcdDXFConverter* Converter) override;
+  virtual void Iterate(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data);
+
+  TFRect Box = BadRect();
+  std::vector<std::unique_ptr<TcdDXFEntity>> Entities;
+  int32_t ViewportCounter = -1;
+  TcdDXFViewport* MainViewport = nullptr;
+
+ protected:
+  // ID 0 always goes to the viewport with the lowest handle.
+  void NumberViewport(TcdDXFViewport* Viewport);
+};
+
+class TcdDXFTable : public TcdDXFGroup {
+  JV_CAD_CLASS(TcdDXFTable)
+ public:
+  std::string EntName() const override;
+  bool GetComplex() const override { return true; }
+  bool AddEntity(std::unique_ptr<TcdDXFEntity>& Child) override;
+
+  std::string Name;
+};
+
+class TcdDXFSection : public TcdDXFTable {
+  JV_CAD_CLASS(TcdDXFSection)
+ public:
+  // Layouts and sort tables are accepted but not listed: the converter
+  // keeps those itself.
+  bool AddEntity(std::unique_ptr<TcdDXFEntity>& Child) override;
+  void Iterate(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+  void Loaded(TcdDXFConverter* Converter) override;
+};
+
+class TcdDXFBlock : public TcdDXFGroup {
+  JV_CAD_CLASS(TcdDXFBlock)
+ public:
+  static constexpr uint8_t kExternalReference = 4;
+  static constexpr uint8_t kResolvedReference = 32;
+
+  std::string EntName() const override;
+  bool GetComplex() const override { return true; }
+  bool AddEntity(std::unique_ptr<TcdDXFEntity>& Child) override;
+
+  uint8_t Flags = 0;
+  int32_t PendingIndex = -1;
+  int32_t AddCount = 0;  // refused children count as well
+  uint8_t IsLoaded = 0;
+  std::string Name;
+  TFPoint BasePoint;
+  std::string OwnerID;
+  uint8_t IsPaperSpace = 0;
+  TcdDXFXref* Xref = nullptr;  // owned through Entities
+  std::string XrefPath;
+};
+
+class TcdDXFACISEntity : public TcdDXFGroup {
+  JV_CAD_CLASS(TcdDXFACISEntity)
+};
+
+}  // namespace jv::dwg

@@ -1,0 +1,204 @@
+#include "import/dwg/model/text_codepages.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <mutex>
+
+namespace jv::dwg {
+
+std::vector<std::string>& TextSubstitutions() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+// Leading digits of s as a number; 0 when there are none.
+int LeadingNumber(std::string_view s) {
+  int v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() ? v : 0;
+}
+
+// The whole of s as a number; 0 when it is not one.
+int WholeNumber(std::string_view s) {
+  int v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return (r.ec == std::errc() && r.ptr == s.data() + s.size()) ? v : 0;
+}
+
+size_t FindNoCase(std::string_view s, std::string_view sub, size_t from) {
+  if (sub.empty() || sub.size() > s.size()) return std::string_view::npos;
+  for (size_t i = from; i + sub.size() <= s.size(); ++i) {
+    size_t k = 0;
+    while (k < sub.size() && std::toupper(static_cast<unsigned char>(s[i + k])) ==
+                                 std::toupper(static_cast<unsigned char>(sub[k])))
+      ++k;
+    if (k == sub.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+void ToggleCodes(std::string& s, std::string_view code, char on, char off) {
+  bool next_on = true;
+  for (size_t at = FindNoCase(s, code, 0); at != std::string::npos;
+       at = FindNoCase(s, code, at + 1)) {
+    s.replace(at, code.size(), 1, next_on ? on : off);
+    next_on = !next_on;
+  }
+}
+
+using CodeTable = std::array<char16_t, 256>;
+
+// The published mapping of each code page, taken byte by byte from iconv;
+// iconv refuses the bytes a code page leaves undefined, and those stay 0.
+CodeTable BuildTable(const char* iconv_name) {
+  CodeTable t{};
+  iconv_t cd = iconv_open("UTF-16LE", iconv_name);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return t;
+  for (int b = 0; b < 256; ++b) {
+    char in = static_cast<char>(b);
+    unsigned char out[8] = {};
+    char* ip = &in;
+    char* op = reinterpret_cast<char*>(out);
+    size_t il = 1, ol = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 &&
+        sizeof out - ol == 2)
+      t[b] = static_cast<char16_t>(out[0] | (out[1] << 8));
+  }
+  iconv_close(cd);
+  return t;
+}
+
+const CodeTable* TableOf(int code_page) {
+  static const int kPages[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257};
+  static const char* kNames[] = {"CP874",  "CP1250", "CP1251", "CP1252", "CP1253",
+                                 "CP1254", "CP1255", "CP1256", "CP1257"};
+  static std::array<CodeTable, 9> tables;
+  static std::once_flag once;
+  for (int i = 0; i < 9; ++i)
+    if (kPages[i] == code_page) {
+      std::call_once(once, [] {
+        for (int k = 0; k < 9; ++k) tables[k] = BuildTable(kNames[k]);
+      });
+      return &tables[i];
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+int GetDWGCodePageByName(std::string_view Name) {
+  const std::string n = Upper(Name);
+  if (size_t p = n.find("ANSI_"); p != std::string::npos)
+    return WholeNumber(std::string_view(n).substr(p + 5));
+  if (size_t p = n.find("DOS"); p != std::string::npos)
+    return WholeNumber(std::string_view(n).substr(p + 3));
+  const size_t iso = n.find("ISO"), dash = n.find('-');
+  if (iso != std::string::npos && dash != std::string::npos) {
+    const size_t from = iso + 3;
+    const int num = dash > from ? WholeNumber(std::string_view(n).substr(from, dash - from)) : 0;
+    if (num == 8859) return 28590 + LeadingNumber(std::string_view(n).substr(dash + 1));
+    return num;
+  }
+  return 0;
+}
+
+std::u16string StrToUnicode(int CodePage, std::string_view S) {
+  const CodeTable* t = TableOf(CodePage);
+  if (!t) return {};
+  std::u16string r;
+  r.reserve(S.size());
+  for (unsigned char c : S) r.push_back((*t)[c]);
+  return r;
+}
+
+void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New) {
+  if (Old.empty()) return;
+  std::string out;
+  size_t from = 0;
+  for (size_t at = FindNoCase(S, Old, 0); at != std::string::npos;
+       at = FindNoCase(S, Old, from)) {
+    out.append(S, from, at - from);
+    out.append(New);
+    from = at + Old.size();
+  }
+  out.append(S, from, std::string::npos);
+  S = std::move(out);
+}
+
+std::string ReplaceControlCodes(std::string S) {
+  for (const std::string& entry : TextSubstitutions()) {
+    const size_t eq = entry.find('=');
+    if (eq == std::string::npos) continue;
+    ReplaceAnsi(S, std::string_view(entry).substr(0, eq), std::string_view(entry).substr(eq + 1));
+  }
+  ReplaceAnsi(S, "%%d", "\xB0");
+  ReplaceAnsi(S, "%%p", "\xB1");
+  ReplaceAnsi(S, "%%c", "\\U+2205");
+  ToggleCodes(S, "%%u", cUnderlineOn, cUnderlineOff);
+  ToggleCodes(S, "%%o", cOverlineOn, cOverlineOff);
+  if (S == "n") S = "\\U+2205";
+  return S;
+}
+
+const char* StrPos(const char* Str, const char* SubStr, const char* Limit) {
+  if (!Str || !SubStr || !Limit || Limit <= Str || *SubStr == 0) return nullptr;
+  const size_t n = std::strlen(SubStr);
+  for (const char* p = Str; p + n < Limit; ++p)
+    if (std::memcmp(p, SubStr, n) == 0) return p;
+  return nullptr;
+}
+
+int StrIndex(std::string_view S, const std::vector<std::string>& Values, int High) {
+  for (int i = 0; i <= High && i < static_cast<int>(Values.size()); ++i)
+    if (Values[i] == S) return i;
+  return High + 1;
+}
+
+int NextLineLength(const char*& P, const char* Limit) {
+  if (!P || P >= Limit) return 0;
+  const char* q = P;
+  while (q < Limit && *q != '\r' && *q != '\n') ++q;
+  const int len = static_cast<int>(q - P);
+  if (q < Limit && *q == '\r') ++q;
+  if (q < Limit && *q == '\n') ++q;
+  P = q;
+  return len;
+}
+
+void ReadBufferLine(std::string& S, const char*& P, const char* Limit) {
+  const char* start = P;
+  const int len = NextLineLength(P, Limit);
+  S.assign(len > 0 ? start : "", len);
+}
+
+int StringHexToIntDef(std::string_view S, int Default) {
+  if (S.empty()) return Default;
+  uint32_t v = 0;
+  auto r = std::from_chars(S.data(), S.data() + S.size(), v, 16);
+  if (r.ec != std::errc() || r.ptr != S.data() + S.size()) return Default;
+  return static_cast<int>(v);
+}
+
+uint32_t BSwap(uint32_t X) {
+  return (((X >> 8) & 0xFF) << 16) | (((X >> 16) & 0xFF) << 8) | ((X >> 24) & 0xFF);
+}
+
+std::string MakeRightPath(std::string Path) {
+  if (!Path.empty() && Path.back() != '/') Path.push_back('/');
+  return Path;
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,40 @@
+// The engine's string routines: drawing code pages, 8-bit to UTF-16 for the
+// single-byte Windows code pages, percent control codes, and bounded line
+// reading over raw source bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jv::dwg {
+
+// Control bytes written into 8-bit texts for the text renderer.
+inline constexpr char cUnderlineOn = '\x01';
+inline constexpr char cUnderlineOff = '\x02';
+inline constexpr char cOverlineOn = '\x03';
+inline constexpr char cOverlineOff = '\x04';
+
+// "name=value" entries applied first by ReplaceControlCodes; empty unless a
+// host fills it.
+std::vector<std::string>& TextSubstitutions();
+
+int GetDWGCodePageByName(std::string_view Name);
+// Single-byte code pages 874 and 1250-1257 only; any other gives "".
+std::u16string StrToUnicode(int CodePage, std::string_view S);
+std::string ReplaceControlCodes(std::string S);
+void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New);
+
+// Bounded search over [Str, Limit): a match must end before Limit with at
+// least one byte after it. nullptr for nil or empty arguments.
+const char* StrPos(const char* Str, const char* SubStr, const char* Limit);
+int StrIndex(std::string_view S, const std::vector<std::string>& Values, int High);
+int NextLineLength(const char*& P, const char* Limit);
+void ReadBufferLine(std::string& S, const char*& P, const char* Limit);
+int StringHexToIntDef(std::string_view S, int Default);
+uint32_t BSwap(uint32_t X);
+// Appends the folder separator ('/' here) when missing.
+std::string MakeRightPath(std::string Path);
+
+}  // namespace jv::dwg
