@@ -68,10 +68,12 @@ function(jorvak_test name)
     set(A_TIMEOUT 600)
   endif()
   include(GoogleTest)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JORVAK_TESTDATA=${JORVAK_TESTDATA};JORVAK_SOURCE=${JORVAK_ROOT}")
+  set(props TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JORVAK_TESTDATA=${JORVAK_TESTDATA};JORVAK_SOURCE=${JORVAK_ROOT}")
+  if(A_LABELS)
+    list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
   if("reader" IN_LIST A_LABELS)
     set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
   endif()
@@ -91,10 +93,8 @@ function(jorvak_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
-  set(seeds "")
-  foreach(s IN LISTS A_SEEDS)
-    list(APPEND seeds ${s})
-  endforeach()
+  # Space-separated: tools/setup splits the seed folders on blanks.
+  string(JOIN " " seeds ${A_SEEDS})
   file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${name}|${CMAKE_CURRENT_BINARY_DIR}/${name}|${seeds}\n")
 endfunction()
 

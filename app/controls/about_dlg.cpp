@@ -1,0 +1,41 @@
+#include "app/controls/about_dlg.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("AboutDlg"));
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("LogoImage"));
+  picture->setFixedSize(64, 64);
+  picture->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  layout->addWidget(picture, 0, Qt::AlignHCenter);
+
+  VersionLabel = new QLabel(this);
+  VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
+  QFont big = VersionLabel->font();
+  big.setPointSize(big.pointSize() * 2);
+  big.setBold(true);
+  VersionLabel->setFont(big);
+  VersionLabel->setStyleSheet(QStringLiteral("color: navy;"));
+  VersionLabel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  layout->addWidget(VersionLabel, 0, Qt::AlignHCenter);
+
+  auto* bevel = new QFrame(this);
+  bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  layout->addWidget(bevel);
+  auto* kind = new QLabel(QStringLiteral("2D CAD/CAM System"), this);
+  kind->setObjectName(QStringLiteral("KindLabel"));
+  kind->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  layout->addWidget(kind, 0, Qt::AlignHCenter);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}

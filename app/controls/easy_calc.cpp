@@ -1,0 +1,309 @@
+#include "app/controls/easy_calc.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+
+namespace jv {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kE = 2.718281828459045;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDelimiter(char c) { return c && std::strchr("%()*+-/=^", c); }
+bool IsSeparator(char c) { return c && std::strchr("\t %)*+-/;=\\^", c); }
+bool IsWordTerminator(char c) { return c && std::strchr(" %()*+-/;=\\^", c); }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::mt19937& Generator() {
+  static std::mt19937 g{std::random_device{}()};
+  return g;
+}
+
+}  // namespace
+
+void TEasyCalc::Check(double v) {
+  if (!std::isfinite(v)) error_ = true;
+}
+
+double& TEasyCalc::GetVar(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = Upper(c);
+  for (ValueRec& v : variables_) {
+    if (v.name == upper) return v.value;
+  }
+  variables_.push_back({upper, 0.0});
+  return variables_.back().value;
+}
+
+void TEasyCalc::SkipBlanks() {
+  while (!AtEnd() && IsBlank(expr_[pos_])) ++pos_;
+}
+
+TEasyCalc::Token TEasyCalc::GetToken() {
+  SkipBlanks();
+  char c = Cur();
+  if (IsDelimiter(c)) return token_ = Token::Delimiter;
+  if (c == '.' || (c >= '0' && c <= '9')) return token_ = Token::Digit;
+  if (c == ';') return token_ = Token::EndExpr;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return token_ = GetFuncOrVar();
+  return token_ = Token::Non;
+}
+
+// A word with "(" in it is a function call, so "SIN(30)" calls SIN while
+// "SIN (30)" names a variable SIN.
+TEasyCalc::Token TEasyCalc::GetFuncOrVar() {
+  size_t end = pos_;
+  while (end < expr_.size() && !IsSeparator(expr_[end])) ++end;
+  identifier_.clear();
+  for (size_t i = pos_; i < end; ++i) identifier_ += Upper(expr_[i]);
+  wordEnd_ = end;
+  if (identifier_.find('(') != std::string::npos || identifier_ == "PI" || identifier_ == "E") return Token::Func;
+  return Token::Variable;
+}
+
+std::string TEasyCalc::ReadWord() {
+  std::string w;
+  while (!AtEnd() && !IsWordTerminator(expr_[pos_])) w += Upper(expr_[pos_++]);
+  return w;
+}
+
+bool TEasyCalc::Execute(std::string_view expression, double& value) {
+  expr_.assign(expression);
+  pos_ = 0;
+  error_ = false;
+  value = 0;
+  if (expr_.size() > kMaxLength) return false;
+  Token t = GetToken();
+  if (t != Token::Non && t != Token::EndExpr) Level1(value);
+  return !error_;
+}
+
+void TEasyCalc::Level1(double& v) {
+  if (token_ == Token::Variable) {
+    size_t after = wordEnd_;
+    while (after < expr_.size() && IsBlank(expr_[after])) ++after;
+    if (after < expr_.size() && expr_[after] == '=') {
+      std::string name = identifier_;
+      pos_ = after + 1;
+      GetToken();
+      Level2(v);
+      if (!error_) GetVar(name) = v;
+      return;
+    }
+  }
+  Level2(v);
+}
+
+void TEasyCalc::Level2(double& v) {
+  Level3(v);
+  SkipBlanks();
+  while (!error_ && !AtEnd() && (Cur() == '+' || Cur() == '-')) {
+    char op = Cur();
+    ++pos_;
+    if (AtEnd()) {
+      Fail();
+      return;
+    }
+    GetToken();
+    double r = 0;
+    Level3(r);
+    v = op == '+' ? v + r : v - r;
+    Check(v);
+    SkipBlanks();
+  }
+}
+
+void TEasyCalc::Level3(double& v) {
+  Level4(v);
+  SkipBlanks();
+  while (!error_ && !AtEnd() && (Cur() == '*' || Cur() == '/' || Cur() == '%')) {
+    char op = Cur();
+    ++pos_;
+    if (AtEnd()) {
+      Fail();
+      return;
+    }
+    GetToken();
+    double r = 0;
+    Level4(r);
+    if (error_) return;
+    if (op == '*') {
+      v *= r;
+    } else if (op == '/') {
+      if (r == 0) return Fail();
+      v /= r;
+    } else {
+      double a = std::trunc(v), b = std::trunc(r);
+      if (b == 0) return Fail();
+      v = std::fmod(a, b);
+    }
+    Check(v);
+    SkipBlanks();
+  }
+}
+
+// x ^ y keeps the sign of x: (-2)^2 is -4 and (-8)^(1/3) is -2.
+void TEasyCalc::Level4(double& v) {
+  Level5(v);
+  if (error_) return;
+  SkipBlanks();
+  if (Cur() != '^') return;
+  ++pos_;
+  if (AtEnd()) return Fail();
+  GetToken();
+  double y = 0;
+  Level4(y);
+  if (error_) return;
+  if (v == 0) {
+    v = y == 0 ? 1 : 0;
+    return;
+  }
+  v = (v < 0 ? -1.0 : 1.0) * std::exp(y * std::log(std::fabs(v)));
+  Check(v);
+}
+
+void TEasyCalc::Level5(double& v) {
+  if (token_ == Token::Delimiter && (Cur() == '+' || Cur() == '-')) {
+    char op = Cur();
+    ++pos_;
+    GetToken();
+    Level6(v);
+    if (op == '-') v = -v;
+    return;
+  }
+  Level6(v);
+}
+
+void TEasyCalc::Level6(double& v) {
+  if (token_ == Token::Delimiter && Cur() == '(') {
+    ++pos_;
+    GetToken();
+    Level1(v);
+    if (error_) return;
+    SkipBlanks();
+    if (Cur() != ')') return Fail();
+    ++pos_;
+    SkipBlanks();
+    return;
+  }
+  Primitive(v);
+}
+
+void TEasyCalc::Primitive(double& v) {
+  switch (token_) {
+    case Token::Variable:
+      pos_ = wordEnd_;
+      v = GetVar(identifier_);
+      break;
+    case Token::Digit: {
+      std::string w = ReadWord();
+      if (!w.empty() && w[0] == '.') w.insert(w.begin(), '0');
+      double d = 0;
+      auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), d, std::chars_format::general);
+      const bool whole = p == w.data() + w.size();
+      // A number too large for a double is an overflow, not a 0. (A word
+      // never holds "E-": the minus ends it.)
+      if (ec == std::errc::result_out_of_range && whole) return Fail();
+      v = (ec == std::errc() && whole) ? d : 0.0;  // 1.2.3 and 2X read as 0
+      break;
+    }
+    case Token::Func:
+      DoFunc(v);
+      break;
+    default:
+      // An operand is due but none stands here (2**3, *3, 1+ ;).
+      return Fail();
+  }
+  SkipBlanks();
+}
+
+bool TEasyCalc::MatchName(std::string_view name) {
+  size_t start = pos_;
+  if (ReadWord() == name) return true;
+  pos_ = start;
+  return false;
+}
+
+void TEasyCalc::DoFunc(double& v) {
+  static constexpr const char* kNames[] = {"ABS", "ARCTAN", "ARCSIN", "ARCCOS", "COS", "COTAN", "EXP",
+                                           "E",   "LN",     "LOG10",  "LOG2",   "PI",  "RANDOM", "ROUND",
+                                           "SIN", "SQR",    "SQRT",   "TAN",    "TRUNC"};
+  const char first = Upper(Cur());
+  const char* matched = nullptr;
+  for (const char* n : kNames) {
+    if (n[0] == first && MatchName(n)) {
+      matched = n;
+      break;
+    }
+  }
+  if (!matched) return Fail();
+  std::string_view name = matched;
+  if (name == "PI") {
+    v = kPi;
+    return;
+  }
+  if (name == "E") {
+    v = kE;
+    return;
+  }
+  SkipBlanks();
+  if (Cur() != '(') return Fail();
+  ++pos_;
+  GetToken();
+  double x = 0;
+  Level1(x);
+  if (error_) return;
+  SkipBlanks();
+  if (Cur() != ')') return Fail();
+  ++pos_;
+  SkipBlanks();
+
+  if (name == "ABS") {
+    v = std::fabs(x);
+  } else if (name == "ARCTAN") {
+    v = std::atan(x);
+  } else if (name == "ARCSIN") {
+    if (std::fabs(x) > 1) return Fail();
+    v = std::asin(x);
+  } else if (name == "ARCCOS") {
+    if (std::fabs(x) > 1) return Fail();
+    v = std::acos(x);
+  } else if (name == "COS") {
+    v = std::cos(x);
+  } else if (name == "COTAN") {
+    if (std::sin(x) == 0) return Fail();
+    v = std::cos(x) / std::sin(x);
+  } else if (name == "EXP") {
+    v = std::exp(x);
+  } else if (name == "LN" || name == "LOG10" || name == "LOG2") {
+    if (x <= 0) return Fail();
+    v = std::log(x);
+    if (name == "LOG10") v /= std::log(10.0);
+    if (name == "LOG2") v /= std::log(2.0);
+  } else if (name == "RANDOM") {
+    double n = std::trunc(x);
+    if (!(n >= 1) || n > 2147483647.0) return Fail();
+    v = static_cast<double>(std::uniform_int_distribution<long long>(0, static_cast<long long>(n) - 1)(Generator()));
+  } else if (name == "ROUND") {
+    v = std::nearbyint(x);  // the default rounding mode sends halves to the even neighbour
+  } else if (name == "SIN") {
+    v = std::sin(x);
+  } else if (name == "SQR") {
+    v = x * x;
+  } else if (name == "SQRT") {
+    if (x < 0) return Fail();
+    v = std::sqrt(x);
+  } else if (name == "TAN") {
+    if (std::cos(x) == 0) return Fail();
+    v = std::sin(x) / std::cos(x);
+  } else {  // TRUNC
+    v = std::trunc(x);
+  }
+  Check(v);
+}
+
+}  // namespace jv

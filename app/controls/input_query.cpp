@@ -1,0 +1,106 @@
+#include "app/controls/input_query.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
+
+namespace jv {
+namespace {
+
+// a * b / c with rounding, as dialog units are converted.
+int MulDiv(long long a, long long b, long long c) { return static_cast<int>((a * b + c / 2) / c); }
+
+// Average width of the 52 letters and the line height of the font.
+QSize AverageCharSize(const QFontMetrics& fm) {
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return QSize(fm.horizontalAdvance(letters) / 52, fm.height());
+}
+
+}  // namespace
+
+QPoint InputQueryPosition(const QPoint& cursor, const QSize& size, const QRect& screen) {
+  int x = cursor.x();
+  int y = cursor.y();
+  if (x + size.width() > screen.right() + 1) x = screen.right() + 1 - size.width() - 10;
+  if (y + size.height() > screen.bottom() + 1) y = screen.bottom() + 1 - size.height() - 10;
+  return QPoint(x, y);
+}
+
+QDialog* BuildInputQueryDialog(const std::string& caption, const std::string& prompt, const std::string& value,
+                               const QPoint& cursor, const QRect& screen, QWidget* parent) {
+  auto* dlg = new QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  dlg->setObjectName(QStringLiteral("InputQueryNear"));
+  dlg->setWindowTitle(QStringFromCp932(caption));
+  const QSize uv = AverageCharSize(QFontMetrics(dlg->font()));
+  const int u = uv.width(), v = uv.height();
+
+  auto* label = new QLabel(QStringFromCp932(prompt), dlg);
+  label->setWordWrap(true);
+  label->setFixedWidth(MulDiv(164, u, 4));
+  label->adjustSize();
+  label->move(MulDiv(8, u, 4), MulDiv(8, v, 8));
+
+  auto* edit = new QLineEdit(QStringFromCp932(value), dlg);
+  edit->setObjectName(QStringLiteral("ValueEdit"));
+  edit->setMaxLength(255);
+  edit->setGeometry(label->x(), label->geometry().bottom() + 1 + 5, MulDiv(164, u, 4), edit->sizeHint().height());
+  edit->selectAll();
+
+  const int buttonsTop = edit->geometry().bottom() + 1 + 15;
+  auto* ok = new QPushButton(QStringLiteral("OK"), dlg);
+  ok->setObjectName(QStringLiteral("OkButton"));
+  ok->setGeometry(MulDiv(38, u, 4), buttonsTop, MulDiv(50, u, 4), MulDiv(14, v, 8));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), dlg);
+  cancel->setObjectName(QStringLiteral("CancelButton"));
+  cancel->setGeometry(MulDiv(92, u, 4), buttonsTop, MulDiv(50, u, 4), MulDiv(14, v, 8));
+  QObject::connect(ok, &QPushButton::clicked, dlg, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
+
+  dlg->setFixedSize(MulDiv(180, u, 4), cancel->geometry().bottom() + 1 + 13);
+  dlg->move(InputQueryPosition(cursor, dlg->size(), screen));
+  edit->setFocus();
+  return dlg;
+}
+
+bool InputQueryValue(const QDialog& dialog, std::string& value) {
+  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+  if (!edit) return false;
+  auto text = Cp932FromQString(edit->text());
+  if (!text) return false;
+  value = *text;
+  return true;
+}
+
+bool RunInputQueryNear(const std::string& caption, const std::string& prompt, std::string& value) {
+  const QPoint cursor = QCursor::pos();
+  QScreen* screen = QGuiApplication::screenAt(cursor);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+  QDialog* dlg = BuildInputQueryDialog(caption, prompt, value, cursor, area, QApplication::activeWindow());
+  bool accepted = false;
+  while (dlg->exec() == QDialog::Accepted) {
+    // A character that CP932 cannot hold is refused where it was typed.
+    if (InputQueryValue(*dlg, value)) {
+      accepted = true;
+      break;
+    }
+    QApplication::beep();
+  }
+  delete dlg;
+  return accepted;
+}
+
+bool InputQueryNear(const std::string& caption, const std::string& prompt, std::string& value) {
+  return Ui().InputQuery(caption, prompt, value);
+}
+
+}  // namespace jv

@@ -1,0 +1,36 @@
+#pragma once
+// A one-line input box that opens at the mouse cursor.
+#include <string>
+
+class QDialog;
+class QPoint;
+class QRect;
+class QSize;
+class QWidget;
+
+namespace jv {
+
+// Asks through the program's user-interface services; on OK the edited
+// text is stored in value (CP932) and true returned; otherwise the value
+// stays as it was.
+bool InputQueryNear(const std::string& caption, const std::string& prompt, std::string& value);
+
+// The real box (used by the program's services): built at the cursor and
+// run modally.
+bool RunInputQueryNear(const std::string& caption, const std::string& prompt, std::string& value);
+
+// The box itself, laid out for the given cursor and screen; its edit is
+// named "ValueEdit". Exposed so that its placement can be checked.
+QDialog* BuildInputQueryDialog(const std::string& caption, const std::string& prompt, const std::string& value,
+                               const QPoint& cursor, const QRect& screen, QWidget* parent = nullptr);
+
+// Top-left corner of a box of the given size opened at the cursor: at the
+// cursor, unless that pushes the box past the screen's right or bottom
+// edge, in which case it lies 10 pixels inside that edge.
+QPoint InputQueryPosition(const QPoint& cursor, const QSize& size, const QRect& screen);
+
+// Stores the dialog's edited text as CP932; false (value untouched) when
+// the text holds a character CP932 cannot hold.
+bool InputQueryValue(const QDialog& dialog, std::string& value);
+
+}  // namespace jv

@@ -1,0 +1,37 @@
+#pragma once
+// The user-interface texts of the language file, looked up by text id.
+// The lines are kept exactly as the file holds them (CP932 bytes) and every
+// look-up scans them from the first line: the first line that contains the
+// id's head "(XXXX)" wins, wherever in the line the head stands.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jv {
+
+class LanguageTexts {
+ public:
+  // Replaces the lines by those of the file (UTF-8 path); false, and no
+  // lines at all, when the file cannot be read.
+  bool LoadFile(const std::string& path);
+  void SetLines(std::vector<std::string> lines) { lines_ = std::move(lines); }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+  // The text of the id: the first line holding its head, less the line's
+  // first six bytes; empty when no line holds it.
+  std::string TextById(int id) const;
+
+  // "(%04X)": at least four upper-case hexadecimal digits.
+  static std::string Head(int id);
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// The texts the program loaded at start.
+LanguageTexts& ProgramTexts();
+
+// Splits bytes into lines at CR LF, lone CR or lone LF.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+}  // namespace jv

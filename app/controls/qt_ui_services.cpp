@@ -1,0 +1,102 @@
+#include "app/controls/qt_ui_services.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "app/controls/input_query.h"
+#include "platform/text/cp932.h"
+#include "platform/text/cp932_qt.h"
+
+namespace jv {
+namespace {
+
+QString Q(const std::string& cp932) { return QStringFromCp932(cp932); }
+
+std::optional<std::string> Chosen(const QString& name) {
+  if (name.isEmpty()) return std::nullopt;
+  return name.toStdString();
+}
+
+}  // namespace
+
+std::string QtFilterFromPipes(const std::string& utf8Filter) {
+  std::string out;
+  size_t start = 0;
+  bool name = true;
+  std::string pending;
+  while (start <= utf8Filter.size()) {
+    size_t bar = utf8Filter.find('|', start);
+    std::string part = utf8Filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    if (name) {
+      pending = part;
+    } else {
+      std::string patterns = part;
+      for (char& c : patterns) {
+        if (c == ';') c = ' ';
+      }
+      if (!out.empty()) out += ";;";
+      out += pending + " (" + patterns + ")";
+    }
+    name = !name;
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return out;
+}
+
+void QtUiServices::Beep() { QApplication::beep(); }
+
+MessageResult QtUiServices::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                                       MessageButtons buttons) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(Q(caption));
+  box.setText(Q(text));
+  switch (icon) {
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None: break;
+  }
+  switch (buttons) {
+    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok: return MessageResult::Ok;
+    case QMessageBox::Yes: return MessageResult::Yes;
+    case QMessageBox::No: return MessageResult::No;
+    default: return MessageResult::Cancel;
+  }
+}
+
+void QtUiServices::ShowMessage(const std::string& text) {
+  QMessageBox::information(QApplication::activeWindow(), title, Q(text));
+}
+
+std::optional<std::string> QtUiServices::OpenFileName(const FileDialogRequest& r) {
+  QString start = QString::fromStdString(r.folder);
+  if (!r.fileName.empty()) start = start.isEmpty() ? QString::fromStdString(r.fileName) : start + "/" + QString::fromStdString(r.fileName);
+  return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(r.title), start,
+                                             QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter)))));
+}
+
+std::optional<std::string> QtUiServices::SaveFileName(const FileDialogRequest& r) {
+  QString start = QString::fromStdString(r.folder);
+  if (!r.fileName.empty()) start = start.isEmpty() ? QString::fromStdString(r.fileName) : start + "/" + QString::fromStdString(r.fileName);
+  // The program asks its own overwrite question.
+  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(r.title), start,
+                                             QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter))),
+                                             nullptr, QFileDialog::DontConfirmOverwrite));
+}
+
+bool QtUiServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+  return RunInputQueryNear(caption, prompt, value);
+}
+
+}  // namespace jv

@@ -1,0 +1,25 @@
+#pragma once
+// The program's real user-interface services: Qt boxes and dialogs.
+#include <QString>
+
+#include "platform/ui/ui_services.h"
+
+namespace jv {
+
+class QtUiServices : public UiServices {
+ public:
+  QString title;  // caption of plain messages: the application's title
+
+  void Beep() override;
+  MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                           MessageButtons buttons) override;
+  void ShowMessage(const std::string& text) override;
+  std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+};
+
+// "Drawings|*.jv1|All|*.*" -> "Drawings (*.jv1);;All (*.*)"
+std::string QtFilterFromPipes(const std::string& utf8Filter);
+
+}  // namespace jv

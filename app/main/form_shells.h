@@ -1,0 +1,38 @@
+#pragma once
+// Forms that other parts of the program fill. They exist from the start, in
+// their place in the creation order, under their form names.
+#include <QDialog>
+#include <QWidget>
+
+class TDimEditDlg : public QDialog {
+ public:
+  explicit TDimEditDlg(QWidget* parent = nullptr);
+};
+class TTraceDlg : public QDialog {
+ public:
+  explicit TTraceDlg(QWidget* parent = nullptr);
+};
+class TTtTextDlg : public QDialog {
+ public:
+  explicit TTtTextDlg(QWidget* parent = nullptr);
+};
+class TVectorFontDlg : public QDialog {
+ public:
+  explicit TVectorFontDlg(QWidget* parent = nullptr);
+};
+class TPrintForm : public QDialog {
+ public:
+  explicit TPrintForm(QWidget* parent = nullptr);
+};
+class TPageDlg : public QDialog {
+ public:
+  explicit TPageDlg(QWidget* parent = nullptr);
+};
+class TNcForm : public QWidget {
+ public:
+  explicit TNcForm(QWidget* parent = nullptr);
+};
+class TInsertNcForm : public QDialog {
+ public:
+  explicit TInsertNcForm(QWidget* parent = nullptr);
+};

@@ -1,0 +1,473 @@
+#include "app/main/main_form.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "app/controls/about_dlg.h"
+#include "app/controls/ini_file_ex.h"
+#include "app/controls/language_texts.h"
+#include "app/main/command_buttons.h"
+#include "app/main/language_captions.h"
+#include "app/settings/config_dlg.h"
+#include "core/window/draw_form.h"
+#include "platform/paths/program_folder.h"
+#include "platform/text/cp932.h"
+#include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
+
+TMainForm* MainForm = nullptr;
+double OffsetDistance = 10.0;
+double RepairTolerance = 0.1;
+
+namespace {
+
+QString Q(const std::string& cp932) { return jv::QStringFromCp932(cp932); }
+
+// Hints are switched off by eating the tool-tip events.
+}  // namespace
+
+class HintFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool enabled = true;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!enabled && event->type() == QEvent::ToolTip) return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+int TagOf(const QObject* object) { return object ? object->property("tag").toInt() : 0; }
+void SetTag(QObject* object, int tag) { object->setProperty("tag", tag); }
+
+int TextIdOfCommand(int commandNo) {
+  int id = 0;
+  int shift = 0;
+  for (int n = commandNo; n > 0; n /= 10, shift += 4) id |= (n % 10) << shift;
+  return id;
+}
+
+std::string TMainForm::TextById(int id) { return jv::ProgramTexts().TextById(id); }
+
+TMainForm::TMainForm(QWidget* parent) : TMainForm(jv::ProgramFolder(), parent) {}
+
+TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  if (!MainForm) MainForm = this;
+  BuildMenus();
+  BuildToolBars();
+  BuildPages();
+  BuildStatusBar();
+  connect(MainTab, &QTabWidget::currentChanged, this, &TMainForm::MainTabChange);
+  hintFilter_ = new HintFilter(this);
+  qApp->installEventFilter(hintFilter_);
+  setAcceptDrops(true);
+  resize(1200, 800);
+
+  ProgramFolder = std::move(programFolder);
+  IniFileName = ProgramFolder + jv::kIniFileName;
+  HelpFileName = ProgramFolder + "Jorvak.html";
+  LoadLanguage();
+  MessageCaption = TextById(0x0300);
+  LoadFileHistory();
+  DimensionFactor = 1.0;
+  PenLineType = 0;
+  PenLineWidth = 1;
+  PenColor = -1;
+  OffsetDistance = 10.0;
+  RepairTolerance = 0.1;
+  CreateFolders();
+}
+
+TMainForm::~TMainForm() {
+  qApp->removeEventFilter(hintFilter_);
+  bool ok = true;
+  {
+    jv::TIniFileEx ini(IniFileName);
+    WriteWindowSettings(ini);
+    ok = ini.UpdateFile();
+  }
+  SaveFileHistory();
+  if (!ok) {
+    jv::Ui().MessageBox("TMainForm::FormDestroy(TObject *Sender) Exceptio Error", MessageCaption,
+                        jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+  }
+  if (MainForm == this) MainForm = nullptr;
+}
+
+std::string TMainForm::ProgramFolderPath(const std::string& name) const { return ProgramFolder + name; }
+
+void TMainForm::LoadLanguage() {
+  std::string name;
+  {
+    jv::TIniFile ini(IniFileName);
+    name = jv::Utf8FromCp932(ini.ReadString("CONFIG", "Language", "Japanese.txt"));
+  }
+  // The setting names a file of the Lang folder, never a path elsewhere.
+  name = std::filesystem::path(name).filename().string();
+  if (name.empty() || name == "..") name = "Japanese.txt";
+  const std::string path = ProgramFolder + jv::kLangFolderName + "/" + name;
+  if (!jv::ProgramTexts().LoadFile(path)) {
+    // Without texts the program still runs; every caption reads empty.
+    jv::Ui().MessageBox(*jv::Cp932FromUtf8("Cannot open the language file " + path + ".") , "Jorvak",
+                        jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  }
+  ApplyLanguageTexts();
+}
+
+void TMainForm::ApplyLanguageTexts() {
+  for (const LanguageAssignment& a : LanguageAssignments()) {
+    const QString text = Q(TextById(a.id));
+    QObject* o = findChild<QObject*>(QString::fromStdString(a.control));
+    if (!o) continue;
+    if (auto* menu = qobject_cast<QMenu*>(o)) {
+      menu->setTitle(text);
+    } else if (auto* action = qobject_cast<QAction*>(o)) {
+      action->setText(text);
+    } else if (!a.caption) {
+      if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(text);
+    } else if (auto* label = qobject_cast<QLabel*>(o)) {
+      label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(o)) {
+      button->setText(text);
+    }
+  }
+}
+
+void TMainForm::CreateFolders() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path draw = ProgramFolderPath(jv::kDrawFolderName);
+  const fs::path backup = draw / jv::kBackupFolderName;
+  if (fs::is_directory(backup, ec)) return;
+  if (!fs::is_directory(draw, ec) && !fs::create_directory(draw, ec)) jv::Ui().ShowMessage("Cannot create DRAW directory...");
+  if (!fs::create_directory(backup, ec)) jv::Ui().ShowMessage("Cannot create DRAW\\BACKUP directory...");
+}
+
+QToolButton* TMainForm::CommandButton(const QString& name) const { return findChild<QToolButton*>(name); }
+
+void TMainForm::AcCommandExecute(QAbstractButton* button) {
+  if (!button) return;
+  const int tag = TagOf(button);
+  if (tag < 0) {
+    if (CommandNo < 0) {
+      ResumeCommand();
+      return;
+    }
+    SavedCommand.step = CommandStep;
+    SavedCommand.message = MessageStat ? MessageStat->text().toStdString() : std::string();
+  } else if (CommandNo < 0) {
+    for (const char* n : {"BoxZoomButton", "ClipCutButton", "ClipCopyButton", "ClipPasteButton", "SpoideButton"}) {
+      if (QToolButton* b = CommandButton(QString::fromLatin1(n))) b->setChecked(false);
+    }
+  }
+  if (CommandButtonName != button->objectName().toStdString()) {
+    if (QToolButton* old = CommandButton(QString::fromStdString(CommandButtonName))) old->setChecked(false);
+  }
+  if (button->isCheckable()) button->setChecked(true);
+  if (DrawForm) DrawForm->setFocus();
+  if (tag >= 0) CommandButtonName = button->objectName().toStdString();
+  CommandStat->setText(button->toolTip());
+  CommandNo = tag;
+  CommandStep = 0;
+}
+
+void TMainForm::ResumeCommand() {
+  if (QToolButton* b = CommandButton(QString::fromStdString(CommandButtonName))) {
+    if (b->isCheckable()) b->setChecked(true);
+    CommandNo = TagOf(b);
+    CommandStat->setText(b->toolTip());
+  }
+  CommandStep = SavedCommand.step;
+  MessageStat->setText(QString::fromStdString(SavedCommand.message));
+  for (const char* n : {"BoxZoomButton", "ClipCutButton", "ClipCopyButton", "ClipPasteButton", "SpoideButton"}) {
+    if (QToolButton* b = CommandButton(QString::fromLatin1(n))) b->setChecked(false);
+  }
+}
+
+// ---- file history ---------------------------------------------------------
+
+void TMainForm::AddFileHistory(const std::string& fileName) {
+  const QString name = QString::fromStdString(fileName);
+  std::erase_if(FileHistory, [&](const std::string& f) {
+    return QString::fromStdString(f).compare(name, Qt::CaseInsensitive) == 0;
+  });
+  FileHistory.insert(FileHistory.begin(), fileName);
+  if (FileHistory.size() > kFileHistoryMax) FileHistory.resize(kFileHistoryMax);
+  RebuildHistoryMenu();
+}
+
+void TMainForm::LoadFileHistory() {
+  FileHistory.clear();
+  jv::TIniFile ini(IniFileName);
+  for (size_t i = 1; i <= kFileHistoryMax; ++i) {
+    const std::string name = ini.ReadString("FileHistory", "File" + std::to_string(i), "");
+    if (name.empty()) break;
+    const std::string utf8 = jv::Utf8FromCp932(name);
+    const QString q = QString::fromStdString(utf8);
+    bool taken = false;
+    for (const std::string& f : FileHistory) taken = taken || QString::fromStdString(f).compare(q, Qt::CaseInsensitive) == 0;
+    if (!taken) FileHistory.push_back(utf8);
+  }
+  RebuildHistoryMenu();
+}
+
+void TMainForm::SaveFileHistory() {
+  jv::TIniFile ini(IniFileName);
+  ini.EraseSection("FileHistory");
+  for (size_t i = 0; i < FileHistory.size(); ++i) {
+    // A name CP932 cannot hold is kept as its UTF-8 bytes rather than lost.
+    const auto cp = jv::Cp932FromUtf8(FileHistory[i]);
+    ini.WriteString("FileHistory", "File" + std::to_string(i + 1), cp ? *cp : FileHistory[i]);
+  }
+}
+
+void TMainForm::RebuildHistoryMenu() {
+  for (QAction* a : historyActions_) {
+    FileMenuItem->removeAction(a);
+    delete a;
+  }
+  historyActions_.clear();
+  for (size_t i = 0; i < FileHistory.size(); ++i) {
+    auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(FileHistory[i])), this);
+    a->setObjectName(QStringLiteral("MRUItem%1").arg(i + 1));
+    a->setData(QString::fromStdString(FileHistory[i]));
+    FileMenuItem->insertAction(mruSeparator_, a);
+    historyActions_.push_back(a);
+  }
+}
+
+// ---- the window's own ini keys --------------------------------------------
+
+namespace {
+
+double EditValue(const QLineEdit* e) {
+  const QByteArray t = e->text().trimmed().toLatin1();
+  double v = 0;
+  auto [p, ec] = std::from_chars(t.constData(), t.constData() + t.size(), v);
+  return (ec == std::errc() && p == t.constData() + t.size() && std::isfinite(v)) ? v : 0.0;
+}
+
+// Integers are written cut toward zero (999.9 -> 999), within int range.
+int EditInteger(const QLineEdit* e) {
+  const double v = std::trunc(EditValue(e));
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+std::vector<std::string> MemoLines(const QPlainTextEdit* m) {
+  std::vector<std::string> lines;
+  if (m->toPlainText().isEmpty()) return lines;
+  for (const QString& l : m->toPlainText().split(QLatin1Char('\n'))) {
+    auto cp = jv::Cp932FromQString(l);
+    lines.push_back(cp ? *cp : std::string());
+  }
+  return lines;
+}
+
+void SetMemoLines(QPlainTextEdit* m, const std::vector<std::string>& lines) {
+  QStringList l;
+  for (const std::string& s : lines) l << jv::QStringFromCp932(s);
+  m->setPlainText(l.join(QLatin1Char('\n')));
+}
+
+QString Real(double v) { return QString::fromStdString(jv::TIniFile::FormatFloat(v)); }
+
+}  // namespace
+
+void TMainForm::ReadWindowSettings() {
+  const bool exists = std::filesystem::exists(IniFileName);
+  jv::TIniFileEx ini(IniFileName);
+  int width = ini.ReadInteger("CONFIG", "ToolPanelWidth", 242);
+  if (width <= 5) width = 242;
+  if (auto* split = qobject_cast<QSplitter*>(ToolPanel->parentWidget())) {
+    QList<int> sizes = split->sizes();
+    const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+    split->setSizes({width, std::max(total - width, 400)});
+  }
+  ToolPanel->resize(width, ToolPanel->height());
+  toolPanelWidth_ = width;
+  const char* c = "CAM";
+  EditDiameter->setText(Real(ini.ReadFloat(c, "Diameter", 10.0)));
+  EditS->setText(QString::number(ini.ReadInteger(c, "S", 1000)));
+  EditF->setText(QString::number(ini.ReadInteger(c, "F", 100)));
+  EditZF->setText(QString::number(ini.ReadInteger(c, "ZF", 100)));
+  EditAZF->setText(QString::number(ini.ReadInteger(c, "AZF", 0)));
+  EditIZ->setText(Real(ini.ReadFloat(c, "IZ", 50.0)));
+  EditR->setText(Real(ini.ReadFloat(c, "R", 5.0)));
+  EditBZ->setText(Real(ini.ReadFloat(c, "BZ", 0)));
+  EditEZ->setText(Real(ini.ReadFloat(c, "EZ", 0)));
+  EditQ->setText(Real(ini.ReadFloat(c, "Q", 0)));
+  EditXY->setText(Real(ini.ReadFloat(c, "XY", 0)));
+  EditFA->setText(Real(ini.ReadFloat(c, "FA", 0)));
+  std::vector<std::string> lines;
+  const std::pair<const char*, QPlainTextEdit*> memos[] = {
+      {"Header", Header}, {"ToolHeader", ToolHeader}, {"ToolFooter", ToolFooter}, {"Footer", Footer}};
+  for (auto [key, memo] : memos) {
+    ini.ReadStrings(c, key, lines);
+    SetMemoLines(memo, lines);
+  }
+  FloatPoint->setValue(ini.ReadInteger(c, "FloatPoint", 3));
+  NcRoutCheck->setChecked(ini.ReadBool(c, "Rout", true));
+  if (!exists) {
+    SetMemoLines(Header, {"%"});
+    SetMemoLines(ToolHeader, {"M01"});
+    SetMemoLines(ToolFooter, {"M05"});
+    SetMemoLines(Footer, {"M30", "%"});
+  }
+}
+
+void TMainForm::WriteWindowSettings(jv::TIniFile& base) const {
+  auto& ini = static_cast<jv::TIniFileEx&>(base);
+  ini.WriteInteger("CONFIG", "ToolPanelWidth", ToolPanel->width() > 5 ? ToolPanel->width() : toolPanelWidth_);
+  const char* c = "CAM";
+  ini.WriteFloat(c, "Diameter", EditValue(EditDiameter));
+  ini.WriteInteger(c, "S", EditInteger(EditS));
+  ini.WriteInteger(c, "F", EditInteger(EditF));
+  ini.WriteInteger(c, "ZF", EditInteger(EditZF));
+  ini.WriteInteger(c, "AZF", EditInteger(EditAZF));
+  ini.WriteFloat(c, "IZ", EditValue(EditIZ));
+  ini.WriteFloat(c, "R", EditValue(EditR));
+  ini.WriteFloat(c, "BZ", EditValue(EditBZ));
+  ini.WriteFloat(c, "EZ", EditValue(EditEZ));
+  ini.WriteFloat(c, "Q", EditValue(EditQ));
+  ini.WriteFloat(c, "XY", EditValue(EditXY));
+  ini.WriteFloat(c, "FA", EditValue(EditFA));
+  ini.WriteStrings(c, "Header", MemoLines(Header));
+  ini.WriteStrings(c, "ToolHeader", MemoLines(ToolHeader));
+  ini.WriteStrings(c, "ToolFooter", MemoLines(ToolFooter));
+  ini.WriteStrings(c, "Footer", MemoLines(Footer));
+  ini.WriteInteger(c, "FloatPoint", FloatPoint->value());
+  ini.WriteBool(c, "Rout", NcRoutCheck->isChecked());
+}
+
+// ---- showing, pages, closing ----------------------------------------------
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FirstShow();
+}
+
+void TMainForm::FirstShow() {
+  if (ConfigDlg && ConfigDlg->MaxMainWindowCheck->isChecked()) setWindowState(windowState() | Qt::WindowMaximized);
+  if (ConfigDlg) {
+    CommandButton(QStringLiteral("GridSwitchButton"))->setChecked(ConfigDlg->ShowGridCheck->isChecked());
+    GridStat->setText(QString::fromStdString(jv::TIniFile::FormatFloat(ConfigDlg->Grid)));
+    hintFilter_->enabled = ConfigDlg->ShowHint;
+  }
+  const std::string tag = std::to_string(kVersionTag);
+  VersionText = "Ver" + tag.substr(0, 1) + "." + tag.substr(1);
+  const std::string label = TextById(0x0000) + " " + VersionText;
+  if (auto* about = dynamic_cast<TAboutDlg*>(FindTopLevel("AboutDlg"))) {
+    about->setWindowTitle(Q(TextById(0x0032)));
+    about->VersionLabel->setText(Q(label));
+  }
+  CaptionPrefix = label + " - ";
+  const std::string drawing = ConfigDlg ? ConfigDlg->DrawingFolderPath("NoName.jv1") : ProgramFolder + "DRAW/NoName.jv1";
+  if (DrawForm) DrawForm->setWindowTitle(QString::fromStdString(drawing));
+  setWindowTitle(Q(CaptionPrefix) + QString::fromStdString(drawing));
+  setAcceptDrops(true);
+  if (ConfigDlg) {
+    CommandButton(QStringLiteral("DimCenterButton"))->setChecked(ConfigDlg->DimSetCenter);
+    SetTag(CommandButton(QStringLiteral("DimRoundButton")), ConfigDlg->DimExp);
+    const std::pair<const char*, QCheckBox*> snaps[] = {
+        {"VertPointButton", ConfigDlg->VertPointCheck},   {"CrossPointButton", ConfigDlg->CrossPointCheck},
+        {"SidePointButton", ConfigDlg->SidePointCheck},   {"PolePointButton", ConfigDlg->PolePointCheck},
+        {"CenterPointButton", ConfigDlg->CenterPointCheck}, {"OnPointButton", ConfigDlg->OnPointCheck}};
+    for (auto [name, check] : snaps) CommandButton(QString::fromLatin1(name))->setChecked(check->isChecked());
+  }
+  CommandButtonName = "Point00Button";
+  QToolButton* point = CommandButton(QStringLiteral("Point00Button"));
+  CommandStat->setText(point->toolTip());
+  AcCommandExecute(point);
+  ReadWindowSettings();
+  if (ConfigDlg) FontComboBox->setCurrentFont(QFont(Q(ConfigDlg->FontName)));
+  HostForms();
+  if (DrawForm) DrawForm->setFocus();
+}
+
+QWidget* TMainForm::FindTopLevel(const char* name) {
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (w->objectName() == QLatin1String(name)) return w;
+  }
+  return nullptr;
+}
+
+void TMainForm::HostForms() {
+  if (QWidget* draw = FindTopLevel("DrawForm"); draw && draw->isWindow()) {
+    draw->setParent(FormPanelCAD);
+    draw->setWindowFlags(Qt::Widget);
+    FormPanelCAD->layout()->addWidget(draw);
+    draw->show();
+  }
+  if (QWidget* nc = FindTopLevel("NcForm"); nc && nc->isWindow()) {
+    nc->setParent(FormPanelView);
+    nc->setWindowFlags(Qt::Widget);
+    FormPanelView->layout()->addWidget(nc);
+    nc->show();
+  }
+}
+
+void TMainForm::MainTabChange(int page) {
+  const bool view = page == 2;
+  FileMenuItem->menuAction()->setVisible(!view);
+  ConvertMenuItem->menuAction()->setVisible(!view);
+  ToolMenuItem->menuAction()->setVisible(!view);
+  ToolBarCAD->setVisible(!view);
+  ToolBarKEY->setVisible(!view);
+  ToolBarNC->setVisible(view);
+  for (QAction* a : {AcClipCut, AcClipCopy, AcClipPaste, AcUndo, AcRedo}) {
+    a->setEnabled(!view && !(InputComboBox && InputComboBox->hasFocus()));
+  }
+  QToolButton* origin = CommandButton(QStringLiteral("OriginButton"));
+  for (QLabel* l : {MessageStat, XPosStat, CommandStat, YPosStat, ScaleStat, DataLengStat, GridStat}) l->setVisible(!view);
+  SimpleStat->setVisible(view);
+  if (page == 0) {
+    origin->setEnabled(true);
+    origin->setChecked(false);
+    static_cast<QSplitter*>(ToolPanel->parentWidget())->insertWidget(1, LayerTab);
+    AcCommandExecute(CommandButton(QStringLiteral("Point00Button")));
+  } else if (page == 1) {
+    origin->setEnabled(false);
+    CamLayerHost->layout()->addWidget(LayerTab);
+    AcCommandExecute(CommandButton(QStringLiteral("OrignButton")));
+  } else if (QWidget* nc = FindTopLevel("NcForm")) {
+    SimpleStat->setText(nc->windowTitle());
+  }
+  currentPage_ = page;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (DrawForm && DrawForm->Modified) {
+    const auto answer = jv::Ui().MessageBox(TextById(0x0301), jv::Cp932Literal(" Halvorin System Message"),
+                                            jv::MessageIcon::Question, jv::MessageButtons::OkCancel);
+    if (answer != jv::MessageResult::Ok) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }

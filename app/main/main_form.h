@@ -1,0 +1,181 @@
+#pragma once
+// The main window: menus, tool bars, the CAD, CAM and VIEW pages, the status
+// bar and the command input box; it hosts the drawing window and the NC
+// view and holds the running command, the pen and the language texts.
+#include <QMainWindow>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QScrollArea;
+class QSpinBox;
+class QSplitter;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace jv {
+class TIniFile;
+}
+
+class TMainForm : public QMainWindow {
+ public:
+  // The creation handler: program folder, ini name, language texts, message
+  // caption, file history, pen, and the folders DRAW and DRAW/BACKUP.
+  explicit TMainForm(QWidget* parent = nullptr);
+  // For tests: a given program folder (ends in '/').
+  TMainForm(std::string programFolder, QWidget* parent);
+  // Writes the tool panel width, the CAM section and the file history.
+  ~TMainForm() override;
+
+  // ---- language texts -----------------------------------------------------
+  static std::string TextById(int id);
+  void LoadLanguage();
+  // Sets the captions and hints of the window's own controls by text id.
+  void ApplyLanguageTexts();
+
+  // ---- program folder -----------------------------------------------------
+  std::string ProgramFolderPath(const std::string& name) const;
+
+  // ---- commands -----------------------------------------------------------
+  void AcCommandExecute(QAbstractButton* button);
+  void ResumeCommand();
+  QToolButton* CommandButton(const QString& name) const;
+
+  // ---- file history -------------------------------------------------------
+  // Puts the name first; a name equal but for letter case goes; at most 9.
+  void AddFileHistory(const std::string& fileName);
+  void LoadFileHistory();
+  void SaveFileHistory();
+  std::vector<std::string> FileHistory;  // UTF-8 paths, newest first
+  static constexpr size_t kFileHistoryMax = 9;
+
+  // ---- settings the window keeps itself -----------------------------------
+  void ReadWindowSettings();  // CONFIG/ToolPanelWidth and CAM, at first showing
+  void WriteWindowSettings(jv::TIniFile& ini) const;
+
+  // ---- pages --------------------------------------------------------------
+  void MainTabChange(int page);
+
+  // ---- members ------------------------------------------------------------
+  int32_t DragSourceRow = -1;
+  std::string ProgramFolder;  // ends in '/'
+  std::string MessageCaption;
+  std::string IniFileName;
+  std::string HelpFileName;
+  std::string CommandButtonName;
+  int32_t CommandNo = 0;
+  int32_t CommandStep = 0;
+  int32_t PenLineType = 0;
+  int32_t PenLineWidth = 1;
+  int32_t PenColor = -1;
+  double DimensionFactor = 1.0;
+  bool RepeatFlag = false;
+  double RepeatValue = 0;
+  struct SavedCommandState {
+    int32_t step = 0, previewKind = 0, pickMask = 0, inputFlags = 0;
+    std::string message;
+    int16_t cursor = 0;
+  } SavedCommand;
+  std::string VersionText;
+  std::string CaptionPrefix;
+  static constexpr int kVersionTag = 120;
+
+  // ---- components ---------------------------------------------------------
+  QMenu* FileMenuItem = nullptr;
+  QMenu* ConvertMenuItem = nullptr;
+  QMenu* ToolMenuItem = nullptr;
+  QMenu* HelpMenuItem = nullptr;
+  QMenu* MRUItem = nullptr;
+  QAction *AcFileNew = nullptr, *AcFileOpen = nullptr, *AcFileSave = nullptr, *AcFileSaveAs = nullptr,
+          *AcPrint = nullptr, *AcExit = nullptr, *AcEnd = nullptr, *AcUndo = nullptr, *AcRedo = nullptr,
+          *AcBoxZoom = nullptr, *AcClipCut = nullptr, *AcClipCopy = nullptr, *AcClipPaste = nullptr,
+          *AcOrigin = nullptr;
+  QToolBar* ToolBarCAD = nullptr;
+  QToolBar* ToolBarKEY = nullptr;
+  QToolBar* ToolBarNC = nullptr;
+  QFontComboBox* FontComboBox = nullptr;
+  QComboBox* InputComboBox = nullptr;
+  QTabWidget* MainTab = nullptr;
+  QWidget* CADTab = nullptr;
+  QWidget* CAMTab = nullptr;
+  QWidget* ViewPage = nullptr;
+  QWidget* ToolPanel = nullptr;
+  QScrollArea* Panel1 = nullptr;
+  QWidget* CaeToolBar = nullptr;
+  QWidget* LayerTab = nullptr;  // the layer tabs with the drawing window below them
+  QTabBar* LayerTabBar = nullptr;
+  QWidget* FormPanelCAD = nullptr;
+  QWidget* FormPanelView = nullptr;
+  QTabBar* ViewTab = nullptr;
+  QSplitter* ViewSplitter = nullptr;
+  QPlainTextEdit* SynEdit = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QStatusBar* RzStatusBar1 = nullptr;
+  QLabel *MessageStat = nullptr, *XPosStat = nullptr, *CommandStat = nullptr, *YPosStat = nullptr,
+         *ScaleStat = nullptr, *DataLengStat = nullptr, *GridStat = nullptr, *SimpleStat = nullptr;
+  // CAM page
+  QLineEdit *EditDiameter = nullptr, *EditS = nullptr, *EditF = nullptr, *EditZF = nullptr, *EditAZF = nullptr,
+            *EditIZ = nullptr, *EditR = nullptr, *EditBZ = nullptr, *EditEZ = nullptr, *EditQ = nullptr,
+            *EditXY = nullptr, *EditFA = nullptr;
+  QPlainTextEdit *Header = nullptr, *ToolHeader = nullptr, *ToolFooter = nullptr, *Footer = nullptr;
+  QSpinBox* FloatPoint = nullptr;
+  QCheckBox* NcRoutCheck = nullptr;
+  QTableWidget* MillGrid = nullptr;
+  QWidget* CamLayerHost = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBars();
+  void BuildPages();
+  void BuildCadPage();
+  void BuildCamPage();
+  void BuildViewPage();
+  void BuildStatusBar();
+  void CreateFolders();
+  void FirstShow();
+  void RebuildHistoryMenu();
+  void HostForms();
+
+  static QWidget* FindTopLevel(const char* name);
+  bool shown_ = false;
+  int toolPanelWidth_ = 242;
+  QAction* mruSeparator_ = nullptr;
+  std::vector<QAction*> historyActions_;
+  class HintFilter* hintFilter_ = nullptr;
+  int currentPage_ = 0;
+};
+
+// The one main window (created first at start).
+extern TMainForm* MainForm;
+
+// Distances remembered by the offset commands and the contour repair.
+extern double OffsetDistance;
+extern double RepairTolerance;
+
+// A command button's tag is kept as the Qt property "tag".
+int TagOf(const QObject* object);
+void SetTag(QObject* object, int tag);
+
+// The text id of a drawing command's texts: its decimal digits read as
+// hexadecimal (2120 -> 0x2120).
+int TextIdOfCommand(int commandNo);

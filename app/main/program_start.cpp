@@ -1,0 +1,113 @@
+#include "app/main/program_start.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <csignal>
+#include <exception>
+
+#include "app/controls/about_dlg.h"
+#include "app/controls/qt_ui_services.h"
+#include "app/main/form_shells.h"
+#include "app/main/main_form.h"
+#include "app/settings/config_dlg.h"
+#include "core/window/draw_form.h"
+#include "platform/paths/program_folder.h"
+#include "platform/ui/ui_services.h"
+
+const char* const kFormNames[12] = {"MainForm",  "ConfigDlg", "DrawForm",  "DimEditDlg", "TraceDlg", "TtTextDlg",
+                                    "VectorFontDlg", "AboutDlg", "PrintForm", "PageDlg", "NcForm", "InsertNcForm"};
+
+namespace {
+
+// SIGTERM and SIGINT close the main window the ordinary way, so a session
+// that ends (or a test that is done) still writes the ini file.
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] auto n = write(signalPipe[1], &c, 1);
+}
+
+void CloseOnSignals(QWidget* mainWindow) {
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, mainWindow);
+  QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {
+    char c;
+    [[maybe_unused]] auto n = read(signalPipe[0], &c, 1);
+    mainWindow->close();
+  });
+  struct sigaction sa = {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+void ShowException(const char* what) {
+  QMessageBox::critical(nullptr, QString::fromUtf8("ジョルヴァク"), QString::fromUtf8(what));
+}
+
+}  // namespace
+
+QWidget* FindForm(const char* name) {
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (w->objectName() == QLatin1String(name)) return w;
+  }
+  return nullptr;
+}
+
+std::vector<QWidget*> CreateForms() {
+  std::vector<QWidget*> forms;
+  forms.push_back(new TMainForm);
+  forms.push_back(new TConfigDlg(jv::ProgramFolder()));
+  forms.push_back(new TDrawForm);
+  forms.push_back(new TDimEditDlg);
+  forms.push_back(new TTraceDlg);
+  forms.push_back(new TTtTextDlg);
+  forms.push_back(new TVectorFontDlg);
+  forms.push_back(new TAboutDlg);
+  forms.push_back(new TPrintForm);
+  forms.push_back(new TPageDlg);
+  forms.push_back(new TNcForm);
+  forms.push_back(new TInsertNcForm);
+  return forms;
+}
+
+int RunProgram(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("jorvak"));
+  // The application's title goes to plain message boxes; it is not made the
+  // display name, which Qt would append to every window caption.
+  jv::QtUiServices services;
+  services.title = QString::fromUtf8("ジョルヴァク");
+  jv::SetUi(&services);
+  std::vector<QWidget*> forms;
+  int rc = 0;
+  try {
+    forms = CreateForms();
+    QWidget* main = forms.front();
+    // Closing the main window ends the program, whatever else is open.
+    main->setAttribute(Qt::WA_QuitOnClose, true);
+    for (size_t i = 1; i < forms.size(); ++i) forms[i]->setAttribute(Qt::WA_QuitOnClose, false);
+    CloseOnSignals(main);
+    main->show();
+    app.exec();
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+  } catch (...) {
+    ShowException("");
+  }
+  // The main window goes first (its destruction writes the ini file while
+  // the settings and the drawing window still exist), then the others.
+  // Hosted forms die with the main window; QPointer skips them afterwards.
+  std::vector<QPointer<QWidget>> guarded(forms.begin(), forms.end());
+  for (auto& f : guarded) delete f.data();
+  jv::SetUi(nullptr);
+  return rc;
+}

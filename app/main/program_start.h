@@ -1,0 +1,20 @@
+#pragma once
+// The program entry: the application object, its title, the twelve forms in
+// their order and the message loop.
+#include <functional>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+int RunProgram(int argc, char** argv);
+
+// Creates the forms in their order (the main window first); the returned
+// widgets are owned by the caller. Exposed for tests.
+std::vector<QWidget*> CreateForms();
+
+// Names of the forms in creation order.
+extern const char* const kFormNames[12];
+
+// The form of that object name, or nullptr.
+QWidget* FindForm(const char* name);

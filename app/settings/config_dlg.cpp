@@ -1,0 +1,209 @@
+#include "app/settings/config_dlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "app/controls/rounding.h"
+#include "platform/ini/ini_file.h"
+#include "platform/paths/program_folder.h"
+#include "platform/text/cp932.h"
+#include "platform/text/cp932_qt.h"
+
+TConfigDlg* ConfigDlg = nullptr;
+
+namespace {
+
+// The sixteen drawing colours; never changed after creation.
+constexpr TColor kDrawingColors[16] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF,
+                                       0xFFFF00, 0xFFFFFF, 0x8000C0, 0x4080C0, 0x0080FF, 0x80C080,
+                                       0xFF8000, 0xFF4080, 0xC0C0C0, 0x808080};
+
+QCheckBox* Check(QWidget* parent, QFormLayout* form, const char* name) {
+  auto* c = new QCheckBox(QString::fromLatin1(name), parent);
+  c->setObjectName(QString::fromLatin1(name));
+  form->addRow(c);
+  return c;
+}
+
+QLineEdit* Edit(QWidget* parent, QFormLayout* form, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  form->addRow(QString::fromLatin1(name), e);
+  return e;
+}
+
+QString RealText(double v) { return QString::fromStdString(jv::TIniFile::FormatFloat(v)); }
+
+}  // namespace
+
+int32_t BackupIntervalOf(int32_t autoSave) {
+  switch (autoSave) {
+    case 0: return 50;
+    case 1: return 100;
+    case 2: return 200;
+    case 3: return 500;
+    default: return 1000;
+  }
+}
+
+TConfigDlg::TConfigDlg(std::string programFolder, QWidget* parent)
+    : QDialog(parent), ProgramFolder(std::move(programFolder)), IniFileName(ProgramFolder + jv::kIniFileName) {
+  setObjectName(QStringLiteral("ConfigDlg"));
+  if (!ConfigDlg) ConfigDlg = this;
+  auto* form = new QFormLayout(this);
+  ShowGridCheck = Check(this, form, "ShowGridCheck");
+  ShowHintCheck = Check(this, form, "ShowHintCheck");
+  ShowPaperSizeCheck = Check(this, form, "ShowPaperSizeCheck");
+  MaxMainWindowCheck = Check(this, form, "MaxMainWindowCheck");
+  VertPointCheck = Check(this, form, "VertPointCheck");
+  CrossPointCheck = Check(this, form, "CrossPointCheck");
+  SidePointCheck = Check(this, form, "SidePointCheck");
+  PolePointCheck = Check(this, form, "PolePointCheck");
+  CenterPointCheck = Check(this, form, "CenterPointCheck");
+  OnPointCheck = Check(this, form, "OnPointCheck");
+  TextAnglQueryCheck = Check(this, form, "TextAnglQueryCheck");
+  BlackConvertCheck = Check(this, form, "BlackConvertCheck");
+  WhiteConvertCheck = Check(this, form, "WhiteConvertCheck");
+  GridEdit = Edit(this, form, "GridEdit");
+  FontFacEdit = Edit(this, form, "FontFacEdit");
+  JV1FolderEdit = Edit(this, form, "JV1FolderEdit");
+  DxfFolderEdit = Edit(this, form, "DxfFolderEdit");
+  SymbolFolderEdit = Edit(this, form, "SymbolFolderEdit");
+  TitleFolderEdit = Edit(this, form, "TitleFolderEdit");
+  NcFolderEdit = Edit(this, form, "NcFolderEdit");
+  QuickText = new QPlainTextEdit(this);
+  QuickText->setObjectName(QStringLiteral("QuickText"));
+  form->addRow(QuickText);
+
+  for (int i = 0; i < 16; ++i) ColorTable[i] = kDrawingColors[i];
+  LoadSettings();
+}
+
+void TConfigDlg::LoadQuickTexts() {
+  QuickText->clear();
+  // The input box offers the quick texts; it is refilled from the editor.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() != QLatin1String("MainForm")) continue;
+    if (auto* box = w->findChild<QComboBox*>(QStringLiteral("InputComboBox"))) box->clear();
+  }
+  jv::TIniFile ini(IniFileName);
+  const int count = ini.ReadInteger("TEXT", "QuickTextCount", 0);
+  QStringList lines;
+  // A damaged count must not make us read without bound.
+  for (int n = 0; n < count && n < 10000; ++n)
+    lines << jv::QStringFromCp932(ini.ReadString("TEXT", "QuickText" + std::to_string(n), ""));
+  QuickText->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TConfigDlg::LoadSettings() {
+  LoadQuickTexts();
+  {
+    jv::TIniFile ini(IniFileName);
+    const char* c = "CONFIG";
+    Grid = ini.ReadFloat(c, "Grid", 1.0);
+    ShowGridCheck->setChecked(ini.ReadBool(c, "ShowGrid", false));
+    ShowHint = ini.ReadBool(c, "ShowHint", true);
+    setToolTipDuration(ShowHint ? -1 : 0);
+    ShowPaperSizeCheck->setChecked(ini.ReadBool(c, "ShowPaperSize", true));
+    MaxMainWindowCheck->setChecked(ini.ReadBool(c, "MaxMainWindow", false));
+    ZoomFac = ini.ReadFloat(c, "ZoomFac", 1.5);
+    ScrollFac = ini.ReadInteger(c, "ScrollFac", 150);
+    PointSize = ini.ReadInteger(c, "PointSize", 1);
+    Language = ini.ReadString(c, "Language", "Japanese.txt");
+    FontName = ini.ReadString(c, "Font", jv::Cp932Literal("ＭＳ ゴシック"));
+    FontFac = ini.ReadFloat(c, "FontFac", 1.0);
+    TempColor = ini.ReadInteger(c, "TempColor", 0x008000);
+    ScreenColor = ini.ReadInteger(c, "ScreenColor", 0xFAE6E6);
+    GridColor = ini.ReadInteger(c, "GridColor", 0xC00000);
+    TitleColor = ini.ReadInteger(c, "TitleColor", 0xDEC4B0);
+    TrapColor = ini.ReadInteger(c, "TrapColor", 0xCBC0FF);
+    HitColor = ini.ReadInteger(c, "HitColor", 0x00D7FF);
+    XorColor = ini.ReadInteger(c, "XorColor", 0xB469FF);
+    BackPageColor = ini.ReadInteger(c, "BackPageColor", 0xEBCE87);
+    SeekColor = ini.ReadInteger(c, "SeekColor", 0x4763FF);
+    const TColor display[9] = {TempColor, ScreenColor, GridColor,     TitleColor, TrapColor,
+                               HitColor,  XorColor,    BackPageColor, SeekColor};
+    for (int i = 0; i < 9; ++i) ColorTable[16 + i] = display[i];
+    AutoPenLine = ini.ReadInteger(c, "AutoPenLine", 0);
+    AutoPenDim = ini.ReadInteger(c, "AutoPenDim", 3);
+    AutoPenText = ini.ReadInteger(c, "AutoPenText", 12);
+    SymbolColor = ini.ReadInteger(c, "SymbolColor", 0);
+    BlackConvert = ini.ReadBool(c, "BlackConvert", true);
+    BlackConvertCheck->setChecked(BlackConvert);
+    WhiteConvert = ini.ReadBool(c, "WhiteConvert", true);
+    WhiteConvertCheck->setChecked(WhiteConvert);
+    AutoSave = ini.ReadInteger(c, "AutoSave", 1);
+    BackupInterval = BackupIntervalOf(AutoSave);
+    PaperSize = ini.ReadInteger(c, "PaperSize", 4);
+    PaperDirection = ini.ReadInteger(c, "PaperDirection", 1) != 0;
+    VertPointCheck->setChecked(ini.ReadBool(c, "VertPoint", true));
+    CrossPointCheck->setChecked(ini.ReadBool(c, "CrossPoint", true));
+    SidePointCheck->setChecked(ini.ReadBool(c, "SidePoint", true));
+    PolePointCheck->setChecked(ini.ReadBool(c, "PolePoint", true));
+    CenterPointCheck->setChecked(ini.ReadBool(c, "CenterPoint", true));
+    OnPointCheck->setChecked(ini.ReadBool(c, "OnPoint", true));
+
+    const char* d = "DIM";
+    ArrowLen = ini.ReadFloat(d, "ArrowLen", 2.5);
+    ArrowWidth = ini.ReadFloat(d, "ArrowWidth", 1.0);
+    DimOutLen = ini.ReadFloat(d, "DimOutLen", 5.0);
+    DimOverLen = ini.ReadFloat(d, "DimOverLen", 2.0);
+    DimSpace = ini.ReadFloat(d, "DimSpace", 1.0);
+    DimTextShift = ini.ReadFloat(d, "DimTextShift", 0.5);
+    DimDotDia = ini.ReadFloat(d, "DimDotDia", 2.0);
+    DimExp = ini.ReadInteger(d, "DimExp", 2);
+    DimSetCenter = ini.ReadBool(d, "DimSetCenter", false);
+
+    const char* p = "PRINTER";
+    PrintWidthFac = ini.ReadInteger(p, "PrintWidthFac", 1);
+    PrintDimWidthFac = ini.ReadInteger(p, "PrintDimWidthFac", 0);
+    PrintMoveX = ini.ReadInteger(p, "PrintMoveX", 0);
+    PrintMoveY = ini.ReadInteger(p, "PrintMoveY", 0);
+    ColorPrint = ini.ReadBool(p, "ColorPrint", true);
+
+    const char* l = "LINETYPE";
+    Dash1 = ini.ReadFloat(l, "Dash1", 3.0);
+    Dash2 = ini.ReadFloat(l, "Dash2", 1.0);
+    Dot1 = ini.ReadFloat(l, "Dot1", 1.0);
+    Dot2 = ini.ReadFloat(l, "Dot2", 2.0);
+    DashDot1 = ini.ReadFloat(l, "DashDot1", 5.0);
+    DashDot2 = ini.ReadFloat(l, "DashDot2", 1.0);
+    DashDot3 = ini.ReadFloat(l, "DashDot3", 1.0);
+    DashDotDot1 = ini.ReadFloat(l, "DashDotDot1", 5.0);
+    DashDotDot2 = ini.ReadFloat(l, "DashDotDot2", 1.0);
+    DashDotDot3 = ini.ReadFloat(l, "DashDotDot3", 1.0);
+    DashDotDotDot1 = ini.ReadFloat(l, "DashDotDotDot1", 5.0);
+    DashDotDotDot2 = ini.ReadFloat(l, "DashDotDotDot2", 1.0);
+    DashDotDotDot3 = ini.ReadFloat(l, "DashDotDotDot3", 1.0);
+
+    // Folders are paths: CP932 in the file, UTF-8 here.
+    auto folder = [&](const char* key, const char* name) {
+      return jv::Utf8FromCp932(ini.ReadString("FOLDER", key, *jv::Cp932FromUtf8(ProgramFolder + name)));
+    };
+    Jv1Folder = folder("Jv1Folder", "DRAW");
+    DxfFolder = folder("DxfFolder", "DXF");
+    SymbolFolder = folder("SymbolFolder", "SYMBOL");
+    TitleFolder = folder("TitleFolder", "TITLE");
+    TextAnglQueryCheck->setChecked(ini.ReadBool("TEXT", "TextAnglQuery", false));
+    ReadLayerOpen = ini.ReadBool("CONVERT", "ReadLayerOpen", true);
+    DxfWriteTitle = ini.ReadBool("CONVERT", "DxfWriteTitle", true);
+    DxfTextFactor = ini.ReadFloat("CONVERT", "DxfTextFactor", 1.0);
+    NcFolder = folder("NcFolder", "NC");
+  }
+  GridEdit->setText(RealText(jv::InRangeOrDefault(Grid, 0.001, 1000, 10)));
+  ShowHintCheck->setChecked(ShowHint);
+  FontFacEdit->setText(RealText(jv::InRangeOrDefault(FontFac, 0.5, 1.5, 1)));
+  JV1FolderEdit->setText(QString::fromStdString(Jv1Folder));
+  DxfFolderEdit->setText(QString::fromStdString(DxfFolder));
+  SymbolFolderEdit->setText(QString::fromStdString(SymbolFolder));
+  TitleFolderEdit->setText(QString::fromStdString(TitleFolder));
+  NcFolderEdit->setText(QString::fromStdString(NcFolder));
+}
+
+std::string TConfigDlg::DrawingFolderPath(const std::string& name) const { return Jv1Folder + "/" + name; }
+std::string TConfigDlg::SymbolFolderPath(const std::string& name) const { return SymbolFolder + "/" + name; }
+std::string TConfigDlg::TitleFolderPath(const std::string& name) const { return TitleFolder + "/" + name; }

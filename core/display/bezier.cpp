@@ -1,0 +1,35 @@
+#include "core/display/bezier.h"
+
+#include <cmath>
+
+namespace {
+
+// Unit vector of `to - from`, or of the fallback when that has no length.
+DPoint Direction(DPoint from, DPoint to, DPoint fallbackFrom, DPoint fallbackTo) {
+  double dx = to.x - from.x, dy = to.y - from.y;
+  double len = std::hypot(dx, dy);
+  if (len == 0) {
+    // A neighbour chord of zero length (a closed two-point curve, a point
+    // given twice) gives no tangent; the span's own chord does.
+    dx = fallbackTo.x - fallbackFrom.x;
+    dy = fallbackTo.y - fallbackFrom.y;
+    len = std::hypot(dx, dy);
+    if (len == 0) return {0, 0};
+  }
+  return {dx / len, dy / len};
+}
+
+}  // namespace
+
+BezierSpan BezierControlPoints(DPoint p0, DPoint p1, DPoint p2, DPoint p3) {
+  const double l = kBezierTension * std::hypot(p2.x - p1.x, p2.y - p1.y);
+  const DPoint d1 = Direction(p0, p2, p1, p2);
+  const DPoint d2 = Direction(p3, p1, p2, p1);
+  return {p1, {p1.x + l * d1.x, p1.y + l * d1.y}, {p2.x + l * d2.x, p2.y + l * d2.y}, p2};
+}
+
+DPoint BezierPoint(const BezierSpan& s, double t) {
+  const double u = 1 - t;
+  const double b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
+  return {b0 * s.P1.x + b1 * s.C1.x + b2 * s.C2.x + b3 * s.P2.x, b0 * s.P1.y + b1 * s.C1.y + b2 * s.C2.y + b3 * s.P2.y};
+}

@@ -1,0 +1,72 @@
+#include "core/display/bezier.h"
+#include "core/display/draw_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+bool DrawContext::DrawCurve(std::span<const DPoint> points, bool closed) {
+  const int n = int(points.size());
+  if (n == 0) return false;
+  std::vector<DPoint> screen;
+  screen.reserve(n);
+  for (const DPoint& p : points) screen.push_back(View.WorldToScreenRounded(p.x, p.y));
+  if (CurrentCanvas)
+    for (const DPoint& s : screen) {
+      const int x = CutToPixel(s.x), y = CutToPixel(s.y);
+      CurrentCanvas->Rectangle(x - 1, y - 1, x + 2, y + 2);  // a 3-by-3 mark
+    }
+
+  // Neighbour i of the curve, copies of the ends standing before and after
+  // an open curve, the points wrapping round on a closed one.
+  auto at = [&](int i) {
+    if (closed) return screen[((i % n) + n) % n];
+    return screen[std::clamp(i, 0, n - 1)];
+  };
+  bool visible = false;
+  PolylineTo(screen[0].x, screen[0].y, true);
+  const int spans = closed ? n : n - 1;
+  for (int i = 0; i < spans; ++i) {
+    const BezierSpan span = BezierControlPoints(at(i - 1), at(i), at(i + 1), at(i + 2));
+    for (int s = 1; s <= kBezierSteps; ++s) {
+      const DPoint p = BezierPoint(span, s * 0.05);
+      visible |= PolylineTo(p.x, p.y, false);
+    }
+  }
+  return visible;
+}
+
+bool DrawContext::DrawEllipse(double cx, double cy, double rotation, double firstLength, double secondLength,
+                              double start, double end) {
+  const DPoint c = View.WorldToScreenRounded(cx, cy);
+  const double k = View.PixelsPerMm();
+  const double a = firstLength * 0.5 * k;
+  const double b = secondLength * 0.5 * k;
+  const double cr = std::cos(rotation), sr = std::sin(rotation);
+  auto at = [&](double t) {
+    const double u = a * std::cos(t), v = b * std::sin(t);
+    if (rotation == 0) return DPoint{c.x + u, c.y - v};
+    return DPoint{c.x + u * cr - v * sr, c.y - (u * sr + v * cr)};
+  };
+  constexpr double kStep = 0.05235987755982988;  // 3 degrees
+  DPoint p = at(start);
+  PolylineTo(p.x, p.y, true);
+  bool visible = false;
+  // An ellipse spans at most one turn (121 steps); the bound only stops a
+  // damaged record from walking forever.
+  for (int i = 1; i <= 200; ++i) {
+    double t = start + i * kStep;
+    const bool last = end + 0.00005 < t + kStep;
+    if (last) t = end;
+    p = at(t);
+    visible |= PolylineTo(p.x, p.y, false);
+    if (last) break;
+  }
+  return visible;
+}
+
+bool DrawContext::DrawHatching(std::span<const HatchSegment> segments) {
+  bool visible = false;
+  for (const HatchSegment& s : segments) visible |= DrawLine(s.x1, s.y1, s.x2, s.y2);
+  return visible;
+}

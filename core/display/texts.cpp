@@ -1,0 +1,97 @@
+#include "core/display/draw_context.h"
+
+#include "platform/gdi/canvas.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Rounded half away from zero, then cut, clamped to the pixel range.
+std::int32_t RoundPixel(double v) { return CutToPixel(std::round(v)); }
+
+// A CP932 lead byte: the character takes two bytes.
+bool IsLeadByte(unsigned char b) { return (b > 0x80 && b < 0xA0) || b >= 0xE0; }
+
+// Fonts of the drawing window: fixed pitch TrueType faces, Shift-JIS set.
+void SetFont(Canvas& canvas, std::string_view face, int height, int escapement, bool italic) {
+  canvas.Font.Face = Cp932ToQString(face);
+  canvas.Font.Height = height;
+  canvas.Font.Escapement = escapement;
+  canvas.Font.Italic = italic;
+}
+
+}  // namespace
+
+void DrawContext::DrawLabel(double x, double y, int heightPixels, int color, std::string_view text) {
+  const DPoint p = View.WorldToScreenRounded(x, y);
+  if (!CurrentCanvas || View.ClipOutcode(p.x, p.y) != 0) return;
+  SetFont(*CurrentCanvas, FontName, heightPixels, 0, false);
+  CurrentCanvas->Font.Color = Rgb(color);
+  CurrentCanvas->Brush.Clear = true;
+  CurrentCanvas->TextOut(CutToPixel(p.x) + 3, CutToPixel(p.y) - 3, text);
+}
+
+bool DrawContext::DrawPrimitiveText(double x, double y, double angle, double height, std::string_view text, bool slant) {
+  return DrawText(x, y, angle, height, text, slant, {});
+}
+
+bool DrawContext::DrawText(double x, double y, double angle, double height, std::string_view text, bool slant,
+                           std::string_view face) {
+  if (text.empty()) return false;
+  // The exact screen point: each piece is rounded once where it is set
+  // (rounding the already rounded point again would shift half the texts).
+  const DPoint p = View.WorldToScreen(x, y);
+  const double hp = SizeFactor * View.ViewScale * double(kPixelFactor) * height;
+  const double w = hp * 0.5 * double(text.size());
+  // Screen directions: along the text and up from its base (y reversed).
+  const DPoint along{std::cos(angle), -std::sin(angle)};
+  const DPoint up{std::cos(angle + std::numbers::pi / 2), -std::sin(angle + std::numbers::pi / 2)};
+  const std::array<DPoint, 4> box = {
+      p,
+      DPoint{p.x + hp * up.x, p.y + hp * up.y},
+      DPoint{p.x + hp * up.x + w * along.x, p.y + hp * up.y + w * along.y},
+      DPoint{p.x + w * along.x, p.y + w * along.y},
+  };
+  int common = 15;
+  for (const DPoint& q : box) common &= View.ClipOutcode(q.x, q.y);
+  if (common != 0) return false;
+  if (!CurrentCanvas) return true;
+
+  const double f = std::round(hp);
+  if (!(f >= 4 && f <= 1000) || CurrentCanvas->Pen.Mode == CanvasPenMode::NotXor) {
+    // Too small to read, too large to rasterise, or a rubber band that must
+    // invert exactly: the outline box stands for the text.
+    CurrentCanvas->Pen.Width = 1;
+    for (int i = 0; i < 4; ++i) DrawScreenSegment(box[i], box[(i + 1) % 4]);
+    return true;
+  }
+  double a = angle < 0 ? angle + 2 * std::numbers::pi : angle;
+  const int escapement = int(std::round(a * 180 / std::numbers::pi * 10));
+  SetFont(*CurrentCanvas, face.empty() ? std::string_view(FontName) : face, int(f), escapement, slant);
+  CurrentCanvas->Font.Color = Rgb(ActiveColor);
+  if (ActiveColor == kColorErase) {
+    // Erasing wipes the text's own background as well.
+    CurrentCanvas->Brush.Clear = false;
+    CurrentCanvas->Brush.Color = Rgb(kColorErase);
+  } else {
+    CurrentCanvas->Brush.Clear = true;
+  }
+  if (text.size() <= 6) {
+    CurrentCanvas->TextOut(RoundPixel(p.x), RoundPixel(p.y), text);
+    return true;
+  }
+  const double e = SizeFactor * height * View.ViewScale;
+  DPoint at = p;
+  for (std::size_t i = 0; i < text.size();) {
+    const bool wide = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+    const std::size_t n = wide ? 2 : 1;
+    CurrentCanvas->TextOut(RoundPixel(at.x), RoundPixel(at.y), text.substr(i, n));
+    const double advance = (wide ? 3.58 : 1.79) * e;
+    at.x += advance * along.x;
+    at.y += advance * along.y;
+    i += n;
+  }
+  return true;
+}

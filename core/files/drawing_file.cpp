@@ -1,0 +1,289 @@
+#include "core/files/drawing_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/files/byte_io.h"
+#include "core/files/element_record.h"
+#include "core/files/file_io.h"
+#include "core/geometry/geometry_helpers.h"
+#include "core/model/element_store.h"
+#include "core/model/pages_layers.h"
+
+namespace jorvak {
+namespace {
+
+constexpr char kNativeMagic[] = "JORVAK V1";
+constexpr char kQx7Magic[] = "HVDRAW V7";
+constexpr std::size_t kMagicCompared = 9;
+constexpr std::size_t kMaxNameBytes = 255;
+
+const char* MagicOf(HeadFormat f) { return f == HeadFormat::Native ? kNativeMagic : kQx7Magic; }
+const char* StopTextOf(HeadFormat f) {
+  return f == HeadFormat::Native ? "JV1 Read Erroe..." : "QX7 Read Erroe...";
+}
+
+// Note sizes are kept to four decimals, cut toward zero; the value times
+// 10000 passes through a 32-bit integer.
+double TruncateTo4Decimals(double v) {
+  double t = std::trunc(v * 10000.0);
+  if (t > std::numeric_limits<int32_t>::max()) t = std::numeric_limits<int32_t>::max();
+  if (t < std::numeric_limits<int32_t>::min()) t = std::numeric_limits<int32_t>::min();
+  return t / 10000.0;
+}
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+void WriteHead(ByteWriter& w, HeadFormat f, int16_t type) {
+  RecordHead h;
+  h.type = type;
+  std::array<uint8_t, 24> b{};
+  EncodeHead(b, f, h);
+  w.bytes(b.data(), HeadBytes(f));
+}
+
+void WriteName(ByteWriter& w, const std::string& name) {
+  const std::size_t n = std::min(name.size(), kMaxNameBytes);
+  w.bytes(name.data(), n);
+  w.zeros(kNameFieldBytes - n);
+}
+
+std::string ReadName(std::span<const uint8_t> field) {
+  std::string s = FixedText(field);
+  if (s.size() > kMaxNameBytes) s.resize(kMaxNameBytes);
+  return s;
+}
+
+void ReadPagePayload(std::span<const uint8_t> p, tgPage& page) {
+  ByteReader r(p);
+  page.PageName = ReadName(r.take(kNameFieldBytes));
+  page.FrameFile = ReadName(r.take(kNameFieldBytes));
+  page.PaperCode = static_cast<uint8_t>(r.u16());  // the low bytes of the two codes
+  page.Orientation = static_cast<uint8_t>(r.u16());
+  r.skip(4);
+  page.OriginX = r.f64();
+  page.OriginY = r.f64();
+  page.PageScale = r.f64();
+  page.SizeFactor = r.f64();
+}
+
+// Turns one record read from the file into an element of `d`; false when
+// no slot could be had.
+bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const ModelSettings& s) {
+  int32_t colour = rec.head.color;
+  if (s.WhiteConvertCheck && colour == 7) colour = s.AutoPenLine;
+  if (s.BlackConvertCheck && colour == 0) colour = s.AutoPenLine;
+  const int i = AllocateElement(d);
+  if (i < 0) return false;
+  tgDrawBase e;
+  e.Geometry = rec.geometry;
+  if (rec.head.type == kCurve) {
+    tgP100 block;
+    std::copy(rec.points.begin(), rec.points.end(), block.P.begin());
+    d.CurvePoints.push_back(block);
+    e.SetInt(kCurveBlockOffset, static_cast<int32_t>(d.CurvePoints.size() - 1));
+  } else if (rec.head.type == kHatch) {
+    d.Hatches.push_back(rec.segments);
+    e.SetInt(kHatchListOffset, static_cast<int32_t>(d.Hatches.size() - 1));
+  } else if (rec.head.type == kArc) {
+    if (std::fabs(e.R(4) - e.R(3)) >= kTwoPi) {  // a full turn or more: a whole circle
+      e.SetR(3, 0.0);
+      e.SetR(4, kTwoPi);
+    }
+  } else if (rec.head.type == kNote) {
+    e.SetR(3, TruncateTo4Decimals(e.R(3)));
+  }
+  e.Type = static_cast<uint8_t>(rec.head.type);
+  e.Page = rec.head.page;
+  e.Layer = rec.head.layer;
+  e.Color = static_cast<uint8_t>(colour);
+  e.LineType = static_cast<uint8_t>(rec.head.lineType);
+  e.LineWidth = static_cast<uint8_t>(rec.head.lineWidth);
+  std::string text1 = rec.texts[0];
+  if (f == HeadFormat::Qx7 && rec.head.type == kSymbol && !text1.empty()) {
+    // The sibling's symbols are looked up as our own symbol files of the same name.
+    text1 = ChangeFileExt(text1, ".JVS");
+  }
+  e.Text1 = AddString(d, text1);
+  e.Text2 = AddString(d, rec.texts[1]);
+  e.Text3 = AddString(d, rec.texts[2]);
+  d.Elements[i] = e;
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f) {
+  ByteWriter w;
+  w.bytes(MagicOf(f), kMagicCompared);
+  w.u8(0);
+  auto header = d.HeaderBlock;
+  const int16_t seven = 7;
+  std::memcpy(header.data(), &seven, 2);
+  w.bytes(header.data(), header.size());
+  for (const tgPage& p : d.Pages) {
+    WriteHead(w, f, kPageRecord);
+    WriteName(w, p.PageName);
+    WriteName(w, p.FrameFile);
+    w.u16(p.PaperCode);
+    w.u16(p.Orientation);
+    w.zeros(4);
+    w.f64(p.OriginX);
+    w.f64(p.OriginY);
+    w.f64(p.PageScale);
+    w.f64(p.SizeFactor);
+    for (const tgLayer& l : p.Layers) {
+      WriteHead(w, f, kLayerRecord);
+      WriteName(w, l.LayerName);
+      w.zeros(kLayerPayloadBytes - kNameFieldBytes);
+    }
+    WriteHead(w, f, kEndRecord);
+  }
+  WriteHead(w, f, kEndRecord);
+  for (const tgDrawBase& e : d.Elements) {
+    if (e.Deleted || !IsElementType(e.Type)) continue;
+    WriteElementRecord(w, f, RecordOfElement(d, e));
+  }
+  return std::move(w.out());
+}
+
+FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const std::string& fileName,
+                            const ModelSettings& s, Drawing& d) {
+  FileResult res;
+  if (bytes.size() < kMagicBytes || std::memcmp(bytes.data(), MagicOf(f), kMagicCompared) != 0) {
+    res.notes.push_back({NoteKind::Beep, ""});
+    res.notes.push_back({NoteKind::ErrorBox, "バージョンが違います。"});
+    return res;
+  }
+  ByteReader r(bytes);
+  r.skip(kMagicBytes);
+  Drawing nd;
+  {
+    const std::size_t n = std::min<std::size_t>(kHeaderBlockBytes, r.remaining());
+    r.bytes(nd.HeaderBlock.data(), n);
+    if (n < kHeaderBlockBytes) res.issues.push_back({r.offset(), "header block cut short"});
+  }
+  NewDrawing(nd, fileName, s);
+  nd.Pages.clear();
+  const std::size_t hb = HeadBytes(f);
+  auto nextHead = [&]() { return DecodeHead(r.take(hb), f); };
+  bool damaged = false;
+
+  // Pages with their layers, up to the end record that closes the list.
+  bool firstPageTaken = false;
+  while (!damaged && r.remaining() >= hb) {
+    RecordHead head = nextHead();
+    if (head.type == kEndRecord) break;
+    if (head.type != kPageRecord) continue;
+    const auto payload = r.take(kPagePayloadBytes);
+    if (r.failed()) {
+      res.issues.push_back({r.offset(), "page record cut short"});
+      damaged = true;
+      break;
+    }
+    // The sibling's later pages are read past with their layers.
+    const bool keep = f == HeadFormat::Native || !firstPageTaken;
+    firstPageTaken = true;
+    tgPage* page = nullptr;
+    if (keep) {
+      page = &nd.Pages[NewPage(nd, "", s)];
+      ReadPagePayload(payload, *page);
+      page->Shown = 0;
+      page->Layers.clear();
+      if (f == HeadFormat::Qx7) {
+        if (Contains(page->FrameFile, ".rf4") || Contains(page->FrameFile, ".RF4"))
+          page->FrameFile = ChangeFileExt(page->FrameFile, ".RF7");
+        if (page->PaperCode < 3) page->PaperCode = 3;  // A0-A2 become A3
+      }
+    }
+    while (r.remaining() >= hb) {
+      head = nextHead();
+      if (head.type != kLayerRecord) break;  // normally the page's end record
+      const auto layer = r.take(kLayerPayloadBytes);
+      if (r.failed()) {
+        res.issues.push_back({r.offset(), "layer record cut short"});
+        damaged = true;
+        break;
+      }
+      if (page) page->Layers.push_back({ReadName(layer.first(kNameFieldBytes)), 1});
+    }
+    // Every page needs a layer; a page stored without any gets one.
+    if (page && page->Layers.empty()) page->Layers.push_back({"Layer0", 1});
+  }
+
+  // Elements, to the end of the file.
+  while (!damaged && r.remaining() >= hb) {
+    const std::size_t at = r.offset();
+    ElementRecord rec;
+    const RecordStatus st = ReadElementRecord(r, f, rec);
+    if (st == RecordStatus::UnknownType) {
+      res.notes.push_back({NoteKind::StopBox, StopTextOf(f)});
+      res.issues.push_back({at, "unknown element type " + std::to_string(rec.head.type)});
+      break;
+    }
+    if (st == RecordStatus::Truncated) {
+      res.issues.push_back({at, "element record cut short"});
+      break;
+    }
+    if (st == RecordStatus::BadLength) {
+      res.issues.push_back({at, "negative text length or count"});
+      break;
+    }
+    if (rec.pointsCut) res.issues.push_back({at, "curve of more than 100 points cut to 100"});
+    if (f == HeadFormat::Qx7 && rec.head.page != 0) continue;
+    if (!StoreElement(nd, rec, f, s)) break;
+  }
+
+  if (nd.Pages.empty()) NewPage(nd, "", s);  // a file without a page record
+  nd.CurrentPage = 0;
+  nd.CurrentLayer = 0;
+  nd.Pages[0].Shown = 1;
+  CheckPageLayerRange(nd);
+  nd.Modified = false;
+  res.notes.insert(res.notes.end(), nd.Notes.begin(), nd.Notes.end());
+  nd.Notes = std::move(d.Notes);
+  d = std::move(nd);
+  res.ok = true;
+  return res;
+}
+
+namespace {
+
+FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f) {
+  FileResult res;
+  const std::vector<uint8_t> bytes = DrawingFileBytes(d, f);
+  if (!WriteFileAtomically(path, bytes)) {
+    res.notes.push_back({NoteKind::ErrorBox, "保存に失敗しました！"});
+    return res;
+  }
+  d.Modified = false;
+  res.ok = true;
+  return res;
+}
+
+FileResult Load(Drawing& d, const std::filesystem::path& path, const ModelSettings& s, HeadFormat f) {
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) {
+    FileResult res;
+    res.notes.push_back({NoteKind::ErrorBox, "ファイルが開けませんでした！"});
+    return res;
+  }
+  return ParseDrawingFile(*bytes, f, path.string(), s, d);
+}
+
+}  // namespace
+
+FileResult SaveDrawingFile(Drawing& d, const std::filesystem::path& path) {
+  return Save(d, path, HeadFormat::Native);
+}
+FileResult SaveSiblingFile(Drawing& d, const std::filesystem::path& path) { return Save(d, path, HeadFormat::Qx7); }
+FileResult LoadDrawingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s) {
+  return Load(d, path, s, HeadFormat::Native);
+}
+FileResult LoadSiblingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s) {
+  return Load(d, path, s, HeadFormat::Qx7);
+}
+
+}  // namespace jorvak

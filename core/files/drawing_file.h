@@ -1,0 +1,42 @@
+// The native drawing file (magic "JORVAK V1", 24-byte record heads) and the
+// sibling product's QX7 file (magic "HVDRAW V7", 20-byte heads): all pages
+// with their layers, then every live element.
+//
+// Readers build a fresh drawing and replace the open one only when the file
+// is accepted; damage ends the reading at the damaged record and keeps what
+// was read before it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/files/read_result.h"
+#include "core/files/record_head.h"
+#include "core/model/drawing.h"
+#include "core/model/model_settings.h"
+
+namespace jorvak {
+
+inline constexpr std::size_t kMagicBytes = 10;
+inline constexpr std::size_t kPagePayloadBytes = 552;
+inline constexpr std::size_t kLayerPayloadBytes = 264;
+inline constexpr std::size_t kNameFieldBytes = 256;
+
+// Writes the drawing; on success clears Modified. A failed write leaves the
+// old file as it was, keeps Modified and reports "保存に失敗しました！".
+FileResult SaveDrawingFile(Drawing& d, const std::filesystem::path& path);
+FileResult SaveSiblingFile(Drawing& d, const std::filesystem::path& path);
+// Replaces `d` with the file's drawing (the QX7 reader takes its first
+// page only); on refusal `d` stays as it was.
+FileResult LoadDrawingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s);
+FileResult LoadSiblingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s);
+
+// The same on bytes in memory. `fileName` names the new drawing.
+std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f);
+FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const std::string& fileName,
+                            const ModelSettings& s, Drawing& d);
+
+}  // namespace jorvak

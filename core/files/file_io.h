@@ -1,0 +1,27 @@
+// Whole-file reading with a size bound, and saving through a temporary file
+// renamed over the target so that a failed save never harms the old file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace jorvak {
+
+// Drawings, frames and work files are far smaller; a larger file is damage
+// or not one of ours, and reading it would only exhaust memory.
+inline constexpr std::uintmax_t kMaxFileBytes = 512u * 1024 * 1024;
+
+// The file's bytes; nothing when it cannot be opened or read, or is larger
+// than the limit.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                  std::uintmax_t limit = kMaxFileBytes);
+
+// Writes a temporary file beside the target, flushes it to the disk and
+// renames it over the target. False, with the target untouched and no
+// temporary file left behind, when any step fails.
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+}  // namespace jorvak

@@ -1,0 +1,67 @@
+#include "core/files/folder_names.h"
+
+#include <system_error>
+#include <vector>
+
+namespace jorvak {
+namespace {
+
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> SplitParts(const std::string& name) {
+  std::vector<std::string> parts(1);
+  for (char c : name) {
+    if (c == '/' || c == '\\') {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path& folder, const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
+  if (name.size() >= 2 && name[1] == ':') return std::nullopt;  // a drive letter
+  const std::vector<std::string> parts = SplitParts(name);
+  std::filesystem::path at = folder;
+  std::error_code ec;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::string& part = parts[k];
+    // An empty first part is an absolute name; "." and ".." leave the folder.
+    if (part.empty() || part == "." || part == "..") return std::nullopt;
+    std::filesystem::path next = at / part;
+    if (!std::filesystem::exists(next, ec)) {
+      std::optional<std::filesystem::path> found;
+      for (const auto& entry : std::filesystem::directory_iterator(at, ec)) {
+        if (SameIgnoringAsciiCase(entry.path().filename().string(), part)) {
+          found = entry.path();
+          break;
+        }
+      }
+      if (ec || !found) return std::nullopt;
+      next = *found;
+    }
+    at = next;
+  }
+  // Symbolic links could still point outside; take the file only when its
+  // real place lies inside the folder.
+  const auto real = std::filesystem::weakly_canonical(at, ec);
+  const auto base = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return std::nullopt;
+  const auto rel = real.lexically_relative(base);
+  if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+  if (!std::filesystem::is_regular_file(real, ec)) return std::nullopt;
+  return at;
+}
+
+}  // namespace jorvak

@@ -1,0 +1,18 @@
+// File names stored inside drawings (frame files, symbol files, title
+// blocks) are looked up inside their configured folder only.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace jorvak {
+
+// The existing regular file that `name` names inside `folder`: relative
+// names only, '/' or '\' between parts, no "." or ".." parts, each part
+// matched without regard to ASCII letter case. Anything else is not found.
+// `name` is in the file system's encoding (UTF-8); the caller converts a
+// CP932 name from a drawing first.
+std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path& folder, const std::string& name);
+
+}  // namespace jorvak

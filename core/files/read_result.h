@@ -1,0 +1,24 @@
+// What a file reader or writer hands back besides the data: the messages
+// the window shows, in order, and the damage found, with its offset.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/model/user_note.h"
+
+namespace jorvak {
+
+struct ReadIssue {
+  std::size_t offset = 0;
+  std::string what;
+};
+
+struct FileResult {
+  bool ok = false;
+  UserNotes notes;
+  std::vector<ReadIssue> issues;
+};
+
+}  // namespace jorvak

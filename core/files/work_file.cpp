@@ -1,0 +1,55 @@
+#include "core/files/work_file.h"
+
+#include "core/files/byte_io.h"
+#include "core/files/file_io.h"
+
+namespace jorvak {
+
+WorkFile ParseWorkFile(std::span<const uint8_t> bytes) {
+  WorkFile wf;
+  wf.result.ok = true;
+  ByteReader r(bytes);
+  constexpr HeadFormat f = HeadFormat::Native;
+  while (r.remaining() >= HeadBytes(f)) {
+    const std::size_t at = r.offset();
+    ElementRecord rec;
+    const RecordStatus st = ReadElementRecord(r, f, rec);
+    if (st == RecordStatus::Ok) {
+      wf.records.push_back(std::move(rec));
+      continue;
+    }
+    wf.complete = false;
+    if (st == RecordStatus::UnknownType) {
+      wf.result.notes.push_back({NoteKind::StopBox, "ClipBord Read Erroe..."});
+      wf.result.issues.push_back({at, "unknown element type " + std::to_string(rec.head.type)});
+    } else if (st == RecordStatus::BadLength) {
+      wf.result.issues.push_back({at, "negative text length or count"});
+    } else {
+      wf.result.issues.push_back({at, "record cut short"});
+    }
+    return wf;
+  }
+  if (r.remaining() > 0) {
+    wf.complete = false;
+    wf.result.issues.push_back({r.offset(), "record head cut short"});
+  }
+  return wf;
+}
+
+WorkFile ReadWorkFile(const std::filesystem::path& path) {
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) return {};
+  return ParseWorkFile(*bytes);
+}
+
+std::vector<uint8_t> WorkFileBytes(std::span<const ElementRecord> records) {
+  ByteWriter w;
+  for (const auto& rec : records) WriteElementRecord(w, HeadFormat::Native, rec);
+  return std::move(w.out());
+}
+
+bool WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records) {
+  return WriteFileAtomically(path, WorkFileBytes(records));
+}
+
+}  // namespace jorvak

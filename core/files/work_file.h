@@ -1,0 +1,33 @@
+// The work file "WORP.DAT" of cut, copy, paste and the text dialogs: no
+// header, element records with 24-byte heads, coordinates relative to the
+// base point chosen when it was written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "core/files/element_record.h"
+#include "core/files/read_result.h"
+
+namespace jorvak {
+
+inline constexpr char kWorkFileName[] = "WORP.DAT";
+
+struct WorkFile {
+  FileResult result;  // ok false only when the file cannot be opened
+  std::vector<ElementRecord> records;  // in file order, up to any damage
+  bool complete = true;  // false when damage ended the reading early
+};
+
+// A cut last record ends the reading quietly; a record of a type that is no
+// element type ends it with the stop box "ClipBord Read Erroe...".
+WorkFile ParseWorkFile(std::span<const uint8_t> bytes);
+WorkFile ReadWorkFile(const std::filesystem::path& path);
+
+std::vector<uint8_t> WorkFileBytes(std::span<const ElementRecord> records);
+// Saved atomically; false when the file cannot be written.
+bool WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records);
+
+}  // namespace jorvak

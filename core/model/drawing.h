@@ -1,0 +1,45 @@
+// The whole drawing as plain data: element, string, curve point and hatch
+// stores, pages, the undo history and the file's carried header block.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/model/draw_base.h"
+#include "core/model/page.h"
+#include "core/model/undo_record.h"
+#include "core/model/user_note.h"
+
+namespace jorvak {
+
+inline constexpr int kHeaderBlockBytes = 1248;
+
+// Elements are addressed by their index in `Elements` and never removed,
+// only flagged deleted; nothing holds a pointer to a record.
+struct Drawing {
+  std::vector<tgDrawBase> Elements;   // element store; size() is the element count
+  std::vector<std::string> Strings;   // string store (CP932 bytes)
+  std::vector<tgP100> CurvePoints;    // one block per curve element
+  std::vector<tgP2Array> Hatches;     // one list per hatching element
+  std::vector<tgPage> Pages;
+  int16_t CurrentPage = 0;
+  int16_t CurrentLayer = 0;
+
+  std::vector<tgUndo> UndoList;
+  std::vector<tgUndo> RedoList;
+  int32_t UndoGroup = 0;
+  int32_t RedoGroup = 0;
+
+  bool Modified = false;
+  std::string FileName;  // the drawing's name, with the extension ".jv1"
+  // Carried from the last file read and written back unchanged (its first
+  // word is always written as 7); zeros for a drawing never read.
+  std::array<uint8_t, kHeaderBlockBytes> HeaderBlock{};
+
+  // Messages waiting for the window; it shows and clears them.
+  UserNotes Notes;
+};
+
+}  // namespace jorvak

@@ -1,0 +1,13 @@
+#include "core/window/draw_form.h"
+
+TDrawForm* DrawForm = nullptr;
+
+TDrawForm::TDrawForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("DrawForm"));
+  setFocusPolicy(Qt::StrongFocus);
+  if (!DrawForm) DrawForm = this;
+}
+
+TDrawForm::~TDrawForm() {
+  if (DrawForm == this) DrawForm = nullptr;
+}

@@ -1,0 +1,15 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "core/files/figure_file.h"
+
+// The same bytes go through all three kinds; only the matching magic gets
+// past the head, so every seed exercises one record loop.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  for (auto kind : {jorvak::FigureFileKind::Frame, jorvak::FigureFileKind::Symbol,
+                    jorvak::FigureFileKind::TitleBlock}) {
+    const auto f = jorvak::ParseFigureFile({data, size}, kind);
+    if (f.status == jorvak::FigureFileStatus::Read) jorvak::FigureFileBytes(kind, f.figures);
+  }
+  return 0;
+}

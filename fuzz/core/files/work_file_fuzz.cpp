@@ -1,0 +1,10 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "core/files/work_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto wf = jorvak::ParseWorkFile({data, size});
+  jorvak::WorkFileBytes(wf.records);
+  return 0;
+}

@@ -1,0 +1,210 @@
+#include "geometry/base/curve_edit.h"
+
+#include <cmath>
+
+#include "geometry/base/corner.h"
+#include "geometry/base/tolerances.h"
+#include "geometry/curves/arc_construction.h"
+#include "geometry/curves/bulge_arc.h"
+#include "geometry/curves/line_seg.h"
+
+namespace {
+
+LineSeg* SegOf(Curve* c) { return static_cast<LineSeg*>(c->geometry); }
+BulgeArc* ArcOf(Curve* c) { return static_cast<BulgeArc*>(c->geometry); }
+CornerPoint* CornerOf(Curve* c) { return static_cast<CornerPoint*>(c->geometry); }
+
+// A corner is a point with two directions: points move, directions only turn.
+template <class MapPoint, class MapVector>
+void MapCorner(Curve* c, MapPoint mapPoint, MapVector mapVector) {
+  CornerPoint* corner = CornerOf(c);
+  mapPoint(&corner->point);
+  mapVector(&corner->tangentIn);
+  mapVector(&corner->tangentOut);
+  SetBoxToPoint(&c->box, &corner->point);
+}
+
+}  // namespace
+
+Curve* ReverseCurve(Curve* c) {
+  switch (c->kind) {
+    case kCurveLine:
+      ReverseLineSeg(SegOf(c), SegOf(c));
+      break;
+    case kCurveArc:
+      ReverseBulgeArc(ArcOf(c), ArcOf(c));
+      break;
+    default:
+      return c;
+  }
+  const double start = c->start.t;
+  c->start.t = 1 - c->end.t;
+  c->end.t = 1 - start;
+  return c;
+}
+
+Curve* TranslateCurve(Curve* c, const Point2* v) {
+  switch (c->kind) {
+    case kCurveLine:
+      TranslateLineSeg(SegOf(c), v, SegOf(c));
+      break;
+    case kCurveArc:
+      TranslateBulgeArc(ArcOf(c), v, ArcOf(c));
+      break;
+    case kCurveCorner:
+      MapCorner(c, [&](Point2* p) { AddVectors(p, v, p); }, [](Point2*) {});
+      return c;
+    default:
+      return c;
+  }
+  UpdateCurveBox(c);
+  return c;
+}
+
+Curve* RotateCurve(Curve* c, const Point2* centre, double angle) {
+  return RotateCurveCS(c, centre, std::cos(angle), std::sin(angle));
+}
+
+Curve* RotateCurveCS(Curve* c, const Point2* centre, double cosA, double sinA) {
+  switch (c->kind) {
+    case kCurveLine:
+      RotateLineSeg(SegOf(c), centre, cosA, sinA, SegOf(c));
+      break;
+    case kCurveArc:
+      RotateBulgeArc(ArcOf(c), centre, cosA, sinA, ArcOf(c));
+      break;
+    case kCurveCorner:
+      MapCorner(
+          c, [&](Point2* p) { RotatePoint2CS(p, centre, cosA, sinA, p); },
+          [&](Point2* u) { RotateVectorCS(u, cosA, sinA, u); });
+      return c;
+    default:
+      return c;
+  }
+  UpdateCurveBox(c);
+  return c;
+}
+
+Curve* ScaleCurve(Curve* c, const Point2* centre, double f) {
+  const Point2 v = {(1 - f) * centre->x, (1 - f) * centre->y};
+  switch (c->kind) {
+    case kCurveLine:
+      ScaleLineSeg(SegOf(c), &v, f, SegOf(c));
+      break;
+    case kCurveArc:
+      ScaleBulgeArc(ArcOf(c), &v, f, ArcOf(c));
+      break;
+    case kCurveCorner:
+      MapCorner(
+          c, [&](Point2* p) { MakePoint2(f * p->x + v.x, f * p->y + v.y, p); },
+          [&](Point2* u) { ScaleVector(f, u, u); });
+      return c;
+    default:
+      return c;
+  }
+  UpdateCurveBox(c);
+  return c;
+}
+
+Curve* MirrorCurve(Curve* c, const Point2* q, const Point2* n) {
+  switch (c->kind) {
+    case kCurveLine:
+      MirrorLineSeg(SegOf(c), q, n, SegOf(c));
+      break;
+    case kCurveArc:
+      MirrorBulgeArc(ArcOf(c), q, n, ArcOf(c));
+      break;
+    case kCurveCorner: {
+      const Point2 origin = {0, 0};
+      MapCorner(
+          c, [&](Point2* p) { MirrorPoint(p, q, n, p); },
+          [&](Point2* u) { MirrorPoint(u, &origin, n, u); });
+      return c;
+    }
+    default:
+      return c;
+  }
+  UpdateCurveBox(c);
+  return c;
+}
+
+Curve* TransformCurve(Curve* c, const AffineTransform* m) {
+  switch (c->kind) {
+    case kCurveLine:
+      TransformLineSeg(SegOf(c), m, SegOf(c));
+      break;
+    case kCurveArc:
+      if (!TransformBulgeArc(ArcOf(c), m, ArcOf(c))) return nullptr;
+      break;
+    case kCurveCorner:
+      MapCorner(
+          c, [&](Point2* p) { AffineMapPoint(m, p, p); }, [&](Point2* u) { AffineMapVector(m, u, u); });
+      return c;
+    default:
+      return c;
+  }
+  UpdateCurveBox(c);
+  return c;
+}
+
+bool OffsetCurveInto(const Curve* src, double d, Curve* dst) {
+  switch (src->kind) {
+    case kCurveLine:
+      if (!CopyCurveInto(src, dst)) return false;
+      OffsetLineSeg(SegOf(dst), d, SegOf(dst));
+      UpdateCurveBox(dst);
+      return true;
+    case kCurveArc: {
+      if (!CopyCurveInto(src, dst)) return false;
+      const bool exists =
+          OffsetBulgeArc(static_cast<const BulgeArc*>(src->geometry), d, ArcOf(dst));
+      UpdateCurveBox(dst);
+      return exists && !IsBulgeArcDegenerate(ArcOf(dst));
+    }
+    case kCurveCorner: {
+      BulgeArc* arc = AllocBulgeArc();
+      if (!arc) return false;
+      dst->kind = kCurveArc;
+      dst->geometry = arc;
+      dst->start = {0, 0};
+      dst->end = {1, 0};
+      if (!CornerToArc(static_cast<const CornerPoint*>(src->geometry), d, arc)) {
+        // The record holds a valid, if meaningless, arc so that it can be freed.
+        *arc = {};
+        return false;
+      }
+      UpdateCurveBox(dst);
+      return !IsBulgeArcDegenerate(arc);
+    }
+    default:
+      return false;
+  }
+}
+
+Curve* OffsetCurveSingle(const Curve* c, double d) {
+  switch (c->kind) {
+    case kCurveLine:
+    case kCurveArc:
+    case kCurveCorner:
+      break;
+    default:
+      return nullptr;
+  }
+  Curve* dst = NewEmptyCurve();
+  if (!dst) return nullptr;
+  if (!OffsetCurveInto(c, d, dst)) {
+    FreeCurve(dst);
+    return nullptr;
+  }
+  return dst;
+}
+
+int OffsetCurve(const Curve* c, double d, PtrList* out) {
+  Curve* offset = OffsetCurveSingle(c, d);
+  if (!offset) return 0;
+  if (!AppendPtrListItem(out, offset)) {
+    FreeCurve(offset);
+    return 0;
+  }
+  return 1;
+}

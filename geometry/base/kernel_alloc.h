@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+// The allocation wrappers through which the whole kernel allocates its
+// C-style records. They never throw: exhaustion gives null.
+
+// A block of size bytes; a size of 0 is taken as kZeroSizeBlock so that a
+// zero-byte request still yields a usable, distinct block.
+inline constexpr int kZeroSizeBlock = 32;
+
+void* KernelAlloc(int size);
+void* KernelRealloc(void* block, int size);
+void KernelFree(void* block);  // null ignored

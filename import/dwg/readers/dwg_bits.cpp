@@ -1,0 +1,269 @@
+#include "import/dwg/readers/dwg_bits.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Doubles beyond this magnitude, infinities and NaNs come from damaged or
+// uninitialised fields; they read as 0 so that no later sum explodes.
+constexpr double kLargestDouble = 1e101;
+
+double Sane(double v) { return std::fabs(v) <= kLargestDouble ? v : 0.0; }
+
+std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
+  std::uint64_t v = 0;
+  for (std::size_t i = bytes.size(); i-- > 0;) v = (v << 8) | bytes[i];
+  return v;
+}
+
+}  // namespace
+
+TdwgBits::TdwgBits(std::span<const std::uint8_t> data, std::uint64_t bitPos)
+    : data_(data), pos_(bitPos) {}
+
+bool TdwgBits::Have(std::uint64_t count) {
+  const std::uint64_t end = EndPos();
+  if (pos_ <= end && count <= end - pos_) return true;
+  failed_ = true;
+  // Keep stepping so that positions stay meaningful to callers that compare
+  // them with an end; saturate instead of wrapping.
+  pos_ = count > std::numeric_limits<std::uint64_t>::max() - pos_
+             ? std::numeric_limits<std::uint64_t>::max()
+             : pos_ + count;
+  return false;
+}
+
+// The byte that starts at a bit position known to lie in the data. The
+// next byte is only touched when the position is not byte-aligned, and then
+// it exists because the whole byte was checked to be there.
+std::uint8_t TdwgBits::ByteAt(std::uint64_t bitPos) const {
+  const std::size_t index = static_cast<std::size_t>(bitPos >> 3);
+  const unsigned shift = static_cast<unsigned>(bitPos & 7);
+  unsigned v = static_cast<unsigned>(data_[index]) << shift;
+  if (shift != 0) v |= data_[index + 1] >> (8 - shift);
+  return static_cast<std::uint8_t>(v);
+}
+
+void TdwgBits::Fail() {
+  failed_ = true;
+  pos_ = std::max(pos_, EndPos());
+}
+
+void TdwgBits::Skip(std::int64_t bits) {
+  if (bits < 0) {
+    const std::uint64_t back = std::uint64_t{0} - static_cast<std::uint64_t>(bits);
+    if (back > pos_)
+      Fail();
+    else
+      pos_ -= back;
+    return;
+  }
+  const std::uint64_t forward = static_cast<std::uint64_t>(bits);
+  if (Have(forward)) pos_ += forward;
+}
+
+int TdwgBits::ReadB() {
+  if (!Have(1)) return 0;
+  const int bit = (data_[pos_ >> 3] >> (7 - (pos_ & 7))) & 1;
+  ++pos_;
+  return bit;
+}
+
+int TdwgBits::ReadBB() {
+  const int high = ReadB();
+  return high * 2 + ReadB();
+}
+
+void TdwgBits::ReadBytes(std::span<std::uint8_t> out) {
+  if (!Have(std::uint64_t{out.size()} * 8)) {
+    for (auto& b : out) b = 0;
+    return;
+  }
+  for (auto& b : out) {
+    b = ByteAt(pos_);
+    pos_ += 8;
+  }
+}
+
+std::string TdwgBits::ReadBytes(std::size_t n) {
+  if (!Have(std::uint64_t{n} * 8)) return {};
+  std::string s(n, '\0');
+  for (auto& c : s) {
+    c = static_cast<char>(ByteAt(pos_));
+    pos_ += 8;
+  }
+  return s;
+}
+
+int TdwgBits::ReadRC() {
+  std::uint8_t b[1];
+  ReadBytes(b);
+  return b[0];
+}
+
+int TdwgBits::ReadRS() {
+  std::uint8_t b[2];
+  ReadBytes(b);
+  return static_cast<std::int16_t>(LittleEndian(b));
+}
+
+std::int32_t TdwgBits::ReadRL() {
+  std::uint8_t b[4];
+  ReadBytes(b);
+  return static_cast<std::int32_t>(LittleEndian(b));
+}
+
+double TdwgBits::ReadRD() {
+  std::uint8_t b[8];
+  ReadBytes(b);
+  return Sane(std::bit_cast<double>(LittleEndian(b)));
+}
+
+int TdwgBits::ReadBS() {
+  switch (ReadBB()) {
+    case 0: return ReadRS();
+    case 1: return ReadRC();
+    case 2: return 0;
+    default: return 256;
+  }
+}
+
+std::int32_t TdwgBits::ReadBL() {
+  switch (ReadBB()) {
+    case 0: return ReadRL();
+    case 1: return ReadRC();
+    default: return 0;
+  }
+}
+
+double TdwgBits::ReadBD() {
+  switch (ReadBB()) {
+    case 0: return ReadRD();
+    case 1: return 1.0;
+    default: return 0.0;
+  }
+}
+
+// The code says how many of the default's bytes the file replaces: the
+// low four, the low six, or all eight.
+double TdwgBits::ReadDD(double defaultValue) {
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(defaultValue);
+  std::uint8_t low[4];
+  switch (ReadBB()) {
+    case 0:
+      break;
+    case 1:
+      ReadBytes(low);
+      bits = (bits & 0xFFFFFFFF00000000u) | LittleEndian(low);
+      break;
+    case 2: {
+      std::uint8_t middle[2];
+      ReadBytes(middle);
+      ReadBytes(low);
+      bits = (bits & 0xFFFF000000000000u) | (LittleEndian(middle) << 32) | LittleEndian(low);
+      break;
+    }
+    default:
+      return ReadRD();
+  }
+  return Sane(std::bit_cast<double>(bits));
+}
+
+DwgPoint TdwgBits::Read2RD() {
+  const double x = ReadRD();
+  return {x, ReadRD(), 0.0};
+}
+
+DwgPoint TdwgBits::Read3RD() {
+  const double x = ReadRD();
+  const double y = ReadRD();
+  return {x, y, ReadRD()};
+}
+
+DwgPoint TdwgBits::Read2BD() {
+  const double x = ReadBD();
+  return {x, ReadBD(), 0.0};
+}
+
+DwgPoint TdwgBits::Read3BD() {
+  const double x = ReadBD();
+  const double y = ReadBD();
+  return {x, y, ReadBD()};
+}
+
+double TdwgBits::ReadBT(std::uint8_t version) {
+  if (version >= kDwgR2000 && ReadB() == 1) return 0.0;
+  return ReadBD();
+}
+
+DwgPoint TdwgBits::ReadBE(std::uint8_t version) {
+  if (version >= kDwgR2000 && ReadB() == 1) return {0.0, 0.0, 1.0};
+  return Read3BD();
+}
+
+// A negative length can only come from damage: it reads as an empty text
+// and fails the stream.
+std::string TdwgBits::ReadT() {
+  const int n = ReadBS();
+  if (n < 0) {
+    Fail();
+    return {};
+  }
+  if (n == 0) return {};
+  return ReadBytes(static_cast<std::size_t>(n));
+}
+
+std::int32_t TdwgBits::ReadH(std::int32_t ref, int& code) {
+  const bool wasFailed = failed_;
+  const int head = ReadRC();
+  code = head >> 4;
+  std::uint32_t value = 0;
+  for (int i = head & 0x0F; i > 0; --i) value = (value << 8) | static_cast<std::uint32_t>(ReadRC());
+  if (failed_ && !wasFailed) return 0;
+  // Handles wrap like the 32-bit integers they are kept in.
+  const auto base = static_cast<std::uint32_t>(ref);
+  switch (code) {
+    case 6: return static_cast<std::int32_t>(base + 1);
+    case 8: return static_cast<std::int32_t>(base - 1);
+    case 10: return static_cast<std::int32_t>(base + value);
+    case 12: return static_cast<std::int32_t>(base - value);
+    default: return static_cast<std::int32_t>(value);
+  }
+}
+
+std::int32_t TdwgBits::ReadH(std::int32_t ref) {
+  int code = 0;
+  return ReadH(ref, code);
+}
+
+// Only the first five bytes carry bits; longer chains are consumed so that
+// the next value starts where the file puts it. A chain that runs into the
+// end stops there (the zero read has a clear high bit) and reads as 0.
+std::uint32_t TdwgBits::ReadUMC() {
+  const bool wasFailed = failed_;
+  std::uint32_t value = 0;
+  for (int i = 0;; ++i) {
+    const int b = ReadRC();
+    if (i < 5) value |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+    if ((b & 0x80) == 0) return failed_ && !wasFailed ? 0 : value;
+  }
+}
+
+std::int32_t TdwgBits::ReadMC() {
+  const bool wasFailed = failed_;
+  std::uint32_t value = 0;
+  unsigned shift = 0;
+  for (;;) {
+    const int b = ReadRC();
+    if ((b & 0x80) == 0) {
+      if (failed_ && !wasFailed) return 0;
+      if (shift < 32) value |= static_cast<std::uint32_t>(b & 0x3F) << shift;
+      return static_cast<std::int32_t>((b & 0x40) != 0 ? 0u - value : value);
+    }
+    if (shift < 32) value |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+    shift += 7;
+  }
+}

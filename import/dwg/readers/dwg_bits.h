@@ -1,0 +1,84 @@
+#pragma once
+// Reader of the compressed value types of DWG R13-R2004 objects, header
+// variables and classes, which follow each other without byte alignment.
+// Bit 0 of a position is the most significant bit of its byte.
+//
+// Everything here is bounded by the bytes it was given: a value that would
+// reach past the end reads as zero and makes the stream failed for good, so
+// a record loop only has to test Failed() (or compare positions) to stop.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// Three doubles, the shape the CAD model keeps its points in.
+struct DwgPoint {
+  double X = 0.0;
+  double Y = 0.0;
+  double Z = 0.0;
+  friend bool operator==(const DwgPoint&, const DwgPoint&) = default;
+};
+
+// Version index of AC1015: from it on, thickness and extrusion have a
+// one-bit short form.
+inline constexpr std::uint8_t kDwgR2000 = 6;
+
+class TdwgBits {
+ public:
+  TdwgBits() = default;
+  explicit TdwgBits(std::span<const std::uint8_t> data, std::uint64_t bitPos = 0);
+
+  // Cursor: a bit position that readers copy, move and compare.
+  std::uint64_t Pos() const { return pos_; }
+  void SetPos(std::uint64_t bitPos) { pos_ = bitPos; }
+  // Moves by a signed bit count; moving before the start or past the end
+  // fails the stream and leaves the cursor at or past the end.
+  void Skip(std::int64_t bits);
+  std::uint64_t EndPos() const { return std::uint64_t{data_.size()} * 8; }
+  bool Failed() const { return failed_; }
+  std::span<const std::uint8_t> Data() const { return data_; }
+
+  int ReadB();
+  int ReadBB();
+  // n whole bytes from the current bit position, in stored order.
+  void ReadBytes(std::span<std::uint8_t> out);
+  // n bytes as a string; nothing is allocated when they are not all there.
+  std::string ReadBytes(std::size_t n);
+  int ReadRC();
+  int ReadRS();
+  std::int32_t ReadRL();
+  double ReadRD();
+  int ReadBS();
+  std::int32_t ReadBL();
+  double ReadBD();
+  double ReadDD(double defaultValue);
+  DwgPoint Read2RD();
+  DwgPoint Read3RD();
+  DwgPoint Read2BD();
+  DwgPoint Read3BD();
+  double ReadBT(std::uint8_t version);
+  DwgPoint ReadBE(std::uint8_t version);
+  std::string ReadT();
+  // A handle reference relative to ref (the handle of the object being
+  // read); code receives the reference's code nibble.
+  std::int32_t ReadH(std::int32_t ref, int& code);
+  std::int32_t ReadH(std::int32_t ref);
+
+  // Modular chars of the object map. They are byte-aligned in the file;
+  // they are read here at the cursor, which the map reader keeps aligned.
+  std::uint32_t ReadUMC();
+  std::int32_t ReadMC();
+
+ private:
+  // Damage that is not a short read: fails and moves to the end, so that
+  // every later read yields zeros as well.
+  void Fail();
+  // True when count bits remain; otherwise fails and steps over them.
+  bool Have(std::uint64_t count);
+  std::uint8_t ByteAt(std::uint64_t bitPos) const;
+
+  std::span<const std::uint8_t> data_;
+  std::uint64_t pos_ = 0;
+  bool failed_ = false;
+};

@@ -1,0 +1,289 @@
+#include "platform/ini/ini_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+namespace jv {
+namespace {
+
+bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// "[name]" -> name; false for other lines.
+bool SectionName(std::string_view line, std::string_view& name) {
+  std::string_view t = Trim(line);
+  if (t.size() < 2 || t.front() != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string_view::npos) return false;
+  name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value) {
+  std::string_view t = Trim(line);
+  if (t.empty() || t.front() == ';') return false;
+  size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = Trim(t.substr(0, eq));
+  value = Trim(t.substr(eq + 1));
+  return true;
+}
+
+std::optional<int> ParseInteger(std::string_view s) {
+  s = Trim(s);
+  bool neg = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    neg = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  int base = 10;
+  if (!s.empty() && s.front() == '$') {
+    base = 16;
+    s.remove_prefix(1);
+  } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  if (s.empty()) return std::nullopt;
+  long long v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  if (neg) v = -v;
+  // Hex texts name 32-bit patterns ($FFFFFFFF is -1), decimal ones must fit.
+  if (base == 16 && !neg && v <= 0xFFFFFFFFLL) return static_cast<int>(static_cast<unsigned>(v));
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+std::optional<double> ParseFloat(std::string_view s) {
+  s = Trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+bool SameTextCp932(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (IsLead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+      continue;
+    }
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  std::ifstream in(std::filesystem::path(fileName_), std::ios::binary);
+  if (!in) return;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    lines_.emplace_back(bytes, start, i - start);
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines_.emplace_back(bytes, start);
+}
+
+TIniFile::~TIniFile() { UpdateFile(); }
+
+bool TIniFile::FindSection(std::string_view section, Range& r) const {
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    std::string_view name;
+    if (!SectionName(lines_[i], name) || !SameTextCp932(name, section)) continue;
+    r.header = i;
+    r.begin = i + 1;
+    r.end = r.begin;
+    while (r.end < lines_.size() && !SectionName(lines_[r.end], name)) ++r.end;
+    return true;
+  }
+  return false;
+}
+
+bool TIniFile::FindKey(const Range& r, std::string_view key, size_t& line) const {
+  for (size_t i = r.begin; i < r.end; ++i) {
+    std::string_view k, v;
+    if (KeyOf(lines_[i], k, v) && SameTextCp932(k, key)) {
+      line = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+  Range r;
+  size_t line;
+  if (!FindSection(section, r) || !FindKey(r, key, line)) return std::string(def);
+  std::string_view k, v;
+  KeyOf(lines_[line], k, v);
+  return std::string(v);
+}
+
+int TIniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
+  if (!ValueExists(section, key)) return def;
+  return ParseInteger(ReadString(section, key, "")).value_or(def);
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double TIniFile::ReadFloat(std::string_view section, std::string_view key, double def) const {
+  if (!ValueExists(section, key)) return def;
+  return ParseFloat(ReadString(section, key, "")).value_or(def);
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  std::string entry = std::string(key) + "=" + std::string(value);
+  Range r;
+  if (!FindSection(section, r)) {
+    lines_.push_back("[" + std::string(section) + "]");
+    lines_.push_back(entry);
+    dirty_ = true;
+    return;
+  }
+  size_t line;
+  if (FindKey(r, key, line)) {
+    std::string_view k, v;
+    KeyOf(lines_[line], k, v);
+    entry = std::string(k) + "=" + std::string(value);  // keep the file's spelling of the key
+    if (lines_[line] != entry) {
+      lines_[line] = entry;
+      dirty_ = true;
+    }
+    return;
+  }
+  // After the section's last non-blank line, so a blank line between
+  // sections stays where it is.
+  size_t at = r.end;
+  while (at > r.begin && Trim(lines_[at - 1]).empty()) --at;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  dirty_ = true;
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+std::string TIniFile::FormatFloat(double value) {
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string s(buf, ec == std::errc() ? p : buf);
+  // 1e-05 -> 1E-5, the form the settings files have always held.
+  size_t e = s.find('e');
+  if (e != std::string::npos) {
+    std::string mant = s.substr(0, e);
+    std::string exp = s.substr(e + 1);
+    std::string sign;
+    if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
+      if (exp[0] == '-') sign = "-";
+      exp.erase(0, 1);
+    }
+    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
+    s = mant + "E" + sign + exp;
+  }
+  return s;
+}
+
+void TIniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
+  WriteString(section, key, FormatFloat(value));
+}
+
+bool TIniFile::SectionExists(std::string_view section) const {
+  Range r;
+  return FindSection(section, r);
+}
+
+bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
+  Range r;
+  size_t line;
+  return FindSection(section, r) && FindKey(r, key, line);
+}
+
+std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
+  std::vector<std::string> keys;
+  Range r;
+  if (!FindSection(section, r)) return keys;
+  for (size_t i = r.begin; i < r.end; ++i) {
+    std::string_view k, v;
+    if (KeyOf(lines_[i], k, v)) keys.emplace_back(k);
+  }
+  return keys;
+}
+
+void TIniFile::EraseSection(std::string_view section) {
+  Range r;
+  while (FindSection(section, r)) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(r.header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(r.end));
+    dirty_ = true;
+  }
+}
+
+void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
+  Range r;
+  size_t line;
+  if (FindSection(section, r) && FindKey(r, key, line)) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+    dirty_ = true;
+  }
+}
+
+bool TIniFile::UpdateFile() {
+  if (!dirty_) return true;
+  namespace fs = std::filesystem;
+  fs::path target(fileName_);
+  fs::path temp = target;
+  temp += ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (const std::string& l : lines_) {
+      out.write(l.data(), static_cast<std::streamsize>(l.size()));
+      out.write("\r\n", 2);
+    }
+    out.flush();
+    if (!out) {
+      std::error_code ec;
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, target, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace jv

@@ -1,0 +1,65 @@
+#pragma once
+// Profile (ini) files with the semantics the program's settings files have
+// always had: section and key names compare without regard to case, the
+// order of lines, comments and unknown keys survive a rewrite, lines end in
+// CR LF, and values are kept as the bytes of the file (CP932).
+// Numbers are written and read with "." whatever the user's locale.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jv {
+
+class TIniFile {
+ public:
+  // fileName is a UTF-8 path. A missing or unreadable file reads as empty.
+  explicit TIniFile(std::string fileName);
+  // Writes pending changes; a failure is lost here, so callers that must
+  // report it call UpdateFile() first.
+  virtual ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const std::string& FileName() const { return fileName_; }
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+  // A missing key or text that is not a whole decimal ($ or 0x hex also
+  // accepted) number in range gives def.
+  int ReadInteger(std::string_view section, std::string_view key, int def) const;
+  // Any integer other than 0 is true.
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  double ReadFloat(std::string_view section, std::string_view key, double def) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+  // General form with up to 15 significant digits.
+  void WriteFloat(std::string_view section, std::string_view key, double value);
+
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+  std::vector<std::string> ReadSection(std::string_view section) const;  // key names, in file order
+  void EraseSection(std::string_view section);
+  void DeleteKey(std::string_view section, std::string_view key);
+
+  // Writes the changes made so far (through a temporary file renamed over
+  // the old one). False when the file could not be written.
+  bool UpdateFile();
+
+  static std::string FormatFloat(double value);
+
+ private:
+  struct Range { size_t header, begin, end; };  // header line, first and past-last body line
+  bool FindSection(std::string_view section, Range& r) const;
+  bool FindKey(const Range& r, std::string_view key, size_t& line) const;
+
+  std::string fileName_;
+  std::vector<std::string> lines_;
+  bool dirty_ = false;
+};
+
+// Case-insensitive comparison of ASCII letters in CP932 text; the trail
+// bytes of double-byte characters are compared exactly.
+bool SameTextCp932(std::string_view a, std::string_view b);
+
+}  // namespace jv

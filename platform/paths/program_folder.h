@@ -1,0 +1,36 @@
+#pragma once
+// Where the program keeps its ini file, language files, drawings and work
+// file. Paths are UTF-8 and end in '/'.
+#include <string>
+
+namespace jv {
+
+// Names inside the program folder. Backup copies go to DRAW/BACKUP under the
+// drawing folder: one spelling for the folder that start-up creates and the
+// folder the backups are written to, as the file system tells case apart.
+inline constexpr char kIniFileName[] = "Jorvak.ini";
+inline constexpr char kLangFolderName[] = "Lang";
+inline constexpr char kDrawFolderName[] = "DRAW";
+inline constexpr char kBackupFolderName[] = "BACKUP";
+
+struct ProgramFolderInputs {
+  std::string exeFolder;    // folder of the executable
+  std::string jorvakHome;   // $JORVAK_HOME, empty when unset
+  std::string xdgDataHome;  // $XDG_DATA_HOME, empty when unset
+  std::string home;         // $HOME
+};
+
+// JORVAK_HOME when set; else the executable's folder when it is writable
+// (a build tree or a portable install); else $XDG_DATA_HOME/jorvak
+// (~/.local/share/jorvak). The chosen folder is created when missing, and a
+// folder other than the executable's gets the language files copied in from
+// beside the executable or from the installed share folder when it has none.
+std::string ResolveProgramFolder(const ProgramFolderInputs& in);
+
+// The same for this process; computed once and then kept.
+const std::string& ProgramFolder();
+
+// Folder of the running executable, with a trailing '/'.
+std::string ExecutableFolder();
+
+}  // namespace jv

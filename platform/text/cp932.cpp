@@ -1,0 +1,101 @@
+#include "platform/text/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/text/cp932_qt.h"
+
+namespace jv {
+namespace {
+
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert CP932");
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts the whole input; on a byte sequence the source cannot decode,
+  // calls on_bad (which may append a replacement) and skips `skip` bytes.
+  template <class OnBad>
+  bool Run(std::string_view in, std::string& out, OnBad on_bad) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    size_t left = in.size();
+    char buf[512];
+    while (left > 0) {
+      char* dst = buf;
+      size_t room = sizeof buf;
+      size_t r = iconv(cd_, &src, &left, &dst, &room);
+      out.append(buf, dst - buf);
+      if (r != static_cast<size_t>(-1)) continue;
+      if (errno == E2BIG) continue;
+      // EILSEQ or EINVAL (cut sequence at the end)
+      size_t skip = 1;
+      if (!on_bad(out, static_cast<unsigned char>(*src), left, skip)) return false;
+      src += skip;
+      left -= skip;
+    }
+    char* dst = buf;
+    size_t room = sizeof buf;
+    iconv(cd_, nullptr, nullptr, &dst, &room);
+    out.append(buf, dst - buf);
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& Decoder() {
+  static thread_local Converter c("UTF-8", "CP932");
+  return c;
+}
+Converter& Encoder() {
+  static thread_local Converter c("CP932", "UTF-8");
+  return c;
+}
+
+}  // namespace
+
+std::string Utf8FromCp932(std::string_view cp932) {
+  std::string out;
+  out.reserve(cp932.size() * 2);
+  Decoder().Run(cp932, out, [](std::string& o, unsigned char b, size_t left, size_t& skip) {
+    // A valid lead byte with an undecodable trail eats both bytes, as one
+    // character does on screen.
+    skip = (IsCp932LeadByte(b) && left >= 2) ? 2 : 1;
+    o += "\xEF\xBF\xBD";
+    return true;
+  });
+  return out;
+}
+
+std::optional<std::string> Cp932FromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  bool ok = Encoder().Run(utf8, out, [](std::string&, unsigned char, size_t, size_t&) { return false; });
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+std::string Cp932Literal(std::string_view utf8) {
+  auto r = Cp932FromUtf8(utf8);
+  return r ? *r : std::string();
+}
+
+QString QStringFromCp932(std::string_view cp932) {
+  std::string u = Utf8FromCp932(cp932);
+  return QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));
+}
+
+std::optional<std::string> Cp932FromQString(const QString& text) {
+  QByteArray u = text.toUtf8();
+  return Cp932FromUtf8(std::string_view(u.constData(), static_cast<size_t>(u.size())));
+}
+
+}  // namespace jv

@@ -1,0 +1,25 @@
+#pragma once
+// The one place where CP932 (Shift-JIS) bytes meet Unicode. Drawing texts,
+// names and language texts stay CP932 bytes everywhere else.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace jv {
+
+// Bytes that CP932 cannot decode become U+FFFD; decoding never fails.
+std::string Utf8FromCp932(std::string_view cp932);
+
+// Empty optional when the text holds a character that CP932 cannot hold
+// (or is not valid UTF-8); callers refuse such input with a beep.
+std::optional<std::string> Cp932FromUtf8(std::string_view utf8);
+
+// For fixed texts of the program that are known to be representable.
+std::string Cp932Literal(std::string_view utf8);
+
+// True for the first byte of a two-byte CP932 character.
+constexpr bool IsCp932LeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+}  // namespace jv

@@ -1,0 +1,13 @@
+#pragma once
+// CP932 bytes at the Qt boundary (display, dialogs, typed text).
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace jv {
+
+QString QStringFromCp932(std::string_view cp932);
+std::optional<std::string> Cp932FromQString(const QString& text);
+
+}  // namespace jv

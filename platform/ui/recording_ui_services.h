@@ -1,0 +1,44 @@
+#pragma once
+// The test double of UiServices: counts beeps, records every box and
+// answers from queues. An empty queue answers Cancel / nothing.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_services.h"
+
+namespace jv {
+
+class RecordingUiServices : public UiServices {
+ public:
+  struct Message {
+    std::string text;     // CP932
+    std::string caption;  // CP932; empty for plain messages
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    bool plain = false;   // ShowMessage rather than MessageBox
+  };
+  struct Query {
+    std::string caption, prompt, value;
+  };
+
+  int beeps = 0;
+  std::vector<Message> messages;
+  std::vector<FileDialogRequest> fileRequests;
+  std::vector<Query> queries;
+
+  std::deque<MessageResult> answers;                 // for MessageBox with a choice
+  std::deque<std::optional<std::string>> fileNames;  // for Open/SaveFileName
+  std::deque<std::optional<std::string>> inputs;     // for InputQuery; nullopt = Cancel
+
+  void Beep() override { ++beeps; }
+  MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                           MessageButtons buttons) override;
+  void ShowMessage(const std::string& text) override;
+  std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+};
+
+}  // namespace jv

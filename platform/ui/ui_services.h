@@ -1,0 +1,54 @@
+#pragma once
+// Everything the program asks of the user goes through UiServices, so that
+// tests can count beeps, read the messages and queue the answers instead of
+// facing a modal box. Texts are CP932 bytes; file names are UTF-8 paths.
+#include <optional>
+#include <string>
+
+namespace jv {
+
+enum class MessageIcon { None, Information, Exclamation, Stop, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageResult { Ok, Cancel, Yes, No };
+
+struct FileDialogRequest {
+  std::string title;     // CP932
+  std::string filter;    // CP932, "Name|*.ext|Other|*.x;*.y"
+  std::string folder;    // UTF-8, initial folder
+  std::string fileName;  // UTF-8, proposed name
+};
+
+class UiServices {
+ public:
+  virtual ~UiServices() = default;
+  virtual void Beep() = 0;
+  virtual MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                                   MessageButtons buttons) = 0;
+  // A plain box with the program's title and an OK button.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // The chosen file (UTF-8 path), or nothing when the user cancelled.
+  virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
+  // A one-line input box near the mouse cursor; value changes only on OK.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+};
+
+// The services in use. Until the program installs its own, a recording
+// double with no queued answers serves, so nothing modal ever blocks.
+UiServices& Ui();
+// nullptr goes back to that default.
+void SetUi(UiServices* services);
+
+// Installs services for one scope (a test) and restores the previous ones.
+class ScopedUi {
+ public:
+  explicit ScopedUi(UiServices& services);
+  ~ScopedUi();
+  ScopedUi(const ScopedUi&) = delete;
+  ScopedUi& operator=(const ScopedUi&) = delete;
+
+ private:
+  UiServices* previous_;
+};
+
+}  // namespace jv

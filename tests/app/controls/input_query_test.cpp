@@ -1,0 +1,83 @@
+#include "app/controls/input_query.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRect>
+#include <QTimer>
+
+#include <memory>
+
+#include "platform/ui/recording_ui_services.h"
+
+namespace jv {
+namespace {
+
+QApplication& App() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+TEST(InputQueryNear, BottomRightCursorKeepsBoxTenPixelsInside) {
+  App();
+  const QRect screen(0, 0, 1024, 768);
+  std::unique_ptr<QDialog> dlg(BuildInputQueryDialog("c", "p", "v", QPoint(1023, 767), screen));
+  const QRect r = dlg->frameGeometry().isValid() ? QRect(dlg->pos(), dlg->size()) : QRect();
+  EXPECT_EQ(r.right() + 1, 1024 - 10);
+  EXPECT_EQ(r.bottom() + 1, 768 - 10);
+}
+
+TEST(InputQueryNear, OpensAtTheCursorWhenThereIsRoom) {
+  App();
+  std::unique_ptr<QDialog> dlg(BuildInputQueryDialog("c", "p", "v", QPoint(100, 50), QRect(0, 0, 1024, 768)));
+  EXPECT_EQ(dlg->pos(), QPoint(100, 50));
+  EXPECT_EQ(InputQueryPosition(QPoint(1000, 10), QSize(100, 40), QRect(0, 0, 1024, 768)), QPoint(914, 10));
+}
+
+// Presses a button of the modal box once it is up, after typing into it.
+void AnswerLater(const char* button, const QString& typed) {
+  QTimer::singleShot(0, [button, typed] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->findChild<QLineEdit*>("ValueEdit")->setText(typed);
+    dlg->findChild<QPushButton*>(button)->click();
+  });
+}
+
+TEST(InputQueryNear, CancelLeavesTheValue) {
+  App();
+  std::string value = "12.5";
+  AnswerLater("CancelButton", "99");
+  EXPECT_FALSE(RunInputQueryNear("c", "p", value));
+  EXPECT_EQ(value, "12.5");
+}
+
+TEST(InputQueryNear, OkStoresCp932Text) {
+  App();
+  std::string value = "old";
+  AnswerLater("OkButton", QString::fromUtf8("図面"));
+  EXPECT_TRUE(RunInputQueryNear("c", "p", value));
+  EXPECT_EQ(value, "\x90\x7D\x96\xCA");
+}
+
+TEST(InputQueryNear, GoesThroughTheServices) {
+  RecordingUiServices ui;
+  ScopedUi scope(ui);
+  std::string value = "5";
+  ui.inputs.push_back(std::nullopt);
+  EXPECT_FALSE(InputQueryNear("c", "p", value));
+  EXPECT_EQ(value, "5");
+  ui.inputs.push_back(std::string("7"));
+  EXPECT_TRUE(InputQueryNear("c", "p", value));
+  EXPECT_EQ(value, "7");
+}
+
+}  // namespace
+}  // namespace jv

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts the real program under a virtual X server with an empty program
+# folder, waits for its main window, checks the caption, closes it and
+# checks the exit status and the folders it must have made.
+# usage: jorvak_smoke.sh /path/to/jorvak
+set -uo pipefail
+exe=$1
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+
+inner=$(cat <<'INNER'
+set -uo pipefail
+JORVAK_HOME=$1 "$2" &
+pid=$!
+id=""
+for _ in $(seq 1 150); do
+  # The main window is the top-level window whose name carries the version.
+  id=$(xwininfo -root -tree 2>/dev/null | awk '/Ver1\.20/ {print $1; exit}')
+  [[ -n "$id" ]] && break
+  kill -0 "$pid" 2>/dev/null || { echo "jorvak ended before showing its window"; exit 10; }
+  sleep 0.2
+done
+[[ -n "$id" ]] || { echo "no main window within 30 s"; kill -9 "$pid"; exit 11; }
+name=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+echo "caption: $name"
+case "$name" in
+  "ジョルヴァク Ver1.20 - "*"/DRAW/NoName.jv1") ;;
+  *) echo "unexpected caption"; kill -9 "$pid"; exit 12 ;;
+esac
+# Closing the window the way a session end does; the program closes its
+# main window and ends normally.
+kill -TERM "$pid"
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then echo "jorvak did not end"; kill -9 "$pid"; exit 13; fi
+wait "$pid"
+rc=$?
+[[ $rc -eq 0 ]] || { echo "exit status $rc"; exit 14; }
+INNER
+)
+
+timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$inner" inner "$home" "$exe"
+rc=$?
+[[ $rc -eq 0 ]] || { echo "smoke run failed ($rc)"; exit 1; }
+[[ -d "$home/DRAW" && -d "$home/DRAW/BACKUP" ]] || { echo "DRAW/BACKUP missing"; ls -R "$home"; exit 1; }
+[[ -f "$home/Jorvak.ini" ]] || { echo "Jorvak.ini not written at exit"; exit 1; }
+echo "smoke test passed"

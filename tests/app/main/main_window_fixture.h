@@ -1,0 +1,97 @@
+#pragma once
+// A program folder of its own per test, a language file written for the
+// test, the recording user-interface services and the forms the main
+// window works with.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/controls/about_dlg.h"
+#include "app/main/language_captions.h"
+#include "app/main/main_form.h"
+#include "app/settings/config_dlg.h"
+#include "core/window/draw_form.h"
+#include "platform/ui/recording_ui_services.h"
+
+inline QApplication& TestApp() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TestApp();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("jv_main_" + std::to_string(getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "Lang");
+    scope_ = std::make_unique<jv::ScopedUi>(ui_);
+  }
+  void TearDown() override {
+    DestroyForms();
+    scope_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::string Folder() const { return folder_.string() + "/"; }
+
+  // "(XXXX)T" + id for every id the window sets, plus the given lines.
+  void WriteTestLanguage(const std::string& extra = "") {
+    std::string bytes = extra;
+    char buf[32];
+    for (const LanguageAssignment& a : LanguageAssignments()) {
+      std::snprintf(buf, sizeof buf, "(%04X)T%04X\r\n", a.id, a.id);
+      bytes += buf;
+    }
+    for (int id : ShellTextIds()) {
+      std::snprintf(buf, sizeof buf, "(%04X)T%04X\r\n", id, id);
+      bytes += buf;
+    }
+    WriteFile("Lang/Japanese.txt", bytes);
+  }
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  std::string ReadFile(const std::string& name) {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  // The forms in their order, as the program makes them.
+  void CreateForms() {
+    main_ = new TMainForm(Folder(), nullptr);
+    config_ = new TConfigDlg(Folder());
+    draw_ = new TDrawForm;
+    about_ = new TAboutDlg;
+  }
+  void DestroyForms() {
+    delete main_;  // writes the ini file, hosts the drawing window
+    main_ = nullptr;
+    delete config_;
+    config_ = nullptr;
+    if (DrawForm) delete DrawForm;
+    draw_ = nullptr;
+    delete about_;
+    about_ = nullptr;
+  }
+
+  std::filesystem::path folder_;
+  jv::RecordingUiServices ui_;
+  std::unique_ptr<jv::ScopedUi> scope_;
+  TMainForm* main_ = nullptr;
+  TConfigDlg* config_ = nullptr;
+  TDrawForm* draw_ = nullptr;
+  TAboutDlg* about_ = nullptr;
+};

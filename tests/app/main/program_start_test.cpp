@@ -1,0 +1,100 @@
+#include <QToolButton>
+
+#include "app/main/program_start.h"
+#include "main_window_fixture.h"
+#include "platform/text/cp932.h"
+
+namespace {
+
+TEST_F(MainWindowTest, CreationMakesDrawAndBackupFolders) {
+  WriteTestLanguage();
+  CreateForms();
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "DRAW" / "BACKUP"));
+  EXPECT_EQ(main_->ProgramFolder, Folder());
+  EXPECT_EQ(main_->IniFileName, Folder() + "Jorvak.ini");
+  EXPECT_EQ(main_->ProgramFolderPath("WORP.DAT"), Folder() + "WORP.DAT");
+  EXPECT_EQ(main_->MessageCaption, "T0300");
+  EXPECT_EQ(main_->PenLineType, 0);
+  EXPECT_EQ(main_->PenLineWidth, 1);
+  EXPECT_EQ(main_->PenColor, -1);
+  EXPECT_EQ(main_->DimensionFactor, 1.0);
+  EXPECT_EQ(OffsetDistance, 10.0);
+  EXPECT_EQ(RepairTolerance, 0.1);
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(MainWindowTest, ExistingDrawFolderGetsOnlyItsBackupFolder) {
+  WriteTestLanguage();
+  std::filesystem::create_directory(folder_ / "DRAW");
+  WriteFile("DRAW/keep.jv1", "x");
+  CreateForms();
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "DRAW" / "BACKUP"));
+  EXPECT_EQ(ReadFile("DRAW/keep.jv1"), "x");
+}
+
+TEST_F(MainWindowTest, FoldersThatCannotBeMadeAreReportedAndStartGoesOn) {
+  WriteTestLanguage();
+  WriteFile("DRAW", "a file where the folder should be");
+  CreateForms();
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[0].text, "Cannot create DRAW directory...");
+  EXPECT_EQ(ui_.messages[1].text, "Cannot create DRAW\\BACKUP directory...");
+  EXPECT_TRUE(ui_.messages[0].plain);
+}
+
+TEST_F(MainWindowTest, MissingLanguageFileWarnsAndLeavesTextsEmpty) {
+  CreateForms();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_NE(ui_.messages[0].text.find("Lang/Japanese.txt"), std::string::npos);
+  EXPECT_EQ(TMainForm::TextById(0x0000), "");
+  EXPECT_EQ(main_->MessageCaption, "");
+  EXPECT_TRUE(main_->CommandButton("Line00Button")->toolTip().isEmpty());
+}
+
+TEST_F(MainWindowTest, LanguageSettingNamesAFileOfTheLangFolderOnly) {
+  WriteTestLanguage();
+  WriteFile("Lang/English.txt", "(0300)English caption\r\n");
+  WriteFile("secret.txt", "(0300)outside\r\n");
+  WriteFile("Jorvak.ini", "[CONFIG]\r\nLanguage=../secret.txt\r\n");
+  CreateForms();
+  // The directory part is dropped: Lang/secret.txt does not exist.
+  EXPECT_EQ(main_->MessageCaption, "");
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  delete main_;
+  main_ = nullptr;
+  ui_.messages.clear();
+  WriteFile("Jorvak.ini", "[config]\r\nlanguage=English.txt\r\n");
+  main_ = new TMainForm(Folder(), nullptr);
+  EXPECT_EQ(main_->MessageCaption, "English caption");
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(MainWindowTest, TextByIdUsesTheLoadedFile) {
+  WriteTestLanguage("(0400)size (0301) inside\r\n(02A0)upper\r\n(b040)lower\r\n");
+  CreateForms();
+  EXPECT_EQ(TMainForm::TextById(0x2A0), "upper");
+  EXPECT_EQ(TMainForm::TextById(0xB040), "TB040");  // the (b040) line is never taken
+  EXPECT_EQ(TMainForm::TextById(0x0301), "size (0301) inside");
+  EXPECT_EQ(TMainForm::TextById(0x7777), "");
+}
+
+TEST(ProgramStart, TwelveFormsInOrder) {
+  TestApp();
+  auto home = std::filesystem::temp_directory_path() / ("jv_start_" + std::to_string(getpid()));
+  std::filesystem::create_directories(home / "Lang");
+  std::ofstream(home / "Lang" / "Japanese.txt", std::ios::binary) << "(0000)X\r\n";
+  setenv("JORVAK_HOME", home.c_str(), 1);
+  jv::RecordingUiServices ui;
+  jv::ScopedUi scope(ui);
+  std::vector<QWidget*> forms = CreateForms();
+  ASSERT_EQ(forms.size(), 12u);
+  for (size_t i = 0; i < forms.size(); ++i) EXPECT_EQ(forms[i]->objectName(), kFormNames[i]) << i;
+  EXPECT_EQ(forms[0], MainForm);
+  EXPECT_EQ(forms[1], ConfigDlg);
+  EXPECT_EQ(forms[2], DrawForm);
+  EXPECT_EQ(FindForm("NcForm"), forms[10]);
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete *it;
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace

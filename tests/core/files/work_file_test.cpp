@@ -1,0 +1,86 @@
+// The work file: element records with 24-byte heads and no file header,
+// written here by hand.
+#include "core/files/work_file.h"
+
+#include <gtest/gtest.h>
+
+#include "hand_bytes.h"
+#include "temp_folder.h"
+
+namespace jorvak {
+namespace {
+
+using test::Bytes;
+using test::Head24;
+
+Bytes Sample() {
+  Bytes b;
+  b.add(Head24(1, 0, 0, 1, 2)).reals({0, 0, 10, 5});                          // dashed line
+  b.add(Head24(2, 0, 0, 0, 1)).reals({1, 1, 3, 0, 6.283185307179586});        // circle
+  b.add(Head24(3, 0, 0, 0, 1)).reals({0, 0, 2, 0, 1.5});                      // arc
+  b.add(Head24(32, 0, 0, 0, 0, 2, 0, 0, 12)).raw("AB").zero(1).reals({4, 4, 0, 3.5, 0});  // note
+  b.add(Head24(6)).le32(7).le32(2).u8(1).zero(3).reals({0, 0, 1, 1});         // curve of two points
+  b.add(Head24(7)).le32(9).le32(1).reals({0, 0, 5, 5});                       // hatching of one segment
+  return b;
+}
+
+TEST(WorkFile, ReadsEveryRecord) {
+  const WorkFile wf = ParseWorkFile(Sample().b);
+  EXPECT_TRUE(wf.result.ok);
+  EXPECT_TRUE(wf.complete);
+  ASSERT_EQ(wf.records.size(), 6u);
+  const ElementRecord& line = wf.records[0];
+  EXPECT_EQ(line.head.type, 1);
+  EXPECT_EQ(line.head.lineType, 1);
+  EXPECT_EQ(line.head.lineWidth, 2);
+  tgDrawBase e;
+  e.Geometry = line.geometry;
+  EXPECT_EQ(e.R(2), 10);
+  EXPECT_EQ(e.R(3), 5);
+  e.Geometry = wf.records[2].geometry;
+  EXPECT_EQ(e.R(4), 1.5);
+  EXPECT_EQ(wf.records[3].texts[0], "AB");
+  EXPECT_EQ(wf.records[4].points, (std::vector<tgPoint>{{0, 0}, {1, 1}}));
+  EXPECT_EQ(wf.records[5].segments, (tgP2Array{{0, 0, 5, 5}}));
+}
+
+TEST(WorkFile, EmptyFileHoldsNothing) {
+  const WorkFile wf = ParseWorkFile({});
+  EXPECT_TRUE(wf.result.ok);
+  EXPECT_TRUE(wf.records.empty());
+  EXPECT_TRUE(wf.result.notes.empty());
+}
+
+TEST(WorkFile, CutLastRecordEndsQuietly) {
+  Bytes b = Sample();
+  b.b.resize(b.b.size() - 3);
+  const WorkFile wf = ParseWorkFile(b.b);
+  EXPECT_EQ(wf.records.size(), 5u);
+  EXPECT_FALSE(wf.complete);
+  EXPECT_TRUE(wf.result.notes.empty());
+}
+
+TEST(WorkFile, UnknownTypeStopsWithTheStopBox) {
+  Bytes b = Bytes(Head24(1)).reals({0, 0, 1, 1});
+  b.add(Head24(15)).reals({0, 0}).add(Head24(1)).reals({0, 0, 2, 2});
+  const WorkFile wf = ParseWorkFile(b.b);
+  EXPECT_EQ(wf.records.size(), 1u);
+  EXPECT_EQ(wf.result.notes, (UserNotes{{NoteKind::StopBox, "ClipBord Read Erroe..."}}));
+}
+
+TEST(WorkFile, MissingFileIsNotOk) {
+  test::TempFolder dir;
+  EXPECT_FALSE(ReadWorkFile(dir / kWorkFileName).result.ok);
+}
+
+TEST(WorkFile, WriteThenRead) {
+  test::TempFolder dir;
+  const WorkFile first = ParseWorkFile(Sample().b);
+  ASSERT_TRUE(WriteWorkFile(dir / kWorkFileName, first.records));
+  EXPECT_EQ(test::FileBytes(dir / kWorkFileName), Sample().b);
+  const WorkFile again = ReadWorkFile(dir / kWorkFileName);
+  EXPECT_EQ(again.records.size(), 6u);
+}
+
+}  // namespace
+}  // namespace jorvak

@@ -1,0 +1,150 @@
+#include "platform/gdi/canvas.h"
+
+#include "platform/gdi/pixel_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using ::PrintTo;  // rows print as their name
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+TEST(CanvasLines, ThinLineLeavesOutItsLastPixel) {
+  QImage image = MakeCanvasImage(20, 3, kWhite);
+  Canvas c(&image);
+  c.MoveTo(2, 1);
+  c.LineTo(12, 1);
+  EXPECT_EQ(RowText(image, 1, 0, 13), "..##########..");
+  EXPECT_EQ(c.PenPos(), QPoint(12, 1));
+  // a polyline touches its shared vertex once
+  c.LineTo(12, 2);
+  EXPECT_EQ(RowText(image, 1, 12, 12), "#");
+}
+
+// The end left out is the end point whatever the direction (a raster
+// library that sorts the ends first would leave out the start instead).
+TEST(CanvasLines, ReversedLineLeavesOutItsEndPoint) {
+  QImage image = MakeCanvasImage(20, 8, kWhite);
+  Canvas c(&image);
+  c.MoveTo(12, 1);
+  c.LineTo(2, 1);
+  EXPECT_EQ(RowText(image, 1, 0, 13), "...##########.");
+  c.MoveTo(5, 7);
+  c.LineTo(5, 2);
+  EXPECT_FALSE(IsInk(image, 5, 2, kWhite));
+  EXPECT_TRUE(IsInk(image, 5, 7, kWhite));
+}
+
+// A far end point (a clamped screen coordinate) costs no more than the
+// pixels inside the image.
+TEST(CanvasLines, FarEndPointDrawsTheVisiblePart) {
+  QImage image = MakeCanvasImage(20, 3, kWhite);
+  Canvas c(&image);
+  c.MoveTo(5, 1);
+  c.LineTo(1000000000, 1);
+  EXPECT_EQ(RowText(image, 1, 0, 19), ".....###############");
+  c.MoveTo(-1000000000, -1000000000);
+  c.LineTo(1000000000, 1000000000);
+  EXPECT_TRUE(IsInk(image, 0, 0, kWhite));
+  EXPECT_TRUE(IsInk(image, 2, 2, kWhite));
+}
+
+TEST(CanvasLines, InclusiveLineCoversBothEnds) {
+  QImage image = MakeCanvasImage(20, 3, kWhite);
+  Canvas c(&image);
+  c.MoveTo(2, 1);
+  c.LineToInclusive(13, 1);
+  EXPECT_EQ(RowText(image, 1, 0, 15), "..############..");
+}
+
+TEST(CanvasLines, WideLineCoversBothEndsAcrossItsWidth) {
+  QImage image = MakeCanvasImage(20, 8, kWhite);
+  Canvas c(&image);
+  c.Pen.Width = 3;
+  c.MoveTo(2, 4);
+  c.LineTo(13, 4);
+  const InkBox b = InkBounds(image);
+  EXPECT_EQ(b.left, 2);
+  EXPECT_EQ(b.right, 13);
+  EXPECT_EQ(b.bottom - b.top + 1, 3);
+}
+
+// The canvas's own dash style of thin pens: 18 on, 6 off.
+TEST(CanvasLines, ThinDashStyle) {
+  QImage image = MakeCanvasImage(60, 3, kWhite);
+  Canvas c(&image);
+  c.Pen.Style = CanvasPenStyle::Dash;
+  c.MoveTo(0, 1);
+  c.LineTo(60, 1);
+  const std::vector<int> runs = Runs(RowText(image, 1, 0, 47));
+  EXPECT_EQ(runs, (std::vector<int>{18, 6, 18, 6}));
+}
+
+TEST(CanvasShapes, RectangleCoversLeftToRightMinusOne) {
+  QImage image = MakeCanvasImage(8, 8, kWhite);
+  Canvas c(&image);
+  c.Brush.Color = 0xFFFF0000;
+  c.Rectangle(2, 2, 5, 5);
+  EXPECT_EQ(RowText(image, 2, 0, 6), "..###..");
+  EXPECT_EQ(RowText(image, 3, 0, 6), "..###..");
+  EXPECT_EQ(RowText(image, 4, 0, 6), "..###..");
+  EXPECT_EQ(RowText(image, 5, 0, 6), ".......");
+  EXPECT_EQ(image.pixel(3, 3), 0xFFFF0000u);  // filled with the brush
+  EXPECT_EQ(image.pixel(2, 2), 0xFF000000u);  // outlined with the pen
+}
+
+// Drawing any figure twice with the not-XOR pen restores the image bit for
+// bit: temporary figures are removed that way.
+struct XorCase {
+  const char* name;
+  std::function<void(Canvas&)> draw;
+};
+
+const XorCase kXorFigures[] = {
+    {"thin_line", [](Canvas& c) { c.MoveTo(3, 5); c.LineTo(70, 41); }},
+    {"dashed_polyline", [](Canvas& c) { c.Pen.Style = CanvasPenStyle::DashDot; c.MoveTo(3, 5); c.LineTo(70, 41); c.LineTo(10, 45); }},
+    {"wide_line", [](Canvas& c) { c.Pen.Width = 3; c.MoveTo(3, 5); c.LineTo(70, 41); c.LineTo(70, 5); }},
+    {"inclusive_dash", [](Canvas& c) { c.MoveTo(3, 5); c.LineToInclusive(60, 20); }},
+    {"rectangle", [](Canvas& c) { c.Rectangle(10, 10, 40, 30); }},
+    {"ellipse", [](Canvas& c) { c.Ellipse(10, 10, 60, 40); }},
+    {"arc", [](Canvas& c) { c.Arc(10, 10, 60, 40, 60, 25, 10, 30); }},
+    {"polygon", [](Canvas& c) { const QPoint p[] = {{5, 5}, {70, 20}, {20, 45}}; c.Polygon(p); }},
+    {"text", [](Canvas& c) { c.Font.Height = 14; c.TextOut(5, 30, "Jorvak"); }},
+};
+
+class XorTest : public testing::TestWithParam<XorCase> {};
+
+TEST_P(XorTest, DrawnTwiceLeavesImageUnchanged) {
+  EnsureGuiApp();
+  QImage image = MakeCanvasImage(80, 50, 0xFF2040A0);
+  Canvas c(&image);
+  c.Pen.Color = 0xFFE0C010;
+  c.Brush.Color = 0xFF30A050;
+  c.Font.Color = 0xFFE0C010;
+  c.Brush.Clear = false;
+  // some earlier picture under the figure
+  c.MoveTo(0, 25);
+  c.LineTo(80, 25);
+  const QImage before = image.copy();
+  c.Pen.Mode = CanvasPenMode::NotXor;
+  GetParam().draw(c);
+  EXPECT_FALSE(SameBits(image, before)) << "the figure must show";
+  c.Pen = CanvasPen{0xFFE0C010, CanvasPenStyle::Solid, 1, CanvasPenMode::NotXor};
+  GetParam().draw(c);
+  EXPECT_TRUE(SameBits(image, before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, XorTest, testing::ValuesIn(kXorFigures),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Cp932Text, DecodesAndMarksUnreadableBytes) {
+  EXPECT_EQ(Cp932ToQString("\x82\xa0" "A").toStdString(), "\xe3\x81\x82" "A");
+  // a lone lead byte at the end cannot be read; the text still shows
+  EXPECT_EQ(Cp932ToQString("A\x82").toStdString(), "A\xef\xbf\xbd");
+  EXPECT_TRUE(Cp932ToQString("").isEmpty());
+}
+
+}  // namespace

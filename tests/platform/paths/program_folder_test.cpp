@@ -1,0 +1,67 @@
+#include "platform/paths/program_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace jv {
+namespace {
+namespace fs = std::filesystem;
+
+class ProgramFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("jv_pf_" + std::to_string(getpid()) + "_" +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "bin" / "Lang");
+    std::ofstream(root_ / "bin" / "Lang" / "Japanese.txt") << "(0000)x\r\n";
+  }
+  void TearDown() override {
+    fs::permissions(root_ / "bin", fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root_);
+  }
+  std::string P(const fs::path& p) { return p.string(); }
+  fs::path root_;
+};
+
+TEST_F(ProgramFolderTest, JorvakHomeWinsAndGetsLanguageFiles) {
+  std::string f = ResolveProgramFolder({P(root_ / "bin"), P(root_ / "home"), P(root_ / "xdg"), P(root_)});
+  EXPECT_EQ(f, P(root_ / "home") + "/");
+  EXPECT_TRUE(fs::exists(root_ / "home" / "Lang" / "Japanese.txt"));
+}
+
+TEST_F(ProgramFolderTest, ExistingLanguageFileIsNotReplaced) {
+  fs::create_directories(root_ / "home" / "Lang");
+  std::ofstream(root_ / "home" / "Lang" / "Japanese.txt") << "mine";
+  ResolveProgramFolder({P(root_ / "bin"), P(root_ / "home"), "", P(root_)});
+  std::ifstream in(root_ / "home" / "Lang" / "Japanese.txt");
+  std::string s;
+  in >> s;
+  EXPECT_EQ(s, "mine");
+}
+
+TEST_F(ProgramFolderTest, WritableExecutableFolder) {
+  EXPECT_EQ(ResolveProgramFolder({P(root_ / "bin"), "", P(root_ / "xdg"), P(root_)}), P(root_ / "bin") + "/");
+}
+
+TEST_F(ProgramFolderTest, MissingExecutableFolderFallsBackToXdg) {
+  // An installed program under a folder we cannot write behaves the same.
+  EXPECT_EQ(ResolveProgramFolder({P(root_ / "gone"), "", P(root_ / "xdg"), P(root_)}), P(root_ / "xdg/jorvak/"));
+  EXPECT_EQ(ResolveProgramFolder({P(root_ / "gone"), "", "", P(root_)}), P(root_ / ".local/share/jorvak/"));
+}
+
+TEST_F(ProgramFolderTest, ReadOnlyExecutableFolderFallsBackToXdg) {
+  if (geteuid() == 0) GTEST_SKIP() << "root can write to read-only folders";
+  fs::permissions(root_ / "bin", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(ResolveProgramFolder({P(root_ / "bin"), "", P(root_ / "xdg"), P(root_)}), P(root_ / "xdg/jorvak/"));
+  EXPECT_TRUE(fs::exists(root_ / "xdg" / "jorvak" / "Lang" / "Japanese.txt"));
+  EXPECT_EQ(ResolveProgramFolder({P(root_ / "bin"), "", "", P(root_)}), P(root_ / ".local/share/jorvak/"));
+}
+
+}  // namespace
+}  // namespace jv
