@@ -181,6 +181,18 @@ void TmvExtFont::GetLogFont(TLogFont& LF) const {
   if (LF.lfOrientation < 0) LF.lfOrientation += 3600;
 }
 
+void NormRect(TRect& R) {
+  if (R.Left > R.Right) std::swap(R.Left, R.Right);
+  if (R.Top > R.Bottom) std::swap(R.Top, R.Bottom);
+}
+
+void ExpandRect(TRect& R, const TPoint& P) {
+  R.Left = std::min(R.Left, P.X);
+  R.Right = std::max(R.Right, P.X);
+  R.Top = std::min(R.Top, P.Y);
+  R.Bottom = std::max(R.Bottom, P.Y);
+}
+
 // --- memory streams ---
 
 int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {

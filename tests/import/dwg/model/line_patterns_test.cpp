@@ -200,3 +200,28 @@ TEST(HatchLine, RunsTowardsIncreasingY) {
 
 }  // namespace
 }  // namespace jv::dwg
+
+namespace jv::dwg {
+namespace {
+
+void Record(void* data, const TPoint* p, int n) {
+  static_cast<std::vector<std::vector<TPoint>>*>(data)->emplace_back(p, p + n);
+}
+
+TEST(Drawing, DashesDotsAndPolylines) {
+  std::vector<std::vector<TPoint>> drawn;
+  // a dash, a dot, the same dot again (drawn once), another dot
+  TcdLines::DrawPolyPolyLine(Record, &drawn, {{0, 0}, {5, 0}, {7, 7}, {7, 7}, {7, 7}, {7, 7}, {9, 9}, {9, 9}});
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(drawn[0][1].X, 5);
+  EXPECT_EQ(drawn[1][0].Y, 7);
+  EXPECT_EQ(drawn[1][1].Y, 8);  // one pixel downwards
+  EXPECT_EQ(drawn[2][0].X, 9);
+  drawn.clear();
+  TcdLines::DrawPolyLine(Record, &drawn, {{0, 0}, {0, 0}, {3, 4}, {3, 4}, {0, 0}});
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].size(), 3u);
+}
+
+}  // namespace
+}  // namespace jv::dwg
