@@ -71,6 +71,12 @@ class TmvFont {
 
  protected:
   void Changed() { handle_.reset(); }
+  // Stores a property; a new value drops the font resource.
+  template <class T> void Change(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Changed();
+  }
 
  private:
   std::string name_ = "Arial";
