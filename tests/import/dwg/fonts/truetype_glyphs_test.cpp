@@ -358,8 +358,11 @@ TEST_F(LiberationTest, LoadedTextIsMeasuredFromTheCachedBoxes) {
   const TcdGlyph* h = set.GetGlyph('H');
   const TcdGlyph* i = set.GetGlyph('I');
   ASSERT_TRUE(h && i);
-  // The reference character of a Latin face is "W" or "Q": Koef brings
-  // its height to the engine height.
+  // Liberation Sans is a Latin text face whose x-height class is not 1:
+  // its reference character is "W", which Koef brings to the engine height.
+  set.AddGlyph(*face_, 'W');
+  const TcdGlyph* w = set.GetGlyph('W');
+  EXPECT_NEAR(set.Koef * (w->Box.Top - w->Box.Bottom), kGlyphHeight, kGlyphHeight * 0.001);
   const TFRect box = set.GetBox("HI", StdMat({1, 1, 1}, {0, 0, 7}));
   EXPECT_DOUBLE_EQ(box.Left, 0);
   EXPECT_DOUBLE_EQ(box.Right, h->Box.Right + i->Box.Right);
