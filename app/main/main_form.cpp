@@ -29,6 +29,7 @@
 #include "app/main/language_captions.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
+#include "platform/gdi/font_faces.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -434,7 +435,8 @@ void TMainForm::FirstShow() {
   CommandStat->setText(point->toolTip());
   AcCommandExecute(point);
   ReadWindowSettings();
-  if (ConfigDlg) FontComboBox->setCurrentFont(QFont(Q(ConfigDlg->FontName)));
+  // The box lists installed faces: the setting's Windows face stands for its substitute.
+  if (ConfigDlg) FontComboBox->setCurrentFont(QFont(SubstituteFontFace(Q(ConfigDlg->FontName))));
   HostForms();
   if (DrawForm) DrawForm->setFocus();
 }

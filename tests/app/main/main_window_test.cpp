@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "app/controls/language_texts.h"
 #include "app/main/command_buttons.h"
 #include "main_window_fixture.h"
+#include "platform/gdi/font_faces.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -151,6 +153,8 @@ TEST_F(MainWindowTest, FirstShowingStartsThePointCommandAndAppliesSettings) {
   EXPECT_FALSE(main_->CommandButton("CrossPointButton")->isChecked());
   EXPECT_TRUE(main_->CommandButton("DimCenterButton")->isChecked());
   EXPECT_EQ(TagOf(main_->CommandButton("DimRoundButton")), 3);
+  // The default face ＭＳ ゴシック is shown as the face that stands in for it.
+  EXPECT_EQ(main_->FontComboBox->currentFont().family(), QFont(SubstituteFontFace(QString::fromUtf8("ＭＳ ゴシック"))).family());
 }
 
 TEST_F(MainWindowTest, CommandButtonsPressOneAtATimeAndTemporaryCommandsResume) {
