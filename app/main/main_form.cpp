@@ -436,7 +436,7 @@ void TMainForm::FirstShow() {
   AcCommandExecute(point);
   ReadWindowSettings();
   // The box lists installed faces: the setting's Windows face stands for its substitute.
-  if (ConfigDlg) FontComboBox->setCurrentFont(QFont(SubstituteFontFace(Q(ConfigDlg->FontName))));
+  if (ConfigDlg) FontComboBox->setCurrentFont(QFont(jv::SubstituteFontFace(Q(ConfigDlg->FontName))));
   HostForms();
   if (DrawForm) DrawForm->setFocus();
 }

@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, FirstShowingStartsThePointCommandAndAppliesSettings) {
   EXPECT_TRUE(main_->CommandButton("DimCenterButton")->isChecked());
   EXPECT_EQ(TagOf(main_->CommandButton("DimRoundButton")), 3);
   // The default face ＭＳ ゴシック is shown as the face that stands in for it.
-  EXPECT_EQ(main_->FontComboBox->currentFont().family(), QFont(SubstituteFontFace(QString::fromUtf8("ＭＳ ゴシック"))).family());
+  EXPECT_EQ(main_->FontComboBox->currentFont().family(), QFont(jv::SubstituteFontFace(QString::fromUtf8("ＭＳ ゴシック"))).family());
 }
 
 TEST_F(MainWindowTest, CommandButtonsPressOneAtATimeAndTemporaryCommandsResume) {
