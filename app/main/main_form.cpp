@@ -495,7 +495,7 @@ void TMainForm::MainTabChange(int page) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (DrawForm && DrawForm->Modified) {
+  if (DrawForm && DrawForm->drawing.Modified) {
     const auto answer = jv::Ui().MessageBox(TextById(0x0301), jv::Cp932Literal(" Halvorin System Message"),
                                             jv::MessageIcon::Question, jv::MessageButtons::OkCancel);
     if (answer != jv::MessageResult::Ok) {

@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, ModifiedDrawingAsksBeforeClosing) {
   WriteTestLanguage();
   CreateForms();
   main_->show();
-  DrawForm->Modified = true;
+  DrawForm->drawing.Modified = true;
   ui_.answers.push_back(jv::MessageResult::Cancel);
   EXPECT_FALSE(main_->close());
   ASSERT_EQ(ui_.messages.size(), 1u);
@@ -316,7 +316,7 @@ TEST_F(MainWindowTest, ModifiedDrawingAsksBeforeClosing) {
   EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Question);
   ui_.answers.push_back(jv::MessageResult::Ok);
   EXPECT_TRUE(main_->close());
-  DrawForm->Modified = false;
+  DrawForm->drawing.Modified = false;
   main_->show();
   EXPECT_TRUE(main_->close());
   EXPECT_EQ(ui_.messages.size(), 2u);  // no question for an unchanged drawing
