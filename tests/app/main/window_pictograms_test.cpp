@@ -51,6 +51,12 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {
   const QImage shot = main_->grab().toImage();
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(QStringLiteral("main_window.png")));
+  // The other two pages with their own buttons and tool bar.
+  main_->MainTab->setCurrentIndex(1);
+  EXPECT_TRUE(main_->grab().save(QStringLiteral("main_window_cam.png")));
+  main_->MainTab->setCurrentIndex(2);
+  EXPECT_TRUE(main_->grab().save(QStringLiteral("main_window_view.png")));
+  main_->MainTab->setCurrentIndex(0);
   const QImage panel = main_->CommandButton("Line00Button")->grab().toImage().convertToFormat(QImage::Format_RGB32);
   std::set<QRgb> colours;
   for (int y = 0; y < panel.height(); ++y)
