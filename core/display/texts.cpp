@@ -67,7 +67,10 @@ bool DrawContext::DrawText(double x, double y, double angle, double height, std:
     for (int i = 0; i < 4; ++i) DrawScreenSegment(box[i], box[(i + 1) % 4]);
     return true;
   }
-  double a = angle < 0 ? angle + 2 * std::numbers::pi : angle;
+  // The canvas turns escapements modulo a full turn; folding the angle first
+  // keeps a damaged angle from overflowing the conversion.
+  double a = std::isfinite(angle) ? std::fmod(angle, 2 * std::numbers::pi) : 0.0;
+  if (a < 0) a += 2 * std::numbers::pi;
   const int escapement = int(std::round(a * 180 / std::numbers::pi * 10));
   SetFont(*CurrentCanvas, face.empty() ? std::string_view(FontName) : face, int(f), escapement, slant);
   CurrentCanvas->Font.Color = Rgb(ActiveColor);

@@ -141,6 +141,7 @@ void ViewState::ZoomToFit(const PageSheet& sheet, std::span<const DPoint> elemen
 }
 
 int AngleQuadrant(double a, bool capAtFour) {
+  if (!std::isfinite(a)) return 1;
   if (a < 0) a += 2 * std::numbers::pi;
   int q = int(std::clamp(a * 2 / std::numbers::pi + 1, -1e6, 1e6));
   if (capAtFour && q > 4) q = 4;

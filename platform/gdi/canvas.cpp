@@ -8,8 +8,6 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
-#include <QPolygon>
-#include <QTransform>
 
 #include <iconv.h>
 

@@ -1,5 +1,6 @@
 #include "platform/gdi/line_pattern_pen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -99,7 +100,9 @@ void THVLine::LineTo(int x, int y) {
 
   if (DashIndex > 1 || DashUsed > 1) {
     for (int i = std::max(DashIndex, 1); i <= DashCount; ++i) {
-      const double rem = Dashes[i - 1] - DashUsed + 1;
+      // A style changed in mid-line can leave more used than the new entry
+      // holds: that entry is simply finished, never walked backwards.
+      const double rem = std::max(0, Dashes[i - 1] - DashUsed + 1);
       if (rem > length) {
         finishAt(i);
         DashUsed += std::int32_t(std::lrint(length));

@@ -148,3 +148,29 @@ TEST(Cp932Text, DecodesAndMarksUnreadableBytes) {
 }
 
 }  // namespace
+
+#include "platform/gdi/window_surface.h"
+
+namespace {
+
+TEST(WindowSurface, BackBitmapShowsWhenCopied) {
+  WindowSurface s;
+  s.Resize(30, 20, 0xFFFFFFFF);
+  EXPECT_EQ(s.Window.size(), QSize(30, 20));
+  s.BackCanvas.MoveTo(0, 5);
+  s.BackCanvas.LineTo(30, 5);
+  EXPECT_EQ(InkCount(s.Window), 0);
+  s.CopyBackToWindow();
+  EXPECT_EQ(InkCount(s.Window), 30);
+  // drawing on after the copy does not reach the window
+  s.BackCanvas.MoveTo(0, 9);
+  s.BackCanvas.LineTo(30, 9);
+  EXPECT_EQ(InkCount(s.Window), 30);
+  // a resize gives blank images the canvases still draw on
+  s.Resize(40, 10, 0xFFFFFFFF);
+  s.WindowCanvas.MoveTo(0, 1);
+  s.WindowCanvas.LineTo(40, 1);
+  EXPECT_EQ(InkCount(s.Window), 40);
+}
+
+}  // namespace

@@ -203,3 +203,22 @@ TEST(LinePatternPen, CircleClosesAtItsStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shorter style chosen in mid-line finishes the current entry at once
+// instead of walking back along the line.
+TEST(LinePatternPen, StyleChangeInMidLineNeverGoesBack) {
+  PenFixture f;
+  f.pen.SetStyle(lsDash);
+  f.pen.MoveTo(0, 5);
+  f.pen.LineTo(20, 5);  // 20 of the first 24-unit dash used
+  ASSERT_EQ(f.pen.DashUsed, 21);
+  f.pen.SetStyle(lsDot);  // entries 4, 4
+  f.pen.LineTo(60, 5);
+  for (int x = 0; x < 20; ++x) EXPECT_TRUE(IsInk(f.image, x, 5, kWhite)) << x;
+  // the first dot entry is finished at 20: a 4-unit gap, then dots
+  EXPECT_EQ(RowText(f.image, 5, 20, 31), "....####....");
+}
+
+}  // namespace
