@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace jv {
+
 namespace {
 
 // Unit vector of `to - from`, or of the fallback when that has no length.
@@ -52,3 +54,5 @@ std::vector<DPoint> CurveStepPoints(std::span<const DPoint> points, bool closed)
   }
   return out;
 }
+
+}  // namespace jv

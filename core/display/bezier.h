@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+namespace jv {
+
 // Start point, two control points, end point.
 struct BezierSpan {
   DPoint P1, C1, C2, P2;
@@ -25,3 +27,5 @@ DPoint BezierPoint(const BezierSpan& span, double t);
 // its ends standing in for the missing neighbours; a closed one has n spans
 // with its points wrapping round.
 std::vector<DPoint> CurveStepPoints(std::span<const DPoint> points, bool closed);
+
+}  // namespace jv

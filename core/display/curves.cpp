@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace jv {
+
 bool DrawContext::DrawCurve(std::span<const DPoint> points, bool closed) {
   const int n = int(points.size());
   if (n == 0) return false;
@@ -58,3 +60,5 @@ bool DrawContext::DrawHatching(std::span<const HatchSegment> segments) {
   for (const HatchSegment& s : segments) visible |= DrawLine(s.x1, s.y1, s.x2, s.y2);
   return visible;
 }
+
+}  // namespace jv

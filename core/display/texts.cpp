@@ -1,22 +1,26 @@
 #include "core/display/draw_context.h"
 
 #include "platform/gdi/canvas.h"
+#include "platform/text/cp932_qt.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
+
+namespace jv {
 
 namespace {
 
 // Rounded half away from zero, then cut, clamped to the pixel range.
 std::int32_t RoundPixel(double v) { return CutToPixel(std::round(v)); }
 
-// A CP932 lead byte: the character takes two bytes.
+// A lead byte as the text display splits long texts: the character takes two
+// bytes (0xFD-0xFF count as lead bytes here too, as drawings were made so).
 bool IsLeadByte(unsigned char b) { return (b > 0x80 && b < 0xA0) || b >= 0xE0; }
 
 // Fonts of the drawing window: fixed pitch TrueType faces, Shift-JIS set.
 void SetFont(Canvas& canvas, std::string_view face, int height, int escapement, bool italic) {
-  canvas.Font.Face = Cp932ToQString(face);
+  canvas.Font.Face = QStringFromCp932(face);
   canvas.Font.Height = height;
   canvas.Font.Escapement = escapement;
   canvas.Font.Italic = italic;
@@ -98,3 +102,5 @@ bool DrawContext::DrawText(double x, double y, double angle, double height, std:
   }
   return true;
 }
+
+}  // namespace jv

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
+namespace jv {
+
 THVLine::THVLine() : Pattern{24, 8, 4, 4, 16, 8, 4, 12, 4, 4, 12, 4, 4} {
   Dashes[0] = 20;
   Dashes[1] = 20;
@@ -159,3 +161,5 @@ void THVLine::Arc(int cx, int cy, int r, double start, double end) {
     LineTo(p.x(), p.y());
   } while (a < end);
 }
+
+}  // namespace jv

@@ -1,5 +1,7 @@
 #include "platform/gdi/window_surface.h"
 
+namespace jv {
+
 void WindowSurface::Resize(int width, int height, QRgb fill) {
   Window = MakeCanvasImage(width, height, fill);
   Back = MakeCanvasImage(width, height, fill);
@@ -10,3 +12,5 @@ void WindowSurface::CopyBackToWindow() {
   // the next redraw draws on.
   Window = Back.copy();
 }
+
+}  // namespace jv

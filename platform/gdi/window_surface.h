@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+namespace jv {
+
 class WindowSurface {
  public:
   WindowSurface() = default;
@@ -23,3 +25,5 @@ class WindowSurface {
   void Resize(int width, int height, QRgb fill);
   void CopyBackToWindow();
 };
+
+}  // namespace jv

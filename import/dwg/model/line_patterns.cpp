@@ -49,6 +49,28 @@ void TcdLines::Check() {
 
 int TcdLines::CDFloor(double X) { return static_cast<int>(std::floor(X)); }
 
+void TcdLines::DrawPolyPolyLine(TcdPolylineProc Proc, void* Data, const std::vector<TPoint>& Points) {
+  const TPoint* last_dot = nullptr;
+  for (size_t i = 0; i + 1 < Points.size(); i += 2) {
+    TPoint piece[2] = {Points[i], Points[i + 1]};
+    if (piece[0].X == piece[1].X && piece[0].Y == piece[1].Y) {
+      if (last_dot && last_dot->X == piece[0].X && last_dot->Y == piece[0].Y) continue;
+      last_dot = &Points[i];
+      ++piece[1].Y;  // a line of two equal points would draw nothing
+    } else {
+      last_dot = nullptr;
+    }
+    Proc(Data, piece, 2);
+  }
+}
+
+void TcdLines::DrawPolyLine(TcdPolylineProc Proc, void* Data, const std::vector<TPoint>& Points) {
+  std::vector<TPoint> line;
+  for (const TPoint& p : Points)
+    if (line.empty() || line.back().X != p.X || line.back().Y != p.Y) line.push_back(p);
+  if (!line.empty()) Proc(Data, line.data(), static_cast<int>(line.size()));
+}
+
 float TcdLines::SumOfTicks() const {
   float s = 0;
   for (float t : Ticks) s += std::fabs(t);

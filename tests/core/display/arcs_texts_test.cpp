@@ -4,6 +4,8 @@
 #include <limits>
 #include <numbers>
 
+using namespace jv;
+
 namespace {
 
 using Arcs = DrawFixture;

@@ -1,10 +1,13 @@
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/window_surface.h"
 
 #include "platform/gdi/pixel_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace jv;
 
 namespace {
 
@@ -140,16 +143,8 @@ TEST_P(XorTest, DrawnTwiceLeavesImageUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Figures, XorTest, testing::ValuesIn(kXorFigures),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(Cp932Text, DecodesAndMarksUnreadableBytes) {
-  EXPECT_EQ(Cp932ToQString("\x82\xa0" "A").toStdString(), "\xe3\x81\x82" "A");
-  // a lone lead byte at the end cannot be read; the text still shows
-  EXPECT_EQ(Cp932ToQString("A\x82").toStdString(), "A\xef\xbf\xbd");
-  EXPECT_TRUE(Cp932ToQString("").isEmpty());
-}
-
 }  // namespace
 
-#include "platform/gdi/window_surface.h"
 
 namespace {
 

@@ -76,35 +76,29 @@ TEST(Lines, ZeroLengthLineIsItsPointTwice) {
   ExpectXs(out, {1, 1});
 }
 
+// Runs f and expects the pattern error with the given text.
+template <class F> void ExpectError(F f, const char* text) {
+  try {
+    f();
+    ADD_FAILURE() << "no error, expected " << text;
+  } catch (const ELineTypeError& e) {
+    EXPECT_STREQ(e.what(), text);
+  }
+}
+
 TEST(Lines, Errors) {
   TcdLines solid = Pattern({10});
-  std::vector<TFPoint> out;
-  EXPECT_THROW(
-      {
-        try {
-          solid.Line({0, 0, 0}, {1, 0, 0}, out);
-        } catch (const ELineTypeError& e) {
-          EXPECT_STREQ(e.what(), "TcdLines.Line: FTicks.Count <= 1");
-          throw;
-        }
-      },
-      ELineTypeError);
   TcdLines l = Pattern({10, -5});
-  out.push_back({});
-  EXPECT_THROW(
-      {
-        try {
-          l.Line({0, 0, 0}, {1, 0, 0}, out);
-        } catch (const ELineTypeError& e) {
-          EXPECT_STREQ(e.what(), "TcdLines.Line: DottedSingPts.Count > 0");
-          throw;
-        }
-      },
-      ELineTypeError);
-  std::vector<TFPoint> pts{{0, 0, 0}, {1, 0, 0}};
-  EXPECT_THROW(l.Poly(pts, out, false), ELineTypeError);
-  EXPECT_THROW(l.Curve(pts, out, false), ELineTypeError);
-  EXPECT_THROW(solid.HatchLine({0, 0, 0}, {1, 0, 0}, {}, out), ELineTypeError);
+  std::vector<TFPoint> empty, full(1), pts{{0, 0, 0}, {1, 0, 0}};
+  const TFPoint a{0, 0, 0}, b{1, 0, 0};
+  ExpectError([&] { solid.Line(a, b, empty); }, "TcdLines.Line: FTicks.Count <= 1");
+  ExpectError([&] { l.Line(a, b, full); }, "TcdLines.Line: DottedSingPts.Count > 0");
+  ExpectError([&] { solid.Poly(pts, empty, false); }, "TcdLines.Poly: FTicks.Count <= 1");
+  ExpectError([&] { l.Poly(pts, full, false); }, "TcdLines.Poly: DottedSingPts.Count > 0");
+  ExpectError([&] { solid.Curve(pts, empty, false); }, "TcdLines.Curve: FTicks.Count <= 1");
+  ExpectError([&] { l.Curve(pts, full, false); }, "TcdLines.Curve: DottedSingPts.Count > 0");
+  ExpectError([&] { solid.HatchLine(a, b, {}, empty); }, "TcdLines.Line: FTicks.Count <= 1");
+  ExpectError([&] { l.HatchLine(a, b, {}, full); }, "TcdLines.Line: DottedSingPts.Count > 0");
 }
 
 TEST(Patterns, CheckScaleAndAssign) {
@@ -196,6 +190,31 @@ TEST(HatchLine, RunsTowardsIncreasingY) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_NEAR(out[0].Y, 0, 1e-9);
   EXPECT_NEAR(out[1].Y, 10, 1e-9);
+}
+
+}  // namespace
+}  // namespace jv::dwg
+
+namespace jv::dwg {
+namespace {
+
+void Record(void* data, const TPoint* p, int n) {
+  static_cast<std::vector<std::vector<TPoint>>*>(data)->emplace_back(p, p + n);
+}
+
+TEST(Drawing, DashesDotsAndPolylines) {
+  std::vector<std::vector<TPoint>> drawn;
+  // a dash, a dot, the same dot again (drawn once), another dot
+  TcdLines::DrawPolyPolyLine(Record, &drawn, {{0, 0}, {5, 0}, {7, 7}, {7, 7}, {7, 7}, {7, 7}, {9, 9}, {9, 9}});
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(drawn[0][1].X, 5);
+  EXPECT_EQ(drawn[1][0].Y, 7);
+  EXPECT_EQ(drawn[1][1].Y, 8);  // one pixel downwards
+  EXPECT_EQ(drawn[2][0].X, 9);
+  drawn.clear();
+  TcdLines::DrawPolyLine(Record, &drawn, {{0, 0}, {0, 0}, {3, 4}, {3, 4}, {0, 0}});
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].size(), 3u);
 }
 
 }  // namespace
