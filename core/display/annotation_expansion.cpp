@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
+namespace jv {
+
 namespace {
 
 DPoint At(const jorvak::tgDrawBase& e, int offset) { return {e.Real(offset), e.Real(offset + 8)}; }
@@ -200,3 +202,5 @@ bool ExpandAnnotation(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::stri
     default: return false;
   }
 }
+
+}  // namespace jv

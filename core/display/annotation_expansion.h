@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace jv {
+
 void ExpandLeaderNote(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text);
 void ExpandArrow(ExpansionTarget& t, const jorvak::tgDrawBase& e);
 void ExpandTwoLineArrow(ExpansionTarget& t, const jorvak::tgDrawBase& e);
@@ -19,3 +21,5 @@ void ExpandLeaderSymbol(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::st
 // The routine of the element's type; false (buffer untouched) for any
 // other type, note texts included.
 bool ExpandAnnotation(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text);
+
+}  // namespace jv

@@ -7,6 +7,8 @@
 #include <array>
 #include <numbers>
 
+namespace jv {
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -199,3 +201,5 @@ void AddToleranceTexts(ExpansionTarget& t, DPoint base, double angle, std::size_
     AppendText(t, behind + rise * up, angle, z.ToleranceTextHeight, upper, slant);
   }
 }
+
+}  // namespace jv

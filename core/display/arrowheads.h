@@ -10,7 +10,10 @@
 #include <cstddef>
 #include <string_view>
 
+namespace jv {
+
 class DrawContext;
+
 
 // The dimension settings as the settings store keeps them (paper mm).
 struct DimensionSettings {
@@ -83,3 +86,4 @@ void AddAngleDimensionArc(ExpansionTarget& t, DPoint m, double a1, double a2, DP
 void AddToleranceTexts(ExpansionTarget& t, DPoint base, double angle, std::size_t valueBytes, std::string_view lower,
                        std::string_view upper, bool slant);
 
+}  // namespace jv

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <numbers>
 
+namespace jv {
+
 namespace {
 
 jorvak::DimTexts TextsOf(const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
@@ -108,3 +110,5 @@ std::optional<DPoint> CompositeOnPoint(ExpansionTarget& t, const jorvak::Drawing
   const DPoint dir = Distance(c, {x, y}) == 0 ? DPoint{1, 0} : UnitFrom(c, {x, y});
   return c + v[2] * dir;
 }
+
+}  // namespace jv

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace jv {
+
 // Symbols, dimensions and annotations of the drawing `d` (their texts come
 // from its string store); false, buffer untouched, for any other type.
 // Symbols take the file colours (the element drawing's choice).
@@ -26,3 +28,5 @@ double PrimitiveDistance(const PrimitiveBuffer& b, double sizeFactor, double x, 
 // infinite line or the point of its full circle towards (x, y).
 std::optional<DPoint> CompositeOnPoint(ExpansionTarget& t, const jorvak::Drawing& d, const jorvak::tgDrawBase& e,
                                        double x, double y);
+
+}  // namespace jv

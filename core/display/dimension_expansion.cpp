@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numbers>
 
+namespace jv {
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -282,3 +284,5 @@ bool ExpandDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorv
     default: return false;
   }
 }
+
+}  // namespace jv

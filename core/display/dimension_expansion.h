@@ -7,6 +7,8 @@
 #include "core/model/draw_base.h"
 #include "core/model/element_constructors.h"
 
+namespace jv {
+
 void ExpandLinearDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
 void ExpandDiameterDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
 void ExpandLeaderDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
@@ -20,3 +22,5 @@ void ExpandType24Dimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
 // The routine of the element's type; false (buffer untouched) for any
 // type that is no dimension.
 bool ExpandDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
+
+}  // namespace jv

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 
+namespace jv {
+
 namespace {
 
 using V = std::array<double, 8>;
@@ -92,3 +94,5 @@ void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder,
     }
   }
 }
+
+}  // namespace jv

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace jv {
+
 // The path as it is shown when the file cannot be read: the symbol folder,
 // a '/' and the stored name (CP932 bytes).
 std::string SymbolPathText(const std::filesystem::path& symbolFolder, std::string_view fileName);
@@ -19,3 +21,5 @@ std::string SymbolPathText(const std::filesystem::path& symbolFolder, std::strin
 // a display colour holds it) are left as those of the last figure.
 void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder, double x, double y, double angle,
                   double scale, std::string_view fileName, bool keepColour);
+
+}  // namespace jv

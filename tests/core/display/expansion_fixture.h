@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace jv;
+
 struct Prim {
   int kind;
   std::vector<double> values;
