@@ -12,7 +12,7 @@ TEST(DrawForm, ShellIsTheNamedGlobalWindow) {
     TDrawForm form;
     EXPECT_EQ(form.objectName(), "DrawForm");
     EXPECT_EQ(DrawForm, &form);
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.drawing.Modified);
   }
   EXPECT_EQ(DrawForm, nullptr);
 }
