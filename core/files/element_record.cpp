@@ -86,12 +86,20 @@ RecordStatus ReadElementRecord(ByteReader& r, HeadFormat f, ElementRecord& out) 
 }
 
 void WriteElementRecord(ByteWriter& w, HeadFormat f, const ElementRecord& rec) {
+  // A head holds 16-bit lengths and a reader stops a text at its first zero
+  // byte; texts made by this program are far shorter and hold no zeros.
+  std::array<std::string, 3> texts;
+  for (int i = 0; i < 3; ++i) {
+    const std::string& t = rec.texts[i];
+    texts[i] = FixedText({reinterpret_cast<const uint8_t*>(t.data()),
+                          std::min<std::size_t>(t.size(), std::numeric_limits<int16_t>::max())});
+  }
   RecordHead h = rec.head;
-  for (int i = 0; i < 3; ++i) h.textLen[i] = static_cast<int16_t>(rec.texts[i].size());
+  for (int i = 0; i < 3; ++i) h.textLen[i] = static_cast<int16_t>(texts[i].size());
   std::array<uint8_t, 24> head{};
   EncodeHead(head, f, h);
   w.bytes(head.data(), HeadBytes(f));
-  for (const auto& t : rec.texts)
+  for (const auto& t : texts)
     if (!t.empty()) w.text0(t);
   const int n = PayloadBytes(h.type);
   if (n < 0) return;
@@ -125,11 +133,7 @@ ElementRecord RecordOfElement(const Drawing& d, const tgDrawBase& e) {
   rec.head.lineWidth = e.LineWidth;
   rec.head.color = e.Color;
   const int32_t texts[3] = {e.Text1, e.Text2, e.Text3};
-  for (int i = 0; i < 3; ++i) {
-    // A head holds a 16-bit length; texts made by this program are far shorter.
-    rec.texts[i] = GetElementString(d, texts[i]).substr(0, std::numeric_limits<int16_t>::max());
-    rec.texts[i] = FixedText({reinterpret_cast<const uint8_t*>(rec.texts[i].data()), rec.texts[i].size()});
-  }
+  for (int i = 0; i < 3; ++i) rec.texts[i] = GetElementString(d, texts[i]);
   rec.geometry = e.Geometry;
   if (e.Type == kCurve) {
     const int32_t block = e.Int(kCurveBlockOffset);

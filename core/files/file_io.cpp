@@ -11,7 +11,9 @@
 namespace jorvak {
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a name that turns out to be a pipe cannot hang
+  // the reader before the regular-file check refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > limit) {

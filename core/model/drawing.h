@@ -33,7 +33,9 @@ struct Drawing {
   int32_t RedoGroup = 0;
 
   bool Modified = false;
-  std::string FileName;  // the drawing's name, with the extension ".jv1"
+  // The drawing's name: the path it was opened from or saved as (file-system
+  // encoding, UTF-8) with the extension ".jv1"; backups are named after it.
+  std::string FileName;
   // Carried from the last file read and written back unchanged (its first
   // word is always written as 7); zeros for a drawing never read.
   std::array<uint8_t, kHeaderBlockBytes> HeaderBlock{};

@@ -3,6 +3,7 @@
 #include "core/files/work_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "hand_bytes.h"
 #include "temp_folder.h"
@@ -80,6 +81,27 @@ TEST(WorkFile, WriteThenRead) {
   EXPECT_EQ(test::FileBytes(dir / kWorkFileName), Sample().b);
   const WorkFile again = ReadWorkFile(dir / kWorkFileName);
   EXPECT_EQ(again.records.size(), 6u);
+}
+
+// A head holds 16-bit text lengths and readers stop a text at a zero byte,
+// so the writer stores what a reader would get back.
+TEST(WorkFile, WriterBoundsTexts) {
+  ElementRecord rec;
+  rec.head.type = 32;
+  rec.texts[0] = std::string("ab\0cd", 5);
+  rec.texts[1] = std::string(40000, 'x');
+  const auto bytes = WorkFileBytes(std::span(&rec, 1));
+  const WorkFile back = ParseWorkFile(bytes);
+  ASSERT_EQ(back.records.size(), 1u);
+  EXPECT_EQ(back.records[0].texts[0], "ab");
+  EXPECT_EQ(back.records[0].texts[1].size(), 32767u);
+  EXPECT_EQ(bytes.size(), 24u + 3 + 32768 + 40);
+}
+
+TEST(WorkFile, PipeIsRefusedWithoutWaiting) {
+  test::TempFolder dir;
+  ASSERT_EQ(::mkfifo((dir / kWorkFileName).c_str(), 0600), 0);
+  EXPECT_FALSE(ReadWorkFile(dir / kWorkFileName).result.ok);
 }
 
 }  // namespace

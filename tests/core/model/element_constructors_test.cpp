@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_drawing.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,12 +16,6 @@ namespace jorvak {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-Drawing Fresh() {
-  Drawing d;
-  NewDrawing(d, "test", ModelSettings{});
-  return d;
-}
 
 TEST(LineConstructor, RefusesLinesShorterThanAThousandth) {
   Drawing d = Fresh();

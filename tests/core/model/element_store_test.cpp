@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_drawing.h"
+
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 
 namespace jorvak {
 namespace {
-
-Drawing Fresh() {
-  Drawing d;
-  NewDrawing(d, "test", ModelSettings{});
-  return d;
-}
 
 TEST(ElementStore, FirstSlotIsZeroAndThePaneCountsIt) {
   Drawing d = Fresh();

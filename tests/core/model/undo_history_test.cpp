@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_drawing.h"
+
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 #include "fake_painter.h"
 
 namespace jorvak {
 namespace {
-
-Drawing Fresh() {
-  Drawing d;
-  NewDrawing(d, "test", ModelSettings{});
-  return d;
-}
 
 int DrawLine(Drawing& d, double y) {
   const int i = AddLineElement(d, 1, 0, 1, 0, y, 10, y);
