@@ -184,6 +184,17 @@ void FreeCurveHit(CurveHit* hit) { KernelFree(hit); }
 
 void FreeCurveHitItem(void* hit) { FreeCurveHit(static_cast<CurveHit*>(hit)); }
 
+CurveHit* AppendNewCurveHit(PtrList* hits, const CurveHit& value) {
+  CurveHit* h = NewCurveHit();
+  if (!h) return nullptr;
+  *h = value;
+  if (!AppendPtrListItem(hits, h)) {
+    FreeCurveHit(h);
+    return nullptr;
+  }
+  return h;
+}
+
 void SetPCurveHitKernels(const PCurveHitKernels* kernels) {
   g_pcurveKernels = kernels ? *kernels : PCurveHitKernels{};
   g_activeKernels = &g_pcurveKernels;
@@ -209,14 +220,7 @@ bool AddCurveHit(PtrList* hits, const CurveParam* p1, const CurveParam* p2, cons
     }
     return false;
   }
-  CurveHit* h = NewCurveHit();
-  if (!h) return false;
-  *h = {*point, distance, *p1, *p2, code, flag};
-  if (!AppendPtrListItem(hits, h)) {
-    FreeCurveHit(h);
-    return false;
-  }
-  return true;
+  return AppendNewCurveHit(hits, {*point, distance, *p1, *p2, code, flag}) != nullptr;
 }
 
 void SwapHitParams(PtrList* hits, int n) {

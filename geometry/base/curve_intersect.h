@@ -24,6 +24,9 @@ struct CurveHit {
 CurveHit* NewCurveHit();  // uninitialised; null when memory is exhausted
 void FreeCurveHit(CurveHit* hit);
 void FreeCurveHitItem(void* hit);  // item destructor for lists of hits
+// A new record holding value, appended; null (nothing allocated) when memory
+// is exhausted.
+CurveHit* AppendNewCurveHit(PtrList* hits, const CurveHit& value);
 
 // Appends the hits of a and b (the self-intersections when a is b) to the
 // caller's list and returns their number; -1 when the curves coincide and

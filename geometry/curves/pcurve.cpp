@@ -43,13 +43,23 @@ void ForEachPiece(const PCurve* pc, F f) {
   }
 }
 
+// Maps every vertex of the first piece and of the further pieces (no more of
+// them than bound has, when given), negating the bulges when asked.
 template <class F>
-void ForEachMutablePiece(PCurve* pc, const PCurve* bound, F f) {
-  f(static_cast<PCurvePiece*>(pc));
+void MapPCurvePoints(PCurve* pc, const PCurve* bound, bool negateBulges, F map) {
+  const auto mapPiece = [&](PCurvePiece* p) {
+    for (int i = 0; i < p->count; ++i) {
+      const Point2 q = map(Point2{p->vertices[3 * i], p->vertices[3 * i + 1]});
+      p->vertices[3 * i] = q.x;
+      p->vertices[3 * i + 1] = q.y;
+      if (negateBulges && i + 1 < p->count) p->vertices[3 * i + 2] = -p->vertices[3 * i + 2];
+    }
+  };
+  mapPiece(pc);
   PtrNode* node = GetFirstPtrNode(pc->pieces);
   PtrNode* limit = GetFirstPtrNode(bound ? bound->pieces : pc->pieces);
   for (; node && limit; node = GetNextPtrNode(node), limit = GetNextPtrNode(limit))
-    f(PieceOf(GetPtrNodeData(node)));
+    mapPiece(PieceOf(GetPtrNodeData(node)));
 }
 
 // The piece that the append operations extend.
@@ -63,6 +73,24 @@ const PCurvePiece* EndPiece(const PCurve* pc) { return EndPiece(const_cast<PCurv
 
 const ArcGeom* LastSegment(const PCurvePiece* p) {
   return p && p->count > 1 ? PCurvePieceSegment(p, p->count - 2) : nullptr;
+}
+
+// The chain's last vertex; false when there is none.
+bool LastVertexOf(PCurve* pc, Point2* s) {
+  const PCurvePiece* piece = EndPiece(pc);
+  if (!piece) return false;
+  *s = VertexOf(piece, piece->count - 1);
+  return true;
+}
+
+// The chain's last vertex and the end tangent of its last segment; false
+// without a segment.
+bool LastEndOf(PCurve* pc, Point2* s, Point2* t) {
+  const ArcGeom* last = LastSegment(EndPiece(pc));
+  if (!last) return false;
+  ArcEndTangent(last, t);
+  *s = {last->x1, last->y1};
+  return true;
 }
 
 bool CopyPieceInto(const PCurvePiece* src, PCurvePiece* dst) {
@@ -182,14 +210,6 @@ bool SubRangeOfPiece(const PCurvePiece* p, const PieceRange& r, PCurvePiece* out
   }
   out->count = n;
   return true;
-}
-
-void MapPoints(PCurvePiece* p, Point2 (*map)(const Point2&, const void*), const void* user,
-               bool negateBulges) {
-  for (int i = 0; i < p->count; ++i) {
-    SetVertex(p, i, map(VertexOf(p, i), user));
-    if (negateBulges && i + 1 < p->count) p->vertices[3 * i + 2] = -p->vertices[3 * i + 2];
-  }
 }
 
 }  // namespace
@@ -617,40 +637,32 @@ PCurve* AppendPCurveArc(PCurve* pcurve, const ArcGeom* arc) {
 }
 
 PCurve* AppendPCurveArcThrough(PCurve* pcurve, const Point2* m, const Point2* e) {
-  const PCurvePiece* piece = EndPiece(pcurve);
-  if (!piece) return nullptr;
-  const Point2 s = VertexOf(piece, piece->count - 1);
+  Point2 s;
+  if (!LastVertexOf(pcurve, &s)) return nullptr;
   ArcGeom g;
   ArcGeomThrough(&s, m, e, &g);
   return AppendPCurveArc(pcurve, &g);
 }
 
 PCurve* AppendPCurveTangentArc(PCurve* pcurve, const Point2* e) {
-  const ArcGeom* last = LastSegment(EndPiece(pcurve));
-  if (!last) return nullptr;
-  Point2 t;
-  ArcEndTangent(last, &t);
-  const Point2 s{last->x1, last->y1};
+  Point2 s, t;
+  if (!LastEndOf(pcurve, &s, &t)) return nullptr;
   ArcGeom g;
   if (!TangentArcGeom(&s, &t, e, &g)) return pcurve;
   return AppendPCurveArc(pcurve, &g);
 }
 
 PCurve* AppendPCurveArcWithTangent(PCurve* pcurve, const Point2* e, const Point2* v) {
-  const PCurvePiece* piece = EndPiece(pcurve);
-  if (!piece) return nullptr;
-  const Point2 s = VertexOf(piece, piece->count - 1);
+  Point2 s;
+  if (!LastVertexOf(pcurve, &s)) return nullptr;
   ArcGeom g;
   if (!TangentArcGeom(&s, v, e, &g)) return nullptr;
   return AppendPCurveArc(pcurve, &g);
 }
 
 PCurve* AppendPCurveTangentPoint(PCurve* pcurve, const Point2* p) {
-  const ArcGeom* last = LastSegment(EndPiece(pcurve));
-  if (!last) return nullptr;
-  Point2 t;
-  ArcEndTangent(last, &t);
-  const Point2 s{last->x1, last->y1};
+  Point2 s, t;
+  if (!LastEndOf(pcurve, &s, &t)) return nullptr;
   Point2 ahead;
   AddVectors(&s, &t, &ahead);
   Point2 foot;
@@ -659,11 +671,8 @@ PCurve* AppendPCurveTangentPoint(PCurve* pcurve, const Point2* p) {
 }
 
 PCurve* AppendPCurveFilletArc(PCurve* pcurve, const Point2* c, const Point2* e) {
-  const ArcGeom* last = LastSegment(EndPiece(pcurve));
-  if (!last) return nullptr;
-  Point2 T;
-  ArcEndTangent(last, &T);
-  const Point2 s{last->x1, last->y1};
+  Point2 s, T;
+  if (!LastEndOf(pcurve, &s, &T)) return nullptr;
   ArcGeom ccw, cw;
   ArcGeomAroundCentre(&s, e, c, 1, &ccw);
   ArcGeomAroundCentre(&s, e, c, -1, &cw);
@@ -735,61 +744,25 @@ Box2* ExtendBoxByPCurveEnd(const PCurve* pcurve, Box2* box) {
 // -------------------------------------------------------------- transforms
 
 void TranslatePCurve(PCurve* pcurve, const Point2* v) {
-  ForEachMutablePiece(pcurve, nullptr, [&](PCurvePiece* p) {
-    MapPoints(p, [](const Point2& q, const void* u) {
-      const auto* d = static_cast<const Point2*>(u);
-      return Point2{q.x + d->x, q.y + d->y};
-    }, v, false);
-  });
+  const Point2 d = *v;
+  MapPCurvePoints(pcurve, nullptr, false, [&](Point2 q) { return Point2{q.x + d.x, q.y + d.y}; });
 }
 
 void ScalePCurve(PCurve* pcurve, const Point2* c, double s) {
-  struct Scale {
-    Point2 c;
-    double s;
-  } sc{*c, s};
-  ForEachMutablePiece(pcurve, nullptr, [&](PCurvePiece* p) {
-    MapPoints(p, [](const Point2& q, const void* u) {
-      const auto* k = static_cast<const Scale*>(u);
-      return Point2{k->s * q.x + (1 - k->s) * k->c.x, k->s * q.y + (1 - k->s) * k->c.y};
-    }, &sc, false);
-  });
+  const Point2 o = *c;
+  MapPCurvePoints(pcurve, nullptr, false,
+                  [&](Point2 q) { return Point2{s * q.x + (1 - s) * o.x, s * q.y + (1 - s) * o.y}; });
 }
 
 void RotatePCurve(PCurve* pcurve, const Point2* c, double cosA, double sinA, const PCurve* dst) {
-  struct Rot {
-    Point2 c;
-    double cs, sn;
-  } r{*c, cosA, sinA};
-  ForEachMutablePiece(pcurve, dst, [&](PCurvePiece* p) {
-    MapPoints(p, [](const Point2& q, const void* u) {
-      const auto* k = static_cast<const Rot*>(u);
-      Point2 out;
-      RotatePoint2CS(&q, &k->c, k->cs, k->sn, &out);
-      return out;
-    }, &r, false);
-  });
+  MapPCurvePoints(pcurve, dst, false, [&](Point2 q) { return *RotatePoint2CS(&q, c, cosA, sinA, &q); });
 }
 
 void MirrorPCurve(PCurve* pcurve, const Point2* q, const Point2* n) {
-  const Point2 line[2] = {*q, *n};
-  ForEachMutablePiece(pcurve, nullptr, [&](PCurvePiece* p) {
-    MapPoints(p, [](const Point2& x, const void* u) {
-      const auto* l = static_cast<const Point2*>(u);
-      Point2 out;
-      MirrorPoint(&x, &l[0], &l[1], &out);
-      return out;
-    }, line, true);
-  });
+  MapPCurvePoints(pcurve, nullptr, true, [&](Point2 x) { return *MirrorPoint(&x, q, n, &x); });
 }
 
 void TransformPCurve(PCurve* pcurve, const AffineTransform* m, const PCurve* dst) {
-  const bool flips = !IsOrientationPreserving(m);
-  ForEachMutablePiece(pcurve, dst, [&](PCurvePiece* p) {
-    MapPoints(p, [](const Point2& x, const void* u) {
-      Point2 out;
-      AffineMapPoint(static_cast<const AffineTransform*>(u), &x, &out);
-      return out;
-    }, m, flips);
-  });
+  MapPCurvePoints(pcurve, dst, !IsOrientationPreserving(m),
+                  [&](Point2 x) { return *AffineMapPoint(m, &x, &x); });
 }

@@ -96,14 +96,7 @@ bool RecordPCurveHit(double tA, int jA, double tB, int jB, const Point2* point, 
       return false;
     }
   }
-  CurveHit* h = NewCurveHit();
-  if (!h) return false;
-  *h = {*point, 0.0, {tA, jA}, {tB, jB}, code, 0};
-  if (!AppendPtrListItem(hits, h)) {
-    FreeCurveHit(h);
-    return false;
-  }
-  return true;
+  return AppendNewCurveHit(hits, {*point, 0.0, {tA, jA}, {tB, jB}, code, 0}) != nullptr;
 }
 
 int IntersectPCurves(const PCurve* a, const PCurve* b, PtrList* hits) {
