@@ -111,6 +111,18 @@ int OffsetPCurveChain(const PCurvePiece* piece, int first, double dist, PCurve* 
 }
 
 int OffsetPCurvePiece(const PCurvePiece* piece, double dist, PtrList* out) {
+  if (std::fabs(dist) <= PointTolerance) {
+    // No distance: the joins' side tests divide by it, and the answer is the
+    // piece itself.
+    if (piece->count < 2) return 0;
+    PCurve* copy = NewPCurveFromVertices(piece->vertices, piece->count);
+    if (!copy) return 0;
+    if (!AppendPtrListItem(out, copy)) {
+      FreePCurve(copy);
+      return 0;
+    }
+    return 1;
+  }
   int made = 0;
   int v = 0;
   // A restart at the last vertex has no segment left to offset: the piece ends.

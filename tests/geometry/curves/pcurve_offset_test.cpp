@@ -105,6 +105,8 @@ const OffsetCase kOffsetCases[] = {
      {0, 0, 0, 10, 0, 0, 10, 3, 0, 0, 3},
      -2,
      {{{0, 2, 0}, {8, 2, 0}, {8, 3, 0}}, {{10, 1, 0}, {0, 1, 0}}}},
+    // no distance: the chain itself
+    {"zero", kL, 0, {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}}},
     // a clockwise arc grown on its outer (left) side keeps its sweep
     {"arc_only", {0, 0, -1, 2, 0}, -1, {{{-1, 0, -1}, {3, 0, 0}}}},
 };
