@@ -1,10 +1,13 @@
 // Pcurve geometry: parameters across segments, measures, boxes, extremes,
 // sub-ranges, the chain-building appends and the transforms.
 #include "geometry/curves/pcurve.h"
+#include "geometry/curves/pcurve_intersections.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numbers>
 
@@ -334,6 +337,71 @@ TEST(PCurve, LoneVertexHasAPointBoxAndNoSegment) {
   ExpectPoint(p, 3, 4);
   EXPECT_EQ(PCurveLength(pc.get(), 0, 0), 0);
   EXPECT_EQ(PCurveSegment(pc.get(), 0), nullptr);
+}
+
+// (0,0)-(1,0) as the first piece, continued by a further piece
+// (1,0)-(1,1)-(2,1): one chain of four vertices.
+PCurvePtr TwoPieces() {
+  const double v[] = {0, 0, 0, 1, 0};
+  PCurvePtr pc(NewPCurveFromVertices(v, 2));
+  PCurvePiece* more = NewPCurvePiece(nullptr, 3);
+  const double w[] = {1, 0, 0, 1, 1, 0, 2, 1};
+  std::copy(std::begin(w), std::end(w), more->vertices);
+  more->count = 3;
+  pc->pieces = NewPtrList();
+  AppendPtrListItem(pc->pieces, more);
+  return pc;
+}
+
+TEST(PCurve, FurtherPiecesContinueTheChain) {
+  auto pc = TwoPieces();
+  EXPECT_EQ(PCurveVertexCount(pc.get()), 4);
+  const ArcGeom* g = PCurveSegment(pc.get(), 2);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->x0, 1);
+  EXPECT_EQ(g->y1, 1);
+  EXPECT_EQ(PCurveSegment(pc.get(), 3), nullptr);
+  EXPECT_NEAR(PCurveLength(pc.get(), 0, 3), 3, 1e-12);
+  EXPECT_NEAR(PCurveLength(pc.get(), 0.5, 2.5), 2, 1e-12);
+  Point2 p;
+  ASSERT_TRUE(PCurveEval(pc.get(), 2.5, &p, nullptr));
+  ExpectPoint(p, 1.5, 1);
+  ASSERT_TRUE(PCurveEndPoint(pc.get(), &p));
+  ExpectPoint(p, 2, 1);
+  Box2 box{};
+  PCurveBox(pc.get(), 0.5, 2.5, &box);
+  EXPECT_EQ(box.xmin, 0.5);
+  EXPECT_EQ(box.xmax, 1.5);
+  EXPECT_EQ(box.ymax, 1);
+
+  PCurvePtr sub(PCurveSubRange(pc.get(), 0.5, 2.5));
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(sub->count, 2);
+  ASSERT_EQ(GetPtrListCount(sub->pieces), 1);
+  EXPECT_EQ(PCurveVertexCount(sub.get()), 4);
+  EXPECT_NEAR(PCurveLength(sub.get(), 0, 3), 2, 1e-12);
+
+  PCurvePtr copy(DuplicatePCurve(pc.get()));
+  ASSERT_TRUE(copy);
+  const Point2 up{0, 5};
+  TranslatePCurve(copy.get(), &up);
+  ASSERT_TRUE(PCurveEndPoint(copy.get(), &p));
+  ExpectPoint(p, 2, 6);
+  ASSERT_TRUE(PCurveEndPoint(pc.get(), &p));
+  ExpectPoint(p, 2, 1);
+  // hits carry chain parameters and the segment index within the piece
+  const LineSeg across{1.5, 0, 1.5, 2};
+  PtrListOwner hits(NewPtrList());
+  ASSERT_EQ(IntersectPCurveLine(pc.get(), &across, hits.get()), 1);
+  const auto* hit = static_cast<const CurveHit*>(GetFirstPtrListItem(hits.get()));
+  EXPECT_NEAR(hit->p1.t, 2.5, 1e-12);
+  EXPECT_EQ(hit->p1.j, 1);
+  ForEachPtrListItem(hits.get(), FreeCurveHitItem);
+  // appends go to the end piece
+  const Point2 next{3, 1};
+  ASSERT_TRUE(AppendPCurvePoint(pc.get(), &next));
+  EXPECT_EQ(PCurveVertexCount(pc.get()), 5);
+  EXPECT_EQ(pc->count, 2);
 }
 
 }  // namespace
