@@ -159,7 +159,13 @@ int OffsetPCurveCurve(const Curve* c, double d, PtrList* out) {
     ++appended;
   }
   FreePtrList(pieces);
-  return failed ? 0 : appended;
+  if (!failed) return appended;
+  // A partial offset would be taken for the whole one: none is reported.
+  for (; appended > 0; --appended) {
+    FreeCurve(static_cast<Curve*>(GetLastPtrListItem(out)));
+    RemoveLastPtrNode(out);
+  }
+  return 0;
 }
 
 Curve* PCurvePieceCurve(const Curve* c, int i) {

@@ -182,7 +182,8 @@ void PieceBox(const PCurvePiece* p, const PieceRange& r, bool extend, Box2* box)
 // The new piece for a sub-range of one piece: the segments l..m cut to the
 // range; false when memory is exhausted.
 bool SubRangeOfPiece(const PCurvePiece* p, const PieceRange& r, PCurvePiece* out) {
-  const int l = static_cast<int>(std::trunc(r.a + ParamResolution));
+  // A start within ParamResolution of the last vertex still needs a segment.
+  const int l = std::min(static_cast<int>(std::trunc(r.a + ParamResolution)), p->count - 2);
   const int m = std::max(l, static_cast<int>(std::trunc(r.b - ParamResolution)));
   const int n = m - l + 2;
   if (!NewPCurvePiece(out, n)) return false;

@@ -126,6 +126,10 @@ TEST(PCurve, LengthBoxAndSubRange) {
   ExpectPoint(p, 5 + kRadius, 5);
   EXPECT_NEAR(PCurveLength(sub.get(), 0, 2), 5 + arc / 2, 1e-9);
 
+  // a start just short of the last vertex: a tiny piece of the last segment
+  PCurvePtr tail(PCurveSubRange(pc.get(), 2 - 0.5 * ParamResolution, 2));
+  ASSERT_TRUE(tail);
+  EXPECT_EQ(tail->count, 2);
   PCurvePtr inside(PCurveSubRange(pc.get(), 1.5, 2));
   ASSERT_TRUE(inside);
   EXPECT_EQ(inside->count, 2);
