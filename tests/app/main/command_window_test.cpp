@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,11 +45,18 @@ class CommandWindowTest : public MainWindowTest {
     DrawForm->CommandTable = kRows;
     g_seen.clear();
   }
+  // A key reaches the box's filter directly, from a device of the test's
+  // own: delivering it through the application would make Qt set up device
+  // lists after the test's application object, which then crash its exit.
+  bool Press(Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, 0, 0, 0, QString(), false, 1, &keyboard_);
+    return static_cast<QObject*>(main_)->eventFilter(main_->InputComboBox->lineEdit(), &event);
+  }
   void Type(const QString& text) {
     main_->InputComboBox->setEditText(text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(main_->InputComboBox->lineEdit(), &enter);
+    EXPECT_TRUE(Press(Qt::Key_Return)) << "Enter stays in the box";
   }
+  QInputDevice keyboard_{QStringLiteral("test keyboard"), 1, QInputDevice::DeviceType::Keyboard};
   void Click(const char* name) { main_->CommandButton(QString::fromLatin1(name))->click(); }
   QString Box() const { return main_->InputComboBox->currentText(); }
 };
@@ -221,8 +229,7 @@ TEST_F(CommandWindowTest, TypedTextAndEscapeStayInTheBox) {
   ASSERT_EQ(g_seen.size(), 1u);
   EXPECT_EQ(g_seen[0].text, "");
   main_->InputComboBox->setEditText("note");
-  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  EXPECT_TRUE(QApplication::sendEvent(main_->InputComboBox->lineEdit(), &escape));
+  EXPECT_TRUE(Press(Qt::Key_Escape));
   EXPECT_EQ(ui_.beeps, 0);
   Type("note");
   EXPECT_EQ(g_seen.back().text, "note");
