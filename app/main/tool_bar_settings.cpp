@@ -101,6 +101,9 @@ void TMainForm::BuildViewActions() {
       QApplication::sendEvent(DrawForm, &press);
     });
   }
+  connect(AcEnd, &QAction::triggered, this, [] {
+    if (DrawForm) DrawForm->ExecuteCommand(jv::kEventEnd);
+  });
   connect(AcAutoPoint, &QAction::triggered, this, &TMainForm::AcAutoPointExecute);
   connect(AcXGA, &QAction::triggered, this, [this] { resize(1024, 768); });
   connect(AcVGA, &QAction::triggered, this, [this] { resize(800, 600); });

@@ -147,6 +147,14 @@ TEST_F(CommandWindowTest, EscapeWayResumesAtTheSavedStep) {
   EXPECT_FALSE(main_->CommandButton("SpoideButton")->isChecked());
 }
 
+TEST_F(CommandWindowTest, EndActionSendsEnd) {
+  Start();
+  main_->AcEnd->trigger();
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_seen[0].command, 1000);
+  EXPECT_EQ(g_seen[0].event, jv::kEventEnd);
+}
+
 TEST_F(CommandWindowTest, OriginButtonSwitchesASetLocalOriginOff) {
   Start();
   int marks = 0;
