@@ -240,15 +240,23 @@ void TMainForm::DimRoundItemClick(int tag) {
   SetImageIndex(dimRound, 23 + tag);
 }
 
-void TMainForm::TextSizeButtonClick() {
+// Asks for a real near the cursor; nothing when cancelled, and a beep too
+// when the text is no number or lies outside [low, high].
+std::optional<double> TMainForm::QueryReal(int promptId, double low, double high) {
   std::string text;
-  if (!jv::InputQueryNear(MessageCaption, TextById(0x0400), text)) return;
+  if (!jv::InputQueryNear(MessageCaption, TextById(promptId), text)) return std::nullopt;
   const std::optional<double> v = jv::TextToReal(text);
-  if (!v || *v < 0.1 || *v > 1000) {
+  if (!v || *v < low || *v > high) {
     jv::Ui().Beep();
-    return;
+    return std::nullopt;
   }
-  CommandButton(QStringLiteral("TextSizeButton"))->setText(QString::fromStdString(jv::GeneralNumber(*v)));
+  return v;
+}
+
+void TMainForm::TextSizeButtonClick() {
+  if (const std::optional<double> v = QueryReal(0x0400, 0.1, 1000)) {
+    CommandButton(QStringLiteral("TextSizeButton"))->setText(QString::fromStdString(jv::GeneralNumber(*v)));
+  }
 }
 
 void TMainForm::ShowGridPitch(double pitch) {
@@ -256,13 +264,8 @@ void TMainForm::ShowGridPitch(double pitch) {
 }
 
 void TMainForm::GridStatClick() {
-  std::string text;
-  if (!jv::InputQueryNear(MessageCaption, TextById(0x0406), text)) return;
-  const std::optional<double> v = jv::TextToReal(text);
-  if (!v || *v < 0.001 || *v > 1000) {
-    jv::Ui().Beep();
-    return;
-  }
+  const std::optional<double> v = QueryReal(0x0406, 0.001, 1000);
+  if (!v) return;
   // Not redrawn now: the next redraw uses the new pitch.
   if (DrawForm && DrawForm->hooks.SetGridPitch) DrawForm->hooks.SetGridPitch(*v);
   ShowGridPitch(*v);
