@@ -111,6 +111,8 @@ void TMainForm::BuildViewActions() {
   connect(AcVGA, &QAction::triggered, this, [this] { resize(800, 600); });
 
   // Keys that belong to the drawing window only work while it has the focus.
+  SetArrowActionsEnabled(false);
+  AcAutoPoint->setEnabled(false);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     const bool drawing = DrawForm && now == DrawForm;
     SetArrowActionsEnabled(drawing);

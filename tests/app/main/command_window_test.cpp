@@ -455,6 +455,21 @@ const ShortcutCase kShortcuts[] = {
 INSTANTIATE_TEST_SUITE_P(Shortcuts, ShortcutTest, testing::ValuesIn(kShortcuts),
                          [](const auto& i) { return std::string(i.param.action); });
 
+// Tab and the arrow keys belong to the drawing window; undo and redo not
+// to the input box.
+TEST_F(CommandWindowTest, DrawingWindowKeysFollowTheFocus) {
+  Start();
+  emit qApp->focusChanged(nullptr, DrawForm);
+  EXPECT_TRUE(main_->AcAutoPoint->isEnabled());
+  EXPECT_TRUE(main_->AcLeft->isEnabled());
+  EXPECT_TRUE(main_->AcUndo->isEnabled());
+  emit qApp->focusChanged(DrawForm, main_->InputComboBox->lineEdit());
+  EXPECT_FALSE(main_->AcAutoPoint->isEnabled());
+  EXPECT_FALSE(main_->AcDown->isEnabled());
+  EXPECT_FALSE(main_->AcUndo->isEnabled());
+  EXPECT_FALSE(main_->AcRedo->isEnabled());
+}
+
 TEST_F(CommandWindowTest, ViewActionsGoToTheDrawingWindow) {
   Start();
   std::vector<std::string> done;
