@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QPainter>
 
 #include "qt_test_application.h"
@@ -80,9 +81,12 @@ TEST(ColorButton, DoubleClickCountsAsTwoClicks) {
   int clicks = 0;
   QObject::connect(&b, &QPushButton::clicked, [&] { ++clicks; });
   const QPointF at(10, 10);
+  // An own device: the default one would outlive the test application.
+  const QPointingDevice mouse(QStringLiteral("test mouse"), 1, QInputDevice::DeviceType::Mouse,
+                              QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3);
   auto send = [&](QEvent::Type type) {
-    QMouseEvent e(type, at, b.mapToGlobal(at), Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent e(type, at, at, b.mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier, &mouse);
     QCoreApplication::sendEvent(&b, &e);
   };
   send(QEvent::MouseButtonPress);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QWheelEvent>
 
 #include "app/controls/wheel_panel.h"
@@ -68,9 +69,12 @@ TEST(PreviewDialog, SaveDialogAsksForANameToSave) {
 TEST(WheelPanel, WheelGoesToItsHandlerOnly) {
   TestApplication();
   TPanelEx2 panel;
+  // An own device: the default one would outlive the test application.
+  const QPointingDevice mouse(QStringLiteral("test wheel"), 2, QInputDevice::DeviceType::Mouse,
+                              QPointingDevice::PointerType::Generic, QInputDevice::Capability::Scroll, 1, 3);
   auto wheel = [&](int delta) {
     QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ShiftModifier,
-                  Qt::NoScrollPhase, false);
+                  Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &mouse);
     QCoreApplication::sendEvent(&panel, &e);
     return e.isAccepted();
   };
