@@ -111,10 +111,15 @@ void TConfigDlg::BuildControls() {
   {
     Page p = NewPage(PageControl, ViewTab, "ViewTab");
     QWidget* w = p.parent();
-    GridLabel = Label(w, "GridLabel");
-    GridEdit = Edit(w, "GridEdit");
-    GridExplanationLabel = Label(w, "GridExplanationLabel");
-    p.Row(GridLabel, GridEdit, GridExplanationLabel);
+    // A label, an edit and the note after it.
+    auto explained = [&](QLabel*& label, const char* labelName, QLineEdit*& edit, const char* editName,
+                         QLabel*& note, const char* noteName) {
+      label = Label(w, labelName);
+      edit = Edit(w, editName);
+      note = Label(w, noteName);
+      p.Row(label, edit, note);
+    };
+    explained(GridLabel, "GridLabel", GridEdit, "GridEdit", GridExplanationLabel, "GridExplanationLabel");
     ShowGridCheck = Check(w, "ShowGridCheck");
     ShowHintCheck = Check(w, "ShowHintCheck");
     ShowPaperSizeCheck = Check(w, "ShowPaperSizeCheck");
@@ -126,14 +131,9 @@ void TConfigDlg::BuildControls() {
     // Typing a name must not add it to the list of files found.
     LangCombo->setInsertPolicy(QComboBox::NoInsert);
     p.Row(LangFileLabel, LangCombo);
-    ZoomFacLabel = Label(w, "ZoomFacLabel");
-    ZoomFacEdit = Edit(w, "ZoomFacEdit");
-    ZoomFacExpLabel = Label(w, "ZoomFacExpLabel");
-    p.Row(ZoomFacLabel, ZoomFacEdit, ZoomFacExpLabel);
-    ScrollFacLabel = Label(w, "ScrollFacLabel");
-    ScrollFacEdit = Edit(w, "ScrollFacEdit");
-    ScrollFacExpLabel = Label(w, "ScrollFacExpLabel");
-    p.Row(ScrollFacLabel, ScrollFacEdit, ScrollFacExpLabel);
+    explained(ZoomFacLabel, "ZoomFacLabel", ZoomFacEdit, "ZoomFacEdit", ZoomFacExpLabel, "ZoomFacExpLabel");
+    explained(ScrollFacLabel, "ScrollFacLabel", ScrollFacEdit, "ScrollFacEdit", ScrollFacExpLabel,
+              "ScrollFacExpLabel");
     PointSizeRadio = Radio(w, "PointSizeRadio", {"S", "M", "L"}, 3);
     p.Row(PointSizeRadio);
     FontLabel = Label(w, "FontLabel");

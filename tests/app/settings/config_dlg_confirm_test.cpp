@@ -12,29 +12,23 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "app/controls/preview_file_dialogs.h"
-
 #include "app/controls/color_button.h"
 #include "app/controls/language_texts.h"
+#include "app/controls/preview_file_dialogs.h"
 #include "app/controls/radio_group.h"
 #include "app/settings/config_dlg.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/recording_ui_services.h"
-#include "qt_test_application.h"
-#include "temp_folder.h"
+#include "settings_fixture.h"
 
 namespace {
 
-class ConfirmTest : public testing::Test {
+class ConfirmTest : public SettingsFolderTest {
  protected:
-  void SetUp() override { TestApplication(); }
-  std::string Folder() const { return dir_.Slash(); }
-  void Ini(const std::string& bytes) { dir_.Write("Jorvak.ini", bytes); }
   std::string IniBytes() const { return dir_.Read("Jorvak.ini"); }
   std::string Key(const char* section, const char* key) const {
     return jv::TIniFile(dir_.File("Jorvak.ini")).ReadString(section, key, "<missing>");
   }
-  TempFolder dir_{"jv_cfgdlg"};
   jv::RecordingUiServices ui_;
   jv::ScopedUi scope_{ui_};
 };
@@ -119,6 +113,18 @@ TEST_F(ConfirmTest, EditedValuesAreWrittenAsTyped) {
   EXPECT_EQ(Key("TEXT", "QuickText1"), "");
   EXPECT_EQ(Key("TEXT", "QuickText2"), "G0 X0");
   EXPECT_EQ(c.DxfTextFactor, 25.0);
+}
+
+TEST_F(ConfirmTest, ChoicesOutsideTheOfferedRangeAreKeptAsLoaded) {
+  Ini("[CONFIG]\r\nAutoPenLine=20\r\nPaperSize=7\r\nAutoSave=-1\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  EXPECT_EQ(c.AutoPenLineCombo->currentIndex(), -1);  // nothing shown as chosen
+  EXPECT_EQ(c.PaperSizeRadio->ItemIndex(), -1);
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("CONFIG", "AutoPenLine"), "20");
+  EXPECT_EQ(Key("CONFIG", "PaperSize"), "7");
+  EXPECT_EQ(Key("CONFIG", "AutoSave"), "-1");
 }
 
 TEST_F(ConfirmTest, ShorterQuickTextListLeavesTheOldKeysUnread) {
