@@ -413,7 +413,10 @@ void TMainForm::FirstShow() {
     ConfigDlg->ApplyShowHint = [this](bool on) { hintFilter_->enabled = on; };
     ConfigDlg->RedrawDrawing = [] { if (DrawForm) DrawForm->update(); };
     if (auto* config = findChild<QToolButton*>(QStringLiteral("ConfigButton")))
-      connect(config, &QToolButton::clicked, this, [] { ConfigDlg->exec(); });
+      connect(config, &QToolButton::clicked, this, [this] {
+        ConfigDlg->move(frameGeometry().center() - ConfigDlg->rect().center());
+        ConfigDlg->exec();
+      });
   }
   const std::string tag = std::to_string(kVersionTag);
   VersionText = "Ver" + tag.substr(0, 1) + "." + tag.substr(1);

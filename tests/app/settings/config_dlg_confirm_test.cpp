@@ -101,7 +101,12 @@ TEST_F(ConfirmTest, EditedValuesAreWrittenAsTyped) {
   c.LangCombo->setEditText("Nowhere.txt");  // not in the folder: written unchanged
   c.QuickText->setPlainText("M6\n\nG0 X0");
   c.DxfTextFactorEdit->setText("25");
+  c.ShowHintCheck->setChecked(false);
+  std::vector<bool> hints;
+  c.ApplyShowHint = [&](bool on) { hints.push_back(on); };
   ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(hints, std::vector<bool>{false});  // the main window's hints follow at once
+  EXPECT_EQ(Key("CONFIG", "ShowHint"), "0");
   EXPECT_EQ(Key("CONFIG", "Grid"), "2.5");
   EXPECT_EQ(Key("CONFIG", "ScrollFac"), "-20");
   EXPECT_EQ(Key("PRINTER", "PrintMoveX"), "15");
