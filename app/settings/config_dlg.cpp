@@ -183,6 +183,7 @@ void TConfigDlg::ShowLoadedValues() {
   PointSizeRadio->SetItemIndex(PointSize);
   LangCombo->setEditText(jv::QStringFromCp932(Language));
   FontCombo->setCurrentFont(QFont(jv::SubstituteFontFace(jv::QStringFromCp932(FontName))));
+  shownFontFamily_ = FontCombo->currentFont().family();
   real(FontFacEdit, jv::InRangeOrDefault(FontFac, 0.5, 1.5, 1));
   const std::pair<TColorButton*, TColor> buttons[9] = {
       {TempColorButton, TempColor}, {ScreenColorButton, ScreenColor}, {GridColorButton, GridColor},

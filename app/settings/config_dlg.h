@@ -219,6 +219,7 @@ class TConfigDlg : public QDialog {
   void ChooseFolderInto(QLineEdit* edit);
   void AskColorSet(int textId, const TColor (&colors)[9], int autoPenLine, bool blackConvert);
   void Associate(jv::AssociationKind kind);
+  QString shownFontFamily_;     // what FontCombo showed for FontName at the last load
   TColor lastChosenColor_ = 0;  // the colour dialog opens on it (black at first)
 };
 

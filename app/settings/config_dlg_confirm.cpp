@@ -20,7 +20,6 @@
 #include "app/controls/radio_group.h"
 #include "app/controls/rounding.h"
 #include "app/settings/config_dlg.h"
-#include "platform/gdi/font_faces.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
@@ -156,11 +155,10 @@ bool TConfigDlg::OkButtonClick() {
   if (!w.RealField(c, "ZoomFac", ZoomFacEdit) || !w.IntegerField(c, "ScrollFac", ScrollFacEdit)) return false;
   w.Integer(c, "PointSize", ChoiceOr(PointSizeRadio->ItemIndex(), PointSize));
   if (!w.TextField(c, "Language", LangCombo->currentText(), LangCombo)) return false;
-  // The box lists installed faces: while it shows the stand-in of the stored
-  // face, the stored name (a Windows face) is kept.
-  const QString stored = jv::QStringFromCp932(FontName);
+  // The box lists installed faces: unless the user picked another one, the
+  // stored name (often a Windows face with a stand-in) is kept.
   const QString chosen = FontCombo->currentFont().family();
-  if (chosen == jv::SubstituteFontFace(stored) || chosen == stored) {
+  if (chosen == shownFontFamily_) {
     w.String(c, "Font", FontName);
   } else if (!w.TextField(c, "Font", chosen, FontCombo)) {
     return false;

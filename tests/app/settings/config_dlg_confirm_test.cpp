@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,21 @@ TEST_F(ConfirmTest, ChoicesOutsideTheOfferedRangeAreKeptAsLoaded) {
   EXPECT_EQ(Key("CONFIG", "AutoPenLine"), "20");
   EXPECT_EQ(Key("CONFIG", "PaperSize"), "7");
   EXPECT_EQ(Key("CONFIG", "AutoSave"), "-1");
+}
+
+TEST_F(ConfirmTest, FontIsWrittenAsStoredUnlessAnotherFaceIsPicked) {
+  Ini("[CONFIG]\r\nFont=Courier New\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("CONFIG", "Font"), "Courier New");  // not the installed stand-in
+  c.show();
+  if (c.FontCombo->count() < 2) GTEST_SKIP() << "fewer than two fixed-pitch faces installed";
+  const int other = c.FontCombo->currentIndex() == 0 ? 1 : 0;
+  c.FontCombo->setCurrentIndex(other);
+  const std::string picked = c.FontCombo->currentFont().family().toStdString();
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("CONFIG", "Font"), picked);
 }
 
 TEST_F(ConfirmTest, ShorterQuickTextListLeavesTheOldKeysUnread) {
