@@ -177,12 +177,14 @@ void TPageDlg::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
+bool TPageDlg::FormKeyDown(int key) {
+  if (key != Qt::Key_F5) return false;
+  reject();
+  return true;
+}
+
 void TPageDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F5) {
-    reject();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!FormKeyDown(event->key())) QDialog::keyPressEvent(event);
 }
 
 void TPageDlg::FormShow() {

@@ -47,6 +47,8 @@ class TPageDlg : public QDialog {
   void FormShow();
   void DimScaleCalcButtonClick();
   void OkBtnClick();
+  // F5 closes the dialog like Cancel; true when the key was F5.
+  bool FormKeyDown(int key);
 
   // The drawing whose current page is edited, the frame folder and the
   // redraw after a change; the program's own unless a test sets them.

@@ -163,12 +163,14 @@ void TPrintForm::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
+bool TPrintForm::FormKeyDown(int key) {
+  if (key != Qt::Key_F6 && key != Qt::Key_F7) return false;
+  close();
+  return true;
+}
+
 void TPrintForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F6 || event->key() == Qt::Key_F7) {
-    close();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!FormKeyDown(event->key())) QDialog::keyPressEvent(event);
 }
 
 void TPrintForm::SetPrinterPaper(const jorvak::tgPage& page) {

@@ -60,6 +60,8 @@ class TPrintForm : public QDialog, public jv::PrintRenderer {
   void PrintSetupItemClick();
   void ClipItemClick();
   void MetaFileItemClick();
+  // F6 and F7 close the form; true when the key was one of them.
+  bool FormKeyDown(int key);
 
   QPrinter Printer;
   // Runs the printer set-up dialog; true when the user confirms it. Tests

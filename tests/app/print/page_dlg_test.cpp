@@ -172,6 +172,18 @@ TEST(PageDialog, CancelChangesNothing) {
   EXPECT_FALSE(dlg.isVisible());
 }
 
+TEST(PageDialog, F5ClosesWithoutChange) {
+  Dialog dlg;
+  dlg.show();
+  const jorvak::tgPage before = dlg.drawing.Pages[0];
+  dlg.WakuX->setText(QStringLiteral("99"));
+  EXPECT_FALSE(dlg.FormKeyDown(Qt::Key_F6));
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_TRUE(dlg.FormKeyDown(Qt::Key_F5));
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.drawing.Pages[0], before);
+}
+
 TEST(PageDialog, ListsTheFrameFilesOfTheFolder) {
   TempFolder folder;
   folder.Write("b.jvw", "x");

@@ -16,7 +16,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPageSize>
 #include <QProcess>
@@ -179,8 +178,7 @@ TEST_P(ClosingKeys, CloseTheForm) {
   if (GetParam() == Qt::Key_Escape) {
     f.CloseItem->trigger();
   } else {
-    QKeyEvent key(QEvent::KeyPress, GetParam(), Qt::NoModifier);
-    QApplication::sendEvent(&f, &key);
+    EXPECT_TRUE(f.FormKeyDown(GetParam()));
   }
   EXPECT_FALSE(f.isVisible());
 }
