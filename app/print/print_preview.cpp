@@ -97,7 +97,9 @@ void TPrintPreview::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor(128, 128, 128));
   const double s = ScreenScale();
-  const QRectF sheet(kMargin, kMargin, Page.Width * s, Page.Height * s);
+  // The sheet stands in the middle of whatever room the widget has.
+  const double w = Page.Width * s, h = Page.Height * s;
+  const QRectF sheet(std::max<double>(kMargin, (width() - w) / 2), std::max<double>(kMargin, (height() - h) / 2), w, h);
   p.fillRect(sheet, Qt::white);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setClipRect(sheet);
