@@ -29,6 +29,13 @@ void Tolerances(ExpansionTarget& t, DPoint base, double angle, const jorvak::Dim
   AddToleranceTexts(t, base, angle, x.value.size(), x.lower, x.upper, slant);
 }
 
+// The value text SHIFT above its base line through `at`, the tolerance
+// texts behind it from `from`.
+void TextsAlong(ExpansionTarget& t, DPoint at, DPoint from, double a, const jorvak::DimTexts& x, bool slant) {
+  ValueText(t, at + t.Sizes.ScaledDimTextShift * Perp(a), a, x, slant);
+  Tolerances(t, from, a, x, slant);
+}
+
 // An extension line from GAP off the measured point p to OVER beyond the
 // dimension line, which lies q along e from p.
 void ExtensionLine(ExpansionTarget& t, DPoint p, DPoint e, double q) {
@@ -89,8 +96,7 @@ void ExpandLinearDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
     if (std::fabs(q[i]) > kCoincident && !noExt[i]) ExtensionLine(t, p[i], dir, q[i]);
   }
   const double a = AddDimensionLine(t, foot[0], foot[1], text, RunWidth(t, x), e.Byte(57), e.Byte(58));
-  ValueText(t, text + t.Sizes.ScaledDimTextShift * Perp(a), a, x, slant);
-  Tolerances(t, text, a, x, slant);
+  TextsAlong(t, text, text, a, x, slant);
 }
 
 void ExpandDiameterDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
@@ -100,8 +106,7 @@ void ExpandDiameterDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, co
   const bool slant = e.Byte(42) != 0;
   const DPoint u = TowardsText(m, text);
   const double a = AddDimensionLine(t, m + r * u, m - r * u, text, RunWidth(t, x), e.Byte(40), e.Byte(41));
-  ValueText(t, text + t.Sizes.ScaledDimTextShift * Perp(a), a, x, slant);
-  Tolerances(t, text, a, x, slant);
+  TextsAlong(t, text, text, a, x, slant);
 }
 
 void ExpandLeaderDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
@@ -112,15 +117,13 @@ void ExpandLeaderDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
   const DPoint end = m + r * TowardsText(m, text);
   AddArrowLine(t, text, end, e.Byte(40));
   const double w = RunWidth(t, x);
-  const double shift = t.Sizes.ScaledDimTextShift;
   if (text.x >= end.x) {
     AppendLine(t, text, {text.x + w, text.y});
-    ValueText(t, {text.x, text.y + shift}, 0, x, slant);
-    Tolerances(t, text, 0, x, slant);
+    TextsAlong(t, text, text, 0, x, slant);
   } else {
-    AppendLine(t, text, {text.x - w, text.y});
-    ValueText(t, {text.x - w, text.y + shift}, 0, x, slant);
-    Tolerances(t, {text.x - w, text.y}, 0, x, slant);
+    const DPoint shelfEnd{text.x - w, text.y};
+    AppendLine(t, text, shelfEnd);
+    TextsAlong(t, shelfEnd, shelfEnd, 0, x, slant);
   }
 }
 
@@ -153,8 +156,7 @@ void ExpandRadiusDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
       AddArrowLine(t, tp + b * u, end, code);
     }
   }
-  ValueText(t, tp + t.Sizes.ScaledDimTextShift * Perp(a), a, x, slant);
-  Tolerances(t, text, a, x, slant);
+  TextsAlong(t, tp, text, a, x, slant);
 }
 
 void ExpandChamferDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
@@ -179,8 +181,7 @@ void ExpandChamferDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, con
     case 1: AppendLine(t, pb + z.ScaledDimSpace * u, foot + z.ScaledDimOverLen * u); break;
     default: break;
   }
-  ValueText(t, tp + z.ScaledDimTextShift * Perp(a), a, x, slant);
-  Tolerances(t, text, a, x, slant);
+  TextsAlong(t, tp, text, a, x, slant);
 }
 
 void ExpandAngleDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
@@ -261,13 +262,12 @@ void ExpandType24Dimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
   const double w = RunWidth(t, x);
   if (kept) {
     ValueText(t, text + z.ScaledDimTextShift * Perp(a), a, x, slant);
-    AppendLine(t, text, text + w * Direction(a));
+    AppendLine(t, text, text + w * Direction(a));  // the shelf lies between the two
     Tolerances(t, text, a, x, slant);
   } else {
     const DPoint end = text - w * Direction(a);
     AppendLine(t, text, end);
-    ValueText(t, end + z.ScaledDimTextShift * Perp(a), a, x, slant);
-    Tolerances(t, end, a, x, slant);
+    TextsAlong(t, end, end, a, x, slant);
   }
 }
 

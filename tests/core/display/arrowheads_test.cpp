@@ -101,6 +101,22 @@ TEST_P(Readable, TextAngleReadsFromLeftToRight) {
 INSTANTIATE_TEST_SUITE_P(Directions, Readable, testing::ValuesIn(kReadable),
                          [](const auto& i) { return std::string(i.param.name); });
 
+using DimensionLine = ExpansionFixture;
+
+TEST_F(DimensionLine, TextAboveAnEndCountsAsInside) {
+  EXPECT_EQ(AddDimensionLine(target, {0, 5}, {10, 5}, {0, 8}, 3.2, 6, 6), 0);
+  ExpectPrims(buf(), {Line(0, 5, 10, 5), Triangle(kPrimFilledTriangle, 2.5, 4.5, 0, 5, 2.5, 5.5),
+                      Triangle(kPrimFilledTriangle, 7.5, 5.5, 10, 5, 7.5, 4.5)});
+}
+
+TEST_F(DimensionLine, DatumTrianglesPointAlongTheLineInBothPlacements) {
+  AddDimensionLine(target, {0, 0}, {10, 0}, {-4, 3}, 0, 12, 12);
+  // outside: line from the text's foot to OUT past the far end; apexes
+  // still point into the segment
+  ExpectPrims(buf(), {Line(-5, 0, 15, 0), Triangle(kPrimFilledTriangle, 0, 1.25, 0, -1.25, 1.25, 0),
+                      Triangle(kPrimFilledTriangle, 10, 1.25, 10, -1.25, 8.75, 0)});
+}
+
 using AngleArc = ExpansionFixture;
 
 // Quarter arc from 0 to pi/2 about the origin, radius 10: ends E1 (10, 0)

@@ -194,22 +194,23 @@ TEST_F(OtherDims, RadiusWithTheTextOnTheCentreMovesItOne) {
   ExpectPrims(buf(), {Line(0, 0, 5, 0), Text(1, 0.5, 0, 3.2, "10")});
 }
 
-TEST_F(OtherDims, ChamferTextOnTheEdgeIsMovedOffIt) {
+// Chamfer edge (0, 0)-(10, 0).
+tgDrawBase Chamfer(DPoint text) {
   tgDrawBase e;
   e.Type = jorvak::kChamferDim;
-  e.SetReal(0, 5), e.SetReal(8, 0);
+  e.SetReal(0, text.x), e.SetReal(8, text.y);
   e.SetReal(16, 0), e.SetReal(24, 0), e.SetReal(32, 10), e.SetReal(40, 0);
-  ExpandChamferDimension(target, e, kTen);
+  return e;
+}
+
+TEST_F(OtherDims, ChamferTextOnTheEdgeIsMovedOffIt) {
+  ExpandChamferDimension(target, Chamfer({5, 0}), kTen);
   // moved to (5, -0.1); the leader points up, so its text is turned to read upwards
   ExpectPrims(buf(), {Line(5, -0.1, 5, 0), Text(4.5, -0.1, kPi / 2, 3.2, "10")});
 }
 
 TEST_F(OtherDims, ChamferBeyondTheEdgeExtendsIt) {
-  tgDrawBase e;
-  e.Type = jorvak::kChamferDim;
-  e.SetReal(0, 15), e.SetReal(8, 5);
-  e.SetReal(16, 0), e.SetReal(24, 0), e.SetReal(32, 10), e.SetReal(40, 0);
-  ExpandChamferDimension(target, e, kTen);
+  ExpandChamferDimension(target, Chamfer({15, 5}), kTen);
   // foot (15, 0), leader kept upwards from W beyond the text; edge from B + GAP to F + OVER
   ExpectPrims(buf(), {Line(15, 8.2, 15, 0), Line(11, 0, 17, 0), Text(14.5, 5, kPi / 2, 3.2, "10")});
 }

@@ -195,6 +195,15 @@ TEST_F(Symbols, WrongMagicIsDrawnOnTheWindowOnly) {
   EXPECT_GT(InkCount(image), 0);  // the path, 1 paper mm high, at the window's centre
 }
 
+TEST_F(Symbols, FiguresBeyondTheBufferAreDropped) {
+  Bytes b = SymbolHead();
+  for (int i = 0; i < 1005; ++i) Record(b, 1, 3, 0, 1, {double(i), 0, double(i), 1});
+  Write("many.jvs", b);
+  Expand("many.jvs", 0, 0, 0, 1);
+  ASSERT_EQ(buffer->DrawBufCount, 999);
+  EXPECT_EQ(buffer->DrawBuf[998].Values[0], 998);
+}
+
 TEST_F(Symbols, CutLastRecordKeepsWhatCameBefore) {
   Bytes b = SymbolHead();
   Record(b, 1, 3, 0, 1, {0, 0, 1, 0});
