@@ -152,10 +152,7 @@ bool PrintRenderer::PrintPolylineTo(DPoint p, bool start) {
 bool PrintRenderer::PrintWorldLine(DPoint a, DPoint b) { return PrintClippedLine(WorldToPaper(a), WorldToPaper(b)); }
 
 void PrintRenderer::PrintCircle(DPoint c, double r) {
-  if (!(r > 0)) return;
-  if (c.x + r < PaperRect.Left || c.x - r > PaperRect.Right || c.y + r < PaperRect.Bottom ||
-      c.y - r > PaperRect.Top)
-    return;
+  if (!(r > 0) || SquareOffPaper(c, r)) return;
   const double step = CircleStepDegrees(r) * kDegree;
   PrintPolylineTo({c.x + r, c.y}, true);
   for (double a = step; a < kTwoPi; a += step) PrintPolylineTo({c.x + r * std::cos(a), c.y - r * std::sin(a)}, false);
@@ -254,33 +251,35 @@ void PrintRenderer::PrintTextFace(DPoint at, double angle, double size, bool ita
   Page.Figures.push_back(std::move(f));
 }
 
-void PrintRenderer::PrintFilledTriangle(const std::array<double, 8>& v, bool penFilled) {
-  const DPoint p[3] = {WorldToPaper({v[0], v[1]}), WorldToPaper({v[2], v[3]}), WorldToPaper({v[4], v[5]})};
-  if (PaperOutCode(p[0]) && PaperOutCode(p[1]) && PaperOutCode(p[2])) return;
+void PrintRenderer::AddFilledFigure(PageFigure::Kind kind, bool penFilled, std::vector<QPoint> points) {
+  // Outlined with the canvas pen; white or the pen colour inside.
   PageFigure f;
-  f.kind = PageFigure::Polygon;
+  f.kind = kind;
   f.penColor = PageCanvas.Pen.Color;
   f.penWidth = HVLine.Width;
   f.filled = true;
   f.brushColor = penFilled ? PageCanvas.Pen.Color : 0xFFFFFFFF;
-  f.points = {Cut(p[0]), Cut(p[1]), Cut(p[2])};
+  f.points = std::move(points);
   Page.Figures.push_back(std::move(f));
+}
+
+bool PrintRenderer::SquareOffPaper(DPoint c, double r) const {
+  return c.x + r < PaperRect.Left || c.x - r > PaperRect.Right || c.y + r < PaperRect.Bottom ||
+         c.y - r > PaperRect.Top;
+}
+
+void PrintRenderer::PrintFilledTriangle(const std::array<double, 8>& v, bool penFilled) {
+  const DPoint p[3] = {WorldToPaper({v[0], v[1]}), WorldToPaper({v[2], v[3]}), WorldToPaper({v[4], v[5]})};
+  if (PaperOutCode(p[0]) && PaperOutCode(p[1]) && PaperOutCode(p[2])) return;
+  AddFilledFigure(PageFigure::Polygon, penFilled, {Cut(p[0]), Cut(p[1]), Cut(p[2])});
 }
 
 void PrintRenderer::PrintFilledDot(DPoint c, double radius, bool penFilled) {
   if (!(radius > 0)) return;
   const DPoint p = WorldToPaper(c);
   const double r = radius * PrintScale / UnitSize;
-  if (p.x + r < PaperRect.Left || p.x - r > PaperRect.Right || p.y + r < PaperRect.Bottom || p.y - r > PaperRect.Top)
-    return;
-  PageFigure f;
-  f.kind = PageFigure::Ellipse;
-  f.penColor = PageCanvas.Pen.Color;
-  f.penWidth = HVLine.Width;
-  f.filled = true;
-  f.brushColor = penFilled ? PageCanvas.Pen.Color : 0xFFFFFFFF;
-  f.points = {Cut({p.x - r, p.y - r}), Cut({p.x + r, p.y + r})};
-  Page.Figures.push_back(std::move(f));
+  if (SquareOffPaper(p, r)) return;
+  AddFilledFigure(PageFigure::Ellipse, penFilled, {Cut({p.x - r, p.y - r}), Cut({p.x + r, p.y + r})});
 }
 
 void PrintRenderer::PrintPrimitives(bool dimension) {

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jv {
 
@@ -103,6 +104,9 @@ class PrintRenderer {
   void PrintElement(const jorvak::Drawing& drawing, const jorvak::tgDrawBase& e);
   void PrintFilledTriangle(const std::array<double, 8>& v, bool penFilled);
   void PrintFilledDot(DPoint c, double radius, bool penFilled);
+  void AddFilledFigure(PageFigure::Kind kind, bool penFilled, std::vector<QPoint> points);
+  // True when the square of side 2r around c lies wholly off the paper.
+  bool SquareOffPaper(DPoint c, double r) const;
 
   PageRecorder recorder_{Page};
   DPoint last_;                           // last point of the polyline being drawn
