@@ -5,6 +5,7 @@
 
 #include "app/controls/language_texts.h"
 #include "app/settings/config_dlg.h"
+#include "core/window/draw_form.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 #include "platform/ui/recording_ui_services.h"
@@ -150,6 +151,7 @@ TEST(PrintForm, PatternSettingsAreTenthsCutTowardZero) {
   TestApplication();
   TempFolder folder;
   TConfigDlg config(folder.Slash());
+  if (ConfigDlg == &config) ConfigDlg = nullptr;  // not the program's store
   config.Dash1 = 3.0;
   config.Dot1 = 0.05;
   config.DashDotDotDot3 = 1.27;
@@ -157,6 +159,45 @@ TEST(PrintForm, PatternSettingsAreTenthsCutTowardZero) {
   EXPECT_EQ(p[0], 30);
   EXPECT_EQ(p[2], 0);
   EXPECT_EQ(p[12], 12);
+}
+
+TEST(PrintForm, ShowingPrintsTheDrawingWindowsCurrentPage) {
+  Form f;
+  TempFolder folder;
+  TConfigDlg config(folder.Slash());
+  TDrawForm window;
+  ASSERT_EQ(ConfigDlg, &config);
+  ASSERT_EQ(DrawForm, &window);
+  config.ColorPrint = false;
+  config.ColorTable[0] = 0x0000FF;  // red as the settings keep colours (0x00BBGGRR)
+  window.drawing = OneLineDrawing(3, 1);
+  f.show();
+  EXPECT_EQ(f.Printer.pageLayout().pageSize().id(), QPageSize::A3);
+  EXPECT_EQ(f.Printer.pageLayout().orientation(), QPageLayout::Portrait);
+  const jv::RecordedPage& page = f.PrintPreview->Page;
+  EXPECT_EQ(page.Width, 2970);
+  EXPECT_EQ(page.Height, 4200);
+  ASSERT_EQ(page.Figures.size(), 1u);
+  EXPECT_EQ(page.Figures[0].points[0], QPoint(100, 4000));
+  EXPECT_EQ(page.Figures[0].penColor, 0xFFFF0000);
+  EXPECT_TRUE(f.ThumbnailPreview->isHidden());
+  f.close();
+  ConfigDlg = nullptr;
+}
+
+TEST(PrintForm, PrintItemPrintsUnderTheDrawingsNameAndCloses) {
+  Form f;
+  TempFolder folder;
+  TDrawForm window;
+  window.setWindowTitle(QStringLiteral("/home/u/DRAW/plan.jv1"));
+  f.Printer.setOutputFormat(QPrinter::PdfFormat);
+  f.Printer.setOutputFileName(QString::fromStdString(folder.File("job.pdf")));
+  f.show();
+  f.BuildPreview(OneLineDrawing(4, 0), BlackSettings(), {});
+  f.PrintItem->trigger();
+  EXPECT_EQ(f.Printer.docName(), QStringLiteral("Jorvak( plan.jv1 )"));
+  EXPECT_GT(std::filesystem::file_size(folder.File("job.pdf")), 0u);
+  EXPECT_FALSE(f.isVisible());
 }
 
 TEST(PrintForm, ZoomItems) {
