@@ -94,6 +94,8 @@ class PageWriter {
     w_.Simple(kEmrSetMapMode, {1});    // MM_TEXT: paper units are device units
     w_.Simple(kEmrSetBkMode, {1});     // TRANSPARENT
     w_.Simple(kEmrSetTextAlign, {8});  // TA_LEFT | TA_BOTTOM: texts stand on their point
+    // Lines that run over the paper's edge are cut there, as on the printer.
+    w_.Simple(kEmrIntersectClipRect, {0, 0, std::uint32_t(std::max(1, page_.Width)), std::uint32_t(std::max(1, page_.Height))});
     for (const PageFigure& f : page_.Figures) Figure(f);
     if (pen_) ReleaseObject(kStockBlackPen, kPenHandle);
     if (brush_) ReleaseObject(kStockWhiteBrush, kBrushHandle);

@@ -20,6 +20,7 @@ enum EmfRecordType : std::uint32_t {
   kEmrSetBkMode = 18,
   kEmrSetTextAlign = 22,
   kEmrSetTextColor = 24,
+  kEmrIntersectClipRect = 30,
   kEmrMoveToEx = 27,
   kEmrSelectObject = 37,
   kEmrCreatePen = 38,
