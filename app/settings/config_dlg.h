@@ -36,6 +36,7 @@ class TConfigDlg : public QDialog {
  public:
   // programFolder ends in '/'; the ini file is programFolder + "Jorvak.ini".
   explicit TConfigDlg(std::string programFolder, QWidget* parent = nullptr);
+  ~TConfigDlg() override;
 
   // ---- settings store -----------------------------------------------------
   void LoadSettings();
