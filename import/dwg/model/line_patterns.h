@@ -62,6 +62,7 @@ class TcdLines {
   void AddHatchLine(TFPoint P1, TFPoint P2, const TFPoint& Base, std::vector<TFPoint>& Out);
   float SumOfTicks() const;
   bool StartsWithDot() const;
+  bool Repeatable(double Length) const;
 
   double Scale = 1.0;
   int Index = 0;

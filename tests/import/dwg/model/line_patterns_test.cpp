@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace jv::dwg {
 namespace {
 
@@ -57,6 +59,10 @@ const LineCase kLines[] = {
     {"dots_one_pattern", {0, -5}, 7, {0, 0, 7, 7}},
     // more than 1000 repeats is drawn solid
     {"too_many_repeats", {0.01f, -0.01f}, 100, {0, 100}},
+    // damaged ticks from a file: no length to repeat, drawn solid
+    {"zero_ticks_only", {0, 0}, 10, {0, 10}},
+    {"not_a_number_tick", {std::numeric_limits<float>::quiet_NaN(), -1}, 10, {0, 10}},
+    {"infinite_tick", {std::numeric_limits<float>::infinity(), -1}, 10, {0, 10}},
 };
 INSTANTIATE_TEST_SUITE_P(Patterns, LineTest, testing::ValuesIn(kLines),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -99,6 +105,14 @@ TEST(Lines, Errors) {
   ExpectError([&] { l.Curve(pts, full, false); }, "TcdLines.Curve: DottedSingPts.Count > 0");
   ExpectError([&] { solid.HatchLine(a, b, {}, empty); }, "TcdLines.Line: FTicks.Count <= 1");
   ExpectError([&] { l.HatchLine(a, b, {}, full); }, "TcdLines.Line: DottedSingPts.Count > 0");
+}
+
+TEST(Patterns, FloorHoldsHugeValuesAtTheIntegerRange) {
+  EXPECT_EQ(TcdLines::CDFloor(-0.5), -1);
+  EXPECT_EQ(TcdLines::CDFloor(2.99), 2);
+  EXPECT_EQ(TcdLines::CDFloor(1e300), std::numeric_limits<int>::max());
+  EXPECT_EQ(TcdLines::CDFloor(-1e300), std::numeric_limits<int>::min());
+  EXPECT_EQ(TcdLines::CDFloor(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(Patterns, CheckScaleAndAssign) {
@@ -215,6 +229,19 @@ TEST(Drawing, DashesDotsAndPolylines) {
   TcdLines::DrawPolyLine(Record, &drawn, {{0, 0}, {0, 0}, {3, 4}, {3, 4}, {0, 0}});
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0].size(), 3u);
+}
+
+}  // namespace
+}  // namespace jv::dwg
+
+namespace jv::dwg {
+namespace {
+
+TEST(HatchLine, DamagedBasePointStillEnds) {
+  TcdLines l = Pattern({10, -5});
+  std::vector<TFPoint> out;
+  l.HatchLine({0, 0, 0}, {30, 0, 0}, {std::numeric_limits<double>::quiet_NaN(), 0, 0}, out);
+  ExpectXs(out, {0, 10, 15, 25});  // the phase starts at the lower end
 }
 
 }  // namespace
