@@ -294,6 +294,22 @@ TEST_F(DrawWindow, PaintingCopiesTheWindowImage) {
   EXPECT_EQ(shown.pixel(100, 30), kScreen);
 }
 
+TEST_F(DrawWindow, FirstShowingFramesThePageAndDrawsIt) {
+  // New pages are A4 portrait unless the settings say otherwise: the empty
+  // 212.5 x 299.5 mm sheet in a window of 198 x 119 pixels (55.44 x 33.32
+  // mm): the height decides, at 98 %.
+  form().displaySettings.ShowPaperSize = true;
+  form().show();
+  EXPECT_NEAR(form().view.ViewScale, 33.32 / 299.5 * 0.98, 1e-9);
+  EXPECT_GT(InkCount(form().surface.Window, kScreen), 0);
+  const double scale = form().view.ViewScale;
+  form().hide();
+  form().view.ViewScale = 2;
+  form().show();  // later showings keep the view
+  EXPECT_EQ(form().view.ViewScale, 2);
+  EXPECT_NE(scale, 2);
+}
+
 TEST_F(DrawWindow, ScaledSizesFollowTheSettingsAndThePageFactor) {
   // 2.5 mm arrows and font factor 1 at size factor 2.
   form().displaySettings.Dimensions.ArrowLen = 2.5;
