@@ -66,7 +66,7 @@ TEST_F(DrawWindow, CreationStartsOnePageWithOneVisibleLayerAndNoHistory) {
   EXPECT_TRUE(fresh.drawing.RedoList.empty());
   EXPECT_TRUE(fresh.drawing.Elements.empty());
   EXPECT_EQ(fresh.view.ViewScale, 1.0);
-  EXPECT_FALSE(fresh.LocalOrigin.set);
+  EXPECT_FALSE(fresh.input.LocalOrigin.set);
   EXPECT_TRUE(jv::Cam().Stages.empty());
   EXPECT_EQ(jv::Cam().AutoHoleArea.XMin, -100000);
 }
@@ -257,7 +257,7 @@ TEST_P(PageMarksTest, OriginMarksByThePageInFront) {
   const PageRow& r = GetParam();
   jv::Cam() = jv::CamState{};
   jv::Cam().MachiningOrigin = {14, 0};  // pixel (150, 60)
-  form().LocalOrigin = {-14, 0, r.localSet};  // pixel (50, 60)
+  form().input.LocalOrigin = {-14, 0, r.localSet};  // pixel (50, 60)
   mainPage = r.page;
   form().RedrawAll(false);
   // the Y arrows: local shaft on the origin's column, machining shaft 4 right
