@@ -310,6 +310,27 @@ TEST_F(DrawWindow, FirstShowingFramesThePageAndDrawsIt) {
   EXPECT_NE(scale, 2);
 }
 
+TEST_F(DrawWindow, StartEventEmptiesTheHoleListAndRedraws) {
+  jv::Cam().Holes = {{0, 1, 2}, {1, 3, 4}};
+  CentreLine(1);
+  form().ExecuteCommand(jv::kEventStart);
+  EXPECT_TRUE(jv::Cam().Holes.empty());
+  EXPECT_EQ(Pixel(100, 60), Colour(1));  // the page was drawn again
+}
+
+TEST_F(DrawWindow, ViewUndoRestoresTheViewAndRedraws) {
+  CentreLine(1);
+  form().viewHistory.PushView(form().view);
+  form().view.ViewOffset = {500, 0};
+  form().RedrawAll(false);
+  EXPECT_EQ(Pixel(100, 60), kScreen);
+  form().hooks.ViewUndo();
+  EXPECT_EQ(form().view.ViewOffset, (jv::IPoint{0, 0}));
+  EXPECT_EQ(Pixel(100, 60), Colour(1));
+  form().hooks.ViewUndo();  // nothing left: a beep, the view stays
+  EXPECT_EQ(ui.beeps, 1);
+}
+
 TEST_F(DrawWindow, ScaledSizesFollowTheSettingsAndThePageFactor) {
   // 2.5 mm arrows and font factor 1 at size factor 2.
   form().displaySettings.Dimensions.ArrowLen = 2.5;
