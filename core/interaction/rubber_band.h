@@ -11,7 +11,6 @@
 
 namespace jv {
 
-inline constexpr int kColorHighlight = 21;
 inline constexpr int kColorXor = 22;
 
 // Preview flags.

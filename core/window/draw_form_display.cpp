@@ -247,9 +247,9 @@ void TDrawForm::RedrawAll(bool direct) {
     if (!direct) surface.CopyBackToWindow();
   }
   display.CurrentCanvas = &surface.WindowCanvas;
-  // The running rubber-band preview is drawn again, and the highlight and
-  // the elements under the cursor forgotten, by the preview and picking
-  // blocks once they are in the window.
+  // Candidates and the running rubber band are drawn again, the highlight
+  // and the elements under the cursor forgotten.
+  RedrawInteraction();
   update();
 }
 
