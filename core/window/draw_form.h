@@ -151,6 +151,10 @@ class TDrawForm : public QWidget {
   void PreviewArc3Points(double x, double y, int flags);
   void PreviewPaste(double x, double y, int flags);
   void PreviewZoomBox(double x, double y, int flags);
+  void PreviewDimensionMove(double x, double y, int flags, int element);
+  void PreviewTextMove(double x, double y, int flags, int element);
+  void PreviewSymbol(double x, double y, int flags, double angle, double scale, const std::string& file);
+  void PreviewSymbolMove(double x, double y, int flags, int element);
   void RedrawPreview(int flags);
   void EndPreview();
 
@@ -177,6 +181,7 @@ class TDrawForm : public QWidget {
 
  private:
   void InstallInteractionHooks();
+  void RunPreview(const std::function<void()>& call);
   void RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags);
   jv::PickScope MakePickScope(jv::ExpansionTarget& target);
   bool skipNextMove_ = false;

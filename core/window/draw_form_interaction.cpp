@@ -33,6 +33,10 @@ Qt::CursorShape ShapeOf(int cursorNo) {
 
 // ---- state around the rules ------------------------------------------------
 
+namespace {
+jv::ExpansionTarget TargetOf(TDrawForm& f);
+}  // namespace
+
 void TDrawForm::InstallInteractionHooks() {
   // Every move tracks the cursor, not only drags.
   setMouseTracking(true);
@@ -44,6 +48,8 @@ void TDrawForm::InstallInteractionHooks() {
     ClearCandidates();
   };
   hooks.RedrawPreview = [this](int flags) { RedrawPreview(flags); };
+  rubberBand.Drawing = &drawing;
+  rubberBand.Expansion = [this] { return TargetOf(*this); };
   hooks.SetPenModeCopy = [this] {
     if (display.CurrentCanvas) display.CurrentCanvas->Pen.Mode = jv::CanvasPenMode::Copy;
   };
@@ -217,12 +223,17 @@ bool TDrawForm::PickedTangentPoint(double& x, double& y) {
 
 // The dispatcher and the main window keep the kind in the input state (it is
 // saved around temporary commands); the band reads and updates it.
-void TDrawForm::RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags) {
+void TDrawForm::RunPreview(const std::function<void()>& call) {
   rubberBand.PreviewKind = input.PreviewKind;
   rubberBand.CommandAngle = input.CommandAngle;
-  (rubberBand.*routine)(x, y, flags);
+  rubberBand.SymbolFolder = SymbolFolder;
+  call();
   input.PreviewKind = rubberBand.PreviewKind;
   update();
+}
+
+void TDrawForm::RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags) {
+  RunPreview([&] { (rubberBand.*routine)(x, y, flags); });
 }
 
 void TDrawForm::PreviewLine(double x, double y, int f) { RunPreview(&jv::RubberBand::PreviewLine, x, y, f); }
@@ -239,17 +250,23 @@ void TDrawForm::PreviewArc3Points(double x, double y, int f) { RunPreview(&jv::R
 void TDrawForm::PreviewPaste(double x, double y, int f) { RunPreview(&jv::RubberBand::PreviewPaste, x, y, f); }
 void TDrawForm::PreviewZoomBox(double x, double y, int f) { RunPreview(&jv::RubberBand::PreviewZoomBox, x, y, f); }
 void TDrawForm::PreviewToolCircle(double x, double y, int f, double radius) {
-  rubberBand.PreviewKind = input.PreviewKind;
-  rubberBand.PreviewToolCircle(x, y, f, radius);
-  input.PreviewKind = rubberBand.PreviewKind;
-  update();
+  RunPreview([&] { rubberBand.PreviewToolCircle(x, y, f, radius); });
+}
+void TDrawForm::PreviewDimensionMove(double x, double y, int f, int element) {
+  RunPreview([&] { rubberBand.PreviewDimensionMove(x, y, f, element); });
+}
+void TDrawForm::PreviewTextMove(double x, double y, int f, int element) {
+  RunPreview([&] { rubberBand.PreviewTextMove(x, y, f, element); });
+}
+void TDrawForm::PreviewSymbol(double x, double y, int f, double angle, double scale, const std::string& file) {
+  RunPreview([&] { rubberBand.PreviewSymbol(x, y, f, angle, scale, file); });
+}
+void TDrawForm::PreviewSymbolMove(double x, double y, int f, int element) {
+  RunPreview([&] { rubberBand.PreviewSymbolMove(x, y, f, element); });
 }
 
 void TDrawForm::RedrawPreview(int flags) {
-  rubberBand.PreviewKind = input.PreviewKind;
-  rubberBand.CommandAngle = input.CommandAngle;
-  rubberBand.RedrawPreview({input.CurrentPoint.x, input.CurrentPoint.y}, flags);
-  update();
+  RunPreview([&] { rubberBand.RedrawPreview({input.CurrentPoint.x, input.CurrentPoint.y}, flags); });
 }
 
 void TDrawForm::EndPreview() {
