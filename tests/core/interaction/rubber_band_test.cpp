@@ -273,3 +273,36 @@ INSTANTIATE_TEST_SUITE_P(Bands, Composites, testing::ValuesIn(kComposites),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct ArcBand : DrawFixture {
+  RubberBand band{dc};
+  // Ink anywhere in the 5 x 5 pixels around the world point.
+  bool InkNear(double x, double y) {
+    const DPoint s = view.WorldToScreenRounded(x, y);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (IsInk(image, int(s.x) + dx, int(s.y) + dy, kScreen)) return true;
+    return false;
+  }
+};
+
+// P1 (-10, 0) and P2 (0, 10) on the circle of radius 10 about the origin.
+TEST_F(ArcBand, ThreePointArcRunsThroughTheSecondPointOnEitherSide) {
+  band.PreviewArc3Points(-10, 0, 1);
+  band.PreviewArc3Points(0, 10, 10);
+  // right of P1 -> P2: the upper half from (10, 0) round to P1
+  band.RedrawPreview({10, 0}, kPreviewRemove | kPreviewDraw);
+  EXPECT_TRUE(InkNear(0, 10));
+  EXPECT_FALSE(InkNear(0, -10));
+  // left of it: the long way from P1 down and round to the cursor, still through P2
+  band.RedrawPreview({-7.0710678118654755, 7.0710678118654755}, kPreviewRemove | kPreviewDraw);
+  EXPECT_TRUE(InkNear(0, 10));
+  EXPECT_TRUE(InkNear(0, -10));
+  EXPECT_FALSE(InkNear(-9.2387953251128674, 3.8268343236508979)) << "the short way is left out";
+  band.EndPreview({0, 0});
+  EXPECT_EQ(RowText(image, 60, 0, 199), std::string(200, '.'));
+}
+
+}  // namespace
