@@ -42,6 +42,10 @@ void TDrawForm::InstallInteractionHooks() {
   setMouseTracking(true);
   hooks.ClearHighlight = [this] { ClearHighlight(); };
   hooks.EndPreview = [this] { EndPreview(); };
+  // The element a command was moving comes back in its own colour.
+  hooks.DrawElementInOwnColour = [this](int e) {
+    if (e >= 0 && e < int(drawing.Elements.size())) DrawElement(e, drawing.Elements[e].Color);
+  };
   hooks.EraseCandidates = [this] {
     if (candidates.Count == 0) return;
     DrawCandidates();

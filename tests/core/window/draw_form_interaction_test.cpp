@@ -403,3 +403,20 @@ TEST_F(Interaction, HandMadeWorkFileWithADashedLineIsPreviewedDashedAtTheCursor)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Interaction, HiddenElementIsNotPickedAndComesBackInItsColourOnRestart) {
+  jorvak::AddLineElement(form().drawing, 3, 0, 1, -20, 1.12, 20, 1.12);
+  Show();
+  form().SetInputState(0x2, 0, 0, 0);
+  form().input.HiddenElement = 0;
+  form().DrawElement(0, 17);  // a move command erased it from the screen
+  Move(100, 60);
+  EXPECT_EQ(form().input.PickedElement, -1);
+  form().ExecuteCommand(jv::kEventStart);
+  EXPECT_EQ(Pixel(80, 56), Colour(3) & 0xFFFFFF);
+  EXPECT_EQ(form().input.HiddenElement, -1);
+}
+
+}  // namespace
