@@ -29,6 +29,7 @@
 #include "app/main/command_table.h"
 #include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
+#include "app/resources/program_cursors.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "platform/gdi/font_faces.h"
@@ -106,6 +107,8 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
 }
 
 TMainForm::~TMainForm() {
+  // Focus moves while the children go: nothing of this window may answer it.
+  disconnect(qApp, nullptr, this, nullptr);
   qApp->removeEventFilter(hintFilter_);
   bool ok = true;
   try {
@@ -218,7 +221,7 @@ void TMainForm::SaveDrawingWindowState() {
   SavedCommand.pickMask = DrawForm->input.PickMask;
   SavedCommand.inputFlags = DrawForm->input.InputFlags;
   SavedCommand.previewKind = DrawForm->input.PreviewKind;
-  SavedCommand.cursor = static_cast<int16_t>(DrawForm->cursor().shape());
+  SavedCommand.cursor = DrawForm->input.Cursor;
 }
 
 void TMainForm::ConnectTemporaryCommands() {
@@ -268,7 +271,8 @@ void TMainForm::ResumeCommand() {
     DrawForm->input.PickMask = SavedCommand.pickMask;
     DrawForm->input.InputFlags = SavedCommand.inputFlags;
     DrawForm->input.PreviewKind = SavedCommand.previewKind;
-    DrawForm->setCursor(static_cast<Qt::CursorShape>(SavedCommand.cursor));
+    DrawForm->input.Cursor = SavedCommand.cursor;
+    DrawForm->setCursor(jv::ProgramCursor(SavedCommand.cursor));
     if (SavedCommand.previewKind != 0 && DrawForm->hooks.RedrawPreview) DrawForm->hooks.RedrawPreview(4);
   }
   for (const char* n : kTemporaryButtons) {
@@ -460,6 +464,15 @@ void TMainForm::FirstShow() {
     CommandButton(QStringLiteral("GridSwitchButton"))->setChecked(ConfigDlg->ShowGridCheck->isChecked());
     ShowGridPitch(ConfigDlg->Grid);
     hintFilter_->enabled = ConfigDlg->ShowHint;
+    // The settings dialog switches hints at once and redraws after OK; the
+    // drawing window's full redraw takes over the repaint when it comes.
+    ConfigDlg->ApplyShowHint = [this](bool on) { hintFilter_->enabled = on; };
+    ConfigDlg->RedrawDrawing = [] { if (DrawForm) DrawForm->update(); };
+    if (auto* config = findChild<QToolButton*>(QStringLiteral("ConfigButton")))
+      connect(config, &QToolButton::clicked, this, [this] {
+        ConfigDlg->move(frameGeometry().center() - ConfigDlg->rect().center());
+        ConfigDlg->exec();
+      });
   }
   const std::string tag = std::to_string(kVersionTag);
   VersionText = "Ver" + tag.substr(0, 1) + "." + tag.substr(1);
