@@ -79,21 +79,16 @@ class TDrawForm : public QWidget {
   DisplayHost host;
 
   // Sizes of dimensions and annotations on the current page (paper sizes of
-  // the settings times the page's size factor).
-  double ScaledArrowLen = 0, ScaledArrowHalfWidth = 0, ScaledDotRadius = 0, ScaledDimOutLen = 0,
-         ScaledDimOverLen = 0, ScaledDimSpace = 0, ScaledDimTextShift = 0, ScaledTextStep = 0;
-  double ValueTextHeight = 0, ToleranceTextHeight = 0;  // paper millimetres
-
-  struct LocalOriginPoint {
-    double x = 0, y = 0;
-    bool set = false;
-  } LocalOrigin;
+  // the settings times the page's size factor): ScaledArrowLen ...
+  jv::ScaledSizes scaled;
 
   void FormCreate();
   void FormShow();
   void FormResize();
   void FormPaint();
   void FormDestroy();
+  // Fills the dispatcher's display hooks with this window's drawing.
+  void ConnectDisplayHooks();
 
   // Takes the settings store's display values, when there is a store.
   void LoadDisplaySettings();
@@ -125,7 +120,6 @@ class TDrawForm : public QWidget {
   int CursorNo = 0;  // the shown cursor: 0 arrow, 1 NEXTCURSOR, 3-9 snaps, 12 answer
   double ZoomFac = 1.5;
   int ScrollFac = 150;
-  std::filesystem::path SymbolFolder;
 
   void TrackCursor(double x, double y);
   bool PickIntersection(int px, int py);
@@ -353,6 +347,8 @@ class TDrawForm : public QWidget {
  private:
   bool shownOnce_ = false;
   std::unique_ptr<jorvak::ElementPainter> painter_;
+  std::function<bool(const jorvak::Drawing&, const jorvak::tgDrawBase&)> CompositeDrawing();
+  void ShowViewStep(jv::ViewStep step, const char* warning, const char* caption);
 };
 
 // The one drawing window of the program (created third at start).

@@ -5,6 +5,7 @@
 #include "app/controls/language_texts.h"
 #include "app/settings/config_dlg.h"
 #include "cam/cam_state.h"
+#include "core/display/composite_expansion.h"
 #include "core/display/element_drawing.h"
 #include "core/display/machining_display.h"
 #include "core/display/marks.h"
@@ -38,10 +39,6 @@ class FormPainter : public jorvak::ElementPainter {
  private:
   TDrawForm& form_;
 };
-
-// Symbols, dimensions and annotations draw nothing until their expansion
-// into the primitive buffer is available to the window.
-const jv::CompositeDrawer kNoComposite;
 
 // The hourglass for the time of a full redraw, unless the user is panning.
 class BusyCursor {
@@ -89,11 +86,54 @@ void TDrawForm::FormCreate() {
   surface.BackCanvas.Brush = {screen, false};
   display.CurrentCanvas = &surface.WindowCanvas;
 
-  LocalOrigin = {};
+  input.CommandAngle = 0;
+  input.PickedElement = input.HiddenElement = input.ExcludedElement = -1;
+  input.LocalOrigin = {};
+  ConnectDisplayHooks();
   InitMachining();
   jorvak::ClearUndoHistory(drawing);
-  // Input state and the start event (-1) belong to the dispatcher:
-  // ExecuteCommand(-1) is called here once the dispatcher is in the window.
+  ExecuteCommand(jv::kEventStart);
+}
+
+void TDrawForm::ConnectDisplayHooks() {
+  view.Beep = [] { jv::Ui().Beep(); };
+  hooks.DrawElementInOwnColour = [this](int i) {
+    if (i >= 0 && i < int(drawing.Elements.size())) DrawElement(i, drawing.Elements[i].Color);
+  };
+  hooks.RedrawAll = [this] { RedrawAll(false); };
+  hooks.SetPenModeCopy = [this] {
+    if (display.CurrentCanvas) display.CurrentCanvas->Pen.Mode = jv::CanvasPenMode::Copy;
+  };
+  hooks.MachiningOrigin = [] { return jv::WorldPoint{jv::Cam().MachiningOrigin.x, jv::Cam().MachiningOrigin.y}; };
+  hooks.EmptyHoleList = [] {
+    if (jv::Cam().Holes.empty()) return false;
+    jv::Cam().Holes.clear();
+    return true;
+  };
+  // The origin button erases a set mark; otherwise the mark is drawn.
+  hooks.DrawLocalOrigin = [this] {
+    DrawLocalOrigin(!input.LocalOrigin.set);
+    update();
+  };
+  hooks.SetGridPitch = [this](double pitch) { view.GridPitch = pitch; };
+  hooks.DrawGrid = [this] {
+    DrawGrid();
+    update();
+  };
+  hooks.ZoomToFit = [this] { ZoomToFit(); };
+  hooks.ViewUndo = [this] { ShowViewStep(viewHistory.ViewUndo(view), jv::kViewUndoWarning, jv::kViewUndoCaption); };
+  hooks.ViewRedo = [this] { ShowViewStep(viewHistory.ViewRedo(view), jv::kViewRedoWarning, jv::kViewRedoCaption); };
+}
+
+// A view taken back or forth is shown with its scale; an unusable stored
+// scale was reset to 1 and is reported first.
+void TDrawForm::ShowViewStep(jv::ViewStep step, const char* warning, const char* caption) {
+  if (step == jv::ViewStep::Refused) return;
+  if (step == jv::ViewStep::ScaleReset) {
+    jv::Ui().MessageBox(warning, caption, jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  }
+  ShowScale();
+  RedrawAll(false);
 }
 
 void TDrawForm::FormShow() {
@@ -152,27 +192,14 @@ void TDrawForm::LoadDisplaySettings() {
   s.FontFac = c.FontFac;
   s.ShowPaperSize = c.ShowPaperSizeCheck && c.ShowPaperSizeCheck->isChecked();
   s.TitleFolder = c.TitleFolder;
-  s.ArrowLen = c.ArrowLen;
-  s.ArrowWidth = c.ArrowWidth;
-  s.DimOutLen = c.DimOutLen;
-  s.DimOverLen = c.DimOverLen;
-  s.DimSpace = c.DimSpace;
-  s.DimTextShift = c.DimTextShift;
-  s.DimDotDia = c.DimDotDia;
+  s.SymbolFolder = c.SymbolFolder;
+  s.Dimensions = {c.ArrowLen, c.ArrowWidth, c.DimOutLen, c.DimOverLen, c.DimSpace, c.DimTextShift, c.DimDotDia,
+                  c.FontFac};
 }
 
 void TDrawForm::UpdateScaledSizes(double f) {
-  const DisplaySettings& s = displaySettings;
-  ScaledArrowLen = s.ArrowLen * f;
-  ScaledArrowHalfWidth = s.ArrowWidth * 0.5 * f;
-  ScaledDotRadius = s.DimDotDia * 0.5 * f;
-  ScaledDimOutLen = s.DimOutLen * f;
-  ScaledDimOverLen = s.DimOverLen * f;
-  ScaledDimSpace = s.DimSpace * f;
-  ScaledDimTextShift = s.DimTextShift * f;
-  ScaledTextStep = s.FontFac * 3.2 * 0.5 * f;
-  ValueTextHeight = s.FontFac * 3.2;
-  ToleranceTextHeight = s.FontFac * 2.0;
+  displaySettings.Dimensions.FontFac = displaySettings.FontFac;
+  scaled = jv::UpdateScaledSizes(displaySettings.Dimensions, f);
 }
 
 void TDrawForm::ShowScale() {
@@ -192,9 +219,19 @@ void TDrawForm::ZoomToFit() {
 
 // ---- elements and the full redraw -------------------------------------------
 
+// Symbols, dimensions and annotations: expanded into the primitive buffer,
+// then drawn from it.
+jv::CompositeDrawer TDrawForm::CompositeDrawing() {
+  return [this](const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+    jv::ExpansionTarget target{primitives, display, scaled};
+    if (!jv::ExpandCompositeElement(target, d, e, displaySettings.SymbolFolder)) return false;
+    return primitives.DrawPrimitives(display);
+  };
+}
+
 void TDrawForm::DrawElement(int index, int color) {
   const jv::ElementLook look{displaySettings.PointSize, displaySettings.FontFac};
-  jv::DrawElementInColor(display, drawing, index, color, look, kNoComposite);
+  jv::DrawElementInColor(display, drawing, index, color, look, CompositeDrawing());
   update();
 }
 
@@ -225,11 +262,9 @@ void TDrawForm::RedrawAll(bool direct) {
 
     const jv::ElementLook look{displaySettings.PointSize, displaySettings.FontFac};
     const bool backLayer = host.BackLayerColorDown && host.BackLayerColorDown();
-    // The element being moved (the picking block's HiddenElement) is left
-    // out here once that state is in the window.
-    const int hiddenElement = -1;
+    // The element being moved is left out.
     const std::vector<int> unknown =
-        jv::DrawPageElements(display, drawing, hiddenElement, backLayer, look, kNoComposite);
+        jv::DrawPageElements(display, drawing, input.HiddenElement, backLayer, look, CompositeDrawing());
     for (std::size_t i = 0; i < unknown.size(); ++i) {
       jv::Ui().MessageBox(kRefreshError, jv::ProgramTexts().TextById(kMessageCaptionId), jv::MessageIcon::Stop,
                           jv::MessageButtons::Ok);
@@ -239,7 +274,7 @@ void TDrawForm::RedrawAll(bool direct) {
 
     const int page = host.MainPage ? host.MainPage() : kCadPage;
     if (page == kCadPage) {
-      if (LocalOrigin.set) DrawLocalOrigin(true);
+      if (input.LocalOrigin.set) DrawLocalOrigin(true);
     } else if (page == kCamPage) {
       DrawMachiningOrigin(true);
       DrawNcPaths();
@@ -270,7 +305,7 @@ void TDrawForm::DrawSquareMark(double x, double y) { jv::DrawSquareMark(display,
 void TDrawForm::DrawDotMark(double x, double y, int color) { jv::DrawDotMark(display, x, y, color); }
 
 void TDrawForm::DrawLocalOrigin(bool draw) {
-  jv::DrawOriginMark(display, jv::OriginMark::Local, LocalOrigin.x, LocalOrigin.y, draw);
+  jv::DrawOriginMark(display, jv::OriginMark::Local, input.LocalOrigin.x, input.LocalOrigin.y, draw);
 }
 
 // ---- machining display -------------------------------------------------------
@@ -286,12 +321,12 @@ void TDrawForm::DrawMachiningOrigin(bool draw) {
 }
 
 bool TDrawForm::DrawArrowLine(double x1, double y1, double x2, double y2) {
-  return jv::DrawArrowLine(display, x1, y1, x2, y2, ScaledArrowLen, ScaledArrowHalfWidth);
+  return jv::DrawArrowLine(display, x1, y1, x2, y2, scaled.ScaledArrowLen, scaled.ScaledArrowHalfWidth);
 }
 
 void TDrawForm::DrawNcPaths() {
   const std::vector<int> listed = host.ListedStages ? host.ListedStages() : std::vector<int>{};
   // Each stage's recorded moves are drawn by the machining part's
   // DrawStagePath once it is in the window.
-  jv::DrawNcPaths(display, jv::Cam(), listed, ScaledArrowLen, ScaledArrowHalfWidth, {});
+  jv::DrawNcPaths(display, jv::Cam(), listed, scaled.ScaledArrowLen, scaled.ScaledArrowHalfWidth, {});
 }

@@ -42,10 +42,6 @@ void TDrawForm::InstallInteractionHooks() {
   setMouseTracking(true);
   hooks.ClearHighlight = [this] { ClearHighlight(); };
   hooks.EndPreview = [this] { EndPreview(); };
-  // The element a command was moving comes back in its own colour.
-  hooks.DrawElementInOwnColour = [this](int e) {
-    if (e >= 0 && e < int(drawing.Elements.size())) DrawElement(e, drawing.Elements[e].Color);
-  };
   hooks.EraseCandidates = [this] {
     if (candidates.Count == 0) return;
     DrawCandidates();
@@ -54,9 +50,6 @@ void TDrawForm::InstallInteractionHooks() {
   hooks.RedrawPreview = [this](int flags) { RedrawPreview(flags); };
   rubberBand.Drawing = &drawing;
   rubberBand.Expansion = [this] { return TargetOf(*this); };
-  hooks.SetPenModeCopy = [this] {
-    if (display.CurrentCanvas) display.CurrentCanvas->Pen.Mode = jv::CanvasPenMode::Copy;
-  };
 }
 
 jv::PickScope TDrawForm::MakePickScope(jv::ExpansionTarget& target) {
@@ -68,19 +61,14 @@ jv::PickScope TDrawForm::MakePickScope(jv::ExpansionTarget& target) {
   s.ExcludedElement = input.ExcludedElement;
   s.ViewScale = view.ViewScale;
   s.Expansion = &target;
-  s.SymbolFolder = SymbolFolder;
+  s.SymbolFolder = displaySettings.SymbolFolder;
   return s;
 }
 
 namespace {
 
-jv::ExpansionTarget TargetOf(TDrawForm& f) {
-  const DisplaySettings& d = f.displaySettings;
-  const jv::DimensionSettings dim{d.ArrowLen, d.ArrowWidth, d.DimOutLen, d.DimOverLen,
-                                  d.DimSpace, d.DimTextShift, d.DimDotDia, d.FontFac};
-  const bool onPage = f.drawing.CurrentPage >= 0 && f.drawing.CurrentPage < int(f.drawing.Pages.size());
-  return {f.primitives, f.display, jv::UpdateScaledSizes(dim, onPage ? f.drawing.Pages[f.drawing.CurrentPage].SizeFactor : 1.0)};
-}
+// The window's buffer, pen and the sizes of the current page.
+jv::ExpansionTarget TargetOf(TDrawForm& f) { return {f.primitives, f.display, f.scaled}; }
 
 }  // namespace
 
@@ -230,7 +218,7 @@ bool TDrawForm::PickedTangentPoint(double& x, double& y) {
 void TDrawForm::RunPreview(const std::function<void()>& call) {
   rubberBand.PreviewKind = input.PreviewKind;
   rubberBand.CommandAngle = input.CommandAngle;
-  rubberBand.SymbolFolder = SymbolFolder;
+  rubberBand.SymbolFolder = displaySettings.SymbolFolder;
   call();
   input.PreviewKind = rubberBand.PreviewKind;
   update();

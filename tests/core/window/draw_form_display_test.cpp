@@ -66,7 +66,7 @@ TEST_F(DrawWindow, CreationStartsOnePageWithOneVisibleLayerAndNoHistory) {
   EXPECT_TRUE(fresh.drawing.RedoList.empty());
   EXPECT_TRUE(fresh.drawing.Elements.empty());
   EXPECT_EQ(fresh.view.ViewScale, 1.0);
-  EXPECT_FALSE(fresh.LocalOrigin.set);
+  EXPECT_FALSE(fresh.input.LocalOrigin.set);
   EXPECT_TRUE(jv::Cam().Stages.empty());
   EXPECT_EQ(jv::Cam().AutoHoleArea.XMin, -100000);
 }
@@ -187,6 +187,28 @@ TEST_F(DrawWindow, UnknownTypeIsReportedPerElementAndTheRestIsDrawn) {
   EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST_F(DrawWindow, AnnotationsAreDrawnFromTheirExpansion) {
+  // An arrow from (-10, 0) to its head at (10, 0) with a filled triangle.
+  const int a = jorvak::AddArrowElement(form().drawing, 5, 1, -10, 0, 10, 0, 6);
+  form().drawing.Elements[a].OnScreen = 0;
+  form().RedrawAll(false);
+  EXPECT_EQ(form().drawing.Elements[a].OnScreen, 1);
+  EXPECT_EQ(Pixel(90, 60), Colour(5));
+  EXPECT_TRUE(ui.messages.empty());
+
+  // A symbol whose file cannot be found shows the name it looked for.
+  form().drawing.Elements[a].Deleted = 1;
+  const int s = jorvak::AddSymbolElement(form().drawing, 0, 0, 0, 1, "none.jvs");
+  form().displaySettings.SymbolFolder = "/nonexistent-folder";
+  form().displaySettings.FontName = "IPAGothic";
+  form().RedrawAll(false);
+  EXPECT_EQ(form().drawing.Elements[s].OnScreen, 1);
+  const InkBox b = InkBounds(form().surface.Window, kScreen);
+  ASSERT_FALSE(b.empty());
+  EXPECT_GE(b.left, 100);  // the text starts at the insertion point
+  EXPECT_LE(b.bottom, 61);
+}
+
 TEST_F(DrawWindow, PointSizeOutsideTheTableDrawsNoMarkAndCountsAsOffScreen) {
   const int p = jorvak::AddPointElement(form().drawing, 1, 0, 0);
   form().displaySettings.PointSize = 3;
@@ -235,7 +257,7 @@ TEST_P(PageMarksTest, OriginMarksByThePageInFront) {
   const PageRow& r = GetParam();
   jv::Cam() = jv::CamState{};
   jv::Cam().MachiningOrigin = {14, 0};  // pixel (150, 60)
-  form().LocalOrigin = {-14, 0, r.localSet};  // pixel (50, 60)
+  form().input.LocalOrigin = {-14, 0, r.localSet};  // pixel (50, 60)
   mainPage = r.page;
   form().RedrawAll(false);
   // the Y arrows: local shaft on the origin's column, machining shaft 4 right
@@ -272,14 +294,51 @@ TEST_F(DrawWindow, PaintingCopiesTheWindowImage) {
   EXPECT_EQ(shown.pixel(100, 30), kScreen);
 }
 
+TEST_F(DrawWindow, FirstShowingFramesThePageAndDrawsIt) {
+  // New pages are A4 portrait unless the settings say otherwise: the empty
+  // 212.5 x 299.5 mm sheet in a window of 198 x 119 pixels (55.44 x 33.32
+  // mm): the height decides, at 98 %.
+  form().displaySettings.ShowPaperSize = true;
+  form().show();
+  EXPECT_NEAR(form().view.ViewScale, 33.32 / 299.5 * 0.98, 1e-9);
+  EXPECT_GT(InkCount(form().surface.Window, kScreen), 0);
+  const double scale = form().view.ViewScale;
+  form().hide();
+  form().view.ViewScale = 2;
+  form().show();  // later showings keep the view
+  EXPECT_EQ(form().view.ViewScale, 2);
+  EXPECT_NE(scale, 2);
+}
+
+TEST_F(DrawWindow, StartEventEmptiesTheHoleListAndRedraws) {
+  jv::Cam().Holes = {{0, 1, 2}, {1, 3, 4}};
+  CentreLine(1);
+  form().ExecuteCommand(jv::kEventStart);
+  EXPECT_TRUE(jv::Cam().Holes.empty());
+  EXPECT_EQ(Pixel(100, 60), Colour(1));  // the page was drawn again
+}
+
+TEST_F(DrawWindow, ViewUndoRestoresTheViewAndRedraws) {
+  CentreLine(1);
+  form().viewHistory.PushView(form().view);
+  form().view.ViewOffset = {500, 0};
+  form().RedrawAll(false);
+  EXPECT_EQ(Pixel(100, 60), kScreen);
+  form().hooks.ViewUndo();
+  EXPECT_EQ(form().view.ViewOffset, (jv::IPoint{0, 0}));
+  EXPECT_EQ(Pixel(100, 60), Colour(1));
+  form().hooks.ViewUndo();  // nothing left: a beep, the view stays
+  EXPECT_EQ(ui.beeps, 1);
+}
+
 TEST_F(DrawWindow, ScaledSizesFollowTheSettingsAndThePageFactor) {
   // 2.5 mm arrows and font factor 1 at size factor 2.
-  form().displaySettings.ArrowLen = 2.5;
+  form().displaySettings.Dimensions.ArrowLen = 2.5;
   form().displaySettings.FontFac = 1;
   form().UpdateScaledSizes(2);
-  EXPECT_DOUBLE_EQ(form().ScaledArrowLen, 5);
-  EXPECT_DOUBLE_EQ(form().ScaledTextStep, 3.2);
-  EXPECT_DOUBLE_EQ(form().ValueTextHeight, 3.2);
+  EXPECT_DOUBLE_EQ(form().scaled.ScaledArrowLen, 5);
+  EXPECT_DOUBLE_EQ(form().scaled.ScaledTextStep, 3.2);
+  EXPECT_DOUBLE_EQ(form().scaled.ValueTextHeight, 3.2);
 }
 
 }  // namespace
