@@ -26,6 +26,7 @@
 #include "app/controls/ini_file_ex.h"
 #include "app/controls/language_texts.h"
 #include "app/main/command_buttons.h"
+#include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
@@ -453,6 +454,7 @@ void TMainForm::HostForms() {
     draw->setParent(FormPanelCAD);
     draw->setWindowFlags(Qt::Widget);
     FormPanelCAD->layout()->addWidget(draw);
+    if (auto* form = dynamic_cast<TDrawForm*>(draw)) ConnectDrawForm(*this, *form);
     draw->show();
   }
   if (QWidget* nc = FindTopLevel("NcForm"); nc && nc->isWindow()) {
