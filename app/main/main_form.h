@@ -3,9 +3,18 @@
 // bar and the command input box; it hosts the drawing window and the NC
 // view and holds the running command, the pen and the language texts.
 #include <QMainWindow>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+#include <functional>
+
+#include "core/window/import_panel.h"
+
+#include "app/controls/easy_calc.h"
+#include "core/window/command_host.h"
+#include "platform/ui/ui_services.h"
 
 class QAbstractButton;
 class QAction;
@@ -32,7 +41,7 @@ namespace jv {
 class TIniFile;
 }
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public jv::CommandHost {
  public:
   // The creation handler: program folder, ini name, language texts, message
   // caption, file history, pen, and the folders DRAW and DRAW/BACKUP.
@@ -57,6 +66,47 @@ class TMainForm : public QMainWindow {
   QToolButton* CommandButton(const QString& name) const;
   void OriginButtonClick();
 
+  // ---- what the drawing window asks of the running command ----------------
+  int32_t RunningCommand() const override { return CommandNo; }
+  void SetCommandStep(int32_t step) override { CommandStep = step; }
+  void ResetInputBox() override;
+  void WithdrawRepeatValue() override { SetRepeatValue(0, RepeatValue); }
+  void SetMessagePane(const std::string& hint, const std::string& caption) override;
+  void SetMessageCaption(const std::string& caption) override;
+  std::string MessagePaneCaption() const override;
+
+  // ---- command input box, repeat and browse buttons -----------------------
+  // Flag 1 offers the value on the repeat button; flag 0 withdraws it.
+  void SetRepeatValue(uint8_t flag, double value);
+  // 0 plain input; 1 the quick texts of the settings in the box's list.
+  void SetInputComboMode(unsigned mode);
+  void InputComboEnter();
+  void RepeatButtonClick();
+  void CommDlgButtonClick();
+  jv::TEasyCalc EasyCalc;
+  // The symbol commands set folder, filter and name before a browse step.
+  jv::FileDialogRequest SymbolOpenDialog, SymbolSaveDialog;
+
+  // ---- tool bar settings, view actions, tool and help menus ---------------
+  void ShowGridPitch(double pitch);
+  void SetArrowActionsEnabled(bool enabled);
+  void SetEditActionsEnabled(bool enabled);
+  void LineTypeItemClick(int tag);
+  void DotItemClick(int tag);
+  void ColorItemClick(int tag);
+  void ArrowItemClick(int tag);
+  void DimRoundItemClick(int tag);
+  void TextSizeButtonClick();
+  void GridStatClick();
+  void GridSwitchButtonClick();
+  void AutoPointCancelButtonClick();
+  void AcAutoPointExecute();  // Tab: inverts AutoPointCancelButton
+  void SystemInfoItemClick();
+  void HelpItemClick();
+  // The image index a tool button shows (the pictograms come later).
+  static int ImageIndexOf(const QObject* button);
+  bool CamPageShown() const { return currentPage_ == 1; }
+
   // ---- file history -------------------------------------------------------
   // Puts the name first; a name equal but for letter case goes; at most 9.
   void AddFileHistory(const std::string& fileName);
@@ -64,6 +114,53 @@ class TMainForm : public QMainWindow {
   bool SaveFileHistory();  // false when the ini file could not be written
   std::vector<std::string> FileHistory;  // UTF-8 paths, newest first
   static constexpr size_t kFileHistoryMax = 9;
+
+  // ---- opening and saving drawings (file_commands.cpp) --------------------
+  // True when the drawing is not modified or the user agrees to discard it
+  // (OK / Cancel, the system caption).
+  bool ConfirmDiscard();
+  // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep).
+  void OpenDrawingFile(const std::string& fileName);
+  void FileNew();
+  void FileOpen();
+  void FileSave();
+  void FileSaveAs();
+  void QX7SaveItemClick();
+  void DXFReadItemClick();
+  void DXFWriteItemClick();
+  void DWGReadItemClick();
+  void JWWReadItemClick();
+  // Opens each file in turn (refusing names longer than a drop carries).
+  void OpenDroppedFiles(const QStringList& fileNames);
+  // The copy-data message: identifier 1 opens the name, others do nothing.
+  void CopyDataReceived(int identifier, const std::string& fileName);
+  // The main window's caption: the prefix and the drawing window's caption.
+  void ShowDrawingCaption();
+  // The setting ReadLayerOpen, inverted while Shift is held.
+  bool ImportLayerFlag() const;
+  void ConnectFileCommands();
+  std::function<bool()> ShiftKeyDown;  // the keyboard's Shift state
+  std::string OpenDialogFolder;        // initial folders of the drawing dialogs
+  std::string SaveDialogFolder;
+  TCADPanel CADPanel;
+
+  // ---- layer tabs and layer menu (layer_tabs.cpp) --------------------------
+  void RefreshLayerTabs();
+  void LayerTabMouseDown(int tab, Qt::MouseButton button);
+  // True when the layer menu should open (right button on the current tab
+  // or beside the tabs).
+  bool LayerTabMouseUp(Qt::MouseButton button);
+  void LayerAddItemClick();
+  void LayerDelItemClick();
+  void LayerCopyItemClick();
+  void LayerRenItemClick();
+  void LayerTabTabOrderChange(int from, int to);
+  void LayerAllShowButtonClick();
+  void LayerAllNotShowButtonClick();
+  void ConnectLayerTabs();
+  int LayerPressTab = -1;
+  int LayerPreviousLayer = -1;
+  QMenu* LayerPopupMenu = nullptr;
 
   // ---- settings the window keeps itself -----------------------------------
   void ReadWindowSettings();  // CONFIG/ToolPanelWidth and CAM, at first showing
@@ -105,7 +202,9 @@ class TMainForm : public QMainWindow {
   QAction *AcFileNew = nullptr, *AcFileOpen = nullptr, *AcFileSave = nullptr, *AcFileSaveAs = nullptr,
           *AcPrint = nullptr, *AcExit = nullptr, *AcEnd = nullptr, *AcUndo = nullptr, *AcRedo = nullptr,
           *AcBoxZoom = nullptr, *AcClipCut = nullptr, *AcClipCopy = nullptr, *AcClipPaste = nullptr,
-          *AcOrigin = nullptr;
+          *AcOrigin = nullptr, *AcAutoScale = nullptr, *AcViewUndo = nullptr, *AcViewRedo = nullptr,
+          *AcPageSetting = nullptr, *AcLeft = nullptr, *AcRight = nullptr, *AcUp = nullptr, *AcDown = nullptr,
+          *AcAutoPoint = nullptr, *AcXGA = nullptr, *AcVGA = nullptr;
   QToolBar* ToolBarCAD = nullptr;
   QToolBar* ToolBarKEY = nullptr;
   QToolBar* ToolBarNC = nullptr;
@@ -142,6 +241,8 @@ class TMainForm : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -157,6 +258,12 @@ class TMainForm : public QMainWindow {
   void RebuildHistoryMenu();
   void HostForms();
   void ConnectTemporaryCommands();
+  void BuildViewActions();
+  std::optional<double> QueryReal(int promptId, double low, double high);
+  void ConnectInputBox();
+  void ConnectToolBarSettings();
+  void SaveDrawingWindowState();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   static QWidget* FindTopLevel(const char* name);
   bool shown_ = false;

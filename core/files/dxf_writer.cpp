@@ -78,14 +78,14 @@ class DxfOut {
     Real(" 11", x2);
     Real(" 21", y2);
   }
-  void WriteCircle(double cx, double cy, double r) {
-    Head("CIRCLE", true);
+  void WriteCircle(double cx, double cy, double r, std::string_view entity = "CIRCLE") {
+    Head(entity, true);
     Real(" 10", cx);
     Real(" 20", cy);
     Real(" 40", r);
   }
   void WriteArc(double cx, double cy, double r, double start, double end) {
-    WriteCircle(cx, cy, r);
+    WriteCircle(cx, cy, r, "ARC");
     Real(" 50", RadToDeg(start));
     Real(" 51", RadToDeg(end));
   }

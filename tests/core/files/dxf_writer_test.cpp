@@ -127,6 +127,8 @@ TEST_F(DxfWriter, ArcAnglesAreDegrees) {
   AddArcElement(d, 1, 0, 1, 0, 0, 3, -std::numbers::pi / 2, std::numbers::pi / 2);
   const auto es = DxfEntities(Text());
   ASSERT_EQ(es.size(), 1u);
+  EXPECT_EQ(es[0].front().second, "ARC");
+  EXPECT_EQ(GroupValue(es[0], " 40"), "3.000000000000");
   EXPECT_EQ(GroupValue(es[0], " 50"), "-90.000000000000");
   EXPECT_EQ(GroupValue(es[0], " 51"), "90.000000000000");
 }
