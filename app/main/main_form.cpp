@@ -29,6 +29,7 @@
 #include "app/main/draw_form_hosting.h"
 #include "app/main/command_table.h"
 #include "app/main/language_captions.h"
+#include "app/resources/program_cursors.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "platform/gdi/font_faces.h"
@@ -108,6 +109,8 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
 }
 
 TMainForm::~TMainForm() {
+  // Focus moves while the children go: nothing of this window may answer it.
+  disconnect(qApp, nullptr, this, nullptr);
   qApp->removeEventFilter(hintFilter_);
   bool ok = true;
   try {
@@ -220,7 +223,7 @@ void TMainForm::SaveDrawingWindowState() {
   SavedCommand.pickMask = DrawForm->input.PickMask;
   SavedCommand.inputFlags = DrawForm->input.InputFlags;
   SavedCommand.previewKind = DrawForm->input.PreviewKind;
-  SavedCommand.cursor = static_cast<int16_t>(DrawForm->cursor().shape());
+  SavedCommand.cursor = DrawForm->input.Cursor;
 }
 
 void TMainForm::ConnectTemporaryCommands() {
@@ -270,7 +273,8 @@ void TMainForm::ResumeCommand() {
     DrawForm->input.PickMask = SavedCommand.pickMask;
     DrawForm->input.InputFlags = SavedCommand.inputFlags;
     DrawForm->input.PreviewKind = SavedCommand.previewKind;
-    DrawForm->setCursor(static_cast<Qt::CursorShape>(SavedCommand.cursor));
+    DrawForm->input.Cursor = SavedCommand.cursor;
+    DrawForm->setCursor(jv::ProgramCursor(SavedCommand.cursor));
     if (SavedCommand.previewKind != 0 && DrawForm->hooks.RedrawPreview) DrawForm->hooks.RedrawPreview(4);
   }
   for (const char* n : kTemporaryButtons) {

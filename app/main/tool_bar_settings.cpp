@@ -1,5 +1,6 @@
 // The tool bars' settings (pen, arrow, dimension decimals, text size, snap
 // switches, grid), the view and edit actions, and the tool and help menus.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "app/controls/system_info.h"
 #include "app/main/main_form.h"
 #include "app/main/typed_input.h"
+#include "app/resources/pictograms.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr const char* kSnapButtons[] = {"VertPointButton",  "CrossPointButton",  "SidePointButton",
                                         "PolePointButton",  "CenterPointButton", "OnPointButton"};
 
-void SetImageIndex(QObject* button, int index) { button->setProperty("imageIndex", index); }
+void SetImageIndex(QAbstractButton* button, int index) { jv::ShowImage(button, index); }
 
 template <class F>
 void Hook(const F& hook) {
@@ -109,6 +111,8 @@ void TMainForm::BuildViewActions() {
   connect(AcVGA, &QAction::triggered, this, [this] { resize(800, 600); });
 
   // Keys that belong to the drawing window only work while it has the focus.
+  SetArrowActionsEnabled(false);
+  AcAutoPoint->setEnabled(false);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     const bool drawing = DrawForm && now == DrawForm;
     SetArrowActionsEnabled(drawing);
@@ -162,6 +166,7 @@ void TMainForm::ConnectToolBarSettings() {
   for (int i = 0; i < 5; ++i) {
     auto* a = new QAction(QString::fromLatin1(dimTexts[i]), this);
     a->setObjectName(QString::fromLatin1(dimNames[i]));
+    a->setIcon(jv::ButtonIcon(dimNames[i]));
     SetTag(a, i);
     connect(a, &QAction::triggered, this, [this, i] { DimRoundItemClick(i); });
     dimMenu->addAction(a);
