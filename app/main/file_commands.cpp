@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kSystemMessageCaption = " Halvorin System Message";
 constexpr int kDiscardQuestion = 0x0301;
 constexpr int kNativeFilter = 0x0302;
 constexpr int kOpenFilter = 0x0303;
@@ -66,6 +65,13 @@ std::string WithDefaultExtension(const std::string& name, const std::string& ext
 }
 
 }  // namespace
+
+// The drawing dialogs start in the drawing folder until a file has been
+// opened or saved through them.
+static std::string DialogFolder(const std::string& remembered) {
+  if (!remembered.empty() || !ConfigDlg) return remembered;
+  return ConfigDlg->Jv1Folder;
+}
 
 bool TMainForm::ConfirmDiscard() {
   if (!DrawForm || !DrawForm->drawing.Modified) return true;
@@ -130,7 +136,7 @@ void TMainForm::FileNew() {
 }
 
 void TMainForm::FileOpen() {
-  auto chosen = jv::Ui().OpenFileName(Request(kOpenFilter, OpenDialogFolder, ""));
+  auto chosen = jv::Ui().OpenFileName(Request(kOpenFilter, DialogFolder(OpenDialogFolder), ""));
   if (!chosen) return;
   if (!std::filesystem::exists(*chosen)) {
     jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
@@ -152,7 +158,7 @@ void TMainForm::FileSaveAs() {
   if (!DrawForm) return;
   const std::string current = DrawForm->windowTitle().toStdString();
   auto chosen = jv::Ui().SaveFileName(
-      Request(kNativeFilter, SaveDialogFolder, std::filesystem::path(current).filename().string()));
+      Request(kNativeFilter, DialogFolder(SaveDialogFolder), std::filesystem::path(current).filename().string()));
   if (!chosen) return;
   const std::string name = WithDefaultExtension(*chosen, "jv1");
   if (!ConfirmOverwrite(name, MessageCaption)) return;
@@ -193,17 +199,26 @@ void TMainForm::DXFWriteItemClick() {
                         jv::MessageIcon::Stop, jv::MessageButtons::Ok);
 }
 
-void TMainForm::DXFReadItemClick() {
-  if (!DrawForm || !ConfirmDiscard()) return;
-  auto chosen = jv::Ui().OpenFileName(Request(kDxfFilter, ConfigDlg ? ConfigDlg->DxfFolder : "", ""));
-  if (!chosen) return;
+// The DXF and JWW imports of the menu: the discard question, the dialog,
+// the panel and the transfer. False when the user stopped it.
+bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool dxf) {
+  if (!DrawForm || !ConfirmDiscard()) return false;
+  auto chosen = jv::Ui().OpenFileName(Request(filterId, folder, ""));
+  if (!chosen) return false;
   CADPanel.Clear();
-  std::string error;
-  CADPanel.ReadDXF(*chosen, error);
+  std::string error;  // the panel's reading errors are not shown
+  if (dxf)
+    CADPanel.ReadDXF(*chosen, error);
+  else
+    CADPanel.ReadJWW(*chosen, error);
   if (CADPanel.Visible) CADPanel.AutoScaleToPaint();
   DrawForm->ImportFromPanel(CADPanel, *chosen, ImportLayerFlag());
   ShowDrawingCaption();
+  if (!dxf) OpenDialogFolder = FolderOf(*chosen);
+  return true;
 }
+
+void TMainForm::DXFReadItemClick() { ImportThroughPanel(kDxfFilter, ConfigDlg ? ConfigDlg->DxfFolder : "", true); }
 
 void TMainForm::DWGReadItemClick() {
   if (!DrawForm || !ConfirmDiscard()) return;
@@ -213,18 +228,7 @@ void TMainForm::DWGReadItemClick() {
   ShowDrawingCaption();
 }
 
-void TMainForm::JWWReadItemClick() {
-  if (!DrawForm || !ConfirmDiscard()) return;
-  auto chosen = jv::Ui().OpenFileName(Request(kJwwFilter, OpenDialogFolder, ""));
-  if (!chosen) return;
-  CADPanel.Clear();
-  std::string error;
-  CADPanel.ReadJWW(*chosen, error);
-  if (CADPanel.Visible) CADPanel.AutoScaleToPaint();
-  DrawForm->ImportFromPanel(CADPanel, *chosen, ImportLayerFlag());
-  ShowDrawingCaption();
-  OpenDialogFolder = FolderOf(*chosen);
-}
+void TMainForm::JWWReadItemClick() { ImportThroughPanel(kJwwFilter, DialogFolder(OpenDialogFolder), false); }
 
 void TMainForm::OpenDroppedFiles(const QStringList& fileNames) {
   for (const QString& name : fileNames) {

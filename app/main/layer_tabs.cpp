@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kSystemMessageCaption = " Halvorin System Message";
 constexpr int kNewLayerPrompt = 0x0401;
 constexpr int kLastLayerText = 0x0402;
 constexpr int kDeleteQuestion = 0x0403;

@@ -130,6 +130,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void DXFWriteItemClick();
   void DWGReadItemClick();
   void JWWReadItemClick();
+  bool ImportThroughPanel(int filterId, const std::string& folder, bool dxf);
   // Opens each file in turn (refusing names longer than a drop carries).
   void OpenDroppedFiles(const QStringList& fileNames);
   // The copy-data message: identifier 1 opens the name, others do nothing.
@@ -273,6 +274,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   class HintFilter* hintFilter_ = nullptr;
   int currentPage_ = 0;
 };
+
+// The caption of the questions before a drawing or a layer is given up.
+inline constexpr const char* kSystemMessageCaption = " Halvorin System Message";
 
 // The one main window (created first at start).
 extern TMainForm* MainForm;

@@ -135,6 +135,7 @@ class TDrawForm : public QWidget {
   // False (nothing else changed) when the file could not be written.
   bool WriteDxfFile(const std::string& fileName);
   jorvak::DxfSources DxfExpansion();
+  void ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill);
 
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined

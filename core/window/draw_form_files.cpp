@@ -56,65 +56,66 @@ void TDrawForm::NewDrawing(const std::string& fileName) {
   RefreshLayerTabs();
 }
 
-bool TDrawForm::LoadDrawingFile(const std::string& fileName) {
-  const jorvak::FileResult r = jorvak::LoadDrawingFile(drawing, fileName, DrawingRules());
+namespace {
+
+// Shows what a reader or writer left for the user and tells whether it worked.
+bool Reported(const jorvak::FileResult& r) {
   jv::ShowUserNotes(r.notes);
-  if (!r.ok) return false;
+  return r.ok;
+}
+
+}  // namespace
+
+bool TDrawForm::LoadDrawingFile(const std::string& fileName) {
+  if (!Reported(jorvak::LoadDrawingFile(drawing, fileName, DrawingRules()))) return false;
   ShowFileName();
   RefreshLayerTabs();
   return true;
 }
 
 bool TDrawForm::LoadSiblingFile(const std::string& fileName) {
-  const jorvak::FileResult r = jorvak::LoadSiblingFile(drawing, fileName, DrawingRules());
-  jv::ShowUserNotes(r.notes);
-  if (!r.ok) return false;
+  if (!Reported(jorvak::LoadSiblingFile(drawing, fileName, DrawingRules()))) return false;
   ShowFileName();
   RefreshLayerTabs();
   return true;
 }
 
 bool TDrawForm::SaveDrawingFile(const std::string& fileName) {
-  const jorvak::FileResult r = jorvak::SaveDrawingFile(drawing, fileName);
-  jv::ShowUserNotes(r.notes);
-  return r.ok;
+  return Reported(jorvak::SaveDrawingFile(drawing, fileName));
 }
 
 bool TDrawForm::SaveSiblingFile(const std::string& fileName) {
-  const jorvak::FileResult r = jorvak::SaveSiblingFile(drawing, fileName);
-  jv::ShowUserNotes(r.notes);
-  return r.ok;
+  return Reported(jorvak::SaveSiblingFile(drawing, fileName));
+}
+
+// The imports' common frame: a new drawing named after the file with its
+// page named after the name part, `fill` for the content, then layer 0,
+// tabs, fitted view, redraw, no history and the start event.
+void TDrawForm::ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill) {
+  jorvak::NewDrawing(drawing, fileName, DrawingRules());
+  jorvak::tgPage& page = drawing.Pages[drawing.CurrentPage];
+  page.PageName = PageNameOf(fileName);
+  fill(page);
+  drawing.CurrentLayer = 0;
+  ShowFileName();
+  RefreshLayerTabs();
+  ZoomToFit();
+  RedrawAll(false);
+  jorvak::ClearUndoHistory(drawing);
+  ExecuteCommand(-1);
 }
 
 void TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerFlag) {
-  jorvak::NewDrawing(drawing, fileName, DrawingRules());
-  jorvak::tgPage& page = drawing.Pages[drawing.CurrentPage];
-  page.PageName = PageNameOf(fileName);
-  if (layerFlag && !panel.Layers().empty()) {
+  ImportInto(fileName, [&](jorvak::tgPage& page) {
+    if (!layerFlag || panel.Layers().empty()) return;
     page.Layers.clear();
     for (const std::string& name : panel.Layers()) page.Layers.push_back({name, 1});
-  }
-  drawing.CurrentLayer = 0;
-  ShowFileName();
-  RefreshLayerTabs();
-  ZoomToFit();
-  RedrawAll(false);
-  jorvak::ClearUndoHistory(drawing);
-  ExecuteCommand(-1);
+  });
 }
 
 void TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag) {
-  jorvak::NewDrawing(drawing, fileName, DrawingRules());
-  jorvak::tgPage& page = drawing.Pages[drawing.CurrentPage];
-  page.PageName = PageNameOf(fileName);
-  (void)layerFlag;  // the engine would empty the layer list for its own layers
-  drawing.CurrentLayer = 0;
-  ShowFileName();
-  RefreshLayerTabs();
-  ZoomToFit();
-  RedrawAll(false);
-  jorvak::ClearUndoHistory(drawing);
-  ExecuteCommand(-1);
+  (void)layerFlag;  // the engine would put its own layers in place of the page's
+  ImportInto(fileName, [](jorvak::tgPage&) {});
   jv::ShowErrorMessage(jv::ProgramTexts().TextById(kNotReadableYetText));
 }
 
