@@ -26,8 +26,8 @@
 #include "app/controls/ini_file_ex.h"
 #include "app/controls/language_texts.h"
 #include "app/main/command_buttons.h"
-#include "app/main/draw_form_hosting.h"
 #include "app/main/command_table.h"
+#include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
 #include "app/resources/program_cursors.h"
 #include "app/settings/config_dlg.h"
@@ -467,6 +467,15 @@ void TMainForm::FirstShow() {
     CommandButton(QStringLiteral("GridSwitchButton"))->setChecked(ConfigDlg->ShowGridCheck->isChecked());
     ShowGridPitch(ConfigDlg->Grid);
     hintFilter_->enabled = ConfigDlg->ShowHint;
+    // The settings dialog switches hints at once and redraws after OK; the
+    // drawing window's full redraw takes over the repaint when it comes.
+    ConfigDlg->ApplyShowHint = [this](bool on) { hintFilter_->enabled = on; };
+    ConfigDlg->RedrawDrawing = [] { if (DrawForm) DrawForm->RedrawAll(false); };
+    if (auto* config = findChild<QToolButton*>(QStringLiteral("ConfigButton")))
+      connect(config, &QToolButton::clicked, this, [this] {
+        ConfigDlg->move(frameGeometry().center() - ConfigDlg->rect().center());
+        ConfigDlg->exec();
+      });
   }
   const std::string tag = std::to_string(kVersionTag);
   VersionText = "Ver" + tag.substr(0, 1) + "." + tag.substr(1);
