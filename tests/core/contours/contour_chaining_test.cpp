@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 
 #include "core/contours/contour_fixtures.h"
 
@@ -49,6 +50,8 @@ struct PickCase {
   double twiceArea;  // +200 counter-clockwise, -200 clockwise
   Pt firstStart;
 };
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+
 
 class RectanglePick : public testing::TestWithParam<PickCase> {};
 
@@ -88,6 +91,8 @@ struct ArcPickCase {
   Pt pick;
   int kind;
 };
+void PrintTo(const ArcPickCase& c, std::ostream* os) { *os << c.name; }
+
 class ArcPick : public testing::TestWithParam<ArcPickCase> {};
 
 TEST_P(ArcPick, InsideTheCircleRunsCounterClockwise) {
@@ -229,6 +234,8 @@ struct GapCase {
   double gap;
   int entries;
 };
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
+
 class EndTolerance : public testing::TestWithParam<GapCase> {};
 
 TEST_P(EndTolerance, EndsMeetOnlyWhenCloserThanTheTolerance) {
@@ -255,6 +262,8 @@ struct LimitCase {
   int entries;
   bool message;
 };
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
 class BufferLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(BufferLimit, OpenChainStopsAt2999Entries) {
@@ -285,6 +294,8 @@ struct InsideCase {
   Pt p;
   bool inside;
 };
+void PrintTo(const InsideCase& c, std::ostream* os) { *os << c.name; }
+
 class PointInSquare : public testing::TestWithParam<InsideCase> {};
 
 TEST_P(PointInSquare, CountsCrossingsOfTheUpwardRay) {

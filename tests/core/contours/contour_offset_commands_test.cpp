@@ -8,6 +8,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <optional>
 
 #include "core/contours/contour_fixtures.h"
@@ -199,6 +200,8 @@ struct DistanceCase {
   bool accepted;
   int refusal;  // text id when refused
 };
+void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.name; }
+
 class TypedDistance : public testing::TestWithParam<DistanceCase> {};
 
 // The sign of the typed distance is dropped: the offset goes to the picked

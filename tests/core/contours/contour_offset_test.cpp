@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <optional>
 
 #include "core/contours/contour_fixtures.h"
@@ -70,6 +71,8 @@ struct SquareCase {
   std::optional<double> cornerRadius;
   double low, high;  // extents of the result
 };
+void PrintTo(const SquareCase& c, std::ostream* os) { *os << c.name; }
+
 
 class SquareOffset : public testing::TestWithParam<SquareCase> {};
 
@@ -234,6 +237,8 @@ struct SegmentCase {
   tgContour a, b;
   bool cross;
 };
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
+
 class Segments : public testing::TestWithParam<SegmentCase> {};
 TEST_P(Segments, Cross) { EXPECT_EQ(SegmentsCross(GetParam().a, GetParam().b), GetParam().cross); }
 const SegmentCase kSegments[] = {
