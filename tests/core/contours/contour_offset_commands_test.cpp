@@ -294,19 +294,6 @@ TEST(ContourOffsetCommand, BranchChoiceAndAbandon) {
   EXPECT_EQ(w.step, 1);
 }
 
-TEST(ContourOffsetCommand, OpenContourIsOffsetWithoutClosing) {
-  Window w;
-  const int a = test::AddLine(w.d, 0, 0, 10, 0);
-  test::AddLine(w.d, 10, 0, 10, 10);
-  w.Start(kContourOffsetCommandNo);
-  w.Pick(a, 5, 1);
-  w.Type(1);
-  const auto added = w.Added(2);
-  ASSERT_EQ(added.size(), 2u);
-  EXPECT_TRUE(HasLine(added, 0, 1, 9, 1));
-  EXPECT_TRUE(HasLine(added, 9, 1, 9, 10));
-}
-
 TEST(ContourOffsetCornerCommand, OutsidePickGivesLargerSharpSquare) {
   Window w;
   const int bottom = Square(w);
@@ -326,18 +313,41 @@ TEST(ContourOffsetCornerCommand, OutsidePickGivesLargerSharpSquare) {
   for (int i = 4; i < 8; ++i) EXPECT_TRUE(w.d.Elements[i].Deleted) << i;
 }
 
-TEST(ContourOffsetCornerCommand, CollinearOpenLinesStayTwo) {
+struct OpenCase {
+  const char* name;
+  int command;
+  test::Pt corner, end;  // the chain runs (0, 0), corner, end
+  test::Pt expected[3];  // the offset chain's points
+};
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+class OpenTwoLines : public testing::TestWithParam<OpenCase> {};
+
+// Open chains are offset without closing; their two ends stay where the
+// moved elements end.
+TEST_P(OpenTwoLines, OffsetByOneTowardThePick) {
+  const OpenCase& p = GetParam();
   Window w;
-  const int a = test::AddLine(w.d, 0, 0, 5, 0);
-  test::AddLine(w.d, 5, 0, 10, 0);
-  w.Start(kContourOffsetCornerCommandNo);
+  const int a = test::AddLine(w.d, 0, 0, p.corner.x, p.corner.y);
+  test::AddLine(w.d, p.corner.x, p.corner.y, p.end.x, p.end.y);
+  w.Start(p.command);
   w.Pick(a, 2, 1);
+  ASSERT_FALSE(w.closed);
   w.Type(1);
   const auto added = w.Added(2);
   ASSERT_EQ(added.size(), 2u);
-  EXPECT_TRUE(HasLine(added, 0, 1, 5, 1));
-  EXPECT_TRUE(HasLine(added, 5, 1, 10, 1));
+  const auto& e = p.expected;
+  EXPECT_TRUE(HasLine(added, e[0].x, e[0].y, e[1].x, e[1].y));
+  EXPECT_TRUE(HasLine(added, e[1].x, e[1].y, e[2].x, e[2].y));
 }
+
+const OpenCase kOpenCases[] = {
+    {"inner_corner", kContourOffsetCommandNo, {10, 0}, {10, 10}, {{0, 1}, {9, 1}, {9, 10}}},
+    {"corner_inner_corner", kContourOffsetCornerCommandNo, {10, 0}, {10, 10}, {{0, 1}, {9, 1}, {9, 10}}},
+    // parallel neighbours are not joined: the two lines stay two
+    {"corner_collinear", kContourOffsetCornerCommandNo, {5, 0}, {10, 0}, {{0, 1}, {5, 1}, {10, 1}}},
+};
+INSTANTIATE_TEST_SUITE_P(ContourOffsetCommands, OpenTwoLines, testing::ValuesIn(kOpenCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ContourOffsetCornerCommand, ArcAndLinesJoinAtTheirIntersections) {
   Window w;

@@ -251,6 +251,46 @@ const SegmentCase kSegments[] = {
 INSTANTIATE_TEST_SUITE_P(Offsets, Segments, testing::ValuesIn(kSegments),
                          [](const auto& i) { return std::string(i.param.name); });
 
+struct MergeCase {
+  const char* name;
+  tgContour first, last;
+  bool merged;
+  bool message;
+  double v0, v1;  // merged: the line's start point, or the arc's angles
+};
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+class Merge : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(Merge, JoinsTheAppendedHalfBackIntoTheFirstEntry) {
+  const MergeCase& p = GetParam();
+  auto b = NewBuffer();
+  test::Fill(*b, {p.first, test::Line(10, 0, 10, 10), p.last});
+  UserNotes notes;
+  EXPECT_EQ(MergeContourAfterOffset(*b, notes), p.merged);
+  EXPECT_EQ(notes.size(), p.message ? 1u : 0u);
+  EXPECT_EQ(b->ContourCount, 2);
+  if (!p.merged) return;
+  const tgContour& e = b->Entries[0];
+  EXPECT_DOUBLE_EQ(e.IsLine() ? e.X1() : e.StartAngle(), p.v0);
+  EXPECT_DOUBLE_EQ(e.IsLine() ? e.Y1() : e.EndAngle(), p.v1);
+}
+
+const MergeCase kMerges[] = {
+    {"lines_meeting", test::Line(5, 0, 10, 0), test::Line(0, 0, 5, 0), true, false, 0, 0},
+    {"lines_apart", test::Line(5, 0, 10, 0), test::Line(0, 0, 4.9, 0), false, false, 0, 0},
+    {"ccw_halves", test::Arc(3, 0, 0, 1, 1, 2), test::Arc(3, 0, 0, 1, 0, 1), true, false, 0, 2},
+    // halves normalised a whole turn apart are shifted together first
+    {"ccw_whole_turn_above", test::Arc(3, 0, 0, 1, 0.5, 1.5), test::Arc(3, 0, 0, 1, kTwoPi - 0.5, kTwoPi + 0.5),
+     true, false, -0.5, 1.5},
+    {"ccw_whole_turn_below", test::Arc(3, 0, 0, 1, kTwoPi + 0.5, kTwoPi + 1.5), test::Arc(3, 0, 0, 1, -0.5, 0.5),
+     true, false, kTwoPi - 0.5, kTwoPi + 1.5},
+    {"ccw_apart", test::Arc(3, 0, 0, 1, 1, 2), test::Arc(3, 0, 0, 1, 0, 0.5), false, true, 0, 0},
+    {"cw_halves", test::Arc(2, 0, 0, 1, 0, 1), test::Arc(2, 0, 0, 1, 1, 2), true, false, 0, 2},
+    {"cw_apart", test::Arc(2, 0, 0, 1, 0, 1), test::Arc(2, 0, 0, 1, 1.5, 2), false, true, 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Offsets, Merge, testing::ValuesIn(kMerges),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST(OffsetFailures, FewerThanTwoEntries) {
   auto b = NewBuffer();
   test::Fill(*b, {test::Line(0, 0, 10, 0)});
