@@ -10,6 +10,10 @@ if(JORVAK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(JORVAK_FUZZ)
+  # Coverage for the libraries too, so that the fuzzers can steer into them.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Qt is needed by the program and by the folders that draw; the geometry
 # kernel and the DWG engine build without it.
@@ -68,8 +72,11 @@ function(jorvak_test name)
     set(A_TIMEOUT 600)
   endif()
   include(GoogleTest)
-  set(props TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JORVAK_TESTDATA=${JORVAK_TESTDATA};JORVAK_SOURCE=${JORVAK_ROOT}")
+  # The test environment comes through a launcher: a list-valued ENVIRONMENT
+  # property does not survive test discovery.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;JORVAK_TESTDATA=${JORVAK_TESTDATA};JORVAK_SOURCE=${JORVAK_ROOT}")
+  set(props TIMEOUT ${A_TIMEOUT})
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()

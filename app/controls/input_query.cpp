@@ -18,13 +18,12 @@ namespace {
 // a * b / c with rounding, as dialog units are converted.
 int MulDiv(long long a, long long b, long long c) { return static_cast<int>((a * b + c / 2) / c); }
 
-// Average width of the 52 letters and the line height of the font.
+}  // namespace
+
 QSize AverageCharSize(const QFontMetrics& fm) {
   const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   return QSize(fm.horizontalAdvance(letters) / 52, fm.height());
 }
-
-}  // namespace
 
 QPoint InputQueryPosition(const QPoint& cursor, const QSize& size, const QRect& screen) {
   int x = cursor.x();

@@ -3,6 +3,7 @@
 #include <string>
 
 class QDialog;
+class QFontMetrics;
 class QPoint;
 class QRect;
 class QSize;
@@ -28,6 +29,10 @@ QDialog* BuildInputQueryDialog(const std::string& caption, const std::string& pr
 // cursor, unless that pushes the box past the screen's right or bottom
 // edge, in which case it lies 10 pixels inside that edge.
 QPoint InputQueryPosition(const QPoint& cursor, const QSize& size, const QRect& screen);
+
+// Average width of the 52 letters A-Z, a-z and the height of the font, the
+// unit the box is laid out in.
+QSize AverageCharSize(const QFontMetrics& metrics);
 
 // Stores the dialog's edited text as CP932; false (value untouched) when
 // the text holds a character CP932 cannot hold.

@@ -37,9 +37,9 @@ const std::vector<CommandFamily>& CommandFamilies() {
   return families;
 }
 
-const std::vector<CommandButtonSpec>& DrawingCommandButtons() {
-  static const std::vector<CommandButtonSpec> buttons = [] {
-    std::vector<CommandButtonSpec> list;
+const std::vector<CommandButtonRow>& DrawingCommandButtons() {
+  static const std::vector<CommandButtonRow> buttons = [] {
+    std::vector<CommandButtonRow> list;
     for (const FamilyRange& r : kRanges) {
       const CommandFamily& f = CommandFamilies()[r.family];
       for (int nn = r.first; nn <= r.last; nn += 10) {
@@ -52,8 +52,8 @@ const std::vector<CommandButtonSpec>& DrawingCommandButtons() {
   return buttons;
 }
 
-const std::vector<CommandButtonSpec>& MachiningButtons() {
-  static const std::vector<CommandButtonSpec> buttons = {
+const std::vector<CommandButtonRow>& MachiningButtons() {
+  static const std::vector<CommandButtonRow> buttons = {
       {"HoleButton", 0xB010, 0xB010, "CamToolBar"},        {"AutoHoleButton", 0xB020, 0xB020, "CamToolBar"},
       {"AutoHoleAreaButton", 0xB030, 0xB030, "CamToolBar"}, {"AutoHoleAreaCanButton", 0, 0xB03A, "CamToolBar"},
       {"ConterButton", 0xB040, 0xB040, "CamToolBar"},      {"OpenConterButton", 0xB050, 0xB050, "CamToolBar"},

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct CommandButtonSpec {
+struct CommandButtonRow {
   std::string name;     // e.g. "Line110Button"
   int tag;              // the command number
   int textId;           // the text id of its hint
@@ -21,8 +21,8 @@ struct CommandFamily {
 const std::vector<CommandFamily>& CommandFamilies();
 
 // The 118 drawing command buttons in the order of their command numbers.
-const std::vector<CommandButtonSpec>& DrawingCommandButtons();
+const std::vector<CommandButtonRow>& DrawingCommandButtons();
 
 // The machining buttons of the CAM page in hint order, with their tags
 // (0 for the two buttons that start no command).
-const std::vector<CommandButtonSpec>& MachiningButtons();
+const std::vector<CommandButtonRow>& MachiningButtons();

@@ -40,7 +40,7 @@ std::vector<LanguageAssignment> Build() {
   Row(a, 0x0270, {"AcEnd", "AcUndo", "AcRedo"}, C);
   // The drawing command buttons in command order; the two dimension option
   // buttons follow the dimension family, the copy switch the move family.
-  for (const CommandButtonSpec& b : DrawingCommandButtons()) {
+  for (const CommandButtonRow& b : DrawingCommandButtons()) {
     a.push_back({b.textId, b.name, H});
     if (b.name == "Dim190Button") {
       a.push_back({0x5900, "DimCenterButton", H});
@@ -49,7 +49,7 @@ std::vector<LanguageAssignment> Build() {
     if (b.name == "Move170Button") a.push_back({0x8200, "CopySwitchButton", H});
   }
   Row(a, 0xB000, {"CyclelButton"}, H);
-  for (const CommandButtonSpec& b : MachiningButtons()) a.push_back({b.textId, b.name, H});
+  for (const CommandButtonRow& b : MachiningButtons()) a.push_back({b.textId, b.name, H});
   Row(a, 0xB1F0, {"ToLeftButton", "ToRightButton", "MillLineInButton", "MillArcInButton", "MillArcInOutButton",
                   "ProcDelButton", "MillStopButton", "FinePathButton", "OilButton"}, H);
   Row(a, 0xB200, {"NcFloatLabel", "NcRoutCheck"}, C);

@@ -29,6 +29,7 @@
 #include "app/main/language_captions.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
+#include "platform/gdi/font_faces.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -77,6 +78,7 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   BuildPages();
   BuildStatusBar();
   connect(MainTab, &QTabWidget::currentChanged, this, &TMainForm::MainTabChange);
+  ConnectTemporaryCommands();
   hintFilter_ = new HintFilter(this);
   qApp->installEventFilter(hintFilter_);
   setAcceptDrops(true);
@@ -100,12 +102,14 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(hintFilter_);
   bool ok = true;
-  {
+  try {
     jv::TIniFileEx ini(IniFileName);
     WriteWindowSettings(ini);
     ok = ini.UpdateFile();
+    ok = SaveFileHistory() && ok;
+  } catch (...) {
+    ok = false;
   }
-  SaveFileHistory();
   if (!ok) {
     jv::Ui().MessageBox("TMainForm::FormDestroy(TObject *Sender) Exceptio Error", MessageCaption,
                         jv::MessageIcon::Stop, jv::MessageButtons::Ok);
@@ -190,6 +194,34 @@ void TMainForm::AcCommandExecute(QAbstractButton* button) {
   CommandStep = 0;
 }
 
+void TMainForm::ConnectTemporaryCommands() {
+  const std::pair<const char*, QAction*> temporary[] = {{"BoxZoomButton", AcBoxZoom},
+                                                         {"ClipCutButton", AcClipCut},
+                                                         {"ClipCopyButton", AcClipCopy},
+                                                         {"ClipPasteButton", AcClipPaste},
+                                                         {"SpoideButton", nullptr}};
+  for (auto [name, action] : temporary) {
+    QToolButton* b = CommandButton(QString::fromLatin1(name));
+    connect(b, &QToolButton::clicked, this, [this, b] { AcCommandExecute(b); });
+    if (action) connect(action, &QAction::triggered, this, [this, b] { AcCommandExecute(b); });
+  }
+  QToolButton* origin = CommandButton(QStringLiteral("OriginButton"));
+  connect(origin, &QToolButton::clicked, this, &TMainForm::OriginButtonClick);
+  connect(AcOrigin, &QAction::triggered, this, &TMainForm::OriginButtonClick);
+}
+
+// The local-origin command ends when its button is clicked again.
+void TMainForm::OriginButtonClick() {
+  QToolButton* origin = CommandButton(QStringLiteral("OriginButton"));
+  if (CommandNo == -5) {
+    origin->setChecked(false);
+    ResumeCommand();
+    return;
+  }
+  origin->setChecked(true);
+  AcCommandExecute(origin);
+}
+
 void TMainForm::ResumeCommand() {
   if (QToolButton* b = CommandButton(QString::fromStdString(CommandButtonName))) {
     if (b->isCheckable()) b->setChecked(true);
@@ -230,7 +262,7 @@ void TMainForm::LoadFileHistory() {
   RebuildHistoryMenu();
 }
 
-void TMainForm::SaveFileHistory() {
+bool TMainForm::SaveFileHistory() {
   jv::TIniFile ini(IniFileName);
   ini.EraseSection("FileHistory");
   for (size_t i = 0; i < FileHistory.size(); ++i) {
@@ -238,6 +270,7 @@ void TMainForm::SaveFileHistory() {
     const auto cp = jv::Cp932FromUtf8(FileHistory[i]);
     ini.WriteString("FileHistory", "File" + std::to_string(i + 1), cp ? *cp : FileHistory[i]);
   }
+  return ini.UpdateFile();
 }
 
 void TMainForm::RebuildHistoryMenu() {
@@ -402,7 +435,8 @@ void TMainForm::FirstShow() {
   CommandStat->setText(point->toolTip());
   AcCommandExecute(point);
   ReadWindowSettings();
-  if (ConfigDlg) FontComboBox->setCurrentFont(QFont(Q(ConfigDlg->FontName)));
+  // The box lists installed faces: the setting's Windows face stands for its substitute.
+  if (ConfigDlg) FontComboBox->setCurrentFont(QFont(jv::SubstituteFontFace(Q(ConfigDlg->FontName))));
   HostForms();
   if (DrawForm) DrawForm->setFocus();
 }
@@ -447,10 +481,12 @@ void TMainForm::MainTabChange(int page) {
     origin->setEnabled(true);
     origin->setChecked(false);
     static_cast<QSplitter*>(ToolPanel->parentWidget())->insertWidget(1, LayerTab);
+    LayerTab->show();
     AcCommandExecute(CommandButton(QStringLiteral("Point00Button")));
   } else if (page == 1) {
     origin->setEnabled(false);
     CamLayerHost->layout()->addWidget(LayerTab);
+    LayerTab->show();
     AcCommandExecute(CommandButton(QStringLiteral("OrignButton")));
   } else if (QWidget* nc = FindTopLevel("NcForm")) {
     SimpleStat->setText(nc->windowTitle());
@@ -459,7 +495,7 @@ void TMainForm::MainTabChange(int page) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (DrawForm && DrawForm->Modified) {
+  if (DrawForm && DrawForm->drawing.Modified) {
     const auto answer = jv::Ui().MessageBox(TextById(0x0301), jv::Cp932Literal(" Halvorin System Message"),
                                             jv::MessageIcon::Question, jv::MessageButtons::OkCancel);
     if (answer != jv::MessageResult::Ok) {

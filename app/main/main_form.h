@@ -55,12 +55,13 @@ class TMainForm : public QMainWindow {
   void AcCommandExecute(QAbstractButton* button);
   void ResumeCommand();
   QToolButton* CommandButton(const QString& name) const;
+  void OriginButtonClick();
 
   // ---- file history -------------------------------------------------------
   // Puts the name first; a name equal but for letter case goes; at most 9.
   void AddFileHistory(const std::string& fileName);
   void LoadFileHistory();
-  void SaveFileHistory();
+  bool SaveFileHistory();  // false when the ini file could not be written
   std::vector<std::string> FileHistory;  // UTF-8 paths, newest first
   static constexpr size_t kFileHistoryMax = 9;
 
@@ -155,6 +156,7 @@ class TMainForm : public QMainWindow {
   void FirstShow();
   void RebuildHistoryMenu();
   void HostForms();
+  void ConnectTemporaryCommands();
 
   static QWidget* FindTopLevel(const char* name);
   bool shown_ = false;

@@ -300,8 +300,10 @@ void TMainForm::BuildCadPage() {
   // Family order in the panel: symbols first, analysis after the texts.
   const char* order[] = {"SymToolBar", "PointToolBar", "LineToolBar", "CircleToolBar", "TextToolBar",
                          "CaeToolBar", "DimToolBar",   "EditToolBar", "MoveToolBar"};
-  for (const char* bar : order) {
-    auto* caption = new QLabel(QString::fromLatin1(bar).remove(QStringLiteral("ToolBar")), inner);
+  const char* captions[] = {"シンボル", "点", "線", "円・円弧", "文字・注記", "解析", "寸法", "編集", "移動・複写"};
+  for (int k = 0; k < 9; ++k) {
+    const char* bar = order[k];
+    auto* caption = new QLabel(QString::fromUtf8(captions[k]), inner);
     caption->setObjectName(QString::fromLatin1(bar) + QStringLiteral("Caption"));
     caption->setStyleSheet(QStringLiteral("background: #334c80; color: white; padding: 1px 4px;"));
     stack->addWidget(caption);
@@ -315,11 +317,11 @@ void TMainForm::BuildCadPage() {
       g->addWidget(b, i / kToolPanelColumns, i % kToolPanelColumns);
       ++i;
     };
-    for (const CommandButtonSpec& spec : DrawingCommandButtons()) {
-      if (qstrcmp(spec.toolBar, bar) != 0) continue;
+    for (const CommandButtonRow& row : DrawingCommandButtons()) {
+      if (qstrcmp(row.toolBar, bar) != 0) continue;
       // The font change of notes starts afresh each time: it never shows pressed.
-      QToolButton* b = MakeButton(grid, QString::fromStdString(spec.name), spec.name != "Text150Button");
-      SetTag(b, spec.tag);
+      QToolButton* b = MakeButton(grid, QString::fromStdString(row.name), row.name != "Text150Button");
+      SetTag(b, row.tag);
       connect(b, &QToolButton::clicked, this, [this, b] { AcCommandExecute(b); });
       place(b);
     }
@@ -376,10 +378,10 @@ void TMainForm::BuildCamPage() {
   int i = 0;
   QToolButton* cycle = MakeButton(bar, QStringLiteral("CyclelButton"), false);
   bg->addWidget(cycle, 0, i++);
-  for (const CommandButtonSpec& spec : MachiningButtons()) {
-    QToolButton* b = MakeButton(bar, QString::fromStdString(spec.name), spec.tag != 0);
-    if (spec.tag != 0) {
-      SetTag(b, spec.tag);
+  for (const CommandButtonRow& row : MachiningButtons()) {
+    QToolButton* b = MakeButton(bar, QString::fromStdString(row.name), row.tag != 0);
+    if (row.tag != 0) {
+      SetTag(b, row.tag);
       connect(b, &QToolButton::clicked, this, [this, b] { AcCommandExecute(b); });
     }
     bg->addWidget(b, i / 8, i % 8);
@@ -396,10 +398,10 @@ void TMainForm::BuildCamPage() {
   const char* labels[] = {"DiameterLabel", "RotateLabel", "ApproachFeedLabel", "ZFeedLabe",
                           "XYFeedLabe",    "ZshelterLabel", "ApproachLabel", "StartZLabel",
                           "StepLabel",     "EndZLabel",   "IncisionLabel", "FinishingAllowanceLabel"};
-  QLineEdit** edits[] = {&EditDiameter, &EditS, &EditF, &EditZF, &EditXY, &EditIZ,
-                         &EditR,        &EditBZ, &EditQ, &EditEZ, &EditAZF, &EditFA};
-  const char* editNames[] = {"EditDiameter", "EditS", "EditF", "EditZF", "EditXY", "EditIZ",
-                             "EditR",        "EditBZ", "EditQ", "EditEZ", "EditAZF", "EditFA"};
+  QLineEdit** edits[] = {&EditDiameter, &EditS, &EditAZF, &EditZF, &EditF, &EditIZ,
+                         &EditR,        &EditBZ, &EditQ, &EditEZ, &EditXY, &EditFA};
+  const char* editNames[] = {"EditDiameter", "EditS", "EditAZF", "EditZF", "EditF", "EditIZ",
+                             "EditR",        "EditBZ", "EditQ", "EditEZ", "EditXY", "EditFA"};
   for (int r = 0; r < 12; ++r) {
     auto* l = new QLabel(QString::fromLatin1(labels[r]), side);
     l->setObjectName(QString::fromLatin1(labels[r]));
@@ -473,6 +475,7 @@ void TMainForm::BuildViewPage() {
   hl->setContentsMargins(0, 0, 0, 0);
   rl->addWidget(FormPanelView, 1);
   ViewSplitter->setStretchFactor(1, 1);
+  ViewSplitter->setSizes({450, 750});
 }
 
 void TMainForm::BuildStatusBar() {

@@ -53,6 +53,23 @@ void ShowException(const char* what) {
   QMessageBox::critical(nullptr, QString::fromUtf8("ジョルヴァク"), QString::fromUtf8(what));
 }
 
+// An exception that escapes an event handler is shown, and the program
+// goes on, instead of ending it.
+class JorvakApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      ShowException(e.what());
+    } catch (...) {
+      ShowException("");
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 QWidget* FindForm(const char* name) {
@@ -80,7 +97,7 @@ std::vector<QWidget*> CreateForms() {
 }
 
 int RunProgram(int argc, char** argv) {
-  QApplication app(argc, argv);
+  JorvakApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("jorvak"));
   // The application's title goes to plain message boxes; it is not made the
   // display name, which Qt would append to every window caption.

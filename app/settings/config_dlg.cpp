@@ -107,7 +107,6 @@ void TConfigDlg::LoadSettings() {
     Grid = ini.ReadFloat(c, "Grid", 1.0);
     ShowGridCheck->setChecked(ini.ReadBool(c, "ShowGrid", false));
     ShowHint = ini.ReadBool(c, "ShowHint", true);
-    setToolTipDuration(ShowHint ? -1 : 0);
     ShowPaperSizeCheck->setChecked(ini.ReadBool(c, "ShowPaperSize", true));
     MaxMainWindowCheck->setChecked(ini.ReadBool(c, "MaxMainWindow", false));
     ZoomFac = ini.ReadFloat(c, "ZoomFac", 1.5);
@@ -182,7 +181,8 @@ void TConfigDlg::LoadSettings() {
 
     // Folders are paths: CP932 in the file, UTF-8 here.
     auto folder = [&](const char* key, const char* name) {
-      return jv::Utf8FromCp932(ini.ReadString("FOLDER", key, *jv::Cp932FromUtf8(ProgramFolder + name)));
+      if (!ini.ValueExists("FOLDER", key)) return ProgramFolder + name;
+      return jv::Utf8FromCp932(ini.ReadString("FOLDER", key, ""));
     };
     Jv1Folder = folder("Jv1Folder", "DRAW");
     DxfFolder = folder("DxfFolder", "DXF");

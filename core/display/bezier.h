@@ -4,7 +4,10 @@
 // shape everywhere.
 #include "core/display/view_transform.h"
 
-#include <array>
+#include <span>
+#include <vector>
+
+namespace jv {
 
 // Start point, two control points, end point.
 struct BezierSpan {
@@ -18,3 +21,11 @@ inline constexpr int kBezierSteps = 20;        // t = 0.05, 0.10 ... 1.00
 // tangent at each end is parallel to the chord of that end's neighbours.
 BezierSpan BezierControlPoints(DPoint p0, DPoint p1, DPoint p2, DPoint p3);
 DPoint BezierPoint(const BezierSpan& span, double t);
+
+// The polyline of a curve through `points` (in any coordinates): the first
+// point, then 20 steps per span. An open curve of n points has n - 1 spans,
+// its ends standing in for the missing neighbours; a closed one has n spans
+// with its points wrapping round.
+std::vector<DPoint> CurveStepPoints(std::span<const DPoint> points, bool closed);
+
+}  // namespace jv

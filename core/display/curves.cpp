@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace jv {
+
 bool DrawContext::DrawCurve(std::span<const DPoint> points, bool closed) {
   const int n = int(points.size());
   if (n == 0) return false;
@@ -17,22 +19,10 @@ bool DrawContext::DrawCurve(std::span<const DPoint> points, bool closed) {
       CurrentCanvas->Rectangle(x - 1, y - 1, x + 2, y + 2);  // a 3-by-3 mark
     }
 
-  // Neighbour i of the curve, copies of the ends standing before and after
-  // an open curve, the points wrapping round on a closed one.
-  auto at = [&](int i) {
-    if (closed) return screen[((i % n) + n) % n];
-    return screen[std::clamp(i, 0, n - 1)];
-  };
+  const std::vector<DPoint> steps = CurveStepPoints(screen, closed);
   bool visible = false;
-  PolylineTo(screen[0].x, screen[0].y, true);
-  const int spans = closed ? n : n - 1;
-  for (int i = 0; i < spans; ++i) {
-    const BezierSpan span = BezierControlPoints(at(i - 1), at(i), at(i + 1), at(i + 2));
-    for (int s = 1; s <= kBezierSteps; ++s) {
-      const DPoint p = BezierPoint(span, s * 0.05);
-      visible |= PolylineTo(p.x, p.y, false);
-    }
-  }
+  PolylineTo(steps[0].x, steps[0].y, true);
+  for (std::size_t i = 1; i < steps.size(); ++i) visible |= PolylineTo(steps[i].x, steps[i].y, false);
   return visible;
 }
 
@@ -70,3 +60,5 @@ bool DrawContext::DrawHatching(std::span<const HatchSegment> segments) {
   for (const HatchSegment& s : segments) visible |= DrawLine(s.x1, s.y1, s.x2, s.y2);
   return visible;
 }
+
+}  // namespace jv

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace jv {
+
 // Colour indexes with a fixed role in the display.
 inline constexpr int kColorTemporary = 16;
 inline constexpr int kColorErase = 17;
@@ -79,3 +81,5 @@ class DrawContext {
   void MaskedLineTo(double x, double y);
   void PatternStep(std::uint32_t mask, int px, int py);
 };
+
+}  // namespace jv

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace jv {
+
 std::uint32_t DashMask(int lineType) {
   switch (lineType) {
     case 1: return 0xFFF0FFF0;  // 12 on, 4 off, twice
@@ -137,3 +139,5 @@ bool DrawContext::PolylineTo(double x, double y, bool start) {
   PreviousPolylinePoint = {x, y};
   return visible;
 }
+
+}  // namespace jv

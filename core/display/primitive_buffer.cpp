@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+namespace jv {
+
 bool PrimitiveBuffer::AddPrimitive(const DrawContext& pen, int kind, const std::array<double, 8>& values,
                                    std::string_view text, bool slant) {
   if (DrawBufCount >= kUsable) return false;
@@ -79,3 +81,5 @@ bool PrimitiveBuffer::DrawPrimitives(DrawContext& dc) const {
   }
   return visible;
 }
+
+}  // namespace jv

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace jv {
+
 class DrawContext;
 
 enum PrimitiveKind : std::uint8_t {
@@ -50,3 +52,5 @@ class PrimitiveBuffer {
   // Draws the used records with their own pens; true when any was visible.
   bool DrawPrimitives(DrawContext& dc) const;
 };
+
+}  // namespace jv

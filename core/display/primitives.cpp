@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace jv {
+
 bool DrawContext::DrawScreenSegment(DPoint a, DPoint b) {
   if (!View.ClipSegment(a, b)) return false;
   PenMoveTo(a.x, a.y);
@@ -90,3 +92,5 @@ bool DrawContext::DrawArc(double cx, double cy, double r, double a1, double a2) 
   PenLineTo(e.x, e.y);
   return true;
 }
+
+}  // namespace jv

@@ -1,22 +1,26 @@
 #include "core/display/draw_context.h"
 
 #include "platform/gdi/canvas.h"
+#include "platform/text/cp932_qt.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
+
+namespace jv {
 
 namespace {
 
 // Rounded half away from zero, then cut, clamped to the pixel range.
 std::int32_t RoundPixel(double v) { return CutToPixel(std::round(v)); }
 
-// A CP932 lead byte: the character takes two bytes.
+// A lead byte as the text display splits long texts: the character takes two
+// bytes (0xFD-0xFF count as lead bytes here too, as drawings were made so).
 bool IsLeadByte(unsigned char b) { return (b > 0x80 && b < 0xA0) || b >= 0xE0; }
 
 // Fonts of the drawing window: fixed pitch TrueType faces, Shift-JIS set.
 void SetFont(Canvas& canvas, std::string_view face, int height, int escapement, bool italic) {
-  canvas.Font.Face = Cp932ToQString(face);
+  canvas.Font.Face = QStringFromCp932(face);
   canvas.Font.Height = height;
   canvas.Font.Escapement = escapement;
   canvas.Font.Italic = italic;
@@ -67,7 +71,10 @@ bool DrawContext::DrawText(double x, double y, double angle, double height, std:
     for (int i = 0; i < 4; ++i) DrawScreenSegment(box[i], box[(i + 1) % 4]);
     return true;
   }
-  double a = angle < 0 ? angle + 2 * std::numbers::pi : angle;
+  // The canvas turns escapements modulo a full turn; folding the angle first
+  // keeps a damaged angle from overflowing the conversion.
+  double a = std::isfinite(angle) ? std::fmod(angle, 2 * std::numbers::pi) : 0.0;
+  if (a < 0) a += 2 * std::numbers::pi;
   const int escapement = int(std::round(a * 180 / std::numbers::pi * 10));
   SetFont(*CurrentCanvas, face.empty() ? std::string_view(FontName) : face, int(f), escapement, slant);
   CurrentCanvas->Font.Color = Rgb(ActiveColor);
@@ -95,3 +102,5 @@ bool DrawContext::DrawText(double x, double y, double angle, double height, std:
   }
   return true;
 }
+
+}  // namespace jv

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace jv {
+
 void ViewStack::Push(const ViewRecord& v) {
   if (count_ == kCapacity) {
     std::move(views_.begin() + 1, views_.end(), views_.begin());
@@ -42,3 +44,5 @@ std::string ScaleText(double scale) {
   const auto r = std::to_chars(buf + 2, buf + sizeof buf, scale, std::chars_format::fixed, 3);
   return std::string(buf, r.ptr);
 }
+
+}  // namespace jv

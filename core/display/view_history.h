@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+namespace jv {
+
 struct ViewRecord {
   IPoint ViewOffset;
   double ViewScale = 1.0;
@@ -56,3 +58,5 @@ class ViewHistory {
 
 // The text of the scale pane: "S 2.500".
 std::string ScaleText(double scale);
+
+}  // namespace jv

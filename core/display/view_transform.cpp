@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace jv {
+
 std::int32_t CutToPixel(double v) {
   if (std::isnan(v)) return 0;
   return std::int32_t(std::clamp(v, -kPixelLimit, kPixelLimit));
@@ -141,6 +143,7 @@ void ViewState::ZoomToFit(const PageSheet& sheet, std::span<const DPoint> elemen
 }
 
 int AngleQuadrant(double a, bool capAtFour) {
+  if (!std::isfinite(a)) return 1;
   if (a < 0) a += 2 * std::numbers::pi;
   int q = int(std::clamp(a * 2 / std::numbers::pi + 1, -1e6, 1e6));
   if (capAtFour && q > 4) q = 4;
@@ -166,3 +169,15 @@ AxisCrossings SweepAxisCrossings(double a1, double a2) {
   }
   return c;
 }
+
+std::vector<DPoint> ArcExtentPoints(double cx, double cy, double r, double a1, double a2) {
+  std::vector<DPoint> pts = {{cx + r * std::cos(a1), cy + r * std::sin(a1)}, {cx + r * std::cos(a2), cy + r * std::sin(a2)}};
+  const AxisCrossings c = SweepAxisCrossings(a1, a2);
+  if (c.right) pts.push_back({cx + r, cy});
+  if (c.top) pts.push_back({cx, cy + r});
+  if (c.left) pts.push_back({cx - r, cy});
+  if (c.bottom) pts.push_back({cx, cy - r});
+  return pts;
+}
+
+}  // namespace jv

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
+
+namespace jv {
 
 struct DPoint {
   double x = 0;
@@ -78,3 +81,9 @@ struct AxisCrossings {
   bool right = false, top = false, left = false, bottom = false;
 };
 AxisCrossings SweepAxisCrossings(double a1, double a2);
+
+// The points an arc adds to the zoom-to-fit extent: its two ends and the
+// axis points (0, 90, 180, 270 degrees) its sweep passes.
+std::vector<DPoint> ArcExtentPoints(double cx, double cy, double r, double a1, double a2);
+
+}  // namespace jv

@@ -7,6 +7,8 @@
 // blocks grow side by side without touching each other.
 #include <QWidget>
 
+#include "core/model/drawing.h"
+
 class TDrawForm : public QWidget {
  public:
   explicit TDrawForm(QWidget* parent = nullptr);
@@ -16,9 +18,11 @@ class TDrawForm : public QWidget {
   // The drawing's file name is the window's caption (windowTitle).
 
   // ---- drawing state ------------------------------------------------------
-  // Set by every change of the drawing, cleared when a drawing is started or
-  // written; the main window asks before a modified drawing is discarded.
-  bool Modified = false;
+  // The whole drawing as plain data (elements, texts, pages, undo history).
+  // Its `Modified` flag is set by every change and cleared when a drawing is
+  // started or written; the main window asks before a modified drawing is
+  // discarded.
+  jorvak::Drawing drawing;
 
   // ---- dispatcher and input state -----------------------------------------
 

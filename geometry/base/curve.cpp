@@ -11,7 +11,11 @@
 
 namespace {
 
-RecordPool curvePool{nullptr, 0, 0, static_cast<int>(sizeof(Curve))};
+const PCurveCurveOps* pcurveOps = nullptr;
+
+PCurve* PCurveOf(const Curve* c) { return static_cast<PCurve*>(c->geometry); }
+
+RecordPool curvePool{nullptr, 0, 0, static_cast<int>(sizeof(Curve)), 0};
 
 void FreeGeometryOf(void* record) { FreeCurveGeometry(static_cast<Curve*>(record)); }
 
@@ -46,6 +50,10 @@ BulgeArc* NewArcFromEnds(const Point2* p, const Point2* q, double bulge) {
 
 }  // namespace
 
+void SetPCurveCurveOps(const PCurveCurveOps* ops) { pcurveOps = ops; }
+
+const PCurveCurveOps* GetPCurveCurveOps() { return pcurveOps; }
+
 Curve* AllocCurve() { return static_cast<Curve*>(PoolTake(curvePool)); }
 
 Curve* NewEmptyCurve() {
@@ -72,6 +80,9 @@ void FreeCurveGeometry(Curve* c) {
     case kCurveCorner:
       FreeCornerPoint(static_cast<CornerPoint*>(c->geometry));
       break;
+    case kCurvePCurve:
+      if (pcurveOps && c->geometry) pcurveOps->release(PCurveOf(c));
+      break;
     default:
       break;
   }
@@ -96,6 +107,9 @@ Curve* CopyCurveInto(const Curve* src, Curve* dst) {
       geometry = NewCornerPoint(&corner->point, &corner->tangentIn, &corner->tangentOut);
       break;
     }
+    case kCurvePCurve:
+      if (pcurveOps) geometry = pcurveOps->duplicate(PCurveOf(src));
+      break;
     default:
       break;
   }
@@ -125,6 +139,9 @@ void UpdateCurveBox(Curve* c) {
       break;
     case kCurveArc:
       BulgeArcBox(static_cast<const BulgeArc*>(c->geometry), c->start.t, c->end.t, &c->box);
+      break;
+    case kCurvePCurve:
+      if (pcurveOps) pcurveOps->box(PCurveOf(c), c->start.t, c->end.t, &c->box);
       break;
     default:
       break;  // a corner keeps the box of its point
@@ -225,6 +242,35 @@ Curve* NewCornerCurve(const Point2* point, const Point2* tangentIn, const Point2
   if (c) SetBoxToPoint(&c->box, point);
   return c;
 }
+
+Curve* NewPCurveCurve(int capacity, int count) {
+  if (!pcurveOps) return nullptr;
+  PCurve* pcurve = pcurveOps->create(capacity, count);
+  if (!pcurve) return nullptr;
+  Curve* c = AllocCurve();
+  if (!c) {
+    pcurveOps->release(pcurve);
+    return nullptr;
+  }
+  *c = {kCurvePCurve, pcurve, {0, 0, 0, 0}, {0, 0}, {static_cast<double>(count - 1), count - 2}};
+  return c;
+}
+
+Curve* NewPCurveCurveFromVertices(const double* vertices, int n) {
+  if (!pcurveOps) return nullptr;
+  return CurveOver(kCurvePCurve, pcurveOps->fromVertices(vertices, n), {0, 0},
+                   {static_cast<double>(n - 1), n - 2});
+}
+
+Curve* NewPCurveCurveAt(const Point2* point, int capacity) {
+  Curve* c = NewPCurveCurve(capacity, 1);
+  if (!c) return nullptr;
+  pcurveOps->setStart(PCurveOf(c), point);
+  SetBoxToPoint(&c->box, point);
+  return c;
+}
+
+Curve* NewPCurveCurveAtDefault(const Point2* point) { return NewPCurveCurveAt(point, 10); }
 
 // ---- Copies with a new range
 

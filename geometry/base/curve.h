@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry/base/affine.h"
 #include "geometry/base/box2.h"
 #include "geometry/base/point2.h"
+#include "geometry/base/ptr_list.h"
 
 // The kernel's one curve type: the kind of its geometry, the geometry itself
 // (owned), a box over the range and the range start..end on the geometry.
@@ -34,6 +36,40 @@ struct Curve {
   CurveParam start;
   CurveParam end;
 };
+
+// The pcurve geometry lives with the other curve geometries and plugs in
+// here; until it is set, the pcurve kind is served by no operation and the
+// pcurve constructors give null. Each entry is the pcurve operation of the
+// same purpose (ranges in chain parameters, a <= b).
+struct PCurve;
+struct PCurveCurveOps {
+  PCurve* (*create)(int capacity, int count);
+  PCurve* (*fromVertices)(const double* vertices, int n);  // x, y, bulge per vertex
+  PCurve* (*duplicate)(const PCurve* pcurve);
+  void (*release)(PCurve* pcurve);
+  void (*setStart)(PCurve* pcurve, const Point2* point);
+  int (*vertexCount)(const PCurve* pcurve);
+  bool (*segmentEnds)(const PCurve* pcurve, int index, Point2* start, Point2* end, double* bulge);
+  void (*box)(const PCurve* pcurve, double a, double b, Box2* box);
+  bool (*eval)(const PCurve* pcurve, double t, Point2* point, Point2* vector);
+  bool (*evalDerivs)(const PCurve* pcurve, double t, int n, Point2* out);
+  double (*curvature)(const PCurve* pcurve, double t);
+  double (*length)(const PCurve* pcurve, double a, double b);
+  bool (*paramOfPoint)(const PCurve* pcurve, double a, double b, const Point2* p, double* t,
+                       Point2* foot);
+  bool (*testPoint)(const PCurve* pcurve, double a, double b, const Point2* p, double tol,
+                    double* param, double* dist);
+  int (*extremes)(const PCurve* pcurve, double a, double b, int axis, PtrList* out);
+  void (*translate)(PCurve* pcurve, const Point2* v);
+  void (*scale)(PCurve* pcurve, const Point2* centre, double s);
+  void (*rotate)(PCurve* pcurve, const Point2* centre, double cosA, double sinA);
+  void (*mirror)(PCurve* pcurve, const Point2* q, const Point2* n);
+  void (*transform)(PCurve* pcurve, const AffineTransform* m);
+  // The offset of a pcurve Curve: appends the pieces it falls into to out.
+  int (*offset)(const struct Curve* pcurve, double d, PtrList* out);
+};
+void SetPCurveCurveOps(const PCurveCurveOps* ops);  // null unplugs
+const PCurveCurveOps* GetPCurveCurveOps();
 
 // ---- Lifecycle and copies
 Curve* AllocCurve();  // contents undefined; null when memory is exhausted
@@ -72,6 +108,12 @@ Curve* NewCircleCurve(const Point2* centre, double radius);
 Curve* NewCircleCurveThroughPoint(const Point2* centre, const Point2* point);
 Curve* NewCircleCurveThroughPointDir(const Point2* centre, const Point2* point, int direction);
 Curve* NewCornerCurve(const Point2* point, const Point2* tangentIn, const Point2* tangentOut);
+// Range {0, 0}..{count - 1, count - 2}; the box is left for the caller to set
+// once the vertices are filled.
+Curve* NewPCurveCurve(int capacity, int count);
+Curve* NewPCurveCurveFromVertices(const double* vertices, int n);
+Curve* NewPCurveCurveAt(const Point2* point, int capacity);  // one vertex, range 0..0
+Curve* NewPCurveCurveAtDefault(const Point2* point);          // capacity 10
 
 // ---- Copies with a new range (null when the copy fails)
 Curve* CopyCurveWithStart(const Curve* c, const CurveParam* start);

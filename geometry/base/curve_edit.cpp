@@ -13,6 +13,12 @@ namespace {
 LineSeg* SegOf(Curve* c) { return static_cast<LineSeg*>(c->geometry); }
 BulgeArc* ArcOf(Curve* c) { return static_cast<BulgeArc*>(c->geometry); }
 CornerPoint* CornerOf(Curve* c) { return static_cast<CornerPoint*>(c->geometry); }
+PCurve* PCurveOf(Curve* c) { return static_cast<PCurve*>(c->geometry); }
+
+// The pcurve operations, or null while no pcurve geometry is plugged in.
+const PCurveCurveOps* PCurveOps(const Curve* c) {
+  return c->kind == kCurvePCurve ? GetPCurveCurveOps() : nullptr;
+}
 
 // A corner is a point with two directions: points move, directions only turn.
 template <class MapPoint, class MapVector>
@@ -54,6 +60,9 @@ Curve* TranslateCurve(Curve* c, const Point2* v) {
     case kCurveCorner:
       MapCorner(c, [&](Point2* p) { AddVectors(p, v, p); }, [](Point2*) {});
       return c;
+    case kCurvePCurve:
+      if (auto* ops = PCurveOps(c)) ops->translate(PCurveOf(c), v);
+      break;
     default:
       return c;
   }
@@ -78,6 +87,9 @@ Curve* RotateCurveCS(Curve* c, const Point2* centre, double cosA, double sinA) {
           c, [&](Point2* p) { RotatePoint2CS(p, centre, cosA, sinA, p); },
           [&](Point2* u) { RotateVectorCS(u, cosA, sinA, u); });
       return c;
+    case kCurvePCurve:
+      if (auto* ops = PCurveOps(c)) ops->rotate(PCurveOf(c), centre, cosA, sinA);
+      break;
     default:
       return c;
   }
@@ -99,6 +111,9 @@ Curve* ScaleCurve(Curve* c, const Point2* centre, double f) {
           c, [&](Point2* p) { MakePoint2(f * p->x + v.x, f * p->y + v.y, p); },
           [&](Point2* u) { ScaleVector(f, u, u); });
       return c;
+    case kCurvePCurve:
+      if (auto* ops = PCurveOps(c)) ops->scale(PCurveOf(c), centre, f);
+      break;
     default:
       return c;
   }
@@ -121,6 +136,9 @@ Curve* MirrorCurve(Curve* c, const Point2* q, const Point2* n) {
           [&](Point2* u) { MirrorPoint(u, &origin, n, u); });
       return c;
     }
+    case kCurvePCurve:
+      if (auto* ops = PCurveOps(c)) ops->mirror(PCurveOf(c), q, n);
+      break;
     default:
       return c;
   }
@@ -140,6 +158,11 @@ Curve* TransformCurve(Curve* c, const AffineTransform* m) {
       MapCorner(
           c, [&](Point2* p) { AffineMapPoint(m, p, p); }, [&](Point2* u) { AffineMapVector(m, u, u); });
       return c;
+    case kCurvePCurve:
+      // The pcurve transform keeps lines and arcs by mapping vertices; it
+      // only flips the bulges of a mirroring transform.
+      if (auto* ops = PCurveOps(c)) ops->transform(PCurveOf(c), m);
+      break;
     default:
       return c;
   }
@@ -187,6 +210,14 @@ Curve* OffsetCurveSingle(const Curve* c, double d) {
     case kCurveArc:
     case kCurveCorner:
       break;
+    case kCurvePCurve: {
+      // Only an offset that stays in one piece answers here.
+      PtrListOwner pieces(NewPtrList());
+      if (!pieces) return nullptr;
+      if (OffsetCurve(c, d, pieces.get()) == 1) return static_cast<Curve*>(GetFirstPtrListItem(pieces.get()));
+      ForEachPtrListItem(pieces.get(), FreeCurveItem);
+      return nullptr;
+    }
     default:
       return nullptr;
   }
@@ -200,6 +231,10 @@ Curve* OffsetCurveSingle(const Curve* c, double d) {
 }
 
 int OffsetCurve(const Curve* c, double d, PtrList* out) {
+  if (c->kind == kCurvePCurve) {
+    auto* ops = PCurveOps(c);
+    return ops ? ops->offset(c, d, out) : 0;
+  }
   Curve* offset = OffsetCurveSingle(c, d);
   if (!offset) return 0;
   if (!AppendPtrListItem(out, offset)) {

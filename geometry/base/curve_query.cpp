@@ -15,6 +15,25 @@ namespace {
 const LineSeg* SegOf(const Curve* c) { return static_cast<const LineSeg*>(c->geometry); }
 const BulgeArc* ArcOf(const Curve* c) { return static_cast<const BulgeArc*>(c->geometry); }
 const CornerPoint* CornerOf(const Curve* c) { return static_cast<const CornerPoint*>(c->geometry); }
+const PCurve* PCurveOf(const Curve* c) { return static_cast<const PCurve*>(c->geometry); }
+
+// The pcurve operations, or null while no pcurve geometry is plugged in.
+const PCurveCurveOps* PCurveOps(const Curve* c) {
+  return c->kind == kCurvePCurve ? GetPCurveCurveOps() : nullptr;
+}
+
+// The pcurve projection reports whether the foot lies in a..b itself.
+bool ProjectPointOnPCurve(const Curve* c, double a, double b, const Point2* point,
+                          CurveParam* param, Point2* foot) {
+  auto* ops = PCurveOps(c);
+  double t = 0;
+  if (!ops || !ops->paramOfPoint(PCurveOf(c), a, b, point, &t, foot)) return false;
+  if (param) {
+    param->t = t;
+    SetParamIndex(param);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -28,6 +47,9 @@ bool EvalCurve(const Curve* c, const CurveParam* p, Point2* point, Point2* tange
       return true;
     case kCurveCorner:
       return EvalCorner(CornerOf(c), p->t, point, tangent);
+    case kCurvePCurve:
+      if (auto* ops = PCurveOps(c)) return ops->eval(PCurveOf(c), p->t, point, tangent);
+      return false;
     default:
       return false;
   }
@@ -52,6 +74,12 @@ bool EvalCurveDerivs(const Curve* c, const CurveParam* p, int n, Point2* out) {
     case kCurveCorner:
       EvalCornerDerivs(CornerOf(c), p->t, n, out);
       return true;
+    case kCurvePCurve:
+      if (auto* ops = PCurveOps(c)) {
+        ops->evalDerivs(PCurveOf(c), p->t, n, out);
+        return true;
+      }
+      return false;
     default:
       return false;
   }
@@ -75,6 +103,12 @@ bool CurveCurvature(const Curve* c, const CurveParam* p, double* out) {
       *out = k;
       return true;
     }
+    case kCurvePCurve:
+      if (auto* ops = PCurveOps(c)) {
+        *out = ops->curvature(PCurveOf(c), p->t);
+        return true;
+      }
+      return false;
     default:
       return false;
   }
@@ -187,16 +221,13 @@ bool GetArcSweep(const Curve* c, double* sweep) {
 bool GetArcStartAngle(Curve* c, double* out) {
   if (c->kind != kCurveArc) return false;
   const BulgeArc* arc = ArcOf(c);
+  // A start on the second half of a circle lies on the complementary arc;
+  // one beyond the circle is clamped to its seam, in the Curve itself.
+  if (c->start.t >= 2) c->start.t = 2;
   Point2 centre, start;
   BulgeArcCentre(arc, &centre);
-  if (c->start.t <= 1) {
-    EvalArc(arc, c->start.t, &start, nullptr);
-  } else {
-    if (c->start.t >= 2) c->start.t = 2;
-    ArcGeom complement;
-    if (!ComplementArc(arc, &complement)) return false;
-    EvalArc(&complement, c->start.t - 1, &start, nullptr);
-  }
+  EvalBulgeArc(arc, c->start.t, &start, nullptr);
+  // A collapsed arc yields its centre: no direction, no start angle.
   Point2 radial;
   SubVectors(&start, &centre, &radial);
   if (!ScaleByManhattanLength(&radial, &radial)) return false;
@@ -234,6 +265,9 @@ double CurveLength(const Curve* c) {
       return LineSegLength(SegOf(c), c->start.t, c->end.t);
     case kCurveArc:
       return BulgeArcLength(ArcOf(c), c->start.t, c->end.t);
+    case kCurvePCurve:
+      if (auto* ops = PCurveOps(c)) return ops->length(PCurveOf(c), c->start.t, c->end.t);
+      return 0;
     default:
       return 0;
   }
@@ -252,8 +286,14 @@ bool GetCurveChord(const Curve* c, Point2* start, Point2* end, double* bulge) {
 }
 
 int GetPCurveVertexCount(const Curve* c) {
-  (void)c;
-  return 0;  // no pcurve geometry yet
+  auto* ops = PCurveOps(c);
+  return ops ? ops->vertexCount(PCurveOf(c)) : 0;
+}
+
+bool GetPCurveSegment(const Curve* c, int index, Point2* start, Point2* end, double* bulge) {
+  auto* ops = PCurveOps(c);
+  if (!ops || index < 0 || index >= ops->vertexCount(PCurveOf(c)) - 1) return false;
+  return ops->segmentEnds(PCurveOf(c), index, start, end, bulge);
 }
 
 bool ProjectPointOnCurve(const Curve* c, const Point2* point, CurveParam* param, Point2* foot) {
@@ -272,6 +312,8 @@ bool ProjectPointOnCurve(const Curve* c, const Point2* point, CurveParam* param,
       }
       return t >= c->start.t && t <= c->end.t;
     }
+    case kCurvePCurve:
+      return ProjectPointOnPCurve(c, c->start.t, c->end.t, point, param, foot);
     default:
       return false;
   }
@@ -295,6 +337,8 @@ bool ProjectPointOnGeometry(const Curve* c, const Point2* point, CurveParam* par
       }
       return true;
     }
+    case kCurvePCurve:
+      return ProjectPointOnPCurve(c, 0, GetPCurveVertexCount(c) - 1, point, param, foot);
     default:
       return false;
   }
@@ -311,6 +355,12 @@ bool TestPointOnCurve(const Curve* c, const Point2* point, double tol, CurvePara
     case kCurveArc:
       on = TestPointOnBulgeArc(ArcOf(c), c->start.t, c->end.t, point, tol, t, dist);
       break;
+    case kCurvePCurve:
+      if (auto* ops = PCurveOps(c)) {
+        on = ops->testPoint(PCurveOf(c), c->start.t, c->end.t, point, tol, t, dist);
+        break;
+      }
+      return false;
     default:
       return false;
   }
@@ -319,8 +369,9 @@ bool TestPointOnCurve(const Curve* c, const Point2* point, double tol, CurvePara
 }
 
 int CurveAxisExtremes(const Curve* c, int axis, PtrList* out) {
-  if (c->kind != kCurveArc) return 0;
-  return BulgeArcExtremes(ArcOf(c), c->start.t, c->end.t, axis, out);
+  if (c->kind == kCurveArc) return BulgeArcExtremes(ArcOf(c), c->start.t, c->end.t, axis, out);
+  if (auto* ops = PCurveOps(c)) return ops->extremes(PCurveOf(c), c->start.t, c->end.t, axis, out);
+  return 0;
 }
 
 bool CurveExtremeCoordinate(const Curve* c, int axis, int sense, double* out) {

@@ -52,6 +52,8 @@ bool ArcAngleOfParam(const Curve* c, const CurveParam* p, double* out);
 double CurveLength(const Curve* c);
 bool GetCurveChord(const Curve* c, Point2* start, Point2* end, double* bulge);
 int GetPCurveVertexCount(const Curve* c);
+// False unless a pcurve and 0 <= index < count - 1.
+bool GetPCurveSegment(const Curve* c, int index, Point2* start, Point2* end, double* bulge);
 
 // ---- Points against the curve
 bool ProjectPointOnCurve(const Curve* c, const Point2* point, CurveParam* param, Point2* foot);

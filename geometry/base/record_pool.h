@@ -15,18 +15,22 @@ void PoolFree(void* record, void**& slots, int n, int& live, PoolDestructor dest
 void** NewPoolSlots(int n);  // n null slots; null for n <= 0
 void FreePoolSlots(void**& slots, int n, PoolDestructor destructor);
 
-// The four values that describe one record type's pool.
+// The values that describe one record type's pool. A new cache size takes
+// effect with the next slot array; the live one keeps the size it was made
+// with (slotCount), so that a change never walks past its end.
 struct RecordPool {
   void** slots = nullptr;
   int cacheSize = 0;
   int live = 0;
   int recordSize = 0;
+  int slotCount = 0;
 };
 
 inline void* PoolTake(RecordPool& pool) {
-  return PoolAlloc(pool.slots, pool.cacheSize, pool.live, pool.recordSize);
+  if (pool.live == 0) pool.slotCount = pool.cacheSize;
+  return PoolAlloc(pool.slots, pool.slotCount, pool.live, pool.recordSize);
 }
 
 inline void PoolGive(RecordPool& pool, void* record, PoolDestructor destructor) {
-  PoolFree(record, pool.slots, pool.cacheSize, pool.live, destructor);
+  PoolFree(record, pool.slots, pool.slotCount, pool.live, destructor);
 }

@@ -37,7 +37,11 @@ BulgeArc* NewFrom(const ArcGeom& g, bool degenerate) {
 // direction v: the arc that leaves along u and arrives along v.
 double TurnBulge(Point2 u, Point2 v) {
   const double f = u.x * v.x + u.y * v.y + 1.0;
-  return (u.x * v.y - u.y * v.x) / (std::sqrt(2.0 * f) + f);
+  const double denom = std::sqrt(2.0 * f) + f;
+  // A U-turn has no turning sense of its own; take the half circle
+  // counter-clockwise, as the corner arc does, rather than 0/0.
+  if (denom <= ParamResolution) return 1.0;
+  return (u.x * v.y - u.y * v.x) / denom;
 }
 
 }  // namespace

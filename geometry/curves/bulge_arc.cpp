@@ -56,12 +56,6 @@ bool SamePoint(Point2 p, Point2 q) {
 // The complement of an arc, for the parameters above 1 of a BulgeArc.
 ArcGeom ComplementOf(const ArcGeom* g) { return {g->x1, g->y1, 1.0 / g->b, g->x0, g->y0}; }
 
-double SignedLength(double dx, double dy, double b) {
-  const double chord = std::hypot(dx, dy);
-  if (std::fabs(4.0 * b) <= ParamResolution) return chord;
-  return chord * (b * b + 1.0) * std::atan(b) / b;
-}
-
 double SubArcLength(const ArcGeom* g, double a, double c) {
   ArcGeom sub;
   SubArc(g, a, c, &sub);
@@ -147,7 +141,11 @@ double ArcCurvature(const ArcGeom* g) {
   return 4.0 * g->b / ((g->b * g->b + 1.0) * chord);
 }
 
-double ArcLength(const ArcGeom* g) { return SignedLength(g->x1 - g->x0, g->y1 - g->y0, g->b); }
+double ArcLength(const ArcGeom* g) {
+  const double chord = std::hypot(g->x1 - g->x0, g->y1 - g->y0);
+  if (IsStraight(g)) return chord;
+  return chord * (g->b * g->b + 1.0) * std::atan(g->b) / g->b;
+}
 
 double ArcSweep(const ArcGeom* g, double a, double c) {
   if (IsStraight(g)) return 0.0;

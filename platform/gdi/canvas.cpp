@@ -1,6 +1,7 @@
 #include "platform/gdi/canvas.h"
 
 #include "platform/gdi/font_faces.h"
+#include "platform/text/cp932_qt.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -8,44 +9,18 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
-#include <QPolygon>
-#include <QTransform>
-
-#include <iconv.h>
 
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+namespace jv {
 
 QImage MakeCanvasImage(int width, int height, QRgb fill) {
   // RGB32: the raster operations of the not-XOR pen work on it exactly.
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   image.fill(fill);
   return image;
-}
-
-QString Cp932ToQString(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-  std::string out(bytes.size() * 3 + 4, '\0');
-  char* in = const_cast<char*>(bytes.data());
-  size_t inLeft = bytes.size();
-  char* o = out.data();
-  size_t outLeft = out.size();
-  while (inLeft > 0) {
-    if (iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1)) break;
-    if (outLeft < 3) break;
-    // A byte CP932 cannot read shows as a replacement mark; drawing goes on.
-    *o++ = '\xEF';
-    *o++ = '\xBF';
-    *o++ = '\xBD';
-    outLeft -= 3;
-    ++in;
-    --inLeft;
-  }
-  iconv_close(cd);
-  return QString::fromUtf8(out.data(), o - out.data());
 }
 
 namespace {
@@ -258,7 +233,7 @@ QString Canvas::ResolvedFontFamily() const { return QFontInfo(MakeFont(Font)).fa
 
 void Canvas::TextOut(int x, int y, std::string_view cp932Text) {
   if (!target_ || cp932Text.empty()) return;
-  const QString text = Cp932ToQString(cp932Text);
+  const QString text = QStringFromCp932(cp932Text);
   const QFont font = MakeFont(Font);
   const QFontMetrics metrics(font);
   QPainter p(target_);
@@ -271,3 +246,5 @@ void Canvas::TextOut(int x, int y, std::string_view cp932Text) {
   p.setPen(QColor::fromRgb(Font.Color));
   p.drawText(QPointF(0, -metrics.descent()), text);
 }
+
+}  // namespace jv

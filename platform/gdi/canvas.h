@@ -18,6 +18,8 @@
 #include <span>
 #include <string_view>
 
+namespace jv {
+
 // Canvas pen styles of thin pens; wider pens always draw solid.
 enum class CanvasPenStyle : std::uint8_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
 enum class CanvasPenMode : std::uint8_t { Copy, NotXor };
@@ -80,5 +82,4 @@ class Canvas {
   QPoint pos_;
 };
 
-// CP932 bytes to Unicode, for text that meets Qt.
-QString Cp932ToQString(std::string_view bytes);
+}  // namespace jv

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace jv {
+
 namespace {
 
 struct FaceRow {
@@ -59,3 +61,5 @@ QString SubstituteFontFace(const QString& face) {
     if (FoldFace(QString::fromUtf8(row.windowsFace)) == key) return QString::fromUtf8(row.linuxFace);
   return face;
 }
+
+}  // namespace jv

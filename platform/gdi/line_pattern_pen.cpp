@@ -1,7 +1,10 @@
 #include "platform/gdi/line_pattern_pen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+
+namespace jv {
 
 THVLine::THVLine() : Pattern{24, 8, 4, 4, 16, 8, 4, 12, 4, 4, 12, 4, 4} {
   Dashes[0] = 20;
@@ -99,7 +102,9 @@ void THVLine::LineTo(int x, int y) {
 
   if (DashIndex > 1 || DashUsed > 1) {
     for (int i = std::max(DashIndex, 1); i <= DashCount; ++i) {
-      const double rem = Dashes[i - 1] - DashUsed + 1;
+      // A style changed in mid-line can leave more used than the new entry
+      // holds: that entry is simply finished, never walked backwards.
+      const double rem = std::max(0, Dashes[i - 1] - DashUsed + 1);
       if (rem > length) {
         finishAt(i);
         DashUsed += std::int32_t(std::lrint(length));
@@ -156,3 +161,5 @@ void THVLine::Arc(int cx, int cy, int r, double start, double end) {
     LineTo(p.x(), p.y());
   } while (a < end);
 }
+
+}  // namespace jv

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+namespace jv {
+
 enum TLStyle : std::uint8_t {
   lsCustom = 0,
   lsSolid = 1,
@@ -30,7 +32,7 @@ class THVLine {
 
   THVLine();
 
-  ::Canvas* Canvas = nullptr;  // set by the owner before drawing
+  jv::Canvas* Canvas = nullptr;  // set by the owner before drawing
   TLStyle Style = lsCustom;
   std::int32_t Width = 1;
   THVLinePattern Pattern;
@@ -55,3 +57,5 @@ class THVLine {
   std::int32_t DeviceLength(std::int32_t hundredths) const;
   void RecomputeTotal();
 };
+
+}  // namespace jv

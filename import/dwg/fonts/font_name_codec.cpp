@@ -29,7 +29,22 @@ std::string Convert(const char* to, const char* from, std::string_view text) {
 
 std::string Cp932ToUtf8(std::string_view Text) { return Convert("UTF-8", "CP932", Text); }
 std::string Utf8ToCp932(std::string_view Text) { return Convert("CP932", "UTF-8", Text); }
-std::string Utf16BeToCp932(std::string_view Bytes) { return Convert("CP932", "UTF-16BE", Bytes); }
+// Characters CP932 cannot hold become '?', as the system's own conversion
+// does, so that a font name is never lost for one odd character.
+std::string Utf16BeToCp932(std::string_view Bytes) {
+  std::string whole = Convert("CP932", "UTF-16BE", Bytes);
+  if (!whole.empty() || Bytes.size() < 2) return whole;
+  std::string out;
+  for (size_t i = 0; i + 1 < Bytes.size(); i += 2) {
+    size_t n = 2;
+    const unsigned hi = static_cast<unsigned char>(Bytes[i]);
+    if (hi >= 0xD8 && hi <= 0xDB && i + 3 < Bytes.size()) n = 4;  // a surrogate pair
+    const std::string one = Convert("CP932", "UTF-16BE", Bytes.substr(i, n));
+    out += one.empty() ? std::string("?") : one;
+    i += n - 2;
+  }
+  return out;
+}
 
 }  // namespace jv::dwg
 

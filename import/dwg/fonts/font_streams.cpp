@@ -58,30 +58,10 @@ int CondensedWidth(int Height, const TFaceMetricsSum& Sums) {
   return static_cast<int>((std::labs(Height) * Sums.Width * 2 + h3 / 2) / h3);
 }
 
-void TmvFont::SetName(const std::string& Value) {
-  if (Value != name_) {
-    name_ = Value;
-    Changed();
-  }
-}
-void TmvFont::SetHeight(int Value) {
-  if (Value != height_) {
-    height_ = Value;
-    Changed();
-  }
-}
-void TmvFont::SetPitch(TFontPitch Value) {
-  if (Value != pitch_) {
-    pitch_ = Value;
-    Changed();
-  }
-}
-void TmvFont::SetCharset(uint8_t Value) {
-  if (Value != charset_) {
-    charset_ = Value;
-    Changed();
-  }
-}
+void TmvFont::SetName(const std::string& Value) { Change(name_, Value); }
+void TmvFont::SetHeight(int Value) { Change(height_, Value); }
+void TmvFont::SetPitch(TFontPitch Value) { Change(pitch_, Value); }
+void TmvFont::SetCharset(uint8_t Value) { Change(charset_, Value); }
 
 // Upward and downward exclude each other: asking for both turns to the
 // direction the font does not have yet, or to neither.
@@ -142,18 +122,8 @@ void TmvExtFont::SetName(const std::string& Value) {
   TmvFont::SetName(n);
 }
 
-void TmvExtFont::SetWidth(int16_t Value) {
-  if (Value != width_) {
-    width_ = Value;
-    Changed();
-  }
-}
-void TmvExtFont::SetWeight(int16_t Value) {
-  if (Value != weight_) {
-    weight_ = Value;
-    Changed();
-  }
-}
+void TmvExtFont::SetWidth(int16_t Value) { Change(width_, Value); }
+void TmvExtFont::SetWeight(int16_t Value) { Change(weight_, Value); }
 
 namespace {
 int16_t ReduceAngle(int v) { return static_cast<int16_t>(v > 3599 || v < -3599 ? v % 3600 : v); }
@@ -179,6 +149,18 @@ void TmvExtFont::GetLogFont(TLogFont& LF) const {
   if (orientation_ != 0) LF.lfOrientation = orientation_;
   if (LF.lfEscapement < 0) LF.lfEscapement += 3600;
   if (LF.lfOrientation < 0) LF.lfOrientation += 3600;
+}
+
+void NormRect(TRect& R) {
+  if (R.Left > R.Right) std::swap(R.Left, R.Right);
+  if (R.Top > R.Bottom) std::swap(R.Top, R.Bottom);
+}
+
+void ExpandRect(TRect& R, const TPoint& P) {
+  R.Left = std::min(R.Left, P.X);
+  R.Right = std::max(R.Right, P.X);
+  R.Top = std::min(R.Top, P.Y);
+  R.Bottom = std::max(R.Bottom, P.Y);
 }
 
 // --- memory streams ---

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "import/dwg/model/geometry.h"
+
 namespace jv::dwg {
 
 enum TmvFontStyle { fmBold, fmItalic, fmUnderline, fmStrikeOut, fmCondensed, fmUpward, fmDownward };
@@ -69,6 +71,12 @@ class TmvFont {
 
  protected:
   void Changed() { handle_.reset(); }
+  // Stores a property; a new value drops the font resource.
+  template <class T> void Change(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Changed();
+  }
 
  private:
   std::string name_ = "Arial";
@@ -100,6 +108,14 @@ class TmvExtFont : public TmvFont {
  private:
   int16_t width_ = 0, weight_ = 0, escapement_ = 0, orientation_ = 0;
 };
+
+// Integer rectangles of the drawing surface.
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+// Orders the sides: Left <= Right, Top <= Bottom.
+void NormRect(TRect& R);
+void ExpandRect(TRect& R, const TPoint& P);
 
 // A moveable block of shared memory, as the clipboard exchanges it.
 struct TGlobalBlock {

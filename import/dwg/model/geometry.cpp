@@ -114,7 +114,8 @@ size_t ParsePrefix(std::string_view s, double& value) {
   if (!s.empty() && s[0] == '+') start = 1;
   const char* b = s.data() + start;
   auto r = std::from_chars(b, s.data() + s.size(), value, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr == b) return 0;
+  // "inf" and "nan" are words, not numbers, in drawing files.
+  if (r.ec != std::errc() || r.ptr == b || !std::isfinite(value)) return 0;
   return r.ptr - s.data();
 }
 }  // namespace

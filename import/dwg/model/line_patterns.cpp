@@ -1,5 +1,6 @@
 #include "import/dwg/model/line_patterns.h"
 
+#include <climits>
 #include <cmath>
 
 namespace jv::dwg {
@@ -47,12 +48,47 @@ void TcdLines::Check() {
   Ticks.clear();
 }
 
-int TcdLines::CDFloor(double X) { return static_cast<int>(std::floor(X)); }
+// Values beyond the integer range (and NaN) are held at its ends, so that
+// damaged lengths never turn into undefined conversions.
+int TcdLines::CDFloor(double X) {
+  const double f = std::floor(X);
+  if (!(f >= INT_MIN)) return f != f ? 0 : INT_MIN;
+  if (f > INT_MAX) return INT_MAX;
+  return static_cast<int>(f);
+}
+
+void TcdLines::DrawPolyPolyLine(TcdPolylineProc Proc, void* Data, const std::vector<TPoint>& Points) {
+  const TPoint* last_dot = nullptr;
+  for (size_t i = 0; i + 1 < Points.size(); i += 2) {
+    TPoint piece[2] = {Points[i], Points[i + 1]};
+    if (piece[0].X == piece[1].X && piece[0].Y == piece[1].Y) {
+      if (last_dot && last_dot->X == piece[0].X && last_dot->Y == piece[0].Y) continue;
+      last_dot = &Points[i];
+      ++piece[1].Y;  // a line of two equal points would draw nothing
+    } else {
+      last_dot = nullptr;
+    }
+    Proc(Data, piece, 2);
+  }
+}
+
+void TcdLines::DrawPolyLine(TcdPolylineProc Proc, void* Data, const std::vector<TPoint>& Points) {
+  std::vector<TPoint> line;
+  for (const TPoint& p : Points)
+    if (line.empty() || line.back().X != p.X || line.back().Y != p.Y) line.push_back(p);
+  if (!line.empty()) Proc(Data, line.data(), static_cast<int>(line.size()));
+}
 
 float TcdLines::SumOfTicks() const {
   float s = 0;
   for (float t : Ticks) s += std::fabs(t);
   return s;
+}
+
+// A pattern is laid only up to the repeat limit; a pattern of no length (or
+// of damaged ticks) repeats without limit and is drawn solid as well.
+bool TcdLines::Repeatable(double Length) const {
+  return std::isfinite(PatternLength) && PatternLength > 0 && Length / PatternLength <= kMaxRepeats;
 }
 
 bool TcdLines::StartsWithDot() const {
@@ -111,7 +147,7 @@ void TcdLines::AddLine(const TFPoint& P1, const TFPoint& P2, std::vector<TFPoint
     Out.push_back(P1);
     return;
   }
-  if (d / PatternLength > kMaxRepeats) {
+  if (!Repeatable(d)) {
     Out.push_back(P1);
     Out.push_back(P2);
     return;
@@ -145,7 +181,7 @@ void TcdLines::AddCurve(std::vector<TFPoint>& Points, std::vector<TFPoint>& Out,
   bool too_long = false;
   for (size_t i = 0; i + 1 < Points.size(); ++i) {
     const double l = DistanceF(Points[i], Points[i + 1]) / Scale;
-    if (l / PatternLength > kMaxRepeats) too_long = true;
+    if (!Repeatable(l)) too_long = true;
     ends.push_back(ends.back() + l);
   }
   if (too_long) {
@@ -183,7 +219,7 @@ void TcdLines::AddHatchLine(TFPoint P1, TFPoint P2, const TFPoint& Base,
   PatternLength = SumOfTicks();
   const double len2d = std::hypot(P2.X - P1.X, P2.Y - P1.Y);
   const double c = len2d / Scale;
-  if (c < 1e-4 || c / PatternLength > kMaxRepeats) {
+  if (c < 1e-4 || !Repeatable(c)) {
     Out.push_back(P1);
     Out.push_back(c == 0 ? P1 : P2);
     return;
@@ -193,7 +229,8 @@ void TcdLines::AddHatchLine(TFPoint P1, TFPoint P2, const TFPoint& Base,
   const bool level = std::fabs(P2.Y - P1.Y) <= 1e-6;
   if (level ? P1.X > P2.X : P1.Y > P2.Y) std::swap(P1, P2);
   const double ux = (P2.X - P1.X) / len2d, uy = (P2.Y - P1.Y) / len2d;
-  const double s = ((P1.X - Base.X) * ux + (P1.Y - Base.Y) * uy) / Scale;
+  double s = ((P1.X - Base.X) * ux + (P1.Y - Base.Y) * uy) / Scale;
+  if (!std::isfinite(s)) s = 0;  // a damaged base point: the phase starts at P1
   const double pl = PatternLength;
   const int k = s >= 0 ? CDFloor(s / pl) : -(CDFloor(-s / pl) + 1);
   const double q = s - k * pl;  // from the moved base to P1, within one pattern
@@ -215,7 +252,14 @@ void TcdLines::AddHatchLine(TFPoint P1, TFPoint P2, const TFPoint& Base,
     if (Ticks[i] >= 0) Out.push_back(P2);
     return;
   }
-  for (;;) {
+  // Each round passes one tick; the pattern fits at most kMaxRepeats + 2
+  // times over the segment.
+  const long max_rounds = static_cast<long>((kMaxRepeats + 2) * count);
+  for (long round = 0;; ++round) {
+    if (round > max_rounds) {
+      DropOddPoint(Out);
+      return;
+    }
     const int j = (i + 1) % count;
     const bool change = Ticks[i] == 0 || Ticks[j] == 0 || (Ticks[i] > 0) != (Ticks[j] > 0);
     if (change) Out.push_back(at(pos));

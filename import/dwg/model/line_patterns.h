@@ -10,6 +10,9 @@
 
 namespace jv::dwg {
 
+// Receives one polyline in device pixels (Y down).
+using TcdPolylineProc = void (*)(void* Data, const TPoint* Points, int Count);
+
 class ELineTypeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -43,6 +46,11 @@ class TcdLines {
                  std::vector<TFPoint>& Out);
 
   static int CDFloor(double X);
+  // Draws dash pairs as separate two-point polylines: a dot becomes one
+  // pixel long downwards, and a dot on the previous dot is drawn once.
+  static void DrawPolyPolyLine(TcdPolylineProc Proc, void* Data, const std::vector<TPoint>& Points);
+  // One polyline through the points, consecutive duplicates dropped.
+  static void DrawPolyLine(TcdPolylineProc Proc, void* Data, const std::vector<TPoint>& Points);
 
   std::vector<float> Ticks;
   bool NoCentering = false;
@@ -54,6 +62,7 @@ class TcdLines {
   void AddHatchLine(TFPoint P1, TFPoint P2, const TFPoint& Base, std::vector<TFPoint>& Out);
   float SumOfTicks() const;
   bool StartsWithDot() const;
+  bool Repeatable(double Length) const;
 
   double Scale = 1.0;
   int Index = 0;

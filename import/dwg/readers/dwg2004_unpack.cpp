@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+namespace jv::dwg {
+
 namespace {
 
 // File header: the second half is scrambled with the format's published
@@ -356,3 +358,5 @@ Unpacked2004 Unpack2004(std::span<const std::uint8_t> file) {
   }
   return r;
 }
+
+}  // namespace jv::dwg

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace jv::dwg {
+
 // Something found wrong in a file: where (file offset) and what.
 struct DwgNote {
   std::size_t offset = 0;
@@ -47,3 +49,5 @@ struct DecodeEnd {
 // There is no end code: decoding stops when either side is used up.
 DecodeEnd Decompress2004(std::span<const std::uint8_t> src, std::span<std::uint8_t> buffer,
                          std::size_t from);
+
+}  // namespace jv::dwg

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace jv::dwg {
+
 namespace {
 
 // Doubles beyond this magnitude, infinities and NaNs come from damaged or
@@ -89,6 +91,12 @@ void TdwgBits::ReadBytes(std::span<std::uint8_t> out) {
 }
 
 std::string TdwgBits::ReadBytes(std::size_t n) {
+  // A count beyond the whole data cannot fit; checking it first also keeps
+  // the bit count from wrapping.
+  if (n > data_.size()) {
+    Fail();
+    return {};
+  }
   if (!Have(std::uint64_t{n} * 8)) return {};
   std::string s(n, '\0');
   for (auto& c : s) {
@@ -172,23 +180,23 @@ double TdwgBits::ReadDD(double defaultValue) {
   return Sane(std::bit_cast<double>(bits));
 }
 
-DwgPoint TdwgBits::Read2RD() {
+TFPoint TdwgBits::Read2RD() {
   const double x = ReadRD();
   return {x, ReadRD(), 0.0};
 }
 
-DwgPoint TdwgBits::Read3RD() {
+TFPoint TdwgBits::Read3RD() {
   const double x = ReadRD();
   const double y = ReadRD();
   return {x, y, ReadRD()};
 }
 
-DwgPoint TdwgBits::Read2BD() {
+TFPoint TdwgBits::Read2BD() {
   const double x = ReadBD();
   return {x, ReadBD(), 0.0};
 }
 
-DwgPoint TdwgBits::Read3BD() {
+TFPoint TdwgBits::Read3BD() {
   const double x = ReadBD();
   const double y = ReadBD();
   return {x, y, ReadBD()};
@@ -199,7 +207,7 @@ double TdwgBits::ReadBT(std::uint8_t version) {
   return ReadBD();
 }
 
-DwgPoint TdwgBits::ReadBE(std::uint8_t version) {
+TFPoint TdwgBits::ReadBE(std::uint8_t version) {
   if (version >= kDwgR2000 && ReadB() == 1) return {0.0, 0.0, 1.0};
   return Read3BD();
 }
@@ -267,3 +275,5 @@ std::int32_t TdwgBits::ReadMC() {
     shift += 7;
   }
 }
+
+}  // namespace jv::dwg

@@ -12,13 +12,9 @@
 #include <span>
 #include <string>
 
-// Three doubles, the shape the CAD model keeps its points in.
-struct DwgPoint {
-  double X = 0.0;
-  double Y = 0.0;
-  double Z = 0.0;
-  friend bool operator==(const DwgPoint&, const DwgPoint&) = default;
-};
+#include "import/dwg/model/geometry.h"
+
+namespace jv::dwg {
 
 // Version index of AC1015: from it on, thickness and extrusion have a
 // one-bit short form.
@@ -53,12 +49,12 @@ class TdwgBits {
   std::int32_t ReadBL();
   double ReadBD();
   double ReadDD(double defaultValue);
-  DwgPoint Read2RD();
-  DwgPoint Read3RD();
-  DwgPoint Read2BD();
-  DwgPoint Read3BD();
+  TFPoint Read2RD();
+  TFPoint Read3RD();
+  TFPoint Read2BD();
+  TFPoint Read3BD();
   double ReadBT(std::uint8_t version);
-  DwgPoint ReadBE(std::uint8_t version);
+  TFPoint ReadBE(std::uint8_t version);
   std::string ReadT();
   // A handle reference relative to ref (the handle of the object being
   // read); code receives the reference's code nibble.
@@ -82,3 +78,5 @@ class TdwgBits {
   std::uint64_t pos_ = 0;
   bool failed_ = false;
 };
+
+}  // namespace jv::dwg

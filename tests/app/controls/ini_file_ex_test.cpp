@@ -1,30 +1,17 @@
 #include "app/controls/ini_file_ex.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "temp_folder.h"
 
 namespace jv {
 namespace {
-namespace fs = std::filesystem;
-
 class IniStringsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    path_ = (fs::temp_directory_path() / ("jv_inix_" + std::to_string(getpid()) + "_" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini"))
-                .string();
-    fs::remove(path_);
-  }
-  void TearDown() override { fs::remove(path_); }
-  std::string Read() {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  std::string path_;
+  std::string Read() { return dir_.Read("Jorvak.ini"); }
+  void Write(const std::string& bytes) { dir_.Write("Jorvak.ini", bytes); }
+  TempFolder dir_{"jv_inix"};
+  std::string path_ = dir_.File("Jorvak.ini");
 };
 
 TEST_F(IniStringsTest, EmptyListWritesOnlyTheCount) {
@@ -42,7 +29,7 @@ TEST_F(IniStringsTest, ShorterListKeepsStaleKeysButReadsShort) {
 }
 
 TEST_F(IniStringsTest, MissingLineReadsEmptyAndMissingListEmpties) {
-  std::ofstream(path_, std::ios::binary) << "[CAM]\r\nHeader_Count=2\r\nHeader_0=%\r\n";
+  Write("[CAM]\r\nHeader_Count=2\r\nHeader_0=%\r\n");
   std::vector<std::string> lines{"old"};
   TIniFileEx ini(path_);
   ini.ReadStrings("CAM", "Header", lines);
@@ -52,7 +39,7 @@ TEST_F(IniStringsTest, MissingLineReadsEmptyAndMissingListEmpties) {
 }
 
 TEST_F(IniStringsTest, DamagedCountDoesNotRunAway) {
-  std::ofstream(path_, std::ios::binary) << "[CAM]\r\nHeader_Count=-4\r\nFooter_Count=2147483647\r\n";
+  Write("[CAM]\r\nHeader_Count=-4\r\nFooter_Count=2147483647\r\n");
   std::vector<std::string> lines{"old"};
   TIniFileEx ini(path_);
   ini.ReadStrings("CAM", "Header", lines);

@@ -12,18 +12,12 @@
 #include <memory>
 
 #include "platform/ui/recording_ui_services.h"
+#include "qt_test_application.h"
 
 namespace jv {
 namespace {
 
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return TestApplication(); }
 
 TEST(InputQueryNear, BottomRightCursorKeepsBoxTenPixelsInside) {
   App();

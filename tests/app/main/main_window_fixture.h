@@ -3,12 +3,8 @@
 // test, the recording user-interface services and the forms the main
 // window works with.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QApplication>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -18,34 +14,24 @@
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "platform/ui/recording_ui_services.h"
+#include "qt_test_application.h"
+#include "temp_folder.h"
 
-inline QApplication& TestApp() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+inline QApplication& TestApp() { return TestApplication(); }
 
 class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     TestApp();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("jv_main_" + std::to_string(getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "Lang");
     scope_ = std::make_unique<jv::ScopedUi>(ui_);
   }
   void TearDown() override {
     DestroyForms();
     scope_.reset();
-    std::filesystem::remove_all(folder_);
   }
 
-  std::string Folder() const { return folder_.string() + "/"; }
+  std::string Folder() const { return temp_.Slash(); }
 
   // "(XXXX)T" + id for every id the window sets, plus the given lines.
   void WriteTestLanguage(const std::string& extra = "") {
@@ -61,13 +47,8 @@ class MainWindowTest : public testing::Test {
     }
     WriteFile("Lang/Japanese.txt", bytes);
   }
-  void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
-  }
-  std::string ReadFile(const std::string& name) {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  void WriteFile(const std::string& name, const std::string& bytes) { temp_.Write(name, bytes); }
+  std::string ReadFile(const std::string& name) { return temp_.Read(name); }
 
   // The forms in their order, as the program makes them.
   void CreateForms() {
@@ -87,7 +68,8 @@ class MainWindowTest : public testing::Test {
     about_ = nullptr;
   }
 
-  std::filesystem::path folder_;
+  TempFolder temp_{"jv_main"};
+  const std::filesystem::path folder_ = temp_.Path();
   jv::RecordingUiServices ui_;
   std::unique_ptr<jv::ScopedUi> scope_;
   TMainForm* main_ = nullptr;

@@ -1,7 +1,10 @@
 #include "draw_fixture.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+
+using namespace jv;
 
 namespace {
 
@@ -147,6 +150,23 @@ TEST_F(Texts, LabelBesidePointOnlyInsideWindow) {
   const InkBox b = InkBounds(image);
   EXPECT_GE(b.left, 103);
   EXPECT_LE(b.bottom, 57);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged records (NaN or enormous values) must draw nothing harmful.
+TEST_F(Arcs, DamagedValuesAreHarmless) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  dc.DrawArc(0, 0, 10, nan, 1);
+  dc.DrawArc(0, 0, 10, 0, 1e300);
+  dc.DrawArc(nan, 0, 10, 0, 1);
+  dc.DrawPrimitiveText(0, 0, 1e300, 5, "Hello", false);
+  dc.DrawPrimitiveText(0, 0, nan, 5, "Hello", false);
+  dc.SelectPen(0, 1, 2);
+  dc.DrawEllipse(0, 0, nan, 20, 10, 0, kTurn);
+  SUCCEED();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace jv;
+
 namespace {
 
 using ::PrintTo;  // rows print as their name
@@ -62,6 +64,46 @@ TEST(Bezier, PointsOfTheBendSpan) {
   ExpectPoint(BezierPoint(s, 1), 20, 10);
   // (P1 + 3 C1 + 3 C2 + P2) / 8: the bend is symmetric about its middle
   ExpectPoint(BezierPoint(s, 0.5), 15, 5);
+}
+
+struct StepCase {
+  const char* name;
+  std::vector<DPoint> points;
+  bool closed;
+  std::size_t steps;  // polyline points: the first, then 20 per span
+  DPoint last;
+};
+
+const StepCase kSteps[] = {
+    {"open_two_points", {{0, 0}, {10, 0}}, false, 21, {10, 0}},
+    {"closed_two_points", {{0, 0}, {10, 0}}, true, 41, {0, 0}},
+    {"open_three_points", {{0, 0}, {10, 5}, {20, 0}}, false, 41, {20, 0}},
+    // a closed curve returns to its first point over a third span
+    {"closed_three_points", {{0, 0}, {10, 5}, {20, 0}}, true, 61, {0, 0}},
+    {"single_point", {{4, 4}}, false, 1, {4, 4}},
+};
+
+class StepTest : public testing::TestWithParam<StepCase> {};
+
+TEST_P(StepTest, TwentyStepsPerSpan) {
+  const StepCase& c = GetParam();
+  const std::vector<DPoint> steps = CurveStepPoints(c.points, c.closed);
+  ASSERT_EQ(steps.size(), c.steps);
+  ExpectPoint(steps.front(), c.points[0].x, c.points[0].y);
+  ExpectPoint(steps.back(), c.last.x, c.last.y);
+  for (const DPoint& p : steps) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepTest, testing::ValuesIn(kSteps),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// An open two-point curve is straight: every step lies on the chord.
+TEST(Bezier, OpenTwoPointStepsLieOnTheChord) {
+  const std::vector<DPoint> pts = {{0, 0}, {30, 40}};
+  for (const DPoint& p : CurveStepPoints(pts, false)) EXPECT_NEAR(p.x * 40 - p.y * 30, 0, 1e-9);
+  // t = 0.05 with control points at 0.3 and 0.7 of the chord: 0.0457 of the way
+  const std::vector<DPoint> steps = CurveStepPoints(pts, false);
+  EXPECT_NEAR(steps[1].x, 30 * (3 * 0.05 * 0.95 * 0.95 * 0.3 + 3 * 0.05 * 0.05 * 0.95 * 0.7 + 0.05 * 0.05 * 0.05), 1e-9);
 }
 
 // The ink of a straight curve stays on its chord's row, apart from the 3 x 3

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace jv;
+
 inline constexpr QRgb kScreen = 0xFFFFFFFF;
 
 struct DrawFixture : testing::Test {

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace jv;
+
 namespace {
 
 using ::PrintTo;  // rows print as their name

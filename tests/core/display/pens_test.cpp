@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+using namespace jv;
+
 namespace {
 
 using ::PrintTo;  // rows print as their name

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+using namespace jv;
+
 namespace {
 
 using Buffer = DrawFixture;

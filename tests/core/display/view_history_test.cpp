@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace jv;
+
 namespace {
 
 struct HistoryFixture : testing::Test {

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace jv;
+
 namespace {
 
 using ::PrintTo;  // rows print as their name
@@ -293,6 +295,17 @@ TEST_P(SweepTest, PassesAxes) {
   EXPECT_EQ(c.top, GetParam().crossings.top);
   EXPECT_EQ(c.left, GetParam().crossings.left);
   EXPECT_EQ(c.bottom, GetParam().crossings.bottom);
+}
+
+// An arc from 30 to 150 degrees (radius 10 round (5, 5)) reaches y = 15 at
+// its top, which neither end shows; zoom to fit must take that point.
+TEST(ArcExtent, AddsThePassedAxisPoints) {
+  const std::vector<DPoint> pts = ArcExtentPoints(5, 5, 10, kPi / 6, 5 * kPi / 6);
+  ASSERT_EQ(pts.size(), 3u);
+  EXPECT_NEAR(pts[0].x, 5 + 10 * std::sqrt(3.0) / 2, 1e-12);
+  EXPECT_NEAR(pts[0].y, 10, 1e-12);
+  EXPECT_NEAR(pts[1].x, 5 - 10 * std::sqrt(3.0) / 2, 1e-12);
+  EXPECT_EQ(pts[2], (DPoint{5, 15}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweeps, SweepTest, testing::ValuesIn(kSweeps),

@@ -2,21 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "qt_test_application.h"
 
 namespace {
 
 TEST(DrawForm, ShellIsTheNamedGlobalWindow) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  TestApplication();
   {
     TDrawForm form;
     EXPECT_EQ(form.objectName(), "DrawForm");
     EXPECT_EQ(DrawForm, &form);
-    EXPECT_FALSE(form.Modified);
+    EXPECT_FALSE(form.drawing.Modified);
   }
   EXPECT_EQ(DrawForm, nullptr);
 }

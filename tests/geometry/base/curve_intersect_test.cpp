@@ -22,6 +22,11 @@ using HitListOwner = std::unique_ptr<PtrList, HitListFree>;
 
 HitListOwner NewHitList() { return HitListOwner(NewPtrList()); }
 
+void ClearHits(PtrList* l) {
+  ForEachPtrListItem(l, FreeCurveHitItem);
+  ClearPtrList(l);
+}
+
 std::vector<CurveHit> HitsOf(const PtrList* list) {
   std::vector<CurveHit> out;
   for (PtrNode* n = GetFirstPtrNode(list); n; n = GetNextPtrNode(n))
@@ -98,13 +103,12 @@ TEST(IntersectCurves, CirclesMeetAtTwoPointsOrTouchOnce) {
   ExpectPoint(h[1].point, 3, -4);
   EXPECT_LT(h[0].p1.t, h[1].p1.t);  // along the first circle
   EXPECT_EQ(h[1].p1.j, 1);          // the lower hit is on the second half
-  ClearPtrList(hits.get());
+  ClearHits(hits.get());
   auto c = CircleAt(10, 0, 5);
   ASSERT_EQ(IntersectCurves(a.get(), c.get(), hits.get()), 1);
   h = HitsOf(hits.get());
   EXPECT_EQ(h[0].code, HitTangent);
   ExpectPoint(h[0].point, 5, 0);
-  FreePtrListAndItems(hits.release(), FreeCurveHitItem);
 }
 
 TEST(IntersectCurves, NearTangentLineGivesTwoFlaggedHits) {
@@ -142,7 +146,7 @@ TEST(IntersectCurves, HitsOnAnArcComeInItsOrder) {
   // the line parameters went with their hits
   EXPECT_LT(h[0].p2.t, 0.5);
   // and the line first: its own order from the solver, arc parameters swapped back
-  ClearPtrList(hits.get());
+  ClearHits(hits.get());
   ASSERT_EQ(IntersectCurves(line.get(), arc.get(), hits.get()), 2);
   for (const CurveHit& x : HitsOf(hits.get())) {
     Point2 p;
@@ -151,7 +155,6 @@ TEST(IntersectCurves, HitsOnAnArcComeInItsOrder) {
     EvalBulgeArc(static_cast<const BulgeArc*>(arc->geometry), x.p2.t, &p, nullptr);
     ExpectPoint(p, x.point.x, x.point.y);
   }
-  FreePtrListAndItems(hits.release(), FreeCurveHitItem);
 }
 
 TEST(IntersectCurves, CollinearLinesGiveTheEndsOfTheCommonPiece) {
@@ -183,10 +186,9 @@ TEST(IntersectCurves, ArcsOfOneCircleGiveTheirOverlap) {
   EXPECT_EQ(h[0].p1.j, 1);  // overlap ends carry j = 1
   // end to start on one circle: a single touch
   auto c = ArcAt(0, 0, 1, kPi / 2, kPi / 2);
-  ClearPtrList(hits.get());
+  ClearHits(hits.get());
   ASSERT_EQ(IntersectCurves(a.get(), c.get(), hits.get()), 1);
   EXPECT_EQ(HitsOf(hits.get())[0].code, HitTouch);
-  FreePtrListAndItems(hits.release(), FreeCurveHitItem);
 }
 
 TEST(AddCurveHit, TangenciesMergeOverTheSquareRootOfTheResolution) {

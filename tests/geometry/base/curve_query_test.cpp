@@ -73,6 +73,15 @@ TEST(CurveQuery, ArcInfoOnlyForArcs) {
   EXPECT_NEAR(start, 0, 1e-12);
   EXPECT_NEAR(sweep, 2 * kPi, 1e-12);
   EXPECT_EQ(dir, 1);
+
+  // A collapsed circle reports zero measures and no start angle.
+  CurveOwner point = Circle(4, 4, 0);
+  EXPECT_TRUE(GetArcInfo(point.get(), &centre, &radius, nullptr, &sweep, &dir));
+  EXPECT_NEAR(centre.x, 4, 1e-12);
+  EXPECT_EQ(radius, 0);
+  EXPECT_EQ(sweep, 0);
+  EXPECT_EQ(dir, 0);
+  EXPECT_FALSE(GetArcInfo(point.get(), nullptr, nullptr, &start, nullptr, nullptr));
 }
 
 TEST(CurveQuery, StartAngleOnTheSecondHalfOfACircle) {

@@ -238,6 +238,22 @@ TEST(RecordPool, CachedRecordsAreReusedWhileOthersLive) {
   EXPECT_EQ(pool.slots, nullptr);  // cache and array released with the last record
 }
 
+TEST(RecordPool, ACacheSizeChangeWaitsForTheNextSlotArray) {
+  RecordPool pool;
+  pool.cacheSize = 1;
+  pool.recordSize = sizeof(Tracked);
+  void* a = PoolTake(pool);
+  void* b = PoolTake(pool);
+  pool.cacheSize = 8;  // the live array still has one slot
+  PoolGive(pool, a, nullptr);
+  PoolGive(pool, b, nullptr);
+  EXPECT_EQ(pool.slots, nullptr);
+  void* c = PoolTake(pool);
+  EXPECT_EQ(pool.slotCount, 8);
+  PoolGive(pool, c, nullptr);
+  EXPECT_EQ(pool.live, 0);
+}
+
 TEST(KernelAlloc, ZeroBytesGiveAUsableBlock) {
   void* block = KernelAlloc(0);
   ASSERT_NE(block, nullptr);

@@ -181,6 +181,11 @@ TEST(ArcConstruction, ArcFromTangentPointsIsFlagged) {
   ASSERT_TRUE(arc);
   ExpectArc(*arc, 0, -2, kTan8, 2, 0);
   EXPECT_EQ(arc->degenerate, 1);
+  // a U-turn: a half circle instead of 0/0
+  const Point2 west{-1, 0};
+  ArcOwner uTurn(NewArcFromTangentPoints(&p, &q, &east, &west, 1));
+  ASSERT_TRUE(uTurn);
+  EXPECT_EQ(uTurn->b, 1);
 }
 
 TEST(ArcConstruction, ArcFromTwoTangents) {

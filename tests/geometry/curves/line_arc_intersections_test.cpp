@@ -498,3 +498,21 @@ TEST(CircleCircle, DegenerateArcsMeetThroughTheirCarriers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArcPieces, TouchingArcsGiveOneDoubleRoot) {
+  const double q = kPi / 4;
+  // a quarter of the unit circle about (1, 0), and one of the circle about (2, 0) facing it
+  const ArcGeom a{std::cos(-q), std::sin(-q), std::tan(kPi / 8), std::cos(q), std::sin(q)};
+  const ArcGeom b{2 + std::cos(3 * q), std::sin(3 * q), std::tan(kPi / 8), 2 + std::cos(5 * q),
+                  std::sin(5 * q)};
+  Hits h;
+  ASSERT_EQ(IntersectArcs(&a, &b, h.ta, h.tb, h.points, h.codes), 1);
+  EXPECT_EQ(h.codes[0], HitTangent);
+  ExpectPoint(h.points[0], 1, 0, 1e-12);
+  EXPECT_NEAR(h.ta[0], 0.5, 1e-9);
+  EXPECT_NEAR(h.tb[0], 0.5, 1e-9);
+}
+
+}  // namespace

@@ -1,10 +1,13 @@
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/window_surface.h"
 
 #include "platform/gdi/pixel_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace jv;
 
 namespace {
 
@@ -140,11 +143,29 @@ TEST_P(XorTest, DrawnTwiceLeavesImageUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Figures, XorTest, testing::ValuesIn(kXorFigures),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(Cp932Text, DecodesAndMarksUnreadableBytes) {
-  EXPECT_EQ(Cp932ToQString("\x82\xa0" "A").toStdString(), "\xe3\x81\x82" "A");
-  // a lone lead byte at the end cannot be read; the text still shows
-  EXPECT_EQ(Cp932ToQString("A\x82").toStdString(), "A\xef\xbf\xbd");
-  EXPECT_TRUE(Cp932ToQString("").isEmpty());
+}  // namespace
+
+
+namespace {
+
+TEST(WindowSurface, BackBitmapShowsWhenCopied) {
+  WindowSurface s;
+  s.Resize(30, 20, 0xFFFFFFFF);
+  EXPECT_EQ(s.Window.size(), QSize(30, 20));
+  s.BackCanvas.MoveTo(0, 5);
+  s.BackCanvas.LineTo(30, 5);
+  EXPECT_EQ(InkCount(s.Window), 0);
+  s.CopyBackToWindow();
+  EXPECT_EQ(InkCount(s.Window), 30);
+  // drawing on after the copy does not reach the window
+  s.BackCanvas.MoveTo(0, 9);
+  s.BackCanvas.LineTo(30, 9);
+  EXPECT_EQ(InkCount(s.Window), 30);
+  // a resize gives blank images the canvases still draw on
+  s.Resize(40, 10, 0xFFFFFFFF);
+  s.WindowCanvas.MoveTo(0, 1);
+  s.WindowCanvas.LineTo(40, 1);
+  EXPECT_EQ(InkCount(s.Window), 40);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <QFontDatabase>
 
+using namespace jv;
+
 namespace {
 
 using ::PrintTo;  // rows print as their name

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace jv;
+
 namespace {
 
 using ::PrintTo;  // rows print as their name
@@ -200,6 +202,25 @@ TEST(LinePatternPen, CircleClosesAtItsStart) {
   // 15 sin of 270 degrees (taken as 270 steps of one degree) may cut to 14
   EXPECT_GE(b.bottom, 34);
   EXPECT_LE(b.bottom, 35);
+}
+
+}  // namespace
+
+namespace {
+
+// A shorter style chosen in mid-line finishes the current entry at once
+// instead of walking back along the line.
+TEST(LinePatternPen, StyleChangeInMidLineNeverGoesBack) {
+  PenFixture f;
+  f.pen.SetStyle(lsDash);
+  f.pen.MoveTo(0, 5);
+  f.pen.LineTo(20, 5);  // 20 of the first 24-unit dash used
+  ASSERT_EQ(f.pen.DashUsed, 21);
+  f.pen.SetStyle(lsDot);  // entries 4, 4
+  f.pen.LineTo(60, 5);
+  for (int x = 0; x < 20; ++x) EXPECT_TRUE(IsInk(f.image, x, 5, kWhite)) << x;
+  // the first dot entry is finished at 20: a 4-unit gap, then dots
+  EXPECT_EQ(RowText(f.image, 5, 20, 31), "....####....");
 }
 
 }  // namespace

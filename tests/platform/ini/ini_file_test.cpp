@@ -1,35 +1,20 @@
 #include "platform/ini/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <locale>
+
+#include "temp_folder.h"
 
 namespace jv {
 namespace {
-namespace fs = std::filesystem;
-
 class IniFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("jv_ini_" + std::to_string(getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    path_ = (dir_ / "Jorvak.ini").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
-  std::string Read() {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  fs::path dir_;
-  std::string path_;
+  void Write(const std::string& bytes) { dir_.Write("Jorvak.ini", bytes); }
+  std::string Read() { return dir_.Read("Jorvak.ini"); }
+  TempFolder dir_{"jv_ini"};
+  std::string path_ = dir_.File("Jorvak.ini");
 };
 
 TEST_F(IniFileTest, CrlfFileWithCp932ValueSurvivesByteForByte) {
@@ -129,7 +114,9 @@ TEST_F(IniFileTest, RealsUseAPointUnderACommaLocale) {
   EXPECT_EQ(Read(), "[S]\r\nA=2.5\r\nB=0.1\r\nC=1E-5\r\nD=0.333333333333333\r\n");
   TIniFile ini(path_);
   EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "C", 0), 1e-5);
-  if (!c) GTEST_SKIP() << "de_DE.UTF-8 is not installed; checked with a comma numpunct only";
+  // Where de_DE.UTF-8 is not installed the C library keeps its point; the
+  // C++ locale above still carries the comma.
+  (void)c;
 }
 
 TEST_F(IniFileTest, CommaRealReadsAsDefault) {
@@ -156,7 +143,7 @@ TEST_F(IniFileTest, KeysOfASectionInFileOrder) {
 }
 
 TEST_F(IniFileTest, UnwritableFileReportsFailure) {
-  TIniFile ini((dir_ / "missing_dir" / "x.ini").string());
+  TIniFile ini(dir_.File("missing_dir/x.ini"));
   ini.WriteString("S", "K", "V");
   EXPECT_FALSE(ini.UpdateFile());
 }

@@ -6,6 +6,8 @@
 
 #include "import/dwg/readers/dwg2004_unpack.h"
 
+using namespace jv::dwg;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto r = Unpack2004({data, size});
   if (r.stream.size() < kUnpackedHeaderSize) std::abort();

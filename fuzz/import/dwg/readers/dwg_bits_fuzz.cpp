@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace jv::dwg;
+
 void Run(TdwgBits& bits, std::uint8_t op, std::uint8_t version) {
   switch (op % 22) {
     case 0: bits.ReadB(); break;
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t version = data[0] % 8;
   const std::size_t scriptLength = std::min<std::size_t>(1 + data[1] % 16, size - 2);
   const std::uint8_t* script = data + 2;
-  TdwgBits bits({data + 2 + scriptLength, size - 2 - scriptLength});
+  jv::dwg::TdwgBits bits({data + 2 + scriptLength, size - 2 - scriptLength});
   // Backward skips can revisit bits, so the step count bounds the run.
   for (int step = 0; step < 4096 && !bits.Failed(); ++step)
     Run(bits, script[static_cast<std::size_t>(step) % scriptLength], version);

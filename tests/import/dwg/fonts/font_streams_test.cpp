@@ -162,3 +162,23 @@ TEST(MemoryStream, SeekReadWrite) {
 
 }  // namespace
 }  // namespace jv::dwg
+
+namespace jv::dwg {
+namespace {
+
+TEST(IntegerRects, NormaliseAndExpand) {
+  TRect r{5, 9, 1, 2};
+  NormRect(r);
+  EXPECT_EQ(r.Left, 1);
+  EXPECT_EQ(r.Right, 5);
+  EXPECT_EQ(r.Top, 2);
+  EXPECT_EQ(r.Bottom, 9);
+  ExpandRect(r, {-3, 20});
+  EXPECT_EQ(r.Left, -3);
+  EXPECT_EQ(r.Bottom, 20);
+  EXPECT_EQ(r.Right, 5);
+  EXPECT_EQ(r.Top, 2);
+}
+
+}  // namespace
+}  // namespace jv::dwg

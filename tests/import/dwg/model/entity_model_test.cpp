@@ -158,18 +158,14 @@ TEST(Layers, AnUnnumberedLayerTakesTheCountOfTheLayerTable) {
 }
 
 TEST(LineTypes, ContinuousIsSolid) {
-  TcdDXFLineType lt;
-  lt.Name = "Continuous";
-  lt.Lines.AddTick(1);
-  lt.Lines.AddTick(-1);
-  lt.Loaded(nullptr);
-  EXPECT_TRUE(lt.Lines.IsSolid());
-  TcdDXFLineType dashed;
-  dashed.Name = "DASHED";
-  dashed.Lines.AddTick(1);
-  dashed.Lines.AddTick(-1);
-  dashed.Loaded(nullptr);
-  EXPECT_FALSE(dashed.Lines.IsSolid());
+  for (auto [name, solid] : {std::pair{"Continuous", true}, std::pair{"DASHED", false}}) {
+    TcdDXFLineType lt;
+    lt.Name = name;
+    lt.Lines.AddTick(1);
+    lt.Lines.AddTick(-1);
+    lt.Loaded(nullptr);
+    EXPECT_EQ(lt.Lines.IsSolid(), solid) << name;
+  }
 }
 
 // --- containers ---

@@ -226,6 +226,9 @@ const NumberCase kNumbers[] = {
     {"non_numeric_gives_default", "abc", 7, 7},
     {"empty_gives_default", "", 7, 7},
     {"number_then_letters", "12.5mm", 7, 12.5},
+    {"blanks_and_plus", " +3 ", 7, 3},
+    {"nan_is_a_word", "nan", 7, 7},
+    {"out_of_range", "1e999", 7, 7},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, ConvToFloatTest, testing::ValuesIn(kNumbers),
                          [](const auto& i) { return std::string(i.param.name); });

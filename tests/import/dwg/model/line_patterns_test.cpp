@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace jv::dwg {
 namespace {
 
@@ -57,6 +59,10 @@ const LineCase kLines[] = {
     {"dots_one_pattern", {0, -5}, 7, {0, 0, 7, 7}},
     // more than 1000 repeats is drawn solid
     {"too_many_repeats", {0.01f, -0.01f}, 100, {0, 100}},
+    // damaged ticks from a file: no length to repeat, drawn solid
+    {"zero_ticks_only", {0, 0}, 10, {0, 10}},
+    {"not_a_number_tick", {std::numeric_limits<float>::quiet_NaN(), -1}, 10, {0, 10}},
+    {"infinite_tick", {std::numeric_limits<float>::infinity(), -1}, 10, {0, 10}},
 };
 INSTANTIATE_TEST_SUITE_P(Patterns, LineTest, testing::ValuesIn(kLines),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -76,35 +82,37 @@ TEST(Lines, ZeroLengthLineIsItsPointTwice) {
   ExpectXs(out, {1, 1});
 }
 
+// Runs f and expects the pattern error with the given text.
+template <class F> void ExpectError(F f, const char* text) {
+  try {
+    f();
+    ADD_FAILURE() << "no error, expected " << text;
+  } catch (const ELineTypeError& e) {
+    EXPECT_STREQ(e.what(), text);
+  }
+}
+
 TEST(Lines, Errors) {
   TcdLines solid = Pattern({10});
-  std::vector<TFPoint> out;
-  EXPECT_THROW(
-      {
-        try {
-          solid.Line({0, 0, 0}, {1, 0, 0}, out);
-        } catch (const ELineTypeError& e) {
-          EXPECT_STREQ(e.what(), "TcdLines.Line: FTicks.Count <= 1");
-          throw;
-        }
-      },
-      ELineTypeError);
   TcdLines l = Pattern({10, -5});
-  out.push_back({});
-  EXPECT_THROW(
-      {
-        try {
-          l.Line({0, 0, 0}, {1, 0, 0}, out);
-        } catch (const ELineTypeError& e) {
-          EXPECT_STREQ(e.what(), "TcdLines.Line: DottedSingPts.Count > 0");
-          throw;
-        }
-      },
-      ELineTypeError);
-  std::vector<TFPoint> pts{{0, 0, 0}, {1, 0, 0}};
-  EXPECT_THROW(l.Poly(pts, out, false), ELineTypeError);
-  EXPECT_THROW(l.Curve(pts, out, false), ELineTypeError);
-  EXPECT_THROW(solid.HatchLine({0, 0, 0}, {1, 0, 0}, {}, out), ELineTypeError);
+  std::vector<TFPoint> empty, full(1), pts{{0, 0, 0}, {1, 0, 0}};
+  const TFPoint a{0, 0, 0}, b{1, 0, 0};
+  ExpectError([&] { solid.Line(a, b, empty); }, "TcdLines.Line: FTicks.Count <= 1");
+  ExpectError([&] { l.Line(a, b, full); }, "TcdLines.Line: DottedSingPts.Count > 0");
+  ExpectError([&] { solid.Poly(pts, empty, false); }, "TcdLines.Poly: FTicks.Count <= 1");
+  ExpectError([&] { l.Poly(pts, full, false); }, "TcdLines.Poly: DottedSingPts.Count > 0");
+  ExpectError([&] { solid.Curve(pts, empty, false); }, "TcdLines.Curve: FTicks.Count <= 1");
+  ExpectError([&] { l.Curve(pts, full, false); }, "TcdLines.Curve: DottedSingPts.Count > 0");
+  ExpectError([&] { solid.HatchLine(a, b, {}, empty); }, "TcdLines.Line: FTicks.Count <= 1");
+  ExpectError([&] { l.HatchLine(a, b, {}, full); }, "TcdLines.Line: DottedSingPts.Count > 0");
+}
+
+TEST(Patterns, FloorHoldsHugeValuesAtTheIntegerRange) {
+  EXPECT_EQ(TcdLines::CDFloor(-0.5), -1);
+  EXPECT_EQ(TcdLines::CDFloor(2.99), 2);
+  EXPECT_EQ(TcdLines::CDFloor(1e300), std::numeric_limits<int>::max());
+  EXPECT_EQ(TcdLines::CDFloor(-1e300), std::numeric_limits<int>::min());
+  EXPECT_EQ(TcdLines::CDFloor(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(Patterns, CheckScaleAndAssign) {
@@ -196,6 +204,44 @@ TEST(HatchLine, RunsTowardsIncreasingY) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_NEAR(out[0].Y, 0, 1e-9);
   EXPECT_NEAR(out[1].Y, 10, 1e-9);
+}
+
+}  // namespace
+}  // namespace jv::dwg
+
+namespace jv::dwg {
+namespace {
+
+void Record(void* data, const TPoint* p, int n) {
+  static_cast<std::vector<std::vector<TPoint>>*>(data)->emplace_back(p, p + n);
+}
+
+TEST(Drawing, DashesDotsAndPolylines) {
+  std::vector<std::vector<TPoint>> drawn;
+  // a dash, a dot, the same dot again (drawn once), another dot
+  TcdLines::DrawPolyPolyLine(Record, &drawn, {{0, 0}, {5, 0}, {7, 7}, {7, 7}, {7, 7}, {7, 7}, {9, 9}, {9, 9}});
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(drawn[0][1].X, 5);
+  EXPECT_EQ(drawn[1][0].Y, 7);
+  EXPECT_EQ(drawn[1][1].Y, 8);  // one pixel downwards
+  EXPECT_EQ(drawn[2][0].X, 9);
+  drawn.clear();
+  TcdLines::DrawPolyLine(Record, &drawn, {{0, 0}, {0, 0}, {3, 4}, {3, 4}, {0, 0}});
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].size(), 3u);
+}
+
+}  // namespace
+}  // namespace jv::dwg
+
+namespace jv::dwg {
+namespace {
+
+TEST(HatchLine, DamagedBasePointStillEnds) {
+  TcdLines l = Pattern({10, -5});
+  std::vector<TFPoint> out;
+  l.HatchLine({0, 0, 0}, {30, 0, 0}, {std::numeric_limits<double>::quiet_NaN(), 0, 0}, out);
+  ExpectXs(out, {0, 10, 15, 25});  // the phase starts at the lower end
 }
 
 }  // namespace

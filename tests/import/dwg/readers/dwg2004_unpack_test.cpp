@@ -23,6 +23,7 @@ std::atomic<std::size_t> gLargestAllocation{0};
 
 namespace {
 
+using namespace jv::dwg;
 using r2004::Bytes;
 
 Bytes Text(std::string_view s) { return Bytes(s.begin(), s.end()); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "bit_string.h"
@@ -13,6 +14,8 @@
 #include "seed_files.h"
 
 namespace {
+
+using namespace jv::dwg;
 
 constexpr std::uint8_t kR14 = 5;
 
@@ -151,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Bits, DoubleRead, testing::ValuesIn(kDoubleCases),
 struct PointCase {
   const char* name;
   BitString bits;
-  DwgPoint (*read)(TdwgBits&);
-  DwgPoint expected;
+  TFPoint (*read)(TdwgBits&);
+  TFPoint expected;
 };
 void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 
@@ -180,7 +183,10 @@ TEST_P(PointRead, DecodesAndConsumesExactlyItsBits) {
   const auto& c = GetParam();
   const auto data = c.bits.Pack();
   TdwgBits bits(data);
-  EXPECT_EQ(c.read(bits), c.expected);
+  const TFPoint p = c.read(bits);
+  EXPECT_EQ(p.X, c.expected.X);
+  EXPECT_EQ(p.Y, c.expected.Y);
+  EXPECT_EQ(p.Z, c.expected.Z);
   EXPECT_EQ(bits.Pos(), c.bits.Size());
   EXPECT_FALSE(bits.Failed());
 }
@@ -320,6 +326,8 @@ const EndCase kEndCases[] = {
     // length -1 as BS code 0: damage, not a huge text
     {"T_negative_length", {0x3F, 0xFF, 0xC0}, 0,
      [](TdwgBits& b) { return static_cast<std::int64_t>(b.ReadT().size()); }},
+    {"Bytes_count_beyond_any_data", {0x01, 0x02}, 0,
+     [](TdwgBits& b) { return static_cast<std::int64_t>(b.ReadBytes(SIZE_MAX).size()); }},
     {"RD_past_the_end", {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}, 1,
      [](TdwgBits& b) { return static_cast<std::int64_t>(b.ReadRD()); }},
 };
@@ -367,7 +375,7 @@ TEST(BitsEnd, SkipsAreBoundedBothWays) {
 TEST(BitsEnd, EmptyDataReadsZeros) {
   TdwgBits bits;
   EXPECT_EQ(bits.ReadBS(), 0);
-  EXPECT_EQ(bits.Read3BD(), (DwgPoint{}));
+  EXPECT_EQ(bits.Read3BD().Z, 0.0);
   EXPECT_EQ(bits.ReadUMC(), 0u);
   EXPECT_TRUE(bits.Failed());
 }

@@ -1,0 +1,13 @@
+#pragma once
+// The one QApplication of a test program that creates widgets; offscreen
+// unless the environment says otherwise.
+#include <QApplication>
+
+inline QApplication& TestApplication() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
