@@ -177,7 +177,8 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, double x, double y,
     double bestDistance = 0;
     for (int k = 0; k < c.OfferedCount; ++k) {
       BranchCandidate& bc = c.BranchCandidates[k];
-      const tgRoute& r = c.RouteList[bc.Route];
+      const tgRoute& r = c.RouteList.at(bc.Route);
+      if (r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;  // drawing replaced
       const tgDrawBase& e = d.Elements[r.Element];
       Draw(display, r.Element, e.Color);
       bc.Distance = std::abs(r.Kind) == 1
