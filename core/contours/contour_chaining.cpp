@@ -80,8 +80,8 @@ bool BuildRouteList(const Drawing& d, ContourChain& c, int picked) {
   return true;
 }
 
-int Finish(ContourChain& c, int appended) {
-  c.ChainState = kChainIdle;
+int Finish(int32_t& chainState, int appended) {
+  chainState = kChainIdle;
   return appended == 2 ? kEventContourClosed : kEventChainAbandoned;
 }
 
@@ -169,8 +169,9 @@ int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDispl
   return 1;
 }
 
-int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, double x, double y, ChainDisplay* display) {
-  if (c.ChainState == kChainBranchWait) {
+int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState, double x, double y,
+              ChainDisplay* display) {
+  if (chainState == kChainBranchWait) {
     // The click chooses the offered candidate nearest to it; the others stay
     // used and are not offered again.
     int best = -1;
@@ -191,15 +192,15 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, double x, double y,
     }
     c.OfferedCount = 0;
     if (best < 0) {  // nothing was offered: nothing to continue with
-      c.ChainState = kChainIdle;
+      chainState = kChainIdle;
       return kEventChainAbandoned;
     }
     c.Candidate = c.RouteList[c.BranchCandidates[best].Route];
     const int appended = AppendChainElement(d, b, c, display);
-    if (appended != 1) return Finish(c, appended);
-    c.ChainState = kChaining;
+    if (appended != 1) return Finish(chainState, appended);
+    chainState = kChaining;
   }
-  if (c.ChainState != kChaining) return kEventBranchWait;
+  if (chainState != kChaining) return kEventBranchWait;
 
   BusyScope busy(display);
   for (;;) {
@@ -214,28 +215,28 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, double x, double y,
     }
     if (c.OfferedCount == 0) {
       BringIntoView(display, c.EndX, c.EndY);
-      c.ChainState = kChainIdle;
+      chainState = kChainIdle;
       return kEventContourOpen;
     }
     if (c.OfferedCount == 1) {
       c.Candidate = c.RouteList[c.BranchCandidates[0].Route];
       c.OfferedCount = 0;
       const int appended = AppendChainElement(d, b, c, display);
-      if (appended != 1) return Finish(c, appended);
+      if (appended != 1) return Finish(chainState, appended);
       continue;
     }
     BringIntoView(display, c.EndX, c.EndY);
     for (int k = 0; k < c.OfferedCount; ++k)
       Draw(display, c.RouteList[c.BranchCandidates[k].Route].Element, kHighlightColour);
     if (display) display->ShowMessageText(kChooseBranchText);
-    c.ChainState = kChainBranchWait;
+    chainState = kChainBranchWait;
     return kEventBranchWait;
   }
 }
 
-int DeclineBranchChoice(ContourChain& c) {
-  if (c.ChainState != kChainBranchWait) return 0;
-  c.ChainState = kChainIdle;
+int DeclineBranchChoice(ContourChain& c, int32_t& chainState) {
+  if (chainState != kChainBranchWait) return 0;
+  chainState = kChainIdle;
   c.OfferedCount = 0;
   return kEventChainAbandoned;
 }

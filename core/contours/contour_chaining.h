@@ -2,9 +2,11 @@
 // a picked element into the contour buffer, asking the user at branches.
 //
 // The chaining is a small state machine on plain inputs: a command starts it
-// with ChainContour, the drawing window hands every left click to ChainStep
-// while ChainState is not 0 and dispatches the event it returns (20 closed,
-// 21 open, 9999 abandoned; 22 means "waiting for the branch choice").
+// with ChainContour and sets the window's ChainState to 1; the drawing
+// window hands every left click to ChainStep while ChainState is not 0 and
+// dispatches the event it returns (20 closed, 21 open, 9999 abandoned; 22
+// means "waiting for the branch choice"). ChainState itself stays a member
+// of the window, because the dispatcher's start event clears it.
 #pragma once
 
 #include <array>
@@ -61,9 +63,8 @@ class ChainDisplay {
   virtual void SetBusy(bool busy) {}  // the hourglass cursor
 };
 
-// The chaining state of the drawing window, kept between clicks.
+// What the chaining keeps between clicks besides ChainState.
 struct ContourChain {
-  int32_t ChainState = kChainIdle;
   std::vector<tgRoute> RouteList;
   double ClosureX = 0, ClosureY = 0;  // start point of entry 0
   double EndX = 0, EndY = 0;          // the current end of the chain
@@ -76,13 +77,15 @@ struct ContourChain {
 // Starts chaining at `element`, oriented so that the pick point lies on the
 // contour's left. -1 for a circle (nothing changed), 0 when the candidate
 // list cannot be allocated (error note left in the drawing), 1 started.
-// The caller sets ChainState to 1 and sends the first click.
+// The caller then sets ChainState to 1 and sends the first click.
 int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, double pickX, double pickY,
                  ChainDisplay* display = nullptr, double tolerance = kChainTolerance);
 
-// One left click while ChainState is not 0; (x, y) is the current point,
-// used for the branch choice. Returns 20, 21, 9999 or 22.
-int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, double x, double y, ChainDisplay* display = nullptr);
+// One left click while `chainState` is not 0; (x, y) is the current point,
+// used for the branch choice. Returns 20, 21, 9999 or 22 and leaves
+// `chainState` at 0 (ended), 1 or 2 (waiting for the choice).
+int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState, double x, double y,
+              ChainDisplay* display = nullptr);
 
 // Appends the copied candidate: 2 closed, 1 go on, 0 limit reached (with
 // the limit message left in the drawing's notes).
@@ -90,10 +93,10 @@ int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDispl
 
 // The End key while the branch choice waits: chaining stops and the command
 // gets 9999. Returns 0 (nothing to send) when no choice is waiting.
-int DeclineBranchChoice(ContourChain& c);
+int DeclineBranchChoice(ContourChain& c, int32_t& chainState);
 
-// For the full redraw: the chained elements in colour 24 and the offered
-// candidates in colour 21.
+// For the full redraw while ChainState is not 0: the chained elements in
+// colour 24 and the offered candidates in colour 21.
 void DrawChainState(const ContourBuffer& b, const ContourChain& c, ChainDisplay& display);
 
 // The texts shown by the chaining (UTF-8).

@@ -42,7 +42,7 @@ bool PickContourStep(ContourCommandContext& c, int event, int prompt) {
     return true;
   }
   c.host.SetInputState(0, 0);
-  c.chain.ChainState = kChaining;
+  c.chainState = kChaining;
   c.pickedElement = -1;
   c.commandStep = 2;
   c.host.SendChainClick();

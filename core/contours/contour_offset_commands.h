@@ -61,6 +61,7 @@ struct ContourCommandContext {
   Drawing& drawing;
   ContourBuffer& contour;
   ContourChain& chain;
+  int32_t& chainState;      // ChainState of the drawing window
   ContourCommandHost& host;
   int& commandStep;         // the main window's CommandStep
   double& offsetDistance;   // OffsetDistance, remembered between runs

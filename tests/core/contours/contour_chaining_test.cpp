@@ -23,16 +23,17 @@ struct Chainer {
   std::unique_ptr<ContourBuffer> buffer = std::make_unique<ContourBuffer>();
   ContourBuffer& b = *buffer;
   ContourChain c;
+  int32_t state = kChainIdle;
   test::RecordingDisplay display;
 
   // What a command does on the pick, followed by the synthetic click.
   int Start(int element, double px, double py) {
     const int r = ChainContour(d, b, c, element, px, py, &display);
     if (r != 1) return r;
-    c.ChainState = kChaining;
-    return ChainStep(d, b, c, 0, 0, &display);
+    state = kChaining;
+    return ChainStep(d, b, c, state, 0, 0, &display);
   }
-  int Click(double x, double y) { return ChainStep(d, b, c, x, y, &display); }
+  int Click(double x, double y) { return ChainStep(d, b, c, state, x, y, &display); }
   void ExpectConnected() const {
     for (int i = 1; i < b.ContourCount; ++i) {
       double ex, ey, sx, sy;
@@ -64,7 +65,7 @@ TEST_P(RectanglePick, ChainsClosedWithThePickedSideOnTheLeft) {
   test::AddLine(k.d, 10, 10, 0, 10);
   test::AddLine(k.d, 0, 0, 0, 10);
   EXPECT_EQ(k.Start(bottom, p.pick.x, p.pick.y), kEventContourClosed);
-  EXPECT_EQ(k.c.ChainState, kChainIdle);
+  EXPECT_EQ(k.state, kChainIdle);
   ASSERT_EQ(k.b.ContourCount, 4);
   EXPECT_EQ(k.b.Entries[0].Element, bottom);
   EXPECT_DOUBLE_EQ(k.b.Entries[0].X1(), p.firstStart.x);
@@ -152,7 +153,7 @@ TEST(Chaining, BranchIsChosenByClickAndNotOfferedAgain) {
   const int top = test::AddLine(k.d, 10, 10, 20, 10);
   const int back = test::AddLine(k.d, 20, 10, 20, 0);  // ends where `right` ends
   EXPECT_EQ(k.Start(a, 5, 1), kEventBranchWait);
-  EXPECT_EQ(k.c.ChainState, kChainBranchWait);
+  EXPECT_EQ(k.state, kChainBranchWait);
   EXPECT_EQ(k.display.DrawnIn(kHighlightColour), (std::vector<int>{up, right}));
   ASSERT_EQ(k.display.messages.size(), 1u);
   EXPECT_EQ(k.display.messages[0], kChooseBranchText);
@@ -184,9 +185,9 @@ TEST(Chaining, EndKeyAtABranchAbandons) {
   test::AddLine(k.d, 10, 0, 10, 10);
   test::AddLine(k.d, 10, 0, 20, 0);
   ASSERT_EQ(k.Start(a, 5, 1), kEventBranchWait);
-  EXPECT_EQ(DeclineBranchChoice(k.c), kEventChainAbandoned);
-  EXPECT_EQ(k.c.ChainState, kChainIdle);
-  EXPECT_EQ(DeclineBranchChoice(k.c), 0);  // nothing waits any more
+  EXPECT_EQ(DeclineBranchChoice(k.c, k.state), kEventChainAbandoned);
+  EXPECT_EQ(k.state, kChainIdle);
+  EXPECT_EQ(DeclineBranchChoice(k.c, k.state), 0);  // nothing waits any more
 }
 
 TEST(Chaining, RedrawShowsChainInColour24AndOffersIn21) {
@@ -271,7 +272,7 @@ TEST_P(BufferLimit, OpenChainStopsAt2999Entries) {
   for (int i = 0; i < GetParam().lines; ++i) test::AddLine(k.d, i, (i % 2) * 0.5, i + 1, ((i + 1) % 2) * 0.5);
   EXPECT_EQ(k.Start(0, 0, 10), GetParam().event);
   EXPECT_EQ(k.b.ContourCount, GetParam().entries);
-  EXPECT_EQ(k.c.ChainState, kChainIdle);
+  EXPECT_EQ(k.state, kChainIdle);
   if (GetParam().message) {
     ASSERT_EQ(k.d.Notes.size(), 1u);
     EXPECT_EQ(k.d.Notes[0], (UserNote{NoteKind::ErrorBox, kTooManyEntriesText}));

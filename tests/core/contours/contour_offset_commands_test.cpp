@@ -28,6 +28,7 @@ struct Window : ContourCommandHost {
   Drawing d = Fresh();
   std::unique_ptr<ContourBuffer> contour = std::make_unique<ContourBuffer>();
   ContourChain chain;
+  int32_t chainState = kChainIdle;
   int commandNo = kContourOffsetCommandNo;
   int step = 0;
   double offsetDistance = 10.0;
@@ -73,9 +74,9 @@ struct Window : ContourCommandHost {
       picked = -1;
       repeat.reset();
       step = 0;
-      chain.ChainState = kChainIdle;
+      chainState = kChainIdle;
     }
-    ContourCommandContext c{d, *contour, chain, *this, step, offsetDistance, closed, picked, px, py, typed, 2, 0, 1};
+    ContourCommandContext c{d, *contour, chain, chainState, *this, step, offsetDistance, closed, picked, px, py, typed, 2, 0, 1};
     if (commandNo == kContourOffsetCommandNo)
       ContourOffsetCommand(c, event);
     else
@@ -84,8 +85,8 @@ struct Window : ContourCommandHost {
 
   // The drawing window's left click while chaining runs.
   void ChainClick() {
-    if (chain.ChainState == kChainIdle) return;
-    const int r = ChainStep(d, *contour, chain, px, py);
+    if (chainState == kChainIdle) return;
+    const int r = ChainStep(d, *contour, chain, chainState, px, py);
     if (r != kEventBranchWait) Execute(r);
   }
 
@@ -277,7 +278,7 @@ TEST(ContourOffsetCommand, BranchChoiceAndAbandon) {
   test::AddLine(w.d, 10, 0, 20, 0);
   w.Start(kContourOffsetCommandNo);
   w.Pick(a, 5, 1);
-  EXPECT_EQ(w.chain.ChainState, kChainBranchWait);
+  EXPECT_EQ(w.chainState, kChainBranchWait);
   EXPECT_EQ(w.step, 2);
   w.Click(10.1, 5);  // the upward branch
   EXPECT_EQ(w.step, 3);
@@ -287,9 +288,9 @@ TEST(ContourOffsetCommand, BranchChoiceAndAbandon) {
   // The End key at a branch abandons and the command starts again.
   w.Start(kContourOffsetCommandNo);
   w.Pick(a, 5, 1);
-  ASSERT_EQ(w.chain.ChainState, kChainBranchWait);
+  ASSERT_EQ(w.chainState, kChainBranchWait);
   const int restarts = w.restarts;
-  w.Execute(DeclineBranchChoice(w.chain));
+  w.Execute(DeclineBranchChoice(w.chain, w.chainState));
   EXPECT_EQ(w.restarts, restarts + 1);
   EXPECT_EQ(w.step, 1);
 }
