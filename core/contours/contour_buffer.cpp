@@ -32,6 +32,10 @@ void EntryEnd(const tgContour& e, double& x, double& y) {
   y = e.Y2();
 }
 
+bool LineHasDirection(const tgContour& line) {
+  return PointDistance(line.X1(), line.Y1(), line.X2(), line.Y2()) > 0;
+}
+
 void ReverseContourBuffer(ContourBuffer& b) {
   const int n = std::clamp<int>(b.ContourCount, 0, kContourCapacity);
   std::reverse(b.Entries.begin(), b.Entries.begin() + n);
@@ -59,8 +63,7 @@ bool PointInContour(const ContourBuffer& b, double x, double y) {
   for (int i = 0; i < n; ++i) {
     const tgContour& e = b.Entries[i];
     if (e.Kind == kContourLine) {
-      // A zero-length line has no direction to intersect with.
-      if (e.X1() == e.X2() && e.Y1() == e.Y2()) continue;
+      if (!LineHasDirection(e)) continue;
       double px, py;
       if (IntersectLines(e.X1(), e.Y1(), e.X2(), e.Y2(), x, y, rx2, ry2, px, py) == 0) continue;
       if (ProjectsInsideSegment(e.X1(), e.Y1(), e.X2(), e.Y2(), px, py) &&

@@ -63,6 +63,11 @@ struct ContourBuffer {
 void EntryStart(const tgContour& e, double& x, double& y);
 void EntryEnd(const tgContour& e, double& x, double& y);
 
+// False for a line whose two points coincide (closer than the geometry
+// helpers can tell apart): it has no direction for the intersection
+// routines, so it meets nothing.
+bool LineHasDirection(const tgContour& line);
+
 // The entries in reverse order, each travelled the other way; element
 // indices go with their entries.
 void ReverseContourBuffer(ContourBuffer& b);

@@ -18,10 +18,6 @@ void PointAt(double cx, double cy, double r, double angle, double& x, double& y)
   y = cy + r * std::sin(angle);
 }
 
-// A line whose two points coincide has no direction; the intersection
-// routines need one, so such a line meets nothing.
-bool HasDirection(const tgContour& e) { return PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2()) > 0; }
-
 bool Append(ContourBuffer& work, const tgContour& e) {
   if (work.ContourCount >= kContourCapacity) return false;
   work.Entries[work.ContourCount++] = e;
@@ -51,7 +47,7 @@ bool OnSegment(const tgContour& l, double px, double py) {
 }
 
 bool LineArcCross(const tgContour& line, const tgContour& arc, bool takeFirst) {
-  if (!HasDirection(line)) return false;
+  if (!LineHasDirection(line)) return false;
   double p[4];
   if (IntersectLineCircle(line.X1(), line.Y1(), line.X2(), line.Y2(), arc.CX(), arc.CY(), arc.R(), p[0], p[1],
                           p[2], p[3]) != 2)
@@ -107,6 +103,13 @@ void SetArcAngle(tgContour& e, bool start, double angle) {
 }
 
 }  // namespace
+
+void MoveLineLeft(tgContour& line, double d) {
+  double ux, uy;
+  UnitVector(line.X1(), line.Y1(), line.X2(), line.Y2(), ux, uy);
+  line.X1() -= uy * d, line.Y1() += ux * d;
+  line.X2() -= uy * d, line.Y2() += ux * d;
+}
 
 double AngleOfPoint(double cx, double cy, double px, double py) {
   return PseudoAngleToRad(PseudoAngle(cx, cy, px, py));
@@ -195,11 +198,8 @@ bool OffsetPass(const ContourBuffer& in, ContourBuffer& work, double step, UserN
         ok = InsertCornerArc(work, previousKind, e.Kind, step, vx, vy, lastX, lastY, nx, ny);
     };
     if (e.Kind == kContourLine) {
-      double ux, uy;
-      UnitVector(e.X1(), e.Y1(), e.X2(), e.Y2(), ux, uy);
       const double vx = e.X1(), vy = e.Y1();
-      e.X1() -= uy * step, e.Y1() += ux * step;
-      e.X2() -= uy * step, e.Y2() += ux * step;
+      MoveLineLeft(e, step);
       corner(vx, vy, e.X1(), e.Y1(), kCornerGap);
       ok = ok && Append(work, e);
       lastX = e.X2(), lastY = e.Y2();
@@ -274,10 +274,10 @@ bool RemoveContourLoops(ContourBuffer& work) {
 void JoinAtLine(ContourBuffer& work, int i) {
   tgContour& prev = work.Entries[i - 1];
   tgContour& cur = work.Entries[i];
-  if (!HasDirection(cur)) return;
+  if (!LineHasDirection(cur)) return;
   double p[4];
   if (prev.IsLine()) {
-    if (PointDistance(prev.X2(), prev.Y2(), cur.X1(), cur.Y1()) < kOffsetEps || !HasDirection(prev)) return;
+    if (PointDistance(prev.X2(), prev.Y2(), cur.X1(), cur.Y1()) < kOffsetEps || !LineHasDirection(prev)) return;
     if (IntersectLines(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.X1(), cur.Y1(), cur.X2(), cur.Y2(), p[0],
                        p[1]) == 0)
       return;
@@ -300,7 +300,7 @@ void JoinAtArc(ContourBuffer& work, int i, bool laterAlongLine) {
   tgContour& prev = work.Entries[i - 1];
   tgContour& cur = work.Entries[i];
   if (prev.IsArc()) return JoinArcs(prev, cur);
-  if (!prev.IsLine() || !HasDirection(prev)) return;
+  if (!prev.IsLine() || !LineHasDirection(prev)) return;
   double p[4];
   const int n = IntersectLineCircle(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.CX(), cur.CY(), cur.R(), p[0],
                                     p[1], p[2], p[3]);

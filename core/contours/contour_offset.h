@@ -63,6 +63,8 @@ void JoinAtLine(ContourBuffer& work, int i);
 void JoinAtClockwiseArc(ContourBuffer& work, int i);
 void JoinAtCounterClockwiseArc(ContourBuffer& work, int i);
 
+// Moves a line entry by d along its left normal.
+void MoveLineLeft(tgContour& line, double d);
 // Angle in [0, 2pi) of P seen from the centre C.
 double AngleOfPoint(double cx, double cy, double px, double py);
 // Moves an entry's end (or start) to P: a line takes the point, an arc the

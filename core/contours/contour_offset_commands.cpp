@@ -81,8 +81,6 @@ void Nearer(int n, const double p[4], double rx, double ry, double& x, double& y
   NearerPoint(p[0], p[1], p[2], p[3], rx, ry, x, y);
 }
 
-bool HasDirection(const tgContour& e) { return PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2()) > 0; }
-
 // The meeting point of entry `prev`'s end with entry `cur`'s start, or false
 // when their curves do not meet where they may.
 bool CornerPoint(const tgContour& prev, const tgContour& cur, double& x, double& y) {
@@ -91,7 +89,7 @@ bool CornerPoint(const tgContour& prev, const tgContour& cur, double& x, double&
   EntryEnd(prev, ex, ey);
   EntryStart(cur, sx, sy);
   if (prev.IsLine() && cur.IsLine()) {
-    if (!HasDirection(prev) || !HasDirection(cur)) return false;
+    if (!LineHasDirection(prev) || !LineHasDirection(cur)) return false;
     if (IntersectLines(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.X1(), cur.Y1(), cur.X2(), cur.Y2(), x, y) == 0)
       return false;
     // A meeting point at the far end of either line would swallow it.
@@ -100,7 +98,7 @@ bool CornerPoint(const tgContour& prev, const tgContour& cur, double& x, double&
   }
   int n = 0;
   if (cur.IsLine()) {
-    if (!HasDirection(cur)) return false;
+    if (!LineHasDirection(cur)) return false;
     n = IntersectLineCircle(cur.X1(), cur.Y1(), cur.X2(), cur.Y2(), prev.CX(), prev.CY(), prev.R(), p[0], p[1], p[2],
                             p[3]);
     if (n == 0) return false;
@@ -108,7 +106,7 @@ bool CornerPoint(const tgContour& prev, const tgContour& cur, double& x, double&
     return true;
   }
   if (prev.IsLine()) {
-    if (!HasDirection(prev)) return false;
+    if (!LineHasDirection(prev)) return false;
     n = IntersectLineCircle(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.CX(), cur.CY(), cur.R(), p[0], p[1],
                             p[2], p[3]);
   } else {
@@ -142,10 +140,7 @@ bool MoveContourEntries(ContourBuffer& b, double d) {
   for (int i = 0; i < b.ContourCount && i < kContourCapacity; ++i) {
     tgContour& e = b.Entries[i];
     if (e.IsLine()) {
-      double ux, uy;
-      UnitVector(e.X1(), e.Y1(), e.X2(), e.Y2(), ux, uy);
-      e.X1() -= uy * d, e.Y1() += ux * d;
-      e.X2() -= uy * d, e.Y2() += ux * d;
+      MoveLineLeft(e, d);
     } else if (e.Kind == kContourClockwise) {
       e.R() += d;
     } else if (e.Kind == kContourCounterClockwise) {
