@@ -8,6 +8,8 @@ inline QApplication& TestApplication() {
   static int argc = 1;
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: a static application would be torn down after Qt's own
+  // globals at exit and crash there.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }

@@ -28,14 +28,15 @@
 
 #include "app/main/command_buttons.h"
 #include "app/main/main_form.h"
+#include "app/resources/pictograms.h"
 
 namespace {
 
 constexpr int kButtonSize = 30;
 constexpr int kToolPanelColumns = 7;
 
-// A clear stand-in pictogram until the real ones are drawn: the short name
-// of the button in a framed square.
+// Stand-in for a button that has no pictogram of its own yet: the short
+// name of the button in a framed square.
 QIcon PlaceholderIcon(const QString& label) {
   QPixmap pm(24, 24);
   pm.fill(QColor(240, 240, 248));
@@ -66,7 +67,8 @@ QString ShortLabel(const QString& name) {
 QToolButton* MakeButton(QWidget* parent, const QString& name, bool checkable) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
-  b->setIcon(PlaceholderIcon(ShortLabel(name)));
+  const QIcon icon = jv::ButtonIcon(name.toStdString());
+  b->setIcon(icon.isNull() ? PlaceholderIcon(ShortLabel(name)) : icon);
   b->setIconSize(QSize(24, 24));
   b->setFixedSize(kButtonSize, kButtonSize);
   b->setCheckable(checkable);
@@ -82,7 +84,11 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& text) {
 
 QMenu* PopupMenu(QWidget* owner, QToolButton* button, std::initializer_list<const char*> items) {
   auto* menu = new QMenu(owner);
-  for (const char* item : items) menu->addAction(MakeAction(owner, item, QString::fromLatin1(item)));
+  for (const char* item : items) {
+    QAction* a = MakeAction(owner, item, QString::fromLatin1(item));
+    a->setIcon(jv::ButtonIcon(item));
+    menu->addAction(a);
+  }
   button->setMenu(menu);
   button->setPopupMode(QToolButton::MenuButtonPopup);
   button->setFixedWidth(kButtonSize + 12);

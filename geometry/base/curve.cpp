@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/base/corner.h"
+#include "geometry/base/pcurve_curve.h"
 #include "geometry/base/record_pool.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/curves/arc_construction.h"
@@ -11,7 +12,10 @@
 
 namespace {
 
-const PCurveCurveOps* pcurveOps = nullptr;
+// The built-in pcurve geometry is plugged in from the start (constant
+// initialisation, so no order of static constructors matters); referring to
+// it here also keeps a static link from dropping it.
+const PCurveCurveOps* pcurveOps = &kPCurveCurveOps;
 
 PCurve* PCurveOf(const Curve* c) { return static_cast<PCurve*>(c->geometry); }
 

@@ -38,8 +38,9 @@ struct Curve {
 };
 
 // The pcurve geometry lives with the other curve geometries and plugs in
-// here; until it is set, the pcurve kind is served by no operation and the
-// pcurve constructors give null. Each entry is the pcurve operation of the
+// here; the built-in operations (kPCurveCurveOps, pcurve_curve.h) are in
+// place from the start. Unplugged (null), the pcurve kind is served by no
+// operation and the pcurve constructors give null. Each entry is the pcurve operation of the
 // same purpose (ranges in chain parameters, a <= b).
 struct PCurve;
 struct PCurveCurveOps {

@@ -7,12 +7,16 @@
 #include "geometry/base/box2.h"
 #include "geometry/base/curve_query.h"
 #include "geometry/base/kernel_alloc.h"
+#include "geometry/base/pcurve_curve.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/curves/line_arc_intersections.h"
 
 namespace {
 
-PCurveHitKernels g_pcurveKernels{};
+// Starts with the built-in pcurve kernels (see the pcurve operations in
+// curve.cpp for why they are referred to here).
+PCurveHitKernels g_pcurveKernels = {nullptr, nullptr, nullptr, nullptr};
+const PCurveHitKernels* g_activeKernels = &kPCurveHitKernels;
 
 const LineSeg* LineOf(const Curve* c) { return static_cast<const LineSeg*>(c->geometry); }
 const BulgeArc* ArcOf(const Curve* c) { return static_cast<const BulgeArc*>(c->geometry); }
@@ -121,7 +125,7 @@ int DropClosingHits(const Curve* c, int side, PtrList* hits, int n) {
 int PCurveHits(const Curve* a, const Curve* b, PtrList* hits) {
   PtrList* scratch = NewPtrList();
   if (!scratch) return 0;
-  const PCurveHitKernels& k = g_pcurveKernels;
+  const PCurveHitKernels& k = *g_activeKernels;
   const auto withOther = [&](const Curve* pcurve, const Curve* other) {
     const auto kernel = other->kind == kCurveLine ? k.withLine : k.withArc;
     return kernel ? kernel(pcurve, other, scratch) : 0;
@@ -145,10 +149,10 @@ int PCurveHits(const Curve* a, const Curve* b, PtrList* hits) {
 }
 
 int SelfIntersections(const Curve* c, PtrList* hits) {
-  if (c->kind != kCurvePCurve || !g_pcurveKernels.self) return 0;
+  if (c->kind != kCurvePCurve || !g_activeKernels->self) return 0;
   PtrList* scratch = NewPtrList();
   if (!scratch) return 0;
-  int n = g_pcurveKernels.self(c, scratch);
+  int n = g_activeKernels->self(c, scratch);
   n = DropClosingHits(c, 1, scratch, n);
   ConcatPtrLists(hits, scratch);
   FreePtrList(scratch);
@@ -180,8 +184,20 @@ void FreeCurveHit(CurveHit* hit) { KernelFree(hit); }
 
 void FreeCurveHitItem(void* hit) { FreeCurveHit(static_cast<CurveHit*>(hit)); }
 
+CurveHit* AppendNewCurveHit(PtrList* hits, const CurveHit& value) {
+  CurveHit* h = NewCurveHit();
+  if (!h) return nullptr;
+  *h = value;
+  if (!AppendPtrListItem(hits, h)) {
+    FreeCurveHit(h);
+    return nullptr;
+  }
+  return h;
+}
+
 void SetPCurveHitKernels(const PCurveHitKernels* kernels) {
   g_pcurveKernels = kernels ? *kernels : PCurveHitKernels{};
+  g_activeKernels = &g_pcurveKernels;
 }
 
 bool AddCurveHit(PtrList* hits, const CurveParam* p1, const CurveParam* p2, const Point2* point,
@@ -204,14 +220,7 @@ bool AddCurveHit(PtrList* hits, const CurveParam* p1, const CurveParam* p2, cons
     }
     return false;
   }
-  CurveHit* h = NewCurveHit();
-  if (!h) return false;
-  *h = {*point, distance, *p1, *p2, code, flag};
-  if (!AppendPtrListItem(hits, h)) {
-    FreeCurveHit(h);
-    return false;
-  }
-  return true;
+  return AppendNewCurveHit(hits, {*point, distance, *p1, *p2, code, flag}) != nullptr;
 }
 
 void SwapHitParams(PtrList* hits, int n) {

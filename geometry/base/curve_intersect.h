@@ -24,6 +24,9 @@ struct CurveHit {
 CurveHit* NewCurveHit();  // uninitialised; null when memory is exhausted
 void FreeCurveHit(CurveHit* hit);
 void FreeCurveHitItem(void* hit);  // item destructor for lists of hits
+// A new record holding value, appended; null (nothing allocated) when memory
+// is exhausted.
+CurveHit* AppendNewCurveHit(PtrList* hits, const CurveHit& value);
 
 // Appends the hits of a and b (the self-intersections when a is b) to the
 // caller's list and returns their number; -1 when the curves coincide and
@@ -44,9 +47,10 @@ int RemoveHitsAtParam(const CurveParam* q, int side, PtrList* hits, int n);
 int IntersectCurvesToArrays(const Curve* a, const Curve* b, double* ta, double* tb, Point2* points,
                             int* codes, std::uint8_t* flags);
 
-// The pcurve kernels live with the pcurve geometry and plug in here; until
-// they are set, a pcurve meets nothing. Each appends CurveHits with the
-// pcurve's parameters in p1 and returns their number.
+// The pcurve kernels live with the pcurve geometry and plug in here; the
+// built-in ones (kPCurveHitKernels, pcurve_curve.h) are in place from the
+// start. Each appends CurveHits with the pcurve's parameters in p1 and
+// returns their number; setting null unplugs them (a pcurve meets nothing).
 struct PCurveHitKernels {
   int (*withLine)(const Curve* pcurve, const Curve* line, PtrList* hits);
   int (*withArc)(const Curve* pcurve, const Curve* arc, PtrList* hits);

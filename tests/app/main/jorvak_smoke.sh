@@ -41,8 +41,16 @@ rc=$?
 INNER
 )
 
-timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$inner" inner "$home" "$exe"
-rc=$?
+# A random first display number keeps parallel runs on one machine from
+# racing for the same server; a server that fails to start is tried again.
+for attempt in 1 2 3; do
+  timeout 90 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
+    bash -c "$inner" inner "$home" "$exe" > "$home.out" 2>&1
+  rc=$?
+  cat "$home.out"
+  grep -q "Xvfb failed to start" "$home.out" || break
+done
+rm -f "$home.out"
 [[ $rc -eq 0 ]] || { echo "smoke run failed ($rc)"; exit 1; }
 [[ -d "$home/DRAW" && -d "$home/DRAW/BACKUP" ]] || { echo "DRAW/BACKUP missing"; ls -R "$home"; exit 1; }
 [[ -f "$home/Jorvak.ini" ]] || { echo "Jorvak.ini not written at exit"; exit 1; }
