@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "core/contours/contour_chaining.h"
 #include "core/model/drawing.h"
 #include "core/window/command_table.h"
 #include "core/window/display_hooks.h"
@@ -53,6 +54,13 @@ class TDrawForm : public QWidget {
   // ---- picking, snapping and previews -------------------------------------
 
   // ---- files --------------------------------------------------------------
+
+  // ---- contours -----------------------------------------------------------
+  // The chained contour (core/contours); ChainState is input.ChainState.
+  jorvak::ContourBuffer ContourBuffer;
+  jorvak::ContourBuffer ContourWorkBuffer;  // the pocket commands' contours
+  jorvak::ContourChain Chain;
+  bool ContourClosed = false;  // the contour offset commands' chaining result
 
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined
