@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <memory>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,7 +100,10 @@ TEST_F(ContourCommandsThroughDispatcher, InsideSquareGivesSharpSmallerSquareUndo
   EXPECT_EQ(main_.hints.back(), "$8133");
   EXPECT_EQ(main_.step, 3);
   EXPECT_EQ(main_.repeat, 10.0);
+  EXPECT_TRUE(form_->ContourClosed);  // event 20
   EXPECT_EQ(form_->ContourBuffer.ContourCount, 4);
+  EXPECT_GT(test::TwiceArea(form_->ContourBuffer), 0);  // counter-clockwise: the pick on its left
+  EXPECT_EQ(form_->input.ChainState, 0);
   Type(1);
   ASSERT_EQ(form_->drawing.Elements.size(), 8u);
   EXPECT_TRUE(HasLine(9, 1, 9, 9));
