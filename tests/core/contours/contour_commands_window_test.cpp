@@ -77,13 +77,8 @@ class ContourCommandsThroughDispatcher : public testing::Test {
     form_->ExecuteCommand(jv::kEventTyped);
   }
   bool HasLine(double x1, double y1, double x2, double y2) const {
-    for (size_t i = 4; i < form_->drawing.Elements.size(); ++i) {
-      const tgDrawBase& e = form_->drawing.Elements[i];
-      if (e.Type == kLine && std::abs(e.R(0) - x1) < 1e-6 && std::abs(e.R(1) - y1) < 1e-6 &&
-          std::abs(e.R(2) - x2) < 1e-6 && std::abs(e.R(3) - y2) < 1e-6)
-        return true;
-    }
-    return false;
+    const auto& es = form_->drawing.Elements;
+    return test::HasLine(std::vector<tgDrawBase>(es.begin() + 4, es.end()), x1, y1, x2, y2);
   }
 
   jv::RecordingUiServices ui_;

@@ -75,6 +75,15 @@ inline double TwiceArea(const ContourBuffer& b) {
   return s;
 }
 
+// True when one of the elements is a line from (x1, y1) to (x2, y2).
+inline bool HasLine(const std::vector<tgDrawBase>& elements, double x1, double y1, double x2, double y2) {
+  for (const tgDrawBase& e : elements)
+    if (e.Type == kLine && std::abs(e.R(0) - x1) < 1e-6 && std::abs(e.R(1) - y1) < 1e-6 &&
+        std::abs(e.R(2) - x2) < 1e-6 && std::abs(e.R(3) - y2) < 1e-6)
+      return true;
+  return false;
+}
+
 // Records what the chaining shows.
 struct RecordingDisplay : ChainDisplay {
   std::vector<std::pair<int, int>> draws;  // element, colour

@@ -18,6 +18,7 @@
 namespace jorvak {
 namespace {
 
+using test::HasLine;
 using test::kPi;
 
 constexpr int kChainClick = 100000;  // a queued left click, not an event code
@@ -115,14 +116,6 @@ struct Window : ContourCommandHost {
 
 // A 10 x 10 square of four lines; returns the bottom side.
 int Square(Window& w) { return test::AddPolyline(w.d, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)[0]; }
-
-bool HasLine(const std::vector<tgDrawBase>& es, double x1, double y1, double x2, double y2) {
-  for (const tgDrawBase& e : es)
-    if (e.Type == kLine && std::abs(e.R(0) - x1) < 1e-6 && std::abs(e.R(1) - y1) < 1e-6 &&
-        std::abs(e.R(2) - x2) < 1e-6 && std::abs(e.R(3) - y2) < 1e-6)
-      return true;
-  return false;
-}
 
 int CountType(const std::vector<tgDrawBase>& es, int type) {
   int n = 0;
