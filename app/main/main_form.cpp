@@ -27,6 +27,7 @@
 #include "app/controls/language_texts.h"
 #include "app/main/command_buttons.h"
 #include "app/main/command_table.h"
+#include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
 #include "app/resources/program_cursors.h"
 #include "app/settings/config_dlg.h"
@@ -469,7 +470,7 @@ void TMainForm::FirstShow() {
     // The settings dialog switches hints at once and redraws after OK; the
     // drawing window's full redraw takes over the repaint when it comes.
     ConfigDlg->ApplyShowHint = [this](bool on) { hintFilter_->enabled = on; };
-    ConfigDlg->RedrawDrawing = [] { if (DrawForm) DrawForm->update(); };
+    ConfigDlg->RedrawDrawing = [] { if (DrawForm) DrawForm->RedrawAll(false); };
     if (auto* config = findChild<QToolButton*>(QStringLiteral("ConfigButton")))
       connect(config, &QToolButton::clicked, this, [this] {
         ConfigDlg->move(frameGeometry().center() - ConfigDlg->rect().center());
@@ -521,6 +522,7 @@ void TMainForm::HostForms() {
     draw->setParent(FormPanelCAD);
     draw->setWindowFlags(Qt::Widget);
     FormPanelCAD->layout()->addWidget(draw);
+    if (auto* form = dynamic_cast<TDrawForm*>(draw)) ConnectDrawForm(*this, *form);
     draw->show();
   }
   if (QWidget* nc = FindTopLevel("NcForm"); nc && nc->isWindow()) {

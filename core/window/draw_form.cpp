@@ -6,8 +6,11 @@ TDrawForm::TDrawForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("DrawForm"));
   setFocusPolicy(Qt::StrongFocus);
   if (!DrawForm) DrawForm = this;
+  FormCreate();
+  InstallInteractionHooks();
 }
 
 TDrawForm::~TDrawForm() {
+  FormDestroy();
   if (DrawForm == this) DrawForm = nullptr;
 }

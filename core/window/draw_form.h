@@ -11,10 +11,27 @@
 #include <string>
 
 #include "core/contours/contour_chaining.h"
+#include "core/display/draw_context.h"
+#include "core/display/primitive_buffer.h"
+#include "core/display/view_history.h"
+#include "core/display/view_transform.h"
 #include "core/model/drawing.h"
+#include "core/model/element_painter.h"
+#include "core/window/display_host.h"
+#include "platform/gdi/window_surface.h"
+
+#include <memory>
+
 #include "core/window/command_table.h"
 #include "core/window/display_hooks.h"
 #include "core/window/input_state.h"
+#include "core/window/interaction_host.h"
+#include "core/interaction/candidate_figures.h"
+#include "core/interaction/element_picking.h"
+#include "core/interaction/input_rules.h"
+#include "core/interaction/rubber_band.h"
+
+#include <filesystem>
 
 class TDrawForm : public QWidget {
  public:
@@ -50,8 +67,130 @@ class TDrawForm : public QWidget {
   bool WriteBackupCopy();
 
   // ---- view and display ---------------------------------------------------
+  // The view (scale, offset, centre, clip rectangle, grid pitch), its
+  // history, the pen and primitives drawing through it, the buffer composite
+  // elements are expanded into, and the window image with its back bitmap.
+  // Paint events only copy the window image to the screen.
+  jv::ViewState view;
+  jv::ViewHistory viewHistory;
+  jv::DrawContext display{view};
+  jv::PrimitiveBuffer primitives;
+  jv::WindowSurface surface;
+  DisplaySettings displaySettings;
+  DisplayHost host;
+
+  // Sizes of dimensions and annotations on the current page (paper sizes of
+  // the settings times the page's size factor): ScaledArrowLen ...
+  jv::ScaledSizes scaled;
+
+  void FormCreate();
+  void FormShow();
+  void FormResize();
+  void FormPaint();
+  void FormDestroy();
+  // Fills the dispatcher's display hooks with this window's drawing.
+  void ConnectDisplayHooks();
+
+  // Takes the settings store's display values, when there is a store.
+  void LoadDisplaySettings();
+  void UpdateScaledSizes(double sizeFactor);
+  void ShowScale();
+  void ZoomToFit();
+
+  void DrawElement(int index, int color);
+  // The way the drawing's own operations (constructors, undo) draw.
+  jorvak::ElementPainter* Painter();
+  void RedrawAll(bool direct);
+  void DrawPageFrame(int color);
+  void DrawGrid();
+  bool DrawPointMark(double x, double y);
+  void DrawSnapMark(double x, double y);
+  void DrawBoxMark(double x, double y);
+  void DrawSquareMark(double x, double y);
+  void DrawDotMark(double x, double y, int color);
+  void DrawLocalOrigin(bool draw);
 
   // ---- picking, snapping and previews -------------------------------------
+  // Cursor tracking, picking, object snap, mouse and keys, rubber bands and
+  // candidate figures (core/window/draw_form_interaction.cpp); the work is
+  // done by core/interaction on plain data.
+  jv::NearElements Near;  // NearList, NearCount, NearIndex
+  jv::RubberBand rubberBand{display};
+  jv::CandidateList candidates;
+  jv::InteractionHost interactionHost;
+  int CursorNo = 0;  // the shown cursor: 0 arrow, 1 NEXTCURSOR, 3-9 snaps, 12 answer
+  double ZoomFac = 1.5;
+  int ScrollFac = 150;
+
+  void TrackCursor(double x, double y);
+  bool PickIntersection(int px, int py);
+  void ClearHighlight();
+  void NextNearCandidate();  // right click and Insert while NEXTCURSOR shows
+  void ToggleSnapMark(double x, double y);
+  // Picked element as a point for a point step; false (after a beep) for
+  // types that give none.
+  bool PickedEndPoint(double& x, double& y);
+  bool PickedTangentPoint(double& x, double& y);
+
+  // Rubber bands: a command starts one with flag 1 (and 8); the window
+  // moves it, draws it after full redraws and removes it.
+  void PreviewLine(double x, double y, int flags);
+  void PreviewOrthoLine(double x, double y, int flags);
+  void PreviewRectangle(double x, double y, int flags);
+  void PreviewAngleLine(double x, double y, int flags);
+  void PreviewCurve(double x, double y, int flags);
+  void PreviewCurveEdit(double x, double y, int flags);
+  void PreviewCircle(double x, double y, int flags);
+  void PreviewToolCircle(double x, double y, int flags, double radius);
+  void PreviewCircle3Points(double x, double y, int flags);
+  void PreviewArc3Points(double x, double y, int flags);
+  void PreviewPaste(double x, double y, int flags);
+  void PreviewZoomBox(double x, double y, int flags);
+  void PreviewDimensionMove(double x, double y, int flags, int element);
+  void PreviewTextMove(double x, double y, int flags, int element);
+  void PreviewSymbol(double x, double y, int flags, double angle, double scale, const std::string& file);
+  void PreviewSymbolMove(double x, double y, int flags, int element);
+  void RedrawPreview(int flags);
+  void EndPreview();
+
+  void AddCandidate(int kind, double r1, double r2, double r3, double r4, double r5);
+  void DrawCandidates();
+  void ClearCandidates();
+  // What a full redraw owes the interaction: candidates, the rubber band,
+  // and forgetting the highlight and the elements under the cursor.
+  void RedrawInteraction();
+
+  void FormMouseDown(Qt::MouseButton button, int x, int y, Qt::KeyboardModifiers shift);
+  void FormMouseMove(Qt::MouseButtons buttons, int x, int y, Qt::KeyboardModifiers shift);
+  void FormMouseUp();
+  void FormMouseWheel(int delta, QPoint mouse);
+  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  void FormKeyPress(std::uint8_t ch);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void InstallInteractionHooks();
+  void RunPreview(const std::function<void()>& call);
+  void RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags);
+  jv::PickScope MakePickScope(jv::ExpansionTarget& target);
+  bool skipNextMove_ = false;
+  jv::IPoint lastMouse_{-1, -1};
+  jv::IPoint panStart_;
+  bool panning_ = false;
+  jv::WheelCounter wheel_;
+  jv::KeyPressState keyState_;
+  // The modifiers of the last mouse or key event: Shift as the user holds it
+  // now, also where the platform cannot be asked.
+  Qt::KeyboardModifiers lastModifiers_;
+  bool ShiftHeld() const;
+
+ public:
 
   // ---- files --------------------------------------------------------------
 
@@ -203,6 +342,21 @@ class TDrawForm : public QWidget {
   void MachiningOriginCommand(int event);
 
   // ---- machining display --------------------------------------------------
+  void InitMachining();
+  void DrawMachiningOrigin(bool draw);
+  void DrawNcPaths();
+  bool DrawArrowLine(double x1, double y1, double x2, double y2);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool shownOnce_ = false;
+  std::unique_ptr<jorvak::ElementPainter> painter_;
+  std::function<bool(const jorvak::Drawing&, const jorvak::tgDrawBase&)> CompositeDrawing();
+  void ShowViewStep(jv::ViewStep step, const char* warning, const char* caption);
 };
 
 // The one drawing window of the program (created third at start).

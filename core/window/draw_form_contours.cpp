@@ -9,9 +9,38 @@
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "core/window/user_notes.h"
+#include "platform/text/cp932.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
+
+// What the chaining shows on the drawing window.
+class FormChainDisplay : public jorvak::ChainDisplay {
+ public:
+  explicit FormChainDisplay(TDrawForm& form) : form_(form) {}
+  void DrawElement(int index, int colour) override {
+    if (index >= 0 && index < static_cast<int>(form_.drawing.Elements.size())) form_.DrawElement(index, colour);
+  }
+  // The chaining's texts are the program's own, all of which CP932 holds.
+  void ShowMessageText(const std::string& text) override { form_.ShowMessageText(jv::Cp932Literal(text)); }
+  void SetBusy(bool busy) override {
+    if (!qApp) return;
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  TDrawForm& form_;
+};
+
+// One left click while chaining runs, at the current point.
+int ChainClick(TDrawForm& form) {
+  FormChainDisplay display(form);
+  return jorvak::ChainStep(form.drawing, form.ContourBuffer, form.Chain, form.input.ChainState,
+                           form.input.CurrentPoint.x, form.input.CurrentPoint.y, &display);
+}
 
 // What the contour steps ask of the window and the main window.
 class ContourWindow : public jorvak::ContourCommandHost {
@@ -34,8 +63,7 @@ class ContourWindow : public jorvak::ContourCommandHost {
   // The left click that runs the first chain step; the handler has set
   // ChainState and does nothing after sending it.
   void SendChainClick() override {
-    const int event = jorvak::ChainStep(form_.drawing, form_.ContourBuffer, form_.Chain, form_.input.ChainState,
-                                        form_.input.CurrentPoint.x, form_.input.CurrentPoint.y);
+    const int event = ChainClick(form_);
     if (event != jorvak::kEventBranchWait) form_.ExecuteCommand(event);
   }
   void Restart() override { form_.ExecuteCommand(jv::kEventStart); }
@@ -86,7 +114,10 @@ template <void (*Step)(jorvak::ContourCommandContext&, int)>
 void RunContourStep(TDrawForm& form, int event) {
   jv::CommandHost* main = jv::MainWindowHost;
   if (!main) return;
+  // The user's clicks at a branch come back through the mouse handling.
+  if (!form.interactionHost.ChainStep) form.interactionHost.ChainStep = [&form] { return ChainClick(form); };
   ContourWindow window(form);
+  FormChainDisplay display(form);
   MainWindowSync sync(window, *main);
   const jv::CommandHost::Pen pen = main->CurrentPen();
   jorvak::ModelSettings colours;
@@ -106,7 +137,9 @@ void RunContourStep(TDrawForm& form, int event) {
                                   form.input.TypedValue,
                                   jorvak::GetLineColor(colours),
                                   pen.lineType,
-                                  pen.lineWidth};
+                                  pen.lineWidth,
+                                  &display,
+                                  form.Painter()};
   Step(c, event);
   sync.Flush();
   jv::ShowUserNotes(form.drawing.Notes);

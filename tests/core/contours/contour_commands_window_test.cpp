@@ -128,6 +128,26 @@ TEST_F(ContourCommandsThroughDispatcher, CornerCommandRefusesAbove100AndRemember
   EXPECT_EQ(main_.repeat, 3.0);  // -3 is offered back as 3
 }
 
+// At a T junction the user's next left click in the window chooses the
+// branch nearest to the current point.
+TEST_F(ContourCommandsThroughDispatcher, BranchIsChosenByALeftClick) {
+  const int a = test::AddLine(form_->drawing, 20, 0, 30, 0);
+  const int up = test::AddLine(form_->drawing, 30, 0, 30, 10);
+  test::AddLine(form_->drawing, 30, 0, 40, 0);
+  form_->resize(200, 200);
+  Start(8130);
+  Pick(a, 25, 1);
+  ASSERT_EQ(form_->input.ChainState, 2);
+  EXPECT_EQ(main_.step, 2);
+  form_->input.CurrentPoint = {30.2, 6};
+  form_->FormMouseDown(Qt::LeftButton, 10, 10, Qt::NoModifier);
+  EXPECT_EQ(form_->input.ChainState, 0);
+  EXPECT_EQ(main_.step, 3);  // event 21: the distance is asked for
+  EXPECT_FALSE(form_->ContourClosed);
+  ASSERT_EQ(form_->ContourBuffer.ContourCount, 2);
+  EXPECT_EQ(form_->ContourBuffer.Entries[1].Element, up);
+}
+
 TEST_F(ContourCommandsThroughDispatcher, TypedValueBeforeAPickBeeps) {
   Start(8130);
   Type(1);
