@@ -14,6 +14,15 @@
 
 namespace {
 
+// The hourglass while chaining or offsetting runs.
+void SetBusyCursor(bool busy) {
+  if (!qApp) return;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
 // What the chaining shows on the drawing window.
 class FormChainDisplay : public jorvak::ChainDisplay {
  public:
@@ -23,13 +32,7 @@ class FormChainDisplay : public jorvak::ChainDisplay {
   }
   // The chaining's texts are the program's own, all of which CP932 holds.
   void ShowMessageText(const std::string& text) override { form_.ShowMessageText(jv::Cp932Literal(text)); }
-  void SetBusy(bool busy) override {
-    if (!qApp) return;
-    if (busy)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-      QApplication::restoreOverrideCursor();
-  }
+  void SetBusy(bool busy) override { SetBusyCursor(busy); }
 
  private:
   TDrawForm& form_;
@@ -53,13 +56,7 @@ class ContourWindow : public jorvak::ContourCommandHost {
   void SetRepeatValue(double value) override {
     if (jv::MainWindowHost) jv::MainWindowHost->OfferRepeatValue(value);
   }
-  void SetBusy(bool busy) override {
-    if (!qApp) return;
-    if (busy)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-      QApplication::restoreOverrideCursor();
-  }
+  void SetBusy(bool busy) override { SetBusyCursor(busy); }
   // The left click that runs the first chain step; the handler has set
   // ChainState and does nothing after sending it.
   void SendChainClick() override {
