@@ -136,8 +136,8 @@ constexpr jv::CommandEntry kCommands[] = {
     {8100, NotBuilt},  // MirrorCommand
     {8110, NotBuilt},  // ScaleCommand
     {8120, NotBuilt},  // OffsetCommand
-    {8130, NotBuilt},  // ContourOffsetCommand
-    {8140, NotBuilt},  // ContourOffsetCornerCommand
+    {8130, Call<&TDrawForm::ContourOffsetCommand>},
+    {8140, Call<&TDrawForm::ContourOffsetCornerCommand>},
     {8150, NotBuilt},  // StretchCommand
     {8160, NotBuilt},  // SingleCopyCommand
     {8170, NotBuilt},  // ContourCopyCommand

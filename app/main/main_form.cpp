@@ -293,6 +293,9 @@ std::string TMainForm::MessagePaneCaption() const {
   return jv::Cp932FromQString(MessageStat->text()).value_or(std::string());
 }
 
+double TMainForm::RememberedOffset() const { return OffsetDistance; }
+void TMainForm::RememberOffset(double distance) { OffsetDistance = distance; }
+
 // ---- file history ---------------------------------------------------------
 
 void TMainForm::AddFileHistory(const std::string& fileName) {

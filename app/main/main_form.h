@@ -74,6 +74,11 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SetMessagePane(const std::string& hint, const std::string& caption) override;
   void SetMessageCaption(const std::string& caption) override;
   std::string MessagePaneCaption() const override;
+  int32_t RunningStep() const override { return CommandStep; }
+  void OfferRepeatValue(double value) override { SetRepeatValue(1, value); }
+  Pen CurrentPen() const override { return {PenLineType, PenLineWidth, PenColor}; }
+  double RememberedOffset() const override;
+  void RememberOffset(double distance) override;
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.

@@ -19,6 +19,18 @@ class CommandHost {
   virtual void SetMessagePane(const std::string& hint, const std::string& caption) = 0;
   virtual void SetMessageCaption(const std::string& caption) = 0;
   virtual std::string MessagePaneCaption() const = 0;
+
+  // What command handlers read and offer. The defaults serve doubles that
+  // run no handler.
+  virtual int32_t RunningStep() const { return 0; }  // CommandStep
+  virtual void OfferRepeatValue(double value) {}      // on the repeat button
+  struct Pen {
+    int32_t lineType = 0, lineWidth = 1, colour = -1;  // colour -1: automatic
+  };
+  virtual Pen CurrentPen() const { return {}; }
+  // The distance the offset commands remember between runs.
+  virtual double RememberedOffset() const { return 10.0; }
+  virtual void RememberOffset(double distance) {}
 };
 
 // The main window while it exists; nullptr before and after.

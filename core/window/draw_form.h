@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "core/contours/contour_chaining.h"
 #include "core/display/draw_context.h"
 #include "core/display/primitive_buffer.h"
 #include "core/display/view_history.h"
@@ -223,6 +224,13 @@ class TDrawForm : public QWidget {
   bool WriteDxfFile(const std::string& fileName);
   jorvak::DxfSources DxfExpansion();
   void ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill);
+
+  // ---- contours -----------------------------------------------------------
+  // The chained contour (core/contours); ChainState is input.ChainState.
+  jorvak::ContourBuffer ContourBuffer;
+  jorvak::ContourBuffer ContourWorkBuffer;  // the pocket commands' contours
+  jorvak::ContourChain Chain;
+  bool ContourClosed = false;  // the contour offset commands' chaining result
 
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined
