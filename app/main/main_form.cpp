@@ -85,6 +85,7 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   BuildViewActions();
   ConnectInputBox();
   ConnectToolBarSettings();
+  ConnectCamPage();
   jv::MainWindowHost = this;
   hintFilter_ = new HintFilter(this);
   qApp->installEventFilter(hintFilter_);
