@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -69,6 +71,12 @@ void TMainForm::ConnectCamPage() {
   connect(MillGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
     MillGridClick(row, column, QApplication::keyboardModifiers() & Qt::ShiftModifier);
   });
+  if (auto* panel = findChild<QWidget*>(QStringLiteral("NclParmPanel")); panel && panel->layout()) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+    ok->setObjectName(QStringLiteral("SetCamButton"));
+    panel->layout()->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &TMainForm::SetCamButtonClick);
+  }
   LabelX = findChild<QLabel*>(QStringLiteral("ToolPosXLabel"));
   LabelY = findChild<QLabel*>(QStringLiteral("ToolPosYLabel"));
   LabelZ = findChild<QLabel*>(QStringLiteral("ToolPosZLabel"));
@@ -94,18 +102,14 @@ void TMainForm::ConnectCamPage() {
 
 void TMainForm::SetCamButtonClick() {
   jv::CamParameters p;
-  p.Diameter = EditValue(EditDiameter);
-  p.S = EditValue(EditS);
-  p.AZF = EditValue(EditAZF);
-  p.ZF = EditValue(EditZF);
-  p.F = EditValue(EditF);
-  p.IZ = EditValue(EditIZ);
-  p.R = EditValue(EditR);
-  p.BZ = EditValue(EditBZ);
-  p.Q = EditValue(EditQ);
-  p.EZ = EditValue(EditEZ);
-  p.XY = EditValue(EditXY);
-  p.FA = EditValue(EditFA);
+  const std::pair<const QLineEdit*, double jv::CamParameters::*> fields[] = {
+      {EditDiameter, &jv::CamParameters::Diameter}, {EditS, &jv::CamParameters::S},
+      {EditAZF, &jv::CamParameters::AZF},           {EditZF, &jv::CamParameters::ZF},
+      {EditF, &jv::CamParameters::F},               {EditIZ, &jv::CamParameters::IZ},
+      {EditR, &jv::CamParameters::R},               {EditBZ, &jv::CamParameters::BZ},
+      {EditQ, &jv::CamParameters::Q},               {EditEZ, &jv::CamParameters::EZ},
+      {EditXY, &jv::CamParameters::XY},             {EditFA, &jv::CamParameters::FA}};
+  for (const auto& [edit, field] : fields) p.*field = EditValue(edit);
   if (const int error = jv::CheckCamParameters(p, CommandNo)) {
     jv::ShowErrorText(error);
     return;

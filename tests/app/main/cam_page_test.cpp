@@ -1,5 +1,6 @@
 // The CAM page and the NC editor: parameter checks and their go-ahead,
 // the stage grid, machining end, block numbers, replace and NC files.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -166,7 +167,7 @@ class CamPageTest : public MainWindowTest {
 TEST_F(CamPageTest, ValidParametersSendTheGoAheadAndCloseTheEdits) {
   main_->CommandNo = kPocket;
   SetEdits(Good());
-  main_->SetCamButtonClick();
+  main_->findChild<QAbstractButton*>(QStringLiteral("SetCamButton"))->click();
   ASSERT_EQ(g_events.size(), 1u);
   EXPECT_EQ(g_events[0], std::make_pair(kPocket, jv::kEventCamParameters));
   EXPECT_FALSE(main_->EditDiameter->isEnabled());
