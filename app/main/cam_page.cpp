@@ -77,6 +77,17 @@ void TMainForm::ConnectCamPage() {
     panel->layout()->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &TMainForm::SetCamButtonClick);
   }
+  // The machining buttons set the edits their command needs before it starts.
+  for (const char* name : {"HoleButton", "AutoHoleButton", "ConterButton", "OpenConterButton", "LineCutButton",
+                           "MouseMillButton", "PockButton", "ZigzagButton", "IslandButton", "MountButton"}) {
+    auto* b = findChild<QToolButton*>(QString::fromLatin1(name));
+    if (!b) continue;
+    disconnect(b, &QToolButton::clicked, this, nullptr);
+    connect(b, &QToolButton::clicked, this, [this, b] {
+      SetMachiningEdits(TagOf(b));
+      AcCommandExecute(b);
+    });
+  }
   LabelX = findChild<QLabel*>(QStringLiteral("ToolPosXLabel"));
   LabelY = findChild<QLabel*>(QStringLiteral("ToolPosYLabel"));
   LabelZ = findChild<QLabel*>(QStringLiteral("ToolPosZLabel"));
@@ -98,6 +109,21 @@ void TMainForm::ConnectCamPage() {
     connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::undo);
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcRedoButton")))
     connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::redo);
+}
+
+void TMainForm::SetMachiningEdits(int commandNo) {
+  const bool drilling = commandNo < jv::kFirstMillingCommand;
+  if (!drilling)  // milling buttons open the whole panel first
+    for (QLineEdit* e : {EditDiameter, EditS, EditAZF, EditZF, EditF, EditIZ, EditR, EditBZ, EditQ, EditEZ, EditXY,
+                         EditFA})
+      e->setEnabled(true);
+  const bool mount = commandNo == 0xB110;
+  const bool pocket = jv::IsPocketCommand(commandNo);
+  EditF->setEnabled(!drilling);
+  EditBZ->setEnabled(!drilling && !mount);
+  EditFA->setEnabled(!drilling && !mount);
+  EditEZ->setEnabled(!mount);
+  EditXY->setEnabled(pocket || mount);
 }
 
 void TMainForm::SetCamButtonClick() {

@@ -119,6 +119,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void MainTabChange(int page);
 
   // ---- CAM page: parameters, stage grid, machining end --------------------
+  // The edits a machining command's button opens and closes.
+  void SetMachiningEdits(int commandNo);
   void SetCamButtonClick();
   void MillGridClick(int row, int column, bool shift);
   // A drop onto dropRow (-1: outside the rows) from source.

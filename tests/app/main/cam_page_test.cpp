@@ -174,6 +174,26 @@ TEST_F(CamPageTest, ValidParametersSendTheGoAheadAndCloseTheEdits) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
+TEST_F(CamPageTest, MachiningButtonsOpenTheEditsTheirCommandNeeds) {
+  struct Row {
+    const char* button;
+    bool f, bz, xy, fa, ez;
+  };
+  const Row rows[] = {{"HoleButton", false, false, false, false, true},
+                      {"ConterButton", true, true, false, true, true},
+                      {"PockButton", true, true, true, true, true},
+                      {"MountButton", true, false, true, false, false}};
+  for (const Row& r : rows) {
+    main_->findChild<QAbstractButton*>(QString::fromLatin1(r.button))->click();
+    EXPECT_EQ(main_->EditF->isEnabled(), r.f) << r.button;
+    EXPECT_EQ(main_->EditBZ->isEnabled(), r.bz) << r.button;
+    EXPECT_EQ(main_->EditXY->isEnabled(), r.xy) << r.button;
+    EXPECT_EQ(main_->EditFA->isEnabled(), r.fa) << r.button;
+    EXPECT_EQ(main_->EditEZ->isEnabled(), r.ez) << r.button;
+  }
+  EXPECT_EQ(main_->CommandNo, 0xB110) << "the command still starts";
+}
+
 TEST_F(CamPageTest, RefusedParametersShowTheTextAndSendNothing) {
   main_->CommandNo = kPocket;
   jv::CamParameters p = Good();
