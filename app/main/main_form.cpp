@@ -87,6 +87,7 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   ConnectToolBarSettings();
   ConnectFileCommands();
   ConnectLayerTabs();
+  ConnectCamPage();
   jv::MainWindowHost = this;
   hintFilter_ = new HintFilter(this);
   qApp->installEventFilter(hintFilter_);

@@ -175,6 +175,32 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // ---- pages --------------------------------------------------------------
   void MainTabChange(int page);
 
+  // ---- CAM page: parameters, stage grid, machining end --------------------
+  // The edits a machining command's button opens and closes.
+  void SetMachiningEdits(int commandNo);
+  void SetCamButtonClick();
+  void MillGridClick(int row, int column, bool shift);
+  // A drop onto dropRow (-1: outside the rows) from source.
+  void MillGridDragDrop(const QObject* source, int dropRow);
+  void ProcDelButtonClick();
+  void MillStopButtonClick();
+  // Header, an empty line, the stages in grid order, footer into the editor;
+  // then the grid, the stage list and the hole list are emptied.
+  void AssembleProgram();
+  void ShowToolPosition(double x, double y, double z);
+  QLabel *LabelX = nullptr, *LabelY = nullptr, *LabelZ = nullptr;
+
+  // ---- NC editor and NC files ---------------------------------------------
+  void NcNewButtonClick();
+  void NcOpenButtonClick();
+  void NcSaveButtonClick();
+  void NcSaveAsButtonClick();
+  void SeqnNoButtonClick();
+  // The replace dialog's event: find text, replacement, options.
+  void ReplaceDialogReplace(const QString& find, const QString& replacement, bool matchCase, bool wholeWord,
+                            bool replaceAll);
+  std::string NcFileName = "noname.nc";  // UTF-8; "noname.nc" while untitled
+
   // ---- members ------------------------------------------------------------
   int32_t DragSourceRow = -1;
   std::string ProgramFolder;  // ends in '/'
@@ -268,6 +294,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   std::optional<double> QueryReal(int promptId, double low, double high);
   void ConnectInputBox();
   void ConnectToolBarSettings();
+  void ConnectCamPage();
+  bool SaveNcFile(const std::string& fileName);
   void SaveDrawingWindowState();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
