@@ -60,10 +60,6 @@ QImage TConfigDlg::ConstructionLinePicture(TColor temp) {
   return image;
 }
 
-TConfigDlg::~TConfigDlg() {
-  if (ConfigDlg == this) ConfigDlg = nullptr;
-}
-
 void TConfigDlg::LoadQuickTexts() {
   QuickText->clear();
   // The input box offers the quick texts; it is refilled from the editor.
