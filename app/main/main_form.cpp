@@ -26,6 +26,8 @@
 #include "app/controls/ini_file_ex.h"
 #include "app/controls/language_texts.h"
 #include "app/main/command_buttons.h"
+#include "app/main/command_table.h"
+#include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
@@ -79,6 +81,10 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   BuildStatusBar();
   connect(MainTab, &QTabWidget::currentChanged, this, &TMainForm::MainTabChange);
   ConnectTemporaryCommands();
+  BuildViewActions();
+  ConnectInputBox();
+  ConnectToolBarSettings();
+  jv::MainWindowHost = this;
   hintFilter_ = new HintFilter(this);
   qApp->installEventFilter(hintFilter_);
   setAcceptDrops(true);
@@ -115,6 +121,7 @@ TMainForm::~TMainForm() {
                         jv::MessageIcon::Stop, jv::MessageButtons::Ok);
   }
   if (MainForm == this) MainForm = nullptr;
+  if (jv::MainWindowHost == this) jv::MainWindowHost = nullptr;
 }
 
 std::string TMainForm::ProgramFolderPath(const std::string& name) const { return ProgramFolder + name; }
@@ -168,18 +175,27 @@ void TMainForm::CreateFolders() {
 
 QToolButton* TMainForm::CommandButton(const QString& name) const { return findChild<QToolButton*>(name); }
 
+namespace {
+
+constexpr const char* kTemporaryButtons[] = {"BoxZoomButton", "ClipCutButton", "ClipCopyButton", "ClipPasteButton",
+                                             "SpoideButton"};
+
+}  // namespace
+
 void TMainForm::AcCommandExecute(QAbstractButton* button) {
   if (!button) return;
   const int tag = TagOf(button);
   if (tag < 0) {
     if (CommandNo < 0) {
+      // Any temporary button ends the running temporary command; its own
+      // command does not start.
+      if (DrawForm && DrawForm->hooks.EndPreview) DrawForm->hooks.EndPreview();
       ResumeCommand();
       return;
     }
-    SavedCommand.step = CommandStep;
-    SavedCommand.message = MessageStat ? MessageStat->text().toStdString() : std::string();
+    SaveDrawingWindowState();
   } else if (CommandNo < 0) {
-    for (const char* n : {"BoxZoomButton", "ClipCutButton", "ClipCopyButton", "ClipPasteButton", "SpoideButton"}) {
+    for (const char* n : kTemporaryButtons) {
       if (QToolButton* b = CommandButton(QString::fromLatin1(n))) b->setChecked(false);
     }
   }
@@ -192,6 +208,17 @@ void TMainForm::AcCommandExecute(QAbstractButton* button) {
   CommandStat->setText(button->toolTip());
   CommandNo = tag;
   CommandStep = 0;
+  if (DrawForm) DrawForm->ExecuteCommand(jv::kEventStart);
+}
+
+void TMainForm::SaveDrawingWindowState() {
+  SavedCommand.step = CommandStep;
+  SavedCommand.message = MessagePaneCaption();
+  if (!DrawForm) return;
+  SavedCommand.pickMask = DrawForm->input.PickMask;
+  SavedCommand.inputFlags = DrawForm->input.InputFlags;
+  SavedCommand.previewKind = DrawForm->input.PreviewKind;
+  SavedCommand.cursor = static_cast<int16_t>(DrawForm->cursor().shape());
 }
 
 void TMainForm::ConnectTemporaryCommands() {
@@ -210,12 +237,19 @@ void TMainForm::ConnectTemporaryCommands() {
   connect(AcOrigin, &QAction::triggered, this, &TMainForm::OriginButtonClick);
 }
 
-// The local-origin command ends when its button is clicked again.
+// The local-origin command ends when its button is clicked again; a set
+// local origin is switched off by the same button.
 void TMainForm::OriginButtonClick() {
   QToolButton* origin = CommandButton(QStringLiteral("OriginButton"));
   if (CommandNo == -5) {
     origin->setChecked(false);
     ResumeCommand();
+    return;
+  }
+  if (DrawForm && DrawForm->input.LocalOrigin.set) {
+    origin->setChecked(false);
+    if (DrawForm->hooks.DrawLocalOrigin) DrawForm->hooks.DrawLocalOrigin();  // erases the mark
+    DrawForm->input.LocalOrigin.set = false;
     return;
   }
   origin->setChecked(true);
@@ -229,10 +263,28 @@ void TMainForm::ResumeCommand() {
     CommandStat->setText(b->toolTip());
   }
   CommandStep = SavedCommand.step;
-  MessageStat->setText(QString::fromStdString(SavedCommand.message));
-  for (const char* n : {"BoxZoomButton", "ClipCutButton", "ClipCopyButton", "ClipPasteButton", "SpoideButton"}) {
+  SetMessageCaption(SavedCommand.message);
+  if (DrawForm) {
+    DrawForm->input.PickMask = SavedCommand.pickMask;
+    DrawForm->input.InputFlags = SavedCommand.inputFlags;
+    DrawForm->input.PreviewKind = SavedCommand.previewKind;
+    DrawForm->setCursor(static_cast<Qt::CursorShape>(SavedCommand.cursor));
+    if (SavedCommand.previewKind != 0 && DrawForm->hooks.RedrawPreview) DrawForm->hooks.RedrawPreview(4);
+  }
+  for (const char* n : kTemporaryButtons) {
     if (QToolButton* b = CommandButton(QString::fromLatin1(n))) b->setChecked(false);
   }
+}
+
+void TMainForm::SetMessagePane(const std::string& hint, const std::string& caption) {
+  MessageStat->setToolTip(Q(hint));
+  MessageStat->setText(Q(caption));
+}
+
+void TMainForm::SetMessageCaption(const std::string& caption) { MessageStat->setText(Q(caption)); }
+
+std::string TMainForm::MessagePaneCaption() const {
+  return jv::Cp932FromQString(MessageStat->text()).value_or(std::string());
 }
 
 // ---- file history ---------------------------------------------------------
@@ -406,7 +458,7 @@ void TMainForm::FirstShow() {
   if (ConfigDlg && ConfigDlg->MaxMainWindowCheck->isChecked()) setWindowState(windowState() | Qt::WindowMaximized);
   if (ConfigDlg) {
     CommandButton(QStringLiteral("GridSwitchButton"))->setChecked(ConfigDlg->ShowGridCheck->isChecked());
-    GridStat->setText(QString::fromStdString(jv::TIniFile::FormatFloat(ConfigDlg->Grid)));
+    ShowGridPitch(ConfigDlg->Grid);
     hintFilter_->enabled = ConfigDlg->ShowHint;
   }
   const std::string tag = std::to_string(kVersionTag);
@@ -430,6 +482,7 @@ void TMainForm::FirstShow() {
         {"CenterPointButton", ConfigDlg->CenterPointCheck}, {"OnPointButton", ConfigDlg->OnPointCheck}};
     for (auto [name, check] : snaps) CommandButton(QString::fromLatin1(name))->setChecked(check->isChecked());
   }
+  if (DrawForm) DrawForm->CommandTable = ProgramCommands();
   CommandButtonName = "Point00Button";
   QToolButton* point = CommandButton(QStringLiteral("Point00Button"));
   CommandStat->setText(point->toolTip());
@@ -453,6 +506,7 @@ void TMainForm::HostForms() {
     draw->setParent(FormPanelCAD);
     draw->setWindowFlags(Qt::Widget);
     FormPanelCAD->layout()->addWidget(draw);
+    if (auto* form = dynamic_cast<TDrawForm*>(draw)) ConnectDrawForm(*this, *form);
     draw->show();
   }
   if (QWidget* nc = FindTopLevel("NcForm"); nc && nc->isWindow()) {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/easy_calc.h"
+#include "core/window/command_host.h"
+#include "platform/ui/ui_services.h"
+
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -32,7 +36,7 @@ namespace jv {
 class TIniFile;
 }
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public jv::CommandHost {
  public:
   // The creation handler: program folder, ini name, language texts, message
   // caption, file history, pen, and the folders DRAW and DRAW/BACKUP.
@@ -56,6 +60,47 @@ class TMainForm : public QMainWindow {
   void ResumeCommand();
   QToolButton* CommandButton(const QString& name) const;
   void OriginButtonClick();
+
+  // ---- what the drawing window asks of the running command ----------------
+  int32_t RunningCommand() const override { return CommandNo; }
+  void SetCommandStep(int32_t step) override { CommandStep = step; }
+  void ResetInputBox() override;
+  void WithdrawRepeatValue() override { SetRepeatValue(0, RepeatValue); }
+  void SetMessagePane(const std::string& hint, const std::string& caption) override;
+  void SetMessageCaption(const std::string& caption) override;
+  std::string MessagePaneCaption() const override;
+
+  // ---- command input box, repeat and browse buttons -----------------------
+  // Flag 1 offers the value on the repeat button; flag 0 withdraws it.
+  void SetRepeatValue(uint8_t flag, double value);
+  // 0 plain input; 1 the quick texts of the settings in the box's list.
+  void SetInputComboMode(unsigned mode);
+  void InputComboEnter();
+  void RepeatButtonClick();
+  void CommDlgButtonClick();
+  jv::TEasyCalc EasyCalc;
+  // The symbol commands set folder, filter and name before a browse step.
+  jv::FileDialogRequest SymbolOpenDialog, SymbolSaveDialog;
+
+  // ---- tool bar settings, view actions, tool and help menus ---------------
+  void ShowGridPitch(double pitch);
+  void SetArrowActionsEnabled(bool enabled);
+  void SetEditActionsEnabled(bool enabled);
+  void LineTypeItemClick(int tag);
+  void DotItemClick(int tag);
+  void ColorItemClick(int tag);
+  void ArrowItemClick(int tag);
+  void DimRoundItemClick(int tag);
+  void TextSizeButtonClick();
+  void GridStatClick();
+  void GridSwitchButtonClick();
+  void AutoPointCancelButtonClick();
+  void AcAutoPointExecute();  // Tab: inverts AutoPointCancelButton
+  void SystemInfoItemClick();
+  void HelpItemClick();
+  // The image index a tool button shows (the pictograms come later).
+  static int ImageIndexOf(const QObject* button);
+  bool CamPageShown() const { return currentPage_ == 1; }
 
   // ---- file history -------------------------------------------------------
   // Puts the name first; a name equal but for letter case goes; at most 9.
@@ -105,7 +150,9 @@ class TMainForm : public QMainWindow {
   QAction *AcFileNew = nullptr, *AcFileOpen = nullptr, *AcFileSave = nullptr, *AcFileSaveAs = nullptr,
           *AcPrint = nullptr, *AcExit = nullptr, *AcEnd = nullptr, *AcUndo = nullptr, *AcRedo = nullptr,
           *AcBoxZoom = nullptr, *AcClipCut = nullptr, *AcClipCopy = nullptr, *AcClipPaste = nullptr,
-          *AcOrigin = nullptr;
+          *AcOrigin = nullptr, *AcAutoScale = nullptr, *AcViewUndo = nullptr, *AcViewRedo = nullptr,
+          *AcPageSetting = nullptr, *AcLeft = nullptr, *AcRight = nullptr, *AcUp = nullptr, *AcDown = nullptr,
+          *AcAutoPoint = nullptr, *AcXGA = nullptr, *AcVGA = nullptr;
   QToolBar* ToolBarCAD = nullptr;
   QToolBar* ToolBarKEY = nullptr;
   QToolBar* ToolBarNC = nullptr;
@@ -157,6 +204,11 @@ class TMainForm : public QMainWindow {
   void RebuildHistoryMenu();
   void HostForms();
   void ConnectTemporaryCommands();
+  void BuildViewActions();
+  void ConnectInputBox();
+  void ConnectToolBarSettings();
+  void SaveDrawingWindowState();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   static QWidget* FindTopLevel(const char* name);
   bool shown_ = false;

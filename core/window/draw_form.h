@@ -6,8 +6,24 @@
 // and defines them in its own folder (draw_form_<subsystem>.cpp), so that
 // blocks grow side by side without touching each other.
 #include <QWidget>
+#include <cstdint>
+#include <span>
+#include <string>
 
+#include "core/display/draw_context.h"
+#include "core/display/primitive_buffer.h"
+#include "core/display/view_history.h"
+#include "core/display/view_transform.h"
 #include "core/model/drawing.h"
+#include "core/model/element_painter.h"
+#include "core/window/display_host.h"
+#include "platform/gdi/window_surface.h"
+
+#include <memory>
+
+#include "core/window/command_table.h"
+#include "core/window/display_hooks.h"
+#include "core/window/input_state.h"
 
 class TDrawForm : public QWidget {
  public:
@@ -25,17 +41,236 @@ class TDrawForm : public QWidget {
   jorvak::Drawing drawing;
 
   // ---- dispatcher and input state -----------------------------------------
+  // The input state of the running command's step (core/window/dispatcher.cpp).
+  jv::InputState input;
+  jv::DisplayHooks hooks;
+  // The program's command rows, sorted by number; handed in at start.
+  std::span<const jv::CommandEntry> CommandTable;
+  // Runs the handler of the main window's command number with the event; a
+  // start event (negative) first resets the input state. Every call counts
+  // toward the backup copy.
+  void ExecuteCommand(int event);
+  void SetInputState(int32_t pickMask, int32_t inputFlags, double baseX, double baseY);
+  // The message pane's hint becomes "$XXXX" and its caption the id's text.
+  void ShowPrompt(int textId);
+  void ShowMessageText(const std::string& text);  // CP932
+  // Writes the drawing to the backup folder under the drawing folder,
+  // leaving Modified as it was. False when the write failed (reported).
+  bool WriteBackupCopy();
 
   // ---- view and display ---------------------------------------------------
+  // The view (scale, offset, centre, clip rectangle, grid pitch), its
+  // history, the pen and primitives drawing through it, the buffer composite
+  // elements are expanded into, and the window image with its back bitmap.
+  // Paint events only copy the window image to the screen.
+  jv::ViewState view;
+  jv::ViewHistory viewHistory;
+  jv::DrawContext display{view};
+  jv::PrimitiveBuffer primitives;
+  jv::WindowSurface surface;
+  DisplaySettings displaySettings;
+  DisplayHost host;
+
+  // Sizes of dimensions and annotations on the current page (paper sizes of
+  // the settings times the page's size factor).
+  double ScaledArrowLen = 0, ScaledArrowHalfWidth = 0, ScaledDotRadius = 0, ScaledDimOutLen = 0,
+         ScaledDimOverLen = 0, ScaledDimSpace = 0, ScaledDimTextShift = 0, ScaledTextStep = 0;
+  double ValueTextHeight = 0, ToleranceTextHeight = 0;  // paper millimetres
+
+  struct LocalOriginPoint {
+    double x = 0, y = 0;
+    bool set = false;
+  } LocalOrigin;
+
+  void FormCreate();
+  void FormShow();
+  void FormResize();
+  void FormPaint();
+  void FormDestroy();
+
+  // Takes the settings store's display values, when there is a store.
+  void LoadDisplaySettings();
+  void UpdateScaledSizes(double sizeFactor);
+  void ShowScale();
+  void ZoomToFit();
+
+  void DrawElement(int index, int color);
+  // The way the drawing's own operations (constructors, undo) draw.
+  jorvak::ElementPainter* Painter();
+  void RedrawAll(bool direct);
+  void DrawPageFrame(int color);
+  void DrawGrid();
+  bool DrawPointMark(double x, double y);
+  void DrawSnapMark(double x, double y);
+  void DrawBoxMark(double x, double y);
+  void DrawSquareMark(double x, double y);
+  void DrawDotMark(double x, double y, int color);
+  void DrawLocalOrigin(bool draw);
 
   // ---- picking, snapping and previews -------------------------------------
 
   // ---- files --------------------------------------------------------------
 
   // ---- command handlers ---------------------------------------------------
+  // Each handler runs as a step machine on the command step; it is defined
+  // in the folder of its command family and reached through CommandTable.
+  // Element creation
+  void PointCommand(int event);
+  void RelativePointCommand(int event);
+  void IntersectionPointCommand(int event);
+  void DefinitionPointCommand(int event);
+  void DivisionPointCommand(int event);
+  void PointEmphasisCommand(int event);
+  void PointDeleteCommand(int event);
+  void TwoPointsLineCommand(int event);
+  void VertHorzLineCommand(int event);
+  void ContinuousLineCommand(int event);
+  void RectangleCommand(int event);
+  void AngleLineCommand(int event);
+  void RelativeAngleLineCommand(int event);
+  void ParallelLineCommand(int event);
+  void PerpendicularLineCommand(int event);
+  void TangentialLineCommand(int event);
+  void MidLineCommand(int event);
+  void CenterLineCommand(int event);
+  void EndPointMoveCommand(int event);
+  void CurveCommand(int event);
+  void CurveEditCommand(int event);
+  void CurveExplodeCommand(int event);
+  void CircleCommand(int event);
+  void TangentCircleCommand(int event);
+  void TangentCircle3Command(int event);
+  void Circle3PointsCommand(int event);
+  void Arc2PointsCommand(int event);
+  void Arc3PointsCommand(int event);
+  void EllipseCommand(int event);
+  void EllipseRotateCommand(int event);
+  void EllipseExplodeCommand(int event);
+  void ArcToCircleCommand(int event);
+  void CircleToArcCommand(int event);
+  void SymbolPlaceCommand(int event);
+  void SymbolMoveCommand(int event);
+  void SymbolScaleCommand(int event);
+  void SymbolRotateCommand(int event);
+  void SymbolMirrorCommand(int event);
+  void SymbolQuoteCommand(int event);
+  void SymbolReplaceCommand(int event);
+  void SymbolExplodeCommand(int event);
+  void SymbolSaveCommand(int event);
+  void HorizontalDimensionCommand(int event);
+  void VerticalDimensionCommand(int event);
+  void DistanceDimensionCommand(int event);
+  void ChamferDimensionCommand(int event);
+  void DiameterDimensionCommand(int event);
+  void RadiusDimensionCommand(int event);
+  void RadiusLeaderShortenCommand(int event);
+  void LeaderRadiusDimensionCommand(int event);
+  void AngleDimensionCommand(int event);
+  void ArcLengthDimensionCommand(int event);
+  void CoordinateDimensionCommand(int event);
+  void DimensionMoveCommand(int event);
+  void DimensionAlignCommand(int event);
+  void DimensionCenterAllCommand(int event);
+  void LeaderEraseCommand(int event);
+  void DimensionEditCommand(int event);
+  void NoteCommand(int event);
+  void LeaderNoteCommand(int event);
+  void ArrowCommand(int event);
+  void TwoLineArrowCommand(int event);
+  void ThreeLineArrowCommand(int event);
+  void BalloonCommand(int event);
+  void BalloonSizeCommand(int event);
+  void NoteTextChangeCommand(int event);
+  void NoteSizeCommand(int event);
+  void NoteAngleCommand(int event);
+  void NoteMoveCommand(int event);
+  void ArrowChangeCommand(int event);
+  void TextSizeAllCommand(int event);
+  void FontChangeCommand(int event);
+  // Editing, selection and analysis; temporary commands
+  void AttributePickCommand(int event);
+  void LocalOriginCommand(int event);
+  void ClipPasteCommand(int event);
+  void ClipCopyCommand(int event);
+  void ClipCutCommand(int event);
+  void BoxZoomCommand(int event);
+  void SegmentAdjustCommand(int event);
+  void ContinuousSegmentAdjustCommand(int event);
+  void BreakCommand(int event);
+  void EdgeCommand(int event);
+  void TrimCommand(int event);
+  void ChamferCommand(int event);
+  void FilletCommand(int event);
+  void DeleteCommand(int event);
+  void AreaDeleteCommand(int event);
+  void HatchCommand(int event);
+  void LineTypeChangeCommand(int event);
+  void ColorChangeCommand(int event);
+  void ColorByLineTypeCommand(int event);
+  void LineTypeByLineTypeCommand(int event);
+  void ColorByColorCommand(int event);
+  void TextSlantCommand(int event);
+  void FrameMoveCommand(int event);
+  void FrameRegisterCommand(int event);
+  void WindowTrapCommand(int event);
+  void ContourTrapCommand(int event);
+  void ToggleTrapCommand(int event);
+  void ReleaseTrapCommand(int event);
+  void DeleteTrappedCommand(int event);
+  void TrappedLineTypeCommand(int event);
+  void TrappedColorCommand(int event);
+  void TranslateCommand(int event);
+  void BaseMoveCommand(int event);
+  void RotateCommand(int event);
+  void MirrorCommand(int event);
+  void ScaleCommand(int event);
+  void OffsetCommand(int event);
+  void StretchCommand(int event);
+  void SingleCopyCommand(int event);
+  void ContourCopyCommand(int event);
+  void ElementAnalysisCommand(int event);
+  void DistanceAnalysisCommand(int event);
+  void PerimeterCommand(int event);
+  void AreaCommand(int event);
+  void CentroidCommand(int event);
+  void ContourRepairCommand(int event);
+  void DuplicateDeleteCommand(int event);
+  // Contour offset
+  void ContourOffsetCommand(int event);
+  void ContourOffsetCornerCommand(int event);
+  // Machining
+  void ManualHoleCommand(int event);
+  void AutoHoleCommand(int event);
+  void AutoHoleAreaCommand(int event);
+  void ContourMachiningCommand(int event);
+  void OpenContourMachiningCommand(int event);
+  void LineCutCommand(int event);
+  void MouseMillCommand(int event);
+  void PocketCommand(int event);
+  void IslandPocketCommand(int event);
+  void ZLevelMachiningCommand(int event);
+  void MachiningOriginCommand(int event);
 
   // ---- machining display --------------------------------------------------
+  void InitMachining();
+  void DrawMachiningOrigin(bool draw);
+  void DrawNcPaths();
+  bool DrawArrowLine(double x1, double y1, double x2, double y2);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool shownOnce_ = false;
+  std::unique_ptr<jorvak::ElementPainter> painter_;
 };
 
 // The one drawing window of the program (created third at start).
 extern TDrawForm* DrawForm;
+
+namespace jv {
+// Dispatcher calls since the last backup copy, for the whole run.
+extern int32_t BackupCount;
+}  // namespace jv

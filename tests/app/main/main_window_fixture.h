@@ -54,6 +54,7 @@ class MainWindowTest : public testing::Test {
   void CreateForms() {
     main_ = new TMainForm(Folder(), nullptr);
     config_ = new TConfigDlg(Folder());
+    ConfigDlg = config_;  // the settings store leaves the global set when it goes
     draw_ = new TDrawForm;
     about_ = new TAboutDlg;
   }
@@ -61,6 +62,7 @@ class MainWindowTest : public testing::Test {
     delete main_;  // writes the ini file, hosts the drawing window
     main_ = nullptr;
     delete config_;
+    if (ConfigDlg == config_) ConfigDlg = nullptr;
     config_ = nullptr;
     if (DrawForm) delete DrawForm;
     draw_ = nullptr;

@@ -1,0 +1,141 @@
+// The key bar's command input box, repeat button and browse button: typed
+// values, coordinates and texts reach the running command as event 1, a
+// browsed symbol file as event 9.
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "app/controls/number_text.h"
+#include "app/main/main_form.h"
+#include "app/main/typed_input.h"
+#include "app/settings/config_dlg.h"
+#include "core/window/draw_form.h"
+#include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
+
+void TMainForm::ConnectInputBox() {
+  InputComboBox->installEventFilter(this);
+  if (InputComboBox->lineEdit()) InputComboBox->lineEdit()->installEventFilter(this);
+  QToolButton* repeat = CommandButton(QStringLiteral("RepeatButton"));
+  repeat->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  repeat->setFixedWidth(80);
+  connect(repeat, &QToolButton::clicked, this, &TMainForm::RepeatButtonClick);
+  connect(CommandButton(QStringLiteral("CommDlgButton")), &QToolButton::clicked, this,
+          &TMainForm::CommDlgButtonClick);
+  SetTag(InputComboBox, 0);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool box = watched == InputComboBox || (InputComboBox && watched == static_cast<QObject*>(InputComboBox->lineEdit()));
+  if (box && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      InputComboEnter();
+      return true;
+    }
+    // Escape belongs to the box alone: it neither beeps nor reaches the window.
+    if (key == Qt::Key_Escape) return true;
+  }
+  if (watched == static_cast<QObject*>(GridStat) && event->type() == QEvent::MouseButtonRelease) {
+    GridStatClick();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::InputComboEnter() {
+  if (!DrawForm) return;
+  jv::InputState& in = DrawForm->input;
+  const std::optional<std::string> text = jv::Cp932FromQString(InputComboBox->currentText());
+  if (!text) {
+    jv::Ui().Beep();  // a character the program's texts cannot hold
+    return;
+  }
+  const jv::TypedInput r = jv::ReadTypedInput(*text, in.InputFlags, EasyCalc);
+  switch (r.kind) {
+    case jv::TypedInput::Kind::Nothing:
+      return;
+    case jv::TypedInput::Kind::Beep:
+      jv::Ui().Beep();
+      return;
+    case jv::TypedInput::Kind::Show:
+      InputComboBox->setEditText(QString::fromStdString(r.text));
+      if (InputComboBox->lineEdit()) InputComboBox->lineEdit()->end(false);
+      return;
+    case jv::TypedInput::Kind::Value:
+      in.TypedValue = r.value;
+      break;
+    case jv::TypedInput::Kind::Point: {
+      const jv::WorldPoint machining = DrawForm->hooks.MachiningOrigin ? DrawForm->hooks.MachiningOrigin()
+                                                                       : jv::WorldPoint{};
+      in.CurrentPoint = jv::TypedPointInDrawing(r.point, CamPageShown(), machining, in.LocalOrigin, CommandNo);
+      break;
+    }
+    case jv::TypedInput::Kind::Text:
+      in.TypedText = r.text;
+      break;
+  }
+  DrawForm->ExecuteCommand(jv::kEventTyped);
+  // Emptied after the event: a value a handler put into the box goes too.
+  InputComboBox->clearEditText();
+}
+
+void TMainForm::ResetInputBox() {
+  InputComboBox->clearEditText();
+  SetInputComboMode(0);
+}
+
+void TMainForm::SetInputComboMode(unsigned mode) {
+  SetTag(InputComboBox, static_cast<int>(mode));
+  const QString text = InputComboBox->currentText();
+  InputComboBox->clear();
+  if (mode == 1 && ConfigDlg && ConfigDlg->QuickText) {
+    const QString quick = ConfigDlg->QuickText->toPlainText();
+    if (!quick.isEmpty()) InputComboBox->addItems(quick.split(QLatin1Char('\n')));
+  }
+  InputComboBox->setEditText(text);
+}
+
+void TMainForm::SetRepeatValue(uint8_t flag, double value) {
+  QToolButton* repeat = CommandButton(QStringLiteral("RepeatButton"));
+  if (flag == 1) {
+    RepeatFlag = true;
+    RepeatValue = value;
+    repeat->setText(QString::fromStdString(jv::FormatDecimals(value, 5)));
+  } else {
+    RepeatFlag = false;
+    repeat->setText(QString());
+  }
+}
+
+void TMainForm::RepeatButtonClick() {
+  if (CommandButton(QStringLiteral("RepeatButton"))->text().isEmpty() || !DrawForm) {
+    jv::Ui().Beep();
+    return;
+  }
+  DrawForm->input.TypedValue = RepeatValue;
+  DrawForm->ExecuteCommand(jv::kEventTyped);
+}
+
+void TMainForm::CommDlgButtonClick() {
+  if (CommandNo < 4000 || CommandNo > 4999 || !DrawForm) {
+    jv::Ui().Beep();
+    return;
+  }
+  std::optional<std::string> file;
+  if (DrawForm->input.InputFlags & jv::kInputSymbolToOpen) {
+    file = jv::Ui().OpenFileName(SymbolOpenDialog);
+  } else if (DrawForm->input.InputFlags & jv::kInputSymbolToSave) {
+    file = jv::Ui().SaveFileName(SymbolSaveDialog);
+  } else {
+    jv::Ui().Beep();
+    return;
+  }
+  if (!file) return;
+  DrawForm->input.TypedText = *file;
+  DrawForm->ExecuteCommand(jv::kEventFileChosen);
+}

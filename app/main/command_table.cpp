@@ -1,0 +1,168 @@
+// The one list of command numbers and the handlers behind them.
+//
+// A command whose handler has not been written yet gets `NotBuilt`; when
+// its family arrives the row becomes {number, Call<&TDrawForm::Handler>}.
+#include "app/main/command_table.h"
+
+#include <algorithm>
+
+#include "core/window/draw_form.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+template <void (TDrawForm::*M)(int)>
+[[maybe_unused]]
+void Call(TDrawForm& form, int event) {
+  (form.*M)(event);
+}
+
+// Any input to a command that cannot run yet beeps. The start event stays
+// silent: undo, the layer menu and program start send it too.
+void NotBuilt(TDrawForm&, int event) {
+  if (event != jv::kEventStart) jv::Ui().Beep();
+}
+
+constexpr jv::CommandEntry kCommands[] = {
+    {-6, NotBuilt},  // AttributePickCommand
+    {-5, NotBuilt},  // LocalOriginCommand
+    {-4, NotBuilt},  // ClipPasteCommand
+    {-3, NotBuilt},  // ClipCopyCommand
+    {-2, NotBuilt},  // ClipCutCommand
+    {-1, NotBuilt},  // BoxZoomCommand
+    {1000, NotBuilt},  // PointCommand
+    {1010, NotBuilt},  // RelativePointCommand
+    {1020, NotBuilt},  // IntersectionPointCommand
+    {1030, NotBuilt},  // DefinitionPointCommand
+    {1040, NotBuilt},  // DivisionPointCommand
+    {1050, NotBuilt},  // PointEmphasisCommand
+    {1060, NotBuilt},  // PointDeleteCommand
+    {2000, NotBuilt},  // TwoPointsLineCommand
+    {2010, NotBuilt},  // VertHorzLineCommand
+    {2020, NotBuilt},  // ContinuousLineCommand
+    {2030, NotBuilt},  // RectangleCommand
+    {2040, NotBuilt},  // AngleLineCommand
+    {2050, NotBuilt},  // RelativeAngleLineCommand
+    {2060, NotBuilt},  // ParallelLineCommand
+    {2070, NotBuilt},  // PerpendicularLineCommand
+    {2080, NotBuilt},  // TangentialLineCommand
+    {2090, NotBuilt},  // MidLineCommand
+    {2100, NotBuilt},  // CenterLineCommand
+    {2120, NotBuilt},  // EndPointMoveCommand
+    {2130, NotBuilt},  // CurveCommand
+    {2140, NotBuilt},  // CurveCommand
+    {2150, NotBuilt},  // CurveEditCommand
+    {2160, NotBuilt},  // CurveExplodeCommand
+    {3000, NotBuilt},  // CircleCommand
+    {3010, NotBuilt},  // TangentCircleCommand
+    {3020, NotBuilt},  // TangentCircle3Command
+    {3030, NotBuilt},  // Circle3PointsCommand
+    {3040, NotBuilt},  // Arc2PointsCommand
+    {3050, NotBuilt},  // Arc3PointsCommand
+    {3060, NotBuilt},  // EllipseCommand
+    {3070, NotBuilt},  // EllipseRotateCommand
+    {3080, NotBuilt},  // EllipseExplodeCommand
+    {3090, NotBuilt},  // ArcToCircleCommand
+    {3100, NotBuilt},  // CircleToArcCommand
+    {4000, NotBuilt},  // SymbolPlaceCommand
+    {4010, NotBuilt},  // SymbolMoveCommand
+    {4020, NotBuilt},  // SymbolScaleCommand
+    {4030, NotBuilt},  // SymbolRotateCommand
+    {4040, NotBuilt},  // SymbolMirrorCommand
+    {4050, NotBuilt},  // SymbolQuoteCommand
+    {4060, NotBuilt},  // SymbolReplaceCommand
+    {4070, NotBuilt},  // SymbolExplodeCommand
+    {4080, NotBuilt},  // SymbolSaveCommand
+    {5000, NotBuilt},  // HorizontalDimensionCommand
+    {5010, NotBuilt},  // VerticalDimensionCommand
+    {5020, NotBuilt},  // DistanceDimensionCommand
+    {5030, NotBuilt},  // ChamferDimensionCommand
+    {5040, NotBuilt},  // DiameterDimensionCommand
+    {5050, NotBuilt},  // DiameterDimensionCommand
+    {5060, NotBuilt},  // RadiusDimensionCommand
+    {5070, NotBuilt},  // RadiusLeaderShortenCommand
+    {5080, NotBuilt},  // RadiusDimensionCommand
+    {5090, NotBuilt},  // LeaderRadiusDimensionCommand
+    {5100, NotBuilt},  // AngleDimensionCommand
+    {5110, NotBuilt},  // ArcLengthDimensionCommand
+    {5120, NotBuilt},  // CoordinateDimensionCommand
+    {5150, NotBuilt},  // DimensionMoveCommand
+    {5160, NotBuilt},  // DimensionAlignCommand
+    {5170, NotBuilt},  // DimensionCenterAllCommand
+    {5180, NotBuilt},  // LeaderEraseCommand
+    {5190, NotBuilt},  // DimensionEditCommand
+    {6000, NotBuilt},  // NoteCommand
+    {6010, NotBuilt},  // LeaderNoteCommand
+    {6020, NotBuilt},  // ArrowCommand
+    {6030, NotBuilt},  // TwoLineArrowCommand
+    {6040, NotBuilt},  // ThreeLineArrowCommand
+    {6050, NotBuilt},  // BalloonCommand
+    {6060, NotBuilt},  // BalloonSizeCommand
+    {6070, NotBuilt},  // NoteTextChangeCommand
+    {6080, NotBuilt},  // NoteSizeCommand
+    {6090, NotBuilt},  // NoteAngleCommand
+    {6100, NotBuilt},  // NoteMoveCommand
+    {6120, NotBuilt},  // ArrowChangeCommand
+    {6130, NotBuilt},  // TextSizeAllCommand
+    {6150, NotBuilt},  // FontChangeCommand
+    {7000, NotBuilt},  // SegmentAdjustCommand
+    {7010, NotBuilt},  // ContinuousSegmentAdjustCommand
+    {7020, NotBuilt},  // BreakCommand
+    {7030, NotBuilt},  // EdgeCommand
+    {7040, NotBuilt},  // TrimCommand
+    {7050, NotBuilt},  // ChamferCommand
+    {7060, NotBuilt},  // FilletCommand
+    {7070, NotBuilt},  // DeleteCommand
+    {7080, NotBuilt},  // AreaDeleteCommand
+    {7090, NotBuilt},  // HatchCommand
+    {7100, NotBuilt},  // LineTypeChangeCommand
+    {7110, NotBuilt},  // ColorChangeCommand
+    {7120, NotBuilt},  // ColorByLineTypeCommand
+    {7130, NotBuilt},  // LineTypeByLineTypeCommand
+    {7140, NotBuilt},  // ColorByColorCommand
+    {7150, NotBuilt},  // TextSlantCommand
+    {7160, NotBuilt},  // FrameMoveCommand
+    {7170, NotBuilt},  // FrameRegisterCommand
+    {8000, NotBuilt},  // WindowTrapCommand
+    {8010, NotBuilt},  // ContourTrapCommand
+    {8020, NotBuilt},  // ToggleTrapCommand
+    {8030, NotBuilt},  // ReleaseTrapCommand
+    {8040, NotBuilt},  // DeleteTrappedCommand
+    {8050, NotBuilt},  // TrappedLineTypeCommand
+    {8060, NotBuilt},  // TrappedColorCommand
+    {8070, NotBuilt},  // TranslateCommand
+    {8080, NotBuilt},  // BaseMoveCommand
+    {8090, NotBuilt},  // RotateCommand
+    {8100, NotBuilt},  // MirrorCommand
+    {8110, NotBuilt},  // ScaleCommand
+    {8120, NotBuilt},  // OffsetCommand
+    {8130, NotBuilt},  // ContourOffsetCommand
+    {8140, NotBuilt},  // ContourOffsetCornerCommand
+    {8150, NotBuilt},  // StretchCommand
+    {8160, NotBuilt},  // SingleCopyCommand
+    {8170, NotBuilt},  // ContourCopyCommand
+    {9000, NotBuilt},  // ElementAnalysisCommand
+    {9010, NotBuilt},  // DistanceAnalysisCommand
+    {9020, NotBuilt},  // PerimeterCommand
+    {9030, NotBuilt},  // AreaCommand
+    {9040, NotBuilt},  // CentroidCommand
+    {9050, NotBuilt},  // ContourRepairCommand
+    {9060, NotBuilt},  // DuplicateDeleteCommand
+    {0xB010, NotBuilt},  // ManualHoleCommand
+    {0xB020, NotBuilt},  // AutoHoleCommand
+    {0xB030, NotBuilt},  // AutoHoleAreaCommand
+    {0xB040, NotBuilt},  // ContourMachiningCommand
+    {0xB050, NotBuilt},  // OpenContourMachiningCommand
+    {0xB060, NotBuilt},  // LineCutCommand
+    {0xB070, NotBuilt},  // MouseMillCommand
+    {0xB080, NotBuilt},  // PocketCommand
+    {0xB090, NotBuilt},  // PocketCommand
+    {0xB100, NotBuilt},  // IslandPocketCommand
+    {0xB110, NotBuilt},  // ZLevelMachiningCommand
+    {0xB120, NotBuilt},  // MachiningOriginCommand
+};
+static_assert(std::ranges::is_sorted(kCommands, {}, &jv::CommandEntry::number));
+
+}  // namespace
+
+std::span<const jv::CommandEntry> ProgramCommands() { return kCommands; }

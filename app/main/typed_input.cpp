@@ -1,0 +1,103 @@
+#include "app/main/typed_input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "app/controls/easy_calc.h"
+#include "platform/ini/ini_file.h"
+
+namespace jv {
+
+std::optional<double> TextToReal(const std::string& text) {
+  std::string_view t = text;
+  bool negative = false;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+    negative = t[0] == '-';
+    t.remove_prefix(1);
+  }
+  // from_chars would also take "inf" and "nan", which are not numbers here.
+  if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.')) return std::nullopt;
+  double v = 0;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return negative ? -v : v;
+}
+
+bool IsExpression(const std::string& text) {
+  return text.size() > 1 && text.find_first_of("+-*/", 1) != std::string::npos;
+}
+
+std::string GeneralNumber(double value) { return TIniFile::FormatFloat(value); }
+
+namespace {
+
+// An expression is evaluated, anything else converted.
+std::optional<double> PartValue(const std::string& part, TEasyCalc& calc, bool& evaluated) {
+  evaluated = IsExpression(part);
+  if (!evaluated) return TextToReal(part);
+  double v = 0;
+  if (!calc.Execute(part, v)) return std::nullopt;
+  return v;
+}
+
+TypedInput Make(TypedInput::Kind kind, double value = 0, WorldPoint point = {}, std::string text = {}) {
+  TypedInput r;
+  r.kind = kind;
+  r.value = value;
+  r.point = point;
+  r.text = std::move(text);
+  return r;
+}
+
+TypedInput Beep() { return Make(TypedInput::Kind::Beep); }
+
+}  // namespace
+
+TypedInput ReadTypedInput(const std::string& boxText, int32_t inputFlags, TEasyCalc& calc) {
+  std::string t = boxText;
+  std::replace(t.begin(), t.end(), ' ', ',');
+  if (inputFlags & kInputValue) {
+    bool halve = false;
+    if (!t.empty() && (t[0] == 'd' || t[0] == 'D')) {
+      t.erase(0, 1);
+      halve = true;
+    }
+    if (IsExpression(t)) {
+      double v = 0;
+      if (!calc.Execute(t, v)) return Beep();
+      // Shown, not sent: the user sees the value before Enter sends it.
+      return Make(TypedInput::Kind::Show, 0, {}, GeneralNumber(v));
+    }
+    const std::optional<double> v = TextToReal(t);
+    if (!v) return Beep();
+    return Make(TypedInput::Kind::Value, halve ? *v * 0.5 : *v);
+  }
+  if (inputFlags & kInputCoordinates) {
+    const size_t comma = t.find(',');
+    if (comma == std::string::npos) return Beep();
+    const std::string xt = t.substr(0, comma);
+    const std::string yt = t.substr(comma + 1);
+    if (xt.empty() || yt.empty()) return Beep();
+    bool xe = false, ye = false;
+    const std::optional<double> x = PartValue(xt, calc, xe);
+    if (!x) return Beep();
+    const std::optional<double> y = PartValue(yt, calc, ye);
+    if (!y) return Beep();
+    if (xe || ye) return Make(TypedInput::Kind::Show, 0, {}, GeneralNumber(*x) + "," + GeneralNumber(*y));
+    return Make(TypedInput::Kind::Point, 0, {*x, *y});
+  }
+  if (inputFlags & kInputText) return Make(TypedInput::Kind::Text, 0, {}, boxText);
+  return {};
+}
+
+WorldPoint TypedPointInDrawing(WorldPoint typed, bool camPage, WorldPoint machiningOrigin,
+                               const LocalOriginState& local, int32_t commandNo) {
+  if (camPage) return {typed.x + machiningOrigin.x, typed.y + machiningOrigin.y};
+  const bool editCommand = commandNo >= 7000 && commandNo <= 7999;
+  if (!local.set || editCommand) return typed;
+  return {local.x + typed.x, local.y + typed.y};
+}
+
+}  // namespace jv

@@ -1,0 +1,27 @@
+#pragma once
+// What the drawing window needs of the main window that holds the running
+// command, its input box and its message pane. The main window implements
+// it; tests hand in a double.
+#include <cstdint>
+#include <string>
+
+namespace jv {
+
+class CommandHost {
+ public:
+  virtual ~CommandHost() = default;
+  virtual int32_t RunningCommand() const = 0;  // CommandNo
+  virtual void SetCommandStep(int32_t step) = 0;
+  // Empties the input box and sets it to plain input (mode 0).
+  virtual void ResetInputBox() = 0;
+  virtual void WithdrawRepeatValue() = 0;
+  // The message pane: its hint and its caption (both CP932).
+  virtual void SetMessagePane(const std::string& hint, const std::string& caption) = 0;
+  virtual void SetMessageCaption(const std::string& caption) = 0;
+  virtual std::string MessagePaneCaption() const = 0;
+};
+
+// The main window while it exists; nullptr before and after.
+extern CommandHost* MainWindowHost;
+
+}  // namespace jv

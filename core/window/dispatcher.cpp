@@ -1,0 +1,109 @@
+// The dispatcher: every input reaches the running command through here.
+#include <QCursor>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/controls/language_texts.h"
+#include "app/settings/config_dlg.h"
+#include "core/files/drawing_file.h"
+#include "core/window/command_host.h"
+#include "core/window/draw_form.h"
+#include "core/window/user_notes.h"
+#include "platform/paths/program_folder.h"
+
+namespace jv {
+
+CommandHost* MainWindowHost = nullptr;
+int32_t BackupCount = 0;
+
+const CommandEntry* FindCommand(std::span<const CommandEntry> table, int number) {
+  auto it = std::ranges::lower_bound(table, number, {}, &CommandEntry::number);
+  return it != table.end() && it->number == number ? &*it : nullptr;
+}
+
+}  // namespace jv
+
+namespace {
+
+template <class F, class... A>
+void Call(const F& hook, A... args) {
+  if (hook) hook(args...);
+}
+
+}  // namespace
+
+void TDrawForm::ExecuteCommand(int event) {
+  if (!hasFocus()) setFocus();
+  jv::CommandHost* host = jv::MainWindowHost;
+  if (event < 0) {
+    Call(hooks.ClearHighlight);
+    if (input.HiddenElement >= 0) Call(hooks.DrawElementInOwnColour, input.HiddenElement);
+    input.PickedElement = input.HiddenElement = input.ExcludedElement = -1;
+    if (host) {
+      host->ResetInputBox();
+      host->WithdrawRepeatValue();
+      host->SetCommandStep(0);
+    }
+    Call(hooks.EndPreview);
+    input.PreviewKind = 0;
+    input.ChainState = 0;
+    Call(hooks.EraseCandidates);
+    if (hooks.EmptyHoleList && hooks.EmptyHoleList()) Call(hooks.RedrawAll);
+    Call(hooks.SetPenModeCopy);
+  }
+  if (host) {
+    if (const jv::CommandEntry* row = jv::FindCommand(CommandTable, host->RunningCommand())) row->run(*this, event);
+  }
+  // Handlers restart themselves through here, so one user action may count
+  // more than once; the backup interval counts calls, not actions.
+  ++jv::BackupCount;
+  const int32_t interval = ConfigDlg ? ConfigDlg->BackupInterval : 100;
+  if (jv::BackupCount > interval) {
+    jv::BackupCount = 0;
+    // A failed copy has been reported; the next interval tries again.
+    WriteBackupCopy();
+  }
+}
+
+bool TDrawForm::WriteBackupCopy() {
+  namespace fs = std::filesystem;
+  if (!ConfigDlg) return false;
+  // The drawing's name is the window's caption; the copy takes its file part.
+  std::string name = fs::path(windowTitle().toStdString()).filename().string();
+  if (name.empty()) name = fs::path(drawing.FileName).filename().string();
+  if (name.empty()) name = "NoName.jv1";
+  const fs::path folder = ConfigDlg->DrawingFolderPath(jv::kBackupFolderName);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  // The copy is not the user's save: a drawing modified before it stays
+  // modified, so quitting still asks.
+  const bool modified = drawing.Modified;
+  const jorvak::FileResult result = jorvak::SaveDrawingFile(drawing, folder / name);
+  drawing.Modified = modified;
+  jv::ShowUserNotes(result.notes);
+  return result.ok;
+}
+
+void TDrawForm::SetInputState(int32_t pickMask, int32_t inputFlags, double baseX, double baseY) {
+  input.PickMask = pickMask;
+  input.InputFlags = inputFlags;
+  if (inputFlags & jv::kInputBasePoint) input.BasePoint = {baseX, baseY};
+  // The question-mark arrow stands for the answer cursor of yes/no steps.
+  if (inputFlags & jv::kInputYesNo) {
+    setCursor(Qt::WhatsThisCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
+void TDrawForm::ShowPrompt(int textId) {
+  char hint[16];
+  std::snprintf(hint, sizeof hint, "$%04X", static_cast<unsigned>(textId));
+  if (jv::MainWindowHost) jv::MainWindowHost->SetMessagePane(hint, jv::ProgramTexts().TextById(textId));
+}
+
+void TDrawForm::ShowMessageText(const std::string& text) {
+  if (jv::MainWindowHost) jv::MainWindowHost->SetMessageCaption(text);
+}

@@ -1,0 +1,35 @@
+#include "core/window/user_notes.h"
+
+#include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/ui_services.h"
+
+namespace jv {
+
+void ShowUserNotes(const jorvak::UserNotes& notes) {
+  for (const jorvak::UserNote& note : notes) {
+    // The notes are the program's own texts, all of which CP932 holds.
+    const std::string text = Cp932Literal(note.text);
+    const std::string caption = ProgramTexts().TextById(0x0300);
+    switch (note.kind) {
+      case jorvak::NoteKind::PlainMessage:
+        Ui().ShowMessage(text);
+        break;
+      case jorvak::NoteKind::StopBox:
+        Ui().MessageBox(text, caption, MessageIcon::Stop, MessageButtons::Ok);
+        break;
+      case jorvak::NoteKind::ExclamationBox:
+        Ui().MessageBox(text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
+        break;
+      case jorvak::NoteKind::ErrorBox:
+        ShowErrorMessage(text);
+        break;
+      case jorvak::NoteKind::Beep:
+        Ui().Beep();
+        break;
+    }
+  }
+}
+
+}  // namespace jv
