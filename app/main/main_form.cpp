@@ -29,6 +29,7 @@
 #include "app/main/command_table.h"
 #include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
+#include "app/resources/program_cursors.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "platform/gdi/font_faces.h"
@@ -218,7 +219,7 @@ void TMainForm::SaveDrawingWindowState() {
   SavedCommand.pickMask = DrawForm->input.PickMask;
   SavedCommand.inputFlags = DrawForm->input.InputFlags;
   SavedCommand.previewKind = DrawForm->input.PreviewKind;
-  SavedCommand.cursor = static_cast<int16_t>(DrawForm->cursor().shape());
+  SavedCommand.cursor = DrawForm->input.Cursor;
 }
 
 void TMainForm::ConnectTemporaryCommands() {
@@ -268,7 +269,8 @@ void TMainForm::ResumeCommand() {
     DrawForm->input.PickMask = SavedCommand.pickMask;
     DrawForm->input.InputFlags = SavedCommand.inputFlags;
     DrawForm->input.PreviewKind = SavedCommand.previewKind;
-    DrawForm->setCursor(static_cast<Qt::CursorShape>(SavedCommand.cursor));
+    DrawForm->input.Cursor = SavedCommand.cursor;
+    DrawForm->setCursor(jv::ProgramCursor(SavedCommand.cursor));
     if (SavedCommand.previewKind != 0 && DrawForm->hooks.RedrawPreview) DrawForm->hooks.RedrawPreview(4);
   }
   for (const char* n : kTemporaryButtons) {

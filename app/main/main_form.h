@@ -4,6 +4,7 @@
 // view and holds the running command, the pen and the language texts.
 #include <QMainWindow>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void HostForms();
   void ConnectTemporaryCommands();
   void BuildViewActions();
+  std::optional<double> QueryReal(int promptId, double low, double high);
   void ConnectInputBox();
   void ConnectToolBarSettings();
   void SaveDrawingWindowState();

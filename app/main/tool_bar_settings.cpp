@@ -1,5 +1,6 @@
 // The tool bars' settings (pen, arrow, dimension decimals, text size, snap
 // switches, grid), the view and edit actions, and the tool and help menus.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "app/controls/system_info.h"
 #include "app/main/main_form.h"
 #include "app/main/typed_input.h"
+#include "app/resources/pictograms.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr const char* kSnapButtons[] = {"VertPointButton",  "CrossPointButton",  "SidePointButton",
                                         "PolePointButton",  "CenterPointButton", "OnPointButton"};
 
-void SetImageIndex(QObject* button, int index) { button->setProperty("imageIndex", index); }
+void SetImageIndex(QAbstractButton* button, int index) { jv::ShowImage(button, index); }
 
 template <class F>
 void Hook(const F& hook) {
@@ -101,11 +103,16 @@ void TMainForm::BuildViewActions() {
       QApplication::sendEvent(DrawForm, &press);
     });
   }
+  connect(AcEnd, &QAction::triggered, this, [] {
+    if (DrawForm) DrawForm->ExecuteCommand(jv::kEventEnd);
+  });
   connect(AcAutoPoint, &QAction::triggered, this, &TMainForm::AcAutoPointExecute);
   connect(AcXGA, &QAction::triggered, this, [this] { resize(1024, 768); });
   connect(AcVGA, &QAction::triggered, this, [this] { resize(800, 600); });
 
   // Keys that belong to the drawing window only work while it has the focus.
+  SetArrowActionsEnabled(false);
+  AcAutoPoint->setEnabled(false);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     const bool drawing = DrawForm && now == DrawForm;
     SetArrowActionsEnabled(drawing);
@@ -159,6 +166,7 @@ void TMainForm::ConnectToolBarSettings() {
   for (int i = 0; i < 5; ++i) {
     auto* a = new QAction(QString::fromLatin1(dimTexts[i]), this);
     a->setObjectName(QString::fromLatin1(dimNames[i]));
+    a->setIcon(jv::ButtonIcon(dimNames[i]));
     SetTag(a, i);
     connect(a, &QAction::triggered, this, [this, i] { DimRoundItemClick(i); });
     dimMenu->addAction(a);
@@ -237,15 +245,23 @@ void TMainForm::DimRoundItemClick(int tag) {
   SetImageIndex(dimRound, 23 + tag);
 }
 
-void TMainForm::TextSizeButtonClick() {
+// Asks for a real near the cursor; nothing when cancelled, and a beep too
+// when the text is no number or lies outside [low, high].
+std::optional<double> TMainForm::QueryReal(int promptId, double low, double high) {
   std::string text;
-  if (!jv::InputQueryNear(MessageCaption, TextById(0x0400), text)) return;
+  if (!jv::InputQueryNear(MessageCaption, TextById(promptId), text)) return std::nullopt;
   const std::optional<double> v = jv::TextToReal(text);
-  if (!v || *v < 0.1 || *v > 1000) {
+  if (!v || *v < low || *v > high) {
     jv::Ui().Beep();
-    return;
+    return std::nullopt;
   }
-  CommandButton(QStringLiteral("TextSizeButton"))->setText(QString::fromStdString(jv::GeneralNumber(*v)));
+  return v;
+}
+
+void TMainForm::TextSizeButtonClick() {
+  if (const std::optional<double> v = QueryReal(0x0400, 0.1, 1000)) {
+    CommandButton(QStringLiteral("TextSizeButton"))->setText(QString::fromStdString(jv::GeneralNumber(*v)));
+  }
 }
 
 void TMainForm::ShowGridPitch(double pitch) {
@@ -253,13 +269,8 @@ void TMainForm::ShowGridPitch(double pitch) {
 }
 
 void TMainForm::GridStatClick() {
-  std::string text;
-  if (!jv::InputQueryNear(MessageCaption, TextById(0x0406), text)) return;
-  const std::optional<double> v = jv::TextToReal(text);
-  if (!v || *v < 0.001 || *v > 1000) {
-    jv::Ui().Beep();
-    return;
-  }
+  const std::optional<double> v = QueryReal(0x0406, 0.001, 1000);
+  if (!v) return;
   // Not redrawn now: the next redraw uses the new pitch.
   if (DrawForm && DrawForm->hooks.SetGridPitch) DrawForm->hooks.SetGridPitch(*v);
   ShowGridPitch(*v);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/controls/language_texts.h"
+#include "app/resources/program_cursors.h"
 #include "app/settings/config_dlg.h"
 #include "core/files/drawing_file.h"
 #include "core/window/command_host.h"
@@ -90,12 +91,8 @@ void TDrawForm::SetInputState(int32_t pickMask, int32_t inputFlags, double baseX
   input.PickMask = pickMask;
   input.InputFlags = inputFlags;
   if (inputFlags & jv::kInputBasePoint) input.BasePoint = {baseX, baseY};
-  // The question-mark arrow stands for the answer cursor of yes/no steps.
-  if (inputFlags & jv::kInputYesNo) {
-    setCursor(Qt::WhatsThisCursor);
-  } else {
-    unsetCursor();
-  }
+  input.Cursor = (inputFlags & jv::kInputYesNo) ? jv::kAnswerCursor : 0;
+  setCursor(jv::ProgramCursor(input.Cursor));
 }
 
 void TDrawForm::ShowPrompt(int textId) {

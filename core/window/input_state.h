@@ -67,6 +67,11 @@ struct InputState {
   WorldPoint CurrentPoint;
   // The running rubber band (0 none); saved around temporary commands.
   int32_t PreviewKind = 0;
+  // The screen cursor number the window shows (0 the plain arrow).
+  int16_t Cursor = 0;
 };
+
+// The answer cursor of yes/no steps.
+inline constexpr int16_t kAnswerCursor = 12;
 
 }  // namespace jv

@@ -100,7 +100,7 @@ TEST_F(CommandWindowTest, TemporaryCommandSavesAndRestoresTheRunningStep) {
   DrawForm->input.PreviewKind = 2;
   DrawForm->ShowPrompt(0x2002);
   const QString prompt = main_->MessageStat->text();
-  const Qt::CursorShape cursor = DrawForm->cursor().shape();
+  ASSERT_EQ(DrawForm->input.Cursor, jv::kAnswerCursor);
 
   for (const char* second : {"BoxZoomButton", "ClipCopyButton"}) {
     SCOPED_TRACE(second);
@@ -124,7 +124,8 @@ TEST_F(CommandWindowTest, TemporaryCommandSavesAndRestoresTheRunningStep) {
     EXPECT_EQ(DrawForm->input.PickMask, 0x1003);
     EXPECT_EQ(DrawForm->input.InputFlags, jv::kInputSnappedPoint | jv::kInputYesNo);
     EXPECT_EQ(DrawForm->input.PreviewKind, 2);
-    EXPECT_EQ(DrawForm->cursor().shape(), cursor);
+    EXPECT_EQ(DrawForm->input.Cursor, jv::kAnswerCursor);
+    EXPECT_EQ(DrawForm->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(redraws, std::vector<int>{4}) << "the rubber band is shown again";
     EXPECT_TRUE(main_->CommandButton("Line00Button")->isChecked());
     EXPECT_FALSE(main_->CommandButton("BoxZoomButton")->isChecked());
@@ -145,6 +146,14 @@ TEST_F(CommandWindowTest, EscapeWayResumesAtTheSavedStep) {
   EXPECT_EQ(main_->CommandStep, 3);
   EXPECT_EQ(DrawForm->input.InputFlags, jv::kInputValue);
   EXPECT_FALSE(main_->CommandButton("SpoideButton")->isChecked());
+}
+
+TEST_F(CommandWindowTest, EndActionSendsEnd) {
+  Start();
+  main_->AcEnd->trigger();
+  ASSERT_EQ(g_seen.size(), 1u);
+  EXPECT_EQ(g_seen[0].command, 1000);
+  EXPECT_EQ(g_seen[0].event, jv::kEventEnd);
 }
 
 TEST_F(CommandWindowTest, OriginButtonSwitchesASetLocalOriginOff) {
@@ -445,6 +454,21 @@ const ShortcutCase kShortcuts[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Shortcuts, ShortcutTest, testing::ValuesIn(kShortcuts),
                          [](const auto& i) { return std::string(i.param.action); });
+
+// Tab and the arrow keys belong to the drawing window; undo and redo not
+// to the input box.
+TEST_F(CommandWindowTest, DrawingWindowKeysFollowTheFocus) {
+  Start();
+  emit qApp->focusChanged(nullptr, DrawForm);
+  EXPECT_TRUE(main_->AcAutoPoint->isEnabled());
+  EXPECT_TRUE(main_->AcLeft->isEnabled());
+  EXPECT_TRUE(main_->AcUndo->isEnabled());
+  emit qApp->focusChanged(DrawForm, main_->InputComboBox->lineEdit());
+  EXPECT_FALSE(main_->AcAutoPoint->isEnabled());
+  EXPECT_FALSE(main_->AcDown->isEnabled());
+  EXPECT_FALSE(main_->AcUndo->isEnabled());
+  EXPECT_FALSE(main_->AcRedo->isEnabled());
+}
 
 TEST_F(CommandWindowTest, ViewActionsGoToTheDrawingWindow) {
   Start();

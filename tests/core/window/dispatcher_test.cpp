@@ -217,8 +217,10 @@ TEST_F(DispatcherTest, InputStateKeepsTheBasePointOnlyWithItsFlag) {
   form_->SetInputState(0, jv::kInputYesNo, 8, 9);
   EXPECT_EQ(form_->input.BasePoint.x, 4);
   EXPECT_EQ(form_->input.InputFlags, jv::kInputYesNo);
-  EXPECT_EQ(form_->cursor().shape(), Qt::WhatsThisCursor);
+  EXPECT_EQ(form_->input.Cursor, jv::kAnswerCursor);
+  EXPECT_EQ(form_->cursor().shape(), Qt::BitmapCursor);
   form_->SetInputState(0, jv::kInputValue, 0, 0);
+  EXPECT_EQ(form_->input.Cursor, 0);
   EXPECT_EQ(form_->cursor().shape(), Qt::ArrowCursor);
 }
 
