@@ -83,6 +83,10 @@ TConfigDlg::TConfigDlg(std::string programFolder, QWidget* parent)
   LoadSettings();
 }
 
+TConfigDlg::~TConfigDlg() {
+  if (ConfigDlg == this) ConfigDlg = nullptr;
+}
+
 void TConfigDlg::LoadQuickTexts() {
   QuickText->clear();
   // The input box offers the quick texts; it is refilled from the editor.

@@ -4,6 +4,8 @@
 // there is one) and the main window's switches and stage grid, which the
 // main window hands over as small functions when it hosts the window. Unset
 // functions read as "up", the CAD page and an empty grid.
+#include "core/display/arrowheads.h"
+
 #include <QRgb>
 
 #include <array>
@@ -18,9 +20,9 @@ struct DisplaySettings {
   double Grid = 1.0;
   double FontFac = 1.0;
   bool ShowPaperSize = true;
-  std::string TitleFolder;  // UTF-8 folder of the frame files
-  double ArrowLen = 2.5, ArrowWidth = 1.0, DimOutLen = 5.0, DimOverLen = 2.0, DimSpace = 1.0,
-         DimTextShift = 0.5, DimDotDia = 2.0;
+  std::string TitleFolder;   // UTF-8 folder of the frame files
+  std::string SymbolFolder;  // UTF-8 folder of the symbol files
+  jv::DimensionSettings Dimensions;  // its FontFac is kept equal to FontFac
 };
 
 struct DisplayHost {

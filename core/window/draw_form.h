@@ -72,10 +72,8 @@ class TDrawForm : public QWidget {
   DisplayHost host;
 
   // Sizes of dimensions and annotations on the current page (paper sizes of
-  // the settings times the page's size factor).
-  double ScaledArrowLen = 0, ScaledArrowHalfWidth = 0, ScaledDotRadius = 0, ScaledDimOutLen = 0,
-         ScaledDimOverLen = 0, ScaledDimSpace = 0, ScaledDimTextShift = 0, ScaledTextStep = 0;
-  double ValueTextHeight = 0, ToleranceTextHeight = 0;  // paper millimetres
+  // the settings times the page's size factor): ScaledArrowLen ...
+  jv::ScaledSizes scaled;
 
   struct LocalOriginPoint {
     double x = 0, y = 0;
@@ -265,6 +263,7 @@ class TDrawForm : public QWidget {
  private:
   bool shownOnce_ = false;
   std::unique_ptr<jorvak::ElementPainter> painter_;
+  std::function<bool(const jorvak::Drawing&, const jorvak::tgDrawBase&)> CompositeDrawing();
 };
 
 // The one drawing window of the program (created third at start).

@@ -5,6 +5,7 @@
 #include "app/controls/language_texts.h"
 #include "app/settings/config_dlg.h"
 #include "cam/cam_state.h"
+#include "core/display/composite_expansion.h"
 #include "core/display/element_drawing.h"
 #include "core/display/machining_display.h"
 #include "core/display/marks.h"
@@ -38,10 +39,6 @@ class FormPainter : public jorvak::ElementPainter {
  private:
   TDrawForm& form_;
 };
-
-// Symbols, dimensions and annotations draw nothing until their expansion
-// into the primitive buffer is available to the window.
-const jv::CompositeDrawer kNoComposite;
 
 // The hourglass for the time of a full redraw, unless the user is panning.
 class BusyCursor {
@@ -152,27 +149,14 @@ void TDrawForm::LoadDisplaySettings() {
   s.FontFac = c.FontFac;
   s.ShowPaperSize = c.ShowPaperSizeCheck && c.ShowPaperSizeCheck->isChecked();
   s.TitleFolder = c.TitleFolder;
-  s.ArrowLen = c.ArrowLen;
-  s.ArrowWidth = c.ArrowWidth;
-  s.DimOutLen = c.DimOutLen;
-  s.DimOverLen = c.DimOverLen;
-  s.DimSpace = c.DimSpace;
-  s.DimTextShift = c.DimTextShift;
-  s.DimDotDia = c.DimDotDia;
+  s.SymbolFolder = c.SymbolFolder;
+  s.Dimensions = {c.ArrowLen, c.ArrowWidth, c.DimOutLen, c.DimOverLen, c.DimSpace, c.DimTextShift, c.DimDotDia,
+                  c.FontFac};
 }
 
 void TDrawForm::UpdateScaledSizes(double f) {
-  const DisplaySettings& s = displaySettings;
-  ScaledArrowLen = s.ArrowLen * f;
-  ScaledArrowHalfWidth = s.ArrowWidth * 0.5 * f;
-  ScaledDotRadius = s.DimDotDia * 0.5 * f;
-  ScaledDimOutLen = s.DimOutLen * f;
-  ScaledDimOverLen = s.DimOverLen * f;
-  ScaledDimSpace = s.DimSpace * f;
-  ScaledDimTextShift = s.DimTextShift * f;
-  ScaledTextStep = s.FontFac * 3.2 * 0.5 * f;
-  ValueTextHeight = s.FontFac * 3.2;
-  ToleranceTextHeight = s.FontFac * 2.0;
+  displaySettings.Dimensions.FontFac = displaySettings.FontFac;
+  scaled = jv::UpdateScaledSizes(displaySettings.Dimensions, f);
 }
 
 void TDrawForm::ShowScale() {
@@ -192,9 +176,19 @@ void TDrawForm::ZoomToFit() {
 
 // ---- elements and the full redraw -------------------------------------------
 
+// Symbols, dimensions and annotations: expanded into the primitive buffer,
+// then drawn from it.
+jv::CompositeDrawer TDrawForm::CompositeDrawing() {
+  return [this](const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+    jv::ExpansionTarget target{primitives, display, scaled};
+    if (!jv::ExpandCompositeElement(target, d, e, displaySettings.SymbolFolder)) return false;
+    return primitives.DrawPrimitives(display);
+  };
+}
+
 void TDrawForm::DrawElement(int index, int color) {
   const jv::ElementLook look{displaySettings.PointSize, displaySettings.FontFac};
-  jv::DrawElementInColor(display, drawing, index, color, look, kNoComposite);
+  jv::DrawElementInColor(display, drawing, index, color, look, CompositeDrawing());
   update();
 }
 
@@ -229,7 +223,7 @@ void TDrawForm::RedrawAll(bool direct) {
     // out here once that state is in the window.
     const int hiddenElement = -1;
     const std::vector<int> unknown =
-        jv::DrawPageElements(display, drawing, hiddenElement, backLayer, look, kNoComposite);
+        jv::DrawPageElements(display, drawing, hiddenElement, backLayer, look, CompositeDrawing());
     for (std::size_t i = 0; i < unknown.size(); ++i) {
       jv::Ui().MessageBox(kRefreshError, jv::ProgramTexts().TextById(kMessageCaptionId), jv::MessageIcon::Stop,
                           jv::MessageButtons::Ok);
@@ -286,12 +280,12 @@ void TDrawForm::DrawMachiningOrigin(bool draw) {
 }
 
 bool TDrawForm::DrawArrowLine(double x1, double y1, double x2, double y2) {
-  return jv::DrawArrowLine(display, x1, y1, x2, y2, ScaledArrowLen, ScaledArrowHalfWidth);
+  return jv::DrawArrowLine(display, x1, y1, x2, y2, scaled.ScaledArrowLen, scaled.ScaledArrowHalfWidth);
 }
 
 void TDrawForm::DrawNcPaths() {
   const std::vector<int> listed = host.ListedStages ? host.ListedStages() : std::vector<int>{};
   // Each stage's recorded moves are drawn by the machining part's
   // DrawStagePath once it is in the window.
-  jv::DrawNcPaths(display, jv::Cam(), listed, ScaledArrowLen, ScaledArrowHalfWidth, {});
+  jv::DrawNcPaths(display, jv::Cam(), listed, scaled.ScaledArrowLen, scaled.ScaledArrowHalfWidth, {});
 }

@@ -76,9 +76,12 @@ TEST_F(PageFrame, PortraitExchangesTheSides) {
   EXPECT_TRUE(SameBits(image, expected));
 }
 
-TEST_F(PageFrame, WithTheOutlineOffOnlyTheFrameIsDrawn) {
+TEST_F(PageFrame, OutlineAndFrameTogether) {
+  // The outline first, dotted, then the frame line in its own line type.
   const jorvak::Figure frame[] = {Line(0, 0, 100, 0)};
-  DrawPageFrame(dc, page, false, frame, kFrameColour);
+  DrawPageFrame(dc, page, true, frame, kFrameColour);
+  expectedDc.SelectPen(kFrameColour, 2, 1);
+  expectedDc.DrawRectangle(10, 20, 604, 440);
   expectedDc.SelectPen(kFrameColour, 0, 1);
   expectedDc.DrawLine(10, 20, 210, 20);
   EXPECT_TRUE(SameBits(image, expected));

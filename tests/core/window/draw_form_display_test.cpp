@@ -187,6 +187,28 @@ TEST_F(DrawWindow, UnknownTypeIsReportedPerElementAndTheRestIsDrawn) {
   EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST_F(DrawWindow, AnnotationsAreDrawnFromTheirExpansion) {
+  // An arrow from (-10, 0) to its head at (10, 0) with a filled triangle.
+  const int a = jorvak::AddArrowElement(form().drawing, 5, 1, -10, 0, 10, 0, 6);
+  form().drawing.Elements[a].OnScreen = 0;
+  form().RedrawAll(false);
+  EXPECT_EQ(form().drawing.Elements[a].OnScreen, 1);
+  EXPECT_EQ(Pixel(90, 60), Colour(5));
+  EXPECT_TRUE(ui.messages.empty());
+
+  // A symbol whose file cannot be found shows the name it looked for.
+  form().drawing.Elements[a].Deleted = 1;
+  const int s = jorvak::AddSymbolElement(form().drawing, 0, 0, 0, 1, "none.jvs");
+  form().displaySettings.SymbolFolder = "/nonexistent-folder";
+  form().displaySettings.FontName = "IPAGothic";
+  form().RedrawAll(false);
+  EXPECT_EQ(form().drawing.Elements[s].OnScreen, 1);
+  const InkBox b = InkBounds(form().surface.Window, kScreen);
+  ASSERT_FALSE(b.empty());
+  EXPECT_GE(b.left, 100);  // the text starts at the insertion point
+  EXPECT_LE(b.bottom, 61);
+}
+
 TEST_F(DrawWindow, PointSizeOutsideTheTableDrawsNoMarkAndCountsAsOffScreen) {
   const int p = jorvak::AddPointElement(form().drawing, 1, 0, 0);
   form().displaySettings.PointSize = 3;
@@ -274,12 +296,12 @@ TEST_F(DrawWindow, PaintingCopiesTheWindowImage) {
 
 TEST_F(DrawWindow, ScaledSizesFollowTheSettingsAndThePageFactor) {
   // 2.5 mm arrows and font factor 1 at size factor 2.
-  form().displaySettings.ArrowLen = 2.5;
+  form().displaySettings.Dimensions.ArrowLen = 2.5;
   form().displaySettings.FontFac = 1;
   form().UpdateScaledSizes(2);
-  EXPECT_DOUBLE_EQ(form().ScaledArrowLen, 5);
-  EXPECT_DOUBLE_EQ(form().ScaledTextStep, 3.2);
-  EXPECT_DOUBLE_EQ(form().ValueTextHeight, 3.2);
+  EXPECT_DOUBLE_EQ(form().scaled.ScaledArrowLen, 5);
+  EXPECT_DOUBLE_EQ(form().scaled.ScaledTextStep, 3.2);
+  EXPECT_DOUBLE_EQ(form().scaled.ValueTextHeight, 3.2);
 }
 
 }  // namespace
