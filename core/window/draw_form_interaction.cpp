@@ -76,8 +76,7 @@ namespace {
 
 jv::ExpansionTarget TargetOf(TDrawForm& f) {
   const DisplaySettings& d = f.displaySettings;
-  const jv::DimensionSettings dim{d.ArrowLen, d.ArrowWidth, d.DimOutLen, d.DimOverLen,
-                                  d.DimSpace, d.DimTextShift, d.DimDotDia, d.FontFac};
+  const jv::DimensionSettings& dim = d.Dimensions;
   const bool onPage = f.drawing.CurrentPage >= 0 && f.drawing.CurrentPage < int(f.drawing.Pages.size());
   return {f.primitives, f.display, jv::UpdateScaledSizes(dim, onPage ? f.drawing.Pages[f.drawing.CurrentPage].SizeFactor : 1.0)};
 }
