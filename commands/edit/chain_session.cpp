@@ -49,4 +49,12 @@ bool StartChaining(TDrawForm& f, int element) {
   return true;
 }
 
+void RedrawChained(TDrawForm& f) {
+  const jorvak::ContourBuffer& b = ChainedContour();
+  for (int k = 0; k < b.ContourCount && k < jorvak::kContourCapacity; ++k) {
+    const int i = b[k].Element;
+    if (i >= 0 && i < static_cast<int>(f.drawing.Elements.size())) f.DrawElement(i, f.drawing.Elements[i].Color);
+  }
+}
+
 }  // namespace jv::edit

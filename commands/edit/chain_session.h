@@ -13,5 +13,8 @@ jorvak::ContourBuffer& ChainedContour();
 // the first step at once, dispatching its end event (20, 21, 9999) to the
 // running command. False (nothing changed) when the chaining cannot start.
 bool StartChaining(TDrawForm& f, int element);
+// The elements of the chained contour back in their own colours (the
+// chaining shows them in its own).
+void RedrawChained(TDrawForm& f);
 
 }  // namespace jv::edit

@@ -98,9 +98,11 @@ void TDrawForm::HatchCommand(int event) {
         }
         AskMore(*this);
       } else if (event == kEventContourOpen) {
+        RedrawChained(*this);
         ShowErrorText(0x7092);
         AskBoundary(*this, 0x7091);
       } else if (event == kEventChainAbandoned) {
+        RedrawChained(*this);
         AskBoundary(*this, 0x7091);
       }
       return;

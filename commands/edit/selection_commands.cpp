@@ -87,7 +87,10 @@ void TDrawForm::ContourTrapCommand(int event) {
       SetInputState(0, 0, 0, 0);
       input.PickedElement = -1;
       SetStep(2);
-      if (!StartChaining(*this, start)) SetStep(1);
+      if (!StartChaining(*this, start)) {
+        SetInputState(0x800A, 0, 0, 0);
+        SetStep(1);
+      }
       return;
     }
     default:
@@ -99,6 +102,7 @@ void TDrawForm::ContourTrapCommand(int event) {
         }
         Restart(*this);
       } else if (event == kEventChainAbandoned) {
+        RedrawChained(*this);
         Restart(*this);
       }
       return;
