@@ -34,6 +34,10 @@ int32_t BackupIntervalOf(int32_t autoSave) {
   }
 }
 
+TConfigDlg::~TConfigDlg() {
+  if (ConfigDlg == this) ConfigDlg = nullptr;
+}
+
 TConfigDlg::TConfigDlg(std::string programFolder, QWidget* parent)
     : QDialog(parent), ProgramFolder(std::move(programFolder)), IniFileName(ProgramFolder + jv::kIniFileName) {
   setObjectName(QStringLiteral("ConfigDlg"));
