@@ -107,6 +107,8 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
 }
 
 TMainForm::~TMainForm() {
+  // Focus moves while the children go: nothing of this window may answer it.
+  disconnect(qApp, nullptr, this, nullptr);
   qApp->removeEventFilter(hintFilter_);
   bool ok = true;
   try {
