@@ -4,8 +4,6 @@ TDimEditDlg::TDimEditDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStr
 TTraceDlg::TTraceDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("TraceDlg")); }
 TTtTextDlg::TTtTextDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("TtTextDlg")); }
 TVectorFontDlg::TVectorFontDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("VectorFontDlg")); }
-TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("PrintForm")); }
-TPageDlg::TPageDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("PageDlg")); }
 TNcForm::TNcForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("NcForm"));
   setWindowTitle(QStringLiteral("NC"));

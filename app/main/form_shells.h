@@ -20,14 +20,6 @@ class TVectorFontDlg : public QDialog {
  public:
   explicit TVectorFontDlg(QWidget* parent = nullptr);
 };
-class TPrintForm : public QDialog {
- public:
-  explicit TPrintForm(QWidget* parent = nullptr);
-};
-class TPageDlg : public QDialog {
- public:
-  explicit TPageDlg(QWidget* parent = nullptr);
-};
 class TNcForm : public QWidget {
  public:
   explicit TNcForm(QWidget* parent = nullptr);

@@ -464,6 +464,15 @@ void TMainForm::FirstShow() {
     CommandButton(QStringLiteral("GridSwitchButton"))->setChecked(ConfigDlg->ShowGridCheck->isChecked());
     ShowGridPitch(ConfigDlg->Grid);
     hintFilter_->enabled = ConfigDlg->ShowHint;
+    // The settings dialog switches hints at once and redraws after OK; the
+    // drawing window's full redraw takes over the repaint when it comes.
+    ConfigDlg->ApplyShowHint = [this](bool on) { hintFilter_->enabled = on; };
+    ConfigDlg->RedrawDrawing = [] { if (DrawForm) DrawForm->update(); };
+    if (auto* config = findChild<QToolButton*>(QStringLiteral("ConfigButton")))
+      connect(config, &QToolButton::clicked, this, [this] {
+        ConfigDlg->move(frameGeometry().center() - ConfigDlg->rect().center());
+        ConfigDlg->exec();
+      });
   }
   const std::string tag = std::to_string(kVersionTag);
   VersionText = "Ver" + tag.substr(0, 1) + "." + tag.substr(1);

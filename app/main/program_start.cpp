@@ -14,6 +14,8 @@
 #include "app/controls/qt_ui_services.h"
 #include "app/main/form_shells.h"
 #include "app/main/main_form.h"
+#include "app/print/page_dlg.h"
+#include "app/print/print_form.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "platform/paths/program_folder.h"

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "app/controls/color_button.h"
+#include "app/controls/radio_group.h"
 #include "app/controls/rounding.h"
+#include "platform/gdi/font_faces.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
@@ -16,25 +19,6 @@
 TConfigDlg* ConfigDlg = nullptr;
 
 namespace {
-
-// The sixteen drawing colours; never changed after creation.
-constexpr TColor kDrawingColors[16] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF,
-                                       0xFFFF00, 0xFFFFFF, 0x8000C0, 0x4080C0, 0x0080FF, 0x80C080,
-                                       0xFF8000, 0xFF4080, 0xC0C0C0, 0x808080};
-
-QCheckBox* Check(QWidget* parent, QFormLayout* form, const char* name) {
-  auto* c = new QCheckBox(QString::fromLatin1(name), parent);
-  c->setObjectName(QString::fromLatin1(name));
-  form->addRow(c);
-  return c;
-}
-
-QLineEdit* Edit(QWidget* parent, QFormLayout* form, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  form->addRow(QString::fromLatin1(name), e);
-  return e;
-}
 
 QString RealText(double v) { return QString::fromStdString(jv::TIniFile::FormatFloat(v)); }
 
@@ -54,33 +38,21 @@ TConfigDlg::TConfigDlg(std::string programFolder, QWidget* parent)
     : QDialog(parent), ProgramFolder(std::move(programFolder)), IniFileName(ProgramFolder + jv::kIniFileName) {
   setObjectName(QStringLiteral("ConfigDlg"));
   if (!ConfigDlg) ConfigDlg = this;
-  auto* form = new QFormLayout(this);
-  ShowGridCheck = Check(this, form, "ShowGridCheck");
-  ShowHintCheck = Check(this, form, "ShowHintCheck");
-  ShowPaperSizeCheck = Check(this, form, "ShowPaperSizeCheck");
-  MaxMainWindowCheck = Check(this, form, "MaxMainWindowCheck");
-  VertPointCheck = Check(this, form, "VertPointCheck");
-  CrossPointCheck = Check(this, form, "CrossPointCheck");
-  SidePointCheck = Check(this, form, "SidePointCheck");
-  PolePointCheck = Check(this, form, "PolePointCheck");
-  CenterPointCheck = Check(this, form, "CenterPointCheck");
-  OnPointCheck = Check(this, form, "OnPointCheck");
-  TextAnglQueryCheck = Check(this, form, "TextAnglQueryCheck");
-  BlackConvertCheck = Check(this, form, "BlackConvertCheck");
-  WhiteConvertCheck = Check(this, form, "WhiteConvertCheck");
-  GridEdit = Edit(this, form, "GridEdit");
-  FontFacEdit = Edit(this, form, "FontFacEdit");
-  JV1FolderEdit = Edit(this, form, "JV1FolderEdit");
-  DxfFolderEdit = Edit(this, form, "DxfFolderEdit");
-  SymbolFolderEdit = Edit(this, form, "SymbolFolderEdit");
-  TitleFolderEdit = Edit(this, form, "TitleFolderEdit");
-  NcFolderEdit = Edit(this, form, "NcFolderEdit");
-  QuickText = new QPlainTextEdit(this);
-  QuickText->setObjectName(QStringLiteral("QuickText"));
-  form->addRow(QuickText);
-
+  BuildControls();
   for (int i = 0; i < 16; ++i) ColorTable[i] = kDrawingColors[i];
   LoadSettings();
+  // Built once: later colour changes leave the picture as it is.
+  LineType6Picture = ConstructionLinePicture(TempColor);
+  ApplyCaptions();
+}
+
+QImage TConfigDlg::ConstructionLinePicture(TColor temp) {
+  QImage image(24, 16, QImage::Format_RGB32);
+  image.fill(QColor(0xFF, 0x00, 0xFF));  // magenta marks the transparent pixels
+  const QRgb pen = qRgb(temp & 0xFF, (temp >> 8) & 0xFF, (temp >> 16) & 0xFF);
+  for (int y : {7, 8})
+    for (int x = 0; x < 23; ++x) image.setPixel(x, y, pen);
+  return image;
 }
 
 TConfigDlg::~TConfigDlg() {
@@ -198,16 +170,59 @@ void TConfigDlg::LoadSettings() {
     DxfTextFactor = ini.ReadFloat("CONVERT", "DxfTextFactor", 1.0);
     NcFolder = folder("NcFolder", "NC");
   }
-  GridEdit->setText(RealText(jv::InRangeOrDefault(Grid, 0.001, 1000, 10)));
-  ShowHintCheck->setChecked(ShowHint);
-  FontFacEdit->setText(RealText(jv::InRangeOrDefault(FontFac, 0.5, 1.5, 1)));
-  JV1FolderEdit->setText(QString::fromStdString(Jv1Folder));
-  DxfFolderEdit->setText(QString::fromStdString(DxfFolder));
-  SymbolFolderEdit->setText(QString::fromStdString(SymbolFolder));
-  TitleFolderEdit->setText(QString::fromStdString(TitleFolder));
-  NcFolderEdit->setText(QString::fromStdString(NcFolder));
+  ShowLoadedValues();
 }
 
 std::string TConfigDlg::DrawingFolderPath(const std::string& name) const { return Jv1Folder + "/" + name; }
 std::string TConfigDlg::SymbolFolderPath(const std::string& name) const { return SymbolFolder + "/" + name; }
 std::string TConfigDlg::TitleFolderPath(const std::string& name) const { return TitleFolder + "/" + name; }
+
+void TConfigDlg::ShowLoadedValues() {
+  auto real = [](QLineEdit* e, double v) { e->setText(RealText(v)); };
+  auto integer = [](QLineEdit* e, int v) { e->setText(QString::number(v)); };
+  real(GridEdit, jv::InRangeOrDefault(Grid, 0.001, 1000, 10));
+  ShowHintCheck->setChecked(ShowHint);
+  real(ZoomFacEdit, ZoomFac);
+  integer(ScrollFacEdit, ScrollFac);
+  PointSizeRadio->SetItemIndex(PointSize);
+  LangCombo->setEditText(jv::QStringFromCp932(Language));
+  FontCombo->setCurrentFont(QFont(jv::SubstituteFontFace(jv::QStringFromCp932(FontName))));
+  shownFontFamily_ = FontCombo->currentFont().family();
+  real(FontFacEdit, jv::InRangeOrDefault(FontFac, 0.5, 1.5, 1));
+  const std::pair<TColorButton*, TColor> buttons[9] = {
+      {TempColorButton, TempColor}, {ScreenColorButton, ScreenColor}, {GridColorButton, GridColor},
+      {TitleColorButton, TitleColor}, {TrapColorButton, TrapColor}, {HitColorButton, HitColor},
+      {XorColorButton, XorColor}, {BackPageColorButton, BackPageColor}, {SeekColorButton, SeekColor}};
+  for (const auto& [button, color] : buttons) button->SetColor(color);
+  AutoPenLineCombo->setCurrentIndex(AutoPenLine);
+  AutoPenDimCombo->setCurrentIndex(AutoPenDim);
+  AutoPenTextCombo->setCurrentIndex(AutoPenText);
+  SymbolColorCombo->setCurrentIndex(SymbolColor);
+  AutoSaveRadio->SetItemIndex(AutoSave);
+  PaperSizeRadio->SetItemIndex(PaperSize - 3);
+  PaperDirectionRadio->SetItemIndex(PaperDirection ? 1 : 0);
+  PrintWidthFacRadio->SetItemIndex(PrintWidthFac);
+  PrintDimWidthFacRadio->SetItemIndex(PrintDimWidthFac);
+  integer(PrintMoveXEdit, PrintMoveX);
+  integer(PrintMoveYEdit, PrintMoveY);
+  ColorPrintCheck->setChecked(ColorPrint);
+  const std::pair<QLineEdit*, double> lengths[] = {
+      {Dash1Edit, Dash1}, {Dash2Edit, Dash2}, {Dot1Edit, Dot1}, {Dot2Edit, Dot2},
+      {DashDot1Edit, DashDot1}, {DashDot2Edit, DashDot2}, {DashDot3Edit, DashDot3},
+      {DashDotDot1Edit, DashDotDot1}, {DashDotDot2Edit, DashDotDot2}, {DashDotDot3Edit, DashDotDot3},
+      {DashDotDotDot1Edit, DashDotDotDot1}, {DashDotDotDot2Edit, DashDotDotDot2},
+      {DashDotDotDot3Edit, DashDotDotDot3}, {ArrowLenEdit, ArrowLen}, {ArrowWidthEdit, ArrowWidth},
+      {DimOutLenEdit, DimOutLen}, {DimOverLenEdit, DimOverLen}, {DimSpaceEdit, DimSpace},
+      {DimTextShiftEdit, DimTextShift}, {DimDotDiaEdit, DimDotDia}};
+  for (const auto& [edit, value] : lengths) real(edit, value);
+  DimExpRadio->SetItemIndex(DimExp);
+  DimSetCenterCheck->setChecked(DimSetCenter);
+  JV1FolderEdit->setText(QString::fromStdString(Jv1Folder));
+  DxfFolderEdit->setText(QString::fromStdString(DxfFolder));
+  SymbolFolderEdit->setText(QString::fromStdString(SymbolFolder));
+  TitleFolderEdit->setText(QString::fromStdString(TitleFolder));
+  NcFolderEdit->setText(QString::fromStdString(NcFolder));
+  ReadLayerOpenCheck->setChecked(ReadLayerOpen);
+  DxfWriteTitleCheck->setChecked(DxfWriteTitle);
+  real(DxfTextFactorEdit, DxfTextFactor);
+}

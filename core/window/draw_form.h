@@ -75,16 +75,13 @@ class TDrawForm : public QWidget {
   // the settings times the page's size factor): ScaledArrowLen ...
   jv::ScaledSizes scaled;
 
-  struct LocalOriginPoint {
-    double x = 0, y = 0;
-    bool set = false;
-  } LocalOrigin;
-
   void FormCreate();
   void FormShow();
   void FormResize();
   void FormPaint();
   void FormDestroy();
+  // Fills the dispatcher's display hooks with this window's drawing.
+  void ConnectDisplayHooks();
 
   // Takes the settings store's display values, when there is a store.
   void LoadDisplaySettings();
@@ -264,6 +261,7 @@ class TDrawForm : public QWidget {
   bool shownOnce_ = false;
   std::unique_ptr<jorvak::ElementPainter> painter_;
   std::function<bool(const jorvak::Drawing&, const jorvak::tgDrawBase&)> CompositeDrawing();
+  void ShowViewStep(jv::ViewStep step, const char* warning, const char* caption);
 };
 
 // The one drawing window of the program (created third at start).

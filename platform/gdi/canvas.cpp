@@ -160,6 +160,10 @@ void ThinLine(QImage& image, const CanvasPen& pen, QPoint a, QPoint b, bool incl
 void Canvas::LineTo(int x, int y) {
   const QPoint from = pos_;
   pos_ = {x, y};
+  if (LineSink && from != pos_) {
+    LineSink->Line(*this, from, pos_);
+    return;
+  }
   if (!target_ || from == pos_) return;
   if (Pen.Width <= 1) {
     ThinLine(*target_, Pen, from, pos_, false);

@@ -44,6 +44,17 @@ struct CanvasFont {
   QRgb Color = 0xFF000000;
 };
 
+class Canvas;
+
+// Takes the lines of a canvas that records its figures instead of setting
+// pixels: the printed page is kept as figures in paper units and drawn again
+// at the resolution of each device it goes to.
+class CanvasLineSink {
+ public:
+  virtual ~CanvasLineSink() = default;
+  virtual void Line(const Canvas& canvas, QPoint from, QPoint to) = 0;
+};
+
 // A blank canvas image (the window canvas or a back bitmap).
 QImage MakeCanvasImage(int width, int height, QRgb fill);
 
@@ -58,6 +69,9 @@ class Canvas {
   CanvasBrush Brush;
   CanvasFont Font;
   int LogPixelsX = 96;  // device resolution along x, pixels per inch
+  // When set, lines go to the sink (with the pen in force) and no pixel of
+  // the target is touched.
+  CanvasLineSink* LineSink = nullptr;
 
   QPoint PenPos() const { return pos_; }
   void MoveTo(int x, int y) { pos_ = {x, y}; }

@@ -6,18 +6,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "qt_test_application.h"
-#include "temp_folder.h"
+#include "settings_fixture.h"
 
 namespace {
 
-class SettingsTest : public testing::Test {
- protected:
-  void SetUp() override { TestApplication(); }
-  std::string Folder() const { return dir_.Slash(); }
-  void Ini(const std::string& bytes) { dir_.Write("Jorvak.ini", bytes); }
-  TempFolder dir_{"jv_cfg"};
-};
+using SettingsTest = SettingsFolderTest;
 
 TEST_F(SettingsTest, WithoutIniEverySettingHasItsDefault) {
   TConfigDlg c(Folder());

@@ -1,0 +1,134 @@
+#include "app/print/print_preview.h"
+
+#include "app/print/emf_writer.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <cmath>
+
+namespace jv {
+
+namespace {
+// The clipboard image: fine enough to read, small enough for an A0 sheet.
+constexpr double kClipboardDotsPerInch = 150;
+constexpr double kClipboardMaxPixels = 40e6;
+constexpr int kMargin = 8;  // screen pixels of grey around the sheet
+}  // namespace
+
+TPrintPreview::TPrintPreview(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("PrintPreview"));
+  setAutoFillBackground(false);
+}
+
+void TPrintPreview::SetPaperType(TPaperType type) {
+  PaperType = type;
+  if (type == pA3) portraitWidth_ = 2970, portraitHeight_ = 4200;
+  if (type == pA4) portraitWidth_ = 2100, portraitHeight_ = 2970;
+}
+
+void TPrintPreview::SetCustomPaper(int width, int height) {
+  PaperType = pCustom;
+  portraitWidth_ = width;
+  portraitHeight_ = height;
+}
+
+int TPrintPreview::PaperWidth() const { return Orientation == poPortrait ? portraitWidth_ : portraitHeight_; }
+int TPrintPreview::PaperHeight() const { return Orientation == poPortrait ? portraitHeight_ : portraitWidth_; }
+
+void TPrintPreview::SetZoomState(TZoomState s) {
+  ZoomState = s;
+  UpdateSize();
+}
+
+void TPrintPreview::SetZoom(int percent) {
+  Zoom = std::clamp(percent, 1, 1000);
+  ZoomState = zsZoomOther;
+  UpdateSize();
+}
+
+double TPrintPreview::ScreenScale() const {
+  const double real = logicalDpiX() / kUnitsPerInch;  // 100 %: the paper's true size
+  if (ZoomState == zsZoomOther) return real * Zoom / 100.0;
+  QSize room = size();
+  if (auto* area = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+    room = area->viewport()->size();
+  const double w = std::max(1, room.width() - 2 * kMargin), h = std::max(1, room.height() - 2 * kMargin);
+  return std::min(w / std::max(1, PaperWidth()), h / std::max(1, PaperHeight()));
+}
+
+void TPrintPreview::NewPage() {
+  Page.Figures.clear();
+  Page.Width = PaperWidth();
+  Page.Height = PaperHeight();
+}
+
+void TPrintPreview::BeginDoc() {
+  State = psCreating;
+  NewPage();
+}
+
+void TPrintPreview::EndDoc() {
+  State = psReady;
+  UpdateSize();
+  update();
+}
+
+QSize TPrintPreview::sizeHint() const {
+  const double s = ScreenScale();
+  return {int(PaperWidth() * s) + 2 * kMargin, int(PaperHeight() * s) + 2 * kMargin};
+}
+
+void TPrintPreview::UpdateSize() {
+  if (ZoomState == zsZoomOther)
+    setFixedSize(sizeHint());
+  else {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  update();
+}
+
+void TPrintPreview::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(128, 128, 128));
+  const double s = ScreenScale();
+  // The sheet stands in the middle of whatever room the widget has.
+  const double w = Page.Width * s, h = Page.Height * s;
+  const QRectF sheet(std::max<double>(kMargin, (width() - w) / 2), std::max<double>(kMargin, (height() - h) / 2), w, h);
+  p.fillRect(sheet, Qt::white);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setClipRect(sheet);
+  PaintRecordedPage(p, Page, s, sheet.topLeft());
+}
+
+bool TPrintPreview::Print(QPrinter& printer) {
+  State = psPrinting;
+  printer.setDocName(PrintJobTitle);
+  // The page's origin is the paper's corner, not the printable area's.
+  printer.setFullPage(true);
+  QPainter painter;
+  const bool started = painter.begin(&printer);
+  if (started) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    PaintRecordedPage(painter, Page, printer.resolution() / kUnitsPerInch);
+    painter.end();
+  }
+  State = psReady;
+  return started;
+}
+
+void TPrintPreview::CopyToClipboard() {
+  double dpi = kClipboardDotsPerInch;
+  const double pixels = double(Page.Width) * Page.Height * (dpi / kUnitsPerInch) * (dpi / kUnitsPerInch);
+  if (pixels > kClipboardMaxPixels) dpi *= std::sqrt(kClipboardMaxPixels / pixels);
+  QGuiApplication::clipboard()->setImage(RenderRecordedPage(Page, dpi));
+}
+
+bool TPrintPreview::SaveAsEmf(const std::filesystem::path& path) const { return WriteEmfFile(path, Page); }
+
+}  // namespace jv

@@ -1,0 +1,318 @@
+// The settings dialog's showing, confirmation, colour and folder choices and
+// the file-type association buttons.
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "app/controls/color_button.h"
+#include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
+#include "app/controls/radio_group.h"
+#include "app/controls/rounding.h"
+#include "app/settings/config_dlg.h"
+#include "platform/ini/ini_file.h"
+#include "platform/paths/program_folder.h"
+#include "platform/text/cp932.h"
+#include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+// Own texts of the dialog's checks.
+constexpr int kNotANumberText = 0x51E;     // a field that must hold a number does not
+constexpr int kNotStorableText = 0x51D;    // a character the settings file cannot hold
+constexpr int kAssociationFailedText = 0x549;
+constexpr int kWriteFailedText = 0x54A;
+
+std::string Text(int id) { return jv::ProgramTexts().TextById(id); }
+
+// Numbers are typed with "." whatever the locale, as the ini file holds them.
+std::optional<double> RealOf(const QString& text) {
+  const std::string s = text.trimmed().toStdString();
+  const char* begin = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<int32_t> IntegerOf(const QString& text) {
+  const std::string s = text.trimmed().toStdString();
+  const char* begin = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
+  int32_t v = 0;
+  const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// The writes of one confirmation, gathered first so that a bad field
+// leaves the file untouched.
+class PendingWrites {
+ public:
+  explicit PendingWrites(TConfigDlg& dlg) : dlg_(dlg) {}
+
+  void String(const char* section, std::string key, std::string value) {
+    writes_.push_back({section, std::move(key), std::move(value)});
+  }
+  void Integer(const char* section, const char* key, int value) { String(section, key, std::to_string(value)); }
+  void Bool(const char* section, const char* key, bool value) { String(section, key, value ? "1" : "0"); }
+  void Real(const char* section, const char* key, double value) {
+    String(section, key, jv::TIniFile::FormatFloat(value));
+  }
+
+  // False (after reporting the field) when the text is not a number.
+  bool RealField(const char* section, const char* key, QLineEdit* edit) {
+    const auto v = RealOf(edit->text());
+    if (!v) return Refuse(edit, kNotANumberText);
+    Real(section, key, *v);
+    return true;
+  }
+  bool IntegerField(const char* section, const char* key, QLineEdit* edit) {
+    const auto v = IntegerOf(edit->text());
+    if (!v) return Refuse(edit, kNotANumberText);
+    Integer(section, key, *v);
+    return true;
+  }
+  // Texts go to the file as CP932; one that cannot be held there is refused.
+  bool TextField(const char* section, std::string key, const QString& text, QWidget* field) {
+    const auto bytes = jv::Cp932FromQString(text);
+    if (!bytes) return Refuse(field, kNotStorableText);
+    String(section, std::move(key), *bytes);
+    return true;
+  }
+
+  bool Refuse(QWidget* field, int textId) {
+    // Show the page that holds the field and put the caret in it.
+    for (QWidget* w = field; w; w = w->parentWidget()) {
+      if (const int page = dlg_.PageControl->indexOf(w); page >= 0) {
+        dlg_.PageControl->setCurrentIndex(page);
+        break;
+      }
+    }
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    std::string shown;
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) shown = jv::Cp932FromQString(edit->text()).value_or("");
+    jv::ShowErrorMessage(Text(textId) + (shown.empty() ? "" : "\r\n'" + shown + "'"));
+    return false;
+  }
+
+  void WriteTo(jv::TIniFile& ini) const {
+    for (const Write& w : writes_) ini.WriteString(w.section, w.key, w.value);
+  }
+
+ private:
+  struct Write {
+    const char* section;
+    std::string key, value;
+  };
+  TConfigDlg& dlg_;
+  std::vector<Write> writes_;
+};
+
+// A choice that shows nothing (a hand-edited value out of range) keeps the loaded value.
+int ChoiceOr(int index, int loaded) { return index >= 0 ? index : loaded; }
+
+}  // namespace
+
+double ParseLineTypeLength(const QString& text) {
+  const auto v = RealOf(text);
+  return v && *v >= 0.1 && *v <= 100 ? *v : 1.0;
+}
+
+void TConfigDlg::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TConfigDlg::FormShow() {
+  LangCombo->clear();
+  const QDir lang(QString::fromStdString(ProgramFolder + jv::kLangFolderName));
+  for (const QString& name : lang.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System,
+                                            QDir::Name | QDir::IgnoreCase))
+    LangCombo->addItem(name);
+  LoadSettings();
+}
+
+bool TConfigDlg::OkButtonClick() {
+  PendingWrites w(*this);
+  const char* c = "CONFIG";
+  if (!w.RealField(c, "Grid", GridEdit)) return false;
+  w.Bool(c, "ShowGrid", ShowGridCheck->isChecked());
+  w.Bool(c, "ShowHint", ShowHintCheck->isChecked());
+  w.Bool(c, "ShowPaperSize", ShowPaperSizeCheck->isChecked());
+  w.Bool(c, "MaxMainWindow", MaxMainWindowCheck->isChecked());
+  if (!w.RealField(c, "ZoomFac", ZoomFacEdit) || !w.IntegerField(c, "ScrollFac", ScrollFacEdit)) return false;
+  w.Integer(c, "PointSize", ChoiceOr(PointSizeRadio->ItemIndex(), PointSize));
+  if (!w.TextField(c, "Language", LangCombo->currentText(), LangCombo)) return false;
+  // The box lists installed faces: unless the user picked another one, the
+  // stored name (often a Windows face with a stand-in) is kept.
+  const QString chosen = FontCombo->currentFont().family();
+  if (chosen == shownFontFamily_) {
+    w.String(c, "Font", FontName);
+  } else if (!w.TextField(c, "Font", chosen, FontCombo)) {
+    return false;
+  }
+  const double fontFac = jv::InRangeOrDefault(RealOf(FontFacEdit->text()).value_or(1.0), 0.5, 1.5, 1.0);
+  w.Real(c, "FontFac", fontFac);
+
+  const std::pair<const char*, TColorButton*> colors[9] = {
+      {"TempColor", TempColorButton}, {"ScreenColor", ScreenColorButton}, {"GridColor", GridColorButton},
+      {"TitleColor", TitleColorButton}, {"TrapColor", TrapColorButton}, {"HitColor", HitColorButton},
+      {"XorColor", XorColorButton}, {"BackPageColor", BackPageColorButton}, {"SeekColor", SeekColorButton}};
+  for (const auto& [key, button] : colors) w.Integer(c, key, button->Color());
+  w.Integer(c, "AutoPenLine", ChoiceOr(AutoPenLineCombo->currentIndex(), AutoPenLine));
+  w.Integer(c, "AutoPenDim", ChoiceOr(AutoPenDimCombo->currentIndex(), AutoPenDim));
+  w.Integer(c, "AutoPenText", ChoiceOr(AutoPenTextCombo->currentIndex(), AutoPenText));
+  w.Integer(c, "SymbolColor", ChoiceOr(SymbolColorCombo->currentIndex(), SymbolColor));
+  w.Bool(c, "BlackConvert", BlackConvertCheck->isChecked());
+  w.Bool(c, "WhiteConvert", WhiteConvertCheck->isChecked());
+  w.Integer(c, "AutoSave", ChoiceOr(AutoSaveRadio->ItemIndex(), AutoSave));
+  w.Integer(c, "PaperSize", PaperSizeRadio->ItemIndex() >= 0 ? PaperSizeRadio->ItemIndex() + 3 : PaperSize);
+  w.Integer(c, "PaperDirection", ChoiceOr(PaperDirectionRadio->ItemIndex(), PaperDirection ? 1 : 0));
+  const std::pair<const char*, QCheckBox*> snaps[6] = {
+      {"VertPoint", VertPointCheck}, {"CrossPoint", CrossPointCheck},   {"SidePoint", SidePointCheck},
+      {"PolePoint", PolePointCheck}, {"CenterPoint", CenterPointCheck}, {"OnPoint", OnPointCheck}};
+  for (const auto& [key, check] : snaps) w.Bool(c, key, check->isChecked());
+
+  const char* d = "DIM";
+  const std::pair<const char*, QLineEdit*> dims[7] = {
+      {"ArrowLen", ArrowLenEdit}, {"ArrowWidth", ArrowWidthEdit},     {"DimOutLen", DimOutLenEdit},
+      {"DimOverLen", DimOverLenEdit}, {"DimSpace", DimSpaceEdit}, {"DimTextShift", DimTextShiftEdit},
+      {"DimDotDia", DimDotDiaEdit}};
+  for (const auto& [key, edit] : dims)
+    if (!w.RealField(d, key, edit)) return false;
+  w.Integer(d, "DimExp", ChoiceOr(DimExpRadio->ItemIndex(), DimExp));
+  w.Bool(d, "DimSetCenter", DimSetCenterCheck->isChecked());
+
+  const char* p = "PRINTER";
+  w.Integer(p, "PrintWidthFac", ChoiceOr(PrintWidthFacRadio->ItemIndex(), PrintWidthFac));
+  w.Integer(p, "PrintDimWidthFac", ChoiceOr(PrintDimWidthFacRadio->ItemIndex(), PrintDimWidthFac));
+  if (!w.IntegerField(p, "PrintMoveX", PrintMoveXEdit) || !w.IntegerField(p, "PrintMoveY", PrintMoveYEdit))
+    return false;
+  w.Bool(p, "ColorPrint", ColorPrintCheck->isChecked());
+
+  const std::pair<const char*, QLineEdit*> lengths[13] = {
+      {"Dash1", Dash1Edit}, {"Dash2", Dash2Edit}, {"Dot1", Dot1Edit}, {"Dot2", Dot2Edit},
+      {"DashDot1", DashDot1Edit}, {"DashDot2", DashDot2Edit}, {"DashDot3", DashDot3Edit},
+      {"DashDotDot1", DashDotDot1Edit}, {"DashDotDot2", DashDotDot2Edit}, {"DashDotDot3", DashDotDot3Edit},
+      {"DashDotDotDot1", DashDotDotDot1Edit}, {"DashDotDotDot2", DashDotDotDot2Edit},
+      {"DashDotDotDot3", DashDotDotDot3Edit}};
+  for (const auto& [key, edit] : lengths) w.Real("LINETYPE", key, ParseLineTypeLength(edit->text()));
+
+  const std::pair<const char*, QLineEdit*> folders[5] = {{"Jv1Folder", JV1FolderEdit},
+                                                         {"DxfFolder", DxfFolderEdit},
+                                                         {"SymbolFolder", SymbolFolderEdit},
+                                                         {"TitleFolder", TitleFolderEdit},
+                                                         {"NcFolder", NcFolderEdit}};
+  for (const auto& [key, edit] : folders)
+    if (!w.TextField("FOLDER", key, edit->text(), edit)) return false;
+
+  // An empty editor holds no line; a last line ending in a line break is a line of its own.
+  const QString quick = QuickText->toPlainText();
+  const QStringList lines = quick.isEmpty() ? QStringList() : quick.split(QLatin1Char('\n'));
+  w.Integer("TEXT", "QuickTextCount", static_cast<int>(lines.size()));
+  for (int n = 0; n < lines.size(); ++n)
+    if (!w.TextField("TEXT", "QuickText" + std::to_string(n), lines[n], QuickText)) return false;
+  w.Bool("TEXT", "TextAnglQuery", TextAnglQueryCheck->isChecked());
+
+  w.Bool("CONVERT", "ReadLayerOpen", ReadLayerOpenCheck->isChecked());
+  w.Bool("CONVERT", "DxfWriteTitle", DxfWriteTitleCheck->isChecked());
+  if (!w.RealField("CONVERT", "DxfTextFactor", DxfTextFactorEdit)) return false;
+
+  {
+    jv::TIniFile ini(IniFileName);
+    w.WriteTo(ini);
+    if (!ini.UpdateFile()) {
+      jv::ShowErrorMessage(Text(kWriteFailedText));
+      return false;
+    }
+  }
+  LoadSettings();
+  if (ApplyShowHint) ApplyShowHint(ShowHint);
+  if (RedrawDrawing) RedrawDrawing();
+  accept();
+  return true;
+}
+
+void TConfigDlg::ScreenColorButtonClick(TColorButton* button) {
+  std::optional<TColor> chosen;
+  if (ChooseColor) {
+    chosen = ChooseColor(lastChosenColor_);
+  } else {
+    const QColor c = QColorDialog::getColor(TColorButton::ToQColor(lastChosenColor_), this);
+    if (c.isValid()) chosen = TColorButton::FromQColor(c);
+  }
+  if (!chosen) return;
+  lastChosenColor_ = *chosen;
+  button->SetColor(*chosen);
+}
+
+void TConfigDlg::AskColorSet(int textId, const TColor (&colors)[9], int autoPenLine, bool blackConvert) {
+  if (jv::Ui().MessageBox(Text(textId), Text(0x0300), jv::MessageIcon::Question, jv::MessageButtons::YesNo) !=
+      jv::MessageResult::Yes)
+    return;
+  TColorButton* buttons[9] = {TempColorButton, ScreenColorButton, GridColorButton,     TitleColorButton, TrapColorButton,
+                              HitColorButton,  XorColorButton,    BackPageColorButton, SeekColorButton};
+  for (int i = 0; i < 9; ++i) buttons[i]->SetColor(colors[i]);
+  AutoPenLineCombo->setCurrentIndex(autoPenLine);
+  BlackConvertCheck->setChecked(blackConvert);
+  WhiteConvertCheck->setChecked(!blackConvert);
+}
+
+void TConfigDlg::BlackColorButtonClick() {
+  static constexpr TColor kBlack[9] = {0x008000, 0x000000, 0xC00000, 0xDEC4B0, 0xCBC0FF,
+                                       0x00D7FF, 0x4B9600, 0xEBCE87, 0x4763FF};
+  AskColorSet(0x52B, kBlack, 7, true);
+}
+
+void TConfigDlg::InitColorButtonClick() {
+  static constexpr TColor kStandard[9] = {0x008000, 0xFAE6E6, 0xC00000, 0xDEC4B0, 0xCBC0FF,
+                                          0x00D7FF, 0xB469FF, 0xEBCE87, 0x4763FF};
+  AskColorSet(0x52D, kStandard, 0, false);
+}
+
+void TConfigDlg::ChooseFolderInto(QLineEdit* edit) {
+  const QString title = QStringLiteral("フォルダの選択");
+  std::optional<std::string> folder;
+  if (ChooseFolder) {
+    folder = ChooseFolder(title);
+  } else {
+    const QString f = QFileDialog::getExistingDirectory(this, title);
+    if (!f.isEmpty()) folder = f.toStdString();
+  }
+  if (folder) edit->setText(QString::fromStdString(*folder));
+}
+
+void TConfigDlg::JV1FolderEditButtonClick() { ChooseFolderInto(JV1FolderEdit); }
+void TConfigDlg::DxfFolderEditButtonClick() { ChooseFolderInto(DxfFolderEdit); }
+void TConfigDlg::SymbolFolderEditButtonClick() { ChooseFolderInto(SymbolFolderEdit); }
+void TConfigDlg::TitleFolderEditButtonClick() { ChooseFolderInto(TitleFolderEdit); }
+void TConfigDlg::NcFolderEditButtonClick() { ChooseFolderInto(NcFolderEdit); }
+
+void TConfigDlg::Associate(jv::AssociationKind kind) {
+  const std::string program =
+      AssociationProgramPath.empty() ? QCoreApplication::applicationFilePath().toStdString() : AssociationProgramPath;
+  const std::string dataHome = AssociationDataHome.empty() ? jv::UserDataHome() : AssociationDataHome;
+  const std::string error = jv::AssociateFileType(kind, program, dataHome, AssociationRunner, AssociationToolFinder);
+  if (error.empty()) {
+    jv::Ui().Beep();
+    return;
+  }
+  // A failed association is said so, not covered by the same beep as success.
+  jv::Ui().MessageBox(Text(kAssociationFailedText) + "\r\n" + jv::Cp932FromUtf8(error).value_or(error), Text(0x0300),
+                      jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+}
+
+void TConfigDlg::SetQx7ButtonClick() { Associate(jv::AssociationKind::Jv1); }
+void TConfigDlg::SetDxfButtonClick() { Associate(jv::AssociationKind::Dxf); }

@@ -1,0 +1,299 @@
+// The print form: the preview page it records, its paper and caption, the
+// printer's paper, zoom, closing keys, and the page's way out to a PDF
+// file through the printer, to the clipboard and to a metafile.
+#include "app/print/print_form.h"
+
+#include "app/controls/language_texts.h"
+#include "app/settings/config_dlg.h"
+#include "core/window/draw_form.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "platform/ui/recording_ui_services.h"
+#include "qt_test_application.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPageSize>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+namespace {
+
+using jv::PageFigure;
+
+// Texts of the ids the form shows, short enough to compare.
+void UseTestTexts() {
+  jv::ProgramTexts().SetLines({"(0757)P:", "(0758)-port", "(0759)-land", "(075A)nopaper", "(075B)userdef",
+                               "(075C)L", "(075D)T"});
+}
+
+jorvak::Drawing OneLineDrawing(int paper, int orientation, int width = 1) {
+  jorvak::Drawing d;
+  jorvak::NewDrawing(d, "t.jv1", jorvak::ModelSettings{});
+  d.Pages[0].PaperCode = uint8_t(paper);
+  d.Pages[0].Orientation = uint8_t(orientation);
+  jorvak::AddLineElement(d, 1, 0, width, 10, 20, 200, 20);
+  return d;
+}
+
+jv::PrintSettings BlackSettings() {
+  jv::PrintSettings s;
+  for (auto& c : s.ColorTable) c = 0xFF000000;
+  return s;
+}
+
+// The application and the texts exist before the form is made.
+struct AppFirst {
+  AppFirst() {
+    TestApplication();
+    UseTestTexts();
+  }
+};
+struct Form : AppFirst, TPrintForm {};
+
+TEST(PrintForm, PreviewOfAOneLineDrawingHoldsThatLine) {
+  Form f;
+  f.BuildPreview(OneLineDrawing(4, 0), BlackSettings(), {});
+  const jv::RecordedPage& page = f.PrintPreview->Page;
+  EXPECT_EQ(page.Width, 2970);  // A4 landscape
+  EXPECT_EQ(page.Height, 2100);
+  ASSERT_EQ(page.Figures.size(), 1u);
+  EXPECT_EQ(page.Figures[0].kind, PageFigure::Line);
+  // 10 mm and 200 mm right, 20 mm up from the lower-left corner.
+  EXPECT_EQ(page.Figures[0].points[0], QPoint(100, 1900));
+  EXPECT_EQ(page.Figures[0].points[1], QPoint(2000, 1900));
+  EXPECT_EQ(page.Figures[0].penWidth, 2);  // width 1 x (line factor 1 + 1)
+}
+
+struct PaperCase {
+  const char* name;
+  int code, orientation;
+  jv::TPaperType type;
+  int width, height;  // as the paper lies
+  const char* caption;
+};
+class PreviewPaper : public testing::TestWithParam<PaperCase> {};
+TEST_P(PreviewPaper, FollowsThePage) {
+  const PaperCase& c = GetParam();
+  Form f;
+  f.BuildPreview(OneLineDrawing(c.code, c.orientation), BlackSettings(), {});
+  EXPECT_EQ(f.PrintPreview->PaperType, c.type);
+  EXPECT_EQ(f.PrintPreview->PaperWidth(), c.width);
+  EXPECT_EQ(f.PrintPreview->PaperHeight(), c.height);
+  EXPECT_EQ(f.windowTitle(), QString::fromLatin1(c.caption));
+  EXPECT_EQ(f.PaperHeightUnits, c.height);
+  EXPECT_EQ(f.PaperRect.Right, c.width);
+}
+INSTANTIATE_TEST_SUITE_P(Papers, PreviewPaper,
+                         testing::Values(PaperCase{"a4_landscape", 4, 0, jv::pA4, 2970, 2100, "P:A4-land"},
+                                         PaperCase{"a3_portrait", 3, 1, jv::pA3, 2970, 4200, "P:A3-port"},
+                                         PaperCase{"a1_custom", 1, 1, jv::pCustom, 5940, 8410, "P:A1-port"},
+                                         PaperCase{"a0_landscape", 0, 0, jv::pCustom, 11890, 8410, "P:A0-land"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(PrintForm, UnknownPaperCodeKeepsThePaperAndCaptionStart) {
+  Form f;
+  f.SetPaper(3, true);
+  f.SetPaper(9, false);
+  EXPECT_EQ(f.PrintPreview->PaperType, jv::pA3);
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("P:-land"));
+  EXPECT_EQ(f.PrintPreview->Orientation, jv::poLandscape);
+}
+
+struct DriverCase {
+  const char* name;
+  int code;
+  std::optional<int> id;
+};
+class DriverPapers : public testing::TestWithParam<DriverCase> {};
+TEST_P(DriverPapers, AreMatchedWithinOneMillimetre) {
+  const std::vector<jv::DriverPaper> papers = {{1, 2100, 2970}, {7, 5950, 8410}, {8, 5942, 8409}, {9, 8419, 11881}};
+  EXPECT_EQ(jv::FindDriverPaper(papers, GetParam().code), GetParam().id);
+}
+INSTANTIATE_TEST_SUITE_P(Codes, DriverPapers,
+                         testing::Values(
+                             // 5950 differs by 10 (not less): the next one, 2 and 1 away, is taken
+                             DriverCase{"a1", 1, 8},
+                             // 9 and 9 away still match
+                             DriverCase{"a0", 0, 9},
+                             // no A2 in the list
+                             DriverCase{"a2_missing", 2, std::nullopt},
+                             // standard sizes are not searched
+                             DriverCase{"a4", 4, std::nullopt}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(PrintForm, PrinterGetsThePagesPaperAndOrientation) {
+  Form f;
+  jorvak::tgPage page;
+  page.PaperCode = 4;
+  page.Orientation = 0;
+  f.SetPrinterPaper(page);
+  EXPECT_EQ(f.Printer.pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(f.Printer.pageLayout().orientation(), QPageLayout::Landscape);
+  f.ShowPrinterStatus();
+  EXPECT_EQ(f.StatusPanels[2]->text(), QStringLiteral("L"));
+  EXPECT_TRUE(f.StatusPanels[3]->text().isEmpty());
+  // A paper the printer cannot name is reported in panels 1 and 3.
+  f.Printer.setPageSize(QPageSize(QSizeF(123, 45), QPageSize::Millimeter));
+  f.ShowPrinterStatus();
+  EXPECT_EQ(f.StatusPanels[1]->text(), QStringLiteral("nopaper"));
+  EXPECT_EQ(f.StatusPanels[3]->text(), QStringLiteral("userdef"));
+}
+
+TEST(PrintForm, PatternSettingsAreTenthsCutTowardZero) {
+  TestApplication();
+  TempFolder folder;
+  TConfigDlg config(folder.Slash());
+  if (ConfigDlg == &config) ConfigDlg = nullptr;  // not the program's store
+  config.Dash1 = 3.0;
+  config.Dot1 = 0.05;
+  config.DashDotDotDot3 = 1.27;
+  const jv::THVLinePattern p = jv::PrintPattern(config);
+  EXPECT_EQ(p[0], 30);
+  EXPECT_EQ(p[2], 0);
+  EXPECT_EQ(p[12], 12);
+}
+
+TEST(PrintForm, ShowingPrintsTheDrawingWindowsCurrentPage) {
+  Form f;
+  TempFolder folder;
+  TConfigDlg config(folder.Slash());
+  TDrawForm window;
+  ASSERT_EQ(ConfigDlg, &config);
+  ASSERT_EQ(DrawForm, &window);
+  config.ColorPrint = false;
+  config.ColorTable[0] = 0x0000FF;  // red as the settings keep colours (0x00BBGGRR)
+  window.drawing = OneLineDrawing(3, 1);
+  f.show();
+  EXPECT_EQ(f.Printer.pageLayout().pageSize().id(), QPageSize::A3);
+  EXPECT_EQ(f.Printer.pageLayout().orientation(), QPageLayout::Portrait);
+  const jv::RecordedPage& page = f.PrintPreview->Page;
+  EXPECT_EQ(page.Width, 2970);
+  EXPECT_EQ(page.Height, 4200);
+  ASSERT_EQ(page.Figures.size(), 1u);
+  EXPECT_EQ(page.Figures[0].points[0], QPoint(100, 4000));
+  EXPECT_EQ(page.Figures[0].penColor, 0xFFFF0000);
+  EXPECT_TRUE(f.ThumbnailPreview->isHidden());
+  f.close();
+  ConfigDlg = nullptr;
+}
+
+TEST(PrintForm, PrintItemPrintsUnderTheDrawingsNameAndCloses) {
+  Form f;
+  TempFolder folder;
+  TDrawForm window;
+  window.setWindowTitle(QStringLiteral("/home/u/DRAW/plan.jv1"));
+  f.Printer.setOutputFormat(QPrinter::PdfFormat);
+  f.Printer.setOutputFileName(QString::fromStdString(folder.File("job.pdf")));
+  f.show();
+  f.BuildPreview(OneLineDrawing(4, 0), BlackSettings(), {});
+  f.PrintItem->trigger();
+  EXPECT_EQ(f.Printer.docName(), QStringLiteral("Jorvak( plan.jv1 )"));
+  EXPECT_GT(std::filesystem::file_size(folder.File("job.pdf")), 0u);
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST(PrintForm, ZoomItems) {
+  Form f;
+  f.P50Item->trigger();
+  EXPECT_EQ(f.PrintPreview->ZoomState, jv::zsZoomOther);
+  EXPECT_EQ(f.PrintPreview->Zoom, 50);
+  f.P200Item->trigger();
+  EXPECT_EQ(f.PrintPreview->Zoom, 200);
+  f.AutoItem->trigger();
+  EXPECT_EQ(f.PrintPreview->ZoomState, jv::zsZoomToFit);
+}
+
+class ClosingKeys : public testing::TestWithParam<int> {};
+TEST_P(ClosingKeys, CloseTheForm) {
+  Form f;
+  f.show();
+  ASSERT_TRUE(f.isVisible());
+  if (GetParam() == Qt::Key_Escape) {
+    f.CloseItem->trigger();
+  } else {
+    EXPECT_TRUE(f.FormKeyDown(GetParam()));
+  }
+  EXPECT_FALSE(f.isVisible());
+}
+INSTANTIATE_TEST_SUITE_P(Keys, ClosingKeys, testing::Values(int(Qt::Key_F6), int(Qt::Key_F7), int(Qt::Key_Escape)));
+
+TEST(PrintForm, PrintingToAPdfShowsTheLine) {
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  Form f;
+  TempFolder folder;
+  jv::PrintSettings s = BlackSettings();
+  s.PrintWidthFac = 4;  // width 3 x 5 = 15 units: 1.5 mm, plain at any resolution
+  f.BuildPreview(OneLineDrawing(4, 0, 3), s, {});
+  f.Printer.setOutputFormat(QPrinter::PdfFormat);
+  f.Printer.setOutputFileName(QString::fromStdString(folder.File("page.pdf")));
+  f.Printer.setPageSize(QPageSize(QPageSize::A4));
+  f.Printer.setPageOrientation(QPageLayout::Landscape);
+  ASSERT_TRUE(f.PrintPreview->Print(f.Printer));
+  ASSERT_GT(std::filesystem::file_size(folder.File("page.pdf")), 0u);
+
+  // Rendered at 50 dpi: 1 paper unit is 50 / 254 pixels.
+  QProcess render;
+  render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), QString::fromStdString(folder.File("page.pdf")),
+                          QString::fromStdString(folder.File("page"))});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+  QImage image(QString::fromStdString(folder.File("page.png")));
+  ASSERT_FALSE(image.isNull());
+  const double k = 50.0 / 254.0;
+  EXPECT_NEAR(image.width(), 2970 * k, 2);
+  EXPECT_NEAR(image.height(), 2100 * k, 2);
+  auto dark = [&](double ux, double uy) {
+    const QPoint p(int(ux * k), int(uy * k));
+    int best = 255;
+    for (int dy = -1; dy <= 1; ++dy) best = std::min(best, qGray(image.pixel(p.x(), std::clamp(p.y() + dy, 0, image.height() - 1))));
+    return best < 128;
+  };
+  // On the line (from 100 to 2000 units across, 1900 down) and off it.
+  EXPECT_TRUE(dark(300, 1900));
+  EXPECT_TRUE(dark(1000, 1900));
+  EXPECT_TRUE(dark(1900, 1900));
+  EXPECT_FALSE(dark(1000, 1500));
+  EXPECT_FALSE(dark(2400, 1900));
+  EXPECT_FALSE(dark(50, 1900));
+}
+
+TEST(PrintForm, ClipboardGetsThePageAsAnImage) {
+  Form f;
+  f.BuildPreview(OneLineDrawing(4, 0, 3), BlackSettings(), {});
+  QGuiApplication::clipboard()->clear();
+  f.ClipItem->trigger();
+  const QImage image = QGuiApplication::clipboard()->image();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(image.width(), image.height());  // landscape
+}
+
+TEST(PrintForm, MetafileItemWritesTheChosenFile) {
+  Form f;
+  TempFolder folder;
+  jv::RecordingUiServices ui;
+  jv::ScopedUi scope(ui);
+  f.BuildPreview(OneLineDrawing(4, 0), BlackSettings(), {});
+  ui.fileNames.push_back(folder.File("drawing"));  // the default extension is added
+  f.MetaFileItem->trigger();
+  const std::string bytes = folder.Read("drawing.emf");
+  ASSERT_GE(bytes.size(), 108u);
+  EXPECT_EQ(bytes.substr(40, 4), " EMF");
+  EXPECT_TRUE(ui.messages.empty());
+  // A file that cannot be written is reported.
+  ui.fileNames.push_back(folder.File("missing/drawing.emf"));
+  f.MetaFileItem->trigger();
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+}  // namespace

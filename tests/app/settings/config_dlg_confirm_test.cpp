@@ -1,0 +1,403 @@
+// The settings dialog: confirmation, cancel, colour sets and choices, the
+// language list and the captions.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "app/controls/color_button.h"
+#include "app/controls/language_texts.h"
+#include "app/controls/preview_file_dialogs.h"
+#include "app/controls/radio_group.h"
+#include "app/settings/config_dlg.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ui/recording_ui_services.h"
+#include "settings_fixture.h"
+
+namespace {
+
+class ConfirmTest : public SettingsFolderTest {
+ protected:
+  std::string IniBytes() const { return dir_.Read("Jorvak.ini"); }
+  std::string Key(const char* section, const char* key) const {
+    return jv::TIniFile(dir_.File("Jorvak.ini")).ReadString(section, key, "<missing>");
+  }
+  jv::RecordingUiServices ui_;
+  jv::ScopedUi scope_{ui_};
+};
+
+struct KeyValue {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+// Every key the confirmation writes, with what a store loaded from an ini
+// file holding only hand-edited Dash1=250 and FontFac=2 writes back.
+const KeyValue kEveryKey[] = {
+    {"CONFIG", "Grid", "1"}, {"CONFIG", "ShowGrid", "0"}, {"CONFIG", "ShowHint", "1"},
+    {"CONFIG", "ShowPaperSize", "1"}, {"CONFIG", "MaxMainWindow", "0"}, {"CONFIG", "ZoomFac", "1.5"},
+    {"CONFIG", "ScrollFac", "150"}, {"CONFIG", "PointSize", "1"}, {"CONFIG", "Language", "Japanese.txt"},
+    {"CONFIG", "Font", "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E"}, {"CONFIG", "FontFac", "1"},
+    {"CONFIG", "TempColor", "32768"}, {"CONFIG", "ScreenColor", "16443110"}, {"CONFIG", "GridColor", "12582912"},
+    {"CONFIG", "TitleColor", "14599344"}, {"CONFIG", "TrapColor", "13353215"}, {"CONFIG", "HitColor", "55295"},
+    {"CONFIG", "XorColor", "11823615"}, {"CONFIG", "BackPageColor", "15453831"},
+    {"CONFIG", "SeekColor", "4678655"}, {"CONFIG", "AutoPenLine", "0"}, {"CONFIG", "AutoPenDim", "3"},
+    {"CONFIG", "AutoPenText", "12"}, {"CONFIG", "SymbolColor", "0"}, {"CONFIG", "BlackConvert", "1"},
+    {"CONFIG", "WhiteConvert", "1"}, {"CONFIG", "AutoSave", "1"}, {"CONFIG", "PaperSize", "4"},
+    {"CONFIG", "PaperDirection", "1"}, {"CONFIG", "VertPoint", "1"}, {"CONFIG", "CrossPoint", "1"},
+    {"CONFIG", "SidePoint", "1"}, {"CONFIG", "PolePoint", "1"}, {"CONFIG", "CenterPoint", "1"},
+    {"CONFIG", "OnPoint", "1"},
+    {"DIM", "ArrowLen", "2.5"}, {"DIM", "ArrowWidth", "1"}, {"DIM", "DimOutLen", "5"}, {"DIM", "DimOverLen", "2"},
+    {"DIM", "DimSpace", "1"}, {"DIM", "DimTextShift", "0.5"}, {"DIM", "DimDotDia", "2"}, {"DIM", "DimExp", "2"},
+    {"DIM", "DimSetCenter", "0"},
+    {"PRINTER", "PrintWidthFac", "1"}, {"PRINTER", "PrintDimWidthFac", "0"}, {"PRINTER", "PrintMoveX", "0"},
+    {"PRINTER", "PrintMoveY", "0"}, {"PRINTER", "ColorPrint", "1"},
+    {"LINETYPE", "Dash1", "1"}, {"LINETYPE", "Dash2", "1"}, {"LINETYPE", "Dot1", "1"}, {"LINETYPE", "Dot2", "2"},
+    {"LINETYPE", "DashDot1", "5"}, {"LINETYPE", "DashDot2", "1"}, {"LINETYPE", "DashDot3", "1"},
+    {"LINETYPE", "DashDotDot1", "5"}, {"LINETYPE", "DashDotDot2", "1"}, {"LINETYPE", "DashDotDot3", "1"},
+    {"LINETYPE", "DashDotDotDot1", "5"}, {"LINETYPE", "DashDotDotDot2", "1"},
+    {"LINETYPE", "DashDotDotDot3", "1"},
+    {"TEXT", "QuickTextCount", "0"}, {"TEXT", "TextAnglQuery", "0"},
+    {"CONVERT", "ReadLayerOpen", "1"}, {"CONVERT", "DxfWriteTitle", "1"}, {"CONVERT", "DxfTextFactor", "1"},
+};
+
+TEST_F(ConfirmTest, OkRewritesEveryKeyAndReloadsTheStore) {
+  Ini("[LINETYPE]\r\nDash1=250\r\n[CONFIG]\r\nFontFac=2\r\n");
+  TConfigDlg c(Folder());
+  int redraws = 0;
+  c.RedrawDrawing = [&] { ++redraws; };
+  c.show();
+  EXPECT_EQ(c.FontFacEdit->text(), "1");
+  EXPECT_TRUE(c.OkButtonClick());
+  for (const KeyValue& k : kEveryKey) EXPECT_EQ(Key(k.section, k.key), k.value) << k.section << "/" << k.key;
+  for (const char* folder : {"Jv1Folder", "DxfFolder", "SymbolFolder", "TitleFolder", "NcFolder"})
+    EXPECT_NE(Key("FOLDER", folder), "<missing>") << folder;
+  EXPECT_EQ(Key("FOLDER", "NcFolder"), Folder() + "NC");
+  EXPECT_EQ(c.Dash1, 1.0);  // reloaded
+  EXPECT_EQ(c.FontFac, 1.0);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_FALSE(c.isVisible());
+  EXPECT_EQ(c.result(), QDialog::Accepted);
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(ConfirmTest, EditedValuesAreWrittenAsTyped) {
+  TConfigDlg c(Folder());
+  c.show();
+  c.GridEdit->setText("2.5");
+  c.ScrollFacEdit->setText("-20");  // the shown range is a hint, not a limit
+  c.PrintMoveXEdit->setText("+15");
+  c.AutoSaveRadio->SetItemIndex(4);
+  c.PaperSizeRadio->SetItemIndex(0);
+  c.PaperDirectionRadio->SetItemIndex(0);
+  c.LangCombo->setEditText("Nowhere.txt");  // not in the folder: written unchanged
+  c.QuickText->setPlainText("M6\n\nG0 X0");
+  c.DxfTextFactorEdit->setText("25");
+  c.ShowHintCheck->setChecked(false);
+  std::vector<bool> hints;
+  c.ApplyShowHint = [&](bool on) { hints.push_back(on); };
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(hints, std::vector<bool>{false});  // the main window's hints follow at once
+  EXPECT_EQ(Key("CONFIG", "ShowHint"), "0");
+  EXPECT_EQ(Key("CONFIG", "Grid"), "2.5");
+  EXPECT_EQ(Key("CONFIG", "ScrollFac"), "-20");
+  EXPECT_EQ(Key("PRINTER", "PrintMoveX"), "15");
+  EXPECT_EQ(c.BackupInterval, 1000);
+  EXPECT_EQ(c.PaperSize, 3);
+  EXPECT_FALSE(c.PaperDirection);
+  EXPECT_EQ(Key("CONFIG", "Language"), "Nowhere.txt");
+  EXPECT_EQ(Key("TEXT", "QuickTextCount"), "3");
+  EXPECT_EQ(Key("TEXT", "QuickText1"), "");
+  EXPECT_EQ(Key("TEXT", "QuickText2"), "G0 X0");
+  EXPECT_EQ(c.DxfTextFactor, 25.0);
+}
+
+TEST_F(ConfirmTest, ChoicesOutsideTheOfferedRangeAreKeptAsLoaded) {
+  Ini("[CONFIG]\r\nAutoPenLine=20\r\nPaperSize=7\r\nAutoSave=-1\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  EXPECT_EQ(c.AutoPenLineCombo->currentIndex(), -1);  // nothing shown as chosen
+  EXPECT_EQ(c.PaperSizeRadio->ItemIndex(), -1);
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("CONFIG", "AutoPenLine"), "20");
+  EXPECT_EQ(Key("CONFIG", "PaperSize"), "7");
+  EXPECT_EQ(Key("CONFIG", "AutoSave"), "-1");
+}
+
+TEST_F(ConfirmTest, FontIsWrittenAsStoredUnlessAnotherFaceIsPicked) {
+  Ini("[CONFIG]\r\nFont=Courier New\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("CONFIG", "Font"), "Courier New");  // not the installed stand-in
+  c.show();
+  if (c.FontCombo->count() < 2) GTEST_SKIP() << "fewer than two fixed-pitch faces installed";
+  const int other = c.FontCombo->currentIndex() == 0 ? 1 : 0;
+  c.FontCombo->setCurrentIndex(other);
+  const std::string picked = c.FontCombo->currentFont().family().toStdString();
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("CONFIG", "Font"), picked);
+}
+
+TEST_F(ConfirmTest, ShorterQuickTextListLeavesTheOldKeysUnread) {
+  Ini("[TEXT]\r\nQuickTextCount=3\r\nQuickText0=a\r\nQuickText1=b\r\nQuickText2=c\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  c.QuickText->setPlainText("a");
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("TEXT", "QuickTextCount"), "1");
+  EXPECT_EQ(Key("TEXT", "QuickText2"), "c");
+  EXPECT_EQ(c.QuickText->toPlainText(), "a");
+}
+
+struct FactorCase {
+  const char* name;
+  const char* typed;
+  const char* written;
+};
+class FontFacTest : public ConfirmTest, public testing::WithParamInterface<FactorCase> {};
+TEST_P(FontFacTest, OutOfRangeOrNoNumberBecomesOne) {
+  TConfigDlg c(Folder());
+  c.show();
+  c.FontFacEdit->setText(GetParam().typed);
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("CONFIG", "FontFac"), GetParam().written);
+  EXPECT_EQ(c.FontFacEdit->text().toStdString(), GetParam().written);
+}
+const FactorCase kFontFac[] = {{"two", "2", "1"},           {"lowest", "0.5", "0.5"},
+                               {"highest", "1.5", "1.5"},   {"below", "0.49", "1"},
+                               {"not_a_number", "big", "1"}};
+INSTANTIATE_TEST_SUITE_P(Settings, FontFacTest, testing::ValuesIn(kFontFac),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(LineTypeLength, KeptWithinTheRangeElseOne) {
+  const std::pair<const char*, double> rows[] = {{"250", 1.0}, {"100", 100.0}, {"0.1", 0.1}, {"0.09", 1.0},
+                                                 {"3", 3.0},   {"", 1.0},       {"x", 1.0},   {"-2", 1.0}};
+  for (const auto& [text, value] : rows) EXPECT_EQ(ParseLineTypeLength(QString::fromLatin1(text)), value) << text;
+}
+
+// A field that must hold a number and does not: reported, nothing written,
+// the dialog stays open on the field's page.
+struct BadFieldCase {
+  const char* name;
+  QLineEdit* TConfigDlg::*field;
+  const char* text;
+  QWidget* TConfigDlg::*page;
+};
+class BadFieldTest : public ConfirmTest, public testing::WithParamInterface<BadFieldCase> {};
+TEST_P(BadFieldTest, WritesNothingAndStaysOpen) {
+  const std::string before = "[CONFIG]\r\nGrid=2\r\nZoomFac=1.2\r\n";
+  Ini(before);
+  TConfigDlg c(Folder());
+  int redraws = 0;
+  c.RedrawDrawing = [&] { ++redraws; };
+  c.show();
+  c.ZoomFacEdit->setText("1.8");  // a good edit before the bad field is not written either
+  (c.*GetParam().field)->setText(GetParam().text);
+  EXPECT_FALSE(c.OkButtonClick());
+  EXPECT_EQ(IniBytes(), before);
+  EXPECT_TRUE(c.isVisible());
+  EXPECT_EQ(c.ZoomFac, 1.2);
+  EXPECT_EQ(redraws, 0);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.beeps, 1);
+  EXPECT_EQ(c.PageControl->currentWidget(), c.*GetParam().page);
+}
+const BadFieldCase kBadFields[] = {
+    {"grid_not_a_number", &TConfigDlg::GridEdit, "abc", &TConfigDlg::ViewTab},
+    {"grid_decimal_comma", &TConfigDlg::GridEdit, "1,5", &TConfigDlg::ViewTab},
+    {"scroll_not_an_integer", &TConfigDlg::ScrollFacEdit, "1.5", &TConfigDlg::ViewTab},
+    {"arrow_length_empty", &TConfigDlg::ArrowLenEdit, "", &TConfigDlg::DimTab},
+    {"dot_diameter_trailing_text", &TConfigDlg::DimDotDiaEdit, "2mm", &TConfigDlg::DimTab},
+    {"print_offset_not_a_number", &TConfigDlg::PrintMoveYEdit, "x", &TConfigDlg::PrintTab},
+    {"print_offset_too_large", &TConfigDlg::PrintMoveXEdit, "99999999999", &TConfigDlg::PrintTab},
+    {"dxf_factor_infinite", &TConfigDlg::DxfTextFactorEdit, "1e999", &TConfigDlg::ConvertTab},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, BadFieldTest, testing::ValuesIn(kBadFields),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(ConfirmTest, TextTheFileCannotHoldIsRefused) {
+  Ini("[CONFIG]\r\nGrid=2\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  c.NcFolderEdit->setText(QStringLiteral("/data/\U0001F600"));
+  EXPECT_FALSE(c.OkButtonClick());
+  EXPECT_EQ(IniBytes(), "[CONFIG]\r\nGrid=2\r\n");
+  EXPECT_EQ(c.PageControl->currentWidget(), c.FoldaTab);
+  EXPECT_TRUE(c.isVisible());
+}
+
+TEST_F(ConfirmTest, BlackSetAnsweredYesActsOnlyAfterOk) {
+  TConfigDlg c(Folder());
+  c.show();
+  ui_.answers = {jv::MessageResult::Yes};
+  c.BlackColorButtonClick();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Question);
+  EXPECT_EQ(ui_.messages[0].buttons, jv::MessageButtons::YesNo);
+  EXPECT_EQ(c.ScreenColorButton->Color(), 0x000000);
+  EXPECT_EQ(c.XorColorButton->Color(), 0x4B9600);
+  EXPECT_EQ(c.AutoPenLineCombo->currentIndex(), 7);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("Jorvak.ini")));  // nothing before OK
+  EXPECT_EQ(c.ColorTable[17], 0xFAE6E6);
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(c.ColorTable[17], 0x000000);
+  EXPECT_EQ(c.ColorTable[22], 0x4B9600);
+  EXPECT_EQ(c.AutoPenLine, 7);
+  EXPECT_TRUE(c.BlackConvert);
+  EXPECT_FALSE(c.WhiteConvert);
+  EXPECT_TRUE(c.BlackConvertCheck->isChecked());
+}
+
+TEST_F(ConfirmTest, ColourSetsAnsweredNoChangeNothing) {
+  TConfigDlg c(Folder());
+  ui_.answers = {jv::MessageResult::No};
+  c.BlackColorButtonClick();
+  ui_.answers = {jv::MessageResult::Yes};
+  c.InitColorButtonClick();  // the standard set from the defaults: white is converted, black not
+  EXPECT_EQ(c.ScreenColorButton->Color(), 0xFAE6E6);
+  EXPECT_EQ(c.AutoPenLineCombo->currentIndex(), 0);
+  EXPECT_FALSE(c.BlackConvertCheck->isChecked());
+  EXPECT_TRUE(c.WhiteConvertCheck->isChecked());
+  EXPECT_EQ(ui_.messages.size(), 2u);
+}
+
+TEST_F(ConfirmTest, ColourChoiceStartsFromTheLastChosenColour) {
+  TConfigDlg c(Folder());
+  std::vector<TColor> offered;
+  std::optional<TColor> answer = 0x123456;
+  c.ChooseColor = [&](TColor initial) {
+    offered.push_back(initial);
+    return answer;
+  };
+  c.ScreenColorButtonClick(c.ScreenColorButton);
+  answer.reset();  // cancelled
+  c.ScreenColorButtonClick(c.GridColorButton);
+  EXPECT_EQ(offered, (std::vector<TColor>{0x000000, 0x123456}));
+  EXPECT_EQ(c.ScreenColorButton->Color(), 0x123456);
+  EXPECT_EQ(c.GridColorButton->Color(), 0xC00000);
+  EXPECT_EQ(c.ScreenColor, 0xFAE6E6);  // the store changes only with OK
+}
+
+TEST_F(ConfirmTest, FolderChoiceFillsItsEditOnly) {
+  TConfigDlg c(Folder());
+  std::optional<std::string> answer = "/data/drawings";
+  QString title;
+  c.ChooseFolder = [&](const QString& t) {
+    title = t;
+    return answer;
+  };
+  c.JV1FolderEditButtonClick();
+  EXPECT_EQ(c.JV1FolderEdit->text(), "/data/drawings");
+  EXPECT_EQ(title, QStringLiteral("フォルダの選択"));
+  EXPECT_EQ(c.Jv1Folder, Folder() + "DRAW");
+  answer.reset();
+  c.NcFolderEditButtonClick();
+  EXPECT_EQ(c.NcFolderEdit->text().toStdString(), Folder() + "NC");
+}
+
+TEST_F(ConfirmTest, CancelKeepsTheStoreWhileTheSettingControlsKeepTheirEdits) {
+  Ini("[CONFIG]\r\nZoomFac=1.2\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  c.ShowPaperSizeCheck->setChecked(false);
+  c.VertPointCheck->setChecked(false);
+  c.QuickText->setPlainText("cancelled");
+  c.NcFolderEdit->setText("/elsewhere");
+  c.ZoomFacEdit->setText("2");
+  c.CancelButton->click();
+  EXPECT_FALSE(c.isVisible());
+  EXPECT_EQ(c.result(), QDialog::Rejected);
+  EXPECT_EQ(IniBytes(), "[CONFIG]\r\nZoomFac=1.2\r\n");
+  EXPECT_EQ(c.ZoomFac, 1.2);
+  // Whoever reads these controls (the paper outline of the next redraw, the
+  // snap buttons, the input box, the NC folder) sees the cancelled edits...
+  EXPECT_FALSE(c.ShowPaperSizeCheck->isChecked());
+  EXPECT_FALSE(c.VertPointCheck->isChecked());
+  EXPECT_EQ(c.QuickText->toPlainText(), "cancelled");
+  EXPECT_EQ(c.NcFolderEdit->text(), "/elsewhere");
+  // ...until the next showing reloads them.
+  c.show();
+  EXPECT_TRUE(c.ShowPaperSizeCheck->isChecked());
+  EXPECT_TRUE(c.VertPointCheck->isChecked());
+  EXPECT_TRUE(c.QuickText->toPlainText().isEmpty());
+  EXPECT_EQ(c.ZoomFacEdit->text(), "1.2");
+}
+
+TEST_F(ConfirmTest, EnterAndEscapeLeaveWithoutWriting) {
+  TConfigDlg c(Folder());
+  EXPECT_TRUE(c.CancelButton->isDefault());
+  EXPECT_FALSE(c.OkButton->isDefault());
+  EXPECT_FALSE(c.OkButton->autoDefault());
+}
+
+TEST_F(ConfirmTest, LanguageListOffersOnlyTheTextFilesOfLang) {
+  std::filesystem::create_directories(dir_.Path() / "Lang" / "folder.txt");
+  for (const char* name : {"Lang/Japanese.txt", "Lang/English.txt", "Lang/readme.md", "Lang/old.txt.bak", "x.txt"})
+    dir_.Write(name, "(0000)x\r\n");
+  Ini("[CONFIG]\r\nLanguage=Missing.txt\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  QStringList offered;
+  for (int i = 0; i < c.LangCombo->count(); ++i) offered << c.LangCombo->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"English.txt", "Japanese.txt"}));
+  EXPECT_EQ(c.LangCombo->currentText(), "Missing.txt");  // shown even when not listed
+}
+
+TEST_F(ConfirmTest, MissingLangFolderLeavesTheListEmpty) {
+  TConfigDlg c(Folder());
+  c.show();
+  EXPECT_EQ(c.LangCombo->count(), 0);
+  EXPECT_EQ(c.LangCombo->currentText(), "Japanese.txt");
+}
+
+TEST_F(ConfirmTest, LineType6PictureIsTwoRowsInTheConstructionColour) {
+  Ini("[CONFIG]\r\nTempColor=255\r\n");
+  TConfigDlg c(Folder());
+  const QImage& p = c.LineType6Picture;
+  ASSERT_EQ(p.size(), QSize(24, 16));
+  EXPECT_EQ(p.pixel(0, 7), qRgb(255, 0, 0));
+  EXPECT_EQ(p.pixel(22, 8), qRgb(255, 0, 0));
+  EXPECT_EQ(p.pixel(23, 7), qRgb(255, 0, 255));  // up to, not including, column 23
+  EXPECT_EQ(p.pixel(5, 6), qRgb(255, 0, 255));
+  EXPECT_EQ(p.pixel(5, 9), qRgb(255, 0, 255));
+}
+
+// Every caption the dialog sets by text id has a line in both language files.
+class CaptionTest : public ConfirmTest, public testing::WithParamInterface<const char*> {};
+TEST_P(CaptionTest, EveryCaptionComesFromTheLanguageFile) {
+  jv::LanguageTexts saved = jv::ProgramTexts();
+  ASSERT_TRUE(jv::ProgramTexts().LoadFile(std::string(JORVAK_SOURCE_DIR) + "/Lang/" + GetParam()));
+  {
+    TConfigDlg c(Folder());
+    EXPECT_FALSE(c.windowTitle().isEmpty());
+    for (int i = 0; i < c.PageControl->count(); ++i)
+      if (c.PageControl->widget(i) != c.TabSheet11) EXPECT_FALSE(c.PageControl->tabText(i).isEmpty()) << i;
+    // The dialog's own controls: not the file dialog it carries, not the tab bar's arrows.
+    auto own = [&](QWidget* w) { return !c.ScriptOpenDialog->isAncestorOf(w) && !qobject_cast<QToolButton*>(w); };
+    for (QAbstractButton* b : c.findChildren<QAbstractButton*>())
+      if (own(b)) EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
+    for (QLabel* l : c.findChildren<QLabel*>())
+      if (own(l)) EXPECT_FALSE(l->text().isEmpty()) << l->objectName().toStdString();
+    for (QGroupBox* g : c.findChildren<QGroupBox*>())
+      EXPECT_FALSE(g->title().trimmed().isEmpty()) << g->objectName().toStdString();
+    EXPECT_EQ(c.PaperDirectionRadio->Count(), 2);
+    EXPECT_EQ(c.PaperDirectionRadio->ItemIndex(), 1);  // portrait by default, kept over the new items
+    for (int id : {0x51D, 0x51E, 0x52B, 0x52D, 0x549, 0x54A})
+      EXPECT_FALSE(jv::ProgramTexts().TextById(id).empty()) << id;
+  }
+  jv::ProgramTexts() = saved;
+}
+INSTANTIATE_TEST_SUITE_P(Settings, CaptionTest, testing::Values("Japanese.txt", "English.txt"),
+                         [](const auto& i) { return std::string(i.param).substr(0, std::string(i.param).find('.')); });
+
+}  // namespace
