@@ -282,10 +282,9 @@ void TDrawForm::RedrawAll(bool direct) {
     if (!direct) surface.CopyBackToWindow();
   }
   display.CurrentCanvas = &surface.WindowCanvas;
-  // The running rubber band is drawn again by the preview block once it is
-  // in the window (and the list of elements under the cursor is forgotten
-  // by the picking block); the highlight is forgotten here.
-  input.PickedElement = -1;
+  // Candidates and the running rubber band are drawn again, the highlight
+  // and the elements under the cursor forgotten.
+  RedrawInteraction();
   update();
 }
 
