@@ -420,3 +420,40 @@ TEST_F(Interaction, HiddenElementIsNotPickedAndComesBackInItsColourOnRestart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Interaction, RightClickStepsThroughElementsOrOpensTheMenu) {
+  int menus = 0;
+  form().interactionHost.OpenPopupMenu = [&] { ++menus; };
+  jorvak::AddLineElement(form().drawing, 1, 0, 1, -20, 1.12, 20, 1.12);
+  jorvak::AddLineElement(form().drawing, 2, 0, 1, -20, -1.12, 20, -1.12);
+  Show();
+  form().SetInputState(0x2, 0, 0, 0);
+  Move(100, 60);
+  Click(100, 60, Qt::RightButton);
+  EXPECT_EQ(form().input.PickedElement, 1);
+  EXPECT_EQ(menus, 0);
+  Move(101, 100);  // skipped after the click
+  Move(100, 100);  // nothing under the cursor
+  Click(100, 100, Qt::RightButton);
+  EXPECT_EQ(menus, 1);
+  EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(Interaction, RightClickWhileASnapMarkShowsDoesNothing) {
+  int menus = 0;
+  form().interactionHost.OpenPopupMenu = [&] { ++menus; };
+  Line(form().drawing);
+  Show();
+  snaps.Side = true;
+  form().SetInputState(0, jv::kInputSnappedPoint, 0, 0);
+  Move(134, 59);
+  ASSERT_EQ(form().input.PickedElement, -2);
+  Click(134, 59, Qt::RightButton);
+  EXPECT_EQ(menus, 0);
+  EXPECT_TRUE(g_events.empty());
+  EXPECT_EQ(form().input.PickedElement, -2);
+}
+
+}  // namespace
