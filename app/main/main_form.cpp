@@ -467,7 +467,7 @@ void TMainForm::FirstShow() {
     // The settings dialog switches hints at once and redraws after OK; the
     // drawing window's full redraw takes over the repaint when it comes.
     ConfigDlg->ApplyShowHint = [this](bool on) { hintFilter_->enabled = on; };
-    ConfigDlg->RedrawDrawing = [] { if (DrawForm) DrawForm->update(); };
+    ConfigDlg->RedrawDrawing = [] { if (DrawForm) DrawForm->RedrawAll(false); };
     if (auto* config = findChild<QToolButton*>(QStringLiteral("ConfigButton")))
       connect(config, &QToolButton::clicked, this, [this] {
         ConfigDlg->move(frameGeometry().center() - ConfigDlg->rect().center());
