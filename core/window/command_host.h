@@ -19,15 +19,15 @@ class CommandHost {
   virtual void SetMessagePane(const std::string& hint, const std::string& caption) = 0;
   virtual void SetMessageCaption(const std::string& caption) = 0;
   virtual std::string MessagePaneCaption() const = 0;
-
-  // What command handlers read and offer. The defaults serve doubles that
-  // run no handler.
-  virtual int32_t RunningStep() const { return 0; }  // CommandStep
-  virtual void OfferRepeatValue(double value) {}      // on the repeat button
-  struct Pen {
-    int32_t lineType = 0, lineWidth = 1, colour = -1;  // colour -1: automatic
-  };
-  virtual Pen CurrentPen() const { return {}; }
+  // What the drawing commands read of the running command and the pen, and
+  // offer back. The defaults stand for a host without a pen (automatic
+  // colour, solid, thin) that runs no handler.
+  virtual int32_t CurrentCommandStep() const { return 0; }
+  virtual void OfferRepeatValue(double /*value*/) {}
+  virtual void FocusInputBox() {}
+  virtual int32_t PenColorCode() const { return -1; }
+  virtual int32_t PenLineTypeCode() const { return 0; }
+  virtual int32_t PenLineWidthCode() const { return 1; }
   // The distance the offset commands remember between runs.
   virtual double RememberedOffset() const { return 10.0; }
   virtual void RememberOffset(double distance) {}

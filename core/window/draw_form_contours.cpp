@@ -76,7 +76,7 @@ class ContourWindow : public jorvak::ContourCommandHost {
 class MainWindowSync : public jorvak::ContourCommandHost {
  public:
   MainWindowSync(jorvak::ContourCommandHost& inner, jv::CommandHost& main)
-      : inner_(inner), main_(main), step(main.RunningStep()), distance(main.RememberedOffset()) {}
+      : inner_(inner), main_(main), step(main.CurrentCommandStep()), distance(main.RememberedOffset()) {}
   void ShowPrompt(int id) override { inner_.ShowPrompt(id); }
   void SetInputState(int mask, int flags) override { inner_.SetInputState(mask, flags); }
   void Beep() override { inner_.Beep(); }
@@ -116,9 +116,8 @@ void RunContourStep(TDrawForm& form, int event) {
   ContourWindow window(form);
   FormChainDisplay display(form);
   MainWindowSync sync(window, *main);
-  const jv::CommandHost::Pen pen = main->CurrentPen();
   jorvak::ModelSettings colours;
-  colours.PenColor = pen.colour;
+  colours.PenColor = main->PenColorCode();
   if (ConfigDlg) colours.AutoPenLine = ConfigDlg->AutoPenLine;
   jorvak::ContourCommandContext c{form.drawing,
                                   form.ContourBuffer,
@@ -133,8 +132,8 @@ void RunContourStep(TDrawForm& form, int event) {
                                   form.input.CurrentPoint.y,
                                   form.input.TypedValue,
                                   jorvak::GetLineColor(colours),
-                                  pen.lineType,
-                                  pen.lineWidth,
+                                  main->PenLineTypeCode(),
+                                  main->PenLineWidthCode(),
                                   &display,
                                   form.Painter()};
   Step(c, event);

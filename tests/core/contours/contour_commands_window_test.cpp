@@ -27,7 +27,9 @@ class MainWindowDouble : public jv::CommandHost {
   int32_t step = 0;
   std::optional<double> repeat;
   double offset = 10.0;
-  Pen pen{0, 2, 5};
+  struct {
+    int32_t lineType, lineWidth, colour;
+  } pen{0, 2, 5};
   std::vector<std::string> hints;
   int32_t RunningCommand() const override { return command; }
   void SetCommandStep(int32_t s) override { step = s; }
@@ -36,9 +38,11 @@ class MainWindowDouble : public jv::CommandHost {
   void SetMessagePane(const std::string& hint, const std::string&) override { hints.push_back(hint); }
   void SetMessageCaption(const std::string&) override {}
   std::string MessagePaneCaption() const override { return {}; }
-  int32_t RunningStep() const override { return step; }
+  int32_t CurrentCommandStep() const override { return step; }
   void OfferRepeatValue(double v) override { repeat = v; }
-  Pen CurrentPen() const override { return pen; }
+  int32_t PenColorCode() const override { return pen.colour; }
+  int32_t PenLineTypeCode() const override { return pen.lineType; }
+  int32_t PenLineWidthCode() const override { return pen.lineWidth; }
   double RememberedOffset() const override { return offset; }
   void RememberOffset(double d) override { offset = d; }
 };
