@@ -5,6 +5,8 @@
 
 #include "app/main/cam_page.h"
 
+#include "platform/files/atomic_file.h"
+
 namespace jv {
 
 bool IsPocketCommand(int commandNo) { return commandNo == 0xB080 || commandNo == 0xB090 || commandNo == 0xB100; }
@@ -53,29 +55,12 @@ std::vector<std::string> NumberBlocks(const std::vector<std::string>& lines) {
 }
 
 bool WriteNcFile(const std::string& path, const std::vector<std::string>& lines) {
-  namespace fs = std::filesystem;
-  const fs::path target = fs::u8path(path);
-  fs::path temp = target;
-  temp += ".tmp~";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& line : lines) out << line << "\r\n";
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
   }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return jv::WriteFileAtomically(std::filesystem::u8path(path), bytes);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/files/atomic_file.h"
+
 namespace jorvak {
 
 // Drawings, frames and work files are far smaller; a larger file is damage
@@ -19,9 +21,6 @@ inline constexpr std::uintmax_t kMaxFileBytes = 512u * 1024 * 1024;
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                   std::uintmax_t limit = kMaxFileBytes);
 
-// Writes a temporary file beside the target, flushes it to the disk and
-// renames it over the target. False, with the target untouched and no
-// temporary file left behind, when any step fails.
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+using jv::WriteFileAtomically;
 
 }  // namespace jorvak

@@ -1,5 +1,7 @@
 #include "platform/ini/ini_file.h"
 
+#include "platform/files/atomic_file.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -258,30 +260,12 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
 
 bool TIniFile::UpdateFile() {
   if (!dirty_) return true;
-  namespace fs = std::filesystem;
-  fs::path target(fileName_);
-  fs::path temp = target;
-  temp += ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& l : lines_) {
-      out.write(l.data(), static_cast<std::streamsize>(l.size()));
-      out.write("\r\n", 2);
-    }
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
+  std::string bytes;
+  for (const std::string& l : lines_) {
+    bytes += l;
+    bytes += "\r\n";
   }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
+  if (!WriteFileAtomically(std::filesystem::path(fileName_), bytes)) return false;
   dirty_ = false;
   return true;
 }
