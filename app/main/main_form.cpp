@@ -27,6 +27,7 @@
 #include "app/controls/language_texts.h"
 #include "app/main/command_buttons.h"
 #include "app/main/command_table.h"
+#include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
 #include "app/resources/program_cursors.h"
 #include "app/settings/config_dlg.h"
@@ -518,6 +519,7 @@ void TMainForm::HostForms() {
     draw->setParent(FormPanelCAD);
     draw->setWindowFlags(Qt::Widget);
     FormPanelCAD->layout()->addWidget(draw);
+    if (auto* form = dynamic_cast<TDrawForm*>(draw)) ConnectDrawForm(*this, *form);
     draw->show();
   }
   if (QWidget* nc = FindTopLevel("NcForm"); nc && nc->isWindow()) {

@@ -231,8 +231,10 @@ void TMainForm::BuildToolBars() {
                         "CenterPointButton", "OnPointButton", "AutoPointCancelButton"})
     ToolBarKEY->addWidget(MakeButton(ToolBarKEY, QString::fromLatin1(n), true));
   ToolBarKEY->addSeparator();
-  for (const char* n : {"LayerAllShowlButton", "LayerAllNotShowButton", "LayerNextShowButton", "BackLayerColorButton"})
+  for (const char* n : {"LayerAllShowlButton", "LayerAllNotShowButton", "LayerNextShowButton"})
     ToolBarKEY->addWidget(MakeButton(ToolBarKEY, QString::fromLatin1(n), false));
+  // Two-state: while down, other layers keep their own colours on the screen.
+  ToolBarKEY->addWidget(MakeButton(ToolBarKEY, QStringLiteral("BackLayerColorButton"), true));
   ToolBarKEY->addSeparator();
   QToolButton* origin = MakeButton(ToolBarKEY, QStringLiteral("OriginButton"), true);
   SetTag(origin, -5);

@@ -36,6 +36,8 @@ class TConfigDlg : public QDialog {
  public:
   // programFolder ends in '/'; the ini file is programFolder + "Jorvak.ini".
   explicit TConfigDlg(std::string programFolder, QWidget* parent = nullptr);
+  // The global store is forgotten with its object, so nothing reads a
+  // deleted store.
   ~TConfigDlg() override;
 
   // ---- settings store -----------------------------------------------------

@@ -6,8 +6,10 @@ TDrawForm::TDrawForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("DrawForm"));
   setFocusPolicy(Qt::StrongFocus);
   if (!DrawForm) DrawForm = this;
+  FormCreate();
 }
 
 TDrawForm::~TDrawForm() {
+  FormDestroy();
   if (DrawForm == this) DrawForm = nullptr;
 }

@@ -116,9 +116,28 @@ void ThinLine(QImage& image, const CanvasPen& pen, QPoint a, QPoint b, bool incl
     return true;
   };
 
+  const std::int64_t otherExtent = alongX ? image.height() : image.width();
+  // Opaque copy-mode pixels are stored straight into the image: a painter
+  // per line would cost more than the line itself, and full redraws draw
+  // hundreds of thousands of short lines.
+  const bool direct = pen.Mode == CanvasPenMode::Copy && qAlpha(pen.Color) == 255 &&
+                      (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
+  if (direct) {
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (std::int64_t i = lo; i <= hi; ++i) {
+      const std::int64_t m = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
+      const std::int64_t u = start + sMajor * i;
+      const std::int64_t v = startMinor + sMinor * m;
+      if (v < 0 || v >= otherExtent || !dashOn(i)) continue;
+      const std::int64_t px = alongX ? u : v;
+      const std::int64_t py = alongX ? v : u;
+      reinterpret_cast<QRgb*>(bits + py * stride)[px] = pen.Color;
+    }
+    return;
+  }
   std::vector<QPoint> pixels;
   pixels.reserve(size_t(hi - lo + 1));
-  const std::int64_t otherExtent = alongX ? image.height() : image.width();
   for (std::int64_t i = lo; i <= hi; ++i) {
     const std::int64_t m = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
     const std::int64_t u = start + sMajor * i;

@@ -1,0 +1,51 @@
+#include "app/main/draw_form_hosting.h"
+
+#include "app/main/main_form.h"
+#include "core/window/draw_form.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <charconv>
+
+namespace {
+
+bool Down(const TMainForm& main, const char* name) {
+  const QToolButton* b = main.CommandButton(QString::fromLatin1(name));
+  return b && b->isChecked();
+}
+
+}  // namespace
+
+void ConnectDrawForm(TMainForm& main, TDrawForm& draw) {
+  TMainForm* m = &main;
+  draw.host.GridSwitchDown = [m] { return Down(*m, "GridSwitchButton"); };
+  draw.host.BackLayerColorDown = [m] { return Down(*m, "BackLayerColorButton"); };
+  draw.host.MainPage = [m] { return m->MainTab ? m->MainTab->currentIndex() : 0; };
+  draw.host.ListedStages = [m] {
+    std::vector<int> stages;
+    if (!m->MillGrid) return stages;
+    const int rows = std::min(TagOf(m->MillGrid), m->MillGrid->rowCount());
+    for (int r = 0; r < rows; ++r) {
+      const QTableWidgetItem* item = m->MillGrid->item(r, 0);
+      if (!item) continue;
+      const std::string text = item->text().trimmed().toStdString();
+      int stage = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), stage);
+      if (ec == std::errc() && end == text.data() + text.size()) stages.push_back(stage);
+    }
+    return stages;
+  };
+  draw.host.ClearStageGrid = [m] {
+    if (!m->MillGrid) return;
+    SetTag(m->MillGrid, 0);
+    m->MillGrid->setRowCount(1);
+    for (int c = 0; c < m->MillGrid->columnCount(); ++c) m->MillGrid->setItem(0, c, nullptr);
+  };
+  draw.host.ShowScaleText = [m](const std::string& text) {
+    if (m->ScaleStat) m->ScaleStat->setText(QString::fromStdString(text));
+  };
+  draw.ShowScale();
+}

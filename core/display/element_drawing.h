@@ -1,0 +1,60 @@
+#pragma once
+// One element of the drawing on the screen, and the elements of the current
+// page as the full redraw shows them: every routine records per element
+// whether anything of it was visible (`OnScreen`), which picking reads.
+#include "core/display/draw_context.h"
+#include "core/model/drawing.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace jv {
+
+// Display colours the element drawing chooses.
+inline constexpr int kColorTrapped = 20;
+inline constexpr int kColorOtherLayer = 23;
+
+// What the element drawing reads from the settings.
+struct ElementLook {
+  int PointSize = 1;     // 0-2
+  double FontFac = 1.0;  // text size to height
+};
+
+// Symbols, dimensions and annotations are expanded into primitives and
+// drawn from them; the expansion answers whether anything was visible.
+using CompositeDrawer = std::function<bool(const jorvak::Drawing&, const jorvak::tgDrawBase&)>;
+
+bool IsCompositeType(int type);
+
+// Draws the element with the pen already selected. Nothing (no value) for a
+// type that is no element type.
+std::optional<bool> DrawElementShape(DrawContext& dc, const jorvak::Drawing& d, const jorvak::tgDrawBase& e,
+                                     const ElementLook& look, const CompositeDrawer& composite);
+
+// The single-element drawing: colour `color` (20 for a trapped element
+// unless erasing or highlighting), its line type and width, copy mode; sets
+// `OnScreen` unless the type is unknown. Page, layer and deleted flag are the
+// caller's business.
+void DrawElementInColor(DrawContext& dc, jorvak::Drawing& d, int index, int color, const ElementLook& look,
+                        const CompositeDrawer& composite);
+
+// The colour the full redraw gives an element: its own (20 when trapped) on
+// the current layer or with the back-layer colour button down, else 23.
+int RedrawColor(const jorvak::tgDrawBase& e, int currentLayer, bool backLayerColor);
+
+// True when the element is shown on the current page: not deleted, on the
+// page, on a visible layer of it.
+bool ShownOnCurrentPage(const jorvak::Drawing& d, const jorvak::tgDrawBase& e);
+
+// Every shown element of the current page but `hiddenElement`, in index
+// order. Returns the indexes of elements whose type is no element type
+// (drawn as nothing, their `OnScreen` kept).
+std::vector<int> DrawPageElements(DrawContext& dc, jorvak::Drawing& d, int hiddenElement, bool backLayerColor,
+                                  const ElementLook& look, const CompositeDrawer& composite);
+
+// The points zoom to fit widens the sheet by: per shown element of the
+// current page, the points its type contributes.
+std::vector<DPoint> PageExtentPoints(const jorvak::Drawing& d);
+
+}  // namespace jv

@@ -1,0 +1,77 @@
+#pragma once
+// How the drawing window reads the mouse and the keys: which event a click
+// means in the running step, when the wheel and a middle-button drag act,
+// and what a typed character does. The window's handlers apply these.
+#include "core/display/view_transform.h"
+
+#include <cstdint>
+#include <string>
+
+namespace jv {
+
+// Event codes of the dispatcher.
+inline constexpr int kEventStart = -1;
+inline constexpr int kEventTyped = 1;
+inline constexpr int kEventSnapped = 2;
+inline constexpr int kEventFree = 3;
+inline constexpr int kEventPicked = 4;
+inline constexpr int kEventYes = 5;
+inline constexpr int kEventNo = 6;
+inline constexpr int kEventEnd = 7;
+inline constexpr int kEventBackspace = 8;
+inline constexpr int kEventChainAbandoned = 9999;
+
+struct ClickState {
+  int InputFlags = 0;
+  int PickMask = 0;
+  std::int32_t PickedElement = -1;
+  int ChainState = 0;
+  bool AutoCancel = false;  // automatic point recognition off
+  bool Ctrl = false;
+};
+
+enum class LeftClick {
+  ChainStep,         // the contour chaining step decides
+  Yes,               // event 5
+  SnappedPoint,      // the snap mark goes, event 2
+  ExactFreePoint,    // the click point itself, event 3
+  IntersectionPick,  // Ctrl+click: event 2 when an intersection is found
+  TrackedFreePoint,  // the tracked point (grid, or exact with Shift), event 3
+  PickedElement,     // the highlight goes, event 4
+  FreeWhenNothing,   // event 3 with the current point
+  Beep,
+};
+LeftClick LeftClickRule(const ClickState& s);
+
+enum class RightClick { No, Nothing, Menu, NextCandidate };
+RightClick RightClickRule(int inputFlags, bool nextCursor, std::int32_t pickedElement);
+
+// One zoom step per five wheel notifications.
+struct WheelCounter {
+  int Count = 0;
+  bool Notify();  // true on the fifth
+};
+
+// A middle-button drag pans once it is 5 pixels away in x or y.
+inline constexpr int kPanThreshold = 5;
+bool PanStepDue(IPoint start, IPoint p);
+
+// Zooms by `factor` keeping the world point under `mouse` where it is (each
+// shift of the offset in whole pixels). False when the scale is at its limit
+// in that direction (the caller beeps) or refused.
+bool ZoomAtCursor(ViewState& v, IPoint mouse, bool zoomIn, double factor);
+
+// A character typed into the drawing window.
+struct KeyPressResult {
+  enum Kind { Nothing, Event, RepeatValue, FillInputBox, FocusInputBox } What = Nothing;
+  int EventCode = 0;
+  std::string Text;  // the input box's new text
+};
+struct KeyPressState {
+  int InputFlags = 0;
+  bool RepeatOffered = false;
+  bool LeadBytePending = false;  // set by 0x81, the first byte of a full-width blank
+};
+KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch);
+
+}  // namespace jv

@@ -1,0 +1,291 @@
+// The drawing window's view and display: creation and form events, the full
+// redraw, single elements, the grid, marks and page frame, and the
+// machining display. The work is done by the display routines of
+// core/display on plain data; these members gather the window's state.
+#include "app/controls/language_texts.h"
+#include "app/settings/config_dlg.h"
+#include "cam/cam_state.h"
+#include "core/display/composite_expansion.h"
+#include "core/display/element_drawing.h"
+#include "core/display/machining_display.h"
+#include "core/display/marks.h"
+#include "core/display/page_frame.h"
+#include "core/model/pages_layers.h"
+#include "core/model/undo_history.h"
+#include "core/window/draw_form.h"
+#include "platform/ui/ui_services.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPaintEvent>
+
+namespace {
+
+constexpr int kColorFrame = 19;
+constexpr int kMessageCaptionId = 0x0300;
+constexpr const char* kRefreshError = "Refresh() Erroe...";
+
+QRgb RgbOf(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+class FormPainter : public jorvak::ElementPainter {
+ public:
+  explicit FormPainter(TDrawForm& form) : form_(form) {}
+  bool DrawElement(const jorvak::Drawing&, int index, int colour) override {
+    form_.DrawElement(index, colour);
+    return form_.drawing.Elements.at(index).OnScreen != 0;
+  }
+
+ private:
+  TDrawForm& form_;
+};
+
+// The hourglass for the time of a full redraw, unless the user is panning.
+class BusyCursor {
+ public:
+  explicit BusyCursor(bool panning) : set_(!panning) {
+    if (set_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BusyCursor() {
+    if (set_) QGuiApplication::restoreOverrideCursor();
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  bool set_;
+};
+
+}  // namespace
+
+// ---- creation and form events ----------------------------------------------
+
+void TDrawForm::FormCreate() {
+  LoadDisplaySettings();
+  jorvak::ModelSettings model;
+  if (ConfigDlg) {
+    model.PaperSize = ConfigDlg->PaperSize;
+    model.PaperDirection = ConfigDlg->PaperDirection;
+  }
+  // Empty stores and history, one page "Page0" with one visible layer.
+  jorvak::NewDrawing(drawing, drawing.FileName, model);
+
+  view.ViewScale = 1.0;
+  ShowScale();
+  view.GridPitch = displaySettings.Grid;
+  view.Resize(width(), height());
+  viewHistory = jv::ViewHistory{};
+  UpdateScaledSizes(1.0);
+
+  const QRgb screen = displaySettings.ColorTable[jv::kColorErase];
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor::fromRgb(screen));
+  setPalette(p);
+  surface.Resize(std::max(width(), 1), std::max(height(), 1), screen);
+  surface.WindowCanvas.Brush = {screen, false};
+  surface.BackCanvas.Brush = {screen, false};
+  display.CurrentCanvas = &surface.WindowCanvas;
+
+  LocalOrigin = {};
+  InitMachining();
+  jorvak::ClearUndoHistory(drawing);
+  // Input state and the start event (-1) belong to the dispatcher:
+  // ExecuteCommand(-1) is called here once the dispatcher is in the window.
+}
+
+void TDrawForm::FormShow() {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    ZoomToFit();
+    RedrawAll(false);
+  }
+  setFocus();
+}
+
+void TDrawForm::FormResize() {
+  view.Resize(width(), height());
+  surface.Resize(std::max(width(), 1), std::max(height(), 1), displaySettings.ColorTable[jv::kColorErase]);
+  update();
+}
+
+void TDrawForm::FormPaint() { RedrawAll(true); }
+
+void TDrawForm::FormDestroy() {
+  drawing.Elements.clear();
+  drawing.Pages.clear();
+  drawing.CurvePoints.clear();
+  drawing.Hatches.clear();
+  drawing.Strings.clear();
+}
+
+void TDrawForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FormShow();
+}
+
+// The window image is redrawn at once for the new size; painting itself
+// only copies the image.
+void TDrawForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+  FormPaint();
+}
+
+void TDrawForm::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect().topLeft(), surface.Window, event->rect());
+}
+
+// ---- settings and sizes -----------------------------------------------------
+
+void TDrawForm::LoadDisplaySettings() {
+  if (!ConfigDlg) return;
+  const TConfigDlg& c = *ConfigDlg;
+  DisplaySettings& s = displaySettings;
+  for (int i = 0; i < jv::kColorCount; ++i) s.ColorTable[i] = RgbOf(c.ColorTable[i]);
+  s.FontName = c.FontName;
+  s.PointSize = c.PointSize;
+  s.Grid = c.Grid;
+  s.FontFac = c.FontFac;
+  s.ShowPaperSize = c.ShowPaperSizeCheck && c.ShowPaperSizeCheck->isChecked();
+  s.TitleFolder = c.TitleFolder;
+  s.SymbolFolder = c.SymbolFolder;
+  s.Dimensions = {c.ArrowLen, c.ArrowWidth, c.DimOutLen, c.DimOverLen, c.DimSpace, c.DimTextShift, c.DimDotDia,
+                  c.FontFac};
+}
+
+void TDrawForm::UpdateScaledSizes(double f) {
+  displaySettings.Dimensions.FontFac = displaySettings.FontFac;
+  scaled = jv::UpdateScaledSizes(displaySettings.Dimensions, f);
+}
+
+void TDrawForm::ShowScale() {
+  if (host.ShowScaleText) host.ShowScaleText(jv::ScaleText(view.ViewScale));
+}
+
+void TDrawForm::ZoomToFit() {
+  jv::PageSheet sheet;
+  if (drawing.CurrentPage >= 0 && drawing.CurrentPage < int(drawing.Pages.size())) {
+    const jorvak::tgPage& p = drawing.Pages[drawing.CurrentPage];
+    sheet = {p.OriginX, p.OriginY, p.PaperCode, p.Orientation, p.PageScale};
+  }
+  const std::vector<jv::DPoint> points = jv::PageExtentPoints(drawing);
+  view.ZoomToFit(sheet, points);
+  ShowScale();
+}
+
+// ---- elements and the full redraw -------------------------------------------
+
+// Symbols, dimensions and annotations: expanded into the primitive buffer,
+// then drawn from it.
+jv::CompositeDrawer TDrawForm::CompositeDrawing() {
+  return [this](const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+    jv::ExpansionTarget target{primitives, display, scaled};
+    if (!jv::ExpandCompositeElement(target, d, e, displaySettings.SymbolFolder)) return false;
+    return primitives.DrawPrimitives(display);
+  };
+}
+
+void TDrawForm::DrawElement(int index, int color) {
+  const jv::ElementLook look{displaySettings.PointSize, displaySettings.FontFac};
+  jv::DrawElementInColor(display, drawing, index, color, look, CompositeDrawing());
+  update();
+}
+
+jorvak::ElementPainter* TDrawForm::Painter() {
+  if (!painter_) painter_ = std::make_unique<FormPainter>(*this);
+  return painter_.get();
+}
+
+void TDrawForm::RedrawAll(bool direct) {
+  LoadDisplaySettings();
+  const bool onPage = drawing.CurrentPage >= 0 && drawing.CurrentPage < int(drawing.Pages.size());
+  const double sizeFactor = onPage ? drawing.Pages[drawing.CurrentPage].SizeFactor : 1.0;
+  UpdateScaledSizes(sizeFactor);
+  display.ColorTable = displaySettings.ColorTable;
+  display.FontName = displaySettings.FontName;
+  display.SizeFactor = sizeFactor;
+  {
+    const BusyCursor busy(cursor().shape() == Qt::SizeAllCursor);
+    jv::Canvas& canvas = direct ? surface.WindowCanvas : surface.BackCanvas;
+    display.CurrentCanvas = &canvas;
+    const QRgb screen = displaySettings.ColorTable[jv::kColorErase];
+    canvas.Pen.Mode = jv::CanvasPenMode::Copy;
+    canvas.Brush = {screen, false};
+    if (canvas.Target()) canvas.Target()->fill(screen);
+
+    if (host.GridSwitchDown && host.GridSwitchDown()) DrawGrid();
+    DrawPageFrame(kColorFrame);
+
+    const jv::ElementLook look{displaySettings.PointSize, displaySettings.FontFac};
+    const bool backLayer = host.BackLayerColorDown && host.BackLayerColorDown();
+    // The element being moved (the picking block's HiddenElement) is left
+    // out here once that state is in the window.
+    const int hiddenElement = -1;
+    const std::vector<int> unknown =
+        jv::DrawPageElements(display, drawing, hiddenElement, backLayer, look, CompositeDrawing());
+    for (std::size_t i = 0; i < unknown.size(); ++i) {
+      jv::Ui().MessageBox(kRefreshError, jv::ProgramTexts().TextById(kMessageCaptionId), jv::MessageIcon::Stop,
+                          jv::MessageButtons::Ok);
+    }
+    // Candidate figures and the chained contour are drawn here by their
+    // blocks (picking, contours) once they are in the window.
+
+    const int page = host.MainPage ? host.MainPage() : kCadPage;
+    if (page == kCadPage) {
+      if (LocalOrigin.set) DrawLocalOrigin(true);
+    } else if (page == kCamPage) {
+      DrawMachiningOrigin(true);
+      DrawNcPaths();
+    }
+    if (!direct) surface.CopyBackToWindow();
+  }
+  display.CurrentCanvas = &surface.WindowCanvas;
+  // The running rubber-band preview is drawn again, and the highlight and
+  // the elements under the cursor forgotten, by the preview and picking
+  // blocks once they are in the window.
+  update();
+}
+
+void TDrawForm::DrawPageFrame(int color) {
+  if (drawing.CurrentPage < 0 || drawing.CurrentPage >= int(drawing.Pages.size())) return;
+  const jorvak::tgPage& page = drawing.Pages[drawing.CurrentPage];
+  const std::vector<jorvak::Figure> frame = jv::LoadPageFrame(displaySettings.TitleFolder, page);
+  jv::DrawPageFrame(display, page, displaySettings.ShowPaperSize, frame, color);
+}
+
+// ---- grid and marks ---------------------------------------------------------
+
+void TDrawForm::DrawGrid() { jv::DrawGrid(display); }
+bool TDrawForm::DrawPointMark(double x, double y) { return jv::DrawPointMark(display, x, y, displaySettings.PointSize); }
+void TDrawForm::DrawSnapMark(double x, double y) { jv::DrawSnapMark(display, x, y); }
+void TDrawForm::DrawBoxMark(double x, double y) { jv::DrawBoxMark(display, x, y); }
+void TDrawForm::DrawSquareMark(double x, double y) { jv::DrawSquareMark(display, x, y); }
+void TDrawForm::DrawDotMark(double x, double y, int color) { jv::DrawDotMark(display, x, y, color); }
+
+void TDrawForm::DrawLocalOrigin(bool draw) {
+  jv::DrawOriginMark(display, jv::OriginMark::Local, LocalOrigin.x, LocalOrigin.y, draw);
+}
+
+// ---- machining display -------------------------------------------------------
+
+void TDrawForm::InitMachining() {
+  jv::InitMachining(jv::Cam());
+  if (host.ClearStageGrid) host.ClearStageGrid();
+}
+
+void TDrawForm::DrawMachiningOrigin(bool draw) {
+  const jv::CamPoint& o = jv::Cam().MachiningOrigin;
+  jv::DrawOriginMark(display, jv::OriginMark::Machining, o.x, o.y, draw);
+}
+
+bool TDrawForm::DrawArrowLine(double x1, double y1, double x2, double y2) {
+  return jv::DrawArrowLine(display, x1, y1, x2, y2, scaled.ScaledArrowLen, scaled.ScaledArrowHalfWidth);
+}
+
+void TDrawForm::DrawNcPaths() {
+  const std::vector<int> listed = host.ListedStages ? host.ListedStages() : std::vector<int>{};
+  // Each stage's recorded moves are drawn by the machining part's
+  // DrawStagePath once it is in the window.
+  jv::DrawNcPaths(display, jv::Cam(), listed, scaled.ScaledArrowLen, scaled.ScaledArrowHalfWidth, {});
+}

@@ -1,0 +1,47 @@
+// The drawing window hosted in the CAD page reads the main window's grid and
+// back-layer switches, the page in front, the stage grid and the scale pane.
+#include "app/main/command_buttons.h"
+#include "main_window_fixture.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+
+TEST_F(MainWindowTest, HostedDrawingWindowReadsTheMainWindowsState) {
+  WriteTestLanguage();
+  CreateForms();
+  main_->show();
+  ASSERT_EQ(DrawForm->parentWidget(), main_->FormPanelCAD);
+  // The window image follows the hosted window's size.
+  EXPECT_EQ(DrawForm->surface.Window.size(), DrawForm->size());
+  EXPECT_TRUE(main_->ScaleStat->text().startsWith("S "));
+
+  QToolButton* grid = main_->CommandButton(QStringLiteral("GridSwitchButton"));
+  QToolButton* back = main_->CommandButton(QStringLiteral("BackLayerColorButton"));
+  ASSERT_TRUE(grid && back);
+  for (bool down : {true, false}) {
+    grid->setChecked(down);
+    back->setChecked(down);
+    EXPECT_EQ(DrawForm->host.GridSwitchDown(), down);
+    EXPECT_EQ(DrawForm->host.BackLayerColorDown(), down);
+  }
+  main_->MainTab->setCurrentIndex(1);
+  EXPECT_EQ(DrawForm->host.MainPage(), 1);
+
+  // Two listed rows, in grid order; a third row beyond the tag is not listed.
+  main_->MillGrid->setRowCount(3);
+  const char* rows[] = {"2", "0", "1"};
+  for (int r = 0; r < 3; ++r) main_->MillGrid->setItem(r, 0, new QTableWidgetItem(QString::fromLatin1(rows[r])));
+  SetTag(main_->MillGrid, 2);
+  EXPECT_EQ(DrawForm->host.ListedStages(), (std::vector<int>{2, 0}));
+
+  DrawForm->InitMachining();
+  EXPECT_EQ(TagOf(main_->MillGrid), 0);
+  EXPECT_EQ(main_->MillGrid->rowCount(), 1);
+  EXPECT_TRUE(DrawForm->host.ListedStages().empty());
+}
+
+}  // namespace

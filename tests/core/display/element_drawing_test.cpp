@@ -1,0 +1,120 @@
+// One element on the screen by its type, damaged store references, and the
+// points zoom to fit takes from the current page.
+#include "core/display/element_drawing.h"
+
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "draw_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+struct ElementDrawing : DrawFixture {
+  jorvak::Drawing d;
+  ElementLook look;
+  ElementDrawing() { jorvak::NewDrawing(d, "", jorvak::ModelSettings{}); }
+  void Draw(int i, int colour = 1) { DrawElementInColor(dc, d, i, colour, look, {}); }
+};
+
+TEST_F(ElementDrawing, TextHeightIsItsSizeTimesTheFontFactor) {
+  // size 3.5 with font factor 1.2: drawn 4.2 mm high, the same picture as a
+  // 4.2 mm text drawn directly
+  look.FontFac = 1.2;
+  jorvak::ModelSettings s;
+  const int t = jorvak::AddTextElement(d, s, 1, -20, -5, 0, 3.5, "ABC", "IPAGothic", 0);
+  Draw(t);
+  EXPECT_EQ(d.Elements[t].OnScreen, 1);
+
+  QImage expected = MakeCanvasImage(200, 120, kScreen);
+  Canvas expectedCanvas{&expected};
+  DrawContext other{view};
+  other.ColorTable = dc.ColorTable;
+  other.FontName = dc.FontName;
+  other.CurrentCanvas = &expectedCanvas;
+  other.SelectPen(1, 0, 1);
+  other.DrawText(-20, -5, 0, 4.2, "ABC", false, "IPAGothic");
+  EXPECT_TRUE(SameBits(image, expected));
+  EXPECT_GT(InkCount(image, kScreen), 0);
+}
+
+TEST_F(ElementDrawing, DamagedStoreReferencesDrawNothing) {
+  const jorvak::tgPoint pts[] = {{-10, 0}, {0, 10}, {10, 0}};
+  const int c = jorvak::AddCurveElement(d, 1, 0, 1, pts, false);
+  const jorvak::tgP2 segs[] = {{-10, -10, 10, -10}};
+  const int h = jorvak::AddHatchElement(d, 1, 0, 1, segs);
+  struct Case {
+    const char* name;
+    int element;
+    int offset;
+    int value;
+    bool shown;
+  } cases[] = {
+      {"curve block past the store", c, jorvak::kCurveBlockOffset, 5, false},
+      {"negative curve block", c, jorvak::kCurveBlockOffset, -1, false},
+      {"curve count beyond the block is cut to 100", c, jorvak::kCurveCountOffset, 1000000, true},
+      {"hatch list past the store", h, jorvak::kHatchListOffset, 9, false},
+      {"hatch count beyond its list is cut", h, jorvak::kHatchCountOffset, 1000, true},
+  };
+  for (const Case& k : cases) {
+    jorvak::tgDrawBase& e = d.Elements[k.element];
+    const jorvak::tgDrawBase kept = e;
+    e.SetInt(k.offset, k.value);
+    image.fill(kScreen);
+    Draw(k.element);
+    EXPECT_EQ(e.OnScreen != 0, k.shown) << k.name;
+    EXPECT_EQ(InkCount(image, kScreen) > 0, k.shown) << k.name;
+    e = kept;
+  }
+}
+
+TEST_F(ElementDrawing, UnknownTypeDrawsNothingAndKeepsItsFlag) {
+  const int i = jorvak::AddLineElement(d, 1, 0, 1, -10, 0, 10, 0);
+  d.Elements[i].Type = 20;  // there is no type 20
+  d.Elements[i].OnScreen = 1;
+  Draw(i);
+  EXPECT_EQ(d.Elements[i].OnScreen, 1);
+  EXPECT_EQ(InkCount(image, kScreen), 0);
+  EXPECT_EQ(DrawPageElements(dc, d, -1, false, look, {}), std::vector<int>{i});
+}
+
+TEST_F(ElementDrawing, HiddenElementIsLeftOutOfTheRedraw) {
+  const int i = jorvak::AddLineElement(d, 1, 0, 1, -10, 0, 10, 0);
+  EXPECT_TRUE(DrawPageElements(dc, d, i, false, look, {}).empty());
+  EXPECT_EQ(InkCount(image, kScreen), 0);
+}
+
+bool Has(const std::vector<DPoint>& pts, DPoint p) {
+  return std::find(pts.begin(), pts.end(), p) != pts.end();
+}
+
+TEST_F(ElementDrawing, ExtentTakesShownElementsOfTheCurrentPageOnly) {
+  jorvak::AddLayer(d, "Hidden");
+  jorvak::SetLayerVisible(d, 1, false);
+  d.CurrentLayer = 0;
+  jorvak::AddLineElement(d, 1, 0, 1, 1, 2, 3, 4);
+  jorvak::AddCircleElement(d, 1, 0, 1, 10, 10, 5);
+  const int deleted = jorvak::AddLineElement(d, 1, 0, 1, 100, 100, 100, 100);
+  d.Elements[deleted].Deleted = 1;
+  const int other = jorvak::AddLineElement(d, 1, 0, 1, 200, 200, 200, 200);
+  d.Elements[other].Page = 1;
+  const int hidden = jorvak::AddLineElement(d, 1, 0, 1, 300, 300, 300, 300);
+  d.Elements[hidden].Layer = 1;
+  // a quarter arc from 0 to 90 degrees passes no axis point but its ends
+  jorvak::AddArcElement(d, 1, 0, 1, 0, 0, 2, 0, 1.5707963267948966);
+  jorvak::AddEllipseElement(d, 1, 0, 1, 50, 50, 0.3, 4, 2, 0, 6.283185307179586);
+
+  const std::vector<DPoint> pts = PageExtentPoints(d);
+  EXPECT_TRUE(Has(pts, {1, 2}));
+  EXPECT_TRUE(Has(pts, {3, 4}));
+  EXPECT_TRUE(Has(pts, {5, 5}));    // circle centre less its radius
+  EXPECT_TRUE(Has(pts, {15, 15}));  // and plus it
+  EXPECT_TRUE(Has(pts, {2, 0}));
+  EXPECT_TRUE(Has(pts, {46, 46}));  // ellipse: centre less the first axis
+  EXPECT_TRUE(Has(pts, {54, 54}));
+  EXPECT_FALSE(Has(pts, {100, 100}));
+  EXPECT_FALSE(Has(pts, {200, 200}));
+  EXPECT_FALSE(Has(pts, {300, 300}));
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The drawing window's own picture: creation, resizing, the full redraw with
+// its colour rules, single elements, switches of the main window and the
+// copy that painting does. Pixels are read from the window image offscreen.
+#include "cam/cam_state.h"
+#include "core/display/marks.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "core/window/draw_form.h"
+#include "platform/gdi/pixel_probe.h"
+#include "platform/ui/recording_ui_services.h"
+#include "qt_test_application.h"
+
+#include <QResizeEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb kScreen = 0xFFF0F0F0;
+
+void Resize(TDrawForm& form, int w, int h) {
+  const QSize old = form.size();
+  form.resize(w, h);
+  QResizeEvent event(QSize(w, h), old);
+  QApplication::sendEvent(&form, &event);
+}
+
+struct DrawWindow : testing::Test {
+  jv::RecordingUiServices ui;
+  jv::ScopedUi scopedUi{ui};
+  std::unique_ptr<TDrawForm> owned;
+  bool gridDown = false, backLayerDown = false;
+  int mainPage = kCadPage;
+
+  DrawWindow() {
+    TestApplication();
+    owned = std::make_unique<TDrawForm>();
+    TDrawForm& f = form();
+    for (int i = 0; i < 25; ++i) f.displaySettings.ColorTable[i] = qRgb(10 * i, 200 - 5 * i, (37 * i) % 256);
+    f.displaySettings.ColorTable[17] = kScreen;
+    f.displaySettings.ShowPaperSize = false;
+    f.host.GridSwitchDown = [this] { return gridDown; };
+    f.host.BackLayerColorDown = [this] { return backLayerDown; };
+    f.host.MainPage = [this] { return mainPage; };
+    Resize(f, 200, 120);  // world (0, 0) at pixel (100, 60), 0.28 mm a pixel
+  }
+  TDrawForm& form() { return *owned; }
+  QRgb Colour(int index) { return form().displaySettings.ColorTable[index]; }
+  QRgb Pixel(int x, int y) { return form().surface.Window.pixel(x, y); }
+  // A horizontal line through the window centre.
+  int CentreLine(int colour = 1) { return jorvak::AddLineElement(form().drawing, colour, 0, 1, -10, 0, 10, 0); }
+};
+
+TEST_F(DrawWindow, CreationStartsOnePageWithOneVisibleLayerAndNoHistory) {
+  jv::Cam().Stages.resize(2);
+  jv::Cam().AutoHoleArea = {0, 1, 0, 1};
+  TDrawForm fresh;
+  ASSERT_EQ(fresh.drawing.Pages.size(), 1u);
+  EXPECT_EQ(fresh.drawing.Pages[0].PageName, "Page0");
+  ASSERT_EQ(fresh.drawing.Pages[0].Layers.size(), 1u);
+  EXPECT_EQ(fresh.drawing.Pages[0].Layers[0].LayerName, "Layer0");
+  EXPECT_TRUE(fresh.drawing.Pages[0].Layers[0].LayerVisible);
+  EXPECT_EQ(fresh.drawing.CurrentPage, 0);
+  EXPECT_EQ(fresh.drawing.CurrentLayer, 0);
+  EXPECT_TRUE(fresh.drawing.UndoList.empty());
+  EXPECT_TRUE(fresh.drawing.RedoList.empty());
+  EXPECT_TRUE(fresh.drawing.Elements.empty());
+  EXPECT_EQ(fresh.view.ViewScale, 1.0);
+  EXPECT_FALSE(fresh.LocalOrigin.set);
+  EXPECT_TRUE(jv::Cam().Stages.empty());
+  EXPECT_EQ(jv::Cam().AutoHoleArea.XMin, -100000);
+}
+
+struct ResizeRow {
+  const char* name;
+  int w, h;
+  int cx, cy;  // half the client size, cut
+};
+
+class ResizeTest : public DrawWindow, public testing::WithParamInterface<ResizeRow> {};
+
+const ResizeRow kResizes[] = {
+    {"even", 300, 200, 150, 100},
+    {"odd_sizes_cut_the_half", 301, 201, 150, 100},
+    {"tiny", 3, 1, 1, 0},
+};
+
+TEST_P(ResizeTest, CentreIsHalfTheClientAndClipLeavesTheEdges) {
+  const ResizeRow& r = GetParam();
+  Resize(form(), r.w, r.h);
+  EXPECT_EQ(form().view.ViewCentre, (jv::IPoint{r.cx, r.cy}));
+  EXPECT_EQ(form().view.ClipRect.xmin, 1);
+  EXPECT_EQ(form().view.ClipRect.ymin, 0);
+  EXPECT_EQ(form().view.ClipRect.xmax, r.w - 1);
+  EXPECT_EQ(form().view.ClipRect.ymax, r.h - 1);
+  EXPECT_EQ(form().surface.Window.size(), QSize(r.w, r.h));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ResizeTest, testing::ValuesIn(kResizes),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// How an element of colour 1 is shown.
+struct ColourRow {
+  const char* name;
+  bool trapped;
+  bool otherLayer;
+  bool backLayerButton;
+  int drawColour;  // 0: full redraw; else the single drawing in this colour
+  int shown;       // colour index expected on the screen
+};
+
+class ColourTest : public DrawWindow, public testing::WithParamInterface<ColourRow> {};
+
+const ColourRow kColours[] = {
+    {"redraw_own_colour", false, false, false, 0, 1},
+    {"redraw_trapped", true, false, false, 0, 20},
+    {"redraw_other_layer", false, true, false, 0, 23},
+    {"redraw_other_layer_trapped", true, true, false, 0, 23},
+    {"redraw_other_layer_back_button_down", false, true, true, 0, 1},
+    {"redraw_other_layer_trapped_back_button_down", true, true, true, 0, 20},
+    {"single_own_colour", false, false, false, 1, 1},
+    {"single_trapped_in_own_colour", true, false, false, 1, 20},
+    {"single_trapped_erased", true, false, false, 17, 17},
+    {"single_trapped_highlighted", true, false, false, 21, 21},
+    // the single drawing does not look at the layer
+    {"single_other_layer", false, true, false, 1, 1},
+};
+
+TEST_P(ColourTest, LineIsShownInItsColour) {
+  const ColourRow& r = GetParam();
+  jorvak::AddLayer(form().drawing, "Layer1");
+  form().drawing.CurrentLayer = 0;
+  const int i = CentreLine(1);
+  form().drawing.Elements[i].Trapped = r.trapped;
+  form().drawing.Elements[i].Layer = r.otherLayer ? 1 : 0;
+  backLayerDown = r.backLayerButton;
+  if (r.drawColour == 0) {
+    form().RedrawAll(false);
+  } else {
+    form().surface.Window.fill(0xFF000000);
+    form().DrawElement(i, r.drawColour);
+  }
+  EXPECT_EQ(Pixel(100, 60), Colour(r.shown));
+  EXPECT_EQ(Pixel(110, 60), Colour(r.shown));
+  EXPECT_TRUE(form().drawing.Elements[i].OnScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, ColourTest, testing::ValuesIn(kColours),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(DrawWindow, RedrawLeavesOutWhatIsNotShownAndKeepsItsOnScreenFlag) {
+  jorvak::Drawing& d = form().drawing;
+  jorvak::AddLayer(d, "Hidden");
+  jorvak::SetLayerVisible(d, 1, false);
+  d.CurrentLayer = 0;
+  const int deleted = CentreLine(2);
+  d.Elements[deleted].Deleted = 1;
+  const int otherPage = CentreLine(3);
+  d.Elements[otherPage].Page = 1;
+  const int hiddenLayer = CentreLine(4);
+  d.Elements[hiddenLayer].Layer = 1;
+  for (int i : {deleted, otherPage, hiddenLayer}) d.Elements[i].OnScreen = 1;
+  const int far = jorvak::AddLineElement(d, 5, 0, 1, 500, 500, 600, 500);
+  d.Elements[far].OnScreen = 1;
+
+  form().RedrawAll(false);
+  EXPECT_EQ(InkCount(form().surface.Window, kScreen), 0);
+  for (int i : {deleted, otherPage, hiddenLayer}) EXPECT_EQ(d.Elements[i].OnScreen, 1) << i;
+  EXPECT_EQ(d.Elements[far].OnScreen, 0);  // drawn, but nothing of it in the window
+}
+
+TEST_F(DrawWindow, UnknownTypeIsReportedPerElementAndTheRestIsDrawn) {
+  const int bad = CentreLine(1);
+  form().drawing.Elements[bad].Type = 99;
+  form().drawing.Elements[bad].OnScreen = 1;
+  const int good = jorvak::AddLineElement(form().drawing, 6, 0, 1, 0, -10, 0, 10);
+  form().RedrawAll(false);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Refresh() Erroe...");
+  EXPECT_EQ(ui.messages[0].icon, jv::MessageIcon::Stop);
+  EXPECT_EQ(form().drawing.Elements[bad].OnScreen, 1);
+  EXPECT_EQ(Pixel(100, 50), Colour(6));
+  EXPECT_TRUE(form().drawing.Elements[good].OnScreen);
+
+  // The single drawing passes over it without a word.
+  form().DrawElement(bad, 1);
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(DrawWindow, AnnotationsAreDrawnFromTheirExpansion) {
+  // An arrow from (-10, 0) to its head at (10, 0) with a filled triangle.
+  const int a = jorvak::AddArrowElement(form().drawing, 5, 1, -10, 0, 10, 0, 6);
+  form().drawing.Elements[a].OnScreen = 0;
+  form().RedrawAll(false);
+  EXPECT_EQ(form().drawing.Elements[a].OnScreen, 1);
+  EXPECT_EQ(Pixel(90, 60), Colour(5));
+  EXPECT_TRUE(ui.messages.empty());
+
+  // A symbol whose file cannot be found shows the name it looked for.
+  form().drawing.Elements[a].Deleted = 1;
+  const int s = jorvak::AddSymbolElement(form().drawing, 0, 0, 0, 1, "none.jvs");
+  form().displaySettings.SymbolFolder = "/nonexistent-folder";
+  form().displaySettings.FontName = "IPAGothic";
+  form().RedrawAll(false);
+  EXPECT_EQ(form().drawing.Elements[s].OnScreen, 1);
+  const InkBox b = InkBounds(form().surface.Window, kScreen);
+  ASSERT_FALSE(b.empty());
+  EXPECT_GE(b.left, 100);  // the text starts at the insertion point
+  EXPECT_LE(b.bottom, 61);
+}
+
+TEST_F(DrawWindow, PointSizeOutsideTheTableDrawsNoMarkAndCountsAsOffScreen) {
+  const int p = jorvak::AddPointElement(form().drawing, 1, 0, 0);
+  form().displaySettings.PointSize = 3;
+  form().drawing.Elements[p].OnScreen = 1;
+  form().RedrawAll(false);
+  EXPECT_EQ(InkCount(form().surface.Window, kScreen), 0);
+  EXPECT_EQ(form().drawing.Elements[p].OnScreen, 0);
+
+  form().displaySettings.PointSize = 1;
+  form().RedrawAll(false);
+  EXPECT_GT(InkCount(form().surface.Window, kScreen), 0);
+  EXPECT_EQ(form().drawing.Elements[p].OnScreen, 1);
+}
+
+TEST_F(DrawWindow, GridFollowsTheGridSwitch) {
+  form().view.GridPitch = 1.0;
+  form().RedrawAll(false);
+  EXPECT_EQ(InkCount(form().surface.Window, kScreen), 0);
+  gridDown = true;
+  form().RedrawAll(false);
+  // The dot of world (0, 0) at pixel (100, 60), give or take the rounding
+  // of the stepped dot positions.
+  int dots = 0;
+  for (int y = 59; y <= 60; ++y)
+    for (int x = 99; x <= 100; ++x) dots += Pixel(x, y) == Colour(jv::kColorGrid);
+  EXPECT_EQ(dots, 1);
+}
+
+struct PageRow {
+  const char* name;
+  int page;
+  bool localSet;
+  bool localMark, machiningMark;
+};
+
+class PageMarksTest : public DrawWindow, public testing::WithParamInterface<PageRow> {};
+
+const PageRow kPages[] = {
+    {"cad_with_local_origin", kCadPage, true, true, false},
+    {"cad_without_local_origin", kCadPage, false, false, false},
+    {"cam_shows_the_machining_origin", kCamPage, true, false, true},
+    {"view_shows_no_marks", 2, true, false, false},
+};
+
+TEST_P(PageMarksTest, OriginMarksByThePageInFront) {
+  const PageRow& r = GetParam();
+  jv::Cam() = jv::CamState{};
+  jv::Cam().MachiningOrigin = {14, 0};  // pixel (150, 60)
+  form().LocalOrigin = {-14, 0, r.localSet};  // pixel (50, 60)
+  mainPage = r.page;
+  form().RedrawAll(false);
+  // the Y arrows: local shaft on the origin's column, machining shaft 4 right
+  EXPECT_EQ(Pixel(50, 50) == Colour(jv::kColorYArrow), r.localMark);
+  EXPECT_EQ(Pixel(154, 50) == Colour(jv::kColorYArrow), r.machiningMark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageMarksTest, testing::ValuesIn(kPages),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(DrawWindow, DirectAndBackBitmapRedrawsGiveTheSamePicture) {
+  CentreLine(1);
+  jorvak::AddCircleElement(form().drawing, 4, 1, 2, 0, 0, 8, nullptr);
+  gridDown = true;
+  form().RedrawAll(true);
+  const QImage direct = form().surface.Window.copy();
+  form().surface.Window.fill(0xFF000000);
+  form().RedrawAll(false);
+  EXPECT_TRUE(SameBits(direct, form().surface.Window));
+  EXPECT_GT(InkCount(direct, kScreen), 0);
+}
+
+TEST_F(DrawWindow, ElementsMadeWithThePainterAreDrawnAtOnce) {
+  const int i = jorvak::AddLineElement(form().drawing, 7, 0, 1, -10, 0, 10, 0, form().Painter());
+  EXPECT_EQ(form().drawing.Elements[i].OnScreen, 1);
+  EXPECT_EQ(Pixel(100, 60), Colour(7));
+}
+
+TEST_F(DrawWindow, PaintingCopiesTheWindowImage) {
+  CentreLine(1);
+  form().RedrawAll(false);
+  const QImage shown = form().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.pixel(100, 60), Colour(1));
+  EXPECT_EQ(shown.pixel(100, 30), kScreen);
+}
+
+TEST_F(DrawWindow, ScaledSizesFollowTheSettingsAndThePageFactor) {
+  // 2.5 mm arrows and font factor 1 at size factor 2.
+  form().displaySettings.Dimensions.ArrowLen = 2.5;
+  form().displaySettings.FontFac = 1;
+  form().UpdateScaledSizes(2);
+  EXPECT_DOUBLE_EQ(form().scaled.ScaledArrowLen, 5);
+  EXPECT_DOUBLE_EQ(form().scaled.ScaledTextStep, 3.2);
+  EXPECT_DOUBLE_EQ(form().scaled.ValueTextHeight, 3.2);
+}
+
+}  // namespace
