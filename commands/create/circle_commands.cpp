@@ -1,0 +1,246 @@
+// The circle and arc commands: a circle by centre and radius, through three
+// points, and arcs through two points with a radius and through three points.
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "app/controls/error_boxes.h"
+#include "commands/create/circle_commands.h"
+#include "commands/create/circle_geometry.h"
+#include "commands/create/command_support.h"
+#include "core/geometry/geometry_helpers.h"
+#include "core/interaction/rubber_band.h"
+#include "core/window/command_host.h"
+
+namespace jv {
+
+double& RememberedRadius() {
+  static double radius = 5.0;
+  return radius;
+}
+
+void MakeCircle(TDrawForm& form, double cx, double cy, double r) {
+  if (RecordNew(form, AddCircle(form, cx, cy, r), false)) CloseUndoGroup(form);
+}
+
+void MakeArc(TDrawForm& form, double cx, double cy, double r, double start, double end) {
+  if (RecordNew(form, AddArc(form, cx, cy, r, start, end), false)) CloseUndoGroup(form);
+}
+
+CandidateList& CommandCandidates() {
+  static CandidateList list;
+  return list;
+}
+
+namespace {
+
+bool g_shown = false;
+
+// The reset's eraser with ours ahead of whatever it erased before.
+struct CandidateEraser {
+  TDrawForm* form;
+  std::function<void()> other;
+  void operator()() const {
+    EraseCandidates(*form);
+    if (other) other();
+  }
+};
+
+}  // namespace
+
+void ShowCandidates(TDrawForm& form) {
+  CommandCandidates().DrawCandidates(form.display);
+  g_shown = true;
+  // Leaving the command while they are shown erases them with the reset.
+  if (!form.hooks.EraseCandidates.target<CandidateEraser>())
+    form.hooks.EraseCandidates = CandidateEraser{&form, std::move(form.hooks.EraseCandidates)};
+}
+
+void EraseCandidates(TDrawForm& form) {
+  CandidateList& list = CommandCandidates();
+  if (g_shown) list.DrawCandidates(form.display);
+  list.ClearCandidates(form.display);
+  g_shown = false;
+}
+
+}  // namespace jv
+
+namespace {
+
+using namespace jv;
+
+constexpr int kAnyElement = 0x3F;
+constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
+
+// Kept between the steps of one operation.
+DPoint g_centre;
+DPoint g_first, g_second;
+DPoint g_leftCentre, g_rightCentre;
+double g_arcRadius = 0;
+
+void Begin(TDrawForm& form, int prompt) {
+  form.ShowPrompt(prompt);
+  form.SetInputState(kAnyElement, kPointFlags, 0, 0);
+  SetCommandStep(1);
+}
+
+bool TooClose(DPoint a, DPoint b) { return jorvak::PointDistance(a.x, a.y, b.x, b.y) < kCirclePointLimit; }
+
+// The three-point bands: the first point is only stored, the second makes
+// the band run through both points and the cursor.
+void ThreePointPreview(TDrawForm& form, int kind, DPoint p, int flags) {
+  form.input.PreviewKind = kind;
+  const WorldPoint cursor = form.input.CurrentPoint;
+  form.input.CurrentPoint = {p.x, p.y};
+  if (form.hooks.RedrawPreview) form.hooks.RedrawPreview(flags);
+  form.input.CurrentPoint = cursor;
+}
+
+}  // namespace
+
+void TDrawForm::CircleCommand(int event) {
+  switch (CommandStep()) {
+    case 0: return Begin(*this, 0x3001);
+    case 1: {
+      const std::optional<DPoint> p = PointInput(*this, event);
+      if (!p) return Beep();
+      g_centre = *p;
+      ShowPrompt(0x3002);
+      SetInputState(kAnyElement, kInputSnappedPoint | kInputBasePoint | kInputValue, p->x, p->y);
+      StartPreview(*this, kPreviewCircle, *p);
+      OfferRepeatValue(RememberedRadius());
+      SetCommandStep(2);
+      return;
+    }
+    default: {
+      const DPoint click{input.CurrentPoint.x, input.CurrentPoint.y};
+      double r = 0;
+      if (event == kEventTyped) {
+        r = std::fabs(input.TypedValue);
+      } else if (event == kEventSnappedPoint || event == kEventFreePoint) {
+        r = jorvak::PointDistance(g_centre.x, g_centre.y, click.x, click.y);
+      } else if (const jorvak::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(*this) : nullptr) {
+        r = CircleRadiusFromElement(g_centre, *e, click);
+      } else {
+        return Beep();
+      }
+      // Kept even when refused: the next radius step offers it.
+      RememberedRadius() = r;
+      if (r < kMinCircleRadius) return Beep();
+      EndPreview(*this);
+      MakeCircle(*this, g_centre.x, g_centre.y, r);
+      Restart(*this);
+    }
+  }
+}
+
+void TDrawForm::Circle3PointsCommand(int event) {
+  const int step = CommandStep();
+  if (step == 0) return Begin(*this, 0x3031);
+  const std::optional<DPoint> p = PointInput(*this, event);
+  if (!p) return Beep();
+  if (step == 1) {
+    g_first = *p;
+    ShowPrompt(0x3032);
+    ThreePointPreview(*this, kPreviewCircle3, *p, kPreviewStart);
+    SetCommandStep(2);
+    return;
+  }
+  if (step == 2) {
+    if (TooClose(*p, g_first)) return Beep();
+    g_second = *p;
+    ShowPrompt(0x3033);
+    ThreePointPreview(*this, kPreviewCircle3, *p, kPreviewSecond | kPreviewDraw);
+    SetCommandStep(3);
+    return;
+  }
+  const std::optional<CircleThrough> c = CircleFrom3Points(g_first, g_second, *p);
+  if (!c) {
+    ShowErrorText(0x3034);
+    return Restart(*this);
+  }
+  EndPreview(*this);
+  MakeCircle(*this, c->cx, c->cy, c->r);
+  Restart(*this);
+}
+
+void TDrawForm::Arc2PointsCommand(int event) {
+  switch (CommandStep()) {
+    case 0: return Begin(*this, 0x3041);
+    case 1: {
+      const std::optional<DPoint> p = PointInput(*this, event);
+      if (!p) return Beep();
+      g_first = *p;
+      ShowPrompt(0x3042);
+      SetCommandStep(2);
+      return;
+    }
+    case 2: {
+      const std::optional<DPoint> p = PointInput(*this, event);
+      if (!p) return Beep();
+      if (TooClose(*p, g_first)) return ShowErrorText(0x3043);
+      g_second = *p;
+      ShowPrompt(0x3044);
+      SetInputState(0, kInputValue, 0, 0);
+      OfferRepeatValue(RememberedRadius());
+      SetCommandStep(3);
+      return;
+    }
+    case 3: {
+      if (event != kEventTyped) return Beep();
+      const double r = std::fabs(input.TypedValue);
+      RememberedRadius() = r;
+      WithdrawRepeatValue();
+      if (!ArcCentersThrough2Points(g_first, g_second, r, g_leftCentre, g_rightCentre))
+        return ShowErrorText(0x3045);
+      g_arcRadius = r;
+      CandidateList& list = CommandCandidates();
+      list.ClearCandidates(display);
+      list.AddCandidate(2, g_leftCentre.x, g_leftCentre.y, r, 0, jorvak::kTwoPi);
+      list.AddCandidate(2, g_rightCentre.x, g_rightCentre.y, r, 0, jorvak::kTwoPi);
+      ShowCandidates(*this);
+      ShowPrompt(0x3046);
+      SetInputState(0, kInputFreePoint, 0, 0);
+      SetCommandStep(4);
+      return;
+    }
+    default: {
+      if (event != kEventFreePoint) return Beep();
+      EraseCandidates(*this);
+      const ArcGeometry a = ChooseArcThrough2Points(g_first, g_second, g_arcRadius, g_leftCentre, g_rightCentre,
+                                                    {input.CurrentPoint.x, input.CurrentPoint.y});
+      MakeArc(*this, a.cx, a.cy, a.r, a.start, a.end);
+      Restart(*this);
+    }
+  }
+}
+
+void TDrawForm::Arc3PointsCommand(int event) {
+  const int step = CommandStep();
+  if (step == 0) return Begin(*this, 0x3051);
+  const std::optional<DPoint> p = PointInput(*this, event);
+  if (!p) return Beep();
+  if (step == 1) {
+    g_first = *p;
+    ShowPrompt(0x3052);
+    ThreePointPreview(*this, kPreviewArc3, *p, kPreviewStart);
+    SetCommandStep(2);
+    return;
+  }
+  if (step == 2) {
+    if (TooClose(*p, g_first)) return Beep();
+    g_second = *p;
+    ShowPrompt(0x3053);
+    ThreePointPreview(*this, kPreviewArc3, *p, kPreviewSecond | kPreviewDraw);
+    SetCommandStep(3);
+    return;
+  }
+  ArcGeometry a;
+  if (!ArcThrough3Points(g_first, g_second, *p, a)) {
+    ShowErrorText(0x3054);
+    return Restart(*this);
+  }
+  EndPreview(*this);
+  MakeArc(*this, a.cx, a.cy, a.r, a.start, a.end);
+  Restart(*this);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What the circle, arc and tangent-circle commands share between them.
+#include "core/interaction/candidate_figures.h"
+#include "core/window/draw_form.h"
+
+namespace jv {
+
+// The radius the circle commands last took or computed, for the whole run;
+// offered as the repeat value whenever they ask for a radius.
+double& RememberedRadius();
+
+// A circle or arc in the colour and pen of the moment, drawn at once and
+// recorded alone; nothing when the store refuses it.
+void MakeCircle(TDrawForm& form, double cx, double cy, double r);
+void MakeArc(TDrawForm& form, double cx, double cy, double r, double start, double end);
+
+// The candidate figures the tangent and arc commands offer. Showing them
+// makes the start event's reset erase them.
+CandidateList& CommandCandidates();
+void ShowCandidates(TDrawForm& form);
+void EraseCandidates(TDrawForm& form);
+
+}  // namespace jv
