@@ -56,6 +56,24 @@ void ShowCandidates(TDrawForm& form) {
     form.hooks.EraseCandidates = CandidateEraser{&form, std::move(form.hooks.EraseCandidates)};
 }
 
+void AskForRadius(TDrawForm& form, int prompt) {
+  form.ShowPrompt(prompt);
+  form.SetInputState(0, kInputValue, 0, 0);
+  OfferRepeatValue(RememberedRadius());
+  SetCommandStep(3);
+}
+
+std::optional<double> TakeTypedRadius(TDrawForm& form, int event) {
+  if (event != kEventTyped) {
+    Beep();
+    return std::nullopt;
+  }
+  const double r = std::fabs(form.input.TypedValue);
+  RememberedRadius() = r;
+  WithdrawRepeatValue();
+  return r;
+}
+
 void EraseCandidates(TDrawForm& form) {
   CandidateList& list = CommandCandidates();
   if (g_shown) list.DrawCandidates(form.display);
@@ -180,17 +198,12 @@ void TDrawForm::Arc2PointsCommand(int event) {
       if (!p) return Beep();
       if (TooClose(*p, g_first)) return ShowErrorText(0x3043);
       g_second = *p;
-      ShowPrompt(0x3044);
-      SetInputState(0, kInputValue, 0, 0);
-      OfferRepeatValue(RememberedRadius());
-      SetCommandStep(3);
-      return;
+      return AskForRadius(*this, 0x3044);
     }
     case 3: {
-      if (event != kEventTyped) return Beep();
-      const double r = std::fabs(input.TypedValue);
-      RememberedRadius() = r;
-      WithdrawRepeatValue();
+      const std::optional<double> typed = TakeTypedRadius(*this, event);
+      if (!typed) return;
+      const double r = *typed;
       if (!ArcCentersThrough2Points(g_first, g_second, r, g_leftCentre, g_rightCentre))
         return ShowErrorText(0x3045);
       g_arcRadius = r;

@@ -1,5 +1,7 @@
 #pragma once
 // What the circle, arc and tangent-circle commands share between them.
+#include <optional>
+
 #include "core/interaction/candidate_figures.h"
 #include "core/window/draw_form.h"
 
@@ -18,6 +20,11 @@ void MakeArc(TDrawForm& form, double cx, double cy, double r, double start, doub
 // makes the start event's reset erase them.
 CandidateList& CommandCandidates();
 void ShowCandidates(TDrawForm& form);
+
+// The radius steps: asks for a radius, offering the remembered one; takes
+// the typed value's magnitude (remembered at once) or nothing after a beep.
+void AskForRadius(TDrawForm& form, int prompt);
+std::optional<double> TakeTypedRadius(TDrawForm& form, int event);
 void EraseCandidates(TDrawForm& form);
 
 }  // namespace jv

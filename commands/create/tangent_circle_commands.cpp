@@ -49,16 +49,11 @@ void TDrawForm::TangentCircleCommand(int event) {
       return;
     case 2:
       if (!TakeInput(*this, event, g_inputs[1])) return Beep();
-      ShowPrompt(0x3013);
-      SetInputState(0, kInputValue, 0, 0);
-      OfferRepeatValue(RememberedRadius());
-      SetCommandStep(3);
-      return;
+      return AskForRadius(*this, 0x3013);
     case 3: {
-      if (event != kEventTyped) return Beep();
-      const double r = std::fabs(input.TypedValue);
-      RememberedRadius() = r;
-      WithdrawRepeatValue();
+      const std::optional<double> typed = TakeTypedRadius(*this, event);
+      if (!typed) return;
+      const double r = *typed;
       g_radius = r;
       g_solutions = TangentSolutions{};
       if (const int text = TangentCentersForPair(g_inputs[0], g_inputs[1], r, g_solutions)) ShowErrorText(text);
