@@ -114,6 +114,40 @@ void ThreePointPreview(TDrawForm& form, int kind, DPoint p, int flags) {
   form.input.CurrentPoint = cursor;
 }
 
+// The first two points of the three-point commands, with their band; the
+// third point once both are kept, nothing while the steps run or refuse.
+std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int firstPrompt) {
+  const int step = CommandStep();
+  if (step == 0) {
+    Begin(form, firstPrompt);
+    return std::nullopt;
+  }
+  const std::optional<DPoint> p = PointInput(form, event);
+  if (!p) {
+    Beep();
+    return std::nullopt;
+  }
+  if (step == 1) {
+    g_first = *p;
+    form.ShowPrompt(firstPrompt + 1);
+    ThreePointPreview(form, kind, *p, kPreviewStart);
+    SetCommandStep(2);
+    return std::nullopt;
+  }
+  if (step == 2) {
+    if (TooClose(*p, g_first)) {
+      Beep();
+      return std::nullopt;
+    }
+    g_second = *p;
+    form.ShowPrompt(firstPrompt + 2);
+    ThreePointPreview(form, kind, *p, kPreviewSecond | kPreviewDraw);
+    SetCommandStep(3);
+    return std::nullopt;
+  }
+  return p;
+}
+
 }  // namespace
 
 void TDrawForm::CircleCommand(int event) {
@@ -153,25 +187,8 @@ void TDrawForm::CircleCommand(int event) {
 }
 
 void TDrawForm::Circle3PointsCommand(int event) {
-  const int step = CommandStep();
-  if (step == 0) return Begin(*this, 0x3031);
-  const std::optional<DPoint> p = PointInput(*this, event);
-  if (!p) return Beep();
-  if (step == 1) {
-    g_first = *p;
-    ShowPrompt(0x3032);
-    ThreePointPreview(*this, kPreviewCircle3, *p, kPreviewStart);
-    SetCommandStep(2);
-    return;
-  }
-  if (step == 2) {
-    if (TooClose(*p, g_first)) return Beep();
-    g_second = *p;
-    ShowPrompt(0x3033);
-    ThreePointPreview(*this, kPreviewCircle3, *p, kPreviewSecond | kPreviewDraw);
-    SetCommandStep(3);
-    return;
-  }
+  const std::optional<DPoint> p = ThreePointSteps(*this, event, kPreviewCircle3, 0x3031);
+  if (!p) return;
   const std::optional<CircleThrough> c = CircleFrom3Points(g_first, g_second, *p);
   if (!c) {
     ShowErrorText(0x3034);
@@ -229,25 +246,8 @@ void TDrawForm::Arc2PointsCommand(int event) {
 }
 
 void TDrawForm::Arc3PointsCommand(int event) {
-  const int step = CommandStep();
-  if (step == 0) return Begin(*this, 0x3051);
-  const std::optional<DPoint> p = PointInput(*this, event);
-  if (!p) return Beep();
-  if (step == 1) {
-    g_first = *p;
-    ShowPrompt(0x3052);
-    ThreePointPreview(*this, kPreviewArc3, *p, kPreviewStart);
-    SetCommandStep(2);
-    return;
-  }
-  if (step == 2) {
-    if (TooClose(*p, g_first)) return Beep();
-    g_second = *p;
-    ShowPrompt(0x3053);
-    ThreePointPreview(*this, kPreviewArc3, *p, kPreviewSecond | kPreviewDraw);
-    SetCommandStep(3);
-    return;
-  }
+  const std::optional<DPoint> p = ThreePointSteps(*this, event, kPreviewArc3, 0x3051);
+  if (!p) return;
   ArcGeometry a;
   if (!ArcThrough3Points(g_first, g_second, *p, a)) {
     ShowErrorText(0x3054);
