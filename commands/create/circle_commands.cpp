@@ -56,6 +56,16 @@ void ShowCandidates(TDrawForm& form) {
     form.hooks.EraseCandidates = CandidateEraser{&form, std::move(form.hooks.EraseCandidates)};
 }
 
+void OfferCircleCandidates(TDrawForm& form, std::span<const DPoint> centres, double r, int prompt) {
+  CandidateList& list = CommandCandidates();
+  list.ClearCandidates(form.display);
+  for (const DPoint& c : centres) list.AddCandidate(2, c.x, c.y, r, 0, jorvak::kTwoPi);
+  ShowCandidates(form);
+  form.ShowPrompt(prompt);
+  form.SetInputState(0, kInputFreePoint, 0, 0);
+  SetCommandStep(4);
+}
+
 void AskForRadius(TDrawForm& form, int prompt) {
   form.ShowPrompt(prompt);
   form.SetInputState(0, kInputValue, 0, 0);
@@ -224,15 +234,8 @@ void TDrawForm::Arc2PointsCommand(int event) {
       if (!ArcCentersThrough2Points(g_first, g_second, r, g_leftCentre, g_rightCentre))
         return ShowErrorText(0x3045);
       g_arcRadius = r;
-      CandidateList& list = CommandCandidates();
-      list.ClearCandidates(display);
-      list.AddCandidate(2, g_leftCentre.x, g_leftCentre.y, r, 0, jorvak::kTwoPi);
-      list.AddCandidate(2, g_rightCentre.x, g_rightCentre.y, r, 0, jorvak::kTwoPi);
-      ShowCandidates(*this);
-      ShowPrompt(0x3046);
-      SetInputState(0, kInputFreePoint, 0, 0);
-      SetCommandStep(4);
-      return;
+      const DPoint centres[] = {g_leftCentre, g_rightCentre};
+      return OfferCircleCandidates(*this, centres, r, 0x3046);
     }
     default: {
       if (event != kEventFreePoint) return Beep();

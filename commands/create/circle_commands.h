@@ -1,6 +1,7 @@
 #pragma once
 // What the circle, arc and tangent-circle commands share between them.
 #include <optional>
+#include <span>
 
 #include "core/interaction/candidate_figures.h"
 #include "core/window/draw_form.h"
@@ -20,6 +21,9 @@ void MakeArc(TDrawForm& form, double cx, double cy, double r, double start, doub
 // makes the start event's reset erase them.
 CandidateList& CommandCandidates();
 void ShowCandidates(TDrawForm& form);
+// Full circles of radius r about the centres as the candidates, shown, and
+// the step that waits for the click choosing one.
+void OfferCircleCandidates(TDrawForm& form, std::span<const DPoint> centres, double r, int prompt);
 
 // The radius steps: asks for a radius, offering the remembered one; takes
 // the typed value's magnitude (remembered at once) or nothing after a beep.

@@ -1,6 +1,7 @@
 // The circle of a typed radius tangent to two picked elements or through
 // picked points.
 #include <cmath>
+#include <vector>
 
 #include "app/controls/error_boxes.h"
 #include "commands/create/circle_commands.h"
@@ -65,15 +66,9 @@ void TDrawForm::TangentCircleCommand(int event) {
         MakeCircle(*this, g_solutions.items[0].x, g_solutions.items[0].y, r);
         return Restart(*this);
       }
-      CandidateList& list = CommandCandidates();
-      list.ClearCandidates(display);
-      for (int i = 0; i < g_solutions.count; ++i)
-        list.AddCandidate(2, g_solutions.items[i].x, g_solutions.items[i].y, r, 0, jorvak::kTwoPi);
-      ShowCandidates(*this);
-      ShowPrompt(0x3015);
-      SetInputState(0, kInputFreePoint, 0, 0);
-      SetCommandStep(4);
-      return;
+      std::vector<DPoint> centres;
+      for (int i = 0; i < g_solutions.count; ++i) centres.push_back({g_solutions.items[i].x, g_solutions.items[i].y});
+      return OfferCircleCandidates(*this, centres, r, 0x3015);
     }
     default: {
       if (event != kEventFreePoint) return Beep();
