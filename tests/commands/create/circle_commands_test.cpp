@@ -198,6 +198,14 @@ TEST_F(CircleCommands, ArcThroughTwoPointsRefusesTheTouchingRadius) {
   EXPECT_EQ(Messages().size(), 3u);
   EXPECT_EQ(jv::RememberedRadius(), 4) << "kept though refused";
   EXPECT_TRUE(Made(0).empty());
+  Typed(6);  // centres (5, sqrt(11)) and (5, -sqrt(11))
+  ASSERT_EQ(Candidates().Count, 2);
+  EXPECT_NEAR(Candidates().Items[0].R2, std::sqrt(11.0), 1e-9);
+  EXPECT_NEAR(Candidates().Items[1].R2, -std::sqrt(11.0), 1e-9);
+  EXPECT_EQ(host.step, 4);
+  Free(5, std::sqrt(11.0) + 6);  // the far side of the left circle: its large arc
+  ASSERT_EQ(Made(0).size(), 1u);
+  EXPECT_GT(Made(0)[0].R(4) - Made(0)[0].R(3), kPi);
 }
 
 TEST_F(CircleCommands, ArcThroughTwoPointsClickChoosesSmallOrLargeArc) {
