@@ -261,5 +261,5 @@ void TPageDlg::OkBtnClick() {
   if (Redraw)
     Redraw();
   else if (DrawForm)
-    DrawForm->update();
+    DrawForm->RedrawAll(false);
 }

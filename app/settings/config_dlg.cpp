@@ -34,7 +34,6 @@ int32_t BackupIntervalOf(int32_t autoSave) {
   }
 }
 
-// The global must not outlive the store it names.
 TConfigDlg::~TConfigDlg() {
   if (ConfigDlg == this) ConfigDlg = nullptr;
 }

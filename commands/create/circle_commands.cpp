@@ -27,40 +27,10 @@ void MakeArc(TDrawForm& form, double cx, double cy, double r, double start, doub
   if (RecordNew(form, AddArc(form, cx, cy, r, start, end), false)) CloseUndoGroup(form);
 }
 
-CandidateList& CommandCandidates() {
-  static CandidateList list;
-  return list;
-}
-
-namespace {
-
-bool g_shown = false;
-
-// The reset's eraser with ours ahead of whatever it erased before.
-struct CandidateEraser {
-  TDrawForm* form;
-  std::function<void()> other;
-  void operator()() const {
-    EraseCandidates(*form);
-    if (other) other();
-  }
-};
-
-}  // namespace
-
-void ShowCandidates(TDrawForm& form) {
-  CommandCandidates().DrawCandidates(form.display);
-  g_shown = true;
-  // Leaving the command while they are shown erases them with the reset.
-  if (!form.hooks.EraseCandidates.target<CandidateEraser>())
-    form.hooks.EraseCandidates = CandidateEraser{&form, std::move(form.hooks.EraseCandidates)};
-}
-
 void OfferCircleCandidates(TDrawForm& form, std::span<const DPoint> centres, double r, int prompt) {
-  CandidateList& list = CommandCandidates();
-  list.ClearCandidates(form.display);
-  for (const DPoint& c : centres) list.AddCandidate(2, c.x, c.y, r, 0, jorvak::kTwoPi);
-  ShowCandidates(form);
+  form.ClearCandidates();
+  for (const DPoint& c : centres) form.AddCandidate(2, c.x, c.y, r, 0, jorvak::kTwoPi);
+  form.DrawCandidates();
   form.ShowPrompt(prompt);
   form.SetInputState(0, kInputFreePoint, 0, 0);
   SetCommandStep(4);
@@ -85,10 +55,8 @@ std::optional<double> TakeTypedRadius(TDrawForm& form, int event) {
 }
 
 void EraseCandidates(TDrawForm& form) {
-  CandidateList& list = CommandCandidates();
-  if (g_shown) list.DrawCandidates(form.display);
-  list.ClearCandidates(form.display);
-  g_shown = false;
+  if (form.candidates.Count > 0) form.DrawCandidates();
+  form.ClearCandidates();
 }
 
 }  // namespace jv
@@ -117,11 +85,10 @@ bool TooClose(DPoint a, DPoint b) { return jorvak::PointDistance(a.x, a.y, b.x, 
 // The three-point bands: the first point is only stored, the second makes
 // the band run through both points and the cursor.
 void ThreePointPreview(TDrawForm& form, int kind, DPoint p, int flags) {
-  form.input.PreviewKind = kind;
-  const WorldPoint cursor = form.input.CurrentPoint;
-  form.input.CurrentPoint = {p.x, p.y};
-  if (form.hooks.RedrawPreview) form.hooks.RedrawPreview(flags);
-  form.input.CurrentPoint = cursor;
+  if (kind == kPreviewCircle3)
+    form.PreviewCircle3Points(p.x, p.y, flags);
+  else
+    form.PreviewArc3Points(p.x, p.y, flags);
 }
 
 // The first two points of the three-point commands, with their band; the
@@ -133,10 +100,7 @@ std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int 
     return std::nullopt;
   }
   const std::optional<DPoint> p = PointInput(form, event);
-  if (!p) {
-    Beep();
-    return std::nullopt;
-  }
+  if (!p) return std::nullopt;
   if (step == 1) {
     g_first = *p;
     form.ShowPrompt(firstPrompt + 1);
@@ -165,11 +129,11 @@ void TDrawForm::CircleCommand(int event) {
     case 0: return Begin(*this, 0x3001);
     case 1: {
       const std::optional<DPoint> p = PointInput(*this, event);
-      if (!p) return Beep();
+      if (!p) return;
       g_centre = *p;
       ShowPrompt(0x3002);
       SetInputState(kAnyElement, kInputSnappedPoint | kInputBasePoint | kInputValue, p->x, p->y);
-      StartPreview(*this, kPreviewCircle, *p);
+      PreviewCircle(p->x, p->y, kPreviewStart | kPreviewDraw);
       OfferRepeatValue(RememberedRadius());
       SetCommandStep(2);
       return;
@@ -189,7 +153,7 @@ void TDrawForm::CircleCommand(int event) {
       // Kept even when refused: the next radius step offers it.
       RememberedRadius() = r;
       if (r < kMinCircleRadius) return Beep();
-      EndPreview(*this);
+      EndPreview();
       MakeCircle(*this, g_centre.x, g_centre.y, r);
       Restart(*this);
     }
@@ -204,7 +168,7 @@ void TDrawForm::Circle3PointsCommand(int event) {
     ShowErrorText(0x3034);
     return Restart(*this);
   }
-  EndPreview(*this);
+  EndPreview();
   MakeCircle(*this, c->cx, c->cy, c->r);
   Restart(*this);
 }
@@ -214,7 +178,7 @@ void TDrawForm::Arc2PointsCommand(int event) {
     case 0: return Begin(*this, 0x3041);
     case 1: {
       const std::optional<DPoint> p = PointInput(*this, event);
-      if (!p) return Beep();
+      if (!p) return;
       g_first = *p;
       ShowPrompt(0x3042);
       SetCommandStep(2);
@@ -222,7 +186,7 @@ void TDrawForm::Arc2PointsCommand(int event) {
     }
     case 2: {
       const std::optional<DPoint> p = PointInput(*this, event);
-      if (!p) return Beep();
+      if (!p) return;
       if (TooClose(*p, g_first)) return ShowErrorText(0x3043);
       g_second = *p;
       return AskForRadius(*this, 0x3044);
@@ -256,7 +220,7 @@ void TDrawForm::Arc3PointsCommand(int event) {
     ShowErrorText(0x3054);
     return Restart(*this);
   }
-  EndPreview(*this);
+  EndPreview();
   MakeArc(*this, a.cx, a.cy, a.r, a.start, a.end);
   Restart(*this);
 }

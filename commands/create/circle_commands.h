@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "core/interaction/candidate_figures.h"
+#include "core/display/view_transform.h"
 #include "core/window/draw_form.h"
 
 namespace jv {
@@ -17,10 +17,8 @@ double& RememberedRadius();
 void MakeCircle(TDrawForm& form, double cx, double cy, double r);
 void MakeArc(TDrawForm& form, double cx, double cy, double r, double start, double end);
 
-// The candidate figures the tangent and arc commands offer. Showing them
-// makes the start event's reset erase them.
-CandidateList& CommandCandidates();
-void ShowCandidates(TDrawForm& form);
+// Removes the shown candidate figures of the window and empties its list.
+void EraseCandidates(TDrawForm& form);
 // Full circles of radius r about the centres as the candidates, shown, and
 // the step that waits for the click choosing one.
 void OfferCircleCandidates(TDrawForm& form, std::span<const DPoint> centres, double r, int prompt);

@@ -9,6 +9,7 @@
 #include "commands/create/command_support.h"
 #include "commands/create/create_geometry.h"
 #include "core/geometry/geometry_helpers.h"
+#include "core/display/marks.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/undo_history.h"
 #include "platform/text/cp932.h"
@@ -66,7 +67,7 @@ constexpr int kRoundOrLineMask = 0x0E;
 void TDrawForm::PointCommand(int event) {
   if (CommandStep() == 0) return Begin(*this, 0x1001, kPointMask, 0x11);
   const std::optional<DPoint> p = PointInput(*this, event);
-  if (!p) return Beep();
+  if (!p) return;
   MakeOnePoint(*this, *p);
   Restart(*this);
 }
@@ -78,7 +79,7 @@ void TDrawForm::RelativePointCommand(int event) {
       // The base must be a snapped point or a picked element's point.
       if (event != kEventSnappedPoint && event != kEventPickedElement) return Beep();
       const std::optional<DPoint> p = PointInput(*this, event);
-      if (!p) return Beep();
+      if (!p) return;
       g_basePoint = *p;
       ShowPrompt(0x1012);
       SetInputState(0, kInputCoordinates, 0, 0);
@@ -109,7 +110,7 @@ void TDrawForm::IntersectionPointCommand(int event) {
   }
   if (g_firstElement < 0 || g_firstElement >= static_cast<int>(drawing.Elements.size())) return Restart(*this);
   const jorvak::tgDrawBase& first = drawing.Elements[g_firstElement];
-  IntersectionResult r{std::nullopt, 0x1023};
+  CrossingResult r{std::nullopt, 0x1023};
   // The same line twice has no crossing; the helper would find its own
   // line parallel anyway, but a circle picked twice must not "touch" itself.
   if (input.PickedElement != g_firstElement)

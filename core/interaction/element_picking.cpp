@@ -39,7 +39,7 @@ double SizeFactorOf(const jorvak::Drawing& d) {
 // Admission by the pick mask; the snap flag admits the plain geometric types.
 bool Admitted(const PickScope& s, int type, SearchKind kind) {
   if (kind == SearchKind::Intersection) return type == jorvak::kLine || type == jorvak::kCircle || type == jorvak::kArc;
-  const bool snap = (s.InputFlags & kInputSnapPoint) != 0;
+  const bool snap = (s.InputFlags & kInputSnappedPoint) != 0;
   if (type <= jorvak::kEllipse) return snap || (s.PickMask & (1 << type)) != 0;
   if (type == jorvak::kCurve) return (s.PickMask & 0x40) != 0;
   if (type == jorvak::kHatch) return (s.PickMask & 0x80) != 0;
@@ -127,7 +127,7 @@ std::optional<double> ElementPickDistance(const PickScope& s, const tgDrawBase& 
 void SearchNearElements(const PickScope& s, double x, double y, int pixels, SearchKind kind, NearElements& out) {
   const jorvak::Drawing& d = s.Drawing;
   const double tolerance = PickTolerance(pixels, s.ViewScale);
-  const bool snapStep = (s.InputFlags & kInputSnapPoint) != 0;
+  const bool snapStep = (s.InputFlags & kInputSnappedPoint) != 0;
   out.NearCount = 0;
   out.NearIndex = 0;
   for (int i = 0; i < int(d.Elements.size()) && out.NearCount < NearElements::kCapacity; ++i) {

@@ -4,6 +4,7 @@
 // come before any distance, and the list is a fixed array.
 #include "core/display/arrowheads.h"
 #include "core/model/drawing.h"
+#include "core/window/input_state.h"
 
 #include <array>
 #include <cstdint>
@@ -11,19 +12,6 @@
 #include <optional>
 
 namespace jv {
-
-// Input flags of a command step.
-inline constexpr int kInputSnapPoint = 0x1;
-inline constexpr int kInputFreePoint = 0x2;
-inline constexpr int kInputBasePoint = 0x4;
-inline constexpr int kInputValue = 0x8;
-inline constexpr int kInputCoordinates = 0x10;
-inline constexpr int kInputText = 0x20;
-inline constexpr int kInputYesNo = 0x40;
-// Pick-mask bits beyond the element types.
-inline constexpr int kPickFreeWhenNothing = 0x1000;
-inline constexpr int kPickFreeWithoutSnap = 0x2000;
-inline constexpr int kPickCurrentLayerOnly = 0x8000;
 
 // The tolerances in pixels: tracking and snapping, and the Ctrl+click
 // intersection pick, which is more forgiving.

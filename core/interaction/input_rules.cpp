@@ -12,9 +12,9 @@ LeftClick LeftClickRule(const ClickState& s) {
   if (s.PickedElement == -2) return LeftClick::SnappedPoint;
   if (s.InputFlags & kInputFreePoint) return LeftClick::ExactFreePoint;
   if (s.AutoCancel && s.Ctrl) return LeftClick::IntersectionPick;
-  if ((s.InputFlags & kInputSnapPoint) && s.PickedElement == -3) return LeftClick::TrackedFreePoint;
+  if ((s.InputFlags & kInputSnappedPoint) && s.PickedElement == -3) return LeftClick::TrackedFreePoint;
   if (s.PickedElement >= 0) return LeftClick::PickedElement;
-  if (s.PickMask & kPickFreeWhenNothing) return LeftClick::FreeWhenNothing;
+  if (s.PickMask & kPickFreePoint) return LeftClick::FreeWhenNothing;
   return LeftClick::Beep;
 }
 

@@ -3,23 +3,12 @@
 // means in the running step, when the wheel and a middle-button drag act,
 // and what a typed character does. The window's handlers apply these.
 #include "core/display/view_transform.h"
+#include "core/window/input_state.h"
 
 #include <cstdint>
 #include <string>
 
 namespace jv {
-
-// Event codes of the dispatcher.
-inline constexpr int kEventStart = -1;
-inline constexpr int kEventTyped = 1;
-inline constexpr int kEventSnapped = 2;
-inline constexpr int kEventFree = 3;
-inline constexpr int kEventPicked = 4;
-inline constexpr int kEventYes = 5;
-inline constexpr int kEventNo = 6;
-inline constexpr int kEventEnd = 7;
-inline constexpr int kEventBackspace = 8;
-inline constexpr int kEventChainAbandoned = 9999;
 
 struct ClickState {
   int InputFlags = 0;

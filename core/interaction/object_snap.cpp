@@ -55,8 +55,8 @@ std::optional<DPoint> PerpendicularSnap(const tgDrawBase& e, DPoint base, double
 }  // namespace
 
 TrackBranch ChooseTrackBranch(int inputFlags, int pickMask, bool autoCancel, int nearCount) {
-  const bool snapStep = (inputFlags & kInputSnapPoint) != 0;
-  if ((snapStep && nearCount == 0) || (autoCancel && (pickMask & kPickFreeWithoutSnap)) ||
+  const bool snapStep = (inputFlags & kInputSnappedPoint) != 0;
+  if ((snapStep && nearCount == 0) || (autoCancel && (pickMask & kPickTracking)) ||
       (inputFlags & kInputFreePoint))
     return TrackBranch::Free;
   if (snapStep && !autoCancel) return TrackBranch::Snap;

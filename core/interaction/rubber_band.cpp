@@ -1,9 +1,13 @@
 #include "core/interaction/rubber_band.h"
 
 #include "core/display/bezier.h"
+#include "core/display/composite_expansion.h"
+#include "core/display/symbol_expansion.h"
+#include "core/model/element_store.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/paste_preview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -223,6 +227,82 @@ void RubberBand::CurveKind(int kind, double x, double y, int flags) {
 void RubberBand::PreviewCurve(double x, double y, int flags) { CurveKind(kPreviewCurve, x, y, flags); }
 void RubberBand::PreviewCurveEdit(double x, double y, int flags) { CurveKind(kPreviewCurveEdit, x, y, flags); }
 
+// ---- moved composites ----
+
+void RubberBand::DrawComposite(int kind, DPoint p) {
+  if (!Expansion) return;
+  ExpansionTarget t = Expansion();
+  t.Buffer.Clear();
+  jorvak::tgDrawBase& e = PreviewElement;
+  if (kind == kPreviewSymbol || kind == kPreviewSymbolMove) {
+    const std::string file = kind == kPreviewSymbol ? symbolFile_
+                             : Drawing ? jorvak::GetElementString(*Drawing, e.Text1)
+                                       : std::string();
+    // Keeping the pen colour: the whole symbol takes the XOR colour.
+    ExpandSymbol(t, SymbolFolder, p.x, p.y, e.R(2), e.R(3), file, true);
+  } else if (kind == kPreviewTextMove && e.Type == jorvak::kNote) {
+    const std::string text = Drawing ? jorvak::GetElementString(*Drawing, e.Text1) : std::string();
+    dc_.DrawPrimitiveText(e.R(0), e.R(1), e.R(2), e.R(3), text, e.Byte(32) != 0);
+    return;
+  } else if (!Drawing || !ExpandCompositeElement(t, *Drawing, e, SymbolFolder)) {
+    return;
+  }
+  t.Buffer.DrawPrimitives(dc_);
+}
+
+void RubberBand::CompositeKind(int kind, double x, double y, int flags) {
+  XorPen pen(dc_);
+  KindState& s = state_[kind];
+  if (flags & kPreviewStart) PreviewKind = kind;
+  if (flags & kPreviewRemove) DrawComposite(kind, s.Last);
+  if (!(flags & kPreviewDraw)) return;
+  if (kind == kPreviewDimensionMove) {
+    PreviewElement.SetR(0, x);
+    PreviewElement.SetR(1, y);
+  } else if (kind == kPreviewTextMove) {
+    // A note has its position only; annotations offer two to four points.
+    const int type = PreviewElement.Type;
+    const int last = type == 36 ? 3 : (type == 35 || type == 38) ? 2 : 1;
+    const int k = type == jorvak::kNote ? 0 : std::clamp(NotePointIndex, 0, last);
+    PreviewElement.SetR(2 * k, x);
+    PreviewElement.SetR(2 * k + 1, y);
+  }
+  DrawComposite(kind, {x, y});
+  s.Last = {x, y};
+}
+
+void RubberBand::PreviewDimensionMove(double x, double y, int flags, int element) {
+  if ((flags & kPreviewStart) && Drawing && element >= 0 && element < int(Drawing->Elements.size()))
+    PreviewElement = Drawing->Elements[element];
+  CompositeKind(kPreviewDimensionMove, x, y, flags);
+}
+
+void RubberBand::PreviewTextMove(double x, double y, int flags, int element) {
+  if ((flags & kPreviewStart) && Drawing && element >= 0 && element < int(Drawing->Elements.size()))
+    PreviewElement = Drawing->Elements[element];
+  CompositeKind(kPreviewTextMove, x, y, flags);
+}
+
+void RubberBand::PreviewSymbol(double x, double y, int flags, double angle, double scale, const std::string& file) {
+  if (flags & kPreviewStart) {
+    PreviewElement = {};
+    PreviewElement.Type = jorvak::kSymbol;
+    PreviewElement.SetR(0, x);
+    PreviewElement.SetR(1, y);
+    PreviewElement.SetR(2, angle);
+    PreviewElement.SetR(3, scale);
+    symbolFile_ = file;
+    state_[kPreviewSymbol].Last = {x, y};
+  }
+  CompositeKind(kPreviewSymbol, x, y, flags);
+}
+
+void RubberBand::PreviewSymbolMove(double x, double y, int flags, int element) {
+  if ((flags & kPreviewStart) && Drawing && element >= 0 && element < int(Drawing->Elements.size()))
+    PreviewElement = Drawing->Elements[element];
+  CompositeKind(kPreviewSymbolMove, x, y, flags);
+}
+
 void RubberBand::RedrawPreview(DPoint p, int flags) {
   switch (PreviewKind) {
     case kPreviewLine: PreviewLine(p.x, p.y, flags); break;
@@ -237,6 +317,10 @@ void RubberBand::RedrawPreview(DPoint p, int flags) {
     case kPreviewArc3: PreviewArc3Points(p.x, p.y, flags); break;
     case kPreviewPaste: PreviewPaste(p.x, p.y, flags); break;
     case kPreviewZoomBox: PreviewZoomBox(p.x, p.y, flags); break;
+    case kPreviewDimensionMove:
+    case kPreviewTextMove:
+    case kPreviewSymbol:
+    case kPreviewSymbolMove: CompositeKind(PreviewKind, p.x, p.y, flags); break;
     default: break;
   }
 }

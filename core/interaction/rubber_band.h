@@ -3,15 +3,18 @@
 // its next point. Drawn in not-XOR, so drawing a figure again removes it and
 // nothing underneath needs a repaint; each kind keeps its anchor and its last
 // figure so it can be removed without reading the screen.
+#include "core/display/arrowheads.h"
 #include "core/display/draw_context.h"
+#include "core/model/drawing.h"
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <optional>
 
 namespace jv {
 
-inline constexpr int kColorHighlight = 21;
 inline constexpr int kColorXor = 22;
 
 // Preview flags.
@@ -32,6 +35,10 @@ enum PreviewKinds {
   kPreviewToolCircle = 9,
   kPreviewCircle3 = 10,
   kPreviewArc3 = 11,
+  kPreviewDimensionMove = 12,
+  kPreviewTextMove = 13,
+  kPreviewSymbol = 14,
+  kPreviewSymbolMove = 15,
   kPreviewPaste = 16,
   kPreviewZoomBox = 21,
 };
@@ -69,6 +76,13 @@ class RubberBand {
   CurvePointBuffer Curve;
   int CurvePointIndex = 0;  // the point the curve edit moves
   std::filesystem::path WorkFile;  // read by the paste preview
+  // Moved dimensions, notes and symbols are drawn through their expansion:
+  // the drawing holds their texts, the target is the buffer and the pen.
+  const jorvak::Drawing* Drawing = nullptr;
+  std::function<ExpansionTarget()> Expansion;
+  std::filesystem::path SymbolFolder;
+  jorvak::tgDrawBase PreviewElement;  // the image being moved; the element stays
+  int NotePointIndex = 0;             // the annotation point the note move moves
 
   void PreviewLine(double x, double y, int flags);
   void PreviewOrthoLine(double x, double y, int flags);
@@ -82,6 +96,10 @@ class RubberBand {
   void PreviewArc3Points(double x, double y, int flags);
   void PreviewPaste(double x, double y, int flags);
   void PreviewZoomBox(double x, double y, int flags);
+  void PreviewDimensionMove(double x, double y, int flags, int element);
+  void PreviewTextMove(double x, double y, int flags, int element);
+  void PreviewSymbol(double x, double y, int flags, double angle, double scale, const std::string& file);
+  void PreviewSymbolMove(double x, double y, int flags, int element);
 
   // The running kind at the current point; kinds without a routine do nothing.
   void RedrawPreview(DPoint current, int flags);
@@ -107,6 +125,9 @@ class RubberBand {
   void DrawPasteFigure(const KindState& s, DPoint p);
   void ThreePointKind(int kind, double x, double y, int flags);
   void CurveKind(int kind, double x, double y, int flags);
+  void CompositeKind(int kind, double x, double y, int flags);
+  void DrawComposite(int kind, DPoint p);
+  std::string symbolFile_;  // the copy the running symbol preview took
   void DrawCurveFigure(int kind);
 
   DrawContext& dc_;

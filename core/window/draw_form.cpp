@@ -7,6 +7,7 @@ TDrawForm::TDrawForm(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   if (!DrawForm) DrawForm = this;
   FormCreate();
+  InstallInteractionHooks();
 }
 
 TDrawForm::~TDrawForm() {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "core/contours/contour_chaining.h"
 #include "core/display/draw_context.h"
 #include "core/display/primitive_buffer.h"
 #include "core/display/view_history.h"
@@ -24,6 +25,18 @@
 #include "core/window/command_table.h"
 #include "core/window/display_hooks.h"
 #include "core/window/input_state.h"
+#include "core/files/dxf_writer.h"
+#include "core/model/model_settings.h"
+#include "core/window/import_panel.h"
+
+#include <functional>
+#include "core/window/interaction_host.h"
+#include "core/interaction/candidate_figures.h"
+#include "core/interaction/element_picking.h"
+#include "core/interaction/input_rules.h"
+#include "core/interaction/rubber_band.h"
+
+#include <filesystem>
 
 class TDrawForm : public QWidget {
  public:
@@ -75,16 +88,13 @@ class TDrawForm : public QWidget {
   // the settings times the page's size factor): ScaledArrowLen ...
   jv::ScaledSizes scaled;
 
-  struct LocalOriginPoint {
-    double x = 0, y = 0;
-    bool set = false;
-  } LocalOrigin;
-
   void FormCreate();
   void FormShow();
   void FormResize();
   void FormPaint();
   void FormDestroy();
+  // Fills the dispatcher's display hooks with this window's drawing.
+  void ConnectDisplayHooks();
 
   // Takes the settings store's display values, when there is a store.
   void LoadDisplaySettings();
@@ -106,8 +116,121 @@ class TDrawForm : public QWidget {
   void DrawLocalOrigin(bool draw);
 
   // ---- picking, snapping and previews -------------------------------------
+  // Cursor tracking, picking, object snap, mouse and keys, rubber bands and
+  // candidate figures (core/window/draw_form_interaction.cpp); the work is
+  // done by core/interaction on plain data.
+  jv::NearElements Near;  // NearList, NearCount, NearIndex
+  jv::RubberBand rubberBand{display};
+  jv::CandidateList candidates;
+  jv::InteractionHost interactionHost;
+  int CursorNo = 0;  // the shown cursor: 0 arrow, 1 NEXTCURSOR, 3-9 snaps, 12 answer
+  double ZoomFac = 1.5;
+  int ScrollFac = 150;
+
+  void TrackCursor(double x, double y);
+  bool PickIntersection(int px, int py);
+  void ClearHighlight();
+  void NextNearCandidate();  // right click and Insert while NEXTCURSOR shows
+  void ToggleSnapMark(double x, double y);
+  // Picked element as a point for a point step; false (after a beep) for
+  // types that give none.
+  bool PickedEndPoint(double& x, double& y);
+  bool PickedTangentPoint(double& x, double& y);
+
+  // Rubber bands: a command starts one with flag 1 (and 8); the window
+  // moves it, draws it after full redraws and removes it.
+  void PreviewLine(double x, double y, int flags);
+  void PreviewOrthoLine(double x, double y, int flags);
+  void PreviewRectangle(double x, double y, int flags);
+  void PreviewAngleLine(double x, double y, int flags);
+  void PreviewCurve(double x, double y, int flags);
+  void PreviewCurveEdit(double x, double y, int flags);
+  void PreviewCircle(double x, double y, int flags);
+  void PreviewToolCircle(double x, double y, int flags, double radius);
+  void PreviewCircle3Points(double x, double y, int flags);
+  void PreviewArc3Points(double x, double y, int flags);
+  void PreviewPaste(double x, double y, int flags);
+  void PreviewZoomBox(double x, double y, int flags);
+  void PreviewDimensionMove(double x, double y, int flags, int element);
+  void PreviewTextMove(double x, double y, int flags, int element);
+  void PreviewSymbol(double x, double y, int flags, double angle, double scale, const std::string& file);
+  void PreviewSymbolMove(double x, double y, int flags, int element);
+  void RedrawPreview(int flags);
+  void EndPreview();
+
+  void AddCandidate(int kind, double r1, double r2, double r3, double r4, double r5);
+  void DrawCandidates();
+  void ClearCandidates();
+  // What a full redraw owes the interaction: candidates, the rubber band,
+  // and forgetting the highlight and the elements under the cursor.
+  void RedrawInteraction();
+
+  void FormMouseDown(Qt::MouseButton button, int x, int y, Qt::KeyboardModifiers shift);
+  void FormMouseMove(Qt::MouseButtons buttons, int x, int y, Qt::KeyboardModifiers shift);
+  void FormMouseUp();
+  void FormMouseWheel(int delta, QPoint mouse);
+  void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  void FormKeyPress(std::uint8_t ch);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void InstallInteractionHooks();
+  void RunPreview(const std::function<void()>& call);
+  void RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags);
+  jv::PickScope MakePickScope(jv::ExpansionTarget& target);
+  bool skipNextMove_ = false;
+  jv::IPoint lastMouse_{-1, -1};
+  jv::IPoint panStart_;
+  bool panning_ = false;
+  jv::WheelCounter wheel_;
+  jv::KeyPressState keyState_;
+  // The modifiers of the last mouse or key event: Shift as the user holds it
+  // now, also where the platform cannot be asked.
+  Qt::KeyboardModifiers lastModifiers_;
+  bool ShiftHeld() const;
+
+ public:
 
   // ---- files --------------------------------------------------------------
+  // (draw_form_files.cpp) Starting, reading, writing, importing and
+  // exporting the drawing. Each of them that starts a drawing sets the
+  // caption to the drawing's name; `LayersChanged` (filled by the main
+  // window) rebuilds the layer tabs.
+  std::function<void()> LayersChanged;
+  // The settings the drawing's own rules read, from the settings store.
+  jorvak::ModelSettings DrawingRules() const;
+  void ShowFileName();
+  void RefreshLayerTabs();
+  void NewDrawing(const std::string& fileName);
+  // False, with the drawing unchanged, when the file was refused; the
+  // readers' and writers' messages are shown.
+  bool LoadDrawingFile(const std::string& fileName);
+  bool LoadSiblingFile(const std::string& fileName);
+  bool SaveDrawingFile(const std::string& fileName);
+  bool SaveSiblingFile(const std::string& fileName);
+  // A new drawing named after the file from the panel's records; then
+  // layer 0, tabs, view fitted, redraw, history emptied, start event.
+  void ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerFlag);
+  // The same through the DWG engine, which is not in the program yet: the
+  // new drawing stays empty and an error box says so.
+  void ImportWithConverter(const std::string& fileName, bool layerFlag);
+  // False (nothing else changed) when the file could not be written.
+  bool WriteDxfFile(const std::string& fileName);
+  jorvak::DxfSources DxfExpansion();
+  void ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill);
+
+  // ---- contours -----------------------------------------------------------
+  // The chained contour (core/contours); ChainState is input.ChainState.
+  jorvak::ContourBuffer ContourBuffer;
+  jorvak::ContourBuffer ContourWorkBuffer;  // the pocket commands' contours
+  jorvak::ContourChain Chain;
+  bool ContourClosed = false;  // the contour offset commands' chaining result
 
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined
@@ -264,6 +387,7 @@ class TDrawForm : public QWidget {
   bool shownOnce_ = false;
   std::unique_ptr<jorvak::ElementPainter> painter_;
   std::function<bool(const jorvak::Drawing&, const jorvak::tgDrawBase&)> CompositeDrawing();
+  void ShowViewStep(jv::ViewStep step, const char* warning, const char* caption);
 };
 
 // The one drawing window of the program (created third at start).

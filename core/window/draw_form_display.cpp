@@ -86,11 +86,54 @@ void TDrawForm::FormCreate() {
   surface.BackCanvas.Brush = {screen, false};
   display.CurrentCanvas = &surface.WindowCanvas;
 
-  LocalOrigin = {};
+  input.CommandAngle = 0;
+  input.PickedElement = input.HiddenElement = input.ExcludedElement = -1;
+  input.LocalOrigin = {};
+  ConnectDisplayHooks();
   InitMachining();
   jorvak::ClearUndoHistory(drawing);
-  // Input state and the start event (-1) belong to the dispatcher:
-  // ExecuteCommand(-1) is called here once the dispatcher is in the window.
+  ExecuteCommand(jv::kEventStart);
+}
+
+void TDrawForm::ConnectDisplayHooks() {
+  view.Beep = [] { jv::Ui().Beep(); };
+  hooks.DrawElementInOwnColour = [this](int i) {
+    if (i >= 0 && i < int(drawing.Elements.size())) DrawElement(i, drawing.Elements[i].Color);
+  };
+  hooks.RedrawAll = [this] { RedrawAll(false); };
+  hooks.SetPenModeCopy = [this] {
+    if (display.CurrentCanvas) display.CurrentCanvas->Pen.Mode = jv::CanvasPenMode::Copy;
+  };
+  hooks.MachiningOrigin = [] { return jv::WorldPoint{jv::Cam().MachiningOrigin.x, jv::Cam().MachiningOrigin.y}; };
+  hooks.EmptyHoleList = [] {
+    if (jv::Cam().Holes.empty()) return false;
+    jv::Cam().Holes.clear();
+    return true;
+  };
+  // The origin button erases a set mark; otherwise the mark is drawn.
+  hooks.DrawLocalOrigin = [this] {
+    DrawLocalOrigin(!input.LocalOrigin.set);
+    update();
+  };
+  hooks.SetGridPitch = [this](double pitch) { view.GridPitch = pitch; };
+  hooks.DrawGrid = [this] {
+    DrawGrid();
+    update();
+  };
+  hooks.ZoomToFit = [this] { ZoomToFit(); };
+  hooks.ViewUndo = [this] { ShowViewStep(viewHistory.ViewUndo(view), jv::kViewUndoWarning, jv::kViewUndoCaption); };
+  hooks.ViewRedo = [this] { ShowViewStep(viewHistory.ViewRedo(view), jv::kViewRedoWarning, jv::kViewRedoCaption); };
+}
+
+// A view taken back or forth is shown with its scale; an unusable stored
+// scale was reset to 1 and is reported first.
+void TDrawForm::ShowViewStep(jv::ViewStep step, const char* warning, const char* caption) {
+  if (step == jv::ViewStep::Refused) return;
+  if (step == jv::ViewStep::ScaleReset) {
+    jv::Ui().MessageBox(warning, caption, jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  }
+  ShowScale();
+  RedrawAll(false);
 }
 
 void TDrawForm::FormShow() {
@@ -219,11 +262,9 @@ void TDrawForm::RedrawAll(bool direct) {
 
     const jv::ElementLook look{displaySettings.PointSize, displaySettings.FontFac};
     const bool backLayer = host.BackLayerColorDown && host.BackLayerColorDown();
-    // The element being moved (the picking block's HiddenElement) is left
-    // out here once that state is in the window.
-    const int hiddenElement = -1;
+    // The element being moved is left out.
     const std::vector<int> unknown =
-        jv::DrawPageElements(display, drawing, hiddenElement, backLayer, look, CompositeDrawing());
+        jv::DrawPageElements(display, drawing, input.HiddenElement, backLayer, look, CompositeDrawing());
     for (std::size_t i = 0; i < unknown.size(); ++i) {
       jv::Ui().MessageBox(kRefreshError, jv::ProgramTexts().TextById(kMessageCaptionId), jv::MessageIcon::Stop,
                           jv::MessageButtons::Ok);
@@ -233,7 +274,7 @@ void TDrawForm::RedrawAll(bool direct) {
 
     const int page = host.MainPage ? host.MainPage() : kCadPage;
     if (page == kCadPage) {
-      if (LocalOrigin.set) DrawLocalOrigin(true);
+      if (input.LocalOrigin.set) DrawLocalOrigin(true);
     } else if (page == kCamPage) {
       DrawMachiningOrigin(true);
       DrawNcPaths();
@@ -241,9 +282,9 @@ void TDrawForm::RedrawAll(bool direct) {
     if (!direct) surface.CopyBackToWindow();
   }
   display.CurrentCanvas = &surface.WindowCanvas;
-  // The running rubber-band preview is drawn again, and the highlight and
-  // the elements under the cursor forgotten, by the preview and picking
-  // blocks once they are in the window.
+  // Candidates and the running rubber band are drawn again, the highlight
+  // and the elements under the cursor forgotten.
+  RedrawInteraction();
   update();
 }
 
@@ -264,7 +305,7 @@ void TDrawForm::DrawSquareMark(double x, double y) { jv::DrawSquareMark(display,
 void TDrawForm::DrawDotMark(double x, double y, int color) { jv::DrawDotMark(display, x, y, color); }
 
 void TDrawForm::DrawLocalOrigin(bool draw) {
-  jv::DrawOriginMark(display, jv::OriginMark::Local, LocalOrigin.x, LocalOrigin.y, draw);
+  jv::DrawOriginMark(display, jv::OriginMark::Local, input.LocalOrigin.x, input.LocalOrigin.y, draw);
 }
 
 // ---- machining display -------------------------------------------------------

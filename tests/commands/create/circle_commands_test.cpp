@@ -16,7 +16,6 @@ class CircleCommands : public CreateTest {
  protected:
   CircleCommands() {
     jv::RememberedRadius() = 5.0;
-    jv::CommandCandidates().Count = 0;
     jv::ProgramTexts().SetLines({"(3014)no circle", "(3016)at centre", "(3034)collinear 3030",
                                  "(3043)same point", "(3045)no arc", "(3054)collinear 3050"});
   }
@@ -26,7 +25,7 @@ class CircleCommands : public CreateTest {
     for (const auto& m : ui.messages) out.push_back(m.text);
     return out;
   }
-  const jv::CandidateList& Candidates() const { return jv::CommandCandidates(); }
+  const jv::CandidateList& Candidates() const { return form.candidates; }
 };
 
 void ExpectCircle(const tgDrawBase& e, double cx, double cy, double r) {
@@ -353,8 +352,12 @@ class Refusals : public CircleCommands, public testing::WithParamInterface<Refus
   using CircleCommands::Snap;
   using CircleCommands::Typed;
   using CircleCommands::Event;
+  void PickNothing() {
+    form.input.PickedElement = -1;
+    form.ExecuteCommand(jv::kEventPickedElement);
+  }
   Snapshot Take() const {
-    return {form.drawing.Elements, form.drawing.UndoList.size(), host.step, host.hint, jv::CommandCandidates().Count,
+    return {form.drawing.Elements, form.drawing.UndoList.size(), host.step, host.hint, form.candidates.Count,
             jv::RememberedRadius()};
   }
 };
@@ -375,7 +378,7 @@ TEST_P(Refusals, BeepAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     CircleCommands, Refusals,
     testing::Values(
-        RefusalCase{"CircleYesAtCentre", 3000, [](auto&) {}, [](auto& t) { t.Event(jv::kEventYes); }},
+        RefusalCase{"CirclePickOfNothingAtCentre", 3000, [](auto&) {}, [](auto& t) { t.PickNothing(); }},
         RefusalCase{"CircleEndAtRadius", 3000, [](auto& t) { t.Snap(0, 0); }, [](auto& t) { t.Event(jv::kEventEnd); }},
         RefusalCase{"ThreePointCircleSecondOnFirst", 3030, [](auto& t) { t.Snap(1, 1); },
                     [](auto& t) { t.Snap(1, 1.00001); }},

@@ -62,7 +62,7 @@ struct WithApplication {
 };
 
 class CreateTest : public testing::Test, private WithApplication {
- protected:
+ public:
   CreateTest() {
     jv::MainWindowHost = &host;
     jv::RunValues() = {};

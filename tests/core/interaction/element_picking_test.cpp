@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Picking, Filters, testing::ValuesIn(kFilters),
 TEST_F(Picking, SnapStepAdmitsGeometryWhateverTheMask) {
   Line(-10, 1, 10, 1);
   NearElements n;
-  SearchNearElements(Scope(0, kInputSnapPoint), 0, 0, kTrackPixels, SearchKind::Tracking, n);
+  SearchNearElements(Scope(0, kInputSnappedPoint), 0, 0, kTrackPixels, SearchKind::Tracking, n);
   EXPECT_EQ(n.NearCount, 1);
 }
 

@@ -23,12 +23,12 @@ const LeftCase kLeft[] = {
     {"chaining_first", State(kInputYesNo, 0, -2, 1), LeftClick::ChainStep},
     {"yes_no_step", State(kInputYesNo, 0, 3), LeftClick::Yes},
     // a shown snap mark wins even when free points are accepted
-    {"snap_mark_shown", State(kInputSnapPoint | kInputFreePoint, 0, -2), LeftClick::SnappedPoint},
+    {"snap_mark_shown", State(kInputSnappedPoint | kInputFreePoint, 0, -2), LeftClick::SnappedPoint},
     {"free_point_step_is_exact", State(kInputFreePoint, 0, -3), LeftClick::ExactFreePoint},
-    {"ctrl_with_recognition_off", State(kInputSnapPoint, 0, 2, 0, true, true), LeftClick::IntersectionPick},
-    {"tracked_free_point", State(kInputSnapPoint, 0, -3), LeftClick::TrackedFreePoint},
+    {"ctrl_with_recognition_off", State(kInputSnappedPoint, 0, 2, 0, true, true), LeftClick::IntersectionPick},
+    {"tracked_free_point", State(kInputSnappedPoint, 0, -3), LeftClick::TrackedFreePoint},
     {"highlighted_element", State(0, 0x2, 4), LeftClick::PickedElement},
-    {"nothing_picked_free_allowed", State(0, 0x2 | kPickFreeWhenNothing, -1), LeftClick::FreeWhenNothing},
+    {"nothing_picked_free_allowed", State(0, 0x2 | kPickFreePoint, -1), LeftClick::FreeWhenNothing},
     {"nothing_picked", State(0, 0x2, -1), LeftClick::Beep},
 };
 
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Input, LeftClicks, testing::ValuesIn(kLeft),
 TEST(RightClick, AnswersNoStepsThroughCandidatesOrOpensTheMenu) {
   EXPECT_EQ(RightClickRule(kInputYesNo, true, 1), RightClick::No);
   EXPECT_EQ(RightClickRule(0, true, 1), RightClick::NextCandidate);
-  EXPECT_EQ(RightClickRule(kInputSnapPoint, false, -2), RightClick::Nothing);
+  EXPECT_EQ(RightClickRule(kInputSnappedPoint, false, -2), RightClick::Nothing);
   EXPECT_EQ(RightClickRule(0, false, -1), RightClick::Menu);
 }
 
@@ -100,7 +100,7 @@ const KeyCase kKeys[] = {
     {"space_empties_the_box", kInputValue, false, " ", KeyPressResult::FillInputBox, 0, ""},
     {"space_sends_the_repeat_value", kInputValue, true, " ", KeyPressResult::RepeatValue, kEventTyped, ""},
     {"text_step_takes_letters", kInputText, false, "a", KeyPressResult::FillInputBox, 0, "a"},
-    {"no_typed_input_in_the_step", kInputSnapPoint, false, "5", KeyPressResult::Nothing, 0, ""},
+    {"no_typed_input_in_the_step", kInputSnappedPoint, false, "5", KeyPressResult::Nothing, 0, ""},
     {"yes", kInputYesNo, false, "Y", KeyPressResult::Event, kEventYes, ""},
     {"no", kInputYesNo | kInputValue, false, "n", KeyPressResult::Event, kEventNo, ""},
     {"other_letter_in_yes_no", kInputYesNo, false, "q", KeyPressResult::Nothing, 0, ""},

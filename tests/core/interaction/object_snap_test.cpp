@@ -93,7 +93,7 @@ struct Snaps : testing::TestWithParam<SnapCase>, PickFixture {};
 TEST_P(Snaps, LandExactly) {
   const SnapCase& c = GetParam();
   c.build(*this);
-  const PickScope s = Scope(0, kInputSnapPoint, c.scale);
+  const PickScope s = Scope(0, kInputSnappedPoint, c.scale);
   NearElements n;
   SearchNearElements(s, c.x, c.y, kTrackPixels, SearchKind::Tracking, n);
   ASSERT_GT(n.NearCount, 0);
@@ -117,11 +117,11 @@ struct BranchCase {
 };
 
 const BranchCase kBranches[] = {
-    {"snap_step_nothing_near", kInputSnapPoint, 0, false, 0, TrackBranch::Free},
-    {"snap_step_element_near", kInputSnapPoint, 0, false, 1, TrackBranch::Snap},
+    {"snap_step_nothing_near", kInputSnappedPoint, 0, false, 0, TrackBranch::Free},
+    {"snap_step_element_near", kInputSnappedPoint, 0, false, 1, TrackBranch::Snap},
     // recognition off: the element is highlighted and a click picks it
-    {"snap_step_recognition_off", kInputSnapPoint, 0, true, 1, TrackBranch::Pick},
-    {"recognition_off_with_0x2000", kInputSnapPoint, kPickFreeWithoutSnap, true, 1, TrackBranch::Free},
+    {"snap_step_recognition_off", kInputSnappedPoint, 0, true, 1, TrackBranch::Pick},
+    {"recognition_off_with_0x2000", kInputSnappedPoint, kPickTracking, true, 1, TrackBranch::Free},
     {"free_point_step", kInputFreePoint, 0x2, false, 3, TrackBranch::Free},
     {"pick_step", 0, 0x2, false, 1, TrackBranch::Pick},
 };

@@ -3,8 +3,11 @@
 // band suspended for a temporary command comes back as it was.
 #include "core/display/draw_fixture.h"
 #include "core/geometry/geometry_helpers.h"
+#include "core/display/primitive_buffer.h"
 #include "core/interaction/rubber_band.h"
+#include "core/model/element_constructors.h"
 
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -202,6 +205,104 @@ TEST(AngleBand, FootOnTheLineOfTheCommandAngle) {
 TEST(CurveBand, NearlyRepeatedLastPointIsLeftOut) {
   EXPECT_EQ(CurvePreviewPoints({{0, 0}, {10, 0}, {10.05, -0.05}}).size(), 2u);
   EXPECT_EQ(CurvePreviewPoints({{0, 0}, {10, 0}, {10.05, 0.2}}).size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// Moved dimensions, notes, annotations and symbols drawn through their
+// expansion; the element itself never changes.
+struct CompositeCase {
+  const char* name;
+  int (*make)(jorvak::Drawing&);
+  void (*start)(RubberBand&, int element);
+};
+
+int Dimension(jorvak::Drawing& d) {
+  return jorvak::AddLinearDimensionElement(d, 1, 1, 0, 10, -10, 0, 10, 0, std::numbers::pi / 2, 0, 1, 1, 0, 0, 0,
+                                           {"20", "", ""});
+}
+int Note(jorvak::Drawing& d) { return jorvak::AddTextElement(d, jorvak::ModelSettings{}, 1, 0, 0, 0, 3.5, "AB", "", 0); }
+int Arrow(jorvak::Drawing& d) { return jorvak::AddArrowElement(d, 1, 1, -10, 0, 0, 5, 1); }
+int Symbol(jorvak::Drawing& d) { return jorvak::AddSymbolElement(d, 0, 0, 0, 1, "MISSING.JVS"); }
+
+const CompositeCase kComposites[] = {
+    {"dimension_move", Dimension, [](RubberBand& b, int e) { b.PreviewDimensionMove(0, 10, 9, e); }},
+    {"note_move", Note, [](RubberBand& b, int e) { b.PreviewTextMove(0, 0, 9, e); }},
+    {"arrow_head_move",
+     Arrow,
+     [](RubberBand& b, int e) {
+       b.NotePointIndex = 1;
+       b.PreviewTextMove(0, 5, 9, e);
+     }},
+    // a symbol file that cannot be found shows its path as a text
+    {"symbol_place", Symbol, [](RubberBand& b, int) { b.PreviewSymbol(0, 0, 9, 0, 1, "MISSING.JVS"); }},
+    {"symbol_move", Symbol, [](RubberBand& b, int e) { b.PreviewSymbolMove(0, 0, 9, e); }},
+};
+
+struct Composites : BandFixture, testing::WithParamInterface<CompositeCase> {
+  jorvak::Drawing drawing;
+  std::unique_ptr<PrimitiveBuffer> buffer = std::make_unique<PrimitiveBuffer>();
+  Composites() {
+    drawing.Pages.resize(1);
+    drawing.Pages[0].Layers.resize(1);
+    band.Drawing = &drawing;
+    band.Expansion = [this] { return ExpansionTarget{*buffer, dc, UpdateScaledSizes(DimensionSettings{}, 1.0)}; };
+    band.SymbolFolder = testing::TempDir();
+  }
+};
+
+TEST_P(Composites, FollowTheCursorAndLeaveNoTraces) {
+  const int e = GetParam().make(drawing);
+  ASSERT_GE(e, 0);
+  const jorvak::tgDrawBase original = drawing.Elements[e];
+  const QImage before = image;
+  GetParam().start(band, e);
+  EXPECT_EQ(canvas.Pen.Mode, CanvasPenMode::Copy);
+  for (DPoint p : {DPoint{12, 7}, DPoint{-15, -9}}) {
+    band.RedrawPreview(p, kPreviewRemove | kPreviewDraw);
+    EXPECT_NE(image, before) << "the moved figure is visible";
+  }
+  band.EndPreview({-15, -9});
+  EXPECT_EQ(image, before);
+  EXPECT_EQ(drawing.Elements[e], original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, Composites, testing::ValuesIn(kComposites),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct ArcBand : DrawFixture {
+  RubberBand band{dc};
+  // Ink anywhere in the 5 x 5 pixels around the world point.
+  bool InkNear(double x, double y) {
+    const DPoint s = view.WorldToScreenRounded(x, y);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (IsInk(image, int(s.x) + dx, int(s.y) + dy, kScreen)) return true;
+    return false;
+  }
+};
+
+// P1 (-10, 0) and P2 (0, 10) on the circle of radius 10 about the origin.
+TEST_F(ArcBand, ThreePointArcRunsThroughTheSecondPointOnEitherSide) {
+  band.PreviewArc3Points(-10, 0, 1);
+  band.PreviewArc3Points(0, 10, 10);
+  // right of P1 -> P2: the upper half from (10, 0) round to P1
+  band.RedrawPreview({10, 0}, kPreviewRemove | kPreviewDraw);
+  EXPECT_TRUE(InkNear(0, 10));
+  EXPECT_FALSE(InkNear(0, -10));
+  // left of it: the long way from P1 down and round to the cursor, still through P2
+  band.RedrawPreview({-7.0710678118654755, 7.0710678118654755}, kPreviewRemove | kPreviewDraw);
+  EXPECT_TRUE(InkNear(0, 10));
+  EXPECT_TRUE(InkNear(0, -10));
+  EXPECT_FALSE(InkNear(-9.2387953251128674, 3.8268343236508979)) << "the short way is left out";
+  band.EndPreview({0, 0});
+  EXPECT_EQ(RowText(image, 60, 0, 199), std::string(200, '.'));
 }
 
 }  // namespace

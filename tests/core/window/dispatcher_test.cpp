@@ -63,6 +63,11 @@ class DispatcherTest : public testing::Test {
     config_ = std::make_unique<TConfigDlg>(temp_.Slash());
     ConfigDlg = config_.get();  // the settings store does not clear the global when it goes
     form_ = std::make_unique<TDrawForm>();
+    // The window's creation sends the start event itself (with no table yet);
+    // the tests count from here.
+    jv::BackupCount = 0;
+    g_calls.clear();
+    host_ = HostDouble{};
     form_->CommandTable = kTwoRows;
     jorvak::NewDrawing(form_->drawing, "", {});
     form_->setWindowTitle(QString::fromStdString(config_->DrawingFolderPath("Part7.jv1")));

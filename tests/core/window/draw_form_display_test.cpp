@@ -66,7 +66,7 @@ TEST_F(DrawWindow, CreationStartsOnePageWithOneVisibleLayerAndNoHistory) {
   EXPECT_TRUE(fresh.drawing.RedoList.empty());
   EXPECT_TRUE(fresh.drawing.Elements.empty());
   EXPECT_EQ(fresh.view.ViewScale, 1.0);
-  EXPECT_FALSE(fresh.LocalOrigin.set);
+  EXPECT_FALSE(fresh.input.LocalOrigin.set);
   EXPECT_TRUE(jv::Cam().Stages.empty());
   EXPECT_EQ(jv::Cam().AutoHoleArea.XMin, -100000);
 }
@@ -257,7 +257,7 @@ TEST_P(PageMarksTest, OriginMarksByThePageInFront) {
   const PageRow& r = GetParam();
   jv::Cam() = jv::CamState{};
   jv::Cam().MachiningOrigin = {14, 0};  // pixel (150, 60)
-  form().LocalOrigin = {-14, 0, r.localSet};  // pixel (50, 60)
+  form().input.LocalOrigin = {-14, 0, r.localSet};  // pixel (50, 60)
   mainPage = r.page;
   form().RedrawAll(false);
   // the Y arrows: local shaft on the origin's column, machining shaft 4 right
@@ -292,6 +292,43 @@ TEST_F(DrawWindow, PaintingCopiesTheWindowImage) {
   const QImage shown = form().grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shown.pixel(100, 60), Colour(1));
   EXPECT_EQ(shown.pixel(100, 30), kScreen);
+}
+
+TEST_F(DrawWindow, FirstShowingFramesThePageAndDrawsIt) {
+  // New pages are A4 portrait unless the settings say otherwise: the empty
+  // 212.5 x 299.5 mm sheet in a window of 198 x 119 pixels (55.44 x 33.32
+  // mm): the height decides, at 98 %.
+  form().displaySettings.ShowPaperSize = true;
+  form().show();
+  EXPECT_NEAR(form().view.ViewScale, 33.32 / 299.5 * 0.98, 1e-9);
+  EXPECT_GT(InkCount(form().surface.Window, kScreen), 0);
+  const double scale = form().view.ViewScale;
+  form().hide();
+  form().view.ViewScale = 2;
+  form().show();  // later showings keep the view
+  EXPECT_EQ(form().view.ViewScale, 2);
+  EXPECT_NE(scale, 2);
+}
+
+TEST_F(DrawWindow, StartEventEmptiesTheHoleListAndRedraws) {
+  jv::Cam().Holes = {{0, 1, 2}, {1, 3, 4}};
+  CentreLine(1);
+  form().ExecuteCommand(jv::kEventStart);
+  EXPECT_TRUE(jv::Cam().Holes.empty());
+  EXPECT_EQ(Pixel(100, 60), Colour(1));  // the page was drawn again
+}
+
+TEST_F(DrawWindow, ViewUndoRestoresTheViewAndRedraws) {
+  CentreLine(1);
+  form().viewHistory.PushView(form().view);
+  form().view.ViewOffset = {500, 0};
+  form().RedrawAll(false);
+  EXPECT_EQ(Pixel(100, 60), kScreen);
+  form().hooks.ViewUndo();
+  EXPECT_EQ(form().view.ViewOffset, (jv::IPoint{0, 0}));
+  EXPECT_EQ(Pixel(100, 60), Colour(1));
+  form().hooks.ViewUndo();  // nothing left: a beep, the view stays
+  EXPECT_EQ(ui.beeps, 1);
 }
 
 TEST_F(DrawWindow, ScaledSizesFollowTheSettingsAndThePageFactor) {
