@@ -53,12 +53,12 @@ constexpr jv::CommandEntry kCommands[] = {
     {2140, NotBuilt},  // CurveCommand
     {2150, NotBuilt},  // CurveEditCommand
     {2160, NotBuilt},  // CurveExplodeCommand
-    {3000, NotBuilt},  // CircleCommand
-    {3010, NotBuilt},  // TangentCircleCommand
+    {3000, Call<&TDrawForm::CircleCommand>},
+    {3010, Call<&TDrawForm::TangentCircleCommand>},
     {3020, NotBuilt},  // TangentCircle3Command
-    {3030, NotBuilt},  // Circle3PointsCommand
-    {3040, NotBuilt},  // Arc2PointsCommand
-    {3050, NotBuilt},  // Arc3PointsCommand
+    {3030, Call<&TDrawForm::Circle3PointsCommand>},
+    {3040, Call<&TDrawForm::Arc2PointsCommand>},
+    {3050, Call<&TDrawForm::Arc3PointsCommand>},
     {3060, NotBuilt},  // EllipseCommand
     {3070, NotBuilt},  // EllipseRotateCommand
     {3080, NotBuilt},  // EllipseExplodeCommand

@@ -54,6 +54,9 @@ int LineColour() {
   return jorvak::GetLineColor(s);
 }
 
+int PenType() { return MainWindowHost ? MainWindowHost->PenLineTypeCode() : 0; }
+int PenWidth() { return MainWindowHost ? MainWindowHost->PenLineWidthCode() : 1; }
+
 }  // namespace
 
 int AddPoint(TDrawForm& form, DPoint p) {
@@ -61,9 +64,17 @@ int AddPoint(TDrawForm& form, DPoint p) {
 }
 
 int AddLine(TDrawForm& form, DPoint a, DPoint b) {
-  const int type = MainWindowHost ? MainWindowHost->PenLineTypeCode() : 0;
-  const int width = MainWindowHost ? MainWindowHost->PenLineWidthCode() : 1;
-  return jorvak::AddLineElement(form.drawing, LineColour(), type, width, a.x, a.y, b.x, b.y, form.Painter());
+  return jorvak::AddLineElement(form.drawing, LineColour(), PenType(), PenWidth(), a.x, a.y, b.x, b.y,
+                                form.Painter());
+}
+
+int AddCircle(TDrawForm& form, double cx, double cy, double r) {
+  return jorvak::AddCircleElement(form.drawing, LineColour(), PenType(), PenWidth(), cx, cy, r, form.Painter());
+}
+
+int AddArc(TDrawForm& form, double cx, double cy, double r, double start, double end) {
+  return jorvak::AddArcElement(form.drawing, LineColour(), PenType(), PenWidth(), cx, cy, r, start, end,
+                               form.Painter());
 }
 
 bool RecordNew(TDrawForm& form, int index, bool oneOfSeveral) {

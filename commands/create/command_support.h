@@ -28,6 +28,8 @@ const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form);
 // the store refused them.
 int AddPoint(TDrawForm& form, DPoint p);
 int AddLine(TDrawForm& form, DPoint a, DPoint b);
+int AddCircle(TDrawForm& form, double cx, double cy, double r);
+int AddArc(TDrawForm& form, double cx, double cy, double r, double start, double end);
 // Records a new element (kind 0 alone, 10 one of several); true when recorded.
 bool RecordNew(TDrawForm& form, int index, bool oneOfSeveral);
 void CloseUndoGroup(TDrawForm& form);

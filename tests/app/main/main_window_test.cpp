@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, CommandButtonsPressOneAtATimeAndTemporaryCommandsResume) 
   main_->AcCommandExecute(main_->CommandButton("ClipCutButton"));
   main_->CommandButton("Circle00Button")->click();
   EXPECT_EQ(main_->CommandNo, 3000);
-  EXPECT_EQ(main_->CommandStep, 0);
+  EXPECT_EQ(main_->CommandStep, 1) << "the circle command waits for its centre";
   EXPECT_FALSE(main_->CommandButton("ClipCutButton")->isChecked());
   // The shortcut actions and the origin button take the same way.
   main_->AcBoxZoom->trigger();
