@@ -95,11 +95,11 @@ TEST_F(ElementDrawing, ExtentTakesShownElementsOfTheCurrentPageOnly) {
   jorvak::AddLineElement(d, 1, 0, 1, 1, 2, 3, 4);
   jorvak::AddCircleElement(d, 1, 0, 1, 10, 10, 5);
   const int deleted = jorvak::AddLineElement(d, 1, 0, 1, 100, 100, 101, 100);
-  d.Elements[deleted].Deleted = 1;
   const int other = jorvak::AddLineElement(d, 1, 0, 1, 200, 200, 201, 200);
-  d.Elements[other].Page = 1;
   const int hidden = jorvak::AddLineElement(d, 1, 0, 1, 300, 300, 301, 300);
   ASSERT_TRUE(deleted >= 0 && other >= 0 && hidden >= 0);
+  d.Elements[deleted].Deleted = 1;
+  d.Elements[other].Page = 1;
   d.Elements[hidden].Layer = 1;
   // a quarter arc from 0 to 90 degrees passes no axis point but its ends
   jorvak::AddArcElement(d, 1, 0, 1, 0, 0, 2, 0, 1.5707963267948966);
