@@ -89,6 +89,10 @@ void TMainForm::ResetInputBox() {
   SetInputComboMode(0);
 }
 
+void TMainForm::FocusInputBox() {
+  if (InputComboBox) InputComboBox->setFocus();
+}
+
 void TMainForm::SetInputComboMode(unsigned mode) {
   SetTag(InputComboBox, static_cast<int>(mode));
   const QString text = InputComboBox->currentText();

@@ -30,21 +30,21 @@ constexpr jv::CommandEntry kCommands[] = {
     {-3, NotBuilt},  // ClipCopyCommand
     {-2, NotBuilt},  // ClipCutCommand
     {-1, NotBuilt},  // BoxZoomCommand
-    {1000, NotBuilt},  // PointCommand
-    {1010, NotBuilt},  // RelativePointCommand
-    {1020, NotBuilt},  // IntersectionPointCommand
-    {1030, NotBuilt},  // DefinitionPointCommand
-    {1040, NotBuilt},  // DivisionPointCommand
-    {1050, NotBuilt},  // PointEmphasisCommand
-    {1060, NotBuilt},  // PointDeleteCommand
-    {2000, NotBuilt},  // TwoPointsLineCommand
-    {2010, NotBuilt},  // VertHorzLineCommand
-    {2020, NotBuilt},  // ContinuousLineCommand
-    {2030, NotBuilt},  // RectangleCommand
-    {2040, NotBuilt},  // AngleLineCommand
-    {2050, NotBuilt},  // RelativeAngleLineCommand
-    {2060, NotBuilt},  // ParallelLineCommand
-    {2070, NotBuilt},  // PerpendicularLineCommand
+    {1000, Call<&TDrawForm::PointCommand>},
+    {1010, Call<&TDrawForm::RelativePointCommand>},
+    {1020, Call<&TDrawForm::IntersectionPointCommand>},
+    {1030, Call<&TDrawForm::DefinitionPointCommand>},
+    {1040, Call<&TDrawForm::DivisionPointCommand>},
+    {1050, Call<&TDrawForm::PointEmphasisCommand>},
+    {1060, Call<&TDrawForm::PointDeleteCommand>},
+    {2000, Call<&TDrawForm::TwoPointsLineCommand>},
+    {2010, Call<&TDrawForm::VertHorzLineCommand>},
+    {2020, Call<&TDrawForm::ContinuousLineCommand>},
+    {2030, Call<&TDrawForm::RectangleCommand>},
+    {2040, Call<&TDrawForm::AngleLineCommand>},
+    {2050, Call<&TDrawForm::RelativeAngleLineCommand>},
+    {2060, Call<&TDrawForm::ParallelLineCommand>},
+    {2070, Call<&TDrawForm::PerpendicularLineCommand>},
     {2080, NotBuilt},  // TangentialLineCommand
     {2090, NotBuilt},  // MidLineCommand
     {2100, NotBuilt},  // CenterLineCommand

@@ -70,6 +70,12 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SetMessagePane(const std::string& hint, const std::string& caption) override;
   void SetMessageCaption(const std::string& caption) override;
   std::string MessagePaneCaption() const override;
+  int32_t CurrentCommandStep() const override { return CommandStep; }
+  void OfferRepeatValue(double value) override { SetRepeatValue(1, value); }
+  void FocusInputBox() override;
+  int32_t PenColorCode() const override { return PenColor; }
+  int32_t PenLineTypeCode() const override { return PenLineType; }
+  int32_t PenLineWidthCode() const override { return PenLineWidth; }
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.

@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, FirstShowingStartsThePointCommandAndAppliesSettings) {
   CreateForms();
   main_->show();
   EXPECT_EQ(main_->CommandNo, 1000);
-  EXPECT_EQ(main_->CommandStep, 0);
+  EXPECT_EQ(main_->CommandStep, 1) << "the point command waits for its point";
   EXPECT_EQ(main_->CommandButtonName, "Point00Button");
   EXPECT_TRUE(main_->CommandButton("Point00Button")->isChecked());
   EXPECT_EQ(main_->CommandStat->text(), "T1000");

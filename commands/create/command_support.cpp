@@ -1,0 +1,98 @@
+#include "commands/create/command_support.h"
+
+#include <QGuiApplication>
+
+#include "app/settings/config_dlg.h"
+#include "core/interaction/picked_points.h"
+#include "core/interaction/rubber_band.h"
+#include "core/model/element_constructors.h"
+#include "core/model/element_store.h"
+#include "core/model/undo_history.h"
+#include "core/window/command_host.h"
+#include "platform/ui/ui_services.h"
+
+namespace jv {
+
+int CommandStep() { return MainWindowHost ? MainWindowHost->CurrentCommandStep() : 0; }
+
+void SetCommandStep(int step) {
+  if (MainWindowHost) MainWindowHost->SetCommandStep(step);
+}
+
+void Beep() { Ui().Beep(); }
+
+void Restart(TDrawForm& form) { form.ExecuteCommand(kEventStart); }
+
+void OfferRepeatValue(double value) {
+  if (MainWindowHost) MainWindowHost->OfferRepeatValue(value);
+}
+
+void WithdrawRepeatValue() {
+  if (MainWindowHost) MainWindowHost->WithdrawRepeatValue();
+}
+
+bool ShiftHeld() { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+
+const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form) {
+  const int i = form.input.PickedElement;
+  if (i < 0 || i >= static_cast<int>(form.drawing.Elements.size())) return nullptr;
+  return &form.drawing.Elements[i];
+}
+
+std::optional<DPoint> PointInput(TDrawForm& form, int event) {
+  const DPoint current{form.input.CurrentPoint.x, form.input.CurrentPoint.y};
+  if (event >= kEventTyped && event <= kEventFreePoint) return current;
+  if (event != kEventPickedElement) return std::nullopt;
+  const jorvak::tgDrawBase* e = PickedRecord(form);
+  if (!e) return std::nullopt;
+  return jv::PickedEndPoint(*e, current, ShiftHeld());
+}
+
+namespace {
+
+int LineColour() {
+  jorvak::ModelSettings s;
+  if (ConfigDlg) s.AutoPenLine = ConfigDlg->AutoPenLine;
+  if (MainWindowHost) s.PenColor = MainWindowHost->PenColorCode();
+  return jorvak::GetLineColor(s);
+}
+
+}  // namespace
+
+int AddPoint(TDrawForm& form, DPoint p) {
+  return jorvak::AddPointElement(form.drawing, LineColour(), p.x, p.y, form.Painter());
+}
+
+int AddLine(TDrawForm& form, DPoint a, DPoint b) {
+  const int type = MainWindowHost ? MainWindowHost->PenLineTypeCode() : 0;
+  const int width = MainWindowHost ? MainWindowHost->PenLineWidthCode() : 1;
+  return jorvak::AddLineElement(form.drawing, LineColour(), type, width, a.x, a.y, b.x, b.y, form.Painter());
+}
+
+bool RecordNew(TDrawForm& form, int index, bool oneOfSeveral) {
+  return jorvak::RecordUndo(form.drawing, oneOfSeveral ? 10 : 0, index);
+}
+
+void CloseUndoGroup(TDrawForm& form) { jorvak::CommitUndoGroup(form.drawing); }
+
+CreateRunValues& RunValues() {
+  static CreateRunValues values;
+  return values;
+}
+
+void StartPreview(TDrawForm& form, int kind, DPoint anchor) {
+  form.input.PreviewKind = kind;
+  // The band starts at the current point; the anchor may be a picked
+  // element's point rather than where the click was.
+  const WorldPoint cursor = form.input.CurrentPoint;
+  form.input.CurrentPoint = {anchor.x, anchor.y};
+  if (form.hooks.RedrawPreview) form.hooks.RedrawPreview(kPreviewStart | kPreviewDraw);
+  form.input.CurrentPoint = cursor;
+}
+
+void EndPreview(TDrawForm& form) {
+  if (form.hooks.EndPreview) form.hooks.EndPreview();
+  form.input.PreviewKind = 0;
+}
+
+}  // namespace jv

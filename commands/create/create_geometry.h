@@ -1,0 +1,58 @@
+#pragma once
+// The geometry of the point and line commands on plain element records:
+// where a new point or line end falls. Nothing here touches a window.
+#include <optional>
+#include <vector>
+
+#include "core/display/view_transform.h"
+#include "core/model/draw_base.h"
+
+namespace jv {
+
+// Points closer than this are one point to the line commands.
+inline constexpr double kLinePointLimit = 0.0001;
+// An offset of this length or less is no offset to the relative point.
+inline constexpr double kZeroOffset = 0.00005;
+
+// Where two picked elements (lines as infinite lines, arcs as full circles)
+// meet; the nearer to `near` of two crossings, the second on a tie.
+struct IntersectionResult {
+  std::optional<DPoint> point;
+  int errorText = 0;  // the text shown when they do not meet
+};
+IntersectionResult ElementIntersection(const jorvak::tgDrawBase& first, const jorvak::tgDrawBase& second,
+                                       DPoint near);
+
+// The defining points in the order they are made: a line's two ends, a
+// circle's centre, an arc's centre, start and end. Empty for other types.
+std::vector<DPoint> DefinitionPoints(const jorvak::tgDrawBase& e);
+
+// A division count as typed: nothing outside 2 .. 100 by absolute value,
+// else the absolute value cut toward zero.
+std::optional<int> DivisionCount(double typed);
+// The n - 1 inner points of a line, or the n points of a circle or arc that
+// follow its start (the last at its end). Empty for other types.
+std::vector<DPoint> DivisionPoints(const jorvak::tgDrawBase& e, int n);
+
+// The end of a horizontal or vertical line from `first` toward a picked
+// element, before the final projection; the direction is fixed by the
+// cursor. Nothing for element types that give no point.
+std::optional<DPoint> OrthoEndOnElement(const jorvak::tgDrawBase& e, DPoint first, DPoint cursor);
+
+// The end of a line from `start` in the direction `angle` (radians): the
+// foot of a point, or where a picked element crosses the line. Nothing when
+// a picked line is parallel or a circle is missed.
+DPoint AngleLineEndAtPoint(DPoint start, double angle, DPoint p);
+std::optional<DPoint> AngleLineEndOnElement(const jorvak::tgDrawBase& e, DPoint start, double angle,
+                                            DPoint cursor);
+
+// The direction of a line from its first end to its second, in [0, 2pi).
+double LineDirection(const jorvak::tgDrawBase& line);
+
+// The four sides of the rectangle with these corners, in drawing order.
+struct Segment {
+  DPoint a, b;
+};
+std::vector<Segment> RectangleSides(DPoint c1, DPoint c2);
+
+}  // namespace jv
