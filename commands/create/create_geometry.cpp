@@ -53,7 +53,7 @@ DPoint OnCircle(const tgDrawBase& c, double angle) {
 
 }  // namespace
 
-IntersectionResult ElementIntersection(const tgDrawBase& first, const tgDrawBase& second, DPoint near) {
+CrossingResult ElementIntersection(const tgDrawBase& first, const tgDrawBase& second, DPoint near) {
   if (IsLine(first) && IsLine(second)) {
     return {LineLine({first.R(0), first.R(1)}, {first.R(2), first.R(3)}, second), 0x1023};
   }

@@ -16,11 +16,11 @@ inline constexpr double kZeroOffset = 0.00005;
 
 // Where two picked elements (lines as infinite lines, arcs as full circles)
 // meet; the nearer to `near` of two crossings, the second on a tie.
-struct IntersectionResult {
+struct CrossingResult {
   std::optional<DPoint> point;
   int errorText = 0;  // the text shown when they do not meet
 };
-IntersectionResult ElementIntersection(const jorvak::tgDrawBase& first, const jorvak::tgDrawBase& second,
+CrossingResult ElementIntersection(const jorvak::tgDrawBase& first, const jorvak::tgDrawBase& second,
                                        DPoint near);
 
 // The defining points in the order they are made: a line's two ends, a

@@ -52,7 +52,7 @@ void TDrawForm::TwoPointsLineCommand(int event) {
   if (!p) return Beep();
   if (step == 1) return TakeFirst(*this, *p, 0x2002, kPreviewLine, true);
   if (TooClose(g_first, *p)) return Beep();
-  EndPreview(*this);
+  jv::EndPreview(*this);
   MakeOneLine(*this, g_first, *p);
   Restart(*this);
 }
@@ -72,7 +72,7 @@ void TDrawForm::VertHorzLineCommand(int event) {
   else if (event == kEventPickedElement && PickedRecord(*this))
     end = OrthoEndOnElement(*PickedRecord(*this), g_first, cursor);
   if (!end || TooClose(g_first, *end)) return Beep();
-  EndPreview(*this);
+  jv::EndPreview(*this);
   MakeOneLine(*this, g_first, OrthoLineEnd(g_first, *end));
   Restart(*this);
 }
@@ -85,7 +85,7 @@ void TDrawForm::ContinuousLineCommand(int event) {
   if (!p) return Beep();
   if (step == 1) return TakeFirst(*this, *p, 0x2022, kPreviewLine, true);
   if (TooClose(g_first, *p)) return Beep();
-  EndPreview(*this);
+  jv::EndPreview(*this);
   // Each segment is its own undo group, so undo takes back the last only.
   MakeOneLine(*this, g_first, *p);
   g_first = *p;
@@ -99,7 +99,7 @@ void TDrawForm::RectangleCommand(int event) {
   if (!p) return Beep();
   if (step == 1) return TakeFirst(*this, *p, 0x2032, kPreviewRectangle, false);
   if (TooClose(g_first, *p)) return Beep();
-  EndPreview(*this);
+  jv::EndPreview(*this);
   bool recorded = false;
   for (const Segment& side : RectangleSides(g_first, *p)) recorded |= RecordNew(*this, AddLine(*this, side.a, side.b), true);
   if (recorded) CloseUndoGroup(*this);

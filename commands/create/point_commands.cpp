@@ -8,6 +8,7 @@
 #include "core/window/command_host.h"
 #include "commands/create/command_support.h"
 #include "commands/create/create_geometry.h"
+#include "core/display/marks.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/undo_history.h"
@@ -109,7 +110,7 @@ void TDrawForm::IntersectionPointCommand(int event) {
   }
   if (g_firstElement < 0 || g_firstElement >= static_cast<int>(drawing.Elements.size())) return Restart(*this);
   const jorvak::tgDrawBase& first = drawing.Elements[g_firstElement];
-  IntersectionResult r{std::nullopt, 0x1023};
+  CrossingResult r{std::nullopt, 0x1023};
   // The same line twice has no crossing; the helper would find its own
   // line parallel anyway, but a circle picked twice must not "touch" itself.
   if (input.PickedElement != g_firstElement)
