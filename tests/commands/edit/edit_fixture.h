@@ -12,6 +12,11 @@ class EditTest : public create_test::CreateTest {
     form.view.ViewScale = 1;
     form.view.ViewOffset = {0, 0};
     form.view.Resize(800, 600);
+    // Two pages of two layers; the elements go to page 0, layer 0.
+    form.drawing.Pages.assign(2, jorvak::tgPage{});
+    for (auto& page : form.drawing.Pages) page.Layers.assign(2, jorvak::tgLayer{});
+    form.drawing.CurrentPage = 0;
+    form.drawing.CurrentLayer = 0;
     jv::ProgramTexts().SetLines({"(7003)parallel", "(7004)no adjust", "(7013)parallel", "(7014)no adjust",
                                  "(7023)parallel", "(7024)no break", "(7033)no corner"});
   }
