@@ -112,32 +112,32 @@ constexpr jv::CommandEntry kCommands[] = {
     {7040, Call<&TDrawForm::TrimCommand>},
     {7050, NotBuilt},  // ChamferCommand
     {7060, NotBuilt},  // FilletCommand
-    {7070, NotBuilt},  // DeleteCommand
-    {7080, NotBuilt},  // AreaDeleteCommand
-    {7090, NotBuilt},  // HatchCommand
-    {7100, NotBuilt},  // LineTypeChangeCommand
-    {7110, NotBuilt},  // ColorChangeCommand
-    {7120, NotBuilt},  // ColorByLineTypeCommand
-    {7130, NotBuilt},  // LineTypeByLineTypeCommand
-    {7140, NotBuilt},  // ColorByColorCommand
-    {7150, NotBuilt},  // TextSlantCommand
+    {7070, Call<&TDrawForm::DeleteCommand>},  // DeleteCommand
+    {7080, Call<&TDrawForm::AreaDeleteCommand>},  // AreaDeleteCommand
+    {7090, Call<&TDrawForm::HatchCommand>},  // HatchCommand
+    {7100, Call<&TDrawForm::LineTypeChangeCommand>},  // LineTypeChangeCommand
+    {7110, Call<&TDrawForm::ColorChangeCommand>},  // ColorChangeCommand
+    {7120, Call<&TDrawForm::ColorByLineTypeCommand>},  // ColorByLineTypeCommand
+    {7130, Call<&TDrawForm::LineTypeByLineTypeCommand>},  // LineTypeByLineTypeCommand
+    {7140, Call<&TDrawForm::ColorByColorCommand>},  // ColorByColorCommand
+    {7150, Call<&TDrawForm::TextSlantCommand>},  // TextSlantCommand
     {7160, NotBuilt},  // FrameMoveCommand
     {7170, NotBuilt},  // FrameRegisterCommand
-    {8000, NotBuilt},  // WindowTrapCommand
-    {8010, NotBuilt},  // ContourTrapCommand
-    {8020, NotBuilt},  // ToggleTrapCommand
-    {8030, NotBuilt},  // ReleaseTrapCommand
-    {8040, NotBuilt},  // DeleteTrappedCommand
-    {8050, NotBuilt},  // TrappedLineTypeCommand
-    {8060, NotBuilt},  // TrappedColorCommand
+    {8000, Call<&TDrawForm::WindowTrapCommand>},  // WindowTrapCommand
+    {8010, Call<&TDrawForm::ContourTrapCommand>},  // ContourTrapCommand
+    {8020, Call<&TDrawForm::ToggleTrapCommand>},  // ToggleTrapCommand
+    {8030, Call<&TDrawForm::ReleaseTrapCommand>},  // ReleaseTrapCommand
+    {8040, Call<&TDrawForm::DeleteTrappedCommand>},  // DeleteTrappedCommand
+    {8050, Call<&TDrawForm::TrappedLineTypeCommand>},  // TrappedLineTypeCommand
+    {8060, Call<&TDrawForm::TrappedColorCommand>},  // TrappedColorCommand
     {8070, NotBuilt},  // TranslateCommand
     {8080, NotBuilt},  // BaseMoveCommand
     {8090, NotBuilt},  // RotateCommand
     {8100, NotBuilt},  // MirrorCommand
     {8110, NotBuilt},  // ScaleCommand
     {8120, NotBuilt},  // OffsetCommand
-    {8130, NotBuilt},  // ContourOffsetCommand
-    {8140, NotBuilt},  // ContourOffsetCornerCommand
+    {8130, Call<&TDrawForm::ContourOffsetCommand>},
+    {8140, Call<&TDrawForm::ContourOffsetCornerCommand>},
     {8150, NotBuilt},  // StretchCommand
     {8160, NotBuilt},  // SingleCopyCommand
     {8170, NotBuilt},  // ContourCopyCommand

@@ -3,7 +3,12 @@
 #include "app/main/main_form.h"
 #include "core/window/draw_form.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -47,5 +52,52 @@ void ConnectDrawForm(TMainForm& main, TDrawForm& draw) {
   draw.host.ShowScaleText = [m](const std::string& text) {
     if (m->ScaleStat) m->ScaleStat->setText(QString::fromStdString(text));
   };
+  ConnectInteraction(main, draw);
   draw.ShowScale();
+}
+
+void ConnectInteraction(TMainForm& main, TDrawForm& draw) {
+  TMainForm* m = &main;
+  jv::InteractionHost& h = draw.interactionHost;
+  h.Snaps = [m] {
+    jv::SnapButtons s;
+    s.Vert = Down(*m, "VertPointButton");
+    s.Cross = Down(*m, "CrossPointButton");
+    s.Side = Down(*m, "SidePointButton");
+    s.Pole = Down(*m, "PolePointButton");
+    s.Centre = Down(*m, "CenterPointButton");
+    s.On = Down(*m, "OnPointButton");
+    s.AutoCancel = Down(*m, "AutoPointCancelButton");
+    return s;
+  };
+  h.BackLayerColourDown = [m] { return Down(*m, "BackLayerColorButton"); };
+  h.ShowPosition = [m](const std::string& x, const std::string& y) {
+    if (m->XPosStat) m->XPosStat->setText(QString::fromStdString(x));
+    if (m->YPosStat) m->YPosStat->setText(QString::fromStdString(y));
+  };
+  h.TypeIntoInputBox = [m](const std::string& text) {
+    if (!m->InputComboBox) return;
+    m->InputComboBox->setEditText(QString::fromStdString(text));
+    m->InputComboBox->setFocus();
+    if (QLineEdit* edit = m->InputComboBox->lineEdit()) edit->end(false);
+  };
+  h.FocusInputBox = [m] {
+    if (m->InputComboBox) m->InputComboBox->setFocus();
+  };
+  h.RepeatOffered = [m] {
+    const QToolButton* b = m->CommandButton(QStringLiteral("RepeatButton"));
+    return b && !b->text().isEmpty();
+  };
+  h.RepeatValue = [m] { return m->RepeatValue; };
+  h.ResumeCommand = [m] { m->ResumeCommand(); };
+  h.StartDeleteCommand = [m] {
+    if (QToolButton* b = m->CommandButton(QStringLiteral("Edit70Button"))) b->click();
+  };
+  h.OpenPopupMenu = [m] {
+    QMenu menu(m);
+    for (QAction* a : {m->AcEnd, m->AcUndo, m->AcRedo})
+      if (a) menu.addAction(a);
+    menu.exec(QCursor::pos());
+  };
+  h.OpenHelp = [m] { m->HelpItemClick(); };
 }

@@ -6,3 +6,7 @@ class TMainForm;
 class TDrawForm;
 
 void ConnectDrawForm(TMainForm& main, TDrawForm& draw);
+
+// What cursor tracking and the keys read: the snap switches, the position
+// panes, the input box, the repeat value and the commands the keys start.
+void ConnectInteraction(TMainForm& main, TDrawForm& draw);

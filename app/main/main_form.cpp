@@ -85,6 +85,9 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   BuildViewActions();
   ConnectInputBox();
   ConnectToolBarSettings();
+  ConnectFileCommands();
+  ConnectLayerTabs();
+  ConnectCamPage();
   jv::MainWindowHost = this;
   hintFilter_ = new HintFilter(this);
   qApp->installEventFilter(hintFilter_);
@@ -291,6 +294,9 @@ std::string TMainForm::MessagePaneCaption() const {
   return jv::Cp932FromQString(MessageStat->text()).value_or(std::string());
 }
 
+double TMainForm::RememberedOffset() const { return OffsetDistance; }
+void TMainForm::RememberOffset(double distance) { OffsetDistance = distance; }
+
 // ---- file history ---------------------------------------------------------
 
 void TMainForm::AddFileHistory(const std::string& fileName) {
@@ -339,6 +345,7 @@ void TMainForm::RebuildHistoryMenu() {
     auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(FileHistory[i])), this);
     a->setObjectName(QStringLiteral("MRUItem%1").arg(i + 1));
     a->setData(QString::fromStdString(FileHistory[i]));
+    connect(a, &QAction::triggered, this, [this, name = FileHistory[i]] { OpenDrawingFile(name); });
     FileMenuItem->insertAction(mruSeparator_, a);
     historyActions_.push_back(a);
   }
@@ -483,8 +490,13 @@ void TMainForm::FirstShow() {
   }
   CaptionPrefix = label + " - ";
   const std::string drawing = ConfigDlg ? ConfigDlg->DrawingFolderPath("NoName.jv1") : ProgramFolder + "DRAW/NoName.jv1";
-  if (DrawForm) DrawForm->setWindowTitle(QString::fromStdString(drawing));
+  if (DrawForm) {
+    DrawForm->drawing.FileName = drawing;
+    DrawForm->setWindowTitle(QString::fromStdString(drawing));
+    DrawForm->LayersChanged = [this] { RefreshLayerTabs(); };
+  }
   setWindowTitle(Q(CaptionPrefix) + QString::fromStdString(drawing));
+  RefreshLayerTabs();
   setAcceptDrops(true);
   if (ConfigDlg) {
     CommandButton(QStringLiteral("DimCenterButton"))->setChecked(ConfigDlg->DimSetCenter);

@@ -3,10 +3,14 @@
 // bar and the command input box; it hosts the drawing window and the NC
 // view and holds the running command, the pen and the language texts.
 #include <QMainWindow>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+#include <functional>
+
+#include "core/window/import_panel.h"
 
 #include "app/controls/easy_calc.h"
 #include "core/window/command_host.h"
@@ -76,6 +80,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   int32_t PenColorCode() const override { return PenColor; }
   int32_t PenLineTypeCode() const override { return PenLineType; }
   int32_t PenLineWidthCode() const override { return PenLineWidth; }
+  double RememberedOffset() const override;
+  void RememberOffset(double distance) override;
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.
@@ -117,12 +123,86 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   std::vector<std::string> FileHistory;  // UTF-8 paths, newest first
   static constexpr size_t kFileHistoryMax = 9;
 
+  // ---- opening and saving drawings (file_commands.cpp) --------------------
+  // True when the drawing is not modified or the user agrees to discard it
+  // (OK / Cancel, the system caption).
+  bool ConfirmDiscard();
+  // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep).
+  void OpenDrawingFile(const std::string& fileName);
+  void FileNew();
+  void FileOpen();
+  void FileSave();
+  void FileSaveAs();
+  void QX7SaveItemClick();
+  void DXFReadItemClick();
+  void DXFWriteItemClick();
+  void DWGReadItemClick();
+  void JWWReadItemClick();
+  bool ImportThroughPanel(int filterId, const std::string& folder, bool dxf);
+  // Opens each file in turn (refusing names longer than a drop carries).
+  void OpenDroppedFiles(const QStringList& fileNames);
+  // The copy-data message: identifier 1 opens the name, others do nothing.
+  void CopyDataReceived(int identifier, const std::string& fileName);
+  // The main window's caption: the prefix and the drawing window's caption.
+  void ShowDrawingCaption();
+  // The setting ReadLayerOpen, inverted while Shift is held.
+  bool ImportLayerFlag() const;
+  void ConnectFileCommands();
+  std::function<bool()> ShiftKeyDown;  // the keyboard's Shift state
+  std::string OpenDialogFolder;        // initial folders of the drawing dialogs
+  std::string SaveDialogFolder;
+  TCADPanel CADPanel;
+
+  // ---- layer tabs and layer menu (layer_tabs.cpp) --------------------------
+  void RefreshLayerTabs();
+  void LayerTabMouseDown(int tab, Qt::MouseButton button);
+  // True when the layer menu should open (right button on the current tab
+  // or beside the tabs).
+  bool LayerTabMouseUp(Qt::MouseButton button);
+  void LayerAddItemClick();
+  void LayerDelItemClick();
+  void LayerCopyItemClick();
+  void LayerRenItemClick();
+  void LayerTabTabOrderChange(int from, int to);
+  void LayerAllShowButtonClick();
+  void LayerAllNotShowButtonClick();
+  void ConnectLayerTabs();
+  int LayerPressTab = -1;
+  int LayerPreviousLayer = -1;
+  QMenu* LayerPopupMenu = nullptr;
+
   // ---- settings the window keeps itself -----------------------------------
   void ReadWindowSettings();  // CONFIG/ToolPanelWidth and CAM, at first showing
   void WriteWindowSettings(jv::TIniFile& ini) const;
 
   // ---- pages --------------------------------------------------------------
   void MainTabChange(int page);
+
+  // ---- CAM page: parameters, stage grid, machining end --------------------
+  // The edits a machining command's button opens and closes.
+  void SetMachiningEdits(int commandNo);
+  void SetCamButtonClick();
+  void MillGridClick(int row, int column, bool shift);
+  // A drop onto dropRow (-1: outside the rows) from source.
+  void MillGridDragDrop(const QObject* source, int dropRow);
+  void ProcDelButtonClick();
+  void MillStopButtonClick();
+  // Header, an empty line, the stages in grid order, footer into the editor;
+  // then the grid, the stage list and the hole list are emptied.
+  void AssembleProgram();
+  void ShowToolPosition(double x, double y, double z);
+  QLabel *LabelX = nullptr, *LabelY = nullptr, *LabelZ = nullptr;
+
+  // ---- NC editor and NC files ---------------------------------------------
+  void NcNewButtonClick();
+  void NcOpenButtonClick();
+  void NcSaveButtonClick();
+  void NcSaveAsButtonClick();
+  void SeqnNoButtonClick();
+  // The replace dialog's event: find text, replacement, options.
+  void ReplaceDialogReplace(const QString& find, const QString& replacement, bool matchCase, bool wholeWord,
+                            bool replaceAll);
+  std::string NcFileName = "noname.nc";  // UTF-8; "noname.nc" while untitled
 
   // ---- members ------------------------------------------------------------
   int32_t DragSourceRow = -1;
@@ -196,6 +276,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -215,6 +297,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   std::optional<double> QueryReal(int promptId, double low, double high);
   void ConnectInputBox();
   void ConnectToolBarSettings();
+  void ConnectCamPage();
+  bool SaveNcFile(const std::string& fileName);
   void SaveDrawingWindowState();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -226,6 +310,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   class HintFilter* hintFilter_ = nullptr;
   int currentPage_ = 0;
 };
+
+// The caption of the questions before a drawing or a layer is given up.
+inline constexpr const char* kSystemMessageCaption = " Halvorin System Message";
 
 // The one main window (created first at start).
 extern TMainForm* MainForm;

@@ -94,6 +94,8 @@ TypedInput ReadTypedInput(const std::string& boxText, int32_t inputFlags, TEasyC
 
 WorldPoint TypedPointInDrawing(WorldPoint typed, bool camPage, WorldPoint machiningOrigin,
                                const LocalOriginState& local, int32_t commandNo) {
+  // The relative point takes an offset, which no origin moves.
+  if (commandNo == 1010) return typed;
   if (camPage) return {typed.x + machiningOrigin.x, typed.y + machiningOrigin.y};
   const bool editCommand = commandNo >= 7000 && commandNo <= 7999;
   if (!local.set || editCommand) return typed;

@@ -34,6 +34,10 @@ int32_t BackupIntervalOf(int32_t autoSave) {
   }
 }
 
+TConfigDlg::~TConfigDlg() {
+  if (ConfigDlg == this) ConfigDlg = nullptr;
+}
+
 TConfigDlg::TConfigDlg(std::string programFolder, QWidget* parent)
     : QDialog(parent), ProgramFolder(std::move(programFolder)), IniFileName(ProgramFolder + jv::kIniFileName) {
   setObjectName(QStringLiteral("ConfigDlg"));
@@ -53,10 +57,6 @@ QImage TConfigDlg::ConstructionLinePicture(TColor temp) {
   for (int y : {7, 8})
     for (int x = 0; x < 23; ++x) image.setPixel(x, y, pen);
   return image;
-}
-
-TConfigDlg::~TConfigDlg() {
-  if (ConfigDlg == this) ConfigDlg = nullptr;
 }
 
 void TConfigDlg::LoadQuickTexts() {

@@ -7,7 +7,6 @@
 #include "commands/create/command_support.h"
 #include "commands/create/create_geometry.h"
 #include "core/geometry/geometry_helpers.h"
-#include "core/interaction/picked_points.h"
 #include "core/interaction/rubber_band.h"
 
 namespace {
@@ -33,19 +32,13 @@ bool PointEvent(int event, bool typedToo) {
 }
 
 // The start-point step: a point, or the tangent point of a picked element.
+// False when there is none (the window has beeped).
 bool TakeStart(TDrawForm& form, int event, int prompt) {
-  const DPoint current{form.input.CurrentPoint.x, form.input.CurrentPoint.y};
-  std::optional<DPoint> p;
-  if (event == kEventPickedElement) {
-    if (const jorvak::tgDrawBase* e = PickedRecord(form))
-      p = PickedTangentPoint(*e, current, ShiftHeld(), form.input.CommandAngle);
-  } else {
-    p = current;
-  }
-  if (!p) return false;
-  g_start = *p;
+  DPoint p{form.input.CurrentPoint.x, form.input.CurrentPoint.y};
+  if (event == kEventPickedElement && !form.PickedTangentPoint(p.x, p.y)) return false;
+  g_start = p;
   form.ShowPrompt(prompt);
-  StartPreview(form, kPreviewAngleLine, *p);
+  StartPreview(form, kPreviewAngleLine, p);
   return true;
 }
 
@@ -60,7 +53,7 @@ bool TakeEnd(TDrawForm& form, int event) {
     end = AngleLineEndAtPoint(g_start, angle, current);
   }
   if (!end || jorvak::PointDistance(g_start.x, g_start.y, end->x, end->y) < kLinePointLimit) return false;
-  EndPreview(form);
+  form.EndPreview();
   if (RecordNew(form, AddLine(form, g_start, *end), false)) CloseUndoGroup(form);
   return true;
 }
@@ -69,7 +62,7 @@ bool TakeEnd(TDrawForm& form, int event) {
 void PointSteps(TDrawForm& form, int event, int step, int firstStep, int startPrompt, bool typedToo) {
   if (!PointEvent(event, typedToo)) return Beep();
   if (step == firstStep) {
-    if (!TakeStart(form, event, startPrompt)) return Beep();
+    if (!TakeStart(form, event, startPrompt)) return;
     SetCommandStep(step + 1);
     return;
   }

@@ -1,9 +1,6 @@
 #include "commands/create/command_support.h"
 
-#include <QGuiApplication>
-
 #include "app/settings/config_dlg.h"
-#include "core/interaction/picked_points.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
@@ -31,8 +28,6 @@ void WithdrawRepeatValue() {
   if (MainWindowHost) MainWindowHost->WithdrawRepeatValue();
 }
 
-bool ShiftHeld() { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
-
 const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form) {
   const int i = form.input.PickedElement;
   if (i < 0 || i >= static_cast<int>(form.drawing.Elements.size())) return nullptr;
@@ -40,12 +35,14 @@ const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form) {
 }
 
 std::optional<DPoint> PointInput(TDrawForm& form, int event) {
-  const DPoint current{form.input.CurrentPoint.x, form.input.CurrentPoint.y};
-  if (event >= kEventTyped && event <= kEventFreePoint) return current;
-  if (event != kEventPickedElement) return std::nullopt;
-  const jorvak::tgDrawBase* e = PickedRecord(form);
-  if (!e) return std::nullopt;
-  return jv::PickedEndPoint(*e, current, ShiftHeld());
+  if (event >= kEventTyped && event <= kEventFreePoint) return DPoint{form.input.CurrentPoint.x, form.input.CurrentPoint.y};
+  if (event != kEventPickedElement) {
+    Beep();
+    return std::nullopt;
+  }
+  DPoint p;
+  if (!form.PickedEndPoint(p.x, p.y)) return std::nullopt;  // the window has beeped
+  return p;
 }
 
 namespace {
@@ -81,18 +78,14 @@ CreateRunValues& RunValues() {
 }
 
 void StartPreview(TDrawForm& form, int kind, DPoint anchor) {
-  form.input.PreviewKind = kind;
-  // The band starts at the current point; the anchor may be a picked
-  // element's point rather than where the click was.
-  const WorldPoint cursor = form.input.CurrentPoint;
-  form.input.CurrentPoint = {anchor.x, anchor.y};
-  if (form.hooks.RedrawPreview) form.hooks.RedrawPreview(kPreviewStart | kPreviewDraw);
-  form.input.CurrentPoint = cursor;
-}
-
-void EndPreview(TDrawForm& form) {
-  if (form.hooks.EndPreview) form.hooks.EndPreview();
-  form.input.PreviewKind = 0;
+  constexpr int kStartAndDraw = kPreviewStart | kPreviewDraw;
+  switch (kind) {
+    case kPreviewLine: return form.PreviewLine(anchor.x, anchor.y, kStartAndDraw);
+    case kPreviewOrthoLine: return form.PreviewOrthoLine(anchor.x, anchor.y, kStartAndDraw);
+    case kPreviewRectangle: return form.PreviewRectangle(anchor.x, anchor.y, kStartAndDraw);
+    case kPreviewAngleLine: return form.PreviewAngleLine(anchor.x, anchor.y, kStartAndDraw);
+    default: return;
+  }
 }
 
 }  // namespace jv

@@ -18,11 +18,11 @@ void OfferRepeatValue(double value);
 void WithdrawRepeatValue();
 
 // The step's point: events 1 to 3 the current point, 4 the picked
-// element's end point. Nothing for other events or unusable picks.
+// element's end point. Nothing, after a beep, for other events or picks
+// that give no point.
 std::optional<DPoint> PointInput(TDrawForm& form, int event);
 // The picked element of event 4, or nullptr.
 const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form);
-bool ShiftHeld();
 
 // New elements in the colour and pen of the moment, drawn at once; -1 when
 // the store refused them.
@@ -41,6 +41,5 @@ CreateRunValues& RunValues();
 
 // The rubber band of `kind` (rubber_band.h) anchored at `anchor`.
 void StartPreview(TDrawForm& form, int kind, DPoint anchor);
-void EndPreview(TDrawForm& form);
 
 }  // namespace jv

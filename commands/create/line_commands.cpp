@@ -49,10 +49,10 @@ void TDrawForm::TwoPointsLineCommand(int event) {
   const int step = CommandStep();
   if (step == 0) return Begin(*this, 0x2001);
   const std::optional<DPoint> p = PointInput(*this, event);
-  if (!p) return Beep();
+  if (!p) return;
   if (step == 1) return TakeFirst(*this, *p, 0x2002, kPreviewLine, true);
   if (TooClose(g_first, *p)) return Beep();
-  jv::EndPreview(*this);
+  EndPreview();
   MakeOneLine(*this, g_first, *p);
   Restart(*this);
 }
@@ -62,7 +62,7 @@ void TDrawForm::VertHorzLineCommand(int event) {
   if (step == 0) return Begin(*this, 0x2011);
   if (step == 1) {
     const std::optional<DPoint> p = PointInput(*this, event);
-    if (!p) return Beep();
+    if (!p) return;
     return TakeFirst(*this, *p, 0x2012, kPreviewOrthoLine, false);
   }
   std::optional<DPoint> end;
@@ -72,7 +72,7 @@ void TDrawForm::VertHorzLineCommand(int event) {
   else if (event == kEventPickedElement && PickedRecord(*this))
     end = OrthoEndOnElement(*PickedRecord(*this), g_first, cursor);
   if (!end || TooClose(g_first, *end)) return Beep();
-  jv::EndPreview(*this);
+  EndPreview();
   MakeOneLine(*this, g_first, OrthoLineEnd(g_first, *end));
   Restart(*this);
 }
@@ -82,10 +82,10 @@ void TDrawForm::ContinuousLineCommand(int event) {
   if (step == 0) return Begin(*this, 0x2021);
   if (step >= 2 && event == kEventEnd) return Restart(*this);
   const std::optional<DPoint> p = PointInput(*this, event);
-  if (!p) return Beep();
+  if (!p) return;
   if (step == 1) return TakeFirst(*this, *p, 0x2022, kPreviewLine, true);
   if (TooClose(g_first, *p)) return Beep();
-  jv::EndPreview(*this);
+  EndPreview();
   // Each segment is its own undo group, so undo takes back the last only.
   MakeOneLine(*this, g_first, *p);
   g_first = *p;
@@ -96,10 +96,10 @@ void TDrawForm::RectangleCommand(int event) {
   const int step = CommandStep();
   if (step == 0) return Begin(*this, 0x2031);
   const std::optional<DPoint> p = PointInput(*this, event);
-  if (!p) return Beep();
+  if (!p) return;
   if (step == 1) return TakeFirst(*this, *p, 0x2032, kPreviewRectangle, false);
   if (TooClose(g_first, *p)) return Beep();
-  jv::EndPreview(*this);
+  EndPreview();
   bool recorded = false;
   for (const Segment& side : RectangleSides(g_first, *p)) recorded |= RecordNew(*this, AddLine(*this, side.a, side.b), true);
   if (recorded) CloseUndoGroup(*this);

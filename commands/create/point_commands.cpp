@@ -8,8 +8,8 @@
 #include "core/window/command_host.h"
 #include "commands/create/command_support.h"
 #include "commands/create/create_geometry.h"
-#include "core/display/marks.h"
 #include "core/geometry/geometry_helpers.h"
+#include "core/display/marks.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/undo_history.h"
 #include "platform/text/cp932.h"
@@ -67,7 +67,7 @@ constexpr int kRoundOrLineMask = 0x0E;
 void TDrawForm::PointCommand(int event) {
   if (CommandStep() == 0) return Begin(*this, 0x1001, kPointMask, 0x11);
   const std::optional<DPoint> p = PointInput(*this, event);
-  if (!p) return Beep();
+  if (!p) return;
   MakeOnePoint(*this, *p);
   Restart(*this);
 }
@@ -79,7 +79,7 @@ void TDrawForm::RelativePointCommand(int event) {
       // The base must be a snapped point or a picked element's point.
       if (event != kEventSnappedPoint && event != kEventPickedElement) return Beep();
       const std::optional<DPoint> p = PointInput(*this, event);
-      if (!p) return Beep();
+      if (!p) return;
       g_basePoint = *p;
       ShowPrompt(0x1012);
       SetInputState(0, kInputCoordinates, 0, 0);

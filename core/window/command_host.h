@@ -19,14 +19,18 @@ class CommandHost {
   virtual void SetMessagePane(const std::string& hint, const std::string& caption) = 0;
   virtual void SetMessageCaption(const std::string& caption) = 0;
   virtual std::string MessagePaneCaption() const = 0;
-  // What the drawing commands read of the running command and the pen. The
-  // defaults stand for a host without a pen (automatic colour, solid, thin).
+  // What the drawing commands read of the running command and the pen, and
+  // offer back. The defaults stand for a host without a pen (automatic
+  // colour, solid, thin) that runs no handler.
   virtual int32_t CurrentCommandStep() const { return 0; }
   virtual void OfferRepeatValue(double /*value*/) {}
   virtual void FocusInputBox() {}
   virtual int32_t PenColorCode() const { return -1; }
   virtual int32_t PenLineTypeCode() const { return 0; }
   virtual int32_t PenLineWidthCode() const { return 1; }
+  // The distance the offset commands remember between runs.
+  virtual double RememberedOffset() const { return 10.0; }
+  virtual void RememberOffset(double distance) {}
 };
 
 // The main window while it exists; nullptr before and after.

@@ -3,6 +3,7 @@
 #include "app/main/command_buttons.h"
 #include "main_window_fixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -42,6 +43,44 @@ TEST_F(MainWindowTest, HostedDrawingWindowReadsTheMainWindowsState) {
   EXPECT_EQ(TagOf(main_->MillGrid), 0);
   EXPECT_EQ(main_->MillGrid->rowCount(), 1);
   EXPECT_TRUE(DrawForm->host.ListedStages().empty());
+}
+
+// Cursor tracking reads the snap switches and writes the position panes
+// through the main window; the repeat value and the input box come from it too.
+TEST_F(MainWindowTest, HostedDrawingWindowReadsSnapsAndFillsThePanes) {
+  WriteTestLanguage();
+  CreateForms();
+  main_->show();
+  const jv::InteractionHost& h = DrawForm->interactionHost;
+  ASSERT_TRUE(h.Snaps && h.ShowPosition && h.TypeIntoInputBox && h.RepeatOffered);
+
+  const struct {
+    const char* button;
+    bool jv::SnapButtons::*field;
+  } snaps[] = {{"VertPointButton", &jv::SnapButtons::Vert},     {"CrossPointButton", &jv::SnapButtons::Cross},
+               {"SidePointButton", &jv::SnapButtons::Side},     {"PolePointButton", &jv::SnapButtons::Pole},
+               {"CenterPointButton", &jv::SnapButtons::Centre}, {"OnPointButton", &jv::SnapButtons::On},
+               {"AutoPointCancelButton", &jv::SnapButtons::AutoCancel}};
+  for (const auto& snap : snaps) {
+    QToolButton* b = main_->CommandButton(QString::fromLatin1(snap.button));
+    ASSERT_TRUE(b) << snap.button;
+    for (bool down : {true, false}) {
+      b->setCheckable(true);
+      b->setChecked(down);
+      EXPECT_EQ(h.Snaps().*snap.field, down) << snap.button;
+    }
+  }
+
+  h.ShowPosition("X 1.500", "Y -2.000");
+  EXPECT_EQ(main_->XPosStat->text(), "X 1.500");
+  EXPECT_EQ(main_->YPosStat->text(), "Y -2.000");
+
+  h.TypeIntoInputBox("12");
+  EXPECT_EQ(main_->InputComboBox->currentText(), "12");
+
+  main_->SetRepeatValue(1, 2.5);
+  EXPECT_TRUE(h.RepeatOffered());
+  EXPECT_DOUBLE_EQ(h.RepeatValue(), 2.5);
 }
 
 }  // namespace

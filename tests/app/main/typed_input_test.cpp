@@ -87,6 +87,9 @@ const OriginCase kOrigins[] = {
     {"after_edit_commands", false, true, 8000, 110, 70},
     // on the CAM page the machining origin counts, whatever the local origin
     {"cam_page", true, true, 0xB010, 15, 25},
+    // the relative point's offset is taken as typed, on either page
+    {"relative_point_offset", false, true, 1010, 10, 20},
+    {"relative_point_offset_cam_page", true, true, 1010, 10, 20},
 };
 
 class OriginTest : public testing::TestWithParam<OriginCase> {};

@@ -257,3 +257,23 @@ TEST_F(LineCommands, ParallelEndOnASlantedLineAndOnAPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+using create_test::CreateTest;
+
+// A command button or Escape in the middle of a line leaves nothing behind.
+TEST_F(CreateTest, StartEventAbandonsTheLineAndItsRubberBand) {
+  Start(2000);
+  Snap(0, 0);
+  ASSERT_EQ(form.input.PreviewKind, jv::kPreviewLine);
+  Start(2000);
+  EXPECT_EQ(form.input.PreviewKind, 0);
+  EXPECT_EQ(host.step, 1);
+  EXPECT_EQ(host.hint, Hint(0x2001));
+  Snap(5, 5);
+  EXPECT_TRUE(Made(0).empty()) << "the new operation starts from its first point";
+  EXPECT_TRUE(form.drawing.UndoList.empty());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "create_fixture.h"
+#include "platform/text/cp932.h"
 
 namespace {
 
@@ -264,6 +265,7 @@ TEST_F(PointCommands, EmphasisChangesNothing) {
   Start(1050);
   EXPECT_EQ(form.input.InputFlags, 0x40);
   EXPECT_EQ(host.hint, "");
+  EXPECT_EQ(host.caption, jv::Cp932Literal("点強調表示しますか ｙ/ｎ"));
   Event(jv::kEventYes);
   before[0].OnScreen = 1;  // drawn in the highlight colour
   EXPECT_EQ(form.drawing.Elements, before);

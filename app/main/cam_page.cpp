@@ -1,0 +1,244 @@
+// The CAM page's handlers: parameter confirmation, the stage grid and the
+// machining end that turns the stages into the NC program.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/controls/error_boxes.h"
+#include "app/main/cam_page.h"
+#include "app/main/main_form.h"
+#include "app/main/typed_input.h"
+#include "cam/cam_state.h"
+#include "core/window/draw_form.h"
+#include "core/window/input_state.h"
+#include "platform/text/cp932.h"
+#include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+const char kSystemCaption[] = " Halvorin System Message";
+
+double EditValue(const QLineEdit* edit) { return edit ? edit->text().trimmed().toDouble() : 0; }
+
+std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
+  std::vector<std::string> out;
+  if (!memo || memo->toPlainText().isEmpty()) return out;
+  for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
+    out.push_back(jv::Cp932FromQString(line).value_or(std::string()));
+  return out;
+}
+
+int StageRows(const QTableWidget* grid) { return TagOf(grid); }
+
+// The stage index a row names, or -1 when the row names no stage.
+int StageOfRow(const QTableWidget* grid, int row) {
+  if (row < 0 || row >= grid->rowCount()) return -1;
+  const QTableWidgetItem* item = grid->item(row, 0);
+  if (!item) return -1;
+  bool ok = false;
+  const int index = item->text().toInt(&ok);
+  if (!ok || index < 0 || index >= static_cast<int>(jv::Cam().Stages.size())) return -1;
+  return index;
+}
+
+QString CellText(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item ? item->text() : QString();
+}
+
+void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
+  grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void RedrawDrawing() {
+  if (DrawForm) DrawForm->RedrawAll(false);
+}
+
+}  // namespace
+
+void TMainForm::ConnectCamPage() {
+  MillGrid->setColumnCount(2);
+  MillGrid->setRowCount(1);
+  SetTag(MillGrid, 0);
+  connect(MillGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    MillGridClick(row, column, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+  });
+  if (auto* panel = findChild<QWidget*>(QStringLiteral("NclParmPanel")); panel && panel->layout()) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+    ok->setObjectName(QStringLiteral("SetCamButton"));
+    panel->layout()->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &TMainForm::SetCamButtonClick);
+  }
+  // The machining buttons set the edits their command needs before it starts.
+  for (const char* name : {"HoleButton", "AutoHoleButton", "ConterButton", "OpenConterButton", "LineCutButton",
+                           "MouseMillButton", "PockButton", "ZigzagButton", "IslandButton", "MountButton"}) {
+    auto* b = findChild<QToolButton*>(QString::fromLatin1(name));
+    if (!b) continue;
+    disconnect(b, &QToolButton::clicked, this, nullptr);
+    connect(b, &QToolButton::clicked, this, [this, b] {
+      SetMachiningEdits(TagOf(b));
+      AcCommandExecute(b);
+    });
+  }
+  LabelX = findChild<QLabel*>(QStringLiteral("ToolPosXLabel"));
+  LabelY = findChild<QLabel*>(QStringLiteral("ToolPosYLabel"));
+  LabelZ = findChild<QLabel*>(QStringLiteral("ToolPosZLabel"));
+  if (LabelX) LabelX->setText(QStringLiteral("X 0.0"));
+  if (LabelY) LabelY->setText(QStringLiteral("Y 0.0"));
+  if (LabelZ) LabelZ->setText(QStringLiteral("Z 0.0"));
+  auto bind = [this](const char* name, void (TMainForm::*handler)()) {
+    if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
+      connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+  };
+  bind("ProcDelButton", &TMainForm::ProcDelButtonClick);
+  bind("MillStopButton", &TMainForm::MillStopButtonClick);
+  bind("NcNewButton", &TMainForm::NcNewButtonClick);
+  bind("NcOpenButton", &TMainForm::NcOpenButtonClick);
+  bind("NcSaveButton", &TMainForm::NcSaveButtonClick);
+  bind("NcSaveAsButton", &TMainForm::NcSaveAsButtonClick);
+  bind("SeqnNoButton", &TMainForm::SeqnNoButtonClick);
+  if (auto* b = findChild<QToolButton*>(QStringLiteral("NcUndoButton")))
+    connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::undo);
+  if (auto* b = findChild<QToolButton*>(QStringLiteral("NcRedoButton")))
+    connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::redo);
+}
+
+void TMainForm::SetMachiningEdits(int commandNo) {
+  const bool drilling = commandNo < jv::kFirstMillingCommand;
+  if (!drilling)  // milling buttons open the whole panel first
+    for (QLineEdit* e : {EditDiameter, EditS, EditAZF, EditZF, EditF, EditIZ, EditR, EditBZ, EditQ, EditEZ, EditXY,
+                         EditFA})
+      e->setEnabled(true);
+  const bool mount = commandNo == 0xB110;
+  const bool pocket = jv::IsPocketCommand(commandNo);
+  EditF->setEnabled(!drilling);
+  EditBZ->setEnabled(!drilling && !mount);
+  EditFA->setEnabled(!drilling && !mount);
+  EditEZ->setEnabled(!mount);
+  EditXY->setEnabled(pocket || mount);
+}
+
+void TMainForm::SetCamButtonClick() {
+  jv::CamParameters p;
+  const std::pair<const QLineEdit*, double jv::CamParameters::*> fields[] = {
+      {EditDiameter, &jv::CamParameters::Diameter}, {EditS, &jv::CamParameters::S},
+      {EditAZF, &jv::CamParameters::AZF},           {EditZF, &jv::CamParameters::ZF},
+      {EditF, &jv::CamParameters::F},               {EditIZ, &jv::CamParameters::IZ},
+      {EditR, &jv::CamParameters::R},               {EditBZ, &jv::CamParameters::BZ},
+      {EditQ, &jv::CamParameters::Q},               {EditEZ, &jv::CamParameters::EZ},
+      {EditXY, &jv::CamParameters::XY},             {EditFA, &jv::CamParameters::FA}};
+  for (const auto& [edit, field] : fields) p.*field = EditValue(edit);
+  if (const int error = jv::CheckCamParameters(p, CommandNo)) {
+    jv::ShowErrorText(error);
+    return;
+  }
+  // The page's panel also carries the grid and the command buttons, so the
+  // parameter edits alone go out of use.
+  for (QLineEdit* e : {EditDiameter, EditS, EditAZF, EditZF, EditF, EditIZ, EditR, EditBZ, EditQ, EditEZ, EditXY, EditFA})
+    if (e) e->setEnabled(false);
+  if (DrawForm) DrawForm->ExecuteCommand(jv::kEventCamParameters);
+}
+
+void TMainForm::MillGridClick(int row, int column, bool shift) {
+  if (jv::Cam().Stages.empty()) return;
+  if (column == 1) {
+    const int stage = StageOfRow(MillGrid, row);
+    if (stage < 0) return;
+    RedrawDrawing();  // the stage paths with the stage highlighted come with the machining display
+    if (DrawForm) DrawForm->setFocus();
+    MillGrid->setCurrentCell(row, 0);
+  } else if (column == 0 && shift) {
+    DragSourceRow = row;
+  }
+}
+
+void TMainForm::MillGridDragDrop(const QObject* source, int dropRow) {
+  if (source != MillGrid || dropRow < 0 || dropRow >= MillGrid->rowCount() || DragSourceRow < 0 ||
+      DragSourceRow >= MillGrid->rowCount() || dropRow == DragSourceRow) {
+    jv::Ui().Beep();
+    DragSourceRow = -1;
+    return;
+  }
+  std::vector<std::pair<QString, QString>> rows;
+  for (int r = 0; r < MillGrid->rowCount(); ++r) rows.emplace_back(CellText(MillGrid, r, 0), CellText(MillGrid, r, 1));
+  jv::MoveRow(rows, DragSourceRow, dropRow);
+  for (int r = 0; r < MillGrid->rowCount(); ++r) {
+    SetCell(MillGrid, r, 0, rows[r].first);
+    SetCell(MillGrid, r, 1, rows[r].second);
+  }
+  RedrawDrawing();
+}
+
+void TMainForm::ProcDelButtonClick() {
+  int count = StageRows(MillGrid);
+  if (count <= 0) {
+    jv::Ui().Beep();
+    return;
+  }
+  const int row = std::max(0, MillGrid->currentRow());
+  const std::string text = TextById(0xB302) + jv::Cp932FromQString(CellText(MillGrid, row, 0)).value_or("") +
+                           TextById(0xB303);
+  if (jv::Ui().MessageBox(text, MessageCaption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) !=
+      jv::MessageResult::Yes)
+    return;
+  for (int r = row; r + 1 < MillGrid->rowCount(); ++r) {
+    SetCell(MillGrid, r, 0, CellText(MillGrid, r + 1, 0));
+    SetCell(MillGrid, r, 1, CellText(MillGrid, r + 1, 1));
+  }
+  const int last = MillGrid->rowCount() - 1;
+  SetCell(MillGrid, last, 0, QString());
+  SetCell(MillGrid, last, 1, QString());
+  --count;
+  SetTag(MillGrid, count);
+  jv::CamState& cam = jv::Cam();
+  const int stage = count > 0 ? StageOfRow(MillGrid, count - 1) : -1;
+  if (stage >= 0)
+    cam.ToolPosition = {cam.Stages[stage].EndX, cam.Stages[stage].EndY};
+  else
+    cam.ToolPosition = cam.MachiningOrigin;
+  MillGrid->setRowCount(std::max(1, count));
+  RedrawDrawing();
+}
+
+void TMainForm::MillStopButtonClick() {
+  if (jv::Cam().Stages.empty()) {
+    jv::Ui().MessageBox(TextById(0xB300), kSystemCaption, jv::MessageIcon::Information, jv::MessageButtons::Ok);
+    return;
+  }
+  if (jv::Ui().MessageBox(TextById(0xB301), kSystemCaption, jv::MessageIcon::Question,
+                          jv::MessageButtons::OkCancel) == jv::MessageResult::Ok)
+    AssembleProgram();
+}
+
+void TMainForm::AssembleProgram() {
+  jv::CamState& cam = jv::Cam();
+  std::vector<std::vector<std::string>> stages;
+  for (int r = 0; r < MillGrid->rowCount(); ++r) {
+    const int stage = StageOfRow(MillGrid, r);
+    if (stage >= 0) stages.push_back(cam.Stages[stage].Lines);
+  }
+  const std::vector<std::string> lines = jv::AssembleNcLines(MemoLines(Header), stages, MemoLines(Footer));
+  QStringList text;
+  for (const std::string& line : lines) text << jv::QStringFromCp932(line);
+  SynEdit->setPlainText(text.join(QLatin1Char('\n')));
+  MillGrid->clearContents();
+  MillGrid->setRowCount(1);
+  SetTag(MillGrid, 0);
+  cam.Stages.clear();
+  cam.Holes.clear();
+  MainTab->setCurrentIndex(2);
+}
+
+void TMainForm::ShowToolPosition(double x, double y, double z) {
+  if (LabelX) LabelX->setText(QStringLiteral("X") + QString::fromStdString(jv::GeneralNumber(x)));
+  if (LabelY) LabelY->setText(QStringLiteral("Y") + QString::fromStdString(jv::GeneralNumber(y)));
+  if (LabelZ) LabelZ->setText(QStringLiteral("Z") + QString::fromStdString(jv::GeneralNumber(z)));
+}

@@ -1,0 +1,72 @@
+#include "commands/edit/edit_command_support.h"
+
+#include <QGuiApplication>
+
+#include "app/main/main_form.h"
+#include "core/display/composite_expansion.h"
+#include "core/geometry/geometry_helpers.h"
+#include "core/interaction/rubber_band.h"
+#include "platform/ui/ui_services.h"
+
+namespace jv::edit {
+
+int32_t Step() { return MainForm ? MainForm->CommandStep : 0; }
+void SetStep(int32_t step) {
+  if (MainForm) MainForm->CommandStep = step;
+}
+int32_t PenColor() { return MainForm ? MainForm->PenColor : -1; }
+int32_t PenLineType() { return MainForm ? MainForm->PenLineType : 0; }
+int32_t PenLineWidth() { return MainForm ? MainForm->PenLineWidth : 1; }
+void Beep() { Ui().Beep(); }
+void Restart(TDrawForm& f) { f.ExecuteCommand(kEventStart); }
+
+BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+namespace {
+constexpr double kLeastWindow = 0.01;
+
+bool EventPoint(TDrawForm& f, int event, double& x, double& y) {
+  if (event == kEventSnappedPoint || event == kEventFreePoint) {
+    x = f.input.CurrentPoint.x;
+    y = f.input.CurrentPoint.y;
+    return true;
+  }
+  if (event == kEventPickedElement) return f.PickedEndPoint(x, y);
+  Beep();
+  return false;
+}
+}  // namespace
+
+bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& corner, TrapWindow& out) {
+  double x = 0, y = 0;
+  if (!EventPoint(f, event, x, y)) return false;
+  if (Step() == 1) {
+    corner = {x, y};
+    f.ShowPrompt(secondPrompt);
+    f.PreviewRectangle(x, y, jv::kPreviewStart | jv::kPreviewDraw);
+    SetStep(2);
+    return false;
+  }
+  if (jorvak::PointDistance(corner.x, corner.y, x, y) < kLeastWindow) {
+    Beep();
+    return false;
+  }
+  f.EndPreview();
+  out = OrderedWindow(corner.x, corner.y, x, y);
+  return true;
+}
+
+bool TouchesWindow(TDrawForm& f, int index, const TrapWindow& w) {
+  const jorvak::tgDrawBase& e = f.drawing.Elements[index];
+  return ElementTouchesWindow(f.drawing, e, w, f.primitives, [&f](const jorvak::tgDrawBase& el) {
+    ExpansionTarget target{f.primitives, f.display, f.scaled};
+    return ExpandCompositeElement(target, f.drawing, el, f.displaySettings.SymbolFolder);
+  });
+}
+
+bool OnCurrentLayer(const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+  return !e.Deleted && e.Page == d.CurrentPage && e.Layer == d.CurrentLayer;
+}
+
+}  // namespace jv::edit

@@ -1,0 +1,44 @@
+#pragma once
+// What the editing commands share: the running command's step and the
+// main window's pen, beeps, the hourglass, the undo group, and the window
+// test of one element through the drawing window's expansions.
+#include <cstdint>
+
+#include "commands/edit/primitives_in_rect.h"
+#include "core/window/draw_form.h"
+
+namespace jv::edit {
+
+int32_t Step();
+void SetStep(int32_t step);
+int32_t PenColor();     // -1 automatic
+int32_t PenLineType();
+int32_t PenLineWidth();
+void Beep();
+// Restarts the running command: the dispatcher's start event.
+void Restart(TDrawForm& f);
+
+// The hourglass for the life of the object.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Corners of a window command between its steps; valid until it restarts.
+struct WindowCorners {
+  double x = 0, y = 0;
+};
+// The two corners of a selection window with the rubber band between them
+// (steps 1 and 2). True with the ordered window once the second corner is
+// accepted; false while the command waits or after a beep.
+bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& corner, TrapWindow& out);
+
+bool TouchesWindow(TDrawForm& f, int index, const TrapWindow& w);
+
+// Whether the element is a live one of the current page and layer.
+bool OnCurrentLayer(const jorvak::Drawing& d, const jorvak::tgDrawBase& e);
+
+}  // namespace jv::edit

@@ -1,0 +1,251 @@
+#include "core/contours/contour_chaining.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+#include "core/geometry/geometry_helpers.h"
+
+namespace jorvak {
+namespace {
+
+bool Meets(const ContourChain& c, double x1, double y1, double x2, double y2) {
+  return PointDistance(x1, y1, x2, y2) < c.Tolerance;
+}
+
+void Draw(ChainDisplay* display, int index, int colour) {
+  if (display) display->DrawElement(index, colour);
+}
+
+void BringIntoView(ChainDisplay* display, double x, double y) {
+  if (display) display->BringPointIntoView(x, y);
+}
+
+// Shows the hourglass for the lifetime of the scope.
+class BusyScope {
+  ChainDisplay* display_;
+
+ public:
+  explicit BusyScope(ChainDisplay* display) : display_(display) {
+    if (display_) display_->SetBusy(true);
+  }
+  ~BusyScope() {
+    if (display_) display_->SetBusy(false);
+  }
+};
+
+tgRoute RouteOf(const tgDrawBase& e, int index) {
+  tgRoute r;
+  r.Element = index;
+  if (e.Type == kLine) {
+    r.Kind = 1;
+    r.StartX = e.R(0);
+    r.StartY = e.R(1);
+    r.EndX = e.R(2);
+    r.EndY = e.R(3);
+  } else {
+    r.Kind = 2;
+    ArcEndPoints(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), r.StartX, r.StartY, r.EndX, r.EndY);
+  }
+  return r;
+}
+
+void CopyArc(const tgDrawBase& e, tgContour& out) {
+  for (int k = 0; k < 5; ++k) out.V[k] = e.R(k);
+}
+
+// The route list grows in blocks while it is built and is cut to its length
+// at the end; false when the memory cannot be had.
+bool BuildRouteList(const Drawing& d, ContourChain& c, int picked) {
+  const tgDrawBase& p = d.Elements[picked];
+  try {
+    c.RouteList.clear();
+    for (int i = 0; i < static_cast<int>(d.Elements.size()); ++i) {
+      const tgDrawBase& e = d.Elements[i];
+      if (i == picked || e.Deleted || e.Page != p.Page || e.Layer != p.Layer) continue;
+      if (e.Type != kLine && e.Type != kArc) continue;
+      if (c.RouteList.size() == c.RouteList.capacity()) c.RouteList.reserve(c.RouteList.size() + kRouteGrowth);
+      c.RouteList.push_back(RouteOf(e, i));
+    }
+    c.RouteList.shrink_to_fit();
+  } catch (const std::bad_alloc&) {
+    c.RouteList.clear();
+    return false;
+  } catch (const std::length_error&) {
+    c.RouteList.clear();
+    return false;
+  }
+  return true;
+}
+
+int Finish(int32_t& chainState, int appended) {
+  chainState = kChainIdle;
+  return appended == 2 ? kEventContourClosed : kEventChainAbandoned;
+}
+
+}  // namespace
+
+int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, double pickX, double pickY,
+                 ChainDisplay* display, double tolerance) {
+  if (element < 0 || element >= static_cast<int>(d.Elements.size())) return 0;
+  const tgDrawBase& e = d.Elements[element];
+  if (e.Type == kCircle) return -1;
+  // Only lines and arcs chain; anything else leaves the command picking.
+  if (e.Type != kLine && e.Type != kArc) return 0;
+  BusyScope busy(display);
+
+  tgContour first;
+  first.Element = element;
+  first.Note = -1;
+  if (e.Type == kLine) {
+    const double x1 = e.R(0), y1 = e.R(1), x2 = e.R(2), y2 = e.R(3);
+    // The pick lies left of the direction of travel; a pick on the line
+    // runs from the first point.
+    const double s = (x2 - x1) * (pickY - y1) - (y2 - y1) * (pickX - x1);
+    first.Kind = kContourLine;
+    if (s >= 0) {
+      first.V[0] = x1, first.V[1] = y1, first.V[2] = x2, first.V[3] = y2;
+    } else {
+      first.V[0] = x2, first.V[1] = y2, first.V[2] = x1, first.V[3] = y1;
+    }
+  } else {
+    CopyArc(e, first);
+    // Picked inside the circle: the centre lies on the left, so the arc runs
+    // counter-clockwise.
+    first.Kind = PointDistance(e.R(0), e.R(1), pickX, pickY) < e.R(2) ? kContourCounterClockwise
+                                                                        : kContourClockwise;
+  }
+  b.Entries[0] = first;
+  b.ContourCount = 1;
+  Draw(display, element, kChainedColour);
+  EntryStart(first, c.ClosureX, c.ClosureY);
+  EntryEnd(first, c.EndX, c.EndY);
+  c.Tolerance = tolerance;
+  c.OfferedCount = 0;
+  c.Candidate = tgRoute{};
+
+  if (!BuildRouteList(d, c, element)) {
+    d.Notes.push_back({NoteKind::ErrorBox, kNoWorkMemoryText});
+    return 0;
+  }
+  return 1;
+}
+
+int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDisplay* display) {
+  const tgRoute& r = c.Candidate;
+  if (b.ContourCount >= kContourCapacity || r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size()))
+    return 0;
+  tgContour& out = b.Entries[b.ContourCount];
+  out = tgContour{};
+  out.Element = r.Element;
+  out.Note = -1;
+  if (std::abs(r.Kind) == 1) {
+    out.Kind = kContourLine;
+    if (Meets(c, r.StartX, r.StartY, c.EndX, c.EndY)) {
+      out.V[0] = r.StartX, out.V[1] = r.StartY, out.V[2] = r.EndX, out.V[3] = r.EndY;
+    } else {
+      out.V[0] = r.EndX, out.V[1] = r.EndY, out.V[2] = r.StartX, out.V[3] = r.StartY;
+    }
+  } else {
+    CopyArc(d.Elements[r.Element], out);
+    out.Kind = Meets(c, r.StartX, r.StartY, c.EndX, c.EndY) ? kContourCounterClockwise : kContourClockwise;
+  }
+  if (out.Kind == kContourLine || out.Kind == kContourCounterClockwise) {
+    c.EndX = out.Kind == kContourLine ? out.X2() : r.EndX;
+    c.EndY = out.Kind == kContourLine ? out.Y2() : r.EndY;
+  } else {
+    c.EndX = r.StartX;
+    c.EndY = r.StartY;
+  }
+  Draw(display, r.Element, kChainedColour);
+  ++b.ContourCount;
+  if (Meets(c, c.EndX, c.EndY, c.ClosureX, c.ClosureY)) return 2;
+  if (b.ContourCount >= kChainLimit) {
+    d.Notes.push_back({NoteKind::ErrorBox, kTooManyEntriesText});
+    return 0;
+  }
+  return 1;
+}
+
+int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState, double x, double y,
+              ChainDisplay* display) {
+  if (chainState == kChainBranchWait) {
+    // The click chooses the offered candidate nearest to it; the others stay
+    // used and are not offered again.
+    int best = -1;
+    double bestDistance = 0;
+    for (int k = 0; k < c.OfferedCount; ++k) {
+      BranchCandidate& bc = c.BranchCandidates[k];
+      const tgRoute& r = c.RouteList.at(bc.Route);
+      if (r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;  // drawing replaced
+      const tgDrawBase& e = d.Elements[r.Element];
+      Draw(display, r.Element, e.Color);
+      bc.Distance = std::abs(r.Kind) == 1
+                        ? PointSegmentDistance(r.StartX, r.StartY, r.EndX, r.EndY, x, y)
+                        : DistanceToArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), x, y);
+      if (best < 0 || bc.Distance < bestDistance) {
+        best = k;
+        bestDistance = bc.Distance;
+      }
+    }
+    c.OfferedCount = 0;
+    if (best < 0) {  // nothing was offered: nothing to continue with
+      chainState = kChainIdle;
+      return kEventChainAbandoned;
+    }
+    c.Candidate = c.RouteList[c.BranchCandidates[best].Route];
+    const int appended = AppendChainElement(d, b, c, display);
+    if (appended != 1) return Finish(chainState, appended);
+    chainState = kChaining;
+  }
+  if (chainState != kChaining) return kEventBranchWait;
+
+  BusyScope busy(display);
+  for (;;) {
+    c.OfferedCount = 0;
+    for (int i = 0; i < static_cast<int>(c.RouteList.size()); ++i) {
+      tgRoute& r = c.RouteList[i];
+      if (r.Kind <= 0) continue;
+      if (!Meets(c, r.StartX, r.StartY, c.EndX, c.EndY) && !Meets(c, r.EndX, r.EndY, c.EndX, c.EndY)) continue;
+      r.Kind = -r.Kind;
+      c.BranchCandidates[c.OfferedCount++] = {i, 0};
+      if (c.OfferedCount == kMaxBranchCandidates) break;
+    }
+    if (c.OfferedCount == 0) {
+      BringIntoView(display, c.EndX, c.EndY);
+      chainState = kChainIdle;
+      return kEventContourOpen;
+    }
+    if (c.OfferedCount == 1) {
+      c.Candidate = c.RouteList[c.BranchCandidates[0].Route];
+      c.OfferedCount = 0;
+      const int appended = AppendChainElement(d, b, c, display);
+      if (appended != 1) return Finish(chainState, appended);
+      continue;
+    }
+    BringIntoView(display, c.EndX, c.EndY);
+    for (int k = 0; k < c.OfferedCount; ++k)
+      Draw(display, c.RouteList[c.BranchCandidates[k].Route].Element, kHighlightColour);
+    if (display) display->ShowMessageText(kChooseBranchText);
+    chainState = kChainBranchWait;
+    return kEventBranchWait;
+  }
+}
+
+int DeclineBranchChoice(ContourChain& c, int32_t& chainState) {
+  if (chainState != kChainBranchWait) return 0;
+  chainState = kChainIdle;
+  c.OfferedCount = 0;
+  return kEventChainAbandoned;
+}
+
+void DrawChainState(const ContourBuffer& b, const ContourChain& c, ChainDisplay& display) {
+  const int n = std::min<int>(b.ContourCount, kContourCapacity);
+  for (int i = 0; i < n; ++i) display.DrawElement(b.Entries[i].Element, kChainedColour);
+  for (int k = 0; k < c.OfferedCount; ++k)
+    display.DrawElement(c.RouteList[c.BranchCandidates[k].Route].Element, kHighlightColour);
+}
+
+}  // namespace jorvak

@@ -1,0 +1,107 @@
+// Contour chaining: follows the lines and arcs that meet end to start from
+// a picked element into the contour buffer, asking the user at branches.
+//
+// The chaining is a small state machine on plain inputs: a command starts it
+// with ChainContour and sets the window's ChainState to 1; the drawing
+// window hands every left click to ChainStep while ChainState is not 0 and
+// dispatches the event it returns (20 closed, 21 open, 9999 abandoned; 22
+// means "waiting for the branch choice"). ChainState itself stays a member
+// of the window, because the dispatcher's start event clears it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/contours/contour_buffer.h"
+#include "core/model/drawing.h"
+
+namespace jorvak {
+
+// Chained entries stop one short of the buffer's capacity.
+inline constexpr int kChainLimit = kContourCapacity - 1;
+// Two ends meet when they are closer than this.
+inline constexpr double kChainTolerance = 0.0005;
+inline constexpr int kMaxBranchCandidates = 8;
+inline constexpr int kRouteGrowth = 1000;
+inline constexpr int kChainedColour = 24;
+inline constexpr int kHighlightColour = 21;
+
+// Event codes handed to the running command.
+inline constexpr int kEventContourClosed = 20;
+inline constexpr int kEventContourOpen = 21;
+inline constexpr int kEventBranchWait = 22;  // never dispatched
+inline constexpr int kEventChainAbandoned = 9999;
+
+enum ChainStates : int32_t { kChainIdle = 0, kChaining = 1, kChainBranchWait = 2 };
+
+// One candidate of chaining: a line or arc of the picked element's page and
+// layer with its two end points. The kind turns negative once the candidate
+// has been used or offered.
+struct tgRoute {
+  int32_t Kind = 0;  // 1 line, 2 arc
+  int32_t Element = -1;
+  double StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+};
+
+struct BranchCandidate {
+  int Route = -1;       // index into RouteList
+  double Distance = 0;  // to the clicked point
+};
+
+// What the chaining shows while it runs. The window implements it; the
+// defaults show nothing.
+class ChainDisplay {
+ public:
+  virtual ~ChainDisplay() = default;
+  virtual void DrawElement(int index, int colour) {}
+  // Pans the view so that a point outside the window comes to its centre.
+  virtual void BringPointIntoView(double x, double y) {}
+  // The message pane; the text is UTF-8.
+  virtual void ShowMessageText(const std::string& text) {}
+  virtual void SetBusy(bool busy) {}  // the hourglass cursor
+};
+
+// What the chaining keeps between clicks besides ChainState.
+struct ContourChain {
+  std::vector<tgRoute> RouteList;
+  double ClosureX = 0, ClosureY = 0;  // start point of entry 0
+  double EndX = 0, EndY = 0;          // the current end of the chain
+  tgRoute Candidate;                  // the route being appended
+  std::array<BranchCandidate, kMaxBranchCandidates> BranchCandidates{};
+  int OfferedCount = 0;
+  double Tolerance = kChainTolerance;
+};
+
+// Starts chaining at `element`, oriented so that the pick point lies on the
+// contour's left. -1 for a circle (nothing changed), 0 when the candidate
+// list cannot be allocated (error note left in the drawing), 1 started.
+// The caller then sets ChainState to 1 and sends the first click.
+int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, double pickX, double pickY,
+                 ChainDisplay* display = nullptr, double tolerance = kChainTolerance);
+
+// One left click while `chainState` is not 0; (x, y) is the current point,
+// used for the branch choice. Returns 20, 21, 9999 or 22 and leaves
+// `chainState` at 0 (ended), 1 or 2 (waiting for the choice).
+int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState, double x, double y,
+              ChainDisplay* display = nullptr);
+
+// Appends the copied candidate: 2 closed, 1 go on, 0 limit reached (with
+// the limit message left in the drawing's notes).
+int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDisplay* display = nullptr);
+
+// The End key while the branch choice waits: chaining stops and the command
+// gets 9999. Returns 0 (nothing to send) when no choice is waiting.
+int DeclineBranchChoice(ContourChain& c, int32_t& chainState);
+
+// For the full redraw while ChainState is not 0: the chained elements in
+// colour 24 and the offered candidates in colour 21.
+void DrawChainState(const ContourBuffer& b, const ContourChain& c, ChainDisplay& display);
+
+// The texts shown by the chaining (UTF-8).
+inline constexpr const char* kChooseBranchText = "進行要素を選択して下さい(中止=ESC)";
+inline constexpr const char* kTooManyEntriesText = "輪郭構成要素が多すぎます。";
+inline constexpr const char* kNoWorkMemoryText = "作業用メモリーが不足しました。";
+
+}  // namespace jorvak

@@ -1,0 +1,449 @@
+#include "core/contours/contour_offset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/geometry/geometry_helpers.h"
+
+namespace jorvak {
+namespace {
+
+constexpr double kPi = kTwoPi / 2;
+
+int Count(const ContourBuffer& b) { return std::clamp<int>(b.ContourCount, 0, kContourCapacity); }
+
+void PointAt(double cx, double cy, double r, double angle, double& x, double& y) {
+  x = cx + r * std::cos(angle);
+  y = cy + r * std::sin(angle);
+}
+
+bool Append(ContourBuffer& work, const tgContour& e) {
+  if (work.ContourCount >= kContourCapacity) return false;
+  work.Entries[work.ContourCount++] = e;
+  return true;
+}
+
+// Drops the entries marked removed, keeping the order.
+void Compact(ContourBuffer& work) {
+  const int n = Count(work);
+  const auto end = std::remove_if(work.Entries.begin(), work.Entries.begin() + n,
+                                  [](const tgContour& e) { return e.Kind == kContourRemoved; });
+  work.ContourCount = static_cast<int>(end - work.Entries.begin());
+}
+
+void RemoveAt(ContourBuffer& work, int i) {
+  const int n = Count(work);
+  std::copy(work.Entries.begin() + i + 1, work.Entries.begin() + n, work.Entries.begin() + i);
+  work.ContourCount = n - 1;
+}
+
+bool OnArc(const tgContour& a, double px, double py) {
+  return AngleInArc(a.CX(), a.CY(), a.StartAngle(), a.EndAngle(), px, py);
+}
+
+bool OnSegment(const tgContour& l, double px, double py) {
+  return ProjectsInsideSegment(l.X1(), l.Y1(), l.X2(), l.Y2(), px, py);
+}
+
+bool LineArcCross(const tgContour& line, const tgContour& arc, bool takeFirst) {
+  if (!LineHasDirection(line)) return false;
+  double p[4];
+  if (IntersectLineCircle(line.X1(), line.Y1(), line.X2(), line.Y2(), arc.CX(), arc.CY(), arc.R(), p[0], p[1],
+                          p[2], p[3]) != 2)
+    return false;
+  const int k = takeFirst ? 0 : 2;
+  return OnSegment(line, p[k], p[k + 1]) && OnArc(arc, p[k], p[k + 1]);
+}
+
+bool Crosses(const tgContour& a, const tgContour& b) {
+  if (a.IsLine() && b.IsLine()) return SegmentsCross(a, b);
+  if (a.IsLine() && b.IsArc()) return LineArcCross(a, b, b.Kind == kContourClockwise);
+  if (a.IsArc() && b.IsLine()) return LineArcCross(b, a, a.Kind == kContourCounterClockwise);
+  if (!a.IsArc() || !b.IsArc()) return false;
+  double p[4];
+  if (IntersectCircles(a.CX(), a.CY(), a.R(), b.CX(), b.CY(), b.R(), p[0], p[1], p[2], p[3]) != 2) return false;
+  // The first point lies left of the direction from centre a to centre b.
+  const int k = a.Kind == b.Kind ? 0 : 2;
+  return OnArc(a, p[k], p[k + 1]) && OnArc(b, p[k], p[k + 1]);
+}
+
+bool Degenerate(const tgContour& e) {
+  if (e.IsLine()) return PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2()) < kOffsetEps;
+  if (e.IsArc()) return std::abs(e.EndAngle() - e.StartAngle()) < kOffsetEps;
+  return false;
+}
+
+// Moves the end of `prev` and the start of `cur` to P.
+void MeetAt(tgContour& prev, tgContour& cur, double px, double py) {
+  MoveEntryEnd(prev, px, py);
+  MoveEntryStart(cur, px, py);
+}
+
+// Two arcs meet at the intersection left of the direction between their
+// centres when they turn the same way, else at the one on the right.
+void JoinArcs(tgContour& prev, tgContour& cur) {
+  double p[4];
+  const int n = IntersectCircles(prev.CX(), prev.CY(), prev.R(), cur.CX(), cur.CY(), cur.R(), p[0], p[1], p[2], p[3]);
+  if (n == 0) return;
+  const int k = (n == 2 && prev.Kind != cur.Kind) ? 2 : 0;
+  MeetAt(prev, cur, p[k], p[k + 1]);
+}
+
+void SetArcAngle(tgContour& e, bool start, double angle) {
+  double& a = start ? e.StartAngle() : e.EndAngle();
+  a = angle;
+  if (e.StartAngle() > e.EndAngle()) {
+    if (start)
+      e.StartAngle() -= kTwoPi;
+    else
+      e.EndAngle() += kTwoPi;
+  }
+  NormalizeArcAngles(e.StartAngle(), e.EndAngle());
+}
+
+}  // namespace
+
+void MoveLineLeft(tgContour& line, double d) {
+  double ux, uy;
+  UnitVector(line.X1(), line.Y1(), line.X2(), line.Y2(), ux, uy);
+  line.X1() -= uy * d, line.Y1() += ux * d;
+  line.X2() -= uy * d, line.Y2() += ux * d;
+}
+
+double AngleOfPoint(double cx, double cy, double px, double py) {
+  return PseudoAngleToRad(PseudoAngle(cx, cy, px, py));
+}
+
+void MoveEntryEnd(tgContour& e, double px, double py) {
+  if (e.IsLine()) {
+    e.X2() = px;
+    e.Y2() = py;
+  } else if (e.IsArc()) {
+    SetArcAngle(e, e.Kind == kContourClockwise, AngleOfPoint(e.CX(), e.CY(), px, py));
+  }
+}
+
+void MoveEntryStart(tgContour& e, double px, double py) {
+  if (e.IsLine()) {
+    e.X1() = px;
+    e.Y1() = py;
+  } else if (e.IsArc()) {
+    SetArcAngle(e, e.Kind == kContourCounterClockwise, AngleOfPoint(e.CX(), e.CY(), px, py));
+  }
+}
+
+bool InsertCornerArc(ContourBuffer& work, int previousKind, int currentKind, double step, double vx, double vy,
+                     double ex, double ey, double nx, double ny) {
+  double a1 = AngleOfPoint(vx, vy, ex, ey);
+  double a2 = AngleOfPoint(vx, vy, nx, ny);
+  const double h1 = PseudoAngle(vx, vy, ex, ey);
+  // Bring the pair within half a turn of each other.
+  if (std::abs(a1 - a2) > kPi) {
+    if (std::abs(a1) < kOffsetEps)
+      a1 = kTwoPi;
+    else if (std::abs(a2) < kOffsetEps)
+      a2 = kTwoPi;
+    else if (a1 > a2)
+      a1 -= kTwoPi;
+    else
+      a2 -= kTwoPi;
+  }
+  // A half turn is ambiguous: the kinds decide which side the arc goes.
+  const double turn = std::abs(a1 - a2);
+  if (kPi - kOffsetEps < turn && turn < kPi + kOffsetEps) {
+    const bool towardsClockwise = (previousKind == kContourLine && currentKind == kContourClockwise) ||
+                                  previousKind == kContourClockwise;
+    const bool towardsCounter = (previousKind == kContourLine && currentKind == kContourCounterClockwise) ||
+                                previousKind == kContourCounterClockwise;
+    if (towardsClockwise) {
+      if (std::abs(RadToPseudoAngle(a1) - h1) > kOffsetEps) {
+        a1 -= kPi;
+        a2 -= kPi;
+        NormalizeArcAngles(a1, a2);
+      }
+      if (a1 > a2) std::swap(a1, a2);
+    } else if (towardsCounter) {
+      if (std::abs(RadToPseudoAngle(a2) - h1) > kOffsetEps) {
+        a1 -= kPi;
+        a2 -= kPi;
+        NormalizeArcAngles(a1, a2);
+      }
+      if (a1 < a2) std::swap(a1, a2);
+    }
+  }
+  if (!(a1 > a2)) return true;  // an inside corner: the join closes it
+  tgContour arc;
+  arc.Kind = kContourClockwise;
+  arc.CX() = vx;
+  arc.CY() = vy;
+  arc.R() = step;
+  arc.StartAngle() = a2;
+  arc.EndAngle() = a1;
+  return Append(work, arc);
+}
+
+bool OffsetPass(const ContourBuffer& in, ContourBuffer& work, double step, UserNotes& notes) {
+  work.ContourCount = 0;
+  int previousKind = 0;
+  double lastX = 0, lastY = 0;  // end of the last output entry
+  const int n = Count(in);
+  for (int i = 0; i < n; ++i) {
+    tgContour e = in.Entries[i];
+    bool ok = true;
+    // The new start N is compared with the last output end; a wider gap than
+    // `gap` is an outside corner about the vertex V (the old start).
+    auto corner = [&](double vx, double vy, double nx, double ny, double gap) {
+      if (work.ContourCount > 0 && PointDistance(lastX, lastY, nx, ny) > gap)
+        ok = InsertCornerArc(work, previousKind, e.Kind, step, vx, vy, lastX, lastY, nx, ny);
+    };
+    if (e.Kind == kContourLine) {
+      const double vx = e.X1(), vy = e.Y1();
+      MoveLineLeft(e, step);
+      corner(vx, vy, e.X1(), e.Y1(), kCornerGap);
+      ok = ok && Append(work, e);
+      lastX = e.X2(), lastY = e.Y2();
+    } else if (e.Kind == kContourClockwise) {
+      double vx, vy, nx, ny;
+      PointAt(e.CX(), e.CY(), e.R(), e.EndAngle(), vx, vy);
+      e.R() += step;
+      PointAt(e.CX(), e.CY(), e.R(), e.EndAngle(), nx, ny);
+      corner(vx, vy, nx, ny, kCornerGap);
+      ok = ok && Append(work, e);
+      PointAt(e.CX(), e.CY(), e.R(), e.StartAngle(), lastX, lastY);
+    } else if (e.Kind == kContourCounterClockwise) {
+      const double r = e.R() - step;
+      double vx, vy;
+      PointAt(e.CX(), e.CY(), e.R(), e.StartAngle(), vx, vy);
+      if (std::abs(r) < kOffsetEps) {
+        // shrunk to its centre: nothing is left of it
+      } else if (r >= kCornerGap) {
+        double nx, ny;
+        e.R() = r;
+        PointAt(e.CX(), e.CY(), e.R(), e.StartAngle(), nx, ny);
+        corner(vx, vy, nx, ny, kOffsetEps);
+        ok = ok && Append(work, e);
+        PointAt(e.CX(), e.CY(), e.R(), e.EndAngle(), lastX, lastY);
+      } else {
+        // The arc vanishes; the contour goes on from its centre, and the
+        // corner towards it is taken as one after a line.
+        if (work.ContourCount > 0)
+          ok = InsertCornerArc(work, kContourLine, kContourCounterClockwise, step, vx, vy, lastX, lastY, e.CX(),
+                               e.CY());
+        lastX = e.CX(), lastY = e.CY();
+      }
+    }
+    if (e.Kind != kContourRemoved) previousKind = e.Kind;
+    if (!ok || work.ContourCount >= kContourCapacity) {
+      notes.push_back({NoteKind::ErrorBox, kContourOverflowText});
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SegmentsCross(const tgContour& a, const tgContour& b) {
+  const double d1x = a.X2() - a.X1(), d1y = a.Y2() - a.Y1();
+  const double d2x = b.X2() - b.X1(), d2y = b.Y2() - b.Y1();
+  const double cross = d1x * d2y - d1y * d2x;
+  if (std::abs(cross) < kOffsetEps) return false;
+  const double wx = b.X1() - a.X1(), wy = b.Y1() - a.Y1();
+  const double t = (wx * d2y - wy * d2x) / cross;
+  const double u = (wx * d1y - wy * d1x) / cross;
+  return t >= 0 && t <= 1 && u >= 0 && u <= 1;
+}
+
+int FindLastCrossing(const ContourBuffer& work, int i) {
+  for (int j = Count(work) - 1; j >= i + 2; --j)
+    if (Crosses(work.Entries[i], work.Entries[j])) return j;
+  return 0;
+}
+
+bool RemoveContourLoops(ContourBuffer& work) {
+  for (int i = 0; i < Count(work); ++i) {
+    // Every cut removes at least one entry, so this ends.
+    for (int j = FindLastCrossing(work, i); j != 0; j = FindLastCrossing(work, i)) {
+      for (int k = i + 1; k < j; ++k) work.Entries[k].Kind = kContourRemoved;
+      Compact(work);
+    }
+  }
+  Compact(work);
+  return work.ContourCount >= 2;
+}
+
+void JoinAtLine(ContourBuffer& work, int i) {
+  tgContour& prev = work.Entries[i - 1];
+  tgContour& cur = work.Entries[i];
+  if (!LineHasDirection(cur)) return;
+  double p[4];
+  if (prev.IsLine()) {
+    if (PointDistance(prev.X2(), prev.Y2(), cur.X1(), cur.Y1()) < kOffsetEps || !LineHasDirection(prev)) return;
+    if (IntersectLines(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.X1(), cur.Y1(), cur.X2(), cur.Y2(), p[0],
+                       p[1]) == 0)
+      return;
+    MeetAt(prev, cur, p[0], p[1]);
+    return;
+  }
+  if (!prev.IsArc()) return;
+  const int n = IntersectLineCircle(cur.X1(), cur.Y1(), cur.X2(), cur.Y2(), prev.CX(), prev.CY(), prev.R(), p[0], p[1],
+                                    p[2], p[3]);
+  if (n == 0) return;
+  // After a clockwise arc the later point along the line, after a
+  // counter-clockwise one the earlier.
+  const int k = (n == 2 && prev.Kind == kContourClockwise) ? 2 : 0;
+  MeetAt(prev, cur, p[k], p[k + 1]);
+}
+
+namespace {
+
+void JoinAtArc(ContourBuffer& work, int i, bool laterAlongLine) {
+  tgContour& prev = work.Entries[i - 1];
+  tgContour& cur = work.Entries[i];
+  if (prev.IsArc()) return JoinArcs(prev, cur);
+  if (!prev.IsLine() || !LineHasDirection(prev)) return;
+  double p[4];
+  const int n = IntersectLineCircle(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.CX(), cur.CY(), cur.R(), p[0],
+                                    p[1], p[2], p[3]);
+  if (n == 0) return;
+  const int k = (n == 2 && laterAlongLine) ? 2 : 0;
+  MeetAt(prev, cur, p[k], p[k + 1]);
+}
+
+}  // namespace
+
+void JoinAtClockwiseArc(ContourBuffer& work, int i) { JoinAtArc(work, i, false); }
+void JoinAtCounterClockwiseArc(ContourBuffer& work, int i) { JoinAtArc(work, i, true); }
+
+bool JoinPass(ContourBuffer& work) {
+  int i = 1;
+  while (i < Count(work)) {
+    const int kind = work.Entries[i].Kind;
+    if (kind == kContourLine) JoinAtLine(work, i);
+    if (kind == kContourClockwise) JoinAtClockwiseArc(work, i);
+    if (kind == kContourCounterClockwise) JoinAtCounterClockwiseArc(work, i);
+    int current = i;
+    bool removed = false;
+    if (Degenerate(work.Entries[i - 1])) {
+      RemoveAt(work, i - 1);
+      current = i - 1;
+      removed = true;
+    }
+    if (current < Count(work) && Degenerate(work.Entries[current])) {
+      RemoveAt(work, current);
+      removed = true;
+    }
+    // After a removal the entry that moved into the place is joined next.
+    i = removed ? std::max(current, 1) : i + 1;
+  }
+  return work.ContourCount >= 2;
+}
+
+bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes) {
+  if (Count(b) < 2) {
+    notes.push_back({NoteKind::ErrorBox, kTooFewEntriesText});
+    return false;
+  }
+  if (std::abs(distance) < kOffsetEps) return false;
+  auto work = std::make_unique<ContourBuffer>();
+  double done = kFirstOffsetStep, step = kFirstOffsetStep;
+  for (;;) {
+    if (!OffsetPass(b, *work, step, notes)) return false;
+    if (!RemoveContourLoops(*work) || !JoinPass(*work)) {
+      notes.push_back({NoteKind::ErrorBox, kOffsetFailedText});
+      return false;
+    }
+    // Element and note indices stay with their positions.
+    for (int i = 0; i < work->ContourCount; ++i) {
+      tgContour& out = b.Entries[i];
+      const tgContour& w = work->Entries[i];
+      out.Kind = w.Kind;
+      std::copy(std::begin(w.V), std::end(w.V), std::begin(out.V));
+      if (out.IsArc()) NormalizeArcAngles(out.StartAngle(), out.EndAngle());
+    }
+    b.ContourCount = work->ContourCount;
+    if (done == distance) return true;
+    step = kOffsetStep;
+    done += kOffsetStep;
+    if (done > distance) {
+      step = distance - (done - kOffsetStep);
+      done = distance;
+    }
+  }
+}
+
+bool CloseContourForOffset(ContourBuffer& b, UserNotes& notes) {
+  const int n = Count(b);
+  if (n >= kContourCapacity) {
+    notes.push_back({NoteKind::ErrorBox, kContourOverflowText});
+    return false;
+  }
+  if (n == 0) return false;
+  tgContour& first = b.Entries[0];
+  tgContour& copy = b.Entries[n];
+  copy = first;
+  b.ContourCount = n + 1;
+  if (first.IsLine()) {
+    double ux, uy;
+    const double half = UnitVector(first.X1(), first.Y1(), first.X2(), first.Y2(), ux, uy) / 2;
+    const double mx = first.X1() + half * ux, my = first.Y1() + half * uy;
+    first.X1() = mx, first.Y1() = my;
+    copy.X2() = mx, copy.Y2() = my;
+  } else if (first.IsArc()) {
+    const double mid = first.StartAngle() + std::abs(first.EndAngle() - first.StartAngle()) / 2;
+    if (first.Kind == kContourClockwise) {
+      first.EndAngle() = mid;
+      copy.StartAngle() = mid;
+    } else {
+      first.StartAngle() = mid;
+      copy.EndAngle() = mid;
+    }
+  }
+  return true;
+}
+
+bool MergeContourAfterOffset(ContourBuffer& b, UserNotes& notes) {
+  const int n = Count(b);
+  if (n < 2) return false;
+  tgContour last = b.Entries[n - 1];
+  tgContour& first = b.Entries[0];
+  b.ContourCount = n - 1;
+  if (last.Kind != first.Kind) {
+    notes.push_back({NoteKind::ErrorBox, kOffsetFailedText});
+    return false;
+  }
+  if (first.IsLine()) {
+    if (PointDistance(first.X1(), first.Y1(), last.X2(), last.Y2()) > kOffsetEps) return false;
+    first.X1() = last.X1();
+    first.Y1() = last.Y1();
+    return true;
+  }
+  // The halves meet at the split angle, or a whole turn apart after the
+  // angles were normalised separately.
+  const bool counter = first.Kind == kContourCounterClockwise;
+  double& join = counter ? first.StartAngle() : first.EndAngle();
+  const double lastJoin = counter ? last.EndAngle() : last.StartAngle();
+  const double c = std::abs(join - lastJoin);
+  if (c > kOffsetEps) {
+    if (c != kTwoPi) {
+      notes.push_back({NoteKind::ErrorBox, kOffsetFailedText});
+      return false;
+    }
+    const double shift = lastJoin > join ? -kTwoPi : kTwoPi;
+    last.StartAngle() += shift;
+    last.EndAngle() += shift;
+  }
+  if (std::abs(join - (counter ? last.EndAngle() : last.StartAngle())) > kOffsetEps) {
+    if (!counter) notes.push_back({NoteKind::ErrorBox, kOffsetFailedText});
+    return false;
+  }
+  join = counter ? last.StartAngle() : last.EndAngle();
+  return true;
+}
+
+bool ContourHasNoCrossing(const ContourBuffer& b) {
+  for (int i = 0; i < Count(b); ++i)
+    if (FindLastCrossing(b, i) != 0) return false;
+  return true;
+}
+
+}  // namespace jorvak

@@ -1,0 +1,151 @@
+// The drawing window's contour offset handlers: the steps themselves are
+// plain functions in core/contours; this file hands them the window.
+#include <QApplication>
+
+#include "app/controls/error_boxes.h"
+#include "app/settings/config_dlg.h"
+#include "core/contours/contour_offset_commands.h"
+#include "core/model/element_store.h"
+#include "core/window/command_host.h"
+#include "core/window/draw_form.h"
+#include "core/window/user_notes.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+// The hourglass while chaining or offsetting runs.
+void SetBusyCursor(bool busy) {
+  if (!qApp) return;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+// What the chaining shows on the drawing window.
+class FormChainDisplay : public jorvak::ChainDisplay {
+ public:
+  explicit FormChainDisplay(TDrawForm& form) : form_(form) {}
+  void DrawElement(int index, int colour) override {
+    if (index >= 0 && index < static_cast<int>(form_.drawing.Elements.size())) form_.DrawElement(index, colour);
+  }
+  // The chaining's texts are the program's own, all of which CP932 holds.
+  void ShowMessageText(const std::string& text) override { form_.ShowMessageText(jv::Cp932Literal(text)); }
+  void SetBusy(bool busy) override { SetBusyCursor(busy); }
+
+ private:
+  TDrawForm& form_;
+};
+
+// One left click while chaining runs, at the current point.
+int ChainClick(TDrawForm& form) {
+  FormChainDisplay display(form);
+  return jorvak::ChainStep(form.drawing, form.ContourBuffer, form.Chain, form.input.ChainState,
+                           form.input.CurrentPoint.x, form.input.CurrentPoint.y, &display);
+}
+
+// What the contour steps ask of the window and the main window.
+class ContourWindow : public jorvak::ContourCommandHost {
+ public:
+  explicit ContourWindow(TDrawForm& form) : form_(form) {}
+  void ShowPrompt(int textId) override { form_.ShowPrompt(textId); }
+  void SetInputState(int pickMask, int inputFlags) override { form_.SetInputState(pickMask, inputFlags, 0, 0); }
+  void Beep() override { jv::Ui().Beep(); }
+  void ShowErrorText(int textId) override { jv::ShowErrorText(textId); }
+  void SetRepeatValue(double value) override {
+    if (jv::MainWindowHost) jv::MainWindowHost->OfferRepeatValue(value);
+  }
+  void SetBusy(bool busy) override { SetBusyCursor(busy); }
+  // The left click that runs the first chain step; the handler has set
+  // ChainState and does nothing after sending it.
+  void SendChainClick() override {
+    const int event = ChainClick(form_);
+    if (event != jorvak::kEventBranchWait) form_.ExecuteCommand(event);
+  }
+  void Restart() override { form_.ExecuteCommand(jv::kEventStart); }
+
+ private:
+  TDrawForm& form_;
+};
+
+// The step, the remembered distance and the pen live in the main window;
+// the step machine works on copies that go back before anything it sends
+// (the chaining click, the restart) reaches the dispatcher again, or when
+// the step returns without sending anything.
+class MainWindowSync : public jorvak::ContourCommandHost {
+ public:
+  MainWindowSync(jorvak::ContourCommandHost& inner, jv::CommandHost& main)
+      : inner_(inner), main_(main), step(main.CurrentCommandStep()), distance(main.RememberedOffset()) {}
+  void ShowPrompt(int id) override { inner_.ShowPrompt(id); }
+  void SetInputState(int mask, int flags) override { inner_.SetInputState(mask, flags); }
+  void Beep() override { inner_.Beep(); }
+  void ShowErrorText(int id) override { inner_.ShowErrorText(id); }
+  void SetRepeatValue(double v) override { inner_.SetRepeatValue(v); }
+  void SetBusy(bool busy) override { inner_.SetBusy(busy); }
+  void SendChainClick() override {
+    Flush();
+    inner_.SendChainClick();
+  }
+  void Restart() override {
+    Flush();
+    inner_.Restart();
+  }
+  void Flush() {
+    if (flushed_) return;
+    flushed_ = true;
+    main_.SetCommandStep(step);
+    main_.RememberOffset(distance);
+  }
+
+  int step;
+  double distance;
+
+ private:
+  jorvak::ContourCommandHost& inner_;
+  jv::CommandHost& main_;
+  bool flushed_ = false;
+};
+
+template <void (*Step)(jorvak::ContourCommandContext&, int)>
+void RunContourStep(TDrawForm& form, int event) {
+  jv::CommandHost* main = jv::MainWindowHost;
+  if (!main) return;
+  // The user's clicks at a branch come back through the mouse handling.
+  if (!form.interactionHost.ChainStep) form.interactionHost.ChainStep = [&form] { return ChainClick(form); };
+  ContourWindow window(form);
+  FormChainDisplay display(form);
+  MainWindowSync sync(window, *main);
+  jorvak::ModelSettings colours;
+  colours.PenColor = main->PenColorCode();
+  if (ConfigDlg) colours.AutoPenLine = ConfigDlg->AutoPenLine;
+  jorvak::ContourCommandContext c{form.drawing,
+                                  form.ContourBuffer,
+                                  form.Chain,
+                                  form.input.ChainState,
+                                  sync,
+                                  sync.step,
+                                  sync.distance,
+                                  form.ContourClosed,
+                                  form.input.PickedElement,
+                                  form.input.CurrentPoint.x,
+                                  form.input.CurrentPoint.y,
+                                  form.input.TypedValue,
+                                  jorvak::GetLineColor(colours),
+                                  main->PenLineTypeCode(),
+                                  main->PenLineWidthCode(),
+                                  &display,
+                                  form.Painter()};
+  Step(c, event);
+  sync.Flush();
+  jv::ShowUserNotes(form.drawing.Notes);
+  form.drawing.Notes.clear();
+}
+
+}  // namespace
+
+void TDrawForm::ContourOffsetCommand(int event) { RunContourStep<&jorvak::ContourOffsetCommand>(*this, event); }
+
+void TDrawForm::ContourOffsetCornerCommand(int event) {
+  RunContourStep<&jorvak::ContourOffsetCornerCommand>(*this, event);
+}

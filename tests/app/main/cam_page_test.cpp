@@ -1,0 +1,424 @@
+// The CAM page and the NC editor: parameter checks and their go-ahead,
+// the stage grid, machining end, block numbers, replace and NC files.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <filesystem>
+
+#include "app/main/cam_page.h"
+#include "cam/cam_state.h"
+#include "core/window/input_state.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+// ---- parameter checks ------------------------------------------------------
+
+constexpr int kDrill = 0xB010, kContour = 0xB040, kPocket = 0xB080, kIsland = 0xB100;
+
+// Diameter 10, speed 1000, feeds 100/200, retract 10, approach 2, start Z 0,
+// step 1, end Z -5, step-over 5, allowance 0.5: good for every command.
+jv::CamParameters Good() {
+  jv::CamParameters p;
+  p.Diameter = 10, p.S = 1000, p.AZF = 0, p.ZF = 100, p.F = 200, p.IZ = 10, p.R = 2, p.BZ = 0, p.Q = 1, p.EZ = -5,
+  p.XY = 5, p.FA = 0.5;
+  return p;
+}
+
+struct ParamCase {
+  const char* name;
+  int command;
+  void (*change)(jv::CamParameters&);
+  int expected;
+};
+
+const ParamCase kParamCases[] = {
+    {"AllGood", kPocket, [](jv::CamParameters&) {}, 0},
+    {"Diameter300Accepted", kPocket, [](jv::CamParameters& p) { p.Diameter = 300; }, 0},
+    {"Diameter300_0001Refused", kPocket, [](jv::CamParameters& p) { p.Diameter = 300.0001; }, 0x900},
+    {"Diameter0Refused", kDrill, [](jv::CamParameters& p) { p.Diameter = 0; }, 0x900},
+    {"FirstFailureWins", kDrill, [](jv::CamParameters& p) { p.Diameter = 0, p.S = 0, p.ZF = 0; }, 0x900},
+    {"Speed0Refused", kDrill, [](jv::CamParameters& p) { p.S = 0; }, 0x901},
+    {"DrillingTakesXYFeed0", kDrill, [](jv::CamParameters& p) { p.F = 0; }, 0},
+    {"MillingRefusesXYFeed0", kContour, [](jv::CamParameters& p) { p.F = 0; }, 0x902},
+    {"ZFeed0Refused", kContour, [](jv::CamParameters& p) { p.ZF = 0; }, 0x903},
+    {"DrillEndAboveApproach", kDrill, [](jv::CamParameters& p) { p.EZ = 2.5; }, 0x904},
+    {"MillingIgnoresEndAboveApproach", kContour, [](jv::CamParameters& p) { p.EZ = -5, p.R = -6; }, 0},
+    {"StartAboveRetract", kContour, [](jv::CamParameters& p) { p.BZ = 10.5; }, 0x905},
+    {"StartEqualRetractAndEndAccepted", kContour, [](jv::CamParameters& p) { p.BZ = p.IZ = p.EZ = 0; }, 0},
+    {"StartBelowEnd", kContour, [](jv::CamParameters& p) { p.BZ = -6; }, 0x906},
+    {"Step0Refused", kDrill, [](jv::CamParameters& p) { p.Q = 0; }, 0x907},
+    {"StepOverEqualDiameterRefused", kPocket, [](jv::CamParameters& p) { p.XY = 10; }, 0x908},
+    {"StepOver0Refused", kIsland, [](jv::CamParameters& p) { p.XY = 0; }, 0x908},
+    {"ContourIgnoresStepOver", kContour, [](jv::CamParameters& p) { p.XY = 10; }, 0},
+    {"Allowance0Accepted", kPocket, [](jv::CamParameters& p) { p.FA = 0; }, 0},
+    {"AllowanceEqualDiameterRefused", kPocket, [](jv::CamParameters& p) { p.FA = 10; }, 0x909},
+    {"NegativeAllowanceRefused", 0xB090, [](jv::CamParameters& p) { p.FA = -0.1; }, 0x909},
+};
+
+class CamParameterTest : public testing::TestWithParam<ParamCase> {};
+
+TEST_P(CamParameterTest, FirstFailingCheckGivesItsText) {
+  jv::CamParameters p = Good();
+  GetParam().change(p);
+  EXPECT_EQ(jv::CheckCamParameters(p, GetParam().command), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CamParameterTest, testing::ValuesIn(kParamCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// ---- block numbers and row moves ---------------------------------------------
+
+TEST(NcBlocks, NumbersEveryLineButEmptyOnesAndPercent) {
+  const std::vector<std::string> program = {"%", "G90", "", "M30", "%"};
+  const std::vector<std::string> once = jv::NumberBlocks(program);
+  EXPECT_EQ(once, (std::vector<std::string>{"%", "N000G90", "", "N001M30", "%"}));
+  // A second run puts a second number in front of the first.
+  EXPECT_EQ(jv::NumberBlocks(once), (std::vector<std::string>{"%", "N000N000G90", "", "N001N001M30", "%"}));
+  std::vector<std::string> many(1001, "G1");
+  EXPECT_EQ(jv::NumberBlocks(many).back(), "N1000G1");
+}
+
+TEST(StageRows, MovingARowShiftsTheRowsBetween) {
+  std::vector<int> rows = {0, 1, 2};
+  jv::MoveRow(rows, 0, 2);
+  EXPECT_EQ(rows, (std::vector<int>{1, 2, 0}));
+  jv::MoveRow(rows, 2, 0);
+  EXPECT_EQ(rows, (std::vector<int>{0, 1, 2}));
+  jv::MoveRow(rows, 1, 5);  // outside: nothing
+  EXPECT_EQ(rows, (std::vector<int>{0, 1, 2}));
+}
+
+// ---- the window ----------------------------------------------------------------
+
+std::vector<std::pair<int, int>> g_events;  // command, event
+void Record(TDrawForm&, int event) { g_events.push_back({MainForm->CommandNo, event}); }
+const jv::CommandEntry kRows[] = {{kDrill, Record}, {kContour, Record}, {kPocket, Record}};
+
+QString Cell(QTableWidget* grid, int row, int column) {
+  auto* item = grid->item(row, column);
+  return item ? item->text() : QString();
+}
+
+class CamPageTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    WriteTestLanguage(
+        "(0900)T0900\r\n(0902)T0902\r\n(0908)T0908\r\n(B300)T0B300\r\n(B301)T0B301\r\n(B302)del \r\n"
+        "(B303)?\r\n(B304)T0B304\r\n(B305)T0B305\r\n(0301)T0301\r\n(0304)T0304\r\n");
+    CreateForms();
+    DrawForm->CommandTable = kRows;
+    g_events.clear();
+    jv::InitMachining(jv::Cam());
+    jv::Cam().MachiningOrigin = {5, 7};
+    jv::Cam().ToolPosition = {0, 0};
+    config_->NcFolder = (folder_ / "NC").string();
+    std::filesystem::create_directories(folder_ / "NC");
+  }
+  void TearDown() override {
+    jv::InitMachining(jv::Cam());
+    jv::Cam().Holes.clear();
+    MainWindowTest::TearDown();
+  }
+  // Stages 0..n-1 with one NC line each and end positions (10k, 20k), shown
+  // in the grid in the given order.
+  void MakeStages(const std::vector<int>& order) {
+    for (size_t k = 0; k < order.size(); ++k) {
+      jv::tgCamStge s;
+      s.Lines = {"G1X" + std::to_string(k)};
+      s.EndX = 10.0 * k, s.EndY = 20.0 * k;
+      jv::Cam().Stages.push_back(s);
+    }
+    QTableWidget* grid = main_->MillGrid;
+    grid->setRowCount(static_cast<int>(order.size()));
+    for (size_t r = 0; r < order.size(); ++r) {
+      grid->setItem(r, 0, new QTableWidgetItem(QString::number(order[r])));
+      grid->setItem(r, 1, new QTableWidgetItem(QStringLiteral("stage %1").arg(order[r])));
+    }
+    SetTag(grid, static_cast<int>(order.size()));
+  }
+  QStringList Column0() {
+    QStringList out;
+    for (int r = 0; r < main_->MillGrid->rowCount(); ++r) out << Cell(main_->MillGrid, r, 0);
+    return out;
+  }
+  void SetEdits(const jv::CamParameters& p) {
+    const std::pair<QLineEdit*, double> rows[] = {
+        {main_->EditDiameter, p.Diameter}, {main_->EditS, p.S}, {main_->EditAZF, p.AZF}, {main_->EditZF, p.ZF},
+        {main_->EditF, p.F},   {main_->EditIZ, p.IZ}, {main_->EditR, p.R}, {main_->EditBZ, p.BZ},
+        {main_->EditQ, p.Q},   {main_->EditEZ, p.EZ}, {main_->EditXY, p.XY}, {main_->EditFA, p.FA}};
+    for (auto [edit, value] : rows) {
+      edit->setEnabled(true);
+      edit->setText(QString::number(value, 'g', 10));
+    }
+  }
+  // Text as if the user had typed it: the editor counts it as modified.
+  void Type(const char* text) {
+    main_->SynEdit->setPlainText(QString::fromUtf8(text));
+    main_->SynEdit->document()->setModified(true);
+  }
+  QStringList EditorLines() const { return main_->SynEdit->toPlainText().split(QLatin1Char('\n')); }
+};
+
+TEST_F(CamPageTest, ValidParametersSendTheGoAheadAndCloseTheEdits) {
+  main_->CommandNo = kPocket;
+  SetEdits(Good());
+  main_->findChild<QAbstractButton*>(QStringLiteral("SetCamButton"))->click();
+  ASSERT_EQ(g_events.size(), 1u);
+  EXPECT_EQ(g_events[0], std::make_pair(kPocket, jv::kEventCamParameters));
+  EXPECT_FALSE(main_->EditDiameter->isEnabled());
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(CamPageTest, MachiningButtonsOpenTheEditsTheirCommandNeeds) {
+  struct Row {
+    const char* button;
+    bool f, bz, xy, fa, ez;
+  };
+  const Row rows[] = {{"HoleButton", false, false, false, false, true},
+                      {"ConterButton", true, true, false, true, true},
+                      {"PockButton", true, true, true, true, true},
+                      {"MountButton", true, false, true, false, false}};
+  for (const Row& r : rows) {
+    main_->findChild<QAbstractButton*>(QString::fromLatin1(r.button))->click();
+    EXPECT_EQ(main_->EditF->isEnabled(), r.f) << r.button;
+    EXPECT_EQ(main_->EditBZ->isEnabled(), r.bz) << r.button;
+    EXPECT_EQ(main_->EditXY->isEnabled(), r.xy) << r.button;
+    EXPECT_EQ(main_->EditFA->isEnabled(), r.fa) << r.button;
+    EXPECT_EQ(main_->EditEZ->isEnabled(), r.ez) << r.button;
+  }
+  EXPECT_EQ(main_->CommandNo, 0xB110) << "the command still starts";
+}
+
+TEST_F(CamPageTest, RefusedParametersShowTheTextAndSendNothing) {
+  main_->CommandNo = kPocket;
+  jv::CamParameters p = Good();
+  p.XY = 10;  // equal to the diameter
+  SetEdits(p);
+  main_->SetCamButtonClick();
+  EXPECT_TRUE(g_events.empty());
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T0908");
+  EXPECT_TRUE(main_->EditDiameter->isEnabled()) << "left open for correction";
+
+  p = Good();
+  p.Diameter = 300.0001;
+  SetEdits(p);
+  main_->SetCamButtonClick();
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text, "T0900");
+  EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(CamPageTest, DraggingRowZeroOntoRowTwoReordersTheStages) {
+  MakeStages({0, 1, 2});
+  main_->MillGridClick(0, 0, true);
+  EXPECT_EQ(main_->DragSourceRow, 0);
+  main_->MillGridDragDrop(main_->MillGrid, 2);
+  EXPECT_EQ(Column0(), (QStringList{"1", "2", "0"}));
+  EXPECT_EQ(Cell(main_->MillGrid, 2, 1), QStringLiteral("stage 0")) << "the caption travels with its row";
+  EXPECT_EQ(ui_.beeps, 0);
+}
+
+TEST_F(CamPageTest, RefusedDropsBeepAndForgetTheSource) {
+  MakeStages({0, 1, 2});
+  struct Drop {
+    const QObject* source;
+    int row;
+  };
+  for (Drop d : {Drop{main_->MillGrid, 1}, Drop{main_->MillGrid, 3}, Drop{main_->SynEdit, 2}}) {
+    main_->MillGridClick(1, 0, true);
+    const int beeps = ui_.beeps;
+    main_->MillGridDragDrop(d.source, d.row);
+    EXPECT_EQ(ui_.beeps, beeps + 1) << d.row;
+    EXPECT_EQ(main_->DragSourceRow, -1);
+    EXPECT_EQ(Column0(), (QStringList{"0", "1", "2"}));
+  }
+}
+
+TEST_F(CamPageTest, DeletingTheOnlyRowPutsTheToolAtTheOriginAndLeavesAnEmptyProgram) {
+  main_->Header->setPlainText(QStringLiteral("%\nO0001"));
+  main_->Footer->setPlainText(QStringLiteral("M30\n%"));
+  MakeStages({0});
+  jv::Cam().ToolPosition = {10, 20};
+  ui_.answers.push_back(jv::MessageResult::Yes);
+  main_->ProcDelButtonClick();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "del 0?");
+  EXPECT_EQ(TagOf(main_->MillGrid), 0);
+  EXPECT_EQ(main_->MillGrid->rowCount(), 1) << "one empty row stays";
+  EXPECT_EQ(Cell(main_->MillGrid, 0, 0), QString());
+  EXPECT_EQ(jv::Cam().ToolPosition.x, 5);
+  EXPECT_EQ(jv::Cam().ToolPosition.y, 7);
+  EXPECT_EQ(jv::Cam().Stages.size(), 1u) << "the stage stays in the list";
+
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->MillStopButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "O0001", "", "M30", "%"}));
+}
+
+TEST_F(CamPageTest, DeletingAMiddleRowMovesTheToolToTheNewLastStage) {
+  MakeStages({2, 0, 1});
+  main_->MillGrid->setCurrentCell(2, 0);
+  ui_.answers.push_back(jv::MessageResult::No);
+  main_->ProcDelButtonClick();
+  EXPECT_EQ(TagOf(main_->MillGrid), 3) << "No keeps the row";
+
+  ui_.answers.push_back(jv::MessageResult::Yes);
+  main_->ProcDelButtonClick();
+  EXPECT_EQ(Column0(), (QStringList{"2", "0"}));
+  EXPECT_EQ(jv::Cam().ToolPosition.x, 0);  // stage 0 ends at (0, 0)
+  main_->MillGrid->setCurrentCell(1, 0);
+  ui_.answers.push_back(jv::MessageResult::Yes);
+  main_->ProcDelButtonClick();
+  EXPECT_EQ(Column0(), (QStringList{"2"}));
+  EXPECT_EQ(jv::Cam().ToolPosition.x, 20);
+  EXPECT_EQ(jv::Cam().ToolPosition.y, 40);
+}
+
+TEST_F(CamPageTest, DeletingWithoutRowsBeeps) {
+  main_->ProcDelButtonClick();
+  EXPECT_EQ(ui_.beeps, 1);
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(CamPageTest, MachiningEndWritesTheStagesInGridOrderAndEmptiesTheState) {
+  main_->Header->setPlainText(QStringLiteral("%\nO0001"));
+  main_->Footer->setPlainText(QStringLiteral("M30\n%"));
+  MakeStages({1, 0});
+  jv::Cam().Holes.push_back({0, 1, 2});
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->MillStopButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "O0001", "", "G1X1", "G1X0", "M30", "%"}));
+  EXPECT_TRUE(jv::Cam().Stages.empty());
+  EXPECT_TRUE(jv::Cam().Holes.empty());
+  EXPECT_EQ(TagOf(main_->MillGrid), 0);
+  EXPECT_EQ(main_->MillGrid->rowCount(), 1);
+  EXPECT_EQ(Cell(main_->MillGrid, 0, 0), QString());
+  EXPECT_EQ(main_->MainTab->currentIndex(), 2);
+}
+
+TEST_F(CamPageTest, MachiningEndWithoutStagesOnlyInforms) {
+  main_->MillStopButtonClick();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T0B300");
+  EXPECT_EQ(ui_.messages[0].caption, " Halvorin System Message");
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Information);
+  EXPECT_NE(main_->MainTab->currentIndex(), 2);
+}
+
+TEST_F(CamPageTest, CancelledMachiningEndKeepsTheStages) {
+  MakeStages({0});
+  ui_.answers.push_back(jv::MessageResult::Cancel);
+  main_->MillStopButtonClick();
+  EXPECT_EQ(jv::Cam().Stages.size(), 1u);
+  EXPECT_EQ(TagOf(main_->MillGrid), 1);
+}
+
+TEST_F(CamPageTest, ToolPositionLabelsUseTheGeneralFormat) {
+  main_->ShowToolPosition(12.5, -3, 0);
+  EXPECT_EQ(main_->LabelX->text(), QStringLiteral("X12.5"));
+  EXPECT_EQ(main_->LabelY->text(), QStringLiteral("Y-3"));
+  EXPECT_EQ(main_->LabelZ->text(), QStringLiteral("Z0"));
+}
+
+TEST_F(CamPageTest, SequenceNumbersAfterOkAndOneUndoTakesThemBack) {
+  main_->SynEdit->setPlainText(QStringLiteral("%\nG90\n\nM30\n%"));
+  ui_.answers.push_back(jv::MessageResult::Cancel);
+  main_->SeqnNoButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "G90", "", "M30", "%"}));
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->SeqnNoButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "N000G90", "", "N001M30", "%"}));
+  main_->SynEdit->undo();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "G90", "", "M30", "%"}));
+}
+
+TEST_F(CamPageTest, ReplaceBeepsOnEmptyFindTextAndOnNoHit) {
+  main_->SynEdit->setPlainText(QStringLiteral("G01 X1\nG01 X2\ng01"));
+  main_->ReplaceDialogReplace(QString(), QStringLiteral("G1"), false, false, true);
+  EXPECT_EQ(ui_.beeps, 1);
+  main_->ReplaceDialogReplace(QStringLiteral("G02"), QStringLiteral("G2"), false, false, true);
+  EXPECT_EQ(ui_.beeps, 2);
+  main_->SynEdit->moveCursor(QTextCursor::Start);
+  main_->ReplaceDialogReplace(QStringLiteral("G01"), QStringLiteral("G1"), true, false, true);
+  EXPECT_EQ(ui_.beeps, 2);
+  EXPECT_EQ(EditorLines(), (QStringList{"G1 X1", "G1 X2", "g01"})) << "match case leaves g01";
+  main_->SynEdit->moveCursor(QTextCursor::Start);
+  main_->ReplaceDialogReplace(QStringLiteral("X"), QStringLiteral("Y"), false, false, false);
+  EXPECT_EQ(EditorLines(), (QStringList{"G1 Y1", "G1 X2", "g01"})) << "Replace changes the next hit only";
+}
+
+TEST_F(CamPageTest, NewThenSaveWritesNonameInTheNcFolderWithCrlf) {
+  Type("old");
+  ui_.answers.push_back(jv::MessageResult::Yes);  // drop the modified text
+  main_->NcNewButtonClick();
+  EXPECT_EQ(main_->SynEdit->toPlainText(), QString());
+  EXPECT_EQ(main_->NcFileName, "noname.nc");
+  main_->SynEdit->setPlainText(QStringLiteral("%\nG90\n%"));
+  main_->NcSaveButtonClick();
+  const std::string expected = config_->NcFolder + "/noname.nc";
+  EXPECT_EQ(main_->NcFileName, expected);
+  EXPECT_EQ(ReadFile("NC/noname.nc"), "%\r\nG90\r\n%\r\n");
+  EXPECT_FALSE(std::filesystem::exists(expected + ".tmp~"));
+}
+
+TEST_F(CamPageTest, NewOverAModifiedEditorAnsweredNoKeepsIt) {
+  Type("keep");
+  ui_.answers.push_back(jv::MessageResult::No);
+  main_->NcNewButtonClick();
+  EXPECT_EQ(main_->SynEdit->toPlainText(), QStringLiteral("keep"));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T0301");
+}
+
+TEST_F(CamPageTest, OpenOverAModifiedEditorAsksFirst) {
+  WriteFile("NC/a.nc", "%\r\nG91\r\n%\r\n");
+  Type("unsaved");
+  ui_.answers.push_back(jv::MessageResult::No);
+  ui_.fileNames.push_back((folder_ / "NC/a.nc").string());
+  main_->NcOpenButtonClick();
+  EXPECT_EQ(main_->SynEdit->toPlainText(), QStringLiteral("unsaved"));
+  EXPECT_TRUE(ui_.fileRequests.empty()) << "No asks for no file";
+
+  ui_.answers.push_back(jv::MessageResult::Yes);
+  main_->NcOpenButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "G91", "%"}));
+  EXPECT_EQ(main_->NcFileName, (folder_ / "NC/a.nc").string());
+  ASSERT_EQ(ui_.fileRequests.size(), 1u);
+  EXPECT_EQ(ui_.fileRequests[0].folder, config_->NcFolder);
+}
+
+TEST_F(CamPageTest, FailedSaveIsReportedAndKeepsTheName) {
+  config_->NcFolder = (folder_ / "missing" / "deeper").string();
+  main_->SynEdit->setPlainText(QStringLiteral("G90"));
+  main_->NcSaveButtonClick();
+  EXPECT_EQ(main_->NcFileName, "noname.nc");
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text.rfind("T0B305", 0), 0u) << ui_.messages[0].text;
+}
+
+TEST_F(CamPageTest, SaveAsOntoAnExistingFileAnsweredNoSavesNothing) {
+  WriteFile("NC/old.nc", "before");
+  const std::string target = (folder_ / "NC/old.nc").string();
+  main_->SynEdit->setPlainText(QStringLiteral("after"));
+  ui_.fileNames.push_back(target);
+  ui_.answers.push_back(jv::MessageResult::No);
+  main_->NcSaveAsButtonClick();
+  EXPECT_EQ(ReadFile("NC/old.nc"), "before");
+  EXPECT_EQ(main_->NcFileName, "noname.nc");
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, target + "\nT0304");
+
+  ui_.fileNames.push_back(target);
+  ui_.answers.push_back(jv::MessageResult::Yes);
+  main_->NcSaveAsButtonClick();
+  EXPECT_EQ(ReadFile("NC/old.nc"), "after\r\n");
+  EXPECT_EQ(main_->NcFileName, target);
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+// The offset moves a contour to its left in passes; these tests follow the
+// worked cases: sharp inner corners, growing outer corner arcs, a vanishing
+// arc, a slot cut off by the loop removal, and the closing/merging of a
+// closed contour around the offset.
+#include "core/contours/contour_offset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <optional>
+
+#include "core/contours/contour_fixtures.h"
+#include "core/geometry/geometry_helpers.h"
+
+namespace jorvak {
+namespace {
+
+using test::kPi;
+
+constexpr double kTol = 1e-6;
+
+std::unique_ptr<ContourBuffer> NewBuffer() { return std::make_unique<ContourBuffer>(); }
+
+void ExpectChained(const ContourBuffer& b, bool closed) {
+  const int n = b.ContourCount;
+  for (int i = 1; i < n + (closed ? 1 : 0); ++i) {
+    double ex, ey, sx, sy;
+    EntryEnd(b.Entries[i - 1], ex, ey);
+    EntryStart(b.Entries[i % n], sx, sy);
+    EXPECT_NEAR(ex, sx, kTol) << "after entry " << i - 1;
+    EXPECT_NEAR(ey, sy, kTol) << "after entry " << i - 1;
+  }
+}
+
+struct Extents {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  void Add(double x, double y) {
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+};
+
+// Extents of the entries' end points and, for arcs, of their axis points
+// inside the arc (corner arcs of a square reach their extremes there).
+Extents ExtentsOf(const ContourBuffer& b) {
+  Extents e;
+  for (int i = 0; i < b.ContourCount; ++i) {
+    const tgContour& c = b.Entries[i];
+    double x, y;
+    EntryStart(c, x, y);
+    e.Add(x, y);
+    EntryEnd(c, x, y);
+    e.Add(x, y);
+    if (!c.IsArc()) continue;
+    for (int q = -4; q <= 4; ++q) {
+      const double a = q * kPi / 2;
+      if (a > c.StartAngle() + 1e-9 && a < c.EndAngle() - 1e-9) e.Add(c.CX() + c.R() * std::cos(a), c.CY() + c.R() * std::sin(a));
+    }
+  }
+  return e;
+}
+
+struct SquareCase {
+  const char* name;
+  bool counterClockwise;
+  double distance;
+  int entries;
+  double lineLength;
+  std::optional<double> cornerRadius;
+  double low, high;  // extents of the result
+};
+void PrintTo(const SquareCase& c, std::ostream* os) { *os << c.name; }
+
+
+class SquareOffset : public testing::TestWithParam<SquareCase> {};
+
+TEST_P(SquareOffset, ClosedSquareClosedOffsetAndMerged) {
+  const SquareCase& s = GetParam();
+  auto b = NewBuffer();
+  if (s.counterClockwise)
+    test::FillPolygon(*b, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  else
+    test::FillPolygon(*b, {{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+  UserNotes notes;
+  ASSERT_TRUE(CloseContourForOffset(*b, notes));
+  ASSERT_TRUE(ContourHasNoCrossing(*b));
+  ASSERT_TRUE(OffsetContour(*b, s.distance, notes));
+  ASSERT_TRUE(MergeContourAfterOffset(*b, notes));
+  EXPECT_TRUE(notes.empty());
+  ASSERT_EQ(b->ContourCount, s.entries);
+  ExpectChained(*b, true);
+  int arcs = 0;
+  for (int i = 0; i < b->ContourCount; ++i) {
+    const tgContour& e = b->Entries[i];
+    if (e.IsLine()) {
+      EXPECT_NEAR(PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2()), s.lineLength, kTol) << "entry " << i;
+    } else {
+      ++arcs;
+      EXPECT_EQ(e.Kind, kContourClockwise);
+      ASSERT_TRUE(s.cornerRadius.has_value());
+      EXPECT_NEAR(e.R(), *s.cornerRadius, kTol);
+      EXPECT_NEAR(e.EndAngle() - e.StartAngle(), kPi / 2, kTol);  // a quarter circle about a corner
+      EXPECT_NEAR(std::fmod(std::abs(e.CX()), 10), 0, kTol);
+    }
+  }
+  EXPECT_EQ(arcs, s.cornerRadius ? 4 : 0);
+  const Extents x = ExtentsOf(*b);
+  EXPECT_NEAR(x.x0, s.low, kTol);
+  EXPECT_NEAR(x.y0, s.low, kTol);
+  EXPECT_NEAR(x.x1, s.high, kTol);
+  EXPECT_NEAR(x.y1, s.high, kTol);
+}
+
+const SquareCase kSquares[] = {
+    // the inside lies on the left: sides 2 shorter, joined at sharp corners
+    {"ccw_by_1", true, 1, 4, 8, std::nullopt, 1, 9},
+    {"ccw_by_4_5", true, 4.5, 4, 1, std::nullopt, 4.5, 5.5},
+    // the outside lies on the left: corner arcs of the offset's radius
+    {"cw_by_1", false, 1, 8, 10, 1.0, -1, 11},
+    // passes of 0.01, 2, 2 and 0.99: the first pass's corner arcs grow
+    {"cw_by_5", false, 5, 8, 10, 5.0, -5, 15},
+    {"cw_by_0_01_one_pass", false, 0.01, 8, 10, 0.01, -0.01, 10.01},
+    // a pass of 0.01 and one of -0.005
+    {"cw_by_0_005", false, 0.005, 8, 10, 0.005, -0.005, 10.005},
+};
+INSTANTIATE_TEST_SUITE_P(Offsets, SquareOffset, testing::ValuesIn(kSquares),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A line, a counter-clockwise quarter arc of radius 1 tangent to it and a
+// second tangent line: the arc shrinks to 0.99 in the first pass and to
+// nothing in the second, and the moved lines meet at its centre.
+TEST(Offsets, ShrinkingArcVanishesAndLinesMeetAtItsCentre) {
+  auto b = NewBuffer();
+  test::Fill(*b, {test::Line(-5, 0, 0, 0), test::Arc(kContourCounterClockwise, 0, 1, 1, 3 * kPi / 2, 2 * kPi),
+                  test::Line(1, 1, 1, 6)});
+  ASSERT_TRUE(ContourHasNoCrossing(*b));
+  UserNotes notes;
+  ASSERT_TRUE(OffsetContour(*b, 1, notes));
+  ASSERT_EQ(b->ContourCount, 2);
+  const tgContour& a = b->Entries[0];
+  const tgContour& c = b->Entries[1];
+  ASSERT_TRUE(a.IsLine() && c.IsLine());
+  EXPECT_NEAR(a.X1(), -5, kTol);
+  EXPECT_NEAR(a.Y1(), 1, kTol);
+  EXPECT_NEAR(a.X2(), 0, kTol);
+  EXPECT_NEAR(a.Y2(), 1, kTol);
+  EXPECT_NEAR(c.X1(), 0, kTol);
+  EXPECT_NEAR(c.Y1(), 1, kTol);
+  EXPECT_NEAR(c.X2(), 0, kTol);
+  EXPECT_NEAR(c.Y2(), 6, kTol);
+}
+
+TEST(Offsets, ShrinkingArcKeepsItsRadiusAfterTheFirstPass) {
+  auto b = NewBuffer();
+  test::Fill(*b, {test::Line(-5, 0, 0, 0), test::Arc(kContourCounterClockwise, 0, 1, 1, 3 * kPi / 2, 2 * kPi),
+                  test::Line(1, 1, 1, 6)});
+  UserNotes notes;
+  ASSERT_TRUE(OffsetContour(*b, 0.01, notes));
+  ASSERT_EQ(b->ContourCount, 3);
+  EXPECT_NEAR(b->Entries[1].R(), 0.99, kTol);
+  ExpectChained(*b, false);
+}
+
+// A slot 2 wide on the offset side, offset by 1.5: the two corner arcs at the
+// slot's mouth cross, the slot's three sides between them are cut away and
+// the arcs are joined at their crossing.
+TEST(Offsets, NarrowSlotIsCutAwayAtTheCrossing) {
+  auto b = NewBuffer();
+  test::Fill(*b, {test::Line(-10, 0, 0, 0), test::Line(0, 0, 0, -5), test::Line(0, -5, 2, -5),
+                  test::Line(2, -5, 2, 0), test::Line(2, 0, 12, 0)});
+  UserNotes notes;
+  ASSERT_TRUE(OffsetContour(*b, 1.5, notes));
+  ASSERT_EQ(b->ContourCount, 4);
+  ExpectChained(*b, false);
+  EXPECT_TRUE(b->Entries[0].IsLine());
+  EXPECT_EQ(b->Entries[1].Kind, kContourClockwise);
+  EXPECT_EQ(b->Entries[2].Kind, kContourClockwise);
+  EXPECT_TRUE(b->Entries[3].IsLine());
+  EXPECT_NEAR(b->Entries[0].Y1(), 1.5, kTol);
+  EXPECT_NEAR(b->Entries[3].Y2(), 1.5, kTol);
+  double x, y;
+  EntryEnd(b->Entries[1], x, y);  // the crossing of the two circles of radius 1.5
+  EXPECT_NEAR(x, 1, kTol);
+  EXPECT_NEAR(y, std::sqrt(1.25), kTol);
+}
+
+// A closed contour that starts with an arc: the arc is split for the offset
+// and is one entry again afterwards, starting where it started.
+TEST(Offsets, ClosedContourStartingWithAnArcMergesBack) {
+  auto b = NewBuffer();
+  test::Fill(*b, {test::Arc(kContourCounterClockwise, 0, 0, 5, -kPi / 2, kPi / 2), test::Line(0, 5, 0, -5)});
+  UserNotes notes;
+  ASSERT_TRUE(CloseContourForOffset(*b, notes));
+  EXPECT_EQ(b->ContourCount, 3);
+  ASSERT_TRUE(OffsetContour(*b, 1, notes));
+  ASSERT_TRUE(MergeContourAfterOffset(*b, notes));
+  ASSERT_EQ(b->ContourCount, 2);
+  const tgContour& arc = b->Entries[0];
+  EXPECT_EQ(arc.Kind, kContourCounterClockwise);
+  EXPECT_NEAR(arc.R(), 4, kTol);
+  double x, y;
+  EntryStart(arc, x, y);  // the lower end of the line moved to x = 1
+  EXPECT_NEAR(x, 1, kTol);
+  EXPECT_NEAR(y, -std::sqrt(15.0), kTol);
+  EntryEnd(arc, x, y);
+  EXPECT_NEAR(x, 1, kTol);
+  EXPECT_NEAR(y, std::sqrt(15.0), kTol);
+  ExpectChained(*b, true);
+}
+
+// Closed contours are tested after closing, as the command does: entry 0 and
+// the last entry then are two halves of one element and do not cross.
+TEST(Offsets, CrossingTest) {
+  auto b = NewBuffer();
+  UserNotes notes;
+  test::FillPolygon(*b, {{0, 0}, {10, 10}, {10, 0}, {0, 10}});  // a figure eight
+  ASSERT_TRUE(CloseContourForOffset(*b, notes));
+  EXPECT_FALSE(ContourHasNoCrossing(*b));
+  EXPECT_EQ(FindLastCrossing(*b, 0), 2);  // the diagonals meet at the split point
+  test::FillPolygon(*b, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  ASSERT_TRUE(CloseContourForOffset(*b, notes));
+  EXPECT_TRUE(ContourHasNoCrossing(*b));
+  // Unprepared, the first and last entries meet at the closure point, and
+  // segments that touch at an end count as crossing.
+  test::FillPolygon(*b, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  EXPECT_EQ(FindLastCrossing(*b, 0), 3);
+  // an arc cutting through a line that is not its neighbour
+  test::Fill(*b, {test::Line(0, 0, 10, 0), test::Line(10, 0, 10, 5),
+                  test::Arc(kContourCounterClockwise, 5, -1, 2, 0, kPi)});
+  EXPECT_EQ(FindLastCrossing(*b, 0), 2);
+}
+
+struct SegmentCase {
+  const char* name;
+  tgContour a, b;
+  bool cross;
+};
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
+
+class Segments : public testing::TestWithParam<SegmentCase> {};
+TEST_P(Segments, Cross) { EXPECT_EQ(SegmentsCross(GetParam().a, GetParam().b), GetParam().cross); }
+const SegmentCase kSegments[] = {
+    {"crossing", test::Line(0, 0, 2, 2), test::Line(0, 2, 2, 0), true},
+    // the end points count as part of the segments
+    {"touching_at_an_end", test::Line(0, 0, 2, 0), test::Line(2, 0, 2, 2), true},
+    {"apart", test::Line(0, 0, 1, 0), test::Line(2, -1, 2, 1), false},
+    {"collinear_overlap", test::Line(0, 0, 2, 0), test::Line(1, 0, 3, 0), false},
+};
+INSTANTIATE_TEST_SUITE_P(Offsets, Segments, testing::ValuesIn(kSegments),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+struct MergeCase {
+  const char* name;
+  tgContour first, last;
+  bool merged;
+  bool message;
+  double v0, v1;  // merged: the line's start point, or the arc's angles
+};
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+class Merge : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(Merge, JoinsTheAppendedHalfBackIntoTheFirstEntry) {
+  const MergeCase& p = GetParam();
+  auto b = NewBuffer();
+  test::Fill(*b, {p.first, test::Line(10, 0, 10, 10), p.last});
+  UserNotes notes;
+  EXPECT_EQ(MergeContourAfterOffset(*b, notes), p.merged);
+  EXPECT_EQ(notes.size(), p.message ? 1u : 0u);
+  EXPECT_EQ(b->ContourCount, 2);
+  if (!p.merged) return;
+  const tgContour& e = b->Entries[0];
+  EXPECT_DOUBLE_EQ(e.IsLine() ? e.X1() : e.StartAngle(), p.v0);
+  EXPECT_DOUBLE_EQ(e.IsLine() ? e.Y1() : e.EndAngle(), p.v1);
+}
+
+const MergeCase kMerges[] = {
+    {"lines_meeting", test::Line(5, 0, 10, 0), test::Line(0, 0, 5, 0), true, false, 0, 0},
+    {"lines_apart", test::Line(5, 0, 10, 0), test::Line(0, 0, 4.9, 0), false, false, 0, 0},
+    {"ccw_halves", test::Arc(3, 0, 0, 1, 1, 2), test::Arc(3, 0, 0, 1, 0, 1), true, false, 0, 2},
+    // halves normalised a whole turn apart are shifted together first
+    {"ccw_whole_turn_above", test::Arc(3, 0, 0, 1, 0.5, 1.5), test::Arc(3, 0, 0, 1, kTwoPi - 0.5, kTwoPi + 0.5),
+     true, false, -0.5, 1.5},
+    {"ccw_whole_turn_below", test::Arc(3, 0, 0, 1, kTwoPi + 0.5, kTwoPi + 1.5), test::Arc(3, 0, 0, 1, -0.5, 0.5),
+     true, false, kTwoPi - 0.5, kTwoPi + 1.5},
+    {"ccw_apart", test::Arc(3, 0, 0, 1, 1, 2), test::Arc(3, 0, 0, 1, 0, 0.5), false, true, 0, 0},
+    {"cw_halves", test::Arc(2, 0, 0, 1, 0, 1), test::Arc(2, 0, 0, 1, 1, 2), true, false, 0, 2},
+    {"cw_apart", test::Arc(2, 0, 0, 1, 0, 1), test::Arc(2, 0, 0, 1, 1.5, 2), false, true, 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Offsets, Merge, testing::ValuesIn(kMerges),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(OffsetFailures, FewerThanTwoEntries) {
+  auto b = NewBuffer();
+  test::Fill(*b, {test::Line(0, 0, 10, 0)});
+  UserNotes notes;
+  EXPECT_FALSE(OffsetContour(*b, 1, notes));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], (UserNote{NoteKind::ErrorBox, kTooFewEntriesText}));
+}
+
+TEST(OffsetFailures, TinyDistanceChangesNothingSilently) {
+  auto b = NewBuffer();
+  test::FillPolygon(*b, {{0, 0}, {10, 0}, {10, 10}});
+  UserNotes notes;
+  EXPECT_FALSE(OffsetContour(*b, 0.00004, notes));
+  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(b->ContourCount, 3);
+  EXPECT_DOUBLE_EQ(b->Entries[0].Y1(), 0);
+}
+
+TEST(OffsetFailures, CloseRefusesAFullBuffer) {
+  auto b = NewBuffer();
+  for (int i = 0; i < kContourCapacity; ++i) b->Entries[i] = test::Line(i, 0, i + 1, 0);
+  b->ContourCount = kContourCapacity;
+  UserNotes notes;
+  EXPECT_FALSE(CloseContourForOffset(*b, notes));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].text, kContourOverflowText);
+  EXPECT_EQ(b->ContourCount, kContourCapacity);
+}
+
+TEST(OffsetFailures, MergeOfDifferentKindsFails) {
+  auto b = NewBuffer();
+  test::Fill(*b, {test::Line(0, 0, 1, 0), test::Arc(kContourClockwise, 0, 0, 1, 0, 1)});
+  UserNotes notes;
+  EXPECT_FALSE(MergeContourAfterOffset(*b, notes));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].text, kOffsetFailedText);
+}
+
+// A pass that would write more than the work array holds stops with the
+// overflow message instead of writing past it.
+TEST(OffsetFailures, PassBeyondTheWorkArrayStops) {
+  auto b = NewBuffer();
+  // a zigzag of 2500 lines: every outside corner gets an arc
+  b->ContourCount = 2500;
+  for (int i = 0; i < 2500; ++i) b->Entries[i] = test::Line(i, (i % 2) * 1.0, i + 1, ((i + 1) % 2) * 1.0);
+  UserNotes notes;
+  EXPECT_FALSE(OffsetContour(*b, 1, notes));
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes[0].text, kContourOverflowText);
+  EXPECT_EQ(b->ContourCount, 2500);  // the input is kept when the first pass fails
+}
+
+}  // namespace
+}  // namespace jorvak
