@@ -25,12 +25,6 @@ constexpr double kNear = 0.00005;
 constexpr int kMostCrossings = 100;
 constexpr int kListSize = kMostCrossings + 3;
 
-double Direction(double cx, double cy, DPoint p) {
-  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(cx, cy, p.x, p.y));
-}
-
-double Apart(DPoint a, DPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // Lines, circles and arcs drawn on screen by the last drawing, on a shown
 // page and a visible layer.
 bool Cuts(const jorvak::Drawing& d, const tgDrawBase& e) {
@@ -91,15 +85,6 @@ int NearestPiece(int pieces, Dist&& distance) {
   return best;
 }
 
-// Records the element before a change and closes the group.
-void RecordChange(TDrawForm& form, int index) {
-  if (jorvak::RecordUndo(form.drawing, 2, index)) jorvak::CommitUndoGroup(form.drawing);
-}
-
-void RecordMade(TDrawForm& form, int index) {
-  if (index >= 0 && jorvak::RecordUndo(form.drawing, 0, index)) jorvak::CommitUndoGroup(form.drawing);
-}
-
 void TrimLine(TDrawForm& form, int index, Crossings& list, DPoint pick) {
   tgDrawBase e = form.drawing.Elements[index];
   const DPoint first{e.R(0), e.R(1)}, second{e.R(2), e.R(3)};
@@ -157,7 +142,7 @@ void TrimCircle(TDrawForm& form, int index, const Crossings& list, DPoint pick) 
   const double cx = e.R(0), cy = e.R(1), r = e.R(2);
   std::array<double, kListSize> a{};
   int n = 0;
-  for (int i = 0; i < list.count; ++i) a[n++] = Direction(cx, cy, list.points[i]);
+  for (int i = 0; i < list.count; ++i) a[n++] = DirectionFrom(cx, cy, list.points[i]);
   a[n++] = 0;
   a[n++] = kTwoPi;
   std::stable_sort(a.begin(), a.begin() + n);
@@ -179,7 +164,7 @@ void TrimArc(TDrawForm& form, int index, const Crossings& list, DPoint pick) {
   constexpr double kMarked = 9999999;
   std::array<double, kListSize> a{};
   int n = 0;
-  for (int i = 0; i < list.count; ++i) a[n++] = Direction(cx, cy, list.points[i]);
+  for (int i = 0; i < list.count; ++i) a[n++] = DirectionFrom(cx, cy, list.points[i]);
   a[n++] = start;
   a[n++] = end;
   if (start < 0)

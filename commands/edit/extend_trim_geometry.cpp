@@ -246,6 +246,18 @@ DPoint NearerOf(int count, DPoint p1, DPoint p2, DPoint ref) {
   return out;
 }
 
+double Apart(DPoint a, DPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+double DirectionFrom(double cx, double cy, DPoint p) { return Direction(cx, cy, p.x, p.y); }
+
+void RecordChange(TDrawForm& form, int index) {
+  if (jorvak::RecordUndo(form.drawing, 2, index)) jorvak::CommitUndoGroup(form.drawing);
+}
+
+void RecordMade(TDrawForm& form, int index) {
+  if (index >= 0 && jorvak::RecordUndo(form.drawing, 0, index)) jorvak::CommitUndoGroup(form.drawing);
+}
+
 void DeleteElement(TDrawForm& form, int index) {
   if (jorvak::RecordUndo(form.drawing, 1, index)) jorvak::CommitUndoGroup(form.drawing);
   form.DrawElement(index, kColorErase);

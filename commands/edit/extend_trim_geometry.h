@@ -91,6 +91,13 @@ void BeginEdit(TDrawForm& form, int prompt, int pickMask);
 int FullCrossings(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, DPoint& p1, DPoint& p2);
 // Of `count` crossings the only one or the one nearer to `ref`.
 DPoint NearerOf(int count, DPoint p1, DPoint p2, DPoint ref);
+double Apart(DPoint a, DPoint b);
+// Direction of p seen from the centre, 0 to 2pi.
+double DirectionFrom(double cx, double cy, DPoint p);
+// Undo records closed as their own group: an element before its change
+// (kind 2) and a new element (kind 0; nothing for a refused one, -1).
+void RecordChange(TDrawForm& form, int index);
+void RecordMade(TDrawForm& form, int index);
 // Records the element as deleted (its own undo group), flags and erases it.
 void DeleteElement(TDrawForm& form, int index);
 

@@ -27,12 +27,6 @@ constexpr int kCutMask = 0x100F;       // free point, point, line, circle, arc
 constexpr int kParallel = 3;
 constexpr int kNoResult = 4;
 
-double Apart(DPoint a, DPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-double Direction(double cx, double cy, DPoint p) {
-  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(cx, cy, p.x, p.y));
-}
-
 // A boundary standing for a point (free point, point element, symbol).
 bool IsPointBoundary(const tgDrawBase& b) { return b.Type == jorvak::kPoint || b.Type == jorvak::kSymbol; }
 
@@ -49,10 +43,6 @@ tgDrawBase PointImage(DPoint p) {
   e.SetR(0, p.x);
   e.SetR(1, p.y);
   return e;
-}
-
-void RecordChange(TDrawForm& form, int index) {
-  if (jorvak::RecordUndo(form.drawing, 2, index)) jorvak::CommitUndoGroup(form.drawing);
 }
 
 // Adjusts element A of the work to boundary B; 0 or the failure.
@@ -102,7 +92,7 @@ int AdjustRound(TDrawForm& form, const EditPick& a, const EditPick& b) {
     n = FullCrossings(a.image, b.image, p1, p2);
   }
   if (n == 0) return kNoResult;
-  const double theta = Direction(cx, cy, NearerOf(n, p1, p2, b.point));
+  const double theta = DirectionFrom(cx, cy, NearerOf(n, p1, p2, b.point));
   if (ArcEndAngleNearer(VisibleRectangle(form.view), cx, cy, r, start, end, a.point.x, a.point.y))
     end = theta;
   else
@@ -164,7 +154,7 @@ int BreakLine(TDrawForm& form, const EditPick& a, DPoint x) {
   RewriteElement(form, a.index, image);
   const int made = jorvak::AddLineElement(form.drawing, image.Color, image.LineType, image.LineWidth, x.x, x.y,
                                           l.x2, l.y2, form.Painter());
-  if (made >= 0 && jorvak::RecordUndo(form.drawing, 0, made)) jorvak::CommitUndoGroup(form.drawing);
+  RecordMade(form, made);
   return 0;
 }
 
@@ -176,7 +166,7 @@ int BreakRound(TDrawForm& form, const EditPick& a, DPoint x) {
   const DPoint e{cx + r * std::cos(end), cy + r * std::sin(end)};
   if (!jorvak::AngleInArc(cx, cy, start, end, x.x, x.y) || Apart(x, s) <= kNear || Apart(x, e) <= kNear)
     return kNoResult;
-  double theta = Direction(cx, cy, x);
+  double theta = DirectionFrom(cx, cy, x);
   if (theta > end) theta -= kTwoPi;
   tgDrawBase image = a.image;
   image.Type = jorvak::kArc;
@@ -186,7 +176,7 @@ int BreakRound(TDrawForm& form, const EditPick& a, DPoint x) {
   RewriteElement(form, a.index, image);
   const int made = jorvak::AddArcElement(form.drawing, image.Color, image.LineType, image.LineWidth, cx, cy, r,
                                          theta, end, form.Painter());
-  if (made >= 0 && jorvak::RecordUndo(form.drawing, 0, made)) jorvak::CommitUndoGroup(form.drawing);
+  RecordMade(form, made);
   return 0;
 }
 
