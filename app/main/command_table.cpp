@@ -105,11 +105,11 @@ constexpr jv::CommandEntry kCommands[] = {
     {6120, NotBuilt},  // ArrowChangeCommand
     {6130, NotBuilt},  // TextSizeAllCommand
     {6150, NotBuilt},  // FontChangeCommand
-    {7000, NotBuilt},  // SegmentAdjustCommand
-    {7010, NotBuilt},  // ContinuousSegmentAdjustCommand
-    {7020, NotBuilt},  // BreakCommand
-    {7030, NotBuilt},  // EdgeCommand
-    {7040, NotBuilt},  // TrimCommand
+    {7000, Call<&TDrawForm::SegmentAdjustCommand>},
+    {7010, Call<&TDrawForm::ContinuousSegmentAdjustCommand>},
+    {7020, Call<&TDrawForm::BreakCommand>},
+    {7030, Call<&TDrawForm::EdgeCommand>},
+    {7040, Call<&TDrawForm::TrimCommand>},
     {7050, NotBuilt},  // ChamferCommand
     {7060, NotBuilt},  // FilletCommand
     {7070, Call<&TDrawForm::DeleteCommand>},  // DeleteCommand
