@@ -85,6 +85,8 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   BuildViewActions();
   ConnectInputBox();
   ConnectToolBarSettings();
+  ConnectFileCommands();
+  ConnectLayerTabs();
   jv::MainWindowHost = this;
   hintFilter_ = new HintFilter(this);
   qApp->installEventFilter(hintFilter_);
@@ -339,6 +341,7 @@ void TMainForm::RebuildHistoryMenu() {
     auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(FileHistory[i])), this);
     a->setObjectName(QStringLiteral("MRUItem%1").arg(i + 1));
     a->setData(QString::fromStdString(FileHistory[i]));
+    connect(a, &QAction::triggered, this, [this, name = FileHistory[i]] { OpenDrawingFile(name); });
     FileMenuItem->insertAction(mruSeparator_, a);
     historyActions_.push_back(a);
   }
@@ -483,8 +486,13 @@ void TMainForm::FirstShow() {
   }
   CaptionPrefix = label + " - ";
   const std::string drawing = ConfigDlg ? ConfigDlg->DrawingFolderPath("NoName.jv1") : ProgramFolder + "DRAW/NoName.jv1";
-  if (DrawForm) DrawForm->setWindowTitle(QString::fromStdString(drawing));
+  if (DrawForm) {
+    DrawForm->drawing.FileName = drawing;
+    DrawForm->setWindowTitle(QString::fromStdString(drawing));
+    DrawForm->LayersChanged = [this] { RefreshLayerTabs(); };
+  }
   setWindowTitle(Q(CaptionPrefix) + QString::fromStdString(drawing));
+  RefreshLayerTabs();
   setAcceptDrops(true);
   if (ConfigDlg) {
     CommandButton(QStringLiteral("DimCenterButton"))->setChecked(ConfigDlg->DimSetCenter);

@@ -3,10 +3,14 @@
 // bar and the command input box; it hosts the drawing window and the NC
 // view and holds the running command, the pen and the language texts.
 #include <QMainWindow>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+#include <functional>
+
+#include "core/window/import_panel.h"
 
 #include "app/controls/easy_calc.h"
 #include "core/window/command_host.h"
@@ -111,6 +115,54 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   std::vector<std::string> FileHistory;  // UTF-8 paths, newest first
   static constexpr size_t kFileHistoryMax = 9;
 
+  // ---- opening and saving drawings (file_commands.cpp) --------------------
+  // True when the drawing is not modified or the user agrees to discard it
+  // (OK / Cancel, the system caption).
+  bool ConfirmDiscard();
+  // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep).
+  void OpenDrawingFile(const std::string& fileName);
+  void FileNew();
+  void FileOpen();
+  void FileSave();
+  void FileSaveAs();
+  void QX7SaveItemClick();
+  void DXFReadItemClick();
+  void DXFWriteItemClick();
+  void DWGReadItemClick();
+  void JWWReadItemClick();
+  bool ImportThroughPanel(int filterId, const std::string& folder, bool dxf);
+  // Opens each file in turn (refusing names longer than a drop carries).
+  void OpenDroppedFiles(const QStringList& fileNames);
+  // The copy-data message: identifier 1 opens the name, others do nothing.
+  void CopyDataReceived(int identifier, const std::string& fileName);
+  // The main window's caption: the prefix and the drawing window's caption.
+  void ShowDrawingCaption();
+  // The setting ReadLayerOpen, inverted while Shift is held.
+  bool ImportLayerFlag() const;
+  void ConnectFileCommands();
+  std::function<bool()> ShiftKeyDown;  // the keyboard's Shift state
+  std::string OpenDialogFolder;        // initial folders of the drawing dialogs
+  std::string SaveDialogFolder;
+  TCADPanel CADPanel;
+
+  // ---- layer tabs and layer menu (layer_tabs.cpp) --------------------------
+  void RefreshLayerTabs();
+  void LayerTabMouseDown(int tab, Qt::MouseButton button);
+  // True when the layer menu should open (right button on the current tab
+  // or beside the tabs).
+  bool LayerTabMouseUp(Qt::MouseButton button);
+  void LayerAddItemClick();
+  void LayerDelItemClick();
+  void LayerCopyItemClick();
+  void LayerRenItemClick();
+  void LayerTabTabOrderChange(int from, int to);
+  void LayerAllShowButtonClick();
+  void LayerAllNotShowButtonClick();
+  void ConnectLayerTabs();
+  int LayerPressTab = -1;
+  int LayerPreviousLayer = -1;
+  QMenu* LayerPopupMenu = nullptr;
+
   // ---- settings the window keeps itself -----------------------------------
   void ReadWindowSettings();  // CONFIG/ToolPanelWidth and CAM, at first showing
   void WriteWindowSettings(jv::TIniFile& ini) const;
@@ -190,6 +242,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -220,6 +274,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   class HintFilter* hintFilter_ = nullptr;
   int currentPage_ = 0;
 };
+
+// The caption of the questions before a drawing or a layer is given up.
+inline constexpr const char* kSystemMessageCaption = " Halvorin System Message";
 
 // The one main window (created first at start).
 extern TMainForm* MainForm;

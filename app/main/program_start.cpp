@@ -1,4 +1,5 @@
 #include "app/main/program_start.h"
+#include "app/main/second_start.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -101,6 +102,9 @@ std::vector<QWidget*> CreateForms() {
 int RunProgram(int argc, char** argv) {
   JorvakApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("jorvak"));
+  // A program already running for this user opens the file itself.
+  const QString serverName = jv::SecondStartServerName();
+  if (argc > 1 && jv::HandToRunningProgram(serverName, argv[1])) return 0;
   // The application's title goes to plain message boxes; it is not made the
   // display name, which Qt would append to every window caption.
   jv::QtUiServices services;
@@ -116,6 +120,10 @@ int RunProgram(int argc, char** argv) {
     for (size_t i = 1; i < forms.size(); ++i) forms[i]->setAttribute(Qt::WA_QuitOnClose, false);
     CloseOnSignals(main);
     main->show();
+    jv::SecondStartServer secondStarts(serverName, [](int identifier, const std::string& fileName) {
+      if (MainForm) MainForm->CopyDataReceived(identifier, fileName);
+    });
+    if (argc > 1 && MainForm) MainForm->OpenDrawingFile(argv[1]);
     app.exec();
   } catch (const std::exception& e) {
     ShowException(e.what());

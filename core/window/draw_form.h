@@ -24,6 +24,11 @@
 #include "core/window/command_table.h"
 #include "core/window/display_hooks.h"
 #include "core/window/input_state.h"
+#include "core/files/dxf_writer.h"
+#include "core/model/model_settings.h"
+#include "core/window/import_panel.h"
+
+#include <functional>
 #include "core/window/interaction_host.h"
 #include "core/interaction/candidate_figures.h"
 #include "core/interaction/element_picking.h"
@@ -192,6 +197,32 @@ class TDrawForm : public QWidget {
  public:
 
   // ---- files --------------------------------------------------------------
+  // (draw_form_files.cpp) Starting, reading, writing, importing and
+  // exporting the drawing. Each of them that starts a drawing sets the
+  // caption to the drawing's name; `LayersChanged` (filled by the main
+  // window) rebuilds the layer tabs.
+  std::function<void()> LayersChanged;
+  // The settings the drawing's own rules read, from the settings store.
+  jorvak::ModelSettings DrawingRules() const;
+  void ShowFileName();
+  void RefreshLayerTabs();
+  void NewDrawing(const std::string& fileName);
+  // False, with the drawing unchanged, when the file was refused; the
+  // readers' and writers' messages are shown.
+  bool LoadDrawingFile(const std::string& fileName);
+  bool LoadSiblingFile(const std::string& fileName);
+  bool SaveDrawingFile(const std::string& fileName);
+  bool SaveSiblingFile(const std::string& fileName);
+  // A new drawing named after the file from the panel's records; then
+  // layer 0, tabs, view fitted, redraw, history emptied, start event.
+  void ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerFlag);
+  // The same through the DWG engine, which is not in the program yet: the
+  // new drawing stays empty and an error box says so.
+  void ImportWithConverter(const std::string& fileName, bool layerFlag);
+  // False (nothing else changed) when the file could not be written.
+  bool WriteDxfFile(const std::string& fileName);
+  jorvak::DxfSources DxfExpansion();
+  void ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill);
 
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined

@@ -1,0 +1,278 @@
+// Opening and saving drawings, the convert menu and dropped files.
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/controls/text_forms.h"
+#include "app/main/main_form.h"
+#include "app/settings/config_dlg.h"
+#include "core/model/pages_layers.h"
+#include "core/window/draw_form.h"
+#include "platform/text/cp932.h"
+#include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+constexpr int kDiscardQuestion = 0x0301;
+constexpr int kNativeFilter = 0x0302;
+constexpr int kOpenFilter = 0x0303;
+constexpr int kOverwriteQuestion = 0x0304;
+constexpr int kQx7Filter = 0x0308;
+constexpr int kDxfFilter = 0x0309;
+constexpr int kDwgFilter = 0x0310;
+constexpr int kJwwFilter = 0x0311;
+constexpr int kFileNotFound = 0x0312;
+constexpr int kDxfNotWritten = 0x0313;
+// A drop delivers at most this many characters of a name.
+constexpr qsizetype kDroppedNameMax = 254;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string FolderOf(const std::string& fileName) {
+  return std::filesystem::path(fileName).parent_path().string();
+}
+
+// The chosen name, a line break and the overwrite question; Yes goes on.
+bool ConfirmOverwrite(const std::string& fileName, const std::string& caption) {
+  if (!std::filesystem::exists(fileName)) return true;
+  const std::string text = jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kOverwriteQuestion);
+  return jv::Ui().MessageBox(text, caption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
+         jv::MessageResult::Yes;
+}
+
+jv::FileDialogRequest Request(int filterId, std::string folder, std::string fileName) {
+  jv::FileDialogRequest r;
+  r.filter = TMainForm::TextById(filterId);
+  r.folder = std::move(folder);
+  r.fileName = std::move(fileName);
+  return r;
+}
+
+// The default extension is added when the chosen name has none.
+std::string WithDefaultExtension(const std::string& name, const std::string& ext) {
+  return std::filesystem::path(name).has_extension() ? name : name + "." + ext;
+}
+
+}  // namespace
+
+// The drawing dialogs start in the drawing folder until a file has been
+// opened or saved through them.
+static std::string DialogFolder(const std::string& remembered) {
+  if (!remembered.empty() || !ConfigDlg) return remembered;
+  return ConfigDlg->Jv1Folder;
+}
+
+bool TMainForm::ConfirmDiscard() {
+  if (!DrawForm || !DrawForm->drawing.Modified) return true;
+  return jv::Ui().MessageBox(TextById(kDiscardQuestion), kSystemMessageCaption, jv::MessageIcon::Question,
+                             jv::MessageButtons::OkCancel) == jv::MessageResult::Ok;
+}
+
+bool TMainForm::ImportLayerFlag() const {
+  const bool setting = ConfigDlg ? ConfigDlg->ReadLayerOpen : true;
+  const bool shift = ShiftKeyDown ? ShiftKeyDown()
+                                  : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+  return setting != shift;
+}
+
+void TMainForm::ShowDrawingCaption() {
+  if (!DrawForm) return;
+  setWindowTitle(jv::QStringFromCp932(CaptionPrefix) + DrawForm->windowTitle());
+}
+
+void TMainForm::OpenDrawingFile(const std::string& fileName) {
+  if (!DrawForm) return;
+  const std::string ext = Upper(std::filesystem::path(fileName).extension().string());
+  const bool layerFlag = ImportLayerFlag();
+  if (ext == ".JV1" || ext == ".QX7") {
+    if (!ConfirmDiscard()) return;
+    const bool read = ext == ".JV1" ? DrawForm->LoadDrawingFile(fileName) : DrawForm->LoadSiblingFile(fileName);
+    if (!read) return;
+    AddFileHistory(fileName);
+  } else if (ext == ".DXF" || ext == ".JWW") {
+    if (!ConfirmDiscard()) return;
+    CADPanel.Clear();
+    std::string error;  // the panel's reading errors are not shown here
+    if (ext == ".DXF")
+      CADPanel.ReadDXF(fileName, error);
+    else
+      CADPanel.ReadJWW(fileName, error);
+    DrawForm->ImportFromPanel(CADPanel, fileName, layerFlag);
+    AddFileHistory(fileName);
+  } else {
+    jv::Ui().Beep();
+    return;
+  }
+  DrawForm->ZoomToFit();
+  DrawForm->RedrawAll(false);
+  DrawForm->setFocus();
+  // A drawing read from another format is saved as a native one beside it.
+  DrawForm->drawing.FileName = jorvak::DrawingNameFor(fileName);
+  DrawForm->ShowFileName();
+  ShowDrawingCaption();
+}
+
+void TMainForm::FileNew() {
+  if (!DrawForm) return;
+  if (DrawForm->drawing.Modified &&
+      jv::Ui().MessageBox(TextById(kDiscardQuestion), kSystemMessageCaption, jv::MessageIcon::Question,
+                          jv::MessageButtons::YesNo) != jv::MessageResult::Yes)
+    return;
+  DrawForm->NewDrawing(ConfigDlg ? ConfigDlg->DrawingFolderPath("NewFile.jv1") : ProgramFolder + "DRAW/NewFile.jv1");
+  ShowDrawingCaption();
+  DrawForm->ZoomToFit();
+  DrawForm->RedrawAll(false);
+}
+
+void TMainForm::FileOpen() {
+  auto chosen = jv::Ui().OpenFileName(Request(kOpenFilter, DialogFolder(OpenDialogFolder), ""));
+  if (!chosen) return;
+  if (!std::filesystem::exists(*chosen)) {
+    jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+    return;
+  }
+  OpenDrawingFile(*chosen);
+  AddFileHistory(*chosen);
+  OpenDialogFolder = SaveDialogFolder = FolderOf(*chosen);
+}
+
+void TMainForm::FileSave() {
+  if (!DrawForm) return;
+  const std::string name = DrawForm->windowTitle().toStdString();
+  // A failed write leaves the history as it was: the name holds no drawing.
+  if (DrawForm->SaveDrawingFile(name)) AddFileHistory(name);
+}
+
+void TMainForm::FileSaveAs() {
+  if (!DrawForm) return;
+  const std::string current = DrawForm->windowTitle().toStdString();
+  auto chosen = jv::Ui().SaveFileName(
+      Request(kNativeFilter, DialogFolder(SaveDialogFolder), std::filesystem::path(current).filename().string()));
+  if (!chosen) return;
+  const std::string name = WithDefaultExtension(*chosen, "jv1");
+  if (!ConfirmOverwrite(name, MessageCaption)) return;
+  // The drawing takes the new name only when it is really there.
+  if (!DrawForm->SaveDrawingFile(name)) return;
+  DrawForm->drawing.FileName = name;
+  DrawForm->ShowFileName();
+  ShowDrawingCaption();
+  AddFileHistory(name);
+  OpenDialogFolder = SaveDialogFolder = FolderOf(name);
+}
+
+void TMainForm::QX7SaveItemClick() {
+  if (!DrawForm) return;
+  // The proposal keeps only the name part; the dialog chooses the folder.
+  const std::string base = std::filesystem::path(jorvak::ChangeFileExt(DrawForm->drawing.FileName, ".QX7"))
+                               .filename()
+                               .string();
+  auto chosen = jv::Ui().SaveFileName(Request(kQx7Filter, "", jv::RemoveFileNameChars(base)));
+  if (!chosen) return;
+  const std::string name = WithDefaultExtension(*chosen, "QX7");
+  if (!ConfirmOverwrite(name, MessageCaption)) return;
+  DrawForm->SaveSiblingFile(name);
+}
+
+void TMainForm::DXFWriteItemClick() {
+  if (!DrawForm) return;
+  const jorvak::Drawing& d = DrawForm->drawing;
+  std::string proposal;
+  if (d.CurrentPage >= 0 && d.CurrentPage < static_cast<int>(d.Pages.size()))
+    proposal = jv::Utf8FromCp932(jv::RemoveFileNameChars(d.Pages[d.CurrentPage].PageName));
+  auto chosen = jv::Ui().SaveFileName(Request(kDxfFilter, ConfigDlg ? ConfigDlg->DxfFolder : "", proposal));
+  if (!chosen) return;
+  const std::string name = WithDefaultExtension(*chosen, "DXF");
+  if (!ConfirmOverwrite(name, MessageCaption)) return;
+  if (!DrawForm->WriteDxfFile(name))
+    jv::Ui().MessageBox(jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(kDxfNotWritten), MessageCaption,
+                        jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+}
+
+// The DXF and JWW imports of the menu: the discard question, the dialog,
+// the panel and the transfer. False when the user stopped it.
+bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool dxf) {
+  if (!DrawForm || !ConfirmDiscard()) return false;
+  auto chosen = jv::Ui().OpenFileName(Request(filterId, folder, ""));
+  if (!chosen) return false;
+  CADPanel.Clear();
+  std::string error;  // the panel's reading errors are not shown
+  if (dxf)
+    CADPanel.ReadDXF(*chosen, error);
+  else
+    CADPanel.ReadJWW(*chosen, error);
+  if (CADPanel.Visible) CADPanel.AutoScaleToPaint();
+  DrawForm->ImportFromPanel(CADPanel, *chosen, ImportLayerFlag());
+  ShowDrawingCaption();
+  if (!dxf) OpenDialogFolder = FolderOf(*chosen);
+  return true;
+}
+
+void TMainForm::DXFReadItemClick() { ImportThroughPanel(kDxfFilter, ConfigDlg ? ConfigDlg->DxfFolder : "", true); }
+
+void TMainForm::DWGReadItemClick() {
+  if (!DrawForm || !ConfirmDiscard()) return;
+  auto chosen = jv::Ui().OpenFileName(Request(kDwgFilter, "", ""));
+  if (!chosen) return;
+  DrawForm->ImportWithConverter(*chosen, ImportLayerFlag());
+  ShowDrawingCaption();
+}
+
+void TMainForm::JWWReadItemClick() { ImportThroughPanel(kJwwFilter, DialogFolder(OpenDialogFolder), false); }
+
+void TMainForm::OpenDroppedFiles(const QStringList& fileNames) {
+  for (const QString& name : fileNames) {
+    // Longer names never arrive whole; a cut name would open another file.
+    if (name.size() > kDroppedNameMax) {
+      jv::Ui().Beep();
+      continue;
+    }
+    OpenDrawingFile(name.toStdString());
+  }
+}
+
+void TMainForm::CopyDataReceived(int identifier, const std::string& fileName) {
+  if (identifier != 1) return;
+  OpenDrawingFile(fileName);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  QStringList names;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) names << url.toLocalFile();
+  event->acceptProposedAction();
+  OpenDroppedFiles(names);
+}
+
+void TMainForm::ConnectFileCommands() {
+  connect(AcFileNew, &QAction::triggered, this, [this] { FileNew(); });
+  connect(AcFileOpen, &QAction::triggered, this, [this] { FileOpen(); });
+  connect(AcFileSave, &QAction::triggered, this, [this] { FileSave(); });
+  connect(AcFileSaveAs, &QAction::triggered, this, [this] { FileSaveAs(); });
+  const std::pair<const char*, void (TMainForm::*)()> items[] = {
+      {"QX7SaveItem", &TMainForm::QX7SaveItemClick}, {"DXFReadItem", &TMainForm::DXFReadItemClick},
+      {"DXFWriteItem", &TMainForm::DXFWriteItemClick}, {"DWGReadItem", &TMainForm::DWGReadItemClick},
+      {"JWWReadItem", &TMainForm::JWWReadItemClick}};
+  for (auto [name, slot] : items)
+    if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
+      connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+  const std::pair<const char*, QAction*> buttons[] = {
+      {"DrawOpenButton", AcFileOpen}, {"DrawSaveButton", AcFileSave}, {"DrawSaveAsButton", AcFileSaveAs}};
+  for (auto [name, action] : buttons)
+    if (QToolButton* b = CommandButton(QString::fromLatin1(name)))
+      connect(b, &QToolButton::clicked, action, &QAction::trigger);
+}

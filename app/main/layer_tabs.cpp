@@ -1,0 +1,245 @@
+// The layer tabs of the current page, the layer menu and the layer buttons
+// of the key bar.
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "app/controls/input_query.h"
+#include "app/main/main_form.h"
+#include "app/resources/pictograms.h"
+#include "core/model/pages_layers.h"
+#include "core/model/undo_history.h"
+#include "core/window/draw_form.h"
+#include "core/window/user_notes.h"
+#include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+constexpr int kNewLayerPrompt = 0x0401;
+constexpr int kLastLayerText = 0x0402;
+constexpr int kDeleteQuestion = 0x0403;
+constexpr int kCopyQuestion = 0x0404;
+constexpr int kRenamePrompt = 0x0405;
+
+// A tab's visibility mark: image 1 visible, 0 hidden (kept as the tab's data).
+void SetTabImage(QTabBar* bar, int tab, int image) {
+  if (!bar || tab < 0 || tab >= bar->count()) return;
+  bar->setTabData(tab, image);
+  bar->setTabIcon(tab, jv::PictogramIcon("LayerTab", image));
+}
+
+bool NextShowDown(const TMainForm& m) {
+  const QToolButton* b = m.CommandButton(QStringLiteral("LayerNextShowButton"));
+  return b && b->isChecked();
+}
+
+std::vector<jorvak::tgLayer>* CurrentLayers() {
+  if (!DrawForm) return nullptr;
+  jorvak::Drawing& d = DrawForm->drawing;
+  if (d.CurrentPage < 0 || d.CurrentPage >= static_cast<int>(d.Pages.size())) return nullptr;
+  return &d.Pages[d.CurrentPage].Layers;
+}
+
+// Layer changes that the history does not record end in the same way.
+void AfterLayerChange(TMainForm& m) {
+  m.RefreshLayerTabs();
+  DrawForm->RedrawAll(false);
+  jorvak::ClearUndoHistory(DrawForm->drawing);
+  DrawForm->ExecuteCommand(-1);
+}
+
+// Mouse presses and releases on the tab strip. Left presses go on to the
+// tab bar as well, so that tabs can still be dragged.
+class LayerTabFilter : public QObject {
+ public:
+  explicit LayerTabFilter(TMainForm& m) : QObject(&m), m_(m) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* bar = qobject_cast<QTabBar*>(watched);
+    if (!bar) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      m_.LayerTabMouseDown(bar->tabAt(e->position().toPoint()), e->button());
+      return e->button() != Qt::LeftButton;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (m_.LayerTabMouseUp(e->button()) && m_.LayerPopupMenu) m_.LayerPopupMenu->popup(QCursor::pos());
+      return e->button() != Qt::LeftButton;
+    }
+    return false;
+  }
+
+ private:
+  TMainForm& m_;
+};
+
+}  // namespace
+
+void TMainForm::RefreshLayerTabs() {
+  auto* layers = CurrentLayers();
+  if (!LayerTabBar || !layers) return;
+  const QSignalBlocker block(LayerTabBar);
+  while (LayerTabBar->count() > static_cast<int>(layers->size())) LayerTabBar->removeTab(LayerTabBar->count() - 1);
+  while (LayerTabBar->count() < static_cast<int>(layers->size())) LayerTabBar->addTab(QString());
+  for (int k = 0; k < static_cast<int>(layers->size()); ++k) {
+    LayerTabBar->setTabText(k, jv::QStringFromCp932((*layers)[k].LayerName));
+    SetTabImage(LayerTabBar, k, (*layers)[k].LayerVisible ? 1 : 0);
+  }
+  LayerTabBar->setCurrentIndex(DrawForm->drawing.CurrentLayer);
+}
+
+void TMainForm::LayerTabMouseDown(int tab, Qt::MouseButton button) {
+  LayerPressTab = tab;
+  if (!DrawForm) return;
+  jorvak::Drawing& d = DrawForm->drawing;
+  // Remembered on every press, so that a release never acts on the layer
+  // of an earlier press.
+  LayerPreviousLayer = d.CurrentLayer;
+  auto* layers = CurrentLayers();
+  if (tab < 0 || !layers || tab >= static_cast<int>(layers->size())) return;
+  if (tab == d.CurrentLayer) return;
+  if (button == Qt::RightButton || button == Qt::MiddleButton) {
+    const bool visible = !(*layers)[tab].LayerVisible;
+    jorvak::SetLayerVisible(d, tab, visible);
+    SetTabImage(LayerTabBar, tab, visible ? 1 : 0);
+  } else if (button == Qt::LeftButton) {
+    if (!NextShowDown(*this)) jorvak::SetLayerVisible(d, LayerPreviousLayer, false);
+    d.CurrentLayer = static_cast<int16_t>(tab);
+    jorvak::SetLayerVisible(d, tab, true);
+  }
+  DrawForm->RedrawAll(true);
+}
+
+bool TMainForm::LayerTabMouseUp(Qt::MouseButton button) {
+  if (!DrawForm) return false;
+  const int current = DrawForm->drawing.CurrentLayer;
+  const int tab = LayerPressTab;
+  if (button != Qt::RightButton || (tab >= 0 && tab != current)) {
+    if (!NextShowDown(*this) && current != LayerPreviousLayer) SetTabImage(LayerTabBar, LayerPreviousLayer, 0);
+    SetTabImage(LayerTabBar, current, 1);
+    if (LayerTabBar) {
+      const QSignalBlocker block(LayerTabBar);
+      LayerTabBar->setCurrentIndex(current);
+    }
+    return false;
+  }
+  return true;
+}
+
+void TMainForm::LayerAddItemClick() {
+  if (!DrawForm) return;
+  std::string name = "Layer" + std::to_string(jorvak::LayerCount(DrawForm->drawing));
+  if (!jv::InputQueryNear(MessageCaption, TextById(kNewLayerPrompt), name)) return;
+  DrawForm->drawing.CurrentLayer = static_cast<int16_t>(jorvak::AddLayer(DrawForm->drawing, name));
+  AfterLayerChange(*this);
+}
+
+void TMainForm::LayerDelItemClick() {
+  if (!DrawForm) return;
+  jorvak::Drawing& d = DrawForm->drawing;
+  if (jorvak::LayerCount(d) <= 1) {
+    jv::Ui().MessageBox(TextById(kLastLayerText), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+    return;
+  }
+  if (jv::Ui().MessageBox(TextById(kDeleteQuestion), MessageCaption, jv::MessageIcon::Question,
+                          jv::MessageButtons::OkCancel) != jv::MessageResult::Ok)
+    return;
+  const bool deleted = jorvak::DeleteLayer(d, d.CurrentLayer) == 1;
+  jv::ShowUserNotes(d.Notes);
+  d.Notes.clear();
+  if (!deleted) return;
+  AfterLayerChange(*this);
+}
+
+void TMainForm::LayerCopyItemClick() {
+  if (!DrawForm) return;
+  if (jv::Ui().MessageBox(TextById(kCopyQuestion), kSystemMessageCaption, jv::MessageIcon::Question,
+                          jv::MessageButtons::OkCancel) != jv::MessageResult::Ok)
+    return;
+  jorvak::CopyLayer(DrawForm->drawing);
+  AfterLayerChange(*this);
+}
+
+void TMainForm::LayerRenItemClick() {
+  auto* layers = CurrentLayers();
+  if (!layers) return;
+  const int current = DrawForm->drawing.CurrentLayer;
+  if (current < 0 || current >= static_cast<int>(layers->size())) return;
+  std::string name = (*layers)[current].LayerName;
+  if (!jv::InputQueryNear(MessageCaption, TextById(kRenamePrompt), name)) return;
+  (*layers)[current].LayerName = name;
+  if (LayerTabBar) LayerTabBar->setTabText(current, jv::QStringFromCp932(name));
+}
+
+void TMainForm::LayerTabTabOrderChange(int from, int to) {
+  if (!DrawForm) return;
+  // The tab bar has already moved the tab; the model follows and renumbers
+  // the elements' layers (which empties the undo history).
+  const bool moved = jorvak::MoveLayer(DrawForm->drawing, from, to);
+  jv::ShowUserNotes(DrawForm->drawing.Notes);
+  DrawForm->drawing.Notes.clear();
+  if (!moved) {
+    RefreshLayerTabs();
+    return;
+  }
+  if (LayerTabBar) {
+    const QSignalBlocker block(LayerTabBar);
+    LayerTabBar->setCurrentIndex(DrawForm->drawing.CurrentLayer);
+  }
+  DrawForm->RedrawAll(false);
+}
+
+void TMainForm::LayerAllShowButtonClick() {
+  auto* layers = CurrentLayers();
+  if (!layers) return;
+  for (auto& l : *layers) l.LayerVisible = 1;
+  DrawForm->RedrawAll(false);
+  RefreshLayerTabs();
+  DrawForm->setFocus();
+}
+
+void TMainForm::LayerAllNotShowButtonClick() {
+  auto* layers = CurrentLayers();
+  if (!layers) return;
+  for (auto& l : *layers) l.LayerVisible = 0;
+  jorvak::SetLayerVisible(DrawForm->drawing, DrawForm->drawing.CurrentLayer, true);
+  DrawForm->RedrawAll(false);
+  RefreshLayerTabs();
+  DrawForm->setFocus();
+}
+
+void TMainForm::ConnectLayerTabs() {
+  if (!LayerTabBar) return;
+  LayerTabBar->setMovable(true);
+  LayerTabBar->setContextMenuPolicy(Qt::NoContextMenu);
+  LayerPopupMenu = new QMenu(this);
+  LayerPopupMenu->setObjectName(QStringLiteral("LayerPopupMenu"));
+  const std::pair<const char*, void (TMainForm::*)()> items[] = {
+      {"LayerAddItem", &TMainForm::LayerAddItemClick}, {"LayerDelItem", &TMainForm::LayerDelItemClick},
+      {"LayerCopyItem", &TMainForm::LayerCopyItemClick}, {"LayerRenItem", &TMainForm::LayerRenItemClick}};
+  for (auto [name, slot] : items) {
+    for (QAction* a : LayerTabBar->actions()) {
+      if (a->objectName() != QLatin1String(name)) continue;
+      LayerPopupMenu->addAction(a);
+      connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+    }
+  }
+  LayerTabBar->installEventFilter(new LayerTabFilter(*this));
+  connect(LayerTabBar, &QTabBar::tabMoved, this, [this](int from, int to) { LayerTabTabOrderChange(from, to); });
+  if (auto* b = CommandButton(QStringLiteral("LayerAllShowlButton")))
+    connect(b, &QToolButton::clicked, this, [this] { LayerAllShowButtonClick(); });
+  if (auto* b = CommandButton(QStringLiteral("LayerAllNotShowButton")))
+    connect(b, &QToolButton::clicked, this, [this] { LayerAllNotShowButtonClick(); });
+  if (auto* b = CommandButton(QStringLiteral("LayerNextShowButton"))) b->setCheckable(true);
+  if (auto* b = CommandButton(QStringLiteral("BackLayerColorButton"))) {
+    b->setCheckable(true);
+    connect(b, &QToolButton::clicked, this, [] {
+      if (DrawForm) DrawForm->RedrawAll(true);
+    });
+  }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A second start of the program with a file name hands the name to the
+// program already running for the same user, which opens it as if it had
+// been dropped (through its discard question). The message is a 32-bit
+// little-endian identifier (1: a file to open) and the zero-terminated name.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLocalServer;
+
+namespace jv {
+
+// At most this many bytes of a name are taken; longer names are refused.
+inline constexpr std::size_t kCopyDataNameMax = 255;
+
+// The per-user name of the running program's socket.
+QString SecondStartServerName();
+
+// The bytes of one message.
+QByteArray CopyDataMessage(int identifier, const std::string& fileName);
+// Reads one message; false when it is cut short, has no terminating zero
+// or its name is too long.
+bool ParseCopyDataMessage(const QByteArray& bytes, int& identifier, std::string& fileName);
+
+// Sends the name to a running program; false when none listens.
+bool HandToRunningProgram(const QString& serverName, const std::string& fileName, int identifier = 1);
+
+// Listens for later starts and hands each message to `received`.
+class SecondStartServer : public QObject {
+ public:
+  using Receiver = std::function<void(int identifier, const std::string& fileName)>;
+  SecondStartServer(const QString& serverName, Receiver received, QObject* parent = nullptr);
+  bool Listening() const;
+
+ private:
+  QLocalServer* server_;
+  Receiver received_;
+};
+
+}  // namespace jv

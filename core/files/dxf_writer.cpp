@@ -1,0 +1,354 @@
+#include "core/files/dxf_writer.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <numbers>
+
+#include "core/files/file_io.h"
+#include "core/geometry/geometry_helpers.h"
+
+namespace jorvak {
+
+int ColorToAci(int colourIndex) {
+  static constexpr int kFirstEight[8] = {8, 1, 3, 5, 2, 6, 4, 7};
+  if (colourIndex >= 0 && colourIndex <= 7) return kFirstEight[colourIndex];
+  if (colourIndex >= 8 && colourIndex <= 15) return colourIndex + 1;
+  return 8;
+}
+
+std::string DxfLineTypeName(int lineType) {
+  switch (lineType) {
+    case 1: return "DASHED";
+    case 2: return "DOT";
+    case 3: return "DASHDOT";
+    case 4:
+    case 5: return "DIVIDE";
+    default: return "CONTINUOUS";
+  }
+}
+
+namespace {
+
+constexpr int kAuxiliaryLineType = 6;
+
+// The writer's state for one export: the text so far, the layer name of
+// the entities being written and the pen (DXF colour and line type).
+class DxfOut {
+ public:
+  DxfOut(const Drawing& d, double textFactor) : d_(d), textFactor_(textFactor) {}
+
+  std::string Text;
+  std::string Layer = "NULL";
+  int ActiveColor = 8;
+  int ActiveLineType = 0;
+
+  void Line(std::string_view s) {
+    Text.append(s);
+    Text.append("\r\n");
+  }
+  void Group(std::string_view code, std::string_view value) {
+    Line(code);
+    Line(value);
+  }
+  void Real(std::string_view code, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.12f", v);
+    Group(code, buf);
+  }
+  void Colour() { Group(" 62", std::to_string(ActiveColor)); }
+  void Head(std::string_view entity, bool withLineType) {
+    Group("  0", entity);
+    Group("  8", Layer);
+    if (withLineType) Group("  6", DxfLineTypeName(ActiveLineType));
+    Colour();
+  }
+
+  void WritePoint(double x, double y) {
+    Group("  0", "POINT");
+    Group("  8", Layer);
+    Real(" 10", x);
+    Real(" 20", y);
+    Colour();
+  }
+  void WriteLine(double x1, double y1, double x2, double y2) {
+    Head("LINE", true);
+    Real(" 10", x1);
+    Real(" 20", y1);
+    Real(" 11", x2);
+    Real(" 21", y2);
+  }
+  void WriteCircle(double cx, double cy, double r, std::string_view entity = "CIRCLE") {
+    Head(entity, true);
+    Real(" 10", cx);
+    Real(" 20", cy);
+    Real(" 40", r);
+  }
+  void WriteArc(double cx, double cy, double r, double start, double end) {
+    WriteCircle(cx, cy, r, "ARC");
+    Real(" 50", RadToDeg(start));
+    Real(" 51", RadToDeg(end));
+  }
+  // `first` and `second` are the full axis lengths along the rotation and
+  // across it. DXF wants the major axis as the vector, so an ellipse whose
+  // second axis is the longer is described from that axis, its parameters
+  // turned back by a quarter turn to keep the same points.
+  void WriteEllipse(double cx, double cy, double rotation, double first, double second, double start,
+                    double end) {
+    double axisLength = first;
+    double axisAngle = rotation;
+    double ratio = first != 0 ? second / first : 0;
+    if (std::fabs(second) > std::fabs(first)) {
+      axisLength = second;
+      axisAngle = rotation + std::numbers::pi / 2;
+      ratio = first / second;
+      start -= std::numbers::pi / 2;
+      end -= std::numbers::pi / 2;
+      if (start < 0) {
+        start += 2 * std::numbers::pi;
+        end += 2 * std::numbers::pi;
+      }
+    }
+    double vx = 0, vy = 0;
+    RotatePoint(axisLength / 2, 0, 0, 0, axisAngle, vx, vy);
+    Head("ELLIPSE", true);
+    Real(" 10", cx);
+    Real(" 20", cy);
+    Real(" 11", vx);
+    Real(" 21", vy);
+    Real(" 40", std::fabs(ratio));
+    Real(" 41", start);
+    Real(" 42", end);
+    Group("210", "0.0");
+    Group("220", "0.0");
+    Group("230", "1.0");
+  }
+  void WriteText(double x, double y, double height, double angle, std::string_view text) {
+    Group("  0", "TEXT");
+    Group("  8", Layer);
+    Colour();
+    Real(" 10", x);
+    Real(" 20", y);
+    Real(" 40", height * SizeFactor() * textFactor_);
+    Group(" 41", "0.7");
+    Real(" 50", RadToDeg(angle));
+    Group("  1", text);
+  }
+  void WritePolyline(std::span<const tgPoint> p) {
+    for (std::size_t k = 1; k < p.size(); ++k) WriteLine(p[k - 1].x, p[k - 1].y, p[k].x, p[k].y);
+  }
+  void WritePrimitives(std::span<const DxfPrimitive> prims) {
+    for (const auto& p : prims) {
+      ActiveLineType = p.LineType;
+      ActiveColor = ColorToAci(p.Color);
+      const auto& v = p.Values;
+      switch (p.Kind) {
+        case 1: WriteLine(v[0], v[1], v[2], v[3]); break;
+        case 2:
+        case 12:
+        case 13: WriteCircle(v[0], v[1], v[2]); break;
+        case 3: WriteArc(v[0], v[1], v[2], v[3], v[4]); break;
+        case 10:
+        case 11:
+          WriteLine(v[0], v[1], v[2], v[3]);
+          WriteLine(v[2], v[3], v[4], v[5]);
+          WriteLine(v[4], v[5], v[0], v[1]);
+          break;
+        case 20: WriteText(v[0], v[1], v[3], v[2], p.Text); break;
+        default: break;
+      }
+    }
+  }
+
+  const tgPage* CurrentPage() const {
+    if (d_.CurrentPage < 0 || d_.CurrentPage >= static_cast<int>(d_.Pages.size())) return nullptr;
+    return &d_.Pages[d_.CurrentPage];
+  }
+  double SizeFactor() const {
+    const tgPage* p = CurrentPage();
+    return p ? p->SizeFactor : 1.0;
+  }
+
+ private:
+  const Drawing& d_;
+  double textFactor_;
+};
+
+void WriteTables(DxfOut& o, const tgPage* page) {
+  o.Group("  0", "SECTION");
+  o.Group("  2", "TABLES");
+  o.Group("  0", "TABLE");
+  o.Group("  2", "LTYPE");
+  o.Group(" 70", "    9");
+  struct LineTypeEntry {
+    const char* name;
+    const char* description;
+    const char* count;
+    const char* length;
+    std::vector<const char*> elements;
+  };
+  static const LineTypeEntry kLineTypes[] = {
+      {"CONTINUOUS", "SOLID", "    0", "0.0", {}},
+      {"DASHED", "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _", "    2", "4.0", {"3.0", "-1.0"}},
+      {"DOT", "...............................................", "    2", "2.0", {"1.0", "-1.0"}},
+      {"DASHDOT", "____ _ ____ _ ____ _ ____ _ ____ _ ____ _ ____", "    4", "8.0",
+       {"5.0", "-1.0", "1.0", "-1.0"}},
+      {"DIVIDE", "_____ _ _ _____ _ _ _____ _ _ _____ _ _ ____", "    6", "10.0",
+       {"5.0", "-1.0", "1.0", "-1.0", "1.0", "-1.0"}},
+  };
+  for (const auto& t : kLineTypes) {
+    o.Group("  0", "LTYPE");
+    o.Group("  2", t.name);
+    o.Group(" 70", "   64");
+    o.Group("  3", t.description);
+    o.Group(" 72", "   65");
+    o.Group(" 73", t.count);
+    o.Group(" 40", t.length);
+    for (const char* e : t.elements) o.Group(" 49", e);
+  }
+  o.Group("  0", "ENDTAB");
+  o.Group("  0", "TABLE");
+  o.Group("  2", "LAYER");
+  o.Group(" 70", "    2");
+  auto layerEntry = [&](const std::string& name) {
+    o.Group("  0", "LAYER");
+    o.Group("  2", name);
+    o.Group(" 70", "   64");
+    o.Group(" 62", "    7");
+    o.Group("  6", "CONTINUOUS");
+  };
+  layerEntry("NULL");
+  if (page)
+    for (const auto& layer : page->Layers)
+      if (layer.LayerVisible) layerEntry(layer.LayerName.empty() ? "0" : layer.LayerName);
+  o.Group("  0", "ENDTAB");
+  o.Group("  0", "ENDSEC");
+}
+
+void WriteTitleBlock(DxfOut& o, const FigureFile& file) {
+  const tgPage* page = o.CurrentPage();
+  if (file.status != FigureFileStatus::Read || !page) return;
+  const double ox = page->OriginX, oy = page->OriginY;
+  const double s = page->PageScale != 0 ? page->PageScale : 1.0;
+  const double f = page->SizeFactor != 0 ? page->SizeFactor : 1.0;
+  for (const auto& fig : file.figures) {
+    o.ActiveColor = ColorToAci(0);
+    o.ActiveLineType = fig.lineType;
+    const auto& r = fig.reals;
+    switch (fig.type) {
+      case kFigureLine: o.WriteLine(r[0] / s + ox, r[1] / s + oy, r[2] / s + ox, r[3] / s + oy); break;
+      case kFigureCircle: o.WriteCircle(r[0] / s + ox, r[1] / s + oy, r[2] / s); break;
+      case kFigureArc: o.WriteArc(r[0] / s + ox, r[1] / s + oy, r[2] / s, r[3], r[4]); break;
+      case kFigureText:
+        if (!fig.text1.empty()) o.WriteText(r[0] / s + ox, r[1] / s + oy, r[3] / f / s, r[2], fig.text1);
+        break;
+      default: break;
+    }
+  }
+}
+
+bool ElementIsShown(const Drawing& d, const tgDrawBase& e) {
+  if (e.Deleted || e.LineType == kAuxiliaryLineType) return false;
+  if (e.Page < 0 || e.Page >= static_cast<int>(d.Pages.size())) return false;
+  const tgPage& page = d.Pages[e.Page];
+  if (!page.Shown) return false;
+  return e.Layer >= 0 && e.Layer < static_cast<int>(page.Layers.size()) && page.Layers[e.Layer].LayerVisible;
+}
+
+std::string StringAt(const Drawing& d, int index) {
+  return index >= 0 && index < static_cast<int>(d.Strings.size()) ? d.Strings[index] : std::string();
+}
+
+void WriteElement(DxfOut& o, const Drawing& d, const tgDrawBase& e, const DxfSources& sources) {
+  // Elements of another shown page take the name of the current page's
+  // layer of the same number; without one they go on "NULL".
+  const tgPage* current = o.CurrentPage();
+  o.Layer = "NULL";
+  if (current && e.Layer >= 0 && e.Layer < static_cast<int>(current->Layers.size()) &&
+      !current->Layers[e.Layer].LayerName.empty())
+    o.Layer = current->Layers[e.Layer].LayerName;
+  o.ActiveLineType = e.LineType;
+  o.ActiveColor = ColorToAci(e.Color);
+  switch (e.Type) {
+    case kPoint: o.WritePoint(e.R(0), e.R(1)); break;
+    case kLine: o.WriteLine(e.R(0), e.R(1), e.R(2), e.R(3)); break;
+    case kCircle: o.WriteCircle(e.R(0), e.R(1), e.R(2)); break;
+    case kArc: o.WriteArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4)); break;
+    case kEllipse: o.WriteEllipse(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), e.R(5), e.R(6)); break;
+    case kCurve: {
+      const int block = e.Int(kCurveBlockOffset);
+      int count = e.Int(kCurveCountOffset);
+      if (block < 0 || block >= static_cast<int>(d.CurvePoints.size()) || count < 2 || !sources.CurvePolyline)
+        break;
+      count = std::min(count, kCurveBlockPoints);
+      const auto& pts = d.CurvePoints[block].P;
+      o.WritePolyline(sources.CurvePolyline(std::span(pts.data(), count), e.Byte(kCurveClosedOffset) != 0));
+      break;
+    }
+    case kHatch: {
+      const int list = e.Int(kHatchListOffset);
+      if (list < 0 || list >= static_cast<int>(d.Hatches.size())) break;
+      const auto& segs = d.Hatches[list];
+      const int count = std::min<int>(e.Int(kHatchCountOffset), static_cast<int>(segs.size()));
+      for (int k = 0; k < count; ++k) o.WriteLine(segs[k].x1, segs[k].y1, segs[k].x2, segs[k].y2);
+      break;
+    }
+    case kNote: o.WriteText(e.R(0), e.R(1), e.R(3), e.R(2), StringAt(d, e.Text1)); break;
+    case kSymbol:
+    case kLinearDim:
+    case kDiameterDim:
+    case kLeaderDim:
+    case kRadiusDim:
+    case kChamferDim:
+    case kAngleDim:
+    case kCoordinateDim:
+    case kFileDim:
+    case kLeaderNote:
+    case kArrow:
+    case kTwoLineArrow:
+    case kThreeLineArrow:
+    case kBalloon:
+    case kFileAnnotation: {
+      if (!sources.Expand) break;
+      std::vector<DxfPrimitive> prims;
+      sources.Expand(e, e.Color, prims);
+      o.WritePrimitives(prims);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+std::string DxfTitleBlockText(const Drawing& d, const FigureFile& titleBlock, double dxfTextFactor) {
+  DxfOut o(d, dxfTextFactor);
+  WriteTitleBlock(o, titleBlock);
+  return std::move(o.Text);
+}
+
+std::string DxfText(const Drawing& d, const DxfOptions& options, const DxfSources& sources) {
+  DxfOut o(d, options.DxfTextFactor);
+  o.Group("  0", "SECTION");
+  o.Group("  2", "HEADER");
+  o.Group("  0", "ENDSEC");
+  WriteTables(o, o.CurrentPage());
+  o.Group("  0", "SECTION");
+  o.Group("  2", "ENTITIES");
+  o.Layer = "NULL";
+  if (!options.TitleBlockFile.empty())
+    WriteTitleBlock(o, ReadFigureFile(options.TitleBlockFile, FigureFileKind::TitleBlock));
+  for (const auto& e : d.Elements)
+    if (ElementIsShown(d, e)) WriteElement(o, d, e, sources);
+  o.Group("  0", "ENDSEC");
+  o.Group("  0", "EOF");
+  return std::move(o.Text);
+}
+
+bool WriteDxfFile(const Drawing& d, const std::filesystem::path& path, const DxfOptions& options,
+                  const DxfSources& sources) {
+  const std::string text = DxfText(d, options, sources);
+  return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace jorvak

@@ -1,0 +1,172 @@
+// Starting, reading, writing, importing and exporting the drawing.
+#include <QGuiApplication>
+
+#include <filesystem>
+
+#include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
+#include "app/settings/config_dlg.h"
+#include "core/display/bezier.h"
+#include "core/display/composite_expansion.h"
+#include "core/files/drawing_file.h"
+#include "core/files/folder_names.h"
+#include "core/model/pages_layers.h"
+#include "core/model/undo_history.h"
+#include "core/window/draw_form.h"
+#include "core/window/user_notes.h"
+#include "platform/text/cp932.h"
+#include "platform/text/cp932_qt.h"
+
+namespace {
+
+// Text of the box that says the DWG engine cannot read a file yet.
+constexpr int kNotReadableYetText = 0x0314;
+
+// The file's name part without its extension, as a page name (CP932).
+std::string PageNameOf(const std::string& fileName) {
+  const std::string stem = std::filesystem::path(fileName).stem().string();
+  return jv::Cp932FromUtf8(stem).value_or("Page0");
+}
+
+}  // namespace
+
+jorvak::ModelSettings TDrawForm::DrawingRules() const {
+  jorvak::ModelSettings s;
+  if (!ConfigDlg) return s;
+  s.AutoPenLine = ConfigDlg->AutoPenLine;
+  s.AutoPenDim = ConfigDlg->AutoPenDim;
+  s.AutoPenText = ConfigDlg->AutoPenText;
+  s.PaperSize = ConfigDlg->PaperSize;
+  s.PaperDirection = ConfigDlg->PaperDirection;
+  s.WhiteConvertCheck = ConfigDlg->WhiteConvert;
+  s.BlackConvertCheck = ConfigDlg->BlackConvert;
+  s.FontName = ConfigDlg->FontName;
+  return s;
+}
+
+void TDrawForm::ShowFileName() { setWindowTitle(QString::fromStdString(drawing.FileName)); }
+
+void TDrawForm::RefreshLayerTabs() {
+  if (LayersChanged) LayersChanged();
+}
+
+void TDrawForm::NewDrawing(const std::string& fileName) {
+  jorvak::NewDrawing(drawing, fileName, DrawingRules());
+  ShowFileName();
+  RefreshLayerTabs();
+}
+
+namespace {
+
+// Shows what a reader or writer left for the user and tells whether it worked.
+bool Reported(const jorvak::FileResult& r) {
+  jv::ShowUserNotes(r.notes);
+  return r.ok;
+}
+
+}  // namespace
+
+bool TDrawForm::LoadDrawingFile(const std::string& fileName) {
+  if (!Reported(jorvak::LoadDrawingFile(drawing, fileName, DrawingRules()))) return false;
+  ShowFileName();
+  RefreshLayerTabs();
+  return true;
+}
+
+bool TDrawForm::LoadSiblingFile(const std::string& fileName) {
+  if (!Reported(jorvak::LoadSiblingFile(drawing, fileName, DrawingRules()))) return false;
+  ShowFileName();
+  RefreshLayerTabs();
+  return true;
+}
+
+bool TDrawForm::SaveDrawingFile(const std::string& fileName) {
+  return Reported(jorvak::SaveDrawingFile(drawing, fileName));
+}
+
+bool TDrawForm::SaveSiblingFile(const std::string& fileName) {
+  return Reported(jorvak::SaveSiblingFile(drawing, fileName));
+}
+
+// The imports' common frame: a new drawing named after the file with its
+// page named after the name part, `fill` for the content, then layer 0,
+// tabs, fitted view, redraw, no history and the start event.
+void TDrawForm::ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill) {
+  jorvak::NewDrawing(drawing, fileName, DrawingRules());
+  jorvak::tgPage& page = drawing.Pages[drawing.CurrentPage];
+  page.PageName = PageNameOf(fileName);
+  fill(page);
+  drawing.CurrentLayer = 0;
+  ShowFileName();
+  RefreshLayerTabs();
+  ZoomToFit();
+  RedrawAll(false);
+  jorvak::ClearUndoHistory(drawing);
+  ExecuteCommand(-1);
+}
+
+void TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerFlag) {
+  ImportInto(fileName, [&](jorvak::tgPage& page) {
+    if (!layerFlag || panel.Layers().empty()) return;
+    page.Layers.clear();
+    for (const std::string& name : panel.Layers()) page.Layers.push_back({name, 1});
+  });
+}
+
+void TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag) {
+  (void)layerFlag;  // the engine would put its own layers in place of the page's
+  ImportInto(fileName, [](jorvak::tgPage&) {});
+  jv::ShowErrorMessage(jv::ProgramTexts().TextById(kNotReadableYetText));
+}
+
+jorvak::DxfSources TDrawForm::DxfExpansion() {
+  jorvak::DxfSources sources;
+  sources.CurvePolyline = [](std::span<const jorvak::tgPoint> points, bool closed) {
+    std::vector<jv::DPoint> in;
+    in.reserve(points.size());
+    for (const auto& p : points) in.push_back({p.x, p.y});
+    std::vector<jorvak::tgPoint> out;
+    for (const jv::DPoint& p : jv::CurveStepPoints(in, closed)) out.push_back({p.x, p.y});
+    return out;
+  };
+  sources.Expand = [this](const jorvak::tgDrawBase& e, int colour, std::vector<jorvak::DxfPrimitive>& out) {
+    // The expansion appends with the pen in force: the element's colour,
+    // so that dimensions and annotations carry it into their primitives.
+    const auto savedColor = display.ActiveColor, savedType = display.ActiveLineType,
+               savedWidth = display.ActiveLineWidth;
+    display.ActiveColor = colour;
+    display.ActiveLineType = e.LineType;
+    display.ActiveLineWidth = e.LineWidth;
+    jv::ExpansionTarget target{primitives, display, scaled};
+    if (jv::ExpandCompositeElement(target, drawing, e, displaySettings.SymbolFolder)) {
+      for (int k = 0; k < primitives.DrawBufCount; ++k) {
+        const jv::tgDrawBuf& b = primitives.DrawBuf[k];
+        out.push_back({b.Kind, b.Color, b.LineType, b.Values, b.Text});
+      }
+    }
+    display.ActiveColor = savedColor;
+    display.ActiveLineType = savedType;
+    display.ActiveLineWidth = savedWidth;
+  };
+  return sources;
+}
+
+bool TDrawForm::WriteDxfFile(const std::string& fileName) {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  jorvak::DxfOptions options;
+  const jorvak::tgPage* page =
+      drawing.CurrentPage >= 0 && drawing.CurrentPage < static_cast<int>(drawing.Pages.size())
+          ? &drawing.Pages[drawing.CurrentPage]
+          : nullptr;
+  if (ConfigDlg) {
+    options.DxfTextFactor = ConfigDlg->DxfTextFactor;
+    if (page && !page->FrameFile.empty()) {
+      if (auto found = jorvak::ResolveInFolder(ConfigDlg->TitleFolder, jv::Utf8FromCp932(page->FrameFile)))
+        options.TitleBlockFile = *found;
+    }
+  }
+  if (page) UpdateScaledSizes(page->SizeFactor);
+  const bool ok = jorvak::WriteDxfFile(drawing, fileName, options, DxfExpansion());
+  QGuiApplication::restoreOverrideCursor();
+  return ok;
+}

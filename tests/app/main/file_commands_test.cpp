@@ -1,0 +1,332 @@
+// Opening and saving drawings, the convert menu, dropped files and the
+// second start, driven through the main window with recorded answers.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+
+#include "app/main/second_start.h"
+#include "core/files/drawing_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+constexpr const char* kSystemCaption = " Halvorin System Message";
+
+class FileCommandsTest : public MainWindowTest {
+ protected:
+  void Start() {
+    WriteTestLanguage();
+    CreateForms();
+    main_->show();
+    main_->ShiftKeyDown = [this] { return shift_; };
+    DrawForm->drawing.Modified = false;
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  jorvak::Drawing& D() { return DrawForm->drawing; }
+  // A native file holding one line, written by the program's own writer.
+  void WriteNative(const std::string& name) {
+    jorvak::Drawing d;
+    jorvak::NewDrawing(d, Path(name), {});
+    jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+    ASSERT_TRUE(jorvak::SaveDrawingFile(d, Path(name)).ok);
+  }
+  void MakeModified() {
+    jorvak::AddLineElement(D(), 1, 0, 1, 0, 0, 5, 5);
+    D().Modified = true;
+  }
+  std::string Caption() const { return main_->windowTitle().toStdString(); }
+  static bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+  }
+  bool shift_ = false;
+};
+
+TEST_F(FileCommandsTest, OpeningADxfFileGivesADrawingNamedAfterItWithTheNativeExtension) {
+  Start();
+  WriteFile("plan.dxf", "  0\r\nEOF\r\n");
+  main_->OpenDrawingFile(Path("plan.dxf"));
+  EXPECT_EQ(D().FileName, Path("plan.jv1"));
+  EXPECT_EQ(DrawForm->windowTitle().toStdString(), Path("plan.jv1"));
+  EXPECT_TRUE(EndsWith(Caption(), " - " + Path("plan.jv1"))) << Caption();
+  ASSERT_FALSE(main_->FileHistory.empty());
+  EXPECT_EQ(main_->FileHistory.front(), Path("plan.dxf"));
+  EXPECT_EQ(D().Pages[0].PageName, "plan");
+  EXPECT_TRUE(D().Elements.empty());
+  EXPECT_TRUE(ui_.messages.empty()) << "an unmodified drawing is replaced without a question";
+}
+
+TEST_F(FileCommandsTest, AnUnknownExtensionOnlyBeeps) {
+  Start();
+  MakeModified();
+  WriteFile("notes.txt", "text");
+  const int beeps = ui_.beeps;
+  main_->OpenDrawingFile(Path("notes.txt"));
+  EXPECT_EQ(ui_.beeps, beeps + 1);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_TRUE(D().Modified);
+  EXPECT_EQ(D().Elements.size(), 1u);
+}
+
+// Each way of discarding a modified drawing asks first; a refusal keeps it.
+struct DiscardRow {
+  const char* name;
+  jv::MessageButtons buttons;
+  jv::MessageResult refusal;
+  void (*act)(TMainForm&, const std::string& folder);
+};
+class DiscardQuestion : public FileCommandsTest, public testing::WithParamInterface<DiscardRow> {};
+TEST_P(DiscardQuestion, AsksWithTheSystemCaptionAndKeepsTheDrawingOnRefusal) {
+  Start();
+  WriteNative("other.jv1");
+  WriteFile("other.dxf", "");
+  MakeModified();
+  ui_.answers.push_back(GetParam().refusal);
+  ui_.fileNames.push_back(Path("other.dxf"));
+  GetParam().act(*main_, folder_.string());
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T0301");
+  EXPECT_EQ(ui_.messages[0].caption, kSystemCaption);
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Question);
+  EXPECT_EQ(ui_.messages[0].buttons, GetParam().buttons);
+  EXPECT_TRUE(D().Modified);
+  EXPECT_EQ(D().Elements.size(), 1u);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DiscardQuestion,
+    testing::Values(
+        DiscardRow{"new_drawing", jv::MessageButtons::YesNo, jv::MessageResult::No,
+                   [](TMainForm& m, const std::string&) { m.FileNew(); }},
+        DiscardRow{"open_native", jv::MessageButtons::OkCancel, jv::MessageResult::Cancel,
+                   [](TMainForm& m, const std::string& f) { m.OpenDrawingFile(f + "/other.jv1"); }},
+        DiscardRow{"open_dxf", jv::MessageButtons::OkCancel, jv::MessageResult::Cancel,
+                   [](TMainForm& m, const std::string& f) { m.OpenDrawingFile(f + "/other.dxf"); }},
+        DiscardRow{"import_dxf", jv::MessageButtons::OkCancel, jv::MessageResult::Cancel,
+                   [](TMainForm& m, const std::string&) { m.DXFReadItemClick(); }},
+        DiscardRow{"import_dwg", jv::MessageButtons::OkCancel, jv::MessageResult::Cancel,
+                   [](TMainForm& m, const std::string&) { m.DWGReadItemClick(); }},
+        DiscardRow{"import_jww", jv::MessageButtons::OkCancel, jv::MessageResult::Cancel,
+                   [](TMainForm& m, const std::string&) { m.JWWReadItemClick(); }},
+        DiscardRow{"exit", jv::MessageButtons::OkCancel, jv::MessageResult::Cancel,
+                   [](TMainForm& m, const std::string&) { m.close(); }}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(FileCommandsTest, ANativeFileThatIsRefusedChangesNothing) {
+  Start();
+  MakeModified();
+  WriteFile("broken.jv1", "NOT A DRAWING AT ALL");
+  const std::string caption = Caption();
+  const auto history = main_->FileHistory;
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->OpenDrawingFile(Path("broken.jv1"));
+  EXPECT_EQ(D().Elements.size(), 1u);
+  EXPECT_EQ(Caption(), caption);
+  EXPECT_EQ(main_->FileHistory, history);
+}
+
+TEST_F(FileCommandsTest, OpeningANativeFileReadsItAndNamesTheWindows) {
+  Start();
+  WriteNative("part.jv1");
+  main_->OpenDrawingFile(Path("part.jv1"));
+  EXPECT_EQ(D().Elements.size(), 1u);
+  EXPECT_FALSE(D().Modified);
+  EXPECT_TRUE(EndsWith(Caption(), Path("part.jv1")));
+  EXPECT_EQ(main_->FileHistory.front(), Path("part.jv1"));
+}
+
+TEST_F(FileCommandsTest, OpenWithAMissingFileSaysSoAndChangesNothing) {
+  Start();
+  MakeModified();
+  ui_.fileNames.push_back(Path("typed.jv1"));
+  main_->FileOpen();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T0312");
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
+  EXPECT_EQ(ui_.fileRequests.at(0).filter, "T0303");
+  EXPECT_EQ(D().Elements.size(), 1u);
+  EXPECT_TRUE(main_->FileHistory.empty());
+}
+
+TEST_F(FileCommandsTest, SaveOnAFreshDrawingWritesNoNameWithoutAsking) {
+  Start();
+  main_->FileSave();
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "DRAW" / "NoName.jv1"));
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(main_->FileHistory.front(), Path("DRAW/NoName.jv1"));
+}
+
+TEST_F(FileCommandsTest, SaveAsTakesTheNewNameOnlyAfterASuccessfulWrite) {
+  Start();
+  MakeModified();
+  const std::string caption = Caption();
+  // A folder that does not exist: the write fails.
+  ui_.fileNames.push_back(Path("nowhere/b.jv1"));
+  main_->FileSaveAs();
+  EXPECT_EQ(Caption(), caption);
+  EXPECT_TRUE(main_->FileHistory.empty());
+  EXPECT_TRUE(main_->SaveDialogFolder.empty());
+  EXPECT_TRUE(D().Modified);
+  // Then a good one, given without its extension.
+  ui_.fileNames.push_back(Path("b"));
+  main_->FileSaveAs();
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "b.jv1"));
+  EXPECT_TRUE(EndsWith(Caption(), " - " + Path("b.jv1")));
+  EXPECT_EQ(DrawForm->windowTitle().toStdString(), Path("b.jv1"));
+  EXPECT_EQ(main_->FileHistory.front(), Path("b.jv1"));
+  EXPECT_EQ(main_->SaveDialogFolder, folder_.string());
+  EXPECT_FALSE(D().Modified);
+  // The proposal is the name part, the filter text 0x0302.
+  EXPECT_EQ(ui_.fileRequests.back().fileName, "NoName.jv1");
+  EXPECT_EQ(ui_.fileRequests.back().filter, "T0302");
+}
+
+TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksAndNoKeepsIt) {
+  Start();
+  WriteFile("c.jv1", "old");
+  ui_.fileNames.push_back(Path("c.jv1"));
+  ui_.answers.push_back(jv::MessageResult::No);
+  main_->FileSaveAs();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, Path("c.jv1") + "\nT0304");
+  EXPECT_EQ(ui_.messages[0].buttons, jv::MessageButtons::YesNo);
+  EXPECT_EQ(ReadFile("c.jv1"), "old");
+}
+
+TEST_F(FileCommandsTest, DxfExportProposesThePageNameWithoutForbiddenCharacters) {
+  Start();
+  D().Pages[0].PageName = "A/B:1";
+  ui_.fileNames.push_back(std::nullopt);
+  main_->DXFWriteItemClick();
+  ASSERT_EQ(ui_.fileRequests.size(), 1u);
+  EXPECT_EQ(ui_.fileRequests[0].fileName, "AB1");
+  EXPECT_EQ(ui_.fileRequests[0].filter, "T0309");
+}
+
+TEST_F(FileCommandsTest, DxfExportWritesOrSaysItCouldNot) {
+  Start();
+  MakeModified();
+  ui_.fileNames.push_back(Path("out"));
+  main_->DXFWriteItemClick();
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "out.DXF"));
+  EXPECT_TRUE(D().Modified);
+  EXPECT_TRUE(ui_.messages.empty());
+  ui_.fileNames.push_back(Path("nowhere/out.dxf"));
+  main_->DXFWriteItemClick();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, Path("nowhere/out.dxf") + "\nT0313");
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
+}
+
+TEST_F(FileCommandsTest, Qx7ExportProposesTheNameWithItsExtension) {
+  Start();
+  D().FileName = Path("drawing.jv1");
+  ui_.fileNames.push_back(Path("drawing.QX7"));
+  main_->QX7SaveItemClick();
+  EXPECT_EQ(ui_.fileRequests.at(0).fileName, "drawing.QX7");
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "drawing.QX7"));
+  EXPECT_EQ(D().FileName, Path("drawing.jv1"));
+}
+
+TEST_F(FileCommandsTest, DwgImportLeavesAnEmptyDrawingNamedAfterTheFileAndSaysWhy) {
+  Start();
+  MakeModified();
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  ui_.fileNames.push_back(Path("house.dwg"));
+  main_->DWGReadItemClick();
+  EXPECT_EQ(D().FileName, Path("house.jv1"));
+  EXPECT_TRUE(D().Elements.empty());
+  EXPECT_EQ(ui_.messages.back().text, "T0314");
+  EXPECT_TRUE(main_->FileHistory.empty()) << "menu imports do not enter the history";
+}
+
+TEST_F(FileCommandsTest, ShiftInvertsTheLayerSettingForTheImport) {
+  Start();
+  config_->ReadLayerOpen = true;
+  EXPECT_TRUE(main_->ImportLayerFlag());
+  shift_ = true;
+  EXPECT_FALSE(main_->ImportLayerFlag());
+  config_->ReadLayerOpen = false;
+  EXPECT_TRUE(main_->ImportLayerFlag());
+}
+
+TEST_F(FileCommandsTest, DroppedFilesOpenInTurnEachWithItsQuestion) {
+  Start();
+  WriteNative("one.jv1");
+  WriteFile("two.dxf", "");
+  WriteFile("three.txt", "");
+  MakeModified();
+  ui_.answers.push_back(jv::MessageResult::Ok);  // only one.jv1 meets a modified drawing
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("one.jv1"))),
+                QUrl::fromLocalFile(QString::fromStdString(Path("two.dxf"))),
+                QUrl::fromLocalFile(QString::fromStdString(Path("three.txt")))});
+  const int beeps = ui_.beeps;
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  // Straight to the window's event handler: the application's own drop
+  // routing needs a drag in progress.
+  static_cast<QObject*>(main_)->event(&drop);
+  EXPECT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(D().FileName, Path("two.jv1"));
+  EXPECT_EQ(ui_.beeps, beeps + 1);
+  ASSERT_GE(main_->FileHistory.size(), 2u);
+  EXPECT_EQ(main_->FileHistory[0], Path("two.dxf"));
+  EXPECT_EQ(main_->FileHistory[1], Path("one.jv1"));
+}
+
+TEST_F(FileCommandsTest, ADroppedNameLongerThanADropCarriesIsRefused) {
+  Start();
+  const int beeps = ui_.beeps;
+  main_->OpenDroppedFiles({QString(255, QLatin1Char('a')) + QStringLiteral(".jv1")});
+  EXPECT_EQ(ui_.beeps, beeps + 1);
+  EXPECT_TRUE(main_->FileHistory.empty());
+}
+
+TEST_F(FileCommandsTest, ASecondStartHandsItsFileToTheRunningProgram) {
+  Start();
+  WriteFile("sent.dxf", "");
+  const QString name = QStringLiteral("jorvak-test-%1").arg(QCoreApplication::applicationPid());
+  jv::SecondStartServer server(name, [this](int id, const std::string& file) { main_->CopyDataReceived(id, file); });
+  ASSERT_TRUE(server.Listening());
+  EXPECT_TRUE(jv::HandToRunningProgram(name, Path("sent.dxf"), 2));  // another identifier: ignored
+  EXPECT_TRUE(jv::HandToRunningProgram(name, Path("sent.dxf")));
+  QElapsedTimer t;
+  t.start();
+  while (D().FileName != Path("sent.jv1") && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(D().FileName, Path("sent.jv1"));
+  EXPECT_EQ(main_->FileHistory.size(), 1u);
+  EXPECT_FALSE(jv::HandToRunningProgram(name + "-none", Path("sent.dxf")));
+}
+
+struct MessageRow {
+  const char* name;
+  QByteArray bytes;
+  bool ok;
+  int id;
+  std::string file;
+};
+class CopyDataMessages : public testing::TestWithParam<MessageRow> {};
+TEST_P(CopyDataMessages, AreReadWithinTheirBounds) {
+  int id = -1;
+  std::string file;
+  EXPECT_EQ(jv::ParseCopyDataMessage(GetParam().bytes, id, file), GetParam().ok);
+  if (!GetParam().ok) return;
+  EXPECT_EQ(id, GetParam().id);
+  EXPECT_EQ(file, GetParam().file);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, CopyDataMessages,
+    testing::Values(MessageRow{"open", jv::CopyDataMessage(1, "/a/b.jv1"), true, 1, "/a/b.jv1"},
+                    MessageRow{"other_id", jv::CopyDataMessage(2, "x"), true, 2, "x"},
+                    MessageRow{"longest", jv::CopyDataMessage(1, std::string(255, 'n')), true, 1, std::string(255, 'n')},
+                    MessageRow{"too_long", jv::CopyDataMessage(1, std::string(256, 'n')), false, 0, ""},
+                    MessageRow{"no_zero", QByteArray("\x01\x00\x00\x00" "abc", 7), false, 0, ""},
+                    MessageRow{"cut_head", QByteArray("\x01\x00", 2), false, 0, ""}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "core/files/dxf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "core/files/figure_file.h"
+#include "core/files/file_io.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "tests/core/files/dxf_test_support.h"
+#include "tests/core/files/temp_folder.h"
+
+namespace jorvak {
+namespace {
+
+using test::CountEntities;
+using test::DxfEntities;
+using test::DxfLines;
+using test::GroupValue;
+
+class DxfWriter : public ::testing::Test {
+ protected:
+  DxfWriter() { NewDrawing(d, "/w/plan.jv1", ModelSettings{}); }
+  std::string Text(const DxfOptions& o = {}) { return DxfText(d, o, {}); }
+  Drawing d;
+};
+
+TEST_F(DxfWriter, CircleGroupsComeOutByteForByte) {
+  AddCircleElement(d, 1, 1, 1, 10, 20, 5);
+  const std::string expected =
+      "  0\r\nCIRCLE\r\n  8\r\nLayer0\r\n  6\r\nDASHED\r\n 62\r\n1\r\n"
+      " 10\r\n10.000000000000\r\n 20\r\n20.000000000000\r\n 40\r\n5.000000000000\r\n";
+  const std::string text = Text();
+  EXPECT_NE(text.find("ENTITIES\r\n" + expected + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n"), std::string::npos) << text;
+}
+
+TEST_F(DxfWriter, FileStartsWithEmptyHeaderAndTheLineTypeTable) {
+  const auto lines = DxfLines(Text());
+  const std::vector<std::string> head = {
+      "  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES", "  0", "TABLE",
+      "  2", "LTYPE", " 70", "    9", "  0", "LTYPE", "  2", "CONTINUOUS", " 70", "   64", "  3", "SOLID",
+      " 72", "   65", " 73", "    0", " 40", "0.0", "  0", "LTYPE", "  2", "DASHED", " 70", "   64", "  3",
+      "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _", " 72", "   65", " 73", "    2", " 40", "4.0", " 49", "3.0",
+      " 49", "-1.0"};
+  ASSERT_GE(lines.size(), head.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + head.size()), head);
+  EXPECT_EQ(lines.back(), "EOF");
+}
+
+struct ColourRow {
+  const char* name;
+  int index;
+  int aci;
+};
+class ColourMap : public ::testing::TestWithParam<ColourRow> {};
+TEST_P(ColourMap, GivesTheDxfColour) { EXPECT_EQ(ColorToAci(GetParam().index), GetParam().aci); }
+INSTANTIATE_TEST_SUITE_P(Colours, ColourMap,
+                         ::testing::Values(ColourRow{"black", 0, 8}, ColourRow{"red", 1, 1},
+                                           ColourRow{"green", 2, 3}, ColourRow{"blue", 3, 5},
+                                           ColourRow{"yellow", 4, 2}, ColourRow{"magenta", 5, 6},
+                                           ColourRow{"cyan", 6, 4}, ColourRow{"white", 7, 7},
+                                           ColourRow{"eight", 8, 9}, ColourRow{"fifteen", 15, 16},
+                                           ColourRow{"sixteen", 16, 8}, ColourRow{"other_layers", 23, 8},
+                                           ColourRow{"negative", -1, 8}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+struct LineTypeRow {
+  const char* name;
+  int lineType;
+  const char* dxfName;  // nullptr: the line is not written
+};
+class LineTypes : public ::testing::TestWithParam<LineTypeRow> {};
+TEST_P(LineTypes, LineCarriesItsLineTypeName) {
+  Drawing d;
+  NewDrawing(d, "a.jv1", ModelSettings{});
+  AddLineElement(d, 2, GetParam().lineType, 1, 0, 0, 10, 0);
+  const auto es = DxfEntities(DxfText(d, {}, {}));
+  if (!GetParam().dxfName) {
+    EXPECT_TRUE(es.empty());
+    return;
+  }
+  ASSERT_EQ(es.size(), 1u);
+  EXPECT_EQ(GroupValue(es[0], "  6"), GetParam().dxfName);
+  EXPECT_EQ(GroupValue(es[0], " 62"), "3");
+}
+INSTANTIATE_TEST_SUITE_P(Types, LineTypes,
+                         ::testing::Values(LineTypeRow{"solid", 0, "CONTINUOUS"}, LineTypeRow{"dashed", 1, "DASHED"},
+                                           LineTypeRow{"dotted", 2, "DOT"}, LineTypeRow{"dash_dot", 3, "DASHDOT"},
+                                           LineTypeRow{"divide", 4, "DIVIDE"}, LineTypeRow{"five", 5, "DIVIDE"},
+                                           LineTypeRow{"auxiliary", 6, nullptr},
+                                           LineTypeRow{"unknown", 9, "CONTINUOUS"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The layer table's entries: the names after "LAYER" entries.
+std::vector<std::string> LayerTableNames(const std::string& text) {
+  const auto lines = DxfLines(text);
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k + 3 < lines.size(); ++k)
+    if (lines[k] == "  0" && lines[k + 1] == "LAYER" && lines[k + 2] == "  2") names.push_back(lines[k + 3]);
+  return names;
+}
+
+TEST_F(DxfWriter, EmptyLayerNameIsZeroInTheTableAndNullOnEntities) {
+  d.Pages[0].Layers[0].LayerName.clear();
+  AddLayer(d, "Walls");
+  AddLayer(d, "Hidden");
+  SetLayerVisible(d, 2, false);
+  d.CurrentLayer = 0;
+  AddPointElement(d, 0, 1, 2);
+  d.CurrentLayer = 1;
+  AddPointElement(d, 0, 3, 4);
+  d.CurrentLayer = 2;
+  AddPointElement(d, 0, 5, 6);
+  const std::string text = Text();
+  EXPECT_EQ(LayerTableNames(text), (std::vector<std::string>{"NULL", "0", "Walls"}));
+  const auto es = DxfEntities(text);
+  ASSERT_EQ(es.size(), 2u);
+  EXPECT_EQ(es[0], (test::DxfGroups{{"  0", "POINT"}, {"  8", "NULL"}, {" 10", "1.000000000000"},
+                                     {" 20", "2.000000000000"}, {" 62", "8"}}));
+  EXPECT_EQ(GroupValue(es[1], "  8"), "Walls");
+}
+
+TEST_F(DxfWriter, ArcAnglesAreDegrees) {
+  AddArcElement(d, 1, 0, 1, 0, 0, 3, -std::numbers::pi / 2, std::numbers::pi / 2);
+  const auto es = DxfEntities(Text());
+  ASSERT_EQ(es.size(), 1u);
+  EXPECT_EQ(es[0].front().second, "ARC");
+  EXPECT_EQ(GroupValue(es[0], " 40"), "3.000000000000");
+  EXPECT_EQ(GroupValue(es[0], " 50"), "-90.000000000000");
+  EXPECT_EQ(GroupValue(es[0], " 51"), "90.000000000000");
+}
+
+struct EllipseRow {
+  const char* name;
+  double first, second, rotation, start, end;
+  const char *vx, *vy, *ratio, *p1, *p2;
+};
+class Ellipses : public ::testing::TestWithParam<EllipseRow> {};
+TEST_P(Ellipses, AxisVectorRatioAndParameters) {
+  const auto& r = GetParam();
+  Drawing d;
+  NewDrawing(d, "a.jv1", ModelSettings{});
+  AddEllipseElement(d, 3, 0, 1, 100, 50, r.rotation, r.first, r.second, r.start, r.end);
+  const auto es = DxfEntities(DxfText(d, {}, {}));
+  ASSERT_EQ(es.size(), 1u);
+  const auto& e = es[0];
+  EXPECT_EQ(GroupValue(e, " 10"), "100.000000000000");
+  EXPECT_EQ(GroupValue(e, " 11"), r.vx);
+  EXPECT_EQ(GroupValue(e, " 21"), r.vy);
+  EXPECT_EQ(GroupValue(e, " 40"), r.ratio);
+  EXPECT_EQ(GroupValue(e, " 41"), r.p1);
+  EXPECT_EQ(GroupValue(e, " 42"), r.p2);
+  EXPECT_EQ(GroupValue(e, "230"), "1.0");
+}
+// A longer second axis: the vector lies along the second axis (the first
+// turned by 90 degrees) and parameter t of the element is t - pi/2 in DXF,
+// kept non-negative by a full turn: 0..2pi -> 3pi/2..7pi/2, 0..pi/2 ->
+// 3pi/2..2pi. At t = 0 both give the point half the first axis along it.
+INSTANTIATE_TEST_SUITE_P(
+    Axes, Ellipses,
+    ::testing::Values(EllipseRow{"first_longer", 20, 10, 0, 0, 2 * std::numbers::pi, "10.000000000000",
+                                 "0.000000000000", "0.500000000000", "0.000000000000", "6.283185307180"},
+                      EllipseRow{"second_longer", 10, 20, 0, 0, 2 * std::numbers::pi, "0.000000000000",
+                                 "10.000000000000", "0.500000000000", "4.712388980385", "10.995574287564"},
+                      EllipseRow{"second_longer_quarter", 10, 20, 0, 0, std::numbers::pi / 2, "0.000000000000",
+                                 "10.000000000000", "0.500000000000", "4.712388980385", "6.283185307180"},
+                      EllipseRow{"second_longer_turned", 10, 40, std::numbers::pi / 2, std::numbers::pi,
+                                 2 * std::numbers::pi, "-20.000000000000", "0.000000000000", "0.250000000000",
+                                 "1.570796326795", "4.712388980385"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(DxfWriter, TextHeightScalesByPageAndSettingAndLosesFaceAndSlant) {
+  AddTextElement(d, ModelSettings{}, 4, 5, 6, std::numbers::pi / 2, 3.5, "ABC", "Other Face", 1);
+  auto es = DxfEntities(Text());
+  ASSERT_EQ(es.size(), 1u);
+  EXPECT_EQ(es[0], (test::DxfGroups{{"  0", "TEXT"}, {"  8", "Layer0"}, {" 62", "2"}, {" 10", "5.000000000000"},
+                                     {" 20", "6.000000000000"}, {" 40", "3.500000000000"}, {" 41", "0.7"},
+                                     {" 50", "90.000000000000"}, {"  1", "ABC"}}));
+  d.Pages[0].SizeFactor = 2;
+  es = DxfEntities(Text({.DxfTextFactor = 0.5, .TitleBlockFile = {}}));
+  EXPECT_EQ(GroupValue(es[0], " 40"), "3.500000000000");
+  d.Pages[0].SizeFactor = 4;
+  es = DxfEntities(Text({.DxfTextFactor = 1, .TitleBlockFile = {}}));
+  EXPECT_EQ(GroupValue(es[0], " 40"), "14.000000000000");
+}
+
+TEST_F(DxfWriter, HatchingSegmentsBecomeLines) {
+  const std::vector<tgP2> segs = {{0, 0, 10, 0}, {0, 1, 10, 1}, {0, 2, 10, 2}};
+  AddHatchElement(d, 1, 0, 1, segs);
+  const auto es = DxfEntities(Text());
+  ASSERT_EQ(CountEntities(es, "LINE"), 3);
+  EXPECT_EQ(GroupValue(es[2], " 21"), "2.000000000000");
+}
+
+TEST_F(DxfWriter, CompositeElementsAreWrittenFromTheirPrimitives) {
+  const int dim = AddArrowElement(d, 1, 1, 0, 0, 10, 0, 1);
+  ASSERT_GE(dim, 0);
+  DxfSources sources;
+  int seenColour = -1;
+  sources.Expand = [&](const tgDrawBase&, int colour, std::vector<DxfPrimitive>& out) {
+    seenColour = colour;
+    out.push_back({1, colour, 0, {0, 0, 10, 0}, ""});
+    out.push_back({10, colour, 2, {10, 0, 8, 1, 8, -1}, ""});
+    out.push_back({13, 2, 0, {5, 5, 0.5}, ""});
+    out.push_back({20, colour, 0, {1, 2, 0, 2.5}, "A"});
+    out.push_back({7, colour, 0, {}, ""});
+  };
+  const auto es = DxfEntities(DxfText(d, {}, sources));
+  EXPECT_EQ(seenColour, 1);
+  ASSERT_EQ(es.size(), 6u);
+  EXPECT_EQ(CountEntities(es, "LINE"), 4);
+  EXPECT_EQ(GroupValue(es[0], " 62"), "1");
+  EXPECT_EQ(GroupValue(es[1], "  6"), "DOT");
+  EXPECT_EQ(GroupValue(es[3], " 11"), "10.000000000000");  // the third side closes the triangle
+  EXPECT_EQ(GroupValue(es[4], " 62"), "3");
+  EXPECT_EQ(GroupValue(es[4], " 40"), "0.500000000000");
+  EXPECT_EQ(GroupValue(es[5], " 40"), "2.500000000000");
+}
+
+TEST_F(DxfWriter, OnlyShownPagesAndLiveElementsAreWritten) {
+  AddPointElement(d, 0, 1, 1);
+  const int gone = AddPointElement(d, 0, 2, 2);
+  d.Elements[gone].Deleted = 1;
+  d.CurrentPage = static_cast<int16_t>(NewPage(d, "Second", ModelSettings{}));
+  AddPointElement(d, 0, 3, 3);
+  d.CurrentPage = 0;
+  EXPECT_EQ(DxfEntities(Text()).size(), 2u);
+  d.Pages[1].Shown = 0;
+  EXPECT_EQ(DxfEntities(Text()).size(), 1u);
+}
+
+TEST_F(DxfWriter, SiblingTitleBlockIsCopiedAndANativeFrameIsNot) {
+  test::TempFolder dir;
+  Figure line;
+  line.type = kFigureLine;
+  line.colour = 5;
+  line.lineType = 1;
+  line.reals = {0, 0, 100, 50, 0};
+  Figure text;
+  text.type = kFigureText;
+  text.reals = {10, 20, 0, 7, 0};
+  text.text1 = "TITLE";
+  const std::vector<Figure> figs = {line, text};
+  const auto title = FigureFileBytes(FigureFileKind::TitleBlock, figs);
+  const auto frame = FigureFileBytes(FigureFileKind::Frame, figs);
+  ASSERT_TRUE(WriteFileAtomically(dir / "t.hvt", title));
+  ASSERT_TRUE(WriteFileAtomically(dir / "f.jvw", frame));
+  d.Pages[0].OriginX = 5;
+  d.Pages[0].OriginY = 7;
+  d.Pages[0].PageScale = 2;
+  d.Pages[0].SizeFactor = 4;
+  auto es = DxfEntities(Text({.DxfTextFactor = 1, .TitleBlockFile = dir / "t.hvt"}));
+  ASSERT_EQ(es.size(), 2u);
+  // (100, 50) / 2 + (5, 7); colour 8 whatever the record says.
+  EXPECT_EQ(es[0], (test::DxfGroups{{"  0", "LINE"}, {"  8", "NULL"}, {"  6", "DASHED"}, {" 62", "8"},
+                                     {" 10", "5.000000000000"}, {" 20", "7.000000000000"},
+                                     {" 11", "55.000000000000"}, {" 21", "32.000000000000"}}));
+  EXPECT_EQ(GroupValue(es[1], " 40"), "3.500000000000");  // 7 / 2
+  EXPECT_EQ(GroupValue(es[1], "  1"), "TITLE");
+  EXPECT_TRUE(DxfEntities(Text({.DxfTextFactor = 1, .TitleBlockFile = dir / "f.jvw"})).empty());
+  EXPECT_TRUE(DxfEntities(Text({.DxfTextFactor = 1, .TitleBlockFile = dir / "missing.hvt"})).empty());
+}
+
+TEST_F(DxfWriter, WriteReportsFailureAndKeepsModified) {
+  test::TempFolder dir;
+  AddPointElement(d, 0, 1, 1);
+  d.Modified = true;
+  EXPECT_FALSE(WriteDxfFile(d, dir / "no" / "such" / "x.dxf", {}, {}));
+  EXPECT_FALSE(WriteDxfFile(d, dir.path(), {}, {}));  // a folder is in the way
+  ASSERT_TRUE(WriteDxfFile(d, dir / "x.dxf", {}, {}));
+  EXPECT_TRUE(d.Modified);
+  std::ifstream in(dir / "x.dxf", std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str(), DxfText(d, {}, {}));
+}
+
+}  // namespace
+}  // namespace jorvak

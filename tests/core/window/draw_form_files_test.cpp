@@ -1,0 +1,166 @@
+// The drawing window's file operations: DXF export through the screen's
+// expansions and curve spans, the import stubs, starting a drawing.
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "core/model/undo_history.h"
+#include "core/window/draw_form.h"
+#include "platform/ui/recording_ui_services.h"
+#include "qt_test_application.h"
+#include "tests/core/files/dxf_test_support.h"
+#include "tests/core/files/temp_folder.h"
+
+namespace {
+
+using jorvak::test::CountEntities;
+using jorvak::test::DxfEntities;
+using jorvak::test::GroupValue;
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct DrawFormFiles : testing::Test {
+  jv::RecordingUiServices ui;
+  jv::ScopedUi scopedUi{ui};
+  std::unique_ptr<TDrawForm> form;
+  jorvak::test::TempFolder dir;
+  DrawFormFiles() {
+    TestApplication();
+    form = std::make_unique<TDrawForm>();
+    form->resize(200, 120);
+    form->NewDrawing("/w/plan.jv1");
+  }
+  jorvak::Drawing& d() { return form->drawing; }
+  std::vector<jorvak::test::DxfGroups> Export() {
+    const auto path = dir / "out.dxf";
+    EXPECT_TRUE(form->WriteDxfFile(path.string()));
+    return DxfEntities(ReadAll(path));
+  }
+};
+
+struct CurveRow {
+  const char* name;
+  int points;
+  bool closed;
+  int lines;
+};
+class DxfCurves : public DrawFormFiles, public testing::WithParamInterface<CurveRow> {};
+TEST_P(DxfCurves, CurveBecomesTwentyLinesPerSpan) {
+  std::vector<jorvak::tgPoint> pts;
+  for (int k = 0; k < GetParam().points; ++k) pts.push_back({10.0 * k, (k % 2) * 5.0});
+  ASSERT_GE(jorvak::AddCurveElement(d(), 1, 0, 1, pts, GetParam().closed), 0);
+  const auto es = Export();
+  EXPECT_EQ(CountEntities(es, "LINE"), GetParam().lines);
+  EXPECT_EQ(static_cast<int>(es.size()), GetParam().lines);
+  // The first line starts at point 0.
+  EXPECT_EQ(GroupValue(es.front(), " 10"), "0.000000000000");
+}
+INSTANTIATE_TEST_SUITE_P(Spans, DxfCurves,
+                         testing::Values(CurveRow{"open_two", 2, false, 20}, CurveRow{"open_five", 5, false, 80},
+                                         CurveRow{"closed_three", 3, true, 60},
+                                         CurveRow{"closed_five", 5, true, 100}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(DrawFormFiles, RedDimensionIsWrittenInRedThroughout) {
+  ASSERT_GE(jorvak::AddLinearDimensionElement(d(), 1, 1, 50, 20, 0, 0, 100, 0, std::numbers::pi / 2, 0, 6, 6, 0,
+                                              0, 0, {"100", "", ""}),
+            0);
+  const auto es = Export();
+  ASSERT_FALSE(es.empty());
+  EXPECT_GT(CountEntities(es, "TEXT"), 0);
+  for (const auto& e : es) EXPECT_EQ(GroupValue(e, " 62"), "1") << e.front().second;
+}
+
+TEST_F(DrawFormFiles, ExportDoesNotTouchModifiedOrTheName) {
+  jorvak::AddLineElement(d(), 1, 0, 1, 0, 0, 10, 0);
+  d().Modified = true;
+  Export();
+  EXPECT_TRUE(d().Modified);
+  EXPECT_EQ(d().FileName, "/w/plan.jv1");
+  EXPECT_FALSE(form->WriteDxfFile((dir / "missing" / "x.dxf").string()));
+}
+
+// One element of every type; the counts were checked once with a DXF
+// library and are kept here so that a change of output shows.
+TEST_F(DrawFormFiles, EveryElementTypeGivesTheKeptEntityCounts) {
+  auto& dr = d();
+  jorvak::AddPointElement(dr, 0, 1, 1);
+  jorvak::AddLineElement(dr, 1, 1, 1, 0, 0, 50, 0);
+  jorvak::AddCircleElement(dr, 2, 2, 1, 20, 20, 5);
+  jorvak::AddArcElement(dr, 3, 3, 1, 40, 20, 5, 0, std::numbers::pi);
+  jorvak::AddEllipseElement(dr, 4, 4, 1, 60, 20, 0.3, 10, 20, 0, 2 * std::numbers::pi);
+  const std::vector<jorvak::tgPoint> pts = {{0, 40}, {10, 45}, {20, 40}};
+  jorvak::AddCurveElement(dr, 5, 5, 1, pts, false);
+  const std::vector<jorvak::tgP2> segs = {{0, 60, 10, 60}, {0, 62, 10, 62}};
+  jorvak::AddHatchElement(dr, 6, 0, 1, segs);
+  jorvak::AddTextElement(dr, {}, 7, 0, 80, 0, 3.5, "NOTE", "", 0);
+  jorvak::AddSymbolElement(dr, 80, 80, 0, 1, "none.jvs");
+  jorvak::AddLinearDimensionElement(dr, 1, 1, 50, 100, 0, 90, 100, 90, std::numbers::pi / 2, 0, 6, 6, 0, 0, 0,
+                                    {"100", "", ""});
+  jorvak::AddDiameterDimensionElement(dr, 3, 1, 30, 30, 20, 20, 5, 6, 6, 0, {"10", "", ""});
+  jorvak::AddAngleDimensionElement(dr, 3, 1, 10, 10, 0, 0, 0, std::numbers::pi / 4, 0, 0, 6, 6, 0, 0, 0,
+                                   {"45", "", ""});
+  jorvak::AddLeaderNoteElement(dr, 2, 1, 120, 30, 110, 20, "LEADER", 6, 0);
+  jorvak::AddArrowElement(dr, 2, 1, 120, 50, 130, 50, 9);
+  jorvak::AddBalloonElement(dr, 2, 1, 150, 50, 140, 40, 5, "1", 7, 0);
+  jorvak::AddLineElement(dr, 1, 6, 1, 0, 0, 50, 50);  // auxiliary: left out
+  const auto path = dir / "all.dxf";
+  ASSERT_TRUE(form->WriteDxfFile(path.string()));
+  const auto es = DxfEntities(ReadAll(path));
+  std::map<std::string, int> counts;
+  for (const auto& e : es) ++counts[e.front().second];
+  const std::map<std::string, int> kept = {{"ARC", 4}, {"CIRCLE", 3}, {"ELLIPSE", 1}, {"LINE", 76}, {"POINT", 1}, {"TEXT", 7}};
+  EXPECT_EQ(counts, kept);
+
+  // Where a DXF library is at hand, it reads the file without complaint.
+  std::string python;
+  for (const char* candidate : {"/usr/bin/python3", "python3"})
+    if (python.empty() && std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0)
+      python = candidate;
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed";
+  const std::string script = "import ezdxf,sys,collections\n"
+                             "doc=ezdxf.readfile(sys.argv[1])\n"
+                             "a=doc.audit()\n"
+                             "c=collections.Counter(e.dxftype() for e in doc.modelspace())\n"
+                             "print(' '.join(f'{k}={v}' for k,v in sorted(c.items())))\n"
+                             "sys.exit(1 if a.has_errors else 0)\n";
+  std::ofstream(dir / "check.py") << script;
+  const std::string out = (dir / "ezdxf.txt").string();
+  const int rc = std::system((python + " " + (dir / "check.py").string() + " " + path.string() + " > " + out).c_str());
+  EXPECT_EQ(rc, 0);
+  std::string expected;
+  for (const auto& [k, v] : kept) expected += (expected.empty() ? "" : " ") + k + "=" + std::to_string(v);
+  EXPECT_EQ(ReadAll(out), expected + "\n");
+}
+
+TEST_F(DrawFormFiles, ImportStubGivesAnEmptyDrawingNamedAfterTheFile) {
+  jorvak::AddLineElement(d(), 1, 0, 1, 0, 0, 10, 0);
+  TCADPanel panel;
+  std::string error;
+  EXPECT_FALSE(panel.ReadDXF("/w/site plan.dxf", error));
+  EXPECT_FALSE(error.empty());
+  form->ImportFromPanel(panel, "/w/site plan.dxf", true);
+  EXPECT_EQ(d().FileName, "/w/site plan.jv1");
+  EXPECT_EQ(form->windowTitle().toStdString(), "/w/site plan.jv1");
+  EXPECT_TRUE(d().Elements.empty());
+  ASSERT_EQ(d().Pages.size(), 1u);
+  EXPECT_EQ(d().Pages[0].PageName, "site plan");
+  EXPECT_EQ(d().Pages[0].Layers.size(), 1u);
+  EXPECT_EQ(d().CurrentLayer, 0);
+}
+
+}  // namespace
