@@ -207,6 +207,9 @@ class Probe {
   // Brings the hosted drawing window to the asked size by sizing the main
   // window around it.
   void SizeDrawingWindow() {
+    // The tool panels beside it make the main window taller than many sizes
+    // ask; a fixed size keeps the drawing window as asked all the same.
+    DrawForm->setFixedSize(o_.width, o_.height);
     for (int round = 0; round < 4; ++round) {
       QApplication::processEvents();
       const QSize have = DrawForm->size();
@@ -215,6 +218,9 @@ class Probe {
       MainForm->resize(MainForm->size() + diff);
     }
     QApplication::processEvents();
+    // The page is framed anew for the window's final size, as at start.
+    DrawForm->ZoomToFit();
+    DrawForm->RedrawAll(false);
   }
 
   void Settle() {

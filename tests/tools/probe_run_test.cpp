@@ -122,9 +122,9 @@ const ScriptCase kScripts[] = {
      "state command=2000 step=0 modified=0 undo=0 redo=0"},
     {"ClickReachesTheRunningCommand", "command 1000\nclick 10 20\n", {"beep"},
      "state command=1000 step=0 modified=0 undo=0 redo=0"},
-    {"ShiftClickAndEndKeyReachItToo", "command 1000\nclick 0 0 shift\nkey End\n", {"beep", "beep"},
+    {"ShiftClickAndEndKeyReachItToo", "command 1000\nclick 10 10 shift\nkey End\n", {"beep", "beep"},
      "state command=1000 step=0 modified=0 undo=0 redo=0"},
-    {"RightClickOverNothingOpensThePopupMenu", "command 1000\nrclick 5 5\n", {"popup  closed"},
+    {"RightClickOverNothingOpensThePopupMenu", "command 1000\nrclick 20 30\n", {"popup  closed"},
      "state command=1000 step=0 modified=0 undo=0 redo=0"},
     {"SettingsDialogIsClosedUnanswered", "action ConfigButton\n", {"dialog ConfigDlg closed"},
      "state command=1000 step=0 modified=0 undo=0 redo=0"},
@@ -137,7 +137,7 @@ TEST(ProbeRun, WritesTheWindowImageAndTheOtherFormats) {
   TempFolder temp("jv_probe_out");
   jorvak::Drawing d = HandMadeDrawing();
   ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("hand.jv1")).ok);
-  const ProbeOutput r = Probe("--size 1100x850 --open " + Shell(temp.File("hand.jv1")) + " --png " +
+  const ProbeOutput r = Probe("--size 300x200 --open " + Shell(temp.File("hand.jv1")) + " --png " +
                       Shell(temp.File("w.png")) + " --qx7 " + Shell(temp.File("w.QX7")) + " --dxf " +
                       Shell(temp.File("w.DXF")));
   ASSERT_EQ(r.status, 0) << r.out;
@@ -147,25 +147,30 @@ TEST(ProbeRun, WritesTheWindowImageAndTheOtherFormats) {
   auto word = [&](size_t at) {
     return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
   };
-  EXPECT_EQ(word(16), 1100u);
+  EXPECT_EQ(word(16), 300u);
+  EXPECT_EQ(word(20), 200u);
   EXPECT_EQ(temp.Read("w.QX7").substr(0, 9), "HVDRAW V7");
   EXPECT_NE(temp.Read("w.DXF").find("ENTITIES"), std::string::npos);
 }
 
+// A script error ends the run with status 2 and a message naming the line.
 TEST(ProbeRun, ScriptErrorsNameTheLine) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"# fine\ncommand 1000\nwiggle 1 2\n", "line 3: unknown action wiggle"},
+      {"command 1001\n", "line 1: no command button has the number 1001"},
+      {"key F13\n", "line 1: unknown key F13"},
+      {"click 1\n", "line 1: click wants X Y"},
+  };
   TempFolder temp("jv_probe_bad");
-  temp.Write("s.probe", "# fine\ncommand 1000\nwiggle 1 2\n");
-  const ProbeOutput r = Probe(Shell(temp.File("s.probe")));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("line 3: unknown action wiggle"), std::string::npos) << r.out;
-}
-
-TEST(ProbeRun, NumberOfNoCommandButtonIsAScriptError) {
-  TempFolder temp("jv_probe_nobutton");
-  temp.Write("t.probe", "command 1001\n");
-  const ProbeOutput r = Probe(Shell(temp.File("t.probe")));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("line 1: no command button has the number 1001"), std::string::npos) << r.out;
+  for (const auto& c : cases) {
+    temp.Write("s.probe", c.script);
+    const ProbeOutput r = Probe(Shell(temp.File("s.probe")));
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace
