@@ -1,0 +1,499 @@
+// jorvak-probe: runs the real main window and drawing window offscreen,
+// replays a script of user actions through the real input path and prints
+// or writes the result. A test tool; never installed.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPointingDevice>
+#include <QTimer>
+#include <QDialog>
+#include <QMenu>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/main/main_form.h"
+#include "app/main/program_start.h"
+#include "app/settings/config_dlg.h"
+#include "core/window/draw_form.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/recording_ui_services.h"
+#include "probe_dump.h"
+#include "probe_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Events carry devices of the probe's own that are never destroyed: Qt's
+// default devices, made on first use, are torn down after their registry at
+// exit. Made before main so the registry outlives the application.
+const QPointingDevice* MouseDevice() {
+  static const QPointingDevice* mouse =
+      new QPointingDevice("probe mouse", 2001, QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic,
+                          QInputDevice::Capability::Position, 1, 3);
+  return mouse;
+}
+const QInputDevice* KeyboardDevice() {
+  static const QInputDevice* keyboard = new QInputDevice("probe keyboard", 2002, QInputDevice::DeviceType::Keyboard);
+  return keyboard;
+}
+[[maybe_unused]] const QInputDevice* const kRegistryFirst = KeyboardDevice();
+
+struct Options {
+  std::string home, script, open, save, qx7, dxf, nc, png;
+  int width = 1000, height = 800;
+  bool dump = false, log = false;
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+  std::cerr << "jorvak-probe: " << why << "\n"
+            << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE] [--save FILE] [--qx7 FILE]\n"
+               "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--log] [SCRIPT|-]\n";
+  std::exit(2);
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  auto value = [&](int& i) -> std::string {
+    if (i + 1 >= argc) Usage(std::string(argv[i]) + " needs a value");
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--home") o.home = value(i);
+    else if (a == "--size") {
+      const std::string s = value(i);
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 50 || h < 50 || w > 10000 ||
+          h > 10000)
+        Usage("--size wants WxH, e.g. 1000x800");
+      o.width = w;
+      o.height = h;
+    } else if (a == "--open") o.open = value(i);
+    else if (a == "--save") o.save = value(i);
+    else if (a == "--qx7") o.qx7 = value(i);
+    else if (a == "--dxf") o.dxf = value(i);
+    else if (a == "--nc") o.nc = value(i);
+    else if (a == "--png") o.png = value(i);
+    else if (a == "--dump") o.dump = true;
+    else if (a == "--log") o.log = true;
+    else if (a == "-" || a.empty() || a[0] != '-') {
+      if (!o.script.empty()) Usage("only one script");
+      o.script = a;
+    } else
+      Usage("unknown option " + a);
+  }
+  return o;
+}
+
+// The recording services, answering from the queues the script fills, and
+// telling every box, beep and query as it happens when asked to.
+class ProbeUi : public jv::RecordingUiServices {
+ public:
+  bool log = false;
+
+  void Beep() override {
+    RecordingUiServices::Beep();
+    Say("beep");
+  }
+  jv::MessageResult MessageBox(const std::string& text, const std::string& caption, jv::MessageIcon icon,
+                               jv::MessageButtons buttons) override {
+    const jv::MessageResult r = RecordingUiServices::MessageBox(text, caption, icon, buttons);
+    Say("message caption=" + probe::Quoted(caption) + " text=" + probe::Quoted(text) + " -> " + Name(r));
+    return r;
+  }
+  void ShowMessage(const std::string& text) override {
+    RecordingUiServices::ShowMessage(text);
+    Say("message text=" + probe::Quoted(text));
+  }
+  std::optional<std::string> OpenFileName(const jv::FileDialogRequest& request) override {
+    auto r = RecordingUiServices::OpenFileName(request);
+    Say("open-dialog title=" + probe::Quoted(request.title) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
+    return r;
+  }
+  std::optional<std::string> SaveFileName(const jv::FileDialogRequest& request) override {
+    auto r = RecordingUiServices::SaveFileName(request);
+    Say("save-dialog title=" + probe::Quoted(request.title) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
+    return r;
+  }
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    const bool ok = RecordingUiServices::InputQuery(caption, prompt, value);
+    Say("input caption=" + probe::Quoted(caption) + " prompt=" + probe::Quoted(prompt) + " -> " +
+        (ok ? probe::Quoted(value) : "cancel"));
+    return ok;
+  }
+  void Say(const std::string& line) const {
+    if (log) std::cout << line << std::endl;
+  }
+
+ private:
+  static std::string Name(jv::MessageResult r) {
+    switch (r) {
+      case jv::MessageResult::Ok: return "ok";
+      case jv::MessageResult::Cancel: return "cancel";
+      case jv::MessageResult::Yes: return "yes";
+      case jv::MessageResult::No: return "no";
+    }
+    return "?";
+  }
+  // File names are UTF-8 already; quoted the same way as texts.
+  static std::string Utf8Quoted(const std::string& utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out + "\"";
+  }
+};
+
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A fresh program folder with the shipped language files, removed at the end.
+class TemporaryHome {
+ public:
+  TemporaryHome() {
+    std::string pattern = (fs::temp_directory_path() / "jorvak-probe-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary program folder");
+    path_ = pattern;
+    std::error_code ec;
+    fs::copy(fs::path(JORVAK_SOURCE_DIR) / "Lang", path_ / "Lang", fs::copy_options::recursive, ec);
+    if (ec) throw std::runtime_error("cannot copy the language files: " + ec.message());
+  }
+  ~TemporaryHome() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+class Probe {
+ public:
+  Probe(const Options& options, ProbeUi& ui) : o_(options), ui_(ui) {}
+
+  void Run(const std::vector<probe::Action>& actions) {
+    for (const probe::Action& a : actions) {
+      try {
+        Perform(a);
+      } catch (const ScriptError& e) {
+        throw ScriptError("line " + std::to_string(a.line) + ": " + e.what());
+      }
+      Settle();
+    }
+  }
+
+  // Brings the hosted drawing window to the asked size by sizing the main
+  // window around it.
+  void SizeDrawingWindow() {
+    // The tool panels beside it make the main window taller than many sizes
+    // ask; a fixed size keeps the drawing window as asked all the same.
+    DrawForm->setFixedSize(o_.width, o_.height);
+    for (int round = 0; round < 4; ++round) {
+      QApplication::processEvents();
+      const QSize have = DrawForm->size();
+      const QSize diff(o_.width - have.width(), o_.height - have.height());
+      if (diff.isNull()) return;
+      MainForm->resize(MainForm->size() + diff);
+    }
+    QApplication::processEvents();
+    // The page is framed anew for the window's final size, as at start.
+    DrawForm->ZoomToFit();
+    DrawForm->RedrawAll(false);
+  }
+
+  void Settle() {
+    QApplication::processEvents();
+    if (!ui_.log || !MainForm) return;
+    const std::string caption = MainForm->MessagePaneCaption();
+    if (caption != lastPrompt_) {
+      lastPrompt_ = caption;
+      if (!caption.empty()) ui_.Say("prompt " + probe::Quoted(caption));
+    }
+  }
+
+ private:
+  void Perform(const probe::Action& a) {
+    const std::string& v = a.verb;
+    if (v == "command") {
+      Want(a, 1);
+      auto n = probe::ParseInt(a.args[0]);
+      if (!n) throw ScriptError("command wants a number");
+      PressCommandButton(*n);
+    } else if (v == "action") {
+      Want(a, 1);
+      Trigger(a.args[0]);
+    } else if (v == "move") {
+      Want(a, 2);
+      const QPointF p = Screen(a.args[0], a.args[1]);
+      Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoModifier);
+    } else if (v == "click" || v == "rclick") {
+      if (a.args.size() < 2) throw ScriptError(v + " wants X Y");
+      Qt::KeyboardModifiers m;
+      for (size_t i = 2; i < a.args.size(); ++i) {
+        if (v == "rclick") throw ScriptError("rclick takes X Y only");
+        if (a.args[i] == "shift") m |= Qt::ShiftModifier;
+        else if (a.args[i] == "ctrl") m |= Qt::ControlModifier;
+        else if (a.args[i] == "alt") m |= Qt::AltModifier;
+        else throw ScriptError("unknown modifier " + a.args[i]);
+      }
+      const QPointF p = Screen(a.args[0], a.args[1]);
+      const Qt::MouseButton b = v == "click" ? Qt::LeftButton : Qt::RightButton;
+      Mouse(QEvent::MouseMove, p, Qt::NoButton, m);
+      Mouse(QEvent::MouseButtonPress, p, b, m);
+      Mouse(QEvent::MouseButtonRelease, p, b, m);
+    } else if (v == "key") {
+      Want(a, 1);
+      auto k = probe::ParseKey(a.args[0]);
+      if (!k) throw ScriptError("unknown key " + a.args[0]);
+      Key(*k);
+    } else if (v == "type") {
+      TypeIntoInputBox(a.text);
+    } else if (v == "answer") {
+      Want(a, 1);
+      const std::string& w = a.args[0];
+      if (w == "yes") ui_.answers.push_back(jv::MessageResult::Yes);
+      else if (w == "no") ui_.answers.push_back(jv::MessageResult::No);
+      else if (w == "ok") ui_.answers.push_back(jv::MessageResult::Ok);
+      else if (w == "cancel") ui_.answers.push_back(jv::MessageResult::Cancel);
+      else throw ScriptError("answer wants yes, no, ok or cancel");
+    } else if (v == "file") {
+      if (a.text.empty()) throw ScriptError("file wants a path");
+      ui_.fileNames.push_back(a.text);
+    } else if (v == "input") {
+      auto cp932 = jv::Cp932FromUtf8(a.text);
+      if (!cp932) throw ScriptError("the input text has a character CP932 cannot hold");
+      ui_.inputs.push_back(*cp932);
+    } else if (v == "view") {
+      SetView(a);
+    } else {
+      throw ScriptError("unknown action " + v);
+    }
+  }
+
+  static void Want(const probe::Action& a, size_t n) {
+    if (a.args.size() != n)
+      throw ScriptError(a.verb + " wants " + std::to_string(n) + (n == 1 ? " word" : " words"));
+  }
+
+  QPointF Screen(const std::string& xs, const std::string& ys) const {
+    auto x = probe::ParseReal(xs), y = probe::ParseReal(ys);
+    if (!x || !y) throw ScriptError("coordinates wanted, not " + xs + " " + ys);
+    const jv::DPoint s = DrawForm->view.WorldToScreenRounded(*x, *y);
+    return QPointF(s.x, s.y);
+  }
+
+  void Mouse(QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::KeyboardModifiers m) {
+    Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
+    QMouseEvent e(type, p, DrawForm->mapToGlobal(p), button, held, m, MouseDevice());
+    QApplication::sendEvent(DrawForm, &e);
+  }
+
+  // A key the main window binds to an action is that action's; every other
+  // key goes to the drawing window, as the focused window would get it.
+  void Key(const probe::KeyStroke& k) {
+    const QKeySequence seq(QKeyCombination(k.modifiers, static_cast<Qt::Key>(k.key)));
+    for (QAction* action : MainForm->findChildren<QAction*>()) {
+      if (action->isEnabled() && action->shortcuts().contains(seq)) {
+        action->trigger();
+        return;
+      }
+    }
+    QKeyEvent e(QEvent::KeyPress, k.key, k.modifiers, 0, 0, 0, QString::fromStdString(k.text), false, 1,
+                KeyboardDevice());
+    // Straight to the window's event handler, as a focused window gets it;
+    // the application's shortcut machinery would make the default keyboard.
+    static_cast<QObject*>(DrawForm)->event(&e);
+    QKeyEvent up(QEvent::KeyRelease, k.key, k.modifiers, 0, 0, 0, QString::fromStdString(k.text), false, 1,
+                 KeyboardDevice());
+    static_cast<QObject*>(DrawForm)->event(&up);
+  }
+
+  void TypeIntoInputBox(const std::string& text) {
+    QComboBox* box = MainForm->InputComboBox;
+    QObject* target = box->lineEdit() ? static_cast<QObject*>(box->lineEdit()) : box;
+    box->setFocus();
+    for (QChar c : QString::fromUtf8(text)) {
+      QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, 0, 0, 0, QString(c), false, 1, KeyboardDevice());
+      QApplication::sendEvent(target, &e);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0, 0, 0, QStringLiteral("\r"), false, 1,
+                    KeyboardDevice());
+    QApplication::sendEvent(target, &enter);
+  }
+
+  void PressCommandButton(int number) {
+    for (QAbstractButton* b : MainForm->findChildren<QAbstractButton*>()) {
+      if (b->objectName().endsWith(QLatin1String("Button")) && TagOf(b) == number) {
+        b->click();
+        return;
+      }
+    }
+    throw ScriptError("no command button has the number " + std::to_string(number));
+  }
+
+  void Trigger(const std::string& name) {
+    const QString n = QString::fromStdString(name);
+    if (auto* action = MainForm->findChild<QAction*>(n)) {
+      action->trigger();
+      return;
+    }
+    if (auto* button = MainForm->findChild<QAbstractButton*>(n)) {
+      button->click();
+      return;
+    }
+    throw ScriptError("no action, menu item or button is named " + name);
+  }
+
+  void SetView(const probe::Action& a) {
+    if (a.args.size() == 1 && a.args[0] == "fit") {
+      DrawForm->ZoomToFit();
+      DrawForm->RedrawAll(false);
+      return;
+    }
+    if (a.args.size() != 3) throw ScriptError("view wants fit or SCALE X Y");
+    auto s = probe::ParseReal(a.args[0]), x = probe::ParseReal(a.args[1]), y = probe::ParseReal(a.args[2]);
+    if (!s || !x || !y) throw ScriptError("view wants numbers");
+    jv::ViewState& view = DrawForm->view;
+    if (!view.SetScale(*s)) throw ScriptError("scale out of range");
+    const double k = view.PixelsPerMm();
+    view.ViewOffset = {static_cast<int32_t>(std::lround(-*x * k)), static_cast<int32_t>(std::lround(*y * k))};
+    DrawForm->ShowScale();
+    DrawForm->RedrawAll(false);
+  }
+
+  const Options& o_;
+  ProbeUi& ui_;
+  std::string lastPrompt_;
+};
+
+std::string ReadScript(const std::string& name) {
+  if (name.empty()) return {};
+  if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+  std::ifstream in(name, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read the script " + name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int Outputs(const Options& o) {
+  int rc = 0;
+  auto fail = [&](const std::string& what) {
+    std::cerr << "jorvak-probe: " << what << "\n";
+    rc = 1;
+  };
+  if (!o.save.empty() && !DrawForm->SaveDrawingFile(o.save)) fail("cannot save " + o.save);
+  if (!o.qx7.empty() && !DrawForm->SaveSiblingFile(o.qx7)) fail("cannot write " + o.qx7);
+  if (!o.dxf.empty() && !DrawForm->WriteDxfFile(o.dxf)) fail("cannot write " + o.dxf);
+  if (!o.nc.empty()) {
+    const std::string utf8 = MainForm->SynEdit ? MainForm->SynEdit->toPlainText().toStdString() : std::string();
+    std::ofstream out(o.nc, std::ios::binary);
+    out << jv::Cp932FromUtf8(utf8).value_or(utf8);
+    if (!out) fail("cannot write " + o.nc);
+  }
+  if (!o.png.empty() && !DrawForm->surface.Window.save(QString::fromStdString(o.png), "PNG"))
+    fail("cannot write " + o.png);
+  if (o.dump) {
+    probe::RunState state{MainForm->RunningCommand(), MainForm->CommandStep};
+    std::cout << probe::DumpDrawing(DrawForm->drawing, state);
+  }
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = ParseOptions(argc, argv);
+  std::vector<probe::Action> actions;
+  try {
+    actions = probe::ParseScript(ReadScript(o.script));
+  } catch (const std::exception& e) {
+    std::cerr << "jorvak-probe: " << e.what() << "\n";
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::unique_ptr<TemporaryHome> temporary;
+  std::string home = o.home;
+  try {
+    if (home.empty()) {
+      temporary = std::make_unique<TemporaryHome>();
+      home = temporary->Path();
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "jorvak-probe: " << e.what() << "\n";
+    return 1;
+  }
+  // The program folder comes from JORVAK_HOME, read once at the first use.
+  qputenv("JORVAK_HOME", QByteArray::fromStdString(home));
+
+  int rc = 0;
+  {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("jorvak"));
+    ProbeUi ui;
+    ui.log = o.log;
+    jv::SetUi(&ui);
+    std::vector<QWidget*> forms = CreateForms();
+    forms.front()->show();
+    Probe p(o, ui);
+    // A script cannot work a pop-up menu or a dialog of the program: one
+    // that opens is told and closed, so the run never waits for a hand.
+    QTimer closer;
+    QPointer<QWidget> told;  // a closing window may still be active a while
+    QObject::connect(&closer, &QTimer::timeout, [&ui, &told] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (told != popup) ui.Say("popup " + popup->objectName().toStdString() + " closed");
+        told = popup;
+        popup->close();
+      } else if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (told != modal) ui.Say("dialog " + modal->objectName().toStdString() + " closed");
+        told = modal;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+          dialog->reject();
+        else
+          modal->close();
+      } else {
+        told = nullptr;
+      }
+    });
+    closer.start(20);
+    p.SizeDrawingWindow();
+    try {
+      if (!o.open.empty()) {
+        MainForm->OpenDrawingFile(o.open);
+        p.Settle();
+      }
+      p.Run(actions);
+      rc = Outputs(o);
+    } catch (const std::exception& e) {
+      std::cerr << "jorvak-probe: " << e.what() << "\n";
+      rc = 2;
+    }
+    // As the program ends: the main window first (it writes the ini file
+    // while the settings and the drawing window still exist).
+    std::vector<QPointer<QWidget>> guarded(forms.begin(), forms.end());
+    for (auto& f : guarded) delete f.data();
+    jv::SetUi(nullptr);
+  }
+  return rc;
+}

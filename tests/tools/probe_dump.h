@@ -1,0 +1,22 @@
+#pragma once
+// The probe's text form of a drawing: one record a line, key=value fields,
+// texts in UTF-8 and double quotes, reals with six decimals.
+#include <cstdint>
+#include <string>
+
+#include "core/model/drawing.h"
+
+namespace probe {
+
+struct RunState {
+  int32_t command = 0;
+  int32_t step = 0;
+};
+
+// A CP932 text as a quoted UTF-8 field, with \" and \\ escaped.
+std::string Quoted(const std::string& cp932);
+
+std::string DumpElement(const jorvak::Drawing& d, size_t index);
+std::string DumpDrawing(const jorvak::Drawing& d, const RunState& state);
+
+}  // namespace probe

@@ -1,0 +1,176 @@
+// The probe run as a program: a hand-made file opened, dumped and saved
+// again, and scripts of user actions driving the real windows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/files/drawing_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct ProbeOutput {
+  int status = -1;
+  std::string out;
+};
+
+std::string Shell(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+ProbeOutput Probe(const std::string& arguments) {
+  ProbeOutput r;
+  const std::string command = Shell(JORVAK_PROBE) + " " + arguments + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& word) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(word, 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A drawing in the writer's form: colours the reader keeps, an arc it does
+// not repair, a note size of two decimals, every element on an existing page
+// and layer.
+jorvak::Drawing HandMadeDrawing() {
+  jorvak::Drawing d;
+  jorvak::ModelSettings s;
+  jorvak::NewDrawing(d, "hand.jv1", s);
+  jorvak::AddLayer(d, "Second");
+  jorvak::AddPointElement(d, 5, 1.5, -2);
+  jorvak::AddLineElement(d, 2, 1, 2, 0, 0, 10, 20);
+  jorvak::AddArcElement(d, 3, 0, 1, 0, 0, 5, 0, M_PI / 2);
+  jorvak::AddTextElement(d, s, 4, 1, 2, 0, 3.25, "abc", "", 0);
+  d.CurrentLayer = 1;
+  jorvak::AddLinearDimensionElement(d, 6, 1, 5, 12, 0, 0, 10, 0, M_PI / 2, 0, 1, 1, 0, 0, 0, {"10", "", ""});
+  return d;
+}
+
+TEST(ProbeRun, OpenDumpsEveryElementAndSaveGivesTheSameBytes) {
+  TempFolder temp("jv_probe");
+  jorvak::Drawing d = HandMadeDrawing();
+  const std::string in = temp.File("hand.jv1"), out = temp.File("again.jv1");
+  ASSERT_TRUE(jorvak::SaveDrawingFile(d, in).ok);
+  const ProbeOutput r = Probe("--open " + Shell(in) + " --save " + Shell(out) + " --dump");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "layer "),
+            (std::vector<std::string>{"layer 0.0 name=\"Layer0\" visible=1", "layer 0.1 name=\"Second\" visible=1"}));
+  const std::vector<std::string> expected = {
+      "element 0 type=0 page=0 layer=0 color=5 linetype=0 width=1 geom=1.500000,-2.000000 text1=\"\" text2=\"\" "
+      "text3=\"\"",
+      "element 1 type=1 page=0 layer=0 color=2 linetype=1 width=2 geom=0.000000,0.000000,10.000000,20.000000 "
+      "text1=\"\" text2=\"\" text3=\"\"",
+      "element 2 type=3 page=0 layer=0 color=3 linetype=0 width=1 "
+      "geom=0.000000,0.000000,5.000000,0.000000,1.570796 text1=\"\" text2=\"\" text3=\"\"",
+      "element 3 type=32 page=0 layer=0 color=4 linetype=0 width=0 geom=1.000000,2.000000,0.000000,3.250000 "
+      "bytes=0 text1=\"abc\" text2=\"\" text3=\"\"",
+      "element 4 type=16 page=0 layer=1 color=6 linetype=0 width=1 "
+      "geom=5.000000,12.000000,0.000000,0.000000,10.000000,0.000000,1.570796 bytes=0,1,1,0,0,0 text1=\"10\" "
+      "text2=\"\" text3=\"\"",
+  };
+  EXPECT_EQ(LinesStartingWith(r.out, "element "), expected);
+  EXPECT_EQ(LinesStartingWith(r.out, "state "),
+            std::vector<std::string>{"state command=1000 step=0 modified=0 undo=0 redo=0"});
+  EXPECT_EQ(temp.Read("again.jv1"), temp.Read("hand.jv1"));
+}
+
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  std::vector<std::string> log;  // every line --log prints
+  const char* state;
+};
+
+class Scripts : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(Scripts, DriveTheRealWindows) {
+  TempFolder temp("jv_probe_script");
+  temp.Write("s.probe", GetParam().script);
+  const ProbeOutput r = Probe("--log --dump " + Shell(temp.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> log;
+  for (const char* word : {"beep", "popup", "dialog", "message", "prompt", "input", "open-dialog", "save-dialog"}) {
+    for (const std::string& line : LinesStartingWith(r.out, word)) log.push_back(line);
+  }
+  EXPECT_EQ(log, GetParam().log) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "state "), std::vector<std::string>{GetParam().state}) << r.out;
+}
+
+// A command whose handler is not there yet beeps at every event but its
+// start, so a beep shows that the event reached the running command.
+const ScriptCase kScripts[] = {
+    {"ButtonStartsItsCommandSilently", "command 1000\n", {}, "state command=1000 step=0 modified=0 undo=0 redo=0"},
+    {"HexadecimalNumberPressesTheSameButton", "command 0x7D0\n", {},
+     "state command=2000 step=0 modified=0 undo=0 redo=0"},
+    {"ClickReachesTheRunningCommand", "command 1000\nclick 10 20\n", {"beep"},
+     "state command=1000 step=0 modified=0 undo=0 redo=0"},
+    {"ShiftClickAndEndKeyReachItToo", "command 1000\nclick 10 10 shift\nkey End\n", {"beep", "beep"},
+     "state command=1000 step=0 modified=0 undo=0 redo=0"},
+    {"RightClickOverNothingOpensThePopupMenu", "command 1000\nrclick 20 30\n", {"popup  closed"},
+     "state command=1000 step=0 modified=0 undo=0 redo=0"},
+    {"SettingsDialogIsClosedUnanswered", "action ConfigButton\n", {"dialog ConfigDlg closed"},
+     "state command=1000 step=0 modified=0 undo=0 redo=0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Probe, Scripts, testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProbeRun, WritesTheWindowImageAndTheOtherFormats) {
+  TempFolder temp("jv_probe_out");
+  jorvak::Drawing d = HandMadeDrawing();
+  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("hand.jv1")).ok);
+  const ProbeOutput r = Probe("--size 300x200 --open " + Shell(temp.File("hand.jv1")) + " --png " +
+                      Shell(temp.File("w.png")) + " --qx7 " + Shell(temp.File("w.QX7")) + " --dxf " +
+                      Shell(temp.File("w.DXF")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string png = temp.Read("w.png");
+  ASSERT_GT(png.size(), 24u);
+  // The PNG header's width and height, big-endian at bytes 16 and 20.
+  auto word = [&](size_t at) {
+    return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
+  };
+  EXPECT_EQ(word(16), 300u);
+  EXPECT_EQ(word(20), 200u);
+  EXPECT_EQ(temp.Read("w.QX7").substr(0, 9), "HVDRAW V7");
+  EXPECT_NE(temp.Read("w.DXF").find("ENTITIES"), std::string::npos);
+}
+
+// A script error ends the run with status 2 and a message naming the line.
+TEST(ProbeRun, ScriptErrorsNameTheLine) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"# fine\ncommand 1000\nwiggle 1 2\n", "line 3: unknown action wiggle"},
+      {"command 1001\n", "line 1: no command button has the number 1001"},
+      {"key F13\n", "line 1: unknown key F13"},
+      {"click 1\n", "line 1: click wants X Y"},
+  };
+  TempFolder temp("jv_probe_bad");
+  for (const auto& c : cases) {
+    temp.Write("s.probe", c.script);
+    const ProbeOutput r = Probe(Shell(temp.File("s.probe")));
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
