@@ -260,6 +260,10 @@ class Probe {
       }
       const QPointF p = Screen(a.args[0], a.args[1]);
       const Qt::MouseButton b = v == "click" ? Qt::LeftButton : Qt::RightButton;
+      // The window passes over the first move after a button press, as a
+      // hand on the mouse never notices; the approach from the next pixel
+      // takes that place, so the cursor really arrives at p.
+      Mouse(QEvent::MouseMove, p + QPointF(1, 0), Qt::NoButton, m);
       Mouse(QEvent::MouseMove, p, Qt::NoButton, m);
       Mouse(QEvent::MouseButtonPress, p, b, m);
       Mouse(QEvent::MouseButtonRelease, p, b, m);

@@ -88,7 +88,7 @@ TEST(ProbeRun, OpenDumpsEveryElementAndSaveGivesTheSameBytes) {
   };
   EXPECT_EQ(LinesStartingWith(r.out, "element "), expected);
   EXPECT_EQ(LinesStartingWith(r.out, "state "),
-            std::vector<std::string>{"state command=1000 step=0 modified=0 undo=0 redo=0"});
+            std::vector<std::string>{"state command=1000 step=1 modified=0 undo=0 redo=0"});
   EXPECT_EQ(temp.Read("again.jv1"), temp.Read("hand.jv1"));
 }
 
@@ -114,21 +114,27 @@ TEST_P(Scripts, DriveTheRealWindows) {
   EXPECT_EQ(LinesStartingWith(r.out, "state "), std::vector<std::string>{GetParam().state}) << r.out;
 }
 
-// A command whose handler is not there yet beeps at every event but its
-// start, so a beep shows that the event reached the running command.
+#define POINT_PROMPT "prompt \"点の位置を指示してください\""
+#define START_PROMPT "prompt \"始点を指示してください\""
+#define END_PROMPT "prompt \"終点を指示してください\""
 const ScriptCase kScripts[] = {
-    {"ButtonStartsItsCommandSilently", "command 1000\n", {}, "state command=1000 step=0 modified=0 undo=0 redo=0"},
-    {"HexadecimalNumberPressesTheSameButton", "command 0x7D0\n", {},
-     "state command=2000 step=0 modified=0 undo=0 redo=0"},
-    {"ClickReachesTheRunningCommand", "command 1000\nclick 10 20\n", {"beep"},
-     "state command=1000 step=0 modified=0 undo=0 redo=0"},
-    {"ShiftClickAndEndKeyReachItToo", "command 1000\nclick 10 10 shift\nkey End\n", {"beep", "beep"},
-     "state command=1000 step=0 modified=0 undo=0 redo=0"},
-    {"RightClickOverNothingOpensThePopupMenu", "command 1000\nrclick 20 30\n", {"popup  closed"},
-     "state command=1000 step=0 modified=0 undo=0 redo=0"},
-    {"SettingsDialogIsClosedUnanswered", "action ConfigButton\n", {"dialog ConfigDlg closed"},
-     "state command=1000 step=0 modified=0 undo=0 redo=0"},
+    {"PointButtonAsksForItsPoint", "command 1000\n", {POINT_PROMPT},
+     "state command=1000 step=1 modified=0 undo=0 redo=0"},
+    {"HexadecimalNumberPressesTheSameButton", "command 0x7D0\n", {START_PROMPT},
+     "state command=2000 step=1 modified=0 undo=0 redo=0"},
+    // two clicks make one line, one undo step, and the command asks again
+    {"TwoClicksDrawALine", "command 2000\nclick 50 50\nclick 100 80\n", {START_PROMPT, END_PROMPT, START_PROMPT},
+     "state command=2000 step=1 modified=1 undo=1 redo=0"},
+    {"EndKeyIsRefusedByThePointCommand", "command 1000\nkey End\n", {"beep", POINT_PROMPT},
+     "state command=1000 step=1 modified=0 undo=0 redo=0"},
+    {"RightClickOverNothingOpensThePopupMenu", "command 1000\nrclick 150 150\n", {"popup  closed", POINT_PROMPT},
+     "state command=1000 step=1 modified=0 undo=0 redo=0"},
+    {"SettingsDialogIsClosedUnanswered", "action ConfigButton\n", {"dialog ConfigDlg closed", POINT_PROMPT},
+     "state command=1000 step=1 modified=0 undo=0 redo=0"},
 };
+#undef POINT_PROMPT
+#undef START_PROMPT
+#undef END_PROMPT
 
 INSTANTIATE_TEST_SUITE_P(Probe, Scripts, testing::ValuesIn(kScripts),
                          [](const auto& info) { return std::string(info.param.name); });
