@@ -135,7 +135,7 @@ constexpr jv::CommandEntry kCommands[] = {
     {8090, Call<&TDrawForm::RotateCommand>},
     {8100, Call<&TDrawForm::MirrorCommand>},
     {8110, Call<&TDrawForm::ScaleCommand>},
-    {8120, NotBuilt},  // OffsetCommand
+    {8120, Call<&TDrawForm::OffsetCommand>},
     {8130, Call<&TDrawForm::ContourOffsetCommand>},
     {8140, Call<&TDrawForm::ContourOffsetCornerCommand>},
     {8150, NotBuilt},  // StretchCommand

@@ -20,7 +20,7 @@ class MoveCopyTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     std::string extra;
-    for (int id : {0x8072, 0x8074, 0x8075, 0x8083, 0x8084, 0x8093, 0x8095, 0x809A, 0x8102, 0x8113, 0x8114, 0x8162, 0x8172}) {
+    for (int id : {0x8072, 0x8074, 0x8075, 0x8083, 0x8084, 0x8093, 0x8095, 0x809A, 0x8102, 0x8113, 0x8114, 0x8162, 0x8172, 0x8122, 0x8124}) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "(%04X)T%04X\r\n", id, id);
       extra += buf;
@@ -366,6 +366,33 @@ TEST_F(MoveCopyTest, ContourCopyCopiesTheChainedContourToTheCurrentLayer) {
   EXPECT_EQ(Step(), 1) << "restarted";
   jorvak::UndoEdit(d());
   for (int i = 5; i < 9; ++i) EXPECT_EQ(E(i).Deleted, 1) << i;
+}
+
+TEST_F(MoveCopyTest, OffsetMakesParallelCopiesOnTheSideOfTheClickInTheCurrentPen) {
+  const int line = jorvak::AddLineElement(d(), 5, 2, 2, 0, 0, 100, 0);
+  const int circle = jorvak::AddCircleElement(d(), 5, 0, 1, 0, 50, 3);
+  Run(8120);
+  Point(1, 1);
+  EXPECT_EQ(Step(), 1) << "only a typed distance is taken";
+  Count(0.0005);
+  EXPECT_EQ(LastMessage(), "T8122");
+  Count(10);
+  ASSERT_EQ(Step(), 2);
+  Pick(line, 50, 3);  // above the left-to-right line
+  ASSERT_EQ(d().Elements.size(), 3u);
+  EXPECT_NEAR(E(2).R(1), 10, 1e-12);
+  EXPECT_NEAR(E(2).R(3), 10, 1e-12);
+  EXPECT_NEAR(E(2).R(2), 100, 1e-12);
+  EXPECT_EQ(E(2).LineType, main_->PenLineType) << "the copy takes the current pen";
+  Pick(line, 50, -3);
+  EXPECT_NEAR(E(3).R(1), -10, 1e-12);
+  Count(5);
+  Pick(circle, 1, 50);  // inside: radius 3 - 5
+  EXPECT_EQ(LastMessage(), "T8124");
+  EXPECT_EQ(d().Elements.size(), 4u);
+  Pick(circle, 10, 50);
+  EXPECT_DOUBLE_EQ(E(4).R(2), 8);
+  EXPECT_EQ(Step(), 2) << "the command stays for the next pick";
 }
 
 }  // namespace
