@@ -16,6 +16,11 @@ void MoveMarked(TDrawForm& f, const ElementTransform& transform);
 // round k made by transformOfPass(k); only the last round is trapped.
 void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(int)>& transformOfPass);
 
+// The count step of the multiple copies: the count (1-256, typed and
+// truncated), 0 when the copy switch was released meanwhile (the operation
+// moves), -1 when the step stays (after a beep or `rangeMessage`).
+int CopyCountStep(TDrawForm& f, int event, int rangeMessage);
+
 // Marks the selection (types below `belowType`) and runs the move or
 // `copies` rounds of copies; false, with `emptyMessage`, when nothing is
 // trapped.

@@ -16,6 +16,7 @@ namespace {
 constexpr int kTrapColour = 20;
 constexpr int kEraseColour = 17;
 constexpr double kLeastComponent = 0.00005;
+constexpr int kMaxCopies = 256;
 }  // namespace
 
 bool CopySwitchDown() {
@@ -77,6 +78,23 @@ void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(i
   if (any) jorvak::CommitUndoGroup(d);
 }
 
+int CopyCountStep(TDrawForm& f, int event, int rangeMessage) {
+  // Released since the step began: the operation moves.
+  if (!CopySwitchDown()) return 0;
+  // Only a typed count is taken: any other event would read a value left
+  // over from earlier input.
+  if (event != kEventTyped) {
+    Beep();
+    return -1;
+  }
+  const double count = std::trunc(f.input.TypedValue);
+  if (!(count >= 1 && count <= kMaxCopies)) {
+    ShowErrorText(rangeMessage);
+    return -1;
+  }
+  return static_cast<int>(count);
+}
+
 bool TransformSelection(TDrawForm& f, int copies, const std::function<ElementTransform(int)>& transformOfPass,
                         int emptyMessage, int belowType) {
   if (MarkSelection(f.drawing, belowType) == 0) {
@@ -96,8 +114,6 @@ namespace {
 
 using namespace jv;
 using namespace jv::edit;
-
-constexpr int kMaxCopies = 256;
 
 double translateX = 0, translateY = 0;
 double baseX = 0, baseY = 0;
@@ -148,23 +164,9 @@ void TDrawForm::TranslateCommand(int event) {
       Translate(*this, translateX, translateY, 0, 0x8075);
       break;
     default: {
-      // Released since the vector was given: the elements are moved.
-      if (!CopySwitchDown()) {
-        Translate(*this, translateX, translateY, 0, 0x8075);
-        break;
-      }
-      // Only a typed count is taken: any other event would read a value
-      // left over from earlier input.
-      if (event != kEventTyped) {
-        Beep();
-        return;
-      }
-      const double count = std::trunc(input.TypedValue);
-      if (!(count >= 1 && count <= kMaxCopies)) {
-        ShowErrorText(0x8074);
-        return;
-      }
-      Translate(*this, translateX, translateY, static_cast<int>(count), 0x8075);
+      const int copies = CopyCountStep(*this, event, 0x8074);
+      if (copies < 0) return;
+      Translate(*this, translateX, translateY, copies, 0x8075);
       break;
     }
   }

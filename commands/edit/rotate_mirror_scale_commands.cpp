@@ -14,7 +14,6 @@ using namespace jv;
 using namespace jv::edit;
 
 constexpr double kLeast = 0.00005;
-constexpr int kMaxCopies = 256;
 
 struct RotateState {
   double cx = 0, cy = 0;
@@ -119,23 +118,9 @@ void TDrawForm::RotateCommand(int event) {
       break;
     }
     default: {
-      // Released since the angle was given: the elements are rotated.
-      if (!CopySwitchDown()) {
-        Rotate(*this, 0);
-        break;
-      }
-      // Only a typed count is taken: any other event would read a value
-      // left over from earlier input.
-      if (event != kEventTyped) {
-        Beep();
-        return;
-      }
-      const double count = std::trunc(input.TypedValue);
-      if (!(count >= 1 && count <= kMaxCopies)) {
-        ShowErrorText(0x809A);
-        return;
-      }
-      Rotate(*this, static_cast<int>(count));
+      const int copies = CopyCountStep(*this, event, 0x809A);
+      if (copies < 0) return;
+      Rotate(*this, copies);
       break;
     }
   }
