@@ -130,17 +130,17 @@ constexpr jv::CommandEntry kCommands[] = {
     {8040, Call<&TDrawForm::DeleteTrappedCommand>},  // DeleteTrappedCommand
     {8050, Call<&TDrawForm::TrappedLineTypeCommand>},  // TrappedLineTypeCommand
     {8060, Call<&TDrawForm::TrappedColorCommand>},  // TrappedColorCommand
-    {8070, NotBuilt},  // TranslateCommand
-    {8080, NotBuilt},  // BaseMoveCommand
-    {8090, NotBuilt},  // RotateCommand
-    {8100, NotBuilt},  // MirrorCommand
-    {8110, NotBuilt},  // ScaleCommand
-    {8120, NotBuilt},  // OffsetCommand
+    {8070, Call<&TDrawForm::TranslateCommand>},
+    {8080, Call<&TDrawForm::BaseMoveCommand>},
+    {8090, Call<&TDrawForm::RotateCommand>},
+    {8100, Call<&TDrawForm::MirrorCommand>},
+    {8110, Call<&TDrawForm::ScaleCommand>},
+    {8120, Call<&TDrawForm::OffsetCommand>},
     {8130, Call<&TDrawForm::ContourOffsetCommand>},
     {8140, Call<&TDrawForm::ContourOffsetCornerCommand>},
     {8150, NotBuilt},  // StretchCommand
-    {8160, NotBuilt},  // SingleCopyCommand
-    {8170, NotBuilt},  // ContourCopyCommand
+    {8160, Call<&TDrawForm::SingleCopyCommand>},
+    {8170, Call<&TDrawForm::ContourCopyCommand>},
     {9000, NotBuilt},  // ElementAnalysisCommand
     {9010, NotBuilt},  // DistanceAnalysisCommand
     {9020, NotBuilt},  // PerimeterCommand
