@@ -1,5 +1,7 @@
 #include "import/dwg/fonts/font_name_codec.h"
 
+#include "platform/fonts/font_faces.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -50,27 +52,6 @@ std::string Utf16BeToCp932(std::string_view Bytes) {
 
 namespace jv::dwg {
 
-std::string SubstituteFaceName(std::string_view Utf8Name) {
-  struct Row {
-    std::string_view windows, installed;
-  };
-  static constexpr Row kRows[] = {
-      {"Arial", "Liberation Sans"},
-      {"Times New Roman", "Liberation Serif"},
-      {"Courier New", "Liberation Mono"},
-      {"ＭＳ ゴシック", "IPAGothic"},
-      {"ＭＳ Ｐゴシック", "IPAPGothic"},
-      {"ＭＳ 明朝", "IPAMincho"},
-      {"ＭＳ Ｐ明朝", "IPAPMincho"},
-  };
-  for (const Row& r : kRows)
-    if (r.windows.size() == Utf8Name.size() &&
-        std::equal(r.windows.begin(), r.windows.end(), Utf8Name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) ==
-                 std::tolower(static_cast<unsigned char>(b));
-        }))
-      return std::string(r.installed);
-  return std::string(Utf8Name);
-}
+std::string SubstituteFaceName(std::string_view Utf8Name) { return SubstituteFontFaceUtf8(Utf8Name); }
 
 }  // namespace jv::dwg
