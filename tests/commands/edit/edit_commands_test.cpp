@@ -2,7 +2,7 @@
 // through the dispatcher of a real main window and drawing window.
 #include <gtest/gtest.h>
 
-#include "app/main/main_window_fixture.h"
+#include "edit_window_fixture.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
@@ -14,26 +14,12 @@ using jorvak::tgDrawBase;
 // Extension lines straight up: the dimension line runs horizontally.
 constexpr double kUpright = 1.5707963267948966;
 
-class EditCommandTest : public MainWindowTest {
+class EditCommandTest : public EditWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    std::string extra;
-    for (int id : {0x7092, 0x7096, 0x7098, 0x709A, 0x7102, 0x7103, 0x7104, 0x7112, 0x7142, 0x8042}) {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "(%04X)T%04X\r\n", id, id);
-      extra += buf;
-    }
-    WriteTestLanguage(extra);
-    CreateForms();
-    main_->show();
-    if (d().Pages.empty()) jorvak::NewDrawing(d(), "", {});
-    d().Elements.clear();
-    ui_.beeps = 0;
-    ui_.messages.clear();
+    EditWindowTest::SetUp();
+    StartWindows({0x7092, 0x7096, 0x7098, 0x709A, 0x7102, 0x7103, 0x7104, 0x7112, 0x7142, 0x8042});
   }
-  jorvak::Drawing& d() { return DrawForm->drawing; }
-  tgDrawBase& E(int i) { return d().Elements[i]; }
   // New elements count as shown: the window trap only takes those.
   int Shown(int i) {
     E(i).OnScreen = 1;

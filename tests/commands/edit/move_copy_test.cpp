@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "app/main/main_window_fixture.h"
+#include "edit_window_fixture.h"
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
 #include "core/model/pages_layers.h"
@@ -15,26 +15,12 @@ namespace {
 
 using jorvak::tgDrawBase;
 
-class MoveCopyTest : public MainWindowTest {
+class MoveCopyTest : public EditWindowTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    std::string extra;
-    for (int id : {0x8072, 0x8074, 0x8075, 0x8083, 0x8084, 0x8093, 0x8095, 0x809A, 0x8102, 0x8113, 0x8114, 0x8162, 0x8172, 0x8122, 0x8124}) {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "(%04X)T%04X\r\n", id, id);
-      extra += buf;
-    }
-    WriteTestLanguage(extra);
-    CreateForms();
-    main_->show();
-    if (d().Pages.empty()) jorvak::NewDrawing(d(), "", {});
-    d().Elements.clear();
-    ui_.beeps = 0;
-    ui_.messages.clear();
+    EditWindowTest::SetUp();
+    StartWindows({0x8072, 0x8074, 0x8075, 0x8083, 0x8084, 0x8093, 0x8095, 0x809A, 0x8102, 0x8113, 0x8114, 0x8162, 0x8172, 0x8122, 0x8124});
   }
-  jorvak::Drawing& d() { return DrawForm->drawing; }
-  tgDrawBase& E(int i) { return d().Elements[i]; }
   int Trapped(int i) {
     E(i).Trapped = 1;
     return i;
