@@ -16,6 +16,7 @@
 
 #include "core/contours/contour_buffer.h"
 #include "core/model/drawing.h"
+#include "core/model/event_codes.h"
 
 namespace jorvak {
 
@@ -28,11 +29,11 @@ inline constexpr int kRouteGrowth = 1000;
 inline constexpr int kChainedColour = 24;
 inline constexpr int kHighlightColour = 21;
 
-// Event codes handed to the running command.
-inline constexpr int kEventContourClosed = 20;
-inline constexpr int kEventContourOpen = 21;
+// Event codes handed to the running command (core/model/event_codes.h).
+using jv::kEventChainAbandoned;
+using jv::kEventContourClosed;
+using jv::kEventContourOpen;
 inline constexpr int kEventBranchWait = 22;  // never dispatched
-inline constexpr int kEventChainAbandoned = 9999;
 
 enum ChainStates : int32_t { kChainIdle = 0, kChaining = 1, kChainBranchWait = 2 };
 

@@ -36,9 +36,9 @@ inline constexpr double kCornerMinRadius = 0.0005;
 inline constexpr double kCornerJoinGap = 0.0001;
 
 // Event codes the commands take besides the chaining's.
-inline constexpr int kEventStart = -1;
-inline constexpr int kEventTyped = 1;
-inline constexpr int kEventPicked = 4;
+using jv::kEventStart;
+using jv::kEventTyped;
+inline constexpr int kEventPicked = jv::kEventPickedElement;
 
 // What the commands need from the drawing window and the main window.
 class ContourCommandHost {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/model/event_codes.h"
+
 namespace jv {
 
 struct WorldPoint {
@@ -29,21 +31,7 @@ inline constexpr int32_t kInputYesNo = 0x40;
 inline constexpr int32_t kInputSymbolToOpen = 0x80;
 inline constexpr int32_t kInputSymbolToSave = 0x100;
 
-// Event codes every handler receives.
-inline constexpr int kEventStart = -1;
-inline constexpr int kEventTyped = 1;
-inline constexpr int kEventSnappedPoint = 2;
-inline constexpr int kEventFreePoint = 3;
-inline constexpr int kEventPickedElement = 4;
-inline constexpr int kEventYes = 5;
-inline constexpr int kEventNo = 6;
-inline constexpr int kEventEnd = 7;
-inline constexpr int kEventBackspace = 8;
-inline constexpr int kEventFileChosen = 9;
-inline constexpr int kEventContourClosed = 20;
-inline constexpr int kEventContourOpen = 21;
-inline constexpr int kEventCamParameters = 24;
-inline constexpr int kEventChainAbandoned = 9999;
+// Event codes every handler receives: core/model/event_codes.h.
 
 struct LocalOriginState {
   double x = 0;
