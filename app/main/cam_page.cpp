@@ -1,10 +1,17 @@
 // The CAM page's handlers: parameter confirmation, the stage grid and the
 // machining end that turns the stages into the NC program.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDrag>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,7 +22,10 @@
 #include "app/main/cam_page.h"
 #include "app/main/main_form.h"
 #include "app/main/typed_input.h"
+#include "app/resources/pictograms.h"
 #include "cam/cam_state.h"
+#include "cam/ncview/insert_nc_form.h"
+#include "cam/stage_list.h"
 #include "core/window/draw_form.h"
 #include "core/window/input_state.h"
 #include "platform/text/cp932.h"
@@ -62,21 +72,133 @@ void RedrawDrawing() {
   if (DrawForm) DrawForm->RedrawAll(false);
 }
 
+// The items of the two drop-down buttons: object name, caption, Tag.
+struct DropDownItem {
+  const char* name;
+  const char* caption;
+  int tag;
+};
+constexpr DropDownItem kCycleItems[] = {
+    {"NON1", "G81E", 0}, {"G73", "G73", 73}, {"G811", "G81", 81}, {"G841", "G83", 83}, {"G842", "G84", 84}};
+constexpr DropDownItem kOilItems[] = {{"OilNonItem", "Non", 0}, {"OilM07Item", "M07", 7}, {"OilM08Item", "M08", 8}};
+
+template <size_t N>
+QToolButton* MakeDropDown(TMainForm* form, const char* name, const DropDownItem (&items)[N], int initial,
+                          void (TMainForm::*handler)(QAction*)) {
+  auto* button = form->findChild<QToolButton*>(QString::fromLatin1(name));
+  if (!button) return nullptr;
+  auto* menu = new QMenu(button);
+  for (const DropDownItem& item : items) {
+    // The items are told apart by their captions; they wear their button's picture.
+    QAction* a = menu->addAction(button->icon(), QString::fromLatin1(item.caption));
+    a->setObjectName(QString::fromLatin1(item.name));
+    SetTag(a, item.tag);
+    QObject::connect(a, &QAction::triggered, form, [form, a, handler] { (form->*handler)(a); });
+    if (item.tag == initial) {
+      button->setText(a->text());
+      SetTag(button, item.tag);
+    }
+  }
+  button->setCheckable(false);
+  button->setMenu(menu);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setMinimumWidth(button->height() + 14);
+  return button;
+}
+
+// The picture beside the parameters: drilling or milling.
+void ShowMillInfo(QLabel* image, const char* picture) {
+  if (!image || image->property("picture").toString() == QLatin1String(picture)) return;
+  image->setPixmap(jv::PictogramPixmap(picture, 0, 96));
+  image->setProperty("picture", QString::fromLatin1(picture));
+}
+
+// The MIME type of a stage-grid row in a drag (the row number as text).
+const char kStageRowType[] = "application/x-jorvak-stage-row";
+
+// The mouse side of the stage grid's row drag: a Shift-press in column 0
+// arms it, a move of one pixel starts it, and whatever is dragged over the
+// grid goes to the window's drag-over and drop handlers.
+class StageGridDrag : public QObject {
+ public:
+  explicit StageGridDrag(TMainForm* form) : QObject(form), form_(form) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QTableWidget* grid = form_->MillGrid;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        form_->GridDragPending = false;
+        press_ = e->position().toPoint();
+        const int row = grid->rowAt(press_.y());
+        if (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ShiftModifier) && row >= 0 &&
+            grid->columnAt(press_.x()) == 0)
+          form_->MillGridClick(row, 0, true);
+        return false;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (!form_->GridDragPending || !(e->buttons() & Qt::LeftButton) ||
+            (e->position().toPoint() - press_).manhattanLength() < 1)
+          return false;
+        form_->GridDragPending = false;
+        auto* drag = new QDrag(grid);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(kStageRowType), QByteArray::number(form_->DragSourceRow));
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction);
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        form_->GridDragPending = false;
+        return false;
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        if (form_->MillGridDragOver(e->source())) e->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        form_->MillGridDragDrop(e->source(), grid->rowAt(e->position().toPoint().y()));
+        e->acceptProposedAction();
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  TMainForm* form_;
+  QPoint press_;
+};
+
 }  // namespace
 
 void TMainForm::ConnectCamPage() {
   MillGrid->setColumnCount(2);
   MillGrid->setRowCount(1);
   SetTag(MillGrid, 0);
+  // Column 0 is the drag's (on the press); the click of column 1 comes here.
   connect(MillGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
-    MillGridClick(row, column, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+    if (column != 0) MillGridClick(row, column, QApplication::keyboardModifiers() & Qt::ShiftModifier);
   });
+  ConnectStageGridDrag();
   if (auto* panel = findChild<QWidget*>(QStringLiteral("NclParmPanel")); panel && panel->layout()) {
     auto* ok = new QPushButton(QStringLiteral("OK"), panel);
     ok->setObjectName(QStringLiteral("SetCamButton"));
     panel->layout()->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &TMainForm::SetCamButtonClick);
+    MillInfoImage = new QLabel(panel);
+    MillInfoImage->setObjectName(QStringLiteral("MillInfoImage"));
+    MillInfoImage->setAlignment(Qt::AlignCenter);
+    // Below the parameter edits.
+    if (auto* column = qobject_cast<QBoxLayout*>(panel->layout())) column->insertWidget(2, MillInfoImage);
   }
+  CyclelButton = MakeDropDown(this, "CyclelButton", kCycleItems, 81, &TMainForm::G73Click);
+  OilButton = MakeDropDown(this, "OilButton", kOilItems, 8, &TMainForm::OilM08ItemClick);
   // The machining buttons set the edits their command needs before it starts.
   for (const char* name : {"HoleButton", "AutoHoleButton", "ConterButton", "OpenConterButton", "LineCutButton",
                            "MouseMillButton", "PockButton", "ZigzagButton", "IslandButton", "MountButton"}) {
@@ -105,14 +227,68 @@ void TMainForm::ConnectCamPage() {
   bind("NcSaveButton", &TMainForm::NcSaveButtonClick);
   bind("NcSaveAsButton", &TMainForm::NcSaveAsButtonClick);
   bind("SeqnNoButton", &TMainForm::SeqnNoButtonClick);
+  bind("FinePathButton", &TMainForm::FinePathButtonClick);
+  bind("InsCodeButton", &TMainForm::InsCodeButtonClick);
+  bind("AutoHoleAreaCanButton", &TMainForm::AutoHoleAreaCanButtonClick);
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcUndoButton")))
     connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::undo);
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcRedoButton")))
     connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::redo);
+  ConnectNcEditor();
+}
+
+void TMainForm::ConnectStageGridDrag() {
+  auto* drag = new StageGridDrag(this);
+  MillGrid->viewport()->installEventFilter(drag);
+  MillGrid->setAcceptDrops(true);
+  MillGrid->viewport()->setAcceptDrops(true);
+}
+
+void TMainForm::G73Click(QAction* item) {
+  CyclelButton->setText(item->text());
+  SetTag(CyclelButton, TagOf(item));
+}
+
+void TMainForm::OilM08ItemClick(QAction* item) {
+  OilButton->setText(item->text());
+  SetTag(OilButton, TagOf(item));
+}
+
+void TMainForm::FinePathButtonClick() { RedrawDrawing(); }
+
+void TMainForm::AutoHoleAreaCanButtonClick() {
+  if (jv::Ui().MessageBox(TextById(0xB03B), MessageCaption, jv::MessageIcon::Information,
+                          jv::MessageButtons::YesNo) != jv::MessageResult::Yes)
+    return;
+  jv::Cam().AutoHoleArea = jv::HoleArea{};
+  RedrawDrawing();
+}
+
+void TMainForm::InsCodeButtonClick() {
+  if (!InsertNcForm || InsertNcForm->ShowModal() != TInsertNcForm::kOk) return;
+  const std::vector<std::string> lines = InsertNcForm->CodeLines();
+  jv::CamState& cam = jv::Cam();
+  jv::AddStage(cam);
+  for (const std::string& line : lines) jv::AddStageLine(cam, line);
+  // The inserted stage starts and ends at the world origin; the tool
+  // position stays where the last machining stage left it.
+  AddStageRow(lines.empty() ? std::string() : lines.front(), 0, 0, 0, 0);
+}
+
+void TMainForm::AddStageRow(const std::string& caption, double startX, double startY, double endX, double endY) {
+  const int stage = jv::CompleteStage(jv::Cam(), startX, startY, endX, endY);
+  if (stage < 0) return;
+  const int row = StageRows(MillGrid);
+  SetTag(MillGrid, row + 1);
+  MillGrid->setRowCount(row + 1);
+  SetCell(MillGrid, row, 0, QString::number(stage));
+  SetCell(MillGrid, row, 1, jv::QStringFromCp932(caption));
+  MillGrid->setCurrentCell(row, 0);
 }
 
 void TMainForm::SetMachiningEdits(int commandNo) {
   const bool drilling = commandNo < jv::kFirstMillingCommand;
+  ShowMillInfo(MillInfoImage, drilling ? "DrillImage" : "MillImage");
   if (!drilling)  // milling buttons open the whole panel first
     for (QLineEdit* e : {EditDiameter, EditS, EditAZF, EditZF, EditF, EditIZ, EditR, EditBZ, EditQ, EditEZ, EditXY,
                          EditFA})
@@ -157,8 +333,11 @@ void TMainForm::MillGridClick(int row, int column, bool shift) {
     MillGrid->setCurrentCell(row, 0);
   } else if (column == 0 && shift) {
     DragSourceRow = row;
+    GridDragPending = true;
   }
 }
+
+bool TMainForm::MillGridDragOver(const QObject*) { return true; }
 
 void TMainForm::MillGridDragDrop(const QObject* source, int dropRow) {
   if (source != MillGrid || dropRow < 0 || dropRow >= MillGrid->rowCount() || DragSourceRow < 0 ||

@@ -42,7 +42,4 @@ std::vector<std::string> NumberBlocks(const std::vector<std::string>& lines);
 // target, so a failed write leaves any old file whole. path is UTF-8.
 bool WriteNcFile(const std::string& path, const std::vector<std::string>& lines);
 
-// Splits text at CRLF, LF or CR; a final line end adds no empty line.
-std::vector<std::string> SplitLines(const std::string& text);
-
 }  // namespace jv

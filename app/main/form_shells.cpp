@@ -8,4 +8,3 @@ TNcForm::TNcForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("NcForm"));
   setWindowTitle(QStringLiteral("NC"));
 }
-TInsertNcForm::TInsertNcForm(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("InsertNcForm")); }

@@ -24,7 +24,3 @@ class TNcForm : public QWidget {
  public:
   explicit TNcForm(QWidget* parent = nullptr);
 };
-class TInsertNcForm : public QDialog {
- public:
-  explicit TInsertNcForm(QWidget* parent = nullptr);
-};

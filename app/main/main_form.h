@@ -39,6 +39,8 @@ class QVBoxLayout;
 
 namespace jv {
 class TIniFile;
+class TFindDialog;
+class TReplaceDialog;
 }
 
 class TMainForm : public QMainWindow, public jv::CommandHost {
@@ -199,10 +201,36 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void NcSaveButtonClick();
   void NcSaveAsButtonClick();
   void SeqnNoButtonClick();
-  // The replace dialog's event: find text, replacement, options.
-  void ReplaceDialogReplace(const QString& find, const QString& replacement, bool matchCase, bool wholeWord,
-                            bool replaceAll);
+  // The replace dialog's event: its find text, replacement and options.
+  void ReplaceDialogReplace();
   std::string NcFileName = "noname.nc";  // UTF-8; "noname.nc" while untitled
+
+  // ---- CAM page drop-downs and buttons, inserted text, the stage drag ------
+  void G73Click(QAction* item);        // the cycle items: caption and Tag to CyclelButton
+  void OilM08ItemClick(QAction* item);  // the coolant items: to OilButton
+  void FinePathButtonClick();
+  void InsCodeButtonClick();
+  void AutoHoleAreaCanButtonClick();
+  // Completes the current stage with its start and end points and lists it
+  // in a new grid row: its index in column 0, the caption (CP932) in column 1.
+  void AddStageRow(const std::string& caption, double startX, double startY, double endX, double endY);
+  bool MillGridDragOver(const QObject* source);
+  void ConnectStageGridDrag();
+  QLabel* MillInfoImage = nullptr;  // "picture" property: DrillImage or MillImage
+  QToolButton *CyclelButton = nullptr, *OilButton = nullptr;
+  // A Shift-click in column 0 waits for the mouse to move before dragging.
+  bool GridDragPending = false;
+
+  // ---- NC editor search and popup menu --------------------------------------
+  void NcFindButtonClick();
+  void NcNextButtonClick();
+  void NcReplaceButtonClick();
+  // The find event of either dialog.
+  void FindDialogFind(jv::TFindDialog* dialog);
+  void ConnectNcEditor();
+  jv::TFindDialog* FindDialog = nullptr;
+  jv::TReplaceDialog* ReplaceDialog = nullptr;
+  QMenu* EditorPopupMenu = nullptr;
 
   // ---- members ------------------------------------------------------------
   int32_t DragSourceRow = -1;

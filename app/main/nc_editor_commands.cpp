@@ -1,17 +1,24 @@
-// The NC editor on the VIEW page: program files, block numbers and replace.
+// The NC editor on the VIEW page: program files, block numbers, search and
+// replace, and its popup menu.
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
 #include "app/main/cam_page.h"
 #include "app/main/main_form.h"
 #include "app/settings/config_dlg.h"
+#include "platform/dialogs/editor_search.h"
+#include "platform/dialogs/find_replace_dialog.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/ui_services.h"
@@ -130,32 +137,59 @@ void TMainForm::SeqnNoButtonClick() {
   all.endEditBlock();
 }
 
-void TMainForm::ReplaceDialogReplace(const QString& find, const QString& replacement, bool matchCase,
-                                     bool wholeWord, bool replaceAll) {
-  if (find.isEmpty()) {
+void TMainForm::ReplaceDialogReplace() {
+  if (ReplaceDialog->FindText().isEmpty()) {
     jv::Ui().Beep();
     return;
   }
-  QTextDocument::FindFlags flags;
-  if (matchCase) flags |= QTextDocument::FindCaseSensitively;
-  if (wholeWord) flags |= QTextDocument::FindWholeWords;
-  QTextDocument* doc = SynEdit->document();
-  QTextCursor from = SynEdit->textCursor();
-  from.setPosition(from.selectionStart());
-  int replaced = 0;
-  QTextCursor edit(doc);
-  edit.beginEditBlock();
-  for (;;) {
-    QTextCursor hit = doc->find(find, from, flags);
-    if (hit.isNull()) break;
-    hit.insertText(replacement);
-    ++replaced;
-    from = hit;
-    if (!replaceAll) {
-      SynEdit->setTextCursor(hit);
-      break;
-    }
+  // The dialog's direction is never passed on: a replace runs down.
+  jv::SearchOptions options;
+  options.replace = true;
+  options.matchCase = ReplaceDialog->MatchCase();
+  options.wholeWord = ReplaceDialog->WholeWord();
+  options.replaceAll = ReplaceDialog->ReplaceAll();
+  if (jv::SearchReplace(*SynEdit, ReplaceDialog->FindText(), ReplaceDialog->ReplaceText(), options) == 0)
+    jv::Ui().Beep();
+}
+
+void TMainForm::FindDialogFind(jv::TFindDialog* dialog) {
+  jv::SearchOptions options;
+  options.backwards = !dialog->Down();
+  options.matchCase = dialog->MatchCase();
+  options.wholeWord = dialog->WholeWord();
+  if (jv::SearchReplace(*SynEdit, dialog->FindText(), QString(), options) == 0) jv::Ui().Beep();
+}
+
+void TMainForm::NcFindButtonClick() { FindDialog->Execute(); }
+void TMainForm::NcNextButtonClick() { FindDialogFind(FindDialog); }
+void TMainForm::NcReplaceButtonClick() { ReplaceDialog->Execute(); }
+
+void TMainForm::ConnectNcEditor() {
+  FindDialog = new jv::TFindDialog(this);
+  FindDialog->OnFind = [this] { FindDialogFind(FindDialog); };
+  ReplaceDialog = new jv::TReplaceDialog(this);
+  ReplaceDialog->OnFind = [this] { FindDialogFind(ReplaceDialog); };
+  ReplaceDialog->OnReplace = [this] { ReplaceDialogReplace(); };
+  const std::pair<const char*, void (TMainForm::*)()> buttons[] = {{"NcFindButton", &TMainForm::NcFindButtonClick},
+                                                                   {"NcNextButton", &TMainForm::NcNextButtonClick},
+                                                                   {"NcReplaceButton", &TMainForm::NcReplaceButtonClick}};
+  for (const auto& [name, handler] : buttons)
+    if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
+      connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+
+  EditorPopupMenu = new QMenu(this);
+  EditorPopupMenu->setObjectName(QStringLiteral("EditorPopupMenu"));
+  const std::pair<const char*, void (QPlainTextEdit::*)()> items[] = {{"EditCutItem", &QPlainTextEdit::cut},
+                                                                      {"EditCopyItem", &QPlainTextEdit::copy},
+                                                                      {"EditPasteItem", &QPlainTextEdit::paste},
+                                                                      {"EditSelectAllItem", &QPlainTextEdit::selectAll}};
+  for (const auto& [name, slot] : items) {
+    QAction* item = findChild<QAction*>(QString::fromLatin1(name));
+    if (!item) continue;
+    EditorPopupMenu->addAction(item);
+    connect(item, &QAction::triggered, SynEdit, slot);
   }
-  edit.endEditBlock();
-  if (replaced == 0) jv::Ui().Beep();
+  SynEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(SynEdit, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { EditorPopupMenu->popup(SynEdit->viewport()->mapToGlobal(at)); });
 }

@@ -1,15 +1,30 @@
 // The CAM page and the NC editor: parameter checks and their go-ahead,
-// the stage grid, machining end, block numbers, replace and NC files.
+// the stage grid with its row drag, the drop-down buttons, inserted text,
+// machining end, block numbers, search and replace, the editor's popup menu
+// and NC files.
 #include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <filesystem>
 
 #include "app/main/cam_page.h"
 #include "cam/cam_state.h"
+#include "cam/ncview/insert_nc_form.h"
+#include "platform/dialogs/find_replace_dialog.h"
 #include "core/window/input_state.h"
 #include "main_window_fixture.h"
 
@@ -162,6 +177,27 @@ class CamPageTest : public MainWindowTest {
     main_->SynEdit->document()->setModified(true);
   }
   QStringList EditorLines() const { return main_->SynEdit->toPlainText().split(QLatin1Char('\n')); }
+  void Replace(const char* find, const char* with, bool matchCase, bool all) {
+    jv::TReplaceDialog* d = main_->ReplaceDialog;
+    d->SetFindText(QString::fromLatin1(find));
+    d->SetReplaceText(QString::fromLatin1(with));
+    d->SetOptions(matchCase, false, true);
+    (all ? d->ReplaceAllButton : d->ReplaceButton)->click();
+  }
+  // Once the insert dialog runs modally: types the text (nullptr keeps the
+  // old one) and presses OK or Cancel.
+  static void AnswerInsert(const char* text, bool ok) {
+    QTimer::singleShot(0, [text, ok] {
+      if (text) InsertNcForm->CodeEdit->setPlainText(QString::fromLatin1(text));
+      (ok ? InsertNcForm->Button2 : InsertNcForm->Button1)->click();
+    });
+  }
+  void Mouse(QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QWidget* viewport = main_->MillGrid->viewport();
+    QMouseEvent e(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), button, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &e);
+  }
 };
 
 TEST_F(CamPageTest, ValidParametersSendTheGoAheadAndCloseTheEdits) {
@@ -178,13 +214,17 @@ TEST_F(CamPageTest, MachiningButtonsOpenTheEditsTheirCommandNeeds) {
   struct Row {
     const char* button;
     bool f, bz, xy, fa, ez;
+    const char* picture;
   };
-  const Row rows[] = {{"HoleButton", false, false, false, false, true},
-                      {"ConterButton", true, true, false, true, true},
-                      {"PockButton", true, true, true, true, true},
-                      {"MountButton", true, false, true, false, false}};
+  const Row rows[] = {{"HoleButton", false, false, false, false, true, "DrillImage"},
+                      {"ConterButton", true, true, false, true, true, "MillImage"},
+                      {"AutoHoleButton", false, false, false, false, true, "DrillImage"},
+                      {"PockButton", true, true, true, true, true, "MillImage"},
+                      {"MountButton", true, false, true, false, false, "MillImage"}};
   for (const Row& r : rows) {
     main_->findChild<QAbstractButton*>(QString::fromLatin1(r.button))->click();
+    EXPECT_EQ(main_->MillInfoImage->property("picture").toString(), QString::fromLatin1(r.picture)) << r.button;
+    EXPECT_FALSE(main_->MillInfoImage->pixmap().isNull()) << r.button;
     EXPECT_EQ(main_->EditF->isEnabled(), r.f) << r.button;
     EXPECT_EQ(main_->EditBZ->isEnabled(), r.bz) << r.button;
     EXPECT_EQ(main_->EditXY->isEnabled(), r.xy) << r.button;
@@ -340,17 +380,216 @@ TEST_F(CamPageTest, SequenceNumbersAfterOkAndOneUndoTakesThemBack) {
 
 TEST_F(CamPageTest, ReplaceBeepsOnEmptyFindTextAndOnNoHit) {
   main_->SynEdit->setPlainText(QStringLiteral("G01 X1\nG01 X2\ng01"));
-  main_->ReplaceDialogReplace(QString(), QStringLiteral("G1"), false, false, true);
+  Replace("", "G1", false, true);
   EXPECT_EQ(ui_.beeps, 1);
-  main_->ReplaceDialogReplace(QStringLiteral("G02"), QStringLiteral("G2"), false, false, true);
+  Replace("G02", "G2", false, true);
   EXPECT_EQ(ui_.beeps, 2);
   main_->SynEdit->moveCursor(QTextCursor::Start);
-  main_->ReplaceDialogReplace(QStringLiteral("G01"), QStringLiteral("G1"), true, false, true);
+  Replace("G01", "G1", true, true);
   EXPECT_EQ(ui_.beeps, 2);
   EXPECT_EQ(EditorLines(), (QStringList{"G1 X1", "G1 X2", "g01"})) << "match case leaves g01";
   main_->SynEdit->moveCursor(QTextCursor::Start);
-  main_->ReplaceDialogReplace(QStringLiteral("X"), QStringLiteral("Y"), false, false, false);
+  Replace("X", "Y", false, false);
   EXPECT_EQ(EditorLines(), (QStringList{"G1 Y1", "G1 X2", "g01"})) << "Replace changes the next hit only";
+}
+
+TEST_F(CamPageTest, ReplaceDialogRunsDownWhateverItsFindDirection) {
+  main_->SynEdit->setPlainText(QStringLiteral("G90\nM30\nM30"));
+  main_->findChild<QAbstractButton*>(QStringLiteral("NcReplaceButton"))->click();
+  EXPECT_TRUE(main_->ReplaceDialog->isVisible());
+  main_->ReplaceDialog->SetFindText(QStringLiteral("M30"));
+  main_->SynEdit->moveCursor(QTextCursor::Start);
+  main_->ReplaceDialog->FindNextButton->click();
+  EXPECT_EQ(main_->SynEdit->textCursor().selectionStart(), 4);
+  main_->ReplaceDialog->SetReplaceText(QStringLiteral("M02"));
+  main_->ReplaceDialog->ReplaceButton->click();
+  EXPECT_EQ(EditorLines(), (QStringList{"G90", "M02", "M30"})) << "the hit the search selected";
+}
+
+// Positions: "G90" 0, "G01 X1" 4, "M30" 11, "g01" 15.
+TEST_F(CamPageTest, FindRunsFromTheCaretInTheChosenDirectionAndBeepsWithoutAHit) {
+  main_->SynEdit->setPlainText(QStringLiteral("G90\nG01 X1\nM30\ng01"));
+  main_->SynEdit->moveCursor(QTextCursor::Start);
+  main_->findChild<QAbstractButton*>(QStringLiteral("NcFindButton"))->click();
+  jv::TFindDialog* find = main_->FindDialog;
+  EXPECT_TRUE(find->isVisible());
+  struct Step {
+    const char* text;
+    bool matchCase, wholeWord, down;
+    int selectionStart;  // where the selection is afterwards
+    int beeps;
+  };
+  const Step steps[] = {
+      {"G01", true, false, true, 4, 0},    // down from the caret
+      {"G01", true, false, true, 4, 1},    // no further G01 below: beep, selection kept
+      {"G01", false, false, true, 15, 1},  // without case: g01
+      {"G01", true, false, false, 4, 1},   // up, with case
+      {"X", false, true, true, 4, 2},      // X only as part of X1
+  };
+  for (const Step& s : steps) {
+    find->SetFindText(QString::fromLatin1(s.text));
+    find->SetOptions(s.matchCase, s.wholeWord, s.down);
+    main_->findChild<QAbstractButton*>(QStringLiteral("NcNextButton"))->click();
+    EXPECT_EQ(main_->SynEdit->textCursor().selectionStart(), s.selectionStart) << s.text << s.down;
+    EXPECT_EQ(ui_.beeps, s.beeps) << s.text << s.down;
+  }
+  find->SetFindText(QStringLiteral("M30"));
+  find->FindNextButton->click();  // the dialog's own button
+  EXPECT_EQ(main_->SynEdit->textCursor().selectionStart(), 11);
+}
+
+TEST_F(CamPageTest, PopupItemsActOnTheEditor) {
+  QStringList names, texts;
+  for (QAction* a : main_->EditorPopupMenu->actions()) names << a->objectName(), texts << a->text();
+  EXPECT_EQ(names, (QStringList{"EditCutItem", "EditCopyItem", "EditPasteItem", "EditSelectAllItem"}));
+  EXPECT_EQ(texts, (QStringList{"TC020", "TC021", "TC022", "TC023"}));
+  auto item = [&](const char* name) { return main_->findChild<QAction*>(QString::fromLatin1(name)); };
+  main_->SynEdit->setPlainText(QStringLiteral("G90\nM30"));
+  QGuiApplication::clipboard()->clear();
+  item("EditSelectAllItem")->trigger();
+  EXPECT_EQ(main_->SynEdit->textCursor().selectionStart(), 0);
+  EXPECT_EQ(main_->SynEdit->textCursor().selectionEnd(), 7);
+  item("EditCopyItem")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("G90\nM30"));
+  item("EditCutItem")->trigger();
+  EXPECT_EQ(main_->SynEdit->toPlainText(), QString());
+  item("EditPasteItem")->trigger();
+  item("EditPasteItem")->trigger();
+  EXPECT_EQ(main_->SynEdit->toPlainText(), QStringLiteral("G90\nM30G90\nM30"));
+}
+
+TEST_F(CamPageTest, AutoHoleAreaOpensAgainOnlyAfterYes) {
+  for (jv::MessageResult answer : {jv::MessageResult::No, jv::MessageResult::Yes}) {
+    jv::Cam().AutoHoleArea = {-5, 5, -6, 6};
+    ui_.answers.push_back(answer);
+    main_->findChild<QAbstractButton*>(QStringLiteral("AutoHoleAreaCanButton"))->click();
+    const jv::HoleArea& a = jv::Cam().AutoHoleArea;
+    const bool open = answer == jv::MessageResult::Yes;
+    EXPECT_EQ(a.XMin, open ? -100000 : -5);
+    EXPECT_EQ(a.XMax, open ? 100000 : 5);
+    EXPECT_EQ(a.YMin, open ? -100000 : -6);
+    EXPECT_EQ(a.YMax, open ? 100000 : 6);
+  }
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[0].text, "TB03B");
+  EXPECT_EQ(ui_.messages[0].caption, main_->MessageCaption);
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Information);
+  EXPECT_EQ(ui_.messages[0].buttons, jv::MessageButtons::YesNo);
+}
+
+TEST_F(CamPageTest, DropDownItemsGiveTheirCaptionAndTagToTheirButton) {
+  EXPECT_EQ(main_->CyclelButton->text(), QStringLiteral("G81"));
+  EXPECT_EQ(TagOf(main_->CyclelButton), 81);
+  EXPECT_EQ(main_->OilButton->text(), QStringLiteral("M08"));
+  EXPECT_EQ(TagOf(main_->OilButton), 8);
+  struct Row {
+    QToolButton* button;
+    const char* item;
+    const char* caption;
+    int tag;
+  };
+  const Row rows[] = {{main_->CyclelButton, "NON1", "G81E", 0}, {main_->CyclelButton, "G73", "G73", 73},
+                      {main_->CyclelButton, "G841", "G83", 83}, {main_->CyclelButton, "G842", "G84", 84},
+                      {main_->CyclelButton, "G811", "G81", 81}, {main_->OilButton, "OilNonItem", "Non", 0},
+                      {main_->OilButton, "OilM07Item", "M07", 7}, {main_->OilButton, "OilM08Item", "M08", 8}};
+  for (const Row& r : rows) {
+    QAction* item = nullptr;
+    for (QAction* a : r.button->menu()->actions())
+      if (a->objectName() == QLatin1String(r.item)) item = a;
+    ASSERT_TRUE(item) << r.item;
+    item->trigger();
+    EXPECT_EQ(r.button->text(), QString::fromLatin1(r.caption)) << r.item;
+    EXPECT_EQ(TagOf(r.button), r.tag) << r.item;
+  }
+  EXPECT_EQ(TagOf(main_->CyclelButton), 81) << "the coolant items leave the cycle alone";
+}
+
+TEST_F(CamPageTest, InsertedTextBecomesAListedStageOnOkOnly) {
+  TInsertNcForm dialog;
+  jv::Cam().ToolPosition = {3, 4};
+  AnswerInsert("T2 M06\n\nM00", false);
+  main_->InsCodeButtonClick();
+  EXPECT_TRUE(jv::Cam().Stages.empty()) << "Cancel adds nothing";
+  EXPECT_EQ(TagOf(main_->MillGrid), 0);
+
+  const std::vector<std::string> lines = {"T2 M06", "", "M00"};
+  for (int k = 0; k < 2; ++k) {  // the text stays for a second OK
+    AnswerInsert(k == 0 ? "T2 M06\n\nM00" : nullptr, true);
+    main_->findChild<QAbstractButton*>(QStringLiteral("InsCodeButton"))->click();
+    ASSERT_EQ(jv::Cam().Stages.size(), k + 1u);
+    const jv::tgCamStge& stage = jv::Cam().Stages.back();
+    EXPECT_EQ(stage.Lines, lines);
+    EXPECT_EQ(stage.StartX, 0);
+    EXPECT_EQ(stage.EndY, 0);
+    EXPECT_TRUE(stage.Moves.empty());
+    EXPECT_EQ(TagOf(main_->MillGrid), k + 1);
+    EXPECT_EQ(main_->MillGrid->rowCount(), k + 1);
+    EXPECT_EQ(Cell(main_->MillGrid, k, 0), QString::number(k));
+    EXPECT_EQ(Cell(main_->MillGrid, k, 1), QStringLiteral("T2 M06")) << "the first line is the caption";
+    EXPECT_EQ(main_->MillGrid->currentRow(), k);
+  }
+  EXPECT_EQ(jv::Cam().ToolPosition.x, 3) << "the tool position stays";
+
+  // No stage frame around the inserted lines.
+  main_->Header->setPlainText(QStringLiteral("%"));
+  main_->Footer->setPlainText(QStringLiteral("%"));
+  main_->AssembleProgram();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "", "T2 M06", "", "M00", "T2 M06", "", "M00", "%"}));
+}
+
+TEST_F(CamPageTest, InsertingAnEmptyTextListsAStageWithoutLines) {
+  TInsertNcForm dialog;
+  AnswerInsert("", true);
+  main_->InsCodeButtonClick();
+  ASSERT_EQ(jv::Cam().Stages.size(), 1u);
+  EXPECT_TRUE(jv::Cam().Stages[0].Lines.empty());
+  EXPECT_EQ(Cell(main_->MillGrid, 0, 0), QStringLiteral("0"));
+  EXPECT_EQ(Cell(main_->MillGrid, 0, 1), QString());
+}
+
+// Qt's drag loop ends at once on the offscreen platform, so the drag is
+// started by real mouse events and its drop is handed to the drop handler.
+TEST_F(CamPageTest, ShiftPressInColumnZeroStartsTheRowDragAfterOnePixel) {
+  MakeStages({0, 1, 2});
+  QTableWidget* grid = main_->MillGrid;
+  const QPoint row0 = grid->visualRect(grid->model()->index(0, 0)).center();
+  const QPoint row1 = grid->visualRect(grid->model()->index(1, 0)).center();
+  const QPoint row1Caption = grid->visualRect(grid->model()->index(1, 1)).center();
+  Mouse(QEvent::MouseButtonPress, row1, Qt::NoModifier);
+  Mouse(QEvent::MouseButtonPress, row1Caption, Qt::ShiftModifier);
+  EXPECT_EQ(main_->DragSourceRow, -1) << "plain presses and column 1 start no drag";
+  EXPECT_FALSE(main_->GridDragPending);
+
+  Mouse(QEvent::MouseButtonPress, row0, Qt::ShiftModifier);
+  EXPECT_EQ(main_->DragSourceRow, 0);
+  Mouse(QEvent::MouseMove, row0, Qt::ShiftModifier);
+  EXPECT_TRUE(main_->GridDragPending) << "no movement yet";
+  EXPECT_EQ(grid->findChild<QDrag*>(), nullptr);
+  Mouse(QEvent::MouseMove, row0 + QPoint(1, 0), Qt::ShiftModifier);
+  EXPECT_FALSE(main_->GridDragPending);
+  QDrag* drag = grid->findChild<QDrag*>();
+  ASSERT_NE(drag, nullptr) << "one pixel starts the drag";
+  EXPECT_EQ(drag->source(), grid);
+
+  main_->MillGridDragDrop(grid, 2);
+  EXPECT_EQ(Column0(), (QStringList{"1", "2", "0"}));
+}
+
+TEST_F(CamPageTest, GridAcceptsAnyDragAndRefusesDropsFromElsewhere) {
+  MakeStages({0, 1, 2});
+  QWidget* viewport = main_->MillGrid->viewport();
+  QMimeData data;
+  data.setText(QStringLiteral("x"));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.ignore();
+  QApplication::sendEvent(viewport, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  main_->DragSourceRow = 0;
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(ui_.beeps, 1);
+  EXPECT_EQ(main_->DragSourceRow, -1);
+  EXPECT_EQ(Column0(), (QStringList{"0", "1", "2"}));
 }
 
 TEST_F(CamPageTest, NewThenSaveWritesNonameInTheNcFolderWithCrlf) {
