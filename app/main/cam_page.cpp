@@ -110,7 +110,7 @@ QToolButton* MakeDropDown(TMainForm* form, const char* name, const DropDownItem 
 // The picture beside the parameters: drilling or milling.
 void ShowMillInfo(QLabel* image, const char* picture) {
   if (!image || image->property("picture").toString() == QLatin1String(picture)) return;
-  image->setPixmap(jv::PictogramPixmap(picture, 0, 96));
+  image->setPixmap(jv::PictogramPixmap(picture, 0, 96));  // 96 x 72
   image->setProperty("picture", QString::fromLatin1(picture));
 }
 
@@ -194,6 +194,7 @@ void TMainForm::ConnectCamPage() {
     MillInfoImage = new QLabel(panel);
     MillInfoImage->setObjectName(QStringLiteral("MillInfoImage"));
     MillInfoImage->setAlignment(Qt::AlignCenter);
+    MillInfoImage->setMinimumHeight(72);  // the pictures' height: the edits do not jump
     // Below the parameter edits.
     if (auto* column = qobject_cast<QBoxLayout*>(panel->layout())) column->insertWidget(2, MillInfoImage);
   }
