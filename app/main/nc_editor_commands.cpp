@@ -170,19 +170,21 @@ void TMainForm::ConnectNcEditor() {
   ReplaceDialog = new jv::TReplaceDialog(this);
   ReplaceDialog->OnFind = [this] { FindDialogFind(ReplaceDialog); };
   ReplaceDialog->OnReplace = [this] { ReplaceDialogReplace(); };
-  const std::pair<const char*, void (TMainForm::*)()> buttons[] = {{"NcFindButton", &TMainForm::NcFindButtonClick},
-                                                                   {"NcNextButton", &TMainForm::NcNextButtonClick},
-                                                                   {"NcReplaceButton", &TMainForm::NcReplaceButtonClick}};
+  using Handler = void (TMainForm::*)();
+  const std::pair<const char*, Handler> buttons[] = {{"NcFindButton", &TMainForm::NcFindButtonClick},
+                                                     {"NcNextButton", &TMainForm::NcNextButtonClick},
+                                                     {"NcReplaceButton", &TMainForm::NcReplaceButtonClick}};
   for (const auto& [name, handler] : buttons)
     if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
       connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
 
   EditorPopupMenu = new QMenu(this);
   EditorPopupMenu->setObjectName(QStringLiteral("EditorPopupMenu"));
-  const std::pair<const char*, void (QPlainTextEdit::*)()> items[] = {{"EditCutItem", &QPlainTextEdit::cut},
-                                                                      {"EditCopyItem", &QPlainTextEdit::copy},
-                                                                      {"EditPasteItem", &QPlainTextEdit::paste},
-                                                                      {"EditSelectAllItem", &QPlainTextEdit::selectAll}};
+  using EditorSlot = void (QPlainTextEdit::*)();
+  const std::pair<const char*, EditorSlot> items[] = {{"EditCutItem", &QPlainTextEdit::cut},
+                                                      {"EditCopyItem", &QPlainTextEdit::copy},
+                                                      {"EditPasteItem", &QPlainTextEdit::paste},
+                                                      {"EditSelectAllItem", &QPlainTextEdit::selectAll}};
   for (const auto& [name, slot] : items) {
     QAction* item = findChild<QAction*>(QString::fromLatin1(name));
     if (!item) continue;
