@@ -231,6 +231,9 @@ class TDrawForm : public QWidget {
   jorvak::ContourBuffer ContourWorkBuffer;  // the pocket commands' contours
   jorvak::ContourChain Chain;
   bool ContourClosed = false;  // the contour offset commands' chaining result
+  // The chained elements and the offered branches, drawn by a full redraw
+  // while chaining is under way.
+  void DrawChainState();
 
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined
