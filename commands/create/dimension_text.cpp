@@ -49,8 +49,12 @@ std::string FormatDimensionValue(double value, bool cutZeros, int roundingMode, 
   const double v = value * factor;
   char buf[400];
   std::to_chars_result r{buf, std::errc{}};
-  if (roundingMode == 0)
-    r = std::to_chars(buf, buf + sizeof buf, static_cast<int32_t>(jorvak::RoundHalfAway(v)));
+  if (roundingMode == 0) {
+    // Rounded through a 32-bit integer: out-of-range values stop at its
+    // limits, and a value that is no number counts as 0.
+    const double whole = jorvak::RoundHalfAway(v);
+    r = std::to_chars(buf, buf + sizeof buf, std::isnan(whole) ? 0 : static_cast<int32_t>(whole));
+  }
   else if (roundingMode >= 1 && roundingMode <= 4)
     r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, roundingMode);
   else
