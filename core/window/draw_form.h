@@ -235,6 +235,16 @@ class TDrawForm : public QWidget {
   // while chaining is under way.
   void DrawChainState();
 
+  // ---- dimension texts ----------------------------------------------------
+  // (commands/create/dimension_text.cpp) The value text under the main
+  // window's rounding mode and dimension factor, and the centring of a
+  // dimension's text point on its dimension line or arc.
+  std::string DimensionValueText(double value, bool cutZeros);
+  void CenterLinearDimensionText(jorvak::tgDrawBase& e, int textLength);
+  void CenterAngleDimensionText(jorvak::tgDrawBase& e);
+  bool LinearDimensionTextInside(const jorvak::tgDrawBase& e) const;
+  bool AngleDimensionTextInside(const jorvak::tgDrawBase& e) const;
+
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined
   // in the folder of its command family and reached through CommandTable.
