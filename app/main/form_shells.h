@@ -20,10 +20,6 @@ class TVectorFontDlg : public QDialog {
  public:
   explicit TVectorFontDlg(QWidget* parent = nullptr);
 };
-class TNcForm : public QWidget {
- public:
-  explicit TNcForm(QWidget* parent = nullptr);
-};
 class TInsertNcForm : public QDialog {
  public:
   explicit TInsertNcForm(QWidget* parent = nullptr);

@@ -88,6 +88,7 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   ConnectFileCommands();
   ConnectLayerTabs();
   ConnectCamPage();
+  ConnectNcSimulation();
   jv::MainWindowHost = this;
   hintFilter_ = new HintFilter(this);
   qApp->installEventFilter(hintFilter_);
@@ -538,6 +539,7 @@ void TMainForm::HostForms() {
     nc->setParent(FormPanelView);
     nc->setWindowFlags(Qt::Widget);
     FormPanelView->layout()->addWidget(nc);
+    NcView();
     nc->show();
   }
 }

@@ -36,6 +36,7 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
+class TNcForm;
 
 namespace jv {
 class TIniFile;
@@ -203,6 +204,23 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void ReplaceDialogReplace(const QString& find, const QString& replacement, bool matchCase, bool wholeWord,
                             bool replaceAll);
   std::string NcFileName = "noname.nc";  // UTF-8; "noname.nc" while untitled
+
+  // ---- NC view simulation (nc_simulation.cpp) ------------------------------
+  void ConnectNcSimulation();
+  // The NC view with its links to the VIEW page; nullptr before it exists.
+  TNcForm* NcView();
+  void AcViewSingleExecute();
+  void AcViewRunExecute();
+  void AcViewPauseExecute();
+  void AcViewStopExecute();
+  void AcViewSingleUpdate();  // the four actions work only on the VIEW page
+  void LoButtonClick(QAbstractButton* button);
+  void ViewTabChange(int index);
+  void HomeButtonClick();
+  // After NC New and Open: the view's caption becomes the file name and the
+  // whole program is drawn again.
+  void RedrawNcView();
+  QAction *AcViewSingle = nullptr, *AcViewRun = nullptr, *AcViewPause = nullptr, *AcViewStop = nullptr;
 
   // ---- members ------------------------------------------------------------
   int32_t DragSourceRow = -1;
