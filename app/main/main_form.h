@@ -217,8 +217,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void LoButtonClick(QAbstractButton* button);
   void ViewTabChange(int index);
   void HomeButtonClick();
-  // After NC New and Open: the view's caption becomes the file name and the
-  // whole program is drawn again.
+  // The NC view's caption shows NcFileName (after Save and Save As).
+  void ShowNcFileName();
+  // After NC New and Open: the caption and the whole program drawn again.
   void RedrawNcView();
   QAction *AcViewSingle = nullptr, *AcViewRun = nullptr, *AcViewPause = nullptr, *AcViewStop = nullptr;
 

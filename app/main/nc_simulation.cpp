@@ -147,9 +147,11 @@ void TMainForm::HomeButtonClick() {
   }
 }
 
+void TMainForm::ShowNcFileName() {
+  if (TNcForm* nc = NcView()) nc->setWindowTitle(QString::fromStdString(NcFileName));
+}
+
 void TMainForm::RedrawNcView() {
-  if (TNcForm* nc = NcView()) {
-    nc->setWindowTitle(QString::fromStdString(NcFileName));
-    nc->DrawProgram();
-  }
+  ShowNcFileName();
+  if (TNcForm* nc = NcView()) nc->DrawProgram();
 }

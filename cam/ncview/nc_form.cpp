@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -55,6 +56,12 @@ TNcForm::TNcForm(QWidget* parent) : QWidget(parent) {
   View.Alpha = -0.5;
   View.Beta = 0.5;
   HomeView();
+  // A run that is under way when the program's last window closes stops at
+  // its next block instead of playing the rest of the program unseen.
+  connect(qGuiApp, &QGuiApplication::lastWindowClosed, this, [this] {
+    RunLine = 0;
+    RunState = jv::kNcIdle;
+  });
   if (!NcForm) NcForm = this;
 }
 
@@ -69,7 +76,9 @@ std::int32_t TNcForm::ParseBlock(std::string_view text) { return Nc.ParseBlock(t
 
 void TNcForm::ExecuteBlock() { Nc.ExecuteBlock(RunState); }
 
-void TNcForm::ProjectPoint(double x, double y, double z, double& u, double& v) const { View.ProjectPoint(x, y, z, u, v); }
+void TNcForm::ProjectPoint(double x, double y, double z, double& u, double& v) const {
+  View.ProjectPoint(x, y, z, u, v);
+}
 
 void TNcForm::WorldToScreen(double u, double v, std::int32_t& px, std::int32_t& py) const {
   View.WorldToScreen(u, v, px, py);

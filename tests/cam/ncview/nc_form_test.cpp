@@ -2,6 +2,7 @@
 // continuous run with its stops, the view tabs, zoom, pan and rotation.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -175,6 +176,17 @@ TEST_F(NcFormTest, RunChecksPauseAndStopBetweenBlocks) {
   EXPECT_EQ(form.RunState, jv::kNcIdle);
   EXPECT_DOUBLE_EQ(form.Nc.State.X, 2);
   EXPECT_EQ(CaretLine(), 1);
+}
+
+// Closing the program during a run must not leave it playing the rest of the
+// program, with its delays, after the window is gone.
+TEST_F(NcFormTest, RunStopsWhenTheLastWindowCloses) {
+  Program("G90G01X1.\nG01X2.\nG01X3.");
+  DuringRun([] { emit qGuiApp->lastWindowClosed(); });
+  form.RunProgram();
+  EXPECT_EQ(form.RunLine, 0);
+  EXPECT_EQ(form.RunState, jv::kNcIdle);
+  EXPECT_DOUBLE_EQ(form.Nc.State.X, 1);
 }
 
 TEST_F(NcFormTest, ViewTabsRefusedWhileStepsAreUnderWay) {
