@@ -265,11 +265,15 @@ void TNcForm::FormPaint() {
     DrawProgram();
 }
 
+void TNcForm::StartSequence() {
+  CommonStart();
+  if (Links.Progress) Links.Progress->setRange(0, LineCount());
+}
+
 void TNcForm::StepBlock() {
   RunState = jv::kNcSingleStep;
   if (RunLine == 0) {
-    CommonStart();
-    if (Links.Progress) Links.Progress->setRange(0, LineCount());
+    StartSequence();
     GotoLine(1);
   }
   RunEditorLine(RunLine);
@@ -288,10 +292,7 @@ void TNcForm::StepBlock() {
 
 void TNcForm::RunProgram() {
   RunState = jv::kNcRunning;
-  if (RunLine == 0) {
-    CommonStart();
-    if (Links.Progress) Links.Progress->setRange(0, LineCount());
-  }
+  if (RunLine == 0) StartSequence();
   const auto finish = [this] {
     RunLine = 0;
     RunState = jv::kNcIdle;

@@ -91,6 +91,7 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   void Line3D(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style,
               std::uint32_t color) override;
   void CommonStart();
+  void StartSequence();  // a fresh run or step sequence: also the progress range
   int LineCount() const;
   // Prepares and executes one editor line; false for a line holding "%".
   bool RunEditorLine(int index);

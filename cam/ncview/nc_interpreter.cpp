@@ -241,19 +241,19 @@ void NcInterpreter::FeedMove(double x, double y, double z) {
   SetPosition(x, y, z);
 }
 
-void NcInterpreter::ArcMoveCW(double ex, double ey, double cx, double cy) {
-  double start = Direction(cx, cy, State.X, State.Y);
-  double end = Direction(cx, cy, ex, ey);
-  jorvak::NormalizeArcAngles(end, start);
-  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, end, true);
-  SetPosition(ex, ey, State.Z);
-}
+void NcInterpreter::ArcMoveCW(double ex, double ey, double cx, double cy) { Arc(ex, ey, cx, cy, true); }
 
-void NcInterpreter::ArcMoveCCW(double ex, double ey, double cx, double cy) {
+void NcInterpreter::ArcMoveCCW(double ex, double ey, double cx, double cy) { Arc(ex, ey, cx, cy, false); }
+
+void NcInterpreter::Arc(double ex, double ey, double cx, double cy, bool clockwise) {
   double start = Direction(cx, cy, State.X, State.Y);
   double end = Direction(cx, cy, ex, ey);
-  jorvak::NormalizeArcAngles(start, end);
-  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, end, false);
+  // The smaller angle first: a clockwise arc runs down from start to end.
+  if (clockwise)
+    jorvak::NormalizeArcAngles(end, start);
+  else
+    jorvak::NormalizeArcAngles(start, end);
+  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, end, clockwise);
   SetPosition(ex, ey, State.Z);
 }
 

@@ -114,6 +114,7 @@ class NcInterpreter {
   void Line(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style, std::uint32_t color);
   void AxisTarget(double& x, double& y, double& z) const;
   void ArcMove(bool clockwise);
+  void Arc(double ex, double ey, double cx, double cy, bool clockwise);
   void Chords(double cx, double cy, double r, double from, double to, bool clockwise);
 };
 

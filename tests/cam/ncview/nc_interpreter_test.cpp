@@ -298,30 +298,41 @@ TEST_P(ArcTest, ChordsOnTheCircle) {
 INSTANTIATE_TEST_SUITE_P(Arcs, ArcTest, testing::ValuesIn(kArcCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(Arc, FullCircleWithoutXYKeepsThePosition) {
+struct FullCircleCase {
+  const char* name;
+  std::string setup, block;
+  double cx, cy, r;
+  double x, y;      // the position, before and after
+  bool firstDown;   // the first chord runs downwards
+};
+
+const FullCircleCase kFullCircleCases[] = {
+    // no X and Y: around the point 5 to the right, counter-clockwise from its left end
+    {"NoXY", "G90G00X1.Y1.Z0", "G03I5.", 6, 1, 5, 1, 1, true},
+    // an end equal to the position: clockwise from the right end
+    {"EndAtPosition", "G90G00X1.Y0Z0", "G02X1.Y0I-1.", 0, 0, 1, 1, 0, true},
+    {"EndAtPositionCCW", "G90G00X1.Y0Z0", "G03X1.Y0I-1.", 0, 0, 1, 1, 0, false},
+};
+
+class FullCircleTest : public testing::TestWithParam<FullCircleCase> {};
+
+TEST_P(FullCircleTest, WholeTurnBackToThePosition) {
+  const FullCircleCase& c = GetParam();
   Machine m;
-  m.Run({"G90G00X1.Y1.Z0"});
+  m.Run({c.setup});
   m.rec.segs.clear();
-  m.Run({"G03I5."});
-  ExpectOnCircle(m.rec.segs, 6, 1, 5);
+  m.Run({c.block});
+  ExpectOnCircle(m.rec.segs, c.cx, c.cy, c.r);
   EXPECT_GE(m.rec.segs.size(), 72u);  // a whole turn of 5-degree chords
-  // counter-clockwise from the left end: the first chord goes down
-  EXPECT_LT(m.rec.segs.front().y2, 1);
-  EXPECT_NEAR(m.rec.segs.back().x2, 1, 1e-9);
-  EXPECT_NEAR(m.rec.segs.back().y2, 1, 1e-9);
-  EXPECT_DOUBLE_EQ(m.nc.State.X, 1);
-  EXPECT_DOUBLE_EQ(m.nc.State.Y, 1);
+  EXPECT_EQ(m.rec.segs.front().y2 < m.rec.segs.front().y1, c.firstDown);
+  EXPECT_NEAR(m.rec.segs.back().x2, c.x, 1e-9);
+  EXPECT_NEAR(m.rec.segs.back().y2, c.y, 1e-9);
+  EXPECT_DOUBLE_EQ(m.nc.State.X, c.x);
+  EXPECT_DOUBLE_EQ(m.nc.State.Y, c.y);
 }
 
-TEST(Arc, EndAtThePositionIsAFullCircle) {
-  Machine m;
-  m.Run({"G90G00X1.Y0Z0"});
-  m.rec.segs.clear();
-  m.Run({"G02X1.Y0I-1."});
-  ExpectOnCircle(m.rec.segs, 0, 0, 1);
-  EXPECT_GT(m.rec.segs.front().y1 - m.rec.segs.front().y2, 0);  // clockwise from (1, 0): down
-  EXPECT_GE(m.rec.segs.size(), 72u);
-}
+INSTANTIATE_TEST_SUITE_P(Arcs, FullCircleTest, testing::ValuesIn(kFullCircleCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Arc, RadiusTooSmallDrawsNothing) {
   Machine m;
