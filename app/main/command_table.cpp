@@ -138,7 +138,7 @@ constexpr jv::CommandEntry kCommands[] = {
     {8120, Call<&TDrawForm::OffsetCommand>},
     {8130, Call<&TDrawForm::ContourOffsetCommand>},
     {8140, Call<&TDrawForm::ContourOffsetCornerCommand>},
-    {8150, NotBuilt},  // StretchCommand
+    {8150, Call<&TDrawForm::StretchCommand>},
     {8160, Call<&TDrawForm::SingleCopyCommand>},
     {8170, Call<&TDrawForm::ContourCopyCommand>},
     {9000, NotBuilt},  // ElementAnalysisCommand

@@ -297,6 +297,7 @@ std::string TMainForm::MessagePaneCaption() const {
 
 double TMainForm::RememberedOffset() const { return OffsetDistance; }
 void TMainForm::RememberOffset(double distance) { OffsetDistance = distance; }
+int32_t TMainForm::DimensionRounding() const { return TagOf(CommandButton(QStringLiteral("DimRoundButton"))); }
 
 // ---- file history ---------------------------------------------------------
 

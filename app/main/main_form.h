@@ -83,6 +83,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   int32_t PenLineWidthCode() const override { return PenLineWidth; }
   double RememberedOffset() const override;
   void RememberOffset(double distance) override;
+  int32_t DimensionRounding() const override;
+  double DimensionScale() const override { return DimensionFactor; }
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.

@@ -24,10 +24,8 @@ BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 namespace {
-constexpr double kLeastWindow = 0.01;
-
-bool EventPoint(TDrawForm& f, int event, double& x, double& y) {
-  if (event == kEventSnappedPoint || event == kEventFreePoint) {
+bool EventPoint(TDrawForm& f, int event, bool takesTyped, double& x, double& y) {
+  if (event == kEventSnappedPoint || event == kEventFreePoint || (takesTyped && event == kEventTyped)) {
     x = f.input.CurrentPoint.x;
     y = f.input.CurrentPoint.y;
     return true;
@@ -38,9 +36,10 @@ bool EventPoint(TDrawForm& f, int event, double& x, double& y) {
 }
 }  // namespace
 
-bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& corner, TrapWindow& out) {
+bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& corner, TrapWindow& out,
+                      CornerRules rules) {
   double x = 0, y = 0;
-  if (!EventPoint(f, event, x, y)) return false;
+  if (!EventPoint(f, event, rules.takesTyped, x, y)) return false;
   if (Step() == 1) {
     corner = {x, y};
     f.ShowPrompt(secondPrompt);
@@ -48,7 +47,7 @@ bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& 
     SetStep(2);
     return false;
   }
-  if (jorvak::PointDistance(corner.x, corner.y, x, y) < kLeastWindow) {
+  if (jorvak::PointDistance(corner.x, corner.y, x, y) < rules.leastDistance) {
     Beep();
     return false;
   }

@@ -33,8 +33,15 @@ struct WindowCorners {
 };
 // The two corners of a selection window with the rubber band between them
 // (steps 1 and 2). True with the ordered window once the second corner is
-// accepted; false while the command waits or after a beep.
-bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& corner, TrapWindow& out);
+// accepted; false while the command waits or after a beep. Corners closer
+// than `leastDistance` beep; typed coordinates count as a corner only
+// where `takesTyped`.
+struct CornerRules {
+  double leastDistance = 0.01;
+  bool takesTyped = false;
+};
+bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& corner, TrapWindow& out,
+                      CornerRules rules = {});
 
 bool TouchesWindow(TDrawForm& f, int index, const TrapWindow& w);
 

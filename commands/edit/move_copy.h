@@ -9,6 +9,10 @@ namespace jv::edit {
 bool CopySwitchDown();
 // Both components below 0.00005 in magnitude.
 bool ZeroVector(double dx, double dy);
+// The vector given by a typed (event 1) or snapped point: typed
+// coordinates count as typed, the local origin that the input box adds
+// taken off again.
+void VectorInput(const TDrawForm& f, int event, double& dx, double& dy);
 // Transforms the work-marked elements in place: each one recorded (undo
 // kind 12, one group) and, when its type takes part, redrawn trapped.
 void MoveMarked(TDrawForm& f, const ElementTransform& transform);

@@ -27,6 +27,16 @@ bool CopySwitchDown() {
 
 bool ZeroVector(double dx, double dy) { return std::fabs(dx) < kLeastComponent && std::fabs(dy) < kLeastComponent; }
 
+void VectorInput(const TDrawForm& f, int event, double& dx, double& dy) {
+  dx = f.input.CurrentPoint.x;
+  dy = f.input.CurrentPoint.y;
+  // A vector is taken as typed: the local origin moves places, not offsets.
+  if (event == kEventTyped && f.input.LocalOrigin.set) {
+    dx -= f.input.LocalOrigin.x;
+    dy -= f.input.LocalOrigin.y;
+  }
+}
+
 void MoveMarked(TDrawForm& f, const ElementTransform& transform) {
   jorvak::Drawing& d = f.drawing;
   bool any = false;
@@ -144,13 +154,7 @@ void TDrawForm::TranslateCommand(int event) {
         Beep();
         return;
       }
-      translateX = input.CurrentPoint.x;
-      translateY = input.CurrentPoint.y;
-      // A vector is taken as typed: the local origin moves places, not offsets.
-      if (event == kEventTyped && input.LocalOrigin.set) {
-        translateX -= input.LocalOrigin.x;
-        translateY -= input.LocalOrigin.y;
-      }
+      VectorInput(*this, event, translateX, translateY);
       if (ZeroVector(translateX, translateY)) {
         ShowErrorText(0x8072);
         break;

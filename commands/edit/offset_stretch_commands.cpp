@@ -1,6 +1,7 @@
-// Parallel copies of lines, circles and arcs (8120), and copies of
-// elements of other layers into the current layer: one picked element
-// (8160) or a chained contour (8170), in place.
+// Parallel copies of lines, circles and arcs (8120), the stretch of what a
+// window touches (8150), and copies of elements of other layers into the
+// current layer: one picked element (8160) or a chained contour (8170), in
+// place.
 #include <cmath>
 
 #include "app/controls/error_boxes.h"
@@ -9,6 +10,7 @@
 #include "app/settings/config_dlg.h"
 #include "commands/edit/chain_session.h"
 #include "commands/edit/edit_command_support.h"
+#include "commands/edit/move_copy.h"
 #include "commands/edit/transform_selection.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_constructors.h"
@@ -95,7 +97,129 @@ int OffsetCopy(TDrawForm& f, const jorvak::tgDrawBase& e, double px, double py, 
   return jorvak::AddArcElement(f.drawing, colour, type, width, e.R(0), e.R(1), nr, e.R(3), e.R(4), f.Painter());
 }
 
+// The stretch window between its corner steps, and the vector step.
+WindowCorners stretchCorner;
+constexpr int kHighlightColour = 21;
+constexpr double kLeastStretchWindow = 0.0001;
+constexpr double kLeastLength = 0.00005;
+
+// Whether the stretch takes the element at `i`. Lines and linear
+// dimensions also learn which of their ends (measured points) lie inside:
+// only those ends move.
+bool StretchTakes(TDrawForm& f, int i, const TrapWindow& w) {
+  jorvak::tgDrawBase& e = f.drawing.Elements[i];
+  switch (e.Type) {
+    case jorvak::kPoint:
+    case jorvak::kSymbol:
+    case jorvak::kNote: return PointInWindow(w, e.R(0), e.R(1));
+    case jorvak::kLine:
+    case jorvak::kLinearDim: {
+      const int first = e.Type == jorvak::kLine ? 0 : 2;
+      e.FirstEndFlag = PointInWindow(w, e.R(first), e.R(first + 1));
+      e.SecondEndFlag = PointInWindow(w, e.R(first + 2), e.R(first + 3));
+      return TouchesWindow(f, i, w);
+    }
+    // An auxiliary arc is a construction aid, not part of the shape.
+    case jorvak::kArc: return e.LineType != 6 && TouchesWindow(f, i, w);
+    case jorvak::kEllipse:
+    case jorvak::kCurve:
+    case jorvak::kHatch: return false;
+    default: return TouchesWindow(f, i, w);
+  }
+}
+
+// Marks and highlights what the window takes; returns how many.
+int TakeForStretch(TDrawForm& f, const TrapWindow& w) {
+  int taken = 0;
+  for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
+    jorvak::tgDrawBase& e = f.drawing.Elements[i];
+    e.WorkMark = 0;
+    if (!e.OnScreen || e.Deleted || e.Page != f.drawing.CurrentPage || !StretchTakes(f, i, w)) continue;
+    e.WorkMark = 1;
+    f.DrawElement(i, kHighlightColour);
+    ++taken;
+  }
+  return taken;
+}
+
+// The two points with those whose flag is set moved by (dx, dy).
+struct StretchedEnds {
+  double x1, y1, x2, y2;
+};
+StretchedEnds MoveFlaggedEnds(const jorvak::tgDrawBase& e, int first, double dx, double dy) {
+  const double m1 = e.FirstEndFlag ? 1 : 0, m2 = e.SecondEndFlag ? 1 : 0;
+  return {e.R(first) + m1 * dx, e.R(first + 1) + m1 * dy, e.R(first + 2) + m2 * dx, e.R(first + 3) + m2 * dy};
+}
+
+// Stretches one taken element; true when it was recorded for undo. A line
+// or dimension that would shrink to nothing is left as it was.
+bool StretchElement(TDrawForm& f, int i, double dx, double dy) {
+  jorvak::Drawing& d = f.drawing;
+  jorvak::tgDrawBase& e = d.Elements[i];
+  if (e.Type != jorvak::kLine && e.Type != jorvak::kLinearDim) {
+    const bool recorded = jorvak::RecordUndo(d, 12, i);
+    TranslateElement(d, e, dx, dy);
+    return recorded;
+  }
+  const int first = e.Type == jorvak::kLine ? 0 : 2;
+  const StretchedEnds p = MoveFlaggedEnds(e, first, dx, dy);
+  if (!(jorvak::PointDistance(p.x1, p.y1, p.x2, p.y2) > kLeastLength)) return false;
+  const bool recorded = jorvak::RecordUndo(d, 12, i);
+  if (e.Type == jorvak::kLinearDim) {
+    e.SetR(0, e.R(0) + dx);
+    e.SetR(1, e.R(1) + dy);
+  }
+  e.SetR(first, p.x1);
+  e.SetR(first + 1, p.y1);
+  e.SetR(first + 2, p.x2);
+  e.SetR(first + 3, p.y2);
+  if (e.Type == jorvak::kLinearDim) {
+    // The value is the distance between the extension lines.
+    const double g = e.R(6);
+    const double value = std::fabs(jorvak::SignedLineDistance(
+        p.x1, p.y1, p.x1 + 100 * std::cos(g), p.y1 + 100 * std::sin(g), p.x2, p.y2));
+    // The old text stays in the store for the undo image that refers to it.
+    e.Text1 = jorvak::AddString(d, f.DimensionValueText(value, true));
+  }
+  return recorded;
+}
+
 }  // namespace
+
+void TDrawForm::StretchCommand(int event) {
+  switch (Step()) {
+    case 0:
+      ShowPrompt(0x8151);
+      SetInputState(0x3F, kInputSnappedPoint | kInputCoordinates, 0, 0);
+      SetStep(1);
+      return;
+    case 1:
+    case 2: {
+      TrapWindow w;
+      if (!WindowCornerStep(*this, event, 0x8152, stretchCorner, w, {kLeastStretchWindow, true})) return;
+      if (TakeForStretch(*this, w) == 0) {
+        ShowErrorText(0x8153);
+        break;
+      }
+      ShowPrompt(0x8154);
+      SetInputState(0, kInputCoordinates, 0, 0);
+      SetStep(3);
+      return;
+    }
+    default: {
+      if (event != kEventTyped && event != kEventSnappedPoint) return Beep();
+      double dx = 0, dy = 0;
+      VectorInput(*this, event, dx, dy);
+      bool any = false;
+      for (int i = 0; i < static_cast<int>(drawing.Elements.size()); ++i)
+        if (drawing.Elements[i].WorkMark) any = StretchElement(*this, i, dx, dy) || any;
+      if (any) jorvak::CommitUndoGroup(drawing);
+      RedrawAll(false);
+      break;
+    }
+  }
+  Restart(*this);
+}
 
 void TDrawForm::OffsetCommand(int event) {
   switch (Step()) {

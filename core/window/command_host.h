@@ -31,6 +31,11 @@ class CommandHost {
   // The distance the offset commands remember between runs.
   virtual double RememberedOffset() const { return 10.0; }
   virtual void RememberOffset(double distance) {}
+  // How dimension values are written: the rounding mode of the dimension
+  // rounding button (0 whole numbers, 1-4 decimals) and the factor
+  // multiplied into every value.
+  virtual int32_t DimensionRounding() const { return 2; }
+  virtual double DimensionScale() const { return 1.0; }
 };
 
 // The main window while it exists; nullptr before and after.

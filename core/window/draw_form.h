@@ -231,6 +231,19 @@ class TDrawForm : public QWidget {
   jorvak::ContourBuffer ContourWorkBuffer;  // the pocket commands' contours
   jorvak::ContourChain Chain;
   bool ContourClosed = false;  // the contour offset commands' chaining result
+  // The chained elements and the offered branches, drawn by a full redraw
+  // while chaining is under way.
+  void DrawChainState();
+
+  // ---- dimension texts ----------------------------------------------------
+  // (commands/create/dimension_text.cpp) The value text under the main
+  // window's rounding mode and dimension factor, and the centring of a
+  // dimension's text point on its dimension line or arc.
+  std::string DimensionValueText(double value, bool cutZeros);
+  void CenterLinearDimensionText(jorvak::tgDrawBase& e, int textLength);
+  void CenterAngleDimensionText(jorvak::tgDrawBase& e);
+  bool LinearDimensionTextInside(const jorvak::tgDrawBase& e) const;
+  bool AngleDimensionTextInside(const jorvak::tgDrawBase& e) const;
 
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined

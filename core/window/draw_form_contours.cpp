@@ -144,6 +144,11 @@ void RunContourStep(TDrawForm& form, int event) {
 
 }  // namespace
 
+void TDrawForm::DrawChainState() {
+  FormChainDisplay display(*this);
+  jorvak::DrawChainState(ContourBuffer, Chain, display);
+}
+
 void TDrawForm::ContourOffsetCommand(int event) { RunContourStep<&jorvak::ContourOffsetCommand>(*this, event); }
 
 void TDrawForm::ContourOffsetCornerCommand(int event) {

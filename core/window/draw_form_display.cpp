@@ -269,8 +269,9 @@ void TDrawForm::RedrawAll(bool direct) {
       jv::Ui().MessageBox(kRefreshError, jv::ProgramTexts().TextById(kMessageCaptionId), jv::MessageIcon::Stop,
                           jv::MessageButtons::Ok);
     }
-    // Candidate figures and the chained contour are drawn here by their
-    // blocks (picking, contours) once they are in the window.
+    // The candidate figures are drawn again with the running interaction
+    // below, once the window's canvas is current.
+    if (input.ChainState != 0) DrawChainState();
 
     const int page = host.MainPage ? host.MainPage() : kCadPage;
     if (page == kCadPage) {

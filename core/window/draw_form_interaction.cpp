@@ -1,6 +1,7 @@
 // The drawing window's feel: cursor tracking, picking and snapping, mouse and
 // keys, rubber bands and candidate figures. The rules live in
 // core/interaction; these members hold the window's state around them.
+#include "app/resources/program_cursors.h"
 #include "core/display/marks.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/object_snap.h"
@@ -18,16 +19,6 @@
 namespace {
 
 void Beep() { jv::Ui().Beep(); }
-
-// Stand-ins for the program's cursors by their number.
-Qt::CursorShape ShapeOf(int cursorNo) {
-  switch (cursorNo) {
-    case 1: return Qt::PointingHandCursor;
-    case 12: return Qt::WhatsThisCursor;
-    case 0: return Qt::ArrowCursor;
-    default: return Qt::CrossCursor;
-  }
-}
 
 }  // namespace
 
@@ -131,7 +122,7 @@ void TDrawForm::TrackCursor(double x, double y) {
         DrawElement(element, jv::kColorHighlight);
       }
     }
-    setCursor(ShapeOf(CursorNo));
+    setCursor(jv::ProgramCursor(CursorNo));
     return;
   }
 
@@ -140,7 +131,7 @@ void TDrawForm::TrackCursor(double x, double y) {
     if (input.InputFlags & jv::kInputBasePoint) base = jv::DPoint{input.BasePoint.x, input.BasePoint.y};
     if (const std::optional<jv::SnapPoint> p = jv::FindSnapPoint(scope, Near, x, y, buttons, base)) {
       if (p->Cursor != jv::CursorShape::Keep) CursorNo = int(p->Cursor);
-      setCursor(ShapeOf(CursorNo));
+      setCursor(jv::ProgramCursor(CursorNo));
       const bool same = input.PickedElement == -2 &&
                         jorvak::PointDistance(p->Point.x, p->Point.y, input.CurrentPoint.x, input.CurrentPoint.y) <
                             jv::kSameSnapDistance;
@@ -162,7 +153,7 @@ void TDrawForm::TrackCursor(double x, double y) {
   input.CurrentPoint = {p.x, p.y};
   input.PickedElement = -3;
   CursorNo = 0;
-  setCursor(ShapeOf(CursorNo));
+  setCursor(jv::ProgramCursor(CursorNo));
 }
 
 void TDrawForm::NextNearCandidate() {
@@ -388,7 +379,7 @@ void TDrawForm::FormMouseUp() {
   if (panning_) {
     panning_ = false;
     CursorNo = input.InputFlags & jv::kInputYesNo ? 12 : 0;
-    setCursor(ShapeOf(CursorNo));
+    setCursor(jv::ProgramCursor(CursorNo));
   }
 }
 

@@ -30,6 +30,8 @@ class HostDouble : public jv::CommandHost {
   std::optional<double> repeat;  // the value on the repeat button
   int inputBoxFocus = 0;
   int32_t penColor = -1, penType = 0, penWidth = 1;
+  int32_t dimRounding = 2;
+  double dimFactor = 1.0;
 
   int32_t RunningCommand() const override { return command; }
   void SetCommandStep(int32_t s) override { step = s; }
@@ -50,6 +52,8 @@ class HostDouble : public jv::CommandHost {
   int32_t PenColorCode() const override { return penColor; }
   int32_t PenLineTypeCode() const override { return penType; }
   int32_t PenLineWidthCode() const override { return penWidth; }
+  int32_t DimensionRounding() const override { return dimRounding; }
+  double DimensionScale() const override { return dimFactor; }
 };
 
 struct Pt {

@@ -85,6 +85,14 @@ class ContourCommandsThroughDispatcher : public testing::Test {
     return test::HasLine(std::vector<tgDrawBase>(es.begin() + 4, es.end()), x1, y1, x2, y2);
   }
 
+  int PixelsOf(QRgb colour) const {
+    const QImage& image = form_->surface.Window;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+  }
+
   jv::RecordingUiServices ui_;
   jv::ScopedUi scope_{ui_};
   MainWindowDouble main_;
@@ -143,6 +151,12 @@ TEST_F(ContourCommandsThroughDispatcher, BranchIsChosenByALeftClick) {
   Pick(a, 25, 1);
   ASSERT_EQ(form_->input.ChainState, 2);
   EXPECT_EQ(main_.step, 2);
+  // A full redraw while the user chooses keeps the chain and the offered
+  // branches on screen.
+  for (int i = 0; i < 25; ++i) form_->displaySettings.ColorTable[i] = qRgb(i, 100, 100);
+  form_->RedrawAll(false);
+  EXPECT_GT(PixelsOf(form_->displaySettings.ColorTable[kChainedColour]), 0);
+  EXPECT_GT(PixelsOf(form_->displaySettings.ColorTable[kHighlightColour]), 0);
   form_->input.CurrentPoint = {30.2, 6};
   form_->FormMouseDown(Qt::LeftButton, 10, 10, Qt::NoModifier);
   EXPECT_EQ(form_->input.ChainState, 0);

@@ -1,7 +1,7 @@
 #include "core/display/composite_expansion.h"
 
 #include "expansion_fixture.h"
-#include "tests/core/files/temp_folder.h"
+#include "tests/temp_folder.h"
 #include "tests/core/model/fresh_drawing.h"
 
 #include "core/model/element_constructors.h"

@@ -3,7 +3,7 @@
 #include "draw_fixture.h"
 #include "expansion_fixture.h"
 #include "tests/core/files/hand_bytes.h"
-#include "tests/core/files/temp_folder.h"
+#include "tests/temp_folder.h"
 
 #include <numbers>
 

@@ -11,7 +11,7 @@
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 #include "tests/core/files/dxf_test_support.h"
-#include "tests/core/files/temp_folder.h"
+#include "tests/temp_folder.h"
 
 namespace jorvak {
 namespace {

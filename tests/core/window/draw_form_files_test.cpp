@@ -18,7 +18,7 @@
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
 #include "tests/core/files/dxf_test_support.h"
-#include "tests/core/files/temp_folder.h"
+#include "tests/temp_folder.h"
 
 namespace {
 

@@ -141,6 +141,7 @@ TEST_F(Interaction, HoverHighlightsTheLowerIndexInsertStepsAndBeepsAtTheEnd) {
   EXPECT_EQ(Pixel(80, 56), Colour(21) & 0xFFFFFF);
   EXPECT_EQ(Pixel(80, 64), Colour(2) & 0xFFFFFF);
   EXPECT_EQ(form().CursorNo, 1);  // two under the cursor
+  EXPECT_EQ(form().cursor().shape(), Qt::BitmapCursor);  // the program's own picture
   Key(Qt::Key_Insert);
   EXPECT_EQ(form().input.PickedElement, 1);
   EXPECT_EQ(Pixel(80, 56), Colour(1) & 0xFFFFFF);
