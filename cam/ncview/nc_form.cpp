@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -41,7 +42,11 @@ struct TabAngles {
 };
 constexpr std::array<TabAngles, 4> kTabAngles = {{{-30, 30}, {0, 0}, {-90, 0}, {0, -90}}};
 
-double ClampAngle(double a) { return std::clamp(a, -kMaxViewAngle, kMaxViewAngle); }
+double ClampAngle(double a) {
+  if (a > M_PI / 2) return kMaxViewAngle;
+  if (a < -M_PI / 2) return -kMaxViewAngle;
+  return a;
+}
 
 }  // namespace
 
