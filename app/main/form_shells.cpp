@@ -4,7 +4,3 @@ TDimEditDlg::TDimEditDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStr
 TTraceDlg::TTraceDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("TraceDlg")); }
 TTtTextDlg::TTtTextDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("TtTextDlg")); }
 TVectorFontDlg::TVectorFontDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("VectorFontDlg")); }
-TNcForm::TNcForm(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("NcForm"));
-  setWindowTitle(QStringLiteral("NC"));
-}

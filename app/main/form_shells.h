@@ -20,7 +20,3 @@ class TVectorFontDlg : public QDialog {
  public:
   explicit TVectorFontDlg(QWidget* parent = nullptr);
 };
-class TNcForm : public QWidget {
- public:
-  explicit TNcForm(QWidget* parent = nullptr);
-};

@@ -88,6 +88,7 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   ConnectFileCommands();
   ConnectLayerTabs();
   ConnectCamPage();
+  ConnectNcSimulation();
   jv::MainWindowHost = this;
   hintFilter_ = new HintFilter(this);
   qApp->installEventFilter(hintFilter_);
@@ -539,6 +540,7 @@ void TMainForm::HostForms() {
     nc->setParent(FormPanelView);
     nc->setWindowFlags(Qt::Widget);
     FormPanelView->layout()->addWidget(nc);
+    NcView();
     nc->show();
   }
 }

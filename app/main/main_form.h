@@ -36,6 +36,7 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
+class TNcForm;
 
 namespace jv {
 class TIniFile;
@@ -233,6 +234,24 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   jv::TFindDialog* FindDialog = nullptr;
   jv::TReplaceDialog* ReplaceDialog = nullptr;
   QMenu* EditorPopupMenu = nullptr;
+
+  // ---- NC view simulation (nc_simulation.cpp) ------------------------------
+  void ConnectNcSimulation();
+  // The NC view with its links to the VIEW page; nullptr before it exists.
+  TNcForm* NcView();
+  void AcViewSingleExecute();
+  void AcViewRunExecute();
+  void AcViewPauseExecute();
+  void AcViewStopExecute();
+  void AcViewSingleUpdate();  // the four actions work only on the VIEW page
+  void LoButtonClick(QAbstractButton* button);
+  void ViewTabChange(int index);
+  void HomeButtonClick();
+  // The NC view's caption shows NcFileName (after Save and Save As).
+  void ShowNcFileName();
+  // After NC New and Open: the caption and the whole program drawn again.
+  void RedrawNcView();
+  QAction *AcViewSingle = nullptr, *AcViewRun = nullptr, *AcViewPause = nullptr, *AcViewStop = nullptr;
 
   // ---- members ------------------------------------------------------------
   int32_t DragSourceRow = -1;

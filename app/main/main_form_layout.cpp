@@ -475,7 +475,7 @@ void TMainForm::BuildViewPage() {
   rl->setSpacing(0);
   ViewTab = new QTabBar(right);
   ViewTab->setObjectName(QStringLiteral("ViewTab"));
-  for (const char* t : {"XY", "XZ", "YZ", "3D"}) ViewTab->addTab(QString::fromLatin1(t));
+  for (const char* t : {" XY,I ", " XY ", " XZ ", " YZ "}) ViewTab->addTab(QString::fromLatin1(t));
   rl->addWidget(ViewTab);
   FormPanelView = new QWidget(right);
   FormPanelView->setObjectName(QStringLiteral("FormPanelView"));

@@ -77,6 +77,7 @@ void TMainForm::NcNewButtonClick() {
   SynEdit->clear();
   SynEdit->document()->setModified(false);
   NcFileName = kUntitled;
+  RedrawNcView();
 }
 
 void TMainForm::NcOpenButtonClick() {
@@ -97,12 +98,15 @@ void TMainForm::NcOpenButtonClick() {
   SynEdit->document()->setModified(false);
   NcFileName = *chosen;
   if (SimpleStat) SimpleStat->setText(QString::fromStdString(NcFileName));
+  RedrawNcView();
 }
 
 void TMainForm::NcSaveButtonClick() {
   std::string name = NcFileName;
   if (name == kUntitled) name = NcFolder() + "/" + kUntitled;
-  if (SaveNcFile(name)) NcFileName = name;
+  if (!SaveNcFile(name)) return;
+  NcFileName = name;
+  ShowNcFileName();
 }
 
 void TMainForm::NcSaveAsButtonClick() {
@@ -120,7 +124,9 @@ void TMainForm::NcSaveAsButtonClick() {
         jv::MessageResult::Yes)
       return;
   }
-  if (SaveNcFile(name)) NcFileName = name;
+  if (!SaveNcFile(name)) return;
+  NcFileName = name;
+  ShowNcFileName();
 }
 
 void TMainForm::SeqnNoButtonClick() {

@@ -1,0 +1,426 @@
+#include "cam/ncview/nc_form.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QThread>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/geometry/geometry_helpers.h"
+#include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
+
+TNcForm* NcForm = nullptr;
+
+namespace {
+
+constexpr QRgb kBackground = 0xFF808080;
+constexpr std::uint32_t kAxisX = 0x0000FF, kAxisY = 0x008000, kAxisZ = 0xFF0000;
+constexpr double kAxisReach = 5000;  // program units either way from the origin
+// The axis triad in the lower left corner, in pixels.
+constexpr int kTriadInset = 50, kTriadLength = 40, kTriadHeadBase = 25, kTriadHeadHalf = 5;
+// Every fifth wheel notification zooms, by 1.2 in or 1/1.2 out.
+constexpr int kWheelNotifications = 5;
+constexpr double kZoomIn = 1.2, kZoomOut = 0.83333333333333336, kMinZoomOutScale = 0.01;
+constexpr int kPanThreshold = 5;
+// Rotation stops just short of a quarter turn, where the projection folds.
+constexpr double kMaxViewAngle = 1.5707463267948965;
+
+struct TabAngles {
+  double alpha, beta;  // degrees
+};
+constexpr std::array<TabAngles, 4> kTabAngles = {{{-30, 30}, {0, 0}, {-90, 0}, {0, -90}}};
+
+double ClampAngle(double a) {
+  if (a > M_PI / 2) return kMaxViewAngle;
+  if (a < -M_PI / 2) return -kMaxViewAngle;
+  return a;
+}
+
+}  // namespace
+
+TNcForm::TNcForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("NcForm"));
+  setWindowTitle(QStringLiteral("noname.nc"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
+  Nc.Sink = this;
+  // The view starts inclined; the "XY,I" tab, once chosen, sets its own angles.
+  View.Scale = 1.0;
+  View.Alpha = -0.5;
+  View.Beta = 0.5;
+  HomeView();
+  // A run that is under way when the program's last window closes stops at
+  // its next block instead of playing the rest of the program unseen.
+  connect(qGuiApp, &QGuiApplication::lastWindowClosed, this, [this] {
+    RunLine = 0;
+    RunState = jv::kNcIdle;
+  });
+  if (!NcForm) NcForm = this;
+}
+
+TNcForm::~TNcForm() {
+  *alive_ = false;
+  if (NcForm == this) NcForm = nullptr;
+}
+
+// ---- block parser and executor ------------------------------------------------
+
+std::int32_t TNcForm::ParseBlock(std::string_view text) { return Nc.ParseBlock(text); }
+
+void TNcForm::ExecuteBlock() { Nc.ExecuteBlock(RunState); }
+
+void TNcForm::ProjectPoint(double x, double y, double z, double& u, double& v) const {
+  View.ProjectPoint(x, y, z, u, v);
+}
+
+void TNcForm::WorldToScreen(double u, double v, std::int32_t& px, std::int32_t& py) const {
+  View.WorldToScreen(u, v, px, py);
+}
+
+bool TNcForm::DrawClippedLine(std::int32_t px1, std::int32_t py1, std::int32_t px2, std::int32_t py2,
+                              std::int32_t style) {
+  if (!View.ClipLine(px1, py1, px2, py2)) return false;
+  jv::Canvas& c = surface.WindowCanvas;
+  c.Pen.Style = style == jv::kNcDotted    ? jv::CanvasPenStyle::Dot
+                : style == jv::kNcDashDot ? jv::CanvasPenStyle::DashDot
+                                          : jv::CanvasPenStyle::Solid;
+  c.MoveTo(px1, py1);
+  c.LineTo(px2, py2);
+  return true;
+}
+
+void TNcForm::DrawLine3D(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style) {
+  double u1, v1, u2, v2;
+  std::int32_t px1, py1, px2, py2;
+  ProjectPoint(x1, y1, z1, u1, v1);
+  ProjectPoint(x2, y2, z2, u2, v2);
+  WorldToScreen(u1, v1, px1, py1);
+  WorldToScreen(u2, v2, px2, py2);
+  DrawClippedLine(px1, py1, px2, py2, style);
+}
+
+void TNcForm::Line3D(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style,
+                     std::uint32_t color) {
+  surface.WindowCanvas.Pen.Color = 0xFF000000u | color;
+  DrawLine3D(x1, y1, z1, x2, y2, z2, style);
+}
+
+// ---- view ---------------------------------------------------------------------
+
+void TNcForm::HomeView() {
+  const int w = width(), h = height();
+  View.ClipXMin = 1;
+  View.ClipYMin = 1;
+  View.ClipXMax = w - 2;
+  View.ClipYMax = h - 2;
+  HomeCentre = QPoint((w - 1) / 2, (h - 1) / 2);
+  View.OriginX = HomeCentre.x();
+  View.OriginY = HomeCentre.y();
+}
+
+void TNcForm::ViewTabChange(int index) {
+  if (RunState != jv::kNcIdle) {
+    if (Links.ViewTab) {
+      const QSignalBlocker quiet(Links.ViewTab);
+      Links.ViewTab->setCurrentIndex(ViewIndex);
+    }
+    jv::Ui().Beep();
+    return;
+  }
+  if (index < 0 || index >= int(kTabAngles.size())) return;
+  ViewIndex = index;
+  View.Alpha = jorvak::DegToRad(kTabAngles[index].alpha);
+  View.Beta = jorvak::DegToRad(kTabAngles[index].beta);
+  FormPaint();
+}
+
+void TNcForm::EnsureSurface() {
+  const int w = std::max(1, width()), h = std::max(1, height());
+  if (surface.Window.width() != w || surface.Window.height() != h) surface.Resize(w, h, kBackground);
+}
+
+void TNcForm::DrawAxes() {
+  EnsureSurface();
+  surface.Window.fill(kBackground);
+  jv::Canvas& c = surface.WindowCanvas;
+  c.Pen.Width = 1;
+  c.Pen.Mode = jv::CanvasPenMode::Copy;
+  Line3D(0, -kAxisReach, 0, 0, kAxisReach, 0, jv::kNcDashDot, kAxisY);
+  Line3D(-kAxisReach, 0, 0, kAxisReach, 0, 0, jv::kNcDashDot, kAxisX);
+  Line3D(0, 0, -kAxisReach, 0, 0, kAxisReach, jv::kNcDashDot, kAxisZ);
+
+  // The triad turns with the view but ignores its scale, origin and clipping.
+  const int ox = kTriadInset, oy = height() - kTriadInset;
+  const auto screen = [&](const std::array<double, 3>& p) {
+    double u, v;
+    ProjectPoint(p[0], p[1], p[2], u, v);
+    return QPoint(ox + static_cast<int>(u), oy - static_cast<int>(v));
+  };
+  const auto line = [&](QPoint a, QPoint b) {
+    c.MoveTo(a.x(), a.y());
+    c.LineTo(b.x(), b.y());
+  };
+  c.Pen.Style = jv::CanvasPenStyle::Solid;
+  const std::array<std::pair<int, std::uint32_t>, 3> axes = {{{1, kAxisY}, {0, kAxisX}, {2, kAxisZ}}};
+  for (const auto& [axis, color] : axes) {
+    c.Pen.Color = 0xFF000000u | color;
+    const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+    std::array<double, 3> tip{}, base{};
+    tip[axis] = kTriadLength;
+    base[axis] = kTriadHeadBase;
+    std::array<QPoint, 4> corners;
+    for (int k = 0; k < 4; ++k) {
+      std::array<double, 3> p = base;
+      p[k % 2 == 0 ? o1 : o2] = k < 2 ? kTriadHeadHalf : -kTriadHeadHalf;
+      corners[k] = screen(p);
+    }
+    const QPoint t = screen(tip);
+    line(QPoint(ox, oy), t);
+    for (const QPoint& q : corners) line(t, q);
+    for (int k = 0; k < 4; ++k) line(corners[k], corners[(k + 1) % 4]);
+  }
+}
+
+// ---- program ------------------------------------------------------------------
+
+int TNcForm::LineCount() const {
+  if (!Links.Editor || Links.Editor->document()->isEmpty()) return 0;
+  return Links.Editor->document()->blockCount();
+}
+
+bool TNcForm::RunEditorLine(int index) {
+  std::string line;
+  if (Links.Editor) {
+    const QTextBlock block = Links.Editor->document()->findBlockByNumber(index);
+    if (block.isValid()) line = jv::Cp932FromQString(block.text()).value_or(std::string());
+  }
+  const std::optional<std::string> text = jv::PrepareBlockText(line);
+  if (!text) return false;
+  if (ParseBlock(*text) != 0) ExecuteBlock();
+  return true;
+}
+
+void TNcForm::CommonStart() {
+  Nc.RetractHeight = Links.RetractHeight ? Links.RetractHeight() : 0;
+  Nc.StartProgram();
+  DrawAxes();
+}
+
+void TNcForm::GotoLine(int line) {
+  QPlainTextEdit* editor = Links.Editor;
+  if (!editor) return;
+  QTextBlock block = editor->document()->findBlockByNumber(line - 1);
+  if (!block.isValid()) block = editor->document()->lastBlock();
+  editor->setTextCursor(QTextCursor(block));
+  editor->centerCursor();
+}
+
+void TNcForm::SetProgress(int position) {
+  if (Links.Progress) Links.Progress->setValue(position);
+}
+
+void TNcForm::ShowPosition() {
+  if (Links.ShowToolPosition) Links.ShowToolPosition(Nc.State.X, Nc.State.Y, Nc.State.Z);
+}
+
+void TNcForm::DrawProgram() {
+  RunState = jv::kNcRunning;
+  CommonStart();
+  for (int i = 0; i < LineCount(); ++i) {
+    RunEditorLine(i);
+    if (RunState == jv::kNcProgramEnd) break;
+  }
+  RunLine = 0;
+  RunState = jv::kNcIdle;
+  update();
+}
+
+void TNcForm::DrawProgramToLine() {
+  RunState = jv::kNcRunning;
+  CommonStart();
+  const std::shared_ptr<bool> alive = alive_;
+  for (int i = 0; i < RunLine; ++i) {
+    QCoreApplication::processEvents();
+    if (!*alive) return;
+    RunEditorLine(i);
+  }
+  if (Links.Editor) Links.Editor->setFocus();
+  GotoLine(RunLine + 1);
+  update();
+}
+
+void TNcForm::FormPaint() {
+  // A paint at the first block of a run draws only the axes: a whole-program
+  // drawing there would end the run.
+  if (RunLine != 0 || RunState != jv::kNcIdle)
+    DrawProgramToLine();
+  else
+    DrawProgram();
+}
+
+void TNcForm::StartSequence() {
+  CommonStart();
+  if (Links.Progress) Links.Progress->setRange(0, LineCount());
+}
+
+void TNcForm::StepBlock() {
+  RunState = jv::kNcSingleStep;
+  if (RunLine == 0) {
+    StartSequence();
+    GotoLine(1);
+  }
+  RunEditorLine(RunLine);
+  ++RunLine;
+  if (RunState == jv::kNcProgramEnd || RunLine >= LineCount()) {
+    RunState = jv::kNcIdle;
+    RunLine = 0;
+  } else {
+    SetProgress(RunLine);
+    if (Links.Editor) Links.Editor->setFocus();
+    GotoLine(RunLine + 1);
+    ShowPosition();
+  }
+  update();
+}
+
+void TNcForm::RunProgram() {
+  RunState = jv::kNcRunning;
+  if (RunLine == 0) StartSequence();
+  const auto finish = [this] {
+    RunLine = 0;
+    RunState = jv::kNcIdle;
+    SetProgress(0);
+    GotoLine(1);
+    update();
+  };
+  const std::shared_ptr<bool> alive = alive_;
+  for (int i = RunLine; i < LineCount(); ++i) {
+    RunLine = i;
+    // Pause, stop, the speed buttons and repaints act between blocks.
+    QCoreApplication::processEvents();
+    if (!*alive) return;
+    SetProgress(i);
+    GotoLine(i + 1);
+    if (StepDelay > 0) QThread::msleep(static_cast<unsigned long>(StepDelay));
+    if (!RunEditorLine(i)) continue;
+    update();
+    const bool m00 = RunState == jv::kNcStopM00 && Links.M00Button && Links.M00Button->isChecked();
+    const bool m01 = RunState == jv::kNcStopM01 && Links.M01Button && Links.M01Button->isChecked();
+    if (RunState == jv::kNcIdle || RunState == jv::kNcProgramEnd) {
+      finish();
+      return;
+    }
+    if (RunState == jv::kNcPauseRequested || m00 || m01) {
+      RunState = jv::kNcRunning;
+      RunLine = i + 1;
+      if (m00 || m01) GotoLine(i + 1);
+      return;
+    }
+    ShowPosition();
+  }
+  finish();
+}
+
+// ---- mouse --------------------------------------------------------------------
+
+void TNcForm::FormMouseWheel(int delta) {
+  if (++WheelCount < kWheelNotifications) return;
+  WheelCount = 0;
+  double factor = kZoomIn;
+  if (delta <= 0) {
+    if (View.Scale < kMinZoomOutScale) {
+      jv::Ui().Beep();
+      return;
+    }
+    factor = kZoomOut;
+  }
+  View.Scale *= factor;
+  View.OriginX = HomeCentre.x() + static_cast<std::int32_t>((View.OriginX - HomeCentre.x()) * factor);
+  View.OriginY = HomeCentre.y() + static_cast<std::int32_t>((View.OriginY - HomeCentre.y()) * factor);
+  DrawProgram();
+}
+
+void TNcForm::FormMouseDown(Qt::MouseButton button, QPoint point) {
+  if (!rect().contains(point)) return;
+  if (!hasFocus()) setFocus();
+  if (button == Qt::LeftButton) setCursor(Qt::PointingHandCursor);
+  if (button == Qt::MiddleButton) setCursor(Qt::SizeAllCursor);
+  LastMouse = point;
+}
+
+void TNcForm::FormMouseMove(Qt::MouseButtons buttons, QPoint point) {
+  if (point == LastMouse) return;
+  const int dx = point.x() - LastMouse.x(), dy = point.y() - LastMouse.y();
+  const Qt::CursorShape shape = cursor().shape();
+  bool moved = false;
+  if ((buttons & Qt::MiddleButton) && shape == Qt::SizeAllCursor) {
+    if (std::abs(dx) < kPanThreshold && std::abs(dy) < kPanThreshold) return;  // keeps the old point
+    View.OriginX += dx;
+    View.OriginY += dy;
+    moved = true;
+  } else if ((buttons & Qt::LeftButton) && shape == Qt::PointingHandCursor && rect().contains(point)) {
+    View.Alpha = ClampAngle(View.Alpha + jorvak::DegToRad(dy / 2));
+    View.Beta = ClampAngle(View.Beta + jorvak::DegToRad(dx / 2));
+    moved = true;
+  }
+  LastMouse = point;
+  if (!moved) return;
+  if (RunState != jv::kNcIdle)
+    DrawProgramToLine();
+  else
+    DrawProgram();
+}
+
+void TNcForm::FormMouseUp() { setCursor(Qt::ArrowCursor); }
+
+// ---- Qt events ----------------------------------------------------------------
+
+void TNcForm::Redraw() {
+  // Queued like a paint message, so that a redraw that processes events
+  // never runs inside a resize or show handler.
+  QTimer::singleShot(0, this, [this] { FormPaint(); });
+}
+
+void TNcForm::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, surface.Window);
+}
+
+void TNcForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int w = width(), h = height();
+  View.ClipXMin = 1;
+  View.ClipYMin = 1;
+  View.ClipXMax = w - 2;
+  View.ClipYMax = h - 2;
+  Redraw();
+}
+
+void TNcForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Qt shows the form again with every return to its page; the home view
+  // belongs to its first showing only.
+  if (!homed_) HomeView();
+  homed_ = true;
+  Redraw();
+}
+
+void TNcForm::wheelEvent(QWheelEvent* event) { FormMouseWheel(event->angleDelta().y()); }
+
+void TNcForm::mousePressEvent(QMouseEvent* event) { FormMouseDown(event->button(), event->position().toPoint()); }
+
+void TNcForm::mouseMoveEvent(QMouseEvent* event) { FormMouseMove(event->buttons(), event->position().toPoint()); }
+
+void TNcForm::mouseReleaseEvent(QMouseEvent*) { FormMouseUp(); }

@@ -1,0 +1,111 @@
+#pragma once
+// The NC view: the NC editor's program as a wire drawing of the tool path in
+// one of four projections, and its simulation block by block, in single
+// steps or continuously. It keeps no picture of the program: every redraw
+// runs the program again from its first line.
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cam/ncview/nc_interpreter.h"
+#include "cam/ncview/nc_view_transform.h"
+#include "platform/gdi/window_surface.h"
+
+class QAbstractButton;
+class QPlainTextEdit;
+class QProgressBar;
+class QTabBar;
+
+// What the view uses of the main window's VIEW page. Every link may be
+// missing: the view then draws nothing, shows nothing or reads 0.
+struct NcViewLinks {
+  QPointer<QPlainTextEdit> Editor;
+  QPointer<QProgressBar> Progress;
+  QPointer<QAbstractButton> M00Button, M01Button;
+  QPointer<QTabBar> ViewTab;
+  std::function<double()> RetractHeight;  // the CAM page's Z retract height
+  std::function<void(double x, double y, double z)> ShowToolPosition;
+};
+
+class TNcForm : public QWidget, private jv::NcPathSink {
+ public:
+  explicit TNcForm(QWidget* parent = nullptr);
+  ~TNcForm() override;
+
+  NcViewLinks Links;
+
+  // ---- block parser and executor ---------------------------------------------
+  std::int32_t ParseBlock(std::string_view text);
+  void ExecuteBlock();
+  void ProjectPoint(double x, double y, double z, double& u, double& v) const;
+  void WorldToScreen(double u, double v, std::int32_t& px, std::int32_t& py) const;
+  // Style 0 solid, 1 dotted, 2 dash-dot, in the pen colour already set.
+  bool DrawClippedLine(std::int32_t px1, std::int32_t py1, std::int32_t px2, std::int32_t py2, std::int32_t style);
+  void DrawLine3D(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style);
+
+  // ---- view and simulation ---------------------------------------------------
+  void HomeView();
+  // The view tab's change; refused with a beep while a run or steps are
+  // under way.
+  void ViewTabChange(int index);
+  void DrawAxes();
+  void DrawProgram();
+  void DrawProgramToLine();
+  void StepBlock();
+  void RunProgram();
+  // The redraw of a paint: up to the run line while a run or steps are
+  // under way, else the whole program.
+  void FormPaint();
+
+  // Mouse handlers, in client pixels.
+  void FormMouseWheel(int delta);
+  void FormMouseDown(Qt::MouseButton button, QPoint point);
+  void FormMouseMove(Qt::MouseButtons buttons, QPoint point);
+  void FormMouseUp();
+
+  jv::NcInterpreter Nc;
+  jv::NcViewTransform View;
+  std::int32_t ViewIndex = 0;
+  QPoint LastMouse;
+  QPoint HomeCentre;
+  std::int32_t RunState = jv::kNcIdle;
+  std::int32_t RunLine = 0;
+  std::int32_t StepDelay = 20;  // ms before each block of a continuous run
+  int WheelCount = 0;
+  jv::WindowSurface surface;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Line3D(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style,
+              std::uint32_t color) override;
+  void CommonStart();
+  void StartSequence();  // a fresh run or step sequence: also the progress range
+  int LineCount() const;
+  // Prepares and executes one editor line; false for a line holding "%".
+  bool RunEditorLine(int index);
+  void GotoLine(int line);  // counted from 1
+  void SetProgress(int position);
+  void ShowPosition();
+  void EnsureSurface();
+  void Redraw();
+
+  // Cleared when the form goes, so that a run inside the event loop of a
+  // closing program stops instead of touching a dead form.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool homed_ = false;
+};
+
+// The one NC view (created eleventh at start).
+extern TNcForm* NcForm;

@@ -1,0 +1,165 @@
+// The VIEW page's simulation controls driving the NC view: step and run
+// actions, pause and stop, the speed buttons, the home button, the view tabs
+// and the NC view's caption after a new program.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <memory>
+
+#include "cam/ncview/nc_form.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+class NcSimulationTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    WriteTestLanguage();
+    CreateForms();
+    nc_ = std::make_unique<TNcForm>();
+    nc_->resize(200, 200);
+    nc_->HomeView();
+    main_->EditIZ->setText(QStringLiteral("25"));
+    main_->SynEdit->setPlainText(QStringLiteral("%\nG90G01X12.5Y-3.\nG01Z0\nM30"));
+  }
+  void TearDown() override {
+    nc_.reset();
+    MainWindowTest::TearDown();
+  }
+  QToolButton* Button(const char* name) const { return main_->findChild<QToolButton*>(QString::fromLatin1(name)); }
+  QAction* Action(const char* name) const { return main_->findChild<QAction*>(QString::fromLatin1(name)); }
+  QString Labels() const {
+    return main_->LabelX->text() + QLatin1Char(' ') + main_->LabelY->text() + QLatin1Char(' ') +
+           main_->LabelZ->text();
+  }
+
+  std::unique_ptr<TNcForm> nc_;
+};
+
+TEST_F(NcSimulationTest, StepsShowTheToolPositionInTheLabels) {
+  main_->AcViewSingleExecute();  // the "%" line
+  EXPECT_EQ(Labels(), QStringLiteral("X0 Y0 Z25"));  // the tool starts at the retract height
+  main_->AcViewSingleExecute();
+  EXPECT_EQ(Labels(), QStringLiteral("X12.5 Y-3 Z25"));
+  main_->AcViewSingleExecute();
+  EXPECT_EQ(Labels(), QStringLiteral("X12.5 Y-3 Z0"));
+  EXPECT_EQ(nc_->RunLine, 3);
+  EXPECT_EQ(main_->ProgressBar->value(), 3);
+  EXPECT_EQ(main_->SynEdit->textCursor().blockNumber(), 3);
+}
+
+TEST_F(NcSimulationTest, StopReturnsToTheTopAndPauseRequestsAPause) {
+  main_->AcViewSingleExecute();
+  main_->AcViewSingleExecute();
+  main_->AcViewPauseExecute();
+  EXPECT_EQ(nc_->RunState, 3);
+  main_->AcViewStopExecute();
+  EXPECT_EQ(nc_->RunLine, 0);
+  EXPECT_EQ(nc_->RunState, 0);
+  EXPECT_EQ(main_->ProgressBar->value(), 0);
+  EXPECT_EQ(main_->SynEdit->textCursor().blockNumber(), 0);
+}
+
+TEST_F(NcSimulationTest, RunReleasesItsButton) {
+  Button("NcRunButton")->setDown(true);
+  main_->AcViewRunExecute();
+  EXPECT_FALSE(Button("NcRunButton")->isDown());
+  EXPECT_EQ(nc_->RunLine, 0);
+  EXPECT_DOUBLE_EQ(nc_->Nc.State.X, 12.5);
+}
+
+TEST_F(NcSimulationTest, SpeedButtonsSetTheDelay) {
+  EXPECT_TRUE(Button("MidButton")->isChecked());
+  EXPECT_EQ(nc_->StepDelay, 20);  // until a speed is chosen
+  const std::pair<const char*, int> rows[] = {{"LoButton", 100}, {"HiButton", 5}, {"MidButton", 50}};
+  for (const auto& [name, delay] : rows) {
+    Button(name)->click();
+    EXPECT_EQ(nc_->StepDelay, delay) << name;
+    EXPECT_TRUE(Button(name)->isChecked()) << name;
+  }
+  EXPECT_FALSE(Button("LoButton")->isChecked());
+}
+
+TEST_F(NcSimulationTest, ActionsWorkOnlyWhileTheNcToolBarIsShown) {
+  const char* names[] = {"AcViewSingle", "AcViewRun", "AcViewPause", "AcViewStop"};
+  const QKeySequence keys[] = {QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F9),
+                               QKeySequence(Qt::Key_F10)};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(Action(names[i]), nullptr) << names[i];
+    EXPECT_EQ(Action(names[i])->shortcut(), keys[i]);
+    EXPECT_FALSE(Action(names[i])->isEnabled()) << names[i];
+  }
+  EXPECT_FALSE(Button("NcSingleButton")->isEnabled());
+  main_->MainTab->setCurrentIndex(2);
+  for (const char* n : names) EXPECT_TRUE(Action(n)->isEnabled()) << n;
+  EXPECT_TRUE(Button("NcSingleButton")->isEnabled());
+  main_->MainTab->setCurrentIndex(0);
+  for (const char* n : names) EXPECT_FALSE(Action(n)->isEnabled()) << n;
+}
+
+TEST_F(NcSimulationTest, ViewTabsReachTheViewAndAreRefusedDuringSteps) {
+  QTabBar* tabs = main_->ViewTab;
+  ASSERT_EQ(tabs->count(), 4);
+  EXPECT_EQ(tabs->tabText(0).trimmed(), QStringLiteral("XY,I"));
+  EXPECT_EQ(tabs->tabText(3).trimmed(), QStringLiteral("YZ"));
+  tabs->setCurrentIndex(2);
+  EXPECT_EQ(nc_->ViewIndex, 2);
+  main_->AcViewSingleExecute();
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(ui_.beeps, 1);
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  EXPECT_EQ(nc_->ViewIndex, 2);
+}
+
+TEST_F(NcSimulationTest, HomeButtonCentresAndDrawsTheWholeProgram) {
+  main_->AcViewSingleExecute();
+  nc_->View.OriginX = 5;
+  Button("HomeButton")->click();
+  EXPECT_EQ(nc_->View.OriginX, 99);
+  EXPECT_EQ(nc_->RunLine, 0);  // a whole-program drawing ends the step sequence
+  EXPECT_DOUBLE_EQ(nc_->Nc.State.Z, 0);
+}
+
+TEST_F(NcSimulationTest, NewProgramRedrawsAndTitlesTheView) {
+  main_->NcFileName = "/tmp/part.nc";
+  main_->RedrawNcView();
+  EXPECT_EQ(nc_->windowTitle(), QStringLiteral("/tmp/part.nc"));
+  EXPECT_DOUBLE_EQ(nc_->Nc.State.X, 12.5);
+}
+
+// The NC file commands keep the view's caption on the program's file name
+// and draw the program they load.
+TEST_F(NcSimulationTest, FileCommandsTitleAndRedrawTheView) {
+  std::filesystem::create_directories(folder_ / "NC");
+  config_->NcFolder = (folder_ / "NC").string();
+  main_->SynEdit->document()->setModified(false);
+  main_->NcNewButtonClick();
+  EXPECT_EQ(nc_->windowTitle(), QStringLiteral("noname.nc"));
+  main_->SynEdit->setPlainText(QStringLiteral("G90G01X7.Y2."));
+  main_->NcSaveButtonClick();
+  EXPECT_EQ(nc_->windowTitle().toStdString(), config_->NcFolder + "/noname.nc");
+
+  WriteFile("NC/b.nc", "%\r\nG90G01X4.Y5.\r\nM30\r\n%\r\n");
+  main_->SynEdit->document()->setModified(false);
+  ui_.fileNames.push_back((folder_ / "NC/b.nc").string());
+  main_->NcOpenButtonClick();
+  EXPECT_EQ(nc_->windowTitle().toStdString(), (folder_ / "NC/b.nc").string());
+  EXPECT_DOUBLE_EQ(nc_->Nc.State.X, 4);
+  EXPECT_DOUBLE_EQ(nc_->Nc.State.Y, 5);
+
+  const std::string target = (folder_ / "NC/c.nc").string();
+  ui_.fileNames.push_back(target);
+  main_->NcSaveAsButtonClick();
+  EXPECT_EQ(nc_->windowTitle().toStdString(), target);
+}
+
+}  // namespace
