@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -14,7 +15,32 @@
 namespace jv {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("FindReplaceDialog", text); }
+// The system's find and replace dialogs speak the system's language, so these
+// follow the system locale rather than the program's language file.
+QString Tr(const char* text) {
+  static const struct {
+    const char* english;
+    const char* japanese;
+  } kJapanese[] = {
+      {"Find", "検索"},
+      {"Replace", "置換"},
+      {"Find what:", "検索する文字列(&N):"},
+      {"Replace with:", "置換後の文字列(&P):"},
+      {"Match whole word only", "単語単位で探す(&W)"},
+      {"Match case", "大文字と小文字を区別する(&C)"},
+      {"Direction", "検索する方向"},
+      {"Up", "上へ(&U)"},
+      {"Down", "下へ(&D)"},
+      {"Find Next", "次を検索(&F)"},
+      {"Replace All", "すべて置換(&A)"},
+      {"Cancel", "キャンセル"},
+  };
+  if (QLocale::system().language() == QLocale::Japanese) {
+    for (const auto& row : kJapanese)
+      if (qstrcmp(row.english, text) == 0) return QString::fromUtf8(row.japanese);
+  }
+  return QCoreApplication::translate("FindReplaceDialog", text);
+}
 
 QPushButton* AddButton(QVBoxLayout* column, QWidget* owner, const char* name, const char* text) {
   auto* b = new QPushButton(Tr(text), owner);
