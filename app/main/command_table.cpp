@@ -73,10 +73,10 @@ constexpr jv::CommandEntry kCommands[] = {
     {4060, NotBuilt},  // SymbolReplaceCommand
     {4070, NotBuilt},  // SymbolExplodeCommand
     {4080, NotBuilt},  // SymbolSaveCommand
-    {5000, NotBuilt},  // HorizontalDimensionCommand
-    {5010, NotBuilt},  // VerticalDimensionCommand
-    {5020, NotBuilt},  // DistanceDimensionCommand
-    {5030, NotBuilt},  // ChamferDimensionCommand
+    {5000, Call<&TDrawForm::HorizontalDimensionCommand>},
+    {5010, Call<&TDrawForm::VerticalDimensionCommand>},
+    {5020, Call<&TDrawForm::DistanceDimensionCommand>},
+    {5030, Call<&TDrawForm::ChamferDimensionCommand>},
     {5040, NotBuilt},  // DiameterDimensionCommand
     {5050, NotBuilt},  // DiameterDimensionCommand
     {5060, NotBuilt},  // RadiusDimensionCommand

@@ -298,6 +298,17 @@ std::string TMainForm::MessagePaneCaption() const {
 double TMainForm::RememberedOffset() const { return OffsetDistance; }
 void TMainForm::RememberOffset(double distance) { OffsetDistance = distance; }
 int32_t TMainForm::DimensionRounding() const { return TagOf(CommandButton(QStringLiteral("DimRoundButton"))); }
+int32_t TMainForm::ArrowIndex() const { return TagOf(CommandButton(QStringLiteral("ArrowButton"))); }
+
+bool TMainForm::TextSlantDown() const {
+  const QToolButton* b = CommandButton(QStringLiteral("TextSlantButton"));
+  return b && b->isChecked();
+}
+
+bool TMainForm::DimCenterDown() const {
+  const QToolButton* b = CommandButton(QStringLiteral("DimCenterButton"));
+  return b && b->isChecked();
+}
 
 // ---- file history ---------------------------------------------------------
 

@@ -36,6 +36,13 @@ class CommandHost {
   // multiplied into every value.
   virtual int32_t DimensionRounding() const { return 2; }
   virtual double DimensionScale() const { return 1.0; }
+  // The dimension style the dimension commands read: the arrow menu
+  // position of the arrow button (1, the plain arrow, as the main window
+  // starts), and whether the text slant and the text centring buttons are
+  // down.
+  virtual int32_t ArrowIndex() const { return 1; }
+  virtual bool TextSlantDown() const { return false; }
+  virtual bool DimCenterDown() const { return false; }
 };
 
 // The main window while it exists; nullptr before and after.

@@ -245,6 +245,11 @@ class TDrawForm : public QWidget {
   bool LinearDimensionTextInside(const jorvak::tgDrawBase& e) const;
   bool AngleDimensionTextInside(const jorvak::tgDrawBase& e) const;
 
+  // ---- dimension commands -------------------------------------------------
+  // (commands/create/dimension_support.cpp) Whether Shift is held as a pick
+  // arrives: a circle or arc picked with it stands for its centre.
+  bool ShiftHeldAtPick() const;
+
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined
   // in the folder of its command family and reached through CommandTable.

@@ -130,7 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                    PickOf(kHorizontal, 5, 0)},
         RefusedRow{"Perpendicular_CircleForLine", 2070, Nothing, PickOf(kCircle, 0, 22)},
         RefusedRow{"Perpendicular_TypedStart", 2070, PickOf(kHorizontal, 5, 0), TypedAt(1, 1)},
-        RefusedRow{"Perpendicular_EndAtStart", 2070, Then(PickOf(kHorizontal, 5, 0), SnapAt(3, 3)), FreeAt(7, 3)}),
+        RefusedRow{"Perpendicular_EndAtStart", 2070, Then(PickOf(kHorizontal, 5, 0), SnapAt(3, 3)), FreeAt(7, 3)},
+        RefusedRow{"Horizontal_FreeFirst", 5000, Nothing, FreeAt(1, 1)},
+        RefusedRow{"Horizontal_TypedSecond", 5000, SnapAt(0, 0), TypedAt(5, 5)},
+        RefusedRow{"Horizontal_SnapForText", 5000, PickOf(kHorizontal, 1, 0), SnapAt(5, 5)},
+        RefusedRow{"Vertical_EndForSecond", 5010, SnapAt(0, 0), EventOf(jv::kEventEnd)},
+        RefusedRow{"Distance_TypedFirst", 5020, Nothing, TypedAt(1, 1)},
+        RefusedRow{"Distance_FreeSecond", 5020, PickOf(kSlanted, 20, 0), FreeAt(3, 3)},
+        RefusedRow{"Chamfer_CircleForLine", 5030, Nothing, PickOf(kCircle, 0, 22)},
+        RefusedRow{"Chamfer_SnapForText", 5030, PickOf(kHorizontal, 5, 0), SnapAt(3, 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
