@@ -77,12 +77,12 @@ constexpr jv::CommandEntry kCommands[] = {
     {5010, Call<&TDrawForm::VerticalDimensionCommand>},
     {5020, Call<&TDrawForm::DistanceDimensionCommand>},
     {5030, Call<&TDrawForm::ChamferDimensionCommand>},
-    {5040, NotBuilt},  // DiameterDimensionCommand
-    {5050, NotBuilt},  // DiameterDimensionCommand
-    {5060, NotBuilt},  // RadiusDimensionCommand
-    {5070, NotBuilt},  // RadiusLeaderShortenCommand
-    {5080, NotBuilt},  // RadiusDimensionCommand
-    {5090, NotBuilt},  // LeaderRadiusDimensionCommand
+    {5040, Call<&TDrawForm::DiameterDimensionCommand>},
+    {5050, Call<&TDrawForm::DiameterDimensionCommand>},
+    {5060, Call<&TDrawForm::RadiusDimensionCommand>},
+    {5070, Call<&TDrawForm::RadiusLeaderShortenCommand>},
+    {5080, Call<&TDrawForm::RadiusDimensionCommand>},
+    {5090, Call<&TDrawForm::LeaderRadiusDimensionCommand>},
     {5100, NotBuilt},  // AngleDimensionCommand
     {5110, NotBuilt},  // ArcLengthDimensionCommand
     {5120, NotBuilt},  // CoordinateDimensionCommand

@@ -138,7 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"Distance_TypedFirst", 5020, Nothing, TypedAt(1, 1)},
         RefusedRow{"Distance_FreeSecond", 5020, PickOf(kSlanted, 20, 0), FreeAt(3, 3)},
         RefusedRow{"Chamfer_CircleForLine", 5030, Nothing, PickOf(kCircle, 0, 22)},
-        RefusedRow{"Chamfer_SnapForText", 5030, PickOf(kHorizontal, 5, 0), SnapAt(3, 3)}),
+        RefusedRow{"Chamfer_SnapForText", 5030, PickOf(kHorizontal, 5, 0), SnapAt(3, 3)},
+        RefusedRow{"Diameter_PointForCircle", 5040, Nothing, SnapAt(0, 20)},
+        RefusedRow{"Diameter_LineForCircle", 5050, Nothing, PickOf(kHorizontal, 5, 0)},
+        RefusedRow{"Radius_SnapForText", 5060, PickOf(kCircle, 0, 22), SnapAt(3, 3)},
+        RefusedRow{"LeaderRadius_TypedForText", 5090, PickOf(kCircle, 0, 22), TypedAt(3, 3)},
+        RefusedRow{"RadiusShorten_FreeForDimension", 5070, Nothing, FreeAt(3, 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
