@@ -83,9 +83,9 @@ constexpr jv::CommandEntry kCommands[] = {
     {5070, Call<&TDrawForm::RadiusLeaderShortenCommand>},
     {5080, Call<&TDrawForm::RadiusDimensionCommand>},
     {5090, Call<&TDrawForm::LeaderRadiusDimensionCommand>},
-    {5100, NotBuilt},  // AngleDimensionCommand
-    {5110, NotBuilt},  // ArcLengthDimensionCommand
-    {5120, NotBuilt},  // CoordinateDimensionCommand
+    {5100, Call<&TDrawForm::AngleDimensionCommand>},
+    {5110, Call<&TDrawForm::ArcLengthDimensionCommand>},
+    {5120, Call<&TDrawForm::CoordinateDimensionCommand>},
     {5150, NotBuilt},  // DimensionMoveCommand
     {5160, NotBuilt},  // DimensionAlignCommand
     {5170, NotBuilt},  // DimensionCenterAllCommand

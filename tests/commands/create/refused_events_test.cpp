@@ -143,7 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"Diameter_LineForCircle", 5050, Nothing, PickOf(kHorizontal, 5, 0)},
         RefusedRow{"Radius_SnapForText", 5060, PickOf(kCircle, 0, 22), SnapAt(3, 3)},
         RefusedRow{"LeaderRadius_TypedForText", 5090, PickOf(kCircle, 0, 22), TypedAt(3, 3)},
-        RefusedRow{"RadiusShorten_FreeForDimension", 5070, Nothing, FreeAt(3, 3)}),
+        RefusedRow{"RadiusShorten_FreeForDimension", 5070, Nothing, FreeAt(3, 3)},
+        RefusedRow{"Angle_PointForLine", 5100, Nothing, SnapAt(1, 1)},
+        RefusedRow{"Angle_CircleForSecondLine", 5100, PickOf(kHorizontal, 5, 0), PickOf(kCircle, 0, 22)},
+        RefusedRow{"Angle_SnapForText", 5100, Then(PickOf(kHorizontal, 5, 0), PickOf(kSlanted, 20.5, 0.5)),
+                   SnapAt(3, 3)},
+        RefusedRow{"ArcLength_CircleForArc", 5110, Nothing, PickOf(kCircle, 0, 22)},
+        RefusedRow{"Coordinate_EndForOrigin", 5120, Nothing, EventOf(jv::kEventEnd)},
+        RefusedRow{"Coordinate_FreeMeasured", 5120, SnapAt(0, 0), FreeAt(1, 1)},
+        RefusedRow{"Coordinate_SnapForText", 5120, Then(SnapAt(0, 0), SnapAt(4, 4)), SnapAt(3, 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
