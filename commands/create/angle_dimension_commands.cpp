@@ -39,16 +39,16 @@ DPoint Current(const TDrawForm& form) { return {form.input.CurrentPoint.x, form.
 
 // Makes the angle or arc-length dimension; the text is centred on its arc
 // while the centring button is down.
-void MakeAngleDimension(TDrawForm& form, const std::string& text, DPoint t, DPoint centre, double start, double end,
+int MakeAngleDimension(TDrawForm& form, const std::string& text, DPoint t, DPoint centre, double start, double end,
                         double ext1, double ext2) {
   const DimensionStyle s = CurrentDimensionStyle();
   tgDrawBase e;
   e.Type = jorvak::kAngleDim;
   for (int i = 0; const double r : {t.x, t.y, centre.x, centre.y, start, end}) e.SetR(i++, r);
   if (s.centreText) form.CenterAngleDimensionText(e);
-  KeepNewElement(form, jorvak::AddAngleDimensionElement(form.drawing, s.colour, s.width, e.R(0), e.R(1), centre.x,
-                                                        centre.y, start, end, ext1, ext2, s.arrow, s.arrow, 0, 0,
-                                                        s.textSlant, {text, "", ""}, form.Painter()));
+  return jorvak::AddAngleDimensionElement(form.drawing, s.colour, s.width, e.R(0), e.R(1), centre.x, centre.y, start,
+                                          end, ext1, ext2, s.arrow, s.arrow, 0, 0, s.textSlant, {text, "", ""},
+                                          form.Painter());
 }
 
 }  // namespace
@@ -82,34 +82,20 @@ void TDrawForm::AngleDimensionCommand(int event) {
       // out first.
       const double factor = MainWindowHost ? MainWindowHost->DimensionScale() : 1.0;
       const std::string text = DimensionValueText(factor != 0 ? m.degrees / factor : m.degrees, true) + kDegreeMark;
-      MakeAngleDimension(*this, text, t, g_vertex, m.start, m.end, m.firstExtension, m.secondExtension);
+      KeepNewElement(*this,
+                     MakeAngleDimension(*this, text, t, g_vertex, m.start, m.end, m.firstExtension, m.secondExtension));
       return Restart(*this);
     }
   }
 }
 
 void TDrawForm::ArcLengthDimensionCommand(int event) {
-  switch (CommandStep()) {
-    case 0: return EnterStep(*this, 1, 0x5111, 1 << jorvak::kArc, 0);
-    case 1: {
-      const tgDrawBase* e = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
-      if (!e || e->Type != jorvak::kArc) return Beep();
-      g_arc = input.PickedElement;
-      return EnterStep(*this, 2, 0x5112, kPickFreePoint, 0);
-    }
-    case 2: {
-      if (event != kEventFreePoint) return Beep();
-      const tgDrawBase* arc = KeptElement(*this, g_arc, {jorvak::kArc});
-      if (!arc) return Restart(*this);
-      const DPoint centre{arc->R(0), arc->R(1)};
-      const double r = arc->R(2), start = arc->R(3), end = arc->R(4);
-      const std::string text = kArcLengthMark + DimensionValueText(r * std::fabs(end - start), true);
-      // The extension lines run from the arc out to the dimension arc.
-      MakeAngleDimension(*this, text, Current(*this), centre, start, end, r, r);
-      return Restart(*this);
-    }
-    default: return Restart(*this);
-  }
+  PickAndPlaceSteps(*this, event, 0x5111, {jorvak::kArc}, g_arc, [this](const tgDrawBase& arc, DPoint t) {
+    const double r = arc.R(2), start = arc.R(3), end = arc.R(4);
+    const std::string text = kArcLengthMark + DimensionValueText(r * std::fabs(end - start), true);
+    // The extension lines run from the arc out to the dimension arc.
+    return MakeAngleDimension(*this, text, t, {arc.R(0), arc.R(1)}, start, end, r, r);
+  });
 }
 
 void TDrawForm::CoordinateDimensionCommand(int event) {

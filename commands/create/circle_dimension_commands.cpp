@@ -54,27 +54,13 @@ int MakeCircleDimension(TDrawForm& form, CircleDimension kind, DPoint t, double 
 // The steps every circle dimension shares: a circle or arc, then the free
 // point of the text.
 void CircleDimensionSteps(TDrawForm& form, int event, int firstPrompt, CircleDimension kind) {
-  switch (CommandStep()) {
-    case 0: return EnterStep(form, 1, firstPrompt, (1 << jorvak::kCircle) | (1 << jorvak::kArc), 0);
-    case 1: {
-      const tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
-      if (!e || (e->Type != jorvak::kCircle && e->Type != jorvak::kArc)) return Beep();
-      g_circle = form.input.PickedElement;
-      return EnterStep(form, 2, firstPrompt + 1, kPickFreePoint, 0);
-    }
-    case 2: {
-      if (event != kEventFreePoint) return Beep();
-      const tgDrawBase* c = KeptElement(form, g_circle, {jorvak::kCircle, jorvak::kArc});
-      if (!c) return Restart(form);
-      const double cx = c->R(0), cy = c->R(1), r = c->R(2);
-      DPoint t{form.input.CurrentPoint.x, form.input.CurrentPoint.y};
-      // The text point never lies on the centre.
-      if (t.x == cx && t.y == cy) t.x += 1;
-      KeepNewElement(form, MakeCircleDimension(form, kind, t, cx, cy, r));
-      return Restart(form);
-    }
-    default: return Restart(form);
-  }
+  PickAndPlaceSteps(form, event, firstPrompt, {jorvak::kCircle, jorvak::kArc}, g_circle,
+                    [&](const tgDrawBase& c, DPoint t) {
+                      const double cx = c.R(0), cy = c.R(1);
+                      // The text point never lies on the centre.
+                      if (t.x == cx && t.y == cy) t.x += 1;
+                      return MakeCircleDimension(form, kind, t, cx, cy, c.R(2));
+                    });
 }
 
 bool Running(int command) { return MainWindowHost && MainWindowHost->RunningCommand() == command; }

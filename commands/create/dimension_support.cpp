@@ -41,6 +41,33 @@ const jorvak::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::ini
   return nullptr;
 }
 
+void PickAndPlaceSteps(TDrawForm& form, int event, int firstPrompt, std::initializer_list<int> types, int& kept,
+                       const PlaceDimension& place) {
+  switch (CommandStep()) {
+    case 0: {
+      int mask = 0;
+      for (int t : types) mask |= 1 << t;
+      return EnterStep(form, 1, firstPrompt, mask, 0);
+    }
+    case 1: {
+      const jorvak::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
+      if (!e || !KeptElement(form, form.input.PickedElement, types)) return Beep();
+      kept = form.input.PickedElement;
+      return EnterStep(form, 2, firstPrompt + 1, kPickFreePoint, 0);
+    }
+    case 2: {
+      if (event != kEventFreePoint) return Beep();
+      // Read at this moment: the element may have changed since the pick.
+      if (const jorvak::tgDrawBase* e = KeptElement(form, kept, types)) {
+        const jorvak::tgDrawBase picked = *e;
+        KeepNewElement(form, place(picked, {form.input.CurrentPoint.x, form.input.CurrentPoint.y}));
+      }
+      return Restart(form);
+    }
+    default: return Restart(form);
+  }
+}
+
 }  // namespace jv
 
 bool TDrawForm::ShiftHeldAtPick() const { return ShiftHeld(); }

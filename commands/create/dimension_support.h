@@ -2,6 +2,7 @@
 // What the dimension commands share: the style a new dimension takes from
 // the main window and the settings, and the one undo step of a new element.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -37,5 +38,14 @@ void EnterStep(TDrawForm& form, int step, int prompt, int pickMask, int inputFla
 // The element the operation picked earlier, while it is still a live
 // element of one of `types`; nullptr otherwise.
 const jorvak::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types);
+
+// The two steps of a dimension of one picked element: an element of one of
+// `types` (kept in `kept`, prompt `firstPrompt`), then the free point of the
+// text (prompt `firstPrompt` + 1), where `place` makes the dimension and
+// returns its index; then the command restarts, as it does from any later
+// step.
+using PlaceDimension = std::function<int(const jorvak::tgDrawBase& picked, DPoint text)>;
+void PickAndPlaceSteps(TDrawForm& form, int event, int firstPrompt, std::initializer_list<int> types, int& kept,
+                       const PlaceDimension& place);
 
 }  // namespace jv

@@ -122,26 +122,10 @@ void TDrawForm::DistanceDimensionCommand(int event) {
 }
 
 void TDrawForm::ChamferDimensionCommand(int event) {
-  switch (CommandStep()) {
-    case 0: return EnterStep(*this, 1, 0x5031, 1 << jorvak::kLine, 0);
-    case 1: {
-      const tgDrawBase* e = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
-      if (!e || e->Type != jorvak::kLine) return Beep();
-      g_chamferLine = input.PickedElement;
-      return EnterStep(*this, 2, 0x5032, kPickFreePoint, 0);
-    }
-    case 2: {
-      if (event != kEventFreePoint) return Beep();
-      const tgDrawBase* line = KeptElement(*this, g_chamferLine, {jorvak::kLine});
-      if (!line) return Restart(*this);
-      const DimensionStyle s = CurrentDimensionStyle();
-      const std::string text = "C" + DimensionValueText(ChamferLeg(*line), true);
-      KeepNewElement(*this, jorvak::AddChamferDimensionElement(drawing, s.colour, s.width, input.CurrentPoint.x,
-                                                               input.CurrentPoint.y, line->R(0), line->R(1),
-                                                               line->R(2), line->R(3), s.arrow, s.textSlant,
-                                                               {text, "", ""}, Painter()));
-      return Restart(*this);
-    }
-    default: return Restart(*this);
-  }
+  PickAndPlaceSteps(*this, event, 0x5031, {jorvak::kLine}, g_chamferLine, [this](const tgDrawBase& line, DPoint t) {
+    const DimensionStyle s = CurrentDimensionStyle();
+    const std::string text = "C" + DimensionValueText(ChamferLeg(line), true);
+    return jorvak::AddChamferDimensionElement(drawing, s.colour, s.width, t.x, t.y, line.R(0), line.R(1), line.R(2),
+                                              line.R(3), s.arrow, s.textSlant, {text, "", ""}, Painter());
+  });
 }
