@@ -329,8 +329,10 @@ void TMainForm::MillGridClick(int row, int column, bool shift) {
   if (column == 1) {
     const int stage = StageOfRow(MillGrid, row);
     if (stage < 0) return;
-    RedrawDrawing();  // the stage paths with the stage highlighted come with the machining display
-    if (DrawForm) DrawForm->setFocus();
+    if (DrawForm) {
+      DrawForm->DrawAllStagePaths(stage);
+      DrawForm->setFocus();
+    }
     MillGrid->setCurrentCell(row, 0);
   } else if (column == 0 && shift) {
     DragSourceRow = row;

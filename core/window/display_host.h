@@ -32,6 +32,8 @@ struct DisplayHost {
   // Column 0 of the stage grid's listed rows, in grid order.
   std::function<std::vector<int>()> ListedStages;
   std::function<void()> ClearStageGrid;
+  // The CAM page's detailed path display: the tool shown all along its moves.
+  std::function<bool()> FinePathButtonDown;
   std::function<void(const std::string&)> ShowScaleText;
 };
 

@@ -280,6 +280,31 @@ TEST_F(CamPageTest, RefusedDropsBeepAndForgetTheSource) {
   }
 }
 
+TEST_F(CamPageTest, ClickingAStageCaptionHighlightsItsPathOnTheDrawing) {
+  main_->show();
+  // Rows in the order stage 1, stage 0; each stage one feed through a
+  // point of the window, 40 pixels apart.
+  MakeStages({1, 0});
+  const int w = DrawForm->surface.Window.width(), h = DrawForm->surface.Window.height();
+  const jv::DPoint p0 = DrawForm->view.ScreenToWorld(w / 2, h / 2 - 20);
+  const jv::DPoint p1 = DrawForm->view.ScreenToWorld(w / 2, h / 2 + 20);
+  for (const auto& [stage, p] : {std::pair{0, p0}, std::pair{1, p1}})
+    jv::Cam().Stages[stage].Moves = {{1, 12, {p.x - 20, p.y, p.x + 20, p.y}}};
+  const QRgb plain = DrawForm->displaySettings.ColorTable[12];
+  const QRgb highlight = DrawForm->displaySettings.ColorTable[21];
+  ASSERT_NE(plain, highlight);
+
+  main_->MillGrid->setCurrentCell(1, 1);
+  main_->MillGridClick(1, 1, false);  // the row of stage 0
+  EXPECT_EQ(DrawForm->surface.Window.pixel(w / 2, h / 2 - 20), highlight);
+  EXPECT_EQ(DrawForm->surface.Window.pixel(w / 2, h / 2 + 20), plain);
+  EXPECT_EQ(main_->MillGrid->currentColumn(), 0);
+
+  main_->MillGridClick(0, 1, false);  // stage 1 now, stage 0 back to its colour
+  EXPECT_EQ(DrawForm->surface.Window.pixel(w / 2, h / 2 - 20), plain);
+  EXPECT_EQ(DrawForm->surface.Window.pixel(w / 2, h / 2 + 20), highlight);
+}
+
 TEST_F(CamPageTest, DeletingTheOnlyRowPutsTheToolAtTheOriginAndLeavesAnEmptyProgram) {
   main_->Header->setPlainText(QStringLiteral("%\nO0001"));
   main_->Footer->setPlainText(QStringLiteral("M30\n%"));
