@@ -404,7 +404,7 @@ class TDrawForm : public QWidget {
   // Preview kind 20: the tool outline from its anchor to the cursor.
   void ToolOutlinePreview(double x, double y, int flags);
   jv::ToolOutlineBand toolOutline;
-  jv::CutterPathStyle CutterPathStyle() const;
+  jv::CutterPathStyle PathStyle() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -323,7 +323,7 @@ void TDrawForm::DrawMachiningOrigin(bool draw) {
 
 void TDrawForm::DrawNcPaths() {
   const std::vector<int> listed = host.ListedStages ? host.ListedStages() : std::vector<int>{};
-  const jv::CutterPathStyle style = CutterPathStyle();
+  const jv::CutterPathStyle style = PathStyle();
   jv::DrawNcPaths(display, jv::Cam(), listed, style.HeadLength, style.HeadHalfBase,
                   [this](int stage) { DrawStagePath(stage, false); });
 }

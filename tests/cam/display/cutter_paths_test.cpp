@@ -95,12 +95,13 @@ struct CutterPaths : DrawFixture {
   }
 };
 
-// A rapid approach, a feed with the tool, the tool standing, and a move a
-// writer recorded in another colour.
+// A rapid approach, a feed with the tool, an arc with the tool, the tool
+// standing, and a move a writer recorded in another colour.
 tgCamStge MixedStage() {
   tgCamStge s;
   s.Moves = {Move(kMoveRapid, {-20, -15, -20, 10}), Move(kMoveToolFeed, {-20, 10, 15, 10, 0, 4}),
-             Move(kMoveToolAt, {15, -5, 6}), Move(kMoveFeed, {20, -13, -10, -13}, 5)};
+             Move(kMoveToolArcCcw, {0, 0, 7, 0.3, 2.5, 2}), Move(kMoveToolAt, {15, -5, 6}),
+             Move(kMoveFeed, {20, -13, -10, -13}, 5)};
   return s;
 }
 
