@@ -405,6 +405,11 @@ class TDrawForm : public QWidget {
   void ToolOutlinePreview(double x, double y, int flags);
   jv::ToolOutlineBand toolOutline;
   jv::CutterPathStyle PathStyle() const;
+  // The stage list: a machining command appends a stage, its NC lines and
+  // moves, then completes it, which lists it in the CAM page's stage grid.
+  void AddStage();
+  void AddStageLine(const std::string& text);  // CP932
+  void AddStageRow(const std::string& caption, double startX, double startY, double endX, double endY);
 
  protected:
   void showEvent(QShowEvent* event) override;

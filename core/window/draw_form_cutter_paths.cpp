@@ -3,6 +3,7 @@
 // detailed-path switch and the one machining state.
 #include "cam/cam_state.h"
 #include "cam/display/cutter_paths.h"
+#include "cam/stage_list.h"
 #include "core/display/machining_display.h"
 #include "core/window/draw_form.h"
 
@@ -53,4 +54,16 @@ void TDrawForm::ToolOutlinePreview(double x, double y, int flags) {
   if (flags & jv::kPreviewStart) input.PreviewKind = jv::kPreviewToolOutline;
   jv::ToolOutlinePreview(display, toolOutline, x, y, flags, jv::Cam().ToolDiameter / 2, PathStyle());
   update();
+}
+
+void TDrawForm::AddStage() { jv::AddStage(jv::Cam()); }
+
+void TDrawForm::AddStageLine(const std::string& text) { jv::AddStageLine(jv::Cam(), text); }
+
+void TDrawForm::AddStageRow(const std::string& caption, double startX, double startY, double endX, double endY) {
+  // Without a stage grid the stage is completed but listed nowhere.
+  if (host.AddStageRow)
+    host.AddStageRow(caption, startX, startY, endX, endY);
+  else
+    jv::CompleteStage(jv::Cam(), startX, startY, endX, endY);
 }

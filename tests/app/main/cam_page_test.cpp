@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "app/main/draw_form_hosting.h"
 #include "app/main/cam_page.h"
 #include "cam/cam_state.h"
 #include "cam/ncview/insert_nc_form.h"
@@ -126,6 +127,7 @@ class CamPageTest : public MainWindowTest {
         "(0900)T0900\r\n(0902)T0902\r\n(0908)T0908\r\n(B300)T0B300\r\n(B301)T0B301\r\n(B302)del \r\n"
         "(B303)?\r\n(B304)T0B304\r\n(B305)T0B305\r\n(0301)T0301\r\n(0304)T0304\r\n");
     CreateForms();
+    ConnectDrawForm(*main_, *DrawForm);  // as the program hosts it: the stage grid behind the window
     DrawForm->CommandTable = kRows;
     g_events.clear();
     jv::InitMachining(jv::Cam());
