@@ -5,6 +5,7 @@
 #include "geometry/base/kernel_alloc.h"
 #include "geometry/base/record_pool.h"
 #include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_construction.h"
 #include "geometry/contours/edge_query.h"
 
 namespace {
@@ -144,6 +145,7 @@ Contour* JoinContours(Contour* target, Contour* source) {
   if (!target || !source) return target;
   Edge* sourceFirst = GetFirstEdge(source);
   if (!target->edges && !sourceFirst) return target;
+  if (GetLastEdge(target) && sourceFirst) CloseEdgeGap(GetLastEdge(target), sourceFirst);
   if (!target->edges) {
     target->edges = NewPtrList();
     if (!target->edges) return target;

@@ -11,3 +11,31 @@
 // and the distance from that chord's middle to the arc's middle. Other
 // kinds: -1.
 double CurveExtent(const Curve* c);
+
+// Moves the joint end of a (end code +1: its end, -1: its start) and of b
+// (+1: its start, -1: its end) to one meeting point; the other ends stay and
+// every curve keeps its direction. Lines are refitted; arcs are rebuilt with
+// the tangent of their fixed end and get the range 0..1. False, curves left
+// alone, for other kinds or when an arc cannot be rebuilt.
+bool MakeCurvesMeet(Curve* a, int endA, Curve* b, int endB);
+
+// Whether the curve is too small to keep at tolerance tol. A very flat arc
+// that is not small is made straight (its bulge set to 0).
+int IsCurveSmall(Curve* c, double tol);
+
+// The signed area 1/2 ∫ (X - O) × X' dt swept by the range as seen from O
+// (the origin when null); the terms of a closed contour add up to its area.
+double CurveAreaTerm(const Curve* c, const Point2* origin);
+
+// When the curve reaches further right than maxX, raises maxX to its
+// rightmost x and writes the parameter there; false otherwise.
+bool FindRightmostCurvePoint(const Curve* c, double* maxX, CurveParam* out);
+
+// The tangent polygon of an arc's whole geometry (3 or 4 points, always 4
+// for a half circle or more); the number of points, 0 for other kinds.
+int TangentPolyline(const Curve* c, int n, Point2 out[4]);
+
+// Replaces every pcurve by one Curve per segment and splits every full
+// circle into its two halves, in place and in order; true when anything
+// changed.
+bool NormalizeCurveList(PtrList* curves);
