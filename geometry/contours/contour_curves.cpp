@@ -315,23 +315,6 @@ int IsCurveSmall(Curve* c, double tol) {
 
 namespace {
 
-// Calls fn(geometry, a, b, offset) for the part of the range on the arc
-// itself (offset 0) and on its complement (offset 1, parameters less 1).
-template <class Fn>
-void ForEachArcHalf(const Curve* c, Fn fn) {
-  const ArcGeom* g = ArcOf(c);
-  const double t0 = c->start.t, t1 = c->end.t;
-  ArcGeom complement;
-  if (t1 <= 1 + ParamResolution) {
-    fn(*g, t0, std::min(t1, 1.0), 0.0);
-  } else if (t0 >= 1 - ParamResolution) {
-    fn(*ComplementArc(g, &complement), std::max(t0 - 1, 0.0), t1 - 1, 1.0);
-  } else {
-    fn(*g, t0, 1.0, 0.0);
-    fn(*ComplementArc(g, &complement), 0.0, t1 - 1, 1.0);
-  }
-}
-
 // Triangle (O, P, Q) plus the circular segment between chord and arc.
 double ArcPieceAreaTerm(const ArcGeom& g, double a, double b, const Point2& o) {
   Point2 p, q;

@@ -6,6 +6,10 @@
 #include "geometry/base/curve.h"
 #include "geometry/base/point2.h"
 #include "geometry/base/ptr_list.h"
+#include "geometry/base/tolerances.h"
+#include "geometry/curves/bulge_arc.h"
+
+#include <algorithm>
 
 // Line: the length of its range. Arc: the larger of the chord of its range
 // and the distance from that chord's middle to the arc's middle. Other
@@ -39,3 +43,21 @@ int TangentPolyline(const Curve* c, int n, Point2 out[4]);
 // circle into its two halves, in place and in order; true when anything
 // changed.
 bool NormalizeCurveList(PtrList* curves);
+
+// Calls fn(geometry, a, b, offset) for the part of an arc Curve's range on
+// the arc itself (offset 0) and the part on its complement (offset 1,
+// parameters less 1), in that order.
+template <class Fn>
+void ForEachArcHalf(const Curve* c, Fn fn) {
+  const ArcGeom* g = static_cast<const BulgeArc*>(c->geometry);
+  const double t0 = c->start.t, t1 = c->end.t;
+  ArcGeom complement;
+  if (t1 <= 1 + ParamResolution) {
+    fn(*g, t0, std::min(t1, 1.0), 0.0);
+  } else if (t0 >= 1 - ParamResolution) {
+    fn(*ComplementArc(g, &complement), std::max(t0 - 1, 0.0), t1 - 1, 1.0);
+  } else {
+    fn(*g, t0, 1.0, 0.0);
+    fn(*ComplementArc(g, &complement), 0.0, t1 - 1, 1.0);
+  }
+}
