@@ -11,34 +11,13 @@
 #include "geometry/base/curve_intersect.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/curves/line_arc_intersections.h"
+#include "tests/geometry/contours/contour_fixtures.h"
 
 namespace {
 
 const double kRoot3Half = std::sqrt(3.0) / 2;
 const double kT60 = std::tan(std::numbers::pi / 6) / (1 + std::tan(std::numbers::pi / 6));
 const double kT120 = std::tan(std::numbers::pi / 3) / (1 + std::tan(std::numbers::pi / 3));
-
-#define EXPECT_POINT(p, ex, ey)    \
-  do {                             \
-    const Point2 q_ = (p);         \
-    EXPECT_NEAR(q_.x, (ex), 1e-9); \
-    EXPECT_NEAR(q_.y, (ey), 1e-9); \
-  } while (0)
-
-CurveOwner Line(double x1, double y1, double x2, double y2) {
-  const Point2 p = {x1, y1}, q = {x2, y2};
-  return CurveOwner(NewLineCurve(&p, &q));
-}
-
-CurveOwner Arc(double x1, double y1, double x2, double y2, double bulge) {
-  const Point2 p = {x1, y1}, q = {x2, y2};
-  return CurveOwner(NewBulgeArcCurve(&p, &q, bulge));
-}
-
-CurveOwner Circle(double cx, double cy, double r) {
-  const Point2 c = {cx, cy};
-  return CurveOwner(NewCircleCurve(&c, r));
-}
 
 CurveOwner Ranged(CurveOwner c, double t0, double t1) {
   SetCurveRangeT(c.get(), t0, t1);

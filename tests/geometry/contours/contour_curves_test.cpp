@@ -21,28 +21,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 const double kTan22 = std::tan(kPi / 8);
 
-#define EXPECT_POINT(p, ex, ey)    \
-  do {                             \
-    const Point2 q_ = (p);         \
-    EXPECT_NEAR(q_.x, (ex), 1e-9); \
-    EXPECT_NEAR(q_.y, (ey), 1e-9); \
-  } while (0)
-
-CurveOwner Line(double x1, double y1, double x2, double y2) {
-  const Point2 p = {x1, y1}, q = {x2, y2};
-  return CurveOwner(NewLineCurve(&p, &q));
-}
-
-CurveOwner Arc(double x1, double y1, double x2, double y2, double bulge) {
-  const Point2 p = {x1, y1}, q = {x2, y2};
-  return CurveOwner(NewBulgeArcCurve(&p, &q, bulge));
-}
-
-CurveOwner Circle(double cx, double cy, double r) {
-  const Point2 c = {cx, cy};
-  return CurveOwner(NewCircleCurve(&c, r));
-}
-
 double Deg(double d) { return d * kPi / 180; }
 
 // Expected ends and, for arcs, bulge of a curve after the meeting.

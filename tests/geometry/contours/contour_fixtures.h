@@ -9,6 +9,28 @@
 #include "geometry/base/ptr_list.h"
 #include "geometry/contours/contour.h"
 
+#define EXPECT_POINT(p, ex, ey)    \
+  do {                             \
+    const Point2 q_ = (p);         \
+    EXPECT_NEAR(q_.x, (ex), 1e-9); \
+    EXPECT_NEAR(q_.y, (ey), 1e-9); \
+  } while (0)
+
+inline CurveOwner Line(double x1, double y1, double x2, double y2) {
+  const Point2 p = {x1, y1}, q = {x2, y2};
+  return CurveOwner(NewLineCurve(&p, &q));
+}
+
+inline CurveOwner Arc(double x1, double y1, double x2, double y2, double bulge) {
+  const Point2 p = {x1, y1}, q = {x2, y2};
+  return CurveOwner(NewBulgeArcCurve(&p, &q, bulge));
+}
+
+inline CurveOwner Circle(double cx, double cy, double r) {
+  const Point2 c = {cx, cy};
+  return CurveOwner(NewCircleCurve(&c, r));
+}
+
 inline Edge* LineEdge(double x1, double y1, double x2, double y2, int sense = 1) {
   const Point2 p = {x1, y1}, q = {x2, y2};
   return NewEdge(nullptr, NewLineCurve(&p, &q), sense);

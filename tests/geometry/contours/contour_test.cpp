@@ -22,13 +22,6 @@ Point2 EndOf(const Edge* e) {
   return p;
 }
 
-#define EXPECT_POINT(p, ex, ey)     \
-  do {                              \
-    const Point2 q_ = (p);          \
-    EXPECT_NEAR(q_.x, (ex), 1e-9);  \
-    EXPECT_NEAR(q_.y, (ey), 1e-9);  \
-  } while (0)
-
 // Closedness compares x and y each within PointTolerance (1e-5 here).
 struct ClosedCase {
   const char* name;

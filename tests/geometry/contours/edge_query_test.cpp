@@ -14,13 +14,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 const double kQuarterBulge = std::tan(kPi / 8);
 
-#define EXPECT_POINT(p, ex, ey)    \
-  do {                             \
-    const Point2 q_ = (p);         \
-    EXPECT_NEAR(q_.x, (ex), 1e-9); \
-    EXPECT_NEAR(q_.y, (ey), 1e-9); \
-  } while (0)
-
 TEST(EdgeEnds, BackwardEdgeRunsAgainstItsCurve) {
   // the curve is stored from (10,0) to (0,0); the edge travels the other way
   Edge* e = LineEdge(10, 0, 0, 0, -1);
