@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <utility>
 
 #include "geometry/base/curve_query.h"
 #include "geometry/base/numeric.h"
@@ -463,4 +465,32 @@ bool NormalizeCurveList(PtrList* curves) {
     node = next;
   }
   return changed;
+}
+
+int FindTangentDirectionParams(const Curve* c, double angle, CurveParam* out) {
+  if (!c || c->kind != kCurveArc) return 0;
+  const BulgeArc* arc = ArcOf(c);
+  if (arc->degenerate || std::fabs(arc->b) <= ParamResolution) return 0;
+  Point2 k;
+  BulgeArcCentre(arc, &k);
+  const double r = BulgeArcRadius(arc);
+  // A circle's tangent is parallel to a direction where the radius is square
+  // to it: a quarter turn either way from the direction.
+  double found[2];
+  int n = 0;
+  for (double side : {1.0, -1.0}) {
+    const double phi = angle + side * std::numbers::pi / 2;
+    const Point2 q = {k.x + r * std::cos(phi), k.y + r * std::sin(phi)};
+    double t = 0;
+    Point2 foot;
+    if (BulgeArcParamOfPoint(arc, c->start.t, c->end.t, &q, &t, &foot) &&
+        Point2Distance(&foot, &q) <= PointTolerance)
+      found[n++] = t;
+  }
+  if (n == 2 && found[1] < found[0]) std::swap(found[0], found[1]);
+  for (int i = 0; i < n; ++i) {
+    out[i] = {found[i], 0};
+    DeriveParamIndex(c, &out[i]);
+  }
+  return n;
 }

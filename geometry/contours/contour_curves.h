@@ -61,3 +61,8 @@ void ForEachArcHalf(const Curve* c, Fn fn) {
     fn(*ComplementArc(g, &complement), 0.0, t1 - 1, 1.0);
   }
 }
+
+// The parameters within an arc's range (ParamResolution slack) at which its
+// tangent is parallel to the direction of the angle, in increasing order;
+// their number (at most 2); 0 for lines, degenerate arcs and other kinds.
+int FindTangentDirectionParams(const Curve* c, double angle, CurveParam* out);

@@ -155,6 +155,10 @@ int IsEdgeCurveClosed(const Edge* e) { return Usable(e) && IsCurveClosed(e->curv
 
 double GetEdgeExtent(const Edge* e) { return Usable(e) ? CurveExtent(e->curve) : -1; }
 
+int FindEdgeTangentParams(const Edge* e, double angle, CurveParam* out) {
+  return Usable(e) ? FindTangentDirectionParams(e->curve, angle, out) : 0;
+}
+
 // ---- Range setters
 
 void SetEdgeRange(Edge* e, const CurveParam* start, const CurveParam* end) {

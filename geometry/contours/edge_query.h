@@ -55,6 +55,9 @@ int GetEdgeCurvatureAt(const Edge* e, const CurveParam* p, double* curvature);
 int ProjectPointOnEdge(const Edge* e, const Point2* point, CurveParam* param, Point2* foot);
 int IsEdgeCurveClosed(const Edge* e);
 double GetEdgeExtent(const Edge* e);
+// Parameters within the range where an arc edge's curve runs parallel to the
+// direction of the angle (either way); 0 for other kinds.
+int FindEdgeTangentParams(const Edge* e, double angle, CurveParam* out);
 
 
 // ---- Range setters (start and end follow the edge's sense)

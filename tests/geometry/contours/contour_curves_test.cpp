@@ -265,3 +265,19 @@ TEST(CurveLists, NormalizeSplitsCirclesAndPCurves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CurveMeasures, TangentDirectionParams) {
+  CurveParam out[2];
+  // the upper half circle runs along x only at its top, t = 0.5
+  EXPECT_EQ(FindTangentDirectionParams(Arc(1, 0, -1, 0, 1).get(), 0, out), 1);
+  EXPECT_NEAR(out[0].t, 0.5, 1e-9);
+  // a whole circle runs vertical at both seams: t = 0 (x = 1) and t = 1 (x = -1)
+  EXPECT_EQ(FindTangentDirectionParams(Circle(0, 0, 1).get(), kPi / 2, out), 2);
+  EXPECT_NEAR(out[0].t, 0, 1e-9);
+  EXPECT_NEAR(out[1].t, 1, 1e-9);
+  EXPECT_EQ(FindTangentDirectionParams(Line(0, 0, 1, 0).get(), 0, out), 0);
+}
+
+}  // namespace

@@ -256,3 +256,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmoothPairs, testing::ValuesIn(kSmooth),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Two arcs whose directions at the joint differ by 1e-3 rad (under the 1.4e-3
+// that ParamResolution 1e-6 lets through): the joint is rebuilt, the far ends
+// stay, and the two still meet.
+TEST(ArcJoints, NearlyTangentArcsAreRebuiltAndStillMeet) {
+  KernelToleranceScope scope(1e-6);
+  // a: quarter of the unit circle ending at (0,1) heading -x; b: an arc
+  // leaving (0,1) in a direction turned 1e-3 rad from -x
+  const double turn = 1e-3;
+  const Point2 start = {0, 1}, dir = {-std::cos(turn), -std::sin(turn)};
+  const Point2 end = {start.x + 2 * dir.x - 0.5, start.y + 2 * dir.y - 0.5};
+  Curve* bc = NewArcCurveStartTangent(&start, &dir, &end);
+  ASSERT_TRUE(bc);
+  ContourOwner c(ContourOf({ArcEdge(1, 0, 0, 1, kQuarterBulge), NewEdge(nullptr, bc, 1)}));
+  Edge* a = EdgeAt(c.get(), 0);
+  Edge* b = EdgeAt(c.get(), 1);
+  const Curve* before = a->curve;
+  RepairArcJoint(a, b);
+  EXPECT_NE(a->curve, before);
+  Point2 p, q;
+  GetEdgeStartPoint(a, &p);
+  EXPECT_POINT(p, 1, 0);
+  GetEdgeEndPoint(b, &p);
+  EXPECT_POINT(p, end.x, end.y);
+  GetEdgeEndPoint(a, &p);
+  GetEdgeStartPoint(b, &q);
+  EXPECT_POINT(p, q.x, q.y);
+}
+
+}  // namespace
