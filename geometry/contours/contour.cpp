@@ -124,9 +124,11 @@ Contour* NewContour(ContourSet* owner, PtrList* edges) {
 
 Contour* AppendEdgesToContour(Contour* contour, PtrList* edges) {
   if (!contour || GetPtrListCount(edges) == 0) return contour;
-  if (!contour->edges) {
-    contour->edges = NewPtrList();
-    if (!contour->edges) return contour;
+  // An emptied list counts as none: its box is stale.
+  const bool hadNone = GetPtrListCount(contour->edges) == 0;
+  if (!contour->edges) contour->edges = NewPtrList();
+  if (!contour->edges) return contour;
+  if (hadNone) {
     Point2 start;
     if (GetEdgeStartPoint(static_cast<Edge*>(GetFirstPtrListItem(edges)), &start))
       SetBoxToPoint(&contour->box, &start);
@@ -146,11 +148,11 @@ Contour* JoinContours(Contour* target, Contour* source) {
   Edge* sourceFirst = GetFirstEdge(source);
   if (!target->edges && !sourceFirst) return target;
   if (GetLastEdge(target) && sourceFirst) CloseEdgeGap(GetLastEdge(target), sourceFirst);
-  if (!target->edges) {
-    target->edges = NewPtrList();
-    if (!target->edges) return target;
+  const bool targetHadNone = GetPtrListCount(target->edges) == 0;
+  if (!target->edges) target->edges = NewPtrList();
+  if (!target->edges) return target;
+  if (targetHadNone && sourceFirst)
     target->box = sourceFirst->curve ? sourceFirst->curve->box : source->box;
-  }
   if (sourceFirst) {
     for (void* item : PtrItems(source->edges)) static_cast<Edge*>(item)->owner = target;
     ExtendBoxByBox(&target->box, &source->box);

@@ -102,6 +102,26 @@ TEST(ContourRecords, JoinMovesEdgesAndRecomputesClosed) {
   EXPECT_DOUBLE_EQ(target->box.ymax, 4);
 }
 
+TEST(ContourRecords, AnEmptiedContourTakesTheBoxOfWhatJoinsIt) {
+  ContourOwner target(ContourOf({LineEdge(-9, -9, -8, -9)}));
+  const CurveParam at = {0.5, 1};
+  TrimContour(target.get(), nullptr, &at, nullptr, &at);  // nothing left, the box is stale
+  ASSERT_EQ(GetPtrListCount(target->edges), 0);
+  ContourOwner source(ContourOf({LineEdge(1, 1, 3, 2)}));
+  JoinContours(target.get(), source.get());
+  EXPECT_DOUBLE_EQ(target->box.xmin, 1);
+  EXPECT_DOUBLE_EQ(target->box.ymin, 1);
+  EXPECT_DOUBLE_EQ(target->box.xmax, 3);
+
+  PtrListOwner more(NewPtrList());
+  ContourOwner emptied(ContourOf({LineEdge(-9, -9, -8, -9)}));
+  TrimContour(emptied.get(), nullptr, &at, nullptr, &at);
+  AppendPtrListItem(more.get(), LineEdge(1, 1, 3, 2));
+  AppendEdgesToContour(emptied.get(), more.get());
+  EXPECT_DOUBLE_EQ(emptied->box.xmin, 1);
+  EXPECT_DOUBLE_EQ(emptied->box.ymin, 1);
+}
+
 TEST(ContourRecords, CopyRunsToTheEndWhenLastPrecedesFirst) {
   ContourOwner c(SquareContour(4));
   c->attributes = 0x2000;
