@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "geometry/base/curve_edit.h"
 #include "geometry/base/curve_query.h"
 #include "geometry/base/numeric.h"
 #include "geometry/base/pcurve_curve.h"
@@ -493,4 +494,160 @@ int FindTangentDirectionParams(const Curve* c, double angle, CurveParam* out) {
     DeriveParamIndex(c, &out[i]);
   }
   return n;
+}
+
+// ---- Rarely needed members of the family
+
+namespace {
+
+// P(t) = P0 + M(t)·(P1 - P0) for an arc of fixed bulge, M(t) = [[u, -v], [v, u]]
+// with (u, v) the point at t of the arc from (0,0) to (1,0).
+void ArcFrameAt(double bulge, double t, double* u, double* v) {
+  BulgeArc ref;
+  ref.x0 = ref.y0 = ref.y1 = 0;
+  ref.x1 = 1;
+  ref.b = bulge;
+  ref.degenerate = 0;
+  Point2 p = {0, 0};
+  EvalBulgeArc(&ref, t, &p, nullptr);  // above 1 on the complement
+  *u = p.x;
+  *v = p.y;
+}
+
+void MoveArcEnds(Curve* c, const Point2& a, const Point2& b) {
+  BulgeArc* arc = ArcOf(c);
+  double u0, v0, u1, v1;
+  ArcFrameAt(arc->b, c->start.t, &u0, &v0);
+  ArcFrameAt(arc->b, c->end.t, &u1, &v1);
+  // b - a = M(t1) d - M(t0) d: solve the rotation-scale system for d.
+  const double du = u1 - u0, dv = v1 - v0, det = du * du + dv * dv;
+  if (det <= ParamResolution) return;
+  const double wx = b.x - a.x, wy = b.y - a.y;
+  const double dx = (du * wx + dv * wy) / det, dy = (du * wy - dv * wx) / det;
+  const double x0 = a.x - (u0 * dx - v0 * dy), y0 = a.y - (v0 * dx + u0 * dy);
+  arc->x0 = x0;
+  arc->y0 = y0;
+  arc->x1 = x0 + dx;
+  arc->y1 = y0 + dy;
+}
+
+void MoveRangeEnds(Curve* c, const Point2& a, const Point2& b) {
+  if (c->kind == kCurveLine) {
+    RefitLine(c, c->start.t, c->end.t, a, b);
+  } else if (c->kind == kCurveArc) {
+    MoveArcEnds(c, a, b);
+  }
+  UpdateCurveBox(c);
+}
+
+int HalfSampleCount(const ArcGeom& g, double a, double b, double tol) {
+  const double beta = SubArcBulge(g.b, a, b);
+  const double theta = 4 * std::atan(beta);
+  const double h = std::hypot(g.x1 - g.x0, g.y1 - g.y0);
+  if (h <= PointTolerance) return 1;
+  if (tol / 2 >= std::fabs(beta) * h)
+    return static_cast<int>(std::sqrt(h * std::fabs(theta) * (beta * beta + 1) / (2 * tol)) + 1);
+  const double q = std::sqrt(2 * tol * std::fabs(beta) / (h * (beta * beta + 1)));
+  const double tau = q > 1 ? std::numbers::pi / 2 : std::asin(q);
+  return static_cast<int>(std::fabs(theta) / (2 * tau) + 1);
+}
+
+int CompareBoxWithY(const Box2& box, double y) {
+  if (box.ymin > y) return 1;
+  if (box.ymax < y) return -1;
+  return 0;
+}
+
+}  // namespace
+
+void MoveCurveStart(Curve* c, const Point2* p) {
+  Point2 end;
+  if (c && p && PointAtT(c, c->end.t, &end)) MoveRangeEnds(c, *p, end);
+}
+
+void MoveCurveEnd(Curve* c, const Point2* p) {
+  Point2 start;
+  if (c && p && PointAtT(c, c->start.t, &start)) MoveRangeEnds(c, start, *p);
+}
+
+int ArcSampleCount(const Curve* c, const double* a, const double* b, double tol) {
+  if (!c) return 0;
+  const double ta = a ? *a : 0, tb = b ? *b : 1;
+  if (c->kind == kCurveLine || std::fabs(ta - tb) <= ParamResolution) return 1;
+  if (c->kind != kCurveArc || ArcOf(c)->degenerate || !(tol > 0)) return 0;
+  int count = 0;
+  ForEachArcHalfOf(c, std::min(ta, tb), std::max(ta, tb),
+                   [&](const ArcGeom& g, double x, double y, double) {
+                     count += HalfSampleCount(g, x, y, tol);
+                   });
+  return count;
+}
+
+int IsHorizontalLineCurve(const Curve* c) {
+  return c && c->kind == kCurveLine && std::fabs(SegOf(c)->y1 - SegOf(c)->y2) <= PointTolerance ? 1
+                                                                                                : 0;
+}
+
+bool BuildSlotCurves(const Curve* line, double d, Curve* out[4]) {
+  if (!line || line->kind != kCurveLine) return false;
+  Curve* plus = OffsetCurveSingle(line, d);
+  Curve* minus = OffsetCurveSingle(line, -d);
+  if (!plus && !minus) return false;
+  if (!plus) plus = CopyCurve(line);
+  if (!minus) minus = CopyCurve(line);
+  Point2 ps, pe, ms, me;
+  if (!plus || !minus || !CurveStartPoint(plus, &ps) || !CurveEndPoint(plus, &pe) ||
+      !CurveStartPoint(minus, &ms) || !CurveEndPoint(minus, &me)) {
+    FreeCurve(plus);
+    FreeCurve(minus);
+    return false;
+  }
+  out[0] = plus;
+  out[1] = minus;
+  out[2] = NewBulgeArcCurve(&ms, &ps, 1);
+  out[3] = NewBulgeArcCurve(&pe, &me, 1);
+  return true;
+}
+
+bool FarthestCurvePoint(const Curve* c, const Point2* p, const double* t0, const double* t1,
+                        Point2* out) {
+  if (!c || !p || !out || (c->kind != kCurveLine && c->kind != kCurveArc)) return false;
+  const double a = t0 ? *t0 : c->start.t, b = t1 ? *t1 : c->end.t;
+  Point2 s, e;
+  if (!PointAtT(c, a, &s) || !PointAtT(c, b, &e)) return false;
+  Point2 best = Point2Distance(&e, p) > Point2Distance(&s, p) ? e : s;
+  if (c->kind == kCurveArc) {
+    Point2 k;
+    BulgeArcCentre(ArcOf(c), &k);
+    const double r = BulgeArcRadius(ArcOf(c));
+    Point2 away = {k.x - p->x, k.y - p->y};
+    const double len = VectorLength(&away);
+    if (len <= PointTolerance) return PointAtT(c, (a + b) / 2, out);
+    const Point2 q = {k.x + r * away.x / len, k.y + r * away.y / len};
+    double t = 0;
+    Point2 foot;
+    if (BulgeArcParamOfPoint(ArcOf(c), std::min(a, b), std::max(a, b), &q, &t, &foot) &&
+        Point2Distance(&foot, &q) <= PointTolerance &&
+        Point2Distance(&q, p) > Point2Distance(&best, p))
+      best = q;
+  }
+  *out = best;
+  return true;
+}
+
+int CompareBoxY(const PtrList* curves, double y) {
+  Box2 box;
+  return BoxOfCurveList(curves, &box) ? CompareBoxWithY(box, y) : 0;
+}
+
+int CompareCurvesY(const PtrList* curves, double y) {
+  int answer = 0;
+  bool first = true;
+  for (void* item : PtrItems(curves)) {
+    const int here = CompareBoxWithY(static_cast<const Curve*>(item)->box, y);
+    if (!first && here != answer) return 0;
+    answer = here;
+    first = false;
+  }
+  return answer;
 }

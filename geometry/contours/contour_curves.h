@@ -44,13 +44,12 @@ int TangentPolyline(const Curve* c, int n, Point2 out[4]);
 // changed.
 bool NormalizeCurveList(PtrList* curves);
 
-// Calls fn(geometry, a, b, offset) for the part of an arc Curve's range on
-// the arc itself (offset 0) and the part on its complement (offset 1,
-// parameters less 1), in that order.
+// Calls fn(geometry, a, b, offset) for the part of an arc's parameter range
+// t0..t1 (0..2) on the arc itself (offset 0) and the part on its complement
+// (offset 1, parameters less 1), in that order.
 template <class Fn>
-void ForEachArcHalf(const Curve* c, Fn fn) {
+void ForEachArcHalfOf(const Curve* c, double t0, double t1, Fn fn) {
   const ArcGeom* g = static_cast<const BulgeArc*>(c->geometry);
-  const double t0 = c->start.t, t1 = c->end.t;
   ArcGeom complement;
   if (t1 <= 1 + ParamResolution) {
     fn(*g, t0, std::min(t1, 1.0), 0.0);
@@ -61,6 +60,37 @@ void ForEachArcHalf(const Curve* c, Fn fn) {
     fn(*ComplementArc(g, &complement), 0.0, t1 - 1, 1.0);
   }
 }
+
+// The same over the curve's own range.
+template <class Fn>
+void ForEachArcHalf(const Curve* c, Fn fn) {
+  ForEachArcHalfOf(c, c->start.t, c->end.t, fn);
+}
+
+// ---- Rarely needed members of the family
+
+// The point at the start (end) of the range becomes p; the other end and the
+// range stay. A line is refitted, an arc keeps its bulge and gets new end
+// points (left as it is when no such arc exists).
+void MoveCurveStart(Curve* c, const Point2* p);
+void MoveCurveEnd(Curve* c, const Point2* p);
+// Sample points needed along an arc between parameters a and b (defaults 0
+// and 1) to stay within tol of it; 1 for a line or an empty range, 0 for
+// other kinds and degenerate arcs.
+int ArcSampleCount(const Curve* c, const double* a, const double* b, double tol);
+// 1 for a line whose ends have the same y within PointTolerance.
+int IsHorizontalLineCurve(const Curve* c);
+// out: the offsets of the line by +d and -d and the two half circles that
+// close them into a slot (at the start, then at the end). False, nothing
+// made, when neither offset exists.
+bool BuildSlotCurves(const Curve* line, double d, Curve* out[4]);
+// The point of the range t0..t1 (defaults: the curve's) farthest from p.
+bool FarthestCurvePoint(const Curve* c, const Point2* p, const double* t0, const double* t1,
+                        Point2* out);
+// 1 when the common box of the curves lies above y, -1 below, else 0.
+int CompareBoxY(const PtrList* curves, double y);
+// The common answer of every curve's box against y; 0 when two differ.
+int CompareCurvesY(const PtrList* curves, double y);
 
 // The parameters within an arc's range (ParamResolution slack) at which its
 // tangent is parallel to the direction of the angle, in increasing order;

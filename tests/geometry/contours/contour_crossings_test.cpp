@@ -19,11 +19,6 @@ const double kRoot3Half = std::sqrt(3.0) / 2;
 const double kT60 = std::tan(std::numbers::pi / 6) / (1 + std::tan(std::numbers::pi / 6));
 const double kT120 = std::tan(std::numbers::pi / 3) / (1 + std::tan(std::numbers::pi / 3));
 
-CurveOwner Ranged(CurveOwner c, double t0, double t1) {
-  SetCurveRangeT(c.get(), t0, t1);
-  return c;
-}
-
 struct RayCase {
   const char* name;
   std::function<CurveOwner()> curve;

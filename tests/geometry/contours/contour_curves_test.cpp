@@ -281,3 +281,93 @@ TEST(CurveMeasures, TangentDirectionParams) {
 }
 
 }  // namespace
+
+namespace {
+
+Point2 PointAtT(const Curve* c, double t) {
+  CurveParam p = {t, 0};
+  DeriveParamIndex(c, &p);
+  Point2 out = {-99, -99};
+  EvalCurvePoint(c, &p, &out);
+  return out;
+}
+
+TEST(RarelyNeeded, MovingOneEndOfTheRange) {
+  CurveOwner line = Ranged(Line(0, 0, 4, 0), 0.25, 0.75);
+  const Point2 to = {1, 1};
+  MoveCurveStart(line.get(), &to);
+  EXPECT_POINT(PointAtT(line.get(), 0.25), 1, 1);
+  EXPECT_POINT(PointAtT(line.get(), 0.75), 3, 0);
+
+  CurveOwner arc = Arc(1, 0, 0, 1, kTan22);
+  const Point2 up = {0, 2};
+  MoveCurveEnd(arc.get(), &up);
+  EXPECT_POINT(PointAtT(arc.get(), 0), 1, 0);
+  EXPECT_POINT(PointAtT(arc.get(), 1), 0, 2);
+  EXPECT_DOUBLE_EQ(static_cast<const BulgeArc*>(arc->geometry)->b, kTan22);
+
+  // a range over both halves: (0,1) .. (0,-1) of the unit circle
+  CurveOwner piece = Ranged(Circle(0, 0, 1), 0.5, 1.5);
+  const Point2 top = {0, 3};
+  MoveCurveStart(piece.get(), &top);
+  EXPECT_POINT(PointAtT(piece.get(), 0.5), 0, 3);
+  EXPECT_POINT(PointAtT(piece.get(), 1.5), 0, -1);
+}
+
+TEST(RarelyNeeded, ArcSampleCounts) {
+  // half circle, tol 0.01: q = sqrt(0.005), pi / (2 asin q) = 22.2 -> 23
+  EXPECT_EQ(ArcSampleCount(Arc(1, 0, -1, 0, 1).get(), nullptr, nullptr, 0.01), 23);
+  const double a = 0, b = 2;
+  EXPECT_EQ(ArcSampleCount(Circle(0, 0, 1).get(), &a, &b, 0.01), 46);
+  EXPECT_EQ(ArcSampleCount(Arc(1, 0, -1, 0, 1).get(), &a, &a, 0.01), 1);
+  // flat enough for the chord formula: sqrt(10 * 0.0016 / 0.02) < 1
+  EXPECT_EQ(ArcSampleCount(Arc(0, 0, 10, 0, 0.0004).get(), nullptr, nullptr, 0.01), 1);
+  EXPECT_EQ(ArcSampleCount(Line(0, 0, 1, 0).get(), nullptr, nullptr, 0.01), 1);
+}
+
+TEST(RarelyNeeded, FarthestPoints) {
+  Point2 out;
+  const Point2 p1 = {1, 5}, p2 = {2, 5};
+  ASSERT_TRUE(FarthestCurvePoint(Line(0, 0, 4, 0).get(), &p1, nullptr, nullptr, &out));
+  EXPECT_POINT(out, 4, 0);
+  FarthestCurvePoint(Line(0, 0, 4, 0).get(), &p2, nullptr, nullptr, &out);
+  EXPECT_POINT(out, 0, 0);  // a tie keeps the start
+  CurveOwner upper = Arc(1, 0, -1, 0, 1);
+  const Point2 below = {0, -0.5}, inside = {0, 0.5}, centre = {0, 0};
+  FarthestCurvePoint(upper.get(), &below, nullptr, nullptr, &out);
+  EXPECT_POINT(out, 0, 1);  // straight across the circle, on the arc
+  FarthestCurvePoint(upper.get(), &inside, nullptr, nullptr, &out);
+  EXPECT_POINT(out, 1, 0);  // across would be (0,-1), off the arc
+  FarthestCurvePoint(upper.get(), &centre, nullptr, nullptr, &out);
+  EXPECT_POINT(out, 0, 1);
+}
+
+TEST(RarelyNeeded, SlotAroundALine) {
+  Curve* out[4] = {};
+  ASSERT_TRUE(BuildSlotCurves(Line(0, 0, 10, 0).get(), 1, out));
+  EXPECT_POINT(PointAtT(out[0], 0), 0, -1);  // +1 is to the right of travel
+  EXPECT_POINT(PointAtT(out[1], 1), 10, 1);
+  Point2 mid;
+  CurveMidPoint(out[2], &mid);
+  EXPECT_POINT(mid, -1, 0);
+  CurveMidPoint(out[3], &mid);
+  EXPECT_POINT(mid, 11, 0);
+  for (Curve* c : out) FreeCurve(c);
+}
+
+TEST(RarelyNeeded, HorizontalLinesAndBoxesAgainstY) {
+  EXPECT_EQ(IsHorizontalLineCurve(Line(0, 1, 5, 1).get()), 1);
+  EXPECT_EQ(IsHorizontalLineCurve(Line(0, 1, 5, 1.1).get()), 0);
+  EXPECT_EQ(IsHorizontalLineCurve(Arc(0, 1, 5, 1, 0.2).get()), 0);
+  CurveOwner low = Line(0, 1, 5, 1), high = Line(0, 2, 5, 3);
+  PtrListOwner list(NewPtrList());
+  AppendPtrListItem(list.get(), low.get());
+  AppendPtrListItem(list.get(), high.get());
+  EXPECT_EQ(CompareBoxY(list.get(), 0), 1);
+  EXPECT_EQ(CompareBoxY(list.get(), 4), -1);
+  EXPECT_EQ(CompareBoxY(list.get(), 1.5), 0);
+  EXPECT_EQ(CompareCurvesY(list.get(), 1.5), 0);  // one below, one above
+  EXPECT_EQ(CompareCurvesY(list.get(), 0.5), 1);
+}
+
+}  // namespace

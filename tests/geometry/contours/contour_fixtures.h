@@ -31,6 +31,11 @@ inline CurveOwner Circle(double cx, double cy, double r) {
   return CurveOwner(NewCircleCurve(&c, r));
 }
 
+inline CurveOwner Ranged(CurveOwner c, double t0, double t1) {
+  SetCurveRangeT(c.get(), t0, t1);
+  return c;
+}
+
 inline Edge* LineEdge(double x1, double y1, double x2, double y2, int sense = 1) {
   const Point2 p = {x1, y1}, q = {x2, y2};
   return NewEdge(nullptr, NewLineCurve(&p, &q), sense);
