@@ -651,3 +651,63 @@ int CompareCurvesY(const PtrList* curves, double y) {
   }
   return answer;
 }
+
+namespace {
+
+// 1 within lo..hi; 0 past either end, j telling which.
+bool Near01Seam(double t) {
+  return std::fabs(t) <= ParamResolution || std::fabs(t - 2) <= ParamResolution;
+}
+
+int ReachedWithin(double t, double lo, double hi, int jInside, CurveParam* out) {
+  out->t = t;
+  if (t > hi + ParamResolution) {
+    out->j = 2;
+    return 0;
+  }
+  if (t < lo - ParamResolution) {
+    out->j = 0;
+    return 0;
+  }
+  out->j = jInside;
+  return 1;
+}
+
+}  // namespace
+
+int StepAlongCurve(const Curve* c, const double* s, const double* e, double dist, int dir,
+                   CurveParam* out) {
+  if (!c || !out) return 0;
+  const bool forward = dir == 1;
+  const double from = s ? *s : (forward ? c->start.t : c->end.t);
+  const double to = e ? *e : (forward ? c->end.t : c->start.t);
+  const double lo = forward ? from : to, hi = forward ? to : from;
+  if (c->kind == kCurveLine) {
+    const double length = LineSegLength(SegOf(c), 0, 1);
+    const double u = length <= PointTolerance ? from : from + (forward ? dist : -dist) / length;
+    return ReachedWithin(u, lo, hi, 1, out);
+  }
+  if (c->kind != kCurveArc) return 0;
+  const BulgeArc* arc = ArcOf(c);
+  const double radius = BulgeArcRadius(arc);
+  Point2 p, k;
+  if (arc->degenerate || radius <= PointTolerance || !PointAtT(c, from, &p)) {
+    return ReachedWithin(from, lo, hi, static_cast<int>(from), out);
+  }
+  BulgeArcCentre(arc, &k);
+  // Forwards is the arc's own turning sense.
+  const double turn = (forward ? 1 : -1) * (arc->b < 0 ? -1 : 1) * dist / radius;
+  Point2 q;
+  RotatePoint2(&p, &k, turn, &q);
+  double t = 0;
+  Point2 foot;
+  if (!BulgeArcParamOfPoint(arc, 0, 2, &q, &t, &foot)) return 0;
+  const bool passedSeam = forward ? t < from - ParamResolution : t > from + ParamResolution;
+  if (passedSeam) {
+    const bool onSeam = Near01Seam(t);
+    out->t = forward ? 2.0 : 0.0;
+    out->j = onSeam ? static_cast<int>(out->t) : (forward ? 2 : 0);
+    return onSeam ? 1 : 0;
+  }
+  return ReachedWithin(t, lo, hi, static_cast<int>(t), out);
+}

@@ -96,3 +96,11 @@ int CompareCurvesY(const PtrList* curves, double y);
 // tangent is parallel to the direction of the angle, in increasing order;
 // their number (at most 2); 0 for lines, degenerate arcs and other kinds.
 int FindTangentDirectionParams(const Curve* c, double angle, CurveParam* out);
+
+// The parameter reached by walking dist along the curve from s towards e
+// (defaults: t0 towards t1 for dir 1, t1 towards t0 otherwise), written to
+// out. 1 when the walk ends within s..e; 0 when it ran past e (out.j = 2 for
+// a walk past the larger parameter, 0 past the smaller). An arc walk that
+// passes the seam of the circle counts as reached only when it lands on it.
+int StepAlongCurve(const Curve* c, const double* s, const double* e, double dist, int dir,
+                   CurveParam* out);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "geometry/base/curve_edit.h"
@@ -369,5 +370,47 @@ TEST(RarelyNeeded, HorizontalLinesAndBoxesAgainstY) {
   EXPECT_EQ(CompareCurvesY(list.get(), 1.5), 0);  // one below, one above
   EXPECT_EQ(CompareCurvesY(list.get(), 0.5), 1);
 }
+
+}  // namespace
+
+namespace {
+
+struct StepCase {
+  const char* name;
+  std::function<CurveOwner()> curve;
+  std::optional<double> from;
+  double dist;
+  int dir;
+  int reached;
+  double t;
+  int j;
+};
+
+class StepAlong : public testing::TestWithParam<StepCase> {};
+
+TEST_P(StepAlong, ReachedParameter) {
+  const StepCase& sc = GetParam();
+  CurveParam out = {-9, -9};
+  const double* from = sc.from ? &*sc.from : nullptr;
+  EXPECT_EQ(StepAlongCurve(sc.curve().get(), from, nullptr, sc.dist, sc.dir, &out), sc.reached);
+  EXPECT_NEAR(out.t, sc.t, 1e-9);
+  EXPECT_EQ(out.j, sc.j);
+}
+
+const StepCase kSteps[] = {
+    {"line_forward", [] { return Line(0, 0, 10, 0); }, {}, 3, 1, 1, 0.3, 1},
+    {"line_past_end", [] { return Line(0, 0, 10, 0); }, {}, 12, 1, 0, 1.2, 2},
+    {"line_backward", [] { return Line(0, 0, 10, 0); }, {}, 3, -1, 1, 0.7, 1},
+    {"line_backward_past_start", [] { return Line(0, 0, 10, 0); }, {}, 12, -1, 0, -0.2, 0},
+    // a quarter turn along the upper half circle reaches its top
+    {"arc_quarter_turn", [] { return Arc(1, 0, -1, 0, 1); }, {}, kPi / 2, 1, 1, 0.5, 0},
+    {"arc_backward_quarter", [] { return Arc(1, 0, -1, 0, 1); }, {}, kPi / 2, -1, 1, 0.5, 0},
+    {"arc_past_end", [] { return Arc(1, 0, -1, 0, 1); }, {}, 3 * kPi / 2, 1, 0, 1.5, 2},
+    // from (0,-1) on a circle: a quarter lands on the seam, a half passes it
+    {"circle_onto_seam", [] { return Circle(0, 0, 1); }, 1.5, kPi / 2, 1, 1, 2, 2},
+    {"circle_past_seam", [] { return Circle(0, 0, 1); }, 1.5, kPi, 1, 0, 2, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, StepAlong, testing::ValuesIn(kSteps),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
