@@ -1,5 +1,6 @@
 #include "cam/stage_list.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace jv {
@@ -16,6 +17,20 @@ int CompleteStage(CamState& cam, double startX, double startY, double endX, doub
   stage.StartX = startX, stage.StartY = startY;
   stage.EndX = endX, stage.EndY = endY;
   return static_cast<int>(cam.Stages.size()) - 1;
+}
+
+void DropLastStage(CamState& cam) {
+  if (!cam.Stages.empty()) cam.Stages.pop_back();
+}
+
+void InitToolPosition(CamState& cam) {
+  if (cam.Stages.empty()) cam.ToolPosition = cam.MachiningOrigin;
+}
+
+std::string ToolStageName(const char* prefix, double diameter) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%.15g", diameter);
+  return std::string(prefix) + number;
 }
 
 }  // namespace jv

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cam/cam_page_values.h"
+
 namespace jv {
 
 class CommandHost {
@@ -36,6 +38,12 @@ class CommandHost {
   // multiplied into every value.
   virtual int32_t DimensionRounding() const { return 2; }
   virtual double DimensionScale() const { return 1.0; }
+  // The CAM page: its values as they stand, the parameter edits opened for
+  // the running command or closed, and machining end (the stage grid, the
+  // memos and the NC editor are the main window's).
+  virtual CamPageValues CamPage() const { return {}; }
+  virtual void EnableCamParameters(bool /*enabled*/) {}
+  virtual void AssembleProgram() {}
 };
 
 // The main window while it exists; nullptr before and after.
