@@ -20,6 +20,9 @@ std::string FormatNumber(double value, int floatPoint) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, value);
   std::string text = buf;
+  // A value that rounds to zero is written without a sign: points that
+  // coincide give the same words whichever side rounding left them on.
+  if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text += '0';

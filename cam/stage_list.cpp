@@ -27,10 +27,12 @@ void InitToolPosition(CamState& cam) {
   if (cam.Stages.empty()) cam.ToolPosition = cam.MachiningOrigin;
 }
 
-std::string ToolStageName(const char* prefix, double diameter) {
+std::string GeneralNumberText(double value) {
   char number[32];
-  std::snprintf(number, sizeof number, "%.15g", diameter);
-  return std::string(prefix) + number;
+  std::snprintf(number, sizeof number, "%.15g", value);
+  return number;
 }
+
+std::string ToolStageName(const char* prefix, double diameter) { return prefix + GeneralNumberText(diameter); }
 
 }  // namespace jv

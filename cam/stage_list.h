@@ -26,8 +26,11 @@ void DropLastStage(CamState& cam);
 // machining origin; otherwise it stays at the end of the last stage.
 void InitToolPosition(CamState& cam);
 
-// "MILL-10", "DRILL-3.5": the prefix and the tool diameter in its shortest
-// general form (at most 15 significant digits, no trailing zeros).
+// The shortest general form of a real: at most 15 significant digits, no
+// trailing zeros, no point for a whole number ("10", "3.5", "-5").
+std::string GeneralNumberText(double value);
+
+// "MILL-10", "DRILL-3.5": the prefix and the tool diameter.
 std::string ToolStageName(const char* prefix, double diameter);
 
 }  // namespace jv

@@ -431,6 +431,16 @@ class TDrawForm : public QWidget {
   // The listed stages into the NC editor between header and footer.
   void AssembleProgram();
 
+  // ---- contour chaining for the machining commands (draw_form_contours.cpp)
+  // Chains ContourBuffer from the element so that (x, y) lies on its left:
+  // -1 circle, 0 cannot, 1 started. Messages are shown.
+  int ChainContour(int element, double x, double y);
+  // Enters contour-choice mode and runs its first click; the outcome (20,
+  // 21, 9999) reaches the running command now or after the branch clicks.
+  void StartContourChoice();
+  // Offsets ContourBuffer to its left; false (its message shown) on failure.
+  bool OffsetContour(double distance);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -24,6 +24,10 @@ const NumberCase kNumbers[] = {
     {"AllDecimalsKept", 12.345, 3, "12.345"},
     {"BelowResolutionIsZero", 0.0004, 3, "0.0"},
     {"RoundsAtThree", 1.23456, 3, "1.235"},
+    // a tiny negative value left by rounding elsewhere carries no sign
+    {"NegativeBelowResolutionHasNoSign", -0.0004, 3, "0.0"},
+    {"NegativeBelowHalfAtZero", -0.4, 0, "0"},
+    {"NegativeOneDecimalKeepsSign", -0.06, 1, "-0.1"},
     {"NegativeAtThree", -3.25, 3, "-3.25"},
     {"WholeAtZero", 2, 0, "2"},
     {"RoundsToWholeAtZero", 2.6, 0, "3"},
