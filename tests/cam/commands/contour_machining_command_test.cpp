@@ -26,6 +26,16 @@ class ContourCommandTest : public cam_test::CamTest {
     Event(jv::kEventCamParameters);
     Pick(element, x, y);
   }
+  // The square (0, 0)-(10, 10), its bottom edge picked, approached from
+  // (5, -10).
+  void MillSquareFromBelow() {
+    const int bottom = Line(0, 0, 10, 0);
+    Line(10, 0, 10, 10);
+    Line(10, 10, 0, 10);
+    Line(0, 10, 0, 0);
+    ConfirmAndPick(bottom, 5, 0);
+    Snap(5, -10);
+  }
   std::string LastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
   const std::vector<std::string>& StageLines() const { return jv::Cam().Stages.back().Lines; }
 };
@@ -87,12 +97,7 @@ TEST_F(ContourCommandTest, ShortApproachAndTooLargeToolAskForAnotherPoint) {
 }
 
 TEST_F(ContourCommandTest, SquareIsCutAtTheApproachAndMilledOutsideWithRoundCorners) {
-  const int bottom = Line(0, 0, 10, 0);
-  Line(10, 0, 10, 10);
-  Line(10, 10, 0, 10);
-  Line(0, 10, 0, 0);
-  ConfirmAndPick(bottom, 5, 0);
-  Snap(5, -10);
+  MillSquareFromBelow();
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
   // Below the bottom edge the tool keeps left going towards -x: clockwise
   // around the square, 2 outside, with arcs of radius 2 at the corners.
@@ -108,12 +113,7 @@ TEST_F(ContourCommandTest, SquareIsCutAtTheApproachAndMilledOutsideWithRoundCorn
 TEST_F(ContourCommandTest, RightTurnTravelsTheSquareTheOtherWay) {
   camHost.page.ToLeftDown = false;
   camHost.page.Approach = jv::ApproachKind::ArcIn;
-  const int bottom = Line(0, 0, 10, 0);
-  Line(10, 0, 10, 10);
-  Line(10, 10, 0, 10);
-  Line(0, 10, 0, 0);
-  ConfirmAndPick(bottom, 5, 0);
-  Snap(5, -10);
+  MillSquareFromBelow();
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
   // L 8 straight up: A (5, -8), radius 6, W (5, -8 + 3*sqrt(3)); E 3 to the
   // left of the approach. Then towards +x, counter-clockwise at the corners.
