@@ -163,12 +163,14 @@ void TDrawForm::ContourMachiningCommand(int event) {
       return;
     }
     case 5:
-      if (event == jv::kEventContourClosed) {
+      if (event == jv::kEventContourClosed || event == jv::kEventContourOpen || event == jv::kEventChainAbandoned) {
         // The chained elements back in their own colours.
         for (int k = 0; k < ContourBuffer.ContourCount; ++k) {
           const int i = ContourBuffer[k].Element;
           if (i >= 0 && i < int(drawing.Elements.size())) DrawElement(i, drawing.Elements[i].Color);
         }
+      }
+      if (event == jv::kEventContourClosed) {
         jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
         if (!OffsetContour(main->CamPage().Params.FA + cam.ToolDiameter / 2)) {
           ExecuteCommand(jv::kEventStart);
