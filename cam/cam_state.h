@@ -47,13 +47,25 @@ struct HoleArea {
   double YMin = -kOpenHoleArea, YMax = kOpenHoleArea;
 };
 
+// The picked circle of the closed-contour command, with the radius the tool
+// centre runs on.
+struct MillCircleValue {
+  double x = 0, y = 0, r = 0;
+};
+
 struct CamState {
   std::vector<tgCamStge> Stages;  // a stage is known by its index here
   std::vector<tgHole> Holes;
   CamPoint MachiningOrigin;
   CamPoint ToolPosition;
   HoleArea AutoHoleArea;
+  // Copied from the CAM page when the user confirms the parameters, so that
+  // a command's later steps and its writer see the confirmed values.
   double ToolDiameter = 0;
+  bool ToLeft = true;  // the tool runs on the left of the machined contour
+  double StartZ = 0, EndZ = 0;
+  MillCircleValue MillCircle;
+  std::string StageName;  // CP932; the stage's first line is "(" + StageName + ")"
 };
 
 // The one machining state of the program.

@@ -1,5 +1,6 @@
 #include "cam/stage_list.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace jv {
@@ -17,5 +18,21 @@ int CompleteStage(CamState& cam, double startX, double startY, double endX, doub
   stage.EndX = endX, stage.EndY = endY;
   return static_cast<int>(cam.Stages.size()) - 1;
 }
+
+void DropLastStage(CamState& cam) {
+  if (!cam.Stages.empty()) cam.Stages.pop_back();
+}
+
+void InitToolPosition(CamState& cam) {
+  if (cam.Stages.empty()) cam.ToolPosition = cam.MachiningOrigin;
+}
+
+std::string GeneralNumberText(double value) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%.15g", value);
+  return number;
+}
+
+std::string ToolStageName(const char* prefix, double diameter) { return prefix + GeneralNumberText(diameter); }
 
 }  // namespace jv

@@ -18,4 +18,19 @@ void AddStageLine(CamState& cam, std::string line);
 // or -1 when the list is empty.
 int CompleteStage(CamState& cam, double startX, double startY, double endX, double endY);
 
+// Empties and removes the last stage (one whose writer failed); nothing
+// when the list is empty. Stages listed earlier keep their indices.
+void DropLastStage(CamState& cam);
+
+// A machining command's start: with no stage yet the tool stands at the
+// machining origin; otherwise it stays at the end of the last stage.
+void InitToolPosition(CamState& cam);
+
+// The shortest general form of a real: at most 15 significant digits, no
+// trailing zeros, no point for a whole number ("10", "3.5", "-5").
+std::string GeneralNumberText(double value);
+
+// "MILL-10", "DRILL-3.5": the prefix and the tool diameter.
+std::string ToolStageName(const char* prefix, double diameter);
+
 }  // namespace jv

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -303,7 +305,7 @@ void TMainForm::SetMachiningEdits(int commandNo) {
   EditXY->setEnabled(pocket || mount);
 }
 
-void TMainForm::SetCamButtonClick() {
+jv::CamParameters TMainForm::ParameterValues() const {
   jv::CamParameters p;
   const std::pair<const QLineEdit*, double jv::CamParameters::*> fields[] = {
       {EditDiameter, &jv::CamParameters::Diameter}, {EditS, &jv::CamParameters::S},
@@ -313,14 +315,48 @@ void TMainForm::SetCamButtonClick() {
       {EditQ, &jv::CamParameters::Q},               {EditEZ, &jv::CamParameters::EZ},
       {EditXY, &jv::CamParameters::XY},             {EditFA, &jv::CamParameters::FA}};
   for (const auto& [edit, field] : fields) p.*field = EditValue(edit);
-  if (const int error = jv::CheckCamParameters(p, CommandNo)) {
+  return p;
+}
+
+jv::CamPageValues TMainForm::CamPage() const {
+  jv::CamPageValues v;
+  v.Params = ParameterValues();
+  if (FloatPoint) v.FloatPoint = FloatPoint->value();
+  if (NcRoutCheck) v.ArcsByRadius = NcRoutCheck->isChecked();
+  if (OilButton) {
+    v.CoolantTag = TagOf(OilButton);
+    v.CoolantCaption = jv::Cp932FromQString(OilButton->text()).value_or(std::string());
+  }
+  auto down = [this](const char* name) {
+    const auto* b = findChild<const QToolButton*>(QString::fromLatin1(name));
+    return b && b->isChecked();
+  };
+  // Left and line-in are the defaults: only the other buttons change them.
+  v.ToLeftDown = !down("ToRightButton");
+  if (down("MillArcInOutButton"))
+    v.Approach = jv::ApproachKind::ArcInOut;
+  else if (down("MillArcInButton"))
+    v.Approach = jv::ApproachKind::ArcIn;
+  v.ToolHeader = MemoLines(ToolHeader);
+  v.ToolFooter = MemoLines(ToolFooter);
+  return v;
+}
+
+void TMainForm::EnableCamParameters(bool enabled) {
+  // The page's panel also carries the grid and the command buttons, so the
+  // parameter edits alone stand for it: all of them open, then those the
+  // running command does not use close again.
+  for (QLineEdit* e : {EditDiameter, EditS, EditAZF, EditZF, EditF, EditIZ, EditR, EditBZ, EditQ, EditEZ, EditXY, EditFA})
+    if (e) e->setEnabled(enabled);
+  if (enabled) SetMachiningEdits(CommandNo);
+}
+
+void TMainForm::SetCamButtonClick() {
+  if (const int error = jv::CheckCamParameters(ParameterValues(), CommandNo)) {
     jv::ShowErrorText(error);
     return;
   }
-  // The page's panel also carries the grid and the command buttons, so the
-  // parameter edits alone go out of use.
-  for (QLineEdit* e : {EditDiameter, EditS, EditAZF, EditZF, EditF, EditIZ, EditR, EditBZ, EditQ, EditEZ, EditXY, EditFA})
-    if (e) e->setEnabled(false);
+  EnableCamParameters(false);
   if (DrawForm) DrawForm->ExecuteCommand(jv::kEventCamParameters);
 }
 

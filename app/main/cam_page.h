@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace jv {
+#include "cam/cam_page_values.h"
 
-// The values of the parameter edits, as the user typed them.
-struct CamParameters {
-  double Diameter = 0, S = 0, AZF = 0, ZF = 0, F = 0, IZ = 0, R = 0, BZ = 0, Q = 0, EZ = 0, XY = 0, FA = 0;
-};
+namespace jv {
 
 inline constexpr int kFirstMillingCommand = 0xB040;
 bool IsPocketCommand(int commandNo);

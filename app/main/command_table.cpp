@@ -151,7 +151,7 @@ constexpr jv::CommandEntry kCommands[] = {
     {0xB010, NotBuilt},  // ManualHoleCommand
     {0xB020, NotBuilt},  // AutoHoleCommand
     {0xB030, NotBuilt},  // AutoHoleAreaCommand
-    {0xB040, NotBuilt},  // ContourMachiningCommand
+    {0xB040, Call<&TDrawForm::ContourMachiningCommand>},
     {0xB050, NotBuilt},  // OpenContourMachiningCommand
     {0xB060, NotBuilt},  // LineCutCommand
     {0xB070, NotBuilt},  // MouseMillCommand
@@ -159,7 +159,7 @@ constexpr jv::CommandEntry kCommands[] = {
     {0xB090, NotBuilt},  // PocketCommand
     {0xB100, NotBuilt},  // IslandPocketCommand
     {0xB110, NotBuilt},  // ZLevelMachiningCommand
-    {0xB120, NotBuilt},  // MachiningOriginCommand
+    {0xB120, Call<&TDrawForm::MachiningOriginCommand>},
 };
 static_assert(std::ranges::is_sorted(kCommands, {}, &jv::CommandEntry::number));
 

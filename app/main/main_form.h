@@ -189,6 +189,10 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // ---- CAM page: parameters, stage grid, machining end --------------------
   // The edits a machining command's button opens and closes.
   void SetMachiningEdits(int commandNo);
+  jv::CamParameters ParameterValues() const;
+  jv::CamPageValues CamPage() const override;
+  // Opens the edits of the running command, or closes them all.
+  void EnableCamParameters(bool enabled) override;
   void SetCamButtonClick();
   void MillGridClick(int row, int column, bool shift);
   // A drop onto dropRow (-1: outside the rows) from source.
@@ -197,7 +201,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void MillStopButtonClick();
   // Header, an empty line, the stages in grid order, footer into the editor;
   // then the grid, the stage list and the hole list are emptied.
-  void AssembleProgram();
+  void AssembleProgram() override;
   void ShowToolPosition(double x, double y, double z);
   QLabel *LabelX = nullptr, *LabelY = nullptr, *LabelZ = nullptr;
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cam/cam_page_values.h"
+
 namespace jv {
 
 class CommandHost {
@@ -43,6 +45,12 @@ class CommandHost {
   virtual int32_t ArrowIndex() const { return 1; }
   virtual bool TextSlantDown() const { return false; }
   virtual bool DimCenterDown() const { return false; }
+  // The CAM page: its values as they stand, the parameter edits opened for
+  // the running command or closed, and machining end (the stage grid, the
+  // memos and the NC editor are the main window's).
+  virtual CamPageValues CamPage() const { return {}; }
+  virtual void EnableCamParameters(bool /*enabled*/) {}
+  virtual void AssembleProgram() {}
 };
 
 // The main window while it exists; nullptr before and after.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cam/display/cutter_paths.h"
+#include "cam/nc_words.h"
 #include "core/contours/contour_chaining.h"
 #include "core/display/draw_context.h"
 #include "core/display/primitive_buffer.h"
@@ -415,6 +416,35 @@ class TDrawForm : public QWidget {
   void AddStage();
   void AddStageLine(const std::string& text);  // CP932
   void AddStageRow(const std::string& caption, double startX, double startY, double endX, double endY);
+  void DropLastStage();
+  void InitToolPosition();
+
+  // ---- NC words and machining end (cam/commands/nc_word_members.cpp) -------
+  // The words of the G-code writers by the CAM page's settings as they
+  // stand at the call, X and Y relative to the machining origin.
+  jv::NcWords NcWordFormat() const;
+  std::string FormatNumber(double value) const;
+  std::string FormatX(double x) const;
+  std::string FormatY(double y) const;
+  std::string FormatZ(double z) const;
+  std::string FormatI(double i) const;
+  std::string FormatJ(double j) const;
+  std::string FormatR(double r) const;
+  std::string FormatIntWord(const std::string& prefix, int n) const;
+  std::string FormatZMove(double z) const;
+  static double SignedArcRadius(double r, double startAngle, double endAngle);
+  // The listed stages into the NC editor between header and footer.
+  void AssembleProgram();
+
+  // ---- contour chaining for the machining commands (draw_form_contours.cpp)
+  // Chains ContourBuffer from the element so that (x, y) lies on its left:
+  // -1 circle, 0 cannot, 1 started. Messages are shown.
+  int ChainContour(int element, double x, double y);
+  // Enters contour-choice mode and runs its first click; the outcome (20,
+  // 21, 9999) reaches the running command now or after the branch clicks.
+  void StartContourChoice();
+  // Offsets ContourBuffer to its left; false (its message shown) on failure.
+  bool OffsetContour(double distance);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include "app/controls/error_boxes.h"
 #include "app/settings/config_dlg.h"
+#include "core/contours/contour_offset.h"
 #include "core/contours/contour_offset_commands.h"
 #include "core/model/element_store.h"
 #include "core/window/command_host.h"
@@ -153,4 +154,32 @@ void TDrawForm::ContourOffsetCommand(int event) { RunContourStep<&jorvak::Contou
 
 void TDrawForm::ContourOffsetCornerCommand(int event) {
   RunContourStep<&jorvak::ContourOffsetCornerCommand>(*this, event);
+}
+
+int TDrawForm::ChainContour(int element, double x, double y) {
+  FormChainDisplay display(*this);
+  SetBusyCursor(true);
+  const int result = jorvak::ChainContour(drawing, ContourBuffer, Chain, element, x, y, &display);
+  SetBusyCursor(false);
+  jv::ShowUserNotes(drawing.Notes);
+  drawing.Notes.clear();
+  return result;
+}
+
+void TDrawForm::StartContourChoice() {
+  input.ChainState = jorvak::kChaining;
+  interactionHost.ChainStep = [this] { return ChainClick(*this); };
+  input.PickedElement = -1;
+  // The press and release of the pick itself: an unbranched chain ends here.
+  const int event = ChainClick(*this);
+  if (event != jorvak::kEventBranchWait) ExecuteCommand(event);
+}
+
+bool TDrawForm::OffsetContour(double distance) {
+  SetBusyCursor(true);
+  const bool done = jorvak::OffsetContour(ContourBuffer, distance, drawing.Notes);
+  SetBusyCursor(false);
+  jv::ShowUserNotes(drawing.Notes);
+  drawing.Notes.clear();
+  return done;
 }

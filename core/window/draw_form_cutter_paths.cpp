@@ -67,3 +67,7 @@ void TDrawForm::AddStageRow(const std::string& caption, double startX, double st
   else
     jv::CompleteStage(jv::Cam(), startX, startY, endX, endY);
 }
+
+void TDrawForm::DropLastStage() { jv::DropLastStage(jv::Cam()); }
+
+void TDrawForm::InitToolPosition() { jv::InitToolPosition(jv::Cam()); }

@@ -4,6 +4,7 @@
 // and NC files.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDrag>
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -210,6 +212,47 @@ TEST_F(CamPageTest, ValidParametersSendTheGoAheadAndCloseTheEdits) {
   EXPECT_EQ(g_events[0], std::make_pair(kPocket, jv::kEventCamParameters));
   EXPECT_FALSE(main_->EditDiameter->isEnabled());
   EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(CamPageTest, CamPageValuesAreReadFromTheControls) {
+  SetEdits(Good());
+  main_->FloatPoint->setValue(2);
+  main_->NcRoutCheck->setChecked(false);
+  main_->OilButton->setText(QStringLiteral("M07"));
+  SetTag(main_->OilButton, 7);
+  main_->ToolHeader->setPlainText(QStringLiteral("M01\nT02"));
+  main_->ToolFooter->setPlainText(QString());
+  jv::CamPageValues v = main_->CamPage();
+  EXPECT_EQ(v.Params.Diameter, 10);
+  EXPECT_EQ(v.Params.EZ, -5);
+  EXPECT_EQ(v.FloatPoint, 2);
+  EXPECT_FALSE(v.ArcsByRadius);
+  EXPECT_EQ(v.CoolantTag, 7);
+  EXPECT_EQ(v.CoolantCaption, "M07");
+  EXPECT_TRUE(v.ToLeftDown);
+  EXPECT_EQ(v.Approach, jv::ApproachKind::LineIn);
+  EXPECT_EQ(v.ToolHeader, (std::vector<std::string>{"M01", "T02"}));
+  EXPECT_TRUE(v.ToolFooter.empty());
+  auto press = [this](const char* name, bool down) {
+    main_->findChild<QToolButton*>(QString::fromLatin1(name))->setChecked(down);
+  };
+  press("ToRightButton", true);
+  press("MillArcInButton", true);
+  v = main_->CamPage();
+  EXPECT_FALSE(v.ToLeftDown);
+  EXPECT_EQ(v.Approach, jv::ApproachKind::ArcIn);
+  press("MillArcInOutButton", true);
+  EXPECT_EQ(main_->CamPage().Approach, jv::ApproachKind::ArcInOut);
+}
+
+TEST_F(CamPageTest, ParameterEditsClosedByACommandOpenAgainForDrilling) {
+  main_->EnableCamParameters(false);
+  EXPECT_FALSE(main_->EditDiameter->isEnabled());
+  main_->CommandNo = kDrill;
+  main_->EnableCamParameters(true);
+  EXPECT_TRUE(main_->EditDiameter->isEnabled());
+  EXPECT_TRUE(main_->EditEZ->isEnabled());
+  EXPECT_FALSE(main_->EditF->isEnabled());  // drilling has no XY feed
 }
 
 TEST_F(CamPageTest, MachiningButtonsOpenTheEditsTheirCommandNeeds) {

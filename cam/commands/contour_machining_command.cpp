@@ -1,0 +1,194 @@
+// The closed-contour command: parameters, a line, circle or arc of the
+// contour, an approach point beside it; then the contour is chained, cut at
+// the approach, offset by the tool radius plus the finishing allowance and
+// written as one stage, and the command asks for the next contour.
+#include <QGuiApplication>
+
+#include <span>
+
+#include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
+#include "cam/cam_state.h"
+#include "cam/commands/contour_milling.h"
+#include "cam/stage_list.h"
+#include "core/geometry/geometry_helpers.h"
+#include "core/model/event_codes.h"
+#include "core/window/command_host.h"
+#include "core/window/draw_form.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+constexpr int kPickLinesCirclesArcs = 0x0E;
+constexpr int kPathColour = 12;
+
+// What the command keeps between its steps.
+struct ContourMillingSteps {
+  int element = -1;
+  double px = 0, py = 0;
+};
+
+ContourMillingSteps& Steps() {
+  static ContourMillingSteps steps;
+  return steps;
+}
+
+class WindowStageOutput : public jv::NcStageOutput {
+ public:
+  explicit WindowStageOutput(TDrawForm& form) : form_(form) {}
+  void Move(int kind, double d1, double d2, double d3, double d4, double d5, double d6) override {
+    form_.RecordCutterMove(kind, kPathColour, d1, d2, d3, d4, d5, d6);
+  }
+  void Rapid(double x1, double y1, double x2, double y2) override {
+    form_.display.SelectPen(kPathColour, 1, 1);
+    form_.DrawArrowLine(x1, y1, x2, y2);
+  }
+
+ private:
+  TDrawForm& form_;
+};
+
+// The hourglass while the writer runs, the arrow again on every way out.
+class BusyCursor {
+ public:
+  BusyCursor() {
+    if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BusyCursor() {
+    if (qGuiApp) QGuiApplication::restoreOverrideCursor();
+  }
+};
+
+}  // namespace
+
+void TDrawForm::ContourMachiningCommand(int event) {
+  jv::CommandHost* main = jv::MainWindowHost;
+  if (!main) return;
+  jv::CamState& cam = jv::Cam();
+  ContourMillingSteps& s = Steps();
+  auto refuse = [event] {
+    if (event >= 0) jv::Ui().Beep();  // a resumed command keeps its step silently
+  };
+  auto askElement = [&] {
+    ShowPrompt(0xB042);
+    SetInputState(kPickLinesCirclesArcs, 0, 0, 0);
+    main->SetCommandStep(3);
+  };
+  auto askPoint = [&] {
+    ShowPrompt(0xB043);
+    SetInputState(0x3F, 0x11, 0, 0);  // snapped point, typed coordinates
+    main->SetCommandStep(4);
+  };
+  // The stage from P through S; a short approach asks for a new point.
+  auto writeStage = [&](double sx, double sy, bool circle) {
+    if (jorvak::PointDistance(s.px, s.py, sx, sy) < 0.2 * cam.ToolDiameter) {
+      jv::ShowErrorText(0xB046);
+      askPoint();
+      return;
+    }
+    const jv::CamPageValues page = main->CamPage();
+    AddStage();
+    bool complete = true;
+    {
+      BusyCursor busy;
+      WindowStageOutput out(*this);
+      const std::span<const jorvak::tgContour> contour(ContourBuffer.Entries.data(),
+                                                       circle ? 0 : ContourBuffer.ContourCount);
+      complete = jv::WriteContourNc(page, cam, contour, s.px, s.py, sx, sy, circle, out);
+    }
+    if (!complete) jv::ShowErrorText(0xB049);
+    const std::string caption = jv::ProgramTexts().TextById(0xB047) + jv::GeneralNumberText(cam.EndZ);
+    AddStageRow(caption, cam.ToolPosition.x, cam.ToolPosition.y, s.px, s.py);
+    askElement();
+  };
+
+  switch (main->CurrentCommandStep()) {
+    case 0:
+      InitToolPosition();
+      ShowPrompt(0xB041);
+      SetInputState(0, 0, 0, 0);
+      main->WithdrawRepeatValue();
+      main->EnableCamParameters(true);
+      main->SetCommandStep(1);
+      return;
+    case 1:
+      if (event != jv::kEventCamParameters) return refuse();
+      cam.ToolPosition = cam.MachiningOrigin;
+      askElement();
+      return;
+    case 3: {
+      const int element = input.PickedElement;
+      if (event != jv::kEventPickedElement || element < 0 || element >= int(drawing.Elements.size()) ||
+          !(kPickLinesCirclesArcs & (1 << drawing.Elements[element].Type)))
+        return refuse();
+      s.element = element;
+      const jv::CamParameters p = main->CamPage().Params;
+      cam.ToolDiameter = p.Diameter;
+      cam.ToLeft = main->CamPage().ToLeftDown;
+      cam.StartZ = p.BZ;
+      cam.EndZ = p.EZ;
+      askPoint();
+      return;
+    }
+    case 4: {
+      double x = input.CurrentPoint.x, y = input.CurrentPoint.y;
+      if (event == jv::kEventPickedElement) {
+        if (!PickedEndPoint(x, y)) return;  // it has beeped
+      } else if (event != jv::kEventTyped && event != jv::kEventSnappedPoint && event != jv::kEventFreePoint) {
+        return refuse();
+      }
+      if (s.element < 0 || s.element >= int(drawing.Elements.size())) return ExecuteCommand(jv::kEventStart);
+      const jorvak::tgDrawBase& e = drawing.Elements[s.element];
+      if (!jv::IsValidApproachPoint(e, x, y)) {
+        jv::ShowErrorText(0xB044);
+        askPoint();
+        return;
+      }
+      s.px = x, s.py = y;
+      const double offset = main->CamPage().Params.FA + cam.ToolDiameter / 2;
+      if (e.Type == jorvak::kCircle) {
+        double sx = 0, sy = 0;
+        if (!jv::CircleToolPath(e.R(0), e.R(1), e.R(2), x, y, offset, cam.MillCircle, sx, sy)) {
+          jv::ShowErrorText(0xB048);
+          askPoint();
+          return;
+        }
+        writeStage(sx, sy, true);
+        return;
+      }
+      if (ChainContour(s.element, x, y) != 1) return;
+      SetInputState(0, 0, 0, 0);
+      main->SetCommandStep(5);
+      StartContourChoice();
+      return;
+    }
+    case 5:
+      if (event == jv::kEventContourClosed || event == jv::kEventContourOpen || event == jv::kEventChainAbandoned) {
+        // The chained elements back in their own colours.
+        for (int k = 0; k < ContourBuffer.ContourCount; ++k) {
+          const int i = ContourBuffer[k].Element;
+          if (i >= 0 && i < int(drawing.Elements.size())) DrawElement(i, drawing.Elements[i].Color);
+        }
+      }
+      if (event == jv::kEventContourClosed) {
+        jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
+        if (!OffsetContour(main->CamPage().Params.FA + cam.ToolDiameter / 2)) {
+          ExecuteCommand(jv::kEventStart);
+          return;
+        }
+        if (!cam.ToLeft) jorvak::ReverseContourBuffer(ContourBuffer);
+        double sx = 0, sy = 0;
+        jorvak::ContourStartPoint(ContourBuffer, sx, sy);
+        writeStage(sx, sy, false);
+      } else if (event == jv::kEventContourOpen) {
+        jv::ShowErrorText(0xB045);
+        askElement();
+      } else if (event == jv::kEventChainAbandoned) {
+        ExecuteCommand(jv::kEventStart);
+      }
+      return;
+    default:
+      ExecuteCommand(jv::kEventStart);
+      return;
+  }
+}

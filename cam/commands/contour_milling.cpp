@@ -1,0 +1,255 @@
+#include "cam/commands/contour_milling.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "cam/nc_words.h"
+#include "cam/stage_list.h"
+#include "core/geometry/geometry_helpers.h"
+
+namespace jv {
+namespace {
+
+constexpr double kTolerance = 0.00005;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+double Direction(double fromX, double fromY, double toX, double toY) {
+  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(fromX, fromY, toX, toY));
+}
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+// The counter-clockwise angle pair of an approach or exit arc around A from
+// `first` to `second`.
+void ArcAngles(Pt a, Pt first, Pt second, double& a1, double& a2) {
+  constexpr double kZeroAngle = 5e-8;
+  a1 = Direction(a.x, a.y, first.x, first.y);
+  a2 = Direction(a.x, a.y, second.x, second.y);
+  if (std::fabs(a1) < kZeroAngle) a1 = 0;
+  if (std::fabs(a2) < kZeroAngle) a2 = kTwoPi;
+  if (a1 > a2) a1 -= kTwoPi;
+  if (a2 - a1 > std::numbers::pi) a2 -= kTwoPi;
+  jorvak::NormalizeArcAngles(a1, a2);
+}
+
+// The 30-degree arcs into and out of the contour: centre A a quarter of the
+// approach along it, radius three quarters, so that the entry arc ends
+// tangent to the path at S.
+struct ApproachArcs {
+  Pt a, e, t;
+  double radius = 0;
+  double in1 = 0, in2 = 0, out1 = 0, out2 = 0;  // angle pairs, counter-clockwise
+};
+
+ApproachArcs MakeApproachArcs(Pt p, Pt s, bool toLeft) {
+  ApproachArcs arcs;
+  double ux = 0, uy = 0;
+  const double len = jorvak::UnitVector(p.x, p.y, s.x, s.y, ux, uy);
+  const double nx = uy, ny = -ux;  // right-hand normal of the approach
+  arcs.a = {p.x + len / 4 * ux, p.y + len / 4 * uy};
+  arcs.radius = 0.75 * len;
+  const double along = std::sqrt(3.0) * 0.375 * len, side = 0.375 * len;
+  const Pt w{arcs.a.x + along * ux, arcs.a.y + along * uy};
+  const double sign = toLeft ? 1 : -1;
+  arcs.e = {w.x + sign * side * nx, w.y + sign * side * ny};
+  arcs.t = {w.x - sign * side * nx, w.y - sign * side * ny};
+  if (toLeft) {  // counter-clockwise: E to S in, S to T out
+    ArcAngles(arcs.a, arcs.e, s, arcs.in1, arcs.in2);
+    ArcAngles(arcs.a, s, arcs.t, arcs.out1, arcs.out2);
+  } else {  // clockwise: the same pairs seen from the other end
+    ArcAngles(arcs.a, s, arcs.e, arcs.in1, arcs.in2);
+    ArcAngles(arcs.a, arcs.t, s, arcs.out1, arcs.out2);
+  }
+  return arcs;
+}
+
+class ContourWriter {
+ public:
+  ContourWriter(const CamPageValues& page, CamState& cam, NcStageOutput& out)
+      : page_(page), cam_(cam), out_(out), w_(NcWordsOf(page, cam)), toolR_(cam.ToolDiameter / 2),
+        xyFeed_(FormatIntWord("F", int(std::trunc(page.Params.F)))) {}
+
+  bool Write(std::span<const jorvak::tgContour> contour, Pt p, Pt s, bool fullCircle) {
+    const CamParameters& par = page_.Params;
+    p_ = p, s_ = s;
+    arcs_ = MakeApproachArcs(p, s, cam_.ToLeft);
+    cam_.StageName = ToolStageName("MILL-", cam_.ToolDiameter);
+    out_.Rapid(cam_.ToolPosition.x, cam_.ToolPosition.y, p.x, p.y);
+    out_.Move(100, p.x, p.y, toolR_, 0, 0, 0);
+    cam_.ToolPosition = {p.x, p.y};
+
+    AddStageHead(cam_, cam_.StageName, page_.ToolHeader);
+    Line("G90" + w_.X(p.x) + w_.Y(p.y));
+    Line(FormatIntWord("M03S", int(std::trunc(par.S))));
+    if (page_.CoolantTag != 0) Line(page_.CoolantCaption);
+    Line(w_.ZMove(par.R));
+    // Each pass goes one step deeper, the last one to the end Z exactly.
+    double z = par.BZ;
+    int further = 0;
+    bool complete = true;
+    for (bool first = true;; first = false) {
+      z -= par.Q;
+      if (z < par.EZ) z = par.EZ;
+      Pass(contour, fullCircle, z, first);
+      if (std::fabs(z - par.EZ) < kTolerance) break;
+      if (++further > kMaxFurtherPasses) {
+        complete = false;
+        break;
+      }
+    }
+    Line("G00" + w_.Z(par.IZ));
+    AddStageFoot(cam_, page_.ToolFooter);
+    return complete;
+  }
+
+ private:
+  void Line(const std::string& text) { AddStageLine(cam_, text); }
+  // The motion code, left out while it is the modal one.
+  std::string Motion(const char* code) {
+    if (modal_ == code) return {};
+    modal_ = code;
+    return code;
+  }
+  std::string ArcWords(double radius, double a1, double a2, Pt centre, Pt from) const {
+    if (page_.ArcsByRadius) return w_.R(SignedArcRadius(radius, a1, a2));
+    return w_.I(centre.x - from.x) + w_.J(centre.y - from.y);
+  }
+
+  void Pass(std::span<const jorvak::tgContour> contour, bool fullCircle, double z, bool first) {
+    const bool arcIn = page_.Approach != ApproachKind::LineIn;
+    const char* arcCode = cam_.ToLeft ? "G03" : "G02";
+    const int arcKind = cam_.ToLeft ? 3 : 2;
+    Line("G01" + w_.Z(z) + FormatIntWord("F", int(std::trunc(page_.Params.ZF))));
+    modal_ = "G01";
+    if (!arcIn) {
+      Line(w_.X(s_.x) + w_.Y(s_.y) + xyFeed_);
+      out_.Move(1, p_.x, p_.y, s_.x, s_.y, 0, 0);
+    } else {
+      const ApproachArcs& a = arcs_;
+      Line("G01" + w_.X(a.e.x) + w_.Y(a.e.y) + xyFeed_);
+      Line(Motion(arcCode) + w_.X(s_.x) + w_.Y(s_.y) + ArcWords(a.radius, a.in1, a.in2, a.a, a.e));
+      out_.Move(1, p_.x, p_.y, a.e.x, a.e.y, 0, 0);
+      out_.Move(arcKind, a.a.x, a.a.y, a.radius, a.in1, a.in2, 0);
+      out_.Move(100, a.e.x, a.e.y, toolR_, 0, 0, 0);
+    }
+    Pt cur = s_;
+    if (fullCircle) {
+      const MillCircleValue& c = cam_.MillCircle;
+      const bool inside = jorvak::PointDistance(p_.x, p_.y, c.x, c.y) < c.r;
+      const char* code = inside == cam_.ToLeft ? "G03" : "G02";
+      // A full circle always carries its code.
+      Line(code + w_.I(c.x - s_.x) + w_.J(c.y - s_.y));
+      modal_ = code;
+      out_.Move(20, c.x, c.y, c.r, 0, 0, 0);
+    } else {
+      for (const jorvak::tgContour& e : contour) cur = Entry(e, cur, first);
+    }
+    if (page_.Approach != ApproachKind::ArcInOut) {
+      Line(Motion("G01") + w_.X(p_.x) + w_.Y(p_.y));
+      if (first) out_.Move(1, cur.x, cur.y, p_.x, p_.y, 0, 0);
+      return;
+    }
+    const ApproachArcs& a = arcs_;
+    Line(std::string(arcCode) + w_.X(a.t.x) + w_.Y(a.t.y) + ArcWords(a.radius, a.out1, a.out2, a.a, s_));
+    Line("G01" + w_.X(p_.x) + w_.Y(p_.y) + xyFeed_);
+    if (first) {
+      out_.Move(arcKind, a.a.x, a.a.y, a.radius, a.out1, a.out2, 0);
+      out_.Move(1, a.t.x, a.t.y, p_.x, p_.y, 0, 0);
+      out_.Move(100, a.t.x, a.t.y, toolR_, 0, 0, 0);
+    }
+  }
+
+  // One contour entry from the current point; returns its end.
+  Pt Entry(const jorvak::tgContour& e, Pt cur, bool first) {
+    Pt end;
+    jorvak::EntryEnd(e, end.x, end.y);
+    if (e.Kind == jorvak::kContourLine) {
+      Line(Motion("G01") + w_.X(end.x) + w_.Y(end.y));
+      if (first) out_.Move(101, e.X1(), e.Y1(), e.X2(), e.Y2(), 0, toolR_);
+    } else {
+      const bool clockwise = e.Kind == jorvak::kContourClockwise;
+      Line(Motion(clockwise ? "G02" : "G03") + w_.X(end.x) + w_.Y(end.y) +
+           ArcWords(e.R(), e.StartAngle(), e.EndAngle(), {e.CX(), e.CY()}, cur));
+      if (first) out_.Move(clockwise ? 102 : 103, e.CX(), e.CY(), e.R(), e.StartAngle(), e.EndAngle(), toolR_);
+    }
+    if (first) out_.Move(100, end.x, end.y, toolR_, 0, 0, 0);
+    return end;
+  }
+
+  const CamPageValues& page_;
+  CamState& cam_;
+  NcStageOutput& out_;
+  const NcWords w_;
+  const double toolR_;
+  const std::string xyFeed_;
+  Pt p_, s_;
+  ApproachArcs arcs_;
+  std::string modal_;
+};
+
+}  // namespace
+
+bool IsValidApproachPoint(const jorvak::tgDrawBase& e, double x, double y) {
+  switch (e.Type) {
+    case jorvak::kLine:
+      return jorvak::ProjectsInsideSegment(e.R(0), e.R(1), e.R(2), e.R(3), x, y);
+    case jorvak::kCircle:
+      return std::fabs(jorvak::PointDistance(e.R(0), e.R(1), x, y) - e.R(2)) > kTolerance;
+    case jorvak::kArc:
+      return jorvak::PointDistance(e.R(0), e.R(1), x, y) < kTolerance ||
+             jorvak::AngleInArc(e.R(0), e.R(1), e.R(3), e.R(4), x, y);
+    default:
+      return false;
+  }
+}
+
+void SplitContourAtStart(jorvak::ContourBuffer& b, double x, double y) {
+  jorvak::tgContour& first = b[0];
+  jorvak::tgContour& copy = b[b.ContourCount];
+  copy = first;
+  ++b.ContourCount;
+  if (first.Kind == jorvak::kContourLine) {
+    double la = 0, lb = 0, lc = 0;
+    jorvak::LineEquation(first.X1(), first.Y1(), first.X2(), first.Y2(), la, lb, lc);
+    const double d = la * x + lb * y + lc;
+    const double fx = x - la * d, fy = y - lb * d;
+    first.X1() = fx, first.Y1() = fy;
+    copy.X2() = fx, copy.Y2() = fy;
+    return;
+  }
+  double t = jorvak::PointDistance(first.CX(), first.CY(), x, y) < kTolerance
+                 ? first.StartAngle() + std::fabs(first.EndAngle() - first.StartAngle()) / 2
+                 : Direction(first.CX(), first.CY(), x, y);
+  if (t > first.EndAngle()) t -= kTwoPi;
+  if (first.Kind == jorvak::kContourClockwise) {  // travels from EndAngle down to StartAngle
+    first.EndAngle() = t;
+    copy.StartAngle() = t;
+  } else {
+    first.StartAngle() = t;
+    copy.EndAngle() = t;
+  }
+}
+
+bool CircleToolPath(double cx, double cy, double r, double px, double py, double offset, MillCircleValue& circle,
+                    double& sx, double& sy) {
+  const double d = jorvak::PointDistance(px, py, cx, cy);
+  const double toolR = d >= r ? r + offset : r - offset;
+  if (toolR <= 0) return false;
+  circle = {cx, cy, toolR};
+  if (d < kTolerance) {
+    sx = cx, sy = cy + toolR;
+  } else {
+    sx = cx + (px - cx) / d * toolR;
+    sy = cy + (py - cy) / d * toolR;
+  }
+  return true;
+}
+
+bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+                    double px, double py, double sx, double sy, bool fullCircle, NcStageOutput& out) {
+  return ContourWriter(page, cam, out).Write(contour, {px, py}, {sx, sy}, fullCircle);
+}
+
+}  // namespace jv

@@ -1,0 +1,52 @@
+#pragma once
+// Milling around a closed contour or a circle: the approach-point test, the
+// cut of the chained contour at the approach, the circle the tool centre
+// runs on, and the writer of the stage's NC lines and recorded moves.
+#include <span>
+#include <string>
+
+#include "cam/cam_page_values.h"
+#include "cam/cam_state.h"
+#include "core/contours/contour_buffer.h"
+#include "core/model/draw_base.h"
+
+namespace jv {
+
+// Whether the approach point suits the picked line, circle or arc: beside a
+// line's span, off a circle, or within an arc's angle range (or at its
+// centre).
+bool IsValidApproachPoint(const jorvak::tgDrawBase& e, double x, double y);
+
+// Cuts the closed chain at the point's place on its first entry: a copy of
+// that entry is appended and the two share the cut, so the chain starts and
+// ends there. The buffer must have room for one more entry.
+void SplitContourAtStart(jorvak::ContourBuffer& b, double x, double y);
+
+// The circle stage: the tool runs outside the circle when P lies on or
+// beyond it, else inside, at the offset distance. Sets `circle` to the
+// centre and the tool centre's radius and S on it towards P. False when
+// that radius is not above 0.
+bool CircleToolPath(double cx, double cy, double r, double px, double py, double offset, MillCircleValue& circle,
+                    double& sx, double& sy);
+
+// Where a writer's drawing goes: its recorded moves, and the rapid move to
+// the stage, which is drawn but not recorded. Its NC lines go to the last
+// stage of the machining state.
+class NcStageOutput {
+ public:
+  virtual ~NcStageOutput() = default;
+  virtual void Move(int kind, double d1, double d2, double d3, double d4, double d5, double d6) = 0;
+  virtual void Rapid(double x1, double y1, double x2, double y2) = 0;
+};
+
+// More depth passes than this after the first stop the stage.
+inline constexpr int kMaxFurtherPasses = 100;
+
+// Writes the stage from the approach point P through S around the contour
+// (or around cam.MillCircle) and back to P, once per depth pass; sets the
+// stage name and puts the tool at P. False when the pass limit cut the
+// passes short.
+bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+                    double px, double py, double sx, double sy, bool fullCircle, NcStageOutput& out);
+
+}  // namespace jv

@@ -1,0 +1,117 @@
+// NC words: numbers by the decimals setting with trailing zeros cut, X and Y
+// from the machining origin, whole feeds, the approach move, the sign of R
+// and the frame of a stage. Expected texts written out by hand.
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+
+#include "cam/nc_words.h"
+#include "cam/stage_list.h"
+
+namespace {
+
+struct NumberCase {
+  const char* name;
+  double value;
+  int floatPoint;
+  const char* expected;
+};
+
+const NumberCase kNumbers[] = {
+    {"HalfAtThree", 1.5, 3, "1.5"},
+    {"WholeKeepsOneZero", 2, 3, "2.0"},
+    {"AllDecimalsKept", 12.345, 3, "12.345"},
+    {"BelowResolutionIsZero", 0.0004, 3, "0.0"},
+    {"RoundsAtThree", 1.23456, 3, "1.235"},
+    // a tiny negative value left by rounding elsewhere carries no sign
+    {"NegativeBelowResolutionHasNoSign", -0.0004, 3, "0.0"},
+    {"NegativeBelowHalfAtZero", -0.4, 0, "0"},
+    {"NegativeOneDecimalKeepsSign", -0.06, 1, "-0.1"},
+    {"NegativeAtThree", -3.25, 3, "-3.25"},
+    {"WholeAtZero", 2, 0, "2"},
+    {"RoundsToWholeAtZero", 2.6, 0, "3"},
+    {"OneDecimal", 2.26, 1, "2.3"},
+    {"TwoDecimals", 2.005 + 1e-9, 2, "2.01"},
+    {"FourDecimals", 0.12345, 4, "0.1235"},
+    {"FourDecimalsCut", 0.5, 4, "0.5"},
+    // the spinner reaches 5; anything but 0, 1, 2 and 4 writes three decimals
+    {"FiveMeansThree", 1.23456, 5, "1.235"},
+    {"LargeWholeAtZero", 1000, 0, "1000"},
+};
+
+class NumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberTest, FormatsByTheDecimalsSetting) {
+  EXPECT_EQ(jv::FormatNumber(GetParam().value, GetParam().floatPoint), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, NumberTest, testing::ValuesIn(kNumbers),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(NcWords, XAndYAreRelativeToTheOriginOthersAreNot) {
+  jv::NcWords w{3, 10, -5, 0};
+  EXPECT_EQ(w.X(10), "X0.0");
+  EXPECT_EQ(w.Y(-5), "Y0.0");
+  EXPECT_EQ(w.X(12.5), "X2.5");
+  EXPECT_EQ(w.Y(0), "Y5.0");
+  EXPECT_EQ(w.Z(-2), "Z-2.0");
+  EXPECT_EQ(w.I(10), "I10.0");
+  EXPECT_EQ(w.J(-5), "J-5.0");
+  EXPECT_EQ(w.R(7.25), "R7.25");
+  w.FloatPoint = 0;
+  EXPECT_EQ(w.X(10), "X0");
+}
+
+TEST(NcWords, IntegerWordsHaveAtLeastTwoDigits) {
+  EXPECT_EQ(jv::FormatIntWord("F", 5), "F05");
+  EXPECT_EQ(jv::FormatIntWord("F", 100), "F100");
+  EXPECT_EQ(jv::FormatIntWord("M03S", 1000), "M03S1000");
+  EXPECT_EQ(jv::FormatIntWord("F", 0), "F00");
+}
+
+TEST(NcWords, ApproachMoveFeedsOnlyAWholeFeed) {
+  jv::NcWords w{3, 0, 0, 5};
+  EXPECT_EQ(w.ZMove(2), "G01Z2.0F5");  // no leading zero, unlike F words
+  w.ApproachFeed = 150.7;
+  EXPECT_EQ(w.ZMove(2), "G01Z2.0F150");
+  w.ApproachFeed = 0.9;  // cut to 0: rapid
+  EXPECT_EQ(w.ZMove(2), "G00Z2.0");
+  w.ApproachFeed = 0;
+  EXPECT_EQ(w.ZMove(-1.5), "G00Z-1.5");
+}
+
+TEST(NcWords, RadiusTurnsNegativeBeyondAHalfCircle) {
+  const double pi = std::numbers::pi;
+  EXPECT_EQ(jv::SignedArcRadius(5, 0, pi), 5);  // exactly half keeps the sign
+  EXPECT_EQ(jv::SignedArcRadius(5, pi, 0), 5);
+  EXPECT_EQ(jv::SignedArcRadius(5, 0, pi + 1e-9), -5);
+  EXPECT_EQ(jv::SignedArcRadius(5, 1.5 * pi, -0.5 * pi + 1e-3), -5);
+  EXPECT_EQ(jv::SignedArcRadius(5, 0.1, 0.2), 5);
+}
+
+TEST(NcWords, WordsTakeTheCamPageAndTheOrigin) {
+  jv::CamPageValues page;
+  page.FloatPoint = 1;
+  page.Params.AZF = 30;
+  jv::CamState cam;
+  cam.MachiningOrigin = {1, 2};
+  const jv::NcWords w = jv::NcWordsOf(page, cam);
+  EXPECT_EQ(w.X(1.26) + w.Y(2), "X0.3Y0.0");
+  EXPECT_EQ(w.ZMove(3), "G01Z3.0F30");
+}
+
+TEST(StageFrame, NameAndToolLinesAroundTheMovesAndOneEmptyLine) {
+  jv::CamState cam;
+  jv::AddStage(cam);
+  jv::AddStageHead(cam, "MILL-10", {"M01", "T01"});
+  jv::AddStageLine(cam, "G00Z10.0");
+  jv::AddStageFoot(cam, {"M05"});
+  EXPECT_EQ(cam.Stages[0].Lines, (std::vector<std::string>{"(MILL-10)", "M01", "T01", "G00Z10.0", "M05", ""}));
+  jv::AddStage(cam);
+  jv::AddStageHead(cam, "DRILL-3.5", {});
+  jv::AddStageFoot(cam, {});
+  EXPECT_EQ(cam.Stages[1].Lines, (std::vector<std::string>{"(DRILL-3.5)", ""}));
+}
+
+}  // namespace
