@@ -36,6 +36,9 @@ class CommandHost {
   // multiplied into every value.
   virtual int32_t DimensionRounding() const { return 2; }
   virtual double DimensionScale() const { return 1.0; }
+  // The face of the main window's font box for new texts (CP932); empty
+  // while it shows the settings' face.
+  virtual std::string FontBoxName() const { return {}; }
 };
 
 // The main window while it exists; nullptr before and after.
