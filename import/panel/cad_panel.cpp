@@ -2,6 +2,11 @@
 
 #include <QMenu>
 
+#include <filesystem>
+#include <fstream>
+
+#include "import/panel/panel_dxf_reader.h"
+
 TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
   SetDimScale(1.0);
   PopupMenu = new QMenu(this);
@@ -33,13 +38,19 @@ void TCADPanel::SetYFac(int value) {
   if (value >= 50 && value <= 150) yFac_ = value;
 }
 
-namespace {
-bool NotReadableYet(const char* format, std::string& error) {
-  error = std::string(format) + ": this format cannot be read yet";
+bool TCADPanel::ReadJWW(const std::string&, std::string& error) {
+  error = "JWW: this format cannot be read yet";
   return false;
 }
-}  // namespace
 
-bool TCADPanel::ReadDXF(const std::string&, std::string& error) { return NotReadableYet("DXF", error); }
-
-bool TCADPanel::ReadJWW(const std::string&, std::string& error) { return NotReadableYet("JWW", error); }
+bool TCADPanel::ReadDXF(const std::string& fileName, std::string& error) {
+  std::ifstream in;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(fileName, ec)) in.open(fileName, std::ios::binary);
+  if (!in.is_open()) {
+    error = fileName + "Is Not Found...";
+    return false;
+  }
+  error = ReadPanelDxf(*this, in);
+  return error.empty();
+}

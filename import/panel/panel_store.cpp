@@ -13,6 +13,9 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
+// Lengths below the tolerance, NaN and infinite ones are refused alike.
+bool Usable(double length) { return length >= TPanelStore::kMinLength && std::isfinite(length); }
+
 bool HasRepeatedPoint(const TArrayDPoint& points) {
   for (size_t i = 1; i < points.size(); ++i)
     if (points[i] == points[i - 1]) return true;
@@ -91,6 +94,10 @@ void TPanelStore::GetPoint(int32_t index, double& x, double& y) const {
 
 TDrawBase* TPanelStore::NewRecord(TEntitie kind, int style, int width, int color, const std::string& layer,
                                   std::initializer_list<TDPoint> points, const TArrayDPoint* list) {
+  // A point at infinity (overflowing arithmetic of a reader) has no place
+  // in a drawing.
+  for (const TDPoint& p : points)
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return nullptr;
   const int32_t records = RecordCount, pointCount = PointCount;
   const size_t lists = PointLists.size(), layers = Layers.size();
   const auto undo = [&] {
@@ -133,20 +140,20 @@ void TPanelStore::AddPoint(double x, double y, int color, const std::string& lay
 
 void TPanelStore::AddLine(double x1, double y1, double x2, double y2, int style, int width, int color,
                           const std::string& layer) {
-  if (!(Distance(x1, y1, x2, y2) >= kMinLength)) return;
+  if (!Usable(Distance(x1, y1, x2, y2))) return;
   NewRecord(TEntitie::etLine, style, width, color, layer, {{x1, y1}, {x2, y2}});
 }
 
 void TPanelStore::AddCircle(double cx, double cy, double r, int style, int width, int color,
                             const std::string& layer) {
-  if (!(r >= kMinLength)) return;
+  if (!Usable(r)) return;
   if (TDrawBase* d = NewRecord(TEntitie::etCircle, style, width, color, layer, {{cx, cy}})) d->Radius = r;
 }
 
 void TPanelStore::AddArc(double cx, double cy, double r, double a1, double a2, int style, int width, int color,
                          const std::string& layer) {
   if (a1 > a2) a1 -= kTwoPi;
-  if (!(r >= kMinLength) || a1 > a2) return;
+  if (!Usable(r) || !(a1 <= a2)) return;
   if (TDrawBase* d = NewRecord(TEntitie::etArc, style, width, color, layer, {{cx, cy}})) {
     d->Radius = r;
     d->StartAngle = a1;
@@ -156,7 +163,7 @@ void TPanelStore::AddArc(double cx, double cy, double r, double a1, double a2, i
 
 void TPanelStore::AddElps(double cx, double cy, double rotation, double rx, double ry, double a1, double a2,
                           int style, int width, int color, const std::string& layer) {
-  if (!(rx >= kMinLength) || !(ry >= kMinLength) || a1 > a2) return;
+  if (!Usable(rx) || !Usable(ry) || !(a1 <= a2)) return;
   if (TDrawBase* d = NewRecord(TEntitie::etElps, style, width, color, layer, {{cx, cy}})) {
     d->Rotation = rotation;
     d->RadiusX = rx;
@@ -185,7 +192,7 @@ void TPanelStore::AddSpline(const TArrayDPoint& points, bool closed, int style, 
 
 void TPanelStore::AddDim(double x1, double y1, double x2, double y2, double x3, double y3, double angle,
                          uint8_t arrow1, uint8_t arrow2, int color, const std::string& text, const std::string& layer) {
-  if (!(Distance(x2, y2, x3, y3) >= kMinLength)) return;
+  if (!Usable(Distance(x2, y2, x3, y3))) return;
   if (TDrawBase* d = NewRecord(TEntitie::etDim, 0, 0, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}})) {
     d->Angle = angle;
     d->Arrow1 = arrow1;

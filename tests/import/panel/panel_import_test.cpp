@@ -2,6 +2,8 @@
 // extents, colour mapping, layers on demand, the kinds that have elements
 // and the ones that have none, and the common tail.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 
@@ -200,6 +202,31 @@ TEST_F(PanelImport, TextsTakeTheFaceOfTheFontBox) {
   Import();
   ASSERT_EQ(d().Elements.size(), 1u);
   EXPECT_EQ(d().Strings.at(E(0).Text2), "Other");
+}
+
+// The whole road of a DXF file: read into the panel, then imported.
+TEST_F(PanelImport, DxfFileComesInShiftedOnItsOwnLayers) {
+  const char* source = std::getenv("JORVAK_SOURCE");
+  const auto file = std::filesystem::path(source ? source : ".") / "tests/import/panel/dxf/insert_blocks.dxf";
+  std::string error;
+  ASSERT_TRUE(panel_->ReadDXF(file.string(), error)) << error;
+  ConfigDlg->AutoPenLine = 9;
+  Import(true);
+  // $EXTMIN is (100, 50).
+  EXPECT_EQ(LayerNames(), (std::vector<std::string>{"WALL", "TEXT", "0"}));
+  std::vector<int> types, layers, colours;
+  for (const auto& e : d().Elements) {
+    types.push_back(e.Type);
+    layers.push_back(e.Layer);
+    colours.push_back(e.Color);
+  }
+  EXPECT_EQ(types, (std::vector<int>{1, 32, 2, 1, 3}));
+  EXPECT_EQ(layers, (std::vector<int>{0, 1, 0, 0, 2}));
+  EXPECT_EQ(colours, (std::vector<int>{1, 3, 2, 1, 9}));  // the arc has no colour: the automatic pen
+  EXPECT_EQ((std::vector<double>{E(0).R(0), E(0).R(1), E(0).R(2), E(0).R(3)}), (std::vector<double>{10, 10, 20, 10}));
+  EXPECT_EQ(E(0).LineType, 1);
+  EXPECT_EQ((std::vector<double>{E(2).R(0), E(2).R(1), E(2).R(2)}), (std::vector<double>{32, 33, 5}));
+  EXPECT_EQ(d().Strings.at(E(1).Text1), "\x83\xd3" "20");
 }
 
 TEST_F(PanelImport, EndsWithANamedFittedDrawingWithoutHistory) {

@@ -35,6 +35,10 @@ const RefusalRow kRefusals[] = {
     {"line_5e_5_stored", [](TPanelStore& s) { s.AddLine(0, 0, 0.00005, 0, 0, 1, 1, "L"); }, true},
     {"circle_tiny_refused", [](TPanelStore& s) { s.AddCircle(0, 0, 0.00004, 0, 1, 1, "L"); }, false},
     {"circle_nan_refused", [](TPanelStore& s) { s.AddCircle(0, 0, std::nan(""), 0, 1, 1, "L"); }, false},
+    // overflowing reader arithmetic must not put infinities into a drawing
+    {"line_to_infinity_refused", [](TPanelStore& s) { s.AddLine(0, 0, HUGE_VAL, 0, 0, 1, 1, "L"); }, false},
+    {"point_at_infinity_refused", [](TPanelStore& s) { s.AddPoint(-HUGE_VAL, 0, 1, "L"); }, false},
+    {"arc_nan_angle_refused", [](TPanelStore& s) { s.AddArc(0, 0, 1, std::nan(""), 1, 0, 1, 1, "L"); }, false},
     // one turn taken from the start still leaves it past the end
     {"arc_7_to_0_refused", [](TPanelStore& s) { s.AddArc(0, 0, 1, 7, 0, 0, 1, 1, "L"); }, false},
     {"arc_350_to_10_stored", [](TPanelStore& s) { s.AddArc(0, 0, 1, Deg(350), Deg(10), 0, 1, 1, "L"); }, true},
