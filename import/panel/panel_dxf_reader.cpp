@@ -239,15 +239,21 @@ class PanelDxfReader {
     }
   }
 
+  // In the table and entity loops: reads on to the value of the next
+  // group 0, passing other pairs over. False at the end of the file.
+  bool NextZeroValue() {
+    while (!AtEnd()) {
+      const bool zero = LineCode() == 0;
+      NextLine();
+      if (zero) return true;
+      NextLine();
+    }
+    return false;
+  }
+
   void TablesSection() {
     NextLine();
-    while (!AtEnd()) {
-      if (LineCode() != 0) {
-        NextLine();
-        NextLine();
-        continue;
-      }
-      NextLine();
+    while (NextZeroValue()) {
       if (src_.current == "ENDSEC") return;
       if (src_.current != "LAYER") {
         NextLine();
@@ -276,17 +282,11 @@ class PanelDxfReader {
 
   void EntitySection(bool blocks) {
     NextLine();
-    while (!AtEnd()) {
-      if (LineCode() != 0) {
-        NextLine();
-        NextLine();
-        continue;
-      }
+    while (NextZeroValue()) {
       lineType_ = 5;
       colour_ = -1;
       layer_.clear();
       if (!blocks) width_ = 1;
-      NextLine();
       const std::string name = src_.current;
       if (name == "ENDSEC") return;
       if (!(blocks ? BlockEntity(name) : Entity(name))) NextLine();

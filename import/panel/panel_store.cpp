@@ -211,9 +211,9 @@ void TPanelStore::AddDimPie(double x1, double y1, double x2, double y2, double r
   }
 }
 
-void TPanelStore::AddDimR(double x1, double y1, double x2, double y2, double r, double offset, uint8_t arrow,
-                          int color, const std::string& text, const std::string& layer) {
-  if (TDrawBase* d = NewRecord(TEntitie::etDimR, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
+void TPanelStore::AddRadiusRecord(TEntitie kind, double x1, double y1, double x2, double y2, double r, double offset,
+                                  uint8_t arrow, int color, const std::string& text, const std::string& layer) {
+  if (TDrawBase* d = NewRecord(kind, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
     d->Radius = r;
     d->Offset = offset;
     d->Arrow = arrow;
@@ -221,14 +221,14 @@ void TPanelStore::AddDimR(double x1, double y1, double x2, double y2, double r, 
   }
 }
 
+void TPanelStore::AddDimR(double x1, double y1, double x2, double y2, double r, double offset, uint8_t arrow,
+                          int color, const std::string& text, const std::string& layer) {
+  AddRadiusRecord(TEntitie::etDimR, x1, y1, x2, y2, r, offset, arrow, color, text, layer);
+}
+
 void TPanelStore::AddDimRin(double x1, double y1, double x2, double y2, double r, double offset, uint8_t arrow,
                             int color, const std::string& text, const std::string& layer) {
-  if (TDrawBase* d = NewRecord(TEntitie::etDimRin, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
-    d->Radius = r;
-    d->Offset = offset;
-    d->Arrow = arrow;
-    d->Text = text;
-  }
+  AddRadiusRecord(TEntitie::etDimRin, x1, y1, x2, y2, r, offset, arrow, color, text, layer);
 }
 
 void TPanelStore::AddDimAngl(double x1, double y1, double x2, double y2, double a1, double a2, double dist1,

@@ -182,6 +182,9 @@ class TPanelStore {
   // store could not grow (nothing is then left behind).
   TDrawBase* NewRecord(TEntitie kind, int style, int width, int color, const std::string& layer,
                        std::initializer_list<TDPoint> points, const TArrayDPoint* list = nullptr);
+  // The two radius dimension kinds share their fields.
+  void AddRadiusRecord(TEntitie kind, double x1, double y1, double x2, double y2, double r, double offset,
+                       uint8_t arrow, int color, const std::string& text, const std::string& layer);
   const TDrawBase* At(int32_t index) const;
   TDPoint Pt(int32_t index) const { return GetPoint(index); }
 
