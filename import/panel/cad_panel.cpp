@@ -39,6 +39,9 @@ void TCADPanel::SetYFac(int value) {
 }
 
 bool TCADPanel::ReadJWW(const std::string&, std::string& error) {
+  // JWW drawings carry no extents: a shift left by an earlier DXF read
+  // must not move them.
+  ExtMinX = ExtMinY = 0;
   error = "JWW: this format cannot be read yet";
   return false;
 }

@@ -34,6 +34,17 @@ TEST(CadPanel, StartsWithItsDefaultsAndTheAutoScaleItem) {
   EXPECT_EQ(panel.PopupMenu->actions()[0]->text(), "AutoScale(&A)");
 }
 
+TEST(CadPanel, JwwReadStartsFromNoShift) {
+  TestApplication();
+  TCADPanel panel;
+  panel.ExtMinX = 100;  // as an earlier DXF read left it
+  panel.ExtMinY = 50;
+  std::string error;
+  panel.ReadJWW("/w/plan.jww", error);
+  EXPECT_EQ(panel.ExtMinX, 0);
+  EXPECT_EQ(panel.ExtMinY, 0);
+}
+
 struct SetterRow {
   const char* name;
   std::function<void(TCADPanel&, int)> set;

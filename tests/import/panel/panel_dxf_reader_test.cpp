@@ -173,6 +173,19 @@ TEST(PanelDxf, ArcAnglesAreBroughtBelowOneTurn) {
   EXPECT_NEAR(a2, Deg(10), kTol);
 }
 
+// An elliptic arc across parameter 0 (start 5, end 1) was refused by the
+// panel and lost; it is taken a turn back as arcs are.
+TEST(PanelDxf, EllipticArcAcrossParameterZeroIsKept) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "3"}, {21, "0"}, {40, "0.5"}, {41, "5"},
+                              {42, "1"}})),
+            "");
+  double v[7];
+  ASSERT_TRUE(s.ReadElps(0, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+  EXPECT_EQ((std::vector<double>{v[2], v[3], v[4], v[6]}), (std::vector<double>{0, 3, 1.5, 1}));
+  EXPECT_DOUBLE_EQ(v[5], 5 - 2 * kPi);
+}
+
 TEST(PanelDxf, BulgeSignGivesTheSide) {
   TPanelStore s;
   ASSERT_EQ(Read(s, Entities({{0, "LWPOLYLINE"}, {10, "0"}, {20, "0"}, {42, "-1"}, {10, "2"}, {20, "0"}})), "");
