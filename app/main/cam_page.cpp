@@ -267,13 +267,13 @@ void TMainForm::AutoHoleAreaCanButtonClick() {
 
 void TMainForm::InsCodeButtonClick() {
   if (!InsertNcForm || InsertNcForm->ShowModal() != TInsertNcForm::kOk) return;
+  if (!DrawForm) return;
   const std::vector<std::string> lines = InsertNcForm->CodeLines();
-  jv::CamState& cam = jv::Cam();
-  jv::AddStage(cam);
-  for (const std::string& line : lines) jv::AddStageLine(cam, line);
+  DrawForm->AddStage();
+  for (const std::string& line : lines) DrawForm->AddStageLine(line);
   // The inserted stage starts and ends at the world origin; the tool
   // position stays where the last machining stage left it.
-  AddStageRow(lines.empty() ? std::string() : lines.front(), 0, 0, 0, 0);
+  DrawForm->AddStageRow(lines.empty() ? std::string() : lines.front(), 0, 0, 0, 0);
 }
 
 void TMainForm::AddStageRow(const std::string& caption, double startX, double startY, double endX, double endY) {
@@ -329,8 +329,10 @@ void TMainForm::MillGridClick(int row, int column, bool shift) {
   if (column == 1) {
     const int stage = StageOfRow(MillGrid, row);
     if (stage < 0) return;
-    RedrawDrawing();  // the stage paths with the stage highlighted come with the machining display
-    if (DrawForm) DrawForm->setFocus();
+    if (DrawForm) {
+      DrawForm->DrawAllStagePaths(stage);
+      DrawForm->setFocus();
+    }
     MillGrid->setCurrentCell(row, 0);
   } else if (column == 0 && shift) {
     DragSourceRow = row;

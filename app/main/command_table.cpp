@@ -73,19 +73,19 @@ constexpr jv::CommandEntry kCommands[] = {
     {4060, NotBuilt},  // SymbolReplaceCommand
     {4070, NotBuilt},  // SymbolExplodeCommand
     {4080, NotBuilt},  // SymbolSaveCommand
-    {5000, NotBuilt},  // HorizontalDimensionCommand
-    {5010, NotBuilt},  // VerticalDimensionCommand
-    {5020, NotBuilt},  // DistanceDimensionCommand
-    {5030, NotBuilt},  // ChamferDimensionCommand
-    {5040, NotBuilt},  // DiameterDimensionCommand
-    {5050, NotBuilt},  // DiameterDimensionCommand
-    {5060, NotBuilt},  // RadiusDimensionCommand
-    {5070, NotBuilt},  // RadiusLeaderShortenCommand
-    {5080, NotBuilt},  // RadiusDimensionCommand
-    {5090, NotBuilt},  // LeaderRadiusDimensionCommand
-    {5100, NotBuilt},  // AngleDimensionCommand
-    {5110, NotBuilt},  // ArcLengthDimensionCommand
-    {5120, NotBuilt},  // CoordinateDimensionCommand
+    {5000, Call<&TDrawForm::HorizontalDimensionCommand>},
+    {5010, Call<&TDrawForm::VerticalDimensionCommand>},
+    {5020, Call<&TDrawForm::DistanceDimensionCommand>},
+    {5030, Call<&TDrawForm::ChamferDimensionCommand>},
+    {5040, Call<&TDrawForm::DiameterDimensionCommand>},
+    {5050, Call<&TDrawForm::DiameterDimensionCommand>},
+    {5060, Call<&TDrawForm::RadiusDimensionCommand>},
+    {5070, Call<&TDrawForm::RadiusLeaderShortenCommand>},
+    {5080, Call<&TDrawForm::RadiusDimensionCommand>},
+    {5090, Call<&TDrawForm::LeaderRadiusDimensionCommand>},
+    {5100, Call<&TDrawForm::AngleDimensionCommand>},
+    {5110, Call<&TDrawForm::ArcLengthDimensionCommand>},
+    {5120, Call<&TDrawForm::CoordinateDimensionCommand>},
     {5150, NotBuilt},  // DimensionMoveCommand
     {5160, NotBuilt},  // DimensionAlignCommand
     {5170, NotBuilt},  // DimensionCenterAllCommand

@@ -49,6 +49,10 @@ void ConnectDrawForm(TMainForm& main, TDrawForm& draw) {
     m->MillGrid->setRowCount(1);
     for (int c = 0; c < m->MillGrid->columnCount(); ++c) m->MillGrid->setItem(0, c, nullptr);
   };
+  draw.host.FinePathButtonDown = [m] { return Down(*m, "FinePathButton"); };
+  draw.host.AddStageRow = [m](const std::string& caption, double sx, double sy, double ex, double ey) {
+    m->AddStageRow(caption, sx, sy, ex, ey);
+  };
   draw.host.ShowScaleText = [m](const std::string& text) {
     if (m->ScaleStat) m->ScaleStat->setText(QString::fromStdString(text));
   };

@@ -306,6 +306,17 @@ std::string TMainForm::FontBoxName() const {
 }
 
 int32_t TMainForm::DimensionRounding() const { return TagOf(CommandButton(QStringLiteral("DimRoundButton"))); }
+int32_t TMainForm::ArrowIndex() const { return TagOf(CommandButton(QStringLiteral("ArrowButton"))); }
+
+bool TMainForm::TextSlantDown() const {
+  const QToolButton* b = CommandButton(QStringLiteral("TextSlantButton"));
+  return b && b->isChecked();
+}
+
+bool TMainForm::DimCenterDown() const {
+  const QToolButton* b = CommandButton(QStringLiteral("DimCenterButton"));
+  return b && b->isChecked();
+}
 
 // ---- file history ---------------------------------------------------------
 

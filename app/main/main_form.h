@@ -88,6 +88,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   int32_t DimensionRounding() const override;
   double DimensionScale() const override { return DimensionFactor; }
   std::string FontBoxName() const override;
+  int32_t ArrowIndex() const override;
+  bool TextSlantDown() const override;
+  bool DimCenterDown() const override;
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.

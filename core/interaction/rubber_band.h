@@ -40,6 +40,7 @@ enum PreviewKinds {
   kPreviewSymbol = 14,
   kPreviewSymbolMove = 15,
   kPreviewPaste = 16,
+  kPreviewToolOutline = 20,  // drawn by the machining display, not here
   kPreviewZoomBox = 21,
 };
 

@@ -39,6 +39,13 @@ class CommandHost {
   // The face of the main window's font box for new texts (CP932); empty
   // while it shows the settings' face.
   virtual std::string FontBoxName() const { return {}; }
+  // The dimension style the dimension commands read: the arrow menu
+  // position of the arrow button (1, the plain arrow, as the main window
+  // starts), and whether the text slant and the text centring buttons are
+  // down.
+  virtual int32_t ArrowIndex() const { return 1; }
+  virtual bool TextSlantDown() const { return false; }
+  virtual bool DimCenterDown() const { return false; }
 };
 
 // The main window while it exists; nullptr before and after.

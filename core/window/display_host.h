@@ -32,6 +32,11 @@ struct DisplayHost {
   // Column 0 of the stage grid's listed rows, in grid order.
   std::function<std::vector<int>()> ListedStages;
   std::function<void()> ClearStageGrid;
+  // Completes the last stage and lists it in a new grid row.
+  std::function<void(const std::string& caption, double startX, double startY, double endX, double endY)>
+      AddStageRow;
+  // The CAM page's detailed path display: the tool shown all along its moves.
+  std::function<bool()> FinePathButtonDown;
   std::function<void(const std::string&)> ShowScaleText;
 };
 

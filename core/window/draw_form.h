@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "cam/display/cutter_paths.h"
 #include "core/contours/contour_chaining.h"
 #include "core/display/draw_context.h"
 #include "core/display/primitive_buffer.h"
@@ -254,6 +255,11 @@ class TDrawForm : public QWidget {
   bool LinearDimensionTextInside(const jorvak::tgDrawBase& e) const;
   bool AngleDimensionTextInside(const jorvak::tgDrawBase& e) const;
 
+  // ---- dimension commands -------------------------------------------------
+  // (commands/create/dimension_support.cpp) Whether Shift is held as a pick
+  // arrives: a circle or arc picked with it stands for its centre.
+  bool ShiftHeldAtPick() const;
+
   // ---- command handlers ---------------------------------------------------
   // Each handler runs as a step machine on the command step; it is defined
   // in the folder of its command family and reached through CommandTable.
@@ -398,7 +404,26 @@ class TDrawForm : public QWidget {
   void InitMachining();
   void DrawMachiningOrigin(bool draw);
   void DrawNcPaths();
+
+  // ---- cutter-location paths (core/window/draw_form_cutter_paths.cpp) ------
+  // The recorded tool moves of the stages, drawn by cam/display with this
+  // window's arrowheads and the CAM page's detailed-path switch.
   bool DrawArrowLine(double x1, double y1, double x2, double y2);
+  bool DrawArrowArc(double cx, double cy, double r, double a1, double a2, bool clockwise);
+  // Appends the move to the last stage of the stage list and draws it.
+  void RecordCutterMove(int kind, int color, double d1, double d2, double d3, double d4, double d5, double d6);
+  void DrawStagePath(int stage, bool highlight);
+  void DrawAllStagePaths(int stage);
+  void DrawToolOutline(double x1, double y1, double x2, double y2, double r);
+  // Preview kind 20: the tool outline from its anchor to the cursor.
+  void ToolOutlinePreview(double x, double y, int flags);
+  jv::ToolOutlineBand toolOutline;
+  jv::CutterPathStyle PathStyle() const;
+  // The stage list: a machining command appends a stage, its NC lines and
+  // moves, then completes it, which lists it in the CAM page's stage grid.
+  void AddStage();
+  void AddStageLine(const std::string& text);  // CP932
+  void AddStageRow(const std::string& caption, double startX, double startY, double endX, double endY);
 
  protected:
   void showEvent(QShowEvent* event) override;

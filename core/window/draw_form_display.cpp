@@ -321,13 +321,9 @@ void TDrawForm::DrawMachiningOrigin(bool draw) {
   jv::DrawOriginMark(display, jv::OriginMark::Machining, o.x, o.y, draw);
 }
 
-bool TDrawForm::DrawArrowLine(double x1, double y1, double x2, double y2) {
-  return jv::DrawArrowLine(display, x1, y1, x2, y2, scaled.ScaledArrowLen, scaled.ScaledArrowHalfWidth);
-}
-
 void TDrawForm::DrawNcPaths() {
   const std::vector<int> listed = host.ListedStages ? host.ListedStages() : std::vector<int>{};
-  // Each stage's recorded moves are drawn by the machining part's
-  // DrawStagePath once it is in the window.
-  jv::DrawNcPaths(display, jv::Cam(), listed, scaled.ScaledArrowLen, scaled.ScaledArrowHalfWidth, {});
+  const jv::CutterPathStyle style = PathStyle();
+  jv::DrawNcPaths(display, jv::Cam(), listed, style.HeadLength, style.HeadHalfBase,
+                  [this](int stage) { DrawStagePath(stage, false); });
 }

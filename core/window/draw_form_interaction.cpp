@@ -248,11 +248,22 @@ void TDrawForm::PreviewSymbolMove(double x, double y, int f, int element) {
   RunPreview([&] { rubberBand.PreviewSymbolMove(x, y, f, element); });
 }
 
+// The tool outline of the mouse mill is the machining display's band; the
+// others are the rubber band's.
 void TDrawForm::RedrawPreview(int flags) {
+  if (input.PreviewKind == jv::kPreviewToolOutline) {
+    ToolOutlinePreview(input.CurrentPoint.x, input.CurrentPoint.y, flags);
+    return;
+  }
   RunPreview([&] { rubberBand.RedrawPreview({input.CurrentPoint.x, input.CurrentPoint.y}, flags); });
 }
 
 void TDrawForm::EndPreview() {
+  if (input.PreviewKind == jv::kPreviewToolOutline) {
+    ToolOutlinePreview(input.CurrentPoint.x, input.CurrentPoint.y, jv::kPreviewRemove);
+    input.PreviewKind = jv::kPreviewNone;
+    return;
+  }
   rubberBand.PreviewKind = input.PreviewKind;
   rubberBand.EndPreview({input.CurrentPoint.x, input.CurrentPoint.y});
   input.PreviewKind = jv::kPreviewNone;

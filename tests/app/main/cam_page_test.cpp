@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "app/main/draw_form_hosting.h"
 #include "app/main/cam_page.h"
 #include "cam/cam_state.h"
 #include "cam/ncview/insert_nc_form.h"
@@ -126,6 +127,7 @@ class CamPageTest : public MainWindowTest {
         "(0900)T0900\r\n(0902)T0902\r\n(0908)T0908\r\n(B300)T0B300\r\n(B301)T0B301\r\n(B302)del \r\n"
         "(B303)?\r\n(B304)T0B304\r\n(B305)T0B305\r\n(0301)T0301\r\n(0304)T0304\r\n");
     CreateForms();
+    ConnectDrawForm(*main_, *DrawForm);  // as the program hosts it: the stage grid behind the window
     DrawForm->CommandTable = kRows;
     g_events.clear();
     jv::InitMachining(jv::Cam());
@@ -278,6 +280,31 @@ TEST_F(CamPageTest, RefusedDropsBeepAndForgetTheSource) {
     EXPECT_EQ(main_->DragSourceRow, -1);
     EXPECT_EQ(Column0(), (QStringList{"0", "1", "2"}));
   }
+}
+
+TEST_F(CamPageTest, ClickingAStageCaptionHighlightsItsPathOnTheDrawing) {
+  main_->show();
+  // Rows in the order stage 1, stage 0; each stage one feed through a
+  // point of the window, 40 pixels apart.
+  MakeStages({1, 0});
+  const int w = DrawForm->surface.Window.width(), h = DrawForm->surface.Window.height();
+  const jv::DPoint p0 = DrawForm->view.ScreenToWorld(w / 2, h / 2 - 20);
+  const jv::DPoint p1 = DrawForm->view.ScreenToWorld(w / 2, h / 2 + 20);
+  for (const auto& [stage, p] : {std::pair{0, p0}, std::pair{1, p1}})
+    jv::Cam().Stages[stage].Moves = {{1, 12, {p.x - 20, p.y, p.x + 20, p.y}}};
+  const QRgb plain = DrawForm->displaySettings.ColorTable[12];
+  const QRgb highlight = DrawForm->displaySettings.ColorTable[21];
+  ASSERT_NE(plain, highlight);
+
+  main_->MillGrid->setCurrentCell(1, 1);
+  main_->MillGridClick(1, 1, false);  // the row of stage 0
+  EXPECT_EQ(DrawForm->surface.Window.pixel(w / 2, h / 2 - 20), highlight);
+  EXPECT_EQ(DrawForm->surface.Window.pixel(w / 2, h / 2 + 20), plain);
+  EXPECT_EQ(main_->MillGrid->currentColumn(), 0);
+
+  main_->MillGridClick(0, 1, false);  // stage 1 now, stage 0 back to its colour
+  EXPECT_EQ(DrawForm->surface.Window.pixel(w / 2, h / 2 - 20), plain);
+  EXPECT_EQ(DrawForm->surface.Window.pixel(w / 2, h / 2 + 20), highlight);
 }
 
 TEST_F(CamPageTest, DeletingTheOnlyRowPutsTheToolAtTheOriginAndLeavesAnEmptyProgram) {

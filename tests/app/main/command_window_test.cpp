@@ -340,6 +340,22 @@ TEST_F(CommandWindowTest, PenMenusSetThePenAndTheButtonImages) {
   EXPECT_EQ(TMainForm::ImageIndexOf(main_->CommandButton("DimRoundButton")), 26);
 }
 
+// The dimension commands read the arrow choice and the two style buttons
+// through the command host; a wrong button name would read nothing.
+TEST_F(CommandWindowTest, DimensionStyleFollowsTheArrowMenuAndTheStyleButtons) {
+  Start();
+  const jv::CommandHost& host = *main_;
+  EXPECT_EQ(host.ArrowIndex(), 1);
+  main_->findChild<QAction*>("ArrowItem7")->trigger();
+  EXPECT_EQ(host.ArrowIndex(), 7);
+  for (bool down : {true, false}) {
+    main_->CommandButton("TextSlantButton")->setChecked(down);
+    main_->CommandButton("DimCenterButton")->setChecked(down);
+    EXPECT_EQ(host.TextSlantDown(), down);
+    EXPECT_EQ(host.DimCenterDown(), down);
+  }
+}
+
 struct QueryCase {
   const char* name;
   const char* typed;

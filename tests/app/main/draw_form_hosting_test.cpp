@@ -22,12 +22,15 @@ TEST_F(MainWindowTest, HostedDrawingWindowReadsTheMainWindowsState) {
 
   QToolButton* grid = main_->CommandButton(QStringLiteral("GridSwitchButton"));
   QToolButton* back = main_->CommandButton(QStringLiteral("BackLayerColorButton"));
-  ASSERT_TRUE(grid && back);
+  QToolButton* fine = main_->CommandButton(QStringLiteral("FinePathButton"));
+  ASSERT_TRUE(grid && back && fine);
   for (bool down : {true, false}) {
     grid->setChecked(down);
     back->setChecked(down);
+    fine->setChecked(down);
     EXPECT_EQ(DrawForm->host.GridSwitchDown(), down);
     EXPECT_EQ(DrawForm->host.BackLayerColorDown(), down);
+    EXPECT_EQ(DrawForm->host.FinePathButtonDown(), down);
   }
   main_->MainTab->setCurrentIndex(1);
   EXPECT_EQ(DrawForm->host.MainPage(), 1);

@@ -32,6 +32,8 @@ class HostDouble : public jv::CommandHost {
   int32_t penColor = -1, penType = 0, penWidth = 1;
   int32_t dimRounding = 2;
   double dimFactor = 1.0;
+  int32_t arrowIndex = 1;
+  bool textSlant = false, dimCenter = false;
 
   int32_t RunningCommand() const override { return command; }
   void SetCommandStep(int32_t s) override { step = s; }
@@ -54,6 +56,9 @@ class HostDouble : public jv::CommandHost {
   int32_t PenLineWidthCode() const override { return penWidth; }
   int32_t DimensionRounding() const override { return dimRounding; }
   double DimensionScale() const override { return dimFactor; }
+  int32_t ArrowIndex() const override { return arrowIndex; }
+  bool TextSlantDown() const override { return textSlant; }
+  bool DimCenterDown() const override { return dimCenter; }
 };
 
 struct Pt {

@@ -5,9 +5,13 @@
 #include "core/display/marks.h"
 #include "draw_fixture.h"
 
+#include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
+
+using ::PrintTo;  // rows print as their name
 
 struct Machining : DrawFixture {
   QImage expected = MakeCanvasImage(200, 120, kScreen);
@@ -72,6 +76,43 @@ TEST_F(Machining, ArrowHeadSitsAtTheEnd) {
   EXPECT_FALSE(IsInk(image, 114, 55, kScreen));
   EXPECT_FALSE(IsInk(image, 137, 60, kScreen));
 }
+
+// Arrowheads of the machining paths, corners worked out by hand: head
+// length 2 (5 for the 3-4-5 line), half base 0.5 (1), the corner on the
+// left of the travel first.
+struct HeadCase {
+  const char* name;
+  ArrowHead head;
+  ArrowHead expected;
+};
+
+constexpr double kQuarter = std::numbers::pi / 2;
+
+const HeadCase kHeads[] = {
+    {"line_to_the_right", LineArrowHead(0, 0, 10, 0, 2, 0.5), {{10, 0}, {8, 0.5}, {8, -0.5}}},
+    // u = (0.6, 0.8): the base centre falls back on the start point
+    {"line_3_4_5", LineArrowHead(0, 0, 3, 4, 5, 1), {{3, 4}, {-0.8, 0.6}, {0.8, -0.6}}},
+    {"zero_line_collapses_into_the_tip", LineArrowHead(2, 3, 2, 3, 2, 0.5), {{2, 3}, {2, 3}, {2, 3}}},
+    // counter-clockwise quarter of radius 10 ends at (0, 10) heading -x
+    {"ccw_arc_at_a2", ArcArrowHead(0, 0, 10, 0, kQuarter, false, 2, 0.5), {{0, 10}, {2, 9.5}, {2, 10.5}}},
+    // clockwise, it ends at a1 = (10, 0) heading -y
+    {"cw_arc_at_a1", ArcArrowHead(0, 0, 10, 0, kQuarter, true, 2, 0.5), {{10, 0}, {10.5, 2}, {9.5, 2}}},
+};
+
+class ArrowHeadTest : public testing::TestWithParam<HeadCase> {};
+
+TEST_P(ArrowHeadTest, CornersOfTheTriangle) {
+  const ArrowHead& h = GetParam().head;
+  const ArrowHead& e = GetParam().expected;
+  const std::pair<DPoint, DPoint> points[] = {{h.Tip, e.Tip}, {h.First, e.First}, {h.Second, e.Second}};
+  for (const auto& [got, want] : points) {
+    EXPECT_NEAR(got.x, want.x, 1e-9);
+    EXPECT_NEAR(got.y, want.y, 1e-9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, ArrowHeadTest, testing::ValuesIn(kHeads),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(MachiningState, InitEmptiesTheStagesAndOpensTheHoleArea) {
   CamState cam;

@@ -341,4 +341,54 @@ TEST_F(DrawWindow, ScaledSizesFollowTheSettingsAndThePageFactor) {
   EXPECT_DOUBLE_EQ(form().scaled.ValueTextHeight, 3.2);
 }
 
+// A feed with the tool, colour 5, from (-20, 10) to (20, 10) (pixel row
+// 24): plain, the tool shows only at its end; in the detailed display also
+// at its start, left of x = -20 mm (pixel column 29).
+TEST_F(DrawWindow, CamPageRedrawDrawsTheRecordedPathsInTheDetailedMode) {
+  jv::Cam() = jv::CamState{};
+  jv::tgCamStge stage;
+  stage.StartX = -20, stage.StartY = 10, stage.EndX = 20, stage.EndY = 10;
+  stage.Moves = {{101, 5, {-20, 10, 20, 10, 0, 3}}};
+  jv::Cam().Stages = {stage};
+  bool fine = false;
+  form().host.ListedStages = [] { return std::vector<int>{0}; };
+  form().host.FinePathButtonDown = [&fine] { return fine; };
+  mainPage = kCamPage;
+  auto inkLeftOfTheStart = [&] {
+    int n = 0;
+    for (int y = 14; y <= 34; ++y)
+      for (int x = 10; x <= 24; ++x) n += IsInk(form().surface.Window, x, y, kScreen);
+    return n;
+  };
+  form().RedrawAll(false);
+  EXPECT_EQ(Pixel(100, 24), Colour(5));
+  EXPECT_EQ(inkLeftOfTheStart(), 0);
+  fine = true;
+  form().RedrawAll(false);
+  EXPECT_GT(inkLeftOfTheStart(), 0);
+  jv::Cam() = jv::CamState{};
+}
+
+TEST_F(DrawWindow, ToolOutlineBandFollowsTheCursorThroughRedrawsAndEndsWithoutTrace) {
+  jv::Cam().ToolDiameter = 8;
+  CentreLine(1);
+  form().RedrawAll(false);
+  const QImage before = form().surface.Window.copy();
+  form().ToolOutlinePreview(-10, 5, jv::kPreviewStart | jv::kPreviewDraw);
+  EXPECT_EQ(form().input.PreviewKind, jv::kPreviewToolOutline);
+  EXPECT_TRUE(SameBits(form().surface.Window, before)) << "nothing at the anchor itself";
+
+  form().input.CurrentPoint = {10, -5};
+  form().RedrawPreview(jv::kPreviewRemove | jv::kPreviewDraw);
+  const QImage moved = form().surface.Window.copy();
+  EXPECT_FALSE(SameBits(moved, before));
+  form().RedrawAll(false);
+  EXPECT_TRUE(SameBits(form().surface.Window, moved)) << "the band is drawn again after a redraw";
+
+  form().EndPreview();
+  EXPECT_EQ(form().input.PreviewKind, jv::kPreviewNone);
+  EXPECT_TRUE(SameBits(form().surface.Window, before));
+  jv::Cam() = jv::CamState{};
+}
+
 }  // namespace

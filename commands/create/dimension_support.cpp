@@ -1,0 +1,73 @@
+#include "commands/create/dimension_support.h"
+
+#include "app/settings/config_dlg.h"
+#include "commands/create/command_support.h"
+#include "commands/create/dimension_text.h"
+#include "core/model/element_store.h"
+#include "core/window/command_host.h"
+
+namespace jv {
+
+DimensionStyle CurrentDimensionStyle() {
+  jorvak::ModelSettings s;
+  if (ConfigDlg) s.AutoPenDim = ConfigDlg->AutoPenDim;
+  const CommandHost* host = MainWindowHost;
+  if (host) s.PenColor = host->PenColorCode();
+  DimensionStyle style;
+  style.colour = jorvak::GetDimensionColor(s);
+  style.width = host ? host->PenLineWidthCode() : 1;
+  style.arrow = static_cast<uint8_t>(ArrowIndexToCode(host ? host->ArrowIndex() : 1));
+  style.textSlant = host && host->TextSlantDown() ? 1 : 0;
+  style.centreText = host && host->DimCenterDown();
+  return style;
+}
+
+void KeepNewElement(TDrawForm& form, int index) {
+  if (RecordNew(form, index, false)) CloseUndoGroup(form);
+}
+
+void EnterStep(TDrawForm& form, int step, int prompt, int pickMask, int inputFlags) {
+  form.ShowPrompt(prompt);
+  form.SetInputState(pickMask, inputFlags, 0, 0);
+  SetCommandStep(step);
+}
+
+const jorvak::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types) {
+  if (index < 0 || index >= static_cast<int>(form.drawing.Elements.size())) return nullptr;
+  const jorvak::tgDrawBase& e = form.drawing.Elements[index];
+  if (e.Deleted) return nullptr;
+  for (int t : types)
+    if (e.Type == t) return &e;
+  return nullptr;
+}
+
+void PickAndPlaceSteps(TDrawForm& form, int event, int firstPrompt, std::initializer_list<int> types, int& kept,
+                       const PlaceDimension& place) {
+  switch (CommandStep()) {
+    case 0: {
+      int mask = 0;
+      for (int t : types) mask |= 1 << t;
+      return EnterStep(form, 1, firstPrompt, mask, 0);
+    }
+    case 1: {
+      const jorvak::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
+      if (!e || !KeptElement(form, form.input.PickedElement, types)) return Beep();
+      kept = form.input.PickedElement;
+      return EnterStep(form, 2, firstPrompt + 1, kPickFreePoint, 0);
+    }
+    case 2: {
+      if (event != kEventFreePoint) return Beep();
+      // Read at this moment: the element may have changed since the pick.
+      if (const jorvak::tgDrawBase* e = KeptElement(form, kept, types)) {
+        const jorvak::tgDrawBase picked = *e;
+        KeepNewElement(form, place(picked, {form.input.CurrentPoint.x, form.input.CurrentPoint.y}));
+      }
+      return Restart(form);
+    }
+    default: return Restart(form);
+  }
+}
+
+}  // namespace jv
+
+bool TDrawForm::ShiftHeldAtPick() const { return ShiftHeld(); }
