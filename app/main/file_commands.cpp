@@ -211,7 +211,7 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
     CADPanel.ReadDXF(*chosen, error);
   else
     CADPanel.ReadJWW(*chosen, error);
-  if (CADPanel.Visible) CADPanel.AutoScaleToPaint();
+  if (CADPanel.isVisible()) CADPanel.AutoScaleToPaint();
   DrawForm->ImportFromPanel(CADPanel, *chosen, ImportLayerFlag());
   ShowDrawingCaption();
   if (!dxf) OpenDialogFolder = FolderOf(*chosen);

@@ -297,6 +297,14 @@ std::string TMainForm::MessagePaneCaption() const {
 
 double TMainForm::RememberedOffset() const { return OffsetDistance; }
 void TMainForm::RememberOffset(double distance) { OffsetDistance = distance; }
+std::string TMainForm::FontBoxName() const {
+  // The box lists installed faces: while it shows the stand-in of the
+  // settings' face, that face is meant.
+  if (!FontComboBox || fontBoxShownFamily_.isEmpty() || FontComboBox->currentFont().family() == fontBoxShownFamily_)
+    return {};
+  return jv::Cp932FromQString(FontComboBox->currentFont().family()).value_or(std::string());
+}
+
 int32_t TMainForm::DimensionRounding() const { return TagOf(CommandButton(QStringLiteral("DimRoundButton"))); }
 int32_t TMainForm::ArrowIndex() const { return TagOf(CommandButton(QStringLiteral("ArrowButton"))); }
 
@@ -528,6 +536,7 @@ void TMainForm::FirstShow() {
   ReadWindowSettings();
   // The box lists installed faces: the setting's Windows face stands for its substitute.
   if (ConfigDlg) FontComboBox->setCurrentFont(QFont(jv::SubstituteFontFace(Q(ConfigDlg->FontName))));
+  fontBoxShownFamily_ = FontComboBox->currentFont().family();
   HostForms();
   if (DrawForm) DrawForm->setFocus();
 }

@@ -10,7 +10,7 @@
 #include <vector>
 #include <functional>
 
-#include "core/window/import_panel.h"
+#include "import/panel/cad_panel.h"
 
 #include "app/controls/easy_calc.h"
 #include "core/window/command_host.h"
@@ -87,6 +87,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void RememberOffset(double distance) override;
   int32_t DimensionRounding() const override;
   double DimensionScale() const override { return DimensionFactor; }
+  std::string FontBoxName() const override;
   int32_t ArrowIndex() const override;
   bool TextSlantDown() const override;
   bool DimCenterDown() const override;
@@ -337,6 +338,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // What FontComboBox showed for the settings' face when it was set.
+  QString fontBoxShownFamily_;
   void BuildMenus();
   void BuildToolBars();
   void BuildPages();

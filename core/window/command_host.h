@@ -38,6 +38,9 @@ class CommandHost {
   // multiplied into every value.
   virtual int32_t DimensionRounding() const { return 2; }
   virtual double DimensionScale() const { return 1.0; }
+  // The face of the main window's font box for new texts (CP932); empty
+  // while it shows the settings' face.
+  virtual std::string FontBoxName() const { return {}; }
   // The dimension style the dimension commands read: the arrow menu
   // position of the arrow button (1, the plain arrow, as the main window
   // starts), and whether the text slant and the text centring buttons are

@@ -29,7 +29,6 @@
 #include "core/window/input_state.h"
 #include "core/files/dxf_writer.h"
 #include "core/model/model_settings.h"
-#include "core/window/import_panel.h"
 
 #include <functional>
 #include "core/window/interaction_host.h"
@@ -39,6 +38,8 @@
 #include "core/interaction/rubber_band.h"
 
 #include <filesystem>
+
+class TCADPanel;
 
 class TDrawForm : public QWidget {
  public:
@@ -217,8 +218,16 @@ class TDrawForm : public QWidget {
   bool SaveDrawingFile(const std::string& fileName);
   bool SaveSiblingFile(const std::string& fileName);
   // A new drawing named after the file from the panel's records; then
-  // layer 0, tabs, view fitted, redraw, history emptied, start event.
-  void ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerFlag);
+  // layer 0, tabs, view fitted, redraw, history emptied, start event
+  // (import/panel/panel_import.cpp). With `layerMode` the elements go on
+  // layers named like the source's, else all on the page's first layer.
+  void ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode);
+  // True while imported elements go on layers of the source's names; kept
+  // after an import.
+  bool ImportLayerMode = false;
+  // In layer mode: makes the current page's layer of that name current,
+  // appending it (visible) on first use. Otherwise nothing.
+  void SelectImportLayer(const std::string& name);
   // The same through the DWG engine, which is not in the program yet: the
   // new drawing stays empty and an error box says so.
   void ImportWithConverter(const std::string& fileName, bool layerFlag);

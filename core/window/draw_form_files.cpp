@@ -12,6 +12,7 @@
 #include "core/files/folder_names.h"
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
+#include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "core/window/user_notes.h"
 #include "platform/text/cp932.h"
@@ -41,6 +42,9 @@ jorvak::ModelSettings TDrawForm::DrawingRules() const {
   s.WhiteConvertCheck = ConfigDlg->WhiteConvert;
   s.BlackConvertCheck = ConfigDlg->BlackConvert;
   s.FontName = ConfigDlg->FontName;
+  // The font box: an empty answer stands for the settings' face.
+  s.FontBoxName = jv::MainWindowHost ? jv::MainWindowHost->FontBoxName() : std::string();
+  if (s.FontBoxName.empty()) s.FontBoxName = s.FontName;
   return s;
 }
 
@@ -103,14 +107,6 @@ void TDrawForm::ImportInto(const std::string& fileName, const std::function<void
   RedrawAll(false);
   jorvak::ClearUndoHistory(drawing);
   ExecuteCommand(-1);
-}
-
-void TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerFlag) {
-  ImportInto(fileName, [&](jorvak::tgPage& page) {
-    if (!layerFlag || panel.Layers().empty()) return;
-    page.Layers.clear();
-    for (const std::string& name : panel.Layers()) page.Layers.push_back({name, 1});
-  });
 }
 
 void TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag) {

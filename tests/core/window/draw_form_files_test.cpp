@@ -1,5 +1,5 @@
 // The drawing window's file operations: DXF export through the screen's
-// expansions and curve spans, the import stubs, starting a drawing.
+// expansions and curve spans, starting a drawing.
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -145,22 +145,6 @@ TEST_F(DrawFormFiles, EveryElementTypeGivesTheKeptEntityCounts) {
   std::string expected;
   for (const auto& [k, v] : kept) expected += (expected.empty() ? "" : " ") + k + "=" + std::to_string(v);
   EXPECT_EQ(ReadAll(out), expected + "\n");
-}
-
-TEST_F(DrawFormFiles, ImportStubGivesAnEmptyDrawingNamedAfterTheFile) {
-  jorvak::AddLineElement(d(), 1, 0, 1, 0, 0, 10, 0);
-  TCADPanel panel;
-  std::string error;
-  EXPECT_FALSE(panel.ReadDXF("/w/site plan.dxf", error));
-  EXPECT_FALSE(error.empty());
-  form->ImportFromPanel(panel, "/w/site plan.dxf", true);
-  EXPECT_EQ(d().FileName, "/w/site plan.jv1");
-  EXPECT_EQ(form->windowTitle().toStdString(), "/w/site plan.jv1");
-  EXPECT_TRUE(d().Elements.empty());
-  ASSERT_EQ(d().Pages.size(), 1u);
-  EXPECT_EQ(d().Pages[0].PageName, "site plan");
-  EXPECT_EQ(d().Pages[0].Layers.size(), 1u);
-  EXPECT_EQ(d().CurrentLayer, 0);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "import/panel/cad_panel.h"
+
+#include <QMenu>
+
+#include <filesystem>
+#include <fstream>
+
+#include "import/panel/panel_dxf_reader.h"
+
+TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
+  SetDimScale(1.0);
+  PopupMenu = new QMenu(this);
+  QAction* autoScale = PopupMenu->addAction(QStringLiteral("AutoScale(&A)"));
+  autoScale->setObjectName(QStringLiteral("PopUpMenuItem0"));
+  connect(autoScale, &QAction::triggered, this, [this] { AutoScaleToPaint(); });
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu->popup(mapToGlobal(at)); });
+}
+
+TCADPanel::~TCADPanel() = default;
+
+void TCADPanel::SetFont(const QFont& font) { TTFont = font; }
+
+void TCADPanel::SetSplinePrecision(int value) {
+  if (value >= 1 && value <= 10) precision_ = value;
+}
+
+void TCADPanel::SetInterval(int value) {
+  if (value >= 50 && value <= 150) interval_ = value;
+}
+
+void TCADPanel::SetXFac(int value) {
+  if (value >= 50 && value <= 150) xFac_ = value;
+}
+
+void TCADPanel::SetYFac(int value) {
+  if (value >= 50 && value <= 150) yFac_ = value;
+}
+
+bool TCADPanel::ReadJWW(const std::string&, std::string& error) {
+  // JWW drawings carry no extents: a shift left by an earlier DXF read
+  // must not move them.
+  ExtMinX = ExtMinY = 0;
+  error = "JWW: this format cannot be read yet";
+  return false;
+}
+
+bool TCADPanel::ReadDXF(const std::string& fileName, std::string& error) {
+  std::ifstream in;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(fileName, ec)) in.open(fileName, std::ios::binary);
+  if (!in.is_open()) {
+    error = fileName + "Is Not Found...";
+    return false;
+  }
+  error = ReadPanelDxf(*this, in);
+  return error.empty();
+}

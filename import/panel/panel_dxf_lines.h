@@ -1,0 +1,40 @@
+#pragma once
+// Lines and values of DXF text, for the panel's DXF reader. A line or value
+// that cannot be read throws DxfReadStop, which ends the read.
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+
+struct DxfReadStop {
+  const char* reason;  // followed by the line number in the result text
+};
+inline constexpr DxfReadStop kDxfSyntaxError{"DXF Syntax Error Line is : "};
+
+// Lines of a text stream, read in blocks; a CR before the LF is dropped and
+// a last line without a line end still counts. Lines are bounded in length.
+class DxfLineSource {
+ public:
+  explicit DxfLineSource(std::istream& in) : in_(in) {}
+  bool AtEnd() { return pos_ == len_ && !Fill(); }
+  // The next line into `current` (empty at the end of the file); `counter`
+  // is the 1-based number of the last line read.
+  void NextLine();
+
+  std::string current;
+  int32_t counter = 0;
+
+ private:
+  bool Fill();
+  std::istream& in_;
+  char buffer_[65536];
+  size_t pos_ = 0, len_ = 0;
+};
+
+// Without the blanks and control characters at both ends.
+std::string_view DxfTrimmed(std::string_view s);
+// A decimal integer; leading blanks are allowed, trailing ones are not.
+int DxfToInt(std::string_view s);
+// A decimal real with a point; infinities and NaN are refused.
+double DxfToReal(std::string_view s);

@@ -1,0 +1,23 @@
+#pragma once
+// The panel's DXF reader: one pass over the group-code/value lines of a DXF
+// text file. It keeps $EXTMIN of the HEADER, the LAYER table, the block
+// definitions of BLOCKS, and adds the entities of ENTITIES to the panel
+// (INSERT and DIMENSION expanded from the blocks, one level deep).
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "import/panel/panel_store.h"
+
+// Reads `in` into the panel without emptying it first and sets ExtMinX and
+// ExtMinY (0 unless the HEADER has $EXTMIN). Returns "" on success, else an
+// error text naming the line where reading stopped; what was added before
+// stays.
+std::string ReadPanelDxf(TPanelStore& panel, std::istream& in);
+
+// The drawing's line type code (0..4) of a DXF line type name.
+int LineTypeOfName(std::string_view name);
+// The panel colour (1..16) of a DXF colour number.
+int PanelColorOfAci(int aci);
+// Replaces the DXF control codes for φ, ° and ± (CP932 bytes).
+std::string ConvertTextCodes(std::string text);

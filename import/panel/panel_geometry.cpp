@@ -1,0 +1,21 @@
+#include "import/panel/panel_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double kAxisTolerance = 0.00005;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+}  // namespace
+
+double PanelDirectionAngle(double dx, double dy) {
+  if (std::fabs(dy) < kAxisTolerance) return dx >= 0 ? 0.0 : std::numbers::pi;
+  if (std::fabs(dx) < kAxisTolerance) return dy > 0 ? std::numbers::pi / 2 : 1.5 * std::numbers::pi;
+  double a = std::atan2(dy, dx);
+  if (a < 0) a += kTwoPi;
+  return a >= kTwoPi ? 0.0 : a;
+}
+
+void PanelNormalizeArc(double& start, double end) {
+  if (start > end) start -= kTwoPi;
+}

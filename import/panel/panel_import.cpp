@@ -1,0 +1,133 @@
+// The import of the panel's records into a new drawing.
+#include <QGuiApplication>
+
+#include <cmath>
+
+#include "core/model/element_constructors.h"
+#include "core/window/draw_form.h"
+#include "import/panel/cad_panel.h"
+
+namespace {
+
+// Extents minimums this small are noise, and ones this large are damage:
+// either way the drawing is not shifted by them.
+constexpr double kTinyShift = 0.00005;
+constexpr double kAbsurdShift = 1e9;
+
+double ShiftOf(double extMin) {
+  const double a = std::fabs(extMin);
+  return a < kTinyShift || a > kAbsurdShift || !std::isfinite(extMin) ? 0.0 : extMin;
+}
+
+// Panel colours 1..16 are the drawing's colour indices 0..15; black and
+// white may stand for the automatic pen, and anything else takes it.
+int ColourIndexOf(int panelColour, const jorvak::ModelSettings& s) {
+  int ci = panelColour - 1;
+  if (s.BlackConvertCheck && ci == 0) ci = s.AutoPenLine;
+  if (s.WhiteConvertCheck && ci == 7) ci = s.AutoPenLine;
+  if (ci < 0 || ci > 15) ci = s.AutoPenLine;
+  return ci;
+}
+
+// The drawing knows line types 0..6; a stray code from a reader becomes solid.
+int LineTypeOf(int style) { return style >= 0 && style <= 6 ? style : 0; }
+
+struct ShiftedPanel {
+  const TPanelStore& panel;
+  double dx, dy;
+};
+
+// One record as elements of the current layer; records without a drawing
+// counterpart and ones whose read fails give none.
+void ImportRecord(jorvak::Drawing& d, const jorvak::ModelSettings& rules, const ShiftedPanel& src, int index,
+                  int kind, int style, int width, int ci) {
+  const TPanelStore& p = src.panel;
+  const double dx = src.dx, dy = src.dy;
+  const int lt = LineTypeOf(style);
+  double x1, y1, x2, y2, x3, y3, x4, y4, r, a1, a2, rot, rx, ry, angle, height, offset;
+  uint8_t arrow1, arrow2, arrow;
+  std::string text;
+  switch (static_cast<TEntitie>(kind)) {
+    case TEntitie::etPoint:
+      if (p.ReadPoint(index, x1, y1)) jorvak::AddPointElement(d, ci, x1 - dx, y1 - dy);
+      break;
+    case TEntitie::etLine:
+      if (p.ReadLine(index, x1, y1, x2, y2)) jorvak::AddLineElement(d, ci, lt, 1, x1 - dx, y1 - dy, x2 - dx, y2 - dy);
+      break;
+    case TEntitie::etCircle:
+      if (p.ReadCircle(index, x1, y1, r)) jorvak::AddCircleElement(d, ci, lt, 1, x1 - dx, y1 - dy, r);
+      break;
+    case TEntitie::etArc:
+      if (p.ReadArc(index, x1, y1, r, a1, a2)) jorvak::AddArcElement(d, ci, lt, 1, x1 - dx, y1 - dy, r, a1, a2);
+      break;
+    case TEntitie::etElps:
+      // The record holds half axes, the element full ones.
+      if (p.ReadElps(index, x1, y1, rot, rx, ry, a1, a2))
+        jorvak::AddEllipseElement(d, ci, lt, 1, x1 - dx, y1 - dy, rot, 2 * rx, 2 * ry, a1, a2);
+      break;
+    case TEntitie::etSolid:
+      if (p.ReadSolid(index, x1, y1, x2, y2, x3, y3, x4, y4)) {
+        const double xs[4] = {x1 - dx, x2 - dx, x3 - dx, x4 - dx}, ys[4] = {y1 - dy, y2 - dy, y3 - dy, y4 - dy};
+        for (int k = 0; k < 4; ++k)
+          jorvak::AddLineElement(d, ci, lt, 1, xs[k], ys[k], xs[(k + 1) % 4], ys[(k + 1) % 4]);
+      }
+      break;
+    case TEntitie::etDim:
+      if (p.ReadDim(index, x1, y1, x2, y2, x3, y3, angle, arrow1, arrow2, text))
+        jorvak::AddLinearDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, x3 - dx, y3 - dy, angle,
+                                          0, arrow1, arrow2, 0, 0, 0, {text, "", ""});
+      break;
+    case TEntitie::etDimPie:
+      if (p.ReadDimPie(index, x1, y1, x2, y2, r, arrow1, arrow2, text))
+        jorvak::AddDiameterDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, r, arrow1, arrow2, 0,
+                                            {text, "", ""});
+      break;
+    case TEntitie::etDimR:
+      if (p.ReadDimR(index, x1, y1, x2, y2, r, offset, arrow, text))
+        jorvak::AddRadiusDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, r, 0.0, arrow, 0, 0,
+                                          {text, "", ""});
+      break;
+    case TEntitie::etText:
+      if (p.ReadText(index, x1, y1, angle, height, text))
+        jorvak::AddTextElement(d, rules, ci, x1 - dx, y1 - dy, angle, height, text, rules.FontBoxName, 0);
+      break;
+    default:  // hatches, splines and the other annotations have no counterpart
+      break;
+  }
+}
+
+}  // namespace
+
+void TDrawForm::SelectImportLayer(const std::string& name) {
+  if (!ImportLayerMode) return;
+  std::vector<jorvak::tgLayer>& layers = drawing.Pages[drawing.CurrentPage].Layers;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    if (layers[i].LayerName == name) {
+      drawing.CurrentLayer = static_cast<int16_t>(i);
+      return;
+    }
+  }
+  layers.push_back({name, 1});
+  drawing.CurrentLayer = static_cast<int16_t>(layers.size() - 1);
+}
+
+void TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode) {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  ImportInto(fileName, [&](jorvak::tgPage& page) {
+    if (layerMode) page.Layers.clear();  // the source's layers come on first use
+    ImportLayerMode = layerMode;
+    const jorvak::ModelSettings rules = DrawingRules();
+    const ShiftedPanel src{panel, ShiftOf(panel.ExtMinX), ShiftOf(panel.ExtMinY)};
+    for (int i = 0; i < panel.RecordLength(); ++i) {
+      int kind, style, width, colour;
+      std::string layer;
+      if (!panel.ReadHeader(i, kind, style, width, colour, layer)) continue;
+      const int ci = ColourIndexOf(colour, rules);
+      SelectImportLayer(layer);
+      ImportRecord(drawing, rules, src, i, kind, style, width, ci);
+    }
+    // A page needs a layer even when the file brought none.
+    if (page.Layers.empty()) page.Layers.push_back({"", 1});
+  });
+  QGuiApplication::restoreOverrideCursor();
+}

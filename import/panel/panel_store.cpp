@@ -1,0 +1,553 @@
+#include "import/panel/panel_store.h"
+
+#include <charconv>
+#include <cmath>
+#include <new>
+#include <numbers>
+
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+
+// Lengths below the tolerance, NaN and infinite ones are refused alike.
+bool Usable(double length) { return length >= TPanelStore::kMinLength && std::isfinite(length); }
+
+bool HasRepeatedPoint(const TArrayDPoint& points) {
+  for (size_t i = 1; i < points.size(); ++i)
+    if (points[i] == points[i - 1]) return true;
+  return false;
+}
+
+}  // namespace
+
+void TPanelStore::Clear() {
+  Records.clear();
+  Points.clear();
+  PointLists.clear();
+  RecordCount = 0;
+  PointCount = 0;
+  Layers.clear();
+}
+
+int32_t TPanelStore::AddDBase() {
+  try {
+    if (RecordCount == static_cast<int32_t>(Records.size())) Records.resize(Records.size() + kGrowBy);
+  } catch (const std::bad_alloc&) {
+    jv::Ui().Beep();
+    return -1;
+  }
+  return RecordCount++;
+}
+
+int32_t TPanelStore::CreatePoint(double x, double y) {
+  try {
+    if (PointCount == static_cast<int32_t>(Points.size())) Points.resize(Points.size() + kGrowBy);
+  } catch (const std::bad_alloc&) {
+    jv::Ui().Beep();
+    return -1;
+  }
+  Points[PointCount] = {x, y};
+  return PointCount++;
+}
+
+int32_t TPanelStore::CreateMultiPoint(const TArrayDPoint& points) {
+  try {
+    PointLists.push_back(points);
+  } catch (const std::bad_alloc&) {
+    jv::Ui().Beep();
+    return -1;
+  }
+  return static_cast<int32_t>(PointLists.size()) - 1;
+}
+
+int32_t TPanelStore::AddLayer(const std::string& name) {
+  for (size_t i = 0; i < Layers.size(); ++i)
+    if (Layers[i] == name) return static_cast<int32_t>(i);
+  try {
+    Layers.push_back(name);
+  } catch (const std::bad_alloc&) {
+    jv::Ui().Beep();
+    return -1;
+  }
+  return static_cast<int32_t>(Layers.size()) - 1;
+}
+
+std::string TPanelStore::QueryLayer(int32_t index) const {
+  if (index < 0 || index >= static_cast<int32_t>(Layers.size())) return {};
+  return Layers[index];
+}
+
+TDPoint TPanelStore::GetPoint(int32_t index) const {
+  if (index < 0 || index >= PointCount) return {};
+  return Points[index];
+}
+
+void TPanelStore::GetPoint(int32_t index, double& x, double& y) const {
+  const TDPoint p = GetPoint(index);
+  x = p.X;
+  y = p.Y;
+}
+
+TDrawBase* TPanelStore::NewRecord(TEntitie kind, int style, int width, int color, const std::string& layer,
+                                  std::initializer_list<TDPoint> points, const TArrayDPoint* list) {
+  // A point at infinity (overflowing arithmetic of a reader) has no place
+  // in a drawing.
+  for (const TDPoint& p : points)
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return nullptr;
+  const int32_t records = RecordCount, pointCount = PointCount;
+  const size_t lists = PointLists.size(), layers = Layers.size();
+  const auto undo = [&] {
+    RecordCount = records;
+    PointCount = pointCount;
+    PointLists.resize(lists);
+    Layers.resize(layers);
+    return nullptr;
+  };
+  const int32_t index = AddDBase();
+  if (index < 0) return undo();
+  int32_t at[4] = {-1, -1, -1, -1};
+  int n = 0;
+  for (const TDPoint& p : points) {
+    at[n] = CreatePoint(p.X, p.Y);
+    if (at[n++] < 0) return undo();
+  }
+  const int32_t listIndex = list ? CreateMultiPoint(*list) : -1;
+  if (list && listIndex < 0) return undo();
+  const int32_t layerIndex = AddLayer(layer);
+  if (layerIndex < 0) return undo();
+  TDrawBase& r = Records[index];
+  r = TDrawBase{};
+  r.Kind = kind;
+  r.LineStyle = static_cast<uint8_t>(style);
+  r.LineWidth = static_cast<uint8_t>(width);
+  r.Color = static_cast<uint8_t>(color);
+  r.Layer = layerIndex;
+  r.P1 = at[0];
+  r.P2 = at[1];
+  r.P3 = at[2];
+  r.P4 = at[3];
+  r.List = listIndex;
+  return &r;
+}
+
+void TPanelStore::AddPoint(double x, double y, int color, const std::string& layer) {
+  NewRecord(TEntitie::etPoint, 0, 0, color, layer, {{x, y}});
+}
+
+void TPanelStore::AddLine(double x1, double y1, double x2, double y2, int style, int width, int color,
+                          const std::string& layer) {
+  if (!Usable(Distance(x1, y1, x2, y2))) return;
+  NewRecord(TEntitie::etLine, style, width, color, layer, {{x1, y1}, {x2, y2}});
+}
+
+void TPanelStore::AddCircle(double cx, double cy, double r, int style, int width, int color,
+                            const std::string& layer) {
+  if (!Usable(r)) return;
+  if (TDrawBase* d = NewRecord(TEntitie::etCircle, style, width, color, layer, {{cx, cy}})) d->Radius = r;
+}
+
+void TPanelStore::AddArc(double cx, double cy, double r, double a1, double a2, int style, int width, int color,
+                         const std::string& layer) {
+  if (a1 > a2) a1 -= kTwoPi;
+  if (!Usable(r) || !(a1 <= a2)) return;
+  if (TDrawBase* d = NewRecord(TEntitie::etArc, style, width, color, layer, {{cx, cy}})) {
+    d->Radius = r;
+    d->StartAngle = a1;
+    d->EndAngle = a2;
+  }
+}
+
+void TPanelStore::AddElps(double cx, double cy, double rotation, double rx, double ry, double a1, double a2,
+                          int style, int width, int color, const std::string& layer) {
+  if (!Usable(rx) || !Usable(ry) || !(a1 <= a2)) return;
+  if (TDrawBase* d = NewRecord(TEntitie::etElps, style, width, color, layer, {{cx, cy}})) {
+    d->Rotation = rotation;
+    d->RadiusX = rx;
+    d->RadiusY = ry;
+    d->StartAngle = a1;
+    d->EndAngle = a2;
+  }
+}
+
+void TPanelStore::AddSolid(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                           int color, const std::string& layer) {
+  if ((x1 == x2 && y1 == y2) || (x2 == x3 && y2 == y3)) return;
+  NewRecord(TEntitie::etSolid, 0, 0, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}});
+}
+
+void TPanelStore::AddHatch(const TArrayDPoint& points, int color, const std::string& layer) {
+  if (HasRepeatedPoint(points)) return;
+  NewRecord(TEntitie::etHatch, 0, 0, color, layer, {}, &points);
+}
+
+void TPanelStore::AddSpline(const TArrayDPoint& points, bool closed, int style, int width, int color,
+                            const std::string& layer) {
+  if (points.size() < 3 || HasRepeatedPoint(points)) return;
+  if (TDrawBase* d = NewRecord(TEntitie::etSpln, style, width, color, layer, {}, &points)) d->Closed = closed;
+}
+
+void TPanelStore::AddDim(double x1, double y1, double x2, double y2, double x3, double y3, double angle,
+                         uint8_t arrow1, uint8_t arrow2, int color, const std::string& text, const std::string& layer) {
+  if (!Usable(Distance(x2, y2, x3, y3))) return;
+  if (TDrawBase* d = NewRecord(TEntitie::etDim, 0, 0, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}})) {
+    d->Angle = angle;
+    d->Arrow1 = arrow1;
+    d->Arrow2 = arrow2;
+    d->Text = text;
+  }
+}
+
+void TPanelStore::AddDimPie(double x1, double y1, double x2, double y2, double r, uint8_t arrow1, uint8_t arrow2,
+                            int color, const std::string& text, const std::string& layer) {
+  if (TDrawBase* d = NewRecord(TEntitie::etDimPie, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
+    d->Radius = r;
+    d->Arrow1 = arrow1;
+    d->Arrow2 = arrow2;
+    d->Text = text;
+  }
+}
+
+void TPanelStore::AddRadiusRecord(TEntitie kind, double x1, double y1, double x2, double y2, double r, double offset,
+                                  uint8_t arrow, int color, const std::string& text, const std::string& layer) {
+  if (TDrawBase* d = NewRecord(kind, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
+    d->Radius = r;
+    d->Offset = offset;
+    d->Arrow = arrow;
+    d->Text = text;
+  }
+}
+
+void TPanelStore::AddDimR(double x1, double y1, double x2, double y2, double r, double offset, uint8_t arrow,
+                          int color, const std::string& text, const std::string& layer) {
+  AddRadiusRecord(TEntitie::etDimR, x1, y1, x2, y2, r, offset, arrow, color, text, layer);
+}
+
+void TPanelStore::AddDimRin(double x1, double y1, double x2, double y2, double r, double offset, uint8_t arrow,
+                            int color, const std::string& text, const std::string& layer) {
+  AddRadiusRecord(TEntitie::etDimRin, x1, y1, x2, y2, r, offset, arrow, color, text, layer);
+}
+
+void TPanelStore::AddDimAngl(double x1, double y1, double x2, double y2, double a1, double a2, double dist1,
+                             double dist2, uint8_t arrow1, uint8_t arrow2, int color, const std::string& text,
+                             const std::string& layer) {
+  if (TDrawBase* d = NewRecord(TEntitie::etDimAngl, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
+    d->StartAngle = a1;
+    d->EndAngle = a2;
+    d->Dist1 = dist1;
+    d->Dist2 = dist2;
+    d->Arrow1 = arrow1;
+    d->Arrow2 = arrow2;
+    d->Text = text;
+  }
+}
+
+void TPanelStore::AddDimCf(double x1, double y1, double x2, double y2, double x3, double y3, uint8_t arrow,
+                           int color, const std::string& text, const std::string& layer) {
+  if (TDrawBase* d = NewRecord(TEntitie::etDimCf, 0, 0, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}})) {
+    d->Arrow = arrow;
+    d->Text = text;
+  }
+}
+
+void TPanelStore::AddText(double x, double y, double angle, double height, int color, const std::string& text,
+                          const std::string& layer) {
+  if (TDrawBase* d = NewRecord(TEntitie::etText, 0, 0, color, layer, {{x, y}})) {
+    d->Angle = angle;
+    d->Height = height;
+    d->Text = text;
+  }
+}
+
+void TPanelStore::AddTxArrow(double x1, double y1, double x2, double y2, uint8_t arrow, int color,
+                             const std::string& text, const std::string& layer) {
+  if (TDrawBase* d = NewRecord(TEntitie::etArrow, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
+    d->Arrow = arrow;
+    d->Text = text;
+  }
+}
+
+void TPanelStore::AddSecAr1(double x1, double y1, double x2, double y2, uint8_t arrow, int color,
+                            const std::string& layer) {
+  if (TDrawBase* d = NewRecord(TEntitie::etSecAr1, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) d->Arrow = arrow;
+}
+
+void TPanelStore::AddSecAr2(double x1, double y1, double x2, double y2, double x3, double y3, uint8_t arrow,
+                            int color, const std::string& layer) {
+  if (TDrawBase* d = NewRecord(TEntitie::etSecAr2, 0, 0, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}}))
+    d->Arrow = arrow;
+}
+
+void TPanelStore::AddSecAr3(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                            uint8_t arrow, int color, const std::string& layer) {
+  if (TDrawBase* d =
+          NewRecord(TEntitie::etSecAr3, 0, 0, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}))
+    d->Arrow = arrow;
+}
+
+void TPanelStore::AddBaln(double x1, double y1, double x2, double y2, double r, uint8_t arrow, int color,
+                          const std::string& text, const std::string& layer) {
+  if (TDrawBase* d = NewRecord(TEntitie::etBaln, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
+    d->Radius = r;
+    d->Arrow = arrow;
+    d->Text = text;
+  }
+}
+
+// ---- reading back -------------------------------------------------------------
+
+const TDrawBase* TPanelStore::At(int32_t index) const {
+  return index >= 0 && index < RecordCount ? &Records[index] : nullptr;
+}
+
+namespace {
+
+void Out(const TDPoint& p, double& x, double& y) {
+  x = p.X;
+  y = p.Y;
+}
+
+}  // namespace
+
+bool TPanelStore::ReadHeader(int32_t index, int& kind, int& style, int& width, int& color,
+                             std::string& layer) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  kind = static_cast<int>(r->Kind);
+  style = r->LineStyle;
+  width = r->LineWidth;
+  color = r->Color;
+  layer = QueryLayer(r->Layer);
+  return true;
+}
+
+bool TPanelStore::ReadPoint(int32_t index, double& x, double& y) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x, y);
+  return true;
+}
+
+bool TPanelStore::ReadLine(int32_t index, double& x1, double& y1, double& x2, double& y2) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  return true;
+}
+
+bool TPanelStore::ReadCircle(int32_t index, double& cx, double& cy, double& rad) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), cx, cy);
+  rad = r->Radius;
+  return true;
+}
+
+bool TPanelStore::ReadArc(int32_t index, double& cx, double& cy, double& rad, double& a1, double& a2) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), cx, cy);
+  rad = r->Radius;
+  a1 = r->StartAngle;
+  a2 = r->EndAngle;
+  return true;
+}
+
+bool TPanelStore::ReadElps(int32_t index, double& cx, double& cy, double& rotation, double& rx, double& ry,
+                           double& a1, double& a2) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), cx, cy);
+  rotation = r->Rotation;
+  rx = r->RadiusX;
+  ry = r->RadiusY;
+  a1 = r->StartAngle;
+  a2 = r->EndAngle;
+  return true;
+}
+
+bool TPanelStore::ReadSolid(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3,
+                            double& x4, double& y4) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  Out(Pt(r->P3), x3, y3);
+  Out(Pt(r->P4), x4, y4);
+  return true;
+}
+
+bool TPanelStore::ReadHatch(int32_t index, TArrayDPoint& points) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  points = r->List >= 0 && r->List < static_cast<int32_t>(PointLists.size()) ? PointLists[r->List] : TArrayDPoint{};
+  return true;
+}
+
+bool TPanelStore::ReadSpline(int32_t index, TArrayDPoint& points, bool& closed) const {
+  if (!ReadHatch(index, points)) return false;
+  closed = Records[index].Closed != 0;
+  return true;
+}
+
+bool TPanelStore::ReadDim(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3,
+                          double& angle, uint8_t& arrow1, uint8_t& arrow2, std::string& text) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  Out(Pt(r->P3), x3, y3);
+  angle = r->Angle;
+  arrow1 = r->Arrow1;
+  arrow2 = r->Arrow2;
+  text = r->Text;
+  return true;
+}
+
+bool TPanelStore::ReadDimPie(int32_t index, double& x1, double& y1, double& x2, double& y2, double& rad,
+                             uint8_t& arrow1, uint8_t& arrow2, std::string& text) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  rad = r->Radius;
+  arrow1 = r->Arrow1;
+  arrow2 = r->Arrow2;
+  text = r->Text;
+  return true;
+}
+
+bool TPanelStore::ReadDimR(int32_t index, double& x1, double& y1, double& x2, double& y2, double& rad,
+                           double& offset, uint8_t& arrow, std::string& text) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  rad = r->Radius;
+  offset = r->Offset;
+  arrow = r->Arrow;
+  text = r->Text;
+  return true;
+}
+
+bool TPanelStore::ReadDimRin(int32_t index, double& x1, double& y1, double& x2, double& y2, double& rad,
+                             double& offset, uint8_t& arrow, std::string& text) const {
+  return ReadDimR(index, x1, y1, x2, y2, rad, offset, arrow, text);
+}
+
+bool TPanelStore::ReadDimAngl(int32_t index, double& x1, double& y1, double& x2, double& y2, double& a1,
+                              double& a2, double& dist1, double& dist2, uint8_t& arrow1, uint8_t& arrow2,
+                              std::string& text) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  a1 = r->StartAngle;
+  a2 = r->EndAngle;
+  dist1 = r->Dist1;
+  dist2 = r->Dist2;
+  arrow1 = r->Arrow1;
+  arrow2 = r->Arrow2;
+  text = r->Text;
+  return true;
+}
+
+bool TPanelStore::ReadDimCf(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3,
+                            uint8_t& arrow, std::string& text) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  Out(Pt(r->P3), x3, y3);
+  arrow = r->Arrow;
+  text = r->Text;
+  return true;
+}
+
+bool TPanelStore::ReadText(int32_t index, double& x, double& y, double& angle, double& height,
+                           std::string& text) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x, y);
+  angle = r->Angle;
+  height = r->Height;
+  text = r->Text;
+  return true;
+}
+
+bool TPanelStore::ReadTxArrow(int32_t index, double& x1, double& y1, double& x2, double& y2, uint8_t& arrow,
+                              std::string& text) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  arrow = r->Arrow;
+  text = r->Text;
+  return true;
+}
+
+bool TPanelStore::ReadSecAr1(int32_t index, double& x1, double& y1, double& x2, double& y2, uint8_t& arrow) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  arrow = r->Arrow;
+  return true;
+}
+
+bool TPanelStore::ReadSecAr2(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3,
+                             uint8_t& arrow) const {
+  if (!ReadSecAr1(index, x1, y1, x2, y2, arrow)) return false;
+  Out(Pt(Records[index].P3), x3, y3);
+  return true;
+}
+
+bool TPanelStore::ReadSecAr3(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3,
+                             double& x4, double& y4, uint8_t& arrow) const {
+  if (!ReadSecAr2(index, x1, y1, x2, y2, x3, y3, arrow)) return false;
+  Out(Pt(Records[index].P4), x4, y4);
+  return true;
+}
+
+bool TPanelStore::ReadBaln(int32_t index, double& x1, double& y1, double& x2, double& y2, double& rad,
+                           uint8_t& arrow, std::string& text) const {
+  const TDrawBase* r = At(index);
+  if (!r) return false;
+  Out(Pt(r->P1), x1, y1);
+  Out(Pt(r->P2), x2, y2);
+  rad = r->Radius;
+  arrow = r->Arrow;
+  text = r->Text;
+  return true;
+}
+
+// ---- dimensions -----------------------------------------------------------------
+
+void TPanelStore::SetDimScale(double value) {
+  dimScale_ = value;
+  const TPanelDimSizes paper;  // the sizes at scale 1
+  dimSizes_.ExtensionGap = value * paper.ExtensionGap;
+  dimSizes_.ArrowRoom = value * paper.ArrowRoom;
+  dimSizes_.ExtensionOvershoot = value * paper.ExtensionOvershoot;
+  dimSizes_.CharPitch = value * paper.CharPitch;
+  dimSizes_.TextGap = value * paper.TextGap;
+  dimSizes_.ArrowHalfWidth = value * paper.ArrowHalfWidth;
+  dimSizes_.ArrowLength = value * paper.ArrowLength;
+}
+
+std::string TPanelStore::Num2DimText(double value, bool trimZeros) const {
+  if (DimRound < 0 || DimRound > 4) return {};
+  char buffer[400];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, DimRound);
+  if (ec != std::errc()) return {};
+  std::string text(buffer, end);
+  if (trimZeros && text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}

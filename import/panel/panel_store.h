@@ -1,0 +1,193 @@
+#pragma once
+// The import panel's own small drawing: entity records, a shared point
+// array, point lists for hatches and splines, and layer names. The panel's
+// readers fill it only through the Add operations; the drawing window's
+// import and the text dialogs read it back record by record.
+//
+// Plain data without Qt, so that readers and their fuzz targets work on it
+// without a window.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+enum class TEntitie : uint8_t {
+  etPoint, etLine, etCircle, etArc, etElps, etSolid, etHatch, etSpln, etDim, etDimPie,
+  etDimR, etDimRin, etDimAngl, etDimCf, etText, etArrow, etSecAr1, etSecAr2, etSecAr3, etBaln
+};
+
+struct TDPoint {
+  double X = 0, Y = 0;
+  bool operator==(const TDPoint&) const = default;
+};
+using TArrayDPoint = std::vector<TDPoint>;
+
+// One record. The head is common; which of the other fields mean anything
+// depends on `Kind` (point fields are positions in the store's point array,
+// `List` a position in its point lists; angles in radians, counter-clockwise).
+struct TDrawBase {
+  TEntitie Kind = TEntitie::etPoint;
+  uint8_t LineStyle = 0;  // the drawing's line type codes 0..4
+  uint8_t LineWidth = 0;  // width code as the reader gave it
+  uint8_t Color = 0;      // panel colour 1..16; others paint black
+  int32_t Layer = 0;      // position in the layer list
+  std::string Text;
+
+  int32_t P1 = -1, P2 = -1, P3 = -1, P4 = -1;
+  int32_t List = -1;
+  double Radius = 0, StartAngle = 0, EndAngle = 0;
+  double Rotation = 0, RadiusX = 0, RadiusY = 0;  // ellipse: half axes
+  double Angle = 0, Height = 0;
+  double Offset = 0, Dist1 = 0, Dist2 = 0;
+  uint8_t Closed = 0;
+  uint8_t Arrow1 = 0, Arrow2 = 0, Arrow = 0;
+};
+
+// Sizes of the panel's dimension drawing, each the dimension scale times a
+// fixed paper size.
+struct TPanelDimSizes {
+  double ExtensionGap = 1.0;
+  double ArrowRoom = 4.0;
+  double ExtensionOvershoot = 2.5;
+  double CharPitch = 1.6;
+  double TextGap = 0.5;
+  double ArrowHalfWidth = 0.5;
+  double ArrowLength = 2.5;
+};
+
+class TPanelStore {
+ public:
+  // Refusal tolerance of the Add operations (lengths and radii).
+  static constexpr double kMinLength = 0.00005;
+  // Records and points grow in blocks so that a large file is read without
+  // a reallocation per entity.
+  static constexpr int kGrowBy = 10000;
+
+  // Empties records, points, point lists and layers; keeps the extents
+  // minimum and the properties.
+  void Clear();
+
+  // ---- low-level store ------------------------------------------------------
+  // Each returns the new entry's index, or -1 (after a beep) when the store
+  // could not grow.
+  int32_t AddDBase();
+  int32_t CreatePoint(double x, double y);
+  int32_t CreateMultiPoint(const TArrayDPoint& points);
+  int32_t AddLayer(const std::string& name);  // exact match, else appended
+  std::string QueryLayer(int32_t index) const;
+  const std::vector<std::string>& GetLayerList() const { return Layers; }
+  // The point at `index` (the origin for an index the store never gave).
+  TDPoint GetPoint(int32_t index) const;
+  void GetPoint(int32_t index, double& x, double& y) const;
+
+  // ---- adding records -------------------------------------------------------
+  // Style, width and colour keep their low 8 bits. A refused record (see
+  // each) leaves the store unchanged.
+  void AddPoint(double x, double y, int color, const std::string& layer);
+  void AddLine(double x1, double y1, double x2, double y2, int style, int width, int color, const std::string& layer);
+  void AddCircle(double cx, double cy, double r, int style, int width, int color, const std::string& layer);
+  void AddArc(double cx, double cy, double r, double a1, double a2, int style, int width, int color,
+              const std::string& layer);
+  void AddElps(double cx, double cy, double rotation, double rx, double ry, double a1, double a2, int style,
+               int width, int color, const std::string& layer);
+  void AddSolid(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, int color,
+                const std::string& layer);
+  void AddHatch(const TArrayDPoint& points, int color, const std::string& layer);
+  void AddSpline(const TArrayDPoint& points, bool closed, int style, int width, int color, const std::string& layer);
+  void AddDim(double x1, double y1, double x2, double y2, double x3, double y3, double angle, uint8_t arrow1,
+              uint8_t arrow2, int color, const std::string& text, const std::string& layer);
+  void AddDimPie(double x1, double y1, double x2, double y2, double r, uint8_t arrow1, uint8_t arrow2, int color,
+                 const std::string& text, const std::string& layer);
+  void AddDimR(double x1, double y1, double x2, double y2, double r, double offset, uint8_t arrow, int color,
+               const std::string& text, const std::string& layer);
+  void AddDimRin(double x1, double y1, double x2, double y2, double r, double offset, uint8_t arrow, int color,
+                 const std::string& text, const std::string& layer);
+  void AddDimAngl(double x1, double y1, double x2, double y2, double a1, double a2, double dist1, double dist2,
+                  uint8_t arrow1, uint8_t arrow2, int color, const std::string& text, const std::string& layer);
+  void AddDimCf(double x1, double y1, double x2, double y2, double x3, double y3, uint8_t arrow, int color,
+                const std::string& text, const std::string& layer);
+  void AddText(double x, double y, double angle, double height, int color, const std::string& text,
+               const std::string& layer);
+  void AddTxArrow(double x1, double y1, double x2, double y2, uint8_t arrow, int color, const std::string& text,
+                  const std::string& layer);
+  void AddSecAr1(double x1, double y1, double x2, double y2, uint8_t arrow, int color, const std::string& layer);
+  void AddSecAr2(double x1, double y1, double x2, double y2, double x3, double y3, uint8_t arrow, int color,
+                 const std::string& layer);
+  void AddSecAr3(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                 uint8_t arrow, int color, const std::string& layer);
+  void AddBaln(double x1, double y1, double x2, double y2, double r, uint8_t arrow, int color,
+               const std::string& text, const std::string& layer);
+
+  // ---- reading back ---------------------------------------------------------
+  // False, with the outputs untouched, for an index outside the records in
+  // use. The kind is not checked: read the header first.
+  int32_t RecordLength() const { return RecordCount; }
+  bool ReadHeader(int32_t index, int& kind, int& style, int& width, int& color, std::string& layer) const;
+  bool ReadPoint(int32_t index, double& x, double& y) const;
+  bool ReadLine(int32_t index, double& x1, double& y1, double& x2, double& y2) const;
+  bool ReadCircle(int32_t index, double& cx, double& cy, double& r) const;
+  bool ReadArc(int32_t index, double& cx, double& cy, double& r, double& a1, double& a2) const;
+  bool ReadElps(int32_t index, double& cx, double& cy, double& rotation, double& rx, double& ry, double& a1,
+                double& a2) const;
+  bool ReadSolid(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3, double& x4,
+                 double& y4) const;
+  bool ReadHatch(int32_t index, TArrayDPoint& points) const;
+  bool ReadSpline(int32_t index, TArrayDPoint& points, bool& closed) const;
+  bool ReadDim(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3, double& angle,
+               uint8_t& arrow1, uint8_t& arrow2, std::string& text) const;
+  bool ReadDimPie(int32_t index, double& x1, double& y1, double& x2, double& y2, double& r, uint8_t& arrow1,
+                  uint8_t& arrow2, std::string& text) const;
+  bool ReadDimR(int32_t index, double& x1, double& y1, double& x2, double& y2, double& r, double& offset,
+                uint8_t& arrow, std::string& text) const;
+  bool ReadDimRin(int32_t index, double& x1, double& y1, double& x2, double& y2, double& r, double& offset,
+                  uint8_t& arrow, std::string& text) const;
+  bool ReadDimAngl(int32_t index, double& x1, double& y1, double& x2, double& y2, double& a1, double& a2,
+                   double& dist1, double& dist2, uint8_t& arrow1, uint8_t& arrow2, std::string& text) const;
+  bool ReadDimCf(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3,
+                 uint8_t& arrow, std::string& text) const;
+  bool ReadText(int32_t index, double& x, double& y, double& angle, double& height, std::string& text) const;
+  bool ReadTxArrow(int32_t index, double& x1, double& y1, double& x2, double& y2, uint8_t& arrow,
+                   std::string& text) const;
+  bool ReadSecAr1(int32_t index, double& x1, double& y1, double& x2, double& y2, uint8_t& arrow) const;
+  bool ReadSecAr2(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3,
+                  uint8_t& arrow) const;
+  bool ReadSecAr3(int32_t index, double& x1, double& y1, double& x2, double& y2, double& x3, double& y3, double& x4,
+                  double& y4, uint8_t& arrow) const;
+  bool ReadBaln(int32_t index, double& x1, double& y1, double& x2, double& y2, double& r, uint8_t& arrow,
+                std::string& text) const;
+
+  // ---- dimensions -----------------------------------------------------------
+  double DimScale() const { return dimScale_; }
+  const TPanelDimSizes& DimSizes() const { return dimSizes_; }
+  void SetDimScale(double value);
+  // `value` with DimRound decimals (0 to 4; other settings give ""). With
+  // `trimZeros` trailing zeros of the fraction go, then a bare point.
+  std::string Num2DimText(double value, bool trimZeros) const;
+  int32_t DimRound = 2;
+
+  // The minimum corner of the source drawing's extents ($EXTMIN of a DXF
+  // file), by which the import shifts the drawing; Clear keeps it.
+  double ExtMinX = 0, ExtMinY = 0;
+
+ protected:
+  std::vector<TDrawBase> Records;  // length = capacity
+  int32_t RecordCount = 0;
+  std::vector<TDPoint> Points;     // length = capacity
+  int32_t PointCount = 0;
+  std::vector<TArrayDPoint> PointLists;
+  std::vector<std::string> Layers;
+
+ private:
+  // A record of `kind` with its points stored in order, or nullptr when the
+  // store could not grow (nothing is then left behind).
+  TDrawBase* NewRecord(TEntitie kind, int style, int width, int color, const std::string& layer,
+                       std::initializer_list<TDPoint> points, const TArrayDPoint* list = nullptr);
+  // The two radius dimension kinds share their fields.
+  void AddRadiusRecord(TEntitie kind, double x1, double y1, double x2, double y2, double r, double offset,
+                       uint8_t arrow, int color, const std::string& text, const std::string& layer);
+  const TDrawBase* At(int32_t index) const;
+  TDPoint Pt(int32_t index) const { return GetPoint(index); }
+
+  double dimScale_ = 1.0;
+  TPanelDimSizes dimSizes_;
+};

@@ -1,0 +1,422 @@
+// The panel's DXF reader over hand-written files: sections, by-layer
+// styles, colours and line types, polylines with bulges, blocks inserted
+// and dimensions expanded, text codes, and damaged input.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "import/panel/cad_panel.h"
+#include "import/panel/panel_dxf_reader.h"
+#include "qt_test_application.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTol = 1e-9;
+double Deg(double d) { return d * kPi / 180; }
+
+using Groups = std::vector<std::pair<int, std::string>>;
+
+std::string Text(const Groups& groups) {
+  std::string s;
+  for (const auto& [code, value] : groups) s += std::to_string(code) + "\n" + value + "\n";
+  return s;
+}
+
+// The groups as the ENTITIES section of a file, after optional sections.
+std::string Entities(const Groups& groups, const std::string& before = "") {
+  return before + Text({{0, "SECTION"}, {2, "ENTITIES"}}) + Text(groups) + Text({{0, "ENDSEC"}, {0, "EOF"}});
+}
+std::string Blocks(const Groups& groups) {
+  return Text({{0, "SECTION"}, {2, "BLOCKS"}}) + Text(groups) + Text({{0, "ENDSEC"}});
+}
+std::string LayerTable(const Groups& entries) {
+  return Text({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"}}) + Text(entries) +
+         Text({{0, "ENDTAB"}, {0, "ENDSEC"}});
+}
+
+std::string Read(TPanelStore& s, const std::string& dxf) {
+  std::istringstream in(dxf);
+  return ReadPanelDxf(s, in);
+}
+
+struct Head {
+  int kind, style, width, color;
+  std::string layer;
+};
+Head HeadOf(const TPanelStore& s, int i) {
+  Head h{};
+  EXPECT_TRUE(s.ReadHeader(i, h.kind, h.style, h.width, h.color, h.layer));
+  return h;
+}
+int KindOf(const TPanelStore& s, int i) { return HeadOf(s, i).kind; }
+constexpr int K(TEntitie e) { return static_cast<int>(e); }
+
+std::filesystem::path Fixture(const char* name) {
+  const char* source = std::getenv("JORVAK_SOURCE");
+  return std::filesystem::path(source ? source : ".") / "tests/import/panel/dxf" / name;
+}
+
+TEST(PanelDxf, FixtureWithTablesBlocksAndInsert) {
+  TestApplication();
+  TCADPanel panel;
+  std::string error;
+  ASSERT_TRUE(panel.ReadDXF(Fixture("insert_blocks.dxf").string(), error)) << error;
+  EXPECT_EQ(panel.ExtMinX, 100);
+  EXPECT_EQ(panel.ExtMinY, 50);
+  // Table layers first, in table order, then those the entities bring.
+  EXPECT_EQ(panel.GetLayerList(), (std::vector<std::string>{"WALL", "TEXT", "0"}));
+  ASSERT_EQ(panel.RecordLength(), 5);
+  double v[6];
+  std::string text;
+
+  // LINE without colour and line type: both from its layer (red, dashed).
+  const Head line = HeadOf(panel, 0);
+  EXPECT_EQ(line.kind, K(TEntitie::etLine));
+  EXPECT_EQ((std::vector<int>{line.style, line.width, line.color}), (std::vector<int>{1, 1, 2}));
+  ASSERT_TRUE(panel.ReadLine(0, v[0], v[1], v[2], v[3]));
+  EXPECT_EQ((std::vector<double>(v, v + 4)), (std::vector<double>{110, 60, 120, 60}));
+
+  EXPECT_EQ(HeadOf(panel, 1).color, 4);  // layer colour 5 is panel blue
+  ASSERT_TRUE(panel.ReadText(1, v[0], v[1], v[2], v[3], text));
+  EXPECT_EQ((std::vector<double>{v[0], v[1], v[3]}), (std::vector<double>{115, 70, 3.5}));
+  EXPECT_NEAR(v[2], kPi / 2, kTol);
+  EXPECT_EQ(text, "\x83\xd3" "20");
+
+  // The block's circle: centre scaled by (2, 3) and moved, radius as drawn.
+  const Head circle = HeadOf(panel, 2);
+  EXPECT_EQ(circle.kind, K(TEntitie::etCircle));
+  EXPECT_EQ(circle.color, 3);
+  EXPECT_EQ(circle.layer, "WALL");
+  ASSERT_TRUE(panel.ReadCircle(2, v[0], v[1], v[2]));
+  EXPECT_EQ((std::vector<double>(v, v + 3)), (std::vector<double>{132, 83, 5}));
+  EXPECT_EQ(HeadOf(panel, 3).color, 2);
+  ASSERT_TRUE(panel.ReadLine(3, v[0], v[1], v[2], v[3]));
+  EXPECT_EQ((std::vector<double>(v, v + 4)), (std::vector<double>{130, 80, 138, 80}));
+
+  // Bulge 1 from (0,0) to (2,0): the lower half circle.
+  ASSERT_EQ(KindOf(panel, 4), K(TEntitie::etArc));
+  ASSERT_TRUE(panel.ReadArc(4, v[0], v[1], v[2], v[3], v[4]));
+  EXPECT_NEAR(v[0], 1, kTol);
+  EXPECT_NEAR(v[1], 0, kTol);
+  EXPECT_NEAR(v[2], 1, kTol);
+  EXPECT_NEAR(v[3], -kPi, kTol);
+  EXPECT_NEAR(v[4], 0, kTol);
+}
+
+TEST(PanelDxf, FixtureOfShapes) {
+  TPanelStore s;
+  std::ifstream in(Fixture("shapes.dxf"), std::ios::binary);
+  ASSERT_TRUE(in) << Fixture("shapes.dxf");
+  ASSERT_EQ(ReadPanelDxf(s, in), "");
+  std::vector<int> kinds;
+  for (int i = 0; i < s.RecordLength(); ++i) kinds.push_back(KindOf(s, i));
+  using enum TEntitie;
+  EXPECT_EQ(kinds, (std::vector<int>{K(etLine), K(etLine), K(etArc), K(etSolid), K(etElps), K(etHatch), K(etSpln),
+                                     K(etArc), K(etPoint)}));
+  double v[8];
+  // The closing segment of the closed polyline takes the last vertex's bulge 0.5.
+  ASSERT_TRUE(s.ReadArc(2, v[0], v[1], v[2], v[3], v[4]));
+  EXPECT_NEAR(v[0], 8.75, kTol);
+  EXPECT_NEAR(v[1], 1.25, kTol);
+  EXPECT_NEAR(v[2], std::hypot(1.25, 8.75), kTol);
+  EXPECT_NEAR(v[3], std::atan2(8.75, 1.25), kTol);
+  EXPECT_NEAR(v[4], kPi + std::atan2(1.25, 8.75), kTol);
+  // DXF corners 1, 2, 4, 3 make the outline.
+  ASSERT_TRUE(s.ReadSolid(3, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
+  EXPECT_EQ((std::vector<double>(v, v + 8)), (std::vector<double>{0, 0, 1, 0, 1, 1, 0, 1}));
+  ASSERT_TRUE(s.ReadElps(4, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+  EXPECT_EQ((std::vector<double>{v[0], v[1], v[3], v[4], v[5]}), (std::vector<double>{5, 5, 4, 2, 0}));
+  EXPECT_DOUBLE_EQ(v[2], kPi / 2);
+  EXPECT_DOUBLE_EQ(v[6], 2 * kPi);
+  TArrayDPoint points;
+  bool closed = true;
+  // The elevation point and what follows group 97 are not boundary points.
+  ASSERT_TRUE(s.ReadHatch(5, points));
+  EXPECT_EQ(points, (TArrayDPoint{{0, 0}, {4, 0}, {4, 3}}));
+  // Repeated and closing control points go.
+  ASSERT_TRUE(s.ReadSpline(6, points, closed));
+  EXPECT_EQ(points, (TArrayDPoint{{0, 0}, {1, 1}, {2, 0}}));
+  EXPECT_FALSE(closed);
+  // 350 to 10 degrees: the panel takes the start a turn back.
+  ASSERT_TRUE(s.ReadArc(7, v[0], v[1], v[2], v[3], v[4]));
+  EXPECT_NEAR(v[3], Deg(-10), kTol);
+  EXPECT_NEAR(v[4], Deg(10), kTol);
+}
+
+TEST(PanelDxf, ExtentsMinimumIsResetByEveryRead) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Text({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "7"}, {20, "-3"}, {30, "0"},
+                          {0, "ENDSEC"}, {0, "EOF"}})),
+            "");
+  EXPECT_EQ(s.ExtMinX, 7);
+  EXPECT_EQ(s.ExtMinY, -3);
+  ASSERT_EQ(Read(s, Entities({{0, "POINT"}, {10, "1"}, {20, "1"}})), "");
+  EXPECT_EQ(s.ExtMinX, 0);
+  EXPECT_EQ(s.ExtMinY, 0);
+}
+
+TEST(PanelDxf, ArcAnglesAreBroughtBelowOneTurn) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "300"}, {51, "370"}})), "");
+  double cx, cy, r, a1, a2;
+  ASSERT_TRUE(s.ReadArc(0, cx, cy, r, a1, a2));
+  EXPECT_NEAR(a1, Deg(-60), kTol);
+  EXPECT_NEAR(a2, Deg(10), kTol);
+}
+
+// An elliptic arc across parameter 0 (start 5, end 1) was refused by the
+// panel and lost; it is taken a turn back as arcs are.
+TEST(PanelDxf, EllipticArcAcrossParameterZeroIsKept) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "3"}, {21, "0"}, {40, "0.5"}, {41, "5"},
+                              {42, "1"}})),
+            "");
+  double v[7];
+  ASSERT_TRUE(s.ReadElps(0, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+  EXPECT_EQ((std::vector<double>{v[2], v[3], v[4], v[6]}), (std::vector<double>{0, 3, 1.5, 1}));
+  EXPECT_DOUBLE_EQ(v[5], 5 - 2 * kPi);
+}
+
+TEST(PanelDxf, BulgeSignGivesTheSide) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "LWPOLYLINE"}, {10, "0"}, {20, "0"}, {42, "-1"}, {10, "2"}, {20, "0"}})), "");
+  double cx, cy, r, a1, a2;
+  ASSERT_TRUE(s.ReadArc(0, cx, cy, r, a1, a2));
+  EXPECT_NEAR(cx, 1, kTol);
+  EXPECT_NEAR(a1, 0, kTol);
+  EXPECT_NEAR(a2, kPi, kTol);
+}
+
+TEST(PanelDxf, ClosedPolylineWithoutVerticesAddsNothing) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "LWPOLYLINE"}, {70, "1"}, {0, "POLYLINE"}, {70, "1"}, {0, "SEQEND"}})), "");
+  EXPECT_EQ(s.RecordLength(), 0);
+}
+
+struct ColourRow {
+  const char* name;
+  std::string dxf;
+  int color;
+};
+
+class Colours : public testing::TestWithParam<ColourRow> {};
+
+TEST_P(Colours, OfTheFirstRecord) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, GetParam().dxf), "");
+  ASSERT_GE(s.RecordLength(), 1);
+  EXPECT_EQ(HeadOf(s, 0).color, GetParam().color);
+}
+
+const std::string kLayerL5 = LayerTable({{0, "LAYER"}, {2, "L"}, {62, "5"}, {6, "HIDDEN"}});
+const Groups kSquare = {{10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}};
+const ColourRow kColours[] = {
+    {"line_red", Entities({{0, "LINE"}, {62, "1"}, {11, "1"}}), 2},
+    {"lwpolyline_red", Entities({{0, "LWPOLYLINE"}, {62, "1"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}}), 2},
+    {"polyline_red",
+     Entities({{0, "POLYLINE"}, {62, "1"}, {0, "VERTEX"}, {10, "0"}, {0, "VERTEX"}, {10, "1"}, {0, "SEQEND"}}), 2},
+    {"text_red", Entities({{0, "TEXT"}, {62, "1"}, {1, "a"}}), 2},
+    {"by_layer_number_is_black", Entities({{0, "LINE"}, {62, "256"}, {11, "1"}}), 1},
+    {"without_colour_takes_the_layer", Entities({{0, "LINE"}, {8, "L"}, {11, "1"}}, kLayerL5), 4},
+    {"unknown_layer_gives_none", Entities({{0, "LINE"}, {8, "M"}, {11, "1"}}, kLayerL5), 0},
+    {"block_line_red",
+     Entities({{0, "INSERT"}, {2, "B"}}, Blocks({{0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {62, "1"}, {11, "1"}})), 2},
+    // a dimension's record without colour takes the dimension's layer colour
+    {"dimension_record_colour_0",
+     Entities({{0, "DIMENSION"}, {2, "D"}, {8, "L"}, {62, "2"}},
+              kLayerL5 + Blocks({{0, "BLOCK"}, {2, "D"}, {0, "LINE"}, {11, "1"}})),
+     4},
+    {"dimension_own_colour",
+     Entities({{0, "DIMENSION"}, {2, "D"}, {8, "L"}, {62, "2"}},
+              kLayerL5 + Blocks({{0, "BLOCK"}, {2, "D"}, {0, "LINE"}, {62, "1"}, {11, "1"}})),
+     5},
+};
+INSTANTIATE_TEST_SUITE_P(PanelDxf, Colours, testing::ValuesIn(kColours),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+struct NameRow {
+  const char* name;
+  int code;
+};
+class LineTypes : public testing::TestWithParam<NameRow> {};
+TEST_P(LineTypes, FromTheirNames) { EXPECT_EQ(LineTypeOfName(GetParam().name), GetParam().code); }
+const NameRow kLineTypes[] = {{"BORDER", 0},  {"ACAD_ISO02W100", 0}, {"DASHDOT2", 3}, {"HIDDEN2", 1},
+                              {"dashed", 1},  {"DASHDOTDOT", 4},     {"CENTER", 3},   {"DOT", 2},
+                              {"PHANTOM", 4}, {"BYLAYER", 0},        {"CONTINUOUS", 0}};
+INSTANTIATE_TEST_SUITE_P(PanelDxf, LineTypes, testing::ValuesIn(kLineTypes),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(PanelDxf, ColourNumbersMapToPanelColours) {
+  const std::pair<int, int> rows[] = {{1, 2},    {2, 5},    {3, 3},    {4, 7},    {5, 4},  {6, 6},  {7, 8},
+                                      {8, 1},    {9, 9},    {16, 16},  {17, 1},   {30, 11}, {40, 11}, {112, 12},
+                                      {132, 13}, {134, 4},  {256, 1},  {-3, 1},   {0, 1}};
+  for (const auto& [aci, panel] : rows) EXPECT_EQ(PanelColorOfAci(aci), panel) << aci;
+}
+
+TEST(PanelDxf, InsertOfAMissingBlockAddsNothingAndGroup67UsesTheLastOnes) {
+  TPanelStore s;
+  const std::string blocks = Blocks({{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}, {0, "POINT"}, {10, "1"}, {20, "1"}});
+  ASSERT_EQ(Read(s, Entities({{0, "INSERT"}, {2, "NONE"}, {10, "5"}, {20, "5"},
+                              // paper space before its own groups: NONE again, so nothing
+                              {0, "INSERT"}, {67, "1"}, {2, "X"}, {10, "50"}, {20, "50"},
+                              {0, "INSERT"}, {2, "B"}, {10, "7"}, {20, "8"}},
+                             blocks)),
+            "");
+  ASSERT_EQ(s.RecordLength(), 1);
+  double x, y;
+  ASSERT_TRUE(s.ReadPoint(0, x, y));
+  EXPECT_EQ(x, 8);
+  EXPECT_EQ(y, 9);
+}
+
+TEST(PanelDxf, Group67BeforeTheBlockNameExpandsTheBlockNamedLast) {
+  TPanelStore s;
+  const std::string blocks = Blocks({{0, "BLOCK"}, {2, "B"}, {0, "POINT"}, {10, "1"}, {20, "1"}});
+  ASSERT_EQ(Read(s, Entities({{0, "INSERT"}, {67, "1"}, {2, "X"}}, blocks)), "");
+  ASSERT_EQ(s.RecordLength(), 1);
+}
+
+TEST(PanelDxf, PaperSpaceEntitiesAreLeftOut) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "LINE"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"},
+                              {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1"}})),
+            "");
+  ASSERT_EQ(s.RecordLength(), 1);
+  EXPECT_EQ(KindOf(s, 0), K(TEntitie::etCircle));
+}
+
+TEST(PanelDxf, BlockHatchesAndSplinesComeBackWhole) {
+  TPanelStore s;
+  const std::string blocks = Blocks({{0, "BLOCK"}, {2, "B"}, {10, "1"}, {20, "1"},
+                                     {0, "HATCH"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}, {10, "3"}, {20, "1"},
+                                     {10, "3"}, {20, "4"}, {97, "1"},
+                                     {0, "SPLINE"}, {70, "1"}, {11, "1"}, {21, "1"}, {11, "2"}, {21, "3"},
+                                     {11, "4"}, {21, "1"}});
+  ASSERT_EQ(Read(s, Entities({{0, "INSERT"}, {2, "B"}, {10, "10"}, {20, "20"}}, blocks)), "");
+  ASSERT_EQ(s.RecordLength(), 2);
+  TArrayDPoint points;
+  bool closed = false;
+  ASSERT_TRUE(s.ReadHatch(0, points));
+  EXPECT_EQ(points, (TArrayDPoint{{10, 20}, {12, 20}, {12, 23}}));
+  ASSERT_TRUE(s.ReadSpline(1, points, closed));
+  EXPECT_EQ(points, (TArrayDPoint{{10, 20}, {11, 22}, {13, 20}}));
+  EXPECT_TRUE(closed);
+}
+
+TEST(PanelDxf, TextCodes) {
+  EXPECT_EQ(ConvertTextCodes("%%c20"), "\x83\xd3" "20");
+  EXPECT_EQ(ConvertTextCodes("%%%c"), "%\x83\xd3");  // the %%c inside goes first
+  EXPECT_EQ(ConvertTextCodes("%%C20"), "%%C20");
+  EXPECT_EQ(ConvertTextCodes("30%%d %%p0.1 \\U+2205"), "30\x81\x8b \x81\x7d" "0.1 \x83\xd3");
+  // The trail byte of a double-byte character is no backslash.
+  EXPECT_EQ(ConvertTextCodes("\x83\x5cU+2205"), "\x83\x5cU+2205");
+}
+
+TEST(PanelDxf, SplineOfTwoPointsAndEntityCutByTheEndAddNothing) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "SPLINE"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}})), "");
+  EXPECT_EQ(s.RecordLength(), 0);
+  ASSERT_EQ(Read(s, Text({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}})),
+            "");
+  EXPECT_EQ(s.RecordLength(), 0);
+}
+
+TEST(PanelDxf, UnknownSectionsTablesAndEntitiesArePassedOver) {
+  TPanelStore s;
+  const std::string dxf = Text({{999, "comment"}, {0, "SECTION"}, {2, "CLASSES"}, {0, "CLASS"}, {1, "X"},
+                                {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "STYLE"},
+                                {0, "STYLE"}, {2, "LAYER"}, {0, "ENDTAB"}, {0, "ENDSEC"}}) +
+                          Entities({{0, "MTEXT"}, {1, "x"}, {10, "1"}, {0, "3DFACE"}, {10, "1"}, {0, "POINT"},
+                                    {10, "2"}, {20, "3"}});
+  ASSERT_EQ(Read(s, dxf), "");
+  ASSERT_EQ(s.RecordLength(), 1);
+  EXPECT_EQ(KindOf(s, 0), K(TEntitie::etPoint));
+}
+
+TEST(PanelDxf, CodeLinesWithBlanks) {
+  TPanelStore s;
+  // Leading blanks convert everywhere; a trailing blank only where the code reader trims.
+  EXPECT_EQ(Read(s, "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n10  \n1\n20\n2\n  0\nENDSEC\n"), "");
+  EXPECT_EQ(s.RecordLength(), 1);
+  // The ENTITIES loop converts its code lines unchanged: line 5 is "0 ".
+  EXPECT_EQ(Read(s, "0\nSECTION\n2\nENTITIES\n0 \nPOINT\n"), "DXF Syntax Error Line is : 5");
+}
+
+struct DamageRow {
+  const char* name;
+  std::string dxf;
+  std::string error;
+  int records;  // what was read before stays
+};
+
+class Damage : public testing::TestWithParam<DamageRow> {};
+
+TEST_P(Damage, StopsWithTheLineNumber) {
+  TPanelStore s;
+  EXPECT_EQ(Read(s, GetParam().dxf), GetParam().error);
+  EXPECT_EQ(s.RecordLength(), GetParam().records);
+}
+
+const DamageRow kDamage[] = {
+    {"letters_for_a_real", Entities({{0, "POINT"}, {10, "1"}, {20, "1"}, {0, "POINT"}, {10, "x1"}}),
+     "DXF Syntax Error Line is : 14", 1},
+    {"not_a_number", Entities({{0, "POINT"}, {10, "nan"}}), "DXF Syntax Error Line is : 8", 0},
+    {"infinite", Entities({{0, "CIRCLE"}, {40, "1e999"}}), "DXF Syntax Error Line is : 8", 0},
+    {"code_out_of_range", "99999999999\nx\n", "DXF Syntax Error Line is : 1", 0},
+    {"binary_dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "DXF Syntax Error Line is : 1", 0},
+    {"endless_line", "0\nSECTION\n2\n" + std::string(2 << 20, 'A'), "DXF Syntax Error Line is : 4", 0},
+};
+INSTANTIATE_TEST_SUITE_P(PanelDxf, Damage, testing::ValuesIn(kDamage),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A block of a thousand records inserted a thousand and one times asks for
+// more copies than any drawing needs: the read stops instead of running on.
+// (The records are empty lines the panel refuses, so the test stays small.)
+TEST(PanelDxf, InsertCopiesAreBounded) {
+  Groups block = {{0, "BLOCK"}, {2, "B"}};
+  for (int i = 0; i < 1000; ++i) block.insert(block.end(), {{0, "LINE"}, {10, "0"}});
+  Groups inserts;
+  for (int i = 0; i < 1001; ++i) inserts.insert(inserts.end(), {{0, "INSERT"}, {2, "B"}});
+  TPanelStore s;
+  const std::string error = Read(s, Entities(inserts, Blocks(block)));
+  EXPECT_EQ(error.rfind("DXF Too Many Block Copies Line is : ", 0), 0u) << error;
+  EXPECT_EQ(s.RecordLength(), 0);
+}
+
+TEST(PanelDxf, MissingFileLeavesThePanelAlone) {
+  TestApplication();
+  jorvak::test::TempFolder dir;
+  TCADPanel panel;
+  panel.AddPoint(0, 0, 1, "0");
+  panel.ExtMinX = 4;
+  std::string error;
+  const std::string name = dir.File("none.dxf");
+  EXPECT_FALSE(panel.ReadDXF(name, error));
+  EXPECT_EQ(error, name + "Is Not Found...");
+  EXPECT_EQ(panel.RecordLength(), 1);
+  EXPECT_EQ(panel.ExtMinX, 4);
+  EXPECT_FALSE(panel.ReadDXF(dir.Slash(), error));  // a folder is no file
+}
+
+TEST(PanelDxf, SharedSamplesReadWithoutError) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  const std::filesystem::path dir = std::filesystem::path(data ? data : "") / "dxf";
+  if (!data || !std::filesystem::is_directory(dir)) GTEST_SKIP() << "shared test data not present: " << dir;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".dxf" && entry.path().extension() != ".DXF") continue;
+    TPanelStore s;
+    std::ifstream in(entry.path(), std::ios::binary);
+    EXPECT_EQ(ReadPanelDxf(s, in), "") << entry.path();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The transfer of panel records into a new drawing: shift by the source's
+// extents, colour mapping, layers on demand, the kinds that have elements
+// and the ones that have none, and the common tail.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "app/settings/config_dlg.h"
+#include "core/model/element_constructors.h"
+#include "core/window/command_host.h"
+#include "core/window/draw_form.h"
+#include "import/panel/cad_panel.h"
+#include "platform/ui/recording_ui_services.h"
+#include "qt_test_application.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+using jorvak::tgDrawBase;
+
+// A main window that only answers the font box.
+struct FontBoxHost : jv::CommandHost {
+  std::string face;
+  int32_t RunningCommand() const override { return 0; }
+  void SetCommandStep(int32_t) override {}
+  void ResetInputBox() override {}
+  void WithdrawRepeatValue() override {}
+  void SetMessagePane(const std::string&, const std::string&) override {}
+  void SetMessageCaption(const std::string&) override {}
+  std::string MessagePaneCaption() const override { return {}; }
+  std::string FontBoxName() const override { return face; }
+};
+
+class PanelImport : public testing::Test {
+ protected:
+  void SetUp() override {
+    TestApplication();
+    config_ = std::make_unique<TConfigDlg>(temp_.Slash());
+    ConfigDlg = config_.get();
+    ConfigDlg->AutoPenLine = 3;
+    ConfigDlg->FontName = "Face";
+    jv::MainWindowHost = &host_;
+    form_ = std::make_unique<TDrawForm>();
+    form_->LayersChanged = [this] { ++tabRebuilds_; };
+    panel_ = std::make_unique<TCADPanel>();
+  }
+  void TearDown() override {
+    form_.reset();
+    jv::MainWindowHost = nullptr;
+    ConfigDlg = nullptr;
+    config_.reset();
+  }
+  void Import(bool layerMode = false) { form_->ImportFromPanel(*panel_, "/w/site plan.dxf", layerMode); }
+  jorvak::Drawing& d() { return form_->drawing; }
+  const tgDrawBase& E(int i) { return d().Elements.at(i); }
+  std::vector<std::string> LayerNames() {
+    std::vector<std::string> names;
+    for (const auto& l : d().Pages[d().CurrentPage].Layers) {
+      names.push_back(l.LayerName);
+      EXPECT_EQ(l.LayerVisible, 1);
+    }
+    return names;
+  }
+
+  jv::RecordingUiServices ui_;
+  jv::ScopedUi scopedUi_{ui_};
+  jorvak::test::TempFolder temp_;
+  std::unique_ptr<TConfigDlg> config_;
+  FontBoxHost host_;
+  std::unique_ptr<TDrawForm> form_;
+  std::unique_ptr<TCADPanel> panel_;
+  int tabRebuilds_ = 0;
+};
+
+TEST_F(PanelImport, CoordinatesAreShiftedByTheExtentsMinimum) {
+  panel_->ExtMinX = 100;
+  panel_->ExtMinY = 50;
+  panel_->AddLine(110, 60, 120, 60, 0, 1, 2, "0");
+  panel_->AddDim(130, 70, 110, 60, 120, 60, 0.5, 1, 2, 2, "10", "0");
+  panel_->AddCircle(105, 55, 3, 0, 1, 2, "0");  // the radius stays
+  Import();
+  ASSERT_EQ(d().Elements.size(), 3u);
+  EXPECT_EQ(E(0).Type, jorvak::kLine);
+  EXPECT_EQ((std::vector<double>{E(0).R(0), E(0).R(1), E(0).R(2), E(0).R(3)}), (std::vector<double>{10, 10, 20, 10}));
+  EXPECT_EQ(E(1).Type, jorvak::kLinearDim);
+  EXPECT_EQ((std::vector<double>{E(1).R(0), E(1).R(1), E(1).R(2), E(1).R(3), E(1).R(4), E(1).R(5), E(1).R(6)}),
+            (std::vector<double>{30, 20, 10, 10, 20, 10, 0.5}));
+  EXPECT_EQ((std::vector<double>{E(2).R(0), E(2).R(1), E(2).R(2)}), (std::vector<double>{5, 5, 3}));
+}
+
+TEST_F(PanelImport, TinyOrAbsurdExtentsGiveNoShift) {
+  panel_->ExtMinX = 0.00001;
+  panel_->ExtMinY = 2e9;
+  panel_->AddPoint(7, 8, 2, "0");
+  Import();
+  ASSERT_EQ(d().Elements.size(), 1u);
+  EXPECT_EQ(E(0).R(0), 7);
+  EXPECT_EQ(E(0).R(1), 8);
+}
+
+struct ColourRow {
+  const char* name;
+  int panelColour;
+  bool convert;  // BlackConvert and WhiteConvert
+  int index;
+};
+
+class ImportColours : public PanelImport, public testing::WithParamInterface<ColourRow> {};
+
+TEST_P(ImportColours, MapToColourIndices) {
+  ConfigDlg->BlackConvert = ConfigDlg->WhiteConvert = GetParam().convert;
+  panel_->AddPoint(0, 0, GetParam().panelColour, "0");
+  Import();
+  ASSERT_EQ(d().Elements.size(), 1u);
+  EXPECT_EQ(E(0).Color, GetParam().index);
+}
+
+const ColourRow kColours[] = {
+    {"black_takes_the_automatic_pen", 1, true, 3},
+    {"white_takes_the_automatic_pen", 8, true, 3},
+    {"red_is_index_1", 2, true, 1},
+    {"last_panel_colour_is_15", 16, true, 15},
+    {"no_colour_takes_the_automatic_pen", 0, true, 3},
+    {"past_16_takes_the_automatic_pen", 17, true, 3},
+    {"black_kept_without_conversion", 1, false, 0},
+    {"white_kept_without_conversion", 8, false, 7},
+};
+INSTANTIATE_TEST_SUITE_P(Import, ImportColours, testing::ValuesIn(kColours),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(PanelImport, LayerModeMakesTheSourceLayersInFirstUseOrder) {
+  panel_->AddPoint(0, 0, 2, "A");
+  panel_->AddPoint(1, 0, 2, "B");
+  panel_->AddPoint(2, 0, 2, "A");
+  Import(true);
+  EXPECT_EQ(LayerNames(), (std::vector<std::string>{"A", "B"}));
+  ASSERT_EQ(d().Elements.size(), 3u);
+  EXPECT_EQ((std::vector<int>{E(0).Layer, E(1).Layer, E(2).Layer}), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(d().CurrentLayer, 0);
+  EXPECT_TRUE(form_->ImportLayerMode);  // kept for later layer steps
+}
+
+TEST_F(PanelImport, WithoutLayerModeEverythingGoesOnTheFirstLayer) {
+  panel_->AddPoint(0, 0, 2, "A");
+  panel_->AddPoint(1, 0, 2, "B");
+  Import(false);
+  EXPECT_EQ(LayerNames().size(), 1u);
+  EXPECT_EQ((std::vector<int>{E(0).Layer, E(1).Layer}), (std::vector<int>{0, 0}));
+  EXPECT_FALSE(form_->ImportLayerMode);
+  form_->SelectImportLayer("Z");  // does nothing outside layer mode
+  EXPECT_EQ(LayerNames().size(), 1u);
+}
+
+TEST_F(PanelImport, LayerModeWithoutRecordsLeavesOneUnnamedLayer) {
+  Import(true);
+  EXPECT_EQ(LayerNames(), (std::vector<std::string>{""}));
+}
+
+TEST_F(PanelImport, KindsBecomeTheirElements) {
+  constexpr double kPi = std::numbers::pi;
+  panel_->AddSolid(0, 0, 10, 0, 10, 10, 10, 10, 2, "0");  // fourth side has no length
+  panel_->AddElps(0, 0, 0.3, 4, 2, 0, kPi, 1, 1, 2, "0");
+  panel_->AddArc(0, 0, 5, 0, kPi / 2, 2, 1, 2, "0");
+  panel_->AddDimPie(10, 0, 0, 0, 5, 3, 4, 2, "D10", "0");
+  panel_->AddDimR(10, 0, 0, 0, 5, 1.5, 6, 2, "R5", "0");
+  panel_->AddText(1, 2, 0.5, 3.5, 2, "abc", "0");
+  panel_->AddText(1, 2, 0, 3.5, 2, "  ", "0");  // blank: refused by the drawing
+  panel_->AddHatch({{0, 0}, {1, 0}, {1, 1}}, 2, "0");
+  panel_->AddSpline({{0, 0}, {1, 1}, {2, 0}}, false, 0, 1, 2, "0");
+  panel_->AddBaln(0, 0, 5, 5, 2, 1, 2, "1", "0");
+  panel_->AddDimAngl(1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 2, "45", "0");
+  Import();
+  std::vector<int> types;
+  for (const auto& e : d().Elements) types.push_back(e.Type);
+  EXPECT_EQ(types, (std::vector<int>{1, 1, 1, 5, 3, 17, 19, 32}));
+  const tgDrawBase& ellipse = E(3);
+  EXPECT_EQ((std::vector<double>{ellipse.R(2), ellipse.R(3), ellipse.R(4), ellipse.R(5), ellipse.R(6)}),
+            (std::vector<double>{0.3, 8, 4, 0, kPi}));  // full axes
+  EXPECT_EQ(ellipse.LineType, 1);
+  EXPECT_EQ(ellipse.LineWidth, 1);
+  EXPECT_EQ(E(4).LineType, 2);
+  EXPECT_DOUBLE_EQ(E(4).R(4), kPi / 2);
+  const tgDrawBase& pie = E(5);
+  EXPECT_EQ((std::vector<int>{pie.Byte(40), pie.Byte(41), pie.Byte(42)}), (std::vector<int>{3, 4, 0}));
+  EXPECT_EQ(d().Strings.at(pie.Text1), "D10");
+  const tgDrawBase& radius = E(6);
+  EXPECT_EQ(radius.R(5), 0.0);  // the dimension line starts at the centre
+  EXPECT_EQ((std::vector<int>{radius.Byte(48), radius.Byte(49), radius.Byte(50)}), (std::vector<int>{6, 0, 0}));
+  const tgDrawBase& text = E(7);
+  EXPECT_EQ((std::vector<double>{text.R(0), text.R(1), text.R(2), text.R(3)}), (std::vector<double>{1, 2, 0.5, 3.5}));
+  EXPECT_EQ(d().Strings.at(text.Text1), "abc");
+  EXPECT_EQ(text.Text2, -1);  // the font box shows the settings' face
+}
+
+TEST_F(PanelImport, TextsTakeTheFaceOfTheFontBox) {
+  host_.face = "Other";
+  panel_->AddText(1, 2, 0, 3.5, 2, "abc", "0");
+  Import();
+  ASSERT_EQ(d().Elements.size(), 1u);
+  EXPECT_EQ(d().Strings.at(E(0).Text2), "Other");
+}
+
+// The whole road of a DXF file: read into the panel, then imported.
+TEST_F(PanelImport, DxfFileComesInShiftedOnItsOwnLayers) {
+  const char* source = std::getenv("JORVAK_SOURCE");
+  const auto file = std::filesystem::path(source ? source : ".") / "tests/import/panel/dxf/insert_blocks.dxf";
+  std::string error;
+  ASSERT_TRUE(panel_->ReadDXF(file.string(), error)) << error;
+  ConfigDlg->AutoPenLine = 9;
+  Import(true);
+  // $EXTMIN is (100, 50).
+  EXPECT_EQ(LayerNames(), (std::vector<std::string>{"WALL", "TEXT", "0"}));
+  std::vector<int> types, layers, colours;
+  for (const auto& e : d().Elements) {
+    types.push_back(e.Type);
+    layers.push_back(e.Layer);
+    colours.push_back(e.Color);
+  }
+  EXPECT_EQ(types, (std::vector<int>{1, 32, 2, 1, 3}));
+  EXPECT_EQ(layers, (std::vector<int>{0, 1, 0, 0, 2}));
+  EXPECT_EQ(colours, (std::vector<int>{1, 3, 2, 1, 9}));  // the arc has no colour: the automatic pen
+  EXPECT_EQ((std::vector<double>{E(0).R(0), E(0).R(1), E(0).R(2), E(0).R(3)}), (std::vector<double>{10, 10, 20, 10}));
+  EXPECT_EQ(E(0).LineType, 1);
+  EXPECT_EQ((std::vector<double>{E(2).R(0), E(2).R(1), E(2).R(2)}), (std::vector<double>{32, 33, 5}));
+  EXPECT_EQ(d().Strings.at(E(1).Text1), "\x83\xd3" "20");
+}
+
+TEST_F(PanelImport, EndsWithANamedFittedDrawingWithoutHistory) {
+  jorvak::AddLineElement(d(), 1, 0, 1, 0, 0, 10, 0);
+  panel_->AddLine(0, 0, 5, 0, 0, 1, 2, "B");
+  d().UndoList.resize(3);
+  jv::BackupCount = 0;
+  const int rebuildsBefore = tabRebuilds_;
+  Import(true);
+  EXPECT_EQ(d().FileName, "/w/site plan.jv1");
+  EXPECT_EQ(form_->windowTitle().toStdString(), "/w/site plan.jv1");
+  EXPECT_EQ(d().Pages.size(), 1u);
+  EXPECT_EQ(d().Pages[0].PageName, "site plan");
+  EXPECT_EQ(d().Elements.size(), 1u);  // the old drawing is gone
+  EXPECT_EQ(d().CurrentLayer, 0);
+  EXPECT_TRUE(d().UndoList.empty());
+  EXPECT_GT(tabRebuilds_, rebuildsBefore);
+  EXPECT_GE(jv::BackupCount, 1);  // the start event went through the dispatcher
+}
+
+}  // namespace
