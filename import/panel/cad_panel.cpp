@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "import/panel/jww_import.h"
 #include "import/panel/panel_dxf_reader.h"
 
 TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
@@ -38,12 +39,23 @@ void TCADPanel::SetYFac(int value) {
   if (value >= 50 && value <= 150) yFac_ = value;
 }
 
-bool TCADPanel::ReadJWW(const std::string&, std::string& error) {
+bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
   // JWW drawings carry no extents: a shift left by an earlier DXF read
   // must not move them.
   ExtMinX = ExtMinY = 0;
-  error = "JWW: this format cannot be read yet";
-  return false;
+  error.clear();
+  // A fresh drawing per read, so nothing of an earlier file is imported.
+  TJwwDrawing drawing;
+  JwwResult result = jwwCheck(fileName, drawing);
+  if (result == JwwResult::Read) result = jwwRead(fileName, drawing);
+  if (result == JwwResult::Refused) return false;  // not JWW: nothing added, nothing said
+  if (result == JwwResult::Damaged) {
+    // Nothing of a cut file is added.
+    error = "JWW: " + fileName + " is damaged";
+    return false;
+  }
+  ImportJww(*this, drawing);
+  return true;
 }
 
 bool TCADPanel::ReadDXF(const std::string& fileName, std::string& error) {

@@ -23,6 +23,7 @@ class TCADPanel : public QWidget, public TPanelStore {
   // Each adds to the records without emptying them first. False, with
   // `error` set, when the file could not be read; what was read stays.
   bool ReadDXF(const std::string& fileName, std::string& error);
+  // A missing file or one that is not JWW adds nothing and sets no error.
   bool ReadJWW(const std::string& fileName, std::string& error);
 
   // Scales the panel to its records and paints it (when it is shown).

@@ -1,0 +1,334 @@
+// The JWW reader over files built byte by byte here from the format's
+// layout: header versions, class tags and indices, block definitions,
+// optional fields, and damaged input.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "import/panel/jww_reader.h"
+#include "tests/import/panel/jww_bytes.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+using jwwtest::Bytes;
+using jwwtest::Header;
+
+JwwResult Read(const Bytes& b, TJwwDrawing& d) { return JwwReadBytes(b.b, d); }
+
+struct VersionRow {
+  const char* name;
+  uint32_t version;
+  JwwResult result;
+  uint32_t switch11;  // the eleventh display switch after reading (file holds 7)
+};
+
+class Versions : public testing::TestWithParam<VersionRow> {};
+
+// A line after the header lands whole only when the header and the record
+// head had the length the version asks for.
+TEST_P(Versions, HeaderLengthAndSwitchFollowTheVersion) {
+  const VersionRow& row = GetParam();
+  Bytes b = Header(row.version);
+  b.u16(1);  // object count
+  b.newClass("CDataSen");
+  b.head(row.version, 1, 2, 3, 4);
+  b.f64(1.5).f64(2.5).f64(3.5).f64(4.5);
+  TJwwDrawing d;
+  ASSERT_EQ(JwwCheckBytes(b.b, d), row.result);
+  ASSERT_EQ(Read(b, d), row.result);
+  if (row.result != JwwResult::Read) {
+    EXPECT_TRUE(d.JWWSen.empty());
+    return;
+  }
+  EXPECT_EQ(d.JWWHd.Version, row.version);
+  EXPECT_EQ(d.JWWHd.Memo, "memo");
+  EXPECT_EQ(d.JWWHd.LayerNames[15][15], "last layer");
+  EXPECT_EQ(d.JWWHd.Switches[10], row.switch11);
+  EXPECT_EQ(d.JWWHd.Item30e[5], 30.5);
+  ASSERT_EQ(d.JWWSen.size(), 1u);
+  const CDataSen& s = d.JWWSen[0];
+  EXPECT_EQ(s.PenStyle, 1);
+  EXPECT_EQ(s.PenColor, 2);
+  EXPECT_EQ(s.Layer, 3);
+  EXPECT_EQ(s.LayerGroup, 4);
+  EXPECT_EQ(s.PenWidth, row.version >= 351 ? 9 : 0);
+  EXPECT_EQ(s.StartX, 1.5);
+  EXPECT_EQ(s.EndY, 4.5);
+}
+
+const VersionRow kVersions[] = {
+    {"v230_oldest_accepted", 230, JwwResult::Read, 10},
+    {"v231_refused", 231, JwwResult::Refused, 0},
+    {"v299_refused", 299, JwwResult::Refused, 0},
+    {"v300_adds_items_15_19_and_long_marks", 300, JwwResult::Read, 10},
+    {"v350_short_head", 350, JwwResult::Read, 10},
+    {"v351_head_with_pen_width", 351, JwwResult::Read, 10},
+    {"v419_no_sxf", 419, JwwResult::Read, 10},
+    {"v420_sxf_tables", 420, JwwResult::Read, 10},
+    {"v599_switch_forced", 599, JwwResult::Read, 10},
+    {"v600_switch_kept", 600, JwwResult::Read, 7},
+};
+INSTANTIATE_TEST_SUITE_P(JwwReader, Versions, testing::ValuesIn(kVersions),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(JwwReader, WrongSignatureIsRefusedAndKeepsTheLastHeader) {
+  TJwwDrawing d;
+  ASSERT_EQ(JwwCheckBytes(Header(600).b, d), JwwResult::Read);
+  Bytes b = Header(300);
+  b.b[3] = 'X';
+  EXPECT_EQ(Read(b, d), JwwResult::Refused);
+  EXPECT_EQ(d.JWWHd.Version, 600u);
+}
+
+// Tags name classes by index; the index counts new classes and objects alike.
+TEST(JwwReader, ClassTagsCountClassesAndObjects) {
+  const uint32_t v = 600;
+  Bytes b = Header(v);
+  b.u16(6);
+  b.newClass("CDataSen");  // class 1, object 2
+  b.head(v, 0, 0, 0, 0).f64(1).f64(0).f64(0).f64(0);
+  b.u16(0x8001);  // object 3
+  b.head(v, 0, 0, 0, 0).f64(2).f64(0).f64(0).f64(0);
+  b.newClass("CDataTen");  // class 4, object 5; style 100 adds code, angle, scale
+  b.head(v, 100, 0, 0, 0).f64(3).f64(4).u32(1).u32(77).f64(0.5).f64(2);
+  b.u16(0x8004);  // object 6, plain point
+  b.head(v, 1, 0, 0, 0).f64(5).f64(6).u32(0);
+  b.u16(0x7FFF).u32(0x80000001);  // long form of class 1: object 7
+  b.head(v, 0, 0, 0, 0).f64(3).f64(0).f64(0).f64(0);
+  b.u16(0x0002);  // a reference to object 2: nothing follows
+  b.newClass("CDataSolid");  // class 8 (the reference took no index)
+  b.head(v, 0, 10, 0, 0);
+  for (int i = 0; i < 8; ++i) b.f64(i);
+  b.u32(0x00FF8040);
+  b.newClass("CDataUnknown");  // no fields are read for it
+  b.u16(0x8008);               // so this is the next tag: a second solid
+  b.head(v, 0, 3, 0, 0);
+  for (int i = 0; i < 8; ++i) b.f64(-i);
+  TJwwDrawing d;
+  ASSERT_EQ(Read(b, d), JwwResult::Read);
+  ASSERT_EQ(d.JWWSen.size(), 3u);
+  EXPECT_EQ(d.JWWSen[1].StartX, 2);
+  EXPECT_EQ(d.JWWSen[2].StartX, 3);
+  ASSERT_EQ(d.JWWTen.size(), 2u);
+  EXPECT_EQ(d.JWWTen[0].Code, 77u);
+  EXPECT_EQ(d.JWWTen[0].Scale, 2);
+  EXPECT_EQ(d.JWWTen[1].X, 5);
+  EXPECT_EQ(d.JWWTen[1].Code, 0u);
+  ASSERT_EQ(d.JWWSolid.size(), 2u);
+  EXPECT_EQ(d.JWWSolid[0].Rgb, 0x00FF8040u);
+  EXPECT_EQ(d.JWWSolid[0].Corners[7], 7);
+  EXPECT_EQ(d.JWWSolid[1].Rgb, 0u);
+  EXPECT_EQ(d.JWWSolid[1].Corners[7], -7);
+}
+
+TEST(JwwReader, BlockEntriesStayOutOfTheMainList) {
+  const uint32_t v = 600;
+  Bytes b = Header(v);
+  b.u16(1);
+  b.newClass("CDataSen");  // 1, object 2
+  b.head(v, 0, 0, 0, 0).f64(1).f64(0).f64(0).f64(0);
+  b.u16(0);  // a zero definition count ends the reading
+  TJwwDrawing d;
+  ASSERT_EQ(Read(b, d), JwwResult::Read);
+  EXPECT_EQ(d.JWWSen.size(), 1u);
+  EXPECT_EQ(d.JWWBlockList.getBlockListCount(), 0);
+
+  b.b.resize(b.b.size() - 2);
+  b.u16(2);  // the definition count: taken as a reference, reads nothing
+  b.newClass("CDataList");  // class 3, object 4
+  b.head(v, 0, 0, 0, 0).u32(0).u32(0).u32(0).str("door").u16(2);
+  b.u16(0x8001);  // entry 1 (object 5)
+  b.head(v, 0, 0, 0, 0).f64(10).f64(0).f64(0).f64(0);
+  b.newClass("CDataEnko");  // entry 2: class 6, object 7
+  b.head(v, 0, 0, 0, 0).f64(0).f64(0).f64(5).f64(0).f64(0).f64(0).f64(1).u32(1);
+  b.u16(0x8003);  // an empty definition (object 8)
+  b.head(v, 0, 0, 0, 0).u32(1).u32(0).u32(0).str("empty").u16(0);
+  b.u16(0x8001);  // back in the main list
+  b.head(v, 0, 0, 0, 0).f64(20).f64(0).f64(0).f64(0);
+  ASSERT_EQ(Read(b, d), JwwResult::Read);
+  ASSERT_EQ(d.JWWSen.size(), 2u);
+  EXPECT_EQ(d.JWWSen[1].StartX, 20);
+  EXPECT_TRUE(d.JWWEnko.empty());
+  ASSERT_EQ(d.JWWBlockList.getBlockListCount(), 2);
+  CDataList door;
+  ASSERT_TRUE(d.JWWBlockList.GetBlockList(0, door));
+  EXPECT_EQ(door.Name, "door");
+  EXPECT_EQ(d.JWWBlockList.GetDataListCount(0), 2u);
+  EXPECT_EQ(d.JWWBlockList.GetDataListCount(1), 0u);
+  CDataType type{};
+  ASSERT_TRUE(d.JWWBlockList.GetDataType(0, 1, type));
+  EXPECT_EQ(type, CDataType::Enko);
+  const auto* first = d.JWWBlockList.GetData(0, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(std::get<CDataSen>(*first).StartX, 10);
+  // A number no definition bears leads nowhere instead of past the entries.
+  EXPECT_EQ(d.JWWBlockList.GetData(7, 0), nullptr);
+
+  // A second read starts from empty lists.
+  ASSERT_EQ(Read(b, d), JwwResult::Read);
+  EXPECT_EQ(d.JWWSen.size(), 2u);
+  EXPECT_EQ(d.JWWBlockList.getBlockListCount(), 2);
+}
+
+TEST(JwwReader, DimensionTailFromVersion420) {
+  for (uint32_t v : {419u, 420u}) {
+    SCOPED_TRACE(v);
+    Bytes b = Header(v);
+    b.u16(2);
+    b.newClass("CDataSunpou");
+    b.head(v, 0, 0, 0, 0);
+    b.head(v, 0, 0, 0, 0).f64(1).f64(2).f64(3).f64(4);
+    b.head(v, 0, 0, 0, 0).f64(0).f64(0).f64(0).f64(0).u32(1).f64(2.5).f64(2.5).f64(0).f64(0).str("").str("100");
+    if (v >= 420) {
+      b.u16(3);
+      for (int i = 0; i < 2; ++i) b.head(v, 0, 0, 0, 0).f64(i).f64(0).f64(0).f64(0);
+      for (int i = 0; i < 4; ++i) b.head(v, 0, 0, 0, 0).f64(i).f64(9).u32(0);
+    }
+    b.newClass("CDataSen");  // lands whole only after a dimension of the right length
+    b.head(v, 0, 0, 0, 0).f64(7).f64(0).f64(0).f64(0);
+    TJwwDrawing d;
+    ASSERT_EQ(Read(b, d), JwwResult::Read);
+    ASSERT_EQ(d.JWWSunpou.size(), 1u);
+    EXPECT_EQ(d.JWWSunpou[0].Line.EndY, 4);
+    EXPECT_EQ(d.JWWSunpou[0].Text.Text, "100");
+    EXPECT_EQ(d.JWWSunpou[0].Mode, v >= 420 ? 3 : 0);
+    EXPECT_EQ(d.JWWSunpou[0].Points[3].X, v >= 420 ? 3 : 0);
+    ASSERT_EQ(d.JWWSen.size(), 1u);
+    EXPECT_EQ(d.JWWSen[0].StartX, 7);
+  }
+}
+
+TEST(JwwReader, LongStringsAndLongObjectCount) {
+  const uint32_t v = 600;
+  for (size_t n : {254u, 255u, 300u}) {
+    SCOPED_TRACE(n);
+    Bytes b = Header(v);
+    b.u16(0xFFFF).u32(1);
+    b.newClass("CDataMoji");
+    b.head(v, 0, 0, 0, 0).f64(0).f64(0).f64(0).f64(0).u32(0).f64(0).f64(0).f64(0).f64(0);
+    b.str("font").str(std::string(n, 'a'));
+    TJwwDrawing d;
+    ASSERT_EQ(Read(b, d), JwwResult::Read);
+    ASSERT_EQ(d.JWWMoji.size(), 1u);
+    EXPECT_EQ(d.JWWMoji[0].Text.size(), n);
+  }
+}
+
+TEST(JwwReader, FileEndingAfterTheMainListIsRead) {
+  Bytes b = Header(600);
+  b.u16(0);
+  TJwwDrawing d;
+  EXPECT_EQ(Read(b, d), JwwResult::Read);
+}
+
+// Any cut of a valid file either reads (cut between objects) or reports
+// damage; never more records than are there.
+TEST(JwwReader, EveryCutEndsCleanly) {
+  const uint32_t v = 351;
+  Bytes b = Header(v);
+  const size_t headerEnd = b.b.size();
+  b.u16(2);
+  b.newClass("CDataMoji");
+  b.head(v, 0, 0, 0, 0).f64(0).f64(0).f64(0).f64(0).u32(0).f64(0).f64(0).f64(0).f64(0).str("f").str("text");
+  b.newClass("CDataEnko");
+  b.head(v, 0, 0, 0, 0).f64(0).f64(0).f64(1).f64(0).f64(0).f64(0).f64(1).u32(1);
+  for (size_t cut = 0; cut < b.b.size(); ++cut) {
+    TJwwDrawing d;
+    std::span<const uint8_t> part(b.b.data(), cut);
+    const JwwResult r = JwwReadBytes(part, d);
+    if (cut < 8) {
+      EXPECT_EQ(r, JwwResult::Refused) << cut;  // no signature
+    } else if (cut < headerEnd) {
+      EXPECT_EQ(r, JwwResult::Damaged) << cut;
+    }
+    EXPECT_EQ(d.JWWEnko.size(), 0u) << cut;
+  }
+}
+
+struct DamageRow {
+  const char* name;
+  void (*tail)(Bytes&);
+};
+
+class Damage : public testing::TestWithParam<DamageRow> {};
+
+TEST_P(Damage, IsReportedWithoutReadingPastTheEnd) {
+  Bytes b = Header(600);
+  GetParam().tail(b);
+  TJwwDrawing d;
+  EXPECT_EQ(Read(b, d), JwwResult::Damaged);
+}
+
+const DamageRow kDamage[] = {
+    {"class_name_longer_than_the_file", [](Bytes& b) { b.u16(1).u16(0xFFFF).u16(600).u16(60000).raw("CDataSen"); }},
+    {"text_longer_than_the_file",
+     [](Bytes& b) {
+       b.u16(1).newClass("CDataMoji");
+       b.head(600, 0, 0, 0, 0).f64(0).f64(0).f64(0).f64(0).u32(0).f64(0).f64(0).f64(0).f64(0).str("f");
+       b.u8(255).u16(65000).raw("abc");
+     }},
+    {"huge_object_count_and_huge_block_count",
+     [](Bytes& b) {
+       b.u16(0xFFFF).u32(0xFFFFFFFF).newClass("CDataList");
+       b.head(600, 0, 0, 0, 0).u32(0).u32(0).u32(0).str("b").u16(0xFFFF).u32(0xFFFFFFFF);
+       b.newClass("CDataSen").head(600, 0, 0, 0, 0).f64(1);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(JwwReader, Damage, testing::ValuesIn(kDamage),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(JwwReader, MissingFileIsRefusedAndCutFileIsDamaged) {
+  TempFolder folder;
+  TJwwDrawing d;
+  EXPECT_EQ(jwwCheck((folder.path() / "none.jww").string(), d), JwwResult::Refused);
+  EXPECT_EQ(jwwRead(folder.path().string(), d), JwwResult::Refused);  // a folder
+  const auto cut = folder.path() / "cut.jww";
+  Bytes b = Header(600);
+  b.b.resize(b.b.size() - 1);
+  std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(b.b.data()), b.b.size());
+  EXPECT_EQ(jwwCheck(cut.string(), d), JwwResult::Damaged);
+}
+
+// The fuzz seeds, one file per header form, each holding every kind the
+// import takes and a block definition with one line.
+TEST(JwwReader, SeedFilesReadWhole) {
+  const char* source = std::getenv("JORVAK_SOURCE");
+  if (!source) GTEST_SKIP() << "JORVAK_SOURCE not set";
+  for (const char* name : {"v230.jww", "v420.jww"}) {
+    SCOPED_TRACE(name);
+    TJwwDrawing d;
+    ASSERT_EQ(jwwRead((std::filesystem::path(source) / "tests/import/panel/jww" / name).string(), d),
+              JwwResult::Read);
+    EXPECT_EQ(d.JWWHd.Memo, "seed");
+    EXPECT_EQ(d.JWWSen.size(), 1u);
+    EXPECT_EQ(d.JWWEnko.size(), 1u);
+    ASSERT_EQ(d.JWWTen.size(), 1u);
+    EXPECT_EQ(d.JWWTen[0].Scale, 1);
+    ASSERT_EQ(d.JWWMoji.size(), 1u);
+    EXPECT_EQ(d.JWWMoji[0].Text, "text");
+    ASSERT_EQ(d.JWWSolid.size(), 1u);
+    EXPECT_EQ(d.JWWSolid[0].Rgb, 255u);
+    EXPECT_EQ(d.JWWBlockList.getBlockListCount(), 1);
+    EXPECT_EQ(d.JWWBlockList.EntryCount(), 1u);
+  }
+}
+
+TEST(JwwReader, SharedSamplesReadWithoutDamage) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  const std::filesystem::path folder = data ? std::filesystem::path(data) / "jww" : std::filesystem::path();
+  std::error_code ec;
+  if (!data || !std::filesystem::is_directory(folder, ec)) GTEST_SKIP() << "shared JWW samples absent";
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    TJwwDrawing d;
+    EXPECT_EQ(jwwRead(e.path().string(), d), JwwResult::Read) << e.path();
+  }
+}
+
+}  // namespace
