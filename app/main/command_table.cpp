@@ -86,11 +86,11 @@ constexpr jv::CommandEntry kCommands[] = {
     {5100, Call<&TDrawForm::AngleDimensionCommand>},
     {5110, Call<&TDrawForm::ArcLengthDimensionCommand>},
     {5120, Call<&TDrawForm::CoordinateDimensionCommand>},
-    {5150, NotBuilt},  // DimensionMoveCommand
-    {5160, NotBuilt},  // DimensionAlignCommand
-    {5170, NotBuilt},  // DimensionCenterAllCommand
-    {5180, NotBuilt},  // LeaderEraseCommand
-    {5190, NotBuilt},  // DimensionEditCommand
+    {5150, Call<&TDrawForm::DimensionMoveCommand>},
+    {5160, Call<&TDrawForm::DimensionAlignCommand>},
+    {5170, Call<&TDrawForm::DimensionCenterAllCommand>},
+    {5180, Call<&TDrawForm::LeaderEraseCommand>},
+    {5190, Call<&TDrawForm::DimensionEditCommand>},
     {6000, NotBuilt},  // NoteCommand
     {6010, NotBuilt},  // LeaderNoteCommand
     {6020, NotBuilt},  // ArrowCommand

@@ -1,6 +1,5 @@
 #include "app/main/form_shells.h"
 
-TDimEditDlg::TDimEditDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("DimEditDlg")); }
 TTraceDlg::TTraceDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("TraceDlg")); }
 TTtTextDlg::TTtTextDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("TtTextDlg")); }
 TVectorFontDlg::TVectorFontDlg(QWidget* parent) : QDialog(parent) { setObjectName(QStringLiteral("VectorFontDlg")); }

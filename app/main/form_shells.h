@@ -4,10 +4,6 @@
 #include <QDialog>
 #include <QWidget>
 
-class TDimEditDlg : public QDialog {
- public:
-  explicit TDimEditDlg(QWidget* parent = nullptr);
-};
 class TTraceDlg : public QDialog {
  public:
   explicit TTraceDlg(QWidget* parent = nullptr);

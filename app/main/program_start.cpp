@@ -19,6 +19,7 @@
 #include "app/print/print_form.h"
 #include "app/settings/config_dlg.h"
 #include "cam/ncview/insert_nc_form.h"
+#include "commands/create/dim_edit_dlg.h"
 #include "cam/ncview/nc_form.h"
 #include "core/window/draw_form.h"
 #include "platform/paths/program_folder.h"

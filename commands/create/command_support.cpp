@@ -1,5 +1,7 @@
 #include "commands/create/command_support.h"
 
+#include <QGuiApplication>
+
 #include "app/settings/config_dlg.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/element_constructors.h"
@@ -17,6 +19,9 @@ void SetCommandStep(int step) {
 }
 
 void Beep() { Ui().Beep(); }
+
+HourglassCursor::HourglassCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+HourglassCursor::~HourglassCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 void Restart(TDrawForm& form) { form.ExecuteCommand(kEventStart); }
 

@@ -41,6 +41,15 @@ struct CreateRunValues {
 };
 CreateRunValues& RunValues();
 
+// The hourglass cursor for as long as it lives.
+class HourglassCursor {
+ public:
+  HourglassCursor();
+  ~HourglassCursor();
+  HourglassCursor(const HourglassCursor&) = delete;
+  HourglassCursor& operator=(const HourglassCursor&) = delete;
+};
+
 // The rubber band of `kind` (rubber_band.h) anchored at `anchor`.
 void StartPreview(TDrawForm& form, int kind, DPoint anchor);
 

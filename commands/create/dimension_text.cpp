@@ -24,11 +24,8 @@ void CutTrailingZeros(std::string& text) {
   if (text.size() == point + 1) text.pop_back();
 }
 
-struct Feet {
-  double x1, y1, x2, y2;
-};
+}  // namespace
 
-// Where the extension lines meet the dimension line through the text point.
 Feet ExtensionFeet(const jorvak::tgDrawBase& e) {
   const double ux = std::cos(e.R(6)), uy = std::sin(e.R(6));
   const double tx = e.R(0), ty = e.R(1);
@@ -42,8 +39,6 @@ Feet ExtensionFeet(const jorvak::tgDrawBase& e) {
   foot(e.R(4), e.R(5), f.x2, f.y2);
   return f;
 }
-
-}  // namespace
 
 std::string FormatDimensionValue(double value, bool cutZeros, int roundingMode, double factor) {
   const double v = value * factor;

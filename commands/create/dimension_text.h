@@ -20,6 +20,13 @@ std::string FormatDimensionValue(double value, bool cutZeros, int roundingMode, 
 int ArrowIndexToCode(int index);
 int ArrowCodeToIndex(int code);
 
+// Where the extension lines of a linear dimension (type 16) meet its
+// dimension line through the text point: the two ends of the dimension line.
+struct Feet {
+  double x1, y1, x2, y2;
+};
+Feet ExtensionFeet(const jorvak::tgDrawBase& e);
+
 // Of two coordinates the one nearer `reference`; the second at a tie.
 double NearerValue(double reference, double first, double second);
 

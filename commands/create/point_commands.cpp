@@ -1,7 +1,6 @@
 // The point commands: a point at an input point, at an offset, at a
 // crossing, at defining points and at equal divisions; and the two that act
 // on every point of the current page and layer.
-#include <QGuiApplication>
 #include <cmath>
 
 #include "app/controls/error_boxes.h"
@@ -40,14 +39,6 @@ void Begin(TDrawForm& form, int prompt, int pickMask, int flags) {
   form.SetInputState(pickMask, flags, 0, 0);
   SetCommandStep(1);
 }
-
-class HourglassCursor {
- public:
-  HourglassCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~HourglassCursor() { QGuiApplication::restoreOverrideCursor(); }
-  HourglassCursor(const HourglassCursor&) = delete;
-  HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
 
 // The points of the current page and layer that are not deleted.
 template <class F>
