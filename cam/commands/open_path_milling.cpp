@@ -38,6 +38,17 @@ struct StageStart {
     cam.StageName = ToolStageName("MILL-", cam.ToolDiameter);
     out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, start.x, start.y);
   }
+  // Up to the retract height and across to the pass's start point.
+  void Retract(const CamPageValues& page, CamState& cam, Pt to) const {
+    AddStageLine(cam, "G00" + w.Z(page.Params.IZ));
+    AddStageLine(cam, w.X(to.x) + w.Y(to.y));
+  }
+  // The last retract, the tool footer, and the tool left at the path's end.
+  void Finish(const CamPageValues& page, CamState& cam, Pt end) const {
+    AddStageLine(cam, "G00" + w.Z(page.Params.IZ));
+    AddStageFoot(cam, page.ToolFooter);
+    cam.ToolPosition = {end.x, end.y};
+  }
   const NcWords w;
   const double toolR;
   const std::string zDown, xyFeed;
@@ -89,13 +100,10 @@ bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<cons
       out.Move(1, zn.x, zn.y, e.x, e.y, 0, 0);
     }
     if (last) return;
-    AddStageLine(cam, "G00" + s.w.Z(par.IZ));
-    AddStageLine(cam, s.w.X(b.x) + s.w.Y(b.y));
+    s.Retract(page, cam, {b.x, b.y});
     if (first) out.Move(0, e.x, e.y, b.x, b.y, 0, 0);
   });
-  AddStageLine(cam, "G00" + s.w.Z(par.IZ));
-  AddStageFoot(cam, page.ToolFooter);
-  cam.ToolPosition = {e.x, e.y};
+  s.Finish(page, cam, {e.x, e.y});
   return complete;
 }
 
@@ -119,14 +127,11 @@ bool WriteLineCutNc(const CamPageValues& page, CamState& cam, std::span<const jo
     }
     // A closed chain goes on from where it ended, which is its start.
     if (closed || last) return;
-    AddStageLine(cam, "G00" + s.w.Z(par.IZ));
-    AddStageLine(cam, s.w.X(z0.x) + s.w.Y(z0.y));
+    s.Retract(page, cam, {z0.x, z0.y});
     AddStageLine(cam, s.w.ZMove(par.R));
     if (first) out.Move(0, zn.x, zn.y, z0.x, z0.y, 0, 0);
   });
-  AddStageLine(cam, "G00" + s.w.Z(par.IZ));
-  AddStageFoot(cam, page.ToolFooter);
-  cam.ToolPosition = {zn.x, zn.y};
+  s.Finish(page, cam, {zn.x, zn.y});
   return complete;
 }
 
@@ -152,13 +157,10 @@ bool WriteMouseMillNc(const CamPageValues& page, CamState& cam, NcStageOutput& o
       out.Move(legRapid ? 1000 : 1001, path[i - 1].x, path[i - 1].y, path[i].x, path[i].y, s.toolR, 0);
     }
     if (last) return;
-    AddStageLine(cam, "G00" + s.w.Z(par.IZ));
-    AddStageLine(cam, s.w.X(p0.x) + s.w.Y(p0.y));
+    s.Retract(page, cam, {p0.x, p0.y});
     if (first) out.Move(0, pn.x, pn.y, p0.x, p0.y, 0, 0);
   });
-  AddStageLine(cam, "G00" + s.w.Z(par.IZ));
-  AddStageFoot(cam, page.ToolFooter);
-  cam.ToolPosition = {pn.x, pn.y};
+  s.Finish(page, cam, {pn.x, pn.y});
   return complete;
 }
 
