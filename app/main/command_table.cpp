@@ -152,7 +152,7 @@ constexpr jv::CommandEntry kCommands[] = {
     {0xB020, NotBuilt},  // AutoHoleCommand
     {0xB030, NotBuilt},  // AutoHoleAreaCommand
     {0xB040, Call<&TDrawForm::ContourMachiningCommand>},
-    {0xB050, NotBuilt},  // OpenContourMachiningCommand
+    {0xB050, Call<&TDrawForm::OpenContourMachiningCommand>},
     {0xB060, NotBuilt},  // LineCutCommand
     {0xB070, NotBuilt},  // MouseMillCommand
     {0xB080, NotBuilt},  // PocketCommand

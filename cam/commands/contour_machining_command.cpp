@@ -2,14 +2,13 @@
 // contour, an approach point beside it; then the contour is chained, cut at
 // the approach, offset by the tool radius plus the finishing allowance and
 // written as one stage, and the command asks for the next contour.
-#include <QGuiApplication>
-
 #include <span>
 
 #include "app/controls/error_boxes.h"
 #include "app/controls/language_texts.h"
 #include "cam/cam_state.h"
 #include "cam/commands/contour_milling.h"
+#include "cam/commands/milling_window.h"
 #include "cam/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/event_codes.h"
@@ -20,7 +19,6 @@
 namespace {
 
 constexpr int kPickLinesCirclesArcs = 0x0E;
-constexpr int kPathColour = 12;
 
 // What the command keeps between its steps.
 struct ContourMillingSteps {
@@ -32,32 +30,6 @@ ContourMillingSteps& Steps() {
   static ContourMillingSteps steps;
   return steps;
 }
-
-class WindowStageOutput : public jv::NcStageOutput {
- public:
-  explicit WindowStageOutput(TDrawForm& form) : form_(form) {}
-  void Move(int kind, double d1, double d2, double d3, double d4, double d5, double d6) override {
-    form_.RecordCutterMove(kind, kPathColour, d1, d2, d3, d4, d5, d6);
-  }
-  void Rapid(double x1, double y1, double x2, double y2) override {
-    form_.display.SelectPen(kPathColour, 1, 1);
-    form_.DrawArrowLine(x1, y1, x2, y2);
-  }
-
- private:
-  TDrawForm& form_;
-};
-
-// The hourglass while the writer runs, the arrow again on every way out.
-class BusyCursor {
- public:
-  BusyCursor() {
-    if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyCursor() {
-    if (qGuiApp) QGuiApplication::restoreOverrideCursor();
-  }
-};
 
 }  // namespace
 
@@ -90,8 +62,8 @@ void TDrawForm::ContourMachiningCommand(int event) {
     AddStage();
     bool complete = true;
     {
-      BusyCursor busy;
-      WindowStageOutput out(*this);
+      jv::BusyCursor busy;
+      jv::WindowStageOutput out(*this);
       const std::span<const jorvak::tgContour> contour(ContourBuffer.Entries.data(),
                                                        circle ? 0 : ContourBuffer.ContourCount);
       complete = jv::WriteContourNc(page, cam, contour, s.px, s.py, sx, sy, circle, out);
@@ -164,11 +136,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
     }
     case 5:
       if (event == jv::kEventContourClosed || event == jv::kEventContourOpen || event == jv::kEventChainAbandoned) {
-        // The chained elements back in their own colours.
-        for (int k = 0; k < ContourBuffer.ContourCount; ++k) {
-          const int i = ContourBuffer[k].Element;
-          if (i >= 0 && i < int(drawing.Elements.size())) DrawElement(i, drawing.Elements[i].Color);
-        }
+        jv::RedrawChainedElements(*this);
       }
       if (event == jv::kEventContourClosed) {
         jv::SplitContourAtStart(ContourBuffer, s.px, s.py);

@@ -80,10 +80,7 @@ class ContourWriter {
     out_.Move(100, p.x, p.y, toolR_, 0, 0, 0);
     cam_.ToolPosition = {p.x, p.y};
 
-    AddStageHead(cam_, cam_.StageName, page_.ToolHeader);
-    Line("G90" + w_.X(p.x) + w_.Y(p.y));
-    Line(FormatIntWord("M03S", int(std::trunc(par.S))));
-    if (page_.CoolantTag != 0) Line(page_.CoolantCaption);
+    AddMillingStageHead(page_, cam_, w_, p.x, p.y);
     Line(w_.ZMove(par.R));
     // Each pass goes one step deeper, the last one to the end Z exactly.
     double z = par.BZ;
@@ -163,18 +160,10 @@ class ContourWriter {
 
   // One contour entry from the current point; returns its end.
   Pt Entry(const jorvak::tgContour& e, Pt cur, bool first) {
+    Line(ContourEntryLine(w_, page_.ArcsByRadius, e, cur.x, cur.y, modal_));
+    if (first) RecordContourEntry(e, toolR_, out_);
     Pt end;
     jorvak::EntryEnd(e, end.x, end.y);
-    if (e.Kind == jorvak::kContourLine) {
-      Line(Motion("G01") + w_.X(end.x) + w_.Y(end.y));
-      if (first) out_.Move(101, e.X1(), e.Y1(), e.X2(), e.Y2(), 0, toolR_);
-    } else {
-      const bool clockwise = e.Kind == jorvak::kContourClockwise;
-      Line(Motion(clockwise ? "G02" : "G03") + w_.X(end.x) + w_.Y(end.y) +
-           ArcWords(e.R(), e.StartAngle(), e.EndAngle(), {e.CX(), e.CY()}, cur));
-      if (first) out_.Move(clockwise ? 102 : 103, e.CX(), e.CY(), e.R(), e.StartAngle(), e.EndAngle(), toolR_);
-    }
-    if (first) out_.Move(100, end.x, end.y, toolR_, 0, 0, 0);
     return end;
   }
 
@@ -190,6 +179,39 @@ class ContourWriter {
 };
 
 }  // namespace
+
+void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords& w, double x, double y) {
+  AddStageHead(cam, cam.StageName, page.ToolHeader);
+  AddStageLine(cam, "G90" + w.X(x) + w.Y(y));
+  AddStageLine(cam, FormatIntWord("M03S", int(std::trunc(page.Params.S))));
+  if (page.CoolantTag != 0) AddStageLine(cam, page.CoolantCaption);
+}
+
+std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e, double fromX,
+                             double fromY, std::string& modal) {
+  const char* code = e.Kind == jorvak::kContourLine       ? "G01"
+                     : e.Kind == jorvak::kContourClockwise ? "G02"
+                                                            : "G03";
+  std::string line;
+  if (modal != code) line = modal = code;
+  double ex = 0, ey = 0;
+  jorvak::EntryEnd(e, ex, ey);
+  line += w.X(ex) + w.Y(ey);
+  if (e.Kind == jorvak::kContourLine) return line;
+  if (arcsByRadius) return line + w.R(SignedArcRadius(e.R(), e.StartAngle(), e.EndAngle()));
+  return line + w.I(e.CX() - fromX) + w.J(e.CY() - fromY);
+}
+
+void RecordContourEntry(const jorvak::tgContour& e, double toolR, NcStageOutput& out) {
+  if (e.Kind == jorvak::kContourLine)
+    out.Move(101, e.X1(), e.Y1(), e.X2(), e.Y2(), 0, toolR);
+  else
+    out.Move(e.Kind == jorvak::kContourClockwise ? 102 : 103, e.CX(), e.CY(), e.R(), e.StartAngle(), e.EndAngle(),
+             toolR);
+  double ex = 0, ey = 0;
+  jorvak::EntryEnd(e, ex, ey);
+  out.Move(100, ex, ey, toolR, 0, 0, 0);
+}
 
 bool IsValidApproachPoint(const jorvak::tgDrawBase& e, double x, double y) {
   switch (e.Type) {

@@ -7,6 +7,7 @@
 
 #include "cam/cam_page_values.h"
 #include "cam/cam_state.h"
+#include "cam/nc_words.h"
 #include "core/contours/contour_buffer.h"
 #include "core/model/draw_base.h"
 
@@ -38,6 +39,18 @@ class NcStageOutput {
   virtual void Move(int kind, double d1, double d2, double d3, double d4, double d5, double d6) = 0;
   virtual void Rapid(double x1, double y1, double x2, double y2) = 0;
 };
+
+// The lines every milling stage opens with: its name in brackets, the tool
+// header, the absolute move to (x, y), the spindle and the coolant.
+void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords& w, double x, double y);
+
+// The NC line of one contour entry travelled from (fromX, fromY): its motion
+// code unless it is `modal` (which then becomes it), the end point and, for
+// an arc, R or I and J.
+std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e, double fromX,
+                             double fromY, std::string& modal);
+// The entry's move with the tool (101, 102 or 103) and the tool at its end.
+void RecordContourEntry(const jorvak::tgContour& e, double toolR, NcStageOutput& out);
 
 // More depth passes than this after the first stop the stage.
 inline constexpr int kMaxFurtherPasses = 100;

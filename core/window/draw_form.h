@@ -455,6 +455,15 @@ class TDrawForm : public QWidget {
   // Offsets ContourBuffer to its left; false (its message shown) on failure.
   bool OffsetContour(double distance);
 
+  // ---- open-path milling writers (cam/commands) ----------------------------
+  // Each writes the last stage from the contour buffer or the hole list,
+  // puts the tool at the path's end and shows the pass-limit message.
+  void WriteOpenContourNc(double bx, double by, double ex, double ey);
+  void WriteLineCutNc(bool closed);
+  void WriteMouseMillNc();
+  // Whether the Alt key is held now (a mouse-mill point reached by a rapid).
+  bool AltHeld() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
