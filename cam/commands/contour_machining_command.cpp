@@ -9,6 +9,7 @@
 #include "app/controls/error_boxes.h"
 #include "app/controls/language_texts.h"
 #include "cam/cam_state.h"
+#include "cam/commands/window_stage_output.h"
 #include "cam/commands/contour_milling.h"
 #include "cam/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kPickLinesCirclesArcs = 0x0E;
-constexpr int kPathColour = 12;
 
 // What the command keeps between its steps.
 struct ContourMillingSteps {
@@ -32,21 +32,6 @@ ContourMillingSteps& Steps() {
   static ContourMillingSteps steps;
   return steps;
 }
-
-class WindowStageOutput : public jv::NcStageOutput {
- public:
-  explicit WindowStageOutput(TDrawForm& form) : form_(form) {}
-  void Move(int kind, double d1, double d2, double d3, double d4, double d5, double d6) override {
-    form_.RecordCutterMove(kind, kPathColour, d1, d2, d3, d4, d5, d6);
-  }
-  void Rapid(double x1, double y1, double x2, double y2) override {
-    form_.display.SelectPen(kPathColour, 1, 1);
-    form_.DrawArrowLine(x1, y1, x2, y2);
-  }
-
- private:
-  TDrawForm& form_;
-};
 
 // The hourglass while the writer runs, the arrow again on every way out.
 class BusyCursor {
@@ -91,7 +76,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
     bool complete = true;
     {
       BusyCursor busy;
-      WindowStageOutput out(*this);
+      jv::WindowStageOutput out(*this);
       const std::span<const jorvak::tgContour> contour(ContourBuffer.Entries.data(),
                                                        circle ? 0 : ContourBuffer.ContourCount);
       complete = jv::WriteContourNc(page, cam, contour, s.px, s.py, sx, sy, circle, out);

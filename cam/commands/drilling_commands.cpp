@@ -9,6 +9,7 @@
 #include "app/controls/error_boxes.h"
 #include "app/controls/language_texts.h"
 #include "cam/cam_state.h"
+#include "cam/commands/window_stage_output.h"
 #include "cam/commands/drilling.h"
 #include "cam/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
@@ -25,21 +26,6 @@ constexpr int kAreaColour = 2;
 constexpr int kLabelHeight = 15;
 constexpr double kHoleSpacing = 0.01;   // closer manual holes are refused
 constexpr double kAreaCorners = 0.0001;  // closer corners give no area
-
-class DrillStageOutput : public jv::NcStageOutput {
- public:
-  explicit DrillStageOutput(TDrawForm& form) : form_(form) {}
-  void Move(int kind, double d1, double d2, double d3, double d4, double d5, double d6) override {
-    form_.RecordCutterMove(kind, kPathColour, d1, d2, d3, d4, d5, d6);
-  }
-  void Rapid(double x1, double y1, double x2, double y2) override {
-    form_.display.SelectPen(kPathColour, 1, 1);
-    form_.DrawArrowLine(x1, y1, x2, y2);
-  }
-
- private:
-  TDrawForm& form_;
-};
 
 std::string Text(int id) { return jv::ProgramTexts().TextById(id); }
 
@@ -64,7 +50,7 @@ void TDrawForm::WriteDrillProgram() {
   if (!main) return;
   const jv::CamPageValues page = main->CamPage();
   if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  DrillStageOutput out(*this);
+  jv::WindowStageOutput out(*this);
   jv::WriteDrillNc(page, main->DrillCycleTag(), jv::Cam(), out);
   if (qGuiApp) QGuiApplication::restoreOverrideCursor();
 }
