@@ -342,6 +342,8 @@ jv::CamPageValues TMainForm::CamPage() const {
   return v;
 }
 
+int32_t TMainForm::DrillCycleTag() const { return CyclelButton ? TagOf(CyclelButton) : 81; }
+
 void TMainForm::EnableCamParameters(bool enabled) {
   // The page's panel also carries the grid and the command buttons, so the
   // parameter edits alone stand for it: all of them open, then those the

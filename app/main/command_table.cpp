@@ -148,9 +148,9 @@ constexpr jv::CommandEntry kCommands[] = {
     {9040, NotBuilt},  // CentroidCommand
     {9050, NotBuilt},  // ContourRepairCommand
     {9060, NotBuilt},  // DuplicateDeleteCommand
-    {0xB010, NotBuilt},  // ManualHoleCommand
-    {0xB020, NotBuilt},  // AutoHoleCommand
-    {0xB030, NotBuilt},  // AutoHoleAreaCommand
+    {0xB010, Call<&TDrawForm::ManualHoleCommand>},
+    {0xB020, Call<&TDrawForm::AutoHoleCommand>},
+    {0xB030, Call<&TDrawForm::AutoHoleAreaCommand>},
     {0xB040, Call<&TDrawForm::ContourMachiningCommand>},
     {0xB050, Call<&TDrawForm::OpenContourMachiningCommand>},
     {0xB060, NotBuilt},  // LineCutCommand

@@ -192,6 +192,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SetMachiningEdits(int commandNo);
   jv::CamParameters ParameterValues() const;
   jv::CamPageValues CamPage() const override;
+  int32_t DrillCycleTag() const override;
   // Opens the edits of the running command, or closes them all.
   void EnableCamParameters(bool enabled) override;
   void SetCamButtonClick();

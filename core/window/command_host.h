@@ -53,6 +53,9 @@ class CommandHost {
   // memos and the NC editor are the main window's).
   virtual CamPageValues CamPage() const { return {}; }
   virtual void EnableCamParameters(bool /*enabled*/) {}
+  // The drilling cycle button's tag: 0 for explicit moves, else the cycle's
+  // G number (81, the button's first choice, without a page).
+  virtual int32_t DrillCycleTag() const { return 81; }
   virtual void AssembleProgram() {}
 };
 

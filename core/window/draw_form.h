@@ -428,6 +428,13 @@ class TDrawForm : public QWidget {
   void DropLastStage();
   void InitToolPosition();
 
+  // ---- drilling (cam/commands/drilling_commands.cpp) -----------------------
+  // One drilling stage over the hole list into the last stage.
+  void WriteDrillProgram();
+  // The hole commands' first step, and their stage once the holes are final.
+  void StartHoleCommand(int promptId);
+  void CompleteDrillStage();
+
   // ---- NC words and machining end (cam/commands/nc_word_members.cpp) -------
   // The words of the G-code writers by the CAM page's settings as they
   // stand at the call, X and Y relative to the machining origin.
