@@ -1,9 +1,59 @@
-// Building contours out of edges: closing the gaps between them.
+// Building contours out of loose curves and edges: chaining within a gap,
+// closing the gaps left, simple shapes and joining open contours end to start.
 #pragma once
 
 #include "geometry/contours/contour.h"
 
+// Which curve end meets which chain end (S the chain's start, E its end).
+inline constexpr int kMeetAtEndForward = 10;    // curve start at E
+inline constexpr int kMeetAtEndBackward = 11;   // curve end at E
+inline constexpr int kMeetAtStartBackward = 0;  // curve start at S
+inline constexpr int kMeetAtStartForward = 1;   // curve end at S
+inline constexpr int kMeetAny = -1;
+
+// Contour attribute: the gaps of the contour have been closed once.
+inline constexpr std::uint32_t kContourGapsClosed = 0x2000;
+
+// ---- Chaining curves (chained curves leave the list and belong to edges)
+PtrList* BuildContoursFromCurves(ContourSet* owner, PtrList* curves, Curve* start, int dissolveOpen,
+                                 double gap);
+Contour* BuildContourFromCurves(ContourSet* owner, PtrList* curves, Curve* start, double gap);
+Contour* BuildContourFromPCurve(ContourSet* owner, const Curve* pcurve);
+int ChainCurvesIntoContour(Contour* contour, PtrList* curves, Curve* start, double gap);
+PtrNode* FindNearestCurveEnd(const PtrList* curves, const Point2* S, const Point2* E,
+                             Point2* curveStart, Point2* curveEnd, double* distance, int* kind);
+Edge* AddCurveToChain(Contour* contour, Curve* curve, Point2* S, Point2* E, const Point2* curveStart,
+                      const Point2* curveEnd, int kind, double gap);
+Edge* NewChainEdge(Contour* contour, Curve* curve, int sense, int corner, bool atEnd);
+Edge* AddCurveToContour(Contour* contour, Curve* curve, double gap);
+PtrNode* AddEdgeToContour(Contour* contour, Edge* edge, bool inFront);
+// before: in front of node (null: at the end); otherwise after it (null: in front).
+PtrNode* InsertEdgeInContour(Contour* contour, PtrNode* node, Edge* edge, bool before);
+void ReturnContourCurves(Contour* contour, PtrList* curves);
+void ReturnSetCurves(ContourSet* set, PtrList* curves);
+PtrList* ChainEdgesFromCurves(PtrList* curves, double gap);
+int OrderEdgesIntoChain(PtrList* edges, double gap, PtrList* result);
+
+// ---- Gap closing
+double CloseContourGaps(Contour* contour, double gap);
+double CloseGapsOfContours(const PtrList* contours, double gap);
+double CloseChainGaps(PtrList* edges, double gap);
 // Makes the end of a (taken with its sense) and the start of b meet at one
 // point; returns the distance between them before the move, -1 when an end
 // cannot be had.
 double CloseEdgeGap(Edge* a, Edge* b);
+void RemoveTinyEdges(PtrList* edges, double tol);
+int IsEdgeTiny(Edge* edge, double tol);
+void MoveEdgeStartTo(Edge* edge, const Point2* p);
+void MoveEdgeEndTo(Edge* edge, const Point2* p);
+
+// ---- Shapes (closed contours without owner)
+Contour* ContourFromPolygon(const Point2* points, int n);
+Contour* RectangleContour(const Point2* corner, double a, double b, double angle);
+Contour* CircleContour(const Point2* centre, double radius);
+
+// ---- Joining open contours that meet end to start
+PtrList* JoinOpenContours(PtrList* contours);  // consumes the contours
+PtrList* GroupOpenContours(const PtrList* contours);
+void AddToOpenContourGroup(Contour* contour, const Point2* S, const Point2* E, PtrList* groups);
+Contour* MergeContourChain(PtrList* contours);
