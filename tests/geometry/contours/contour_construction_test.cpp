@@ -9,18 +9,6 @@
 
 namespace {
 
-Point2 StartOf(const Edge* e) {
-  Point2 p = {-99, -99};
-  GetEdgeStartPoint(e, &p);
-  return p;
-}
-
-Point2 EndOf(const Edge* e) {
-  Point2 p = {-99, -99};
-  GetEdgeEndPoint(e, &p);
-  return p;
-}
-
 PtrList* CurveList(std::initializer_list<CurveOwner*> curves) {
   PtrList* list = NewPtrList();
   for (CurveOwner* c : curves) AppendPtrListItem(list, c->release());

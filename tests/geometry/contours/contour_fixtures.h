@@ -8,6 +8,7 @@
 #include "geometry/base/curve.h"
 #include "geometry/base/ptr_list.h"
 #include "geometry/contours/contour.h"
+#include "geometry/contours/edge_query.h"
 
 #define EXPECT_POINT(p, ex, ey)    \
   do {                             \
@@ -67,6 +68,19 @@ inline Edge* EdgeAt(const Contour* c, int i) {
   PtrNode* n = GetFirstPtrNode(c->edges);
   while (n && i-- > 0) n = n->next;
   return n ? static_cast<Edge*>(n->item) : nullptr;
+}
+
+// An edge's ends in its direction of travel; (-99, -99) when there is none.
+inline Point2 StartOf(const Edge* e) {
+  Point2 p = {-99, -99};
+  GetEdgeStartPoint(e, &p);
+  return p;
+}
+
+inline Point2 EndOf(const Edge* e) {
+  Point2 p = {-99, -99};
+  GetEdgeEndPoint(e, &p);
+  return p;
 }
 
 struct ContourFree {

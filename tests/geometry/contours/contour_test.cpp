@@ -10,18 +10,6 @@
 
 namespace {
 
-Point2 StartOf(const Edge* e) {
-  Point2 p = {-99, -99};
-  GetEdgeStartPoint(e, &p);
-  return p;
-}
-
-Point2 EndOf(const Edge* e) {
-  Point2 p = {-99, -99};
-  GetEdgeEndPoint(e, &p);
-  return p;
-}
-
 // Closedness compares x and y each within PointTolerance (1e-5 here).
 struct ClosedCase {
   const char* name;
