@@ -76,12 +76,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
 
   switch (main->CurrentCommandStep()) {
     case 0:
-      InitToolPosition();
-      ShowPrompt(0xB041);
-      SetInputState(0, 0, 0, 0);
-      main->WithdrawRepeatValue();
-      main->EnableCamParameters(true);
-      main->SetCommandStep(1);
+      StartMachiningCommand(0xB041);
       return;
     case 1:
       if (event != jv::kEventCamParameters) return refuse();

@@ -70,24 +70,13 @@ void TDrawForm::CompleteDrillStage() {
   ExecuteCommand(jv::kEventStart);
 }
 
-// Step 0 of both hole commands.
-void TDrawForm::StartHoleCommand(int promptId) {
-  jv::CommandHost* main = jv::MainWindowHost;
-  InitToolPosition();
-  ShowPrompt(promptId);
-  SetInputState(0, 0, 0, 0);
-  main->WithdrawRepeatValue();
-  main->EnableCamParameters(true);  // the drilling edits only
-  main->SetCommandStep(1);
-}
-
 void TDrawForm::ManualHoleCommand(int event) {
   jv::CommandHost* main = jv::MainWindowHost;
   if (!main) return;
   jv::CamState& cam = jv::Cam();
   switch (main->CurrentCommandStep()) {
     case 0:
-      StartHoleCommand(0xB011);
+      StartMachiningCommand(0xB011);
       return;
     case 1:
       if (event != jv::kEventCamParameters) return jv::Ui().Beep();
@@ -135,7 +124,7 @@ void TDrawForm::AutoHoleCommand(int event) {
   jv::CamState& cam = jv::Cam();
   switch (main->CurrentCommandStep()) {
     case 0:
-      StartHoleCommand(0xB021);
+      StartMachiningCommand(0xB021);
       return;
     case 1:
       if (event != jv::kEventCamParameters) return jv::Ui().Beep();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 
 namespace jv {
@@ -31,3 +32,13 @@ void RedrawChainedElements(TDrawForm& form) {
 }
 
 }  // namespace jv
+
+void TDrawForm::StartMachiningCommand(int promptId) {
+  jv::CommandHost* main = jv::MainWindowHost;
+  InitToolPosition();
+  ShowPrompt(promptId);
+  SetInputState(0, 0, 0, 0);
+  main->WithdrawRepeatValue();
+  main->EnableCamParameters(true);
+  main->SetCommandStep(1);
+}

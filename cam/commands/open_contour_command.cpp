@@ -74,12 +74,7 @@ void TDrawForm::OpenContourMachiningCommand(int event) {
 
   switch (main->CurrentCommandStep()) {
     case 0:
-      InitToolPosition();
-      ShowPrompt(0xB051);
-      SetInputState(0, 0, 0, 0);
-      main->WithdrawRepeatValue();
-      main->EnableCamParameters(true);
-      main->SetCommandStep(1);
+      StartMachiningCommand(0xB051);
       return;
     case 1:
       if (event != jv::kEventCamParameters) return refuse();

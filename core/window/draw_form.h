@@ -431,9 +431,11 @@ class TDrawForm : public QWidget {
   // ---- drilling (cam/commands/drilling_commands.cpp) -----------------------
   // One drilling stage over the hole list into the last stage.
   void WriteDrillProgram();
-  // The hole commands' first step, and their stage once the holes are final.
-  void StartHoleCommand(int promptId);
+  // The hole commands' stage once the holes are final.
   void CompleteDrillStage();
+  // Step 0 of every machining command: the tool back at its start, the
+  // prompt, the parameter edits the command uses opened, then step 1.
+  void StartMachiningCommand(int promptId);
 
   // ---- NC words and machining end (cam/commands/nc_word_members.cpp) -------
   // The words of the G-code writers by the CAM page's settings as they
