@@ -56,14 +56,15 @@ function(jorvak_library name)
   endif()
 endfunction()
 
-# jorvak_test(NAME SOURCES a_test.cpp ... DEPS lib ... [LABELS reader ...])
-# The label "reader" marks tests of file readers: the sanitizer build of CI
-# runs exactly those.
+# jorvak_test(NAME SOURCES a_test.cpp ... DEPS lib ... [LABELS reader ...] [SHARDS n])
+# The label "reader" marks tests of file readers and "sanitize" tests of other
+# standard-library code that must free what it allocates and stay in bounds:
+# the sanitizer build of CI runs exactly those.
 function(jorvak_test name)
   if(NOT JORVAK_TESTS AND NOT JORVAK_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${JORVAK_ROOT} ${JORVAK_ROOT}/tests)
@@ -71,17 +72,28 @@ function(jorvak_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
-  include(GoogleTest)
-  # The test environment comes through a launcher: a list-valued ENVIRONMENT
-  # property does not survive test discovery.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;JORVAK_TESTDATA=${JORVAK_TESTDATA};JORVAK_SOURCE=${JORVAK_ROOT}")
-  set(props TIMEOUT ${A_TIMEOUT})
-  if(A_LABELS)
-    list(APPEND props LABELS "${A_LABELS}")
+  # One CTest test per program (or per shard of a large one): each case in a
+  # process of its own would start Qt and the fixtures thousands of times.
+  # A failing case is still named in the output (--output-on-failure).
+  if(NOT A_SHARDS)
+    set(A_SHARDS 1)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
-  if("reader" IN_LIST A_LABELS)
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(shard RANGE 0 ${last})
+    set(test_name ${name})
+    if(A_SHARDS GREATER 1)
+      set(test_name ${name}_${shard})
+    endif()
+    add_test(NAME ${test_name} COMMAND ${CMAKE_COMMAND} -E env
+      QT_QPA_PLATFORM=offscreen JORVAK_TESTDATA=${JORVAK_TESTDATA} JORVAK_SOURCE=${JORVAK_ROOT}
+      GTEST_TOTAL_SHARDS=${A_SHARDS} GTEST_SHARD_INDEX=${shard}
+      $<TARGET_FILE:${name}> --gtest_brief=1)
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+    if(A_LABELS)
+      set_tests_properties(${test_name} PROPERTIES LABELS "${A_LABELS}")
+    endif()
+  endforeach()
+  if("reader" IN_LIST A_LABELS OR "sanitize" IN_LIST A_LABELS)
     set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY JORVAK_TEST_TARGETS ${name})
@@ -144,16 +156,16 @@ function(jorvak_glob_library name)
   jorvak_library(${name} SOURCES ${sources} DEPS ${deps} ${qt})
 endfunction()
 
-# jorvak_glob_test(NAME DEPS lib ... [LABELS reader])
+# jorvak_glob_test(NAME DEPS lib ... [LABELS reader] [SHARDS n])
 # One test program from all *_test.cpp files of the current folder.
 function(jorvak_glob_test name)
-  cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
   jorvak_existing_deps(deps ${A_DEPS})
-  jorvak_test(${name} SOURCES ${sources} DEPS ${deps} LABELS ${A_LABELS})
+  jorvak_test(${name} SOURCES ${sources} DEPS ${deps} LABELS ${A_LABELS} SHARDS ${A_SHARDS})
 endfunction()
 
 # Keeps the jv_* names whose folder exists (jv_import_dwg_model ->
