@@ -57,8 +57,9 @@ function(jorvak_library name)
 endfunction()
 
 # jorvak_test(NAME SOURCES a_test.cpp ... DEPS lib ... [LABELS reader ...])
-# The label "reader" marks tests of file readers: the sanitizer build of CI
-# runs exactly those.
+# The label "reader" marks tests of file readers and "kernel" those of the
+# geometry kernel: the sanitizer build of CI runs exactly those, the kernel
+# tests with leak detection on.
 function(jorvak_test name)
   if(NOT JORVAK_TESTS AND NOT JORVAK_FUZZ)
     return()
@@ -83,6 +84,9 @@ function(jorvak_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
   if("reader" IN_LIST A_LABELS)
     set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
+  endif()
+  if("kernel" IN_LIST A_LABELS)
+    set_property(GLOBAL APPEND PROPERTY JORVAK_KERNEL_TARGETS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY JORVAK_TEST_TARGETS ${name})
 endfunction()
@@ -124,6 +128,11 @@ function(jorvak_finish)
   if(readers)
     add_dependencies(reader_checks ${readers})
   endif()
+  get_property(kernel GLOBAL PROPERTY JORVAK_KERNEL_TARGETS)
+  add_custom_target(kernel_checks)
+  if(kernel)
+    add_dependencies(kernel_checks ${kernel})
+  endif()
 endfunction()
 
 # jorvak_glob_library(NAME [QT] DEPS lib ...)
@@ -144,7 +153,7 @@ function(jorvak_glob_library name)
   jorvak_library(${name} SOURCES ${sources} DEPS ${deps} ${qt})
 endfunction()
 
-# jorvak_glob_test(NAME DEPS lib ... [LABELS reader])
+# jorvak_glob_test(NAME DEPS lib ... [LABELS reader|kernel])
 # One test program from all *_test.cpp files of the current folder.
 function(jorvak_glob_test name)
   cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})

@@ -351,9 +351,10 @@ bool NearlyTangentJoint(const Edge* a, const Edge* b, Point2* p, Point2* t1, Poi
   return std::fabs(1 - DotProduct(t1, t2)) < ParamResolution;
 }
 
-// Rebuilding can in principle keep nudging the joint; the loop normally ends
-// after a pass or two, this only bounds a pathological case.
-constexpr int kMaxSmoothingPasses = 64;
+// Each pass moves the joint by half the tangent difference whatever the
+// radius, so large arcs settle only after thousands of passes; the bound lies
+// far above that and only keeps a joint that never settles from hanging.
+constexpr int kMaxSmoothingPasses = 1000000;
 
 }  // namespace
 
