@@ -7,6 +7,7 @@
 #include "geometry/base/curve_query.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_curves.h"
+#include "geometry/contours/contour_nearest.h"
 
 namespace {
 
@@ -336,6 +337,18 @@ Edge* FindLastEdgeWithoutRole(const Contour* c, std::uint32_t mask) {
   for (PtrNode* n = c ? GetLastPtrNode(c->edges) : nullptr; n; n = n->prev)
     if (!(EdgeOf(n)->roles & mask)) return EdgeOf(n);
   return nullptr;
+}
+
+int ClassifyPointSide(const Contour* c, const Point2* p, int kind) {
+  if (kind == 1) return 1;
+  if (kind == 2) return -1;
+  if (kind != 3 || !p) return 0;
+  ContourLocation at;
+  Point2 f, t;
+  if (!FindNearestLocation(c, p, true, &at, &f) || !EdgeTangentAt(at.edge, &at.param, &t)) return 0;
+  const double cross = (p->x - f.x) * t.y - (p->y - f.y) * t.x;
+  if (std::fabs(cross) <= PointTolerance) return 0;
+  return cross > 0 ? 1 : -1;
 }
 
 // ---- Arc-joint smoothing

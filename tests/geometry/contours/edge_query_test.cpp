@@ -474,3 +474,24 @@ TEST(SettlingJointsModel, RandomPairsEndAsTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClassifyPointSide, KindsAndTheSideOfTheNearestEdge) {
+  ContourOwner square(SquareContour(10));
+  struct {
+    Point2 p;
+    int kind, side;
+  } cases[] = {
+      {{5, 1}, 3, -1},   // left of the bottom edge's direction: inside
+      {{5, -1}, 3, 1},
+      {{5, 0}, 3, 0},
+      {{50, 50}, 1, 1},
+      {{50, 50}, 2, -1},
+      {{5, 1}, 7, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ClassifyPointSide(square.get(), &c.p, c.kind), c.side) << c.p.x << " " << c.p.y << " " << c.kind;
+}
+
+}  // namespace
