@@ -188,8 +188,11 @@ int DivideContour(const Contour* c, int n, const ContourLocation* from, const Co
     StepPointsAlongEdge(e, a, b, spacing, &index, n - 1, &remaining, points, nullptr, locations);
     if (node == lastNode) break;
   }
-  if (points) points[n - 1] = last;
-  if (locations) locations[n - 1] = lastLoc;
+  // Rounding can leave the last step short of the end: the end stands in.
+  for (int i = index; i <= n - 1; ++i) {
+    if (points) points[i] = last;
+    if (locations) locations[i] = lastLoc;
+  }
   return 1;
 }
 
@@ -213,7 +216,9 @@ int DivideEdge(Edge* e, int n, const CurveParam* from, const CurveParam* to, Poi
   int index = 1;
   double remaining = spacing;
   StepPointsAlongEdge(e, &a, &b, spacing, &index, n - 1, &remaining, points, params, nullptr);
-  if (points) points[n - 1] = last;
-  if (params) params[n - 1] = b;
+  for (int i = index; i <= n - 1; ++i) {
+    if (points) points[i] = last;
+    if (params) params[i] = b;
+  }
   return 1;
 }

@@ -9,6 +9,7 @@
 
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_edits.h"
+#include "geometry/contours/contour_roles.h"
 #include "tests/geometry/contours/contour_fixtures.h"
 
 namespace {
@@ -207,6 +208,41 @@ TEST(ClassifyPoint, RegionsAgreeWithAWindingCount) {
   }
   EXPECT_GT(tested, 9900);
   EXPECT_GT(inside, 2000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContourRoles, BoundaryIslandAndBoxes) {
+  ContourSet* set = SquareWithIsland();
+  AddRoleToSet(set, 8);
+  MarkSetIsland(set);
+  MarkSetBoundary(set);
+  for (void* c : PtrItems(set->contours))
+    for (void* e : PtrItems(static_cast<Contour*>(c)->edges))
+      EXPECT_EQ(static_cast<Edge*>(e)->roles, 8u | kEdgeRoleBoundary);
+  EXPECT_EQ(FindSetEdgeWithRole(set, 8), GetFirstEdge(static_cast<Contour*>(GetFirstPtrListItem(set->contours))));
+  ClearSetRoles(set);
+  EXPECT_EQ(FindSetEdgeWithRole(set, ~0u), nullptr);
+  AddAttributeToSet(set, 4);
+  EXPECT_EQ(static_cast<Contour*>(GetLastPtrListItem(set->contours))->attributes, 4u);
+  ClearSetAttributes(set);
+  EXPECT_EQ(static_cast<Contour*>(GetLastPtrListItem(set->contours))->attributes, 0u);
+
+  auto* island = static_cast<Contour*>(GetLastPtrListItem(set->contours));
+  island->box = {0, 0, 0, 0};
+  RecomputeContourBox(island);
+  EXPECT_EQ(island->box.xmin, 3);
+  EXPECT_EQ(island->box.ymax, 7);
+  Box2 all;
+  BoxOfContours(set->contours, &all);
+  EXPECT_EQ(all.xmax, 10);
+  EXPECT_EQ(all.ymin, 0);
+  // the outer square's middle lies on the island's region side (outside it)
+  auto* outer = static_cast<Contour*>(GetFirstPtrListItem(set->contours));
+  EXPECT_EQ(FindInnerContour(outer, island), outer);
+  FreeContourSet(set);
 }
 
 }  // namespace

@@ -160,3 +160,83 @@ TEST(ContourEdits, SplitEdgeAndReplaceASectionByALine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContourEdits, StartNearAPointAndCutBetween) {
+  ContourOwner square(SquareContour(10));
+  const Point2 nearTop = {4, 11};
+  ASSERT_EQ(SetStartNearPoint(square.get(), nullptr, &nearTop), 1);
+  EXPECT_POINT(StartOf(GetFirstEdge(square.get())), 5, 10);
+  EXPECT_EQ(GetPtrListCount(square->edges), 5);
+
+  ContourOwner c(SquareContour(10));
+  Edge* left = EdgeAt(c.get(), 3);
+  EXPECT_EQ(RotateStartToEdge(c.get(), left), 1);
+  EXPECT_EQ(GetFirstEdge(c.get()), left);
+  const Point2 nearRight = {12, 5};
+  EXPECT_EQ(RotateStartToNearestEdge(c.get(), &nearRight), 1);
+  EXPECT_POINT(StartOf(GetFirstEdge(c.get())), 10, 0);
+
+  // the part from the bottom edge's middle to the right edge's middle
+  ContourOwner cut(SquareContour(10));
+  const CurveParam half = {0.5, 1};
+  EXPECT_EQ(CutContourBetween(cut.get(), EdgeAt(cut.get(), 0), &half, EdgeAt(cut.get(), 1), &half), 0);
+  ASSERT_EQ(GetPtrListCount(cut->edges), 2);
+  EXPECT_POINT(StartOf(GetFirstEdge(cut.get())), 5, 0);
+  EXPECT_POINT(EndOf(GetLastEdge(cut.get())), 10, 5);
+
+  // an open path is turned to start at the end nearer the point
+  ContourOwner path(ContourOf({LineEdge(0, 0, 1, 0), LineEdge(1, 0, 2, 0)}));
+  const Point2 atTwo = {2.5, 0};
+  EXPECT_EQ(ReverseTowardPoint(path.get(), &atTwo), 1);
+  EXPECT_POINT(StartOf(GetFirstEdge(path.get())), 2, 0);
+  EXPECT_EQ(ReverseTowardPoint(path.get(), &atTwo), 0);
+}
+
+TEST(NearestLocation, WithinARangeAndOnRoleEdges) {
+  ContourOwner square(SquareContour(10));
+  // from the top edge's middle to the bottom edge's middle: the right edge
+  // is not in the range, so (12,4) finds the bottom edge's piece end
+  const ContourLocation from = {EdgeAt(square.get(), 2), {0.5, 1}};
+  const ContourLocation to = {EdgeAt(square.get(), 0), {0.5, 1}};
+  const Point2 p = {12, 4};
+  ContourLocation at;
+  Point2 foot;
+  ASSERT_EQ(FindNearestLocationInRange(square.get(), &from, &to, &p, true, &at, &foot), 1);
+  EXPECT_EQ(at.edge, EdgeAt(square.get(), 0));
+  EXPECT_POINT(foot, 5, 0);
+  EdgeAt(square.get(), 2)->roles = kEdgeRoleIsland;
+  ASSERT_EQ(FindNearestLocationWithRole(square.get(), &p, kEdgeRoleIsland, true, &at, &foot), 1);
+  EXPECT_EQ(at.edge, EdgeAt(square.get(), 2));
+  EXPECT_POINT(foot, 10, 10);
+}
+
+TEST(LinkOrder, RotateToANodeOrToTheFirstEdge) {
+  ContourOwner c(SquareContour(10));
+  Link* onThird = NewLink();
+  Link* onSecond = NewLink();
+  onThird->edge = EdgeAt(c.get(), 2);
+  onSecond->edge = EdgeAt(c.get(), 1);
+  onThird->param = onSecond->param = {0.5, 1};
+  InsertLinkInOrder(c.get(), onThird);
+  InsertLinkInOrder(c.get(), onSecond);
+  EXPECT_EQ(GetFirstPtrListItem(c->links), onSecond);
+  EXPECT_EQ(CompareLinkPositions(onSecond, onThird), 1);
+  EXPECT_EQ(RotateLinks(c.get(), GetLastPtrNode(c->links)), 1);
+  EXPECT_EQ(GetFirstPtrListItem(c->links), onThird);
+  EXPECT_EQ(RotateLinks(c.get(), nullptr), 1);
+  EXPECT_EQ(GetFirstPtrListItem(c->links), onSecond);
+  // a link at an edge's end sits where one at the next edge's start does
+  Link* atEnd = NewLink();
+  atEnd->edge = EdgeAt(c.get(), 1);
+  atEnd->param = {1, 1};
+  Link* atStart = NewLink();
+  atStart->edge = EdgeAt(c.get(), 2);
+  atStart->param = {0, 1};
+  EXPECT_EQ(CompareLinkPositions(atEnd, atStart), 0);
+  FreeLink(atEnd);
+  FreeLink(atStart);
+}
+
+}  // namespace
