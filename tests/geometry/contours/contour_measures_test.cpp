@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 #include "geometry/base/tolerances.h"
@@ -75,6 +76,27 @@ TEST(StepAlongEdges, StepsConsumeAndWalk) {
   EXPECT_EQ(WalkAlongContour(square.get(), &from, nullptr, 12, 1, &at), 1);
   EXPECT_EQ(at.edge, EdgeAt(square.get(), 1));
   EXPECT_NEAR(at.param.t, 0.7, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StepAlongEdges, ArcRangeConsumesTheRemainingDistance) {
+  Edge* arc = ArcEdge(1, 0, 0, 1, std::tan(std::numbers::pi / 8));
+  Edge* line = LineEdge(0, 0, 1, 0);
+  const CurveParam p = {0, 0}, q = {1, 1};
+  double remaining = 0.5;
+  EXPECT_EQ(EdgeArcRangeTest(arc, &p, &q, &remaining), 1);
+  EXPECT_NEAR(remaining, 0, 1e-12);
+  remaining = 2;
+  EXPECT_EQ(EdgeArcRangeTest(arc, &p, &q, &remaining), 0);
+  EXPECT_NEAR(remaining, 2 - std::numbers::pi / 2, 1e-9);
+  remaining = 0.5;
+  EXPECT_EQ(EdgeArcRangeTest(line, &p, &q, &remaining), 0);
+  EXPECT_EQ(remaining, 0.5);
+  FreeEdge(arc);
+  FreeEdge(line);
 }
 
 }  // namespace
