@@ -420,6 +420,11 @@ int Outputs(const Options& o) {
   if (o.dump) {
     probe::RunState state{MainForm->RunningCommand(), MainForm->CommandStep};
     std::cout << probe::DumpDrawing(DrawForm->drawing, state);
+    const jv::ViewState& view = DrawForm->view;
+    char line[128];
+    std::snprintf(line, sizeof line, "view scale=%.6f offset=%d,%d\n", view.ViewScale, int(view.ViewOffset.x),
+                  int(view.ViewOffset.y));
+    std::cout << line;
   }
   return rc;
 }

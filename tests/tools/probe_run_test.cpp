@@ -159,6 +159,28 @@ TEST(ProbeRun, WritesTheWindowImageAndTheOtherFormats) {
   EXPECT_NE(temp.Read("w.DXF").find("ENTITIES"), std::string::npos);
 }
 
+// The arrow keys push the view by the scroll amount through their actions,
+// with a drawing in the window, and the program ends normally.
+TEST(ProbeRun, ArrowKeysPushTheViewByTheScrollAmount) {
+  const struct {
+    const char* key;
+    const char* view;
+  } cases[] = {
+      {"Left", "view scale=1.000000 offset=150,0"},
+      {"Right", "view scale=1.000000 offset=-150,0"},
+      {"Up", "view scale=1.000000 offset=0,150"},
+      {"Down", "view scale=1.000000 offset=0,-150"},
+  };
+  TempFolder temp("jv_probe_arrows");
+  for (const auto& c : cases) {
+    temp.Write("s.probe", std::string("view 1 0 0\ncommand 2000\nclick 0 0\nclick 20 10\nkey ") + c.key + "\n");
+    const ProbeOutput r = Probe("--dump " + Shell(temp.File("s.probe")));
+    EXPECT_EQ(r.status, 0) << c.key << "\n" << r.out;
+    EXPECT_EQ(LinesStartingWith(r.out, "view "), std::vector<std::string>{c.view}) << c.key;
+    EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << c.key;
+  }
+}
+
 // A script error ends the run with status 2 and a message naming the line.
 TEST(ProbeRun, ScriptErrorsNameTheLine) {
   const struct {
