@@ -12,12 +12,6 @@ namespace fs = std::filesystem;
 
 class DefaultFoldersTest : public MainWindowTest {
  protected:
-  void Start() {
-    WriteTestLanguage();
-    CreateForms();
-    main_->show();
-    QApplication::processEvents();
-  }
   void Press(const char* name) {
     if (auto* b = main_->findChild<QAbstractButton*>(QString::fromLatin1(name))) return b->click();
     auto* a = main_->findChild<QAction*>(QString::fromLatin1(name));
@@ -30,7 +24,7 @@ class DefaultFoldersTest : public MainWindowTest {
 };
 
 TEST_F(DefaultFoldersTest, SavingAnUntitledNcProgramMakesTheNcFolder) {
-  Start();
+  CreateAndShowForms();
   ASSERT_FALSE(fs::exists(Sub("NC")));
   Press("NcSaveButton");
   EXPECT_TRUE(fs::is_regular_file(temp_.Path() / "NC" / "noname.nc"));
@@ -40,7 +34,7 @@ TEST_F(DefaultFoldersTest, SavingAnUntitledNcProgramMakesTheNcFolder) {
 // Open dialogs start in a missing folder's stead in the program folder;
 // save dialogs make their folder first and start in it.
 TEST_F(DefaultFoldersTest, DialogsStartInTheirFolderOrTheProgramFolder) {
-  Start();
+  CreateAndShowForms();
   const struct {
     const char* control;
     const char* folder;

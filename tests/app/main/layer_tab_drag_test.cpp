@@ -13,12 +13,6 @@ namespace {
 
 class LayerTabDragTest : public MainWindowTest {
  protected:
-  void Start() {
-    WriteTestLanguage();
-    CreateForms();
-    main_->show();
-    QApplication::processEvents();
-  }
   jorvak::Drawing& D() { return DrawForm->drawing; }
   QTabBar* Bar() { return main_->LayerTabBar; }
 
@@ -72,7 +66,7 @@ class LayerTabDragTest : public MainWindowTest {
 };
 
 TEST_F(LayerTabDragTest, TheDraggedLayerStaysCurrentAndTheEyeMarksFollowTheLayers) {
-  Start();
+  CreateAndShowForms();
   DrawLine();
   ASSERT_EQ(D().Elements.size(), 1u);
   ui_.inputs.push_back(std::string("Layer1"));

@@ -22,12 +22,6 @@ namespace {
 
 class WindowLayoutTest : public MainWindowTest {
  protected:
-  void Start() {
-    WriteTestLanguage();
-    CreateForms();
-    main_->show();
-    QApplication::processEvents();
-  }
   // Each palette button lies within the width the palette can scroll to,
   // and the scroll bar shows when there is anything to scroll.
   void ExpectEveryPaletteButtonReachable(const std::string& why) {
@@ -50,7 +44,7 @@ class WindowLayoutTest : public MainWindowTest {
 };
 
 TEST_F(WindowLayoutTest, OpensAtItsSizeAndTheSizeActionsGiveTheirsExactly) {
-  Start();
+  CreateAndShowForms();
   EXPECT_EQ(main_->size(), QSize(1200, 800));
   const struct {
     const char* action;
@@ -69,7 +63,7 @@ TEST_F(WindowLayoutTest, OpensAtItsSizeAndTheSizeActionsGiveTheirsExactly) {
 }
 
 TEST_F(WindowLayoutTest, TheNcListsAndOutputOptionsAreOnTheSettingSubPageWithCaptions) {
-  Start();
+  CreateAndShowForms();
   auto* sub = main_->findChild<QTabWidget*>(QStringLiteral("CamSubTab"));
   ASSERT_NE(sub, nullptr);
   int setting = -1;
@@ -99,7 +93,7 @@ TEST_F(WindowLayoutTest, TheNcListsAndOutputOptionsAreOnTheSettingSubPageWithCap
 class PaletteWidth : public WindowLayoutTest, public testing::WithParamInterface<int> {};
 
 TEST_P(PaletteWidth, EveryButtonStaysReachable) {
-  Start();
+  CreateAndShowForms();
   auto* split = main_->findChild<QSplitter*>(QStringLiteral("ToolSplitter"));
   ASSERT_NE(split, nullptr);
   split->setSizes({GetParam(), 1000});
@@ -110,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, PaletteWidth, testing::Values(40, 120, 192, 242
 
 TEST_F(WindowLayoutTest, APaletteWidthFromTheIniFileKeepsEveryButtonReachable) {
   WriteFile(jv::kIniFileName, "[CONFIG]\r\nToolPanelWidth=192\r\n");
-  Start();
+  CreateAndShowForms();
   ExpectEveryPaletteButtonReachable(" at the width of the ini file");
 }
 
