@@ -17,6 +17,7 @@ TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->popup(mapToGlobal(at)); });
+  SetClientSize(width(), height(), kBevelWidth);
 }
 
 TCADPanel::~TCADPanel() = default;

@@ -1,0 +1,196 @@
+// The panel's view: pixels and drawing points, zooming by the wheel and by
+// scale, fitting to the records, and what the panel's picture shows.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "import/panel/cad_panel.h"
+#include "import/panel/panel_geometry_routines.h"
+#include "platform/ui/recording_ui_services.h"
+#include "qt_test_application.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+TEST(PanelView, AtScaleOneTwentyEightMillimetresAreAHundredPixels) {
+  TPanelView v;
+  v.SetClientSize(300, 200, 1);
+  double x1, y1, x2, y2;
+  v.DispPos(0, 0, x1, y1);
+  v.DispPos(28, 0, x2, y2);
+  EXPECT_EQ(x2 - x1, 100);
+  EXPECT_EQ(y1, 102);  // the centre sits two pixels below the middle
+  v.OffsetX = 7, v.OffsetY = -3, v.Scale = 2.5;
+  for (auto [x, y] : {std::pair{1.234, -5.678}, {100.0, 33.3}, {-0.01, 0.02}}) {
+    double px, py, bx, by;
+    v.DispPos(x, y, px, py);
+    v.RealPos(static_cast<int32_t>(px), static_cast<int32_t>(py), bx, by);
+    const double halfPixel = 0.5 / v.PixelsPerUnit();
+    EXPECT_LE(std::fabs(bx - x), halfPixel);
+    EXPECT_LE(std::fabs(by - y), halfPixel);
+  }
+  double gx, gy;
+  v.Scale = 1, v.OffsetX = v.OffsetY = 0, v.GridPitch = 10;
+  v.GridPos(150 + 50, 102 - 50, gx, gy);  // 14 mm right and up: the nearer grid line is 10
+  EXPECT_EQ(gx, 10);
+  EXPECT_EQ(gy, 10);
+}
+
+TEST(PanelView, ScaleOutOfRangeBeepsAndKeepsTheView) {
+  jv::RecordingUiServices ui;
+  jv::ScopedUi scope(ui);
+  TPanelView v;
+  v.SetClientSize(300, 200, 1);
+  EXPECT_FALSE(v.ScaleCalc(20000));
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(v.Scale, 1);
+  // In range: the point under the centre stays there.
+  v.OffsetX = 40, v.OffsetY = -20;
+  double x0, y0, x1, y1;
+  v.RealPos(v.CentreX, v.CentreY, x0, y0);
+  EXPECT_TRUE(v.ScaleCalc(3));
+  v.RealPos(v.CentreX, v.CentreY, x1, y1);
+  EXPECT_NEAR(x1, x0, 0.5 / v.PixelsPerUnit());
+  EXPECT_NEAR(y1, y0, 0.5 / v.PixelsPerUnit());
+  EXPECT_EQ(ui.beeps, 1);
+}
+
+class PanelFit : public testing::Test {
+ protected:
+  void SetUp() override { store.SetClientSize(302, 202, 1); }  // 298 × 198 pixels inside the bevel
+  struct Store : TPanelStore, TPanelView {
+    void Fit() {
+      AutoScale({std::span<const TDrawBase>(Records.data(), RecordCount),
+                 std::span<const TDPoint>(Points.data(), PointCount), PointLists});
+    }
+  } store;
+};
+
+TEST_F(PanelFit, AnArcAddsTheAxisExtremesItPasses) {
+  store.AddArc(0, 0, 10, 80 * kPi / 180, 100 * kPi / 180, 0, 1, 1, "0");
+  store.Fit();
+  // The box runs from y = 10 sin 80° up to the top point y = 10.
+  const double dx = 20 * std::cos(80 * kPi / 180), dy = 10 - 10 * std::sin(80 * kPi / 180);
+  const double w = 298 * 0.28, h = 198 * 0.28;
+  const double s = (dy / h >= dx / w ? h / dy : w / dx) * 0.95;
+  EXPECT_NEAR(store.Scale, s, 1e-12);
+  EXPECT_EQ(store.OffsetY, RoundHalfAway((10 * std::sin(80 * kPi / 180) + dy / 2) * s / 0.28 - 2));
+}
+
+TEST_F(PanelFit, OnlyDimensionsKeepTheScaleAndTheSeedBox) {
+  store.Scale = 2;
+  store.AddDim(0, 10, 0, 0, 50, 0, kPi / 2, 6, 6, 1, "50", "0");
+  store.AddSecAr1(0, 0, 100, 100, 6, 1, "0");
+  store.Fit();
+  EXPECT_EQ(store.OffsetX, 0);
+  EXPECT_EQ(store.OffsetY, -2);
+  EXPECT_EQ(store.Scale, 2);
+}
+
+TEST_F(PanelFit, ASinglePointLikeTextKeepsTheScaleAndCentresOnIt) {
+  store.Scale = 2;
+  store.AddText(28, 14, 0, 0, 1, "A", "0");  // height 0: no extent at all
+  store.Fit();
+  EXPECT_EQ(store.Scale, 2);
+  EXPECT_EQ(store.OffsetX, -200);
+  EXPECT_EQ(store.OffsetY, 98);
+  double px, py;
+  store.DispPos(28, 14, px, py);
+  EXPECT_EQ(px, store.CentreX);
+}
+
+TEST_F(PanelFit, ALineFillsNinetyFivePercentOfTheWidth) {
+  store.AddLine(1000, 1000, 1028, 1000, 0, 1, 1, "0");
+  store.AddLine(1000, 1000, 1000, 1001, 0, 1, 1, "0");
+  store.Fit();
+  EXPECT_NEAR(store.Scale, 298 * 0.28 / 28 * 0.95, 1e-12);
+  double px1, py, px2;
+  store.DispPos(1000, 1000, px1, py);
+  store.DispPos(1028, 1000, px2, py);
+  EXPECT_NEAR(px2 - px1, 298 * 0.95, 1);
+  EXPECT_NEAR((px1 + px2) / 2, store.CentreX, 1);
+}
+
+// ---- the panel widget ---------------------------------------------------------
+
+int CountPixels(const QImage& image, QRgb color) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == color;
+  return n;
+}
+
+void SendWheel(TCADPanel& panel, QPoint at, int delta) {
+  QWheelEvent event(QPointF(at), QPointF(panel.mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&panel, &event);
+}
+
+TEST(PanelWidget, TheWheelZoomsOnEverySecondNotificationAboutTheMouse) {
+  TestApplication();
+  TCADPanel panel;
+  panel.resize(300, 200);
+  panel.show();
+  const QPoint mouse(60, 40);
+  double x0, y0;
+  panel.RealPos(mouse.x(), mouse.y(), x0, y0);
+  SendWheel(panel, mouse, 120);
+  EXPECT_EQ(panel.Scale, 1);
+  SendWheel(panel, mouse, 120);
+  EXPECT_DOUBLE_EQ(panel.Scale, 1.5);
+  double x1, y1;
+  panel.RealPos(mouse.x(), mouse.y(), x1, y1);
+  EXPECT_NEAR(x1, x0, 0.5 / panel.PixelsPerUnit());
+  EXPECT_NEAR(y1, y0, 0.5 / panel.PixelsPerUnit());
+  SendWheel(panel, mouse, -120);
+  EXPECT_DOUBLE_EQ(panel.Scale, 1.5);
+  SendWheel(panel, mouse, -120);
+  EXPECT_DOUBLE_EQ(panel.Scale, 1);
+  // Outside the panel the armed wheel stays armed.
+  SendWheel(panel, mouse, 120);
+  SendWheel(panel, QPoint(500, 40), 120);
+  EXPECT_EQ(panel.Scale, 1);
+  SendWheel(panel, mouse, 120);
+  EXPECT_DOUBLE_EQ(panel.Scale, 1.5);
+}
+
+TEST(PanelWidget, ThePopupItemFitsAFarLineIntoThePicture) {
+  TestApplication();
+  TCADPanel panel;
+  panel.resize(300, 200);
+  panel.AddLine(1000, 1000, 1028, 1000, 0, 1, 2, "0");  // red
+  panel.show();
+  const QRgb red = qRgb(255, 0, 0);
+  ASSERT_EQ(panel.Picture().size(), QSize(300, 200));
+  EXPECT_EQ(CountPixels(panel.Picture(), red), 0);
+  panel.PopupMenu->findChild<QAction*>("PopUpMenuItem0")->trigger();
+  EXPECT_GT(CountPixels(panel.Picture(), red), 250);
+  // The grid is there too, in its colour, and the background around it.
+  EXPECT_GT(CountPixels(panel.Picture(), qRgb(192, 192, 192)), 100);
+  EXPECT_EQ(panel.Picture().pixel(1, 1), qRgb(240, 240, 240));
+}
+
+TEST(PanelWidget, ThePictureIsSavedAsABitmap) {
+  TestApplication();
+  TempFolder folder;
+  TCADPanel panel;
+  panel.resize(120, 80);
+  panel.AddCircle(0, 0, 5, 0, 1, 4, "0");
+  panel.show();
+  const auto file = (folder.path() / "panel.bmp").string();
+  ASSERT_TRUE(panel.SaveToBmp(file));
+  QImage saved(QString::fromStdString(file), "BMP");
+  ASSERT_EQ(saved.size(), QSize(120, 80));
+  EXPECT_GT(CountPixels(saved.convertToFormat(QImage::Format_RGB32), qRgb(0, 0, 255)), 20);
+}
+
+}  // namespace
