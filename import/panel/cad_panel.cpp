@@ -18,6 +18,7 @@ TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->popup(mapToGlobal(at)); });
   SetClientSize(width(), height(), kBevelWidth);
+  setMouseTracking(true);  // the position hint follows every move
 }
 
 TCADPanel::~TCADPanel() = default;

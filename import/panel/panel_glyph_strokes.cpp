@@ -1,6 +1,5 @@
 #include "import/panel/panel_glyph_strokes.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -9,6 +8,7 @@
 #include <cmath>
 
 #include "platform/fonts/font_faces.h"
+#include "platform/fonts/font_files.h"
 
 int32_t TStrokeCollection::StartOfGlyph(int32_t glyph) const {
   if (glyph < 0 || glyph >= GetNumGlyphs()) return -1;
@@ -46,29 +46,6 @@ namespace {
 
 // Screen resolution the font size is taken at.
 constexpr int kDpi = 96;
-
-std::string FontFile(const TGlyphFontRequest& font, int& index) {
-  const std::string family = jv::SubstituteFontFaceUtf8(font.Family);
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, font.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return {};
-  std::string path;
-  FcChar8* file = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-    path = reinterpret_cast<const char*>(file);
-  index = 0;
-  FcPatternGetInteger(match, FC_INDEX, 0, &index);
-  FcPatternDestroy(match);
-  return path;
-}
 
 struct FreeTypeFace {
   FT_Library library = nullptr;
@@ -132,7 +109,8 @@ int CubicTo(const FT_Vector*, const FT_Vector*, const FT_Vector*, void*) { retur
 std::unique_ptr<TStrokeCollection> CharacterGlyphStrokes(const TGlyphFontRequest& font, char16_t code,
                                                          int precision) {
   int index = 0;
-  const std::string path = FontFile(font, index);
+  const std::string path =
+      jv::MatchFontFile(jv::SubstituteFontFaceUtf8(font.Family), font.Bold, font.Italic, index);
   if (path.empty()) return nullptr;
   FreeTypeFace f;
   if (FT_Init_FreeType(&f.library) != 0 || FT_New_Face(f.library, path.c_str(), index, &f.face) != 0)

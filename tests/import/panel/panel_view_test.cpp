@@ -2,6 +2,8 @@
 // scale, fitting to the records, and what the panel's picture shows.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QWheelEvent>
 
@@ -163,6 +165,39 @@ TEST(PanelWidget, TheWheelZoomsOnEverySecondNotificationAboutTheMouse) {
   EXPECT_DOUBLE_EQ(panel.Scale, 1.5);
 }
 
+void SendMouse(TCADPanel& panel, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), QPointF(panel.mapToGlobal(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(&panel, &event);
+}
+
+TEST(PanelWidget, TheMiddleButtonPansAndTheHintShowsThePosition) {
+  TestApplication();
+  TCADPanel panel;
+  panel.resize(300, 200);
+  panel.show();
+  SendMouse(panel, QEvent::MouseMove, QPoint(150 + 50, 102), Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(panel.toolTip(), "X14.00 Y0.00");
+  SendMouse(panel, QEvent::MouseButtonPress, QPoint(10, 10), Qt::MiddleButton, Qt::MiddleButton);
+  EXPECT_EQ(panel.cursor().shape(), Qt::SizeAllCursor);
+  SendMouse(panel, QEvent::MouseMove, QPoint(30, 20), Qt::NoButton, Qt::MiddleButton);
+  SendMouse(panel, QEvent::MouseMove, QPoint(35, 20), Qt::NoButton, Qt::MiddleButton);
+  EXPECT_EQ(panel.OffsetX, 25);
+  EXPECT_EQ(panel.OffsetY, 10);
+  SendMouse(panel, QEvent::MouseButtonRelease, QPoint(35, 20), Qt::MiddleButton, Qt::NoButton);
+  EXPECT_EQ(panel.cursor().shape(), Qt::ArrowCursor);
+  SendMouse(panel, QEvent::MouseMove, QPoint(60, 20), Qt::NoButton, Qt::MiddleButton);
+  EXPECT_EQ(panel.OffsetX, 25);  // the drag ended with the button
+
+  // Without mouse actions nothing pans or zooms.
+  panel.MouseAction = false;
+  SendMouse(panel, QEvent::MouseButtonPress, QPoint(10, 10), Qt::MiddleButton, Qt::MiddleButton);
+  SendMouse(panel, QEvent::MouseMove, QPoint(30, 20), Qt::NoButton, Qt::MiddleButton);
+  SendWheel(panel, QPoint(60, 40), 120);
+  SendWheel(panel, QPoint(60, 40), 120);
+  EXPECT_EQ(panel.OffsetX, 25);
+  EXPECT_EQ(panel.Scale, 1);
+}
+
 TEST(PanelWidget, ThePopupItemFitsAFarLineIntoThePicture) {
   TestApplication();
   TCADPanel panel;
@@ -191,6 +226,10 @@ TEST(PanelWidget, ThePictureIsSavedAsABitmap) {
   QImage saved(QString::fromStdString(file), "BMP");
   ASSERT_EQ(saved.size(), QSize(120, 80));
   EXPECT_GT(CountPixels(saved.convertToFormat(QImage::Format_RGB32), qRgb(0, 0, 255)), 20);
+  panel.SaveToClipBord();
+  const QImage copied = QApplication::clipboard()->image();
+  ASSERT_EQ(copied.size(), QSize(120, 80));
+  EXPECT_GT(CountPixels(copied.convertToFormat(QImage::Format_RGB32), qRgb(0, 0, 255)), 20);
 }
 
 }  // namespace
