@@ -44,8 +44,8 @@ class TCADPanel : public QWidget, public TPanelStore, public TPanelView {
   // The picture as a BMP file; false when it could not be written.
   bool SaveToBmp(const std::string& fileName);
   void SaveToClipBord();
-  // Called for each zooming wheel notification (delta, client position);
-  // true when it handled the notification.
+  // Called for each wheel notification on the panel (delta, client
+  // position); true when it handled the notification.
   std::function<bool(int, QPoint)> OnMouseWheel;
   // The wheel notification at a client position; see wheelEvent.
   bool DoMouseWheel(int delta, QPoint at);

@@ -109,20 +109,20 @@ bool TCADPanel::DoMouseWheel(int delta, QPoint at) {
   if (!MouseAction) return false;
   if (!WheelArmed) {
     WheelArmed = true;
-    return false;
-  }
-  if (!rect().contains(at)) return false;
-  const bool zoomIn = delta > 0;
-  if (zoomIn ? Scale > kMaxScale : Scale < kMinScale) {
-    jv::Ui().Beep();
   } else {
-    OffsetX += CentreX - at.x();
-    OffsetY += CentreY - at.y();
-    ScaleCalc(zoomIn ? Scale * kWheelFactor : Scale / kWheelFactor);
-    OffsetX -= CentreX - at.x();
-    OffsetY -= CentreY - at.y();
+    if (!rect().contains(at)) return false;
+    const bool zoomIn = delta > 0;
+    if (zoomIn ? Scale > kMaxScale : Scale < kMinScale) {
+      jv::Ui().Beep();
+    } else {
+      OffsetX += CentreX - at.x();
+      OffsetY += CentreY - at.y();
+      ScaleCalc(zoomIn ? Scale * kWheelFactor : Scale / kWheelFactor);
+      OffsetX -= CentreX - at.x();
+      OffsetY -= CentreY - at.y();
+    }
+    Paint();
+    WheelArmed = false;
   }
-  Paint();
-  WheelArmed = false;
   return OnMouseWheel && OnMouseWheel(delta, at);
 }

@@ -142,6 +142,8 @@ TEST(PanelWidget, TheWheelZoomsOnEverySecondNotificationAboutTheMouse) {
   TCADPanel panel;
   panel.resize(300, 200);
   panel.show();
+  int events = 0;
+  panel.OnMouseWheel = [&](int, QPoint) { return ++events, true; };
   const QPoint mouse(60, 40);
   double x0, y0;
   panel.RealPos(mouse.x(), mouse.y(), x0, y0);
@@ -163,6 +165,7 @@ TEST(PanelWidget, TheWheelZoomsOnEverySecondNotificationAboutTheMouse) {
   EXPECT_EQ(panel.Scale, 1);
   SendWheel(panel, mouse, 120);
   EXPECT_DOUBLE_EQ(panel.Scale, 1.5);
+  EXPECT_EQ(events, 6);  // every notification but the one outside
 }
 
 void SendMouse(TCADPanel& panel, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -212,6 +215,42 @@ TEST(PanelWidget, ThePopupItemFitsAFarLineIntoThePicture) {
   // The grid is there too, in its colour, and the background around it.
   EXPECT_GT(CountPixels(panel.Picture(), qRgb(192, 192, 192)), 100);
   EXPECT_EQ(panel.Picture().pixel(1, 1), qRgb(240, 240, 240));
+}
+
+TEST(PanelWidget, EveryKindOfRecordReachesThePicture) {
+  TestApplication();
+  TCADPanel panel;
+  panel.resize(400, 300);
+  panel.ShowGrid = false;
+  EXPECT_EQ(TCADPanel::GetRGB(9), QColor(192, 0, 128));
+  EXPECT_EQ(TCADPanel::GetRGB(0), QColor(0, 0, 0));
+  EXPECT_EQ(TCADPanel::GetRGB(17), QColor(0, 0, 0));
+  // One colour per kind, so that each kind's pixels can be found.
+  panel.AddPoint(0, 0, 2, "0");
+  panel.AddLine(0, -5, 50, -5, 0, 1, 3, "0");
+  panel.AddCircle(20, 20, 5, 1, 1, 4, "0");
+  panel.AddArc(40, 20, 5, 0, kPi, 2, 1, 5, "0");
+  panel.AddElps(60, 20, 0.3, 8, 4, 0, 2 * kPi, 3, 1, 6, "0");
+  panel.AddSolid(0, 30, 5, 30, 5, 35, 0, 35, 7, "0");
+  panel.AddHatch({{10, 30}, {15, 30}, {15, 35}, {10, 35}}, 8, "0");
+  panel.AddSpline({{20, 30}, {25, 35}, {30, 30}, {35, 35}}, false, 4, 1, 9, "0");
+  panel.AddDim(60, 45, 50, 35, 70, 35, kPi / 2, 6, 6, 10, "20", "0");
+  panel.AddDimPie(0, 60, 0, 60, 5, 9, 9, 11, "10", "0");
+  panel.AddDimR(30, 60, 20, 60, 5, 0, 6, 12, "R5", "0");
+  panel.AddDimRin(45, 60, 50, 60, 5, 0, 6, 13, "R5", "0");
+  panel.AddDimAngl(70, 60, 60, 50, 0, 1.2, 0, 0, 6, 6, 14, "30", "0");
+  panel.AddDimCf(90, 10, 80, 0, 85, 5, 6, 15, "C5", "0");
+  panel.AddText(80, 30, 0, 4, 16, "AB", "0");
+  panel.AddTxArrow(90, 40, 80, 45, 6, 1, "TX", "0");
+  panel.AddSecAr1(90, 50, 80, 55, 11, 1, "0");
+  panel.AddSecAr2(90, 60, 80, 65, 85, 65, 9, 1, "0");
+  panel.AddSecAr3(90, 70, 80, 75, 85, 75, 88, 72, 10, 1, "0");
+  panel.AddBaln(100, 60, 95, 40, 5, 4, 1, "12", "0");
+  panel.show();
+  panel.AutoScaleToPaint();
+  const QImage image = panel.Picture().convertToFormat(QImage::Format_RGB32);
+  for (int color = 2; color <= 16; ++color)
+    EXPECT_GT(CountPixels(image, TCADPanel::GetRGB(static_cast<uint8_t>(color)).rgb()), 0) << color;
 }
 
 TEST(PanelWidget, ThePictureIsSavedAsABitmap) {
