@@ -18,6 +18,11 @@ struct Box {
     MinY = std::min(MinY, y), MaxY = std::max(MaxY, y);
   }
   void Add(TDPoint p) { Add(p.X, p.Y); }
+  // The box of half-extents rx, ry around c.
+  void AddAround(TDPoint c, double rx, double ry) {
+    Add(c.X - rx, c.Y - ry);
+    Add(c.X + rx, c.Y + ry);
+  }
 };
 
 int Quadrant(double a) {
@@ -31,8 +36,7 @@ void AddArc(Box& box, TDPoint c, double r, double a1, double a2) {
   box.Add(c.X + r * std::cos(a2), c.Y + r * std::sin(a2));
   const int q1 = Quadrant(a1), q2 = Quadrant(a2);
   if (q1 == q2 && a2 - a1 > kPi) {
-    box.Add(c.X - r, c.Y - r);
-    box.Add(c.X + r, c.Y + r);
+    box.AddAround(c, r, r);
     return;
   }
   // The extremes at 90°, 180°, 270° and 0° close the quadrants 1 to 4.
@@ -102,8 +106,7 @@ void TPanelView::AutoScale(const TPanelRecords& r) {
   for (const TDrawBase& d : r.Records) {
     switch (d.Kind) {
       case TEntitie::etPoint:
-        box.Add(r.Pt(d.P1).X - 1, r.Pt(d.P1).Y - 1);
-        box.Add(r.Pt(d.P1).X + 1, r.Pt(d.P1).Y + 1);
+        box.AddAround(r.Pt(d.P1), 1, 1);
         break;
       case TEntitie::etLine:
       case TEntitie::etArrow:
@@ -112,15 +115,13 @@ void TPanelView::AutoScale(const TPanelRecords& r) {
         box.Add(r.Pt(d.P2));
         break;
       case TEntitie::etCircle:
-        box.Add(r.Pt(d.P1).X - d.Radius, r.Pt(d.P1).Y - d.Radius);
-        box.Add(r.Pt(d.P1).X + d.Radius, r.Pt(d.P1).Y + d.Radius);
+        box.AddAround(r.Pt(d.P1), d.Radius, d.Radius);
         break;
       case TEntitie::etArc:
         AddArc(box, r.Pt(d.P1), d.Radius, d.StartAngle, d.EndAngle);
         break;
       case TEntitie::etElps:
-        box.Add(r.Pt(d.P1).X - d.RadiusX, r.Pt(d.P1).Y - d.RadiusY);
-        box.Add(r.Pt(d.P1).X + d.RadiusX, r.Pt(d.P1).Y + d.RadiusY);
+        box.AddAround(r.Pt(d.P1), d.RadiusX, d.RadiusY);
         break;
       case TEntitie::etSolid:
         for (int32_t p : {d.P1, d.P2, d.P3, d.P4}) box.Add(r.Pt(p));

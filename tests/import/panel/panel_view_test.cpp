@@ -137,11 +137,18 @@ void SendWheel(TCADPanel& panel, QPoint at, int delta) {
   QApplication::sendEvent(&panel, &event);
 }
 
-TEST(PanelWidget, TheWheelZoomsOnEverySecondNotificationAboutTheMouse) {
-  TestApplication();
+class PanelWidget : public testing::Test {
+ protected:
+  void Show(int width, int height) {
+    panel.resize(width, height);
+    panel.show();
+  }
+  bool app_ = (TestApplication(), true);  // before the panel
   TCADPanel panel;
-  panel.resize(300, 200);
-  panel.show();
+};
+
+TEST_F(PanelWidget, TheWheelZoomsOnEverySecondNotificationAboutTheMouse) {
+  Show(300, 200);
   int events = 0;
   panel.OnMouseWheel = [&](int, QPoint) { return ++events, true; };
   const QPoint mouse(60, 40);
@@ -173,11 +180,8 @@ void SendMouse(TCADPanel& panel, QEvent::Type type, QPoint at, Qt::MouseButton b
   QApplication::sendEvent(&panel, &event);
 }
 
-TEST(PanelWidget, TheMiddleButtonPansAndTheHintShowsThePosition) {
-  TestApplication();
-  TCADPanel panel;
-  panel.resize(300, 200);
-  panel.show();
+TEST_F(PanelWidget, TheMiddleButtonPansAndTheHintShowsThePosition) {
+  Show(300, 200);
   SendMouse(panel, QEvent::MouseMove, QPoint(150 + 50, 102), Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(panel.toolTip(), "X14.00 Y0.00");
   SendMouse(panel, QEvent::MouseButtonPress, QPoint(10, 10), Qt::MiddleButton, Qt::MiddleButton);
@@ -201,12 +205,9 @@ TEST(PanelWidget, TheMiddleButtonPansAndTheHintShowsThePosition) {
   EXPECT_EQ(panel.Scale, 1);
 }
 
-TEST(PanelWidget, ThePopupItemFitsAFarLineIntoThePicture) {
-  TestApplication();
-  TCADPanel panel;
-  panel.resize(300, 200);
+TEST_F(PanelWidget, ThePopupItemFitsAFarLineIntoThePicture) {
   panel.AddLine(1000, 1000, 1028, 1000, 0, 1, 2, "0");  // red
-  panel.show();
+  Show(300, 200);
   const QRgb red = qRgb(255, 0, 0);
   ASSERT_EQ(panel.Picture().size(), QSize(300, 200));
   EXPECT_EQ(CountPixels(panel.Picture(), red), 0);
@@ -217,10 +218,7 @@ TEST(PanelWidget, ThePopupItemFitsAFarLineIntoThePicture) {
   EXPECT_EQ(panel.Picture().pixel(1, 1), qRgb(240, 240, 240));
 }
 
-TEST(PanelWidget, EveryKindOfRecordReachesThePicture) {
-  TestApplication();
-  TCADPanel panel;
-  panel.resize(400, 300);
+TEST_F(PanelWidget, EveryKindOfRecordReachesThePicture) {
   panel.ShowGrid = false;
   EXPECT_EQ(TCADPanel::GetRGB(9), QColor(192, 0, 128));
   EXPECT_EQ(TCADPanel::GetRGB(0), QColor(0, 0, 0));
@@ -246,20 +244,17 @@ TEST(PanelWidget, EveryKindOfRecordReachesThePicture) {
   panel.AddSecAr2(90, 60, 80, 65, 85, 65, 9, 1, "0");
   panel.AddSecAr3(90, 70, 80, 75, 85, 75, 88, 72, 10, 1, "0");
   panel.AddBaln(100, 60, 95, 40, 5, 4, 1, "12", "0");
-  panel.show();
+  Show(400, 300);
   panel.AutoScaleToPaint();
   const QImage image = panel.Picture().convertToFormat(QImage::Format_RGB32);
   for (int color = 2; color <= 16; ++color)
     EXPECT_GT(CountPixels(image, TCADPanel::GetRGB(static_cast<uint8_t>(color)).rgb()), 0) << color;
 }
 
-TEST(PanelWidget, ThePictureIsSavedAsABitmap) {
-  TestApplication();
+TEST_F(PanelWidget, ThePictureIsSavedAsABitmap) {
   TempFolder folder;
-  TCADPanel panel;
-  panel.resize(120, 80);
   panel.AddCircle(0, 0, 5, 0, 1, 4, "0");
-  panel.show();
+  Show(120, 80);
   const auto file = (folder.path() / "panel.bmp").string();
   ASSERT_TRUE(panel.SaveToBmp(file));
   QImage saved(QString::fromStdString(file), "BMP");
