@@ -42,7 +42,7 @@ const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form) {
 DPoint CurrentPoint(const TDrawForm& form) { return {form.input.CurrentPoint.x, form.input.CurrentPoint.y}; }
 
 std::optional<DPoint> PointInput(TDrawForm& form, int event) {
-  if (event >= kEventTyped && event <= kEventFreePoint) return DPoint{form.input.CurrentPoint.x, form.input.CurrentPoint.y};
+  if (event >= kEventTyped && event <= kEventFreePoint) return CurrentPoint(form);
   if (event != kEventPickedElement) {
     Beep();
     return std::nullopt;
