@@ -14,6 +14,7 @@ namespace jv::dwg {
 
 class TcdDXFBlock;
 class TcdDXFDimensionStyle;
+class TcdDXFLayer;
 
 // Everything drawn with a pen and a line type.
 class TcdDXFPenLine : public TcdDXFPenEntity {
@@ -157,6 +158,23 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
   void SetColor(int32_t Value) override { Color = Value; }
   // Takes attributes only: objects of exactly the class TcdDXFAttrib.
   bool AddEntity(std::unique_ptr<TcdDXFEntity>& Child) override;
+  // "INSERT" and the block's name.
+  std::string EntName() const override;
+  TFRect GetBox() override;
+  // Finds and loads the block, computes the matrix and the world box.
+  void Loaded(TcdDXFConverter* Converter) override;
+  // Hands the insert itself to Proc, or, when the converter expands
+  // inserts, its attributes and its block's entities with the insert's
+  // matrix applied first.
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+  // The first block of that exact name; BlockName keeps a name not found.
+  TcdDXFBlock* FindBlock(TcdDXFConverter* Converter, const std::string& Name);
+  void Resolve(TcdDXFConverter* Converter);
+  TcdDXFLayer* RealLayer() const;
+  int32_t RealColor(int32_t C) const;
+  // Attributes are copied as new objects; an attribute matrix as an own
+  // copy.
+  void AssignEntity(TcdDXFEntity* Source) override;
   virtual void InitializeMatrix() { Matrix = IdentityMat(); }
   const TFMatrix4x3& GetMatrix() const { return Matrix; }
   void SetMatrix(const TFMatrix4x3& Value) { Matrix = Value; }
@@ -175,6 +193,9 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
   TFPoint Scale{1, 1, 1};
   TFRect Box = BadRect();
   TcdDXFConverter* PendingConverter = nullptr;
+
+ private:
+  std::unique_ptr<TFMatrix4x3> own_attrib_matrix_;
 };
 
 class TcdDXFDimension : public TcdDXFInsert {
@@ -197,6 +218,15 @@ class TcdDXFText : public TcdDXFCustomVertex {
 
 class TcdDXFAttdef : public TcdDXFText {
   JV_CAD_CLASS(TcdDXFAttdef)
+ public:
+  static constexpr uint8_t kInvisible = 1;
+  static constexpr uint8_t kConstant = 2;
+
+  void AssignEntity(TcdDXFEntity* Source) override;
+
+  bool SkipOnce = false;  // an attribute is drawn in its place this time
+  std::string Tag;
+  uint8_t Flags = 0;
 };
 
 class TcdDXFAttrib : public TcdDXFAttdef {
