@@ -131,7 +131,7 @@ TEST(LayoutWalk, TopLevelFiltersBySpaceBlocksDoNot) {
 TEST(LayoutWalk, AClippedImportSkipsEntitiesWithoutABox) {
   TcdDXFConverter conv;
   auto* boxed = Put(conv.Sections[csEntities], Line(0, 0, 1, 1));
-  Put(conv.Sections[csEntities], std::make_unique<TcdDXFLine>());  // its box is the bad one
+  Put(conv.Sections[csEntities], std::make_unique<TcdDXFPolyline>());  // no points: the bad box
   auto* edge = Put(conv.Sections[csEntities], Line(10, 0, 11, 1));  // touches the clip box
   conv.ImportMode = TcdImportMode::imImport;
   conv.Clipping = 1;
