@@ -22,7 +22,6 @@ double Basis(const std::vector<double>& knot, int i, int k, double t) {
 }
 
 double& Coord(TFPoint& p, int axis) { return axis == 0 ? p.X : (axis == 1 ? p.Y : p.Z); }
-double Coord(const TFPoint& p, int axis) { return axis == 0 ? p.X : (axis == 1 ? p.Y : p.Z); }
 
 }  // namespace
 

@@ -200,7 +200,7 @@ TEST(Block, DeleteEntityUncountsTheChild) {
   TcdDXFBlock* block = NewBlock(conv, "B");
   TcdDXFEntity* line = Put(block, Line(0, 0, 1, 1));
   Put(block, Line(0, 0, 2, 2));
-  BoxLine stranger;
+  TcdDXFLine stranger;
   EXPECT_FALSE(block->DeleteEntity(&stranger, false));
   EXPECT_TRUE(block->DeleteEntity(line, true));
   EXPECT_EQ(block->GetCount(), 1);

@@ -218,7 +218,7 @@ TEST(Converter, SamplingChangesReloadTheCurvesOnce) {
 
 TEST(Converter, ZDepthSortKeepsOneDepthInOrderAndSortsOthersUpward) {
   TcdDXFConverter conv;
-  std::vector<BoxLine*> lines;
+  std::vector<TcdDXFLine*> lines;
   for (int i = 0; i < 4; ++i) lines.push_back(Put(conv.Sections[csEntities], Line(i, 0, i, 1)));
   conv.SortEntitiesInZDepth();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(conv.GetEntity(i), lines[i]);
@@ -238,7 +238,7 @@ TEST(Converter, ExtentsCountDrawnEntitiesAndDropEmptyLayouts) {
   drawn->SetOnDraw(draws);
   auto undrawn = Line(-100, -100, 100, 100);  // no drawing event
   Put(conv.Sections[csEntities], std::move(undrawn));
-  auto point = std::make_unique<BoxPoint>();
+  auto point = std::make_unique<TcdDXFPoint>();
   point->Point1 = {50, 50, 0};
   point->SetOnDraw(draws);
   Put(conv.Sections[csEntities], std::move(point));

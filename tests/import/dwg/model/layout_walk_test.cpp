@@ -186,7 +186,7 @@ TEST_P(EntColorTest, Resolves) {
   conv.LayerByName("red")->Pen.Color = kRed;
   conv.LayerByName("green")->Pen.Color = kGreen;
   auto layer = [&](const char* n) { return n ? conv.LayerByName(n) : nullptr; };
-  BoxLine e;
+  TcdDXFLine e;
   e.Pen.Color = c.color;
   e.Layer = layer(c.layer);
   TcdDXFInsert inner, outer;
@@ -221,7 +221,7 @@ TEST(EntLayer, LayerZeroAndMissingLayersTakeTheInsertsRealLayer) {
   outer.Layer = walls;
   inner.Layer = zero;
   inner.OwnerInsert = &outer;
-  BoxLine e;
+  TcdDXFLine e;
   EXPECT_EQ(EntLayer(&e, nullptr), nullptr);
   EXPECT_EQ(EntLayer(&e, &inner), walls);
   e.Layer = zero;
@@ -271,11 +271,11 @@ TEST(EntStyle, ClassesFromTheFirstTicks) {
   for (const Case& c : cases) {
     TcdLines lines;
     lines.Ticks = c.ticks;
-    BoxLine e;
+    TcdDXFLine e;
     e.Lines = &lines;
     EXPECT_EQ(EntStyle(&e), c.style) << c.ticks.size();
   }
-  BoxLine plain;
+  TcdDXFLine plain;
   EXPECT_EQ(EntStyle(&plain), 0);
   TcdDXFInsert insert;
   EXPECT_EQ(EntStyle(&insert), 0);

@@ -1,6 +1,4 @@
-// Small drawings for the converter, walk and insert tests. Lines and
-// points compute no geometry of their own yet, so these give them the box
-// of their end points and nothing more.
+// Small drawings for the converter, walk and insert tests.
 #pragma once
 
 #include <memory>
@@ -12,23 +10,8 @@
 
 namespace jv::dwg::testing_fixtures {
 
-class BoxLine : public TcdDXFLine {
- public:
-  TFRect GetBox() override {
-    TFRect r = BadRect();
-    ExpandFRect(r, Point1);
-    ExpandFRect(r, Point2);
-    return r;
-  }
-};
-
-class BoxPoint : public TcdDXFPoint {
- public:
-  TFRect GetBox() override { return {Point1.X, Point1.Y, Point1.Z, Point1.X, Point1.Y, Point1.Z}; }
-};
-
-inline std::unique_ptr<BoxLine> Line(double x1, double y1, double x2, double y2) {
-  auto l = std::make_unique<BoxLine>();
+inline std::unique_ptr<TcdDXFLine> Line(double x1, double y1, double x2, double y2) {
+  auto l = std::make_unique<TcdDXFLine>();
   l->Point1 = {x1, y1, 0};
   l->Point2 = {x2, y2, 0};
   return l;
