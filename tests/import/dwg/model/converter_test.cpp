@@ -84,6 +84,35 @@ TEST(Converter, NewEntityGivesNilWhenTheOwnerRefuses) {
   EXPECT_EQ(block->AddCount, 2);
 }
 
+TEST(Converter, LayerNamesAndLayoutSlots) {
+  TcdDXFConverter conv;
+  conv.LayerByName("a")->Used = 1;
+  conv.LayerByName("b");
+  std::vector<std::pair<std::string, TcdDXFLayer*>> names{{"old", nullptr}};
+  conv.GetLayerNames(names, true, false);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].first, "a");
+  conv.GetLayerNames(names, false, true);
+  EXPECT_EQ(names.size(), 3u);
+
+  auto model = std::make_unique<TcdDXFLayout>(0);
+  TcdDXFLayout* m = model.get();
+  conv.SetModelLayout(std::move(model));
+  auto paper = std::make_unique<TcdDXFLayout>(1);
+  TcdDXFLayout* p = paper.get();
+  conv.SetPaperLayout(std::move(paper));
+  ASSERT_EQ(conv.GetLayoutsCount(), 2);
+  EXPECT_EQ(conv.GetLayout(0), m);
+  EXPECT_EQ(conv.GetLayout(1), p);
+  conv.DeletePaperLayout();
+  conv.DeletePaperLayout();  // nothing left at index 1
+  EXPECT_EQ(conv.GetLayoutsCount(), 1);
+  conv.DeleteModelLayout();
+  EXPECT_EQ(conv.GetLayoutsCount(), 0);
+  conv.SetPaperLayout(std::make_unique<TcdDXFLayout>(1));  // goes first in an empty list
+  EXPECT_EQ(conv.GetLayoutsCount(), 1);
+}
+
 // --- header variables ---
 
 std::string HeaderText(const char* eol) {
