@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -20,7 +21,8 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   // Converts the whole input; on a byte sequence the source cannot decode,
-  // calls on_bad (which may append a replacement) and skips `skip` bytes.
+  // calls on_bad with the bytes left (which may append a replacement) and
+  // skips `skip` bytes.
   template <class OnBad>
   bool Run(std::string_view in, std::string& out, OnBad on_bad) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -36,7 +38,7 @@ class Converter {
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL (cut sequence at the end)
       size_t skip = 1;
-      if (!on_bad(out, static_cast<unsigned char>(*src), left, skip)) return false;
+      if (!on_bad(out, reinterpret_cast<const unsigned char*>(src), left, skip)) return false;
       src += skip;
       left -= skip;
     }
@@ -65,10 +67,10 @@ Converter& Encoder() {
 std::string Utf8FromCp932(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size() * 2);
-  Decoder().Run(cp932, out, [](std::string& o, unsigned char b, size_t left, size_t& skip) {
+  Decoder().Run(cp932, out, [](std::string& o, const unsigned char* b, size_t left, size_t& skip) {
     // A valid lead byte with an undecodable trail eats both bytes, as one
     // character does on screen.
-    skip = (IsCp932LeadByte(b) && left >= 2) ? 2 : 1;
+    skip = (IsCp932LeadByte(*b) && left >= 2) ? 2 : 1;
     o += "\xEF\xBF\xBD";
     return true;
   });
@@ -78,8 +80,22 @@ std::string Utf8FromCp932(std::string_view cp932) {
 std::optional<std::string> Cp932FromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  bool ok = Encoder().Run(utf8, out, [](std::string&, unsigned char, size_t, size_t&) { return false; });
+  bool ok = Encoder().Run(utf8, out, [](std::string&, const unsigned char*, size_t, size_t&) { return false; });
   if (!ok) return std::nullopt;
+  return out;
+}
+
+std::string Cp932FromUtf8Replacing(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  Encoder().Run(utf8, out, [](std::string& o, const unsigned char* b, size_t left, size_t& skip) {
+    // A lead byte and its continuation bytes stand for one character.
+    const size_t n = *b >= 0xF0 ? 4 : *b >= 0xE0 ? 3 : *b >= 0xC0 ? 2 : 1;
+    skip = 1;
+    while (skip < std::min(n, left) && (b[skip] & 0xC0) == 0x80) ++skip;
+    o += '?';
+    return true;
+  });
   return out;
 }
 

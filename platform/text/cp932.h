@@ -14,6 +14,10 @@ std::string Utf8FromCp932(std::string_view cp932);
 // (or is not valid UTF-8); callers refuse such input with a beep.
 std::optional<std::string> Cp932FromUtf8(std::string_view utf8);
 
+// Never fails: each character CP932 cannot hold, and each byte that is not
+// UTF-8, becomes "?".
+std::string Cp932FromUtf8Replacing(std::string_view utf8);
+
 // For fixed texts of the program that are known to be representable.
 std::string Cp932Literal(std::string_view utf8);
 

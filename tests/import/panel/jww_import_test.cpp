@@ -2,9 +2,12 @@
 // style and layer maps, the order of the runs, and the whole road from a
 // file through the panel's reader.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -177,6 +180,42 @@ TEST(JwwImport, PanelReadsAFileAndAppendsASecondRead) {
   EXPECT_FALSE(panel.ReadJWW(cut.string(), error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(panel.RecordLength(), 2);
+}
+
+// Real drawings cut at random lengths and with random bytes changed: each
+// read either succeeds or fails having added nothing.
+TEST(JwwImport, CutAndFlippedSamplesReadOrAddNothing) {
+  TestApplication();
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  TempFolder folder;
+  const auto mangled = folder.path() / "mangled.jww";
+  std::mt19937 random(35);
+  for (const char* rel : {"jww/ezjww/Test2.jww", "jww/ezjww/block_regressions/non_block.jww"}) {
+    const auto source = std::filesystem::path(data) / rel;
+    ASSERT_TRUE(std::filesystem::exists(source)) << source;
+    std::ifstream in(source, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int round = 0; round < 200; ++round) {
+      std::string bytes = whole;
+      if (round < 100) {
+        bytes.resize(std::uniform_int_distribution<size_t>(0, whole.size() - 1)(random));
+      } else {
+        for (int i = 0; i < 1 + round % 8; ++i)
+          bytes[std::uniform_int_distribution<size_t>(0, whole.size() - 1)(random)] = static_cast<char>(random());
+      }
+      std::ofstream(mangled, std::ios::binary | std::ios::trunc) << bytes;
+      TCADPanel panel;
+      std::string error;
+      const bool read = panel.ReadJWW(mangled.string(), error);
+      SCOPED_TRACE(std::string(rel) + " round " + std::to_string(round));
+      if (read) {
+        EXPECT_TRUE(error.empty());
+      } else {
+        EXPECT_EQ(panel.RecordLength(), 0);
+      }
+    }
+  }
 }
 
 }  // namespace
