@@ -10,43 +10,6 @@
 
 namespace {
 
-// `units` UTF-16LE code units as CP932; a lone surrogate or a character
-// CP932 lacks becomes "?".
-std::string Cp932FromUtf16Le(const uint8_t* p, size_t units) {
-  std::string utf8;
-  utf8.reserve(units * 3);
-  auto put = [&](uint32_t c) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      utf8 += static_cast<char>(0xE0 | (c >> 12));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xF0 | (c >> 18));
-      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  };
-  auto unit = [&](size_t i) { return static_cast<uint32_t>(p[2 * i] | (p[2 * i + 1] << 8)); };
-  for (size_t i = 0; i < units; ++i) {
-    const uint32_t c = unit(i);
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
-      put(0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      utf8 += '?';
-    } else {
-      put(c);
-    }
-  }
-  return jv::Cp932FromUtf8Replacing(utf8);
-}
-
 // Little-endian reads that never pass the end: the first short read sets a
 // sticky failure and every later read gives zeros.
 class JwwBytes {
@@ -101,7 +64,7 @@ class JwwBytes {
       return {};
     }
     const uint8_t* p = take(2 * n);
-    return p ? Cp932FromUtf16Le(p, n) : std::string();
+    return p ? jv::Cp932FromUtf16LeReplacing(p, n) : std::string();
   }
 
   template <class T, size_t N>

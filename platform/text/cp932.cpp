@@ -99,6 +99,41 @@ std::string Cp932FromUtf8Replacing(std::string_view utf8) {
   return out;
 }
 
+std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
+  std::string utf8;
+  utf8.reserve(units * 3);
+  auto put = [&](uint32_t c) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (c >> 18));
+      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  };
+  auto unit = [&](size_t i) { return static_cast<uint32_t>(p[2 * i] | (p[2 * i + 1] << 8)); };
+  for (size_t i = 0; i < units; ++i) {
+    const uint32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+      put(0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      utf8 += '?';
+    } else {
+      put(c);
+    }
+  }
+  return Cp932FromUtf8Replacing(utf8);
+}
+
 std::string Cp932Literal(std::string_view utf8) {
   auto r = Cp932FromUtf8(utf8);
   return r ? *r : std::string();
