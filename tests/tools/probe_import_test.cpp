@@ -14,6 +14,7 @@
 
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
 #include "probe_process.h"
 #include "temp_folder.h"
 
