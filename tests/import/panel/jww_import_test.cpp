@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <random>
 #include <string>
@@ -16,6 +15,7 @@
 #include "import/panel/jww_import.h"
 #include "qt_test_application.h"
 #include "tests/import/panel/jww_bytes.h"
+#include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -194,16 +194,9 @@ TEST(JwwImport, CutAndFlippedSamplesReadOrAddNothing) {
   for (const char* rel : {"jww/ezjww/Test2.jww", "jww/ezjww/block_regressions/non_block.jww"}) {
     const auto source = std::filesystem::path(data) / rel;
     ASSERT_TRUE(std::filesystem::exists(source)) << source;
-    std::ifstream in(source, std::ios::binary);
-    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (int round = 0; round < 200; ++round) {
-      std::string bytes = whole;
-      if (round < 100) {
-        bytes.resize(std::uniform_int_distribution<size_t>(0, whole.size() - 1)(random));
-      } else {
-        for (int i = 0; i < 1 + round % 8; ++i)
-          bytes[std::uniform_int_distribution<size_t>(0, whole.size() - 1)(random)] = static_cast<char>(random());
-      }
+    const std::string whole = paneltest::WholeFile(source);
+    for (int round = 0; round < paneltest::kMangledRounds; ++round) {
+      const std::string bytes = paneltest::Mangled(whole, round, random);
       std::ofstream(mangled, std::ios::binary | std::ios::trunc) << bytes;
       TCADPanel panel;
       std::string error;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -18,6 +17,7 @@
 #include "import/panel/cad_panel.h"
 #include "import/panel/panel_dxf_reader.h"
 #include "qt_test_application.h"
+#include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -504,16 +504,9 @@ TEST(PanelDxf, CutAndFlippedSamplesEndCleanly) {
   for (const char* name : {"Leica_Disto_S910.dxf", "cc_dxflib.dxf", "recover02.dxf"}) {
     const auto source = std::filesystem::path(data) / "dxf/ezdxf" / name;
     ASSERT_TRUE(std::filesystem::exists(source)) << source;
-    std::ifstream in(source, std::ios::binary);
-    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (int round = 0; round < 200; ++round) {
-      std::string bytes = whole;
-      if (round < 100) {
-        bytes.resize(std::uniform_int_distribution<size_t>(0, whole.size() - 1)(random));
-      } else {
-        for (int i = 0; i < 1 + round % 8; ++i)
-          bytes[std::uniform_int_distribution<size_t>(0, whole.size() - 1)(random)] = static_cast<char>(random());
-      }
+    const std::string whole = paneltest::WholeFile(source);
+    for (int round = 0; round < paneltest::kMangledRounds; ++round) {
+      const std::string bytes = paneltest::Mangled(whole, round, random);
       TPanelStore s;
       const std::string result = Read(s, bytes);
       EXPECT_TRUE(result.empty() || result.rfind("DXF Syntax Error Line is : ", 0) == 0)
