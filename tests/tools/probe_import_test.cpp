@@ -77,6 +77,9 @@ TEST_P(OpenedSample, GivesTheRecordsItHolds) {
   const auto window = LinesStartingWith(r.out, "window ");
   ASSERT_EQ(window.size(), 1u);
   EXPECT_NE(window[0].find(native.string() + "\" history \"" + file.string() + "\""), std::string::npos) << window[0];
+  // Nothing read: the drawing's one layer, visible, without a name.
+  if (GetParam().kinds == Kinds{})
+    EXPECT_EQ(LinesStartingWith(r.out, "layer "), std::vector<std::string>{"layer 0.0 name=\"\" visible=1"});
 }
 
 // Counts of the READMEs' independent readers, less what the panel and the
@@ -146,9 +149,6 @@ TEST(ProbeImport, SampleTextsAndLayers) {
                                  [](const std::string& l) { return l.find(" type=32 ") != std::string::npos; });
   ASSERT_NE(text, elements.end());
   EXPECT_NE(text->find("text1=\"Printer_Orientation = 0\""), std::string::npos) << *text;
-  // A file whose ENTITIES are empty: one visible layer with an empty name.
-  const ProbeOutput empty = Probe("--open " + Shell((data / "dxf/ezdxf/small_r14.dxf").string()) + " --dump");
-  EXPECT_EQ(LinesStartingWith(empty.out, "layer "), std::vector<std::string>{"layer 0.0 name=\"\" visible=1"});
 }
 
 // Text after EOF is read on: the circle before it stays, the stop is shown.
