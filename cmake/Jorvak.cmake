@@ -3,7 +3,9 @@ include_guard(GLOBAL)
 
 set(JORVAK_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(JORVAK_ROOT ${JORVAK_ROOT} ABSOLUTE)
-get_filename_component(JORVAK_TESTDATA ${JORVAK_ROOT}/../shared/testdata ABSOLUTE)
+get_filename_component(jorvak_testdata_default ${JORVAK_ROOT}/../shared/testdata ABSOLUTE)
+# A checkout that does not sit beside ../shared names the folder itself.
+set(JORVAK_TESTDATA ${jorvak_testdata_default} CACHE PATH "Test data made by other programs")
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(JORVAK_SANITIZE)

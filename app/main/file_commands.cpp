@@ -31,6 +31,7 @@ constexpr int kDwgFilter = 0x0310;
 constexpr int kJwwFilter = 0x0311;
 constexpr int kFileNotFound = 0x0312;
 constexpr int kDxfNotWritten = 0x0313;
+constexpr int kNotJww = 0x0315;
 // A drop delivers at most this many characters of a name.
 constexpr qsizetype kDroppedNameMax = 254;
 
@@ -57,6 +58,20 @@ jv::FileDialogRequest Request(int filterId, std::string folder, std::string file
   r.folder = std::move(folder);
   r.fileName = std::move(fileName);
   return r;
+}
+
+// Empties the panel and reads the file into it; a failed read is shown.
+// False when it failed before any record: the open drawing then stays.
+bool ReadIntoPanel(TCADPanel& panel, const std::string& fileName, bool dxf, const std::string& caption) {
+  panel.Clear();
+  std::string error;
+  if (dxf ? panel.ReadDXF(fileName, error) : panel.ReadJWW(fileName, error)) return true;
+  // The reader names the file as it was given, in UTF-8.
+  const std::string text = error.empty()
+                               ? jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kNotJww)
+                               : jv::Cp932FromUtf8(error).value_or(error);
+  jv::Ui().MessageBox(text, caption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+  return panel.RecordLength() > 0;
 }
 
 // The default extension is added when the chosen name has none.
@@ -102,12 +117,7 @@ void TMainForm::OpenDrawingFile(const std::string& fileName) {
     AddFileHistory(fileName);
   } else if (ext == ".DXF" || ext == ".JWW") {
     if (!ConfirmDiscard()) return;
-    CADPanel.Clear();
-    std::string error;  // the panel's reading errors are not shown here
-    if (ext == ".DXF")
-      CADPanel.ReadDXF(fileName, error);
-    else
-      CADPanel.ReadJWW(fileName, error);
+    if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return;
     DrawForm->ImportFromPanel(CADPanel, fileName, layerFlag);
     AddFileHistory(fileName);
   } else {
@@ -208,12 +218,7 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
   if (!DrawForm || !ConfirmDiscard()) return false;
   auto chosen = jv::Ui().OpenFileName(Request(filterId, folder, ""));
   if (!chosen) return false;
-  CADPanel.Clear();
-  std::string error;  // the panel's reading errors are not shown
-  if (dxf)
-    CADPanel.ReadDXF(*chosen, error);
-  else
-    CADPanel.ReadJWW(*chosen, error);
+  if (!ReadIntoPanel(CADPanel, *chosen, dxf, MessageCaption)) return true;
   if (CADPanel.isVisible()) CADPanel.AutoScaleToPaint();
   DrawForm->ImportFromPanel(CADPanel, *chosen, ImportLayerFlag());
   ShowDrawingCaption();

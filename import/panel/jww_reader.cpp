@@ -6,6 +6,8 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "platform/text/cp932.h"
+
 namespace {
 
 // Little-endian reads that never pass the end: the first short read sets a
@@ -40,11 +42,29 @@ class JwwBytes {
     const uint8_t* p = take(n);
     return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string();
   }
-  // A length byte, or 255 and a u16 length, then the bytes.
+  // A length byte, or 255 and a u16 length (0xFFFF: a u32 follows), then
+  // the bytes. The u16 0xFFFE marks a UTF-16 string, as version 700 writes
+  // every string; it comes back as CP932.
   std::string str() {
     size_t n = u8();
-    if (n == 255) n = u16();
+    if (n < 255) return bytes(n);
+    n = u16();
+    if (n == 0xFFFE) return utf16();
+    if (n == 0xFFFF) n = u32();
     return bytes(n);
+  }
+  std::string utf16() {
+    size_t n = u8();
+    if (n == 255) {
+      n = u16();
+      if (n == 0xFFFF) n = u32();
+    }
+    if (n > remaining() / 2) {
+      failed_ = true;
+      return {};
+    }
+    const uint8_t* p = take(2 * n);
+    return p ? jv::Cp932FromUtf16LeReplacing(p, n) : std::string();
   }
 
   template <class T, size_t N>

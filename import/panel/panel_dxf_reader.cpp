@@ -10,6 +10,7 @@
 
 #include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_geometry.h"
+#include "platform/text/cp932.h"
 
 namespace {
 
@@ -99,6 +100,11 @@ class PanelDxfReader {
     NextLine();
     return src_.current;
   }
+  // A text or a name in the program's CP932.
+  std::string NextLocalText() {
+    NextLine();
+    return utf8_ ? jv::Cp932FromUtf8Replacing(src_.current) : src_.current;
+  }
   // The current line as a code, as the section loops convert it (untrimmed).
   int LineCode() const { return DxfToInt(src_.current); }
   bool AtEnd() { return src_.AtEnd(); }
@@ -124,6 +130,15 @@ class PanelDxfReader {
       const int code = LineCode();
       if (code == 9) {
         NextLine();
+        if (src_.current == "$ACADVER") {
+          NextLine();
+          NextLine();
+          // From AC1021 on, texts and names are UTF-8.
+          const std::string_view v = DxfTrimmed(src_.current);
+          utf8_ = v.size() == 6 && v.starts_with("AC1") && v >= "AC1021";
+          NextLine();
+          continue;
+        }
         if (src_.current != "$EXTMIN") {
           NextLine();
           continue;
@@ -176,7 +191,7 @@ class PanelDxfReader {
         NextLine();
         const int c = LineCode();
         if (c == 2) {
-          e.name = NextText();
+          e.name = NextLocalText();
         } else if (c == 6) {
           e.lineType = LineTypeOfName(NextText());
         } else if (c == 62) {
@@ -211,7 +226,7 @@ class PanelDxfReader {
     if (code == 6 && (which & kType)) {
       lineType_ = LineTypeOfName(NextText());
     } else if (code == 8 && (which & kLayer)) {
-      layer_ = NextText();
+      layer_ = NextLocalText();
     } else if (code == 62 && (which & kColour)) {
       colour_ = PanelColorOfAci(NextCode());
     } else {
@@ -368,7 +383,7 @@ class PanelDxfReader {
   // The groups of TEXT and ATTRIB; the rotation is kept in radians.
   bool TextGroup(int code) {
     if (code == 1) {
-      text_ = ConvertTextCodes(NextText());
+      text_ = ConvertTextCodes(NextLocalText());
       return true;
     }
     if (code == 50) {
@@ -694,6 +709,7 @@ class PanelDxfReader {
 
   TPanelStore& panel_;
   DxfLineSource src_;
+  bool utf8_ = false;
   std::vector<LayerEntry> layers_;
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -20,7 +21,8 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   // Converts the whole input; on a byte sequence the source cannot decode,
-  // calls on_bad (which may append a replacement) and skips `skip` bytes.
+  // calls on_bad with the bytes left (which may append a replacement) and
+  // skips `skip` bytes.
   template <class OnBad>
   bool Run(std::string_view in, std::string& out, OnBad on_bad) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -36,7 +38,7 @@ class Converter {
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL (cut sequence at the end)
       size_t skip = 1;
-      if (!on_bad(out, static_cast<unsigned char>(*src), left, skip)) return false;
+      if (!on_bad(out, reinterpret_cast<const unsigned char*>(src), left, skip)) return false;
       src += skip;
       left -= skip;
     }
@@ -65,10 +67,10 @@ Converter& Encoder() {
 std::string Utf8FromCp932(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size() * 2);
-  Decoder().Run(cp932, out, [](std::string& o, unsigned char b, size_t left, size_t& skip) {
+  Decoder().Run(cp932, out, [](std::string& o, const unsigned char* b, size_t left, size_t& skip) {
     // A valid lead byte with an undecodable trail eats both bytes, as one
     // character does on screen.
-    skip = (IsCp932LeadByte(b) && left >= 2) ? 2 : 1;
+    skip = (IsCp932LeadByte(*b) && left >= 2) ? 2 : 1;
     o += "\xEF\xBF\xBD";
     return true;
   });
@@ -78,9 +80,58 @@ std::string Utf8FromCp932(std::string_view cp932) {
 std::optional<std::string> Cp932FromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  bool ok = Encoder().Run(utf8, out, [](std::string&, unsigned char, size_t, size_t&) { return false; });
+  bool ok = Encoder().Run(utf8, out, [](std::string&, const unsigned char*, size_t, size_t&) { return false; });
   if (!ok) return std::nullopt;
   return out;
+}
+
+std::string Cp932FromUtf8Replacing(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  Encoder().Run(utf8, out, [](std::string& o, const unsigned char* b, size_t left, size_t& skip) {
+    // A lead byte and its continuation bytes stand for one character.
+    const size_t n = *b >= 0xF0 ? 4 : *b >= 0xE0 ? 3 : *b >= 0xC0 ? 2 : 1;
+    skip = 1;
+    while (skip < std::min(n, left) && (b[skip] & 0xC0) == 0x80) ++skip;
+    o += '?';
+    return true;
+  });
+  return out;
+}
+
+std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
+  std::string utf8;
+  utf8.reserve(units * 3);
+  auto put = [&](uint32_t c) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (c >> 18));
+      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  };
+  auto unit = [&](size_t i) { return static_cast<uint32_t>(p[2 * i] | (p[2 * i + 1] << 8)); };
+  for (size_t i = 0; i < units; ++i) {
+    const uint32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+      put(0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      utf8 += '?';
+    } else {
+      put(c);
+    }
+  }
+  return Cp932FromUtf8Replacing(utf8);
 }
 
 std::string Cp932Literal(std::string_view utf8) {

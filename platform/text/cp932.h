@@ -1,6 +1,8 @@
 #pragma once
 // The one place where CP932 (Shift-JIS) bytes meet Unicode. Drawing texts,
 // names and language texts stay CP932 bytes everywhere else.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,14 @@ std::string Utf8FromCp932(std::string_view cp932);
 // Empty optional when the text holds a character that CP932 cannot hold
 // (or is not valid UTF-8); callers refuse such input with a beep.
 std::optional<std::string> Cp932FromUtf8(std::string_view utf8);
+
+// Never fails: each character CP932 cannot hold, and each byte that is not
+// UTF-8, becomes "?".
+std::string Cp932FromUtf8Replacing(std::string_view utf8);
+
+// `units` UTF-16LE code units; a lone surrogate and each character CP932
+// cannot hold become "?".
+std::string Cp932FromUtf16LeReplacing(const uint8_t* bytes, size_t units);
 
 // For fixed texts of the program that are known to be representable.
 std::string Cp932Literal(std::string_view utf8);

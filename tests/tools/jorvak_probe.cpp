@@ -55,14 +55,15 @@ const QInputDevice* KeyboardDevice() {
 [[maybe_unused]] const QInputDevice* const kRegistryFirst = KeyboardDevice();
 
 struct Options {
-  std::string home, script, open, save, qx7, dxf, nc, png;
+  std::string home, script, save, qx7, dxf, nc, png;
+  std::vector<std::string> open;  // opened in turn
   int width = 1000, height = 800;
   bool dump = false, log = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << "jorvak-probe: " << why << "\n"
-            << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE] [--save FILE] [--qx7 FILE]\n"
+            << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
                "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--log] [SCRIPT|-]\n";
   std::exit(2);
 }
@@ -85,7 +86,7 @@ Options ParseOptions(int argc, char** argv) {
         Usage("--size wants WxH, e.g. 1000x800");
       o.width = w;
       o.height = h;
-    } else if (a == "--open") o.open = value(i);
+    } else if (a == "--open") o.open.push_back(value(i));
     else if (a == "--save") o.save = value(i);
     else if (a == "--qx7") o.qx7 = value(i);
     else if (a == "--dxf") o.dxf = value(i);
@@ -153,6 +154,7 @@ class ProbeUi : public jv::RecordingUiServices {
     return "?";
   }
   // File names are UTF-8 already; quoted the same way as texts.
+ public:
   static std::string Utf8Quoted(const std::string& utf8) {
     std::string out = "\"";
     for (char c : utf8) {
@@ -427,6 +429,10 @@ int Outputs(const Options& o) {
     std::snprintf(line, sizeof line, "view scale=%.6f offset=%d,%d\n", view.ViewScale, int(view.ViewOffset.x),
                   int(view.ViewOffset.y));
     std::cout << line;
+    std::string history;
+    for (const std::string& name : MainForm->FileHistory) history += " " + ProbeUi::Utf8Quoted(name);
+    std::cout << "window caption=" << ProbeUi::Utf8Quoted(MainForm->windowTitle().toStdString()) << " history" << history
+              << "\n";
   }
   return rc;
 }
@@ -490,8 +496,8 @@ int main(int argc, char** argv) {
     closer.start(20);
     p.SizeDrawingWindow();
     try {
-      if (!o.open.empty()) {
-        MainForm->OpenDrawingFile(o.open);
+      for (const std::string& name : o.open) {
+        MainForm->OpenDrawingFile(name);
         p.Settle();
       }
       p.Run(actions);

@@ -7,7 +7,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "app/main/second_start.h"
 #include "core/files/drawing_file.h"
@@ -301,6 +303,103 @@ TEST_F(FileCommandsTest, ASecondStartHandsItsFileToTheRunningProgram) {
   EXPECT_EQ(D().FileName, Path("sent.jv1"));
   EXPECT_EQ(main_->FileHistory.size(), 1u);
   EXPECT_FALSE(jv::HandToRunningProgram(name + "-none", Path("sent.dxf")));
+}
+
+// A DXF or JWW read that fails before any record shows why and keeps the
+// open drawing, its caption and the history, by either road.
+struct FailedReadRow {
+  const char* name;
+  const char* file;  // under the shared test data, or made by the test
+  bool dxf;
+  // The expected message; "@" stands for the file's full name.
+  const char* message;
+};
+class FailedRead : public FileCommandsTest, public testing::WithParamInterface<std::tuple<FailedReadRow, bool>> {
+ protected:
+  // The file of the row: a shared sample, a text file, or Test2.jww cut.
+  std::string Prepare(const FailedReadRow& row) {
+    const std::string file = row.file;
+    const char* data = std::getenv("JORVAK_TESTDATA");
+    auto shared = [&](const std::string& rel) { return (std::filesystem::path(data ? data : "") / rel).string(); };
+    if (file == "x.jww") {
+      WriteFile("x.jww", "this is text, not a drawing\n");
+      return Path("x.jww");
+    }
+    if (file == "missing.dxf") return Path("missing.dxf");
+    if (file.rfind("cut", 0) == 0) {
+      const std::string whole = temp_.Read(shared("jww/ezjww/Test2.jww"));
+      // Inside the header, or 10 bytes before the end: inside the last text.
+      WriteFile("Test2.jww", whole.substr(0, file == "cut_header" ? 3000 : whole.size() - 10));
+      return Path("Test2.jww");
+    }
+    return shared(file);
+  }
+};
+TEST_P(FailedRead, ShowsWhyAndKeepsTheOpenDrawing) {
+  const auto& [row, menu] = GetParam();
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  Start();
+  WriteNative("part.jv1");
+  main_->OpenDrawingFile(Path("part.jv1"));
+  const std::string file = Prepare(row);
+  ASSERT_TRUE(std::string(row.file) == "missing.dxf" || std::filesystem::exists(file)) << file;
+  const std::string caption = Caption();
+  const auto history = main_->FileHistory;
+  const std::string title = DrawForm->windowTitle().toStdString();
+  if (menu) {
+    ui_.fileNames.push_back(file);
+    row.dxf ? main_->DXFReadItemClick() : main_->JWWReadItemClick();
+  } else {
+    main_->OpenDrawingFile(file);
+  }
+  std::string expected = row.message;
+  if (const auto at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, file);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, expected);
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
+  EXPECT_EQ(D().FileName, Path("part.jv1"));
+  EXPECT_EQ(D().Elements.size(), 1u);
+  EXPECT_EQ(Caption(), caption);
+  EXPECT_EQ(DrawForm->windowTitle().toStdString(), title);
+  EXPECT_EQ(main_->FileHistory, history);
+}
+const FailedReadRow kFailedReads[] = {
+    {"missing_dxf", "missing.dxf", true, "@Is Not Found..."},
+    {"binary_r12", "dxf/ezdxf/bin_dxf_r12.dxf", true, "DXF Syntax Error Line is : 1"},
+    {"binary_r13", "dxf/ezdxf/bin_dxf_r13.dxf", true, "DXF Syntax Error Line is : 1"},
+    {"binary_r14", "dxf/ezdxf/bin_dxf_r14.dxf", true, "DXF Syntax Error Line is : 1"},
+    {"binary_r2000", "dxf/ezdxf/bin_dxf_r2000.dxf", true, "DXF Syntax Error Line is : 1"},
+    {"binary_ac1009", "dwg/acadsharp/sample_AC1009_binary.dxf", true, "DXF Syntax Error Line is : 1"},
+    {"text_named_jww", "x.jww", false, "@\nT0315"},
+    {"jww_cut_in_header", "cut_header", false, "JWW: @ is damaged"},
+    {"jww_cut_in_record", "cut_record", false, "JWW: @ is damaged"},
+};
+INSTANTIATE_TEST_SUITE_P(Roads, FailedRead, testing::Combine(testing::ValuesIn(kFailedReads), testing::Bool()),
+                         [](const auto& i) {
+                           return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_menu" : "_open");
+                         });
+
+// Records read before the error are imported, and the error is shown.
+TEST_F(FileCommandsTest, ADxfThatStopsAfterItsRecordsImportsThemAndSaysWhere) {
+  Start();
+  WriteFile("trash.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 40\n1.5\n  0\nENDSEC\n"
+                         "  0\nEOF\nrubbish\n");
+  for (bool menu : {true, false}) {
+    SCOPED_TRACE(menu);
+    ui_.messages.clear();
+    if (menu) {
+      ui_.fileNames.push_back(Path("trash.dxf"));
+      main_->DXFReadItemClick();
+    } else {
+      main_->OpenDrawingFile(Path("trash.dxf"));
+    }
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text.rfind("DXF Syntax Error Line is : ", 0), 0u) << ui_.messages[0].text;
+    EXPECT_EQ(D().FileName, Path("trash.jv1"));
+    ASSERT_EQ(D().Elements.size(), 1u);
+    EXPECT_EQ(D().Elements[0].Type, jorvak::kCircle);
+  }
 }
 
 struct MessageRow {

@@ -27,6 +27,16 @@ struct Bytes {
     else u8(255).u16(static_cast<uint16_t>(s.size()));
     return raw(s);
   }
+  // The UTF-16 form: 255, 0xFFFE, then the unit count as a byte (form 0),
+  // as 255 and a u16 (form 1) or as 255, 0xFFFF and a u32 (form 2).
+  Bytes& ustr(const std::u16string& s, int form = 0) {
+    u8(255).u16(0xFFFE);
+    if (form == 0) u8(static_cast<uint8_t>(s.size()));
+    else if (form == 1) u8(255).u16(static_cast<uint16_t>(s.size()));
+    else u8(255).u16(0xFFFF).u32(static_cast<uint32_t>(s.size()));
+    for (char16_t c : s) u16(c);
+    return *this;
+  }
   Bytes& u32s(int n) {
     for (int i = 0; i < n; ++i) u32(0);
     return *this;

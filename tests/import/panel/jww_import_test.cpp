@@ -2,9 +2,11 @@
 // style and layer maps, the order of the runs, and the whole road from a
 // file through the panel's reader.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "import/panel/jww_import.h"
 #include "qt_test_application.h"
 #include "tests/import/panel/jww_bytes.h"
+#include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -177,6 +180,35 @@ TEST(JwwImport, PanelReadsAFileAndAppendsASecondRead) {
   EXPECT_FALSE(panel.ReadJWW(cut.string(), error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(panel.RecordLength(), 2);
+}
+
+// Real drawings cut at random lengths and with random bytes changed: each
+// read either succeeds or fails having added nothing.
+TEST(JwwImport, CutAndFlippedSamplesReadOrAddNothing) {
+  TestApplication();
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  TempFolder folder;
+  const auto mangled = folder.path() / "mangled.jww";
+  std::mt19937 random(35);
+  for (const char* rel : {"jww/ezjww/Test2.jww", "jww/ezjww/block_regressions/non_block.jww"}) {
+    const auto source = std::filesystem::path(data) / rel;
+    ASSERT_TRUE(std::filesystem::exists(source)) << source;
+    const std::string whole = paneltest::WholeFile(source);
+    for (int round = 0; round < paneltest::kMangledRounds; ++round) {
+      const std::string bytes = paneltest::Mangled(whole, round, random);
+      std::ofstream(mangled, std::ios::binary | std::ios::trunc) << bytes;
+      TCADPanel panel;
+      std::string error;
+      const bool read = panel.ReadJWW(mangled.string(), error);
+      SCOPED_TRACE(std::string(rel) + " round " + std::to_string(round));
+      if (read) {
+        EXPECT_TRUE(error.empty());
+      } else {
+        EXPECT_EQ(panel.RecordLength(), 0);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -320,15 +320,127 @@ TEST(JwwReader, SeedFilesReadWhole) {
   }
 }
 
+// Version 700 writes every string in the UTF-16 form; the reader gives
+// CP932 and still takes 8-bit strings.
+Bytes Version700WithText(const std::u16string& memo, const std::u16string& text, int form) {
+  const uint32_t v = 700;
+  Bytes b = Header(v);
+  Bytes head;
+  head.raw("JwwData.").u32(v).ustr(memo, form);
+  // The header's own memo is "memo": 12 bytes of signature and version,
+  // then its length byte and four letters.
+  b.b.erase(b.b.begin(), b.b.begin() + 17);
+  b.b.insert(b.b.begin(), head.b.begin(), head.b.end());
+  b.u16(1).newClass("CDataMoji");
+  b.head(v, 0, 0, 0, 0).f64(0).f64(0).f64(0).f64(0).u32(0).f64(0).f64(0).f64(0).f64(0);
+  b.ustr(u"ＭＳ ゴシック", form).ustr(text, form);
+  return b;
+}
+
+TEST(JwwReader, Version700StringsComeBackAsCp932) {
+  const std::string nihongo = "\x93\xfa\x96\x7b\x8c\xea";  // 日本語 in CP932
+  for (int form : {0, 1, 2}) {
+    SCOPED_TRACE(form);
+    TJwwDrawing d;
+    ASSERT_EQ(Read(Version700WithText(u"日本語", u"日本語", form), d), JwwResult::Read);
+    EXPECT_EQ(d.JWWHd.Memo, nihongo);
+    EXPECT_EQ(d.JWWHd.LayerNames[15][15], "last layer");  // 8-bit strings stay
+    ASSERT_EQ(d.JWWMoji.size(), 1u);
+    EXPECT_EQ(d.JWWMoji[0].Text, nihongo);
+    EXPECT_EQ(d.JWWMoji[0].FontName, "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");
+  }
+  TJwwDrawing d;
+  // U+00E9 and an emoji (a surrogate pair) have no CP932 form; a lone
+  // surrogate is no character.
+  ASSERT_EQ(Read(Version700WithText(u"", u"a\u00e9b\U0001F600c", 0), d), JwwResult::Read);
+  ASSERT_EQ(d.JWWMoji.size(), 1u);
+  EXPECT_EQ(d.JWWMoji[0].Text, "a?b?c");
+  std::u16string lone = u"x";
+  lone += char16_t(0xD800);
+  ASSERT_EQ(Read(Version700WithText(u"", lone, 0), d), JwwResult::Read);
+  EXPECT_EQ(d.JWWMoji.at(0).Text, "x?");
+}
+
+TEST(JwwReader, AnEightBitLengthOf0xFFFFTakesTheLongLength) {
+  Bytes b = Header(600);
+  b.u16(1).newClass("CDataMoji");
+  b.head(600, 0, 0, 0, 0).f64(0).f64(0).f64(0).f64(0).u32(0).f64(0).f64(0).f64(0).f64(0).str("f");
+  b.u8(255).u16(0xFFFF).u32(70000).raw(std::string(70000, 'z'));
+  TJwwDrawing d;
+  ASSERT_EQ(Read(b, d), JwwResult::Read);
+  ASSERT_EQ(d.JWWMoji.size(), 1u);
+  EXPECT_EQ(d.JWWMoji[0].Text, std::string(70000, 'z'));
+}
+
+// Lengths that announce more units than the bytes hold; the reader is given
+// exactly the bytes, so a read past them would show under the sanitizer.
+TEST(JwwReader, AUtf16LengthRunningPastTheEndIsDamage) {
+  for (const auto& tail : {std::vector<uint8_t>{255, 0xFE, 0xFF, 200, 'a', 0},
+                           std::vector<uint8_t>{255, 0xFE, 0xFF, 255, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0},
+                           std::vector<uint8_t>{255, 0xFE, 0xFF, 255, 0x10, 0x00, 'a'}}) {
+    Bytes b = Header(700);
+    b.u16(1).newClass("CDataMoji");
+    b.head(700, 0, 0, 0, 0).f64(0).f64(0).f64(0).f64(0).u32(0).f64(0).f64(0).f64(0).f64(0).str("f");
+    b.b.insert(b.b.end(), tail.begin(), tail.end());
+    const std::vector<uint8_t> exact(b.b);
+    TJwwDrawing d;
+    EXPECT_EQ(JwwReadBytes(exact, d), JwwResult::Damaged);
+    EXPECT_TRUE(d.JWWMoji.empty());
+  }
+}
+
+// Raw record counts of the samples as the README's independent reader gives
+// them (arcs and circles are one kind here), and the block definitions.
+struct JwwSample {
+  const char* file;
+  size_t lines, arcs, points, texts, inserts;
+  int definitions;
+  size_t definitionEntries;
+};
+constexpr JwwSample kJwwSamples[] = {
+    {"Test1.jww", 1642, 4, 4, 36, 0, 0, 0},
+    {"Test2.jww", 38, 4, 6, 23, 0, 0, 0},
+    {"Test3.jww", 104, 6, 33, 56, 0, 0, 0},
+    {"Test4.jww", 72, 1, 18, 21, 0, 0, 0},
+    {"Test5.jww", 46, 0, 0, 43, 0, 0, 0},
+    {"Test6.jww", 1641, 67, 19, 235, 0, 0, 0},
+    {"Test7.jww", 4083, 5, 26, 93, 0, 0, 0},
+    {"block_regressions/2-circles-blocks.jww", 4, 0, 0, 6, 1, 1, 2},
+    {"block_regressions/2blocks.jww", 0, 0, 0, 6, 2, 2, 4},
+    {"block_regressions/3blocks.jww", 0, 0, 0, 6, 1, 1, 6},
+    {"block_regressions/copy-block.jww", 0, 0, 0, 6, 1, 1, 8},
+    {"block_regressions/non_block.jww", 4, 2, 0, 6, 0, 0, 0},
+    {"block_regressions/out1_in2.jww", 1, 0, 0, 6, 1, 1, 2},
+    {"block_regressions/sqr-circle-blocks.jww", 0, 1, 0, 6, 1, 1, 5},
+};
+
 TEST(JwwReader, SharedSamplesReadWithoutDamage) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   const std::filesystem::path folder = data ? std::filesystem::path(data) / "jww" : std::filesystem::path();
   std::error_code ec;
   if (!data || !std::filesystem::is_directory(folder, ec)) GTEST_SKIP() << "shared JWW samples absent";
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+  const std::filesystem::path samples = folder / "ezjww";
+  size_t seen = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(samples)) {
+    if (e.path().extension() != ".jww") continue;
+    const std::string name = e.path().lexically_relative(samples).generic_string();
+    SCOPED_TRACE(name);
+    const JwwSample* row = nullptr;
+    for (const JwwSample& s : kJwwSamples)
+      if (name == s.file) row = &s;
+    ASSERT_NE(row, nullptr) << "a sample the table does not know";
+    ++seen;
     TJwwDrawing d;
-    EXPECT_EQ(jwwRead(e.path().string(), d), JwwResult::Read) << e.path();
+    ASSERT_EQ(jwwRead(e.path().string(), d), JwwResult::Read);
+    EXPECT_EQ(d.JWWSen.size(), row->lines);
+    EXPECT_EQ(d.JWWEnko.size(), row->arcs);
+    EXPECT_EQ(d.JWWTen.size(), row->points);
+    EXPECT_EQ(d.JWWMoji.size(), row->texts);
+    EXPECT_EQ(d.JWWBlock.size(), row->inserts);
+    EXPECT_EQ(d.JWWBlockList.getBlockListCount(), row->definitions);
+    EXPECT_EQ(d.JWWBlockList.EntryCount(), row->definitionEntries);
   }
+  EXPECT_EQ(seen, std::size(kJwwSamples)) << "samples of the table are missing";
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <random>
 #include <sstream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "import/panel/cad_panel.h"
 #include "import/panel/panel_dxf_reader.h"
 #include "qt_test_application.h"
+#include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -407,15 +410,108 @@ TEST(PanelDxf, MissingFileLeavesThePanelAlone) {
   EXPECT_FALSE(panel.ReadDXF(dir.Slash(), error));  // a folder is no file
 }
 
+// From AC1021 on a file is UTF-8; earlier ones keep their bytes.
+TEST(PanelDxf, TextsAndLayerNamesOfUtf8VersionsBecomeCp932) {
+  const std::string text = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", layer = "\xe5\xb1\xa4";  // 日本語, 層
+  const std::string text932 = "\x93\xfa\x96\x7b\x8c\xea", layer932 = "\x91\x77";
+  for (const auto& [version, wantText, wantLayer] :
+       {std::tuple{"AC1021", text932, layer932}, std::tuple{"AC1032", text932, layer932},
+        std::tuple{"AC1015", text, layer}}) {
+    SCOPED_TRACE(version);
+    const std::string header =
+        Text({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, version}, {0, "ENDSEC"}});
+    TPanelStore s;
+    ASSERT_EQ(Read(s, Entities({{0, "TEXT"}, {8, layer}, {10, "1"}, {20, "2"}, {40, "3"}, {1, text}, {0, "TEXT"},
+                                {1, "a\xc3\xa9"}},
+                               header + LayerTable({{0, "LAYER"}, {2, layer}, {62, "3"}}))),
+              "");
+    ASSERT_EQ(s.RecordLength(), 2);
+    double x, y, angle, height;
+    std::string read;
+    ASSERT_TRUE(s.ReadText(0, x, y, angle, height, read));
+    EXPECT_EQ(read, wantText);
+    EXPECT_EQ(HeadOf(s, 0).layer, wantLayer);
+    EXPECT_EQ(s.GetLayerList().at(0), wantLayer);
+    ASSERT_TRUE(s.ReadText(1, x, y, angle, height, read));
+    EXPECT_EQ(read, wantText == text ? std::string("a\xc3\xa9") : std::string("a?"));  // é has no CP932 form
+  }
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  TPanelStore s;
+  std::ifstream in(file, std::ios::binary);
+  return ReadPanelDxf(s, in);
+}
+
+// Every DXF of the shared samples, with the result each gives: binary files
+// stop on their first line; text after EOF is read on and stops.
+struct DxfSample {
+  const char* file;
+  const char* result;
+};
+constexpr const char* kBinary = "DXF Syntax Error Line is : 1";
+constexpr DxfSample kDxfSamples[] = {
+    {"AC1003_LINE_Example.dxf", ""},
+    {"ASCII_R12.dxf", ""},
+    {"Leica_Disto_S910.dxf", ""},
+    {"MODEL.dxf", ""},
+    {"R12_with_trash_beyond_EOF.dxf", "DXF Syntax Error Line is : 19"},
+    {"bin_dxf_r12.dxf", kBinary},
+    {"bin_dxf_r13.dxf", kBinary},
+    {"bin_dxf_r14.dxf", kBinary},
+    {"bin_dxf_r2000.dxf", kBinary},
+    {"cc_dxflib.dxf", ""},
+    {"duplicate_handles.dxf", ""},
+    {"dxf_unicode.dxf", ""},
+    {"empty_handles.dxf", ""},
+    {"r12_blocks_with_no_names.dxf", ""},
+    {"r2000_blocks_with_no_names.dxf", ""},
+    {"recover01.dxf", ""},
+    {"recover02.dxf", ""},
+    {"small_r13.dxf", ""},
+    {"small_r14.dxf", ""},
+};
+
 TEST(PanelDxf, SharedSamplesReadWithoutError) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   const std::filesystem::path dir = std::filesystem::path(data ? data : "") / "dxf";
   if (!data || !std::filesystem::is_directory(dir)) GTEST_SKIP() << "shared test data not present: " << dir;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() != ".dxf" && entry.path().extension() != ".DXF") continue;
-    TPanelStore s;
-    std::ifstream in(entry.path(), std::ios::binary);
-    EXPECT_EQ(ReadPanelDxf(s, in), "") << entry.path();
+  const std::filesystem::path samples = dir / "ezdxf";
+  size_t seen = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(samples)) {
+    if (entry.path().extension() != ".dxf") continue;
+    const std::string name = entry.path().lexically_relative(samples).generic_string();
+    const DxfSample* row = nullptr;
+    for (const DxfSample& s : kDxfSamples)
+      if (name == s.file) row = &s;
+    ASSERT_NE(row, nullptr) << "a sample the table does not know: " << name;
+    ++seen;
+    EXPECT_EQ(ReadFile(entry.path()), row->result) << name;
+  }
+  EXPECT_EQ(seen, std::size(kDxfSamples)) << "samples of the table are missing";
+  // The acadsharp binary twin of the DWG samples.
+  const auto binary = std::filesystem::path(data) / "dwg/acadsharp/sample_AC1009_binary.dxf";
+  ASSERT_TRUE(std::filesystem::exists(binary));
+  EXPECT_EQ(ReadFile(binary), kBinary);
+}
+
+// Real files cut at random lengths and with random bytes changed: each read
+// ends, with no result or a syntax error.
+TEST(PanelDxf, CutAndFlippedSamplesEndCleanly) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  std::mt19937 random(35);
+  for (const char* name : {"Leica_Disto_S910.dxf", "cc_dxflib.dxf", "recover02.dxf"}) {
+    const auto source = std::filesystem::path(data) / "dxf/ezdxf" / name;
+    ASSERT_TRUE(std::filesystem::exists(source)) << source;
+    const std::string whole = paneltest::WholeFile(source);
+    for (int round = 0; round < paneltest::kMangledRounds; ++round) {
+      const std::string bytes = paneltest::Mangled(whole, round, random);
+      TPanelStore s;
+      const std::string result = Read(s, bytes);
+      EXPECT_TRUE(result.empty() || result.rfind("DXF Syntax Error Line is : ", 0) == 0)
+          << name << " round " << round << ": " << result;
+    }
   }
 }
 

@@ -1,11 +1,14 @@
 // The transfer of panel records into a new drawing: shift by the source's
 // extents, colour mapping, layers on demand, the kinds that have elements
 // and the ones that have none, and the common tail.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +248,86 @@ TEST_F(PanelImport, EndsWithANamedFittedDrawingWithoutHistory) {
   EXPECT_TRUE(d().UndoList.empty());
   EXPECT_GT(tabRebuilds_, rebuildsBefore);
   EXPECT_GE(jv::BackupCount, 1);  // the start event went through the dispatcher
+}
+
+// Reference DXFs of two DWG samples, read and imported: each lands where
+// the file puts it, shifted by its $EXTMIN.
+class ReferenceDxf : public PanelImport {
+ protected:
+  bool Read(const std::string& rel) {
+    const char* data = std::getenv("JORVAK_TESTDATA");
+    if (!data || !std::filesystem::is_directory(data)) return false;
+    const std::string file = (std::filesystem::path(data) / rel).string();
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    std::string error;
+    EXPECT_TRUE(panel_->ReadDXF(file, error)) << error;
+    return true;
+  }
+  // The lines as end pairs, each pair in the order of its smaller end.
+  std::vector<std::array<double, 4>> Lines() {
+    std::vector<std::array<double, 4>> lines;
+    for (const auto& e : d().Elements) {
+      if (e.Type != jorvak::kLine) continue;
+      std::array<double, 4> l{e.R(0), e.R(1), e.R(2), e.R(3)};
+      if (std::make_pair(l[2], l[3]) < std::make_pair(l[0], l[1])) l = {l[2], l[3], l[0], l[1]};
+      lines.push_back(l);
+    }
+    return lines;
+  }
+  // The colour of the line between those ends, -1 when there is none.
+  int LineColour(std::array<double, 4> want) {
+    if (std::make_pair(want[2], want[3]) < std::make_pair(want[0], want[1])) want = {want[2], want[3], want[0], want[1]};
+    for (const auto& e : d().Elements) {
+      if (e.Type != jorvak::kLine) continue;
+      std::array<double, 4> l{e.R(0), e.R(1), e.R(2), e.R(3)};
+      if (std::make_pair(l[2], l[3]) < std::make_pair(l[0], l[1])) l = {l[2], l[3], l[0], l[1]};
+      bool same = true;
+      for (int i = 0; i < 4; ++i) same = same && std::abs(l[i] - want[i]) < 1e-9;
+      if (same) return e.Color;
+    }
+    return -1;
+  }
+};
+
+TEST_F(ReferenceDxf, Sample2000) {
+  if (!Read("dwg/libredwg/sample_2000.dxf")) GTEST_SKIP() << "shared test data absent";
+  EXPECT_NEAR(panel_->ExtMinX, -50.31873725478131, 1e-12);
+  EXPECT_NEAR(panel_->ExtMinY, -85.30424087608697, 1e-12);
+  Import(true);
+  int circles = 0, texts = 0;
+  for (const auto& e : d().Elements) {
+    if (e.Type == jorvak::kCircle) {
+      ++circles;
+      EXPECT_NEAR(e.R(0), 250, 1e-9);
+      EXPECT_NEAR(e.R(1), 110, 1e-9);
+      EXPECT_NEAR(e.R(2), 20, 1e-9);
+    } else if (e.Type == jorvak::kNote) {
+      ++texts;
+      EXPECT_EQ(d().Strings.at(e.Text1), "Jen teksto simpla, cxu ne?");
+      EXPECT_NEAR(e.R(0), 0, 1e-9);
+      EXPECT_NEAR(e.R(1), 220, 1e-9);
+      EXPECT_NEAR(e.R(3), 5, 1e-9);
+    }
+  }
+  EXPECT_EQ(circles, 1);
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(LineColour({150, 180, 250, 180}), 2);
+  for (const auto& l : std::vector<std::array<double, 4>>{
+           {250, 280, 250, 180}, {150, 180, 250, 280}, {0, 0, 100, 0}, {100, 0, 100, 140}, {100, 140, 0, 140},
+           {0, 140, 0, 0}})
+    EXPECT_NE(LineColour(l), -1) << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
+  EXPECT_EQ(Lines().size(), 7u);
+  EXPECT_EQ(LayerNames(), (std::vector<std::string>{"Tavolo 1", "0"}));
+}
+
+// The block's line placed by the INSERT's point and scale, not turned.
+TEST_F(ReferenceDxf, InsertedBlockLineOfR10) {
+  if (!Read("dwg/libredwg/r10/tmp_line.dxf")) GTEST_SKIP() << "shared test data absent";
+  EXPECT_NEAR(panel_->ExtMinX, 6, 1e-12);
+  EXPECT_NEAR(panel_->ExtMinY, 1, 1e-12);
+  Import();
+  ASSERT_EQ(d().Elements.size(), 1u);
+  EXPECT_NE(LineColour({0, 0, 0.5, 0.5}), -1);
 }
 
 }  // namespace

@@ -31,6 +31,25 @@ TEST(Cp932, CharacterOutsideCp932IsRefused) {
   EXPECT_EQ(Cp932FromUtf8(""), std::string());
 }
 
+// Texts from files become CP932 whatever they hold: one "?" per character
+// CP932 lacks, per stray byte and per cut sequence.
+TEST(Cp932, ReplacingConversionsNeverFail) {
+  const struct {
+    const char* utf8;
+    std::string cp932;
+  } rows[] = {
+      {"図面", "\x90\x7D\x96\xCA"},
+      {"a😀b한c", "a?b?c"},
+      {"x\xFFy", "x?y"},               // not UTF-8
+      {"x\xE6\x97y", "x?y"},          // a sequence cut short
+      {"\xE6\x97", "?"},              // cut at the end
+  };
+  for (const auto& row : rows) EXPECT_EQ(Cp932FromUtf8Replacing(row.utf8), row.cp932) << row.utf8;
+  const uint8_t units[] = {0xF3, 0x56, 0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xD8, 0x41, 0x00};  // 図, 😀, lone D800, A
+  EXPECT_EQ(Cp932FromUtf16LeReplacing(units, 5), "\x90\x7D??A");
+  EXPECT_EQ(Cp932FromUtf16LeReplacing(units, 0), "");
+}
+
 TEST(Cp932, QtBoundary) {
   EXPECT_EQ(QStringFromCp932("\x82\x60\x82\x50"), QString::fromUtf8("Ａ１"));
   EXPECT_EQ(Cp932FromQString(QString::fromUtf8("図面")), std::string("\x90\x7D\x96\xCA"));

@@ -114,13 +114,13 @@ std::vector<ShpShape> ParseShp(const fs::path& file) {
 struct UnifontCase {
   const char* name;
   const char* file;
-  std::optional<int> glyphCount;  // as the sample folder's README gives it
+  int records;  // the count field: the glyphs and the font record, as the folder's README gives them
 };
 void PrintTo(const UnifontCase& c, std::ostream* os) { *os << c.name; }
 
 const UnifontCase kUnifonts[] = {
-    {"kanji", "kst32b.shx", std::nullopt},
-    {"latin", "iso3098.shx", std::nullopt},
+    {"kanji", "kst32b.shx", 6722},
+    {"latin", "iso3098.shx", 319},
 };
 
 class ShxSample : public testing::TestWithParam<UnifontCase> {};
@@ -130,17 +130,15 @@ TEST_P(ShxSample, UnifontMatchesItsSource) {
   if (!dir) GTEST_SKIP() << "JORVAK_TESTDATA/fonts/shx is not present";
   const UnifontCase& c = GetParam();
   auto file = FindFile(*dir, c.file);
-  if (!file) GTEST_SKIP() << c.file << " is not in the sample folder";
+  ASSERT_TRUE(file) << c.file << " is not in the sample folder";
 
   TcdSHXFont font(file->string());
   ASSERT_TRUE(font.Load());
   EXPECT_EQ(font.Kind, TcdSHXFont::kUnicodeFont);
-  if (c.glyphCount) {
-    EXPECT_EQ(font.GetNumChars(), *c.glyphCount);
-  }
+  EXPECT_EQ(font.GetNumChars(), c.records);
 
   auto source = FindFile(*dir, fs::path(c.file).replace_extension(".shp").string());
-  if (!source) GTEST_SKIP() << "no SHP source beside " << c.file;
+  ASSERT_TRUE(source) << "no SHP source beside " << c.file;
   std::vector<ShpShape> shp = ParseShp(*source);
   ASSERT_FALSE(shp.empty());
   ASSERT_TRUE(shp.front().info) << "the source starts with its font information";
@@ -190,7 +188,7 @@ TEST(ShxSampleShapes, LineTypeShapesDraw) {
   auto dir = SampleFolder();
   if (!dir) GTEST_SKIP() << "JORVAK_TESTDATA/fonts/shx is not present";
   auto file = FindFile(*dir, "ltypeshp.shx");
-  if (!file) GTEST_SKIP() << "ltypeshp.shx is not in the sample folder";
+  ASSERT_TRUE(file) << "ltypeshp.shx is not in the sample folder";
   TcdSHXFont font(file->string());
   ASSERT_TRUE(font.Load());
   EXPECT_EQ(font.Kind, TcdSHXFont::kShapeFile);

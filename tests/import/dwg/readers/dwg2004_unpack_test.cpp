@@ -354,10 +354,16 @@ std::vector<std::filesystem::path> Samples() {
   std::vector<std::filesystem::path> out;
   const char* root = TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK);
   const std::filesystem::path dwg = std::filesystem::path(root) / "dwg";
-  if (std::filesystem::exists(dwg / "acadsharp/sample_AC1018.dwg")) out.push_back(dwg / "acadsharp/sample_AC1018.dwg");
   std::error_code ec;
+  if (!std::filesystem::is_directory(dwg, ec)) return out;
+  // With the folder there, the named samples must be there too.
+  const auto acadsharp = dwg / "acadsharp/sample_AC1018.dwg";
+  EXPECT_TRUE(std::filesystem::exists(acadsharp)) << acadsharp;
+  out.push_back(acadsharp);
+  const size_t named = out.size();
   for (const auto& e : std::filesystem::directory_iterator(dwg / "libredwg/2004", ec))
     if (e.path().extension() == ".dwg" || e.path().extension() == ".DWG") out.push_back(e.path());
+  EXPECT_GT(out.size(), named) << "no drawings in " << dwg / "libredwg/2004";
   return out;
 }
 

@@ -1,0 +1,210 @@
+// DXF and JWW drawings of other programs opened by the probe through the
+// program's open-by-extension road: what each becomes, and what a failed
+// read shows and keeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/files/drawing_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+namespace {
+
+using probe_test::LinesStartingWith;
+using probe_test::Probe;
+using probe_test::ProbeOutput;
+using probe_test::Shell;
+
+namespace fs = std::filesystem;
+
+// The shared samples' folder; empty when absent.
+fs::path Samples() {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  std::error_code ec;
+  return data && fs::is_directory(data, ec) ? fs::path(data) : fs::path();
+}
+
+// Elements of the dump by type number.
+std::map<int, size_t> CountByType(const std::string& out) {
+  std::map<int, size_t> counts;
+  for (const std::string& line : LinesStartingWith(out, "element ")) {
+    const size_t at = line.find(" type=");
+    if (at != std::string::npos) ++counts[std::stoi(line.substr(at + 6))];
+  }
+  return counts;
+}
+
+struct Kinds {
+  size_t lines = 0, circles = 0, arcs = 0, ellipses = 0, points = 0, texts = 0;
+  bool operator==(const Kinds&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Kinds& k) {
+  return o << "lines " << k.lines << ", circles " << k.circles << ", arcs " << k.arcs << ", ellipses " << k.ellipses
+           << ", points " << k.points << ", texts " << k.texts;
+}
+Kinds KindsOf(const std::string& out) {
+  auto c = CountByType(out);
+  const Kinds k{c[1], c[2], c[3], c[5], c[0], c[32]};
+  c.erase(0), c.erase(1), c.erase(2), c.erase(3), c.erase(5), c.erase(32);
+  EXPECT_TRUE(c.empty()) << "elements of other types";
+  return k;
+}
+
+struct SampleRow {
+  const char* file;  // under the shared test data
+  Kinds kinds;
+};
+
+class OpenedSample : public testing::TestWithParam<SampleRow> {};
+
+TEST_P(OpenedSample, GivesTheRecordsItHolds) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const fs::path file = data / GetParam().file;
+  ASSERT_TRUE(fs::exists(file)) << file;
+  const ProbeOutput r = Probe("--open " + Shell(file.string()) + " --dump --log");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(KindsOf(r.out), GetParam().kinds);
+  EXPECT_TRUE(LinesStartingWith(r.out, "message").empty()) << r.out.substr(0, 2000);
+  // A drawing named after the file, which enters the history.
+  fs::path native = file;
+  native.replace_extension(".jv1");
+  const auto window = LinesStartingWith(r.out, "window ");
+  ASSERT_EQ(window.size(), 1u);
+  EXPECT_NE(window[0].find(native.string() + "\" history \"" + file.string() + "\""), std::string::npos) << window[0];
+  // Nothing read: the drawing's one layer, visible, without a name.
+  if (GetParam().kinds == Kinds{})
+    EXPECT_EQ(LinesStartingWith(r.out, "layer "), std::vector<std::string>{"layer 0.0 name=\"\" visible=1"});
+}
+
+// Counts of the READMEs' independent readers, less what the panel and the
+// element constructors refuse (lines shorter than their least length, empty
+// texts), with JWW block contents left out and DXF blocks inserted.
+const SampleRow kSamples[] = {
+    {"jww/ezjww/Test1.jww", {.lines = 1642, .arcs = 4, .points = 4, .texts = 36}},
+    {"jww/ezjww/Test2.jww", {.lines = 38, .arcs = 4, .points = 6, .texts = 23}},
+    {"jww/ezjww/Test3.jww", {.lines = 104, .circles = 1, .arcs = 5, .points = 33, .texts = 56}},
+    {"jww/ezjww/Test4.jww", {.lines = 66, .arcs = 1, .points = 18, .texts = 21}},
+    {"jww/ezjww/Test5.jww", {.lines = 46, .texts = 43}},
+    {"jww/ezjww/Test6.jww", {.lines = 1641, .circles = 36, .arcs = 21, .ellipses = 10, .points = 19, .texts = 235}},
+    {"jww/ezjww/Test7.jww", {.lines = 4078, .circles = 5, .points = 26, .texts = 93}},
+    {"jww/ezjww/block_regressions/non_block.jww", {.lines = 4, .circles = 2, .texts = 6}},
+    {"jww/ezjww/block_regressions/2-circles-blocks.jww", {.lines = 4, .texts = 6}},
+    {"jww/ezjww/block_regressions/out1_in2.jww", {.lines = 1, .texts = 6}},
+    {"jww/ezjww/block_regressions/sqr-circle-blocks.jww", {.circles = 1, .texts = 6}},
+    {"jww/ezjww/block_regressions/2blocks.jww", {.texts = 6}},
+    {"jww/ezjww/block_regressions/3blocks.jww", {.texts = 6}},
+    {"jww/ezjww/block_regressions/copy-block.jww", {.texts = 6}},
+    {"dxf/ezdxf/AC1003_LINE_Example.dxf", {.lines = 13, .arcs = 9}},
+    {"dxf/ezdxf/Leica_Disto_S910.dxf", {.lines = 10, .points = 11, .texts = 11}},
+    {"dxf/ezdxf/empty_handles.dxf", {.lines = 8}},
+    {"dxf/ezdxf/MODEL.dxf", {.points = 1}},
+    {"dxf/ezdxf/cc_dxflib.dxf", {.lines = 4}},
+    {"dxf/ezdxf/ASCII_R12.dxf", {.lines = 2, .texts = 1}},
+    {"dxf/ezdxf/recover02.dxf", {.lines = 39, .texts = 59}},
+    {"dxf/ezdxf/duplicate_handles.dxf", {.lines = 107, .ellipses = 8, .texts = 19}},
+    {"dxf/ezdxf/recover01.dxf", {.lines = 1419, .texts = 18}},
+    {"dxf/ezdxf/dxf_unicode.dxf", {}},
+    {"dxf/ezdxf/small_r14.dxf", {}},
+    {"dxf/ezdxf/r12_blocks_with_no_names.dxf", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Probe, OpenedSample, testing::ValuesIn(kSamples), [](const auto& i) {
+  std::string name = fs::path(i.param.file).stem().string();
+  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+});
+
+std::vector<std::string> LayerNames(const std::string& out) {
+  std::vector<std::string> names;
+  for (const std::string& line : LinesStartingWith(out, "layer 0.")) {
+    const size_t at = line.find(" name=\"");
+    names.push_back(line.substr(at + 7, line.find("\" visible") - at - 7));
+  }
+  return names;
+}
+
+TEST(ProbeImport, SampleTextsAndLayers) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const ProbeOutput test2 = Probe("--open " + Shell((data / "jww/ezjww/Test2.jww").string()) + " --dump");
+  EXPECT_NE(test2.out.find("text1=\"真北\""), std::string::npos);
+  EXPECT_NE(test2.out.find("５ｍライン"), std::string::npos);
+  const ProbeOutput test6 = Probe("--open " + Shell((data / "jww/ezjww/Test6.jww").string()) + " --dump");
+  std::vector<std::string> layers = LayerNames(test6.out);
+  ASSERT_FALSE(layers.empty());
+  EXPECT_EQ(layers[0], "8");
+  std::sort(layers.begin(), layers.end(), [](const auto& a, const auto& b) { return std::stoi(a) < std::stoi(b); });
+  std::vector<std::string> expected;
+  for (int i = 0; i < 16; ++i) expected.push_back(std::to_string(i));
+  EXPECT_EQ(layers, expected);
+  const ProbeOutput nonBlock = Probe("--open " + Shell((data / "jww/ezjww/block_regressions/non_block.jww").string()) +
+                                     " --dump");
+  const auto elements = LinesStartingWith(nonBlock.out, "element ");
+  const auto text = std::find_if(elements.begin(), elements.end(),
+                                 [](const std::string& l) { return l.find(" type=32 ") != std::string::npos; });
+  ASSERT_NE(text, elements.end());
+  EXPECT_NE(text->find("text1=\"Printer_Orientation = 0\""), std::string::npos) << *text;
+}
+
+// Text after EOF is read on: the circle before it stays, the stop is shown.
+TEST(ProbeImport, TrashBeyondEofKeepsTheCircleAndSaysWhere) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const ProbeOutput r =
+      Probe("--open " + Shell((data / "dxf/ezdxf/R12_with_trash_beyond_EOF.dxf").string()) + " --dump --log");
+  const auto elements = LinesStartingWith(r.out, "element ");
+  ASSERT_EQ(elements.size(), 1u) << r.out;
+  EXPECT_NE(elements[0].find("type=2 "), std::string::npos);
+  EXPECT_NE(elements[0].find("geom=0.000000,0.000000,1.500000"), std::string::npos) << elements[0];
+  const auto messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("text=\"DXF Syntax Error Line is : 19\""), std::string::npos) << messages[0];
+}
+
+// Opened after a native drawing, a file that gives no record shows why; the
+// native drawing, its caption and the history stay.
+TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  TempFolder temp("jv_probe_import");
+  jorvak::Drawing d;
+  jorvak::NewDrawing(d, temp.File("part.jv1"), {});
+  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("part.jv1")).ok);
+  const std::string part = "--open " + Shell(temp.File("part.jv1"));
+  const ProbeOutput alone = Probe(part + " --dump");
+  const std::string whole = temp.Read((data / "jww/ezjww/Test2.jww").string());
+  temp.Write("cut.jww", whole.substr(0, whole.size() - 10));
+  temp.Write("x.jww", "plain text\n");
+  const struct {
+    std::string file, message;
+  } rows[] = {
+      {temp.File("none.dxf"), temp.File("none.dxf") + "Is Not Found..."},
+      {(data / "dxf/ezdxf/bin_dxf_r2000.dxf").string(), "DXF Syntax Error Line is : 1"},
+      {(data / "dwg/acadsharp/sample_AC1009_binary.dxf").string(), "DXF Syntax Error Line is : 1"},
+      {temp.File("cut.jww"), "JWW: " + temp.File("cut.jww") + " is damaged"},
+      {temp.File("x.jww"), temp.File("x.jww")},  // and a line of its own text
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const ProbeOutput r = Probe(part + " --open " + Shell(row.file) + " --dump --log");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto messages = LinesStartingWith(r.out, "message ");
+    ASSERT_EQ(messages.size(), 1u) << r.out;
+    EXPECT_NE(messages[0].find("text=\"" + row.message), std::string::npos) << messages[0];
+    for (const char* kind : {"element ", "layer ", "page ", "window "})
+      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
+  }
+}
+
+}  // namespace
