@@ -172,10 +172,14 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
   bool damaged = false;
 
   // Pages with their layers, up to the end record that closes the list.
+  bool pagesClosed = false;
   bool firstPageTaken = false;
   while (!damaged && r.remaining() >= hb) {
     RecordHead head = nextHead();
-    if (head.type == kEndRecord) break;
+    if (head.type == kEndRecord) {
+      pagesClosed = true;
+      break;
+    }
     if (head.type != kPageRecord) continue;
     const auto payload = r.take(kPagePayloadBytes);
     if (r.failed()) {
@@ -198,19 +202,27 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
         if (page->PaperCode < 3) page->PaperCode = 3;  // A0-A2 become A3
       }
     }
+    bool pageEnded = false;
     while (r.remaining() >= hb) {
       head = nextHead();
-      if (head.type != kLayerRecord) break;  // normally the page's end record
-      const auto layer = r.take(kLayerPayloadBytes);
-      if (r.failed()) {
-        res.issues.push_back({r.offset(), "layer record cut short"});
-        damaged = true;
+      if (head.type != kLayerRecord) {  // normally the page's end record
+        pageEnded = true;
         break;
       }
+      const auto layer = r.take(kLayerPayloadBytes);
+      if (r.failed()) break;
       if (page) page->Layers.push_back({ReadName(layer.first(kNameFieldBytes)), 1});
     }
     // Every page needs a layer; a page stored without any gets one.
     if (page && page->Layers.empty()) page->Layers.push_back({"Layer0", 1});
+    if (!pageEnded) {
+      res.issues.push_back({r.offset(), "layer list cut short"});
+      damaged = true;
+    }
+  }
+  if (!damaged && !pagesClosed) {
+    res.issues.push_back({r.offset(), "page list cut short"});
+    damaged = true;
   }
 
   // Elements, to the end of the file.
@@ -221,27 +233,33 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
     if (st == RecordStatus::UnknownType) {
       res.notes.push_back({NoteKind::StopBox, StopTextOf(f)});
       res.issues.push_back({at, "unknown element type " + std::to_string(rec.head.type)});
-      break;
-    }
-    if (st == RecordStatus::Truncated) {
+      damaged = true;
+    } else if (st == RecordStatus::Truncated) {
       res.issues.push_back({at, "element record cut short"});
-      break;
-    }
-    if (st == RecordStatus::BadLength) {
+      damaged = true;
+    } else if (st == RecordStatus::BadLength) {
       res.issues.push_back({at, "negative text length or count"});
-      break;
+      damaged = true;
+    } else {
+      if (rec.pointsCut) res.issues.push_back({at, "curve of more than 100 points cut to 100"});
+      if (f == HeadFormat::Qx7 && rec.head.page != 0) continue;
+      if (!StoreElement(nd, rec, f, s)) {
+        res.issues.push_back({at, "no room for the element"});
+        damaged = true;
+      }
     }
-    if (rec.pointsCut) res.issues.push_back({at, "curve of more than 100 points cut to 100"});
-    if (f == HeadFormat::Qx7 && rec.head.page != 0) continue;
-    if (!StoreElement(nd, rec, f, s)) break;
   }
+  if (!damaged && r.remaining() > 0) res.issues.push_back({r.offset(), "record head cut short"});
 
   if (nd.Pages.empty()) NewPage(nd, "", s);  // a file without a page record
   nd.CurrentPage = 0;
   nd.CurrentLayer = 0;
   nd.Pages[0].Shown = 1;
   CheckPageLayerRange(nd);
-  nd.Modified = false;
+  // What the drawing lacks of the file would be lost for good by a save
+  // over it; the drawing counts as changed from its file.
+  nd.Modified = !res.issues.empty();
+  if (nd.Modified) nd.DamagedSource = fileName;
   res.notes.insert(res.notes.end(), nd.Notes.begin(), nd.Notes.end());
   nd.Notes = std::move(d.Notes);
   d = std::move(nd);
@@ -259,6 +277,7 @@ FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f) {
     return res;
   }
   d.Modified = false;
+  if (!d.DamagedSource.empty() && SameFile(path, d.DamagedSource)) d.DamagedSource.clear();
   res.ok = true;
   return res;
 }
