@@ -81,8 +81,8 @@ bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const Mode
   e.Geometry = rec.geometry;
   if (rec.head.type == kCurve) {
     tgP100 block;
-    std::copy(rec.points.begin(), rec.points.end(), block.P.begin());
-    d.CurvePoints.push_back(block);
+    block.P.assign(rec.points);
+    d.CurvePoints.push_back(std::move(block));
     e.SetInt(kCurveBlockOffset, static_cast<int32_t>(d.CurvePoints.size() - 1));
   } else if (rec.head.type == kHatch) {
     d.Hatches.push_back(rec.segments);
@@ -174,6 +174,7 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
   // Pages with their layers, up to the end record that closes the list.
   bool pagesClosed = false;
   bool firstPageTaken = false;
+  std::size_t droppedPages = 0, droppedLayers = 0;
   while (!damaged && r.remaining() >= hb) {
     RecordHead head = nextHead();
     if (head.type == kEndRecord) {
@@ -191,7 +192,9 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
     const bool keep = f == HeadFormat::Native || !firstPageTaken;
     firstPageTaken = true;
     tgPage* page = nullptr;
-    if (keep) {
+    if (keep && nd.Pages.size() >= static_cast<std::size_t>(kMaxPages)) {
+      ++droppedPages;
+    } else if (keep) {
       page = &nd.Pages[NewPage(nd, "", s)];
       ReadPagePayload(payload, *page);
       page->Shown = 0;
@@ -211,7 +214,11 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
       }
       const auto layer = r.take(kLayerPayloadBytes);
       if (r.failed()) break;
-      if (page) page->Layers.push_back({ReadName(layer.first(kNameFieldBytes)), 1});
+      if (!page) continue;
+      if (page->Layers.size() < static_cast<std::size_t>(kMaxLayersPerPage))
+        page->Layers.push_back({ReadName(layer.first(kNameFieldBytes)), 1});
+      else
+        ++droppedLayers;
     }
     // Every page needs a layer; a page stored without any gets one.
     if (page && page->Layers.empty()) page->Layers.push_back({"Layer0", 1});
@@ -220,6 +227,9 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
       damaged = true;
     }
   }
+  // Numbers past 16 bits would name other pages and layers.
+  if (droppedPages > 0) res.issues.push_back({r.offset(), std::to_string(droppedPages) + " pages left out"});
+  if (droppedLayers > 0) res.issues.push_back({r.offset(), std::to_string(droppedLayers) + " layers left out"});
   if (!damaged && !pagesClosed) {
     res.issues.push_back({r.offset(), "page list cut short"});
     damaged = true;

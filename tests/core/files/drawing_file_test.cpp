@@ -423,6 +423,53 @@ TEST(NativeReader, NoPageRecordGivesPage0) {
   EXPECT_EQ(d.Elements[0].Deleted, 0);
 }
 
+// The stores grow with what the file holds: 300 000 curves without points
+// take room by their records, not a 100-point block each.
+TEST(NativeReader, CurvesWithoutPointsTakeLittleMoreThanTheirFile) {
+  Bytes elements;
+  const Bytes curve = CurveRecord(0, 0);
+  elements.b.reserve(300000 * curve.size());
+  for (int k = 0; k < 300000; ++k) elements.add(curve);
+  const Bytes file = OnePageFile(elements);
+  FileResult r;
+  Drawing d = Open(file, {}, &r);
+  ASSERT_EQ(d.Elements.size(), 300000u);
+  EXPECT_TRUE(r.issues.empty());
+  std::size_t held = d.Elements.capacity() * sizeof(tgDrawBase) + d.CurvePoints.capacity() * sizeof(tgP100) +
+                     d.Hatches.capacity() * sizeof(tgP2Array) + d.Strings.capacity() * sizeof(std::string);
+  for (const tgP100& block : d.CurvePoints) held += block.P.size() * sizeof(tgPoint);
+  EXPECT_LT(held, 4 * file.size());
+}
+
+// Counts that ask for more than the file holds are damage found before any
+// room is taken for them.
+TEST(NativeReader, CountsPastTheFileTakeNoRoom) {
+  Drawing curve = Open(OnePageFile(CurveRecord(0x7FFFFFFF, 2)));
+  EXPECT_TRUE(curve.CurvePoints.empty());
+  EXPECT_TRUE(curve.Modified);
+  Drawing hatch = Open(OnePageFile(Bytes(Head24(7)).le32(0).le32(0x7FFFFFFF).reals({0, 0, 1, 1})));
+  EXPECT_TRUE(hatch.Hatches.empty());
+  EXPECT_TRUE(hatch.Modified);
+}
+
+// Layer numbers are 16-bit: a page keeps its first 32 768 layers, and the
+// rest left out makes the drawing one that lacks part of its file.
+TEST(NativeReader, LayersPastWhatAPageCanHoldAreLeftOutAndReported) {
+  Bytes f = Magic();
+  f.add(Header()).add(Head24(1000)).add(test::PagePayload("P"));
+  for (int k = 0; k < kMaxLayersPerPage + 2; ++k) f.add(Head24(1001)).add(test::LayerPayload("L" + std::to_string(k)));
+  f.add(Head24(9999)).add(Head24(9999)).add(LineRecord(0, 0, 1, 0, 1, 0, 5));
+  FileResult r;
+  Drawing d = Open(f, {}, &r);
+  ASSERT_EQ(d.Pages[0].Layers.size(), std::size_t(kMaxLayersPerPage));
+  EXPECT_EQ(d.Pages[0].Layers.back().LayerName, "L" + std::to_string(kMaxLayersPerPage - 1));
+  ASSERT_EQ(r.issues.size(), 1u);
+  EXPECT_EQ(r.issues[0].what, "2 layers left out");
+  EXPECT_TRUE(d.Modified);
+  ASSERT_EQ(d.Elements.size(), 1u);
+  EXPECT_EQ(d.Elements[0].Layer, 5);
+}
+
 // Saving never harms the old file, and a failure is reported and keeps the
 // drawing marked as modified.
 class SaveFailureTest : public testing::Test {
