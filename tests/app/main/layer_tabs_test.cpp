@@ -69,10 +69,13 @@ TEST_F(LayerTabsTest, TenThousandLayersOpenInOnePassWithTheirNamesInOrder) {
   QCoreApplication::processEvents();
   EXPECT_LT(clock.elapsed(), 10000) << "ms to the first redraw";
   ASSERT_EQ(Bar()->count(), count);
-  int wrong = 0;
-  for (int k = 0; k < count; ++k) wrong += Bar()->tabText(k) != QString("L%1").arg(k);
+  int wrong = 0, hidden = 0;
+  for (int k = 0; k < count; ++k) {
+    wrong += Bar()->tabText(k) != QString("L%1").arg(k);
+    hidden += !Bar()->isTabVisible(k);
+  }
   EXPECT_EQ(wrong, 0);
-  EXPECT_TRUE(Bar()->isVisible());
+  EXPECT_EQ(hidden, 0);
   EXPECT_EQ(Image(count - 1), 1);
 
   main_->FileNew();
