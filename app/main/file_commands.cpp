@@ -13,6 +13,7 @@
 #include "app/controls/text_forms.h"
 #include "app/main/main_form.h"
 #include "app/settings/config_dlg.h"
+#include "core/files/file_io.h"
 #include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
@@ -32,6 +33,7 @@ constexpr int kJwwFilter = 0x0311;
 constexpr int kFileNotFound = 0x0312;
 constexpr int kDxfNotWritten = 0x0313;
 constexpr int kNotJww = 0x0315;
+constexpr int kOverDamagedQuestion = 0x0319;
 // A drop delivers at most this many characters of a name.
 constexpr qsizetype kDroppedNameMax = 254;
 
@@ -50,6 +52,26 @@ bool ConfirmOverwrite(const std::string& fileName, const std::string& caption) {
   const std::string text = jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kOverwriteQuestion);
   return jv::Ui().MessageBox(text, caption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
          jv::MessageResult::Yes;
+}
+
+bool IsDamagedSource(const std::string& fileName) {
+  const std::string& damaged = DrawForm->drawing.DamagedSource;
+  return !damaged.empty() && jorvak::SameFile(fileName, damaged);
+}
+
+// The drawing was read short from this damaged file: a save over it makes
+// the loss of what could not be read final, so the user decides. Yes goes on.
+bool ConfirmOverDamaged(const std::string& fileName, const std::string& caption) {
+  const std::string text =
+      jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kOverDamagedQuestion);
+  return jv::Ui().MessageBox(text, caption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
+         jv::MessageResult::Yes;
+}
+
+// Before a save to a chosen name: over the damaged file the one question
+// says what the save would lose; over any other file the usual one.
+bool ConfirmReplace(const std::string& fileName, const std::string& caption) {
+  return IsDamagedSource(fileName) ? ConfirmOverDamaged(fileName, caption) : ConfirmOverwrite(fileName, caption);
 }
 
 jv::FileDialogRequest Request(int filterId, std::string folder, std::string fileName) {
@@ -163,6 +185,7 @@ void TMainForm::FileSave() {
   // An untitled drawing goes into the drawing folder, made on its first use.
   if (ConfigDlg && std::filesystem::path(name).parent_path() == std::filesystem::path(ConfigDlg->Jv1Folder))
     FolderToWriteInto(ConfigDlg->Jv1Folder);
+  if (IsDamagedSource(name) && !ConfirmOverDamaged(name, MessageCaption)) return;
   // A failed write leaves the history as it was: the name holds no drawing.
   if (DrawForm->SaveDrawingFile(name)) AddFileHistory(name);
 }
@@ -174,7 +197,7 @@ void TMainForm::FileSaveAs() {
       Request(kNativeFilter, DialogFolder(SaveDialogFolder, true), std::filesystem::path(current).filename().string()));
   if (!chosen) return;
   const std::string name = WithDefaultExtension(*chosen, "jv1");
-  if (!ConfirmOverwrite(name, MessageCaption)) return;
+  if (!ConfirmReplace(name, MessageCaption)) return;
   // The drawing takes the new name only when it is really there.
   if (!DrawForm->SaveDrawingFile(name)) return;
   DrawForm->drawing.FileName = name;
@@ -193,7 +216,7 @@ void TMainForm::QX7SaveItemClick() {
   auto chosen = jv::Ui().SaveFileName(Request(kQx7Filter, "", jv::RemoveFileNameChars(base)));
   if (!chosen) return;
   const std::string name = WithDefaultExtension(*chosen, "QX7");
-  if (!ConfirmOverwrite(name, MessageCaption)) return;
+  if (!ConfirmReplace(name, MessageCaption)) return;
   DrawForm->SaveSiblingFile(name);
 }
 

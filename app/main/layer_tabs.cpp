@@ -86,12 +86,32 @@ void TMainForm::RefreshLayerTabs() {
   auto* layers = CurrentLayers();
   if (!LayerTabBar || !layers) return;
   const QSignalBlocker block(LayerTabBar);
-  while (LayerTabBar->count() > static_cast<int>(layers->size())) LayerTabBar->removeTab(LayerTabBar->count() - 1);
-  while (LayerTabBar->count() < static_cast<int>(layers->size())) LayerTabBar->addTab(QString());
-  for (int k = 0; k < static_cast<int>(layers->size()); ++k) {
-    LayerTabBar->setTabText(k, jv::QStringFromCp932((*layers)[k].LayerName));
-    SetTabImage(LayerTabBar, k, (*layers)[k].LayerVisible ? 1 : 0);
+  // The tab bar lays all its visible tabs out again after every tab added,
+  // removed or changed. The tabs are hidden while the bar is rebuilt and
+  // shown together, so that it is laid out once, not once per layer.
+  // The current tab goes last: hiding it moves the bar to the next visible
+  // tab, which would lay out the tabs still shown.
+  const int count = static_cast<int>(layers->size());
+  const int current = LayerTabBar->currentIndex();
+  for (int k = 0; k < LayerTabBar->count(); ++k)
+    if (k != current) LayerTabBar->setTabVisible(k, false);
+  if (current >= 0) LayerTabBar->setTabVisible(current, false);
+  while (LayerTabBar->count() > count) LayerTabBar->removeTab(LayerTabBar->count() - 1);
+  const QIcon icons[2] = {jv::PictogramIcon("LayerTab", 0), jv::PictogramIcon("LayerTab", 1)};
+  for (int k = 0; k < count; ++k) {
+    const int image = (*layers)[k].LayerVisible ? 1 : 0;
+    const QString text = jv::QStringFromCp932((*layers)[k].LayerName);
+    if (k == LayerTabBar->count()) {
+      LayerTabBar->insertTab(k, icons[image], text);
+      LayerTabBar->setTabVisible(k, false);
+    } else {
+      if (LayerTabBar->tabText(k) != text) LayerTabBar->setTabText(k, text);
+      if (LayerTabBar->tabData(k) == QVariant(image)) continue;
+      LayerTabBar->setTabIcon(k, icons[image]);
+    }
+    LayerTabBar->setTabData(k, image);
   }
+  for (int k = 0; k < count; ++k) LayerTabBar->setTabVisible(k, true);
   LayerTabBar->setCurrentIndex(DrawForm->drawing.CurrentLayer);
 }
 

@@ -81,8 +81,8 @@ bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const Mode
   e.Geometry = rec.geometry;
   if (rec.head.type == kCurve) {
     tgP100 block;
-    std::copy(rec.points.begin(), rec.points.end(), block.P.begin());
-    d.CurvePoints.push_back(block);
+    block.P.assign(rec.points);
+    d.CurvePoints.push_back(std::move(block));
     e.SetInt(kCurveBlockOffset, static_cast<int32_t>(d.CurvePoints.size() - 1));
   } else if (rec.head.type == kHatch) {
     d.Hatches.push_back(rec.segments);
@@ -172,10 +172,15 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
   bool damaged = false;
 
   // Pages with their layers, up to the end record that closes the list.
+  bool pagesClosed = false;
   bool firstPageTaken = false;
+  std::size_t droppedPages = 0, droppedLayers = 0;
   while (!damaged && r.remaining() >= hb) {
     RecordHead head = nextHead();
-    if (head.type == kEndRecord) break;
+    if (head.type == kEndRecord) {
+      pagesClosed = true;
+      break;
+    }
     if (head.type != kPageRecord) continue;
     const auto payload = r.take(kPagePayloadBytes);
     if (r.failed()) {
@@ -187,7 +192,9 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
     const bool keep = f == HeadFormat::Native || !firstPageTaken;
     firstPageTaken = true;
     tgPage* page = nullptr;
-    if (keep) {
+    if (keep && nd.Pages.size() >= static_cast<std::size_t>(kMaxPages)) {
+      ++droppedPages;
+    } else if (keep) {
       page = &nd.Pages[NewPage(nd, "", s)];
       ReadPagePayload(payload, *page);
       page->Shown = 0;
@@ -198,19 +205,34 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
         if (page->PaperCode < 3) page->PaperCode = 3;  // A0-A2 become A3
       }
     }
+    bool pageEnded = false;
     while (r.remaining() >= hb) {
       head = nextHead();
-      if (head.type != kLayerRecord) break;  // normally the page's end record
-      const auto layer = r.take(kLayerPayloadBytes);
-      if (r.failed()) {
-        res.issues.push_back({r.offset(), "layer record cut short"});
-        damaged = true;
+      if (head.type != kLayerRecord) {  // normally the page's end record
+        pageEnded = true;
         break;
       }
-      if (page) page->Layers.push_back({ReadName(layer.first(kNameFieldBytes)), 1});
+      const auto layer = r.take(kLayerPayloadBytes);
+      if (r.failed()) break;
+      if (!page) continue;
+      if (page->Layers.size() < static_cast<std::size_t>(kMaxLayersPerPage))
+        page->Layers.push_back({ReadName(layer.first(kNameFieldBytes)), 1});
+      else
+        ++droppedLayers;
     }
     // Every page needs a layer; a page stored without any gets one.
     if (page && page->Layers.empty()) page->Layers.push_back({"Layer0", 1});
+    if (!pageEnded) {
+      res.issues.push_back({r.offset(), "layer list cut short"});
+      damaged = true;
+    }
+  }
+  // Numbers past 16 bits would name other pages and layers.
+  if (droppedPages > 0) res.issues.push_back({r.offset(), std::to_string(droppedPages) + " pages left out"});
+  if (droppedLayers > 0) res.issues.push_back({r.offset(), std::to_string(droppedLayers) + " layers left out"});
+  if (!damaged && !pagesClosed) {
+    res.issues.push_back({r.offset(), "page list cut short"});
+    damaged = true;
   }
 
   // Elements, to the end of the file.
@@ -221,27 +243,33 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
     if (st == RecordStatus::UnknownType) {
       res.notes.push_back({NoteKind::StopBox, StopTextOf(f)});
       res.issues.push_back({at, "unknown element type " + std::to_string(rec.head.type)});
-      break;
-    }
-    if (st == RecordStatus::Truncated) {
+      damaged = true;
+    } else if (st == RecordStatus::Truncated) {
       res.issues.push_back({at, "element record cut short"});
-      break;
-    }
-    if (st == RecordStatus::BadLength) {
+      damaged = true;
+    } else if (st == RecordStatus::BadLength) {
       res.issues.push_back({at, "negative text length or count"});
-      break;
+      damaged = true;
+    } else {
+      if (rec.pointsCut) res.issues.push_back({at, "curve of more than 100 points cut to 100"});
+      if (f == HeadFormat::Qx7 && rec.head.page != 0) continue;
+      if (!StoreElement(nd, rec, f, s)) {
+        res.issues.push_back({at, "no room for the element"});
+        damaged = true;
+      }
     }
-    if (rec.pointsCut) res.issues.push_back({at, "curve of more than 100 points cut to 100"});
-    if (f == HeadFormat::Qx7 && rec.head.page != 0) continue;
-    if (!StoreElement(nd, rec, f, s)) break;
   }
+  if (!damaged && r.remaining() > 0) res.issues.push_back({r.offset(), "record head cut short"});
 
   if (nd.Pages.empty()) NewPage(nd, "", s);  // a file without a page record
   nd.CurrentPage = 0;
   nd.CurrentLayer = 0;
   nd.Pages[0].Shown = 1;
   CheckPageLayerRange(nd);
-  nd.Modified = false;
+  // What the drawing lacks of the file would be lost for good by a save
+  // over it; the drawing counts as changed from its file.
+  nd.Modified = !res.issues.empty();
+  if (nd.Modified) nd.DamagedSource = fileName;
   res.notes.insert(res.notes.end(), nd.Notes.begin(), nd.Notes.end());
   nd.Notes = std::move(d.Notes);
   d = std::move(nd);
@@ -259,6 +287,7 @@ FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f) {
     return res;
   }
   d.Modified = false;
+  if (!d.DamagedSource.empty() && SameFile(path, d.DamagedSource)) d.DamagedSource.clear();
   res.ok = true;
   return res;
 }

@@ -281,8 +281,8 @@ void WriteElement(DxfOut& o, const Drawing& d, const tgDrawBase& e, const DxfSou
       if (block < 0 || block >= static_cast<int>(d.CurvePoints.size()) || count < 2 || !sources.CurvePolyline)
         break;
       count = std::min(count, kCurveBlockPoints);
-      const auto& pts = d.CurvePoints[block].P;
-      o.WritePolyline(sources.CurvePolyline(std::span(pts.data(), count), e.Byte(kCurveClosedOffset) != 0));
+      const std::vector<tgPoint> pts = d.CurvePoints[block].P.first(count);
+      o.WritePolyline(sources.CurvePolyline(pts, e.Byte(kCurveClosedOffset) != 0));
       break;
     }
     case kHatch: {

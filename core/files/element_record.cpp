@@ -139,7 +139,7 @@ ElementRecord RecordOfElement(const Drawing& d, const tgDrawBase& e) {
     const int32_t block = e.Int(kCurveBlockOffset);
     const int count = std::clamp<int32_t>(e.Int(kCurveCountOffset), 0, kCurveBlockPoints);
     if (block >= 0 && static_cast<std::size_t>(block) < d.CurvePoints.size())
-      rec.points.assign(d.CurvePoints[block].P.begin(), d.CurvePoints[block].P.begin() + count);
+      rec.points = d.CurvePoints[block].P.first(count);
   } else if (e.Type == kHatch) {
     const int32_t list = e.Int(kHatchListOffset);
     if (list >= 0 && static_cast<std::size_t>(list) < d.Hatches.size()) {

@@ -33,4 +33,9 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& p
   return data;
 }
 
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 }  // namespace jorvak

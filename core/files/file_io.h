@@ -21,6 +21,9 @@ inline constexpr std::uintmax_t kMaxFileBytes = 512u * 1024 * 1024;
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                   std::uintmax_t limit = kMaxFileBytes);
 
+// True when both names lead to the same existing file (links followed).
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 using jv::WriteFileAtomically;
 
 }  // namespace jorvak

@@ -1,10 +1,13 @@
 // The element record and the small records of the curve and hatch stores.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -91,9 +94,64 @@ struct tgPoint {
   bool operator==(const tgPoint&) const = default;
 };
 
-// One block of the curve point store: room for the points of one curve.
+// The points of one curve, at most kCurveBlockPoints of them. Only the
+// points set take room, so a store of many short curves stays small; a
+// point past them reads as (0, 0), as in a block of 100 zeroed points.
+class CurveBlockPoints {
+ public:
+  CurveBlockPoints() = default;
+  CurveBlockPoints(const CurveBlockPoints& o) { *this = o; }
+  CurveBlockPoints& operator=(const CurveBlockPoints& o) {
+    if (this != &o) assign(std::span(o.points_.get(), o.size_));
+    return *this;
+  }
+  CurveBlockPoints(CurveBlockPoints&&) noexcept = default;
+  CurveBlockPoints& operator=(CurveBlockPoints&&) noexcept = default;
+
+  std::size_t size() const { return size_; }
+  const tgPoint& operator[](std::size_t k) const {
+    static const tgPoint zero;
+    return k < size_ ? points_[k] : zero;
+  }
+  // Setting a point past the held ones holds the points up to it.
+  tgPoint& operator[](std::size_t k) {
+    if (k >= static_cast<std::size_t>(kCurveBlockPoints)) throw std::out_of_range("curve point index");
+    if (k >= size_) {
+      auto grown = std::make_unique<tgPoint[]>(k + 1);
+      std::copy_n(points_.get(), size_, grown.get());
+      points_ = std::move(grown);
+      size_ = static_cast<uint8_t>(k + 1);
+    }
+    return points_[k];
+  }
+  // Holds exactly these points (the first kCurveBlockPoints of them).
+  void assign(std::span<const tgPoint> points) {
+    const std::size_t n = std::min(points.size(), static_cast<std::size_t>(kCurveBlockPoints));
+    points_ = n ? std::make_unique<tgPoint[]>(n) : nullptr;
+    std::copy_n(points.begin(), n, points_.get());
+    size_ = static_cast<uint8_t>(n);
+  }
+  // The first `count` points, those past the held ones as (0, 0).
+  std::vector<tgPoint> first(std::size_t count) const {
+    std::vector<tgPoint> out(std::min(count, static_cast<std::size_t>(kCurveBlockPoints)));
+    std::copy_n(points_.get(), std::min(out.size(), std::size_t(size_)), out.begin());
+    return out;
+  }
+  // Equal when equal as blocks of 100 points.
+  bool operator==(const CurveBlockPoints& o) const {
+    for (std::size_t k = 0; k < std::max(size_, o.size_); ++k)
+      if (!((*this)[k] == o[k])) return false;
+    return true;
+  }
+
+ private:
+  std::unique_ptr<tgPoint[]> points_;
+  uint8_t size_ = 0;
+};
+
+// One block of the curve point store: the points of one curve.
 struct tgP100 {
-  std::array<tgPoint, kCurveBlockPoints> P{};
+  CurveBlockPoints P;
   bool operator==(const tgP100&) const = default;
 };
 

@@ -39,6 +39,10 @@ struct Drawing {
   // Carried from the last file read and written back unchanged (its first
   // word is always written as 7); zeros for a drawing never read.
   std::array<uint8_t, kHeaderBlockBytes> HeaderBlock{};
+  // The file this drawing was read from when the reading had to leave part
+  // of it out: saving over that file loses the rest, so the window asks
+  // first. Empty after a whole read and after a save over it.
+  std::string DamagedSource;
 
   // Messages waiting for the window; it shows and clears them.
   UserNotes Notes;

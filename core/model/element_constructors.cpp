@@ -123,8 +123,8 @@ int AddCurveElement(Drawing& d, int colour, int lineType, int width, std::span<c
   const int i = Begin(d, kCurve, colour, lineType, width);
   if (i < 0) return -1;
   tgP100 block;
-  for (std::size_t k = 0; k < points.size(); ++k) block.P[k] = points[k];
-  d.CurvePoints.push_back(block);
+  block.P.assign(points);
+  d.CurvePoints.push_back(std::move(block));
   tgDrawBase& e = d.Elements[i];
   e.SetInt(kCurveBlockOffset, static_cast<int32_t>(d.CurvePoints.size() - 1));
   e.SetInt(kCurveCountOffset, static_cast<int32_t>(points.size()));

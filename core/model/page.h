@@ -7,6 +7,11 @@
 
 namespace jorvak {
 
+// Elements and the window number pages and layers with 16-bit values: a
+// drawing holds at most this many pages, and a page this many layers.
+inline constexpr int kMaxPages = 32768;
+inline constexpr int kMaxLayersPerPage = 32768;
+
 struct tgLayer {
   std::string LayerName;  // CP932 bytes
   uint8_t LayerVisible = 1;

@@ -41,6 +41,7 @@ void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s)
   d.Hatches = {};
   d.Strings = {};
   d.Modified = false;
+  d.DamagedSource.clear();
   ClearUndoHistory(d);
   d.Pages.clear();
   d.CurrentPage = 0;

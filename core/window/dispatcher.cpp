@@ -9,6 +9,7 @@
 #include "app/resources/program_cursors.h"
 #include "app/settings/config_dlg.h"
 #include "core/files/drawing_file.h"
+#include "core/files/file_io.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "core/window/user_notes.h"
@@ -81,6 +82,9 @@ bool TDrawForm::WriteBackupCopy() {
   // The copy is not the user's save: a drawing modified before it stays
   // modified, so quitting still asks.
   const bool modified = drawing.Modified;
+  // Opened from the backup folder and read short: the copy would replace
+  // the damaged file unasked.
+  if (!drawing.DamagedSource.empty() && jorvak::SameFile(folder / name, drawing.DamagedSource)) return false;
   const jorvak::FileResult result = jorvak::SaveDrawingFile(drawing, folder / name);
   drawing.Modified = modified;
   jv::ShowUserNotes(result.notes);

@@ -17,11 +17,14 @@
 #include "core/window/user_notes.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
 
 namespace {
 
 // Text of the box that says the DWG engine cannot read a file yet.
 constexpr int kNotReadableYetText = 0x0314;
+// Text after the file's name when a reading had to leave part of it out.
+constexpr int kDamagedFileText = 0x0318;
 
 // The file's name part without its extension, as a page name (CP932).
 std::string PageNameOf(const std::string& fileName) {
@@ -68,17 +71,28 @@ bool Reported(const jorvak::FileResult& r) {
   return r.ok;
 }
 
+// A drawing read short says so once, naming the file, whatever the damage.
+bool ReportedRead(const jorvak::FileResult& r, const std::string& fileName) {
+  if (!Reported(r)) return false;
+  if (!r.issues.empty()) {
+    const jv::LanguageTexts& texts = jv::ProgramTexts();
+    jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(kDamagedFileText),
+                        texts.TextById(0x0300), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TDrawForm::LoadDrawingFile(const std::string& fileName) {
-  if (!Reported(jorvak::LoadDrawingFile(drawing, fileName, DrawingRules()))) return false;
+  if (!ReportedRead(jorvak::LoadDrawingFile(drawing, fileName, DrawingRules()), fileName)) return false;
   ShowFileName();
   RefreshLayerTabs();
   return true;
 }
 
 bool TDrawForm::LoadSiblingFile(const std::string& fileName) {
-  if (!Reported(jorvak::LoadSiblingFile(drawing, fileName, DrawingRules()))) return false;
+  if (!ReportedRead(jorvak::LoadSiblingFile(drawing, fileName, DrawingRules()), fileName)) return false;
   ShowFileName();
   RefreshLayerTabs();
   return true;

@@ -5,15 +5,25 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
 namespace jv {
 
-// Writes a temporary file beside the target, flushes it to the disk and
-// renames it over the target. False, with the target untouched and no
-// temporary file left behind, when any step fails.
+// Writes a temporary file beside the target, flushes it to the disk,
+// renames it over the target and flushes the folder. The new file keeps the
+// old one's mode (and group where allowed); a target that is a symbolic link
+// stays one and the file it leads to is replaced. Temporary files that
+// killed saves of the same name left behind are removed. False, with the
+// target untouched and no temporary file left behind, when any step fails.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// How the folder is flushed after the rename; tests put their own in place
+// to see that it happens, and in which order. Returns the one replaced.
+using FolderSync = std::function<bool(const std::filesystem::path& folder)>;
+FolderSync ReplaceFolderSync(FolderSync sync);
 
 }  // namespace jv

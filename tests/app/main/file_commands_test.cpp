@@ -142,6 +142,89 @@ TEST_F(FileCommandsTest, OpeningANativeFileReadsItAndNamesTheWindows) {
   EXPECT_EQ(main_->FileHistory.front(), Path("part.jv1"));
 }
 
+// A damaged native file: three lines saved, then the file damaged. Opening
+// it says so once and keeps what could be read; Save asks before it writes
+// over the file, and the close asks as for any change.
+struct DamagedFileRow {
+  const char* name;
+  void (*damage)(std::string& bytes);
+  std::size_t linesRead;
+};
+class DamagedFile : public FileCommandsTest, public testing::WithParamInterface<DamagedFileRow> {
+ protected:
+  std::string ThreeLinesDamaged() {
+    jorvak::Drawing d;
+    jorvak::NewDrawing(d, Path("a.jv1"), {});
+    for (int k = 1; k <= 3; ++k) jorvak::AddLineElement(d, 1, 0, 1, 0, 0, k, k);
+    EXPECT_TRUE(jorvak::SaveDrawingFile(d, Path("a.jv1")).ok);
+    std::string bytes = ReadFile("a.jv1");
+    GetParam().damage(bytes);
+    WriteFile("a.jv1", bytes);
+    return bytes;
+  }
+};
+TEST_P(DamagedFile, IsReportedOnceAndNeverOverwrittenUnasked) {
+  Start();
+  const std::string damaged = ThreeLinesDamaged();
+  main_->OpenDrawingFile(Path("a.jv1"));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, Path("a.jv1") + "\nT0318");
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Exclamation);
+  EXPECT_EQ(D().Elements.size(), GetParam().linesRead);
+  EXPECT_TRUE(D().Modified);
+
+  ui_.answers.push_back(jv::MessageResult::No);
+  main_->AcFileSave->trigger();
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text, Path("a.jv1") + "\nT0319");
+  EXPECT_EQ(ui_.messages[1].buttons, jv::MessageButtons::YesNo);
+  EXPECT_EQ(ReadFile("a.jv1"), damaged);
+
+  // Save As onto the same file asks the same single question.
+  ui_.fileNames.push_back(Path("a.jv1"));
+  ui_.answers.push_back(jv::MessageResult::No);
+  main_->AcFileSaveAs->trigger();
+  ASSERT_EQ(ui_.messages.size(), 3u);
+  EXPECT_EQ(ui_.messages[2].text, Path("a.jv1") + "\nT0319");
+  EXPECT_EQ(ReadFile("a.jv1"), damaged);
+
+  ui_.answers.push_back(jv::MessageResult::Cancel);
+  main_->close();
+  ASSERT_EQ(ui_.messages.size(), 4u);
+  EXPECT_EQ(ui_.messages[3].text, "T0301");
+
+  ui_.answers.push_back(jv::MessageResult::Yes);
+  main_->AcFileSave->trigger();
+  EXPECT_FALSE(D().Modified);
+  jorvak::Drawing back;
+  ASSERT_TRUE(jorvak::LoadDrawingFile(back, Path("a.jv1"), {}).ok);
+  EXPECT_EQ(back.Elements.size(), GetParam().linesRead);
+  // The file now holds the drawing: the next save writes without a word.
+  main_->AcFileSave->trigger();
+  EXPECT_EQ(ui_.messages.size(), 5u);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFile,
+    testing::Values(DamagedFileRow{"last_byte_cut", [](std::string& b) { b.pop_back(); }, 2},
+                    // the text length of the second line's record
+                    DamagedFileRow{"text_length_ffff",
+                                   [](std::string& b) {
+                                     const std::size_t second = b.size() - 2 * 56;
+                                     b[second + 12] = b[second + 13] = '\xFF';
+                                   },
+                                   1}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(FileCommandsTest, AnIntactNativeFileOpensWithoutAWord) {
+  Start();
+  WriteNative("whole.jv1");
+  main_->OpenDrawingFile(Path("whole.jv1"));
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_FALSE(D().Modified);
+  main_->AcFileSave->trigger();
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
 TEST_F(FileCommandsTest, OpenWithAMissingFileSaysSoAndChangesNothing) {
   Start();
   MakeModified();

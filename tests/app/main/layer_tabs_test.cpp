@@ -1,8 +1,11 @@
 // The layer tabs and the layer menu of the main window.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
 
+#include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
@@ -43,6 +46,40 @@ TEST_F(LayerTabsTest, TabsMirrorTheLayersOfThePage) {
   EXPECT_EQ(Image(0), 1);
   EXPECT_EQ(Image(1), 0);
   EXPECT_EQ(Bar()->currentIndex(), 0);
+}
+
+// The tab bar is built in one pass: a page of 10 000 layers opens in
+// about a second (it took minutes when every tab laid the bar out again),
+// with the tabs in the order of the layers; a smaller drawing after it
+// leaves no tab behind.
+TEST_F(LayerTabsTest, TenThousandLayersOpenInOnePassWithTheirNamesInOrder) {
+  Start();
+  const int count = 10000;
+  const std::string path = (folder_ / "layers.jv1").string();
+  {
+    jorvak::Drawing d;
+    jorvak::NewDrawing(d, path, {});
+    d.Pages[0].Layers.clear();
+    for (int k = 0; k < count; ++k) d.Pages[0].Layers.push_back({"L" + std::to_string(k), 1});
+    ASSERT_TRUE(jorvak::SaveDrawingFile(d, path).ok);
+  }
+  QElapsedTimer clock;
+  clock.start();
+  main_->OpenDrawingFile(path);
+  QCoreApplication::processEvents();
+  EXPECT_LT(clock.elapsed(), 10000) << "ms to the first redraw";
+  ASSERT_EQ(Bar()->count(), count);
+  int wrong = 0, hidden = 0;
+  for (int k = 0; k < count; ++k) {
+    wrong += Bar()->tabText(k) != QString("L%1").arg(k);
+    hidden += !Bar()->isTabVisible(k);
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(hidden, 0);
+  EXPECT_EQ(Image(count - 1), 1);
+
+  main_->FileNew();
+  EXPECT_EQ(Bar()->count(), 1);
 }
 
 TEST_F(LayerTabsTest, LeftClickOnAnotherTabHidesThePreviousLayer) {

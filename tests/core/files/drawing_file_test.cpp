@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/element_record.h"
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
 #include "core/model/pages_layers.h"
@@ -284,12 +285,14 @@ TEST(NativeReader, MissingFileCannotBeOpened) {
 }
 
 // Damaged files: reading stops at the damage, keeps what came before it,
-// and never runs past the bytes.
+// never runs past the bytes, and marks a drawing that lacks part of its
+// file as changed from it, so that no save replaces the file unasked.
 struct DamageCase {
   const char* name;
   Bytes file;
   std::size_t elements;  // elements read
   UserNotes notes;
+  bool damaged = true;
 };
 
 class NativeReaderDamageTest : public testing::TestWithParam<DamageCase> {};
@@ -302,6 +305,9 @@ TEST_P(NativeReaderDamageTest, StopsCleanly) {
   EXPECT_EQ(r.notes, c.notes);
   ASSERT_FALSE(d.Pages.empty());
   EXPECT_FALSE(d.Pages[0].Layers.empty());
+  EXPECT_EQ(!r.issues.empty(), c.damaged);
+  EXPECT_EQ(d.Modified, c.damaged);
+  EXPECT_EQ(d.DamagedSource, c.damaged ? "in.jv1" : "");
 }
 
 Bytes Cut(Bytes b, std::size_t drop) {
@@ -316,13 +322,31 @@ Bytes CurveRecord(int count, int stored) {
   return r;
 }
 
+Bytes NoteWithText(const std::string& text) {
+  return Bytes(Head24(32, 0, 0, 0, 0, static_cast<int>(text.size()))).raw(text).zero(1).reals({0, 0, 3.5, 0, 0});
+}
+
+Bytes TwoLines() { return Bytes(LineRecord(0, 0, 1, 0)).add(LineRecord(0, 0, 2, 0)); }
+
+// The text length of the second of two lines set to 0xFFFF.
+Bytes SecondTextLengthFFFF() {
+  Bytes f = OnePageFile(TwoLines());
+  const std::size_t second = f.size() - 56;
+  f.b[second + 12] = 0xFF;
+  f.b[second + 13] = 0xFF;
+  return f;
+}
+
 const UserNotes kNoNotes;
 
 const DamageCase kDamageCases[] = {
-    {"cut_inside_the_last_record", Cut(OnePageFile(Bytes(LineRecord(0, 0, 1, 0)).add(LineRecord(0, 0, 2, 0))), 5), 1,
+    {"cut_inside_the_last_record", Cut(OnePageFile(TwoLines()), 5), 1, kNoNotes},
+    {"cut_inside_a_head", Cut(OnePageFile(TwoLines()), 50), 1, kNoNotes},
+    {"cut_inside_a_text", Cut(OnePageFile(Bytes(LineRecord(0, 0, 1, 0)).add(NoteWithText("abcdef"))), 40 + 4), 1,
      kNoNotes},
-    {"cut_inside_a_head", Cut(OnePageFile(Bytes(LineRecord(0, 0, 1, 0)).add(LineRecord(0, 0, 2, 0))), 50), 1,
+    {"cut_inside_curve_points", Cut(OnePageFile(Bytes(LineRecord(0, 0, 1, 0)).add(CurveRecord(3, 3))), 20), 1,
      kNoNotes},
+    {"text_length_ffff", SecondTextLengthFFFF(), 1, kNoNotes},
     {"unknown_type_stops_with_one_box",
      OnePageFile(Bytes(LineRecord(0, 0, 1, 0)).add(Head24(99).reals({1, 2})).add(LineRecord(0, 0, 3, 0))), 1,
      {{NoteKind::StopBox, "JV1 Read Erroe..."}}},
@@ -341,14 +365,49 @@ const DamageCase kDamageCases[] = {
     {"only_the_magic", Magic(), 0, kNoNotes},
     {"header_cut_short", Bytes(Magic()).zero(100), 0, kNoNotes},
     {"page_payload_cut_short", Bytes(Magic()).add(Header()).add(Head24(1000)).zero(100), 0, kNoNotes},
+    {"cut_after_a_layer",
+     Bytes(Magic()).add(Header()).add(Head24(1000)).add(test::PagePayload("P")).add(Head24(1001)).add(
+         test::LayerPayload("L")),
+     0, kNoNotes},
+    {"cut_before_the_closing_end_record", Cut(OnePageFile(Bytes()), 24), 0, kNoNotes},
     // a file without any page record still gets its page "Page0"
-    {"no_page_record", Bytes(Magic()).add(Header()).add(Head24(9999)).add(LineRecord(0, 0, 1, 0)), 1, kNoNotes},
+    {"no_page_record", Bytes(Magic()).add(Header()).add(Head24(9999)).add(LineRecord(0, 0, 1, 0)), 1, kNoNotes,
+     false},
     {"page_without_layers",
      Bytes(Magic()).add(Header()).add(Head24(1000)).add(test::PagePayload("P")).add(Head24(9999)).add(Head24(9999)),
-     0, kNoNotes},
+     0, kNoNotes, false},
 };
 INSTANTIATE_TEST_SUITE_P(Files, NativeReaderDamageTest, testing::ValuesIn(kDamageCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Every element type as the format lays it out: a whole file is no damage.
+TEST(NativeReader, AnIntactFileOfEveryElementTypeIsNoDamage) {
+  Bytes elements;
+  const int types[] = {0, 1, 2, 3, 4, 5, 16, 17, 18, 19, 21, 22, 23, 24, 32, 33, 34, 35, 36, 37, 38};
+  for (int type : types) elements.add(Head24(type, 0, 0, 0, 0, 3)).raw("abc").zero(1).zero(PayloadBytes(type));
+  elements.add(CurveRecord(3, 3));
+  elements.add(Head24(7)).le32(0).le32(2).reals({0, 0, 1, 1, 2, 2, 3, 3});
+  FileResult r;
+  Drawing d = Open(OnePageFile(elements), {}, &r);
+  EXPECT_EQ(d.Elements.size(), std::size(types) + 2);
+  EXPECT_TRUE(r.issues.empty());
+  EXPECT_TRUE(r.notes.empty());
+  EXPECT_FALSE(d.Modified);
+  EXPECT_TRUE(d.DamagedSource.empty());
+}
+
+// Saving over the damaged file ends its claim; a save elsewhere keeps it.
+TEST(NativeWriter, SavingOverTheDamagedFileClearsItsName) {
+  test::TempFolder dir;
+  test::WriteBytes(dir / "a.jv1", Cut(OnePageFile(TwoLines()), 1).b);
+  Drawing d;
+  ASSERT_TRUE(LoadDrawingFile(d, dir / "a.jv1", {}).ok);
+  EXPECT_EQ(d.DamagedSource, (dir / "a.jv1").string());
+  ASSERT_TRUE(SaveDrawingFile(d, dir / "b.jv1").ok);
+  EXPECT_EQ(d.DamagedSource, (dir / "a.jv1").string());
+  ASSERT_TRUE(SaveDrawingFile(d, dir / "a.jv1").ok);
+  EXPECT_TRUE(d.DamagedSource.empty());
+}
 
 TEST(NativeReader, CurveOfMoreThanOneHundredPointsKeepsOneHundred) {
   Drawing d = Open(OnePageFile(CurveRecord(101, 101)));
@@ -362,6 +421,53 @@ TEST(NativeReader, NoPageRecordGivesPage0) {
   ASSERT_EQ(d.Pages.size(), 1u);
   EXPECT_EQ(d.Pages[0].PageName, "Page0");
   EXPECT_EQ(d.Elements[0].Deleted, 0);
+}
+
+// The stores grow with what the file holds: 300 000 curves without points
+// take room by their records, not a 100-point block each.
+TEST(NativeReader, CurvesWithoutPointsTakeLittleMoreThanTheirFile) {
+  Bytes elements;
+  const Bytes curve = CurveRecord(0, 0);
+  elements.b.reserve(300000 * curve.size());
+  for (int k = 0; k < 300000; ++k) elements.add(curve);
+  const Bytes file = OnePageFile(elements);
+  FileResult r;
+  Drawing d = Open(file, {}, &r);
+  ASSERT_EQ(d.Elements.size(), 300000u);
+  EXPECT_TRUE(r.issues.empty());
+  std::size_t held = d.Elements.capacity() * sizeof(tgDrawBase) + d.CurvePoints.capacity() * sizeof(tgP100) +
+                     d.Hatches.capacity() * sizeof(tgP2Array) + d.Strings.capacity() * sizeof(std::string);
+  for (const tgP100& block : d.CurvePoints) held += block.P.size() * sizeof(tgPoint);
+  EXPECT_LT(held, 4 * file.size());
+}
+
+// Counts that ask for more than the file holds are damage found before any
+// room is taken for them.
+TEST(NativeReader, CountsPastTheFileTakeNoRoom) {
+  Drawing curve = Open(OnePageFile(CurveRecord(0x7FFFFFFF, 2)));
+  EXPECT_TRUE(curve.CurvePoints.empty());
+  EXPECT_TRUE(curve.Modified);
+  Drawing hatch = Open(OnePageFile(Bytes(Head24(7)).le32(0).le32(0x7FFFFFFF).reals({0, 0, 1, 1})));
+  EXPECT_TRUE(hatch.Hatches.empty());
+  EXPECT_TRUE(hatch.Modified);
+}
+
+// Layer numbers are 16-bit: a page keeps its first 32 768 layers, and the
+// rest left out makes the drawing one that lacks part of its file.
+TEST(NativeReader, LayersPastWhatAPageCanHoldAreLeftOutAndReported) {
+  Bytes f = Magic();
+  f.add(Header()).add(Head24(1000)).add(test::PagePayload("P"));
+  for (int k = 0; k < kMaxLayersPerPage + 2; ++k) f.add(Head24(1001)).add(test::LayerPayload("L" + std::to_string(k)));
+  f.add(Head24(9999)).add(Head24(9999)).add(LineRecord(0, 0, 1, 0, 1, 0, 5));
+  FileResult r;
+  Drawing d = Open(f, {}, &r);
+  ASSERT_EQ(d.Pages[0].Layers.size(), std::size_t(kMaxLayersPerPage));
+  EXPECT_EQ(d.Pages[0].Layers.back().LayerName, "L" + std::to_string(kMaxLayersPerPage - 1));
+  ASSERT_EQ(r.issues.size(), 1u);
+  EXPECT_EQ(r.issues[0].what, "2 layers left out");
+  EXPECT_TRUE(d.Modified);
+  ASSERT_EQ(d.Elements.size(), 1u);
+  EXPECT_EQ(d.Elements[0].Layer, 5);
 }
 
 // Saving never harms the old file, and a failure is reported and keeps the

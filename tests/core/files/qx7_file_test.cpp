@@ -110,6 +110,25 @@ TEST(Qx7Reader, UnknownTypeStopsWithItsOwnBoxOnAnyPage) {
   EXPECT_EQ(r.notes, (UserNotes{{NoteKind::StopBox, "QX7 Read Erroe..."}}));
 }
 
+// The elements of later pages are read past on purpose; only a cut counts
+// as damage, and it names the file that was read, not the drawing's name.
+TEST(Qx7Reader, ACutFileIsDamagedButOtherPagesAreNot) {
+  Bytes f = Qx7Start();
+  f.add(Page("A")).add(Head20(9999)).add(Page("B")).add(Head20(9999)).add(Head20(9999));
+  f.add(Line(0, 1)).add(Line(1, 2));
+  FileResult r;
+  Drawing whole = Open(f, &r);
+  EXPECT_TRUE(r.issues.empty());
+  EXPECT_FALSE(whole.Modified);
+  f.add(Line(0, 3));
+  f.b.pop_back();
+  Drawing cut = Open(f, &r);
+  EXPECT_EQ(cut.Elements.size(), 1u);
+  EXPECT_FALSE(r.issues.empty());
+  EXPECT_TRUE(cut.Modified);
+  EXPECT_EQ(cut.DamagedSource, "/d/sib.qx7");
+}
+
 TEST(Qx7Reader, NativeMagicIsRefused) {
   Drawing d;
   Bytes f = Bytes().raw("JORVAK V1").zero(1).le16(7).zero(1246);
