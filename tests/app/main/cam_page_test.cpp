@@ -263,6 +263,8 @@ TEST_F(CamPageTest, MachiningButtonsOpenTheEditsTheirCommandNeeds) {
   };
   const Row rows[] = {{"HoleButton", false, false, false, false, true, "DrillImage"},
                       {"ConterButton", true, true, false, true, true, "MillImage"},
+                      {"LineCutButton", true, true, false, false, true, "MillImage"},
+                      {"MouseMillButton", true, true, false, false, true, "MillImage"},
                       {"AutoHoleButton", false, false, false, false, true, "DrillImage"},
                       {"PockButton", true, true, true, true, true, "MillImage"},
                       {"MountButton", true, false, true, false, false, "MillImage"}};

@@ -25,10 +25,6 @@ class DrillCommandTest : public cam_test::CamTest {
     jv::ProgramTexts().SetLines({"(B012)Hole ", "(B013) next", "(B014)taken", "(B023)none"});
     jv::CamParameters& p = drillHost.page.Params;
     p.Diameter = 3.5, p.S = 1000, p.ZF = 100, p.IZ = 5, p.R = 2, p.EZ = -10;
-    form.host.AddStageRow = [this](const std::string& caption, double sx, double sy, double ex, double ey) {
-      rows.push_back(caption);
-      jv::CompleteStage(jv::Cam(), sx, sy, ex, ey);
-    };
   }
   void Start(int command) {
     drillHost.command = command;
@@ -46,7 +42,6 @@ class DrillCommandTest : public cam_test::CamTest {
   const std::vector<std::string>& StageLines() const { return jv::Cam().Stages.back().Lines; }
 
   DrillHost drillHost;
-  std::vector<std::string> rows;
 };
 
 TEST_F(DrillCommandTest, ManualHolesWaitForTheParameters) {
