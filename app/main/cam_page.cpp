@@ -303,7 +303,7 @@ void TMainForm::SetMachiningEdits(int commandNo) {
   EditBZ->setEnabled(!drilling && !mount);
   EditFA->setEnabled(!drilling && !mount && !onPath);
   EditEZ->setEnabled(!mount);
-  EditXY->setEnabled(pocket || mount);
+  EditXY->setEnabled(pocket);
 }
 
 jv::CamParameters TMainForm::ParameterValues() const {

@@ -158,7 +158,7 @@ constexpr jv::CommandEntry kCommands[] = {
     {0xB080, NotBuilt},  // PocketCommand
     {0xB090, NotBuilt},  // PocketCommand
     {0xB100, NotBuilt},  // IslandPocketCommand
-    {0xB110, NotBuilt},  // ZLevelMachiningCommand
+    {0xB110, Call<&TDrawForm::ZLevelMachiningCommand>},
     {0xB120, Call<&TDrawForm::MachiningOriginCommand>},
 };
 static_assert(std::ranges::is_sorted(kCommands, {}, &jv::CommandEntry::number));

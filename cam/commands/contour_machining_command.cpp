@@ -88,12 +88,8 @@ void TDrawForm::ContourMachiningCommand(int event) {
       return;
     }
     case 4: {
-      double x = input.CurrentPoint.x, y = input.CurrentPoint.y;
-      if (event == jv::kEventPickedElement) {
-        if (!PickedEndPoint(x, y)) return;  // it has beeped
-      } else if (event != jv::kEventTyped && event != jv::kEventSnappedPoint && event != jv::kEventFreePoint) {
-        return jv::RefuseEvent(event);
-      }
+      double x = 0, y = 0;
+      if (!jv::GivenPoint(*this, event, x, y)) return;
       if (s.element < 0 || s.element >= int(drawing.Elements.size())) return ExecuteCommand(jv::kEventStart);
       const jorvak::tgDrawBase& e = drawing.Elements[s.element];
       if (!jv::IsValidApproachPoint(e, x, y)) {

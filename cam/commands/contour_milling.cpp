@@ -65,41 +65,14 @@ ApproachArcs MakeApproachArcs(Pt p, Pt s, bool toLeft) {
   return arcs;
 }
 
-class ContourWriter {
+// One depth pass around the contour, or around cam.MillCircle: the plunge
+// at P, the approach to S, the contour and the exit back to P.
+class ContourPassWriter {
  public:
-  ContourWriter(const CamPageValues& page, CamState& cam, NcStageOutput& out)
+  ContourPassWriter(const CamPageValues& page, CamState& cam, NcStageOutput& out, Pt p, Pt s)
       : page_(page), cam_(cam), out_(out), w_(NcWordsOf(page, cam)), toolR_(cam.ToolDiameter / 2),
-        xyFeed_(FormatIntWord("F", int(std::trunc(page.Params.F)))) {}
-
-  bool Write(std::span<const jorvak::tgContour> contour, Pt p, Pt s, bool fullCircle) {
-    const CamParameters& par = page_.Params;
-    p_ = p, s_ = s;
-    arcs_ = MakeApproachArcs(p, s, cam_.ToLeft);
-    cam_.StageName = ToolStageName("MILL-", cam_.ToolDiameter);
-    out_.Rapid(cam_.ToolPosition.x, cam_.ToolPosition.y, p.x, p.y);
-    out_.Move(100, p.x, p.y, toolR_, 0, 0, 0);
-    cam_.ToolPosition = {p.x, p.y};
-
-    AddMillingStageHead(page_, cam_, w_, p.x, p.y);
-    Line(w_.ZMove(par.R));
-    // Each pass goes one step deeper, the last one to the end Z exactly.
-    double z = par.BZ;
-    int further = 0;
-    bool complete = true;
-    for (bool first = true;; first = false) {
-      z -= par.Q;
-      if (z < par.EZ) z = par.EZ;
-      Pass(contour, fullCircle, z, first);
-      if (std::fabs(z - par.EZ) < kTolerance) break;
-      if (++further > kMaxFurtherPasses) {
-        complete = false;
-        break;
-      }
-    }
-    Line("G00" + w_.Z(par.IZ));
-    AddStageFoot(cam_, page_.ToolFooter);
-    return complete;
-  }
+        xyFeed_(FormatIntWord("F", int(std::trunc(page.Params.F)))), p_(p), s_(s),
+        arcs_(MakeApproachArcs(p, s, cam.ToLeft)) {}
 
  private:
   void Line(const std::string& text) { AddStageLine(cam_, text); }
@@ -114,6 +87,9 @@ class ContourWriter {
     return w_.I(centre.x - from.x) + w_.J(centre.y - from.y);
   }
 
+ public:
+  // The approach is recorded on every pass, the contour and the exit when
+  // `first` is set.
   void Pass(std::span<const jorvak::tgContour> contour, bool fullCircle, double z, bool first) {
     const bool arcIn = page_.Approach != ApproachKind::LineIn;
     const char* arcCode = cam_.ToLeft ? "G03" : "G02";
@@ -165,6 +141,7 @@ class ContourWriter {
     }
   }
 
+ private:
   // One contour entry from the current point; returns where the tool then
   // stands.
   Pt Entry(const jorvak::tgContour& e, Pt cur, bool first) {
@@ -291,7 +268,37 @@ bool CircleToolPath(double cx, double cy, double r, double px, double py, double
 
 bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
                     double px, double py, double sx, double sy, bool fullCircle, NcStageOutput& out) {
-  return ContourWriter(page, cam, out).Write(contour, {px, py}, {sx, sy}, fullCircle);
+  const CamParameters& par = page.Params;
+  const NcWords w = NcWordsOf(page, cam);
+  cam.StageName = ToolStageName("MILL-", cam.ToolDiameter);
+  out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, px, py);
+  out.Move(100, px, py, cam.ToolDiameter / 2, 0, 0, 0);
+  cam.ToolPosition = {px, py};
+  AddMillingStageHead(page, cam, w, px, py);
+  AddStageLine(cam, w.ZMove(par.R));
+  ContourPassWriter passes(page, cam, out, {px, py}, {sx, sy});
+  // Each pass goes one step deeper, the last one to the end Z exactly.
+  double z = par.BZ;
+  int further = 0;
+  bool complete = true;
+  for (bool first = true;; first = false) {
+    z -= par.Q;
+    if (z < par.EZ) z = par.EZ;
+    passes.Pass(contour, fullCircle, z, first);
+    if (std::fabs(z - par.EZ) < kTolerance) break;
+    if (++further > kMaxFurtherPasses) {
+      complete = false;
+      break;
+    }
+  }
+  AddStageLine(cam, "G00" + w.Z(par.IZ));
+  AddStageFoot(cam, page.ToolFooter);
+  return complete;
+}
+
+void WriteContourPass(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+                      CamPoint p, CamPoint s, double z, bool record, NcStageOutput& out) {
+  ContourPassWriter(page, cam, out, {p.x, p.y}, {s.x, s.y}).Pass(contour, false, z, record);
 }
 
 }  // namespace jv

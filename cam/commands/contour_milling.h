@@ -72,4 +72,11 @@ inline constexpr int kMaxFurtherPasses = 100;
 bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
                     double px, double py, double sx, double sy, bool fullCircle, NcStageOutput& out);
 
+// One depth pass of that writer at z over the contour: the plunge at P,
+// the approach to S by the page's approach kind on the side cam.ToLeft
+// gives, the contour, and the exit back to P. The approach is always
+// recorded, the contour and the exit when `record` is set.
+void WriteContourPass(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+                      CamPoint p, CamPoint s, double z, bool record, NcStageOutput& out);
+
 }  // namespace jv

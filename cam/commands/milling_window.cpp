@@ -49,6 +49,14 @@ void RefuseEvent(int event) {
   if (event >= 0) Ui().Beep();
 }
 
+bool GivenPoint(TDrawForm& form, int event, double& x, double& y) {
+  x = form.input.CurrentPoint.x, y = form.input.CurrentPoint.y;
+  if (event == kEventPickedElement) return form.PickedEndPoint(x, y);
+  if (event == kEventTyped || event == kEventSnappedPoint || event == kEventFreePoint) return true;
+  RefuseEvent(event);
+  return false;
+}
+
 bool ParametersConfirmed(int event) {
   if (event != kEventCamParameters) {
     RefuseEvent(event);

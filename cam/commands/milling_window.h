@@ -49,6 +49,10 @@ std::span<const jorvak::tgContour> BufferedContour(const TDrawForm& form);
 // keeps its step silently.
 void RefuseEvent(int event);
 
+// The point a point event gives: the current point, or for a pick the
+// picked element's point. False, having beeped, for any other event.
+bool GivenPoint(TDrawForm& form, int event, double& x, double& y);
+
 // Step 1 of the contour commands: the parameter confirmation puts the tool
 // at the machining origin (true); any other event is refused.
 bool ParametersConfirmed(int event);

@@ -53,15 +53,6 @@ void TDrawForm::OpenContourMachiningCommand(int event) {
     SetInputState(0x3F, 0x11, 0, 0);  // snapped point, typed coordinates
     main->SetCommandStep(step);
   };
-  // The point of a point event, false (having beeped) for anything else.
-  auto givenPoint = [&](double& x, double& y) {
-    x = input.CurrentPoint.x, y = input.CurrentPoint.y;
-    if (event == jv::kEventPickedElement) return PickedEndPoint(x, y);
-    if (event == jv::kEventTyped || event == jv::kEventSnappedPoint || event == jv::kEventFreePoint) return true;
-    jv::RefuseEvent(event);
-    return false;
-  };
-
   switch (main->CurrentCommandStep()) {
     case 0:
       StartMachiningCommand(0xB051);
@@ -80,14 +71,14 @@ void TDrawForm::OpenContourMachiningCommand(int event) {
       return;
     case 5: {
       double x = 0, y = 0;
-      if (!givenPoint(x, y)) return;
+      if (!jv::GivenPoint(*this, event, x, y)) return;
       s.bx = x, s.by = y;
       askPoint(0xB056, 6);
       return;
     }
     case 6: {
       double ex = 0, ey = 0;
-      if (!givenPoint(ex, ey)) return;
+      if (!jv::GivenPoint(*this, event, ex, ey)) return;
       if (ContourBuffer.ContourCount <= 0) return askElement();
       double z0x = 0, z0y = 0;
       jorvak::ContourStartPoint(ContourBuffer, z0x, z0y);

@@ -140,6 +140,18 @@ TEST_F(DrillCommandTest, AutoHolesTourTheLikeCirclesOfTheArea) {
   EXPECT_EQ(drillHost.step, 1);
 }
 
+TEST_F(DrillCommandTest, AutoHoleRightBesideTheOriginIsDrilledFirst) {
+  jv::Cam().MachiningOrigin = {1, 2};
+  const int picked = Circle(3, 2, 2);
+  Circle(1.005, 2.005, 2);  // where the tour starts
+  StartConfirmed(kAutoHole);
+  Pick(picked, 5, 2);
+  ASSERT_EQ(jv::Cam().Stages.size(), 1u);
+  EXPECT_EQ(StageLines()[1], "G90G00X0.005Y0.005");
+  EXPECT_EQ(StageLines()[4], "X2.0Y0.0");
+  EXPECT_EQ(rows, (std::vector<std::string>{"DRILL-3.5 * 2 Z-10"}));
+}
+
 TEST_F(DrillCommandTest, AutoHoleWithNothingInTheAreaStaysForAnotherPick) {
   const int outside = Circle(30, 0, 2);
   jv::Cam().AutoHoleArea = {0, 10, 0, 10};
