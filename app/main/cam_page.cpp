@@ -298,11 +298,12 @@ void TMainForm::SetMachiningEdits(int commandNo) {
       e->setEnabled(true);
   const bool mount = commandNo == 0xB110;
   const bool pocket = jv::IsPocketCommand(commandNo);
+  const bool onPath = commandNo == 0xB060 || commandNo == 0xB070;  // the tool centre on the path: no allowance
   EditF->setEnabled(!drilling);
   EditBZ->setEnabled(!drilling && !mount);
-  EditFA->setEnabled(!drilling && !mount);
+  EditFA->setEnabled(!drilling && !mount && !onPath);
   EditEZ->setEnabled(!mount);
-  EditXY->setEnabled(pocket || mount);
+  EditXY->setEnabled(pocket);
 }
 
 jv::CamParameters TMainForm::ParameterValues() const {

@@ -153,12 +153,12 @@ constexpr jv::CommandEntry kCommands[] = {
     {0xB030, Call<&TDrawForm::AutoHoleAreaCommand>},
     {0xB040, Call<&TDrawForm::ContourMachiningCommand>},
     {0xB050, Call<&TDrawForm::OpenContourMachiningCommand>},
-    {0xB060, NotBuilt},  // LineCutCommand
-    {0xB070, NotBuilt},  // MouseMillCommand
+    {0xB060, Call<&TDrawForm::LineCutCommand>},
+    {0xB070, Call<&TDrawForm::MouseMillCommand>},
     {0xB080, NotBuilt},  // PocketCommand
     {0xB090, NotBuilt},  // PocketCommand
     {0xB100, NotBuilt},  // IslandPocketCommand
-    {0xB110, NotBuilt},  // ZLevelMachiningCommand
+    {0xB110, Call<&TDrawForm::ZLevelMachiningCommand>},
     {0xB120, Call<&TDrawForm::MachiningOriginCommand>},
 };
 static_assert(std::ranges::is_sorted(kCommands, {}, &jv::CommandEntry::number));

@@ -38,9 +38,6 @@ void TDrawForm::ContourMachiningCommand(int event) {
   if (!main) return;
   jv::CamState& cam = jv::Cam();
   ContourMillingSteps& s = Steps();
-  auto refuse = [event] {
-    if (event >= 0) jv::Ui().Beep();  // a resumed command keeps its step silently
-  };
   auto askElement = [&] {
     ShowPrompt(0xB042);
     SetInputState(kPickLinesCirclesArcs, 0, 0, 0);
@@ -58,17 +55,12 @@ void TDrawForm::ContourMachiningCommand(int event) {
       askPoint();
       return;
     }
-    const jv::CamPageValues page = main->CamPage();
     AddStage();
-    bool complete = true;
-    {
-      jv::BusyCursor busy;
-      jv::WindowStageOutput out(*this);
-      const std::span<const jorvak::tgContour> contour(ContourBuffer.Entries.data(),
-                                                       circle ? 0 : ContourBuffer.ContourCount);
-      complete = jv::WriteContourNc(page, cam, contour, s.px, s.py, sx, sy, circle, out);
-    }
-    if (!complete) jv::ShowErrorText(0xB049);
+    jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+      const std::span<const jorvak::tgContour> contour =
+          circle ? std::span<const jorvak::tgContour>() : jv::BufferedContour(*this);
+      return jv::WriteContourNc(page, cam, contour, s.px, s.py, sx, sy, circle, out);
+    });
     const std::string caption = jv::ProgramTexts().TextById(0xB047) + jv::GeneralNumberText(cam.EndZ);
     AddStageRow(caption, cam.ToolPosition.x, cam.ToolPosition.y, s.px, s.py);
     askElement();
@@ -79,15 +71,13 @@ void TDrawForm::ContourMachiningCommand(int event) {
       StartMachiningCommand(0xB041);
       return;
     case 1:
-      if (event != jv::kEventCamParameters) return refuse();
-      cam.ToolPosition = cam.MachiningOrigin;
-      askElement();
+      if (jv::ParametersConfirmed(event)) askElement();
       return;
     case 3: {
       const int element = input.PickedElement;
       if (event != jv::kEventPickedElement || element < 0 || element >= int(drawing.Elements.size()) ||
           !(kPickLinesCirclesArcs & (1 << drawing.Elements[element].Type)))
-        return refuse();
+        return jv::RefuseEvent(event);
       s.element = element;
       const jv::CamParameters p = main->CamPage().Params;
       cam.ToolDiameter = p.Diameter;
@@ -98,12 +88,8 @@ void TDrawForm::ContourMachiningCommand(int event) {
       return;
     }
     case 4: {
-      double x = input.CurrentPoint.x, y = input.CurrentPoint.y;
-      if (event == jv::kEventPickedElement) {
-        if (!PickedEndPoint(x, y)) return;  // it has beeped
-      } else if (event != jv::kEventTyped && event != jv::kEventSnappedPoint && event != jv::kEventFreePoint) {
-        return refuse();
-      }
+      double x = 0, y = 0;
+      if (!jv::GivenPoint(*this, event, x, y)) return;
       if (s.element < 0 || s.element >= int(drawing.Elements.size())) return ExecuteCommand(jv::kEventStart);
       const jorvak::tgDrawBase& e = drawing.Elements[s.element];
       if (!jv::IsValidApproachPoint(e, x, y)) {
@@ -130,9 +116,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
       return;
     }
     case 5:
-      if (event == jv::kEventContourClosed || event == jv::kEventContourOpen || event == jv::kEventChainAbandoned) {
-        jv::RedrawChainedElements(*this);
-      }
+      if (!jv::ContourChoiceEnded(*this, event)) return;
       if (event == jv::kEventContourClosed) {
         jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
         if (!OffsetContour(main->CamPage().Params.FA + cam.ToolDiameter / 2)) {

@@ -65,41 +65,14 @@ ApproachArcs MakeApproachArcs(Pt p, Pt s, bool toLeft) {
   return arcs;
 }
 
-class ContourWriter {
+// One depth pass around the contour, or around cam.MillCircle: the plunge
+// at P, the approach to S, the contour and the exit back to P.
+class ContourPassWriter {
  public:
-  ContourWriter(const CamPageValues& page, CamState& cam, NcStageOutput& out)
+  ContourPassWriter(const CamPageValues& page, CamState& cam, NcStageOutput& out, Pt p, Pt s)
       : page_(page), cam_(cam), out_(out), w_(NcWordsOf(page, cam)), toolR_(cam.ToolDiameter / 2),
-        xyFeed_(FormatIntWord("F", int(std::trunc(page.Params.F)))) {}
-
-  bool Write(std::span<const jorvak::tgContour> contour, Pt p, Pt s, bool fullCircle) {
-    const CamParameters& par = page_.Params;
-    p_ = p, s_ = s;
-    arcs_ = MakeApproachArcs(p, s, cam_.ToLeft);
-    cam_.StageName = ToolStageName("MILL-", cam_.ToolDiameter);
-    out_.Rapid(cam_.ToolPosition.x, cam_.ToolPosition.y, p.x, p.y);
-    out_.Move(100, p.x, p.y, toolR_, 0, 0, 0);
-    cam_.ToolPosition = {p.x, p.y};
-
-    AddMillingStageHead(page_, cam_, w_, p.x, p.y);
-    Line(w_.ZMove(par.R));
-    // Each pass goes one step deeper, the last one to the end Z exactly.
-    double z = par.BZ;
-    int further = 0;
-    bool complete = true;
-    for (bool first = true;; first = false) {
-      z -= par.Q;
-      if (z < par.EZ) z = par.EZ;
-      Pass(contour, fullCircle, z, first);
-      if (std::fabs(z - par.EZ) < kTolerance) break;
-      if (++further > kMaxFurtherPasses) {
-        complete = false;
-        break;
-      }
-    }
-    Line("G00" + w_.Z(par.IZ));
-    AddStageFoot(cam_, page_.ToolFooter);
-    return complete;
-  }
+        xyFeed_(FormatIntWord("F", int(std::trunc(page.Params.F)))), p_(p), s_(s),
+        arcs_(MakeApproachArcs(p, s, cam.ToLeft)) {}
 
  private:
   void Line(const std::string& text) { AddStageLine(cam_, text); }
@@ -114,24 +87,31 @@ class ContourWriter {
     return w_.I(centre.x - from.x) + w_.J(centre.y - from.y);
   }
 
+ public:
+  // The approach is recorded on every pass, the contour and the exit when
+  // `first` is set.
   void Pass(std::span<const jorvak::tgContour> contour, bool fullCircle, double z, bool first) {
     const bool arcIn = page_.Approach != ApproachKind::LineIn;
     const char* arcCode = cam_.ToLeft ? "G03" : "G02";
     const int arcKind = cam_.ToLeft ? 3 : 2;
     Line("G01" + w_.Z(z) + FormatIntWord("F", int(std::trunc(page_.Params.ZF))));
     modal_ = "G01";
+    // Where the tool stands as written: an arc left out does not move it.
+    Pt cur = s_;
     if (!arcIn) {
       Line(w_.X(s_.x) + w_.Y(s_.y) + xyFeed_);
       out_.Move(1, p_.x, p_.y, s_.x, s_.y, 0, 0);
     } else {
       const ApproachArcs& a = arcs_;
       Line("G01" + w_.X(a.e.x) + w_.Y(a.e.y) + xyFeed_);
-      Line(Motion(arcCode) + w_.X(s_.x) + w_.Y(s_.y) + ArcWords(a.radius, a.in1, a.in2, a.a, a.e));
+      if (SameXYWords(w_, a.e.x, a.e.y, s_.x, s_.y))
+        cur = a.e;
+      else
+        Line(Motion(arcCode) + w_.X(s_.x) + w_.Y(s_.y) + ArcWords(a.radius, a.in1, a.in2, a.a, a.e));
       out_.Move(1, p_.x, p_.y, a.e.x, a.e.y, 0, 0);
       out_.Move(arcKind, a.a.x, a.a.y, a.radius, a.in1, a.in2, 0);
       out_.Move(100, a.e.x, a.e.y, toolR_, 0, 0, 0);
     }
-    Pt cur = s_;
     if (fullCircle) {
       const MillCircleValue& c = cam_.MillCircle;
       const bool inside = jorvak::PointDistance(p_.x, p_.y, c.x, c.y) < c.r;
@@ -145,11 +125,14 @@ class ContourWriter {
     }
     if (page_.Approach != ApproachKind::ArcInOut) {
       Line(Motion("G01") + w_.X(p_.x) + w_.Y(p_.y));
-      if (first) out_.Move(1, cur.x, cur.y, p_.x, p_.y, 0, 0);
+      Pt end = s_;
+      if (!fullCircle && !contour.empty()) jorvak::EntryEnd(contour.back(), end.x, end.y);
+      if (first) out_.Move(1, end.x, end.y, p_.x, p_.y, 0, 0);
       return;
     }
     const ApproachArcs& a = arcs_;
-    Line(std::string(arcCode) + w_.X(a.t.x) + w_.Y(a.t.y) + ArcWords(a.radius, a.out1, a.out2, a.a, s_));
+    if (!SameXYWords(w_, cur.x, cur.y, a.t.x, a.t.y))
+      Line(std::string(arcCode) + w_.X(a.t.x) + w_.Y(a.t.y) + ArcWords(a.radius, a.out1, a.out2, a.a, cur));
     Line("G01" + w_.X(p_.x) + w_.Y(p_.y) + xyFeed_);
     if (first) {
       out_.Move(arcKind, a.a.x, a.a.y, a.radius, a.out1, a.out2, 0);
@@ -158,13 +141,13 @@ class ContourWriter {
     }
   }
 
-  // One contour entry from the current point; returns its end.
+ private:
+  // One contour entry from the current point; returns where the tool then
+  // stands.
   Pt Entry(const jorvak::tgContour& e, Pt cur, bool first) {
-    Line(ContourEntryLine(w_, page_.ArcsByRadius, e, cur.x, cur.y, modal_));
+    AddContourEntryLine(cam_, w_, page_.ArcsByRadius, e, cur.x, cur.y, modal_);
     if (first) RecordContourEntry(e, toolR_, out_);
-    Pt end;
-    jorvak::EntryEnd(e, end.x, end.y);
-    return end;
+    return cur;
   }
 
   const CamPageValues& page_;
@@ -192,14 +175,28 @@ std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jorvak::
   const char* code = e.Kind == jorvak::kContourLine       ? "G01"
                      : e.Kind == jorvak::kContourClockwise ? "G02"
                                                             : "G03";
-  std::string line;
-  if (modal != code) line = modal = code;
   double ex = 0, ey = 0;
   jorvak::EntryEnd(e, ex, ey);
+  if (e.Kind != jorvak::kContourLine && SameXYWords(w, fromX, fromY, ex, ey)) return {};
+  std::string line;
+  if (modal != code) line = modal = code;
   line += w.X(ex) + w.Y(ey);
   if (e.Kind == jorvak::kContourLine) return line;
   if (arcsByRadius) return line + w.R(SignedArcRadius(e.R(), e.StartAngle(), e.EndAngle()));
   return line + w.I(e.CX() - fromX) + w.J(e.CY() - fromY);
+}
+
+bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2) {
+  return w.X(x1) == w.X(x2) && w.Y(y1) == w.Y(y2);
+}
+
+bool AddContourEntryLine(CamState& cam, const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e,
+                         double& x, double& y, std::string& modal, const std::string& suffix) {
+  const std::string line = ContourEntryLine(w, arcsByRadius, e, x, y, modal);
+  if (line.empty()) return false;
+  AddStageLine(cam, line + suffix);
+  jorvak::EntryEnd(e, x, y);
+  return true;
 }
 
 void RecordContourEntry(const jorvak::tgContour& e, double toolR, NcStageOutput& out) {
@@ -271,7 +268,37 @@ bool CircleToolPath(double cx, double cy, double r, double px, double py, double
 
 bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
                     double px, double py, double sx, double sy, bool fullCircle, NcStageOutput& out) {
-  return ContourWriter(page, cam, out).Write(contour, {px, py}, {sx, sy}, fullCircle);
+  const CamParameters& par = page.Params;
+  const NcWords w = NcWordsOf(page, cam);
+  cam.StageName = ToolStageName("MILL-", cam.ToolDiameter);
+  out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, px, py);
+  out.Move(100, px, py, cam.ToolDiameter / 2, 0, 0, 0);
+  cam.ToolPosition = {px, py};
+  AddMillingStageHead(page, cam, w, px, py);
+  AddStageLine(cam, w.ZMove(par.R));
+  ContourPassWriter passes(page, cam, out, {px, py}, {sx, sy});
+  // Each pass goes one step deeper, the last one to the end Z exactly.
+  double z = par.BZ;
+  int further = 0;
+  bool complete = true;
+  for (bool first = true;; first = false) {
+    z -= par.Q;
+    if (z < par.EZ) z = par.EZ;
+    passes.Pass(contour, fullCircle, z, first);
+    if (std::fabs(z - par.EZ) < kTolerance) break;
+    if (++further > kMaxFurtherPasses) {
+      complete = false;
+      break;
+    }
+  }
+  AddStageLine(cam, "G00" + w.Z(par.IZ));
+  AddStageFoot(cam, page.ToolFooter);
+  return complete;
+}
+
+void WriteContourPass(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+                      CamPoint p, CamPoint s, double z, bool record, NcStageOutput& out) {
+  ContourPassWriter(page, cam, out, {p.x, p.y}, {s.x, s.y}).Pass(contour, false, z, record);
 }
 
 }  // namespace jv

@@ -44,11 +44,21 @@ class NcStageOutput {
 // header, the absolute move to (x, y), the spindle and the coolant.
 void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords& w, double x, double y);
 
+// Whether (x2, y2) is written with the X and Y words of (x1, y1). An arc
+// between such points, shorter than the NC resolution, would be cut as a
+// full circle by a control, so the writers leave it out: no line, and the
+// motion code and the tool's point stay.
+bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2);
+
 // The NC line of one contour entry travelled from (fromX, fromY): its motion
 // code unless it is `modal` (which then becomes it), the end point and, for
-// an arc, R or I and J.
+// an arc, R or I and J. Empty for an arc left out by SameXYWords.
 std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e, double fromX,
                              double fromY, std::string& modal);
+// Adds the entry's line, with `suffix` after it, to the last stage and moves
+// (x, y) to the entry's end; false, changing nothing, for an arc left out.
+bool AddContourEntryLine(CamState& cam, const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e,
+                         double& x, double& y, std::string& modal, const std::string& suffix = {});
 // The entry's move with the tool (101, 102 or 103) and the tool at its end.
 void RecordContourEntry(const jorvak::tgContour& e, double toolR, NcStageOutput& out);
 
@@ -61,5 +71,12 @@ inline constexpr int kMaxFurtherPasses = 100;
 // passes short.
 bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
                     double px, double py, double sx, double sy, bool fullCircle, NcStageOutput& out);
+
+// One depth pass of that writer at z over the contour: the plunge at P,
+// the approach to S by the page's approach kind on the side cam.ToLeft
+// gives, the contour, and the exit back to P. The approach is always
+// recorded, the contour and the exit when `record` is set.
+void WriteContourPass(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+                      CamPoint p, CamPoint s, double z, bool record, NcStageOutput& out);
 
 }  // namespace jv

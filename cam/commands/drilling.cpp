@@ -15,8 +15,7 @@ namespace {
 
 constexpr double kSameRadius = 0.00005;
 constexpr double kSameHole = 0.00005;
-// The tour starts beside the origin so that a hole exactly on the origin is
-// still a distance away and is not taken for a duplicate.
+// The tour starts just beside the origin.
 constexpr double kTourStartOffset = 0.005;
 
 bool CycleHasQWord(int cycleTag) { return cycleTag == 73 || cycleTag == 83; }
@@ -97,7 +96,8 @@ std::vector<tgHole> HoleTour(std::vector<tgHole> candidates, CamPoint origin) {
     if (best < 0) return holes;
     tgHole& c = candidates[best];
     c.Flag = 0;
-    if (bestDistance <= kSameHole) continue;
+    // Only a hole already drilled makes a duplicate; the start point is none.
+    if (!holes.empty() && bestDistance <= kSameHole) continue;
     holes.push_back({0, c.x, c.y});
     rx = c.x, ry = c.y;
   }

@@ -28,7 +28,8 @@ void WriteDrillNc(const CamPageValues& page, int cycleTag, CamState& cam, NcStag
 std::vector<tgHole> LikeHoleCandidates(const jorvak::Drawing& d, int picked, const HoleArea& area);
 
 // The nearest-neighbour tour from just beside the machining origin; a
-// candidate at the place of the previous hole is dropped.
+// candidate at the place of the previous hole is dropped (the first hole
+// never is).
 std::vector<tgHole> HoleTour(std::vector<tgHole> candidates, CamPoint origin);
 
 // "DRILL-3.5 * 4 Z-10".

@@ -2,8 +2,14 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
+#include "app/controls/error_boxes.h"
+#include "cam/cam_state.h"
+#include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
+#include "platform/ui/ui_services.h"
 
 namespace jv {
 
@@ -22,6 +28,65 @@ BusyCursor::BusyCursor() {
 
 BusyCursor::~BusyCursor() {
   if (qGuiApp) QGuiApplication::restoreOverrideCursor();
+}
+
+void RunStageWriter(TDrawForm& form, const std::function<bool(const CamPageValues&, NcStageOutput&)>& write) {
+  if (!MainWindowHost) return;
+  bool complete = true;
+  {
+    BusyCursor busy;
+    WindowStageOutput out(form);
+    complete = write(MainWindowHost->CamPage(), out);
+  }
+  if (!complete) ShowErrorText(0xB049);
+}
+
+std::span<const jorvak::tgContour> BufferedContour(const TDrawForm& form) {
+  return {form.ContourBuffer.Entries.data(), size_t(std::max(form.ContourBuffer.ContourCount, 0))};
+}
+
+void RefuseEvent(int event) {
+  if (event >= 0) Ui().Beep();
+}
+
+bool GivenPoint(TDrawForm& form, int event, double& x, double& y) {
+  x = form.input.CurrentPoint.x, y = form.input.CurrentPoint.y;
+  if (event == kEventPickedElement) return form.PickedEndPoint(x, y);
+  if (event == kEventTyped || event == kEventSnappedPoint || event == kEventFreePoint) return true;
+  RefuseEvent(event);
+  return false;
+}
+
+bool ParametersConfirmed(int event) {
+  if (event != kEventCamParameters) {
+    RefuseEvent(event);
+    return false;
+  }
+  Cam().ToolPosition = Cam().MachiningOrigin;
+  return true;
+}
+
+void ChainPickedPath(TDrawForm& form, int event, int choiceStep) {
+  const int element = form.input.PickedElement;
+  if (!MainWindowHost || event != kEventPickedElement || element < 0 ||
+      element >= int(form.drawing.Elements.size()) || !(kPickLinesArcs & (1 << form.drawing.Elements[element].Type)))
+    return RefuseEvent(event);
+  CamState& cam = Cam();
+  const CamParameters p = MainWindowHost->CamPage().Params;
+  cam.ToolDiameter = p.Diameter;
+  cam.StartZ = p.BZ;
+  cam.EndZ = p.EZ;
+  cam.ToLeft = true;  // the chain keeps the pick on its left, so the tool goes to that side
+  if (form.ChainContour(element, form.input.CurrentPoint.x, form.input.CurrentPoint.y) == 0) return;
+  form.SetInputState(0, 0, 0, 0);
+  MainWindowHost->SetCommandStep(choiceStep);
+  form.StartContourChoice();
+}
+
+bool ContourChoiceEnded(TDrawForm& form, int event) {
+  if (event != kEventContourClosed && event != kEventContourOpen && event != kEventChainAbandoned) return false;
+  RedrawChainedElements(form);
+  return true;
 }
 
 void RedrawChainedElements(TDrawForm& form) {

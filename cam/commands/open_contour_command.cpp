@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kPickLinesArcs = 0x0A;
-
 // What the command keeps between its steps: the start point B.
 struct OpenContourSteps {
   double bx = 0, by = 0;
@@ -34,15 +32,10 @@ OpenContourSteps& Steps() {
 }  // namespace
 
 void TDrawForm::WriteOpenContourNc(double bx, double by, double ex, double ey) {
-  if (!jv::MainWindowHost || ContourBuffer.ContourCount <= 0) return;
-  bool complete = true;
-  {
-    jv::BusyCursor busy;
-    jv::WindowStageOutput out(*this);
-    const std::span<const jorvak::tgContour> contour(ContourBuffer.Entries.data(), ContourBuffer.ContourCount);
-    complete = jv::WriteOpenContourNc(jv::MainWindowHost->CamPage(), jv::Cam(), contour, bx, by, ex, ey, out);
-  }
-  if (!complete) jv::ShowErrorText(0xB049);
+  if (ContourBuffer.ContourCount <= 0) return;
+  jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+    return jv::WriteOpenContourNc(page, jv::Cam(), jv::BufferedContour(*this), bx, by, ex, ey, out);
+  });
 }
 
 void TDrawForm::OpenContourMachiningCommand(int event) {
@@ -50,12 +43,9 @@ void TDrawForm::OpenContourMachiningCommand(int event) {
   if (!main) return;
   jv::CamState& cam = jv::Cam();
   OpenContourSteps& s = Steps();
-  auto refuse = [event] {
-    if (event >= 0) jv::Ui().Beep();  // a resumed command keeps its step silently
-  };
   auto askElement = [&] {
     ShowPrompt(0xB052);
-    SetInputState(kPickLinesArcs, 0, 0, 0);
+    SetInputState(jv::kPickLinesArcs, 0, 0, 0);
     main->SetCommandStep(3);
   };
   auto askPoint = [&](int prompt, int step) {
@@ -63,59 +53,32 @@ void TDrawForm::OpenContourMachiningCommand(int event) {
     SetInputState(0x3F, 0x11, 0, 0);  // snapped point, typed coordinates
     main->SetCommandStep(step);
   };
-  // The point of a point event, false (having beeped) for anything else.
-  auto givenPoint = [&](double& x, double& y) {
-    x = input.CurrentPoint.x, y = input.CurrentPoint.y;
-    if (event == jv::kEventPickedElement) return PickedEndPoint(x, y);
-    if (event == jv::kEventTyped || event == jv::kEventSnappedPoint || event == jv::kEventFreePoint) return true;
-    refuse();
-    return false;
-  };
-
   switch (main->CurrentCommandStep()) {
     case 0:
       StartMachiningCommand(0xB051);
       return;
     case 1:
-      if (event != jv::kEventCamParameters) return refuse();
-      cam.ToolPosition = cam.MachiningOrigin;
-      askElement();
+      if (jv::ParametersConfirmed(event)) askElement();
       return;
-    case 3: {
-      const int element = input.PickedElement;
-      if (event != jv::kEventPickedElement || element < 0 || element >= int(drawing.Elements.size()) ||
-          !(kPickLinesArcs & (1 << drawing.Elements[element].Type)))
-        return refuse();
-      const jv::CamParameters p = main->CamPage().Params;
-      cam.ToolDiameter = p.Diameter;
-      cam.StartZ = p.BZ;
-      cam.EndZ = p.EZ;
-      // The chain keeps the pick on its left, so the tool goes to that side.
-      cam.ToLeft = true;
-      if (ChainContour(element, input.CurrentPoint.x, input.CurrentPoint.y) == 0) return;
-      SetInputState(0, 0, 0, 0);
-      main->SetCommandStep(4);
-      StartContourChoice();
+    case 3:
+      jv::ChainPickedPath(*this, event, 4);
       return;
-    }
     case 4:
-      if (event != jv::kEventContourClosed && event != jv::kEventContourOpen && event != jv::kEventChainAbandoned)
-        return;
-      jv::RedrawChainedElements(*this);
+      if (!jv::ContourChoiceEnded(*this, event)) return;
       if (event == jv::kEventContourOpen) return askPoint(0xB055, 5);
       if (event == jv::kEventContourClosed) jv::ShowErrorText(0xB053);
       askElement();
       return;
     case 5: {
       double x = 0, y = 0;
-      if (!givenPoint(x, y)) return;
+      if (!jv::GivenPoint(*this, event, x, y)) return;
       s.bx = x, s.by = y;
       askPoint(0xB056, 6);
       return;
     }
     case 6: {
       double ex = 0, ey = 0;
-      if (!givenPoint(ex, ey)) return;
+      if (!jv::GivenPoint(*this, event, ex, ey)) return;
       if (ContourBuffer.ContourCount <= 0) return askElement();
       double z0x = 0, z0y = 0;
       jorvak::ContourStartPoint(ContourBuffer, z0x, z0y);

@@ -90,9 +90,8 @@ bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<cons
     std::string modal = "G01";
     Pt cur = z0;
     for (const jorvak::tgContour& entry : contour) {
-      AddStageLine(cam, ContourEntryLine(s.w, page.ArcsByRadius, entry, cur.x, cur.y, modal));
+      AddContourEntryLine(cam, s.w, page.ArcsByRadius, entry, cur.x, cur.y, modal);
       if (first) RecordContourEntry(entry, s.toolR, out);
-      jorvak::EntryEnd(entry, cur.x, cur.y);
     }
     AddStageLine(cam, "G01" + s.w.X(e.x) + s.w.Y(e.y));
     if (first) {
@@ -119,11 +118,12 @@ bool WriteLineCutNc(const CamPageValues& page, CamState& cam, std::span<const jo
     AddStageLine(cam, "G01" + s.w.Z(z) + s.zDown);
     std::string modal = "G01";
     Pt cur = z0;
-    for (size_t k = 0; k < contour.size(); ++k) {
-      std::string line = ContourEntryLine(s.w, page.ArcsByRadius, contour[k], cur.x, cur.y, modal);
-      AddStageLine(cam, k == 0 ? line + s.xyFeed : line);
-      if (first) RecordContourEntry(contour[k], s.toolR, out);
-      jorvak::EntryEnd(contour[k], cur.x, cur.y);
+    bool feedDue = true;  // on the first line written
+    for (const jorvak::tgContour& entry : contour) {
+      if (AddContourEntryLine(cam, s.w, page.ArcsByRadius, entry, cur.x, cur.y, modal,
+                              feedDue ? s.xyFeed : std::string()))
+        feedDue = false;
+      if (first) RecordContourEntry(entry, s.toolR, out);
     }
     // A closed chain goes on from where it ended, which is its start.
     if (closed || last) return;

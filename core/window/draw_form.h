@@ -470,6 +470,9 @@ class TDrawForm : public QWidget {
   void WriteOpenContourNc(double bx, double by, double ex, double ey);
   void WriteLineCutNc(bool closed);
   void WriteMouseMillNc();
+  // The Z-level stage from the chained contour cut at P and the profile;
+  // listed, or dropped when the contour cannot take the tool.
+  void WriteZLevelNc(double px, double py, const jorvak::tgDrawBase& profile);
   // Whether the Alt key is held now (a mouse-mill point reached by a rapid).
   bool AltHeld() const;
 

@@ -181,6 +181,10 @@ bool TDrawForm::ShiftHeld() const {
   return ((lastModifiers_ | QGuiApplication::queryKeyboardModifiers()) & Qt::ShiftModifier) != 0;
 }
 
+bool TDrawForm::AltHeld() const {
+  return ((lastModifiers_ | QGuiApplication::queryKeyboardModifiers()) & Qt::AltModifier) != 0;
+}
+
 bool TDrawForm::PickedEndPoint(double& x, double& y) {
   if (input.PickedElement < 0 || input.PickedElement >= int(drawing.Elements.size())) return Beep(), false;
   const std::optional<jv::DPoint> p = jv::PickedEndPoint(drawing.Elements[input.PickedElement],

@@ -263,9 +263,11 @@ TEST_F(CamPageTest, MachiningButtonsOpenTheEditsTheirCommandNeeds) {
   };
   const Row rows[] = {{"HoleButton", false, false, false, false, true, "DrillImage"},
                       {"ConterButton", true, true, false, true, true, "MillImage"},
+                      {"LineCutButton", true, true, false, false, true, "MillImage"},
+                      {"MouseMillButton", true, true, false, false, true, "MillImage"},
                       {"AutoHoleButton", false, false, false, false, true, "DrillImage"},
                       {"PockButton", true, true, true, true, true, "MillImage"},
-                      {"MountButton", true, false, true, false, false, "MillImage"}};
+                      {"MountButton", true, false, false, false, false, "MillImage"}};
   for (const Row& r : rows) {
     main_->findChild<QAbstractButton*>(QString::fromLatin1(r.button))->click();
     EXPECT_EQ(main_->MillInfoImage->property("picture").toString(), QString::fromLatin1(r.picture)) << r.button;

@@ -34,6 +34,7 @@ struct Writer {
     cam.ToolDiameter = 4;
     jv::AddStage(cam);
   }
+  ~Writer() { EXPECT_EQ(stage_test::ArcsEndingWhereTheyStart(cam.Stages.back().Lines), Lines{}); }
   const Lines& Write(const jv::CamPageValues& page, const std::vector<jorvak::tgContour>& contour, double px,
                      double py, double sx, double sy, bool circle) {
     complete = jv::WriteContourNc(page, cam, contour, px, py, sx, sy, circle, out);
@@ -138,6 +139,35 @@ TEST(ContourWriter, ArcEntriesCarryTheirCodeAndTheLineAfterThemG01) {
   lines = ij.Write(page, contour, -5, -5, -5, 0, false);
   EXPECT_EQ(lines[7], "G02X5.0Y0.0I5.0J0.0");
   EXPECT_EQ(ij.out.Kinds()[2], 102);
+}
+
+TEST(ContourWriter, ApproachArcsShorterThanTheResolutionAreLeftOut) {
+  // Circle r 10, P (10.1, 0), S (10, 0), L 0.1: the entry arc from
+  // E (10.010, 0.0375) and the exit arc to T (10.010, -0.0375) both end on
+  // the words of where the tool stands at one decimal.
+  Writer w;
+  w.cam.ToolDiameter = 0.5;
+  w.cam.MillCircle = {0, 0, 10};
+  jv::CamPageValues page = Page();
+  page.FloatPoint = 1;
+  page.Approach = jv::ApproachKind::ArcInOut;
+  page.ArcsByRadius = false;
+  page.ToolHeader.clear(), page.ToolFooter.clear();
+  const Lines pass = {"G01X10.0Y0.0F200", "G02I-10.0J0.0", "G01X10.1Y0.0F200"};
+  Lines expected = {"(MILL-0.5)", "G90X10.1Y0.0", "M03S1000", "G00Z2.0", "G01Z-2.0F50"};
+  expected.insert(expected.end(), pass.begin(), pass.end());
+  expected.push_back("G01Z-3.0F50");
+  expected.insert(expected.end(), pass.begin(), pass.end());
+  expected.insert(expected.end(), {"G00Z10.0", ""});
+  EXPECT_EQ(w.Write(page, {}, 10.1, 0, 10, 0, true), expected);
+  // The display keeps both arcs.
+  EXPECT_EQ(w.out.Kinds(), (std::vector<int>{100, 1, 3, 100, 20, 3, 1, 100, 1, 3, 100, 20}));
+}
+
+TEST(ArcCheck, FindsArcsOnTheWordsOfTheirStartAlsoWhenModal) {
+  EXPECT_EQ(stage_test::ArcsEndingWhereTheyStart({"G90X1.0Y2.0", "G03X1.0Y2.0I1.0J0.0", "G02I1.0J0.0",
+                                                  "G01X3.0Y2.0", "G02X3.0R1.0", "X3.0Y2.5R1.0", "X3.0R1.0"}),
+            (Lines{"G03X1.0Y2.0I1.0J0.0", "G02X3.0R1.0", "X3.0R1.0"}));
 }
 
 struct DepthCase {

@@ -25,10 +25,6 @@ class DrillCommandTest : public cam_test::CamTest {
     jv::ProgramTexts().SetLines({"(B012)Hole ", "(B013) next", "(B014)taken", "(B023)none"});
     jv::CamParameters& p = drillHost.page.Params;
     p.Diameter = 3.5, p.S = 1000, p.ZF = 100, p.IZ = 5, p.R = 2, p.EZ = -10;
-    form.host.AddStageRow = [this](const std::string& caption, double sx, double sy, double ex, double ey) {
-      rows.push_back(caption);
-      jv::CompleteStage(jv::Cam(), sx, sy, ex, ey);
-    };
   }
   void Start(int command) {
     drillHost.command = command;
@@ -46,7 +42,6 @@ class DrillCommandTest : public cam_test::CamTest {
   const std::vector<std::string>& StageLines() const { return jv::Cam().Stages.back().Lines; }
 
   DrillHost drillHost;
-  std::vector<std::string> rows;
 };
 
 TEST_F(DrillCommandTest, ManualHolesWaitForTheParameters) {
@@ -143,6 +138,18 @@ TEST_F(DrillCommandTest, AutoHolesTourTheLikeCirclesOfTheArea) {
                                                     "G81R2.0Z-10.0F100", "X30.0Y0.0", "G80", ""}));
   EXPECT_EQ(rows, (std::vector<std::string>{"DRILL-3.5 * 2 Z-10"}));
   EXPECT_EQ(drillHost.step, 1);
+}
+
+TEST_F(DrillCommandTest, AutoHoleRightBesideTheOriginIsDrilledFirst) {
+  jv::Cam().MachiningOrigin = {1, 2};
+  const int picked = Circle(3, 2, 2);
+  Circle(1.005, 2.005, 2);  // where the tour starts
+  StartConfirmed(kAutoHole);
+  Pick(picked, 5, 2);
+  ASSERT_EQ(jv::Cam().Stages.size(), 1u);
+  EXPECT_EQ(StageLines()[1], "G90G00X0.005Y0.005");
+  EXPECT_EQ(StageLines()[4], "X2.0Y0.0");
+  EXPECT_EQ(rows, (std::vector<std::string>{"DRILL-3.5 * 2 Z-10"}));
 }
 
 TEST_F(DrillCommandTest, AutoHoleWithNothingInTheAreaStaysForAnotherPick) {

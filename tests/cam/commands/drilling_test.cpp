@@ -210,10 +210,13 @@ TEST(HoleTour, EquallyNearHolesKeepCandidateOrder) {
   EXPECT_EQ(Tour({{1, 10, 0}, {1, 0, 10}}), (std::vector<std::pair<double, double>>{{10, 0}, {0, 10}}));
 }
 
-TEST(HoleTour, DuplicatesAndTheStartPointAreDropped) {
+TEST(HoleTour, DuplicatesOfAHoleAreDroppedButAHoleAtTheStartIsDrilled) {
   EXPECT_EQ(Tour({{1, 5, 5}, {1, 5, 5}, {1, 8, 5}}), (std::vector<std::pair<double, double>>{{5, 5}, {8, 5}}));
-  // A hole at the tour's start point counts as already drilled.
-  EXPECT_EQ(Tour({{1, 1.005, 2.005}, {1, 3, 2}}, {1, 2}), (std::vector<std::pair<double, double>>{{3, 2}}));
+  // The tour starts at (0.005, 0.005): a hole right there is the first.
+  EXPECT_EQ(Tour({{1, 0.005, 0.005}}), (std::vector<std::pair<double, double>>{{0.005, 0.005}}));
+  EXPECT_EQ(Tour({{1, 0.005, 0.005}, {1, 0.005, 0.005}}), (std::vector<std::pair<double, double>>{{0.005, 0.005}}));
+  EXPECT_EQ(Tour({{1, 1.005, 2.005}, {1, 3, 2}}, {1, 2}),
+            (std::vector<std::pair<double, double>>{{1.005, 2.005}, {3, 2}}));
 }
 
 TEST(HoleTour, FarHolesAreStillDrilled) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct Writer {
     cam.StartZ = 0;
     jv::AddStage(cam);
   }
+  ~Writer() { EXPECT_EQ(stage_test::ArcsEndingWhereTheyStart(lines()), Lines{}); }
   const Lines& lines() const { return cam.Stages.back().Lines; }
 };
 
@@ -102,6 +104,28 @@ TEST(LineCutWriter, ArcFirstCarriesItsCodeAndTheFeed) {
   EXPECT_EQ(w.lines()[6], "G03X12.0Y4.0R2.0F200");
   EXPECT_EQ(w.lines()[7], "G01X12.0Y12.0");
   EXPECT_EQ(w.lines()[8], "G00Z10.0");
+}
+
+TEST(LineCutWriter, ArcsEndingOnTheWordsOfTheirStartAreLeftOut) {
+  // A join arc about (10, 0.05) of radius 0.05 from -90 degrees to
+  // (10.04, 0.02): at one decimal it starts and ends on X10.0Y0.0.
+  jorvak::tgContour arc;
+  arc.Kind = jorvak::kContourCounterClockwise;
+  arc.CX() = 10, arc.CY() = 0.05, arc.R() = 0.05;
+  arc.StartAngle() = -std::numbers::pi / 2, arc.EndAngle() = std::atan2(-0.03, 0.04);
+  jv::CamPageValues page = Page();
+  page.FloatPoint = 1;
+  page.Params.Q = 5;  // one pass
+  Writer w;
+  const std::vector<jorvak::tgContour> path = {LineEntry(0, 0, 10, 0), arc, LineEntry(10.04, 0.02, 10.04, 10)};
+  jv::WriteLineCutNc(page, w.cam, path, false, w.out);
+  EXPECT_EQ(Lines(w.lines().begin() + 5, w.lines().end() - 3),
+            (Lines{"G01Z-3.0F50", "X10.0Y0.0F200", "X10.0Y10.0"}));
+  EXPECT_EQ(w.out.Kinds(), (std::vector<int>{100, 101, 100, 103, 100, 101, 100}));  // still shown
+  // Left out first, the feed goes on the first line written.
+  Writer first;
+  jv::WriteLineCutNc(page, first.cam, std::span(path).subspan(1), false, first.out);
+  EXPECT_EQ(first.lines()[6], "X10.0Y10.0F200");
 }
 
 struct MouseMill : Writer {

@@ -1,6 +1,7 @@
 #pragma once
 // The writers' drawing caught as a list of recorded moves, and the CAM page
 // the writer tests share.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,32 @@ class RecordedOutput : public jv::NcStageOutput {
     return k;
   }
 };
+
+// The G02 and G03 lines whose X and Y words are those of the position
+// before them, which a control cuts as full circles. Full circles written
+// as such carry no X or Y.
+inline Lines ArcsEndingWhereTheyStart(const Lines& lines) {
+  Lines found;
+  std::string x, y, motion;
+  for (const std::string& l : lines) {
+    if (l.empty() || l[0] == '(') continue;
+    std::string nx = x, ny = y;
+    bool moves = false;
+    for (size_t i = 0; i < l.size();) {
+      const char letter = l[i];
+      size_t j = i + 1;
+      while (j < l.size() && (std::isdigit(static_cast<unsigned char>(l[j])) || l[j] == '.' || l[j] == '-')) ++j;
+      const std::string value = l.substr(i + 1, j - i - 1);
+      if (letter == 'G' && value.size() == 2 && value[0] == '0' && value[1] <= '3') motion = value;
+      if (letter == 'X') nx = value, moves = true;
+      if (letter == 'Y') ny = value, moves = true;
+      i = j;
+    }
+    if (moves && (motion == "02" || motion == "03") && nx == x && ny == y) found.push_back(l);
+    x = nx, y = ny;
+  }
+  return found;
+}
 
 // Tool 4 (radius 2), speed 1000, Z feed 50, XY feed 200, retract 10,
 // approach height 2, passes of 2 from 0 to -3; three decimals, R words.

@@ -1,0 +1,136 @@
+// The Z-level command: parameters, a line or arc of a closed contour, an
+// approach point beside it, the contour chained and cut at the approach,
+// then the wall profile; the stage is written level by level and the
+// command starts over.
+#include <string>
+
+#include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
+#include "cam/cam_state.h"
+#include "cam/commands/milling_window.h"
+#include "cam/commands/z_level_milling.h"
+#include "cam/stage_list.h"
+#include "core/contours/contour_offset.h"
+#include "core/geometry/geometry_helpers.h"
+#include "core/model/event_codes.h"
+#include "core/window/command_host.h"
+#include "core/window/draw_form.h"
+
+namespace {
+
+// What the command keeps between its steps.
+struct ZLevelSteps {
+  int element = -1;
+  double px = 0, py = 0;
+};
+
+ZLevelSteps& Steps() {
+  static ZLevelSteps steps;
+  return steps;
+}
+
+}  // namespace
+
+void TDrawForm::WriteZLevelNc(double px, double py, const jorvak::tgDrawBase& profile) {
+  jv::CamState& cam = jv::Cam();
+  const jv::CamPoint toolBefore = cam.ToolPosition;
+  AddStage();
+  jv::ZLevelStage stage;
+  jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+    const jv::ContourOffset offset = [this](jorvak::ContourBuffer&, double d) { return OffsetContour(d); };
+    stage = jv::WriteZLevelNc(page, cam, ContourBuffer, profile, {px, py}, offset, out);
+    return true;  // the levels have no limit
+  });
+  if (!stage.finished) {
+    DropLastStage();
+    cam.ToolPosition = toolBefore;
+    return;
+  }
+  const std::string caption = jv::ProgramTexts().TextById(0xB11B) + jv::GeneralNumberText(stage.lastZ);
+  AddStageRow(caption, cam.ToolPosition.x, cam.ToolPosition.y, px, py);
+}
+
+void TDrawForm::ZLevelMachiningCommand(int event) {
+  jv::CommandHost* main = jv::MainWindowHost;
+  if (!main) return;
+  jv::CamState& cam = jv::Cam();
+  ZLevelSteps& s = Steps();
+  auto askContour = [&] {
+    ShowPrompt(0xB112);
+    SetInputState(jv::kPickLinesArcs, 0, 0, 0);
+    main->SetCommandStep(2);
+  };
+  auto refuseContour = [&](int message) {
+    jv::ShowErrorText(message);
+    askContour();
+  };
+  auto pickedElement = [&]() -> const jorvak::tgDrawBase* {
+    const int i = input.PickedElement;
+    if (event != jv::kEventPickedElement || i < 0 || i >= int(drawing.Elements.size())) return nullptr;
+    return &drawing.Elements[i];
+  };
+
+  switch (main->CurrentCommandStep()) {
+    case 0:
+      StartMachiningCommand(0xB111);
+      return;
+    case 1:
+      if (jv::ParametersConfirmed(event)) askContour();
+      return;
+    case 2: {
+      const jorvak::tgDrawBase* e = pickedElement();
+      if (!e || !(jv::kPickLinesArcs & (1 << e->Type))) return jv::RefuseEvent(event);
+      s.element = input.PickedElement;
+      const jv::CamPageValues page = main->CamPage();
+      cam.ToolDiameter = page.Params.Diameter;
+      cam.ToLeft = page.ToLeftDown;
+      cam.StartZ = page.Params.BZ;
+      cam.EndZ = page.Params.EZ;
+      ShowPrompt(0xB113);
+      SetInputState(0x3F, 0x11, 0, 0);  // snapped point, typed coordinates
+      main->SetCommandStep(3);
+      return;
+    }
+    case 3: {
+      double x = 0, y = 0;
+      if (!jv::GivenPoint(*this, event, x, y)) return;
+      if (s.element < 0 || s.element >= int(drawing.Elements.size())) return ExecuteCommand(jv::kEventStart);
+      if (!jv::IsValidApproachPoint(drawing.Elements[s.element], x, y)) return refuseContour(0xB114);
+      s.px = x, s.py = y;
+      if (ChainContour(s.element, x, y) == 0) return;
+      SetInputState(0, 0, 0, 0);
+      main->SetCommandStep(4);
+      StartContourChoice();
+      return;
+    }
+    case 4:
+      if (!jv::ContourChoiceEnded(*this, event)) return;
+      if (event == jv::kEventChainAbandoned) return ExecuteCommand(jv::kEventStart);
+      if (event == jv::kEventContourOpen) return refuseContour(0xB115);
+      if (ContourBuffer.ContourCount <= 0) return askContour();
+      {
+        jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
+        double sx = 0, sy = 0;
+        jorvak::ContourStartPoint(ContourBuffer, sx, sy);
+        if (jorvak::PointDistance(s.px, s.py, sx, sy) < 0.2 * cam.ToolDiameter) return refuseContour(0xB116);
+      }
+      ShowPrompt(0xB117);
+      SetInputState(jv::kPickLinesArcs, 0, 0, 0);
+      main->SetCommandStep(5);
+      return;
+    case 5: {
+      const jorvak::tgDrawBase* e = pickedElement();
+      if (!e) return jv::RefuseEvent(event);
+      const int refusal = jv::ZLevelProfileRefusal(*e);
+      if (refusal > 0) jv::ShowErrorText(refusal);
+      if (refusal != 0) return;
+      const jorvak::tgDrawBase profile = *e;
+      WriteZLevelNc(s.px, s.py, profile);
+      ExecuteCommand(jv::kEventStart);
+      return;
+    }
+    default:
+      ExecuteCommand(jv::kEventStart);
+      return;
+  }
+}

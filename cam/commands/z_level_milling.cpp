@@ -1,0 +1,150 @@
+#include "cam/commands/z_level_milling.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <optional>
+
+#include "cam/nc_words.h"
+#include "cam/stage_list.h"
+#include "core/contours/contour_offset.h"
+#include "core/geometry/geometry_helpers.h"
+
+namespace jv {
+namespace {
+
+constexpr double kFlat = 0.00005;
+constexpr double kFar = 1000;  // the horizontal line's length to the wall
+
+// The quarter of the circle an arc lies in (0 to 3, counter-clockwise from
+// the right), tested in that order; none when it crosses a boundary.
+std::optional<int> ArcQuadrant(double a1, double a2) {
+  const double p1 = jorvak::RadToPseudoAngle(a1), p2 = jorvak::RadToPseudoAngle(a2);
+  if (p2 <= 1) return 0;
+  if (p1 >= 1 && p2 <= 2) return 1;
+  if (p1 >= 2 && p2 <= 3) return 2;
+  if (p1 >= 3 && (p2 <= 4 || p2 == 0)) return 3;
+  return std::nullopt;
+}
+
+// The profile moved up so that its top lies at height 0; the wall's
+// horizontal place at any depth down to the bottom.
+class WallProfile {
+ public:
+  explicit WallProfile(const jorvak::tgDrawBase& e) : line_(e.Type == jorvak::kLine) {
+    for (int i = 0; i < 5; ++i) v_[i] = e.R(i);
+    if (line_) {
+      if (v_[1] < v_[3]) {  // the top first
+        std::swap(v_[0], v_[2]);
+        std::swap(v_[1], v_[3]);
+      }
+      v_[3] -= v_[1];
+      v_[1] = 0;
+      topX_ = v_[0];
+      bottom_ = v_[3];
+      return;
+    }
+    const int q = ArcQuadrant(v_[3], v_[4]).value_or(0);
+    rightSide_ = q == 0 || q == 3;
+    // On the right side the arc rises counter-clockwise, on the left it falls.
+    const double topAngle = rightSide_ ? v_[4] : v_[3], bottomAngle = rightSide_ ? v_[3] : v_[4];
+    const double topY = v_[1] + v_[2] * std::sin(topAngle);
+    topX_ = v_[0] + v_[2] * std::cos(topAngle);
+    bottom_ = v_[1] + v_[2] * std::sin(bottomAngle) - topY;
+    v_[1] -= topY;
+  }
+  double TopX() const { return topX_; }
+  double Bottom() const { return bottom_; }
+
+  // The wall's x at depth z, none where the horizontal line misses the
+  // profile.
+  std::optional<double> WallX(double z) const {
+    double x = 0, y = 0;
+    if (line_) {
+      if (!jorvak::IntersectLines(0, z, kFar, z, v_[0], v_[1], v_[2], v_[3], x, y)) return std::nullopt;
+      if (!jorvak::ProjectsOnSegment(v_[0], v_[1], v_[2], v_[3], x, y)) return std::nullopt;
+      return x;
+    }
+    // Towards the circle from outside the wall: the first point met is on
+    // the wall's side.
+    double x2 = 0, y2 = 0;
+    if (!jorvak::IntersectLineCircle(0, z, rightSide_ ? -kFar : kFar, z, v_[0], v_[1], v_[2], x, y, x2, y2))
+      return std::nullopt;
+    // The bottom level lies on the arc's end: its bounds count as inside.
+    if (!jorvak::AngleInArcTolerant(v_[0], v_[1], v_[3], v_[4], x, y)) return std::nullopt;
+    return x;
+  }
+
+ private:
+  bool line_;
+  double v_[5] = {};  // a line's x1, y1, x2, y2; an arc's centre, radius and angles
+  double topX_ = 0, bottom_ = 0;
+  bool rightSide_ = true;
+};
+
+}  // namespace
+
+int ZLevelProfileRefusal(const jorvak::tgDrawBase& profile) {
+  if (profile.Type == jorvak::kLine) return std::fabs(profile.R(1) - profile.R(3)) < kFlat ? 0xB118 : 0;
+  if (profile.Type != jorvak::kArc) return -1;
+  if (std::fabs(profile.R(4) - profile.R(3)) > std::numbers::pi / 2) return 0xB119;
+  return ArcQuadrant(profile.R(3), profile.R(4)) ? 0 : 0xB11A;
+}
+
+void WriteZLevelPath(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+                     CamPoint p, CamPoint s, double z, NcStageOutput& out) {
+  WriteContourPass(page, cam, contour, p, s, z, true, out);
+}
+
+ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jorvak::ContourBuffer& buffer,
+                          const jorvak::tgDrawBase& profile, CamPoint p, const ContourOffset& offset,
+                          NcStageOutput& out) {
+  const NcWords w = NcWordsOf(page, cam);
+  const CamParameters& par = page.Params;
+  cam.StageName = ToolStageName("MILL-", par.Diameter);
+  out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, p.x, p.y);
+  out.Move(100, p.x, p.y, cam.ToolDiameter / 2, 0, 0, 0);
+  cam.ToolPosition = p;
+  AddMillingStageHead(page, cam, w, p.x, p.y);
+  AddStageLine(cam, w.ZMove(par.R));
+
+  ZLevelStage stage;
+  const WallProfile wall(profile);
+  // A contour that cannot take the tool radius would be cut on the drawn
+  // line, into the wall.
+  if (!offset(buffer, cam.ToolDiameter / 2)) return stage;
+  double wallX = wall.TopX();
+  const double bottom = wall.Bottom();
+  double z = 0;
+  bool levels = false, cutShort = false;
+  do {
+    z -= par.Q;
+    if (z <= bottom) z = bottom;
+    const std::optional<double> x = wall.WallX(z);
+    if (!x) continue;  // the level is left out
+    // A step too small for the offset is kept for the next level.
+    const double step = std::fabs(*x - wallX);
+    if (step >= jorvak::kOffsetEps) {
+      // Once the contour cannot follow the wall the deeper levels cannot
+      // either.
+      if (!offset(buffer, step)) {
+        if (!levels) return stage;
+        cutShort = true;
+        break;
+      }
+      wallX = *x;
+    }
+    CamPoint s;
+    jorvak::ContourStartPoint(buffer, s.x, s.y);
+    WriteZLevelPath(page, cam, {buffer.Entries.data(), size_t(buffer.ContourCount)}, p, s, z, out);
+    levels = true;
+    stage.lastZ = z;
+  } while (z != bottom);
+  if (!cutShort) stage.lastZ = z;
+  AddStageLine(cam, "G00" + w.Z(par.IZ));
+  AddStageFoot(cam, page.ToolFooter);
+  stage.finished = true;
+  return stage;
+}
+
+}  // namespace jv

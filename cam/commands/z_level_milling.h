@@ -1,0 +1,45 @@
+#pragma once
+// Z-level milling: a closed contour cut at depth levels whose offset follows
+// a wall profile drawn beside it, a line or an arc of at most a quarter
+// circle read as a side view. The profile check and the stage writer.
+#include <functional>
+#include <span>
+
+#include "cam/cam_page_values.h"
+#include "cam/cam_state.h"
+#include "cam/commands/contour_milling.h"
+#include "core/contours/contour_buffer.h"
+#include "core/model/draw_base.h"
+
+namespace jv {
+
+// 0 when the line or arc can be a wall profile, else the id of the message
+// that refuses it: 0xB118 a horizontal line, 0xB119 an arc over a quarter
+// circle, 0xB11A an arc across a quadrant boundary. -1 for other elements.
+int ZLevelProfileRefusal(const jorvak::tgDrawBase& profile);
+
+// One level: one pass of the closed-contour writer over the contour at z,
+// approached from P at S, recorded in full.
+void WriteZLevelPath(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+                     CamPoint p, CamPoint s, double z, NcStageOutput& out);
+
+// Offsets the buffer to its left by the distance; false when it failed.
+using ContourOffset = std::function<bool(jorvak::ContourBuffer&, double distance)>;
+
+struct ZLevelStage {
+  bool finished = false;  // false: the offset failed before the first level
+  double lastZ = 0;       // the depth the caption gives
+};
+
+// Writes the stage into the last stage from the buffer, a closed chain cut
+// at P as the closed-contour command cuts it, and an accepted profile: the head, then one level per depth step from the profile's top
+// down to its bottom, the contour offset by the tool radius plus the
+// profile's distance from its top at each level, then the retract and the
+// tool footer. When the offset fails the stage ends after the last level
+// written; before the first level it is left unfinished for the caller to
+// drop. The tool ends at P.
+ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jorvak::ContourBuffer& buffer,
+                          const jorvak::tgDrawBase& profile, CamPoint p, const ContourOffset& offset,
+                          NcStageOutput& out);
+
+}  // namespace jv
