@@ -249,6 +249,41 @@ TEST(Links, PurgeStepsOverAPartnerThatIsTheNextNode) {
   EXPECT_EQ(GetFirstLink(a.get()), keep);
 }
 
+TEST(Links, OrderedPlacementAtOnePlace) {
+  // an unclassified link goes before a classified one at its place unless
+  // the order flag is set; a before-right link goes before a before-left one
+  struct Row {
+    const char* name;
+    std::uint32_t existing, added;
+    bool order;
+    bool addedFirst;
+  };
+  const Row rows[] = {
+      {"touch before crossing", kLeftToRight, LinkTouch, false, true},
+      {"touch kept after with order", kLeftToRight, LinkTouch, true, false},
+      {"right before left", LinkBeforeLeft, LinkBeforeRight, true, true},
+      {"plain after", LinkBeforeRight, LinkBeforeLeft, false, false},
+  };
+  for (const Row& r : rows) {
+    ContourOwner a(Rect(0, 0, 10, 10));
+    const CurveParam t = {0.5, 1};
+    NewLinkPairOrdered(EdgeAt(a.get(), 1), &t, r.existing, nullptr, nullptr, nullptr, 0, nullptr,
+                       r.order, false);
+    Link* added = NewLinkPairOrdered(EdgeAt(a.get(), 1), &t, r.added, nullptr, nullptr, nullptr, 0,
+                                     nullptr, r.order, false);
+    EXPECT_EQ(GetFirstLink(a.get()) == added, r.addedFirst) << r.name;
+  }
+  // the front flag puts the link first and its partner last
+  ContourOwner a(Rect(0, 0, 10, 10));
+  const CurveParam early = {0.2, 1}, late = {0.8, 1};
+  NewLinkPair(EdgeAt(a.get(), 0), &early, nullptr, nullptr, 8, nullptr);
+  NewLinkPair(EdgeAt(a.get(), 3), &late, nullptr, nullptr, 8, nullptr);
+  Link* front = NewLinkPairOrdered(EdgeAt(a.get(), 2), &late, LinkTouch, nullptr, EdgeAt(a.get(), 1),
+                                   &early, LinkTouch, nullptr, false, true);
+  EXPECT_EQ(GetFirstLink(a.get()), front);
+  EXPECT_EQ(GetLastLink(a.get()), front->partner);
+}
+
 TEST(Links, FreeingAContourUnpairsLinksOnOthers) {
   ContourOwner a(Rect(0, 0, 10, 10));
   Contour* b = Rect(5, 5, 15, 15);
