@@ -168,10 +168,14 @@ PtrList* NestContoursIntoRegions(PtrList* contours, PtrList* results) {
 }
 
 PtrList* ChainCurvesIntoRegions(PtrList* curves, Curve* start, double gap, PtrList* results) {
+  const bool made = !results;
   if (!results && !(results = NewPtrList())) return nullptr;
   if (GetPtrListCount(curves) == 0) return results;
   PtrList* contours = BuildContoursFromCurves(nullptr, curves, start, 0, gap);
-  if (!contours) return nullptr;
+  if (!contours) {
+    if (made) FreePtrList(results);
+    return nullptr;
+  }
   for (void* item : PtrItems(contours)) OrientContour(static_cast<Contour*>(item), 1);
   NestContoursIntoRegions(contours, results);
   // What is left are the open contours, which belong to no region.
