@@ -7,6 +7,7 @@
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_curves.h"
 #include "geometry/contours/contour_edits.h"
+#include "geometry/contours/contour_nesting.h"
 #include "geometry/contours/edge_query.h"
 
 namespace {
@@ -403,7 +404,9 @@ void MoveEdgeEndTo(Edge* edge, const Point2* p) {
 
 // ---- Shapes
 
-Contour* ContourFromPolygon(const Point2* points, int n) {
+namespace {
+
+PtrList* PolygonCurves(const Point2* points, int n) {
   if (!points || n < 2) return nullptr;
   PtrList* curves = NewPtrList();
   if (!curves) return nullptr;
@@ -411,22 +414,10 @@ Contour* ContourFromPolygon(const Point2* points, int n) {
     Curve* line = NewLineCurve(&points[i - 1], &points[i % n]);
     if (line && !AppendPtrListItem(curves, line)) FreeCurve(line);
   }
-  Contour* c = BuildContourFromCurves(nullptr, curves, nullptr, PointTolerance);
-  FreeCurveList(curves);
-  return c;
+  return curves;
 }
 
-Contour* RectangleContour(const Point2* corner, double a, double b, double angle) {
-  const Point2 c = corner ? *corner : Point2{0, 0};
-  const double co = std::cos(angle), si = std::sin(angle);
-  const Point2 points[4] = {c,
-                            {c.x + a * co, c.y + b * si},
-                            {c.x + a * co - a * si, c.y + b * si + b * co},
-                            {c.x - a * si, c.y + b * co}};
-  return ContourFromPolygon(points, 4);
-}
-
-Contour* CircleContour(const Point2* centre, double radius) {
+PtrList* CircleCurves(const Point2* centre, double radius) {
   PtrList* curves = NewPtrList();
   Curve* circle = NewCircleCurve(centre, radius);
   if (!curves || !circle || !AppendPtrListItem(curves, circle)) {
@@ -434,9 +425,60 @@ Contour* CircleContour(const Point2* centre, double radius) {
     FreePtrList(curves);
     return nullptr;
   }
+  return curves;
+}
+
+void RectanglePoints(const Point2* corner, double a, double b, double angle, Point2 out[4]) {
+  const Point2 c = corner ? *corner : Point2{0, 0};
+  const double co = std::cos(angle), si = std::sin(angle);
+  out[0] = c;
+  out[1] = {c.x + a * co, c.y + b * si};
+  out[2] = {c.x + a * co - a * si, c.y + b * si + b * co};
+  out[3] = {c.x - a * si, c.y + b * co};
+}
+
+Contour* ContourOfCurves(PtrList* curves) {
+  if (!curves) return nullptr;
   Contour* c = BuildContourFromCurves(nullptr, curves, nullptr, PointTolerance);
   FreeCurveList(curves);
   return c;
+}
+
+ContourSet* RegionOfCurves(PtrList* curves) {
+  if (!curves) return nullptr;
+  ContourSet* set = BuildOuterRegionFromCurves(curves, nullptr, PointTolerance);
+  FreeCurveList(curves);
+  return set;
+}
+
+}  // namespace
+
+Contour* ContourFromPolygon(const Point2* points, int n) {
+  return ContourOfCurves(PolygonCurves(points, n));
+}
+
+Contour* RectangleContour(const Point2* corner, double a, double b, double angle) {
+  Point2 points[4];
+  RectanglePoints(corner, a, b, angle, points);
+  return ContourFromPolygon(points, 4);
+}
+
+Contour* CircleContour(const Point2* centre, double radius) {
+  return ContourOfCurves(CircleCurves(centre, radius));
+}
+
+ContourSet* RegionFromPolygon(const Point2* points, int n) {
+  return RegionOfCurves(PolygonCurves(points, n));
+}
+
+ContourSet* RectangleRegion(const Point2* corner, double a, double b, double angle) {
+  Point2 points[4];
+  RectanglePoints(corner, a, b, angle, points);
+  return RegionFromPolygon(points, 4);
+}
+
+ContourSet* CircleRegion(const Point2* centre, double radius) {
+  return RegionOfCurves(CircleCurves(centre, radius));
 }
 
 // ---- Joining open contours
@@ -495,6 +537,12 @@ Contour* MergeContourChain(PtrList* contours) {
 
 PtrList* JoinOpenContours(PtrList* contours) {
   PtrList* groups = GroupOpenContours(contours);
+  // A contour without end points joins no group; it is consumed all the same.
+  for (void* item : PtrItems(contours)) {
+    auto* c = static_cast<Contour*>(item);
+    Point2 S, E;
+    if (!GetContourStartPoint(c, &S) || !GetContourEndPoint(c, &E)) FreeContour(c);
+  }
   PtrList* merged = NewPtrList();
   for (void* item : PtrItems(groups)) {
     auto* group = static_cast<PtrList*>(item);

@@ -47,10 +47,31 @@ int IsEdgeTiny(Edge* edge, double tol);
 void MoveEdgeStartTo(Edge* edge, const Point2* p);
 void MoveEdgeEndTo(Edge* edge, const Point2* p);
 
-// ---- Shapes (closed contours without owner)
+// ---- Closing an almost closed contour where its end edges cross
+// 1 for a null, empty or closed contour (untouched); otherwise 1 when the
+// ends lay within the tolerance and were trimmed to the crossing.
+int CloseContourByCrossing(Contour* contour, double tol);
+// The crossing of the two curves' whole geometries nearest to a's end and
+// b's start becomes both when it lies within tol of p and of q; whether
+// there was any crossing.
+bool TrimAtNearestCrossing(Edge* a, Edge* b, const Point2* p, const Point2* q, double tol);
+
+// ---- Shapes (closed contours without owner; regions of one contour)
 Contour* ContourFromPolygon(const Point2* points, int n);
 Contour* RectangleContour(const Point2* corner, double a, double b, double angle);
 Contour* CircleContour(const Point2* centre, double radius);
+ContourSet* RegionFromPolygon(const Point2* points, int n);
+ContourSet* RectangleRegion(const Point2* corner, double a, double b, double angle);  // corner null: origin
+ContourSet* CircleRegion(const Point2* centre, double radius);
+
+// ---- Fillets
+// A copy with every joint rounded; null when a joint could not be.
+Contour* FilletContour(const Contour* contour, double radius);
+// 0 when any joint failed.
+int FilletContourJoints(Contour* contour, double radius);
+// Cuts a and its successor b back to the fillet's tangent points and
+// returns the fillet arc as a forward edge of a's contour (not inserted).
+Edge* FilletEdgePair(Edge* a, Edge* b, double radius);
 
 // ---- Joining open contours that meet end to start
 PtrList* JoinOpenContours(PtrList* contours);  // consumes the contours

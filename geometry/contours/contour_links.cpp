@@ -45,13 +45,29 @@ int CompareLinkPositions(const Link* x, const Link* y) {
 void InsertLinkInOrder(Contour* c, Link* link) {
   if (!c || !link) return;
   if (!c->links && !(c->links = NewPtrList())) return;
-  for (PtrNode* n = GetFirstPtrNode(c->links); n; n = n->next) {
-    if (CompareLinkPositions(link, static_cast<Link*>(n->item)) == 1) {
-      InsertPtrListItemBefore(c->links, n, link);
+  // Links are in edge order: step over those on the edges before the new
+  // link's edge in one walk of the edge list (a link at an edge's end may
+  // follow one at the next edge's start), then compare on that edge only.
+  PtrNode* n = GetFirstPtrNode(c->links);
+  const Edge* previous = nullptr;
+  for (void* item : PtrItems(c->edges)) {
+    if (item == link->edge || !n) break;
+    while (n && (n->item && (static_cast<Link*>(n->item)->edge == item ||
+                             static_cast<Link*>(n->item)->edge == previous)))
+      n = n->next;
+    previous = static_cast<const Edge*>(item);
+  }
+  for (; n; n = n->next) {
+    const auto* x = static_cast<const Link*>(n->item);
+    const bool before = x->edge == link->edge || x->edge == previous
+                            ? CompareLinkPositions(link, x) == 1
+                            : !AcrossJoint(link, x);
+    if (before) {
+      link->node = InsertPtrListItemBefore(c->links, n, link);
       return;
     }
   }
-  AppendPtrListItem(c->links, link);
+  link->node = AppendPtrListItem(c->links, link);
 }
 
 int RotateLinks(Contour* c, PtrNode* node) {

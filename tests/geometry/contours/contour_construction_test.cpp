@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/base/curve_query.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/edge_query.h"
@@ -124,6 +125,23 @@ TEST(ChainEdges, OrdersAndTurnsEdges) {
   FreeCurves(curves);
 }
 
+TEST(ChainEdges, UnchainedCurveStaysWithTheCaller) {
+  CurveOwner a = Line(0, 0, 1, 0), b = Line(1, 0, 2, 0), far = Line(50, 50, 60, 50);
+  const Curve* kept = far.get();
+  PtrList* curves = CurveList({&a, &b, &far});
+  PtrList* edges = ChainEdgesFromCurves(curves, 1e-6);
+  ASSERT_EQ(GetPtrListCount(edges), 2);
+  ASSERT_EQ(GetPtrListCount(curves), 1);
+  EXPECT_EQ(GetFirstPtrListItem(curves), kept);
+  Point2 p;
+  CurveStartPoint(kept, &p);
+  EXPECT_POINT(p, 50, 50);
+  CurveEndPoint(kept, &p);
+  EXPECT_POINT(p, 60, 50);
+  FreePtrListAndItems(edges, FreeEdgeItem);
+  FreeCurves(curves);
+}
+
 TEST(ChainEdges, InsertAndReturn) {
   ContourOwner k(ContourOf({LineEdge(0, 0, 1, 0), LineEdge(2, 0, 3, 0)}));
   Edge* mid = LineEdge(1, 0, 2, 0);
@@ -170,6 +188,17 @@ TEST(JoinOpen, GroupsReverseAndMerge) {
   EXPECT_POINT(EndOf(EdgeAt(k, 2)), 2, 0);
   EXPECT_EQ(EdgeAt(k, 2)->sense, -1);
   EXPECT_EQ(EdgeAt(k, 1)->owner, k);
+  FreePtrListAndItems(out, FreeContourItem);
+}
+
+TEST(JoinOpen, ContourWithoutEdgesIsConsumedToo) {
+  PtrList* list = NewPtrList();
+  AppendPtrListItem(list, ContourOf({LineEdge(0, 0, 1, 0), LineEdge(1, 0, 2, 1)}));
+  AppendPtrListItem(list, NewContour(nullptr, nullptr));
+  PtrList* out = JoinOpenContours(list);
+  FreePtrList(list);
+  ASSERT_EQ(GetPtrListCount(out), 1);
+  EXPECT_EQ(GetPtrListCount(static_cast<Contour*>(out->first->item)->edges), 2);
   FreePtrListAndItems(out, FreeContourItem);
 }
 
