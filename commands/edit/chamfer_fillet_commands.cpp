@@ -153,46 +153,65 @@ void MakeFillet(TDrawForm& form, DPoint click) {
   FinishBlend(form, AddArc(form, q.x, q.y, r, arc.start, arc.end));
 }
 
+int FindChamfers(double d) {
+  const EditWorkSlots& work = EditSlots();
+  g_chamfers = ChamferCandidates{};
+  ChamferCandidatesFor(work.a.image, work.b.image, d, g_chamfers);
+  return g_chamfers.count;
+}
+
+void OfferChamfers(TDrawForm& form, double) {
+  form.ClearCandidates();
+  for (int i = 0; i < g_chamfers.count; ++i) {
+    const ChamferCandidate& c = g_chamfers.items[i];
+    form.AddCandidate(1, c.a.x, c.a.y, c.b.x, c.b.y, 0);
+  }
+  form.DrawCandidates();
+  EnterStep(form, 4, kChamferTexts.choose, 0, kInputFreePoint);
+}
+
+int FindFillets(double r) {
+  const EditWorkSlots& work = EditSlots();
+  g_fillets = TangentSolutions{};
+  FilletCentres(work.a.image, work.b.image, r, g_fillets);
+  return g_fillets.count;
+}
+
+void OfferFillets(TDrawForm& form, double r) {
+  std::vector<DPoint> centres;
+  for (int i = 0; i < g_fillets.count; ++i) centres.push_back({g_fillets.items[i].x, g_fillets.items[i].y});
+  OfferCircleCandidates(form, centres, r, kFilletTexts.choose);
+}
+
+// What tells the chamfer from the fillet; the steps are the same.
+struct Blend {
+  const BlendTexts& texts;
+  double& value;
+  int (*find)(double value);  // the number of candidates found
+  void (*offer)(TDrawForm& form, double value);
+  void (*make)(TDrawForm& form, DPoint click);
+};
+
+void RunBlend(TDrawForm& form, int event, const Blend& blend) {
+  if (CommandStep() == 4) {
+    if (TakeChoiceClick(form, event)) blend.make(form, CurrentPoint(form));
+    return;
+  }
+  const std::optional<double> value = PicksAndValue(form, event, blend.texts, blend.value);
+  if (!value) return;
+  if (blend.find(*value) == 0) {
+    ShowErrorText(blend.texts.none);
+    return Restart(form);
+  }
+  blend.offer(form, *value);
+}
+
 }  // namespace
 
 void TDrawForm::ChamferCommand(int event) {
-  if (CommandStep() == 4) {
-    if (TakeChoiceClick(*this, event)) MakeChamfer(*this, CurrentPoint(*this));
-    return;
-  }
-  const std::optional<double> d = PicksAndValue(*this, event, kChamferTexts, BlendValues().chamferDistance);
-  if (!d) return;
-  const EditWorkSlots& work = EditSlots();
-  g_chamfers = ChamferCandidates{};
-  ChamferCandidatesFor(work.a.image, work.b.image, *d, g_chamfers);
-  if (g_chamfers.count == 0) {
-    ShowErrorText(kChamferTexts.none);
-    return Restart(*this);
-  }
-  ClearCandidates();
-  for (int i = 0; i < g_chamfers.count; ++i) {
-    const ChamferCandidate& c = g_chamfers.items[i];
-    AddCandidate(1, c.a.x, c.a.y, c.b.x, c.b.y, 0);
-  }
-  DrawCandidates();
-  EnterStep(*this, 4, kChamferTexts.choose, 0, kInputFreePoint);
+  RunBlend(*this, event, {kChamferTexts, BlendValues().chamferDistance, FindChamfers, OfferChamfers, MakeChamfer});
 }
 
 void TDrawForm::FilletCommand(int event) {
-  if (CommandStep() == 4) {
-    if (TakeChoiceClick(*this, event)) MakeFillet(*this, CurrentPoint(*this));
-    return;
-  }
-  const std::optional<double> r = PicksAndValue(*this, event, kFilletTexts, BlendValues().filletRadius);
-  if (!r) return;
-  const EditWorkSlots& work = EditSlots();
-  g_fillets = TangentSolutions{};
-  FilletCentres(work.a.image, work.b.image, *r, g_fillets);
-  if (g_fillets.count == 0) {
-    ShowErrorText(kFilletTexts.none);
-    return Restart(*this);
-  }
-  std::vector<DPoint> centres;
-  for (int i = 0; i < g_fillets.count; ++i) centres.push_back({g_fillets.items[i].x, g_fillets.items[i].y});
-  OfferCircleCandidates(*this, centres, *r, kFilletTexts.choose);
+  RunBlend(*this, event, {kFilletTexts, BlendValues().filletRadius, FindFillets, OfferFillets, MakeFillet});
 }
