@@ -55,7 +55,7 @@ constexpr jv::CommandEntry kCommands[] = {
     {2160, Call<&TDrawForm::CurveExplodeCommand>},
     {3000, Call<&TDrawForm::CircleCommand>},
     {3010, Call<&TDrawForm::TangentCircleCommand>},
-    {3020, NotBuilt},  // TangentCircle3Command
+    {3020, Call<&TDrawForm::TangentCircle3Command>},
     {3030, Call<&TDrawForm::Circle3PointsCommand>},
     {3040, Call<&TDrawForm::Arc2PointsCommand>},
     {3050, Call<&TDrawForm::Arc3PointsCommand>},
@@ -110,8 +110,8 @@ constexpr jv::CommandEntry kCommands[] = {
     {7020, Call<&TDrawForm::BreakCommand>},
     {7030, Call<&TDrawForm::EdgeCommand>},
     {7040, Call<&TDrawForm::TrimCommand>},
-    {7050, NotBuilt},  // ChamferCommand
-    {7060, NotBuilt},  // FilletCommand
+    {7050, Call<&TDrawForm::ChamferCommand>},
+    {7060, Call<&TDrawForm::FilletCommand>},
     {7070, Call<&TDrawForm::DeleteCommand>},  // DeleteCommand
     {7080, Call<&TDrawForm::AreaDeleteCommand>},  // AreaDeleteCommand
     {7090, Call<&TDrawForm::HatchCommand>},  // HatchCommand

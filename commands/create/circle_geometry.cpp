@@ -1,6 +1,7 @@
 #include "commands/create/circle_geometry.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/geometry/geometry_helpers.h"
@@ -182,11 +183,15 @@ int TangentCentersForPair(const jorvak::tgDrawBase& first, const jorvak::tgDrawB
   return 0;
 }
 
-const TangentSolution& ChooseTangentSolution(TangentSolutions& list, double r, DPoint q) {
+namespace {
+
+// Each solution's distance from q to its circle, of the radius given or
+// else of the solution's own.
+const TangentSolution& ChooseByDistance(TangentSolutions& list, std::optional<double> r, DPoint q) {
   const int n = list.count;
   for (int i = 0; i < n; ++i) {
     TangentSolution& s = list.items[i];
-    s.distance = jorvak::DistanceToCircle(s.x, s.y, r, q.x, q.y);
+    s.distance = jorvak::DistanceToCircle(s.x, s.y, r.value_or(s.radius), q.x, q.y);
   }
   // Neighbours swap only when the earlier is strictly farther, so equal
   // distances keep the order the solvers found them in.
@@ -194,6 +199,16 @@ const TangentSolution& ChooseTangentSolution(TangentSolutions& list, double r, D
     for (int i = 0; i + 1 < n; ++i)
       if (list.items[i].distance > list.items[i + 1].distance) std::swap(list.items[i], list.items[i + 1]);
   return list.items[0];
+}
+
+}  // namespace
+
+const TangentSolution& ChooseTangentSolution(TangentSolutions& list, double r, DPoint q) {
+  return ChooseByDistance(list, r, q);
+}
+
+const TangentSolution& ChooseTangentSolution(TangentSolutions& list, DPoint q) {
+  return ChooseByDistance(list, std::nullopt, q);
 }
 
 double CircleRadiusFromElement(DPoint o, const jorvak::tgDrawBase& e, DPoint click) {

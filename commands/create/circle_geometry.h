@@ -60,6 +60,8 @@ int TangentCentersForPair(const jorvak::tgDrawBase& first, const jorvak::tgDrawB
 // The solution whose circle of radius r passes nearest q; ties go to the one
 // found first. Fills the distances and leaves the list sorted by them.
 const TangentSolution& ChooseTangentSolution(TangentSolutions& list, double r, DPoint q);
+// The same with each solution's own radius.
+const TangentSolution& ChooseTangentSolution(TangentSolutions& list, DPoint q);
 
 // The radius the centre-and-radius circle takes from a picked element, with
 // centre o and the click's tracked position `click`.

@@ -1,0 +1,131 @@
+// The chamfer candidates and the fillet's corner, far and tangent points.
+#include "commands/edit/chamfer_fillet_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using jv::ChamferCandidates;
+using jv::CircleGeom;
+using jv::DPoint;
+using jv::LineEnds;
+
+constexpr double kTol = 1e-9;
+
+#define EXPECT_PT(p, px, py)          \
+  do {                                \
+    EXPECT_NEAR((p).x, (px), kTol);   \
+    EXPECT_NEAR((p).y, (py), kTol);   \
+  } while (0)
+
+TEST(ChamferCandidates, TwoLinesPairTheirPointsInOrder) {
+  ChamferCandidates list;
+  jv::ChamferCandidatesLineLine({0, 0, 20, 0}, {0, 0, 0, 20}, 5, list);
+  ASSERT_EQ(list.count, 4);
+  const double expected[4][4] = {{-5, 0, 0, -5}, {-5, 0, 0, 5}, {5, 0, 0, -5}, {5, 0, 0, 5}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_PT(list.items[i].a, expected[i][0], expected[i][1]);
+    EXPECT_PT(list.items[i].b, expected[i][2], expected[i][3]);
+  }
+}
+
+// Touching elements give two candidates, each with both points on the
+// same side of the corner, whichever way the line runs.
+struct Touching {
+  std::string name;
+  bool circleFirst;
+  LineEnds line;
+};
+
+class ChamferTouching : public testing::TestWithParam<Touching> {};
+
+TEST_P(ChamferTouching, PairsPointsOnOneSide) {
+  const Touching& t = GetParam();
+  const CircleGeom circle{0, 5, 5};
+  ChamferCandidates list;
+  if (t.circleFirst)
+    jv::ChamferCandidatesCircleLine(circle, t.line, 2, list);
+  else
+    jv::ChamferCandidatesLineCircle(t.line, circle, 2, list);
+  ASSERT_EQ(list.count, 2);
+  for (int i = 0; i < 2; ++i) {
+    const DPoint onLine = t.circleFirst ? list.items[i].b : list.items[i].a;
+    const DPoint onCircle = t.circleFirst ? list.items[i].a : list.items[i].b;
+    EXPECT_NEAR(onLine.y, 0, kTol);
+    EXPECT_NEAR(std::hypot(onCircle.x, onCircle.y - 5), 5, kTol);
+    EXPECT_GT(onLine.x * onCircle.x, 0) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChamferTouching,
+                         testing::Values(Touching{"LineRunsRight", false, {-20, 0, 20, 0}},
+                                         Touching{"LineRunsLeft", false, {20, 0, -20, 0}},
+                                         Touching{"CircleFirst", true, {-20, 0, 20, 0}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ChamferCandidates, TouchingCirclesPairPointsOnOneSide) {
+  ChamferCandidates list;
+  jv::ChamferCandidatesCircleCircle({0, 0, 5}, {10, 0, 5}, 2, list);
+  ASSERT_EQ(list.count, 2);
+  for (int i = 0; i < 2; ++i) EXPECT_GT(list.items[i].a.y * list.items[i].b.y, 0) << i;
+}
+
+TEST(ChamferCandidates, MissingChamferPointsDropTheirCandidates) {
+  ChamferCandidates list;
+  // A distance beyond the small circle's diameter: none on it at either crossing.
+  jv::ChamferCandidatesCircleCircle({0, 0, 1}, {1.5, 0, 1}, 3, list);
+  EXPECT_EQ(list.count, 0);
+  jv::ChamferCandidatesLineCircle({-20, 0, 20, 0}, {0, 0, 10}, 3, list);
+  EXPECT_EQ(list.count, 8);
+  list = {};
+  jv::ChamferCandidatesLineCircle({-20, 0, 20, 0}, {0, 30, 10}, 3, list);  // apart
+  EXPECT_EQ(list.count, 0);
+}
+
+TEST(ChooseChamfer, MovesMidPointsTowardsTheClickUnlessBothAreLines) {
+  ChamferCandidates list;
+  list.Append({0, 0}, {4, 0});
+  list.Append({0, 1}, {4, 1});
+  ChamferCandidates lines = list;
+  EXPECT_PT(jv::ChooseChamfer(lines, true, 1, {2, 0.2}).mid, 2, 0);
+  // The mid points move 3 towards the click's side: (2, 3) and (2, 4).
+  const jv::ChamferCandidate& c = jv::ChooseChamfer(list, false, 1, {2, 3.8});
+  EXPECT_PT(c.mid, 2, 4);
+  EXPECT_PT(list.items[1].mid, 2, 3);
+}
+
+TEST(FilletCorner, CircleAndLineOrTwoCircles) {
+  EXPECT_PT(jv::FilletCornerLineCircle({-20, 0, 20, 0}, {3, 10, 3}, {0, 0}), 3, 0);
+  EXPECT_PT(jv::FilletCornerLineCircle({-20, 0, 20, 0}, {0, 0, 5}, {4, 1}), 5, 0);
+  EXPECT_PT(jv::FilletCornerCircleCircle({0, 0, 1}, {10, 0, 2}, {0, 0}), 4.5, 0);
+  EXPECT_PT(jv::FilletCornerCircleCircle({0, 0, 10}, {3, 0, 2}, {0, 0}), 7.5, 0);
+  EXPECT_PT(jv::FilletCornerCircleCircle({3, 0, 2}, {0, 0, 10}, {0, 0}), 7.5, 0);
+}
+
+TEST(FilletPoints, FarPointAndTangentPointsWithoutACrossing) {
+  const double k = 5 / std::sqrt(2.0);
+  EXPECT_PT(jv::FarPointOfCircle({0, 0}, {5, 5}, 5), 5 + k, 5 + k);
+  jorvak::tgDrawBase circle{};
+  circle.Type = jorvak::kCircle;
+  circle.SetR(0, 0), circle.SetR(1, 0), circle.SetR(2, 5);
+  EXPECT_PT(jv::FilletTangentPoint(circle, {0, 12, 6.9}), 0, 5);   // a gap outside
+  EXPECT_PT(jv::FilletTangentPoint(circle, {0, 1, 9.1}), 0, -5);   // enclosing, a gap inside
+  jorvak::tgDrawBase line{};
+  line.Type = jorvak::kLine;
+  line.SetR(0, -20), line.SetR(2, 20);
+  EXPECT_PT(jv::FilletTangentPoint(line, {3, 6, 5}), 3, 0);
+}
+
+TEST(FilletArc, TakesThePieceFacingTheCorner) {
+  const jv::ArcRange near = jv::FilletArc({5, 5}, 5, {5, 0}, {0, 5}, {0, 0});
+  EXPECT_NEAR(near.start, 3.141592653589793, kTol);
+  EXPECT_NEAR(near.end, 1.5 * 3.141592653589793, kTol);
+  const jv::ArcRange other = jv::FilletArc({5, 5}, 5, {5, 0}, {0, 5}, {20, 20});
+  EXPECT_NEAR(other.start, 1.5 * 3.141592653589793 - 2 * 3.141592653589793, kTol);
+  EXPECT_NEAR(other.end, 3.141592653589793, kTol);
+}
+
+}  // namespace
