@@ -45,25 +45,25 @@ constexpr jv::CommandEntry kCommands[] = {
     {2050, Call<&TDrawForm::RelativeAngleLineCommand>},
     {2060, Call<&TDrawForm::ParallelLineCommand>},
     {2070, Call<&TDrawForm::PerpendicularLineCommand>},
-    {2080, NotBuilt},  // TangentialLineCommand
-    {2090, NotBuilt},  // MidLineCommand
-    {2100, NotBuilt},  // CenterLineCommand
-    {2120, NotBuilt},  // EndPointMoveCommand
-    {2130, NotBuilt},  // CurveCommand
-    {2140, NotBuilt},  // CurveCommand
-    {2150, NotBuilt},  // CurveEditCommand
-    {2160, NotBuilt},  // CurveExplodeCommand
+    {2080, Call<&TDrawForm::TangentialLineCommand>},
+    {2090, Call<&TDrawForm::MidLineCommand>},
+    {2100, Call<&TDrawForm::CenterLineCommand>},
+    {2120, Call<&TDrawForm::EndPointMoveCommand>},
+    {2130, Call<&TDrawForm::CurveCommand>},
+    {2140, Call<&TDrawForm::CurveCommand>},
+    {2150, Call<&TDrawForm::CurveEditCommand>},
+    {2160, Call<&TDrawForm::CurveExplodeCommand>},
     {3000, Call<&TDrawForm::CircleCommand>},
     {3010, Call<&TDrawForm::TangentCircleCommand>},
     {3020, NotBuilt},  // TangentCircle3Command
     {3030, Call<&TDrawForm::Circle3PointsCommand>},
     {3040, Call<&TDrawForm::Arc2PointsCommand>},
     {3050, Call<&TDrawForm::Arc3PointsCommand>},
-    {3060, NotBuilt},  // EllipseCommand
-    {3070, NotBuilt},  // EllipseRotateCommand
-    {3080, NotBuilt},  // EllipseExplodeCommand
-    {3090, NotBuilt},  // ArcToCircleCommand
-    {3100, NotBuilt},  // CircleToArcCommand
+    {3060, Call<&TDrawForm::EllipseCommand>},
+    {3070, Call<&TDrawForm::EllipseRotateCommand>},
+    {3080, Call<&TDrawForm::EllipseExplodeCommand>},
+    {3090, Call<&TDrawForm::ArcToCircleCommand>},
+    {3100, Call<&TDrawForm::CircleToArcCommand>},
     {4000, NotBuilt},  // SymbolPlaceCommand
     {4010, NotBuilt},  // SymbolMoveCommand
     {4020, NotBuilt},  // SymbolScaleCommand

@@ -68,9 +68,9 @@ std::string WithDefaultExtension(const std::string& name, const std::string& ext
 
 // The drawing dialogs start in the drawing folder until a file has been
 // opened or saved through them.
-static std::string DialogFolder(const std::string& remembered) {
-  if (!remembered.empty() || !ConfigDlg) return remembered;
-  return ConfigDlg->Jv1Folder;
+static std::string DialogFolder(const std::string& remembered, bool saving) {
+  if (!remembered.empty() || !ConfigDlg || !MainForm) return remembered;
+  return saving ? MainForm->FolderToWriteInto(ConfigDlg->Jv1Folder) : MainForm->DialogStartFolder(ConfigDlg->Jv1Folder);
 }
 
 bool TMainForm::ConfirmDiscard() {
@@ -136,7 +136,7 @@ void TMainForm::FileNew() {
 }
 
 void TMainForm::FileOpen() {
-  auto chosen = jv::Ui().OpenFileName(Request(kOpenFilter, DialogFolder(OpenDialogFolder), ""));
+  auto chosen = jv::Ui().OpenFileName(Request(kOpenFilter, DialogFolder(OpenDialogFolder, false), ""));
   if (!chosen) return;
   if (!std::filesystem::exists(*chosen)) {
     jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
@@ -150,6 +150,9 @@ void TMainForm::FileOpen() {
 void TMainForm::FileSave() {
   if (!DrawForm) return;
   const std::string name = DrawForm->windowTitle().toStdString();
+  // An untitled drawing goes into the drawing folder, made on its first use.
+  if (ConfigDlg && std::filesystem::path(name).parent_path() == std::filesystem::path(ConfigDlg->Jv1Folder))
+    FolderToWriteInto(ConfigDlg->Jv1Folder);
   // A failed write leaves the history as it was: the name holds no drawing.
   if (DrawForm->SaveDrawingFile(name)) AddFileHistory(name);
 }
@@ -158,7 +161,7 @@ void TMainForm::FileSaveAs() {
   if (!DrawForm) return;
   const std::string current = DrawForm->windowTitle().toStdString();
   auto chosen = jv::Ui().SaveFileName(
-      Request(kNativeFilter, DialogFolder(SaveDialogFolder), std::filesystem::path(current).filename().string()));
+      Request(kNativeFilter, DialogFolder(SaveDialogFolder, true), std::filesystem::path(current).filename().string()));
   if (!chosen) return;
   const std::string name = WithDefaultExtension(*chosen, "jv1");
   if (!ConfirmOverwrite(name, MessageCaption)) return;
@@ -190,7 +193,7 @@ void TMainForm::DXFWriteItemClick() {
   std::string proposal;
   if (d.CurrentPage >= 0 && d.CurrentPage < static_cast<int>(d.Pages.size()))
     proposal = jv::Utf8FromCp932(jv::RemoveFileNameChars(d.Pages[d.CurrentPage].PageName));
-  auto chosen = jv::Ui().SaveFileName(Request(kDxfFilter, ConfigDlg ? ConfigDlg->DxfFolder : "", proposal));
+  auto chosen = jv::Ui().SaveFileName(Request(kDxfFilter, FolderToWriteInto(ConfigDlg ? ConfigDlg->DxfFolder : ""), proposal));
   if (!chosen) return;
   const std::string name = WithDefaultExtension(*chosen, "DXF");
   if (!ConfirmOverwrite(name, MessageCaption)) return;
@@ -218,7 +221,9 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
   return true;
 }
 
-void TMainForm::DXFReadItemClick() { ImportThroughPanel(kDxfFilter, ConfigDlg ? ConfigDlg->DxfFolder : "", true); }
+void TMainForm::DXFReadItemClick() {
+  ImportThroughPanel(kDxfFilter, DialogStartFolder(ConfigDlg ? ConfigDlg->DxfFolder : ""), true);
+}
 
 void TMainForm::DWGReadItemClick() {
   if (!DrawForm || !ConfirmDiscard()) return;
@@ -228,7 +233,7 @@ void TMainForm::DWGReadItemClick() {
   ShowDrawingCaption();
 }
 
-void TMainForm::JWWReadItemClick() { ImportThroughPanel(kJwwFilter, DialogFolder(OpenDialogFolder), false); }
+void TMainForm::JWWReadItemClick() { ImportThroughPanel(kJwwFilter, DialogFolder(OpenDialogFolder, false), false); }
 
 void TMainForm::OpenDroppedFiles(const QStringList& fileNames) {
   for (const QString& name : fileNames) {

@@ -7,6 +7,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
+#include <cstdlib>
+#include <utility>
 
 #include "app/controls/input_query.h"
 #include "app/main/main_form.h"
@@ -178,6 +180,10 @@ void TMainForm::LayerRenItemClick() {
 
 void TMainForm::LayerTabTabOrderChange(int from, int to) {
   if (!DrawForm) return;
+  // A drag goes one step at a time, and the bar reports each step as the
+  // pushed neighbour moving into the dragged tab's place; the same swap
+  // told as the dragged tab's move keeps the dragged layer current.
+  if (LayerPressTab == to && std::abs(from - to) == 1) std::swap(from, to);
   // The tab bar has already moved the tab; the model follows and renumbers
   // the elements' layers (which empties the undo history).
   const bool moved = jorvak::MoveLayer(DrawForm->drawing, from, to);
@@ -187,6 +193,16 @@ void TMainForm::LayerTabTabOrderChange(int from, int to) {
     RefreshLayerTabs();
     return;
   }
+  // The pressed tab and the layer current before the press follow their
+  // layers to their new places, for the release that ends the drag.
+  auto follow = [from, to](int k) {
+    if (k == from) return to;
+    if (from < to && k > from && k <= to) return k - 1;
+    if (to < from && k >= to && k < from) return k + 1;
+    return k;
+  };
+  LayerPressTab = follow(LayerPressTab);
+  LayerPreviousLayer = follow(LayerPreviousLayer);
   if (LayerTabBar) {
     const QSignalBlocker block(LayerTabBar);
     LayerTabBar->setCurrentIndex(DrawForm->drawing.CurrentLayer);

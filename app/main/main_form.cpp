@@ -132,6 +132,20 @@ TMainForm::~TMainForm() {
 
 std::string TMainForm::ProgramFolderPath(const std::string& name) const { return ProgramFolder + name; }
 
+std::string TMainForm::DialogStartFolder(const std::string& folder) const {
+  std::error_code ec;
+  if (!folder.empty() && std::filesystem::is_directory(std::filesystem::u8path(folder), ec)) return folder;
+  std::string program = ProgramFolder;
+  if (program.size() > 1 && program.back() == '/') program.pop_back();
+  return program;
+}
+
+std::string TMainForm::FolderToWriteInto(const std::string& folder) const {
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(std::filesystem::u8path(folder), ec);
+  return DialogStartFolder(folder);
+}
+
 void TMainForm::LoadLanguage() {
   std::string name;
   {

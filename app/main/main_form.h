@@ -63,6 +63,13 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
 
   // ---- program folder -----------------------------------------------------
   std::string ProgramFolderPath(const std::string& name) const;
+  // Where a file dialog for a folder of the settings starts: the folder when
+  // it exists, else the program folder (a missing folder's name would be
+  // offered as the file name).
+  std::string DialogStartFolder(const std::string& folder) const;
+  // The same for a dialog or a write that puts a file into the folder: the
+  // folder is made first.
+  std::string FolderToWriteInto(const std::string& folder) const;
 
   // ---- commands -----------------------------------------------------------
   void AcCommandExecute(QAbstractButton* button);

@@ -299,7 +299,9 @@ void TMainForm::BuildCadPage() {
   Panel1 = new QScrollArea(ToolPanel);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setWidgetResizable(true);
-  Panel1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Narrowed by its splitter the palette scrolls sideways too: every
+  // button stays within reach.
+  Panel1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   toolLayout->addWidget(Panel1);
   auto* inner = new QWidget;
   inner->setObjectName(QStringLiteral("ToolPanelInner"));
@@ -370,7 +372,25 @@ void TMainForm::BuildCamPage() {
   auto* layout = new QHBoxLayout(CAMTab);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  auto* side = new QWidget(CAMTab);
+  // Two sub-pages, each scrolled, so that their columns never set the
+  // window's least height: the machining one and SETTING with the NC text
+  // lists and the output options.
+  auto* sub = new QTabWidget(CAMTab);
+  sub->setObjectName(QStringLiteral("CamSubTab"));
+  sub->setFixedWidth(330);
+  auto scrolled = [sub](const char* name, const QString& caption) {
+    auto* area = new QScrollArea;
+    area->setObjectName(QString::fromLatin1(name));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sub->addTab(area, caption);
+    return area;
+  };
+  QScrollArea* machiningPage = scrolled("CamMachiningPage", QStringLiteral("CAM"));
+  QScrollArea* settingPage = scrolled("CamSettingPage", QStringLiteral("SETTING"));
+
+  auto* side = new QWidget;
   side->setObjectName(QStringLiteral("NclParmPanel"));
   side->setFixedWidth(300);
   auto* sl = new QVBoxLayout(side);
@@ -413,28 +433,45 @@ void TMainForm::BuildCamPage() {
     *edits[r] = NumberEdit(side, editNames[r]);
     params->addWidget(*edits[r], r, 1);
   }
-  auto* floatLabel = new QLabel(QStringLiteral("NcFloatLabel"), side);
-  floatLabel->setObjectName(QStringLiteral("NcFloatLabel"));
-  params->addWidget(floatLabel, 12, 0);
-  FloatPoint = new QSpinBox(side);
-  FloatPoint->setObjectName(QStringLiteral("FloatPoint"));
-  FloatPoint->setRange(0, 5);
-  params->addWidget(FloatPoint, 12, 1);
-  NcRoutCheck = new QCheckBox(QStringLiteral("NcRoutCheck"), side);
-  NcRoutCheck->setObjectName(QStringLiteral("NcRoutCheck"));
-  params->addWidget(NcRoutCheck, 13, 0, 1, 2);
   sl->addLayout(params);
 
   MillGrid = new QTableWidget(0, 3, side);
   MillGrid->setObjectName(QStringLiteral("MillGrid"));
   MillGrid->horizontalHeader()->setStretchLastSection(true);
+  MillGrid->setMinimumHeight(120);
   sl->addWidget(MillGrid, 1);
-  Header = ListMemo(side, "Header");
-  ToolHeader = ListMemo(side, "ToolHeader");
-  ToolFooter = ListMemo(side, "ToolFooter");
-  Footer = ListMemo(side, "Footer");
-  for (QPlainTextEdit* m : {Header, ToolHeader, ToolFooter, Footer}) sl->addWidget(m);
-  layout->addWidget(side);
+  machiningPage->setWidget(side);
+
+  auto* setting = new QWidget;
+  setting->setObjectName(QStringLiteral("CamSetting"));
+  auto* st = new QVBoxLayout(setting);
+  // Each list under its own name, as the ini file keeps it.
+  QPlainTextEdit** memos[] = {&Header, &ToolHeader, &ToolFooter, &Footer};
+  const char* memoNames[] = {"Header", "ToolHeader", "ToolFooter", "Footer"};
+  for (int k = 0; k < 4; ++k) {
+    auto* caption = new QLabel(QString::fromLatin1(memoNames[k]), setting);
+    caption->setObjectName(QString::fromLatin1(memoNames[k]) + QStringLiteral("Label"));
+    st->addWidget(caption);
+    *memos[k] = ListMemo(setting, memoNames[k]);
+    caption->setBuddy(*memos[k]);
+    st->addWidget(*memos[k]);
+  }
+  auto* output = new QGridLayout;
+  auto* floatLabel = new QLabel(QStringLiteral("NcFloatLabel"), setting);
+  floatLabel->setObjectName(QStringLiteral("NcFloatLabel"));
+  output->addWidget(floatLabel, 0, 0);
+  FloatPoint = new QSpinBox(setting);
+  FloatPoint->setObjectName(QStringLiteral("FloatPoint"));
+  FloatPoint->setRange(0, 5);
+  floatLabel->setBuddy(FloatPoint);
+  output->addWidget(FloatPoint, 0, 1);
+  NcRoutCheck = new QCheckBox(QStringLiteral("NcRoutCheck"), setting);
+  NcRoutCheck->setObjectName(QStringLiteral("NcRoutCheck"));
+  output->addWidget(NcRoutCheck, 1, 0, 1, 2);
+  st->addLayout(output);
+  st->addStretch(1);
+  settingPage->setWidget(setting);
+  layout->addWidget(sub);
 
   CamLayerHost = new QWidget(CAMTab);
   CamLayerHost->setObjectName(QStringLiteral("CamLayerHost"));

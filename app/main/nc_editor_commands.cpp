@@ -84,7 +84,7 @@ void TMainForm::NcOpenButtonClick() {
   if (!MayDropEditor(SynEdit)) return;
   jv::FileDialogRequest request;
   request.filter = TextById(0x306);
-  request.folder = NcFolder();
+  request.folder = DialogStartFolder(NcFolder());
   const std::optional<std::string> chosen = jv::Ui().OpenFileName(request);
   if (!chosen) return;
   std::ifstream in(std::filesystem::u8path(*chosen), std::ios::binary);
@@ -103,7 +103,10 @@ void TMainForm::NcOpenButtonClick() {
 
 void TMainForm::NcSaveButtonClick() {
   std::string name = NcFileName;
-  if (name == kUntitled) name = NcFolder() + "/" + kUntitled;
+  if (name == kUntitled) {
+    FolderToWriteInto(NcFolder());
+    name = NcFolder() + "/" + kUntitled;
+  }
   if (!SaveNcFile(name)) return;
   NcFileName = name;
   ShowNcFileName();
@@ -112,7 +115,7 @@ void TMainForm::NcSaveButtonClick() {
 void TMainForm::NcSaveAsButtonClick() {
   jv::FileDialogRequest request;
   request.filter = TextById(0x306);
-  request.folder = NcFolder();
+  request.folder = FolderToWriteInto(NcFolder());
   request.fileName = NcFileName;
   const std::optional<std::string> chosen = jv::Ui().SaveFileName(request);
   if (!chosen) return;

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -97,10 +96,10 @@ void TMainForm::BuildViewActions() {
   const std::pair<QAction*, Qt::Key> arrows[] = {
       {AcLeft, Qt::Key_Left}, {AcRight, Qt::Key_Right}, {AcUp, Qt::Key_Up}, {AcDown, Qt::Key_Down}};
   for (auto [action, key] : arrows) {
+    // Straight to the window's key handler: a key event sent to it would pass
+    // the shortcut map again and trigger this action without end.
     connect(action, &QAction::triggered, this, [key] {
-      if (!DrawForm) return;
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-      QApplication::sendEvent(DrawForm, &press);
+      if (DrawForm) DrawForm->FormKeyDown(key, Qt::NoModifier);
     });
   }
   connect(AcEnd, &QAction::triggered, this, [] {

@@ -39,8 +39,10 @@ const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form) {
   return &form.drawing.Elements[i];
 }
 
+DPoint CurrentPoint(const TDrawForm& form) { return {form.input.CurrentPoint.x, form.input.CurrentPoint.y}; }
+
 std::optional<DPoint> PointInput(TDrawForm& form, int event) {
-  if (event >= kEventTyped && event <= kEventFreePoint) return DPoint{form.input.CurrentPoint.x, form.input.CurrentPoint.y};
+  if (event >= kEventTyped && event <= kEventFreePoint) return CurrentPoint(form);
   if (event != kEventPickedElement) {
     Beep();
     return std::nullopt;
@@ -82,11 +84,51 @@ int AddArc(TDrawForm& form, double cx, double cy, double r, double start, double
                                form.Painter());
 }
 
+int AddCurve(TDrawForm& form, std::span<const jorvak::tgPoint> points, bool closed) {
+  return jorvak::AddCurveElement(form.drawing, LineColour(), PenType(), PenWidth(), points, closed, form.Painter());
+}
+
+int AddEllipse(TDrawForm& form, DPoint centre, double angle, double xLength, double yLength, double start,
+               double end) {
+  return jorvak::AddEllipseElement(form.drawing, LineColour(), PenType(), PenWidth(), centre.x, centre.y, angle,
+                                   xLength, yLength, start, end, form.Painter());
+}
+
 bool RecordNew(TDrawForm& form, int index, bool oneOfSeveral) {
   return jorvak::RecordUndo(form.drawing, oneOfSeveral ? 10 : 0, index);
 }
 
 void CloseUndoGroup(TDrawForm& form) { jorvak::CommitUndoGroup(form.drawing); }
+
+int AddLineLike(TDrawForm& form, const jorvak::tgDrawBase& like, DPoint a, DPoint b) {
+  return jorvak::AddLineElement(form.drawing, like.Color, like.LineType, like.LineWidth, a.x, a.y, b.x, b.y,
+                                form.Painter());
+}
+
+void KeepNewElement(TDrawForm& form, int index) {
+  if (RecordNew(form, index, false)) CloseUndoGroup(form);
+}
+
+void EnterStep(TDrawForm& form, int step, int prompt, int pickMask, int inputFlags) {
+  form.ShowPrompt(prompt);
+  form.SetInputState(pickMask, inputFlags, 0, 0);
+  SetCommandStep(step);
+}
+
+const jorvak::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types) {
+  if (index < 0 || index >= static_cast<int>(form.drawing.Elements.size())) return nullptr;
+  const jorvak::tgDrawBase& e = form.drawing.Elements[index];
+  if (e.Deleted) return nullptr;
+  for (int t : types)
+    if (e.Type == t) return &e;
+  return nullptr;
+}
+
+const jorvak::tgDrawBase* PickedOf(const TDrawForm& form, int event, std::initializer_list<int> types) {
+  return event == kEventPickedElement ? KeptElement(form, form.input.PickedElement, types) : nullptr;
+}
+
+void DrawInOwnColour(TDrawForm& form, int index) { form.DrawElement(index, form.drawing.Elements[index].Color); }
 
 CreateRunValues& RunValues() {
   static CreateRunValues values;

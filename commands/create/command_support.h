@@ -2,9 +2,13 @@
 // What every drawing command does with the drawing window and the main
 // window behind it: steps, prompts, beeps, points from input, new elements
 // with their undo records, and the rubber band.
+#include <initializer_list>
 #include <optional>
+#include <span>
 
+#include "core/display/draw_context.h"
 #include "core/display/view_transform.h"
+#include "core/model/undo_history.h"
 #include "core/window/draw_form.h"
 
 namespace jv {
@@ -17,6 +21,12 @@ void Restart(TDrawForm& form);
 void OfferRepeatValue(double value);
 void WithdrawRepeatValue();
 
+// The pick mask and input flags of a step that takes a point: any element
+// of types 0 to 5, a snapped point or typed coordinates.
+inline constexpr int kPointPickMask = 0x3F;
+inline constexpr int kPointInputFlags = kInputSnappedPoint | kInputCoordinates;
+
+DPoint CurrentPoint(const TDrawForm& form);
 // The step's point: events 1 to 3 the current point, 4 the picked
 // element's end point. Nothing, after a beep, for other events or picks
 // that give no point.
@@ -30,9 +40,38 @@ int AddPoint(TDrawForm& form, DPoint p);
 int AddLine(TDrawForm& form, DPoint a, DPoint b);
 int AddCircle(TDrawForm& form, double cx, double cy, double r);
 int AddArc(TDrawForm& form, double cx, double cy, double r, double start, double end);
+int AddCurve(TDrawForm& form, std::span<const jorvak::tgPoint> points, bool closed);
+int AddEllipse(TDrawForm& form, DPoint centre, double angle, double xLength, double yLength, double start,
+               double end);
+// A new line in the colour, line type and width of `like`, drawn at once.
+int AddLineLike(TDrawForm& form, const jorvak::tgDrawBase& like, DPoint a, DPoint b);
 // Records a new element (kind 0 alone, 10 one of several); true when recorded.
 bool RecordNew(TDrawForm& form, int index, bool oneOfSeveral);
 void CloseUndoGroup(TDrawForm& form);
+// Records a new element on its own and closes its undo group; nothing for a
+// refused element (-1).
+void KeepNewElement(TDrawForm& form, int index);
+
+// Enters `step` of the running command with its prompt, pick mask and
+// input flags.
+void EnterStep(TDrawForm& form, int step, int prompt, int pickMask, int inputFlags);
+
+// The element the operation picked earlier, while it is still a live
+// element of one of `types`; nullptr otherwise.
+const jorvak::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types);
+// The picked element of event 4 when it is a live element of one of `types`.
+const jorvak::tgDrawBase* PickedOf(const TDrawForm& form, int event, std::initializer_list<int> types);
+
+void DrawInOwnColour(TDrawForm& form, int index);
+// Changes an element in place as one undo operation: recorded and the group
+// closed, erased, changed, drawn again in its own colour.
+template <class Change>
+void ChangeElement(TDrawForm& form, int index, Change change) {
+  if (jorvak::RecordUndo(form.drawing, 2, index)) CloseUndoGroup(form);
+  form.DrawElement(index, kColorErase);
+  change(form.drawing.Elements[index]);
+  DrawInOwnColour(form, index);
+}
 
 // Values the commands ask for that last for the whole run.
 struct CreateRunValues {

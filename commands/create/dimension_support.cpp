@@ -22,25 +22,6 @@ DimensionStyle CurrentDimensionStyle() {
   return style;
 }
 
-void KeepNewElement(TDrawForm& form, int index) {
-  if (RecordNew(form, index, false)) CloseUndoGroup(form);
-}
-
-void EnterStep(TDrawForm& form, int step, int prompt, int pickMask, int inputFlags) {
-  form.ShowPrompt(prompt);
-  form.SetInputState(pickMask, inputFlags, 0, 0);
-  SetCommandStep(step);
-}
-
-const jorvak::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types) {
-  if (index < 0 || index >= static_cast<int>(form.drawing.Elements.size())) return nullptr;
-  const jorvak::tgDrawBase& e = form.drawing.Elements[index];
-  if (e.Deleted) return nullptr;
-  for (int t : types)
-    if (e.Type == t) return &e;
-  return nullptr;
-}
-
 void PickAndPlaceSteps(TDrawForm& form, int event, int firstPrompt, std::initializer_list<int> types, int& kept,
                        const PlaceDimension& place) {
   switch (CommandStep()) {

@@ -1,11 +1,12 @@
 #pragma once
 // What the dimension commands share: the style a new dimension takes from
-// the main window and the settings, and the one undo step of a new element.
+// the main window and the settings.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
 
+#include "commands/create/command_support.h"
 #include "core/window/draw_form.h"
 
 namespace jv {
@@ -20,24 +21,12 @@ struct DimensionStyle {
 };
 DimensionStyle CurrentDimensionStyle();
 
-// Records a new element on its own and closes its undo group; nothing for a
-// refused element (-1).
-void KeepNewElement(TDrawForm& form, int index);
-
 // Byte length of a text as the centring measures it (CP932 bytes).
 inline int TextBytes(const std::string& text) { return static_cast<int>(text.size()); }
 
 }  // namespace jv
 
 namespace jv {
-
-// Enters `step` of the running command with its prompt, pick mask and
-// input flags.
-void EnterStep(TDrawForm& form, int step, int prompt, int pickMask, int inputFlags);
-
-// The element the operation picked earlier, while it is still a live
-// element of one of `types`; nullptr otherwise.
-const jorvak::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types);
 
 // The two steps of a dimension of one picked element: an element of one of
 // `types` (kept in `kept`, prompt `firstPrompt`), then the free point of the

@@ -37,7 +37,7 @@ DPoint BezierPoint(const BezierSpan& s, double t) {
   return {b0 * s.P1.x + b1 * s.C1.x + b2 * s.C2.x + b3 * s.P2.x, b0 * s.P1.y + b1 * s.C1.y + b2 * s.C2.y + b3 * s.P2.y};
 }
 
-std::vector<DPoint> CurveStepPoints(std::span<const DPoint> points, bool closed) {
+std::vector<DPoint> CurveStepPoints(std::span<const DPoint> points, bool closed, int steps) {
   const int n = int(points.size());
   std::vector<DPoint> out;
   if (n == 0) return out;
@@ -46,11 +46,11 @@ std::vector<DPoint> CurveStepPoints(std::span<const DPoint> points, bool closed)
     return points[std::clamp(i, 0, n - 1)];
   };
   const int spans = closed ? n : n - 1;
-  out.reserve(1 + std::size_t(std::max(spans, 0)) * kBezierSteps);
+  out.reserve(1 + std::size_t(std::max(spans, 0)) * std::size_t(std::max(steps, 0)));
   out.push_back(points[0]);
   for (int i = 0; i < spans; ++i) {
     const BezierSpan span = BezierControlPoints(at(i - 1), at(i), at(i + 1), at(i + 2));
-    for (int s = 1; s <= kBezierSteps; ++s) out.push_back(BezierPoint(span, s * 0.05));
+    for (int s = 1; s <= steps; ++s) out.push_back(BezierPoint(span, double(s) / steps));
   }
   return out;
 }

@@ -23,9 +23,9 @@ BezierSpan BezierControlPoints(DPoint p0, DPoint p1, DPoint p2, DPoint p3);
 DPoint BezierPoint(const BezierSpan& span, double t);
 
 // The polyline of a curve through `points` (in any coordinates): the first
-// point, then 20 steps per span. An open curve of n points has n - 1 spans,
-// its ends standing in for the missing neighbours; a closed one has n spans
-// with its points wrapping round.
-std::vector<DPoint> CurveStepPoints(std::span<const DPoint> points, bool closed);
+// point, then `steps` steps per span (t = 1/steps ... 1). An open curve of n
+// points has n - 1 spans, its ends standing in for the missing neighbours; a
+// closed one has n spans with its points wrapping round.
+std::vector<DPoint> CurveStepPoints(std::span<const DPoint> points, bool closed, int steps = kBezierSteps);
 
 }  // namespace jv

@@ -266,6 +266,19 @@ int IntersectCurves(const Curve* a, const Curve* b, PtrList* hits) {
   return KeepInRanges(a, b, hits, n);
 }
 
+int IntersectCurveCarriers(const Curve* a, const Curve* b, PtrList* hits) {
+  if (a == b) return SelfIntersections(a, hits);
+  if (IsLineOrArc(a) && IsLineOrArc(b)) {
+    RawHits h;
+    const int n = SolveCarriers(a, b, h);
+    return n < 0 ? -1 : AppendLineArcHits(a, b, h, n, hits);
+  }
+  if (a->kind != kCurvePCurve && b->kind != kCurvePCurve) return 0;
+  if (!IsLineOrArc(a) && a->kind != kCurvePCurve) return 0;
+  if (!IsLineOrArc(b) && b->kind != kCurvePCurve) return 0;
+  return PCurveHits(a, b, hits);
+}
+
 int IntersectCurvesToArrays(const Curve* a, const Curve* b, double* ta, double* tb, Point2* points,
                             int* codes, std::uint8_t* flags) {
   if (!BoxesOverlap(&a->box, &b->box)) return 0;

@@ -33,6 +33,11 @@ CurveHit* AppendNewCurveHit(PtrList* hits, const CurveHit& value);
 // are neither two lines nor two arcs.
 int IntersectCurves(const Curve* a, const Curve* b, PtrList* hits);
 
+// The same on the curves' whole geometry: no box test and no range filter,
+// so a line counts as its whole carrier line and an arc as its circle; -1
+// (nothing appended) when the geometries coincide.
+int IntersectCurveCarriers(const Curve* a, const Curve* b, PtrList* hits);
+
 // Merges one hit into the list; true only when a new record was appended.
 bool AddCurveHit(PtrList* hits, const CurveParam* p1, const CurveParam* p2, const Point2* point,
                  double distance, int code, std::uint8_t flag);

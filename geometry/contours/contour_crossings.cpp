@@ -137,6 +137,19 @@ int CountRayCrossingsInDirection(const Curve* c, const Point2* p, double cosA, d
   return CountRayCrossings(&turned, p, reportOn);
 }
 
+int CountArcGeomRayCrossingsInDirection(const ArcGeom* g, const Point2* p, double cosA, double sinA,
+                                        std::uint8_t reportOn) {
+  if (!g || !p) return 0;
+  BulgeArc arc{};
+  CopyArcGeom(g, &arc);
+  Curve whole{};
+  whole.kind = kCurveArc;
+  whole.geometry = &arc;
+  whole.start = {0, 0};
+  whole.end = {1, 1};
+  return CountRayCrossingsInDirection(&whole, p, cosA, sinA, reportOn);
+}
+
 // ---- Intersections of two edge curves
 
 namespace {

@@ -9,6 +9,7 @@
 #include "geometry/base/curve.h"
 #include "geometry/base/point2.h"
 #include "geometry/base/ptr_list.h"
+#include "geometry/curves/bulge_arc.h"
 
 // Ray results besides a count >= 0.
 inline constexpr int kRayOnCurve = -1;   // p lies on the curve (only when asked)
@@ -19,6 +20,10 @@ int CountRayCrossings(const Curve* c, const Point2* p, std::uint8_t reportOn);
 // The same for the ray from p along (cosA, sinA).
 int CountRayCrossingsInDirection(const Curve* c, const Point2* p, double cosA, double sinA,
                                  std::uint8_t reportOn);
+// The same for a bare arc geometry taken whole (parameters 0..1): its end
+// points are turned about p and its bulge kept.
+int CountArcGeomRayCrossingsInDirection(const ArcGeom* g, const Point2* p, double cosA, double sinA,
+                                        std::uint8_t reportOn);
 
 // Appends the hits of two edge curves as CurveHits (codes: 1 crossing, 2
 // touching, -1 end of a shared stretch at an end of both ranges, -2 end of a

@@ -711,3 +711,91 @@ int StepAlongCurve(const Curve* c, const double* s, const double* e, double dist
   }
   return ReachedWithin(t, lo, hi, static_cast<int>(t), out);
 }
+
+int AngleLeftOfLine(const Curve* c, double angle, const CurveParam* p, CurveParam* out) {
+  if (!c || c->kind != kCurveLine || !p) return 0;
+  const LineSeg* seg = SegOf(c);
+  const Point2 d = {seg->x2 - seg->x1, seg->y2 - seg->y1};
+  if (d.x * std::sin(angle) - d.y * std::cos(angle) <= 0) return 0;
+  if (out) *out = *p;
+  return 2;
+}
+
+namespace {
+
+int Clamped01(double u, double* t) {
+  if (u < 0) {
+    *t = 0;
+    return 0;
+  }
+  if (u > 1) {
+    *t = 1;
+    return 0;
+  }
+  *t = u;
+  return 1;
+}
+
+bool IsStraightGeom(const ArcGeom* g) { return std::fabs(4 * g->b) <= ParamResolution; }
+
+double ArcGeomRangeLength(const ArcGeom* g, double a, double b) {
+  if (IsStraightGeom(g)) return std::hypot(g->x1 - g->x0, g->y1 - g->y0) * (b - a);
+  return ArcRadius(g) * ArcSweep(g, a, b);
+}
+
+}  // namespace
+
+int WalkArcGeomByLength(const ArcGeom* g, double from, double dist, double* t) {
+  if (!g || !t) return 0;
+  if (IsStraightGeom(g)) {
+    const double chord = std::hypot(g->x1 - g->x0, g->y1 - g->y0);
+    return Clamped01(chord <= PointTolerance ? from : from + dist / chord, t);
+  }
+  // Angles are swept from the start of a counter-clockwise arc, so a
+  // clockwise one is walked on its reverse.
+  const bool reversed = g->b < 0;
+  const double b = std::fabs(g->b);
+  const double u0 = reversed ? 1 - from : from;
+  const double angle = ArcAngleAtParam(u0, b) + (reversed ? -dist : dist) / ArcRadius(g);
+  double u;
+  int inside = 1;
+  if (angle < 0) {
+    u = 0;
+    inside = 0;
+  } else if (angle > SweepOfBulge(b)) {
+    u = 1;
+    inside = 0;
+  } else {
+    u = ArcParamAtAngle(angle, b);
+  }
+  *t = reversed ? 1 - u : u;
+  return inside;
+}
+
+int WalkArcGeomRemaining(const ArcGeom* g, double a, double b, double* remaining, Point2* point,
+                         double* t) {
+  if (!g || !remaining) return 0;
+  double u;
+  if (WalkArcGeomByLength(g, a, *remaining, &u) && u <= b + ParamResolution) {
+    if (point) EvalArc(g, u, point, nullptr);
+    if (t) *t = u;
+    *remaining = 0;
+    return 1;
+  }
+  *remaining -= ArcGeomRangeLength(g, a, b);
+  return 0;
+}
+
+int StepCurveRemaining(const Curve* c, double a, double b, double* remaining, Point2* point,
+                       CurveParam* out) {
+  if (!c || !remaining || (c->kind != kCurveLine && c->kind != kCurveArc)) return 0;
+  CurveParam reached;
+  if (StepAlongCurve(c, &a, &b, *remaining, 1, &reached)) {
+    if (point) PointAtT(c, reached.t, point);
+    if (out) *out = reached;
+    *remaining = 0;
+    return 1;
+  }
+  *remaining -= c->kind == kCurveLine ? LineSegLength(SegOf(c), a, b) : BulgeArcLength(ArcOf(c), a, b);
+  return 0;
+}

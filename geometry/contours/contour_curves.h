@@ -104,3 +104,24 @@ int FindTangentDirectionParams(const Curve* c, double angle, CurveParam* out);
 // passes the seam of the circle counts as reached only when it lands on it.
 int StepAlongCurve(const Curve* c, const double* s, const double* e, double dist, int dir,
                    CurveParam* out);
+
+// 2 with *p copied to out when the line's direction has a positive cross
+// product with the direction of the angle (the angle points to its left);
+// 0 otherwise and for other kinds.
+int AngleLeftOfLine(const Curve* c, double angle, const CurveParam* p, CurveParam* out);
+
+// The parameter of the arc geometry reached by walking dist along it by arc
+// length from parameter from (towards parameter 1 for positive dist); a
+// straight geometry moves by dist/chord. 1 when the walk stays within 0..1,
+// else 0 with the parameter clamped to 0 or 1.
+int WalkArcGeomByLength(const ArcGeom* g, double from, double dist, double* t);
+
+// Walks *remaining from a towards b (a <= b). When the walk ends within a..b
+// the point and parameter there are written, *remaining becomes 0 and the
+// result is 1; otherwise *remaining is reduced by the length of a..b and the
+// result is 0. The first walks an arc geometry by swept angles, the second a
+// curve by StepAlongCurve.
+int WalkArcGeomRemaining(const ArcGeom* g, double a, double b, double* remaining, Point2* point,
+                         double* t);
+int StepCurveRemaining(const Curve* c, double a, double b, double* remaining, Point2* point,
+                       CurveParam* out);

@@ -7,6 +7,7 @@
 #include "geometry/base/curve_query.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_curves.h"
+#include "geometry/contours/contour_nearest.h"
 
 namespace {
 
@@ -338,6 +339,18 @@ Edge* FindLastEdgeWithoutRole(const Contour* c, std::uint32_t mask) {
   return nullptr;
 }
 
+int ClassifyPointSide(const Contour* c, const Point2* p, int kind) {
+  if (kind == 1) return 1;
+  if (kind == 2) return -1;
+  if (kind != 3 || !p) return 0;
+  ContourLocation at;
+  Point2 f, t;
+  if (!FindNearestLocation(c, p, true, &at, &f) || !EdgeTangentAt(at.edge, &at.param, &t)) return 0;
+  const double cross = (p->x - f.x) * t.y - (p->y - f.y) * t.x;
+  if (std::fabs(cross) <= PointTolerance) return 0;
+  return cross > 0 ? 1 : -1;
+}
+
 // ---- Arc-joint smoothing
 
 namespace {
@@ -351,9 +364,10 @@ bool NearlyTangentJoint(const Edge* a, const Edge* b, Point2* p, Point2* t1, Poi
   return std::fabs(1 - DotProduct(t1, t2)) < ParamResolution;
 }
 
-// Rebuilding can in principle keep nudging the joint; the loop normally ends
-// after a pass or two, this only bounds a pathological case.
-constexpr int kMaxSmoothingPasses = 64;
+// Each pass moves the joint by half the tangent difference whatever the
+// radius, so large arcs settle only after thousands of passes; the bound lies
+// far above that and only keeps a joint that never settles from hanging.
+constexpr int kMaxSmoothingPasses = 1000000;
 
 }  // namespace
 

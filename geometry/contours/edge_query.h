@@ -87,6 +87,10 @@ int GetRoleEdgeMidLocation(const Contour* c, std::uint32_t mask, Point2* point,
                            ContourLocation* location);
 int GetNearestEdgeMidLocation(const Contour* c, const Point2* p, Point2* point,
                               ContourLocation* location);
+// Kind 1 gives +1, kind 2 -1; kind 3 the side of the point against the
+// contour's direction at its nearest point: +1 right, -1 left, 0 on it.
+// Other kinds and a failed search give 0.
+int ClassifyPointSide(const Contour* c, const Point2* p, int kind);
 Edge* GetLastNonDegenerateEdge(const Contour* c);
 Edge* FindEdgeWithRole(const Contour* c, std::uint32_t mask);
 Edge* FindEdgeWithoutRole(const Contour* c, std::uint32_t mask);

@@ -17,6 +17,8 @@ TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->popup(mapToGlobal(at)); });
+  SetClientSize(width(), height(), kBevelWidth);
+  setMouseTracking(true);  // the position hint follows every move
 }
 
 TCADPanel::~TCADPanel() = default;

@@ -4,14 +4,19 @@
 // window's import and the text dialogs read back.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "import/panel/panel_glyph_strokes.h"
 #include "import/panel/panel_store.h"
+#include "import/panel/panel_view.h"
 
 class QMenu;
 
-class TCADPanel : public QWidget, public TPanelStore {
+class TCADPanel : public QWidget, public TPanelStore, public TPanelView {
  public:
   explicit TCADPanel(QWidget* owner = nullptr);
   ~TCADPanel() override;
@@ -26,8 +31,35 @@ class TCADPanel : public QWidget, public TPanelStore {
   // A missing file or one that is not JWW adds nothing and sets no error.
   bool ReadJWW(const std::string& fileName, std::string& error);
 
-  // Scales the panel to its records and paints it (when it is shown).
-  void AutoScaleToPaint() {}
+  // ---- view and painting ------------------------------------------------------
+  // Fits the view to the records.
+  void AutoScale() { TPanelView::AutoScale(PanelRecords()); }
+  // Fits the view to the records and paints the panel.
+  void AutoScaleToPaint();
+  // Paints background, grid and records into the panel's picture.
+  void Paint();
+  // The panel's picture, as large as its client area.
+  const QImage& Picture() const { return picture_; }
+  static QColor GetRGB(uint8_t color);
+  // The picture as a BMP file; false when it could not be written.
+  bool SaveToBmp(const std::string& fileName);
+  void SaveToClipBord();
+  // Called for each wheel notification on the panel (delta, client
+  // position); true when it handled the notification.
+  std::function<bool(int, QPoint)> OnMouseWheel;
+  // The wheel notification at a client position; see wheelEvent.
+  bool DoMouseWheel(int delta, QPoint at);
+  QColor Color{240, 240, 240};  // background
+  // The panel's raised bevel; the clip rectangle keeps clear of it.
+  static constexpr int kBevelWidth = 1;
+
+  // ---- TrueType glyph strokes -----------------------------------------------
+  // The strokes of one UTF-16 character of TTFont, or nullptr when it has
+  // no outline (a blank) or the outline is not quadratic.
+  std::unique_ptr<TStrokeCollection> GetCharacterGlyphs(char16_t charCode);
+  // Adds the strokes of the text as lines on layer "0", letter after letter,
+  // up to the first character without an outline.
+  void GetVectorFont(const std::u16string& text);
 
   // ---- properties -----------------------------------------------------------
   QFont TTFont{QStringLiteral("Arial"), 28};  // glyph source of the text dialogs
@@ -42,8 +74,6 @@ class TCADPanel : public QWidget, public TPanelStore {
   bool MouseAction = true;  // pan with the mouse, zoom with the wheel
   bool ShowGrid = true;
   QColor GridColor{192, 192, 192};
-  double Scale = 1.0;
-  double GridPitch = 10.0;
   std::string TitlePath;   // folder of frame and title-block files for previews
   std::string SymbolPath;  // folder of symbol files, kept for the dialogs
   float Version = 2.07f;
@@ -51,6 +81,19 @@ class TCADPanel : public QWidget, public TPanelStore {
   // The panel's popup menu (one item, "AutoScale(&A)").
   QMenu* PopupMenu = nullptr;
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
+  TPanelRecords PanelRecords() const;
+
   int precision_ = 5, interval_ = 120, xFac_ = 100, yFac_ = 100;
+  QImage picture_;
+  int32_t DragX = 0, DragY = 0;
+  bool WheelArmed = false;  // the wheel zooms on every second notification
 };

@@ -44,8 +44,9 @@ std::optional<std::string> RecordingUiServices::OpenFileName(const FileDialogReq
   return r;
 }
 
+// Not through the virtual call: a derived recorder would count one dialog twice.
 std::optional<std::string> RecordingUiServices::SaveFileName(const FileDialogRequest& request) {
-  return OpenFileName(request);
+  return RecordingUiServices::OpenFileName(request);
 }
 
 bool RecordingUiServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {

@@ -219,7 +219,7 @@ class Probe {
       QApplication::processEvents();
       const QSize have = DrawForm->size();
       const QSize diff(o_.width - have.width(), o_.height - have.height());
-      if (diff.isNull()) return;
+      if (diff.isNull()) break;
       MainForm->resize(MainForm->size() + diff);
     }
     QApplication::processEvents();
@@ -309,8 +309,10 @@ class Probe {
   QPointF Screen(const std::string& xs, const std::string& ys) const {
     auto x = probe::ParseReal(xs), y = probe::ParseReal(ys);
     if (!x || !y) throw ScriptError("coordinates wanted, not " + xs + " " + ys);
+    // The pixel the window draws (X, Y) at; a whole number, so the event's
+    // own rounding leaves it as it is.
     const jv::DPoint s = DrawForm->view.WorldToScreenRounded(*x, *y);
-    return QPointF(s.x, s.y);
+    return QPointF(jv::CutToPixel(s.x), jv::CutToPixel(s.y));
   }
 
   void Mouse(QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::KeyboardModifiers m) {
@@ -425,6 +427,11 @@ int Outputs(const Options& o) {
   if (o.dump) {
     probe::RunState state{MainForm->RunningCommand(), MainForm->CommandStep};
     std::cout << probe::DumpDrawing(DrawForm->drawing, state);
+    const jv::ViewState& view = DrawForm->view;
+    char line[128];
+    std::snprintf(line, sizeof line, "view scale=%.6f offset=%d,%d\n", view.ViewScale, int(view.ViewOffset.x),
+                  int(view.ViewOffset.y));
+    std::cout << line;
   }
   return rc;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,41 +12,15 @@
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
+#include "probe_runner.h"
 #include "temp_folder.h"
 
 namespace {
 
-struct ProbeOutput {
-  int status = -1;
-  std::string out;
-};
-
-std::string Shell(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-ProbeOutput Probe(const std::string& arguments) {
-  ProbeOutput r;
-  const std::string command = Shell(JORVAK_PROBE) + " " + arguments + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& word) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(word, 0) == 0) lines.push_back(line);
-  }
-  return lines;
-}
+using probe_test::LinesStartingWith;
+using probe_test::Probe;
+using probe_test::ProbeOutput;
+using probe_test::Shell;
 
 // A drawing in the writer's form: colours the reader keeps, an arc it does
 // not repair, a note size of two decimals, every element on an existing page
@@ -157,6 +132,89 @@ TEST(ProbeRun, WritesTheWindowImageAndTheOtherFormats) {
   EXPECT_EQ(word(20), 200u);
   EXPECT_EQ(temp.Read("w.QX7").substr(0, 9), "HVDRAW V7");
   EXPECT_NE(temp.Read("w.DXF").find("ENTITIES"), std::string::npos);
+}
+
+// The arrow keys push the view by the scroll amount through their actions,
+// with a drawing in the window, and the program ends normally.
+TEST(ProbeRun, ArrowKeysPushTheViewByTheScrollAmount) {
+  const struct {
+    const char* key;
+    const char* view;
+  } cases[] = {
+      {"Left", "view scale=1.000000 offset=150,0"},
+      {"Right", "view scale=1.000000 offset=-150,0"},
+      {"Up", "view scale=1.000000 offset=0,150"},
+      {"Down", "view scale=1.000000 offset=0,-150"},
+  };
+  TempFolder temp("jv_probe_arrows");
+  for (const auto& c : cases) {
+    temp.Write("s.probe", std::string("view 1 0 0\ncommand 2000\nclick 0 0\nclick 20 10\nkey ") + c.key + "\n");
+    const ProbeOutput r = Probe("--dump " + Shell(temp.File("s.probe")));
+    EXPECT_EQ(r.status, 0) << c.key << "\n" << r.out;
+    EXPECT_EQ(LinesStartingWith(r.out, "view "), std::vector<std::string>{c.view}) << c.key;
+    EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << c.key;
+  }
+}
+
+// A click reaches the window at the very pixel of its world point; with
+// Shift the point command takes that pixel's own position, not the grid's.
+TEST(ProbeRun, AClickLandsOnThePixelOfItsPoint) {
+  const struct {
+    const char* at;
+    const char* geom;
+  } cases[] = {
+      {"28 14", " geom=28.000000,14.000000 "},  // 100 and 50 pixels from the centre
+      {"-28 -14", " geom=-28.000000,-14.000000 "},
+      {"20 14", " geom=19.880000,14.000000 "},  // 20 mm lie in pixel 71
+  };
+  TempFolder temp("jv_probe_click");
+  for (const auto& c : cases) {
+    temp.Write("s.probe", std::string("view 1 0 0\ncommand 1000\nclick ") + c.at + " shift\n");
+    const ProbeOutput r = Probe("--dump " + Shell(temp.File("s.probe")));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
+    ASSERT_EQ(elements.size(), 1u) << r.out;
+    EXPECT_NE(elements[0].find(c.geom), std::string::npos) << c.at << ": " << elements[0];
+  }
+}
+
+// The first view frames the page in the window's final size, as a fit
+// asked for in the script does.
+TEST(ProbeRun, TheFirstViewIsFittedToTheFinalWindow) {
+  TempFolder temp("jv_probe_fit");
+  temp.Write("none.probe", "");
+  temp.Write("fit.probe", "view fit\n");
+  for (const char* size : {"1000x800", "300x200"}) {
+    const ProbeOutput first = Probe(std::string("--size ") + size + " --dump " + Shell(temp.File("none.probe")));
+    const ProbeOutput fitted = Probe(std::string("--size ") + size + " --dump " + Shell(temp.File("fit.probe")));
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(LinesStartingWith(first.out, "view "), LinesStartingWith(fitted.out, "view ")) << size;
+  }
+}
+
+// One dialog, one line: a save names only the save dialog.
+TEST(ProbeRun, EachDialogShowingLogsOneLine) {
+  TempFolder temp("jv_probe_dialog");
+  const std::string saved = temp.File("saved.jv1");
+  temp.Write("s.probe", "file " + saved + "\naction AcFileSaveAs\n");
+  const ProbeOutput r = Probe("--log " + Shell(temp.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "open-dialog").empty()) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "save-dialog").size(), 1u) << r.out;
+  EXPECT_FALSE(temp.Read("saved.jv1").empty());
+}
+
+// On a new installation the first save of an untitled NC program makes the
+// NC folder and writes into it.
+TEST(ProbeRun, SavingAnUntitledNcProgramInAFreshProgramFolderWritesNcNoname) {
+  TempFolder home("jv_probe_home"), temp("jv_probe_nc");
+  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home.Path() / "Lang",
+                        std::filesystem::copy_options::recursive);
+  temp.Write("s.probe", "action NcSaveButton\n");
+  const ProbeOutput r = Probe("--log --home " + Shell(home.Path().string()) + " " + Shell(temp.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "message").empty()) << r.out;
+  EXPECT_TRUE(std::filesystem::is_regular_file(home.Path() / "NC" / "noname.nc")) << r.out;
 }
 
 // A script error ends the run with status 2 and a message naming the line.

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "import/dwg/fonts/font_name_codec.h"
+#include "platform/fonts/font_files.h"
 
 namespace jv::dwg {
 
@@ -337,24 +338,8 @@ std::shared_ptr<TcdFontFace> TcdFontFace::Open(const std::string& FaceName, uint
   std::string family = Cp932ToUtf8(FaceName);
   if (family.empty()) family = FaceName;
   family = SubstituteFaceName(family);
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, Style & kStyleBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, Style & kStyleItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return nullptr;
-  FcChar8* file = nullptr;
   int index = 0;
-  std::string path;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-    path = reinterpret_cast<const char*>(file);
-  FcPatternGetInteger(match, FC_INDEX, 0, &index);
-  FcPatternDestroy(match);
+  const std::string path = MatchFontFile(family, Style & kStyleBold, Style & kStyleItalic, index);
   if (path.empty()) return nullptr;
 
   std::shared_ptr<TcdFontFace> f(new TcdFontFace);

@@ -1,23 +1,280 @@
 #include "import/dwg/model/converter.h"
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <strings.h>
+#include <typeinfo>
+
+#include "import/dwg/fonts/font_paths.h"
+#include "import/dwg/fonts/shx_text_layout.h"
+#include "import/dwg/fonts/truetype_fonts.h"
+#include "import/dwg/model/drawn_entities.h"
+
 namespace jv::dwg {
 
-TcdDXFConverter::TcdDXFConverter() {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The configured SHX folders, then the program's font folder, each ended
+// by ";".
+std::string SHXSearchPath() {
+  std::string path;
+  std::vector<std::string> folders;
+  FindAutoCADSHXPaths(&folders);
+  for (const std::string& f : folders) path += f + ";";
+  for (size_t p; (p = path.find(";;")) != std::string::npos;) path.erase(p, 1);
+  if (!path.empty()) {
+    if (path.front() == ';') path.erase(0, 1);
+    if (path.empty() || path.back() != ';') path += ';';
+  }
+  return path;
+}
+
+// The last item of class T whose name, normalised, is Wanted.
+template <class T>
+T* LastNamed(TcdDXFTable* Table, const std::string& Wanted, std::string (*Normal)(std::string)) {
+  T* found = nullptr;
+  for (auto& e : Table->Entities)
+    if (auto* item = As<T>(e.get()); item && Normal(item->Name) == Wanted) found = item;
+  return found;
+}
+
+// Removes Entity from Group's children; the caller gets it back when it is
+// not to be freed.
+bool TakeOut(TcdDXFTable* Group, TcdDXFEntity* Entity, bool FreeIt) {
+  if (!Group) return false;
+  auto& list = Group->Entities;
+  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == Entity; });
+  if (it == list.end()) return false;
+  if (!FreeIt) it->release();
+  list.erase(it);
+  return true;
+}
+
+}  // namespace
+
+TcdLines& DefaultLines() {
+  static TcdLines lines;
+  return lines;
+}
+
+TcdDXFConverter::TcdDXFConverter(const std::string& Name) {
   for (int s : {csTables, csBlocks, csEntities}) {
     own_sections_[s] = std::make_unique<TcdDXFSection>();
     own_sections_[s]->Converter = this;
     Sections[s] = own_sections_[s].get();
   }
+  Layouts.push_back(std::make_unique<TcdDXFLayout>(0));
+  Layouts.push_back(std::make_unique<TcdDXFLayout>(1));
+  for (auto& layout : Layouts) layout->Converter = this;
+  Initialize(Name);
+  SHXFonts = std::make_unique<TcdSHXFontList>(SHXSearchPath(), cnstDefaultSHXFont);
 }
 
-TcdDXFConverter::~TcdDXFConverter() = default;
+TcdDXFConverter::~TcdDXFConverter() {
+  Clear();
+  FreeSource();
+}
 
-int32_t TcdDXFConverter::IntToColor(int Index) {
-  if (Index < 0) return Index;
-  if (Index == 0) return clByBlock;
-  if (Index == 7) return clNone;
-  if (Index >= 256) return clByLayer;
-  return static_cast<int32_t>(CADPalette()[Index]);
+void TcdDXFConverter::Initialize(const std::string&) { Main = std::make_unique<TcdDXFSection>(); }
+
+void TcdDXFConverter::StopLoading() {
+  if (Source) Position = Source->data();
+}
+
+void TcdDXFConverter::Release() {
+  if (RefCount > 0) --RefCount;
+  if (RefCount >= 1) return;
+  if (Loading)
+    StopLoading();
+  else
+    delete this;
+}
+
+void TcdDXFConverter::Clear() {
+  AnsiCharCount = OemCharCount = LoadedCount = 0;
+  Is3D = 0;
+  for (int s : {csTables, csBlocks, csEntities}) Sections[s]->Entities.clear();
+  for (int s = csLTypes; s <= csBlockRecords; ++s) Sections[s] = nullptr;
+  if (Main) {
+    for (auto& e : Main->Entities)
+      if (std::find(Sections.begin(), Sections.begin() + 3, e.get()) != Sections.begin() + 3)
+        e.release();
+    Main->Entities.clear();
+  }
+  if (Layouts.size() > 2) Layouts.erase(Layouts.begin() + 2, Layouts.end());
+}
+
+void TcdDXFConverter::SetSection(TConvSection S, TcdDXFEntity* Group) {
+  if (S <= csEntities) {
+    auto* section = dynamic_cast<TcdDXFSection*>(Group);
+    if (!section) throw std::bad_cast();
+    if (section == own_sections_[S].get()) return;
+    own_sections_[S].reset(section);
+    section->Converter = this;
+    Sections[S] = section;
+    return;
+  }
+  auto* table = dynamic_cast<TcdDXFTable*>(Group);
+  if (Group && !table) throw std::bad_cast();
+  Sections[S] = table;
+}
+
+TcdDXFEntity* TcdDXFConverter::NewEntity(TcdDXFEntity* Owner, TcdDXFEntityClass Class) {
+  if (!Owner || !Class) return nullptr;
+  std::unique_ptr<TcdDXFEntity> e = Class();
+  TcdDXFEntity* raw = e.get();
+  if (!Owner->AddEntity(e)) return nullptr;
+  // An owner that accepts without keeping (layouts, sort tables in a
+  // section) leaves the object with the caller, who has none here.
+  return e ? e.release() : raw;
+}
+
+void TcdDXFConverter::Loads(TcdDXFEntity* Entity) {
+  if (Entity) Entity->Loaded(this);
+  ++LoadedCount;
+}
+
+bool TcdDXFConverter::DeleteEntity(TcdDXFEntity* Entity, bool FreeIt) {
+  return TakeOut(Sections[csEntities], Entity, FreeIt);
+}
+
+bool TcdDXFConverter::DeleteBlock(TcdDXFEntity* Block, bool FreeIt) {
+  return TakeOut(Sections[csBlocks], Block, FreeIt);
+}
+
+void TcdDXFConverter::GetLayerNames(std::vector<std::pair<std::string, TcdDXFLayer*>>& Strings,
+                                    bool ClearFirst, bool All) const {
+  if (ClearFirst) Strings.clear();
+  for (int i = 0; i < GetCount(csLayers); ++i)
+    if (auto* layer = As<TcdDXFLayer>(GetLayer(i)); layer && (All || layer->Used))
+      Strings.emplace_back(layer->Name, layer);
+}
+
+TcdDXFTable* TcdDXFConverter::NeedTable(TConvSection S, const char* Name) {
+  if (!Sections[S]) {
+    auto* table = static_cast<TcdDXFTable*>(NewEntity(Sections[csTables], CreateEntity<TcdDXFTable>));
+    table->Name = Name;
+    Sections[S] = table;
+  }
+  return Sections[S];
+}
+
+TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
+  TcdDXFTable* table = NeedTable(csLayers, "LAYER");
+  if (auto* found = LastNamed<TcdDXFLayer>(table, Lower(Name), Lower)) return found;
+  auto* layer = static_cast<TcdDXFLayer*>(NewEntity(table, CreateEntity<TcdDXFLayer>));
+  layer->Name = Name;
+  layer->Lines = &DefaultLines();
+  return layer;
+}
+
+TcdDXFDimensionStyle* TcdDXFConverter::DimensionStyleByName(const std::string& Name) {
+  TcdDXFTable* table = NeedTable(csDimStyles, "DIMSTYLE");
+  if (auto* found = LastNamed<TcdDXFDimensionStyle>(table, Lower(Name), Lower)) return found;
+  auto* style = static_cast<TcdDXFDimensionStyle*>(NewEntity(table, CreateEntity<TcdDXFDimensionStyle>));
+  style->Name = Name;
+  return style;
+}
+
+TcdDXFStyle* TcdDXFConverter::StyleByName(const std::string& Name) {
+  TcdDXFTable* table = NeedTable(csStyles, "STYLE");
+  const std::string wanted = Upper(Name.empty() ? "STANDARD" : Name);
+  if (auto* found = LastNamed<TcdDXFStyle>(table, wanted, Upper)) return found;
+  auto style = std::make_unique<TcdDXFStyle>();
+  style->Name = wanted;
+  style->Loaded(this);
+  TcdDXFStyle* raw = style.get();
+  std::unique_ptr<TcdDXFEntity> child = std::move(style);
+  table->AddEntity(child);
+  return raw;
+}
+
+TcdDXFLineType* TcdDXFConverter::LTypeByName(const std::string& Name) const {
+  for (int i = 0; i < GetCount(csLTypes); ++i)
+    if (auto* lt = As<TcdDXFLineType>(GetLType(i)); lt && strcasecmp(lt->Name.c_str(), Name.c_str()) == 0)
+      return lt;
+  return nullptr;
+}
+
+TcdLines* TcdDXFConverter::LinesByName(const std::string& Name) const {
+  TcdDXFLineType* lt = LTypeByName(Name);
+  return lt ? &lt->Lines : nullptr;
+}
+
+TcdDXFBlock* TcdDXFConverter::BlockByName(const std::string& Name) const {
+  for (int i = 0; i < GetCount(csBlocks); ++i)
+    if (auto* b = As<TcdDXFBlock>(GetBlock(i)); b && b->Name == Name) return b;
+  return nullptr;
+}
+
+std::string TcdDXFConverter::BlockRecordNameByHandle(int32_t Handle) const {
+  for (int i = 0; i < GetCount(csBlockRecords); ++i)
+    if (auto* r = As<TcdDXFBlockRecord>(Child(csBlockRecords, i)); r && r->GetHandle() == Handle)
+      return Upper(r->Name);
+  return "";
+}
+
+TcdDXFLayout* TcdDXFConverter::GetLayout(int I) const {
+  if (I < 0 || I >= GetLayoutsCount()) return nullptr;
+  return Layouts[I].get();
+}
+
+void TcdDXFConverter::SetModelLayout(std::unique_ptr<TcdDXFLayout> L) {
+  DeleteModelLayout();
+  Layouts.insert(Layouts.begin(), std::move(L));
+}
+
+void TcdDXFConverter::SetPaperLayout(std::unique_ptr<TcdDXFLayout> L) {
+  DeletePaperLayout();
+  Layouts.insert(Layouts.begin() + std::min<size_t>(1, Layouts.size()), std::move(L));
+}
+
+void TcdDXFConverter::DeleteModelLayout() {
+  if (!Layouts.empty()) Layouts.erase(Layouts.begin());
+}
+
+void TcdDXFConverter::DeletePaperLayout() {
+  if (Layouts.size() > 1) Layouts.erase(Layouts.begin() + 1);
+}
+
+void TcdDXFConverter::CleaningLayouts(bool DropPaper) {
+  for (size_t i = Layouts.size(); i-- > 2;)
+    if (IsBadRect(Layouts[i]->GetBox())) Layouts.erase(Layouts.begin() + static_cast<long>(i));
+  if (DropPaper) DeletePaperLayout();
+}
+
+TcdDXFConverter* TcdDXFConverter::GetMainConverter(TFMatrix4x3& M) {
+  TcdDXFConverter* conv = this;
+  M = Transform3d;
+  while (conv->Parent) {
+    conv = conv->Parent;
+    M = MatXMat(conv->Transform3d, M);
+  }
+  return conv;
+}
+
+TcdTableFonts& TcdDXFConverter::TableFonts() {
+  if (!table_fonts_) table_fonts_ = std::make_unique<TcdTableFonts>();
+  return *table_fonts_;
+}
+
+void TcdDXFConverter::Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& P) {
+  Params = &P;
+  P.Insert = nullptr;
+  P.Color = clByLayer;
+  P.XScale = P.YScale = 0;
+  Sections[csEntities]->Iterate(this, Proc, Data);
 }
 
 }  // namespace jv::dwg

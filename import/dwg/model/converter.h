@@ -1,45 +1,218 @@
-// The in-memory CAD drawing, as far as the entity classes read and change
-// it: sections and tables, the walk state and the colour-index mapping.
+// The in-memory CAD drawing: sections and tables with their look-ups, the
+// layouts, header values read from the source text, extents, draw order,
+// the walk over the current layout and the font registries.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <istream>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "import/dwg/model/geometry.h"
 #include "import/dwg/model/groups.h"
 #include "import/dwg/model/layout_walk.h"
+#include "import/dwg/model/layouts.h"
 #include "import/dwg/model/table_items.h"
 
 namespace jv::dwg {
+
+class TcdSHXFontList;
+class TcdTableFonts;
 
 enum TConvSection {
   csTables, csBlocks, csEntities, csLTypes, csLayers, csStyles, csDimStyles, csBlockRecords
 };
 
+class TcdDXFConverter;
+
+struct TcdConverterEvent {
+  void (*Code)(void* Data, TcdDXFConverter* Sender) = nullptr;
+  void* Data = nullptr;
+  explicit operator bool() const { return Code != nullptr; }
+};
+
+// The empty pattern that layers made by LayerByName draw with.
+TcdLines& DefaultLines();
+
 class TcdDXFConverter {
  public:
-  TcdDXFConverter();
+  static constexpr int kDefaultPartsInCircle = 47;
+  static constexpr int kDefaultPartsInSpline = 24;
+  // Handle ranges below this are put in draw order through slots.
+  static constexpr int64_t kMaxSortSlots = 5000000;
+
+  explicit TcdDXFConverter(const std::string& Name = "");
   virtual ~TcdDXFConverter();
   TcdDXFConverter(const TcdDXFConverter&) = delete;
   TcdDXFConverter& operator=(const TcdDXFConverter&) = delete;
 
+  virtual void Initialize(const std::string& Name);
+  virtual void StopLoading();
+
+  // A converter is shared by its holders: made with new, it deletes itself
+  // on the last Release unless a reader is still running.
+  void Reference() { ++RefCount; }
+  void Release();
+  // Keeps the three sections and the model and paper layouts.
+  void Clear();
+
+  // --- sections and tables ---
+  TcdDXFTable* GetSection(TConvSection S) const { return Sections[S]; }
+  // The three section slots take a TcdDXFSection, which the converter then
+  // owns; the table slots a TcdDXFTable owned by the tables section. Any
+  // other class throws std::bad_cast.
+  void SetSection(TConvSection S, TcdDXFEntity* Group);
+  int GetCount(TConvSection S) const { return Sections[S] ? Sections[S]->GetCount() : 0; }
+  // Nil when the owner refuses the new object.
+  TcdDXFEntity* NewEntity(TcdDXFEntity* Owner, TcdDXFEntityClass Class);
+  void Loads(TcdDXFEntity* Entity);
+  TcdDXFEntity* GetEntity(int I) const { return Child(csEntities, I); }
+  TcdDXFEntity* GetBlock(int I) const { return Child(csBlocks, I); }
+  TcdDXFEntity* GetTable(int I) const { return Child(csTables, I); }
+  TcdDXFEntity* GetLayer(int I) const { return Child(csLayers, I); }
+  TcdDXFEntity* GetLType(int I) const { return Child(csLTypes, I); }
+  TcdDXFEntity* GetStyle(int I) const { return Child(csStyles, I); }
+  TcdDXFEntity* GetDimStyle(int I) const { return Child(csDimStyles, I); }
+  // Throws std::out_of_range outside 0..ImageDefCount() - 1.
+  TcdDXFEntity* GetImageDef(int I) const { return ImageDefs.at(static_cast<size_t>(I)).get(); }
+  int ImageDefCount() const { return static_cast<int>(ImageDefs.size()); }
+  bool DeleteEntity(TcdDXFEntity* Entity, bool FreeIt);
+  bool DeleteBlock(TcdDXFEntity* Block, bool FreeIt);
+  // Each layer's name with the layer, in table order; only used layers
+  // unless All.
+  void GetLayerNames(std::vector<std::pair<std::string, TcdDXFLayer*>>& Strings, bool ClearFirst,
+                     bool All) const;
+
+  // --- look-ups; none throws, a miss gives nil or "" ---
+  TcdDXFLayer* LayerByName(const std::string& Name);
+  TcdDXFDimensionStyle* DimensionStyleByName(const std::string& Name);
+  TcdDXFStyle* StyleByName(const std::string& Name);
+  TcdDXFLineType* LTypeByName(const std::string& Name) const;
+  TcdLines* LinesByName(const std::string& Name) const;
+  TcdDXFBlock* BlockByName(const std::string& Name) const;
+  std::string BlockRecordNameByHandle(int32_t Handle) const;
+
+  // --- layouts ---
+  TcdDXFLayout* GetLayout(int I) const;
+  int GetLayoutsCount() const { return static_cast<int>(Layouts.size()); }
+  void SetModelLayout(std::unique_ptr<TcdDXFLayout> L);
+  void SetPaperLayout(std::unique_ptr<TcdDXFLayout> L);
+  void DeleteModelLayout();
+  void DeletePaperLayout();
+  void CleaningLayouts(bool DropPaper);
+  int GetDefaultLayoutIndex();
+
+  // --- header values, read from the source text ---
+  std::string HeadVar(const std::string& Name, int Code) const;
+  TFRect GetExtents();
+  int GetCodePage() const;
+  void SetCodePage(int Value) { CodePage = Value; }
+  double GetLScale();
+  int GetPointDisplayMode();
   // Colour index to colour value: 0 by block, 7 the foreground, 256 and
   // above by layer, a negative index unchanged, else the palette's colour.
   static int32_t IntToColor(int Index);
+  void ScanOEM(const std::string& S);
+  bool OEM() const { return AnsiCharCount < OemCharCount; }
 
-  // The tables, blocks and entities sections are made with the converter
-  // and owned by it; the table slots point into the tables section.
-  std::array<TcdDXFTable*, 8> Sections{};
+  // --- source and progress ---
+  void SetSourceStream(std::istream& Stream);
+  // The converter frees an own source when it lets go of it.
+  void SetSource(std::vector<char>* Stream);
+  void SetOwnSource(bool B);
+  void FreeSource();
+  void SetLoading(bool Value, const char* P);
+  int64_t Pos() const;
+  int64_t Count() const;  // never 0
+
+  // --- geometry settings ---
+  void SetNumberOfPartsInCircle(int N);
+  void SetNumberOfPartsInSpline(int N);
+  const TFMatrix4x3& GetTransform3d() const { return Transform3d; }
+  void SetTransform3d(const TFMatrix4x3& M) { Transform3d = M; }
+  // The topmost converter, and in M the product of the transformations on
+  // the way up.
+  TcdDXFConverter* GetMainConverter(TFMatrix4x3& M);
+  TcdSHXFontList& GetSHXFonts() { return *SHXFonts; }
+  // Built on first use: listing the installed fonts reads every font file.
+  TcdTableFonts& TableFonts();
+
+  // --- extents, draw order and the walk ---
+  void DoExtents();
+  void SortEntities();
+  void SortEntitiesInZDepth();
+  // Hands every top-level entity of the current paper space to Proc, with
+  // inserts expanded when ExpandInserts is set.
+  void Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& P);
+
+  int32_t DimBlockCounter = 0;
+  TcdConverterEvent OnEndRead;
+  uint8_t WholePolylines = 1;
+  float ViewTwist = 0;
+  int32_t AnsiCharCount = 0;
+  uint8_t ExpandInserts = 0;
+  TcdConverterEvent OnBeginRead;
+  int32_t LoadedCount = 0;
+  int32_t DefaultLayoutIndexCache = -1;
+  TFRect HeaderExtents{};
+  uint8_t InExtents = 0;
+  uint8_t DeviceYDown = 1;
   TcdImportMode ImportMode = TcdImportMode::imView;
-  uint8_t Clipping = 0;
-  TFRect ClipBox = BadRect();
-  TcdCADIterate* Params = nullptr;
+  uint8_t Is3D = 0;
+  uint8_t HasVPort = 0;
   int32_t CurrentPaperSpace = 0;
+  std::vector<std::unique_ptr<TcdDXFLayout>> Layouts;
+  // Owned here: whoever reads them hands them over.
+  std::vector<std::unique_ptr<TcdDXFEntity>> ImageDefs;
+  const char* SourceEnd = nullptr;
   const char* HeaderEnd = nullptr;
+  uint8_t Loading = 0;
+  double LScaleCache = 0;
+  std::unique_ptr<TcdDXFSection> Main;
+  TcdDXFConverter* Parent = nullptr;
+  int32_t NumberOfPartsInSpline = kDefaultPartsInSpline;
+  int32_t NumberOfPartsInCircle = kDefaultPartsInCircle;
+  int32_t OemCharCount = 0;
+  TcdDrawEvent OnCreate;
+  TcdDrawEvent OnInsert;
+  TcdConverterEvent OnRead;
+  TcdDrawEvent OnViewport;
+  int32_t CodePage = 0;
+  TcdCADIterate* Params = nullptr;
+  int32_t PointDisplayModeCache = -1;
+  const char* Position = nullptr;
+  int32_t RefCount = 1;
+  std::unique_ptr<TcdSHXFontList> SHXFonts;
   std::unique_ptr<TcdDXFSortEntsTable> SortEntsTable;
+  std::vector<char>* Source = nullptr;
+  TFMatrix4x3 Transform3d = IdentityMat();
+  TFRect ClipBox = BadRect();
+  uint8_t Clipping = 0;
+  TFMatrix4x3 ViewTwistMatrix = IdentityMat();
+  TFPoint ViewDirection{0, 0, 1};
+  std::vector<TcdDXFXref*> XRefs;  // not owned
+  uint8_t OwnSource = 0;
+  // The three sections are owned by the converter; the table slots point
+  // into the tables section.
+  std::array<TcdDXFTable*, 8> Sections{};
 
  private:
+  TcdDXFEntity* Child(TConvSection S, int I) const {
+    return Sections[S] ? Sections[S]->GetEntity(I) : nullptr;
+  }
+  // The table of slot S, made in the tables section when missing.
+  TcdDXFTable* NeedTable(TConvSection S, const char* Name);
+  bool CountsForExtents(TcdDXFEntity* Entity) const;
+  void ReloadAll(bool Circles);
+  void SortBySlots(int64_t Smallest);
+  void SortByRewrittenHandles();
+
   std::array<std::unique_ptr<TcdDXFSection>, 3> own_sections_;
+  std::unique_ptr<std::vector<char>> own_source_;
+  std::unique_ptr<TcdTableFonts> table_fonts_;
 };
 
 }  // namespace jv::dwg

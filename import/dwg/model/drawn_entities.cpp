@@ -4,15 +4,6 @@
 
 namespace jv::dwg {
 
-void TcdDXFPenLine::SetLWeight(int Value) {
-  if (Thickness == 0) Thickness = static_cast<float>(Value) / 100.0f;
-}
-
-TcdDXFEntity* TcdDXFPolyline::GetEntity(int Index) const {
-  if (Index < 0 || Index >= GetCount()) return nullptr;
-  return Vertexes[Index].get();
-}
-
 bool TcdDXFPolyline::AddEntity(std::unique_ptr<TcdDXFEntity>& Child) {
   if (!IsExactly<TcdDXFVertex>(Child.get())) return false;
   Vertexes.push_back(std::move(Child));

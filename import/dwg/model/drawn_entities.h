@@ -14,6 +14,8 @@ namespace jv::dwg {
 
 class TcdDXFBlock;
 class TcdDXFDimensionStyle;
+class TcdDXFLayer;
+class TcdDXFLineType;
 
 // Everything drawn with a pen and a line type.
 class TcdDXFPenLine : public TcdDXFPenEntity {
@@ -22,28 +24,68 @@ class TcdDXFPenLine : public TcdDXFPenEntity {
   double GetThickness() const override { return Thickness; }
   // Only a weight not yet given by the file is taken (hundredths of a mm).
   void SetLWeight(int Value) override;
+  // Nil gives the solid default pattern.
+  void SetLType(TcdDXFLineType* Value) override;
+  TFRect GetBox() override;
+  // Takes Point1 out of the object coordinate system.
+  void Loaded(TcdDXFConverter* Converter) override;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  // Grows the box by half the line weight in X and Y.
+  void AddThickness(TFRect& Box) const;
+  // Without a pattern: the layer's, else the solid default.
+  void SetLines();
+  // A pattern of the entity's own, copied from Source.
+  void SetFLines(const TcdLines& Source);
 
   TFPoint Extrusion{0, 0, 1};
   TcdLines* Lines = nullptr;  // shared with a line type or layer
   TFPoint Point1;
   float Thickness = 0;  // line weight in drawing units
   float ZThick = 0;     // extrusion depth along Z
+
+ protected:
+  // Points are world points once taken out of the entity's plane.
+  TFPoint Ext(TFPoint P) const {
+    if (IsExtruded(Extrusion)) DoExtrusion(P, Extrusion);
+    return P;
+  }
+  // The pattern's scale from the drawing's and the entity's scales.
+  void ScaleLines(TcdDXFConverter* Converter);
+
+ private:
+  std::unique_ptr<TcdLines> own_lines_;
 };
 
 class TcdDXFLine : public TcdDXFPenLine {
   JV_CAD_CLASS(TcdDXFLine)
  public:
+  TFRect GetBox() override;
+  // The two end points; the box corners when the line has a Z thickness.
+  bool GetBoxPoints(bool AllCorners, TcdCADPointProc Proc, void* Data) override;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  // Dash pieces from Point1 to Point2; the two points for a solid line.
+  void Loaded(TcdDXFConverter* Converter) override;
+  void AddZThick(TFRect& Box) const;
+
   std::vector<TFPoint> DottedPoints;
   TFPoint Point2;
 };
 
 class TcdDXFPoint : public TcdDXFLine {
   JV_CAD_CLASS(TcdDXFPoint)
+ public:
+  bool GetBoxPoints(bool AllCorners, TcdCADPointProc Proc, void* Data) override;
+  void Loaded(TcdDXFConverter* Converter) override;
 };
 
+// Corners in file order: the filled quadrilateral runs 1, 2, 4, 3.
 class TcdDXFSolid : public TcdDXFLine {
   JV_CAD_CLASS(TcdDXFSolid)
  public:
+  TFRect GetBox() override;
+  bool GetBoxPoints(bool AllCorners, TcdCADPointProc Proc, void* Data) override;
+  void Loaded(TcdDXFConverter* Converter) override;
+
   TFPoint Point3, Point4;
 };
 
@@ -64,14 +106,41 @@ class TcdDXFPolyline : public TcdDXFPenLine {
   static constexpr int32_t kMeshClosedN = 32;
   static constexpr int32_t kPolyFaceMesh = 64;
 
-  int GetCount() const override { return static_cast<int>(Vertexes.size()); }
+  // The vertices, or, when the converter walks segments, the segment
+  // entities.
+  int GetCount() const override;
   TcdDXFEntity* GetEntity(int Index) const override;
   TFRect GetBox() override { return Box; }
+  bool GetBoxPoints(bool AllCorners, TcdCADPointProc Proc, void* Data) override;
   // Takes vertices only: objects of exactly the class TcdDXFVertex.
   bool AddEntity(std::unique_ptr<TcdDXFEntity>& Child) override;
+  // Copies the vertices; the computed lists are rebuilt by Loaded.
+  void AssignEntity(TcdDXFEntity* Source) override;
+  void Loaded(TcdDXFConverter* Converter) override;
   bool GetClosed() const { return (Flags & kClosed) != 0; }
   void SetClosed(bool Value) { Flags = (Value ? 1 : 0) | (Flags & ~kClosed); }
+  bool GetIsMeshMClosed() const { return GetClosed(); }
   bool GetIsMeshNClosed() const { return (Flags & kMeshClosedN) != 0; }
+  bool GetIsPolyZThickness() const { return ZThick != 0; }
+  bool GetIsPolygonMesh() const;
+  bool GetIsPolyFaceMesh() const;
+  TcdDXFVertex* GetVertex(int Index) const;
+  TFPoint GetPoint(int Index) const { return PolyPoints[Index]; }
+  TFPoint GetDottedPoint(int Index) const { return (*DottedList)[Index]; }
+  double GetArea() const;
+
+  virtual void ReloadPolyPoints();
+  virtual void CreateDottedList();
+  virtual void Iterate(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data);
+  void DoVertexes();
+  void DoZThick();
+  void DoExtrusions();
+  // Fills List with P1, N arc points and P2; bulge B is tan(angle / 4).
+  void ApplyBulgeByPoint(const TFPoint& P1, const TFPoint& P2, int N, std::vector<TFPoint>& List,
+                         double B);
+  void ApplyBox();
+  // Outlines of the wide segments, and the constant width.
+  void DoArrows();
 
   std::unique_ptr<std::vector<TFPoint>> WideOutline;
   TFRect Box = BadRect();
@@ -89,8 +158,16 @@ class TcdDXFPolyline : public TcdDXFPenLine {
   float ConstantWidth = 0;
 
  protected:
+  // Parts of a full circle for arcs: the converter's, else the default.
+  int PartsInCircle() const;
+  void AddSegment(std::unique_ptr<TcdDXFEntity> Segment);
+  // DottedList as an own list, emptied.
+  std::vector<TFPoint>& OwnDotted();
   std::vector<TFPoint> OwnDottedList;  // DottedList when it is not PolyPoints
 };
+
+// The centre of the arc from P1 to P2 with bulge B (in X and Y; Z of P1).
+TFPoint BulgeCentre(const TFPoint& P1, const TFPoint& P2, double B);
 
 class TcdDXFLWPolyline : public TcdDXFPolyline {
   JV_CAD_CLASS(TcdDXFLWPolyline)
@@ -99,6 +176,24 @@ class TcdDXFLWPolyline : public TcdDXFPolyline {
 class TcdDXFSpline : public TcdDXFLWPolyline {
   JV_CAD_CLASS(TcdDXFSpline)
  public:
+  int ControlCount() const { return static_cast<int>(Controls.size()); }
+  int FitCount() const { return static_cast<int>(Fits.size()); }
+  TFPoint GetControlPoint(int Index) const { return Controls[Index]; }
+  // A closed spline gives fit point 0 again at FitCount.
+  TFPoint GetFitPoint(int Index) const;
+  void AddKnot(float Value) { Knots.push_back(Value); }
+  bool GetIsByAngles() const { return Controls.size() < Fits.size(); }
+  // The control points, while at most one fit point is given.
+  void GetPoints(TcdCADPointProc Proc, void* Data) const;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  void Loaded(TcdDXFConverter* Converter) override;
+  void ReloadPolyPoints() override;
+  void CreateDottedList() override;
+  // Cubic B-spline of the control points and knots, N samples a span.
+  void GetSpline(int N);
+  // Cubic through the fit points with clamped end tangents.
+  void BuildSplineByAngles(int N);
+
   TFPoint BeginTangent;
   std::vector<TFPoint> Controls;
   TFPoint EndTangent;
@@ -126,15 +221,36 @@ class TcdDXFLeader : public TcdDXFSpline {
   TFPoint LastPoint;
 };
 
+// The sampled form of circles, arcs and ellipses: the point at angle t
+// is centre + RX cos t (C, S) + RY sin t (-S, C); angles in degrees.
+struct TcdCurveParams {
+  double RX = 0, RY = 0, C = 1, S = 0, Start = 0, End = 360;
+};
+
 class TcdDXFCircle : public TcdDXFPolyline {
   JV_CAD_CLASS(TcdDXFCircle)
  public:
+  virtual TcdCurveParams Params() const;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  // Samples the curve, then loads it as a polyline.
+  void Loaded(TcdDXFConverter* Converter) override;
+  void ReloadPolyPoints() override { DoExtrusions(); }
+  void CreateDottedList() override;
+
   double Radius = 0;
 };
 
 class TcdDXFArc : public TcdDXFCircle {
   JV_CAD_CLASS(TcdDXFArc)
  public:
+  // The start brought near the end, the end past the start.
+  TcdCurveParams Params() const override;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  void Loaded(TcdDXFConverter* Converter) override;
+  TFPoint RotPt(double Angle) const;
+  TFPoint GetStartingPoint() const { return Ext(RotPt(StartAngle)); }
+  TFPoint GetEndingPoint() const { return Ext(RotPt(EndAngle)); }
+
   double EndAngle = 0;  // degrees
   double StartAngle = 0;
 };
@@ -142,6 +258,11 @@ class TcdDXFArc : public TcdDXFCircle {
 class TcdDXFEllipse : public TcdDXFArc {
   JV_CAD_CLASS(TcdDXFEllipse)
  public:
+  // StartAngle and EndAngle are the parameters, at most one turn apart.
+  TcdCurveParams Params() const override;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  void Loaded(TcdDXFConverter* Converter) override;
+
   double AxisAngle = 0;  // radians
   uint8_t PreExtrude = 1;
   TFPoint MajorAxis;
@@ -157,6 +278,23 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
   void SetColor(int32_t Value) override { Color = Value; }
   // Takes attributes only: objects of exactly the class TcdDXFAttrib.
   bool AddEntity(std::unique_ptr<TcdDXFEntity>& Child) override;
+  // "INSERT" and the block's name.
+  std::string EntName() const override;
+  TFRect GetBox() override;
+  // Finds and loads the block, computes the matrix and the world box.
+  void Loaded(TcdDXFConverter* Converter) override;
+  // Hands the insert itself to Proc, or, when the converter expands
+  // inserts, its attributes and its block's entities with the insert's
+  // matrix applied first.
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+  // The first block of that exact name; BlockName keeps a name not found.
+  TcdDXFBlock* FindBlock(TcdDXFConverter* Converter, const std::string& Name);
+  void Resolve(TcdDXFConverter* Converter);
+  TcdDXFLayer* RealLayer() const;
+  int32_t RealColor(int32_t C) const;
+  // Attributes are copied as new objects; an attribute matrix as an own
+  // copy.
+  void AssignEntity(TcdDXFEntity* Source) override;
   virtual void InitializeMatrix() { Matrix = IdentityMat(); }
   const TFMatrix4x3& GetMatrix() const { return Matrix; }
   void SetMatrix(const TFMatrix4x3& Value) { Matrix = Value; }
@@ -175,6 +313,9 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
   TFPoint Scale{1, 1, 1};
   TFRect Box = BadRect();
   TcdDXFConverter* PendingConverter = nullptr;
+
+ private:
+  std::unique_ptr<TFMatrix4x3> own_attrib_matrix_;
 };
 
 class TcdDXFDimension : public TcdDXFInsert {
@@ -197,6 +338,15 @@ class TcdDXFText : public TcdDXFCustomVertex {
 
 class TcdDXFAttdef : public TcdDXFText {
   JV_CAD_CLASS(TcdDXFAttdef)
+ public:
+  static constexpr uint8_t kInvisible = 1;
+  static constexpr uint8_t kConstant = 2;
+
+  void AssignEntity(TcdDXFEntity* Source) override;
+
+  bool SkipOnce = false;  // an attribute is drawn in its place this time
+  std::string Tag;
+  uint8_t Flags = 0;
 };
 
 class TcdDXFAttrib : public TcdDXFAttdef {

@@ -4,6 +4,7 @@
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/layouts.h"
+#include "import/dwg/model/scope_exit.h"
 #include "import/dwg/model/table_items.h"
 
 namespace jv::dwg {
@@ -24,10 +25,10 @@ void TcdDXFGroup::Iterate(TcdDXFConverter* Converter, TcdCADEntityProc Proc, voi
   const int32_t current = Converter ? Converter->CurrentPaperSpace : 0;
   if (PaperSpace != current) return;
   for (const auto& child : Entities) {
-    const int32_t own = child->GetPaperSpace();
-    child->SetPaperSpace(PaperSpace);
-    child->Invoke(Converter, Proc, Data);
-    child->SetPaperSpace(own);
+    TcdDXFEntity* e = child.get();
+    OnScopeExit restore([e, own = e->GetPaperSpace()] { e->SetPaperSpace(own); });
+    e->SetPaperSpace(PaperSpace);
+    e->Invoke(Converter, Proc, Data);
   }
 }
 
@@ -59,8 +60,10 @@ bool TcdDXFSection::AddEntity(std::unique_ptr<TcdDXFEntity>& Child) {
 // and leaves their space as it is.
 void TcdDXFSection::Iterate(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) {
   const int32_t current = Converter ? Converter->CurrentPaperSpace : 0;
-  for (const auto& child : Entities)
-    if (child->GetPaperSpace() == current) child->Invoke(Converter, Proc, Data);
+  // Entities added during the walk are not visited.
+  const size_t count = Entities.size();
+  for (size_t i = 0; i < count && i < Entities.size(); ++i)
+    if (Entities[i]->GetPaperSpace() == current) Entities[i]->Invoke(Converter, Proc, Data);
 }
 
 void TcdDXFSection::Loaded(TcdDXFConverter* Converter) {

@@ -62,6 +62,16 @@ class TcdDXFBlock : public TcdDXFGroup {
   std::string EntName() const override;
   bool GetComplex() const override { return true; }
   bool AddEntity(std::unique_ptr<TcdDXFEntity>& Child) override;
+  // Takes the child out; the caller owns it unless FreeIt.
+  bool DeleteEntity(TcdDXFEntity* Entity, bool FreeIt);
+  // Attaches a referenced drawing, then computes the box; the block stays
+  // unloaded while a child insert waits for its own block.
+  void Loaded(TcdDXFConverter* Converter) override;
+  void ChkBox(TcdDXFConverter* Converter) { Loaded(Converter); }
+  void ApplyBox();
+  // True while Loaded runs: an insert of the block met on the way is
+  // cyclic and left unloaded.
+  bool BeingLoaded() const { return loading_; }
 
   uint8_t Flags = 0;
   int32_t PendingIndex = -1;
@@ -73,6 +83,9 @@ class TcdDXFBlock : public TcdDXFGroup {
   uint8_t IsPaperSpace = 0;
   TcdDXFXref* Xref = nullptr;  // owned through Entities
   std::string XrefPath;
+
+ private:
+  bool loading_ = false;
 };
 
 class TcdDXFACISEntity : public TcdDXFGroup {

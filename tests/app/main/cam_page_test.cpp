@@ -703,7 +703,9 @@ TEST_F(CamPageTest, OpenOverAModifiedEditorAsksFirst) {
 }
 
 TEST_F(CamPageTest, FailedSaveIsReportedAndKeepsTheName) {
-  config_->NcFolder = (folder_ / "missing" / "deeper").string();
+  // A folder that cannot be made: a file holds its place.
+  WriteFile("taken", "a file");
+  config_->NcFolder = (folder_ / "taken" / "deeper").string();
   main_->SynEdit->setPlainText(QStringLiteral("G90"));
   main_->NcSaveButtonClick();
   EXPECT_EQ(main_->NcFileName, "noname.nc");

@@ -58,6 +58,13 @@ class MainWindowTest : public testing::Test {
     draw_ = new TDrawForm;
     about_ = new TAboutDlg;
   }
+  // The forms made and the main window shown, as at the program's start.
+  void CreateAndShowForms() {
+    WriteTestLanguage();
+    CreateForms();
+    main_->show();
+    QApplication::processEvents();
+  }
   void DestroyForms() {
     delete main_;  // writes the ini file, hosts the drawing window
     main_ = nullptr;

@@ -20,11 +20,6 @@ class CircleCommands : public CreateTest {
                                  "(3043)same point", "(3045)no arc", "(3054)collinear 3050"});
   }
 
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> out;
-    for (const auto& m : ui.messages) out.push_back(m.text);
-    return out;
-  }
   const jv::CandidateList& Candidates() const { return form.candidates; }
 };
 

@@ -123,6 +123,12 @@ class CreateTest : public testing::Test, private WithApplication {
       if (!form.drawing.Elements[i].Deleted) out.push_back(form.drawing.Elements[i]);
     return out;
   }
+  // The texts of the message boxes shown, in order.
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (const auto& m : ui.messages) out.push_back(m.text);
+    return out;
+  }
   std::string Hint(int id) const {
     char b[8];
     std::snprintf(b, sizeof b, "$%04X", static_cast<unsigned>(id));

@@ -193,3 +193,24 @@ TEST(PassCrossingsKinds, OtherKindsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bare-geometry variant agrees with the arc Curve over that geometry.
+TEST(RayCrossingsOfArcGeom, AgreeWithTheArcCurve) {
+  int arcs = 0;
+  for (const RayCase& rc : kRays) {
+    CurveOwner c = rc.curve();
+    if (c->kind != kCurveArc) continue;
+    const ArcGeom g = *static_cast<const ArcGeom*>(static_cast<const BulgeArc*>(c->geometry));
+    const Point2 s = {g.x0, g.y0}, e = {g.x1, g.y1};
+    CurveOwner whole(NewBulgeArcCurve(&s, &e, g.b));
+    EXPECT_EQ(CountArcGeomRayCrossingsInDirection(&g, &rc.p, rc.cosA, rc.sinA, rc.reportOn),
+              CountRayCrossingsInDirection(whole.get(), &rc.p, rc.cosA, rc.sinA, rc.reportOn))
+        << rc.name;
+    ++arcs;
+  }
+  EXPECT_GT(arcs, 5);
+}
+
+}  // namespace

@@ -414,3 +414,95 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepAlong, testing::ValuesIn(kSteps),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(RarelyNeeded, AngleLeftOfALine) {
+  CurveOwner line = Line(0, 0, 1, 0);
+  const CurveParam p = {0.25, 1};
+  CurveParam out = {-9, -9};
+  EXPECT_EQ(AngleLeftOfLine(line.get(), kPi / 2, &p, &out), 2);
+  EXPECT_EQ(out.t, 0.25);
+  EXPECT_EQ(out.j, 1);
+  out = {-9, -9};
+  EXPECT_EQ(AngleLeftOfLine(line.get(), -kPi / 2, &p, &out), 0);
+  EXPECT_EQ(out.t, -9);
+  CurveOwner arc = Arc(1, 0, 0, 1, std::tan(kPi / 8));
+  EXPECT_EQ(AngleLeftOfLine(arc.get(), kPi / 2, &p, &out), 0);
+}
+
+// Walks by arc length through swept angles over a geometry.
+struct WalkCase {
+  const char* name;
+  ArcGeom geom;
+  double from, dist;
+  int inside;
+  double t;
+  Point2 point;
+};
+
+class WalkArcGeom : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(WalkArcGeom, ReachedParameter) {
+  const WalkCase& wc = GetParam();
+  double t = -9;
+  EXPECT_EQ(WalkArcGeomByLength(&wc.geom, wc.from, wc.dist, &t), wc.inside);
+  if (wc.t >= 0) {  // -1: only the point is checked
+    EXPECT_NEAR(t, wc.t, 1e-9);
+  }
+  Point2 p;
+  EvalArc(&wc.geom, t, &p, nullptr);
+  EXPECT_POINT(p, wc.point.x, wc.point.y);
+}
+
+const double kQuarter = std::tan(kPi / 8);
+const WalkCase kWalks[] = {
+    {"quarter_arc", {1, 0, kQuarter, 0, 1}, 0, kPi / 8, 1, -1, {std::cos(kPi / 8), std::sin(kPi / 8)}},
+    {"quarter_arc_short", {1, 0, kQuarter, 0, 1}, 0, 0.3, 1, -1, {std::cos(0.3), std::sin(0.3)}},
+    {"quarter_arc_beyond", {1, 0, kQuarter, 0, 1}, 0, 2, 0, 1, {0, 1}},
+    {"quarter_arc_back_past_start", {1, 0, kQuarter, 0, 1}, 0.5, -1, 0, 0, {1, 0}},
+    // the same quarter run clockwise from (0,1) to (1,0)
+    {"clockwise_quarter", {0, 1, -kQuarter, 1, 0}, 0, 0.3, 1, -1, {std::sin(0.3), std::cos(0.3)}},
+    {"straight", {0, 0, 0, 4, 0}, 0, 1, 1, 0.25, {1, 0}},
+    {"straight_beyond", {0, 0, 0, 4, 0}, 0.5, 3, 0, 1, {4, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WalkArcGeom, testing::ValuesIn(kWalks),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Both remaining-distance walks agree over the quarter arc's range 0..1.
+struct RemainingCase {
+  const char* name;
+  double remaining;
+  int inside;
+  double left;
+  Point2 point;
+};
+
+class RemainingWalks : public testing::TestWithParam<RemainingCase> {};
+
+TEST_P(RemainingWalks, ConsumeTheDistance) {
+  const RemainingCase& rc = GetParam();
+  const ArcGeom g = {1, 0, kQuarter, 0, 1};
+  double remaining = rc.remaining, t = -9;
+  Point2 p = {-99, -99};
+  EXPECT_EQ(WalkArcGeomRemaining(&g, 0, 1, &remaining, &p, &t), rc.inside);
+  EXPECT_NEAR(remaining, rc.left, 1e-9);
+  if (rc.inside) EXPECT_POINT(p, rc.point.x, rc.point.y);
+
+  CurveOwner arc = Arc(1, 0, 0, 1, kQuarter);
+  remaining = rc.remaining;
+  p = {-99, -99};
+  CurveParam out;
+  EXPECT_EQ(StepCurveRemaining(arc.get(), 0, 1, &remaining, &p, &out), rc.inside);
+  EXPECT_NEAR(remaining, rc.left, 1e-9);
+  if (rc.inside) EXPECT_POINT(p, rc.point.x, rc.point.y);
+}
+
+const RemainingCase kRemaining[] = {
+    {"beyond_the_range", 2, 0, 2 - kPi / 2, {}},
+    {"within_the_range", 0.5, 1, 0, {std::cos(0.5), std::sin(0.5)}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RemainingWalks, testing::ValuesIn(kRemaining),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace

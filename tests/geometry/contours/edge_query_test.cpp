@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "geometry/base/tolerances.h"
@@ -285,6 +287,211 @@ TEST(ArcJoints, NearlyTangentArcsAreRebuiltAndStillMeet) {
   GetEdgeEndPoint(a, &p);
   GetEdgeStartPoint(b, &q);
   EXPECT_POINT(p, q.x, q.y);
+}
+
+}  // namespace
+
+namespace {
+
+// An independent model of the joint repair on plain circles: an arc is its
+// two ends, centre, radius and turning sense.
+struct ModelArc {
+  Point2 s, e, c;
+  double r;
+  bool ccw;
+};
+
+Point2 Add(Point2 a, Point2 b) { return {a.x + b.x, a.y + b.y}; }
+Point2 Sub(Point2 a, Point2 b) { return {a.x - b.x, a.y - b.y}; }
+Point2 Scale(Point2 a, double k) { return {a.x * k, a.y * k}; }
+double Cross(Point2 a, Point2 b) { return a.x * b.y - a.y * b.x; }
+double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
+double Norm(Point2 a) { return std::hypot(a.x, a.y); }
+Point2 Turned(Point2 v, double angle) {
+  return {v.x * std::cos(angle) - v.y * std::sin(angle), v.x * std::sin(angle) + v.y * std::cos(angle)};
+}
+
+ModelArc ModelThrough3(Point2 s, Point2 q, Point2 e) {
+  const Point2 b = Sub(q, s), c = Sub(e, s);
+  const double d = 2 * Cross(b, c);
+  const double bb = Dot(b, b), cc = Dot(c, c);
+  const Point2 centre = Add(s, {(c.y * bb - b.y * cc) / d, (b.x * cc - c.x * bb) / d});
+  return {s, e, centre, Norm(Sub(s, centre)), Cross(c, b) < 0};
+}
+
+// Unit tangent of travel at a point of the arc.
+Point2 ModelTangent(const ModelArc& a, Point2 at) {
+  const Point2 radial = Scale(Sub(at, a.c), 1 / Norm(Sub(at, a.c)));
+  return a.ccw ? Point2{-radial.y, radial.x} : Point2{radial.y, -radial.x};
+}
+
+// The middle of the arc lies right of its chord for a counter-clockwise arc.
+Point2 ModelMid(const ModelArc& a) {
+  const Point2 d = Sub(a.e, a.s);
+  const Point2 side = a.ccw ? Point2{d.y, -d.x} : Point2{-d.y, d.x};
+  return Add(a.c, Scale(side, a.r / Norm(side)));
+}
+
+struct ModelOutcome {
+  bool settled;  // ended on d <= resolution
+  int passes;
+};
+
+ModelOutcome ModelRepair(ModelArc& a, ModelArc& b, double res) {
+  int passes = 0;
+  for (double d = 1.0; d > res;) {
+    const Point2 p = a.e, t1 = ModelTangent(a, a.e), t2 = ModelTangent(b, b.s);
+    if (std::fabs(1 - Dot(t1, t2)) >= res) return {false, passes};
+    const Point2 m = Add(p, Scale(Sub(t2, t1), 0.5));
+    a = ModelThrough3(a.s, ModelMid(a), m);
+    b = ModelThrough3(m, ModelMid(b), b.e);
+    d = Norm(Sub(p, m));
+    ++passes;
+  }
+  return {true, passes};
+}
+
+// Arc a ends at p heading at angle phi; arc b leaves p heading at phi + kink.
+// Each turns counter-clockwise for sense +1 and sweeps its angle.
+struct ArcPair {
+  double r1, sweep1;
+  int turn1;
+  double r2, sweep2;
+  int turn2;
+  double kink;
+};
+
+void MakePair(const ArcPair& pp, Point2 p, double phi, ModelArc* ma, ModelArc* mb) {
+  const Point2 u = {std::cos(phi), std::sin(phi)};
+  const Point2 ca = Add(p, Scale({-u.y, u.x}, pp.turn1 * pp.r1));
+  const Point2 sa = Add(ca, Turned(Sub(p, ca), -pp.turn1 * pp.sweep1));
+  *ma = {sa, p, ca, pp.r1, pp.turn1 > 0};
+  const Point2 v = {std::cos(phi + pp.kink), std::sin(phi + pp.kink)};
+  const Point2 cb = Add(p, Scale({-v.y, v.x}, pp.turn2 * pp.r2));
+  const Point2 eb = Add(cb, Turned(Sub(p, cb), pp.turn2 * pp.sweep2));
+  *mb = {p, eb, cb, pp.r2, pp.turn2 > 0};
+}
+
+// A kernel edge over the model arc, stored backwards for sense -1.
+Edge* EdgeOfModel(const ModelArc& m, double sweep, int sense) {
+  const double bulge = (m.ccw ? 1 : -1) * std::tan(sweep / 4);
+  if (sense == 1) return NewEdge(nullptr, NewBulgeArcCurve(&m.s, &m.e, bulge), 1);
+  return NewEdge(nullptr, NewBulgeArcCurve(&m.e, &m.s, -bulge), -1);
+}
+
+Point2 UnitEndTangent(const Edge* e) {
+  Point2 t;
+  GetEdgeEndTangent(e, &t);
+  return Scale(t, 1 / Norm(t));
+}
+
+Point2 UnitStartTangent(const Edge* e) {
+  Point2 t;
+  GetEdgeStartTangent(e, &t);
+  return Scale(t, 1 / Norm(t));
+}
+
+double EdgeGap(const Edge* e, Point2 s, Point2 m, Point2 end) {
+  return std::max({Norm(Sub(StartOf(e), s)), Norm(Sub(EndOf(e), end)), [&] {
+                     Point2 mid;
+                     GetEdgeMidPoint(e, &mid);
+                     return Norm(Sub(mid, m));
+                   }()});
+}
+
+// Large arcs settle only after many passes; each must still end tangent.
+class SettlingJoints : public testing::TestWithParam<double> {};
+
+TEST_P(SettlingJoints, LargeArcsEndTangent) {
+  KernelToleranceScope scope(1e-6);
+  const double r = GetParam();
+  ModelArc ma, mb;
+  MakePair({r, 3, 1, r, 3, 1, 0.0012}, {0, 0}, 0, &ma, &mb);
+  ContourOwner c(ContourOf({EdgeOfModel(ma, 3, 1), EdgeOfModel(mb, 3, 1)}));
+  Edge* a = EdgeAt(c.get(), 0);
+  Edge* b = EdgeAt(c.get(), 1);
+  RepairArcJoint(a, b);
+  const double tol = 1e-9 * r;
+  EXPECT_LE(Norm(Sub(EndOf(a), StartOf(b))), tol);
+  EXPECT_LE(Norm(Sub(StartOf(a), ma.s)), tol);
+  EXPECT_LE(Norm(Sub(EndOf(b), mb.e)), tol);
+  EXPECT_LE(Norm(Sub(UnitEndTangent(a), UnitStartTangent(b))), 2e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, SettlingJoints, testing::Values(1.0, 10.0, 100.0, 1000.0),
+                         [](const auto& i) { return "r" + std::to_string(static_cast<int>(i.param)); });
+
+// Checks the kernel's repair of one pair against the model: same outcome,
+// same curves.
+void ExpectRepairAsModel(const ArcPair& pp, Point2 p, double phi, int senseA, int senseB,
+                         int* settled) {
+  ModelArc ma, mb;
+  MakePair(pp, p, phi, &ma, &mb);
+  ContourOwner c(ContourOf({EdgeOfModel(ma, pp.sweep1, senseA), EdgeOfModel(mb, pp.sweep2, senseB)}));
+  Edge* a = EdgeAt(c.get(), 0);
+  Edge* b = EdgeAt(c.get(), 1);
+  RepairArcJoint(a, b);
+  const ModelOutcome outcome = ModelRepair(ma, mb, ParamResolution);
+  const Point2 t1 = UnitEndTangent(a), t2 = UnitStartTangent(b);
+  if (outcome.settled) {
+    ++*settled;
+    EXPECT_LE(Norm(Sub(t1, t2)), 2 * ParamResolution) << pp.r1 << " " << pp.kink;
+  } else {
+    EXPECT_GE(std::fabs(1 - Dot(t1, t2)), ParamResolution) << pp.r1 << " " << pp.kink;
+  }
+  if (outcome.passes > 0) {
+    EXPECT_LE(EdgeGap(a, ma.s, ModelMid(ma), ma.e), 1e-9) << pp.r1 << " " << pp.kink;
+    EXPECT_LE(EdgeGap(b, mb.s, ModelMid(mb), mb.e), 1e-9) << pp.r1 << " " << pp.kink;
+  }
+}
+
+TEST(SettlingJointsModel, ShortArcsStopOnATurnedJoint) {
+  KernelToleranceScope scope(1e-6);
+  int settled = 0;
+  ExpectRepairAsModel({2.9, 0.21, 1, 2.9, 0.21, 1, 4e-5}, {0, 0}, 0, 1, 1, &settled);
+  EXPECT_EQ(settled, 0);
+}
+
+TEST(SettlingJointsModel, RandomPairsEndAsTheModel) {
+  KernelToleranceScope scope(1e-6);
+  std::mt19937 rng(4817);
+  std::uniform_real_distribution<double> radius(2, 50), sweep(0.2, 2.5), kink(-0.0013, 0.0013),
+      coord(-100, 100), angle(0, 2 * kPi);
+  std::uniform_int_distribution<int> coin(0, 1);
+  const int kPairs = 3000;
+  int settled = 0;
+  for (int i = 0; i < kPairs; ++i) {
+    const ArcPair pp = {radius(rng), sweep(rng), coin(rng) ? 1 : -1,
+                        radius(rng), sweep(rng), coin(rng) ? 1 : -1, kink(rng)};
+    const Point2 p = {coord(rng), coord(rng)};
+    const double phi = angle(rng);
+    ExpectRepairAsModel(pp, p, phi, coin(rng) ? 1 : -1, coin(rng) ? 1 : -1, &settled);
+    if (HasFailure()) break;
+  }
+  // both endings occur among them
+  EXPECT_GT(settled, 0);
+  EXPECT_LT(settled, kPairs);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClassifyPointSide, KindsAndTheSideOfTheNearestEdge) {
+  ContourOwner square(SquareContour(10));
+  struct {
+    Point2 p;
+    int kind, side;
+  } cases[] = {
+      {{5, 1}, 3, -1},   // left of the bottom edge's direction: inside
+      {{5, -1}, 3, 1},
+      {{5, 0}, 3, 0},
+      {{50, 50}, 1, 1},
+      {{50, 50}, 2, -1},
+      {{5, 1}, 7, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ClassifyPointSide(square.get(), &c.p, c.kind), c.side) << c.p.x << " " << c.p.y << " " << c.kind;
 }
 
 }  // namespace

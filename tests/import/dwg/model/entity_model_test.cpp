@@ -368,9 +368,9 @@ INSTANTIATE_TEST_SUITE_P(Boxes, ClipTest, testing::ValuesIn(kClips),
 void CollectPoint(void* data, const TFPoint& p) { static_cast<std::vector<TFPoint>*>(data)->push_back(p); }
 
 TEST(BoxPoints, BadBoxCallsNothingAndCornersComeInOrder) {
-  TcdDXFLine line;  // its box stays the bad box until its own unit computes it
+  TcdDXFInsert insert;  // without a block it keeps the bad box
   std::vector<TFPoint> got;
-  EXPECT_FALSE(line.GetBoxPoints(true, CollectPoint, &got));
+  EXPECT_FALSE(insert.GetBoxPoints(true, CollectPoint, &got));
   EXPECT_TRUE(got.empty());
 
   TcdDXFGroup group;

@@ -1,0 +1,130 @@
+#include "geometry/contours/contour_classify.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_curves.h"
+#include "geometry/contours/contour_edits.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/regions/crossing_counts.h"
+
+namespace {
+
+// A ray through a joint or along an edge cannot decide; other directions are
+// tried, first in quarter turns, then in ever finer steps.
+template <class Horizontal, class Directed, class Decide>
+int ClassifyByRays(Horizontal horizontal, Directed directed, Decide decide) {
+  const int n = horizontal();
+  if (n == -1) return 2;
+  if (n >= 0) return decide(n);
+  const double fullTurn = 2 * std::numbers::pi - ParamResolution;
+  for (double step = std::numbers::pi / 2; step > ParamResolution; step *= 0.51) {
+    for (double angle = step; angle < fullTurn; angle += step) {
+      const int m = directed(std::cos(angle), std::sin(angle));
+      if (m == -1) return 2;
+      if (m >= 0) return decide(m);
+    }
+  }
+  return 3;
+}
+
+}  // namespace
+
+int ClassifyPointInContour(const Contour* c, const Point2* p) {
+  const bool counterClockwise = GetContourOrientation(c) == kCounterClockwise;
+  return ClassifyByRays([&] { return CountRayCrossingsOfContour(c, p, 1); },
+                        [&](double cs, double sn) {
+                          return CountDirectedCrossingsOfContour(c, p, cs, sn, 1);
+                        },
+                        [&](int n) {
+                          const bool odd = n % 2 == 1;
+                          return counterClockwise == odd ? 0 : 1;
+                        });
+}
+
+int ClassifyPointInRegion(const ContourSet* set, const Point2* p) {
+  return ClassifyByRays([&] { return CountRayCrossingsInRegion(set, p, 1); },
+                        [&](double cs, double sn) {
+                          return CountDirectedCrossingsInRegion(set, p, cs, sn, 1);
+                        },
+                        [](int n) { return n % 2 == 1 ? 0 : 1; });
+}
+
+int ClassifyPointInRegionList(const PtrList* sets, const Point2* p) {
+  for (void* item : PtrItems(sets)) {
+    const int code = ClassifyPointInRegion(static_cast<const ContourSet*>(item), p);
+    if (code == 0 || code == 2) return code;
+  }
+  return 1;
+}
+
+int ClassifyPointInContourList(const PtrList* contours, const Point2* p) {
+  if (!contours) return 1;
+  for (void* item : PtrItems(contours))
+    if (ClassifyPointInContour(static_cast<const Contour*>(item), p) != 0) return 1;
+  return 0;
+}
+
+int FindContourAroundPoint(const PtrList* contours, const Point2* p, PtrNode** node) {
+  PtrNode* found = nullptr;
+  int result = GetPtrListCount(contours) == 0 ? 1 : 0;
+  for (PtrNode* n = GetFirstPtrNode(contours); n; n = n->next) {
+    const int code = ClassifyPointInContour(static_cast<const Contour*>(n->item), p);
+    if (code == 1) {
+      found = n->prev;
+      result = found ? 0 : 1;
+      break;
+    }
+    if (code == 2) {
+      found = n;
+      result = 2;
+      break;
+    }
+  }
+  if (node) *node = found;
+  return result;
+}
+
+Contour* FindInnerContour(Contour* a, Contour* b) {
+  Point2 p;
+  if (GetContourMidLocation(a, &p, nullptr) && ClassifyPointInContour(b, &p) == 0) return a;
+  if (GetContourMidLocation(b, &p, nullptr) && ClassifyPointInContour(a, &p) == 0) return b;
+  return nullptr;
+}
+
+double EdgeAreaTerm(const Edge* e, const Point2* reference) {
+  if (!e || !e->curve) return 0;
+  const double term = CurveAreaTerm(e->curve, reference);
+  return e->sense == -1 ? -term : term;
+}
+
+double ContourArea(const Contour* c) {
+  if (!c) return 0;
+  const Point2 centre = {(c->box.xmin + c->box.xmax) / 2, (c->box.ymin + c->box.ymax) / 2};
+  double area = 0;
+  for (void* item : PtrItems(c->edges)) area += EdgeAreaTerm(static_cast<const Edge*>(item), &centre);
+  return area;
+}
+
+double ContourListArea(const PtrList* contours) {
+  double area = 0;
+  for (void* item : PtrItems(contours)) area += ContourArea(static_cast<const Contour*>(item));
+  return area;
+}
+
+double ContourSetArea(const ContourSet* set) { return set ? ContourListArea(set->contours) : 0; }
+
+int GetContourOrientation(const Contour* c) {
+  if (!c || !c->closed) return kNoOrientation;
+  const double area = ContourArea(c);
+  if (area > PointTolerance) return kCounterClockwise;
+  if (area < -PointTolerance) return kClockwise;
+  return kNoOrientation;
+}
+
+void OrientContour(Contour* c, int wanted) {
+  if (!c || c->closed != 1) return;
+  const bool counterClockwise = GetContourOrientation(c) == kCounterClockwise;
+  if (counterClockwise != (wanted == 1)) ReverseContour(c);
+}

@@ -1,0 +1,248 @@
+// Blocks and the inserts that place them: boxes, matrices and the
+// expansion of an insert during the layout walk.
+#include <algorithm>
+#include <cctype>
+
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/scope_exit.h"
+
+namespace jv::dwg {
+
+namespace {
+
+// Deeper nesting is taken for a fault in the file: expansion stops there.
+constexpr int kMaxInsertNesting = 64;
+
+bool IsPaperSpaceName(std::string Name) {
+  for (char& c : Name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return Name.find("*PAPER_SPACE") != std::string::npos;
+}
+
+// The insert would expand a block that is already being expanded further
+// out, or lie deeper than the nesting limit.
+bool ExpansionRefused(const TcdDXFBlock* Block, const TcdDXFInsert* Outer) {
+  int depth = 1;
+  for (const TcdDXFInsert* i = Outer; i; i = i->OwnerInsert) {
+    if (i->Block == Block || ++depth > kMaxInsertNesting) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TcdDXFBlock::Loaded(TcdDXFConverter* Converter) {
+  if (IsLoaded || loading_) return;
+  loading_ = true;
+  OnScopeExit done([this] { loading_ = false; });
+  // A block naming a file gets its referenced drawing once external
+  // references can be loaded; until then it keeps its own children.
+  if (IsPaperSpaceName(Name) && !Entities.empty()) {
+    IsPaperSpace = 1;
+    PaperSpace = 2;
+    TcdDXFGroup::Loaded(Converter);
+    IsLoaded = 1;
+    return;
+  }
+  ApplyBox();
+  IsLoaded = PendingIndex == -1 ? 1 : 0;
+}
+
+bool TcdDXFBlock::DeleteEntity(TcdDXFEntity* Entity, bool FreeIt) {
+  const auto it = std::find_if(Entities.begin(), Entities.end(),
+                               [&](const auto& e) { return e.get() == Entity; });
+  if (it == Entities.end()) return false;
+  --AddCount;
+  if (!FreeIt) it->release();
+  Entities.erase(it);
+  return true;
+}
+
+void TcdDXFBlock::ApplyBox() {
+  Box = BadRect();
+  PendingIndex = -1;
+  for (size_t i = 0; i < Entities.size(); ++i) {
+    TcdDXFEntity* child = Entities[i].get();
+    if (!child->GetVisibility()) continue;
+    if (IsExactly<TcdDXFAttdef>(child) && static_cast<TcdDXFAttdef*>(child)->Flags == 0) continue;
+    UnionFRect(Box, child->GetBox());
+    if (auto* insert = As<TcdDXFInsert>(child); insert && insert->PendingConverter) {
+      Box = BadRect();
+      PendingIndex = static_cast<int32_t>(i);
+      return;
+    }
+  }
+}
+
+std::string TcdDXFInsert::EntName() const {
+  std::string name = TcdDXFEntity::EntName();
+  if (Block) name += " " + Block->Name;
+  return name;
+}
+
+TFRect TcdDXFInsert::GetBox() {
+  if (PendingConverter) Resolve(PendingConverter);
+  return Box;
+}
+
+TcdDXFBlock* TcdDXFInsert::FindBlock(TcdDXFConverter* Converter, const std::string& Name) {
+  TcdDXFBlock* found = Converter ? Converter->BlockByName(Name) : nullptr;
+  if (found)
+    BlockName.clear();
+  else if (BlockName.empty())
+    BlockName = Name;
+  return found;
+}
+
+void TcdDXFInsert::Resolve(TcdDXFConverter* Converter) {
+  if (!BlockName.empty()) Block = FindBlock(Converter, std::string(BlockName));
+  if (Block) Block->ChkBox(Converter);
+  Loaded(Converter);
+}
+
+void TcdDXFInsert::Loaded(TcdDXFConverter* Converter) {
+  this->Converter = Converter;
+  Box = BadRect();
+  if (Block) {
+    // The block inserts itself: this insert adds nothing to it, and waits
+    // for nothing either.
+    if (Block->BeingLoaded()) {
+      PendingConverter = nullptr;
+      return;
+    }
+    if (!Block->IsLoaded) Block->Loaded(Converter);
+    if (Block->PendingIndex < 0) PendingConverter = nullptr;
+  }
+  if (!Block || (Block->Entities.empty() && Attribs.empty()) || Block->PendingIndex >= 0) return;
+  if (Block->Xref && Converter &&
+      std::find(Converter->XRefs.begin(), Converter->XRefs.end(), Block->Xref) == Converter->XRefs.end())
+    Converter->XRefs.push_back(Block->Xref);
+  Box = Block->Box;
+  if (IsExtruded(Extrusion)) DoExtrusion(Point, Extrusion);
+  InitializeMatrix();
+  const TFPoint base = Block->BasePoint;
+  Matrix = MatXMat(Matrix, StdMat({1, 1, 1}, {-base.X, -base.Y, -base.Z}));
+  Matrix = MatXMat(Matrix, StdMat(Scale, {0, 0, 0}));
+  TFMatrix4x3 turn;
+  MatFromExtr(Extrusion, turn, Angle);
+  Matrix = MatXMat(Matrix, turn);
+  Matrix = MatXMat(Matrix, StdMat({1, 1, 1}, Point));
+  if (!Block->Entities.empty() && !IsBadRect(Box)) TransRectCorners(Box, Matrix);
+  for (const auto& a : Attribs)
+    if (!(static_cast<TcdDXFAttrib*>(a.get())->Flags & TcdDXFAttdef::kInvisible))
+      UnionFRect(Box, a->GetBox());
+  if (!Layer && Converter) Layer = Converter->LayerByName("0");
+}
+
+void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Data) {
+  Invoking = Conv && Conv->ExpandInserts && Block ? 1 : 0;
+  if (!Invoking) {
+    if (Proc) Proc(Data, this);
+    return;
+  }
+  // Called outside a walk: a record of its own for this expansion.
+  TcdCADIterate own_record;
+  const bool borrowed = !Conv->Params;
+  if (borrowed) Conv->Params = &own_record;
+  OnScopeExit unset([&] {
+    if (borrowed) Conv->Params = nullptr;
+  });
+  TcdCADIterate& params = *Conv->Params;
+  if (ExpansionRefused(Block, params.Insert)) {
+    Invoking = 0;
+    return;
+  }
+  // An insert of a referenced drawing places that drawing's blocks in the
+  // main drawing.
+  TFMatrix4x3 up;
+  TcdDXFConverter* main = Converter ? Converter->GetMainConverter(up) : nullptr;
+  const TFMatrix4x3 saved_transform = main ? main->GetTransform3d() : IdentityMat();
+  if (main) main->SetTransform3d(MatXMat(Matrix, up));
+
+  const TcdCADIterate saved = params;
+  const TFMatrix4x3* saved_attrib_matrix = AttribMatrix;
+  {
+    OnScopeExit restore([&] {
+      AttribMatrix = saved_attrib_matrix;
+      params = saved;
+      OwnerInsert = params.Insert;
+      if (main) main->SetTransform3d(saved_transform);
+      Invoking = 0;
+    });
+    AttribMatrix = &saved.Matrix;
+    OwnerInsert = params.Insert;
+    params.Insert = this;
+    params.XScale = params.YScale = 0;
+    params.Color = GetColor();
+    for (const auto& a : Attribs) {
+      auto* attrib = static_cast<TcdDXFAttrib*>(a.get());
+      TcdDXFAttdef* def = nullptr;
+      for (const auto& c : Block->Entities)
+        if (auto* d = As<TcdDXFAttdef>(c.get()); d && d->Tag == attrib->Tag) {
+          def = d;
+          break;
+        }
+      if (def) {
+        if (!(def->Flags & TcdDXFAttdef::kConstant)) def->SkipOnce = true;
+        attrib->Invoke(Conv, Proc, Data);
+      } else if (!(attrib->Flags & TcdDXFAttdef::kInvisible)) {
+        attrib->Invoke(Conv, Proc, Data);
+      }
+    }
+    params.XScale = params.YScale = 0;
+    params.Matrix = MatXMat(Matrix, params.Matrix);
+    if (Conv->OnInsert) Conv->OnInsert.Code(Conv->OnInsert.Data, this);
+    TcdDXFBlock* block = Block;
+    OnScopeExit space([block, own = block->GetPaperSpace()] { block->SetPaperSpace(own); });
+    block->SetPaperSpace(GetPaperSpace());
+    block->Iterate(Conv, Proc, Data);
+  }
+  if (Conv->OnInsert) Conv->OnInsert.Code(Conv->OnInsert.Data, this);
+}
+
+void TcdDXFInsert::AssignEntity(TcdDXFEntity* Source) {
+  TcdDXFCustomVertex::AssignEntity(Source);
+  auto* src = As<TcdDXFInsert>(Source);
+  if (!src || src == this) return;
+  Angle = src->Angle;
+  Attribs.clear();
+  for (const auto& a : src->Attribs) {
+    auto copy = std::make_unique<TcdDXFAttrib>();
+    copy->AssignEntity(a.get());
+    copy->Loaded(Converter);
+    Attribs.push_back(std::move(copy));
+  }
+  Block = src->Block;
+  Color = src->Color;
+  Extrusion = src->Extrusion;
+  Matrix = src->Matrix;
+  BlockName = src->BlockName;
+  OwnerInsert = src->OwnerInsert;
+  PendingConverter = src->PendingConverter;
+  Scale = src->Scale;
+  own_attrib_matrix_ =
+      src->AttribMatrix ? std::make_unique<TFMatrix4x3>(*src->AttribMatrix) : nullptr;
+  AttribMatrix = own_attrib_matrix_.get();
+}
+
+void TcdDXFAttdef::AssignEntity(TcdDXFEntity* Source) {
+  TcdDXFText::AssignEntity(Source);
+  if (auto* def = As<TcdDXFAttdef>(Source); def && def != this) {
+    Tag = def->Tag;
+    Flags = def->Flags;
+  }
+  SkipOnce = false;
+}
+
+TcdDXFLayer* TcdDXFInsert::RealLayer() const {
+  if (!OwnerInsert || (Layer && Layer->Name != "0")) return Layer;
+  return OwnerInsert->RealLayer();
+}
+
+int32_t TcdDXFInsert::RealColor(int32_t C) const {
+  if (C != clByLayer) return C;
+  if (Color != clByLayer || !OwnerInsert) return Color;
+  return OwnerInsert->RealColor(Color);
+}
+
+}  // namespace jv::dwg

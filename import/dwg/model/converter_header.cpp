@@ -1,0 +1,150 @@
+// Header variables straight from the source text, the values cached from
+// them, the colour-index mapping and the source and progress state.
+#include <charconv>
+#include <iterator>
+#include <string_view>
+
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/text_codepages.h"
+
+namespace jv::dwg {
+
+namespace {
+
+// A group code or integer value: leading blanks allowed, the rest must be
+// the number.
+bool ParseInt(std::string_view s, int& v) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+int IntDef(const std::string& s, int Default) {
+  int v = 0;
+  return ParseInt(s, v) ? v : Default;
+}
+
+}  // namespace
+
+std::string TcdDXFConverter::HeadVar(const std::string& Name, int Code) const {
+  if (!Source || !HeaderEnd || Source->empty()) return "";
+  const char* p = StrPos(Source->data(), Name.c_str(), HeaderEnd);
+  if (!p) return "";
+  p += Name.size();
+  NextLineLength(p, SourceEnd);
+  std::string line;
+  while (p < SourceEnd) {
+    ReadBufferLine(line, p, SourceEnd);
+    const int code = IntDef(line, 0);
+    if (code == 0 || code == 9) return "";
+    ReadBufferLine(line, p, SourceEnd);
+    if (code == Code) return line;
+  }
+  return "";
+}
+
+TFRect TcdDXFConverter::GetExtents() {
+  TFRect& r = HeaderExtents;
+  if (r.Left == 0 && r.Top == 0 && r.Z1 == 0) {
+    r.Left = ConvToFloatDef(HeadVar("$EXTMIN", 10), 0);
+    r.Top = ConvToFloatDef(HeadVar("$EXTMIN", 20), 0);
+    r.Z1 = ConvToFloatDef(HeadVar("$EXTMIN", 30), 0);
+  }
+  if (r.Right == 0 && r.Bottom == 0 && r.Z2 == 0) {
+    r.Right = ConvToFloatDef(HeadVar("$EXTMAX", 10), 0);
+    r.Bottom = ConvToFloatDef(HeadVar("$EXTMAX", 20), 0);
+    r.Z2 = ConvToFloatDef(HeadVar("$EXTMAX", 30), 0);
+  }
+  return r;
+}
+
+int TcdDXFConverter::GetCodePage() const {
+  const std::string name = HeadVar("$DWGCODEPAGE", 3);
+  return name.empty() ? CodePage : GetDWGCodePageByName(name);
+}
+
+double TcdDXFConverter::GetLScale() {
+  if (LScaleCache == 0) {
+    double v = ConvToFloatDef(HeadVar("$LTSCALE", 40), 1);
+    LScaleCache = v == 0 ? 1 : v;
+  }
+  return LScaleCache;
+}
+
+int TcdDXFConverter::GetPointDisplayMode() {
+  if (PointDisplayModeCache < 0) {
+    const int v = IntDef(HeadVar("$PDMODE", 70), 0);
+    PointDisplayModeCache = v < 0 ? -v : v;
+  }
+  return PointDisplayModeCache;
+}
+
+int TcdDXFConverter::GetDefaultLayoutIndex() {
+  if (DefaultLayoutIndexCache < 0) {
+    const int tile = IntDef(HeadVar("$TILEMODE", 70), 1);
+    DefaultLayoutIndexCache = (tile != 0 || GetLayoutsCount() < 2) ? 0 : 1;
+  }
+  return DefaultLayoutIndexCache;
+}
+
+int32_t TcdDXFConverter::IntToColor(int Index) {
+  if (Index < 0) return Index;
+  if (Index == 0) return clByBlock;
+  if (Index == 7) return clNone;
+  if (Index >= 256) return clByLayer;
+  return static_cast<int32_t>(CADPalette()[Index]);
+}
+
+void TcdDXFConverter::ScanOEM(const std::string& S) {
+  for (unsigned char c : S) {
+    if (c >= 0xC0 && (c <= 0xDF || c >= 0xF0))
+      ++AnsiCharCount;
+    else if (c >= 0x80 && c <= 0xAF)
+      ++OemCharCount;
+  }
+}
+
+void TcdDXFConverter::SetSourceStream(std::istream& Stream) {
+  auto copy = std::make_unique<std::vector<char>>(std::istreambuf_iterator<char>(Stream),
+                                                  std::istreambuf_iterator<char>());
+  SetSource(copy.get());
+  own_source_ = std::move(copy);
+  OwnSource = 1;
+  SourceEnd = Source->data() + Source->size();
+}
+
+void TcdDXFConverter::SetSource(std::vector<char>* Stream) {
+  if (Stream == Source) return;
+  FreeSource();
+  Source = Stream;
+  SourceEnd = Source ? Source->data() + Source->size() : nullptr;
+}
+
+void TcdDXFConverter::SetOwnSource(bool B) {
+  if (B == (OwnSource != 0)) return;
+  FreeSource();
+  OwnSource = B ? 1 : 0;
+}
+
+// Only a source the converter read itself is freed here.
+void TcdDXFConverter::FreeSource() {
+  if (OwnSource && own_source_.get() == Source) own_source_.reset();
+  Source = nullptr;
+}
+
+void TcdDXFConverter::SetLoading(bool Value, const char* P) {
+  Loading = Value ? 1 : 0;
+  Position = P ? P + 1 : nullptr;
+}
+
+int64_t TcdDXFConverter::Pos() const {
+  return Source && Position ? Position - Source->data() : 0;
+}
+
+int64_t TcdDXFConverter::Count() const {
+  const int64_t n = Loading ? (Source ? static_cast<int64_t>(Source->size()) : 0) : LoadedCount;
+  return n == 0 ? 1 : n;
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/drawn_entities.h"
+#include "tests/import/dwg/model/walk_fixtures.h"
+
+namespace jv::dwg {
+namespace {
+
+using namespace testing_fixtures;
+
+void ExpectPoint(const TFPoint& p, double x, double y, double z) {
+  EXPECT_NEAR(p.X, x, 1e-12);
+  EXPECT_NEAR(p.Y, y, 1e-12);
+  EXPECT_NEAR(p.Z, z, 1e-12);
+}
+
+TEST(Insert, MovesByTheBasePointScalesTurnsAndPlaces) {
+  TcdDXFConverter conv;
+  TcdDXFBlock* block = NewBlock(conv, "B");
+  block->BasePoint = {1, 0, 0};
+  Put(block, Line(1, 0, 2, 0));
+  auto insert = InsertOf(block);
+  insert->Scale = {2, 2, 1};
+  insert->Angle = 90;
+  insert->Point = {10, 0, 0};
+  insert->Loaded(&conv);
+  ExpectPoint(PtXMat({2, 0, 0}, insert->Matrix), 10, 2, 0);
+  EXPECT_TRUE(block->IsLoaded);
+  const TFRect box = insert->GetBox();  // the block's line from (10, 0) to (10, 2)
+  EXPECT_NEAR(box.Left, 10, 1e-12);
+  EXPECT_NEAR(box.Right, 10, 1e-12);
+  EXPECT_NEAR(box.Bottom, 0, 1e-12);
+  EXPECT_NEAR(box.Top, 2, 1e-12);
+  EXPECT_EQ(insert->Layer, conv.LayerByName("0"));
+  EXPECT_EQ(insert->Converter, &conv);
+}
+
+TEST(Insert, WithoutABlockOrOfAnEmptyBlockItStaysUnplaced) {
+  TcdDXFConverter conv;
+  TcdDXFInsert blockless;
+  blockless.Point = {5, 5, 0};
+  blockless.Loaded(&conv);
+  EXPECT_TRUE(IsBadRect(blockless.GetBox()));
+  EXPECT_EQ(blockless.Layer, nullptr);
+  auto empty = InsertOf(NewBlock(conv, "E"));
+  empty->Point = {5, 5, 0};
+  empty->Loaded(&conv);
+  EXPECT_TRUE(IsBadRect(empty->GetBox()));
+  ExpectPoint(PtXMat({1, 1, 1}, empty->Matrix), 1, 1, 1);
+}
+
+TEST(Insert, EntNameNamesTheBlock) {
+  TcdDXFConverter conv;
+  TcdDXFInsert insert;
+  EXPECT_EQ(insert.EntName(), "INSERT");
+  insert.Block = NewBlock(conv, "Door 2");
+  EXPECT_EQ(insert.EntName(), "INSERT Door 2");
+}
+
+TEST(Insert, FindBlockIsCaseSensitiveAndResolveFindsLaterBlocks) {
+  TcdDXFConverter conv;
+  TcdDXFBlock* door = NewBlock(conv, "DOOR");
+  TcdDXFInsert insert;
+  EXPECT_EQ(insert.FindBlock(&conv, "door"), nullptr);
+  EXPECT_EQ(insert.BlockName, "door");
+  EXPECT_EQ(insert.FindBlock(&conv, "DOOR"), door);
+  EXPECT_EQ(insert.BlockName, "");
+
+  insert.BlockName = "WINDOW";
+  insert.PendingConverter = &conv;
+  EXPECT_TRUE(IsBadRect(insert.GetBox()));
+  EXPECT_EQ(insert.PendingConverter, &conv);  // still waiting
+  TcdDXFBlock* window = NewBlock(conv, "WINDOW");
+  Put(window, Line(0, 0, 3, 1));
+  EXPECT_EQ(insert.GetBox().Right, 3);
+  EXPECT_EQ(insert.Block, window);
+  EXPECT_EQ(insert.PendingConverter, nullptr);
+  EXPECT_EQ(insert.BlockName, "");
+}
+
+TEST(Block, AChildWaitingForItsBlockHoldsTheBoxBack) {
+  TcdDXFConverter conv;
+  TcdDXFBlock* outer = NewBlock(conv, "OUTER");
+  Put(outer, Line(0, 0, 1, 1));
+  auto* waiting = Put(outer, std::make_unique<TcdDXFInsert>());
+  waiting->BlockName = "LATER";
+  waiting->PendingConverter = &conv;
+  outer->Loaded(&conv);
+  EXPECT_FALSE(outer->IsLoaded);
+  EXPECT_EQ(outer->PendingIndex, 1);
+  EXPECT_TRUE(IsBadRect(outer->Box));
+
+  TcdDXFBlock* later = NewBlock(conv, "LATER");
+  Put(later, Line(5, 5, 6, 6));
+  auto top = InsertOf(outer);
+  top->Loaded(&conv);
+  EXPECT_TRUE(outer->IsLoaded);
+  EXPECT_EQ(outer->PendingIndex, -1);
+  EXPECT_EQ(top->GetBox().Right, 6);
+}
+
+TEST(Block, PaperSpaceBlocksAndAttributeDefinitionsInTheBox) {
+  TcdDXFConverter conv;
+  for (const char* name : {"*Paper_Space0", "NORMAL"}) {
+    TcdDXFBlock* block = NewBlock(conv, name);
+    Put(block, Line(0, 0, 1, 1));
+    auto def = std::make_unique<TcdDXFAttdef>();
+    def->Point = {50, 50, 0};
+    Put(block, std::move(def));
+    block->Loaded(&conv);
+    const bool paper = std::string(name) != "NORMAL";
+    EXPECT_EQ(block->IsPaperSpace, paper ? 1 : 0) << name;
+    EXPECT_EQ(block->GetPaperSpace(), paper ? 2 : 0) << name;
+    EXPECT_TRUE(block->IsLoaded);
+    // A paper-space block counts every visible child; a plain one leaves
+    // out definitions without flags.
+    EXPECT_EQ(block->Box.Right, paper ? 50 : 1) << name;
+  }
+  TcdDXFBlock* empty = NewBlock(conv, "*PAPER_SPACE");
+  empty->Loaded(&conv);
+  EXPECT_EQ(empty->IsPaperSpace, 0);
+
+  TcdDXFBlock* flagged = NewBlock(conv, "FLAGGED");
+  Put(flagged, Line(0, 0, 1, 1));
+  auto def = std::make_unique<TcdDXFAttdef>();
+  def->Point = {50, 50, 0};
+  def->Flags = TcdDXFAttdef::kInvisible;
+  Put(flagged, std::move(def));
+  flagged->Loaded(&conv);
+  EXPECT_EQ(flagged->Box.Right, 50);
+}
+
+std::unique_ptr<TcdDXFAttrib> Attrib(const char* tag, uint8_t flags) {
+  auto a = std::make_unique<TcdDXFAttrib>();
+  a->Tag = tag;
+  a->Flags = flags;
+  return a;
+}
+
+TEST(Insert, AttributesWithDefinitionsAreWalkedEvenWhenInvisible) {
+  TcdDXFConverter conv;
+  conv.ExpandInserts = 1;
+  TcdDXFBlock* block = NewBlock(conv, "B");
+  auto def_a = std::make_unique<TcdDXFAttdef>();
+  def_a->Tag = "A";
+  TcdDXFAttdef* a_def = Put(block, std::move(def_a));
+  auto def_c = std::make_unique<TcdDXFAttdef>();
+  def_c->Tag = "C";
+  def_c->Flags = TcdDXFAttdef::kConstant;
+  TcdDXFAttdef* c_def = Put(block, std::move(def_c));
+  auto* insert = Put(conv.Sections[csEntities], InsertOf(block));
+  insert->Point = {7, 0, 0};
+  auto* a = Put(insert, Attrib("A", TcdDXFAttdef::kInvisible));
+  auto* c = Put(insert, Attrib("C", TcdDXFAttdef::kInvisible));
+  auto* x = Put(insert, Attrib("X", TcdDXFAttdef::kInvisible));
+  auto* y = Put(insert, Attrib("Y", 0));
+  insert->Loaded(&conv);
+
+  TcdCADIterate p;
+  Walk w = RunWalk(conv, p);
+  EXPECT_EQ(w.CountOf(a), 1);
+  EXPECT_EQ(w.CountOf(c), 1);
+  EXPECT_EQ(w.CountOf(x), 0);
+  EXPECT_EQ(w.CountOf(y), 1);
+  EXPECT_TRUE(a_def->SkipOnce);
+  EXPECT_FALSE(c_def->SkipOnce);
+  // Attributes come first, with the matrix of the level above the insert.
+  ASSERT_EQ(w.visits[0].entity, a);
+  EXPECT_EQ(w.visits[0].params.Insert, insert);
+  EXPECT_EQ(w.visits[0].params.Matrix.M[3][0], 0);
+  EXPECT_EQ(insert->AttribMatrix, nullptr);
+
+  conv.ExpandInserts = 0;
+  w = RunWalk(conv, p);
+  ASSERT_EQ(w.visits.size(), 1u);
+  EXPECT_EQ(w.visits[0].entity, insert);
+}
+
+void CountInsertEvents(void* data, TcdDXFEntity* e) {
+  auto* d = static_cast<std::vector<int>*>(data);
+  d->push_back(static_cast<TcdDXFInsert*>(e)->Invoking);
+}
+
+TEST(Insert, TheInsertEventComesBeforeAndAfterTheBlock) {
+  TcdDXFConverter conv;
+  conv.ExpandInserts = 1;
+  TcdDXFBlock* block = NewBlock(conv, "B");
+  Put(block, Line(0, 0, 1, 1));
+  Put(conv.Sections[csEntities], InsertOf(block))->Loaded(&conv);
+  std::vector<int> events;
+  conv.OnInsert = {CountInsertEvents, &events};
+  TcdCADIterate p;
+  RunWalk(conv, p);
+  EXPECT_EQ(events, (std::vector<int>{1, 0}));
+}
+
+TEST(Block, DeleteEntityUncountsTheChild) {
+  TcdDXFConverter conv;
+  TcdDXFBlock* block = NewBlock(conv, "B");
+  TcdDXFEntity* line = Put(block, Line(0, 0, 1, 1));
+  Put(block, Line(0, 0, 2, 2));
+  TcdDXFLine stranger;
+  EXPECT_FALSE(block->DeleteEntity(&stranger, false));
+  EXPECT_TRUE(block->DeleteEntity(line, true));
+  EXPECT_EQ(block->GetCount(), 1);
+  EXPECT_EQ(block->AddCount, 1);
+}
+
+TEST(Insert, AssignEntityCopiesAttributesAsNewObjects) {
+  TcdDXFConverter conv;
+  TcdDXFBlock* block = NewBlock(conv, "B");
+  TcdDXFInsert source;
+  source.Block = block;
+  source.Angle = 30;
+  source.Scale = {2, 3, 4};
+  source.Color = 0x123456;
+  source.Point = {1, 2, 3};
+  TcdDXFAttrib* a = Put(&source, Attrib("TAG", TcdDXFAttdef::kInvisible));
+  a->SkipOnce = true;
+  const TFMatrix4x3 outer = StdMat({1, 1, 1}, {9, 9, 9});
+  source.AttribMatrix = &outer;
+  TcdDXFInsert copy;
+  copy.AssignEntity(&source);
+  EXPECT_EQ(copy.Block, block);
+  EXPECT_EQ(copy.Angle, 30);
+  EXPECT_EQ(copy.Scale.Z, 4);
+  EXPECT_EQ(copy.Color, 0x123456);
+  EXPECT_EQ(copy.Point.Y, 2);
+  ASSERT_EQ(copy.GetCount(), 1);
+  auto* c = static_cast<TcdDXFAttrib*>(copy.GetEntity(0));
+  EXPECT_NE(c, a);
+  EXPECT_EQ(c->Tag, "TAG");
+  EXPECT_EQ(c->Flags, TcdDXFAttdef::kInvisible);
+  EXPECT_FALSE(c->SkipOnce);
+  ASSERT_NE(copy.AttribMatrix, nullptr);
+  EXPECT_NE(copy.AttribMatrix, &outer);
+  EXPECT_EQ(copy.AttribMatrix->M[3][0], 9);
+  source.AttribMatrix = nullptr;
+  copy.AssignEntity(&source);
+  EXPECT_EQ(copy.AttribMatrix, nullptr);
+}
+
+// --- blocks that insert themselves ---
+
+TEST(Cycles, ABlockInsertingItselfLoadsMeasuresAndWalksOnce) {
+  for (bool pending : {false, true}) {
+    SCOPED_TRACE(pending ? "waiting inserts" : "direct inserts");
+    TcdDXFConverter conv;
+    conv.ExpandInserts = 1;
+    TcdDXFBlock* self = NewBlock(conv, "SELF");
+    TcdDXFEntity* line = Put(self, Line(0, 0, 1, 1));
+    auto* inner = Put(self, InsertOf(self));
+    if (pending) {
+      inner->Block = nullptr;
+      inner->BlockName = "SELF";
+      inner->PendingConverter = &conv;
+    }
+    auto* top = Put(conv.Sections[csEntities], InsertOf(self));
+    top->Point = {10, 0, 0};
+    top->SetOnDraw({[](void*, TcdDXFEntity*) {}, nullptr});
+    inner->Loaded(&conv);
+    self->Loaded(&conv);
+    top->Loaded(&conv);
+    conv.DoExtents();
+    EXPECT_EQ(top->GetBox().Right, 11);
+    EXPECT_EQ(conv.GetLayout(0)->GetBox().Right, 11);
+    TcdCADIterate p;
+    Walk w = RunWalk(conv, p);
+    EXPECT_EQ(w.CountOf(line), 1);
+    EXPECT_EQ(w.CountOf(inner), 0);
+    EXPECT_EQ(w.visits.size(), 1u);
+  }
+}
+
+TEST(Cycles, TwoBlocksInsertingEachOtherWalkEachLineOnce) {
+  for (bool pending : {false, true}) {
+    SCOPED_TRACE(pending ? "waiting inserts" : "direct inserts");
+    TcdDXFConverter conv;
+    conv.ExpandInserts = 1;
+    TcdDXFBlock* a = NewBlock(conv, "A");
+    TcdDXFBlock* b = NewBlock(conv, "B");
+    TcdDXFEntity* line_a = Put(a, Line(0, 0, 1, 1));
+    TcdDXFEntity* line_b = Put(b, Line(2, 2, 3, 3));
+    auto* a_to_b = Put(a, InsertOf(b));
+    auto* b_to_a = Put(b, InsertOf(a));
+    if (pending)
+      for (auto [insert, name] : {std::pair{a_to_b, "B"}, std::pair{b_to_a, "A"}}) {
+        insert->Block = nullptr;
+        insert->BlockName = name;
+        insert->PendingConverter = &conv;
+      }
+    auto* top = Put(conv.Sections[csEntities], InsertOf(a));
+    a_to_b->Loaded(&conv);
+    b_to_a->Loaded(&conv);
+    top->Loaded(&conv);
+    top->GetBox();
+    TcdCADIterate p;
+    Walk w = RunWalk(conv, p);
+    EXPECT_EQ(w.CountOf(line_a), 1);
+    EXPECT_EQ(w.CountOf(line_b), 1);
+    EXPECT_FALSE(IsBadRect(top->GetBox()));
+    EXPECT_EQ(w.CountOf(a_to_b) + w.CountOf(b_to_a), 0);
+  }
+}
+
+TEST(Cycles, DeepChainsStopAtSixtyFourInserts) {
+  TcdDXFConverter conv;
+  conv.ExpandInserts = 1;
+  std::vector<TcdDXFBlock*> blocks;
+  std::vector<TcdDXFEntity*> lines;
+  for (int i = 0; i < 100; ++i) {
+    blocks.push_back(NewBlock(conv, "B" + std::to_string(i)));
+    lines.push_back(Put(blocks.back(), Line(i, 0, i, 1)));
+  }
+  std::vector<TcdDXFInsert*> links;
+  for (int i = 0; i + 1 < 100; ++i) links.push_back(Put(blocks[i], InsertOf(blocks[i + 1])));
+  for (int i = 98; i >= 0; --i) links[i]->Loaded(&conv);
+  Put(conv.Sections[csEntities], InsertOf(blocks[0]))->Loaded(&conv);
+  TcdCADIterate p;
+  Walk w = RunWalk(conv, p);
+  ASSERT_EQ(w.visits.size(), 64u);
+  EXPECT_EQ(w.visits.back().entity, lines[63]);
+}
+
+}  // namespace
+}  // namespace jv::dwg

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/drawn_entities.h"
+
+namespace jv::dwg {
+namespace {
+
+void ExpectAt(const TFPoint& p, double x, double y, double z, double tol = 1e-9) {
+  EXPECT_NEAR(p.X, x, tol);
+  EXPECT_NEAR(p.Y, y, tol);
+  EXPECT_NEAR(p.Z, z, tol);
+}
+
+void Collect(void* data, const TFPoint& p) { static_cast<std::vector<TFPoint>*>(data)->push_back(p); }
+
+TEST(Lines, SolidAndDashedDottedPoints) {
+  TcdDXFConverter conv;
+  TcdDXFLine line;
+  line.Point1 = {0, 0, 0};
+  line.Point2 = {10, 0, 0};
+  line.Loaded(&conv);
+  ASSERT_EQ(line.DottedPoints.size(), 2u);
+  ExpectAt(line.DottedPoints[1], 10, 0, 0);
+  EXPECT_EQ(line.Layer, conv.LayerByName("0"));
+  EXPECT_EQ(line.Lines, &DefaultLines());
+
+  TcdLines dashed;
+  dashed.Ticks = {1, -0.5f};
+  line.SetFLines(dashed);
+  line.Loaded(&conv);
+  EXPECT_GT(line.DottedPoints.size(), 4u);
+  EXPECT_EQ(line.DottedPoints.size() % 2, 0u);
+  line.SetLType(nullptr);
+  EXPECT_EQ(line.Lines, &DefaultLines());
+}
+
+TEST(Lines, PointsBoxesAndZThickness) {
+  TcdDXFPoint point;
+  point.Point1 = {3, 4, 5};
+  point.Loaded(nullptr);
+  const TFRect pb = point.GetBox();
+  EXPECT_EQ(pb.Left, 3);
+  EXPECT_EQ(pb.Right, 3);
+  EXPECT_EQ(pb.Z1, 5);
+  std::vector<TFPoint> got;
+  EXPECT_TRUE(point.GetBoxPoints(true, Collect, &got));
+  EXPECT_EQ(got.size(), 1u);
+
+  TcdDXFLine line;
+  line.Point2 = {1, 0, 0};
+  line.ZThick = 3;
+  EXPECT_EQ(line.GetBox().Z2, 3);
+  got.clear();
+  EXPECT_FALSE(line.GetBoxPoints(true, Collect, &got));
+  EXPECT_EQ(got.size(), 8u);
+  line.ZThick = 0;
+  got.clear();
+  EXPECT_TRUE(line.GetBoxPoints(true, Collect, &got));
+  EXPECT_EQ(got.size(), 2u);
+
+  line.Thickness = 2;  // a line weight widens the box in X and Y only
+  const TFRect wb = line.GetBox();
+  EXPECT_EQ(wb.Left, -1);
+  EXPECT_EQ(wb.Top, 1);
+  EXPECT_EQ(wb.Z2, 0);
+}
+
+TEST(Lines, LineWeightIsTakenOnce) {
+  TcdDXFLine line;
+  line.SetLWeight(35);
+  line.SetLWeight(50);
+  EXPECT_FLOAT_EQ(line.Thickness, 0.35f);
+}
+
+TEST(Solids, ExtrusionFlipsTheCornersButNotTheDottedEdge) {
+  TcdDXFSolid solid;
+  solid.Extrusion = {0, 0, -1};
+  solid.Point1 = {1, 2, 3};
+  solid.Point2 = {4, 5, 6};
+  solid.Point3 = {7, 8, 9};
+  solid.Point4 = {10, 11, 12};
+  solid.Loaded(nullptr);
+  ExpectAt(solid.Point1, -1, 2, -3);
+  ExpectAt(solid.Point2, -4, 5, -6);
+  ExpectAt(solid.Point3, -7, 8, -9);
+  ExpectAt(solid.Point4, -10, 11, -12);
+  ASSERT_EQ(solid.DottedPoints.size(), 2u);
+  ExpectAt(solid.DottedPoints[0], 1, 2, 3);
+  ExpectAt(solid.DottedPoints[1], 4, 5, 6);
+  std::vector<TFPoint> got;
+  solid.GetBoxPoints(false, Collect, &got);
+  EXPECT_EQ(got.size(), 4u);
+}
+
+// --- circles, arcs, ellipses ---
+
+TEST(Circles, FullTurnWithTheDefaultParts) {
+  TcdDXFConverter conv;
+  TcdDXFCircle circle;
+  circle.Point1 = {1, 1, 0};
+  circle.Radius = 2;
+  circle.Loaded(&conv);
+  ASSERT_EQ(circle.PolyPoints.size(), 48u);
+  ExpectAt(circle.PolyPoints.front(), 3, 1, 0);
+  ExpectAt(circle.PolyPoints.back(), 3, 1, 0);
+  EXPECT_TRUE(circle.GetClosed());
+  EXPECT_EQ(circle.DottedList, &circle.PolyPoints);
+  EXPECT_NEAR(circle.GetBox().Left, -1, 1e-2);  // the samples miss 180 degrees
+
+  conv.NumberOfPartsInCircle = 0;  // set directly, past the setter
+  circle.Loaded(&conv);
+  EXPECT_EQ(circle.PolyPoints.size(), 48u);
+  conv.SetNumberOfPartsInCircle(8);
+  circle.Loaded(&conv);
+  EXPECT_EQ(circle.PolyPoints.size(), 9u);
+}
+
+TEST(Circles, DashedCirclesCutTheirCurve) {
+  TcdDXFCircle circle;
+  circle.Radius = 10;
+  TcdLines dashed;
+  dashed.Ticks = {2, -1};
+  circle.SetFLines(dashed);
+  circle.Loaded(nullptr);
+  ASSERT_NE(circle.DottedList, &circle.PolyPoints);
+  EXPECT_GT(circle.DottedList->size(), 20u);
+}
+
+struct ArcCase {
+  double start, end, from, to;
+};
+class ArcSamplingTest : public testing::TestWithParam<ArcCase> {};
+TEST_P(ArcSamplingTest, NormalisedAngles) {
+  TcdDXFArc arc;
+  arc.Radius = 1;
+  arc.StartAngle = GetParam().start;
+  arc.EndAngle = GetParam().end;
+  const TcdCurveParams p = arc.Params();
+  EXPECT_DOUBLE_EQ(p.Start, GetParam().from);
+  EXPECT_DOUBLE_EQ(p.End, GetParam().to);
+  arc.Loaded(nullptr);
+  EXPECT_FALSE(arc.GetClosed());
+  const double a = Radian(GetParam().from), b = Radian(GetParam().to);
+  ExpectAt(arc.PolyPoints.front(), std::cos(a), std::sin(a), 0);
+  ExpectAt(arc.PolyPoints.back(), std::cos(b), std::sin(b), 0);
+}
+INSTANTIATE_TEST_SUITE_P(Angles, ArcSamplingTest,
+                         testing::Values(ArcCase{350, 10, -10, 10}, ArcCase{90, 45, 90, 405},
+                                         ArcCase{0, 90, 0, 90}, ArcCase{540, 30, -180, 30}));
+
+TEST(Arcs, EndPointsLieOnTheCircleAfterTheExtrusion) {
+  TcdDXFArc arc;
+  arc.Point1 = {1, 0, 2};
+  arc.Radius = 1;
+  arc.StartAngle = 0;
+  arc.EndAngle = 90;
+  arc.Extrusion = {0, 0, -1};
+  arc.Loaded(nullptr);
+  ExpectAt(arc.GetStartingPoint(), -2, 0, -2);
+  ExpectAt(arc.GetEndingPoint(), -1, 1, -2);
+  ExpectAt(arc.PolyPoints.front(), -2, 0, -2);
+  ExpectAt(arc.PolyPoints.back(), -1, 1, -2);
+}
+
+TEST(Ellipses, RadiiTurnAndOpenFullTurn) {
+  TcdDXFEllipse e;
+  e.Point1 = {1, 1, 0};
+  e.MajorAxis = {4, 0, 0};
+  e.Ratio = 0.5;
+  e.StartAngle = 0;
+  e.EndAngle = 360;
+  e.Loaded(nullptr);
+  EXPECT_EQ(e.Radius, 4);
+  const TcdCurveParams p = e.Params();
+  EXPECT_EQ(p.RY, 2);
+  EXPECT_EQ(p.Start, 0);
+  EXPECT_EQ(p.End, 360);
+  EXPECT_FALSE(e.GetClosed());
+  ExpectAt(e.PolyPoints.front(), 5, 1, 0);
+  ExpectAt(e.PolyPoints.back(), 5, 1, 0);
+  EXPECT_NEAR(e.GetBox().Top, 3, 0.01);
+
+  e.MajorAxis = {0, 0, 0};
+  e.Loaded(nullptr);
+  const TcdCurveParams z = e.Params();
+  EXPECT_EQ(z.C, 0);
+  EXPECT_EQ(z.S, 1);
+
+  TcdDXFEllipse turned;
+  turned.MajorAxis = {0, 2, 0};
+  turned.Ratio = 0.5;
+  turned.StartAngle = 0;
+  turned.EndAngle = 90;
+  turned.Loaded(nullptr);
+  EXPECT_NEAR(turned.AxisAngle, std::numbers::pi / 2, 1e-12);
+  ExpectAt(turned.PolyPoints.front(), 0, 2, 0);
+  ExpectAt(turned.PolyPoints.back(), -1, 0, 0);
+}
+
+TEST(Ellipses, ParametersBeyondOneTurnAreCapped) {
+  TcdDXFEllipse e;
+  e.MajorAxis = {1, 0, 0};
+  e.Ratio = 1;
+  e.StartAngle = 10;
+  e.EndAngle = 800;
+  const TcdCurveParams p = (e.Loaded(nullptr), e.Params());
+  EXPECT_EQ(p.Start, 10);
+  EXPECT_EQ(p.End, 370);
+}
+
+}  // namespace
+}  // namespace jv::dwg
