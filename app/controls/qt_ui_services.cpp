@@ -1,8 +1,10 @@
 #include "app/controls/qt_ui_services.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "app/controls/input_query.h"
 #include "platform/text/cp932.h"
@@ -97,6 +99,10 @@ std::optional<std::string> QtUiServices::SaveFileName(const FileDialogRequest& r
 
 bool QtUiServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
   return RunInputQueryNear(caption, prompt, value);
+}
+
+bool QtUiServices::OpenUrl(const std::string& url) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 }  // namespace jv

@@ -17,6 +17,7 @@ class QtUiServices : public UiServices {
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  bool OpenUrl(const std::string& url) override;
 };
 
 // "Drawings|*.jv1|All|*.*" -> "Drawings (*.jv1);;All (*.*)"

@@ -52,6 +52,16 @@ const std::vector<CommandButtonRow>& DrawingCommandButtons() {
   return buttons;
 }
 
+const std::vector<PaletteGroup>& PaletteGroups() {
+  // Symbols first, analysis after the texts.
+  static const std::vector<PaletteGroup> groups = {
+      {"SymToolBar", 0x0290},  {"PointToolBar", 0x0291}, {"LineToolBar", 0x0292},
+      {"CircleToolBar", 0x0293}, {"TextToolBar", 0x0294}, {"CaeToolBar", 0x0295},
+      {"DimToolBar", 0x0296},  {"EditToolBar", 0x0297},  {"MoveToolBar", 0x0298},
+  };
+  return groups;
+}
+
 const std::vector<CommandButtonRow>& MachiningButtons() {
   static const std::vector<CommandButtonRow> buttons = {
       {"HoleButton", 0xB010, 0xB010, "CamToolBar"},        {"AutoHoleButton", 0xB020, 0xB020, "CamToolBar"},

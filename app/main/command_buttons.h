@@ -23,6 +23,14 @@ const std::vector<CommandFamily>& CommandFamilies();
 // The 118 drawing command buttons in the order of their command numbers.
 const std::vector<CommandButtonRow>& DrawingCommandButtons();
 
+struct PaletteGroup {
+  const char* toolBar;  // object name of the group's button grid
+  int captionId;        // text id of its caption
+};
+
+// The groups of the tool panel from top to bottom.
+const std::vector<PaletteGroup>& PaletteGroups();
+
 // The machining buttons of the CAM page in hint order, with their tags
 // (0 for the two buttons that start no command).
 const std::vector<CommandButtonRow>& MachiningButtons();

@@ -166,3 +166,8 @@ static_assert(std::ranges::is_sorted(kCommands, {}, &jv::CommandEntry::number));
 }  // namespace
 
 std::span<const jv::CommandEntry> ProgramCommands() { return kCommands; }
+
+bool IsCommandBuilt(int number) {
+  const jv::CommandEntry* entry = jv::FindCommand(kCommands, number);
+  return entry && entry->run != NotBuilt;
+}

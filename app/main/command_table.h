@@ -5,3 +5,6 @@
 #include "core/window/command_table.h"
 
 std::span<const jv::CommandEntry> ProgramCommands();
+
+// Whether the command has a handler of its own (not the beeping stand-in).
+bool IsCommandBuilt(int number);

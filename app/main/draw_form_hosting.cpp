@@ -103,5 +103,5 @@ void ConnectInteraction(TMainForm& main, TDrawForm& draw) {
       if (a) menu.addAction(a);
     menu.exec(QCursor::pos());
   };
-  h.OpenHelp = [m] { m->HelpItemClick(); };
+  h.OpenHelp = [m] { m->HelpItemClick(kHelpCommandsAnchor); };
 }

@@ -38,6 +38,7 @@ std::vector<LanguageAssignment> Build() {
   Row(a, 0x0260, {"LayerAllShowlButton", "LayerAllNotShowButton", "LayerNextShowButton", "BackLayerColorButton"}, H);
   Row(a, 0x026A, {"GridStat"}, H);
   Row(a, 0x0270, {"AcEnd", "AcUndo", "AcRedo"}, C);
+  for (const PaletteGroup& g : PaletteGroups()) a.push_back({g.captionId, std::string(g.toolBar) + "Caption", C});
   // The drawing command buttons in command order; the two dimension option
   // buttons follow the dimension family, the copy switch the move family.
   for (const CommandButtonRow& b : DrawingCommandButtons()) {

@@ -97,7 +97,6 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
 
   ProgramFolder = std::move(programFolder);
   IniFileName = ProgramFolder + jv::kIniFileName;
-  HelpFileName = ProgramFolder + "Jorvak.html";
   LoadLanguage();
   MessageCaption = TextById(0x0300);
   LoadFileHistory();
@@ -157,6 +156,7 @@ void TMainForm::LoadLanguage() {
   name = std::filesystem::path(name).filename().string();
   if (name.empty() || name == "..") name = "Japanese.txt";
   const std::string path = ProgramFolder + jv::kLangFolderName + "/" + name;
+  HelpFileName = ProgramFolder + HelpPageName(name);
   if (!jv::ProgramTexts().LoadFile(path)) {
     // Without texts the program still runs; every caption reads empty.
     jv::Ui().MessageBox(*jv::Cp932FromUtf8("Cannot open the language file " + path + ".") , "Jorvak",

@@ -13,6 +13,7 @@
 #include "import/panel/cad_panel.h"
 
 #include "app/controls/easy_calc.h"
+#include "app/main/help_page.h"
 #include "core/window/command_host.h"
 #include "platform/ui/ui_services.h"
 
@@ -126,7 +127,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void AutoPointCancelButtonClick();
   void AcAutoPointExecute();  // Tab: inverts AutoPointCancelButton
   void SystemInfoItemClick();
-  void HelpItemClick();
+  // Shows the help page of the language in use at an anchor ("contents",
+  // "commands"); a missing page beeps.
+  void HelpItemClick(const char* anchor = kHelpContentsAnchor);
   // The image index a tool button shows (the pictograms come later).
   static int ImageIndexOf(const QObject* button);
   bool CamPageShown() const { return currentPage_ == 1; }

@@ -307,13 +307,9 @@ void TMainForm::BuildCadPage() {
   inner->setObjectName(QStringLiteral("ToolPanelInner"));
   auto* stack = new QVBoxLayout(inner);
   stack->setSpacing(2);
-  // Family order in the panel: symbols first, analysis after the texts.
-  const char* order[] = {"SymToolBar", "PointToolBar", "LineToolBar", "CircleToolBar", "TextToolBar",
-                         "CaeToolBar", "DimToolBar",   "EditToolBar", "MoveToolBar"};
-  const char* captions[] = {"シンボル", "点", "線", "円・円弧", "文字・注記", "解析", "寸法", "編集", "移動・複写"};
-  for (int k = 0; k < 9; ++k) {
-    const char* bar = order[k];
-    auto* caption = new QLabel(QString::fromUtf8(captions[k]), inner);
+  for (const PaletteGroup& group : PaletteGroups()) {
+    const char* bar = group.toolBar;
+    auto* caption = new QLabel(inner);  // its text comes from the language file
     caption->setObjectName(QString::fromLatin1(bar) + QStringLiteral("Caption"));
     caption->setStyleSheet(QStringLiteral("background: #334c80; color: white; padding: 1px 4px;"));
     stack->addWidget(caption);

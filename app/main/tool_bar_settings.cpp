@@ -309,13 +309,15 @@ void TMainForm::AcAutoPointExecute() {
   AutoPointCancelButtonClick();
 }
 
-void TMainForm::HelpItemClick() {
+void TMainForm::HelpItemClick(const char* anchor) {
   // The help is an HTML page beside the program, shown by the desktop's browser.
   if (!std::filesystem::exists(HelpFileName)) {
     jv::Ui().Beep();
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(HelpFileName)));
+  QUrl url = QUrl::fromLocalFile(QString::fromStdString(HelpFileName));
+  url.setFragment(QString::fromLatin1(anchor));
+  if (!jv::Ui().OpenUrl(url.toString(QUrl::FullyEncoded).toStdString())) jv::Ui().Beep();
 }
 
 void TMainForm::SystemInfoItemClick() {

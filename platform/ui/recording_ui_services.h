@@ -27,6 +27,7 @@ class RecordingUiServices : public UiServices {
   std::vector<Message> messages;
   std::vector<FileDialogRequest> fileRequests;
   std::vector<Query> queries;
+  std::vector<std::string> openedUrls;
 
   std::deque<MessageResult> answers;                 // for MessageBox with a choice
   std::deque<std::optional<std::string>> fileNames;  // for Open/SaveFileName
@@ -39,6 +40,10 @@ class RecordingUiServices : public UiServices {
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  bool OpenUrl(const std::string& url) override {
+    openedUrls.push_back(url);
+    return true;
+  }
 };
 
 }  // namespace jv

@@ -31,6 +31,9 @@ class UiServices {
   virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
   // A one-line input box near the mouse cursor; value changes only on OK.
   virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+  // Asks the desktop to show a document (a "file://" URL, maybe with an
+  // anchor) in its own viewer; false when nothing could take it.
+  virtual bool OpenUrl(const std::string& url) = 0;
 };
 
 // The services in use. Until the program installs its own, a recording

@@ -139,6 +139,11 @@ class ProbeUi : public jv::RecordingUiServices {
         (ok ? probe::Quoted(value) : "cancel"));
     return ok;
   }
+  bool OpenUrl(const std::string& url) override {
+    RecordingUiServices::OpenUrl(url);
+    Say("open-url " + url);
+    return true;
+  }
   void Say(const std::string& line) const {
     if (log) std::cout << line << std::endl;
   }

@@ -1,0 +1,62 @@
+// The help menu item and F1 of the drawing window ask the desktop to show
+// the help page of the language in use, each at its own anchor.
+#include <QAction>
+#include <QKeyEvent>
+
+#include "app/main/help_page.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+class HelpMenuTest : public MainWindowTest {
+ protected:
+  void Start(const std::string& ini = "") {
+    if (!ini.empty()) WriteFile("Jorvak.ini", ini);
+    CreateAndShowForms();
+  }
+  void TriggerHelpItem() { main_->findChild<QAction*>(QStringLiteral("HelpItem"))->trigger(); }
+  // The key goes to the drawing window's own key handler, where F1 is the
+  // finder (the main window's F1 shortcut starts the box zoom).
+  void PressF1InDrawingWindow() {
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(DrawForm, &event);
+  }
+  std::string PageUrl(const std::string& page, const char* anchor) const {
+    return QUrl::fromLocalFile(QString::fromStdString(Folder() + page)).toString().toStdString() + "#" + anchor;
+  }
+};
+
+TEST_F(HelpMenuTest, HelpItemOpensTheContentsAndF1TheCommandIndex) {
+  WriteFile("Jorvak.html", "<html></html>");
+  Start();
+  TriggerHelpItem();
+  PressF1InDrawingWindow();
+  EXPECT_EQ(ui_.openedUrls, (std::vector<std::string>{PageUrl("Jorvak.html", kHelpContentsAnchor),
+                                                       PageUrl("Jorvak.html", kHelpCommandsAnchor)}));
+  EXPECT_EQ(ui_.beeps, 0);
+}
+
+TEST_F(HelpMenuTest, ThePageOfTheLanguageInUseIsOpened) {
+  WriteFile("Lang/English.txt", "(0300)Jorvak\r\n");
+  WriteFile("Jorvak.html", "<html></html>");
+  WriteFile("Jorvak-English.html", "<html></html>");
+  Start("[CONFIG]\r\nLanguage=English.txt\r\n");
+  TriggerHelpItem();
+  EXPECT_EQ(ui_.openedUrls, (std::vector<std::string>{PageUrl("Jorvak-English.html", kHelpContentsAnchor)}));
+}
+
+TEST_F(HelpMenuTest, AMissingPageOnlyBeeps) {
+  Start();
+  TriggerHelpItem();
+  PressF1InDrawingWindow();
+  EXPECT_TRUE(ui_.openedUrls.empty());
+  EXPECT_EQ(ui_.beeps, 2);
+}
+
+TEST(HelpPageName, FollowsTheLanguageFile) {
+  EXPECT_EQ(HelpPageName("Japanese.txt"), "Jorvak.html");
+  EXPECT_EQ(HelpPageName("English.txt"), "Jorvak-English.html");
+  EXPECT_EQ(HelpPageName(""), "Jorvak.html");
+}
+
+}  // namespace
