@@ -22,7 +22,7 @@ using jv::PageFigure;
 
 constexpr QRgb kColour0 = 0xFF000000, kColour3 = 0xFF00FF00, kColour7 = 0xFFABCDEF, kColour19 = 0xFF112233;
 
-// A4 landscape at page scale 1, origin (0, 0), the Part's table colours.
+// A4 landscape at page scale 1, origin (0, 0), the default colour table.
 struct Renderer : jv::PrintRenderer {
   Renderer() {
     TestApplication();
