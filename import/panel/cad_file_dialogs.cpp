@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "import/panel/cad_panel.h"
+#include "platform/ui/ui_services.h"
 
 namespace {
 
@@ -115,4 +116,10 @@ void TCADOpenDialog::done(int result) {
 
 TCADSaveDialog::TCADSaveDialog(QWidget* parent) : TCADOpenDialog(parent) {
   setAcceptMode(QFileDialog::AcceptSave);
+}
+
+QFileDialog* NewCADFileDialog(const jv::FileDialogRequest& request, bool save, QWidget* parent) {
+  TCADOpenDialog* d = save ? new TCADSaveDialog(parent) : new TCADOpenDialog(parent);
+  d->TitlePath = request.titlePath;
+  return d;
 }

@@ -38,3 +38,11 @@ class TCADSaveDialog : public TCADOpenDialog {
  public:
   explicit TCADSaveDialog(QWidget* parent = nullptr);
 };
+
+namespace jv {
+struct FileDialogRequest;
+}
+
+// The dialog the user-interface services run for a request that asks for
+// the drawing preview, with the request's frame folder.
+QFileDialog* NewCADFileDialog(const jv::FileDialogRequest& request, bool save, QWidget* parent);
