@@ -53,6 +53,8 @@ void AddFrame(TPanelStore& panel, const FramePlace& place, HeadFormat format, co
   jorvak::ByteReader r(*bytes);
   const auto magic = r.take(11);
   if (r.failed() || jorvak::FixedText(magic) != (native ? "JORVAK WK1" : "HVTITLE V7")) return;
+  // A frame cannot be drawn at no scale.
+  if (place.scale == 0) return;
   const std::size_t recordBytes = native ? 56 : 48;
   const std::size_t reals = native ? 16 : 8;
   const double s = 1.0 / place.scale;
@@ -75,12 +77,13 @@ void AddFrame(TPanelStore& panel, const FramePlace& place, HeadFormat format, co
         break;
       case jorvak::kFigureText: {
         const int16_t len = f.I16(4);
-        if (len <= 0) break;
-        const auto text = r.take(static_cast<std::size_t>(len) + 1);
+        std::string text;
+        if (len > 0) text = jorvak::FixedText(r.take(static_cast<std::size_t>(len) + 1));
+        // The font name follows also a record without text, so the next
+        // record starts after it.
+        if (native && f.I16(6) > 0) r.skip(static_cast<std::size_t>(f.I16(6)) + 1);
         if (r.failed()) return;
-        if (native && f.I16(6) > 0) r.skip(static_cast<std::size_t>(f.I16(6)) + 1);  // the font name
-        panel.AddText(v(0) * s + ox, v(1) * s + oy, v(2), v(3) * s, kFrameColor, jorvak::FixedText(text),
-                      kFrameLayer);
+        if (len > 0) panel.AddText(v(0) * s + ox, v(1) * s + oy, v(2), v(3) * s, kFrameColor, text, kFrameLayer);
         break;
       }
       default: break;

@@ -151,6 +151,20 @@ TEST(DrawingPreview, Qx7FrameComesFromItsTitleFile) {
   EXPECT_EQ(native.RecordLength(), 0);
 }
 
+TEST(DrawingPreview, FrameTextsWithoutTextStillPassTheirFontName) {
+  jorvak::Figure empty;
+  empty.type = jorvak::kFigureText;
+  empty.text2 = "FONT";
+  empty.reals = {0, 0, 0, 3, 0};
+  const std::vector<jorvak::Figure> figures{empty, FrameLine(0, 0, 10, 0)};
+  const auto files = [&](const std::string&) -> std::optional<std::vector<uint8_t>> {
+    return jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame, figures);
+  };
+  TPanelStore panel;
+  Read(panel, OnePage(), HeadFormat::Native, files);
+  EXPECT_EQ(Kinds(panel), std::vector<TEntitie>{TEntitie::etLine});
+}
+
 TEST(DrawingPreview, FrameNamesLeavingTheFolderAddNothing) {
   TempFolder dir;
   std::filesystem::create_directory(dir / "TITLE");
