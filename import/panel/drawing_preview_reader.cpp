@@ -26,22 +26,6 @@ struct FramePlace {
   double originX = 0, originY = 0, scale = 1.0;
 };
 
-class Fields {
- public:
-  explicit Fields(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  double F(std::size_t at) const { return Get<double>(at); }
-  int32_t I32(std::size_t at) const { return Get<int32_t>(at); }
-  int16_t I16(std::size_t at) const { return Get<int16_t>(at); }
-  uint8_t U8(std::size_t at) const { return bytes_[at]; }
-
- private:
-  template <class T> T Get(std::size_t at) const {
-    T v;
-    std::memcpy(&v, bytes_.data() + at, sizeof v);
-    return v;
-  }
-  std::span<const uint8_t> bytes_;
-};
 
 // The frame of the first page: native frame files hold 56-byte figure
 // records, QX7 title files 48-byte ones with their reals 8 bytes earlier.
@@ -62,9 +46,9 @@ void AddFrame(TPanelStore& panel, const FramePlace& place, HeadFormat format, co
   while (true) {
     const auto rec = r.take(recordBytes);
     if (r.failed()) return;
-    const Fields f(rec);
+    const TRecordFields f(rec);
     const int style = f.U8(2) > 4 ? 0 : f.U8(2);
-    auto v = [&](int i) { return f.F(reals + 8 * i); };
+    auto v = [&](int i) { return f.F64(reals + 8 * i); };
     switch (f.U8(0)) {
       case jorvak::kFigureLine:
         panel.AddLine(v(0) * s + ox, v(1) * s + oy, v(2) * s + ox, v(3) * s + oy, style, 1, kFrameColor, kFrameLayer);
@@ -101,9 +85,9 @@ bool ReadPages(jorvak::ByteReader& r, HeadFormat format, TPanelStore& panel, std
     const auto page = r.take(kPageBytes);
     if (r.failed()) return false;
     if (!frame) {
-      const Fields f(page);
-      frame = FramePlace{jorvak::FixedText(page.subspan(256, 256)), f.F(520), f.F(528), f.F(536)};
-      panel.SetDimScale(f.F(544));
+      const TRecordFields f(page);
+      frame = FramePlace{jorvak::FixedText(page.subspan(256, 256)), f.F64(520), f.F64(528), f.F64(536)};
+      panel.SetDimScale(f.F64(544));
     }
     while (r.remaining() >= headBytes) {
       if (jorvak::DecodeHead(r.take(headBytes), format).type == jorvak::kEndRecord) break;
@@ -138,8 +122,8 @@ Step ReadElement(jorvak::ByteReader& r, const jorvak::RecordHead& h, const std::
   const int size = PayloadBytes(h.type);
   const auto payload = r.take(static_cast<std::size_t>(size));
   if (r.failed()) return Step::Cut;
-  const Fields p(payload);
-  auto v = [&](int i) { return p.F(8 * i); };
+  const TRecordFields p(payload);
+  auto v = [&](int i) { return p.F64(8 * i); };
   const int style = h.lineType, width = h.lineWidth, color = h.color + 1;
   const bool first = h.page == 0;
   switch (h.type) {

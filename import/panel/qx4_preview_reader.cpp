@@ -85,21 +85,6 @@ std::span<const int> PresenceOffsets(int type) {
   }
 }
 
-class Payload {
- public:
-  explicit Payload(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  double F32(std::size_t at) const { return Get<float>(at); }
-  double F64(std::size_t at) const { return Get<double>(at); }
-  int32_t I32(std::size_t at) const { return Get<int32_t>(at); }
-
- private:
-  template <class T> T Get(std::size_t at) const {
-    T v;
-    std::memcpy(&v, bytes_.data() + at, sizeof v);
-    return v;
-  }
-  std::span<const uint8_t> bytes_;
-};
 
 std::span<const uint8_t> Take(jorvak::ByteReader& r, std::size_t n) {
   auto s = r.take(n);
@@ -119,11 +104,11 @@ class Qx4Reader {
       : panel_(panel), firstPageOnly_(firstPageOnly), titles_(titles) {}
 
   // False at a type the stream does not list.
-  bool Record(const Word& w, const Payload& p, const std::array<std::string, 3>& t);
+  bool Record(const Word& w, const TRecordFields& p, const std::array<std::string, 3>& t);
   int added = 0;
 
  private:
-  void Page(const Word& w, const Payload& p, const std::array<std::string, 3>& t);
+  void Page(const Word& w, const TRecordFields& p, const std::array<std::string, 3>& t);
   void TitleFile(const std::string& name, double ox, double oy);
 
   TPanelStore& panel_;
@@ -133,7 +118,7 @@ class Qx4Reader {
   double pageScale_ = 1.0;
 };
 
-bool Qx4Reader::Record(const Word& w, const Payload& p, const std::array<std::string, 3>& t) {
+bool Qx4Reader::Record(const Word& w, const TRecordFields& p, const std::array<std::string, 3>& t) {
   const std::string& layer = pageNames_[w.page];
   const bool shown = !firstPageOnly_ || w.page == 0;
   const bool firstPage = w.page == 0;
@@ -235,7 +220,7 @@ bool Qx4Reader::Record(const Word& w, const Payload& p, const std::array<std::st
   return true;
 }
 
-void Qx4Reader::Page(const Word& w, const Payload& p, const std::array<std::string, 3>& t) {
+void Qx4Reader::Page(const Word& w, const TRecordFields& p, const std::array<std::string, 3>& t) {
   pageNames_[w.page] = t[1];
   if (w.page != 0) return;
   pageScale_ = p.F64(20);
@@ -257,7 +242,7 @@ void Qx4Reader::TitleFile(const std::string& name, double ox, double oy) {
   while (r.remaining() >= 4) {
     const Word w = Decode(r.i32());
     const auto size = w.type == 1 ? 32 : w.type == 2 || w.type == 3 ? 40 : w.type == 32 ? 20 : 0;
-    const Payload p(r.take(size));
+    const TRecordFields p(r.take(size));
     if (r.failed()) return;
     if (w.type == 1) {
       panel_.AddLine(p.F64(0) * s + ox, p.F64(8) * s + oy, p.F64(16) * s + ox, p.F64(24) * s + oy, w.lineType, 1,
@@ -292,7 +277,7 @@ std::string ReadQx4Preview(TPanelStore& panel, std::span<const uint8_t> bytes, b
       const Word w = Decode(static_cast<uint32_t>(r.i32()));
       const auto size = PayloadBytes(w.type);
       if (!size) break;
-      const Payload p(Take(r, *size));
+      const TRecordFields p(Take(r, *size));
       std::array<std::string, 3> texts;
       std::size_t k = 0;
       for (int at : PresenceOffsets(w.type)) {

@@ -23,48 +23,37 @@ struct Figure {
   std::array<double, 5> v{};
 };
 
-double F64(std::span<const uint8_t> rec, std::size_t at) {
-  double d;
-  std::memcpy(&d, rec.data() + at, 8);
-  return d;
-}
-
-int16_t I16(std::span<const uint8_t> rec, std::size_t at) {
-  int16_t v;
-  std::memcpy(&v, rec.data() + at, 2);
-  return v;
-}
-
 int CodeAbove4IsZero(uint8_t code) { return code > 4 ? 0 : code; }
 
-Figure Decode(std::span<const uint8_t> rec, TSymbolPreviewFormat format, bool version1) {
+Figure Decode(std::span<const uint8_t> bytes, TSymbolPreviewFormat format, bool version1) {
+  const TRecordFields rec(bytes);
   Figure g;
   std::size_t reals = 0;
   switch (format) {
     case TSymbolPreviewFormat::Native:
     case TSymbolPreviewFormat::Sibling7:
-      g.kind = rec[0];
-      g.color = rec[1] + 1;
-      g.style = CodeAbove4IsZero(rec[2]);
-      g.textLength = I16(rec, 4);
-      if (format == TSymbolPreviewFormat::Native) g.secondLength = I16(rec, 6);
+      g.kind = rec.U8(0);
+      g.color = rec.U8(1) + 1;
+      g.style = CodeAbove4IsZero(rec.U8(2));
+      g.textLength = rec.I16(4);
+      if (format == TSymbolPreviewFormat::Native) g.secondLength = rec.I16(6);
       reals = format == TSymbolPreviewFormat::Native ? 16 : 8;
       break;
     case TSymbolPreviewFormat::SiblingOld:
       if (version1) {
-        const uint16_t word = static_cast<uint16_t>(I16(rec, 0));
+        const uint16_t word = static_cast<uint16_t>(rec.I16(0));
         static constexpr std::array<int, 8> kCodes{0, 2, 1, 3, 4, 0, 0, 0};
         g.kind = word & 7;
         g.style = kCodes[(word >> 4) & 7];
         reals = 2;
       } else {
-        g.kind = rec[0];
-        g.style = CodeAbove4IsZero(rec[1]);
+        g.kind = rec.U8(0);
+        g.style = CodeAbove4IsZero(rec.U8(1));
         reals = 4;
       }
       break;
   }
-  for (std::size_t i = 0; i < 5; ++i) g.v[i] = F64(rec, reals + 8 * i);
+  for (std::size_t i = 0; i < 5; ++i) g.v[i] = rec.F64(reals + 8 * i);
   return g;
 }
 
