@@ -28,6 +28,12 @@ class PreviewDialogsTest : public MainWindowTest {
     DrawForm->drawing.Modified = false;
   }
   void Trigger(const char* action) { main_->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
+  // The browse button of a symbol command's step that asks for a file.
+  void BrowseSymbol(int inputFlag) {
+    main_->CommandNo = 4000;
+    DrawForm->SetInputState(0, inputFlag, 0, 0);
+    main_->CommandButton(QStringLiteral("CommDlgButton"))->click();
+  }
   const jv::FileDialogRequest& Asked() {
     EXPECT_FALSE(ui_.fileRequests.empty());
     return ui_.fileRequests.back();
@@ -48,20 +54,8 @@ TEST_F(PreviewDialogsTest, DrawingAndSymbolDialogsAskForThePreview) {
       {"save as", [&] { Trigger("AcFileSaveAs"); }, true, ""},
       {"JWW import", [&] { Trigger("JWWReadItem"); }, true, frames},
       {"DXF import", [&] { Trigger("DXFReadItem"); }, false, ""},
-      {"symbol open",
-       [&] {
-         main_->CommandNo = 4000;
-         DrawForm->SetInputState(0, jv::kInputSymbolToOpen, 0, 0);
-         main_->CommandButton(QStringLiteral("CommDlgButton"))->click();
-       },
-       true, ""},
-      {"symbol save",
-       [&] {
-         main_->CommandNo = 4000;
-         DrawForm->SetInputState(0, jv::kInputSymbolToSave, 0, 0);
-         main_->CommandButton(QStringLiteral("CommDlgButton"))->click();
-       },
-       true, ""},
+      {"symbol open", [&] { BrowseSymbol(jv::kInputSymbolToOpen); }, true, ""},
+      {"symbol save", [&] { BrowseSymbol(jv::kInputSymbolToSave); }, true, ""},
   };
   for (const Row& row : rows) {
     const std::size_t before = ui_.fileRequests.size();
