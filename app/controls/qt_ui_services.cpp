@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
+#include <memory>
 
 #include "app/controls/input_query.h"
 #include "platform/text/cp932.h"
@@ -81,7 +82,21 @@ void QtUiServices::ShowMessage(const std::string& text) {
   QMessageBox::information(QApplication::activeWindow(), title, Q(text));
 }
 
+// A dialog with the drawing preview, set up as the static dialogs would be.
+std::optional<std::string> QtUiServices::RunPreviewDialog(const FileDialogRequest& r, bool save) {
+  std::unique_ptr<QFileDialog> d(PreviewDialog(r, save, QApplication::activeWindow()));
+  d->setWindowTitle(Q(r.title));
+  d->setNameFilters(QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter))).split(QStringLiteral(";;")));
+  if (!r.folder.empty()) d->setDirectory(QString::fromStdString(r.folder));
+  if (!r.fileName.empty()) d->selectFile(QString::fromStdString(r.fileName));
+  // The program asks its own overwrite question.
+  if (save) d->setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (d->exec() != QDialog::Accepted) return std::nullopt;
+  return Chosen(d->selectedFiles().value(0));
+}
+
 std::optional<std::string> QtUiServices::OpenFileName(const FileDialogRequest& r) {
+  if (r.drawingPreview && PreviewDialog) return RunPreviewDialog(r, false);
   QString start = QString::fromStdString(r.folder);
   if (!r.fileName.empty()) start = start.isEmpty() ? QString::fromStdString(r.fileName) : start + "/" + QString::fromStdString(r.fileName);
   return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(r.title), start,
@@ -89,6 +104,7 @@ std::optional<std::string> QtUiServices::OpenFileName(const FileDialogRequest& r
 }
 
 std::optional<std::string> QtUiServices::SaveFileName(const FileDialogRequest& r) {
+  if (r.drawingPreview && PreviewDialog) return RunPreviewDialog(r, true);
   QString start = QString::fromStdString(r.folder);
   if (!r.fileName.empty()) start = start.isEmpty() ? QString::fromStdString(r.fileName) : start + "/" + QString::fromStdString(r.fileName);
   // The program asks its own overwrite question.

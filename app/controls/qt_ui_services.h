@@ -1,14 +1,21 @@
 #pragma once
 // The program's real user-interface services: Qt boxes and dialogs.
 #include <QString>
+#include <functional>
 
 #include "platform/ui/ui_services.h"
+
+class QFileDialog;
+class QWidget;
 
 namespace jv {
 
 class QtUiServices : public UiServices {
  public:
   QString title;  // caption of plain messages: the application's title
+  // Makes the dialog of a request that asks for the drawing preview; while
+  // unset, such requests get the plain dialog.
+  std::function<QFileDialog*(const FileDialogRequest&, bool save, QWidget* parent)> PreviewDialog;
 
   void Beep() override;
   MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
@@ -18,6 +25,9 @@ class QtUiServices : public UiServices {
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenUrl(const std::string& url) override;
+
+ private:
+  std::optional<std::string> RunPreviewDialog(const FileDialogRequest& request, bool save);
 };
 
 // "Drawings|*.jv1|All|*.*" -> "Drawings (*.jv1);;All (*.*)"

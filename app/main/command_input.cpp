@@ -132,9 +132,9 @@ void TMainForm::CommDlgButtonClick() {
   }
   std::optional<std::string> file;
   if (DrawForm->input.InputFlags & jv::kInputSymbolToOpen) {
-    file = jv::Ui().OpenFileName(SymbolOpenDialog);
+    file = jv::Ui().OpenFileName(WithDrawingPreview(SymbolOpenDialog, false));
   } else if (DrawForm->input.InputFlags & jv::kInputSymbolToSave) {
-    file = jv::Ui().SaveFileName(SymbolSaveDialog);
+    file = jv::Ui().SaveFileName(WithDrawingPreview(SymbolSaveDialog, false));
   } else {
     jv::Ui().Beep();
     return;

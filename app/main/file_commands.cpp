@@ -168,7 +168,8 @@ void TMainForm::FileNew() {
 }
 
 void TMainForm::FileOpen() {
-  auto chosen = jv::Ui().OpenFileName(Request(kOpenFilter, DialogFolder(OpenDialogFolder, false), ""));
+  auto chosen =
+      jv::Ui().OpenFileName(WithDrawingPreview(Request(kOpenFilter, DialogFolder(OpenDialogFolder, false), ""), true));
   if (!chosen) return;
   if (!std::filesystem::exists(*chosen)) {
     jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
@@ -193,8 +194,9 @@ void TMainForm::FileSave() {
 void TMainForm::FileSaveAs() {
   if (!DrawForm) return;
   const std::string current = DrawForm->windowTitle().toStdString();
-  auto chosen = jv::Ui().SaveFileName(
-      Request(kNativeFilter, DialogFolder(SaveDialogFolder, true), std::filesystem::path(current).filename().string()));
+  auto chosen = jv::Ui().SaveFileName(WithDrawingPreview(
+      Request(kNativeFilter, DialogFolder(SaveDialogFolder, true), std::filesystem::path(current).filename().string()),
+      false));
   if (!chosen) return;
   const std::string name = WithDefaultExtension(*chosen, "jv1");
   if (!ConfirmReplace(name, MessageCaption)) return;
@@ -239,7 +241,10 @@ void TMainForm::DXFWriteItemClick() {
 // the panel and the transfer. False when the user stopped it.
 bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool dxf) {
   if (!DrawForm || !ConfirmDiscard()) return false;
-  auto chosen = jv::Ui().OpenFileName(Request(filterId, folder, ""));
+  // The JWW import runs the drawing open dialog, with its preview.
+  jv::FileDialogRequest request = Request(filterId, folder, "");
+  if (!dxf) request = WithDrawingPreview(request, true);
+  auto chosen = jv::Ui().OpenFileName(request);
   if (!chosen) return false;
   if (!ReadIntoPanel(CADPanel, *chosen, dxf, MessageCaption)) return true;
   if (CADPanel.isVisible()) CADPanel.AutoScaleToPaint();

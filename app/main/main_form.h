@@ -111,6 +111,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   jv::TEasyCalc EasyCalc;
   // The symbol commands set folder, filter and name before a browse step.
   jv::FileDialogRequest SymbolOpenDialog, SymbolSaveDialog;
+  // The request with the drawing preview of the drawing and symbol dialogs;
+  // with `frames` the preview shows the frames from the frame folder.
+  jv::FileDialogRequest WithDrawingPreview(jv::FileDialogRequest request, bool frames) const;
 
   // ---- tool bar settings, view actions, tool and help menus ---------------
   void ShowGridPitch(double pitch);

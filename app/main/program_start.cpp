@@ -22,6 +22,7 @@
 #include "commands/create/dim_edit_dlg.h"
 #include "cam/ncview/nc_form.h"
 #include "core/window/draw_form.h"
+#include "import/panel/cad_file_dialogs.h"
 #include "platform/paths/program_folder.h"
 #include "platform/ui/ui_services.h"
 
@@ -112,6 +113,7 @@ int RunProgram(int argc, char** argv) {
   // display name, which Qt would append to every window caption.
   jv::QtUiServices services;
   services.title = QString::fromUtf8("ジョルヴァク");
+  services.PreviewDialog = NewCADFileDialog;
   jv::SetUi(&services);
   std::vector<QWidget*> forms;
   int rc = 0;

@@ -30,6 +30,16 @@ class TCADPanel : public QWidget, public TPanelStore, public TPanelView {
   bool ReadDXF(const std::string& fileName, std::string& error);
   // A missing file or one that is not JWW adds nothing and sets no error.
   bool ReadJWW(const std::string& fileName, std::string& error);
+  // Readers of the previews; frames and title files are looked up in
+  // TitlePath. The QX4 reader returns "" or its failure text and keeps what
+  // it read; the others return false, with `error` set, when the file could
+  // not be read or ended inside a record.
+  std::string ReadQX4(const std::string& fileName, bool FirstPageOnly);
+  bool ReadJv1(const std::string& fileName, std::string& error);
+  bool ReadQX7(const std::string& fileName, bool FirstPageOnly, std::string& error);
+  bool ReadJvs(const std::string& fileName, std::string& error);
+  bool ReadHS7(const std::string& fileName, std::string& error);
+  bool ReadHVS(const std::string& fileName, std::string& error);
 
   // ---- view and painting ------------------------------------------------------
   // Fits the view to the records.

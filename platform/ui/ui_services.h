@@ -16,6 +16,10 @@ struct FileDialogRequest {
   std::string filter;    // CP932, "Name|*.ext|Other|*.x;*.y"
   std::string folder;    // UTF-8, initial folder
   std::string fileName;  // UTF-8, proposed name
+  // The drawing preview beside the file list, which looks the frame files
+  // that drawings name up in `titlePath` (UTF-8).
+  bool drawingPreview = false;
+  std::string titlePath;
 };
 
 class UiServices {

@@ -1,0 +1,125 @@
+#include "import/panel/cad_file_dialogs.h"
+
+#include <QGridLayout>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "import/panel/cad_panel.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+// Reads the file into the panel; true when the reader failed so that what
+// it added must not be shown. The DXF and QX4 readers keep what they read
+// up to a failure, and their failure texts are not shown.
+struct PreviewReader {
+  const char* extension;
+  bool (*read)(TCADPanel& panel, const std::string& fileName);
+};
+
+template <bool (TCADPanel::*Read)(const std::string&, std::string&)>
+bool Failed(TCADPanel& panel, const std::string& fileName) {
+  std::string error;
+  return !(panel.*Read)(fileName, error) && !error.empty();
+}
+
+constexpr PreviewReader kReaders[] = {
+    {".qx7", [](TCADPanel& p, const std::string& f) {
+       std::string error;
+       return !p.ReadQX7(f, true, error);
+     }},
+    {".qx4", [](TCADPanel& p, const std::string& f) {
+       p.ReadQX4(f, true);
+       return false;
+     }},
+    {".hvs", Failed<&TCADPanel::ReadHVS>},
+    {".hs7", Failed<&TCADPanel::ReadHS7>},
+    {".jv1", Failed<&TCADPanel::ReadJv1>},
+    {".jvs", Failed<&TCADPanel::ReadJvs>},
+    {".dxf", [](TCADPanel& p, const std::string& f) {
+       std::string error;
+       p.ReadDXF(f, error);
+       return false;
+     }},
+    {".jww", Failed<&TCADPanel::ReadJWW>},
+};
+
+std::string LowerExtension(const std::string& fileName) {
+  std::string ext = std::filesystem::path(fileName).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+}  // namespace
+
+TCADOpenDialog::TCADOpenDialog(QWidget* parent) : QFileDialog(parent) {
+  // The preview lives inside the dialog, which a desktop's own dialog would not allow.
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  setAcceptMode(QFileDialog::AcceptOpen);
+  connect(this, &QFileDialog::currentChanged, this, &TCADOpenDialog::PreviewFile);
+}
+
+void TCADOpenDialog::showEvent(QShowEvent* event) {
+  QFileDialog::showEvent(event);
+  if (preview_) return;
+  const int plainWidth = width();
+  preview_ = new TCADPanel(this);
+  preview_->setObjectName(QStringLiteral("Preview"));
+  preview_->setFixedWidth(kPreviewWidth);
+  preview_->Color = Color;
+  preview_->TitlePath = TitlePath;
+  preview_->SymbolPath = SymbolPath;
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(preview_, 0, grid->columnCount(), -1, 1);
+  resize(plainWidth + kExtraWidth, height());
+  // Centred once the window has its final size; not clamped, so a small
+  // screen may put the corner off screen.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (const QScreen* s = screen()) {
+          const QRect area = s->geometry();
+          move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        }
+      },
+      Qt::QueuedConnection);
+  preview_->show();
+}
+
+void TCADOpenDialog::PreviewFile(const QString& path) {
+  if (!preview_) return;
+  const std::string fileName = path.toStdString();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec)) return;
+  const std::string ext = LowerExtension(fileName);
+  const auto reader = std::find_if(std::begin(kReaders), std::end(kReaders),
+                                   [&](const PreviewReader& r) { return ext == r.extension; });
+  if (reader == std::end(kReaders)) return;
+  preview_->Clear();
+  bool failed = true;
+  try {
+    failed = reader->read(*preview_, fileName);
+  } catch (...) {
+    // A file the reader cannot cope with must not end the dialog.
+  }
+  if (failed) preview_->Clear();
+  preview_->AutoScaleToPaint();
+}
+
+void TCADOpenDialog::done(int result) {
+  delete preview_;
+  preview_ = nullptr;
+  QFileDialog::done(result);
+}
+
+TCADSaveDialog::TCADSaveDialog(QWidget* parent) : TCADOpenDialog(parent) {
+  setAcceptMode(QFileDialog::AcceptSave);
+}
+
+QFileDialog* NewCADFileDialog(const jv::FileDialogRequest& request, bool save, QWidget* parent) {
+  TCADOpenDialog* d = save ? new TCADSaveDialog(parent) : new TCADOpenDialog(parent);
+  d->TitlePath = request.titlePath;
+  return d;
+}

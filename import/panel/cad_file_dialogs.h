@@ -1,0 +1,48 @@
+#pragma once
+// Open and save dialogs with a drawing preview: the non-native file dialog
+// with an import panel beside the file list that shows the file under the
+// selection, read by the panel reader of its extension.
+#include <QColor>
+#include <QFileDialog>
+#include <string>
+
+class TCADPanel;
+
+class TCADOpenDialog : public QFileDialog {
+ public:
+  explicit TCADOpenDialog(QWidget* parent = nullptr);
+
+  QColor Color = Qt::white;  // of the preview panel
+  std::string TitlePath;     // handed to the preview panel
+  std::string SymbolPath;
+
+  // The preview exists from the showing of the dialog until its closing.
+  TCADPanel* Preview() const { return preview_; }
+  // Empties the preview and shows the file in it, when the file exists and
+  // its extension has a reader; otherwise the preview stays as it is. A
+  // file whose reader fails leaves the preview empty.
+  void PreviewFile(const QString& path);
+
+  static constexpr int kExtraWidth = 300;
+  static constexpr int kPreviewWidth = 292;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  TCADPanel* preview_ = nullptr;
+};
+
+class TCADSaveDialog : public TCADOpenDialog {
+ public:
+  explicit TCADSaveDialog(QWidget* parent = nullptr);
+};
+
+namespace jv {
+struct FileDialogRequest;
+}
+
+// The dialog the user-interface services run for a request that asks for
+// the drawing preview, with the request's frame folder.
+QFileDialog* NewCADFileDialog(const jv::FileDialogRequest& request, bool save, QWidget* parent);

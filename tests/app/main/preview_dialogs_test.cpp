@@ -1,0 +1,119 @@
+// The drawing and symbol dialogs of the main window ask for the drawing
+// preview, and the program's own user-interface services then run the
+// dialog with the preview panel.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/controls/qt_ui_services.h"
+#include "core/files/drawing_file.h"
+#include "core/files/figure_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "core/window/input_state.h"
+#include "import/panel/cad_file_dialogs.h"
+#include "import/panel/cad_panel.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+class PreviewDialogsTest : public MainWindowTest {
+ protected:
+  void Start() {
+    CreateAndShowForms();
+    DrawForm->drawing.Modified = false;
+  }
+  void Trigger(const char* action) { main_->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
+  // The browse button of a symbol command's step that asks for a file.
+  void BrowseSymbol(int inputFlag) {
+    main_->CommandNo = 4000;
+    DrawForm->SetInputState(0, inputFlag, 0, 0);
+    main_->CommandButton(QStringLiteral("CommDlgButton"))->click();
+  }
+  const jv::FileDialogRequest& Asked() {
+    EXPECT_FALSE(ui_.fileRequests.empty());
+    return ui_.fileRequests.back();
+  }
+};
+
+TEST_F(PreviewDialogsTest, DrawingAndSymbolDialogsAskForThePreview) {
+  Start();
+  const std::string frames = config_->TitleFolderPath("");
+  struct Row {
+    const char* road;
+    std::function<void()> run;
+    bool preview;
+    std::string titlePath;
+  };
+  const Row rows[] = {
+      {"open", [&] { Trigger("AcFileOpen"); }, true, frames},
+      {"save as", [&] { Trigger("AcFileSaveAs"); }, true, ""},
+      {"JWW import", [&] { Trigger("JWWReadItem"); }, true, frames},
+      {"DXF import", [&] { Trigger("DXFReadItem"); }, false, ""},
+      {"symbol open", [&] { BrowseSymbol(jv::kInputSymbolToOpen); }, true, ""},
+      {"symbol save", [&] { BrowseSymbol(jv::kInputSymbolToSave); }, true, ""},
+  };
+  for (const Row& row : rows) {
+    const std::size_t before = ui_.fileRequests.size();
+    row.run();
+    ASSERT_EQ(ui_.fileRequests.size(), before + 1) << row.road;
+    EXPECT_EQ(Asked().drawingPreview, row.preview) << row.road;
+    EXPECT_EQ(Asked().titlePath, row.titlePath) << row.road;
+  }
+}
+
+// The open dialog of the File menu, run by the program's own services: the
+// preview shows the drawing under the selection with its frame, and the
+// chosen drawing is opened.
+TEST_F(PreviewDialogsTest, OpenDialogPreviewsTheSelectedDrawing) {
+  Start();
+  const std::filesystem::path titles = folder_ / "TITLE";
+  std::filesystem::create_directories(titles);
+  config_->TitleFolder = titles.string();
+  jorvak::Figure line;
+  line.type = jorvak::kFigureLine;
+  line.reals = {0, 0, 10, 0, 0};
+  const auto frame = jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame, std::vector<jorvak::Figure>{line});
+  WriteFile("TITLE/A4.JVW", std::string(frame.begin(), frame.end()));
+  jorvak::Drawing plan;
+  jorvak::NewDrawing(plan, (folder_ / "plan.jv1").string(), {});
+  plan.Pages[0].FrameFile = "A4.JVW";
+  jorvak::AddLineElement(plan, 1, 0, 1, 0, 0, 10, 10);
+  ASSERT_TRUE(jorvak::SaveDrawingFile(plan, folder_ / "plan.jv1").ok);
+  main_->OpenDialogFolder = folder_.string();
+
+  jv::QtUiServices services;
+  services.PreviewDialog = NewCADFileDialog;
+  jv::ScopedUi scope(services);
+  const QString chosen = QString::fromStdString((folder_ / "plan.jv1").string());
+  int previewed = -1;
+  std::string titlePath;
+  std::function<void()> drive = [&] {
+    auto* d = dynamic_cast<TCADOpenDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->Preview()) {
+      QTimer::singleShot(10, drive);
+      return;
+    }
+    titlePath = d->TitlePath;
+    auto* model = d->findChild<QFileSystemModel*>();
+    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+    QElapsedTimer t;
+    t.start();
+    while (!model->index(chosen).isValid() && t.elapsed() < 5000) QApplication::processEvents();
+    list->setCurrentIndex(model->index(chosen));
+    previewed = d->Preview()->RecordLength();
+    d->selectFile(chosen);
+    QMetaObject::invokeMethod(d, "accept");
+  };
+  QTimer::singleShot(0, drive);
+  Trigger("AcFileOpen");
+  EXPECT_EQ(titlePath, config_->TitleFolderPath(""));
+  EXPECT_EQ(previewed, 2) << "the frame's line and the drawing's line";
+  EXPECT_EQ(DrawForm->drawing.FileName, chosen.toStdString());
+}
+
+}  // namespace

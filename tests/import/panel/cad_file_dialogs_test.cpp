@@ -1,0 +1,163 @@
+// The file dialogs with drawing preview, offscreen: their size and place,
+// and the preview following the selection through the dialog's own signal.
+#include "import/panel/cad_file_dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/files/drawing_file.h"
+#include "core/files/hand_bytes.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "import/panel/cad_panel.h"
+#include "qt_test_application.h"
+#include "temp_folder.h"
+
+namespace {
+
+std::filesystem::path Source(const std::string& relative) {
+  const char* source = std::getenv("JORVAK_SOURCE");
+  return std::filesystem::path(source ? source : ".") / relative;
+}
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Makes the file the current one of the dialog's list, as a click does,
+// once the dialog's file system model (which loads folders in the
+// background) knows it; the dialog's own current-file signal then reaches
+// the preview.
+void Select(TCADOpenDialog& d, const std::filesystem::path& path) {
+  const QString name = QString::fromStdString(path.string());
+  auto* model = d.findChild<QFileSystemModel*>();
+  auto* list = d.findChild<QListView*>(QStringLiteral("listView"));
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(list, nullptr);
+  QElapsedTimer t;
+  t.start();
+  while (!model->index(name).isValid() && t.elapsed() < 5000) QApplication::processEvents();
+  list->setCurrentIndex(model->index(name));
+  QApplication::processEvents();
+}
+
+// Dialogs start narrower than the offscreen screen, which keeps a window
+// wider than itself from its left edge.
+constexpr int kStartWidth = 420, kStartHeight = 300;
+
+int ShownWidth(QFileDialog& d) {
+  d.resize(kStartWidth, kStartHeight);
+  d.show();
+  QApplication::processEvents();
+  const int w = d.width();
+  d.reject();
+  return w;
+}
+
+TEST(CadFileDialogs, OpenWiderAndCentredWithTheirPreview) {
+  TestApplication();
+  QFileDialog plain;
+  plain.setOption(QFileDialog::DontUseNativeDialog, true);
+  const int plainWidth = ShownWidth(plain);
+  for (bool save : {false, true}) {
+    std::unique_ptr<TCADOpenDialog> d(save ? new TCADSaveDialog : new TCADOpenDialog);
+    d->resize(kStartWidth, kStartHeight);
+    d->show();
+    QApplication::processEvents();
+    ASSERT_NE(d->Preview(), nullptr);
+    EXPECT_EQ(d->width(), plainWidth + TCADOpenDialog::kExtraWidth);
+    EXPECT_EQ(d->Preview()->width(), TCADOpenDialog::kPreviewWidth);
+    EXPECT_EQ(d->Preview()->Color, QColor(Qt::white));
+    const QRect screen = d->screen()->geometry();
+    EXPECT_EQ(d->x(), (screen.width() - d->width()) / 2);
+    EXPECT_EQ(d->y(), (screen.height() - d->height()) / 2);
+    d->reject();
+    EXPECT_EQ(d->Preview(), nullptr);
+  }
+}
+
+TEST(CadFileDialogs, PreviewFollowsTheSelectedFile) {
+  TestApplication();
+  TempFolder dir;
+  const auto dxf = Bytes(Source("tests/import/panel/dxf/shapes.dxf"));
+  ASSERT_FALSE(dxf.empty());
+  Write(dir / "a.dxf", dxf);
+  Write(dir / "B.DXF", dxf);
+  Write(dir / "notes.txt", {'x'});
+  std::filesystem::create_directory(dir / "sub");
+  TCADOpenDialog d;
+  d.setDirectory(QString::fromStdString(dir.path().string()));
+  d.show();
+  QApplication::processEvents();
+  TCADPanel& preview = *d.Preview();
+  Select(d, dir / "a.dxf");
+  const int shapes = preview.RecordLength();
+  EXPECT_GT(shapes, 0);
+  preview.Clear();
+  Select(d, dir / "B.DXF");  // the extension is compared in small letters
+  EXPECT_EQ(preview.RecordLength(), shapes);
+  // Neither another extension nor a folder replaces the preview.
+  Select(d, dir / "notes.txt");
+  EXPECT_EQ(preview.RecordLength(), shapes);
+  d.PreviewFile(QString::fromStdString((dir / "sub").string()));
+  EXPECT_EQ(preview.RecordLength(), shapes);
+  d.reject();
+}
+
+TEST(CadFileDialogs, DamagedFilesCanBeBrowsed) {
+  TestApplication();
+  TempFolder dir;
+  // A native drawing cut inside its last record.
+  jorvak::Drawing drawing;
+  jorvak::NewDrawing(drawing, "plan", {});
+  jorvak::AddLineElement(drawing, 0, 0, 1, 0, 0, 10, 10);
+  jorvak::AddLineElement(drawing, 0, 0, 1, 0, 0, 20, 10);
+  auto jv1 = jorvak::DrawingFileBytes(drawing, jorvak::HeadFormat::Native);
+  Write(dir / "whole.jv1", jv1);
+  jv1.resize(jv1.size() - 8);
+  Write(dir / "cut.jv1", jv1);
+  // A JWW drawing cut inside a record.
+  auto jww = Bytes(Source("tests/import/panel/jww/v420.jww"));
+  ASSERT_FALSE(jww.empty());
+  Write(dir / "whole.jww", jww);
+  jww.resize(jww.size() - 3);
+  Write(dir / "cut.jww", jww);
+  // A QX4 drawing cut inside its third line.
+  jorvak::test::Bytes qx4;
+  qx4.zero(1154);
+  for (int i = 1; i <= 3; ++i) qx4.le32(1).reals({0, 0, 10.0 * i, 0});
+  qx4.b.resize(qx4.b.size() - 6);
+  Write(dir / "cut.qx4", qx4.b);
+
+  TCADOpenDialog d;
+  d.setDirectory(QString::fromStdString(dir.path().string()));
+  d.show();
+  QApplication::processEvents();
+  TCADPanel& preview = *d.Preview();
+  const std::pair<const char*, int> rows[] = {
+      {"whole.jv1", 2}, {"cut.jv1", 0}, {"whole.jww", -1}, {"cut.jww", 0}, {"cut.qx4", 2}};
+  for (const auto& [name, records] : rows) {
+    Select(d, dir / name);
+    if (records < 0)
+      EXPECT_GT(preview.RecordLength(), 0) << name;
+    else
+      EXPECT_EQ(preview.RecordLength(), records) << name;
+    EXPECT_TRUE(d.isVisible()) << name;
+  }
+  d.reject();
+}
+
+}  // namespace
