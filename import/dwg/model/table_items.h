@@ -59,6 +59,21 @@ class TcdDXFDimensionStyle : public TcdDXFPenTableItem {
 
 class TcdDXFStyle : public TcdDXFPenTableItem {
   JV_CAD_CLASS(TcdDXFStyle)
+ public:
+  TcdDXFStyle() { Name = "STANDARD"; }
+  // Registers the style with the SHX fonts and derives the face name.
+  void Loaded(TcdDXFConverter* Converter) override;
+  bool GetBackward() const { return (Generation & 2) != 0; }
+  bool GetUpsideDown() const { return (Generation & 4) != 0; }
+
+  std::string BigFont;
+  uint8_t Flags = 0;  // 4: vertical text
+  std::string FontName;
+  float LastHeight = 2.5f;
+  float Oblique = 0;
+  std::string PrimaryFont = "txt";
+  uint8_t Generation = 0;
+  float WidthFactor = 1;
 };
 
 class TcdDXFSortEntsTable : public TcdDXFObjectEntity {
