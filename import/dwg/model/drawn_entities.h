@@ -228,6 +228,11 @@ class TcdDXFSpline : public TcdDXFLWPolyline {
   double FitLength = 0;
 };
 
+// The cubic B-spline of the control points on the knots (padded with the
+// last knot), Fraction of a knot span a step, between the end controls.
+void AppendBSpline(const std::vector<TFPoint>& Controls, std::vector<float>& Knots, double Fraction,
+                   std::vector<TFPoint>& Out);
+
 class TcdDXFInsert;
 class TcdDXFAttrib;
 
@@ -236,6 +241,15 @@ class TcdDXFLeader : public TcdDXFSpline {
  public:
   TcdDXFLeader();
   ~TcdDXFLeader() override;
+
+  void SetColor(int32_t Value) override;
+  // The path, then the arrow at the first vertex.
+  void Loaded(TcdDXFConverter* Converter) override;
+  // The leader, then its arrow's block entities.
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+  TcdDXFBlock* FindBlockByPointer(TcdDXFConverter* Converter, const std::string& ID) const;
+  // Places the arrow along vertex K to vertex 0.
+  void LoadInsert(TcdDXFConverter* Converter, int K);
 
   uint8_t HasArrow = 1;
   TFPoint ArrowPoint;
@@ -246,6 +260,10 @@ class TcdDXFLeader : public TcdDXFSpline {
   std::unique_ptr<TcdDXFInsert> ArrowInsert;
   uint8_t SplinePath = 0;
   TFPoint LastPoint;
+  // False while the arrow is missing or does not fit: a short leader
+  // skips its own arrow and leaves the arrow block, which other leaders
+  // may share, as it is.
+  bool ArrowShown = false;
 };
 
 // The sampled form of circles, arcs and ellipses: the point at angle t
