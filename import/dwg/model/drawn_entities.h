@@ -369,6 +369,12 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
 class TcdDXFDimension : public TcdDXFInsert {
   JV_CAD_CLASS(TcdDXFDimension)
  public:
+  void AssignEntity(TcdDXFEntity* Source) override;
+  // Builds the block of a linear dimension that came without one, while
+  // the converter computes its extents; then places the block.
+  void Loaded(TcdDXFConverter* Converter) override;
+  void SetStyle(const TcdDXFDimensionStyle* Value);
+
   TFPoint DefPoint;
   TcdDXFDimensionStyle* Style = nullptr;  // nil: default values
   uint8_t DimFlags = 0;

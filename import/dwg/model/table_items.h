@@ -55,6 +55,17 @@ class TcdDXFBlockRecord : public TcdDXFPenTableItem {
 
 class TcdDXFDimensionStyle : public TcdDXFPenTableItem {
   JV_CAD_CLASS(TcdDXFDimensionStyle)
+ public:
+  TcdDXFDimensionStyle() { Name = "STANDARD"; }
+  // Name and sizes from Source; false for nil.
+  bool Assign(const TcdDXFDimensionStyle* Source);
+
+  double ArrowSize = 0.18;
+  double ExtLineExt = 0.18;
+  double ExtLineOffset = 0.0625;
+  double TextGap = 0.0625;
+  double TextHeight = 0.18;
+  double Spare = 0.18;  // carried along, read by nothing
 };
 
 class TcdDXFStyle : public TcdDXFPenTableItem {
