@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -168,6 +169,7 @@ void Builder::Build() {
   PlaceText(*text_, {0, 0, 0});
 
   // Extension lines from the definition origins to the dimension line.
+  std::optional<TFPoint> centre;  // where the text goes when not between the ends
   TFPoint ext2a = p14, ext2b = p14, ext1a = p13, ext1b = p13;
   if (Len(Sub(p10, p14)) > 1e-6) {
     const TFPoint u = Unit(Sub(p10, p14));
@@ -190,6 +192,23 @@ void Builder::Build() {
     }
     end2_ = Sub(ext2b, Mul(u, st_.ExtLineExt));
     end1_ = Sub(ext1b, Mul(u, st_.ExtLineExt));
+  } else if (dim_.DimFlags == 0 && std::fabs(Cross(Sub(p11, p13), Unit(Sub(p14, p13)))) > 1e-6) {
+    // The measure runs from P10 to the foot of P13 on the line through P10
+    // and P11; only extension line 1 is drawn.
+    TFPoint foot{p13.X, p10.Y, 0};
+    if (p11.X != p10.X) {
+      const TFPoint dir = Unit(Sub(p11, p10));
+      const TFPoint v = Sub(p13, p10);
+      foot = Add(p10, Mul(dir, v.X * dir.X + v.Y * dir.Y));
+    }
+    text_->DoNewText(Measure(Len(Sub(p10, foot))));
+    centre = p11;
+    const TFPoint v = Unit(Sub(foot, p13));
+    ext1a = Add(p13, Mul(v, st_.ExtLineOffset));
+    ext1b = Add(foot, Mul(v, st_.ExtLineExt));
+    ext2a = ext2b = p10;
+    end2_ = foot;
+    end1_ = p10;
   } else {
     end2_ = p14;
     end1_ = p13;
@@ -197,7 +216,7 @@ void Builder::Build() {
 
   // The text on the dimension line, and where the line meets its box.
   const double half_width = IsBadRect(text_->Box) ? 0 : (text_->Box.Right - text_->Box.Left) / 2;
-  TFPoint at = user ? p11 : Mul(Add(end1_, end2_), 0.5);
+  TFPoint at = user ? p11 : centre ? *centre : Mul(Add(end1_, end2_), 0.5);
   at.X -= half_width;
   at.Y -= st_.TextHeight / 2;
   if (user) at.Y += (1 + 0.4 * (text_->IsSHXBox ? 1 : 0)) * st_.TextGap;

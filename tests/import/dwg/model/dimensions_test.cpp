@@ -99,6 +99,26 @@ TEST(Dimension, UnplacedOrNonLinearDimensionsBuildNothing) {
   }
 }
 
+TEST(Dimension, RotatedAtItsOriginMeasuresToTheFootOnItsLine) {
+  TcdDXFConverter conv;
+  auto d = std::make_unique<TcdDXFDimension>();
+  d->LinDefPoint1 = {0, 0, 0};
+  d->LinDefPoint2 = {8, 6, 0};
+  d->DefPoint = {8, 6, 0};
+  d->MiddlePoint = {4, 6, 0};  // the line through P10 and P11 is level at Y 6
+  TcdDXFDimension* raw = Put(conv.Sections[csEntities], std::move(d));
+  conv.InExtents = 1;
+  raw->Loaded(&conv);
+  ASSERT_NE(raw->Block, nullptr);
+  const auto texts = Of<TcdDXFText>(*raw->Block);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->Text, "8.0000");
+  const auto lines = Of<TcdDXFLine>(*raw->Block);
+  ASSERT_GE(lines.size(), 4u);
+  // Extension line 1 rises from P13 to the foot (0, 6) and a little past.
+  ExpectLine(*lines[lines.size() - 3], 0, 0.0625, 0, 6.18);
+}
+
 TEST(Dimension, UnnamedBlocksAreCountedAndArrowBlocksShared) {
   TcdDXFConverter conv;
   TcdDXFDimension* a = Dimension(conv, {0, 0, 0}, {10, 0, 0}, {10, 5, 0});
