@@ -35,8 +35,16 @@ void TcdDXFBlock::Loaded(TcdDXFConverter* Converter) {
   if (IsLoaded || loading_) return;
   loading_ = true;
   OnScopeExit done([this] { loading_ = false; });
-  // A block naming a file gets its referenced drawing once external
-  // references can be loaded; until then it keeps its own children.
+  if ((Flags & (kExternalReference | kResolvedReference)) && !XrefPath.empty() && !Xref) {
+    auto xref = std::make_unique<TcdDXFXref>();
+    xref->Layer = Layer;
+    if (xref->AddCADImage(XrefPath, Converter ? Converter->Folder : std::string())) {
+      xref->Loaded(Converter);
+      TcdDXFXref* raw = xref.get();
+      std::unique_ptr<TcdDXFEntity> child = std::move(xref);
+      if (AddEntity(child)) Xref = raw;
+    }
+  }
   if (IsPaperSpaceName(Name) && !Entities.empty()) {
     IsPaperSpace = 1;
     PaperSpace = 2;
@@ -232,6 +240,17 @@ void TcdDXFAttdef::AssignEntity(TcdDXFEntity* Source) {
     Flags = def->Flags;
   }
   SkipOnce = false;
+  Other.reset();
+}
+
+TcdDXFAttrib* TcdDXFInsert::Attrib(const std::string& Tag, TFPoint& Point) const {
+  for (const auto& a : Attribs) {
+    auto* attrib = static_cast<TcdDXFAttrib*>(a.get());
+    if (attrib->Tag != Tag) continue;
+    if (AttribMatrix) Point = PtXMat(attrib->StartPoint, *AttribMatrix);
+    return attrib;
+  }
+  return nullptr;
 }
 
 TcdDXFLayer* TcdDXFInsert::RealLayer() const {

@@ -195,6 +195,8 @@ class TcdDXFConverter {
   TFPoint ViewDirection{0, 0, 1};
   std::vector<TcdDXFXref*> XRefs;  // not owned
   uint8_t OwnSource = 0;
+  // The folder of the drawing read, where the files it names are looked for.
+  std::string Folder;
   // The three sections are owned by the converter; the table slots point
   // into the tables section.
   std::array<TcdDXFTable*, 8> Sections{};

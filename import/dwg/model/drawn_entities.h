@@ -3,11 +3,14 @@
 // fills; the geometry of each kind is computed by its own unit.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "import/dwg/fonts/font_streams.h"
 #include "import/dwg/model/entity.h"
+#include "import/dwg/model/layouts.h"
 #include "import/dwg/model/line_patterns.h"
 
 namespace jv::dwg {
@@ -16,6 +19,8 @@ class TcdDXFBlock;
 class TcdDXFDimensionStyle;
 class TcdDXFLayer;
 class TcdDXFLineType;
+class TcdDXFStyle;
+class TcdDXFMText;
 
 // Everything drawn with a pen and a line type.
 class TcdDXFPenLine : public TcdDXFPenEntity {
@@ -95,8 +100,29 @@ class TcdDXF3dFace : public TcdDXFSolid {
   int32_t EdgeFlags = 0;
 };
 
+// Read as insertion point (Point1), one pixel along X (Point2), one pixel
+// along Y (Point3) and the size in pixels (Point4); Loaded makes them the
+// frame's corners.
 class TcdDXFImageEnt : public TcdDXFSolid {
   JV_CAD_CLASS(TcdDXFImageEnt)
+ public:
+  void Loaded(TcdDXFConverter* Converter) override;
+  std::string EntName() const override;
+  // Borrows the picture of the definition whose handle is ImageDefHandle.
+  void FindPicture(TcdDXFConverter* Converter);
+  void SetImage(const TcdRasterPicture& Graphic);
+  void SetMonochrome() { Monochrome = Picture && !Picture->Empty() && Picture->Monochrome; }
+
+  TcdRasterPicture* Picture = nullptr;  // owned unless Borrowed
+  int32_t ImageDefHandle = 0;
+  bool Borrowed = false;
+  bool Monochrome = false;
+
+ private:
+  std::unique_ptr<TcdRasterPicture> own_picture_;
+  // The vectors as read, so that loading again gives the same frame.
+  bool read_kept_ = false;
+  TFPoint read_[4];
 };
 
 class TcdDXFPolyline : public TcdDXFPenLine {
@@ -202,13 +228,28 @@ class TcdDXFSpline : public TcdDXFLWPolyline {
   double FitLength = 0;
 };
 
+// The cubic B-spline of the control points on the knots (padded with the
+// last knot), Fraction of a knot span a step, between the end controls.
+void AppendBSpline(const std::vector<TFPoint>& Controls, std::vector<float>& Knots, double Fraction,
+                   std::vector<TFPoint>& Out);
+
 class TcdDXFInsert;
+class TcdDXFAttrib;
 
 class TcdDXFLeader : public TcdDXFSpline {
   JV_CAD_CLASS(TcdDXFLeader)
  public:
   TcdDXFLeader();
   ~TcdDXFLeader() override;
+
+  void SetColor(int32_t Value) override;
+  // The path, then the arrow at the first vertex.
+  void Loaded(TcdDXFConverter* Converter) override;
+  // The leader, then its arrow's block entities.
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+  TcdDXFBlock* FindBlockByPointer(TcdDXFConverter* Converter, const std::string& ID) const;
+  // Places the arrow along vertex K to vertex 0.
+  void LoadInsert(TcdDXFConverter* Converter, int K);
 
   uint8_t HasArrow = 1;
   TFPoint ArrowPoint;
@@ -219,6 +260,10 @@ class TcdDXFLeader : public TcdDXFSpline {
   std::unique_ptr<TcdDXFInsert> ArrowInsert;
   uint8_t SplinePath = 0;
   TFPoint LastPoint;
+  // False while the arrow is missing or does not fit: a short leader
+  // skips its own arrow and leaves the arrow block, which other leaders
+  // may share, as it is.
+  bool ArrowShown = false;
 };
 
 // The sampled form of circles, arcs and ellipses: the point at angle t
@@ -291,6 +336,9 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
   TcdDXFBlock* FindBlock(TcdDXFConverter* Converter, const std::string& Name);
   void Resolve(TcdDXFConverter* Converter);
   TcdDXFLayer* RealLayer() const;
+  // The first attribute of that exact tag; during an expansion Point gets
+  // its start point in the coordinates of the level above.
+  TcdDXFAttrib* Attrib(const std::string& Tag, TFPoint& Point) const;
   int32_t RealColor(int32_t C) const;
   // Attributes are copied as new objects; an attribute matrix as an own
   // copy.
@@ -321,6 +369,12 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
 class TcdDXFDimension : public TcdDXFInsert {
   JV_CAD_CLASS(TcdDXFDimension)
  public:
+  void AssignEntity(TcdDXFEntity* Source) override;
+  // Builds the block of a linear dimension that came without one, while
+  // the converter computes its extents; then places the block.
+  void Loaded(TcdDXFConverter* Converter) override;
+  void SetStyle(const TcdDXFDimensionStyle* Value);
+
   TFPoint DefPoint;
   TcdDXFDimensionStyle* Style = nullptr;  // nil: default values
   uint8_t DimFlags = 0;
@@ -328,12 +382,98 @@ class TcdDXFDimension : public TcdDXFInsert {
   TFPoint MiddlePoint;
 };
 
-class TcdDXFMText : public TcdDXFInsert {
-  JV_CAD_CLASS(TcdDXFMText)
+// Marks a text point that the file did not give.
+inline constexpr double kUnsetCoord = -93823560581120.0;
+
+// The paragraph state a multi-line text's child carries.
+struct TcdParagraphState {
+  double TabX = 0;
+  double LineOffset = 0;  // negative downwards
+  double FirstIndent = 0;
+  double LeftIndent = 0;
+  double TabStop = 0;
+  // 0 none, 1 numerator with a denominator, 2 denominator, 3 stack without
+  // separator, 4 upper part alone, 5 lower part alone.
+  uint8_t StackState = 0;
 };
 
 class TcdDXFText : public TcdDXFCustomVertex {
   JV_CAD_CLASS(TcdDXFText)
+ public:
+  TcdDXFText();
+  ~TcdDXFText() override;
+
+  TFRect GetBox() override { return Box; }
+  int32_t GetColor() const override { return static_cast<int32_t>(Font.Color()); }
+  void SetColor(int32_t Value) override { Font.SetColor(static_cast<uint32_t>(Value)); }
+  double GetThickness() const override { return LineWeight; }
+  void SetLWeight(int Value) override {
+    if (LineWeight == 0) LineWeight = static_cast<float>(Value / 100.0);
+  }
+  void AssignEntity(TcdDXFEntity* Source) override;
+  std::string EntName() const override;
+  // Resolves style and font, measures and aligns the text.
+  void Loaded(TcdDXFConverter* Converter) override;
+  // A text holding formatting is walked through its multi-line child.
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+
+  // The value with the percent codes turned into their characters.
+  void SetTextValue(const std::string& S);
+  void SetStyle(TcdDXFStyle* Value);
+  void DoNewText(const std::string& S);
+  void ApplyRotation();
+  // Places StartPoint for a run W wide (unscaled by WidthFactor), B high;
+  // Signs holds the X, Y and Z signs of the glyph matrix.
+  void Expand(double W, double B, double H, const TFPoint& Signs);
+  bool GetBackward() const { return (Generation & 2) != 0; }
+  bool GetUpsideDown() const;
+  int GetGeneration() const { return 2 * GetBackward() + 4 * GetUpsideDown(); }
+  void SetGeneration(uint8_t Value) { Generation = Value; }
+  bool HasSecond() const { return Point2.X != kUnsetCoord && Point2.Y != kUnsetCoord; }
+  // The style's font file, or the font's name without a style.
+  std::string GetFontName() const;
+  const std::u16string& GetUnicodeText() const { return UnicodeText; }
+  bool GetIsUnicodeText() const { return !UnicodeText.empty(); }
+  bool GetIsSHXBox() const { return IsSHXBox; }
+  const TFMatrix4x3& GetMatrix() const { return Matrix; }
+  // Reads one run of a multi-line value from Pos on into this child;
+  // returns the number of line feeds met.
+  int Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block, std::vector<int>& Groups);
+  // Takes the formatting a group of braces passes on.
+  void CopyFormat(const TcdDXFText& From);
+
+  TFRect Box = BadRect();
+  TmvExtFont Font;
+  uint8_t HAlign = 0;
+  double Height = 0;
+  bool MTextChild = false;
+  bool IsSHXBox = false;
+  std::unique_ptr<TcdDXFMText> MText;
+  float Oblique = 0;
+  std::unique_ptr<TcdParagraphState> FormatState;
+  TFPoint Point2{kUnsetCoord, kUnsetCoord, 0};
+  float Rotation = 0;
+  float WidthFactor = 1;
+  TFPoint Extrusion{0, 0, 1};
+  TFPoint StartPoint;
+  std::string SHXFontName;
+  std::string SHXText;
+  TFMatrix4x3 Matrix = IdentityMat();
+  std::u16string SHXUnicodeText;
+  TcdDXFStyle* Style = nullptr;
+  std::string Text;
+  uint8_t Generation = 0;
+  float LineWeight = 0;
+  uint8_t VAlign = 0;
+  bool IsTrueType = false;
+  std::u16string UnicodeText;
+
+ private:
+  // One code of a multi-line value; true ends the run.
+  bool ParseCode(char Code, bool AfterBar, const std::string& Value, size_t& Pos, int& Feeds,
+                 const std::function<void()>& Push);
+  void MeasureTrueType(TcdDXFConverter* Converter);
+  void HandOverToMText(TcdDXFConverter* Converter);
 };
 
 class TcdDXFAttdef : public TcdDXFText {
@@ -343,10 +483,51 @@ class TcdDXFAttdef : public TcdDXFText {
   static constexpr uint8_t kConstant = 2;
 
   void AssignEntity(TcdDXFEntity* Source) override;
+  // "ATTDEF TAG = value".
+  std::string EntName() const override;
+  void Loaded(TcdDXFConverter* Converter) override;
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+  // Builds the text that shows the tag; with nil frees it.
+  void ReloadOther(TcdDXFConverter* Converter);
 
   bool SkipOnce = false;  // an attribute is drawn in its place this time
+  std::unique_ptr<TcdDXFText> Other;
   std::string Tag;
   uint8_t Flags = 0;
+};
+
+// An insert of a private block of single-line texts made from the
+// formatted value.
+class TcdDXFMText : public TcdDXFInsert {
+  JV_CAD_CLASS(TcdDXFMText)
+ public:
+  TcdDXFMText();
+  ~TcdDXFMText() override;
+
+  void Loaded(TcdDXFConverter* Converter) override;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  std::string EntName() const override;
+  double GetThickness() const override { return LineWeight; }
+  void SetLWeight(int Value) override {
+    if (LineWeight == 0) LineWeight = static_cast<float>(Value / 100.0);
+  }
+  // Moves the lines right inside the reference width by the attachment.
+  void AdjustChildren();
+
+  uint8_t Attachment = 1;
+  double Height = 0;
+  TFPoint XDirection{kUnsetCoord, kUnsetCoord, kUnsetCoord};
+  float LineSpacingFactor = 1;
+  float ReferenceWidth = 0;
+  TcdDXFStyle* Style = nullptr;
+  int32_t SpacingMode = 1;
+  std::string Text;
+  float LineWeight = 0;
+
+ private:
+  class Layout;
+  std::unique_ptr<TcdDXFBlock> own_block_;
+  std::vector<size_t> line_starts_;  // index of each line's first child
 };
 
 class TcdDXFAttrib : public TcdDXFAttdef {

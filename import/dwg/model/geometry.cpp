@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace jv::dwg {
@@ -57,6 +58,13 @@ void OffsetFRect(TFRect& R, double dX, double dY, double dZ) {
 void NormalizeFRect(TFRect& R) {
   if (R.Left > R.Right) std::swap(R.Left, R.Right);
   if (R.Bottom > R.Top) std::swap(R.Bottom, R.Top);
+}
+
+float ToSingle(double V) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (V > kMax) return std::numeric_limits<float>::max();
+  if (V < -kMax) return -std::numeric_limits<float>::max();
+  return static_cast<float>(V);
 }
 
 TFPoint RotateFPoint(const TFPoint& P, double Angle) {

@@ -97,6 +97,9 @@ void SwapCDFloats(double& A, double& B);
 void SwapInts(int& A, int& B);
 double Proportional(double A, double B, double V, bool Invert);
 double ConvToFloatDef(std::string_view S, double Default);
+// A single-precision field's value: out-of-range values are held at the
+// largest float of their sign, NaN stays NaN.
+float ToSingle(double V);
 bool PointsDiffer(const TFPoint& A, const TFPoint& B);
 bool IsExtruded(const TFPoint& N);
 bool IsNonZero(const TFPoint& N);

@@ -3,6 +3,8 @@
 // layouts out of section lists, and the layouts' boxes.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "import/dwg/model/entity.h"
@@ -44,12 +46,59 @@ class TcdDXFLayout : public TcdDXFObjectEntity {
   bool Clipped = false;
 };
 
+// Reads a referenced drawing into a new converter (reference count 1):
+// nil, or an exception, when the file cannot be read. The picture host sets
+// it; without one no reference loads.
+using TcdDrawingLoader = std::function<TcdDXFConverter*(const std::string& Path)>;
+TcdDrawingLoader& DrawingLoader();
+
+struct TcdReleaseConverter {
+  void operator()(TcdDXFConverter* Converter) const;
+};
+
+// The path of a file that a drawing in Folder names: a relative name
+// without ".." inside the folder (case-insensitively), else the bare file
+// name there; "" when neither exists. Absolute and network names are never
+// opened as given. Backslashes separate folders.
+std::string FindReferencedFile(const std::string& Folder, const std::string& Name, bool& AsGiven);
+// The name without its folders (and drive).
+std::string BareFileName(const std::string& Name);
+
 class TcdDXFXref : public TcdDXFObjectEntity {
   JV_CAD_CLASS(TcdDXFXref)
+ public:
+  TFRect GetBox() override { return Box; }
+  // Links the referenced drawing to this one and takes its box.
+  void Loaded(TcdDXFConverter* Converter) override;
+  // Walks the referenced drawing under the current walk record.
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+  // Loads the named drawing; Folder is that of the referring drawing. A
+  // drawing already being loaded further up counts as missing.
+  bool AddCADImage(const std::string& Name, const std::string& Folder);
+
+  TFRect Box = BadRect();
+  std::unique_ptr<TcdDXFConverter, TcdReleaseConverter> Image;
+  std::string Name;      // the file's name without folder and extension
+  std::string FileName;  // as given, or the bare name when that was missing
+};
+
+// A raster picture as far as the engine knows it: the engine decodes no
+// raster files, so pictures stay empty unless a host fills them.
+struct TcdRasterPicture {
+  int Width = 0, Height = 0;
+  bool Monochrome = false;
+  bool Empty() const { return Width <= 0 || Height <= 0; }
 };
 
 class TcdDXFImageDef : public TcdDXFObjectEntity {
   JV_CAD_CLASS(TcdDXFImageDef)
+ public:
+  // Keeps the bare file name when the file named is missing. The picture
+  // is never decoded here: an image file may name any format.
+  void Loaded(TcdDXFConverter* Converter) override;
+
+  std::unique_ptr<TcdRasterPicture> Picture = std::make_unique<TcdRasterPicture>();
+  std::string FileName;
 };
 
 }  // namespace jv::dwg

@@ -84,15 +84,22 @@ void TcdDXFSpline::GetSpline(int N) {
   double fraction = 1.0 / N;
   if (Fits.size() <= 1 && c > 4 && Controls[3].X == Controls[4].X && Controls[3].Y == Controls[4].Y)
     fraction = 0.01;
+  AppendBSpline(Controls, Knots, fraction, PolyPoints);
+}
+
+void AppendBSpline(const std::vector<TFPoint>& Controls, std::vector<float>& Knots, double Fraction,
+                   std::vector<TFPoint>& Out) {
+  const size_t c = Controls.size();
+  if (c == 0 || Knots.empty()) return;
   while (Knots.size() < c + 4) Knots.push_back(Knots.back());
   const std::vector<double> knot(Knots.begin(), Knots.end());
   // Samples are counted, not summed: the span ends after 1 / fraction of
   // them whatever the knot values, and rounding cannot add one more.
-  const int samples = static_cast<int>(std::lround(1.0 / fraction));
-  PolyPoints.push_back(Controls[0]);
+  const int samples = static_cast<int>(std::lround(1.0 / Fraction));
+  Out.push_back(Controls[0]);
   for (size_t q = 3; q < c; ++q) {
     const double t0 = knot[q], t1 = knot[q + 1];
-    const double dt = std::fabs(t1 - t0) * fraction;
+    const double dt = std::fabs(t1 - t0) * Fraction;
     for (int j = 0; j < samples; ++j) {
       const double t = t0 + j * dt;
       if (!(t < t1)) break;
@@ -103,10 +110,10 @@ void TcdDXFSpline::GetSpline(int N) {
         p.Y += Controls[i].Y * b;
         p.Z += Controls[i].Z * b;
       }
-      PolyPoints.push_back(p);
+      Out.push_back(p);
     }
   }
-  PolyPoints.push_back(Controls[c - 1]);
+  Out.push_back(Controls[c - 1]);
 }
 
 void TcdDXFSpline::BuildSplineByAngles(int N) {

@@ -55,10 +55,36 @@ class TcdDXFBlockRecord : public TcdDXFPenTableItem {
 
 class TcdDXFDimensionStyle : public TcdDXFPenTableItem {
   JV_CAD_CLASS(TcdDXFDimensionStyle)
+ public:
+  TcdDXFDimensionStyle() { Name = "STANDARD"; }
+  // Name and sizes from Source; false for nil.
+  bool Assign(const TcdDXFDimensionStyle* Source);
+
+  double ArrowSize = 0.18;
+  double ExtLineExt = 0.18;
+  double ExtLineOffset = 0.0625;
+  double TextGap = 0.0625;
+  double TextHeight = 0.18;
+  double Spare = 0.18;  // carried along, read by nothing
 };
 
 class TcdDXFStyle : public TcdDXFPenTableItem {
   JV_CAD_CLASS(TcdDXFStyle)
+ public:
+  TcdDXFStyle() { Name = "STANDARD"; }
+  // Registers the style with the SHX fonts and derives the face name.
+  void Loaded(TcdDXFConverter* Converter) override;
+  bool GetBackward() const { return (Generation & 2) != 0; }
+  bool GetUpsideDown() const { return (Generation & 4) != 0; }
+
+  std::string BigFont;
+  uint8_t Flags = 0;  // 4: vertical text
+  std::string FontName;
+  float LastHeight = 2.5f;
+  float Oblique = 0;
+  std::string PrimaryFont = "txt";
+  uint8_t Generation = 0;
+  float WidthFactor = 1;
 };
 
 class TcdDXFSortEntsTable : public TcdDXFObjectEntity {

@@ -124,6 +124,56 @@ std::u16string StrToUnicode(int CodePage, std::string_view S) {
   return r;
 }
 
+namespace {
+
+std::string IconvName(int CodePage) {
+  return "CP" + std::to_string(CodePage > 0 ? CodePage : 932);
+}
+
+}  // namespace
+
+std::u16string TextToUnicode(int CodePage, std::string_view S) {
+  std::u16string r = StrToUnicode(CodePage, S);
+  if (!r.empty() || S.empty()) return r;
+  iconv_t cd = iconv_open("UTF-16LE", IconvName(CodePage).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-16LE", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return r;
+  std::string in(S);
+  std::string out(in.size() * 4 + 4, '\0');
+  char* ip = in.data();
+  char* op = out.data();
+  size_t il = in.size(), ol = out.size();
+  const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0;
+  iconv_close(cd);
+  if (!ok) return r;
+  const size_t n = (out.size() - ol) / 2;
+  r.resize(n);
+  for (size_t i = 0; i < n; ++i)
+    r[i] = static_cast<char16_t>(static_cast<unsigned char>(out[2 * i]) |
+                                 (static_cast<unsigned char>(out[2 * i + 1]) << 8));
+  return r;
+}
+
+std::string UnicodeToText(int CodePage, std::u16string_view S) {
+  std::string r;
+  iconv_t cd = iconv_open(IconvName(CodePage).c_str(), "UTF-16LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("CP932", "UTF-16LE");
+  for (char16_t c : S) {
+    char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    char out[8];
+    char* ip = in;
+    char* op = out;
+    size_t il = 2, ol = sizeof out;
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (cd != reinterpret_cast<iconv_t>(-1) && iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1))
+      r.append(out, sizeof out - ol);
+    else
+      r.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  }
+  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  return r;
+}
+
 void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New) {
   if (Old.empty()) return;
   std::string out;

@@ -23,6 +23,11 @@ std::vector<std::string>& TextSubstitutions();
 int GetDWGCodePageByName(std::string_view Name);
 // Single-byte code pages 874 and 1250-1257 only; any other gives "".
 std::u16string StrToUnicode(int CodePage, std::string_view S);
+// By the drawing's code page, else by the system's (932); "" when the bytes
+// do not convert.
+std::u16string TextToUnicode(int CodePage, std::string_view S);
+// The way back; characters the code page lacks become "?".
+std::string UnicodeToText(int CodePage, std::u16string_view S);
 std::string ReplaceControlCodes(std::string S);
 void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New);
 

@@ -107,6 +107,9 @@ TEST(Block, PaperSpaceBlocksAndAttributeDefinitionsInTheBox) {
     Put(block, Line(0, 0, 1, 1));
     auto def = std::make_unique<TcdDXFAttdef>();
     def->Point = {50, 50, 0};
+    def->Text = "V";  // measured, its box starts at its point
+    def->Height = 1;
+    def->Loaded(&conv);
     Put(block, std::move(def));
     block->Loaded(&conv);
     const bool paper = std::string(name) != "NORMAL";
@@ -115,7 +118,10 @@ TEST(Block, PaperSpaceBlocksAndAttributeDefinitionsInTheBox) {
     EXPECT_TRUE(block->IsLoaded);
     // A paper-space block counts every visible child; a plain one leaves
     // out definitions without flags.
-    EXPECT_EQ(block->Box.Right, paper ? 50 : 1) << name;
+    if (paper)
+      EXPECT_GT(block->Box.Right, 50) << name;
+    else
+      EXPECT_EQ(block->Box.Right, 1) << name;
   }
   TcdDXFBlock* empty = NewBlock(conv, "*PAPER_SPACE");
   empty->Loaded(&conv);
@@ -125,10 +131,13 @@ TEST(Block, PaperSpaceBlocksAndAttributeDefinitionsInTheBox) {
   Put(flagged, Line(0, 0, 1, 1));
   auto def = std::make_unique<TcdDXFAttdef>();
   def->Point = {50, 50, 0};
+  def->Text = "V";
+  def->Height = 1;
+  def->Loaded(&conv);
   def->Flags = TcdDXFAttdef::kInvisible;
   Put(flagged, std::move(def));
   flagged->Loaded(&conv);
-  EXPECT_EQ(flagged->Box.Right, 50);
+  EXPECT_GT(flagged->Box.Right, 50);
 }
 
 std::unique_ptr<TcdDXFAttrib> Attrib(const char* tag, uint8_t flags) {

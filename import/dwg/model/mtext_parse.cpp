@@ -1,0 +1,337 @@
+// Reading a multi-line text's formatted value, one run of equal formatting
+// at a time, into a child text.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/text_codepages.h"
+
+namespace jv::dwg {
+
+namespace {
+
+// Indentation values come in a unit a hair larger than the drawing's.
+constexpr double kIndentUnit = 0.999963199872;
+
+int HexAt(const std::string& S, size_t From) {
+  if (From + 4 > S.size()) return 0;
+  char* end = nullptr;
+  const std::string digits = S.substr(From, 4);
+  const long v = std::strtol(digits.c_str(), &end, 16);
+  return end == digits.c_str() + 4 ? static_cast<int>(v) : 0;
+}
+
+// A number with "." as decimal separator; Ok is false when none parses.
+double NumberOf(std::string S, bool& Ok) {
+  for (char& c : S)
+    if (c == ',') c = '.';
+  char* end = nullptr;
+  const double v = std::strtod(S.c_str(), &end);
+  Ok = !S.empty() && end != S.c_str();
+  return Ok ? v : 0;
+}
+
+std::string TakeUntil(const std::string& S, size_t& Pos, const char* Stops) {
+  const size_t end = S.find_first_of(Stops, Pos);
+  std::string r = S.substr(Pos, end == std::string::npos ? std::string::npos : end - Pos);
+  Pos = end == std::string::npos ? S.size() : end;
+  return r;
+}
+
+void SetStyleBit(TmvExtFont& Font, TmvFontStyle Bit, bool On) {
+  TmvFontStyles s = Font.Style();
+  s.set(Bit, On);
+  Font.SetStyle(s);
+}
+
+TcdDXFText* ChildAt(TcdDXFEntity* Block, int Index) {
+  return Index >= 0 && Index < Block->GetCount() ? As<TcdDXFText>(Block->GetEntity(Index)) : nullptr;
+}
+
+int CodePageOf(TcdDXFConverter* C) { return C ? C->GetCodePage() : 0; }
+
+}  // namespace
+
+void TcdDXFText::CopyFormat(const TcdDXFText& From) {
+  Height = From.Height;
+  WidthFactor = From.Style ? From.Style->WidthFactor : From.WidthFactor;
+  Layer = From.Layer;
+  IsTrueType = From.IsTrueType;
+  SHXFontName = From.SHXFontName;
+  VAlign = From.VAlign;
+  HAlign = From.HAlign;
+  Oblique = From.Oblique;
+  Font.SetColor(From.Font.Color());
+  Font.SetName(From.Font.Name());
+  TmvFontStyles s = Font.Style();
+  for (TmvFontStyle bit : {fmUnderline, fmItalic, fmBold}) s.set(bit, From.Font.Style().test(bit));
+  Font.SetStyle(s);
+}
+
+int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block,
+                      std::vector<int>& Groups) {
+  if (!FormatState) FormatState = std::make_unique<TcdParagraphState>();
+  const int self = Block->GetCount();
+  bool pushed = false, copied = false;
+  int feeds = 0;
+  const auto push = [&] {
+    if (pushed) return;
+    pushed = true;
+    const TcdDXFText* top = Groups.empty() ? nullptr : ChildAt(Block, Groups.back());
+    if (top && !top->Text.empty() && top->Text.find_first_not_of(' ') == std::string::npos)
+      Groups.back() = self;
+    else
+      Groups.push_back(self);
+  };
+  const auto copy_group = [&] {
+    copied = true;
+    if (Groups.empty()) return;
+    if (const TcdDXFText* top = ChildAt(Block, Groups.back()); top && top != this) CopyFormat(*top);
+  };
+  const auto has_text = [&] { return !Text.empty() || !UnicodeText.empty(); };
+
+  while (Pos < Value.size()) {
+    const char c = Value[Pos];
+    const char next = Pos + 1 < Value.size() ? Value[Pos + 1] : '\0';
+    if ((c >= 1 && c <= 4) || c == '\\' || c == '|') {
+      if (c == '\\' && next == '\\') {
+        Text += '\\';
+        Pos += 2;
+        continue;
+      }
+      if (has_text()) {
+        push();
+        break;
+      }
+      if (!copied) copy_group();
+      char code = c;
+      if (c == '\\' || c == '|') {
+        if (!next) {
+          ++Pos;
+          break;
+        }
+        code = next;
+        Pos += 2;
+      } else {
+        ++Pos;
+      }
+      if (code == '$') {
+        if (const TcdDXFText* top = Groups.empty() ? nullptr : ChildAt(Block, Groups.back())) {
+          Height = top->Height;
+          Font.SetName(top->Font.Name());
+          Font.SetStyle(top->Font.Style());
+          Point.X = top->Point.X;
+        }
+        Point.Y -= Height;
+        continue;
+      }
+      if (ParseCode(code, c == '|', Value, Pos, feeds, push)) break;
+      continue;
+    }
+    if (c == '^') {
+      if (!next) {
+        ++Pos;
+        continue;
+      }
+      const char n = static_cast<char>(std::toupper(static_cast<unsigned char>(next)));
+      if (n == 'I' || n == 'J') {
+        if (has_text()) break;
+        FormatState->TabX = 6 * Height;
+        if (n == 'J') Point.X = 0;
+        Pos += 2;
+        continue;
+      }
+      Text += '^';
+      ++Pos;
+      continue;
+    }
+    if (c == ';') {
+      ++Pos;
+      continue;
+    }
+    if (c == '{') {
+      if (has_text()) break;
+      if (Pos != 0) {
+        if (!copied) copy_group();
+        push();
+      }
+      ++Pos;
+      continue;
+    }
+    if (c == '}') {
+      ++Pos;
+      if (!Groups.empty()) Groups.pop_back();
+      break;
+    }
+    Text += c;
+    ++Pos;
+  }
+  if (!copied) copy_group();
+  if (feeds == 1) FormatState->LineOffset = -1.6 * Height;
+  return feeds;
+}
+
+bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, size_t& Pos, int& Feeds,
+                           const std::function<void()>& Push) {
+  const auto digit = [&]() -> char { return Pos < Value.size() ? Value[Pos++] : '\0'; };
+  switch (Code) {
+    case 1:
+    case 'L': SetStyleBit(Font, fmUnderline, true); return false;
+    case 2:
+    case 'l': SetStyleBit(Font, fmUnderline, false); return false;
+    case 3:
+    case 'O': SetStyleBit(Font, fmStrikeOut, true); return false;
+    case 4:
+    case 'o': SetStyleBit(Font, fmStrikeOut, false); return false;
+    case 'A':
+    case 'a': {
+      const char d = digit();
+      VAlign = d == '1' ? 4 : d == '2' ? 5 : 3;
+      return false;
+    }
+    case 'B':
+    case 'b': SetStyleBit(Font, fmBold, digit() == '1'); return false;
+    case 'I':
+    case 'i': SetStyleBit(Font, fmItalic, digit() == '1'); return false;
+    case 'C':
+    case 'c': {
+      const std::string n = TakeUntil(Value, Pos, ";|");
+      if (!AfterBar) {
+        const long index = std::clamp(std::strtol(n.c_str(), nullptr, 10), -100000L, 100000L);
+        Font.SetColor(static_cast<uint32_t>(TcdDXFConverter::IntToColor(static_cast<int>(index))));
+      }
+      return false;
+    }
+    case 'F':
+    case 'f': {
+      const std::string name = TakeUntil(Value, Pos, "\\;{}|");
+      std::string lower = name;
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (lower.find(".shx") != std::string::npos) {
+        SHXFontName = name;
+        IsTrueType = false;
+      } else {
+        Font.SetName(name);
+        IsTrueType = true;
+      }
+      SetStyleBit(Font, fmBold, false);
+      SetStyleBit(Font, fmItalic, false);
+      return false;
+    }
+    case 'H':
+    case 'h': {
+      const size_t from = Pos;
+      while (Pos < Value.size() && (std::isdigit(static_cast<unsigned char>(Value[Pos])) ||
+                                    Value[Pos] == '.' || Value[Pos] == ','))
+        ++Pos;
+      const std::string number = Value.substr(from, Pos - from);
+      const bool relative = Pos < Value.size() && (Value[Pos] == 'x' || Value[Pos] == 'X');
+      if (relative) ++Pos;
+      if (number.empty()) return false;
+      bool ok;
+      double v = NumberOf(number, ok);
+      if (!ok) v = 1;
+      if (relative) v *= Height;
+      const double e = v - Height;
+      Height += e;
+      if (VAlign == 3) Point.Y += e;
+      if (VAlign == 4) Point.Y += e / 2;
+      return false;
+    }
+    case 'W':
+    case 'w': {
+      bool ok;
+      const double v = NumberOf(TakeUntil(Value, Pos, "\\;"), ok);
+      if (ok) WidthFactor = ToSingle(v);
+      return false;
+    }
+    case 'T':
+    case 't': TakeUntil(Value, Pos, "\\;"); return false;
+    case 'P':
+      if (!AfterBar) {
+        FormatState->LineOffset -= 1.6 * Height;
+        ++Feeds;
+      }
+      return false;
+    case 'S':
+    case 's': {
+      const std::string part = TakeUntil(Value, Pos, ";");
+      if (Pos < Value.size()) {
+        ++Pos;
+        Text = part;
+        FormatState->StackState = 1;
+      } else {
+        Text = "\\S" + part;
+      }
+      Push();
+      return FormatState->StackState != 0;
+    }
+    case 'U':
+    case 'u': {
+      if (Value.compare(Pos, 5, "+2205") == 0) {
+        Pos += 5;
+        Font.SetName("Symbol");
+        Text += '\xC6';
+        return true;
+      }
+      if (Pos < Value.size() && Value[Pos] == '+') {
+        UnicodeText.push_back(static_cast<char16_t>(HexAt(Value, Pos + 1)));
+        Pos = std::min(Value.size(), Pos + 5);
+        while (Pos + 7 <= Value.size() && Value.compare(Pos, 3, "\\U+") == 0 &&
+               Value.compare(Pos, 7, "\\U+2205") != 0) {
+          UnicodeText.push_back(static_cast<char16_t>(HexAt(Value, Pos + 3)));
+          Pos += 7;
+        }
+        Text = UnicodeToText(CodePageOf(Converter), UnicodeText);
+      }
+      Push();
+      return true;
+    }
+    case 'M':
+    case 'm':
+      if (Pos + 6 <= Value.size() && Value[Pos] == '+') {
+        UnicodeText.push_back(static_cast<char16_t>(HexAt(Value, Pos + 2)));
+        Pos += 6;
+        Text = UnicodeToText(CodePageOf(Converter), UnicodeText);
+      }
+      return false;
+    case 'p': {
+      const char kind = Pos < Value.size() ? Value[Pos] : '\0';
+      const std::string body = TakeUntil(Value, Pos, ";|");
+      std::vector<double> values;
+      for (size_t at = 1; at <= body.size();) {
+        size_t end = body.find(',', at);
+        std::string item = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        while (!item.empty() && std::isalpha(static_cast<unsigned char>(item[0]))) item.erase(0, 1);
+        bool ok;
+        const double v = NumberOf(item, ok);
+        values.push_back(ok ? v : 1);
+        if (end == std::string::npos) break;
+        at = end + 1;
+      }
+      const auto value = [&](size_t i) { return (i < values.size() ? values[i] : 1) * kIndentUnit; };
+      if (kind == 'i') {
+        FormatState->FirstIndent = value(0);
+        FormatState->LeftIndent = value(1);
+        FormatState->TabStop = value(2);
+      } else if (kind == 'l') {
+        FormatState->LeftIndent = value(0);
+        if (values.size() > 1) FormatState->TabStop = value(1);
+      } else if (kind == 't') {
+        FormatState->TabStop = value(0);
+      }
+      return false;
+    }
+    default:
+      if (!AfterBar) {
+        Text += '\\';
+        --Pos;  // the character is read again as text
+      }
+      return false;
+  }
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,387 @@
+// Single-line texts and attribute definitions: codes, style and font,
+// TrueType measuring and the alignment that gives the start point.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "import/dwg/fonts/truetype_glyphs.h"
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/text_codepages.h"
+
+namespace jv::dwg {
+
+namespace {
+
+std::string Upper(std::string S) {
+  for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return S;
+}
+
+bool AllBlank(const std::string& S) {
+  return std::all_of(S.begin(), S.end(), [](char c) { return c == ' '; });
+}
+bool AllBlank(const std::u16string& S) {
+  return std::all_of(S.begin(), S.end(), [](char16_t c) { return c == u' '; });
+}
+
+void ReplaceAll(std::string& S, const std::string& Old, const std::string& New) {
+  for (size_t at = S.find(Old); at != std::string::npos; at = S.find(Old, at + New.size()))
+    S.replace(at, Old.size(), New);
+}
+
+int HexOf(const std::string& S, size_t From, size_t Count) {
+  if (From + Count > S.size()) return 0;
+  int v = 0;
+  for (size_t i = From; i < From + Count; ++i) {
+    const int c = std::tolower(static_cast<unsigned char>(S[i]));
+    if (c >= '0' && c <= '9')
+      v = v * 16 + (c - '0');
+    else if (c >= 'a' && c <= 'f')
+      v = v * 16 + (c - 'a' + 10);
+    else
+      return 0;
+  }
+  return v;
+}
+
+// The codes "\U+xxxx", "\M+nxxxx" and "%%ddd" as UTF-16; empty for a text
+// without codes.
+std::u16string CodesToUnicode(const std::string& Text, int CodePage) {
+  std::u16string out;
+  std::string rest = Text;
+  bool handled = false;
+  for (;;) {
+    const size_t u = rest.find("\\U+"), m = rest.find("\\M+"), p = rest.find("%%");
+    const size_t at = std::min({u, m, p});
+    if (at == std::string::npos) {
+      if (handled) out += TextToUnicode(CodePage, rest);
+      return out;
+    }
+    size_t len;
+    char16_t ch = 0;
+    bool has_char = true;
+    if (at == u) {
+      len = 7;
+      if (at + len > rest.size()) break;
+      ch = static_cast<char16_t>(HexOf(rest, at + 3, 4));
+    } else if (at == m) {
+      len = 8;
+      if (at + len > rest.size()) break;
+      ch = static_cast<char16_t>(HexOf(rest, at + 4, 4));
+    } else {
+      size_t digits = 0;
+      while (digits < 3 && at + 2 + digits < rest.size() &&
+             std::isdigit(static_cast<unsigned char>(rest[at + 2 + digits])))
+        ++digits;
+      len = 2 + digits;
+      has_char = digits > 0;
+      if (has_char) ch = static_cast<char16_t>(std::stoi(rest.substr(at + 2, digits)));
+    }
+    out += TextToUnicode(CodePage, rest.substr(0, at));
+    if (has_char) out.push_back(ch);
+    rest.erase(0, at + len);
+    handled = true;
+  }
+  // A code cut short by the end: the text before it is all there is.
+  const size_t at = std::min({rest.find("\\U+"), rest.find("\\M+")});
+  out += TextToUnicode(CodePage, rest.substr(0, at));
+  return out;
+}
+
+int CodePageOf(TcdDXFConverter* Converter) { return Converter ? Converter->GetCodePage() : 0; }
+
+bool IsSymbolDiameter(const TcdDXFText& T) { return T.Text == "\xC6" && T.Font.Name() == "Symbol"; }
+
+}  // namespace
+
+TcdDXFText::TcdDXFText() {
+  Font.SetName("Arial");
+  Font.SetColor(static_cast<uint32_t>(clByLayer));
+}
+
+TcdDXFText::~TcdDXFText() = default;
+
+bool TcdDXFText::GetUpsideDown() const {
+  const uint8_t g = Style ? static_cast<uint8_t>(Style->Generation | Generation) : Generation;
+  return (g & 4) != 0;
+}
+
+std::string TcdDXFText::GetFontName() const { return Style ? Style->PrimaryFont : Font.Name(); }
+
+void TcdDXFText::SetTextValue(const std::string& S) {
+  Text = ReplaceControlCodes(S);
+  UnicodeText.clear();
+}
+
+void TcdDXFText::SetStyle(TcdDXFStyle* Value) {
+  if (!Value) return;
+  Style = Value;
+  std::string face = Value->FontName;
+  if (const size_t dot = face.find('.'); dot != std::string::npos) face.erase(dot);
+  Font.SetName(face);
+  IsTrueType = Upper(Value->PrimaryFont).find(".TTF") != std::string::npos;
+  if (MTextChild) {
+    if (Oblique == 0) Oblique = Value->Oblique;
+    if (WidthFactor == 1) WidthFactor = Value->WidthFactor;
+  }
+}
+
+void TcdDXFText::AssignEntity(TcdDXFEntity* Source) {
+  TcdDXFCustomVertex::AssignEntity(Source);
+  auto* src = As<TcdDXFText>(Source);
+  if (!src || src == this) return;
+  Extrusion = src->Extrusion;
+  Font.SetName(src->Font.Name());
+  Font.SetStyle(src->Font.Style());
+  Font.SetColor(src->Font.Color());
+  HAlign = src->HAlign;
+  Height = src->Height;
+  MTextChild = src->MTextChild;
+  Matrix = src->Matrix;
+  Oblique = src->Oblique;
+  Point2 = src->Point2;
+  Rotation = src->Rotation;
+  WidthFactor = src->WidthFactor;
+  SetStyle(src->Style);
+  SHXFontName = src->SHXFontName;
+  Text = src->Text;
+  Generation = src->Generation;
+  LineWeight = src->LineWeight;
+  VAlign = src->VAlign;
+  MText.reset();
+  SHXText.clear();
+  SHXUnicodeText.clear();
+}
+
+std::string TcdDXFText::EntName() const { return TcdDXFEntity::EntName() + " " + Text; }
+
+void TcdDXFText::DoNewText(const std::string& S) {
+  if (!Converter || S == Text) return;
+  Text = S;
+  UnicodeText.clear();
+  Loaded(Converter);
+}
+
+void TcdDXFText::ApplyRotation() {
+  if (IsSHXBox || !GetBackward() || !GetUpsideDown()) return;
+  Rotation = Rotation > 180 ? Rotation - 180 : Rotation + 180;
+}
+
+void TcdDXFText::Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) {
+  if (!IsInvoke(Converter)) return;
+  if (MText)
+    MText->Invoke(Converter, Proc, Data);
+  else if (Proc)
+    Proc(Data, this);
+}
+
+void TcdDXFText::Expand(double W, double B, double H, const TFPoint& Signs) {
+  TFPoint offset{0, 0, 0};
+  TFPoint base = HAlign != 0 || VAlign != 0 ? Point2 : Point;
+  if (HAlign == 1 || HAlign == 4) offset.X = W * Signs.Z * WidthFactor / 2;
+  if (HAlign == 2) offset.X = W * Signs.Z * WidthFactor;
+  if ((HAlign == 3 || HAlign == 5) && W > 0) {
+    base = Point;
+    const TFPoint v{Point2.X - Point.X, Point2.Y - Point.Y, 0};
+    const double f = std::hypot(v.X, v.Y) / W;
+    if (HAlign == 3) {
+      Height *= f;
+      B *= f;
+    }
+    WidthFactor = ToSingle(WidthFactor * f);
+    if (HAlign == 5 && VAlign == 0) {
+      if (v.X != 0 && v.Y != 0)
+        Rotation = static_cast<float>(Degree(std::atan2(v.Y, v.X)));
+      else if (v.X == 0 && v.Y != 0)
+        Rotation = v.Y > 0 ? 90.0f : 270.0f;
+      WidthFactor = ToSingle(f);
+    }
+    ApplyRotation();
+  }
+  switch (VAlign) {
+    case 1: offset.Y = B / 3; break;
+    case 2: offset.Y = -B / 2; break;
+    case 3:
+    case 4: offset.Y = -B; break;
+    default: break;
+  }
+  if (HAlign == 4) offset.Y = -H / 2;
+  offset = RotateFPoint(offset, Rotation);
+  TFPoint p{base.X + offset.X, base.Y + offset.Y, base.Z + offset.Z};
+  if (IsExtruded(Extrusion)) DoExtrusion(p, Extrusion);
+  StartPoint = p;
+}
+
+void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter) {
+  ApplyRotation();
+  MText = std::make_unique<TcdDXFMText>();
+  TcdDXFMText& m = *MText;
+  if (Converter->OnCreate) Converter->OnCreate.Code(Converter->OnCreate.Data, &m);
+  m.Style = Style;
+  m.Scale = {WidthFactor, 1, 1};
+  m.Point = Point;
+  if (IsExtruded(Extrusion)) DoExtrusion(m.Point, Extrusion);
+  m.Extrusion = Extrusion;
+  m.Angle = Rotation;
+  m.SetColor(GetColor());
+  m.Height = Height;
+  m.Attachment = 10;
+  m.Text = Text;
+  m.Layer = Layer;
+  m.PaperSpace = PaperSpace;
+  m.LineWeight = LineWeight;
+  m.Loaded(Converter);
+  Box = m.GetBox();
+}
+
+void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
+  IsSHXBox = false;
+  if (!Converter) return;
+  if (!Style) SetStyle(Converter->StyleByName("STANDARD"));
+  Converter->ScanOEM(Text);
+  if (Converter->ImportMode == TcdImportMode::imImport) {
+    ReplaceAll(Text, "%%127", "?");
+    ReplaceAll(Text, "%%128", "\x88");
+    ReplaceAll(Text, "%%176", "\xB0");
+    ReplaceAll(Text, "%%179", "?");
+    ReplaceAll(Text, "%%220", "U");
+  }
+  MText.reset();
+  const bool formatted = Text.find("\\U+2205") != std::string::npos ||
+                         (!MTextChild && Text.find_first_of("\x01\x02\x03\x04") != std::string::npos);
+  if (formatted) {
+    this->Converter = Converter;
+    HandOverToMText(Converter);
+    return;
+  }
+  if (std::u16string codes = CodesToUnicode(Text, CodePageOf(Converter)); !codes.empty())
+    UnicodeText = std::move(codes);
+  if (!HasSecond()) HAlign = VAlign = 0;
+  this->Converter = Converter;
+  if (!Layer) Layer = Converter->LayerByName("0");
+  Box = BadRect();
+  if (Text.empty() && UnicodeText.empty()) return;
+  if (!MTextChild && AllBlank(Text) && AllBlank(UnicodeText)) return;
+  MeasureTrueType(Converter);
+}
+
+void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
+  const int code_page = CodePageOf(Converter);
+  if (UnicodeText.empty() && !IsSymbolDiameter(*this)) UnicodeText = TextToUnicode(code_page, Text);
+  if (Converter->ImportMode == TcdImportMode::imImport && !UnicodeText.empty()) {
+    Text = UnicodeToText(code_page, UnicodeText);
+    UnicodeText.clear();
+  }
+  // The face to measure with.
+  std::string file = MTextChild ? Font.Name() : GetFontName();
+  const bool ttf = Upper(file).find(".TTF") != std::string::npos;
+  if (file.empty()) {
+    Font.SetName("Arial");
+  } else if (!ttf) {
+    if (Upper(file).find(".FON") != std::string::npos || !MTextChild) Font.SetName("Arial");
+  } else {
+    const std::string face = Converter->TableFonts().GetFontName(file);
+    if (!face.empty()) {
+      TmvFontStyles st = Font.Style();
+      if (face.find(" Italic") != std::string::npos) st.set(fmItalic);
+      if (face.find(" Bold") != std::string::npos) st.set(fmBold);
+      Font.SetStyle(st);
+      Font.SetName(Style && !Style->FontName.empty() ? Style->FontName
+                                                      : TcdTableFonts::ClearStyleInFontName(face));
+    }
+  }
+  ReplaceAll(Text, "^ ", "^");
+
+  TcdContainerOfTextGlyphs& glyphs = ContainerOfTextGlyphs();
+  const int at = glyphs.IndexOf(Font.Name(), GlyphStyleOf(Font));
+  TcdTextGlyph* set = at >= 0 ? glyphs.GetTextGlyph(at) : glyphs.AddTextGlyphsByFont(Font);
+  if (!set) return;
+  set->LoadedW(Text, UnicodeText, Font);
+  if (set->Koef <= 0) return;
+  const double k = Height * set->Koef / kGlyphHeight;
+
+  // The glyph matrix: mirrored for a Y-up device, slanted by the oblique
+  // angle, then scaled to the text height.
+  const double ys = GetUpsideDown() ? -1 : 1;
+  const int kind = 2 * (Style && Style->GetBackward() ? 1 : 0) + (GetBackward() ? 1 : 0);
+  const double xs = kind == 0 ? 1 : -1;
+  const double zs = kind == 2 ? 1 : -1;
+  IsSHXBox = true;
+  Matrix = Converter->DeviceYDown ? IdentityMat() : StdMat({1, -1, 1}, {0, 0, 0});
+  if (Oblique != 0 && WidthFactor != 0) {
+    const double t = std::tan(Radian(Oblique)) / WidthFactor;
+    if (std::isfinite(t)) Matrix.M[1][0] = t;
+  }
+  Matrix = MatXMat(Matrix, StdMat({k * WidthFactor, k, 1}, {0, 0, 0}));
+  Box = set->GetBoxW(Text, UnicodeText, Matrix);
+  if (IsBadRect(Box)) return;
+  double w = Box.Right - Box.Left;
+  if (std::fabs(WidthFactor) > 1e-6) w /= WidthFactor;
+  Expand(xs * w, Height * ys, Height, {xs, ys, zs});
+  TFMatrix4x3 turn;
+  MatFromExtr(Extrusion, turn, Rotation);
+  Matrix = MatXMat(Matrix, turn);
+  Matrix = MatXMat(Matrix, StdMat({xs, ys, 1}, StartPoint));
+  Box = set->GetBoxW(Text, UnicodeText, Matrix);
+}
+
+// --- attribute definitions ---
+
+std::string TcdDXFAttdef::EntName() const {
+  std::string name = TcdDXFText::EntName();
+  const size_t blank = name.find(' ');
+  if (blank == std::string::npos) return name;
+  return name.substr(0, blank + 1) + Tag + " = " + name.substr(blank + 1);
+}
+
+void TcdDXFAttdef::Loaded(TcdDXFConverter* Converter) {
+  TcdDXFText::Loaded(Converter);
+  if (Flags & kInvisible) SetVisibility(false);
+}
+
+void TcdDXFAttdef::ReloadOther(TcdDXFConverter* Converter) {
+  Other.reset();
+  if (!Converter) return;
+  Other = std::make_unique<TcdDXFText>();
+  TcdDXFText& t = *Other;
+  if (Converter->OnCreate) Converter->OnCreate.Code(Converter->OnCreate.Data, &t);
+  t.Font.SetName(Font.Name());
+  t.Font.SetStyle(Font.Style());
+  t.Font.SetColor(Font.Color());
+  t.Layer = Layer;
+  t.SetVisibility(GetVisibility());
+  t.SetStyle(Style);
+  t.HAlign = HAlign;
+  t.Height = Height;
+  t.Oblique = Oblique;
+  t.Point = Point;
+  t.Point2 = Point2;
+  t.Rotation = Rotation;
+  t.VAlign = VAlign;
+  t.WidthFactor = WidthFactor;
+  t.Extrusion = Extrusion;
+  t.Text = Tag;
+  t.Loaded(Converter);
+}
+
+void TcdDXFAttdef::Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) {
+  if (!IsExactly<TcdDXFAttdef>(this)) {
+    TcdDXFText::Invoke(Converter, Proc, Data);
+    return;
+  }
+  const bool in_insert = Converter && Converter->Params && Converter->Params->Insert;
+  if (in_insert && Flags == 0) return;
+  if (SkipOnce) {
+    SkipOnce = false;
+    return;
+  }
+  if (!in_insert) {
+    if (!Other) ReloadOther(Converter ? Converter : this->Converter);
+    if (Other) Other->Invoke(Converter, Proc, Data);
+    return;
+  }
+  TcdDXFText::Invoke(Converter, Proc, Data);
+}
+
+}  // namespace jv::dwg

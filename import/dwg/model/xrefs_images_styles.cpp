@@ -1,0 +1,270 @@
+// External references, raster images and text styles.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "import/dwg/fonts/shx_text_layout.h"
+#include "import/dwg/fonts/truetype_fonts.h"
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/scope_exit.h"
+
+namespace jv::dwg {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Drawings referring to drawings are followed this deep at most.
+constexpr size_t kMaxReferenceDepth = 16;
+
+std::string Lower(std::string S) {
+  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return S;
+}
+
+std::string Slashed(std::string S) {
+  std::replace(S.begin(), S.end(), '\\', '/');
+  return S;
+}
+
+// One step down from Dir to the entry named Part, matched without case
+// when the exact name is not there.
+bool Descend(fs::path& Dir, const std::string& Part) {
+  std::error_code ec;
+  if (fs::exists(Dir / Part, ec)) {
+    Dir /= Part;
+    return true;
+  }
+  const std::string wanted = Lower(Part);
+  for (fs::directory_iterator it(Dir, ec), end; !ec && it != end; it.increment(ec))
+    if (Lower(it->path().filename().string()) == wanted) {
+      Dir = it->path();
+      return true;
+    }
+  return false;
+}
+
+std::string FindInFolder(const std::string& Folder, const std::string& Relative) {
+  fs::path at = Folder.empty() ? fs::path(".") : fs::path(Folder);
+  size_t from = 0;
+  while (from <= Relative.size()) {
+    const size_t slash = Relative.find('/', from);
+    const std::string part =
+        Relative.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+    if (!part.empty() && part != "." && !Descend(at, part)) return {};
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  std::error_code ec;
+  return fs::is_regular_file(at, ec) ? at.string() : std::string();
+}
+
+bool SafeRelative(const std::string& Name) {
+  if (Name.empty() || Name[0] == '/') return false;
+  if (Name.size() >= 2 && Name[1] == ':') return false;  // a drive
+  size_t from = 0;
+  for (;;) {
+    const size_t slash = Name.find('/', from);
+    if (Name.substr(from, slash == std::string::npos ? std::string::npos : slash - from) == "..")
+      return false;
+    if (slash == std::string::npos) return true;
+    from = slash + 1;
+  }
+}
+
+// The drawings being loaded, outermost first.
+std::vector<std::string>& LoadingChain() {
+  static std::vector<std::string> chain;
+  return chain;
+}
+
+std::string Canonical(const std::string& Path) {
+  std::error_code ec;
+  const fs::path p = fs::weakly_canonical(fs::path(Path), ec);
+  return ec ? Path : p.string();
+}
+
+}  // namespace
+
+TcdDrawingLoader& DrawingLoader() {
+  static TcdDrawingLoader loader;
+  return loader;
+}
+
+void TcdReleaseConverter::operator()(TcdDXFConverter* Converter) const {
+  if (Converter) Converter->Release();
+}
+
+std::string BareFileName(const std::string& Name) {
+  std::string s = Slashed(Name);
+  if (s.size() >= 2 && s[1] == ':') s.erase(0, 2);
+  const size_t slash = s.rfind('/');
+  return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+std::string FindReferencedFile(const std::string& Folder, const std::string& Name, bool& AsGiven) {
+  const std::string s = Slashed(Name);
+  AsGiven = true;
+  if (SafeRelative(s))
+    if (std::string found = FindInFolder(Folder, s); !found.empty()) return found;
+  AsGiven = false;
+  const std::string bare = BareFileName(s);
+  if (bare.empty() || bare == "." || bare == "..") return {};
+  return FindInFolder(Folder, bare);
+}
+
+// --- external references ---
+
+bool TcdDXFXref::AddCADImage(const std::string& FileName, const std::string& Folder) {
+  this->FileName = FileName;
+  Image.reset();
+  bool as_given = false;
+  const std::string path = FindReferencedFile(Folder, FileName, as_given);
+  if (!as_given) this->FileName = BareFileName(FileName);
+  if (path.empty()) return false;
+  const std::string bare = BareFileName(FileName);
+  const size_t dot = bare.rfind('.');
+  const std::string ext = dot == std::string::npos ? std::string() : Lower(bare.substr(dot));
+  if (ext != ".dxf" && ext != ".dwg") return true;
+
+  std::vector<std::string>& chain = LoadingChain();
+  const std::string key = Canonical(path);
+  if (chain.size() >= kMaxReferenceDepth || std::find(chain.begin(), chain.end(), key) != chain.end())
+    return false;
+  if (!DrawingLoader()) return false;
+  chain.push_back(key);
+  OnScopeExit pop([&chain] { chain.pop_back(); });
+  TcdDXFConverter* loaded = nullptr;
+  try {
+    loaded = DrawingLoader()(path);
+  } catch (...) {
+    loaded = nullptr;
+  }
+  if (!loaded) return false;
+  Image.reset(loaded);
+  Name = dot == std::string::npos ? bare : bare.substr(0, dot);
+  return true;
+}
+
+void TcdDXFXref::Loaded(TcdDXFConverter* Converter) {
+  this->Converter = Converter;
+  Box = BadRect();
+  if (!Image || !Converter) return;
+  Image->Parent = Converter;
+  if (Image->GetLayoutsCount() > 0) Box = Image->GetLayout(0)->GetBox();
+  Image->LScaleCache = Converter->GetLScale();
+  Image->SetNumberOfPartsInSpline(Converter->NumberOfPartsInSpline);
+  Image->SetNumberOfPartsInCircle(Converter->NumberOfPartsInCircle);
+}
+
+void TcdDXFXref::Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) {
+  if (!Image || !Converter) return;
+  TcdDXFConverter& ref = *Image;
+  TcdCADIterate own_record;
+  TcdCADIterate& params = Converter->Params ? *Converter->Params : own_record;
+  const TcdCADIterate saved = params;
+  const int32_t space = ref.CurrentPaperSpace;
+  const TFRect clip_box = ref.ClipBox;
+  const uint8_t clipping = ref.Clipping, expand = ref.ExpandInserts;
+  TcdCADIterate* const ref_params = ref.Params;
+  OnScopeExit restore([&] {
+    params = saved;
+    ref.CurrentPaperSpace = space;
+    ref.ClipBox = clip_box;
+    ref.Clipping = clipping;
+    ref.ExpandInserts = expand;
+    ref.Params = ref_params;
+  });
+  ref.CurrentPaperSpace = 0;
+  ref.ClipBox = Converter->ClipBox;
+  ref.Clipping = Converter->Clipping;
+  ref.ExpandInserts = Converter->ExpandInserts;
+  ref.Iterate(Proc, Data, params);
+}
+
+// --- raster images ---
+
+void TcdDXFImageDef::Loaded(TcdDXFConverter* Converter) {
+  this->Converter = Converter;
+  bool as_given = false;
+  const std::string path = FindReferencedFile(Converter ? Converter->Folder : std::string(), FileName, as_given);
+  if (path.empty()) FileName = BareFileName(FileName);
+}
+
+void TcdDXFImageEnt::Loaded(TcdDXFConverter* Converter) {
+  if (!read_kept_) {
+    read_[0] = Point1;
+    read_[1] = Point2;
+    read_[2] = Point3;
+    read_[3] = Point4;
+    read_kept_ = true;
+  }
+  const TFPoint at = read_[0];
+  const TFPoint u{read_[1].X * read_[3].X, read_[1].Y * read_[3].X, read_[1].Z * read_[3].X};
+  const TFPoint v{read_[2].X * read_[3].Y, read_[2].Y * read_[3].Y, read_[2].Z * read_[3].Y};
+  Point1 = at;
+  Point2 = {at.X + u.X, at.Y + u.Y, at.Z + u.Z};
+  Point3 = {at.X + v.X, at.Y + v.Y, at.Z + v.Z};
+  Point4 = {at.X + u.X + v.X, at.Y + u.Y + v.Y, at.Z + u.Z + v.Z};
+  TcdDXFSolid::Loaded(Converter);
+}
+
+std::string TcdDXFImageEnt::EntName() const {
+  std::string name = TcdDXFSolid::EntName();
+  if (!Picture) return name;
+  char size[48];
+  std::snprintf(size, sizeof size, " %d x %d", Picture->Width, Picture->Height);
+  return name + size;
+}
+
+void TcdDXFImageEnt::FindPicture(TcdDXFConverter* Converter) {
+  if (Borrowed || Picture) return;
+  Borrowed = true;
+  for (int i = 0; Converter && i < Converter->ImageDefCount(); ++i) {
+    auto* def = As<TcdDXFImageDef>(Converter->GetImageDef(i));
+    if (def && def->GetHandle() == ImageDefHandle) {
+      if (def->Picture && !def->Picture->Empty()) Picture = def->Picture.get();
+      break;
+    }
+  }
+  SetMonochrome();
+}
+
+void TcdDXFImageEnt::SetImage(const TcdRasterPicture& Graphic) {
+  if (Borrowed) Picture = nullptr;
+  if (!own_picture_) own_picture_ = std::make_unique<TcdRasterPicture>();
+  *own_picture_ = Graphic;
+  Picture = own_picture_.get();
+  Borrowed = false;
+  SetMonochrome();
+}
+
+// --- text styles ---
+
+void TcdDXFStyle::Loaded(TcdDXFConverter* Converter) {
+  TcdDXFPenTableItem::Loaded(Converter);
+  if (WidthFactor < 1e-6) WidthFactor = 1;
+  if (!Converter) return;
+  Converter->GetSHXFonts().AddStyle(Name, PrimaryFont, BigFont, (Flags & 4) != 0, GetUpsideDown(),
+                                    GetBackward(), Oblique, WidthFactor);
+  if (!FontName.empty()) return;
+  const size_t dot = PrimaryFont.find('.');
+  if (dot == std::string::npos) {
+    FontName = "Arial";
+    return;
+  }
+  std::string upper = PrimaryFont;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper.find(".TTF") == std::string::npos) {
+    FontName = PrimaryFont.substr(0, dot);
+    return;
+  }
+  const std::string face = Converter->TableFonts().GetFontName(PrimaryFont);
+  FontName = face.empty() ? PrimaryFont.substr(0, dot) : TcdTableFonts::ClearStyleInFontName(face);
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/drawn_entities.h"
+
+namespace jv::dwg {
+namespace {
+
+std::unique_ptr<TcdDXFMText> MTextOf(const std::string& Value, double Height = 1) {
+  auto m = std::make_unique<TcdDXFMText>();
+  m->Text = Value;
+  m->Height = Height;
+  return m;
+}
+
+std::vector<TcdDXFText*> Children(const TcdDXFMText& M) {
+  std::vector<TcdDXFText*> r;
+  for (const auto& e : M.Block->Entities) r.push_back(static_cast<TcdDXFText*>(e.get()));
+  return r;
+}
+
+using Strings = std::vector<std::string>;
+
+Strings TextsOf(const std::vector<TcdDXFText*>& Kids) {
+  Strings r;
+  for (const TcdDXFText* k : Kids) r.push_back(k->Text);
+  return r;
+}
+
+// Lays out one multi-line text and keeps it while the test looks at it.
+class MTextLayout : public testing::Test {
+ protected:
+  std::vector<TcdDXFText*> Lay(const std::string& Value, double Height = 1, float Width = 0,
+                               uint8_t Attachment = 1) {
+    m = MTextOf(Value, Height);
+    m->ReferenceWidth = Width;
+    m->Attachment = Attachment;
+    m->Loaded(&conv);
+    return Children(*m);
+  }
+
+  TcdDXFConverter conv;
+  std::unique_ptr<TcdDXFMText> m;
+};
+
+TEST_F(MTextLayout, EmptyValueGivesAnEmptyBlockStillPlaced) {
+  EXPECT_TRUE(Lay("", 1, 10, 2).empty());
+  EXPECT_EQ(m->Block->BasePoint.X, 5);
+  EXPECT_EQ(PtXMat({5, 0, 0}, m->Matrix).X, 0);
+}
+
+TEST_F(MTextLayout, LineFeedStartsALineOnePitchLower) {
+  auto kids = Lay("A\\PB");
+  ASSERT_EQ(TextsOf(kids), (Strings{"A", "B"}));
+  EXPECT_EQ(kids[1]->StartPoint.X, 0);
+  const double drop = kids[0]->StartPoint.Y - kids[1]->StartPoint.Y;
+  EXPECT_NEAR(drop, 1.6, 0.1);
+}
+
+TEST_F(MTextLayout, SemicolonOutsideACodeDisappears) { EXPECT_EQ(TextsOf(Lay("A;B")), (Strings{"AB"})); }
+
+TEST_F(MTextLayout, StackedFractionsPutTheUpperPartAbove) {
+  for (const char* value : {"\\S1/2;", "\\S1^2;"}) {
+    const bool bar = std::string(value).find('/') != std::string::npos;
+    auto kids = Lay(value);
+    ASSERT_EQ(TextsOf(kids), (Strings{"1", "2"})) << value;
+    EXPECT_EQ(kids[0]->FormatState->StackState, 1);
+    EXPECT_EQ(kids[1]->FormatState->StackState, 2);
+    EXPECT_EQ(kids[0]->Font.Style().test(fmUnderline), bar) << value;
+    EXPECT_FALSE(kids[1]->Font.Style().test(fmUnderline));
+    EXPECT_GT(kids[0]->Box.Bottom, kids[1]->Box.Top) << value;
+    EXPECT_NEAR(kids[0]->StartPoint.X, kids[1]->StartPoint.X, 1e-9);
+  }
+}
+
+TEST_F(MTextLayout, WordWiderThanTheWidthKeepsItsOwnLine) {
+  auto kids = Lay("Wonderful day", 1, 0.5f);
+  ASSERT_EQ(TextsOf(kids), (Strings{"Wonderful", "day"}));
+  EXPECT_EQ(kids[1]->StartPoint.X, 0);
+  EXPECT_LT(kids[1]->StartPoint.Y, kids[0]->StartPoint.Y);
+}
+
+TEST_F(MTextLayout, RelativeHeightHoldsInsideItsGroupOnly) {
+  auto kids = Lay("{\\H2x;A}B", 1.5);
+  ASSERT_EQ(TextsOf(kids), (Strings{"A", "B"}));
+  EXPECT_DOUBLE_EQ(kids[0]->Height, 3);
+  EXPECT_DOUBLE_EQ(kids[1]->Height, 1.5);
+}
+
+TEST_F(MTextLayout, WrappedSentenceKeepsEveryWordWithinTheWidth) {
+  const std::string value =
+      "This a multiline text to check if libredwg is able to read this in the current file format "
+      "version";
+  // At 0.2 the sentence fits one line of this width; at 0.5 it needs three.
+  for (double height : {0.2, 0.5}) {
+    auto kids = Lay(value, height, 13.0319f);
+    ASSERT_FALSE(kids.empty());
+    if (height > 0.2) EXPECT_GE(kids.size(), 3u);
+    std::string joined;
+    for (TcdDXFText* k : kids) {
+      std::string v = k->Text;
+      v.erase(0, v.find_first_not_of(' '));
+      v.erase(v.find_last_not_of(' ') + 1);
+      if (!joined.empty()) joined += ' ';
+      joined += v;
+      EXPECT_LE(k->Box.Right, 13.0319 + 1e-6) << v;
+    }
+    EXPECT_EQ(joined, value) << height;
+  }
+}
+
+TEST(MText, WalkHandsOverTheChildrenUnderItsMatrix) {
+  TcdDXFConverter conv;
+  conv.ExpandInserts = 1;
+  auto m = MTextOf("A\\PB");
+  m->Point = {100, 0, 0};
+  std::unique_ptr<TcdDXFEntity> e = std::move(m);
+  TcdDXFMText* raw = static_cast<TcdDXFMText*>(e.get());
+  ASSERT_TRUE(conv.Sections[csEntities]->AddEntity(e));
+  raw->Loaded(&conv);
+  struct Seen {
+    std::vector<std::string> texts;
+    std::vector<double> x;
+    TcdDXFConverter* conv;
+  } seen{{}, {}, &conv};
+  TcdCADIterate p;
+  conv.Iterate(
+      [](void* d, TcdDXFEntity* ent) {
+        auto* s = static_cast<Seen*>(d);
+        auto* t = As<TcdDXFText>(ent);
+        ASSERT_NE(t, nullptr);
+        s->texts.push_back(t->Text);
+        s->x.push_back(PtXMat(t->StartPoint, s->conv->Params->Matrix).X);
+      },
+      &seen, p);
+  EXPECT_EQ(seen.texts, (std::vector<std::string>{"A", "B"}));
+  for (double x : seen.x) EXPECT_NEAR(x, 100, 1e-9);
+}
+
+}  // namespace
+}  // namespace jv::dwg
