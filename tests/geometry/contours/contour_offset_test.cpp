@@ -1,0 +1,168 @@
+#include "geometry/contours/contour_offset.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_classify.h"
+#include "geometry/contours/contour_construction.h"
+#include "geometry/contours/contour_edits.h"
+#include "tests/geometry/contours/contour_fixtures.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct RegionsFree {
+  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
+};
+using RegionsOwner = std::unique_ptr<PtrList, RegionsFree>;
+
+struct ContoursFree {
+  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourItem); }
+};
+using ContoursOwner = std::unique_ptr<PtrList, ContoursFree>;
+
+struct SetFree {
+  void operator()(ContourSet* s) const { FreeContourSet(s); }
+};
+using SetOwner = std::unique_ptr<ContourSet, SetFree>;
+
+struct OptionsFree {
+  void operator()(OffsetOptions* o) const { FreeOffsetOptions(o); }
+};
+using OptionsOwner = std::unique_ptr<OffsetOptions, OptionsFree>;
+
+class ContourOffsetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetResolution(1e-6); }
+  KernelToleranceScope scope_;
+};
+
+Contour* Polygon(std::initializer_list<Point2> pts) {
+  std::vector<Point2> v(pts);
+  return ContourFromPolygon(v.data(), static_cast<int>(v.size()));
+}
+
+Contour* Square(double x0, double y0, double x1, double y1) {
+  return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
+
+ContourSet* Region(std::initializer_list<Contour*> contours) {
+  PtrList* list = NewPtrList();
+  for (Contour* c : contours) AppendPtrListItem(list, c);
+  return NewContourSet(list);
+}
+
+Contour* Island(double cx, double cy, double r) {
+  const Point2 c = {cx, cy};
+  Contour* island = CircleContour(&c, r);
+  OrientContour(island, 0);  // clockwise
+  return island;
+}
+
+double TotalArea(const PtrList* regions) {
+  double a = 0;
+  for (void* r : PtrItems(regions)) a += ContourSetArea(static_cast<ContourSet*>(r));
+  return a;
+}
+
+TEST_F(ContourOffsetTest, SquareOffsetByCornerStyle) {
+  const struct {
+    double d;
+    int style;
+    double area;
+  } cases[] = {
+      {1, 0, 140 + kPi},
+      {1, 1, 144},
+      {1, 2, 140 + 8 * std::tan(kPi / 8)},
+      {-1, 0, 64},
+      {-1, 1, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "d " << c.d << " style " << c.style);
+    SetOwner set(Region({Square(0, 0, 10, 10)}));
+    OptionsOwner options(SetOffsetCornerStyle(nullptr, static_cast<std::uint8_t>(c.style)));
+    RegionsOwner out(OffsetContours(set.get(), c.d, options.get(), nullptr));
+    ASSERT_EQ(GetPtrListCount(out.get()), 1);
+    EXPECT_NEAR(TotalArea(out.get()), c.area, 1e-7);
+    auto* result = static_cast<ContourSet*>(GetFirstPtrListItem(out.get()));
+    auto* outer = static_cast<Contour*>(GetFirstPtrListItem(result->contours));
+    EXPECT_EQ(GetContourOrientation(outer), kCounterClockwise);
+    if (c.d < 0) {
+      EXPECT_EQ(GetPtrListCount(outer->edges), 4);  // no joins
+      Box2 box = outer->box;
+      EXPECT_NEAR(box.xmin, 1, 1e-9);
+      EXPECT_NEAR(box.ymax, 9, 1e-9);
+    }
+  }
+}
+
+TEST_F(ContourOffsetTest, RegionWithIslandShrinksAndVanishes) {
+  const struct {
+    double d;
+    int regions;
+    double area;
+  } cases[] = {{-1, 1, 64 - 9 * kPi}, {-4, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d);
+    SetOwner set(Region({Square(0, 0, 10, 10), Island(5, 5, 2)}));
+    RegionsOwner out(OffsetContours(set.get(), c.d, nullptr, nullptr));
+    EXPECT_EQ(GetPtrListCount(out.get()), c.regions);
+    EXPECT_NEAR(TotalArea(out.get()), c.area, 1e-7);
+  }
+}
+
+TEST_F(ContourOffsetTest, OuterContourMovesAloneAndKeepsItsIslands) {
+  SetOwner set(Region({Square(0, 0, 10, 10), Island(5, 5, 2)}));
+  RegionsOwner out(OffsetOuterContour(set.get(), -1, nullptr, nullptr));
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  auto* result = static_cast<ContourSet*>(GetFirstPtrListItem(out.get()));
+  EXPECT_EQ(GetPtrListCount(result->contours), 2);
+  EXPECT_NEAR(TotalArea(out.get()), 64 - 4 * kPi, 1e-7);
+  // The source keeps its orientation.
+  EXPECT_EQ(GetContourOrientation(static_cast<Contour*>(GetFirstPtrListItem(set->contours))),
+            kCounterClockwise);
+}
+
+TEST_F(ContourOffsetTest, CircleRegionShrinksToNothing) {
+  const Point2 centre = {0, 0};
+  {
+    SetOwner set(Region({CircleContour(&centre, 5)}));
+    RegionsOwner out(OffsetContours(set.get(), -4.9, nullptr, nullptr));
+    ASSERT_EQ(GetPtrListCount(out.get()), 1);
+    EXPECT_NEAR(TotalArea(out.get()), kPi * 0.01, 1e-7);
+  }
+  {
+    SetOwner set(Region({CircleContour(&centre, 5)}));
+    RegionsOwner out(OffsetContours(set.get(), -5, nullptr, nullptr));
+    EXPECT_EQ(GetPtrListCount(out.get()), 0);
+  }
+}
+
+TEST_F(ContourOffsetTest, DumbbellSplitsAtItsNeck) {
+  SetOwner set(Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0}, {30, 0}, {30, 10},
+                                {20, 10}, {20, 6}, {10, 6}, {10, 10}, {0, 10}})}));
+  RegionsOwner out(OffsetContours(set.get(), -1.5, nullptr, nullptr));
+  ASSERT_EQ(GetPtrListCount(out.get()), 2);
+  const double each = 49 + 2 * (1.5 - std::sqrt(1.25) / 2 - 1.125 * std::asin(2.0 / 3));
+  for (void* r : PtrItems(out.get()))
+    EXPECT_NEAR(ContourSetArea(static_cast<ContourSet*>(r)), each, 1e-7);
+}
+
+TEST_F(ContourOffsetTest, OpenLineOffsetAloneIsARegionOfItsOwn) {
+  SetOwner set(Region({ContourOf({LineEdge(0, 0, 10, 0)})}));
+  RegionsOwner out(OffsetContours(set.get(), 1, nullptr, nullptr));
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  auto* result = static_cast<ContourSet*>(GetFirstPtrListItem(out.get()));
+  ASSERT_EQ(GetPtrListCount(result->contours), 1);
+  auto* c = static_cast<Contour*>(GetFirstPtrListItem(result->contours));
+  EXPECT_FALSE(c->closed);
+  ASSERT_EQ(GetPtrListCount(c->edges), 1);
+  EXPECT_POINT(StartOf(GetFirstEdge(c)), 0, -1);
+  EXPECT_POINT(EndOf(GetLastEdge(c)), 10, -1);
+}
+
+}  // namespace
