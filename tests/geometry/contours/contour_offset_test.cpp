@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/base/tolerances.h"
@@ -163,6 +164,75 @@ TEST_F(ContourOffsetTest, OpenLineOffsetAloneIsARegionOfItsOwn) {
   ASSERT_EQ(GetPtrListCount(c->edges), 1);
   EXPECT_POINT(StartOf(GetFirstEdge(c)), 0, -1);
   EXPECT_POINT(EndOf(GetLastEdge(c)), 10, -1);
+}
+
+TEST_F(ContourOffsetTest, HowEachContoursResultsAreGrouped) {
+  const struct {
+    const char* name;
+    double d;
+    std::vector<double> areas;  // per region
+  } cases[] = {
+      // About zero: copies, grouped as usual.
+      {"tiny distance", 1e-6, {100 - 4}},
+      // The open island's results are dropped: the boundary is closed.
+      {"open island", -0.5, {81 - (9 + 6 + 0.25 * kPi)}},
+      // The counter-clockwise second contour grows into a region of its own.
+      {"second boundary", 0.5, {120 + 0.25 * kPi, 4 + 8 * 0.5 + 0.25 * kPi}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    SetOwner set(name == "open island"
+                     ? Region({Square(0, 0, 10, 10), Polygon({{4, 4}, {4, 7}, {7, 7}, {7, 4}}),
+                               ContourOf({LineEdge(1, 1, 3, 1)})})
+                 : name == "tiny distance"
+                     ? Region({Square(0, 0, 10, 10), Polygon({{4, 4}, {4, 6}, {6, 6}, {6, 4}})})
+                     : Region({Square(0, 0, 10, 10), Square(20, 0, 22, 2)}));
+    RegionsOwner out(OffsetContours(set.get(), c.d, nullptr, nullptr));
+    ASSERT_EQ(GetPtrListCount(out.get()), static_cast<int>(c.areas.size()));
+    int i = 0;
+    for (void* r : PtrItems(out.get()))
+      EXPECT_NEAR(ContourSetArea(static_cast<ContourSet*>(r)), c.areas[i++], 1e-7);
+  }
+}
+
+TEST_F(ContourOffsetTest, OverridesByContourAndByEdge) {
+  {
+    SetOwner set(Region({Square(0, 0, 10, 10)}));
+    OptionsOwner options(NewOffsetOptions());
+    AddDistanceOverride(GetFirstPtrListItem(set->contours), nullptr, 2, &options->distances);
+    RegionsOwner out(OffsetContours(set.get(), -1, options.get(), nullptr));
+    EXPECT_NEAR(TotalArea(out.get()), 36, 1e-7);
+  }
+  {
+    SetOwner set(Region({Square(0, 0, 10, 10)}));
+    auto* square = static_cast<Contour*>(GetFirstPtrListItem(set->contours));
+    OptionsOwner options(NewOffsetOptions());
+    AddDistanceOverride(GetFirstEdge(square), nullptr, 3, &options->distances);
+    RegionsOwner out(OffsetContours(set.get(), -1, options.get(), nullptr));
+    EXPECT_NEAR(TotalArea(out.get()), 8 * 6, 1e-7);
+  }
+}
+
+TEST_F(ContourOffsetTest, OverrideQueries) {
+  PtrList* list = nullptr;
+  int key = 0;
+  AddDistanceOverride(&key, nullptr, -3, &list);
+  const Point2 where = {1, 2};
+  AddDistanceOverride(nullptr, &where, 5, &list);
+  double out = 0;
+  EXPECT_NE(FindDistanceOverride(list, &key, -1, &out), nullptr);
+  EXPECT_EQ(out, -3);
+  FindDistanceOverride(list, &key, 1, &out);
+  EXPECT_EQ(out, 3);
+  FindDistanceOverride(list, &key, 0, &out);
+  EXPECT_EQ(out, -3);
+  EXPECT_EQ(FindDistanceOverride(list, &out, 7, &out), nullptr);
+  EXPECT_EQ(out, 7);
+  EXPECT_EQ(MaxOverrideDistance(1, list), 5);
+  EXPECT_EQ(MaxOverrideDistance(-1, list), -5);
+  EXPECT_EQ(MaxOverrideDistance(0, list), 5);
+  FreePtrListAndItems(list, FreeDistanceOverrideItem);
 }
 
 }  // namespace
