@@ -26,7 +26,8 @@ void FreeDistanceOverrideItem(void* record);
 
 // Creates the list when *list is null; returns the new node.
 PtrNode* AddDistanceOverride(const void* key, const Point2* point, double distance, PtrList** list);
-PtrNode* AddDistanceOverrideTo(const void* key, const Point2* point, double distance, PtrList* list);
+PtrNode* AddDistanceOverrideTo(const void* key, const Point2* point, double distance,
+                               PtrList* list);
 
 // The first record keyed by key, or null. *out gets its distance (with the
 // sign of d unless d is about zero), or d when none is found.

@@ -368,7 +368,9 @@ std::uint8_t ClassifyCorner(Edge* a, Edge* b, Point2* tangentOut, Point2* tangen
     if (GetEdgeStartParam(b, &pb)) GetEdgeCurvatureAt(b, &pb, &k2);
     if (a->sense < 0) k1 = -k1;
     if (b->sense < 0) k2 = -k2;
-    const auto sign = [](double k) { return std::fabs(k) <= PointTolerance ? 0 : (k > 0 ? 1 : -1); };
+    const auto sign = [](double k) {
+      return std::fabs(k) <= PointTolerance ? 0 : (k > 0 ? 1 : -1);
+    };
     const int s1 = sign(k1), s2 = sign(k2);
     if (s1 >= 0)
       type = s2 >= 0 ? kCornerRightTurn

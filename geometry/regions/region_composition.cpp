@@ -43,7 +43,8 @@ PtrList* ComposeClosedContours(PtrList* curvesA, std::uint32_t rolesA, PtrList* 
   }
   PtrList* contours = ChainEdgesIntoContours(nullptr, edges, gap);
   if (contours)
-    for (void* item : PtrItems(contours)) OrientContour(static_cast<Contour*>(item), 1);  // counter-clockwise
+    for (void* item : PtrItems(contours))
+      OrientContour(static_cast<Contour*>(item), 1);  // counter-clockwise
   ReturnUnusedCurves(edges, curvesA, rolesA, curvesB, rolesB);
   FreePtrList(edges);
   return contours;
