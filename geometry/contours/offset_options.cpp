@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "geometry/base/affine.h"
 #include "geometry/base/kernel_alloc.h"
 #include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_nearest.h"
+#include "geometry/contours/edge_query.h"
 
 OffsetOptions* NewOffsetOptions() {
   auto* o = static_cast<OffsetOptions*>(KernelAlloc(sizeof(OffsetOptions)));
@@ -74,4 +77,30 @@ double MaxOverrideDistance(double d, const PtrList* list) {
   if (d > PointTolerance) return std::fabs(m);
   if (d < -PointTolerance) return -std::fabs(m);
   return m;
+}
+
+void BindDistanceOverrides(const Contour* c, PtrList* overrides, double limit) {
+  for (void* item : PtrItems(overrides)) {
+    auto* r = static_cast<DistanceOverride*>(item);
+    if (r->key) continue;
+    ContourLocation location;
+    Point2 foot;
+    if (!FindNearestLocation(c, &r->point, true, &location, &foot)) continue;
+    if (std::hypot(foot.x - r->point.x, foot.y - r->point.y) <= limit) r->key = location.edge;
+  }
+}
+
+void SetOverridePointsToEdgeMiddles(PtrList* overrides) {
+  for (void* item : PtrItems(overrides)) {
+    auto* r = static_cast<DistanceOverride*>(item);
+    if (r->key) GetEdgeMidPoint(static_cast<const Edge*>(r->key), &r->point);
+  }
+}
+
+void TransformDistanceOverrides(PtrList* overrides, const AffineTransform* m) {
+  for (void* item : PtrItems(overrides)) {
+    auto* r = static_cast<DistanceOverride*>(item);
+    const Point2 p = r->point;
+    AffineMapPoint(m, &p, &r->point);
+  }
 }

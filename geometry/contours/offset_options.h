@@ -37,3 +37,12 @@ DistanceOverride* FindOptionsOverride(const OffsetOptions* options, const void* 
 
 // The largest distance among d and the overrides, with the sign of d.
 double MaxOverrideDistance(double d, const PtrList* list);
+
+struct AffineTransform;
+struct Contour;
+// Every override without a key whose point lies within limit of the
+// contour is keyed by the edge nearest to its point.
+void BindDistanceOverrides(const Contour* c, PtrList* overrides, double limit);
+// Every keyed override's point becomes the middle of its edge.
+void SetOverridePointsToEdgeMiddles(PtrList* overrides);
+void TransformDistanceOverrides(PtrList* overrides, const AffineTransform* m);

@@ -124,4 +124,41 @@ TEST_F(RegionCompositionTest, ChainStartsWhereTheRolesChange) {
   }
 }
 
+TEST_F(RegionCompositionTest, ContoursSplitByRoleAndCopiedFromAPoint) {
+  ContourOwner square(Rect(0, 0, 10, 10));
+  EdgeAt(square.get(), 0)->roles = kEdgeRoleBoundary;
+  EdgeAt(square.get(), 1)->roles = kEdgeRoleIsland;
+  EdgeAt(square.get(), 2)->roles = kEdgeRoleIsland;
+  EdgeAt(square.get(), 3)->roles = kEdgeRoleBoundary;
+  PtrList* parts = SplitContourByRole(square.get(), nullptr);
+  ASSERT_EQ(GetPtrListCount(parts), 2);
+  auto* boundary = static_cast<Contour*>(GetFirstPtrListItem(parts));
+  auto* island = static_cast<Contour*>(GetLastPtrListItem(parts));
+  EXPECT_EQ(boundary->attributes, 1u);
+  EXPECT_EQ(island->attributes, 2u);
+  EXPECT_EQ(GetPtrListCount(boundary->edges), 2);
+  EXPECT_POINT(StartOf(GetFirstEdge(island)), 10, 0);
+  EXPECT_POINT(EndOf(GetLastEdge(island)), 0, 10);
+  EXPECT_EQ(island->source, square.get());
+  FreePtrListAndItems(parts, FreeContourItem);
+
+  const Point2 p = {10.5, 5};
+  ContourOwner copy(CopyContourFrom(square.get(), &p, nullptr));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_POINT(StartOf(GetFirstEdge(copy.get())), 10, 5);
+  EXPECT_POINT(StartOf(GetFirstEdge(square.get())), 0, 0);
+}
+
+TEST_F(RegionCompositionTest, ComposedContoursAreCounterClockwiseAndNotNested) {
+  CurveOwner circle = Circle(0, 0, 2), outer = Circle(0, 0, 5);
+  PtrList* curves = CurvesOf({&circle, &outer});
+  PtrList* contours = ComposeContoursFromCurves(curves, kEdgeRoleBoundary, nullptr, 0, 1e-4,
+                                                nullptr);
+  ASSERT_EQ(GetPtrListCount(contours), 2);
+  for (void* c : PtrItems(contours))
+    EXPECT_EQ(GetContourOrientation(static_cast<Contour*>(c)), kCounterClockwise);
+  FreePtrListAndItems(contours, FreeContourItem);
+  FreePtrList(curves);
+}
+
 }  // namespace
