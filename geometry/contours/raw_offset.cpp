@@ -218,38 +218,28 @@ void ClassifyOffsetLink(Link* l, const Contour* s, double distance, const Offset
   if (before >= 0 && after >= 0 && before == after) MarkLinkDeleted(l, true);
 }
 
-void AddEndLinks(Contour* piece, const Contour* s, double distance,
-                 const OffsetOptions* options) {
-  Edge* e = FindEdgeWithoutRole(piece, kEdgeRoleStartCap);
-  if (e) {
-    Link* first = GetFirstLink(piece);
-    if (first && first->edge == e && AtEdgeStart(first)) {
-    } else if (first && e != GetFirstEdge(piece) && first->edge == GetPrevEdge(e) &&
-               AtEdgeEnd(first)) {
-      MoveLinkTo(first, e, true);
-    } else {
-      CurveParam p;
-      Point2 q;
-      if (GetEdgeStartParam(e, &p) && GetEdgeStartPoint(e, &q))
-        NewLinkPair(e, &p, nullptr, nullptr, IsAtOffsetDistance(s, distance, options, &q) ? 16 : 8,
-                    nullptr);
-    }
+// A link at the first (last) edge that is not a start (end) cap: an
+// existing link there stays, one just across the joint moves onto it.
+void AddEndLink(Contour* piece, bool atStart, const Contour* s, double distance,
+                const OffsetOptions* options) {
+  Edge* e = atStart ? FindEdgeWithoutRole(piece, kEdgeRoleStartCap)
+                    : FindLastEdgeWithoutRole(piece, kEdgeRoleEndCap);
+  if (!e) return;
+  Link* l = atStart ? GetFirstLink(piece) : GetLastLink(piece);
+  if (l && l->edge == e && (atStart ? AtEdgeStart(l) : AtEdgeEnd(l))) return;
+  if (l && e != (atStart ? GetFirstEdge(piece) : GetLastEdge(piece)) &&
+      l->edge == (atStart ? GetPrevEdge(e) : GetNextEdge(e)) &&
+      (atStart ? AtEdgeEnd(l) : AtEdgeStart(l))) {
+    MoveLinkTo(l, e, atStart);
+    return;
   }
-  e = FindLastEdgeWithoutRole(piece, kEdgeRoleEndCap);
-  if (e) {
-    Link* last = GetLastLink(piece);
-    if (last && last->edge == e && AtEdgeEnd(last)) {
-    } else if (last && e != GetLastEdge(piece) && last->edge == GetNextEdge(e) &&
-               AtEdgeStart(last)) {
-      MoveLinkTo(last, e, false);
-    } else {
-      CurveParam p;
-      Point2 q;
-      if (GetEdgeEndParam(e, &p) && GetEdgeEndPoint(e, &q))
-        NewLinkPair(e, &p, nullptr, nullptr, IsAtOffsetDistance(s, distance, options, &q) ? 4 : 2,
-                    nullptr);
-    }
-  }
+  CurveParam p;
+  Point2 q;
+  if (!(atStart ? GetEdgeStartParam(e, &p) && GetEdgeStartPoint(e, &q)
+                : GetEdgeEndParam(e, &p) && GetEdgeEndPoint(e, &q)))
+    return;
+  const bool valid = IsAtOffsetDistance(s, distance, options, &q) != 0;
+  NewLinkPair(e, &p, nullptr, nullptr, atStart ? (valid ? 16 : 8) : (valid ? 4 : 2), nullptr);
 }
 
 bool OffsetPieceRule(const Link* l, const Link* r) {
@@ -617,7 +607,8 @@ void TrimRawOffset(Contour* s, double distance, const OffsetOptions* options,
   }
   for (void* item : PtrItems(offsetPieces)) {
     auto* c = static_cast<Contour*>(item);
-    AddEndLinks(c, s, distance, options);
+    AddEndLink(c, true, s, distance, options);
+    AddEndLink(c, false, s, distance, options);
   }
   for (void* item : PtrItems(offsetPieces)) PurgeDeletedLinks(static_cast<Contour*>(item), false);
 }

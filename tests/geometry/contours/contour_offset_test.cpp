@@ -11,41 +11,11 @@
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_edits.h"
 #include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/geometry/contours/offset_fixtures.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct RegionsFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
-};
-using RegionsOwner = std::unique_ptr<PtrList, RegionsFree>;
-
-struct ContoursFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourItem); }
-};
-using ContoursOwner = std::unique_ptr<PtrList, ContoursFree>;
-
-struct SetFree {
-  void operator()(ContourSet* s) const { FreeContourSet(s); }
-};
-using SetOwner = std::unique_ptr<ContourSet, SetFree>;
-
-struct OptionsFree {
-  void operator()(OffsetOptions* o) const { FreeOffsetOptions(o); }
-};
-using OptionsOwner = std::unique_ptr<OffsetOptions, OptionsFree>;
-
-class ContourOffsetTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetResolution(1e-6); }
-  KernelToleranceScope scope_;
-};
-
-Contour* Polygon(std::initializer_list<Point2> pts) {
-  std::vector<Point2> v(pts);
-  return ContourFromPolygon(v.data(), static_cast<int>(v.size()));
-}
+using ContourOffsetTest = PocketResolutionTest;
 
 Contour* Square(double x0, double y0, double x1, double y1) {
   return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});

@@ -10,16 +10,11 @@
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_construction.h"
 #include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/geometry/contours/offset_fixtures.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-class OffsetRepeatsTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetResolution(1e-6); }
-  KernelToleranceScope scope_;
-};
+using OffsetRepeatsTest = PocketResolutionTest;
 
 TEST_F(OffsetRepeatsTest, RepeatedOffsetsStopWhereNothingIsLeft) {
   const struct {

@@ -11,30 +11,11 @@
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_offset.h"
 #include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/geometry/contours/offset_fixtures.h"
 
 namespace {
 
-
-struct ContoursFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourItem); }
-};
-using ContoursOwner = std::unique_ptr<PtrList, ContoursFree>;
-
-struct OptionsFree {
-  void operator()(OffsetOptions* o) const { FreeOffsetOptions(o); }
-};
-using OptionsOwner = std::unique_ptr<OffsetOptions, OptionsFree>;
-
-class RawOffsetTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetResolution(1e-6); }
-  KernelToleranceScope scope_;
-};
-
-Contour* Polygon(std::initializer_list<Point2> pts) {
-  std::vector<Point2> v(pts);
-  return ContourFromPolygon(v.data(), static_cast<int>(v.size()));
-}
+using RawOffsetTest = PocketResolutionTest;
 
 TEST_F(RawOffsetTest, ClassifyCornerByTurn) {
   const struct {

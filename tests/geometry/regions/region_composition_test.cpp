@@ -9,24 +9,16 @@
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_classify.h"
 #include "tests/geometry/regions/link_fixtures.h"
+#include "tests/geometry/contours/offset_fixtures.h"
 
 namespace {
-
-struct RegionsFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
-};
-using RegionsOwner = std::unique_ptr<PtrList, RegionsFree>;
 
 struct CurvesFree {
   void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
 };
 using CurvesOwner = std::unique_ptr<PtrList, CurvesFree>;
 
-class RegionCompositionTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetResolution(1e-6); }
-  KernelToleranceScope scope_;
-};
+using RegionCompositionTest = PocketResolutionTest;
 
 PtrList* CurvesOf(std::initializer_list<CurveOwner*> curves) {
   PtrList* list = NewPtrList();

@@ -8,21 +8,11 @@
 #include "geometry/contours/contour_classify.h"
 #include "geometry/regions/region_composition.h"
 #include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/geometry/contours/offset_fixtures.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct RegionsFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
-};
-using RegionsOwner = std::unique_ptr<PtrList, RegionsFree>;
-
-class IslandOffsetTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetResolution(1e-6); }
-  KernelToleranceScope scope_;
-};
+using IslandOffsetTest = PocketResolutionTest;
 
 // The square (0,0)-(10,10) composed from its bottom, right and top sides
 // as boundary curves and, optionally, its left side as an island curve.
