@@ -1,0 +1,187 @@
+#include "geometry/contours/contour_offset.h"
+
+#include <cmath>
+
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_classify.h"
+#include "geometry/contours/contour_construction.h"
+#include "geometry/contours/contour_edits.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/contours/raw_offset.h"
+#include "geometry/regions/link_trimming.h"
+#include "geometry/regions/region_composition.h"
+
+namespace {
+
+void FreeContours(PtrList* list) {
+  for (void* item : PtrItems(list)) FreeContour(static_cast<Contour*>(item));
+  ClearPtrList(list);
+}
+
+// The raw offset of s to its right by |d|, traced into contours appended to out.
+bool AppendRawOffset(Contour* s, double d, const OffsetOptions* options, double effective,
+                     PtrList* out) {
+  const double distance = std::fabs(d);
+  const PtrList* overrides = options ? options->distances : nullptr;
+  PtrList* records = overrides ? NewPtrList() : nullptr;
+  PtrList* pieceRecords = overrides ? NewPtrList() : nullptr;
+  const auto freeRecords = [&]() {
+    FreePtrListAndItems(records, FreeDistanceOverrideItem);
+    FreePtrListAndItems(pieceRecords, FreeDistanceOverrideItem);
+  };
+  if (overrides && (!records || !pieceRecords)) {
+    freeRecords();
+    return false;
+  }
+  PtrList* copies = CopyEdgesForOffset(s, distance, overrides, records);
+  PtrList* pieces = copies ? SplitForOffset(s, copies, distance, records, pieceRecords) : nullptr;
+  if (!pieces) {
+    freeRecords();
+    return false;
+  }
+  PtrList* offsetPieces = OffsetPieces(pieces, distance, options, pieceRecords);
+  if (!offsetPieces) {
+    freeRecords();
+    return false;
+  }
+  if (overrides && effective > 0)
+    JoinDistanceSteps(offsetPieces, s->closed != 0, distance, options, pieceRecords);
+  TrimRawOffset(s, distance, options, offsetPieces);
+  AssembleOffsetPieces(offsetPieces, out);
+  FreePtrListAndItems(offsetPieces, FreeContourItem);
+  freeRecords();
+  return true;
+}
+
+}  // namespace
+
+bool IsValidOffsetResult(const Contour* source, const Contour* result, double d,
+                         const OffsetOptions* options) {
+  if (source->closed && !result->closed) return false;
+  Point2 p;
+  if (!GetContourStartPoint(result, &p)) return false;
+  return IsAtOffsetDistance(source, d, options, &p) != 0;
+}
+
+PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options, PtrList* out) {
+  if (!s || GetPtrListCount(s->edges) == 0) return nullptr;
+  const double gap = GetContourToleranceFactor() * PointTolerance;
+  CloseContourGaps(s, gap);
+  UpdateContourClosed(s);
+  if (!out && !(out = NewPtrList())) return nullptr;
+  const double e = MaxOverrideDistance(d, options ? options->distances : nullptr);
+  if (std::fabs(e) <= PointTolerance) {
+    Contour* copy = CopyContour(s, nullptr, nullptr);
+    if (!copy) return nullptr;
+    if (!AppendPtrListItem(out, copy)) {
+      FreeContour(copy);
+      return nullptr;
+    }
+    return out;
+  }
+  const bool reversed = e < 0;
+  if (reversed) ReverseContour(s);
+  PtrNode* before = GetLastPtrNode(out);
+  const bool built = AppendRawOffset(s, d, options, e, out);
+  if (reversed) ReverseContour(s);
+  if (!built) return nullptr;
+  Contour* source = s->source ? s->source : s;
+  for (PtrNode* n = before ? before->next : GetFirstPtrNode(out); n;) {
+    PtrNode* next = n->next;
+    auto* r = static_cast<Contour*>(n->item);
+    if (!IsValidOffsetResult(s, r, d, options)) {
+      FreeContour(r);
+      RemovePtrNode(out, n);
+    } else {
+      CloseContourGaps(r, gap);
+      UpdateContourClosed(r);
+      r->source = source;
+      r->attributes |= s->attributes;
+      if (reversed) ReverseContour(r);
+    }
+    n = next;
+  }
+  return out;
+}
+
+PtrList* CombineOffsetResults(PtrList* main, bool firstClosed, PtrList* out, PtrList* side) {
+  PtrList* u = ResolveContourOverlaps(main, nullptr);
+  FreeContours(main);
+  if (!out && !(out = NewPtrList())) {
+    FreePtrListAndItems(u, FreeContourItem);
+    FreeContours(side);
+    return nullptr;
+  }
+  for (PtrNode* n = GetFirstPtrNode(u); n;) {
+    PtrNode* next = n->next;
+    auto* c = static_cast<Contour*>(n->item);
+    if (!c->closed) {
+      RemovePtrNode(u, n);
+      ContourSet* set = firstClosed ? nullptr : NewContourSetOfContour(c);
+      if (!set || !AppendPtrListItem(out, set)) {
+        if (set) FreeContourSet(set);
+        else FreeContour(c);
+      }
+    }
+    n = next;
+  }
+  GroupContoursIntoRegions(u, out);
+  if (side) GroupContoursIntoRegions(side, out);
+  // What no region took is not handed back to anyone: free it here.
+  FreePtrListAndItems(u, FreeContourItem);
+  FreeContours(side);
+  return out;
+}
+
+PtrList* OffsetContours(ContourSet* set, double distance, const OffsetOptions* options,
+                        PtrList* out) {
+  if (!out && !(out = NewPtrList())) return nullptr;
+  if (!set) return out;
+  PtrListOwner main(NewPtrList()), side(NewPtrList()), temp(NewPtrList());
+  if (!main || !side || !temp) return out;
+  bool first = true;
+  for (void* item : PtrItems(set->contours)) {
+    auto* s = static_cast<Contour*>(item);
+    double ds;
+    FindOptionsOverride(options, s, distance, &ds);
+    OffsetSingleContour(s, ds, options, temp.get());
+    for (void* r : PtrItems(temp.get())) {
+      auto* c = static_cast<Contour*>(r);
+      const bool toMain = first || GetContourOrientation(c) == kClockwise;
+      if (!AppendPtrListItem(toMain ? main.get() : side.get(), c)) FreeContour(c);
+    }
+    ClearPtrList(temp.get());
+    first = false;
+  }
+  const auto* outer = static_cast<const Contour*>(GetFirstPtrListItem(set->contours));
+  return CombineOffsetResults(main.get(), outer && outer->closed, out, side.get());
+}
+
+PtrList* OffsetOuterContour(ContourSet* set, double distance, const OffsetOptions* options,
+                            PtrList* out) {
+  if (!out && !(out = NewPtrList())) return nullptr;
+  if (!set || GetPtrListCount(set->contours) == 0) return out;
+  PtrListOwner main(NewPtrList());
+  if (!main) return out;
+  auto* outer = static_cast<Contour*>(GetFirstPtrListItem(set->contours));
+  OffsetSingleContour(outer, distance, options, main.get());
+  for (PtrNode* n = set->contours->first->next; n; n = n->next) {
+    Contour* copy = CopyContour(static_cast<Contour*>(n->item), nullptr, nullptr);
+    if (copy && !AppendPtrListItem(main.get(), copy)) FreeContour(copy);
+  }
+  return CombineOffsetResults(main.get(), outer->closed != 0, out, nullptr);
+}
+
+PtrList* OffsetContourList(PtrList* contours, double d, const OffsetOptions* options,
+                           PtrList* out) {
+  if (!out && !(out = NewPtrList())) return nullptr;
+  for (void* item : PtrItems(contours))
+    if (!OffsetSingleContour(static_cast<Contour*>(item), d, options, out)) return nullptr;
+  return out;
+}
+
+PtrList* OffsetContourSets(PtrList* sets, double d, const OffsetOptions* options, PtrList* out) {
+  if (!out && !(out = NewPtrList())) return nullptr;
+  for (void* item : PtrItems(sets)) OffsetContours(static_cast<ContourSet*>(item), d, options, out);
+  return out;
+}

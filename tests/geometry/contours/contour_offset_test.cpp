@@ -1,0 +1,208 @@
+#include "geometry/contours/contour_offset.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_classify.h"
+#include "geometry/contours/contour_construction.h"
+#include "geometry/contours/contour_edits.h"
+#include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/geometry/contours/offset_fixtures.h"
+
+namespace {
+
+using ContourOffsetTest = PocketResolutionTest;
+
+Contour* Square(double x0, double y0, double x1, double y1) {
+  return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
+
+ContourSet* Region(std::initializer_list<Contour*> contours) {
+  PtrList* list = NewPtrList();
+  for (Contour* c : contours) AppendPtrListItem(list, c);
+  return NewContourSet(list);
+}
+
+Contour* Island(double cx, double cy, double r) {
+  const Point2 c = {cx, cy};
+  Contour* island = CircleContour(&c, r);
+  OrientContour(island, 0);  // clockwise
+  return island;
+}
+
+double TotalArea(const PtrList* regions) {
+  double a = 0;
+  for (void* r : PtrItems(regions)) a += ContourSetArea(static_cast<ContourSet*>(r));
+  return a;
+}
+
+TEST_F(ContourOffsetTest, SquareOffsetByCornerStyle) {
+  const struct {
+    double d;
+    int style;
+    double area;
+  } cases[] = {
+      {1, 0, 140 + kPi},
+      {1, 1, 144},
+      {1, 2, 140 + 8 * std::tan(kPi / 8)},
+      {-1, 0, 64},
+      {-1, 1, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "d " << c.d << " style " << c.style);
+    SetOwner set(Region({Square(0, 0, 10, 10)}));
+    OptionsOwner options(SetOffsetCornerStyle(nullptr, static_cast<std::uint8_t>(c.style)));
+    RegionsOwner out(OffsetContours(set.get(), c.d, options.get(), nullptr));
+    ASSERT_EQ(GetPtrListCount(out.get()), 1);
+    EXPECT_NEAR(TotalArea(out.get()), c.area, 1e-7);
+    auto* result = static_cast<ContourSet*>(GetFirstPtrListItem(out.get()));
+    auto* outer = static_cast<Contour*>(GetFirstPtrListItem(result->contours));
+    EXPECT_EQ(GetContourOrientation(outer), kCounterClockwise);
+    if (c.d < 0) {
+      EXPECT_EQ(GetPtrListCount(outer->edges), 4);  // no joins
+      Box2 box = outer->box;
+      EXPECT_NEAR(box.xmin, 1, 1e-9);
+      EXPECT_NEAR(box.ymax, 9, 1e-9);
+    }
+  }
+}
+
+TEST_F(ContourOffsetTest, RegionWithIslandShrinksAndVanishes) {
+  const struct {
+    double d;
+    int regions;
+    double area;
+  } cases[] = {{-1, 1, 64 - 9 * kPi}, {-4, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d);
+    SetOwner set(Region({Square(0, 0, 10, 10), Island(5, 5, 2)}));
+    RegionsOwner out(OffsetContours(set.get(), c.d, nullptr, nullptr));
+    EXPECT_EQ(GetPtrListCount(out.get()), c.regions);
+    EXPECT_NEAR(TotalArea(out.get()), c.area, 1e-7);
+  }
+}
+
+TEST_F(ContourOffsetTest, OuterContourMovesAloneAndKeepsItsIslands) {
+  SetOwner set(Region({Square(0, 0, 10, 10), Island(5, 5, 2)}));
+  RegionsOwner out(OffsetOuterContour(set.get(), -1, nullptr, nullptr));
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  auto* result = static_cast<ContourSet*>(GetFirstPtrListItem(out.get()));
+  EXPECT_EQ(GetPtrListCount(result->contours), 2);
+  EXPECT_NEAR(TotalArea(out.get()), 64 - 4 * kPi, 1e-7);
+  // The source keeps its orientation.
+  EXPECT_EQ(GetContourOrientation(static_cast<Contour*>(GetFirstPtrListItem(set->contours))),
+            kCounterClockwise);
+}
+
+TEST_F(ContourOffsetTest, CircleRegionShrinksToNothing) {
+  const Point2 centre = {0, 0};
+  {
+    SetOwner set(Region({CircleContour(&centre, 5)}));
+    RegionsOwner out(OffsetContours(set.get(), -4.9, nullptr, nullptr));
+    ASSERT_EQ(GetPtrListCount(out.get()), 1);
+    EXPECT_NEAR(TotalArea(out.get()), kPi * 0.01, 1e-7);
+  }
+  {
+    SetOwner set(Region({CircleContour(&centre, 5)}));
+    RegionsOwner out(OffsetContours(set.get(), -5, nullptr, nullptr));
+    EXPECT_EQ(GetPtrListCount(out.get()), 0);
+  }
+}
+
+TEST_F(ContourOffsetTest, DumbbellSplitsAtItsNeck) {
+  SetOwner set(Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0}, {30, 0}, {30, 10},
+                                {20, 10}, {20, 6}, {10, 6}, {10, 10}, {0, 10}})}));
+  RegionsOwner out(OffsetContours(set.get(), -1.5, nullptr, nullptr));
+  ASSERT_EQ(GetPtrListCount(out.get()), 2);
+  const double each = 49 + 2 * (1.5 - std::sqrt(1.25) / 2 - 1.125 * std::asin(2.0 / 3));
+  for (void* r : PtrItems(out.get()))
+    EXPECT_NEAR(ContourSetArea(static_cast<ContourSet*>(r)), each, 1e-7);
+}
+
+TEST_F(ContourOffsetTest, OpenLineOffsetAloneIsARegionOfItsOwn) {
+  SetOwner set(Region({ContourOf({LineEdge(0, 0, 10, 0)})}));
+  RegionsOwner out(OffsetContours(set.get(), 1, nullptr, nullptr));
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  auto* result = static_cast<ContourSet*>(GetFirstPtrListItem(out.get()));
+  ASSERT_EQ(GetPtrListCount(result->contours), 1);
+  auto* c = static_cast<Contour*>(GetFirstPtrListItem(result->contours));
+  EXPECT_FALSE(c->closed);
+  ASSERT_EQ(GetPtrListCount(c->edges), 1);
+  EXPECT_POINT(StartOf(GetFirstEdge(c)), 0, -1);
+  EXPECT_POINT(EndOf(GetLastEdge(c)), 10, -1);
+}
+
+TEST_F(ContourOffsetTest, HowEachContoursResultsAreGrouped) {
+  const struct {
+    const char* name;
+    double d;
+    std::vector<double> areas;  // per region
+  } cases[] = {
+      // About zero: copies, grouped as usual.
+      {"tiny distance", 1e-6, {100 - 4}},
+      // The open island's results are dropped: the boundary is closed.
+      {"open island", -0.5, {81 - (9 + 6 + 0.25 * kPi)}},
+      // The counter-clockwise second contour grows into a region of its own.
+      {"second boundary", 0.5, {120 + 0.25 * kPi, 4 + 8 * 0.5 + 0.25 * kPi}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    SetOwner set(name == "open island"
+                     ? Region({Square(0, 0, 10, 10), Polygon({{4, 4}, {4, 7}, {7, 7}, {7, 4}}),
+                               ContourOf({LineEdge(1, 1, 3, 1)})})
+                 : name == "tiny distance"
+                     ? Region({Square(0, 0, 10, 10), Polygon({{4, 4}, {4, 6}, {6, 6}, {6, 4}})})
+                     : Region({Square(0, 0, 10, 10), Square(20, 0, 22, 2)}));
+    RegionsOwner out(OffsetContours(set.get(), c.d, nullptr, nullptr));
+    ASSERT_EQ(GetPtrListCount(out.get()), static_cast<int>(c.areas.size()));
+    int i = 0;
+    for (void* r : PtrItems(out.get()))
+      EXPECT_NEAR(ContourSetArea(static_cast<ContourSet*>(r)), c.areas[i++], 1e-7);
+  }
+}
+
+TEST_F(ContourOffsetTest, OverridesByContourAndByEdge) {
+  {
+    SetOwner set(Region({Square(0, 0, 10, 10)}));
+    OptionsOwner options(NewOffsetOptions());
+    AddDistanceOverride(GetFirstPtrListItem(set->contours), nullptr, 2, &options->distances);
+    RegionsOwner out(OffsetContours(set.get(), -1, options.get(), nullptr));
+    EXPECT_NEAR(TotalArea(out.get()), 36, 1e-7);
+  }
+  {
+    SetOwner set(Region({Square(0, 0, 10, 10)}));
+    auto* square = static_cast<Contour*>(GetFirstPtrListItem(set->contours));
+    OptionsOwner options(NewOffsetOptions());
+    AddDistanceOverride(GetFirstEdge(square), nullptr, 3, &options->distances);
+    RegionsOwner out(OffsetContours(set.get(), -1, options.get(), nullptr));
+    EXPECT_NEAR(TotalArea(out.get()), 8 * 6, 1e-7);
+  }
+}
+
+TEST_F(ContourOffsetTest, OverrideQueries) {
+  PtrList* list = nullptr;
+  int key = 0;
+  AddDistanceOverride(&key, nullptr, -3, &list);
+  const Point2 where = {1, 2};
+  AddDistanceOverride(nullptr, &where, 5, &list);
+  double out = 0;
+  EXPECT_NE(FindDistanceOverride(list, &key, -1, &out), nullptr);
+  EXPECT_EQ(out, -3);
+  FindDistanceOverride(list, &key, 1, &out);
+  EXPECT_EQ(out, 3);
+  FindDistanceOverride(list, &key, 0, &out);
+  EXPECT_EQ(out, -3);
+  EXPECT_EQ(FindDistanceOverride(list, &out, 7, &out), nullptr);
+  EXPECT_EQ(out, 7);
+  EXPECT_EQ(MaxOverrideDistance(1, list), 5);
+  EXPECT_EQ(MaxOverrideDistance(-1, list), -5);
+  EXPECT_EQ(MaxOverrideDistance(0, list), 5);
+  FreePtrListAndItems(list, FreeDistanceOverrideItem);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Owners and builders shared by the offset and region tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour.h"
+#include "geometry/contours/contour_construction.h"
+#include "geometry/contours/offset_options.h"
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+struct RegionsFree {
+  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
+};
+using RegionsOwner = std::unique_ptr<PtrList, RegionsFree>;
+
+struct ContoursFree {
+  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourItem); }
+};
+using ContoursOwner = std::unique_ptr<PtrList, ContoursFree>;
+
+struct SetFree {
+  void operator()(ContourSet* s) const { FreeContourSet(s); }
+};
+using SetOwner = std::unique_ptr<ContourSet, SetFree>;
+
+struct OptionsFree {
+  void operator()(OffsetOptions* o) const { FreeOffsetOptions(o); }
+};
+using OptionsOwner = std::unique_ptr<OffsetOptions, OptionsFree>;
+
+// Tests at the resolution the pocket commands set.
+class PocketResolutionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetResolution(1e-6); }
+  KernelToleranceScope scope_;
+};
+
+inline Contour* Polygon(std::initializer_list<Point2> pts) {
+  std::vector<Point2> v(pts);
+  return ContourFromPolygon(v.data(), static_cast<int>(v.size()));
+}
