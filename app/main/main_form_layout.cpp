@@ -221,6 +221,8 @@ void TMainForm::BuildToolBars() {
   ToolBarCAD->addSeparator();
   FontComboBox = new QFontComboBox(ToolBarCAD);
   FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
+  // Notes are laid out by character cells: the faces the settings offer.
+  FontComboBox->setFontFilters(QFontComboBox::MonospacedFonts);
   FontComboBox->setMaximumWidth(160);
   ToolBarCAD->addWidget(FontComboBox);
   for (const char* n : {"TextSizeButton", "TextSlantButton"})

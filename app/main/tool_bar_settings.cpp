@@ -118,7 +118,8 @@ void TMainForm::BuildViewActions() {
   SetArrowActionsEnabled(false);
   AcAutoPoint->setEnabled(false);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    const bool drawing = DrawForm && now == DrawForm;
+    // Not on the VIEW page, where the drawing window is out of sight.
+    const bool drawing = DrawForm && now == DrawForm && !(MainTab && MainTab->currentIndex() == 2);
     SetArrowActionsEnabled(drawing);
     AcAutoPoint->setEnabled(drawing);
     const bool box = InputComboBox && (now == InputComboBox || now == static_cast<QWidget*>(InputComboBox->lineEdit()));
