@@ -13,6 +13,10 @@
 #include <QToolButton>
 
 #include "app/main/command_buttons.h"
+#include "app/main/program_start.h"
+#include "core/files/drawing_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -119,6 +123,36 @@ TEST_F(MainWindowPagesTest, ConfirmedZoomFactorActsWithoutARestart) {
   ASSERT_TRUE(config_->OkButtonClick());
   Key(Qt::Key_PageUp);
   EXPECT_DOUBLE_EQ(DrawForm->view.ViewScale, 1.5 * 1.2);
+}
+
+// A drawing named at start whose elements lie below and left of its page:
+// the first showing frames the page and every element in the window's
+// settled size.
+TEST_F(MainWindowPagesTest, DrawingGivenAtStartIsFramedForTheSettledWindow) {
+  jorvak::Drawing d;
+  jorvak::NewDrawing(d, "low.jv1", jorvak::ModelSettings{});
+  jorvak::AddLineElement(d, 0, 0, 1, -400, -300, -100, -60);
+  const std::string file = Folder() + "low.jv1";
+  ASSERT_TRUE(jorvak::SaveDrawingFile(d, file).ok);
+  // The shipped texts, whose captions size the tool bars as a user sees them.
+  std::filesystem::copy_file(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang" / "Japanese.txt",
+                             folder_ / "Lang" / "Japanese.txt");
+  CreateForms();
+  ShowMainWindow(main_, file);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(DrawForm->drawing.Elements.size(), 1u);
+  const jv::ViewState shown = DrawForm->view;
+  DrawForm->ZoomToFit();
+  EXPECT_EQ(shown.ViewScale, DrawForm->view.ViewScale);
+  EXPECT_EQ(shown.ViewOffset.x, DrawForm->view.ViewOffset.x);
+  EXPECT_EQ(shown.ViewOffset.y, DrawForm->view.ViewOffset.y);
+  for (auto [x, y] : {std::pair{-400.0, -300.0}, std::pair{-100.0, -60.0}}) {
+    const jv::DPoint p = shown.WorldToScreen(x, y);
+    EXPECT_GE(p.x, 0);
+    EXPECT_GE(p.y, 0);
+    EXPECT_LE(p.x, DrawForm->width());
+    EXPECT_LE(p.y, DrawForm->height());
+  }
 }
 
 }  // namespace
