@@ -119,7 +119,8 @@ class ProbeUi : public jv::RecordingUiServices {
   jv::MessageResult MessageBox(const std::string& text, const std::string& caption, jv::MessageIcon icon,
                                jv::MessageButtons buttons) override {
     const jv::MessageResult r = RecordingUiServices::MessageBox(text, caption, icon, buttons);
-    Say("message caption=" + probe::Quoted(caption) + " text=" + probe::Quoted(text) + " -> " + Name(r));
+    Say("message caption=" + probe::Quoted(caption) + " text=" + probe::Quoted(text) + " buttons=" + Name(buttons) +
+        " -> " + Name(r));
     return r;
   }
   void ShowMessage(const std::string& text) override {
@@ -147,6 +148,15 @@ class ProbeUi : public jv::RecordingUiServices {
   }
 
  private:
+  static std::string Name(jv::MessageButtons b) {
+    switch (b) {
+      case jv::MessageButtons::Ok: return "ok";
+      case jv::MessageButtons::OkCancel: return "ok,cancel";
+      case jv::MessageButtons::YesNo: return "yes,no";
+      case jv::MessageButtons::YesNoCancel: return "yes,no,cancel";
+    }
+    return "?";
+  }
   static std::string Name(jv::MessageResult r) {
     switch (r) {
       case jv::MessageResult::Ok: return "ok";

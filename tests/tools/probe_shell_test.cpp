@@ -193,7 +193,9 @@ TEST(ProbeShell, FileShortcuts) {
   const ProbeOutput kept = RunScript(temp, LINE_2000 "answer no\nkey ctrl+n\n");
   const std::vector<std::string> asked = LinesStartingWith(kept.out, "message ");
   ASSERT_EQ(asked.size(), 1u) << kept.out;
-  EXPECT_NE(asked[0].find("-> no"), std::string::npos) << asked[0];
+  EXPECT_NE(asked[0].find(" text=\"図面が変更されています。変更を破棄してよろしいですか？\" buttons=yes,no -> no"),
+            std::string::npos)
+      << asked[0];
   EXPECT_EQ(Elements(kept.out), std::vector<std::string>{"element 0 color=0"});
 
   const ProbeOutput open = RunScript(temp, "key ctrl+o\n");

@@ -86,6 +86,21 @@ TEST_F(MainWindowPagesTest, ViewPageRestartsAWaitingCommand) {
   EXPECT_FALSE(main_->AcUndo->isEnabled());
 }
 
+// The undo and redo buttons are usable exactly when their actions are.
+TEST_F(MainWindowPagesTest, ToolButtonsShareTheirActionsState) {
+  CreateAndShowForms();
+  QToolButton* undo = main_->CommandButton(QStringLiteral("UndoButton"));
+  QToolButton* redo = main_->CommandButton(QStringLiteral("RedoButton"));
+  emit qApp->focusChanged(DrawForm, main_->InputComboBox->lineEdit());
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+  emit qApp->focusChanged(main_->InputComboBox->lineEdit(), DrawForm);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_TRUE(redo->isEnabled());
+  main_->AcPrint->setEnabled(false);
+  EXPECT_FALSE(main_->CommandButton(QStringLiteral("PrintButton"))->isEnabled());
+}
+
 // The rounding button shows the setting's decimals from the first showing on.
 TEST_F(MainWindowPagesTest, DimensionRoundingButtonShowsTheSettingAtStart) {
   for (auto [ini, image] : {std::pair{"", 25}, std::pair{"[DIM]\r\nDimExp=3\r\n", 26}}) {
