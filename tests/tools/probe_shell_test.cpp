@@ -22,6 +22,15 @@ ProbeOutput RunScript(TempFolder& temp, const std::string& script, const std::st
   return Probe("--log --dump " + options + " " + Shell(temp.File("s.probe")));
 }
 
+// A program folder the test can look into: the shipped language files only.
+std::filesystem::path ProgramFolder(const TempFolder& temp) {
+  const std::filesystem::path home = temp.Path() / "home";
+  std::filesystem::create_directories(home);
+  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
+                        std::filesystem::copy_options::recursive);
+  return home;
+}
+
 std::string Only(const std::string& out, const std::string& word) {
   const std::vector<std::string> lines = LinesStartingWith(out, word);
   return lines.size() == 1 ? lines[0] : "(" + std::to_string(lines.size()) + " lines)";
@@ -180,10 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Probe, Dialogs, testing::ValuesIn(kDialogs),
 
 TEST(ProbeShell, FileShortcuts) {
   TempFolder temp("jv_probe_files");
-  const std::filesystem::path home = temp.Path() / "home";
-  std::filesystem::create_directories(home);
-  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
-                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path home = ProgramFolder(temp);
   const ProbeOutput save = RunScript(temp, "key ctrl+s\n", "--home " + Shell(home.string()));
   ASSERT_EQ(save.status, 0) << save.out;
   EXPECT_TRUE(std::filesystem::exists(home / "DRAW" / "NoName.jv1")) << save.out;
@@ -204,10 +210,7 @@ TEST(ProbeShell, FileShortcuts) {
 
 TEST(ProbeShell, ZoomAndScrollFollowTheSettings) {
   TempFolder temp("jv_probe_factors");
-  const std::filesystem::path home = temp.Path() / "home";
-  std::filesystem::create_directories(home);
-  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
-                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path home = ProgramFolder(temp);
   temp.Write("home/Jorvak.ini", "[CONFIG]\r\nZoomFac=2\r\nScrollFac=300\r\n");
   const std::string at = "--home " + Shell(home.string());
   const ProbeOutput page = RunScript(temp, "view 1 0 0\nkey PageUp\n", at);

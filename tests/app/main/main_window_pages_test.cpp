@@ -17,6 +17,7 @@
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
+#include "core/display/element_drawing.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -161,8 +162,9 @@ TEST_F(MainWindowPagesTest, DrawingGivenAtStartIsFramedForTheSettledWindow) {
   EXPECT_EQ(shown.ViewScale, DrawForm->view.ViewScale);
   EXPECT_EQ(shown.ViewOffset.x, DrawForm->view.ViewOffset.x);
   EXPECT_EQ(shown.ViewOffset.y, DrawForm->view.ViewOffset.y);
-  for (auto [x, y] : {std::pair{-400.0, -300.0}, std::pair{-100.0, -60.0}}) {
-    const jv::DPoint p = shown.WorldToScreen(x, y);
+  // every element inside: the points the fit widens the sheet by
+  for (const jv::DPoint& q : jv::PageExtentPoints(DrawForm->drawing)) {
+    const jv::DPoint p = shown.WorldToScreen(q.x, q.y);
     EXPECT_GE(p.x, 0);
     EXPECT_GE(p.y, 0);
     EXPECT_LE(p.x, DrawForm->width());
