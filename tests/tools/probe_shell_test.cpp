@@ -166,22 +166,25 @@ TEST(ProbeShell, ViewButtonsActAsTheirKeys) {
 struct DialogCase {
   const char* name;
   const char* script;
-  const char* dialog;
+  std::vector<std::string> dialogs;
 };
 
 class Dialogs : public testing::TestWithParam<DialogCase> {};
 
-TEST_P(Dialogs, OneClickShowsItsDialogOnce) {
+TEST_P(Dialogs, EachClickShowsItsDialogOnce) {
   TempFolder temp("jv_probe_dialogs");
   const ProbeOutput r = RunScript(temp, GetParam().script);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(LinesStartingWith(r.out, "dialog "), std::vector<std::string>{GetParam().dialog}) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "dialog "), GetParam().dialogs) << r.out;
 }
 
 const DialogCase kDialogs[] = {
-    {"ConfigButton", "action ConfigButton\n", "dialog ConfigDlg closed"},
-    {"PropButton", "action PropButton\n", "dialog PageDlg closed"},
-    {"PrintButton", "action PrintButton\n", "dialog PrintForm closed"},
+    {"ConfigButton", "action ConfigButton\n", {"dialog ConfigDlg closed"}},
+    // each showing is told, the same dialog again right after included
+    {"ConfigButtonTwice", "action ConfigButton\naction ConfigButton\n",
+     {"dialog ConfigDlg closed", "dialog ConfigDlg closed"}},
+    {"PropButton", "action PropButton\n", {"dialog PageDlg closed"}},
+    {"PrintButton", "action PrintButton\n", {"dialog PrintForm closed"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Probe, Dialogs, testing::ValuesIn(kDialogs),
