@@ -12,8 +12,8 @@ void Finish(TDrawForm& form, jorvak::HistoryStep step) {
     case jorvak::HistoryStep::Beep: jv::Ui().Beep(); return;
     case jorvak::HistoryStep::NotFound: return;
     case jorvak::HistoryStep::Done:
-      form.drawing.Modified = true;
-      // The running command may hold elements that are gone now.
+      // The model marked the drawing modified. The running command may hold
+      // elements that are gone now: it starts again.
       form.ExecuteCommand(jv::kEventStart);
       return;
   }

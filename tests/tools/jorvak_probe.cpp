@@ -119,8 +119,9 @@ class ProbeUi : public jv::RecordingUiServices {
   jv::MessageResult MessageBox(const std::string& text, const std::string& caption, jv::MessageIcon icon,
                                jv::MessageButtons buttons) override {
     const jv::MessageResult r = RecordingUiServices::MessageBox(text, caption, icon, buttons);
-    Say("message caption=" + probe::Quoted(caption) + " text=" + probe::Quoted(text) + " buttons=" + Name(buttons) +
-        " -> " + Name(r));
+    // A plain box has OK only; a question tells the buttons it offers.
+    const std::string offered = buttons == jv::MessageButtons::Ok ? "" : " buttons=" + Name(buttons);
+    Say("message caption=" + probe::Quoted(caption) + " text=" + probe::Quoted(text) + offered + " -> " + Name(r));
     return r;
   }
   void ShowMessage(const std::string& text) override {
