@@ -99,8 +99,21 @@ void ConnectInteraction(TMainForm& main, TDrawForm& draw) {
   };
   h.OpenPopupMenu = [m] {
     QMenu menu(m);
-    for (QAction* a : {m->AcEnd, m->AcUndo, m->AcRedo})
-      if (a) menu.addAction(a);
+    menu.setObjectName(QStringLiteral("PopupMenu1"));
+    const std::pair<const char*, QAction*> items[] = {
+        {"EndItem", m->AcEnd}, {nullptr, nullptr}, {"UndoItem", m->AcUndo}, {"RedoItem", m->AcRedo}};
+    for (auto [name, action] : items) {
+      if (!name) {
+        menu.addSeparator();
+        continue;
+      }
+      if (!action) continue;
+      // An item of its own that does what the action does, with its caption.
+      QAction* item = menu.addAction(action->text());
+      item->setObjectName(QString::fromLatin1(name));
+      item->setEnabled(action->isEnabled());
+      QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+    }
     menu.exec(QCursor::pos());
   };
   h.OpenHelp = [m] { m->HelpItemClick(kHelpCommandsAnchor); };

@@ -310,7 +310,5 @@ void TMainForm::ConnectFileCommands() {
       connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
   const std::pair<const char*, QAction*> buttons[] = {
       {"DrawOpenButton", AcFileOpen}, {"DrawSaveButton", AcFileSave}, {"DrawSaveAsButton", AcFileSaveAs}};
-  for (auto [name, action] : buttons)
-    if (QToolButton* b = CommandButton(QString::fromLatin1(name)))
-      connect(b, &QToolButton::clicked, action, &QAction::trigger);
+  for (auto [name, action] : buttons) BindButtonToAction(name, action);
 }

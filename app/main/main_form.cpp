@@ -535,7 +535,7 @@ void TMainForm::FirstShow() {
   setAcceptDrops(true);
   if (ConfigDlg) {
     CommandButton(QStringLiteral("DimCenterButton"))->setChecked(ConfigDlg->DimSetCenter);
-    SetTag(CommandButton(QStringLiteral("DimRoundButton")), ConfigDlg->DimExp);
+    DimRoundItemClick(ConfigDlg->DimExp);  // tag and image
     const std::pair<const char*, QCheckBox*> snaps[] = {
         {"VertPointButton", ConfigDlg->VertPointCheck},   {"CrossPointButton", ConfigDlg->CrossPointCheck},
         {"SidePointButton", ConfigDlg->SidePointCheck},   {"PolePointButton", ConfigDlg->PolePointCheck},
@@ -587,15 +587,19 @@ void TMainForm::MainTabChange(int page) {
   ToolBarCAD->setVisible(!view);
   ToolBarKEY->setVisible(!view);
   ToolBarNC->setVisible(view);
-  for (QAction* a : {AcClipCut, AcClipCopy, AcClipPaste, AcUndo, AcRedo}) {
-    a->setEnabled(!view && !(InputComboBox && InputComboBox->hasFocus()));
-  }
+  SetArrowActionsEnabled(!view);
+  SetEditActionsEnabled(!view && !(InputComboBox && InputComboBox->hasFocus()));
   QToolButton* origin = CommandButton(QStringLiteral("OriginButton"));
   for (QLabel* l : {MessageStat, XPosStat, CommandStat, YPosStat, ScaleStat, DataLengStat, GridStat}) l->setVisible(!view);
   SimpleStat->setVisible(view);
   if (page == 0) {
     origin->setEnabled(true);
     origin->setChecked(false);
+    // Typed points are absolute again.
+    if (DrawForm && DrawForm->input.LocalOrigin.set) {
+      if (DrawForm->hooks.DrawLocalOrigin) DrawForm->hooks.DrawLocalOrigin();  // erases the mark
+      DrawForm->input.LocalOrigin.set = false;
+    }
     static_cast<QSplitter*>(ToolPanel->parentWidget())->insertWidget(1, LayerTab);
     LayerTab->show();
     AcCommandExecute(CommandButton(QStringLiteral("Point00Button")));
@@ -604,8 +608,10 @@ void TMainForm::MainTabChange(int page) {
     CamLayerHost->layout()->addWidget(LayerTab);
     LayerTab->show();
     AcCommandExecute(CommandButton(QStringLiteral("OrignButton")));
-  } else if (QWidget* nc = FindTopLevel("NcForm")) {
-    SimpleStat->setText(nc->windowTitle());
+  } else {
+    if (QWidget* nc = FindTopLevel("NcForm")) SimpleStat->setText(nc->windowTitle());
+    // A rubber band or a half-made element must not wait behind the page.
+    if (DrawForm) DrawForm->ExecuteCommand(jv::kEventStart);
   }
   currentPage_ = page;
 }

@@ -119,6 +119,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void ShowGridPitch(double pitch);
   void SetArrowActionsEnabled(bool enabled);
   void SetEditActionsEnabled(bool enabled);
+  // The button triggers the action and is enabled with it.
+  void BindButtonToAction(const char* button, QAction* action);
   void LineTypeItemClick(int tag);
   void DotItemClick(int tag);
   void ColorItemClick(int tag);

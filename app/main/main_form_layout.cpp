@@ -117,6 +117,9 @@ void TMainForm::BuildMenus() {
   AcFileNew = MakeAction(this, "AcFileNew", QStringLiteral("New"));
   AcFileOpen = MakeAction(this, "AcFileOpen", QStringLiteral("Open"));
   AcFileSave = MakeAction(this, "AcFileSave", QStringLiteral("Save"));
+  AcFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  AcFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  AcFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   AcFileSaveAs = MakeAction(this, "AcFileSaveAs", QStringLiteral("Save as"));
   AcPrint = MakeAction(this, "AcPrint", QStringLiteral("Print"));
   AcExit = MakeAction(this, "AcExit", QStringLiteral("Exit"));
@@ -218,6 +221,8 @@ void TMainForm::BuildToolBars() {
   ToolBarCAD->addSeparator();
   FontComboBox = new QFontComboBox(ToolBarCAD);
   FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
+  // Notes are laid out by character cells: the faces the settings offer.
+  FontComboBox->setFontFilters(QFontComboBox::MonospacedFonts);
   FontComboBox->setMaximumWidth(160);
   ToolBarCAD->addWidget(FontComboBox);
   for (const char* n : {"TextSizeButton", "TextSlantButton"})

@@ -103,6 +103,11 @@ std::vector<QWidget*> CreateForms() {
   return forms;
 }
 
+void ShowMainWindow(QWidget* main, const std::string& fileName) {
+  main->show();
+  if (!fileName.empty() && MainForm) MainForm->OpenDrawingFile(fileName);
+}
+
 int RunProgram(int argc, char** argv) {
   JorvakApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("jorvak"));
@@ -124,11 +129,10 @@ int RunProgram(int argc, char** argv) {
     main->setAttribute(Qt::WA_QuitOnClose, true);
     for (size_t i = 1; i < forms.size(); ++i) forms[i]->setAttribute(Qt::WA_QuitOnClose, false);
     CloseOnSignals(main);
-    main->show();
     jv::SecondStartServer secondStarts(serverName, [](int identifier, const std::string& fileName) {
       if (MainForm) MainForm->CopyDataReceived(identifier, fileName);
     });
-    if (argc > 1 && MainForm) MainForm->OpenDrawingFile(argv[1]);
+    ShowMainWindow(main, argc > 1 ? argv[1] : "");
     app.exec();
   } catch (const std::exception& e) {
     ShowException(e.what());

@@ -2,12 +2,17 @@
 // The program entry: the application object, its title, the twelve forms in
 // their order and the message loop.
 #include <functional>
+#include <string>
 #include <vector>
 
 class QApplication;
 class QWidget;
 
 int RunProgram(int argc, char** argv);
+
+// Shows the main window and opens the drawing named at start (none when
+// empty), framed for the window's settled size.
+void ShowMainWindow(QWidget* main, const std::string& fileName);
 
 // Creates the forms in their order (the main window first); the returned
 // widgets are owned by the caller. Exposed for tests.

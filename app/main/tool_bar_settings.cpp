@@ -93,6 +93,11 @@ void TMainForm::BuildViewActions() {
   connect(AcRedo, &QAction::triggered, this, [] { if (DrawForm) Hook(DrawForm->hooks.RedoEdit); });
   connect(AcPageSetting, &QAction::triggered, this, [] { RunForm("PageDlg"); });
   connect(AcPrint, &QAction::triggered, this, [] { RunForm("PrintForm"); });
+  const std::pair<const char*, QAction*> buttons[] = {
+      {"FitButton", AcAutoScale}, {"BackButton", AcViewUndo},     {"ForwardButton", AcViewRedo},
+      {"UndoButton", AcUndo},     {"RedoButton", AcRedo},         {"PropButton", AcPageSetting},
+      {"PrintButton", AcPrint}};
+  for (auto [name, action] : buttons) BindButtonToAction(name, action);
   const std::pair<QAction*, Qt::Key> arrows[] = {
       {AcLeft, Qt::Key_Left}, {AcRight, Qt::Key_Right}, {AcUp, Qt::Key_Up}, {AcDown, Qt::Key_Down}};
   for (auto [action, key] : arrows) {
@@ -113,7 +118,8 @@ void TMainForm::BuildViewActions() {
   SetArrowActionsEnabled(false);
   AcAutoPoint->setEnabled(false);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    const bool drawing = DrawForm && now == DrawForm;
+    // Not on the VIEW page, where the drawing window is out of sight.
+    const bool drawing = DrawForm && now == DrawForm && !(MainTab && MainTab->currentIndex() == 2);
     SetArrowActionsEnabled(drawing);
     AcAutoPoint->setEnabled(drawing);
     const bool box = InputComboBox && (now == InputComboBox || now == static_cast<QWidget*>(InputComboBox->lineEdit()));
@@ -124,6 +130,14 @@ void TMainForm::BuildViewActions() {
 
 void TMainForm::SetArrowActionsEnabled(bool enabled) {
   for (QAction* a : {AcLeft, AcRight, AcUp, AcDown}) a->setEnabled(enabled);
+}
+
+void TMainForm::BindButtonToAction(const char* name, QAction* action) {
+  QToolButton* b = CommandButton(QString::fromLatin1(name));
+  if (!b || !action) return;
+  connect(b, &QToolButton::clicked, action, &QAction::trigger);
+  b->setEnabled(action->isEnabled());
+  connect(action, &QAction::enabledChanged, b, &QWidget::setEnabled);
 }
 
 void TMainForm::SetEditActionsEnabled(bool enabled) {
@@ -202,7 +216,6 @@ void TMainForm::ConnectToolBarSettings() {
           &TMainForm::GridSwitchButtonClick);
   GridStat->installEventFilter(this);
 
-  connect(CommandButton(QStringLiteral("ConfigButton")), &QToolButton::clicked, this, [] { RunForm("ConfigDlg"); });
   auto menuItem = [this](const char* name, auto slot) {
     if (auto* a = findChild<QAction*>(QString::fromLatin1(name))) connect(a, &QAction::triggered, this, slot);
   };

@@ -28,6 +28,9 @@ bool DrawContext::DrawCurve(std::span<const DPoint> points, bool closed) {
 
 bool DrawContext::DrawEllipse(double cx, double cy, double rotation, double firstLength, double secondLength,
                               double start, double end) {
+  // A damaged record's NaN gives no point of the curve.
+  for (double v : {cx, cy, rotation, firstLength, secondLength, start, end})
+    if (!std::isfinite(v)) return false;
   const DPoint c = View.WorldToScreenRounded(cx, cy);
   const double k = View.PixelsPerMm();
   const double a = firstLength * 0.5 * k;

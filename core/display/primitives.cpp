@@ -43,6 +43,9 @@ double ArcStep(double rp) {
 }  // namespace
 
 bool DrawContext::DrawArc(double cx, double cy, double r, double a1, double a2) {
+  // A damaged record's NaN would pass every clip test below and reach the
+  // canvas as an arbitrary pixel.
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(a1) || !std::isfinite(a2)) return false;
   const DPoint c = View.WorldToScreenRounded(cx, cy);
   const double rp = View.ViewScale * double(kPixelFactor) * r;
   if (!(rp > 0)) return false;

@@ -44,6 +44,8 @@ bool DrawContext::DrawPrimitiveText(double x, double y, double angle, double hei
 bool DrawContext::DrawText(double x, double y, double angle, double height, std::string_view text, bool slant,
                            std::string_view face) {
   if (text.empty()) return false;
+  // A damaged record's NaN has no place or direction on the screen.
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(angle) || !std::isfinite(height)) return false;
   // The exact screen point: each piece is rounded once where it is set
   // (rounding the already rounded point again would shift half the texts).
   const DPoint p = View.WorldToScreen(x, y);

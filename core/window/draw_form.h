@@ -104,6 +104,11 @@ class TDrawForm : public QWidget {
   void UpdateScaledSizes(double sizeFactor);
   void ShowScale();
   void ZoomToFit();
+  // Take back the last edit group, or bring back the last one taken back:
+  // a beep when there is none, else the drawing is modified and the running
+  // command restarts.
+  void UndoEdit();
+  void RedoEdit();
 
   void DrawElement(int index, int color);
   // The way the drawing's own operations (constructors, undo) draw.
@@ -127,8 +132,10 @@ class TDrawForm : public QWidget {
   jv::CandidateList candidates;
   jv::InteractionHost interactionHost;
   int CursorNo = 0;  // the shown cursor: 0 arrow, 1 NEXTCURSOR, 3-9 snaps, 12 answer
-  double ZoomFac = 1.5;
-  int ScrollFac = 150;
+  // The zoom step and the arrow keys' pan in pixels, read from the settings
+  // store at each use, so a confirmed settings dialog acts at once.
+  double ZoomFac() const;
+  int ScrollFac() const;
 
   void TrackCursor(double x, double y);
   bool PickIntersection(int px, int py);

@@ -16,6 +16,7 @@
 #include "platform/ui/ui_services.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPaintEvent>
@@ -123,6 +124,8 @@ void TDrawForm::ConnectDisplayHooks() {
   hooks.ZoomToFit = [this] { ZoomToFit(); };
   hooks.ViewUndo = [this] { ShowViewStep(viewHistory.ViewUndo(view), jv::kViewUndoWarning, jv::kViewUndoCaption); };
   hooks.ViewRedo = [this] { ShowViewStep(viewHistory.ViewRedo(view), jv::kViewRedoWarning, jv::kViewRedoCaption); };
+  hooks.UndoEdit = [this] { UndoEdit(); };
+  hooks.RedoEdit = [this] { RedoEdit(); };
 }
 
 // A view taken back or forth is shown with its scale; an unusable stored
@@ -196,6 +199,14 @@ void TDrawForm::LoadDisplaySettings() {
   s.Dimensions = {c.ArrowLen, c.ArrowWidth, c.DimOutLen, c.DimOverLen, c.DimSpace, c.DimTextShift, c.DimDotDia,
                   c.FontFac};
 }
+
+double TDrawForm::ZoomFac() const {
+  // A factor of zero or below would turn the view over or divide by zero.
+  const double f = ConfigDlg ? ConfigDlg->ZoomFac : 1.5;
+  return std::isfinite(f) && f > 0 ? f : 1.5;
+}
+
+int TDrawForm::ScrollFac() const { return ConfigDlg ? ConfigDlg->ScrollFac : 150; }
 
 void TDrawForm::UpdateScaledSizes(double f) {
   displaySettings.Dimensions.FontFac = displaySettings.FontFac;

@@ -402,7 +402,7 @@ void TDrawForm::FormMouseWheel(int delta, QPoint mouse) {
   if (!wheel_.Notify()) return;
   if (mouse.x() < 0 || mouse.y() < 0 || mouse.x() > width() || mouse.y() > height()) return;
   viewHistory.PushView(view);
-  if (!jv::ZoomAtCursor(view, {mouse.x(), mouse.y()}, delta > 0, ZoomFac)) {
+  if (!jv::ZoomAtCursor(view, {mouse.x(), mouse.y()}, delta > 0, ZoomFac())) {
     Beep();
     return;
   }
@@ -425,7 +425,7 @@ void TDrawForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     }
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-      if (view.SetScale(key == Qt::Key_PageUp ? view.ViewScale * ZoomFac : view.ViewScale / ZoomFac)) {
+      if (view.SetScale(key == Qt::Key_PageUp ? view.ViewScale * ZoomFac() : view.ViewScale / ZoomFac())) {
         ShowScale();
         RedrawAll(true);
       }
@@ -450,10 +450,10 @@ void TDrawForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     case Qt::Key_Up:
     case Qt::Key_Down:
       viewHistory.PushView(view);
-      if (key == Qt::Key_Left) view.ViewOffset.x += ScrollFac;
-      if (key == Qt::Key_Right) view.ViewOffset.x -= ScrollFac;
-      if (key == Qt::Key_Up) view.ViewOffset.y += ScrollFac;
-      if (key == Qt::Key_Down) view.ViewOffset.y -= ScrollFac;
+      if (key == Qt::Key_Left) view.ViewOffset.x += ScrollFac();
+      if (key == Qt::Key_Right) view.ViewOffset.x -= ScrollFac();
+      if (key == Qt::Key_Up) view.ViewOffset.y += ScrollFac();
+      if (key == Qt::Key_Down) view.ViewOffset.y -= ScrollFac();
       RedrawAll(true);
       break;
     case Qt::Key_Insert:

@@ -12,11 +12,14 @@
 #include <QPointer>
 #include <QPointingDevice>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QLabel>
 #include <QDialog>
 #include <QMenu>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -108,6 +111,7 @@ Options ParseOptions(int argc, char** argv) {
 class ProbeUi : public jv::RecordingUiServices {
  public:
   bool log = false;
+  std::deque<std::string> choices;  // menu items to pick in the next pop-up menus
 
   void Beep() override {
     RecordingUiServices::Beep();
@@ -116,7 +120,9 @@ class ProbeUi : public jv::RecordingUiServices {
   jv::MessageResult MessageBox(const std::string& text, const std::string& caption, jv::MessageIcon icon,
                                jv::MessageButtons buttons) override {
     const jv::MessageResult r = RecordingUiServices::MessageBox(text, caption, icon, buttons);
-    Say("message caption=" + probe::Quoted(caption) + " text=" + probe::Quoted(text) + " -> " + Name(r));
+    // A plain box has OK only; a question tells the buttons it offers.
+    const std::string offered = buttons == jv::MessageButtons::Ok ? "" : " buttons=" + Name(buttons);
+    Say("message caption=" + probe::Quoted(caption) + " text=" + probe::Quoted(text) + offered + " -> " + Name(r));
     return r;
   }
   void ShowMessage(const std::string& text) override {
@@ -149,6 +155,15 @@ class ProbeUi : public jv::RecordingUiServices {
   }
 
  private:
+  static std::string Name(jv::MessageButtons b) {
+    switch (b) {
+      case jv::MessageButtons::Ok: return "ok";
+      case jv::MessageButtons::OkCancel: return "ok,cancel";
+      case jv::MessageButtons::YesNo: return "yes,no";
+      case jv::MessageButtons::YesNoCancel: return "yes,no,cancel";
+    }
+    return "?";
+  }
   static std::string Name(jv::MessageResult r) {
     switch (r) {
       case jv::MessageResult::Ok: return "ok";
@@ -168,6 +183,43 @@ class ProbeUi : public jv::RecordingUiServices {
     }
     return out + "\"";
   }
+};
+
+// Tells every showing of a pop-up menu or a modal dialog, a second showing of
+// the same one included, and picks the item the script asked for in a menu.
+class ShowingWatch : public QObject {
+ public:
+  explicit ShowingWatch(ProbeUi& ui) : ui_(ui) {}
+  QPointer<QMenu> choosing;
+  QString choice;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (!w->isWindow()) return false;
+    const std::string name = w->objectName().toStdString();
+    if (w->windowType() == Qt::Popup) {
+      std::string items;
+      if (auto* menu = qobject_cast<QMenu*>(w)) {
+        for (QAction* a : menu->actions())
+          items += (items.empty() ? "" : ",") + (a->isSeparator() ? std::string("-") : a->objectName().toStdString());
+        if (!ui_.choices.empty()) {
+          choosing = menu;
+          choice = QString::fromStdString(ui_.choices.front());
+          ui_.choices.pop_front();
+        }
+      }
+      const std::string outcome = choosing == w ? "-> " + choice.toStdString() : "closed";
+      ui_.Say("popup " + name + (items.empty() ? "" : " items=" + items) + " " + outcome);
+    } else if (w->isModal()) {
+      ui_.Say("dialog " + name + " closed");
+    }
+    return false;
+  }
+
+ private:
+  ProbeUi& ui_;
 };
 
 class ScriptError : public std::runtime_error {
@@ -274,6 +326,15 @@ class Probe {
       Mouse(QEvent::MouseMove, p, Qt::NoButton, m);
       Mouse(QEvent::MouseButtonPress, p, b, m);
       Mouse(QEvent::MouseButtonRelease, p, b, m);
+    } else if (v == "wheel") {
+      Want(a, 3);
+      if (a.args[2] != "up" && a.args[2] != "down") throw ScriptError("wheel wants X Y up|down");
+      const QPointF p = Screen(a.args[0], a.args[1]);
+      Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoModifier);
+      const QPoint delta(0, a.args[2] == "up" ? 120 : -120);
+      QWheelEvent e(p, DrawForm->mapToGlobal(p), QPoint(), delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false, Qt::MouseEventNotSynthesized, MouseDevice());
+      QApplication::sendEvent(DrawForm, &e);
     } else if (v == "key") {
       Want(a, 1);
       auto k = probe::ParseKey(a.args[0]);
@@ -296,6 +357,9 @@ class Probe {
       auto cp932 = jv::Cp932FromUtf8(a.text);
       if (!cp932) throw ScriptError("the input text has a character CP932 cannot hold");
       ui_.inputs.push_back(*cp932);
+    } else if (v == "choose") {
+      Want(a, 1);
+      ui_.choices.push_back(a.args[0]);
     } else if (v == "view") {
       SetView(a);
     } else {
@@ -434,6 +498,10 @@ int Outputs(const Options& o) {
     std::snprintf(line, sizeof line, "view scale=%.6f offset=%d,%d\n", view.ViewScale, int(view.ViewOffset.x),
                   int(view.ViewOffset.y));
     std::cout << line;
+    std::snprintf(line, sizeof line, "preview kind=%d\n", int(DrawForm->input.PreviewKind));
+    std::cout << line;
+    const QString pane = MainForm->ScaleStat ? MainForm->ScaleStat->text() : QString();
+    std::cout << "status scale=" << probe::Quoted(jv::Cp932FromUtf8(pane.toStdString()).value_or("")) << "\n";
     std::string history;
     for (const std::string& name : MainForm->FileHistory) history += " " + ProbeUi::Utf8Quoted(name);
     std::cout << "window caption=" << ProbeUi::Utf8Quoted(MainForm->windowTitle().toStdString()) << " history" << history
@@ -478,24 +546,26 @@ int main(int argc, char** argv) {
     std::vector<QWidget*> forms = CreateForms();
     forms.front()->show();
     Probe p(o, ui);
-    // A script cannot work a pop-up menu or a dialog of the program: one
-    // that opens is told and closed, so the run never waits for a hand.
+    // A script cannot work a dialog of the program: one that opens is told
+    // and closed, so the run never waits for a hand; a pop-up menu is closed
+    // too, after its item was picked when the script chose one.
+    ShowingWatch watch(ui);
+    app.installEventFilter(&watch);
     QTimer closer;
-    QPointer<QWidget> told;  // a closing window may still be active a while
-    QObject::connect(&closer, &QTimer::timeout, [&ui, &told] {
+    QObject::connect(&closer, &QTimer::timeout, [&watch] {
       if (QWidget* popup = QApplication::activePopupWidget()) {
-        if (told != popup) ui.Say("popup " + popup->objectName().toStdString() + " closed");
-        told = popup;
+        QAction* chosen = nullptr;
+        if (watch.choosing == popup) {
+          chosen = watch.choosing->findChild<QAction*>(watch.choice);
+          watch.choosing = nullptr;
+        }
         popup->close();
+        if (chosen) chosen->trigger();
       } else if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (told != modal) ui.Say("dialog " + modal->objectName().toStdString() + " closed");
-        told = modal;
         if (auto* dialog = qobject_cast<QDialog*>(modal))
           dialog->reject();
         else
           modal->close();
-      } else {
-        told = nullptr;
       }
     });
     closer.start(20);

@@ -102,7 +102,7 @@ const ScriptCase kScripts[] = {
      "state command=2000 step=1 modified=1 undo=1 redo=0"},
     {"EndKeyIsRefusedByThePointCommand", "command 1000\nkey End\n", {"beep", POINT_PROMPT},
      "state command=1000 step=1 modified=0 undo=0 redo=0"},
-    {"RightClickOverNothingOpensThePopupMenu", "command 1000\nrclick 150 150\n", {"popup  closed", POINT_PROMPT},
+    {"RightClickOverNothingOpensThePopupMenu", "command 1000\nrclick 150 150\n", {"popup PopupMenu1 items=EndItem,-,UndoItem,RedoItem closed", POINT_PROMPT},
      "state command=1000 step=1 modified=0 undo=0 redo=0"},
     {"SettingsDialogIsClosedUnanswered", "action ConfigButton\n", {"dialog ConfigDlg closed", POINT_PROMPT},
      "state command=1000 step=1 modified=0 undo=0 redo=0"},

@@ -453,6 +453,9 @@ const ShortcutCase kShortcuts[] = {
     // F1 is the box zoom everywhere, the drawing window included; help is Shift+F1
     {"AcBoxZoom", QKeyCombination(Qt::Key_F1)},
     {"HelpItem", QKeyCombination(Qt::SHIFT, Qt::Key_F1)},
+    {"AcFileNew", QKeyCombination(Qt::CTRL, Qt::Key_N)},
+    {"AcFileOpen", QKeyCombination(Qt::CTRL, Qt::Key_O)},
+    {"AcFileSave", QKeyCombination(Qt::CTRL, Qt::Key_S)},
     {"AcAutoScale", QKeyCombination(Qt::Key_F2)},
     {"AcViewUndo", QKeyCombination(Qt::Key_F3)},
     {"AcViewRedo", QKeyCombination(Qt::Key_F4)},

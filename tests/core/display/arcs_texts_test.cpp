@@ -1,6 +1,7 @@
 #include "draw_fixture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -156,17 +157,32 @@ TEST_F(Texts, LabelBesidePointOnlyInsideWindow) {
 
 namespace {
 
-// Damaged records (NaN or enormous values) must draw nothing harmful.
+// Damaged records (NaN or enormous values): each call says what it drew,
+// and what it drew stays inside the canvas.
 TEST_F(Arcs, DamagedValuesAreHarmless) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  dc.DrawArc(0, 0, 10, nan, 1);
-  dc.DrawArc(0, 0, 10, 0, 1e300);
-  dc.DrawArc(nan, 0, 10, 0, 1);
-  dc.DrawPrimitiveText(0, 0, 1e300, 5, "Hello", false);
-  dc.DrawPrimitiveText(0, 0, nan, 5, "Hello", false);
+  struct Case {
+    const char* what;
+    std::function<bool()> draw;
+    bool drawn;
+    bool ink;
+  };
+  const Case cases[] = {
+      {"arc with a NaN start angle", [&] { return dc.DrawArc(0, 0, 10, nan, 1); }, false, false},
+      // a finite angle, however large, still names a point on the circle
+      {"arc with an enormous end angle", [&] { return dc.DrawArc(0, 0, 10, 0, 1e300); }, true, true},
+      {"arc with a NaN centre", [&] { return dc.DrawArc(nan, 0, 10, 0, 1); }, false, false},
+      {"text at an enormous angle", [&] { return dc.DrawPrimitiveText(0, 0, 1e300, 5, "Hello", false); }, true,
+       true},
+      {"text at a NaN angle", [&] { return dc.DrawPrimitiveText(0, 0, nan, 5, "Hello", false); }, false, false},
+      {"ellipse with a NaN rotation", [&] { return dc.DrawEllipse(0, 0, nan, 20, 10, 0, kTurn); }, false, false},
+  };
   dc.SelectPen(0, 1, 2);
-  dc.DrawEllipse(0, 0, nan, 20, 10, 0, kTurn);
-  SUCCEED();
+  for (const Case& c : cases) {
+    image.fill(kScreen);
+    EXPECT_EQ(c.draw(), c.drawn) << c.what;
+    EXPECT_EQ(InkCount(image) > 0, c.ink) << c.what;
+  }
 }
 
 }  // namespace

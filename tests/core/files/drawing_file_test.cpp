@@ -16,6 +16,7 @@
 #include "core/model/pages_layers.h"
 #include "hand_bytes.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 namespace jorvak {
 namespace {
@@ -489,11 +490,13 @@ class SaveFailureTest : public testing::Test {
 };
 
 TEST_F(SaveFailureTest, ReadOnlyFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const auto target = dir / "old.jv1";
   test::WriteBytes(target, {1, 2, 3});
   ::chmod(dir.path().c_str(), 0555);
-  ExpectFailed(SaveDrawingFile(d, target));
+  EXPECT_TRUE(PassesWithoutPrivileges([&] {
+    const FileResult r = SaveDrawingFile(d, target);
+    return !r.ok && r.notes == UserNotes{{NoteKind::ErrorBox, "保存に失敗しました！"}} && d.Modified;
+  }));
   EXPECT_EQ(test::FileBytes(target), (std::vector<uint8_t>{1, 2, 3}));
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

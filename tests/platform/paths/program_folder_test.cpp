@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "unprivileged.h"
+
 namespace jv {
 namespace {
 namespace fs = std::filesystem;
@@ -55,12 +57,15 @@ TEST_F(ProgramFolderTest, MissingExecutableFolderFallsBackToXdg) {
 }
 
 TEST_F(ProgramFolderTest, ReadOnlyExecutableFolderFallsBackToXdg) {
-  if (geteuid() == 0) GTEST_SKIP() << "root can write to read-only folders";
   fs::permissions(root_ / "bin", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  EXPECT_EQ(ResolveProgramFolder({P(root_ / "bin"), "", P(root_ / "xdg"), P(root_)}), P(root_ / "xdg/jorvak/"));
+  fs::permissions(root_, fs::perms::all, fs::perm_options::add);  // the fallbacks are made here
+  EXPECT_TRUE(PassesWithoutPrivileges([&] {
+    return ResolveProgramFolder({P(root_ / "bin"), "", P(root_ / "xdg"), P(root_)}) == P(root_ / "xdg/jorvak/") &&
+           ResolveProgramFolder({P(root_ / "bin"), "", "", P(root_)}) == P(root_ / ".local/share/jorvak/");
+  }));
   EXPECT_TRUE(fs::exists(root_ / "xdg" / "jorvak" / "Lang" / "Japanese.txt"));
-  EXPECT_EQ(ResolveProgramFolder({P(root_ / "bin"), "", "", P(root_)}), P(root_ / ".local/share/jorvak/"));
+  EXPECT_TRUE(fs::exists(root_ / ".local" / "share" / "jorvak" / "Lang" / "Japanese.txt"));
 }
 
 }  // namespace
