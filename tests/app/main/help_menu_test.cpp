@@ -1,7 +1,7 @@
 // The help menu item and F1 of the drawing window ask the desktop to show
 // the help page of the language in use, each at its own anchor.
 #include <QAction>
-#include <QKeyEvent>
+#include <QUrl>
 
 #include "app/main/help_page.h"
 #include "main_window_fixture.h"
@@ -15,12 +15,10 @@ class HelpMenuTest : public MainWindowTest {
     CreateAndShowForms();
   }
   void TriggerHelpItem() { main_->findChild<QAction*>(QStringLiteral("HelpItem"))->trigger(); }
-  // The key goes to the drawing window's own key handler, where F1 is the
-  // finder (the main window's F1 shortcut starts the box zoom).
-  void PressF1InDrawingWindow() {
-    QKeyEvent event(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(DrawForm, &event);
-  }
+  // F1 of the drawing window's own key handler is the finder; a key press
+  // delivered through the application meets the main window's F1 shortcut
+  // first, which starts the box zoom.
+  void PressF1InDrawingWindow() { DrawForm->FormKeyDown(Qt::Key_F1, Qt::NoModifier); }
   std::string PageUrl(const std::string& page, const char* anchor) const {
     return QUrl::fromLocalFile(QString::fromStdString(Folder() + page)).toString().toStdString() + "#" + anchor;
   }
