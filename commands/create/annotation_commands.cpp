@@ -32,7 +32,28 @@ bool AskNoteAngle() { return ConfigDlg && ConfigDlg->TextAnglQueryCheck && Confi
 
 bool TooClose(DPoint a, DPoint b) { return jorvak::PointDistance(a.x, a.y, b.x, b.y) < kMinPointGap; }
 
-bool BalloonSizeOk(double size) { return size >= kMinBalloonSize && size <= kMaxBalloonSize; }
+// The typed balloon size, kept for the next balloon; nothing after a beep
+// or the error box `refused`. The repeat value goes on every event.
+bool TakeBalloonSize(TDrawForm& form, int event, int refused) {
+  WithdrawRepeatValue();
+  if (event != kEventTyped) {
+    Beep();
+    return false;
+  }
+  const double size = form.input.TypedValue;
+  if (size < kMinBalloonSize || size > kMaxBalloonSize) {
+    ShowErrorText(refused);
+    return false;
+  }
+  RunValues().balloonSize = size;
+  return true;
+}
+
+// A step that asks for a balloon size, offering the last one.
+void EnterBalloonSizeStep(TDrawForm& form, int step, int prompt) {
+  EnterStep(form, step, prompt, 0, kInputValue);
+  OfferRepeatValue(RunValues().balloonSize);
+}
 
 // Makes the annotation of the text step and begins the next one.
 template <class Make>
@@ -138,7 +159,7 @@ void TDrawForm::ThreeLineArrowCommand(int event) {
 }
 
 void TDrawForm::BalloonCommand(int event) {
-  double& size = RunValues().balloonSize;
+  const double& size = RunValues().balloonSize;
   switch (CommandStep()) {
     case 0: return EnterStep(*this, 1, 0x6051, kPointPickMask, kPointInputFlags);
     case 1: {
@@ -153,15 +174,11 @@ void TDrawForm::BalloonCommand(int event) {
       if (!p) return;
       if (TooClose(*p, g_points[0])) return Beep();
       g_points[1] = *p;
-      EnterStep(*this, 3, 0x6053, 0, kInputValue);
-      return OfferRepeatValue(size);
+      return EnterBalloonSizeStep(*this, 3, 0x6053);
     }
     case 3:
-      WithdrawRepeatValue();
-      if (event != kEventTyped) return Beep();
-      if (!BalloonSizeOk(input.TypedValue)) return ShowErrorText(0x6054);
-      size = input.TypedValue;
-      return EnterTextStep(*this, 4, 0x6055);
+      if (TakeBalloonSize(*this, event, 0x6054)) EnterTextStep(*this, 4, 0x6055);
+      return;
     case 4:
       return FinishWithText(*this, event, 0x6056, [&](const AnnotationStyle& s, const std::string& text) {
         return jorvak::AddBalloonElement(drawing, s.colour, s.width, g_points[1].x, g_points[1].y, g_points[0].x,
@@ -172,7 +189,7 @@ void TDrawForm::BalloonCommand(int event) {
 }
 
 void TDrawForm::BalloonSizeCommand(int event) {
-  double& size = RunValues().balloonSize;
+  const double& size = RunValues().balloonSize;
   switch (CommandStep()) {
     case 0: return EnterStep(*this, 1, 0x6061, kPickOwnAnnotations, 0);
     case 1: {
@@ -180,14 +197,10 @@ void TDrawForm::BalloonSizeCommand(int event) {
       if (!e) return Beep();
       if (e->Type != jorvak::kBalloon) return ShowErrorText(0x6062);
       g_balloon = input.PickedElement;
-      EnterStep(*this, 2, 0x6063, 0, kInputValue);
-      return OfferRepeatValue(size);
+      return EnterBalloonSizeStep(*this, 2, 0x6063);
     }
     case 2:
-      WithdrawRepeatValue();
-      if (event != kEventTyped) return Beep();
-      if (!BalloonSizeOk(input.TypedValue)) return ShowErrorText(0x6064);
-      size = input.TypedValue;
+      if (!TakeBalloonSize(*this, event, 0x6064)) return;
       if (KeptElement(*this, g_balloon, {jorvak::kBalloon}))
         ChangeElement(*this, g_balloon, [&](jorvak::tgDrawBase& b) { b.SetR(4, size / 2); });
       return Restart(*this);
