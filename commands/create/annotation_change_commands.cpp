@@ -1,11 +1,11 @@
 // The commands that change annotations already drawn: their text, size,
 // angle, font, arrow head and points, and the size of every note of a page.
 #include <cmath>
-#include <numbers>
 
 #include "app/controls/error_boxes.h"
 #include "commands/create/annotation_support.h"
 #include "commands/create/command_support.h"
+#include "core/geometry/geometry_helpers.h"
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
@@ -17,8 +17,6 @@ using jorvak::tgDrawBase;
 
 // Kept between the steps of one operation.
 int g_picked = -1;
-
-double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 // A step that changes every note picked, each as its own undo operation;
 // other annotations show `notANote`.
@@ -80,7 +78,7 @@ void TDrawForm::NoteAngleCommand(int event) {
       if (angle >= 360) return ShowErrorText(0x6092);
       return EnterStep(*this, 2, 0x6093, kPickOwnAnnotations, 0);
     default:
-      return ChangePickedNote(*this, event, 0x6094, [&](tgDrawBase& n) { n.SetR(2, Radians(angle)); });
+      return ChangePickedNote(*this, event, 0x6094, [&](tgDrawBase& n) { n.SetR(2, jorvak::DegToRad(angle)); });
   }
 }
 

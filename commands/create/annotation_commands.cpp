@@ -1,7 +1,7 @@
 // Notes, leader notes, arrows of one to three segments and balloons, and the
 // balloon resize.
+#include <QCheckBox>
 #include <cmath>
-#include <numbers>
 
 #include "app/controls/error_boxes.h"
 #include "app/settings/config_dlg.h"
@@ -10,8 +10,6 @@
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_constructors.h"
 #include "core/window/command_host.h"
-
-#include <QCheckBox>
 
 namespace {
 
@@ -25,8 +23,6 @@ constexpr double kMaxBalloonSize = 300;
 // Kept between the steps of one operation: the tip first.
 DPoint g_points[4];
 int g_balloon = -1;
-
-double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 bool AskNoteAngle() { return ConfigDlg && ConfigDlg->TextAnglQueryCheck && ConfigDlg->TextAnglQueryCheck->isChecked(); }
 
@@ -106,8 +102,8 @@ void TDrawForm::NoteCommand(int event) {
     }
     case 3:
       return FinishWithText(*this, event, 0x6005, [&](const AnnotationStyle& s, const std::string& text) {
-        return jorvak::AddTextElement(drawing, s.rules, s.colour, g_points[0].x, g_points[0].y, Radians(angle), s.size,
-                                      text, s.rules.FontBoxName, s.slant, Painter());
+        return jorvak::AddTextElement(drawing, s.rules, s.colour, g_points[0].x, g_points[0].y,
+                                      jorvak::DegToRad(angle), s.size, text, s.rules.FontBoxName, s.slant, Painter());
       });
     default: return Restart(*this);
   }
