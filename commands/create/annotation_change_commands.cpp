@@ -18,6 +18,12 @@ using jorvak::tgDrawBase;
 // Kept between the steps of one operation.
 int g_picked = -1;
 
+// The annotations whose text the text change replaces.
+bool HasChangeableText(const tgDrawBase& e) {
+  return e.Type == jorvak::kNote || e.Type == jorvak::kLeaderNote || e.Type == jorvak::kBalloon ||
+         e.Type == jorvak::kFileAnnotation;
+}
+
 // A step that changes every note picked, each as its own undo operation;
 // other annotations show `notANote`.
 template <class Change>
@@ -36,9 +42,7 @@ void TDrawForm::NoteTextChangeCommand(int event) {
     case 1: {
       const tgDrawBase* e = PickedAnnotation(*this, event);
       if (!e) return Beep();
-      if (e->Type != jorvak::kNote && e->Type != jorvak::kLeaderNote && e->Type != jorvak::kBalloon &&
-          e->Type != jorvak::kFileAnnotation)
-        return ShowErrorText(0x6072);
+      if (!HasChangeableText(*e)) return ShowErrorText(0x6072);
       g_picked = input.PickedElement;
       input.TypedText = jorvak::GetElementString(drawing, e->Text1);
       EnterStep(*this, 3, 0x6073, 0, kInputText);
@@ -48,7 +52,8 @@ void TDrawForm::NoteTextChangeCommand(int event) {
     case 3: {
       const std::optional<std::string> text = TypedNoteText(*this, event, 0x6074);
       if (!text) return;
-      if (KeptElement(*this, g_picked, {jorvak::kNote, jorvak::kLeaderNote, jorvak::kBalloon, jorvak::kFileAnnotation})) {
+      const tgDrawBase* e = AnnotationAt(*this, g_picked);
+      if (e && HasChangeableText(*e)) {
         const int index = jorvak::AddString(drawing, *text);
         ChangeElement(*this, g_picked, [&](tgDrawBase& n) { n.Text1 = index; });
       }
