@@ -104,6 +104,13 @@ void TMainForm::SetInputComboMode(unsigned mode) {
   InputComboBox->setEditText(text);
 }
 
+void TMainForm::SetInputBoxText(const std::string& text) {
+  InputComboBox->setEditText(jv::QStringFromCp932(text));
+  if (!InputComboBox->hasFocus()) InputComboBox->setFocus();
+  SetInputComboMode(1);
+  if (InputComboBox->lineEdit()) InputComboBox->lineEdit()->end(false);
+}
+
 void TMainForm::SetRepeatValue(uint8_t flag, double value) {
   QToolButton* repeat = CommandButton(QStringLiteral("RepeatButton"));
   if (flag == 1) {

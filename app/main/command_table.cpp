@@ -91,20 +91,20 @@ constexpr jv::CommandEntry kCommands[] = {
     {5170, Call<&TDrawForm::DimensionCenterAllCommand>},
     {5180, Call<&TDrawForm::LeaderEraseCommand>},
     {5190, Call<&TDrawForm::DimensionEditCommand>},
-    {6000, NotBuilt},  // NoteCommand
-    {6010, NotBuilt},  // LeaderNoteCommand
-    {6020, NotBuilt},  // ArrowCommand
-    {6030, NotBuilt},  // TwoLineArrowCommand
-    {6040, NotBuilt},  // ThreeLineArrowCommand
-    {6050, NotBuilt},  // BalloonCommand
-    {6060, NotBuilt},  // BalloonSizeCommand
-    {6070, NotBuilt},  // NoteTextChangeCommand
-    {6080, NotBuilt},  // NoteSizeCommand
-    {6090, NotBuilt},  // NoteAngleCommand
-    {6100, NotBuilt},  // NoteMoveCommand
-    {6120, NotBuilt},  // ArrowChangeCommand
-    {6130, NotBuilt},  // TextSizeAllCommand
-    {6150, NotBuilt},  // FontChangeCommand
+    {6000, Call<&TDrawForm::NoteCommand>},
+    {6010, Call<&TDrawForm::LeaderNoteCommand>},
+    {6020, Call<&TDrawForm::ArrowCommand>},
+    {6030, Call<&TDrawForm::TwoLineArrowCommand>},
+    {6040, Call<&TDrawForm::ThreeLineArrowCommand>},
+    {6050, Call<&TDrawForm::BalloonCommand>},
+    {6060, Call<&TDrawForm::BalloonSizeCommand>},
+    {6070, Call<&TDrawForm::NoteTextChangeCommand>},
+    {6080, Call<&TDrawForm::NoteSizeCommand>},
+    {6090, Call<&TDrawForm::NoteAngleCommand>},
+    {6100, Call<&TDrawForm::NoteMoveCommand>},
+    {6120, Call<&TDrawForm::ArrowChangeCommand>},
+    {6130, Call<&TDrawForm::TextSizeAllCommand>},
+    {6150, Call<&TDrawForm::FontChangeCommand>},
     {7000, Call<&TDrawForm::SegmentAdjustCommand>},
     {7010, Call<&TDrawForm::ContinuousSegmentAdjustCommand>},
     {7020, Call<&TDrawForm::BreakCommand>},

@@ -327,6 +327,15 @@ bool TMainForm::TextSlantDown() const {
   return b && b->isChecked();
 }
 
+double TMainForm::TextSizeValue() const {
+  // The caption is written by the program in the "C" form ("3.2"), whatever
+  // the user's locale; a caption that reads as no size keeps the first one.
+  const QToolButton* b = CommandButton(QStringLiteral("TextSizeButton"));
+  bool ok = false;
+  const double v = b ? b->text().toDouble(&ok) : 0.0;
+  return ok && v > 0 ? v : 3.2;
+}
+
 bool TMainForm::DimCenterDown() const {
   const QToolButton* b = CommandButton(QStringLiteral("DimCenterButton"));
   return b && b->isChecked();

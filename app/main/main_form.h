@@ -99,12 +99,14 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   int32_t ArrowIndex() const override;
   bool TextSlantDown() const override;
   bool DimCenterDown() const override;
+  double TextSizeValue() const override;
+  void SetInputBoxText(const std::string& text) override;
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.
   void SetRepeatValue(uint8_t flag, double value);
   // 0 plain input; 1 the quick texts of the settings in the box's list.
-  void SetInputComboMode(unsigned mode);
+  void SetInputComboMode(unsigned mode) override;
   void InputComboEnter();
   void RepeatButtonClick();
   void CommDlgButtonClick();

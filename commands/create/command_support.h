@@ -77,6 +77,9 @@ void ChangeElement(TDrawForm& form, int index, Change change) {
 struct CreateRunValues {
   int divisionCount = 2;
   double relativeAngle = 0;  // degrees
+  double noteAngle = 0;        // degrees, of new notes
+  double balloonSize = 10;     // diameter, of new and resized balloons
+  double noteAngleChange = 0;  // degrees, set on picked notes
 };
 CreateRunValues& RunValues();
 

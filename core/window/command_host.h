@@ -48,6 +48,13 @@ class CommandHost {
   virtual int32_t ArrowIndex() const { return 1; }
   virtual bool TextSlantDown() const { return false; }
   virtual bool DimCenterDown() const { return false; }
+  // The note size the text size button shows (3.2 as the main window
+  // starts).
+  virtual double TextSizeValue() const { return 3.2; }
+  // The input box: 0 plain input, 1 the quick texts of the settings in its
+  // list; a text (CP932) put into it for editing, focused, caret at the end.
+  virtual void SetInputComboMode(unsigned /*mode*/) {}
+  virtual void SetInputBoxText(const std::string& /*text*/) {}
   // The CAM page: its values as they stand, the parameter edits opened for
   // the running command or closed, and machining end (the stage grid, the
   // memos and the NC editor are the main window's).

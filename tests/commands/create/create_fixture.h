@@ -11,6 +11,7 @@
 
 #include "app/controls/language_texts.h"
 #include "app/main/command_table.h"
+#include "app/settings/config_dlg.h"
 #include "commands/create/command_support.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/element_constructors.h"
@@ -19,6 +20,7 @@
 #include "core/window/draw_form.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
+#include "temp_folder.h"
 
 namespace create_test {
 
@@ -34,10 +36,14 @@ class HostDouble : public jv::CommandHost {
   double dimFactor = 1.0;
   int32_t arrowIndex = 1;
   bool textSlant = false, dimCenter = false;
+  double textSize = 3.2;
+  std::string fontBox;  // empty: the box shows the settings' face
+  unsigned comboMode = 0;
+  std::string inputBox;  // the text put into the input box for editing
 
   int32_t RunningCommand() const override { return command; }
   void SetCommandStep(int32_t s) override { step = s; }
-  void ResetInputBox() override {}
+  void ResetInputBox() override { comboMode = 0; }
   void WithdrawRepeatValue() override { repeat.reset(); }
   void SetMessagePane(const std::string& h, const std::string& c) override {
     hint = h;
@@ -59,6 +65,26 @@ class HostDouble : public jv::CommandHost {
   int32_t ArrowIndex() const override { return arrowIndex; }
   bool TextSlantDown() const override { return textSlant; }
   bool DimCenterDown() const override { return dimCenter; }
+  double TextSizeValue() const override { return textSize; }
+  std::string FontBoxName() const override { return fontBox; }
+  void SetInputComboMode(unsigned mode) override { comboMode = mode; }
+  void SetInputBoxText(const std::string& text) override {
+    inputBox = text;
+    comboMode = 1;
+  }
+};
+
+// The settings store of a fresh program folder, for as long as it lives.
+class ScopedSettings {
+ public:
+  ScopedSettings() : dialog_(temp_.Slash()) { ConfigDlg = &dialog_; }
+  ~ScopedSettings() { ConfigDlg = nullptr; }
+  TConfigDlg& operator*() { return dialog_; }
+  TConfigDlg* operator->() { return &dialog_; }
+
+ private:
+  TempFolder temp_{"jv_create_settings"};
+  TConfigDlg dialog_;
 };
 
 struct Pt {

@@ -1,0 +1,112 @@
+#include "commands/create/annotation_support.h"
+
+#include "app/controls/error_boxes.h"
+#include "commands/create/dimension_text.h"
+#include "core/geometry/geometry_helpers.h"
+#include "core/model/element_store.h"
+#include "core/window/command_host.h"
+
+namespace jv {
+
+AnnotationStyle CurrentAnnotationStyle(const TDrawForm& form) {
+  AnnotationStyle style;
+  style.rules = form.DrawingRules();
+  const CommandHost* host = MainWindowHost;
+  if (host) style.rules.PenColor = host->PenColorCode();
+  style.colour = jorvak::GetTextColor(style.rules);
+  style.width = host ? host->PenLineWidthCode() : 1;
+  style.arrow = static_cast<uint8_t>(ArrowIndexToCode(host ? host->ArrowIndex() : 1));
+  style.slant = host && host->TextSlantDown() ? 1 : 0;
+  style.size = host ? host->TextSizeValue() : 3.2;
+  return style;
+}
+
+void EnterTextStep(TDrawForm& form, int step, int prompt) {
+  EnterStep(form, step, prompt, kPickAnnotations, kInputText);
+  if (MainWindowHost) MainWindowHost->SetInputComboMode(1);
+}
+
+namespace {
+
+std::optional<std::string> CheckedText(std::string text, int emptyError) {
+  if (text.empty()) {
+    ShowErrorText(emptyError);
+    return std::nullopt;
+  }
+  if (text.size() > kMaxNoteTextBytes) {
+    ShowErrorText(0x6006);
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> TextStepInput(TDrawForm& form, int event, int emptyError) {
+  if (event == kEventPickedElement) {
+    const jorvak::tgDrawBase* e = PickedAnnotation(form, event);
+    if (!e) {
+      Beep();
+      return std::nullopt;
+    }
+    return CheckedText(jorvak::GetElementString(form.drawing, e->Text1), emptyError);
+  }
+  return TypedNoteText(form, event, emptyError);
+}
+
+std::optional<std::string> TypedNoteText(TDrawForm& form, int event, int emptyError) {
+  if (event != kEventTyped) {
+    Beep();
+    return std::nullopt;
+  }
+  return CheckedText(form.input.TypedText, emptyError);
+}
+
+bool IsAnnotation(const jorvak::tgDrawBase& e) { return e.Type >= jorvak::kNote && e.Type <= jorvak::kFileAnnotation; }
+
+const jorvak::tgDrawBase* AnnotationAt(const TDrawForm& form, int index) {
+  if (index < 0 || index >= static_cast<int>(form.drawing.Elements.size())) return nullptr;
+  const jorvak::tgDrawBase& e = form.drawing.Elements[index];
+  return !e.Deleted && IsAnnotation(e) ? &e : nullptr;
+}
+
+const jorvak::tgDrawBase* PickedAnnotation(const TDrawForm& form, int event) {
+  return event == kEventPickedElement ? AnnotationAt(form, form.input.PickedElement) : nullptr;
+}
+
+int AnnotationPointCount(const jorvak::tgDrawBase& e) {
+  switch (e.Type) {
+    case jorvak::kNote: return 1;
+    case jorvak::kTwoLineArrow:
+    case jorvak::kFileAnnotation: return 3;
+    case jorvak::kThreeLineArrow: return 4;
+    default: return 2;
+  }
+}
+
+int MovingPointIndex(const jorvak::tgDrawBase& e, DPoint at) {
+  const int n = AnnotationPointCount(e);
+  double d[4];
+  for (int k = 0; k < n; ++k) d[k] = jorvak::PointDistance(at.x, at.y, e.R(2 * k), e.R(2 * k + 1));
+  for (int k = 0; k < n; ++k) {
+    bool nearest = true;
+    for (int j = 0; j < n; ++j)
+      if (j != k && !(d[k] < d[j])) nearest = false;
+    if (nearest) return k;
+  }
+  return n - 1;
+}
+
+int ArrowCodeByte(const jorvak::tgDrawBase& e) {
+  switch (e.Type) {
+    case jorvak::kLeaderNote: return 32;
+    case jorvak::kArrow:
+    case jorvak::kTwoLineArrow:
+    case jorvak::kThreeLineArrow: return 64;
+    case jorvak::kBalloon: return 40;
+    case jorvak::kFileAnnotation: return 49;
+    default: return -1;
+  }
+}
+
+}  // namespace jv
