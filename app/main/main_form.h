@@ -73,7 +73,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
 
   // ---- commands -----------------------------------------------------------
   void AcCommandExecute(QAbstractButton* button);
-  void ResumeCommand();
+  void ResumeCommand() override;
   QToolButton* CommandButton(const QString& name) const;
   void OriginButtonClick();
 
@@ -99,6 +99,12 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   int32_t ArrowIndex() const override;
   bool TextSlantDown() const override;
   bool DimCenterDown() const override;
+  std::string WorkFilePath() const override;
+  void SetPenLineType(int32_t code) override { LineTypeItemClick(code); }
+  void SetPenLineWidth(int32_t code) override { DotItemClick(code); }
+  void SetPenColor(int32_t code) override { ColorItemClick(code); }
+  void SetTextSizeCaption(const std::string& caption) override;
+  void SetOriginButtonDown(bool down) override;
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.
