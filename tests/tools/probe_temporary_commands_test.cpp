@@ -17,7 +17,7 @@ using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-struct Run {
+struct Played {
   ProbeOutput out;
   std::vector<std::string> elements;
   std::string state;
@@ -25,16 +25,16 @@ struct Run {
 
 class ProbeTemporary : public testing::Test {
  protected:
-  Run Play(const std::string& script) {
+  Played Play(const std::string& script) {
     temp_.Write("s.probe", script);
-    Run r;
+    Played r;
     r.out = Probe("--log --dump --home " + Shell(home_.Path().string()) + " " + Shell(temp_.File("s.probe")));
     r.elements = LinesStartingWith(r.out.out, "element ");
     const auto states = LinesStartingWith(r.out.out, "state ");
     if (!states.empty()) r.state = states.back();
     return r;
   }
-  bool Has(const Run& r, const std::string& geom) const {
+  bool Has(const Played& r, const std::string& geom) const {
     return std::any_of(r.elements.begin(), r.elements.end(),
                        [&](const std::string& e) { return e.find("geom=" + geom + " ") != std::string::npos; });
   }
@@ -47,7 +47,7 @@ class ProbeTemporary : public testing::Test {
 };
 
 TEST_F(ProbeTemporary, CopyAndPasteByKeysInsideTheLineCommand) {
-  const Run r = Play(
+  const Played r = Play(
       "command 2000\ntype 10,10\ntype 20,10\n"
       "answer yes\nkey ctrl+c\ntype 10,10\n"
       "key ctrl+v\nmove 60 60\ntype 100,50\n"
@@ -61,7 +61,7 @@ TEST_F(ProbeTemporary, CopyAndPasteByKeysInsideTheLineCommand) {
 }
 
 TEST_F(ProbeTemporary, CutByKeyDeletesAndWrites) {
-  const Run r = Play(
+  const Played r = Play(
       "command 2000\ntype 0,0\ntype 10,0\n"
       "answer yes\nkey ctrl+x\ntype 0,0\n");
   ASSERT_EQ(r.out.status, 0) << r.out.out;
@@ -72,7 +72,7 @@ TEST_F(ProbeTemporary, CutByKeyDeletesAndWrites) {
 }
 
 TEST_F(ProbeTemporary, BoxZoomByKeyBetweenTheTwoPointsOfALine) {
-  const Run r = Play(
+  const Played r = Play(
       "view 1 0 0\ncommand 2000\ntype 0,0\n"
       "key F1\nclick -20 -20\nclick 20 10\n"
       "type 30,0\n");
@@ -85,7 +85,7 @@ TEST_F(ProbeTemporary, BoxZoomByKeyBetweenTheTwoPointsOfALine) {
 }
 
 TEST_F(ProbeTemporary, LocalOriginByKeyMovesTypedPoints) {
-  const Run r = Play(
+  const Played r = Play(
       "command 1000\nkey F11\ntype 0,0.001\n"
       "type 5,5\nkey F11\ntype 7,7\n");
   ASSERT_EQ(r.out.status, 0) << r.out.out;
