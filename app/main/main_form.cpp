@@ -219,6 +219,7 @@ void TMainForm::AcCommandExecute(QAbstractButton* button) {
     for (const char* n : kTemporaryButtons) {
       if (QToolButton* b = CommandButton(QString::fromLatin1(n))) b->setChecked(false);
     }
+    if (!(DrawForm && DrawForm->input.LocalOrigin.set)) SetOriginButtonDown(false);
   }
   if (CommandButtonName != button->objectName().toStdString()) {
     if (QToolButton* old = CommandButton(QString::fromStdString(CommandButtonName))) old->setChecked(false);

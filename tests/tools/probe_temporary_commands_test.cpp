@@ -56,6 +56,9 @@ TEST_F(ProbeTemporary, CopyAndPasteByKeysInsideTheLineCommand) {
   EXPECT_EQ(std::filesystem::file_size(home_.Path() / "WORP.DAT"), 56u) << r.out.out;
   EXPECT_TRUE(Has(r, "10.000000,10.000000,20.000000,10.000000")) << r.out.out;
   EXPECT_TRUE(Has(r, "100.000000,50.000000,110.000000,50.000000")) << r.out.out;
+  const auto prompts = LinesStartingWith(r.out.out, "prompt ");
+  for (const char* p : {"prompt \"コピーの基準点を指示してください\"", "prompt \"貼り付ける位置を指示してください\""})
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), p), prompts.end()) << p << "\n" << r.out.out;
   // The last point began a new line: the line command ran on.
   EXPECT_EQ(r.state, "state command=2000 step=2 modified=1 undo=2 redo=0") << r.out.out;
 }

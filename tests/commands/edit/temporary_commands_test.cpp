@@ -142,12 +142,18 @@ TEST_F(TemporaryTest, LocalOriginIsSetAnywhereButTheOrigin) {
   EXPECT_EQ(main_->CommandNo, 2000) << "clearing starts no command";
 }
 
-TEST_F(TemporaryTest, EscapeFromTheLocalOriginReleasesItsButton) {
+// Left without a point, the local origin command leaves its button up.
+TEST_F(TemporaryTest, LocalOriginLeftByEscapeOrAnotherCommandReleasesItsButton) {
   Click("Line00Button");
   main_->OriginButtonClick();
   EXPECT_TRUE(Button("OriginButton")->isChecked());
   DrawForm->FormKeyDown(Qt::Key_Escape, Qt::NoModifier);
   EXPECT_EQ(main_->CommandNo, 2000);
+  EXPECT_FALSE(Button("OriginButton")->isChecked());
+
+  main_->OriginButtonClick();
+  Click("Circle00Button");
+  EXPECT_EQ(main_->CommandNo, 3000);
   EXPECT_FALSE(Button("OriginButton")->isChecked());
 }
 
