@@ -24,12 +24,12 @@ void NotBuilt(TDrawForm&, int event) {
 }
 
 constexpr jv::CommandEntry kCommands[] = {
-    {-6, NotBuilt},  // AttributePickCommand
-    {-5, NotBuilt},  // LocalOriginCommand
-    {-4, NotBuilt},  // ClipPasteCommand
-    {-3, NotBuilt},  // ClipCopyCommand
-    {-2, NotBuilt},  // ClipCutCommand
-    {-1, NotBuilt},  // BoxZoomCommand
+    {-6, Call<&TDrawForm::AttributePickCommand>},
+    {-5, Call<&TDrawForm::LocalOriginCommand>},
+    {-4, Call<&TDrawForm::ClipPasteCommand>},
+    {-3, Call<&TDrawForm::ClipCopyCommand>},
+    {-2, Call<&TDrawForm::ClipCutCommand>},
+    {-1, Call<&TDrawForm::BoxZoomCommand>},
     {1000, Call<&TDrawForm::PointCommand>},
     {1010, Call<&TDrawForm::RelativePointCommand>},
     {1020, Call<&TDrawForm::IntersectionPointCommand>},

@@ -219,6 +219,7 @@ void TMainForm::AcCommandExecute(QAbstractButton* button) {
     for (const char* n : kTemporaryButtons) {
       if (QToolButton* b = CommandButton(QString::fromLatin1(n))) b->setChecked(false);
     }
+    if (!(DrawForm && DrawForm->input.LocalOrigin.set)) SetOriginButtonDown(false);
   }
   if (CommandButtonName != button->objectName().toStdString()) {
     if (QToolButton* old = CommandButton(QString::fromStdString(CommandButtonName))) old->setChecked(false);
@@ -278,6 +279,8 @@ void TMainForm::OriginButtonClick() {
 }
 
 void TMainForm::ResumeCommand() {
+  // The local origin's button stays down only for an origin that was set.
+  if (CommandNo == -5 && !(DrawForm && DrawForm->input.LocalOrigin.set)) SetOriginButtonDown(false);
   if (QToolButton* b = CommandButton(QString::fromStdString(CommandButtonName))) {
     if (b->isCheckable()) b->setChecked(true);
     CommandNo = TagOf(b);
@@ -296,6 +299,16 @@ void TMainForm::ResumeCommand() {
   for (const char* n : kTemporaryButtons) {
     if (QToolButton* b = CommandButton(QString::fromLatin1(n))) b->setChecked(false);
   }
+}
+
+std::string TMainForm::WorkFilePath() const { return ProgramFolderPath("WORP.DAT"); }
+
+void TMainForm::SetTextSizeCaption(const std::string& caption) {
+  if (QToolButton* b = CommandButton(QStringLiteral("TextSizeButton"))) b->setText(QString::fromLatin1(caption));
+}
+
+void TMainForm::SetOriginButtonDown(bool down) {
+  if (QToolButton* b = CommandButton(QStringLiteral("OriginButton"))) b->setChecked(down);
 }
 
 void TMainForm::SetMessagePane(const std::string& hint, const std::string& caption) {

@@ -73,7 +73,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
 
   // ---- commands -----------------------------------------------------------
   void AcCommandExecute(QAbstractButton* button);
-  void ResumeCommand();
+  void ResumeCommand() override;
   QToolButton* CommandButton(const QString& name) const;
   void OriginButtonClick();
 
@@ -101,6 +101,12 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool DimCenterDown() const override;
   double TextSizeValue() const override;
   void SetInputBoxText(const std::string& text) override;
+  std::string WorkFilePath() const override;
+  void SetPenLineType(int32_t code) override { LineTypeItemClick(code); }
+  void SetPenLineWidth(int32_t code) override { DotItemClick(code); }
+  void SetPenColor(int32_t code) override { ColorItemClick(code); }
+  void SetTextSizeCaption(const std::string& caption) override;
+  void SetOriginButtonDown(bool down) override;
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.

@@ -26,6 +26,12 @@ struct WorkFile {
 WorkFile ParseWorkFile(std::span<const uint8_t> bytes);
 WorkFile ReadWorkFile(const std::filesystem::path& path);
 
+// Moves the coordinates of a record by (dx, dy): the points its type keeps
+// in the first reals (a linear dimension's first three, not its angle), a
+// curve's points and a hatching's segments. The work file holds them
+// relative to its base point.
+void OffsetRecord(ElementRecord& rec, double dx, double dy);
+
 std::vector<uint8_t> WorkFileBytes(std::span<const ElementRecord> records);
 // Saved atomically; false when the file cannot be written.
 bool WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records);

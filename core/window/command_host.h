@@ -64,6 +64,17 @@ class CommandHost {
   // G number (81, the button's first choice, without a page).
   virtual int32_t DrillCycleTag() const { return 81; }
   virtual void AssembleProgram() {}
+  // The temporary commands: the hand-back to the suspended command, where
+  // the work file lies (empty: nowhere to write), the pen the attribute
+  // pick takes (each code with its button image), the text size button's
+  // caption and the local origin's button.
+  virtual void ResumeCommand() {}
+  virtual std::string WorkFilePath() const { return {}; }
+  virtual void SetPenLineType(int32_t /*code*/) {}
+  virtual void SetPenLineWidth(int32_t /*code*/) {}
+  virtual void SetPenColor(int32_t /*code*/) {}
+  virtual void SetTextSizeCaption(const std::string& /*caption*/) {}
+  virtual void SetOriginButtonDown(bool /*down*/) {}
 };
 
 // The main window while it exists; nullptr before and after.

@@ -351,6 +351,10 @@ class TDrawForm : public QWidget {
   void ClipCopyCommand(int event);
   void ClipCutCommand(int event);
   void BoxZoomCommand(int event);
+  // The trapped elements of the current page and layer (or, when the user
+  // agrees, all of them) into the work file relative to the base point; a
+  // cut also deletes them as one undo step. False when nothing was written.
+  bool WriteWorkFile(double baseX, double baseY, bool cut);
   void SegmentAdjustCommand(int event);
   void ContinuousSegmentAdjustCommand(int event);
   void BreakCommand(int event);

@@ -3,6 +3,7 @@
 #include "core/files/work_file.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "hand_bytes.h"
@@ -102,6 +103,46 @@ TEST(WorkFile, PipeIsRefusedWithoutWaiting) {
   test::TempFolder dir;
   ASSERT_EQ(::mkfifo((dir / kWorkFileName).c_str(), 0600), 0);
   EXPECT_FALSE(ReadWorkFile(dir / kWorkFileName).result.ok);
+}
+
+// Exactly the coordinate pairs of each type move: a linear dimension's
+// angle, an arrow's code and every real after the points stay.
+TEST(WorkFile, OffsetMovesTheCoordinatesOfEachType) {
+  const struct {
+    int type;
+    int pairs;
+  } cases[] = {{kPoint, 1},     {kLine, 2},      {kCircle, 1},         {kArc, 1},        {kSymbol, 1},
+               {kEllipse, 1},   {kLinearDim, 3}, {kDiameterDim, 2},    {kLeaderDim, 2},  {kRadiusDim, 2},
+               {kChamferDim, 3}, {kAngleDim, 2}, {kCoordinateDim, 2},  {kFileDim, 3},    {kNote, 1},
+               {kLeaderNote, 2}, {kArrow, 4},    {kTwoLineArrow, 4},   {kThreeLineArrow, 4},
+               {kBalloon, 2},   {kFileAnnotation, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    ElementRecord rec;
+    rec.head.type = static_cast<int16_t>(c.type);
+    for (int k = 0; k < 9; ++k) {
+      const double v = k;
+      std::memcpy(rec.geometry.data() + 8 * k, &v, 8);
+    }
+    OffsetRecord(rec, 100, 1000);
+    for (int k = 0; k < 9; ++k) {
+      double v;
+      std::memcpy(&v, rec.geometry.data() + 8 * k, 8);
+      const double moved = k >= 2 * c.pairs ? 0 : (k % 2 ? 1000 : 100);
+      EXPECT_EQ(v, k + moved) << "real " << k + 1;
+    }
+  }
+  ElementRecord curve;
+  curve.head.type = kCurve;
+  curve.points = {{1, 2}};
+  OffsetRecord(curve, 10, 20);
+  EXPECT_EQ(curve.points[0], (tgPoint{11, 22}));
+  ElementRecord hatch;
+  hatch.head.type = kHatch;
+  hatch.segments = {{1, 2, 3, 4}};
+  OffsetRecord(hatch, 10, 20);
+  EXPECT_EQ(hatch.segments[0].x2, 13);
+  EXPECT_EQ(hatch.segments[0].y2, 24);
 }
 
 }  // namespace

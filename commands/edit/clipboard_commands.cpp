@@ -1,0 +1,173 @@
+// Cut, copy and paste through the work file, the program's own clipboard.
+// The file is replaced whole by every write and only read by the paste, so
+// a declined or failed write leaves the last one as it was.
+#include <string>
+#include <vector>
+
+#include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
+#include "commands/create/command_support.h"
+#include "commands/edit/edit_command_support.h"
+#include "core/files/work_file.h"
+#include "core/interaction/rubber_band.h"
+#include "core/model/element_store.h"
+#include "core/model/undo_history.h"
+#include "core/window/command_host.h"
+#include "core/window/user_notes.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+using namespace jv;
+using edit::BusyCursor;
+
+constexpr int kEraseColour = 17;
+constexpr int kPointMask = 0x3F;
+constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
+constexpr int kUndoAdded = 10;
+constexpr int kUndoDeleted = 11;
+constexpr int kMessageCaptionId = 0x0300;
+
+std::string Text(int id) { return ProgramTexts().TextById(id); }
+
+std::string WorkFilePath() { return MainWindowHost ? MainWindowHost->WorkFilePath() : std::string(); }
+
+void Resume() {
+  if (MainWindowHost) MainWindowHost->ResumeCommand();
+}
+
+bool Member(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, bool all) {
+  return edit::OnCurrentLayer(d, e) && (all || e.Trapped);
+}
+
+// Steps 0 and 1 of cut and copy.
+void WriteCommand(TDrawForm& f, int event, int prompt, bool cut) {
+  if (CommandStep() == 0) {
+    f.ShowMessageText(Text(prompt));
+    f.SetInputState(kPointMask, kPointFlags, 0, 0);
+    SetCommandStep(1);
+    return;
+  }
+  const std::optional<DPoint> p = PointInput(f, event);
+  if (!p) return;
+  f.WriteWorkFile(p->x, p->y, cut);
+  Resume();
+}
+
+// Adds the file's entries read whole at (x, y), one undo step. False when
+// the file cannot be read.
+bool PasteWorkFile(TDrawForm& f, double x, double y) {
+  const std::string path = WorkFilePath();
+  jorvak::WorkFile file = path.empty() ? jorvak::WorkFile{} : jorvak::ReadWorkFile(path);
+  if (!file.result.ok) {
+    ShowErrorText(0xA61);
+    return false;
+  }
+  jorvak::Drawing& d = f.drawing;
+  bool any = false;
+  {
+    BusyCursor busy;
+    for (jorvak::ElementRecord& rec : file.records) {
+      const int i = jorvak::AllocateElement(d);
+      if (i < 0) break;  // the store's shortage is reported below
+      jorvak::OffsetRecord(rec, x, y);
+      jorvak::tgDrawBase e;
+      e.Geometry = rec.geometry;
+      if (rec.head.type == jorvak::kCurve) {
+        jorvak::tgP100 block;
+        block.P.assign(rec.points);
+        d.CurvePoints.push_back(std::move(block));
+        e.SetInt(jorvak::kCurveBlockOffset, static_cast<int32_t>(d.CurvePoints.size() - 1));
+      } else if (rec.head.type == jorvak::kHatch) {
+        d.Hatches.push_back(std::move(rec.segments));
+        e.SetInt(jorvak::kHatchListOffset, static_cast<int32_t>(d.Hatches.size() - 1));
+      }
+      e.Type = static_cast<uint8_t>(rec.head.type);
+      e.Page = static_cast<int16_t>(d.CurrentPage);
+      e.Layer = static_cast<int16_t>(d.CurrentLayer);
+      e.Color = static_cast<uint8_t>(rec.head.color);
+      e.LineType = static_cast<uint8_t>(rec.head.lineType);
+      e.LineWidth = static_cast<uint8_t>(rec.head.lineWidth);
+      e.Text1 = jorvak::AddString(d, rec.texts[0]);
+      e.Text2 = jorvak::AddString(d, rec.texts[1]);
+      e.Text3 = jorvak::AddString(d, rec.texts[2]);
+      e.OnScreen = 1;
+      d.Elements[i] = e;
+      f.DrawElement(i, e.Color);
+      any = jorvak::RecordUndo(d, kUndoAdded, i) || any;
+    }
+  }
+  if (any) jorvak::CommitUndoGroup(d);
+  ShowUserNotes(d.Notes);
+  d.Notes.clear();
+  ShowUserNotes(file.result.notes);
+  return true;
+}
+
+}  // namespace
+
+bool TDrawForm::WriteWorkFile(double baseX, double baseY, bool cut) {
+  jorvak::Drawing& d = drawing;
+  bool all = true;
+  for (const jorvak::tgDrawBase& e : d.Elements) {
+    if (Member(d, e, false)) {
+      all = false;
+      break;
+    }
+  }
+  if (all && Ui().MessageBox(Text(0xA50), Text(kMessageCaptionId), MessageIcon::Question, MessageButtons::YesNo) !=
+                 MessageResult::Yes)
+    return false;
+  // The whole file is made first and saved atomically: a failed write
+  // leaves the earlier file and deletes nothing.
+  BusyCursor busy;
+  std::vector<jorvak::ElementRecord> records;
+  std::vector<int> members;
+  for (int i = 0; i < static_cast<int>(d.Elements.size()); ++i) {
+    const jorvak::tgDrawBase& e = d.Elements[i];
+    if (!Member(d, e, all)) continue;
+    if (!jorvak::IsElementType(e.Type)) {
+      Ui().MessageBox("ClipBord Write Erroe...", Text(kMessageCaptionId), MessageIcon::Stop, MessageButtons::Ok);
+      continue;
+    }
+    records.push_back(jorvak::RecordOfElement(d, e));
+    jorvak::OffsetRecord(records.back(), -baseX, -baseY);
+    members.push_back(i);
+  }
+  const std::string path = WorkFilePath();
+  if (path.empty() || !jorvak::WriteWorkFile(path, records)) {
+    ShowErrorText(0xA51);
+    return false;
+  }
+  if (!cut) return true;
+  bool any = false;
+  for (int i : members) {
+    // Recorded trapped: undoing the cut brings the elements back trapped.
+    // The flag of a deleted element is read by nothing.
+    any = jorvak::RecordUndo(d, kUndoDeleted, i) || any;
+    d.Elements[i].Deleted = 1;
+    DrawElement(i, kEraseColour);
+  }
+  if (any) jorvak::CommitUndoGroup(d);
+  return true;
+}
+
+void TDrawForm::ClipCutCommand(int event) { WriteCommand(*this, event, 0xA30, true); }
+
+void TDrawForm::ClipCopyCommand(int event) { WriteCommand(*this, event, 0xA40, false); }
+
+void TDrawForm::ClipPasteCommand(int event) {
+  if (CommandStep() == 0) {
+    ShowMessageText(Text(0xA60));
+    SetInputState(kPointMask, kPointFlags, 0, 0);
+    rubberBand.WorkFile = WorkFilePath();
+    PreviewPaste(input.CurrentPoint.x, input.CurrentPoint.y, kPreviewStart | kPreviewDraw);
+    SetCommandStep(1);
+    return;
+  }
+  const std::optional<DPoint> p = PointInput(*this, event);
+  if (!p) return;
+  EndPreview();
+  // A missing file leaves the command waiting for another point.
+  if (PasteWorkFile(*this, p->x, p->y)) Resume();
+}
