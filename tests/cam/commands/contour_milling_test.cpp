@@ -48,7 +48,7 @@ TEST(ContourWriter, LineApproachAroundASquareInTwoPasses) {
   const Lines& lines = w.Write(Page(), Square(), -10, 0, -5, 0, false);
   const Lines pass1 = {"G01Z-2.0F50", "X-5.0Y0.0F200", "X-5.0Y-5.0", "X5.0Y-5.0", "X5.0Y5.0", "X-5.0Y5.0",
                        "X-5.0Y0.0",   "X-10.0Y0.0"};
-  Lines expected = {"(MILL-4)", "M01", "G90X-10.0Y0.0", "M03S1000", "G00Z2.0"};
+  Lines expected = {"(MILL-4)", "M01", "G90G00X-10.0Y0.0", "M03S1000", "G00Z2.0"};
   expected.insert(expected.end(), pass1.begin(), pass1.end());
   expected.push_back("G01Z-3.0F50");
   expected.insert(expected.end(), pass1.begin() + 1, pass1.end());
@@ -76,7 +76,7 @@ TEST(ContourWriter, CoolantAndApproachFeedAndOriginShowInTheHead) {
   page.ToolHeader.clear();
   const Lines& lines = w.Write(page, Square(), -10, 0, -5, 0, false);
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6),
-            (Lines{"(MILL-4)", "G90X0.0Y0.0", "M03S1000", "M08", "G01Z2.0F5", "G01Z-2.0F50"}));
+            (Lines{"(MILL-4)", "G90G00X0.0Y0.0", "M03S1000", "M08", "G01Z2.0F5", "G01Z-2.0F50"}));
   EXPECT_EQ(lines[6], "X5.0Y0.0F200");
 }
 
@@ -91,7 +91,7 @@ TEST(ContourWriter, ArcInAndOutAroundACircleFromOutsideWithIJ) {
   page.ArcsByRadius = false;  // the full circle is I and J in any case
   page.Params.Q = 5;          // one pass
   const Lines& lines = w.Write(page, {}, 20, 0, 12, 0, true);
-  EXPECT_EQ(lines, (Lines{"(MILL-4)", "M01", "G90X20.0Y0.0", "M03S1000", "G00Z2.0", "G01Z-3.0F50",
+  EXPECT_EQ(lines, (Lines{"(MILL-4)", "M01", "G90G00X20.0Y0.0", "M03S1000", "G00Z2.0", "G01Z-3.0F50",
                           "G01X12.804Y3.0F200", "G03X12.0Y0.0I5.196J-3.0", "G02I-12.0J0.0",
                           "G03X12.804Y-3.0I6.0J0.0", "G01X20.0Y0.0F200", "G00Z10.0", "M05", ""}));
   // P, approach line, entry arc, tool at E, full circle, exit arc, line
@@ -154,7 +154,7 @@ TEST(ContourWriter, ApproachArcsShorterThanTheResolutionAreLeftOut) {
   page.ArcsByRadius = false;
   page.ToolHeader.clear(), page.ToolFooter.clear();
   const Lines pass = {"G01X10.0Y0.0F200", "G02I-10.0J0.0", "G01X10.1Y0.0F200"};
-  Lines expected = {"(MILL-0.5)", "G90X10.1Y0.0", "M03S1000", "G00Z2.0", "G01Z-2.0F50"};
+  Lines expected = {"(MILL-0.5)", "G90G00X10.1Y0.0", "M03S1000", "G00Z2.0", "G01Z-2.0F50"};
   expected.insert(expected.end(), pass.begin(), pass.end());
   expected.push_back("G01Z-3.0F50");
   expected.insert(expected.end(), pass.begin(), pass.end());
@@ -293,3 +293,4 @@ TEST(CirclePath, OutsideInsideAndTooSmall) {
 }
 
 }  // namespace
+
