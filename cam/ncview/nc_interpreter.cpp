@@ -76,6 +76,9 @@ void NcInterpreter::StartProgram() {
   State.InitialLevel = RetractHeight;
   State.CycleMode = 0;
   State.PenColor = kNcWhite;
+  // Every drawing of a program starts alike, whatever its last block left.
+  State.MotionMode = 0;
+  State.Absolute = 1;
 }
 
 void NcInterpreter::ExecuteBlock(std::int32_t& runState) {
@@ -298,10 +301,16 @@ void NcInterpreter::Chords(double cx, double cy, double r, double from, double t
   };
   // A turn has 72 chords; the bound only guards against odd angles.
   const double step = clockwise ? -kChordStep : kChordStep;
+  // The chord ends turn by one fixed rotation each: no sine per chord.
+  const double turnCos = std::cos(step), turnSin = std::sin(step);
+  double ux = r * std::cos(from), uy = r * std::sin(from);
   for (int k = 1; k <= 80; ++k) {
     const double a = from + k * step;
     if (clockwise ? a <= to : a >= to) break;
-    chordTo(cx + r * std::cos(a), cy + r * std::sin(a));
+    const double vx = ux * turnCos - uy * turnSin;
+    uy = ux * turnSin + uy * turnCos;
+    ux = vx;
+    chordTo(cx + ux, cy + uy);
   }
   // The last chord ends on the block's end point itself.
   chordTo(ex, ey);

@@ -99,7 +99,7 @@ class NcInterpreter {
   // Runs Block; M00, M01, M02 and M30 set runState.
   void ExecuteBlock(std::int32_t& runState);
   // The machine part of a fresh drawing or run: the tool at (0, 0, retract
-  // height), no cycle, white pen. Modes carry over from the last block.
+  // height), rapid and absolute, no cycle, white pen.
   void StartProgram();
 
   void SetPosition(double x, double y, double z);

@@ -94,6 +94,15 @@ TEST(ProbeMachining, ZLevelStageReachesTheNcEditor) {
                                               "G01Z-10.0F50", "X5.0Y-5.0F200"}));
 }
 
+// At 0 decimals every number keeps its point, so it reads in whole units.
+TEST(ProbeMachining, ZeroDecimalsKeepThePoint) {
+  const std::vector<std::string> nc =
+      CamRunWith(std::string(kCamRuns[0].script), "Diameter=4\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\n"
+                                                   "R=2\r\nBZ=0\r\nEZ=-5\r\nQ=3\r\nFA=0.5\r\nFloatPoint=0\r\n");
+  for (const char* line : {"G90G00X0.Y0.", "G01Z-3.F50", "X20.Y0.F200", "X20.Y10.", "G00Z10."})
+    EXPECT_NE(std::find(nc.begin(), nc.end(), line), nc.end()) << line;
+}
+
 // ---- the programs as a second reader runs them ------------------------------
 
 // The rectangle (0, 0)-(100, 60) milled outside by tool 10 without

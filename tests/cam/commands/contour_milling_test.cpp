@@ -3,12 +3,14 @@
 // lines are written out by hand from the tool and contour geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "cam/commands/contour_milling.h"
+#include "cam/ncview/nc_interpreter.h"
 #include "cam/stage_list.h"
 #include "stage_output_double.h"
 
@@ -294,3 +296,53 @@ TEST(CirclePath, OutsideInsideAndTooSmall) {
 
 }  // namespace
 
+namespace {
+
+// Draws the stage's lines as the NC view executes them, from (0, 0, 0).
+struct ViewDrawing : jv::NcPathSink {
+  struct Seg {
+    double x1, y1, x2, y2;
+    int style;
+  };
+  std::vector<Seg> segs;
+  void Line3D(double x1, double y1, double, double x2, double y2, double, std::int32_t style,
+              std::uint32_t) override {
+    segs.push_back({x1, y1, x2, y2, style});
+  }
+  explicit ViewDrawing(const Lines& lines) {
+    jv::NcInterpreter nc;
+    nc.Sink = this;
+    nc.StartProgram();
+    std::int32_t run = jv::kNcRunning;
+    for (const std::string& line : lines)
+      if (auto text = jv::PrepareBlockText(line); text && nc.ParseBlock(*text) != 0) nc.ExecuteBlock(run);
+  }
+};
+
+// Numbers at 0 decimals keep their point, so the view reads them in whole
+// units as the stage meant them.
+TEST(ContourWriter, CircleStageAtZeroDecimalsDrawsAtFullSize) {
+  Writer w;
+  w.cam.MillCircle = {0, 0, 12};
+  jv::CamPageValues page = Page();
+  page.FloatPoint = 0;
+  page.ArcsByRadius = false;
+  page.Params.Q = 3, page.Params.EZ = -5;
+  const Lines& lines = w.Write(page, {}, 20, 0, 12, 0, true);
+  for (const char* expected : {"G90G00X20.Y0.", "G01Z-3.F50", "X12.Y0.F200", "G02I-12.J0.", "G01X20.Y0."})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  const ViewDrawing view(lines);
+  bool feedIn = false;
+  int onCircle = 0;
+  for (const ViewDrawing::Seg& s : view.segs) {
+    feedIn |= s.style == jv::kNcSolid && s.x1 == 20 && s.y1 == 0 && s.x2 == 12 && s.y2 == 0;
+    if (std::hypot(s.x1, s.y1) < 12.5 && std::hypot(s.x2, s.y2) < 12.5) {
+      EXPECT_NEAR(std::hypot(s.x2, s.y2), 12, 1e-9);
+      ++onCircle;
+    }
+  }
+  EXPECT_TRUE(feedIn);
+  EXPECT_GE(onCircle, 2 * 72);  // a whole turn on each of the two passes
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // programs from the shared test data and the traces it made of them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,24 @@ TEST(LinuxCncTrace, ArcSpiralInTheViewsDialect) {
   for (std::string& line : lines) line = nc_trace::ToViewDialect(line);
   const std::vector<Move> view = nc_trace::ViewMoves(lines);
   EXPECT_EQ(nc_trace::Count(view, nc_trace::kArc), 999);
+  nc_trace::ExpectSameMoves(view, trace, 1e-4);
+}
+
+// A post processor's program read as it stands, from (0, 0, 0).
+TEST(LinuxCncTrace, PlasmaTestMoveForMove) {
+  std::vector<std::string> lines;
+  std::vector<Move> trace;
+  if (!ReadSample("plasmatest", lines, trace)) GTEST_SKIP() << "shared LinuxCNC samples absent";
+  const std::vector<Move> view = nc_trace::ViewMoves(lines);
+  EXPECT_EQ(nc_trace::Count(view, nc_trace::kRapid), 15);
+  EXPECT_EQ(nc_trace::Count(view, nc_trace::kFeed), 218);
+  EXPECT_EQ(nc_trace::Count(view, nc_trace::kArc), 129);
+  // The lone "N0100 G00" is a traverse of length 0 in the trace; the view
+  // draws nothing for a block without axis words.
+  ASSERT_EQ(trace.size(), 363u);
+  ASSERT_EQ(trace[0].kind, nc_trace::kRapid);
+  EXPECT_EQ(std::hypot(std::hypot(trace[0].x, trace[0].y), trace[0].z), 0);
+  trace.erase(trace.begin());
   nc_trace::ExpectSameMoves(view, trace, 1e-4);
 }
 
