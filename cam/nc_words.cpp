@@ -11,7 +11,7 @@ namespace jv {
 std::string FormatNumber(double value, int floatPoint) {
   const char* format = "%.3f";
   switch (floatPoint) {
-    case 0: format = "%.0f"; break;
+    case 0: format = "%.0f."; break;
     case 1: format = "%.1f"; break;
     case 2: format = "%.2f"; break;
     case 4: format = "%.4f"; break;
@@ -23,7 +23,9 @@ std::string FormatNumber(double value, int floatPoint) {
   // A value that rounds to zero is written without a sign: points that
   // coincide give the same words whichever side rounding left them on.
   if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
-  if (text.find('.') != std::string::npos) {
+  // At 0 decimals the bare point stays: a number without one is read in
+  // thousandths by controls without decimal-point input and by the view.
+  if (floatPoint != 0) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text += '0';
   }

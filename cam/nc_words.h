@@ -11,8 +11,13 @@
 
 namespace jv {
 
+// The decimals the CAM page offers for NC numbers.
+inline constexpr int kNcMinDecimals = 0;
+inline constexpr int kNcMaxDecimals = 3;
+
 // The value with 0, 1, 2, 4 or (any other setting) 3 decimals, trailing
-// zeros cut but one kept after the point: 1.5, 2.0, 12.345; 2 at 0 decimals.
+// zeros cut but one kept after the point: 1.5, 2.0, 12.345; "2." at 0
+// decimals.
 std::string FormatNumber(double value, int floatPoint);
 
 // prefix + n with at least two digits: F05, F100, M03S1000.

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "app/main/command_table.h"
 #include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
+#include "cam/nc_words.h"
 #include "app/resources/program_cursors.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
@@ -479,7 +481,7 @@ void TMainForm::ReadWindowSettings() {
     ini.ReadStrings(c, key, lines);
     SetMemoLines(memo, lines);
   }
-  FloatPoint->setValue(ini.ReadInteger(c, "FloatPoint", 3));
+  FloatPoint->setValue(std::clamp(ini.ReadInteger(c, "FloatPoint", 3), jv::kNcMinDecimals, jv::kNcMaxDecimals));
   NcRoutCheck->setChecked(ini.ReadBool(c, "Rout", true));
   if (!exists) {
     SetMemoLines(Header, {"%"});

@@ -29,6 +29,7 @@
 #include "app/main/command_buttons.h"
 #include "app/main/main_form.h"
 #include "app/resources/pictograms.h"
+#include "cam/nc_words.h"
 
 namespace {
 
@@ -467,7 +468,7 @@ void TMainForm::BuildCamPage() {
   output->addWidget(floatLabel, 0, 0);
   FloatPoint = new QSpinBox(setting);
   FloatPoint->setObjectName(QStringLiteral("FloatPoint"));
-  FloatPoint->setRange(0, 5);
+  FloatPoint->setRange(jv::kNcMinDecimals, jv::kNcMaxDecimals);
   floatLabel->setBuddy(FloatPoint);
   output->addWidget(FloatPoint, 0, 1);
   NcRoutCheck = new QCheckBox(QStringLiteral("NcRoutCheck"), setting);

@@ -165,7 +165,7 @@ class ContourPassWriter {
 
 void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords& w, double x, double y) {
   AddStageHead(cam, cam.StageName, page.ToolHeader);
-  AddStageLine(cam, "G90" + w.X(x) + w.Y(y));
+  AddStageLine(cam, "G90G00" + w.X(x) + w.Y(y));
   AddStageLine(cam, FormatIntWord("M03S", int(std::trunc(page.Params.S))));
   if (page.CoolantTag != 0) AddStageLine(cam, page.CoolantCaption);
 }

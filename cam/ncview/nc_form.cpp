@@ -200,15 +200,26 @@ int TNcForm::LineCount() const {
   return Links.Editor->document()->blockCount();
 }
 
-bool TNcForm::RunEditorLine(int index) {
+bool TNcForm::RunEditorLine(int index) { return RunEditorLine(index, Nc, RunState); }
+
+bool TNcForm::RunEditorLine(int index, jv::NcInterpreter& nc, std::int32_t& runState) {
+  QTextBlock block;
+  if (Links.Editor) block = Links.Editor->document()->findBlockByNumber(index);
+  return RunEditorBlock(block, nc, runState);
+}
+
+bool TNcForm::RunEditorBlock(const QTextBlock& block, jv::NcInterpreter& nc, std::int32_t& runState) {
   std::string line;
-  if (Links.Editor) {
-    const QTextBlock block = Links.Editor->document()->findBlockByNumber(index);
-    if (block.isValid()) line = jv::Cp932FromQString(block.text()).value_or(std::string());
+  if (block.isValid()) {
+    const QString text = block.text();
+    // Program lines are mostly plain ASCII, which needs no conversion.
+    bool ascii = true;
+    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+    line = ascii ? text.toStdString() : jv::Cp932FromQString(text).value_or(std::string());
   }
   const std::optional<std::string> text = jv::PrepareBlockText(line);
   if (!text) return false;
-  if (ParseBlock(*text) != 0) ExecuteBlock();
+  if (nc.ParseBlock(*text) != 0) nc.ExecuteBlock(runState);
   return true;
 }
 
@@ -238,8 +249,9 @@ void TNcForm::ShowPosition() {
 void TNcForm::DrawProgram() {
   RunState = jv::kNcRunning;
   CommonStart();
-  for (int i = 0; i < LineCount(); ++i) {
-    RunEditorLine(i);
+  // Line after line without a search for each: programs run to millions.
+  for (QTextBlock b = Links.Editor ? Links.Editor->document()->begin() : QTextBlock(); b.isValid(); b = b.next()) {
+    RunEditorBlock(b, Nc, RunState);
     if (RunState == jv::kNcProgramEnd) break;
   }
   RunLine = 0;
@@ -248,13 +260,20 @@ void TNcForm::DrawProgram() {
 }
 
 void TNcForm::DrawProgramToLine() {
-  RunState = jv::kNcRunning;
-  CommonStart();
+  // The lines already run are drawn again on a machine of their own: the
+  // run's position, modes, run state and a pending pause stay as they are.
+  jv::NcInterpreter redraw;
+  redraw.Sink = this;
+  redraw.RetractHeight = Links.RetractHeight ? Links.RetractHeight() : 0;
+  redraw.StartProgram();
+  DrawAxes();
+  std::int32_t redrawState = jv::kNcRunning;
   const std::shared_ptr<bool> alive = alive_;
-  for (int i = 0; i < RunLine; ++i) {
+  const int upTo = RunLine;
+  for (int i = 0; i < upTo; ++i) {
     QCoreApplication::processEvents();
     if (!*alive) return;
-    RunEditorLine(i);
+    RunEditorLine(i, redraw, redrawState);
   }
   if (Links.Editor) Links.Editor->setFocus();
   GotoLine(RunLine + 1);

@@ -19,6 +19,7 @@ class QAbstractButton;
 class QPlainTextEdit;
 class QProgressBar;
 class QTabBar;
+class QTextBlock;
 
 // What the view uses of the main window's VIEW page. Every link may be
 // missing: the view then draws nothing, shows nothing or reads 0.
@@ -95,6 +96,8 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   int LineCount() const;
   // Prepares and executes one editor line; false for a line holding "%".
   bool RunEditorLine(int index);
+  bool RunEditorLine(int index, jv::NcInterpreter& nc, std::int32_t& runState);
+  bool RunEditorBlock(const QTextBlock& block, jv::NcInterpreter& nc, std::int32_t& runState);
   void GotoLine(int line);  // counted from 1
   void SetProgress(int position);
   void ShowPosition();

@@ -13,6 +13,8 @@ namespace {
 constexpr double kChordStep = 0.087266462;
 // A half circle when the chord differs from the diameter by less than this.
 constexpr double kHalfCircleTolerance = 0.005;
+// End points closer than this give no arc.
+constexpr double kPointTolerance = 0.00005;
 // Numbers without a decimal point are thousandths of a unit.
 constexpr double kThousandth = 0.001;
 
@@ -25,8 +27,10 @@ int CodeOf(double value) {
   return static_cast<int>(value);
 }
 
+// Radians, 0 to 2 pi; exact also on arcs of a few microns.
 double Direction(double cx, double cy, double x, double y) {
-  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(cx, cy, x, y));
+  const double a = std::atan2(y - cy, x - cx);
+  return a < 0 ? a + jorvak::kTwoPi : a;
 }
 
 }  // namespace
@@ -72,6 +76,9 @@ void NcInterpreter::StartProgram() {
   State.InitialLevel = RetractHeight;
   State.CycleMode = 0;
   State.PenColor = kNcWhite;
+  // Every drawing of a program starts alike, whatever its last block left.
+  State.MotionMode = 0;
+  State.Absolute = 1;
 }
 
 void NcInterpreter::ExecuteBlock(std::int32_t& runState) {
@@ -202,27 +209,40 @@ void NcInterpreter::ArcMove(bool clockwise) {
     return;
   }
   double cx = s.X + b.I, cy = s.Y + b.J;
-  if (b.Flags & kNcHasR) {
-    const double r = std::fabs(b.R);
-    const double d = std::hypot(ex - s.X, ey - s.Y);
-    if (std::fabs(d - 2 * r) < kHalfCircleTolerance) {
-      cx = (s.X + ex) / 2;
-      cy = (s.Y + ey) / 2;
-    } else {
-      double lx = 0, ly = 0, rx = 0, ry = 0;
-      const int n = jorvak::IntersectCircles(s.X, s.Y, r, ex, ey, r, lx, ly, rx, ry);
-      if (n == 0) return;
-      // The right-hand centre gives the short arc clockwise: a positive R
-      // asks for at most half a circle, a negative one for the longer arc.
-      const bool right = n == 2 && clockwise == (b.R > 0);
-      cx = right ? rx : lx;
-      cy = right ? ry : ly;
-    }
+  if (b.Flags & kNcHasR && !RadiusCentre(ex, ey, clockwise, cx, cy)) {
+    // Nothing to draw, but the program goes on from the block's end point.
+    SetPosition(ex, ey, s.Z);
+    return;
   }
   if (clockwise)
     ArcMoveCW(ex, ey, cx, cy);
   else
     ArcMoveCCW(ex, ey, cx, cy);
+}
+
+bool NcInterpreter::RadiusCentre(double ex, double ey, bool clockwise, double& cx, double& cy) const {
+  const NcMachineState& s = State;
+  const double r = std::fabs(Block.R);
+  const double dx = ex - s.X, dy = ey - s.Y;
+  const double d = std::hypot(dx, dy);
+  const double excess = d - 2 * r;
+  if (d < kPointTolerance || excess >= kHalfCircleTolerance) return false;
+  if (excess >= 0) {
+    // A chord a little longer than the diameter: the half circle over it.
+    cx = (s.X + ex) / 2;
+    cy = (s.Y + ey) / 2;
+    return true;
+  }
+  // The centre lies on the chord's bisector, h from its middle; the product
+  // form keeps h exact for radii just above half the chord.
+  const double half = d / 2;
+  const double h = std::sqrt((r - half) * (r + half));
+  // The right-hand centre gives the short arc clockwise: a positive R asks
+  // for at most half a circle, a negative one for the longer arc.
+  const double side = clockwise == (Block.R > 0) ? -h / d : h / d;
+  cx = s.X + dx / 2 - dy * side;
+  cy = s.Y + dy / 2 + dx * side;
+  return true;
 }
 
 void NcInterpreter::SetPosition(double x, double y, double z) {
@@ -253,37 +273,47 @@ void NcInterpreter::Arc(double ex, double ey, double cx, double cy, bool clockwi
     jorvak::NormalizeArcAngles(end, start);
   else
     jorvak::NormalizeArcAngles(start, end);
-  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, end, clockwise);
+  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, end, clockwise, ex, ey);
   SetPosition(ex, ey, State.Z);
 }
 
 void NcInterpreter::FullCircleCW(double cx, double cy) {
   const double start = Direction(cx, cy, State.X, State.Y);
-  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, start - jorvak::kTwoPi, true);
+  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, start - jorvak::kTwoPi, true, State.X,
+         State.Y);
 }
 
 void NcInterpreter::FullCircleCCW(double cx, double cy) {
   const double start = Direction(cx, cy, State.X, State.Y);
-  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, start + jorvak::kTwoPi, false);
+  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, start + jorvak::kTwoPi, false, State.X,
+         State.Y);
 }
 
-void NcInterpreter::Chords(double cx, double cy, double r, double from, double to, bool clockwise) {
+void NcInterpreter::Chords(double cx, double cy, double r, double from, double to, bool clockwise, double ex,
+                           double ey) {
+  if (Sink) Sink->ArcCentre(cx, cy, clockwise);
   const double z = State.Z;
   double px = State.X, py = State.Y;
-  const auto chordTo = [&](double a) {
-    const double qx = cx + r * std::cos(a), qy = cy + r * std::sin(a);
+  const auto chordTo = [&](double qx, double qy) {
     Line(px, py, z, qx, qy, z, kNcSolid, State.PenColor);
     px = qx;
     py = qy;
   };
   // A turn has 72 chords; the bound only guards against odd angles.
   const double step = clockwise ? -kChordStep : kChordStep;
+  // The chord ends turn by one fixed rotation each: no sine per chord.
+  const double turnCos = std::cos(step), turnSin = std::sin(step);
+  double ux = r * std::cos(from), uy = r * std::sin(from);
   for (int k = 1; k <= 80; ++k) {
     const double a = from + k * step;
     if (clockwise ? a <= to : a >= to) break;
-    chordTo(a);
+    const double vx = ux * turnCos - uy * turnSin;
+    uy = ux * turnSin + uy * turnCos;
+    ux = vx;
+    chordTo(cx + ux, cy + uy);
   }
-  chordTo(to);
+  // The last chord ends on the block's end point itself.
+  chordTo(ex, ey);
 }
 
 void NcInterpreter::DrawCycleHole(double x, double y, double rLevel) {

@@ -77,6 +77,9 @@ class NcPathSink {
   virtual ~NcPathSink() = default;
   virtual void Line3D(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style,
                       std::uint32_t color) = 0;
+  // Told before the chords of an arc are drawn: its centre and turn, for a
+  // sink that follows the path rather than drawing it.
+  virtual void ArcCentre(double cx, double cy, bool clockwise) {}
 };
 
 // The text of an editor line as a block: cut to the record's line length,
@@ -96,7 +99,7 @@ class NcInterpreter {
   // Runs Block; M00, M01, M02 and M30 set runState.
   void ExecuteBlock(std::int32_t& runState);
   // The machine part of a fresh drawing or run: the tool at (0, 0, retract
-  // height), no cycle, white pen. Modes carry over from the last block.
+  // height), rapid and absolute, no cycle, white pen.
   void StartProgram();
 
   void SetPosition(double x, double y, double z);
@@ -114,8 +117,11 @@ class NcInterpreter {
   void Line(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style, std::uint32_t color);
   void AxisTarget(double& x, double& y, double& z) const;
   void ArcMove(bool clockwise);
+  // The centre of the R-form arc from the position to (ex, ey); false when
+  // there is no such arc.
+  bool RadiusCentre(double ex, double ey, bool clockwise, double& cx, double& cy) const;
   void Arc(double ex, double ey, double cx, double cy, bool clockwise);
-  void Chords(double cx, double cy, double r, double from, double to, bool clockwise);
+  void Chords(double cx, double cy, double r, double from, double to, bool clockwise, double ex, double ey);
 };
 
 }  // namespace jv

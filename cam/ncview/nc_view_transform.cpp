@@ -21,8 +21,18 @@ enum : int { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
 }  // namespace
 
 void NcViewTransform::ProjectPoint(double x, double y, double z, double& u, double& v) const {
-  u = std::cos(Beta) * x + std::sin(Beta) * z;
-  v = std::cos(Alpha) * y - std::sin(Alpha) * (-std::sin(Beta) * x + std::cos(Beta) * z);
+  if (Alpha != turnAlpha_) {
+    turnAlpha_ = Alpha;
+    cosAlpha_ = std::cos(Alpha);
+    sinAlpha_ = std::sin(Alpha);
+  }
+  if (Beta != turnBeta_) {
+    turnBeta_ = Beta;
+    cosBeta_ = std::cos(Beta);
+    sinBeta_ = std::sin(Beta);
+  }
+  u = cosBeta_ * x + sinBeta_ * z;
+  v = cosAlpha_ * y - sinAlpha_ * (-sinBeta_ * x + cosBeta_ * z);
 }
 
 void NcViewTransform::WorldToScreen(double u, double v, std::int32_t& px, std::int32_t& py) const {

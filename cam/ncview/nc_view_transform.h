@@ -16,6 +16,11 @@ struct NcViewTransform {
   void WorldToScreen(double u, double v, std::int32_t& px, std::int32_t& py) const;
   // Cuts the segment to the clip rectangle; false when nothing of it is left.
   bool ClipLine(std::int32_t& x1, std::int32_t& y1, std::int32_t& x2, std::int32_t& y2) const;
+
+ private:
+  // The sines and cosines of the angles they were taken for: a drawing
+  // projects millions of points under one view.
+  mutable double turnAlpha_ = 0, turnBeta_ = 0, cosAlpha_ = 1, sinAlpha_ = 0, cosBeta_ = 1, sinBeta_ = 0;
 };
 
 }  // namespace jv

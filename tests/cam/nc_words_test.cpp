@@ -26,18 +26,20 @@ const NumberCase kNumbers[] = {
     {"RoundsAtThree", 1.23456, 3, "1.235"},
     // a tiny negative value left by rounding elsewhere carries no sign
     {"NegativeBelowResolutionHasNoSign", -0.0004, 3, "0.0"},
-    {"NegativeBelowHalfAtZero", -0.4, 0, "0"},
+    {"NegativeBelowHalfAtZero", -0.4, 0, "0."},
+    {"NegativeRoundsAwayAtZero", -4.6, 0, "-5."},
     {"NegativeOneDecimalKeepsSign", -0.06, 1, "-0.1"},
     {"NegativeAtThree", -3.25, 3, "-3.25"},
-    {"WholeAtZero", 2, 0, "2"},
-    {"RoundsToWholeAtZero", 2.6, 0, "3"},
+    // at 0 decimals the point stays, so the number reads in whole units
+    {"WholeAtZero", 2, 0, "2."},
+    {"RoundsToWholeAtZero", 2.6, 0, "3."},
     {"OneDecimal", 2.26, 1, "2.3"},
     {"TwoDecimals", 2.005 + 1e-9, 2, "2.01"},
     {"FourDecimals", 0.12345, 4, "0.1235"},
     {"FourDecimalsCut", 0.5, 4, "0.5"},
-    // the spinner reaches 5; anything but 0, 1, 2 and 4 writes three decimals
+    // anything but 0, 1, 2 and 4 writes three decimals
     {"FiveMeansThree", 1.23456, 5, "1.235"},
-    {"LargeWholeAtZero", 1000, 0, "1000"},
+    {"LargeWholeAtZero", 1000, 0, "1000."},
 };
 
 class NumberTest : public testing::TestWithParam<NumberCase> {};
@@ -60,7 +62,7 @@ TEST(NcWords, XAndYAreRelativeToTheOriginOthersAreNot) {
   EXPECT_EQ(w.J(-5), "J-5.0");
   EXPECT_EQ(w.R(7.25), "R7.25");
   w.FloatPoint = 0;
-  EXPECT_EQ(w.X(10), "X0");
+  EXPECT_EQ(w.X(10), "X0.");
 }
 
 TEST(NcWords, IntegerWordsHaveAtLeastTwoDigits) {

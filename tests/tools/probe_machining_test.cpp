@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "probe_runner.h"
+#include "tests/cam/ncview/nc_trace.h"
 #include "temp_folder.h"
 
 namespace {
@@ -42,13 +43,11 @@ const CamRunCase kCamRuns[] = {
 
 // Runs the script in a program folder of its own with that ini file, with
 // machining end after it, and returns the NC editor's lines.
-std::vector<std::string> CamRun(const std::string& script, const std::string& depthStep) {
+std::vector<std::string> CamRunWith(const std::string& script, const std::string& camSection) {
   TempFolder temp("jv_probe_cam");
   std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", temp / "Lang",
                         std::filesystem::copy_options::recursive);
-  temp.Write("Jorvak.ini",
-             "[CAM]\r\nDiameter=4\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\nEZ=-5\r\n"
-             "Q=" + depthStep + "\r\nFA=0.5\r\n");
+  temp.Write("Jorvak.ini", "[CAM]\r\n" + camSection);
   temp.Write("s.probe", script + "answer ok\naction MillStopButton\n");
   const ProbeOutput r = Probe("--home " + Shell(temp.Slash()) + " --nc " + Shell(temp.File("out.nc")) + " " +
                               Shell(temp.File("s.probe")));
@@ -59,10 +58,15 @@ std::vector<std::string> CamRun(const std::string& script, const std::string& de
   return nc;
 }
 
+std::vector<std::string> CamRun(const std::string& script, const std::string& depthStep) {
+  return CamRunWith(script, "Diameter=4\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\nEZ=-5\r\n"
+                            "Q=" + depthStep + "\r\nFA=0.5\r\n");
+}
+
 class CamRuns : public testing::TestWithParam<CamRunCase> {};
 
 TEST_P(CamRuns, StageReachesTheNcEditor) {
-  std::vector<std::string> expected = {"", "(MILL-4)", "G90X0.0Y0.0", "M03S1000", "M08", "G00Z2.0", "G01Z-3.0F50"};
+  std::vector<std::string> expected = {"", "(MILL-4)", "G90G00X0.0Y0.0", "M03S1000", "M08", "G00Z2.0", "G01Z-3.0F50"};
   const CamRunCase& c = GetParam();
   expected.insert(expected.end(), c.pass.begin(), c.pass.end());
   expected.insert(expected.end(), c.between.begin(), c.between.end());
@@ -88,6 +92,152 @@ TEST(ProbeMachining, ZLevelStageReachesTheNcEditor) {
     if (line.rfind("G01Z", 0) == 0 || line.find("F200") != std::string::npos) levels.push_back(line);
   EXPECT_EQ(levels, (std::vector<std::string>{"G01Z-4.0F50", "X5.0Y-3.2F200", "G01Z-8.0F50", "X5.0Y-4.4F200",
                                               "G01Z-10.0F50", "X5.0Y-5.0F200"}));
+}
+
+// At 0 decimals every number keeps its point, so it reads in whole units.
+TEST(ProbeMachining, ZeroDecimalsKeepThePoint) {
+  const std::vector<std::string> nc =
+      CamRunWith(std::string(kCamRuns[0].script), "Diameter=4\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\n"
+                                                   "R=2\r\nBZ=0\r\nEZ=-5\r\nQ=3\r\nFA=0.5\r\nFloatPoint=0\r\n");
+  for (const char* line : {"G90G00X0.Y0.", "G01Z-3.F50", "X20.Y0.F200", "X20.Y10.", "G00Z10."})
+    EXPECT_NE(std::find(nc.begin(), nc.end(), line), nc.end()) << line;
+}
+
+// ---- the programs as a second reader runs them ------------------------------
+
+// The rectangle (0, 0)-(100, 60) milled outside by tool 10 without
+// allowance, arcs in and out from (50, -20), passes to -3 and -5.
+const char* const kRectangle =
+    "view 1 50 30\ncommand 2000\nclick 0 0\nclick 100 0\nclick 100 0\nclick 100 60\nclick 100 60\nclick 0 60\n"
+    "click 0 60\nclick 0 0\n";
+const char* const kMillRectangle = "command 0xB040\naction MillArcInOutButton\naction SetCamButton\nclick 50 0.5\n"
+                                   "click 50 -20\n";
+const char* const kDrillThreeHoles = "command 1000\ntype 20,20\ntype 50,30\ntype 80,40\ncommand 0xB010\n"
+                                     "action SetCamButton\nclick 20 20\nclick 50 30\nclick 80 40\nkey End\n";
+const char* const kCam = "Diameter=10\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\nEZ=-5\r\n"
+                         "Q=3\r\nFA=0\r\n";
+
+// LinuxCNC 2.9's rs274 -g on the programs below (with M2 added as their end),
+// its motions with the rotary axes cut off.
+const char* const kMillTrace = R"(STRAIGHT_TRAVERSE(50.0000, -20.0000, 0.0000)
+STRAIGHT_TRAVERSE(50.0000, -20.0000, 2.0000)
+STRAIGHT_FEED(50.0000, -20.0000, -3.0000)
+STRAIGHT_FEED(55.6250, -6.5070, -3.0000)
+ARC_FEED(50.0000, -5.0000, 50.0004, -16.2500, 1, -3.0000)
+STRAIGHT_FEED(0.0000, -5.0000, -3.0000)
+ARC_FEED(-5.0000, 0.0000, 0.0000, -0.0000, -1, -3.0000)
+STRAIGHT_FEED(-5.0000, 60.0000, -3.0000)
+ARC_FEED(0.0000, 65.0000, -0.0000, 60.0000, -1, -3.0000)
+STRAIGHT_FEED(100.0000, 65.0000, -3.0000)
+ARC_FEED(105.0000, 60.0000, 100.0000, 60.0000, -1, -3.0000)
+STRAIGHT_FEED(105.0000, 0.0000, -3.0000)
+ARC_FEED(100.0000, -5.0000, 100.0000, -0.0000, -1, -3.0000)
+STRAIGHT_FEED(50.0000, -5.0000, -3.0000)
+ARC_FEED(44.3750, -6.5070, 49.9996, -16.2500, 1, -3.0000)
+STRAIGHT_FEED(50.0000, -20.0000, -3.0000)
+STRAIGHT_FEED(50.0000, -20.0000, -5.0000)
+STRAIGHT_FEED(55.6250, -6.5070, -5.0000)
+ARC_FEED(50.0000, -5.0000, 50.0004, -16.2500, 1, -5.0000)
+STRAIGHT_FEED(0.0000, -5.0000, -5.0000)
+ARC_FEED(-5.0000, 0.0000, 0.0000, -0.0000, -1, -5.0000)
+STRAIGHT_FEED(-5.0000, 60.0000, -5.0000)
+ARC_FEED(0.0000, 65.0000, -0.0000, 60.0000, -1, -5.0000)
+STRAIGHT_FEED(100.0000, 65.0000, -5.0000)
+ARC_FEED(105.0000, 60.0000, 100.0000, 60.0000, -1, -5.0000)
+STRAIGHT_FEED(105.0000, 0.0000, -5.0000)
+ARC_FEED(100.0000, -5.0000, 100.0000, -0.0000, -1, -5.0000)
+STRAIGHT_FEED(50.0000, -5.0000, -5.0000)
+ARC_FEED(44.3750, -6.5070, 49.9996, -16.2500, 1, -5.0000)
+STRAIGHT_FEED(50.0000, -20.0000, -5.0000)
+STRAIGHT_TRAVERSE(50.0000, -20.0000, 10.0000))";
+// The drilling stage's motions of the program with both stages, up to the
+// milling stage's head, which there starts at the cycle's R height.
+const char* const kDrillTrace = R"(STRAIGHT_TRAVERSE(20.0000, 20.0000, 0.0000)
+STRAIGHT_TRAVERSE(20.0000, 20.0000, 2.0000)
+STRAIGHT_TRAVERSE(20.0000, 20.0000, 2.0000)
+STRAIGHT_FEED(20.0000, 20.0000, -5.0000)
+STRAIGHT_TRAVERSE(20.0000, 20.0000, 2.0000)
+STRAIGHT_TRAVERSE(20.0000, 20.0000, 2.0000)
+STRAIGHT_TRAVERSE(50.0000, 30.0000, 2.0000)
+STRAIGHT_FEED(50.0000, 30.0000, -5.0000)
+STRAIGHT_TRAVERSE(50.0000, 30.0000, 2.0000)
+STRAIGHT_TRAVERSE(50.0000, 30.0000, 2.0000)
+STRAIGHT_TRAVERSE(80.0000, 40.0000, 2.0000)
+STRAIGHT_FEED(80.0000, 40.0000, -5.0000)
+STRAIGHT_TRAVERSE(80.0000, 40.0000, 2.0000)
+STRAIGHT_TRAVERSE(50.0000, -20.0000, 2.0000))";
+
+std::vector<nc_trace::Move> Trace(const char* text) {
+  std::istringstream in(text);
+  return nc_trace::ParseTrace(in);
+}
+
+double DistanceFromRectangle(double x, double y) {
+  return std::hypot(std::max({-x, 0.0, x - 100}), std::max({-y, 0.0, y - 60}));
+}
+
+// Between the arc in and the arc out of each pass the tool keeps 5 from the
+// rectangle: lines along its sides, arcs of radius 5 about its corners.
+void ExpectContourFiveAway(const std::vector<nc_trace::Move>& moves) {
+  int inContour = 0, arcsIn = 0;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const nc_trace::Move& m = moves[i];
+    const bool approachArc = m.kind == nc_trace::kArc && m.turn == 1;
+    if (approachArc) {
+      ++arcsIn;
+      continue;
+    }
+    if (arcsIn % 2 == 0) continue;
+    SCOPED_TRACE("move " + std::to_string(i));
+    ++inContour;
+    EXPECT_NEAR(DistanceFromRectangle(m.x, m.y), 5, 1e-9);
+    if (m.kind == nc_trace::kArc) {
+      // about a corner
+      EXPECT_NEAR(std::min(m.cx, 100 - m.cx), 0, 1e-9);
+      EXPECT_NEAR(std::min(m.cy, 60 - m.cy), 0, 1e-9);
+      EXPECT_NEAR(std::hypot(m.x - m.cx, m.y - m.cy), 5, 1e-9);
+    } else {
+      EXPECT_EQ(m.kind, nc_trace::kFeed);
+    }
+  }
+  EXPECT_EQ(arcsIn, 4);
+  EXPECT_EQ(inContour, 2 * 9);
+}
+
+TEST(ProbeMachining, MillingStageReadsAsLinuxCncReadsIt) {
+  const std::vector<std::string> nc = CamRunWith(std::string(kRectangle) + kMillRectangle, kCam);
+  ASSERT_GT(nc.size(), 3u);
+  EXPECT_EQ(nc[2].rfind("G90G00X", 0), 0u) << nc[2];
+  const std::vector<nc_trace::Move> view = nc_trace::ViewMoves(nc);
+  nc_trace::ExpectSameMoves(view, Trace(kMillTrace), 1e-4);
+  ExpectContourFiveAway(view);
+}
+
+// After a canned cycle's G80 the milling stage's head is a rapid move of
+// its own, which a reader that needs a motion code for axis words takes.
+TEST(ProbeMachining, MillingAfterDrillingReadsAsLinuxCncReadsIt) {
+  const std::vector<std::string> nc = CamRunWith(std::string(kRectangle) + kDrillThreeHoles + kMillRectangle, kCam);
+  const auto head = std::find(nc.begin(), nc.end(), "G80");
+  ASSERT_NE(head, nc.end());
+  const std::vector<nc_trace::Move> view = nc_trace::ViewMoves(nc);
+  const std::vector<nc_trace::Move> drill = Trace(kDrillTrace), mill = Trace(kMillTrace);
+  // The holes: the view draws each as its rapid and its feed to the bottom.
+  std::vector<nc_trace::Move> viewFeeds, traceFeeds;
+  for (const auto& m : std::vector<nc_trace::Move>(view.begin(), view.end() - mill.size()))
+    if (m.kind == nc_trace::kFeed) viewFeeds.push_back(m);
+  for (const auto& m : drill)
+    if (m.kind == nc_trace::kFeed) traceFeeds.push_back(m);
+  nc_trace::ExpectSameMoves(viewFeeds, traceFeeds, 1e-4);
+  EXPECT_EQ(traceFeeds.size(), 3u);
+  // The milling stage: its head at the stage's start, then move for move.
+  ASSERT_GE(view.size(), mill.size());
+  const std::vector<nc_trace::Move> milling(view.end() - mill.size(), view.end());
+  EXPECT_EQ(milling[0].kind, nc_trace::kRapid);
+  EXPECT_NEAR(milling[0].x, drill.back().x, 1e-4);
+  EXPECT_NEAR(milling[0].y, drill.back().y, 1e-4);
+  nc_trace::ExpectSameMoves(std::vector<nc_trace::Move>(milling.begin() + 1, milling.end()),
+                            std::vector<nc_trace::Move>(mill.begin() + 1, mill.end()), 1e-4);
+  ExpectContourFiveAway(milling);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "app/main/main_form.h"
 #include "app/settings/config_dlg.h"
+#include "bench/offscreen_application.h"
 #include "core/files/drawing_file.h"
 #include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);  // never destroyed, as Qt wants at exit
-  return *app;
-}
+using bench::App;
 
 void OpenManyLayers(benchmark::State& state) {
   App();

@@ -241,6 +241,21 @@ TEST_F(MainWindowTest, WithoutIniTheCamListsStartWithTheDefaultProgramFrame) {
   EXPECT_TRUE(main_->NcRoutCheck->isChecked());
 }
 
+// The spinner offers the decimals the writers write; a stored value beyond
+// them is brought into that range.
+TEST_F(MainWindowTest, DecimalsSpinnerKeepsToTheWritersRange) {
+  WriteTestLanguage();
+  for (const auto& [stored, shown] : {std::pair{"5", 3}, {"-2", 0}, {"2", 2}}) {
+    WriteFile("Jorvak.ini", std::string("[CAM]\r\nFloatPoint=") + stored + "\r\n");
+    CreateForms();
+    main_->show();
+    EXPECT_EQ(main_->FloatPoint->minimum(), 0);
+    EXPECT_EQ(main_->FloatPoint->maximum(), 3);
+    EXPECT_EQ(main_->FloatPoint->value(), shown) << stored;
+    DestroyForms();
+  }
+}
+
 TEST_F(MainWindowTest, IniWithoutCamListsStartsThemEmpty) {
   WriteTestLanguage();
   WriteFile("Jorvak.ini", "[CONFIG]\r\nToolPanelWidth=3\r\n");

@@ -68,7 +68,7 @@ TEST_F(ContourCommandTest, CircleIsMilledOutsideOrInsideByTheApproachPoint) {
   EXPECT_TRUE(jv::Cam().Stages.empty());
   Snap(20, 0);
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
-  EXPECT_EQ(StageLines(), (std::vector<std::string>{"(MILL-4)", "G90X20.0Y0.0", "M03S1000", "G00Z2.0",
+  EXPECT_EQ(StageLines(), (std::vector<std::string>{"(MILL-4)", "G90G00X20.0Y0.0", "M03S1000", "G00Z2.0",
                                                     "G01Z-3.0F50", "X12.0Y0.0F200", "G02I-12.0J0.0", "G01X20.0Y0.0",
                                                     "G00Z10.0", ""}));
   EXPECT_EQ(jv::Cam().MillCircle.r, 12);
@@ -102,7 +102,7 @@ TEST_F(ContourCommandTest, SquareIsCutAtTheApproachAndMilledOutsideWithRoundCorn
   // Below the bottom edge the tool keeps left going towards -x: clockwise
   // around the square, 2 outside, with arcs of radius 2 at the corners.
   EXPECT_EQ(StageLines(),
-            (std::vector<std::string>{"(MILL-4)", "G90X5.0Y-10.0", "M03S1000", "G00Z2.0", "G01Z-3.0F50",
+            (std::vector<std::string>{"(MILL-4)", "G90G00X5.0Y-10.0", "M03S1000", "G00Z2.0", "G01Z-3.0F50",
                                       "X5.0Y-2.0F200", "X0.0Y-2.0", "G02X-2.0Y0.0R2.0", "G01X-2.0Y10.0",
                                       "G02X0.0Y12.0R2.0", "G01X10.0Y12.0", "G02X12.0Y10.0R2.0", "G01X12.0Y0.0",
                                       "G02X10.0Y-2.0R2.0", "G01X5.0Y-2.0", "X5.0Y-10.0", "G00Z10.0", ""}));

@@ -3,12 +3,14 @@
 // lines are written out by hand from the tool and contour geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "cam/commands/contour_milling.h"
+#include "cam/ncview/nc_interpreter.h"
 #include "cam/stage_list.h"
 #include "stage_output_double.h"
 
@@ -48,7 +50,7 @@ TEST(ContourWriter, LineApproachAroundASquareInTwoPasses) {
   const Lines& lines = w.Write(Page(), Square(), -10, 0, -5, 0, false);
   const Lines pass1 = {"G01Z-2.0F50", "X-5.0Y0.0F200", "X-5.0Y-5.0", "X5.0Y-5.0", "X5.0Y5.0", "X-5.0Y5.0",
                        "X-5.0Y0.0",   "X-10.0Y0.0"};
-  Lines expected = {"(MILL-4)", "M01", "G90X-10.0Y0.0", "M03S1000", "G00Z2.0"};
+  Lines expected = {"(MILL-4)", "M01", "G90G00X-10.0Y0.0", "M03S1000", "G00Z2.0"};
   expected.insert(expected.end(), pass1.begin(), pass1.end());
   expected.push_back("G01Z-3.0F50");
   expected.insert(expected.end(), pass1.begin() + 1, pass1.end());
@@ -76,7 +78,7 @@ TEST(ContourWriter, CoolantAndApproachFeedAndOriginShowInTheHead) {
   page.ToolHeader.clear();
   const Lines& lines = w.Write(page, Square(), -10, 0, -5, 0, false);
   EXPECT_EQ(Lines(lines.begin(), lines.begin() + 6),
-            (Lines{"(MILL-4)", "G90X0.0Y0.0", "M03S1000", "M08", "G01Z2.0F5", "G01Z-2.0F50"}));
+            (Lines{"(MILL-4)", "G90G00X0.0Y0.0", "M03S1000", "M08", "G01Z2.0F5", "G01Z-2.0F50"}));
   EXPECT_EQ(lines[6], "X5.0Y0.0F200");
 }
 
@@ -91,7 +93,7 @@ TEST(ContourWriter, ArcInAndOutAroundACircleFromOutsideWithIJ) {
   page.ArcsByRadius = false;  // the full circle is I and J in any case
   page.Params.Q = 5;          // one pass
   const Lines& lines = w.Write(page, {}, 20, 0, 12, 0, true);
-  EXPECT_EQ(lines, (Lines{"(MILL-4)", "M01", "G90X20.0Y0.0", "M03S1000", "G00Z2.0", "G01Z-3.0F50",
+  EXPECT_EQ(lines, (Lines{"(MILL-4)", "M01", "G90G00X20.0Y0.0", "M03S1000", "G00Z2.0", "G01Z-3.0F50",
                           "G01X12.804Y3.0F200", "G03X12.0Y0.0I5.196J-3.0", "G02I-12.0J0.0",
                           "G03X12.804Y-3.0I6.0J0.0", "G01X20.0Y0.0F200", "G00Z10.0", "M05", ""}));
   // P, approach line, entry arc, tool at E, full circle, exit arc, line
@@ -154,7 +156,7 @@ TEST(ContourWriter, ApproachArcsShorterThanTheResolutionAreLeftOut) {
   page.ArcsByRadius = false;
   page.ToolHeader.clear(), page.ToolFooter.clear();
   const Lines pass = {"G01X10.0Y0.0F200", "G02I-10.0J0.0", "G01X10.1Y0.0F200"};
-  Lines expected = {"(MILL-0.5)", "G90X10.1Y0.0", "M03S1000", "G00Z2.0", "G01Z-2.0F50"};
+  Lines expected = {"(MILL-0.5)", "G90G00X10.1Y0.0", "M03S1000", "G00Z2.0", "G01Z-2.0F50"};
   expected.insert(expected.end(), pass.begin(), pass.end());
   expected.push_back("G01Z-3.0F50");
   expected.insert(expected.end(), pass.begin(), pass.end());
@@ -290,6 +292,57 @@ TEST(CirclePath, OutsideInsideAndTooSmall) {
   EXPECT_NEAR(sy, 7.5, 1e-12);
   EXPECT_FALSE(jv::CircleToolPath(0, 0, 2, 1, 0, 2, c, sx, sy));  // radius 0
   EXPECT_FALSE(jv::CircleToolPath(0, 0, 2, 1, 0, 3, c, sx, sy));
+}
+
+}  // namespace
+
+namespace {
+
+// Draws the stage's lines as the NC view executes them, from (0, 0, 0).
+struct ViewDrawing : jv::NcPathSink {
+  struct Seg {
+    double x1, y1, x2, y2;
+    int style;
+  };
+  std::vector<Seg> segs;
+  void Line3D(double x1, double y1, double, double x2, double y2, double, std::int32_t style,
+              std::uint32_t) override {
+    segs.push_back({x1, y1, x2, y2, style});
+  }
+  explicit ViewDrawing(const Lines& lines) {
+    jv::NcInterpreter nc;
+    nc.Sink = this;
+    nc.StartProgram();
+    std::int32_t run = jv::kNcRunning;
+    for (const std::string& line : lines)
+      if (auto text = jv::PrepareBlockText(line); text && nc.ParseBlock(*text) != 0) nc.ExecuteBlock(run);
+  }
+};
+
+// Numbers at 0 decimals keep their point, so the view reads them in whole
+// units as the stage meant them.
+TEST(ContourWriter, CircleStageAtZeroDecimalsDrawsAtFullSize) {
+  Writer w;
+  w.cam.MillCircle = {0, 0, 12};
+  jv::CamPageValues page = Page();
+  page.FloatPoint = 0;
+  page.ArcsByRadius = false;
+  page.Params.Q = 3, page.Params.EZ = -5;
+  const Lines& lines = w.Write(page, {}, 20, 0, 12, 0, true);
+  for (const char* expected : {"G90G00X20.Y0.", "G01Z-3.F50", "X12.Y0.F200", "G02I-12.J0.", "G01X20.Y0."})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  const ViewDrawing view(lines);
+  bool feedIn = false;
+  int onCircle = 0;
+  for (const ViewDrawing::Seg& s : view.segs) {
+    feedIn |= s.style == jv::kNcSolid && s.x1 == 20 && s.y1 == 0 && s.x2 == 12 && s.y2 == 0;
+    if (std::hypot(s.x1, s.y1) < 12.5 && std::hypot(s.x2, s.y2) < 12.5) {
+      EXPECT_NEAR(std::hypot(s.x2, s.y2), 12, 1e-9);
+      ++onCircle;
+    }
+  }
+  EXPECT_TRUE(feedIn);
+  EXPECT_GE(onCircle, 2 * 72);  // a whole turn on each of the two passes
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(LineCutCommandTest, ClosedChainIsCutAgainFromItsStartWithoutLifting) {
   PickRectangle(true);
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
   const std::vector<std::string> sides = {"X20.0Y0.0F200", "X20.0Y10.0", "X0.0Y10.0", "X0.0Y0.0"};
-  std::vector<std::string> expected = {"(MILL-4)", "G90X0.0Y0.0", "M03S1000", "G00Z2.0", "G01Z-3.0F50"};
+  std::vector<std::string> expected = {"(MILL-4)", "G90G00X0.0Y0.0", "M03S1000", "G00Z2.0", "G01Z-3.0F50"};
   expected.insert(expected.end(), sides.begin(), sides.end());
   expected.push_back("G01Z-5.0F50");
   expected.insert(expected.end(), sides.begin(), sides.end());
@@ -78,7 +78,7 @@ TEST_F(LineCutCommandTest, ClosedChainIsCutAgainFromItsStartWithoutLifting) {
 TEST_F(LineCutCommandTest, OpenChainGoesUpAndBackToItsStartBetweenPasses) {
   PickRectangle(false);
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
-  EXPECT_EQ(StageLines(), (std::vector<std::string>{"(MILL-4)", "G90X0.0Y0.0", "M03S1000", "G00Z2.0",
+  EXPECT_EQ(StageLines(), (std::vector<std::string>{"(MILL-4)", "G90G00X0.0Y0.0", "M03S1000", "G00Z2.0",
                                                     "G01Z-3.0F50", "X20.0Y0.0F200", "X20.0Y10.0", "X0.0Y10.0",
                                                     "G00Z10.0", "X0.0Y0.0", "G00Z2.0",
                                                     "G01Z-5.0F50", "X20.0Y0.0F200", "X20.0Y10.0", "X0.0Y10.0",

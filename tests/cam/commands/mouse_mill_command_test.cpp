@@ -69,7 +69,7 @@ TEST_F(MouseMillCommandTest, ClickedPathIsMilledInPassesWithItsRapidLeg) {
   ASSERT_EQ(jv::Cam().Stages.size(), 2u);
   const std::vector<std::string> pass = {"G00Z2.0", "G01Z-3.0F50", "X10.0Y0.0F200", "G00X10.0Y10.0",
                                          "G01X0.0Y10.0"};
-  std::vector<std::string> expected = {"(MILL-4)", "G90X0.0Y0.0", "M03S1000"};
+  std::vector<std::string> expected = {"(MILL-4)", "G90G00X0.0Y0.0", "M03S1000"};
   expected.insert(expected.end(), pass.begin(), pass.end());
   expected.insert(expected.end(), {"G00Z10.0", "X0.0Y0.0"});
   expected.insert(expected.end(), pass.begin(), pass.end());

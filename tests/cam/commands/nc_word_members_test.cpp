@@ -14,8 +14,8 @@ TEST_F(WindowWordsTest, FormattersFollowThePageAndTheOriginAsTheyStand) {
   EXPECT_EQ(form.FormatI(100), "I100.0");
   camHost.page.FloatPoint = 0;
   jv::Cam().MachiningOrigin = {0, 0};
-  EXPECT_EQ(form.FormatX(100), "X100");
-  EXPECT_EQ(form.FormatNumber(2.4), "2");
+  EXPECT_EQ(form.FormatX(100), "X100.");
+  EXPECT_EQ(form.FormatNumber(2.4), "2.");
   camHost.page.Params.AZF = 5;
   camHost.page.FloatPoint = 3;
   EXPECT_EQ(form.FormatZMove(2), "G01Z2.0F5");

@@ -55,7 +55,7 @@ TEST_F(OpenContourCommandTest, PathRunsFromTheStartPointInsideTheL) {
   Snap(8, 15);
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
   // Offset 2 to the inside: (0, 2) to (8, 2) to (8, 10).
-  EXPECT_EQ(StageLines(), (std::vector<std::string>{"(MILL-4)", "G90X-5.0Y2.0", "M03S1000", "G00Z2.0",
+  EXPECT_EQ(StageLines(), (std::vector<std::string>{"(MILL-4)", "G90G00X-5.0Y2.0", "M03S1000", "G00Z2.0",
                                                     "G01Z-3.0F50", "X0.0Y2.0F200", "X8.0Y2.0", "X8.0Y10.0",
                                                     "G01X8.0Y15.0", "G00Z10.0", ""}));
   EXPECT_EQ(jv::Cam().ToolPosition.x, 8);
@@ -71,7 +71,7 @@ TEST_F(OpenContourCommandTest, StartNearTheLastElementReversesThePath) {
   Snap(8, 15);
   Snap(-5, 2);
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
-  EXPECT_EQ(StageLines(), (std::vector<std::string>{"(MILL-4)", "G90X8.0Y15.0", "M03S1000", "G00Z2.0",
+  EXPECT_EQ(StageLines(), (std::vector<std::string>{"(MILL-4)", "G90G00X8.0Y15.0", "M03S1000", "G00Z2.0",
                                                     "G01Z-3.0F50", "X8.0Y10.0F200", "X8.0Y2.0", "X0.0Y2.0",
                                                     "G01X-5.0Y2.0", "G00Z10.0", ""}));
 }

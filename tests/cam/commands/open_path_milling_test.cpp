@@ -52,7 +52,7 @@ TEST(OpenContourWriter, FeedsFromBAlongThePathToEAndBackToBBetweenPasses) {
   w.complete = jv::WriteOpenContourNc(Page(), w.cam, Hook(), -5, 0, 12, 17, w.out);
   const Lines pass1 = {"G00Z2.0", "G01Z-2.0F50", "X0.0Y2.0F200", "X10.0Y2.0", "G03X12.0Y4.0R2.0",
                        "G01X12.0Y12.0", "G01X12.0Y17.0"};
-  Lines expected = {"(MILL-4)", "M01", "G90X-5.0Y0.0", "M03S1000"};
+  Lines expected = {"(MILL-4)", "M01", "G90G00X-5.0Y0.0", "M03S1000"};
   expected.insert(expected.end(), pass1.begin(), pass1.end());
   expected.insert(expected.end(), {"G00Z10.0", "X-5.0Y0.0"});
   Lines pass2 = pass1;
@@ -72,7 +72,7 @@ TEST(OpenContourWriter, FeedsFromBAlongThePathToEAndBackToBBetweenPasses) {
 TEST(LineCutWriter, OpenPathGoesUpAndBackToItsStartBetweenPasses) {
   Writer w;
   w.complete = jv::WriteLineCutNc(Page(), w.cam, Hook(), false, w.out);
-  EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90X0.0Y2.0", "M03S1000", "G00Z2.0",
+  EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90G00X0.0Y2.0", "M03S1000", "G00Z2.0",
                               "G01Z-2.0F50", "X10.0Y2.0F200", "G03X12.0Y4.0R2.0", "G01X12.0Y12.0",
                               "G00Z10.0", "X0.0Y2.0", "G00Z2.0",
                               "G01Z-3.0F50", "X10.0Y2.0F200", "G03X12.0Y4.0R2.0", "G01X12.0Y12.0",
@@ -86,7 +86,7 @@ TEST(LineCutWriter, OpenPathGoesUpAndBackToItsStartBetweenPasses) {
 TEST(LineCutWriter, ClosedPathPlungesAgainAtItsStartWithoutLifting) {
   Writer w;
   w.complete = jv::WriteLineCutNc(Page(), w.cam, Square(), true, w.out);
-  EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90X0.0Y0.0", "M03S1000", "G00Z2.0",
+  EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90G00X0.0Y0.0", "M03S1000", "G00Z2.0",
                               "G01Z-2.0F50", "X10.0Y0.0F200", "X10.0Y10.0", "X0.0Y10.0", "X0.0Y0.0",
                               "G01Z-3.0F50", "X10.0Y0.0F200", "X10.0Y10.0", "X0.0Y10.0", "X0.0Y0.0",
                               "G00Z10.0", "M05", ""}));
@@ -136,7 +136,7 @@ TEST(MouseMillWriter, RapidLegsKeepTheirCodeUntilAFeedLegAndTheFirstCarriesTheFe
   MouseMill w;
   w.Path({{0, 0, 0}, {1, 10, 0}, {1, 10, 10}, {0, 0, 10}});
   w.complete = jv::WriteMouseMillNc(Page(), w.cam, w.out);
-  EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90X0.0Y0.0", "M03S1000",
+  EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90G00X0.0Y0.0", "M03S1000",
                               "G00Z2.0", "G01Z-2.0F50", "G00X10.0Y0.0F200", "X10.0Y10.0", "G01X0.0Y10.0",
                               "G00Z10.0", "X0.0Y0.0",
                               "G00Z2.0", "G01Z-3.0F50", "G00X10.0Y0.0F200", "X10.0Y10.0", "G01X0.0Y10.0",
@@ -162,7 +162,7 @@ TEST(MouseMillWriter, SinglePointOnlyPlunges) {
   MouseMill w;
   w.Path({{0, 5, 5}});
   jv::WriteMouseMillNc(Page(), w.cam, w.out);
-  EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90X5.0Y5.0", "M03S1000", "G00Z2.0", "G01Z-2.0F50",
+  EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90G00X5.0Y5.0", "M03S1000", "G00Z2.0", "G01Z-2.0F50",
                               "G00Z10.0", "X5.0Y5.0", "G00Z2.0", "G01Z-3.0F50", "G00Z10.0", "M05", ""}));
 }
 

@@ -132,7 +132,7 @@ TEST(ZLevelWriter, StageHeadAndOneLevelInFull) {
   ZLevel z;
   z.cam.ToolPosition = {-30, 0};
   const Lines& lines = z.Write(page, LineProfile(0, 0, 0, -10));
-  EXPECT_EQ(lines, (Lines{"(MILL-4)", "G90X10.0Y-10.0", "M03S1000", "G00Z2.0", "G01Z-10.0F50", "X10.0Y-2.0F200",
+  EXPECT_EQ(lines, (Lines{"(MILL-4)", "G90G00X10.0Y-10.0", "M03S1000", "G00Z2.0", "G01Z-10.0F50", "X10.0Y-2.0F200",
                           "X0.0Y-2.0", "G02X-2.0Y0.0R2.0", "G01X-2.0Y20.0", "G02X0.0Y22.0R2.0", "G01X20.0Y22.0",
                           "G02X22.0Y20.0R2.0", "G01X22.0Y0.0", "G02X20.0Y-2.0R2.0", "G01X10.0Y-2.0",
                           "X10.0Y-10.0", "G00Z10.0", ""}));

@@ -178,6 +178,61 @@ TEST_F(NcFormTest, RunChecksPauseAndStopBetweenBlocks) {
   EXPECT_EQ(CaretLine(), 1);
 }
 
+// Every drawing starts rapid and absolute, whatever the last block left.
+TEST_F(NcFormTest, EveryPaintDrawsTheProgramAlike) {
+  form.ViewTabChange(1);
+  Program("G01X10.\nX20.\nG91X1.");
+  for (int paint = 0; paint < 3; ++paint) {
+    form.FormPaint();
+    EXPECT_DOUBLE_EQ(form.Nc.State.X, 21) << paint;
+    EXPECT_EQ(Pixel(99 + 15, 99), kWhite) << paint;
+    EXPECT_NE(Pixel(99 + 25, 99), kWhite) << paint;
+  }
+}
+
+TEST_F(NcFormTest, PanDuringARunKeepsAPendingPause) {
+  Program("G90G01X1.\nG01X2.\nG01X3.\nG01X4.");
+  form.Links.ShowToolPosition = [this](double x, double y, double z) {
+    shown.push_back({x, y, z});
+    if (shown.size() != 1) return;
+    DuringRun([this] {
+      form.RunState = jv::kNcPauseRequested;
+      form.FormMouseDown(Qt::MiddleButton, QPoint(100, 100));
+      form.FormMouseMove(Qt::MiddleButton, QPoint(110, 100));
+      form.FormMouseUp();
+    });
+  };
+  form.RunProgram();
+  EXPECT_EQ(form.View.OriginX, 109);  // the pan took place
+  // the run stops after the block under way, as it does without the pan
+  EXPECT_EQ(form.RunState, jv::kNcRunning);
+  EXPECT_EQ(form.RunLine, 2);
+  EXPECT_DOUBLE_EQ(form.Nc.State.X, 2);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_DOUBLE_EQ(shown[0].x, 1);
+}
+
+TEST_F(NcFormTest, PanAfterAStopAtM00DoesNotStopTheRunAgain) {
+  Program("G90G01X1.\nM00\nG01X2.\nG01X3.\nG01X4.");
+  m00.setChecked(true);
+  form.RunProgram();
+  ASSERT_EQ(form.RunLine, 2);
+  form.Links.ShowToolPosition = [this](double x, double y, double z) {
+    shown.push_back({x, y, z});
+    if (x != 2) return;
+    DuringRun([this] {
+      form.FormMouseDown(Qt::MiddleButton, QPoint(100, 100));
+      form.FormMouseMove(Qt::MiddleButton, QPoint(110, 100));
+      form.FormMouseUp();
+    });
+  };
+  form.RunProgram();
+  EXPECT_EQ(form.View.OriginX, 109);
+  EXPECT_EQ(form.RunState, jv::kNcIdle);
+  EXPECT_EQ(form.RunLine, 0);
+  EXPECT_DOUBLE_EQ(form.Nc.State.X, 4);
+}
+
 // Closing the program during a run must not leave it playing the rest of the
 // program, with its delays, after the window is gone.
 TEST_F(NcFormTest, RunStopsWhenTheLastWindowCloses) {

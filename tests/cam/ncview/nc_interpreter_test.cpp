@@ -334,13 +334,97 @@ TEST_P(FullCircleTest, WholeTurnBackToThePosition) {
 INSTANTIATE_TEST_SUITE_P(Arcs, FullCircleTest, testing::ValuesIn(kFullCircleCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST(Arc, RadiusTooSmallDrawsNothing) {
+TEST(Arc, RadiusTooSmallDrawsNothingButMovesOn) {
   Machine m;
   m.Run({"G90G00Z0"});
   m.rec.segs.clear();
   m.Run({"G02X10.Y0R2."});
   EXPECT_TRUE(m.rec.segs.empty());
-  EXPECT_DOUBLE_EQ(m.nc.State.X, 0);
+  // the next block starts where this one ends, as after any other block
+  EXPECT_DOUBLE_EQ(m.nc.State.X, 10);
+  m.Run({"G01X12."});
+  ASSERT_EQ(m.rec.segs.size(), 1u);
+  EXPECT_DOUBLE_EQ(m.rec.segs[0].x1, 10);
+}
+
+double PathLength(const std::vector<Seg>& segs) {
+  double length = 0;
+  for (const Seg& s : segs) length += std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+  return length;
+}
+
+TEST(Arc, SmallRadiusArcsTakeTheirOwnCentre) {
+  Machine m;
+  m.Run({"G90G00X0Y0Z0"});
+  m.rec.segs.clear();
+  // a quarter arc about (0, 0.05), not a half circle over the chord
+  m.Run({"G03X0.05Y0.05R0.05"});
+  ExpectOnCircle(m.rec.segs, 0, 0.05, 0.05);
+  EXPECT_NEAR(PathLength(m.rec.segs), 0.0785398, 0.005 * 0.0785398);
+  EXPECT_NEAR(m.rec.segs.back().x2, 0.05, 1e-12);
+  EXPECT_NEAR(m.rec.segs.back().y2, 0.05, 1e-12);
+  // a chord of 0.006 under a radius of 0.05, clockwise over the top
+  m.Run({"G00X1.Y0"});
+  m.rec.segs.clear();
+  m.Run({"G02X1.006Y0.0R0.05"});
+  ASSERT_FALSE(m.rec.segs.empty());
+  const double cy = -std::sqrt(0.05 * 0.05 - 0.003 * 0.003);
+  ExpectOnCircle(m.rec.segs, 1.003, cy, 0.05);
+  EXPECT_GT(m.rec.segs.front().y2, 0);
+  m.rec.segs.clear();
+  m.Run({"G01X2."});
+  ASSERT_EQ(m.rec.segs.size(), 1u);
+  EXPECT_NEAR(m.rec.segs[0].x1, 1.006, 1e-12);
+  EXPECT_NEAR(m.rec.segs[0].y1, 0, 1e-12);
+}
+
+// Records the centre the interpreter tells before the chords.
+struct CentreRecorder : Recorder {
+  double cx = 0, cy = 0;
+  bool clockwise = false;
+  void ArcCentre(double x, double y, bool cw) override { cx = x, cy = y, clockwise = cw; }
+};
+
+TEST(Arc, RadiusFormCentresAcrossScales) {
+  for (double chord : {0.001, 0.005, 0.01, 1.0, 100.0}) {
+    for (double radius : {chord / 2 * 1.0001, chord / 2 * 1.3, chord * 20}) {
+      for (const char* code : {"G02", "G03"}) {
+        for (int sign : {1, -1}) {
+          char text[160];
+          // a slanted chord from a point off the origin
+          std::snprintf(text, sizeof text, "%sX%.12fY%.12fR%.12f", code, 0.3 + chord * 0.8, -0.2 + chord * 0.6,
+                        sign * radius);
+          SCOPED_TRACE(text);
+          CentreRecorder rec;
+          jv::NcInterpreter nc;
+          nc.Sink = &rec;
+          std::int32_t run = jv::kNcRunning;
+          nc.ParseBlock("G90G00X0.3Y-0.2Z0");
+          nc.ExecuteBlock(run);
+          const double sx = nc.State.X, sy = nc.State.Y;
+          rec.segs.clear();
+          nc.ParseBlock(text);
+          const double ex = nc.Block.X, ey = nc.Block.Y, r = std::fabs(nc.Block.R);
+          nc.ExecuteBlock(run);
+          const double tolerance = 1e-9 * r;
+          EXPECT_DOUBLE_EQ(nc.State.X, ex);
+          EXPECT_DOUBLE_EQ(nc.State.Y, ey);
+          EXPECT_NEAR(std::hypot(rec.cx - sx, rec.cy - sy), r, tolerance);
+          EXPECT_NEAR(std::hypot(rec.cx - ex, rec.cy - ey), r, tolerance);
+          EXPECT_EQ(rec.clockwise, code[2] == '2');
+          ASSERT_FALSE(rec.segs.empty());
+          EXPECT_NEAR(rec.segs.back().x2, ex, tolerance);
+          EXPECT_NEAR(rec.segs.back().y2, ey, tolerance);
+          // a positive R turns at most half a circle, a negative one more
+          const double sweep = PathLength(rec.segs) / r;
+          if (sign > 0)
+            EXPECT_LE(sweep, M_PI * (1 + 1e-6));
+          else
+            EXPECT_GE(sweep, M_PI * 0.99);
+        }
+      }
+    }
+  }
 }
 
 TEST(Arc, KeepsZ) {

@@ -1,0 +1,93 @@
+// A program of a million blocks in the milling writers' dialect, parsed,
+// executed and drawn into the NC view's image offscreen, as a paint draws it.
+// Set JORVAK_NC_BENCH_FILE to also keep the program in that file, so that
+// another G-code reader can be timed on the same blocks.
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "bench/offscreen_application.h"
+#include "cam/nc_words.h"
+#include "cam/ncview/nc_form.h"
+
+namespace {
+
+using bench::App;
+
+// Rectangles of 40 by 20 with corners of radius 2, each a depth pass, the
+// arcs in both the R and the I/J form, in blocks as the writers give them.
+std::string Program(int blocks) {
+  const jv::NcWords w{3, 0, 0, 0};
+  std::string text = "G90G00X2.0Y0.0\nM03S1000\nG00Z2.0\n";
+  int n = 3;
+  for (int pass = 0; n < blocks - 2; ++pass) {
+    const double z = -0.001 * (pass % 1000) - 0.1;
+    const std::string block[] = {
+        "G01" + w.Z(z) + "F50",
+        w.X(38) + w.Y(0) + "F200",
+        "G03" + w.X(40) + w.Y(2) + w.R(2),
+        "G01" + w.X(40) + w.Y(18),
+        "G03" + w.X(38) + w.Y(20) + w.I(-2) + w.J(0),
+        "G01" + w.X(2) + w.Y(20),
+        "G03" + w.X(0) + w.Y(18) + w.R(2),
+        "G01" + w.X(0) + w.Y(2),
+        "G03" + w.X(2) + w.Y(0) + w.I(2) + w.J(0),
+    };
+    for (const std::string& b : block) {
+      if (n >= blocks - 2) break;
+      text += b + '\n';
+      ++n;
+    }
+  }
+  text += "G00Z10.0\nM30\n";
+  return text;
+}
+
+void DrawMillionBlocks(benchmark::State& state) {
+  App();
+  const std::string program = Program(static_cast<int>(state.range(0)));
+  if (const char* keep = std::getenv("JORVAK_NC_BENCH_FILE")) std::ofstream(keep, std::ios::binary) << program;
+  QPlainTextEdit editor;
+  editor.setPlainText(QString::fromLatin1(program.data(), static_cast<qsizetype>(program.size())));
+  TNcForm form;
+  form.Links.Editor = &editor;
+  form.resize(800, 600);
+  form.HomeView();
+  for (auto _ : state) form.DrawProgram();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The parser and executor alone, the moves going to a sink that only counts.
+void ExecuteMillionBlocks(benchmark::State& state) {
+  const std::string program = Program(static_cast<int>(state.range(0)));
+  struct Counter : jv::NcPathSink {
+    long lines = 0;
+    void Line3D(double, double, double, double, double, double, std::int32_t, std::uint32_t) override { ++lines; }
+  } counter;
+  for (auto _ : state) {
+    jv::NcInterpreter nc;
+    nc.Sink = &counter;
+    nc.StartProgram();
+    std::int32_t runState = jv::kNcRunning;
+    std::string_view rest = program;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size());
+      if (nc.ParseBlock(rest.substr(0, end)) != 0) nc.ExecuteBlock(runState);
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+  }
+  benchmark::DoNotOptimize(counter.lines);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(ExecuteMillionBlocks)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DrawMillionBlocks)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,144 @@
+#pragma once
+// Moves as a second G-code reader reports them (one canonical call per line:
+// STRAIGHT_TRAVERSE, STRAIGHT_FEED, ARC_FEED) and the same moves gathered
+// from what the NC view's interpreter draws, so the two can be compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cam/ncview/nc_interpreter.h"
+
+namespace nc_trace {
+
+enum MoveKind { kRapid, kFeed, kArc };
+
+struct Move {
+  MoveKind kind = kRapid;
+  double x = 0, y = 0, z = 0;  // end point
+  double cx = 0, cy = 0;       // arcs: centre
+  int turn = 0;                // arcs: -1 clockwise, +1 counter-clockwise
+};
+
+// The motions of a canonical trace, in its order.
+inline std::vector<Move> ParseTrace(std::istream& in) {
+  std::vector<Move> moves;
+  for (std::string line; std::getline(in, line);) {
+    const auto open = line.find('(');
+    if (open == std::string::npos) continue;
+    std::vector<double> v;
+    std::istringstream args(line.substr(open + 1));
+    for (std::string a; std::getline(args, a, ',');) v.push_back(std::atof(a.c_str()));
+    if (line.find("STRAIGHT_TRAVERSE(") != std::string::npos && v.size() >= 3) {
+      moves.push_back({kRapid, v[0], v[1], v[2]});
+    } else if (line.find("STRAIGHT_FEED(") != std::string::npos && v.size() >= 3) {
+      moves.push_back({kFeed, v[0], v[1], v[2]});
+    } else if (line.find("ARC_FEED(") != std::string::npos && v.size() >= 6) {
+      moves.push_back({kArc, v[0], v[1], v[5], v[2], v[3], static_cast<int>(v[4])});
+    }
+  }
+  return moves;
+}
+
+inline std::vector<Move> ReadTrace(const std::string& path) {
+  std::ifstream in(path);
+  return ParseTrace(in);
+}
+
+// A LinuxCNC program in the view's dialect: upper case, comments cut, and
+// every number given a decimal point so that it reads in whole units.
+inline std::string ToViewDialect(const std::string& line) {
+  std::string out;
+  int depth = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '(') ++depth;
+    if (depth > 0) {
+      if (c == ')') --depth;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r') continue;
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      size_t j = i + 1;
+      std::string number;
+      while (j < line.size() && (std::isdigit(static_cast<unsigned char>(line[j])) || line[j] == '.' ||
+                                 line[j] == '-' || line[j] == '+'))
+        number += line[j++];
+      if (!number.empty() && number[0] == '+') number.erase(0, 1);
+      if (!number.empty() && number.find('.') == std::string::npos) number += '.';
+      out += number;
+      i = j - 1;
+    }
+  }
+  return out;
+}
+
+// Gathers the view's drawing into moves: one per drawn line, or one per arc
+// (its centre told first, its chords after it) up to the end of the block.
+class MoveRecorder : public jv::NcPathSink {
+ public:
+  std::vector<Move> moves;
+
+  void Line3D(double, double, double, double x2, double y2, double z2, std::int32_t style, std::uint32_t) override {
+    if (inArc_) {
+      moves.back().x = x2, moves.back().y = y2, moves.back().z = z2;
+      return;
+    }
+    moves.push_back({style == jv::kNcDotted ? kRapid : kFeed, x2, y2, z2});
+  }
+  void ArcCentre(double cx, double cy, bool clockwise) override {
+    moves.push_back({kArc, 0, 0, 0, cx, cy, clockwise ? -1 : 1});
+    inArc_ = true;
+  }
+  void EndBlock() { inArc_ = false; }
+
+ private:
+  bool inArc_ = false;
+};
+
+// Runs the program lines through a fresh interpreter starting at (0, 0, 0).
+inline std::vector<Move> ViewMoves(const std::vector<std::string>& lines) {
+  MoveRecorder rec;
+  jv::NcInterpreter nc;
+  nc.Sink = &rec;
+  nc.StartProgram();
+  std::int32_t runState = jv::kNcRunning;
+  for (const std::string& line : lines) {
+    const auto text = jv::PrepareBlockText(line);
+    if (text && nc.ParseBlock(*text) != 0) nc.ExecuteBlock(runState);
+    rec.EndBlock();
+  }
+  return rec.moves;
+}
+
+inline int Count(const std::vector<Move>& moves, MoveKind kind) {
+  return static_cast<int>(std::count_if(moves.begin(), moves.end(), [&](const Move& m) { return m.kind == kind; }));
+}
+
+// Both lists move for move: kinds, end points and arcs' centres and turns.
+inline void ExpectSameMoves(const std::vector<Move>& view, const std::vector<Move>& trace, double tolerance) {
+  ASSERT_EQ(view.size(), trace.size());
+  for (size_t i = 0; i < view.size(); ++i) {
+    const Move& a = view[i];
+    const Move& b = trace[i];
+    SCOPED_TRACE("move " + std::to_string(i));
+    ASSERT_EQ(a.kind, b.kind);
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+    if (a.kind == kArc) {
+      EXPECT_NEAR(a.cx, b.cx, tolerance);
+      EXPECT_NEAR(a.cy, b.cy, tolerance);
+      EXPECT_EQ(a.turn, b.turn);
+    }
+  }
+}
+
+}  // namespace nc_trace
