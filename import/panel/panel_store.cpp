@@ -31,6 +31,7 @@ void TPanelStore::Clear() {
   RecordCount = 0;
   PointCount = 0;
   Layers.clear();
+  layerIndex_.clear();
 }
 
 int32_t TPanelStore::AddDBase() {
@@ -65,9 +66,13 @@ int32_t TPanelStore::CreateMultiPoint(const TArrayDPoint& points) {
 }
 
 int32_t TPanelStore::AddLayer(const std::string& name) {
-  for (size_t i = 0; i < Layers.size(); ++i)
-    if (Layers[i] == name) return static_cast<int32_t>(i);
+  // An entry whose layer is not there (cut back, or never stored) does not count.
+  const auto found = layerIndex_.find(name);
+  if (found != layerIndex_.end() && found->second < static_cast<int32_t>(Layers.size()) &&
+      Layers[found->second] == name)
+    return found->second;
   try {
+    layerIndex_[name] = static_cast<int32_t>(Layers.size());
     Layers.push_back(name);
   } catch (const std::bad_alloc&) {
     jv::Ui().Beep();

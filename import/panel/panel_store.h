@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 enum class TEntitie : uint8_t {
@@ -176,6 +177,8 @@ class TPanelStore {
   int32_t PointCount = 0;
   std::vector<TArrayDPoint> PointLists;
   std::vector<std::string> Layers;
+  // Layer positions by name, so that a record finds its layer at once.
+  std::unordered_map<std::string, int32_t> layerIndex_;
 
  private:
   // A record of `kind` with its points stored in order, or nullptr when the

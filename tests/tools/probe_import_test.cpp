@@ -5,15 +5,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
+#include "core/model/page.h"
 #include "core/model/pages_layers.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -205,6 +208,73 @@ TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
     for (const char* kind : {"element ", "layer ", "page ", "window "})
       EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
   }
+}
+
+// A DXF of its groups, code and value on lines of their own.
+std::string Dxf(const std::vector<std::pair<int, std::string>>& groups) {
+  std::string text;
+  for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+// A line on each of more layers than a page holds: the file opens at once,
+// the page takes its layers in order up to its bound, and the records of the
+// layers past it are left out with one message that counts them.
+TEST(ProbeImport, LayersPastWhatAPageHoldsAreLeftOutAndSaid) {
+  TempFolder temp("jv_probe_layers");
+  const int layers = jorvak::kMaxLayersPerPage + 2;
+  std::vector<std::pair<int, std::string>> table = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}};
+  std::vector<std::pair<int, std::string>> entities = {{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}};
+  for (int k = 0; k < layers; ++k) {
+    const std::string name = "L" + std::to_string(k);
+    table.insert(table.end(), {{0, "LAYER"}, {2, name}, {62, "1"}});
+    entities.insert(entities.end(), {{0, "LINE"}, {8, name}, {10, std::to_string(k)}, {20, "0"},
+                                     {11, std::to_string(k)}, {21, "1"}});
+  }
+  entities.insert(entities.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  temp.Write("layers.dxf", Dxf(table) + Dxf(entities));
+  const auto start = std::chrono::steady_clock::now();
+  const ProbeOutput r = Probe("--open " + Shell(temp.File("layers.dxf")) + " --dump --log");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_LT(seconds, 60.0);  // was many minutes
+  const std::vector<std::string> names = LayerNames(r.out);
+  ASSERT_EQ(names.size(), size_t(jorvak::kMaxLayersPerPage));
+  for (int k = 0; k < jorvak::kMaxLayersPerPage; k += 997) EXPECT_EQ(names[k], "L" + std::to_string(k));
+  EXPECT_EQ(names.back(), "L" + std::to_string(jorvak::kMaxLayersPerPage - 1));
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), size_t(jorvak::kMaxLayersPerPage));
+  // The file's name, a line break and the text ending in the count.
+  const auto messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("text=\"" + temp.File("layers.dxf")), std::string::npos) << messages[0];
+  const size_t text = r.out.find("\n", r.out.find("message "));
+  EXPECT_NE(r.out.find("32768", text), std::string::npos);
+  EXPECT_EQ(r.out.substr(r.out.find("\" -> ok", text) - 1, 2), "2\"");
+}
+
+// A thousand inserts of a thousand-line block reach the bound on block
+// copies: the read stops there with its message and the drawing holds no
+// more than the bound.
+TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
+  TempFolder temp("jv_probe_copies");
+  std::vector<std::pair<int, std::string>> groups = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}};
+  for (int k = 0; k < 1000; ++k)
+    groups.insert(groups.end(), {{0, "LINE"}, {10, std::to_string(k)}, {20, "0"}, {11, std::to_string(k)}, {21, "1"}});
+  groups.insert(groups.end(), {{0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+  for (int k = 0; k < 1000; ++k)
+    groups.insert(groups.end(), {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, std::to_string(2 * k)}});
+  groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  temp.Write("copies.dxf", Dxf(groups));
+  const ProbeOutput r = Probe("--open " + Shell(temp.File("copies.dxf")) + " --log --save " +
+                              Shell(temp.File("copies.jv1")));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const auto messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
+  EXPECT_NE(messages[0].find("text=\"DXF Too Many Block Copies Line is : "), std::string::npos) << messages[0];
+  jorvak::Drawing d;
+  ASSERT_TRUE(jorvak::LoadDrawingFile(d, temp.File("copies.jv1"), {}).ok);
+  EXPECT_GT(d.Elements.size(), 0u);
+  EXPECT_LE(d.Elements.size(), 1'000'000u);
 }
 
 }  // namespace
