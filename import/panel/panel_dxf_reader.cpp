@@ -64,6 +64,7 @@ class PanelDxfReader {
 
   void Run() {
     panel_.ExtMinX = panel_.ExtMinY = 0;
+    panel_.JwwPaperSize = -1;
     while (!src_.AtEnd()) {
       if (NextCode() != 2) {
         NextLine();

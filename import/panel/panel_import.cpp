@@ -2,11 +2,13 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <utility>
 #include <string>
 #include <unordered_map>
 
 #include "core/model/element_constructors.h"
 #include "core/model/page.h"
+#include "core/model/paper_sheets.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
 
@@ -39,6 +41,23 @@ struct ShiftedPanel {
   const TPanelStore& panel;
   double dx, dy;
 };
+
+// The shift taken off every point. A JWW drawing is measured from the
+// centre of its paper: that centre lands on the centre of the page's sheet,
+// and the page first takes the paper, landscape, when it is one it knows.
+// Other sources shift by their extents minimum.
+ShiftedPanel Shifted(const TPanelStore& panel, jorvak::tgPage& page) {
+  if (panel.JwwPaperSize < 0) return {panel, ShiftOf(panel.ExtMinX), ShiftOf(panel.ExtMinY)};
+  if (panel.JwwPaperSize < jorvak::kPaperCodes) {
+    page.PaperCode = static_cast<uint8_t>(panel.JwwPaperSize);
+    page.Orientation = 0;
+  }
+  const int code = page.PaperCode < jorvak::kPaperCodes ? page.PaperCode : 4;
+  const double scale = page.PageScale > 0 ? page.PageScale : 1.0;
+  double w = jorvak::kPaperSheets[code].width / scale, h = jorvak::kPaperSheets[code].height / scale;
+  if (page.Orientation == 1) std::swap(w, h);
+  return {panel, -(page.OriginX + w / 2), -(page.OriginY + h / 2)};
+}
 
 // One record as elements of the current layer; records without a drawing
 // counterpart and ones whose read fails give none.
@@ -141,7 +160,7 @@ size_t TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fil
     ImportLayerMode = layerMode;
     ImportLayerIndex = &layerIndex;
     const jorvak::ModelSettings rules = DrawingRules();
-    const ShiftedPanel src{panel, ShiftOf(panel.ExtMinX), ShiftOf(panel.ExtMinY)};
+    const ShiftedPanel src = Shifted(panel, page);
     for (int i = 0; i < panel.RecordLength(); ++i) {
       int kind, style, width, colour;
       std::string layer;

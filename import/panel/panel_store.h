@@ -169,6 +169,9 @@ class TPanelStore {
   // The minimum corner of the source drawing's extents ($EXTMIN of a DXF
   // file), by which the import shifts the drawing; Clear keeps it.
   double ExtMinX = 0, ExtMinY = 0;
+  // The paper size of a JWW source's header, whose coordinates are measured
+  // from the centre of that paper; -1 when the records came from elsewhere.
+  int64_t JwwPaperSize = -1;
 
  protected:
   std::vector<TDrawBase> Records;  // length = capacity

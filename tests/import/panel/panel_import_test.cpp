@@ -96,6 +96,22 @@ TEST_F(PanelImport, CoordinatesAreShiftedByTheExtentsMinimum) {
   EXPECT_EQ((std::vector<double>{E(2).R(0), E(2).R(1), E(2).R(2)}), (std::vector<double>{5, 5, 3}));
 }
 
+// JWW records are measured from their paper's centre, which the import puts
+// on the centre of the page's sheet; extents play no part for them.
+TEST_F(PanelImport, JwwRecordsAreCentredOnThePageOfTheirPaper) {
+  panel_->JwwPaperSize = 0;
+  panel_->ExtMinX = 100;
+  panel_->AddPoint(0, 0, 2, "0");
+  panel_->AddCircle(-10, 5, 3, 0, 1, 2, "0");
+  Import();
+  const jorvak::tgPage& page = d().Pages[d().CurrentPage];
+  EXPECT_EQ(page.PaperCode, 0);
+  EXPECT_EQ(page.Orientation, 0);
+  ASSERT_EQ(d().Elements.size(), 2u);
+  EXPECT_EQ((std::vector<double>{E(0).R(0), E(0).R(1)}), (std::vector<double>{595.75, 421.75}));
+  EXPECT_EQ((std::vector<double>{E(1).R(0), E(1).R(1), E(1).R(2)}), (std::vector<double>{585.75, 426.75, 3}));
+}
+
 TEST_F(PanelImport, TinyOrAbsurdExtentsGiveNoShift) {
   panel_->ExtMinX = 0.00001;
   panel_->ExtMinY = 2e9;
