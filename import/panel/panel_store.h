@@ -60,8 +60,8 @@ class TPanelStore {
  public:
   // Refusal tolerance of the Add operations (lengths and radii).
   static constexpr double kMinLength = 0.00005;
-  // Records and points grow in blocks so that a large file is read without
-  // a reallocation per entity.
+  // Records and points grow by half their size, at least by this many, so
+  // that a large file is read without a reallocation per entity.
   static constexpr int kGrowBy = 10000;
 
   // Empties records, points, point lists and layers; keeps the extents
@@ -174,9 +174,9 @@ class TPanelStore {
   int64_t JwwPaperSize = -1;
 
  protected:
-  std::vector<TDrawBase> Records;  // length = capacity
+  std::vector<TDrawBase> Records;  // slots made so far; RecordCount in use
   int32_t RecordCount = 0;
-  std::vector<TDPoint> Points;     // length = capacity
+  std::vector<TDPoint> Points;     // slots made so far; PointCount in use
   int32_t PointCount = 0;
   std::vector<TArrayDPoint> PointLists;
   std::vector<std::string> Layers;
