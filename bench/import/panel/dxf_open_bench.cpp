@@ -3,7 +3,6 @@
 // first full redraw. Files of 20 000, 200 000 and 1 000 000 entities (lines,
 // circles, arcs and texts on ten layers, as an R2000 writer lays them out)
 // are made in memory; the time per entity must not grow with the count.
-#include <QApplication>
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
@@ -22,17 +21,9 @@
 #include "import/panel/cad_panel.h"
 #include "import/panel/panel_dxf_reader.h"
 #include "platform/ui/recording_ui_services.h"
+#include "tests/qt_test_application.h"
 
 namespace {
-
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);  // never destroyed, as Qt wants at exit
-  return *app;
-}
 
 class DxfText {
  public:
@@ -130,7 +121,7 @@ struct Windows {
   TConfigDlg* config = nullptr;
 
   Windows() {
-    App();
+    TestApplication();
     if (!::mkdtemp(folder.data())) folder = std::filesystem::temp_directory_path().string();
     scope = std::make_unique<jv::ScopedUi>(ui);
     main = new TMainForm(folder + "/", nullptr);
