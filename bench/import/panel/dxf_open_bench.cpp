@@ -6,22 +6,16 @@
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 
-#include "app/main/main_form.h"
-#include "app/settings/config_dlg.h"
+#include "bench/bench_windows.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
 #include "import/panel/panel_dxf_reader.h"
-#include "platform/ui/recording_ui_services.h"
-#include "tests/qt_test_application.h"
 
 namespace {
 
@@ -112,35 +106,6 @@ const std::string& DxfOf(long count) {
   return text;
 }
 
-// The main window, its settings and the drawing window, shown offscreen.
-struct Windows {
-  std::string folder = (std::filesystem::temp_directory_path() / "jv_dxf_XXXXXX").string();
-  jv::RecordingUiServices ui;
-  std::unique_ptr<jv::ScopedUi> scope;
-  TMainForm* main = nullptr;
-  TConfigDlg* config = nullptr;
-
-  Windows() {
-    TestApplication();
-    if (!::mkdtemp(folder.data())) folder = std::filesystem::temp_directory_path().string();
-    scope = std::make_unique<jv::ScopedUi>(ui);
-    main = new TMainForm(folder + "/", nullptr);
-    config = new TConfigDlg(folder + "/");
-    ConfigDlg = config;
-    new TDrawForm;
-    main->show();
-    QCoreApplication::processEvents();
-  }
-  ~Windows() {
-    delete main;
-    delete config;
-    ConfigDlg = nullptr;
-    delete DrawForm;
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-};
-
 void BM_DxfRead(benchmark::State& state) {
   const std::string& text = DxfOf(state.range(0));
   for (auto _ : state) {
@@ -157,7 +122,7 @@ void BM_DxfRead(benchmark::State& state) {
 // The panel read once; each run imports it into a new drawing (which fits
 // the view and redraws the window once, as an open does).
 void BM_DxfImport(benchmark::State& state) {
-  Windows w;
+  BenchWindows w;
   TCADPanel panel;
   std::istringstream in(DxfOf(state.range(0)));
   ReadPanelDxf(panel, in);
@@ -169,7 +134,7 @@ void BM_DxfImport(benchmark::State& state) {
 }
 
 void BM_DxfFirstRedraw(benchmark::State& state) {
-  Windows w;
+  BenchWindows w;
   TCADPanel panel;
   std::istringstream in(DxfOf(state.range(0)));
   ReadPanelDxf(panel, in);
