@@ -34,6 +34,7 @@ constexpr int kFileNotFound = 0x0312;
 constexpr int kDxfNotWritten = 0x0313;
 constexpr int kNotJww = 0x0315;
 constexpr int kOverDamagedQuestion = 0x0319;
+constexpr int kLayersLeftOut = 0x031A;
 // A drop delivers at most this many characters of a name.
 constexpr qsizetype kDroppedNameMax = 254;
 
@@ -96,6 +97,16 @@ bool ReadIntoPanel(TCADPanel& panel, const std::string& fileName, bool dxf, cons
   return panel.RecordLength() > 0;
 }
 
+// The panel's records into a new drawing; what a page could not take is said.
+void ImportPanel(TDrawForm& form, const TCADPanel& panel, const std::string& fileName, bool layerFlag,
+                 const std::string& caption) {
+  const size_t leftOut = form.ImportFromPanel(panel, fileName, layerFlag);
+  if (leftOut == 0) return;
+  jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kLayersLeftOut) +
+                          std::to_string(leftOut),
+                      caption, jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+}
+
 // The default extension is added when the chosen name has none.
 std::string WithDefaultExtension(const std::string& name, const std::string& ext) {
   return std::filesystem::path(name).has_extension() ? name : name + "." + ext;
@@ -140,7 +151,7 @@ void TMainForm::OpenDrawingFile(const std::string& fileName) {
   } else if (ext == ".DXF" || ext == ".JWW") {
     if (!ConfirmDiscard()) return;
     if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return;
-    DrawForm->ImportFromPanel(CADPanel, fileName, layerFlag);
+    ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption);
     AddFileHistory(fileName);
   } else {
     jv::Ui().Beep();
@@ -248,7 +259,7 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
   if (!chosen) return false;
   if (!ReadIntoPanel(CADPanel, *chosen, dxf, MessageCaption)) return true;
   if (CADPanel.isVisible()) CADPanel.AutoScaleToPaint();
-  DrawForm->ImportFromPanel(CADPanel, *chosen, ImportLayerFlag());
+  ImportPanel(*DrawForm, CADPanel, *chosen, ImportLayerFlag(), MessageCaption);
   ShowDrawingCaption();
   if (!dxf) OpenDialogFolder = FolderOf(*chosen);
   return true;

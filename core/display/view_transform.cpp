@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/model/paper_sheets.h"
+
 namespace jv {
 
 std::int32_t CutToPixel(double v) {
@@ -110,13 +112,11 @@ bool ViewState::BringPointIntoView(double x, double y) {
 }
 
 void ViewState::ZoomToFit(const PageSheet& sheet, std::span<const DPoint> elementPoints) {
-  static constexpr double kSheets[5][2] = {
-      {1191.5, 843.5}, {843.5, 596.5}, {596.5, 422.5}, {422.5, 299.5}, {299.5, 212.5}};
   // A paper code from a damaged file frames an A4 sheet, the smallest one.
-  const int code = (sheet.PaperCode >= 0 && sheet.PaperCode <= 4) ? sheet.PaperCode : 4;
+  const int code = (sheet.PaperCode >= 0 && sheet.PaperCode < jorvak::kPaperCodes) ? sheet.PaperCode : 4;
   const double pageScale = sheet.PageScale > 0 ? sheet.PageScale : 1.0;
-  double sw = kSheets[code][0] / pageScale;
-  double sh = kSheets[code][1] / pageScale;
+  double sw = jorvak::kPaperSheets[code].width / pageScale;
+  double sh = jorvak::kPaperSheets[code].height / pageScale;
   if (sheet.Orientation == 1) std::swap(sw, sh);
   double xmin = sheet.OriginX, ymin = sheet.OriginY;
   double xmax = xmin + sw, ymax = ymin + sh;

@@ -1,18 +1,20 @@
 #include "core/model/element_store.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <new>
 
 #include "core/model/cp932_bytes.h"
+#include "core/model/store_growth.h"
 
 namespace jorvak {
 namespace {
 
 template <class T> bool GrowIfFull(std::vector<T>& v) {
+  if (v.size() >= StoreSlotLimit) return false;
   if (v.size() < v.capacity()) return true;
   try {
-    v.reserve(v.capacity() + kStoreGrowth);
+    v.reserve(std::min(GrownCapacity(v.capacity(), kStoreGrowth), StoreSlotLimit));
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
@@ -24,8 +26,7 @@ template <class T> bool GrowIfFull(std::vector<T>& v) {
 }  // namespace
 
 int AllocateElement(Drawing& d) {
-  if (d.Elements.size() >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) ||
-      !GrowIfFull(d.Elements)) {
+  if (!GrowIfFull(d.Elements)) {
     d.Notes.push_back({NoteKind::PlainMessage, "ＤＢ用メモリーの獲得に失敗しました。"});
     return -1;
   }
@@ -35,8 +36,7 @@ int AllocateElement(Drawing& d) {
 
 int AddString(Drawing& d, const std::string& text) {
   if (text.empty()) return -1;
-  if (d.Strings.size() >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) ||
-      !GrowIfFull(d.Strings)) {
+  if (!GrowIfFull(d.Strings)) {
     d.Notes.push_back({NoteKind::PlainMessage, "文字列用メモリーの獲得に失敗しました。"});
     return -1;
   }

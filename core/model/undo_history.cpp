@@ -1,10 +1,12 @@
 #include "core/model/undo_history.h"
 
+#include "core/model/store_growth.h"
+
 namespace jorvak {
 namespace {
 
 bool Append(std::vector<tgUndo>& list, int32_t group, int kind, int index, const tgDrawBase& image) {
-  if (list.size() == list.capacity()) list.reserve(list.capacity() + kUndoGrowth);
+  if (list.size() == list.capacity()) list.reserve(GrownCapacity(list.capacity(), kUndoGrowth));
   if (index == -1) return false;
   list.push_back({group, static_cast<uint8_t>(kind), index, image});
   return true;

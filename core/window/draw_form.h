@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include "cam/display/cutter_paths.h"
 #include "cam/nc_words.h"
@@ -228,13 +229,17 @@ class TDrawForm : public QWidget {
   // layer 0, tabs, view fitted, redraw, history emptied, start event
   // (import/panel/panel_import.cpp). With `layerMode` the elements go on
   // layers named like the source's, else all on the page's first layer.
-  void ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode);
+  // The number of records left out for want of a layer is returned.
+  size_t ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode);
   // True while imported elements go on layers of the source's names; kept
   // after an import.
   bool ImportLayerMode = false;
   // In layer mode: makes the current page's layer of that name current,
-  // appending it (visible) on first use. Otherwise nothing.
-  void SelectImportLayer(const std::string& name);
+  // appending it (visible) on first use; false, the current layer kept,
+  // when the page already holds all the layers it can. Otherwise nothing.
+  bool SelectImportLayer(const std::string& name);
+  // The current page's layer numbers by name while an import fills it.
+  std::unordered_map<std::string, int>* ImportLayerIndex = nullptr;
   // The same through the DWG engine, which is not in the program yet: the
   // new drawing stays empty and an error box says so.
   void ImportWithConverter(const std::string& fileName, bool layerFlag);

@@ -45,6 +45,7 @@ bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
   // JWW drawings carry no extents: a shift left by an earlier DXF read
   // must not move them.
   ExtMinX = ExtMinY = 0;
+  JwwPaperSize = -1;
   error.clear();
   // A fresh drawing per read, so nothing of an earlier file is imported.
   TJwwDrawing drawing;

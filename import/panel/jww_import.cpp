@@ -46,6 +46,7 @@ constexpr double kDegree = 0.017453292519943295;  // pi / 180
 }  // namespace
 
 void ImportJww(TPanelStore& panel, const TJwwDrawing& d) {
+  panel.JwwPaperSize = d.JWWHd.PaperSize;
   for (const CDataSen& s : d.JWWSen)
     panel.AddLine(s.StartX, s.StartY, s.EndX, s.EndY, PanelStyleOfJww(s.PenStyle), 1, PanelColorOfJww(s.PenColor),
                   LayerOf(s));

@@ -19,7 +19,8 @@ constexpr double kTwoPi = 2 * kPi;
 constexpr double kRadPerDeg = kPi / 180;
 
 // INSERT and DIMENSION entities copy block records: a small file could ask
-// for billions of them. Past this many copied records the read stops.
+// for billions of them. Once this many records are copied the read stops,
+// keeping them, and says so.
 constexpr long kMaxExpandedRecords = 1'000'000;
 
 constexpr DxfReadStop kTooManyCopies{"DXF Too Many Block Copies Line is : "};
@@ -63,6 +64,7 @@ class PanelDxfReader {
 
   void Run() {
     panel_.ExtMinX = panel_.ExtMinY = 0;
+    panel_.JwwPaperSize = -1;
     while (!src_.AtEnd()) {
       if (NextCode() != 2) {
         NextLine();
@@ -197,7 +199,7 @@ class PanelDxfReader {
         } else if (c == 62) {
           e.colour = PanelColorOfAci(NextCode());
         } else if (c == 0) {
-          layers_.push_back(e);
+          layers_[e.name] = e;  // a later entry of the same name wins
           panel_.AddLayer(e.name);
           break;  // the "0" line starts the next entry
         } else {
@@ -246,16 +248,9 @@ class PanelDxfReader {
   }
 
   void ResolveByLayer(int& lineType, int& colour, const std::string& layer) const {
-    if (lineType == 5) {
-      lineType = 0;
-      for (const LayerEntry& e : layers_)
-        if (e.name == layer) lineType = e.lineType;
-    }
-    if (colour < 0) {
-      colour = 0;
-      for (const LayerEntry& e : layers_)
-        if (e.name == layer) colour = e.colour;
-    }
+    const auto found = layers_.find(layer);
+    if (lineType == 5) lineType = found == layers_.end() ? 0 : found->second.lineType;
+    if (colour < 0) colour = found == layers_.end() ? 0 : found->second.colour;
   }
   void Resolve() { ResolveByLayer(lineType_, colour_, layer_); }
 
@@ -641,7 +636,7 @@ class PanelDxfReader {
     size_t next = 0;  // records before this were taken by a hatch or spline
     for (const size_t k : found->second) {
       if (k < next) continue;
-      if (++copied_ > kMaxExpandedRecords) throw kTooManyCopies;
+      ++copied_;
       const BlockRecord& r = blocks_[k];
       int c = r.colour;
       if (insert) {
@@ -704,13 +699,14 @@ class PanelDxfReader {
         default:
           break;
       }
+      if (copied_ >= kMaxExpandedRecords) throw kTooManyCopies;
     }
   }
 
   TPanelStore& panel_;
   DxfLineSource src_;
   bool utf8_ = false;
-  std::vector<LayerEntry> layers_;
+  std::unordered_map<std::string, LayerEntry> layers_;
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records
   long copied_ = 0;

@@ -2,8 +2,13 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <utility>
+#include <string>
+#include <unordered_map>
 
 #include "core/model/element_constructors.h"
+#include "core/model/page.h"
+#include "core/model/paper_sheets.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
 
@@ -36,6 +41,23 @@ struct ShiftedPanel {
   const TPanelStore& panel;
   double dx, dy;
 };
+
+// The shift taken off every point. A JWW drawing is measured from the
+// centre of its paper: that centre lands on the centre of the page's sheet,
+// and the page first takes the paper, landscape, when it is one it knows.
+// Other sources shift by their extents minimum.
+ShiftedPanel Shifted(const TPanelStore& panel, jorvak::tgPage& page) {
+  if (panel.JwwPaperSize < 0) return {panel, ShiftOf(panel.ExtMinX), ShiftOf(panel.ExtMinY)};
+  if (panel.JwwPaperSize < jorvak::kPaperCodes) {
+    page.PaperCode = static_cast<uint8_t>(panel.JwwPaperSize);
+    page.Orientation = 0;
+  }
+  const int code = page.PaperCode < jorvak::kPaperCodes ? page.PaperCode : 4;
+  const double scale = page.PageScale > 0 ? page.PageScale : 1.0;
+  double w = jorvak::kPaperSheets[code].width / scale, h = jorvak::kPaperSheets[code].height / scale;
+  if (page.Orientation == 1) std::swap(w, h);
+  return {panel, -(page.OriginX + w / 2), -(page.OriginY + h / 2)};
+}
 
 // One record as elements of the current layer; records without a drawing
 // counterpart and ones whose read fails give none.
@@ -98,36 +120,62 @@ void ImportRecord(jorvak::Drawing& d, const jorvak::ModelSettings& rules, const 
 
 }  // namespace
 
-void TDrawForm::SelectImportLayer(const std::string& name) {
-  if (!ImportLayerMode) return;
+bool TDrawForm::SelectImportLayer(const std::string& name) {
+  if (!ImportLayerMode) return true;
   std::vector<jorvak::tgLayer>& layers = drawing.Pages[drawing.CurrentPage].Layers;
-  for (size_t i = 0; i < layers.size(); ++i) {
-    if (layers[i].LayerName == name) {
-      drawing.CurrentLayer = static_cast<int16_t>(i);
-      return;
+  if (ImportLayerIndex) {
+    const auto found = ImportLayerIndex->find(name);
+    if (found != ImportLayerIndex->end()) {
+      drawing.CurrentLayer = static_cast<int16_t>(found->second);
+      return true;
+    }
+  } else {
+    for (size_t i = 0; i < layers.size(); ++i) {
+      if (layers[i].LayerName == name) {
+        drawing.CurrentLayer = static_cast<int16_t>(i);
+        return true;
+      }
     }
   }
+  // Layer numbers are 16-bit: a page cannot hold more.
+  if (layers.size() >= static_cast<size_t>(jorvak::kMaxLayersPerPage)) return false;
   layers.push_back({name, 1});
-  drawing.CurrentLayer = static_cast<int16_t>(layers.size() - 1);
+  const int added = static_cast<int>(layers.size() - 1);
+  if (ImportLayerIndex) ImportLayerIndex->emplace(name, added);
+  drawing.CurrentLayer = static_cast<int16_t>(added);
+  return true;
 }
 
-void TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode) {
+size_t TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  std::unordered_map<std::string, int> layerIndex;
+  // Only this import changes the page's layers while the index is in use.
+  struct IndexInUse {
+    TDrawForm& form;
+    ~IndexInUse() { form.ImportLayerIndex = nullptr; }
+  } inUse{*this};
+  size_t leftOut = 0;
   ImportInto(fileName, [&](jorvak::tgPage& page) {
     if (layerMode) page.Layers.clear();  // the source's layers come on first use
     ImportLayerMode = layerMode;
+    ImportLayerIndex = &layerIndex;
     const jorvak::ModelSettings rules = DrawingRules();
-    const ShiftedPanel src{panel, ShiftOf(panel.ExtMinX), ShiftOf(panel.ExtMinY)};
+    const ShiftedPanel src = Shifted(panel, page);
     for (int i = 0; i < panel.RecordLength(); ++i) {
       int kind, style, width, colour;
       std::string layer;
       if (!panel.ReadHeader(i, kind, style, width, colour, layer)) continue;
       const int ci = ColourIndexOf(colour, rules);
-      SelectImportLayer(layer);
+      if (!SelectImportLayer(layer)) {
+        ++leftOut;
+        continue;
+      }
       ImportRecord(drawing, rules, src, i, kind, style, width, ci);
     }
     // A page needs a layer even when the file brought none.
     if (page.Layers.empty()) page.Layers.push_back({"", 1});
+    ImportLayerIndex = nullptr;
   });
   QGuiApplication::restoreOverrideCursor();
+  return leftOut;
 }

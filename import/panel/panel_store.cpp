@@ -1,10 +1,13 @@
 #include "import/panel/panel_store.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <numbers>
 
+#include "core/model/store_growth.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -22,6 +25,21 @@ bool HasRepeatedPoint(const TArrayDPoint& points) {
   return false;
 }
 
+// One more slot at the end of a store of 32-bit positions. Room grows by
+// half, so that filling a store costs time in proportion to its size, and
+// only slots in use are made. A store that cannot grow counts as out of
+// memory.
+constexpr size_t kMaxRecords = std::numeric_limits<int32_t>::max();
+
+template <class T> void AppendSlot(std::vector<T>& v) {
+  if (v.size() == v.capacity()) {
+    const size_t room = std::min(jorvak::GrownCapacity(v.capacity(), TPanelStore::kGrowBy), kMaxRecords);
+    if (room == v.size()) throw std::bad_alloc();
+    v.reserve(room);
+  }
+  v.emplace_back();
+}
+
 }  // namespace
 
 void TPanelStore::Clear() {
@@ -31,11 +49,12 @@ void TPanelStore::Clear() {
   RecordCount = 0;
   PointCount = 0;
   Layers.clear();
+  layerIndex_.clear();
 }
 
 int32_t TPanelStore::AddDBase() {
   try {
-    if (RecordCount == static_cast<int32_t>(Records.size())) Records.resize(Records.size() + kGrowBy);
+    if (RecordCount == static_cast<int32_t>(Records.size())) AppendSlot(Records);
   } catch (const std::bad_alloc&) {
     jv::Ui().Beep();
     return -1;
@@ -45,7 +64,7 @@ int32_t TPanelStore::AddDBase() {
 
 int32_t TPanelStore::CreatePoint(double x, double y) {
   try {
-    if (PointCount == static_cast<int32_t>(Points.size())) Points.resize(Points.size() + kGrowBy);
+    if (PointCount == static_cast<int32_t>(Points.size())) AppendSlot(Points);
   } catch (const std::bad_alloc&) {
     jv::Ui().Beep();
     return -1;
@@ -65,9 +84,13 @@ int32_t TPanelStore::CreateMultiPoint(const TArrayDPoint& points) {
 }
 
 int32_t TPanelStore::AddLayer(const std::string& name) {
-  for (size_t i = 0; i < Layers.size(); ++i)
-    if (Layers[i] == name) return static_cast<int32_t>(i);
+  // An entry whose layer is not there (cut back, or never stored) does not count.
+  const auto found = layerIndex_.find(name);
+  if (found != layerIndex_.end() && found->second < static_cast<int32_t>(Layers.size()) &&
+      Layers[found->second] == name)
+    return found->second;
   try {
+    layerIndex_[name] = static_cast<int32_t>(Layers.size());
     Layers.push_back(name);
   } catch (const std::bad_alloc&) {
     jv::Ui().Beep();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 enum class TEntitie : uint8_t {
@@ -59,8 +60,8 @@ class TPanelStore {
  public:
   // Refusal tolerance of the Add operations (lengths and radii).
   static constexpr double kMinLength = 0.00005;
-  // Records and points grow in blocks so that a large file is read without
-  // a reallocation per entity.
+  // Records and points grow by half their size, at least by this many, so
+  // that a large file is read without a reallocation per entity.
   static constexpr int kGrowBy = 10000;
 
   // Empties records, points, point lists and layers; keeps the extents
@@ -168,14 +169,19 @@ class TPanelStore {
   // The minimum corner of the source drawing's extents ($EXTMIN of a DXF
   // file), by which the import shifts the drawing; Clear keeps it.
   double ExtMinX = 0, ExtMinY = 0;
+  // The paper size of a JWW source's header, whose coordinates are measured
+  // from the centre of that paper; -1 when the records came from elsewhere.
+  int64_t JwwPaperSize = -1;
 
  protected:
-  std::vector<TDrawBase> Records;  // length = capacity
+  std::vector<TDrawBase> Records;  // slots made so far; RecordCount in use
   int32_t RecordCount = 0;
-  std::vector<TDPoint> Points;     // length = capacity
+  std::vector<TDPoint> Points;     // slots made so far; PointCount in use
   int32_t PointCount = 0;
   std::vector<TArrayDPoint> PointLists;
   std::vector<std::string> Layers;
+  // Layer positions by name, so that a record finds its layer at once.
+  std::unordered_map<std::string, int32_t> layerIndex_;
 
  private:
   // A record of `kind` with its points stored in order, or nullptr when the

@@ -4,17 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
+#include "core/model/page.h"
+#include "core/model/paper_sheets.h"
 #include "core/model/pages_layers.h"
+#include "import/panel/jww_import.h"
+#include "import/panel/jww_reader.h"
+#include "import/panel/panel_store.h"
+#include "tests/import/panel/jww_bytes.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -205,6 +216,190 @@ TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
     for (const char* kind : {"element ", "layer ", "page ", "window "})
       EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
   }
+}
+
+// A DXF of its groups, code and value on lines of their own.
+std::string Dxf(const std::vector<std::pair<int, std::string>>& groups) {
+  std::string text;
+  for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+// A line on each of more layers than a page holds: the file opens at once,
+// the page takes its layers in order up to its bound, and the records of the
+// layers past it are left out with one message that counts them.
+TEST(ProbeImport, LayersPastWhatAPageHoldsAreLeftOutAndSaid) {
+  TempFolder temp("jv_probe_layers");
+  const int layers = jorvak::kMaxLayersPerPage + 2;
+  std::vector<std::pair<int, std::string>> table = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}};
+  std::vector<std::pair<int, std::string>> entities = {{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}};
+  for (int k = 0; k < layers; ++k) {
+    const std::string name = "L" + std::to_string(k);
+    table.insert(table.end(), {{0, "LAYER"}, {2, name}, {62, "1"}});
+    entities.insert(entities.end(), {{0, "LINE"}, {8, name}, {10, std::to_string(k)}, {20, "0"},
+                                     {11, std::to_string(k)}, {21, "1"}});
+  }
+  entities.insert(entities.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  temp.Write("layers.dxf", Dxf(table) + Dxf(entities));
+  const auto start = std::chrono::steady_clock::now();
+  const ProbeOutput r = Probe("--open " + Shell(temp.File("layers.dxf")) + " --dump --log");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_LT(seconds, 60.0);  // was many minutes
+  const std::vector<std::string> names = LayerNames(r.out);
+  ASSERT_EQ(names.size(), size_t(jorvak::kMaxLayersPerPage));
+  for (int k = 0; k < jorvak::kMaxLayersPerPage; k += 997) EXPECT_EQ(names[k], "L" + std::to_string(k));
+  EXPECT_EQ(names.back(), "L" + std::to_string(jorvak::kMaxLayersPerPage - 1));
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), size_t(jorvak::kMaxLayersPerPage));
+  // The file's name, a line break and the text ending in the count.
+  const auto messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("text=\"" + temp.File("layers.dxf")), std::string::npos) << messages[0];
+  const size_t text = r.out.find("\n", r.out.find("message "));
+  EXPECT_NE(r.out.find("32768", text), std::string::npos);
+  EXPECT_EQ(r.out.substr(r.out.find("\" -> ok", text) - 1, 2), "2\"");
+}
+
+// A thousand inserts of a thousand-line block reach the bound on block
+// copies: the read stops there with its message and the drawing holds no
+// more than the bound.
+TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
+  TempFolder temp("jv_probe_copies");
+  std::vector<std::pair<int, std::string>> groups = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}};
+  for (int k = 0; k < 1000; ++k)
+    groups.insert(groups.end(), {{0, "LINE"}, {10, std::to_string(k)}, {20, "0"}, {11, std::to_string(k)}, {21, "1"}});
+  groups.insert(groups.end(), {{0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+  for (int k = 0; k < 1000; ++k)
+    groups.insert(groups.end(), {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, std::to_string(2 * k)}});
+  groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  temp.Write("copies.dxf", Dxf(groups));
+  const ProbeOutput r = Probe("--open " + Shell(temp.File("copies.dxf")) + " --log --save " +
+                              Shell(temp.File("copies.jv1")));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const auto messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
+  EXPECT_NE(messages[0].find("text=\"DXF Too Many Block Copies Line is : "), std::string::npos) << messages[0];
+  jorvak::Drawing d;
+  ASSERT_TRUE(jorvak::LoadDrawingFile(d, temp.File("copies.jv1"), {}).ok);
+  EXPECT_GT(d.Elements.size(), 0u);
+  EXPECT_LE(d.Elements.size(), 1'000'000u);
+}
+
+// The line elements' ends of a dump, in order.
+std::vector<std::array<double, 4>> LineEnds(const std::string& out) {
+  std::vector<std::array<double, 4>> lines;
+  for (const std::string& line : LinesStartingWith(out, "element ")) {
+    if (line.find(" type=1 ") == std::string::npos) continue;
+    std::istringstream geom(line.substr(line.find(" geom=") + 6));
+    std::array<double, 4> ends{};
+    char comma;
+    geom >> ends[0] >> comma >> ends[1] >> comma >> ends[2] >> comma >> ends[3];
+    lines.push_back(ends);
+  }
+  return lines;
+}
+
+// The lines a JWW file gives the panel that the drawing takes (none
+// shorter than the least length of a line element).
+std::vector<std::array<double, 4>> PanelLines(const std::string& file) {
+  TJwwDrawing drawing;
+  EXPECT_EQ(jwwRead(file, drawing), JwwResult::Read);
+  TPanelStore panel;
+  ImportJww(panel, drawing);
+  std::vector<std::array<double, 4>> lines;
+  for (int i = 0; i < panel.RecordLength(); ++i) {
+    int kind, style, width, colour;
+    std::string layer;
+    double x1, y1, x2, y2;
+    if (panel.ReadHeader(i, kind, style, width, colour, layer) && kind == static_cast<int>(TEntitie::etLine) &&
+        panel.ReadLine(i, x1, y1, x2, y2) && std::hypot(x2 - x1, y2 - y1) >= 0.001)
+      lines.push_back({x1, y1, x2, y2});
+  }
+  return lines;
+}
+
+struct PaperRow {
+  const char* file;  // under the shared test data
+  int paper, orientation;
+  double dx, dy;           // the shift of every point
+  bool insideTheSheet;     // every line end lies on the sheet
+};
+
+class JwwOnItsPaper : public testing::TestWithParam<PaperRow> {};
+
+// A JWW drawing, measured from the centre of its paper, comes in on a page
+// of that paper, landscape, with the paper's centre on the sheet's centre.
+TEST_P(JwwOnItsPaper, CentresTheDrawingOnTheSheet) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const PaperRow& row = GetParam();
+  const std::string file = (data / row.file).string();
+  const ProbeOutput r = Probe("--open " + Shell(file) + " --dump");
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const auto pages = LinesStartingWith(r.out, "page ");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find(" paper=" + std::to_string(row.paper) + " orientation=" + std::to_string(row.orientation) +
+                          " origin=0.000000,0.000000 scale=1.000000 factor=1.000000"),
+            std::string::npos)
+      << pages[0];
+  const auto lines = LineEnds(r.out);
+  const auto source = PanelLines(file);
+  ASSERT_EQ(lines.size(), source.size());
+  ASSERT_FALSE(lines.empty());
+  const double w = jorvak::kPaperSheets[row.paper].width, h = jorvak::kPaperSheets[row.paper].height;
+  size_t outside = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (int k = 0; k < 4; ++k)
+      ASSERT_NEAR(lines[i][k], source[i][k] + (k % 2 ? row.dy : row.dx), 1e-6) << "line " << i << " value " << k;
+    for (int k = 0; k < 4; k += 2)
+      if (lines[i][k] < 0 || lines[i][k] > w || lines[i][k + 1] < 0 || lines[i][k + 1] > h) ++outside;
+  }
+  EXPECT_EQ(outside == 0, row.insideTheSheet) << outside << " line ends off the sheet";
+}
+
+const PaperRow kPapers[] = {
+    {"jww/ezjww/Test1.jww", 2, 0, 298.25, 211.25, true},
+    {"jww/ezjww/Test5.jww", 1, 0, 421.75, 298.25, true},
+    {"jww/ezjww/Test7.jww", 3, 0, 211.25, 149.75, false},  // larger than its paper
+};
+INSTANTIATE_TEST_SUITE_P(Probe, JwwOnItsPaper, testing::ValuesIn(kPapers),
+                         [](const auto& i) { return fs::path(i.param.file).stem().string(); });
+
+// A paper size the page does not know leaves the page as a new drawing has
+// it, with the file's (0,0) on its sheet's centre; a DXF keeps its shift by
+// the extents minimum.
+TEST(ProbeImport, UnknownJwwPaperAndDxfExtents) {
+  TempFolder temp("jv_probe_paper");
+  const ProbeOutput empty = Probe("--dump");
+  const auto defaults = LinesStartingWith(empty.out, "page ");
+  ASSERT_EQ(defaults.size(), 1u);
+  jwwtest::Bytes b = jwwtest::Header(600);
+  b.b[17] = 8;  // the paper size follows the signature, the version and the memo
+  b.u16(1).newClass("CDataSen").head(600, 1, 1, 0, 0).f64(0).f64(0).f64(5).f64(0);
+  temp.Write("paper8.jww", std::string(b.b.begin(), b.b.end()));
+  const ProbeOutput jww = Probe("--open " + Shell(temp.File("paper8.jww")) + " --dump");
+  const auto page = LinesStartingWith(jww.out, "page ");
+  ASSERT_EQ(page.size(), 1u);
+  const auto tail = [](const std::string& line) { return line.substr(line.find(" paper=")); };
+  EXPECT_EQ(tail(page[0]).substr(0, 30), tail(defaults[0]).substr(0, 30));
+  const bool portrait = tail(defaults[0]).find("orientation=1") != std::string::npos;
+  const int code = std::stoi(tail(defaults[0]).substr(7));
+  double w = jorvak::kPaperSheets[code].width, h = jorvak::kPaperSheets[code].height;
+  if (portrait) std::swap(w, h);
+  const auto lines = LineEnds(jww.out);
+  ASSERT_EQ(lines.size(), 1u) << jww.out;
+  EXPECT_NEAR(lines[0][0], w / 2, 1e-6);
+  EXPECT_NEAR(lines[0][1], h / 2, 1e-6);
+  EXPECT_NEAR(lines[0][2], w / 2 + 5, 1e-6);
+
+  temp.Write("extents.dxf", Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "100"}, {20, "50"}, {0, "ENDSEC"},
+                                 {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "110"}, {20, "60"},
+                                 {11, "120"}, {21, "60"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  const ProbeOutput dxf = Probe("--open " + Shell(temp.File("extents.dxf")) + " --dump");
+  const auto dxfLines = LineEnds(dxf.out);
+  ASSERT_EQ(dxfLines.size(), 1u) << dxf.out;
+  EXPECT_EQ(dxfLines[0], (std::array<double, 4>{10, 10, 20, 10}));
+  EXPECT_EQ(tail(LinesStartingWith(dxf.out, "page ").at(0)).substr(0, 30), tail(defaults[0]).substr(0, 30));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
+#include "core/model/store_growth.h"
 
 namespace jorvak {
 namespace {
@@ -25,6 +26,31 @@ TEST(ElementStore, DeletedSlotIsNeverHandedOutAgain) {
   EXPECT_EQ(ElementCountText(d), "L         1");  // deleted ones still count
   EXPECT_EQ(AddLineElement(d, 1, 0, 1, 0, 0, 10, 0), 1);
   EXPECT_EQ(ElementCountText(d), "L         2");
+}
+
+// Slots come in order through every growth and keep what they hold.
+TEST(ElementStore, GrowthKeepsIndicesAndContents) {
+  Drawing d = Fresh();
+  for (int k = 0; k < 25000; ++k) {
+    ASSERT_EQ(AllocateElement(d), k);
+    d.Elements[k].SetInt(0, k);
+  }
+  for (int k = 0; k < 25000; ++k) ASSERT_EQ(d.Elements[k].Int(0), k) << k;
+  EXPECT_LT(d.Elements.capacity(), 2 * 25000u + kStoreGrowth);
+}
+
+// A store that cannot grow says so and hands out nothing.
+TEST(ElementStore, AFullStoreSaysSoAndHandsOutNothing) {
+  Drawing d = Fresh();
+  const std::size_t limit = StoreSlotLimit;
+  StoreSlotLimit = 3;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(AllocateElement(d), k);
+  EXPECT_EQ(AllocateElement(d), -1);
+  EXPECT_EQ(AddLineElement(d, 1, 0, 1, 0, 0, 10, 0), -1);
+  StoreSlotLimit = limit;
+  EXPECT_EQ(d.Elements.size(), 3u);
+  ASSERT_FALSE(d.Notes.empty());
+  EXPECT_EQ(d.Notes.back().text, "ＤＢ用メモリーの獲得に失敗しました。");
 }
 
 TEST(ElementStore, EmptyTextStoresNothing) {

@@ -395,17 +395,17 @@ TEST(PanelDxf, InsertCopiesAreBounded) {
   EXPECT_EQ(s.RecordLength(), 0);
 }
 
-// A thousand copies of a thousand records is exactly what the bound lets
-// through: such a file reads without a stop, one copy more stops it.
-TEST(PanelDxf, InsertCopiesUpToTheBoundAreRead) {
+// A thousand copies of a thousand records reach the bound and stop the
+// read; one insert fewer stays below it and reads without a stop.
+TEST(PanelDxf, InsertCopiesBelowTheBoundAreRead) {
   Groups block = {{0, "BLOCK"}, {2, "B"}};
   for (int i = 0; i < 1000; ++i) block.insert(block.end(), {{0, "LINE"}, {10, "0"}});
-  for (const int count : {1000, 1001}) {
+  for (const int count : {999, 1000}) {
     Groups inserts;
     for (int i = 0; i < count; ++i) inserts.insert(inserts.end(), {{0, "INSERT"}, {2, "B"}});
     TPanelStore s;
     const std::string error = Read(s, Entities(inserts, Blocks(block)));
-    EXPECT_EQ(error.empty(), count == 1000) << count << ": " << error;
+    EXPECT_EQ(error.empty(), count == 999) << count << ": " << error;
   }
 }
 

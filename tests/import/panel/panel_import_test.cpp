@@ -14,6 +14,7 @@
 
 #include "app/settings/config_dlg.h"
 #include "core/model/element_constructors.h"
+#include "core/model/page.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
@@ -95,6 +96,22 @@ TEST_F(PanelImport, CoordinatesAreShiftedByTheExtentsMinimum) {
   EXPECT_EQ((std::vector<double>{E(2).R(0), E(2).R(1), E(2).R(2)}), (std::vector<double>{5, 5, 3}));
 }
 
+// JWW records are measured from their paper's centre, which the import puts
+// on the centre of the page's sheet; extents play no part for them.
+TEST_F(PanelImport, JwwRecordsAreCentredOnThePageOfTheirPaper) {
+  panel_->JwwPaperSize = 0;
+  panel_->ExtMinX = 100;
+  panel_->AddPoint(0, 0, 2, "0");
+  panel_->AddCircle(-10, 5, 3, 0, 1, 2, "0");
+  Import();
+  const jorvak::tgPage& page = d().Pages[d().CurrentPage];
+  EXPECT_EQ(page.PaperCode, 0);
+  EXPECT_EQ(page.Orientation, 0);
+  ASSERT_EQ(d().Elements.size(), 2u);
+  EXPECT_EQ((std::vector<double>{E(0).R(0), E(0).R(1)}), (std::vector<double>{595.75, 421.75}));
+  EXPECT_EQ((std::vector<double>{E(1).R(0), E(1).R(1), E(1).R(2)}), (std::vector<double>{585.75, 426.75, 3}));
+}
+
 TEST_F(PanelImport, TinyOrAbsurdExtentsGiveNoShift) {
   panel_->ExtMinX = 0.00001;
   panel_->ExtMinY = 2e9;
@@ -156,6 +173,26 @@ TEST_F(PanelImport, WithoutLayerModeEverythingGoesOnTheFirstLayer) {
   EXPECT_FALSE(form_->ImportLayerMode);
   form_->SelectImportLayer("Z");  // does nothing outside layer mode
   EXPECT_EQ(LayerNames().size(), 1u);
+}
+
+// Layer numbers are 16-bit: records of layers past what a page holds are
+// left out and counted, the layers before them keep their names in order.
+TEST_F(PanelImport, LayersPastWhatAPageHoldsAreLeftOutAndCounted) {
+  const int layers = jorvak::kMaxLayersPerPage + 2;
+  for (int k = 0; k < layers; ++k) panel_->AddPoint(k, 0, 2, "L" + std::to_string(k));
+  panel_->AddPoint(0, 1, 2, "L0");   // a layer the page holds takes records still
+  panel_->AddPoint(0, 2, 2, "L" + std::to_string(layers - 1));
+  EXPECT_EQ(form_->ImportFromPanel(*panel_, "/w/many.dxf", true), 3u);
+  const std::vector<std::string> names = LayerNames();
+  ASSERT_EQ(names.size(), size_t(jorvak::kMaxLayersPerPage));
+  for (int k : {0, 1, jorvak::kMaxLayersPerPage - 1}) EXPECT_EQ(names[k], "L" + std::to_string(k));
+  ASSERT_EQ(d().Elements.size(), size_t(jorvak::kMaxLayersPerPage) + 1);
+  EXPECT_EQ(d().Elements.back().Layer, 0);
+  EXPECT_EQ(E(jorvak::kMaxLayersPerPage - 1).Layer, jorvak::kMaxLayersPerPage - 1);
+  EXPECT_EQ(form_->ImportLayerIndex, nullptr);
+  // Without layer mode every record has its place.
+  EXPECT_EQ(form_->ImportFromPanel(*panel_, "/w/many.dxf", false), 0u);
+  EXPECT_EQ(d().Elements.size(), size_t(layers) + 2);
 }
 
 TEST_F(PanelImport, LayerModeWithoutRecordsLeavesOneUnnamedLayer) {
