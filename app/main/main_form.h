@@ -99,6 +99,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   int32_t ArrowIndex() const override;
   bool TextSlantDown() const override;
   bool DimCenterDown() const override;
+  void PrepareSymbolOpenDialog(const jv::FileDialogRequest& request) override { SymbolOpenDialog = request; }
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "core/display/draw_context.h"
 #include "core/display/view_transform.h"
@@ -77,6 +78,10 @@ void ChangeElement(TDrawForm& form, int index, Change change) {
 struct CreateRunValues {
   int divisionCount = 2;
   double relativeAngle = 0;  // degrees
+  std::string symbolName;      // the symbol file last chosen or picked (CP932)
+  double symbolAngle = 0;      // radians, of new symbols
+  double symbolScale = 1;
+  double symbolRotation = 0;   // radians
 };
 CreateRunValues& RunValues();
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cam/cam_page_values.h"
+#include "platform/ui/ui_services.h"
 
 namespace jv {
 
@@ -57,6 +58,8 @@ class CommandHost {
   // G number (81, the button's first choice, without a page).
   virtual int32_t DrillCycleTag() const { return 81; }
   virtual void AssembleProgram() {}
+  // The symbol commands set up the open dialog of the browse button.
+  virtual void PrepareSymbolOpenDialog(const FileDialogRequest& /*request*/) {}
 };
 
 // The main window while it exists; nullptr before and after.

@@ -34,6 +34,7 @@ class HostDouble : public jv::CommandHost {
   double dimFactor = 1.0;
   int32_t arrowIndex = 1;
   bool textSlant = false, dimCenter = false;
+  std::optional<jv::FileDialogRequest> symbolDialog;  // as the symbol commands set it up
 
   int32_t RunningCommand() const override { return command; }
   void SetCommandStep(int32_t s) override { step = s; }
@@ -59,6 +60,7 @@ class HostDouble : public jv::CommandHost {
   int32_t ArrowIndex() const override { return arrowIndex; }
   bool TextSlantDown() const override { return textSlant; }
   bool DimCenterDown() const override { return dimCenter; }
+  void PrepareSymbolOpenDialog(const jv::FileDialogRequest& r) override { symbolDialog = r; }
 };
 
 struct Pt {
