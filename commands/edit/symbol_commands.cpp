@@ -16,6 +16,7 @@
 #include "core/files/folder_names.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
+#include "core/model/cp932_bytes.h"
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
@@ -54,16 +55,18 @@ void PrepareOpenDialog(const TDrawForm& f, int filterId) {
 // A browsed file under the symbol folder as drawings store it: upper case,
 // '\' between subfolders. Nothing when it does not lie in the folder.
 std::optional<std::string> BrowsedName(const std::string& folderUtf8, const std::string& pathUtf8) {
-  std::string folder = jorvak::Cp932AsciiUpper(folderUtf8);
+  std::string folder = jorvak::Cp932AsciiUpper(Cp932FromUtf8Replacing(folderUtf8));
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  const std::string path = jorvak::Cp932AsciiUpper(pathUtf8);
+  const std::string path = jorvak::Cp932AsciiUpper(Cp932FromUtf8Replacing(pathUtf8));
   if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0) return std::nullopt;
   const char separator = path[folder.size()];
   if (separator != '/' && separator != '\\') return std::nullopt;
   std::string name = path.substr(folder.size() + 1);
-  for (char& c : name)
-    if (c == '/') c = '\\';
-  return Cp932FromUtf8Replacing(name);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (jorvak::IsCp932LeadByte(static_cast<unsigned char>(name[i]))) ++i;  // a trail byte, never a separator
+    else if (name[i] == '/') name[i] = '\\';
+  }
+  return name;
 }
 
 // The symbol name of a choosing step (events 1, 4 and 9); nothing after a beep.
