@@ -66,4 +66,36 @@ TEST(ProbeSymbols, SavePlaceExplodeAndRegisterAFrame) {
   EXPECT_EQ(frame.figures[2].reals, (std::array<double, 5>{100, 100, 110, 100, 0}));
 }
 
+// Move, scale, mirror and replace on placed symbols, then the frame moved.
+TEST(ProbeSymbols, ChangeSymbolsAndMoveTheFrame) {
+  TempFolder home("jv_probe_symbol_edits");
+  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(home / "SYMBOL");
+  jorvak::Figure line;
+  line.type = jorvak::kFigureLine;
+  line.reals = {0, 0, 10, 0, 0};
+  const auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Symbol, std::vector<jorvak::Figure>{line});
+  for (const char* name : {"S.jvs", "T.jvs"})
+    home.Write(std::string("SYMBOL/") + name, std::string(bytes.begin(), bytes.end()));
+  home.Write("s.probe",
+             "command 4000\ntype s\ntype 0\ntype 50,50\ntype 50,80\n"
+             "command 4010\nclick 55 50\nclick 20 20\n"
+             "command 4020\ntype 2\nclick 55 80\n"
+             "command 4040\nclick 60 80\n"
+             "command 4060\nclick 40 80\ntype T\n"
+             "command 7160\nclick 30 30\n");
+  const ProbeOutput r = Probe("--log --dump --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
+  ASSERT_EQ(elements.size(), 2u) << r.out;
+  EXPECT_NE(elements[0].find("geom=20.000000,20.000000,0.000000,1.000000 text1=\"T.jvs\""), std::string::npos)
+      << elements[0];
+  EXPECT_NE(elements[1].find("geom=50.000000,80.000000,3.141593,2.000000 text1=\"T.jvs\""), std::string::npos)
+      << elements[1];
+  EXPECT_TRUE(Has(LinesStartingWith(r.out, "page 0 "), "page 0 ")) << r.out;
+  EXPECT_NE(r.out.find("origin=30.000000,30.000000"), std::string::npos) << r.out;
+}
+
 }  // namespace
