@@ -89,6 +89,7 @@ std::optional<std::string> QtUiServices::RunPreviewDialog(const FileDialogReques
   d->setNameFilters(QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter))).split(QStringLiteral(";;")));
   if (!r.folder.empty()) d->setDirectory(QString::fromStdString(r.folder));
   if (!r.fileName.empty()) d->selectFile(QString::fromStdString(r.fileName));
+  if (!r.defaultSuffix.empty()) d->setDefaultSuffix(QString::fromStdString(r.defaultSuffix));
   // The program asks its own overwrite question.
   if (save) d->setOption(QFileDialog::DontConfirmOverwrite, true);
   if (d->exec() != QDialog::Accepted) return std::nullopt;

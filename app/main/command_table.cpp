@@ -64,15 +64,15 @@ constexpr jv::CommandEntry kCommands[] = {
     {3080, Call<&TDrawForm::EllipseExplodeCommand>},
     {3090, Call<&TDrawForm::ArcToCircleCommand>},
     {3100, Call<&TDrawForm::CircleToArcCommand>},
-    {4000, NotBuilt},  // SymbolPlaceCommand
-    {4010, NotBuilt},  // SymbolMoveCommand
-    {4020, NotBuilt},  // SymbolScaleCommand
-    {4030, NotBuilt},  // SymbolRotateCommand
-    {4040, NotBuilt},  // SymbolMirrorCommand
-    {4050, NotBuilt},  // SymbolQuoteCommand
-    {4060, NotBuilt},  // SymbolReplaceCommand
-    {4070, NotBuilt},  // SymbolExplodeCommand
-    {4080, NotBuilt},  // SymbolSaveCommand
+    {4000, Call<&TDrawForm::SymbolPlaceCommand>},
+    {4010, Call<&TDrawForm::SymbolMoveCommand>},
+    {4020, Call<&TDrawForm::SymbolScaleCommand>},
+    {4030, Call<&TDrawForm::SymbolRotateCommand>},
+    {4040, Call<&TDrawForm::SymbolMirrorCommand>},
+    {4050, Call<&TDrawForm::SymbolQuoteCommand>},
+    {4060, Call<&TDrawForm::SymbolReplaceCommand>},
+    {4070, Call<&TDrawForm::SymbolExplodeCommand>},
+    {4080, Call<&TDrawForm::SymbolSaveCommand>},
     {5000, Call<&TDrawForm::HorizontalDimensionCommand>},
     {5010, Call<&TDrawForm::VerticalDimensionCommand>},
     {5020, Call<&TDrawForm::DistanceDimensionCommand>},
@@ -121,8 +121,8 @@ constexpr jv::CommandEntry kCommands[] = {
     {7130, Call<&TDrawForm::LineTypeByLineTypeCommand>},  // LineTypeByLineTypeCommand
     {7140, Call<&TDrawForm::ColorByColorCommand>},  // ColorByColorCommand
     {7150, Call<&TDrawForm::TextSlantCommand>},  // TextSlantCommand
-    {7160, NotBuilt},  // FrameMoveCommand
-    {7170, NotBuilt},  // FrameRegisterCommand
+    {7160, Call<&TDrawForm::FrameMoveCommand>},
+    {7170, Call<&TDrawForm::FrameRegisterCommand>},
     {8000, Call<&TDrawForm::WindowTrapCommand>},  // WindowTrapCommand
     {8010, Call<&TDrawForm::ContourTrapCommand>},  // ContourTrapCommand
     {8020, Call<&TDrawForm::ToggleTrapCommand>},  // ToggleTrapCommand

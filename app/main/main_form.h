@@ -107,6 +107,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SetPenColor(int32_t code) override { ColorItemClick(code); }
   void SetTextSizeCaption(const std::string& caption) override;
   void SetOriginButtonDown(bool down) override;
+  void PrepareSymbolOpenDialog(const jv::FileDialogRequest& request) override { SymbolOpenDialog = request; }
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.

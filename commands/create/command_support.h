@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "core/display/draw_context.h"
 #include "core/display/view_transform.h"
@@ -80,6 +81,10 @@ struct CreateRunValues {
   double noteAngle = 0;        // degrees, of new notes
   double balloonSize = 10;     // diameter, of new and resized balloons
   double noteAngleChange = 0;  // degrees, set on picked notes
+  std::string symbolName;      // the symbol file last chosen or picked (CP932)
+  double symbolAngle = 0;      // radians, of new symbols
+  double symbolScale = 1;
+  double symbolRotation = 0;   // radians
 };
 CreateRunValues& RunValues();
 

@@ -27,18 +27,41 @@ std::vector<std::string> SplitParts(const std::string& name) {
   return parts;
 }
 
+bool IsPlainRelativeName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
+  if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter
+  for (const std::string& part : SplitParts(name))
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
+bool InsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  std::error_code ec;
+  const auto real = std::filesystem::weakly_canonical(path, ec);
+  const auto base = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const auto rel = real.lexically_relative(base);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
 }  // namespace
 
+std::optional<std::filesystem::path> TargetInFolder(const std::filesystem::path& folder, const std::string& name) {
+  if (!IsPlainRelativeName(name)) return std::nullopt;
+  if (auto existing = ResolveInFolder(folder, name)) return existing;
+  std::filesystem::path at = folder;
+  for (const std::string& part : SplitParts(name)) at /= part;
+  if (!InsideFolder(at, folder)) return std::nullopt;
+  return at;
+}
+
 std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path& folder, const std::string& name) {
-  if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
-  if (name.size() >= 2 && name[1] == ':') return std::nullopt;  // a drive letter
+  if (!IsPlainRelativeName(name)) return std::nullopt;
   const std::vector<std::string> parts = SplitParts(name);
   std::filesystem::path at = folder;
   std::error_code ec;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     const std::string& part = parts[k];
-    // An empty first part is an absolute name; "." and ".." leave the folder.
-    if (part.empty() || part == "." || part == "..") return std::nullopt;
     std::filesystem::path next = at / part;
     if (!std::filesystem::exists(next, ec)) {
       std::optional<std::filesystem::path> found;
@@ -55,12 +78,8 @@ std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path
   }
   // Symbolic links could still point outside; take the file only when its
   // real place lies inside the folder.
-  const auto real = std::filesystem::weakly_canonical(at, ec);
-  const auto base = std::filesystem::weakly_canonical(folder, ec);
-  if (ec) return std::nullopt;
-  const auto rel = real.lexically_relative(base);
-  if (rel.empty() || *rel.begin() == "..") return std::nullopt;
-  if (!std::filesystem::is_regular_file(real, ec)) return std::nullopt;
+  if (!InsideFolder(at, folder)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(std::filesystem::weakly_canonical(at, ec), ec)) return std::nullopt;
   return at;
 }
 

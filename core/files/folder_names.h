@@ -14,5 +14,9 @@ namespace jorvak {
 // `name` is in the file system's encoding (UTF-8); the caller converts a
 // CP932 name from a drawing first.
 std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path& folder, const std::string& name);
+// Where a file of `name` is written inside `folder`: the existing file that
+// ResolveInFolder finds, else the name's parts below the folder. Nothing for
+// a name that ResolveInFolder would refuse whatever the folder holds.
+std::optional<std::filesystem::path> TargetInFolder(const std::filesystem::path& folder, const std::string& name);
 
 }  // namespace jorvak

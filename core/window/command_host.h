@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cam/cam_page_values.h"
+#include "platform/ui/ui_services.h"
 
 namespace jv {
 
@@ -75,6 +76,8 @@ class CommandHost {
   virtual void SetPenColor(int32_t /*code*/) {}
   virtual void SetTextSizeCaption(const std::string& /*caption*/) {}
   virtual void SetOriginButtonDown(bool /*down*/) {}
+  // The symbol commands set up the open dialog of the browse button.
+  virtual void PrepareSymbolOpenDialog(const FileDialogRequest& /*request*/) {}
 };
 
 // The main window while it exists; nullptr before and after.

@@ -16,6 +16,7 @@ struct FileDialogRequest {
   std::string filter;    // CP932, "Name|*.ext|Other|*.x;*.y"
   std::string folder;    // UTF-8, initial folder
   std::string fileName;  // UTF-8, proposed name
+  std::string defaultSuffix;  // added to a typed name without one, e.g. "jvs"
   // The drawing preview beside the file list, which looks the frame files
   // that drawings name up in `titlePath` (UTF-8).
   bool drawingPreview = false;

@@ -75,7 +75,7 @@ TEST_F(CommandWindowTest, ProgramTableHasEveryCommandAndUnbuiltOnesBeepButNotOnS
   for (int t = -6; t <= -1; ++t) EXPECT_NE(jv::FindCommand(DrawForm->CommandTable, t), nullptr);
   EXPECT_EQ(ui_.beeps, 0) << "the start event of the first showing is silent";
   // A command whose handler is not written yet beeps at any input.
-  main_->CommandNo = 4080;
+  main_->CommandNo = 0xB080;
   DrawForm->ExecuteCommand(jv::kEventStart);
   EXPECT_EQ(ui_.beeps, 0);
   DrawForm->ExecuteCommand(jv::kEventSnappedPoint);

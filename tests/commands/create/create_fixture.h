@@ -40,6 +40,7 @@ class HostDouble : public jv::CommandHost {
   std::string fontBox;  // empty: the box shows the settings' face
   unsigned comboMode = 0;
   std::string inputBox;  // the text put into the input box for editing
+  std::optional<jv::FileDialogRequest> symbolDialog;  // as the symbol commands set it up
 
   int32_t RunningCommand() const override { return command; }
   void SetCommandStep(int32_t s) override { step = s; }
@@ -72,6 +73,7 @@ class HostDouble : public jv::CommandHost {
     inputBox = text;
     comboMode = 1;
   }
+  void PrepareSymbolOpenDialog(const jv::FileDialogRequest& r) override { symbolDialog = r; }
 };
 
 // The settings store of a fresh program folder, for as long as it lives.

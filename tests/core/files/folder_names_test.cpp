@@ -37,5 +37,15 @@ TEST_F(ResolveInFolderTest, RefusesEverythingThatLeavesTheFolder) {
   }
 }
 
+TEST_F(ResolveInFolderTest, NewFilesGoBelowTheFolderOnly) {
+  const auto folder = root / "SYMBOL";
+  EXPECT_EQ(TargetInFolder(folder, "BOLT.JVS"), folder / "bolt.jvs") << "an existing file in any case";
+  EXPECT_EQ(TargetInFolder(folder, "new.jvs"), folder / "new.jvs");
+  EXPECT_EQ(TargetInFolder(folder, "Parts\\new.jvs"), folder / "Parts" / "new.jvs");
+  ::symlink(root.Path().c_str(), (folder / "out").c_str());
+  for (const std::string name : {"../new.jvs", "/tmp/new.jvs", "C:\\new.jvs", "./new.jvs", "", "out/new.jvs"})
+    EXPECT_FALSE(TargetInFolder(folder, name)) << name;
+}
+
 }  // namespace
 }  // namespace jorvak

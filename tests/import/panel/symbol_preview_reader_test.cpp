@@ -90,6 +90,45 @@ TEST(SymbolPreview, NativeTextOfLengthZeroStillSkipsItsSecondText) {
   EXPECT_EQ(Heads(panel)[0].color, 7);
 }
 
+// The file the symbol save writes for a line, a circle, an arc and a note.
+TEST(SymbolPreview, NativeFileGivesItsFiguresAndNotesOnTheUnnamedLayer) {
+  std::vector<jorvak::Figure> figures(4);
+  figures[0].type = jorvak::kFigureLine;
+  figures[0].reals = {0, 0, 10, 0, 0};
+  figures[1].type = jorvak::kFigureCircle;
+  figures[1].reals = {5, 5, 2, 0, 6.283185307179586};
+  figures[2].type = jorvak::kFigureArc;
+  figures[2].reals = {5, 5, 3, 0, 1.5707963267948966};
+  figures[3].type = jorvak::kFigureText;
+  figures[3].reals = {2, 2, 0, 3.5, 0};
+  figures[3].text1 = "ABC";
+  auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Symbol, figures);
+  ASSERT_EQ(bytes.size(), 240u);
+  TPanelStore panel;
+  EXPECT_TRUE(ReadSymbolPreview(panel, bytes, TSymbolPreviewFormat::Native).accepted);
+  ASSERT_EQ(Kinds(panel), (std::vector<TEntitie>{TEntitie::etLine, TEntitie::etCircle, TEntitie::etArc,
+                                                 TEntitie::etText}));
+  for (const auto& h : Heads(panel)) EXPECT_EQ(h.layer, "");
+  double x1, y1, x2, y2, r, a1, a2, angle, height;
+  ASSERT_TRUE(panel.ReadLine(0, x1, y1, x2, y2));
+  EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}), std::vector<double>({0, 0, 10, 0}));
+  ASSERT_TRUE(panel.ReadCircle(1, x1, y1, r));
+  EXPECT_EQ(std::vector<double>({x1, y1, r}), std::vector<double>({5, 5, 2}));
+  ASSERT_TRUE(panel.ReadArc(2, x1, y1, r, a1, a2));
+  EXPECT_EQ(std::vector<double>({x1, y1, r, a1, a2}), std::vector<double>({5, 5, 3, 0, 1.5707963267948966}));
+  std::string text;
+  ASSERT_TRUE(panel.ReadText(3, x1, y1, angle, height, text));
+  EXPECT_EQ(std::vector<double>({x1, y1, height}), std::vector<double>({2, 2, 3.5}));
+  EXPECT_EQ(text, "ABC");
+
+  // Its twelfth byte not zero: the preview takes nothing (the place command
+  // compares only eleven).
+  bytes[11] = 'X';
+  TPanelStore other;
+  EXPECT_FALSE(ReadSymbolPreview(other, bytes, TSymbolPreviewFormat::Native).accepted);
+  EXPECT_EQ(other.RecordLength(), 0);
+}
+
 TEST(SymbolPreview, AWrongMagicLeavesThePanelAsItWas) {
   const auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame, {});
   for (auto f : {TSymbolPreviewFormat::Native, TSymbolPreviewFormat::Sibling7, TSymbolPreviewFormat::SiblingOld}) {

@@ -1,0 +1,72 @@
+// The page frame: moving the current page's origin, and registering the
+// current page's lines, circles, arcs and notes as a drawing-frame file.
+#include <filesystem>
+#include <vector>
+
+#include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
+#include "commands/create/command_support.h"
+#include "commands/create/symbol_records.h"
+#include "core/files/file_io.h"
+#include "core/files/folder_names.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+using namespace jv;
+
+constexpr int kFrameHighlight = 19;
+
+std::vector<uint8_t> FrameBytes(const jorvak::Drawing& d) {
+  std::vector<jorvak::Figure> figures;
+  for (const jorvak::tgDrawBase& e : d.Elements)
+    if (!e.Deleted && e.Page == d.CurrentPage)
+      if (auto g = FrameFigure(d, e)) figures.push_back(std::move(*g));
+  return jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame, figures);
+}
+
+// The file of step 1: a typed name inside the frame folder with ".jvw"
+// added, or the chosen file as it is.
+std::optional<std::filesystem::path> FrameTarget(const TDrawForm& f, int event) {
+  if (event == kEventFileChosen) return std::filesystem::path(f.input.TypedText);
+  return jorvak::TargetInFolder(f.displaySettings.TitleFolder, Utf8FromCp932(f.input.TypedText) + ".jvw");
+}
+
+void WriteFrameFile(TDrawForm& f, int event) {
+  const auto path = FrameTarget(f, event);
+  if (!path) return ShowErrorText(0x7174);
+  std::error_code ec;
+  if (std::filesystem::exists(*path, ec) &&
+      Ui().MessageBox(Cp932FromUtf8Replacing(path->string()), ProgramTexts().TextById(0x7173),
+                      MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
+    return;
+  if (!jorvak::WriteFileAtomically(*path, FrameBytes(f.drawing))) return ShowErrorText(0x7174);
+  for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
+    const jorvak::tgDrawBase& e = f.drawing.Elements[i];
+    if (!e.Deleted && e.Page == f.drawing.CurrentPage &&
+        (e.Type == jorvak::kLine || e.Type == jorvak::kCircle || e.Type == jorvak::kArc))
+      DrawInOwnColour(f, i);
+  }
+}
+
+}  // namespace
+
+void TDrawForm::FrameMoveCommand(int event) {
+  if (CommandStep() == 0) return EnterStep(*this, 1, 0x7161, kPointPickMask, kPointInputFlags);
+  const auto p = PointInput(*this, event);
+  if (!p) return;
+  DrawPageFrame(kColorErase);
+  jorvak::tgPage& page = drawing.Pages.at(static_cast<std::size_t>(drawing.CurrentPage));
+  page.OriginX = p->x;
+  page.OriginY = p->y;
+  DrawPageFrame(kFrameHighlight);
+  drawing.Modified = true;
+  Restart(*this);
+}
+
+void TDrawForm::FrameRegisterCommand(int event) {
+  if (CommandStep() == 0) return EnterStep(*this, 1, 0x7171, 0x10, kInputText | kInputSymbolToSave);
+  if (event != kEventTyped && event != kEventFileChosen) return Beep();
+  WriteFrameFile(*this, event);
+}

@@ -1,0 +1,555 @@
+// The symbol commands: place, move, scale, turn, mirror, quote, replace,
+// explode and save symbols (element type 4, a reference to a symbol file).
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+
+#include "app/controls/clipping_codes.h"
+#include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
+#include "app/settings/config_dlg.h"
+#include "commands/create/command_support.h"
+#include "commands/create/symbol_records.h"
+#include "commands/edit/primitives_in_rect.h"
+#include "core/files/file_io.h"
+#include "core/files/folder_names.h"
+#include "core/geometry/geometry_helpers.h"
+#include "core/interaction/rubber_band.h"
+#include "core/model/cp932_bytes.h"
+#include "core/model/element_constructors.h"
+#include "core/model/element_store.h"
+#include "core/model/undo_history.h"
+#include "core/window/command_host.h"
+#include "platform/text/cp932.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+using namespace jv;
+using jorvak::Figure;
+using jorvak::FigureFileKind;
+using jorvak::FigureFileStatus;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180;
+constexpr int kColourHighlight = 21;
+constexpr int kAuxiliaryLine = 6;
+constexpr int kAnySymbol = 0x10;
+constexpr int kSymbolOnLayer = 0x8010;
+constexpr int kLines = 0x2;
+constexpr int kPointOrMark = 0x33F;  // points, lines ... and dimensions, annotations
+constexpr int kBrowseToOpen = kInputText | kInputSymbolToOpen;
+
+std::string SymbolFolder(const TDrawForm& f) { return f.displaySettings.SymbolFolder; }
+std::string Text(int id) { return ProgramTexts().TextById(id); }
+
+void PrepareOpenDialog(const TDrawForm& f, int filterId) {
+  FileDialogRequest r;
+  r.folder = SymbolFolder(f);
+  r.filter = Text(filterId);
+  r.defaultSuffix = "jvs";
+  if (MainWindowHost) MainWindowHost->PrepareSymbolOpenDialog(r);
+}
+
+// A browsed file under the symbol folder as drawings store it: upper case,
+// '\' between subfolders. Nothing when it does not lie in the folder.
+std::optional<std::string> BrowsedName(const std::string& folderUtf8, const std::string& pathUtf8) {
+  std::string folder = jorvak::Cp932AsciiUpper(Cp932FromUtf8Replacing(folderUtf8));
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  const std::string path = jorvak::Cp932AsciiUpper(Cp932FromUtf8Replacing(pathUtf8));
+  if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0) return std::nullopt;
+  const char separator = path[folder.size()];
+  if (separator != '/' && separator != '\\') return std::nullopt;
+  std::string name = path.substr(folder.size() + 1);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (jorvak::IsCp932LeadByte(static_cast<unsigned char>(name[i]))) ++i;  // a trail byte, never a separator
+    else if (name[i] == '/') name[i] = '\\';
+  }
+  return name;
+}
+
+// The symbol name of a choosing step (events 1, 4 and 9); nothing after a beep.
+std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
+  if (event == kEventTyped) return f.input.TypedText + ".jvs";
+  if (event == kEventPickedElement) {
+    if (const jorvak::tgDrawBase* e = PickedOf(f, event, {jorvak::kSymbol}))
+      return jorvak::GetElementString(f.drawing, e->Text1);
+  } else if (event == kEventFileChosen) {
+    if (auto name = BrowsedName(SymbolFolder(f), f.input.TypedText)) return name;
+  }
+  Beep();
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SymbolFile(const TDrawForm& f, const std::string& name) {
+  return jorvak::ResolveInFolder(SymbolFolder(f), Utf8FromCp932(name));
+}
+
+jorvak::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
+  return jorvak::ReadFigureFileIn(SymbolFolder(f), Utf8FromCp932(name), FigureFileKind::Symbol);
+}
+
+// Angle of a picked line, turned half a turn when picked on its right.
+double PickedLineAngle(const TDrawForm& f, const jorvak::tgDrawBase& line) {
+  const double a = jorvak::PseudoAngleToRad(jorvak::PseudoAngle(line.R(0), line.R(1), line.R(2), line.R(3)));
+  const DPoint p = CurrentPoint(f);
+  return jorvak::PointSideOfLine(line.R(0), line.R(1), line.R(2), line.R(3), p.x, p.y) ? a : a + kPi;
+}
+
+// A typed angle in degrees up to a full turn either way, or a picked line.
+// Nothing after a beep or the message.
+std::optional<double> AngleInput(TDrawForm& f, int event, int messageId) {
+  if (event == kEventTyped) {
+    if (std::fabs(f.input.TypedValue) > 360) {
+      ShowErrorText(messageId);
+      return std::nullopt;
+    }
+    return f.input.TypedValue * kDegree;
+  }
+  if (const jorvak::tgDrawBase* line = PickedOf(f, event, {jorvak::kLine})) return PickedLineAngle(f, *line);
+  Beep();
+  return std::nullopt;
+}
+
+const jorvak::tgDrawBase* PickedSymbol(TDrawForm& f, int event) {
+  const jorvak::tgDrawBase* e = PickedOf(f, event, {jorvak::kSymbol});
+  if (!e) Beep();
+  return e;
+}
+
+void StartSymbolPreview(TDrawForm& f) {
+  const DPoint p = CurrentPoint(f);
+  f.PreviewSymbol(p.x, p.y, kPreviewStart | kPreviewDraw, RunValues().symbolAngle, 1, RunValues().symbolName);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return jorvak::Cp932AsciiUpper(a) == jorvak::Cp932AsciiUpper(b);
+}
+
+int MovingSymbol = -1;
+
+// ---- 4080 ------------------------------------------------------------------
+
+struct SaveWindow {
+  DPoint base, corner;
+};
+SaveWindow SaveState;
+
+bool ArcInWindow(const TrapWindow& w, const jorvak::tgDrawBase& e, bool circle) {
+  return ArcPointsInWindow(w, e.R(0), e.R(1), e.R(2), circle ? 0 : e.R(3), circle ? jorvak::kTwoPi : e.R(4));
+}
+
+bool ChosenForSymbol(const jorvak::tgDrawBase& e, const TrapWindow& w) {
+  switch (e.Type) {
+    case jorvak::kLine:
+      return e.LineType != kAuxiliaryLine &&
+             SegmentInRect(w.Left, w.Top, w.Right, w.Bottom, e.R(0), e.R(1), e.R(2), e.R(3)) != 0;
+    case jorvak::kCircle: return e.LineType != kAuxiliaryLine && ArcInWindow(w, e, true);
+    case jorvak::kArc: return e.LineType != kAuxiliaryLine && ArcInWindow(w, e, false);
+    case jorvak::kNote: return PointInWindow(w, e.R(0), e.R(1));
+    default: return false;
+  }
+}
+
+// Marks and highlights the elements of the window; false when there is none.
+bool MarkSymbolWindow(TDrawForm& f, const TrapWindow& w) {
+  bool any = false;
+  auto& elements = f.drawing.Elements;
+  for (int i = 0; i < static_cast<int>(elements.size()); ++i) {
+    jorvak::tgDrawBase& e = elements[i];
+    e.WorkMark = 0;
+    if (!e.OnScreen || e.Deleted || e.Page != f.drawing.CurrentPage || !ChosenForSymbol(e, w)) continue;
+    e.WorkMark = 1;
+    f.DrawElement(i, kColourHighlight);
+    any = true;
+  }
+  return any;
+}
+
+void RedrawMarked(TDrawForm& f) {
+  for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i)
+    if (f.drawing.Elements[i].WorkMark) DrawInOwnColour(f, i);
+}
+
+std::vector<uint8_t> MarkedSymbolBytes(const TDrawForm& f, DPoint base) {
+  std::vector<Figure> figures;
+  for (const jorvak::tgDrawBase& e : f.drawing.Elements)
+    if (e.WorkMark)
+      if (auto g = SymbolFigure(f.drawing, e, base.x, base.y)) figures.push_back(std::move(*g));
+  return jorvak::FigureFileBytes(FigureFileKind::Symbol, figures);
+}
+
+constexpr std::size_t kLongestSymbolPath = 127;
+
+// Asks for the file and writes the marked elements. False keeps the step.
+bool SaveMarkedSymbol(TDrawForm& f) {
+  f.ShowPrompt(0x4085);
+  FileDialogRequest r;
+  r.folder = SymbolFolder(f);
+  r.filter = Text(0x4086);
+  r.defaultSuffix = "jvs";
+  const std::optional<std::string> path = Ui().SaveFileName(r);
+  if (!path) return true;
+  const std::string shown = Cp932FromUtf8Replacing(*path);
+  if (shown.size() > kLongestSymbolPath) {
+    ShowErrorText(0x4087);
+    return false;
+  }
+  std::error_code ec;
+  if (std::filesystem::exists(*path, ec) &&
+      Ui().MessageBox(shown, Text(0x4088), MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
+    return false;
+  if (!jorvak::WriteFileAtomically(*path, MarkedSymbolBytes(f, SaveState.base))) {
+    ShowErrorText(0x4089);
+    return false;
+  }
+  return true;
+}
+
+// ---- 4070 ------------------------------------------------------------------
+
+int SymbolColour() { return ConfigDlg ? ConfigDlg->SymbolColor : 0; }
+
+// The placed record as an element of the current page and layer; -1 when
+// nothing was made.
+int AddFigureElement(TDrawForm& f, const Figure& g) {
+  const int colour = g.colour;
+  const auto& r = g.reals;
+  jorvak::ElementPainter* now = f.Painter();
+  switch (g.type) {
+    case jorvak::kFigureLine:
+      return jorvak::AddLineElement(f.drawing, colour, g.lineType, g.width, r[0], r[1], r[2], r[3], now);
+    case jorvak::kFigureCircle:
+      return jorvak::AddCircleElement(f.drawing, colour, g.lineType, g.width, r[0], r[1], r[2], now);
+    case jorvak::kFigureArc:
+      return jorvak::AddArcElement(f.drawing, colour, g.lineType, g.width, r[0], r[1], r[2], r[3], r[4], now);
+    case jorvak::kFigureText: {
+      if (g.text1.empty()) return -1;
+      jorvak::ModelSettings fontOfRecord;  // keeps the record's font name when it has one
+      fontOfRecord.FontBoxName = g.text2;
+      return jorvak::AddTextElement(f.drawing, fontOfRecord, colour, r[0], r[1], r[2], r[3], g.text1, g.text2,
+                                    g.slant ? 1 : 0, now);
+    }
+    default: return -1;
+  }
+}
+
+void Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
+  if (jorvak::RecordUndo(f.drawing, 1, index)) CloseUndoGroup(f);
+  const jorvak::tgDrawBase s = f.drawing.Elements[index];
+  f.drawing.Elements[index].Deleted = 1;
+  f.drawing.Modified = true;
+  const SymbolPlacement at{s.R(0), s.R(1), s.R(2), s.R(3)};
+  const auto page = static_cast<std::size_t>(f.drawing.CurrentPage);
+  const double sizeFactor = page < f.drawing.Pages.size() ? f.drawing.Pages[page].SizeFactor : 1.0;
+  bool open = false;  // a line, circle or arc recorded since the last commit
+  for (const Figure& g : figures) {
+    const int made = AddFigureElement(f, PlacedFigure(g, at, sizeFactor, SymbolColour()));
+    if (made < 0 || !RecordNew(f, made, true)) continue;
+    if (g.type == jorvak::kFigureText) {
+      CloseUndoGroup(f);
+      open = false;
+    } else {
+      open = true;
+    }
+  }
+  if (open) CloseUndoGroup(f);
+}
+
+}  // namespace
+
+// ---- 4000 ------------------------------------------------------------------
+
+void TDrawForm::SymbolPlaceCommand(int event) {
+  CreateRunValues& v = RunValues();
+  switch (CommandStep()) {
+    case 0:
+      ShowPrompt(0x4001);
+      SetInputState(kAnySymbol, kBrowseToOpen, 0, 0);
+      PrepareOpenDialog(*this, 0x4002);
+      SetCommandStep(1);
+      return;
+    case 1: {
+      const auto name = ChosenSymbolName(*this, event);
+      if (!name) return;
+      v.symbolName = *name;
+      const jorvak::FigureFile file = ReadSymbol(*this, *name);
+      if (file.status == FigureFileStatus::CannotOpen) return ShowErrorText(0x4004);
+      if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4003);
+      EnterStep(*this, 3, 0x4005, kLines, kInputValue);
+      OfferRepeatValue(v.symbolAngle / kDegree);
+      return;
+    }
+    case 3: {
+      const auto angle = AngleInput(*this, event, 0x4006);
+      if (!angle) return;
+      v.symbolAngle = *angle;
+      EnterStep(*this, 4, 0x4007, kPointOrMark, kPointInputFlags);
+      WithdrawRepeatValue();
+      StartSymbolPreview(*this);
+      return;
+    }
+    case 4: {
+      const auto p = PointInput(*this, event);
+      if (!p) return;
+      EndPreview();
+      KeepNewElement(*this, jorvak::AddSymbolElement(drawing, p->x, p->y, v.symbolAngle, 1, v.symbolName, Painter()));
+      EnterStep(*this, 4, 0x4007, kPointOrMark, kPointInputFlags);
+      StartSymbolPreview(*this);
+      return;
+    }
+    default: Restart(*this);
+  }
+}
+
+// ---- 4010 ------------------------------------------------------------------
+
+void TDrawForm::SymbolMoveCommand(int event) {
+  switch (CommandStep()) {
+    case 0: EnterStep(*this, 1, 0x4011, kSymbolOnLayer, 0); return;
+    case 1: {
+      const jorvak::tgDrawBase* s = PickedSymbol(*this, event);
+      if (!s) return;
+      MovingSymbol = input.PickedElement;
+      ShowPrompt(0x4012);
+      DrawElement(MovingSymbol, kColorErase);
+      SetInputState(kPointOrMark, kPointInputFlags, 0, 0);
+      const DPoint p = CurrentPoint(*this);
+      PreviewSymbolMove(p.x, p.y, kPreviewStart | kPreviewDraw, MovingSymbol);
+      SetCommandStep(2);
+      return;
+    }
+    case 2: {
+      if (!KeptElement(*this, MovingSymbol, {jorvak::kSymbol})) return Restart(*this);
+      if (event == kEventTyped) return Beep();
+      const auto p = PointInput(*this, event);
+      if (!p) return;
+      EndPreview();
+      const int i = MovingSymbol;
+      if (jorvak::RecordUndo(drawing, 2, i)) CloseUndoGroup(*this);
+      drawing.Elements[i].SetR(0, p->x);
+      drawing.Elements[i].SetR(1, p->y);
+      drawing.Modified = true;
+      DrawInOwnColour(*this, i);
+      Restart(*this);
+      return;
+    }
+    default: Restart(*this);
+  }
+}
+
+// ---- 4020, 4030, 4040 --------------------------------------------------------
+
+void TDrawForm::SymbolScaleCommand(int event) {
+  CreateRunValues& v = RunValues();
+  switch (CommandStep()) {
+    case 0:
+      EnterStep(*this, 1, 0x4021, 0, kInputValue);
+      OfferRepeatValue(v.symbolScale);
+      return;
+    case 1: {
+      if (event != kEventTyped) return Beep();
+      const double s = std::fabs(input.TypedValue);
+      if (s < 0.01 || s > 100) return ShowErrorText(0x4022);
+      v.symbolScale = s;
+      WithdrawRepeatValue();
+      EnterStep(*this, 2, 0x4023, kSymbolOnLayer, 0);
+      return;
+    }
+    case 2:
+      if (PickedSymbol(*this, event))
+        ChangeElement(*this, input.PickedElement, [&](jorvak::tgDrawBase& e) { e.SetR(3, v.symbolScale); });
+      return;
+    default: Restart(*this);
+  }
+}
+
+void TDrawForm::SymbolRotateCommand(int event) {
+  CreateRunValues& v = RunValues();
+  switch (CommandStep()) {
+    case 0:
+      EnterStep(*this, 1, 0x4033, kLines, kInputValue);
+      OfferRepeatValue(v.symbolRotation / kDegree);
+      return;
+    case 1: {
+      const auto angle = AngleInput(*this, event, 0x4033);
+      if (!angle) return;
+      v.symbolRotation = *angle;
+      WithdrawRepeatValue();
+      EnterStep(*this, 2, 0x4033, kSymbolOnLayer, 0);
+      return;
+    }
+    case 2:
+      if (PickedSymbol(*this, event))
+        ChangeElement(*this, input.PickedElement, [&](jorvak::tgDrawBase& e) { e.SetR(2, v.symbolRotation); });
+      return;
+    default: Restart(*this);
+  }
+}
+
+void TDrawForm::SymbolMirrorCommand(int event) {
+  switch (CommandStep()) {
+    case 0: EnterStep(*this, 1, 0x4041, kSymbolOnLayer, kInputValue); return;
+    case 1:
+      if (PickedSymbol(*this, event))
+        ChangeElement(*this, input.PickedElement, [](jorvak::tgDrawBase& e) {
+          double a = e.R(2) + kPi;
+          if (a > jorvak::kTwoPi) a -= jorvak::kTwoPi;
+          if (std::fabs(a) < 0.00005 || a == jorvak::kTwoPi) a = 0;
+          e.SetR(2, a);
+        });
+      return;
+    default: Restart(*this);
+  }
+}
+
+// ---- 4050, 4060 --------------------------------------------------------------
+
+namespace {
+
+// Step 1 of quote and replace: the picked symbol's name is remembered and
+// the new file is asked for.
+void TakePickedSymbolName(TDrawForm& f, int event, int prompt, int filterId) {
+  const jorvak::tgDrawBase* s = PickedSymbol(f, event);
+  if (!s) return;
+  RunValues().symbolName = jorvak::GetElementString(f.drawing, s->Text1);
+  PrepareOpenDialog(f, filterId);
+  EnterStep(f, 2, prompt, kAnySymbol, kBrowseToOpen);
+}
+
+// The name of an existing file of the symbol folder for step 2; nothing
+// after a beep or the message.
+std::optional<std::string> ExistingSymbolName(TDrawForm& f, int event, int missingId) {
+  const auto name = ChosenSymbolName(f, event);
+  if (!name) return std::nullopt;
+  if (!SymbolFile(f, *name)) {
+    ShowErrorText(missingId);
+    return std::nullopt;
+  }
+  return name;
+}
+
+}  // namespace
+
+void TDrawForm::SymbolQuoteCommand(int event) {
+  switch (CommandStep()) {
+    case 0: EnterStep(*this, 1, 0x4051, kAnySymbol, kInputValue); return;
+    case 1: TakePickedSymbolName(*this, event, 0x4052, 0x4053); return;
+    case 2: {
+      const auto name = ExistingSymbolName(*this, event, 0x4054);
+      if (!name) return;
+      const std::string wanted = RunValues().symbolName;
+      const std::size_t n = drawing.Elements.size();
+      bool found = false;
+      for (std::size_t i = 0; i < n; ++i) {
+        const jorvak::tgDrawBase e = drawing.Elements[i];
+        const auto page = static_cast<std::size_t>(e.Page);
+        if (page >= drawing.Pages.size() || !drawing.Pages[page].Shown || e.Type != jorvak::kSymbol || e.Deleted ||
+            !e.OnScreen || !SameName(jorvak::GetElementString(drawing, e.Text1), wanted))
+          continue;
+        found = true;
+        KeepNewElement(*this, jorvak::AddSymbolElement(drawing, e.R(0), e.R(1), 0, 1, *name, Painter()));
+      }
+      if (!found) ShowErrorText(0x4055);
+      Restart(*this);
+      return;
+    }
+    default: Restart(*this);
+  }
+}
+
+void TDrawForm::SymbolReplaceCommand(int event) {
+  switch (CommandStep()) {
+    case 0: EnterStep(*this, 1, 0x4061, kSymbolOnLayer, 0); return;
+    case 1: TakePickedSymbolName(*this, event, 0x4062, 0x4063); return;
+    case 2: {
+      const auto name = ExistingSymbolName(*this, event, 0x4064);
+      if (!name) return;
+      const std::string wanted = RunValues().symbolName;
+      bool found = false, recorded = false;
+      for (int i = 0; i < static_cast<int>(drawing.Elements.size()); ++i) {
+        const jorvak::tgDrawBase& e = drawing.Elements[i];
+        if (e.Type != jorvak::kSymbol || e.Deleted || e.Page != drawing.CurrentPage ||
+            e.Layer != drawing.CurrentLayer || !SameName(jorvak::GetElementString(drawing, e.Text1), wanted))
+          continue;
+        found = true;
+        recorded = jorvak::RecordUndo(drawing, 12, i) || recorded;
+        DrawElement(i, kColorErase);
+        const int text = jorvak::AddString(drawing, *name);
+        drawing.Elements[i].Text1 = text;
+        drawing.Modified = true;
+        DrawInOwnColour(*this, i);
+      }
+      if (recorded) CloseUndoGroup(*this);
+      if (!found) ShowErrorText(0x4065);
+      Restart(*this);
+      return;
+    }
+    default: Restart(*this);
+  }
+}
+
+// ---- 4070 ------------------------------------------------------------------
+
+void TDrawForm::SymbolExplodeCommand(int event) {
+  switch (CommandStep()) {
+    case 0: EnterStep(*this, 1, 0x4071, kSymbolOnLayer, 0); return;
+    case 1: {
+      const jorvak::tgDrawBase* s = PickedSymbol(*this, event);
+      if (!s) return;
+      const int index = input.PickedElement;
+      const jorvak::FigureFile file = ReadSymbol(*this, jorvak::GetElementString(drawing, s->Text1));
+      if (file.status == FigureFileStatus::CannotOpen) return ShowErrorText(0x4072);
+      if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4073);
+      Explode(*this, index, file.figures);
+      Restart(*this);
+      return;
+    }
+    default: Restart(*this);
+  }
+}
+
+// ---- 4080 ------------------------------------------------------------------
+
+void TDrawForm::SymbolSaveCommand(int event) {
+  switch (CommandStep()) {
+    case 0: EnterStep(*this, 1, 0x4081, kPointPickMask, kPointInputFlags); return;
+    case 1: {
+      if (event == kEventFreePoint) return Beep();
+      const auto p = PointInput(*this, event);
+      if (!p) return;
+      SaveState.base = *p;
+      ShowPrompt(0x4082);
+      SetCommandStep(2);
+      return;
+    }
+    case 2: {
+      const auto p = PointInput(*this, event);
+      if (!p) return;
+      SaveState.corner = *p;
+      ShowPrompt(0x4083);
+      PreviewRectangle(p->x, p->y, kPreviewStart | kPreviewDraw);
+      SetCommandStep(3);
+      return;
+    }
+    case 3: {
+      const auto p = PointInput(*this, event);
+      if (!p) return;
+      const DPoint c = SaveState.corner;
+      if (jorvak::PointDistance(c.x, c.y, p->x, p->y) < 0.0001) return Beep();
+      EndPreview();
+      if (!MarkSymbolWindow(*this, OrderedWindow(c.x, c.y, p->x, p->y))) {
+        ShowErrorText(0x4084);
+        PreviewRectangle(c.x, c.y, kPreviewStart | kPreviewDraw);
+        return;
+      }
+      const bool done = SaveMarkedSymbol(*this);
+      RedrawMarked(*this);
+      if (done) return Restart(*this);
+      PreviewRectangle(c.x, c.y, kPreviewStart | kPreviewDraw);
+      return;
+    }
+    default: Restart(*this);
+  }
+}

@@ -1,0 +1,101 @@
+// The symbol save, place and explode and the frame registration driven
+// through the real windows, with a program folder holding its own symbol
+// and frame folders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/files/figure_file.h"
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+namespace {
+
+using probe_test::LinesStartingWith;
+using probe_test::Probe;
+using probe_test::ProbeOutput;
+using probe_test::Shell;
+
+bool Has(const std::vector<std::string>& lines, const std::string& start) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+
+TEST(ProbeSymbols, SavePlaceExplodeAndRegisterAFrame) {
+  TempFolder home("jv_probe_symbols");
+  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(home / "SYMBOL" / "SUB");
+  std::filesystem::create_directories(home / "TITLE");
+  const std::string symbol = home.File("SYMBOL/SUB/part.jvs");
+  home.Write("s.probe",
+             "command 2000\ntype 10,10\ntype 20,10\n"
+             "command 3000\ntype 15,15\ntype 2\n"
+             // the base point and the window
+             "file " + symbol + "\ncommand 4080\ntype 10,10\ntype 5,5\ntype 30,30\n"
+             // the file browsed to, angle 0, one placement
+             "file " + symbol + "\ncommand 4000\naction CommDlgButton\ntype 0\ntype 100,100\n"
+             // the placed symbol picked on its line
+             "command 4070\nclick 105 100\n"
+             "command 7170\ntype FRAME\n");
+  const ProbeOutput r = Probe("--log --dump --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
+
+  const auto saved = jorvak::ReadFigureFile(symbol, jorvak::FigureFileKind::Symbol);
+  ASSERT_EQ(saved.figures.size(), 2u) << r.out;
+  EXPECT_EQ(saved.figures[0].reals, (std::array<double, 5>{0, 0, 10, 0, 0}));
+  EXPECT_EQ(saved.figures[1].reals[0], 5);
+
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
+  ASSERT_EQ(elements.size(), 5u) << r.out;
+  EXPECT_NE(elements[2].find("type=4"), std::string::npos) << elements[2];
+  EXPECT_NE(elements[2].find("text1=\"SUB\\\\PART.JVS\""), std::string::npos) << elements[2];
+  EXPECT_NE(elements[2].find(" deleted"), std::string::npos) << elements[2];
+  EXPECT_TRUE(Has(elements, "element 3 type=1 ")) << r.out;
+  EXPECT_NE(elements[3].find("geom=100.000000,100.000000,110.000000,100.000000"), std::string::npos)
+      << elements[3];
+  EXPECT_TRUE(Has(elements, "element 4 type=2 ")) << r.out;
+
+  // The frame holds the page's two lines and two circles as drawn.
+  const auto frame = jorvak::ReadFigureFile(home / "TITLE" / "FRAME.jvw", jorvak::FigureFileKind::Frame);
+  ASSERT_EQ(frame.status, jorvak::FigureFileStatus::Read);
+  ASSERT_EQ(frame.figures.size(), 4u);
+  EXPECT_EQ(frame.figures[2].reals, (std::array<double, 5>{100, 100, 110, 100, 0}));
+}
+
+// Move, scale, mirror and replace on placed symbols, then the frame moved.
+TEST(ProbeSymbols, ChangeSymbolsAndMoveTheFrame) {
+  TempFolder home("jv_probe_symbol_edits");
+  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(home / "SYMBOL");
+  jorvak::Figure line;
+  line.type = jorvak::kFigureLine;
+  line.reals = {0, 0, 10, 0, 0};
+  const auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Symbol, std::vector<jorvak::Figure>{line});
+  for (const char* name : {"S.jvs", "T.jvs"})
+    home.Write(std::string("SYMBOL/") + name, std::string(bytes.begin(), bytes.end()));
+  home.Write("s.probe",
+             "command 4000\ntype s\ntype 0\ntype 50,50\ntype 50,80\n"
+             "command 4010\nclick 55 50\nclick 20 20\n"
+             "command 4020\ntype 2\nclick 55 80\n"
+             "command 4040\nclick 60 80\n"
+             "command 4060\nclick 40 80\ntype T\n"
+             "command 7160\nclick 30 30\n");
+  const ProbeOutput r = Probe("--log --dump --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
+  ASSERT_EQ(elements.size(), 2u) << r.out;
+  EXPECT_NE(elements[0].find("geom=20.000000,20.000000,0.000000,1.000000 text1=\"T.jvs\""), std::string::npos)
+      << elements[0];
+  EXPECT_NE(elements[1].find("geom=50.000000,80.000000,3.141593,2.000000 text1=\"T.jvs\""), std::string::npos)
+      << elements[1];
+  EXPECT_TRUE(Has(LinesStartingWith(r.out, "page 0 "), "page 0 ")) << r.out;
+  EXPECT_NE(r.out.find("origin=30.000000,30.000000"), std::string::npos) << r.out;
+}
+
+}  // namespace
