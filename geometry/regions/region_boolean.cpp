@@ -48,6 +48,11 @@ struct BinsFree {
 };
 using BinsOwner = std::unique_ptr<BooleanBins, BinsFree>;
 
+struct CurveListFree {
+  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
+};
+using CurveListOwner = std::unique_ptr<PtrList, CurveListFree>;
+
 // Remembers the output list's end so that a failed operation can put the
 // list back as it was.
 class OutputGuard {
@@ -78,8 +83,12 @@ template <class Fn>
 PtrList* Guarded(PtrList* out, Fn fn) {
   OutputGuard guard(out);
   if (!guard.list()) return nullptr;
+  // Kernel code below may meet exhausted memory without reporting it; the
+  // failure count shows it all the same.
+  const int failures = GetKernelAllocFailureCount();
   try {
     fn(guard.list());
+    if (GetKernelAllocFailureCount() != failures) guard.Rollback();
   } catch (const OutOfKernelMemory&) {
     guard.Rollback();
   } catch (const std::bad_alloc&) {
@@ -159,7 +168,8 @@ void CombineRegions(ContourSet* a, ContourSet* b, BoolOp op, PtrList* out) {
       taken[0] = binsA->inside, taken[1] = binsB->inside, taken[2] = binsA->onSame;
       break;
   }
-  PtrListOwner curves(Need(NewPtrList()));
+  // Taken curves leave their pieces, so this list owns them until chained.
+  CurveListOwner curves(Need(NewPtrList()));
   for (PtrList* bin : taken)
     for (void* item : PtrItems(bin)) {
       auto* piece = static_cast<BooleanPiece*>(item);
@@ -167,9 +177,7 @@ void CombineRegions(ContourSet* a, ContourSet* b, BoolOp op, PtrList* out) {
       piece->curve = nullptr;
     }
   if (GetPtrListCount(curves.get()) == 0) return;
-  PtrList* chained = ChainCurvesIntoRegions(curves.get(), nullptr, 10 * ParamResolution, out);
-  FreePtrListAndItems(curves.release(), FreeCurveItem);
-  Need(chained);
+  Need(ChainCurvesIntoRegions(curves.get(), nullptr, 10 * ParamResolution, out));
 }
 
 using Combine = void (*)(ContourSet*, ContourSet*, PtrList*);
