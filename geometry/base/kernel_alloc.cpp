@@ -36,7 +36,8 @@ void* KernelAlloc(int size) {
 }
 
 void* KernelRealloc(void* block, int size) {
-  void* grown = size < 0 || RefuseAlloc() ? nullptr : std::realloc(block, static_cast<std::size_t>(size));
+  void* grown =
+      size < 0 || RefuseAlloc() ? nullptr : std::realloc(block, static_cast<std::size_t>(size));
   if (!grown && size != 0) ++allocFailures;
   return grown;
 }

@@ -23,19 +23,25 @@ struct RegionListFree {
 };
 using RegionListOwner = std::unique_ptr<PtrList, RegionListFree>;
 
-// A copy of every curve; null when memory runs out.
-PtrList* CopyCurveList(const PtrList* curves) {
-  CurveListOwner copy(NewPtrList());
-  if (!copy) return nullptr;
-  for (void* item : PtrItems(curves)) {
-    Curve* c = CopyCurve(static_cast<const Curve*>(item));
-    if (!c) return nullptr;
-    if (!AppendPtrListItem(copy.get(), c)) {
-      FreeCurve(c);
+// A list of copies of every item; null when memory runs out.
+template <class T>
+PtrList* CopyItems(const PtrList* items, T* (*copy)(const T*), void (*release)(T*),
+                   PtrItemFn releaseItem) {
+  PtrList* list = NewPtrList();
+  if (!list) return nullptr;
+  for (void* item : PtrItems(items)) {
+    T* c = copy(static_cast<const T*>(item));
+    if (!c || !AppendPtrListItem(list, c)) {
+      release(c);
+      FreePtrListAndItems(list, releaseItem);
       return nullptr;
     }
   }
-  return copy.release();
+  return list;
+}
+
+PtrList* CopyCurveList(const PtrList* curves) {
+  return CopyItems(curves, CopyCurve, FreeCurve, FreeCurveItem);
 }
 
 bool HasCurves(const PtrList* curves) { return GetPtrListCount(curves) > 0; }
@@ -57,32 +63,26 @@ PtrList* GrownExcludedRegions(PtrList* excluded, double distance, double gap) {
   return grown.release();
 }
 
-// A list of copies of the grown regions: the subtraction consumes its list.
+// Copies of the grown regions: the subtraction consumes its list.
 PtrList* CopyRegionList(const PtrList* regions) {
-  RegionListOwner copy(NewPtrList());
-  if (!copy) return nullptr;
-  for (void* item : PtrItems(regions)) {
-    ContourSet* set = CopyContourSet(static_cast<const ContourSet*>(item));
-    if (!set) return nullptr;
-    if (!AppendPtrListItem(copy.get(), set)) {
-      FreeContourSet(set);
-      return nullptr;
-    }
+  return CopyItems(regions, CopyContourSet, FreeContourSet, FreeContourSetItem);
+}
+
+// False when memory runs out; what was not moved stays in from.
+bool MoveAllItems(PtrList* from, PtrList* to) {
+  while (PtrNode* n = GetFirstPtrNode(from)) {
+    if (!AppendPtrListItem(to, n->item)) return false;
+    RemovePtrNode(from, n);
   }
-  return copy.release();
+  return true;
 }
 
 }  // namespace
 
 int SubtractGrownCurveRegions(PtrList* regions, PtrList* excluded, double distance, double gap,
                               PtrList* out) {
-  if (!HasCurves(excluded)) {
-    while (PtrNode* n = GetFirstPtrNode(regions)) {
-      if (!AppendPtrListItem(out, n->item)) return kRegionBuildFailed;
-      RemovePtrNode(regions, n);
-    }
-    return kRegionBuildDone;
-  }
+  if (!HasCurves(excluded))
+    return MoveAllItems(regions, out) ? kRegionBuildDone : kRegionBuildFailed;
   RegionListOwner grown(GrownExcludedRegions(excluded, distance, gap));
   if (!grown) return kRegionBuildFailed;
   for (void* item : PtrItems(regions)) {
@@ -158,13 +158,8 @@ int SubtractGrownCurveRegionsFromContours(PtrList* contours, PtrList* excluded, 
     void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourItem); }
   };
   std::unique_ptr<PtrList, ContourListFree> owned(contours);
-  if (!HasCurves(excluded)) {
-    while (PtrNode* n = GetFirstPtrNode(contours)) {
-      if (!AppendPtrListItem(out, n->item)) return kRegionBuildFailed;
-      RemovePtrNode(contours, n);
-    }
-    return kRegionBuildDone;
-  }
+  if (!HasCurves(excluded))
+    return MoveAllItems(contours, out) ? kRegionBuildDone : kRegionBuildFailed;
   RegionListOwner grown(GrownExcludedRegions(excluded, distance, gap));
   if (!grown) return kRegionBuildFailed;
   for (void* item : PtrItems(contours)) {
@@ -214,8 +209,10 @@ int BuildRegionsAndContoursFromCurves(PtrList* curves, PtrList* excluded, double
       }
       if (start && !c->closed) ReverseTowardPoint(c, start);
     }
-    if (e > 0) e = SubtractGrownCurveRegionsFromContours(forContours, excluded, distance, gap, outContours);
-    else FreePtrListAndItems(forContours, FreeContourItem);
+    if (e > 0)
+      e = SubtractGrownCurveRegionsFromContours(forContours, excluded, distance, gap, outContours);
+    else
+      FreePtrListAndItems(forContours, FreeContourItem);
   }
   if (outRegions && e > 0) {
     RegionListOwner regions(NestContoursIntoRegions(contours, nullptr));

@@ -411,7 +411,8 @@ bool SplitEdgeAgainstRegion(Edge* e, const ContourSet* other, PtrList* pieces) {
   std::vector<double> ts;
   const double t0 = e->curve->start.t, t1 = e->curve->end.t;
   ts.push_back(t0);
-  for (void* item : PtrItems(hits)) ts.push_back(std::clamp(static_cast<CurveHit*>(item)->p1.t, t0, t1));
+  for (void* item : PtrItems(hits))
+    ts.push_back(std::clamp(static_cast<CurveHit*>(item)->p1.t, t0, t1));
   FreePtrListAndItems(hits, FreeCurveHitItem);
   std::sort(ts.begin() + 1, ts.end());
   ts.push_back(t1);
@@ -446,8 +447,10 @@ bool PrepareBooleanOperands(BooleanBins* a, BooleanBins* b) {
   SnapJointsToRegion(a->region, b->region, 10 * ParamResolution);
   SnapJointsToRegion(b->region, a->region, 10 * ParamResolution);
   bool ok = true;
-  ForEachEdge(a->region, [&](Edge* e) { ok = ok && SplitEdgeAgainstRegion(e, b->region, a->unclassified); });
-  ForEachEdge(b->region, [&](Edge* e) { ok = ok && SplitEdgeAgainstRegion(e, a->region, b->unclassified); });
+  ForEachEdge(a->region,
+              [&](Edge* e) { ok = ok && SplitEdgeAgainstRegion(e, b->region, a->unclassified); });
+  ForEachEdge(b->region,
+              [&](Edge* e) { ok = ok && SplitEdgeAgainstRegion(e, a->region, b->unclassified); });
   return ok;
 }
 
@@ -514,8 +517,8 @@ void ClassifyCoincidentPieces(BooleanBins* a, BooleanBins* b) {
         CurveParam at;
         double dist = 0;
         Point2 bs, be;
-        if (!TestPointOnCurve(pb->curve, &m, near, &at, &dist) || !CurveStartPoint(pb->curve, &bs) ||
-            !CurveEndPoint(pb->curve, &be))
+        if (!TestPointOnCurve(pb->curve, &m, near, &at, &dist) ||
+            !CurveStartPoint(pb->curve, &bs) || !CurveEndPoint(pb->curve, &be))
           continue;
         const double r = ParamResolution;
         const bool pairs = (Dist(as, bs) <= r && Dist(ae, be) <= r) ||
@@ -564,7 +567,8 @@ namespace {
 // path out; the contour keeps its owner.
 class ContourShell {
  public:
-  explicit ContourShell(Contour* k) : k_(k), owner_(k->owner), set_(Need(NewContourSetOfContour(k))) {}
+  explicit ContourShell(Contour* k)
+      : k_(k), owner_(k->owner), set_(Need(NewContourSetOfContour(k))) {}
   ~ContourShell() {
     FreeContourSetShell(set_);
     k_->owner = owner_;
@@ -633,7 +637,8 @@ PtrList* IntersectRegionsInTurn(ContourSet* a, PtrList* regions) {
   if (!regions) return nullptr;
   try {
     RegionListOwner result(Need(NewPtrList()));
-    for (void* item : PtrItems(regions)) Intersect(a, static_cast<ContourSet*>(item), result.get());
+    for (void* item : PtrItems(regions))
+      Intersect(a, static_cast<ContourSet*>(item), result.get());
     while (PtrNode* n = GetFirstPtrNode(regions)) {
       FreeContourSet(static_cast<ContourSet*>(n->item));
       RemovePtrNode(regions, n);

@@ -134,8 +134,10 @@ TEST_F(RegionBooleanTest, OuterBoundaryPointsSnapToVerticesIslandPointsOnlyToJoi
     BooleanBins* binsA = NewBooleanBins(a.get());
     BooleanBins* binsB = NewBooleanBins(b.get());
     ASSERT_TRUE(PrepareBooleanOperands(binsA, binsB));
-    const Point2 corner = StartOf(EdgeAt(static_cast<Contour*>(GetLastPtrListItem(b->contours)), 0));
-    const Point2 vertex = StartOf(EdgeAt(static_cast<Contour*>(GetFirstPtrListItem(a->contours)), 2));
+    const Point2 corner =
+        StartOf(EdgeAt(static_cast<Contour*>(GetLastPtrListItem(b->contours)), 0));
+    const Point2 vertex =
+        StartOf(EdgeAt(static_cast<Contour*>(GetFirstPtrListItem(a->contours)), 2));
     EXPECT_POINT(corner, 1 + offset, 1 + offset);
     if (moved) EXPECT_POINT(vertex, corner.x, corner.y);
     else EXPECT_POINT(vertex, 1, 1);
@@ -210,7 +212,8 @@ TEST_F(RegionBooleanTest, ListFolds) {
   {
     SCOPED_TRACE("a chain of three");
     PtrListOwner list(NewPtrList());
-    for (double x : {0.0, 0.5, 1.0}) AppendPtrListItem(list.get(), NewContourSetOfContour(Rect(x, 0, x + 1, 1)));
+    for (double x : {0.0, 0.5, 1.0})
+      AppendPtrListItem(list.get(), NewContourSetOfContour(Rect(x, 0, x + 1, 1)));
     RegionsOwner out(UniteRegionList(list.get(), nullptr));
     EXPECT_EQ(GetPtrListCount(out.get()), 1);
     EXPECT_NEAR(TotalArea(out.get()), 2, 1e-7);
@@ -240,10 +243,47 @@ TEST_F(RegionBooleanTest, ListFolds) {
   {
     SCOPED_TRACE("intersection of a list");
     PtrListOwner list(NewPtrList());
-    for (double x : {0.0, 0.5, 0.75}) AppendPtrListItem(list.get(), NewContourSetOfContour(Rect(x, 0, x + 1, 1)));
+    for (double x : {0.0, 0.5, 0.75})
+      AppendPtrListItem(list.get(), NewContourSetOfContour(Rect(x, 0, x + 1, 1)));
     RegionsOwner out(IntersectRegionList(list.get(), nullptr));
     EXPECT_NEAR(TotalArea(out.get()), 0.25, 1e-7);
     FreePtrListAndItems(list.release(), FreeContourSetItem);
+  }
+}
+
+TEST_F(RegionBooleanTest, FoldsWithoutACallerKeepTheirOperandsApart) {
+  const auto strips = [] {
+    PtrList* list = NewPtrList();
+    AppendPtrListItem(list, NewContourSetOfContour(Rect(1, -1, 2, 3)));
+    AppendPtrListItem(list, NewContourSetOfContour(Rect(5, 1, 6, 3)));
+    return list;
+  };
+  SetOwner a = RectRegion(0, 0, 4, 2);
+  {
+    RegionsOwner list(strips());
+    RegionsOwner out(UniteRegionsInTurn(a.get(), list.get(), nullptr));
+    EXPECT_NEAR(TotalArea(out.get()), 8 + 2 + 2, 1e-7);
+    EXPECT_EQ(GetPtrListCount(list.get()), 2);
+  }
+  {
+    RegionsOwner list(strips());
+    RegionsOwner out(IntersectRegionWithEach(a.get(), list.get(), nullptr));
+    EXPECT_EQ(GetPtrListCount(out.get()), 1);
+    EXPECT_NEAR(TotalArea(out.get()), 2, 1e-7);
+  }
+  {
+    RegionsOwner list(strips());
+    EXPECT_EQ(IntersectRegionsInTurn(a.get(), list.get()), list.get());
+    EXPECT_NEAR(TotalArea(list.get()), 2, 1e-7);
+  }
+  {
+    ContourOwner k(Rect(0, 0, 4, 2));
+    ContoursOwner holes(NewPtrList());
+    AppendPtrListItem(holes.get(), Rect(1, -1, 2, 3));
+    RegionsOwner out(SubtractContourListFromContour(k.get(), holes.get(), nullptr));
+    EXPECT_EQ(GetPtrListCount(out.get()), 2);
+    EXPECT_NEAR(TotalArea(out.get()), 6, 1e-7);
+    EXPECT_EQ(GetPtrListCount(holes.get()), 1);
   }
 }
 
