@@ -90,4 +90,30 @@ TEST_F(RegionBuildingTest, OffsetRegionReportsLeftoversAndMissingCurves) {
   EXPECT_EQ(GetPtrListCount(none.get()), 0);
 }
 
+TEST_F(RegionBuildingTest, RegionsAndContoursTogether) {
+  CurvesOwner curves = RectCurves(0, 0, 20, 10);
+  AppendPtrListItem(curves.get(), Line(30, 0, 35, 0).release());
+  const Point2 start = {36, 0};
+  RegionsOwner regions(NewPtrList());
+  ContoursOwner contours(NewPtrList());
+  EXPECT_EQ(BuildRegionsAndContoursFromCurves(curves.get(), nullptr, 0, &start, 1e-4,
+                                              regions.get(), contours.get()),
+            1);
+  EXPECT_EQ(GetPtrListCount(regions.get()), 1);
+  ASSERT_EQ(GetPtrListCount(contours.get()), 2);
+  // The open one now starts at the end nearer to the start point.
+  auto* open = static_cast<Contour*>(GetLastPtrListItem(contours.get()));
+  EXPECT_FALSE(open->closed);
+  EXPECT_POINT(StartOf(GetFirstEdge(open)), 35, 0);
+
+  // With the square cut away, each contour keeps its outer boundary only.
+  CurvesOwner excluded = RectCurves(8, 3, 12, 7);
+  ContoursOwner cut(NewPtrList());
+  EXPECT_EQ(BuildRegionsAndContoursFromCurves(curves.get(), excluded.get(), 1, nullptr, 1e-4,
+                                              nullptr, cut.get()),
+            1);
+  ASSERT_EQ(GetPtrListCount(cut.get()), 1);
+  EXPECT_NEAR(ContourArea(static_cast<Contour*>(GetFirstPtrListItem(cut.get()))), 200, 1e-7);
+}
+
 }  // namespace
