@@ -12,3 +12,13 @@ inline constexpr int kZeroSizeBlock = 32;
 void* KernelAlloc(int size);
 void* KernelRealloc(void* block, int size);
 void KernelFree(void* block);  // null ignored
+
+// How many allocations have failed so far. An operation that must undo its
+// work when memory runs out anywhere below it compares this before and after.
+int GetKernelAllocFailureCount();
+
+// Tests of failure paths: after n more blocks every allocation gives null,
+// until the limit is lifted with a negative n.
+void SetKernelAllocLimit(int n);
+// Whether an allocation was refused since the limit was last set.
+bool KernelAllocWasRefused();

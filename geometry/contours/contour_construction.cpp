@@ -201,7 +201,13 @@ PtrList* BuildContoursFromCurves(ContourSet* owner, PtrList* curves, Curve* star
     start = nullptr;
     // Nothing consumed (memory ran out): stop rather than loop for ever.
     if (!c) break;
-    AppendPtrListItem(c->closed ? closed : open, c);
+    if (!AppendPtrListItem(c->closed ? closed : open, c)) {
+      // Memory ran out: what was chained is freed and nothing returned.
+      FreeContour(c);
+      FreePtrListAndItems(closed, FreeContourItem);
+      FreePtrListAndItems(open, FreeContourItem);
+      return nullptr;
+    }
   }
   if (dissolveOpen) {
     for (void* item : PtrItems(open)) ReturnContourCurves(static_cast<Contour*>(item), curves);

@@ -15,6 +15,7 @@ inline constexpr int kMeetAny = -1;
 inline constexpr std::uint32_t kContourGapsClosed = 0x2000;
 
 // ---- Chaining curves (chained curves leave the list and belong to edges)
+// Null when memory runs out; the curves chained until then are freed.
 PtrList* BuildContoursFromCurves(ContourSet* owner, PtrList* curves, Curve* start, int dissolveOpen,
                                  double gap);
 Contour* BuildContourFromCurves(ContourSet* owner, PtrList* curves, Curve* start, double gap);

@@ -85,8 +85,11 @@ bool IsTopLevelContour(const PtrList* records, const Contour* c) {
 PtrList* CollectIslands(Contour* outer, bool ccw, PtrList* contours, PtrList* records) {
   if (!ccw) OrientContour(outer, 1);
   PtrList* region = NewPtrList();
-  if (!region) return nullptr;
-  AppendPtrListItem(region, outer);
+  if (!region || !AppendPtrListItem(region, outer)) {
+    FreePtrList(region);
+    FreeContour(outer);
+    return nullptr;
+  }
   for (void* item : PtrItems(records)) {
     auto* r = static_cast<NestingRecord*>(item);
     r->topLevel = IsTopLevelContour(records, ContourOfRecord(r)) ? 1 : 0;
@@ -100,9 +103,11 @@ PtrList* CollectIslands(Contour* outer, bool ccw, PtrList* contours, PtrList* re
       const int k = ClassifyPointInContour(outer, &p);
       if (k == 0 || k == 2) {
         OrientContour(c, 0);
-        AppendPtrListItem(region, c);
-        RemovePtrListItem(contours, c);
-        DropRecord(records, n);
+        // Left in the list (the caller frees it) when it cannot be taken.
+        if (AppendPtrListItem(region, c)) {
+          RemovePtrListItem(contours, c);
+          DropRecord(records, n);
+        }
       }
     }
     n = next;
@@ -117,8 +122,11 @@ PtrList* CollectIslandsByOrientation(Contour* outer, bool ccw, PtrList* contours
     return nullptr;
   }
   PtrList* region = NewPtrList();
-  if (!region) return nullptr;
-  AppendPtrListItem(region, outer);
+  if (!region || !AppendPtrListItem(region, outer)) {
+    FreePtrList(region);
+    FreeContour(outer);
+    return nullptr;
+  }
   for (PtrNode* n = GetFirstPtrNode(records); n;) {
     PtrNode* next = n->next;
     const NestingRecord* r = RecordOf(n);
@@ -127,9 +135,10 @@ PtrList* CollectIslandsByOrientation(Contour* outer, bool ccw, PtrList* contours
     if (r->rightmostX >= outer->box.xmin && !r->ccw && GetContourStartPoint(c, &p)) {
       const int k = ClassifyPointInContour(outer, &p);
       if (k == 0 || k == 2) {
-        AppendPtrListItem(region, c);
-        RemovePtrListItem(contours, c);
-        DropRecord(records, n);
+        if (AppendPtrListItem(region, c)) {
+          RemovePtrListItem(contours, c);
+          DropRecord(records, n);
+        }
       }
     }
     n = next;

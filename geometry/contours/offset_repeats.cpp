@@ -6,10 +6,12 @@
 #include "geometry/base/curve_edit.h"
 #include "geometry/base/curve_query.h"
 #include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_curves.h"
 #include "geometry/contours/contour_offset.h"
 #include "geometry/contours/edge_query.h"
+#include "geometry/regions/region_boolean.h"
 
 namespace {
 
@@ -106,6 +108,8 @@ Contour* SlotContour(const Point2* a, const Point2* b, double d) {
 
 PtrList* BuildEdgeBands(const Contour* c, double d, PtrList* out) {
   if (!c) return out;
+  PtrList* bands = NewPtrList();
+  if (!bands) return out;
   for (void* item : PtrItems(c->edges)) {
     const auto* e = static_cast<const Edge*>(item);
     Curve* curves[4] = {CopyCurve(e->curve), OffsetCurveSingle(e->curve, e->sense < 0 ? -d : d),
@@ -117,7 +121,18 @@ PtrList* BuildEdgeBands(const Contour* c, double d, PtrList* out) {
       curves[2] = NewLineCurve(&e0, &e1);
       curves[3] = NewLineCurve(&s1, &s0);
     }
-    FreeContour(ContourOfCurves(curves, 4));
+    Contour* band = ContourOfCurves(curves, 4);
+    if (!band) continue;
+    OrientContour(band, 1);
+    ContourSet* region = NewContourSetOfContour(band);
+    if (!region) {
+      FreeContour(band);
+      continue;
+    }
+    if (!AppendPtrListItem(bands, region)) FreeContourSet(region);
   }
+  PtrList* united = UniteRegionList(bands, nullptr);
+  FreePtrListAndItems(united, FreeContourSetItem);
+  FreePtrListAndItems(bands, FreeContourSetItem);
   return out;
 }

@@ -20,5 +20,6 @@ int RepeatContourListOffset(const Contour* c, double d, int count, const OffsetO
 // The slot of width 2|d| around the segment a-b, closed by half circles.
 Contour* SlotContour(const Point2* a, const Point2* b, double d);
 // Builds the band of every edge (its curve, its offset by d and the lines
-// between their ends) and discards them; out is returned unchanged.
+// between their ends), unites the bands and discards the union; out is
+// returned unchanged.
 PtrList* BuildEdgeBands(const Contour* c, double d, PtrList* out);

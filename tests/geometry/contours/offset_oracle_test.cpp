@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include "geometry/base/tolerances.h"
@@ -12,28 +11,9 @@
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_offset.h"
 #include "geometry/contours/edge_query.h"
+#include "tests/geometry/contours/star_polygons.h"
 
 namespace {
-
-constexpr double kScale = 1e6;  // Clipper's integer grid: 1e-6 drawing units
-
-std::vector<Point2> StarPolygon(std::mt19937& rng) {
-  // One vertex in each of n equal sectors around the centre, which sees
-  // the whole boundary.
-  std::uniform_int_distribution<int> count(5, 16);
-  std::uniform_real_distribution<double> within(0, 0.8);
-  std::uniform_real_distribution<double> radius(3, 10);
-  const int n = count(rng);
-  std::vector<Point2> pts;
-  for (int k = 0; k < n; ++k) {
-    const double a = (k + within(rng)) / n * 2 * 3.14159265358979323846;
-    const double r = radius(rng);
-    // Snapped to the grid so that both sides offset the same polygon.
-    pts.push_back({std::round(r * std::cos(a) * kScale) / kScale,
-                   std::round(r * std::sin(a) * kScale) / kScale});
-  }
-  return pts;
-}
 
 struct OracleResult {
   double area = 0;
@@ -60,24 +40,6 @@ OracleResult ClipperOffsetArea(const std::vector<Point2>& pts, double d) {
     }
   }
   return r;
-}
-
-// The polygon as a region; its joint repair straightens nearly collinear
-// corners, so the oracle is given the repaired corners.
-ContourSet* KernelPolygon(std::vector<Point2>* pts) {
-  PtrList* edges = NewPtrList();
-  for (size_t i = 0; i < pts->size(); ++i)
-    AppendPtrListItem(
-        edges, NewEdge(nullptr, NewLineCurve(&(*pts)[i], &(*pts)[(i + 1) % pts->size()]), 1));
-  Contour* c = NewContour(nullptr, edges);
-  CloseContourGaps(c, GetContourToleranceFactor() * PointTolerance);
-  pts->clear();
-  for (void* e : PtrItems(c->edges)) {
-    Point2 p;
-    GetEdgeStartPoint(static_cast<Edge*>(e), &p);
-    pts->push_back(p);
-  }
-  return NewContourSetOfContour(c);
 }
 
 double KernelOffsetArea(ContourSet* set, double d) {

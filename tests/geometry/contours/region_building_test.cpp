@@ -1,0 +1,119 @@
+#include "geometry/contours/region_building.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "geometry/contours/contour_classify.h"
+#include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/geometry/contours/offset_fixtures.h"
+
+namespace {
+
+struct CurvesFree {
+  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
+};
+using CurvesOwner = std::unique_ptr<PtrList, CurvesFree>;
+
+using RegionBuildingTest = PocketResolutionTest;
+
+CurvesOwner CurvesOf(std::initializer_list<CurveOwner> curves) {
+  CurvesOwner list(NewPtrList());
+  for (const CurveOwner& c : curves) AppendPtrListItem(list.get(), CopyCurve(c.get()));
+  return list;
+}
+
+// The rectangle (x0,y0)-(x1,y1) as four loose lines, not in chain order.
+CurvesOwner RectCurves(double x0, double y0, double x1, double y1) {
+  return CurvesOf({Line(x0, y0, x1, y0), Line(x1, y1, x0, y1), Line(x1, y0, x1, y1),
+                   Line(x0, y0, x0, y1)});
+}
+
+const ContourSet* RegionAt(const PtrList* regions, int i) {
+  PtrNode* n = GetFirstPtrNode(regions);
+  while (n && i-- > 0) n = n->next;
+  return n ? static_cast<const ContourSet*>(n->item) : nullptr;
+}
+
+TEST_F(RegionBuildingTest, ChainsCurvesIntoRegionsAndReportsTheOutcome) {
+  CurvesOwner rect = RectCurves(0, 0, 20, 10);
+  RegionsOwner out(NewPtrList());
+  EXPECT_EQ(BuildRegionsFromCurves(rect.get(), nullptr, 5, 1e-4, out.get()), 1);
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  ASSERT_EQ(GetPtrListCount(RegionAt(out.get(), 0)->contours), 1);
+  auto* c = static_cast<Contour*>(GetFirstPtrListItem(RegionAt(out.get(), 0)->contours));
+  EXPECT_TRUE(c->closed);
+  // Never offset by the distance, and the caller's curves are untouched.
+  EXPECT_NEAR(ContourSetArea(RegionAt(out.get(), 0)), 200, 1e-9);
+  EXPECT_EQ(GetPtrListCount(rect.get()), 4);
+
+  CurvesOwner empty(NewPtrList());
+  RegionsOwner out2(NewPtrList());
+  EXPECT_EQ(BuildRegionsFromCurves(rect.get(), empty.get(), 5, 1e-4, out2.get()), 1);
+  EXPECT_NEAR(ContourSetArea(RegionAt(out2.get(), 0)), 200, 1e-9);
+
+  // A stray line is chained into an open contour that no region takes.
+  AppendPtrListItem(rect.get(), Line(30, 0, 35, 0).release());
+  RegionsOwner out3(NewPtrList());
+  EXPECT_EQ(BuildRegionsFromCurves(rect.get(), nullptr, 0, 1e-4, out3.get()), 1);
+  EXPECT_EQ(GetPtrListCount(out3.get()), 1);
+
+  CurvesOwner lone = CurvesOf({Line(0, 0, 5, 0)});
+  RegionsOwner out4(NewPtrList());
+  EXPECT_EQ(BuildRegionsFromCurves(lone.get(), nullptr, 0, 1e-4, out4.get()), -1);
+  EXPECT_EQ(GetPtrListCount(out4.get()), 0);
+}
+
+TEST_F(RegionBuildingTest, CutsAwayTheGrownExcludedRegions) {
+  CurvesOwner rect = RectCurves(0, 0, 20, 10);
+  CurvesOwner excluded = RectCurves(8, 3, 12, 7);
+  RegionsOwner out(NewPtrList());
+  EXPECT_EQ(BuildRegionsFromCurves(rect.get(), excluded.get(), 1, 1e-4, out.get()), 1);
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  const ContourSet* region = RegionAt(out.get(), 0);
+  EXPECT_EQ(GetPtrListCount(region->contours), 2);
+  EXPECT_NEAR(ContourSetArea(region), 200 - (32 + kPi), 1e-7);
+  EXPECT_EQ(GetPtrListCount(excluded.get()), 4);
+}
+
+TEST_F(RegionBuildingTest, OffsetRegionReportsLeftoversAndMissingCurves) {
+  CurvesOwner boundary = RectCurves(0, 0, 20, 10);
+  AppendPtrListItem(boundary.get(), Line(30, 0, 35, 0).release());
+  RegionsOwner out(NewPtrList());
+  EXPECT_EQ(OffsetRegion(boundary.get(), nullptr, 0, 0, nullptr, 0, 1e-4, out.get()), 2);
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  EXPECT_NEAR(ContourSetArea(RegionAt(out.get(), 0)), 200, 1e-7);
+  EXPECT_EQ(GetPtrListCount(boundary.get()), 5);
+
+  RegionsOwner none(NewPtrList());
+  EXPECT_EQ(OffsetRegion(nullptr, nullptr, 1, 0, nullptr, 0, 1e-4, none.get()), -1);
+  EXPECT_EQ(GetPtrListCount(none.get()), 0);
+}
+
+TEST_F(RegionBuildingTest, RegionsAndContoursTogether) {
+  CurvesOwner curves = RectCurves(0, 0, 20, 10);
+  AppendPtrListItem(curves.get(), Line(30, 0, 35, 0).release());
+  const Point2 start = {36, 0};
+  RegionsOwner regions(NewPtrList());
+  ContoursOwner contours(NewPtrList());
+  EXPECT_EQ(BuildRegionsAndContoursFromCurves(curves.get(), nullptr, 0, &start, 1e-4,
+                                              regions.get(), contours.get()),
+            1);
+  EXPECT_EQ(GetPtrListCount(regions.get()), 1);
+  ASSERT_EQ(GetPtrListCount(contours.get()), 2);
+  // The open one now starts at the end nearer to the start point.
+  auto* open = static_cast<Contour*>(GetLastPtrListItem(contours.get()));
+  EXPECT_FALSE(open->closed);
+  EXPECT_POINT(StartOf(GetFirstEdge(open)), 35, 0);
+
+  // With the square cut away, each contour keeps its outer boundary only.
+  CurvesOwner excluded = RectCurves(8, 3, 12, 7);
+  ContoursOwner cut(NewPtrList());
+  EXPECT_EQ(BuildRegionsAndContoursFromCurves(curves.get(), excluded.get(), 1, nullptr, 1e-4,
+                                              nullptr, cut.get()),
+            1);
+  ASSERT_EQ(GetPtrListCount(cut.get()), 1);
+  EXPECT_NEAR(ContourArea(static_cast<Contour*>(GetFirstPtrListItem(cut.get()))), 200, 1e-7);
+}
+
+}  // namespace
