@@ -538,8 +538,26 @@ class TcdDXFOle2Frame : public TcdDXFCustomVertex {
   JV_CAD_CLASS(TcdDXFOle2Frame)
 };
 
+// A table shows the cells that the drawing already holds in a block,
+// through an insert it makes of that block. The insert is the table's own
+// and stays out of the entities section, so the walk meets the cells once.
 class TcdDXFAcadTable : public TcdDXFObjectEntity {
   JV_CAD_CLASS(TcdDXFAcadTable)
+ public:
+  TcdDXFAcadTable();
+  ~TcdDXFAcadTable() override;
+
+  // Makes TableInsert of the block named exactly BlockName, when there is one.
+  void DoInsert(TcdDXFConverter* Converter);
+  void Loaded(TcdDXFConverter* Converter) override;
+  TFRect GetBox() override;
+  // The table, then its cells through the insert.
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+
+  int32_t Spare1 = 1, Spare2 = 1;
+  TFPoint InsertPoint;
+  std::string BlockName;
+  std::unique_ptr<TcdDXFInsert> TableInsert;
 };
 
 }  // namespace jv::dwg
