@@ -534,8 +534,23 @@ class TcdDXFAttrib : public TcdDXFAttdef {
   JV_CAD_CLASS(TcdDXFAttrib)
 };
 
+// An embedded OLE object kept as its raw bytes between two corners. No
+// live object is ever made from file bytes.
 class TcdDXFOle2Frame : public TcdDXFCustomVertex {
   JV_CAD_CLASS(TcdDXFOle2Frame)
+ public:
+  // The corners as given, not put in order.
+  TFRect GetBox() override;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  // Appends one chunk of hexadecimal text. A first chunk that is not the
+  // start of a compound file is a header: only its byte 24 is kept, in
+  // LeadByte. Throws std::invalid_argument on a pair that is not hex.
+  void SetBinData(const std::string& Hex);
+
+  std::string BinData;
+  TFPoint Point2;
+  uint8_t OleType = 2;
+  uint8_t LeadByte = 0;
 };
 
 // A table shows the cells that the drawing already holds in a block,
