@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "import/dwg/model/entity.h"
 
@@ -14,15 +15,54 @@ namespace jv::dwg {
 class TcdDXFBlock;
 class TcdDXFGroup;
 
+// A paper-space window on the model: walking it walks the model through
+// its view matrix, clipped to its frame, with its frozen layers marked.
 class TcdDXFViewport : public TcdDXFPenEntity {
   JV_CAD_CLASS(TcdDXFViewport)
  public:
+  static constexpr int32_t kOff = 0x20000;
+
+  // The frame when the viewport shows the model or is off (status 0).
+  TFRect GetBox() override;
+  // Frame, scale and view matrix from the view fields.
+  void Loaded(TcdDXFConverter* Converter) override;
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+  bool GetDrawModel() const;
+  TcdDXFEntity* GetBoundary(TcdDXFConverter* Converter) const;
+  void SetBoundary(TcdDXFEntity* Value) { Boundary = Value; }
+  void Offset(const TFPoint& P) {
+    ViewCenter.X += P.X;
+    ViewCenter.Y += P.Y;
+  }
+
+  TFRect Box = BadRect();
+  TcdDXFEntity* Boundary = nullptr;
+  int32_t BoundaryHandle = 0;
+  int32_t StatusFlags = 0;
+  std::vector<int32_t> FrozenLayers;  // layer handles
+  TFMatrix4x3 ViewMatrix = IdentityMat();
+  TF2DPoint ViewCenter;
+  float ViewHeight = 0;
   int32_t ID = -1;               // viewport number; 0 is the main viewport
   TcdDXFGroup* Owner = nullptr;  // the block whose entities hold it, when known
+  TFPoint Center;
+  float Height = 0;
+  float Width = 0;
+  TFRect Frame = BadRect();
+  TFPoint Scale{1, 1, 1};
+  int32_t Status = 1;  // 0 off, below 0 on but not shown
+  int32_t ValueA = 1;
+  TFPoint ViewDirection{0, 0, 1};
+  TFPoint ViewTarget;
+  float TwistAngle = 0;  // degrees
+  int32_t ValueB = 1;
+  std::string PlotStyleName = "Normal";
 };
 
 class TcdDXFVport : public TcdDXFObjectEntity {
   JV_CAD_CLASS(TcdDXFVport)
+ public:
+  void Loaded(TcdDXFConverter* Converter) override;
 };
 
 class TcdDXFLayout : public TcdDXFObjectEntity {
