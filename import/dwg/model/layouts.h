@@ -73,8 +73,18 @@ class TcdDXFLayout : public TcdDXFObjectEntity {
   explicit TcdDXFLayout(int Sheet);
 
   TFRect GetBox() override { return Box; }
+  // The block's entities, or the entities section without a block.
+  int GetCount() const override;
+  TcdDXFEntity* GetEntity(int Index) const override;
+  bool GetIsModel() const;
+  // Finds the block and takes its box; the sheet number decides model or
+  // paper. LoadLayout places the layout among the converter's layouts.
+  void Loaded(TcdDXFConverter* Converter) override;
+  // Walks the block, or the converter's entities without one.
+  void Iterate(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data);
   // Clips Box to the union of the rectangles given to SetBox.
   void SetBox(const TFRect& R);
+  void SetClipped(bool Value);
   void DoClip();
 
   TFRect Box = BadRect();
@@ -83,8 +93,17 @@ class TcdDXFLayout : public TcdDXFObjectEntity {
   std::string Name = "Model";
   TcdDXFBlock* Block = nullptr;
   std::string BlockName = "*MODEL_SPACE";
+  int32_t BlockRecordHandle = 0;
+  int32_t Spare = 1;
+  TFMatrix4x3 RotMatrix = IdentityMat();
+  bool IsEmpty = false;
   bool Clipped = false;
 };
+
+// Loads Layout and hands it to the converter: as its model layout, its
+// paper layout, or after the others (its sheet number then limited to the
+// last place). Returns the layout.
+TcdDXFLayout* LoadLayout(TcdDXFConverter& Converter, std::unique_ptr<TcdDXFLayout> Layout);
 
 // Reads a referenced drawing into a new converter (reference count 1):
 // nil, or an exception, when the file cannot be read. The picture host sets

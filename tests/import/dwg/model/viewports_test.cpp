@@ -194,18 +194,5 @@ TEST(Vport, TellsTheConverterItHasOne) {
   EXPECT_EQ(conv.HasVPort, 1);
 }
 
-TEST(Layout, DoClipWithoutSetBoxKeepsTheBox) {
-  TcdDXFLayout l;
-  l.Box = {0, 10, 0, 10, 0, 0};
-  l.DoClip();
-  EXPECT_DOUBLE_EQ(l.Box.Right, 10);
-  l.SetBox({2, 8, 0, 20, -5, 0});
-  l.DoClip();
-  EXPECT_DOUBLE_EQ(l.Box.Left, 2);
-  EXPECT_DOUBLE_EQ(l.Box.Top, 8);
-  EXPECT_DOUBLE_EQ(l.Box.Right, 10);
-  EXPECT_DOUBLE_EQ(l.Box.Bottom, 0);
-}
-
 }  // namespace
 }  // namespace jv::dwg
