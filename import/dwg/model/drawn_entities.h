@@ -366,6 +366,10 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
   std::unique_ptr<TFMatrix4x3> own_attrib_matrix_;
 };
 
+// Walks an insert that an entity owns with inserts expanded, whatever the
+// walk's own setting.
+void InvokeExpanded(TcdDXFInsert& Insert, TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data);
+
 class TcdDXFDimension : public TcdDXFInsert {
   JV_CAD_CLASS(TcdDXFDimension)
  public:

@@ -1,7 +1,6 @@
 // Table entities draw through an insert of the block that holds their cells.
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
-#include "import/dwg/model/scope_exit.h"
 
 namespace jv::dwg {
 
@@ -34,11 +33,7 @@ TFRect TcdDXFAcadTable::GetBox() {
 
 void TcdDXFAcadTable::Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) {
   TcdDXFObjectEntity::Invoke(Converter, Proc, Data);
-  if (!TableInsert || !Converter) return;
-  const uint8_t expand = Converter->ExpandInserts;
-  OnScopeExit restore([&] { Converter->ExpandInserts = expand; });
-  Converter->ExpandInserts = 1;
-  TableInsert->Invoke(Converter, Proc, Data);
+  if (TableInsert && Converter) InvokeExpanded(*TableInsert, Converter, Proc, Data);
 }
 
 }  // namespace jv::dwg
