@@ -264,4 +264,11 @@ int32_t TcdDXFInsert::RealColor(int32_t C) const {
   return OwnerInsert->RealColor(Color);
 }
 
+void InvokeExpanded(TcdDXFInsert& Insert, TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) {
+  const uint8_t expand = Converter->ExpandInserts;
+  OnScopeExit restore([&] { Converter->ExpandInserts = expand; });
+  Converter->ExpandInserts = 1;
+  Insert.Invoke(Converter, Proc, Data);
+}
+
 }  // namespace jv::dwg

@@ -2,6 +2,7 @@
 // definition points: extension lines, the dimension line, the measurement
 // text and arrow inserts.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -84,6 +85,14 @@ class Builder {
   }
   TcdDXFBlock* ArrowBlock(const char* Name);
   void MoveTextOutside(int Lengths);
+  // The text's point that centres it on At, raised off the line when the
+  // user placed it.
+  TFPoint TextPointAt(TFPoint At, bool User) const {
+    if (!IsBadRect(text_->Box)) At.X -= (text_->Box.Right - text_->Box.Left) / 2;
+    At.Y -= st_.TextHeight / 2;
+    if (User) At.Y += (1 + 0.4 * (text_->IsSHXBox ? 1 : 0)) * st_.TextGap;
+    return At;
+  }
   void PlaceText(TcdDXFText& T, const TFPoint& P) {
     T.Point = T.Point2 = P;
     T.Loaded(&conv_);
@@ -138,22 +147,50 @@ TcdDXFBlock* Builder::ArrowBlock(const char* Name) {
 
 void Builder::MoveTextOutside(int Lengths) {
   const bool user = dim_.DimFlags & 128;
-  const TFPoint to = user ? dim_.MiddlePoint : dim_.DefPoint;
+  const TFPoint p11 = dim_.MiddlePoint;
+  const TFPoint to = user ? p11 : dim_.DefPoint;
   const bool anchor2 = Len(Sub(end2_, to)) <= Len(Sub(end1_, to));
   const TFPoint anchor = anchor2 ? end2_ : end1_, other = anchor2 ? end1_ : end2_;
   const TFPoint dir = Unit(Sub(anchor, other));
   TFPoint end = Add(anchor, Mul(dir, Lengths * st_.ArrowSize));
-  AddLine(anchor, end);
   const double slope = std::atan2(std::fabs(dir.Y), std::fabs(dir.X));
-  const double xdir = dir.X < 0 ? -1 : 1;
-  if (slope > 0.2618) {
-    const TFPoint level = Add(end, {xdir * st_.ArrowSize, 0, 0});
-    AddLine(end, level);
-    end = level;
-  }
+  const bool level = slope <= 0.2618;
   const double width = IsBadRect(text_->Box) ? 0 : text_->Box.Right - text_->Box.Left;
-  TFPoint at = Add(end, {xdir * st_.TextGap, 0, 0});
-  if (xdir < 0) at.X -= width;
+  TFPoint at;
+  if (dim_.DimFlags == 129) {
+    // The text keeps the place the user gave it; lines lead to it.
+    if (level) {
+      end = p11;
+      const double xdir = p11.X < anchor.X ? -1 : 1;
+      if (Len(Sub(end, anchor)) > st_.ArrowSize + st_.TextGap) end.X -= xdir * width / 2;
+      const double k = Lengths == 1 ? 1 : 0;
+      const double rise = (1 + k) * st_.ArrowSize * std::fabs(dir.Y);
+      end.Y += anchor.Y > other.Y ? -rise : rise;
+      AddLine(anchor, end);
+      at = end;
+      if (xdir < 0) at.X -= width;
+    } else {
+      // The level line beside the text meets the dimension line's
+      // direction; the first line runs on to there when that is farther.
+      const double reach = (p11.Y - anchor.Y) / dir.Y;
+      const TFPoint meet = Add(anchor, Mul(dir, reach));
+      if (reach > Lengths * st_.ArrowSize) end = meet;
+      AddLine(anchor, end);
+      const double side = anchor.X < p11.X ? -1 : 1;
+      AddLine({p11.X + side * (width / 2 + st_.TextGap), p11.Y, 0}, {meet.X, p11.Y, 0});
+      at = {p11.X - width / 2, p11.Y, 0};
+    }
+  } else {
+    AddLine(anchor, end);
+    const double xdir = dir.X < 0 ? -1 : 1;
+    if (!level) {
+      const TFPoint across = Add(end, {xdir * st_.ArrowSize, 0, 0});
+      AddLine(end, across);
+      end = across;
+    }
+    at = Add(end, {xdir * st_.TextGap, 0, 0});
+    if (xdir < 0) at.X -= width;
+  }
   at.Y -= st_.TextHeight / 2;
   PlaceText(*text_, at);
 }
@@ -192,6 +229,37 @@ void Builder::Build() {
     }
     end2_ = Sub(ext2b, Mul(u, st_.ExtLineExt));
     end1_ = Sub(ext1b, Mul(u, st_.ExtLineExt));
+  } else if (dim_.DimFlags == 129) {
+    // Both extension lines reach the line through P11 that runs along the
+    // measured side.
+    const TFPoint w = Unit(Sub(p13, p14));
+    const auto foot = [&](const TFPoint& P) {
+      const TFPoint v = Sub(P, p11);
+      return Add(p11, Mul(w, v.X * w.X + v.Y * w.Y));
+    };
+    TFPoint f2 = foot(p14), f1 = foot(p13);
+    f1.Z = f2.Z = 0;
+    centre = p11;
+    const bool outside = p11.X < std::min(f1.X, f2.X) - 1e-9 || p11.X > std::max(f1.X, f2.X) + 1e-9 ||
+                         p11.Y < std::min(f1.Y, f2.Y) - 1e-9 || p11.Y > std::max(f1.Y, f2.Y) + 1e-9;
+    if (outside && !IsBadRect(text_->Box)) {
+      // Stretch the nearer end to the text, where the line meets the box's diagonal.
+      const TFPoint at = TextPointAt(p11, true);
+      const TFPoint lo{text_->Box.Left + at.X, text_->Box.Bottom + at.Y, 0};
+      const TFPoint diag = {text_->Box.Right - text_->Box.Left, text_->Box.Top - text_->Box.Bottom, 0};
+      const double den = Cross(w, diag);
+      if (std::fabs(den) > 1e-12) {
+        const TFPoint meet = Add(p11, Mul(w, Cross(Sub(lo, p11), diag) / den));
+        (Len(Sub(f2, p11)) <= Len(Sub(f1, p11)) ? f2 : f1) = meet;
+      }
+    }
+    const TFPoint u2 = Unit(Sub(f2, p14)), u1 = Unit(Sub(f1, p13));
+    ext2a = Add(p14, Mul(u2, st_.ExtLineOffset));
+    ext2b = Add(f2, Mul(u2, st_.ExtLineExt));
+    ext1a = Add(p13, Mul(u1, st_.ExtLineOffset));
+    ext1b = Add(f1, Mul(u1, st_.ExtLineExt));
+    end2_ = f2;
+    end1_ = f1;
   } else if (dim_.DimFlags == 0 && std::fabs(Cross(Sub(p11, p13), Unit(Sub(p14, p13)))) > 1e-6) {
     // The measure runs from P10 to the foot of P13 on the line through P10
     // and P11; only extension line 1 is drawn.
@@ -215,13 +283,8 @@ void Builder::Build() {
   }
 
   // The text on the dimension line, and where the line meets its box.
-  const double half_width = IsBadRect(text_->Box) ? 0 : (text_->Box.Right - text_->Box.Left) / 2;
-  TFPoint at = user ? p11 : centre ? *centre : Mul(Add(end1_, end2_), 0.5);
-  at.X -= half_width;
-  at.Y -= st_.TextHeight / 2;
-  if (user) at.Y += (1 + 0.4 * (text_->IsSHXBox ? 1 : 0)) * st_.TextGap;
-  PlaceText(*text_, at);
-  if (dim_.DimFlags & 128) text_->DoNewText(Measure(Len(Sub(end2_, end1_))));
+  PlaceText(*text_, TextPointAt(user ? p11 : centre ? *centre : Mul(Add(end1_, end2_), 0.5), user));
+  if (dim_.DimFlags == 128) text_->DoNewText(Measure(Len(Sub(end2_, end1_))));
   TFRect box = text_->Box;
   if (!IsBadRect(box) && text_->IsSHXBox) {
     box.Left -= st_.TextGap;
@@ -230,23 +293,29 @@ void Builder::Build() {
     box.Bottom -= st_.TextGap;
   }
   std::vector<TFPoint> hits;
+  int sides_hit = 0;  // 1 top, 10 right, 100 bottom, 1000 left
   if (!IsBadRect(box)) {
     const TFPoint tl{box.Left, box.Top, 0}, tr{box.Right, box.Top, 0}, br{box.Right, box.Bottom, 0},
         bl{box.Left, box.Bottom, 0};
     const TFPoint sides[4][2] = {{tl, tr}, {tr, br}, {br, bl}, {bl, tl}};
-    for (const auto& side : sides) {
+    for (int i = 0; i < 4; ++i) {
+      if (i == 3 && hits.size() >= 2) break;
       TFPoint x;
-      if (hits.size() < 2 && Crossing(end2_, end1_, side[0], side[1], x)) hits.push_back(x);
+      if (!Crossing(end2_, end1_, sides[i][0], sides[i][1], x)) continue;
+      if (hits.size() < 2) hits.push_back(x);
+      sides_hit += std::array{1, 10, 100, 1000}[i];
     }
   }
   TFPoint q1 = end1_, q2 = end2_;
   double h = IsBadRect(box) ? 0 : std::hypot(box.Right - box.Left, box.Top - box.Bottom);
   if (hits.size() == 2) {
-    // The first point is the one nearer to end 2.
     q1 = hits[0];
     q2 = hits[1];
-    if (Len(Sub(q1, end2_)) > Len(Sub(q2, end2_))) std::swap(q1, q2);
     h = Len(Sub(q1, q2));
+    // Sides are tried top first: a rising line through top and bottom meets
+    // the top first, though end 2's half ends at the bottom.
+    if (end1_.Y > end2_.Y && sides_hit != 1010) std::swap(q1, q2);
+    if (dim_.DimFlags == 0 && end2_.X < end1_.X && q1.X > q2.X) std::swap(q1, q2);
   }
 
   const double a = Len(Sub(end1_, end2_));

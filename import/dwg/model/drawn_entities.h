@@ -366,6 +366,10 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
   std::unique_ptr<TFMatrix4x3> own_attrib_matrix_;
 };
 
+// Walks an insert that an entity owns with inserts expanded, whatever the
+// walk's own setting.
+void InvokeExpanded(TcdDXFInsert& Insert, TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data);
+
 class TcdDXFDimension : public TcdDXFInsert {
   JV_CAD_CLASS(TcdDXFDimension)
  public:
@@ -534,12 +538,45 @@ class TcdDXFAttrib : public TcdDXFAttdef {
   JV_CAD_CLASS(TcdDXFAttrib)
 };
 
+// An embedded OLE object kept as its raw bytes between two corners. No
+// live object is ever made from file bytes.
 class TcdDXFOle2Frame : public TcdDXFCustomVertex {
   JV_CAD_CLASS(TcdDXFOle2Frame)
+ public:
+  // The corners as given, not put in order.
+  TFRect GetBox() override;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  // Appends one chunk of hexadecimal text. A first chunk that is not the
+  // start of a compound file is a header: only its byte 24 is kept, in
+  // LeadByte. Throws std::invalid_argument on a pair that is not hex.
+  void SetBinData(const std::string& Hex);
+
+  std::string BinData;
+  TFPoint Point2;
+  uint8_t OleType = 2;
+  uint8_t LeadByte = 0;
 };
 
+// A table shows the cells that the drawing already holds in a block,
+// through an insert it makes of that block. The insert is the table's own
+// and stays out of the entities section, so the walk meets the cells once.
 class TcdDXFAcadTable : public TcdDXFObjectEntity {
   JV_CAD_CLASS(TcdDXFAcadTable)
+ public:
+  TcdDXFAcadTable();
+  ~TcdDXFAcadTable() override;
+
+  // Makes TableInsert of the block named exactly BlockName, when there is one.
+  void DoInsert(TcdDXFConverter* Converter);
+  void Loaded(TcdDXFConverter* Converter) override;
+  TFRect GetBox() override;
+  // The table, then its cells through the insert.
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+
+  int32_t Spare1 = 1, Spare2 = 1;
+  TFPoint InsertPoint;
+  std::string BlockName;
+  std::unique_ptr<TcdDXFInsert> TableInsert;
 };
 
 }  // namespace jv::dwg

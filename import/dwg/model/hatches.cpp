@@ -111,8 +111,16 @@ void TcdCADPolyPolygon::Loaded(TcdDXFConverter* Converter) {
 
 // --- loops of edges ---
 
-void TcdCADCurvePolygon::AssignEntity(TcdDXFEntity* Source) {
+void TcdCADGradientPolygon::AssignEntity(TcdDXFEntity* Source) {
   TcdCADPolyPolygon::AssignEntity(Source);
+  if (auto* s = As<TcdCADGradientPolygon>(Source); s && s != this) {
+    FillValue = s->FillValue;
+    GradientName = s->GradientName;
+  }
+}
+
+void TcdCADCurvePolygon::AssignEntity(TcdDXFEntity* Source) {
+  TcdCADGradientPolygon::AssignEntity(Source);
   auto* s = As<TcdCADCurvePolygon>(Source);
   if (!s || s == this) return;
   BoundaryData.reset();

@@ -40,6 +40,8 @@ class TcdCADPolyPolygon : public TcdDXFObjectEntity {
 class TcdCADGradientPolygon : public TcdCADPolyPolygon {
   JV_CAD_CLASS(TcdCADGradientPolygon)
  public:
+  void AssignEntity(TcdDXFEntity* Source) override;
+
   int32_t FillValue = 0;
   std::string GradientName;
 };

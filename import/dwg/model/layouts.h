@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "import/dwg/model/entity.h"
 
@@ -14,15 +15,54 @@ namespace jv::dwg {
 class TcdDXFBlock;
 class TcdDXFGroup;
 
+// A paper-space window on the model: walking it walks the model through
+// its view matrix, clipped to its frame, with its frozen layers marked.
 class TcdDXFViewport : public TcdDXFPenEntity {
   JV_CAD_CLASS(TcdDXFViewport)
  public:
+  static constexpr int32_t kOff = 0x20000;
+
+  // The frame when the viewport shows the model or is off (status 0).
+  TFRect GetBox() override;
+  // Frame, scale and view matrix from the view fields.
+  void Loaded(TcdDXFConverter* Converter) override;
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
+  bool GetDrawModel() const;
+  TcdDXFEntity* GetBoundary(TcdDXFConverter* Converter) const;
+  void SetBoundary(TcdDXFEntity* Value) { Boundary = Value; }
+  void Offset(const TFPoint& P) {
+    ViewCenter.X += P.X;
+    ViewCenter.Y += P.Y;
+  }
+
+  TFRect Box = BadRect();
+  TcdDXFEntity* Boundary = nullptr;
+  int32_t BoundaryHandle = 0;
+  int32_t StatusFlags = 0;
+  std::vector<int32_t> FrozenLayers;  // layer handles
+  TFMatrix4x3 ViewMatrix = IdentityMat();
+  TF2DPoint ViewCenter;
+  float ViewHeight = 0;
   int32_t ID = -1;               // viewport number; 0 is the main viewport
   TcdDXFGroup* Owner = nullptr;  // the block whose entities hold it, when known
+  TFPoint Center;
+  float Height = 0;
+  float Width = 0;
+  TFRect Frame = BadRect();
+  TFPoint Scale{1, 1, 1};
+  int32_t Status = 1;  // 0 off, below 0 on but not shown
+  int32_t ValueA = 1;
+  TFPoint ViewDirection{0, 0, 1};
+  TFPoint ViewTarget;
+  float TwistAngle = 0;  // degrees
+  int32_t ValueB = 1;
+  std::string PlotStyleName = "Normal";
 };
 
 class TcdDXFVport : public TcdDXFObjectEntity {
   JV_CAD_CLASS(TcdDXFVport)
+ public:
+  void Loaded(TcdDXFConverter* Converter) override;
 };
 
 class TcdDXFLayout : public TcdDXFObjectEntity {
@@ -33,8 +73,18 @@ class TcdDXFLayout : public TcdDXFObjectEntity {
   explicit TcdDXFLayout(int Sheet);
 
   TFRect GetBox() override { return Box; }
+  // The block's entities, or the entities section without a block.
+  int GetCount() const override;
+  TcdDXFEntity* GetEntity(int Index) const override;
+  bool GetIsModel() const;
+  // Finds the block and takes its box; the sheet number decides model or
+  // paper. LoadLayout places the layout among the converter's layouts.
+  void Loaded(TcdDXFConverter* Converter) override;
+  // Walks the block, or the converter's entities without one.
+  void Iterate(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data);
   // Clips Box to the union of the rectangles given to SetBox.
   void SetBox(const TFRect& R);
+  void SetClipped(bool Value);
   void DoClip();
 
   TFRect Box = BadRect();
@@ -43,8 +93,17 @@ class TcdDXFLayout : public TcdDXFObjectEntity {
   std::string Name = "Model";
   TcdDXFBlock* Block = nullptr;
   std::string BlockName = "*MODEL_SPACE";
+  int32_t BlockRecordHandle = 0;
+  int32_t Spare = 1;
+  TFMatrix4x3 RotMatrix = IdentityMat();
+  bool IsEmpty = false;
   bool Clipped = false;
 };
+
+// Loads Layout and hands it to the converter: as its model layout, its
+// paper layout, or after the others (its sheet number then limited to the
+// last place). Returns the layout.
+TcdDXFLayout* LoadLayout(TcdDXFConverter& Converter, std::unique_ptr<TcdDXFLayout> Layout);
 
 // Reads a referenced drawing into a new converter (reference count 1):
 // nil, or an exception, when the file cannot be read. The picture host sets

@@ -5,7 +5,6 @@
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
-#include "import/dwg/model/scope_exit.h"
 
 namespace jv::dwg {
 
@@ -121,11 +120,7 @@ void TcdDXFLeader::LoadInsert(TcdDXFConverter* Converter, int K) {
 
 void TcdDXFLeader::Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) {
   TcdDXFEntity::Invoke(Converter, Proc, Data);
-  if (!ArrowShown || !Converter) return;
-  const uint8_t expand = Converter->ExpandInserts;
-  OnScopeExit restore([&] { Converter->ExpandInserts = expand; });
-  Converter->ExpandInserts = 1;
-  ArrowInsert->Invoke(Converter, Proc, Data);
+  if (ArrowShown && Converter) InvokeExpanded(*ArrowInsert, Converter, Proc, Data);
 }
 
 }  // namespace jv::dwg

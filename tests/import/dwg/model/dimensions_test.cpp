@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,18 +16,22 @@ using namespace testing_fixtures;
 
 // A rotated dimension measuring from P13 to P14 with its line through P10,
 // loaded the way the extents computation loads it.
-TcdDXFDimension* Dimension(TcdDXFConverter& Conv, TFPoint P13, TFPoint P14, TFPoint P10, uint8_t Flags = 0) {
+TcdDXFDimension* Placed(TcdDXFConverter& Conv, TFPoint P13, TFPoint P14, TFPoint P10, TFPoint P11, uint8_t Flags) {
   auto d = std::make_unique<TcdDXFDimension>();
   d->LinDefPoint1 = P13;
   d->LinDefPoint2 = P14;
   d->DefPoint = P10;
-  d->MiddlePoint = {(P13.X + P14.X) / 2, P10.Y, 0};
+  d->MiddlePoint = P11;
   d->DimFlags = Flags;
   TcdDXFDimension* raw = Put(Conv.Sections[csEntities], std::move(d));
   Conv.InExtents = 1;
   raw->Loaded(&Conv);
   Conv.InExtents = 0;
   return raw;
+}
+
+TcdDXFDimension* Dimension(TcdDXFConverter& Conv, TFPoint P13, TFPoint P14, TFPoint P10, uint8_t Flags = 0) {
+  return Placed(Conv, P13, P14, P10, {(P13.X + P14.X) / 2, P10.Y, 0}, Flags);
 }
 
 template <class T> std::vector<T*> Of(const TcdDXFBlock& B) {
@@ -134,6 +139,145 @@ TEST(Dimension, UnnamedBlocksAreCountedAndArrowBlocksShared) {
   Walk w = RunWalk(conv, p);
   EXPECT_EQ(w.CountOf(a), 0);
   EXPECT_GT(w.visits.size(), 10u);
+}
+
+// The halves of the dimension line, the last two of the four lines that
+// follow any lines leading to a moved text.
+struct Halves {
+  TcdDXFLine* two;
+  TcdDXFLine* one;
+};
+Halves HalvesOf(const TcdDXFBlock& B) {
+  const auto lines = Of<TcdDXFLine>(B);
+  return {lines[lines.size() - 2], lines[lines.size() - 1]};
+}
+
+TEST(Dimension, HalvesStopAtTheTextBoxSideFacingTheirEnd) {
+  // P13, P14, P10, flags; then whether half 2 ends at the text box's left
+  // (true) or right side.
+  struct Case {
+    const char* name;
+    TFPoint p13, p14, p10;
+    uint8_t flags;
+    bool half2_left;
+  };
+  const Case cases[] = {
+      {"rotated, end 2 right", {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, 0, false},
+      {"rotated, end 2 left", {10, 0, 0}, {0, 0, 0}, {0, 5, 0}, 0, true},
+      {"rotated, rising through both sides", {10, 1, 0}, {0, 0, 0}, {-0.5, 5, 0}, 0, true},
+      {"aligned, end 2 right", {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, 1, false},
+      // Only a rotated dimension turns the pair round when end 2 lies left.
+      {"aligned, end 2 left", {10, 0, 0}, {0, 0, 0}, {0, 5, 0}, 1, false},
+  };
+  for (const Case& c : cases) {
+    TcdDXFConverter conv;
+    TcdDXFDimension* d = Dimension(conv, c.p13, c.p14, c.p10, c.flags);
+    ASSERT_NE(d->Block, nullptr) << c.name;
+    const TcdDXFText& text = *Of<TcdDXFText>(*d->Block)[0];
+    const Halves h = HalvesOf(*d->Block);
+    const double x2 = h.two->Point2.X, x1 = h.one->Point2.X;
+    EXPECT_GT(x2, text.Box.Left - 0.5) << c.name;
+    EXPECT_LT(x2, text.Box.Right + 0.5) << c.name;
+    EXPECT_EQ(x2 < x1, c.half2_left) << c.name;
+  }
+}
+
+TEST(Dimension, RisingLineThroughTopAndBottomEndsEachHalfOnItsOwnSide) {
+  TcdDXFConverter conv;
+  // A vertical dimension line rising from end 2 at Y 0 to end 1 at Y 10.
+  TcdDXFDimension* d = Dimension(conv, {0, 10, 0}, {0, 0, 0}, {5, 0, 0});
+  ASSERT_NE(d->Block, nullptr);
+  const TcdDXFText& text = *Of<TcdDXFText>(*d->Block)[0];
+  const Halves h = HalvesOf(*d->Block);
+  EXPECT_NEAR(h.two->Point1.Y, 0, 1e-9);
+  // The box a measured text is cut from is grown by the text gap.
+  EXPECT_NEAR(h.two->Point2.Y, text.Box.Bottom - 0.0625, 1e-6);
+  EXPECT_NEAR(h.one->Point1.Y, 10, 1e-9);
+  EXPECT_NEAR(h.one->Point2.Y, text.Box.Top + 0.0625, 1e-6);
+}
+
+TEST(Dimension, AlignedWithPlacedTextAtItsOriginReachesTheLineThroughTheText) {
+  TcdDXFConverter conv;
+  TcdDXFDimension* d = Placed(conv, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {5, 3, 0}, 129);
+  ASSERT_NE(d->Block, nullptr);
+  const auto lines = Of<TcdDXFLine>(*d->Block);
+  ASSERT_EQ(lines.size(), 4u);
+  ExpectLine(*lines[0], 10, 0.0625, 10, 3.18);
+  ExpectLine(*lines[1], 0, 0.0625, 0, 3.18);
+  EXPECT_NEAR(lines[2]->Point1.X, 10, 1e-9);
+  EXPECT_NEAR(lines[2]->Point1.Y, 3, 1e-9);
+  EXPECT_NEAR(lines[3]->Point1.X, 0, 1e-9);
+  const TcdDXFText& text = *Of<TcdDXFText>(*d->Block)[0];
+  EXPECT_EQ(text.Text, "10.0000");  // the measure, not the dimension line
+  EXPECT_NEAR((text.Box.Left + text.Box.Right) / 2, 5, 1e-6);
+  EXPECT_GT(text.Box.Bottom, 2.9);
+  // A placed text gets no ticks.
+  EXPECT_EQ(Of<TcdDXFInsert>(*d->Block).size(), 2u);
+}
+
+TEST(Dimension, AlignedWithTextBeyondItsEndStretchesTheNearerEndToTheText) {
+  TcdDXFConverter conv;
+  TcdDXFDimension* d = Placed(conv, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {14, 3, 0}, 129);
+  ASSERT_NE(d->Block, nullptr);
+  const TcdDXFText& text = *Of<TcdDXFText>(*d->Block)[0];
+  EXPECT_NEAR((text.Box.Left + text.Box.Right) / 2, 14, 1e-6);
+  const auto lines = Of<TcdDXFLine>(*d->Block);
+  ASSERT_EQ(lines.size(), 4u);
+  // Extension line 2 leans from P14 to the text and starts one offset along itself.
+  const TcdDXFLine& ext2 = *lines[0];
+  const double lean = std::atan2(ext2.Point2.Y - ext2.Point1.Y, ext2.Point2.X - ext2.Point1.X);
+  EXPECT_NEAR(ext2.Point1.X, 10 + 0.0625 * std::cos(lean), 1e-9);
+  EXPECT_NEAR(ext2.Point1.Y, 0.0625 * std::sin(lean), 1e-9);
+  EXPECT_GT(ext2.Point2.X, text.Box.Left);
+  EXPECT_LT(ext2.Point2.X, text.Box.Right + 0.2);
+  // Extension line 1 stays square to the measured side.
+  ExpectLine(*lines[1], 0, 0.0625, 0, 3.18);
+  // The dimension line runs from inside the text to the foot of P13.
+  EXPECT_GT(lines[2]->Point1.X, text.Box.Left);
+  EXPECT_LT(lines[2]->Point1.X, text.Box.Right);
+  EXPECT_NEAR(lines[2]->Point1.Y, 3, 1e-9);
+}
+
+TEST(Dimension, AlignedShortDimensionLeadsALineToItsPlacedText) {
+  TcdDXFConverter conv;
+  // A measured side of 0.6 leaning up about 5.7 degrees: the arrows fit
+  // inside but the text does not (3 x 0.18 < 0.6 < 4 x 0.18).
+  const TFPoint p14{0.6, 0.06, 0};
+  const double len = std::hypot(0.6, 0.06), s = 0.06 / len;
+  const TFPoint p10{p14.X - s, p14.Y + 0.6 / len, 0};
+  const TFPoint p11{2, 1.5, 0};
+  TcdDXFDimension* d = Placed(conv, {0, 0, 0}, p14, p10, p11, 129);
+  ASSERT_NE(d->Block, nullptr);
+  const TcdDXFText& text = *Of<TcdDXFText>(*d->Block)[0];
+  const double width = text.Box.Right - text.Box.Left;
+  const auto lines = Of<TcdDXFLine>(*d->Block);
+  ASSERT_EQ(lines.size(), 5u);
+  // The leading line ends half a text width short of P11, lowered by twice
+  // the arrow size times the sine of the slope (the line rises to end 2).
+  EXPECT_NEAR(lines[0]->Point2.X, 2 - width / 2, 1e-6);
+  EXPECT_NEAR(lines[0]->Point2.Y, 1.5 - 2 * 0.18 * s, 1e-6);
+  // The text starts where the line ends: centred on P11.
+  EXPECT_NEAR((text.Box.Left + text.Box.Right) / 2, 2, 1e-6);
+  // The halves span the whole dimension line.
+  const Halves h = HalvesOf(*d->Block);
+  EXPECT_NEAR(h.two->Point2.X, h.one->Point1.X, 1e-9);
+  EXPECT_NEAR(h.one->Point2.X, h.two->Point1.X, 1e-9);
+}
+
+TEST(Dimension, AlignedSteepDimensionMeetsItsPlacedTextWithALevelLine) {
+  TcdDXFConverter conv;
+  // A vertical measured side of 0.6 with the text placed above its top.
+  TcdDXFDimension* d = Placed(conv, {0, 0, 0}, {0, 0.6, 0}, {1, 0.6, 0}, {0.5, 2, 0}, 129);
+  ASSERT_NE(d->Block, nullptr);
+  const TcdDXFText& text = *Of<TcdDXFText>(*d->Block)[0];
+  const double width = text.Box.Right - text.Box.Left;
+  EXPECT_NEAR((text.Box.Left + text.Box.Right) / 2, 0.5, 1e-6);
+  const auto lines = Of<TcdDXFLine>(*d->Block);
+  ASSERT_EQ(lines.size(), 6u);
+  // Up along the dimension line from end 2 to the text's height ...
+  ExpectLine(*lines[0], 0.32, 0.6, 0.32, 2);
+  // ... and across from beside the text to there.
+  ExpectLine(*lines[1], 0.5 - width / 2 - 0.0625, 2, 0.32, 2);
 }
 
 }  // namespace
