@@ -34,19 +34,7 @@ class AnalysisTest : public EditWindowTest {
  protected:
   void SetUp() override {
     EditWindowTest::SetUp();
-    std::string extra;
-    for (int id : AnalysisTextIds()) {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "(%04X)T%04X\r\n", id, id);
-      extra += buf;
-    }
-    WriteTestLanguage(extra);
-    CreateForms();
-    main_->show();
-    if (d().Pages.empty()) jorvak::NewDrawing(d(), "", {});
-    d().Elements.clear();
-    ui_.beeps = 0;
-    ui_.messages.clear();
+    StartWindows(AnalysisTextIds());
   }
   int Line(double x1, double y1, double x2, double y2, int lineType = 0) {
     return jorvak::AddLineElement(d(), 3, lineType, 1, x1, y1, x2, y2);
@@ -55,33 +43,33 @@ class AnalysisTest : public EditWindowTest {
     return jorvak::AddArcElement(d(), 3, 0, 1, cx, cy, r, s, e);
   }
   int Circle(double cx, double cy, double r) { return jorvak::AddCircleElement(d(), 3, 0, 1, cx, cy, r); }
-  void Square(double x0, double y0, double side) {
-    Line(x0, y0, x0 + side, y0);
-    Line(x0 + side, y0, x0 + side, y0 + side);
-    Line(x0 + side, y0 + side, x0, y0 + side);
-    Line(x0, y0 + side, x0, y0);
+  // The four sides counter-clockwise from the lower one; its index.
+  int Rectangle(double x0, double y0, double w, double h) {
+    const int first = Line(x0, y0, x0 + w, y0);
+    Line(x0 + w, y0, x0 + w, y0 + h);
+    Line(x0 + w, y0 + h, x0, y0 + h);
+    Line(x0, y0 + h, x0, y0);
+    return first;
   }
-  void Run(int command) {
-    main_->CommandNo = command;
-    DrawForm->ExecuteCommand(jv::kEventStart);
+  int Square(double x0, double y0, double side) { return Rectangle(x0, y0, side, side); }
+  // A circle of radius 10 about (cx, 0) made of two half circles.
+  int HalfCircles(double cx) {
+    const int first = Arc(cx, 0, 10, 0, kPi);
+    Arc(cx, 0, 10, kPi, 2 * kPi);
+    return first;
   }
-  void Send(int event) { DrawForm->ExecuteCommand(event); }
+  // Two lines 3 and 4 long meeting at a right angle.
+  int OpenChain(double x) {
+    const int first = Line(x, 0, x + 3, 0);
+    Line(x + 3, 0, x + 3, 4);
+    return first;
+  }
   void Snapped(double x, double y) {
     DrawForm->input.CurrentPoint = {x, y};
     DrawForm->input.PickedElement = -1;
     Send(jv::kEventSnappedPoint);
   }
-  void Pick(int element, double x, double y) {
-    DrawForm->input.CurrentPoint = {x, y};
-    DrawForm->input.PickedElement = element;
-    Send(jv::kEventPickedElement);
-  }
-  void Typed(double v) {
-    DrawForm->input.TypedValue = v;
-    Send(jv::kEventTyped);
-  }
-  std::string Last() const { return ui_.messages.empty() ? "" : ui_.messages.back().text; }
-  int Step() const { return main_->CommandStep; }
+  std::string Last() const { return LastMessage(); }
   // One command run from the start on a single pick; the report text.
   std::string PickReport(int command, int element, double x, double y) {
     ui_.messages.clear();
@@ -247,14 +235,9 @@ TEST_F(AnalysisTest, DistanceRefusesTheSameElementAndTheSameCircle) {
 
 TEST_F(AnalysisTest, PerimeterOfClosedAndOpenContours) {
   Square(0, 0, 10);
-  const int half = Arc(100, 0, 10, 0, kPi);
-  Arc(100, 0, 10, kPi, 2 * kPi);
-  const int open = Line(200, 0, 203, 0);
-  Line(203, 0, 203, 4);
-  const int big = Line(300, 0, 600, 0);
-  Line(600, 0, 600, 317.25);
-  Line(600, 317.25, 300, 317.25);
-  Line(300, 317.25, 300, 0);
+  const int half = HalfCircles(100);
+  const int open = OpenChain(200);
+  const int big = Rectangle(300, 0, 300, 317.25);
   EXPECT_EQ(PickReport(9020, 0, 5, 0.1), "T994040.00000mm\r\n");
   EXPECT_EQ(PickReport(9020, half, 100, 9.9), "T994062.83185mm\r\n");
   EXPECT_EQ(PickReport(9020, open, 1, 0.1), "T99407.00000mm\r\n");
@@ -270,16 +253,11 @@ TEST_F(AnalysisTest, PerimeterOfClosedAndOpenContours) {
 
 TEST_F(AnalysisTest, AreaOfClosedContoursInThreeUnits) {
   Square(0, 0, 10);
-  const int half = Arc(100, 0, 10, 0, kPi);
-  Arc(100, 0, 10, kPi, 2 * kPi);
+  const int half = HalfCircles(100);
   const int chord = Line(200, 0, 210, 0);
   Arc(205, 0, 5, kPi, 2 * kPi);
-  const int rect = Line(300, 0, 330, 0);
-  Line(330, 0, 330, 50);
-  Line(330, 50, 300, 50);
-  Line(300, 50, 300, 0);
-  const int open = Line(400, 0, 403, 0);
-  Line(403, 0, 403, 4);
+  const int rect = Rectangle(300, 0, 30, 50);
+  const int open = OpenChain(400);
   const std::string square = PickReport(9030, 0, 5, 0.1);
   EXPECT_EQ(square, "T9950100.00 mm2\r\n\x81\x40\x81\x40\x81\x40" "1.00 cm2\r\n\x81\x40\x81\x40\x81\x40" "0.00 m2\r\n");
   EXPECT_EQ(ui_.messages.back().caption, main_->MessageCaption);
@@ -318,14 +296,12 @@ TEST_F(AnalysisTest, CentroidMarksTheCentreOfGravityWithAPoint) {
   EXPECT_EQ(d().Elements.back().Deleted, 1);
   EXPECT_EQ(d().Elements.size(), before);
 
-  const int half = Arc(100, 0, 10, 0, kPi);
-  Arc(100, 0, 10, kPi, 2 * kPi);
+  const int half = HalfCircles(100);
   PickReport(9040, half, 100, 9.9);
   EXPECT_NEAR(d().Elements.back().R(0), 100, 1e-6);
   EXPECT_NEAR(d().Elements.back().R(1), 0, 1e-6);
 
-  const int open = Line(200, 0, 203, 0);
-  Line(203, 0, 203, 4);
+  const int open = OpenChain(200);
   const std::size_t count = d().Elements.size();
   EXPECT_EQ(PickReport(9040, open, 1, 0.1), "T9042");
   EXPECT_EQ(d().Elements.size(), count);
@@ -396,8 +372,7 @@ TEST_F(AnalysisTest, RepairLeavesMeetingContoursAloneAndRefusesOpenOnes) {
   Pick(0, 5, 0.01);
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_TRUE(d().UndoList.empty());
-  const int open = Line(100, 0, 103, 0);
-  Line(103, 0, 103, 4);
+  const int open = OpenChain(100);
   Typed(0.1);
   Pick(open, 1, 0.01);
   EXPECT_EQ(Last(), "T9054");
