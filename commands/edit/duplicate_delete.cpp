@@ -1,5 +1,6 @@
 // Duplicate element deletion: elements of the current page that an element
 // of the current layer covers are deleted as one undo group.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include <string>
@@ -51,20 +52,63 @@ bool Covers(const jorvak::Drawing& d, const tgDrawBase& q, const tgDrawBase& k) 
   }
 }
 
-// Deletes what the keepers cover; the number deleted.
+// The left and right end of an element's extent along x; whatever a
+// keeper covers starts within its extent.
+void XExtent(const tgDrawBase& e, double& left, double& right) {
+  switch (e.Type) {
+    case jorvak::kLine:
+      left = std::min(e.R(0), e.R(2));
+      right = std::max(e.R(0), e.R(2));
+      return;
+    case jorvak::kCircle:
+    case jorvak::kArc:
+      left = e.R(0) - e.R(2);
+      right = e.R(0) + e.R(2);
+      return;
+    default:  // a point or a symbol's insertion point
+      left = right = e.R(0);
+      return;
+  }
+}
+
+struct Candidate {
+  double left;
+  int index;
+  bool operator<(const Candidate& o) const { return left < o.left; }
+};
+
+// Deletes what the keepers cover; the number deleted. Only candidates that
+// start within a keeper's extent are compared, so a drawing of many
+// elements is not compared pair by pair.
 int DeleteCovered(TDrawForm& f) {
   jorvak::Drawing& d = f.drawing;
   auto& el = d.Elements;
   const int n = static_cast<int>(el.size());
-  // The candidates of the current page, by type: only these are compared.
-  std::vector<int> byType[jorvak::kSymbol + 1];
-  for (int i = 0; i < n; ++i)
-    if (el[i].Type <= jorvak::kSymbol && el[i].Page == d.CurrentPage) byType[el[i].Type].push_back(i);
+  std::vector<Candidate> byType[jorvak::kSymbol + 1];
+  for (int i = 0; i < n; ++i) {
+    if (el[i].Type > jorvak::kSymbol || el[i].Page != d.CurrentPage) continue;
+    double left, right;
+    XExtent(el[i], left, right);
+    byType[el[i].Type].push_back({left, i});
+  }
+  for (auto& list : byType) std::sort(list.begin(), list.end());
+  // Wider than the covering distance, so that rounding loses no candidate.
+  constexpr double kMargin = 2 * kSamePlace;
   int count = 0;
+  std::vector<int> covered;
   for (int q = 0; q < n; ++q) {
     if (el[q].Type > jorvak::kSymbol || !OnCurrentLayer(d, el[q])) continue;
-    for (int k : byType[el[q].Type]) {
-      if (k == q || el[k].Deleted || el[q].Deleted || !Covers(d, el[q], el[k])) continue;
+    double left, right;
+    XExtent(el[q], left, right);
+    const auto& list = byType[el[q].Type];
+    covered.clear();
+    for (auto c = std::lower_bound(list.begin(), list.end(), Candidate{left - kMargin, -1});
+         c != list.end() && c->left <= right + kMargin; ++c) {
+      const int k = c->index;
+      if (k != q && !el[k].Deleted && Covers(d, el[q], el[k])) covered.push_back(k);
+    }
+    std::sort(covered.begin(), covered.end());
+    for (int k : covered) {
       jorvak::RecordUndo(d, 11, k);
       f.DrawElement(k, kChainedColour);
       el[k].Deleted = 1;
