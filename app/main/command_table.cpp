@@ -141,13 +141,13 @@ constexpr jv::CommandEntry kCommands[] = {
     {8150, Call<&TDrawForm::StretchCommand>},
     {8160, Call<&TDrawForm::SingleCopyCommand>},
     {8170, Call<&TDrawForm::ContourCopyCommand>},
-    {9000, NotBuilt},  // ElementAnalysisCommand
-    {9010, NotBuilt},  // DistanceAnalysisCommand
-    {9020, NotBuilt},  // PerimeterCommand
-    {9030, NotBuilt},  // AreaCommand
-    {9040, NotBuilt},  // CentroidCommand
-    {9050, NotBuilt},  // ContourRepairCommand
-    {9060, NotBuilt},  // DuplicateDeleteCommand
+    {9000, Call<&TDrawForm::ElementAnalysisCommand>},
+    {9010, Call<&TDrawForm::DistanceAnalysisCommand>},
+    {9020, Call<&TDrawForm::PerimeterCommand>},
+    {9030, Call<&TDrawForm::AreaCommand>},
+    {9040, Call<&TDrawForm::CentroidCommand>},
+    {9050, Call<&TDrawForm::ContourRepairCommand>},
+    {9060, Call<&TDrawForm::DuplicateDeleteCommand>},
     {0xB010, Call<&TDrawForm::ManualHoleCommand>},
     {0xB020, Call<&TDrawForm::AutoHoleCommand>},
     {0xB030, Call<&TDrawForm::AutoHoleAreaCommand>},

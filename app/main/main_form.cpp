@@ -326,6 +326,8 @@ std::string TMainForm::MessagePaneCaption() const {
 
 double TMainForm::RememberedOffset() const { return OffsetDistance; }
 void TMainForm::RememberOffset(double distance) { OffsetDistance = distance; }
+double TMainForm::RepairGap() const { return RepairTolerance; }
+void TMainForm::SetRepairGap(double gap) { RepairTolerance = gap; }
 std::string TMainForm::FontBoxName() const {
   // The box lists installed faces: while it shows the stand-in of the
   // settings' face, that face is meant.

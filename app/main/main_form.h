@@ -93,6 +93,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   int32_t PenLineWidthCode() const override { return PenLineWidth; }
   double RememberedOffset() const override;
   void RememberOffset(double distance) override;
+  double RepairGap() const override;
+  void SetRepairGap(double gap) override;
   int32_t DimensionRounding() const override;
   double DimensionScale() const override { return DimensionFactor; }
   std::string FontBoxName() const override;

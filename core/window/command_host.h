@@ -34,6 +34,9 @@ class CommandHost {
   // The distance the offset commands remember between runs.
   virtual double RememberedOffset() const { return 10.0; }
   virtual void RememberOffset(double distance) {}
+  // The widest gap the contour repair bridges, kept for the whole run.
+  virtual double RepairGap() const { return 0.1; }
+  virtual void SetRepairGap(double gap) {}
   // How dimension values are written: the rounding mode of the dimension
   // rounding button (0 whole numbers, 1-4 decimals) and the factor
   // multiplied into every value.

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kContourRepairCommand = 9050;
+
 // The hourglass while chaining or offsetting runs.
 void SetBusyCursor(bool busy) {
   if (!qApp) return;
@@ -159,7 +161,10 @@ void TDrawForm::ContourOffsetCornerCommand(int event) {
 int TDrawForm::ChainContour(int element, double x, double y) {
   FormChainDisplay display(*this);
   SetBusyCursor(true);
-  const int result = jorvak::ChainContour(drawing, ContourBuffer, Chain, element, x, y, &display);
+  // The contour repair bridges wider gaps than the chaining's own.
+  const bool repairing = jv::MainWindowHost && jv::MainWindowHost->RunningCommand() == kContourRepairCommand;
+  const double gap = repairing ? jv::MainWindowHost->RepairGap() : jorvak::kChainTolerance;
+  const int result = jorvak::ChainContour(drawing, ContourBuffer, Chain, element, x, y, &display, gap);
   SetBusyCursor(false);
   jv::ShowUserNotes(drawing.Notes);
   drawing.Notes.clear();

@@ -30,27 +30,6 @@ class EditCommandTest : public EditWindowTest {
   }
   int Circle(double cx, double cy, double r) { return Shown(jorvak::AddCircleElement(d(), 3, 0, 1, cx, cy, r)); }
 
-  void Run(int command) {
-    main_->CommandNo = command;
-    DrawForm->ExecuteCommand(jv::kEventStart);
-  }
-  void Send(int event) { DrawForm->ExecuteCommand(event); }
-  void Point(double x, double y) {
-    DrawForm->input.CurrentPoint = {x, y};
-    DrawForm->input.PickedElement = -1;
-    Send(jv::kEventFreePoint);
-  }
-  void Pick(int element, double x, double y) {
-    DrawForm->input.CurrentPoint = {x, y};
-    DrawForm->input.PickedElement = element;
-    Send(jv::kEventPickedElement);
-  }
-  void Typed(double v) {
-    DrawForm->input.TypedValue = v;
-    Send(jv::kEventTyped);
-  }
-  std::string LastMessage() const { return ui_.messages.empty() ? "" : ui_.messages.back().text; }
-  int Step() const { return main_->CommandStep; }
 };
 
 TEST_F(EditCommandTest, WindowTrapTakesWhatTouchesTheWindowWithoutRecordingAnything) {

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/main/main_window_fixture.h"
 #include "core/model/pages_layers.h"
 
 class EditWindowTest : public MainWindowTest {
  protected:
-  void StartWindows(std::initializer_list<int> messageIds) {
+  void StartWindows(const std::vector<int>& messageIds) {
     std::string extra;
     for (int id : messageIds) {
       char buf[32];
@@ -29,4 +29,27 @@ class EditWindowTest : public MainWindowTest {
   }
   jorvak::Drawing& d() { return DrawForm->drawing; }
   jorvak::tgDrawBase& E(int i) { return d().Elements[i]; }
+
+  // Input to the running command as the drawing window sends it.
+  void Run(int command) {
+    main_->CommandNo = command;
+    DrawForm->ExecuteCommand(jv::kEventStart);
+  }
+  void Send(int event) { DrawForm->ExecuteCommand(event); }
+  void Point(double x, double y) {
+    DrawForm->input.CurrentPoint = {x, y};
+    DrawForm->input.PickedElement = -1;
+    Send(jv::kEventFreePoint);
+  }
+  void Pick(int element, double x, double y) {
+    DrawForm->input.CurrentPoint = {x, y};
+    DrawForm->input.PickedElement = element;
+    Send(jv::kEventPickedElement);
+  }
+  void Typed(double v) {
+    DrawForm->input.TypedValue = v;
+    Send(jv::kEventTyped);
+  }
+  std::string LastMessage() const { return ui_.messages.empty() ? "" : ui_.messages.back().text; }
+  int Step() const { return main_->CommandStep; }
 };

@@ -33,31 +33,14 @@ class MoveCopyTest : public EditWindowTest {
     ASSERT_NE(b, nullptr);
     b->setChecked(down);
   }
-  void Run(int command) {
-    main_->CommandNo = command;
-    DrawForm->ExecuteCommand(jv::kEventStart);
-  }
-  void Send(int event) { DrawForm->ExecuteCommand(event); }
   void Vector(double x, double y) {
     DrawForm->input.CurrentPoint = {x, y};
     Send(jv::kEventTyped);
-  }
-  void Point(double x, double y) {
-    DrawForm->input.CurrentPoint = {x, y};
-    DrawForm->input.PickedElement = -1;
-    Send(jv::kEventFreePoint);
   }
   void Count(double v) {
     DrawForm->input.TypedValue = v;
     Send(jv::kEventTyped);
   }
-  void Pick(int element, double x, double y) {
-    DrawForm->input.CurrentPoint = {x, y};
-    DrawForm->input.PickedElement = element;
-    Send(jv::kEventPickedElement);
-  }
-  std::string LastMessage() const { return ui_.messages.empty() ? "" : ui_.messages.back().text; }
-  int Step() const { return main_->CommandStep; }
 };
 
 TEST_F(MoveCopyTest, ThreeCopiesOfThreeElementsComeInPassOrderAndOnlyTheLastPassIsTrapped) {

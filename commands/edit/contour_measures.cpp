@@ -1,0 +1,111 @@
+#include "commands/edit/contour_measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/geometry/geometry_helpers.h"
+
+namespace jv::edit {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kMaxVertices = jorvak::kContourCapacity;
+constexpr double kChordStep = 0.174532925;  // 10 degrees
+constexpr double kCentroidThird = 0.3333333333;
+constexpr double kLeastArea = 0.00005;
+
+int Count(const jorvak::ContourBuffer& b) { return std::min(b.ContourCount, jorvak::kContourCapacity); }
+
+struct Vertex {
+  double x, y;
+};
+
+}  // namespace
+
+double ContourLength(const jorvak::ContourBuffer& b) {
+  double sum = 0;
+  for (int k = 0; k < Count(b); ++k) {
+    const jorvak::tgContour& e = b[k];
+    if (e.IsLine())
+      sum += jorvak::PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2());
+    else if (e.IsArc())
+      sum += e.R() * kPi / 180 * jorvak::RadToDeg(std::abs(e.EndAngle() - e.StartAngle()));
+  }
+  return sum;
+}
+
+double ContourArea(const jorvak::ContourBuffer& b) {
+  const int n = Count(b);
+  if (n == 0) return 0;
+  std::vector<Vertex> v(n);
+  for (int k = 0; k < n; ++k) jorvak::EntryEnd(b[k], v[k].x, v[k].y);
+  // Heights from the last vertex keep the products small.
+  double sum = 0, prevX = v[n - 1].x, prevH = 0;
+  for (int j = 0; j < n; ++j) {
+    const double h = v[j].y - v[n - 1].y;
+    sum += (prevX - v[j].x) * (prevH + h);
+    prevX = v[j].x;
+    prevH = h;
+  }
+  double area = sum / 2;
+  for (int k = 0; k < n; ++k) {
+    const jorvak::tgContour& e = b[k];
+    if (!e.IsArc()) continue;
+    const double t = e.EndAngle() - e.StartAngle();
+    const double segment = 0.5 * e.R() * e.R() * (t - std::sin(t));
+    area += e.Kind == jorvak::kContourCounterClockwise ? segment : -segment;
+  }
+  return std::abs(area);
+}
+
+Centroid ContourCentroid(const jorvak::ContourBuffer& b) {
+  std::vector<Vertex> v;
+  v.reserve(256);
+  auto add = [&v](double x, double y) {
+    if (static_cast<int>(v.size()) < kMaxVertices) v.push_back({x, y});
+  };
+  auto onArc = [&add](const jorvak::tgContour& e, double a) {
+    add(e.CX() + e.R() * std::cos(a), e.CY() + e.R() * std::sin(a));
+  };
+  for (int k = 0; k < Count(b) && static_cast<int>(v.size()) < kMaxVertices; ++k) {
+    const jorvak::tgContour& e = b[k];
+    if (e.IsLine()) {
+      add(e.X2(), e.Y2());
+    } else if (e.Kind == jorvak::kContourClockwise) {
+      for (double a = e.EndAngle() - kChordStep; a > e.StartAngle() && static_cast<int>(v.size()) < kMaxVertices;
+           a -= kChordStep)
+        onArc(e, a);
+      onArc(e, e.StartAngle());
+    } else if (e.Kind == jorvak::kContourCounterClockwise) {
+      for (double a = e.StartAngle() + kChordStep; a < e.EndAngle() && static_cast<int>(v.size()) < kMaxVertices;
+           a += kChordStep)
+        onArc(e, a);
+      onArc(e, e.EndAngle());
+    }
+  }
+  Centroid c;
+  const int q = static_cast<int>(v.size());
+  if (q >= kMaxVertices) {
+    c.status = Centroid::kTooManyVertices;
+    return c;
+  }
+  if (q < 3) return c;
+  const double x0 = v[q - 1].x, y0 = v[q - 1].y;
+  double sx = 0, sy = 0, s = 0;
+  for (int k = 1; k <= q - 2; ++k) {
+    const Vertex& a = v[k - 1];
+    const Vertex& p = v[k];
+    const double w = (a.x - x0) * (p.y - y0) - (p.x - x0) * (a.y - y0);
+    sx += (a.x + p.x) * w;
+    sy += (a.y + p.y) * w;
+    s += w;
+  }
+  if (s < kLeastArea) return c;
+  c.status = Centroid::kFound;
+  c.x = (x0 + sx / s) * kCentroidThird;
+  c.y = (y0 + sy / s) * kCentroidThird;
+  return c;
+}
+
+}  // namespace jv::edit
