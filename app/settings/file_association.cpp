@@ -1,5 +1,7 @@
 #include "app/settings/file_association.h"
 
+#include "platform/text/xml_escape.h"
+
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -24,20 +26,6 @@ constexpr KindFacts kJv1{"jv1", "application/x-jorvak-drawing", "ジョルヴァ
 constexpr KindFacts kDxf{"dxf", "image/vnd.dxf", "DXFファイル", "jorvak-dxf.desktop", "jorvak-dxf.xml"};
 
 const KindFacts& FactsOf(AssociationKind kind) { return kind == AssociationKind::Jv1 ? kJv1 : kDxf; }
-
-std::string XmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
   std::error_code ec;

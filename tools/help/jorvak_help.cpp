@@ -32,25 +32,14 @@
 #include "core/window/drawing_keys.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
+#include "platform/text/xml_escape.h"
 #include "platform/ui/recording_ui_services.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Html(const std::string& utf8) {
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string Html(const std::string& utf8) { return jv::XmlEscaped(utf8); }
 
 // Captions carry '&' before their access key; the page shows plain words.
 QString WithoutAccessKey(QString s) {

@@ -14,6 +14,7 @@
 #include "app/main/command_table.h"
 #include "app/main/help_page.h"
 #include "platform/text/cp932.h"
+#include "platform/text/xml_escape.h"
 
 namespace fs = std::filesystem;
 
@@ -24,18 +25,6 @@ std::string ReadAll(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-std::string Escaped(const std::string& utf8) {
-  std::string out;
-  for (char c : utf8) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
-  }
-  return out;
 }
 
 std::string Anchor(int number) {
@@ -78,7 +67,7 @@ TEST_P(HelpPages, NameEveryBuiltCommandWithItsPictureAndHint) {
     EXPECT_NE(page_.find(anchor), std::string::npos) << row.name;
     const std::string hint = jv::Utf8FromCp932(texts_.TextById(row.textId));
     ASSERT_FALSE(hint.empty()) << row.name;
-    EXPECT_NE(page_.find(Escaped(hint)), std::string::npos) << row.name << ": " << hint;
+    EXPECT_NE(page_.find(jv::XmlEscaped(hint)), std::string::npos) << row.name << ": " << hint;
     const std::string picture = row.name.substr(0, row.name.size() - 6) + ".svg";
     EXPECT_NE(page_.find(std::string(kHelpImageFolder) + "/" + picture), std::string::npos) << row.name;
   }
