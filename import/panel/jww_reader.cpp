@@ -172,10 +172,11 @@ void ReadHeaderItems(JwwBytes& r, JWWHead& h) {
   r.fill(h.Item30e);
 }
 
-// Signature, version and header items. The header is read into a copy and
-// kept only when whole, so a refused or cut file leaves the last one.
+// Signature, version and header items. The header is read into a cleared
+// one, so items an older version lacks never keep an earlier file's values,
+// and kept only when whole, so a refused or cut file leaves the last one.
 JwwResult ReadHeader(JwwBytes& r, JWWHead& head) {
-  JWWHead h = head;
+  JWWHead h;
   h.Signature = r.bytes(8);
   if (r.failed() || h.Signature != "JwwData.") return JwwResult::Refused;
   h.Version = r.u32();
