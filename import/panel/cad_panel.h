@@ -30,6 +30,9 @@ class TCADPanel : public QWidget, public TPanelStore, public TPanelView {
   bool ReadDXF(const std::string& fileName, std::string& error);
   // A missing file or one that is not JWW adds nothing and sets no error.
   bool ReadJWW(const std::string& fileName, std::string& error);
+  // SXF feature comments, one feature a line; "" after a whole read, else
+  // the failure text. What was read before a failure stays.
+  std::string ReadSXF(const std::string& fileName);
   // Readers of the previews; frames and title files are looked up in
   // TitlePath. The QX4 reader returns "" or its failure text and keeps what
   // it read; the others return false, with `error` set, when the file could
