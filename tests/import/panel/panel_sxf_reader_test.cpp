@@ -144,6 +144,42 @@ TEST(SxfReader, DimensionAnglesAndTextDirection) {
   EXPECT_NEAR(angle, kPi / 2, 1e-12);
 }
 
+TEST(SxfReader, RadiusDiameterAndLabel) {
+  TestApplication();
+  TCADPanel panel;
+  const std::string text =
+      Feature("radius_dim_feature", 18, {{0, "1"}, {1, "3"}, {8, "1"}, {10, "3"}, {11, "4"}, {15, "R5"}, {16, "7"}}) +
+      Feature("diameter_dim_feature", 23,
+              {{0, "1"}, {1, "3"}, {8, "1"}, {13, "2"}, {15, "6"}, {16, "8"}, {20, "D"}, {21, "9"}}) +
+      "label_feature('1','3','0','2','2','1,2','3,4','1','0','0','0','note')\n"
+      // A longer name ending in a known one reads as that one.
+      "my_arc_feature('1','3','0','2','0','0','5','0','0','90')\n";
+  EXPECT_EQ(Read(panel, text), "");
+  ASSERT_EQ(panel.RecordLength(), 4);
+  double x1, y1, x2, y2, r, offset, a1, a2;
+  uint8_t arrow1, arrow2;
+  std::string label;
+  ASSERT_TRUE(panel.ReadDimR(0, x1, y1, x2, y2, r, offset, arrow1, label));
+  EXPECT_EQ(r, 5);
+  EXPECT_EQ(x1, 7);
+  EXPECT_EQ(label, "R5");
+  ASSERT_TRUE(panel.ReadDimPie(1, x1, y1, x2, y2, r, arrow1, arrow2, label));
+  EXPECT_EQ(r, 5);
+  EXPECT_NEAR(x2, 3, 1e-12);
+  EXPECT_NEAR(y2, 4, 1e-12);
+  EXPECT_EQ(x1, 9);
+  EXPECT_EQ(arrow2, 2);
+  ASSERT_TRUE(panel.ReadTxArrow(2, x1, y1, x2, y2, arrow1, label));
+  EXPECT_EQ(x1, 2);
+  EXPECT_EQ(y1, 4);
+  EXPECT_EQ(x2, 1);
+  EXPECT_EQ(y2, 3);
+  EXPECT_EQ(label, "note");
+  double cx, cy;
+  ASSERT_TRUE(panel.ReadArc(3, cx, cy, r, a1, a2));
+  EXPECT_NEAR(a2, kPi / 2, 1e-12);
+}
+
 TEST(SxfReader, TextBasePoints) {
   struct Row {
     const char* code;
