@@ -11,10 +11,6 @@ namespace {
 
 using ToolPathBuildingTest = PocketResolutionTest;
 
-Contour* Square(double x0, double y0, double x1, double y1) {
-  return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-}
-
 TEST_F(ToolPathBuildingTest, PassesAreLinkedOnlyWhenTheToolMustMove) {
   ToolPathOwner path(NewToolPath());
   Contour* first = Square(0, 0, 10, 10);
