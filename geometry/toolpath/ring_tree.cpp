@@ -1,6 +1,11 @@
 #include "geometry/toolpath/ring_tree.h"
 
 #include "geometry/base/kernel_alloc.h"
+#include <cmath>
+
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_classify.h"
+#include "geometry/contours/contour_nearest.h"
 #include "geometry/contours/contour_offset.h"
 
 namespace {
@@ -140,4 +145,68 @@ bool GrowRings(const ContourSet* region, RingNode* node, double stepOver) {
   }
   FreePtrListAndItems(pieces, FreeRegionItem);
   return ok;
+}
+
+namespace {
+
+const Ring* FirstRingBelow(const RingNode* node) {
+  if (const auto* ring = static_cast<const Ring*>(GetFirstPtrListItem(node->rings))) return ring;
+  for (void* child : PtrItems(node->children))
+    if (const Ring* ring = FirstRingBelow(static_cast<const RingNode*>(child))) return ring;
+  return nullptr;
+}
+
+RingNode* FindStartNode(RingNode* node, const Point2* start) {
+  const Ring* ring = FirstRingBelow(node);
+  const int k = ring ? ClassifyPointInContour(ring->contour, start) : 1;
+  if (k == 1) return nullptr;
+  if (k == 2) return node;
+  for (void* child : PtrItems(node->children))
+    if (RingNode* found = FindStartNode(static_cast<RingNode*>(child), start)) return found;
+  return node;
+}
+
+// On a ring, the start still belongs inside it unless the next ring in is
+// too far away to link to.
+bool InnerRingOutOfReach(PtrNode* at, double stepOver, const Point2* start) {
+  if (!at->prev || !at->next) return false;
+  const Contour* inner = static_cast<Ring*>(at->next->item)->contour;
+  ContourLocation location;
+  Point2 foot;
+  if (!FindNearestLocation(inner, start, true, &location, &foot)) return true;
+  return std::hypot(foot.x - start->x, foot.y - start->y) > stepOver + PointTolerance;
+}
+
+}  // namespace
+
+bool SplitAtStartPoint(RingNode* root, double stepOver, const Point2* start) {
+  RingNode* node = FindStartNode(root, start);
+  if (!node) return true;
+  PtrNode* cut = nullptr;
+  for (PtrNode* n = GetFirstPtrNode(node->rings); n; n = n->next) {
+    const int k = ClassifyPointInContour(static_cast<Ring*>(n->item)->contour, start);
+    if (k == 1 || (k == 2 && InnerRingOutOfReach(n, stepOver, start))) {
+      cut = n;
+      break;
+    }
+  }
+  if (cut && cut != GetFirstPtrNode(node->rings)) {
+    RingNode* child = NewRingNode(node);
+    PtrList* children = NewPtrList();
+    PtrList* rings = NewPtrList();
+    if (!child || !children || !rings || !AppendPtrListItem(children, child)) {
+      FreePtrList(rings);
+      FreePtrList(children);
+      KernelFree(child);
+      return false;
+    }
+    MovePtrNodeRange(node->rings, cut, nullptr, rings);
+    child->rings = rings;
+    for (void* r : PtrItems(rings)) static_cast<Ring*>(r)->node = child;
+    child->children = node->children;
+    for (void* c : PtrItems(child->children)) static_cast<RingNode*>(c)->parent = child;
+    node->children = children;
+  }
+  root->startRing = GetInnermostRing(node);
+  return true;
 }

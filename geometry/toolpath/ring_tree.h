@@ -43,3 +43,8 @@ RingNode* DeepestFirstNode(RingNode* node);
 // innermost ring already, by offsets of -stepOver until the region is used
 // up; a split makes one child per piece. False when memory ran out.
 bool GrowRings(const ContourSet* region, RingNode* node, double stepOver);
+
+// Moves the rings of the node holding start that lie inside start into a
+// new only child and makes the innermost ring around start the root's
+// startRing. False when memory ran out (the tree is unchanged).
+bool SplitAtStartPoint(RingNode* root, double stepOver, const Point2* start);

@@ -218,7 +218,9 @@ TEST_F(ContourOffsetTest, RunningOutOfMemoryLeavesNothingBehind) {
     RegionsOwner out(OffsetOuterContour(set.get(), -2, nullptr, nullptr));
     SetKernelAllocLimit(-1);
     finished = GetKernelAllocFailureCount() == before;
-    if (finished) EXPECT_EQ(GetPtrListCount(out.get()), 1);
+    if (finished) {
+      EXPECT_EQ(GetPtrListCount(out.get()), 1);
+    }
   }
   EXPECT_TRUE(finished);
 }

@@ -131,4 +131,50 @@ TEST_F(RingTreeTest, RunningOutOfMemoryFailsWithoutLeaks) {
   EXPECT_TRUE(finished);
 }
 
+TEST_F(RingTreeTest, StartPointSplitsItsNodeBetweenTwoRings) {
+  const Point2 centre{0, 0};
+  struct Case {
+    Point2 start;
+    int kept;  // rings left in the root; 0: the start lies outside
+  } cases[] = {{{4.5, 0}, 2}, {{5.5, 0}, 2}, {{0.5, 0}, 4}, {{-6, 0}, 1}, {{9, 0}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start.x);
+    SetOwner region(Region({CircleContour(&centre, 7.5)}));
+    TreeOwner root = Grow(region.get(), 2);
+    ASSERT_TRUE(SplitAtStartPoint(root.get(), 2, &c.start));
+    if (c.kept == 0) {
+      EXPECT_EQ(root->startRing, nullptr);
+      EXPECT_EQ(GetPtrListCount(root->rings), 4);
+      continue;
+    }
+    ASSERT_EQ(GetPtrListCount(root->rings), c.kept);
+    EXPECT_EQ(root->startRing, GetInnermostRing(root.get()));
+    if (c.kept == 4) {
+      EXPECT_EQ(root->children, nullptr);
+      continue;
+    }
+    ASSERT_EQ(GetPtrListCount(root->children), 1);
+    auto* child = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+    EXPECT_EQ(child->parent, root.get());
+    EXPECT_EQ(GetPtrListCount(child->rings), 4 - c.kept);
+    for (void* r : PtrItems(child->rings)) EXPECT_EQ(static_cast<Ring*>(r)->node, child);
+  }
+}
+
+TEST_F(RingTreeTest, StartPointFindsItsBranch) {
+  SetOwner region(Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0}, {30, 0}, {30, 10},
+                                   {20, 10}, {20, 6}, {10, 6}, {10, 10}, {0, 10}})}));
+  TreeOwner root = Grow(region.get(), 1.5);
+  auto* right = static_cast<RingNode*>(GetLastPtrListItem(root->children));
+  Point2 probe;
+  GetContourStartPoint(static_cast<Ring*>(GetFirstPtrListItem(right->rings))->contour, &probe);
+  if (probe.x < 15) right = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+  const Point2 start{25, 5};
+  ASSERT_TRUE(SplitAtStartPoint(root.get(), 1.5, &start));
+  ASSERT_NE(root->startRing, nullptr);
+  RingNode* branch = root->startRing->node;
+  while (branch && branch->parent != root.get()) branch = branch->parent;
+  EXPECT_EQ(branch, right);
+}
+
 }  // namespace
