@@ -5,6 +5,8 @@
 
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_classify.h"
+#include "geometry/contours/contour_edits.h"
+#include "geometry/contours/edge_query.h"
 #include "geometry/contours/contour_nearest.h"
 #include "geometry/contours/contour_offset.h"
 
@@ -209,4 +211,24 @@ bool SplitAtStartPoint(RingNode* root, double stepOver, const Point2* start) {
   }
   root->startRing = GetInnermostRing(node);
   return true;
+}
+
+bool PlaceEntryOnEdge(Contour* ring, const Point2* start) {
+  bool found = false;
+  double best = 0;
+  ContourLocation entry{nullptr, {0, 0}};
+  for (void* item : PtrItems(ring->edges)) {
+    auto* e = static_cast<Edge*>(item);
+    Point2 mid;
+    ContourLocation here;
+    if (!(e->roles & kEdgeRoleIsland) || !GetEdgeMidLocation(e, &mid, &here)) continue;
+    const double d = start ? std::hypot(mid.x - start->x, mid.y - start->y) : 0;
+    if (!found || d < best) {
+      found = true;
+      best = d;
+      entry = here;
+    }
+    if (!start) break;
+  }
+  return found && SplitContourAt(ring, &entry) != 0;
 }

@@ -48,3 +48,8 @@ bool GrowRings(const ContourSet* region, RingNode* node, double stepOver);
 // new only child and makes the innermost ring around start the root's
 // startRing. False when memory ran out (the tree is unchanged).
 bool SplitAtStartPoint(RingNode* root, double stepOver, const Point2* start);
+
+// Starts the ring in the middle of an island edge: the one whose middle lies
+// nearest to start, or the first without start. False when the ring has no
+// island edge or cannot be restarted there.
+bool PlaceEntryOnEdge(Contour* ring, const Point2* start);

@@ -177,4 +177,28 @@ TEST_F(RingTreeTest, StartPointFindsItsBranch) {
   EXPECT_EQ(branch, right);
 }
 
+TEST_F(RingTreeTest, EntryGoesToTheMiddleOfAnIslandEdge) {
+  struct Case {
+    bool withStart;
+    Point2 expected;
+  } cases[] = {{true, {10, 5}}, {false, {5, 0}}};
+  for (const Case& c : cases) {
+    Contour* ring = Square(0, 0, 10, 10);
+    for (void* e : PtrItems(ring->edges)) static_cast<Edge*>(e)->roles = kEdgeRoleIsland;
+    const Point2 start{12, 6};
+    ASSERT_TRUE(PlaceEntryOnEdge(ring, c.withStart ? &start : nullptr));
+    Point2 p;
+    GetContourStartPoint(ring, &p);
+    EXPECT_POINT(p, c.expected.x, c.expected.y);
+    FreeContour(ring);
+  }
+  // Only island edges can take the entry.
+  Contour* plain = Square(0, 0, 10, 10);
+  EXPECT_FALSE(PlaceEntryOnEdge(plain, nullptr));
+  Point2 p;
+  GetContourStartPoint(plain, &p);
+  EXPECT_POINT(p, 0, 0);
+  FreeContour(plain);
+}
+
 }  // namespace
