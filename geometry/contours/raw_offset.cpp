@@ -274,12 +274,12 @@ void RegroupPiece(Contour* piece, PtrList* edges, PtrList* out) {
       FreePtrList(piece->edges);
       piece->edges = nullptr;
       AppendEdgesToContour(piece, run);
-      FreePtrList(run);
+      FreePtrListAndItems(run, FreeEdgeItem);
       c = piece;
     }
     UpdateContourClosed(c);
     CloseContourByCrossing(c, closeTol);
-    AppendPtrListItem(out, c);
+    if (!AppendPtrListItem(out, c) && c != piece) FreeContour(c);
   }
   FreePtrListAndItems(edges, FreeEdgeItem);
 }
@@ -393,8 +393,10 @@ PtrList* SplitForOffset(Contour* s, PtrList* copies, double d, PtrList* records,
   bool found;
   double current = RecordDistance(records, first, d, &found);
   if (found && !AddDistanceOverrideTo(piece, nullptr, current, pieceRecords)) ok = false;
-  if (!AddEdgeToContour(piece, first, false)) ok = false;
-  n->item = nullptr;
+  if (AddEdgeToContour(piece, first, false))
+    n->item = nullptr;
+  else
+    ok = false;
   Edge* a = first;
   for (n = n->next; n && ok; n = n->next) {
     auto* b = static_cast<Edge*>(n->item);
@@ -502,7 +504,8 @@ PtrList* OffsetPieces(PtrList* pieces, double distance, const OffsetOptions* opt
     }
     if (allOk) {
       AppendEdgesToContour(piece, made);
-      FreePtrList(made);
+      // Edges the contour could not take (no memory for its list) go too.
+      FreePtrListAndItems(made, FreeEdgeItem);
       RecomputeContourBox(piece);
       UpdateContourClosed(piece);
       if (!AppendPtrListItem(out, piece)) FreeContour(piece);

@@ -236,8 +236,11 @@ PtrList* GroupContoursIntoRegions(PtrList* contours, PtrList* out) {
     if (!rn) break;
     Contour* outer = ContourOfRecord(static_cast<NestingRecord*>(rn->item));
     PtrList* list = NewPtrList();
-    if (!list) break;
-    AppendPtrListItem(list, outer);
+    // Unplaced, the outer contour stays in contours for the caller to free.
+    if (!list || !AppendPtrListItem(list, outer)) {
+      FreePtrList(list);
+      break;
+    }
     RemovePtrListItem(contours, outer);
     PtrNode* n = rn->next;
     FreeNestingRecord(static_cast<NestingRecord*>(rn->item));

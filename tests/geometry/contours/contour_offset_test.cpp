@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/base/kernel_alloc.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_construction.h"
@@ -203,6 +204,25 @@ TEST_F(ContourOffsetTest, OverrideQueries) {
   EXPECT_EQ(MaxOverrideDistance(-1, list), -5);
   EXPECT_EQ(MaxOverrideDistance(0, list), 5);
   FreePtrListAndItems(list, FreeDistanceOverrideItem);
+}
+
+// Checked for leaks by the sanitizer build: every refused allocation must
+// leave nothing behind, whatever part of the result was already made.
+TEST_F(ContourOffsetTest, RunningOutOfMemoryLeavesNothingBehind) {
+  const Point2 centre = {0, 0};
+  bool finished = false;
+  for (int limit = 0; !finished && limit < 100000; ++limit) {
+    SetOwner set(Region({CircleContour(&centre, 7.5), Island(0, 0, 1)}));
+    const int before = GetKernelAllocFailureCount();
+    SetKernelAllocLimit(limit);
+    RegionsOwner out(OffsetOuterContour(set.get(), -2, nullptr, nullptr));
+    SetKernelAllocLimit(-1);
+    finished = GetKernelAllocFailureCount() == before;
+    if (finished) {
+      EXPECT_EQ(GetPtrListCount(out.get()), 1);
+    }
+  }
+  EXPECT_TRUE(finished);
 }
 
 }  // namespace

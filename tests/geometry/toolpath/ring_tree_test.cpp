@@ -1,0 +1,204 @@
+#include "geometry/toolpath/ring_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "geometry/base/kernel_alloc.h"
+#include "geometry/contours/contour_classify.h"
+#include "geometry/contours/contour_construction.h"
+#include "geometry/contours/contour_measures.h"
+#include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/geometry/contours/offset_fixtures.h"
+#include "tests/geometry/toolpath/tool_path_fixtures.h"
+
+namespace {
+
+using RingTreeTest = PocketResolutionTest;
+
+struct TreeFree {
+  void operator()(RingNode* n) const { FreeRingTree(n); }
+};
+using TreeOwner = std::unique_ptr<RingNode, TreeFree>;
+
+// The root with a copy of the region's outer contour, grown.
+TreeOwner Grow(const ContourSet* region, double stepOver) {
+  TreeOwner root(NewRingNode(nullptr));
+  AppendRing(root.get(),
+             CopyContour(static_cast<Contour*>(GetFirstPtrListItem(region->contours)), nullptr,
+                         nullptr),
+             nullptr);
+  EXPECT_TRUE(GrowRings(region, root.get(), stepOver));
+  return root;
+}
+
+std::vector<double> Areas(const RingNode* node) {
+  std::vector<double> out;
+  for (void* r : PtrItems(node->rings)) {
+    ContourSet* one = NewContourSetOfContour(static_cast<Ring*>(r)->contour);
+    out.push_back(ContourSetArea(one));
+    FreeContourSetShell(one);
+  }
+  return out;
+}
+
+TEST_F(RingTreeTest, CircleGivesConcentricRingsEachLinkedToTheOneOutside) {
+  const Point2 centre{0, 0};
+  SetOwner region(Region({CircleContour(&centre, 7.5)}));
+  TreeOwner root = Grow(region.get(), 2);
+  const std::vector<double> areas = Areas(root.get());
+  const double radii[] = {7.5, 5.5, 3.5, 1.5};
+  ASSERT_EQ(areas.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(areas[i], kPi * radii[i] * radii[i], 1e-6);
+  EXPECT_EQ(root->children, nullptr);
+  Ring* previous = nullptr;
+  for (void* r : PtrItems(root->rings)) {
+    auto* ring = static_cast<Ring*>(r);
+    EXPECT_EQ(ring->node, root.get());
+    EXPECT_EQ(ring->outer, previous);
+    previous = ring;
+  }
+  EXPECT_EQ(DeepestFirstNode(root.get()), root.get());
+}
+
+TEST_F(RingTreeTest, NarrowRegionKeepsOnlyItsOutline) {
+  SetOwner region(Region({Square(0, 0, 3, 3)}));
+  TreeOwner root = Grow(region.get(), 2);
+  EXPECT_EQ(Areas(root.get()), std::vector<double>{9});
+}
+
+TEST_F(RingTreeTest, UsedUpRegionEndsAroundItsIslands) {
+  {
+    // The second inward step, (4,4)-(6,6), lies wholly inside the island.
+    SetOwner region(Region({Square(0, 0, 10, 10), Island(5, 5, 2)}));
+    TreeOwner root = Grow(region.get(), 2);
+    const std::vector<double> areas = Areas(root.get());
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_NEAR(areas[1], 36, 1e-6);
+    EXPECT_NEAR(areas[2], -kPi * 4, 1e-6);  // the clockwise island itself
+    EXPECT_EQ(root->children, nullptr);
+  }
+  {
+    // Too narrow for one step: each island gets a node of its own.
+    SetOwner region(Region({Square(0, 0, 20, 6), Island(5, 3, 2), Island(15, 3, 2)}));
+    TreeOwner root = Grow(region.get(), 3);
+    EXPECT_EQ(GetPtrListCount(root->rings), 1);
+    ASSERT_EQ(GetPtrListCount(root->children), 2);
+    for (void* c : PtrItems(root->children)) {
+      auto* child = static_cast<RingNode*>(c);
+      EXPECT_EQ(child->parent, nullptr);
+      ASSERT_EQ(GetPtrListCount(child->rings), 1);
+      EXPECT_EQ(static_cast<Ring*>(GetFirstPtrListItem(child->rings))->outer, nullptr);
+    }
+  }
+}
+
+TEST_F(RingTreeTest, SplitMakesOneChildPerPiece) {
+  SetOwner region(Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0}, {30, 0}, {30, 10},
+                                   {20, 10}, {20, 6}, {10, 6}, {10, 10}, {0, 10}})}));
+  TreeOwner root = Grow(region.get(), 1.5);
+  ASSERT_EQ(GetPtrListCount(root->rings), 1);
+  ASSERT_EQ(GetPtrListCount(root->children), 2);
+  Ring* inner = GetInnermostRing(root.get());
+  for (void* c : PtrItems(root->children)) {
+    auto* child = static_cast<RingNode*>(c);
+    EXPECT_EQ(child->parent, root.get());
+    EXPECT_EQ(static_cast<Ring*>(GetFirstPtrListItem(child->rings))->outer, inner);
+    EXPECT_GE(GetPtrListCount(child->rings), 2);
+  }
+  EXPECT_NE(DeepestFirstNode(root.get()), root.get());
+}
+
+TEST_F(RingTreeTest, RunningOutOfMemoryFailsWithoutLeaks) {
+  const Point2 centre{0, 0};
+  bool failed = false, finished = false;
+  for (int limit = 0; !finished && limit < 100000; ++limit) {
+    SetOwner region(Region({CircleContour(&centre, 7.5), Island(0, 0, 1)}));
+    TreeOwner root(NewRingNode(nullptr));
+    AppendRing(root.get(), CopyContour(static_cast<Contour*>(GetFirstPtrListItem(region->contours)),
+                                       nullptr, nullptr),
+               nullptr);
+    const int before = GetKernelAllocFailureCount();
+    SetKernelAllocLimit(limit);
+    const bool ok = GrowRings(region.get(), root.get(), 2);
+    SetKernelAllocLimit(-1);
+    const bool refused = GetKernelAllocFailureCount() != before;
+    if (!ok) failed = true;
+    finished = !refused;
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(finished);
+}
+
+TEST_F(RingTreeTest, StartPointSplitsItsNodeBetweenTwoRings) {
+  const Point2 centre{0, 0};
+  struct Case {
+    Point2 start;
+    int kept;  // rings left in the root; 0: the start lies outside
+  } cases[] = {{{4.5, 0}, 2}, {{5.5, 0}, 2}, {{0.5, 0}, 4}, {{-6, 0}, 1}, {{9, 0}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start.x);
+    SetOwner region(Region({CircleContour(&centre, 7.5)}));
+    TreeOwner root = Grow(region.get(), 2);
+    ASSERT_TRUE(SplitAtStartPoint(root.get(), 2, &c.start));
+    if (c.kept == 0) {
+      EXPECT_EQ(root->startRing, nullptr);
+      EXPECT_EQ(GetPtrListCount(root->rings), 4);
+      continue;
+    }
+    ASSERT_EQ(GetPtrListCount(root->rings), c.kept);
+    EXPECT_EQ(root->startRing, GetInnermostRing(root.get()));
+    if (c.kept == 4) {
+      EXPECT_EQ(root->children, nullptr);
+      continue;
+    }
+    ASSERT_EQ(GetPtrListCount(root->children), 1);
+    auto* child = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+    EXPECT_EQ(child->parent, root.get());
+    EXPECT_EQ(GetPtrListCount(child->rings), 4 - c.kept);
+    for (void* r : PtrItems(child->rings)) EXPECT_EQ(static_cast<Ring*>(r)->node, child);
+  }
+}
+
+TEST_F(RingTreeTest, StartPointFindsItsBranch) {
+  SetOwner region(Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0}, {30, 0}, {30, 10},
+                                   {20, 10}, {20, 6}, {10, 6}, {10, 10}, {0, 10}})}));
+  TreeOwner root = Grow(region.get(), 1.5);
+  auto* right = static_cast<RingNode*>(GetLastPtrListItem(root->children));
+  Point2 probe;
+  GetContourStartPoint(static_cast<Ring*>(GetFirstPtrListItem(right->rings))->contour, &probe);
+  if (probe.x < 15) right = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+  const Point2 start{25, 5};
+  ASSERT_TRUE(SplitAtStartPoint(root.get(), 1.5, &start));
+  ASSERT_NE(root->startRing, nullptr);
+  RingNode* branch = root->startRing->node;
+  while (branch && branch->parent != root.get()) branch = branch->parent;
+  EXPECT_EQ(branch, right);
+}
+
+TEST_F(RingTreeTest, EntryGoesToTheMiddleOfAnIslandEdge) {
+  struct Case {
+    bool withStart;
+    Point2 expected;
+  } cases[] = {{true, {10, 5}}, {false, {5, 0}}};
+  for (const Case& c : cases) {
+    Contour* ring = Square(0, 0, 10, 10);
+    for (void* e : PtrItems(ring->edges)) static_cast<Edge*>(e)->roles = kEdgeRoleIsland;
+    const Point2 start{12, 6};
+    ASSERT_TRUE(PlaceEntryOnEdge(ring, c.withStart ? &start : nullptr));
+    Point2 p;
+    GetContourStartPoint(ring, &p);
+    EXPECT_POINT(p, c.expected.x, c.expected.y);
+    FreeContour(ring);
+  }
+  // Only island edges can take the entry.
+  Contour* plain = Square(0, 0, 10, 10);
+  EXPECT_FALSE(PlaceEntryOnEdge(plain, nullptr));
+  Point2 p;
+  GetContourStartPoint(plain, &p);
+  EXPECT_POINT(p, 0, 0);
+  FreeContour(plain);
+}
+
+}  // namespace
