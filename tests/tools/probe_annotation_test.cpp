@@ -29,9 +29,7 @@ class AnnotationScripts : public testing::TestWithParam<AnnotationScript> {};
 
 TEST_P(AnnotationScripts, ChangeTheDrawingThroughTheRealWindows) {
   const AnnotationScript& c = GetParam();
-  TempFolder temp("jv_probe_notes");
-  temp.Write("s.probe", c.script);
-  const ProbeOutput r = Probe("--log --dump " + Shell(temp.File("s.probe")));
+  const ProbeOutput r = probe_test::ProbeScript(c.script);
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
   EXPECT_EQ(elements.size(), c.elementCount) << r.out;

@@ -17,16 +17,10 @@ using probe_test::ProbeOutput;
 using probe_test::Shell;
 
 std::string Element(int n, int type, const std::string& geom) {
-  return "element " + std::to_string(n) + " type=" + std::to_string(type) +
-         " page=0 layer=0 color=0 linetype=0 width=1 geom=" + geom +
-         " text1=\"\" text2=\"\" text3=\"\"";
+  return probe_test::ElementLine(n, type, "geom=" + geom);
 }
 
-ProbeOutput RunScript(const char* script) {
-  TempFolder temp("jv_probe_blend");
-  temp.Write("s.probe", script);
-  return Probe("--log --dump " + Shell(temp.File("s.probe")));
-}
+ProbeOutput RunScript(const char* script) { return probe_test::ProbeScript(script); }
 
 // Two lines meeting at (100, 100), each picked on its middle.
 #define CORNER "command 2000\ntype 100,100\ntype 120,100\ntype 100,100\ntype 100,120\n"

@@ -28,19 +28,14 @@ struct CommandScript {
   int beeps;
 };
 
-std::string Element(int n, int type, const std::string& rest) {
-  return "element " + std::to_string(n) + " type=" + std::to_string(type) +
-         " page=0 layer=0 color=0 linetype=0 width=1 " + rest + " text1=\"\" text2=\"\" text3=\"\"";
-}
+std::string Element(int n, int type, const std::string& rest) { return probe_test::ElementLine(n, type, rest); }
 std::string LineElement(int n, const std::string& geom) { return Element(n, 1, "geom=" + geom); }
 
 class CommandScripts : public testing::TestWithParam<CommandScript> {};
 
 TEST_P(CommandScripts, MakeTheirElementsThroughTheRealWindows) {
   const CommandScript& c = GetParam();
-  TempFolder temp("jv_probe_commands");
-  temp.Write("s.probe", c.script);
-  const ProbeOutput r = Probe("--log --dump " + Shell(temp.File("s.probe")));
+  const ProbeOutput r = probe_test::ProbeScript(c.script);
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
   EXPECT_EQ(elements.size(), c.elementCount) << r.out;

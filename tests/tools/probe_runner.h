@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace probe_test {
 
 struct ProbeOutput {
@@ -39,6 +41,21 @@ inline std::vector<std::string> LinesStartingWith(const std::string& text, const
     if (line.rfind(word, 0) == 0) lines.push_back(line);
   }
   return lines;
+}
+
+// Runs a script through the probe from a file of its own, with the given
+// options before it.
+inline ProbeOutput ProbeScript(const std::string& script, const std::string& options = "--log --dump") {
+  TempFolder temp("jv_probe_script");
+  temp.Write("s.probe", script);
+  return Probe(options + " " + Shell(temp.File("s.probe")));
+}
+
+// A dump line of an element on page 0, layer 0, in the default pen and
+// without texts; `rest` holds its geometry fields.
+inline std::string ElementLine(int n, int type, const std::string& rest) {
+  return "element " + std::to_string(n) + " type=" + std::to_string(type) +
+         " page=0 layer=0 color=0 linetype=0 width=1 " + rest + " text1=\"\" text2=\"\" text3=\"\"";
 }
 
 }  // namespace probe_test
