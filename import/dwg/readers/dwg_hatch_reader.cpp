@@ -1,0 +1,191 @@
+// Hatches: gradient fields, boundary paths of edges or polylines, and the
+// pattern lines. A solid fill arrives as a curve polygon.
+
+#include <algorithm>
+
+#include "import/dwg/readers/dwg_entity_readers.h"
+
+namespace jv::dwg {
+
+namespace {
+
+// Smallest encodings of the items a hatch counts.
+constexpr std::uint64_t kMinPathBits = 3 * 2;       // BL flags, BL count, BL handles
+constexpr std::uint64_t kMinEdgeBits = 8;           // RC type
+constexpr std::uint64_t kMinPatternLineBits = 12;   // BD, 2BD, 2BD, BS
+constexpr std::uint64_t kPoint2RDBits = 128;
+
+int GradientColor(TdwgBits& Bits) {
+  const int a = Bits.ReadRC();
+  const int b = Bits.ReadRC();
+  const int c = Bits.ReadRC();
+  Bits.Skip(22);
+  return a * 65536 + b * 256 + c;
+}
+
+TF2DPoint Read2D(TdwgBits& Bits) {
+  const TFPoint p = Bits.Read2RD();
+  return {p.X, p.Y};
+}
+
+std::unique_ptr<Tcd2DCurve> ReadEdge(TdwgBits& Bits) {
+  switch (Bits.ReadRC()) {
+    case Tcd2DCurve::kLine: {
+      auto line = std::make_unique<Tcd2DLine>();
+      line->StartPoint = Read2D(Bits);
+      line->EndPoint = Read2D(Bits);
+      return line;
+    }
+    case Tcd2DCurve::kArc: {
+      auto arc = std::make_unique<Tcd2DArc>();
+      arc->Center = Read2D(Bits);
+      arc->Radius = Bits.ReadBD();
+      arc->StartAngle = Bits.ReadBD() * kRadToDeg;
+      arc->EndAngle = Bits.ReadBD() * kRadToDeg;
+      arc->SetCounterClockWise(Bits.ReadB() != 0);
+      return arc;
+    }
+    case Tcd2DCurve::kEllipse: {
+      auto ellipse = std::make_unique<Tcd2DEllipse>();
+      ellipse->SetIsAngleInParam(false);
+      ellipse->Center = Read2D(Bits);
+      ellipse->MajorAxis = Read2D(Bits);
+      ellipse->Radius = Bits.ReadBD();
+      ellipse->StartAngle = Bits.ReadBD() * kRadToDeg;
+      ellipse->EndAngle = Bits.ReadBD() * kRadToDeg;
+      ellipse->SetCounterClockWise(Bits.ReadB() != 0);
+      return ellipse;
+    }
+    case Tcd2DCurve::kSpline: {
+      auto spline = std::make_unique<Tcd2DSpline>();
+      Bits.ReadBL();
+      const bool rational = Bits.ReadB() != 0;
+      Bits.ReadB();
+      const std::int32_t knots = Bits.ReadBL();
+      const std::int32_t controls = Bits.ReadBL();
+      if (!FitsInObject(Bits, knots, 2) || !FitsInObject(Bits, controls, kPoint2RDBits)) return nullptr;
+      for (std::int32_t i = 0; i < knots && !Bits.Failed(); ++i)
+        spline->AddKnot(static_cast<float>(Bits.ReadBD()));
+      for (std::int32_t i = 0; i < controls && !Bits.Failed(); ++i) {
+        spline->AddControl(Read2D(Bits));
+        if (rational) Bits.ReadBD();
+      }
+      return spline;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+bool TdwgHatch::ReadGradient(TdwgBits& Bits) {
+  auto& e = E<TcdCADGradientPolygon>();
+  const std::int32_t gradient = Bits.ReadBL();
+  Bits.ReadBL();
+  Bits.ReadBD();
+  Bits.ReadBD();
+  const std::int32_t singleColor = Bits.ReadBL();
+  Bits.ReadBD();
+  const std::int32_t colors = Bits.ReadBL();
+  Bits.ReadBS();
+  if (gradient == 0 && colors != 0 && singleColor != 1) return false;
+  if (colors != 0) {
+    Bits.Skip(4);
+    e.SetColor(GradientColor(Bits));
+    GradientColor(Bits);  // the second colour: the model draws one
+    const int x = Bits.ReadBB();
+    const int y = Bits.ReadBB();
+    for (int i = 0; i < 4 * x + y; ++i) e.GradientName += static_cast<char>(Bits.ReadRC());
+  }
+  if (gradient != 0)
+    color = kNoColor;
+  else
+    e.GradientName.clear();
+  return true;
+}
+
+bool TdwgHatch::ReadPaths(TdwgBits& Bits) {
+  auto& e = E<TcdCADCurvePolygon>();
+  Bits.ReadB();
+  const std::int32_t paths = Bits.ReadBL();
+  if (!FitsInObject(Bits, paths, kMinPathBits)) return false;
+  if (!e.BoundaryData) e.BoundaryData = std::make_unique<std::vector<std::unique_ptr<Tcd2DBoundaryList>>>();
+  bool pixelSize = false;
+  for (std::int32_t p = 0; p < paths && !Bits.Failed(); ++p) {
+    const std::int32_t flags = Bits.ReadBL();
+    pixelSize = pixelSize || (flags & 4) != 0;
+    auto list = std::make_unique<Tcd2DBoundaryList>();
+    list->PathFlags = static_cast<std::uint8_t>(flags);
+    const bool keep = (flags & 0x20) == 0;
+    if ((flags & 2) != 0) {
+      const bool bulges = Bits.ReadB() != 0;
+      Bits.ReadB();
+      const std::int32_t vertices = Bits.ReadBL();
+      if (!FitsInObject(Bits, vertices, kPoint2RDBits + (bulges ? 2 : 0))) break;
+      auto poly = std::make_unique<Tcd2DPolyline>();
+      poly->SetHasBulge(bulges);
+      for (std::int32_t i = 0; i < vertices && !Bits.Failed(); ++i) {
+        poly->AddVertex(Read2D(Bits));
+        if (bulges) poly->AddBulge(static_cast<float>(Bits.ReadBD()));
+      }
+      if (keep) list->Edges.push_back(std::move(poly));
+    } else {
+      const std::int32_t edges = Bits.ReadBL();
+      if (!FitsInObject(Bits, edges, kMinEdgeBits)) break;
+      for (std::int32_t i = 0; i < edges && !Bits.Failed(); ++i)
+        if (auto edge = ReadEdge(Bits); edge && keep) list->Edges.push_back(std::move(edge));
+    }
+    Bits.ReadBL();
+    e.BoundaryData->push_back(std::move(list));
+  }
+  return pixelSize;
+}
+
+void TdwgHatch::ReadPatternLines(TdwgBits& Bits) {
+  auto& e = E<TcdCADHatch>();
+  Bits.Read2BD();
+  Bits.ReadB();
+  const int lines = Bits.ReadBS();
+  if (!FitsInObject(Bits, lines, kMinPatternLineBits)) return;
+  e.PatternLineCount = lines;
+  for (int i = 0; i < lines && !Bits.Failed(); ++i) {
+    auto line = std::make_unique<TcdPatternLine>();
+    line->Angle = Bits.ReadBD() * kRadToDeg;
+    line->BasePoint = Bits.Read2BD();
+    line->Offset = Bits.Read2BD();
+    const int dashes = Bits.ReadBS();
+    if (!FitsInObject(Bits, dashes, 2)) return;
+    if (dashes > 0) {
+      line->Lines = std::make_unique<TcdLines>();
+      for (int d = 0; d < dashes && !Bits.Failed(); ++d) line->Lines->AddTick(static_cast<float>(Bits.ReadBD()));
+      line->IsDash = 1;
+    }
+    e.PatternLines.push_back(std::move(line));
+  }
+}
+
+void TdwgHatch::ReadEntData(TdwgBits& Bits) {
+  if (R2004() && !ReadGradient(Bits)) return;
+  {
+    auto& e = E<TcdCADCurvePolygon>();
+    e.Offset = {0, 0, Bits.ReadBD()};
+    e.Extrusion = Bits.Read3BD();
+    E<TcdCADHatch>().PatternName = Bits.ReadT();
+  }
+  const bool solid = Bits.ReadB() != 0;
+  if (solid) {
+    auto polygon = std::make_unique<TcdCADCurvePolygon>();
+    polygon->AssignEntity(entity.get());
+    entity = std::move(polygon);
+  }
+  const bool pixelSize = ReadPaths(Bits);
+  Bits.ReadBS();
+  Bits.ReadBS();
+  if (!solid) ReadPatternLines(Bits);
+  if (pixelSize) Bits.ReadBD();
+  const std::int32_t seeds = Bits.ReadBL();
+  if (FitsInObject(Bits, seeds, kPoint2RDBits)) Bits.Skip(std::int64_t{std::max(seeds, 0)} * 128);
+}
+
+}  // namespace jv::dwg
