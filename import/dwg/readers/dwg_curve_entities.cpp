@@ -22,9 +22,9 @@ void TdwgLWPline::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFPolyline>();
   const int flags = Bits.ReadBS();
   e.SetClosed((flags & 0x200) != 0);
-  if ((flags & 4) != 0) e.ConstantWidth = static_cast<float>(Bits.ReadBD());
+  if ((flags & 4) != 0) e.ConstantWidth = ToSingle(Bits.ReadBD());
   const double elevation = (flags & 8) != 0 ? Bits.ReadBD() : 0.0;
-  if ((flags & 2) != 0) e.ZThick = static_cast<float>(Bits.ReadBD());
+  if ((flags & 2) != 0) e.ZThick = ToSingle(Bits.ReadBD());
   if ((flags & 1) != 0) e.Extrusion = Bits.Read3BD();
   const std::int32_t points = Bits.ReadBL();
   const std::int32_t bulges = (flags & 0x10) != 0 ? Bits.ReadBL() : 0;
@@ -60,8 +60,8 @@ void TdwgLWPline::ReadEntData(TdwgBits& Bits) {
   for (std::int32_t i = 0; i < widths && !Bits.Failed(); ++i) {
     const TFPoint w = Bits.Read2BD();
     if (static_cast<size_t>(i) < vertices.size()) {
-      vertices[i]->StartWidth = static_cast<float>(w.X);
-      vertices[i]->EndWidth = static_cast<float>(w.Y);
+      vertices[i]->StartWidth = ToSingle(w.X);
+      vertices[i]->EndWidth = ToSingle(w.Y);
     }
   }
 }
@@ -92,7 +92,7 @@ void TdwgSpline::ReadEntData(TdwgBits& Bits) {
   if (!FitsInObject(Bits, n(knots) * kMinBD + n(controls) * controlBits + n(fits) * kMin3BD, 1))
     return;
   if (knots > 0) e.Knots.reserve(static_cast<size_t>(knots));
-  for (std::int32_t i = 0; i < knots && !Bits.Failed(); ++i) e.Knots.push_back(static_cast<float>(Bits.ReadBD()));
+  for (std::int32_t i = 0; i < knots && !Bits.Failed(); ++i) e.Knots.push_back(ToSingle(Bits.ReadBD()));
   if (controls > 0) e.Controls.reserve(static_cast<size_t>(controls));
   for (std::int32_t i = 0; i < controls && !Bits.Failed(); ++i) {
     e.Controls.push_back(Bits.Read3BD());
@@ -116,7 +116,7 @@ void TdwgLeader::ReadEntData(TdwgBits& Bits) {
   Bits.Read3BD();
   e.Extrusion = Bits.Read3BD();
   const TFPoint direction = Bits.Read3BD();
-  e.ArrowInsert->SetAngle(static_cast<float>(std::atan2(direction.Y, direction.X) * kRadToDeg));
+  e.ArrowInsert->SetAngle(ToSingle(std::atan2(direction.Y, direction.X) * kRadToDeg));
   Bits.Read3BD();
   if (version >= kDwgR14) Bits.Read3BD();
   if (!R2000()) Bits.ReadBD();
@@ -126,7 +126,7 @@ void TdwgLeader::ReadEntData(TdwgBits& Bits) {
   if (!R2000()) {
     Bits.ReadBS();
     const double arrowSize = Bits.ReadBD();
-    if (e.ArrowSize == 0) e.ArrowSize = static_cast<float>(arrowSize);
+    if (e.ArrowSize == 0) e.ArrowSize = ToSingle(arrowSize);
     Bits.Skip(2);
     Bits.ReadBS();
   }
@@ -144,8 +144,8 @@ void TdwgLeader::ReadXData(TdwgBits& Bits, std::uint64_t Start, std::uint64_t En
       overrideCode = Bits.ReadRS();
     } else if (code == 40) {
       const double value = Bits.ReadRD();
-      if (overrideCode == 40) e.DimScale = static_cast<float>(value);
-      if (overrideCode == 41) e.ArrowSize = static_cast<float>(value);
+      if (overrideCode == 40) e.DimScale = ToSingle(value);
+      if (overrideCode == 41) e.ArrowSize = ToSingle(value);
     } else if (code == 5) {
       Bits.Skip(32);
       std::uint32_t h = 0;

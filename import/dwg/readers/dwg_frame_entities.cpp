@@ -11,13 +11,13 @@ namespace jv::dwg {
 void TdwgViewport::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFViewport>();
   e.Center = Bits.Read3BD();
-  e.Width = static_cast<float>(Bits.ReadBD());
-  e.Height = static_cast<float>(Bits.ReadBD());
+  e.Width = ToSingle(Bits.ReadBD());
+  e.Height = ToSingle(Bits.ReadBD());
   if (!R2000()) return;
   e.ViewTarget = Bits.Read3BD();
   e.ViewDirection = Bits.Read3BD();
-  e.TwistAngle = static_cast<float>(Bits.ReadBD() * kRadToDeg);
-  e.ViewHeight = static_cast<float>(Bits.ReadBD());
+  e.TwistAngle = ToSingle(Bits.ReadBD() * kRadToDeg);
+  e.ViewHeight = ToSingle(Bits.ReadBD());
   Bits.ReadBD();
   Bits.ReadBD();  // front and back clip: the model clips to the frame only
   Bits.ReadBD();
@@ -69,8 +69,8 @@ void TdwgViewport::ReadXData(TdwgBits& Bits, std::uint64_t Start, std::uint64_t 
       }
       case 40: {
         const double v = Bits.ReadRD();
-        if (reals == 0) e.TwistAngle = static_cast<float>(v * kRadToDeg);
-        if (reals == 1) e.ViewHeight = static_cast<float>(v);
+        if (reals == 0) e.TwistAngle = ToSingle(v * kRadToDeg);
+        if (reals == 1) e.ViewHeight = ToSingle(v);
         if (reals == 2) e.Offset({v, 0, 0});
         if (reals == 3) e.Offset({0, v, 0});
         ++reals;

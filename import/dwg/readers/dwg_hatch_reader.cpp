@@ -65,7 +65,7 @@ std::unique_ptr<Tcd2DCurve> ReadEdge(TdwgBits& Bits) {
       const std::int32_t controls = Bits.ReadBL();
       if (!FitsInObject(Bits, knots, 2) || !FitsInObject(Bits, controls, kPoint2RDBits)) return nullptr;
       for (std::int32_t i = 0; i < knots && !Bits.Failed(); ++i)
-        spline->AddKnot(static_cast<float>(Bits.ReadBD()));
+        spline->AddKnot(ToSingle(Bits.ReadBD()));
       for (std::int32_t i = 0; i < controls && !Bits.Failed(); ++i) {
         spline->AddControl(Read2D(Bits));
         if (rational) Bits.ReadBD();
@@ -127,7 +127,7 @@ bool TdwgHatch::ReadPaths(TdwgBits& Bits) {
       poly->SetHasBulge(bulges);
       for (std::int32_t i = 0; i < vertices && !Bits.Failed(); ++i) {
         poly->AddVertex(Read2D(Bits));
-        if (bulges) poly->AddBulge(static_cast<float>(Bits.ReadBD()));
+        if (bulges) poly->AddBulge(ToSingle(Bits.ReadBD()));
       }
       if (keep) list->Edges.push_back(std::move(poly));
     } else {
@@ -158,7 +158,7 @@ void TdwgHatch::ReadPatternLines(TdwgBits& Bits) {
     if (!FitsInObject(Bits, dashes, 2)) return;
     if (dashes > 0) {
       line->Lines = std::make_unique<TcdLines>();
-      for (int d = 0; d < dashes && !Bits.Failed(); ++d) line->Lines->AddTick(static_cast<float>(Bits.ReadBD()));
+      for (int d = 0; d < dashes && !Bits.Failed(); ++d) line->Lines->AddTick(ToSingle(Bits.ReadBD()));
       line->IsDash = 1;
     }
     e.PatternLines.push_back(std::move(line));

@@ -22,14 +22,14 @@ void TdwgLine::ReadEntData(TdwgBits& Bits) {
     e.Point1 = Bits.Read3BD();
     e.Point2 = Bits.Read3BD();
   }
-  e.ZThick = static_cast<float>(Bits.ReadBT(version));
+  e.ZThick = ToSingle(Bits.ReadBT(version));
   e.Extrusion = Bits.ReadBE(version);
 }
 
 void TdwgPoint::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFPoint>();
   e.Point1 = Bits.Read3BD();
-  e.ZThick = static_cast<float>(Bits.ReadBT(version));
+  e.ZThick = ToSingle(Bits.ReadBT(version));
   e.Extrusion = Bits.ReadBE(version);
   Bits.ReadBD();
 }
@@ -38,7 +38,7 @@ void TdwgCircle::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFCircle>();
   e.Point1 = Bits.Read3BD();
   e.Radius = Bits.ReadBD();
-  e.ZThick = static_cast<float>(Bits.ReadBT(version));
+  e.ZThick = ToSingle(Bits.ReadBT(version));
   e.Extrusion = Bits.ReadBE(version);
 }
 
@@ -61,7 +61,7 @@ void TdwgEllipse::ReadEntData(TdwgBits& Bits) {
 
 void TdwgSolid::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFSolid>();
-  e.ZThick = static_cast<float>(Bits.ReadBT(version));
+  e.ZThick = ToSingle(Bits.ReadBT(version));
   Bits.ReadBD();  // the elevation: the corners stay at Z 0
   e.Point1 = Bits.Read2RD();
   e.Point2 = Bits.Read2RD();
@@ -109,10 +109,10 @@ void TdwgVertex2D::ReadEntData(TdwgBits& Bits) {
   const double startWidth = Bits.ReadBD();
   if (startWidth < 0) {
     // A negative start width stands for equal widths at both ends.
-    e.StartWidth = e.EndWidth = static_cast<float>(-startWidth);
+    e.StartWidth = e.EndWidth = ToSingle(-startWidth);
   } else {
-    e.StartWidth = static_cast<float>(startWidth);
-    e.EndWidth = static_cast<float>(Bits.ReadBD());
+    e.StartWidth = ToSingle(startWidth);
+    e.EndWidth = ToSingle(Bits.ReadBD());
   }
   e.Bulge = Bits.ReadBD();
   Bits.ReadBD();
@@ -137,7 +137,7 @@ void TdwgPolyline::ReadEntData(TdwgBits& Bits) {
   e.SetClosed((Bits.ReadBS() & 1) != 0);
   Bits.ReadBS();
   Bits.Read2BD();
-  e.ZThick = static_cast<float>(Bits.ReadBT(version));
+  e.ZThick = ToSingle(Bits.ReadBT(version));
   e.Point1 = TFPoint{0, 0, Bits.ReadBD()};
   e.Extrusion = Bits.ReadBE(version);
   if (R2004()) ownedCount = Bits.ReadBL();
@@ -192,7 +192,7 @@ void TdwgInsert::ReadEntData(TdwgBits& Bits) {
   } else {
     e.Scale = Bits.Read3BD();
   }
-  e.SetAngle(static_cast<float>(Bits.ReadBD() * kRadToDeg));
+  e.SetAngle(ToSingle(Bits.ReadBD() * kRadToDeg));
   e.Extrusion = Bits.Read3BD();
   hasAttribs = Bits.ReadB() != 0;
   if (R2004() && hasAttribs) ownedCount = Bits.ReadBL();
@@ -229,7 +229,7 @@ void TdwgDimension::ReadEntData(TdwgBits& Bits) {
   Bits.ReadT();
   Bits.Read2BD();
   e.Scale = Bits.Read3BD();
-  e.SetAngle(static_cast<float>(Bits.ReadBD() * kRadToDeg));
+  e.SetAngle(ToSingle(Bits.ReadBD() * kRadToDeg));
   if (R2000()) {
     Bits.ReadBS();
     Bits.ReadBS();

@@ -131,10 +131,10 @@ void TdwgStyle::ReadData(TdwgBits& Bits) {
   if (Bits.ReadB() != 0) flags |= 8;
   e.Flags = static_cast<std::uint8_t>(flags);
   Bits.ReadBD();
-  e.WidthFactor = static_cast<float>(Bits.ReadBD());
-  e.Oblique = static_cast<float>(Bits.ReadBD() * kRadToDeg);
+  e.WidthFactor = ToSingle(Bits.ReadBD());
+  e.Oblique = ToSingle(Bits.ReadBD() * kRadToDeg);
   e.Generation = static_cast<std::uint8_t>(Bits.ReadRC());
-  e.LastHeight = static_cast<float>(Bits.ReadBD());
+  e.LastHeight = ToSingle(Bits.ReadBD());
   e.PrimaryFont = Bits.ReadT();
   e.BigFont = Bits.ReadT();
   ReadH(Bits);
@@ -177,7 +177,7 @@ void TdwgLType::ReadData(TdwgBits& Bits) {
   // BD, BS, 2RD, 2BD, BS at their shortest.
   if (!FitsInObject(Bits, dashes, 2 + 2 + 128 + 4 + 2)) return;
   for (int i = 0; i < dashes && !Bits.Failed(); ++i) {
-    e.Lines.AddTick(static_cast<float>(Bits.ReadBD()));
+    e.Lines.AddTick(ToSingle(Bits.ReadBD()));
     Bits.ReadBS();
     Bits.Read2RD();
     Bits.Read2BD();
@@ -196,7 +196,7 @@ void TdwgVPort::ReadData(TdwgBits& Bits) {
   Bits.Read2RD();
   Bits.Read3BD();
   viewDirection = Bits.Read3BD();
-  twistAngle = static_cast<float>(Bits.ReadBD() * kRadToDeg);
+  twistAngle = ToSingle(Bits.ReadBD() * kRadToDeg);
   Bits.Read3BD();
   Bits.Skip(4);
   if (R2000()) Bits.Skip(8);

@@ -27,10 +27,10 @@ void TdwgText::ReadEntData(TdwgBits& Bits) {
     }
     e.Extrusion = Bits.ReadBE(version);
     Bits.ReadBT(version);
-    if ((flags & 0x04) == 0) e.Oblique = static_cast<float>(Bits.ReadRD() * kRadToDeg);
-    if ((flags & 0x08) == 0) e.Rotation = static_cast<float>(Bits.ReadRD() * kRadToDeg);
+    if ((flags & 0x04) == 0) e.Oblique = ToSingle(Bits.ReadRD() * kRadToDeg);
+    if ((flags & 0x08) == 0) e.Rotation = ToSingle(Bits.ReadRD() * kRadToDeg);
     e.Height = Bits.ReadRD();
-    if ((flags & 0x10) == 0) e.WidthFactor = static_cast<float>(Bits.ReadRD());
+    if ((flags & 0x10) == 0) e.WidthFactor = ToSingle(Bits.ReadRD());
     e.SetTextValue(Bits.ReadT());
     if ((flags & 0x20) == 0) e.SetGeneration(static_cast<std::uint8_t>(Bits.ReadBS()));
     if ((flags & 0x40) == 0) e.HAlign = static_cast<std::uint8_t>(Bits.ReadBS());
@@ -42,10 +42,10 @@ void TdwgText::ReadEntData(TdwgBits& Bits) {
   e.Point2 = Bits.Read2RD();
   e.Extrusion = Bits.Read3BD();
   Bits.ReadBD();
-  e.Oblique = static_cast<float>(Bits.ReadBD() * kRadToDeg);
-  e.Rotation = static_cast<float>(Bits.ReadBD() * kRadToDeg);
+  e.Oblique = ToSingle(Bits.ReadBD() * kRadToDeg);
+  e.Rotation = ToSingle(Bits.ReadBD() * kRadToDeg);
   e.Height = Bits.ReadBD();
-  e.WidthFactor = static_cast<float>(Bits.ReadBD());
+  e.WidthFactor = ToSingle(Bits.ReadBD());
   e.SetTextValue(Bits.ReadT());
   e.SetGeneration(static_cast<std::uint8_t>(Bits.ReadBS()));
   e.HAlign = static_cast<std::uint8_t>(Bits.ReadBS());
@@ -107,7 +107,7 @@ void TdwgMText::ReadEntData(TdwgBits& Bits) {
   e.Point = Bits.Read3BD();
   e.Extrusion = Bits.Read3BD();
   e.XDirection = Bits.Read3BD();
-  e.ReferenceWidth = static_cast<float>(Bits.ReadBD());
+  e.ReferenceWidth = ToSingle(Bits.ReadBD());
   e.Height = Bits.ReadBD();
   e.Attachment = static_cast<std::uint8_t>(Bits.ReadBS());
   Bits.ReadBS();
@@ -115,7 +115,7 @@ void TdwgMText::ReadEntData(TdwgBits& Bits) {
   e.Text = MTextValue(Bits.ReadT());
   if (R2000()) {
     Bits.ReadBS();
-    e.LineSpacingFactor = static_cast<float>(Bits.ReadBD());
+    e.LineSpacingFactor = ToSingle(Bits.ReadBD());
     Bits.ReadB();
   }
   if (R2004()) Bits.Skip(2);

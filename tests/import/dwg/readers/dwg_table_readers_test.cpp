@@ -159,7 +159,7 @@ TEST(BlockReader, R2000BlockReadsFirstAndLastEntity) {
 
 std::vector<std::uint8_t> XString(std::string_view s) {
   std::vector<std::uint8_t> out = {0, static_cast<std::uint8_t>(s.size()), 0xE4, 0x03};
-  out.insert(out.end(), s.begin(), s.end());
+  for (char c : s) out.push_back(static_cast<std::uint8_t>(c));
   return out;
 }
 
