@@ -28,6 +28,14 @@ TF2DPoint Read2D(TdwgBits& Bits) {
   return {p.X, p.Y};
 }
 
+// Radius (an ellipse's axis ratio), start and end angle and direction.
+void ReadArcSweep(TdwgBits& Bits, Tcd2DArc& Arc) {
+  Arc.Radius = Bits.ReadBD();
+  Arc.StartAngle = Bits.ReadBD() * kRadToDeg;
+  Arc.EndAngle = Bits.ReadBD() * kRadToDeg;
+  Arc.SetCounterClockWise(Bits.ReadB() != 0);
+}
+
 std::unique_ptr<Tcd2DCurve> ReadEdge(TdwgBits& Bits) {
   switch (Bits.ReadRC()) {
     case Tcd2DCurve::kLine: {
@@ -39,10 +47,7 @@ std::unique_ptr<Tcd2DCurve> ReadEdge(TdwgBits& Bits) {
     case Tcd2DCurve::kArc: {
       auto arc = std::make_unique<Tcd2DArc>();
       arc->Center = Read2D(Bits);
-      arc->Radius = Bits.ReadBD();
-      arc->StartAngle = Bits.ReadBD() * kRadToDeg;
-      arc->EndAngle = Bits.ReadBD() * kRadToDeg;
-      arc->SetCounterClockWise(Bits.ReadB() != 0);
+      ReadArcSweep(Bits, *arc);
       return arc;
     }
     case Tcd2DCurve::kEllipse: {
@@ -50,10 +55,7 @@ std::unique_ptr<Tcd2DCurve> ReadEdge(TdwgBits& Bits) {
       ellipse->SetIsAngleInParam(false);
       ellipse->Center = Read2D(Bits);
       ellipse->MajorAxis = Read2D(Bits);
-      ellipse->Radius = Bits.ReadBD();
-      ellipse->StartAngle = Bits.ReadBD() * kRadToDeg;
-      ellipse->EndAngle = Bits.ReadBD() * kRadToDeg;
-      ellipse->SetCounterClockWise(Bits.ReadB() != 0);
+      ReadArcSweep(Bits, *ellipse);
       return ellipse;
     }
     case Tcd2DCurve::kSpline: {

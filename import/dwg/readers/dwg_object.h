@@ -4,6 +4,12 @@
 // object's bytes, and afterwards lets it resolve its references, find its
 // owner and give up its model entity.
 //
+// The file reader's part, per object: NewObject (dwg_class_table.h) after
+// the type; the entity's handle and the reader's handle and version set;
+// ReadObjectFields over a TdwgBits that ends with the object's bytes; then
+// References, GetOwner and the owned run (firstOwned, lastOwned, ownedList).
+// A hatch may swap its entity for a curve polygon while its fields are read.
+//
 // Every count read from the data is checked against the bits that remain
 // in the object before anything is allocated; a count that cannot fit
 // fails the stream, and a failed stream means the object is dropped whole.

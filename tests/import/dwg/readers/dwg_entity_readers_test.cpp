@@ -155,7 +155,7 @@ TEST_F(Fixture, EntityWithoutOwnerGoesToTheEntitiesAndPaperSpaceIsMarked) {
 
 TEST_F(Fixture, ReadingPastTheObjectDropsIt) {
   std::vector<std::uint8_t> bytes = LineObject(kR2000, Common{}).Pack();
-  bytes.resize(bytes.size() - 3);
+  for (int i = 0; i < 3; ++i) bytes.pop_back();
   TdwgLine reader;
   EXPECT_FALSE(ReadObject(reader, bytes, kR2000));
 }
@@ -415,6 +415,49 @@ TEST_F(Fixture, PatternedHatchKeepsItsPatternLines) {
   ASSERT_TRUE(line.Lines);
   EXPECT_EQ(line.Lines->Ticks, (std::vector<float>{2, -1}));
   EXPECT_EQ(hatch->GetLayer(), &layer);
+}
+
+TEST_F(Fixture, HatchPathsOfEveryEdgeKind) {
+  DwgWriter w(kR2000);
+  w.Frame(0x20).CommonHead(Common{}).BD(0).Pt3BD(0, 0, 1).T("SOLID").B(1).B(0).BL(3);
+  // Edges: an arc, an ellipse and a spline.
+  w.BL(0).BL(3).RC(2).Pt2RD(1, 1).BD(2).BD(0).BD(std::numbers::pi).B(1);
+  w.RC(3).Pt2RD(0, 0).Pt2RD(4, 0).BD(0.5).BD(0).BD(std::numbers::pi / 2).B(0);
+  w.RC(4).BL(3).B(1).B(0).BL(2).BL(2).BD(0).BD(1).Pt2RD(0, 0).BD(1).Pt2RD(5, 5).BD(1).BL(0);
+  // A polyline with bulges that asks for the pixel size.
+  w.BL(2 | 4).B(1).B(1).BL(2).Pt2RD(0, 0).BD(0.5).Pt2RD(3, 0).BD(0).BL(0);
+  // A path whose curves are not kept.
+  w.BL(0x20).BL(1).RC(1).Pt2RD(0, 0).Pt2RD(1, 1).BL(0);
+  w.BS(0).BS(1).BD(0.1).BL(1).Pt2RD(7, 7).CommonHandles(Common{}, kLayer, 0);
+  TdwgHatch reader;
+  ASSERT_TRUE(ReadObject(reader, w.Pack(), kR2000));
+  auto& polygon = static_cast<TcdCADCurvePolygon&>(*reader.entity);
+  ASSERT_TRUE(polygon.BoundaryData);
+  auto& paths = *polygon.BoundaryData;
+  ASSERT_EQ(paths.size(), 3u);
+  ASSERT_EQ(paths[0]->Edges.size(), 3u);
+  auto* arc = dynamic_cast<Tcd2DArc*>(paths[0]->Edges[0].get());
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(arc->Radius, 2);
+  EXPECT_DOUBLE_EQ(arc->EndAngle, 180);
+  EXPECT_TRUE(arc->GetCounterClockWise());
+  auto* ellipse = dynamic_cast<Tcd2DEllipse*>(paths[0]->Edges[1].get());
+  ASSERT_NE(ellipse, nullptr);
+  EXPECT_FALSE(ellipse->GetIsAngleInParam());
+  EXPECT_EQ(ellipse->MajorAxis.X, 4);
+  EXPECT_EQ(ellipse->Radius, 0.5);
+  auto* spline = dynamic_cast<Tcd2DSpline*>(paths[0]->Edges[2].get());
+  ASSERT_NE(spline, nullptr);
+  EXPECT_EQ(spline->Knots, (std::vector<float>{0, 1}));
+  ASSERT_EQ(spline->Controls.size(), 2u);
+  EXPECT_EQ(spline->Controls[1].Y, 5);
+  ASSERT_EQ(paths[1]->Edges.size(), 1u);
+  auto* poly = dynamic_cast<Tcd2DPolyline*>(paths[1]->Edges[0].get());
+  ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(poly->Vertexes.size(), 2u);
+  EXPECT_EQ(poly->GetBulges(0), 0.5f);
+  EXPECT_EQ(paths[2]->PathFlags, 0x20);
+  EXPECT_TRUE(paths[2]->Edges.empty());
 }
 
 TEST_F(Fixture, R2004HatchAnnouncingColoursWithoutGradientStopsAfterTheGradientFields) {

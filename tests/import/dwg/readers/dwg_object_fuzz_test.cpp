@@ -33,10 +33,22 @@ TEST(ObjectReaders, RandomBitsNeverCrash) {
     for (int round = 0; round < 1000; ++round) {
       std::unique_ptr<TdwgObject> object = NewObject(type, true, source.converter);
       if (!object) break;
-      std::vector<std::uint8_t> bytes(random() % 160);
-      // Mostly small values, so that reads get deep into the objects.
-      for (auto& b : bytes) b = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 3);
       const std::uint8_t version = static_cast<std::uint8_t>(kR13 + random() % 4);
+      // Every other object starts with a sound frame and common data, so
+      // that the random part reaches the type's own fields.
+      std::vector<std::uint8_t> bytes;
+      if (round % 2 == 1) {
+        DwgWriter w(version);
+        w.Frame(0x20);
+        const bool entity = dynamic_cast<TdwgEntity*>(object.get()) && type != 53 && type != 55 && type != 82;
+        if (entity) w.CommonHead(DwgWriter::Common{});
+        bytes = w.Pack();
+        bytes.pop_back();  // its last bits run on into the random part
+      }
+      const std::size_t size = bytes.size() + random() % 160;
+      // Mostly small values, so that counts and codes look plausible.
+      while (bytes.size() < size)
+        bytes.push_back(static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 3));
       if (ReadObject(*object, bytes, version, static_cast<std::int32_t>(random() % 32))) {
         ++read;
         object->References(source);
