@@ -328,3 +328,57 @@ TEST_F(RingTreeBuildTest, CornerAllowanceGrowsWithTheTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+using RingEntryTest = PocketResolutionTest;
+
+TEST_F(RingEntryTest, EntryPrefersIslandEdgesNearTheTarget) {
+  struct Case {
+    const char* name;
+    bool islandEdges;
+    Point2 target;
+    bool useTarget;
+    Point2 expected;
+  } cases[] = {
+      {"smooth point near the target", true, {7, -1}, true, {7, 0}},
+      // Too far for a smooth entry, but still nearer than any edge middle.
+      {"target too far", true, {13, 7}, true, {10, 7}},
+      {"no target: middle of the last island edge", true, {0, 0}, false, {0, 5}},
+      // Without island edges: the first edge middle whose outer ring is near.
+      {"plain ring", false, {0, 0}, false, {5, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeOwner root(NewRingNode(nullptr));
+    Ring* outer = AppendRing(root.get(), Square(-2, -2, 12, 12), nullptr);
+    Contour* inner = Square(0, 0, 10, 10);
+    if (c.islandEdges)
+      for (void* e : PtrItems(inner->edges)) static_cast<Edge*>(e)->roles = kEdgeRoleIsland;
+    Ring* ring = AppendRing(root.get(), inner, outer);
+    PlaceRingEntry(ring, 2, &c.target, c.useTarget);
+    Point2 s;
+    GetContourStartPoint(inner, &s);
+    EXPECT_POINT(s, c.expected.x, c.expected.y);
+  }
+}
+
+TEST_F(RingEntryTest, RingsTooFarApartBecomeABranch) {
+  // The inner ring lies 4 away from the outer one on every side: with a
+  // step-over of 2 no short link exists, so the inner ring moves into a child
+  // entered from its own start.
+  TreeOwner root(NewRingNode(nullptr));
+  Ring* outer = AppendRing(root.get(), Square(0, 0, 20, 20), nullptr);
+  AppendRing(root.get(), Square(4, 4, 16, 16), outer);
+  ASSERT_TRUE(LinkNodeRings(root.get(), 2, nullptr, false));
+  ASSERT_EQ(GetPtrListCount(root->rings), 1);
+  ASSERT_EQ(GetPtrListCount(root->children), 1);
+  auto* child = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+  Ring* moved = GetInnermostRing(child);
+  EXPECT_EQ(moved->node, child);
+  Point2 s;
+  GetContourStartPoint(moved->contour, &s);
+  EXPECT_POINT(child->linkPoint, s.x, s.y);
+}
+
+}  // namespace
