@@ -267,3 +267,46 @@ TEST_F(PocketTest, NeitherGougesNorLeavesMaterial) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PocketTest, NarrowRegionIsOnePassEnteredAtItsStart) {
+  RegionsOwner regions = Regions({Region({Square(0, 0, 3, 3)})});
+  PocketOptionsOwner options = Options(2, 1, 0);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
+  EXPECT_EQ(Kinds(path.get()), (std::vector<int>{0, 6, 3, 7}));
+  EXPECT_POINT(First(ItemAt(path.get(), 0)), 0, 0);
+  EXPECT_NEAR(ContourArea(std::get<Contour*>(ItemAt(path.get(), 1)->payload)), 9, 1e-9);
+}
+
+TEST_F(PocketTest, SecondBranchIsEnteredAtItsLinkPoint) {
+  RegionsOwner regions = Regions({Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0},
+                                                   {36, 0}, {36, 10}, {20, 10}, {20, 6}, {10, 6},
+                                                   {10, 10}, {0, 10}})})});
+  PocketOptionsOwner options = Options(1.5, 1, 0);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
+  // Both halves are cut, each entered by retract, rapid and re-plunge; the
+  // tool never feeds across the gap between them.
+  const std::vector<int> kinds = Kinds(path.get());
+  int replunges = 0;
+  for (size_t i = 0; i + 2 < kinds.size(); ++i)
+    if (kinds[i] == 3 && kinds[i + 1] == 7 && kinds[i + 2] == 1) ++replunges;
+  EXPECT_EQ(replunges, 2);
+  bool left = false, right = false;
+  for (void* it : PtrItems(path->items)) {
+    auto* item = static_cast<ToolPathItem*>(it);
+    if (item->kind == kToolPathFeedLink) {
+      const auto& s = std::get<ToolPathSegment>(item->payload);
+      EXPECT_LT(std::hypot(s.to.x - s.from.x, s.to.y - s.from.y), 1.5 + 1e-6);
+    } else if (item->kind == kToolPathContourPass) {
+      Point2 p;
+      GetContourStartPoint(std::get<Contour*>(item->payload), &p);
+      (p.x < 10 ? left : right) = true;
+    }
+  }
+  EXPECT_TRUE(left && right);
+}
+
+}  // namespace
