@@ -53,15 +53,20 @@ double PassRadius(const ToolPathItem* item) {
   return std::sqrt(std::fabs(ContourArea(std::get<Contour*>(item->payload))) / kPi);
 }
 
+// The pocket of the disc of radius 7.5, step-over 2, entered from start.
+ToolPathOwner PocketDiscFrom(Point2 start, ToolPathOptions* options) {
+  RegionsOwner regions = Regions({Disc(7.5)});
+  SetStartPointOption(options, &start);
+  ToolPathOwner path(NewToolPath());
+  EXPECT_EQ(PocketContourParallel(regions.get(), options, path.get()), 1);
+  return path;
+}
+
 using PocketTest = PocketResolutionTest;
 
 TEST_F(PocketTest, StartPointCutsTheRingsAroundItOutwardFirst) {
-  RegionsOwner regions = Regions({Disc(7.5)});
   PocketOptionsOwner options = Options(2, 1, 0);
-  const Point2 start{4.5, 0};
-  SetStartPointOption(options.get(), &start);
-  ToolPathOwner path(NewToolPath());
-  ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
+  ToolPathOwner path = PocketDiscFrom({4.5, 0}, options.get());
   const std::vector<int> kinds{0, 5, 6, 5, 6, 3, 7, 1, 5, 6, 5, 6, 3, 7};
   ASSERT_EQ(Kinds(path.get()), kinds);
   EXPECT_POINT(First(ItemAt(path.get(), 0)), 4.5, 0);
@@ -82,12 +87,8 @@ TEST_F(PocketTest, StartPointCutsTheRingsAroundItOutwardFirst) {
 }
 
 TEST_F(PocketTest, StartOutsideTurnsIntoAnInnerStart) {
-  RegionsOwner regions = Regions({Disc(7.5)});
   PocketOptionsOwner options = Options(2, 1, 0);
-  const Point2 start{20, 0};
-  SetStartPointOption(options.get(), &start);
-  ToolPathOwner path(NewToolPath());
-  ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
+  ToolPathOwner path = PocketDiscFrom({20, 0}, options.get());
   EXPECT_EQ(options->startValid, 0);
   EXPECT_EQ(options->innerStart, 1);
   // Kind 0 on the innermost ring, then the rings outward.
