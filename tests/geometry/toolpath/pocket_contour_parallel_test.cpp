@@ -311,3 +311,31 @@ TEST_F(PocketTest, SecondBranchIsEnteredAtItsLinkPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PocketTest, ResidualPiecesAreCutAfterTheBranches) {
+  RegionsOwner regions =
+      Regions({Region({Square(0, 0, 40, 30), Island(14, 15, 4), Island(28, 15, 3)})});
+  // A tool wide enough for every corner: the only open passes are residuals.
+  PocketOptionsOwner options = Options(2, 1.5, kPocketResidualPass);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
+  // A residual piece is an open pass entered by retract, rapid, re-plunge
+  // and (unless the re-plunge is on the piece) a feed link to its start.
+  int residuals = 0;
+  const std::vector<int> kinds = Kinds(path.get());
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    if (kinds[i] != kToolPathContourPass) continue;
+    if (std::get<Contour*>(ItemAt(path.get(), static_cast<int>(i))->payload)->closed) continue;
+    ++residuals;
+    const size_t plunge = kinds[i - 1] == kToolPathFeedLink ? i - 2 : i - 1;
+    ASSERT_GE(plunge, 2u);
+    EXPECT_EQ(kinds[plunge], kToolPathReplunge);
+    EXPECT_EQ(kinds[plunge - 1], kToolPathRapid);
+    EXPECT_EQ(kinds[plunge - 2], kToolPathRetract);
+  }
+  EXPECT_GT(residuals, 0);
+}
+
+}  // namespace

@@ -314,6 +314,26 @@ TEST_F(RingTreeBuildTest, IslandResidualsWithTheFlagWord) {
   EXPECT_FALSE(HasResidualWork(plain.get()));
   TreeOwner residual = Build(region.get(), 2, nullptr, 1, kPocketResidualPass);
   ASSERT_TRUE(residual);
+  // Every residual piece runs along an island.
+  int pieces = 0;
+  std::vector<RingNode*> stack{residual.get()};
+  while (!stack.empty()) {
+    RingNode* n = stack.back();
+    stack.pop_back();
+    for (void* r : PtrItems(n->residuals)) {
+      ++pieces;
+      Point2 a, b;
+      GetContourStartPoint(static_cast<Contour*>(r), &a);
+      GetContourEndPoint(static_cast<Contour*>(r), &b);
+      for (const Point2& p : {a, b}) {
+        const double d1 = std::fabs(std::hypot(p.x - 14, p.y - 15) - 4);
+        const double d2 = std::fabs(std::hypot(p.x - 28, p.y - 15) - 3);
+        EXPECT_LT(std::min(d1, d2), 1e-6) << p.x << " " << p.y;
+      }
+    }
+    for (void* c : PtrItems(n->children)) stack.push_back(static_cast<RingNode*>(c));
+  }
+  EXPECT_GT(pieces, 0);
 }
 
 TEST_F(RingTreeBuildTest, CornerAllowanceGrowsWithTheTurn) {
