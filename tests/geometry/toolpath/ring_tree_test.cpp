@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,11 @@
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_measures.h"
+#include "geometry/contours/contour_nearest.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/toolpath/ring_entries.h"
+#include "geometry/toolpath/ring_residuals.h"
+#include "geometry/toolpath/tool_path_options.h"
 #include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
 #include "tests/geometry/toolpath/tool_path_fixtures.h"
@@ -199,6 +205,200 @@ TEST_F(RingTreeTest, EntryGoesToTheMiddleOfAnIslandEdge) {
   GetContourStartPoint(plain, &p);
   EXPECT_POINT(p, 0, 0);
   FreeContour(plain);
+}
+
+}  // namespace
+
+namespace {
+
+using RingTreeBuildTest = PocketResolutionTest;
+
+TreeOwner Build(const ContourSet* region, double stepOver, const Point2* start = nullptr,
+                double toolRadius = 1, std::int32_t flagWord = 0) {
+  return TreeOwner(BuildRingTree(region, stepOver, toolRadius, start, false, flagWord));
+}
+
+TEST_F(RingTreeBuildTest, SimpleShapes) {
+  const Point2 centre{0, 0};
+  {
+    SetOwner region(Region({CircleContour(&centre, 7.5)}));
+    TreeOwner root = Build(region.get(), 2);
+    ASSERT_TRUE(root);
+    const std::vector<double> areas = Areas(root.get());
+    const double radii[] = {7.5, 5.5, 3.5, 1.5};
+    ASSERT_EQ(areas.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(areas[i], kPi * radii[i] * radii[i], 1e-6);
+    EXPECT_EQ(root->children, nullptr);
+    EXPECT_EQ(root->startRing, nullptr);
+  }
+  {
+    SetOwner region(Region({Square(0, 0, 3, 3)}));
+    TreeOwner root = Build(region.get(), 2);
+    EXPECT_EQ(Areas(root.get()), std::vector<double>{9});
+    EXPECT_EQ(root->children, nullptr);
+  }
+  {
+    SetOwner region(Region({Square(0, 0, 10, 10), Island(5, 5, 2)}));
+    TreeOwner root = Build(region.get(), 2);
+    const std::vector<double> areas = Areas(root.get());
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_NEAR(areas.back(), -kPi * 4, 1e-6);
+  }
+}
+
+TEST_F(RingTreeBuildTest, SplitChildrenGoNearestFirst) {
+  // Asymmetric halves, so that the two distances differ.
+  SetOwner region(Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0}, {36, 0}, {36, 10},
+                                   {20, 10}, {20, 6}, {10, 6}, {10, 10}, {0, 10}})}));
+  TreeOwner root = Build(region.get(), 1.5);
+  ASSERT_EQ(GetPtrListCount(root->children), 2);
+  Point2 s;
+  GetContourStartPoint(GetInnermostRing(root.get())->contour, &s);
+  auto* a = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+  auto* b = static_cast<RingNode*>(GetLastPtrListItem(root->children));
+  EXPECT_LE(Point2Distance(&a->linkPoint, &s), Point2Distance(&b->linkPoint, &s));
+  // Each child is entered from a point of the root's innermost ring.
+  for (RingNode* child : {a, b})
+    EXPECT_LE(DistanceToContour(GetInnermostRing(root.get())->contour, &child->linkPoint),
+              1.5 + PointTolerance);
+}
+
+TEST_F(RingTreeBuildTest, StartPointBetweenRings) {
+  const Point2 centre{0, 0};
+  SetOwner region(Region({CircleContour(&centre, 7.5)}));
+  const Point2 start{4.5, 0};
+  TreeOwner root = Build(region.get(), 2, &start);
+  ASSERT_EQ(GetPtrListCount(root->rings), 2);
+  ASSERT_EQ(GetPtrListCount(root->children), 1);
+  EXPECT_EQ(root->startRing, GetInnermostRing(root.get()));
+  auto* child = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+  EXPECT_EQ(GetPtrListCount(child->rings), 2);
+  // The entry ring starts where it is nearest to the start point.
+  Point2 s;
+  GetContourStartPoint(root->startRing->contour, &s);
+  EXPECT_POINT(s, 5.5, 0);
+}
+
+bool HasResidualWork(const RingNode* node) {
+  if (node->residuals) return true;
+  for (void* r : PtrItems(node->rings))
+    for (void* e : PtrItems(static_cast<Ring*>(r)->contour->edges))
+      if (static_cast<Edge*>(e)->corner == kCornerExcursion) return true;
+  for (void* c : PtrItems(node->children))
+    if (HasResidualWork(static_cast<RingNode*>(c))) return true;
+  return false;
+}
+
+TEST_F(RingTreeBuildTest, CornerExcursionsOnlyWithTheFlagWord) {
+  SetOwner region(Region({Square(0, 0, 20, 20)}));
+  EXPECT_FALSE(HasResidualWork(Build(region.get(), 2, nullptr, 1, 0).get()));
+  TreeOwner root = Build(region.get(), 2, nullptr, 1, kPocketResidualPass);
+  ASSERT_TRUE(root);
+  Ring* second = static_cast<Ring*>(GetSecondPtrNode(root->rings)->item);
+  int marked = 0;
+  for (void* e : PtrItems(second->contour->edges)) {
+    auto* edge = static_cast<Edge*>(e);
+    if (edge->corner != kCornerExcursion) continue;
+    ++marked;
+    Point2 k;
+    GetEdgeEndPoint(edge, &k);
+    // (2,2)-(18,18) corners go to the matching corners of (1,1)-(19,19).
+    EXPECT_POINT(edge->jointPoint, k.x < 10 ? 1 : 19, k.y < 10 ? 1 : 19);
+  }
+  EXPECT_EQ(marked, 4);
+}
+
+TEST_F(RingTreeBuildTest, IslandResidualsWithTheFlagWord) {
+  SetOwner region(Region({Square(0, 0, 40, 30), Island(14, 15, 4), Island(28, 15, 3)}));
+  TreeOwner plain = Build(region.get(), 2, nullptr, 1, 0);
+  EXPECT_FALSE(HasResidualWork(plain.get()));
+  TreeOwner residual = Build(region.get(), 2, nullptr, 1, kPocketResidualPass);
+  ASSERT_TRUE(residual);
+  // Every residual piece runs along an island.
+  int pieces = 0;
+  std::vector<RingNode*> stack{residual.get()};
+  while (!stack.empty()) {
+    RingNode* n = stack.back();
+    stack.pop_back();
+    for (void* r : PtrItems(n->residuals)) {
+      ++pieces;
+      Point2 a, b;
+      GetContourStartPoint(static_cast<Contour*>(r), &a);
+      GetContourEndPoint(static_cast<Contour*>(r), &b);
+      for (const Point2& p : {a, b}) {
+        const double d1 = std::fabs(std::hypot(p.x - 14, p.y - 15) - 4);
+        const double d2 = std::fabs(std::hypot(p.x - 28, p.y - 15) - 3);
+        EXPECT_LT(std::min(d1, d2), 1e-6) << p.x << " " << p.y;
+      }
+    }
+    for (void* c : PtrItems(n->children)) stack.push_back(static_cast<RingNode*>(c));
+  }
+  EXPECT_GT(pieces, 0);
+}
+
+TEST_F(RingTreeBuildTest, CornerAllowanceGrowsWithTheTurn) {
+  Contour* square = Square(0, 0, 10, 10);
+  Contour* straight = Polygon({{0, 0}, {5, 0}, {10, 0}, {10, 10}});
+  EXPECT_NEAR(CornerAllowance(GetFirstEdge(square), GetNextEdge(GetFirstEdge(square)), 2),
+              2 * (std::sqrt(0.5) + 1), 1e-12);
+  EXPECT_NEAR(CornerAllowance(GetFirstEdge(straight), GetNextEdge(GetFirstEdge(straight)), 2), 2,
+              1e-12);
+  FreeContour(square);
+  FreeContour(straight);
+}
+
+}  // namespace
+
+namespace {
+
+using RingEntryTest = PocketResolutionTest;
+
+TEST_F(RingEntryTest, EntryPrefersIslandEdgesNearTheTarget) {
+  struct Case {
+    const char* name;
+    bool islandEdges;
+    Point2 target;
+    bool useTarget;
+    Point2 expected;
+  } cases[] = {
+      {"smooth point near the target", true, {7, -1}, true, {7, 0}},
+      // Too far for a smooth entry, but still nearer than any edge middle.
+      {"target too far", true, {13, 7}, true, {10, 7}},
+      {"no target: middle of the last island edge", true, {0, 0}, false, {0, 5}},
+      // Without island edges: the first edge middle whose outer ring is near.
+      {"plain ring", false, {0, 0}, false, {5, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeOwner root(NewRingNode(nullptr));
+    Ring* outer = AppendRing(root.get(), Square(-2, -2, 12, 12), nullptr);
+    Contour* inner = Square(0, 0, 10, 10);
+    if (c.islandEdges)
+      for (void* e : PtrItems(inner->edges)) static_cast<Edge*>(e)->roles = kEdgeRoleIsland;
+    Ring* ring = AppendRing(root.get(), inner, outer);
+    PlaceRingEntry(ring, 2, &c.target, c.useTarget);
+    Point2 s;
+    GetContourStartPoint(inner, &s);
+    EXPECT_POINT(s, c.expected.x, c.expected.y);
+  }
+}
+
+TEST_F(RingEntryTest, RingsTooFarApartBecomeABranch) {
+  // The inner ring lies 4 away from the outer one on every side: with a
+  // step-over of 2 no short link exists, so the inner ring moves into a child
+  // entered from its own start.
+  TreeOwner root(NewRingNode(nullptr));
+  Ring* outer = AppendRing(root.get(), Square(0, 0, 20, 20), nullptr);
+  AppendRing(root.get(), Square(4, 4, 16, 16), outer);
+  ASSERT_TRUE(LinkNodeRings(root.get(), 2, nullptr, false));
+  ASSERT_EQ(GetPtrListCount(root->rings), 1);
+  ASSERT_EQ(GetPtrListCount(root->children), 1);
+  auto* child = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+  Ring* moved = GetInnermostRing(child);
+  EXPECT_EQ(moved->node, child);
+  Point2 s;
+  GetContourStartPoint(moved->contour, &s);
+  EXPECT_POINT(child->linkPoint, s.x, s.y);
 }
 
 }  // namespace
