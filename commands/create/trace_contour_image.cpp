@@ -38,6 +38,14 @@ int TTraceDlg::MeanGrey(QImage& image) {
   return static_cast<int>(sum / pixels);
 }
 
+int TTraceDlg::BoundaryLevel(int spinnerValue, QImage& image) {
+  if (spinnerValue != 0) return spinnerValue;
+  // Automatic: the mean grey, kept off the ends so that an all-white or
+  // all-black image still has something on either side of the level.
+  const int mean = MeanGrey(image);
+  return mean == 0 ? 2 : mean == 255 ? 253 : mean;
+}
+
 void TTraceDlg::BinariseLines(int level, QImage& image) {
   To24Bits(image);
   for (int y = 0; y < image.height(); ++y) {

@@ -240,14 +240,7 @@ void TTraceDlg::MakeContourImage() {
   const jv::HourglassCursor busy;
   OriginalView->hide();
   QImage image = source_.copy();
-  int level = RzSpinner->value();
-  if (level == 0) {
-    // Automatic: the mean grey, kept off the ends so that an all-white or
-    // all-black image still has something on either side of the level.
-    level = MeanGrey(image);
-    if (level == 0) level = 2;
-    if (level == 255) level = 253;
-  }
+  const int level = BoundaryLevel(RzSpinner->value(), image);
   if (LineButton->isChecked())
     BinariseLines(level, image);
   else

@@ -67,6 +67,8 @@ class TTraceDlg : public QDialog {
 
   static int PixelGrey(const QImage& image, int x, int y);
   static int MeanGrey(QImage& image);
+  // The spinner's level, or for 0 the image's mean grey.
+  static int BoundaryLevel(int spinnerValue, QImage& image);
   static void BinariseLines(int level, QImage& image);
   static void BinariseContour(int level, QImage& image);
   static void HollowInterior(QImage& image);
