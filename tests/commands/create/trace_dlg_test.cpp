@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -177,6 +178,33 @@ TEST_F(TraceDlgTest, UnreadableFilesKeepTheEarlierImage) {
     EXPECT_EQ(dlg_->ContourImage(), contour) << name;
     EXPECT_EQ(dlg_->windowTitle(), caption) << name;
   }
+}
+
+TEST_F(TraceDlgTest, SendKeepsTheAnimationRunningWithTheButtonsOff) {
+  OpenBitmap(120, 100, RectangleGrey);
+  int ticks = 0;
+  bool sawRunning = false, sawEnabled = false;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    ++ticks;
+    sawRunning = sawRunning || dlg_->RzAnimator->Running();
+    sawEnabled = sawEnabled || dlg_->SendButton->isEnabled() || dlg_->CloseButton->isEnabled();
+  });
+  watch.start();
+  dlg_->SendButton->click();
+  watch.stop();
+  EXPECT_GT(ticks, 0) << "events ran during the trace";
+  EXPECT_TRUE(sawRunning);
+  EXPECT_FALSE(sawEnabled);
+  EXPECT_FALSE(dlg_->RzAnimator->Running());
+  EXPECT_TRUE(dlg_->SendButton->isEnabled());
+}
+
+TEST_F(TraceDlgTest, SendWithoutACaptionOnlyBeeps) {
+  dlg_->setWindowTitle(QString());
+  dlg_->SendButton->click();
+  EXPECT_EQ(ui_.beeps, 1);
 }
 
 TEST_F(TraceDlgTest, CancelledOpenChangesNothing) {
