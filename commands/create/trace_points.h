@@ -5,6 +5,7 @@
 // hand-made rasters.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace jorvak {
@@ -93,6 +94,9 @@ class PNTs {
  private:
   void Trace(const RgbView& image);
   void KeepAlive();
+  bool NextWindow(std::span<int> window) const;
+  template <size_t N, class Rule>
+  void SlideWindow(Rule rule);
 
   std::function<void()> keepAlive_;
   int ticks_ = 0;

@@ -2,7 +2,9 @@
 // navigation, and the vector toolkit the passes rest on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -129,6 +131,56 @@ TEST(TracePoints, FindJoinableChainSkipsClosedChainsAndItsOwn) {
   index = 4;  // from inside the closed chain, never itself
   ASSERT_TRUE(l.FindJoinableChain({1, 0}, index));
   EXPECT_EQ(index, 10);
+}
+
+// The chain join as a walk over the list: each chain takes in front of it
+// the first later joinable chain until none is left.
+void WalkingJoin(PNTs& l) {
+  int i = 0;
+  while (i < l.count) {
+    const TraceVector p = l.At(i);
+    int s = i;
+    if (l.FindJoinableChain(p, s)) {
+      const int e = l.ChainEnd(s);
+      if (jv::VecLength(jv::VecSub(l.At(s), p)) < 1.5) {
+        l.points[s].kind = jv::kTraceChainEnd;
+        l.points[e].kind = jv::kTraceVertex;
+        std::reverse(l.points.begin() + s, l.points.begin() + e + 1);
+      }
+      l.points[e].kind = jv::kTraceVertex;
+      std::rotate(l.points.begin() + i, l.points.begin() + s, l.points.begin() + e + 1);
+      continue;
+    }
+    int end = 0;
+    if (!l.NextChain(i, end)) break;
+  }
+}
+
+TEST(TracePoints, JoinChainsMatchesTheWalkOverTheList) {
+  std::mt19937 random(46);
+  for (int round = 0; round < 300; ++round) {
+    PNTs l;
+    const int chains = 1 + int(random() % 30);
+    for (int c = 0; c < chains; ++c) {
+      const int n = 1 + int(random() % 6);
+      const int first = l.count;
+      for (int k = 0; k < n; ++k) {
+        if (l.count == l.capacity) l.points.resize(l.capacity += jv::kTraceGrowth);
+        l.points[l.count++] = {double(random() % 12), double(random() % 12), jv::kTraceVertex};
+      }
+      if (n > 2 && random() % 4 == 0) l.points[l.count - 1] = l.points[first];  // closed
+      l.MarkChainEnd();
+    }
+    PNTs walked = l;
+    WalkingJoin(walked);
+    l.JoinChains();
+    ASSERT_EQ(l.count, walked.count);
+    for (int i = 0; i < l.count; ++i) {
+      ASSERT_EQ(l.points[i].x, walked.points[i].x) << round << " @" << i;
+      ASSERT_EQ(l.points[i].y, walked.points[i].y) << round << " @" << i;
+      ASSERT_EQ(l.points[i].kind, walked.points[i].kind) << round << " @" << i;
+    }
+  }
 }
 
 TEST(TraceToolkit, SignedAngle) {
