@@ -4,10 +4,6 @@
 #include <QDialog>
 #include <QWidget>
 
-class TTraceDlg : public QDialog {
- public:
-  explicit TTraceDlg(QWidget* parent = nullptr);
-};
 class TTtTextDlg : public QDialog {
  public:
   explicit TTtTextDlg(QWidget* parent = nullptr);

@@ -20,6 +20,7 @@
 #include "app/settings/config_dlg.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "commands/create/dim_edit_dlg.h"
+#include "commands/create/trace_dlg.h"
 #include "cam/ncview/nc_form.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_file_dialogs.h"

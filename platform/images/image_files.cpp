@@ -1,0 +1,138 @@
+#include "platform/images/image_files.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// libjpeg's headers need the declarations of <cstdio> first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace jv {
+
+namespace {
+
+// libjpeg ends the program on a fatal error unless the error manager takes
+// control back; it jumps back into the decoding function instead.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+};
+
+void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1); }
+
+void JpegMessage(j_common_ptr info, int level) {
+  // A stream cut short is padded by libjpeg with grey; it is damaged here.
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JpegFailed(info);
+}
+
+struct Decoded {
+  std::vector<uint8_t> pixels;  // RGB rows, or CMYK rows for a CMYK file
+  int width = 0, height = 0, components = 0;
+  bool invertedCmyk = false;  // Adobe's CMYK files store the inks inverted
+};
+
+// Only plain data lives in this frame, so the jump out of libjpeg skips no
+// destructor; the buffer belongs to the caller.
+bool DecodeInto(jpeg_decompress_struct* info, JpegErrors* errors, Decoded* out, const uint8_t* data,
+                size_t size, FILE* file) {
+  if (setjmp(errors->back)) return false;
+  jpeg_create_decompress(info);
+  if (file)
+    jpeg_stdio_src(info, file);
+  else
+    jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+  if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
+  if (info->image_width == 0 || info->image_height == 0 || info->image_width > kMaxImageSide ||
+      info->image_height > kMaxImageSide)
+    return false;
+  const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
+  info->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_start_decompress(info);
+  out->width = static_cast<int>(info->output_width);
+  out->height = static_cast<int>(info->output_height);
+  out->components = info->output_components;
+  out->invertedCmyk = cmyk && info->saw_Adobe_marker;
+  const size_t row = static_cast<size_t>(out->width) * out->components;
+  out->pixels.resize(row * out->height);
+  while (info->output_scanline < info->output_height) {
+    JSAMPROW line = out->pixels.data() + row * info->output_scanline;
+    jpeg_read_scanlines(info, &line, 1);
+  }
+  jpeg_finish_decompress(info);
+  return true;
+}
+
+QImage ToImage(const Decoded& d) {
+  QImage image(d.width, d.height, QImage::Format_RGB888);
+  if (image.isNull()) return image;
+  for (int y = 0; y < d.height; ++y) {
+    const uint8_t* in = d.pixels.data() + static_cast<size_t>(y) * d.width * d.components;
+    uint8_t* out = image.scanLine(y);
+    for (int x = 0; x < d.width; ++x, in += d.components, out += 3) {
+      if (d.components == 3) {
+        out[0] = in[0], out[1] = in[1], out[2] = in[2];
+      } else if (d.components == 4) {
+        // Ink and key times the paper's white.
+        const int k = d.invertedCmyk ? in[3] : 255 - in[3];
+        for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((d.invertedCmyk ? in[c] : 255 - in[c]) * k / 255);
+      } else {
+        out[0] = out[1] = out[2] = in[0];
+      }
+    }
+  }
+  return image;
+}
+
+QImage Decode(const uint8_t* data, size_t size, FILE* file) {
+  jpeg_decompress_struct info{};
+  JpegErrors errors{};
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegFailed;
+  errors.manager.emit_message = JpegMessage;
+  Decoded decoded;
+  const bool ok = DecodeInto(&info, &errors, &decoded, data, size, file);
+  jpeg_destroy_decompress(&info);
+  return ok && (decoded.components == 1 || decoded.components == 3 || decoded.components == 4) ? ToImage(decoded)
+                                                                                              : QImage();
+}
+
+QImage ReadBitmap(const QString& path) {
+  QImageReader reader(path, "bmp");
+  reader.setAutoTransform(false);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+    return QImage();
+  QImage image;
+  if (!reader.read(&image) || image.size() != size) return QImage();
+  return image.convertToFormat(QImage::Format_RGB888);
+}
+
+struct FileClose {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+QImage DecodeJpeg(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return QImage();
+  return Decode(bytes.data(), bytes.size(), nullptr);
+}
+
+QImage ReadRgbImageFile(const std::string& path) {
+  std::unique_ptr<FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return QImage();
+  uint8_t head[3] = {};
+  if (std::fread(head, 1, 3, file.get()) != 3) return QImage();
+  if (head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+    std::rewind(file.get());
+    return Decode(nullptr, 0, file.get());
+  }
+  if (head[0] == 'B' && head[1] == 'M') return ReadBitmap(QString::fromUtf8(path.c_str()));
+  return QImage();
+}
+
+}  // namespace jv
