@@ -22,6 +22,13 @@ inline constexpr int kZigzagNoPaths = -4;  // a region gave no cells
 // result below 1 of a region.
 int PocketZigzag(PtrList* regions, ToolPathOptions* options, ToolPath* path);
 
+// The chains of edges that clear one region (turned so that the passes
+// run at the angle), in cutting order; start may be null. Null when the
+// region gives no cells or, without a start point, the walk cannot start;
+// an empty list when the start point lies in no cell.
+PtrList* BuildZigzagPaths(ContourSet* region, double stepOver, double toolRadius, double angle,
+                          const Point2* start);
+
 // The passes of one region appended to path as contour passes:
 // kZigzagNoPaths when no paths could be built, else the result of the last
 // pass appended (0 when the region gave none).
