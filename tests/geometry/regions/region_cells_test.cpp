@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/base/curve_query.h"
 #include "geometry/base/kernel_alloc.h"
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/edge_query.h"
+#include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
 #include "tests/geometry/toolpath/tool_path_fixtures.h"
 
@@ -147,6 +149,47 @@ TEST_F(RegionCellsTest, CircleIslandSplitsAtItsTopAndBottom) {
   ASSERT_TRUE(cells);
   EXPECT_EQ(GetPtrListCount(cells.get()), 4);
   EXPECT_NEAR(CellsArea(cells.get()), 400.0 - kPi * 9, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegionCellsTest, MirroredPassCutsTowardsMinusX) {
+  SetOwner region(Region({Square(0, 0, 20, 10), IslandRect(5, 3, 10, 7)}));
+  ContoursOwner cells(MakeRegionCellsMirrored(region.get(), 0, nullptr));
+  ASSERT_TRUE(cells);
+  ASSERT_EQ(GetPtrListCount(cells.get()), 2);
+  for (const CutEdge& c : CutEdges(cells.get())) {
+    EXPECT_NEAR(std::min(c.from.x, c.to.x), 0.0, 1e-9);
+    EXPECT_NEAR(std::max(c.from.x, c.to.x), 5.0, 1e-9);
+  }
+  // The region is back where it was.
+  const auto* outer = static_cast<Contour*>(GetFirstPtrListItem(region->contours));
+  EXPECT_NEAR(outer->box.xmin, 0.0, 1e-9);
+  EXPECT_NEAR(outer->box.xmax, 20.0, 1e-9);
+}
+
+TEST_F(RegionCellsTest, SmoothRunsMergeIntoOneCurve) {
+  // Two collinear lines, then a corner.
+  ContourOwner path(Polygon({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  CurveOwner line(MergeSmoothRun(path.get(), nullptr, 1e-6));
+  ASSERT_TRUE(line);
+  Point2 a, b;
+  CurveStartPoint(line.get(), &a);
+  CurveEndPoint(line.get(), &b);
+  EXPECT_POINT(a, 0, 0);
+  EXPECT_POINT(b, 10, 0);
+  // Arcs of one circle all around give the full circle.
+  ContourOwner circle(ContourOf({ArcEdge(1, 0, -1, 0, 1), ArcEdge(-1, 0, 1, 0, 1)}));
+  CurveOwner full(MergeSmoothRun(circle.get(), nullptr, 1e-6));
+  ASSERT_TRUE(full);
+  EXPECT_NEAR(CurveLength(full.get()), 2 * kPi, 1e-9);
+  ContourOwner arcs(ContourOf({ArcEdge(1, 0, 0, 1, std::tan(kPi / 8)), ArcEdge(0, 1, -1, 0, std::tan(kPi / 8)),
+                               LineEdge(-1, 0, 1, 0)}));
+  CurveOwner half(MergeSmoothRun(arcs.get(), nullptr, 1e-6));
+  ASSERT_TRUE(half);
+  EXPECT_NEAR(CurveLength(half.get()), kPi, 1e-9);
 }
 
 }  // namespace
