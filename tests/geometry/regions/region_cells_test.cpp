@@ -140,6 +140,20 @@ TEST_F(RegionCellsTest, NotchInTheTopIsCutAtItsBottomVertex) {
   for (const CutEdge& c : CutEdges(cells.get())) EXPECT_NEAR(c.from.y, 5.0, 1e-9);
 }
 
+TEST_F(RegionCellsTest, SecondSplitPointWithTheSameCutGetsNone) {
+  // Two triangle islands touching tip to tip at (10, 5): each tip is a split
+  // point, both rays reach the right edge at (20, 5).
+  SetOwner region(Region({Square(0, 0, 20, 10), Polygon({{8, 8}, {12, 8}, {10, 5}}),
+                          Polygon({{10, 5}, {12, 2}, {8, 2}})}));
+  ContoursOwner pieces(CutRegionAtSplitPoints(region.get(), 0, true, nullptr));
+  ASSERT_TRUE(pieces);
+  int atTips = 0;
+  for (const CutEdge& c : CutEdges(pieces.get()))
+    if (std::fabs(c.from.y - 5) < 1e-9) ++atTips;
+  EXPECT_EQ(atTips, 2);  // one cut, once in each cell beside it
+  EXPECT_NEAR(CellsArea(pieces.get()), 200.0 - 12.0, 1e-9);
+}
+
 TEST_F(RegionCellsTest, CircleIslandSplitsAtItsTopAndBottom) {
   SetOwner region(Region({Square(0, 0, 20, 20), Island(10, 10, 3)}));
   const std::vector<Point2> island =
