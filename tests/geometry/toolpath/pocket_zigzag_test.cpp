@@ -10,6 +10,8 @@
 
 #include "geometry/base/curve_query.h"
 #include "geometry/contours/contour_classify.h"
+#include "geometry/contours/contour_offset.h"
+#include "geometry/contours/region_building.h"
 #include "geometry/contours/edge_query.h"
 #include "geometry/toolpath/zigzag_cells.h"
 #include "geometry/toolpath/zigzag_paths.h"
@@ -244,6 +246,44 @@ TEST_F(PocketZigzagTest, RectangleWithCentralIslandIsCutInFull) {
       ASSERT_NE(ClassifyPointInRegion(check.get(), &p), 1) << p.x << " " << p.y;
     ExpectCovered(check.get(), path.get(), 3.0, 0.05);
   }
+}
+
+// The tool-centre regions of a wavy outline with twenty round islands,
+// built from curves as the pocket command builds them.
+RegionsOwner WavyToolCentreRegions() {
+  PtrList* curves = NewPtrList();
+  std::vector<Point2> outline;
+  for (int k = 0; k < 1000; ++k) {
+    const double t = 2 * kPi * k / 1000, m = 1 + 0.03 * std::sin(7 * t);
+    outline.push_back({100 * m * std::cos(t), 60 * m * std::sin(t)});
+  }
+  for (size_t i = 0; i < outline.size(); ++i)
+    AppendPtrListItem(curves, NewLineCurve(&outline[i], &outline[(i + 1) % outline.size()]));
+  for (double x : {-60, -30, 0, 30, 60}) {
+    for (double y : {-30, -10, 10, 30}) {
+      const Point2 c = {x, y};
+      AppendPtrListItem(curves, NewCircleCurve(&c, 4));
+    }
+  }
+  RegionsOwner regions(NewPtrList());
+  BuildRegionsFromCurves(curves, nullptr, 0, 1e-4, regions.get());
+  FreePtrListAndItems(curves, FreeCurveItem);
+  OptionsOwner offset(NewOffsetOptions());
+  return RegionsOwner(OffsetContourSets(regions.get(), -3, offset.get(), nullptr));
+}
+
+TEST_F(PocketZigzagTest, WavyOutlineWithIslandsIsCutInFull) {
+  RegionsOwner regions = WavyToolCentreRegions();
+  RegionsOwner check = WavyToolCentreRegions();
+  ASSERT_EQ(GetPtrListCount(regions.get()), 1);
+  const Point2 start = {-45, 0};
+  ToolOptionsOwner o = Options(3, 2, 0.012345 * kPi / 180, &start);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
+  const auto* region = static_cast<ContourSet*>(GetFirstPtrListItem(check.get()));
+  for (const Point2& p : Samples(path.get(), 0.25))
+    ASSERT_NE(ClassifyPointInRegion(region, &p), 1) << p.x << " " << p.y;
+  ExpectCovered(region, path.get(), 3.0, 0.5);
 }
 
 TEST_F(PocketZigzagTest, WithoutStartTheFirstCellIsSplitInside) {
