@@ -60,7 +60,7 @@ const Shape& ShapeOf(int index) {
 }
 
 // The kernel road: curves, regions, tool-centre regions, zigzag passes.
-int ZigzagPocket(const Shape& s, int* passes) {
+int ZigzagPocket(const Shape& s, int* passes, int* chains) {
   PtrList* curves = NewPtrList();
   for (size_t i = 0; i < s.outline.size(); ++i)
     AppendPtrListItem(curves, NewLineCurve(&s.outline[i], &s.outline[(i + 1) % s.outline.size()]));
@@ -79,12 +79,15 @@ int ZigzagPocket(const Shape& s, int* passes) {
   SetStartPointOption(options, &s.start);
   ToolPath* path = NewToolPath();
   const int result = PocketZigzag(centres, options, path);
-  // Passes: the straight moves along the pass direction.
+  // Passes: the straight moves along the pass direction; chains: the
+// contour passes of the path.
   *passes = 0;
+  *chains = 0;
   const Point2 u = {std::cos(kAngle), std::sin(kAngle)};
   for (void* item : PtrItems(path->items)) {
     const auto* i = static_cast<const ToolPathItem*>(item);
     if (i->kind != kToolPathContourPass) continue;
+    ++*chains;
     for (void* e : PtrItems(std::get<Contour*>(i->payload)->edges)) {
       const auto* edge = static_cast<const Edge*>(e);
       Point2 a, b;
@@ -142,10 +145,10 @@ void BM_ZigzagAgainstClipper(benchmark::State& state) {
   const Shape& s = ShapeOf(static_cast<int>(state.range(0)));
   using Clock = std::chrono::steady_clock;
   double zigzag = 0, clipper = 0;
-  int passes = 0, rings = 0, result = 0;
+  int passes = 0, chains = 0, rings = 0, result = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    result = ZigzagPocket(s, &passes);
+    result = ZigzagPocket(s, &passes, &chains);
     const auto t1 = Clock::now();
     rings = ClipperLoop(s);
     const auto t2 = Clock::now();
@@ -157,6 +160,7 @@ void BM_ZigzagAgainstClipper(benchmark::State& state) {
   state.counters["clipper_ms"] = clipper / n;
   state.counters["ratio"] = clipper > 0 ? zigzag / clipper : 0;
   state.counters["passes"] = passes;
+  state.counters["chains"] = chains;  // cut moves between two rapids
   state.counters["clipper_rings"] = rings;
   if (result != 1) state.SkipWithError("the zigzag pocket failed");
 }
