@@ -46,10 +46,6 @@ void ReverseScanTable(ScanTable* table) {
 
 namespace {
 
-bool Near(const Point2& a, const Point2& b) {
-  return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
-}
-
 // What a midpoint is classified against: one contour or a whole region.
 struct Material {
   const Contour* contour;
@@ -83,7 +79,7 @@ void CleanLineCrossings(PtrList* line, bool byX, const Material& material) {
   for (PtrNode* n = GetFirstPtrNode(line); n && n->next;) {
     auto* a = static_cast<LineCrossing*>(n->item);
     auto* b = static_cast<LineCrossing*>(n->next->item);
-    if (Near(a->point, b->point)) {
+    if (PointsEqual(&a->point, &b->point)) {
       DropNode(line, n->next);
       droppedNear = true;
     } else {
