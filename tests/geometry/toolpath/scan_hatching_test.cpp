@@ -6,28 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
 #include "tests/geometry/toolpath/tool_path_fixtures.h"
 
 namespace {
 
 using ScanHatchingTest = PocketResolutionTest;
-
-struct TableFree {
-  void operator()(ScanTable* t) const { FreeScanTable(t); }
-};
-using TableOwner = std::unique_ptr<ScanTable, TableFree>;
-
-struct ContourFree {
-  void operator()(Contour* c) const { FreeContour(c); }
-};
-using ContourOwner = std::unique_ptr<Contour, ContourFree>;
-
-std::vector<double> PassLevels(const ScanTable* t) {
-  std::vector<double> out;
-  for (int k = 0; k + 1 < t->count; k += 2) out.push_back(t->points[k].y);
-  return out;
-}
 
 TEST_F(ScanHatchingTest, SquareFromBoxCentreGivesOnePassPerInnerLine) {
   ContourOwner square(Square(0, 0, 10, 10));
