@@ -7,6 +7,7 @@
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/contour_transforms.h"
+#include "geometry/contours/contour_roles.h"
 #include "geometry/contours/edge_query.h"
 #include "geometry/toolpath/zigzag_cells.h"
 
@@ -69,6 +70,7 @@ bool PickCandidate(const std::vector<Vertex>& vertices, int axis, const Point2* 
 int ChooseStartCell(ContourSet* region, PtrList* cells, const Point2* start, Point2* v) {
   auto* outer = region ? static_cast<Contour*>(GetFirstPtrListItem(region->contours)) : nullptr;
   if (!outer || GetPtrListCount(outer->edges) == 0) return 0;
+  if (!FindContourEdgeWithRole(outer, kEdgeRoleIsland)) return 0;
   SplitEdgesAtExtremes(outer, 1, 0);
   bool anyIsland = false;
   std::vector<Vertex> vertices;
