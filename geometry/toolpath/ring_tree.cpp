@@ -9,6 +9,7 @@
 #include "geometry/contours/edge_query.h"
 #include "geometry/contours/contour_nearest.h"
 #include "geometry/contours/contour_offset.h"
+#include "geometry/toolpath/ring_residuals.h"
 
 namespace {
 
@@ -41,19 +42,6 @@ bool AppendChild(RingNode* node, RingNode* child) {
   return node->children && AppendPtrListItem(node->children, child);
 }
 
-// A new child of node whose only ring is a copy of contour.
-RingNode* NewChildWithRing(RingNode* node, const Contour* contour, Ring* outer, bool linked) {
-  RingNode* child = NewRingNode(linked ? node : nullptr);
-  if (!child) return nullptr;
-  Contour* copy = CopyContour(contour, nullptr, nullptr);
-  if (!copy || !AppendRing(child, copy, outer) || !AppendChild(node, child)) {
-    FreeContour(copy);
-    FreeRingTree(child);
-    return nullptr;
-  }
-  return child;
-}
-
 // The region is used up: the last ring goes around a single island; several
 // islands each get a node of their own.
 bool FinishAtIslands(const ContourSet* region, RingNode* node) {
@@ -73,6 +61,18 @@ bool FinishAtIslands(const ContourSet* region, RingNode* node) {
 void FreeRegionItem(void* set) { FreeContourSet(static_cast<ContourSet*>(set)); }
 
 }  // namespace
+
+RingNode* NewChildWithRing(RingNode* node, const Contour* contour, Ring* outer, bool linked) {
+  RingNode* child = NewRingNode(linked ? node : nullptr);
+  if (!child) return nullptr;
+  Contour* copy = CopyContour(contour, nullptr, nullptr);
+  if (!copy || !AppendRing(child, copy, outer) || !AppendChild(node, child)) {
+    FreeContour(copy);
+    FreeRingTree(child);
+    return nullptr;
+  }
+  return child;
+}
 
 RingNode* NewRingNode(RingNode* parent) {
   auto* node = static_cast<RingNode*>(KernelAlloc(sizeof(RingNode)));
@@ -105,10 +105,13 @@ RingNode* DeepestFirstNode(RingNode* node) {
   return node;
 }
 
-bool GrowRings(const ContourSet* region, RingNode* node, double stepOver) {
+namespace {
+
+// Offsets the region's outer contour inward, keeping the closed pieces.
+PtrList* ShrinkRegion(const ContourSet* region, double distance) {
   // The offset only reads the region; its interface is not const.
-  PtrList* pieces = OffsetOuterContour(const_cast<ContourSet*>(region), -stepOver, nullptr, nullptr);
-  if (!pieces) return true;
+  PtrList* pieces = OffsetOuterContour(const_cast<ContourSet*>(region), -distance, nullptr, nullptr);
+  if (!pieces) return nullptr;
   for (PtrNode* n = pieces->first; n;) {
     PtrNode* next = n->next;
     auto* piece = static_cast<ContourSet*>(n->item);
@@ -119,6 +122,36 @@ bool GrowRings(const ContourSet* region, RingNode* node, double stepOver) {
     }
     n = next;
   }
+  return pieces;
+}
+
+// A ring whose corners the next ring cannot clear within the tool radius
+// either gets excursions into them or, failing that, is replaced by the
+// offset at (a fraction of) the tool radius.
+PtrList* SettleCorners(const ContourSet* region, PtrList* pieces, const RingGrowth& g) {
+  if (GetPtrListCount(pieces) != 1) return pieces;
+  Contour* ring = OuterOf(static_cast<ContourSet*>(GetFirstPtrListItem(pieces)));
+  if (!HasCriticalCorner(ring, g) ||
+      BuildCornerExcursions(ring, OuterOf(region), g.stepOver, g.toolRadius))
+    return pieces;
+  FreePtrListAndItems(pieces, FreeRegionItem);
+  for (double d = g.toolRadius; d > 0.5 * g.toolRadius; d *= 0.9) {
+    pieces = ShrinkRegion(region, d);
+    if (!pieces || GetPtrListCount(pieces) > 0) return pieces;
+    FreePtrList(pieces);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool GrowRings(const ContourSet* region, RingNode* node, const RingGrowth& g) {
+  PtrList* pieces = ShrinkRegion(region, g.stepOver);
+  if (!pieces) return true;
+  if (g.flagWord != 0) {
+    pieces = SettleCorners(region, pieces, g);
+    if (!pieces) return FinishAtIslands(region, node);
+  }
   bool ok = true;
   const int count = GetPtrListCount(pieces);
   if (count == 0) {
@@ -126,9 +159,11 @@ bool GrowRings(const ContourSet* region, RingNode* node, double stepOver) {
   } else if (count == 1) {
     auto* piece = static_cast<ContourSet*>(GetFirstPtrListItem(pieces));
     Contour* outer = OuterOf(piece);
-    if (AppendRing(node, outer, GetInnermostRing(node))) {
+    if (g.flagWord != 0 && !CollectIslandResiduals(region, pieces, node, g)) {
+      ok = false;
+    } else if (AppendRing(node, outer, GetInnermostRing(node))) {
       // The ring now belongs to the node; the piece keeps only its islands.
-      ok = GrowRings(piece, node, stepOver);
+      ok = GrowRings(piece, node, g);
       RemoveFirstPtrNode(piece->contours);
       outer->owner = nullptr;
     } else {
@@ -136,10 +171,11 @@ bool GrowRings(const ContourSet* region, RingNode* node, double stepOver) {
     }
   } else {
     Ring* inner = GetInnermostRing(node);
-    for (void* item : PtrItems(pieces)) {
-      auto* piece = static_cast<ContourSet*>(item);
+    if (g.flagWord != 0 && !CollectSplitResiduals(region, pieces, node, g)) ok = false;
+    for (PtrNode* n = ok ? pieces->first : nullptr; n; n = n->next) {
+      auto* piece = static_cast<ContourSet*>(n->item);
       RingNode* child = NewChildWithRing(node, OuterOf(piece), inner, true);
-      if (!child || !GrowRings(piece, child, stepOver)) {
+      if (!child || !GrowRings(piece, child, g)) {
         ok = false;
         break;
       }
@@ -181,6 +217,34 @@ bool InnerRingOutOfReach(PtrNode* at, double stepOver, const Point2* start) {
 
 }  // namespace
 
+RingNode* MoveRingsToNewChild(RingNode* node, PtrNode* from, const Point2* linkPoint,
+                              bool withResiduals) {
+  RingNode* child = NewRingNode(node);
+  PtrList* children = NewPtrList();
+  PtrList* rings = NewPtrList();
+  if (!child || !children || !rings || !AppendPtrListItem(children, child)) {
+    FreePtrList(rings);
+    FreePtrList(children);
+    KernelFree(child);
+    return nullptr;
+  }
+  MovePtrNodeRange(node->rings, from, nullptr, rings);
+  child->rings = rings;
+  for (void* r : PtrItems(rings)) static_cast<Ring*>(r)->node = child;
+  child->children = node->children;
+  for (void* c : PtrItems(child->children)) {
+    auto* grandChild = static_cast<RingNode*>(c);
+    if (grandChild->parent) grandChild->parent = child;
+  }
+  node->children = children;
+  if (withResiduals) {
+    child->residuals = node->residuals;
+    node->residuals = nullptr;
+  }
+  if (linkPoint) child->linkPoint = *linkPoint;
+  return child;
+}
+
 bool SplitAtStartPoint(RingNode* root, double stepOver, const Point2* start) {
   RingNode* node = FindStartNode(root, start);
   if (!node) return true;
@@ -192,23 +256,8 @@ bool SplitAtStartPoint(RingNode* root, double stepOver, const Point2* start) {
       break;
     }
   }
-  if (cut && cut != GetFirstPtrNode(node->rings)) {
-    RingNode* child = NewRingNode(node);
-    PtrList* children = NewPtrList();
-    PtrList* rings = NewPtrList();
-    if (!child || !children || !rings || !AppendPtrListItem(children, child)) {
-      FreePtrList(rings);
-      FreePtrList(children);
-      KernelFree(child);
-      return false;
-    }
-    MovePtrNodeRange(node->rings, cut, nullptr, rings);
-    child->rings = rings;
-    for (void* r : PtrItems(rings)) static_cast<Ring*>(r)->node = child;
-    child->children = node->children;
-    for (void* c : PtrItems(child->children)) static_cast<RingNode*>(c)->parent = child;
-    node->children = children;
-  }
+  if (cut && cut != GetFirstPtrNode(node->rings) && !MoveRingsToNewChild(node, cut, nullptr, false))
+    return false;
   root->startRing = GetInnermostRing(node);
   return true;
 }

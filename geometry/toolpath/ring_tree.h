@@ -29,6 +29,9 @@ struct RingNode {
 
 // Null when memory is exhausted.
 RingNode* NewRingNode(RingNode* parent);
+// A new child of node (its parent only when linked) whose only ring is a
+// copy of contour; null when memory is exhausted.
+RingNode* NewChildWithRing(RingNode* node, const Contour* contour, Ring* outer, bool linked);
 void FreeRingTree(RingNode* root);
 // Frees the nodes and their lists only; the ring and residual contours stay.
 void FreeRingTreeShallow(RingNode* root);
@@ -39,10 +42,26 @@ Ring* GetInnermostRing(const RingNode* node);
 // Follows first children down to a node without children.
 RingNode* DeepestFirstNode(RingNode* node);
 
+// What the ring growth needs of the pocket options.
+struct RingGrowth {
+  double stepOver;
+  double toolRadius;
+  std::int32_t flagWord;  // non-zero: corner excursions and residual pieces
+};
+
 // Adds to node the rings inside region, whose outer contour is the node's
 // innermost ring already, by offsets of -stepOver until the region is used
 // up; a split makes one child per piece. False when memory ran out.
-bool GrowRings(const ContourSet* region, RingNode* node, double stepOver);
+bool GrowRings(const ContourSet* region, RingNode* node, const RingGrowth& growth);
+inline bool GrowRings(const ContourSet* region, RingNode* node, double stepOver) {
+  return GrowRings(region, node, RingGrowth{stepOver, 0, 0});
+}
+
+// Moves the rings from `from` inward into a new child, which takes over the
+// node's children (and residuals when asked) and becomes its only child.
+// Null when memory ran out (the node is unchanged).
+RingNode* MoveRingsToNewChild(RingNode* node, PtrNode* from, const Point2* linkPoint,
+                              bool withResiduals);
 
 // Moves the rings of the node holding start that lie inside start into a
 // new only child and makes the innermost ring around start the root's

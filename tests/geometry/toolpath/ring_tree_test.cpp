@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,11 @@
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_measures.h"
+#include "geometry/contours/contour_nearest.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/toolpath/ring_entries.h"
+#include "geometry/toolpath/ring_residuals.h"
+#include "geometry/toolpath/tool_path_options.h"
 #include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
 #include "tests/geometry/toolpath/tool_path_fixtures.h"
@@ -199,6 +205,126 @@ TEST_F(RingTreeTest, EntryGoesToTheMiddleOfAnIslandEdge) {
   GetContourStartPoint(plain, &p);
   EXPECT_POINT(p, 0, 0);
   FreeContour(plain);
+}
+
+}  // namespace
+
+namespace {
+
+using RingTreeBuildTest = PocketResolutionTest;
+
+TreeOwner Build(const ContourSet* region, double stepOver, const Point2* start = nullptr,
+                double toolRadius = 1, std::int32_t flagWord = 0) {
+  return TreeOwner(BuildRingTree(region, stepOver, toolRadius, start, false, flagWord));
+}
+
+TEST_F(RingTreeBuildTest, SimpleShapes) {
+  const Point2 centre{0, 0};
+  {
+    SetOwner region(Region({CircleContour(&centre, 7.5)}));
+    TreeOwner root = Build(region.get(), 2);
+    ASSERT_TRUE(root);
+    const std::vector<double> areas = Areas(root.get());
+    const double radii[] = {7.5, 5.5, 3.5, 1.5};
+    ASSERT_EQ(areas.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(areas[i], kPi * radii[i] * radii[i], 1e-6);
+    EXPECT_EQ(root->children, nullptr);
+    EXPECT_EQ(root->startRing, nullptr);
+  }
+  {
+    SetOwner region(Region({Square(0, 0, 3, 3)}));
+    TreeOwner root = Build(region.get(), 2);
+    EXPECT_EQ(Areas(root.get()), std::vector<double>{9});
+    EXPECT_EQ(root->children, nullptr);
+  }
+  {
+    SetOwner region(Region({Square(0, 0, 10, 10), Island(5, 5, 2)}));
+    TreeOwner root = Build(region.get(), 2);
+    const std::vector<double> areas = Areas(root.get());
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_NEAR(areas.back(), -kPi * 4, 1e-6);
+  }
+}
+
+TEST_F(RingTreeBuildTest, SplitChildrenGoNearestFirst) {
+  // Asymmetric halves, so that the two distances differ.
+  SetOwner region(Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0}, {36, 0}, {36, 10},
+                                   {20, 10}, {20, 6}, {10, 6}, {10, 10}, {0, 10}})}));
+  TreeOwner root = Build(region.get(), 1.5);
+  ASSERT_EQ(GetPtrListCount(root->children), 2);
+  Point2 s;
+  GetContourStartPoint(GetInnermostRing(root.get())->contour, &s);
+  auto* a = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+  auto* b = static_cast<RingNode*>(GetLastPtrListItem(root->children));
+  EXPECT_LE(Point2Distance(&a->linkPoint, &s), Point2Distance(&b->linkPoint, &s));
+  // Each child is entered from a point of the root's innermost ring.
+  for (RingNode* child : {a, b})
+    EXPECT_LE(DistanceToContour(GetInnermostRing(root.get())->contour, &child->linkPoint),
+              1.5 + PointTolerance);
+}
+
+TEST_F(RingTreeBuildTest, StartPointBetweenRings) {
+  const Point2 centre{0, 0};
+  SetOwner region(Region({CircleContour(&centre, 7.5)}));
+  const Point2 start{4.5, 0};
+  TreeOwner root = Build(region.get(), 2, &start);
+  ASSERT_EQ(GetPtrListCount(root->rings), 2);
+  ASSERT_EQ(GetPtrListCount(root->children), 1);
+  EXPECT_EQ(root->startRing, GetInnermostRing(root.get()));
+  auto* child = static_cast<RingNode*>(GetFirstPtrListItem(root->children));
+  EXPECT_EQ(GetPtrListCount(child->rings), 2);
+  // The entry ring starts where it is nearest to the start point.
+  Point2 s;
+  GetContourStartPoint(root->startRing->contour, &s);
+  EXPECT_POINT(s, 5.5, 0);
+}
+
+bool HasResidualWork(const RingNode* node) {
+  if (node->residuals) return true;
+  for (void* r : PtrItems(node->rings))
+    for (void* e : PtrItems(static_cast<Ring*>(r)->contour->edges))
+      if (static_cast<Edge*>(e)->corner == kCornerExcursion) return true;
+  for (void* c : PtrItems(node->children))
+    if (HasResidualWork(static_cast<RingNode*>(c))) return true;
+  return false;
+}
+
+TEST_F(RingTreeBuildTest, CornerExcursionsOnlyWithTheFlagWord) {
+  SetOwner region(Region({Square(0, 0, 20, 20)}));
+  EXPECT_FALSE(HasResidualWork(Build(region.get(), 2, nullptr, 1, 0).get()));
+  TreeOwner root = Build(region.get(), 2, nullptr, 1, kPocketResidualPass);
+  ASSERT_TRUE(root);
+  Ring* second = static_cast<Ring*>(GetSecondPtrNode(root->rings)->item);
+  int marked = 0;
+  for (void* e : PtrItems(second->contour->edges)) {
+    auto* edge = static_cast<Edge*>(e);
+    if (edge->corner != kCornerExcursion) continue;
+    ++marked;
+    Point2 k;
+    GetEdgeEndPoint(edge, &k);
+    // (2,2)-(18,18) corners go to the matching corners of (1,1)-(19,19).
+    EXPECT_POINT(edge->jointPoint, k.x < 10 ? 1 : 19, k.y < 10 ? 1 : 19);
+  }
+  EXPECT_EQ(marked, 4);
+}
+
+TEST_F(RingTreeBuildTest, IslandResidualsWithTheFlagWord) {
+  SetOwner region(Region({Square(0, 0, 40, 30), Island(14, 15, 4), Island(28, 15, 3)}));
+  TreeOwner plain = Build(region.get(), 2, nullptr, 1, 0);
+  EXPECT_FALSE(HasResidualWork(plain.get()));
+  TreeOwner residual = Build(region.get(), 2, nullptr, 1, kPocketResidualPass);
+  ASSERT_TRUE(residual);
+}
+
+TEST_F(RingTreeBuildTest, CornerAllowanceGrowsWithTheTurn) {
+  Contour* square = Square(0, 0, 10, 10);
+  Contour* straight = Polygon({{0, 0}, {5, 0}, {10, 0}, {10, 10}});
+  EXPECT_NEAR(CornerAllowance(GetFirstEdge(square), GetNextEdge(GetFirstEdge(square)), 2),
+              2 * (std::sqrt(0.5) + 1), 1e-12);
+  EXPECT_NEAR(CornerAllowance(GetFirstEdge(straight), GetNextEdge(GetFirstEdge(straight)), 2), 2,
+              1e-12);
+  FreeContour(square);
+  FreeContour(straight);
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// Checks that a pocket path neither leaves its tool-centre region nor
+// leaves material: sampled feed moves stay inside, and every raster point of
+// the region lies within the tool radius of some feed move.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+#include <vector>
+
+#include "geometry/contours/contour_measures.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/toolpath/tool_path.h"
+
+struct CircleHole {
+  Point2 centre;
+  double radius;
+};
+
+// An axis-parallel rectangle less circular holes.
+struct RectRegion {
+  double x0, y0, x1, y1;
+  std::vector<CircleHole> holes;
+
+  double Outside(const Point2& p) const {  // > 0 outside, by how much
+    double d = std::max({x0 - p.x, p.x - x1, y0 - p.y, p.y - y1});
+    for (const CircleHole& h : holes)
+      d = std::max(d, h.radius - std::hypot(p.x - h.centre.x, p.y - h.centre.y));
+    return d;
+  }
+};
+
+struct Segment {
+  Point2 a, b;
+};
+
+// Feed moves: kind-5 links and kind-6 passes, as points every `spacing`
+// along them, and as a polyline (lines whole, arcs in chords of `chord`).
+inline void FeedMoves(const ToolPath* path, double spacing, double chord,
+                      std::vector<Point2>* samples, std::vector<Segment>* segments) {
+  auto line = [&](const Point2& a, const Point2& b) {
+    const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / spacing)));
+    for (int i = 0; i <= n; ++i)
+      samples->push_back({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
+  };
+  for (void* it : PtrItems(path->items)) {
+    auto* item = static_cast<ToolPathItem*>(it);
+    if (item->kind == kToolPathFeedLink) {
+      const auto& s = std::get<ToolPathSegment>(item->payload);
+      line(s.from, s.to);
+      segments->push_back({s.from, s.to});
+    } else if (item->kind == kToolPathContourPass) {
+      for (void* e : PtrItems(std::get<Contour*>(item->payload)->edges)) {
+        auto* edge = static_cast<Edge*>(e);
+        CurveParam from, to;
+        GetEdgeStartParam(edge, &from);
+        GetEdgeEndParam(edge, &to);
+        const double length = EdgeLength(edge, nullptr, nullptr);
+        auto at = [&](double f) {
+          CurveParam p;
+          MakeEdgeParam(edge, from.t + (to.t - from.t) * f, &p);
+          Point2 q;
+          EdgePointAt(edge, &p, &q);
+          return q;
+        };
+        const int n = std::max(1, static_cast<int>(std::ceil(length / spacing)));
+        for (int i = 0; i <= n; ++i) samples->push_back(at(static_cast<double>(i) / n));
+        const int m = edge->curve->kind == 0 ? 1 : std::max(2, static_cast<int>(std::ceil(length / chord)));
+        for (int i = 1; i <= m; ++i)
+          segments->push_back({at(static_cast<double>(i - 1) / m), at(static_cast<double>(i) / m)});
+      }
+    }
+  }
+}
+
+// The largest distance by which a sample leaves the region.
+inline double WorstGouge(const RectRegion& region, const std::vector<Point2>& samples) {
+  double worst = -1e300;
+  for (const Point2& p : samples) worst = std::max(worst, region.Outside(p));
+  return worst;
+}
+
+// Raster points of the region farther than radius from every segment.
+inline int UncutPoints(const RectRegion& region, const std::vector<Segment>& segments,
+                       double radius, double step, Point2* first) {
+  const int rows = static_cast<int>(std::floor((region.y1 - region.y0) / step)) + 1;
+  std::vector<std::vector<std::pair<double, double>>> covered(rows);
+  for (const Segment& s : segments) {
+    const double lo = std::min(s.a.y, s.b.y) - radius, hi = std::max(s.a.y, s.b.y) + radius;
+    const int r0 = std::max(0, static_cast<int>(std::ceil((lo - region.y0) / step)));
+    const int r1 = std::min(rows - 1, static_cast<int>(std::floor((hi - region.y0) / step)));
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y, len2 = dx * dx + dy * dy;
+    for (int r = r0; r <= r1; ++r) {
+      const double y = region.y0 + r * step;
+      // The capsule around the segment is convex: its cut with the row is
+      // the hull of the cuts of the two end disks and the band between.
+      double xmin = 1e300, xmax = -1e300;
+      for (const Point2& c : {s.a, s.b}) {
+        const double h = radius * radius - (y - c.y) * (y - c.y);
+        if (h < 0) continue;
+        xmin = std::min(xmin, c.x - std::sqrt(h));
+        xmax = std::max(xmax, c.x + std::sqrt(h));
+      }
+      if (len2 > 0) {
+        const double len = std::sqrt(len2), nx = -dy / len * radius, ny = dx / len * radius;
+        const Point2 corners[4] = {{s.a.x + nx, s.a.y + ny}, {s.b.x + nx, s.b.y + ny},
+                                   {s.b.x - nx, s.b.y - ny}, {s.a.x - nx, s.a.y - ny}};
+        for (int i = 0; i < 4; ++i) {
+          const Point2& p = corners[i];
+          const Point2& q = corners[(i + 1) % 4];
+          if ((p.y - y) * (q.y - y) > 0 || p.y == q.y) continue;
+          const double x = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+          xmin = std::min(xmin, x);
+          xmax = std::max(xmax, x);
+        }
+      }
+      if (xmin <= xmax) covered[r].push_back({xmin - 1e-7, xmax + 1e-7});
+    }
+  }
+  int uncut = 0;
+  for (int r = 0; r < rows; ++r) {
+    auto& spans = covered[r];
+    std::sort(spans.begin(), spans.end());
+    const double y = region.y0 + r * step;
+    size_t k = 0;
+    double reach = -1e300;
+    for (double x = region.x0; x <= region.x1 + 1e-9; x += step) {
+      if (region.Outside({x, y}) > 0) continue;
+      while (k < spans.size() && spans[k].first <= x) reach = std::max(reach, spans[k++].second);
+      if (reach < x) {
+        if (uncut++ == 0 && first) *first = {x, y};
+      }
+    }
+  }
+  return uncut;
+}
