@@ -18,6 +18,7 @@
 #include "geometry/contours/contour_roles.h"
 #include "geometry/contours/edge_query.h"
 #include "geometry/contours/region_building.h"
+#include "geometry/toolpath/pocket_contour_parallel.h"
 
 namespace jv {
 namespace {
@@ -118,7 +119,11 @@ PathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<c
 
 }  // namespace
 
-PocketKernel KernelPockets() { return {}; }
+PocketKernel KernelPockets() {
+  PocketKernel kernel;
+  kernel.contourParallel = PocketContourParallel;
+  return kernel;
+}
 
 PocketKernel& WindowPocketKernel() {
   static PocketKernel kernel = KernelPockets();
