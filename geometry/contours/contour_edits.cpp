@@ -286,7 +286,7 @@ int CollectEdgesBetween(Edge* a, const CurveParam* ta, Edge* b, const CurveParam
     } else {
       Edge* copy = CopyEdge(s);
       if (!copy) return ok;
-      if (s == a && ta) SetEdgeRange(copy, ta, nullptr);
+      if (s == a && ta && !secondPass) SetEdgeRange(copy, ta, nullptr);
       if (s == b && (secondPass || a != b || bAfterA)) {
         if (tb) SetEdgeRange(copy, nullptr, tb);
         complete = true;

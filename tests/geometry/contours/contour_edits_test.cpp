@@ -128,6 +128,26 @@ TEST(CollectEdgesBetween, ClosedContourWrapsFromAToB) {
   for (void* e : PtrItems(again.get())) FreeEdge(static_cast<Edge*>(e));
 }
 
+TEST(CollectEdgesBetween, WithinOneEdgeBackwardsGoesAllAround) {
+  ContourOwner square(SquareContour(10));
+  Edge* e = EdgeAt(square.get(), 1);
+  const CurveParam ta = {0.7, 1}, tb = {0.3, 1};
+  PtrListOwner result(NewPtrList());
+  EXPECT_EQ(CollectEdgesBetween(e, &ta, e, &tb, 0, result.get()), 1);
+  ASSERT_EQ(GetPtrListCount(result.get()), 5);
+  const auto* first = static_cast<Edge*>(GetFirstPtrListItem(result.get()));
+  const auto* last = static_cast<Edge*>(GetLastPtrListItem(result.get()));
+  Point2 a, b, c;
+  EdgePointAt(e, &ta, &a);
+  EdgePointAt(e, &tb, &b);
+  EXPECT_POINT(StartOf(first), a.x, a.y);
+  EXPECT_POINT(EndOf(last), b.x, b.y);
+  // the last piece runs from the edge's start to tb, not from ta
+  GetEdgeStartPoint(e, &c);
+  EXPECT_POINT(StartOf(last), c.x, c.y);
+  for (void* x : PtrItems(result.get())) FreeEdge(static_cast<Edge*>(x));
+}
+
 TEST(CollectEdgesBetween, OpenContourFromItsStart) {
   ContourOwner path(ContourOf({LineEdge(0, 0, 1, 0), LineEdge(1, 0, 2, 0), LineEdge(2, 0, 3, 0)}));
   const CurveParam tb = {0.5, 1};

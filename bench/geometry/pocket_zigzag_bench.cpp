@@ -1,0 +1,169 @@
+// The zigzag pocket from boundary and island curves to the finished tool
+// path, on the contour-parallel pocket's two shapes, against a Clipper
+// offset loop clearing the same shapes at equal tolerance.
+#include <benchmark/benchmark.h>
+#include <polyclipping/clipper.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "geometry/base/curve.h"
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour.h"
+#include "geometry/contours/contour_offset.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/contours/offset_options.h"
+#include "geometry/contours/region_building.h"
+#include "geometry/toolpath/pocket_zigzag.h"
+#include "geometry/toolpath/tool_path_options.h"
+
+namespace {
+
+constexpr double kToolRadius = 3;
+constexpr double kStepOver = 2;
+constexpr double kAngle = 0.012345 * std::numbers::pi / 180;  // as the pocket command cuts
+constexpr double kGrid = 1e-5;        // the kernel's PointTolerance at resolution 1e-6
+constexpr double kFlatten = 0.001;    // the NC resolution at 3 decimals
+
+struct Circle {
+  Point2 centre;
+  double r;
+};
+
+struct Shape {
+  std::vector<Point2> outline;  // counter-clockwise
+  std::vector<Circle> islands;
+  Point2 start;
+};
+
+Shape RectangleWithIsland() {
+  return {{{-50, -30}, {50, -30}, {50, 30}, {-50, 30}}, {{{0, 0}, 10}}, {10, 10}};
+}
+
+Shape WavyOutlineWithIslands() {
+  Shape s;
+  for (int k = 0; k < 1000; ++k) {
+    const double t = 2 * std::numbers::pi * k / 1000, m = 1 + 0.03 * std::sin(7 * t);
+    s.outline.push_back({100 * m * std::cos(t), 60 * m * std::sin(t)});
+  }
+  for (double x : {-60, -30, 0, 30, 60})
+    for (double y : {-30, -10, 10, 30}) s.islands.push_back({{x, y}, 4});
+  s.start = {-45, 0};
+  return s;
+}
+
+const Shape& ShapeOf(int index) {
+  static const Shape shapes[] = {RectangleWithIsland(), WavyOutlineWithIslands()};
+  return shapes[index];
+}
+
+// The kernel road: curves, regions, tool-centre regions, zigzag passes.
+int ZigzagPocket(const Shape& s, int* passes, int* chains) {
+  PtrList* curves = NewPtrList();
+  for (size_t i = 0; i < s.outline.size(); ++i)
+    AppendPtrListItem(curves, NewLineCurve(&s.outline[i], &s.outline[(i + 1) % s.outline.size()]));
+  for (const Circle& c : s.islands) AppendPtrListItem(curves, NewCircleCurve(&c.centre, c.r));
+  PtrList* regions = NewPtrList();
+  BuildRegionsFromCurves(curves, nullptr, 0, 1e-4, regions);
+  FreePtrListAndItems(curves, FreeCurveItem);
+  OffsetOptions* offset = NewOffsetOptions();
+  PtrList* centres = OffsetContourSets(regions, -kToolRadius, offset, nullptr);
+  FreeOffsetOptions(offset);
+  FreePtrListAndItems(regions, FreeContourSetItem);
+  ToolPathOptions* options = NewToolPathOptions();
+  SetToolRadiusOption(options, kToolRadius);
+  SetStepOverOption(options, kStepOver);
+  SetAngleOption(options, kAngle);
+  SetStartPointOption(options, &s.start);
+  ToolPath* path = NewToolPath();
+  const int result = PocketZigzag(centres, options, path);
+  // Passes: the straight moves along the pass direction; chains: the
+// contour passes of the path.
+  *passes = 0;
+  *chains = 0;
+  const Point2 u = {std::cos(kAngle), std::sin(kAngle)};
+  for (void* item : PtrItems(path->items)) {
+    const auto* i = static_cast<const ToolPathItem*>(item);
+    if (i->kind != kToolPathContourPass) continue;
+    ++*chains;
+    for (void* e : PtrItems(std::get<Contour*>(i->payload)->edges)) {
+      const auto* edge = static_cast<const Edge*>(e);
+      Point2 a, b;
+      GetEdgeStartPoint(edge, &a);
+      GetEdgeEndPoint(edge, &b);
+      const Point2 v = {b.x - a.x, b.y - a.y};
+      const double length = VectorLength(&v);
+      if (edge->curve->kind == kCurveLine && length > 1e-3 &&
+          std::fabs(CrossProduct(&u, &v)) <= 1e-7 * length)
+        ++*passes;
+    }
+  }
+  FreeToolPath(path);
+  FreeToolPathOptions(options);
+  FreePtrListAndItems(centres, FreeContourSetItem);
+  return result;
+}
+
+ClipperLib::IntPoint OnGrid(double x, double y) {
+  return {static_cast<ClipperLib::cInt>(std::llround(x / kGrid)),
+          static_cast<ClipperLib::cInt>(std::llround(y / kGrid))};
+}
+
+// Rings of ClipperOffset by -radius, then by -step until nothing is left.
+int ClipperLoop(const Shape& s) {
+  ClipperLib::Paths input(1);
+  for (const Point2& p : s.outline) input[0].push_back(OnGrid(p.x, p.y));
+  for (const Circle& c : s.islands) {
+    const int n = static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - kFlatten / c.r)));
+    ClipperLib::Path island;
+    for (int k = n; k > 0; --k) {
+      const double t = 2 * std::numbers::pi * k / n;
+      island.push_back(OnGrid(c.centre.x + c.r * std::cos(t), c.centre.y + c.r * std::sin(t)));
+    }
+    input.push_back(island);
+  }
+  int rings = 0;
+  ClipperLib::Paths current = input;
+  double distance = -kToolRadius;
+  while (!current.empty()) {
+    ClipperLib::ClipperOffset offset;
+    offset.ArcTolerance = kFlatten / kGrid;
+    offset.AddPaths(current, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths next;
+    offset.Execute(next, distance / kGrid);
+    rings += static_cast<int>(next.size());
+    current.swap(next);
+    distance = -kStepOver;
+  }
+  return rings;
+}
+
+void BM_ZigzagAgainstClipper(benchmark::State& state) {
+  KernelToleranceScope scope(1e-6);
+  const Shape& s = ShapeOf(static_cast<int>(state.range(0)));
+  using Clock = std::chrono::steady_clock;
+  double zigzag = 0, clipper = 0;
+  int passes = 0, chains = 0, rings = 0, result = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    result = ZigzagPocket(s, &passes, &chains);
+    const auto t1 = Clock::now();
+    rings = ClipperLoop(s);
+    const auto t2 = Clock::now();
+    zigzag += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    clipper += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["zigzag_ms"] = zigzag / n;
+  state.counters["clipper_ms"] = clipper / n;
+  state.counters["ratio"] = clipper > 0 ? zigzag / clipper : 0;
+  state.counters["passes"] = passes;
+  state.counters["chains"] = chains;  // cut moves between two rapids
+  state.counters["clipper_rings"] = rings;
+  if (result != 1) state.SkipWithError("the zigzag pocket failed");
+}
+BENCHMARK(BM_ZigzagAgainstClipper)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
