@@ -19,6 +19,7 @@
 #include "geometry/contours/edge_query.h"
 #include "geometry/contours/region_building.h"
 #include "geometry/toolpath/pocket_contour_parallel.h"
+#include "geometry/toolpath/pocket_zigzag.h"
 
 namespace jv {
 namespace {
@@ -122,6 +123,7 @@ PathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<c
 PocketKernel KernelPockets() {
   PocketKernel kernel;
   kernel.contourParallel = PocketContourParallel;
+  kernel.zigzag = PocketZigzag;
   return kernel;
 }
 

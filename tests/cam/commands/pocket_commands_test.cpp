@@ -36,6 +36,18 @@ jv::PocketRoutine PathAt(double x, double y) {
   };
 }
 
+// The tool centre's least distance, read back from the words, to the
+// rectangle's walls and to the island.
+double WallClearance(const Lines& lines) {
+  double nearest = 1e9;
+  pocket_test::SampleCuts(lines, 0.01, [&](double x, double y) {
+    const double wall = std::min({x, 100 - x, y, 60 - y});
+    const double island = std::hypot(x - 50, y - 30) - 10;
+    nearest = std::min({nearest, wall, island});
+  });
+  return nearest;
+}
+
 class PocketCommandTest : public cam_test::CamTest {
  public:
   PocketCommandTest() {
@@ -193,6 +205,61 @@ TEST_F(PocketCommandTest, ZigzagPassesRunSlightlyOffTheXAxis) {
   Snap(0, 0);
   EXPECT_DOUBLE_EQ(angle, 0.012345 * std::numbers::pi / 180);
   EXPECT_EQ(rows, std::vector<std::string>{"Zigzag Z-3"});
+}
+
+TEST_F(PocketCommandTest, ZigzagPassesClimbByTheirLengthTimesTheAngle) {
+  camHost.page.FloatPoint = 4;
+  const int bottom = Rectangle(0, 0, 54, 30);
+  Confirm(kZigzag);
+  Pick(bottom, 27, 0);
+  Snap(27, 15);
+  ASSERT_EQ(rows, std::vector<std::string>{"Zigzag Z-3"});
+  // The tool centre runs from 2 to 52: passes of 50 climb 0.0108.
+  const double slope = std::tan(0.012345 * std::numbers::pi / 180);
+  double x = 0, y = 0;
+  int passes = 0;
+  for (const std::string& l : StageLines()) {
+    const auto w = Words(l);
+    const double nx = w.count('X') ? w.at('X') : x, ny = w.count('Y') ? w.at('Y') : y;
+    // Runs along the region's bottom and top are boundary, not passes.
+    const bool boundary = ny == y && (y == 2 || y == 28);
+    if (std::fabs(nx - x) > 40 && l.rfind("G90", 0) != 0 && !boundary) {
+      ++passes;
+      EXPECT_NEAR(ny - y, (nx - x) * slope, 0.00015) << l;
+      EXPECT_NEAR(std::fabs(ny - y), 0.0108, 0.0002) << l;
+    }
+    x = nx, y = ny;
+  }
+  EXPECT_GE(passes, 2 * 9);  // 36 / 3 + 1 passes a level, roughly
+}
+
+TEST_F(PocketCommandTest, ZigzagStartOutsideTheToolCentresRegionCutsNothing) {
+  const int bottom = Rectangle(0, 0, 54, 30);
+  Confirm(kZigzag);
+  Pick(bottom, 27, 0);
+  Snap(1, 1);  // within the tool radius of the walls
+  EXPECT_EQ(LastMessage(), "no path");
+  EXPECT_TRUE(jv::Cam().Stages.empty());
+  EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(PocketCommandTest, ZigzagAroundAnIslandNeverGouges) {
+  // No command collects an island for the zigzag: the work buffer is
+  // filled by hand and the window's writer called directly.
+  camHost.page.Params.Diameter = 6, camHost.page.Params.FA = 0.2, camHost.page.Params.XY = 2;
+  jv::Cam().ToolDiameter = 6;
+  jv::Cam().StartZ = 0;
+  jorvak::ContourBuffer& work = form.ContourWorkBuffer;
+  const jorvak::tgContour sides[] = {stage_test::LineEntry(0, 0, 100, 0), stage_test::LineEntry(100, 0, 100, 60),
+                                     stage_test::LineEntry(100, 60, 0, 60), stage_test::LineEntry(0, 60, 0, 0)};
+  work.ContourCount = 0;
+  jv::AppendToPocketWork(work, sides);
+  jv::AppendCircleToPocketWork(work, -1, 50, 30, 10);
+  form.AddStage();
+  ASSERT_TRUE(form.WritePocketNc(10, 10, false));
+  const double clearance = WallClearance(StageLines());
+  EXPECT_GE(clearance, 3.2 - 0.002);
+  EXPECT_LT(clearance, 3.3);
 }
 
 TEST_F(PocketCommandTest, OpenChainIsRefusedAndTheCommandStartsOver) {
@@ -376,18 +443,6 @@ TEST_F(IslandPocketTest, OpenOuterContourIsRefused) {
   Pick(open, 5, 0);
   EXPECT_EQ(LastMessage(), "open");
   EXPECT_EQ(camHost.step, 1);
-}
-
-// The tool centre's least distance, read back from the words, to the
-// rectangle's walls and to the island.
-double WallClearance(const Lines& lines) {
-  double nearest = 1e9;
-  pocket_test::SampleCuts(lines, 0.01, [&](double x, double y) {
-    const double wall = std::min({x, 100 - x, y, 60 - y});
-    const double island = std::hypot(x - 50, y - 30) - 10;
-    nearest = std::min({nearest, wall, island});
-  });
-  return nearest;
 }
 
 TEST_F(IslandPocketTest, ContourParallelPocketAroundAnIslandNeverGouges) {
