@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cam/display/cutter_paths.h"
+#include "cam/commands/open_path_milling.h"
 #include "cam/nc_words.h"
 #include "cam/stage_list.h"
 
@@ -14,7 +15,6 @@ namespace jv {
 namespace {
 
 constexpr double kCentreTolerance = 0.00005;
-constexpr double kLevelTolerance = 0.00005;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 bool Full(const jorvak::ContourBuffer& work) { return work.ContourCount + 1 >= jorvak::kContourCapacity; }
@@ -83,20 +83,9 @@ PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::s
   const std::string xyFeed = FormatIntWord("F", int(std::trunc(par.F)));
   const std::string zFeed = FormatIntWord("F", int(std::trunc(par.ZF)));
   auto line = [&](const std::string& text) { AddStageLine(cam, text); };
-  cam.StageName = ToolStageName("MILL-", par.Diameter);
-  out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, p.x, p.y);
-  out.Move(kMoveToolAt, p.x, p.y, t, 0, kTwoPi, 0);
-  cam.ToolPosition = p;
-  AddMillingStageHead(page, cam, w, p.x, p.y);
+  AddPocketStageHead(page, cam, p, out);
   line(w.ZMove(par.R));
-  double z = cam.StartZ;
-  for (int level = 0;; ++level) {
-    if (level > kMaxFurtherPasses) {
-      stage.message = 0xB049;
-      break;
-    }
-    z -= par.Q;
-    if (par.EZ > z) z = par.EZ;
+  const bool complete = ForEachDepthPass(cam.StartZ, par, [&](double z, bool, bool) {
     line("G01" + w.Z(z) + zFeed);
     double rho = ringIn;
     CamPoint q = onRing(rho);
@@ -114,8 +103,8 @@ PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::s
       q = next;
     } while (rho < ringOut);
     line("G01" + w.X(p.x) + w.Y(p.y));
-    if (std::fabs(z - par.EZ) < kLevelTolerance) break;
-  }
+  });
+  if (!complete) stage.message = 0xB049;
   line("G00" + w.Z(par.IZ));
   AddStageFoot(cam, page.ToolFooter);
   cam.ToolPosition = p;

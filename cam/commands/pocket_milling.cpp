@@ -5,6 +5,7 @@
 #include <new>
 #include <numbers>
 
+#include "cam/commands/open_path_milling.h"
 #include "cam/commands/pocket_path_writer.h"
 #include "cam/display/cutter_paths.h"
 #include "cam/nc_words.h"
@@ -26,7 +27,6 @@ namespace {
 
 // The zigzag passes run slightly off the X axis.
 constexpr double kZigzagAngleDegrees = 0.012345;
-constexpr double kLevelTolerance = 0.00005;
 
 struct CurveListFree {
   void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
@@ -169,6 +169,14 @@ bool FindPocketStart(const ToolPath& path, double& x, double& y) {
   return false;
 }
 
+void AddPocketStageHead(const CamPageValues& page, CamState& cam, CamPoint p, NcStageOutput& out) {
+  cam.StageName = ToolStageName("MILL-", page.Params.Diameter);
+  out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, p.x, p.y);
+  out.Move(kMoveToolAt, p.x, p.y, cam.ToolDiameter / 2, 0, 2 * std::numbers::pi, 0);
+  cam.ToolPosition = p;
+  AddMillingStageHead(page, cam, NcWordsOf(page, cam), p.x, p.y);
+}
+
 PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> work,
                           CamPoint p, bool contourParallel, const PocketKernel& kernel, NcStageOutput& out) {
   PocketStage stage;
@@ -190,24 +198,11 @@ PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<co
   }
   FindPocketStart(*path, p.x, p.y);
 
-  const CamParameters& par = page.Params;
-  const NcWords w = NcWordsOf(page, cam);
-  cam.StageName = ToolStageName("MILL-", par.Diameter);
-  out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, p.x, p.y);
-  out.Move(kMoveToolAt, p.x, p.y, cam.ToolDiameter / 2, 0, 2 * std::numbers::pi, 0);
-  cam.ToolPosition = p;
-  AddMillingStageHead(page, cam, w, p.x, p.y);
-  double z = cam.StartZ;
-  for (int level = 0;; ++level) {
-    if (level > kMaxFurtherPasses) {
-      stage.message = 0xB049;
-      break;
-    }
-    z -= par.Q;
-    if (par.EZ > z) z = par.EZ;
-    WritePocketPath(page, cam, *path, p, z, level == 0, out);
-    if (std::fabs(z - par.EZ) < kLevelTolerance) break;
-  }
+  AddPocketStageHead(page, cam, p, out);
+  const bool complete = ForEachDepthPass(cam.StartZ, page.Params, [&](double z, bool first, bool) {
+    WritePocketPath(page, cam, *path, p, z, first, out);
+  });
+  if (!complete) stage.message = 0xB049;
   AddStageFoot(cam, page.ToolFooter);
   cam.ToolPosition = p;
   stage.written = true;

@@ -54,6 +54,10 @@ struct PocketStage {
   int message = 0;
 };
 
+// The lines every pocket stage opens with, the tool drawn from where it
+// stood to P and recorded at P, where it then stands.
+void AddPocketStageHead(const CamPageValues& page, CamState& cam, CamPoint p, NcStageOutput& out);
+
 // Writes the pocket of the work buffer's contours, entered at P (moved to
 // the path's first plunge), into the last stage; the tool ends at the
 // stage's start. `contourParallel` chooses rings, else zigzag passes.

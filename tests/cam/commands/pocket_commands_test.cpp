@@ -76,6 +76,21 @@ class PocketCommandTest : public cam_test::CamTest {
     Line(x0, y1, x0, y0);
     return bottom;
   }
+  // The island pocket of the elements picked at their points, the first
+  // as the outer contour, each further one after a yes; then no and P.
+  struct PickAt {
+    int element;
+    double x, y;
+  };
+  void IslandPocket(const std::vector<PickAt>& picks, double px, double py) {
+    Confirm(kIsland);
+    for (size_t i = 0; i < picks.size(); ++i) {
+      if (i > 0) Event(jv::kEventYes);
+      Pick(picks[i].element, picks[i].x, picks[i].y);
+    }
+    Event(jv::kEventNo);
+    Snap(px, py);
+  }
   std::string LastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
   const Lines& StageLines() const { return jv::Cam().Stages.back().Lines; }
   std::string G90Line() const {
@@ -302,12 +317,7 @@ TEST_F(PocketCommandTest, LevelsStopAfterTheHundredAndFirstKeepingTheStage) {
   EXPECT_EQ(LastMessage(), "levels");
   EXPECT_EQ(std::ranges::count(StageLines(), "G01Z-1.01F50"), 1);
   EXPECT_EQ(std::ranges::count(StageLines(), "G01Z-1.02F50"), 0);
-  Confirm(kIsland);
-  Pick(outer, 70, 0);
-  Event(jv::kEventYes);
-  Pick(island, 55, 0);
-  Event(jv::kEventNo);
-  Snap(60, 0);
+  IslandPocket({{outer, 70, 0}, {island, 55, 0}}, 60, 0);
   EXPECT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(std::ranges::count(StageLines(), "G01Z-1.01F50"), 1);
   EXPECT_EQ(std::ranges::count(StageLines(), "G01Z-1.02F50"), 0);
@@ -330,18 +340,6 @@ TEST(PocketWork, AppendingStopsOneShortOfTheBuffer) {
 
 class IslandPocketTest : public PocketCommandTest {
  public:
-  // The outer contour, then each island after a yes, then no and P.
-  void Pocket(std::vector<std::pair<int, jorvak::tgDrawBase>> picks, double px, double py) {
-    Confirm(kIsland);
-    for (size_t i = 0; i < picks.size(); ++i) {
-      if (i > 0) Event(jv::kEventYes);
-      const jorvak::tgDrawBase& e = picks[i].second;
-      Pick(picks[i].first, e.Type == jorvak::kCircle ? e.R(0) + e.R(2) : e.R(0), e.Type == jorvak::kCircle ? e.R(1) : e.R(1));
-    }
-    Event(jv::kEventNo);
-    Snap(px, py);
-  }
-  std::pair<int, jorvak::tgDrawBase> Picked(int element) { return {element, form.drawing.Elements[element]}; }
   // The rings: radius and code of every arc line.
   std::vector<std::pair<double, std::string>> Rings() const {
     std::vector<std::pair<double, std::string>> rings;
@@ -363,8 +361,8 @@ TEST_F(IslandPocketTest, ConcentricCirclesAreCutAsRingsFromTheIslandOutward) {
       camHost.page.ArcsByRadius = radiusWords;
       jv::Cam() = jv::CamState{};
       rows.clear();
-      Pocket(islandFirst ? std::vector{Picked(island), Picked(outer)} : std::vector{Picked(outer), Picked(island)},
-             0, 0);
+      const PickAt o{outer, 20, 0}, i{island, 5, 0};
+      IslandPocket(islandFirst ? std::vector{i, o} : std::vector{o, i}, 0, 0);
       ASSERT_EQ(jv::Cam().Stages.size(), 1u);
       std::vector<std::pair<double, std::string>> rings = Rings();
       ASSERT_EQ(rings.size(), 10u);  // two levels
@@ -386,7 +384,7 @@ TEST_F(IslandPocketTest, ConcentricCirclesAreCutAsRingsFromTheIslandOutward) {
 
 TEST_F(IslandPocketTest, StartPointInsideTheRingIsKept) {
   const int outer = Circle(0, 0, 20), island = Circle(0, 0, 5);
-  Pocket({Picked(outer), Picked(island)}, 0, 12);
+  IslandPocket({{outer, 20, 0}, {island, 5, 0}}, 0, 12);
   EXPECT_EQ(G90Line(), "G90G00X0.0Y12.0");
   const Lines& lines = StageLines();
   EXPECT_EQ(lines[lines.size() - 3], "G01X0.0Y12.0");
@@ -396,9 +394,9 @@ TEST_F(IslandPocketTest, StartPointInsideTheRingIsKept) {
 TEST_F(IslandPocketTest, RingTooNarrowOrCircleTwiceIsRefused) {
   // Width 4 = diameter + 2 x 0.
   const int outer = Circle(0, 0, 10), island = Circle(0, 0, 6);
-  Pocket({Picked(outer), Picked(island)}, 8, 0);
+  IslandPocket({{outer, 10, 0}, {island, 6, 0}}, 8, 0);
   EXPECT_EQ(LastMessage(), "narrow");
-  Pocket({Picked(outer), Picked(outer)}, 8, 0);
+  IslandPocket({{outer, 10, 0}, {outer, 10, 0}}, 8, 0);
   EXPECT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(LastMessage(), "narrow");
   EXPECT_TRUE(jv::Cam().Stages.empty());
@@ -407,7 +405,7 @@ TEST_F(IslandPocketTest, RingTooNarrowOrCircleTwiceIsRefused) {
 
 TEST_F(IslandPocketTest, CentresApartGoToTheGeneralPocket) {
   const int outer = Circle(0, 0, 20), island = Circle(0.0001, 0, 5);
-  Pocket({Picked(outer), Picked(island)}, 12, 0);
+  IslandPocket({{outer, 20, 0}, {island, 5.0001, 0}}, 12, 0);
   ASSERT_EQ(rows, std::vector<std::string>{"Island Z-3"});
   for (const std::string& l : StageLines()) EXPECT_NE(l.rfind("G02I", 0), 0u) << l;
 }
@@ -449,12 +447,7 @@ TEST_F(IslandPocketTest, ContourParallelPocketAroundAnIslandNeverGouges) {
   camHost.page.Params.Diameter = 6, camHost.page.Params.FA = 0.2, camHost.page.Params.XY = 2;
   const int bottom = Rectangle(0, 0, 100, 60);
   const int island = Circle(50, 30, 10);
-  Confirm(kIsland);
-  Pick(bottom, 50, 0);
-  Event(jv::kEventYes);
-  Pick(island, 60, 30);
-  Event(jv::kEventNo);
-  Snap(10, 10);
+  IslandPocket({{bottom, 50, 0}, {island, 60, 30}}, 10, 10);
   ASSERT_EQ(rows, std::vector<std::string>{"Island Z-3"});
   const double clearance = WallClearance(StageLines());
   EXPECT_GE(clearance, 3.2 - 0.002);
