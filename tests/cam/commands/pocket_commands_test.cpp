@@ -435,6 +435,16 @@ TEST_F(IslandPocketTest, ContourPickedAgainAsIslandStartsOverWithTheOuterContour
   EXPECT_EQ(G90Line(), "G90G00X20.0Y15.0");
 }
 
+TEST_F(IslandPocketTest, CircleFindsNoRoomInAFullWorkBuffer) {
+  const int circle = Circle(0, 0, 10);
+  Confirm(kIsland);
+  form.ContourWorkBuffer.ContourCount = jv::kPocketWorkLimit;
+  Pick(circle, 10, 0);
+  EXPECT_EQ(LastMessage(), "full");
+  EXPECT_EQ(form.ContourWorkBuffer.ContourCount, jv::kPocketWorkLimit);
+  EXPECT_EQ(camHost.hint, Hint(0xB105));  // what was collected can still be pocketed
+}
+
 TEST_F(IslandPocketTest, OpenOuterContourIsRefused) {
   const int open = Line(0, 0, 10, 0);
   Confirm(kIsland);
