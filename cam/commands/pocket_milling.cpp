@@ -152,7 +152,8 @@ PtrList* BuildPocketRegions(PtrList* boundaryCurves, PtrList* islandCurves, doub
   SmoothArcJoints(out.get());
   RegionList shrunk(NewPtrList());
   if (!shrunk) return nullptr;
-  for (void* region : PtrItems(out.get())) OffsetContours(static_cast<ContourSet*>(region), offset, nullptr, shrunk.get());
+  for (void* region : PtrItems(out.get()))
+    OffsetContours(static_cast<ContourSet*>(region), offset, nullptr, shrunk.get());
   if (GetPtrListCount(shrunk.get()) == 0) return nullptr;
   return shrunk.release();
 }
