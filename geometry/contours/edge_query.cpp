@@ -111,6 +111,18 @@ double GetEdgeEndAngle(const Edge* e) {
   return Usable(e) ? EdgeDirectionAngleAt(e, &EndParamOf(e)) : 0;
 }
 
+Point2 EdgeStartOf(const Edge* e) {
+  Point2 p = {0, 0};
+  GetEdgeStartPoint(e, &p);
+  return p;
+}
+
+Point2 EdgeEndOf(const Edge* e) {
+  Point2 p = {0, 0};
+  GetEdgeEndPoint(e, &p);
+  return p;
+}
+
 // ---- Middle and shape
 
 int GetEdgeMidParam(const Edge* e, CurveParam* p) {

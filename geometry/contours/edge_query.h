@@ -43,6 +43,9 @@ int GetEdgeEndTangent(const Edge* e, Point2* tangent);
 int GetEdgeEndPointTangent(const Edge* e, Point2* point, Point2* tangent);
 int GetEdgeEndOffsetPoint(const Edge* e, double d, Point2* point);
 double GetEdgeEndAngle(const Edge* e);
+// The end points by value; (0, 0) when the edge cannot be evaluated.
+Point2 EdgeStartOf(const Edge* e);
+Point2 EdgeEndOf(const Edge* e);
 
 // ---- Middle and shape
 int GetEdgeMidParam(const Edge* e, CurveParam* p);

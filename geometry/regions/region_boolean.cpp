@@ -97,18 +97,6 @@ PtrList* Guarded(PtrList* out, Fn fn) {
   return guard.list();
 }
 
-Point2 StartOfEdge(const Edge* e) {
-  Point2 p = {0, 0};
-  GetEdgeStartPoint(e, &p);
-  return p;
-}
-
-Point2 EndOfEdge(const Edge* e) {
-  Point2 p = {0, 0};
-  GetEdgeEndPoint(e, &p);
-  return p;
-}
-
 double Dist(const Point2& a, const Point2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The curve rebuilt with its start (atStart) or end moved to p; lines and
@@ -345,7 +333,7 @@ namespace {
 bool SnapPointToContour(Point2* p, const Contour* a, double tol) {
   bool moved = false;
   for (void* item : PtrItems(a->edges)) {
-    const Point2 q = StartOfEdge(static_cast<Edge*>(item));
+    const Point2 q = EdgeStartOf(static_cast<Edge*>(item));
     if (Dist(*p, q) < tol && (q.x != p->x || q.y != p->y)) *p = q, moved = true;
   }
   for (void* item : PtrItems(a->edges)) {
@@ -365,9 +353,9 @@ void SnapContourToContour(Contour* b, const Contour* a, double tol) {
   if (!a || !b) return;
   for (void* item : PtrItems(b->edges)) {
     auto* e = static_cast<Edge*>(item);
-    Point2 p = StartOfEdge(e);
+    Point2 p = EdgeStartOf(e);
     if (SnapPointToContour(&p, a, tol)) SnapEdgeStartPoint(e, &p);
-    p = EndOfEdge(e);
+    p = EdgeEndOf(e);
     if (SnapPointToContour(&p, a, tol)) SnapEdgeEndPoint(e, &p);
   }
   RecomputeContourBox(b);
@@ -382,13 +370,13 @@ void SnapJointsToRegion(ContourSet* a, const ContourSet* b, double tol) {
       if (!predNode || predNode == n) continue;
       auto* e = static_cast<Edge*>(n->item);
       auto* pred = static_cast<Edge*>(predNode->item);
-      const Point2 joint = StartOfEdge(e);
+      const Point2 joint = EdgeStartOf(e);
       auto moveTo = [&](const Point2& x) {
         SnapEdgeEndPoint(pred, &x);
         SnapEdgeStartPoint(e, &x);
       };
       ForEachEdge(b, [&](Edge* eb) {
-        const Point2 s = StartOfEdge(eb);
+        const Point2 s = EdgeStartOf(eb);
         if (Dist(joint, s) < tol) moveTo(s);
       });
       ForEachEdge(b, [&](Edge* eb) {

@@ -21,10 +21,6 @@ constexpr std::uint32_t kCutLeftFrom = 4;  // the cut was taken away from this l
 constexpr std::uint32_t kCutReached = 2;   // the cut was taken towards this link
 constexpr std::uint32_t kCutDone = 1;
 
-bool Near(const Point2& a, const Point2& b) {
-  return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
-}
-
 bool Takes(const Edge* e, std::uint32_t mask) { return mask == 0 || (e->roles & mask) != 0; }
 
 bool UnitTangent(bool atEnd, const Edge* e, Point2* t) {
@@ -44,7 +40,7 @@ bool AddSplitPoint(PtrList* out, const Contour* contour, Edge* e, const CurvePar
                    const Point2& p) {
   for (void* item : PtrItems(out)) {
     const auto* s = static_cast<const SplitPoint*>(item);
-    if (s->edge->owner == contour && Near(s->point, p)) return true;
+    if (s->edge->owner == contour && PointsEqual(&s->point, &p)) return true;
   }
   auto* s = static_cast<SplitPoint*>(KernelAlloc(sizeof(SplitPoint)));
   if (!s) return false;
@@ -148,7 +144,7 @@ void OrderLinksAtSamePoint(Contour* c) {
   for (PtrNode* n = c->links->first; n && n->next; n = n->next) {
     auto* a = static_cast<Link*>(n->item);
     auto* b = static_cast<Link*>(n->next->item);
-    if (Near(a->point, b->point) && !LinkInOrder(a)) {
+    if (PointsEqual(&a->point, &b->point) && !LinkInOrder(a)) {
       SwapPtrNodeData(n, n->next);
       a->node = n->next;
       b->node = n;
@@ -173,12 +169,12 @@ void MakeCutLinks(ContourSet* region, PtrList* splits) {
       at = {previous->edge, previous->param};
       made = true;
     }
-    if (made && Near(cut, s->point)) made = false;
+    if (made && PointsEqual(&cut, &s->point)) made = false;
     if (made && AtEdgeEnd(s->edge, s->param)) {
       const Point2 mid = {(cut.x + s->point.x) / 2, (cut.y + s->point.y) / 2};
       made = ClassifyPointInRegion(region, &mid) == 0;
     }
-    if (made && previous && Near(previous->cutPoint, cut)) made = false;
+    if (made && previous && PointsEqual(&previous->cutPoint, &cut)) made = false;
     if (made && at.edge) {
       s->cutPoint = cut;
       s->link = NewLinkPairOrdered(at.edge, &at.param, kCutUnused, &cut, s->edge, &s->param,

@@ -20,22 +20,6 @@ namespace {
 
 constexpr std::uint32_t kDivisionKinds = kZigzagDivisionMinusX | kZigzagDivisionPlusX;
 
-bool Near(const Point2& a, const Point2& b) {
-  return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
-}
-
-Point2 StartOf(const Edge* e) {
-  Point2 p = {0, 0};
-  GetEdgeStartPoint(e, &p);
-  return p;
-}
-
-Point2 EndOf(const Edge* e) {
-  Point2 p = {0, 0};
-  GetEdgeEndPoint(e, &p);
-  return p;
-}
-
 // A point on a cell's contour.
 struct Spot {
   Point2 point;
@@ -43,13 +27,13 @@ struct Spot {
 };
 
 Spot StartSpot(Edge* e) {
-  Spot s = {StartOf(e), {e, {0, 0}}};
+  Spot s = {EdgeStartOf(e), {e, {0, 0}}};
   GetEdgeStartParam(e, &s.at.param);
   return s;
 }
 
 Spot EndSpot(Edge* e) {
-  Spot s = {EndOf(e), {e, {0, 0}}};
+  Spot s = {EdgeEndOf(e), {e, {0, 0}}};
   GetEdgeEndParam(e, &s.at.param);
   return s;
 }
@@ -69,7 +53,7 @@ DivisionLine LineOf(const Contour* cell, std::uint32_t kind, double level) {
   line.level = level;
   for (void* item : PtrItems(cell->edges)) {
     auto* e = static_cast<Edge*>(item);
-    if (!(e->roles & kind) || std::fabs(StartOf(e).y - level) > PointTolerance) continue;
+    if (!(e->roles & kind) || std::fabs(EdgeStartOf(e).y - level) > PointTolerance) continue;
     for (const Spot& s : {StartSpot(e), EndSpot(e)}) {
       if (!line.valid || s.point.x < line.left.point.x) line.left = s;
       if (!line.valid || s.point.x > line.right.point.x) line.right = s;
@@ -84,7 +68,7 @@ template <class Fn>
 void ForEachLineEdge(const Contour* cell, const DivisionLine& line, Fn fn) {
   for (void* item : PtrItems(cell->edges)) {
     auto* e = static_cast<Edge*>(item);
-    if ((e->roles & line.kind) && std::fabs(StartOf(e).y - line.level) <= PointTolerance) fn(e);
+    if ((e->roles & line.kind) && std::fabs(EdgeStartOf(e).y - line.level) <= PointTolerance) fn(e);
   }
 }
 
@@ -121,7 +105,7 @@ struct Walk {
 
 void AddPiece(Walk& w, Edge* e) {
   if (!e) return;
-  const Point2 end = EndOf(e);
+  const Point2 end = EdgeEndOf(e);
   e->owner = nullptr;
   if (AppendEdgeToPath(w.paths, e)) {
     w.tool = end;
@@ -130,7 +114,7 @@ void AddPiece(Walk& w, Edge* e) {
 }
 
 void AddLine(Walk& w, const Point2& a, const Point2& b) {
-  if (Near(a, b)) return;
+  if (PointsEqual(&a, &b)) return;
   Curve* line = NewLineCurve(&a, &b);
   Edge* e = line ? NewEdge(nullptr, line, 1) : nullptr;
   if (!e) {
@@ -143,7 +127,7 @@ void AddLine(Walk& w, const Point2& a, const Point2& b) {
 // The boundary of the cell from one spot to another, forward or backward
 // along the contour.
 void AddBoundary(Walk& w, const Spot& from, const Spot& to, bool forward) {
-  if (Near(from.point, to.point)) return;
+  if (PointsEqual(&from.point, &to.point)) return;
   PtrListOwner edges(NewPtrList());
   if (!edges) return;
   if (forward) {
@@ -177,7 +161,7 @@ Edge* NextEntryEdge(Walk& w, Edge* exit) {
     for (void* item : PtrItems(cell->edges)) {
       auto* e = static_cast<Edge*>(item);
       if (!IsCellDivision(e)) continue;
-      for (const Point2& p : {StartOf(e), EndOf(e)}) {
+      for (const Point2& p : {EdgeStartOf(e), EdgeEndOf(e)}) {
         const double d = w.hasTool ? Point2Distance(&p, &w.tool) : 0;
         if (d < bestDistance) {
           bestDistance = d;
@@ -196,13 +180,13 @@ Edge* CutCell(Walk& w, Contour* cell, Edge* e) {
   cell->attributes |= kCellDone;
   const std::uint32_t entryKind = IsCellDivision(e) ? (e->roles & kDivisionKinds) : 0;
   DivisionLine entry;
-  if (entryKind) entry = LineOf(cell, entryKind, StartOf(e).y);
+  if (entryKind) entry = LineOf(cell, entryKind, EdgeStartOf(e).y);
   // The exit: a division edge at another level, of the other kind first.
   Edge* exit = nullptr;
   for (int round = 0; round < 2 && !exit; ++round) {
     for (void* item : PtrItems(cell->edges)) {
       auto* x = static_cast<Edge*>(item);
-      if (!IsCellDivision(x) || (entry.valid && std::fabs(StartOf(x).y - entry.level) <= PointTolerance))
+      if (!IsCellDivision(x) || (entry.valid && std::fabs(EdgeStartOf(x).y - entry.level) <= PointTolerance))
         continue;
       if (round == 0 && entryKind && (x->roles & entryKind)) continue;
       exit = x;
@@ -268,7 +252,7 @@ Edge* CutCell(Walk& w, Contour* cell, Edge* e) {
   // Away from the passes: to the exit line's end on this side, else to the
   // entry line's end on the other side.
   DivisionLine out;
-  if (exit) out = LineOf(cell, exit->roles & kDivisionKinds, StartOf(exit).y);
+  if (exit) out = LineOf(cell, exit->roles & kDivisionKinds, EdgeStartOf(exit).y);
   const DivisionLine& target = out.valid ? out : entry;
   Edge* leave = exit;
   if (haveSpot && target.valid) {
@@ -283,7 +267,8 @@ Edge* CutCell(Walk& w, Contour* cell, Edge* e) {
     // Leave over the exit edge that ends where the tool stands.
     if (out.valid) {
       ForEachLineEdge(cell, out, [&](Edge* x) {
-        if (Near(StartOf(x), w.tool) || Near(EndOf(x), w.tool)) leave = x;
+        const Point2 a = EdgeStartOf(x), b = EdgeEndOf(x);
+        if (PointsEqual(&a, &w.tool) || PointsEqual(&b, &w.tool)) leave = x;
       });
     }
   }

@@ -46,10 +46,6 @@ void ReverseScanTable(ScanTable* table) {
 
 namespace {
 
-bool Near(const Point2& a, const Point2& b) {
-  return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
-}
-
 // What a midpoint is classified against: one contour or a whole region.
 struct Material {
   const Contour* contour;
@@ -83,7 +79,7 @@ void CleanLineCrossings(PtrList* line, bool byX, const Material& material) {
   for (PtrNode* n = GetFirstPtrNode(line); n && n->next;) {
     auto* a = static_cast<LineCrossing*>(n->item);
     auto* b = static_cast<LineCrossing*>(n->next->item);
-    if (Near(a->point, b->point)) {
+    if (PointsEqual(&a->point, &b->point)) {
       DropNode(line, n->next);
       droppedNear = true;
     } else {
@@ -122,6 +118,26 @@ void CleanLineCrossings(PtrList* line, bool byX, const Material& material) {
     if (drop[i]) DropNode(line, nodes[i]);
 }
 
+}  // namespace
+
+int FirstScanLine(const Box2* box, const Point2* origin, double spacing, double angle,
+                  Point2* first) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  const Point2 o = *origin;
+  // Normal coordinate across the passes; the lines run from its largest
+  // value over the box to its smallest.
+  auto normal = [&](double x, double y) {
+    return s * (x - o.x) - (std::fabs(c) <= ParamResolution ? 0.0 : c * (y - o.y));
+  };
+  const double xHigh = s >= 0 ? box->xmax : box->xmin, xLow = s >= 0 ? box->xmin : box->xmax;
+  const double yHigh = c > 0 ? box->ymin : box->ymax, yLow = c > 0 ? box->ymax : box->ymin;
+  const double L = spacing * std::ceil(normal(xHigh, yHigh) / spacing);
+  *first = {o.x + L * s, o.y - L * c};
+  return static_cast<int>(std::ceil((L - normal(xLow, yLow)) / spacing)) + 1;
+}
+
+namespace {
+
 ScanTable* Hatch(const PtrList* contours, const Box2& box, const Point2* origin, double spacing,
                  double angle, const Material& material) {
   if (!(spacing > 0)) return nullptr;
@@ -131,17 +147,8 @@ ScanTable* Hatch(const PtrList* contours, const Box2& box, const Point2* origin,
     o = *origin;
   else
     BoxCentre(&box, &o);
-  // Normal coordinate across the passes; the lines run from its largest
-  // value over the box to its smallest.
-  auto normal = [&](double x, double y) {
-    return s * (x - o.x) - (std::fabs(c) <= ParamResolution ? 0.0 : c * (y - o.y));
-  };
-  const double xHigh = s >= 0 ? box.xmax : box.xmin, xLow = s >= 0 ? box.xmin : box.xmax;
-  const double yHigh = c > 0 ? box.ymin : box.ymax, yLow = c > 0 ? box.ymax : box.ymin;
-  const double L = spacing * std::ceil(normal(xHigh, yHigh) / spacing);
-  const Point2 first = {o.x + L * s, o.y - L * c};
-  const double span = L - normal(xLow, yLow);
-  const int count = static_cast<int>(std::ceil(span / spacing)) + 1;
+  Point2 first;
+  const int count = FirstScanLine(&box, &o, spacing, angle, &first);
   if (count <= 0) return NewScanTable(0);
   std::vector<PtrList*> lines(count, nullptr);
   auto freeLines = [&] {

@@ -3,6 +3,7 @@
 // through material.
 #pragma once
 
+#include "geometry/base/box2.h"
 #include "geometry/base/curve.h"
 #include "geometry/base/point2.h"
 #include "geometry/contours/contour.h"
@@ -20,6 +21,12 @@ ScanTable* NewScanTable(int n);
 void FreeScanTable(ScanTable* table);
 // Entry i and entry count-1-i exchange their point, param and edge.
 void ReverseScanTable(ScanTable* table);
+
+// The first pass line of the family through origin that covers the box
+// (first: a point on it) and the number of lines, which then follow one
+// another spacing apart to the left of the direction of the angle.
+int FirstScanLine(const Box2* box, const Point2* origin, double spacing, double angle,
+                  Point2* first);
 
 // Pass lines at the angle (radians from +X), spacing apart, on the grid of
 // origin (null: the centre of the contour's box). Null when memory runs

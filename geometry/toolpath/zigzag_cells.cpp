@@ -12,22 +12,6 @@ namespace {
 
 constexpr std::uint32_t kDivisionKinds = kZigzagDivisionMinusX | kZigzagDivisionPlusX;
 
-bool Near(const Point2& a, const Point2& b) {
-  return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
-}
-
-Point2 StartOf(const Edge* e) {
-  Point2 p = {0, 0};
-  GetEdgeStartPoint(e, &p);
-  return p;
-}
-
-Point2 EndOf(const Edge* e) {
-  Point2 p = {0, 0};
-  GetEdgeEndPoint(e, &p);
-  return p;
-}
-
 Edge* PrevCyclic(const Edge* e) {
   Edge* p = GetPrevEdge(e);
   return p ? p : (e->owner && e->owner->closed ? GetLastEdge(e->owner) : nullptr);
@@ -45,7 +29,7 @@ void Mark(Edge* e, std::uint32_t mark, std::uint32_t twinMark) {
 
 bool IsLevelLine(const Edge* e) {
   if (!e->curve || e->curve->kind != kCurveLine) return false;
-  const Point2 a = StartOf(e), b = EndOf(e);
+  const Point2 a = EdgeStartOf(e), b = EdgeEndOf(e);
   const double length = std::hypot(b.x - a.x, b.y - a.y);
   return length > PointTolerance && std::fabs(b.y - a.y) <= ParamResolution * length;
 }
@@ -59,7 +43,7 @@ void PairCellLinks(PtrList* cells) {
     for (void* item : PtrItems(static_cast<Contour*>(c)->edges)) {
       auto* e = static_cast<Edge*>(item);
       if (!IsCellDivision(e) || e->partner) continue;
-      const Point2 s = StartOf(e), t = EndOf(e);
+      const Point2 s = EdgeStartOf(e), t = EdgeEndOf(e);
       Edge* found = nullptr;
       for (int round = 0; round < 2 && !found; ++round) {
         for (void* d : PtrItems(cells)) {
@@ -67,7 +51,8 @@ void PairCellLinks(PtrList* cells) {
           for (void* other : PtrItems(static_cast<Contour*>(d)->edges)) {
             auto* f = static_cast<Edge*>(other);
             if (!IsCellDivision(f) || (round == 0) != (f->partner == nullptr)) continue;
-            if (Near(StartOf(f), t) && Near(EndOf(f), s)) {
+            const Point2 fs = EdgeStartOf(f), ft = EdgeEndOf(f);
+            if (PointsEqual(&fs, &t) && PointsEqual(&ft, &s)) {
               found = f;
               break;
             }
@@ -117,24 +102,24 @@ ScanTable* BuildCellScanTable(const Contour* cell, const Edge* entry, const Edge
   bool up = true, fit = false;
   ScanTable* table = nullptr;
   if (IsCellDivision(entry) && IsCellDivision(exit) &&
-      std::fabs(StartOf(entry).y - StartOf(exit).y) > PointTolerance) {
-    const Point2 e = StartOf(entry), x = StartOf(exit);
+      std::fabs(EdgeStartOf(entry).y - EdgeStartOf(exit).y) > PointTolerance) {
+    const Point2 e = EdgeStartOf(entry), x = EdgeStartOf(exit);
     const double w = std::fabs(x.y - e.y);
     const int n = FittedPassCount(w, stepOver, parity);
     table = HatchContour(cell, &e, w / n, 0.0);
     up = e.y < x.y;
     fit = true;
   } else if (entry && (IsCellDivision(entry) || (entry->roles & kZigzagLevelLine))) {
-    const Point2 e = StartOf(entry);
+    const Point2 e = EdgeStartOf(entry);
     table = HatchContour(cell, &e, stepOver, 0.0);
     if (entry->roles & kZigzagDivisionPlusX)
       up = true;
     else if (entry->roles & kZigzagDivisionMinusX)
       up = false;
     else
-      up = EndOf(entry).x > e.x;
+      up = EdgeEndOf(entry).x > e.x;
   } else if (IsCellDivision(exit)) {
-    const Point2 x = EndOf(exit);
+    const Point2 x = EdgeEndOf(exit);
     table = HatchContour(cell, &x, stepOver, 0.0);
     up = (exit->roles & kZigzagDivisionMinusX) != 0;
     fit = true;
@@ -155,7 +140,7 @@ bool LocateOnContour(const Contour* c, const Point2* p, ContourLocation* at) {
     auto* e = static_cast<Edge*>(item);
     CurveParam t;
     Point2 foot;
-    if (ProjectPointOnEdge(e, p, &t, &foot) && Near(foot, *p)) {
+    if (ProjectPointOnEdge(e, p, &t, &foot) && PointsEqual(&foot, p)) {
       *at = {e, t};
       return true;
     }
@@ -183,7 +168,7 @@ Contour* HalfCell(const ContourLocation& from, const Point2& a, const ContourLoc
   if (!edges) return nullptr;
   *firstCut = *secondCut = nullptr;
   bool ok = true;
-  const bool throughP = !Near(p, a) && !Near(p, b);
+  const bool throughP = !PointsEqual(&p, &a) && !PointsEqual(&p, &b);
   // The part of the cut ending at a comes first, the boundary follows.
   if (throughP) {
     *firstCut = NewLineEdge(p, a, roles);
@@ -224,7 +209,7 @@ bool SplitCellAtPoint(PtrList* cells, const Point2* p) {
   if (!hitB && !LocateOnContour(cell, p, &atB)) return false;
   if (!hitA) a = *p;
   if (!hitB) b = *p;
-  if (Near(a, b)) return false;
+  if (PointsEqual(&a, &b)) return false;
   constexpr std::uint32_t kAbove = kZigzagStartMark | kZigzagDivisionPlusX;
   constexpr std::uint32_t kBelow = kZigzagStartMark | kZigzagDivisionMinusX;
   Edge *upperFirst, *upperSecond, *lowerFirst, *lowerSecond;

@@ -9,10 +9,6 @@
 
 namespace {
 
-bool Near(const Point2& a, const Point2& b) {
-  return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
-}
-
 }  // namespace
 
 bool AppendEdgeToPath(PtrList* paths, Edge* edge) {
@@ -24,7 +20,7 @@ bool AppendEdgeToPath(PtrList* paths, Edge* edge) {
     Edge* tail = GetLastEdge(last);
     Point2 tailStart;
     if (tail && (tail->roles & kZigzagTakeBack) && GetEdgeStartPoint(tail, &tailStart) &&
-        Near(tailStart, start)) {
+        PointsEqual(&tailStart, &start)) {
       RemoveLastPtrNode(last->edges);
       FreeEdge(tail);
       if (GetPtrListCount(last->edges) == 0) {
@@ -35,7 +31,7 @@ bool AppendEdgeToPath(PtrList* paths, Edge* edge) {
     }
   }
   Point2 end;
-  if (last && GetContourEndPoint(last, &end) && Near(end, start)) {
+  if (last && GetContourEndPoint(last, &end) && PointsEqual(&end, &start)) {
     PtrList* piece = NewPtrList();
     if (piece && AppendPtrListItem(piece, edge)) {
       AppendEdgesToContour(last, piece);
@@ -73,8 +69,8 @@ void MergePaths(PtrList* paths) {
         auto* b = static_cast<Contour*>(q->item);
         Point2 bStart, bEnd;
         if (!GetContourStartPoint(b, &bStart) || !GetContourEndPoint(b, &bEnd)) continue;
-        const bool startMeets = Near(bStart, aEnd);
-        if (!startMeets && !Near(bEnd, aEnd)) continue;
+        const bool startMeets = PointsEqual(&bStart, &aEnd);
+        if (!startMeets && !PointsEqual(&bEnd, &aEnd)) continue;
         if (!startMeets) ReverseContour(b);
         JoinContours(a, b);
         RemovePtrNode(paths, q);

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool Near(const Point2& a, const Point2& b) {
-  return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
-}
-
 struct Vertex {
   Point2 point;
   bool afterIsland;   // the edge ending here has role 2
@@ -128,7 +124,7 @@ int ChooseStartCell(ContourSet* region, PtrList* cells, const Point2* start, Poi
       for (void* item : PtrItems(static_cast<Contour*>(c)->edges)) {
         auto* e = static_cast<Edge*>(item);
         Point2 s;
-        if (!startCell && GetEdgeStartPoint(e, &s) && Near(s, chosen)) {
+        if (!startCell && GetEdgeStartPoint(e, &s) && PointsEqual(&s, &chosen)) {
           split.edge = e;
           GetEdgeStartParam(e, &split.param);
           startCell = static_cast<Contour*>(c);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
 #include "tests/geometry/toolpath/tool_path_fixtures.h"
 
@@ -13,24 +14,13 @@ namespace {
 
 using ScanHatchingTest = PocketResolutionTest;
 
-struct TableFree {
-  void operator()(ScanTable* t) const { FreeScanTable(t); }
-};
-using TableOwner = std::unique_ptr<ScanTable, TableFree>;
-
-struct ContourFree {
-  void operator()(Contour* c) const { FreeContour(c); }
-};
-using ContourOwner = std::unique_ptr<Contour, ContourFree>;
-
-std::vector<double> PassLevels(const ScanTable* t) {
-  std::vector<double> out;
-  for (int k = 0; k + 1 < t->count; k += 2) out.push_back(t->points[k].y);
-  return out;
-}
-
 TEST_F(ScanHatchingTest, SquareFromBoxCentreGivesOnePassPerInnerLine) {
   ContourOwner square(Square(0, 0, 10, 10));
+  // 11 lines, y = 0 .. 10.
+  const Point2 centre = {5, 5};
+  Point2 first;
+  EXPECT_EQ(FirstScanLine(&square->box, &centre, 1.0, 0.0, &first), 11);
+  EXPECT_NEAR(first.y, 0.0, 1e-12);
   TableOwner t(HatchContour(square.get(), nullptr, 1.0, 0.0));
   ASSERT_TRUE(t);
   // The bottom and top lines run along edges: their end crossings fail the
@@ -78,6 +68,18 @@ TEST_F(ScanHatchingTest, AngledPassesRunAlongTheAngle) {
     EXPECT_NEAR(t->points[k].x, t->points[k + 1].x, 1e-9);
     EXPECT_NEAR(std::fabs(t->points[k + 1].y - t->points[k].y), 10.0, 1e-9);
   }
+}
+
+TEST_F(ScanHatchingTest, DescendingAnglesCoverTheWholeBox) {
+  // The lines start at the box corner the direction's normal points to
+  // most, also when the direction descends.
+  ContourOwner square(Square(0, 0, 10, 10));
+  TableOwner rising(HatchContour(square.get(), nullptr, 1.0, kPi / 4));
+  TableOwner falling(HatchContour(square.get(), nullptr, 1.0, -kPi / 4));
+  ASSERT_TRUE(rising);
+  ASSERT_TRUE(falling);
+  EXPECT_EQ(rising->count, 30);  // 15 lines, -7 .. 7 across the centre
+  EXPECT_EQ(falling->count, rising->count);
 }
 
 TEST_F(ScanHatchingTest, RegionWithIslandGivesTwoPassesOnLinesThroughIt) {

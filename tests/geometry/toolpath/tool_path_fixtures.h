@@ -6,6 +6,7 @@
 
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_construction.h"
+#include "geometry/toolpath/scan_hatching.h"
 #include "geometry/toolpath/tool_path.h"
 #include "tests/geometry/contours/offset_fixtures.h"
 
@@ -13,6 +14,18 @@ struct ToolPathFree {
   void operator()(ToolPath* p) const { FreeToolPath(p); }
 };
 using ToolPathOwner = std::unique_ptr<ToolPath, ToolPathFree>;
+
+struct ScanTableFree {
+  void operator()(ScanTable* t) const { FreeScanTable(t); }
+};
+using TableOwner = std::unique_ptr<ScanTable, ScanTableFree>;
+
+// The level (y) of every pass of a scan table, in table order.
+inline std::vector<double> PassLevels(const ScanTable* t) {
+  std::vector<double> out;
+  for (int k = 0; k + 1 < t->count; k += 2) out.push_back(t->points[k].y);
+  return out;
+}
 
 inline std::vector<int> Kinds(const ToolPath* path) {
   std::vector<int> out;

@@ -16,17 +16,6 @@ namespace {
 
 using ZigzagCellsTest = PocketResolutionTest;
 
-struct TableFree {
-  void operator()(ScanTable* t) const { FreeScanTable(t); }
-};
-using TableOwner = std::unique_ptr<ScanTable, TableFree>;
-
-std::vector<double> RowLevels(const ScanTable* t) {
-  std::vector<double> out;
-  for (int k = 0; k + 1 < t->count; k += 2) out.push_back(t->points[k].y);
-  return out;
-}
-
 // A cell between a division line at y = 0 (towards +x) and one at y = 10
 // (towards -x).
 Contour* CellBetweenLevels() {
@@ -55,18 +44,18 @@ TEST_F(ZigzagCellsTest, FittedTableRunsFromLevelToLevel) {
   ASSERT_TRUE(any);
   EXPECT_TRUE(upward);
   EXPECT_TRUE(fitted);
-  EXPECT_EQ(RowLevels(any.get()), std::vector<double>({2.5, 5.0, 7.5}));
+  EXPECT_EQ(PassLevels(any.get()), std::vector<double>({2.5, 5.0, 7.5}));
   // An odd count: n = 5, lines 2.0 apart.
   TableOwner odd(BuildCellScanTable(cell.get(), bottom, top, 3.0, kPassCountOdd, &upward, &fitted));
   ASSERT_TRUE(odd);
-  const std::vector<double> levels = RowLevels(odd.get());
+  const std::vector<double> levels = PassLevels(odd.get());
   ASSERT_EQ(levels.size(), 4u);
   for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i], 2.0 * (i + 1), 1e-9);
   // Entered from the top: cut downward.
   TableOwner down(BuildCellScanTable(cell.get(), top, bottom, 3.0, kPassCountAny, &upward, &fitted));
   ASSERT_TRUE(down);
   EXPECT_FALSE(upward);
-  EXPECT_NEAR(RowLevels(down.get()).front(), 7.5, 1e-9);
+  EXPECT_NEAR(PassLevels(down.get()).front(), 7.5, 1e-9);
 }
 
 TEST_F(ZigzagCellsTest, TableFromTheEntryAloneIsNotFitted) {
@@ -77,7 +66,7 @@ TEST_F(ZigzagCellsTest, TableFromTheEntryAloneIsNotFitted) {
   ASSERT_TRUE(t);
   EXPECT_FALSE(fitted);
   EXPECT_FALSE(upward);
-  EXPECT_EQ(RowLevels(t.get()), std::vector<double>({7.0, 4.0, 1.0}));
+  EXPECT_EQ(PassLevels(t.get()), std::vector<double>({7.0, 4.0, 1.0}));
 }
 
 TEST_F(ZigzagCellsTest, SplitAtAPointGivesTwinCutsAboveAndBelow) {
