@@ -155,9 +155,9 @@ constexpr jv::CommandEntry kCommands[] = {
     {0xB050, Call<&TDrawForm::OpenContourMachiningCommand>},
     {0xB060, Call<&TDrawForm::LineCutCommand>},
     {0xB070, Call<&TDrawForm::MouseMillCommand>},
-    {0xB080, NotBuilt},  // PocketCommand
-    {0xB090, NotBuilt},  // PocketCommand
-    {0xB100, NotBuilt},  // IslandPocketCommand
+    {0xB080, Call<&TDrawForm::PocketCommand>},
+    {0xB090, Call<&TDrawForm::PocketCommand>},
+    {0xB100, Call<&TDrawForm::IslandPocketCommand>},
     {0xB110, Call<&TDrawForm::ZLevelMachiningCommand>},
     {0xB120, Call<&TDrawForm::MachiningOriginCommand>},
 };

@@ -492,6 +492,14 @@ class TDrawForm : public QWidget {
   // Whether the Alt key is held now (a mouse-mill point reached by a rapid).
   bool AltHeld() const;
 
+  // ---- pocket writers (cam/commands/pocket_commands.cpp) --------------------
+  // The pocket of ContourWorkBuffer entered at P into the last stage:
+  // contour-parallel rings or zigzag passes, or the rings between two
+  // concentric circles. False, with the message shown, when nothing was
+  // written; the tool then stays where it was.
+  bool WritePocketNc(double px, double py, bool contourParallel);
+  bool WriteIslandPocketNc(double px, double py);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

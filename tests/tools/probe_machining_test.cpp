@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "probe_runner.h"
+#include "tests/cam/commands/pocket_nc_reading.h"
 #include "tests/cam/ncview/nc_trace.h"
 #include "temp_folder.h"
 
@@ -238,6 +239,46 @@ TEST(ProbeMachining, MillingAfterDrillingReadsAsLinuxCncReadsIt) {
   nc_trace::ExpectSameMoves(std::vector<nc_trace::Move>(milling.begin() + 1, milling.end()),
                             std::vector<nc_trace::Move>(mill.begin() + 1, mill.end()), 1e-4);
   ExpectContourFiveAway(milling);
+}
+
+// ---- pockets -------------------------------------------------------------------
+
+// Tool 10, no allowance, step-over 4, one level to -3; I and J words.
+const char* const kPocketCam = "Diameter=10\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\n"
+                               "EZ=-3\r\nQ=3\r\nFA=0\r\nXY=4\r\nRout=0\r\n";
+
+// The tool centre's least distance from the rectangle (0, 0)-(100, 60)'s
+// walls over every cutting move.
+double LeastWallDistance(const std::vector<std::string>& nc) {
+  double nearest = 1e9;
+  pocket_test::SampleCuts(nc, 0.01, [&](double x, double y) { nearest = std::min({nearest, x, 100 - x, y, 60 - y}); });
+  return nearest;
+}
+
+TEST(ProbeMachining, PocketsOfARectangleStayTheToolRadiusFromItsWalls) {
+  for (const char* command : {"0xB080", "0xB090"}) {
+    SCOPED_TRACE(command);
+    const std::vector<std::string> nc = CamRunWith(
+        std::string(kRectangle) + "command " + command + "\naction SetCamButton\nclick 50 0.5\nclick 50 30\n",
+        kPocketCam);
+    ASSERT_NE(std::find(nc.begin(), nc.end(), "(MILL-10)"), nc.end());
+    const double nearest = LeastWallDistance(nc);
+    EXPECT_GE(nearest, 5 - 0.002);
+    EXPECT_LT(nearest, 5.1);
+  }
+}
+
+// Two circles about (50, 30), picked outer first: rings of 10 (clockwise),
+// 14 and 15 about the island.
+TEST(ProbeMachining, IslandPocketOfConcentricCirclesCutsRings) {
+  const std::vector<std::string> nc =
+      CamRunWith("view 2 50 30\ncommand 3000\ntype 50,30\ntype 20\ncommand 3000\ntype 50,30\ntype 5\n"
+                 "command 0xB100\naction SetCamButton\nclick 70 30\nkey y\nclick 55 30\nkey n\nclick 50 45\n",
+                 kPocketCam);
+  std::vector<std::string> rings;
+  for (const std::string& line : nc)
+    if (line.rfind("G02", 0) == 0 || line.rfind("G03", 0) == 0) rings.push_back(line);
+  EXPECT_EQ(rings, (std::vector<std::string>{"G02I0.0J-10.0", "G03I0.0J-14.0", "G03I0.0J-15.0"}));
 }
 
 }  // namespace

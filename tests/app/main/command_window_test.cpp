@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/main/command_buttons.h"
+#include "app/main/command_table.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ class CommandWindowTest : public MainWindowTest {
   QString Box() const { return main_->InputComboBox->currentText(); }
 };
 
-TEST_F(CommandWindowTest, ProgramTableHasEveryCommandAndUnbuiltOnesBeepButNotOnStart) {
+TEST_F(CommandWindowTest, ProgramTableHasEveryCommandBuiltAndStartsThemSilently) {
   WriteTestLanguage();
   CreateForms();
   main_->show();
@@ -74,7 +75,12 @@ TEST_F(CommandWindowTest, ProgramTableHasEveryCommandAndUnbuiltOnesBeepButNotOnS
   }
   for (int t = -6; t <= -1; ++t) EXPECT_NE(jv::FindCommand(DrawForm->CommandTable, t), nullptr);
   EXPECT_EQ(ui_.beeps, 0) << "the start event of the first showing is silent";
-  // A command whose handler is not written yet beeps at any input.
+  // No row waits for its handler any more.
+  for (const CommandButtonRow& row : DrawingCommandButtons()) EXPECT_TRUE(IsCommandBuilt(row.tag)) << row.name;
+  for (const CommandButtonRow& row : MachiningButtons())
+    if (row.tag != 0) EXPECT_TRUE(IsCommandBuilt(row.tag)) << row.name;
+  // The last command to arrive starts without a beep and refuses a stray
+  // event with one.
   main_->CommandNo = 0xB080;
   DrawForm->ExecuteCommand(jv::kEventStart);
   EXPECT_EQ(ui_.beeps, 0);

@@ -1,0 +1,115 @@
+#include "cam/commands/island_pocket_milling.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "cam/display/cutter_paths.h"
+#include "cam/commands/open_path_milling.h"
+#include "cam/nc_words.h"
+#include "cam/stage_list.h"
+
+namespace jv {
+namespace {
+
+constexpr double kCentreTolerance = 0.00005;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+bool Full(const jorvak::ContourBuffer& work) { return work.ContourCount + 1 >= jorvak::kContourCapacity; }
+
+}  // namespace
+
+bool AppendToPocketWork(jorvak::ContourBuffer& work, std::span<const jorvak::tgContour> chain) {
+  for (const jorvak::tgContour& e : chain) {
+    if (Full(work)) return false;
+    work[work.ContourCount++] = e;
+  }
+  return !Full(work);
+}
+
+bool AppendCircleToPocketWork(jorvak::ContourBuffer& work, int element, double cx, double cy, double r) {
+  if (Full(work)) return false;
+  jorvak::tgContour& e = work[work.ContourCount++];
+  e = jorvak::tgContour{};
+  e.Element = element;
+  e.Kind = jorvak::kContourRemoved;  // the pocket commands' circle
+  e.CX() = cx, e.CY() = cy, e.R() = r;
+  return true;
+}
+
+bool HasDuplicateEntry(std::span<const jorvak::tgContour> work) {
+  // Sorted keys find equal entries without comparing every pair.
+  using Key = std::array<double, 6>;
+  std::vector<Key> keys;
+  keys.reserve(work.size());
+  for (const jorvak::tgContour& e : work) {
+    if (e.IsLine()) keys.push_back({0, e.V[0], e.V[1], e.V[2], e.V[3], 0});
+    if (e.IsArc()) keys.push_back({1, e.V[0], e.V[1], e.V[2], e.V[3], e.V[4]});
+  }
+  std::ranges::sort(keys);
+  return std::ranges::adjacent_find(keys) != keys.end();
+}
+
+bool IsConcentricCirclePair(std::span<const jorvak::tgContour> work) {
+  return work.size() >= 2 && work[0].Kind == jorvak::kContourRemoved && work[1].Kind == jorvak::kContourRemoved &&
+         std::hypot(work[0].CX() - work[1].CX(), work[0].CY() - work[1].CY()) < kCentreTolerance;
+}
+
+PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> work,
+                                CamPoint p, NcStageOutput& out) {
+  PocketStage stage;
+  if (!IsConcentricCirclePair(work)) return stage;
+  const CamParameters& par = page.Params;
+  const CamPoint c{work[0].CX(), work[0].CY()};
+  const double rIn = std::min(work[0].R(), work[1].R()), rOut = std::max(work[0].R(), work[1].R());
+  const double t = cam.ToolDiameter / 2, fa = par.FA;
+  if (std::fabs(rOut - rIn) <= 2 * fa + cam.ToolDiameter) {
+    stage.message = 0xB10A;
+    return stage;
+  }
+  const double dist = std::hypot(p.x - c.x, p.y - c.y);
+  const double ux = dist < kCentreTolerance ? 1 : (p.x - c.x) / dist;
+  const double uy = dist < kCentreTolerance ? 0 : (p.y - c.y) / dist;
+  const double theta = std::atan2(uy, ux);
+  const double ringIn = rIn + t + fa, ringOut = rOut - t - fa;
+  auto onRing = [&](double rho) { return CamPoint{c.x + rho * ux, c.y + rho * uy}; };
+  // Plunging and returning at P must not cut the island, the outer wall
+  // or their allowance: outside the cleared ring the tool enters on it.
+  if (dist < ringIn || dist > ringOut) p = onRing(ringIn);
+
+  const NcWords w = NcWordsOf(page, cam);
+  const std::string xyFeed = FormatIntWord("F", int(std::trunc(par.F)));
+  const std::string zFeed = FormatIntWord("F", int(std::trunc(par.ZF)));
+  auto line = [&](const std::string& text) { AddStageLine(cam, text); };
+  AddPocketStageHead(page, cam, p, out);
+  line(w.ZMove(par.R));
+  const bool complete = ForEachDepthPass(cam.StartZ, par, [&](double z, bool, bool) {
+    line("G01" + w.Z(z) + zFeed);
+    double rho = ringIn;
+    CamPoint q = onRing(rho);
+    line("G01" + w.X(q.x) + w.Y(q.y) + xyFeed);
+    out.Move(kMoveFeed, p.x, p.y, q.x, q.y, 0, 0);
+    line("G02" + w.I(c.x - q.x) + w.J(c.y - q.y));
+    out.Move(kMoveToolArcCw, c.x, c.y, rho, theta, theta + kTwoPi, t);
+    do {
+      rho = par.XY > 0 ? std::min(rho + par.XY, ringOut) : ringOut;
+      const CamPoint next = onRing(rho);
+      line("G01" + w.X(next.x) + w.Y(next.y));
+      out.Move(kMoveFeed, q.x, q.y, next.x, next.y, 0, 0);
+      line("G03" + w.I(c.x - next.x) + w.J(c.y - next.y));
+      out.Move(kMoveToolArcCcw, c.x, c.y, rho, theta, theta + kTwoPi, t);
+      q = next;
+    } while (rho < ringOut);
+    line("G01" + w.X(p.x) + w.Y(p.y));
+  });
+  if (!complete) stage.message = 0xB049;
+  line("G00" + w.Z(par.IZ));
+  AddStageFoot(cam, page.ToolFooter);
+  cam.ToolPosition = p;
+  stage.written = true;
+  return stage;
+}
+
+}  // namespace jv

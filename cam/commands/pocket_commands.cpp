@@ -1,0 +1,173 @@
+// The pocket commands: parameters, a circle or an element of a closed
+// contour, then the start point; the inside is cleared by contour-parallel
+// rings (0xB080) or zigzag passes (0xB090) as one stage, and the next
+// contour can be picked with the same parameters.
+#include <string>
+
+#include "app/controls/error_boxes.h"
+#include "app/controls/language_texts.h"
+#include "cam/cam_state.h"
+#include "cam/commands/island_pocket_milling.h"
+#include "cam/commands/milling_window.h"
+#include "cam/commands/pocket_milling.h"
+#include "cam/commands/pocket_window.h"
+#include "cam/stage_list.h"
+#include "core/model/event_codes.h"
+#include "core/window/command_host.h"
+#include "core/window/draw_form.h"
+
+namespace {
+
+constexpr int kZigzagPocket = 0xB090;
+
+std::span<const jorvak::tgContour> PocketWork(const TDrawForm& form) {
+  return {form.ContourWorkBuffer.Entries.data(), size_t(std::max(form.ContourWorkBuffer.ContourCount, 0))};
+}
+
+// Shows the writer's message; whether the stage was written.
+template <class Write>
+bool RunPocketWriter(TDrawForm& form, const Write& write) {
+  if (!jv::MainWindowHost) return false;
+  jv::PocketStage stage;
+  {
+    jv::BusyCursor busy;
+    jv::WindowStageOutput out(form);
+    stage = write(jv::MainWindowHost->CamPage(), out);
+  }
+  if (stage.message != 0) jv::ShowErrorText(stage.message);
+  return stage.written;
+}
+
+}  // namespace
+
+bool TDrawForm::WritePocketNc(double px, double py, bool contourParallel) {
+  return RunPocketWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+    return jv::WritePocketNc(page, jv::Cam(), PocketWork(*this), {px, py}, contourParallel, jv::WindowPocketKernel(),
+                             out);
+  });
+}
+
+bool TDrawForm::WriteIslandPocketNc(double px, double py) {
+  return RunPocketWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+    return jv::WriteIslandPocketNc(page, jv::Cam(), PocketWork(*this), {px, py}, out);
+  });
+}
+
+void TDrawForm::PocketCommand(int event) {
+  jv::CommandHost* main = jv::MainWindowHost;
+  if (!main) return;
+  const bool zigzag = main->RunningCommand() == kZigzagPocket;
+  auto askContour = [&] {
+    ShowPrompt(0xB082);
+    SetInputState(jv::kPickLinesCirclesArcs, 0, 0, 0);
+    main->SetCommandStep(3);
+  };
+  auto askStart = [&] {
+    ShowPrompt(0xB085);
+    SetInputState(0x3F, 0x11, 0, 0);  // snapped point, typed coordinates
+    main->SetCommandStep(5);
+  };
+
+  switch (main->CurrentCommandStep()) {
+    case 0:
+      StartMachiningCommand(0xB081);
+      return;
+    case 1:
+      if (jv::ParametersConfirmed(event)) askContour();
+      return;
+    case 3:
+      if (event == jv::kEventPickedElement) ContourWorkBuffer.ContourCount = 0;
+      if (jv::PickPocketContour(*this, event, 4) == jv::PocketPick::Circle) askStart();
+      return;
+    case 4:
+      if (!jv::ContourChoiceEnded(*this, event)) return;
+      if (event == jv::kEventContourOpen) jv::ShowErrorText(0xB083);
+      if (event != jv::kEventContourClosed) return ExecuteCommand(jv::kEventStart);
+      if (!jv::AppendToPocketWork(ContourWorkBuffer, jv::BufferedContour(*this))) jv::ShowErrorText(0xB084);
+      askStart();
+      return;
+    case 5: {
+      double x = 0, y = 0;
+      if (!jv::GivenPoint(*this, event, x, y)) return;
+      if (ContourWorkBuffer.ContourCount <= 0) return askContour();
+      jv::TakePocketValues();
+      const std::string caption = jv::ProgramTexts().TextById(zigzag ? 0xB087 : 0xB086) + " Z" +
+                                  jv::GeneralNumberText(jv::Cam().EndZ);
+      jv::AddPocketStage(*this, x, y, [&] { return WritePocketNc(x, y, !zigzag); }, caption);
+      askContour();
+      return;
+    }
+    default:
+      ExecuteCommand(jv::kEventStart);
+      return;
+  }
+}
+
+void TDrawForm::IslandPocketCommand(int event) {
+  jv::CommandHost* main = jv::MainWindowHost;
+  if (!main) return;
+  auto askContour = [&](int prompt) {
+    ShowPrompt(prompt);
+    SetInputState(jv::kPickLinesCirclesArcs, 0, 0, 0);
+    main->SetCommandStep(3);
+  };
+  auto askMore = [&] {
+    ShowPrompt(0xB105);
+    SetInputState(0, 0x40, 0, 0);  // yes or no
+    main->SetCommandStep(5);
+  };
+
+  switch (main->CurrentCommandStep()) {
+    case 0:
+      StartMachiningCommand(0xB101);
+      return;
+    case 1:
+      if (!jv::ParametersConfirmed(event)) return;
+      ContourWorkBuffer.ContourCount = 0;
+      askContour(0xB102);
+      return;
+    case 3: {
+      const jv::CamPageValues page = main->CamPage();
+      jv::Cam().ToolDiameter = page.Params.Diameter;
+      jv::Cam().ToLeft = page.ToLeftDown;
+      const jv::PocketPick pick = jv::PickPocketContour(*this, event, 4);
+      if (pick == jv::PocketPick::Full) jv::ShowErrorText(0xB104);
+      if (pick == jv::PocketPick::Circle || pick == jv::PocketPick::Full) askMore();
+      return;
+    }
+    case 4:
+      if (!jv::ContourChoiceEnded(*this, event)) return;
+      if (event == jv::kEventContourOpen) jv::ShowErrorText(0xB103);
+      if (event != jv::kEventContourClosed) return ExecuteCommand(jv::kEventStart);
+      if (!jv::AppendToPocketWork(ContourWorkBuffer, jv::BufferedContour(*this))) jv::ShowErrorText(0xB104);
+      askMore();
+      return;
+    case 5:
+      if (event == jv::kEventYes) return askContour(0xB106);
+      if (event != jv::kEventNo) return jv::RefuseEvent(event);
+      if (jv::HasDuplicateEntry(PocketWork(*this))) {
+        jv::ShowErrorText(0xB107);
+        ContourWorkBuffer.ContourCount = 0;
+        return askContour(0xB102);
+      }
+      ShowPrompt(0xB108);
+      SetInputState(0x3F, 0x11, 0, 0);
+      main->SetCommandStep(6);
+      return;
+    case 6: {
+      double x = 0, y = 0;
+      if (!jv::GivenPoint(*this, event, x, y)) return;
+      jv::TakePocketValues();
+      const bool rings = jv::IsConcentricCirclePair(PocketWork(*this));
+      const std::string caption = jv::ProgramTexts().TextById(0xB109) + jv::GeneralNumberText(jv::Cam().EndZ);
+      jv::AddPocketStage(
+          *this, x, y, [&] { return rings ? WriteIslandPocketNc(x, y) : WritePocketNc(x, y, true); }, caption);
+      ContourWorkBuffer.ContourCount = 0;
+      askContour(0xB102);
+      return;
+    }
+    default:
+      ExecuteCommand(jv::kEventStart);
+      return;
+  }
+}

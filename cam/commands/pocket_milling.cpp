@@ -1,0 +1,213 @@
+#include "cam/commands/pocket_milling.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <numbers>
+
+#include "cam/commands/open_path_milling.h"
+#include "cam/commands/pocket_path_writer.h"
+#include "cam/display/cutter_paths.h"
+#include "cam/nc_words.h"
+#include "cam/stage_list.h"
+#include "geometry/base/curve.h"
+#include "geometry/base/point2.h"
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour.h"
+#include "geometry/contours/contour_edits.h"
+#include "geometry/contours/contour_offset.h"
+#include "geometry/contours/contour_roles.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/contours/region_building.h"
+#include "geometry/toolpath/pocket_contour_parallel.h"
+#include "geometry/toolpath/pocket_zigzag.h"
+
+namespace jv {
+namespace {
+
+// The zigzag passes run slightly off the X axis.
+constexpr double kZigzagAngleDegrees = 0.012345;
+
+struct CurveListFree {
+  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
+};
+using CurveList = std::unique_ptr<PtrList, CurveListFree>;
+
+struct RegionListFree {
+  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
+};
+using RegionList = std::unique_ptr<PtrList, RegionListFree>;
+
+struct OptionsFree {
+  void operator()(ToolPathOptions* o) const { FreeToolPathOptions(o); }
+};
+using OptionsOwner = std::unique_ptr<ToolPathOptions, OptionsFree>;
+
+struct PathFree {
+  void operator()(ToolPath* p) const { FreeToolPath(p); }
+};
+using PathOwner = std::unique_ptr<ToolPath, PathFree>;
+
+// One kernel curve per entry, each running the entry's way.
+CurveList EntryCurves(std::span<const jorvak::tgContour> work) {
+  CurveList curves(NewPtrList());
+  if (!curves) throw std::bad_alloc();
+  for (const jorvak::tgContour& e : work) {
+    Point2 a{}, b{};
+    Curve* c = nullptr;
+    switch (e.Kind) {
+      case jorvak::kContourRemoved:  // a picked circle
+        c = NewCircleCurve(MakePoint2(e.CX(), e.CY(), &a), e.R());
+        break;
+      case jorvak::kContourLine:
+        c = NewLineCurve(MakePoint2(e.X1(), e.Y1(), &a), MakePoint2(e.X2(), e.Y2(), &b));
+        break;
+      case jorvak::kContourClockwise:
+        c = NewArcCurve(MakePoint2(e.CX(), e.CY(), &a), e.R(), e.EndAngle(), e.StartAngle() - e.EndAngle(), 1);
+        break;
+      default:
+        c = NewArcCurve(MakePoint2(e.CX(), e.CY(), &a), e.R(), e.StartAngle(), e.EndAngle() - e.StartAngle(), 1);
+        break;
+    }
+    if (!c || !AppendPtrListItem(curves.get(), c)) {
+      FreeCurve(c);
+      throw std::bad_alloc();
+    }
+  }
+  return curves;
+}
+
+void MarkBoundary(void* region) { MarkSetBoundary(static_cast<ContourSet*>(region)); }
+
+// The tool path of the pocket, or the message that says why there is none.
+PathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jorvak::tgContour> work,
+                     CamPoint p, bool contourParallel, const PocketKernel& kernel, int& message) {
+  SetResolution(1e-6);
+  RegionList regions;
+  {
+    CurveList curves = EntryCurves(work);
+    const double distance = cam.ToolDiameter / 2 + page.Params.FA;
+    regions.reset(BuildPocketRegions(curves.get(), nullptr, distance, 0.25, nullptr, 0.0, 0.0001));
+  }
+  if (!regions) {
+    message = 0xB088;
+    return nullptr;
+  }
+  OptionsOwner options(NewToolPathOptions());
+  PathOwner path(NewToolPath());
+  if (!options || !path) throw std::bad_alloc();
+  Point2 start{};
+  SetStartPointOption(options.get(), MakePoint2(p.x, p.y, &start));
+  SetStepOverOption(options.get(), page.Params.XY);
+  SetAngleOption(options.get(), 0);
+  SetToolRadiusOption(options.get(), cam.ToolDiameter / 2);
+  SetInnerStartOption(options.get(), 1);
+  SetAuxFlagOption(options.get(), 1);
+  SetResidualPassOption(options.get(), 0);
+  int result = 0;
+  if (contourParallel) {
+    if (kernel.contourParallel) result = kernel.contourParallel(regions.get(), options.get(), path.get());
+  } else {
+    SetAngleOption(options.get(), kZigzagAngleDegrees * std::numbers::pi / 180);
+    if (kernel.zigzag) result = kernel.zigzag(regions.get(), options.get(), path.get());
+  }
+  if (result != 1) {
+    message = 0xB089;
+    return nullptr;
+  }
+  return path;
+}
+
+}  // namespace
+
+PocketKernel KernelPockets() {
+  PocketKernel kernel;
+  kernel.contourParallel = PocketContourParallel;
+  kernel.zigzag = PocketZigzag;
+  return kernel;
+}
+
+PocketKernel& WindowPocketKernel() {
+  static PocketKernel kernel = KernelPockets();
+  return kernel;
+}
+
+PtrList* BuildPocketRegions(PtrList* boundaryCurves, PtrList* islandCurves, double distance, double extra,
+                            PtrList* excludedCurves, double excludedDistance, double gap) {
+  RegionList out(NewPtrList());
+  if (!out) return nullptr;
+  int code = 0;
+  double offset = -std::fabs(distance);
+  if (GetPtrListCount(islandCurves) == 0) {
+    code = BuildRegionsFromCurves(boundaryCurves, excludedCurves, excludedDistance, gap, out.get());
+    ForEachPtrListItem(out.get(), MarkBoundary);
+  } else if (GetPtrListCount(boundaryCurves) == 0) {
+    code = BuildRegionsFromCurves(islandCurves, excludedCurves, excludedDistance, gap, out.get());
+    offset = extra;
+  } else {
+    code = OffsetRegion(boundaryCurves, islandCurves, distance + extra, 0, excludedCurves, excludedDistance, gap,
+                        out.get());
+  }
+  if (code <= 0 || GetPtrListCount(out.get()) == 0) return nullptr;
+  SmoothArcJoints(out.get());
+  RegionList shrunk(NewPtrList());
+  if (!shrunk) return nullptr;
+  for (void* region : PtrItems(out.get()))
+    OffsetContours(static_cast<ContourSet*>(region), offset, nullptr, shrunk.get());
+  if (GetPtrListCount(shrunk.get()) == 0) return nullptr;
+  return shrunk.release();
+}
+
+bool FindPocketStart(const ToolPath& path, double& x, double& y) {
+  for (void* item : PtrItems(path.items)) {
+    const auto* it = static_cast<const ToolPathItem*>(item);
+    if (it->kind != kToolPathPlunge) continue;
+    const auto* at = std::get_if<ToolPathPoint>(&it->payload);
+    if (!at || !at->valid) continue;
+    x = at->point.x, y = at->point.y;
+    return true;
+  }
+  return false;
+}
+
+void AddPocketStageHead(const CamPageValues& page, CamState& cam, CamPoint p, NcStageOutput& out) {
+  cam.StageName = ToolStageName("MILL-", page.Params.Diameter);
+  out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, p.x, p.y);
+  out.Move(kMoveToolAt, p.x, p.y, cam.ToolDiameter / 2, 0, 2 * std::numbers::pi, 0);
+  cam.ToolPosition = p;
+  AddMillingStageHead(page, cam, NcWordsOf(page, cam), p.x, p.y);
+}
+
+PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> work,
+                          CamPoint p, bool contourParallel, const PocketKernel& kernel, NcStageOutput& out) {
+  PocketStage stage;
+  PathOwner path;
+  try {
+    path = PocketPath(page, cam, work, p, contourParallel, kernel, stage.message);
+  } catch (...) {
+    stage.message = 0xB08A;
+    return stage;
+  }
+  if (!path) return stage;
+  if (contourParallel) {
+    // The rings are cut the other way round than the kernel gives them.
+    for (void* item : PtrItems(path->items)) {
+      auto* it = static_cast<ToolPathItem*>(item);
+      if (Contour** ring = std::get_if<Contour*>(&it->payload); ring && it->kind == kToolPathContourPass)
+        ReverseContour(*ring);
+    }
+  }
+  FindPocketStart(*path, p.x, p.y);
+
+  AddPocketStageHead(page, cam, p, out);
+  const bool complete = ForEachDepthPass(cam.StartZ, page.Params, [&](double z, bool first, bool) {
+    WritePocketPath(page, cam, *path, p, z, first, out);
+  });
+  if (!complete) stage.message = 0xB049;
+  AddStageFoot(cam, page.ToolFooter);
+  cam.ToolPosition = p;
+  stage.written = true;
+  return stage;
+}
+
+}  // namespace jv

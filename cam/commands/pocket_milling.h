@@ -1,0 +1,67 @@
+#pragma once
+// Pocket machining: the contours of the work buffer cleared inside, level by
+// level, along a tool path the geometry kernel computes (rings parallel to
+// the contour, or zigzag passes), leaving the finishing allowance on every
+// wall and island.
+#include <functional>
+#include <span>
+
+#include "cam/cam_page_values.h"
+#include "cam/cam_state.h"
+#include "cam/commands/contour_milling.h"
+#include "core/contours/contour_buffer.h"
+#include "geometry/base/ptr_list.h"
+#include "geometry/toolpath/tool_path.h"
+#include "geometry/toolpath/tool_path_options.h"
+
+namespace jv {
+
+// A kernel pocket routine: fills the path for the regions; 1 on success.
+using PocketRoutine = std::function<int(PtrList* regions, ToolPathOptions* options, ToolPath* path)>;
+
+// The two pocket routines the stage writer asks for its tool path. Empty
+// routines give no path (the pocket then fails as the kernel would).
+struct PocketKernel {
+  PocketRoutine contourParallel;
+  PocketRoutine zigzag;
+};
+
+// The kernel's own routines.
+PocketKernel KernelPockets();
+
+// The routines the drawing window's pocket commands use: the kernel's,
+// unless a test stands in for them.
+PocketKernel& WindowPocketKernel();
+
+// The regions inside the boundary curves (with the islands the nesting
+// finds among them) shrunk by |distance|; with island curves too, the
+// composed regions with their islands grown by distance + extra, then
+// shrunk by |distance|; island curves alone give their regions grown by
+// extra. Null lists count as empty. Null when no region is left; the
+// result is the caller's (a list of ContourSet).
+PtrList* BuildPocketRegions(PtrList* boundaryCurves, PtrList* islandCurves, double distance, double extra,
+                            PtrList* excludedCurves, double excludedDistance, double gap);
+
+// The first valid plunge point of the path; false, x and y unchanged, when
+// there is none.
+bool FindPocketStart(const ToolPath& path, double& x, double& y);
+
+// How a pocket stage came out: written (the message then tells that the
+// levels were cut short, 0xB049) or not written and to be dropped, with the
+// message that says why.
+struct PocketStage {
+  bool written = false;
+  int message = 0;
+};
+
+// The lines every pocket stage opens with, the tool drawn from where it
+// stood to P and recorded at P, where it then stands.
+void AddPocketStageHead(const CamPageValues& page, CamState& cam, CamPoint p, NcStageOutput& out);
+
+// Writes the pocket of the work buffer's contours, entered at P (moved to
+// the path's first plunge), into the last stage; the tool ends at the
+// stage's start. `contourParallel` chooses rings, else zigzag passes.
+PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> work,
+                          CamPoint p, bool contourParallel, const PocketKernel& kernel, NcStageOutput& out);
+
+}  // namespace jv

@@ -1,0 +1,184 @@
+#include "cam/commands/pocket_path_writer.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "cam/display/cutter_paths.h"
+#include "cam/nc_words.h"
+#include "cam/stage_list.h"
+#include "geometry/base/curve_query.h"
+#include "geometry/contours/edge_query.h"
+
+namespace jv {
+namespace {
+
+// Sweeps beyond this are whole circles.
+constexpr double kFullCircle = 2 * std::numbers::pi - 1e-9;
+
+class PocketLevelWriter {
+ public:
+  PocketLevelWriter(const CamPageValues& page, CamState& cam, CamPoint p, double z, bool firstLevel,
+                    NcStageOutput& out)
+      : page_(page), cam_(cam), out_(out), w_(NcWordsOf(page, cam)), tolerance_(PocketMoveTolerance(page.FloatPoint)),
+        toolR_(cam.ToolDiameter / 2), xyFeed_(int(std::trunc(page.Params.F))),
+        zFeed_(FormatIntWord("F", int(std::trunc(page.Params.ZF)))), z_(z), record_(firstLevel), cur_(p) {}
+
+  void Item(const ToolPathItem& item) {
+    switch (item.kind) {
+      case kToolPathPlunge: {
+        const auto* at = std::get_if<ToolPathPoint>(&item.payload);
+        if (!at || !at->valid) return;
+        cur_ = {at->point.x, at->point.y};
+        Plunge();
+        return;
+      }
+      case kToolPathRetract: {
+        const auto* at = std::get_if<ToolPathPoint>(&item.payload);
+        if (!at || !at->valid) return;
+        Line("G00" + w_.Z(page_.Params.IZ));
+        cur_ = {at->point.x, at->point.y};
+        motion_ = 0;
+        return;
+      }
+      case kToolPathFeedLink: {
+        const auto* link = std::get_if<ToolPathSegment>(&item.payload);
+        if (!link || !Beyond(link->to.x, link->to.y)) return;
+        Line(Motion(1) + w_.X(link->to.x) + w_.Y(link->to.y) + Feed());
+        cur_ = {link->to.x, link->to.y};
+        if (record_) out_.Move(kMoveFeed, link->from.x, link->from.y, link->to.x, link->to.y, 0, 0);
+        return;
+      }
+      case kToolPathRapid: {
+        const auto* link = std::get_if<ToolPathSegment>(&item.payload);
+        if (!link || !link->fromValid || !link->toValid) return;
+        // Modal rapid: the retract before it wrote G00.
+        Line(w_.X(link->to.x) + w_.Y(link->to.y));
+        if (record_) out_.Move(kMoveRapid, link->from.x, link->from.y, link->to.x, link->to.y, 0, 0);
+        cur_ = {link->to.x, link->to.y};
+        Plunge();
+        return;
+      }
+      case kToolPathContourPass: {
+        const auto* pass = std::get_if<Contour*>(&item.payload);
+        if (!pass || !*pass) return;
+        for (void* e : PtrItems((*pass)->edges)) PassEdge(*static_cast<const Edge*>(e));
+        return;
+      }
+      default:
+        return;  // a re-plunge is written with the rapid link before it
+    }
+  }
+
+  // Back above the stage's start at the height the last retract left.
+  void Return(CamPoint p) {
+    Line("G00" + w_.X(p.x) + w_.Y(p.y));
+    out_.Move(kMoveRapid, cur_.x, cur_.y, p.x, p.y, 0, 0);
+  }
+
+ private:
+  void Line(const std::string& text) { AddStageLine(cam_, text); }
+
+  void Plunge() {
+    Line(w_.ZMove(page_.Params.R));
+    Line("G01" + w_.Z(z_) + zFeed_);
+    feedPending_ = true;
+    motion_ = 1;
+  }
+
+  // The motion code when it is not the modal one, which it becomes.
+  std::string Motion(int code) {
+    if (motion_ == code) return {};
+    motion_ = code;
+    return code == 1 ? "G01" : code == 2 ? "G02" : "G03";
+  }
+
+  // The XY feed on the first feed move after a plunge only.
+  std::string Feed() {
+    if (!feedPending_) return {};
+    feedPending_ = false;
+    return "F" + std::to_string(xyFeed_);
+  }
+
+  bool Beyond(double x, double y) const { return std::hypot(x - cur_.x, y - cur_.y) > tolerance_; }
+
+  void PassEdge(const Edge& edge) {
+    Point2 s{}, e{};
+    GetEdgeStartPoint(&edge, &s);
+    if (edge.curve && edge.curve->kind == kCurveLine) {
+      GetEdgeEndPoint(&edge, &e);
+      if (!Beyond(e.x, e.y)) return;
+      Line(Motion(1) + w_.X(e.x) + w_.Y(e.y) + Feed());
+      cur_ = {e.x, e.y};
+      if (record_) out_.Move(kMoveToolFeed, s.x, s.y, e.x, e.y, 0, toolR_);
+      return;
+    }
+    Point2 c{};
+    double r = 0, a = 0, sweep = 0;
+    int direction = 0;
+    if (!edge.curve || !GetArcInfo(edge.curve, &c, &r, &a, &sweep, &direction)) return;
+    // The angles where the tool enters and leaves the arc, and which way
+    // it turns there.
+    const bool forward = edge.sense == 1, ccw = direction == 1;
+    const double signedSweep = ccw ? sweep : -sweep;
+    const double from = forward ? a : a + signedSweep, to = forward ? a + signedSweep : a;
+    const int code = forward == ccw ? 3 : 2;
+    // A whole circle ends where it starts: cut it as two halves so that it
+    // is not left out as too short.
+    if (sweep > kFullCircle) {
+      const double half = (to - from) / 2;
+      ArcPiece(c, r, from, from + half, sweep / 2, code);
+      ArcPiece(c, r, from + half, to, sweep / 2, code);
+      return;
+    }
+    ArcPiece(c, r, from, to, sweep, code);
+  }
+
+  // The arc about c from angle `from` to angle `to` as travelled, `sweep`
+  // apart (given, not recomputed, so that a half circle stays one exactly).
+  void ArcPiece(Point2 c, double r, double from, double to, double sweep, int code) {
+    const double ex = c.x + r * std::cos(to), ey = c.y + r * std::sin(to);
+    // An arc ending on the words it starts at would be cut as a full circle.
+    if (!Beyond(ex, ey) || SameXYWords(w_, cur_.x, cur_.y, ex, ey)) return;
+    const std::string centre = page_.ArcsByRadius ? w_.R(SignedArcRadius(r, 0, sweep))
+                                                   : w_.I(c.x - cur_.x) + w_.J(c.y - cur_.y);
+    Line(Motion(code) + w_.X(ex) + w_.Y(ey) + centre + Feed());
+    cur_ = {ex, ey};
+    // Recorded by its counter-clockwise angle pair.
+    const double a1 = code == 3 ? from : to, a2 = code == 3 ? to : from;
+    if (record_) out_.Move(code == 3 ? kMoveToolArcCcw : kMoveToolArcCw, c.x, c.y, r, a1, a2, toolR_);
+  }
+
+  const CamPageValues& page_;
+  CamState& cam_;
+  NcStageOutput& out_;
+  const NcWords w_;
+  const double tolerance_;
+  const double toolR_;
+  const int xyFeed_;
+  const std::string zFeed_;
+  const double z_;
+  const bool record_;
+  CamPoint cur_;
+  int motion_ = -1;
+  bool feedPending_ = true;  // until the first plunge
+};
+
+}  // namespace
+
+double PocketMoveTolerance(int floatPoint) {
+  switch (floatPoint) {
+    case 2: return 0.01;
+    case 4: return 0.0001;
+    default: return 0.001;
+  }
+}
+
+void WritePocketPath(const CamPageValues& page, CamState& cam, const ToolPath& path, CamPoint p, double z,
+                     bool firstLevel, NcStageOutput& out) {
+  PocketLevelWriter writer(page, cam, p, z, firstLevel, out);
+  for (void* item : PtrItems(path.items)) writer.Item(*static_cast<const ToolPathItem*>(item));
+  writer.Return(p);
+}
+
+}  // namespace jv
