@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QUrl>
 #include <memory>
@@ -120,6 +121,17 @@ bool QtUiServices::InputQuery(const std::string& caption, const std::string& pro
 
 bool QtUiServices::OpenUrl(const std::string& url) {
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+std::optional<FontChoice> QtUiServices::ChooseFont(const FontChoice& initial) {
+  QFont font(QString::fromStdString(initial.family));
+  if (initial.pointSize > 0) font.setPointSizeF(initial.pointSize);
+  font.setBold(initial.bold);
+  font.setItalic(initial.italic);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+  if (!ok) return std::nullopt;
+  return FontChoice{chosen.family().toStdString(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
 }
 
 }  // namespace jv

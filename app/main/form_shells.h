@@ -8,11 +8,3 @@ class TTraceDlg : public QDialog {
  public:
   explicit TTraceDlg(QWidget* parent = nullptr);
 };
-class TTtTextDlg : public QDialog {
- public:
-  explicit TTtTextDlg(QWidget* parent = nullptr);
-};
-class TVectorFontDlg : public QDialog {
- public:
-  explicit TVectorFontDlg(QWidget* parent = nullptr);
-};

@@ -18,6 +18,8 @@
 #include "app/print/page_dlg.h"
 #include "app/print/print_form.h"
 #include "app/settings/config_dlg.h"
+#include "app/text_dialogs/tt_text_dlg.h"
+#include "app/text_dialogs/vector_font_dlg.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "commands/create/dim_edit_dlg.h"
 #include "cam/ncview/nc_form.h"

@@ -52,14 +52,14 @@ std::optional<DPoint> PointInput(TDrawForm& form, int event) {
   return p;
 }
 
-namespace {
-
 int LineColour() {
   jorvak::ModelSettings s;
   if (ConfigDlg) s.AutoPenLine = ConfigDlg->AutoPenLine;
   if (MainWindowHost) s.PenColor = MainWindowHost->PenColorCode();
   return jorvak::GetLineColor(s);
 }
+
+namespace {
 
 int PenType() { return MainWindowHost ? MainWindowHost->PenLineTypeCode() : 0; }
 int PenWidth() { return MainWindowHost ? MainWindowHost->PenLineWidthCode() : 1; }

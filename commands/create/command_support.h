@@ -35,6 +35,8 @@ std::optional<DPoint> PointInput(TDrawForm& form, int event);
 // The picked element of event 4, or nullptr.
 const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form);
 
+// The colour of new lines: the pen's, or the settings' automatic one.
+int LineColour();
 // New elements in the colour and pen of the moment, drawn at once; -1 when
 // the store refused them.
 int AddPoint(TDrawForm& form, DPoint p);
