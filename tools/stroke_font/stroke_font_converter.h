@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text_dialogs/stroke_font.h"
+#include "app/text/stroke_font.h"
 
 namespace jv::dwg {
 class TcdSHXFont;

@@ -1,4 +1,4 @@
-#include "app/text_dialogs/vector_font_dlg.h"
+#include "app/text/vector_font_dlg.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,8 +14,8 @@
 
 #include "app/controls/language_texts.h"
 #include "app/controls/text_forms.h"
-#include "app/text_dialogs/text_work_file.h"
-#include "app/text_dialogs/vector_font_layout.h"
+#include "app/text/text_work_file.h"
+#include "app/text/vector_font_layout.h"
 #include "commands/create/command_support.h"
 #include "import/panel/cad_panel.h"
 #include "platform/text/cp932.h"

@@ -1,4 +1,4 @@
-#include "app/text_dialogs/tt_text_dlg.h"
+#include "app/text/tt_text_dlg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/controls/language_texts.h"
-#include "app/text_dialogs/text_work_file.h"
+#include "app/text/text_work_file.h"
 #include "commands/create/command_support.h"
 #include "import/panel/cad_panel.h"
 #include "platform/text/cp932_qt.h"

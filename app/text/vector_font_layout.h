@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/text_dialogs/stroke_font.h"
+#include "app/text/stroke_font.h"
 
 class TPanelStore;
 

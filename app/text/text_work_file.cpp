@@ -1,4 +1,4 @@
-#include "app/text_dialogs/text_work_file.h"
+#include "app/text/text_work_file.h"
 
 #include "app/controls/error_boxes.h"
 #include "core/files/work_file.h"

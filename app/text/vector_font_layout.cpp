@@ -1,4 +1,4 @@
-#include "app/text_dialogs/vector_font_layout.h"
+#include "app/text/vector_font_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/text_dialogs/stroke_font.h"
+#include "app/text/stroke_font.h"
 
 #include <QFile>
 
