@@ -7,6 +7,7 @@
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -308,6 +309,28 @@ TEST_F(TextDialogsTest, TrueTypeEmptyTextMakesNoPreviewAndOkBeeps) {
     EXPECT_TRUE(d->isVisible());
   });
   EXPECT_FALSE(std::filesystem::exists(folder_ / "WORP.DAT"));
+}
+
+TEST_F(TextDialogsTest, TheAboutBoxCarriesTheStrokeFontsAcknowledgements) {
+  bool seen = false;
+  std::function<void()> look = [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) {
+      QTimer::singleShot(5, look);
+      return;
+    }
+    auto* text = d->findChild<QPlainTextEdit*>(QStringLiteral("AcknowledgementsText"));
+    seen = text != nullptr;
+    if (text) {
+      for (const char* line : {"COPYRIGHT (C) 2004 by Saka.N", "Copyright 2014 by AZO", "Dr.\n     A. V. Hershey",
+                               "James Hurt"})
+        EXPECT_TRUE(text->toPlainText().contains(QString::fromUtf8(line))) << line;
+    }
+    d->reject();
+  };
+  QTimer::singleShot(0, look);
+  main_->findChild<QAction*>(QStringLiteral("AboutItem"))->trigger();
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace
