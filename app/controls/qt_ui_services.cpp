@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/controls/input_query.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 
@@ -124,7 +125,8 @@ bool QtUiServices::OpenUrl(const std::string& url) {
 }
 
 std::optional<FontChoice> QtUiServices::ChooseFont(const FontChoice& initial) {
-  QFont font(QString::fromStdString(initial.family));
+  // A Windows face is shown as the face that stands in for it here.
+  QFont font(QString::fromStdString(SubstituteFontFaceUtf8(initial.family)));
   if (initial.pointSize > 0) font.setPointSizeF(initial.pointSize);
   font.setBold(initial.bold);
   font.setItalic(initial.italic);
