@@ -20,24 +20,11 @@
 #include "commands/create/command_support.h"
 #include "core/files/work_file.h"
 #include "import/panel/cad_panel.h"
+#include "import/panel/panel_lines.h"
 #include "main_window_fixture.h"
 #include "platform/text/cp932.h"
 
 namespace {
-
-struct Line {
-  double x1, y1, x2, y2;
-};
-
-std::vector<Line> PanelLines(const TCADPanel& panel) {
-  std::vector<Line> out;
-  for (int i = 0; i < panel.RecordLength(); ++i) {
-    Line l;
-    panel.ReadLine(i, l.x1, l.y1, l.x2, l.y2);
-    out.push_back(l);
-  }
-  return out;
-}
 
 class TextDialogsTest : public MainWindowTest {
  protected:
@@ -59,9 +46,9 @@ class TextDialogsTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  // Triggers the menu item; `work` works the dialog once it is shown. A
-  // dialog still open afterwards is cancelled. The dialog's result.
-  int Run(const char* item, const std::function<void(QDialog*)>& work) {
+  // Triggers the menu item; `work` works the modal dialog once it is
+  // shown. A dialog still open afterwards is cancelled. Whether it was shown.
+  bool Open(const char* item, const std::function<void(QDialog*)>& work) {
     bool worked = false;
     std::function<void()> step = [&] {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -76,7 +63,12 @@ class TextDialogsTest : public MainWindowTest {
     QTimer::singleShot(0, step);
     main_->findChild<QAction*>(QLatin1String(item))->trigger();
     EXPECT_TRUE(worked) << item;
-    return worked ? (item[0] == 'T' ? tt_->result() : vf_->result()) : -1;
+    return worked;
+  }
+  // The same for a text dialog; its result.
+  int Run(const char* item, const std::function<void(QDialog*)>& work) {
+    if (!Open(item, work)) return -1;
+    return item[0] == 'T' ? tt_->result() : vf_->result();
   }
   std::string WorkFile() { return ReadFile("WORP.DAT"); }
   std::vector<jorvak::ElementRecord> WorkRecords() { return jorvak::ReadWorkFile(folder_ / "WORP.DAT").records; }
@@ -313,12 +305,7 @@ TEST_F(TextDialogsTest, TrueTypeEmptyTextMakesNoPreviewAndOkBeeps) {
 
 TEST_F(TextDialogsTest, TheAboutBoxCarriesTheStrokeFontsAcknowledgements) {
   bool seen = false;
-  std::function<void()> look = [&] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!d) {
-      QTimer::singleShot(5, look);
-      return;
-    }
+  Open("AboutItem", [&](QDialog* d) {
     auto* text = d->findChild<QPlainTextEdit*>(QStringLiteral("AcknowledgementsText"));
     seen = text != nullptr;
     if (text) {
@@ -326,10 +313,7 @@ TEST_F(TextDialogsTest, TheAboutBoxCarriesTheStrokeFontsAcknowledgements) {
                                "James Hurt"})
         EXPECT_TRUE(text->toPlainText().contains(QString::fromUtf8(line))) << line;
     }
-    d->reject();
-  };
-  QTimer::singleShot(0, look);
-  main_->findChild<QAction*>(QStringLiteral("AboutItem"))->trigger();
+  });
   EXPECT_TRUE(seen);
 }
 

@@ -7,27 +7,23 @@
 
 #include "app/text/fixture_stroke_font.h"
 #include "app/text/vector_font_layout.h"
+#include "import/panel/panel_lines.h"
 #include "import/panel/panel_store.h"
 
 namespace {
 
-struct Line {
-  double x1, y1, x2, y2;
-};
+using Line = PanelLine;
 
+// The lines, each checked to be a line on "Layer0".
 std::vector<Line> Lines(const TPanelStore& panel) {
-  std::vector<Line> out;
   for (int i = 0; i < panel.RecordLength(); ++i) {
     int kind, style, width, color;
     std::string layer;
     panel.ReadHeader(i, kind, style, width, color, layer);
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(layer, "Layer0");
-    Line l;
-    panel.ReadLine(i, l.x1, l.y1, l.x2, l.y2);
-    out.push_back(l);
   }
-  return out;
+  return PanelLines(panel);
 }
 
 void ExpectLine(const Line& l, double x1, double y1, double x2, double y2) {
