@@ -1,7 +1,9 @@
 #include "app/controls/about_dlg.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,6 +34,16 @@ TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
   kind->setObjectName(QStringLiteral("KindLabel"));
   kind->setFrameStyle(QFrame::Panel | QFrame::Raised);
   layout->addWidget(kind, 0, Qt::AlignHCenter);
+
+  // The acknowledgements the fonts compiled into the program ask for.
+  QFile notice(QStringLiteral(":/fonts/stroke_font_notice.txt"));
+  if (notice.open(QIODevice::ReadOnly)) {
+    auto* text = new QPlainTextEdit(QString::fromUtf8(notice.readAll()), this);
+    text->setObjectName(QStringLiteral("AcknowledgementsText"));
+    text->setReadOnly(true);
+    text->setFixedSize(520, 160);
+    layout->addWidget(text, 0, Qt::AlignHCenter);
+  }
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setDefault(true);

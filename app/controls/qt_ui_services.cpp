@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QUrl>
 #include <memory>
 
 #include "app/controls/input_query.h"
+#include "platform/fonts/font_faces.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 
@@ -120,6 +122,18 @@ bool QtUiServices::InputQuery(const std::string& caption, const std::string& pro
 
 bool QtUiServices::OpenUrl(const std::string& url) {
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+std::optional<FontChoice> QtUiServices::ChooseFont(const FontChoice& initial) {
+  // A Windows face is shown as the face that stands in for it here.
+  QFont font(QString::fromStdString(SubstituteFontFaceUtf8(initial.family)));
+  if (initial.pointSize > 0) font.setPointSizeF(initial.pointSize);
+  font.setBold(initial.bold);
+  font.setItalic(initial.italic);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+  if (!ok) return std::nullopt;
+  return FontChoice{chosen.family().toStdString(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
 }
 
 }  // namespace jv

@@ -25,6 +25,7 @@ class QtUiServices : public UiServices {
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenUrl(const std::string& url) override;
+  std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
 
  private:
   std::optional<std::string> RunPreviewDialog(const FileDialogRequest& request, bool save);

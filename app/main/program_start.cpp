@@ -13,11 +13,12 @@
 
 #include "app/controls/about_dlg.h"
 #include "app/controls/qt_ui_services.h"
-#include "app/main/form_shells.h"
 #include "app/main/main_form.h"
 #include "app/print/page_dlg.h"
 #include "app/print/print_form.h"
 #include "app/settings/config_dlg.h"
+#include "app/text/tt_text_dlg.h"
+#include "app/text/vector_font_dlg.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "commands/create/dim_edit_dlg.h"
 #include "commands/create/trace_dlg.h"

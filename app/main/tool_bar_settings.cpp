@@ -222,8 +222,9 @@ void TMainForm::ConnectToolBarSettings() {
   menuItem("TraceItem", [] { RunForm("TraceDlg"); });
   menuItem("VectorFontItem", [] { RunForm("VectorFontDlg"); });
   menuItem("TTypeItem", [] {
-    // The dialog placed its elements in the drawing: show them all.
-    if (RunForm("TtTextDlg") != 0 && DrawForm) Hook(DrawForm->hooks.ZoomToFit);
+    // Whichever way the dialog closed, the view shows the whole sheet again.
+    RunForm("TtTextDlg");
+    if (DrawForm) Hook(DrawForm->hooks.ZoomToFit);
   });
   menuItem("AboutItem", [] { RunForm("AboutDlg"); });
   menuItem("HelpItem", [this] { HelpItemClick(); });

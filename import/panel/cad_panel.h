@@ -70,8 +70,8 @@ class TCADPanel : public QWidget, public TPanelStore, public TPanelView {
   // The strokes of one UTF-16 character of TTFont, or nullptr when it has
   // no outline (a blank) or the outline is not quadratic.
   std::unique_ptr<TStrokeCollection> GetCharacterGlyphs(char16_t charCode);
-  // Adds the strokes of the text as lines on layer "0", letter after letter,
-  // up to the first character without an outline.
+  // Adds the strokes of the text as lines on layer "0", letter after letter;
+  // a character without an outline moves on by its advance in the font.
   void GetVectorFont(const std::u16string& text);
 
   // ---- properties -----------------------------------------------------------

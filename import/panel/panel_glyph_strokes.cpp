@@ -44,8 +44,8 @@ TStrokeBounds TStrokeCollection::GetBounds() const {
 
 namespace {
 
-// Screen resolution the font size is taken at.
-constexpr int kDpi = 96;
+// Outlines are taken at 1024 units per em: a 1024-point font at 72 dpi.
+constexpr int kDpi = 72;
 
 struct FreeTypeFace {
   FT_Library library = nullptr;
@@ -83,6 +83,18 @@ struct StrokeWalk {
     }
     px = ex, py = ey;
   }
+  // Cubic pieces (CFF outlines) are cut like the quadratic ones.
+  void CubicTo(double c1x, double c1y, double c2x, double c2y, double ex, double ey) {
+    double lx = px, ly = py;
+    for (int i = 1; i <= precision; ++i) {
+      const double t = i == precision ? 1.0 : static_cast<double>(i) / precision, u = 1 - t;
+      const double qx = u * u * u * px + 3 * u * u * t * c1x + 3 * u * t * t * c2x + t * t * t * ex;
+      const double qy = u * u * u * py + 3 * u * u * t * c1y + 3 * u * t * t * c2y + t * t * t * ey;
+      if (qx != lx || qy != ly) Stroke(lx, ly, qx, qy);
+      lx = qx, ly = qy;
+    }
+    px = ex, py = ey;
+  }
 };
 
 // FreeType gives 26.6 fixed-point pixels.
@@ -102,33 +114,45 @@ int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
   static_cast<StrokeWalk*>(user)->ConicTo(Px(control->x), Px(control->y), Px(to->x), Px(to->y));
   return 0;
 }
-int CubicTo(const FT_Vector*, const FT_Vector*, const FT_Vector*, void*) { return 1; }
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  static_cast<StrokeWalk*>(user)->CubicTo(Px(c1->x), Px(c1->y), Px(c2->x), Px(c2->y), Px(to->x), Px(to->y));
+  return 0;
+}
+
+// Opens the face of the request at its size; false when there is none.
+bool OpenFace(const TGlyphFontRequest& font, FreeTypeFace& f) {
+  int index = 0;
+  const std::string path =
+      jv::MatchFontFile(jv::SubstituteFontFaceUtf8(font.Family), font.Bold, font.Italic, index);
+  if (path.empty()) return false;
+  if (FT_Init_FreeType(&f.library) != 0 || FT_New_Face(f.library, path.c_str(), index, &f.face) != 0)
+    return false;
+  if (!FT_IS_SCALABLE(f.face)) return false;
+  return FT_Set_Char_Size(f.face, 0, static_cast<FT_F26Dot6>(font.PointSize) * 64, kDpi, kDpi) == 0;
+}
 
 }  // namespace
 
 std::unique_ptr<TStrokeCollection> CharacterGlyphStrokes(const TGlyphFontRequest& font, char16_t code,
                                                          int precision) {
-  int index = 0;
-  const std::string path =
-      jv::MatchFontFile(jv::SubstituteFontFaceUtf8(font.Family), font.Bold, font.Italic, index);
-  if (path.empty()) return nullptr;
   FreeTypeFace f;
-  if (FT_Init_FreeType(&f.library) != 0 || FT_New_Face(f.library, path.c_str(), index, &f.face) != 0)
-    return nullptr;
-  if (!FT_IS_SCALABLE(f.face)) return nullptr;
-  if (FT_Set_Char_Size(f.face, 0, static_cast<FT_F26Dot6>(font.PointSize) * 64, kDpi, kDpi) != 0) return nullptr;
+  if (!OpenFace(font, f)) return nullptr;
   // 1 + 1/65536 on the diagonal and 1/65536 off it, in 16.16.
   FT_Matrix matrix{0x10001, 1, 1, 0x10001};
   FT_Set_Transform(f.face, &matrix, nullptr);
   if (FT_Load_Char(f.face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return nullptr;
   const FT_GlyphSlot g = f.face->glyph;
   if (g->format != FT_GLYPH_FORMAT_OUTLINE || g->outline.n_contours <= 0) return nullptr;
-  const FT_Outline& o = g->outline;
-  for (int i = 0; i < o.n_points; ++i)
-    if (FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_CUBIC) return nullptr;
   auto strokes = std::make_unique<TStrokeCollection>();
   StrokeWalk walk{strokes.get(), std::clamp(precision, 1, 10)};
   FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
   if (FT_Outline_Decompose(&g->outline, &funcs, &walk) != 0) return nullptr;
   return strokes;
+}
+
+double CharacterAdvance(const TGlyphFontRequest& font, char16_t code) {
+  FreeTypeFace f;
+  if (!OpenFace(font, f)) return 0;
+  if (FT_Load_Char(f.face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
+  return Px(f.face->glyph->advance.x);
 }

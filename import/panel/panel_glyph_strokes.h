@@ -47,8 +47,11 @@ struct TGlyphFontRequest {
   int PointSize = 1024;
 };
 
-// The strokes of `code` in the font, each quadratic curve in `precision`
-// pieces; nullptr when the character has no outline (a blank), the font
-// cannot be opened or its outlines are not quadratic.
+// The strokes of `code` in the font at 1024 units per em, each curve
+// (quadratic or cubic) in `precision` pieces; nullptr when the character
+// has no outline (a blank) or the font cannot be opened.
 std::unique_ptr<TStrokeCollection> CharacterGlyphStrokes(const TGlyphFontRequest& font, char16_t code,
                                                          int precision);
+// How far the font moves the pen after `code`, in the same units; 0 when
+// the font or the character is missing.
+double CharacterAdvance(const TGlyphFontRequest& font, char16_t code);

@@ -28,10 +28,12 @@ class RecordingUiServices : public UiServices {
   std::vector<FileDialogRequest> fileRequests;
   std::vector<Query> queries;
   std::vector<std::string> openedUrls;
+  std::vector<FontChoice> fontRequests;  // the initial font of each font dialog
 
   std::deque<MessageResult> answers;                 // for MessageBox with a choice
   std::deque<std::optional<std::string>> fileNames;  // for Open/SaveFileName
   std::deque<std::optional<std::string>> inputs;     // for InputQuery; nullopt = Cancel
+  std::deque<std::optional<FontChoice>> fonts;       // for ChooseFont; nullopt = Cancel
 
   void Beep() override { ++beeps; }
   MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
@@ -43,6 +45,13 @@ class RecordingUiServices : public UiServices {
   bool OpenUrl(const std::string& url) override {
     openedUrls.push_back(url);
     return true;
+  }
+  std::optional<FontChoice> ChooseFont(const FontChoice& initial) override {
+    fontRequests.push_back(initial);
+    if (fonts.empty()) return std::nullopt;
+    auto r = fonts.front();
+    fonts.pop_front();
+    return r;
   }
 };
 

@@ -23,6 +23,13 @@ struct FileDialogRequest {
   std::string titlePath;
 };
 
+// A font as the font dialog offers and answers it.
+struct FontChoice {
+  std::string family;  // UTF-8
+  double pointSize = 0;
+  bool bold = false, italic = false;
+};
+
 class UiServices {
  public:
   virtual ~UiServices() = default;
@@ -39,6 +46,8 @@ class UiServices {
   // Asks the desktop to show a document (a "file://" URL, maybe with an
   // anchor) in its own viewer; false when nothing could take it.
   virtual bool OpenUrl(const std::string& url) = 0;
+  // The font dialog opened on `initial`; nothing when the user cancelled.
+  virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) { return std::nullopt; }
 };
 
 // The services in use. Until the program installs its own, a recording

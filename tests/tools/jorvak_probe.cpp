@@ -150,6 +150,11 @@ class ProbeUi : public jv::RecordingUiServices {
     Say("open-url " + url);
     return true;
   }
+  std::optional<jv::FontChoice> ChooseFont(const jv::FontChoice& initial) override {
+    auto r = RecordingUiServices::ChooseFont(initial);
+    Say("font-dialog font=" + Utf8Quoted(initial.family) + " -> " + (r ? Utf8Quoted(r->family) : "cancel"));
+    return r;
+  }
   void Say(const std::string& line) const {
     if (log) std::cout << line << std::endl;
   }

@@ -185,7 +185,16 @@ const DialogCase kDialogs[] = {
      {"dialog ConfigDlg closed", "dialog ConfigDlg closed"}},
     {"PropButton", "action PropButton\n", {"dialog PageDlg closed"}},
     {"PrintButton", "action PrintButton\n", {"dialog PrintForm closed"}},
+    {"VectorFontItem", "action VectorFontItem\n", {"dialog VectorFontDlg closed"}},
+    {"TTypeItem", "action TTypeItem\n", {"dialog TtTextDlg closed"}},
 };
+
+TEST(ProbeShell, TheTrueTypeTextDialogLeavesTheViewFittedWhenCancelled) {
+  TempFolder temp("jv_probe_tttext");
+  const ProbeOutput r = RunScript(temp, "view 5 10 10\naction TTypeItem\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Only(r.out, "view "), Only(RunScript(temp, "view 5 10 10\nview fit\n").out, "view ")) << r.out;
+}
 
 INSTANTIATE_TEST_SUITE_P(Probe, Dialogs, testing::ValuesIn(kDialogs),
                          [](const auto& info) { return std::string(info.param.name); });

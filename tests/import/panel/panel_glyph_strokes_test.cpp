@@ -52,10 +52,10 @@ TEST_F(GlyphStrokes, AnOHasTwoContoursWhoseStrokesAddUp) {
     EXPECT_EQ(last.X2, first.X1);
     EXPECT_EQ(last.Y2, first.Y1);
   }
-  // A 1024-point letter at 96 dpi: an O about 1000 pixels high.
+  // 1024 units per em: an O about 750 units high.
   const TStrokeBounds b = o->GetBounds();
-  EXPECT_GT(b.Bottom - b.Top, 900);
-  EXPECT_LT(b.Bottom - b.Top, 1200);
+  EXPECT_GT(b.Bottom - b.Top, 700);
+  EXPECT_LT(b.Bottom - b.Top, 800);
   EXPECT_EQ(panel.TTFont.pointSize(), 1024);
   int seen = 0;
   EXPECT_FALSE(o->EnumStrokes([&](int32_t, const TFontStroke&) { return ++seen < 3; }));
@@ -98,10 +98,22 @@ TEST_F(GlyphStrokes, TheSecondLetterIsShiftedByTheFirstLettersAdvance) {
   EXPECT_NEAR(lines[0].x1, first->GetFontStroke(0).X1 / 10.0 * 0.8, 1e-9);
 }
 
-TEST_F(GlyphStrokes, ABlankEndsTheText) {
-  const int strokesOfA = panel.GetCharacterGlyphs(u'A')->Count();
-  panel.GetVectorFont(u"A B");
-  EXPECT_EQ(static_cast<int>(Lines(panel).size()), strokesOfA);
+TEST_F(GlyphStrokes, ABlankMovesOnByItsAdvanceAndTheTextGoesOn) {
+  int strokes = 0;
+  for (char16_t c : u"ABCD") strokes += c ? panel.GetCharacterGlyphs(c)->Count() : 0;
+  panel.GetVectorFont(u"AB CD");
+  const auto lines = Lines(panel);
+  ASSERT_EQ(static_cast<int>(lines.size()), strokes);
+  // C begins at least one blank's advance right of B's strokes.
+  const int ofAB = panel.GetCharacterGlyphs(u'A')->Count() + panel.GetCharacterGlyphs(u'B')->Count();
+  double rightOfB = -1e9, leftOfC = 1e9;
+  for (int i = panel.GetCharacterGlyphs(u'A')->Count(); i < ofAB; ++i)
+    rightOfB = std::max({rightOfB, lines[i].x1, lines[i].x2});
+  for (int i = ofAB; i < ofAB + panel.GetCharacterGlyphs(u'C')->Count(); ++i)
+    leftOfC = std::min({leftOfC, lines[i].x1, lines[i].x2});
+  const double blank = CharacterAdvance({"Liberation Sans", false, false, 1024}, u' ') / 10 * 1.2;
+  EXPECT_GT(blank, 20);
+  EXPECT_GE(leftOfC - rightOfB, blank);
 }
 
 }  // namespace

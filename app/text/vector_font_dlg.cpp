@@ -1,0 +1,205 @@
+#include "app/text/vector_font_dlg.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "app/controls/language_texts.h"
+#include "app/controls/text_forms.h"
+#include "app/text/text_work_file.h"
+#include "app/text/vector_font_layout.h"
+#include "commands/create/command_support.h"
+#include "import/panel/cad_panel.h"
+#include "platform/text/cp932.h"
+#include "platform/text/cp932_qt.h"
+#include "platform/ui/ui_services.h"
+
+namespace {
+
+QString Text(int id) { return jv::QStringFromCp932(jv::ProgramTexts().TextById(id)); }
+
+// A number field, read the same in every locale; nothing when it is none.
+std::optional<double> Number(const QLineEdit* edit) {
+  bool ok = false;
+  const double v = QLocale::c().toDouble(edit->text().trimmed(), &ok);
+  return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// Edits keep only texts CP932 can hold: a character it cannot is refused
+// with a beep where it was typed.
+void KeepCp932(QLineEdit* edit) {
+  auto last = std::make_shared<QString>(edit->text());
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, last](const QString& text) {
+    if (jv::Cp932FromQString(text)) {
+      *last = text;
+      return;
+    }
+    jv::Ui().Beep();
+    const int caret = edit->cursorPosition() - static_cast<int>(text.size() - last->size());
+    edit->setText(*last);
+    edit->setCursorPosition(std::max(0, caret));
+  });
+}
+
+}  // namespace
+
+TVectorFontDlg::TVectorFontDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("VectorFontDlg"));
+  const auto named = [](auto* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+  };
+  const auto edit = [&](const char* name) {
+    auto* e = named(new QLineEdit(this), name);
+    auto* label = new QLabel(this);
+    label->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
+    label->setBuddy(e);
+    return e;
+  };
+  TextEdit = edit("TextEdit");
+  KeepCp932(TextEdit);
+  WidthEdit = edit("WidthEdit");
+  HeighEdit = edit("HeighEdit");
+  SlantEdit = edit("SlantEdit");
+  PageControl1 = named(new QTabWidget(this), "PageControl1");
+  TabSheet1 = named(new QWidget, "TabSheet1");
+  TabSheet2 = named(new QWidget, "TabSheet2");
+  PageControl1->addTab(TabSheet1, QString());
+  PageControl1->addTab(TabSheet2, QString());
+  AnglEdit = edit("AnglEdit");
+  PitchEdit = edit("PitchEdit");
+  DrawLineButton = named(new QPushButton(TabSheet1), "DrawLineButton");
+  RadiusEdit = edit("RadiusEdit");
+  SaEdit = edit("SaEdit");
+  EaEdit = edit("EaEdit");
+  InnerCheckBox = named(new QCheckBox(TabSheet2), "InnerCheckBox");
+  DrawArcButton = named(new QPushButton(TabSheet2), "DrawArcButton");
+  CADPanel = named(new TCADPanel(this), "CADPanel");
+  CADPanel->GridColor = Qt::lightGray;
+  CADPanel->setMinimumSize(360, 200);
+  RzLabel5 = named(new QLabel(this), "RzLabel5");
+  OkButton = named(new QPushButton(QStringLiteral("OK"), this), "OkButton");
+  OkButton->setDefault(true);
+  Button2 = named(new QPushButton(QStringLiteral("Cancel"), this), "Button2");
+  for (QPushButton* b : {DrawLineButton, DrawArcButton}) b->setAutoDefault(false);
+
+  const auto rows = [this](QWidget* owner, std::initializer_list<QLineEdit*> edits) {
+    auto* form = new QFormLayout(owner);
+    for (QLineEdit* e : edits) form->addRow(findChild<QLabel*>(e->objectName() + QStringLiteral("Label")), e);
+    return form;
+  };
+  auto* left = new QVBoxLayout;
+  auto* texts = new QWidget(this);
+  rows(texts, {TextEdit, WidthEdit, HeighEdit, SlantEdit});
+  left->addWidget(texts);
+  rows(TabSheet1, {AnglEdit, PitchEdit})->addRow(DrawLineButton);
+  QFormLayout* arc = rows(TabSheet2, {RadiusEdit, SaEdit, EaEdit});
+  arc->addRow(InnerCheckBox);
+  arc->addRow(DrawArcButton);
+  left->addWidget(PageControl1);
+  auto* top = new QHBoxLayout;
+  top->addLayout(left);
+  top->addWidget(CADPanel, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(RzLabel5, 1);
+  bottom->addWidget(OkButton);
+  bottom->addWidget(Button2);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(top, 1);
+  all->addLayout(bottom);
+  resize(625, 311);
+
+  connect(DrawLineButton, &QPushButton::clicked, this, [this] { DrawLineButtonClick(); });
+  connect(DrawArcButton, &QPushButton::clicked, this, [this] { DrawArcButtonClick(); });
+  connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
+  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+  FormCreate();
+}
+
+void TVectorFontDlg::FormCreate() {
+  setWindowTitle(Text(0x710));
+  const std::pair<QLineEdit*, int> edits[] = {{TextEdit, 0x711},  {WidthEdit, 0x713}, {HeighEdit, 0x715},
+                                              {SlantEdit, 0x717}, {AnglEdit, 0x71A},  {PitchEdit, 0x71C},
+                                              {RadiusEdit, 0x721}, {SaEdit, 0x723},   {EaEdit, 0x725}};
+  for (auto [e, id] : edits) {
+    findChild<QLabel*>(e->objectName() + QStringLiteral("Label"))->setText(Text(id));
+    e->setText(Text(id + 1));
+  }
+  PageControl1->setTabText(0, Text(0x719));
+  PageControl1->setTabText(1, Text(0x720));
+  DrawLineButton->setText(Text(0x71E));
+  DrawArcButton->setText(Text(0x71E));
+  InnerCheckBox->setText(Text(0x727));
+  RzLabel5->setText(Text(0x708));
+}
+
+const jv::StrokeFont& TVectorFontDlg::Font() const { return font_ ? *font_ : jv::BuiltInStrokeFont(); }
+
+std::optional<std::string> TVectorFontDlg::DrawnText() const {
+  std::optional<std::string> text = jv::Cp932FromQString(TextEdit->text());
+  if (!text || text->empty() || text->size() > jv::kVectorTextLimit) return std::nullopt;
+  return text;
+}
+
+void TVectorFontDlg::TellMissing(const std::vector<uint16_t>& codes) {
+  if (codes.empty()) return;
+  std::string text = jv::ProgramTexts().TextById(0x728);
+  for (uint16_t c : codes) text += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+  jv::Ui().ShowMessage(text);
+}
+
+void TVectorFontDlg::DrawOnLine() {
+  CADPanel->Clear();
+  const std::optional<std::string> text = DrawnText();
+  const auto angle = Number(AnglEdit), width = Number(WidthEdit), height = Number(HeighEdit),
+             pitch = Number(PitchEdit), slant = Number(SlantEdit);
+  if (!text || !angle || !width || !height || !pitch || !slant) {
+    jv::Ui().Beep();
+    CADPanel->AutoScaleToPaint();
+    return;
+  }
+  TellMissing(jv::LayOutOnLine(*CADPanel, Font(), *text, {*width, *height, *slant}, *angle, *pitch));
+  CADPanel->AutoScaleToPaint();
+}
+
+void TVectorFontDlg::DrawArcButtonClick() {
+  CADPanel->Clear();
+  const std::optional<std::string> typed = jv::Cp932FromQString(TextEdit->text());
+  const std::string text = jv::ToFullWidthText(typed.value_or(std::string()));
+  const auto width = Number(WidthEdit), height = Number(HeighEdit), slant = Number(SlantEdit),
+             radius = Number(RadiusEdit), start = Number(SaEdit), end = Number(EaEdit);
+  if (text.size() / 2 < 2 || text.size() > jv::kVectorTextLimit || !width || !height || !slant || !radius ||
+      !start || !end) {
+    jv::Ui().Beep();
+    CADPanel->AutoScaleToPaint();
+    return;
+  }
+  TellMissing(jv::LayOutOnArc(*CADPanel, Font(), text, {*width, *height, *slant},
+                              {*radius, *start, *end, InnerCheckBox->isChecked()}));
+  CADPanel->AutoScaleToPaint();
+}
+
+void TVectorFontDlg::OkButtonClick() {
+  if (CADPanel->RecordLength() == 0) {
+    jv::Ui().Beep();
+    return;
+  }
+  // The base point follows the strokes in the file only: the panel keeps
+  // what it shows, so a second OK writes the same file.
+  std::vector<jorvak::ElementRecord> records = jv::PanelWorkRecords(*CADPanel, 1.0, jv::LineColour());
+  jorvak::ElementRecord base;
+  base.head.type = jorvak::kPoint;
+  base.head.lineWidth = 1;
+  base.head.color = jv::LineColour();
+  records.push_back(base);
+  if (!jv::WriteTextWorkFile(records, jv::Cp932Literal("作業領域の確保に失敗しました。"))) return;
+  accept();
+}
