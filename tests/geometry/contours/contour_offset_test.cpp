@@ -129,30 +129,36 @@ void ExpectAtDistance(const Contour* source, const Contour* result, double d) {
 
 // A line turning slightly right into an arc of radius 3 that sweeps 0.0016:
 // offset outward by 2, the two offsets touch along a short stretch running
-// the same way, which must not cut the result open.
-Contour* LineIntoSmallArc(double kink, int lineSense) {
+// the same way, which must not cut the result open. With the line last the
+// joint is the closing one and the stretch lies within one piece.
+Contour* LineIntoSmallArc(double kink, int lineSense, bool lineFirst) {
   const double sweep = 0.0016, l = 10;
   const Point2 p0 = {3 + l * std::sin(kink), -l * std::cos(kink)}, p1 = {3, 0};
   const Point2 q = {3 * std::cos(sweep), 3 * std::sin(sweep)};
   const Point2 r = {q.x - l * std::sin(sweep), q.y + l * std::cos(sweep)};
   Edge* line = lineSense > 0 ? LineEdge(p0.x, p0.y, p1.x, p1.y)
                              : LineEdge(p1.x, p1.y, p0.x, p0.y, -1);
-  return ContourOf({line, ArcEdge(p1.x, p1.y, q.x, q.y, std::tan(sweep / 4)),
-                    LineEdge(q.x, q.y, r.x, r.y), LineEdge(r.x, r.y, -10, r.y),
-                    LineEdge(-10, r.y, -10, p0.y), LineEdge(-10, p0.y, p0.x, p0.y)});
+  Contour* c = ContourOf({ArcEdge(p1.x, p1.y, q.x, q.y, std::tan(sweep / 4)),
+                          LineEdge(q.x, q.y, r.x, r.y), LineEdge(r.x, r.y, -10, r.y),
+                          LineEdge(-10, r.y, -10, p0.y), LineEdge(-10, p0.y, p0.x, p0.y)});
+  AddEdgeToContour(c, line, lineFirst);
+  return c;
 }
 
 TEST_F(ContourOffsetTest, LineIntoSmallArcAtASlightRightTurnStaysClosed) {
-  for (int sense : {1, -1}) {
-    for (double kink : {1e-4, 2e-4, 1e-3}) {
-      SCOPED_TRACE(std::to_string(sense) + " " + std::to_string(kink));
-      ContourOwner source(LineIntoSmallArc(kink, sense));
-      UpdateContourClosed(source.get());
-      ContoursOwner out(OffsetSingleContour(source.get(), 2, nullptr, nullptr));
-      ASSERT_EQ(GetPtrListCount(out.get()), 1);
-      auto* result = static_cast<Contour*>(GetFirstPtrListItem(out.get()));
-      EXPECT_TRUE(result->closed);
-      ExpectAtDistance(source.get(), result, 2);
+  for (bool lineFirst : {true, false}) {
+    for (int sense : {1, -1}) {
+      for (double kink : {1e-4, 2e-4, 1e-3}) {
+        SCOPED_TRACE(std::to_string(lineFirst) + " " + std::to_string(sense) + " " +
+                     std::to_string(kink));
+        ContourOwner source(LineIntoSmallArc(kink, sense, lineFirst));
+        UpdateContourClosed(source.get());
+        ContoursOwner out(OffsetSingleContour(source.get(), 2, nullptr, nullptr));
+        ASSERT_EQ(GetPtrListCount(out.get()), 1);
+        auto* result = static_cast<Contour*>(GetFirstPtrListItem(out.get()));
+        EXPECT_TRUE(result->closed);
+        ExpectAtDistance(source.get(), result, 2);
+      }
     }
   }
 }
