@@ -109,11 +109,15 @@ class StarRegion {
     double nearest = 1e300;
     for (int r = std::max(0, Row(p.y) - 1); r <= std::min(rows_ - 1, Row(p.y) + 1); ++r)
       for (int c = std::max(0, Col(p.x) - 1); c <= std::min(cols_ - 1, Col(p.x) + 1); ++c)
-        for (int i : cells_[static_cast<size_t>(r) * cols_ + c]) nearest = std::min(nearest, SegmentDistance(i, p));
+        for (int i : cells_[static_cast<size_t>(r) * cols_ + c])
+          nearest = std::min(nearest, SegmentDistance2(i, p));
     // Beyond the nine cells the outline is farther than the inset.
-    double d = Inside(p) ? inset_ - std::min(nearest, inset_) : inset_ + std::min(nearest, inset_);
-    for (const CircleHole& h : holes_)
-      d = std::max(d, h.radius - std::hypot(p.x - h.centre.x, p.y - h.centre.y));
+    nearest = std::min(std::sqrt(nearest), inset_);
+    double d = Inside(p) ? inset_ - nearest : inset_ + nearest;
+    for (const CircleHole& h : holes_) {
+      const double dx = p.x - h.centre.x, dy = p.y - h.centre.y;
+      d = std::max(d, h.radius - std::sqrt(dx * dx + dy * dy));
+    }
     return d;
   }
 
@@ -121,12 +125,13 @@ class StarRegion {
   int Col(double x) const { return std::clamp(static_cast<int>((x - x0) / inset_), 0, cols_ - 1); }
   int Row(double y) const { return std::clamp(static_cast<int>((y - y0) / inset_), 0, rows_ - 1); }
 
-  double SegmentDistance(int i, const Point2& p) const {
+  double SegmentDistance2(int i, const Point2& p) const {
     const Point2& a = outline_[i];
     const Point2& b = outline_[(i + 1) % outline_.size()];
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+    const double ex = p.x - a.x - t * dx, ey = p.y - a.y - t * dy;
+    return ex * ex + ey * ey;
   }
 
   // Left of the outline edge whose angular sector holds p.
