@@ -235,6 +235,24 @@ struct CoverageCase {
   std::vector<CircleHole> islands;  // of the pocket, before the tool radius
 };
 
+// Pockets the tool-centre regions with step-over 2 and checks the feed
+// moves against the same region described independently: sampled every
+// spacing they stay inside it, and rasterised at raster it is all cut.
+template <class Region>
+void ExpectPocketCovers(PtrList* centres, const Region& region, double tool, double spacing,
+                        double raster) {
+  PocketOptionsOwner options = Options(2, tool, 0);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketContourParallel(centres, options.get(), path.get()), 1);
+  std::vector<Point2> samples;
+  std::vector<Segment> segments;
+  FeedMoves(path.get(), spacing, 0.05, &samples, &segments);
+  EXPECT_LE(WorstGouge(region, samples), PointTolerance);
+  Point2 first{0, 0};
+  EXPECT_EQ(UncutPoints(region, segments, tool, raster, &first), 0)
+      << "first at " << first.x << " " << first.y;
+}
+
 TEST_F(PocketTest, NeitherGougesNorLeavesMaterial) {
   const double tool = 3;
   const CoverageCase cases[] = {
@@ -255,16 +273,7 @@ TEST_F(PocketTest, NeitherGougesNorLeavesMaterial) {
       AppendPtrListItem(contours, Island(h.centre.x, h.centre.y, h.radius + tool));
     }
     RegionsOwner regions = Regions({NewContourSet(contours)});
-    PocketOptionsOwner options = Options(2, tool, 0);
-    ToolPathOwner path(NewToolPath());
-    ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
-    std::vector<Point2> samples;
-    std::vector<Segment> segments;
-    FeedMoves(path.get(), 0.01, 0.05, &samples, &segments);
-    EXPECT_LE(WorstGouge(centres, samples), PointTolerance);
-    Point2 first{0, 0};
-    EXPECT_EQ(UncutPoints(centres, segments, tool, 0.05, &first), 0)
-        << "first at " << first.x << " " << first.y;
+    ExpectPocketCovers(regions.get(), centres, tool, 0.01, 0.05);
   }
 }
 
@@ -286,17 +295,7 @@ TEST_F(PocketTest, FineWavyOutlineIsCutToTheMiddle) {
     SetOwner shape(NewContourSet(contours));
     RegionsOwner centres(OffsetContours(shape.get(), -tool, nullptr, nullptr));
     ASSERT_EQ(GetPtrListCount(centres.get()), 1);
-    PocketOptionsOwner options = Options(2, tool, 0);
-    ToolPathOwner path(NewToolPath());
-    ASSERT_EQ(PocketContourParallel(centres.get(), options.get(), path.get()), 1);
-    std::vector<Point2> samples;
-    std::vector<Segment> segments;
-    FeedMoves(path.get(), 0.05, 0.05, &samples, &segments);
-    const StarRegion region(outline, tool, grown);
-    EXPECT_LE(WorstGouge(region, samples), PointTolerance);
-    Point2 first{0, 0};
-    EXPECT_EQ(UncutPoints(region, segments, tool, 0.1, &first), 0)
-        << "first at " << first.x << " " << first.y;
+    ExpectPocketCovers(centres.get(), StarRegion(outline, tool, grown), tool, 0.05, 0.1);
   }
 }
 
