@@ -129,6 +129,11 @@ Point2 LineLineMeeting(const JointEnds& a, const JointEnds& b, const Curve* ca, 
     std::uint8_t flags[2] = {0, 0};
     if (IntersectLineSegs(SegOf(ca), SegOf(cb), ta, tb, pts, codes, flags) == 1) return pts[0];
   }
+  // Ends that already meet stay: the split of the span between the fixed
+  // ends would move a joint of two nearly parallel lines off both of them
+  // (by up to a quarter of their length times the angle).
+  if (Point2Distance(&a.moving, &b.moving) <= PointTolerance)
+    return *MidPoint(&a.moving, &b.moving, &x);
   const double la = Point2Distance(&a.moving, &a.fixed);
   const double lb = Point2Distance(&b.moving, &b.fixed);
   const double w = la + lb > 0 ? la / (la + lb) : 0.5;

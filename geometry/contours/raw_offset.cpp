@@ -191,6 +191,49 @@ void RemoveOffsetDuplicates(PtrList* pieces) {
   }
 }
 
+// The next link after n that is not deleted.
+Link* NextLiveLink(const PtrNode* n) {
+  for (n = n ? n->next : nullptr; n; n = n->next)
+    if (!(static_cast<const Link*>(n->item)->flags & LinkDeleted)) return static_cast<Link*>(n->item);
+  return nullptr;
+}
+
+bool RunsSameWayAsPartner(const Link* l) {
+  Point2 a, b;
+  return EdgeTangentAt(l->edge, &l->param, &a) &&
+         EdgeTangentAt(l->partner->edge, &l->partner->param, &b) && a.x * b.x + a.y * b.y > 0;
+}
+
+void MarkStretchEnd(Link* l, std::uint32_t bit) {
+  constexpr std::uint32_t opposite = LinkAfterOpposite | LinkBeforeOpposite;
+  l->flags = (l->flags & ~opposite) | bit;
+  l->partner->flags = (l->partner->flags & ~opposite) | bit;
+}
+
+// A stretch shared by two pieces of the raw offset is always linked as if
+// they ran against each other. Where they run the same way (a line and a
+// small arc touching within tolerance at a slight right turn), those flags
+// would drop the rest of one piece and leave the offset open; such a
+// stretch is relinked as running the same way, so one copy of it is kept.
+void SettleSameWayStretches(PtrList* pieces) {
+  constexpr std::uint32_t opposite = LinkAfterOpposite | LinkBeforeOpposite;
+  for (void* item : PtrItems(pieces)) {
+    auto* c = static_cast<Contour*>(item);
+    for (PtrNode* n = GetFirstPtrNode(c->links); n; n = n->next) {
+      auto* l = static_cast<Link*>(n->item);
+      if ((l->flags & LinkDeleted) || !(l->flags & opposite) || !l->partner) continue;
+      Link* m = NextLiveLink(n);
+      if (!m || !(m->flags & opposite) || !m->partner ||
+          GetLinkContour(m->partner) != GetLinkContour(l->partner) ||
+          NextLiveLink(l->partner->node) != m->partner || !RunsSameWayAsPartner(l))
+        continue;
+      MarkStretchEnd(l, LinkAfterSame);
+      MarkStretchEnd(m, LinkBeforeSame);
+      n = m->node;
+    }
+  }
+}
+
 void ClassifyOffsetLink(Link* l, const Contour* s, double distance, const OffsetOptions* options) {
   if (l->flags & LinkAfterSame) {
     if (l->partner) l->partner->flags = LinkAfterOpposite;
@@ -601,6 +644,7 @@ void TrimRawOffset(Contour* s, double distance, const OffsetOptions* options,
                    PtrList* offsetPieces) {
   LinkContourList(offsetPieces, true, s->closed != 0);
   RemoveOffsetDuplicates(offsetPieces);
+  SettleSameWayStretches(offsetPieces);
   for (void* item : PtrItems(offsetPieces)) {
     auto* c = static_cast<Contour*>(item);
     for (void* li : PtrItems(c->links)) {

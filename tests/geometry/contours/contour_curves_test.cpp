@@ -70,6 +70,9 @@ const MeetCase kMeet[] = {
     // same direction: the span between the fixed ends divided 2 : 4
     {"lines_collinear", [] { return Line(0, 0, 2, 0); }, 1, [] { return Line(4, 0, 8, 0); }, 1,
      {0, 0, 8.0 / 3, 0, 0}, {8.0 / 3, 0, 8, 0, 0}},
+    // already meeting at a slight angle: the joint stays on both lines
+    {"lines_meeting_nearly_parallel", [] { return Line(0, 0, 10, 0); }, 1,
+     [] { return Line(10, 0, 20, 0.002); }, 1, {0, 0, 10, 0, 0}, {10, 0, 20, 0.002, 0}},
     {"lines_against_each_other", [] { return Line(0, 0, 2, 0); }, 1,
      [] { return Line(3, 1, 0, 1); }, 1, {0, 0, 2.5, 0.5, 0}, {2.5, 0.5, 0, 1, 0}},
     // end codes -1: a's start and b's end are the joint

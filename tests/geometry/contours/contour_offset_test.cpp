@@ -11,6 +11,8 @@
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_edits.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/contours/raw_offset.h"
 #include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
 
@@ -111,6 +113,77 @@ TEST_F(ContourOffsetTest, CircleRegionShrinksToNothing) {
     SetOwner set(Region({CircleContour(&centre, 5)}));
     RegionsOwner out(OffsetContours(set.get(), -5, nullptr, nullptr));
     EXPECT_EQ(GetPtrListCount(out.get()), 0);
+  }
+}
+
+// Every edge of the result starts and passes its middle at the distance.
+void ExpectAtDistance(const Contour* source, const Contour* result, double d) {
+  for (void* item : PtrItems(result->edges)) {
+    auto* e = static_cast<Edge*>(item);
+    Point2 start, mid;
+    ASSERT_TRUE(GetEdgeStartPoint(e, &start) && GetEdgeMidPoint(e, &mid));
+    EXPECT_TRUE(IsAtOffsetDistance(source, d, nullptr, &start)) << start.x << " " << start.y;
+    EXPECT_TRUE(IsAtOffsetDistance(source, d, nullptr, &mid)) << mid.x << " " << mid.y;
+  }
+}
+
+// A line turning slightly right into an arc of radius 3 that sweeps 0.0016:
+// offset outward by 2, the two offsets touch along a short stretch running
+// the same way, which must not cut the result open. With the line last the
+// joint is the closing one and the stretch lies within one piece.
+Contour* LineIntoSmallArc(double kink, int lineSense, bool lineFirst) {
+  const double sweep = 0.0016, l = 10;
+  const Point2 p0 = {3 + l * std::sin(kink), -l * std::cos(kink)}, p1 = {3, 0};
+  const Point2 q = {3 * std::cos(sweep), 3 * std::sin(sweep)};
+  const Point2 r = {q.x - l * std::sin(sweep), q.y + l * std::cos(sweep)};
+  Edge* line = lineSense > 0 ? LineEdge(p0.x, p0.y, p1.x, p1.y)
+                             : LineEdge(p1.x, p1.y, p0.x, p0.y, -1);
+  Contour* c = ContourOf({ArcEdge(p1.x, p1.y, q.x, q.y, std::tan(sweep / 4)),
+                          LineEdge(q.x, q.y, r.x, r.y), LineEdge(r.x, r.y, -10, r.y),
+                          LineEdge(-10, r.y, -10, p0.y), LineEdge(-10, p0.y, p0.x, p0.y)});
+  AddEdgeToContour(c, line, lineFirst);
+  return c;
+}
+
+TEST_F(ContourOffsetTest, LineIntoSmallArcAtASlightRightTurnStaysClosed) {
+  for (bool lineFirst : {true, false}) {
+    for (int sense : {1, -1}) {
+      for (double kink : {1e-4, 2e-4, 1e-3}) {
+        SCOPED_TRACE(std::to_string(lineFirst) + " " + std::to_string(sense) + " " +
+                     std::to_string(kink));
+        ContourOwner source(LineIntoSmallArc(kink, sense, lineFirst));
+        UpdateContourClosed(source.get());
+        ContoursOwner out(OffsetSingleContour(source.get(), 2, nullptr, nullptr));
+        ASSERT_EQ(GetPtrListCount(out.get()), 1);
+        auto* result = static_cast<Contour*>(GetFirstPtrListItem(out.get()));
+        EXPECT_TRUE(result->closed);
+        ExpectAtDistance(source.get(), result, 2);
+      }
+    }
+  }
+}
+
+// A fine polyline offset inward keeps its vertices at the distance, so the
+// result can be offset again: first by 3, then twice by 2.
+TEST_F(ContourOffsetTest, FinePolylineShrinksAgainAndAgain) {
+  for (int n : {400, 1000}) {
+    SCOPED_TRACE(n);
+    const std::vector<Point2> pts = WavyOutline(n);
+    SetOwner set(Region({ContourFromPolygon(pts.data(), n)}));
+    RegionsOwner current(OffsetOuterContour(set.get(), -3, nullptr, nullptr));
+    ASSERT_EQ(GetPtrListCount(current.get()), 1);
+    auto* first = static_cast<ContourSet*>(GetFirstPtrListItem(current.get()));
+    ExpectAtDistance(static_cast<Contour*>(GetFirstPtrListItem(set->contours)),
+                     static_cast<Contour*>(GetFirstPtrListItem(first->contours)), -3);
+    for (int step = 0; step < 2; ++step) {
+      RegionsOwner next(OffsetOuterContour(
+          static_cast<ContourSet*>(GetFirstPtrListItem(current.get())), -2, nullptr, nullptr));
+      ASSERT_EQ(GetPtrListCount(next.get()), 1) << "step " << step;
+      EXPECT_TRUE(static_cast<Contour*>(GetFirstPtrListItem(
+                      static_cast<ContourSet*>(GetFirstPtrListItem(next.get()))->contours))
+                      ->closed);
+      current = std::move(next);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -44,4 +45,16 @@ class PocketResolutionTest : public ::testing::Test {
 inline Contour* Polygon(std::initializer_list<Point2> pts) {
   std::vector<Point2> v(pts);
   return ContourFromPolygon(v.data(), static_cast<int>(v.size()));
+}
+
+// The wavy outline through (100·m·cos θ, 60·m·sin θ), m = 1 + 0.03·sin 7θ,
+// at n equal steps of θ: counter-clockwise, star-shaped about the origin.
+inline std::vector<Point2> WavyOutline(int n) {
+  std::vector<Point2> pts;
+  for (int k = 0; k < n; ++k) {
+    const double t = 2 * kPi * k / n;
+    const double m = 1 + 0.03 * std::sin(7 * t);
+    pts.push_back({100 * m * std::cos(t), 60 * m * std::sin(t)});
+  }
+  return pts;
 }

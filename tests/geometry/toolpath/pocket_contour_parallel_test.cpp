@@ -9,6 +9,7 @@
 #include "geometry/base/kernel_alloc.h"
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_construction.h"
+#include "geometry/contours/contour_offset.h"
 #include "geometry/contours/edge_query.h"
 #include "geometry/toolpath/ring_entries.h"
 #include "tests/geometry/contours/contour_fixtures.h"
@@ -234,6 +235,24 @@ struct CoverageCase {
   std::vector<CircleHole> islands;  // of the pocket, before the tool radius
 };
 
+// Pockets the tool-centre regions with step-over 2 and checks the feed
+// moves against the same region described independently: sampled every
+// spacing they stay inside it, and rasterised at raster it is all cut.
+template <class Region>
+void ExpectPocketCovers(PtrList* centres, const Region& region, double tool, double spacing,
+                        double raster) {
+  PocketOptionsOwner options = Options(2, tool, 0);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketContourParallel(centres, options.get(), path.get()), 1);
+  std::vector<Point2> samples;
+  std::vector<Segment> segments;
+  FeedMoves(path.get(), spacing, 0.05, &samples, &segments);
+  EXPECT_LE(WorstGouge(region, samples), PointTolerance);
+  Point2 first{0, 0};
+  EXPECT_EQ(UncutPoints(region, segments, tool, raster, &first), 0)
+      << "first at " << first.x << " " << first.y;
+}
+
 TEST_F(PocketTest, NeitherGougesNorLeavesMaterial) {
   const double tool = 3;
   const CoverageCase cases[] = {
@@ -254,16 +273,29 @@ TEST_F(PocketTest, NeitherGougesNorLeavesMaterial) {
       AppendPtrListItem(contours, Island(h.centre.x, h.centre.y, h.radius + tool));
     }
     RegionsOwner regions = Regions({NewContourSet(contours)});
-    PocketOptionsOwner options = Options(2, tool, 0);
-    ToolPathOwner path(NewToolPath());
-    ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
-    std::vector<Point2> samples;
-    std::vector<Segment> segments;
-    FeedMoves(path.get(), 0.01, 0.05, &samples, &segments);
-    EXPECT_LE(WorstGouge(centres, samples), PointTolerance);
-    Point2 first{0, 0};
-    EXPECT_EQ(UncutPoints(centres, segments, tool, 0.05, &first), 0)
-        << "first at " << first.x << " " << first.y;
+    ExpectPocketCovers(regions.get(), centres, tool, 0.01, 0.05);
+  }
+}
+
+// The wavy outline with twenty islands of radius 4, drawn as a fine
+// polyline: its rings are offsets of offsets of a polyline with tiny joining
+// arcs, and every one of them must be cut.
+TEST_F(PocketTest, FineWavyOutlineIsCutToTheMiddle) {
+  const double tool = 3;
+  std::vector<CircleHole> grown;
+  for (double x : {-60, -30, 0, 30, 60})
+    for (double y : {-30, -10, 10, 30}) grown.push_back({{x, y}, 4 + tool});
+  for (int n : {400, 1000}) {
+    SCOPED_TRACE(n);
+    const std::vector<Point2> outline = WavyOutline(n);
+    PtrList* contours = NewPtrList();
+    AppendPtrListItem(contours, ContourFromPolygon(outline.data(), n));
+    for (const CircleHole& h : grown)
+      AppendPtrListItem(contours, Island(h.centre.x, h.centre.y, h.radius - tool));
+    SetOwner shape(NewContourSet(contours));
+    RegionsOwner centres(OffsetContours(shape.get(), -tool, nullptr, nullptr));
+    ASSERT_EQ(GetPtrListCount(centres.get()), 1);
+    ExpectPocketCovers(centres.get(), StarRegion(outline, tool, grown), tool, 0.05, 0.1);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -73,16 +75,95 @@ inline void FeedMoves(const ToolPath* path, double spacing, double chord,
   }
 }
 
+// A star-shaped outline (counter-clockwise about the origin) moved inward
+// by inset, less circular holes: the tool-centre region of such a pocket.
+// Segments are kept in cells of the inset's size, so the distance to the
+// outline looks at nine cells only.
+class StarRegion {
+ public:
+  double x0, y0, x1, y1;  // box of the outline
+
+  StarRegion(std::vector<Point2> outline, double inset, std::vector<CircleHole> holes)
+      : outline_(std::move(outline)), inset_(inset), holes_(std::move(holes)) {
+    x0 = y0 = 1e300;
+    x1 = y1 = -1e300;
+    for (const Point2& p : outline_) {
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      double a = std::atan2(p.y, p.x);
+      while (!angles_.empty() && a < angles_.back()) a += 2 * std::numbers::pi;
+      angles_.push_back(a);
+    }
+    cols_ = static_cast<int>((x1 - x0) / inset_) + 1;
+    rows_ = static_cast<int>((y1 - y0) / inset_) + 1;
+    cells_.resize(static_cast<size_t>(cols_) * rows_);
+    for (size_t i = 0; i < outline_.size(); ++i) {
+      const Point2& a = outline_[i];
+      const Point2& b = outline_[(i + 1) % outline_.size()];
+      for (int r = Row(std::min(a.y, b.y)); r <= Row(std::max(a.y, b.y)); ++r)
+        for (int c = Col(std::min(a.x, b.x)); c <= Col(std::max(a.x, b.x)); ++c)
+          cells_[static_cast<size_t>(r) * cols_ + c].push_back(static_cast<int>(i));
+    }
+  }
+
+  double Outside(const Point2& p) const {  // > 0 outside, by how much
+    double nearest = 1e300;
+    for (int r = std::max(0, Row(p.y) - 1); r <= std::min(rows_ - 1, Row(p.y) + 1); ++r)
+      for (int c = std::max(0, Col(p.x) - 1); c <= std::min(cols_ - 1, Col(p.x) + 1); ++c)
+        for (int i : cells_[static_cast<size_t>(r) * cols_ + c])
+          nearest = std::min(nearest, SegmentDistance2(i, p));
+    // Beyond the nine cells the outline is farther than the inset.
+    nearest = std::min(std::sqrt(nearest), inset_);
+    double d = Inside(p) ? inset_ - nearest : inset_ + nearest;
+    for (const CircleHole& h : holes_) {
+      const double dx = p.x - h.centre.x, dy = p.y - h.centre.y;
+      d = std::max(d, h.radius - std::sqrt(dx * dx + dy * dy));
+    }
+    return d;
+  }
+
+ private:
+  int Col(double x) const { return std::clamp(static_cast<int>((x - x0) / inset_), 0, cols_ - 1); }
+  int Row(double y) const { return std::clamp(static_cast<int>((y - y0) / inset_), 0, rows_ - 1); }
+
+  double SegmentDistance2(int i, const Point2& p) const {
+    const Point2& a = outline_[i];
+    const Point2& b = outline_[(i + 1) % outline_.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    const double ex = p.x - a.x - t * dx, ey = p.y - a.y - t * dy;
+    return ex * ex + ey * ey;
+  }
+
+  // Left of the outline edge whose angular sector holds p.
+  bool Inside(const Point2& p) const {
+    double a = std::atan2(p.y, p.x);
+    while (a < angles_.front()) a += 2 * std::numbers::pi;
+    const size_t k = static_cast<size_t>(std::upper_bound(angles_.begin(), angles_.end(), a) - angles_.begin()) - 1;
+    const Point2& s = outline_[k];
+    const Point2& e = outline_[(k + 1) % outline_.size()];
+    return (e.x - s.x) * (p.y - s.y) - (e.y - s.y) * (p.x - s.x) > 0;
+  }
+
+  std::vector<Point2> outline_;
+  double inset_;
+  std::vector<CircleHole> holes_;
+  std::vector<double> angles_;
+  int cols_ = 0, rows_ = 0;
+  std::vector<std::vector<int>> cells_;
+};
+
 // The largest distance by which a sample leaves the region.
-inline double WorstGouge(const RectRegion& region, const std::vector<Point2>& samples) {
+template <class Region>
+double WorstGouge(const Region& region, const std::vector<Point2>& samples) {
   double worst = -1e300;
   for (const Point2& p : samples) worst = std::max(worst, region.Outside(p));
   return worst;
 }
 
 // Raster points of the region farther than radius from every segment.
-inline int UncutPoints(const RectRegion& region, const std::vector<Segment>& segments,
-                       double radius, double step, Point2* first) {
+template <class Region>
+int UncutPoints(const Region& region, const std::vector<Segment>& segments, double radius,
+                double step, Point2* first) {
   const int rows = static_cast<int>(std::floor((region.y1 - region.y0) / step)) + 1;
   std::vector<std::vector<std::pair<double, double>>> covered(rows);
   for (const Segment& s : segments) {
