@@ -254,6 +254,24 @@ TEST(PictureHost, AssignSharesTheConverter) {
   EXPECT_EQ(copy.GetEntity(0)->ClassName(), std::string("TcdDXFLine"));
 }
 
+TEST(PictureHost, PlacedDrawingTakesTheVisibilityAndWidensTheExtents) {
+  StandInScript hostScript, otherScript;
+  hostScript.rows = {{0, 0, 8, 4}};
+  otherScript.rows = {{0, 0, 4, 2}};
+  StandInImage host(hostScript), other(otherScript);
+  Load(host);
+  Load(other);
+  host.SetTextVisible(false);
+  TcdDXFInsert* insert = host.AddScaledDXF(other, "Other", {20, 0, 0}, {1, 1, 1}, 0);
+  ASSERT_NE(insert, nullptr);
+  EXPECT_FALSE(other.TextVisible);
+  EXPECT_TRUE(other.DimensionsVisible);
+  EXPECT_EQ(other.Converter->Parent, host.Converter);
+  EXPECT_TRUE(insert->GetOnDraw());  // marked when made: it counts for the extents
+  EXPECT_DOUBLE_EQ(host.GetLayout(0)->Box.Right, 24);
+  EXPECT_DOUBLE_EQ(host.AbsWidth(), 24 * 1.25);
+}
+
 TEST(PictureHost, PaletteEntries) {
   const TPaletteEntries& p = PicturePalette();
   ASSERT_EQ(p.size(), 216u);
