@@ -134,7 +134,6 @@ void TcdDXFImage::LoadFromClipboardFormat(uint16_t Format, TGlobalHandle Data, u
       Data = std::make_shared<TGlobalBlock>();
       Data->Bytes.assign(text->begin(), text->end());
     }
-    Format = ClipboardFormat;
   }
   if (Format != ClipboardFormat || !Data) throw EInvalidGraphic("Invalid DXF data");
   TClipboardStream stream(Data);
@@ -300,28 +299,28 @@ bool TcdDXFImage::GetMillimetres() {
   return Millimetres != 0;
 }
 
-int TcdDXFImage::HeadVarAsInteger(const std::string& Name, int Code) const {
-  const std::string value = Converter->HeadVar(Name, Code);
-  if (value.empty()) return 1;
-  const std::string_view s = Trimmed(value);
-  int v = 0;
+namespace {
+
+// The whole value, blanks around it allowed; Empty for no value.
+template <class T> T HeadNumber(const std::string& Value, T Empty, const char* Kind) {
+  if (Value.empty()) return Empty;
+  const std::string_view s = Trimmed(Value);
+  T v{};
   const char* begin = s.data() + (!s.empty() && s.front() == '+' ? 1 : 0);
   const auto r = std::from_chars(begin, s.data() + s.size(), v);
   if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-    throw std::invalid_argument("'" + value + "' is not a valid integer value");
+    throw std::invalid_argument("'" + Value + "' is not a valid " + Kind + " value");
   return v;
 }
 
+}  // namespace
+
+int TcdDXFImage::HeadVarAsInteger(const std::string& Name, int Code) const {
+  return HeadNumber(Converter->HeadVar(Name, Code), 1, "integer");
+}
+
 double TcdDXFImage::HeadVarAsFloat(const std::string& Name, int Code) const {
-  const std::string value = Converter->HeadVar(Name, Code);
-  if (value.empty()) return 0;
-  const std::string_view s = Trimmed(value);
-  double v = 0;
-  const char* begin = s.data() + (!s.empty() && s.front() == '+' ? 1 : 0);
-  const auto r = std::from_chars(begin, s.data() + s.size(), v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-    throw std::invalid_argument("'" + value + "' is not a valid floating point value");
-  return v;
+  return HeadNumber(Converter->HeadVar(Name, Code), 0.0, "floating point");
 }
 
 int32_t TcdDXFImage::GetEntityColor(TcdDXFEntity* Entity, TcdDXFInsert* Insert) {
