@@ -108,6 +108,9 @@ TEST(PictureFormats, OtherClipboardDataIsInvalid) {
   EXPECT_THROW(image.LoadFromClipboardFormat(DXFClipboardFormat(), data, 0), EInvalidGraphic);
   ui.SetClipboard({{"text/plain", "0\n"}});
   EXPECT_EQ(PastePictureFromClipboard(), nullptr);  // no picture type on it
+  // A picture of another format does not read the DXF text.
+  image.ClipboardFormat = RegisterClipboardFormat("application/x-test-three");
+  EXPECT_THROW(image.LoadFromClipboardFormat(DXFClipboardFormat(), nullptr, 0), EInvalidGraphic);
 }
 
 TEST(PictureFormats, LoadShowsTheBusyCursorUntilItEnds) {
