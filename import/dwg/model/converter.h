@@ -150,7 +150,8 @@ class TcdDXFConverter {
   void SortEntitiesInZDepth();
   // Places another drawing as an insert of a block made for it, which
   // holds an xref keeping a reference on Owner. AddXRefEx puts it on the
-  // layer "Redline_layer" into Layout.
+  // layer "Redline_layer" into Layout. A drawing that holds this one, or
+  // this one itself, gives an xref without a drawing.
   TcdDXFInsert* AddXRef(TcdDXFConverter* Owner, const std::string& Name, const TFPoint& Position,
                         const TFPoint& Scale, float Rotation);
   TcdDXFInsert* AddXRefEx(TcdDXFConverter* Owner, const std::string& Name, TcdDXFLayout* Layout, float Rotation,

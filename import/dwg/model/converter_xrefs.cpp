@@ -15,6 +15,14 @@ template <class T> T* Keep(TcdDXFEntity* Owner, std::unique_ptr<T>& Child) {
   return Owner->AddEntity(e) ? raw : nullptr;
 }
 
+// Owner already holds Conv, or is Conv: placing it would make the chain
+// of main converters a ring, which walks never leave.
+bool HoldsOrIs(const TcdDXFConverter* Owner, const TcdDXFConverter* Conv) {
+  for (const TcdDXFConverter* c = Conv; c; c = c->Parent)
+    if (c == Owner) return true;
+  return false;
+}
+
 }  // namespace
 
 TcdDXFLayout* TcdDXFConverter::AddLayout(TcdDXFConverter* Owner, const std::string& Name) {
@@ -44,7 +52,7 @@ std::unique_ptr<TcdDXFInsert> TcdDXFConverter::NewXRefInsert(TcdDXFConverter* Ow
   FireCreated(insert.get());
   FireCreated(block.get());
   FireCreated(xref.get());
-  if (Owner) {
+  if (Owner && !HoldsOrIs(Owner, this)) {
     Owner->Parent = this;
     Owner->Reference();
     xref->Image.reset(Owner);

@@ -111,6 +111,28 @@ TEST(AddXRef, WithoutLayersGoesOnLayerZero) {
   EXPECT_EQ(insert->Layer->Name, "0");
 }
 
+TEST(AddXRef, DrawingThatHoldsThisOneIsNotPlacedInIt) {
+  TcdDXFConverter host;
+  TcdConverterRef other(OtherDrawing());
+  other->AddXRef(&host, "Host", {}, {1, 1, 1}, 0);
+  ASSERT_EQ(host.Parent, other.get());
+  TcdDXFInsert* back = host.AddXRef(other.get(), "Other", {}, {1, 1, 1}, 0);
+  TcdDXFInsert* self = host.AddXRef(&host, "Self", {}, {1, 1, 1}, 0);
+  for (TcdDXFInsert* i : {back, self}) {
+    ASSERT_NE(i, nullptr);
+    EXPECT_FALSE(i->Block->Xref->Image);
+  }
+  EXPECT_EQ(other->Parent, nullptr);
+  TFMatrix4x3 m;
+  EXPECT_EQ(host.GetMainConverter(m), other.get());
+  host.ExpandInserts = 1;
+  TcdCADIterate p;
+  EXPECT_TRUE(RunWalk(host, p).visits.empty());
+  // The xref in the other drawing holds a reference on host, which lives
+  // on the stack: let go of it first.
+  other->Clear();
+}
+
 TEST(AddXRefEx, GoesIntoTheLayoutsBlock) {
   TcdDXFConverter host;
   TcdDXFBlock* sheet = NewBlock(host, "*Paper_Space0");
