@@ -18,6 +18,9 @@ class QtUiServices : public UiServices {
   std::function<QFileDialog*(const FileDialogRequest&, bool save, QWidget* parent)> PreviewDialog;
 
   void Beep() override;
+  void SetBusy(bool busy) override;
+  void SetClipboard(const std::vector<ClipboardItem>& items) override;
+  std::optional<std::string> ClipboardData(const std::string& type) override;
   MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                            MessageButtons buttons) override;
   void ShowMessage(const std::string& text) override;

@@ -24,6 +24,8 @@ class RecordingUiServices : public UiServices {
   };
 
   int beeps = 0;
+  int busyDepth = 0;  // SetBusy(true) calls not yet ended
+  std::vector<ClipboardItem> clipboard;
   std::vector<Message> messages;
   std::vector<FileDialogRequest> fileRequests;
   std::vector<Query> queries;
@@ -36,6 +38,13 @@ class RecordingUiServices : public UiServices {
   std::deque<std::optional<FontChoice>> fonts;       // for ChooseFont; nullopt = Cancel
 
   void Beep() override { ++beeps; }
+  void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+  void SetClipboard(const std::vector<ClipboardItem>& items) override { clipboard = items; }
+  std::optional<std::string> ClipboardData(const std::string& type) override {
+    for (const ClipboardItem& item : clipboard)
+      if (item.type == type) return item.bytes;
+    return std::nullopt;
+  }
   MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                            MessageButtons buttons) override;
   void ShowMessage(const std::string& text) override;
