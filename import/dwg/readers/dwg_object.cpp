@@ -73,6 +73,8 @@ void TdwgEntity::ReadData(TdwgBits& Bits) {
   const bool noLinks = Bits.ReadB() != 0;
   color = Bits.ReadBS();
   if (R2004() && (color & 0xC000) == 0x8000) Bits.ReadBL();
+  // A transparency follows when its flag is set.
+  if (R2004() && (color & 0x2000) != 0) Bits.ReadBL();
   if (color != 256) color &= 0xFF;
   entity->SetLineTypeScale(Bits.ReadBD());
   int plotStyleFlags = 0;
