@@ -1,9 +1,11 @@
 #include "app/controls/qt_ui_services.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QUrl>
 #include <memory>
 
@@ -120,6 +122,28 @@ bool QtUiServices::InputQuery(const std::string& caption, const std::string& pro
 
 bool QtUiServices::OpenUrl(const std::string& url) {
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void QtUiServices::SetBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void QtUiServices::SetClipboard(const std::vector<ClipboardItem>& items) {
+  auto* data = new QMimeData;
+  for (const ClipboardItem& item : items)
+    data->setData(QString::fromStdString(item.type), QByteArray(item.bytes.data(), static_cast<qsizetype>(item.bytes.size())));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+std::optional<std::string> QtUiServices::ClipboardData(const std::string& type) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QString wanted = QString::fromStdString(type);
+  if (!data || !data->hasFormat(wanted)) return std::nullopt;
+  const QByteArray bytes = data->data(wanted);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace jv

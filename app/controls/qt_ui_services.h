@@ -25,6 +25,9 @@ class QtUiServices : public UiServices {
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenUrl(const std::string& url) override;
+  void SetBusy(bool busy) override;
+  void SetClipboard(const std::vector<ClipboardItem>& items) override;
+  std::optional<std::string> ClipboardData(const std::string& type) override;
 
  private:
   std::optional<std::string> RunPreviewDialog(const FileDialogRequest& request, bool save);

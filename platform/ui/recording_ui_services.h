@@ -28,6 +28,8 @@ class RecordingUiServices : public UiServices {
   std::vector<FileDialogRequest> fileRequests;
   std::vector<Query> queries;
   std::vector<std::string> openedUrls;
+  int busyDepth = 0;  // SetBusy(true) calls not yet ended
+  std::vector<ClipboardItem> clipboard;
 
   std::deque<MessageResult> answers;                 // for MessageBox with a choice
   std::deque<std::optional<std::string>> fileNames;  // for Open/SaveFileName
@@ -43,6 +45,13 @@ class RecordingUiServices : public UiServices {
   bool OpenUrl(const std::string& url) override {
     openedUrls.push_back(url);
     return true;
+  }
+  void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+  void SetClipboard(const std::vector<ClipboardItem>& items) override { clipboard = items; }
+  std::optional<std::string> ClipboardData(const std::string& type) override {
+    for (const ClipboardItem& item : clipboard)
+      if (item.type == type) return item.bytes;
+    return std::nullopt;
   }
 };
 
