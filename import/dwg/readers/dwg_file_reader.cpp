@@ -316,14 +316,17 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
   }
   // Sorted once; of two pairs with one handle the later one counts.
   pairs.insert(pairs.begin(), map_.begin(), map_.end());
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const MapEntry& a, const MapEntry& b) { return a.handle < b.handle; });
+  std::vector<std::size_t> order(pairs.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&pairs](std::size_t a, std::size_t b) {
+    return pairs[a].handle != pairs[b].handle ? pairs[a].handle < pairs[b].handle : a < b;
+  });
   map_.clear();
-  for (const MapEntry& e : pairs) {
-    if (!map_.empty() && map_.back().handle == e.handle)
-      map_.back() = e;
+  for (const std::size_t i : order) {
+    if (!map_.empty() && map_.back().handle == pairs[i].handle)
+      map_.back() = pairs[i];
     else
-      map_.push_back(e);
+      map_.push_back(pairs[i]);
   }
 }
 

@@ -364,3 +364,7 @@ TEST(DwgFileReader, DamagedCopiesNeverCrash) {
 }
 
 }  // namespace
+
+// Fontconfig keeps what it parsed of its configuration until the process
+// ends; the leak checker of the sanitizer build is not to count that.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
