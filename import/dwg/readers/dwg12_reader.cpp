@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "import/dwg/model/drawn_entities.h"
@@ -179,41 +180,42 @@ void Tdwg12Reader::ReadVPorts() {
   }
 }
 
-void Tdwg12Reader::ReadLTypes() {
-  constexpr int kRecord = 85;
-  const Table& t = ltype_table_;
-  const std::int32_t n = RecordsInFile(t, kRecord);
-  TcdDXFTable* section = converter_.GetSection(csLTypes);
+void Tdwg12Reader::ReadTable(const Table& T, int Need, TConvSection Section,
+                             const std::function<std::unique_ptr<TcdDXFEntity>(std::size_t At)>& Read) {
+  const std::int32_t n = RecordsInFile(T, Need);
+  TcdDXFTable* section = converter_.GetSection(Section);
   for (std::int32_t i = 0; i < n && !Stopped(); ++i) {
-    const std::size_t at = static_cast<std::size_t>(t.start) + std::size_t(i) * t.recordSize;
-    done_ += static_cast<std::int64_t>(at) - t.start;
+    const std::size_t at = static_cast<std::size_t>(T.start) + std::size_t(i) * T.recordSize;
+    done_ += static_cast<std::int64_t>(at) - T.start;
     Progress(1);
+    std::unique_ptr<TcdDXFEntity> e = Read(at);
+    if (!e) return;
+    TcdDXFEntity* raw = e.get();
+    if (section && section->AddEntity(e)) converter_.Loads(raw);
+  }
+}
+
+void Tdwg12Reader::ReadLTypes() {
+  ReadTable(ltype_table_, 85, csLTypes, [this](std::size_t at) -> std::unique_ptr<TcdDXFEntity> {
     auto lt = std::make_unique<TcdDXFLineType>();
     lt->Name = ReadName(at + 1);
     // Before AC1009 the count sits two bytes earlier and so do the dashes.
     const std::size_t countAt = at + (OldVer() ? 82 : 84);
     const int dashes = std::min<int>(file_[countAt], kMaxDashes);
+    // A record whose dashes lie past the file's end ends the table.
+    if (countAt + 1 + 8 * std::size_t(dashes + 1) > file_.size()) return nullptr;
     pos_ = countAt + 1;
     ReadDouble();  // the pattern's length
     for (int d = 0; d < dashes; ++d) lt->Lines.AddTick(static_cast<float>(ReadDouble()));
-    TcdDXFLineType* raw = lt.get();
-    std::unique_ptr<TcdDXFEntity> e = std::move(lt);
-    if (section && section->AddEntity(e)) {
-      converter_.Loads(raw);
-      ltypes_.push_back(raw);
-    }
-  }
+    return lt;
+  });
+  if (TcdDXFTable* section = converter_.GetSection(csLTypes))
+    for (auto& e : section->Entities)
+      if (auto* lt = As<TcdDXFLineType>(e.get())) ltypes_.push_back(lt);
 }
 
 void Tdwg12Reader::ReadLayers() {
-  constexpr int kRecord = 39;
-  const Table& t = layer_table_;
-  const std::int32_t n = RecordsInFile(t, kRecord);
-  TcdDXFTable* section = converter_.GetSection(csLayers);
-  for (std::int32_t i = 0; i < n && !Stopped(); ++i) {
-    const std::size_t at = static_cast<std::size_t>(t.start) + std::size_t(i) * t.recordSize;
-    done_ += static_cast<std::int64_t>(at) - t.start;
-    Progress(1);
+  ReadTable(layer_table_, 39, csLayers, [this](std::size_t at) -> std::unique_ptr<TcdDXFEntity> {
     auto layer = std::make_unique<TcdDXFLayer>();
     layer->Flags = file_[at];
     layer->Name = ReadName(at + 1);
@@ -226,10 +228,8 @@ void Tdwg12Reader::ReadLayers() {
       const int lt = I16(file_, at + 37);
       if (lt >= 0 && lt < static_cast<int>(ltypes_.size())) layer->Lines = &ltypes_[lt]->Lines;
     }
-    TcdDXFLayer* raw = layer.get();
-    std::unique_ptr<TcdDXFEntity> e = std::move(layer);
-    if (section && section->AddEntity(e)) converter_.Loads(raw);
-  }
+    return layer;
+  });
 }
 
 // --- entities ---

@@ -6,6 +6,8 @@
 // shorter than its own head ends its section.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -65,6 +67,10 @@ class Tdwg12Reader : public TdwgReader {
   // The records of the table that lie within the file.
   std::int32_t RecordsInFile(const Table& T, int Need) const;
 
+  // Each record of the table within the file becomes an entity of the
+  // section; Read gives nil to end the table.
+  void ReadTable(const Table& T, int Need, TConvSection Section,
+                 const std::function<std::unique_ptr<TcdDXFEntity>(std::size_t At)>& Read);
   void ReadBlks();
   void ReadVPorts();
   void ReadLTypes();
