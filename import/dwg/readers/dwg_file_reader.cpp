@@ -538,7 +538,9 @@ void TdwgReader::ReadPart(std::size_t From, std::size_t To, const std::vector<st
       ++listAt;
       next_handle_ = listAt < List->size() ? (*List)[listAt] : 0;
     }
-    if (next_handle_ == 0 && From >= To) break;
+    // The object at To itself is still to be read when the chain of next
+    // handles did not lead there.
+    if (next_handle_ == 0 && From > To) break;
   }
   next_handle_ = savedNext;
 }

@@ -128,9 +128,13 @@ struct Loaded {
   TcdDWGConverter converter;
   std::vector<std::uint8_t> bytes;
   std::map<std::int32_t, int> reads;  // by handle
+  std::vector<std::int32_t> order;
   explicit Loaded(std::vector<std::uint8_t> b) : bytes(std::move(b)) {
     auto reader = CreateDwgReader(converter, bytes);
-    reader->OnObject = [this](int, TcdDXFEntity* e) { ++reads[e->GetHandle()]; };
+    reader->OnObject = [this](int, TcdDXFEntity* e) {
+      ++reads[e->GetHandle()];
+      order.push_back(e->GetHandle());
+    };
     reader->ReadFile();
   }
 };
@@ -171,6 +175,36 @@ TEST(DwgFileMap, VerticesAreReadAsTheirPolylinesRun) {
   // Vertices keep no handle of their own.
   EXPECT_EQ(l.reads[-1], 2);
   EXPECT_EQ(l.reads[0x40], 1);
+}
+
+Object LayoutObject(std::uint32_t handle) {
+  DwgWriter w(kR2000);
+  w.BS(82).Frame(handle);
+  w.BL(0).T("setup").T("printer").BS(0);
+  for (int i = 0; i < 6; ++i) w.BD(0);
+  w.T("A4").Pt2BD(0, 0).BS(0).BS(0).BS(0).Pt2BD(0, 0).Pt2BD(0, 0).T("").Pt2BD(1, 1).T("").BS(0);
+  w.Pt3BD(0, 0, 0);
+  w.T("Sheet 7").BS(3).BS(0).Pt3BD(0, 0, 0).Pt2RD(0, 0).Pt2RD(297, 210).Pt3BD(0, 0, 0).Pt3BD(1, 0, 0);
+  w.Pt3BD(0, 1, 0).BD(0).BS(0).Pt3BD(0, 0, 0).Pt3BD(0, 0, 0);
+  return w.H(4, 1).H(4, 2).H(3, 0).H(5, 0).H(4, 0).Pack();
+}
+
+TEST(DwgFileMap, LayoutsInAnOwnedRunWaitForTheSequentialPass) {
+  R15File file;
+  file.objects = {{0x10, VertexObject(0x10, 1)}, {0x11, LayoutObject(0x11)}, {0x12, VertexObject(0x12, 3)},
+                  {0x40, PolylineObject(0x40, 0x10, 0x12)}};
+  file.blocks = {{{0x10, 0}, {0x11, 1}, {0x12, 2}, {0x40, 3}}};
+  Loaded l(file.Build());
+  ASSERT_EQ(l.converter.GetCount(csEntities), 1);
+  auto* poly = As<TcdDXFPolyline>(l.converter.GetEntity(0));
+  ASSERT_NE(poly, nullptr);
+  ASSERT_EQ(poly->Vertexes.size(), 2u);
+  EXPECT_EQ(static_cast<TcdDXFVertex&>(*poly->Vertexes[1]).Point.X, 3);
+  // Vertices keep no handle: -1.
+  EXPECT_EQ(l.order, (std::vector<std::int32_t>{-1, 0x40, -1, 0x11}));
+  int sheets = 0;
+  for (int i = 0; i < l.converter.GetLayoutsCount(); ++i) sheets += l.converter.GetLayout(i)->Name == "Sheet 7";
+  EXPECT_EQ(sheets, 1);
 }
 
 TEST(DwgFileMap, CutCopiesNeverReadOutside) {
