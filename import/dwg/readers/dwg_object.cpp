@@ -87,6 +87,8 @@ void TdwgEntity::ReadData(TdwgBits& Bits) {
   entity->SetVisibility(Bits.ReadBS() == 0);
   if (R2000()) lineWeight = static_cast<std::uint8_t>(DwgLineWeight(Bits.ReadRC()));
   ReadEntData(Bits);
+  // Fields this reader does not know end where the handles begin.
+  if (handlesAt > Bits.Pos() && handlesAt <= Bits.EndPos()) Bits.SetPos(handlesAt);
 
   if (entityMode == 0) ownerHandle = ReadH(Bits);
   SkipHandles(Bits, reactors);
@@ -132,7 +134,7 @@ void TdwgEntity::References(TdwgObjectSource& Reader) {
 // --- the object's frame ---
 
 bool ReadObjectFields(TdwgObject& Object, TdwgBits& Bits) {
-  if (Object.R2000()) Bits.ReadRL();
+  if (Object.R2000()) Object.handlesAt = static_cast<std::uint32_t>(Bits.ReadRL());
   Object.ReadH(Bits);
   // Each block takes at least 18 bits, so the loop ends with the object.
   while (!Bits.Failed()) {

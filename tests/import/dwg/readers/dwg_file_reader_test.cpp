@@ -245,6 +245,8 @@ TEST(DwgFileReader, TopLevelEntitiesByType) {
     Counts got;
     for (const auto& [type, n] : reliable) got[type] = all.count(type) ? all.at(type) : 0;
     EXPECT_EQ(got, reliable) << file;
+    // The viewports of the sheets, read in full in every version.
+    EXPECT_EQ(Load(file).Count(1), (Counts{{"VIEWPORT", 2}})) << file;
   }
 }
 
