@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/dwg/model/scope_exit.h"
+#include "import/dwg/readers/dwg_image.h"
 #include "import/dwg/readers/dxf_image.h"
 #include "platform/ui/ui_services.h"
 
@@ -69,6 +70,15 @@ Formats& Registry() {
   return *formats;
 }
 
+// The registry with the engine's DWG pictures in; they register through
+// the public calls, so only once the registry itself stands.
+Formats& Registered() {
+  Formats& f = Registry();
+  static const bool dwg = (RegisterDWGPicture(), true);
+  (void)dwg;
+  return f;
+}
+
 }  // namespace
 
 uint16_t RegisterClipboardFormat(const std::string& Type) {
@@ -100,13 +110,13 @@ void RegisterClipboardFormatClass(uint16_t Format, TGraphicClass Class) {
 }
 
 std::string FileFormatDescription(const std::string& Extension) {
-  const auto& by = Registry().ByExtension;
+  const auto& by = Registered().ByExtension;
   const auto it = by.find(Lower(Extension));
   return it == by.end() ? "" : it->second.Description;
 }
 
 std::unique_ptr<TcdDXFImage> CreatePictureForFile(const std::string& FileName) {
-  const auto& by = Registry().ByExtension;
+  const auto& by = Registered().ByExtension;
   const auto it = by.find(ExtensionOf(FileName));
   return it == by.end() || !it->second.Class ? nullptr : it->second.Class();
 }
@@ -147,7 +157,7 @@ void CopyPictureToClipboard(const TcdDXFImage& Picture) {
 }
 
 std::unique_ptr<TcdDXFImage> PastePictureFromClipboard() {
-  for (const auto& [format, make] : Registry().ByClipboardFormat) {
+  for (const auto& [format, make] : Registered().ByClipboardFormat) {
     std::optional<std::string> bytes = Ui().ClipboardData(ClipboardFormatType(format));
     if (!bytes || !make) continue;
     auto data = std::make_shared<TGlobalBlock>();
