@@ -29,6 +29,7 @@ struct BenchWindows {
     main = new TMainForm(folder + "/", nullptr);
     config = new TConfigDlg(folder + "/");
     ConfigDlg = config;
+    ConfigSettings = config;
     new TDrawForm;
     main->show();
     QCoreApplication::processEvents();
@@ -37,6 +38,7 @@ struct BenchWindows {
     delete main;
     delete config;
     ConfigDlg = nullptr;
+    ConfigSettings = nullptr;
     delete DrawForm;
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

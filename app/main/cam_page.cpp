@@ -20,7 +20,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "app/main/cam_page.h"
 #include "app/main/main_form.h"
 #include "app/main/typed_input.h"

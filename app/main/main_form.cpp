@@ -25,13 +25,14 @@
 
 #include "app/controls/about_dlg.h"
 #include "app/controls/ini_file_ex.h"
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/main/command_buttons.h"
 #include "app/main/command_table.h"
 #include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
 #include "cam/nc_words.h"
-#include "app/resources/program_cursors.h"
+#include "app/resources/cursor_pictures.h"
+#include "core/window/program_cursors.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "platform/gdi/font_faces.h"
@@ -78,6 +79,7 @@ TMainForm::TMainForm(QWidget* parent) : TMainForm(jv::ProgramFolder(), parent) {
 TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MainForm"));
   if (!MainForm) MainForm = this;
+  jv::InstallCursorPictures();
   BuildMenus();
   BuildToolBars();
   BuildPages();
@@ -319,6 +321,11 @@ void TMainForm::SetMessagePane(const std::string& hint, const std::string& capti
 }
 
 void TMainForm::SetMessageCaption(const std::string& caption) { MessageStat->setText(Q(caption)); }
+
+bool TMainForm::CopySwitchDown() const {
+  const auto* b = findChild<QToolButton*>(QStringLiteral("CopySwitchButton"));
+  return b && b->isChecked();
+}
 
 std::string TMainForm::MessagePaneCaption() const {
   return jv::Cp932FromQString(MessageStat->text()).value_or(std::string());

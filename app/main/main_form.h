@@ -91,6 +91,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   int32_t PenColorCode() const override { return PenColor; }
   int32_t PenLineTypeCode() const override { return PenLineType; }
   int32_t PenLineWidthCode() const override { return PenLineWidth; }
+  std::string MessageBoxCaption() const override { return MessageCaption; }
+  bool CopySwitchDown() const override;
   double RememberedOffset() const override;
   void RememberOffset(double distance) override;
   double RepairGap() const override;

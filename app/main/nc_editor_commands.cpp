@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "app/main/cam_page.h"
 #include "app/main/main_form.h"
 #include "app/settings/config_dlg.h"

@@ -1,6 +1,6 @@
 #include "app/print/page_dlg.h"
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/controls/number_text.h"
 #include "app/settings/config_dlg.h"
 #include "core/model/drawing.h"

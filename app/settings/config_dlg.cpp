@@ -9,7 +9,7 @@
 
 #include "app/controls/color_button.h"
 #include "app/controls/radio_group.h"
-#include "app/controls/rounding.h"
+#include "core/geometry/rounding.h"
 #include "platform/gdi/font_faces.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/program_folder.h"
@@ -36,12 +36,14 @@ int32_t BackupIntervalOf(int32_t autoSave) {
 
 TConfigDlg::~TConfigDlg() {
   if (ConfigDlg == this) ConfigDlg = nullptr;
+  if (ConfigSettings == this) ConfigSettings = nullptr;
 }
 
 TConfigDlg::TConfigDlg(std::string programFolder, QWidget* parent)
     : QDialog(parent), ProgramFolder(std::move(programFolder)), IniFileName(ProgramFolder + jv::kIniFileName) {
   setObjectName(QStringLiteral("ConfigDlg"));
   if (!ConfigDlg) ConfigDlg = this;
+  if (!ConfigSettings) ConfigSettings = this;
   BuildControls();
   for (int i = 0; i < 16; ++i) ColorTable[i] = kDrawingColors[i];
   LoadSettings();
@@ -173,9 +175,8 @@ void TConfigDlg::LoadSettings() {
   ShowLoadedValues();
 }
 
-std::string TConfigDlg::DrawingFolderPath(const std::string& name) const { return Jv1Folder + "/" + name; }
-std::string TConfigDlg::SymbolFolderPath(const std::string& name) const { return SymbolFolder + "/" + name; }
-std::string TConfigDlg::TitleFolderPath(const std::string& name) const { return TitleFolder + "/" + name; }
+bool TConfigDlg::ShowPaperSizeChecked() const { return ShowPaperSizeCheck && ShowPaperSizeCheck->isChecked(); }
+bool TConfigDlg::TextAngleQueryChecked() const { return TextAnglQueryCheck && TextAnglQueryCheck->isChecked(); }
 
 void TConfigDlg::ShowLoadedValues() {
   auto real = [](QLineEdit* e, double v) { e->setText(RealText(v)); };

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/controls/color_button.h"
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "app/controls/radio_group.h"
-#include "app/controls/rounding.h"
+#include "core/geometry/rounding.h"
 #include "app/settings/config_dlg.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/program_folder.h"

@@ -1,6 +1,6 @@
 #include "app/text/text_work_file.h"
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "core/files/work_file.h"
 #include "core/window/command_host.h"
 #include "import/panel/panel_store.h"

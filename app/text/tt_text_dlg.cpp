@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/text/text_work_file.h"
 #include "commands/create/command_support.h"
 #include "import/panel/cad_panel.h"

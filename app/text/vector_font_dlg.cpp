@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/controls/text_forms.h"
 #include "app/text/text_work_file.h"
 #include "app/text/vector_font_layout.h"

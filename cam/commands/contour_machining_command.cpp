@@ -4,8 +4,8 @@
 // written as one stage, and the command asks for the next contour.
 #include <span>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "cam/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "cam/commands/milling_window.h"

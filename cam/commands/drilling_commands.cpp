@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "cam/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/drilling.h"

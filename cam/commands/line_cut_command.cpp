@@ -3,7 +3,7 @@
 // stage per chain, and the command asks for the next one.
 #include <string>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "cam/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/open_path_milling.h"

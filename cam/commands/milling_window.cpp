@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "cam/cam_state.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"

@@ -3,7 +3,7 @@
 // point back; End mills the path with the tool centre on it as one stage.
 #include <string>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "cam/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/open_path_milling.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <span>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "cam/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/open_path_milling.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/controls/rounding.h"
+#include "core/geometry/rounding.h"
 #include "cam/nc_words.h"
 #include "cam/stage_list.h"
 

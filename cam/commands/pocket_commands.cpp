@@ -4,8 +4,8 @@
 // contour can be picked with the same parameters.
 #include <string>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "cam/cam_state.h"
 #include "cam/commands/island_pocket_milling.h"
 #include "cam/commands/milling_window.h"

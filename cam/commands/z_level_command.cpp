@@ -4,8 +4,8 @@
 // command starts over.
 #include <string>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "cam/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/z_level_milling.h"

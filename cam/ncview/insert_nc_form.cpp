@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/ui_services.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/command_support.h"
 #include "commands/create/create_geometry.h"
 #include "core/geometry/geometry_helpers.h"

@@ -2,7 +2,7 @@
 // angle, font, arrow head and points, and the size of every note of a page.
 #include <cmath>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/annotation_support.h"
 #include "commands/create/command_support.h"
 #include "core/geometry/geometry_helpers.h"

@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <cmath>
 
-#include "app/controls/error_boxes.h"
-#include "app/settings/config_dlg.h"
+#include "platform/ui/error_boxes.h"
+#include "core/window/config_settings.h"
 #include "commands/create/annotation_support.h"
 #include "commands/create/command_support.h"
 #include "core/geometry/geometry_helpers.h"
@@ -24,7 +24,7 @@ constexpr double kMaxBalloonSize = 300;
 DPoint g_points[4];
 int g_balloon = -1;
 
-bool AskNoteAngle() { return ConfigDlg && ConfigDlg->TextAnglQueryCheck && ConfigDlg->TextAnglQueryCheck->isChecked(); }
+bool AskNoteAngle() { return ConfigSettings && ConfigSettings->TextAngleQueryChecked(); }
 
 bool TooClose(DPoint a, DPoint b) { return jorvak::PointDistance(a.x, a.y, b.x, b.y) < kMinPointGap; }
 

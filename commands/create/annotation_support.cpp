@@ -1,6 +1,6 @@
 #include "commands/create/annotation_support.h"
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/dimension_text.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_store.h"

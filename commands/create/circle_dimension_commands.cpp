@@ -2,7 +2,7 @@
 // with or without a leader, and the shortening of an inner radius line.
 #include <string>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/command_support.h"
 #include "commands/create/dimension_support.h"
 #include "core/display/draw_context.h"

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "app/settings/config_dlg.h"
+#include "core/window/config_settings.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
@@ -54,7 +54,7 @@ std::optional<DPoint> PointInput(TDrawForm& form, int event) {
 
 int LineColour() {
   jorvak::ModelSettings s;
-  if (ConfigDlg) s.AutoPenLine = ConfigDlg->AutoPenLine;
+  if (ConfigSettings) s.AutoPenLine = ConfigSettings->AutoPenLine;
   if (MainWindowHost) s.PenColor = MainWindowHost->PenColorCode();
   return jorvak::GetLineColor(s);
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "commands/create/command_support.h"
 #include "commands/create/curve_commands.h"
 #include "core/display/bezier.h"

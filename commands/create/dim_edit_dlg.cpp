@@ -20,7 +20,7 @@
 #include <numbers>
 #include <optional>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "commands/create/dimension_edit.h"
 #include "core/display/draw_context.h"
 #include "core/window/draw_form.h"

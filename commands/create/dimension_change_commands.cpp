@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/command_support.h"
 #include "commands/create/dim_edit_dlg.h"
 #include "commands/create/dimension_support.h"

@@ -1,6 +1,6 @@
 #include "commands/create/dimension_support.h"
 
-#include "app/settings/config_dlg.h"
+#include "core/window/config_settings.h"
 #include "commands/create/command_support.h"
 #include "commands/create/dimension_text.h"
 #include "core/model/element_store.h"
@@ -10,7 +10,7 @@ namespace jv {
 
 DimensionStyle CurrentDimensionStyle() {
   jorvak::ModelSettings s;
-  if (ConfigDlg) s.AutoPenDim = ConfigDlg->AutoPenDim;
+  if (ConfigSettings) s.AutoPenDim = ConfigSettings->AutoPenDim;
   const CommandHost* host = MainWindowHost;
   if (host) s.PenColor = host->PenColorCode();
   DimensionStyle style;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/command_support.h"
 #include "commands/create/ellipse_geometry.h"
 #include "core/geometry/geometry_helpers.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/command_support.h"
 #include "commands/create/dimension_geometry.h"
 #include "commands/create/dimension_support.h"

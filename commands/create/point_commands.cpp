@@ -3,7 +3,7 @@
 // on every point of the current page and layer.
 #include <cmath>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "core/window/command_host.h"
 #include "commands/create/command_support.h"
 #include "commands/create/create_geometry.h"

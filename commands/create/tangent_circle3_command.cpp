@@ -1,7 +1,7 @@
 // The circle tangent to three picked lines, circles, arcs or points.
 #include <optional>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/circle_commands.h"
 #include "commands/create/command_support.h"
 #include "commands/create/tangent_circle3_geometry.h"

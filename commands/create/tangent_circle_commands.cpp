@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/circle_commands.h"
 #include "commands/create/circle_geometry.h"
 #include "commands/create/command_support.h"

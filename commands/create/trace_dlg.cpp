@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "commands/create/command_support.h"
 #include "commands/create/trace_points.h"
 #include "core/window/draw_form.h"

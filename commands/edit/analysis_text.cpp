@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/main/main_form.h"
+#include "core/window/command_host.h"
 #include "platform/ui/ui_services.h"
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 
 namespace jv::edit {
 namespace {
@@ -66,7 +66,7 @@ void ShowInformationReport(const std::string& text) {
 }
 
 void ShowCaptionReport(const std::string& text, bool informationIcon) {
-  const std::string caption = MainForm ? MainForm->MessageCaption : std::string();
+  const std::string caption = jv::MainWindowHost ? jv::MainWindowHost->MessageBoxCaption() : std::string();
   Ui().MessageBox(text, caption, informationIcon ? MessageIcon::Information : MessageIcon::None,
                   MessageButtons::Ok);
 }

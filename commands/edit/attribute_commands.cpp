@@ -1,8 +1,8 @@
 // Attribute changes to the main window's pen: line type, colour, and the
 // slant of dimension and annotation texts.
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
-#include "app/main/main_form.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
+#include "core/window/command_host.h"
 #include "commands/edit/edit_command_support.h"
 #include "core/model/undo_history.h"
 #include "platform/ui/ui_services.h"
@@ -42,7 +42,7 @@ int Picked(TDrawForm& f, int event) {
 }
 
 void PlainBox(int textId) {
-  const std::string caption = MainForm ? MainForm->MessageCaption : std::string();
+  const std::string caption = jv::MainWindowHost ? jv::MainWindowHost->MessageBoxCaption() : std::string();
   Ui().MessageBox(ProgramTexts().TextById(textId), caption, MessageIcon::None, MessageButtons::Ok);
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/circle_commands.h"
 #include "commands/create/command_support.h"
 #include "commands/edit/chamfer_fillet_commands.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "commands/create/command_support.h"
 #include "commands/edit/edit_command_support.h"
 #include "core/files/work_file.h"

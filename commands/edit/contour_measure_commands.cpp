@@ -1,8 +1,8 @@
 // Perimeter, area and centre of gravity of a chained contour.
 #include <string>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "commands/edit/analysis_text.h"
 #include "commands/edit/contour_measures.h"
 #include "commands/edit/contour_pick.h"

@@ -2,8 +2,8 @@
 // to meet exactly as one undo group.
 #include <string>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "commands/edit/analysis_text.h"
 #include "commands/edit/contour_pick.h"
 #include "commands/edit/contour_repair.h"

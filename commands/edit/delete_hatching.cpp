@@ -1,9 +1,9 @@
 // Delete of one picked element, and hatching of chosen closed boundaries.
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include <cmath>
 
-#include "app/main/main_form.h"
-#include "app/settings/config_dlg.h"
+#include "core/window/command_host.h"
+#include "core/window/config_settings.h"
 #include "commands/edit/chain_session.h"
 #include "commands/edit/edit_command_support.h"
 #include "commands/edit/hatching.h"
@@ -20,7 +20,7 @@ double hatchAngle = 45;
 double hatchPitch = 10;
 
 void OfferRepeat(double value) {
-  if (MainForm) MainForm->SetRepeatValue(1, value);
+  if (jv::MainWindowHost) jv::MainWindowHost->OfferRepeatValue(value);
 }
 
 void AskBoundary(TDrawForm& f, int prompt) {
@@ -147,7 +147,7 @@ void TDrawForm::HatchCommand(int event) {
         case HatchOutcome::TooManySegments: ShowErrorText(0x709B); break;
         case HatchOutcome::Made: {
           jorvak::ModelSettings s;
-          if (ConfigDlg) s.AutoPenLine = ConfigDlg->AutoPenLine;
+          if (ConfigSettings) s.AutoPenLine = ConfigSettings->AutoPenLine;
           s.PenColor = PenColor();
           const int i = jorvak::AddHatchElement(drawing, jorvak::GetLineColor(s), PenLineType(), PenLineWidth(),
                                                 segments, Painter());

@@ -2,8 +2,8 @@
 // between two picks.
 #include <string>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "commands/edit/analysis_text.h"
 #include "commands/edit/distance_measure.h"
 #include "commands/edit/edit_command_support.h"

@@ -5,7 +5,7 @@
 #include <vector>
 #include <string>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "commands/edit/analysis_text.h"
 #include "commands/edit/edit_command_support.h"
 #include "core/geometry/geometry_helpers.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/command_support.h"
 #include "commands/edit/extend_trim_geometry.h"
 #include "core/geometry/geometry_helpers.h"

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "app/main/main_form.h"
+#include "core/window/command_host.h"
 #include "core/display/composite_expansion.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
@@ -10,13 +10,13 @@
 
 namespace jv::edit {
 
-int32_t Step() { return MainForm ? MainForm->CommandStep : 0; }
+int32_t Step() { return jv::MainWindowHost ? jv::MainWindowHost->CurrentCommandStep() : 0; }
 void SetStep(int32_t step) {
-  if (MainForm) MainForm->CommandStep = step;
+  if (jv::MainWindowHost) jv::MainWindowHost->SetCommandStep(step);
 }
-int32_t PenColor() { return MainForm ? MainForm->PenColor : -1; }
-int32_t PenLineType() { return MainForm ? MainForm->PenLineType : 0; }
-int32_t PenLineWidth() { return MainForm ? MainForm->PenLineWidth : 1; }
+int32_t PenColor() { return jv::MainWindowHost ? jv::MainWindowHost->PenColorCode() : -1; }
+int32_t PenLineType() { return jv::MainWindowHost ? jv::MainWindowHost->PenLineTypeCode() : 0; }
+int32_t PenLineWidth() { return jv::MainWindowHost ? jv::MainWindowHost->PenLineWidthCode() : 1; }
 void Beep() { Ui().Beep(); }
 void Restart(TDrawForm& f) { f.ExecuteCommand(kEventStart); }
 

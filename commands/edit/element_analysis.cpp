@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "commands/edit/analysis_text.h"
 #include "commands/edit/edit_command_support.h"
 #include "core/geometry/geometry_helpers.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "commands/create/command_support.h"
 #include "commands/create/symbol_records.h"
 #include "core/files/file_io.h"

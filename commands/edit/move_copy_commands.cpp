@@ -3,8 +3,8 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "app/controls/error_boxes.h"
-#include "app/main/main_form.h"
+#include "platform/ui/error_boxes.h"
+#include "core/window/command_host.h"
 #include "commands/edit/edit_command_support.h"
 #include "commands/edit/move_copy.h"
 #include "commands/edit/transform_selection.h"
@@ -19,11 +19,7 @@ constexpr double kLeastComponent = 0.00005;
 constexpr int kMaxCopies = 256;
 }  // namespace
 
-bool CopySwitchDown() {
-  if (!MainForm) return false;
-  const auto* b = MainForm->findChild<QToolButton*>(QStringLiteral("CopySwitchButton"));
-  return b && b->isChecked();
-}
+bool CopySwitchDown() { return MainWindowHost && MainWindowHost->CopySwitchDown(); }
 
 bool ZeroVector(double dx, double dy) { return std::fabs(dx) < kLeastComponent && std::fabs(dy) < kLeastComponent; }
 

@@ -4,10 +4,11 @@
 // place.
 #include <cmath>
 
-#include "app/controls/error_boxes.h"
-#include "app/main/main_form.h"
-#include "app/main/typed_input.h"
-#include "app/settings/config_dlg.h"
+#include "platform/ui/error_boxes.h"
+#include "core/window/command_host.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/language_texts.h"
+#include "core/window/config_settings.h"
 #include "commands/edit/chain_session.h"
 #include "commands/edit/edit_command_support.h"
 #include "commands/edit/move_copy.h"
@@ -60,15 +61,15 @@ void TakeOffsetDistance(TDrawForm& f) {
     return;
   }
   offsetDistance = v;
-  f.ShowMessageText(TMainForm::TextById(0x8123) + GeneralNumber(v));
+  f.ShowMessageText(jv::ProgramTexts().TextById(0x8123) + TIniFile::FormatFloat(v));
   f.SetInputState(0x0E, kInputValue, 0, 0);
-  if (MainForm) MainForm->WithdrawRepeatValue();
+  if (jv::MainWindowHost) jv::MainWindowHost->WithdrawRepeatValue();
   SetStep(2);
 }
 
 int OffsetColour() {
   jorvak::ModelSettings s;
-  if (ConfigDlg) s.AutoPenLine = ConfigDlg->AutoPenLine;
+  if (ConfigSettings) s.AutoPenLine = ConfigSettings->AutoPenLine;
   s.PenColor = PenColor();
   return jorvak::GetLineColor(s);
 }
@@ -226,7 +227,7 @@ void TDrawForm::OffsetCommand(int event) {
     case 0:
       ShowPrompt(0x8121);
       SetInputState(0, kInputValue, 0, 0);
-      if (MainForm) MainForm->OfferRepeatValue(offsetDistance);
+      if (jv::MainWindowHost) jv::MainWindowHost->OfferRepeatValue(offsetDistance);
       SetStep(1);
       return;
     case 1:

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/controls/clipping_codes.h"
+#include "core/geometry/clipping_codes.h"
 
 namespace jv {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/edit/edit_command_support.h"
 #include "commands/edit/move_copy.h"
 #include "core/geometry/geometry_helpers.h"

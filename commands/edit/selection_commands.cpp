@@ -1,7 +1,7 @@
 // The trap commands: trapped elements are what the move, copy and work-file
 // commands act on. Trapping and releasing are no change of the drawing:
 // nothing is recorded for undo and Modified stays as it was.
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/edit/chain_session.h"
 #include "commands/edit/edit_command_support.h"
 #include "core/model/undo_history.h"

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "app/controls/clipping_codes.h"
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
-#include "app/settings/config_dlg.h"
+#include "core/geometry/clipping_codes.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
+#include "core/window/config_settings.h"
 #include "commands/create/command_support.h"
 #include "commands/create/symbol_records.h"
 #include "commands/edit/primitives_in_rect.h"
@@ -209,7 +209,7 @@ bool SaveMarkedSymbol(TDrawForm& f) {
 
 // ---- 4070 ------------------------------------------------------------------
 
-int SymbolColour() { return ConfigDlg ? ConfigDlg->SymbolColor : 0; }
+int SymbolColour() { return ConfigSettings ? ConfigSettings->SymbolColor : 0; }
 
 // The placed record as an element of the current page and layer; -1 when
 // nothing was made.

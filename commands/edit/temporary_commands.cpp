@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "commands/create/command_support.h"
 #include "core/interaction/rubber_band.h"
 #include "core/window/command_host.h"

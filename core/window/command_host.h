@@ -81,6 +81,10 @@ class CommandHost {
   virtual void SetOriginButtonDown(bool /*down*/) {}
   // The symbol commands set up the open dialog of the browse button.
   virtual void PrepareSymbolOpenDialog(const FileDialogRequest& /*request*/) {}
+  // The caption of the program's own message boxes (CP932) and whether the
+  // copy switch of the move tool bar is down.
+  virtual std::string MessageBoxCaption() const { return {}; }
+  virtual bool CopySwitchDown() const { return false; }
 };
 
 // The main window while it exists; nullptr before and after.

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/controls/language_texts.h"
-#include "app/resources/program_cursors.h"
-#include "app/settings/config_dlg.h"
+#include "platform/text/language_texts.h"
+#include "core/window/program_cursors.h"
+#include "core/window/config_settings.h"
 #include "core/files/drawing_file.h"
 #include "core/files/file_io.h"
 #include "core/window/command_host.h"
@@ -61,7 +61,7 @@ void TDrawForm::ExecuteCommand(int event) {
   // Handlers restart themselves through here, so one user action may count
   // more than once; the backup interval counts calls, not actions.
   ++jv::BackupCount;
-  const int32_t interval = ConfigDlg ? ConfigDlg->BackupInterval : 100;
+  const int32_t interval = ConfigSettings ? ConfigSettings->BackupInterval : 100;
   if (jv::BackupCount > interval) {
     jv::BackupCount = 0;
     // A failed copy has been reported; the next interval tries again.
@@ -71,12 +71,12 @@ void TDrawForm::ExecuteCommand(int event) {
 
 bool TDrawForm::WriteBackupCopy() {
   namespace fs = std::filesystem;
-  if (!ConfigDlg) return false;
+  if (!ConfigSettings) return false;
   // The drawing's name is the window's caption; the copy takes its file part.
   std::string name = fs::path(windowTitle().toStdString()).filename().string();
   if (name.empty()) name = fs::path(drawing.FileName).filename().string();
   if (name.empty()) name = "NoName.jv1";
-  const fs::path folder = ConfigDlg->DrawingFolderPath(jv::kBackupFolderName);
+  const fs::path folder = ConfigSettings->DrawingFolderPath(jv::kBackupFolderName);
   std::error_code ec;
   fs::create_directories(folder, ec);
   // The copy is not the user's save: a drawing modified before it stays

@@ -2,8 +2,8 @@
 // plain functions in core/contours; this file hands them the window.
 #include <QApplication>
 
-#include "app/controls/error_boxes.h"
-#include "app/settings/config_dlg.h"
+#include "platform/ui/error_boxes.h"
+#include "core/window/config_settings.h"
 #include "core/contours/contour_offset.h"
 #include "core/contours/contour_offset_commands.h"
 #include "core/model/element_store.h"
@@ -121,7 +121,7 @@ void RunContourStep(TDrawForm& form, int event) {
   MainWindowSync sync(window, *main);
   jorvak::ModelSettings colours;
   colours.PenColor = main->PenColorCode();
-  if (ConfigDlg) colours.AutoPenLine = ConfigDlg->AutoPenLine;
+  if (ConfigSettings) colours.AutoPenLine = ConfigSettings->AutoPenLine;
   jorvak::ContourCommandContext c{form.drawing,
                                   form.ContourBuffer,
                                   form.Chain,

@@ -2,8 +2,8 @@
 // redraw, single elements, the grid, marks and page frame, and the
 // machining display. The work is done by the display routines of
 // core/display on plain data; these members gather the window's state.
-#include "app/controls/language_texts.h"
-#include "app/settings/config_dlg.h"
+#include "platform/text/language_texts.h"
+#include "core/window/config_settings.h"
 #include "cam/cam_state.h"
 #include "core/display/composite_expansion.h"
 #include "core/display/element_drawing.h"
@@ -64,9 +64,9 @@ class BusyCursor {
 void TDrawForm::FormCreate() {
   LoadDisplaySettings();
   jorvak::ModelSettings model;
-  if (ConfigDlg) {
-    model.PaperSize = ConfigDlg->PaperSize;
-    model.PaperDirection = ConfigDlg->PaperDirection;
+  if (ConfigSettings) {
+    model.PaperSize = ConfigSettings->PaperSize;
+    model.PaperDirection = ConfigSettings->PaperDirection;
   }
   // Empty stores and history, one page "Page0" with one visible layer.
   jorvak::NewDrawing(drawing, drawing.FileName, model);
@@ -185,15 +185,15 @@ void TDrawForm::paintEvent(QPaintEvent* event) {
 // ---- settings and sizes -----------------------------------------------------
 
 void TDrawForm::LoadDisplaySettings() {
-  if (!ConfigDlg) return;
-  const TConfigDlg& c = *ConfigDlg;
+  if (!ConfigSettings) return;
+  const TConfigSettings& c = *ConfigSettings;
   DisplaySettings& s = displaySettings;
   for (int i = 0; i < jv::kColorCount; ++i) s.ColorTable[i] = RgbOf(c.ColorTable[i]);
   s.FontName = c.FontName;
   s.PointSize = c.PointSize;
   s.Grid = c.Grid;
   s.FontFac = c.FontFac;
-  s.ShowPaperSize = c.ShowPaperSizeCheck && c.ShowPaperSizeCheck->isChecked();
+  s.ShowPaperSize = c.ShowPaperSizeChecked();
   s.TitleFolder = c.TitleFolder;
   s.SymbolFolder = c.SymbolFolder;
   s.Dimensions = {c.ArrowLen, c.ArrowWidth, c.DimOutLen, c.DimOverLen, c.DimSpace, c.DimTextShift, c.DimDotDia,
@@ -202,11 +202,11 @@ void TDrawForm::LoadDisplaySettings() {
 
 double TDrawForm::ZoomFac() const {
   // A factor of zero or below would turn the view over or divide by zero.
-  const double f = ConfigDlg ? ConfigDlg->ZoomFac : 1.5;
+  const double f = ConfigSettings ? ConfigSettings->ZoomFac : 1.5;
   return std::isfinite(f) && f > 0 ? f : 1.5;
 }
 
-int TDrawForm::ScrollFac() const { return ConfigDlg ? ConfigDlg->ScrollFac : 150; }
+int TDrawForm::ScrollFac() const { return ConfigSettings ? ConfigSettings->ScrollFac : 150; }
 
 void TDrawForm::UpdateScaledSizes(double f) {
   displaySettings.Dimensions.FontFac = displaySettings.FontFac;

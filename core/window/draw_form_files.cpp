@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
-#include "app/settings/config_dlg.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
+#include "core/window/config_settings.h"
 #include "core/display/bezier.h"
 #include "core/display/composite_expansion.h"
 #include "core/files/drawing_file.h"
@@ -36,15 +36,15 @@ std::string PageNameOf(const std::string& fileName) {
 
 jorvak::ModelSettings TDrawForm::DrawingRules() const {
   jorvak::ModelSettings s;
-  if (!ConfigDlg) return s;
-  s.AutoPenLine = ConfigDlg->AutoPenLine;
-  s.AutoPenDim = ConfigDlg->AutoPenDim;
-  s.AutoPenText = ConfigDlg->AutoPenText;
-  s.PaperSize = ConfigDlg->PaperSize;
-  s.PaperDirection = ConfigDlg->PaperDirection;
-  s.WhiteConvertCheck = ConfigDlg->WhiteConvert;
-  s.BlackConvertCheck = ConfigDlg->BlackConvert;
-  s.FontName = ConfigDlg->FontName;
+  if (!ConfigSettings) return s;
+  s.AutoPenLine = ConfigSettings->AutoPenLine;
+  s.AutoPenDim = ConfigSettings->AutoPenDim;
+  s.AutoPenText = ConfigSettings->AutoPenText;
+  s.PaperSize = ConfigSettings->PaperSize;
+  s.PaperDirection = ConfigSettings->PaperDirection;
+  s.WhiteConvertCheck = ConfigSettings->WhiteConvert;
+  s.BlackConvertCheck = ConfigSettings->BlackConvert;
+  s.FontName = ConfigSettings->FontName;
   // The font box: an empty answer stands for the settings' face.
   s.FontBoxName = jv::MainWindowHost ? jv::MainWindowHost->FontBoxName() : std::string();
   if (s.FontBoxName.empty()) s.FontBoxName = s.FontName;
@@ -168,10 +168,10 @@ bool TDrawForm::WriteDxfFile(const std::string& fileName) {
       drawing.CurrentPage >= 0 && drawing.CurrentPage < static_cast<int>(drawing.Pages.size())
           ? &drawing.Pages[drawing.CurrentPage]
           : nullptr;
-  if (ConfigDlg) {
-    options.DxfTextFactor = ConfigDlg->DxfTextFactor;
+  if (ConfigSettings) {
+    options.DxfTextFactor = ConfigSettings->DxfTextFactor;
     if (page && !page->FrameFile.empty()) {
-      if (auto found = jorvak::ResolveInFolder(ConfigDlg->TitleFolder, jv::Utf8FromCp932(page->FrameFile)))
+      if (auto found = jorvak::ResolveInFolder(ConfigSettings->TitleFolder, jv::Utf8FromCp932(page->FrameFile)))
         options.TitleBlockFile = *found;
     }
   }

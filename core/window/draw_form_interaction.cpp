@@ -1,7 +1,7 @@
 // The drawing window's feel: cursor tracking, picking and snapping, mouse and
 // keys, rubber bands and candidate figures. The rules live in
 // core/interaction; these members hold the window's state around them.
-#include "app/resources/program_cursors.h"
+#include "core/window/program_cursors.h"
 #include "core/display/marks.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/object_snap.h"

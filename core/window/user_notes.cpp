@@ -1,7 +1,7 @@
 #include "core/window/user_notes.h"
 
-#include "app/controls/error_boxes.h"
-#include "app/controls/language_texts.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/ui_services.h"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/main/command_buttons.h"
 #include "app/main/command_table.h"
 #include "app/main/help_page.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/controls/clipping_codes.h"
+#include "core/geometry/clipping_codes.h"
 #include "app/controls/number_text.h"
-#include "app/controls/rounding.h"
+#include "core/geometry/rounding.h"
 #include "app/controls/system_info.h"
 #include "app/controls/text_forms.h"
 

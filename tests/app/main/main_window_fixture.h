@@ -55,6 +55,7 @@ class MainWindowTest : public testing::Test {
     main_ = new TMainForm(Folder(), nullptr);
     config_ = new TConfigDlg(Folder());
     ConfigDlg = config_;  // the settings store leaves the global set when it goes
+    ConfigSettings = config_;
     draw_ = new TDrawForm;
     about_ = new TAboutDlg;
   }
@@ -70,6 +71,7 @@ class MainWindowTest : public testing::Test {
     main_ = nullptr;
     delete config_;
     if (ConfigDlg == config_) ConfigDlg = nullptr;
+    if (ConfigSettings == config_) ConfigSettings = nullptr;
     config_ = nullptr;
     if (DrawForm) delete DrawForm;
     draw_ = nullptr;

@@ -12,7 +12,7 @@
 #include <set>
 
 #include "app/controls/ini_file_ex.h"
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/main/command_buttons.h"
 #include "main_window_fixture.h"
 #include "platform/gdi/font_faces.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 
 namespace {
 

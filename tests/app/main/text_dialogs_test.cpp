@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/text/fixture_stroke_font.h"
 #include "app/text/tt_text_dlg.h"
 #include "app/text/vector_font_dlg.h"

@@ -2,7 +2,7 @@
 // which checks every field before it stores anything.
 #include "app/print/page_dlg.h"
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "core/model/drawing.h"
 #include "core/model/pages_layers.h"
 #include "platform/ui/recording_ui_services.h"

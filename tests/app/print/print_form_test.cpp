@@ -3,7 +3,7 @@
 // file through the printer, to the clipboard and to a metafile.
 #include "app/print/print_form.h"
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "core/model/element_constructors.h"
@@ -152,6 +152,7 @@ TEST(PrintForm, PatternSettingsAreTenthsCutTowardZero) {
   TempFolder folder;
   TConfigDlg config(folder.Slash());
   if (ConfigDlg == &config) ConfigDlg = nullptr;  // not the program's store
+  if (ConfigSettings == &config) ConfigSettings = nullptr;
   config.Dash1 = 3.0;
   config.Dot1 = 0.05;
   config.DashDotDotDot3 = 1.27;
@@ -183,6 +184,7 @@ TEST(PrintForm, ShowingPrintsTheDrawingWindowsCurrentPage) {
   EXPECT_TRUE(f.ThumbnailPreview->isHidden());
   f.close();
   ConfigDlg = nullptr;
+  ConfigSettings = nullptr;
 }
 
 TEST(PrintForm, PrintItemPrintsUnderTheDrawingsNameAndCloses) {

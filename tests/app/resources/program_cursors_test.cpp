@@ -1,6 +1,8 @@
 // The drawing window's cursors: each loads from its resource name at 32 x 32
 // and points with the spot the user picks, which must lie on the drawn cross.
-#include "app/resources/program_cursors.h"
+#include "core/window/program_cursors.h"
+
+#include "app/resources/cursor_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,9 @@
 #include "qt_test_application.h"
 
 namespace {
+
+// The shell installs the pictures at start; these tests stand in for it.
+const bool kPicturesInstalled = (jv::InstallCursorPictures(), true);
 
 struct CursorCase {
   const char* name;

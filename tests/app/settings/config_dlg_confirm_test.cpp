@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "app/controls/color_button.h"
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/controls/preview_file_dialogs.h"
 #include "app/controls/radio_group.h"
 #include "app/settings/config_dlg.h"

@@ -4,7 +4,7 @@
 // tool radius and milled in either direction.
 #include "cam_fixture.h"
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // found from a picked circle; the area set from two corners.
 #include "cam_fixture.h"
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "cam/stage_list.h"
 
 namespace {

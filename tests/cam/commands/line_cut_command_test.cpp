@@ -3,7 +3,7 @@
 // open, and the command asks for the next chain.
 #include "cam_fixture.h"
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 
 namespace {
 

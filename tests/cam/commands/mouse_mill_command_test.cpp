@@ -6,7 +6,7 @@
 
 #include "cam_fixture.h"
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "core/interaction/rubber_band.h"
 #include "platform/text/cp932.h"
 

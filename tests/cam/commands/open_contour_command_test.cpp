@@ -3,7 +3,7 @@
 // either direction; a closed chain is refused.
 #include "cam_fixture.h"
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 
 namespace {
 

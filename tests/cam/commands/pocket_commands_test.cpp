@@ -9,7 +9,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "cam/commands/island_pocket_milling.h"
 #include "cam/commands/pocket_milling.h"
 #include "geometry/base/tolerances.h"

@@ -5,7 +5,7 @@
 
 #include <numbers>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "core/contours/contour_offset.h"
 #include "platform/text/cp932.h"
 

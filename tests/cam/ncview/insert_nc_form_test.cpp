@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
 

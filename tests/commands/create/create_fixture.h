@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/main/command_table.h"
 #include "app/settings/config_dlg.h"
 #include "commands/create/command_support.h"
@@ -79,8 +79,14 @@ class HostDouble : public jv::CommandHost {
 // The settings store of a fresh program folder, for as long as it lives.
 class ScopedSettings {
  public:
-  ScopedSettings() : dialog_(temp_.Slash()) { ConfigDlg = &dialog_; }
-  ~ScopedSettings() { ConfigDlg = nullptr; }
+  ScopedSettings() : dialog_(temp_.Slash()) {
+    ConfigDlg = &dialog_;
+    ConfigSettings = &dialog_;
+  }
+  ~ScopedSettings() {
+    ConfigDlg = nullptr;
+    ConfigSettings = nullptr;
+  }
   TConfigDlg& operator*() { return dialog_; }
   TConfigDlg* operator->() { return &dialog_; }
 

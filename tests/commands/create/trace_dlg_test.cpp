@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "image_fixtures.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/language_texts.h"
-#include "app/settings/config_dlg.h"
+#include "platform/text/language_texts.h"
+#include "core/window/config_settings.h"
 #include "core/model/pages_layers.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
@@ -15,6 +15,7 @@
 #include "platform/text/cp932.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
+#include "stand_in_cursor_pictures.h"
 #include "temp_folder.h"
 
 namespace {
@@ -57,11 +58,14 @@ class DispatcherTest : public testing::Test {
  protected:
   void SetUp() override {
     TestApplication();
+    InstallStandInCursorPictures();
     g_calls.clear();
     jv::MainWindowHost = &host_;
     jv::BackupCount = 0;
-    config_ = std::make_unique<TConfigDlg>(temp_.Slash());
-    ConfigDlg = config_.get();  // the settings store does not clear the global when it goes
+    // The settings as a fresh store holds them, with its drawing folder.
+    config_ = std::make_unique<TConfigSettings>();
+    config_->Jv1Folder = temp_.Slash() + "DRAW";
+    ConfigSettings = config_.get();
     form_ = std::make_unique<TDrawForm>();
     // The window's creation sends the start event itself (with no table yet);
     // the tests count from here.
@@ -75,7 +79,7 @@ class DispatcherTest : public testing::Test {
   void TearDown() override {
     form_.reset();
     config_.reset();
-    ConfigDlg = nullptr;
+    ConfigSettings = nullptr;
     jv::MainWindowHost = nullptr;
   }
   fs::path BackupFile() const { return fs::path(config_->DrawingFolderPath(jv::kBackupFolderName)) / "Part7.jv1"; }
@@ -87,7 +91,7 @@ class DispatcherTest : public testing::Test {
   jv::RecordingUiServices ui_;
   jv::ScopedUi scope_{ui_};
   HostDouble host_;
-  std::unique_ptr<TConfigDlg> config_;
+  std::unique_ptr<TConfigSettings> config_;
   std::unique_ptr<TDrawForm> form_;
 };
 

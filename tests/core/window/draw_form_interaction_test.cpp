@@ -10,6 +10,7 @@
 #include "platform/gdi/pixel_probe.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
+#include "stand_in_cursor_pictures.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,6 +78,7 @@ struct Interaction : testing::Test {
 
   Interaction() {
     TestApplication();
+    InstallStandInCursorPictures();
     g_events.clear();
     jv::MainWindowHost = &host;
     owned = std::make_unique<TDrawForm>();

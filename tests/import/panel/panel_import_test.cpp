@@ -45,6 +45,7 @@ class PanelImport : public testing::Test {
     TestApplication();
     config_ = std::make_unique<TConfigDlg>(temp_.Slash());
     ConfigDlg = config_.get();
+    ConfigSettings = config_.get();
     ConfigDlg->AutoPenLine = 3;
     ConfigDlg->FontName = "Face";
     jv::MainWindowHost = &host_;
@@ -56,6 +57,7 @@ class PanelImport : public testing::Test {
     form_.reset();
     jv::MainWindowHost = nullptr;
     ConfigDlg = nullptr;
+    ConfigSettings = nullptr;
     config_.reset();
   }
   void Import(bool layerMode = false) { form_->ImportFromPanel(*panel_, "/w/site plan.dxf", layerMode); }

@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "app/main/command_buttons.h"
 #include "app/main/command_table.h"
 #include "app/main/help_page.h"

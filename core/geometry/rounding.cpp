@@ -1,4 +1,4 @@
-#include "app/controls/rounding.h"
+#include "core/geometry/rounding.h"
 
 #include <cmath>
 #include <limits>

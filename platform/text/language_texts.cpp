@@ -1,4 +1,4 @@
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 
 #include <cstdio>
 #include <fstream>

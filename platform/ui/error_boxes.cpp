@@ -1,6 +1,6 @@
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/ui_services.h"
 

@@ -1,4 +1,4 @@
-#include "app/controls/clipping_codes.h"
+#include "core/geometry/clipping_codes.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/controls/language_texts.h"
+#include "platform/text/language_texts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/recording_ui_services.h"
 
 namespace jv {

@@ -1,9 +1,6 @@
-#include "app/resources/program_cursors.h"
+#include "core/window/program_cursors.h"
 
-#include <QFile>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
+#include <utility>
 
 namespace jv {
 namespace {
@@ -14,26 +11,22 @@ constexpr ProgramCursorRow kCursors[] = {
     {"POLECURSOR", 9},      {"ANSCURSOR", 12},      {"PAGEENVCURSOR", 13},
 };
 
+CursorPictureLoader& Loader() {
+  static CursorPictureLoader loader;
+  return loader;
+}
+
 }  // namespace
 
 std::span<const ProgramCursorRow> ProgramCursorRows() { return kCursors; }
 
+void SetCursorPictureLoader(CursorPictureLoader loader) { Loader() = std::move(loader); }
+
 QCursor LoadProgramCursor(std::string_view name) {
   bool known = false;
   for (const ProgramCursorRow& row : kCursors) known = known || name == row.name;
-  if (!known) return QCursor(Qt::ArrowCursor);
-  const QString path = QStringLiteral(":/cursors/") + QString::fromLatin1(name.data(), int(name.size())) +
-                       QStringLiteral(".svg");
-  QSvgRenderer svg(path);
-  if (!svg.isValid()) return QCursor(Qt::ArrowCursor);
-  QPixmap pm(kCursorSize, kCursorSize);
-  pm.fill(Qt::transparent);
-  {
-    // No smoothing: a cursor's one-pixel lines must stay on their pixels.
-    QPainter p(&pm);
-    svg.render(&p, QRectF(0, 0, kCursorSize, kCursorSize));
-  }
-  return QCursor(pm, kCursorHotSpot.x(), kCursorHotSpot.y());
+  if (!known || !Loader()) return QCursor(Qt::ArrowCursor);
+  return Loader()(name);
 }
 
 QCursor ProgramCursor(int number) {
