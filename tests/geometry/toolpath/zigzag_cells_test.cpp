@@ -84,7 +84,11 @@ TEST_F(ZigzagCellsTest, SplitAtAPointGivesTwinCutsAboveAndBelow) {
   EXPECT_TRUE(lower->attributes & kZigzagDivisionMinusX);
   // The cut starts at the point and every cut edge has its twin.
   Edge* first = GetFirstEdge(upper);
-  EXPECT_EQ(first->roles, kZigzagStartMark | kZigzagDivisionPlusX);
+  // The tool stands at the start of the first cut edge and at the end of
+  // the last; the twins carry the marks the other way round.
+  EXPECT_EQ(first->roles, kZigzagStartMark | kZigzagDivisionPlusX | kZigzagContinueAtStart);
+  EXPECT_TRUE(GetLastEdge(upper)->roles & kZigzagContinueAtEnd);
+  EXPECT_TRUE(first->partner->roles & kZigzagContinueAtEnd);
   EXPECT_POINT(StartOf(first), 4, 3);
   int cuts = 0;
   for (void* c : PtrItems(cells)) {
