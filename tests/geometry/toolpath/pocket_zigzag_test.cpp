@@ -401,6 +401,19 @@ TEST_F(PocketZigzagTest, IslandRolesChooseTheStartVertex) {
   EXPECT_TRUE(first->attributes & kCellStart);
   EXPECT_POINT(StartOf(GetFirstEdge(first)), 0, 0);
   EXPECT_TRUE(GetFirstEdge(first)->roles & kZigzagStartMark);
+  // An island arc round the rightmost point has no vertex between island
+  // edges until it is split at its extreme in x.
+  const double c = 5 * std::sqrt(3.0);
+  Contour* bulged = ContourOf({LineEdge(-10, -5, c, -5), ArcEdge(c, -5, c, 5, std::tan(kPi / 12)),
+                               LineEdge(c, 5, -10, 5), LineEdge(-10, 5, -10, -5)});
+  for (int i = 0; i < 4; ++i) EdgeAt(bulged, i)->roles = i == 1 ? 2 : 1;
+  SetOwner round(Region({bulged}));
+  PtrList* roundCells = NewPtrList();
+  ContoursOwner roundOwner(roundCells);
+  AppendPtrListItem(roundCells, Polygon({{-10, -5}, {c, -5}, {10, 0}, {c, 5}, {-10, 5}}));
+  ASSERT_EQ(ChooseStartCell(round.get(), roundCells, nullptr, &v), 1);
+  EXPECT_POINT(v, 10, 0);
+  EXPECT_POINT(StartOf(GetFirstEdge(static_cast<Contour*>(GetFirstPtrListItem(roundCells)))), 10, 0);
   // Without island roles there is no start cell.
   SetOwner plain(Region({Square(0, 0, 10, 10)}));
   EXPECT_EQ(ChooseStartCell(plain.get(), cells, nullptr, &v), 0);
