@@ -173,7 +173,10 @@ void AddBoundary(Walk& w, const Contour* cell, const Spot& from, const Spot& to,
 // A cell runs counter-clockwise: up its right side, down its left side.
 bool ForwardAlongSide(bool rightSide, bool upward) { return rightSide == upward; }
 
-// The division edge of a cell not done whose end lies nearest to the tool.
+// The next cell's entry: the exit's twin when its cell is still to cut;
+// else, over the cells not done, the end nearest to the tool of a cut edge
+// or of an edge marked to go on from there; else an edge whose twin lies in
+// a done cell.
 Edge* NextEntryEdge(Walk& w, Edge* exit) {
   if (exit && exit->partner && exit->partner->owner &&
       !(exit->partner->owner->attributes & kCellDone))
@@ -184,14 +187,18 @@ Edge* NextEntryEdge(Walk& w, Edge* exit) {
   bool bestAtStart = true;
   double bestDistance = std::numeric_limits<double>::infinity();
   Contour* anyCell = nullptr;
+  Edge* besideDone = nullptr;
   for (void* c : PtrItems(w.cells)) {
     auto* cell = static_cast<Contour*>(c);
     if (cell->attributes & kCellDone) continue;
     if (!anyCell) anyCell = cell;
     for (void* item : PtrItems(cell->edges)) {
       auto* e = static_cast<Edge*>(item);
-      if (!IsCellDivision(e)) continue;
+      if (!besideDone && e->partner && e->partner->owner && (e->partner->owner->attributes & kCellDone))
+        besideDone = e;
+      const bool cut = (e->roles & kZigzagEdgeCut) != 0;
       for (const bool atStart : {true, false}) {
+        if (!cut && !(e->roles & (atStart ? kZigzagContinueAtStart : kZigzagContinueAtEnd))) continue;
         const Point2 p = atStart ? EdgeStartOf(e) : EdgeEndOf(e);
         const double d = w.hasTool ? Point2Distance(&p, &w.tool) : 0;
         if (d < bestDistance) {
@@ -206,7 +213,14 @@ Edge* NextEntryEdge(Walk& w, Edge* exit) {
     best->roles |= bestAtStart ? kZigzagSideBefore : kZigzagSideAfter;
     return best;
   }
-  // A cell without division edges is entered at its first edge.
+  if (besideDone) {
+    const std::uint32_t twin = besideDone->partner->roles;
+    if (twin & kZigzagContinueAtStart) besideDone->roles |= kZigzagContinueAtEnd;
+    if (twin & kZigzagContinueAtEnd) besideDone->roles |= kZigzagContinueAtStart;
+    return besideDone;
+  }
+  // No cell of the rest touches the cut ones (an unpaired division edge):
+  // the first of them is still cut rather than left standing.
   return anyCell ? GetFirstEdge(anyCell) : nullptr;
 }
 
