@@ -294,15 +294,12 @@ void CutFirstPass(Walk& w, CellCut& c, const DivisionLine& entry) {
   c.haveSpot = true;
 }
 
-// The last pass: in the exit's direction for a fitted table, which the
-// parity asked of the table makes the alternating one.
-void CutLastPass(Walk& w, CellCut& c, int exitDirection) {
-  const int row = c.rows() - 1;
-  if (row < 0) return;
-  // A last pass against the alternation would leave the boundary between
-  // it and the pass before unfollowed; the alternation is kept.
-  (void)exitDirection;
-  CutPass(w, c, row);
+// The last pass. A fitted table's pass count was asked with the parity
+// that makes the alternation end in the exit's direction; where the passes
+// still come out the other way the alternation is kept, since a last pass
+// turned round would skip the boundary between it and the pass before.
+void CutLastPass(Walk& w, CellCut& c) {
+  if (c.rows() > 0) CutPass(w, c, c.rows() - 1);
 }
 
 // The level lines of the cell not yet run along, each from its end nearer
@@ -379,7 +376,7 @@ Edge* CutCell(Walk& w, Contour* cell, Edge* e) {
   c.side = dir;
   CutFirstPass(w, c, entry);
   for (int k = 0; k + 1 < c.rows(); ++k) CutPass(w, c, k);
-  CutLastPass(w, c, exitDirection);
+  CutLastPass(w, c);
   FreeScanTable(c.table);
   c.table = nullptr;
   // Away from the passes: to the exit line's end on this side, else to the
