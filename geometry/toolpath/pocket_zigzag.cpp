@@ -78,29 +78,14 @@ bool LineIsCut(const Contour* cell, const DivisionLine& line) {
   return cut;
 }
 
-// Set with the cut mark when the line was run towards +x.
-constexpr std::uint32_t kRunTowardsPlusX = 0x1000;
-
-void MarkLineCut(const Contour* cell, const DivisionLine& line, bool towardsPlusX) {
-  const std::uint32_t mark = kZigzagEdgeCut | (towardsPlusX ? kRunTowardsPlusX : 0);
-  ForEachLineEdge(cell, line, [mark](Edge* e) {
-    e->roles |= mark;
-    if (e->partner) e->partner->roles |= mark;
-  });
-}
-
-bool LineRanTowardsPlusX(const Contour* cell, const DivisionLine& line) {
-  bool plus = false;
-  ForEachLineEdge(cell, line, [&](Edge* e) { plus |= (e->roles & kRunTowardsPlusX) != 0; });
-  return plus;
-}
-
 struct Walk {
   PtrList* cells;
   PtrList* paths;
   double step;
   Point2 tool;
   bool hasTool;
+  int direction = kDirectionOpen;  // the walk's own, taken from the start cell
+  int previous = kDirectionOpen;   // the entry direction of the cell cut last
 };
 
 void AddPiece(Walk& w, Edge* e) {
@@ -124,9 +109,50 @@ void AddLine(Walk& w, const Point2& a, const Point2& b) {
   AddPiece(w, e);
 }
 
+Edge* NextCyclic(const Contour* cell, const Edge* e, bool forward) {
+  PtrNode* n = FindPtrNode(cell->edges, e);
+  if (!n) return nullptr;
+  n = forward ? (n->next ? n->next : cell->edges->first) : (n->prev ? n->prev : cell->edges->last);
+  return static_cast<Edge*>(n->item);
+}
+
+// An edge run along is cut; the division edges next to it learn that the
+// tool can go on at their end (before it) or start (after it).
+void MarkEdgeCut(const Contour* cell, Edge* e) {
+  e->roles |= kZigzagEdgeCut;
+  if (IsCellDivision(e) && e->partner) e->partner->roles |= kZigzagEdgeCut;
+  Edge* before = NextCyclic(cell, e, false);
+  Edge* after = NextCyclic(cell, e, true);
+  if (IsCellDivision(before) && before != e) {
+    before->roles |= kZigzagContinueAtEnd;
+    if (before->partner) before->partner->roles |= kZigzagContinueAtStart;
+  }
+  if (IsCellDivision(after) && after != e) {
+    after->roles |= kZigzagContinueAtStart;
+    if (after->partner) after->partner->roles |= kZigzagContinueAtEnd;
+  }
+}
+
+// Marks the edges the boundary from one spot to another runs along whole.
+void MarkRunAlong(const Contour* cell, const Spot& from, const Spot& to, bool forward) {
+  auto at = [](const Spot& s, bool start) {
+    const Point2 p = start ? EdgeStartOf(s.at.edge) : EdgeEndOf(s.at.edge);
+    return PointsEqual(&p, &s.point);
+  };
+  Edge* e = from.at.edge;
+  for (int i = 0, n = GetPtrListCount(cell->edges); e && i <= n; ++i) {
+    bool whole = true;
+    if (e == from.at.edge && i == 0) whole &= at(from, forward);
+    if (e == to.at.edge) whole &= at(to, !forward);
+    if (whole) MarkEdgeCut(cell, e);
+    if (e == to.at.edge) break;
+    e = NextCyclic(cell, e, forward);
+  }
+}
+
 // The boundary of the cell from one spot to another, forward or backward
 // along the contour.
-void AddBoundary(Walk& w, const Spot& from, const Spot& to, bool forward) {
+void AddBoundary(Walk& w, const Contour* cell, const Spot& from, const Spot& to, bool forward) {
   if (PointsEqual(&from.point, &to.point)) return;
   PtrListOwner edges(NewPtrList());
   if (!edges) return;
@@ -141,136 +167,253 @@ void AddBoundary(Walk& w, const Spot& from, const Spot& to, bool forward) {
     RemoveFirstPtrNode(edges.get());
     AddPiece(w, e);
   }
+  MarkRunAlong(cell, from, to, forward);
 }
 
 // A cell runs counter-clockwise: up its right side, down its left side.
 bool ForwardAlongSide(bool rightSide, bool upward) { return rightSide == upward; }
 
-// The division edge of a cell not done whose end lies nearest to the tool.
+// The next cell's entry: the exit's twin when its cell is still to cut;
+// else, over the cells not done, the end nearest to the tool of a cut edge
+// or of an edge marked to go on from there; else an edge whose twin lies in
+// a done cell.
 Edge* NextEntryEdge(Walk& w, Edge* exit) {
   if (exit && exit->partner && exit->partner->owner &&
       !(exit->partner->owner->attributes & kCellDone))
     return exit->partner;
+  // Elsewhere: the next cell sets its own direction.
+  w.previous = kDirectionOpen;
   Edge* best = nullptr;
+  bool bestAtStart = true;
   double bestDistance = std::numeric_limits<double>::infinity();
   Contour* anyCell = nullptr;
+  Edge* besideDone = nullptr;
   for (void* c : PtrItems(w.cells)) {
     auto* cell = static_cast<Contour*>(c);
     if (cell->attributes & kCellDone) continue;
     if (!anyCell) anyCell = cell;
     for (void* item : PtrItems(cell->edges)) {
       auto* e = static_cast<Edge*>(item);
-      if (!IsCellDivision(e)) continue;
-      for (const Point2& p : {EdgeStartOf(e), EdgeEndOf(e)}) {
+      if (!besideDone && e->partner && e->partner->owner && (e->partner->owner->attributes & kCellDone))
+        besideDone = e;
+      const bool cut = (e->roles & kZigzagEdgeCut) != 0;
+      for (const bool atStart : {true, false}) {
+        if (!cut && !(e->roles & (atStart ? kZigzagContinueAtStart : kZigzagContinueAtEnd))) continue;
+        const Point2 p = atStart ? EdgeStartOf(e) : EdgeEndOf(e);
         const double d = w.hasTool ? Point2Distance(&p, &w.tool) : 0;
         if (d < bestDistance) {
           bestDistance = d;
           best = e;
+          bestAtStart = atStart;
         }
       }
     }
   }
-  if (best) return best;
-  // A cell without division edges is entered at its first edge.
+  if (best) {
+    best->roles |= bestAtStart ? kZigzagSideBefore : kZigzagSideAfter;
+    return best;
+  }
+  if (besideDone) {
+    const std::uint32_t twin = besideDone->partner->roles;
+    if (twin & kZigzagContinueAtStart) besideDone->roles |= kZigzagContinueAtEnd;
+    if (twin & kZigzagContinueAtEnd) besideDone->roles |= kZigzagContinueAtStart;
+    return besideDone;
+  }
+  // No cell of the rest touches the cut ones (an unpaired division edge):
+  // the first of them is still cut rather than left standing.
   return anyCell ? GetFirstEdge(anyCell) : nullptr;
+}
+
+// The exit of a cell entered at e: the next edge of the other division kind
+// after e (forward or backward), else any other division edge; never one
+// on e's own level, which belongs to the entry line.
+Edge* FindExit(const Contour* cell, Edge* e, bool forward) {
+  const std::uint32_t kind = IsCellDivision(e) ? (e->roles & kDivisionKinds) : 0;
+  const double level = e ? EdgeStartOf(e).y : 0;
+  Edge* x = e && e->owner == cell ? e : GetFirstEdge(cell);
+  Edge* any = nullptr;
+  for (int i = 0, n = GetPtrListCount(cell->edges); x && i < n; ++i) {
+    x = NextCyclic(cell, x, forward);
+    if (!x || x == e || !IsCellDivision(x)) continue;
+    if (kind && std::fabs(EdgeStartOf(x).y - level) <= PointTolerance) continue;
+    if (!kind || !(x->roles & kind)) return x;
+    if (!any) any = x;
+  }
+  return any;
+}
+
+// One cell in progress: its table and where the tool stands on it. Side 1
+// is where the table's passes end (entries 2k+1), side 0 where they start.
+struct CellCut {
+  Contour* cell;
+  ScanTable* table;
+  bool upward;
+  bool fitted;
+  int side;
+  Spot at;
+  bool haveSpot;
+  int rows() const { return table->count / 2; }
+  bool Right(int s) const { return (s == kDirectionAlong) == upward; }
+  Spot Crossing(int row, int s) const {
+    int i = 2 * row, j = 2 * row + 1;
+    if ((table->points[i].x > table->points[j].x) != Right(s)) i = j;
+    return Spot{table->points[i], {table->edges[i], table->params[i]}};
+  }
+};
+
+// Cuts one pass from the tool's side to the other, after following the
+// boundary to it.
+void CutPass(Walk& w, CellCut& c, int row) {
+  const Spot in = c.Crossing(row, c.side), out = c.Crossing(row, 1 - c.side);
+  if (c.haveSpot)
+    AddBoundary(w, c.cell, c.at, in, ForwardAlongSide(c.Right(c.side), in.point.y > c.at.point.y));
+  AddLine(w, in.point, out.point);
+  c.at = out;
+  c.haveSpot = true;
+  c.side = 1 - c.side;
+}
+
+// The entry line is run along when still uncut (from the tool's side to
+// the other), then the boundary is followed up to the first pass.
+void CutFirstPass(Walk& w, CellCut& c, const DivisionLine& entry) {
+  if (!entry.valid) return;
+  const Spot& from = c.Right(c.side) ? entry.right : entry.left;
+  const Spot& to = c.Right(c.side) ? entry.left : entry.right;
+  if (!LineIsCut(c.cell, entry)) {
+    const bool toolOnLine = w.hasTool && std::fabs(w.tool.y - entry.level) <= PointTolerance &&
+                            w.tool.x >= entry.left.point.x - PointTolerance &&
+                            w.tool.x <= entry.right.point.x + PointTolerance;
+    if (toolOnLine) AddLine(w, w.tool, from.point);
+    AddLine(w, from.point, to.point);
+    ForEachLineEdge(c.cell, entry, [&](Edge* e) { MarkEdgeCut(c.cell, e); });
+    c.at = to;
+    c.side = 1 - c.side;
+  } else {
+    c.at = from;
+  }
+  c.haveSpot = true;
+}
+
+// The last pass. A fitted table's pass count was asked with the parity
+// that makes the alternation end in the exit's direction; where the passes
+// still come out the other way the alternation is kept, since a last pass
+// turned round would skip the boundary between it and the pass before.
+void CutLastPass(Walk& w, CellCut& c) {
+  if (c.rows() > 0) CutPass(w, c, c.rows() - 1);
+}
+
+// The level lines of the cell not yet run along, each from its end nearer
+// to the tool.
+void FollowLevelLines(Walk& w, const Contour* cell) {
+  for (void* item : PtrItems(cell->edges)) {
+    auto* e = static_cast<Edge*>(item);
+    if (!(e->roles & kZigzagLevelLine) || (e->roles & kZigzagEdgeCut)) continue;
+    const Point2 a = EdgeStartOf(e), b = EdgeEndOf(e);
+    const bool fromEnd = w.hasTool && Point2Distance(&w.tool, &b) < Point2Distance(&w.tool, &a);
+    if (fromEnd)
+      AddLine(w, b, a);
+    else
+      AddLine(w, a, b);
+    MarkEdgeCut(cell, e);
+  }
+}
+
+// The side of a cell without division edges: from the tangents at its
+// start, where the tool comes in.
+int TangentDirection(const Contour* cell) {
+  Point2 ts = {1, 0}, te = {1, 0};
+  GetEdgeStartTangent(GetFirstEdge(cell), &ts);
+  GetEdgeEndTangent(GetLastEdge(cell), &te);
+  NormalizeVector(&ts, &ts);
+  NormalizeVector(&te, &te);
+  if (ts.y > ParamResolution && te.y < -ParamResolution) return kDirectionAlong;
+  if (ts.y < -ParamResolution && te.y > ParamResolution) return kDirectionBack;
+  return ((std::fabs(ts.y) > ParamResolution ? te.x : ts.x) > 0) ? kDirectionAlong : kDirectionBack;
 }
 
 // Cuts one cell entered at e; returns the next entry edge.
 Edge* CutCell(Walk& w, Contour* cell, Edge* e) {
   cell->attributes |= kCellDone;
+  const std::uint32_t kinds = cell->attributes & kDivisionKinds;
   const std::uint32_t entryKind = IsCellDivision(e) ? (e->roles & kDivisionKinds) : 0;
   DivisionLine entry;
   if (entryKind) entry = LineOf(cell, entryKind, EdgeStartOf(e).y);
-  // The exit: a division edge at another level, of the other kind first.
-  Edge* exit = nullptr;
-  for (int round = 0; round < 2 && !exit; ++round) {
-    for (void* item : PtrItems(cell->edges)) {
-      auto* x = static_cast<Edge*>(item);
-      if (!IsCellDivision(x) || (entry.valid && std::fabs(EdgeStartOf(x).y - entry.level) <= PointTolerance))
-        continue;
-      if (round == 0 && entryKind && (x->roles & entryKind)) continue;
-      exit = x;
-      break;
-    }
+  // Side 1 of an entry line is the end its edges run to.
+  const bool alongIsRight = entryKind == kZigzagDivisionPlusX;
+  int dir = kinds ? EntryDirection(e, w.direction, w.previous) : TangentDirection(cell);
+  // The direction holds where the tool can follow it; a tool standing at
+  // an end of the entry line starts there instead of crossing over.
+  if (entry.valid && w.hasTool) {
+    const bool nearRight = Point2Distance(&w.tool, &entry.right.point) <
+                           Point2Distance(&w.tool, &entry.left.point);
+    const Spot& near = nearRight ? entry.right : entry.left;
+    const bool uncut = !LineIsCut(cell, entry);
+    if ((uncut && dir == kDirectionOpen) || PointsEqual(&w.tool, &near.point))
+      dir = (nearRight == alongIsRight) ? kDirectionAlong : kDirectionBack;
   }
-  bool upward = true;
-  ScanTable* table =
-      BuildCellScanTable(cell, entryKind ? e : nullptr, exit, w.step, kPassCountAny, &upward, nullptr);
-  if (!table) return nullptr;
-  const int rows = table->count / 2;
-  if (!entryKind && !exit && rows > 1 && w.hasTool) {
-    // Start from the pass nearer to the tool.
-    const double first = std::fabs(table->points[0].y - w.tool.y);
-    const double last = std::fabs(table->points[table->count - 1].y - w.tool.y);
+  if (kinds && kinds != kDivisionKinds && dir == kDirectionOpen) dir = kDirectionBack;
+  Edge* exit = FindExit(cell, e, dir != kDirectionBack);
+  const int exitDirection = ExitDirection(exit);
+  const int parity = kinds == kDivisionKinds ? PassParity(dir, exitDirection) : kPassCountAny;
+  CellCut c = {cell, nullptr, true, false, 0, {}, false};
+  c.table = BuildCellScanTable(cell, e, kinds == kDivisionKinds || !kinds ? exit : nullptr, w.step,
+                               parity, &c.upward, &c.fitted);
+  if (!c.table) return nullptr;
+  if (!entry.valid && c.rows() > 0 && w.hasTool) {
+    // Without an entry line: from the pass and side nearer to the tool.
+    const double first = std::fabs(c.table->points[0].y - w.tool.y);
+    const double last = std::fabs(c.table->points[c.table->count - 1].y - w.tool.y);
     if (last < first) {
-      ReverseScanTable(table);
-      upward = !upward;
+      ReverseScanTable(c.table);
+      c.upward = !c.upward;
     }
+    const Spot l = c.Crossing(0, 0), r = c.Crossing(0, 1);
+    dir = Point2Distance(&w.tool, &r.point) < Point2Distance(&w.tool, &l.point) ? 1 : 0;
   }
-  auto crossing = [&](int row, bool right) {
-    int i = 2 * row, j = 2 * row + 1;
-    if ((table->points[i].x > table->points[j].x) != right) i = j;
-    return Spot{table->points[i], {table->edges[i], table->params[i]}};
-  };
-  bool rightSide = false;
-  bool haveSpot = false;
-  Spot at;
-  if (entry.valid) {
-    const bool toolOnLine = w.hasTool && std::fabs(w.tool.y - entry.level) <= PointTolerance &&
-                            w.tool.x >= entry.left.point.x - PointTolerance &&
-                            w.tool.x <= entry.right.point.x + PointTolerance;
-    const bool nearRight =
-        w.hasTool && Point2Distance(&w.tool, &entry.right.point) < Point2Distance(&w.tool, &entry.left.point);
-    const Spot& nearEnd = nearRight ? entry.right : entry.left;
-    const Spot& farEnd = nearRight ? entry.left : entry.right;
-    if (!LineIsCut(cell, entry)) {
-      if (toolOnLine) AddLine(w, w.tool, nearEnd.point);
-      AddLine(w, nearEnd.point, farEnd.point);
-      MarkLineCut(cell, entry, !nearRight);
-      at = farEnd;
-      rightSide = !nearRight;
-    } else {
-      // The first pass runs against the line; a tool elsewhere gets there
-      // by a rapid move.
-      rightSide = LineRanTowardsPlusX(cell, entry);
-      at = rightSide ? entry.right : entry.left;
-    }
-    haveSpot = true;
-  } else if (rows > 0) {
-    const Spot l = crossing(0, false), r = crossing(0, true);
-    rightSide = w.hasTool && Point2Distance(&w.tool, &r.point) < Point2Distance(&w.tool, &l.point);
-  }
-  for (int k = 0; k < rows; ++k) {
-    const Spot in = crossing(k, rightSide), out = crossing(k, !rightSide);
-    if (haveSpot) AddBoundary(w, at, in, ForwardAlongSide(rightSide, in.point.y > at.point.y));
-    AddLine(w, in.point, out.point);
-    at = out;
-    haveSpot = true;
-    rightSide = !rightSide;
-  }
-  FreeScanTable(table);
+  if (dir == kDirectionOpen) dir = kDirectionBack;
+  if ((cell->attributes & kCellStart) && w.direction == kDirectionOpen) w.direction = dir;
+  w.previous = dir;
+  c.side = dir;
+  CutFirstPass(w, c, entry);
+  for (int k = 0; k + 1 < c.rows(); ++k) CutPass(w, c, k);
+  CutLastPass(w, c);
+  FreeScanTable(c.table);
+  c.table = nullptr;
   // Away from the passes: to the exit line's end on this side, else to the
   // entry line's end on the other side.
   DivisionLine out;
   if (exit) out = LineOf(cell, exit->roles & kDivisionKinds, EdgeStartOf(exit).y);
   const DivisionLine& target = out.valid ? out : entry;
   Edge* leave = exit;
-  if (haveSpot && target.valid) {
+  if (c.haveSpot && target.valid) {
+    const bool rightSide = c.Right(c.side);
     const bool targetRight = out.valid ? rightSide : !rightSide;
     const Spot& end = targetRight ? target.right : target.left;
-    AddBoundary(w, at, end, ForwardAlongSide(rightSide, upward));
+    AddBoundary(w, cell, c.at, end, ForwardAlongSide(rightSide, c.upward));
+    // The exit line is run along too: left to the next cell alone it would
+    // lie up to two spacings from the passes on either side.
     if (out.valid && !LineIsCut(cell, out)) {
       const Spot& other = targetRight ? out.left : out.right;
       AddLine(w, end.point, other.point);
-      MarkLineCut(cell, out, !targetRight);
+      ForEachLineEdge(cell, out, [&](Edge* x) { MarkEdgeCut(cell, x); });
     }
-    // Leave over the exit edge that ends where the tool stands.
-    if (out.valid) {
-      ForEachLineEdge(cell, out, [&](Edge* x) {
-        const Point2 a = EdgeStartOf(x), b = EdgeEndOf(x);
-        if (PointsEqual(&a, &w.tool) || PointsEqual(&b, &w.tool)) leave = x;
-      });
-    }
+  }
+  FollowLevelLines(w, cell);
+  // Leave over the exit edge that ends where the tool stands; its twin
+  // learns which of its ends that is.
+  if (out.valid && w.hasTool) {
+    ForEachLineEdge(cell, out, [&](Edge* x) {
+      const Point2 a = EdgeStartOf(x), b = EdgeEndOf(x);
+      if (PointsEqual(&a, &w.tool) || PointsEqual(&b, &w.tool)) leave = x;
+    });
+  }
+  if (leave && leave->partner && w.hasTool) {
+    Edge* twin = leave->partner;
+    const Point2 s = EdgeStartOf(twin), t = EdgeEndOf(twin);
+    const std::uint32_t mark = PointsEqual(&s, &w.tool)   ? kZigzagContinueAtStart
+                               : PointsEqual(&t, &w.tool) ? kZigzagContinueAtEnd
+                                                          : 0;
+    if (mark) twin->roles = (twin->roles & ~(kZigzagContinueAtStart | kZigzagContinueAtEnd)) | mark;
   }
   return NextEntryEdge(w, leave);
 }

@@ -90,6 +90,31 @@ void PrepareCell(Contour* cell) {
   }
 }
 
+int EntryDirection(const Edge* e, int walkDirection, int previousCell) {
+  if (!e) return kDirectionOpen;
+  const std::uint32_t cont = e->roles & (kZigzagContinueAtStart | kZigzagContinueAtEnd);
+  if (cont == kZigzagContinueAtStart) return kDirectionBack;
+  if (cont == kZigzagContinueAtEnd) return kDirectionAlong;
+  if ((e->roles & kZigzagStartMark) && walkDirection != kDirectionOpen) return walkDirection;
+  if (previousCell != kDirectionOpen) return 1 - previousCell;
+  const std::uint32_t side = e->roles & (kZigzagSideBefore | kZigzagSideAfter);
+  if (side == kZigzagSideBefore) return kDirectionAlong;
+  if (side == kZigzagSideAfter) return kDirectionBack;
+  return kDirectionOpen;
+}
+
+int ExitDirection(const Edge* x) {
+  if (!x || (x->roles & kZigzagEdgeCut)) return kDirectionOpen;
+  if (x->roles & kZigzagSideBefore) return kDirectionBack;
+  if (x->roles & kZigzagSideAfter) return kDirectionAlong;
+  return kDirectionOpen;
+}
+
+int PassParity(int entry, int exit) {
+  if (entry == kDirectionOpen || exit == kDirectionOpen) return kPassCountAny;
+  return entry == exit ? kPassCountOdd : kPassCountEven;
+}
+
 int FittedPassCount(double w, double d, int parity) {
   int n = static_cast<int>(w / d + 1 - ParamResolution);
   if (n < 1) n = 1;
@@ -231,6 +256,11 @@ bool SplitCellAtPoint(PtrList* cells, const Point2* p) {
     upperFirst->partner = lowerFirst;
     lowerFirst->partner = upperFirst;
   }
+  // The entry marks of a start cell: the tool stands at the start of the
+  // cut's first edge and at the end of its last.
+  Edge* upperLast = upperSecond ? upperSecond : upperFirst;
+  Mark(upperFirst, kZigzagContinueAtStart, kZigzagContinueAtEnd);
+  Mark(upperLast, kZigzagContinueAtEnd, kZigzagContinueAtStart);
   upper->attributes = cell->attributes | kAbove;
   lower->attributes = cell->attributes | kBelow;
   RemovePtrNode(cells, holder);

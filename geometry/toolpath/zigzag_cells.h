@@ -40,6 +40,24 @@ inline constexpr int kPassCountOdd = 1;
 inline constexpr int kPassCountEven = 0;
 inline constexpr int kPassCountAny = 2;
 
+// Directions of the walk through a cell: 1 along the entry edge's own
+// direction (the table's passes run from entry 2k to 2k+1), 0 against it,
+// 2 not decided yet.
+inline constexpr int kDirectionBack = 0;
+inline constexpr int kDirectionAlong = 1;
+inline constexpr int kDirectionOpen = 2;
+
+// The side of the entry edge the tool comes in at: from the continue marks,
+// else the walk's direction for a start edge, else the opposite of the
+// previous cell's, else the side marks.
+int EntryDirection(const Edge* e, int walkDirection, int previousCell);
+// The side the tool should leave at over x: from its side marks; open for
+// no edge or an edge already cut.
+int ExitDirection(const Edge* x);
+// The parity asked of the table between an entry and an exit direction:
+// odd when they agree, even when they differ, any when one is open.
+int PassParity(int entry, int exit);
+
 // The spacing count between two division levels w apart at step d.
 int FittedPassCount(double w, double d, int parity);
 // The scan table of the cell between its entry and exit edge (either may be

@@ -65,20 +65,16 @@ bool PickCandidate(const std::vector<Vertex>& vertices, int axis, const Point2* 
   return true;
 }
 
-}  // namespace
-
-int ChooseStartCell(ContourSet* region, PtrList* cells, const Point2* start, Point2* v) {
-  auto* outer = region ? static_cast<Contour*>(GetFirstPtrListItem(region->contours)) : nullptr;
-  if (!outer || GetPtrListCount(outer->edges) == 0) return 0;
-  if (!FindContourEdgeWithRole(outer, kEdgeRoleIsland)) return 0;
-  SplitEdgesAtExtremes(outer, 1, 0);
-  bool anyIsland = false;
+// The vertices (edge starts) of the outer contour with the roles of the
+// edges on either side.
+std::vector<Vertex> VerticesOf(const Contour* outer, bool* anyIsland) {
   std::vector<Vertex> vertices;
+  *anyIsland = false;
   for (PtrNode* n = GetFirstPtrNode(outer->edges); n; n = n->next) {
     auto* e = static_cast<Edge*>(n->item);
     PtrNode* p = n->prev ? n->prev : (outer->closed ? outer->edges->last : nullptr);
     const auto* before = p ? static_cast<Edge*>(p->item) : nullptr;
-    anyIsland |= (e->roles & kEdgeRoleIsland) != 0;
+    *anyIsland |= (e->roles & kEdgeRoleIsland) != 0;
     Vertex vertex;
     GetEdgeStartPoint(e, &vertex.point);
     vertex.beforeIsland = (e->roles & kEdgeRoleIsland) != 0;
@@ -87,11 +83,30 @@ int ChooseStartCell(ContourSet* region, PtrList* cells, const Point2* start, Poi
         (e->roles & kEdgeRoleBoundary) || (before && (before->roles & kEdgeRoleBoundary));
     vertices.push_back(vertex);
   }
+  return vertices;
+}
+
+}  // namespace
+
+int ChooseStartCell(ContourSet* region, PtrList* cells, const Point2* start, Point2* v) {
+  auto* outer = region ? static_cast<Contour*>(GetFirstPtrListItem(region->contours)) : nullptr;
+  if (!outer || GetPtrListCount(outer->edges) == 0) return 0;
+  if (!FindContourEdgeWithRole(outer, kEdgeRoleIsland)) return 0;
+  SplitEdgesAtExtremes(outer, 1, 0);
+  bool anyIsland = false;
+  std::vector<Vertex> vertices = VerticesOf(outer, &anyIsland);
   if (!anyIsland) return 0;
   Point2 chosen;
   ContourLocation split = {nullptr, {0, 0}};
   Contour* startCell = nullptr;
-  if (!PickCandidate(vertices, 1, start, &chosen) && !PickCandidate(vertices, 0, start, &chosen)) {
+  bool picked = PickCandidate(vertices, 1, start, &chosen);
+  if (!picked) {
+    // Along x: the edges split at their extremes in x give the vertices.
+    SplitEdgesAtExtremes(outer, 0, 0);
+    vertices = VerticesOf(outer, &anyIsland);
+    picked = PickCandidate(vertices, 0, start, &chosen);
+  }
+  if (!picked) {
     // No vertex between island edges: the middle of the island edge whose
     // end lies lowest in x, on the nearest cell edge.
     Edge* lowestEdge = nullptr;

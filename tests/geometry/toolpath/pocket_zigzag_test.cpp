@@ -200,6 +200,36 @@ TEST_F(PocketZigzagTest, AngledRectangleIsCutInParallelAlternatingPasses) {
     ASSERT_NE(ClassifyPointInRegion(check.get(), &p), 1) << p.x << " " << p.y;
 }
 
+// A start point inside a rectangle splits it into two cells along its pass
+// line. The upper cell comes first: its cut carries the mark that the tool
+// stands at its start, so the line is run from the left and the passes
+// begin at the far right; after the top edge the tool comes back down to
+// the line's right end and cuts the lower cell from there, downward.
+TEST_F(PocketZigzagTest, StartCellsAreCutInTheDirectionsOfTheirMarks) {
+  RegionsOwner regions(NewPtrList());
+  AppendPtrListItem(regions.get(), Region({Square(0, 0, 40, 20)}));
+  const Point2 start = {30, 10};
+  ToolOptionsOwner o = Options(1, 3, 0, &start);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
+  EXPECT_EQ(Passes(path.get()).size(), 1u);
+  struct Expected {
+    double level;
+    int direction;
+    double length;
+  };
+  const std::vector<Expected> expected = {{10, -1, 30}, {10, 1, 40}, {13, -1, 40}, {16, 1, 40},
+                                          {19, -1, 40}, {20, 1, 40}, {7, -1, 40},  {4, 1, 40},
+                                          {1, -1, 40},  {0, 1, 40}};
+  const std::vector<Stroke> strokes = Strokes(path.get(), 0);
+  ASSERT_EQ(strokes.size(), expected.size());
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    EXPECT_NEAR(strokes[i].offset, expected[i].level, 1e-9) << i;
+    EXPECT_EQ(strokes[i].direction, expected[i].direction) << i;
+    EXPECT_NEAR(strokes[i].length, expected[i].length, 1e-9) << i;
+  }
+}
+
 // Every point of the region on a raster lies within radius of the path.
 void ExpectCovered(const ContourSet* region, const ToolPath* path, double radius, double pitch) {
   const std::vector<Point2> samples = Samples(path, pitch / 2);
@@ -232,6 +262,30 @@ void ExpectCovered(const ContourSet* region, const ToolPath* path, double radius
     }
   }
   EXPECT_EQ(missed, 0);
+}
+
+// An L split at its step and at the start point: the middle cell's passes
+// end on its left, so neither they nor its side connections run along the
+// step; it is followed at the end of the cell, on from the end of the
+// division line the tool has just run.
+TEST_F(PocketZigzagTest, LevelLinesLeftUncutAreFollowedAtTheEnd) {
+  auto lShape = [] {
+    return Polygon({{0, 0}, {40, 0}, {40, 10}, {20, 10}, {20, 20}, {0, 20}});
+  };
+  SetOwner check(Region({lShape()}));
+  RegionsOwner regions(NewPtrList());
+  AppendPtrListItem(regions.get(), Region({lShape()}));
+  const Point2 start = {10, 5};
+  ToolOptionsOwner o = Options(1, 1.5, 0, &start);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
+  int steps = 0;
+  for (const Stroke& s : Strokes(path.get(), 0))
+    if (std::fabs(s.offset - 10) < 1e-9 && std::fabs(s.length - 20) < 1e-9 && s.direction == 1) ++steps;
+  EXPECT_EQ(steps, 2);
+  for (const Point2& p : Samples(path.get(), 0.05))
+    ASSERT_NE(ClassifyPointInRegion(check.get(), &p), 1) << p.x << " " << p.y;
+  ExpectCovered(check.get(), path.get(), 1.0, 0.1);
 }
 
 TEST_F(PocketZigzagTest, RectangleWithCentralIslandIsCutInFull) {
@@ -347,6 +401,19 @@ TEST_F(PocketZigzagTest, IslandRolesChooseTheStartVertex) {
   EXPECT_TRUE(first->attributes & kCellStart);
   EXPECT_POINT(StartOf(GetFirstEdge(first)), 0, 0);
   EXPECT_TRUE(GetFirstEdge(first)->roles & kZigzagStartMark);
+  // An island arc round the rightmost point has no vertex between island
+  // edges until it is split at its extreme in x.
+  const double c = 5 * std::sqrt(3.0);
+  Contour* bulged = ContourOf({LineEdge(-10, -5, c, -5), ArcEdge(c, -5, c, 5, std::tan(kPi / 12)),
+                               LineEdge(c, 5, -10, 5), LineEdge(-10, 5, -10, -5)});
+  for (int i = 0; i < 4; ++i) EdgeAt(bulged, i)->roles = i == 1 ? 2 : 1;
+  SetOwner round(Region({bulged}));
+  PtrList* roundCells = NewPtrList();
+  ContoursOwner roundOwner(roundCells);
+  AppendPtrListItem(roundCells, Polygon({{-10, -5}, {c, -5}, {10, 0}, {c, 5}, {-10, 5}}));
+  ASSERT_EQ(ChooseStartCell(round.get(), roundCells, nullptr, &v), 1);
+  EXPECT_POINT(v, 10, 0);
+  EXPECT_POINT(StartOf(GetFirstEdge(static_cast<Contour*>(GetFirstPtrListItem(roundCells)))), 10, 0);
   // Without island roles there is no start cell.
   SetOwner plain(Region({Square(0, 0, 10, 10)}));
   EXPECT_EQ(ChooseStartCell(plain.get(), cells, nullptr, &v), 0);

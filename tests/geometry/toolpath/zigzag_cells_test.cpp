@@ -33,6 +33,49 @@ TEST_F(ZigzagCellsTest, FittedPassCount) {
   EXPECT_EQ(FittedPassCount(1.0, 3.0, kPassCountEven), 2);
 }
 
+TEST_F(ZigzagCellsTest, EntryAndExitDirectionsFollowTheMarks) {
+  constexpr std::uint32_t kStart = kZigzagContinueAtStart, kEnd = kZigzagContinueAtEnd;
+  constexpr std::uint32_t kBefore = kZigzagSideBefore, kAfter = kZigzagSideAfter;
+  constexpr int kBack = kDirectionBack, kAlong = kDirectionAlong, kOpen = kDirectionOpen;
+  struct Case {
+    std::uint32_t roles;
+    int walk, previous, entry;
+  };
+  const std::vector<Case> cases = {
+      {kStart, kAlong, kAlong, kBack},  // the continue marks come first
+      {kEnd, kBack, kBack, kAlong},
+      {kStart | kEnd | kZigzagStartMark, kAlong, kBack, kAlong},  // a start edge: the walk's
+      {kZigzagStartMark, kOpen, kAlong, kBack},                   // else against the last cell
+      {kBefore, kOpen, kBack, kAlong},
+      {kBefore, kOpen, kOpen, kAlong},  // then the side marks
+      {kAfter, kOpen, kOpen, kBack},
+      {kBefore | kAfter, kOpen, kOpen, kOpen},
+  };
+  for (const Case& c : cases) {
+    ContourOwner cell(CellBetweenLevels());
+    Edge* e = EdgeAt(cell.get(), 0);
+    e->roles |= c.roles;
+    EXPECT_EQ(EntryDirection(e, c.walk, c.previous), c.entry) << std::hex << c.roles;
+  }
+  ContourOwner cell(CellBetweenLevels());
+  Edge* x = EdgeAt(cell.get(), 2);
+  EXPECT_EQ(ExitDirection(nullptr), kOpen);
+  EXPECT_EQ(ExitDirection(x), kOpen);
+  x->roles |= kAfter;
+  EXPECT_EQ(ExitDirection(x), kAlong);
+  x->roles |= kBefore;
+  EXPECT_EQ(ExitDirection(x), kBack);
+  x->roles |= kZigzagEdgeCut;
+  EXPECT_EQ(ExitDirection(x), kOpen);
+  // Agreeing directions ask for an odd count of spacings, differing ones an
+  // even count: the alternation then ends at the exit's side.
+  EXPECT_EQ(PassParity(kAlong, kAlong), kPassCountOdd);
+  EXPECT_EQ(PassParity(kBack, kBack), kPassCountOdd);
+  EXPECT_EQ(PassParity(kAlong, kBack), kPassCountEven);
+  EXPECT_EQ(PassParity(kOpen, kBack), kPassCountAny);
+  EXPECT_EQ(PassParity(kAlong, kOpen), kPassCountAny);
+}
+
 TEST_F(ZigzagCellsTest, FittedTableRunsFromLevelToLevel) {
   ContourOwner cell(CellBetweenLevels());
   Edge* bottom = EdgeAt(cell.get(), 0);
@@ -84,7 +127,11 @@ TEST_F(ZigzagCellsTest, SplitAtAPointGivesTwinCutsAboveAndBelow) {
   EXPECT_TRUE(lower->attributes & kZigzagDivisionMinusX);
   // The cut starts at the point and every cut edge has its twin.
   Edge* first = GetFirstEdge(upper);
-  EXPECT_EQ(first->roles, kZigzagStartMark | kZigzagDivisionPlusX);
+  // The tool stands at the start of the first cut edge and at the end of
+  // the last; the twins carry the marks the other way round.
+  EXPECT_EQ(first->roles, kZigzagStartMark | kZigzagDivisionPlusX | kZigzagContinueAtStart);
+  EXPECT_TRUE(GetLastEdge(upper)->roles & kZigzagContinueAtEnd);
+  EXPECT_TRUE(first->partner->roles & kZigzagContinueAtEnd);
   EXPECT_POINT(StartOf(first), 4, 3);
   int cuts = 0;
   for (void* c : PtrItems(cells)) {
