@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace jv {
 
@@ -116,8 +117,14 @@ std::vector<int> DrawPageElements(DrawContext& dc, jorvak::Drawing& d, int hidde
   return unknown;
 }
 
-std::vector<DPoint> PageExtentPoints(const jorvak::Drawing& d) {
-  std::vector<DPoint> pts;
+namespace {
+
+// `add` for each extent point of the shown elements of the current page.
+template <class Add> void ForEachPageExtentPoint(const jorvak::Drawing& d, Add&& add) {
+  struct Points {
+    Add& add;
+    void push_back(const DPoint& p) { add(p); }
+  } pts{add};
   for (const jorvak::tgDrawBase& e : d.Elements) {
     if (!ShownOnCurrentPage(d, e)) continue;
     switch (e.Type) {
@@ -166,7 +173,27 @@ std::vector<DPoint> PageExtentPoints(const jorvak::Drawing& d) {
         break;
     }
   }
+}
+
+}  // namespace
+
+std::vector<DPoint> PageExtentPoints(const jorvak::Drawing& d) {
+  std::vector<DPoint> pts;
+  ForEachPageExtentPoint(d, [&](const DPoint& p) { pts.push_back(p); });
   return pts;
+}
+
+std::vector<DPoint> PageExtentCorners(const jorvak::Drawing& d) {
+  bool any = false;
+  DPoint low{}, high{};
+  ForEachPageExtentPoint(d, [&](const DPoint& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    low = any ? DPoint{std::min(low.x, p.x), std::min(low.y, p.y)} : p;
+    high = any ? DPoint{std::max(high.x, p.x), std::max(high.y, p.y)} : p;
+    any = true;
+  });
+  if (!any) return {};
+  return {low, high};
 }
 
 }  // namespace jv

@@ -56,5 +56,8 @@ std::vector<int> DrawPageElements(DrawContext& dc, jorvak::Drawing& d, int hidde
 // The points zoom to fit widens the sheet by: per shown element of the
 // current page, the points its type contributes.
 std::vector<DPoint> PageExtentPoints(const jorvak::Drawing& d);
+// The lower-left and upper-right corners of the finite ones among those
+// points (none when there are none), found without storing the points.
+std::vector<DPoint> PageExtentCorners(const jorvak::Drawing& d);
 
 }  // namespace jv

@@ -223,7 +223,7 @@ void TDrawForm::ZoomToFit() {
     const jorvak::tgPage& p = drawing.Pages[drawing.CurrentPage];
     sheet = {p.OriginX, p.OriginY, p.PaperCode, p.Orientation, p.PageScale};
   }
-  const std::vector<jv::DPoint> points = jv::PageExtentPoints(drawing);
+  const std::vector<jv::DPoint> points = jv::PageExtentCorners(drawing);
   view.ZoomToFit(sheet, points);
   ShowScale();
 }

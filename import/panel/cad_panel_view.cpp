@@ -24,8 +24,8 @@ uint32_t RgbOf(const QColor& c) { return (c.red() << 16) | (c.green() << 8) | c.
 }  // namespace
 
 TPanelRecords TCADPanel::PanelRecords() const {
-  return {std::span<const TDrawBase>(Records.data(), static_cast<size_t>(RecordCount)),
-          std::span<const TDPoint>(Points.data(), static_cast<size_t>(PointCount)), PointLists};
+  return {Records.Runs(static_cast<size_t>(RecordCount)),
+          &Points, static_cast<size_t>(PointCount), PointLists};
 }
 
 QColor TCADPanel::GetRGB(uint8_t color) {

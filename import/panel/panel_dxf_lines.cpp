@@ -25,6 +25,7 @@ std::string_view WithoutPlus(std::string_view s) {
 // Replaces every `from` by `to`, passing over the trail bytes of
 // double-byte characters (a trail byte may be a backslash).
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+  if (s.find(from) == std::string::npos) return;  // most texts: no copy
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {

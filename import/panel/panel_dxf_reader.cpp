@@ -104,8 +104,17 @@ class PanelDxfReader {
   }
   // A text or a name in the program's CP932.
   std::string NextLocalText() {
+    std::string text;
+    NextLocalText(text);
+    return text;
+  }
+  // The same into `into`, reusing its room (a name read for every entity).
+  void NextLocalText(std::string& into) {
     NextLine();
-    return utf8_ ? jv::Cp932FromUtf8Replacing(src_.current) : src_.current;
+    if (utf8_)
+      into = jv::Cp932FromUtf8Replacing(src_.current);
+    else
+      into.assign(src_.current);
   }
   // The current line as a code, as the section loops convert it (untrimmed).
   int LineCode() const { return DxfToInt(src_.current); }
@@ -228,7 +237,7 @@ class PanelDxfReader {
     if (code == 6 && (which & kType)) {
       lineType_ = LineTypeOfName(NextText());
     } else if (code == 8 && (which & kLayer)) {
-      layer_ = NextLocalText();
+      NextLocalText(layer_);
     } else if (code == 62 && (which & kColour)) {
       colour_ = PanelColorOfAci(NextCode());
     } else {

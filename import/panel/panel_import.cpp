@@ -1,6 +1,7 @@
 // The import of the panel's records into a new drawing.
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/model/element_constructors.h"
 #include "core/model/page.h"
 #include "core/model/paper_sheets.h"
+#include "core/model/store_growth.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
 
@@ -118,6 +120,17 @@ void ImportRecord(jorvak::Drawing& d, const jorvak::ModelSettings& rules, const 
   }
 }
 
+// Room for about one element per record at once, so that the store does not
+// copy itself while it fills. Only a hint: without the memory the store
+// grows as it goes.
+void ReserveElements(jorvak::Drawing& d, int records) {
+  const size_t wanted = std::min(d.Elements.size() + static_cast<size_t>(records), jorvak::StoreSlotLimit);
+  try {
+    d.Elements.reserve(wanted);
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 bool TDrawForm::SelectImportLayer(const std::string& name) {
@@ -161,6 +174,7 @@ size_t TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fil
     ImportLayerIndex = &layerIndex;
     const jorvak::ModelSettings rules = DrawingRules();
     const ShiftedPanel src = Shifted(panel, page);
+    ReserveElements(drawing, panel.RecordLength());
     for (int i = 0; i < panel.RecordLength(); ++i) {
       int kind, style, width, colour;
       std::string layer;

@@ -74,7 +74,8 @@ void TPanelPainter::Paint(const TPanelRecords& records, uint32_t background, boo
     }
   }
   canvas_.SetBrush(false, 0);
-  for (const TDrawBase& record : records.Records) PaintRecord(records, record);
+  for (const std::span<const TDrawBase> run : records.Records)
+    for (const TDrawBase& record : run) PaintRecord(records, record);
 }
 
 void TPanelPainter::PaintRecord(const TPanelRecords& r, const TDrawBase& d) {

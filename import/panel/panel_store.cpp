@@ -7,7 +7,6 @@
 #include <new>
 #include <numbers>
 
-#include "core/model/store_growth.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -25,18 +24,13 @@ bool HasRepeatedPoint(const TArrayDPoint& points) {
   return false;
 }
 
-// One more slot at the end of a store of 32-bit positions. Room grows by
-// half, so that filling a store costs time in proportion to its size, and
-// only slots in use are made. A store that cannot grow counts as out of
-// memory.
+// One more slot at the end of a store of 32-bit positions; slots come in
+// blocks, so no stored one is copied. A store that cannot grow counts as
+// out of memory.
 constexpr size_t kMaxRecords = std::numeric_limits<int32_t>::max();
 
-template <class T> void AppendSlot(std::vector<T>& v) {
-  if (v.size() == v.capacity()) {
-    const size_t room = std::min(jorvak::GrownCapacity(v.capacity(), TPanelStore::kGrowBy), kMaxRecords);
-    if (room == v.size()) throw std::bad_alloc();
-    v.reserve(room);
-  }
+template <class T> void AppendSlot(TPanelSlots<T>& v) {
+  if (v.size() == kMaxRecords) throw std::bad_alloc();
   v.emplace_back();
 }
 

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "import/panel/panel_record_slots.h"
+
 enum class TEntitie : uint8_t {
   etPoint, etLine, etCircle, etArc, etElps, etSolid, etHatch, etSpln, etDim, etDimPie,
   etDimR, etDimRin, etDimAngl, etDimCf, etText, etArrow, etSecAr1, etSecAr2, etSecAr3, etBaln
@@ -36,12 +38,13 @@ struct TDrawBase {
 
   int32_t P1 = -1, P2 = -1, P3 = -1, P4 = -1;
   int32_t List = -1;
+  // Here rather than after the reals: a big drawing has a million records.
+  uint8_t Closed = 0;
+  uint8_t Arrow1 = 0, Arrow2 = 0, Arrow = 0;
   double Radius = 0, StartAngle = 0, EndAngle = 0;
   double Rotation = 0, RadiusX = 0, RadiusY = 0;  // ellipse: half axes
   double Angle = 0, Height = 0;
   double Offset = 0, Dist1 = 0, Dist2 = 0;
-  uint8_t Closed = 0;
-  uint8_t Arrow1 = 0, Arrow2 = 0, Arrow = 0;
 };
 
 // Sizes of the panel's dimension drawing, each the dimension scale times a
@@ -60,8 +63,8 @@ class TPanelStore {
  public:
   // Refusal tolerance of the Add operations (lengths and radii).
   static constexpr double kMinLength = 0.00005;
-  // Records and points grow by half their size, at least by this many, so
-  // that a large file is read without a reallocation per entity.
+  // Records and points are made in blocks, so that a large file is read
+  // without copying what is stored; the store passes this size early on.
   static constexpr int kGrowBy = 10000;
 
   // Empties records, points, point lists and layers; keeps the extents
@@ -174,9 +177,9 @@ class TPanelStore {
   int64_t JwwPaperSize = -1;
 
  protected:
-  std::vector<TDrawBase> Records;  // slots made so far; RecordCount in use
+  TPanelSlots<TDrawBase> Records;  // slots made so far; RecordCount in use
   int32_t RecordCount = 0;
-  std::vector<TDPoint> Points;     // slots made so far; PointCount in use
+  TPanelSlots<TDPoint> Points;     // slots made so far; PointCount in use
   int32_t PointCount = 0;
   std::vector<TArrayDPoint> PointLists;
   std::vector<std::string> Layers;

@@ -103,7 +103,7 @@ void TPanelView::SetClientSize(int width, int height, int bevelWidth) {
 void TPanelView::AutoScale(const TPanelRecords& r) {
   if (r.Records.empty()) return;
   Box box;
-  for (const TDrawBase& d : r.Records) {
+  const auto add = [&](const TDrawBase& d) {
     switch (d.Kind) {
       case TEntitie::etPoint:
         box.AddAround(r.Pt(d.P1), 1, 1);
@@ -139,7 +139,9 @@ void TPanelView::AutoScale(const TPanelRecords& r) {
       default:  // dimensions and segment arrows do not count
         break;
     }
-  }
+  };
+  for (const std::span<const TDrawBase> run : r.Records)
+    for (const TDrawBase& d : run) add(d);
   const double dx = box.MaxX - box.MinX, dy = box.MaxY - box.MinY;
   if (dx == 0 && dy == 0) {
     // One point only: nothing to fit, so keep the scale and centre on it.

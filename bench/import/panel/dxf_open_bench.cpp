@@ -7,9 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <istream>
 #include <map>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "bench/bench_windows.h"
@@ -99,6 +101,16 @@ std::string MakeDxf(long count) {
   return f.Take();
 }
 
+// Reads a text in place, as a file stream reads its file block by block:
+// the runs time the reader, not a copy of the whole text.
+class TextBuffer : public std::streambuf {
+ public:
+  explicit TextBuffer(const std::string& text) {
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
+
 const std::string& DxfOf(long count) {
   static std::map<long, std::string> files;
   auto& text = files[count];
@@ -110,7 +122,8 @@ void BM_DxfRead(benchmark::State& state) {
   const std::string& text = DxfOf(state.range(0));
   for (auto _ : state) {
     TPanelStore panel;
-    std::istringstream in(text);
+    TextBuffer buffer(text);
+    std::istream in(&buffer);
     const std::string error = ReadPanelDxf(panel, in);
     if (!error.empty()) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(panel.RecordLength());

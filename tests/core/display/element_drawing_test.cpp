@@ -7,6 +7,7 @@
 #include "draw_fixture.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -116,6 +117,23 @@ TEST_F(ElementDrawing, ExtentTakesShownElementsOfTheCurrentPageOnly) {
   EXPECT_FALSE(Has(pts, {100, 100}));
   EXPECT_FALSE(Has(pts, {200, 200}));
   EXPECT_FALSE(Has(pts, {300, 300}));
+  // Zoom to fit takes only the corners: the same box, without the points.
+  DPoint low = pts[0], high = pts[0];
+  for (const DPoint& p : pts) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  EXPECT_EQ(PageExtentCorners(d), (std::vector<DPoint>{low, high}));
+  EXPECT_EQ(high, (DPoint{54, 54}));
+}
+
+TEST_F(ElementDrawing, ExtentCornersPassOverPointsAtInfinityAndAreNoneWithoutPoints) {
+  EXPECT_TRUE(PageExtentCorners(d).empty());
+  jorvak::AddLineElement(d, 1, 0, 1, -1, 2, 3, -4);
+  const int far = jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 1, 1);
+  ASSERT_GE(far, 0);
+  d.Elements[far].SetR(2, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(PageExtentCorners(d), (std::vector<DPoint>{{-1, -4}, {3, 2}}));
 }
 
 }  // namespace

@@ -130,6 +130,19 @@ TEST(PanelStore, TheTenThousandAndFirstPointIsStoredAfterGrowth) {
   EXPECT_EQ(y, -10000);
 }
 
+TEST(PanelStore, RecordsAndPointsOverManyBlocksReadBackInOrder) {
+  TPanelStore s;
+  const int n = 3 * static_cast<int>(TPanelSlots<TDrawBase>::kBlock) + 1;
+  for (int i = 0; i < n; ++i) s.AddLine(i, -i, i, 1, 0, 1, 1, "0");
+  ASSERT_EQ(s.RecordLength(), n);
+  for (int i = 0; i < n; ++i) {
+    double x1, y1, x2, y2;
+    ASSERT_TRUE(s.ReadLine(i, x1, y1, x2, y2));
+    ASSERT_EQ(TDPoint(x1, y1), TDPoint(i, -i)) << i;
+    ASSERT_EQ(TDPoint(x2, y2), TDPoint(i, 1)) << i;
+  }
+}
+
 // Every kind read back with the values it was added with, in the order of
 // the Add parameters: distinct numbers catch swapped fields.
 TEST(PanelStore, EveryKindReadsBackWhatWasAdded) {

@@ -71,8 +71,8 @@ class PanelFit : public testing::Test {
   void SetUp() override { store.SetClientSize(302, 202, 1); }  // 298 × 198 pixels inside the bevel
   struct Store : TPanelStore, TPanelView {
     void Fit() {
-      AutoScale({std::span<const TDrawBase>(Records.data(), RecordCount),
-                 std::span<const TDPoint>(Points.data(), PointCount), PointLists});
+      AutoScale({Records.Runs(RecordCount),
+                 &Points, static_cast<size_t>(PointCount), PointLists});
     }
   } store;
 };
@@ -86,6 +86,17 @@ TEST_F(PanelFit, AnArcAddsTheAxisExtremesItPasses) {
   const double s = (dy / h >= dx / w ? h / dy : w / dx) * 0.95;
   EXPECT_NEAR(store.Scale, s, 1e-12);
   EXPECT_EQ(store.OffsetY, RoundHalfAway((10 * std::sin(80 * kPi / 180) + dy / 2) * s / 0.28 - 2));
+}
+
+// Records and points lie in blocks: the fit reaches the last one.
+TEST_F(PanelFit, TakesRecordsBeyondTheFirstBlock) {
+  const int n = static_cast<int>(TPanelSlots<TDrawBase>::kBlock) + 1;
+  for (int i = 0; i < n; ++i) store.AddLine(0, 0, 1, 1, 0, 1, 1, "0");
+  store.AddLine(0, 0, 1000, 1000, 0, 1, 1, "0");
+  store.Fit();
+  const double s = 198 * 0.28 / 1000 * 0.95;  // the height decides
+  EXPECT_NEAR(store.Scale, s, 1e-12);
+  EXPECT_EQ(store.OffsetY, RoundHalfAway(500 * s / 0.28 - 2));
 }
 
 TEST_F(PanelFit, OnlyDimensionsKeepTheScaleAndTheSeedBox) {
