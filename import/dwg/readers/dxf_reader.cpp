@@ -46,13 +46,13 @@ int SlotOf(const std::string& Name) {
 }
 
 // The list of a table or section above Group's place that holds it.
-std::vector<std::unique_ptr<TcdDXFEntity>>* HolderOf(TcdDXFTable* In, const TcdDXFEntity* Group, int Depth) {
+std::vector<std::unique_ptr<TcdDXFEntity>>* FindHolder(TcdDXFTable* In, const TcdDXFEntity* Group, int Depth) {
   if (!In) return nullptr;
   for (auto& e : In->Entities) {
     if (e.get() == Group) return &In->Entities;
     if (Depth > 0)
       if (auto* t = As<TcdDXFTable>(e.get()))
-        if (auto* found = HolderOf(t, Group, Depth - 1)) return found;
+        if (auto* found = FindHolder(t, Group, Depth - 1)) return found;
   }
   return nullptr;
 }
@@ -89,7 +89,7 @@ void TdxfTable::Commit(TdxfReader& R) {
   if (old) {
     for (auto& e : old->Entities) group->Entities.push_back(std::move(e));
     old->Entities.clear();
-    auto* holder = HolderOf(c.Main.get(), old, 2);
+    auto* holder = R.HolderOf(old);
     if (holder) {
       auto it = std::find_if(holder->begin(), holder->end(), [old](const auto& e) { return e.get() == old; });
       // The converter frees a section itself when it is replaced.
@@ -99,6 +99,12 @@ void TdxfTable::Commit(TdxfReader& R) {
     // A table held where it cannot be found is left to its holder.
   }
   c.SetSection(s, group);
+  if (slot <= csEntities) {
+    // From here on the converter owns the section, also when the read
+    // fails before the section reaches the main group.
+    Owned.release();
+    ConverterOwned = true;
+  }
 }
 
 class TdxfSeqend : public TdxfEntity {
@@ -146,7 +152,12 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
     std::unique_ptr<TdxfEntity> child = R.CreateEntity(R.Value);
     child->ReadState(R);
     const bool terminator = child->IsTerminator();
-    if (TcdDXFEntity* raw = child->Model) {
+    if (TcdDXFEntity* raw = child->Model; raw && child->ConverterOwned) {
+      std::unique_ptr<TcdDXFEntity> listed(raw);
+      const bool kept = Model && Model->AddEntity(listed);
+      listed.release();
+      if (kept) R.Converter.Loads(raw);
+    } else if (raw) {
       if (Model && Model->AddEntity(child->Owned)) {
         if (!child->Owned) {
           R.Converter.Loads(raw);
@@ -232,6 +243,13 @@ void TdxfEntity::CommitTo(TdxfReader& R, TcdDXFEntity* Target) {
 
 TdxfReader::TdxfReader(TcdDXFConverter& C) : Converter(C), Root(std::make_unique<TdxfEntity>()) {
   Root->Model = C.Main.get();
+}
+
+std::vector<std::unique_ptr<TcdDXFEntity>>* TdxfReader::HolderOf(const TcdDXFEntity* Group) const {
+  if (auto* found = FindHolder(Converter.Main.get(), Group, 2)) return found;
+  for (TcdDXFEntity* open : open_)
+    if (auto* found = FindHolder(As<TcdDXFTable>(open), Group, 0)) return found;
+  return nullptr;
 }
 
 bool TdxfReader::IsOpen(const TcdDXFEntity* Model) const {

@@ -65,6 +65,8 @@ class TdxfEntity {
   const char* SrcEnd = nullptr;
   const char* SrcStart = nullptr;
   bool EntitiesFollow = false;
+  // The model is a section the converter owns; its parent only lists it.
+  bool ConverterOwned = false;
 
  protected:
   // The common properties, given to Target (the model, or a part of it).
@@ -91,6 +93,9 @@ class TdxfReader {
   // The model whose children are being read, nil at the top.
   TcdDXFEntity* OpenParent() const { return open_.empty() ? nullptr : open_.back(); }
   bool IsOpen(const TcdDXFEntity* Model) const;
+  // The child list of the group that holds Group: the main group, a
+  // section or table under it, or a group still being read.
+  std::vector<std::unique_ptr<TcdDXFEntity>>* HolderOf(const TcdDXFEntity* Group) const;
 
   TcdDXFConverter& Converter;
   std::unique_ptr<TdxfEntity> Root;
