@@ -111,6 +111,19 @@ TcdDXFLayout* LoadLayout(TcdDXFConverter& Converter, std::unique_ptr<TcdDXFLayou
 using TcdDrawingLoader = std::function<TcdDXFConverter*(const std::string& Path)>;
 TcdDrawingLoader& DrawingLoader();
 
+// Keeps a drawing file in the chain of drawings being loaded while it is
+// read at the top, so that a reference back to it is cut like a cycle.
+class TcdLoadingDrawing {
+ public:
+  explicit TcdLoadingDrawing(const std::string& Path);
+  ~TcdLoadingDrawing();
+  TcdLoadingDrawing(const TcdLoadingDrawing&) = delete;
+  TcdLoadingDrawing& operator=(const TcdLoadingDrawing&) = delete;
+
+ private:
+  bool pushed_ = false;
+};
+
 struct TcdReleaseConverter {
   void operator()(TcdDXFConverter* Converter) const;
 };

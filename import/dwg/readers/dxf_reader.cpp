@@ -329,6 +329,7 @@ void ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream) {
 TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
   std::ifstream file(Path, std::ios::binary);
   if (!file) return nullptr;
+  const TcdLoadingDrawing loading(Path);
   auto* converter = new TcdDXFConverter();
   try {
     converter->Folder = std::filesystem::path(Path).parent_path().string();
