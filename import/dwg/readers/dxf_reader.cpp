@@ -45,18 +45,6 @@ int SlotOf(const std::string& Name) {
   return -1;
 }
 
-// The list of a table or section above Group's place that holds it.
-std::vector<std::unique_ptr<TcdDXFEntity>>* FindHolder(TcdDXFTable* In, const TcdDXFEntity* Group, int Depth) {
-  if (!In) return nullptr;
-  for (auto& e : In->Entities) {
-    if (e.get() == Group) return &In->Entities;
-    if (Depth > 0)
-      if (auto* t = As<TcdDXFTable>(e.get()))
-        if (auto* found = FindHolder(t, Group, Depth - 1)) return found;
-  }
-  return nullptr;
-}
-
 // SECTION and TABLE: the first group 2 names the object.
 class TdxfTable : public TdxfEntity {
  public:
@@ -69,8 +57,10 @@ class TdxfTable : public TdxfEntity {
 };
 
 // A group replacing a slot takes over the children of the slot's previous
-// group, which is then freed once, out of the group that held it: the
-// entities already read keep the layers, blocks and styles they point to.
+// group, so the entities already read keep the layers, blocks and styles
+// they point to. The previous table stays, empty, with the group that
+// holds it, which frees it once; a previous section is taken out of the
+// main group and freed by the converter.
 void TdxfTable::Commit(TdxfReader& R) {
   Str(8).clear();
   TdxfEntity::Commit(R);
@@ -87,16 +77,17 @@ void TdxfTable::Commit(TdxfReader& R) {
   if (slot <= csEntities && (!As<TcdDXFSection>(group) || R.OpenParent() != c.Main.get())) return;
   if (old == group || (old && R.IsOpen(old))) return;
   if (old) {
-    for (auto& e : old->Entities) group->Entities.push_back(std::move(e));
+    group->Entities = std::move(old->Entities);  // the new group has no children yet
     old->Entities.clear();
-    auto* holder = R.HolderOf(old);
-    if (holder) {
-      auto it = std::find_if(holder->begin(), holder->end(), [old](const auto& e) { return e.get() == old; });
-      // The converter frees a section itself when it is replaced.
-      if (slot <= csEntities) it->release();
-      holder->erase(it);
+    if (slot <= csEntities) {
+      // Searched from the end: the previous section is mostly the last.
+      auto& list = c.Main->Entities;
+      const auto it = std::find_if(list.rbegin(), list.rend(), [old](const auto& e) { return e.get() == old; });
+      if (it != list.rend()) {
+        it->release();
+        list.erase(std::next(it).base());
+      }
     }
-    // A table held where it cannot be found is left to its holder.
   }
   c.SetSection(s, group);
   if (slot <= csEntities) {
@@ -243,13 +234,6 @@ void TdxfEntity::CommitTo(TdxfReader& R, TcdDXFEntity* Target) {
 
 TdxfReader::TdxfReader(TcdDXFConverter& C) : Converter(C), Root(std::make_unique<TdxfEntity>()) {
   Root->Model = C.Main.get();
-}
-
-std::vector<std::unique_ptr<TcdDXFEntity>>* TdxfReader::HolderOf(const TcdDXFEntity* Group) const {
-  if (auto* found = FindHolder(Converter.Main.get(), Group, 2)) return found;
-  for (TcdDXFEntity* open : open_)
-    if (auto* found = FindHolder(As<TcdDXFTable>(open), Group, 0)) return found;
-  return nullptr;
 }
 
 bool TdxfReader::IsOpen(const TcdDXFEntity* Model) const {

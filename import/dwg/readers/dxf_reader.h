@@ -93,9 +93,6 @@ class TdxfReader {
   // The model whose children are being read, nil at the top.
   TcdDXFEntity* OpenParent() const { return open_.empty() ? nullptr : open_.back(); }
   bool IsOpen(const TcdDXFEntity* Model) const;
-  // The child list of the group that holds Group: the main group, a
-  // section or table under it, or a group still being read.
-  std::vector<std::unique_ptr<TcdDXFEntity>>* HolderOf(const TcdDXFEntity* Group) const;
 
   TcdDXFConverter& Converter;
   std::unique_ptr<TdxfEntity> Root;

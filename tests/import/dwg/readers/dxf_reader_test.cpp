@@ -96,7 +96,9 @@ TEST(DxfReader, ReplacedTablesHandTheirItemsOnAndAreFreedOnce) {
   EXPECT_EQ(conv->GetCount(csLayers), 3);
   EXPECT_EQ(conv->LayerByName("EARLY")->Name, "EARLY");
   EXPECT_EQ(conv->LayerByName("SECOND")->GetVisible(), false);
-  EXPECT_EQ(conv->GetSection(csTables)->GetCount(), 1);
+  // The replaced tables stay, emptied, in the tables section.
+  EXPECT_EQ(conv->GetSection(csTables)->GetCount(), 3);
+  EXPECT_EQ(conv->GetSection(csTables)->GetEntity(0)->GetCount(), 0);
   // The second ENTITIES section took the first one's line over.
   EXPECT_EQ(conv->GetCount(csEntities), 1);
   EXPECT_EQ(conv->Main->GetCount(), 2);
