@@ -12,6 +12,7 @@
 
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/readers/dxf_reader.h"
+#include "tests/import/dwg/fontconfig_teardown.h"
 #include "tests/import/dwg/readers/seed_files.h"
 
 namespace jv::dwg {
