@@ -140,9 +140,11 @@ class SATWalk {
   void Face(int F, std::unordered_set<int>& Faces) {
     Visit(Faces, F);
     int loop = Ref(F, H);
-    if (loop > 0 && At(loop).tokens[0].find("face") != std::string_view::npos) {
-      Face(loop, Faces);
-      return;
+    // A face may name a face in place of its loop: that one is taken.
+    while (loop > 0 && At(loop).tokens[0].find("face") != std::string_view::npos) {
+      Visit(Faces, loop);
+      F = loop;
+      loop = Ref(F, H);
     }
     std::unordered_set<int> loops;
     for (; loop > 0; loop = Ref(loop, G)) {

@@ -36,6 +36,9 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// Real drawings nest a handful of levels (section, block, insert, attribute).
+constexpr size_t kMaxNesting = 64;
+
 // The converter's section slot of a SECTION or TABLE name, or -1.
 int SlotOf(const std::string& Name) {
   static const char* const names[] = {"TABLES", "BLOCKS", "ENTITIES", "LTYPE",
@@ -122,7 +125,9 @@ void TdxfEntity::ReadState(TdxfReader& R) {
   Commit(R);
   R.Converter.SetLoading(true, R.Current);
   R.DoEvent(R.Converter.OnRead);
-  if (EntitiesFollow) ReadEntities(R);
+  // Deeper runs are read as runs of the level above: a file cannot nest
+  // objects until the stack runs out.
+  if (EntitiesFollow && R.open_.size() < kMaxNesting) ReadEntities(R);
 }
 
 void TdxfEntity::ReadProps(TdxfReader& R) {

@@ -111,6 +111,13 @@ TEST(DxfReader, ASectionStillBeingReadIsNotReplaced) {
   EXPECT_EQ(conv->GetCount(csEntities), 2);
 }
 
+TEST(DxfReader, DeepNestingEndsWithoutExhaustingTheStack) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "0\nPOLYLINE\n66\n1\n";
+  auto conv = Read(text);
+  EXPECT_GT(conv->Main->GetCount(), 0);
+}
+
 TEST(DxfReader, EventsAndSourcePositions) {
   const std::string text = Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "CIRCLE"}, {40, "2"}, {0, "ENDSEC"}, {0, "EOF"}});
   struct Counts {
