@@ -14,22 +14,7 @@
 
 namespace jv::dwg {
 
-std::unique_ptr<TdxfEntity> NewTableReader();
-std::unique_ptr<TdxfEntity> NewSeqendReader();
-
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-  return s.substr(a, b - a);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 constexpr double kDegrees = 180.0 / M_PI;
 
@@ -347,15 +332,15 @@ class TdxfBlock : public TdxfEntity {
   void ReadProperty(TdxfReader& R) override {
     auto* b = As<TcdDXFBlock>(Model);
     if (b && R.Code == 330)
-      b->OwnerID = Upper(R.Value);
+      b->OwnerID = DxfUpper(R.Value);
     else
       TdxfEntity::ReadProperty(R);
   }
   void Commit(TdxfReader& R) override {
     TdxfEntity::Commit(R);
     if (auto* b = As<TcdDXFBlock>(Model)) {
-      b->Name = Trimmed(Str(2));
-      b->XrefPath = Trimmed(Str(1));
+      b->Name = DxfTrimmed(Str(2));
+      b->XrefPath = DxfTrimmed(Str(1));
       b->BasePoint = Pt(10);
       b->Flags = static_cast<uint8_t>(Int(70));
     }
@@ -400,7 +385,7 @@ class TdxfVport : public TdxfEntity {
   TdxfVport() { Pt(16) = {0, 0, 1}; }
   // The converter takes the active view; the entry itself gets nothing.
   void Commit(TdxfReader& R) override {
-    if (Upper(Str(2)) != "*ACTIVE") return;
+    if (DxfUpper(Str(2)) != "*ACTIVE") return;
     R.Converter.ViewDirection = Pt(16);
     R.Converter.ViewTwist = static_cast<float>(Flt(51));
   }
@@ -561,7 +546,7 @@ class TdxfStyle : public TdxfPenTableItem {
   void ReadProperty(TdxfReader& R) override {
     auto* st = As<TcdDXFStyle>(Model);
     if (st && R.Code == 1000)
-      st->FontName = Trimmed(R.Value);
+      st->FontName = DxfTrimmed(R.Value);
     else
       TdxfPenTableItem::ReadProperty(R);
   }
@@ -574,8 +559,8 @@ class TdxfStyle : public TdxfPenTableItem {
     st->Oblique = static_cast<float>(Flt(50));
     st->Flags = static_cast<uint8_t>(Int(70));
     st->Generation = static_cast<uint8_t>(Int(71));
-    st->PrimaryFont = Trimmed(Str(3));
-    st->BigFont = Trimmed(Str(4));
+    st->PrimaryFont = DxfTrimmed(Str(3));
+    st->BigFont = DxfTrimmed(Str(4));
     if (st->PrimaryFont.empty()) st->PrimaryFont = cnstDefaultSHXFont;
   }
 };

@@ -1,5 +1,7 @@
 #include "import/dwg/readers/dxf_reader.h"
 
+#include "import/dwg/readers/dxf_object_readers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -17,23 +19,13 @@ namespace jv::dwg {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 int ToInt(std::string_view s) {
-  s = Trim(s);
+  const std::string t = DxfTrimmed(s);
+  s = t;
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   int v = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : 0;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // Real drawings nest a handful of levels (section, block, insert, attribute).
@@ -69,7 +61,7 @@ void TdxfTable::Commit(TdxfReader& R) {
   TdxfEntity::Commit(R);
   auto* group = As<TcdDXFTable>(Model);
   if (!group) return;
-  group->Name = Upper(Str(2));
+  group->Name = DxfUpper(Str(2));
   const int slot = SlotOf(group->Name);
   if (slot < 0) return;
   TcdDXFConverter& c = R.Converter;
@@ -107,6 +99,17 @@ class TdxfSeqend : public TdxfEntity {
 };
 
 }  // namespace
+
+std::string DxfTrimmed(std::string_view S) {
+  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.front()))) S.remove_prefix(1);
+  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.back()))) S.remove_suffix(1);
+  return std::string(S);
+}
+
+std::string DxfUpper(std::string S) {
+  for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return S;
+}
 
 std::unique_ptr<TdxfEntity> NewTableReader() { return std::make_unique<TdxfTable>(); }
 std::unique_ptr<TdxfEntity> NewSeqendReader() { return std::make_unique<TdxfSeqend>(); }
