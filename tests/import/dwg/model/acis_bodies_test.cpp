@@ -78,6 +78,18 @@ Sat Cube() {
   return s;
 }
 
+// Body, lump, shell, face and loop as records 0 to 4; the loop's coedge
+// is record 5.
+Sat OneFace() {
+  Sat s;
+  s.Add("body $-1 $1 $-1 $-1");
+  s.Add("lump $-1 $-1 $2 $0");
+  s.Add("shell $-1 $-1 $-1 $3 $0");
+  s.Add("face $-1 $-1 $4 $2");
+  s.Add("loop $-1 $-1 $5 $3");
+  return s;
+}
+
 struct Loaded {
   TcdDXFConverter conv;
   TcdDXF3dSolid solid;
@@ -167,12 +179,7 @@ TEST(AcisBodies, BrokenTextsGiveNoChildrenAndEnd) {
 }
 
 TEST(AcisBodies, CircleEdgeGivesEllipseOfRatioOneAfterItsStart) {
-  Sat s;
-  s.Add("body $-1 $1 $-1 $-1");
-  s.Add("lump $-1 $-1 $2 $0");
-  s.Add("shell $-1 $-1 $-1 $3 $0");
-  s.Add("face $-1 $-1 $4 $2");
-  s.Add("loop $-1 $-1 $5 $3");
+  Sat s = OneFace();
   s.Add("coedge $-1 $5 $5 $-1 $6 forward $4");
   s.Add("edge $-1 $7 $8 $5 $9 forward");
   s.Add("vertex $-1 $6 $10");
@@ -218,12 +225,7 @@ TEST(AcisBodies, LumpWithEightSeparatorsUsesTheLongLayout) {
 }
 
 TEST(AcisBodies, IntcurveGivesSplineWithRepeatedKnots) {
-  Sat s;
-  s.Add("body $-1 $1 $-1 $-1");
-  s.Add("lump $-1 $-1 $2 $0");
-  s.Add("shell $-1 $-1 $-1 $3 $0");
-  s.Add("face $-1 $-1 $4 $2");
-  s.Add("loop $-1 $-1 $5 $3");
+  Sat s = OneFace();
   s.Add("coedge $-1 $5 $5 $-1 $6 reversed $4");
   s.Add("edge $-1 $7 $7 $5 $9 forward");
   s.Add("vertex $-1 $6 $8");
