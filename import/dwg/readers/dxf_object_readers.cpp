@@ -162,6 +162,10 @@ class TdxfACIS : public TdxfPenLine {
     body->SrcStart = SrcStart;
     body->SrcEnd = SrcEnd;
     body->Handle = body->PenLine->Handle;
+    // The body is what the walk meets: it is in the pen line's space and
+    // hidden with it.
+    body->PaperSpace = body->PenLine->PaperSpace;
+    body->Visibility = body->PenLine->Visibility;
   }
 };
 

@@ -203,8 +203,8 @@ TEST(DxfObjectReaders, AcisBodyTakesItsTextAndPenLine) {
     return r;
   };
   const std::string sat = stored("400 0 1 0 body $-1 $1 $-1 $-1 #");
-  auto conv = ReadEntities({{0, "3DSOLID"}, {5, "2A"}, {8, "SOLIDS"}, {62, "5"}, {70, "1"}, {1, sat.substr(0, 10)},
-                            {3, sat.substr(10)}});
+  auto conv = ReadEntities({{0, "3DSOLID"}, {5, "2A"}, {8, "SOLIDS"}, {62, "5"}, {67, "1"}, {70, "1"},
+                            {1, sat.substr(0, 10)}, {3, sat.substr(10)}});
   auto* solid = As<TcdDXF3dSolid>(conv->GetEntity(0));
   ASSERT_NE(solid, nullptr);
   EXPECT_EQ(solid->SATText, sat);
@@ -212,6 +212,7 @@ TEST(DxfObjectReaders, AcisBodyTakesItsTextAndPenLine) {
   EXPECT_EQ(solid->Layer->Name, "SOLIDS");
   EXPECT_EQ(solid->GetColor(), TcdDXFConverter::IntToColor(5));
   EXPECT_EQ(solid->GetCount(), 0);  // a body without a lump
+  EXPECT_EQ(solid->GetPaperSpace(), 1);
 }
 
 }  // namespace
