@@ -70,7 +70,7 @@ void TdxfTable::Commit(TdxfReader& R) {
   // The three sections belong to the converter and stand in its main
   // group only; a slot group that is still being read stays.
   if (slot <= csEntities && (!As<TcdDXFSection>(group) || R.OpenParent() != c.Main.get())) return;
-  if (old == group || (old && R.IsOpen(old))) return;
+  if (old == group || (old && R.IsOpen(old)) || !R.OpenChainKeeps()) return;
   if (old) {
     group->Entities = std::move(old->Entities);  // the new group has no children yet
     old->Entities.clear();
@@ -149,7 +149,14 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
   OnScopeExit close([&R] { R.open_.pop_back(); });
   while (R.Value != "EOF") {
     std::unique_ptr<TdxfEntity> child = R.CreateEntity(R.Value);
-    child->ReadState(R);
+    try {
+      child->ReadState(R);
+    } catch (...) {
+      // A table may hold a slot of the converter: it stays with its parent,
+      // like everything read before the failure.
+      if (Model && As<TcdDXFTable>(child->Owned.get())) Model->AddEntity(child->Owned);
+      throw;
+    }
     const bool terminator = child->IsTerminator();
     if (TcdDXFEntity* raw = child->Model; raw && child->ConverterOwned) {
       std::unique_ptr<TcdDXFEntity> listed(raw);
@@ -242,6 +249,10 @@ void TdxfEntity::CommitTo(TdxfReader& R, TcdDXFEntity* Target) {
 
 TdxfReader::TdxfReader(TcdDXFConverter& C) : Converter(C), Root(std::make_unique<TdxfEntity>()) {
   Root->Model = C.Main.get();
+}
+
+bool TdxfReader::OpenChainKeeps() const {
+  return std::all_of(open_.begin(), open_.end(), [](TcdDXFEntity* e) { return As<TcdDXFTable>(e) != nullptr; });
 }
 
 bool TdxfReader::IsOpen(const TcdDXFEntity* Model) const {

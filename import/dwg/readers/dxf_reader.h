@@ -93,6 +93,9 @@ class TdxfReader {
   // The model whose children are being read, nil at the top.
   TcdDXFEntity* OpenParent() const { return open_.empty() ? nullptr : open_.back(); }
   bool IsOpen(const TcdDXFEntity* Model) const;
+  // Every group being read keeps whatever object it is handed: only then
+  // can a table read now take a slot of the converter.
+  bool OpenChainKeeps() const;
 
   TcdDXFConverter& Converter;
   std::unique_ptr<TdxfEntity> Root;

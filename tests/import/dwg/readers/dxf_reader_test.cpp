@@ -104,6 +104,31 @@ TEST(DxfReader, ReplacedTablesHandTheirItemsOnAndAreFreedOnce) {
   EXPECT_EQ(conv->Main->GetCount(), 2);
 }
 
+TEST(DxfReader, TablesThatCannotBeKeptTakeNoSlot) {
+  // A polyline keeps vertices only; an unknown object keeps nothing.
+  for (const char* holder : {"POLYLINE", "UNKNOWN"}) {
+    SCOPED_TRACE(holder);
+    auto conv = Read(Dxf({{0, "SECTION"}, {2, "TABLES"},   {0, "TABLE"},  {2, "LAYER"}, {0, "LAYER"},
+                          {2, "A"},       {0, "ENDTAB"},   {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                          {0, "LINE"},    {8, "A"},        {0, holder},   {66, "1"},    {0, "TABLE"},
+                          {2, "LAYER"},   {0, "ENDTAB"},   {0, "SEQEND"}, {0, "TABLE"}, {2, "LAYER"},
+                          {0, "ENDTAB"},  {0, "ENDSEC"},   {0, "EOF"}}));
+    auto* line = As<TcdDXFLine>(conv->GetEntity(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Layer->Name, "A");
+    EXPECT_EQ(conv->LayerByName("A"), line->Layer);
+  }
+}
+
+TEST(DxfReader, ATableBeingReadWhenTheReadFailsStaysWithItsSection) {
+  auto conv = std::make_unique<TcdDXFConverter>();
+  std::istringstream in(Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"},
+                             {0, "OLE2FRAME"}, {310, "ZZ"}, {0, "ENDTAB"}}));
+  EXPECT_THROW(ReadDXFStream(*conv, in), EdxfError);
+  EXPECT_EQ(conv->LayerByName("A")->Name, "A");
+  EXPECT_EQ(conv->GetCount(csLayers), 1);
+}
+
 TEST(DxfReader, ASectionStillBeingReadIsNotReplaced) {
   auto conv = Read(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},
                         {0, "ENDSEC"}, {0, "LINE"}, {0, "ENDSEC"}, {0, "EOF"}}));
