@@ -4,11 +4,23 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "import/dwg/readers/dxf_reader.h"
 
 namespace jv::dwg {
 
+// An object kind: its reader class and its model class (nil when the
+// object gives no model entity).
+struct TdxfRow {
+  std::unique_ptr<TdxfEntity> (*Reader)();
+  TcdDXFEntityClass Model;
+};
+using TdxfRows = std::unordered_map<std::string, TdxfRow>;
+template <class T> std::unique_ptr<TdxfEntity> MakeDxfReader() { return std::make_unique<T>(); }
+
+// The drawn entities' kinds.
+void AddEntityRows(TdxfRows& Rows);
 // HATCH: the boundary paths, pattern lines and fill of a hatch.
 std::unique_ptr<TdxfEntity> NewHatchReader();
 // SECTION and TABLE.

@@ -94,8 +94,11 @@ TEST(DxfSamples, AcadsharpDrawingHasTheKindsItHolds) {
   EXPECT_EQ(conv->GetCount(csBlocks), 28);
   EXPECT_EQ(conv->HeadVar("$ACADVER", 1), "AC1015");
   // The solids and the region have edges to show.
-  for (int i = 0; i < conv->GetCount(csEntities); ++i)
-    if (auto* body = As<TcdDXFACISEntity>(conv->GetEntity(i))) EXPECT_GT(body->GetCount(), 0) << body->ClassName();
+  for (int i = 0; i < conv->GetCount(csEntities); ++i) {
+    if (auto* body = As<TcdDXFACISEntity>(conv->GetEntity(i))) {
+      EXPECT_GT(body->GetCount(), 0) << body->ClassName();
+    }
+  }
   EXPECT_GT(WalkCount(*conv), 163);
 }
 
