@@ -1,6 +1,7 @@
 // Loads the input as DXF text, its ACIS bodies included, and walks the
 // drawing with inserts expanded.
 #include <fontconfig/fontconfig.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,11 +27,20 @@ void Load(const std::string& text) {
 
 }  // namespace
 
-// The font library keeps what its first use sets up until it is finished:
-// that is done before the runs and released at the end, so that the leak
-// check sees only the reader's own.
+// The font library sets itself up on first use and keeps (and partly loses)
+// that for the process: it is set up before the runs, out of the leak
+// check's sight, so that the check sees only the reader's own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Load("0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nA\n40\n1\n0\nMTEXT\n1\nB\n40\n1\n0\nENDSEC\n0\nEOF\n");
+  __lsan_disable();
+  FcInit();
+  FcConfigSetRescanInterval(FcConfigGetCurrent(), 0);
+  __lsan_enable();
+  Load(
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nStandard\n3\ntxt\n0\nSTYLE\n2\nTT\n3\n"
+      "arial.ttf\n1000\nArial\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nA\n40\n1\n0\n"
+      "TEXT\n1\nB\n7\nTT\n40\n1\n0\nMTEXT\n1\nC\n40\n1\n0\nENDSEC\n0\nEOF\n");
+  jv::dwg::TcdDXFConverter conv;
+  conv.TableFonts();
   std::atexit([] { FcFini(); });
   return 0;
 }
