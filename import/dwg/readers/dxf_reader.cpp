@@ -1,7 +1,5 @@
 #include "import/dwg/readers/dxf_reader.h"
 
-#include "import/dwg/readers/dxf_object_readers.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -14,6 +12,7 @@
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/model/text_codepages.h"
+#include "import/dwg/readers/dxf_object_readers.h"
 
 namespace jv::dwg {
 
