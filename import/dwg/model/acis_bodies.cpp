@@ -308,6 +308,7 @@ void TcdDXFACISEntity::AssignEntity(TcdDXFEntity* Source) {
   if (!src || src == this) return;
   Entities.clear();
   SATText = src->SATText;
+  TextSource = src->TextSource;
   PenLine->AssignEntity(src->PenLine.get());
   WeightsFlag = src->WeightsFlag;
 }

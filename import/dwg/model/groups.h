@@ -119,6 +119,7 @@ class TcdDXFACISEntity : public TcdDXFGroup {
   std::unique_ptr<TcdDXFPenLine> PenLine;
   // Every byte XOR 0x5F gives the SAT text.
   std::string SATText;
+  bool TextSource = false;  // the text came as SAT, not converted from SAB
 };
 
 class TcdDXFRegion : public TcdDXFACISEntity {
