@@ -18,6 +18,9 @@ class QtUiServices : public UiServices {
   std::function<QFileDialog*(const FileDialogRequest&, bool save, QWidget* parent)> PreviewDialog;
 
   void Beep() override;
+  void SetBusy(bool busy) override;
+  void SetClipboard(const std::vector<ClipboardItem>& items) override;
+  std::optional<std::string> ClipboardData(const std::string& type) override;
   MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                            MessageButtons buttons) override;
   void ShowMessage(const std::string& text) override;
@@ -26,9 +29,6 @@ class QtUiServices : public UiServices {
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenUrl(const std::string& url) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
-  void SetBusy(bool busy) override;
-  void SetClipboard(const std::vector<ClipboardItem>& items) override;
-  std::optional<std::string> ClipboardData(const std::string& type) override;
 
  private:
   std::optional<std::string> RunPreviewDialog(const FileDialogRequest& request, bool save);

@@ -24,13 +24,13 @@ class RecordingUiServices : public UiServices {
   };
 
   int beeps = 0;
+  int busyDepth = 0;  // SetBusy(true) calls not yet ended
+  std::vector<ClipboardItem> clipboard;
   std::vector<Message> messages;
   std::vector<FileDialogRequest> fileRequests;
   std::vector<Query> queries;
   std::vector<std::string> openedUrls;
   std::vector<FontChoice> fontRequests;  // the initial font of each font dialog
-  int busyDepth = 0;  // SetBusy(true) calls not yet ended
-  std::vector<ClipboardItem> clipboard;
 
   std::deque<MessageResult> answers;                 // for MessageBox with a choice
   std::deque<std::optional<std::string>> fileNames;  // for Open/SaveFileName
@@ -38,6 +38,13 @@ class RecordingUiServices : public UiServices {
   std::deque<std::optional<FontChoice>> fonts;       // for ChooseFont; nullopt = Cancel
 
   void Beep() override { ++beeps; }
+  void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+  void SetClipboard(const std::vector<ClipboardItem>& items) override { clipboard = items; }
+  std::optional<std::string> ClipboardData(const std::string& type) override {
+    for (const ClipboardItem& item : clipboard)
+      if (item.type == type) return item.bytes;
+    return std::nullopt;
+  }
   MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                            MessageButtons buttons) override;
   void ShowMessage(const std::string& text) override;
@@ -54,13 +61,6 @@ class RecordingUiServices : public UiServices {
     auto r = fonts.front();
     fonts.pop_front();
     return r;
-  }
-  void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
-  void SetClipboard(const std::vector<ClipboardItem>& items) override { clipboard = items; }
-  std::optional<std::string> ClipboardData(const std::string& type) override {
-    for (const ClipboardItem& item : clipboard)
-      if (item.type == type) return item.bytes;
-    return std::nullopt;
   }
 };
 

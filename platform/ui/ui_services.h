@@ -42,6 +42,13 @@ class UiServices {
  public:
   virtual ~UiServices() = default;
   virtual void Beep() = 0;
+  // The hourglass while a long operation runs; calls nest, each true
+  // ended by one false.
+  virtual void SetBusy(bool busy) = 0;
+  // Replaces the clipboard's contents by these representations.
+  virtual void SetClipboard(const std::vector<ClipboardItem>& items) = 0;
+  // The clipboard's bytes of that type, nothing when it has none.
+  virtual std::optional<std::string> ClipboardData(const std::string& type) = 0;
   virtual MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                    MessageButtons buttons) = 0;
   // A plain box with the program's title and an OK button.
@@ -56,13 +63,6 @@ class UiServices {
   virtual bool OpenUrl(const std::string& url) = 0;
   // The font dialog opened on `initial`; nothing when the user cancelled.
   virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) { return std::nullopt; }
-  // The hourglass while a long operation runs; calls nest, each true
-  // ended by one false.
-  virtual void SetBusy(bool busy) = 0;
-  // Replaces the clipboard's contents by these representations.
-  virtual void SetClipboard(const std::vector<ClipboardItem>& items) = 0;
-  // The clipboard's bytes of that type, nothing when it has none.
-  virtual std::optional<std::string> ClipboardData(const std::string& type) = 0;
 };
 
 // The services in use. Until the program installs its own, a recording

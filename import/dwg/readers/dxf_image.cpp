@@ -95,9 +95,14 @@ void TcdDXFImage::LoadFromFile(const std::string& FileName) {
 
 void TcdDXFImage::LoadFromStream(std::istream& Stream) {
   std::unique_ptr<TcdConverterReader> reader = CreateReader();
-  // A drawing read while another is read (an xref) hands the mark back.
+  // A drawing read while another is read (an xref) hands the mark back;
+  // a reader that failed leaves no running load behind, which would keep
+  // the converter from ever being freed.
   TcdDXFImage* const outer = LoadingImage();
-  OnScopeExit done([outer] { LoadingImage() = outer; });
+  OnScopeExit done([this, outer] {
+    LoadingImage() = outer;
+    Converter->Loading = 0;
+  });
   LoadingImage() = this;
   StatusText = "Load file...";
   Converter->SetSourceStream(Stream);

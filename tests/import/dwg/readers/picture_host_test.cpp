@@ -161,6 +161,7 @@ TEST(PictureHost, FailedLoadReleasesTheSourceAndPassesTheError) {
   EXPECT_THROW(image.LoadFromFile(dir.File("broken.dxf")), std::runtime_error);
   EXPECT_EQ(image.Converter->Source, nullptr);
   EXPECT_FALSE(image.GetOwnSource());
+  EXPECT_EQ(image.Converter->Loading, 0);  // so that its release frees it
   EXPECT_EQ(std::filesystem::current_path(), cwd);
   EXPECT_EQ(LoadingImage(), nullptr);
   EXPECT_THROW(image.LoadFromFile(dir.File("missing.dxf")), EFOpenError);
