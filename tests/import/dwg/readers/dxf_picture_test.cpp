@@ -17,6 +17,7 @@
 #include "import/dwg/readers/picture_formats.h"
 #include "platform/ui/recording_ui_services.h"
 #include "tests/import/dwg/readers/seed_files.h"
+#include "tests/import/dwg/readers/walk_count.h"
 
 namespace jv::dwg {
 namespace {
@@ -32,15 +33,6 @@ Kinds KindsOf(TcdDXFConverter& Conv) {
   Kinds kinds;
   for (int i = 0; i < Conv.GetCount(csEntities); ++i) ++kinds[Conv.GetEntity(i)->ClassName()];
   return kinds;
-}
-
-// The entities of a drawing, as the walk of its current layout meets them.
-int WalkCount(TcdDXFConverter& Conv) {
-  int count = 0;
-  TcdCADIterate params;
-  Conv.ExpandInserts = 1;
-  Conv.Iterate([](void* d, TcdDXFEntity*) { ++*static_cast<int*>(d); }, &count, params);
-  return count;
 }
 
 class DxfPicture : public ::testing::Test {

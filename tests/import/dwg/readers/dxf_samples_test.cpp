@@ -14,6 +14,7 @@
 #include "import/dwg/readers/dxf_reader.h"
 #include "tests/import/dwg/fontconfig_teardown.h"
 #include "tests/import/dwg/readers/seed_files.h"
+#include "tests/import/dwg/readers/walk_count.h"
 
 namespace jv::dwg {
 namespace {
@@ -42,15 +43,6 @@ struct Released {
   void operator()(TcdDXFConverter* c) const { c->Release(); }
 };
 using Drawing = std::unique_ptr<TcdDXFConverter, Released>;
-
-// Walks the current layout with inserts expanded and counts what arrives.
-int WalkCount(TcdDXFConverter& Conv) {
-  int count = 0;
-  TcdCADIterate params;
-  Conv.ExpandInserts = 1;
-  Conv.Iterate([](void* d, TcdDXFEntity*) { ++*static_cast<int*>(d); }, &count, params);
-  return count;
-}
 
 // Binary files read as text too: whatever they hold, the load ends.
 TEST(DxfSamples, EverySampleLoadsAndWalks) {
