@@ -88,8 +88,50 @@ class TcdDXFBlock : public TcdDXFGroup {
   bool loading_ = false;
 };
 
+class TcdDXFPenLine;
+class TcdLines;
+
+// A solid model carried as ACIS SAT text; Loaded builds the wireframe of
+// its edges as children (lines, ellipses, splines), which the walk visits
+// in place of the body.
 class TcdDXFACISEntity : public TcdDXFGroup {
   JV_CAD_CLASS(TcdDXFACISEntity)
+ public:
+  TcdDXFACISEntity();
+  ~TcdDXFACISEntity() override;
+
+  int32_t GetColor() const override;
+  void SetColor(int32_t Value) override;
+  TFPoint GetExtrusion() const;
+  TcdLines* GetLines() const;
+  double GetLineTypeScale() const override;
+  void SetLineTypeScale(double Value) override;
+  void SetLType(TcdDXFLineType* Value) override;
+  void AssignEntity(TcdDXFEntity* Source) override;
+  // A text that cannot be parsed leaves the body without children.
+  void Loaded(TcdDXFConverter* Converter) override;
+  void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override {
+    Iterate(Converter, Proc, Data);
+  }
+
+  uint8_t WeightsFlag = 1;
+  // Pen, line type, scale, layer, handle, space and extrusion as read.
+  std::unique_ptr<TcdDXFPenLine> PenLine;
+  // Every byte XOR 0x5F gives the SAT text.
+  std::string SATText;
+  bool TextSource = false;  // the text came as SAT, not converted from SAB
+};
+
+class TcdDXFRegion : public TcdDXFACISEntity {
+  JV_CAD_CLASS(TcdDXFRegion)
+};
+
+class TcdDXF3dSolid : public TcdDXFACISEntity {
+  JV_CAD_CLASS(TcdDXF3dSolid)
+};
+
+class TcdDXFBody : public TcdDXFACISEntity {
+  JV_CAD_CLASS(TcdDXFBody)
 };
 
 }  // namespace jv::dwg

@@ -124,6 +124,19 @@ TcdDXFLayout* LoadLayout(TcdDXFConverter& Converter, std::unique_ptr<TcdDXFLayou
 using TcdDrawingLoader = std::function<TcdDXFConverter*(const std::string& Path)>;
 TcdDrawingLoader& DrawingLoader();
 
+// Keeps a drawing file in the chain of drawings being loaded while it is
+// read at the top, so that a reference back to it is cut like a cycle.
+class TcdLoadingDrawing {
+ public:
+  explicit TcdLoadingDrawing(const std::string& Path);
+  ~TcdLoadingDrawing();
+  TcdLoadingDrawing(const TcdLoadingDrawing&) = delete;
+  TcdLoadingDrawing& operator=(const TcdLoadingDrawing&) = delete;
+
+ private:
+  bool pushed_ = false;
+};
+
 // The path of a file that a drawing in Folder names: a relative name
 // without ".." inside the folder (case-insensitively), else the bare file
 // name there; "" when neither exists. Absolute and network names are never

@@ -90,6 +90,19 @@ std::string Canonical(const std::string& Path) {
 
 }  // namespace
 
+// A reference being loaded is in the chain already.
+TcdLoadingDrawing::TcdLoadingDrawing(const std::string& Path) {
+  std::vector<std::string>& chain = LoadingChain();
+  std::string key = Canonical(Path);
+  if (!chain.empty() && chain.back() == key) return;
+  chain.push_back(std::move(key));
+  pushed_ = true;
+}
+
+TcdLoadingDrawing::~TcdLoadingDrawing() {
+  if (pushed_) LoadingChain().pop_back();
+}
+
 TcdDrawingLoader& DrawingLoader() {
   static TcdDrawingLoader loader;
   return loader;

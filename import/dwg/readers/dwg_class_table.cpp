@@ -43,6 +43,9 @@ constexpr std::array<Maker, kDwgLastType + 1> BuildTable() {
   t[34] = Make<TdwgViewport>;
   t[35] = Make<TdwgEllipse>;
   t[36] = Make<TdwgSpline>;
+  t[37] = Make<TdwgRegion>;
+  t[38] = Make<Tdwg3dSolid>;
+  t[39] = Make<TdwgBody>;
   t[44] = Make<TdwgMText>;
   t[45] = Make<TdwgLeader>;
   t[49] = Make<TdwgBlock>;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/groups.h"
 #include "import/dwg/model/hatches.h"
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/readers/dwg_object.h"
@@ -257,6 +258,36 @@ class TdwgOLE2Frame : public TdwgEntity {
  public:
   explicit TdwgOLE2Frame(std::unique_ptr<TcdDXFEntity> E = std::make_unique<TcdDXFOle2Frame>())
       : TdwgEntity(std::move(E)) {}
+  void ReadEntData(TdwgBits& Bits) override;
+};
+
+// 3DSOLID and BODY: the ACIS data becomes the body's SAT text. The layer
+// and line-type handles after it are used only when the reader found
+// where they start; otherwise the body keeps the drawing's defaults.
+class TdwgACISEntity : public TdwgEntity {
+ public:
+  explicit TdwgACISEntity(std::unique_ptr<TcdDXFEntity> E) : TdwgEntity(std::move(E)) {}
+  void ReadEntData(TdwgBits& Bits) override;
+  void References(TdwgObjectSource& Reader) override;
+
+  bool handlesFound = false;    // the mark before the handles was met
+  bool handlesTrusted = false;  // the layer and line type are used
+};
+
+class Tdwg3dSolid : public TdwgACISEntity {
+ public:
+  Tdwg3dSolid() : TdwgACISEntity(std::make_unique<TcdDXF3dSolid>()) {}
+};
+
+class TdwgBody : public TdwgACISEntity {
+ public:
+  TdwgBody() : TdwgACISEntity(std::make_unique<TcdDXFBody>()) {}
+};
+
+// A REGION whose handles were found takes its layer and line type.
+class TdwgRegion : public TdwgACISEntity {
+ public:
+  TdwgRegion() : TdwgACISEntity(std::make_unique<TcdDXFRegion>()) {}
   void ReadEntData(TdwgBits& Bits) override;
 };
 

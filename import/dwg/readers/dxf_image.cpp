@@ -10,6 +10,7 @@
 
 #include "import/dwg/fonts/truetype_glyphs.h"
 #include "import/dwg/model/layout_walk.h"
+#include "import/dwg/model/layouts.h"
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/readers/draw_marks.h"
 #include "import/dwg/readers/picture_formats.h"
@@ -82,6 +83,8 @@ void TcdDXFImage::LoadFromFile(const std::string& FileName) {
   std::ifstream in(FileName, std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + FileName + "\"");
   Converter->Folder = std::filesystem::path(FileName).parent_path().string();
+  // A reference back to this file is cut like a cycle.
+  const TcdLoadingDrawing loading(FileName);
   try {
     LoadFromStream(in);
   } catch (...) {

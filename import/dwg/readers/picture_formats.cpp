@@ -8,6 +8,7 @@
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/readers/dwg_image.h"
 #include "import/dwg/readers/dxf_image.h"
+#include "import/dwg/readers/dxf_reader.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv::dwg {
@@ -65,6 +66,8 @@ Formats& Registry() {
     f->ByExtension["dxf"] = {"AutoCAD DXF", NewDXFImage};
     f->ByClipboardFormat[f->DXFFormat] = NewDXFImage;
     if (!DrawingLoader()) DrawingLoader() = LoadReferencedDrawing;
+    // DXF references load straight into a converter; the rest as pictures.
+    RegisterDXFReader();
     return f;
   }();
   return *formats;

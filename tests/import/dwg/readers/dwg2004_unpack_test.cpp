@@ -436,13 +436,18 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// The no-throw forms (temporary buffers of stable sorts) must pair with the
-// same free.
+// The other forms (the no-throw ones serve temporary buffers of stable
+// sorts) pair with these, or the sanitizer's own would meet free.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   try {
-    return operator new(n);
+    return ::operator new(n);
   } catch (...) {
     return nullptr;
   }
 }
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

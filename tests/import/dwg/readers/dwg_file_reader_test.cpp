@@ -45,6 +45,9 @@ const char* R13TypeName(int t) {
     case 34: return "VIEWPORT";
     case 35: return "ELLIPSE";
     case 36: return "SPLINE";
+    case 37: return "REGION";
+    case 38: return "3DSOLID";
+    case 39: return "BODY";
     case 44: return "MTEXT";
     case 45: return "LEADER";
     case 54: return "IMAGE";
@@ -247,6 +250,28 @@ TEST(DwgFileReader, TopLevelEntitiesByType) {
     EXPECT_EQ(got, reliable) << file;
     // The viewports of the sheets, read in full in every version.
     EXPECT_EQ(Load(file).Count(1), (Counts{{"VIEWPORT", 2}})) << file;
+  }
+}
+
+TEST(DwgFileReader, AcisBodiesLoadWithEdges) {
+  NEED_SAMPLES();
+  const std::pair<const char*, Counts> cases[] = {
+      {"acadsharp/sample_AC1015.dwg", {{"3DSOLID", 2}, {"REGION", 1}}},
+      {"libredwg/2000/TS1.dwg", {{"3DSOLID", 1}, {"REGION", 1}}},
+  };
+  for (const auto& [file, expected] : cases) {
+    SCOPED_TRACE(file);
+    Loaded l = Load(file);
+    Counts bodies;
+    TcdDXFTable* s = l.converter->GetSection(csEntities);
+    for (int i = 0; i < s->GetCount(); ++i) {
+      auto* body = As<TcdDXFACISEntity>(s->GetEntity(i));
+      if (!body) continue;
+      ++bodies[R13TypeName(l.types[body])];
+      EXPECT_FALSE(body->SATText.empty());
+      EXPECT_GT(body->GetCount(), 0) << body->ClassName();
+    }
+    EXPECT_EQ(bodies, expected);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "import/dwg/model/flat_entities.h"
 #include "import/dwg/model/hatches.h"
 #include "import/dwg/readers/draw_marks.h"
+#include "import/dwg/readers/dwg_image.h"
 #include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/picture_formats.h"
 #include "platform/ui/recording_ui_services.h"
@@ -135,13 +136,14 @@ TEST(PictureFormats, LoadShowsTheBusyCursorUntilItEnds) {
 
 TEST(PictureFormats, ReferencedDrawingsLoadThroughTheirPicture) {
   TempFolder dir("jv_formats");
-  dir.Write("sub.dxf", "0\nEOF\n");
+  // DXF references go to the DXF reader itself; other drawings to pictures.
+  dir.Write("sub.dwg", "0\nEOF\n");
   StandInScript script;
   script.rows = {{1, 2, 5, 4}};
-  RegisterFileFormat("dxf", "AutoCAD DXF", [&script] { return std::make_unique<StandInImage>(script); });
+  RegisterFileFormat("dwg", "AutoCAD DWG", [&script] { return std::make_unique<StandInImage>(script); });
   TcdDXFXref xref;
-  const bool loaded = xref.AddCADImage("sub.dxf", dir.Path().string());
-  RegisterFileFormat("dxf", "AutoCAD DXF", [] { return std::make_unique<TcdDXFImage>(); });
+  const bool loaded = xref.AddCADImage("sub.dwg", dir.Path().string());
+  RegisterDWGPicture();
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(xref.Image);
   EXPECT_EQ(xref.Image->RefCount, 1);

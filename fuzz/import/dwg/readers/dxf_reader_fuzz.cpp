@@ -1,0 +1,51 @@
+// Loads the input as DXF text, its ACIS bodies included, and walks the
+// drawing with inserts expanded.
+#include <fontconfig/fontconfig.h>
+#include <sanitizer/lsan_interface.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "import/dwg/readers/dxf_reader.h"
+
+namespace {
+
+void Load(const std::string& text) {
+  jv::dwg::TcdDXFConverter conv;
+  std::istringstream in(text);
+  try {
+    jv::dwg::ReadDXFStream(conv, in);
+  } catch (const jv::dwg::EdxfError&) {
+  }
+  jv::dwg::TcdCADIterate params;
+  conv.ExpandInserts = 1;
+  conv.Iterate([](void*, jv::dwg::TcdDXFEntity*) {}, nullptr, params);
+}
+
+}  // namespace
+
+// The font library sets itself up on first use and keeps (and partly loses)
+// that for the process: it is set up before the runs, out of the leak
+// check's sight, so that the check sees only the reader's own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  __lsan_disable();
+  FcInit();
+  FcConfigSetRescanInterval(FcConfigGetCurrent(), 0);
+  __lsan_enable();
+  Load(
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nStandard\n3\ntxt\n0\nSTYLE\n2\nTT\n3\n"
+      "arial.ttf\n1000\nArial\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nA\n40\n1\n0\n"
+      "TEXT\n1\nB\n7\nTT\n40\n1\n0\nMTEXT\n1\nC\n40\n1\n0\nENDSEC\n0\nEOF\n");
+  jv::dwg::TcdDXFConverter conv;
+  conv.TableFonts();
+  std::atexit([] { FcFini(); });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Load(std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}

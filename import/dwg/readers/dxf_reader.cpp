@@ -1,0 +1,356 @@
+#include "import/dwg/readers/dxf_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/scope_exit.h"
+#include "import/dwg/model/table_items.h"
+#include "import/dwg/model/text_codepages.h"
+#include "import/dwg/readers/dxf_object_readers.h"
+
+namespace jv::dwg {
+
+namespace {
+
+int ToInt(std::string_view s) {
+  const std::string t = DxfTrimmed(s);
+  s = t;
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : 0;
+}
+
+// Real drawings nest a handful of levels (section, block, insert, attribute).
+constexpr size_t kMaxNesting = 64;
+
+// The converter's section slot of a SECTION or TABLE name, or -1.
+int SlotOf(const std::string& Name) {
+  static const char* const names[] = {"TABLES", "BLOCKS", "ENTITIES", "LTYPE",
+                                      "LAYER",  "STYLE",  "DIMSTYLE", "BLOCK_RECORD"};
+  for (int i = 0; i < 8; ++i)
+    if (Name == names[i]) return i;
+  return -1;
+}
+
+// SECTION and TABLE: the first group 2 names the object.
+class TdxfTable : public TdxfEntity {
+ public:
+  TdxfTable() { EntitiesFollow = true; }
+  void ReadProperty(TdxfReader& R) override {
+    if (R.Code == 2 && !Str(2).empty()) return;
+    TdxfEntity::ReadProperty(R);
+  }
+  void Commit(TdxfReader& R) override;
+};
+
+// A group replacing a slot takes over the children of the slot's previous
+// group, so the entities already read keep the layers, blocks and styles
+// they point to. The previous table stays, empty, with the group that
+// holds it, which frees it once; a previous section is taken out of the
+// main group and freed by the converter.
+void TdxfTable::Commit(TdxfReader& R) {
+  Str(8).clear();
+  TdxfEntity::Commit(R);
+  auto* group = As<TcdDXFTable>(Model);
+  if (!group) return;
+  group->Name = DxfUpper(Str(2));
+  const int slot = SlotOf(group->Name);
+  if (slot < 0) return;
+  TcdDXFConverter& c = R.Converter;
+  const auto s = static_cast<TConvSection>(slot);
+  TcdDXFTable* old = c.GetSection(s);
+  // The three sections belong to the converter and stand in its main
+  // group only; a slot group that is still being read stays.
+  if (slot <= csEntities && (!As<TcdDXFSection>(group) || R.OpenParent() != c.Main.get())) return;
+  if (old == group || (old && R.IsOpen(old)) || !R.OpenChainKeeps()) return;
+  if (old) {
+    group->Entities = std::move(old->Entities);  // the new group has no children yet
+    old->Entities.clear();
+    if (slot <= csEntities) {
+      // Searched from the end: the previous section is mostly the last.
+      auto& list = c.Main->Entities;
+      const auto it = std::find_if(list.rbegin(), list.rend(), [old](const auto& e) { return e.get() == old; });
+      if (it != list.rend()) {
+        it->release();
+        list.erase(std::next(it).base());
+      }
+    }
+  }
+  c.SetSection(s, group);
+  if (slot <= csEntities) {
+    // From here on the converter owns the section, also when the read
+    // fails before the section reaches the main group.
+    Owned.release();
+    ConverterOwned = true;
+  }
+}
+
+class TdxfSeqend : public TdxfEntity {
+ public:
+  bool IsTerminator() const override { return true; }
+};
+
+}  // namespace
+
+std::string DxfTrimmed(std::string_view S) {
+  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.front()))) S.remove_prefix(1);
+  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.back()))) S.remove_suffix(1);
+  return std::string(S);
+}
+
+std::string DxfUpper(std::string S) {
+  for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return S;
+}
+
+std::unique_ptr<TdxfEntity> NewTableReader() { return std::make_unique<TdxfTable>(); }
+std::unique_ptr<TdxfEntity> NewSeqendReader() { return std::make_unique<TdxfSeqend>(); }
+
+// --- the generic record ---
+
+TdxfEntity::TdxfEntity() {
+  Flt(48) = 1.0;
+  Int(62) = 256;
+}
+
+void TdxfEntity::ReadState(TdxfReader& R) {
+  SrcStart = R.PairStart;
+  ReadProps(R);
+  SrcEnd = R.PairStart;
+  Commit(R);
+  R.Converter.SetLoading(true, R.Current);
+  R.DoEvent(R.Converter.OnRead);
+  // Deeper runs are read as runs of the level above: a file cannot nest
+  // objects until the stack runs out.
+  if (EntitiesFollow && R.open_.size() < kMaxNesting) ReadEntities(R);
+}
+
+void TdxfEntity::ReadProps(TdxfReader& R) {
+  for (;;) {
+    R.Next();
+    if (R.Code == 0) break;
+    if (R.Code == 66)
+      EntitiesFollow = R.IntValue() != 0;
+    else
+      ReadProperty(R);
+  }
+}
+
+void TdxfEntity::ReadEntities(TdxfReader& R) {
+  R.open_.push_back(Model);
+  OnScopeExit close([&R] { R.open_.pop_back(); });
+  while (R.Value != "EOF") {
+    std::unique_ptr<TdxfEntity> child = R.CreateEntity(R.Value);
+    try {
+      child->ReadState(R);
+    } catch (...) {
+      // A table may hold a slot of the converter: it stays with its parent,
+      // like everything read before the failure.
+      if (Model && As<TcdDXFTable>(child->Owned.get())) Model->AddEntity(child->Owned);
+      throw;
+    }
+    const bool terminator = child->IsTerminator();
+    if (TcdDXFEntity* raw = child->Model; raw && child->ConverterOwned) {
+      std::unique_ptr<TcdDXFEntity> listed(raw);
+      const bool kept = Model && Model->AddEntity(listed);
+      listed.release();
+      if (kept) R.Converter.Loads(raw);
+    } else if (raw) {
+      if (Model && Model->AddEntity(child->Owned)) {
+        if (!child->Owned) {
+          R.Converter.Loads(raw);
+        } else if (As<TcdDXFLayout>(raw)) {
+          // Accepted without being kept: the converter keeps layouts and
+          // its sort table itself.
+          child->Owned.release();
+          LoadLayout(R.Converter, std::unique_ptr<TcdDXFLayout>(static_cast<TcdDXFLayout*>(raw)));
+          ++R.Converter.LoadedCount;
+        } else if (As<TcdDXFSortEntsTable>(raw)) {
+          child->Owned.release();
+          R.Converter.Loads(raw);
+        } else {
+          R.Converter.Loads(raw);
+        }
+      }
+      child->Owned.reset();
+    }
+    if (terminator) break;
+  }
+}
+
+void TdxfEntity::Coord(TdxfReader& R) {
+  TFPoint& p = Pt(R.Code);
+  const double v = R.FloatValue();
+  if (R.Code < 20)
+    p.X = v;
+  else if (R.Code < 30)
+    p.Y = v;
+  else
+    p.Z = v;
+}
+
+void TdxfEntity::SetLType(TdxfReader& R, TcdDXFEntity* Target) {
+  if (!Str(6).empty() && Target) Target->SetLType(R.Converter.LTypeByName(Str(6)));
+}
+
+void TdxfEntity::ReadProperty(TdxfReader& R) {
+  const int g = R.Code;
+  if (g >= 1 && g <= 9)
+    Str(g) = R.Value;
+  else if (g >= 10 && g <= 37)
+    Coord(R);
+  else if (g == 38)
+    Elevation = R.FloatValue();
+  else if (g == 39)
+    ZThick = R.FloatValue();
+  else if (g >= 40 && g <= 59)
+    Flt(g) = R.FloatValue();
+  else if (g >= 60 && g <= 79)
+    Int(g) = R.IntValue();
+  else if (g == 210)
+    Extrusion.X = R.FloatValue();
+  else if (g == 220)
+    Extrusion.Y = R.FloatValue();
+  else if (g == 230)
+    Extrusion.Z = R.FloatValue();
+  else if (g == 370)
+    LineWeight = R.IntValue();
+}
+
+void TdxfEntity::Commit(TdxfReader& R) {
+  if (!Model) return;
+  CommitTo(R, Model);
+  EntitiesFollow = EntitiesFollow || Model->GetComplex();
+  Model->SetSrcStart(SrcStart);
+  Model->SetSrcEnd(SrcEnd);
+}
+
+void TdxfEntity::CommitTo(TdxfReader& R, TcdDXFEntity* Target) {
+  Target->SetHandle(StringHexToIntDef(Str(5), -1));
+  if (!Str(8).empty()) {
+    Target->SetLayer(R.Converter.LayerByName(Str(8)));
+    if (TcdDXFLayer* layer = Target->GetLayer()) layer->Used = 1;
+  }
+  Target->SetLineTypeScale(static_cast<float>(Flt(48)));
+  Target->SetVisibility(Int(60) == 0);
+  Target->SetColor(TcdDXFConverter::IntToColor(Int(62)));
+  Target->SetPaperSpace(Int(67) != 0);
+}
+
+// --- the reader ---
+
+TdxfReader::TdxfReader(TcdDXFConverter& C) : Converter(C), Root(std::make_unique<TdxfEntity>()) {
+  Root->Model = C.Main.get();
+}
+
+bool TdxfReader::OpenChainKeeps() const {
+  return std::all_of(open_.begin(), open_.end(), [](TcdDXFEntity* e) { return As<TcdDXFTable>(e) != nullptr; });
+}
+
+bool TdxfReader::IsOpen(const TcdDXFEntity* Model) const {
+  return std::find(open_.begin(), open_.end(), Model) != open_.end();
+}
+
+void TdxfReader::Next() {
+  PairStart = Current;
+  do {
+    ReadBufferLine(Value, Current, EndPos);
+    ++LineNo;
+  } while (Value.empty() && Current < EndPos);
+  if (Current < EndPos) Code = ToInt(Value);
+  ReadBufferLine(Value, Current, EndPos);
+  ++LineNo;
+  if (Converter.Pos() == 0) Current = EndPos;
+  if (Current >= EndPos) {
+    Code = 0;
+    Value = "SEQEND";
+  }
+}
+
+int TdxfReader::IntValue() const { return ToInt(Value); }
+double TdxfReader::FloatValue() const { return ConvToFloatDef(Value, 0); }
+int TdxfReader::HandleValue() const { return StringHexToIntDef(Value, -1); }
+
+void TdxfReader::DoEvent(const TcdConverterEvent& Event) {
+  if (Event) Event.Code(Event.Data, &Converter);
+}
+
+std::unique_ptr<TdxfEntity> TdxfReader::CreateEntity(const std::string& Name) {
+  TcdDXFEntityClass model_class = nullptr;
+  std::unique_ptr<TdxfEntity> object = NewDxfObject(Name, model_class);
+  if (model_class) {
+    object->Owned = model_class();
+    object->Model = object->Owned.get();
+    if (Converter.OnCreate) Converter.OnCreate.Code(Converter.OnCreate.Data, object->Model);
+  }
+  return object;
+}
+
+void TdxfReader::Load() {
+  Converter.Clear();
+  const char* start = Converter.Source ? Converter.Source->data() : nullptr;
+  Converter.SetLoading(true, start);
+  OnScopeExit finish([this] {
+    Converter.SortEntities();
+    Converter.SetLoading(false, EndPos);
+  });
+  Converter.LScaleCache = 0;
+  Current = PairStart = start;
+  EndPos = start ? start + Converter.Source->size() : nullptr;
+  Converter.HeaderEnd = EndPos;
+  Value.reserve(63);
+  DoEvent(Converter.OnBeginRead);
+  try {
+    Root->ReadState(*this);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    char head[64];
+    std::snprintf(head, sizeof head, "DXF read error on line %d: ", LineNo);
+    throw EdxfError(head + Value + "\r\n" + e.what());
+  }
+  DoEvent(Converter.OnEndRead);
+  Converter.Is3D = Converter.ViewDirection.X != 0 || Converter.ViewDirection.Y != 0;
+}
+
+// --- entry points for the picture host and for references ---
+
+void ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream) {
+  Converter.SetSourceStream(Stream);
+  TdxfReader reader(Converter);
+  reader.Load();
+}
+
+TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
+  std::ifstream file(Path, std::ios::binary);
+  if (!file) return nullptr;
+  const TcdLoadingDrawing loading(Path);
+  auto* converter = new TcdDXFConverter();
+  try {
+    converter->Folder = std::filesystem::path(Path).parent_path().string();
+    ReadDXFStream(*converter, file);
+  } catch (...) {
+    converter->Release();
+    throw;
+  }
+  return converter;
+}
+
+void RegisterDXFReader() {
+  TcdDrawingLoader previous = DrawingLoader();
+  DrawingLoader() = [previous](const std::string& Path) -> TcdDXFConverter* {
+    std::string ext = std::filesystem::path(Path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".dxf") return LoadDXFDrawingFile(Path);
+    return previous ? previous(Path) : nullptr;
+  };
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,123 @@
+// The engine's reader of ASCII DXF text. It scans the converter's source in
+// place, one line at a time, and builds the model object by object: each
+// DXF object kind has a small reader class whose generic slots take the
+// group values, and whose Commit fills the model entity made beside it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "import/dwg/model/converter.h"
+
+namespace jv::dwg {
+
+class TdxfReader;
+
+// A failed DXF load; the message names the line where it happened.
+class EdxfError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The generic record of one DXF object: one slot per group code.
+class TdxfEntity {
+ public:
+  TdxfEntity();
+  virtual ~TdxfEntity() = default;
+  TdxfEntity(const TdxfEntity&) = delete;
+  TdxfEntity& operator=(const TdxfEntity&) = delete;
+
+  // Takes one group that is not 0 or 66.
+  virtual void ReadProperty(TdxfReader& R);
+  // Copies the slots into the model entity.
+  virtual void Commit(TdxfReader& R);
+  virtual bool IsTerminator() const { return false; }
+
+  // Reads the object's groups, commits it, then its children.
+  void ReadState(TdxfReader& R);
+  void ReadProps(TdxfReader& R);
+  void ReadEntities(TdxfReader& R);
+  void Coord(TdxfReader& R);
+  void SetLType(TdxfReader& R, TcdDXFEntity* Target);
+
+  std::string& Str(int Group) { return Strings[Group]; }
+  TFPoint& Pt(int Group) { return Points[Group % 10]; }
+  double& Flt(int Group) { return Floats[Group - 40]; }
+  int32_t& Int(int Group) { return Ints[Group - 60]; }
+
+  // The model entity, owned here until a parent takes it; the root's is
+  // the converter's main group, which the reader never owns.
+  TcdDXFEntity* Model = nullptr;
+  std::unique_ptr<TcdDXFEntity> Owned;
+  std::array<std::string, 10> Strings;  // 1 to 9
+  std::array<TFPoint, 10> Points;
+  std::array<double, 20> Floats{};
+  std::array<int32_t, 20> Ints{};
+  TFPoint Extrusion{0, 0, 1};
+  double Elevation = 0;
+  double ZThick = 0;
+  int32_t LineWeight = 0;
+  const char* SrcEnd = nullptr;
+  const char* SrcStart = nullptr;
+  bool EntitiesFollow = false;
+  // The model is a section the converter owns; its parent only lists it.
+  bool ConverterOwned = false;
+
+ protected:
+  // The common properties, given to Target (the model, or a part of it).
+  void CommitTo(TdxfReader& R, TcdDXFEntity* Target);
+};
+
+// The reader objects of an object name, with its model class (nil for
+// terminators and names no class reads).
+std::unique_ptr<TdxfEntity> NewDxfObject(const std::string& Name, TcdDXFEntityClass& ModelClass);
+
+class TdxfReader {
+ public:
+  explicit TdxfReader(TcdDXFConverter& Converter);
+
+  // Reads the converter's source into its model. Throws EdxfError.
+  void Load();
+  // The next group code and value line.
+  void Next();
+  int IntValue() const;
+  double FloatValue() const;
+  int HandleValue() const;
+  void DoEvent(const TcdConverterEvent& Event);
+  std::unique_ptr<TdxfEntity> CreateEntity(const std::string& Name);
+  // The model whose children are being read, nil at the top.
+  TcdDXFEntity* OpenParent() const { return open_.empty() ? nullptr : open_.back(); }
+  bool IsOpen(const TcdDXFEntity* Model) const;
+  // Every group being read keeps whatever object it is handed: only then
+  // can a table read now take a slot of the converter.
+  bool OpenChainKeeps() const;
+
+  TcdDXFConverter& Converter;
+  std::unique_ptr<TdxfEntity> Root;
+  int32_t LineNo = 0;
+  int32_t Code = 0;
+  std::string Value;
+  const char* Current = nullptr;
+  const char* EndPos = nullptr;
+  const char* PairStart = nullptr;
+
+ private:
+  friend class TdxfEntity;
+  std::vector<TcdDXFEntity*> open_;
+};
+
+// Reads DXF text from Stream into Converter as the picture host does.
+void ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream);
+// A DXF drawing file in a new converter (reference count 1), its folder
+// set for the files it names; nil when the file cannot be opened.
+TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path);
+// Lets drawings load their DXF references through this reader; other
+// files still go to the loader installed before.
+void RegisterDXFReader();
+
+}  // namespace jv::dwg

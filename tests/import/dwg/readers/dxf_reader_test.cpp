@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/table_items.h"
+#include "import/dwg/readers/dxf_reader.h"
+
+namespace jv::dwg {
+namespace {
+
+// Pairs written one per line: "code\nvalue\n".
+std::string Dxf(const std::vector<std::pair<int, std::string>>& Pairs) {
+  std::string s;
+  for (const auto& [code, value] : Pairs) s += std::to_string(code) + "\n" + value + "\n";
+  return s;
+}
+
+std::unique_ptr<TcdDXFConverter> Read(const std::string& Text) {
+  auto conv = std::make_unique<TcdDXFConverter>();
+  std::istringstream in(Text);
+  ReadDXFStream(*conv, in);
+  return conv;
+}
+
+TEST(DxfReader, TextWithoutEofEndsEveryOpenRun) {
+  auto conv = Read(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "A"}, {10, "1"}, {20, "2"}, {11, "3.5"},
+                        {21, "4"}, {0, "POLYLINE"}, {66, "1"}, {0, "VERTEX"}, {10, "1"}}));
+  ASSERT_EQ(conv->GetCount(csEntities), 2);
+  auto* line = As<TcdDXFLine>(conv->GetEntity(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_DOUBLE_EQ(line->Point2.X, 3.5);
+  EXPECT_EQ(line->Layer->Name, "A");
+  EXPECT_TRUE(line->Layer->Used);
+  auto* poly = As<TcdDXFPolyline>(conv->GetEntity(1));
+  ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(poly->Vertexes.size(), 1u);
+  EXPECT_EQ(conv->Loading, 0);
+}
+
+TEST(DxfReader, NamesAreMatchedExactly) {
+  for (const char* name : {"LINE ", "line", " LINE"}) {
+    auto conv = Read(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, name}, {10, "1"}, {0, "LINE"}, {0, "ENDSEC"}, {0, "EOF"}}));
+    EXPECT_EQ(conv->GetCount(csEntities), 1) << '"' << name << '"';
+  }
+}
+
+TEST(DxfReader, HeaderKeepsItsNameAndNoLayerAndIsReadLazily) {
+  const std::string text = Dxf({{0, "SECTION"},   {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$CLAYER"},
+                                {8, "WALLS"},     {9, "$DIMBLK"}, {2, "ARROW"},   {9, "$LTSCALE"}, {40, "2.5"},
+                                {0, "ENDSEC"},    {0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}});
+  auto conv = Read(text);
+  auto* header = As<TcdDXFSection>(conv->Main->GetEntity(0));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->Name, "HEADER");
+  EXPECT_EQ(header->GetLayer(), nullptr);
+  EXPECT_EQ(conv->GetCount(csLayers), 0);
+  EXPECT_EQ(conv->HeadVar("$ACADVER", 1), "AC1015");
+  EXPECT_DOUBLE_EQ(conv->GetLScale(), 2.5);
+  // The header's end bounds the search.
+  EXPECT_LT(conv->HeaderEnd, conv->SourceEnd);
+  EXPECT_EQ(std::string(conv->HeaderEnd, 9), "0\nENDSEC\n");
+}
+
+TEST(DxfReader, FailureNamesTheLineAndItsText) {
+  std::vector<std::pair<int, std::string>> pairs = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "OLE2FRAME"}};
+  // Lines 1 to 6 are taken; 56 comment pairs bring the group 310 value
+  // to line 120.
+  for (int i = 0; i < 56; ++i) pairs.push_back({999, "comment"});
+  pairs.push_back({310, "ZZ"});
+  pairs.push_back({0, "ENDSEC"});
+  auto conv = std::make_unique<TcdDXFConverter>();
+  std::istringstream in(Dxf(pairs));
+  try {
+    ReadDXFStream(*conv, in);
+    FAIL() << "no error raised";
+  } catch (const EdxfError& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("DXF read error on line 120: ZZ\r\n", 0), 0u) << m;
+    EXPECT_GT(m.size(), std::string("DXF read error on line 120: ZZ\r\n").size());
+  }
+  EXPECT_EQ(conv->Loading, 0);
+}
+
+TEST(DxfReader, ReplacedTablesHandTheirItemsOnAndAreFreedOnce) {
+  // A layer named before the TABLES section, then two LAYER tables: every
+  // layer stays alive for the entities that point to it.
+  auto conv = Read(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "EARLY"}, {0, "ENDSEC"},
+                        {0, "SECTION"}, {2, "TABLES"},   {0, "TABLE"}, {2, "LAYER"},  {0, "LAYER"},
+                        {2, "FIRST"},   {0, "ENDTAB"},   {0, "TABLE"}, {2, "LAYER"},  {0, "LAYER"},
+                        {2, "SECOND"},  {62, "-3"},      {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"},
+                        {2, "ENTITIES"}, {0, "ENDSEC"},  {0, "EOF"}}));
+  EXPECT_EQ(conv->GetCount(csLayers), 3);
+  EXPECT_EQ(conv->LayerByName("EARLY")->Name, "EARLY");
+  EXPECT_EQ(conv->LayerByName("SECOND")->GetVisible(), false);
+  // The replaced tables stay, emptied, in the tables section.
+  EXPECT_EQ(conv->GetSection(csTables)->GetCount(), 3);
+  EXPECT_EQ(conv->GetSection(csTables)->GetEntity(0)->GetCount(), 0);
+  // The second ENTITIES section took the first one's line over.
+  EXPECT_EQ(conv->GetCount(csEntities), 1);
+  EXPECT_EQ(conv->Main->GetCount(), 2);
+}
+
+TEST(DxfReader, TablesThatCannotBeKeptTakeNoSlot) {
+  // A polyline keeps vertices only; an unknown object keeps nothing.
+  for (const char* holder : {"POLYLINE", "UNKNOWN"}) {
+    SCOPED_TRACE(holder);
+    auto conv = Read(Dxf({{0, "SECTION"}, {2, "TABLES"},   {0, "TABLE"},  {2, "LAYER"}, {0, "LAYER"},
+                          {2, "A"},       {0, "ENDTAB"},   {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                          {0, "LINE"},    {8, "A"},        {0, holder},   {66, "1"},    {0, "TABLE"},
+                          {2, "LAYER"},   {0, "ENDTAB"},   {0, "SEQEND"}, {0, "TABLE"}, {2, "LAYER"},
+                          {0, "ENDTAB"},  {0, "ENDSEC"},   {0, "EOF"}}));
+    auto* line = As<TcdDXFLine>(conv->GetEntity(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Layer->Name, "A");
+    EXPECT_EQ(conv->LayerByName("A"), line->Layer);
+  }
+}
+
+TEST(DxfReader, ATableBeingReadWhenTheReadFailsStaysWithItsSection) {
+  auto conv = std::make_unique<TcdDXFConverter>();
+  std::istringstream in(Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"},
+                             {0, "OLE2FRAME"}, {310, "ZZ"}, {0, "ENDTAB"}}));
+  EXPECT_THROW(ReadDXFStream(*conv, in), EdxfError);
+  EXPECT_EQ(conv->LayerByName("A")->Name, "A");
+  EXPECT_EQ(conv->GetCount(csLayers), 1);
+}
+
+TEST(DxfReader, ASectionStillBeingReadIsNotReplaced) {
+  auto conv = Read(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},
+                        {0, "ENDSEC"}, {0, "LINE"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  EXPECT_EQ(conv->Main->GetCount(), 1);
+  EXPECT_EQ(conv->GetCount(csEntities), 2);
+}
+
+TEST(DxfReader, DeepNestingEndsWithoutExhaustingTheStack) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "0\nPOLYLINE\n66\n1\n";
+  auto conv = Read(text);
+  EXPECT_GT(conv->Main->GetCount(), 0);
+}
+
+TEST(DxfReader, EventsAndSourcePositions) {
+  const std::string text = Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "CIRCLE"}, {40, "2"}, {0, "ENDSEC"}, {0, "EOF"}});
+  struct Counts {
+    int begin = 0, read = 0, end = 0, created = 0;
+  } counts;
+  auto conv = std::make_unique<TcdDXFConverter>();
+  conv->OnBeginRead = {[](void* d, TcdDXFConverter*) { ++static_cast<Counts*>(d)->begin; }, &counts};
+  conv->OnRead = {[](void* d, TcdDXFConverter*) { ++static_cast<Counts*>(d)->read; }, &counts};
+  conv->OnEndRead = {[](void* d, TcdDXFConverter*) { ++static_cast<Counts*>(d)->end; }, &counts};
+  conv->OnCreate = {[](void* d, TcdDXFEntity*) { ++static_cast<Counts*>(d)->created; }, &counts};
+  std::istringstream in(text);
+  ReadDXFStream(*conv, in);
+  EXPECT_EQ(counts.begin, 1);
+  EXPECT_EQ(counts.end, 1);
+  EXPECT_EQ(counts.created, 2);  // the section and the circle
+  // Root, section, circle, ENDSEC, and the last pair, which ends the text
+  // and so reads as a terminator.
+  EXPECT_EQ(counts.read, 5);
+  auto* circle = conv->GetEntity(0);
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(std::string(circle->GetSrcStart(), 9), "0\nCIRCLE\n");
+  EXPECT_EQ(std::string(circle->GetSrcEnd(), 9), "0\nENDSEC\n");
+}
+
+}  // namespace
+}  // namespace jv::dwg

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/readers/dxf_reader.h"
+#include "tests/import/dwg/fontconfig_teardown.h"
+#include "tests/import/dwg/readers/seed_files.h"
+#include "tests/import/dwg/readers/walk_count.h"
+
+namespace jv::dwg {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataRoot() { return TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK); }
+
+std::vector<fs::path> DxfSamples() {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const char* folder : {"dxf/ezdxf", "dwg/acadsharp", "dwg/libredwg"}) {
+    const fs::path dir = DataRoot() / folder;
+    if (!fs::is_directory(dir, ec)) continue;
+    for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
+      std::string ext = e.path().extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (ext == ".dxf") out.push_back(e.path());
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct Released {
+  void operator()(TcdDXFConverter* c) const { c->Release(); }
+};
+using Drawing = std::unique_ptr<TcdDXFConverter, Released>;
+
+// Binary files read as text too: whatever they hold, the load ends.
+TEST(DxfSamples, EverySampleLoadsAndWalks) {
+  const auto samples = DxfSamples();
+  if (samples.empty()) GTEST_SKIP() << "no DXF samples under $JORVAK_TESTDATA";
+  EXPECT_GE(samples.size(), 40u);
+  for (const auto& path : samples) {
+    SCOPED_TRACE(path.string());
+    try {
+      Drawing conv(LoadDXFDrawingFile(path.string()));
+      ASSERT_TRUE(conv);
+      WalkCount(*conv);
+    } catch (const EdxfError& e) {
+      SUCCEED() << e.what();
+    }
+  }
+}
+
+TEST(DxfSamples, AcadsharpDrawingHasTheKindsItHolds) {
+  const fs::path path = DataRoot() / "dwg/acadsharp/sample_AC1015_ascii.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
+  Drawing conv(LoadDXFDrawingFile(path.string()));
+  ASSERT_TRUE(conv);
+  std::map<std::string, int> kinds;
+  for (int i = 0; i < conv->GetCount(csEntities); ++i) ++kinds[conv->GetEntity(i)->ClassName()];
+  // The counts of an independent reader, without the kinds this engine
+  // does not keep (multi-leaders, multi-lines, tolerances, meshes,
+  // underlays, rays, construction lines, shapes, wipeouts).
+  const std::map<std::string, int> expected = {
+      {"TcdDXFLine", 26},       {"TcdDXFText", 29},     {"TcdDXFPolyline", 23}, {"TcdDXFDimension", 11},
+      {"TcdDXFCircle", 8},      {"TcdCADHatch", 8},     {"TcdDXFInsert", 6},    {"TcdDXFPoint", 6},
+      {"TcdDXFMText", 5},       {"TcdDXF3dSolid", 2},   {"TcdDXFAcadTable", 2}, {"TcdDXFSpline", 2},
+      {"TcdDXF3dFace", 1},      {"TcdDXFArc", 1},       {"TcdDXFEllipse", 1},   {"TcdDXFImageEnt", 1},
+      {"TcdDXFLeader", 1},      {"TcdDXFRegion", 1},    {"TcdDXFSolid", 1},     {"TcdDXFViewport", 2}};
+  // Solid fills arrive as curve polygons.
+  const int polygons = kinds.count("TcdCADCurvePolygon") ? kinds["TcdCADCurvePolygon"] : 0;
+  kinds["TcdCADHatch"] += polygons;
+  kinds.erase("TcdCADCurvePolygon");
+  EXPECT_EQ(kinds, expected);
+  // The file's 27 definitions and the arrow block the leader makes.
+  EXPECT_EQ(conv->GetCount(csBlocks), 28);
+  EXPECT_EQ(conv->HeadVar("$ACADVER", 1), "AC1015");
+  // The solids and the region have edges to show.
+  for (int i = 0; i < conv->GetCount(csEntities); ++i) {
+    if (auto* body = As<TcdDXFACISEntity>(conv->GetEntity(i))) {
+      EXPECT_GT(body->GetCount(), 0) << body->ClassName();
+    }
+  }
+  EXPECT_GT(WalkCount(*conv), 163);
+}
+
+TEST(DxfSamples, TruncatedTextsLoad) {
+  const fs::path path = DataRoot() / "dwg/acadsharp/sample_AC1015_ascii.dxf";
+  if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
+  std::ifstream file(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), {});
+  std::mt19937 random(70);
+  std::uniform_int_distribution<size_t> length(0, text.size());
+  for (int i = 0; i < 100; ++i) {
+    const size_t n = length(random);
+    SCOPED_TRACE(n);
+    Drawing conv(new TcdDXFConverter());
+    std::istringstream in(text.substr(0, n));
+    try {
+      ReadDXFStream(*conv, in);
+      WalkCount(*conv);
+    } catch (const EdxfError&) {
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jv::dwg
