@@ -1,10 +1,12 @@
 #include "app/controls/qt_ui_services.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QUrl>
 #include <memory>
 
@@ -134,6 +136,28 @@ std::optional<FontChoice> QtUiServices::ChooseFont(const FontChoice& initial) {
   const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
   if (!ok) return std::nullopt;
   return FontChoice{chosen.family().toStdString(), chosen.pointSizeF(), chosen.bold(), chosen.italic()};
+}
+
+void QtUiServices::SetBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void QtUiServices::SetClipboard(const std::vector<ClipboardItem>& items) {
+  auto* data = new QMimeData;
+  for (const ClipboardItem& item : items)
+    data->setData(QString::fromStdString(item.type), QByteArray(item.bytes.data(), static_cast<qsizetype>(item.bytes.size())));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+std::optional<std::string> QtUiServices::ClipboardData(const std::string& type) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QString wanted = QString::fromStdString(type);
+  if (!data || !data->hasFormat(wanted)) return std::nullopt;
+  const QByteArray bytes = data->data(wanted);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace jv

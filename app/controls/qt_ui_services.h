@@ -26,6 +26,9 @@ class QtUiServices : public UiServices {
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenUrl(const std::string& url) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
+  void SetBusy(bool busy) override;
+  void SetClipboard(const std::vector<ClipboardItem>& items) override;
+  std::optional<std::string> ClipboardData(const std::string& type) override;
 
  private:
   std::optional<std::string> RunPreviewDialog(const FileDialogRequest& request, bool save);

@@ -29,6 +29,8 @@ class RecordingUiServices : public UiServices {
   std::vector<Query> queries;
   std::vector<std::string> openedUrls;
   std::vector<FontChoice> fontRequests;  // the initial font of each font dialog
+  int busyDepth = 0;  // SetBusy(true) calls not yet ended
+  std::vector<ClipboardItem> clipboard;
 
   std::deque<MessageResult> answers;                 // for MessageBox with a choice
   std::deque<std::optional<std::string>> fileNames;  // for Open/SaveFileName
@@ -52,6 +54,13 @@ class RecordingUiServices : public UiServices {
     auto r = fonts.front();
     fonts.pop_front();
     return r;
+  }
+  void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+  void SetClipboard(const std::vector<ClipboardItem>& items) override { clipboard = items; }
+  std::optional<std::string> ClipboardData(const std::string& type) override {
+    for (const ClipboardItem& item : clipboard)
+      if (item.type == type) return item.bytes;
+    return std::nullopt;
   }
 };
 

@@ -4,12 +4,20 @@
 // facing a modal box. Texts are CP932 bytes; file names are UTF-8 paths.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace jv {
 
 enum class MessageIcon { None, Information, Exclamation, Stop, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageResult { Ok, Cancel, Yes, No };
+
+// One representation of what goes on the clipboard: a MIME type and its
+// bytes as they stand ("text/plain" for plain text).
+struct ClipboardItem {
+  std::string type;
+  std::string bytes;
+};
 
 struct FileDialogRequest {
   std::string title;     // CP932
@@ -48,6 +56,13 @@ class UiServices {
   virtual bool OpenUrl(const std::string& url) = 0;
   // The font dialog opened on `initial`; nothing when the user cancelled.
   virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) { return std::nullopt; }
+  // The hourglass while a long operation runs; calls nest, each true
+  // ended by one false.
+  virtual void SetBusy(bool busy) = 0;
+  // Replaces the clipboard's contents by these representations.
+  virtual void SetClipboard(const std::vector<ClipboardItem>& items) = 0;
+  // The clipboard's bytes of that type, nothing when it has none.
+  virtual std::optional<std::string> ClipboardData(const std::string& type) = 0;
 };
 
 // The services in use. Until the program installs its own, a recording

@@ -19,6 +19,7 @@
 
 namespace jv::dwg {
 
+class TcdDXFInsert;
 class TcdSHXFontList;
 class TcdTableFonts;
 
@@ -104,6 +105,9 @@ class TcdDXFConverter {
   void DeletePaperLayout();
   void CleaningLayouts(bool DropPaper);
   int GetDefaultLayoutIndex();
+  // Appends a layout that shows the model of another drawing; the layout
+  // keeps a reference on Owner.
+  TcdDXFLayout* AddLayout(TcdDXFConverter* Owner, const std::string& Name);
 
   // --- header values, read from the source text ---
   std::string HeadVar(const std::string& Name, int Code) const;
@@ -144,6 +148,14 @@ class TcdDXFConverter {
   void DoExtents();
   void SortEntities();
   void SortEntitiesInZDepth();
+  // Places another drawing as an insert of a block made for it, which
+  // holds an xref keeping a reference on Owner. AddXRefEx puts it on the
+  // layer "Redline_layer" into Layout. A drawing that holds this one, or
+  // this one itself, gives an xref without a drawing.
+  TcdDXFInsert* AddXRef(TcdDXFConverter* Owner, const std::string& Name, const TFPoint& Position,
+                        const TFPoint& Scale, float Rotation);
+  TcdDXFInsert* AddXRefEx(TcdDXFConverter* Owner, const std::string& Name, TcdDXFLayout* Layout, float Rotation,
+                          const TFPoint& Position, const TFPoint& Scale);
   // Hands every top-level entity of the current paper space to Proc, with
   // inserts expanded when ExpandInserts is set.
   void Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& P);
@@ -208,6 +220,12 @@ class TcdDXFConverter {
   // The table of slot S, made in the tables section when missing.
   TcdDXFTable* NeedTable(TConvSection S, const char* Name);
   bool CountsForExtents(TcdDXFEntity* Entity) const;
+  void FireCreated(TcdDXFEntity* Entity) {
+    if (OnCreate) OnCreate.Code(OnCreate.Data, Entity);
+  }
+  // The insert, its block and the block's xref of another drawing.
+  std::unique_ptr<TcdDXFInsert> NewXRefInsert(TcdDXFConverter* Owner, const std::string& Name, TcdDXFLayer* Layer,
+                                              const TFPoint& Position, const TFPoint& Scale, float Rotation);
   void ReloadAll(bool Circles);
   void SortBySlots(int64_t Smallest);
   void SortByRewrittenHandles();

@@ -55,6 +55,12 @@ TcdDXFEntity* TcdDXFLayout::GetEntity(int Index) const {
 bool TcdDXFLayout::GetIsModel() const { return Upper(BlockName) == "*MODEL_SPACE"; }
 
 void TcdDXFLayout::Loaded(TcdDXFConverter* Converter) {
+  if (Image) {
+    Kind = 0;
+    Box = Image->GetLayoutsCount() > 0 ? Image->GetLayout(0)->GetBox() : BadRect();
+    TcdDXFObjectEntity::Loaded(Converter);
+    return;
+  }
   if (Converter) {
     BlockName = Trimmed(Block ? Block->Name : Converter->BlockRecordNameByHandle(BlockRecordHandle));
     Block = nullptr;
@@ -88,7 +94,9 @@ TcdDXFLayout* LoadLayout(TcdDXFConverter& Converter, std::unique_ptr<TcdDXFLayou
   TcdDXFLayout* l = Layout.get();
   l->Converter = &Converter;
   l->Loaded(&Converter);
-  if (l->Kind == 1) {
+  if (l->Kind == 0) {
+    Converter.Layouts.push_back(std::move(Layout));
+  } else if (l->Kind == 1) {
     Converter.SetModelLayout(std::move(Layout));
   } else if (l->PaperSpace == 1) {
     Converter.SetPaperLayout(std::move(Layout));
@@ -106,7 +114,9 @@ void TcdDXFLayout::Iterate(TcdDXFConverter* Converter, TcdCADEntityProc Proc, vo
     p->Color = clByLayer;
     p->XScale = p->YScale = 0;
   }
-  if (Block) {
+  if (Image) {
+    IterateOtherDrawing(*Image, *Converter, Proc, Data);
+  } else if (Block) {
     Block->Iterate(Converter, Proc, Data);
   } else {
     TcdCADIterate own;

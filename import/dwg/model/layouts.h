@@ -15,6 +15,16 @@ namespace jv::dwg {
 class TcdDXFBlock;
 class TcdDXFGroup;
 
+// Holders of another drawing keep one reference on its converter.
+struct TcdReleaseConverter {
+  void operator()(TcdDXFConverter* Converter) const;
+};
+using TcdConverterRef = std::unique_ptr<TcdDXFConverter, TcdReleaseConverter>;
+
+// Walks Other's model under Host's walk record, with Host's clipping and
+// insert expansion; Other's state and the record are put back afterwards.
+void IterateOtherDrawing(TcdDXFConverter& Other, TcdDXFConverter& Host, TcdCADEntityProc Proc, void* Data);
+
 // A paper-space window on the model: walking it walks the model through
 // its view matrix, clipped to its frame, with its frozen layers marked.
 class TcdDXFViewport : public TcdDXFPenEntity {
@@ -78,9 +88,11 @@ class TcdDXFLayout : public TcdDXFObjectEntity {
   TcdDXFEntity* GetEntity(int Index) const override;
   bool GetIsModel() const;
   // Finds the block and takes its box; the sheet number decides model or
-  // paper. LoadLayout places the layout among the converter's layouts.
+  // paper. A layout of another drawing takes that drawing's model box.
+  // LoadLayout places the layout among the converter's layouts.
   void Loaded(TcdDXFConverter* Converter) override;
-  // Walks the block, or the converter's entities without one.
+  // Walks the block, the converter's entities without one, or the model of
+  // the other drawing.
   void Iterate(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data);
   // Clips Box to the union of the rectangles given to SetBox.
   void SetBox(const TFRect& R);
@@ -89,6 +101,7 @@ class TcdDXFLayout : public TcdDXFObjectEntity {
 
   TFRect Box = BadRect();
   TFRect ClipBox = BadRect();
+  TcdConverterRef Image;  // the other drawing of a layout of kind 0
   int32_t Kind = 2;  // 1 model, 2 paper, 0 a layout of another drawing
   std::string Name = "Model";
   TcdDXFBlock* Block = nullptr;
@@ -111,10 +124,6 @@ TcdDXFLayout* LoadLayout(TcdDXFConverter& Converter, std::unique_ptr<TcdDXFLayou
 using TcdDrawingLoader = std::function<TcdDXFConverter*(const std::string& Path)>;
 TcdDrawingLoader& DrawingLoader();
 
-struct TcdReleaseConverter {
-  void operator()(TcdDXFConverter* Converter) const;
-};
-
 // The path of a file that a drawing in Folder names: a relative name
 // without ".." inside the folder (case-insensitively), else the bare file
 // name there; "" when neither exists. Absolute and network names are never
@@ -136,7 +145,7 @@ class TcdDXFXref : public TcdDXFObjectEntity {
   bool AddCADImage(const std::string& Name, const std::string& Folder);
 
   TFRect Box = BadRect();
-  std::unique_ptr<TcdDXFConverter, TcdReleaseConverter> Image;
+  TcdConverterRef Image;
   std::string Name;      // the file's name without folder and extension
   std::string FileName;  // as given, or the bare name when that was missing
 };

@@ -162,28 +162,30 @@ void TcdDXFXref::Loaded(TcdDXFConverter* Converter) {
 }
 
 void TcdDXFXref::Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) {
-  if (!Image || !Converter) return;
-  TcdDXFConverter& ref = *Image;
+  if (Image && Converter) IterateOtherDrawing(*Image, *Converter, Proc, Data);
+}
+
+void IterateOtherDrawing(TcdDXFConverter& Other, TcdDXFConverter& Host, TcdCADEntityProc Proc, void* Data) {
   TcdCADIterate own_record;
-  TcdCADIterate& params = Converter->Params ? *Converter->Params : own_record;
+  TcdCADIterate& params = Host.Params ? *Host.Params : own_record;
   const TcdCADIterate saved = params;
-  const int32_t space = ref.CurrentPaperSpace;
-  const TFRect clip_box = ref.ClipBox;
-  const uint8_t clipping = ref.Clipping, expand = ref.ExpandInserts;
-  TcdCADIterate* const ref_params = ref.Params;
+  const int32_t space = Other.CurrentPaperSpace;
+  const TFRect clip_box = Other.ClipBox;
+  const uint8_t clipping = Other.Clipping, expand = Other.ExpandInserts;
+  TcdCADIterate* const other_params = Other.Params;
   OnScopeExit restore([&] {
     params = saved;
-    ref.CurrentPaperSpace = space;
-    ref.ClipBox = clip_box;
-    ref.Clipping = clipping;
-    ref.ExpandInserts = expand;
-    ref.Params = ref_params;
+    Other.CurrentPaperSpace = space;
+    Other.ClipBox = clip_box;
+    Other.Clipping = clipping;
+    Other.ExpandInserts = expand;
+    Other.Params = other_params;
   });
-  ref.CurrentPaperSpace = 0;
-  ref.ClipBox = Converter->ClipBox;
-  ref.Clipping = Converter->Clipping;
-  ref.ExpandInserts = Converter->ExpandInserts;
-  ref.Iterate(Proc, Data, params);
+  Other.CurrentPaperSpace = 0;
+  Other.ClipBox = Host.ClipBox;
+  Other.Clipping = Host.Clipping;
+  Other.ExpandInserts = Host.ExpandInserts;
+  Other.Iterate(Proc, Data, params);
 }
 
 // --- raster images ---

@@ -49,7 +49,8 @@ void TdwgViewport::ReadData(TdwgBits& Bits) {
   if (!FitsInObject(Bits, frozenCount, 8)) return;
   for (std::int32_t i = 0; i < frozenCount && !Bits.Failed(); ++i) e.FrozenLayers.push_back(ReadH(Bits));
   e.BoundaryHandle = ReadH(Bits);
-  for (int i = 0; i < 3; ++i) ReadH(Bits);
+  // The viewport entity header, R2000 only; the named and the base UCS.
+  for (int i = R2004() ? 1 : 0; i < 3; ++i) ReadH(Bits);
 }
 
 void TdwgViewport::ReadXData(TdwgBits& Bits, std::uint64_t Start, std::uint64_t End) {

@@ -73,6 +73,8 @@ void TdwgEntity::ReadData(TdwgBits& Bits) {
   const bool noLinks = Bits.ReadB() != 0;
   color = Bits.ReadBS();
   if (R2004() && (color & 0xC000) == 0x8000) Bits.ReadBL();
+  // A transparency follows when its flag is set.
+  if (R2004() && (color & 0x2000) != 0) Bits.ReadBL();
   if (color != 256) color &= 0xFF;
   entity->SetLineTypeScale(Bits.ReadBD());
   int plotStyleFlags = 0;
@@ -85,6 +87,8 @@ void TdwgEntity::ReadData(TdwgBits& Bits) {
   entity->SetVisibility(Bits.ReadBS() == 0);
   if (R2000()) lineWeight = static_cast<std::uint8_t>(DwgLineWeight(Bits.ReadRC()));
   ReadEntData(Bits);
+  // Fields this reader does not know end where the handles begin.
+  if (handlesAt > Bits.Pos() && handlesAt <= Bits.EndPos()) Bits.SetPos(handlesAt);
 
   if (entityMode == 0) ownerHandle = ReadH(Bits);
   SkipHandles(Bits, reactors);
@@ -130,7 +134,7 @@ void TdwgEntity::References(TdwgObjectSource& Reader) {
 // --- the object's frame ---
 
 bool ReadObjectFields(TdwgObject& Object, TdwgBits& Bits) {
-  if (Object.R2000()) Bits.ReadRL();
+  if (Object.R2000()) Object.handlesAt = static_cast<std::uint32_t>(Bits.ReadRL());
   Object.ReadH(Bits);
   // Each block takes at least 18 bits, so the loop ends with the object.
   while (!Bits.Failed()) {

@@ -36,6 +36,8 @@ TdwgTableEntry ReadTableCommon(TdwgObject& Object, TdwgBits& Bits) {
   Bits.ReadBL();
   if (Object.R2004()) Bits.ReadB();
   entry.name = Bits.ReadT();
+  // Stored with their terminating zero; a name ends there.
+  if (const auto zero = entry.name.find('\0'); zero != std::string::npos) entry.name.resize(zero);
   if (Bits.ReadB() != 0) entry.flags |= 64;
   Bits.ReadBS();
   if (Bits.ReadB() != 0) entry.flags |= 16;

@@ -1,0 +1,77 @@
+// The engine's pictures as the host program sees them, and the copy of a
+// picture into the engine's own bitmap and metafile records.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "import/dwg/fonts/font_streams.h"
+
+namespace jv::dwg {
+
+enum class TProgressStage { psStarting, psRunning, psEnding };
+
+// Colours as 0x00BBGGRR.
+using TPaletteEntries = std::vector<uint32_t>;
+
+class TGraphic;
+using TProgressEvent = std::function<void(TGraphic& Sender, TProgressStage Stage, uint8_t PercentDone,
+                                          bool RedrawNow, const TRect& R, const std::string& Msg)>;
+
+// A picture: its size in pixels, its palette, its bytes and the events of
+// a change and of loading progress.
+class TGraphic {
+ public:
+  TGraphic() = default;
+  TGraphic(const TGraphic&) = delete;
+  TGraphic& operator=(const TGraphic&) = delete;
+  virtual ~TGraphic() = default;
+
+  virtual bool GetEmpty() const = 0;
+  virtual int GetWidth() const = 0;
+  virtual int GetHeight() const = 0;
+  // Nil when the picture has no palette of its own.
+  virtual const TPaletteEntries* GetPalette() const { return nullptr; }
+  virtual void LoadFromStream(std::istream& Stream) = 0;
+  virtual void SaveToStream(std::ostream& Stream) const = 0;
+
+  std::function<void(TGraphic& Sender)> OnChange;
+  TProgressEvent OnProgress;
+
+ protected:
+  void Changed() {
+    if (OnChange) OnChange(*this);
+  }
+  virtual void Progress(TGraphic& Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
+                        const TRect& R, const std::string& Msg) {
+    if (OnProgress) OnProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
+  }
+};
+
+// Pixels stay empty until something draws into the record: every pixel
+// is then the background.
+struct TBitmapRecord {
+  int Width = 0, Height = 0;
+  TPaletteEntries Palette;
+  std::vector<uint32_t> Pixels;
+};
+
+// Records stay empty until something draws into the metafile.
+struct TMetafileRecord {
+  int Width = 0, Height = 0;
+  TPaletteEntries Palette;
+  std::vector<uint8_t> Records;
+};
+
+// (0, 0, width, height)
+TRect ImgRect(const TGraphic& Graphic);
+// Sizes the target from the picture (a 0 x 0 target takes its size, one
+// side 0 follows its aspect ratio), takes its palette and clears the
+// contents; an empty or zero-sized picture clears the target.
+void AssignToBitmap(const TGraphic& Graphic, TBitmapRecord& Bitmap);
+void AssignToMetafile(const TGraphic& Graphic, TMetafileRecord& Metafile);
+
+}  // namespace jv::dwg

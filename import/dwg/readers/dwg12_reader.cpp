@@ -1,0 +1,492 @@
+#include "import/dwg/readers/dwg12_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/groups.h"
+#include "import/dwg/model/table_items.h"
+
+namespace jv::dwg {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kRecordHead = 8;
+constexpr int kMaxDashes = 12;
+
+std::int32_t I32(std::span<const std::uint8_t> D, std::size_t At) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | D[At + static_cast<std::size_t>(i)];
+  return static_cast<std::int32_t>(v);
+}
+
+int I16(std::span<const std::uint8_t> D, std::size_t At) {
+  return static_cast<std::int16_t>(D[At] | (D[At + 1] << 8));
+}
+
+double F64(std::span<const std::uint8_t> D, std::size_t At) {
+  double v = 0;
+  std::memcpy(&v, D.data() + At, sizeof v);
+  return v;
+}
+
+std::unique_ptr<TcdDXFEntity> NewEntity12(int Type) {
+  switch (Type) {
+    case 1: return std::make_unique<TcdDXFLine>();
+    case 2: return std::make_unique<TcdDXFPoint>();
+    case 3: return std::make_unique<TcdDXFCircle>();
+    case 7: return std::make_unique<TcdDXFText>();
+    case 8: return std::make_unique<TcdDXFArc>();
+    case 11: return std::make_unique<TcdDXFSolid>();
+    case 12: return std::make_unique<TcdDXFBlock>();
+    case 14: return std::make_unique<TcdDXFInsert>();
+    case 15: return std::make_unique<TcdDXFAttdef>();
+    case 16: return std::make_unique<TcdDXFAttrib>();
+    case 17: return std::make_unique<TcdDXFSeqend>();
+    case 19: return std::make_unique<TcdDXFPolyline>();
+    case 20: return std::make_unique<TcdDXFVertex>();
+    case 22: return std::make_unique<TcdDXF3dFace>();
+    case 23: return std::make_unique<TcdDXFDimension>();
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+// --- bytes ---
+
+const std::uint8_t* Tdwg12Reader::Take(std::size_t N) {
+  if (pos_ > file_.size() || N > file_.size() - pos_) throw EdwgError("Stream read error");
+  const std::uint8_t* p = file_.data() + pos_;
+  pos_ += N;
+  return p;
+}
+
+int Tdwg12Reader::ReadWord() {
+  const std::uint8_t* p = Take(2);
+  return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+}
+
+double Tdwg12Reader::ReadDouble() {
+  double v = 0;
+  std::memcpy(&v, Take(8), sizeof v);
+  return v;
+}
+
+double Tdwg12Reader::ReadAngle() { return ReadDouble() * 180 / kPi; }
+
+TFPoint Tdwg12Reader::ReadPoint(bool ThreeD, double Elevation) {
+  TFPoint p;
+  p.X = ReadDouble();
+  p.Y = ReadDouble();
+  p.Z = ThreeD ? ReadDouble() : Elevation;
+  return p;
+}
+
+std::string Tdwg12Reader::ReadString() {
+  const auto n = static_cast<std::size_t>(ReadWord() & 0xFFFF);
+  const std::uint8_t* p = Take(n);
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+std::string Tdwg12Reader::ReadName(std::size_t At) const {
+  const char* p = reinterpret_cast<const char*>(file_.data() + At);
+  return std::string(p, strnlen(p, 32));
+}
+
+Tdwg12Reader::Table Tdwg12Reader::TableAt(std::size_t At) const {
+  if (At + 10 > file_.size()) return {};
+  // The count is a word; the word after it holds flags.
+  return {I16(file_, At) & 0xFFFF, I16(file_, At + 2) & 0xFFFF, I32(file_, At + 6)};
+}
+
+std::int32_t Tdwg12Reader::RecordsInFile(const Table& T, int Need) const {
+  const auto size = static_cast<std::int64_t>(file_.size());
+  if (T.count <= 0 || T.start < 0 || T.start + Need > size) return 0;
+  // Records past the file's end end the table; a record size of 0 would
+  // read one record again and again.
+  const std::int64_t stride = std::max(T.recordSize, 1);
+  const std::int64_t fit = (size - Need - T.start) / stride + 1;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(T.count, fit));
+}
+
+// --- header and tables ---
+
+void Tdwg12Reader::ReadHeader() {
+  if (file_.size() < kHeaderSize) throw EdwgError("Stream read error");
+  entities_start_ = I32(file_, 0x14);
+  entities_end_ = I32(file_, 0x18);
+  blocks_start_ = I32(file_, 0x1C);
+  blocks_end_ = I32(file_, 0x24);
+  if (blocks_end_ == 0) blocks_end_ = static_cast<std::int64_t>(file_.size());
+  block_table_ = TableAt(0x2C);
+  layer_table_ = TableAt(0x36);
+  ltype_table_ = TableAt(0x4A);
+}
+
+void Tdwg12Reader::Progress(int Stage) {
+  const std::int64_t total = std::max<std::int64_t>(total_, 1);
+  const auto scale = [total](std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v * 1000 / total, 0, 1000));
+  };
+  DoProgress(Stage, scale(done_), 1000);
+}
+
+void Tdwg12Reader::ReadObjects() {
+  done_ = 0;
+  total_ = std::int64_t{layer_table_.recordSize} * std::max(layer_table_.count, 0) +
+           std::int64_t{ltype_table_.recordSize} * std::max(ltype_table_.count, 0) +
+           std::max<std::int64_t>(entities_end_ - entities_start_, 0) +
+           std::max<std::int64_t>(blocks_end_ - blocks_start_, 0);
+  ReadBlks();
+  if (version != 0) ReadVPorts();
+  Progress(0);
+  ReadLTypes();
+  ReadLayers();
+  ReadEntities(blocks_start_, blocks_end_);
+  current_block_ = nullptr;
+  ReadEntities(entities_start_, entities_end_);
+  converter_.Loads(converter_.GetSection(csEntities));
+  Progress(2);
+}
+
+void Tdwg12Reader::ReadBlks() {
+  blocks_.clear();
+  block_at_.clear();
+  const int need = 1 + 32 + (version == 3 ? 2 : 0) + 4;
+  const std::int32_t n = RecordsInFile(block_table_, need);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::size_t at = static_cast<std::size_t>(block_table_.start) + std::size_t(i) * block_table_.recordSize;
+    std::string name = ReadName(at + 1);
+    if (file_[at] & 1) name += std::to_string(i);
+    const auto offset = static_cast<std::uint32_t>(I32(file_, at + need - 4)) & 0x3FFFFFFFu;
+    block_at_.emplace(offset, blocks_.size());
+    blocks_.emplace_back(std::move(name), offset);
+  }
+}
+
+void Tdwg12Reader::ReadVPorts() {
+  constexpr int kRecord = 115;
+  const Table t = TableAt(kVPortTableAt);
+  const std::int32_t n = RecordsInFile(t, kRecord);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::size_t at = static_cast<std::size_t>(t.start) + std::size_t(i) * t.recordSize;
+    if (ReadName(at + 1) != "*ACTIVE") continue;
+    converter_.ViewDirection = {F64(file_, at + 91), F64(file_, at + 99), F64(file_, at + 107)};
+    return;
+  }
+}
+
+void Tdwg12Reader::ReadTable(const Table& T, int Need, TConvSection Section,
+                             const std::function<std::unique_ptr<TcdDXFEntity>(std::size_t At)>& Read) {
+  const std::int32_t n = RecordsInFile(T, Need);
+  TcdDXFTable* section = converter_.GetSection(Section);
+  for (std::int32_t i = 0; i < n && !Stopped(); ++i) {
+    const std::size_t at = static_cast<std::size_t>(T.start) + std::size_t(i) * T.recordSize;
+    done_ += static_cast<std::int64_t>(at) - T.start;
+    Progress(1);
+    std::unique_ptr<TcdDXFEntity> e = Read(at);
+    if (!e) return;
+    TcdDXFEntity* raw = e.get();
+    if (section && section->AddEntity(e)) converter_.Loads(raw);
+  }
+}
+
+void Tdwg12Reader::ReadLTypes() {
+  ReadTable(ltype_table_, 85, csLTypes, [this](std::size_t at) -> std::unique_ptr<TcdDXFEntity> {
+    auto lt = std::make_unique<TcdDXFLineType>();
+    lt->Name = ReadName(at + 1);
+    // Before AC1009 the count sits two bytes earlier and so do the dashes.
+    const std::size_t countAt = at + (OldVer() ? 82 : 84);
+    const int dashes = std::min<int>(file_[countAt], kMaxDashes);
+    // A record whose dashes lie past the file's end ends the table.
+    if (countAt + 1 + 8 * std::size_t(dashes + 1) > file_.size()) return nullptr;
+    pos_ = countAt + 1;
+    ReadDouble();  // the pattern's length
+    for (int d = 0; d < dashes; ++d) lt->Lines.AddTick(static_cast<float>(ReadDouble()));
+    return lt;
+  });
+  if (TcdDXFTable* section = converter_.GetSection(csLTypes))
+    for (auto& e : section->Entities)
+      if (auto* lt = As<TcdDXFLineType>(e.get())) ltypes_.push_back(lt);
+}
+
+void Tdwg12Reader::ReadLayers() {
+  ReadTable(layer_table_, 39, csLayers, [this](std::size_t at) -> std::unique_ptr<TcdDXFEntity> {
+    auto layer = std::make_unique<TcdDXFLayer>();
+    layer->Flags = file_[at];
+    layer->Name = ReadName(at + 1);
+    if (!layer->Name.empty()) {
+      const int color = I16(file_, at + (OldVer() ? 33 : 35));
+      if (color < 0)
+        layer->Flags |= 1;
+      else
+        layer->SetColor(TcdDXFConverter::IntToColor(color));
+      const int lt = I16(file_, at + 37);
+      if (lt >= 0 && lt < static_cast<int>(ltypes_.size())) layer->Lines = &ltypes_[lt]->Lines;
+    }
+    return layer;
+  });
+}
+
+// --- entities ---
+
+std::string Tdwg12Reader::NextBlkName() const {
+  const std::int64_t offset = record_offset_ - blocks_start_;
+  if (offset < 0 || offset > 0x3FFFFFFF) return {};
+  const auto it = block_at_.find(static_cast<std::uint32_t>(offset));
+  return it == block_at_.end() ? std::string() : blocks_[it->second].first;
+}
+
+void Tdwg12Reader::FindBlock(TcdDXFInsert& Insert) {
+  const auto index = static_cast<std::size_t>(ReadWord() & 0xFFFF);
+  const std::string name = index < blocks_.size() ? blocks_[index].first : std::string();
+  if (!name.empty()) Insert.Block = Insert.FindBlock(&converter_, name);
+  Insert.PendingConverter = &converter_;
+}
+
+void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
+  End = std::min<std::int64_t>(End, static_cast<std::int64_t>(file_.size()));
+  std::int64_t position = Start;
+  while (position >= 0 && position < End && !Stopped()) {
+    record_offset_ = position;
+    pos_ = static_cast<std::size_t>(position);
+    Record r;
+    r.type = ReadByte();
+    r.flags = ReadByte();
+    const int length = ReadWord() & 0xFFFF;
+    // A record shorter than its own head would not move on.
+    if (length < kRecordHead) break;
+    const int layerIndex = ReadWord() & 0xFFFF;
+    r.options = ReadWord() & 0xFFFF;
+    std::unique_ptr<TcdDXFEntity> entity = NewEntity12(r.type);
+    const bool reader = entity || r.type == 13;
+    if (reader) {
+      r.entity = entity.get();
+      if (entity) {
+        TcdDXFTable* layers = converter_.GetSection(csLayers);
+        if (!layers || layerIndex >= layers->GetCount())
+          throw EdwgError("List index out of bounds (" + std::to_string(layerIndex) + ")");
+        entity->SetLayer(As<TcdDXFLayer>(layers->GetEntity(layerIndex)));
+        int extra = 0;
+        if (r.flags & 0x40) extra = ReadByte();
+        if (extra & 2) Take(static_cast<std::size_t>(ReadWord() & 0xFFFF));
+        if (r.flags & 0x01) entity->SetColor(TcdDXFConverter::IntToColor(ReadByte()));
+        if (r.flags & 0x02) {
+          const int lt = version < 3 ? ReadByte() : (ReadWord() & 0xFFFF);
+          if (lt < static_cast<int>(ltypes_.size())) entity->SetLType(ltypes_[static_cast<std::size_t>(lt)]);
+        }
+        if ((r.flags & 0x04) && (version == 0 || r.type > 2) && r.type != 22) r.elevation = ReadDouble();
+        if (r.flags & 0x08) ReadDouble();
+        if (r.flags & 0x20) Take(static_cast<std::size_t>(ReadByte()));
+        if (extra & 4) entity->SetPaperSpace(ReadWord() != 0);
+        ReadData(r);
+        if (OnObject) OnObject(r.type, r.entity);
+      }
+      TcdDXFEntity* owner = GetOwner(r);
+      if (entity) {
+        TcdDXFEntity* raw = entity.get();
+        if (owner && owner->AddEntity(entity)) {
+          if (r.type == 12) current_block_ = static_cast<TcdDXFBlock*>(raw);
+          else if (r.type != 16 && r.type != 20) last_parent_ = raw;
+          if (!r.noLoad) converter_.Loads(raw);
+        } else if (r.type != 16 && r.type != 20 && r.type != 17) {
+          // The entity is freed: nothing may go on pointing at it.
+          last_parent_ = nullptr;
+        }
+      }
+    }
+    position += length;
+    done_ += length;
+    Progress(1);
+  }
+}
+
+TcdDXFEntity* Tdwg12Reader::GetOwner(Record& R) {
+  switch (R.type) {
+    case 12:
+      R.noLoad = true;
+      return converter_.GetSection(csBlocks);
+    case 13:
+      if (current_block_) converter_.Loads(current_block_);
+      return nullptr;
+    case 16: return As<TcdDXFInsert>(last_parent_);
+    case 20: return As<TcdDXFPolyline>(last_parent_);
+    case 17:
+      if (IsExactly<TcdDXFPolyline>(last_parent_)) converter_.Loads(last_parent_);
+      // The run has ended: vertices after a record that is not read must
+      // not join the polyline before it.
+      last_parent_ = nullptr;
+      return nullptr;
+    default:
+      if (current_block_) return current_block_;
+      return converter_.GetSection(csEntities);
+  }
+}
+
+void Tdwg12Reader::ReadData(Record& R) {
+  const int o = R.options;
+  const double z = R.elevation;
+  switch (R.type) {
+    case 1: case 2: {
+      auto& e = static_cast<TcdDXFLine&>(*R.entity);
+      if (R.type == 1 && version == 0) R.flags |= 0x04;
+      const bool threeD = R.type == 1 ? (R.flags & 0x04) == 0 : (R.flags & 0x04) != 0;
+      e.Point1 = ReadPoint(threeD, z);
+      if (R.type == 1) e.Point2 = ReadPoint(threeD, z);
+      if (o & 1) e.Extrusion = ReadPoint(true, 0);
+      break;
+    }
+    case 3: case 8: {
+      auto& e = static_cast<TcdDXFCircle&>(*R.entity);
+      e.Point1 = ReadPoint(false, z);
+      e.Radius = ReadDouble();
+      if (R.type == 8) {
+        auto& a = static_cast<TcdDXFArc&>(e);
+        a.StartAngle = ReadAngle();
+        a.EndAngle = ReadAngle();
+      }
+      if (o & 1) e.Extrusion = ReadPoint(true, 0);
+      break;
+    }
+    case 11: {
+      auto& e = static_cast<TcdDXFSolid&>(*R.entity);
+      e.Point1 = ReadPoint(false, z);
+      e.Point2 = ReadPoint(false, z);
+      e.Point3 = ReadPoint(false, z);
+      e.Point4 = ReadPoint(false, z);
+      if (o & 1) e.Extrusion = ReadPoint(true, 0);
+      break;
+    }
+    case 22: {
+      auto& e = static_cast<TcdDXF3dFace&>(*R.entity);
+      if (version < 3) R.flags |= 0x04;
+      const bool threeD = (R.flags & 0x04) == 0;
+      e.Point1 = ReadPoint(threeD, z);
+      e.Point2 = ReadPoint(threeD, z);
+      e.Point3 = ReadPoint(threeD, z);
+      e.Point4 = ReadPoint(threeD, z);
+      break;
+    }
+    case 7: {
+      auto& e = static_cast<TcdDXFText&>(*R.entity);
+      e.Point = ReadPoint(false, z);
+      e.Height = ReadDouble();
+      e.SetTextValue(ReadString());
+      if (o & 1) e.Rotation = static_cast<float>(ReadAngle());
+      if (o & 2) e.WidthFactor = static_cast<float>(ReadDouble());
+      if (o & 4) e.Oblique = static_cast<float>(ReadAngle());
+      if (o & 8) ReadByte();
+      if (o & 0x10) ReadByte();
+      if (o & 0x20) e.HAlign = static_cast<std::uint8_t>(ReadByte());
+      if (o & 0x40) e.Point2 = ReadPoint(false, z);
+      if (o & 0x100) e.VAlign = static_cast<std::uint8_t>(ReadByte());
+      break;
+    }
+    case 15: case 16: {
+      auto& e = static_cast<TcdDXFAttdef&>(*R.entity);
+      e.Point = ReadPoint(false, z);
+      e.Height = ReadDouble();
+      e.SetTextValue(ReadString());
+      if (R.type == 15) ReadString();
+      e.Tag = ReadString();
+      ReadByte();
+      if (o & 1) ReadByte();
+      if (o & 2) e.Rotation = static_cast<float>(ReadAngle());
+      if (o & 4) e.WidthFactor = static_cast<float>(ReadDouble());
+      if (o & 8) ReadDouble();
+      if (o & 0x10) ReadByte();
+      if (o & 0x20) ReadByte();
+      if (o & 0x40) e.HAlign = static_cast<std::uint8_t>(ReadByte());
+      if (o & 0x80) e.Point2 = ReadPoint(false, z);
+      break;
+    }
+    case 12: {
+      auto& e = static_cast<TcdDXFBlock&>(*R.entity);
+      e.BasePoint = ReadPoint(false, z);
+      e.Name = NextBlkName();
+      if ((o & 6) == 4) {
+        const std::string s = ReadString();
+        if (e.Name.rfind(s, 0) != 0) e.Name = s;
+      } else if (o & 2) {
+        e.XrefPath = ReadString();
+        e.Flags |= 4;
+      }
+      break;
+    }
+    case 14: {
+      auto& e = static_cast<TcdDXFInsert&>(*R.entity);
+      FindBlock(e);
+      e.Point = ReadPoint(false, z);
+      TFPoint scale{1, 1, 1};
+      if (o & 1) scale.X = ReadDouble();
+      if (o & 2) scale.Y = ReadDouble();
+      if (o & 4) e.SetAngle(static_cast<float>(ReadAngle()));
+      if (o & 8) scale.Z = ReadDouble();
+      if (o & 0x100) e.Extrusion = ReadPoint(true, 0);
+      e.Scale = scale;
+      break;
+    }
+    case 19: {
+      auto& e = static_cast<TcdDXFPolyline&>(*R.entity);
+      R.noLoad = true;
+      if (o & 1) {
+        e.Flags = ReadByte();
+        e.SetClosed((e.Flags & 1) != 0);
+      }
+      if (o & 2) ReadDouble();
+      if (o & 4) ReadDouble();
+      if (o & 8) e.Extrusion = ReadPoint(true, 0);
+      if (o & 0x10) e.MCount = ReadWord();
+      if (o & 0x20) e.NCount = ReadWord();
+      if (o & 0x40) {
+        e.MCount = ReadWord();
+        e.NCount = ReadWord();
+      }
+      break;
+    }
+    case 20: {
+      auto& e = static_cast<TcdDXFVertex&>(*R.entity);
+      if (!(o & 0x20)) e.Point = ReadPoint(false, z);
+      if (o & 1) e.StartWidth = static_cast<float>(ReadDouble());
+      if (o & 2) e.EndWidth = static_cast<float>(ReadDouble());
+      if (o & 4) e.Bulge = ReadDouble();
+      if (o & 8) e.Flags = static_cast<std::uint8_t>(ReadByte());
+      if (e.Flags == TcdDXFVertex::kPolyFaceRecord) {
+        e.SetPolyFaceIndex1(ReadWord());
+        e.SetPolyFaceIndex2(ReadWord());
+        e.SetPolyFaceIndex3(ReadWord());
+        if (o & 0x100) e.SetPolyFaceIndex4(ReadWord());
+      }
+      if (e.Flags > 63) e.StartWidth = e.EndWidth = 0;
+      break;
+    }
+    case 23: {
+      auto& e = static_cast<TcdDXFDimension&>(*R.entity);
+      int opt = o;
+      // The first versions keep every point of a dimension in 2D.
+      const bool threeD = version != 0;
+      FindBlock(e);
+      ReadPoint(threeD, z);
+      ReadPoint(false, z);
+      if (opt & 1) {
+        e.Point = ReadPoint(false, z);
+        if (version < 3) opt &= ~1;
+      }
+      if ((opt & 3) == 2) e.DimFlags = static_cast<std::uint8_t>(ReadByte());
+      if (opt & 4) ReadString();
+      for (int bit : {8, 0x10, 0x20, 0x40})
+        if (opt & bit) ReadPoint(threeD, z);
+      for (int bit = 0x80; bit <= 0x800; bit <<= 1)
+        if (opt & bit) ReadDouble();
+      if (opt & 0x4000) e.Extrusion = ReadPoint(true, 0);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,98 @@
+#pragma once
+// Reader of the DWG versions before R13 (AC1003, AC1004, AC1006, AC1009):
+// plain little-endian records, a file header with the section addresses
+// and table descriptors, fixed-size table records and entity records of
+// their own length. Reads stop at the file's end with an error; a record
+// shorter than its own head ends its section.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "import/dwg/readers/dwg_file_reader.h"
+
+namespace jv::dwg {
+
+class TcdDXFBlock;
+class TcdDXFInsert;
+class TcdDXFLineType;
+
+class Tdwg12Reader : public TdwgReader {
+ public:
+  static constexpr std::size_t kHeaderSize = 84;
+  static constexpr std::size_t kVPortTableAt = 0x500;
+
+  using TdwgReader::TdwgReader;
+
+  void ReadHeader() override;
+  void ReadObjects() override;
+  // These files keep no preview: the whole drawing is read.
+  void ReadImage() override { ReadObjects(); }
+
+  // The block table: each name with its offset inside the blocks section.
+  const std::vector<std::pair<std::string, std::uint32_t>>& BlockList() const { return blocks_; }
+
+ private:
+  struct Table {
+    int recordSize = 0;
+    std::int32_t count = 0;
+    std::int32_t start = 0;
+  };
+  // What an entity record says before its own fields.
+  struct Record {
+    int type = 0;
+    int flags = 0;
+    int options = 0;
+    double elevation = 0;
+    bool noLoad = false;
+    TcdDXFEntity* entity = nullptr;
+  };
+
+  bool OldVer() const { return version < 3; }
+  // Reads at pos_, which moves; past the end of the file they throw.
+  const std::uint8_t* Take(std::size_t N);
+  int ReadByte() { return *Take(1); }
+  int ReadWord();
+  double ReadDouble();
+  double ReadAngle();
+  TFPoint ReadPoint(bool ThreeD, double Elevation);
+  std::string ReadString();
+  std::string ReadName(std::size_t At) const;
+  Table TableAt(std::size_t At) const;
+  // The records of the table that lie within the file.
+  std::int32_t RecordsInFile(const Table& T, int Need) const;
+
+  // Each record of the table within the file becomes an entity of the
+  // section; Read gives nil to end the table.
+  void ReadTable(const Table& T, int Need, TConvSection Section,
+                 const std::function<std::unique_ptr<TcdDXFEntity>(std::size_t At)>& Read);
+  void ReadBlks();
+  void ReadVPorts();
+  void ReadLTypes();
+  void ReadLayers();
+  void ReadEntities(std::int64_t Start, std::int64_t End);
+  void ReadData(Record& R);
+  TcdDXFEntity* GetOwner(Record& R);
+  std::string NextBlkName() const;
+  void FindBlock(TcdDXFInsert& Insert);
+  void Progress(int Stage);
+
+  std::size_t pos_ = 0;
+  std::vector<std::pair<std::string, std::uint32_t>> blocks_;
+  std::unordered_map<std::uint32_t, std::size_t> block_at_;
+  std::vector<TcdDXFLineType*> ltypes_;
+  TcdDXFBlock* current_block_ = nullptr;
+  TcdDXFEntity* last_parent_ = nullptr;
+  std::int64_t record_offset_ = 0;
+  std::int64_t done_ = 0;
+  std::int64_t total_ = 0;
+  std::int64_t entities_start_ = 0, entities_end_ = 0, blocks_start_ = 0, blocks_end_ = 0;
+  Table block_table_, layer_table_, ltype_table_;
+};
+
+}  // namespace jv::dwg

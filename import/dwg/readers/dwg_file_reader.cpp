@@ -1,0 +1,569 @@
+#include "import/dwg/readers/dwg_file_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+
+#include "import/dwg/model/layouts.h"
+#include "import/dwg/model/table_items.h"
+#include "import/dwg/readers/dwg12_reader.h"
+#include "import/dwg/readers/dwg2004_unpack.h"
+#include "import/dwg/readers/dwg_class_table.h"
+#include "import/dwg/readers/dwg_table_readers.h"
+
+namespace jv::dwg {
+
+namespace {
+
+using Sentinel = std::array<std::uint8_t, 16>;
+constexpr Sentinel kPreviewSentinel{0x1F, 0x25, 0x6D, 0x07, 0xD4, 0x36, 0x28, 0x28,
+                                    0x9D, 0x57, 0xCA, 0x3F, 0x9D, 0x44, 0x10, 0x2B};
+constexpr Sentinel kHeaderSentinel{0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
+                                   0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
+constexpr Sentinel kClassesSentinel{0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
+                                    0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
+
+constexpr std::size_t kFileHeaderSize = 25;
+constexpr std::size_t kPreviewHeadSize = 16 + 4 + 1 + 256 * 9;
+// Owners read on demand nest no deeper than this.
+constexpr int kMaxDepth = 64;
+
+bool StartsWith(std::span<const std::uint8_t> Data, const Sentinel& S) {
+  return Data.size() >= S.size() && std::equal(S.begin(), S.end(), Data.begin());
+}
+
+std::int32_t I32(std::span<const std::uint8_t> D, std::size_t At) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | D[At + static_cast<std::size_t>(i)];
+  return static_cast<std::int32_t>(v);
+}
+
+int CodePageOf(int Number) {
+  switch (Number) {
+    case 29: return 1251;
+    case 30: return 1252;
+    case 33: return 1254;
+    case 34: return 1255;
+    case 35: return 1256;
+    case 38: return 932;
+    case 39: return 936;
+    case 40: return 949;
+    case 41: return 950;
+    default: return 0;
+  }
+}
+
+int TypeOfClassName(std::string Name) {
+  // Older files store the terminating zero with the name.
+  if (const auto zero = Name.find('\0'); zero != std::string::npos) Name.resize(zero);
+  for (char& c : Name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static constexpr std::pair<const char*, int> kNames[] = {
+      {"LWPOLYLINE", 77}, {"HATCH", 78}, {"LAYOUT", 82}, {"IMAGE", 54},
+      {"IMAGEDEF", 55},   {"SORTENTSTABLE", 58}, {"OLE2FRAME", 74}};
+  for (const auto& [name, type] : kNames)
+    if (Name == name) return type;
+  return 0;
+}
+
+}  // namespace
+
+std::uint8_t DWGVersion(std::string_view Text) {
+  int number = 0;
+  bool numeric = Text.size() == 6;
+  for (std::size_t i = 2; i < Text.size() && i < 6; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(Text[i]))) numeric = false;
+    number = number * 10 + (Text[i] - '0');
+  }
+  const bool ac = Text.size() >= 2 && Text.substr(0, 2) == "AC";
+  if (!numeric || !ac) number = 0;
+  if (ac) {
+    switch (number) {
+      case 1003: case 1004: return 0;
+      case 1006: return 1;
+      case 1009: return 3;
+      case 1012: case 1013: return 4;
+      case 1014: return 5;
+      case 1015: return 6;
+      case 1018: return 7;
+      default: break;
+    }
+  }
+  const std::string quoted = " \"" + std::string(Text) + "\"";
+  if (number > 1008) throw EdwgError("Unsupported new DWG version ID:" + quoted);
+  throw EdwgError("Unsupported old DWG version ID:" + quoted);
+}
+
+bool& DwgPreviewOnly() {
+  static bool previewOnly = false;
+  return previewOnly;
+}
+
+TdwgReader::TdwgReader(TcdDWGConverter& Converter, std::span<const std::uint8_t> File)
+    : converter_(Converter), file_(File), data_(File) {}
+
+TdwgReader::~TdwgReader() = default;
+
+void TdwgReader::ReadFile() {
+  ReadHeader();
+  if (!converter_.PreviewBitmap.empty()) return;
+  ReadObjects();
+  if (converter_.ViewDirection.X != 0 || converter_.ViewDirection.Y != 0) converter_.Is3D = 1;
+}
+
+std::span<const std::uint8_t> TdwgReader::Section(std::int64_t Offset, std::int64_t Size) const {
+  const auto end = static_cast<std::int64_t>(data_.size());
+  if (Offset < 0 || Offset >= end || Size <= 0) return {};
+  return data_.subspan(static_cast<std::size_t>(Offset), static_cast<std::size_t>(std::min(Size, end - Offset)));
+}
+
+// --- header, preview, sections ---
+
+void TdwgReader::ReadHeader() {
+  if (file_.size() < kFileHeaderSize) return;
+  if (DwgPreviewOnly()) {
+    ReadImage();
+    if (!converter_.PreviewBitmap.empty()) return;
+  }
+  const int codePage = file_[0x13] | (file_[0x14] << 8);
+  converter_.SetCodePage(codePage <= 60 ? CodePageOf(codePage) : 0);
+  std::vector<std::array<std::int32_t, 3>> locators;
+  if (version >= kDwgR2004) {
+    if (file_[0x18] != 0) throw EdwgError("Encrypted by password");
+    Unpacked2004 u = Unpack2004(file_);
+    unpacked_ = std::move(u.stream);
+    data_ = unpacked_;
+    for (int i = 0; i < 3 && kUnpackedLocatorsAt + 9 * (i + 1) <= data_.size(); ++i) {
+      const std::size_t at = kUnpackedLocatorsAt + 9 * static_cast<std::size_t>(i);
+      locators.push_back({data_[at], I32(data_, at + 1), I32(data_, at + 5)});
+    }
+  } else {
+    const std::int32_t count = I32(file_, 0x15);
+    const std::size_t fits = (file_.size() - kFileHeaderSize) / 9;
+    const std::size_t n = count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(count), fits);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t at = kFileHeaderSize + 9 * i;
+      locators.push_back({file_[at], I32(file_, at + 1), I32(file_, at + 5)});
+    }
+  }
+  // Each section is read once: a file that names one again gains nothing
+  // but time.
+  for (const auto& [record, offset, size] : locators) {
+    if (record < 0 || record > 2 || read_sections_[record]) continue;
+    read_sections_[record] = true;
+    if (record == 0) ReadHeadVars(offset, size);
+    if (record == 1) ReadClasses(offset, size);
+    if (record == 2) ReadObjMap(offset, size);
+  }
+}
+
+void TdwgReader::ReadImage() {
+  if (file_.size() < kFileHeaderSize) return;
+  const std::int64_t address = I32(file_, 0x0D);
+  const auto end = static_cast<std::int64_t>(file_.size());
+  if (address < 0 || address >= end) return;
+  const auto head = file_.subspan(static_cast<std::size_t>(address));
+  if (!StartsWith(head, kPreviewSentinel) || head.size() < 21) return;
+  const int entries = head[20];
+  for (int i = 0; i < entries; ++i) {
+    const std::size_t at = 21 + 9 * static_cast<std::size_t>(i);
+    if (at + 9 > head.size() || at + 9 > kPreviewHeadSize) return;
+    if (head[at] != 2) continue;
+    const std::int64_t start = I32(head, at + 1);
+    const std::int64_t size = I32(head, at + 5);
+    // The bitmap header alone is 40 bytes.
+    if (start < 0 || size < 40 || start > end || size > end - start) return;
+    const auto dib = file_.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(size));
+    const std::uint32_t fileSize = static_cast<std::uint32_t>(size) + 14;
+    const std::uint32_t imageSize = static_cast<std::uint32_t>(I32(dib, 20));
+    const std::uint32_t pixels = fileSize - imageSize;
+    std::vector<std::uint8_t> bmp{'B', 'M'};
+    for (std::uint32_t v : {fileSize, 0u, pixels})
+      for (int k = 0; k < 4; ++k) bmp.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    bmp.insert(bmp.end(), dib.begin(), dib.end());
+    converter_.PreviewBitmap = std::move(bmp);
+    return;
+  }
+}
+
+void TdwgReader::ReadHeadVars(std::int64_t Offset, std::int64_t Size) {
+  const auto bytes = Section(Offset, Size);
+  if (!StartsWith(bytes, kHeaderSentinel)) return;
+  TdwgBits b(bytes, 160);
+  const bool r14 = version < kDwgR2000;
+  const bool r2004 = version >= kDwgR2004;
+  b.Read3BD();
+  b.ReadBD();
+  for (int i = 0; i < 4; ++i) b.ReadT();
+  b.ReadBL();
+  b.ReadBL();
+  if (r14) b.ReadBS();
+  if (!r2004) b.ReadH(0);
+  b.Skip(15 + (r14 ? 5 : 0) + (r2004 ? 1 : 0));
+  const int tileMode = b.ReadB();
+  b.Skip(4 + (r14 ? 1 : 0));
+  b.ReadBS();
+  if (r14) b.ReadBS();
+  for (int i = 0; i < 4; ++i) b.ReadBS();
+  for (int i = 0; i < 2; ++i) {
+    b.ReadBS();
+    if (r14) b.ReadBS();
+  }
+  const int pdMode = b.ReadBS();
+  if (r14) b.ReadBS();
+  if (r2004) b.Skip(102);
+  for (int i = 0; i < 16; ++i) b.ReadBS();
+  const int measurement = b.ReadBS();
+  b.ReadBS();
+  b.ReadBS();
+  const double ltScale = b.ReadBD();
+  if (b.Failed()) return;
+  converter_.DefaultLayoutIndexCache = 1 - tileMode;
+  converter_.PointDisplayModeCache = pdMode;
+  measurement_ = measurement;
+  converter_.LScaleCache = ltScale;
+  if (r2004) return;
+
+  for (int i = 0; i < 6; ++i) b.Read3BD();
+  b.Read2BD();
+  b.ReadT();
+  for (int i = 0; i < 8; ++i) b.ReadBL();
+  b.ReadBS();
+  for (int i = 0; i < 6; ++i) b.ReadH(0);
+  if (!r14) b.ReadBD();
+  TFRect extents{};
+  for (int space = 0; space < 2; ++space) {
+    b.Read3BD();
+    const TFPoint min = b.Read3BD();
+    const TFPoint max = b.Read3BD();
+    b.Read2RD();
+    b.Read2RD();
+    b.ReadBD();
+    for (int i = 0; i < 3; ++i) b.Read3BD();
+    b.ReadH(0);
+    if (!r14) {
+      b.ReadH(0);
+      b.ReadBS();
+      b.ReadH(0);
+      for (int i = 0; i < 6; ++i) b.Read3BD();
+    }
+    if (space == 1) extents = TFRect{min.X, min.Y, min.Z, max.X, max.Y, max.Z};
+  }
+  if (b.Failed()) return;
+  converter_.HeaderExtents = extents;
+  if (r14) {
+    b.Skip(86);
+    for (int i = 0; i < 6; ++i) b.ReadBS();
+    b.ReadH(0);
+  } else {
+    b.ReadT();
+    b.ReadT();
+  }
+  const double dimScale = b.ReadBD();
+  const double dimArrow = b.ReadBD();
+  if (!b.Failed()) arrow_size_ = static_cast<float>(dimScale * dimArrow);
+}
+
+void TdwgReader::ReadClasses(std::int64_t Offset, std::int64_t Size) {
+  const auto bytes = Section(Offset, Size);
+  if (!StartsWith(bytes, kClassesSentinel)) return;
+  TdwgBits b(bytes, 128);
+  const std::int64_t size = b.ReadRL();
+  if (size < 20 || size > Size - 20) return;
+  const std::uint64_t end = b.Pos() + 8 * static_cast<std::uint64_t>(size) - 20;
+  if (version >= kDwgR2004) b.Skip(35);
+  // Each class takes more than a byte, so the loop ends with the data.
+  while (b.Pos() < end && !b.Failed()) {
+    const int number = b.ReadBS();
+    b.ReadBS();
+    b.ReadT();
+    b.ReadT();
+    const std::string dxfName = b.ReadT();
+    b.ReadB();
+    b.ReadBS();
+    if (version >= kDwgR2004) {
+      b.ReadBL();
+      for (int i = 0; i < 4; ++i) b.ReadBS();
+    }
+    if (b.Failed() || number < 500) continue;
+    const int type = TypeOfClassName(dxfName);
+    if (type == 0) continue;
+    const auto entry = static_cast<std::size_t>(number - 500);
+    if (entry >= class_map_.size()) class_map_.resize(entry + 1, 0);
+    class_map_[entry] = type;
+  }
+}
+
+void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
+  const auto bytes = Section(Offset, Size);
+  const std::int64_t base = version >= kDwgR2004 ? Offset + Size : 0;
+  std::vector<MapEntry> pairs;
+  std::size_t at = 0;
+  while (at + 2 <= bytes.size()) {
+    const std::size_t size = (std::size_t{bytes[at]} << 8) | bytes[at + 1];
+    if (size <= 2) break;
+    const std::size_t end = std::min(at + size, bytes.size());
+    TdwgBits b(bytes.subspan(0, end), (at + 2) * 8);
+    std::uint32_t handle = 0;
+    std::int64_t offset = base;
+    while (b.Pos() < b.EndPos()) {
+      handle += b.ReadUMC();
+      offset += b.ReadMC();
+      if (b.Failed()) break;
+      pairs.push_back({static_cast<std::int32_t>(handle), true, offset, nullptr});
+    }
+    at += size + 2;
+  }
+  // Sorted once; of two pairs with one handle the later one counts.
+  pairs.insert(pairs.begin(), map_.begin(), map_.end());
+  std::vector<std::size_t> order(pairs.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&pairs](std::size_t a, std::size_t b) {
+    return pairs[a].handle != pairs[b].handle ? pairs[a].handle < pairs[b].handle : a < b;
+  });
+  map_.clear();
+  for (const std::size_t i : order) {
+    if (!map_.empty() && map_.back().handle == pairs[i].handle)
+      map_.back() = pairs[i];
+    else
+      map_.push_back(pairs[i]);
+  }
+}
+
+// --- handles and objects ---
+
+std::size_t TdwgReader::FindHandle(std::int32_t Handle, bool& Found) const {
+  const auto it = std::lower_bound(map_.begin(), map_.end(), Handle,
+                                   [](const MapEntry& e, std::int32_t h) { return e.handle < h; });
+  Found = it != map_.end() && it->handle == Handle;
+  return static_cast<std::size_t>(it - map_.begin());
+}
+
+int TdwgReader::VarCode(int Type) const {
+  if (Type >= 500) {
+    const auto entry = static_cast<std::size_t>(Type - 500);
+    if (entry < class_map_.size() && class_map_[entry] != 0) return class_map_[entry];
+  }
+  return Type;
+}
+
+TcdDXFEntity* TdwgReader::ObjByHandle(std::int32_t Handle) {
+  bool found = false;
+  const std::size_t index = FindHandle(Handle, found);
+  if (!found) return nullptr;
+  if (!map_[index].unread) return map_[index].entity;
+  // A deeper owner counts as missing.
+  if (depth_ >= kMaxDepth) return nullptr;
+  return ReadAt(index);
+}
+
+TcdDXFEntity* TdwgReader::ReadAt(std::size_t Index) {
+  bool unread = false;
+  TcdDXFEntity* e = ReadObject(map_[Index].offset, map_[Index].handle, Index, unread);
+  if (!unread) {
+    map_[Index].unread = false;
+    map_[Index].entity = e;
+  }
+  return e;
+}
+
+void TdwgReader::Drop(std::unique_ptr<TcdDXFEntity> Entity) {
+  if (Entity) dropped_.push_back(std::move(Entity));
+}
+
+void TdwgReader::Forget(TcdDXFEntity* Entity) {
+  const auto it = replaceable_.find(Entity);
+  if (it == replaceable_.end()) return;
+  if (it->second < map_.size() && map_[it->second].entity == Entity) map_[it->second].entity = nullptr;
+  replaceable_.erase(it);
+}
+
+TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, std::size_t Index, bool& Unread) {
+  Unread = false;
+  Pending saved = pending_;
+  next_handle_ = 0;
+  const auto end = static_cast<std::int64_t>(data_.size());
+  if (Offset < 0 || Offset >= end) {
+    progress_ += 2;
+    return nullptr;
+  }
+  // The object's size: 15 bits per word while the top bit is set.
+  auto at = static_cast<std::size_t>(Offset);
+  std::uint64_t size = 0;
+  for (int shift = 0; shift <= 45 && at + 2 <= data_.size(); shift += 15) {
+    const unsigned word = data_[at] | (data_[at + 1] << 8);
+    at += 2;
+    size |= std::uint64_t{word & 0x7FFFu} << shift;
+    if (word <= 0x7FFF) break;
+  }
+  const auto bytes = data_.subspan(at, static_cast<std::size_t>(std::min<std::uint64_t>(size, data_.size() - at)));
+  TdwgBits bits(bytes);
+  const int type = bits.ReadBS();
+  std::unique_ptr<TdwgObject> obj =
+      bits.Failed() ? nullptr : NewObject(VarCode(type), type >= 500, converter_);
+  if (obj && skip_layouts_ && dynamic_cast<TdwgLayout*>(obj.get())) {
+    Unread = true;
+    return kLeftUnread;
+  }
+  progress_ += 2;
+  DoProgress(1, progress_, static_cast<int>(map_.size() * 2));
+  if (!obj) return nullptr;
+
+  ++depth_;
+  map_[Index].unread = false;
+  map_[Index].entity = obj->entity.get();
+  obj->handle = Handle;
+  obj->version = version;
+  obj->entity->SetHandle(Handle);
+  const bool ok = ReadObjectFields(*obj, bits);
+  // A solid hatch has swapped its entity meanwhile.
+  map_[Index].entity = obj->entity.get();
+  TcdDXFEntity* result = nullptr;
+  if (ok) {
+    if (OnObject) OnObject(VarCode(type), obj->entity.get());
+    pending_ = {};
+    obj->References(*this);
+    pending_ = saved;
+    if (pending_.object) {
+      // This object is the owner the pending one asked for.
+      TdwgObject& owned = *pending_.object;
+      TcdDXFEntity* done = FinishObject(owned, obj->entity.get());
+      bool found = false;
+      const std::size_t at = FindHandle(owned.handle, found);
+      if (found) map_[at].entity = done;
+      pending_ = {nullptr, done};
+      saved = pending_;
+    }
+    pending_ = {obj.get(), nullptr};
+    TcdDXFEntity* owner = obj->GetOwner(*this);
+    if (pending_.object == obj.get())
+      result = FinishObject(*obj, owner);
+    else
+      result = pending_.entity;
+  }
+  pending_ = saved;
+  --depth_;
+  if (!result) {
+    map_[Index].entity = nullptr;
+    Drop(std::move(obj->entity));
+  }
+  return result;
+}
+
+TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
+  TcdDXFEntity* e = Obj.entity.get();
+  if (!e) return nullptr;
+  bool found = false;
+  const std::size_t at = FindHandle(Obj.handle, found);
+  if (As<TcdDXFLayout>(e)) {
+    std::vector<TcdDXFLayout*> before;
+    for (auto& l : converter_.Layouts) before.push_back(l.get());
+    std::unique_ptr<TcdDXFLayout> layout(static_cast<TcdDXFLayout*>(Obj.entity.release()));
+    LoadLayout(converter_, std::move(layout));
+    for (TcdDXFLayout* old : before)
+      if (std::none_of(converter_.Layouts.begin(), converter_.Layouts.end(),
+                       [old](const auto& l) { return l.get() == old; }))
+        Forget(old);
+    if (found) replaceable_[e] = at;
+    return e;
+  }
+  if (As<TcdDXFImageDef>(e)) {
+    converter_.ImageDefs.push_back(std::move(Obj.entity));
+    converter_.Loads(e);
+    return e;
+  }
+  if (As<TcdDXFSortEntsTable>(e)) {
+    if (converter_.SortEntsTable) Forget(converter_.SortEntsTable.get());
+    // Loading hands it to the converter.
+    Obj.entity.release();
+    converter_.Loads(e);
+    if (found) replaceable_[e] = at;
+    return e;
+  }
+  if (!Owner || !Owner->AddEntity(Obj.entity)) return nullptr;
+  // An owner that accepts without keeping leaves it to the reader.
+  if (Obj.entity) Drop(std::move(Obj.entity));
+  if (Obj.firstOwned != 0 && Obj.lastOwned != 0 && depth_ < kMaxDepth) {
+    if (found) {
+      map_[at].unread = false;
+      map_[at].entity = e;
+    }
+    pending_ = {};
+    const bool skipped = skip_layouts_;
+    skip_layouts_ = true;
+    bool f = false;
+    const std::size_t last = FindHandle(Obj.lastOwned, f);
+    try {
+      if (!Obj.ownedList.empty()) {
+        ReadPart(map_.size(), last, &Obj.ownedList);
+      } else {
+        const std::size_t first = FindHandle(Obj.firstOwned, f);
+        ReadPart(first, last, nullptr);
+      }
+    } catch (...) {
+      skip_layouts_ = skipped;
+      throw;
+    }
+    skip_layouts_ = skipped;
+  }
+  converter_.Loads(e);
+  return e;
+}
+
+void TdwgReader::ReadPart(std::size_t From, std::size_t To, const std::vector<std::int32_t>* List) {
+  const std::int32_t savedNext = next_handle_;
+  next_handle_ = 0;
+  std::size_t listAt = 0;
+  if (List) {
+    From = map_.size();
+    next_handle_ = List->empty() ? 0 : (*List)[0];
+  }
+  while (!Stopped()) {
+    std::size_t index = map_.size();
+    if (next_handle_ != 0) {
+      bool found = false;
+      index = FindHandle(next_handle_, found);
+      if (!found || !map_[index].unread) {
+        next_handle_ = 0;
+        index = map_.size();
+      }
+    }
+    if (next_handle_ == 0 && index == map_.size() && From < map_.size()) index = From++;
+    if (index < map_.size() && map_[index].unread) {
+      next_handle_ = 0;
+      ReadAt(index);
+    }
+    if (index == To) break;
+    if (List) {
+      ++listAt;
+      next_handle_ = listAt < List->size() ? (*List)[listAt] : 0;
+    }
+    // The object at To itself is still to be read when the chain of next
+    // handles did not lead there.
+    if (next_handle_ == 0 && From > To) break;
+  }
+  next_handle_ = savedNext;
+}
+
+void TdwgReader::ReadObjects() {
+  if (map_.empty()) return;
+  progress_ = 0;
+  DoProgress(0, progress_, static_cast<int>(map_.size() * 2));
+  ReadPart(0, map_.size(), nullptr);
+  converter_.Loads(converter_.GetSection(csEntities));
+  DoProgress(2, progress_, static_cast<int>(map_.size() * 2));
+}
+
+std::unique_ptr<TdwgReader> CreateDwgReader(TcdDWGConverter& Converter, std::span<const std::uint8_t> File) {
+  const std::string_view text(reinterpret_cast<const char*>(File.data()), std::min<std::size_t>(File.size(), 6));
+  const std::uint8_t version = DWGVersion(text);
+  std::unique_ptr<TdwgReader> reader;
+  if (version > kDwgLastR12)
+    reader = std::make_unique<TdwgReader>(Converter, File);
+  else
+    reader = std::make_unique<Tdwg12Reader>(Converter, File);
+  reader->version = version;
+  return reader;
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,44 @@
+// The program's busy cursor and clipboard through its real services.
+#include "app/controls/qt_ui_services.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QMimeData>
+
+#include "qt_test_application.h"
+
+namespace jv {
+namespace {
+
+TEST(QtUiServices, BusyCursorNestsAndEnds) {
+  TestApplication();
+  QtUiServices ui;
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  ui.SetBusy(true);
+  ui.SetBusy(true);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  ui.SetBusy(false);
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  ui.SetBusy(false);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtUiServices, ClipboardKeepsEachTypesBytes) {
+  TestApplication();
+  QtUiServices ui;
+  const std::string bytes("0\nSECTION\n\0\xff", 12);
+  ui.SetClipboard({{"application/x-jorvak-test", bytes}, {"text/plain", bytes}});
+  EXPECT_EQ(ui.ClipboardData("application/x-jorvak-test"), bytes);
+  EXPECT_EQ(ui.ClipboardData("text/plain"), bytes);
+  EXPECT_EQ(ui.ClipboardData("application/x-other"), std::nullopt);
+  QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
+  EXPECT_EQ(ui.ClipboardData("application/x-jorvak-test"), std::nullopt);
+  EXPECT_EQ(ui.ClipboardData("text/plain"), "plain");
+}
+
+}  // namespace
+}  // namespace jv

@@ -1,0 +1,95 @@
+// Copying a picture into the engine's bitmap and metafile records.
+#include "import/dwg/fonts/graphic_copies.h"
+
+#include <gtest/gtest.h>
+
+#include <istream>
+#include <ostream>
+
+namespace jv::dwg {
+namespace {
+
+class StandInGraphic : public TGraphic {
+ public:
+  StandInGraphic(int w, int h, bool empty = false) : w_(w), h_(h), empty_(empty) {}
+  bool GetEmpty() const override { return empty_; }
+  int GetWidth() const override { return w_; }
+  int GetHeight() const override { return h_; }
+  const TPaletteEntries* GetPalette() const override { return palette.empty() ? nullptr : &palette; }
+  void LoadFromStream(std::istream&) override {}
+  void SaveToStream(std::ostream&) const override {}
+  TPaletteEntries palette;
+
+ private:
+  int w_, h_;
+  bool empty_;
+};
+
+TEST(GraphicCopies, ImgRectIsThePictureSize) {
+  const TRect r = ImgRect(StandInGraphic(200, 100));
+  EXPECT_EQ(r.Left, 0);
+  EXPECT_EQ(r.Top, 0);
+  EXPECT_EQ(r.Right, 200);
+  EXPECT_EQ(r.Bottom, 100);
+}
+
+struct SizeCase {
+  const char* name;
+  int w, h;          // the target before
+  int wantW, wantH;  // after copying a 200 x 100 picture
+};
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+class TargetSizeTest : public testing::TestWithParam<SizeCase> {};
+TEST_P(TargetSizeTest, FollowsThePicture) {
+  const SizeCase& c = GetParam();
+  const StandInGraphic g(200, 100);
+  TBitmapRecord bitmap{c.w, c.h, {}, {}};
+  AssignToBitmap(g, bitmap);
+  EXPECT_EQ(bitmap.Width, c.wantW);
+  EXPECT_EQ(bitmap.Height, c.wantH);
+  TMetafileRecord metafile{c.w, c.h, {}, {}};
+  AssignToMetafile(g, metafile);
+  EXPECT_EQ(metafile.Width, c.wantW);
+  EXPECT_EQ(metafile.Height, c.wantH);
+}
+const SizeCase kSizes[] = {
+    {"zero_takes_the_picture_size", 0, 0, 200, 100},
+    {"height_from_aspect", 50, 0, 50, 25},
+    {"width_from_aspect", 0, 30, 60, 30},
+    {"both_sides_kept", 40, 40, 40, 40},
+    {"aspect_rounds", 0, 1, 2, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Graphics, TargetSizeTest, testing::ValuesIn(kSizes),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(GraphicCopies, EmptyPictureClearsTheTarget) {
+  for (const StandInGraphic& g : {StandInGraphic(200, 100, true), StandInGraphic(0, 100), StandInGraphic(200, 0)}) {
+    TBitmapRecord bitmap{10, 10, {1, 2}, std::vector<uint32_t>(100, 7)};
+    AssignToBitmap(g, bitmap);
+    EXPECT_EQ(bitmap.Width, 0);
+    EXPECT_EQ(bitmap.Height, 0);
+    EXPECT_TRUE(bitmap.Palette.empty());
+    EXPECT_TRUE(bitmap.Pixels.empty());
+    TMetafileRecord metafile{10, 10, {1}, {1, 2, 3}};
+    AssignToMetafile(g, metafile);
+    EXPECT_EQ(metafile.Width, 0);
+    EXPECT_TRUE(metafile.Records.empty());
+  }
+}
+
+TEST(GraphicCopies, PaletteIsCopiedWhenThePictureHasOne) {
+  StandInGraphic g(200, 100);
+  TBitmapRecord bitmap{10, 10, {5}, std::vector<uint32_t>(100, 7)};
+  AssignToBitmap(g, bitmap);
+  EXPECT_EQ(bitmap.Palette, TPaletteEntries{5});
+  EXPECT_TRUE(bitmap.Pixels.empty());  // drawn over: the background
+  g.palette = {0x0000FF, 0x00FF00};
+  AssignToBitmap(g, bitmap);
+  EXPECT_EQ(bitmap.Palette, g.palette);
+  TMetafileRecord metafile;
+  AssignToMetafile(g, metafile);
+  EXPECT_EQ(metafile.Palette, g.palette);
+}
+
+}  // namespace
+}  // namespace jv::dwg

@@ -1,0 +1,228 @@
+// The R13-R2004 file reader on hand-built AC1015 files: the object map's
+// blocks, references to objects later in the map, owned runs, and offsets
+// that point outside the file.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "dwg_object_fixture.h"
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/groups.h"
+#include "import/dwg/readers/dwg_file_reader.h"
+
+namespace {
+
+using namespace dwgtest;
+
+using Object = std::vector<std::uint8_t>;
+
+Object LineObject(std::uint32_t handle, std::uint32_t layer) {
+  DwgWriter w(kR2000);
+  const DwgWriter::Common c;
+  w.BS(19).Frame(handle).CommonHead(c);
+  w.B(1).RD(1).DD(1, 5).RD(2).DD(2, 6).BT(0).BE();
+  return w.CommonHandles(c, layer, 0).Pack();
+}
+
+Object LayerObject(std::uint32_t handle, std::string_view name) {
+  DwgWriter w(kR2000);
+  w.BS(51).Frame(handle).BL(0).T(name).B(1).BS(0).B(0);
+  return w.BS(0).BS(3).H(4, 1).H(4, 7).H(3, 0).H(5, 0).H(5, 0).H(5, 0).Pack();
+}
+
+Object PolylineObject(std::uint32_t handle, std::uint32_t first, std::uint32_t last) {
+  DwgWriter w(kR2000);
+  const DwgWriter::Common c;
+  w.BS(15).Frame(handle).CommonHead(c);
+  w.BS(0).BS(0).Pt2BD(0, 0).BT(0).BD(0).BE();
+  return w.CommonHandles(c, 0, 0).H(4, first).H(4, last).H(3, 0).Pack();
+}
+
+// A vertex owned by the polyline at 0x40.
+Object VertexObject(std::uint32_t handle, double x) {
+  DwgWriter w(kR2000);
+  DwgWriter::Common c;
+  c.entityMode = 0;
+  w.BS(10).Frame(handle).CommonHead(c);
+  w.RC(0).Pt3BD(x, 0, 0).BD(0).BD(0).BD(0).BD(0);
+  return w.CommonHandles(c, 0, 0).Pack();
+}
+
+void UMC(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  do {
+    const std::uint8_t b = v & 0x7F;
+    v >>= 7;
+    out.push_back(v != 0 ? (b | 0x80) : b);
+  } while (v != 0);
+}
+
+void MC(std::vector<std::uint8_t>& out, std::int64_t v) {
+  const bool negative = v < 0;
+  std::uint64_t m = negative ? -v : v;
+  while (m >= 0x40) {
+    out.push_back(static_cast<std::uint8_t>((m & 0x7F) | 0x80));
+    m >>= 7;
+  }
+  out.push_back(static_cast<std::uint8_t>(m | (negative ? 0x40 : 0)));
+}
+
+// An AC1015 file with one locator, for the object map; the objects lie
+// between the header and the map.
+struct R15File {
+  std::vector<std::pair<std::uint32_t, Object>> objects;
+  // Per map block: (handle, object index, or -1 - offset for an offset of
+  // its own).
+  std::vector<std::vector<std::pair<std::uint32_t, std::int64_t>>> blocks;
+  // Blocks after the one of size 2, which ends the map.
+  std::vector<std::vector<std::pair<std::uint32_t, std::int64_t>>> after;
+
+  std::vector<std::uint8_t> Build() const {
+    std::vector<std::uint8_t> f{'A', 'C', '1', '0', '1', '5'};
+    f.resize(0x15, 0);
+    f.push_back(1);
+    f.resize(0x19 + 9, 0);
+    std::vector<std::int64_t> at;
+    for (const auto& [handle, bytes] : objects) {
+      at.push_back(static_cast<std::int64_t>(f.size()));
+      f.push_back(static_cast<std::uint8_t>(bytes.size()));
+      f.push_back(static_cast<std::uint8_t>(bytes.size() >> 8));
+      f.insert(f.end(), bytes.begin(), bytes.end());
+    }
+    const std::size_t map = f.size();
+    auto block = [&](const auto& pairs) {
+      std::vector<std::uint8_t> data;
+      std::uint32_t handle = 0;
+      std::int64_t offset = 0;
+      for (const auto& [h, what] : pairs) {
+        const std::int64_t o = what >= 0 ? at[static_cast<std::size_t>(what)] : -1 - what;
+        UMC(data, h - handle);
+        MC(data, o - offset);
+        handle = h;
+        offset = o;
+      }
+      const std::size_t size = data.size() + 2;
+      f.push_back(static_cast<std::uint8_t>(size >> 8));
+      f.push_back(static_cast<std::uint8_t>(size));
+      f.insert(f.end(), data.begin(), data.end());
+      f.push_back(0);
+      f.push_back(0);
+    };
+    for (const auto& b : blocks) block(b);
+    f.push_back(0);
+    f.push_back(2);
+    f.push_back(0);
+    f.push_back(0);
+    for (const auto& b : after) block(b);
+    const std::size_t size = f.size() - map;
+    f[0x19] = 2;
+    for (int k = 0; k < 4; ++k) {
+      f[0x1A + k] = static_cast<std::uint8_t>(map >> (8 * k));
+      f[0x1E + k] = static_cast<std::uint8_t>(size >> (8 * k));
+    }
+    return f;
+  }
+};
+
+struct Loaded {
+  TcdDWGConverter converter;
+  std::vector<std::uint8_t> bytes;
+  std::map<std::int32_t, int> reads;  // by handle
+  std::vector<std::int32_t> order;
+  explicit Loaded(std::vector<std::uint8_t> b) : bytes(std::move(b)) {
+    auto reader = CreateDwgReader(converter, bytes);
+    reader->OnObject = [this](int, TcdDXFEntity* e) {
+      ++reads[e->GetHandle()];
+      order.push_back(e->GetHandle());
+    };
+    reader->ReadFile();
+  }
+};
+
+TEST(DwgFileMap, BlocksRestartAndLaterLayersAreReadOnDemand) {
+  R15File file;
+  file.objects = {{0x10, LineObject(0x10, 0x30)}, {0x30, LayerObject(0x30, "WALLS")}};
+  // The second block restarts from handle 0 and offset 0; the pair after
+  // the layer points past the end of the file.
+  file.blocks = {{{0x10, 0}}, {{0x30, 1}, {0x31, -1 - 1000000}}};
+  // Nothing after the block of size 2 counts.
+  file.after = {{{0x50, 0}}};
+  Loaded l(file.Build());
+  ASSERT_EQ(l.converter.GetCount(csEntities), 1);
+  auto* line = As<TcdDXFLine>(l.converter.GetEntity(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Point2.X, 5);
+  ASSERT_NE(line->GetLayer(), nullptr);
+  EXPECT_EQ(line->GetLayer()->Name, "WALLS");
+  EXPECT_EQ(l.reads[0x30], 1);
+  EXPECT_EQ(l.reads.count(0x50), 0u);
+}
+
+TEST(DwgFileMap, VerticesAreReadAsTheirPolylinesRun) {
+  R15File file;
+  // The vertices come first in the map: the first one reads its owner,
+  // whose run reads the second; the sequential pass skips both.
+  file.objects = {{0x10, VertexObject(0x10, 1)}, {0x11, VertexObject(0x11, 2)},
+                  {0x40, PolylineObject(0x40, 0x10, 0x11)}};
+  file.blocks = {{{0x10, 0}, {0x11, 1}, {0x40, 2}}};
+  Loaded l(file.Build());
+  ASSERT_EQ(l.converter.GetCount(csEntities), 1);
+  auto* poly = As<TcdDXFPolyline>(l.converter.GetEntity(0));
+  ASSERT_NE(poly, nullptr);
+  ASSERT_EQ(poly->Vertexes.size(), 2u);
+  EXPECT_EQ(static_cast<TcdDXFVertex&>(*poly->Vertexes[0]).Point.X, 1);
+  EXPECT_EQ(static_cast<TcdDXFVertex&>(*poly->Vertexes[1]).Point.X, 2);
+  // Vertices keep no handle of their own.
+  EXPECT_EQ(l.reads[-1], 2);
+  EXPECT_EQ(l.reads[0x40], 1);
+}
+
+Object LayoutObject(std::uint32_t handle) {
+  DwgWriter w(kR2000);
+  w.BS(82).Frame(handle);
+  w.BL(0).T("setup").T("printer").BS(0);
+  for (int i = 0; i < 6; ++i) w.BD(0);
+  w.T("A4").Pt2BD(0, 0).BS(0).BS(0).BS(0).Pt2BD(0, 0).Pt2BD(0, 0).T("").Pt2BD(1, 1).T("").BS(0);
+  w.Pt3BD(0, 0, 0);
+  w.T("Sheet 7").BS(3).BS(0).Pt3BD(0, 0, 0).Pt2RD(0, 0).Pt2RD(297, 210).Pt3BD(0, 0, 0).Pt3BD(1, 0, 0);
+  w.Pt3BD(0, 1, 0).BD(0).BS(0).Pt3BD(0, 0, 0).Pt3BD(0, 0, 0);
+  return w.H(4, 1).H(4, 2).H(3, 0).H(5, 0).H(4, 0).Pack();
+}
+
+TEST(DwgFileMap, LayoutsInAnOwnedRunWaitForTheSequentialPass) {
+  R15File file;
+  file.objects = {{0x10, VertexObject(0x10, 1)}, {0x11, LayoutObject(0x11)}, {0x12, VertexObject(0x12, 3)},
+                  {0x40, PolylineObject(0x40, 0x10, 0x12)}};
+  file.blocks = {{{0x10, 0}, {0x11, 1}, {0x12, 2}, {0x40, 3}}};
+  Loaded l(file.Build());
+  ASSERT_EQ(l.converter.GetCount(csEntities), 1);
+  auto* poly = As<TcdDXFPolyline>(l.converter.GetEntity(0));
+  ASSERT_NE(poly, nullptr);
+  ASSERT_EQ(poly->Vertexes.size(), 2u);
+  EXPECT_EQ(static_cast<TcdDXFVertex&>(*poly->Vertexes[1]).Point.X, 3);
+  // Vertices keep no handle: -1.
+  EXPECT_EQ(l.order, (std::vector<std::int32_t>{-1, 0x40, -1, 0x11}));
+  int sheets = 0;
+  for (int i = 0; i < l.converter.GetLayoutsCount(); ++i) sheets += l.converter.GetLayout(i)->Name == "Sheet 7";
+  EXPECT_EQ(sheets, 1);
+}
+
+TEST(DwgFileMap, CutCopiesNeverReadOutside) {
+  R15File file;
+  file.objects = {{0x10, VertexObject(0x10, 1)}, {0x11, VertexObject(0x11, 2)},
+                  {0x40, PolylineObject(0x40, 0x10, 0x11)}, {0x41, LineObject(0x41, 0x30)},
+                  {0x30, LayerObject(0x30, "WALLS")}};
+  file.blocks = {{{0x10, 0}, {0x11, 1}}, {{0x30, 4}, {0x40, 2}, {0x41, 3}}};
+  const auto bytes = file.Build();
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+    TcdDWGConverter converter;
+    try {
+      auto reader = CreateDwgReader(converter, part);
+      reader->ReadFile();
+    } catch (const EdwgError&) {
+    }
+  }
+}
+
+}  // namespace
