@@ -1,0 +1,176 @@
+// DWG drawings of other programs opened by the probe: what the CAD engine's
+// walk keeps of each, and what a refused file shows and keeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/files/drawing_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "probe_import_samples.h"
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+namespace {
+
+using probe_test::LinesStartingWith;
+using probe_test::Probe;
+using probe_test::ProbeOutput;
+using probe_test::Shell;
+using namespace probe_import;
+
+// Lines, arcs, circles and texts the walk keeps, against the READMEs'
+// independent counts: ellipses, hatches, points and the kinds the readers
+// drop give nothing; polylines give a line per chord and splines a line per
+// sample of their curve.
+const SampleRow kDwgSamples[] = {
+    {"dwg/libredwg/2000/Line.dwg", {.lines = 1}},
+    {"dwg/libredwg/2004/Line.dwg", {.lines = 1}},
+    {"dwg/libredwg/2000/circle.dwg", {.circles = 1}},
+    {"dwg/libredwg/2004/circle.dwg", {.circles = 1}},
+    {"dwg/libredwg/2000/Arc.dwg", {.arcs = 1}},
+    {"dwg/libredwg/2004/Arc.dwg", {.arcs = 1}},
+    {"dwg/libredwg/2000/Ellipse.dwg", {}},
+    {"dwg/libredwg/2004/Ellipse.dwg", {}},
+    {"dwg/libredwg/2000/Point.dwg", {}},
+    {"dwg/libredwg/sample_2000.dwg", {.lines = 7, .circles = 1, .texts = 1}},
+};
+INSTANTIATE_TEST_SUITE_P(Dwg, OpenedSample, testing::ValuesIn(kDwgSamples), [](const auto& i) {
+  std::string name = fs::path(i.param.file).replace_extension().string().substr(4);
+  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+});
+
+// The numbers of a dump line's "geom=" field.
+std::vector<double> Geom(const std::string& line) {
+  std::vector<double> v;
+  std::istringstream in(line.substr(line.find(" geom=") + 6));
+  for (double x; in >> x;) {
+    v.push_back(x);
+    if (in.peek() != ',') break;
+    in.get();
+  }
+  return v;
+}
+
+std::vector<std::string> OfType(const std::string& out, int type) {
+  std::vector<std::string> lines;
+  for (const std::string& line : LinesStartingWith(out, "element "))
+    if (line.find(" type=" + std::to_string(type) + " ") != std::string::npos) lines.push_back(line);
+  return lines;
+}
+
+ProbeOutput Opened(const fs::path& file) { return Probe("--open " + Shell(file.string()) + " --dump --log"); }
+
+TEST(ProbeDwgImport, OneKindDrawingsMatchTheirPropertyDumps) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  for (const char* version : {"2000", "2004"}) {
+    SCOPED_TRACE(version);
+    const fs::path folder = data / "dwg/libredwg" / version;
+    const auto lines = LineEnds(Opened(folder / "Line.dwg").out);
+    ASSERT_EQ(lines.size(), 1u);
+    const double want[4] = {21.6078, 2.81192, 11.0307, 16.6375};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(lines[0][i], want[i], 1e-4) << i;
+
+    const auto circles = OfType(Opened(folder / "circle.dwg").out, 2);
+    ASSERT_EQ(circles.size(), 1u);
+    const auto c = Geom(circles[0]);
+    EXPECT_NEAR(c[0], 23.4493, 1e-4);
+    EXPECT_NEAR(c[1], -1.09239, 1e-5);
+    EXPECT_NEAR(c[2], 13.5304, 1e-4);
+
+    const auto arcs = OfType(Opened(folder / "Arc.dwg").out, 3);
+    ASSERT_EQ(arcs.size(), 1u);
+    const auto a = Geom(arcs[0]);
+    EXPECT_NEAR(a[0], -18.1933, 1e-4);
+    EXPECT_NEAR(a[1], 6.68652, 1e-5);
+    EXPECT_NEAR(a[2], 8.2931, 1e-4);
+    EXPECT_NEAR(std::remainder(a[3] - 2.00242, 2 * std::numbers::pi), 0, 1e-5);
+    EXPECT_NEAR(a[4] - a[3], 5.79953, 1e-5);
+
+    const auto chain = LineEnds(Opened(folder / "Polyline.dwg").out);
+    ASSERT_GE(chain.size(), 2u);
+    EXPECT_NEAR(chain[0][0], 9.00535, 1e-5);
+    EXPECT_NEAR(chain[0][1], 12.2913, 1e-4);
+    EXPECT_NEAR(chain[0][2], 17.1819, 1e-4);
+    EXPECT_NEAR(chain[1][2], 20.7826, 1e-4);
+    EXPECT_NEAR(chain[1][3], 8.24476, 1e-5);
+
+    const auto spline = LineEnds(Opened(folder / "Spline.dwg").out);
+    ASSERT_GE(spline.size(), 2u);
+    EXPECT_NEAR(spline[0][0], 28.059, 1e-3);
+    EXPECT_NEAR(spline[0][1], 8.80677, 1e-5);
+    for (size_t k = 1; k < spline.size(); ++k) {
+      EXPECT_NEAR(spline[k][0], spline[k - 1][2], 1e-9) << k;
+      EXPECT_NEAR(spline[k][1], spline[k - 1][3], 1e-9) << k;
+    }
+  }
+}
+
+TEST(ProbeDwgImport, SampleDrawingGivesItsCircleLinesAndText) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const ProbeOutput r = Opened(data / "dwg/libredwg/sample_2000.dwg");
+  const auto circles = OfType(r.out, 2);
+  ASSERT_EQ(circles.size(), 1u) << r.out;
+  const auto c = Geom(circles[0]);
+  EXPECT_NEAR(c[0], 199.6812627452187, 1e-6);
+  EXPECT_NEAR(c[1], 24.69575912391304, 1e-6);
+  EXPECT_NEAR(c[2], 20, 1e-6);
+  const auto texts = OfType(r.out, 32);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("text1=\"Jen teksto simpla, cxu ne?\""), std::string::npos) << texts[0];
+}
+
+TEST(ProbeDwgImport, InsertedBlockLineOfAnR10Drawing) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const auto lines = LineEnds(Opened(data / "dwg/libredwg/r10/tmp_line.dwg").out);
+  ASSERT_EQ(lines.size(), 1u);
+  const double want[4] = {6, 1, 6.183013, 1.683013};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(lines[0][i], want[i], 1e-6) << i;
+}
+
+// A refused file says why, and the drawing opened before stays as it was.
+TEST(ProbeDwgImport, RefusedFilesKeepTheOpenDrawing) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  TempFolder temp("jv_probe_dwg");
+  jorvak::Drawing d;
+  jorvak::NewDrawing(d, temp.File("part.jv1"), {});
+  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("part.jv1")).ok);
+  const std::string part = "--open " + Shell(temp.File("part.jv1"));
+  const ProbeOutput alone = Probe(part + " --dump");
+  std::string line = temp.Read((data / "dwg/libredwg/2004/Line.dwg").string());
+  line[0x18] = 1;
+  temp.Write("locked.dwg", line);
+  const struct {
+    std::string file, message;
+  } rows[] = {
+      {(data / "dwg/libredwg/r1.4/entities.dwg").string(), "Unsupported old DWG version ID: \\\"AC1.40\\\""},  // quotes escaped by the dump
+      {(data / "dwg/libredwg/r2.10/entities.dwg").string(), "Unsupported old DWG version ID"},
+      {(data / "dwg/libredwg/example_2007.dwg").string(), "Unsupported"},
+      {(data / "dwg/libredwg/2018/Line.dwg").string(), "Unsupported"},
+      {temp.File("locked.dwg"), "Encrypted by password"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const ProbeOutput r = Probe(part + " --open " + Shell(row.file) + " --dump --log");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto messages = LinesStartingWith(r.out, "message ");
+    ASSERT_EQ(messages.size(), 1u) << r.out;
+    EXPECT_NE(messages[0].find("text=\"" + row.message), std::string::npos) << messages[0];
+    for (const char* kind : {"element ", "layer ", "page ", "window "})
+      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
+  }
+}
+
+}  // namespace
