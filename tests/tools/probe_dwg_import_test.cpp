@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +137,72 @@ TEST(ProbeDwgImport, InsertedBlockLineOfAnR10Drawing) {
   ASSERT_EQ(lines.size(), 1u);
   const double want[4] = {6, 1, 6.183013, 1.683013};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(lines[0][i], want[i], 1e-6) << i;
+}
+
+// The scripted drawings of every version: each element the script made,
+// found by its type and geometry (fields as the dump writes them).
+TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const std::vector<std::string> common = {
+      " type=1 .* geom=2.000000,3.000000,3.000000,4.000000 ",
+      " type=2 .* geom=3.000000,1.000000,1.000000,0.000000,6.283185 ",
+      " type=3 .* geom=5.000000,5.000000,1.000000,4.712389,6.283185 ",
+      " type=1 .* geom=7.000000,1.000000,8.000000,2.000000 ",
+      " type=1 .* geom=8.000000,2.000000,8.000000,4.000000 ",
+      " type=1 .* geom=8.000000,4.000000,7.000000,3.000000 ",
+      " type=1 .* geom=7.000000,3.000000,7.000000,1.000000 ",
+      " type=1 .* geom=6.000000,1.000000,6.183013,1.683013 ",
+      " type=1 .* geom=5.000000,7.000000,6.000000,8.000000 ",
+      " type=1 .* geom=6.000000,8.000000,7.000000,7.000000 ",
+      " type=32 .* geom=1.000000,4.000000,0.000000,[0-9.]+ .*text1=\"FOO\"",
+      " type=32 .* geom=9.000000,5.000000,1.047198,[0-9.]+ .*text1=\"ATTR1\"",
+  };
+  const std::vector<std::string> face = {
+      " type=1 .* geom=0.000000,7.000000,4.000000,8.000000 ",
+      " type=1 .* geom=4.000000,8.000000,3.000000,9.000000 ",
+      " type=1 .* geom=3.000000,9.000000,2.000000,8.000000 ",
+      " type=1 .* geom=2.000000,8.000000,0.000000,7.000000 ",
+  };
+  const struct {
+    const char* file;
+    bool hasFace;
+    const char* attribute;  // its position: the 2000 file's DXF has it elsewhere
+  } rows[] = {{"r2.6/entities.dwg", true, "2.000000,2.000000"},    {"r9/entities.dwg", true, "2.000000,2.000000"},
+              {"r10/entities.dwg", true, "2.000000,2.000000"},     {"r11/entities-2d.dwg", false, "2.000000,2.000000"},
+              {"r11/entities-3d.dwg", true, "2.000000,2.000000"},  {"2000/entities-2d.dwg", false, "3.000000,1.000000"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const ProbeOutput r = Opened(data / "dwg/libredwg" / row.file);
+    EXPECT_TRUE(LinesStartingWith(r.out, "message").empty());
+    const auto elements = LinesStartingWith(r.out, "element ");
+    std::vector<std::string> wanted = common;
+    if (row.hasFace) wanted.insert(wanted.end(), face.begin(), face.end());
+    wanted.push_back(std::string(" type=32 .* geom=") + row.attribute + ",1.570796,0.100000 .*text1=\"4\"");
+    for (const std::string& pattern : wanted) {
+      const std::regex re(pattern);
+      EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [&](const std::string& e) { return std::regex_search(e, re); }))
+          << pattern;
+    }
+  }
+}
+
+// Drawings of many kinds: each imports without a word and gives elements;
+// the two hatches of HatchG give nothing, its two polylines their chords.
+TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  for (const char* file : {"acadsharp/sample_AC1014.dwg", "acadsharp/sample_AC1015.dwg", "acadsharp/sample_AC1018.dwg",
+                           "libredwg/example_r13.dwg", "libredwg/example_r14.dwg", "libredwg/2000/TS1.dwg",
+                           "libredwg/2000/Leader.dwg", "libredwg/2004/Surface.dwg", "libredwg/r2.6/dim.dwg",
+                           "libredwg/2004/HatchG.dwg"}) {
+    SCOPED_TRACE(file);
+    const ProbeOutput r = Opened(data / "dwg" / file);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(LinesStartingWith(r.out, "message").empty()) << r.out.substr(0, 2000);
+    const Kinds k = KindsOf(r.out);
+    EXPECT_GT(k.lines, 0u) << k;
+  }
 }
 
 // A refused file says why, and the drawing opened before stays as it was.
