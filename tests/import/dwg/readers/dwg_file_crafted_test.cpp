@@ -158,6 +158,15 @@ TEST(DwgFileMap, BlocksRestartAndLaterLayersAreReadOnDemand) {
   EXPECT_EQ(l.reads.count(0x50), 0u);
 }
 
+// The x of each vertex of the one polyline read.
+std::vector<double> VertexXs(const TcdDWGConverter& Converter) {
+  std::vector<double> xs;
+  if (Converter.GetCount(csEntities) != 1) return xs;
+  if (auto* poly = As<TcdDXFPolyline>(Converter.GetEntity(0)))
+    for (const auto& v : poly->Vertexes) xs.push_back(static_cast<TcdDXFVertex&>(*v).Point.X);
+  return xs;
+}
+
 TEST(DwgFileMap, VerticesAreReadAsTheirPolylinesRun) {
   R15File file;
   // The vertices come first in the map: the first one reads its owner,
@@ -166,12 +175,7 @@ TEST(DwgFileMap, VerticesAreReadAsTheirPolylinesRun) {
                   {0x40, PolylineObject(0x40, 0x10, 0x11)}};
   file.blocks = {{{0x10, 0}, {0x11, 1}, {0x40, 2}}};
   Loaded l(file.Build());
-  ASSERT_EQ(l.converter.GetCount(csEntities), 1);
-  auto* poly = As<TcdDXFPolyline>(l.converter.GetEntity(0));
-  ASSERT_NE(poly, nullptr);
-  ASSERT_EQ(poly->Vertexes.size(), 2u);
-  EXPECT_EQ(static_cast<TcdDXFVertex&>(*poly->Vertexes[0]).Point.X, 1);
-  EXPECT_EQ(static_cast<TcdDXFVertex&>(*poly->Vertexes[1]).Point.X, 2);
+  EXPECT_EQ(VertexXs(l.converter), (std::vector<double>{1, 2}));
   // Vertices keep no handle of their own.
   EXPECT_EQ(l.reads[-1], 2);
   EXPECT_EQ(l.reads[0x40], 1);
@@ -195,11 +199,7 @@ TEST(DwgFileMap, LayoutsInAnOwnedRunWaitForTheSequentialPass) {
                   {0x40, PolylineObject(0x40, 0x10, 0x12)}};
   file.blocks = {{{0x10, 0}, {0x11, 1}, {0x12, 2}, {0x40, 3}}};
   Loaded l(file.Build());
-  ASSERT_EQ(l.converter.GetCount(csEntities), 1);
-  auto* poly = As<TcdDXFPolyline>(l.converter.GetEntity(0));
-  ASSERT_NE(poly, nullptr);
-  ASSERT_EQ(poly->Vertexes.size(), 2u);
-  EXPECT_EQ(static_cast<TcdDXFVertex&>(*poly->Vertexes[1]).Point.X, 3);
+  EXPECT_EQ(VertexXs(l.converter), (std::vector<double>{1, 3}));
   // Vertices keep no handle: -1.
   EXPECT_EQ(l.order, (std::vector<std::int32_t>{-1, 0x40, -1, 0x11}));
   int sheets = 0;
