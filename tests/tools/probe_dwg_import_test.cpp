@@ -210,34 +210,16 @@ TEST(ProbeDwgImport, RefusedFilesKeepTheOpenDrawing) {
   const fs::path data = Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
   TempFolder temp("jv_probe_dwg");
-  jorvak::Drawing d;
-  jorvak::NewDrawing(d, temp.File("part.jv1"), {});
-  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
-  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("part.jv1")).ok);
-  const std::string part = "--open " + Shell(temp.File("part.jv1"));
-  const ProbeOutput alone = Probe(part + " --dump");
   std::string line = temp.Read((data / "dwg/libredwg/2004/Line.dwg").string());
   line[0x18] = 1;
   temp.Write("locked.dwg", line);
-  const struct {
-    std::string file, message;
-  } rows[] = {
+  ExpectRefusedKeepTheOpenDrawing(temp, {
       {(data / "dwg/libredwg/r1.4/entities.dwg").string(), "Unsupported old DWG version ID: \\\"AC1.40\\\""},  // quotes escaped by the dump
       {(data / "dwg/libredwg/r2.10/entities.dwg").string(), "Unsupported old DWG version ID"},
       {(data / "dwg/libredwg/example_2007.dwg").string(), "Unsupported"},
       {(data / "dwg/libredwg/2018/Line.dwg").string(), "Unsupported"},
       {temp.File("locked.dwg"), "Encrypted by password"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.file);
-    const ProbeOutput r = Probe(part + " --open " + Shell(row.file) + " --dump --log");
-    ASSERT_EQ(r.status, 0) << r.out;
-    const auto messages = LinesStartingWith(r.out, "message ");
-    ASSERT_EQ(messages.size(), 1u) << r.out;
-    EXPECT_NE(messages[0].find("text=\"" + row.message), std::string::npos) << messages[0];
-    for (const char* kind : {"element ", "layer ", "page ", "window "})
-      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
-  }
+  });
 }
 
 }  // namespace

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/files/drawing_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
 #include "probe_runner.h"
+#include "temp_folder.h"
 
 namespace probe_import {
 
@@ -72,6 +76,30 @@ inline std::vector<std::array<double, 4>> LineEnds(const std::string& out) {
     lines.push_back(ends);
   }
   return lines;
+}
+
+// Each file, opened after a saved one-line native drawing, shows one
+// message beginning with its text and leaves that drawing as it was.
+struct RefusedRow {
+  std::string file, message;
+};
+inline void ExpectRefusedKeepTheOpenDrawing(const TempFolder& temp, const std::vector<RefusedRow>& rows) {
+  jorvak::Drawing d;
+  jorvak::NewDrawing(d, temp.File("part.jv1"), {});
+  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("part.jv1")).ok);
+  const std::string part = "--open " + probe_test::Shell(temp.File("part.jv1"));
+  const probe_test::ProbeOutput alone = probe_test::Probe(part + " --dump");
+  for (const RefusedRow& row : rows) {
+    SCOPED_TRACE(row.file);
+    const probe_test::ProbeOutput r = probe_test::Probe(part + " --open " + probe_test::Shell(row.file) + " --dump --log");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto messages = LinesStartingWith(r.out, "message ");
+    ASSERT_EQ(messages.size(), 1u) << r.out;
+    EXPECT_NE(messages[0].find("text=\"" + row.message), std::string::npos) << messages[0];
+    for (const char* kind : {"element ", "layer ", "page ", "window "})
+      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
+  }
 }
 
 }  // namespace probe_import

@@ -148,34 +148,16 @@ TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
   const fs::path data = Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
   TempFolder temp("jv_probe_import");
-  jorvak::Drawing d;
-  jorvak::NewDrawing(d, temp.File("part.jv1"), {});
-  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
-  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("part.jv1")).ok);
-  const std::string part = "--open " + Shell(temp.File("part.jv1"));
-  const ProbeOutput alone = Probe(part + " --dump");
   const std::string whole = temp.Read((data / "jww/ezjww/Test2.jww").string());
   temp.Write("cut.jww", whole.substr(0, whole.size() - 10));
   temp.Write("x.jww", "plain text\n");
-  const struct {
-    std::string file, message;
-  } rows[] = {
+  ExpectRefusedKeepTheOpenDrawing(temp, {
       {temp.File("none.dxf"), temp.File("none.dxf") + "Is Not Found..."},
       {(data / "dxf/ezdxf/bin_dxf_r2000.dxf").string(), "DXF Syntax Error Line is : 1"},
       {(data / "dwg/acadsharp/sample_AC1009_binary.dxf").string(), "DXF Syntax Error Line is : 1"},
       {temp.File("cut.jww"), "JWW: " + temp.File("cut.jww") + " is damaged"},
       {temp.File("x.jww"), temp.File("x.jww")},  // and a line of its own text
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.file);
-    const ProbeOutput r = Probe(part + " --open " + Shell(row.file) + " --dump --log");
-    ASSERT_EQ(r.status, 0) << r.out;
-    const auto messages = LinesStartingWith(r.out, "message ");
-    ASSERT_EQ(messages.size(), 1u) << r.out;
-    EXPECT_NE(messages[0].find("text=\"" + row.message), std::string::npos) << messages[0];
-    for (const char* kind : {"element ", "layer ", "page ", "window "})
-      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
-  }
+  });
 }
 
 // A DXF of its groups, code and value on lines of their own.
