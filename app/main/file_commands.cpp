@@ -153,6 +153,10 @@ void TMainForm::OpenDrawingFile(const std::string& fileName) {
     if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return;
     ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption);
     AddFileHistory(fileName);
+  } else if (ext == ".DWG") {
+    if (!ConfirmDiscard()) return;
+    if (!DrawForm->ImportWithConverter(fileName, layerFlag)) return;
+    AddFileHistory(fileName);
   } else {
     jv::Ui().Beep();
     return;

@@ -240,9 +240,10 @@ class TDrawForm : public QWidget {
   bool SelectImportLayer(const std::string& name);
   // The current page's layer numbers by name while an import fills it.
   std::unordered_map<std::string, int>* ImportLayerIndex = nullptr;
-  // The same through the DWG engine, which is not in the program yet: the
-  // new drawing stays empty and an error box says so.
-  void ImportWithConverter(const std::string& fileName, bool layerFlag);
+  // A new drawing from a DWG file read by the CAD engine
+  // (import/dwg/drawing/dwg_import.cpp). A file the engine cannot read
+  // shows its message and leaves the open drawing as it was: false.
+  bool ImportWithConverter(const std::string& fileName, bool layerFlag);
   // False (nothing else changed) when the file could not be written.
   bool WriteDxfFile(const std::string& fileName);
   jorvak::DxfSources DxfExpansion();

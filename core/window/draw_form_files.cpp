@@ -21,8 +21,6 @@
 
 namespace {
 
-// Text of the box that says the DWG engine cannot read a file yet.
-constexpr int kNotReadableYetText = 0x0314;
 // Text after the file's name when a reading had to leave part of it out.
 constexpr int kDamagedFileText = 0x0318;
 
@@ -121,12 +119,6 @@ void TDrawForm::ImportInto(const std::string& fileName, const std::function<void
   RedrawAll(false);
   jorvak::ClearUndoHistory(drawing);
   ExecuteCommand(-1);
-}
-
-void TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag) {
-  (void)layerFlag;  // the engine would put its own layers in place of the page's
-  ImportInto(fileName, [](jorvak::tgPage&) {});
-  jv::ShowErrorMessage(jv::ProgramTexts().TextById(kNotReadableYetText));
 }
 
 jorvak::DxfSources TDrawForm::DxfExpansion() {

@@ -26,6 +26,7 @@
 #include "import/panel/jww_reader.h"
 #include "import/panel/panel_store.h"
 #include "tests/import/panel/jww_bytes.h"
+#include "probe_import_samples.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -35,48 +36,7 @@ using probe_test::LinesStartingWith;
 using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
-
-namespace fs = std::filesystem;
-
-// The shared samples' folder; empty when absent.
-fs::path Samples() {
-  const char* data = std::getenv("JORVAK_TESTDATA");
-  std::error_code ec;
-  return data && fs::is_directory(data, ec) ? fs::path(data) : fs::path();
-}
-
-// Elements of the dump by type number.
-std::map<int, size_t> CountByType(const std::string& out) {
-  std::map<int, size_t> counts;
-  for (const std::string& line : LinesStartingWith(out, "element ")) {
-    const size_t at = line.find(" type=");
-    if (at != std::string::npos) ++counts[std::stoi(line.substr(at + 6))];
-  }
-  return counts;
-}
-
-struct Kinds {
-  size_t lines = 0, circles = 0, arcs = 0, ellipses = 0, points = 0, texts = 0;
-  bool operator==(const Kinds&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Kinds& k) {
-  return o << "lines " << k.lines << ", circles " << k.circles << ", arcs " << k.arcs << ", ellipses " << k.ellipses
-           << ", points " << k.points << ", texts " << k.texts;
-}
-Kinds KindsOf(const std::string& out) {
-  auto c = CountByType(out);
-  const Kinds k{c[1], c[2], c[3], c[5], c[0], c[32]};
-  c.erase(0), c.erase(1), c.erase(2), c.erase(3), c.erase(5), c.erase(32);
-  EXPECT_TRUE(c.empty()) << "elements of other types";
-  return k;
-}
-
-struct SampleRow {
-  const char* file;  // under the shared test data
-  Kinds kinds;
-};
-
-class OpenedSample : public testing::TestWithParam<SampleRow> {};
+using namespace probe_import;
 
 TEST_P(OpenedSample, GivesTheRecordsItHolds) {
   const fs::path data = Samples();
@@ -188,34 +148,16 @@ TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
   const fs::path data = Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
   TempFolder temp("jv_probe_import");
-  jorvak::Drawing d;
-  jorvak::NewDrawing(d, temp.File("part.jv1"), {});
-  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
-  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("part.jv1")).ok);
-  const std::string part = "--open " + Shell(temp.File("part.jv1"));
-  const ProbeOutput alone = Probe(part + " --dump");
   const std::string whole = temp.Read((data / "jww/ezjww/Test2.jww").string());
   temp.Write("cut.jww", whole.substr(0, whole.size() - 10));
   temp.Write("x.jww", "plain text\n");
-  const struct {
-    std::string file, message;
-  } rows[] = {
+  ExpectRefusedKeepTheOpenDrawing(temp, {
       {temp.File("none.dxf"), temp.File("none.dxf") + "Is Not Found..."},
       {(data / "dxf/ezdxf/bin_dxf_r2000.dxf").string(), "DXF Syntax Error Line is : 1"},
       {(data / "dwg/acadsharp/sample_AC1009_binary.dxf").string(), "DXF Syntax Error Line is : 1"},
       {temp.File("cut.jww"), "JWW: " + temp.File("cut.jww") + " is damaged"},
       {temp.File("x.jww"), temp.File("x.jww")},  // and a line of its own text
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.file);
-    const ProbeOutput r = Probe(part + " --open " + Shell(row.file) + " --dump --log");
-    ASSERT_EQ(r.status, 0) << r.out;
-    const auto messages = LinesStartingWith(r.out, "message ");
-    ASSERT_EQ(messages.size(), 1u) << r.out;
-    EXPECT_NE(messages[0].find("text=\"" + row.message), std::string::npos) << messages[0];
-    for (const char* kind : {"element ", "layer ", "page ", "window "})
-      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
-  }
+  });
 }
 
 // A DXF of its groups, code and value on lines of their own.
@@ -283,20 +225,6 @@ TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
   ASSERT_TRUE(jorvak::LoadDrawingFile(d, temp.File("copies.jv1"), {}).ok);
   EXPECT_GT(d.Elements.size(), 0u);
   EXPECT_LE(d.Elements.size(), 1'000'000u);
-}
-
-// The line elements' ends of a dump, in order.
-std::vector<std::array<double, 4>> LineEnds(const std::string& out) {
-  std::vector<std::array<double, 4>> lines;
-  for (const std::string& line : LinesStartingWith(out, "element ")) {
-    if (line.find(" type=1 ") == std::string::npos) continue;
-    std::istringstream geom(line.substr(line.find(" geom=") + 6));
-    std::array<double, 4> ends{};
-    char comma;
-    geom >> ends[0] >> comma >> ends[1] >> comma >> ends[2] >> comma >> ends[3];
-    lines.push_back(ends);
-  }
-  return lines;
 }
 
 // The lines a JWW file gives the panel that the drawing takes (none

@@ -466,6 +466,7 @@ class TcdDXFText : public TcdDXFCustomVertex {
   std::u16string SHXUnicodeText;
   TcdDXFStyle* Style = nullptr;
   std::string Text;
+  std::string RawText;  // as given to SetTextValue, codes not yet replaced
   uint8_t Generation = 0;
   float LineWeight = 0;
   uint8_t VAlign = 0;

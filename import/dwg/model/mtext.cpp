@@ -420,7 +420,8 @@ void TcdDXFMText::AdjustChildren() {
 void TcdDXFMText::Loaded(TcdDXFConverter* Converter) {
   this->Converter = Converter;
   Block = own_block_.get();
-  const std::string value = ReplaceControlCodes(Text);
+  const std::string value =
+      ReplaceControlCodes(Text, Converter && Converter->ImportMode == TcdImportMode::imImport);
   if (!Style && Converter) Style = Converter->StyleByName("STANDARD");
   TcdDXFBlock& block = *own_block_;
   block.Entities.clear();

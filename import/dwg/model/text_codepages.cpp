@@ -188,15 +188,15 @@ void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New) {
   S = std::move(out);
 }
 
-std::string ReplaceControlCodes(std::string S) {
+std::string ReplaceControlCodes(std::string S, bool Import) {
   for (const std::string& entry : TextSubstitutions()) {
     const size_t eq = entry.find('=');
     if (eq == std::string::npos) continue;
     ReplaceAnsi(S, std::string_view(entry).substr(0, eq), std::string_view(entry).substr(eq + 1));
   }
-  ReplaceAnsi(S, "%%d", "\xB0");
-  ReplaceAnsi(S, "%%p", "\xB1");
-  ReplaceAnsi(S, "%%c", "\\U+2205");
+  ReplaceAnsi(S, "%%d", Import ? "\\U+FF9F" : "\xB0");
+  ReplaceAnsi(S, "%%p", Import ? "\\U+00B1" : "\xB1");
+  ReplaceAnsi(S, "%%c", Import ? "\\U+03C6" : "\\U+2205");
   ToggleCodes(S, "%%u", cUnderlineOn, cUnderlineOff);
   ToggleCodes(S, "%%o", cOverlineOn, cOverlineOff);
   if (S == "n") S = "\\U+2205";

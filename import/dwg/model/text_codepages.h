@@ -28,7 +28,10 @@ std::u16string StrToUnicode(int CodePage, std::string_view S);
 std::u16string TextToUnicode(int CodePage, std::string_view S);
 // The way back; characters the code page lacks become "?".
 std::string UnicodeToText(int CodePage, std::u16string_view S);
-std::string ReplaceControlCodes(std::string S);
+// For an import (`Import`), the diameter, degree and plus-minus codes become
+// escapes of the characters the drawing shows for them (φ, the half-width
+// semi-voiced mark, ±) instead of the symbol font's codes.
+std::string ReplaceControlCodes(std::string S, bool Import = false);
 void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New);
 
 // Bounded search over [Str, Limit): a match must end before Limit with at

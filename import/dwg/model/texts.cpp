@@ -111,6 +111,7 @@ std::string TcdDXFText::GetFontName() const { return Style ? Style->PrimaryFont 
 
 void TcdDXFText::SetTextValue(const std::string& S) {
   Text = ReplaceControlCodes(S);
+  RawText = S;
   UnicodeText.clear();
 }
 
@@ -146,6 +147,7 @@ void TcdDXFText::AssignEntity(TcdDXFEntity* Source) {
   SetStyle(src->Style);
   SHXFontName = src->SHXFontName;
   Text = src->Text;
+  RawText = src->RawText;
   Generation = src->Generation;
   LineWeight = src->LineWeight;
   VAlign = src->VAlign;
@@ -159,6 +161,7 @@ std::string TcdDXFText::EntName() const { return TcdDXFEntity::EntName() + " " +
 void TcdDXFText::DoNewText(const std::string& S) {
   if (!Converter || S == Text) return;
   Text = S;
+  RawText.clear();
   UnicodeText.clear();
   Loaded(Converter);
 }
@@ -239,8 +242,11 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
   IsSHXBox = false;
   if (!Converter) return;
   if (!Style) SetStyle(Converter->StyleByName("STANDARD"));
+  const bool import = Converter->ImportMode == TcdImportMode::imImport;
+  // An import shows the codes as the drawing's own characters.
+  if (import && !RawText.empty()) Text = ReplaceControlCodes(RawText, true);
   Converter->ScanOEM(Text);
-  if (Converter->ImportMode == TcdImportMode::imImport) {
+  if (import) {
     ReplaceAll(Text, "%%127", "?");
     ReplaceAll(Text, "%%128", "\x88");
     ReplaceAll(Text, "%%176", "\xB0");
@@ -270,7 +276,8 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   const int code_page = CodePageOf(Converter);
   if (UnicodeText.empty() && !IsSymbolDiameter(*this)) UnicodeText = TextToUnicode(code_page, Text);
   if (Converter->ImportMode == TcdImportMode::imImport && !UnicodeText.empty()) {
-    Text = UnicodeToText(code_page, UnicodeText);
+    // The drawing's texts are Shift-JIS, whatever the file's code page.
+    Text = UnicodeToText(932, UnicodeText);
     UnicodeText.clear();
   }
   // The face to measure with.

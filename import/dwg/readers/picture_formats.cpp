@@ -124,9 +124,11 @@ std::unique_ptr<TcdDXFImage> CreatePictureForFile(const std::string& FileName) {
   return it == by.end() || !it->second.Class ? nullptr : it->second.Class();
 }
 
-std::unique_ptr<TcdDXFImage> LoadPicture(const std::string& FileName) {
+std::unique_ptr<TcdDXFImage> LoadPicture(const std::string& FileName,
+                                         const std::function<void(TcdDXFImage&)>& Prepare) {
   std::unique_ptr<TcdDXFImage> picture = CreatePictureForFile(FileName);
   if (!picture) throw EInvalidGraphic("Unknown picture file extension (." + ExtensionOf(FileName) + ")");
+  if (Prepare) Prepare(*picture);
   // Progress only shows the busy cursor: no input is taken until the load
   // has ended, so nothing can act on a half-read drawing.
   bool busy = false;

@@ -37,9 +37,10 @@ std::string FileFormatDescription(const std::string& Extension);
 std::unique_ptr<TcdDXFImage> CreatePictureForFile(const std::string& FileName);
 // Loads the file into a new picture of its extension's class. The busy
 // cursor shows while the engine reads; nothing else runs meanwhile.
-// Throws EInvalidGraphic for an extension without a class, and whatever
-// the load throws.
-std::unique_ptr<TcdDXFImage> LoadPicture(const std::string& FileName);
+// `Prepare` sets the new picture up before it reads. Throws EInvalidGraphic
+// for an extension without a class, and whatever the load throws.
+std::unique_ptr<TcdDXFImage> LoadPicture(const std::string& FileName,
+                                         const std::function<void(TcdDXFImage&)>& Prepare = {});
 
 // Puts the picture's source bytes on the clipboard, under its format's
 // type and as plain text; nothing without a source.

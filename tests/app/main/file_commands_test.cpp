@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -318,15 +319,41 @@ TEST_F(FileCommandsTest, Qx7ExportProposesTheNameWithItsExtension) {
   EXPECT_EQ(D().FileName, Path("drawing.jv1"));
 }
 
-TEST_F(FileCommandsTest, DwgImportLeavesAnEmptyDrawingNamedAfterTheFileAndSaysWhy) {
+TEST_F(FileCommandsTest, ARefusedDwgImportSaysWhyAndKeepsTheDrawing) {
   Start();
   MakeModified();
+  const std::string name = D().FileName;
+  WriteFile("house.dwg", std::string("AC1.40") + std::string(40, '\0'));
   ui_.answers.push_back(jv::MessageResult::Ok);
   ui_.fileNames.push_back(Path("house.dwg"));
   main_->DWGReadItemClick();
-  EXPECT_EQ(D().FileName, Path("house.jv1"));
-  EXPECT_TRUE(D().Elements.empty());
-  EXPECT_EQ(ui_.messages.back().text, "T0314");
+  EXPECT_EQ(D().FileName, name);
+  EXPECT_EQ(D().Elements.size(), 1u);
+  ASSERT_FALSE(ui_.messages.empty());
+  EXPECT_EQ(ui_.messages.back().text, "Unsupported old DWG version ID: \"AC1.40\"");
+  EXPECT_EQ(ui_.busyDepth, 0);
+}
+
+// The shared sample through the menu in layer mode: the file's layers, the
+// new drawing named after it, and no history entry.
+TEST_F(FileCommandsTest, DwgImportMakesTheFileANewDrawingOnItsLayers) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  const std::filesystem::path sample = std::filesystem::path(data ? data : "") / "dwg/libredwg/sample_2000.dwg";
+  if (!data || !std::filesystem::exists(sample)) GTEST_SKIP() << "shared test data absent";
+  Start();
+  config_->ReadLayerOpen = true;
+  std::filesystem::copy_file(sample, Path("sample.dwg"));
+  ui_.fileNames.push_back(Path("sample.dwg"));
+  main_->DWGReadItemClick();
+  EXPECT_EQ(D().FileName, Path("sample.jv1"));
+  EXPECT_EQ(D().Elements.size(), 9u);
+  std::vector<std::string> layers;
+  for (const jorvak::tgLayer& l : D().Pages[D().CurrentPage].Layers) {
+    layers.push_back(l.LayerName);
+    EXPECT_EQ(l.LayerVisible, 1) << l.LayerName;
+  }
+  std::sort(layers.begin(), layers.end());
+  EXPECT_EQ(layers, (std::vector<std::string>{"0", "Tavolo 1"}));
   EXPECT_TRUE(main_->FileHistory.empty()) << "menu imports do not enter the history";
 }
 

@@ -1,0 +1,208 @@
+#include "import/dwg/drawing/entity_walk.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "core/model/element_constructors.h"
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/layout_walk.h"
+#include "import/dwg/model/table_items.h"
+
+namespace jv::dwg {
+
+namespace {
+
+struct Walk {
+  ImportTarget& target;
+  TcdCADIterate& params;
+};
+
+TFPoint Through(const TFPoint& P, const TFMatrix4x3& M) {
+  TFPoint r;
+  double* out[3] = {&r.X, &r.Y, &r.Z};
+  for (int i = 0; i < 3; ++i) {
+    const long double v = static_cast<long double>(P.X) * M.M[0][i] + static_cast<long double>(P.Y) * M.M[1][i] +
+                          static_cast<long double>(P.Z) * M.M[2][i] + M.M[3][i];
+    *out[i] = static_cast<double>(v);
+  }
+  return r;
+}
+
+// The walk's scale for radii and heights: only a uniform one can be applied
+// to a circle or a text.
+double UniformScale(const TcdCADIterate& P) {
+  const double x = std::fabs(P.XScale), y = std::fabs(P.YScale);
+  if (x == 0 || y == 0) return 1;
+  return std::fabs(x - y) <= 1e-9 * std::max(x, y) ? x : 1;
+}
+
+double Direction(const TFPoint& From, const TFPoint& To) {
+  double a = std::atan2(To.Y - From.Y, To.X - From.X) * 180 / std::numbers::pi;
+  if (a < 0) a += 360;
+  return a;
+}
+
+void ReplaceEvery(std::string& s, const std::string& from, const std::string& to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+}
+
+// The percent codes that reach the walk, and a diameter sign that an
+// MText child wrote in the symbol font.
+std::string TextValue(const TcdDXFText& t) {
+  std::string s = t.Text;
+  if (s == "\xC6") {
+    std::string font = t.Font.Name();
+    std::transform(font.begin(), font.end(), font.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (font == "symbol") return "\x83\xD3";
+  }
+  ReplaceEvery(s, "%%c", "\x83\xD3");
+  ReplaceEvery(s, "%%d", "\xDF");
+  ReplaceEvery(s, "%%p", "\x81\x7D");
+  ReplaceEvery(s, "%%%", "%");
+  return s;
+}
+
+void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
+  const TFMatrix4x3& m = w.params.Matrix;
+  const TFPoint pc = Through(a.Point1, m);
+  const TFPoint ps = Through(a.GetStartingPoint(), m);
+  const TFPoint pe = Through(a.GetEndingPoint(), m);
+  const double r = a.Radius * UniformScale(w.params);
+  double A = a.StartAngle + w.params.Angle, B = a.EndAngle + w.params.Angle;
+  while (A > 360 || B > 360) {
+    A -= 360;
+    B -= 360;
+  }
+  if (A > B) A -= 360;
+  const double span = std::fabs(B - A);
+  const double as = Direction(pc, ps), ae = Direction(pc, pe);
+  const auto on = [&](double deg) {
+    const double rad = deg * std::numbers::pi / 180;
+    return std::array<double, 2>{pc.X + r * std::cos(rad), pc.Y + r * std::sin(rad)};
+  };
+  const auto apart = [](std::array<double, 2> p, std::array<double, 2> q) { return std::hypot(p[0] - q[0], p[1] - q[1]); };
+  // A mirroring matrix turns the arc's direction round.
+  const bool turned = apart(on(as), on(A)) >= 0.005 || apart(on(ae), on(B)) >= 0.005;
+  const double start = turned ? as - span : as;
+  const double toRad = std::numbers::pi / 180;
+  jorvak::AddArcElement(w.target.drawing, ci, lt, 1, pc.X, pc.Y, r, start * toRad, (start + span) * toRad);
+}
+
+void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, int lt) {
+  const size_t n = points.size();
+  if (n < 2) return;
+  std::vector<TFPoint> out;
+  out.reserve(n);
+  for (const TFPoint& p : points) out.push_back(Through(p, w.params.Matrix));
+  for (size_t k = 1; k < n; ++k)
+    jorvak::AddLineElement(w.target.drawing, ci, lt, 1, out[k - 1].X, out[k - 1].Y, out[k].X, out[k].Y);
+  if (closed) jorvak::AddLineElement(w.target.drawing, ci, lt, 1, out[n - 1].X, out[n - 1].Y, out[0].X, out[0].Y);
+}
+
+void OnEntity(void* data, TcdDXFEntity* e) {
+  Walk& w = *static_cast<Walk*>(data);
+  jorvak::Drawing& d = w.target.drawing;
+  const jorvak::ModelSettings& rules = w.target.rules;
+  TcdCADIterate& p = w.params;
+  DoScale2D(p);
+  const TcdDXFLayer* layer = EntLayer(e, p.Insert);
+  int ci = RGBToColorIndex(static_cast<uint32_t>(EntColor(e, p.Insert)), rules.AutoPenLine);
+  if (rules.BlackConvertCheck && ci == 0) ci = rules.AutoPenLine;
+  if (rules.WhiteConvertCheck && ci == 7) ci = rules.AutoPenLine;
+  const int lt = EntStyle(e);
+  const auto onLayer = [&] { return !w.target.selectLayer || w.target.selectLayer(layer ? layer->Name : "0"); };
+  const TFMatrix4x3& m = p.Matrix;
+  const auto line = [&](const TFPoint& a, const TFPoint& b, int type, int width) {
+    jorvak::AddLineElement(d, ci, type, width, a.X, a.Y, b.X, b.Y);
+  };
+
+  if (auto* f = dynamic_cast<TcdDXF3dFace*>(e)) {
+    // A face keeps its corners in outline order.
+    const TFPoint c[4] = {Through(f->Point1, m), Through(f->Point2, m), Through(f->Point3, m), Through(f->Point4, m)};
+    if (!onLayer()) return;
+    const bool triangle = c[3].X == c[2].X && c[3].Y == c[2].Y;
+    line(c[0], c[1], lt, 1);
+    line(c[1], c[2], lt, 1);
+    if (!triangle) line(c[2], c[3], lt, 1);
+    line(triangle ? c[2] : c[3], c[0], lt, 1);
+  } else if (auto* s = dynamic_cast<TcdDXFSolid*>(e)) {
+    const TFPoint c[4] = {Through(s->Point1, m), Through(s->Point2, m), Through(s->Point3, m), Through(s->Point4, m)};
+    if (!onLayer()) return;
+    line(c[0], c[1], lt, 1);
+    line(c[1], c[3], lt, 1);
+    if (c[3].X == c[2].X && c[3].Y == c[2].Y) {
+      line(c[3], c[0], lt, 1);
+    } else {
+      line(c[3], c[2], lt, 1);
+      line(c[2], c[0], lt, 1);
+    }
+  } else if (auto* l = dynamic_cast<TcdDXFLine*>(e)) {
+    if (dynamic_cast<TcdDXFPoint*>(e)) return;  // its line would be refused anyway
+    if (!onLayer()) return;
+    const int width = std::clamp(static_cast<int>(l->Thickness), 0, 3);
+    line(Through(l->Point1, m), Through(l->Point2, m), lt, width);
+  } else if (dynamic_cast<TcdDXFEllipse*>(e)) {
+    return;
+  } else if (auto* a = dynamic_cast<TcdDXFArc*>(e)) {
+    if (onLayer()) AddArc(w, *a, ci, lt);
+  } else if (auto* c = dynamic_cast<TcdDXFCircle*>(e)) {
+    if (!onLayer()) return;
+    const TFPoint pc = Through(c->Point1, m);
+    jorvak::AddCircleElement(d, ci, lt, 1, pc.X, pc.Y, c->Radius * UniformScale(p));
+  } else if (auto* sp = dynamic_cast<TcdDXFSpline*>(e)) {
+    // A spline or leader has no vertices: its drawn path is its curve.
+    if (sp->PolyPoints.size() >= 2 && onLayer()) AddChain(w, sp->PolyPoints, sp->GetClosed(), ci, lt);
+  } else if (auto* pl = dynamic_cast<TcdDXFPolyline*>(e)) {
+    const int n = static_cast<int>(pl->Vertexes.size());
+    if (n < 2 || !onLayer()) return;
+    std::vector<TFPoint> points;
+    points.reserve(n);
+    for (int k = 0; k < n; ++k) points.push_back(pl->GetVertex(k)->Point);
+    AddChain(w, points, pl->GetClosed(), ci, lt);
+  } else if (auto* t = dynamic_cast<TcdDXFText*>(e)) {
+    const std::string value = TextValue(*t);
+    DoScale2D(p);
+    const TFPoint at = Through(t->StartPoint, m);
+    if (!onLayer()) return;
+    jorvak::AddTextElement(d, rules, ci, at.X, at.Y, (t->Rotation + p.Angle) * std::numbers::pi / 180,
+                           t->Height * UniformScale(p), value, "", 0);
+  }
+}
+
+}  // namespace
+
+int RGBToColorIndex(uint32_t Color, int AutoPen) {
+  struct Entry {
+    uint32_t rgb;
+    int index;
+  };
+  static constexpr Entry kTable[] = {
+      {0x000000, 0},  {0x808080, 0},  {0xCC0000, 1},  {0xFF0000, 1},  {0x00CC00, 2},  {0x00FF00, 2},
+      {0x0000FF, 3},  {0xCCCC00, 4},  {0xFFFF00, 4},  {0xCC00CC, 5},  {0xFF00FF, 5},  {0x00FFBF, 6},
+      {0x00FFFF, 6},  {0xFFFFFF, 7},  {0xCC0099, 8},  {0xCC9966, 9},  {0xFF7F00, 10}, {0xFFBF00, 10},
+      {0x4C994C, 11}, {0x00CC66, 11}, {0x009999, 12}, {0x0099CC, 12}, {0x00CCCC, 12}, {0xB0C4DE, 12},
+      {0x007FFF, 12}, {0x994C4C, 13}, {0x9F7FFF, 13}, {0x848484, 14}, {0xC0C0C0, 14}, {0x333333, 15},
+  };
+  // A COLORREF holds red in its low byte.
+  const uint32_t red = Color & 0xFF, green = (Color >> 8) & 0xFF, blue = (Color >> 16) & 0xFF;
+  const uint32_t rgb = red << 16 | green << 8 | blue;
+  for (const Entry& e : kTable)
+    if (e.rgb == rgb) return e.index;
+  return AutoPen;
+}
+
+void WalkIntoDrawing(TcdDXFConverter& Converter, ImportTarget& Target) {
+  TcdCADIterate params;
+  params.Matrix = IdentityMat();
+  Converter.ExpandInserts = 1;
+  Converter.ImportMode = TcdImportMode::imImport;
+  Walk w{Target, params};
+  Converter.Iterate(&OnEntity, &w, params);
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,105 @@
+#pragma once
+// What the import tests read from the shared samples and from dumps.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/files/drawing_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+namespace probe_import {
+
+using probe_test::LinesStartingWith;
+namespace fs = std::filesystem;
+
+// The shared samples' folder; empty when absent.
+inline fs::path Samples() {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  std::error_code ec;
+  return data && fs::is_directory(data, ec) ? fs::path(data) : fs::path();
+}
+
+// Elements of the dump by type number.
+inline std::map<int, size_t> CountByType(const std::string& out) {
+  std::map<int, size_t> counts;
+  for (const std::string& line : LinesStartingWith(out, "element ")) {
+    const size_t at = line.find(" type=");
+    if (at != std::string::npos) ++counts[std::stoi(line.substr(at + 6))];
+  }
+  return counts;
+}
+
+struct Kinds {
+  size_t lines = 0, circles = 0, arcs = 0, ellipses = 0, points = 0, texts = 0;
+  bool operator==(const Kinds&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& o, const Kinds& k) {
+  return o << "lines " << k.lines << ", circles " << k.circles << ", arcs " << k.arcs << ", ellipses " << k.ellipses
+           << ", points " << k.points << ", texts " << k.texts;
+}
+inline Kinds KindsOf(const std::string& out) {
+  auto c = CountByType(out);
+  const Kinds k{c[1], c[2], c[3], c[5], c[0], c[32]};
+  c.erase(0), c.erase(1), c.erase(2), c.erase(3), c.erase(5), c.erase(32);
+  EXPECT_TRUE(c.empty()) << "elements of other types";
+  return k;
+}
+
+struct SampleRow {
+  const char* file;  // under the shared test data
+  Kinds kinds;
+};
+
+// A sample opened by the probe gives these kinds, says nothing and enters
+// the history (probe_import_test.cpp); other files add their rows.
+class OpenedSample : public testing::TestWithParam<SampleRow> {};
+
+// The line elements' ends of a dump, in order.
+inline std::vector<std::array<double, 4>> LineEnds(const std::string& out) {
+  std::vector<std::array<double, 4>> lines;
+  for (const std::string& line : LinesStartingWith(out, "element ")) {
+    if (line.find(" type=1 ") == std::string::npos) continue;
+    std::istringstream geom(line.substr(line.find(" geom=") + 6));
+    std::array<double, 4> ends{};
+    char comma;
+    geom >> ends[0] >> comma >> ends[1] >> comma >> ends[2] >> comma >> ends[3];
+    lines.push_back(ends);
+  }
+  return lines;
+}
+
+// Each file, opened after a saved one-line native drawing, shows one
+// message beginning with its text and leaves that drawing as it was.
+struct RefusedRow {
+  std::string file, message;
+};
+inline void ExpectRefusedKeepTheOpenDrawing(const TempFolder& temp, const std::vector<RefusedRow>& rows) {
+  jorvak::Drawing d;
+  jorvak::NewDrawing(d, temp.File("part.jv1"), {});
+  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("part.jv1")).ok);
+  const std::string part = "--open " + probe_test::Shell(temp.File("part.jv1"));
+  const probe_test::ProbeOutput alone = probe_test::Probe(part + " --dump");
+  for (const RefusedRow& row : rows) {
+    SCOPED_TRACE(row.file);
+    const probe_test::ProbeOutput r = probe_test::Probe(part + " --open " + probe_test::Shell(row.file) + " --dump --log");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto messages = LinesStartingWith(r.out, "message ");
+    ASSERT_EQ(messages.size(), 1u) << r.out;
+    EXPECT_NE(messages[0].find("text=\"" + row.message), std::string::npos) << messages[0];
+    for (const char* kind : {"element ", "layer ", "page ", "window "})
+      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
+  }
+}
+
+}  // namespace probe_import
