@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/controls/error_boxes.h"
+#include "platform/ui/error_boxes.h"
 #include "core/model/page.h"
 #include "core/window/draw_form.h"
 #include "import/dwg/drawing/entity_walk.h"
