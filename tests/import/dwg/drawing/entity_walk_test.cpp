@@ -10,6 +10,7 @@
 #include "core/model/draw_base.h"
 #include "core/model/pages_layers.h"
 #include "tests/import/dwg/model/walk_fixtures.h"
+#include "tests/import/dwg/fontconfig_teardown.h"
 
 namespace jv::dwg {
 namespace {
