@@ -148,6 +148,8 @@ void TMainForm::OpenDrawingFile(const std::string& fileName) {
     const bool read = ext == ".JV1" ? DrawForm->LoadDrawingFile(fileName) : DrawForm->LoadSiblingFile(fileName);
     if (!read) return;
     AddFileHistory(fileName);
+    DrawForm->ZoomToFit();
+    DrawForm->RedrawAll(false);
   } else if (ext == ".DXF" || ext == ".JWW") {
     if (!ConfirmDiscard()) return;
     if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return;
@@ -161,8 +163,7 @@ void TMainForm::OpenDrawingFile(const std::string& fileName) {
     jv::Ui().Beep();
     return;
   }
-  DrawForm->ZoomToFit();
-  DrawForm->RedrawAll(false);
+  // The imports have fitted the view and redrawn already.
   DrawForm->setFocus();
   // A drawing read from another format is saved as a native one beside it.
   DrawForm->drawing.FileName = jorvak::DrawingNameFor(fileName);
