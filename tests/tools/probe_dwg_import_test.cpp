@@ -326,6 +326,21 @@ TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
   }
 }
 
+// HatchG: a closed polyline of 53 vertices and a closed rectangle give 57
+// lines, each chain ending where it began; its two hatches give nothing.
+TEST(ProbeDwgImport, HatchDrawingGivesOnlyItsPolylines) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const ProbeOutput r = Opened(data / "dwg/libredwg/2004/HatchG.dwg");
+  EXPECT_EQ(KindsOf(r.out), (Kinds{.lines = 57}));
+  const auto lines = LineEnds(r.out);
+  ASSERT_EQ(lines.size(), 57u);
+  for (const auto& [first, last] : {std::pair<size_t, size_t>{0, 52}, {53, 56}}) {
+    EXPECT_NEAR(lines[last][2], lines[first][0], 1e-9);
+    EXPECT_NEAR(lines[last][3], lines[first][1], 1e-9);
+  }
+}
+
 // A refused file says why, and the drawing opened before stays as it was.
 TEST(ProbeDwgImport, RefusedFilesKeepTheOpenDrawing) {
   const fs::path data = Samples();
