@@ -45,7 +45,10 @@ std::multiset<std::string> Walked(const fs::path& file) {
     s << (std::abs(v) < 5e-7 ? 0.0 : v);
     return s.str();
   };
-  const auto angle = [&](double a) { return r(std::fmod(std::fmod(a, 2 * std::numbers::pi) + 2 * std::numbers::pi, 2 * std::numbers::pi)); };
+  const auto angle = [&](double a) {
+    constexpr double kTurn = 2 * std::numbers::pi;
+    return r(std::fmod(std::fmod(a, kTurn) + kTurn, kTurn));
+  };
   for (const jorvak::tgDrawBase& e : d.Elements) {
     if (e.Type == jorvak::kLine)
       rows.insert("line " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)) + " " + r(e.R(3)));
