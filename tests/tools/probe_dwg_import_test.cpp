@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
+#include "probe_dwg_oracle.h"
 #include "probe_import_samples.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -128,6 +131,28 @@ TEST(ProbeDwgImport, SampleDrawingGivesItsCircleLinesAndText) {
   const auto texts = OfType(r.out, 32);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("text1=\"Jen teksto simpla, cxu ne?\""), std::string::npos) << texts[0];
+  // The DXF's three lines, unshifted; the one of colour number 3 (green)
+  // gets colour index 2.
+  const struct {
+    double ends[4];
+    int color;  // -1: by layer, not checked
+  } lines[] = {{{99.6812627452187, 94.69575912391304, 199.6812627452187, 94.69575912391304}, 2},
+               {{199.6812627452187, 194.695759123913, 199.6812627452187, 94.69575912391304}, -1},
+               {{99.6812627452187, 94.69575912391304, 199.6812627452187, 194.695759123913}, -1}};
+  const auto all = OfType(r.out, 1);
+  for (const auto& want : lines) {
+    const auto at = std::find_if(all.begin(), all.end(), [&](const std::string& e) {
+      const auto g = Geom(e);
+      for (int i = 0; i < 4; ++i) {
+        if (std::abs(g[i] - want.ends[i]) > 1e-6) return false;
+      }
+      return true;
+    });
+    ASSERT_NE(at, all.end()) << want.ends[0] << "," << want.ends[1];
+    if (want.color >= 0) {
+      EXPECT_NE(at->find(" color=" + std::to_string(want.color) + " "), std::string::npos) << *at;
+    }
+  }
 }
 
 TEST(ProbeDwgImport, InsertedBlockLineOfAnR10Drawing) {
@@ -187,6 +212,102 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
   }
 }
 
+// The ACadSharp drawing against the oracle's elements from its DXF
+// (probe_dwg_oracle.h). Lines are compared as segments, either way round:
+// the image frame comes in corner order, the DXF's in outline order.
+// Differences, each with its reason:
+// - the leader: the DXF lists the hook line's end (737.89875, 14.071812)
+//   as a vertex, the DWG does not store it, so its last two oracle lines
+//   are one line (729.268117, 48.538786)-(740.39875, 14.071812) here;
+// - lines the oracle does not make: the two splines' sample chains (24
+//   lines each), the edges of the two 3-D solids' and the region's ACIS
+//   bodies, and the leader's arrowhead: 94 lines in all;
+// - dimension texts are multi-line texts whose children split the value:
+//   a stacked fraction "1/4" ("1#4" in AC1018) gives "1", "4" ("1#4") and
+//   the inch sign apart, "\U+00B0" a child of its own, "\U+2205" the
+//   child φ. The degree child arrives as a zero byte and "?": a fault of
+//   the multi-line text's children not mended yet, kept visible here.
+std::string Segment(const std::array<double, 4>& l) {
+  char a[64], b[64];
+  std::snprintf(a, sizeof a, "%.6f,%.6f", l[0] + 0.0, l[1] + 0.0);
+  std::snprintf(b, sizeof b, "%.6f,%.6f", l[2] + 0.0, l[3] + 0.0);
+  return std::string(a) < b ? std::string(a) + " " + b : std::string(b) + " " + a;
+}
+
+std::map<std::string, int> Words(const std::vector<std::string>& texts) {
+  std::map<std::string, int> words;
+  for (const std::string& t : texts) {
+    std::istringstream in(t);
+    for (std::string w; in >> w;) ++words[w];
+  }
+  return words;
+}
+
+TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const struct {
+    const char* file;
+    const char* fraction;  // the stacked fraction as the DXF writes it
+    std::vector<std::string> fractionWords;  // and as the children give it
+  } rows[] = {{"sample_AC1015.dwg", "4'-01/4\"", {"4'-0", "1", "4", "\\\""}},
+              {"sample_AC1018.dwg", "4'-01#4\"", {"4'-0", "1#4", "\\\""}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const ProbeOutput r = Opened(data / "dwg/acadsharp" / row.file);
+    EXPECT_TRUE(LinesStartingWith(r.out, "message").empty());
+
+    std::map<std::string, int> got;
+    for (const auto& l : LineEnds(r.out)) ++got[Segment(l)];
+    std::map<std::string, int> want;
+    for (const auto& l : kOracleLines) ++want[Segment(l)];
+    --want[Segment({729.268117, 48.538786, 737.89875, 14.071812})];
+    --want[Segment({737.89875, 14.071812, 740.39875, 14.071812})];
+    ++want[Segment({729.268117, 48.538786, 740.39875, 14.071812})];
+    int extra = 0;
+    for (const auto& [segment, n] : want) {
+      EXPECT_GE(got[segment], n) << "missing line " << segment;
+    }
+    for (const auto& [segment, n] : got) extra += n - std::max(0, want[segment]);
+    EXPECT_EQ(extra, 94);
+
+    const auto circles = OfType(r.out, 2);
+    ASSERT_EQ(circles.size(), std::size(kOracleCircles));
+    for (const auto& c : kOracleCircles) {
+      EXPECT_TRUE(std::any_of(circles.begin(), circles.end(), [&](const std::string& e) {
+        const auto g = Geom(e);
+        return std::abs(g[0] - c[0]) < 2e-6 && std::abs(g[1] - c[1]) < 2e-6 && std::abs(g[2] - c[2]) < 2e-6;
+      })) << c[0] << "," << c[1];
+    }
+    const auto arcs = OfType(r.out, 3);
+    ASSERT_EQ(arcs.size(), std::size(kOracleArcs));
+    for (const auto& a : kOracleArcs) {
+      EXPECT_TRUE(std::any_of(arcs.begin(), arcs.end(), [&](const std::string& e) {
+        const auto g = Geom(e);
+        const auto same = [](double x, double y) { return std::abs(std::remainder(x - y, 2 * std::numbers::pi)) < 2e-6; };
+        return std::abs(g[0] - a[0]) < 2e-6 && std::abs(g[1] - a[1]) < 2e-6 && std::abs(g[2] - a[2]) < 2e-6 &&
+               same(g[3], a[3]) && same(g[4], a[4]);
+      })) << a[0] << "," << a[1];
+    }
+
+    std::vector<std::string> oracle;
+    for (std::string_view t : kOracleTexts) oracle.emplace_back(t == "4'-01/4\"" ? std::string_view(row.fraction) : t);
+    std::map<std::string, int> wantWords = Words(oracle);
+    wantWords["4'-01/4\""] = 0, wantWords[row.fraction] = 0;
+    for (const std::string& w : row.fractionWords) ++wantWords[w];
+    wantWords["94\\U+00B0"] = 0, wantWords["94"] += 2, wantWords[std::string("\0?", 2)] += 2;
+    wantWords["\\U+220545,6"] = 0, wantWords["φ"] += 1, wantWords["45,6"] += 1;
+    std::erase_if(wantWords, [](const auto& w) { return w.second == 0; });
+    std::vector<std::string> texts;
+    const std::regex value(" text1=\"((?:[^\"\\\\]|\\\\.)*)\"");
+    for (const std::string& e : OfType(r.out, 32)) {
+      std::smatch m;
+      if (std::regex_search(e, m, value)) texts.push_back(m[1]);
+    }
+    EXPECT_EQ(Words(texts), wantWords);
+  }
+}
+
 // Drawings of many kinds: each imports without a word and gives elements;
 // the two hatches of HatchG give nothing, its two polylines their chords.
 TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
@@ -202,6 +323,21 @@ TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
     EXPECT_TRUE(LinesStartingWith(r.out, "message").empty()) << r.out.substr(0, 2000);
     const Kinds k = KindsOf(r.out);
     EXPECT_GT(k.lines, 0u) << k;
+  }
+}
+
+// HatchG: a closed polyline of 53 vertices and a closed rectangle give 57
+// lines, each chain ending where it began; its two hatches give nothing.
+TEST(ProbeDwgImport, HatchDrawingGivesOnlyItsPolylines) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const ProbeOutput r = Opened(data / "dwg/libredwg/2004/HatchG.dwg");
+  EXPECT_EQ(KindsOf(r.out), (Kinds{.lines = 57}));
+  const auto lines = LineEnds(r.out);
+  ASSERT_EQ(lines.size(), 57u);
+  for (const auto& [first, last] : {std::pair<size_t, size_t>{0, 52}, {53, 56}}) {
+    EXPECT_NEAR(lines[last][2], lines[first][0], 1e-9);
+    EXPECT_NEAR(lines[last][3], lines[first][1], 1e-9);
   }
 }
 

@@ -1,9 +1,22 @@
 // Texts, attributes, attribute definitions and multi-line texts.
 
+#include <string>
+
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/readers/dwg_entity_readers.h"
 
 namespace jv::dwg {
+
+namespace {
+
+// A text or tag of the file may carry its terminating zero byte; the value
+// ends before it.
+std::string ZeroEnded(std::string Raw) {
+  if (const auto zero = Raw.find('\0'); zero != std::string::npos) Raw.resize(zero);
+  return Raw;
+}
+
+}  // namespace
 
 void TdwgText::ReadData(TdwgBits& Bits) {
   TdwgEntity::ReadData(Bits);
@@ -31,7 +44,7 @@ void TdwgText::ReadEntData(TdwgBits& Bits) {
     if ((flags & 0x08) == 0) e.Rotation = ToSingle(Bits.ReadRD() * kRadToDeg);
     e.Height = Bits.ReadRD();
     if ((flags & 0x10) == 0) e.WidthFactor = ToSingle(Bits.ReadRD());
-    e.SetTextValue(Bits.ReadT());
+    e.SetTextValue(ZeroEnded(Bits.ReadT()));
     if ((flags & 0x20) == 0) e.SetGeneration(static_cast<std::uint8_t>(Bits.ReadBS()));
     if ((flags & 0x40) == 0) e.HAlign = static_cast<std::uint8_t>(Bits.ReadBS());
     if ((flags & 0x80) == 0) e.VAlign = static_cast<std::uint8_t>(Bits.ReadBS());
@@ -46,7 +59,7 @@ void TdwgText::ReadEntData(TdwgBits& Bits) {
   e.Rotation = ToSingle(Bits.ReadBD() * kRadToDeg);
   e.Height = Bits.ReadBD();
   e.WidthFactor = ToSingle(Bits.ReadBD());
-  e.SetTextValue(Bits.ReadT());
+  e.SetTextValue(ZeroEnded(Bits.ReadT()));
   e.SetGeneration(static_cast<std::uint8_t>(Bits.ReadBS()));
   e.HAlign = static_cast<std::uint8_t>(Bits.ReadBS());
   e.VAlign = static_cast<std::uint8_t>(Bits.ReadBS());
@@ -60,7 +73,7 @@ void TdwgText::References(TdwgObjectSource& Reader) {
 void TdwgAttrib::ReadEntData(TdwgBits& Bits) {
   TdwgText::ReadEntData(Bits);
   auto& e = E<TcdDXFAttrib>();
-  e.Tag = Bits.ReadT();
+  e.Tag = ZeroEnded(Bits.ReadT());
   Bits.ReadBS();
   e.Flags = static_cast<std::uint8_t>(Bits.ReadRC());
 }
@@ -68,7 +81,7 @@ void TdwgAttrib::ReadEntData(TdwgBits& Bits) {
 void TdwgAttdef::ReadEntData(TdwgBits& Bits) {
   TdwgText::ReadEntData(Bits);
   auto& e = E<TcdDXFAttdef>();
-  e.Tag = Bits.ReadT();
+  e.Tag = ZeroEnded(Bits.ReadT());
   Bits.ReadBS();
   e.Flags = static_cast<std::uint8_t>(Bits.ReadRC());
   Bits.ReadT();

@@ -293,6 +293,19 @@ TEST_F(Fixture, AttributeDefinitionReadsTagFlagsAndPrompt) {
   EXPECT_EQ(def.Height, 2);
 }
 
+// Files of R2000 and later count the zero byte in a text's length.
+TEST_F(Fixture, TextValueAndTagEndAtTheirZeroByte) {
+  DwgWriter w(kR14);
+  w.Frame(0x20).CommonHead(Common{}).BD(0).Pt2RD(1, 1).Pt2RD(0, 0).Pt3BD(0, 0, 1).BD(0).BD(0).BD(0);
+  w.BD(2).BD(1).T(std::string("V1\0", 3)).BS(0).BS(0).BS(0).T(std::string("TAG\0", 4)).BS(0).RC(2).T("Prompt");
+  w.CommonHandles(Common{}, kLayer, 0).H(5, 0);
+  TdwgAttdef reader;
+  ASSERT_TRUE(ReadObject(reader, w.Pack(), kR14));
+  auto& def = static_cast<TcdDXFAttdef&>(*reader.entity);
+  EXPECT_EQ(def.Tag, "TAG");
+  EXPECT_EQ(def.Text, "V1");
+}
+
 TEST_F(Fixture, MTextValueGetsCodesForTabsAndLineFeeds) {
   DwgWriter w(kR2004);
   w.Frame(0x20).CommonHead(Common{}).Pt3BD(1, 2, 0).Pt3BD(0, 0, 1).Pt3BD(1, 0, 0).BD(10).BD(2.5);

@@ -1,0 +1,115 @@
+// One drawing in DWG and in DXF, each loaded as the import loads it and
+// walked into a drawing: the DXF picture gives the DWG's elements, less
+// what only one of the two readers reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/model/draw_base.h"
+#include "core/model/pages_layers.h"
+#include "import/dwg/drawing/entity_walk.h"
+#include "import/dwg/readers/dxf_image.h"
+#include "import/dwg/readers/picture_formats.h"
+#include "platform/ui/recording_ui_services.h"
+
+namespace jv::dwg {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Elements as rows: kind and geometry rounded to 1e-6, angles modulo 2π,
+// texts by value.
+std::multiset<std::string> Walked(const fs::path& file) {
+  std::unique_ptr<TcdDXFImage> picture = LoadPicture(file.string(), [](TcdDXFImage& p) {
+    p.Converter->ImportMode = TcdImportMode::imImport;
+    p.Converter->ExpandInserts = 1;
+  });
+  jorvak::Drawing d;
+  jorvak::NewDrawing(d, "walk.jv1", {});
+  ImportTarget target{d, {}, nullptr};
+  WalkIntoDrawing(*picture->Converter, target);
+  std::multiset<std::string> rows;
+  const auto r = [](double v) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(6);
+    s << (std::abs(v) < 5e-7 ? 0.0 : v);
+    return s.str();
+  };
+  const auto angle = [&](double a) {
+    constexpr double kTurn = 2 * std::numbers::pi;
+    return r(std::fmod(std::fmod(a, kTurn) + kTurn, kTurn));
+  };
+  for (const jorvak::tgDrawBase& e : d.Elements) {
+    if (e.Type == jorvak::kLine)
+      rows.insert("line " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)) + " " + r(e.R(3)));
+    else if (e.Type == jorvak::kCircle)
+      rows.insert("circle " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)));
+    else if (e.Type == jorvak::kArc)
+      rows.insert("arc " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)) + " " + angle(e.R(3)) + " " + angle(e.R(4)));
+    else if (e.Type == jorvak::kNote && e.Text1 >= 0 && e.Text1 < static_cast<int32_t>(d.Strings.size()))
+      rows.insert("text " + d.Strings[e.Text1]);
+    else
+      rows.insert("type " + std::to_string(e.Type));
+  }
+  return rows;
+}
+
+std::map<std::string, int> Kinds(const std::multiset<std::string>& rows) {
+  std::map<std::string, int> kinds;
+  for (const std::string& row : rows) ++kinds[row.substr(0, row.find(' '))];
+  return kinds;
+}
+
+// Differences, each with its reason:
+// - the two ACAD_TABLE entities: the DXF reader reads them, the DWG object
+//   readers have none for them; their cells give 33 lines, 3 circles (a
+//   block in a cell) and 23 texts from the DXF only;
+// - the leader: the DXF lists the hook line's end as a vertex, the DWG does
+//   not store it, so two DXF lines are one DWG line
+//   (729.268117, 48.538786)-(740.39875, 14.071812);
+// - AC1018 only: its DWG keeps the ACIS bodies binary, and their conversion
+//   to text writes numbers as "%g" does (six digits), so 30 edges of the
+//   3-D solids and the region lie a little off the DXF's.
+TEST(CrossReader, DxfPictureGivesTheDwgsElements) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data || !fs::is_directory(fs::path(data) / "dwg/acadsharp")) GTEST_SKIP() << "shared test data absent";
+  RecordingUiServices ui;
+  ScopedUi scope{ui};
+  using KindCount = std::map<std::string, int>;
+  const struct {
+    const char* base;
+    KindCount onlyDwg, onlyDxf;
+  } rows[] = {
+      {"sample_AC1015", {{"line", 1}}, {{"circle", 3}, {"line", 35}, {"text", 23}}},
+      {"sample_AC1018", {{"line", 31}}, {{"circle", 3}, {"line", 65}, {"text", 23}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.base);
+    const fs::path folder = fs::path(data) / "dwg/acadsharp";
+    const auto dwg = Walked(folder / (std::string(row.base) + ".dwg"));
+    const auto dxf = Walked(folder / (std::string(row.base) + "_ascii.dxf"));
+    std::multiset<std::string> onlyDwg, onlyDxf;
+    std::set_difference(dwg.begin(), dwg.end(), dxf.begin(), dxf.end(), std::inserter(onlyDwg, onlyDwg.end()));
+    std::set_difference(dxf.begin(), dxf.end(), dwg.begin(), dwg.end(), std::inserter(onlyDxf, onlyDxf.end()));
+    std::ostringstream list;
+    for (const auto& s : onlyDwg) list << "dwg: " << s << "\n";
+    for (const auto& s : onlyDxf) list << "dxf: " << s << "\n";
+    EXPECT_EQ(Kinds(onlyDwg), row.onlyDwg) << list.str();
+    EXPECT_EQ(Kinds(onlyDxf), row.onlyDxf) << list.str();
+    EXPECT_EQ(onlyDwg.count("line 729.268117 48.538786 740.398750 14.071812"), 1u);
+    EXPECT_GT(dwg.size(), 500u);
+  }
+}
+
+}  // namespace
+}  // namespace jv::dwg
