@@ -19,50 +19,17 @@
 #include "geometry/contours/contour.h"
 #include "geometry/contours/contour_offset.h"
 #include "geometry/contours/region_building.h"
+#include "bench/geometry/pocket_bench_shapes.h"
 #include "geometry/toolpath/pocket_contour_parallel.h"
 
 namespace {
 
-constexpr double kToolRadius = 3;
-constexpr double kStepOver = 2;
-constexpr double kGrid = 1e5;          // Clipper units per millimetre (1e-5 grid)
-constexpr double kArcTolerance = 1e-3;  // NC resolution at 3 decimals
-
-struct Island {
-  Point2 centre;
-  double radius;
-};
-
-struct Shape {
-  std::vector<Point2> outline;  // counter-clockwise
-  std::vector<Island> islands;
-};
-
-Shape Rectangle() {
-  return {{{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {{{50, 30}, 10}}};
-}
-
-Shape Wavy() {
-  Shape s;
-  for (int k = 0; k < 1000; ++k) {
-    const double t = 2 * std::numbers::pi * k / 1000;
-    const double m = 1 + 0.03 * std::sin(7 * t);
-    s.outline.push_back({100 * m * std::cos(t), 60 * m * std::sin(t)});
-  }
-  for (double x : {-60, -30, 0, 30, 60})
-    for (double y : {-30, -10, 10, 30}) s.islands.push_back({{x, y}, 4});
-  return s;
-}
+using namespace pocket_bench;
 
 // The kernel road of a pocket stage: curves, regions, the inward offset by
 // the tool radius, the pocket. Returns the ring passes cut.
 int KernelPocket(const Shape& shape) {
-  PtrList* curves = NewPtrList();
-  const size_t n = shape.outline.size();
-  for (size_t i = 0; i < n; ++i)
-    AppendPtrListItem(curves, NewLineCurve(&shape.outline[i], &shape.outline[(i + 1) % n]));
-  for (const Island& island : shape.islands)
-    AppendPtrListItem(curves, NewCircleCurve(&island.centre, island.radius));
+  PtrList* curves = ShapeCurves(shape);
   PtrList* regions = NewPtrList();
   BuildRegionsFromCurves(curves, nullptr, 0, 1e-4, regions);
   PtrList* centres = OffsetContourSets(regions, -kToolRadius, nullptr, nullptr);
@@ -80,47 +47,6 @@ int KernelPocket(const Shape& shape) {
   FreePtrListAndItems(centres, FreeContourSetItem);
   FreePtrListAndItems(regions, FreeContourSetItem);
   FreePtrListAndItems(curves, [](void* c) { FreeCurve(static_cast<Curve*>(c)); });
-  return rings;
-}
-
-ClipperLib::IntPoint GridPoint(double x, double y) {
-  return {static_cast<ClipperLib::cInt>(std::llround(x * kGrid)),
-          static_cast<ClipperLib::cInt>(std::llround(y * kGrid))};
-}
-
-// The outline and the islands (clockwise, flattened within the arc
-// tolerance) on the integer grid.
-ClipperLib::Paths ClipperShape(const Shape& shape) {
-  ClipperLib::Paths paths(1);
-  for (const Point2& p : shape.outline) paths[0].push_back(GridPoint(p.x, p.y));
-  for (const Island& island : shape.islands) {
-    const double step = 2 * std::acos(1 - kArcTolerance / island.radius);
-    const int count = static_cast<int>(std::ceil(2 * std::numbers::pi / step));
-    ClipperLib::Path hole;
-    for (int k = 0; k < count; ++k) {
-      const double t = -2 * std::numbers::pi * k / count;
-      hole.push_back(GridPoint(island.centre.x + island.radius * std::cos(t),
-                               island.centre.y + island.radius * std::sin(t)));
-    }
-    paths.push_back(hole);
-  }
-  return paths;
-}
-
-int ClipperOffsetLoop(const ClipperLib::Paths& shape) {
-  ClipperLib::Paths current = shape;
-  int rings = 0;
-  double delta = -kToolRadius * kGrid;
-  while (true) {
-    ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kGrid);
-    offset.AddPaths(current, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-    ClipperLib::Paths next;
-    offset.Execute(next, delta);
-    if (next.empty()) break;
-    rings += static_cast<int>(next.size());
-    current.swap(next);
-    delta = -kStepOver * kGrid;
-  }
   return rings;
 }
 
@@ -148,8 +74,8 @@ void PocketBench(benchmark::State& state, const Shape& shape) {
   state.counters["clipper_rings"] = clipperRings;
 }
 
-void BM_PocketRectangleWithIsland(benchmark::State& state) { PocketBench(state, Rectangle()); }
-void BM_PocketWavyTwentyIslands(benchmark::State& state) { PocketBench(state, Wavy()); }
+void BM_PocketRectangleWithIsland(benchmark::State& state) { PocketBench(state, RectangleWithIsland()); }
+void BM_PocketWavyTwentyIslands(benchmark::State& state) { PocketBench(state, WavyOutlineWithIslands()); }
 
 BENCHMARK(BM_PocketRectangleWithIsland)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PocketWavyTwentyIslands)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -16,43 +16,15 @@
 #include "geometry/contours/edge_query.h"
 #include "geometry/contours/offset_options.h"
 #include "geometry/contours/region_building.h"
+#include "bench/geometry/pocket_bench_shapes.h"
 #include "geometry/toolpath/pocket_zigzag.h"
 #include "geometry/toolpath/tool_path_options.h"
 
 namespace {
 
-constexpr double kToolRadius = 3;
-constexpr double kStepOver = 2;
+using namespace pocket_bench;
+
 constexpr double kAngle = 0.012345 * std::numbers::pi / 180;  // as the pocket command cuts
-constexpr double kGrid = 1e-5;        // the kernel's PointTolerance at resolution 1e-6
-constexpr double kFlatten = 0.001;    // the NC resolution at 3 decimals
-
-struct Circle {
-  Point2 centre;
-  double r;
-};
-
-struct Shape {
-  std::vector<Point2> outline;  // counter-clockwise
-  std::vector<Circle> islands;
-  Point2 start;
-};
-
-Shape RectangleWithIsland() {
-  return {{{-50, -30}, {50, -30}, {50, 30}, {-50, 30}}, {{{0, 0}, 10}}, {10, 10}};
-}
-
-Shape WavyOutlineWithIslands() {
-  Shape s;
-  for (int k = 0; k < 1000; ++k) {
-    const double t = 2 * std::numbers::pi * k / 1000, m = 1 + 0.03 * std::sin(7 * t);
-    s.outline.push_back({100 * m * std::cos(t), 60 * m * std::sin(t)});
-  }
-  for (double x : {-60, -30, 0, 30, 60})
-    for (double y : {-30, -10, 10, 30}) s.islands.push_back({{x, y}, 4});
-  s.start = {-45, 0};
-  return s;
-}
 
 const Shape& ShapeOf(int index) {
   static const Shape shapes[] = {RectangleWithIsland(), WavyOutlineWithIslands()};
@@ -61,10 +33,7 @@ const Shape& ShapeOf(int index) {
 
 // The kernel road: curves, regions, tool-centre regions, zigzag passes.
 int ZigzagPocket(const Shape& s, int* passes, int* chains) {
-  PtrList* curves = NewPtrList();
-  for (size_t i = 0; i < s.outline.size(); ++i)
-    AppendPtrListItem(curves, NewLineCurve(&s.outline[i], &s.outline[(i + 1) % s.outline.size()]));
-  for (const Circle& c : s.islands) AppendPtrListItem(curves, NewCircleCurve(&c.centre, c.r));
+  PtrList* curves = ShapeCurves(s);
   PtrList* regions = NewPtrList();
   BuildRegionsFromCurves(curves, nullptr, 0, 1e-4, regions);
   FreePtrListAndItems(curves, FreeCurveItem);
@@ -106,43 +75,10 @@ int ZigzagPocket(const Shape& s, int* passes, int* chains) {
   return result;
 }
 
-ClipperLib::IntPoint OnGrid(double x, double y) {
-  return {static_cast<ClipperLib::cInt>(std::llround(x / kGrid)),
-          static_cast<ClipperLib::cInt>(std::llround(y / kGrid))};
-}
-
-// Rings of ClipperOffset by -radius, then by -step until nothing is left.
-int ClipperLoop(const Shape& s) {
-  ClipperLib::Paths input(1);
-  for (const Point2& p : s.outline) input[0].push_back(OnGrid(p.x, p.y));
-  for (const Circle& c : s.islands) {
-    const int n = static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - kFlatten / c.r)));
-    ClipperLib::Path island;
-    for (int k = n; k > 0; --k) {
-      const double t = 2 * std::numbers::pi * k / n;
-      island.push_back(OnGrid(c.centre.x + c.r * std::cos(t), c.centre.y + c.r * std::sin(t)));
-    }
-    input.push_back(island);
-  }
-  int rings = 0;
-  ClipperLib::Paths current = input;
-  double distance = -kToolRadius;
-  while (!current.empty()) {
-    ClipperLib::ClipperOffset offset;
-    offset.ArcTolerance = kFlatten / kGrid;
-    offset.AddPaths(current, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-    ClipperLib::Paths next;
-    offset.Execute(next, distance / kGrid);
-    rings += static_cast<int>(next.size());
-    current.swap(next);
-    distance = -kStepOver;
-  }
-  return rings;
-}
-
 void BM_ZigzagAgainstClipper(benchmark::State& state) {
   KernelToleranceScope scope(1e-6);
   const Shape& s = ShapeOf(static_cast<int>(state.range(0)));
+  const ClipperLib::Paths clipperShape = ClipperShape(s);
   using Clock = std::chrono::steady_clock;
   double zigzag = 0, clipper = 0;
   int passes = 0, chains = 0, rings = 0, result = 0;
@@ -150,7 +86,7 @@ void BM_ZigzagAgainstClipper(benchmark::State& state) {
     const auto t0 = Clock::now();
     result = ZigzagPocket(s, &passes, &chains);
     const auto t1 = Clock::now();
-    rings = ClipperLoop(s);
+    rings = ClipperOffsetLoop(clipperShape);
     const auto t2 = Clock::now();
     zigzag += std::chrono::duration<double, std::milli>(t1 - t0).count();
     clipper += std::chrono::duration<double, std::milli>(t2 - t1).count();
