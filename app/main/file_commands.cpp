@@ -16,6 +16,7 @@
 #include "core/files/file_io.h"
 #include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
+#include "import/panel/early_panel_read.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/ui_services.h"
@@ -86,6 +87,8 @@ jv::FileDialogRequest Request(int filterId, std::string folder, std::string file
 // Empties the panel and reads the file into it; a failed read is shown.
 // False when it failed before any record: the open drawing then stays.
 bool ReadIntoPanel(TCADPanel& panel, const std::string& fileName, bool dxf, const std::string& caption) {
+  // A drawing named when the program started has been read meanwhile.
+  if (dxf && TakeEarlyPanelRead(panel, fileName)) return true;
   panel.Clear();
   std::string error;
   if (dxf ? panel.ReadDXF(fileName, error) : panel.ReadJWW(fileName, error)) return true;

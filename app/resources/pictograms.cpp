@@ -1,9 +1,16 @@
 #include "app/resources/pictograms.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QIconEngine>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+#include <array>
+#include <map>
+#include <tuple>
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -73,13 +80,12 @@ std::optional<ImageRef> MenuItemImage(std::string_view item) {
   return std::nullopt;
 }
 
-QPixmap Render(const QString& path, int size, qreal scale) {
+QPixmap Render(const QString& path, int size) {
   QSvgRenderer svg(path);
   if (!svg.isValid()) return {};
   QSize box = svg.defaultSize();
   box.scale(size, size, Qt::KeepAspectRatio);
-  QPixmap pm(box * scale);
-  pm.setDevicePixelRatio(scale);
+  QPixmap pm(box);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -87,13 +93,75 @@ QPixmap Render(const QString& path, int size, qreal scale) {
   return pm;
 }
 
-void AddImages(QIcon& icon, const QString& path, QIcon::State state) {
-  // Sharp at the tool bars' 24 pixels and on screens that double them.
-  for (qreal scale : {1.0, 2.0}) {
-    QPixmap pm = Render(path, 24, scale);
-    if (!pm.isNull()) icon.addPixmap(pm, QIcon::Normal, state);
+// An icon drawn from its SVG pictures only when a size of it is shown: the
+// main window has hundreds of buttons and menu items, and drawing all their
+// pictures up front was a good part of the program's start.
+class PictogramEngine final : public QIconEngine {
+ public:
+  explicit PictogramEngine(const QString& off) { paths_[QIcon::Off] = off; }
+
+  void SetOn(const QString& on) { paths_[QIcon::On] = on; }
+
+  QIconEngine* clone() const override { return new PictogramEngine(*this); }
+  QString key() const override { return QStringLiteral("jv-pictogram"); }
+  bool isNull() override { return paths_[QIcon::Off].isEmpty(); }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override {
+    const QString& path = PathOf(state);
+    auto found = boxes_.find(path);
+    if (found == boxes_.end()) found = boxes_.emplace(path, QSvgRenderer(path).defaultSize()).first;
+    QSize box = found->second;
+    if (box.isEmpty()) return {};
+    box.scale(std::min(size.width(), size.height()), std::min(size.width(), size.height()), Qt::KeepAspectRatio);
+    return box;
   }
-}
+
+  // `size` in device pixels: QIcon asks for the size times the screen's
+  // pixel ratio and marks the ratio on the pixmap itself.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(mode), static_cast<int>(state));
+    if (auto cached = pixmaps_.find(key); cached != pixmaps_.end()) return cached->second;
+    QPixmap pm = Render(PathOf(state), std::min(size.width(), size.height()));
+    if (!pm.isNull() && mode != QIcon::Normal) pm = Styled(pm, mode);
+    pixmaps_.emplace(key, pm);
+    return pm;
+  }
+
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+    return pixmap(size, mode, state);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap pm = pixmap(rect.size() * ratio, mode, state);
+    if (pm.isNull()) return;
+    pm.setDevicePixelRatio(ratio);
+    const QSize shown = (QSizeF(pm.size()) / ratio).toSize();
+    painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2,
+                                                      (rect.height() - shown.height()) / 2),
+                              shown),
+                        pm);
+  }
+
+ private:
+  const QString& PathOf(QIcon::State state) const {
+    return paths_[state].isEmpty() ? paths_[QIcon::Off] : paths_[state];
+  }
+  // The disabled, active and selected looks come from the style, as for
+  // an icon made of pixmaps.
+  static QPixmap Styled(const QPixmap& pm, QIcon::Mode mode) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return pm;
+    QStyleOption option;
+    option.palette = QApplication::palette();
+    const QPixmap styled = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+    return styled.isNull() ? pm : styled;
+  }
+
+  std::array<QString, 2> paths_;  // by QIcon::State: Off, On
+  std::map<QString, QSize> boxes_;
+  std::map<std::tuple<int, int, int, int>, QPixmap> pixmaps_;
+};
 
 }  // namespace
 
@@ -113,26 +181,23 @@ QString PictogramPath(std::string_view owner, int image) {
 
 QPixmap PictogramPixmap(std::string_view owner, int image, int size) {
   const QString path = PictogramPath(owner, image);
-  return path.isEmpty() ? QPixmap() : Render(path, size, 1.0);
+  return path.isEmpty() ? QPixmap() : Render(path, size);
 }
 
 QIcon PictogramIcon(std::string_view owner, int image) {
   const QString path = PictogramPath(owner, image);
-  QIcon icon;
-  if (!path.isEmpty()) AddImages(icon, path, QIcon::Off);
-  return icon;
+  return path.isEmpty() ? QIcon() : QIcon(new PictogramEngine(path));
 }
 
 QIcon ButtonIcon(std::string_view name) {
   if (std::optional<ImageRef> ref = MenuItemImage(name)) return PictogramIcon(ref->owner, ref->image);
   const ImageOwner* o = FindOwner(name);
   if (!o) return PictogramIcon(name, 0);
-  QIcon icon = PictogramIcon(name, o->initial);
-  if (o->pressed >= 0) {
-    const QString pressed = PictogramPath(name, o->pressed);
-    if (!pressed.isEmpty()) AddImages(icon, pressed, QIcon::On);
-  }
-  return icon;
+  const QString path = PictogramPath(name, o->initial);
+  if (path.isEmpty()) return QIcon();
+  auto* engine = new PictogramEngine(path);
+  if (o->pressed >= 0) engine->SetOn(PictogramPath(name, o->pressed));
+  return QIcon(engine);
 }
 
 void ShowImage(QAbstractButton* button, int image) {

@@ -11,15 +11,20 @@
 #include "core/model/page.h"
 #include "core/model/undo_record.h"
 #include "core/model/user_note.h"
+#include "platform/memory/large_blocks.h"
 
 namespace jorvak {
 
 inline constexpr int kHeaderBlockBytes = 1248;
 
+// The element store lives in large-block memory: a big drawing's store is
+// filled in one go when it is read or imported.
+using ElementStore = std::vector<tgDrawBase, jv::LargeBlockAllocator<tgDrawBase>>;
+
 // Elements are addressed by their index in `Elements` and never removed,
 // only flagged deleted; nothing holds a pointer to a record.
 struct Drawing {
-  std::vector<tgDrawBase> Elements;   // element store; size() is the element count
+  ElementStore Elements;              // element store; size() is the element count
   std::vector<std::string> Strings;   // string store (CP932 bytes)
   std::vector<tgP100> CurvePoints;    // one block per curve element
   std::vector<tgP2Array> Hatches;     // one list per hatching element

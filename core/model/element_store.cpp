@@ -10,7 +10,7 @@
 namespace jorvak {
 namespace {
 
-template <class T> bool GrowIfFull(std::vector<T>& v) {
+template <class Store> bool GrowIfFull(Store& v) {
   if (v.size() >= StoreSlotLimit) return false;
   if (v.size() < v.capacity()) return true;
   try {

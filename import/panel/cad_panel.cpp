@@ -2,9 +2,6 @@
 
 #include <QMenu>
 
-#include <filesystem>
-#include <fstream>
-
 #include "import/panel/jww_import.h"
 #include "import/panel/panel_dxf_reader.h"
 
@@ -62,13 +59,6 @@ bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
 }
 
 bool TCADPanel::ReadDXF(const std::string& fileName, std::string& error) {
-  std::ifstream in;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(fileName, ec)) in.open(fileName, std::ios::binary);
-  if (!in.is_open()) {
-    error = fileName + "Is Not Found...";
-    return false;
-  }
-  error = ReadPanelDxf(*this, in);
+  error = ReadPanelDxfFile(*this, fileName);
   return error.empty();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <numbers>
@@ -747,4 +749,12 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
     stop = kDxfSyntaxError.reason;
   }
   return std::string(stop) + std::to_string(reader.Line());
+}
+
+std::string ReadPanelDxfFile(TPanelStore& panel, const std::string& fileName) {
+  std::ifstream in;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(fileName, ec)) in.open(fileName, std::ios::binary);
+  if (!in.is_open()) return fileName + "Is Not Found...";
+  return ReadPanelDxf(panel, in);
 }

@@ -14,6 +14,9 @@
 // error text naming the line where reading stopped; what was added before
 // stays.
 std::string ReadPanelDxf(TPanelStore& panel, std::istream& in);
+// The same from a file; a name that is not a readable file gives the text
+// "<name>Is Not Found...".
+std::string ReadPanelDxfFile(TPanelStore& panel, const std::string& fileName);
 
 // The drawing's line type code (0..4) of a DXF line type name.
 int LineTypeOfName(std::string_view name);

@@ -1,28 +1,42 @@
 #pragma once
-// The panel's record slots, kept in blocks of fixed size: a growing store
-// moves no record (records are large, and a big drawing has a million of
-// them), and a record keeps its address while more are added.
+// The panel's record slots, kept in blocks that double in size: a growing
+// store moves no record (records are large, and a big drawing has a million
+// of them), a record keeps its address while more are added, and a million
+// records need only a handful of blocks. The big blocks come from the large
+// block memory, which a fresh store fills quickly.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <span>
 #include <vector>
 
+#include "platform/memory/large_blocks.h"
+
 template <class T> class TPanelSlots {
  public:
+  // Block b holds kBlock << b slots, so block b starts at slot
+  // ((1 << b) - 1) * kBlock.
   static constexpr std::size_t kBlockBits = 12;
   static constexpr std::size_t kBlock = std::size_t{1} << kBlockBits;
 
   std::size_t size() const { return size_; }
-  T& operator[](std::size_t i) { return blocks_[i >> kBlockBits][i & (kBlock - 1)]; }
-  const T& operator[](std::size_t i) const { return blocks_[i >> kBlockBits][i & (kBlock - 1)]; }
+  T& operator[](std::size_t i) {
+    const Place p = PlaceOf(i);
+    return blocks_[p.block][p.offset];
+  }
+  const T& operator[](std::size_t i) const {
+    const Place p = PlaceOf(i);
+    return blocks_[p.block][p.offset];
+  }
 
   // One more slot, value-initialised; std::bad_alloc when memory fails
   // (the slots are then as before).
   void emplace_back() {
-    if (size_ == blocks_.size() * kBlock) {
+    if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+      const std::size_t blockSlots = kBlock << blocks_.size();
       blocks_.emplace_back();
       try {
-        blocks_.back().reserve(kBlock);
+        blocks_.back().reserve(blockSlots);
       } catch (...) {
         blocks_.pop_back();
         throw;
@@ -47,6 +61,15 @@ template <class T> class TPanelSlots {
   }
 
  private:
-  std::vector<std::vector<T>> blocks_;  // each holds kBlock slots at most
+  struct Place {
+    std::size_t block, offset;
+  };
+  static Place PlaceOf(std::size_t i) {
+    const std::size_t block = std::bit_width((i >> kBlockBits) + 1) - 1;
+    return {block, i - (((std::size_t{1} << block) - 1) << kBlockBits)};
+  }
+
+  using Block = std::vector<T, jv::LargeBlockAllocator<T>>;
+  std::vector<Block> blocks_;  // block b holds kBlock << b slots at most
   std::size_t size_ = 0;
 };

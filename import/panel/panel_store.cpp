@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <numbers>
+#include <utility>
 
 #include "platform/ui/ui_services.h"
 
@@ -44,6 +45,20 @@ void TPanelStore::Clear() {
   PointCount = 0;
   Layers.clear();
   layerIndex_.clear();
+}
+
+void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
+  Records = std::move(source.Records);
+  RecordCount = std::exchange(source.RecordCount, 0);
+  Points = std::move(source.Points);
+  PointCount = std::exchange(source.PointCount, 0);
+  PointLists = std::move(source.PointLists);
+  Layers = std::move(source.Layers);
+  layerIndex_ = std::move(source.layerIndex_);
+  ExtMinX = source.ExtMinX;
+  ExtMinY = source.ExtMinY;
+  JwwPaperSize = source.JwwPaperSize;
+  source.Clear();
 }
 
 int32_t TPanelStore::AddDBase() {

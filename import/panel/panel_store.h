@@ -122,6 +122,11 @@ class TPanelStore {
   void AddBaln(double x1, double y1, double x2, double y2, double r, uint8_t arrow, int color,
                const std::string& text, const std::string& layer);
 
+  // Takes the records, points, lists and layers of `source` with the source
+  // extents and paper size it read, as clearing this store and reading that
+  // file into it would leave it; the dimension settings stay this store's.
+  void TakeRecordsOf(TPanelStore&& source);
+
   // ---- reading back ---------------------------------------------------------
   // False, with the outputs untouched, for an index outside the records in
   // use. The kind is not checked: read the header first.

@@ -1,6 +1,7 @@
 #include "platform/gdi/canvas.h"
 
 #include "platform/gdi/font_faces.h"
+#include "platform/memory/large_blocks.h"
 #include "platform/text/cp932_qt.h"
 
 #include <QFont>
@@ -16,9 +17,37 @@
 
 namespace jv {
 
+namespace {
+
+struct LargePixels {
+  void* block;
+  std::size_t bytes;
+};
+
+void FreeLargePixels(void* info) {
+  auto* pixels = static_cast<LargePixels*>(info);
+  FreeLargeBlock(pixels->block, pixels->bytes);
+  delete pixels;
+}
+
+}  // namespace
+
 QImage MakeCanvasImage(int width, int height, QRgb fill) {
   // RGB32: the raster operations of the not-XOR pen work on it exactly.
-  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  // A window-sized image lies in large-block memory: filling it then costs
+  // a few page faults instead of one per 4 KiB, at every resize.
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (bytes >= kLargeBlockBytes) {
+    if (void* block = AllocateLargeBlock(bytes)) {
+      QImage image(static_cast<uchar*>(block), width, height, width * 4, QImage::Format_RGB32, FreeLargePixels,
+                   new LargePixels{block, bytes});
+      image.fill(fill);
+      return image;
+    }
+  }
+  QImage image(width, height, QImage::Format_RGB32);
   image.fill(fill);
   return image;
 }

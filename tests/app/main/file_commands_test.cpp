@@ -16,6 +16,7 @@
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
+#include "import/panel/early_panel_read.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -64,6 +65,56 @@ TEST_F(FileCommandsTest, OpeningADxfFileGivesADrawingNamedAfterItWithTheNativeEx
   EXPECT_TRUE(D().Elements.empty());
   EXPECT_TRUE(ui_.messages.empty()) << "an unmodified drawing is replaced without a question";
 }
+
+// A DXF file of `lines` lines on layer 0, the k-th from (k, 0) to (k, 10).
+std::string DxfOfLines(int lines) {
+  std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int k = 0; k < lines; ++k)
+    text += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(k) + "\n 20\n0\n 11\n" + std::to_string(k) + "\n 21\n10\n";
+  return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// The file named at the start is read while the windows are made (as the
+// program and the probe do); the open takes that read only when it is the
+// same file, unchanged, read without error.
+struct EarlyReadRow {
+  const char* name;
+  int linesAtStart;       // the file as the early read finds it
+  int linesAtOpen;        // -1: unchanged; else rewritten before the open
+  const char* opened;     // the name opened ("plan.dxf" or another file)
+  size_t expectedLines;
+  bool expectMessage;
+};
+
+class EarlyRead : public FileCommandsTest, public testing::WithParamInterface<EarlyReadRow> {};
+
+TEST_P(EarlyRead, OpensWhatTheFileHoldsWhenOpened) {
+  const EarlyReadRow& r = GetParam();
+  WriteFile("plan.dxf", r.linesAtStart < 0 ? std::string("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n")
+                                           : DxfOfLines(r.linesAtStart));
+  WriteFile("other.dxf", DxfOfLines(2));
+  StartEarlyPanelRead(Path("plan.dxf"));
+  Start();
+  if (r.linesAtOpen >= 0) WriteFile("plan.dxf", DxfOfLines(r.linesAtOpen));
+  main_->OpenDrawingFile(Path(r.opened));
+  EXPECT_EQ(D().Elements.size(), r.expectedLines);
+  EXPECT_EQ(ui_.messages.size(), r.expectMessage ? 1u : 0u);
+  if (!r.expectMessage) {
+    EXPECT_EQ(D().FileName, Path(std::filesystem::path(r.opened).stem().string() + ".jv1"));
+  }
+  // The early read is over: a second open of the same file reads it again.
+  WriteFile(r.opened, DxfOfLines(4));
+  main_->OpenDrawingFile(Path(r.opened));
+  EXPECT_EQ(D().Elements.size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileCommandsTest, EarlyRead,
+    testing::Values(EarlyReadRow{"taken", 3, -1, "plan.dxf", 3, false},
+                    EarlyReadRow{"file_rewritten_meanwhile", 3, 5, "plan.dxf", 5, false},
+                    EarlyReadRow{"another_file_opened", 3, -1, "other.dxf", 2, false},
+                    EarlyReadRow{"failed_read_is_done_again_and_said", -1, -1, "plan.dxf", 0, true}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(FileCommandsTest, AnUnknownExtensionOnlyBeeps) {
   Start();

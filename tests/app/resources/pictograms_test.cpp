@@ -136,6 +136,21 @@ TEST(Pictograms, TwoStateButtonsShowTheirPressedPicture) {
   }
 }
 
+// Icons are drawn when a size is asked for: at twice the size on doubled
+// screens, and greyed by the style for a disabled button.
+TEST(Pictograms, IconsDrawAtTheAskedScaleAndGreyWhenDisabled) {
+  TestApplication();
+  const QIcon icon = jv::ButtonIcon("CopySwitchButton");
+  const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0, QIcon::Normal, QIcon::Off);
+  EXPECT_EQ(sharp.size(), QSize(48, 48));
+  EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+  const QImage normal = icon.pixmap(24, QIcon::Normal, QIcon::Off).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage disabled = icon.pixmap(24, QIcon::Disabled, QIcon::Off).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(disabled.isNull());
+  EXPECT_NE(disabled, normal);
+  EXPECT_EQ(icon.actualSize(QSize(24, 24)), normal.size());
+}
+
 // Menu items show the image they give their button.
 struct MenuCase {
   const char* item;

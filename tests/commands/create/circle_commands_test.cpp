@@ -323,7 +323,7 @@ TEST_F(CircleCommands, LeavingTheChoiceErasesTheCandidates) {
 // ---- refusals ------------------------------------------------------------------
 
 struct Snapshot {
-  std::vector<tgDrawBase> elements;
+  jorvak::ElementStore elements;
   size_t undo;
   int step;
   std::string hint;

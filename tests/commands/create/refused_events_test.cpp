@@ -10,7 +10,7 @@ namespace {
 using namespace create_test;
 
 struct Snapshot {
-  std::vector<jorvak::tgDrawBase> elements;
+  jorvak::ElementStore elements;
   std::vector<std::string> strings;
   std::vector<jorvak::tgUndo> undo;
   int32_t undoGroup;

@@ -40,13 +40,13 @@ class TraceFixture : public testing::Test {
  protected:
   void SetUp() override { jorvak::NewDrawing(drawing, "trace.jv1", {}); }
   // Traces and sends the raster; the elements added.
-  std::vector<jorvak::tgDrawBase> Send(const Raster& r, int colour = 5) {
+  jorvak::ElementStore Send(const Raster& r, int colour = 5) {
     PNTs list(r.View());
     const size_t before = drawing.Elements.size();
     EXPECT_EQ(jv::SendTraceToDrawing(list, drawing, colour, r.width, r.height), 1);
     return {drawing.Elements.begin() + before, drawing.Elements.end()};
   }
-  std::vector<Line> Lines(const std::vector<jorvak::tgDrawBase>& elements) {
+  std::vector<Line> Lines(const jorvak::ElementStore& elements) {
     std::vector<Line> lines;
     for (const auto& e : elements) {
       EXPECT_EQ(e.Type, jorvak::kLine);

@@ -168,4 +168,27 @@ TEST(WindowSurface, BackBitmapShowsWhenCopied) {
   EXPECT_EQ(InkCount(s.Window), 40);
 }
 
+// A window-sized surface: its images lie in large-block memory, the copy
+// goes into the window's own pixels, and a picture taken of the window
+// before keeps what it showed.
+TEST(WindowSurface, AWindowSizedSurfaceCopiesIntoItsOwnPixels) {
+  WindowSurface s;
+  s.Resize(1000, 800, 0xFFFFFFFF);
+  const uchar* pixels = s.Window.constBits();
+  s.BackCanvas.MoveTo(0, 5);
+  s.BackCanvas.LineTo(1000, 5);
+  s.CopyBackToWindow();
+  EXPECT_EQ(s.Window.constBits(), pixels);
+  EXPECT_EQ(InkCount(s.Window), 1000);
+  const QImage picture = s.Window;
+  s.BackCanvas.MoveTo(0, 9);
+  s.BackCanvas.LineTo(1000, 9);
+  s.CopyBackToWindow();
+  EXPECT_EQ(InkCount(s.Window), 2000);
+  EXPECT_EQ(InkCount(picture), 1000);
+  s.Resize(1200, 900, 0xFFFFFFFF);
+  EXPECT_EQ(InkCount(s.Window), 0);
+  EXPECT_EQ(InkCount(picture), 1000);
+}
+
 }  // namespace
