@@ -224,9 +224,8 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
 //   bodies, and the leader's arrowhead: 94 lines in all;
 // - dimension texts are multi-line texts whose children split the value:
 //   a stacked fraction "1/4" ("1#4" in AC1018) gives "1", "4" ("1#4") and
-//   the inch sign apart, "\U+00B0" a child of its own, "\U+2205" the
-//   child φ. The degree child arrives as a zero byte and "?": a fault of
-//   the multi-line text's children not mended yet, kept visible here.
+//   the inch sign apart, "\U+00B0" the child ° (Shift-JIS 81 8B in the
+//   drawing), "\U+2205" the child φ.
 std::string Segment(const std::array<double, 4>& l) {
   char a[64], b[64];
   std::snprintf(a, sizeof a, "%.6f,%.6f", l[0] + 0.0, l[1] + 0.0);
@@ -295,7 +294,7 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
     std::map<std::string, int> wantWords = Words(oracle);
     wantWords["4'-01/4\""] = 0, wantWords[row.fraction] = 0;
     for (const std::string& w : row.fractionWords) ++wantWords[w];
-    wantWords["94\\U+00B0"] = 0, wantWords["94"] += 2, wantWords[std::string("\0?", 2)] += 2;
+    wantWords["94\\U+00B0"] = 0, wantWords["94"] += 2, wantWords["°"] += 2;
     wantWords["\\U+220545,6"] = 0, wantWords["φ"] += 1, wantWords["45,6"] += 1;
     std::erase_if(wantWords, [](const auto& w) { return w.second == 0; });
     std::vector<std::string> texts;

@@ -479,6 +479,11 @@ class TcdDXFText : public TcdDXFCustomVertex {
                  const std::function<void()>& Push);
   void MeasureTrueType(TcdDXFConverter* Converter);
   void HandOverToMText(TcdDXFConverter* Converter);
+  // The code page Text's bytes are in: the file's, or 932 once an import
+  // has converted them, so that loading again does not convert twice.
+  int TextCodePage(TcdDXFConverter* Converter) const;
+
+  bool text_in_cp932_ = false;
 };
 
 class TcdDXFAttdef : public TcdDXFText {

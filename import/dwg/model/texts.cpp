@@ -113,6 +113,7 @@ void TcdDXFText::SetTextValue(const std::string& S) {
   Text = ReplaceControlCodes(S);
   RawText = S;
   UnicodeText.clear();
+  text_in_cp932_ = false;
 }
 
 void TcdDXFText::SetStyle(TcdDXFStyle* Value) {
@@ -147,6 +148,7 @@ void TcdDXFText::AssignEntity(TcdDXFEntity* Source) {
   SetStyle(src->Style);
   SHXFontName = src->SHXFontName;
   Text = src->Text;
+  text_in_cp932_ = src->text_in_cp932_;
   RawText = src->RawText;
   Generation = src->Generation;
   LineWeight = src->LineWeight;
@@ -163,6 +165,7 @@ void TcdDXFText::DoNewText(const std::string& S) {
   Text = S;
   RawText.clear();
   UnicodeText.clear();
+  text_in_cp932_ = false;
   Loaded(Converter);
 }
 
@@ -244,7 +247,10 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
   if (!Style) SetStyle(Converter->StyleByName("STANDARD"));
   const bool import = Converter->ImportMode == TcdImportMode::imImport;
   // An import shows the codes as the drawing's own characters.
-  if (import && !RawText.empty()) Text = ReplaceControlCodes(RawText, true);
+  if (import && !RawText.empty()) {
+    Text = ReplaceControlCodes(RawText, true);
+    text_in_cp932_ = false;
+  }
   Converter->ScanOEM(Text);
   if (import) {
     ReplaceAll(Text, "%%127", "?");
@@ -261,7 +267,7 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
     HandOverToMText(Converter);
     return;
   }
-  if (std::u16string codes = CodesToUnicode(Text, CodePageOf(Converter)); !codes.empty())
+  if (std::u16string codes = CodesToUnicode(Text, TextCodePage(Converter)); !codes.empty())
     UnicodeText = std::move(codes);
   if (!HasSecond()) HAlign = VAlign = 0;
   this->Converter = Converter;
@@ -272,13 +278,18 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
   MeasureTrueType(Converter);
 }
 
+int TcdDXFText::TextCodePage(TcdDXFConverter* Converter) const {
+  return text_in_cp932_ ? 932 : CodePageOf(Converter);
+}
+
 void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
-  const int code_page = CodePageOf(Converter);
-  if (UnicodeText.empty() && !IsSymbolDiameter(*this)) UnicodeText = TextToUnicode(code_page, Text);
+  if (UnicodeText.empty() && !IsSymbolDiameter(*this))
+    UnicodeText = TextToUnicode(TextCodePage(Converter), Text);
   if (Converter->ImportMode == TcdImportMode::imImport && !UnicodeText.empty()) {
     // The drawing's texts are Shift-JIS, whatever the file's code page.
     Text = UnicodeToText(932, UnicodeText);
     UnicodeText.clear();
+    text_in_cp932_ = true;
   }
   // The face to measure with.
   std::string file = MTextChild ? Font.Name() : GetFontName();

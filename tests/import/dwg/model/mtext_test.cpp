@@ -114,6 +114,25 @@ TEST_F(MTextLayout, WrappedSentenceKeepsEveryWordWithinTheWidth) {
   }
 }
 
+// An import converts a child's text to Shift-JIS when the child is loaded;
+// loading it again (placing, wrapping, stacking) must not read those bytes
+// as the file's code page once more.
+TEST_F(MTextLayout, ImportedChildrenOfAWesternDrawingStayShiftJis) {
+  conv.ImportMode = TcdImportMode::imImport;
+  conv.SetCodePage(1252);
+  const struct {
+    const char* value;
+    float width;
+    Strings texts;
+  } cases[] = {
+      {"94\\U+00B0", 0, {"94", "\x81\x8B"}},                       // the degree code, a child of its own
+      {"25\xB0 \xB1", 0, {"25\x81\x8B \x81\x7D"}},               // the file's own bytes
+      {"25\xB0 \xB1" "1", 0.5f, {"25\x81\x8B", "\x81\x7D" "1"}},  // wrapped words
+      {"\\S\xB1" "1/2;", 0, {"\x81\x7D" "1", "2"}},               // a stacked fraction
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextsOf(Lay(c.value, 1, c.width)), c.texts) << c.value;
+}
+
 TEST(MText, WalkHandsOverTheChildrenUnderItsMatrix) {
   TcdDXFConverter conv;
   conv.ExpandInserts = 1;
