@@ -10,7 +10,9 @@
 #include <optional>
 #include <system_error>
 
+#include "core/model/draw_base.h"
 #include "import/panel/panel_dxf_reader.h"
+#include "platform/memory/large_blocks.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ bool IsDxfName(const std::string& fileName) {
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext == ".dxf";
 }
+
+// Room for the elements a new drawing starts with besides the imported ones.
+constexpr std::size_t kSpareElements = 256;
 
 struct EarlyRead {
   std::string fileName;
@@ -60,7 +65,14 @@ void StartEarlyPanelRead(const std::string& fileName) {
   read.stamp = *stamp;
   try {
     read.error = std::async(std::launch::async, [store = read.store.get(), fileName] {
-      return ReadPanelDxfFile(*store, fileName);
+      std::string error = ReadPanelDxfFile(*store, fileName);
+      // The import puts about one element per record into the drawing's
+      // store: its memory is made ready here, off the main thread.
+      if (error.empty()) {
+        jv::PrepareLargeBlock((static_cast<std::size_t>(store->RecordLength()) + kSpareElements) *
+                              sizeof(jorvak::tgDrawBase));
+      }
+      return error;
     });
   } catch (const std::system_error&) {
     Pending().reset();  // no thread to be had: the open reads as usual

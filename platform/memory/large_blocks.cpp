@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -18,8 +20,10 @@ std::size_t RoundedUp(std::size_t bytes) { return (bytes + kLargeBlockBytes - 1)
 
 #if defined(__linux__)
 
-void* AllocateLargeBlock(std::size_t bytes) noexcept {
-  if (!IsLarge(bytes)) return std::malloc(bytes == 0 ? 1 : bytes);
+namespace {
+
+// A mapping of RoundedUp(bytes), starting on a huge-page boundary.
+void* MapLarge(std::size_t bytes) {
   if (bytes > SIZE_MAX - 2 * kLargeBlockBytes) return nullptr;
   const std::size_t size = RoundedUp(bytes);
   // Map one huge page more than needed and cut the ends off, so that the
@@ -38,6 +42,52 @@ void* AllocateLargeBlock(std::size_t bytes) noexcept {
   return reinterpret_cast<void*>(aligned);
 }
 
+struct PreparedBlock {
+  std::mutex mutex;
+  void* block = nullptr;
+  std::size_t size = 0;  // bytes mapped at `block`
+};
+
+PreparedBlock& Prepared() {
+  static PreparedBlock prepared;
+  return prepared;
+}
+
+// The prepared block cut to `size` when it is at least that large.
+void* TakePrepared(std::size_t size) {
+  PreparedBlock& p = Prepared();
+  std::lock_guard lock(p.mutex);
+  if (!p.block || p.size < size) return nullptr;
+  auto* block = static_cast<unsigned char*>(std::exchange(p.block, nullptr));
+  if (p.size > size) munmap(block + size, p.size - size);
+  p.size = 0;
+  return block;
+}
+
+}  // namespace
+
+void* AllocateLargeBlock(std::size_t bytes) noexcept {
+  if (!IsLarge(bytes)) return std::malloc(bytes == 0 ? 1 : bytes);
+  if (bytes > SIZE_MAX - 2 * kLargeBlockBytes) return nullptr;
+  if (void* block = TakePrepared(RoundedUp(bytes))) return block;
+  return MapLarge(bytes);
+}
+
+void PrepareLargeBlock(std::size_t bytes) noexcept {
+  if (!IsLarge(bytes)) return;
+  void* block = MapLarge(bytes);
+  if (!block) return;
+  const std::size_t size = RoundedUp(bytes);
+  // One write a page takes the faults; the block stays zero-filled.
+  auto* pages = static_cast<volatile unsigned char*>(block);
+  for (std::size_t at = 0; at < size; at += 4096) pages[at] = 0;
+  PreparedBlock& p = Prepared();
+  std::lock_guard lock(p.mutex);
+  if (p.block) munmap(p.block, p.size);
+  p.block = block;
+  p.size = size;
+}
+
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
   if (!block) return;
   if (!IsLarge(bytes)) {
@@ -51,6 +101,7 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
 
 void* AllocateLargeBlock(std::size_t bytes) noexcept { return std::malloc(bytes == 0 ? 1 : bytes); }
 void FreeLargeBlock(void* block, std::size_t) noexcept { std::free(block); }
+void PrepareLargeBlock(std::size_t) noexcept {}
 
 #endif
 

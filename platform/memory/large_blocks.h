@@ -19,6 +19,12 @@ void* AllocateLargeBlock(std::size_t bytes) noexcept;
 // Gives back what AllocateLargeBlock gave for the same `bytes`.
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 
+// Maps a large block of `bytes` and takes its page faults now, on the
+// calling thread, for the next AllocateLargeBlock that fits in it: a worker
+// that knows a big store is coming makes its memory ready while the main
+// thread does other work. One block is kept; a later call replaces it.
+void PrepareLargeBlock(std::size_t bytes) noexcept;
+
 // A standard allocator over those blocks, for stores kept in std::vector.
 template <class T> struct LargeBlockAllocator {
   using value_type = T;

@@ -43,6 +43,25 @@ TEST(LargeBlocks, AStoreKeepsItsContentsAcrossGrowths) {
   EXPECT_EQ(copy, store);
 }
 
+// A prepared block goes to the next allocation it can hold, cut to its
+// size and zero-filled; one too large for it gets fresh memory.
+TEST(LargeBlocks, APreparedBlockGoesToTheNextAllocationThatFits) {
+  jv::PrepareLargeBlock(9 * kMiB);
+  auto* big = static_cast<unsigned char*>(jv::AllocateLargeBlock(11 * kMiB));
+  auto* fits = static_cast<unsigned char*>(jv::AllocateLargeBlock(3 * kMiB + 5));
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(fits, nullptr);
+  for (std::size_t at = 0; at < 3 * kMiB + 5; at += 4096) ASSERT_EQ(fits[at], 0) << at;
+  std::memset(fits, 1, 3 * kMiB + 5);
+  auto* again = static_cast<unsigned char*>(jv::AllocateLargeBlock(3 * kMiB));
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, fits);  // the prepared block went once
+  EXPECT_EQ(again[0], 0);
+  jv::FreeLargeBlock(again, 3 * kMiB);
+  jv::FreeLargeBlock(fits, 3 * kMiB + 5);
+  jv::FreeLargeBlock(big, 11 * kMiB);
+}
+
 TEST(LargeBlocks, AnImpossibleSizeIsRefused) {
   EXPECT_EQ(jv::AllocateLargeBlock(static_cast<std::size_t>(-1) - 4096), nullptr);
   jv::LargeBlockAllocator<std::int64_t> allocator;
