@@ -102,6 +102,63 @@ void SetArcAngle(tgContour& e, bool start, double angle) {
   NormalizeArcAngles(e.StartAngle(), e.EndAngle());
 }
 
+// Twice the signed area a contour encloses, its closing chord included:
+// positive when it runs counter-clockwise. Arcs add their circular segment.
+double TwiceSignedArea(const ContourBuffer& b) {
+  double s = 0;
+  for (int i = 0; i < Count(b); ++i) {
+    const tgContour& e = b.Entries[i];
+    double x1, y1, x2, y2;
+    EntryStart(e, x1, y1);
+    EntryEnd(e, x2, y2);
+    s += x1 * y2 - x2 * y1;
+    if (!e.IsArc()) continue;
+    const double sweep = std::abs(e.EndAngle() - e.StartAngle());
+    const double segment = e.R() * e.R() * (sweep - std::sin(sweep));
+    s += e.Kind == kContourCounterClockwise ? segment : -segment;
+  }
+  return s;
+}
+
+double Perimeter(const ContourBuffer& b) {
+  double s = 0;
+  for (int i = 0; i < Count(b); ++i) {
+    const tgContour& e = b.Entries[i];
+    if (e.IsLine()) s += PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2());
+    if (e.IsArc()) s += e.R() * std::abs(e.EndAngle() - e.StartAngle());
+  }
+  return s;
+}
+
+bool IsClosed(const ContourBuffer& b) {
+  const int n = Count(b);
+  if (n < 2) return false;
+  double sx, sy, ex, ey;
+  EntryStart(b.Entries[0], sx, sy);
+  EntryEnd(b.Entries[n - 1], ex, ey);
+  return PointDistance(sx, sy, ex, ey) <= kCornerGap;
+}
+
+// A pass keeps the turning of a closed contour. When its elements were moved
+// past each other without crossing (the contour collapsed), the joins leave
+// it turned inside out or flat. Flat means a mean width (twice the area over
+// the perimeter) below the coincidence tolerance.
+bool KeepsItsTurning(const ContourBuffer& in, const ContourBuffer& out) {
+  const double before = TwiceSignedArea(in);
+  if (std::abs(before) <= kOffsetEps * Perimeter(in)) return true;  // no turning to keep
+  const double after = TwiceSignedArea(out);
+  return (before > 0 ? after : -after) > kOffsetEps * Perimeter(out);
+}
+
+// A line the join turned round was overtaken by its neighbours.
+bool TurnedRound(const tgContour& before, const tgContour& after) {
+  if (!before.IsLine() || !after.IsLine()) return false;
+  const double dx = before.X2() - before.X1(), dy = before.Y2() - before.Y1();
+  const double len = std::hypot(dx, dy);
+  if (len == 0) return false;
+  return ((after.X2() - after.X1()) * dx + (after.Y2() - after.Y1()) * dy) / len < -kCornerGap;
+}
+
 }  // namespace
 
 void MoveLineLeft(tgContour& line, double d) {
@@ -314,13 +371,16 @@ void JoinAtArc(ContourBuffer& work, int i, bool laterAlongLine) {
 void JoinAtClockwiseArc(ContourBuffer& work, int i) { JoinAtArc(work, i, false); }
 void JoinAtCounterClockwiseArc(ContourBuffer& work, int i) { JoinAtArc(work, i, true); }
 
-bool JoinPass(ContourBuffer& work) {
+bool JoinPass(ContourBuffer& work, bool& turnedRound) {
+  turnedRound = false;
   int i = 1;
   while (i < Count(work)) {
     const int kind = work.Entries[i].Kind;
+    const tgContour prev = work.Entries[i - 1], cur = work.Entries[i];
     if (kind == kContourLine) JoinAtLine(work, i);
     if (kind == kContourClockwise) JoinAtClockwiseArc(work, i);
     if (kind == kContourCounterClockwise) JoinAtCounterClockwiseArc(work, i);
+    if (TurnedRound(prev, work.Entries[i - 1]) || TurnedRound(cur, work.Entries[i])) turnedRound = true;
     int current = i;
     bool removed = false;
     if (Degenerate(work.Entries[i - 1])) {
@@ -348,7 +408,12 @@ bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes) {
   double done = kFirstOffsetStep, step = kFirstOffsetStep;
   for (;;) {
     if (!OffsetPass(b, *work, step, notes)) return false;
-    if (!RemoveContourLoops(*work) || !JoinPass(*work)) {
+    // A closed contour that collapsed in this pass comes out of the joins
+    // with lines turned round or turned inside out.
+    bool turnedRound = false;
+    const bool closed = IsClosed(b);
+    if (!RemoveContourLoops(*work) || !JoinPass(*work, turnedRound) ||
+        (closed && (turnedRound || !KeepsItsTurning(b, *work)))) {
       notes.push_back({NoteKind::ErrorBox, kOffsetFailedText});
       return false;
     }

@@ -29,7 +29,8 @@ inline constexpr const char* kContourOverflowText = "輪郭構成要素超過";
 
 // Moves the contour by `distance` to its left. True when the buffer holds
 // the offset contour; on false the buffer holds the last completed pass (or
-// the input) and a message may be left in `notes`.
+// the input) and a message may be left in `notes`. A closed contour that the
+// offset collapses (an inside offset wider than the contour) fails.
 bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes);
 
 // Prepares a closed contour: its first entry is split at its middle and the
@@ -57,7 +58,9 @@ int FindLastCrossing(const ContourBuffer& work, int i);
 // Two segments cross (ends included); nearly parallel ones never do.
 bool SegmentsCross(const tgContour& a, const tgContour& b);
 // Joins each entry to the one before; true when 2 or more remain.
-bool JoinPass(ContourBuffer& work);
+// `turnedRound` tells whether a join reversed a line (its neighbours
+// overtook it).
+bool JoinPass(ContourBuffer& work, bool& turnedRound);
 // Joins entry i (a line, clockwise or counter-clockwise arc) to entry i-1.
 void JoinAtLine(ContourBuffer& work, int i);
 void JoinAtClockwiseArc(ContourBuffer& work, int i);

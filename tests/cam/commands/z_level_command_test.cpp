@@ -141,6 +141,24 @@ TEST_F(ZLevelCommandTest, ContourTooSmallForTheToolLeavesNoStage) {
   EXPECT_EQ(camHost.step, 1);
 }
 
+TEST_F(ZLevelCommandTest, SquareTooNarrowForTheToolLeavesNoStage) {
+  // Milled from its centre, a square of side 3 collapses under the tool
+  // radius 2.
+  const int bottom = Square(3);
+  const int profile = Line(50, 0, 53, -10);
+  Start(kZLevel);
+  Event(jv::kEventCamParameters);
+  Pick(bottom, 1.5, 0);
+  Snap(1.5, 1.5);
+  ASSERT_EQ(camHost.step, 5);
+  Pick(profile, 51, -3);
+  EXPECT_TRUE(jv::Cam().Stages.empty());
+  EXPECT_TRUE(rows.empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, jv::Cp932Literal(jorvak::kOffsetFailedText));
+  EXPECT_EQ(camHost.step, 1);
+}
+
 TEST_F(ZLevelCommandTest, ContourThatCannotFollowTheWallEndsAfterTheLastLevelCut) {
   // Radius 4.8 from inside: 2, then 3.2 and 4.4 fit, 5 does not.
   const int upper = Arc(0, 0, 4.8, 0, std::numbers::pi);

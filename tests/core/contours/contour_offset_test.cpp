@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <optional>
+#include <vector>
 
 #include "core/contours/contour_fixtures.h"
 #include "core/geometry/geometry_helpers.h"
@@ -126,6 +127,87 @@ const SquareCase kSquares[] = {
     {"cw_by_0_005", false, 0.005, 8, 10, 0.005, -0.005, 10.005},
 };
 INSTANTIATE_TEST_SUITE_P(Offsets, SquareOffset, testing::ValuesIn(kSquares),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Closed contours offset inwards just short of and past their collapse. Past
+// it the joins would turn the lines round (a square or triangle comes out
+// reflected through its centre) or the contour inside out; the offset fails
+// instead, with its message, and the buffer keeps the last completed pass.
+struct CollapseCase {
+  const char* name;
+  std::vector<tgContour> contour;  // counter-clockwise: the inside on the left
+  double distance;
+  bool offset;
+  int entries;     // after merging, or of the last completed pass
+  Extents extent;  // of the offset, or of the last completed pass
+};
+void PrintTo(const CollapseCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<tgContour> Polygon(std::initializer_list<test::Pt> pts) {
+  auto b = NewBuffer();
+  test::FillPolygon(*b, pts);
+  return {b->Entries.begin(), b->Entries.begin() + b->ContourCount};
+}
+
+// A half disc of radius 5 right of the y axis; its inscribed circle has
+// radius 2.5.
+std::vector<tgContour> HalfDisc() {
+  return {test::Arc(kContourCounterClockwise, 0, 0, 5, -kPi / 2, kPi / 2), test::Line(0, 5, 0, -5)};
+}
+
+// The triangle (0, 0), (6, 0), (3, 3 sqrt 3) has its inscribed circle of
+// radius sqrt 3 about (3, sqrt 3); an offset by d scales it by k about there.
+Extents TriangleExtent(double d) {
+  const double r = std::sqrt(3.0), k = 1 - d / r;
+  return {3 - 3 * k, r - r * k, 3 + 3 * k, r + 2 * r * k};
+}
+
+class Collapse : public testing::TestWithParam<CollapseCase> {};
+
+TEST_P(Collapse, InsideOffsetFailsOnlyPastTheCollapse) {
+  const CollapseCase& c = GetParam();
+  auto b = NewBuffer();
+  b->ContourCount = static_cast<int>(c.contour.size());
+  std::copy(c.contour.begin(), c.contour.end(), b->Entries.begin());
+  UserNotes notes;
+  ASSERT_TRUE(CloseContourForOffset(*b, notes));
+  ASSERT_EQ(OffsetContour(*b, c.distance, notes), c.offset);
+  if (c.offset) {
+    ASSERT_TRUE(MergeContourAfterOffset(*b, notes));
+    EXPECT_TRUE(notes.empty());
+  } else {
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], (UserNote{NoteKind::ErrorBox, kOffsetFailedText}));
+  }
+  ASSERT_EQ(b->ContourCount, c.entries);
+  ExpectChained(*b, true);
+  for (int i = 0; i < b->ContourCount; ++i)  // nothing rounded on the inside
+    EXPECT_NE(b->Entries[i].Kind, kContourClockwise) << "entry " << i;
+  const Extents x = ExtentsOf(*b);
+  EXPECT_NEAR(x.x0, c.extent.x0, kTol);
+  EXPECT_NEAR(x.y0, c.extent.y0, kTol);
+  EXPECT_NEAR(x.x1, c.extent.x1, kTol);
+  EXPECT_NEAR(x.y1, c.extent.y1, kTol);
+}
+
+const double kHalfDiscChord = std::sqrt(2.99 * 2.99 - 2.01 * 2.01);  // after 2.01
+const CollapseCase kCollapses[] = {
+    {"square_just_short", Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 4.99, true, 4, {4.99, 4.99, 5.01, 5.01}},
+    // passes of 0.01, 2 and 2 leave a square of side 0.98; the next one of
+    // 1.99 or 2 would carry each side past the opposite one
+    {"square_past", Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 6, false, 5, {4.01, 4.01, 5.99, 5.99}},
+    {"square_far_past", Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 20, false, 5, {4.01, 4.01, 5.99, 5.99}},
+    {"triangle_just_short", Polygon({{0, 0}, {6, 0}, {3, 3 * std::sqrt(3.0)}}), 1.7, true, 3, TriangleExtent(1.7)},
+    {"triangle_past", Polygon({{0, 0}, {6, 0}, {3, 3 * std::sqrt(3.0)}}), 1.8, false, 4, TriangleExtent(0.01)},
+    {"rectangle_just_short", Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}}), 1.99, true, 4, {1.99, 1.99, 8.01, 2.01}},
+    // turned inside out across its width in the second pass
+    {"rectangle_past", Polygon({{0, 0}, {10, 0}, {10, 4}, {0, 4}}), 2.5, false, 5, {0.01, 0.01, 9.99, 3.99}},
+    // the arc of radius 5 - d meets the line moved to x = d
+    {"half_disc_just_short", HalfDisc(), 2.4, true, 2, {2.4, -1, 2.6, 1}},
+    // the shrunk arc no longer reaches the moved line
+    {"half_disc_past", HalfDisc(), 4, false, 3, {2.01, -kHalfDiscChord, 2.99, kHalfDiscChord}},
+};
+INSTANTIATE_TEST_SUITE_P(Offsets, Collapse, testing::ValuesIn(kCollapses),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // A line, a counter-clockwise quarter arc of radius 1 tangent to it and a
