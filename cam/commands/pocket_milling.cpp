@@ -18,9 +18,11 @@
 #include "geometry/contours/contour_offset.h"
 #include "geometry/contours/contour_roles.h"
 #include "geometry/contours/edge_query.h"
+#include "geometry/contours/list_owners.h"
 #include "geometry/contours/region_building.h"
 #include "geometry/toolpath/pocket_contour_parallel.h"
 #include "geometry/toolpath/pocket_zigzag.h"
+#include "geometry/toolpath/tool_path_owners.h"
 
 namespace jv {
 namespace {
@@ -28,29 +30,9 @@ namespace {
 // The zigzag passes run slightly off the X axis.
 constexpr double kZigzagAngleDegrees = 0.012345;
 
-struct CurveListFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
-};
-using CurveList = std::unique_ptr<PtrList, CurveListFree>;
-
-struct RegionListFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
-};
-using RegionList = std::unique_ptr<PtrList, RegionListFree>;
-
-struct OptionsFree {
-  void operator()(ToolPathOptions* o) const { FreeToolPathOptions(o); }
-};
-using OptionsOwner = std::unique_ptr<ToolPathOptions, OptionsFree>;
-
-struct PathFree {
-  void operator()(ToolPath* p) const { FreeToolPath(p); }
-};
-using PathOwner = std::unique_ptr<ToolPath, PathFree>;
-
 // One kernel curve per entry, each running the entry's way.
-CurveList EntryCurves(std::span<const jorvak::tgContour> work) {
-  CurveList curves(NewPtrList());
+CurveListOwner EntryCurves(std::span<const jorvak::tgContour> work) {
+  CurveListOwner curves(NewPtrList());
   if (!curves) throw std::bad_alloc();
   for (const jorvak::tgContour& e : work) {
     Point2 a{}, b{};
@@ -80,12 +62,12 @@ CurveList EntryCurves(std::span<const jorvak::tgContour> work) {
 void MarkBoundary(void* region) { MarkSetBoundary(static_cast<ContourSet*>(region)); }
 
 // The tool path of the pocket, or the message that says why there is none.
-PathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jorvak::tgContour> work,
+ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jorvak::tgContour> work,
                      CamPoint p, bool contourParallel, const PocketKernel& kernel, int& message) {
   SetResolution(1e-6);
-  RegionList regions;
+  RegionListOwner regions;
   {
-    CurveList curves = EntryCurves(work);
+    CurveListOwner curves = EntryCurves(work);
     const double distance = cam.ToolDiameter / 2 + page.Params.FA;
     regions.reset(BuildPocketRegions(curves.get(), nullptr, distance, 0.25, nullptr, 0.0, 0.0001));
   }
@@ -93,8 +75,8 @@ PathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<c
     message = 0xB088;
     return nullptr;
   }
-  OptionsOwner options(NewToolPathOptions());
-  PathOwner path(NewToolPath());
+  ToolPathOptionsOwner options(NewToolPathOptions());
+  ToolPathOwner path(NewToolPath());
   if (!options || !path) throw std::bad_alloc();
   Point2 start{};
   SetStartPointOption(options.get(), MakePoint2(p.x, p.y, &start));
@@ -134,7 +116,7 @@ PocketKernel& WindowPocketKernel() {
 
 PtrList* BuildPocketRegions(PtrList* boundaryCurves, PtrList* islandCurves, double distance, double extra,
                             PtrList* excludedCurves, double excludedDistance, double gap) {
-  RegionList out(NewPtrList());
+  RegionListOwner out(NewPtrList());
   if (!out) return nullptr;
   int code = 0;
   double offset = -std::fabs(distance);
@@ -150,7 +132,7 @@ PtrList* BuildPocketRegions(PtrList* boundaryCurves, PtrList* islandCurves, doub
   }
   if (code <= 0 || GetPtrListCount(out.get()) == 0) return nullptr;
   SmoothArcJoints(out.get());
-  RegionList shrunk(NewPtrList());
+  RegionListOwner shrunk(NewPtrList());
   if (!shrunk) return nullptr;
   for (void* region : PtrItems(out.get()))
     OffsetContours(static_cast<ContourSet*>(region), offset, nullptr, shrunk.get());
@@ -181,7 +163,7 @@ void AddPocketStageHead(const CamPageValues& page, CamState& cam, CamPoint p, Nc
 PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> work,
                           CamPoint p, bool contourParallel, const PocketKernel& kernel, NcStageOutput& out) {
   PocketStage stage;
-  PathOwner path;
+  ToolPathOwner path;
   try {
     path = PocketPath(page, cam, work, p, contourParallel, kernel, stage.message);
   } catch (...) {

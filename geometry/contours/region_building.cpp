@@ -4,6 +4,7 @@
 
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_edits.h"
+#include "geometry/contours/list_owners.h"
 #include "geometry/contours/contour_nesting.h"
 #include "geometry/contours/contour_offset.h"
 #include "geometry/contours/contour_roles.h"
@@ -12,16 +13,6 @@
 #include "geometry/toolpath/island_offset.h"
 
 namespace {
-
-struct CurveListFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
-};
-using CurveListOwner = std::unique_ptr<PtrList, CurveListFree>;
-
-struct RegionListFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
-};
-using RegionListOwner = std::unique_ptr<PtrList, RegionListFree>;
 
 // A list of copies of every item; null when memory runs out.
 template <class T>

@@ -15,6 +15,7 @@
 #include "geometry/contours/contour_nesting.h"
 #include "geometry/contours/contour_roles.h"
 #include "geometry/contours/edge_query.h"
+#include "geometry/contours/list_owners.h"
 
 namespace {
 
@@ -47,11 +48,6 @@ struct BinsFree {
   void operator()(BooleanBins* b) const { FreeBooleanBins(b); }
 };
 using BinsOwner = std::unique_ptr<BooleanBins, BinsFree>;
-
-struct CurveListFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
-};
-using CurveListOwner = std::unique_ptr<PtrList, CurveListFree>;
 
 // Remembers the output list's end so that a failed operation can put the
 // list back as it was.
@@ -179,12 +175,6 @@ void Subtract(ContourSet* a, ContourSet* b, PtrList* out) {
 void Intersect(ContourSet* a, ContourSet* b, PtrList* out) {
   CombineRegions(a, b, BoolOp::kIntersection, out);
 }
-
-// A list freed with its regions, also on the failure path.
-struct RegionListFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
-};
-using RegionListOwner = std::unique_ptr<PtrList, RegionListFree>;
 
 void MoveAllRegions(PtrList* from, PtrList* to) {
   while (PtrNode* n = GetFirstPtrNode(from)) MoveNode(from, n, to);

@@ -11,14 +11,12 @@
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour.h"
 #include "geometry/contours/contour_construction.h"
+#include "geometry/contours/list_owners.h"
 #include "geometry/contours/offset_options.h"
 
 inline constexpr double kPi = 3.14159265358979323846;
 
-struct RegionsFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
-};
-using RegionsOwner = std::unique_ptr<PtrList, RegionsFree>;
+using RegionsOwner = RegionListOwner;
 
 struct ContoursFree {
   void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourItem); }

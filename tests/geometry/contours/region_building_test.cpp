@@ -10,21 +10,16 @@
 
 namespace {
 
-struct CurvesFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
-};
-using CurvesOwner = std::unique_ptr<PtrList, CurvesFree>;
-
 using RegionBuildingTest = PocketResolutionTest;
 
-CurvesOwner CurvesOf(std::initializer_list<CurveOwner> curves) {
-  CurvesOwner list(NewPtrList());
+CurveListOwner CurvesOf(std::initializer_list<CurveOwner> curves) {
+  CurveListOwner list(NewPtrList());
   for (const CurveOwner& c : curves) AppendPtrListItem(list.get(), CopyCurve(c.get()));
   return list;
 }
 
 // The rectangle (x0,y0)-(x1,y1) as four loose lines, not in chain order.
-CurvesOwner RectCurves(double x0, double y0, double x1, double y1) {
+CurveListOwner RectCurves(double x0, double y0, double x1, double y1) {
   return CurvesOf({Line(x0, y0, x1, y0), Line(x1, y1, x0, y1), Line(x1, y0, x1, y1),
                    Line(x0, y0, x0, y1)});
 }
@@ -36,7 +31,7 @@ const ContourSet* RegionAt(const PtrList* regions, int i) {
 }
 
 TEST_F(RegionBuildingTest, ChainsCurvesIntoRegionsAndReportsTheOutcome) {
-  CurvesOwner rect = RectCurves(0, 0, 20, 10);
+  CurveListOwner rect = RectCurves(0, 0, 20, 10);
   RegionsOwner out(NewPtrList());
   EXPECT_EQ(BuildRegionsFromCurves(rect.get(), nullptr, 5, 1e-4, out.get()), 1);
   ASSERT_EQ(GetPtrListCount(out.get()), 1);
@@ -47,7 +42,7 @@ TEST_F(RegionBuildingTest, ChainsCurvesIntoRegionsAndReportsTheOutcome) {
   EXPECT_NEAR(ContourSetArea(RegionAt(out.get(), 0)), 200, 1e-9);
   EXPECT_EQ(GetPtrListCount(rect.get()), 4);
 
-  CurvesOwner empty(NewPtrList());
+  CurveListOwner empty(NewPtrList());
   RegionsOwner out2(NewPtrList());
   EXPECT_EQ(BuildRegionsFromCurves(rect.get(), empty.get(), 5, 1e-4, out2.get()), 1);
   EXPECT_NEAR(ContourSetArea(RegionAt(out2.get(), 0)), 200, 1e-9);
@@ -58,15 +53,15 @@ TEST_F(RegionBuildingTest, ChainsCurvesIntoRegionsAndReportsTheOutcome) {
   EXPECT_EQ(BuildRegionsFromCurves(rect.get(), nullptr, 0, 1e-4, out3.get()), 1);
   EXPECT_EQ(GetPtrListCount(out3.get()), 1);
 
-  CurvesOwner lone = CurvesOf({Line(0, 0, 5, 0)});
+  CurveListOwner lone = CurvesOf({Line(0, 0, 5, 0)});
   RegionsOwner out4(NewPtrList());
   EXPECT_EQ(BuildRegionsFromCurves(lone.get(), nullptr, 0, 1e-4, out4.get()), -1);
   EXPECT_EQ(GetPtrListCount(out4.get()), 0);
 }
 
 TEST_F(RegionBuildingTest, CutsAwayTheGrownExcludedRegions) {
-  CurvesOwner rect = RectCurves(0, 0, 20, 10);
-  CurvesOwner excluded = RectCurves(8, 3, 12, 7);
+  CurveListOwner rect = RectCurves(0, 0, 20, 10);
+  CurveListOwner excluded = RectCurves(8, 3, 12, 7);
   RegionsOwner out(NewPtrList());
   EXPECT_EQ(BuildRegionsFromCurves(rect.get(), excluded.get(), 1, 1e-4, out.get()), 1);
   ASSERT_EQ(GetPtrListCount(out.get()), 1);
@@ -77,7 +72,7 @@ TEST_F(RegionBuildingTest, CutsAwayTheGrownExcludedRegions) {
 }
 
 TEST_F(RegionBuildingTest, OffsetRegionReportsLeftoversAndMissingCurves) {
-  CurvesOwner boundary = RectCurves(0, 0, 20, 10);
+  CurveListOwner boundary = RectCurves(0, 0, 20, 10);
   AppendPtrListItem(boundary.get(), Line(30, 0, 35, 0).release());
   RegionsOwner out(NewPtrList());
   EXPECT_EQ(OffsetRegion(boundary.get(), nullptr, 0, 0, nullptr, 0, 1e-4, out.get()), 2);
@@ -91,7 +86,7 @@ TEST_F(RegionBuildingTest, OffsetRegionReportsLeftoversAndMissingCurves) {
 }
 
 TEST_F(RegionBuildingTest, RegionsAndContoursTogether) {
-  CurvesOwner curves = RectCurves(0, 0, 20, 10);
+  CurveListOwner curves = RectCurves(0, 0, 20, 10);
   AppendPtrListItem(curves.get(), Line(30, 0, 35, 0).release());
   const Point2 start = {36, 0};
   RegionsOwner regions(NewPtrList());
@@ -107,7 +102,7 @@ TEST_F(RegionBuildingTest, RegionsAndContoursTogether) {
   EXPECT_POINT(StartOf(GetFirstEdge(open)), 35, 0);
 
   // With the square cut away, each contour keeps its outer boundary only.
-  CurvesOwner excluded = RectCurves(8, 3, 12, 7);
+  CurveListOwner excluded = RectCurves(8, 3, 12, 7);
   ContoursOwner cut(NewPtrList());
   EXPECT_EQ(BuildRegionsAndContoursFromCurves(curves.get(), excluded.get(), 1, nullptr, 1e-4,
                                               nullptr, cut.get()),

@@ -13,11 +13,6 @@
 
 namespace {
 
-struct CurvesFree {
-  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveItem); }
-};
-using CurvesOwner = std::unique_ptr<PtrList, CurvesFree>;
-
 using RegionCompositionTest = PocketResolutionTest;
 
 PtrList* CurvesOf(std::initializer_list<CurveOwner*> curves) {
@@ -41,8 +36,8 @@ Contour* ContourAt(const ContourSet* set, int i) {
 TEST_F(RegionCompositionTest, RectangleCurvesAndAnIslandCircleMakeOneRegion) {
   CurveOwner c1 = Line(0, 0, 10, 0), c2 = Line(10, 10, 10, 0), c3 = Line(10, 10, 0, 10),
              c4 = Line(0, 0, 0, 10), stray = Line(20, 0, 25, 0), circle = Circle(5, 5, 2);
-  CurvesOwner boundary(CurvesOf({&c1, &c2, &c3, &c4, &stray}));
-  CurvesOwner islands(CurvesOf({&circle}));
+  CurveListOwner boundary(CurvesOf({&c1, &c2, &c3, &c4, &stray}));
+  CurveListOwner islands(CurvesOf({&circle}));
   RegionsOwner out(
       ComposeRegionsFromCurves(boundary.get(), kEdgeRoleBoundary, islands.get(), kEdgeRoleIsland,
                                1e-4, nullptr));

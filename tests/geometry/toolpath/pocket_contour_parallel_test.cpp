@@ -19,13 +19,8 @@
 
 namespace {
 
-struct PocketOptionsFree {
-  void operator()(ToolPathOptions* o) const { FreeToolPathOptions(o); }
-};
-using PocketOptionsOwner = std::unique_ptr<ToolPathOptions, PocketOptionsFree>;
-
-PocketOptionsOwner Options(double stepOver, double toolRadius, std::int32_t flagWord) {
-  PocketOptionsOwner options(NewToolPathOptions());
+ToolPathOptionsOwner Options(double stepOver, double toolRadius, std::int32_t flagWord) {
+  ToolPathOptionsOwner options(NewToolPathOptions());
   SetStepOverOption(options.get(), stepOver);
   SetToolRadiusOption(options.get(), toolRadius);
   SetResidualPassOption(options.get(), 0);
@@ -66,7 +61,7 @@ ToolPathOwner PocketDiscFrom(Point2 start, ToolPathOptions* options) {
 using PocketTest = PocketResolutionTest;
 
 TEST_F(PocketTest, StartPointCutsTheRingsAroundItOutwardFirst) {
-  PocketOptionsOwner options = Options(2, 1, 0);
+  ToolPathOptionsOwner options = Options(2, 1, 0);
   ToolPathOwner path = PocketDiscFrom({4.5, 0}, options.get());
   const std::vector<int> kinds{0, 5, 6, 5, 6, 3, 7, 1, 5, 6, 5, 6, 3, 7};
   ASSERT_EQ(Kinds(path.get()), kinds);
@@ -88,7 +83,7 @@ TEST_F(PocketTest, StartPointCutsTheRingsAroundItOutwardFirst) {
 }
 
 TEST_F(PocketTest, StartOutsideTurnsIntoAnInnerStart) {
-  PocketOptionsOwner options = Options(2, 1, 0);
+  ToolPathOptionsOwner options = Options(2, 1, 0);
   ToolPathOwner path = PocketDiscFrom({20, 0}, options.get());
   EXPECT_EQ(options->startValid, 0);
   EXPECT_EQ(options->innerStart, 1);
@@ -103,7 +98,7 @@ TEST_F(PocketTest, StartOutsideTurnsIntoAnInnerStart) {
 
 TEST_F(PocketTest, SquareWithoutStartEntersOnItsBoundary) {
   RegionsOwner regions = Regions({Region({Square(0, 0, 20, 20)})});
-  PocketOptionsOwner options = Options(2, 1, 0);
+  ToolPathOptionsOwner options = Options(2, 1, 0);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
   const std::vector<int> kinds = Kinds(path.get());
@@ -121,7 +116,7 @@ TEST_F(PocketTest, SquareWithoutStartEntersOnItsBoundary) {
 
 TEST_F(PocketTest, PathWithMovesIsLeftBeforeTheNewPocket) {
   RegionsOwner regions = Regions({Disc(3)});
-  PocketOptionsOwner options = Options(2, 1, 0);
+  ToolPathOptionsOwner options = Options(2, 1, 0);
   ToolPathOwner path(NewToolPath());
   const Point2 a{50, 50}, b{60, 50};
   AddToolPathPointItem(path.get(), false, kToolPathPlunge, &a);
@@ -135,7 +130,7 @@ TEST_F(PocketTest, PathWithMovesIsLeftBeforeTheNewPocket) {
 }
 
 TEST_F(PocketTest, NoRegionsChangesNothing) {
-  PocketOptionsOwner options = Options(2, 1, 0);
+  ToolPathOptionsOwner options = Options(2, 1, 0);
   const Point2 start{20, 0};
   SetStartPointOption(options.get(), &start);
   ToolPathOwner path(NewToolPath());
@@ -151,7 +146,7 @@ TEST_F(PocketTest, RunningOutOfMemoryBuildingTheTreeFailsCleanly) {
   bool sawFailure = false, finished = false;
   for (int limit = 0; !finished && limit < 200000; limit += 1 + limit / 50) {
     RegionsOwner regions = Regions({Region({Square(0, 0, 20, 12), Island(10, 6, 2)})});
-    PocketOptionsOwner options = Options(2, 1, 0);
+    ToolPathOptionsOwner options = Options(2, 1, 0);
     ToolPathOwner path(NewToolPath());
     const int before = GetKernelAllocFailureCount();
     SetKernelAllocLimit(limit);
@@ -176,7 +171,7 @@ TEST_F(PocketTest, RunningOutOfMemoryBuildingTheTreeFailsCleanly) {
 
 TEST_F(PocketTest, WithoutResidualWorkEveryRingIsOnePass) {
   RegionsOwner regions = Regions({Region({Square(0, 0, 40, 30), Island(12, 15, 3), Island(28, 15, 3)})});
-  PocketOptionsOwner options = Options(2, 1, 0);
+  ToolPathOptionsOwner options = Options(2, 1, 0);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
   int passes = 0;
@@ -205,7 +200,7 @@ TEST_F(PocketTest, WithoutResidualWorkEveryRingIsOnePass) {
 
 TEST_F(PocketTest, CornerExcursionsLeaveEveryCornerAndComeBack) {
   RegionsOwner regions = Regions({Region({Square(0, 0, 20, 20)})});
-  PocketOptionsOwner options = Options(2, 1, kPocketResidualPass);
+  ToolPathOptionsOwner options = Options(2, 1, kPocketResidualPass);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
   // The second ring, (2,2)-(18,18): each corner K is left by a line to the
@@ -241,7 +236,7 @@ struct CoverageCase {
 template <class Region>
 void ExpectPocketCovers(PtrList* centres, const Region& region, double tool, double spacing,
                         double raster) {
-  PocketOptionsOwner options = Options(2, tool, 0);
+  ToolPathOptionsOwner options = Options(2, tool, 0);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketContourParallel(centres, options.get(), path.get()), 1);
   std::vector<Point2> samples;
@@ -305,7 +300,7 @@ namespace {
 
 TEST_F(PocketTest, NarrowRegionIsOnePassEnteredAtItsStart) {
   RegionsOwner regions = Regions({Region({Square(0, 0, 3, 3)})});
-  PocketOptionsOwner options = Options(2, 1, 0);
+  ToolPathOptionsOwner options = Options(2, 1, 0);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
   EXPECT_EQ(Kinds(path.get()), (std::vector<int>{0, 6, 3, 7}));
@@ -317,7 +312,7 @@ TEST_F(PocketTest, SecondBranchIsEnteredAtItsLinkPoint) {
   RegionsOwner regions = Regions({Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0},
                                                    {36, 0}, {36, 10}, {20, 10}, {20, 6}, {10, 6},
                                                    {10, 10}, {0, 10}})})});
-  PocketOptionsOwner options = Options(1.5, 1, 0);
+  ToolPathOptionsOwner options = Options(1.5, 1, 0);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
   // Both halves are cut, each entered by retract, rapid and re-plunge; the
@@ -350,7 +345,7 @@ TEST_F(PocketTest, ResidualPiecesAreCutAfterTheBranches) {
   RegionsOwner regions =
       Regions({Region({Square(0, 0, 40, 30), Island(14, 15, 4), Island(28, 15, 3)})});
   // A tool wide enough for every corner: the only open passes are residuals.
-  PocketOptionsOwner options = Options(2, 1.5, kPocketResidualPass);
+  ToolPathOptionsOwner options = Options(2, 1.5, kPocketResidualPass);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
   // A residual piece is an open pass entered by retract, rapid, re-plunge

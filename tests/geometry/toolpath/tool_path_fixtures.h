@@ -8,12 +8,8 @@
 #include "geometry/contours/contour_construction.h"
 #include "geometry/toolpath/scan_hatching.h"
 #include "geometry/toolpath/tool_path.h"
+#include "geometry/toolpath/tool_path_owners.h"
 #include "tests/geometry/contours/offset_fixtures.h"
-
-struct ToolPathFree {
-  void operator()(ToolPath* p) const { FreeToolPath(p); }
-};
-using ToolPathOwner = std::unique_ptr<ToolPath, ToolPathFree>;
 
 struct ScanTableFree {
   void operator()(ScanTable* t) const { FreeScanTable(t); }
