@@ -8,13 +8,13 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
-#include <array>
-#include <map>
-#include <tuple>
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace jv {
 namespace {
