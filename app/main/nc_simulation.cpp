@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -98,6 +99,7 @@ TNcForm* TMainForm::NcView() {
   l.ViewTab = ViewTab;
   l.RetractHeight = [this] { return EditIZ ? EditIZ->text().trimmed().toDouble() : 0.0; };
   l.ShowToolPosition = [this](double x, double y, double z) { ShowToolPosition(x, y, z); };
+  l.ShowStatus = [this](const QString& text) { SimpleStat->setText(text); };
   return nc;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cam/nc_arc_words.h"
 #include "cam/nc_words.h"
 #include "cam/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
@@ -82,9 +83,13 @@ class ContourPassWriter {
     modal_ = code;
     return code;
   }
-  std::string ArcWords(double radius, double a1, double a2, Pt centre, Pt from) const {
-    if (page_.ArcsByRadius) return w_.R(SignedArcRadius(radius, a1, a2));
-    return w_.I(centre.x - from.x) + w_.J(centre.y - from.y);
+  // An approach arc from `from` to `to` as a block; the arc in leaves its
+  // motion code out while modal, the arc out always carries it.
+  std::string ArcLine(double radius, double a1, double a2, Pt centre, Pt from, Pt to, bool modal) {
+    const NcArcBlock arc = ArcBlock(w_, page_.ArcsByRadius, !cam_.ToLeft, from.x, from.y, to.x, to.y, centre.x,
+                                    centre.y, SignedArcRadius(radius, a1, a2));
+    const char* code = MotionCodeText(arc.Code);
+    return (modal ? Motion(code) : std::string(code)) + arc.Words;
   }
 
  public:
@@ -92,7 +97,6 @@ class ContourPassWriter {
   // `first` is set.
   void Pass(std::span<const jorvak::tgContour> contour, bool fullCircle, double z, bool first) {
     const bool arcIn = page_.Approach != ApproachKind::LineIn;
-    const char* arcCode = cam_.ToLeft ? "G03" : "G02";
     const int arcKind = cam_.ToLeft ? 3 : 2;
     Line("G01" + w_.Z(z) + FormatIntWord("F", int(std::trunc(page_.Params.ZF))));
     modal_ = "G01";
@@ -107,7 +111,7 @@ class ContourPassWriter {
       if (SameXYWords(w_, a.e.x, a.e.y, s_.x, s_.y))
         cur = a.e;
       else
-        Line(Motion(arcCode) + w_.X(s_.x) + w_.Y(s_.y) + ArcWords(a.radius, a.in1, a.in2, a.a, a.e));
+        Line(ArcLine(a.radius, a.in1, a.in2, a.a, a.e, s_, true));
       out_.Move(1, p_.x, p_.y, a.e.x, a.e.y, 0, 0);
       out_.Move(arcKind, a.a.x, a.a.y, a.radius, a.in1, a.in2, 0);
       out_.Move(100, a.e.x, a.e.y, toolR_, 0, 0, 0);
@@ -132,7 +136,7 @@ class ContourPassWriter {
     }
     const ApproachArcs& a = arcs_;
     if (!SameXYWords(w_, cur.x, cur.y, a.t.x, a.t.y))
-      Line(std::string(arcCode) + w_.X(a.t.x) + w_.Y(a.t.y) + ArcWords(a.radius, a.out1, a.out2, a.a, cur));
+      Line(ArcLine(a.radius, a.out1, a.out2, a.a, cur, a.t, false));
     Line("G01" + w_.X(p_.x) + w_.Y(p_.y) + xyFeed_);
     if (first) {
       out_.Move(arcKind, a.a.x, a.a.y, a.radius, a.out1, a.out2, 0);
@@ -172,18 +176,21 @@ void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords
 
 std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e, double fromX,
                              double fromY, std::string& modal) {
-  const char* code = e.Kind == jorvak::kContourLine       ? "G01"
-                     : e.Kind == jorvak::kContourClockwise ? "G02"
-                                                            : "G03";
   double ex = 0, ey = 0;
   jorvak::EntryEnd(e, ex, ey);
-  if (e.Kind != jorvak::kContourLine && SameXYWords(w, fromX, fromY, ex, ey)) return {};
+  std::string code = "G01", words;
+  if (e.Kind == jorvak::kContourLine) {
+    words = w.X(ex) + w.Y(ey);
+  } else {
+    if (SameXYWords(w, fromX, fromY, ex, ey)) return {};
+    const NcArcBlock arc = ArcBlock(w, arcsByRadius, e.Kind == jorvak::kContourClockwise, fromX, fromY, ex, ey,
+                                    e.CX(), e.CY(), SignedArcRadius(e.R(), e.StartAngle(), e.EndAngle()));
+    code = MotionCodeText(arc.Code);
+    words = arc.Words;
+  }
   std::string line;
   if (modal != code) line = modal = code;
-  line += w.X(ex) + w.Y(ey);
-  if (e.Kind == jorvak::kContourLine) return line;
-  if (arcsByRadius) return line + w.R(SignedArcRadius(e.R(), e.StartAngle(), e.EndAngle()));
-  return line + w.I(e.CX() - fromX) + w.J(e.CY() - fromY);
+  return line + words;
 }
 
 bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2) {

@@ -36,8 +36,11 @@ void WriteDrillNc(const CamPageValues& page, int cycleTag, CamState& cam, NcStag
       AddStageLine(cam, FormatIntWord("M03S", static_cast<int>(p.S)));
       if (page.CoolantTag != 0) AddStageLine(cam, page.CoolantCaption);
       if (cycleTag != kNoDrillCycle) {
+        // The cycle starts from the retract height and, by G98, returns to
+        // it after each hole and after G80, whatever a control's default.
+        AddStageLine(cam, "G00" + w.Z(p.IZ));
         const std::string q = CycleHasQWord(cycleTag) ? "Q" + w.Number(p.Q) : std::string();
-        AddStageLine(cam, "G" + std::to_string(cycleTag) + w.R(p.R) + w.Z(p.EZ) + q + feed);
+        AddStageLine(cam, "G98G" + std::to_string(cycleTag) + w.R(p.R) + w.Z(p.EZ) + q + feed);
       }
     } else {
       AddStageLine(cam, w.X(h.x) + w.Y(h.y));

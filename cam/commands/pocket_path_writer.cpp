@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cam/display/cutter_paths.h"
+#include "cam/nc_arc_words.h"
 #include "cam/nc_words.h"
 #include "cam/stage_list.h"
 #include "geometry/base/curve_query.h"
@@ -90,7 +91,7 @@ class PocketLevelWriter {
   std::string Motion(int code) {
     if (motion_ == code) return {};
     motion_ = code;
-    return code == 1 ? "G01" : code == 2 ? "G02" : "G03";
+    return MotionCodeText(code);
   }
 
   // The XY feed on the first feed move after a plunge only.
@@ -140,9 +141,9 @@ class PocketLevelWriter {
     const double ex = c.x + r * std::cos(to), ey = c.y + r * std::sin(to);
     // An arc ending on the words it starts at would be cut as a full circle.
     if (!Beyond(ex, ey) || SameXYWords(w_, cur_.x, cur_.y, ex, ey)) return;
-    const std::string centre = page_.ArcsByRadius ? w_.R(SignedArcRadius(r, 0, sweep))
-                                                   : w_.I(c.x - cur_.x) + w_.J(c.y - cur_.y);
-    Line(Motion(code) + w_.X(ex) + w_.Y(ey) + centre + Feed());
+    const NcArcBlock arc =
+        ArcBlock(w_, page_.ArcsByRadius, code == 2, cur_.x, cur_.y, ex, ey, c.x, c.y, SignedArcRadius(r, 0, sweep));
+    Line(Motion(arc.Code) + arc.Words + Feed());
     cur_ = {ex, ey};
     // Recorded by its counter-clockwise angle pair.
     const double a1 = code == 3 ? from : to, a2 = code == 3 ? to : from;

@@ -19,6 +19,7 @@
 
 #include "core/geometry/geometry_helpers.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/language_texts.h"
 #include "platform/ui/ui_services.h"
 
 TNcForm* NcForm = nullptr;
@@ -219,13 +220,36 @@ bool TNcForm::RunEditorBlock(const QTextBlock& block, jv::NcInterpreter& nc, std
   }
   const std::optional<std::string> text = jv::PrepareBlockText(line);
   if (!text) return false;
-  if (nc.ParseBlock(*text) != 0) nc.ExecuteBlock(runState);
+  if (nc.ParseBlock(*text) != 0) {
+    nc.ExecuteBlock(runState);
+    if (nc.Fault != jv::kNcNoFault) ReportFault(block.blockNumber() + 1, nc.Fault);
+  }
   return true;
+}
+
+void TNcForm::BeginFaultReports() {
+  faultReported_ = false;
+  if (!faultShown_) return;
+  faultShown_ = false;
+  if (Links.ShowStatus) Links.ShowStatus(windowTitle());
+}
+
+void TNcForm::ReportFault(int line, jv::NcBlockFault fault) {
+  if (faultReported_) return;
+  faultReported_ = faultShown_ = true;
+  if (!Links.ShowStatus) return;
+  const jv::LanguageTexts& texts = jv::ProgramTexts();
+  const int reason = fault == jv::kNcRadiusTooShort ? 0xB308 : 0xB309;
+  Links.ShowStatus(QStringLiteral("%1 %2: %3")
+                       .arg(jv::QStringFromCp932(texts.TextById(0xB307)))
+                       .arg(line)
+                       .arg(jv::QStringFromCp932(texts.TextById(reason))));
 }
 
 void TNcForm::CommonStart() {
   Nc.RetractHeight = Links.RetractHeight ? Links.RetractHeight() : 0;
   Nc.StartProgram();
+  BeginFaultReports();
   DrawAxes();
 }
 
@@ -266,6 +290,7 @@ void TNcForm::DrawProgramToLine() {
   redraw.Sink = this;
   redraw.RetractHeight = Links.RetractHeight ? Links.RetractHeight() : 0;
   redraw.StartProgram();
+  BeginFaultReports();
   DrawAxes();
   std::int32_t redrawState = jv::kNcRunning;
   const std::shared_ptr<bool> alive = alive_;

@@ -30,6 +30,9 @@ struct NcViewLinks {
   QPointer<QTabBar> ViewTab;
   std::function<double()> RetractHeight;  // the CAM page's Z retract height
   std::function<void(double x, double y, double z)> ShowToolPosition;
+  // The status line: a block the view cannot draw, or the program's name
+  // again once no such block is left.
+  std::function<void(const QString& text)> ShowStatus;
 };
 
 class TNcForm : public QWidget, private jv::NcPathSink {
@@ -103,11 +106,17 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   void ShowPosition();
   void EnsureSurface();
   void Redraw();
+  // The first block of a drawing or run that could not be drawn goes to the
+  // status line with its line number (counted from 1).
+  void BeginFaultReports();
+  void ReportFault(int line, jv::NcBlockFault fault);
 
   // Cleared when the form goes, so that a run inside the event loop of a
   // closing program stops instead of touching a dead form.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool homed_ = false;
+  bool faultReported_ = false;
+  bool faultShown_ = false;
 };
 
 // The one NC view (created eleventh at start).

@@ -1,8 +1,10 @@
 #include "cam/ncview/nc_interpreter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "cam/nc_arc_words.h"
 #include "core/geometry/geometry_helpers.h"
 
 namespace jv {
@@ -79,11 +81,13 @@ void NcInterpreter::StartProgram() {
   // Every drawing of a program starts alike, whatever its last block left.
   State.MotionMode = 0;
   State.Absolute = 1;
+  State.RetractToStart = 0;
 }
 
 void NcInterpreter::ExecuteBlock(std::int32_t& runState) {
   const NcBlock& b = Block;
   NcMachineState& s = State;
+  Fault = kNcNoFault;
   bool reference = false;
   // G43 and G92 take the block's axis words for themselves: a second move by
   // the motion mode would go twice as far in incremental mode.
@@ -137,6 +141,12 @@ void NcInterpreter::ExecuteBlock(std::int32_t& runState) {
       case 80:
         s.CycleMode = 0;
         break;
+      case 98:
+        s.RetractToStart = 1;
+        break;
+      case 99:
+        s.RetractToStart = 0;
+        break;
       case 90:
         s.Absolute = 1;
         break;
@@ -160,8 +170,10 @@ void NcInterpreter::ExecuteBlock(std::int32_t& runState) {
   } else if (s.CycleMode == 1) {
     const double x = b.Flags & kNcHasX ? b.X : s.X;
     const double y = b.Flags & kNcHasY ? b.Y : s.Y;
-    RapidMove(x, y, s.Z);
     if (b.Flags & kNcHasR) s.CycleRLevel = b.R;
+    // A tool below the R height rises to it before it moves over the hole.
+    if (s.Z < s.CycleRLevel) RapidMove(s.X, s.Y, s.CycleRLevel);
+    RapidMove(x, y, s.Z);
     DrawCycleHole(x, y, s.CycleRLevel);
   } else if (!axesTaken && b.Flags & (kNcHasX | kNcHasY | kNcHasZ | kNcHasI | kNcHasJ)) {
     double x, y, z;
@@ -209,7 +221,13 @@ void NcInterpreter::ArcMove(bool clockwise) {
     return;
   }
   double cx = s.X + b.I, cy = s.Y + b.J;
-  if (b.Flags & kNcHasR && !RadiusCentre(ex, ey, clockwise, cx, cy)) {
+  if (b.Flags & kNcHasR) {
+    if (!RadiusCentre(ex, ey, clockwise, cx, cy)) Fault = kNcRadiusTooShort;
+  } else {
+    const double r1 = std::hypot(b.I, b.J), err = std::fabs(std::hypot(ex - cx, ey - cy) - r1);
+    if (err > kArcRadiusTolerance && err > kArcRelativeTolerance * r1) Fault = kNcRadiiDiffer;
+  }
+  if (Fault != kNcNoFault) {
     // Nothing to draw, but the program goes on from the block's end point.
     SetPosition(ex, ey, s.Z);
     return;
@@ -317,8 +335,12 @@ void NcInterpreter::Chords(double cx, double cy, double r, double from, double t
 }
 
 void NcInterpreter::DrawCycleHole(double x, double y, double rLevel) {
-  Line(x, y, State.InitialLevel, x, y, rLevel, kNcDotted, kNcYellow);
+  const double from = State.Z;
+  const double retract = State.RetractToStart ? std::max(from, rLevel) : rLevel;
+  if (from != rLevel) Line(x, y, from, x, y, rLevel, kNcDotted, kNcYellow);
   Line(x, y, rLevel, x, y, State.CycleBottom, kNcSolid, State.FeedColor);
+  Line(x, y, State.CycleBottom, x, y, retract, kNcDotted, kNcYellow);
+  SetPosition(x, y, retract);
 }
 
 void NcInterpreter::Line(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style,

@@ -65,8 +65,18 @@ struct NcMachineState {
   // The R height of the cycle: later blocks of the cycle drill down from it
   // too, as the drilling writer gives R only on the cycle's own line.
   double CycleRLevel = 0;
+  // 1 after G98: cycle holes retract to the height the tool came from (or
+  // the R height when that is lower); 0 after G99, as at the start: to R.
+  std::uint8_t RetractToStart = 0;
   std::uint32_t FeedColor = kNcWhite;  // 0xRRGGBB
   std::uint32_t PenColor = kNcWhite;   // colour of the next move
+};
+
+// Why the last executed block drew nothing of its arc.
+enum NcBlockFault : std::int32_t {
+  kNcNoFault = 0,
+  kNcRadiusTooShort,  // R shorter than half the chord
+  kNcRadiiDiffer,     // I and J put the end off the circle
 };
 
 enum NcLineStyle : std::int32_t { kNcSolid = 0, kNcDotted = 1, kNcDashDot = 2 };
@@ -93,6 +103,9 @@ class NcInterpreter {
   // The CAM page's Z retract height, where G28/G30 and G92 take the tool.
   double RetractHeight = 0;
   NcPathSink* Sink = nullptr;
+  // Set by ExecuteBlock: an arc block a control would refuse, which is not
+  // drawn; the program goes on from the block's end point.
+  NcBlockFault Fault = kNcNoFault;
 
   // Fills Block from a block text; returns the word count.
   std::int32_t ParseBlock(std::string_view text);
@@ -111,6 +124,8 @@ class NcInterpreter {
   void ArcMoveCCW(double ex, double ey, double cx, double cy);
   void FullCircleCW(double cx, double cy);
   void FullCircleCCW(double cx, double cy);
+  // The hole at (x, y) from the tool's height down to the R height and the
+  // cycle bottom and back to the retract height, where the tool then stands.
   void DrawCycleHole(double x, double y, double rLevel);
 
  private:

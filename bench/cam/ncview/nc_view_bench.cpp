@@ -7,8 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -64,30 +68,91 @@ void DrawMillionBlocks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+struct CountingSink : jv::NcPathSink {
+  long lines = 0;
+  void Line3D(double, double, double, double, double, double, std::int32_t, std::uint32_t) override { ++lines; }
+};
+
+// Parses and executes the program line by line, as a redraw does.
+void ExecuteProgram(const std::string& program, jv::NcPathSink& sink) {
+  jv::NcInterpreter nc;
+  nc.Sink = &sink;
+  nc.StartProgram();
+  std::int32_t runState = jv::kNcRunning;
+  std::string_view rest = program;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    if (nc.ParseBlock(rest.substr(0, end)) != 0) nc.ExecuteBlock(runState);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+}
+
 // The parser and executor alone, the moves going to a sink that only counts.
 void ExecuteMillionBlocks(benchmark::State& state) {
   const std::string program = Program(static_cast<int>(state.range(0)));
-  struct Counter : jv::NcPathSink {
-    long lines = 0;
-    void Line3D(double, double, double, double, double, double, std::int32_t, std::uint32_t) override { ++lines; }
-  } counter;
-  for (auto _ : state) {
-    jv::NcInterpreter nc;
-    nc.Sink = &counter;
-    nc.StartProgram();
-    std::int32_t runState = jv::kNcRunning;
-    std::string_view rest = program;
-    while (!rest.empty()) {
-      const std::size_t end = std::min(rest.find('\n'), rest.size());
-      if (nc.ParseBlock(rest.substr(0, end)) != 0) nc.ExecuteBlock(runState);
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-  }
+  CountingSink counter;
+  for (auto _ : state) ExecuteProgram(program, counter);
   benchmark::DoNotOptimize(counter.lines);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+double ChildrenSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The same beside LinuxCNC's stand-alone interpreter reading the program
+// from a file (rs274 -g, its output thrown away), timed in the same run
+// by processor time: the counter "rs274_ratio" is how many times faster the view's reader is.
+void ExecuteBesideRs274(benchmark::State& state) {
+  const char* rs274 = "/usr/bin/rs274";
+  if (!std::filesystem::exists(rs274)) {
+    state.SkipWithError("rs274 (linuxcnc-uspace) is not installed");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const std::string program = Program(static_cast<int>(state.range(0)));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "jv_nc_bench_rs274";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "bench.ngc", std::ios::binary) << program;
+  std::ofstream(folder / "tool.tbl", std::ios::binary) << "T1 P1 D10 Z0\n";
+  const std::string command = std::string(rs274) + " -g -t " + (folder / "tool.tbl").string() + " " +
+                              (folder / "bench.ngc").string() + " >/dev/null 2>&1";
+  // Processor time, not the clock: the machine may be busy with other work.
+  const double before = ChildrenSeconds();
+  const int status = std::system(command.c_str());
+  const double rs274Seconds = ChildrenSeconds() - before;
+  std::filesystem::remove_all(folder);
+  if (status != 0) {
+    state.SkipWithError("rs274 refused the program");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  CountingSink counter;
+  double ownSeconds = 0;
+  for (auto _ : state) {
+    const double t = ThreadSeconds();
+    ExecuteProgram(program, counter);
+    ownSeconds += ThreadSeconds() - t;
+  }
+  benchmark::DoNotOptimize(counter.lines);
+  state.counters["rs274_s"] = rs274Seconds;
+  state.counters["rs274_ratio"] = rs274Seconds / (ownSeconds / static_cast<double>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(ExecuteMillionBlocks)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExecuteBesideRs274)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DrawMillionBlocks)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

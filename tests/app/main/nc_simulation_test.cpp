@@ -57,6 +57,20 @@ TEST_F(NcSimulationTest, StepsShowTheToolPositionInTheLabels) {
   EXPECT_EQ(main_->SynEdit->textCursor().blockNumber(), 3);
 }
 
+// An arc block the view cannot draw is named on the status line with its
+// line; a drawing without one gives the line back to the program's name.
+TEST_F(NcSimulationTest, ArcItCannotDrawIsToldOnTheStatusLine) {
+  main_->SynEdit->setPlainText(QStringLiteral("G90G00X56.Y-7.\nG03X50.Y-5.R2.\nG03X44.Y-7.I-6.J-10.\nM30"));
+  main_->RedrawNcView();
+  EXPECT_EQ(main_->SimpleStat->text(), QStringLiteral("TB307 2: TB308"));
+  main_->SynEdit->setPlainText(QStringLiteral("G90G00X56.Y-7.\nG03X50.Y-5.R11.\nG03X44.Y-7.I-6.J-10.\nM30"));
+  main_->RedrawNcView();
+  EXPECT_EQ(main_->SimpleStat->text(), QStringLiteral("TB307 3: TB309"));
+  main_->SynEdit->setPlainText(QStringLiteral("G90G00X56.Y-7.\nG03X50.Y-5.R11.\nM30"));
+  main_->RedrawNcView();
+  EXPECT_EQ(main_->SimpleStat->text(), nc_->windowTitle());
+}
+
 TEST_F(NcSimulationTest, StopReturnsToTheTopAndPauseRequestsAPause) {
   main_->AcViewSingleExecute();
   main_->AcViewSingleExecute();

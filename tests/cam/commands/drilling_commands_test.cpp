@@ -135,7 +135,7 @@ TEST_F(DrillCommandTest, AutoHolesTourTheLikeCirclesOfTheArea) {
   Pick(picked, 32, 0);
   ASSERT_EQ(jv::Cam().Stages.size(), 2u);
   EXPECT_EQ(StageLines(), (std::vector<std::string>{"(DRILL-3.5)", "G90G00X10.0Y0.0", "M03S1000",
-                                                    "G81R2.0Z-10.0F100", "X30.0Y0.0", "G80", ""}));
+                                                    "G00Z5.0", "G98G81R2.0Z-10.0F100", "X30.0Y0.0", "G80", ""}));
   EXPECT_EQ(rows, (std::vector<std::string>{"DRILL-3.5 * 2 Z-10"}));
   EXPECT_EQ(drillHost.step, 1);
 }
@@ -148,7 +148,7 @@ TEST_F(DrillCommandTest, AutoHoleRightBesideTheOriginIsDrilledFirst) {
   Pick(picked, 5, 2);
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
   EXPECT_EQ(StageLines()[1], "G90G00X0.005Y0.005");
-  EXPECT_EQ(StageLines()[4], "X2.0Y0.0");
+  EXPECT_EQ(StageLines()[5], "X2.0Y0.0");
   EXPECT_EQ(rows, (std::vector<std::string>{"DRILL-3.5 * 2 Z-10"}));
 }
 

@@ -208,36 +208,87 @@ TEST(Execute, G28SetsAbsoluteAgain) {
 }
 
 // The drilling writer gives R and Z only on the cycle's own line; the later
-// holes drill from the initial level to R and on to the bottom as well.
+// holes drill from where the tool stands to R and on to the bottom as well.
+// Without G98 each hole returns to R, as a control starts.
 TEST(Execute, CycleHolesUntilG80) {
   Machine m;
   m.Run({"G90G00X10.Y10.", "G83R2.Z-10.Q3.F100", "X20.Y10.", "G80", "X30."});
   const std::vector<Seg>& s = m.rec.segs;
-  ASSERT_EQ(s.size(), 8u);
+  ASSERT_EQ(s.size(), 9u);
   // the cycle line: a hole where the tool stands
   EXPECT_EQ(s[1].style, Dot);
-  EXPECT_DOUBLE_EQ(s[2].z1, 10);  // initial level = start Z
+  EXPECT_DOUBLE_EQ(s[2].z1, 10);  // from the tool's height
   EXPECT_DOUBLE_EQ(s[2].z2, 2);
   EXPECT_EQ(s[2].color, Yl);
   EXPECT_DOUBLE_EQ(s[3].z1, 2);
   EXPECT_DOUBLE_EQ(s[3].z2, -10);
   EXPECT_EQ(s[3].style, Sol);
-  // next hole: a dotted move at the current Z, then the same depths
-  EXPECT_DOUBLE_EQ(s[4].x2, 20);
-  EXPECT_DOUBLE_EQ(s[4].z2, 10);
-  EXPECT_DOUBLE_EQ(s[5].x1, 20);
+  EXPECT_DOUBLE_EQ(s[4].z2, 2);  // back to R
+  EXPECT_EQ(s[4].style, Dot);
+  // next hole: a dotted move at the R height, then down to the bottom
+  EXPECT_DOUBLE_EQ(s[5].x2, 20);
   EXPECT_DOUBLE_EQ(s[5].z2, 2);
+  EXPECT_DOUBLE_EQ(s[6].x1, 20);
+  EXPECT_DOUBLE_EQ(s[6].z1, 2);
   EXPECT_DOUBLE_EQ(s[6].z2, -10);
-  // after G80 an ordinary rapid move
-  EXPECT_DOUBLE_EQ(s[7].x2, 30);
-  EXPECT_DOUBLE_EQ(s[7].z2, 10);
+  EXPECT_DOUBLE_EQ(s[7].z2, 2);
+  // after G80 an ordinary rapid move, where the cycle left the tool
+  EXPECT_DOUBLE_EQ(s[8].x2, 30);
+  EXPECT_DOUBLE_EQ(s[8].z2, 2);
 }
+
+// Where the tool goes between holes and after G80: G98 back to the height
+// it came from (R when that is lower, after first rising to R), G99 to R.
+struct RetractCase {
+  const char* name;
+  std::vector<std::string> lines;
+  double between;  // height of the rapid move to the second hole
+  double after;    // height of the move after G80
+};
+
+const RetractCase kRetractCases[] = {
+    {"StartsAsG99", {"G90G00X10.Y10.", "G81R2.Z-5.F100", "X20.", "G80", "X30."}, 2, 2},
+    {"G98ToTheStartHeight", {"G90G00X10.Y10.", "G98G81R2.Z-5.F100", "X20.", "G80", "X30."}, 10, 10},
+    {"G99AfterG98", {"G98", "G90G00X10.Y10.", "G99G81R2.Z-5.F100", "X20.", "G80", "X30."}, 2, 2},
+    {"G98BelowRRisesToR", {"G90G00X10.Y10.Z1.", "G98G81R2.Z-5.F100", "X20.", "G80", "X30."}, 2, 2},
+    {"G98KeptForTheNextCycle", {"G98G73R2.Z-5.Q1.F100", "G80", "G00X10.", "G81R2.Z-5.F100", "X20.", "G80", "X30."}, 10,
+     10},
+};
+
+class RetractTest : public testing::TestWithParam<RetractCase> {};
+
+TEST_P(RetractTest, HeightBetweenHolesAndAfterTheCycle) {
+  const RetractCase& c = GetParam();
+  Machine m;
+  m.Run(c.lines);
+  const std::vector<Seg>& s = m.rec.segs;
+  const auto to = [&](double x) {
+    for (const Seg& seg : s)
+      if (seg.x2 == x && seg.x1 != x) return seg;
+    ADD_FAILURE() << "no move to X" << x;
+    return Seg{};
+  };
+  EXPECT_DOUBLE_EQ(to(20).z2, c.between);
+  EXPECT_DOUBLE_EQ(to(20).z1, c.between);
+  EXPECT_DOUBLE_EQ(to(30).z2, c.after);
+  // every hole reaches the bottom from R
+  int bottoms = 0;
+  for (const Seg& seg : s) bottoms += seg.style == Sol && seg.z1 == 2 && seg.z2 == -5;
+  EXPECT_GE(bottoms, 2);
+  // no move goes below R on its way over the holes
+  for (const Seg& seg : s)
+    if (seg.x1 != seg.x2 || seg.y1 != seg.y2) EXPECT_GE(std::min(seg.z1, seg.z2), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, RetractTest, testing::ValuesIn(kRetractCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Execute, G00EndsTheCycle) {
   Machine m;
   m.Run({"G81Z-5.R2.", "G00X5."});
   EXPECT_EQ(m.nc.State.CycleMode, 0);
-  EXPECT_EQ(m.rec.segs.back().z2, 10);
+  EXPECT_EQ(m.rec.segs.back().x2, 5);  // a plain move, at the R height the hole left
+  EXPECT_EQ(m.rec.segs.back().z2, 2);
 }
 
 // ---- arcs ---------------------------------------------------------------------
@@ -340,12 +391,49 @@ TEST(Arc, RadiusTooSmallDrawsNothingButMovesOn) {
   m.rec.segs.clear();
   m.Run({"G02X10.Y0R2."});
   EXPECT_TRUE(m.rec.segs.empty());
+  EXPECT_EQ(m.nc.Fault, jv::kNcRadiusTooShort);
   // the next block starts where this one ends, as after any other block
   EXPECT_DOUBLE_EQ(m.nc.State.X, 10);
   m.Run({"G01X12."});
   ASSERT_EQ(m.rec.segs.size(), 1u);
   EXPECT_DOUBLE_EQ(m.rec.segs[0].x1, 10);
 }
+
+// I and J that put the end off the circle by more than a control allows
+// (0.028, and a thousandth of the radius) draw nothing and are told; within
+// it the arc is drawn. The fault lasts one block.
+struct OffCircleCase {
+  const char* name;
+  const char* block;  // from (56, -7)
+  jv::NcBlockFault fault;
+};
+
+const OffCircleCase kOffCircleCases[] = {
+    {"EndOffBy034", "G03X50.Y-5.I-6.J-10.", jv::kNcRadiiDiffer},
+    // 0.018 off a radius of 10: beyond the relative limit only
+    {"EndOffBy0018", "G03X50.Y-5.I-6.03J-8.", jv::kNcNoFault},
+    // 0.05 off a radius of 100 is within the relative limit
+    {"LargeRadiusRelative", "G03X-144.05Y-6.95I-100.J0.05", jv::kNcNoFault},
+    {"ROnTheChord", "G03X50.Y-5.R11.", jv::kNcNoFault},
+    {"RShortOfTheChord", "G03X50.Y-5.R3.", jv::kNcRadiusTooShort},
+};
+
+class OffCircleTest : public testing::TestWithParam<OffCircleCase> {};
+
+TEST_P(OffCircleTest, BlockIsDrawnOrTold) {
+  Machine m;
+  m.Run({"G90G00X56.Y-7.Z0"});
+  m.rec.segs.clear();
+  m.Run({GetParam().block});
+  EXPECT_EQ(m.nc.Fault, GetParam().fault);
+  EXPECT_EQ(m.rec.segs.empty(), GetParam().fault != jv::kNcNoFault);
+  EXPECT_NE(m.nc.State.X, 56);  // on from the block's end either way
+  m.Run({"G01X0."});
+  EXPECT_EQ(m.nc.Fault, jv::kNcNoFault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, OffCircleTest, testing::ValuesIn(kOffCircleCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 double PathLength(const std::vector<Seg>& segs) {
   double length = 0;

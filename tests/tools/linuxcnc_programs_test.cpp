@@ -1,0 +1,348 @@
+// The programs of every machining command, written through the real program
+// at 0 to 3 decimals with R and with I/J arcs, read by LinuxCNC's
+// stand-alone interpreter (rs274 -g): it must accept each, and the NC view
+// must draw the path it reports, to half a unit of the last decimal. One run
+// of the program per setting writes every command's stage; each stage is
+// read as a program of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "probe_runner.h"
+#include "tests/cam/ncview/nc_trace.h"
+#include "temp_folder.h"
+
+namespace {
+
+using nc_trace::Move;
+using probe_test::Shell;
+
+constexpr const char* kRs274 = "/usr/bin/rs274";
+constexpr double kRetractHeight = 10;  // IZ below
+
+// ---- drawings ------------------------------------------------------------------
+
+// DXF groups of lines and arcs (angles in degrees, counter-clockwise).
+struct DxfWriter {
+  std::string text = "0\nSECTION\n2\nENTITIES\n";
+  void Line(double x1, double y1, double x2, double y2) {
+    text += "0\nLINE\n8\n0\n10\n" + Num(x1) + "\n20\n" + Num(y1) + "\n11\n" + Num(x2) + "\n21\n" + Num(y2) + "\n";
+  }
+  void Arc(double cx, double cy, double r, double from, double to) {
+    text += "0\nARC\n8\n0\n10\n" + Num(cx) + "\n20\n" + Num(cy) + "\n40\n" + Num(r) + "\n50\n" + Num(from) +
+            "\n51\n" + Num(to) + "\n";
+  }
+  std::string End() const { return text + "0\nENDSEC\n0\nEOF\n"; }
+  static std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    return buf;
+  }
+};
+
+// The rounded rectangle (0, 0)-(100, 50) with corners of radius 5.4, moved
+// by (dx + d, d); without its top side when open.
+void RoundedRectangle(DxfWriter& w, double dx, double d, bool open) {
+  const double r = 5.4, x = dx + d;
+  w.Line(x + r, d, x + 100 - r, d);
+  w.Arc(x + 100 - r, d + r, r, 270, 360);
+  w.Line(x + 100, d + r, x + 100, d + 50 - r);
+  w.Arc(x + 100 - r, d + 50 - r, r, 0, 90);
+  if (!open) w.Line(x + 100 - r, d + 50, x + r, d + 50);
+  w.Arc(x + r, d + 50 - r, r, 90, 180);
+  w.Line(x, d + 50 - r, x, d + r);
+  w.Arc(x + r, d + r, r, 180, 270);
+}
+
+enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open };
+
+const char* const kRectangle =
+    "view 2 50 30\ncommand 2000\nclick 0 0\nclick 100 0\nclick 100 0\nclick 100 60\nclick 100 60\nclick 0 60\n"
+    "click 0 60\nclick 0 0\n";
+const char* const kContourArcs = "command 0xB040\naction MillArcInOutButton\naction SetCamButton\n";
+const char* const kThreeHoles = "view 2 50 30\ncommand 1000\ntype 20,20\ntype 50,30\ntype 80,40\ncommand 0xB010\n"
+                                "action SetCamButton\nclick 20 20\nclick 50 30\nclick 80 40\nkey End\n";
+
+struct ProgramCase {
+  const char* name;
+  Drawing drawing;
+  std::string script;
+};
+
+const ProgramCase kPrograms[] = {
+    {"ContourOutsideRectangle", Drawing::kNone, std::string(kRectangle) + kContourArcs + "click 50 0.5\nclick 50 -20\n"},
+    {"ContourInsideRectangle", Drawing::kNone, std::string(kRectangle) + kContourArcs + "click 50 0.5\nclick 50 30\n"},
+    {"ContourOutsideRr54", Drawing::kRr54, std::string("view 2 50 25\n") + kContourArcs + "click 50 0.5\nclick 50 -20\n"},
+    {"ContourInsideRr54", Drawing::kRr54, std::string("view 2 50 25\n") + kContourArcs + "click 50 0.5\nclick 50 25\n"},
+    {"ContourInsideRr54Moved", Drawing::kRr54Moved,
+     std::string("view 2 50 25\n") + kContourArcs + "click 50.5 1\nclick 50.5 25.5\n"},
+    {"LineCut", Drawing::kRr54, "view 2 50 25\ncommand 0xB060\naction SetCamButton\nclick 50 0.2\n"},
+    {"OpenContour", Drawing::kRr54Open,
+     "view 2 50 25\ncommand 0xB050\naction SetCamButton\nclick 50 0.5\nclick 0 70\nclick 100 70\n"},
+    {"MouseMill", Drawing::kNone,
+     "view 10 5 5\ncommand 0xB070\naction SetCamButton\nclick 0 0\nclick 10 0\nclick 10 10 alt\nclick 0 10\n"
+     "key End\n"},
+    {"Pocket", Drawing::kRr54, "view 2 50 25\ncommand 0xB080\naction SetCamButton\nclick 50 0.5\nclick 50 25\n"},
+    {"Zigzag", Drawing::kRr54, "view 2 50 25\ncommand 0xB090\naction SetCamButton\nclick 50 0.5\nclick 50 25\n"},
+    {"IslandPocket", Drawing::kNone,
+     "view 2 50 30\ncommand 3000\ntype 50,30\ntype 20\ncommand 3000\ntype 50,30\ntype 5\n"
+     "command 0xB100\naction SetCamButton\nclick 70 30\nkey y\nclick 55 30\nkey n\nclick 50 45\n"},
+    {"ZLevel", Drawing::kNone,
+     "view 10 10 0\ncommand 2000\nclick 0 0\nclick 10 0\nclick 10 0\nclick 10 10\nclick 10 10\nclick 0 10\n"
+     "click 0 10\nclick 0 0\nclick 20 0\nclick 23 -10\ncommand 0xB110\naction SetCamButton\nclick 5 0.2\n"
+     "click 5 -10\nclick 21.5 -5\n"},
+    {"DrillG81", Drawing::kNone, std::string("action G811\n") + kThreeHoles},
+    {"DrillG73", Drawing::kNone, std::string("action G73\n") + kThreeHoles},
+    {"DrillG83", Drawing::kNone, std::string("action G841\n") + kThreeHoles},
+    {"DrillG84", Drawing::kNone, std::string("action G842\n") + kThreeHoles},
+};
+
+// ---- the programs of one setting ---------------------------------------------
+
+struct Setting {
+  int floatPoint;
+  bool byRadius;
+};
+
+std::vector<Setting> Settings() {
+  std::vector<Setting> settings;
+  for (int fp = 0; fp <= 3; ++fp)
+    for (bool r : {false, true}) settings.push_back({fp, r});
+  return settings;
+}
+
+constexpr size_t kCases = std::size(kPrograms);
+// Each command works on its own copy of its drawing, this far to the right
+// of the last: whole units keep the rounding of every number alike.
+constexpr double kCaseSpacing = 300;
+
+std::string Shifted(const std::string& script, double dx) {
+  std::ostringstream out;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    double x = 0, y = 0;
+    char comma = 0;
+    if ((verb == "click" || verb == "view") && words >> x) {
+      if (verb == "view") {
+        double scale = x;
+        words >> x >> y;
+        out << "view " << scale << " " << x + dx << " " << y << "\n";
+        continue;
+      }
+      words >> y;
+      std::string rest;
+      std::getline(words, rest);
+      out << "click " << x + dx << " " << y << rest << "\n";
+    } else if (verb == "type" && words >> x >> comma >> y && comma == ',') {
+      out << "type " << x + dx << "," << y << "\n";
+    } else {
+      out << line << "\n";
+    }
+  }
+  return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The stages of every command at one setting, in the table's order, or why
+// there are none.
+struct SettingPrograms {
+  std::vector<std::vector<std::string>> stages;
+  std::string failure;
+};
+
+// One run of the real program: every command of the table on its drawing,
+// then machining end; the NC text cut into its stages.
+SettingPrograms WriteAll(Setting s, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  };
+  const auto file = [&](const std::string& name) { return (folder / name).string(); };
+  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", folder / "Lang",
+                        std::filesystem::copy_options::recursive);
+  write("Jorvak.ini", "[CAM]\r\nDiameter=10\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\n"
+                      "EZ=-5\r\nQ=3\r\nFA=0\r\nXY=4\r\nFloatPoint=" + std::to_string(s.floatPoint) +
+                      "\r\nRout=" + (s.byRadius ? "1" : "0") + "\r\n");
+  DxfWriter dxf;
+  std::string script;
+  for (size_t k = 0; k < kCases; ++k) {
+    const ProgramCase& c = kPrograms[k];
+    const double dx = kCaseSpacing * static_cast<double>(k);
+    if (c.drawing != Drawing::kNone)
+      RoundedRectangle(dxf, dx, c.drawing == Drawing::kRr54Moved ? 0.5 : 0, c.drawing == Drawing::kRr54Open);
+    script += Shifted(c.script, dx) + "key Escape\n";
+  }
+  write("drawing.dxf", dxf.End());
+  write("s.probe", script + "answer ok\naction MillStopButton\n");
+  const probe_test::ProbeOutput r =
+      probe_test::Probe("--home " + Shell(folder.string() + "/") + " --open " + Shell(file("drawing.dxf")) +
+                        " --nc " + Shell(file("out.nc")) + " " + Shell(file("s.probe")));
+  SettingPrograms out;
+  if (r.status != 0) {
+    out.failure = "jorvak-probe: " + r.out;
+    return out;
+  }
+  std::ifstream in(folder / "out.nc", std::ios::binary);
+  bool inStage = false;
+  for (const std::string& line :
+       Lines(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))) {
+    if (!inStage && !line.empty() && line[0] == '(') {
+      out.stages.emplace_back();
+      inStage = true;
+    }
+    if (inStage && line.empty()) inStage = false;
+    if (inStage) out.stages.back().push_back(line);
+  }
+  if (out.stages.size() != kCases) {
+    out.failure = "the program has " + std::to_string(out.stages.size()) + " stages, not " + std::to_string(kCases);
+    for (const auto& stage : out.stages) out.failure += "\n" + stage[0] + " " + (stage.size() > 1 ? stage[1] : "");
+  }
+  return out;
+}
+
+// The eight settings' programs, written side by side once for all cases.
+const std::vector<SettingPrograms>& AllPrograms() {
+  static const TempFolder folder("jv_linuxcnc");
+  static const std::vector<SettingPrograms> programs = [] {
+    const std::vector<Setting> settings = Settings();
+    std::vector<SettingPrograms> all(settings.size());
+    std::vector<std::thread> workers;
+    for (size_t k = 0; k < settings.size(); ++k)
+      workers.emplace_back([&, k] { all[k] = WriteAll(settings[k], folder.Path() / ("s" + std::to_string(k))); });
+    for (std::thread& t : workers) t.join();
+    return all;
+  }();
+  return programs;
+}
+
+// ---- one program read by both ---------------------------------------------------
+
+// A vertical run of moves at one point (a plunge, a drilling cycle with its
+// pecks) as one move: kind -1, its lowest height in cx, where it ends in z.
+// Moves of no length are left out: the reader reports some the view does
+// not draw.
+std::vector<Move> PathOf(const std::vector<Move>& moves, double tolerance) {
+  std::vector<Move> path;
+  double px = 0, py = 0, pz = 0;
+  const auto near = [&](double a, double b) { return std::fabs(a - b) <= tolerance; };
+  const auto vertical = static_cast<nc_trace::MoveKind>(-1);
+  for (const Move& m : moves) {
+    const bool still = near(m.x, px) && near(m.y, py);
+    if (m.kind != nc_trace::kArc && still) {
+      if (near(m.z, pz)) continue;
+      if (path.empty() || path.back().kind != vertical) {
+        Move v = m;
+        v.kind = vertical;
+        v.cx = std::min(pz, m.z);
+        path.push_back(v);
+      }
+      path.back().z = m.z;
+      path.back().cx = std::min(path.back().cx, m.z);
+    } else {
+      path.push_back(m);
+    }
+    px = m.x, py = m.y, pz = m.z;
+  }
+  return path;
+}
+
+std::string Differences(const std::vector<Move>& view, const std::vector<Move>& trace, double tolerance) {
+  std::ostringstream out;
+  const auto off = [&](double a, double b) { return std::fabs(a - b) > tolerance; };
+  for (size_t i = 0; i < std::max(view.size(), trace.size()); ++i) {
+    if (i >= view.size() || i >= trace.size()) {
+      out << "the view has " << view.size() << " moves, the reader " << trace.size();
+      break;
+    }
+    const Move& a = view[i];
+    const Move& b = trace[i];
+    bool same = a.kind == b.kind && !off(a.x, b.x) && !off(a.y, b.y) && !off(a.z, b.z);
+    if (a.kind == nc_trace::kArc) same = same && !off(a.cx, b.cx) && !off(a.cy, b.cy) && a.turn == b.turn;
+    if (a.kind == static_cast<nc_trace::MoveKind>(-1)) same = same && !off(a.cx, b.cx);
+    if (!same) {
+      out << "move " << i << ": view kind " << a.kind << " (" << a.x << ", " << a.y << ", " << a.z << ") c (" << a.cx
+          << ", " << a.cy << "), reader kind " << b.kind << " (" << b.x << ", " << b.y << ", " << b.z << ") c ("
+          << b.cx << ", " << b.cy << ")";
+      break;
+    }
+  }
+  return out.str();
+}
+
+// Empty when rs274 accepts the stage as a program of its own and its moves
+// are the view's; else what went wrong.
+std::string ReadByBoth(const std::vector<std::string>& stage, Setting s, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  const auto file = [&](const std::string& name) { return (folder / name).string(); };
+  bool cuts = false;
+  std::string text;
+  for (const std::string& line : stage) {
+    for (const char* code : {"G01", "G73", "G81", "G83", "G84"}) cuts = cuts || line.find(code) != std::string::npos;
+    text += line + "\n";
+  }
+  if (!cuts) return "no cutting move written";
+  std::ofstream(folder / "stage.ngc", std::ios::binary) << text << "M2\n";
+  std::string table;
+  for (int t = 1; t <= 20; ++t) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " D10 Z0\n";
+  std::ofstream(folder / "tool.tbl", std::ios::binary) << table;
+  const std::string command = std::string(kRs274) + " -g -t " + Shell(file("tool.tbl")) + " " +
+                              Shell(file("stage.ngc")) + " " + Shell(file("canon.txt")) + " >" +
+                              Shell(file("rs274.log")) + " 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    std::ifstream log(folder / "rs274.log");
+    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const size_t from = said.find("executing");
+    return "rs274 refused it:" + said.substr(from == std::string::npos ? 0 : from + 9);
+  }
+  const double tolerance = std::pow(10.0, -s.floatPoint) / 2 + 1e-6;
+  // Every stage leaves the tool at the retract height, in any reader.
+  const std::vector<Move> trace = nc_trace::ReadTrace(file("canon.txt"));
+  if (trace.empty() || std::fabs(trace.back().z - kRetractHeight) > tolerance)
+    return "the stage does not end at the retract height";
+  return Differences(PathOf(nc_trace::ViewMoves(stage), 1e-6), PathOf(trace, 1e-6),
+                     tolerance);
+}
+
+class LinuxCncPrograms : public testing::TestWithParam<size_t> {};
+
+TEST_P(LinuxCncPrograms, ReaderAcceptsAndTheViewDrawsAlike) {
+  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
+  const std::vector<Setting> settings = Settings();
+  const std::vector<SettingPrograms>& all = AllPrograms();
+  TempFolder temp("jv_linuxcnc_read");
+  for (size_t k = 0; k < settings.size(); ++k) {
+    SCOPED_TRACE("FloatPoint=" + std::to_string(settings[k].floatPoint) + " Rout=" +
+                 std::to_string(settings[k].byRadius));
+    ASSERT_EQ(all[k].failure, "");
+    const std::vector<std::string>& stage = all[k].stages[GetParam()];
+    std::string listing;
+    for (const std::string& line : stage) listing += line + "\n";
+    EXPECT_EQ(ReadByBoth(stage, settings[k], temp / std::to_string(k)), "") << listing;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, LinuxCncPrograms, testing::Range(size_t{0}, kCases),
+                         [](const auto& info) { return std::string(kPrograms[info.param].name); });
+
+}  // namespace
