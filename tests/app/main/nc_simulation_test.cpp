@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "cam/ncview/nc_form.h"
+#include "platform/text/language_texts.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -60,6 +61,9 @@ TEST_F(NcSimulationTest, StepsShowTheToolPositionInTheLabels) {
 // An arc block the view cannot draw is named on the status line with its
 // line; a drawing without one gives the line back to the program's name.
 TEST_F(NcSimulationTest, ArcItCannotDrawIsToldOnTheStatusLine) {
+  std::vector<std::string> texts = jv::ProgramTexts().Lines();
+  for (const char* line : {"(B307)TB307", "(B308)TB308", "(B309)TB309"}) texts.push_back(line);
+  jv::ProgramTexts().SetLines(texts);
   main_->SynEdit->setPlainText(QStringLiteral("G90G00X56.Y-7.\nG03X50.Y-5.R2.\nG03X44.Y-7.I-6.J-10.\nM30"));
   main_->RedrawNcView();
   EXPECT_EQ(main_->SimpleStat->text(), QStringLiteral("TB307 2: TB308"));
