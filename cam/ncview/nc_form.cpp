@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -103,12 +104,12 @@ bool TNcForm::DrawClippedLine(std::int32_t px1, std::int32_t py1, std::int32_t p
 }
 
 void TNcForm::DrawLine3D(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style) {
-  double u1, v1, u2, v2;
   std::int32_t px1, py1, px2, py2;
-  ProjectPoint(x1, y1, z1, u1, v1);
-  ProjectPoint(x2, y2, z2, u2, v2);
-  WorldToScreen(u1, v1, px1, py1);
-  WorldToScreen(u2, v2, px2, py2);
+  View.ScreenPoint(x1, y1, z1, px1, py1);
+  View.ScreenPoint(x2, y2, z2, px2, py2);
+  // A line within one pixel draws nothing: the canvas is not asked. Dense
+  // programs seen whole are mostly such lines.
+  if (px1 == px2 && py1 == py2) return;
   DrawClippedLine(px1, py1, px2, py2, style);
 }
 
@@ -209,20 +210,65 @@ bool TNcForm::RunEditorLine(int index, jv::NcInterpreter& nc, std::int32_t& runS
   return RunEditorBlock(block, nc, runState);
 }
 
+namespace {
+
+// An editor line as the interpreter reads it: plain ASCII as it stands (most
+// program lines), anything else in CP932.
+void LineBytes(QStringView text, std::string& line) {
+  line.resize(static_cast<std::size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c >= 0x80) {
+      line = jv::Cp932FromQString(text.toString()).value_or(std::string());
+      return;
+    }
+    line[static_cast<std::size_t>(i)] = static_cast<char>(c);
+  }
+}
+
+}  // namespace
+
+std::string_view TNcForm::ProgramBytes() {
+  QTextDocument* document = Links.Editor ? Links.Editor->document() : nullptr;
+  if (document != programDocument_) {
+    disconnect(programWatch_);
+    programDocument_ = document;
+    programStale_ = true;
+    if (document)
+      programWatch_ = connect(document, &QTextDocument::contentsChange, this, [this] { programStale_ = true; });
+  }
+  if (programStale_) {
+    // The text in one piece and its lines in one pass: a block looked up
+    // line by line costs more than the line's own work.
+    programBytes_.clear();
+    const QString text = document ? document->toRawText() : QString();
+    const QStringView all(text);
+    std::string line;
+    for (qsizetype start = 0; start <= all.size();) {
+      qsizetype end = all.indexOf(QChar::ParagraphSeparator, start);
+      if (end < 0) end = all.size();
+      LineBytes(all.mid(start, end - start), line);
+      programBytes_ += line;
+      programBytes_ += '\n';
+      start = end + 1;
+    }
+    programStale_ = false;
+  }
+  return programBytes_;
+}
+
 bool TNcForm::RunEditorBlock(const QTextBlock& block, jv::NcInterpreter& nc, std::int32_t& runState) {
   std::string line;
-  if (block.isValid()) {
-    const QString text = block.text();
-    // Program lines are mostly plain ASCII, which needs no conversion.
-    bool ascii = true;
-    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
-    line = ascii ? text.toStdString() : jv::Cp932FromQString(text).value_or(std::string());
-  }
-  const std::optional<std::string> text = jv::PrepareBlockText(line);
+  if (block.isValid()) LineBytes(block.text(), line);
+  return RunLineText(line, block.isValid() ? block.blockNumber() + 1 : 0, nc, runState);
+}
+
+bool TNcForm::RunLineText(std::string_view line, int number, jv::NcInterpreter& nc, std::int32_t& runState) {
+  const std::optional<std::string_view> text = jv::PrepareBlockView(line);
   if (!text) return false;
   if (nc.ParseBlock(*text) != 0) {
     nc.ExecuteBlock(runState);
-    if (nc.Fault != jv::kNcNoFault) ReportFault(block.blockNumber() + 1, nc.Fault);
+    if (nc.Fault != jv::kNcNoFault) ReportFault(number, nc.Fault);
   }
   return true;
 }
@@ -273,10 +319,15 @@ void TNcForm::ShowPosition() {
 void TNcForm::DrawProgram() {
   RunState = jv::kNcRunning;
   CommonStart();
-  // Line after line without a search for each: programs run to millions.
-  for (QTextBlock b = Links.Editor ? Links.Editor->document()->begin() : QTextBlock(); b.isValid(); b = b.next()) {
-    RunEditorBlock(b, Nc, RunState);
+  // Line after line from the bytes kept of the program: programs run to
+  // millions of lines, and every paint, pan and zoom reads them again.
+  const std::string_view program = ProgramBytes();
+  int number = 1;
+  for (std::size_t start = 0; start < program.size(); ++number) {
+    const std::size_t end = program.find('\n', start);
+    RunLineText(program.substr(start, end - start), number, Nc, RunState);
     if (RunState == jv::kNcProgramEnd) break;
+    start = end + 1;
   }
   RunLine = 0;
   RunState = jv::kNcIdle;

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QTabBar;
 class QTextBlock;
+class QTextDocument;
 
 // What the view uses of the main window's VIEW page. Every link may be
 // missing: the view then draws nothing, shows nothing or reads 0.
@@ -101,6 +102,8 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   bool RunEditorLine(int index);
   bool RunEditorLine(int index, jv::NcInterpreter& nc, std::int32_t& runState);
   bool RunEditorBlock(const QTextBlock& block, jv::NcInterpreter& nc, std::int32_t& runState);
+  // One line's bytes; `number` counts from 1 and names the line in reports.
+  bool RunLineText(std::string_view line, int number, jv::NcInterpreter& nc, std::int32_t& runState);
   void GotoLine(int line);  // counted from 1
   void SetProgress(int position);
   void ShowPosition();
@@ -115,6 +118,13 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   // closing program stops instead of touching a dead form.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool homed_ = false;
+  // The editor's program as bytes, each line ended by '\n', kept until the
+  // document changes.
+  std::string_view ProgramBytes();
+  QPointer<QTextDocument> programDocument_;
+  QMetaObject::Connection programWatch_;
+  std::string programBytes_;
+  bool programStale_ = true;
   bool faultReported_ = false;
   bool faultShown_ = false;
 };

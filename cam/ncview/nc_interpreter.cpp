@@ -37,10 +37,16 @@ double Direction(double cx, double cy, double x, double y) {
 
 }  // namespace
 
-std::optional<std::string> PrepareBlockText(std::string_view line) {
+std::optional<std::string_view> PrepareBlockView(std::string_view line) {
   line = line.substr(0, kNcMaxLineLength);
   if (line.find('%') != std::string_view::npos) return std::nullopt;
-  return std::string(line.substr(0, line.find('(')));
+  return line.substr(0, line.find('('));
+}
+
+std::optional<std::string> PrepareBlockText(std::string_view line) {
+  const std::optional<std::string_view> text = PrepareBlockView(line);
+  if (!text) return std::nullopt;
+  return std::string(*text);
 }
 
 std::int32_t NcInterpreter::ParseBlock(std::string_view text) {

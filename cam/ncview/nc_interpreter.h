@@ -95,6 +95,8 @@ class NcPathSink {
 // The text of an editor line as a block: cut to the record's line length,
 // nothing for a line holding "%", and without the comment from the first "(".
 std::optional<std::string> PrepareBlockText(std::string_view line);
+// The same as a view into the line.
+std::optional<std::string_view> PrepareBlockView(std::string_view line);
 
 class NcInterpreter {
  public:

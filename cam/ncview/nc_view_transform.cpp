@@ -40,6 +40,19 @@ void NcViewTransform::WorldToScreen(double u, double v, std::int32_t& px, std::i
   py = TruncPixel(-v * Scale) + OriginY;
 }
 
+void NcViewTransform::ScreenPoint(double x, double y, double z, std::int32_t& px, std::int32_t& py) const {
+  LastPoint& l = last_;
+  if (!(l.valid && x == l.x && y == l.y && z == l.z && Alpha == l.alpha && Beta == l.beta && Scale == l.scale &&
+        OriginX == l.originX && OriginY == l.originY)) {
+    double u, v;
+    ProjectPoint(x, y, z, u, v);
+    WorldToScreen(u, v, l.px, l.py);
+    l = {true, x, y, z, Alpha, Beta, Scale, OriginX, OriginY, l.px, l.py};
+  }
+  px = l.px;
+  py = l.py;
+}
+
 bool NcViewTransform::ClipLine(std::int32_t& x1, std::int32_t& y1, std::int32_t& x2, std::int32_t& y2) const {
   const auto code = [this](double x, double y) {
     int c = 0;

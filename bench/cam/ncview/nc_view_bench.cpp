@@ -54,17 +54,42 @@ std::string Program(int blocks) {
   return text;
 }
 
+// The view reading the editor's program, drawn into an offscreen image.
+struct ViewOnProgram {
+  QPlainTextEdit editor;
+  TNcForm form;
+  explicit ViewOnProgram(const std::string& program) {
+    editor.setPlainText(QString::fromLatin1(program.data(), static_cast<qsizetype>(program.size())));
+    form.Links.Editor = &editor;
+    form.resize(800, 600);
+    form.HomeView();
+  }
+};
+
+// A paint, pan or zoom of an unchanged program: the view reads the program
+// once after each edit, which the first drawing below pays.
 void DrawMillionBlocks(benchmark::State& state) {
   App();
   const std::string program = Program(static_cast<int>(state.range(0)));
   if (const char* keep = std::getenv("JORVAK_NC_BENCH_FILE")) std::ofstream(keep, std::ios::binary) << program;
-  QPlainTextEdit editor;
-  editor.setPlainText(QString::fromLatin1(program.data(), static_cast<qsizetype>(program.size())));
-  TNcForm form;
-  form.Links.Editor = &editor;
-  form.resize(800, 600);
-  form.HomeView();
-  for (auto _ : state) form.DrawProgram();
+  ViewOnProgram view(program);
+  view.form.DrawProgram();
+  for (auto _ : state) view.form.DrawProgram();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The first drawing after the program changed, its text taken from the
+// editor again.
+void DrawAfterAnEdit(benchmark::State& state) {
+  App();
+  const std::string program = Program(static_cast<int>(state.range(0)));
+  ViewOnProgram view(program);
+  for (auto _ : state) {
+    state.PauseTiming();
+    view.editor.appendPlainText(QStringLiteral("M30"));
+    state.ResumeTiming();
+    view.form.DrawProgram();
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -109,10 +134,21 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The same beside LinuxCNC's stand-alone interpreter reading the program
-// from a file (rs274 -g, its output thrown away), timed in the same run
-// by processor time: the counter "rs274_ratio" is how many times faster the view's reader is.
-void ExecuteBesideRs274(benchmark::State& state) {
+// The processor time of one call.
+template <class F>
+double Seconds(F&& f) {
+  const double t = ThreadSeconds();
+  f();
+  return ThreadSeconds() - t;
+}
+
+// LinuxCNC's stand-alone interpreter reading the same program from a file
+// (rs274 -g, its output thrown away) beside the view's reader, in one run
+// and by processor time, as the machine may be busy with other work. The
+// counters tell how many times faster the view is: parsing and executing
+// alone (rs274_ratio), and drawing as a paint does it, of an unchanged
+// program (rs274_ratio_redraw) and after an edit (rs274_ratio_first_draw).
+void ReaderBesideRs274(benchmark::State& state) {
   const char* rs274 = "/usr/bin/rs274";
   if (!std::filesystem::exists(rs274)) {
     state.SkipWithError("rs274 (linuxcnc-uspace) is not installed");
@@ -120,6 +156,7 @@ void ExecuteBesideRs274(benchmark::State& state) {
     }
     return;
   }
+  App();
   const std::string program = Program(static_cast<int>(state.range(0)));
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "jv_nc_bench_rs274";
   std::filesystem::create_directories(folder);
@@ -127,7 +164,6 @@ void ExecuteBesideRs274(benchmark::State& state) {
   std::ofstream(folder / "tool.tbl", std::ios::binary) << "T1 P1 D10 Z0\n";
   const std::string command = std::string(rs274) + " -g -t " + (folder / "tool.tbl").string() + " " +
                               (folder / "bench.ngc").string() + " >/dev/null 2>&1";
-  // Processor time, not the clock: the machine may be busy with other work.
   const double before = ChildrenSeconds();
   const int status = std::system(command.c_str());
   const double rs274Seconds = ChildrenSeconds() - before;
@@ -139,20 +175,27 @@ void ExecuteBesideRs274(benchmark::State& state) {
     return;
   }
   CountingSink counter;
-  double ownSeconds = 0;
+  ViewOnProgram view(program);
+  double execute = 0, redraw = 0, firstDraw = 0;
   for (auto _ : state) {
-    const double t = ThreadSeconds();
-    ExecuteProgram(program, counter);
-    ownSeconds += ThreadSeconds() - t;
+    execute += Seconds([&] { ExecuteProgram(program, counter); });
+    state.PauseTiming();
+    view.editor.appendPlainText(QStringLiteral("M30"));
+    state.ResumeTiming();
+    firstDraw += Seconds([&] { view.form.DrawProgram(); });
+    redraw += Seconds([&] { view.form.DrawProgram(); });
   }
   benchmark::DoNotOptimize(counter.lines);
+  const double n = static_cast<double>(state.iterations());
   state.counters["rs274_s"] = rs274Seconds;
-  state.counters["rs274_ratio"] = rs274Seconds / (ownSeconds / static_cast<double>(state.iterations()));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["rs274_ratio"] = rs274Seconds / (execute / n);
+  state.counters["rs274_ratio_redraw"] = rs274Seconds / (redraw / n);
+  state.counters["rs274_ratio_first_draw"] = rs274Seconds / (firstDraw / n);
 }
 
 BENCHMARK(ExecuteMillionBlocks)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ExecuteBesideRs274)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DrawMillionBlocks)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DrawAfterAnEdit)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReaderBesideRs274)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

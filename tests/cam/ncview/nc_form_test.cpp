@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <array>
 #include <vector>
@@ -133,6 +134,32 @@ TEST_F(NcFormTest, RepaintDuringStepsRedrawsExactlyTheSteppedLines) {
   EXPECT_EQ(form.surface.Window, stepped);
   EXPECT_EQ(form.RunLine, 2);
   EXPECT_EQ(CaretLine(), 3);
+}
+
+// The whole-program drawing reads the program from what it kept of the
+// editor, the steps line by line from the editor: both draw the same
+// pixels, arcs of chords shorter than a pixel and a line with a Japanese
+// comment included; and an edit is drawn at the next paint.
+TEST_F(NcFormTest, WholeDrawingMatchesTheStepsAndFollowsEdits) {
+  form.ViewTabChange(0);
+  editor.setPlainText(QString::fromUtf8("%\nG90G00X-30.Y-20.(\u539f\u70b9)\nG01Z-1.F100\nG03X-10.Y0.R20.\n"
+                                         "G02X-9.Y1.I1.J0.\nG03X40.Y0.I25.J-1.\nG02I-5.J0.\nG01X0.Y40.\nM30\nG01X99."));
+  form.DrawProgram();
+  const QImage whole = form.surface.Window.copy();
+  for (int k = 0; k < 8; ++k) form.StepBlock();  // up to M30
+  EXPECT_EQ(form.RunLine, 8);
+  form.DrawProgramToLine();
+  EXPECT_EQ(form.surface.Window, whole);
+  form.RunLine = 0;
+  form.RunState = jv::kNcIdle;
+
+  editor.appendPlainText(QStringLiteral("G01X-40."));
+  editor.moveCursor(QTextCursor::Start);
+  editor.textCursor().insertText(QStringLiteral("G90G01X50.Y50.\n"));
+  form.DrawProgram();
+  EXPECT_NE(form.surface.Window, whole);
+  EXPECT_DOUBLE_EQ(form.Nc.State.X, 0);  // M30 still ends it
+  EXPECT_DOUBLE_EQ(form.Nc.State.Y, 40);
 }
 
 TEST_F(NcFormTest, RunGoesToTheEndAndReturnsToTheTop) {
