@@ -60,7 +60,7 @@ struct NcMachineState {
   std::int32_t MotionMode = 0;  // 0 rapid, 1 feed, 2 clockwise, 3 counter-clockwise
   std::uint8_t Absolute = 1;    // 1 G90, 0 G91
   std::int32_t CycleMode = 0;   // 1 while a drilling cycle is active
-  double InitialLevel = 0;      // Z from which cycle holes are drawn
+  double InitialLevel = 0;      // Z of the last G43 or G92 (cycle holes start where the tool stands)
   double CycleBottom = 0;
   // The R height of the cycle: later blocks of the cycle drill down from it
   // too, as the drilling writer gives R only on the cycle's own line.

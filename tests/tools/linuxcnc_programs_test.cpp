@@ -79,9 +79,11 @@ struct ProgramCase {
 };
 
 const ProgramCase kPrograms[] = {
-    {"ContourOutsideRectangle", Drawing::kNone, std::string(kRectangle) + kContourArcs + "click 50 0.5\nclick 50 -20\n"},
+    {"ContourOutsideRectangle", Drawing::kNone,
+     std::string(kRectangle) + kContourArcs + "click 50 0.5\nclick 50 -20\n"},
     {"ContourInsideRectangle", Drawing::kNone, std::string(kRectangle) + kContourArcs + "click 50 0.5\nclick 50 30\n"},
-    {"ContourOutsideRr54", Drawing::kRr54, std::string("view 2 50 25\n") + kContourArcs + "click 50 0.5\nclick 50 -20\n"},
+    {"ContourOutsideRr54", Drawing::kRr54,
+     std::string("view 2 50 25\n") + kContourArcs + "click 50 0.5\nclick 50 -20\n"},
     {"ContourInsideRr54", Drawing::kRr54, std::string("view 2 50 25\n") + kContourArcs + "click 50 0.5\nclick 50 25\n"},
     {"ContourInsideRr54Moved", Drawing::kRr54Moved,
      std::string("view 2 50 25\n") + kContourArcs + "click 50.5 1\nclick 50.5 25.5\n"},

@@ -52,18 +52,18 @@ const CycleCase kCycles[] = {
     // a Q word for the peck cycle, which starts from the retract height and
     // returns to it (G98); G80 after the last hole
     {"G83", 83,
-     {"(DRILL-5)", "M01", "G90G00X10.0Y10.0", "M03S1000", "M08", "G00Z5.0", "G98G83R2.0Z-10.0Q3.0F100", "X20.0Y10.0", "G80",
-      "M09", ""}},
+     {"(DRILL-5)", "M01", "G90G00X10.0Y10.0", "M03S1000", "M08", "G00Z5.0", "G98G83R2.0Z-10.0Q3.0F100",
+      "X20.0Y10.0", "G80", "M09", ""}},
     {"G73", 73,
-     {"(DRILL-5)", "M01", "G90G00X10.0Y10.0", "M03S1000", "M08", "G00Z5.0", "G98G73R2.0Z-10.0Q3.0F100", "X20.0Y10.0", "G80",
-      "M09", ""}},
+     {"(DRILL-5)", "M01", "G90G00X10.0Y10.0", "M03S1000", "M08", "G00Z5.0", "G98G73R2.0Z-10.0Q3.0F100",
+      "X20.0Y10.0", "G80", "M09", ""}},
     // tapping and plain drilling take no Q word
     {"G84", 84,
-     {"(DRILL-5)", "M01", "G90G00X10.0Y10.0", "M03S1000", "M08", "G00Z5.0", "G98G84R2.0Z-10.0F100", "X20.0Y10.0", "G80", "M09",
-      ""}},
+     {"(DRILL-5)", "M01", "G90G00X10.0Y10.0", "M03S1000", "M08", "G00Z5.0", "G98G84R2.0Z-10.0F100", "X20.0Y10.0",
+      "G80", "M09", ""}},
     {"G81", 81,
-     {"(DRILL-5)", "M01", "G90G00X10.0Y10.0", "M03S1000", "M08", "G00Z5.0", "G98G81R2.0Z-10.0F100", "X20.0Y10.0", "G80", "M09",
-      ""}},
+     {"(DRILL-5)", "M01", "G90G00X10.0Y10.0", "M03S1000", "M08", "G00Z5.0", "G98G81R2.0Z-10.0F100", "X20.0Y10.0",
+      "G80", "M09", ""}},
     // no cycle: approach, feed and retract after every hole, no G80
     {"Explicit", 0,
      {"(DRILL-5)", "M01", "G90G00X10.0Y10.0", "M03S1000", "M08", "G00Z2.0", "G01Z-10.0F100", "G00Z5.0",
