@@ -240,15 +240,24 @@ std::string_view TNcForm::ProgramBytes() {
   if (programStale_) {
     // The text in one piece and its lines in one pass: a block looked up
     // line by line costs more than the line's own work.
-    programBytes_.clear();
     const QString text = document ? document->toRawText() : QString();
-    const QStringView all(text);
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    programBytes_.clear();
+    programBytes_.reserve(static_cast<std::size_t>(n) + 1);
     std::string line;
-    for (qsizetype start = 0; start <= all.size();) {
-      qsizetype end = all.indexOf(QChar::ParagraphSeparator, start);
-      if (end < 0) end = all.size();
-      LineBytes(all.mid(start, end - start), line);
-      programBytes_ += line;
+    for (qsizetype start = 0; start <= n;) {
+      qsizetype end = start;
+      bool ascii = true;
+      for (; end < n && c[end] != QChar::ParagraphSeparator; ++end) ascii = ascii && c[end] < 0x80;
+      if (ascii) {
+        std::size_t at = programBytes_.size();
+        programBytes_.resize(at + static_cast<std::size_t>(end - start));
+        for (qsizetype i = start; i < end; ++i) programBytes_[at++] = static_cast<char>(c[i]);
+      } else {
+        LineBytes(QStringView(text).mid(start, end - start), line);
+        programBytes_ += line;
+      }
       programBytes_ += '\n';
       start = end + 1;
     }

@@ -44,10 +44,22 @@ void NcViewTransform::ScreenPoint(double x, double y, double z, std::int32_t& px
   LastPoint& l = last_;
   if (!(l.valid && x == l.x && y == l.y && z == l.z && Alpha == l.alpha && Beta == l.beta && Scale == l.scale &&
         OriginX == l.originX && OriginY == l.originY)) {
-    double u, v;
-    ProjectPoint(x, y, z, u, v);
-    WorldToScreen(u, v, l.px, l.py);
-    l = {true, x, y, z, Alpha, Beta, Scale, OriginX, OriginY, l.px, l.py};
+    // ProjectPoint and WorldToScreen written out, to the same roundings:
+    // this runs for every point of a drawing.
+    if (Alpha != turnAlpha_ || Beta != turnBeta_) {
+      double u, v;
+      ProjectPoint(x, y, z, u, v);
+    }
+    const double u = cosBeta_ * x + sinBeta_ * z;
+    const double v = cosAlpha_ * y - sinAlpha_ * (-sinBeta_ * x + cosBeta_ * z);
+    const double su = u * Scale, sv = -v * Scale;
+    const bool inside = su > -kPixelLimit && su < kPixelLimit && sv > -kPixelLimit && sv < kPixelLimit;
+    l.px = (inside ? static_cast<std::int32_t>(su) : TruncPixel(su)) + OriginX;
+    l.py = (inside ? static_cast<std::int32_t>(sv) : TruncPixel(sv)) + OriginY;
+    l.valid = true;
+    l.x = x, l.y = y, l.z = z;
+    l.alpha = Alpha, l.beta = Beta, l.scale = Scale;
+    l.originX = OriginX, l.originY = OriginY;
   }
   px = l.px;
   py = l.py;
