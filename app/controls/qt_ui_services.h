@@ -31,7 +31,7 @@ class QtUiServices : public UiServices {
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
 
  private:
-  std::optional<std::string> RunPreviewDialog(const FileDialogRequest& request, bool save);
+  std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save);
 };
 
 // "Drawings|*.jv1|All|*.*" -> "Drawings (*.jv1);;All (*.*)"
