@@ -42,6 +42,13 @@ std::string QtFilterFromPipes(const std::string& utf8Filter) {
       for (char& c : patterns) {
         if (c == ';') c = ' ';
       }
+      // A name that shows its patterns already, "Symbol file (*.jvs)",
+      // gets them once, in the form the dialog reads.
+      if (!pending.empty() && pending.back() == ')') {
+        size_t end = pending.rfind('(');
+        while (end != std::string::npos && end > 0 && pending[end - 1] == ' ') --end;
+        if (end != std::string::npos && end > 0) pending.erase(end);
+      }
       if (!out.empty()) out += ";;";
       out += pending + " (" + patterns + ")";
     }
