@@ -42,6 +42,13 @@ std::string QtFilterFromPipes(const std::string& utf8Filter) {
       for (char& c : patterns) {
         if (c == ';') c = ' ';
       }
+      // A name that shows its patterns already, "Symbol file (*.jvs)",
+      // gets them once, in the form the dialog reads.
+      if (!pending.empty() && pending.back() == ')') {
+        size_t end = pending.rfind('(');
+        while (end != std::string::npos && end > 0 && pending[end - 1] == ' ') --end;
+        if (end != std::string::npos && end > 0) pending.erase(end);
+      }
       if (!out.empty()) out += ";;";
       out += pending + " (" + patterns + ")";
     }
@@ -79,7 +86,8 @@ std::optional<std::string> QtUiServices::ClipboardData(const std::string& type) 
 MessageResult QtUiServices::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                        MessageButtons buttons) {
   QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(Q(caption));
+  // A box without a caption of its own carries the program's title.
+  box.setWindowTitle(caption.empty() ? title : Q(caption));
   box.setText(Q(text));
   switch (icon) {
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -108,37 +116,38 @@ void QtUiServices::ShowMessage(const std::string& text) {
   QMessageBox::information(QApplication::activeWindow(), title, Q(text));
 }
 
-// A dialog with the drawing preview, set up as the static dialogs would be.
-std::optional<std::string> QtUiServices::RunPreviewDialog(const FileDialogRequest& r, bool save) {
-  std::unique_ptr<QFileDialog> d(PreviewDialog(r, save, QApplication::activeWindow()));
-  d->setWindowTitle(Q(r.title));
-  d->setNameFilters(QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter))).split(QStringLiteral(";;")));
-  if (!r.folder.empty()) d->setDirectory(QString::fromStdString(r.folder));
-  if (!r.fileName.empty()) d->selectFile(QString::fromStdString(r.fileName));
-  if (!r.defaultSuffix.empty()) d->setDefaultSuffix(QString::fromStdString(r.defaultSuffix));
+namespace {
+
+// Sets a file dialog up from the request: its title (else Qt's own, in the
+// language in use), filters, starting folder, proposed name and the
+// extension a typed name without one gets.
+void SetUpFileDialog(QFileDialog& d, const FileDialogRequest& r, bool save) {
+  if (!r.title.empty()) d.setWindowTitle(Q(r.title));
+  d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!r.filter.empty())
+    d.setNameFilters(QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter))).split(QStringLiteral(";;")));
+  if (!r.folder.empty()) d.setDirectory(QString::fromStdString(r.folder));
+  if (!r.fileName.empty()) d.selectFile(QString::fromStdString(r.fileName));
+  if (!r.defaultSuffix.empty()) d.setDefaultSuffix(QString::fromStdString(r.defaultSuffix));
   // The program asks its own overwrite question.
-  if (save) d->setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (save) d.setOption(QFileDialog::DontConfirmOverwrite, true);
+}
+
+}  // namespace
+
+std::optional<std::string> QtUiServices::RunFileDialog(const FileDialogRequest& r, bool save) {
+  std::unique_ptr<QFileDialog> d(r.drawingPreview && PreviewDialog
+                                     ? PreviewDialog(r, save, QApplication::activeWindow())
+                                     : new QFileDialog(QApplication::activeWindow()));
+  SetUpFileDialog(*d, r, save);
   if (d->exec() != QDialog::Accepted) return std::nullopt;
   return Chosen(d->selectedFiles().value(0));
 }
 
-std::optional<std::string> QtUiServices::OpenFileName(const FileDialogRequest& r) {
-  if (r.drawingPreview && PreviewDialog) return RunPreviewDialog(r, false);
-  QString start = QString::fromStdString(r.folder);
-  if (!r.fileName.empty()) start = start.isEmpty() ? QString::fromStdString(r.fileName) : start + "/" + QString::fromStdString(r.fileName);
-  return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(r.title), start,
-                                             QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter)))));
-}
+std::optional<std::string> QtUiServices::OpenFileName(const FileDialogRequest& r) { return RunFileDialog(r, false); }
 
-std::optional<std::string> QtUiServices::SaveFileName(const FileDialogRequest& r) {
-  if (r.drawingPreview && PreviewDialog) return RunPreviewDialog(r, true);
-  QString start = QString::fromStdString(r.folder);
-  if (!r.fileName.empty()) start = start.isEmpty() ? QString::fromStdString(r.fileName) : start + "/" + QString::fromStdString(r.fileName);
-  // The program asks its own overwrite question.
-  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(r.title), start,
-                                             QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter))),
-                                             nullptr, QFileDialog::DontConfirmOverwrite));
-}
+std::optional<std::string> QtUiServices::SaveFileName(const FileDialogRequest& r) { return RunFileDialog(r, true); }
 
 bool QtUiServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
   return RunInputQueryNear(caption, prompt, value);

@@ -31,10 +31,11 @@ class QtUiServices : public UiServices {
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
 
  private:
-  std::optional<std::string> RunPreviewDialog(const FileDialogRequest& request, bool save);
+  std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool save);
 };
 
-// "Drawings|*.jv1|All|*.*" -> "Drawings (*.jv1);;All (*.*)"
+// "Drawings|*.jv1|All|*.*" -> "Drawings (*.jv1);;All (*.*)"; a name that
+// ends in its own patterns keeps one copy: "D (*.a;*.b)|*.a;*.b" -> "D (*.a *.b)"
 std::string QtFilterFromPipes(const std::string& utf8Filter);
 
 }  // namespace jv

@@ -188,17 +188,20 @@ void TMainForm::ConnectCamPage() {
     if (column != 0) MillGridClick(row, column, QApplication::keyboardModifiers() & Qt::ShiftModifier);
   });
   ConnectStageGridDrag();
-  if (auto* panel = findChild<QWidget*>(QStringLiteral("NclParmPanel")); panel && panel->layout()) {
+  auto* panel = findChild<QWidget*>(QStringLiteral("NclParmPanel"));
+  auto* parameters = findChild<QWidget*>(QStringLiteral("CamParameters"));
+  if (panel && panel->layout() && parameters) {
+    // Below the scrolled parameters, in sight at every window size.
     auto* ok = new QPushButton(QStringLiteral("OK"), panel);
     ok->setObjectName(QStringLiteral("SetCamButton"));
     panel->layout()->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &TMainForm::SetCamButtonClick);
-    MillInfoImage = new QLabel(panel);
+    MillInfoImage = new QLabel(parameters);
     MillInfoImage->setObjectName(QStringLiteral("MillInfoImage"));
     MillInfoImage->setAlignment(Qt::AlignCenter);
     MillInfoImage->setMinimumHeight(72);  // the pictures' height: the edits do not jump
     // Below the parameter edits.
-    if (auto* column = qobject_cast<QBoxLayout*>(panel->layout())) column->insertWidget(2, MillInfoImage);
+    if (auto* column = qobject_cast<QBoxLayout*>(parameters->layout())) column->insertWidget(2, MillInfoImage);
   }
   CyclelButton = MakeDropDown(this, "CyclelButton", kCycleItems, 81, &TMainForm::G73Click);
   OilButton = MakeDropDown(this, "OilButton", kOilItems, 8, &TMainForm::OilM08ItemClick);

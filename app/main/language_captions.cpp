@@ -53,7 +53,7 @@ std::vector<LanguageAssignment> Build() {
   for (const CommandButtonRow& b : MachiningButtons()) a.push_back({b.textId, b.name, H});
   Row(a, 0xB1F0, {"ToLeftButton", "ToRightButton", "MillLineInButton", "MillArcInButton", "MillArcInOutButton",
                   "ProcDelButton", "MillStopButton", "FinePathButton", "OilButton"}, H);
-  Row(a, 0xB200, {"NcFloatLabel", "NcRoutCheck"}, C);
+  Row(a, 0xB200, {"NcFloatLabel", "NcRoutCheck", "HeaderLabel", "ToolHeaderLabel", "ToolFooterLabel", "FooterLabel"}, C);
   Row(a, 0xA000, {"DiameterLabel", "RotateLabel", "ApproachFeedLabel", "ZFeedLabe", "XYFeedLabe", "ZshelterLabel",
                   "ApproachLabel", "StartZLabel", "StepLabel", "EndZLabel", "IncisionLabel", "FinishingAllowanceLabel"},
       C);
@@ -75,7 +75,7 @@ const std::vector<LanguageAssignment>& LanguageAssignments() {
 const std::vector<int>& ShellTextIds() {
   static const std::vector<int> ids = {0x0000, 0x0032, 0x0280, 0x0281, 0x0282, 0x0283, 0x0284, 0x0285, 0x0286,
                                        0x0287, 0x0288, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0308, 0x0309,
-                                       0x0310, 0x0311, 0x0312, 0x0313, 0x0314, 0x0315, 0x0318, 0x0319, 0x031A, 0x0400, 0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406,
-                                       0xB03B, 0xB304};
+                                       0x0310, 0x0311, 0x0312, 0x0313, 0x0314, 0x0315, 0x0318, 0x0319, 0x031A, 0x031D, 0x0400, 0x0401, 0x0402, 0x0403, 0x0404, 0x0405, 0x0406,
+                                       0x075E, 0xB03B, 0xB206, 0xB207, 0xB304};
   return ids;
 }

@@ -8,15 +8,19 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
@@ -48,6 +52,27 @@ double RepairTolerance = 0.1;
 namespace {
 
 QString Q(const std::string& cp932) { return jv::QStringFromCp932(cp932); }
+
+constexpr int kStageNumberColumn = 0xB206;
+constexpr int kStageColumn = 0xB207;
+
+// Qt's own texts (the file and font dialogs, the buttons of message boxes)
+// in the language of the program's texts; English needs none.
+void UseQtTexts(const std::string& languageFile) {
+  static QPointer<QTranslator> installed;
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+  }
+  if (languageFile != "Japanese.txt" || !qApp) return;
+  auto* texts = new QTranslator(qApp);
+  if (texts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(texts)) {
+    installed = texts;
+  } else {
+    delete texts;
+  }
+}
 
 // Hints are switched off by eating the tool-tip events.
 }  // namespace
@@ -145,8 +170,7 @@ std::string TMainForm::DialogStartFolder(const std::string& folder) const {
 }
 
 std::string TMainForm::FolderToWriteInto(const std::string& folder) const {
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::create_directories(std::filesystem::u8path(folder), ec);
+  jv::MakeFolderWhenMissing(folder);
   return DialogStartFolder(folder);
 }
 
@@ -160,7 +184,13 @@ void TMainForm::LoadLanguage() {
   name = std::filesystem::path(name).filename().string();
   if (name.empty() || name == "..") name = "Japanese.txt";
   const std::string path = ProgramFolder + jv::kLangFolderName + "/" + name;
-  HelpFileName = ProgramFolder + HelpPageName(name);
+  // The page ships beside the program; a program folder of its own
+  // (JORVAK_HOME, the XDG data folder) holds no copy of it.
+  std::vector<std::string> helpFolders = jv::ShippedFolders(jv::ExecutableFolder());
+  helpFolders.push_back(ProgramFolder);
+  HelpFileName = jv::FirstHolding(helpFolders, HelpPageName(name));
+  if (HelpFileName.empty()) HelpFileName = ProgramFolder + HelpPageName(name);
+  UseQtTexts(name);
   if (!jv::ProgramTexts().LoadFile(path)) {
     // Without texts the program still runs; every caption reads empty.
     jv::Ui().MessageBox(*jv::Cp932FromUtf8("Cannot open the language file " + path + ".") , "Jorvak",
@@ -186,6 +216,8 @@ void TMainForm::ApplyLanguageTexts() {
       button->setText(text);
     }
   }
+  // The stage grid's two columns: the stage's number and its caption.
+  if (MillGrid) MillGrid->setHorizontalHeaderLabels({Q(TextById(kStageNumberColumn)), Q(TextById(kStageColumn))});
 }
 
 void TMainForm::CreateFolders() {

@@ -112,6 +112,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SetTextSizeCaption(const std::string& caption) override;
   void SetOriginButtonDown(bool down) override;
   void PrepareSymbolOpenDialog(const jv::FileDialogRequest& request) override { SymbolOpenDialog = request; }
+  void PrepareSymbolSaveDialog(const jv::FileDialogRequest& request) override { SymbolSaveDialog = request; }
 
   // ---- command input box, repeat and browse buttons -----------------------
   // Flag 1 offers the value on the repeat button; flag 0 withdraws it.

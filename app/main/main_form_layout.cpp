@@ -393,11 +393,24 @@ void TMainForm::BuildCamPage() {
     sub->addTab(area, caption);
     return area;
   };
-  QScrollArea* machiningPage = scrolled("CamMachiningPage", QStringLiteral("CAM"));
+  // The machining sub-page is the parameter panel: its buttons, edits and
+  // stage grid scroll, while the confirmation button, which every machining
+  // prompt asks for, stays in sight below them at any window height.
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("NclParmPanel"));
+  auto* pl = new QVBoxLayout(panel);
+  pl->setContentsMargins(0, 0, 0, 0);
+  auto* machiningPage = new QScrollArea(panel);
+  machiningPage->setObjectName(QStringLiteral("CamMachiningPage"));
+  machiningPage->setWidgetResizable(true);
+  machiningPage->setFrameShape(QFrame::NoFrame);
+  machiningPage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  pl->addWidget(machiningPage, 1);
+  sub->addTab(panel, QStringLiteral("CAM"));
   QScrollArea* settingPage = scrolled("CamSettingPage", QStringLiteral("SETTING"));
 
   auto* side = new QWidget;
-  side->setObjectName(QStringLiteral("NclParmPanel"));
+  side->setObjectName(QStringLiteral("CamParameters"));
   side->setFixedWidth(300);
   auto* sl = new QVBoxLayout(side);
   auto* bar = new QWidget(side);

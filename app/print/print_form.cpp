@@ -34,6 +34,7 @@ QRgb RgbOf(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 
 // Portrait sizes of A0, A1 and A2 in 0.1 mm.
 constexpr int kLargePapers[3][2] = {{8410, 11890}, {5940, 8410}, {4200, 5940}};
+constexpr int kPrintNotStarted = 0x075E;
 
 }  // namespace
 
@@ -268,7 +269,13 @@ void TPrintForm::PrintItemClick() {
     PrintPreview->UsePrinterOptions = true;
     const QString caption = DrawForm ? DrawForm->windowTitle() : QString();
     PrintPreview->PrintJobTitle = QStringLiteral("Jorvak( ") + QFileInfo(caption).fileName() + QStringLiteral(" )");
-    PrintPreview->Print(Printer);
+    // Without a printer (or with one that refuses the job) nothing was
+    // printed: the user is told, and the preview stays for another try.
+    if (!PrintPreview->Print(Printer)) {
+      Ui().MessageBox(ProgramTexts().TextById(kPrintNotStarted), ProgramTexts().TextById(0x300), MessageIcon::Stop,
+                      MessageButtons::Ok);
+      return;
+    }
   }
   close();
 }

@@ -112,14 +112,14 @@ bool TPrintPreview::Print(QPrinter& printer) {
   // The page's origin is the paper's corner, not the printable area's.
   printer.setFullPage(true);
   QPainter painter;
-  const bool started = painter.begin(&printer);
-  if (started) {
+  bool printed = painter.begin(&printer);
+  if (printed) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     PaintRecordedPage(painter, Page, printer.resolution() / kUnitsPerInch);
-    painter.end();
+    printed = painter.end();
   }
   State = psReady;
-  return started;
+  return printed;
 }
 
 void TPrintPreview::CopyToClipboard() {

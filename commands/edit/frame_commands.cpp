@@ -9,6 +9,8 @@
 #include "commands/create/symbol_records.h"
 #include "core/files/file_io.h"
 #include "core/files/folder_names.h"
+#include "core/window/command_host.h"
+#include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/ui_services.h"
 
@@ -33,7 +35,19 @@ std::optional<std::filesystem::path> FrameTarget(const TDrawForm& f, int event) 
   return jorvak::TargetInFolder(f.displaySettings.TitleFolder, Utf8FromCp932(f.input.TypedText) + ".jvw");
 }
 
+// The browse button's save dialog starts in the frame folder, made on its
+// first use as frames are written there.
+void PrepareFrameSaveDialog(const TDrawForm& f) {
+  MakeFolderWhenMissing(f.displaySettings.TitleFolder);
+  FileDialogRequest r;
+  r.folder = f.displaySettings.TitleFolder;
+  r.filter = ProgramTexts().TextById(0x7172);
+  r.defaultSuffix = "jvw";
+  if (MainWindowHost) MainWindowHost->PrepareSymbolSaveDialog(r);
+}
+
 void WriteFrameFile(TDrawForm& f, int event) {
+  MakeFolderWhenMissing(f.displaySettings.TitleFolder);
   const auto path = FrameTarget(f, event);
   if (!path) return ShowErrorText(0x7174);
   std::error_code ec;
@@ -66,7 +80,10 @@ void TDrawForm::FrameMoveCommand(int event) {
 }
 
 void TDrawForm::FrameRegisterCommand(int event) {
-  if (CommandStep() == 0) return EnterStep(*this, 1, 0x7171, 0x10, kInputText | kInputSymbolToSave);
+  if (CommandStep() == 0) {
+    PrepareFrameSaveDialog(*this);
+    return EnterStep(*this, 1, 0x7171, 0x10, kInputText | kInputSymbolToSave);
+  }
   if (event != kEventTyped && event != kEventFileChosen) return Beep();
   WriteFrameFile(*this, event);
 }

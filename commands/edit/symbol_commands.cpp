@@ -21,6 +21,7 @@
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
+#include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/ui_services.h"
 
@@ -40,11 +41,15 @@ constexpr int kSymbolOnLayer = 0x8010;
 constexpr int kLines = 0x2;
 constexpr int kPointOrMark = 0x33F;  // points, lines ... and dimensions, annotations
 constexpr int kBrowseToOpen = kInputText | kInputSymbolToOpen;
+constexpr int kOutsideSymbolFolder = 0x4008;
 
 std::string SymbolFolder(const TDrawForm& f) { return f.displaySettings.SymbolFolder; }
 std::string Text(int id) { return ProgramTexts().TextById(id); }
 
+// A new install has no symbol folder yet: the dialogs start in it, so it is
+// made on their first use.
 void PrepareOpenDialog(const TDrawForm& f, int filterId) {
+  MakeFolderWhenMissing(SymbolFolder(f));
   FileDialogRequest r;
   r.folder = SymbolFolder(f);
   r.filter = Text(filterId);
@@ -69,6 +74,18 @@ std::optional<std::string> BrowsedName(const std::string& folderUtf8, const std:
   return name;
 }
 
+// The same, also when the folder setting and the dialog spell the folder
+// differently (a link, "..", a trailing '/').
+std::optional<std::string> BrowsedSymbolName(const std::string& folderUtf8, const std::string& pathUtf8) {
+  if (auto name = BrowsedName(folderUtf8, pathUtf8)) return name;
+  std::error_code ec;
+  const auto folder = std::filesystem::weakly_canonical(std::filesystem::u8path(folderUtf8), ec);
+  if (ec) return std::nullopt;
+  const auto path = std::filesystem::weakly_canonical(std::filesystem::u8path(pathUtf8), ec);
+  if (ec) return std::nullopt;
+  return BrowsedName(folder.string(), path.string());
+}
+
 // The symbol name of a choosing step (events 1, 4 and 9); nothing after a beep.
 std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
   if (event == kEventTyped) return f.input.TypedText + ".jvs";
@@ -76,7 +93,11 @@ std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
     if (const jorvak::tgDrawBase* e = PickedOf(f, event, {jorvak::kSymbol}))
       return jorvak::GetElementString(f.drawing, e->Text1);
   } else if (event == kEventFileChosen) {
-    if (auto name = BrowsedName(SymbolFolder(f), f.input.TypedText)) return name;
+    if (auto name = BrowsedSymbolName(SymbolFolder(f), f.input.TypedText)) return name;
+    // A drawing keeps a symbol's name inside the symbol folder only, so a
+    // file elsewhere cannot be referred to: say so, and where the folder is.
+    ShowErrorMessage(Text(kOutsideSymbolFolder) + "\n" + Cp932FromUtf8Replacing(SymbolFolder(f)));
+    return std::nullopt;
   }
   Beep();
   return std::nullopt;
@@ -185,6 +206,7 @@ constexpr std::size_t kLongestSymbolPath = 127;
 // Asks for the file and writes the marked elements. False keeps the step.
 bool SaveMarkedSymbol(TDrawForm& f) {
   f.ShowPrompt(0x4085);
+  MakeFolderWhenMissing(SymbolFolder(f));
   FileDialogRequest r;
   r.folder = SymbolFolder(f);
   r.filter = Text(0x4086);

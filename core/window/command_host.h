@@ -79,8 +79,10 @@ class CommandHost {
   virtual void SetPenColor(int32_t /*code*/) {}
   virtual void SetTextSizeCaption(const std::string& /*caption*/) {}
   virtual void SetOriginButtonDown(bool /*down*/) {}
-  // The symbol commands set up the open dialog of the browse button.
+  // The symbol and frame commands set up the open and the save dialog of
+  // the browse button.
   virtual void PrepareSymbolOpenDialog(const FileDialogRequest& /*request*/) {}
+  virtual void PrepareSymbolSaveDialog(const FileDialogRequest& /*request*/) {}
   // The caption of the program's own message boxes (CP932) and whether the
   // copy switch of the move tool bar is down.
   virtual std::string MessageBoxCaption() const { return {}; }

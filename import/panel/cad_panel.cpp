@@ -4,6 +4,12 @@
 
 #include "import/panel/jww_import.h"
 #include "import/panel/panel_dxf_reader.h"
+#include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
+
+namespace {
+constexpr int kJwwDamaged = 0x031D;
+}  // namespace
 
 TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
   SetDimScale(1.0);
@@ -50,8 +56,8 @@ bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
   if (result == JwwResult::Read) result = jwwRead(fileName, drawing);
   if (result == JwwResult::Refused) return false;  // not JWW: nothing added, nothing said
   if (result == JwwResult::Damaged) {
-    // Nothing of a cut file is added.
-    error = "JWW: " + fileName + " is damaged";
+    // Nothing of a cut file is added. The error is UTF-8, as the name.
+    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(kJwwDamaged));
     return false;
   }
   ImportJww(*this, drawing);

@@ -26,11 +26,10 @@ bool Writable(const std::string& folder) {
 // Copies the language files that the target lacks; an existing file is the
 // user's and is never replaced.
 void SeedLanguageFiles(const std::string& folder, const std::string& exeFolder) {
-  const fs::path sources[] = {fs::path(exeFolder) / "Lang",
-                              fs::path(exeFolder) / ".." / "share" / "jorvak" / "Lang"};
   std::error_code ec;
   fs::path target = fs::path(folder) / "Lang";
-  for (const fs::path& src : sources) {
+  for (const std::string& shipped : ShippedFolders(exeFolder)) {
+    const fs::path src = fs::path(shipped) / "Lang";
     if (!fs::is_directory(src, ec)) continue;
     fs::create_directories(target, ec);
     for (const auto& entry : fs::directory_iterator(src, ec)) {
@@ -62,6 +61,28 @@ std::string ResolveProgramFolder(const ProgramFolderInputs& in) {
     SeedLanguageFiles(folder, in.exeFolder);
   }
   return folder;
+}
+
+std::vector<std::string> ShippedFolders(const std::string& exeFolder) {
+  return {WithSlash(exeFolder), WithSlash(exeFolder) + "../share/jorvak/"};
+}
+
+std::string FirstHolding(const std::vector<std::string>& folders, const std::string& name) {
+  std::error_code ec;
+  for (const std::string& folder : folders) {
+    const std::string path = WithSlash(folder) + name;
+    if (fs::exists(fs::u8path(path), ec)) return path;
+  }
+  return {};
+}
+
+bool MakeFolderWhenMissing(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  const fs::path path = fs::u8path(folder);
+  if (fs::is_directory(path, ec)) return true;
+  fs::create_directories(path, ec);
+  return fs::is_directory(path, ec);
 }
 
 std::string ExecutableFolder() {

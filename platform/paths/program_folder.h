@@ -2,6 +2,7 @@
 // Where the program keeps its ini file, language files, drawings and work
 // file. Paths are UTF-8 and end in '/'.
 #include <string>
+#include <vector>
 
 namespace jv {
 
@@ -32,5 +33,17 @@ const std::string& ProgramFolder();
 
 // Folder of the running executable, with a trailing '/'.
 std::string ExecutableFolder();
+
+// Where what ships with the program lies (language files, help pages):
+// beside the executable, then the installed share folder next to it.
+std::vector<std::string> ShippedFolders(const std::string& exeFolder);
+
+// The first of the folders that holds `name`, joined with it; empty when
+// none does.
+std::string FirstHolding(const std::vector<std::string>& folders, const std::string& name);
+
+// Makes a folder of the program's (drawings, symbols, frames, DXF, NC) the
+// first time it is used; false when it is still missing.
+bool MakeFolderWhenMissing(const std::string& folder);
 
 }  // namespace jv

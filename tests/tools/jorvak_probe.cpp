@@ -132,12 +132,12 @@ class ProbeUi : public jv::RecordingUiServices {
   }
   std::optional<std::string> OpenFileName(const jv::FileDialogRequest& request) override {
     auto r = RecordingUiServices::OpenFileName(request);
-    Say("open-dialog title=" + probe::Quoted(request.title) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
+    Say("open-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
     return r;
   }
   std::optional<std::string> SaveFileName(const jv::FileDialogRequest& request) override {
     auto r = RecordingUiServices::SaveFileName(request);
-    Say("save-dialog title=" + probe::Quoted(request.title) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
+    Say("save-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
     return r;
   }
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
@@ -155,6 +155,11 @@ class ProbeUi : public jv::RecordingUiServices {
     auto r = RecordingUiServices::ChooseFont(initial);
     Say("font-dialog font=" + Utf8Quoted(initial.family) + " -> " + (r ? Utf8Quoted(r->family) : "cancel"));
     return r;
+  }
+  // Where a file dialog starts, the name it proposes and the extension it
+  // gives a typed name without one.
+  static std::string DialogSetUp(const jv::FileDialogRequest& r) {
+    return " folder=" + Utf8Quoted(r.folder) + " name=" + Utf8Quoted(r.fileName) + " ext=" + Utf8Quoted(r.defaultSuffix);
   }
   void Say(const std::string& line) const {
     if (log) std::cout << line << std::endl;

@@ -155,9 +155,11 @@ TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
       {temp.File("none.dxf"), temp.File("none.dxf") + "Is Not Found..."},
       {(data / "dxf/ezdxf/bin_dxf_r2000.dxf").string(), "DXF Syntax Error Line is : 1"},
       {(data / "dwg/acadsharp/sample_AC1009_binary.dxf").string(), "DXF Syntax Error Line is : 1"},
-      {temp.File("cut.jww"), "JWW: " + temp.File("cut.jww") + " is damaged"},
+      {temp.File("cut.jww"), temp.File("cut.jww")},  // and the damage line of the language file
       {temp.File("x.jww"), temp.File("x.jww")},  // and a line of its own text
   });
+  const probe_test::ProbeOutput cut = probe_test::Probe("--open " + probe_test::Shell(temp.File("cut.jww")) + " --log");
+  EXPECT_NE(cut.out.find(temp.File("cut.jww") + "\nは壊れているため読み込めませんでした。"), std::string::npos) << cut.out;
 }
 
 // A DXF of its groups, code and value on lines of their own.

@@ -244,3 +244,24 @@ TEST(ProbeShell, ZoomAndScrollFollowTheSettings) {
 #undef LINE_2000
 
 }  // namespace
+
+namespace {
+
+// The program folder is JORVAK_HOME, away from the executable: the help menu
+// item and its key open the page that ships beside the executable, each at
+// the contents, with the pictures the page shows beside it.
+TEST(ProbeShell, HelpOpensFromAProgramFolderOfItsOwn) {
+  TempFolder temp("jv_probe_help");
+  const std::filesystem::path home = ProgramFolder(temp);
+  const ProbeOutput r = RunScript(temp, "action HelpItem\nkey shift+F1\n", "--home " + Shell(home.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> opened = LinesStartingWith(r.out, "open-url ");
+  const std::filesystem::path beside = std::filesystem::path(JORVAK_PROBE).parent_path();
+  const std::string page = "open-url file://" + (beside / "Jorvak.html").string() + "#contents";
+  EXPECT_EQ(opened, (std::vector<std::string>{page, page})) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(home / "Jorvak.html"));
+  EXPECT_TRUE(std::filesystem::is_directory(beside / "HelpImages"));
+}
+
+}  // namespace

@@ -98,4 +98,58 @@ TEST(ProbeSymbols, ChangeSymbolsAndMoveTheFrame) {
   EXPECT_NE(r.out.find("origin=30.000000,30.000000"), std::string::npos) << r.out;
 }
 
+// A new install: the program folder holds its language files only. The
+// symbol, frame and DXF folders are made on their first use, the symbol
+// dialogs start in the symbol folder with an empty name and the extension
+// "jvs", and a saved symbol is placed by its typed name and by browsing; a
+// symbol file outside the symbol folder is refused with the reason.
+TEST(ProbeSymbols, ANewInstallSavesAndPlacesSymbols) {
+  TempFolder home("jv_probe_new_install");
+  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
+                        std::filesystem::copy_options::recursive);
+  TempFolder elsewhere("jv_probe_elsewhere");
+  elsewhere.Write("other.jvs", "JORVAK SYM1");
+  const std::string symbols = home.File("SYMBOL");
+  home.Write("s.probe",
+             "command 2000\ntype 10,10\ntype 20,10\n"
+             "file " + symbols + "/tri.jvs\ncommand 4080\ntype 10,10\ntype 5,5\ntype 30,30\n"
+             // typed: the name less its extension
+             "command 4000\ntype tri\ntype 0\ntype 100,100\n"
+             "file " + symbols + "/tri.jvs\ncommand 4000\naction CommDlgButton\ntype 0\ntype 200,100\n"
+             "file " + elsewhere.File("other.jvs") + "\ncommand 4000\naction CommDlgButton\n"
+             "command 7170\ntype FRAME\n"
+             "action DXFWriteItem\n");
+  const ProbeOutput r = Probe("--log --dump --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+
+  const std::string inFolder = " folder=\"" + symbols + "\" name=\"\" ext=\"jvs\" -> ";
+  const auto saves = LinesStartingWith(r.out, "save-dialog ");
+  ASSERT_EQ(saves.size(), 2u) << r.out;
+  EXPECT_NE(saves[0].find(inFolder), std::string::npos) << saves[0];
+  EXPECT_NE(saves[1].find(" folder=\"" + home.File("DXF") + "\""), std::string::npos) << saves[1];
+  const auto opens = LinesStartingWith(r.out, "open-dialog ");
+  ASSERT_EQ(opens.size(), 2u) << r.out;
+  EXPECT_NE(opens[0].find(inFolder), std::string::npos) << opens[0];
+
+  const auto saved = jorvak::ReadFigureFile(symbols + "/tri.jvs", jorvak::FigureFileKind::Symbol);
+  EXPECT_EQ(saved.status, jorvak::FigureFileStatus::Read) << r.out;
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
+  ASSERT_EQ(elements.size(), 3u) << r.out;
+  EXPECT_NE(elements[1].find("geom=100.000000,100.000000,0.000000,1.000000 text1=\"tri.jvs\""), std::string::npos)
+      << elements[1];
+  EXPECT_NE(elements[2].find("geom=200.000000,100.000000,0.000000,1.000000 text1=\"TRI.JVS\""), std::string::npos)
+      << elements[2];
+
+  // The file from elsewhere: one beep and the message that says why.
+  EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), 1u) << r.out;
+  const auto messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u) << r.out;
+  EXPECT_NE(messages[0].find("シンボルファイルはシンボルフォルダの中から選んでください。"), std::string::npos)
+      << messages[0];
+  EXPECT_NE(r.out.find(symbols + "\" -> ok"), std::string::npos) << "the folder is named";
+
+  EXPECT_TRUE(std::filesystem::is_regular_file(home / "TITLE" / "FRAME.jvw")) << r.out;
+  EXPECT_TRUE(std::filesystem::is_directory(home / "DXF")) << r.out;
+}
+
 }  // namespace

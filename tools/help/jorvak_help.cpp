@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -76,6 +77,109 @@ std::map<std::string, std::string> ReadPhrases(const fs::path& path) {
   return phrases;
 }
 
+// A file filter ("Name (*.x)|*.x") is a text the program hands to a file
+// dialog, not a step.
+bool IsFileFilter(const std::string& text) {
+  return text.find('|') != std::string::npos && text.find("*.") != std::string::npos;
+}
+
+// The program's sources, read to tell a step's prompt from a message: both
+// are texts of the command's range, and only the calls that show them say
+// which is which.
+class ProgramSources {
+ public:
+  explicit ProgramSources(const fs::path& source) {
+    static const std::regex constant(R"(constexpr\s+int\s+(k\w+)\s*=\s*(0x[0-9A-Fa-f]+)\s*;)");
+    for (const char* folder : {"app", "commands", "cam", "core", "import"}) {
+      if (!fs::is_directory(source / folder)) continue;
+      for (const auto& e : fs::recursive_directory_iterator(source / folder)) {
+        if (e.path().extension() != ".cpp") continue;
+        files_.push_back(ReadAll(e.path()));
+        const std::string& t = files_.back();
+        for (auto it = std::sregex_iterator(t.begin(), t.end(), constant); it != std::sregex_iterator(); ++it)
+          constants_[(*it)[1].str()] = std::stoi((*it)[2].str(), nullptr, 16);
+      }
+    }
+  }
+
+  // The ids handed to calls of these names, also through a helper of the
+  // same file that passes one of its parameters on to such a call.
+  std::set<int> IdsHandedTo(const std::string& calls) const {
+    const std::regex call("\\b(" + calls + R"()\s*\(([^;]*))");
+    static const std::regex parameter(R"(^\s*(\w+)\s*\))");
+    std::set<int> ids;
+    for (const std::string& t : files_) {
+      for (auto c = std::sregex_iterator(t.begin(), t.end(), call); c != std::sregex_iterator(); ++c) {
+        const std::string args = (*c)[2].str();
+        AddIds(args, ids);
+        std::smatch named;
+        if (std::regex_search(args, named, parameter)) AddForwarded(t, named[1].str(), ids);
+      }
+    }
+    return ids;
+  }
+
+ private:
+  void AddIds(const std::string& text, std::set<int>& ids) const {
+    static const std::regex id(R"(\b(0x[0-9A-Fa-f]+|k\w+)\b)");
+    for (auto i = std::sregex_iterator(text.begin(), text.end(), id); i != std::sregex_iterator(); ++i) {
+      const std::string word = (*i)[1].str();
+      if (word.rfind("0x", 0) == 0)
+        ids.insert(std::stoi(word, nullptr, 16));
+      else if (auto k = constants_.find(word); k != constants_.end())
+        ids.insert(k->second);
+    }
+  }
+
+  // The arguments of a call, split at its own commas.
+  static std::vector<std::string> Arguments(const std::string& text, size_t open) {
+    std::vector<std::string> args(1);
+    int depth = 0;
+    for (size_t i = open + 1; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '(' || c == '{' || c == '[') ++depth;
+      if (c == ')' || c == '}' || c == ']') {
+        if (depth == 0) break;
+        --depth;
+      }
+      if (c == ',' && depth == 0)
+        args.emplace_back();
+      else
+        args.back() += c;
+    }
+    return args;
+  }
+
+  // `F(..., int name, ...)` defined in this file: the ids its callers pass
+  // in that place.
+  void AddForwarded(const std::string& t, const std::string& name, std::set<int>& ids) const {
+    const std::regex definition(R"((\w+)\s*\(([^()]*\bint\s+)" + name + R"(\b[^()]*)\)\s*(const\s*)?\{)");
+    for (auto d = std::sregex_iterator(t.begin(), t.end(), definition); d != std::sregex_iterator(); ++d) {
+      const std::string function = (*d)[1].str();
+      const std::vector<std::string> params = Arguments(t, size_t((*d).position(2)) - 1);
+      size_t place = 0;
+      while (place < params.size() && !std::regex_search(params[place], std::regex("\\b" + name + "\\b"))) ++place;
+      const std::regex use("\\b" + function + R"(\s*\()");
+      for (auto u = std::sregex_iterator(t.begin(), t.end(), use); u != std::sregex_iterator(); ++u) {
+        const std::vector<std::string> args = Arguments(t, size_t((*u).position(0) + (*u).length(0)) - 1);
+        if (place < args.size() && args.size() == params.size()) AddIds(args[place], ids);
+      }
+    }
+  }
+
+  std::vector<std::string> files_;
+  std::map<std::string, int> constants_;
+};
+
+// The text ids the program shows as messages (error boxes, questions and
+// their titles) and never as a step's prompt; an id that serves both stays.
+std::set<int> MessageTextIds(const fs::path& source) {
+  const ProgramSources sources(source);
+  std::set<int> messages = sources.IdsHandedTo("ShowErrorText|ShowErrorMessage|MessageBox");
+  for (int prompt : sources.IdsHandedTo("ShowPrompt|EnterStep")) messages.erase(prompt);
+  return messages;
+}
+
 struct Command {
   int number = 0;
   std::string button;   // object name
@@ -106,8 +210,9 @@ std::string NumberText(int number) {
 
 class PageWriter {
  public:
-  PageWriter(const fs::path& source, const fs::path& output, std::map<std::string, std::string> phrases)
-      : source_(source), output_(output), p_(std::move(phrases)) {}
+  PageWriter(const fs::path& source, const fs::path& output, std::map<std::string, std::string> phrases,
+             const std::set<int>& messages)
+      : source_(source), output_(output), p_(std::move(phrases)), messages_(messages) {}
 
   std::string Text(int id) const { return jv::Utf8FromCp932(jv::ProgramTexts().TextById(id)); }
   std::string P(const std::string& name) const {
@@ -115,8 +220,8 @@ class PageWriter {
     return it == p_.end() ? name : it->second;
   }
 
-  // The hint, then the texts of the following ids up to the first gap:
-  // the prompts of the command's steps.
+  // The hint, then the prompts of the command's steps: the texts of the
+  // following ids up to the first gap, less its file filters and messages.
   Command Describe(int number, const QToolButton* button) {
     Command c;
     c.number = number;
@@ -135,6 +240,7 @@ class PageWriter {
     for (int id = first + 1; id < first + 16; ++id) {
       const std::string t = Text(id);
       if (t.empty()) break;
+      if (IsFileFilter(t) || messages_.count(id)) continue;
       c.prompts.push_back(t);
     }
     return c;
@@ -298,6 +404,7 @@ class PageWriter {
 
   fs::path source_, output_;
   std::map<std::string, std::string> p_;
+  const std::set<int>& messages_;
   std::vector<Group> groups_;
   Group camGroup_;
   std::vector<Menu> menus_;
@@ -328,6 +435,7 @@ int main(int argc, char** argv) {
     }
   }
   std::sort(languages.begin(), languages.end());
+  const std::set<int> messages = MessageTextIds(source);
   qputenv("JORVAK_HOME", QByteArray::fromStdString(home.string()));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int rc = 0;
@@ -339,7 +447,7 @@ int main(int argc, char** argv) {
     for (const std::string& language : languages) {
       WriteIni(home, language);
       std::vector<QWidget*> forms = CreateForms();
-      PageWriter page(source, output, ReadPhrases(source / "tools/help" / ("help-" + language)));
+      PageWriter page(source, output, ReadPhrases(source / "tools/help" / ("help-" + language)), messages);
       page.Collect(*MainForm);
       const std::string html = page.Write(language);
       std::vector<QPointer<QWidget>> guarded(forms.begin(), forms.end());

@@ -40,5 +40,20 @@ TEST(QtUiServices, ClipboardKeepsEachTypesBytes) {
   EXPECT_EQ(ui.ClipboardData("text/plain"), "plain");
 }
 
+// The pipe filters of the language files as Qt's file dialog reads them:
+// patterns apart by spaces, and each name showing them once.
+TEST(QtUiServices, FiltersFromPipes) {
+  const struct {
+    const char* pipes;
+    const char* qt;
+  } rows[] = {
+      {"Drawings|*.jv1|All|*.*", "Drawings (*.jv1);;All (*.*)"},
+      {"Symbol file (*.jvs)|*.jvs", "Symbol file (*.jvs)"},
+      {"Drawings (*.jv1;*.qx7)|*.jv1;*.qx7|NC(*.nc)|*.nc", "Drawings (*.jv1 *.qx7);;NC (*.nc)"},
+      {"EMF|*.emf", "EMF (*.emf)"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(QtFilterFromPipes(r.pipes), r.qt) << r.pipes;
+}
+
 }  // namespace
 }  // namespace jv

@@ -533,8 +533,8 @@ const FailedReadRow kFailedReads[] = {
     {"binary_r2000", "dxf/ezdxf/bin_dxf_r2000.dxf", true, "DXF Syntax Error Line is : 1"},
     {"binary_ac1009", "dwg/acadsharp/sample_AC1009_binary.dxf", true, "DXF Syntax Error Line is : 1"},
     {"text_named_jww", "x.jww", false, "@\nT0315"},
-    {"jww_cut_in_header", "cut_header", false, "JWW: @ is damaged"},
-    {"jww_cut_in_record", "cut_record", false, "JWW: @ is damaged"},
+    {"jww_cut_in_header", "cut_header", false, "@\nT031D"},
+    {"jww_cut_in_record", "cut_record", false, "@\nT031D"},
 };
 INSTANTIATE_TEST_SUITE_P(Roads, FailedRead, testing::Combine(testing::ValuesIn(kFailedReads), testing::Bool()),
                          [](const auto& i) {

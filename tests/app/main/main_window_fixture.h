@@ -4,6 +4,12 @@
 // window works with.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QInputDevice>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,6 +53,23 @@ class MainWindowTest : public testing::Test {
     }
     WriteFile("Lang/Japanese.txt", bytes);
   }
+  // A command started by its button, as a click on it does.
+  void PressCommand(int number) {
+    for (QAbstractButton* b : main_->findChildren<QAbstractButton*>()) {
+      if (b->objectName().endsWith(QLatin1String("Button")) && TagOf(b) == number) {
+        b->click();
+        return;
+      }
+    }
+    FAIL() << "no button " << number;
+  }
+  // Text typed into the input box and Enter, which reaches the box's filter
+  // from a device of the test's own.
+  void Type(const QString& text) {
+    main_->InputComboBox->setEditText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0, 0, 0, QString(), false, 1, &boxKeyboard_);
+    static_cast<QObject*>(main_)->eventFilter(main_->InputComboBox->lineEdit(), &enter);
+  }
   void WriteFile(const std::string& name, const std::string& bytes) { temp_.Write(name, bytes); }
   std::string ReadFile(const std::string& name) { return temp_.Read(name); }
 
@@ -87,4 +110,5 @@ class MainWindowTest : public testing::Test {
   TConfigDlg* config_ = nullptr;
   TDrawForm* draw_ = nullptr;
   TAboutDlg* about_ = nullptr;
+  QInputDevice boxKeyboard_{QStringLiteral("input box keyboard"), 5, QInputDevice::DeviceType::Keyboard};
 };

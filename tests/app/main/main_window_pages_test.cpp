@@ -26,21 +26,6 @@ class MainWindowPagesTest : public MainWindowTest {
  protected:
   jorvak::Drawing& D() { return DrawForm->drawing; }
 
-  void PressCommand(int number) {
-    for (QAbstractButton* b : main_->findChildren<QAbstractButton*>()) {
-      if (b->objectName().endsWith(QLatin1String("Button")) && TagOf(b) == number) {
-        b->click();
-        return;
-      }
-    }
-    FAIL() << "no button " << number;
-  }
-  // Enter in the input box reaches its filter from a device of the test's own.
-  void Type(const QString& text) {
-    main_->InputComboBox->setEditText(text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0, 0, 0, QString(), false, 1, &keyboard_);
-    static_cast<QObject*>(main_)->eventFilter(main_->InputComboBox->lineEdit(), &enter);
-  }
   void Click(QPoint p) {
     for (auto [type, button, held] : {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons()},
                                       std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},

@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, MachiningButtonsCarryTheirTagsAndHints) {
 TEST_F(MainWindowTest, EveryAssignedControlExistsAndTakesItsText) {
   WriteTestLanguage();
   CreateForms();
-  EXPECT_EQ(LanguageAssignments().size(), 294u);  // with the nine palette captions
+  EXPECT_EQ(LanguageAssignments().size(), 298u);  // with the nine palette captions
   for (const LanguageAssignment& a : LanguageAssignments()) {
     QObject* o = main_->findChild<QObject*>(QString::fromStdString(a.control));
     ASSERT_NE(o, nullptr) << a.control;

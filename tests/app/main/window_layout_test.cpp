@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <map>
+
 #include "main_window_fixture.h"
 #include "platform/paths/program_folder.h"
 
@@ -79,14 +81,40 @@ TEST_F(WindowLayoutTest, TheNcListsAndOutputOptionsAreOnTheSettingSubPageWithCap
     for (const QLabel* l : page->findChildren<QLabel*>())
       if (l->buddy() == memo) caption = l;
     ASSERT_NE(caption, nullptr) << memo->objectName().toStdString();
-    EXPECT_EQ(caption->text(), memo->objectName());
+    const std::map<QString, const char*> texts = {
+        {"Header", "TB202"}, {"ToolHeader", "TB203"}, {"ToolFooter", "TB204"}, {"Footer", "TB205"}};
+    EXPECT_EQ(caption->text().toStdString(), texts.at(memo->objectName())) << "from the language file";
   }
+  EXPECT_EQ(main_->NcRoutCheck->text(), QStringLiteral("TB201"));
+  EXPECT_EQ(main_->MillGrid->horizontalHeaderItem(0)->text(), QStringLiteral("TB206"));
+  EXPECT_EQ(main_->MillGrid->horizontalHeaderItem(1)->text(), QStringLiteral("TB207"));
   EXPECT_TRUE(page->isAncestorOf(main_->FloatPoint));
   EXPECT_TRUE(page->isAncestorOf(main_->NcRoutCheck));
   EXPECT_FALSE(main_->findChild<QLabel*>(QStringLiteral("NcFloatLabel"))->text().isEmpty());
   // The machining page keeps the parameters and the stage grid.
   EXPECT_TRUE(sub->widget(0)->isAncestorOf(params));
   EXPECT_TRUE(params->isAncestorOf(main_->MillGrid));
+}
+
+// Every machining prompt asks for OK: the button lies inside the window and
+// in sight at the window's own size and at the smallest size action.
+TEST_F(WindowLayoutTest, TheCamOkButtonStaysInSightAtEveryWindowSize) {
+  CreateAndShowForms();
+  auto* tabs = main_->findChild<QTabWidget*>(QStringLiteral("MainTab"));
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentWidget(main_->CAMTab);
+  auto* ok = main_->findChild<QWidget*>(QStringLiteral("SetCamButton"));
+  ASSERT_NE(ok, nullptr);
+  for (const char* action : {"", "AcVGA"}) {
+    if (*action) main_->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    QApplication::processEvents();
+    SCOPED_TRACE(std::to_string(main_->width()) + "x" + std::to_string(main_->height()));
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_TRUE(InsideWindow(ok));
+    EXPECT_FALSE(ok->visibleRegion().isEmpty());
+    EXPECT_TRUE(main_->findChild<QWidget*>(QStringLiteral("NclParmPanel"))->isAncestorOf(ok));
+  }
+  EXPECT_EQ(main_->size(), QSize(800, 600));
 }
 
 // Every palette button can be scrolled into view, whatever the width.

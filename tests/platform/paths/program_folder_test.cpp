@@ -68,5 +68,32 @@ TEST_F(ProgramFolderTest, ReadOnlyExecutableFolderFallsBackToXdg) {
   EXPECT_TRUE(fs::exists(root_ / ".local" / "share" / "jorvak" / "Lang" / "Japanese.txt"));
 }
 
+// The help page ships beside the executable or in the installed share
+// folder; the program folder's own copy counts only after those.
+TEST_F(ProgramFolderTest, ShippedFilesAreFoundBesideTheExecutableThenInTheShareFolder) {
+  const std::string bin = P(root_ / "bin");
+  fs::create_directories(root_ / "share" / "jorvak");
+  fs::create_directories(root_ / "home");
+  std::vector<std::string> folders = ShippedFolders(bin);
+  folders.push_back(P(root_ / "home"));
+  EXPECT_EQ(FirstHolding(folders, "Jorvak.html"), "");
+  std::ofstream(root_ / "home" / "Jorvak.html") << "home";
+  EXPECT_EQ(FirstHolding(folders, "Jorvak.html"), P(root_ / "home" / "Jorvak.html"));
+  std::ofstream(root_ / "share" / "jorvak" / "Jorvak.html") << "installed";
+  EXPECT_EQ(FirstHolding(folders, "Jorvak.html"), bin + "/../share/jorvak/Jorvak.html");
+  std::ofstream(root_ / "bin" / "Jorvak.html") << "beside";
+  EXPECT_EQ(FirstHolding(folders, "Jorvak.html"), bin + "/Jorvak.html");
+}
+
+TEST_F(ProgramFolderTest, AFolderIsMadeOnItsFirstUse) {
+  EXPECT_TRUE(MakeFolderWhenMissing(P(root_ / "home" / "SYMBOL")));
+  EXPECT_TRUE(fs::is_directory(root_ / "home" / "SYMBOL"));
+  EXPECT_TRUE(MakeFolderWhenMissing(P(root_ / "home" / "SYMBOL")));
+  // A file of that name blocks it: the folder is still missing.
+  std::ofstream(root_ / "home" / "TITLE") << "x";
+  EXPECT_FALSE(MakeFolderWhenMissing(P(root_ / "home" / "TITLE")));
+  EXPECT_FALSE(MakeFolderWhenMissing(""));
+}
+
 }  // namespace
 }  // namespace jv

@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/text/language_texts.h"
 #include "app/main/command_buttons.h"
@@ -82,6 +83,34 @@ TEST_P(HelpPages, EveryPictureAndInPageLinkResolves) {
   const std::set<std::string> pictures = Matches(page_, R"re(<img src="([^"]+)")re");
   EXPECT_FALSE(pictures.empty());
   for (const std::string& src : pictures) EXPECT_TRUE(fs::exists(fs::path(HELP_DIR) / src)) << src;
+}
+
+// A command's entry names its steps' prompts, never the filter of its file
+// dialog nor its error texts.
+TEST_P(HelpPages, ACommandsEntryListsItsPromptsOnly) {
+  struct Row {
+    int command;
+    std::vector<int> prompts, others;
+  };
+  const Row rows[] = {
+      {4000, {0x4001, 0x4005, 0x4007}, {0x4002, 0x4003, 0x4004, 0x4006, 0x4008}},
+      {4050, {0x4051, 0x4052}, {0x4053, 0x4054, 0x4055}},
+      {4080, {0x4081, 0x4082, 0x4083, 0x4085}, {0x4084, 0x4086, 0x4087, 0x4088, 0x4089}},
+  };
+  for (const Row& r : rows) {
+    const std::string anchor = "<tr id=\"" + Anchor(r.command) + "\">";
+    const size_t at = page_.find(anchor);
+    ASSERT_NE(at, std::string::npos) << r.command;
+    const std::string entry = page_.substr(at, page_.find("</tr>", at) - at);
+    for (int id : r.prompts)
+      EXPECT_NE(entry.find("<li>" + jv::XmlEscaped(jv::Utf8FromCp932(texts_.TextById(id))) + "</li>"),
+                std::string::npos)
+          << std::hex << id;
+    for (int id : r.others)
+      EXPECT_EQ(entry.find("<li>" + jv::XmlEscaped(jv::Utf8FromCp932(texts_.TextById(id))) + "</li>"),
+                std::string::npos)
+          << std::hex << id;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpPages, testing::Values("Japanese.txt", "English.txt"),

@@ -1,0 +1,145 @@
+// What a new user meets first, through the real dialogs: with the shipped
+// Japanese texts, Qt's own dialogs and boxes speak Japanese, the symbol save
+// dialog starts in the symbol folder (made on its first use) and gives a
+// typed name the extension "jvs"; a print that cannot start says so.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDevice>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "app/controls/qt_ui_services.h"
+#include "app/print/print_form.h"
+#include "main_window_fixture.h"
+#include "platform/text/language_texts.h"
+
+namespace {
+
+// Works the next modal window of type T once it shows.
+template <class T>
+void WhenShown(std::function<void(T*)> work) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, work] {
+    auto* w = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (!w) return;
+    timer->stop();
+    timer->deleteLater();
+    work(w);
+  });
+  timer->start();
+}
+
+// A text of Qt's own that the loaded translation turned into Japanese.
+bool Japanese(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x3000) return true;
+  return false;
+}
+
+class FirstUseTest : public MainWindowTest {
+ protected:
+  void StartWithShippedTexts() {
+    std::filesystem::copy_file(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang" / "Japanese.txt",
+                               folder_ / "Lang" / "Japanese.txt");
+    CreateForms();
+    main_->show();
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(FirstUseTest, TheSymbolSaveDialogAndItsOverwriteBoxAreJapaneseAndStartInTheSymbolFolder) {
+  StartWithShippedTexts();
+  jv::QtUiServices real;
+  real.title = QStringLiteral("Jorvak");
+  jv::ScopedUi scope(real);
+  const std::string symbols = ConfigDlg->SymbolFolder;
+  ASSERT_FALSE(std::filesystem::exists(symbols));
+
+  PressCommand(2000);
+  Type(QStringLiteral("10,10"));
+  Type(QStringLiteral("20,10"));
+  struct Seen {
+    QString folder, name, accept, title;
+  } seen;
+  // The user types "tri" and saves.
+  auto typeTri = [&seen](QFileDialog* d) {
+    seen.folder = d->directory().absolutePath();
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    seen.name = edit ? edit->text() : QStringLiteral("?");
+    seen.accept = d->labelText(QFileDialog::Accept);
+    seen.title = d->windowTitle();
+    if (edit) edit->setText(QStringLiteral("tri"));
+    static_cast<QDialog*>(d)->accept();  // as its Save button does
+  };
+  WhenShown<QFileDialog>(typeTri);
+  PressCommand(4080);
+  Type(QStringLiteral("10,10"));
+  Type(QStringLiteral("5,5"));
+  Type(QStringLiteral("30,30"));
+  EXPECT_EQ(seen.folder.toStdString(), symbols);
+  EXPECT_TRUE(seen.name.isEmpty()) << seen.name.toStdString();
+  EXPECT_TRUE(Japanese(seen.accept)) << seen.accept.toStdString();
+  EXPECT_TRUE(Japanese(seen.title)) << seen.title.toStdString();
+  EXPECT_TRUE(std::filesystem::is_regular_file(symbols + "/tri.jvs"));
+  EXPECT_FALSE(std::filesystem::exists(symbols + "/tri"));
+
+  // Again into the same name: the overwrite box offers Japanese buttons.
+  QString cancel;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      if (QAbstractButton* b = box->button(QMessageBox::Cancel)) cancel = b->text();
+      box->reject();
+    });
+    typeTri(d);
+  });
+  Type(QStringLiteral("10,10"));
+  Type(QStringLiteral("5,5"));
+  Type(QStringLiteral("30,30"));
+  EXPECT_TRUE(Japanese(cancel)) << cancel.toStdString();
+}
+
+// The print preview's print item without a printer that can start the job:
+// a stop box says nothing was printed, and the preview stays for another try.
+struct PrintRow {
+  const char* name;
+  bool toUnwritablePdf;  // else the printer as it stands, when the machine has none
+};
+
+class PrintFailure : public FirstUseTest, public testing::WithParamInterface<PrintRow> {};
+
+TEST_P(PrintFailure, SaysSoAndKeepsThePreview) {
+  if (!GetParam().toUnwritablePdf && !QPrinterInfo::availablePrinters().isEmpty())
+    GTEST_SKIP() << "this machine has a printer";
+  CreateAndShowForms();
+  TPrintForm print;
+  if (GetParam().toUnwritablePdf) {
+    print.Printer.setOutputFormat(QPrinter::PdfFormat);
+    print.Printer.setOutputFileName(QString::fromStdString(Folder() + "missing/job.pdf"));
+  }
+  bool stillShown = false;
+  WhenShown<TPrintForm>([&](TPrintForm* f) {
+    f->PrintItem->trigger();
+    stillShown = f->isVisible();
+    f->close();
+  });
+  main_->findChild<QAction*>(QStringLiteral("AcPrint"))->trigger();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T075E");
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
+  EXPECT_TRUE(stillShown);
+  EXPECT_FALSE(std::filesystem::exists(Folder() + "missing/job.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, PrintFailure,
+                         testing::Values(PrintRow{"no_printer", false}, PrintRow{"unwritable_pdf", true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
