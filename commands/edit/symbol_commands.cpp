@@ -86,7 +86,7 @@ std::optional<std::filesystem::path> SymbolFile(const TDrawForm& f, const std::s
   return jorvak::ResolveInFolder(SymbolFolder(f), Utf8FromCp932(name));
 }
 
-constexpr int kSymbolCutShort = 0x4008;
+constexpr int kSymbolCutShort = 0x4009;
 
 // A file cut short is still used as far as it goes; the box says so.
 jorvak::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {

@@ -59,7 +59,7 @@ class SymbolCommands : public edit_test::EditTest {
  protected:
   SymbolCommands() {
     form.displaySettings.SymbolFolder = folder.Path().string();
-    jv::ProgramTexts().SetLines({"(4002)symbol filter", "(4003)magic", "(4004)cannot open", "(4006)angle", "(4008)cut short",
+    jv::ProgramTexts().SetLines({"(4002)symbol filter", "(4003)magic", "(4004)cannot open", "(4006)angle", "(4009)cut short",
                                  "(4022)scale", "(4033)rotation", "(4054)quote missing", "(4055)quote none",
                                  "(4064)replace missing", "(4065)replace none", "(4072)explode missing",
                                  "(4073)explode magic", "(4084)empty window", "(4086)save filter",
