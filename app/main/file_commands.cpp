@@ -76,6 +76,13 @@ bool ConfirmReplace(const std::string& fileName, const std::string& caption) {
   return IsDamagedSource(fileName) ? ConfirmOverDamaged(fileName, caption) : ConfirmOverwrite(fileName, caption);
 }
 
+// The drawing was opened from this file or saved to it: a save there
+// replaces the drawing's own earlier state.
+bool IsStoredFile(const std::string& fileName) {
+  const std::string& stored = DrawForm->drawing.StoredFile;
+  return !stored.empty() && jorvak::SameFile(fileName, stored);
+}
+
 jv::FileDialogRequest Request(int filterId, std::string folder, std::string fileName) {
   jv::FileDialogRequest r;
   r.filter = TMainForm::TextById(filterId);
@@ -142,29 +149,30 @@ void TMainForm::ShowDrawingCaption() {
   setWindowTitle(jv::QStringFromCp932(CaptionPrefix) + DrawForm->windowTitle());
 }
 
-void TMainForm::OpenDrawingFile(const std::string& fileName) {
-  if (!DrawForm) return;
+bool TMainForm::OpenDrawingFile(const std::string& fileName) {
+  if (!DrawForm) return true;
   const std::string ext = Upper(std::filesystem::path(fileName).extension().string());
   const bool layerFlag = ImportLayerFlag();
   if (ext == ".JV1" || ext == ".QX7") {
-    if (!ConfirmDiscard()) return;
+    if (!ConfirmDiscard()) return true;
     const bool read = ext == ".JV1" ? DrawForm->LoadDrawingFile(fileName) : DrawForm->LoadSiblingFile(fileName);
-    if (!read) return;
+    if (!read) return false;
+    if (ext == ".JV1" && DrawForm->drawing.DamagedSource.empty()) DrawForm->drawing.StoredFile = fileName;
     AddFileHistory(fileName);
     DrawForm->ZoomToFit();
     DrawForm->RedrawAll(false);
   } else if (ext == ".DXF" || ext == ".JWW") {
-    if (!ConfirmDiscard()) return;
-    if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return;
+    if (!ConfirmDiscard()) return true;
+    if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return false;
     ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption);
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
-    if (!ConfirmDiscard()) return;
-    if (!DrawForm->ImportWithConverter(fileName, layerFlag)) return;
+    if (!ConfirmDiscard()) return true;
+    if (!DrawForm->ImportWithConverter(fileName, layerFlag)) return false;
     AddFileHistory(fileName);
   } else {
     jv::Ui().Beep();
-    return;
+    return true;
   }
   // The imports have fitted the view and redrawn already.
   DrawForm->setFocus();
@@ -172,6 +180,7 @@ void TMainForm::OpenDrawingFile(const std::string& fileName) {
   DrawForm->drawing.FileName = jorvak::DrawingNameFor(fileName);
   DrawForm->ShowFileName();
   ShowDrawingCaption();
+  return true;
 }
 
 void TMainForm::FileNew() {
@@ -194,8 +203,8 @@ void TMainForm::FileOpen() {
     jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
     return;
   }
-  OpenDrawingFile(*chosen);
-  AddFileHistory(*chosen);
+  // A file that could not be read leaves the history as it was.
+  if (OpenDrawingFile(*chosen)) AddFileHistory(*chosen);
   OpenDialogFolder = SaveDialogFolder = FolderOf(*chosen);
 }
 
@@ -205,9 +214,15 @@ void TMainForm::FileSave() {
   // An untitled drawing goes into the drawing folder, made on its first use.
   if (ConfigDlg && std::filesystem::path(name).parent_path() == std::filesystem::path(ConfigDlg->Jv1Folder))
     FolderToWriteInto(ConfigDlg->Jv1Folder);
-  if (IsDamagedSource(name) && !ConfirmOverDamaged(name, MessageCaption)) return;
+  // An imported or new drawing is named after a file it was not read from:
+  // a file of that name is another drawing, replaced only when the user says.
+  if (IsDamagedSource(name) ? !ConfirmOverDamaged(name, MessageCaption)
+                            : !IsStoredFile(name) && !ConfirmOverwrite(name, MessageCaption))
+    return;
   // A failed write leaves the history as it was: the name holds no drawing.
-  if (DrawForm->SaveDrawingFile(name)) AddFileHistory(name);
+  if (!DrawForm->SaveDrawingFile(name)) return;
+  DrawForm->drawing.StoredFile = name;
+  AddFileHistory(name);
 }
 
 void TMainForm::FileSaveAs() {
@@ -222,6 +237,7 @@ void TMainForm::FileSaveAs() {
   // The drawing takes the new name only when it is really there.
   if (!DrawForm->SaveDrawingFile(name)) return;
   DrawForm->drawing.FileName = name;
+  DrawForm->drawing.StoredFile = name;
   DrawForm->ShowFileName();
   ShowDrawingCaption();
   AddFileHistory(name);

@@ -27,6 +27,7 @@ constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
 constexpr int kUndoAdded = 10;
 constexpr int kUndoDeleted = 11;
 constexpr int kMessageCaptionId = 0x0300;
+constexpr int kWorkFileDamaged = 0x0A62;
 
 std::string Text(int id) { return ProgramTexts().TextById(id); }
 
@@ -55,7 +56,8 @@ void WriteCommand(TDrawForm& f, int event, int prompt, bool cut) {
 }
 
 // Adds the file's entries read whole at (x, y), one undo step. False when
-// the file cannot be read.
+// the file cannot be read. A damaged file pastes what came before the
+// damage and says so.
 bool PasteWorkFile(TDrawForm& f, double x, double y) {
   const std::string path = WorkFilePath();
   jorvak::WorkFile file = path.empty() ? jorvak::WorkFile{} : jorvak::ReadWorkFile(path);
@@ -101,6 +103,8 @@ bool PasteWorkFile(TDrawForm& f, double x, double y) {
   ShowUserNotes(d.Notes);
   d.Notes.clear();
   ShowUserNotes(file.result.notes);
+  // The reader's own box already names an unknown element type.
+  if (!file.complete && file.result.notes.empty()) ShowErrorText(kWorkFileDamaged);
   return true;
 }
 

@@ -107,8 +107,13 @@ std::optional<std::filesystem::path> SymbolFile(const TDrawForm& f, const std::s
   return jorvak::ResolveInFolder(SymbolFolder(f), Utf8FromCp932(name));
 }
 
+constexpr int kSymbolCutShort = 0x4009;
+
+// A file cut short is still used as far as it goes; the box says so.
 jorvak::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
-  return jorvak::ReadFigureFileIn(SymbolFolder(f), Utf8FromCp932(name), FigureFileKind::Symbol);
+  jorvak::FigureFile file = jorvak::ReadFigureFileIn(SymbolFolder(f), Utf8FromCp932(name), FigureFileKind::Symbol);
+  if (file.status == FigureFileStatus::Read && file.cutShort) ShowErrorText(kSymbolCutShort);
+  return file;
 }
 
 // Angle of a picked line, turned half a turn when picked on its right.

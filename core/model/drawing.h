@@ -48,6 +48,10 @@ struct Drawing {
   // of it out: saving over that file loses the rest, so the window asks
   // first. Empty after a whole read and after a save over it.
   std::string DamagedSource;
+  // The native file the user last opened this drawing from whole or saved
+  // it to; empty for a new or imported drawing. A save to its name over any
+  // other existing file asks first.
+  std::string StoredFile;
 
   // Messages waiting for the window; it shows and clears them.
   UserNotes Notes;

@@ -42,6 +42,7 @@ void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s)
   d.Strings = {};
   d.Modified = false;
   d.DamagedSource.clear();
+  d.StoredFile.clear();
   ClearUndoHistory(d);
   d.Pages.clear();
   d.CurrentPage = 0;

@@ -124,7 +124,10 @@ Step ReadElement(jorvak::ByteReader& r, const jorvak::RecordHead& h, const std::
   if (r.failed()) return Step::Cut;
   const TRecordFields p(payload);
   auto v = [&](int i) { return p.F64(8 * i); };
-  const int style = h.lineType, width = h.lineWidth, color = h.color + 1;
+  const int style = h.lineType, width = h.lineWidth;
+  // The panel keeps the colour's low byte; unsigned, so that any file value
+  // wraps instead of overflowing.
+  const int color = static_cast<int>(static_cast<uint32_t>(h.color) + 1u);
   const bool first = h.page == 0;
   switch (h.type) {
     case kCurve: {

@@ -68,11 +68,10 @@ class PanelDxfReader {
     panel_.ExtMinX = panel_.ExtMinY = 0;
     panel_.JwwPaperSize = -1;
     while (!src_.AtEnd()) {
-      if (NextCode() != 2) {
-        NextLine();
-        continue;
-      }
+      const int code = NextCode();
       NextLine();
+      if (code == 0) NoteObjectName(src_.current);
+      if (code != 2) continue;
       const std::string& name = src_.current;
       if (name == "HEADER")
         HeaderSection();
@@ -83,11 +82,19 @@ class PanelDxfReader {
       else if (name == "ENTITIES")
         EntitySection(false);
     }
+    // A file cut short reads like a whole one up to its cut: only the
+    // missing end of file tells them apart.
+    if (!ended_) throw kDxfSyntaxError;
   }
 
   int32_t Line() const { return src_.counter; }
 
  private:
+  // The value of a group 0 read by a section or the section dispatch.
+  void NoteObjectName(std::string_view name) {
+    if (DxfTrimmed(name) == "EOF") ended_ = true;
+  }
+
   // ---- line readers -----------------------------------------------------------
   void NextLine() { src_.NextLine(); }
   int NextCode() {
@@ -170,6 +177,7 @@ class PanelDxfReader {
         }
       } else if (code == 0) {
         NextLine();
+        NoteObjectName(src_.current);
         if (src_.current == "ENDSEC") return;
         NextLine();
       } else {
@@ -194,6 +202,7 @@ class PanelDxfReader {
   void TablesSection() {
     NextLine();
     while (NextZeroValue()) {
+      NoteObjectName(src_.current);
       if (src_.current == "ENDSEC") return;
       if (src_.current != "LAYER") {
         NextLine();
@@ -228,6 +237,7 @@ class PanelDxfReader {
       layer_.clear();
       if (!blocks) width_ = 1;
       const std::string name = src_.current;
+      NoteObjectName(name);
       if (name == "ENDSEC") return;
       if (!(blocks ? BlockEntity(name) : Entity(name))) NextLine();
     }
@@ -721,6 +731,7 @@ class PanelDxfReader {
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records
   long copied_ = 0;
+  bool ended_ = false;  // a group 0 named EOF was read
 
   // The entity variables: an entity that omits a group keeps what the
   // entity before it left.

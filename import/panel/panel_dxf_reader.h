@@ -12,7 +12,8 @@
 // Reads `in` into the panel without emptying it first and sets ExtMinX and
 // ExtMinY (0 unless the HEADER has $EXTMIN). Returns "" on success, else an
 // error text naming the line where reading stopped; what was added before
-// stays.
+// stays. A file that ends before its group 0 "EOF" was cut short and gives
+// the syntax error at the line where reading stopped.
 std::string ReadPanelDxf(TPanelStore& panel, std::istream& in);
 // The same from a file; a name that is not a readable file gives the text
 // "<name>Is Not Found...".

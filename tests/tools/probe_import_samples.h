@@ -58,10 +58,12 @@ inline Kinds KindsOf(const std::string& out) {
 struct SampleRow {
   const char* file;  // under the shared test data
   Kinds kinds;
+  const char* message = "";  // the one message its reading shows, or none
 };
 
-// A sample opened by the probe gives these kinds, says nothing and enters
-// the history (probe_import_test.cpp); other files add their rows.
+// A sample opened by the probe gives these kinds, says nothing but its
+// message and enters the history (probe_import_test.cpp); other files add
+// their rows.
 class OpenedSample : public testing::TestWithParam<SampleRow> {};
 
 // The line elements' ends of a dump, in order.

@@ -46,7 +46,13 @@ TEST_P(OpenedSample, GivesTheRecordsItHolds) {
   const ProbeOutput r = Probe("--open " + Shell(file.string()) + " --dump --log");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(KindsOf(r.out), GetParam().kinds);
-  EXPECT_TRUE(LinesStartingWith(r.out, "message").empty()) << r.out.substr(0, 2000);
+  const auto messages = LinesStartingWith(r.out, "message");
+  if (*GetParam().message) {
+    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
+    EXPECT_NE(messages[0].find("text=\"" + std::string(GetParam().message) + "\""), std::string::npos) << messages[0];
+  } else {
+    EXPECT_TRUE(messages.empty()) << r.out.substr(0, 2000);
+  }
   // A drawing named after the file, which enters the history.
   fs::path native = file;
   native.replace_extension(".jv1");
@@ -84,7 +90,8 @@ const SampleRow kSamples[] = {
     {"dxf/ezdxf/ASCII_R12.dxf", {.lines = 2, .texts = 1}},
     {"dxf/ezdxf/recover02.dxf", {.lines = 39, .texts = 59}},
     {"dxf/ezdxf/duplicate_handles.dxf", {.lines = 107, .ellipses = 8, .texts = 19}},
-    {"dxf/ezdxf/recover01.dxf", {.lines = 1419, .texts = 18}},
+    // It ends without EOF: what it holds comes in, and the cut is said.
+    {"dxf/ezdxf/recover01.dxf", {.lines = 1419, .texts = 18}, "DXF Syntax Error Line is : 29472"},
     {"dxf/ezdxf/dxf_unicode.dxf", {}},
     {"dxf/ezdxf/small_r14.dxf", {}},
     {"dxf/ezdxf/r12_blocks_with_no_names.dxf", {}},
@@ -151,7 +158,12 @@ TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
   const std::string whole = temp.Read((data / "jww/ezjww/Test2.jww").string());
   temp.Write("cut.jww", whole.substr(0, whole.size() - 10));
   temp.Write("x.jww", "plain text\n");
+  temp.Write("small.dxf", temp.Read((data / "dxf/ezdxf/small_r13.dxf").string()).substr(0, 640));
+  temp.Write("empty.dxf", "");
   ExpectRefusedKeepTheOpenDrawing(temp, {
+      // cut inside the header, and cut to nothing: read short, with nothing to show
+      {temp.File("small.dxf"), "DXF Syntax Error Line is : 105"},
+      {temp.File("empty.dxf"), "DXF Syntax Error Line is : 0"},
       {temp.File("none.dxf"), temp.File("none.dxf") + "Is Not Found..."},
       {(data / "dxf/ezdxf/bin_dxf_r2000.dxf").string(), "DXF Syntax Error Line is : 1"},
       {(data / "dwg/acadsharp/sample_AC1009_binary.dxf").string(), "DXF Syntax Error Line is : 1"},

@@ -46,6 +46,15 @@ class FileCommandsTest : public MainWindowTest {
     D().Modified = true;
   }
   std::string Caption() const { return main_->windowTitle().toStdString(); }
+  // A DXF through the convert menu or opened by its extension.
+  void ReadDxf(bool menu, const std::string& file) {
+    if (menu) {
+      ui_.fileNames.push_back(file);
+      main_->DXFReadItemClick();
+    } else {
+      main_->OpenDrawingFile(file);
+    }
+  }
   static bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
   }
@@ -77,9 +86,13 @@ std::string DxfOfLines(int lines) {
 // The file named at the start is read while the windows are made (as the
 // program and the probe do); the open takes that read only when it is the
 // same file, unchanged, read without error.
+// The file without its last pair: it ends before its EOF.
+std::string CutBeforeItsEnd(const std::string& dxf) { return dxf.substr(0, dxf.rfind("  0\nEOF")); }
+
+constexpr int kSyntaxError = -1, kCutAfterThreeLines = -2;
 struct EarlyReadRow {
   const char* name;
-  int linesAtStart;       // the file as the early read finds it
+  int linesAtStart;       // the file as the early read finds it, or one of the damages above
   int linesAtOpen;        // -1: unchanged; else rewritten before the open
   const char* opened;     // the name opened ("plan.dxf" or another file)
   size_t expectedLines;
@@ -90,8 +103,9 @@ class EarlyRead : public FileCommandsTest, public testing::WithParamInterface<Ea
 
 TEST_P(EarlyRead, OpensWhatTheFileHoldsWhenOpened) {
   const EarlyReadRow& r = GetParam();
-  WriteFile("plan.dxf", r.linesAtStart < 0 ? std::string("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n")
-                                           : DxfOfLines(r.linesAtStart));
+  WriteFile("plan.dxf", r.linesAtStart == kSyntaxError ? std::string("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n")
+                        : r.linesAtStart == kCutAfterThreeLines ? CutBeforeItsEnd(DxfOfLines(3))
+                                                                : DxfOfLines(r.linesAtStart));
   WriteFile("other.dxf", DxfOfLines(2));
   StartEarlyPanelRead(Path("plan.dxf"));
   Start();
@@ -113,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EarlyReadRow{"taken", 3, -1, "plan.dxf", 3, false},
                     EarlyReadRow{"file_rewritten_meanwhile", 3, 5, "plan.dxf", 5, false},
                     EarlyReadRow{"another_file_opened", 3, -1, "other.dxf", 2, false},
-                    EarlyReadRow{"failed_read_is_done_again_and_said", -1, -1, "plan.dxf", 0, true}),
+                    EarlyReadRow{"failed_read_is_done_again_and_said", kSyntaxError, -1, "plan.dxf", 0, true},
+                    EarlyReadRow{"cut_read_is_done_again_and_said", kCutAfterThreeLines, -1, "plan.dxf", 3, true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(FileCommandsTest, AnUnknownExtensionOnlyBeeps) {
@@ -421,7 +436,7 @@ TEST_F(FileCommandsTest, ShiftInvertsTheLayerSettingForTheImport) {
 TEST_F(FileCommandsTest, DroppedFilesOpenInTurnEachWithItsQuestion) {
   Start();
   WriteNative("one.jv1");
-  WriteFile("two.dxf", "");
+  WriteFile("two.dxf", "  0\nEOF\n");
   WriteFile("three.txt", "");
   MakeModified();
   ui_.answers.push_back(jv::MessageResult::Ok);  // only one.jv1 meets a modified drawing
@@ -452,7 +467,7 @@ TEST_F(FileCommandsTest, ADroppedNameLongerThanADropCarriesIsRefused) {
 
 TEST_F(FileCommandsTest, ASecondStartHandsItsFileToTheRunningProgram) {
   Start();
-  WriteFile("sent.dxf", "");
+  WriteFile("sent.dxf", "  0\nEOF\n");
   const QString name = QStringLiteral("jorvak-test-%1").arg(QCoreApplication::applicationPid());
   jv::SecondStartServer server(name, [this](int id, const std::string& file) { main_->CopyDataReceived(id, file); });
   ASSERT_TRUE(server.Listening());
@@ -487,6 +502,14 @@ class FailedRead : public FileCommandsTest, public testing::WithParamInterface<s
       return Path("x.jww");
     }
     if (file == "missing.dxf") return Path("missing.dxf");
+    if (file == "empty.dxf") {
+      WriteFile("empty.dxf", "");
+      return Path("empty.dxf");
+    }
+    if (file == "dxf_cut_in_header") {
+      WriteFile("small.dxf", temp_.Read(shared("dxf/ezdxf/small_r13.dxf")).substr(0, 640));
+      return Path("small.dxf");
+    }
     if (file.rfind("cut", 0) == 0) {
       const std::string whole = temp_.Read(shared("jww/ezjww/Test2.jww"));
       // Inside the header, or 10 bytes before the end: inside the last text.
@@ -532,6 +555,8 @@ const FailedReadRow kFailedReads[] = {
     {"binary_r14", "dxf/ezdxf/bin_dxf_r14.dxf", true, "DXF Syntax Error Line is : 1"},
     {"binary_r2000", "dxf/ezdxf/bin_dxf_r2000.dxf", true, "DXF Syntax Error Line is : 1"},
     {"binary_ac1009", "dwg/acadsharp/sample_AC1009_binary.dxf", true, "DXF Syntax Error Line is : 1"},
+    {"empty_dxf", "empty.dxf", true, "DXF Syntax Error Line is : 0"},
+    {"dxf_cut_in_header", "dxf_cut_in_header", true, "DXF Syntax Error Line is : 105"},
     {"text_named_jww", "x.jww", false, "@\nT0315"},
     {"jww_cut_in_header", "cut_header", false, "@\nT031D"},
     {"jww_cut_in_record", "cut_record", false, "@\nT031D"},
@@ -549,12 +574,7 @@ TEST_F(FileCommandsTest, ADxfThatStopsAfterItsRecordsImportsThemAndSaysWhere) {
   for (bool menu : {true, false}) {
     SCOPED_TRACE(menu);
     ui_.messages.clear();
-    if (menu) {
-      ui_.fileNames.push_back(Path("trash.dxf"));
-      main_->DXFReadItemClick();
-    } else {
-      main_->OpenDrawingFile(Path("trash.dxf"));
-    }
+    ReadDxf(menu, Path("trash.dxf"));
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text.rfind("DXF Syntax Error Line is : ", 0), 0u) << ui_.messages[0].text;
     EXPECT_EQ(D().FileName, Path("trash.jv1"));
@@ -562,6 +582,116 @@ TEST_F(FileCommandsTest, ADxfThatStopsAfterItsRecordsImportsThemAndSaysWhere) {
     EXPECT_EQ(D().Elements[0].Type, jorvak::kCircle);
   }
 }
+
+// A DXF cut inside its entities imports what was read before the cut and
+// says where it stopped, by either road.
+TEST_F(FileCommandsTest, ACutDxfImportsWhatWasReadAndSaysWhere) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  Start();
+  WriteFile("dup.dxf", temp_.Read((std::filesystem::path(data) / "dxf/ezdxf/duplicate_handles.dxf").string())
+                           .substr(0, 23983));
+  for (bool menu : {true, false}) {
+    SCOPED_TRACE(menu);
+    ui_.messages.clear();
+    ReadDxf(menu, Path("dup.dxf"));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, "DXF Syntax Error Line is : 4722");
+    EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
+    EXPECT_EQ(D().FileName, Path("dup.jv1"));
+    EXPECT_EQ(D().Elements.size(), 122u);
+  }
+}
+
+// The open dialog enters a file in the history only when it gave a drawing.
+TEST_F(FileCommandsTest, AFileOpenedThroughTheDialogThatGivesNothingStaysOutOfTheHistory) {
+  Start();
+  WriteNative("part.jv1");
+  ui_.fileNames.push_back(Path("part.jv1"));
+  main_->FileOpen();
+  const auto history = main_->FileHistory;
+  ASSERT_EQ(history, std::vector<std::string>{Path("part.jv1")});
+  const std::string caption = Caption();
+  WriteFile("cut.dxf", CutBeforeItsEnd(DxfOfLines(0)));
+  ui_.fileNames.push_back(Path("cut.dxf"));
+  main_->FileOpen();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text.rfind("DXF Syntax Error Line is : ", 0), 0u) << ui_.messages[0].text;
+  EXPECT_EQ(main_->FileHistory, history);
+  EXPECT_EQ(Caption(), caption);
+  EXPECT_EQ(D().Elements.size(), 1u);
+}
+
+// A drawing that was not read from its own name (an import, a new drawing)
+// meets a file of that name at its first save: Save asks as Save As does,
+// "no" keeps the file byte for byte, "yes" replaces it, and from then on
+// the file is the drawing's own and saves go without a word.
+struct FirstSaveRow {
+  const char* name;
+  const char* sample;  // copied as plan.<its extension>; "" when the test makes the files
+  void (*bring)(TMainForm&, const std::string& folder);
+};
+class FirstSave : public FileCommandsTest, public testing::WithParamInterface<FirstSaveRow> {};
+TEST_P(FirstSave, AsksBeforeItReplacesAFileAndNoKeepsIt) {
+  const FirstSaveRow& row = GetParam();
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  const std::filesystem::path sample = std::filesystem::path(data ? data : "") / row.sample;
+  if (*row.sample && (!data || !std::filesystem::exists(sample))) GTEST_SKIP() << "shared test data absent";
+  Start();
+  WriteNative("plan.jv1");
+  WriteFile("plan.dxf", DxfOfLines(2));
+  jorvak::Drawing sibling;
+  jorvak::NewDrawing(sibling, Path("plan.qx7"), {});
+  jorvak::AddLineElement(sibling, 1, 0, 1, 0, 0, 20, 20);
+  ASSERT_TRUE(jorvak::SaveSiblingFile(sibling, Path("plan.qx7")).ok);
+  if (*row.sample) std::filesystem::copy_file(sample, Path("plan" + sample.extension().string()));
+  ui_.fileNames.push_back(Path("plan" + (*row.sample ? sample.extension().string() : std::string(".dxf"))));
+  row.bring(*main_, folder_.string());
+  const std::string target = DrawForm->windowTitle().toStdString();
+  if (!std::filesystem::exists(target)) {
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+    WriteNative(std::filesystem::path(target).lexically_relative(folder_).string());
+  }
+  const std::string before = temp_.Read(target);
+  ui_.messages.clear();
+
+  ui_.answers.push_back(jv::MessageResult::No);
+  main_->AcFileSave->trigger();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, target + "\nT0304");
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Question);
+  EXPECT_EQ(ui_.messages[0].buttons, jv::MessageButtons::YesNo);
+  EXPECT_EQ(temp_.Read(target), before);
+
+  ui_.answers.push_back(jv::MessageResult::Yes);
+  main_->AcFileSave->trigger();
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  jorvak::Drawing back;
+  ASSERT_TRUE(jorvak::LoadDrawingFile(back, target, {}).ok);
+  EXPECT_EQ(back.Elements.size(), D().Elements.size());
+  main_->AcFileSave->trigger();
+  EXPECT_EQ(ui_.messages.size(), 2u);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FirstSave,
+    testing::Values(
+        FirstSaveRow{"dxf_opened", "", [](TMainForm& m, const std::string& f) { m.OpenDrawingFile(f + "/plan.dxf"); }},
+        FirstSaveRow{"dxf_imported", "", [](TMainForm& m, const std::string&) { m.DXFReadItemClick(); }},
+        FirstSaveRow{"dxf_opened_after_its_namesake",
+                     "",
+                     [](TMainForm& m, const std::string& f) {
+                       m.OpenDrawingFile(f + "/plan.jv1");
+                       m.OpenDrawingFile(f + "/plan.dxf");
+                     }},
+        FirstSaveRow{"qx7_opened", "", [](TMainForm& m, const std::string& f) { m.OpenDrawingFile(f + "/plan.qx7"); }},
+        FirstSaveRow{"dwg_opened", "dwg/libredwg/sample_2000.dwg",
+                     [](TMainForm& m, const std::string& f) { m.OpenDrawingFile(f + "/plan.dwg"); }},
+        FirstSaveRow{"dwg_imported", "dwg/libredwg/sample_2000.dwg",
+                     [](TMainForm& m, const std::string&) { m.DWGReadItemClick(); }},
+        FirstSaveRow{"jww_opened", "jww/ezjww/Test2.jww",
+                     [](TMainForm& m, const std::string& f) { m.OpenDrawingFile(f + "/plan.jww"); }},
+        FirstSaveRow{"new_drawing", "", [](TMainForm& m, const std::string&) { m.FileNew(); }}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 struct MessageRow {
   const char* name;

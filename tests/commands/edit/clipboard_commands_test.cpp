@@ -24,7 +24,7 @@ class ClipboardTest : public EditWindowTest {
  protected:
   void SetUp() override {
     EditWindowTest::SetUp();
-    StartWindows({0xA30, 0xA40, 0xA50, 0xA51, 0xA60, 0xA61});
+    StartWindows({0xA30, 0xA40, 0xA50, 0xA51, 0xA60, 0xA61, 0xA62});
     Click("Line00Button");
   }
   void Click(const char* name) { main_->CommandButton(QString::fromLatin1(name))->click(); }
@@ -297,7 +297,8 @@ TEST_F(ClipboardTest, PreviewDrawsTheWorkFileAtTheCursor) {
 }
 
 // Work files damaged in the ways a reader meets: the entries before the
-// damage are added and nothing of the damaged one.
+// damage are added and nothing of the damaged one, and one box says so (the
+// reader's own for an unknown type, else the damaged work file's).
 struct Damage {
   const char* name;
   std::vector<uint8_t> (*bytes)();
@@ -344,15 +345,15 @@ const Damage kDamages[] = {
 
 class DamagedWorkFile : public ClipboardTest, public testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedWorkFile, AddsTheEntriesBeforeTheDamage) {
+TEST_P(DamagedWorkFile, AddsTheEntriesBeforeTheDamageAndSaysSo) {
   WriteWork(GetParam().bytes());
   Paste(100, 0);
   EXPECT_EQ(d().Elements.size(), GetParam().added);
   for (const auto& e : d().Elements) EXPECT_EQ(e.Type, jorvak::kLine);
   EXPECT_TRUE(d().Hatches.empty());
   EXPECT_EQ(d().UndoGroup, 1);
-  const std::vector<std::string> stop = {"ClipBord Read Erroe..."};
-  EXPECT_EQ(Texts(), GetParam().stopBox ? stop : std::vector<std::string>{});
+  const std::vector<std::string> stop = {"ClipBord Read Erroe..."}, damaged = {"T0A62"};
+  EXPECT_EQ(Texts(), GetParam().stopBox ? stop : damaged);
   ExpectResumed();
 }
 

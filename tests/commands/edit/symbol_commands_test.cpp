@@ -59,7 +59,7 @@ class SymbolCommands : public edit_test::EditTest {
  protected:
   SymbolCommands() {
     form.displaySettings.SymbolFolder = folder.Path().string();
-    jv::ProgramTexts().SetLines({"(4002)symbol filter", "(4003)magic", "(4004)cannot open", "(4006)angle",
+    jv::ProgramTexts().SetLines({"(4002)symbol filter", "(4003)magic", "(4004)cannot open", "(4006)angle", "(4009)cut short",
                                  "(4022)scale", "(4033)rotation", "(4054)quote missing", "(4055)quote none",
                                  "(4064)replace missing", "(4065)replace none", "(4072)explode missing",
                                  "(4073)explode magic", "(4084)empty window", "(4086)save filter",
@@ -440,7 +440,7 @@ TEST_F(SymbolCommands, ExplodeRefusesMissingAndForeignFilesAndTakesAnEmptyOne) {
   EXPECT_EQ(form.drawing.UndoList.size(), 1u) << "no empty undo group";
 }
 
-TEST_F(SymbolCommands, DamagedFilesExplodeAsFarAsTheyGo) {
+TEST_F(SymbolCommands, DamagedFilesExplodeAsFarAsTheyGoAndSaySo) {
   const auto whole = jorvak::FigureFileBytes(FigureFileKind::Symbol, std::vector<Figure>{LineFigure(0, 0, 5, 0)});
   std::vector<uint8_t> cut = whole;
   cut.resize(cut.size() - 10);
@@ -455,16 +455,40 @@ TEST_F(SymbolCommands, DamagedFilesExplodeAsFarAsTheyGo) {
     const char* name;
     std::vector<uint8_t> bytes;
     std::size_t made;
-  } const cases[] = {{"cut.jvs", cut, 0}, {"long.jvs", longText, 2}, {"neg.jvs", negative, 1}};
+    bool said;
+  } const cases[] = {{"cut.jvs", cut, 0, true}, {"long.jvs", longText, 2, true}, {"neg.jvs", negative, 1, false},
+                     {"whole.jvs", whole, 1, false}};
   for (const Case& c : cases) {
     WriteBytes(folder / c.name, c.bytes);
     const int s = Symbol(0, 0, 0, 1, c.name);
     const auto n = form.drawing.Elements.size();
+    const auto boxes = ui.messages.size();
     Start(4070);
     Pick(s, 0, 0);
     EXPECT_TRUE(E(s).Deleted) << c.name;
     EXPECT_EQ(form.drawing.Elements.size() - n, c.made) << c.name;
+    EXPECT_EQ(ui.messages.size() - boxes, c.said ? 1u : 0u) << c.name;
+    if (c.said) {
+      EXPECT_EQ(LastError(), "cut short") << c.name;
+    }
   }
+}
+
+// A symbol file cut short is placed as far as it goes, after one box.
+TEST_F(SymbolCommands, PlacingACutFileSaysSoOnce) {
+  auto bytes = jorvak::FigureFileBytes(FigureFileKind::Symbol,
+                                       std::vector<Figure>{LineFigure(0, 0, 5, 0), LineFigure(0, 0, 0, 5)});
+  bytes.resize(bytes.size() - 10);
+  WriteBytes(folder / "cut.jvs", bytes);
+  Start(4000);
+  TypeText("cut");
+  EXPECT_EQ(LastError(), "cut short");
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(host.step, 3);
+  Typed(0);
+  Snap(50, 50);
+  EXPECT_EQ(form.drawing.Elements.back().Type, jorvak::kSymbol);
+  EXPECT_EQ(ui.messages.size(), 1u) << "the placement itself says nothing more";
 }
 
 // ---- records ---------------------------------------------------------------

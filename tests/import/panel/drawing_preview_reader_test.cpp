@@ -234,6 +234,34 @@ TEST(DrawingPreview, AnUnlistedKindEndsTheReadingWithOneBeep) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// The head's 32-bit colour comes from the file as it stands: the panel
+// colour is one more, kept to its low byte, for every value up to the
+// largest (which once overflowed).
+TEST(DrawingPreview, AnyColourOfTheFileIsTakenByItsLowByte) {
+  TestApplication();
+  Drawing d = OnePage();
+  jorvak::AddLineElement(d, 3, 0, 1, 0, 0, 10, 10);
+  const std::vector<uint8_t> whole = jorvak::DrawingFileBytes(d, HeadFormat::Native);
+  const std::size_t colourAt = whole.size() - 56 + 20;  // the line is the last record
+  ASSERT_EQ(whole[colourAt], 3);
+  TempFolder dir;
+  for (const auto& [colour, panelColour] : {std::pair<uint32_t, int>{0x7FFFFFFF, 0}, {0xFFFFFFFF, 0},
+                                            {0x80000000, 1}, {0xFF, 0}, {15, 16}}) {
+    SCOPED_TRACE(colour);
+    std::vector<uint8_t> bytes = whole;
+    for (int k = 0; k < 4; ++k) bytes[colourAt + k] = static_cast<uint8_t>(colour >> (8 * k));
+    Write(dir / "c.jv1", bytes);
+    TCADPanel panel;
+    std::string error;
+    ASSERT_TRUE(panel.ReadJv1((dir / "c.jv1").string(), error)) << error;
+    ASSERT_EQ(panel.RecordLength(), 1);
+    int kind, style, width, read;
+    std::string layer;
+    ASSERT_TRUE(panel.ReadHeader(0, kind, style, width, read, layer));
+    EXPECT_EQ(read, panelColour);
+  }
+}
+
 TEST(DrawingPreview, Qx7ShowsTheFirstPageWhateverTheFlag) {
   TestApplication();
   Drawing d = OnePage();

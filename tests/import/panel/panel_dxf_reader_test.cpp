@@ -329,7 +329,7 @@ TEST(PanelDxf, SplineOfTwoPointsAndEntityCutByTheEndAddNothing) {
   ASSERT_EQ(Read(s, Entities({{0, "SPLINE"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}})), "");
   EXPECT_EQ(s.RecordLength(), 0);
   ASSERT_EQ(Read(s, Text({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}})),
-            "");
+            "DXF Syntax Error Line is : 14");
   EXPECT_EQ(s.RecordLength(), 0);
 }
 
@@ -348,7 +348,7 @@ TEST(PanelDxf, UnknownSectionsTablesAndEntitiesArePassedOver) {
 TEST(PanelDxf, CodeLinesWithBlanks) {
   TPanelStore s;
   // Leading blanks convert everywhere; a trailing blank only where the code reader trims.
-  EXPECT_EQ(Read(s, "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n10  \n1\n20\n2\n  0\nENDSEC\n"), "");
+  EXPECT_EQ(Read(s, "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n10  \n1\n20\n2\n  0\nENDSEC\n  0\n EOF \n"), "");
   EXPECT_EQ(s.RecordLength(), 1);
   // The ENTITIES loop converts its code lines unchanged: line 5 is "0 ".
   EXPECT_EQ(Read(s, "0\nSECTION\n2\nENTITIES\n0 \nPOINT\n"), "DXF Syntax Error Line is : 5");
@@ -379,6 +379,48 @@ const DamageRow kDamage[] = {
     {"endless_line", "0\nSECTION\n2\n" + std::string(2 << 20, 'A'), "DXF Syntax Error Line is : 4", 0},
 };
 INSTANTIATE_TEST_SUITE_P(PanelDxf, Damage, testing::ValuesIn(kDamage),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A file ends with the group 0 "EOF"; one that stops before it was cut
+// short, wherever the cut falls, and says so with the line where reading
+// stopped (past the last one when a value was still to come). What was
+// read before the cut stays.
+struct CutRow {
+  const char* name;
+  std::string dxf;
+  std::string error;
+  int records;
+};
+
+class CutShort : public testing::TestWithParam<CutRow> {};
+
+TEST_P(CutShort, SaysSoWithTheLineWhereReadingStopped) {
+  TPanelStore s;
+  EXPECT_EQ(Read(s, GetParam().dxf), GetParam().error);
+  EXPECT_EQ(s.RecordLength(), GetParam().records);
+}
+
+const std::string kPoint = Text({{0, "POINT"}, {10, "1"}, {20, "2"}});
+const std::string kEntities = Text({{0, "SECTION"}, {2, "ENTITIES"}}) + kPoint;
+const std::string kWhole = kEntities + Text({{0, "ENDSEC"}, {0, "EOF"}});
+const CutRow kCuts[] = {
+    {"empty_file", "", "DXF Syntax Error Line is : 0", 0},
+    {"inside_the_header", Text({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}}),
+     "DXF Syntax Error Line is : 9", 0},
+    {"inside_the_tables",
+     Text({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}}),
+     "DXF Syntax Error Line is : 12", 0},
+    {"after_an_entity", kEntities + "  0\n", "DXF Syntax Error Line is : 11", 1},
+    {"after_the_last_section", kEntities + Text({{0, "ENDSEC"}}), "DXF Syntax Error Line is : 12", 1},
+    {"between_code_and_eof", kEntities + Text({{0, "ENDSEC"}}) + "  0\n", "DXF Syntax Error Line is : 14", 1},
+    {"inside_the_word_eof", kWhole.substr(0, kWhole.size() - 2), "DXF Syntax Error Line is : 14", 1},
+    {"whole_without_the_last_line_end", kWhole.substr(0, kWhole.size() - 1), "", 1},
+    {"whole_with_a_blank_eof", kEntities + Text({{0, "ENDSEC"}, {0, " EOF\r"}}), "", 1},
+    // A section left open still ends the file whole when EOF follows.
+    {"eof_in_an_open_section", kEntities + Text({{0, "EOF"}}), "", 1},
+    {"eof_in_an_open_header", Text({{0, "SECTION"}, {2, "HEADER"}, {0, "EOF"}}), "", 0},
+};
+INSTANTIATE_TEST_SUITE_P(PanelDxf, CutShort, testing::ValuesIn(kCuts),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // A block of a thousand records inserted a thousand and one times asks for
@@ -458,7 +500,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 // Every DXF of the shared samples, with the result each gives: binary files
-// stop on their first line; text after EOF is read on and stops.
+// stop on their first line; text after EOF is read on and stops; a file
+// without EOF stops on its last line.
 struct DxfSample {
   const char* file;
   const char* result;
@@ -480,7 +523,7 @@ constexpr DxfSample kDxfSamples[] = {
     {"empty_handles.dxf", ""},
     {"r12_blocks_with_no_names.dxf", ""},
     {"r2000_blocks_with_no_names.dxf", ""},
-    {"recover01.dxf", ""},
+    {"recover01.dxf", "DXF Syntax Error Line is : 29472"},  // ends without EOF
     {"recover02.dxf", ""},
     {"small_r13.dxf", ""},
     {"small_r14.dxf", ""},
@@ -510,7 +553,8 @@ TEST(PanelDxf, SharedSamplesReadWithoutError) {
 }
 
 // Real files cut at random lengths and with random bytes changed: each read
-// ends, with no result or a syntax error.
+// ends, with no result or a syntax error; a cut before the last line end
+// always with the error.
 TEST(PanelDxf, CutAndFlippedSamplesEndCleanly) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
@@ -525,6 +569,9 @@ TEST(PanelDxf, CutAndFlippedSamplesEndCleanly) {
       const std::string result = Read(s, bytes);
       EXPECT_TRUE(result.empty() || result.rfind("DXF Syntax Error Line is : ", 0) == 0)
           << name << " round " << round << ": " << result;
+      if (bytes.size() + 1 < whole.size()) {
+        EXPECT_FALSE(result.empty()) << name << " cut at " << bytes.size();
+      }
     }
   }
 }
