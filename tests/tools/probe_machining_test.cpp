@@ -345,6 +345,32 @@ int UncutPoints(const std::vector<std::string>& nc, double x0, double y0, double
 // The scallop passes 4 apart leave on a wall they end at, tool 10.
 constexpr double kWallScallop = 0.45;
 
+// The rounded rectangle 100 x 50 with corners of radius 5.4, zigzag pocketed
+// from its middle: the strip along the bottom wall is cut too, not only the
+// half of it on the start point's side.
+TEST(ProbeMachining, ZigzagPocketClearsTheStripAlongTheBottom) {
+  const double r = 5.4;
+  const std::string dxf = DxfDrawing({{r, 0, 100 - r, 0}, {100, r, 100, 50 - r}, {100 - r, 50, r, 50}, {0, 50 - r, 0, r}},
+                                     {{100 - r, r, r, 270, 360}, {100 - r, 50 - r, r, 0, 90}, {r, 50 - r, r, 90, 180},
+                                      {r, r, r, 180, 270}});
+  const std::vector<std::string> nc = CamRunWith(
+      "view 1 50 30\ncommand 0xB090\naction SetCamButton\nclick 50 0\ntype 50,25\n", kPocketCam, dxf);
+  ASSERT_NE(std::find(nc.begin(), nc.end(), "(MILL-10)"), nc.end());
+  // Inside the rounded rectangle, deeper than the wall scallops.
+  const auto inside = [&](double x, double y) {
+    const double cx = std::clamp(x, r, 100 - r), cy = std::clamp(y, r, 50 - r);
+    return std::hypot(x - cx, y - cy) <= r - kWallScallop;
+  };
+  std::pair<double, double> first;
+  EXPECT_EQ(UncutPoints(nc, 0, 0, 100, 50, inside, &first), 0) << first.first << " " << first.second;
+  double nearest = 1e9;
+  pocket_test::SampleCuts(nc, 0.01, [&](double x, double y) {
+    const double cx = std::clamp(x, r, 100 - r), cy = std::clamp(y, r, 50 - r);
+    nearest = std::min(nearest, r - std::hypot(x - cx, y - cy));
+  });
+  EXPECT_GE(nearest, 5 - 0.002);
+}
+
 // The rectangle (0, 0)-(120, 80) with the island (40, 25)-(80, 55), island
 // pocketed from above the island: the island's walls are cut all round.
 TEST(ProbeMachining, IslandPocketCutsTheIslandWallsAllRound) {
