@@ -74,6 +74,11 @@ PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::s
   const double uy = dist < kCentreTolerance ? 0 : (p.y - c.y) / dist;
   const double theta = std::atan2(uy, ux);
   const double ringIn = rIn + t + fa, ringOut = rOut - t - fa;
+  if (!((ringOut - ringIn) / par.XY <= kMaxPocketPasses)) {
+    stage.message = 0xB08B;
+    stage.messageValue = GeneralNumberText(par.XY);
+    return stage;
+  }
   auto onRing = [&](double rho) { return CamPoint{c.x + rho * ux, c.y + rho * uy}; };
   // Plunging and returning at P must not cut the island, the outer wall
   // or their allowance: outside the cleared ring the tool enters on it.

@@ -34,7 +34,9 @@ bool RunPocketWriter(TDrawForm& form, const Write& write) {
     jv::WindowStageOutput out(form);
     stage = write(jv::MainWindowHost->CamPage(), out);
   }
-  if (stage.message != 0) jv::ShowErrorText(stage.message);
+  if (stage.message != 0 && stage.messageValue.empty()) jv::ShowErrorText(stage.message);
+  if (stage.message != 0 && !stage.messageValue.empty())
+    jv::ShowErrorMessage(jv::ProgramTexts().TextById(stage.message) + stage.messageValue);
   return stage.written;
 }
 

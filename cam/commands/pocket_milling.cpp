@@ -21,6 +21,7 @@
 #include "geometry/contours/list_owners.h"
 #include "geometry/contours/region_building.h"
 #include "geometry/toolpath/pocket_contour_parallel.h"
+#include "geometry/toolpath/pocket_pass_bound.h"
 #include "geometry/toolpath/pocket_zigzag.h"
 #include "geometry/toolpath/tool_path_owners.h"
 
@@ -63,7 +64,8 @@ void MarkBoundary(void* region) { MarkSetBoundary(static_cast<ContourSet*>(regio
 
 // The tool path of the pocket, or the message that says why there is none.
 ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jorvak::tgContour> work,
-                     CamPoint p, bool contourParallel, const PocketKernel& kernel, int& message) {
+                     CamPoint p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
+  int& message = stage.message;
   SetResolution(1e-6);
   RegionListOwner regions;
   {
@@ -73,6 +75,13 @@ ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::sp
   }
   if (!regions) {
     message = 0xB088;
+    return nullptr;
+  }
+  const double passes = contourParallel ? PocketRingBound(regions.get(), page.Params.XY)
+                                        : PocketPassBound(regions.get(), page.Params.XY);
+  if (passes > kMaxPocketPasses) {
+    message = 0xB08B;
+    stage.messageValue = GeneralNumberText(page.Params.XY);
     return nullptr;
   }
   ToolPathOptionsOwner options(NewToolPathOptions());
@@ -165,7 +174,7 @@ PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<co
   PocketStage stage;
   ToolPathOwner path;
   try {
-    path = PocketPath(page, cam, work, p, contourParallel, kernel, stage.message);
+    path = PocketPath(page, cam, work, p, contourParallel, kernel, stage);
   } catch (...) {
     stage.message = 0xB08A;
     return stage;

@@ -5,6 +5,7 @@
 // wall and island.
 #include <functional>
 #include <span>
+#include <string>
 
 #include "cam/cam_page_values.h"
 #include "cam/cam_state.h"
@@ -49,9 +50,15 @@ bool FindPocketStart(const ToolPath& path, double& x, double& y);
 // How a pocket stage came out: written (the message then tells that the
 // levels were cut short, 0xB049) or not written and to be dropped, with the
 // message that says why.
+// More rings or passes than this make a program the NC editor cannot show
+// nor the kernel build in reasonable time: such a pocket is refused with
+// message 0xB08B naming the step-over.
+constexpr double kMaxPocketPasses = 10000;
+
 struct PocketStage {
   bool written = false;
   int message = 0;
+  std::string messageValue;  // shown after the message's text
 };
 
 // The lines every pocket stage opens with, the tool drawn from where it

@@ -1,7 +1,9 @@
 #include "geometry/contours/contour_nearest.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "geometry/base/curve.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/edge_query.h"
 
@@ -53,13 +55,28 @@ struct Nearest {
 
 }  // namespace
 
+namespace {
+
+// Lines and arcs keep their box over their range; one farther from p than
+// the best foot so far (with room for joints snapped since) has none nearer.
+bool BoxBeyond(const Edge* e, const Point2& p, const Nearest& best) {
+  const Curve* c = e->curve;
+  if (!best.found || !c || (c->kind != kCurveLine && c->kind != kCurveArc)) return false;
+  const double dx = std::max({c->box.xmin - p.x, 0.0, p.x - c->box.xmax});
+  const double dy = std::max({c->box.ymin - p.y, 0.0, p.y - c->box.ymax});
+  const double reach = best.distance + PointTolerance + 1e-3;
+  return dx > reach || dy > reach || dx * dx + dy * dy > reach * reach;
+}
+
+}  // namespace
+
 int FindNearestLocation(const Contour* c, const Point2* p, bool withEnds, ContourLocation* location,
                         Point2* foot) {
   if (!c || !p) return 0;
   Nearest best;
   for (void* item : PtrItems(c->edges)) {
     auto* e = static_cast<Edge*>(item);
-    best.OfferEdge(*p, e, e, withEnds);
+    if (!BoxBeyond(e, *p, best)) best.OfferEdge(*p, e, e, withEnds);
   }
   return best.Result(location, foot);
 }

@@ -82,6 +82,26 @@ bool IsTopLevelContour(const PtrList* records, const Contour* c) {
   return true;
 }
 
+namespace {
+
+// Where contour c lies against outer by its start point; a start on outer's
+// boundary (two circles touching there) is decided by the first edge middle
+// off it, and only a contour lying on outer throughout counts as on it.
+int ClassifyContourStart(const Contour* outer, Contour* c, const Point2* start) {
+  const int k = ClassifyPointInContour(outer, start);
+  if (k != 2) return k;
+  for (void* item : PtrItems(c->edges)) {
+    Point2 mid;
+    ContourLocation at;
+    if (!GetEdgeMidLocation(static_cast<Edge*>(item), &mid, &at)) continue;
+    const int m = ClassifyPointInContour(outer, &mid);
+    if (m != 2) return m;
+  }
+  return 2;
+}
+
+}  // namespace
+
 PtrList* CollectIslands(Contour* outer, bool ccw, PtrList* contours, PtrList* records) {
   if (!ccw) OrientContour(outer, 1);
   PtrList* region = NewPtrList();
@@ -100,7 +120,7 @@ PtrList* CollectIslands(Contour* outer, bool ccw, PtrList* contours, PtrList* re
     Contour* c = ContourOfRecord(r);
     Point2 p;
     if (r->rightmostX >= outer->box.xmin && r->topLevel && GetContourStartPoint(c, &p)) {
-      const int k = ClassifyPointInContour(outer, &p);
+      const int k = ClassifyContourStart(outer, c, &p);
       if (k == 0 || k == 2) {
         OrientContour(c, 0);
         // Left in the list (the caller frees it) when it cannot be taken.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/base/box2.h"
+#include "geometry/base/curve_edit.h"
 #include "geometry/base/curve_intersect.h"
 #include "geometry/base/curve_query.h"
 #include "geometry/base/kernel_alloc.h"
@@ -102,6 +103,14 @@ void RebuildCurveEnd(Edge* e, bool atStart, const Point2* p) {
   if (c->kind != kCurveLine && c->kind != kCurveArc) return;
   Point2 s, t;
   if (!CurveStartPoint(c, &s) || !CurveEndPoint(c, &t)) return;
+  if (c->kind == kCurveArc && Dist(s, t) <= PointTolerance && CurveLength(c) > 4 * PointTolerance) {
+    // A full circle keeps its turn: it moves along with its snapped end
+    // instead of shrinking to the arc between its two ends.
+    const Point2& from = atStart ? s : t;
+    const Point2 shift = {p->x - from.x, p->y - from.y};
+    TranslateCurve(c, &shift);
+    return;
+  }
   if (atStart) s = *p;
   else t = *p;
   Curve* rebuilt = nullptr;

@@ -18,7 +18,21 @@ struct Emission {
   ToolPath* path;
   double stepOver;
   double linkDist;  // a ring piece closer than this is linked directly
+  const ContourSet* region;
 };
+
+// Whether the straight feed from a to b stays in the region: where a ring
+// passes a narrow gap, the point a step-over beside it can lie in the
+// island across the gap.
+bool FeedStaysInRegion(const ContourSet* region, const Point2& a, const Point2& b) {
+  constexpr int kSamples = 16;
+  for (int i = 0; i < kSamples; ++i) {
+    const Point2 p = {a.x + (b.x - a.x) * i / kSamples, a.y + (b.y - a.y) * i / kSamples};
+    const int k = ClassifyPointInRegion(region, &p);
+    if (k != 0 && k != 2) return false;
+  }
+  return true;
+}
 
 Ring* RingAt(PtrNode* n) { return static_cast<Ring*>(n->item); }
 
@@ -62,10 +76,11 @@ void LinkToPoint(const Emission& e, const Point2* target, const Point2* directio
   if (!forced && gap > e.stepOver + PointTolerance && direction && NormalizeVector(direction, &u)) {
     Point2 beside;
     OffsetAlongPerp(target, side == Side::kRight ? e.stepOver : -e.stepOver, &u, &beside);
+    if (!FeedStaysInRegion(e.region, beside, *target)) beside = *target;
     AddPoint(e.path, kToolPathRetract, &last);
     AddSegment(e.path, kToolPathRapid, &last, &beside);
     AddPoint(e.path, kToolPathReplunge, &beside);
-    AddSegment(e.path, kToolPathFeedLink, &beside, target);
+    if (!PointsEqual(&beside, target)) AddSegment(e.path, kToolPathFeedLink, &beside, target);
     return;
   }
   if (gap > PointTolerance) AddSegment(e.path, kToolPathFeedLink, &last, target);
@@ -208,10 +223,9 @@ void EmitNode(const Emission& e, RingNode* node) {
   delete[] cut;
 }
 
-int EmitPocketRings(RingNode* root, const ToolPathOptions* options, ToolPath* path) {
+int EmitPocketRings(const ContourSet* region, RingNode* root, const ToolPathOptions* options, ToolPath* path) {
   const Emission e{path, options->stepOver,
-                   (options->flagWord & kPocketResidualPass) ? options->toolRadius
-                                                               : options->stepOver};
+                   (options->flagWord & kPocketResidualPass) ? options->toolRadius : options->stepOver, region};
   if (Ring* start = root->startRing) {
     for (RingNode* node = start->node; node; node = node->parent) {
       for (PtrNode* n = GetLastPtrNode(node->rings); n; n = n->prev) {
@@ -273,7 +287,7 @@ int PocketContourParallel(PtrList* regions, ToolPathOptions* options, ToolPath* 
       AddSegment(path, kToolPathRapid, &last, &entry);
     }
     AddPoint(path, kToolPathPlunge, &entry);
-    result = EmitPocketRings(root, options, path);
+    result = EmitPocketRings(region, root, options, path);
     FreeRingTree(root);
   }
   if (result > 0) FinishToolPath(path);

@@ -252,6 +252,8 @@ struct CellCut {
   int side;
   Spot at;
   bool haveSpot;
+  const DivisionLine* entry;
+  const DivisionLine* exit;
   int rows() const { return table->count / 2; }
   bool Right(int s) const { return (s == kDirectionAlong) == upward; }
   Spot Crossing(int row, int s) const {
@@ -261,13 +263,33 @@ struct CellCut {
   }
 };
 
+// The alternation follows the boundary between two passes (or a pass and
+// a division line) on one side only. On the other, any wall but one square
+// to the passes (ends more than a step-over apart) would keep more than a
+// scallop: from where the tool stands it runs along it and back.
+void RunAlongAndBack(Walk& w, const Contour* cell, const Spot& at, const Spot& to, bool rightSide) {
+  if (!(Point2Distance(&at.point, &to.point) > 1.001 * w.step)) return;
+  const bool toward = ForwardAlongSide(rightSide, to.point.y > at.point.y);
+  AddBoundary(w, cell, at, to, toward);
+  AddBoundary(w, cell, to, at, !toward);
+}
+
 // Cuts one pass from the tool's side to the other, after following the
 // boundary to it.
 void CutPass(Walk& w, CellCut& c, int row) {
   const Spot in = c.Crossing(row, c.side), out = c.Crossing(row, 1 - c.side);
   if (c.haveSpot)
     AddBoundary(w, c.cell, c.at, in, ForwardAlongSide(c.Right(c.side), in.point.y > c.at.point.y));
+  if (row == c.rows() - 1 && c.exit && c.exit->valid) {
+    const bool inRight = c.Right(c.side);
+    RunAlongAndBack(w, c.cell, in, inRight ? c.exit->right : c.exit->left, inRight);
+  }
   AddLine(w, in.point, out.point);
+  const bool outRight = c.Right(1 - c.side);
+  if (row > 0)
+    RunAlongAndBack(w, c.cell, out, c.Crossing(row - 1, 1 - c.side), outRight);
+  else if (c.entry && c.entry->valid)
+    RunAlongAndBack(w, c.cell, out, outRight ? c.entry->right : c.entry->left, outRight);
   c.at = out;
   c.haveSpot = true;
   c.side = 1 - c.side;
@@ -355,7 +377,9 @@ Edge* CutCell(Walk& w, Contour* cell, Edge* e) {
   Edge* exit = FindExit(cell, e, dir != kDirectionBack);
   const int exitDirection = ExitDirection(exit);
   const int parity = kinds == kDivisionKinds ? PassParity(dir, exitDirection) : kPassCountAny;
-  CellCut c = {cell, nullptr, true, false, 0, {}, false};
+  DivisionLine out;
+  if (exit) out = LineOf(cell, exit->roles & kDivisionKinds, EdgeStartOf(exit).y);
+  CellCut c = {cell, nullptr, true, false, 0, {}, false, &entry, &out};
   c.table = BuildCellScanTable(cell, e, kinds == kDivisionKinds || !kinds ? exit : nullptr, w.step,
                                parity, &c.upward, &c.fitted);
   if (!c.table) return nullptr;
@@ -381,8 +405,6 @@ Edge* CutCell(Walk& w, Contour* cell, Edge* e) {
   c.table = nullptr;
   // Away from the passes: to the exit line's end on this side, else to the
   // entry line's end on the other side.
-  DivisionLine out;
-  if (exit) out = LineOf(cell, exit->roles & kDivisionKinds, EdgeStartOf(exit).y);
   const DivisionLine& target = out.valid ? out : entry;
   Edge* leave = exit;
   if (c.haveSpot && target.valid) {

@@ -1,7 +1,10 @@
 #include "geometry/toolpath/ring_tree.h"
 
-#include "geometry/base/kernel_alloc.h"
 #include <cmath>
+#include <new>
+#include <vector>
+
+#include "geometry/base/kernel_alloc.h"
 
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_classify.h"
@@ -145,43 +148,118 @@ PtrList* SettleCorners(const ContourSet* region, PtrList* pieces, const RingGrow
 
 }  // namespace
 
-bool GrowRings(const ContourSet* region, RingNode* node, const RingGrowth& g) {
+namespace {
+
+bool SameBox(const Box2& a, const Box2& b) {
+  return std::fabs(a.xmin - b.xmin) <= PointTolerance && std::fabs(a.ymin - b.ymin) <= PointTolerance &&
+         std::fabs(a.xmax - b.xmax) <= PointTolerance && std::fabs(a.ymax - b.ymax) <= PointTolerance;
+}
+
+bool IslandStaysIn(const Contour* island, const PtrList* pieces) {
+  for (void* p : PtrItems(pieces)) {
+    const PtrList* contours = static_cast<ContourSet*>(p)->contours;
+    for (PtrNode* n = contours->first ? contours->first->next : nullptr; n; n = n->next)
+      if (SameBox(static_cast<Contour*>(n->item)->box, island->box)) return true;
+  }
+  return false;
+}
+
+// An island the next rings take into their outer boundary would otherwise
+// be cut only where those rings run along it: it gets a ring of its own.
+bool RingAbsorbedIslands(const ContourSet* region, const PtrList* pieces, RingNode* node) {
+  for (PtrNode* n = region->contours->first ? region->contours->first->next : nullptr; n; n = n->next) {
+    const auto* island = static_cast<const Contour*>(n->item);
+    if (!IslandStaysIn(island, pieces) && !NewChildWithRing(node, island, nullptr, false)) return false;
+  }
+  return true;
+}
+
+// A region still to grow rings in, with the node that takes them. A region
+// made here is owned; its outer contour may already be the node's ring.
+struct Growth {
+  ContourSet* region;
+  RingNode* node;
+  bool owned;
+  bool outerIsRing;
+};
+
+void ReleaseGrowth(const Growth& g) {
+  if (!g.owned) return;
+  if (g.outerIsRing) {
+    static_cast<Contour*>(GetFirstPtrListItem(g.region->contours))->owner = nullptr;
+    RemoveFirstPtrNode(g.region->contours);
+  }
+  FreeContourSet(g.region);
+}
+
+// One offset step of a growth: its rings and children, and the regions
+// still to grow pushed onto the stack. False when memory ran out.
+bool GrowStep(const Growth& at, const RingGrowth& g, std::vector<Growth>& stack) {
+  const ContourSet* region = at.region;
+  RingNode* node = at.node;
   PtrList* pieces = ShrinkRegion(region, g.stepOver);
   if (!pieces) return true;
   if (g.flagWord != 0) {
     pieces = SettleCorners(region, pieces, g);
     if (!pieces) return FinishAtIslands(region, node);
   }
-  bool ok = true;
   const int count = GetPtrListCount(pieces);
-  if (count == 0) {
+  try {
+    stack.reserve(stack.size() + count);
+  } catch (const std::bad_alloc&) {
+    FreePtrListAndItems(pieces, FreeRegionItem);
+    return false;
+  }
+  bool ok = count == 0 || g.flagWord != 0 || RingAbsorbedIslands(region, pieces, node);
+  if (ok && count == 0) {
     ok = FinishAtIslands(region, node);
-  } else if (count == 1) {
+  } else if (ok && count == 1) {
     auto* piece = static_cast<ContourSet*>(GetFirstPtrListItem(pieces));
-    Contour* outer = OuterOf(piece);
-    if (g.flagWord != 0 && !CollectIslandResiduals(region, pieces, node, g)) {
-      ok = false;
-    } else if (AppendRing(node, outer, GetInnermostRing(node))) {
-      // The ring now belongs to the node; the piece keeps only its islands.
-      ok = GrowRings(piece, node, g);
-      RemoveFirstPtrNode(piece->contours);
-      outer->owner = nullptr;
-    } else {
-      ok = false;
+    ok = (g.flagWord == 0 || CollectIslandResiduals(region, pieces, node, g)) &&
+         AppendRing(node, OuterOf(piece), GetInnermostRing(node));
+    if (ok) {
+      // The ring now belongs to the node; the piece keeps it as its outer
+      // contour while it grows.
+      stack.push_back({piece, node, true, true});
+      RemoveFirstPtrNode(pieces);
     }
-  } else {
+  } else if (ok) {
     Ring* inner = GetInnermostRing(node);
-    if (g.flagWord != 0 && !CollectSplitResiduals(region, pieces, node, g)) ok = false;
-    for (PtrNode* n = ok ? pieces->first : nullptr; n; n = n->next) {
-      auto* piece = static_cast<ContourSet*>(n->item);
+    ok = g.flagWord == 0 || CollectSplitResiduals(region, pieces, node, g);
+    while (ok && GetPtrListCount(pieces) > 0) {
+      auto* piece = static_cast<ContourSet*>(GetFirstPtrListItem(pieces));
       RingNode* child = NewChildWithRing(node, OuterOf(piece), inner, true);
-      if (!child || !GrowRings(piece, child, g)) {
-        ok = false;
-        break;
+      ok = child != nullptr;
+      if (ok) {
+        stack.push_back({piece, child, true, false});
+        RemoveFirstPtrNode(pieces);
       }
     }
   }
   FreePtrListAndItems(pieces, FreeRegionItem);
+  return ok;
+}
+
+}  // namespace
+
+// Grows from a stack rather than by recursion: a fine step-over makes as
+// many rings as the region is wide in step-overs.
+bool GrowRings(const ContourSet* region, RingNode* node, const RingGrowth& g) {
+  std::vector<Growth> stack;
+  bool ok = true;
+  try {
+    // The region is only read; the growths made here own theirs.
+    stack.push_back({const_cast<ContourSet*>(region), node, false, false});
+    while (!stack.empty()) {
+      const Growth at = stack.back();
+      stack.pop_back();
+      if (ok) ok = GrowStep(at, g, stack);
+      ReleaseGrowth(at);
+    }
+  } catch (const std::bad_alloc&) {
+    for (const Growth& at : stack) ReleaseGrowth(at);
+    ok = false;
+  }
   return ok;
 }
 
@@ -199,8 +277,11 @@ RingNode* FindStartNode(RingNode* node, const Point2* start) {
   const int k = ring ? ClassifyPointInContour(ring->contour, start) : 1;
   if (k == 1) return nullptr;
   if (k == 2) return node;
+  // Island rings (children without a parent link) take no start: the
+  // start lies on their material side wherever it is outside them.
   for (void* child : PtrItems(node->children))
-    if (RingNode* found = FindStartNode(static_cast<RingNode*>(child), start)) return found;
+    if (static_cast<RingNode*>(child)->parent)
+      if (RingNode* found = FindStartNode(static_cast<RingNode*>(child), start)) return found;
   return node;
 }
 

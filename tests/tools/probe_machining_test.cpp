@@ -3,7 +3,11 @@
 // line command, and machining end writes the NC editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,15 +48,25 @@ const CamRunCase kCamRuns[] = {
 
 // Runs the script in a program folder of its own with that ini file, with
 // machining end after it, and returns the NC editor's lines.
-std::vector<std::string> CamRunWith(const std::string& script, const std::string& camSection) {
+// With a DXF drawing given, it is opened before the script runs; with a
+// log asked for, the probe's log goes there.
+std::vector<std::string> CamRunWith(const std::string& script, const std::string& camSection,
+                                    const std::string& dxf = "", std::string* log = nullptr) {
   TempFolder temp("jv_probe_cam");
   std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", temp / "Lang",
                         std::filesystem::copy_options::recursive);
   temp.Write("Jorvak.ini", "[CAM]\r\n" + camSection);
   temp.Write("s.probe", script + "answer ok\naction MillStopButton\n");
-  const ProbeOutput r = Probe("--home " + Shell(temp.Slash()) + " --nc " + Shell(temp.File("out.nc")) + " " +
-                              Shell(temp.File("s.probe")));
+  std::string options;
+  if (!dxf.empty()) {
+    temp.Write("drawing.dxf", dxf);
+    options += " --open " + Shell(temp.File("drawing.dxf"));
+  }
+  if (log) options += " --log";
+  const ProbeOutput r = Probe("--home " + Shell(temp.Slash()) + options + " --nc " + Shell(temp.File("out.nc")) +
+                              " " + Shell(temp.File("s.probe")));
   EXPECT_EQ(r.status, 0) << r.out;
+  if (log) *log = r.out;
   std::vector<std::string> nc;
   std::istringstream in(temp.Read("out.nc"));
   for (std::string line; std::getline(in, line);) nc.push_back(line);
@@ -279,6 +293,132 @@ TEST(ProbeMachining, IslandPocketOfConcentricCirclesCutsRings) {
   for (const std::string& line : nc)
     if (line.rfind("G02", 0) == 0 || line.rfind("G03", 0) == 0) rings.push_back(line);
   EXPECT_EQ(rings, (std::vector<std::string>{"G02I0.0J-10.0", "G03I0.0J-14.0", "G03I0.0J-15.0"}));
+}
+
+// ---- pockets that clear the whole region ---------------------------------------
+
+// Lines (x0, y0, x1, y1) and counter-clockwise arcs (centre, radius, start
+// and end angle in degrees) as a DXF drawing.
+std::string DxfDrawing(const std::vector<std::array<double, 4>>& lines,
+                       const std::vector<std::array<double, 5>>& arcs) {
+  std::ostringstream dxf;
+  dxf.precision(17);
+  dxf << "0\nSECTION\n2\nENTITIES\n";
+  for (const auto& l : lines)
+    dxf << "0\nLINE\n8\n0\n10\n" << l[0] << "\n20\n" << l[1] << "\n11\n" << l[2] << "\n21\n" << l[3] << "\n";
+  for (const auto& a : arcs)
+    dxf << "0\nARC\n8\n0\n10\n" << a[0] << "\n20\n" << a[1] << "\n40\n" << a[2] << "\n50\n" << a[3] << "\n51\n"
+        << a[4] << "\n";
+  dxf << "0\nENDSEC\n0\nEOF\n";
+  return dxf.str();
+}
+
+// The points of a 0.5 raster of the box that must be cut and lie farther
+// than the tool radius from every cutting move; the first in *first.
+int UncutPoints(const std::vector<std::string>& nc, double x0, double y0, double x1, double y1,
+                const std::function<bool(double, double)>& mustCut, std::pair<double, double>* first) {
+  constexpr double kCell = 5, kRadius = 5 + 1e-3;
+  const int cols = int((x1 - x0) / kCell) + 1, rows = int((y1 - y0) / kCell) + 1;
+  std::vector<std::vector<std::pair<double, double>>> cells(size_t(cols) * rows);
+  pocket_test::SampleCuts(nc, 0.05, [&](double x, double y) {
+    const int c = std::clamp(int((x - x0) / kCell), 0, cols - 1), r = std::clamp(int((y - y0) / kCell), 0, rows - 1);
+    cells[size_t(r) * cols + c].push_back({x, y});
+  });
+  int uncut = 0;
+  for (double y = y0; y <= y1; y += 0.5)
+    for (double x = x0; x <= x1; x += 0.5) {
+      if (!mustCut(x, y)) continue;
+      bool cut = false;
+      const int c = int((x - x0) / kCell), r = int((y - y0) / kCell);
+      for (int i = std::max(0, r - 1); !cut && i <= std::min(rows - 1, r + 1); ++i)
+        for (int j = std::max(0, c - 1); !cut && j <= std::min(cols - 1, c + 1); ++j)
+          for (const auto& [px, py] : cells[size_t(i) * cols + j])
+            if (std::hypot(px - x, py - y) <= kRadius) {
+              cut = true;
+              break;
+            }
+      if (!cut && uncut++ == 0) *first = {x, y};
+    }
+  return uncut;
+}
+
+// The scallop passes 4 apart leave on a wall they end at, tool 10.
+constexpr double kWallScallop = 0.45;
+
+// The rounded rectangle 100 x 50 with corners of radius 5.4, zigzag pocketed
+// from its middle: the strip along the bottom wall is cut too, not only the
+// half of it on the start point's side.
+TEST(ProbeMachining, ZigzagPocketClearsTheStripAlongTheBottom) {
+  const double r = 5.4;
+  const std::string dxf = DxfDrawing({{r, 0, 100 - r, 0}, {100, r, 100, 50 - r}, {100 - r, 50, r, 50}, {0, 50 - r, 0, r}},
+                                     {{100 - r, r, r, 270, 360}, {100 - r, 50 - r, r, 0, 90}, {r, 50 - r, r, 90, 180},
+                                      {r, r, r, 180, 270}});
+  const std::vector<std::string> nc = CamRunWith(
+      "view 1 50 30\ncommand 0xB090\naction SetCamButton\nclick 50 0\ntype 50,25\n", kPocketCam, dxf);
+  ASSERT_NE(std::find(nc.begin(), nc.end(), "(MILL-10)"), nc.end());
+  // Inside the rounded rectangle, deeper than the wall scallops.
+  const auto inside = [&](double x, double y) {
+    const double cx = std::clamp(x, r, 100 - r), cy = std::clamp(y, r, 50 - r);
+    return std::hypot(x - cx, y - cy) <= r - kWallScallop;
+  };
+  std::pair<double, double> first;
+  EXPECT_EQ(UncutPoints(nc, 0, 0, 100, 50, inside, &first), 0) << first.first << " " << first.second;
+  double nearest = 1e9;
+  pocket_test::SampleCuts(nc, 0.01, [&](double x, double y) {
+    const double cx = std::clamp(x, r, 100 - r), cy = std::clamp(y, r, 50 - r);
+    nearest = std::min(nearest, r - std::hypot(x - cx, y - cy));
+  });
+  EXPECT_GE(nearest, 5 - 0.002);
+}
+
+// The rectangle (0, 0)-(120, 80) with the island (40, 25)-(80, 55), island
+// pocketed from above the island: the island's walls are cut all round.
+TEST(ProbeMachining, IslandPocketCutsTheIslandWallsAllRound) {
+  const std::string dxf = DxfDrawing(
+      {{0, 0, 120, 0}, {120, 0, 120, 80}, {120, 80, 0, 80}, {0, 80, 0, 0},
+       {40, 25, 80, 25}, {80, 25, 80, 55}, {80, 55, 40, 55}, {40, 55, 40, 25}},
+      {});
+  const std::vector<std::string> nc = CamRunWith(
+      "view 1 60 40\ncommand 0xB100\naction SetCamButton\nclick 60 0\nkey y\nclick 60 25\nkey n\ntype 60,70\n",
+      kPocketCam, dxf);
+  ASSERT_NE(std::find(nc.begin(), nc.end(), "(MILL-10)"), nc.end());
+  const auto wallDistance = [](double x, double y) {
+    const double toIsland = std::hypot(std::max({40 - x, 0.0, x - 80}), std::max({25 - y, 0.0, y - 55}));
+    return std::min({x, 120 - x, y, 80 - y, toIsland});
+  };
+  // The outer rectangle's corners are out of the tool's reach.
+  const auto mustCut = [&](double x, double y) {
+    const bool corner = (x < 5 || x > 115) && (y < 5 || y > 75);
+    return !corner && wallDistance(x, y) >= kWallScallop && !(x > 40 && x < 80 && y > 25 && y < 55);
+  };
+  std::pair<double, double> first;
+  EXPECT_EQ(UncutPoints(nc, 0, 0, 120, 80, mustCut, &first), 0) << first.first << " " << first.second;
+  double nearest = 1e9;
+  pocket_test::SampleCuts(nc, 0.01, [&](double x, double y) { nearest = std::min(nearest, wallDistance(x, y)); });
+  EXPECT_GE(nearest, 5 - 0.002);
+}
+
+// A step-over so fine that the rings of a circle of radius 100 would run
+// into the hundreds of thousands: the pocket is refused before it starts,
+// with the step-over in the message, and no stage is written.
+TEST(ProbeMachining, PocketTooFineForItsSizeIsRefused) {
+  std::string cam = kPocketCam;
+  cam.replace(cam.find("XY=4"), 4, "XY=0.0004");
+  for (const char* command : {"0xB080", "0xB090", "0xB100"}) {
+    SCOPED_TRACE(command);
+    std::string log;
+    const std::vector<std::string> nc = CamRunWith(
+        std::string("view 1 50 30\ncommand 3000\ntype 0,0\ntype 100\ncommand ") + command +
+            "\naction SetCamButton\nclick 100 0\n" + (std::string(command) == "0xB100" ? "key n\n" : "") +
+            "type 10,10\n",
+        cam, "", &log);
+    EXPECT_EQ(std::find(nc.begin(), nc.end(), "(MILL-10)"), nc.end());
+    std::istringstream lines(log);
+    int refusals = 0;
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("message ", 0) == 0 && line.find(" 0.0004\"") != std::string::npos) ++refusals;
+    EXPECT_EQ(refusals, 1) << log.substr(0, 3000);
+  }
 }
 
 }  // namespace

@@ -89,6 +89,80 @@ TEST_F(RegionBooleanTest, TwoRegionOperationsGiveTheExpectedAreas) {
   EXPECT_NEAR(kPi - lens, 1.9132230, 1e-7);
 }
 
+// A circle is one closed edge: snapping its end onto the other operand moves
+// the whole circle, and circles that touch unite side by side.
+struct CircleSnapCase {
+  const char* name;
+  std::function<PtrList*()> run;
+  double area;
+  int maxRegions;  // touching circles may stay two regions side by side
+};
+
+RegionsOwner ListOf(std::initializer_list<SetOwner*> sets) {
+  RegionsOwner list(NewPtrList());
+  for (SetOwner* s : sets) AppendPtrListItem(list.get(), s->release());
+  return list;
+}
+
+TEST_F(RegionBooleanTest, CirclesKeepTheirFullTurnWhenSnapped) {
+  const double nearCircle = kPi * 1.9999 * 1.9999;
+  const std::vector<CircleSnapCase> cases = {
+      {"square less a circle starting at its side",
+       [] {
+         SetOwner a = RectRegion(0, 0, 10, 10), b = CircleRegion(8, 5, 1.9999);
+         return SubtractRegion(a.get(), b.get(), nullptr);
+       },
+       100 - nearCircle, 1},
+      {"square with a circle starting at its side",
+       [] {
+         SetOwner a = RectRegion(0, 0, 10, 10), b = CircleRegion(8, 5, 1.9999);
+         return IntersectRegions(a.get(), b.get(), nullptr);
+       },
+       nearCircle, 1},
+      {"circles a snap apart",
+       [] {
+         SetOwner a = CircleRegion(2.00005, 0, 1), b = CircleRegion(0, 0, 1);
+         return UniteRegions(a.get(), b.get(), nullptr);
+       },
+       2 * kPi, 2},
+      {"circles touching",
+       [] {
+         SetOwner a = CircleRegion(2, 0, 1), b = CircleRegion(0, 0, 1);
+         return UniteRegions(a.get(), b.get(), nullptr);
+       },
+       2 * kPi, 2},
+      {"circles touching as a list",
+       [] {
+         SetOwner a = CircleRegion(2, 0, 1), b = CircleRegion(0, 0, 1);
+         RegionsOwner list = ListOf({&a, &b});
+         return UniteRegionList(list.get(), nullptr);
+       },
+       2 * kPi, 2},
+      {"rectangle less circles 1e-7 apart",
+       [] {
+         SetOwner a = RectRegion(0, 0, 15, 10), b = CircleRegion(6, 5, 1), c = CircleRegion(8.0000001, 5, 1);
+         RegionsOwner list = ListOf({&b, &c});
+         return SubtractRegionList(a.get(), list.get(), nullptr);
+       },
+       150 - 2 * kPi, 1},
+      {"rectangle less circles 1e-7 apart in turn",
+       [] {
+         SetOwner a = RectRegion(0, 0, 15, 10), b = CircleRegion(6, 5, 1), c = CircleRegion(8.0000001, 5, 1);
+         RegionsOwner list = ListOf({&b, &c});
+         return SubtractRegionsInTurn(a.get(), list.get(), nullptr);
+       },
+       150 - 2 * kPi, 1},
+  };
+  for (const CircleSnapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegionsOwner out(c.run());
+    ASSERT_TRUE(out);
+    EXPECT_NEAR(TotalArea(out.get()), c.area, 1e-3);
+    EXPECT_GE(GetPtrListCount(out.get()), 1);
+    EXPECT_LE(GetPtrListCount(out.get()), c.maxRegions);
+  }
+}
+
 TEST_F(RegionBooleanTest, ResultsAreAppendedToTheCallersList) {
   SetOwner a = RectRegion(0, 0, 1, 1), b = RectRegion(0.5, 0, 1.5, 1);
   RegionsOwner out(NewPtrList());

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +101,73 @@ TEST_F(RingTreeTest, UsedUpRegionEndsAroundItsIslands) {
       EXPECT_EQ(static_cast<Ring*>(GetFirstPtrListItem(child->rings))->outer, nullptr);
     }
   }
+}
+
+// Rings that reach an island take it into their outer boundary and would
+// run along only the sides they meet: the island gets a ring of its own,
+// once, as an island node.
+TEST_F(RingTreeTest, IslandTakenIntoTheRingsGetsARingOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::function<Contour*()> island;
+    double area;
+  };
+  const Case cases[] = {
+      {"rectangle", [] { return Polygon({{35, 20}, {35, 60}, {85, 60}, {85, 20}}); }, -50 * 40},
+      {"circle", [] { return Island(60, 40, 17); }, -kPi * 17 * 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetOwner region(Region({Square(5, 5, 115, 75), c.island()}));
+    TreeOwner root = Grow(region.get(), 4);
+    int islandRings = 0;
+    std::function<void(const RingNode*)> visit = [&](const RingNode* node) {
+      for (const double a : Areas(node))
+        if (std::fabs(a - c.area) < 1e-6) ++islandRings;
+      for (void* child : PtrItems(node->children)) visit(static_cast<const RingNode*>(child));
+    };
+    visit(root.get());
+    EXPECT_EQ(islandRings, 1);
+    ASSERT_GE(GetPtrListCount(root->children), 1);
+    const auto* first = static_cast<const RingNode*>(GetFirstPtrListItem(root->children));
+    EXPECT_EQ(first->parent, nullptr);
+    EXPECT_NEAR(Areas(first).at(0), c.area, 1e-6);
+  }
+}
+
+// A fine step-over makes tens of thousands of rings: the growth keeps its
+// stack depth whatever their number.
+TEST_F(RingTreeTest, ManyRingsGrowOnASmallStack) {
+  struct Job {
+    int rings = 0;
+    bool ok = false;
+  } job;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 512 * 1024);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attr,
+                [](void* arg) -> void* {
+                  auto* j = static_cast<Job*>(arg);
+                  const Point2 centre{0, 0};
+                  ContourSet* region = Region({CircleContour(&centre, 10)});
+                  RingNode* root = NewRingNode(nullptr);
+                  AppendRing(root, CopyContour(static_cast<Contour*>(GetFirstPtrListItem(region->contours)),
+                                               nullptr, nullptr),
+                             nullptr);
+                  j->ok = GrowRings(region, root, 0.0004);
+                  j->rings = GetPtrListCount(root->rings);
+                  FreeRingTree(root);
+                  FreeContourSet(region);
+                  return nullptr;
+                },
+                &job),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_TRUE(job.ok);
+  EXPECT_GE(job.rings, 24990);  // the last few collapse below the resolution
 }
 
 TEST_F(RingTreeTest, SplitMakesOneChildPerPiece) {

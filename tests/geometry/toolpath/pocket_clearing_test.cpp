@@ -1,0 +1,315 @@
+// Every pocket kind clears its whole pocket: the walls are drawn as the
+// drawing gives them (lines, arcs, circles), the tool-centre regions are
+// built as the pocket command builds them, and the path is measured against
+// the walls on a 0.1 mm raster. Material the tool can reach must be cut,
+// but for the scallops zigzag passes a step-over apart leave on the walls; no feed move comes
+// nearer to a wall than the tool radius.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "geometry/base/curve.h"
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_offset.h"
+#include "geometry/contours/contour_roles.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/contours/region_building.h"
+#include "geometry/toolpath/pocket_contour_parallel.h"
+#include "geometry/toolpath/pocket_zigzag.h"
+#include "geometry/toolpath/tool_path_options.h"
+#include "tests/geometry/contours/offset_fixtures.h"
+#include "tests/geometry/toolpath/pocket_coverage.h"
+#include "tests/geometry/toolpath/tool_path_fixtures.h"
+
+namespace {
+
+constexpr double kTool = 5;  // radius
+constexpr double kStep = 4;
+constexpr double kRaster = 0.1;
+// Material a wall may keep: the scallops between pass ends a step-over
+// apart, no deeper than half a millimetre.
+constexpr double kScallop = 0.5;
+
+// A wall piece as drawn: a line, or an arc counter-clockwise from a0 to a1
+// (a circle when a1 - a0 is a full turn).
+struct Wall {
+  bool arc;
+  Point2 a, b;  // line ends
+  Point2 c;
+  double r, a0, a1;
+};
+
+Wall Line(double x0, double y0, double x1, double y1) { return {false, {x0, y0}, {x1, y1}, {}, 0, 0, 0}; }
+Wall Arc(double cx, double cy, double r, double deg0, double deg1) {
+  return {true, {}, {}, {cx, cy}, r, deg0 * std::numbers::pi / 180, deg1 * std::numbers::pi / 180};
+}
+Wall Circle(double cx, double cy, double r) { return Arc(cx, cy, r, 0, 360); }
+
+std::vector<Wall> Rectangle(double x0, double y0, double x1, double y1) {
+  return {Line(x0, y0, x1, y0), Line(x1, y0, x1, y1), Line(x1, y1, x0, y1), Line(x0, y1, x0, y0)};
+}
+
+std::vector<Wall> Rounded(double w, double h, double r) {
+  return {Line(r, 0, w - r, 0),        Arc(w - r, r, r, 270, 360),     Line(w, r, w, h - r),
+          Arc(w - r, h - r, r, 0, 90), Line(w - r, h, r, h),           Arc(r, h - r, r, 90, 180),
+          Line(0, h - r, 0, r),        Arc(r, r, r, 180, 270)};
+}
+
+std::vector<Wall> Polyline(const std::vector<Point2>& p) {
+  std::vector<Wall> walls;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Point2& q = p[(i + 1) % p.size()];
+    walls.push_back(Line(p[i].x, p[i].y, q.x, q.y));
+  }
+  return walls;
+}
+
+std::vector<Wall> Joined(std::vector<Wall> a, const std::vector<Wall>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The outline of the pocket benchmark: 1000 vertices, 20 islands of 4.
+std::vector<Wall> WavyWithIslands() {
+  std::vector<Point2> outline;
+  for (int k = 0; k < 1000; ++k) {
+    const double t = 2 * std::numbers::pi * k / 1000, m = 1 + 0.03 * std::sin(7 * t);
+    outline.push_back({100 * m * std::cos(t), 60 * m * std::sin(t)});
+  }
+  std::vector<Wall> walls = Polyline(outline);
+  for (double x : {-60, -30, 0, 30, 60})
+    for (double y : {-30, -10, 10, 30}) walls.push_back(Circle(x, y, 4));
+  return walls;
+}
+
+// The walls as fine chords (sagitta 1e-5), bucketed in square cells of
+// the tool radius, for distances and for inside tests along a row.
+class Walls {
+ public:
+  explicit Walls(const std::vector<Wall>& walls) {
+    for (const Wall& w : walls) {
+      if (!w.arc) {
+        segments_.push_back({w.a, w.b});
+        continue;
+      }
+      const int n = std::max(8, static_cast<int>(std::ceil((w.a1 - w.a0) / (2 * std::acos(1 - 1e-5 / w.r)))));
+      std::vector<Point2> p;
+      for (int i = 0; i <= n; ++i) {
+        const double a = w.a0 + (w.a1 - w.a0) * i / n;
+        p.push_back({w.c.x + w.r * std::cos(a), w.c.y + w.r * std::sin(a)});
+      }
+      // A circle closes on its first point exactly, or the inside test
+      // miscounts a row through it.
+      if (w.a1 - w.a0 >= 2 * std::numbers::pi - 1e-12) p.back() = p.front();
+      for (int i = 0; i < n; ++i) segments_.push_back({p[i], p[i + 1]});
+    }
+    x0 = y0 = 1e300;
+    x1 = y1 = -1e300;
+    for (const Segment& s : segments_)
+      for (const Point2& p : {s.a, s.b})
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    cols_ = static_cast<int>((x1 - x0) / kTool) + 1;
+    rows_ = static_cast<int>((y1 - y0) / kTool) + 1;
+    cells_.resize(static_cast<size_t>(cols_) * rows_);
+    for (size_t i = 0; i < segments_.size(); ++i) {
+      const Segment& s = segments_[i];
+      for (int r = Row(std::min(s.a.y, s.b.y)); r <= Row(std::max(s.a.y, s.b.y)); ++r)
+        for (int c = Col(std::min(s.a.x, s.b.x)); c <= Col(std::max(s.a.x, s.b.x)); ++c)
+          cells_[static_cast<size_t>(r) * cols_ + c].push_back(static_cast<int>(i));
+    }
+  }
+
+  // The distance to the nearest wall and the point on it, or kTool when
+  // none is nearer.
+  double Distance(const Point2& p, Point2* foot = nullptr) const {
+    double nearest = kTool * kTool;
+    for (int r = std::max(0, Row(p.y) - 1); r <= std::min(rows_ - 1, Row(p.y) + 1); ++r)
+      for (int c = std::max(0, Col(p.x) - 1); c <= std::min(cols_ - 1, Col(p.x) + 1); ++c)
+        for (int i : cells_[static_cast<size_t>(r) * cols_ + c]) {
+          Point2 q;
+          const double d2 = Distance2(i, p, &q);
+          if (d2 < nearest) {
+            nearest = d2;
+            if (foot) *foot = q;
+          }
+        }
+    return std::sqrt(nearest);
+  }
+
+  // Material side: an odd number of walls to the left along the row.
+  bool Inside(const Point2& p) const {
+    bool inside = false;
+    const int r = Row(p.y);
+    for (int c = 0; c <= Col(p.x); ++c)
+      for (int i : cells_[static_cast<size_t>(r) * cols_ + c]) {
+        const Segment& s = segments_[i];
+        if ((s.a.y > p.y) == (s.b.y > p.y)) continue;
+        const double x = s.a.x + (s.b.x - s.a.x) * (p.y - s.a.y) / (s.b.y - s.a.y);
+        // A segment spanning several cells counts in its leftmost one only.
+        if (x < p.x && Col(std::min(s.a.x, s.b.x)) == c) inside = !inside;
+      }
+    return inside;
+  }
+
+  // Material the tool must cut: beyond its radius from every wall, or
+  // nearer where a tool touching the nearest wall point fits and the point
+  // lies deeper than the scallop that passes a step-over apart leave on a
+  // wall they end at.
+  bool MustCut(const Point2& p) const {
+    if (!Inside(p)) return false;
+    Point2 w;
+    const double d = Distance(p, &w);
+    if (d >= kTool) return true;
+    if (d <= kScallop) return false;
+    const Point2 c = {w.x + (p.x - w.x) * kTool / d, w.y + (p.y - w.y) * kTool / d};
+    return Distance(c) >= kTool - 1e-3;
+  }
+
+  // For UncutPoints: > 0 where the tool need not reach.
+  double Outside(const Point2& p) const { return MustCut(p) ? -1 : 1; }
+
+  double x0, y0, x1, y1;
+
+ private:
+  int Col(double x) const { return std::clamp(static_cast<int>((x - x0) / kTool), 0, cols_ - 1); }
+  int Row(double y) const { return std::clamp(static_cast<int>((y - y0) / kTool), 0, rows_ - 1); }
+
+  double Distance2(int i, const Point2& p, Point2* foot) const {
+    const Segment& s = segments_[i];
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
+    const double t = std::clamp(((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    *foot = {s.a.x + t * dx, s.a.y + t * dy};
+    const double ex = p.x - foot->x, ey = p.y - foot->y;
+    return ex * ex + ey * ey;
+  }
+
+  std::vector<Segment> segments_;
+  int cols_ = 0, rows_ = 0;
+  std::vector<std::vector<int>> cells_;
+};
+
+// The walls as kernel curves, each running its drawn way.
+PtrList* WallCurves(const std::vector<Wall>& walls) {
+  PtrList* curves = NewPtrList();
+  for (const Wall& w : walls) {
+    if (!w.arc) {
+      AppendPtrListItem(curves, NewLineCurve(&w.a, &w.b));
+    } else if (w.a1 - w.a0 >= 2 * std::numbers::pi - 1e-12) {
+      AppendPtrListItem(curves, NewCircleCurve(&w.c, w.r));
+    } else {
+      AppendPtrListItem(curves, NewArcCurve(&w.c, w.r, w.a0, w.a1 - w.a0, 1));
+    }
+  }
+  return curves;
+}
+
+// The tool-centre regions as the pocket command makes them: chained and
+// nested, marked as boundary, arc joints smoothed, offset by the radius.
+RegionsOwner CentreRegions(const std::vector<Wall>& walls) {
+  PtrList* curves = WallCurves(walls);
+  RegionsOwner shapes(NewPtrList());
+  EXPECT_GT(BuildRegionsFromCurves(curves, nullptr, 0, 0.0001, shapes.get()), 0);
+  FreePtrListAndItems(curves, FreeCurveItem);
+  for (void* r : PtrItems(shapes.get())) MarkSetBoundary(static_cast<ContourSet*>(r));
+  SmoothArcJoints(shapes.get());
+  RegionsOwner centres(NewPtrList());
+  for (void* r : PtrItems(shapes.get())) OffsetContours(static_cast<ContourSet*>(r), -kTool, nullptr, centres.get());
+  return centres;
+}
+
+enum class Kind { kContourParallel, kZigzag };
+
+struct ClearCase {
+  std::string name;
+  std::function<std::vector<Wall>()> walls;
+  Point2 start;
+  Kind kind;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* out) { *out << c.name; }
+
+class PocketClearing : public testing::TestWithParam<ClearCase> {
+ protected:
+  void SetUp() override { SetResolution(1e-6); }
+  void TearDown() override { SetResolution(1e-6); }
+};
+
+TEST_P(PocketClearing, CutsEverythingTheToolCanReachAndNoWall) {
+  const ClearCase& c = GetParam();
+  const std::vector<Wall> drawn = c.walls();
+  RegionsOwner centres = CentreRegions(drawn);
+  ASSERT_GT(GetPtrListCount(centres.get()), 0);
+  ToolPathOptionsOwner options(NewToolPathOptions());
+  Point2 start = c.start;
+  SetStartPointOption(options.get(), &start);
+  SetStepOverOption(options.get(), kStep);
+  SetToolRadiusOption(options.get(), kTool);
+  SetInnerStartOption(options.get(), 1);
+  SetAuxFlagOption(options.get(), 1);
+  SetResidualPassOption(options.get(), 0);
+  ToolPathOwner path(NewToolPath());
+  if (c.kind == Kind::kContourParallel) {
+    SetAngleOption(options.get(), 0);
+    ASSERT_EQ(PocketContourParallel(centres.get(), options.get(), path.get()), 1);
+  } else {
+    SetAngleOption(options.get(), 0.012345 * std::numbers::pi / 180);
+    ASSERT_EQ(PocketZigzag(centres.get(), options.get(), path.get()), 1);
+  }
+  std::vector<Point2> samples;
+  std::vector<Segment> segments;
+  FeedMoves(path.get(), 0.05, 0.02, &samples, &segments);
+  ASSERT_FALSE(samples.empty());
+  const Walls walls(drawn);
+  double nearest = kTool;
+  Point2 gouge{0, 0};
+  for (const Point2& p : samples)
+    if (const double d = walls.Distance(p); d < nearest) nearest = d, gouge = p;
+  EXPECT_GE(nearest, kTool - 0.001) << "nearest the wall at " << gouge.x << " " << gouge.y;
+  Point2 first{0, 0};
+  EXPECT_EQ(UncutPoints(walls, segments, kTool + 1e-4, kRaster, &first), 0)
+      << "first uncut at " << first.x << " " << first.y;
+}
+
+std::vector<ClearCase> Cases() {
+  struct Shape {
+    const char* name;
+    std::function<std::vector<Wall>()> walls;
+    Point2 middle, nearWall;
+  };
+  const std::vector<Shape> shapes = {
+      {"Rectangle", [] { return Rectangle(0, 0, 100, 50); }, {50, 25}, {50, 6}},
+      {"Corners54", [] { return Rounded(100, 50, 5.4); }, {50, 25}, {50, 6}},
+      {"Corners8", [] { return Rounded(100, 50, 8); }, {50, 25}, {94, 25}},
+      {"UShape",
+       [] { return Polyline({{0, 0}, {100, 0}, {100, 60}, {70, 60}, {70, 20}, {30, 20}, {30, 60}, {0, 60}}); },
+       {50, 10},
+       {15, 54}},
+      {"WavyOutline", WavyWithIslands, {-45, 0}, {0, -55}},
+      {"RectangleIsland", [] { return Joined(Rectangle(0, 0, 120, 80), Rectangle(40, 25, 80, 55)); }, {60, 70},
+       {6, 40}},
+      {"CircleIsland", [] { return Joined(Rectangle(0, 0, 120, 80), {Circle(60, 40, 12)}); }, {60, 70}, {114, 40}},
+      {"TwoCloseIslands",
+       [] { return Joined(Rectangle(0, 0, 120, 80), {Circle(45, 40, 12), Circle(80, 40, 12)}); },
+       {62.5, 40},
+       {60, 6}},
+  };
+  std::vector<ClearCase> cases;
+  for (const Shape& s : shapes)
+    for (Kind kind : {Kind::kContourParallel, Kind::kZigzag}) {
+      const std::string k = kind == Kind::kZigzag ? "Zigzag" : "ContourParallel";
+      cases.push_back({s.name + std::string("Middle") + k, s.walls, s.middle, kind});
+      cases.push_back({s.name + std::string("NearWall") + k, s.walls, s.nearWall, kind});
+    }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pockets, PocketClearing, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
