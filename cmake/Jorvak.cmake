@@ -101,22 +101,27 @@ function(jorvak_test name)
   set_property(GLOBAL APPEND PROPERTY JORVAK_TEST_TARGETS ${name})
 endfunction()
 
-# jorvak_fuzz(NAME SOURCES f.cpp DEPS lib ... SEEDS dir ...)
-# A libFuzzer target; CI runs each for a short, fixed time from its seeds.
+# jorvak_fuzz(NAME SOURCES f.cpp DEPS lib ... RUNS n SEEDS dir ...)
+# A libFuzzer target. CI runs it from a fixed seed for RUNS inputs (about
+# 15 s) over its corpus, fuzz/corpus/NAME, and the SEEDS folders;
+# tools/fuzz-long runs it at random for longer.
 function(jorvak_fuzz name)
   if(NOT JORVAK_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;SEEDS" ${ARGN})
+  cmake_parse_arguments(A "" "RUNS" "SOURCES;DEPS;SEEDS" ${ARGN})
+  if(NOT A_RUNS)
+    message(FATAL_ERROR "jorvak_fuzz(${name}): RUNS missing")
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${JORVAK_ROOT})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
-  # Space-separated: tools/setup splits the seed folders on blanks.
-  string(JOIN " " seeds ${A_SEEDS})
-  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${name}|${CMAKE_CURRENT_BINARY_DIR}/${name}|${seeds}\n")
+  # Space-separated: tools/setup and tools/fuzz-long split folders on blanks.
+  string(JOIN " " seeds ${JORVAK_ROOT}/fuzz/corpus/${name} ${A_SEEDS})
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${name}|${CMAKE_CURRENT_BINARY_DIR}/${name}|${A_RUNS}|${seeds}\n")
 endfunction()
 
 # jorvak_bench(NAME SOURCES b.cpp DEPS lib ...)

@@ -331,6 +331,12 @@ std::string DxfText(const Drawing& d, const DxfOptions& options, const DxfSource
   DxfOut o(d, options.DxfTextFactor);
   o.Group("  0", "SECTION");
   o.Group("  2", "HEADER");
+  // Texts are CP932 bytes: without the code page other readers take them
+  // for their own default one.
+  o.Group("  9", "$ACADVER");
+  o.Group("  1", "AC1009");
+  o.Group("  9", "$DWGCODEPAGE");
+  o.Group("  3", "ANSI_932");
   o.Group("  0", "ENDSEC");
   WriteTables(o, o.CurrentPage());
   o.Group("  0", "SECTION");

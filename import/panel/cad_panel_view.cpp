@@ -23,10 +23,7 @@ uint32_t RgbOf(const QColor& c) { return (c.red() << 16) | (c.green() << 8) | c.
 
 }  // namespace
 
-TPanelRecords TCADPanel::PanelRecords() const {
-  return {Records.Runs(static_cast<size_t>(RecordCount)),
-          &Points, static_cast<size_t>(PointCount), PointLists};
-}
+TPanelRecords TCADPanel::PanelRecords() const { return RecordRuns(); }
 
 QColor TCADPanel::GetRGB(uint8_t color) {
   const uint32_t rgb = PanelColorRgb(color);

@@ -82,13 +82,14 @@ void TPanelPainter::PaintRecord(const TPanelRecords& r, const TDrawBase& d) {
   const uint32_t color = PanelColorRgb(d.Color);
   SetPen(d.LineStyle, color);
   const TDPoint p1 = r.Pt(d.P1), p2 = r.Pt(d.P2), p3 = r.Pt(d.P3), p4 = r.Pt(d.P4);
+  const TDrawExtra& extra = r.Extra(d);
   switch (d.Kind) {
     case TEntitie::etPoint: DispPoint(p1.X, p1.Y); break;
     case TEntitie::etLine: DispLine(p1.X, p1.Y, p2.X, p2.Y); break;
-    case TEntitie::etCircle: DispCircle(p1.X, p1.Y, d.Radius); break;
-    case TEntitie::etArc: DispArc(p1.X, p1.Y, d.Radius, d.StartAngle, d.EndAngle); break;
+    case TEntitie::etCircle: DispCircle(p1.X, p1.Y, extra.Radius); break;
+    case TEntitie::etArc: DispArc(p1.X, p1.Y, extra.Radius, extra.StartAngle, extra.EndAngle); break;
     case TEntitie::etElps:
-      DispElps(p1.X, p1.Y, d.Rotation, d.RadiusX, d.RadiusY, d.StartAngle, d.EndAngle);
+      DispElps(p1.X, p1.Y, extra.Rotation, extra.RadiusX, extra.RadiusY, extra.StartAngle, extra.EndAngle);
       break;
     case TEntitie::etSolid:
       canvas_.SetBrush(true, color);
@@ -102,21 +103,21 @@ void TPanelPainter::PaintRecord(const TPanelRecords& r, const TDrawBase& d) {
       break;
     case TEntitie::etSpln: DispSpline(r.List(d.List), d.Closed != 0); break;
     case TEntitie::etDim:
-      DispDim(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, d.Angle, d.Arrow1, d.Arrow2, d.Text);
+      DispDim(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, extra.Angle, d.Arrow1, d.Arrow2, extra.Text);
       break;
-    case TEntitie::etDimPie: DispDimPie(p1.X, p1.Y, p2.X, p2.Y, d.Radius, d.Arrow1, d.Arrow2, d.Text); break;
-    case TEntitie::etDimR: DispDimR(p1.X, p1.Y, p2.X, p2.Y, d.Radius, d.Offset, d.Arrow, d.Text); break;
-    case TEntitie::etDimRin: DispDimRin(p1.X, p1.Y, p2.X, p2.Y, d.Radius, d.Offset, d.Arrow, d.Text); break;
+    case TEntitie::etDimPie: DispDimPie(p1.X, p1.Y, p2.X, p2.Y, extra.Radius, d.Arrow1, d.Arrow2, extra.Text); break;
+    case TEntitie::etDimR: DispDimR(p1.X, p1.Y, p2.X, p2.Y, extra.Radius, extra.Offset, d.Arrow, extra.Text); break;
+    case TEntitie::etDimRin: DispDimRin(p1.X, p1.Y, p2.X, p2.Y, extra.Radius, extra.Offset, d.Arrow, extra.Text); break;
     case TEntitie::etDimAngl:
-      DispDimAngl(p1.X, p1.Y, p2.X, p2.Y, d.StartAngle, d.EndAngle, d.Dist1, d.Dist2, d.Arrow1, d.Arrow2, d.Text);
+      DispDimAngl(p1.X, p1.Y, p2.X, p2.Y, extra.StartAngle, extra.EndAngle, extra.Dist1, extra.Dist2, d.Arrow1, d.Arrow2, extra.Text);
       break;
-    case TEntitie::etDimCf: DispDimCf(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, d.Arrow, d.Text); break;
-    case TEntitie::etText: DispText(p1.X, p1.Y, d.Angle, d.Height, d.Text); break;
-    case TEntitie::etArrow: DispTxArrow(p1.X, p1.Y, p2.X, p2.Y, d.Arrow, d.Text); break;
+    case TEntitie::etDimCf: DispDimCf(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, d.Arrow, extra.Text); break;
+    case TEntitie::etText: DispText(p1.X, p1.Y, extra.Angle, extra.Height, extra.Text); break;
+    case TEntitie::etArrow: DispTxArrow(p1.X, p1.Y, p2.X, p2.Y, d.Arrow, extra.Text); break;
     case TEntitie::etSecAr1: DispSecAr1(p1.X, p1.Y, p2.X, p2.Y, d.Arrow); break;
     case TEntitie::etSecAr2: DispSecAr2(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, d.Arrow); break;
     case TEntitie::etSecAr3: DispSecAr3(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y, d.Arrow); break;
-    case TEntitie::etBaln: DispBaln(p1.X, p1.Y, p2.X, p2.Y, d.Radius, d.Arrow, d.Text); break;
+    case TEntitie::etBaln: DispBaln(p1.X, p1.Y, p2.X, p2.Y, extra.Radius, d.Arrow, extra.Text); break;
   }
 }
 

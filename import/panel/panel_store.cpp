@@ -40,9 +40,11 @@ template <class T> void AppendSlot(TPanelSlots<T>& v) {
 void TPanelStore::Clear() {
   Records.clear();
   Points.clear();
+  Extras.clear();
   PointLists.clear();
   RecordCount = 0;
   PointCount = 0;
+  ExtraCount = 0;
   Layers.clear();
   layerIndex_.clear();
 }
@@ -52,6 +54,8 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   RecordCount = std::exchange(source.RecordCount, 0);
   Points = std::move(source.Points);
   PointCount = std::exchange(source.PointCount, 0);
+  Extras = std::move(source.Extras);
+  ExtraCount = std::exchange(source.ExtraCount, 0);
   PointLists = std::move(source.PointLists);
   Layers = std::move(source.Layers);
   layerIndex_ = std::move(source.layerIndex_);
@@ -125,16 +129,17 @@ void TPanelStore::GetPoint(int32_t index, double& x, double& y) const {
 }
 
 TDrawBase* TPanelStore::NewRecord(TEntitie kind, int style, int width, int color, const std::string& layer,
-                                  std::initializer_list<TDPoint> points, const TArrayDPoint* list) {
+                                  std::initializer_list<TDPoint> points, const TArrayDPoint* list, bool extra) {
   // A point at infinity (overflowing arithmetic of a reader) has no place
   // in a drawing.
   for (const TDPoint& p : points)
     if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return nullptr;
-  const int32_t records = RecordCount, pointCount = PointCount;
+  const int32_t records = RecordCount, pointCount = PointCount, extras = ExtraCount;
   const size_t lists = PointLists.size(), layers = Layers.size();
   const auto undo = [&] {
     RecordCount = records;
     PointCount = pointCount;
+    ExtraCount = extras;
     PointLists.resize(lists);
     Layers.resize(layers);
     return nullptr;
@@ -149,6 +154,17 @@ TDrawBase* TPanelStore::NewRecord(TEntitie kind, int style, int width, int color
   }
   const int32_t listIndex = list ? CreateMultiPoint(*list) : -1;
   if (list && listIndex < 0) return undo();
+  int32_t extraIndex = -1;
+  if (extra) {
+    try {
+      if (ExtraCount == static_cast<int32_t>(Extras.size())) AppendSlot(Extras);
+    } catch (const std::bad_alloc&) {
+      jv::Ui().Beep();
+      return undo();
+    }
+    extraIndex = ExtraCount++;
+    Extras[extraIndex] = TDrawExtra{};
+  }
   const int32_t layerIndex = AddLayer(layer);
   if (layerIndex < 0) return undo();
   TDrawBase& r = Records[index];
@@ -163,6 +179,7 @@ TDrawBase* TPanelStore::NewRecord(TEntitie kind, int style, int width, int color
   r.P3 = at[2];
   r.P4 = at[3];
   r.List = listIndex;
+  r.Extra = extraIndex;
   return &r;
 }
 
@@ -179,29 +196,32 @@ void TPanelStore::AddLine(double x1, double y1, double x2, double y2, int style,
 void TPanelStore::AddCircle(double cx, double cy, double r, int style, int width, int color,
                             const std::string& layer) {
   if (!Usable(r)) return;
-  if (TDrawBase* d = NewRecord(TEntitie::etCircle, style, width, color, layer, {{cx, cy}})) d->Radius = r;
+  if (TDrawBase* d = NewRecord(TEntitie::etCircle, style, width, color, layer, {{cx, cy}}, nullptr, true))
+    ExtraFor(*d).Radius = r;
 }
 
 void TPanelStore::AddArc(double cx, double cy, double r, double a1, double a2, int style, int width, int color,
                          const std::string& layer) {
   if (a1 > a2) a1 -= kTwoPi;
   if (!Usable(r) || !(a1 <= a2)) return;
-  if (TDrawBase* d = NewRecord(TEntitie::etArc, style, width, color, layer, {{cx, cy}})) {
-    d->Radius = r;
-    d->StartAngle = a1;
-    d->EndAngle = a2;
+  if (TDrawBase* d = NewRecord(TEntitie::etArc, style, width, color, layer, {{cx, cy}}, nullptr, true)) {
+    TDrawExtra& extra = ExtraFor(*d);
+    extra.Radius = r;
+    extra.StartAngle = a1;
+    extra.EndAngle = a2;
   }
 }
 
 void TPanelStore::AddElps(double cx, double cy, double rotation, double rx, double ry, double a1, double a2,
                           int style, int width, int color, const std::string& layer) {
   if (!Usable(rx) || !Usable(ry) || !(a1 <= a2)) return;
-  if (TDrawBase* d = NewRecord(TEntitie::etElps, style, width, color, layer, {{cx, cy}})) {
-    d->Rotation = rotation;
-    d->RadiusX = rx;
-    d->RadiusY = ry;
-    d->StartAngle = a1;
-    d->EndAngle = a2;
+  if (TDrawBase* d = NewRecord(TEntitie::etElps, style, width, color, layer, {{cx, cy}}, nullptr, true)) {
+    TDrawExtra& extra = ExtraFor(*d);
+    extra.Rotation = rotation;
+    extra.RadiusX = rx;
+    extra.RadiusY = ry;
+    extra.StartAngle = a1;
+    extra.EndAngle = a2;
   }
 }
 
@@ -225,31 +245,34 @@ void TPanelStore::AddSpline(const TArrayDPoint& points, bool closed, int style, 
 void TPanelStore::AddDim(double x1, double y1, double x2, double y2, double x3, double y3, double angle,
                          uint8_t arrow1, uint8_t arrow2, int color, const std::string& text, const std::string& layer) {
   if (!Usable(Distance(x2, y2, x3, y3))) return;
-  if (TDrawBase* d = NewRecord(TEntitie::etDim, 0, 0, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}})) {
-    d->Angle = angle;
+  if (TDrawBase* d = NewExtraRecord(TEntitie::etDim, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}})) {
+    TDrawExtra& extra = ExtraFor(*d);
+    extra.Angle = angle;
     d->Arrow1 = arrow1;
     d->Arrow2 = arrow2;
-    d->Text = text;
+    extra.Text = text;
   }
 }
 
 void TPanelStore::AddDimPie(double x1, double y1, double x2, double y2, double r, uint8_t arrow1, uint8_t arrow2,
                             int color, const std::string& text, const std::string& layer) {
-  if (TDrawBase* d = NewRecord(TEntitie::etDimPie, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
-    d->Radius = r;
+  if (TDrawBase* d = NewExtraRecord(TEntitie::etDimPie, color, layer, {{x1, y1}, {x2, y2}})) {
+    TDrawExtra& extra = ExtraFor(*d);
+    extra.Radius = r;
     d->Arrow1 = arrow1;
     d->Arrow2 = arrow2;
-    d->Text = text;
+    extra.Text = text;
   }
 }
 
 void TPanelStore::AddRadiusRecord(TEntitie kind, double x1, double y1, double x2, double y2, double r, double offset,
                                   uint8_t arrow, int color, const std::string& text, const std::string& layer) {
-  if (TDrawBase* d = NewRecord(kind, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
-    d->Radius = r;
-    d->Offset = offset;
+  if (TDrawBase* d = NewExtraRecord(kind, color, layer, {{x1, y1}, {x2, y2}})) {
+    TDrawExtra& extra = ExtraFor(*d);
+    extra.Radius = r;
+    extra.Offset = offset;
     d->Arrow = arrow;
-    d->Text = text;
+    extra.Text = text;
   }
 }
 
@@ -266,39 +289,41 @@ void TPanelStore::AddDimRin(double x1, double y1, double x2, double y2, double r
 void TPanelStore::AddDimAngl(double x1, double y1, double x2, double y2, double a1, double a2, double dist1,
                              double dist2, uint8_t arrow1, uint8_t arrow2, int color, const std::string& text,
                              const std::string& layer) {
-  if (TDrawBase* d = NewRecord(TEntitie::etDimAngl, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
-    d->StartAngle = a1;
-    d->EndAngle = a2;
-    d->Dist1 = dist1;
-    d->Dist2 = dist2;
+  if (TDrawBase* d = NewExtraRecord(TEntitie::etDimAngl, color, layer, {{x1, y1}, {x2, y2}})) {
+    TDrawExtra& extra = ExtraFor(*d);
+    extra.StartAngle = a1;
+    extra.EndAngle = a2;
+    extra.Dist1 = dist1;
+    extra.Dist2 = dist2;
     d->Arrow1 = arrow1;
     d->Arrow2 = arrow2;
-    d->Text = text;
+    extra.Text = text;
   }
 }
 
 void TPanelStore::AddDimCf(double x1, double y1, double x2, double y2, double x3, double y3, uint8_t arrow,
                            int color, const std::string& text, const std::string& layer) {
-  if (TDrawBase* d = NewRecord(TEntitie::etDimCf, 0, 0, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}})) {
+  if (TDrawBase* d = NewExtraRecord(TEntitie::etDimCf, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}})) {
     d->Arrow = arrow;
-    d->Text = text;
+    ExtraFor(*d).Text = text;
   }
 }
 
 void TPanelStore::AddText(double x, double y, double angle, double height, int color, const std::string& text,
                           const std::string& layer) {
-  if (TDrawBase* d = NewRecord(TEntitie::etText, 0, 0, color, layer, {{x, y}})) {
-    d->Angle = angle;
-    d->Height = height;
-    d->Text = text;
+  if (TDrawBase* d = NewExtraRecord(TEntitie::etText, color, layer, {{x, y}})) {
+    TDrawExtra& extra = ExtraFor(*d);
+    extra.Angle = angle;
+    extra.Height = height;
+    extra.Text = text;
   }
 }
 
 void TPanelStore::AddTxArrow(double x1, double y1, double x2, double y2, uint8_t arrow, int color,
                              const std::string& text, const std::string& layer) {
-  if (TDrawBase* d = NewRecord(TEntitie::etArrow, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
+  if (TDrawBase* d = NewExtraRecord(TEntitie::etArrow, color, layer, {{x1, y1}, {x2, y2}})) {
     d->Arrow = arrow;
-    d->Text = text;
+    ExtraFor(*d).Text = text;
   }
 }
 
@@ -322,14 +347,35 @@ void TPanelStore::AddSecAr3(double x1, double y1, double x2, double y2, double x
 
 void TPanelStore::AddBaln(double x1, double y1, double x2, double y2, double r, uint8_t arrow, int color,
                           const std::string& text, const std::string& layer) {
-  if (TDrawBase* d = NewRecord(TEntitie::etBaln, 0, 0, color, layer, {{x1, y1}, {x2, y2}})) {
-    d->Radius = r;
+  if (TDrawBase* d = NewExtraRecord(TEntitie::etBaln, color, layer, {{x1, y1}, {x2, y2}})) {
+    TDrawExtra& extra = ExtraFor(*d);
+    extra.Radius = r;
     d->Arrow = arrow;
-    d->Text = text;
+    extra.Text = text;
   }
 }
 
 // ---- reading back -------------------------------------------------------------
+
+const TDrawExtra& TPanelStore::ExtraOf(const TDrawBase& record) const {
+  static const TDrawExtra kNone;
+  return record.Extra >= 0 && record.Extra < ExtraCount ? Extras[record.Extra] : kNone;
+}
+
+TPanelRecords TPanelStore::RecordRuns() const {
+  return {Records.Runs(static_cast<size_t>(RecordCount)), &Points, static_cast<size_t>(PointCount), PointLists,
+          &Extras, static_cast<size_t>(ExtraCount)};
+}
+
+const TArrayDPoint& TPanelRecords::List(int32_t index) const {
+  static const TArrayDPoint kNone;
+  return index >= 0 && static_cast<size_t>(index) < Lists.size() ? Lists[index] : kNone;
+}
+
+const TDrawExtra& TPanelRecords::Extra(const TDrawBase& record) const {
+  static const TDrawExtra kNone;  // as TPanelStore::ExtraOf
+  return record.Extra >= 0 && static_cast<size_t>(record.Extra) < ExtraCount ? (*Extras)[record.Extra] : kNone;
+}
 
 const TDrawBase* TPanelStore::At(int32_t index) const {
   return index >= 0 && index < RecordCount ? &Records[index] : nullptr;
@@ -375,7 +421,7 @@ bool TPanelStore::ReadCircle(int32_t index, double& cx, double& cy, double& rad)
   const TDrawBase* r = At(index);
   if (!r) return false;
   Out(Pt(r->P1), cx, cy);
-  rad = r->Radius;
+  rad = ExtraOf(*r).Radius;
   return true;
 }
 
@@ -383,9 +429,9 @@ bool TPanelStore::ReadArc(int32_t index, double& cx, double& cy, double& rad, do
   const TDrawBase* r = At(index);
   if (!r) return false;
   Out(Pt(r->P1), cx, cy);
-  rad = r->Radius;
-  a1 = r->StartAngle;
-  a2 = r->EndAngle;
+  rad = ExtraOf(*r).Radius;
+  a1 = ExtraOf(*r).StartAngle;
+  a2 = ExtraOf(*r).EndAngle;
   return true;
 }
 
@@ -394,11 +440,11 @@ bool TPanelStore::ReadElps(int32_t index, double& cx, double& cy, double& rotati
   const TDrawBase* r = At(index);
   if (!r) return false;
   Out(Pt(r->P1), cx, cy);
-  rotation = r->Rotation;
-  rx = r->RadiusX;
-  ry = r->RadiusY;
-  a1 = r->StartAngle;
-  a2 = r->EndAngle;
+  rotation = ExtraOf(*r).Rotation;
+  rx = ExtraOf(*r).RadiusX;
+  ry = ExtraOf(*r).RadiusY;
+  a1 = ExtraOf(*r).StartAngle;
+  a2 = ExtraOf(*r).EndAngle;
   return true;
 }
 
@@ -433,10 +479,10 @@ bool TPanelStore::ReadDim(int32_t index, double& x1, double& y1, double& x2, dou
   Out(Pt(r->P1), x1, y1);
   Out(Pt(r->P2), x2, y2);
   Out(Pt(r->P3), x3, y3);
-  angle = r->Angle;
+  angle = ExtraOf(*r).Angle;
   arrow1 = r->Arrow1;
   arrow2 = r->Arrow2;
-  text = r->Text;
+  text = ExtraOf(*r).Text;
   return true;
 }
 
@@ -446,10 +492,10 @@ bool TPanelStore::ReadDimPie(int32_t index, double& x1, double& y1, double& x2, 
   if (!r) return false;
   Out(Pt(r->P1), x1, y1);
   Out(Pt(r->P2), x2, y2);
-  rad = r->Radius;
+  rad = ExtraOf(*r).Radius;
   arrow1 = r->Arrow1;
   arrow2 = r->Arrow2;
-  text = r->Text;
+  text = ExtraOf(*r).Text;
   return true;
 }
 
@@ -459,10 +505,10 @@ bool TPanelStore::ReadDimR(int32_t index, double& x1, double& y1, double& x2, do
   if (!r) return false;
   Out(Pt(r->P1), x1, y1);
   Out(Pt(r->P2), x2, y2);
-  rad = r->Radius;
-  offset = r->Offset;
+  rad = ExtraOf(*r).Radius;
+  offset = ExtraOf(*r).Offset;
   arrow = r->Arrow;
-  text = r->Text;
+  text = ExtraOf(*r).Text;
   return true;
 }
 
@@ -478,13 +524,13 @@ bool TPanelStore::ReadDimAngl(int32_t index, double& x1, double& y1, double& x2,
   if (!r) return false;
   Out(Pt(r->P1), x1, y1);
   Out(Pt(r->P2), x2, y2);
-  a1 = r->StartAngle;
-  a2 = r->EndAngle;
-  dist1 = r->Dist1;
-  dist2 = r->Dist2;
+  a1 = ExtraOf(*r).StartAngle;
+  a2 = ExtraOf(*r).EndAngle;
+  dist1 = ExtraOf(*r).Dist1;
+  dist2 = ExtraOf(*r).Dist2;
   arrow1 = r->Arrow1;
   arrow2 = r->Arrow2;
-  text = r->Text;
+  text = ExtraOf(*r).Text;
   return true;
 }
 
@@ -496,7 +542,7 @@ bool TPanelStore::ReadDimCf(int32_t index, double& x1, double& y1, double& x2, d
   Out(Pt(r->P2), x2, y2);
   Out(Pt(r->P3), x3, y3);
   arrow = r->Arrow;
-  text = r->Text;
+  text = ExtraOf(*r).Text;
   return true;
 }
 
@@ -505,9 +551,9 @@ bool TPanelStore::ReadText(int32_t index, double& x, double& y, double& angle, d
   const TDrawBase* r = At(index);
   if (!r) return false;
   Out(Pt(r->P1), x, y);
-  angle = r->Angle;
-  height = r->Height;
-  text = r->Text;
+  angle = ExtraOf(*r).Angle;
+  height = ExtraOf(*r).Height;
+  text = ExtraOf(*r).Text;
   return true;
 }
 
@@ -518,7 +564,7 @@ bool TPanelStore::ReadTxArrow(int32_t index, double& x1, double& y1, double& x2,
   Out(Pt(r->P1), x1, y1);
   Out(Pt(r->P2), x2, y2);
   arrow = r->Arrow;
-  text = r->Text;
+  text = ExtraOf(*r).Text;
   return true;
 }
 
@@ -551,9 +597,9 @@ bool TPanelStore::ReadBaln(int32_t index, double& x1, double& y1, double& x2, do
   if (!r) return false;
   Out(Pt(r->P1), x1, y1);
   Out(Pt(r->P2), x2, y2);
-  rad = r->Radius;
+  rad = ExtraOf(*r).Radius;
   arrow = r->Arrow;
-  text = r->Text;
+  text = ExtraOf(*r).Text;
   return true;
 }
 

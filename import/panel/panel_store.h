@@ -8,6 +8,7 @@
 // without a window.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,26 +26,31 @@ struct TDPoint {
 };
 using TArrayDPoint = std::vector<TDPoint>;
 
+// What a record of a circle, arc, ellipse, dimension, text or balloon holds
+// besides its points (angles in radians, counter-clockwise). Kept apart from
+// the records, so that the million lines of a big drawing take no room for it.
+struct TDrawExtra {
+  std::string Text;
+  double Radius = 0, StartAngle = 0, EndAngle = 0;
+  double Rotation = 0, RadiusX = 0, RadiusY = 0;  // ellipse: half axes
+  double Angle = 0, Height = 0;
+  double Offset = 0, Dist1 = 0, Dist2 = 0;
+};
+
 // One record. The head is common; which of the other fields mean anything
 // depends on `Kind` (point fields are positions in the store's point array,
-// `List` a position in its point lists; angles in radians, counter-clockwise).
+// `List` a position in its point lists, `Extra` in its extras).
 struct TDrawBase {
   TEntitie Kind = TEntitie::etPoint;
   uint8_t LineStyle = 0;  // the drawing's line type codes 0..4
   uint8_t LineWidth = 0;  // width code as the reader gave it
   uint8_t Color = 0;      // panel colour 1..16; others paint black
   int32_t Layer = 0;      // position in the layer list
-  std::string Text;
-
   int32_t P1 = -1, P2 = -1, P3 = -1, P4 = -1;
   int32_t List = -1;
-  // Here rather than after the reals: a big drawing has a million records.
+  int32_t Extra = -1;
   uint8_t Closed = 0;
   uint8_t Arrow1 = 0, Arrow2 = 0, Arrow = 0;
-  double Radius = 0, StartAngle = 0, EndAngle = 0;
-  double Rotation = 0, RadiusX = 0, RadiusY = 0;  // ellipse: half axes
-  double Angle = 0, Height = 0;
-  double Offset = 0, Dist1 = 0, Dist2 = 0;
 };
 
 // Sizes of the panel's dimension drawing, each the dimension scale times a
@@ -57,6 +63,25 @@ struct TPanelDimSizes {
   double TextGap = 0.5;
   double ArrowHalfWidth = 0.5;
   double ArrowLength = 2.5;
+};
+
+// The records a view fits or a painter draws (in runs of adjacent ones, in
+// order), with the points, point lists and extras they refer to.
+struct TPanelRecords {
+  std::vector<std::span<const TDrawBase>> Records;
+  const TPanelSlots<TDPoint>* Points = nullptr;
+  size_t PointCount = 0;  // the points in use
+  std::span<const TArrayDPoint> Lists;
+  const TPanelSlots<TDrawExtra>* Extras = nullptr;
+  size_t ExtraCount = 0;  // the extras in use
+
+  TDPoint Pt(int32_t index) const {
+    return index >= 0 && static_cast<size_t>(index) < PointCount ? (*Points)[index] : TDPoint{};
+  }
+  // An empty list for an index the store never gave.
+  const TArrayDPoint& List(int32_t index) const;
+  // An empty extra for a record without one.
+  const TDrawExtra& Extra(const TDrawBase& record) const;
 };
 
 class TPanelStore {
@@ -128,9 +153,13 @@ class TPanelStore {
   void TakeRecordsOf(TPanelStore&& source);
 
   // ---- reading back ---------------------------------------------------------
+  // The record's extra; an empty one for a record without.
+  const TDrawExtra& ExtraOf(const TDrawBase& record) const;
   // False, with the outputs untouched, for an index outside the records in
   // use. The kind is not checked: read the header first.
   int32_t RecordLength() const { return RecordCount; }
+  // The records in use with what they refer to, for views and painters.
+  TPanelRecords RecordRuns() const;
   bool ReadHeader(int32_t index, int& kind, int& style, int& width, int& color, std::string& layer) const;
   bool ReadPoint(int32_t index, double& x, double& y) const;
   bool ReadLine(int32_t index, double& x1, double& y1, double& x2, double& y2) const;
@@ -186,6 +215,8 @@ class TPanelStore {
   int32_t RecordCount = 0;
   TPanelSlots<TDPoint> Points;     // slots made so far; PointCount in use
   int32_t PointCount = 0;
+  TPanelSlots<TDrawExtra> Extras;  // slots made so far; ExtraCount in use
+  int32_t ExtraCount = 0;
   std::vector<TArrayDPoint> PointLists;
   std::vector<std::string> Layers;
   // Layer positions by name, so that a record finds its layer at once.
@@ -194,8 +225,14 @@ class TPanelStore {
  private:
   // A record of `kind` with its points stored in order, or nullptr when the
   // store could not grow (nothing is then left behind).
+  // With `extra` the record gets a fresh extra of its own.
   TDrawBase* NewRecord(TEntitie kind, int style, int width, int color, const std::string& layer,
-                       std::initializer_list<TDPoint> points, const TArrayDPoint* list = nullptr);
+                       std::initializer_list<TDPoint> points, const TArrayDPoint* list = nullptr, bool extra = false);
+  TDrawBase* NewExtraRecord(TEntitie kind, int color, const std::string& layer, std::initializer_list<TDPoint> points) {
+    return NewRecord(kind, 0, 0, color, layer, points, nullptr, true);
+  }
+  // The extra of a record made with one.
+  TDrawExtra& ExtraFor(const TDrawBase& record) { return Extras[record.Extra]; }
   // The two radius dimension kinds share their fields.
   void AddRadiusRecord(TEntitie kind, double x1, double y1, double x2, double y2, double r, double offset,
                        uint8_t arrow, int color, const std::string& text, const std::string& layer);

@@ -46,11 +46,6 @@ void AddArc(Box& box, TDPoint c, double r, double a1, double a2) {
 
 }  // namespace
 
-const TArrayDPoint& TPanelRecords::List(int32_t index) const {
-  static const TArrayDPoint kNone;
-  return index >= 0 && static_cast<size_t>(index) < Lists.size() ? Lists[index] : kNone;
-}
-
 void TPanelView::DispPos(double x, double y, double& px, double& py) const {
   const double k = PixelsPerUnit();
   px = RoundHalfAway(x * k + CentreX + OffsetX);
@@ -104,6 +99,7 @@ void TPanelView::AutoScale(const TPanelRecords& r) {
   if (r.Records.empty()) return;
   Box box;
   const auto add = [&](const TDrawBase& d) {
+    const TDrawExtra& extra = r.Extra(d);
     switch (d.Kind) {
       case TEntitie::etPoint:
         box.AddAround(r.Pt(d.P1), 1, 1);
@@ -115,13 +111,13 @@ void TPanelView::AutoScale(const TPanelRecords& r) {
         box.Add(r.Pt(d.P2));
         break;
       case TEntitie::etCircle:
-        box.AddAround(r.Pt(d.P1), d.Radius, d.Radius);
+        box.AddAround(r.Pt(d.P1), extra.Radius, extra.Radius);
         break;
       case TEntitie::etArc:
-        AddArc(box, r.Pt(d.P1), d.Radius, d.StartAngle, d.EndAngle);
+        AddArc(box, r.Pt(d.P1), extra.Radius, extra.StartAngle, extra.EndAngle);
         break;
       case TEntitie::etElps:
-        box.AddAround(r.Pt(d.P1), d.RadiusX, d.RadiusY);
+        box.AddAround(r.Pt(d.P1), extra.RadiusX, extra.RadiusY);
         break;
       case TEntitie::etSolid:
         for (int32_t p : {d.P1, d.P2, d.P3, d.P4}) box.Add(r.Pt(p));
@@ -133,7 +129,7 @@ void TPanelView::AutoScale(const TPanelRecords& r) {
       case TEntitie::etText: {
         const TDPoint p = r.Pt(d.P1);
         box.Add(p);
-        box.Add(p.X + d.Text.size() * d.Height / 2, p.Y + d.Height);
+        box.Add(p.X + extra.Text.size() * extra.Height / 2, p.Y + extra.Height);
         break;
       }
       default:  // dimensions and segment arrows do not count

@@ -8,21 +8,6 @@
 
 #include "import/panel/panel_store.h"
 
-// The records a view fits or a painter draws (in runs of adjacent ones, in
-// order), with the points and point lists they refer to.
-struct TPanelRecords {
-  std::vector<std::span<const TDrawBase>> Records;
-  const TPanelSlots<TDPoint>* Points = nullptr;
-  size_t PointCount = 0;  // the points in use
-  std::span<const TArrayDPoint> Lists;
-
-  TDPoint Pt(int32_t index) const {
-    return index >= 0 && static_cast<size_t>(index) < PointCount ? (*Points)[index] : TDPoint{};
-  }
-  // An empty list for an index the store never gave.
-  const TArrayDPoint& List(int32_t index) const;
-};
-
 class TPanelView {
  public:
   // Scale limits of zooming and fitting.

@@ -2,6 +2,7 @@
 // of each entity of the ENTITIES section.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,14 @@ inline int CountEntities(const std::vector<DxfGroups>& es, const std::string& na
   int n = 0;
   for (const auto& e : es) n += e.front().second == name;
   return n;
+}
+
+// A Python that has the ezdxf library (an independent DXF reader), or
+// empty when none is installed.
+inline std::string PythonWithEzdxf() {
+  for (const char* candidate : {"/usr/bin/python3", "python3"})
+    if (std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) return candidate;
+  return {};
 }
 
 }  // namespace jorvak::test

@@ -37,10 +37,11 @@ TEST_F(DxfWriter, CircleGroupsComeOutByteForByte) {
   EXPECT_NE(text.find("ENTITIES\r\n" + expected + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n"), std::string::npos) << text;
 }
 
-TEST_F(DxfWriter, FileStartsWithEmptyHeaderAndTheLineTypeTable) {
+TEST_F(DxfWriter, FileStartsWithVersionAndCodePageThenTheLineTypeTable) {
   const auto lines = DxfLines(Text());
   const std::vector<std::string> head = {
-      "  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES", "  0", "TABLE",
+      "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  9", "$DWGCODEPAGE",
+      "  3", "ANSI_932", "  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES", "  0", "TABLE",
       "  2", "LTYPE", " 70", "    9", "  0", "LTYPE", "  2", "CONTINUOUS", " 70", "   64", "  3", "SOLID",
       " 72", "   65", " 73", "    0", " 40", "0.0", "  0", "LTYPE", "  2", "DASHED", " 70", "   64", "  3",
       "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _", " 72", "   65", " 73", "    2", " 40", "4.0", " 49", "3.0",

@@ -127,10 +127,7 @@ TEST_F(DrawFormFiles, EveryElementTypeGivesTheKeptEntityCounts) {
   EXPECT_EQ(counts, kept);
 
   // Where a DXF library is at hand, it reads the file without complaint.
-  std::string python;
-  for (const char* candidate : {"/usr/bin/python3", "python3"})
-    if (python.empty() && std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0)
-      python = candidate;
+  const std::string python = jorvak::test::PythonWithEzdxf();
   if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed";
   const std::string script = "import ezdxf,sys,collections\n"
                              "doc=ezdxf.readfile(sys.argv[1])\n"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,36 @@ TEST(PanelStore, ClearEmptiesRecordsAndLayersButKeepsTheExtents) {
   double x, y;
   ASSERT_TRUE(s.ReadPoint(0, x, y));
   EXPECT_EQ(x, 3);
+}
+
+// Radii, angles and texts lie apart from the records: a store that takes
+// another's records (the early read of an open) takes them along, each
+// still with its own record, and a cleared store starts them afresh.
+TEST(PanelStore, RecordsTakenOverOrClearedKeepTheirOwnRadiiAndTexts) {
+  TPanelStore source;
+  source.AddLine(0, 0, 1, 1, 0, 1, 1, "0");
+  source.AddCircle(5, 5, 2.5, 0, 1, 1, "0");
+  source.AddLine(0, 0, 2, 2, 0, 1, 1, "0");
+  source.AddText(1, 2, 0.5, 3.5, 1, "ABC", "0");
+  TPanelStore s;
+  s.AddCircle(0, 0, 9, 0, 1, 1, "old");
+  s.TakeRecordsOf(std::move(source));
+  EXPECT_EQ(source.RecordLength(), 0);
+  ASSERT_EQ(s.RecordLength(), 4);
+  double x, y, r, angle, height;
+  std::string text;
+  ASSERT_TRUE(s.ReadCircle(1, x, y, r));
+  EXPECT_EQ(r, 2.5);
+  ASSERT_TRUE(s.ReadText(3, x, y, angle, height, text));
+  EXPECT_EQ(TDPoint(angle, height), TDPoint(0.5, 3.5));
+  EXPECT_EQ(text, "ABC");
+  s.Clear();
+  s.AddText(0, 0, 0, 1, 1, "D", "0");
+  s.AddCircle(0, 0, 4, 0, 1, 1, "0");
+  ASSERT_TRUE(s.ReadText(0, x, y, angle, height, text));
+  EXPECT_EQ(text, "D");
+  ASSERT_TRUE(s.ReadCircle(1, x, y, r));
+  EXPECT_EQ(r, 4);
 }
 
 TEST(PanelStore, TheTenThousandAndFirstPointIsStoredAfterGrowth) {

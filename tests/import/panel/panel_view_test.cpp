@@ -71,8 +71,7 @@ class PanelFit : public testing::Test {
   void SetUp() override { store.SetClientSize(302, 202, 1); }  // 298 × 198 pixels inside the bevel
   struct Store : TPanelStore, TPanelView {
     void Fit() {
-      AutoScale({Records.Runs(RecordCount),
-                 &Points, static_cast<size_t>(PointCount), PointLists});
+      AutoScale(RecordRuns());
     }
   } store;
 };

@@ -1,0 +1,129 @@
+// The DXF export of a Japanese drawing through the probe: its header names
+// the version and code page, the program reads the export back as it read
+// it without them, and an independent DXF reader gets the texts right.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "probe_import_samples.h"
+#include "probe_runner.h"
+#include "temp_folder.h"
+#include "tests/core/files/dxf_test_support.h"
+
+namespace {
+
+using probe_test::LinesStartingWith;
+using probe_test::Probe;
+using probe_test::ProbeOutput;
+using probe_test::Shell;
+using probe_import::Samples;
+
+// The text1 fields of the dump's elements that have one, sorted.
+std::vector<std::string> Texts(const std::string& dump) {
+  std::vector<std::string> texts;
+  for (const std::string& line : LinesStartingWith(dump, "element ")) {
+    const size_t at = line.find(" text1=\"");
+    const size_t end = line.find("\" text2=", at);
+    if (at == std::string::npos || end == std::string::npos) continue;
+    std::string text = line.substr(at + 8, end - at - 8);
+    if (!text.empty()) texts.push_back(std::move(text));
+  }
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+std::string Elements(const std::string& dump) {
+  std::string lines;
+  for (const std::string& line : LinesStartingWith(dump, "element ")) lines += line + "\n";
+  return lines;
+}
+
+// The export without its header variables: the form the program wrote
+// before it named them.
+std::string WithoutHeaderVariables(std::string dxf) {
+  const std::string head = "  2\r\nHEADER\r\n";
+  const size_t from = dxf.find(head) + head.size();
+  dxf.erase(from, dxf.find("  0\r\nENDSEC\r\n", from) - from);
+  return dxf;
+}
+
+struct ExportOfTest2 : testing::Test {
+  TempFolder temp{"jv_probe_dxf_export"};
+  std::string dxf;   // the export's bytes
+  std::string dump;  // the drawing that was exported
+  void SetUp() override {
+    const auto data = Samples();
+    if (data.empty()) GTEST_SKIP() << "shared test data absent";
+    const ProbeOutput r = Probe("--open " + Shell((data / "jww/ezjww/Test2.jww").string()) + " --dump --dxf " +
+                                Shell(temp.File("test2.dxf")));
+    ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    dump = r.out;
+    dxf = temp.Read("test2.dxf");
+    ASSERT_FALSE(dxf.empty());
+  }
+};
+
+TEST_F(ExportOfTest2, HeaderNamesTheVersionAndTheJapaneseCodePage) {
+  EXPECT_EQ(dxf.rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+                      "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n  0\r\nENDSEC\r\n",
+                      0),
+            0u)
+      << dxf.substr(0, 200);
+}
+
+// Both of the program's DXF readers, the import panel's (by opening the
+// file) and the engine's (the DWG read item), give the same elements from
+// the export as from the export without its header variables, and the
+// drawing's texts among them.
+TEST_F(ExportOfTest2, TheProgramsReadersReadItBackAsBefore) {
+  temp.Write("bare.dxf", WithoutHeaderVariables(dxf));
+  ASSERT_NE(temp.Read("bare.dxf"), dxf);
+  // The engine is reached through the DWG read item given the file.
+  auto read = [&](bool engine, const std::string& name) {
+    if (!engine) return Probe("--open " + Shell(temp.File(name)) + " --dump");
+    temp.Write(name + ".probe", "file " + temp.File(name) + "\naction DWGReadItem\n");
+    return Probe("--dump " + Shell(temp.File(name + ".probe")));
+  };
+  for (const bool engine : {false, true}) {
+    SCOPED_TRACE(engine ? "engine" : "panel");
+    const ProbeOutput now = read(engine, "test2.dxf");
+    const ProbeOutput before = read(engine, "bare.dxf");
+    ASSERT_EQ(now.status, 0) << now.out.substr(0, 2000);
+    ASSERT_FALSE(Elements(now.out).empty());
+    EXPECT_EQ(Elements(now.out), Elements(before.out));
+    EXPECT_EQ(Texts(now.out), Texts(dump));
+  }
+}
+
+// ezdxf takes the texts in the code page the header names, with no error
+// on reading or recovering, and gives the drawing's texts in Unicode.
+TEST_F(ExportOfTest2, AnIndependentReaderGetsTheJapaneseTexts) {
+  const std::string python = jorvak::test::PythonWithEzdxf();
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed";
+  temp.Write("texts.py",
+             "import sys, ezdxf\n"
+             "from ezdxf import recover\n"
+             "doc = ezdxf.readfile(sys.argv[1])\n"
+             "_, auditor = recover.readfile(sys.argv[1])\n"
+             "out = open(sys.argv[2], 'w', encoding='utf-8')\n"
+             "print(doc.encoding, len(auditor.errors), file=out)\n"
+             "for e in doc.modelspace().query('TEXT'):\n"
+             "    print(e.dxf.text, file=out)\n");
+  const int rc = std::system((python + " " + Shell(temp.File("texts.py")) + " " + Shell(temp.File("test2.dxf")) +
+                              " " + Shell(temp.File("texts.txt")))
+                                 .c_str());
+  ASSERT_EQ(rc, 0);
+  std::vector<std::string> lines = LinesStartingWith(temp.Read("texts.txt"), "");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "cp932 0");
+  lines.erase(lines.begin());
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, Texts(dump));
+  for (const char* text : {"真北", "５ｍライン"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), text), lines.end()) << text;
+}
+
+}  // namespace
