@@ -111,9 +111,13 @@ std::string KindOf(TcdDXFEntity* e) {
   return name.empty() ? "?" : name;
 }
 
-// Entities that give no element of their own on purpose: a table is drawn
-// through its block, a viewport only looks at the model.
-bool DrawnElsewhere(TcdDXFEntity* e) { return As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e); }
+// Entities that give no element and lose nothing: a table is drawn through
+// its block, a viewport only looks at the model, a text that gave nothing
+// is blank and a line too short to draw.
+bool NothingLost(TcdDXFEntity* e) {
+  return As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e) || As<TcdDXFText>(e) ||
+         (As<TcdDXFLine>(e) && !As<TcdDXFSolid>(e) && !As<TcdDXFPoint>(e));
+}
 
 void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, int lt) {
   const size_t n = points.size();
@@ -204,6 +208,12 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     if (!onLayer()) return;
     jorvak::AddTextElement(d, rules, ci, at.X, at.Y, (t->Rotation + p.Angle) * std::numbers::pi / 180,
                            t->Height * UniformScale(p), value, "", 0);
+  } else if (auto* h = dynamic_cast<TcdCADHatch*>(e)) {
+    // A pattern gives the lines the engine draws for it (their dashes
+    // already cut); a solid or gradient fill gives nothing.
+    const std::vector<TFPoint>& pieces = h->FillSegments;
+    if (pieces.size() < 2 || !onLayer()) return;
+    for (size_t k = 0; k + 1 < pieces.size(); k += 2) line(Through(pieces[k], m), Through(pieces[k + 1], m), 0, 1);
   }
 }
 
@@ -212,7 +222,7 @@ void OnEntity(void* data, TcdDXFEntity* e) {
   const size_t before = w.target.drawing.Elements.size();
   bool layerRefused = false;
   Convert(w, e, layerRefused);
-  if (w.target.drawing.Elements.size() == before && !layerRefused && !DrawnElsewhere(e)) ++w.leftOut[KindOf(e)];
+  if (w.target.drawing.Elements.size() == before && !layerRefused && !NothingLost(e)) ++w.leftOut[KindOf(e)];
 }
 
 }  // namespace

@@ -271,6 +271,9 @@ void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
     const int layerIndex = ReadWord() & 0xFFFF;
     r.options = ReadWord() & 0xFFFF;
     std::unique_ptr<TcdDXFEntity> entity = NewEntity12(r.type);
+    // Announced as the R13+ readers do: the picture's extents, and with
+    // them the paper sheet's layout, count only announced entities.
+    if (entity && converter_.OnCreate) converter_.OnCreate.Code(converter_.OnCreate.Data, entity.get());
     const bool reader = entity || r.type == 13;
     if (!reader) CountUnread12(converter_, r.type);
     if (reader) {

@@ -53,7 +53,8 @@ TEST_F(PreviewDialogsTest, DrawingAndSymbolDialogsAskForThePreview) {
       {"open", [&] { Trigger("AcFileOpen"); }, true, frames},
       {"save as", [&] { Trigger("AcFileSaveAs"); }, true, ""},
       {"JWW import", [&] { Trigger("JWWReadItem"); }, true, frames},
-      {"DXF import", [&] { Trigger("DXFReadItem"); }, false, ""},
+      {"DXF import", [&] { Trigger("DXFReadItem"); }, true, frames},
+      {"DWG import", [&] { Trigger("DWGReadItem"); }, true, frames},
       {"symbol open", [&] { BrowseSymbol(jv::kInputSymbolToOpen); }, true, ""},
       {"symbol save", [&] { BrowseSymbol(jv::kInputSymbolToSave); }, true, ""},
   };
@@ -64,6 +65,12 @@ TEST_F(PreviewDialogsTest, DrawingAndSymbolDialogsAskForThePreview) {
     EXPECT_EQ(Asked().drawingPreview, row.preview) << row.road;
     EXPECT_EQ(Asked().titlePath, row.titlePath) << row.road;
   }
+  // The Convert menu's reads are titled after their menu items (the test
+  // language names each text by its id).
+  Trigger("DXFReadItem");
+  EXPECT_EQ(Asked().title, "T0012");
+  Trigger("DWGReadItem");
+  EXPECT_EQ(Asked().title, "T0014");
 }
 
 // The open dialog of the File menu, run by the program's own services: the
@@ -114,6 +121,42 @@ TEST_F(PreviewDialogsTest, OpenDialogPreviewsTheSelectedDrawing) {
   EXPECT_EQ(titlePath, config_->TitleFolderPath(""));
   EXPECT_EQ(previewed, 2) << "the frame's line and the drawing's line";
   EXPECT_EQ(DrawForm->drawing.FileName, chosen.toStdString());
+}
+
+// The DWG read of the Convert menu, run by the program's own services: the
+// preview shows the DWG drawing under the selection through the engine.
+TEST_F(PreviewDialogsTest, DwgReadDialogPreviewsTheSelectedDrawing) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  Start();
+  std::filesystem::copy_file(std::filesystem::path(data) / "dwg/libredwg/sample_2000.dwg", folder_ / "sample.dwg");
+  jv::QtUiServices services;
+  services.PreviewDialog = NewCADFileDialog;
+  jv::ScopedUi scope(services);
+  const QString chosen = QString::fromStdString((folder_ / "sample.dwg").string());
+  int previewed = -1;
+  QString title;
+  std::function<void()> drive = [&] {
+    auto* d = dynamic_cast<TCADOpenDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->Preview()) {
+      QTimer::singleShot(10, drive);
+      return;
+    }
+    title = d->windowTitle();
+    d->setDirectory(QString::fromStdString(folder_.string()));
+    auto* model = d->findChild<QFileSystemModel*>();
+    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+    QElapsedTimer t;
+    t.start();
+    while (!model->index(chosen).isValid() && t.elapsed() < 5000) QApplication::processEvents();
+    list->setCurrentIndex(model->index(chosen));
+    previewed = d->Preview()->RecordLength();
+    d->reject();
+  };
+  QTimer::singleShot(0, drive);
+  Trigger("DWGReadItem");
+  EXPECT_EQ(title, QStringLiteral("T0014"));
+  EXPECT_EQ(previewed, 9) << "seven lines, a circle and a text";
 }
 
 }  // namespace

@@ -332,21 +332,25 @@ TEST(EntityWalk, MeshesGiveTheVisibleEdgesOfTheirFaces) {
 }
 
 // What gives no element is counted by its kind, the readers' unread kinds
-// with them.
+// with them; a pattern hatch gives its lines, a fill nothing.
 TEST(EntityWalk, EntitiesThatGiveNothingAreCountedByKind) {
   TcdDXFConverter conv;
   Put(conv.Sections[csEntities], Line(0, 0, 1, 1));
   Put(conv.Sections[csEntities], std::make_unique<TcdCADHatch>());
-  Put(conv.Sections[csEntities], std::make_unique<TcdCADHatch>());
+  // A pattern hatch gives its pattern's lines.
+  Put(conv.Sections[csEntities], std::make_unique<TcdCADHatch>())->FillSegments = {
+      {5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {6, 1, 0}};
   Put(conv.Sections[csEntities], std::make_unique<TcdDXF3dSolid>());
-  Put(conv.Sections[csEntities], Line(2, 2, 2, 2));  // refused: too short
+  Put(conv.Sections[csEntities], Line(2, 2, 2, 2));  // too short to draw: nothing lost
   conv.UnreadKinds["XLINE"] = 2;
   Walked w;
   jorvak::NewDrawing(w.d, "walk.jv1", {});
   ImportTarget target{w.d, {}, nullptr};
   WalkIntoDrawing(conv, target);
-  EXPECT_EQ(w.d.Elements.size(), 1u);
-  const std::map<std::string, int> want = {{"3DSOLID", 1}, {"HATCH", 2}, {"LINE", 1}, {"XLINE", 2}};
+  const std::vector<std::array<double, 4>> lines = {{0, 0, 1, 1}, {5, 0, 6, 0}, {5, 1, 6, 1}};
+  EXPECT_EQ(LinesOf(w.d), lines);
+  EXPECT_EQ(w.d.Elements.size(), 3u);
+  const std::map<std::string, int> want = {{"3DSOLID", 1}, {"HATCH", 1}, {"XLINE", 2}};
   EXPECT_EQ(target.leftOut, want);
 }
 
