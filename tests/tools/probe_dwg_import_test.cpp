@@ -555,6 +555,54 @@ TEST(ProbeDwgImport, OldFontCodesGiveDiameterAndDegreeSigns) {
   EXPECT_EQ(r.out.find('?'), std::string::npos);
 }
 
+// The DXF with the SAT text of every solid body replaced by "#": the
+// bodies cannot be read and give no edges.
+std::string WithDamagedBodies(const std::string& dxf) {
+  std::vector<std::string> lines;
+  std::istringstream in(dxf);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto trimmed = [](std::string t) {
+    t.erase(0, t.find_first_not_of(" \r"));
+    t.erase(t.find_last_not_of(" \r") + 1);
+    return t;
+  };
+  bool body = false;
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const std::string code = trimmed(lines[i]), value = trimmed(lines[i + 1]);
+    if (code == "0")
+      body = value == "3DSOLID" || value == "REGION" || value == "BODY";
+    else if (body && (code == "1" || code == "3"))
+      lines[i + 1] = "#";
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+// Solid bodies whose SAT text cannot be read are named with the kinds left
+// out; intact ones give their edges. Read with the DWG item, whose engine
+// also reads DXF.
+TEST(ProbeDwgImport, DamagedSolidBodiesAreNamedAsLeftOut) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  TempFolder temp("jv_probe_dwg_acis");
+  const std::string dxf = temp.Read((data / "dwg/acadsharp/sample_AC1015_ascii.dxf").string());
+  temp.Write("intact.dxf", dxf);
+  temp.Write("damaged.dxf", WithDamagedBodies(dxf));
+  const struct {
+    const char* file;
+    bool named;
+  } rows[] = {{"intact.dxf", false}, {"damaged.dxf", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const ProbeOutput r = probe_test::ProbeScript("file " + temp.File(row.file) + "\naction DWGReadItem\n");
+    const auto messages = LinesStartingWith(r.out, "message");
+    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
+    EXPECT_EQ(messages[0].find("3DSOLID 2") != std::string::npos, row.named) << messages[0];
+    EXPECT_EQ(messages[0].find("REGION 1") != std::string::npos, row.named) << messages[0];
+  }
+}
+
 // A refused file says why, and the drawing opened before stays as it was.
 TEST(ProbeDwgImport, RefusedFilesKeepTheOpenDrawing) {
   const fs::path data = Samples();
