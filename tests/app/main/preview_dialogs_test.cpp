@@ -38,6 +38,32 @@ class PreviewDialogsTest : public MainWindowTest {
     EXPECT_FALSE(ui_.fileRequests.empty());
     return ui_.fileRequests.back();
   }
+  // Triggers the action; once its preview dialog is up, `look` sees it, the
+  // file is selected in its list and `close` ends it. Gives the preview's
+  // record count at the selection.
+  int PreviewOf(const char* action, const QString& chosen, const std::function<void(TCADOpenDialog&)>& look,
+                const std::function<void(TCADOpenDialog&)>& close) {
+    int previewed = -1;
+    std::function<void()> drive = [&] {
+      auto* d = dynamic_cast<TCADOpenDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->Preview()) {
+        QTimer::singleShot(10, drive);
+        return;
+      }
+      look(*d);
+      auto* model = d->findChild<QFileSystemModel*>();
+      auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+      QElapsedTimer t;
+      t.start();
+      while (!model->index(chosen).isValid() && t.elapsed() < 5000) QApplication::processEvents();
+      list->setCurrentIndex(model->index(chosen));
+      previewed = d->Preview()->RecordLength();
+      close(*d);
+    };
+    QTimer::singleShot(0, drive);
+    Trigger(action);
+    return previewed;
+  }
 };
 
 TEST_F(PreviewDialogsTest, DrawingAndSymbolDialogsAskForThePreview) {
@@ -97,27 +123,13 @@ TEST_F(PreviewDialogsTest, OpenDialogPreviewsTheSelectedDrawing) {
   services.PreviewDialog = NewCADFileDialog;
   jv::ScopedUi scope(services);
   const QString chosen = QString::fromStdString((folder_ / "plan.jv1").string());
-  int previewed = -1;
   std::string titlePath;
-  std::function<void()> drive = [&] {
-    auto* d = dynamic_cast<TCADOpenDialog*>(QApplication::activeModalWidget());
-    if (!d || !d->Preview()) {
-      QTimer::singleShot(10, drive);
-      return;
-    }
-    titlePath = d->TitlePath;
-    auto* model = d->findChild<QFileSystemModel*>();
-    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
-    QElapsedTimer t;
-    t.start();
-    while (!model->index(chosen).isValid() && t.elapsed() < 5000) QApplication::processEvents();
-    list->setCurrentIndex(model->index(chosen));
-    previewed = d->Preview()->RecordLength();
-    d->selectFile(chosen);
-    QMetaObject::invokeMethod(d, "accept");
-  };
-  QTimer::singleShot(0, drive);
-  Trigger("AcFileOpen");
+  const int previewed = PreviewOf(
+      "AcFileOpen", chosen, [&](TCADOpenDialog& d) { titlePath = d.TitlePath; },
+      [&](TCADOpenDialog& d) {
+        d.selectFile(chosen);
+        QMetaObject::invokeMethod(&d, "accept");
+      });
   EXPECT_EQ(titlePath, config_->TitleFolderPath(""));
   EXPECT_EQ(previewed, 2) << "the frame's line and the drawing's line";
   EXPECT_EQ(DrawForm->drawing.FileName, chosen.toStdString());
@@ -134,27 +146,14 @@ TEST_F(PreviewDialogsTest, DwgReadDialogPreviewsTheSelectedDrawing) {
   services.PreviewDialog = NewCADFileDialog;
   jv::ScopedUi scope(services);
   const QString chosen = QString::fromStdString((folder_ / "sample.dwg").string());
-  int previewed = -1;
   QString title;
-  std::function<void()> drive = [&] {
-    auto* d = dynamic_cast<TCADOpenDialog*>(QApplication::activeModalWidget());
-    if (!d || !d->Preview()) {
-      QTimer::singleShot(10, drive);
-      return;
-    }
-    title = d->windowTitle();
-    d->setDirectory(QString::fromStdString(folder_.string()));
-    auto* model = d->findChild<QFileSystemModel*>();
-    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
-    QElapsedTimer t;
-    t.start();
-    while (!model->index(chosen).isValid() && t.elapsed() < 5000) QApplication::processEvents();
-    list->setCurrentIndex(model->index(chosen));
-    previewed = d->Preview()->RecordLength();
-    d->reject();
-  };
-  QTimer::singleShot(0, drive);
-  Trigger("DWGReadItem");
+  const int previewed = PreviewOf(
+      "DWGReadItem", chosen,
+      [&](TCADOpenDialog& d) {
+        title = d.windowTitle();
+        d.setDirectory(QString::fromStdString(folder_.string()));
+      },
+      [](TCADOpenDialog& d) { d.reject(); });
   EXPECT_EQ(title, QStringLiteral("T0014"));
   EXPECT_EQ(previewed, 9) << "seven lines, a circle and a text";
 }

@@ -46,6 +46,15 @@ std::vector<std::array<double, 4>> LinesOf(const jorvak::Drawing& d) {
   return out;
 }
 
+// The block walked through one insert of that scale and rotation.
+Walked WalkInserted(TcdDXFConverter& conv, TcdDXFBlock* block, const TFPoint& scale, float angle = 0) {
+  auto* insert = Put(conv.Sections[csEntities], InsertOf(block));
+  insert->Scale = scale;
+  insert->Angle = angle;
+  insert->Loaded(&conv);
+  return WalkOf(conv);
+}
+
 std::unique_ptr<TcdDXFSolid> Corners(std::unique_ptr<TcdDXFSolid> s, std::array<TFPoint, 4> c) {
   s->Point1 = c[0], s->Point2 = c[1], s->Point3 = c[2], s->Point4 = c[3];
   return s;
@@ -101,11 +110,7 @@ TEST(EntityWalk, ArcsKeepTheirSweepThroughMirrorAndRotation) {
     arc->StartAngle = 350;
     arc->EndAngle = 10;
     Put(block, std::move(arc));
-    auto* insert = Put(conv.Sections[csEntities], InsertOf(block));
-    insert->Scale = row.scale;
-    insert->Angle = row.angle;
-    insert->Loaded(&conv);
-    const Walked w = WalkOf(conv);
+    const Walked w = WalkInserted(conv, block, row.scale, row.angle);
     ASSERT_EQ(w.d.Elements.size(), 1u);
     const jorvak::tgDrawBase& e = w.d.Elements[0];
     EXPECT_EQ(e.Type, jorvak::kArc);
@@ -200,11 +205,7 @@ TEST(EntityWalk, BulgesBecomeArcsThroughTheInsertsMatrix) {
       Put(poly.get(), std::move(v));
     }
     Put(block, std::move(poly));
-    auto* insert = Put(conv.Sections[csEntities], InsertOf(block));
-    insert->Scale = row.scale;
-    insert->Angle = row.angle;
-    insert->Loaded(&conv);
-    const Walked w = WalkOf(conv);
+    const Walked w = WalkInserted(conv, block, row.scale, row.angle);
     ASSERT_EQ(w.d.Elements.size(), 1u);
     const jorvak::tgDrawBase& e = w.d.Elements[0];
     EXPECT_EQ(e.Type, row.type);
@@ -257,10 +258,7 @@ TEST(EntityWalk, EllipsesKeepTheirAxesAndParametersThroughTheMatrix) {
     ellipse->EndAngle = 90;
     ellipse->Loaded(&conv);
     Put(block, std::move(ellipse));
-    auto* insert = Put(conv.Sections[csEntities], InsertOf(block));
-    insert->Scale = row.scale;
-    insert->Loaded(&conv);
-    const Walked w = WalkOf(conv);
+    const Walked w = WalkInserted(conv, block, row.scale);
     ASSERT_EQ(w.d.Elements.size(), 1u);
     const jorvak::tgDrawBase& e = w.d.Elements[0];
     ASSERT_EQ(e.Type, row.type);
