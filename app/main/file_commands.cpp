@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kDxfReadItemText = 0x0012;
+constexpr int kDwgReadItemText = 0x0014;
 constexpr int kDiscardQuestion = 0x0301;
 constexpr int kNativeFilter = 0x0302;
 constexpr int kOpenFilter = 0x0303;
@@ -89,6 +91,16 @@ jv::FileDialogRequest Request(int filterId, std::string folder, std::string file
   r.folder = std::move(folder);
   r.fileName = std::move(fileName);
   return r;
+}
+
+// A menu item's text as a dialog title: without its accelerator and dots.
+std::string MenuItemTitle(int textId) {
+  std::string t = TMainForm::TextById(textId);
+  if (const size_t open = t.find("(&"); open != std::string::npos && t.find(')', open) != std::string::npos)
+    t.erase(open, t.find(')', open) - open + 1);
+  std::erase(t, '&');
+  while (!t.empty() && (t.back() == '.' || t.back() == ' ')) t.pop_back();
+  return t;
 }
 
 // Empties the panel and reads the file into it; a failed read is shown.
@@ -276,9 +288,10 @@ void TMainForm::DXFWriteItemClick() {
 // the panel and the transfer. False when the user stopped it.
 bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool dxf) {
   if (!DrawForm || !ConfirmDiscard()) return false;
-  // The JWW import runs the drawing open dialog, with its preview.
-  jv::FileDialogRequest request = Request(filterId, folder, "");
-  if (!dxf) request = WithDrawingPreview(request, true);
+  // Both run the drawing open dialog, with its preview; the DXF one is
+  // titled after its menu item.
+  jv::FileDialogRequest request = WithDrawingPreview(Request(filterId, folder, ""), true);
+  if (dxf) request.title = MenuItemTitle(kDxfReadItemText);
   auto chosen = jv::Ui().OpenFileName(request);
   if (!chosen) return false;
   if (!ReadIntoPanel(CADPanel, *chosen, dxf, MessageCaption)) return true;
@@ -295,7 +308,9 @@ void TMainForm::DXFReadItemClick() {
 
 void TMainForm::DWGReadItemClick() {
   if (!DrawForm || !ConfirmDiscard()) return;
-  auto chosen = jv::Ui().OpenFileName(Request(kDwgFilter, "", ""));
+  jv::FileDialogRequest request = WithDrawingPreview(Request(kDwgFilter, "", ""), true);
+  request.title = MenuItemTitle(kDwgReadItemText);
+  auto chosen = jv::Ui().OpenFileName(request);
   if (!chosen) return;
   DrawForm->ImportWithConverter(*chosen, ImportLayerFlag());
   ShowDrawingCaption();

@@ -115,6 +115,7 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   ConnectInputBox();
   ConnectToolBarSettings();
   ConnectFileCommands();
+  RegisterDrawingPreviews();
   ConnectLayerTabs();
   ConnectCamPage();
   ConnectNcSimulation();

@@ -128,6 +128,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // The request with the drawing preview of the drawing and symbol dialogs;
   // with `frames` the preview shows the frames from the frame folder.
   jv::FileDialogRequest WithDrawingPreview(jv::FileDialogRequest request, bool frames) const;
+  // The previews the panel has no reader for: DWG drawings through the engine.
+  static void RegisterDrawingPreviews();
 
   // ---- tool bar settings, view actions, tool and help menus ---------------
   void ShowGridPitch(double pitch);

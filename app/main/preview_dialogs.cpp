@@ -1,10 +1,42 @@
 // The drawing and symbol dialogs of the main window show the file under
 // the selection as a drawing.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <QCoreApplication>
+
 #include "app/main/main_form.h"
 #include "app/settings/config_dlg.h"
+#include "core/files/drawing_file.h"
+#include "import/dwg/drawing/dwg_preview.h"
+#include "import/panel/cad_file_dialogs.h"
+#include "import/panel/cad_panel.h"
+
+namespace {
+
+// A DWG drawing in the preview: the engine's walk gives its elements, which
+// the panel shows through its own drawing reader. True when it failed.
+bool PreviewDwg(TCADPanel& panel, const std::string& fileName) {
+  jorvak::Drawing drawing;
+  if (!jv::dwg::ReadEngineDrawing(fileName, drawing)) return true;
+  std::error_code ec;
+  const std::filesystem::path kept =
+      std::filesystem::temp_directory_path(ec) /
+      ("jorvak-preview-" + std::to_string(QCoreApplication::applicationPid()) + ".jv1");
+  if (ec || !jorvak::SaveDrawingFile(drawing, kept).ok) return true;
+  std::string error;
+  const bool read = panel.ReadJv1(kept.string(), error);
+  std::filesystem::remove(kept, ec);
+  return !read;
+}
+
+}  // namespace
 
 jv::FileDialogRequest TMainForm::WithDrawingPreview(jv::FileDialogRequest request, bool frames) const {
   request.drawingPreview = true;
   if (frames && ConfigDlg) request.titlePath = ConfigDlg->TitleFolderPath("");
   return request;
 }
+
+void TMainForm::RegisterDrawingPreviews() { RegisterPreviewReader(".dwg", PreviewDwg); }

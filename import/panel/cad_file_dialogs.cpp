@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 
 #include "import/panel/cad_panel.h"
 #include "platform/ui/ui_services.h"
@@ -46,6 +47,11 @@ constexpr PreviewReader kReaders[] = {
      }},
     {".jww", Failed<&TCADPanel::ReadJWW>},
 };
+
+std::map<std::string, TPreviewReader>& RegisteredReaders() {
+  static std::map<std::string, TPreviewReader> readers;
+  return readers;
+}
 
 std::string LowerExtension(const std::string& fileName) {
   std::string ext = std::filesystem::path(fileName).extension().string();
@@ -96,11 +102,12 @@ void TCADOpenDialog::PreviewFile(const QString& path) {
   const std::string ext = LowerExtension(fileName);
   const auto reader = std::find_if(std::begin(kReaders), std::end(kReaders),
                                    [&](const PreviewReader& r) { return ext == r.extension; });
-  if (reader == std::end(kReaders)) return;
+  const auto registered = RegisteredReaders().find(ext);
+  if (reader == std::end(kReaders) && registered == RegisteredReaders().end()) return;
   preview_->Clear();
   bool failed = true;
   try {
-    failed = reader->read(*preview_, fileName);
+    failed = reader != std::end(kReaders) ? reader->read(*preview_, fileName) : registered->second(*preview_, fileName);
   } catch (...) {
     // A file the reader cannot cope with must not end the dialog.
   }
@@ -116,6 +123,10 @@ void TCADOpenDialog::done(int result) {
 
 TCADSaveDialog::TCADSaveDialog(QWidget* parent) : TCADOpenDialog(parent) {
   setAcceptMode(QFileDialog::AcceptSave);
+}
+
+void RegisterPreviewReader(const std::string& extension, TPreviewReader read) {
+  RegisteredReaders()[extension] = std::move(read);
 }
 
 QFileDialog* NewCADFileDialog(const jv::FileDialogRequest& request, bool save, QWidget* parent) {

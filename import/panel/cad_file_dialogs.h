@@ -4,6 +4,7 @@
 // selection, read by the panel reader of its extension.
 #include <QColor>
 #include <QFileDialog>
+#include <functional>
 #include <string>
 
 class TCADPanel;
@@ -42,6 +43,12 @@ class TCADSaveDialog : public TCADOpenDialog {
 namespace jv {
 struct FileDialogRequest;
 }
+
+// A preview reader for one more extension (lower case, with its dot),
+// given by the program: the DWG engine lies beside the panel. It answers
+// true when the read failed.
+using TPreviewReader = std::function<bool(TCADPanel& panel, const std::string& fileName)>;
+void RegisterPreviewReader(const std::string& extension, TPreviewReader read);
 
 // The dialog the user-interface services run for a request that asks for
 // the drawing preview, with the request's frame folder.

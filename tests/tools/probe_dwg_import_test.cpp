@@ -6,7 +6,9 @@
 #include <map>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -29,10 +31,9 @@ using probe_test::ProbeOutput;
 using probe_test::Shell;
 using namespace probe_import;
 
-// Lines, arcs, circles and texts the walk keeps, against the READMEs'
-// independent counts: ellipses, hatches, points and the kinds the readers
-// drop give nothing; polylines give a line per chord and splines a line per
-// sample of their curve.
+// Lines, arcs, circles, ellipses, points and texts the walk keeps, against
+// the READMEs' independent counts; splines give a line per sample of their
+// curve.
 const SampleRow kDwgSamples[] = {
     {"dwg/libredwg/2000/Line.dwg", {.lines = 1}},
     {"dwg/libredwg/2004/Line.dwg", {.lines = 1}},
@@ -40,9 +41,9 @@ const SampleRow kDwgSamples[] = {
     {"dwg/libredwg/2004/circle.dwg", {.circles = 1}},
     {"dwg/libredwg/2000/Arc.dwg", {.arcs = 1}},
     {"dwg/libredwg/2004/Arc.dwg", {.arcs = 1}},
-    {"dwg/libredwg/2000/Ellipse.dwg", {}},
-    {"dwg/libredwg/2004/Ellipse.dwg", {}},
-    {"dwg/libredwg/2000/Point.dwg", {}},
+    {"dwg/libredwg/2000/Ellipse.dwg", {.ellipses = 1}},
+    {"dwg/libredwg/2004/Ellipse.dwg", {.ellipses = 1}},
+    {"dwg/libredwg/2000/Point.dwg", {.points = 1}},
     {"dwg/libredwg/sample_2000.dwg", {.lines = 7, .circles = 1, .texts = 1}},
 };
 INSTANTIATE_TEST_SUITE_P(Dwg, OpenedSample, testing::ValuesIn(kDwgSamples), [](const auto& i) {
@@ -189,17 +190,25 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
       " type=1 .* geom=3.000000,9.000000,2.000000,8.000000 ",
       " type=1 .* geom=2.000000,8.000000,0.000000,7.000000 ",
   };
+  // The shape (its shape file is not at hand) and the old 3-D line are
+  // left out, and said so.
   const struct {
     const char* file;
     bool hasFace;
     const char* attribute;  // its position: the 2000 file's DXF has it elsewhere
-  } rows[] = {{"r2.6/entities.dwg", true, "2.000000,2.000000"},    {"r9/entities.dwg", true, "2.000000,2.000000"},
-              {"r10/entities.dwg", true, "2.000000,2.000000"},     {"r11/entities-2d.dwg", false, "2.000000,2.000000"},
-              {"r11/entities-3d.dwg", true, "2.000000,2.000000"},  {"2000/entities-2d.dwg", false, "3.000000,1.000000"}};
+    const char* leftOut;
+  } rows[] = {{"r2.6/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1"},
+              {"r9/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1"},
+              {"r10/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1"},
+              {"r11/entities-2d.dwg", false, "2.000000,2.000000", "SHAPE 1"},
+              {"r11/entities-3d.dwg", true, "2.000000,2.000000", "SHAPE 1"},
+              {"2000/entities-2d.dwg", false, "3.000000,1.000000", "SHAPE 1"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
     const ProbeOutput r = Opened(data / "dwg/libredwg" / row.file);
-    EXPECT_TRUE(LinesStartingWith(r.out, "message").empty());
+    const auto messages = LinesStartingWith(r.out, "message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(std::string("：") + row.leftOut + "\""), std::string::npos) << messages[0];
     const auto elements = LinesStartingWith(r.out, "element ");
     std::vector<std::string> wanted = common;
     if (row.hasFace) wanted.insert(wanted.end(), face.begin(), face.end());
@@ -219,6 +228,9 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
 // - the leader: the DXF lists the hook line's end (737.89875, 14.071812)
 //   as a vertex, the DWG does not store it, so its last two oracle lines
 //   are one line (729.268117, 48.538786)-(740.39875, 14.071812) here;
+// - the oracle takes bulged segments for chords (20 are arcs here, from
+//   the chord's ends) and the polyface mesh's face records for vertices
+//   (a line to the origin that no drawing holds);
 // - lines the oracle does not make: the two splines' sample chains (24
 //   lines each), the edges of the two 3-D solids' and the region's ACIS
 //   bodies, and the leader's arrowhead: 94 lines in all;
@@ -249,12 +261,27 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
     const char* file;
     const char* fraction;  // the stacked fraction as the DXF writes it
     std::vector<std::string> fractionWords;  // and as the children give it
-  } rows[] = {{"sample_AC1015.dwg", "4'-01/4\"", {"4'-0", "1", "4", "\\\""}},
-              {"sample_AC1018.dwg", "4'-01#4\"", {"4'-0", "1#4", "\\\""}}};
+    int extraLines;
+    const char* leftOut;
+  } rows[] = {{"sample_AC1015.dwg", "4'-01/4\"", {"4'-0", "1", "4", "\\\""}, 94 + 1041 - 19, "HATCH 2"},
+              {"sample_AC1018.dwg", "4'-01#4\"", {"4'-0", "1#4", "\\\""}, 94 - 19, "HATCH 8"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
     const ProbeOutput r = Opened(data / "dwg/acadsharp" / row.file);
-    EXPECT_TRUE(LinesStartingWith(r.out, "message").empty());
+    const auto messages = LinesStartingWith(r.out, "message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(std::string("ACAD_TABLE 2, ") + row.leftOut +
+                               ", MESH 2, MLINE 3, MULTILEADER 15, PDFUNDERLAY 1, RAY 1, SHAPE 1, TOLERANCE 3, "
+                               "WIPEOUT 1, XLINE 1\""),
+              std::string::npos)
+        << messages[0];
+    // No line runs to the origin: the polyface mesh's face records are no
+    // vertices.
+    for (const auto& l : LineEnds(r.out)) {
+      EXPECT_FALSE(l[0] == 0 && l[1] == 0) << l[2] << "," << l[3];
+      EXPECT_FALSE(l[2] == 0 && l[3] == 0) << l[0] << "," << l[1];
+    }
+    const auto arcs = OfType(r.out, 3);
 
     std::map<std::string, int> got;
     for (const auto& l : LineEnds(r.out)) ++got[Segment(l)];
@@ -263,12 +290,36 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
     --want[Segment({729.268117, 48.538786, 737.89875, 14.071812})];
     --want[Segment({737.89875, 14.071812, 740.39875, 14.071812})];
     ++want[Segment({729.268117, 48.538786, 740.39875, 14.071812})];
-    int extra = 0;
-    for (const auto& [segment, n] : want) {
-      EXPECT_GE(got[segment], n) << "missing line " << segment;
+    // The oracle takes the mesh's face records for vertices and bulged
+    // segments for chords: the chord's ends are an arc's ends here.
+    --want[Segment({211.562496, 8.827187, 0.0, 0.0})];
+    std::vector<std::array<double, 4>> arcEnds;
+    for (const std::string& e : arcs) {
+      const auto g = Geom(e);
+      arcEnds.push_back({g[0] + g[2] * std::cos(g[3]), g[1] + g[2] * std::sin(g[3]), g[0] + g[2] * std::cos(g[4]),
+                         g[1] + g[2] * std::sin(g[4])});
+    }
+    const auto endsOfAnArc = [&](const std::array<double, 4>& l) {
+      const auto near = [](double a, double b) { return std::abs(a - b) < 1e-4; };
+      return std::any_of(arcEnds.begin(), arcEnds.end(), [&](const std::array<double, 4>& a) {
+        return (near(a[0], l[0]) && near(a[1], l[1]) && near(a[2], l[2]) && near(a[3], l[3])) ||
+               (near(a[0], l[2]) && near(a[1], l[3]) && near(a[2], l[0]) && near(a[3], l[1]));
+      });
+    };
+    int extra = 0, chords = 0;
+    for (const auto& l : kOracleLines) {
+      const std::string segment = Segment(l);
+      if (want[segment] <= 0 || got[segment] > 0) continue;
+      ++chords;
+      EXPECT_TRUE(endsOfAnArc(l)) << "missing line " << segment;
     }
     for (const auto& [segment, n] : got) extra += n - std::max(0, want[segment]);
-    EXPECT_EQ(extra, 94);
+    // Lines the oracle does not make: the 94 above, less 19 that the meshes'
+    // vertex chains gave before their faces' edges were drawn, and the 1041
+    // pattern lines of the AC1015 file's hatches (the engine fills none of
+    // the AC1018 file's: they are left out).
+    EXPECT_EQ(extra, row.extraLines);
+    EXPECT_EQ(chords, 20);
 
     const auto circles = OfType(r.out, 2);
     ASSERT_EQ(circles.size(), std::size(kOracleCircles));
@@ -278,8 +329,7 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
         return std::abs(g[0] - c[0]) < 2e-6 && std::abs(g[1] - c[1]) < 2e-6 && std::abs(g[2] - c[2]) < 2e-6;
       })) << c[0] << "," << c[1];
     }
-    const auto arcs = OfType(r.out, 3);
-    ASSERT_EQ(arcs.size(), std::size(kOracleArcs));
+    ASSERT_EQ(arcs.size(), std::size(kOracleArcs) + 20) << "the oracle's and one for each bulged segment";
     for (const auto& a : kOracleArcs) {
       EXPECT_TRUE(std::any_of(arcs.begin(), arcs.end(), [&](const std::string& e) {
         const auto g = Geom(e);
@@ -307,8 +357,10 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
   }
 }
 
-// Drawings of many kinds: each imports without a word and gives elements;
-// the two hatches of HatchG give nothing, its two polylines their chords.
+// The left-out message's list of kinds with their counts.
+const std::regex kLeftOutList("：[0-9A-Z_]+ [0-9]+(, [0-9A-Z_]+ [0-9]+)*\"");
+
+// Drawings of many kinds: each imports without an error and gives elements.
 TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
   const fs::path data = Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
@@ -319,24 +371,235 @@ TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
     SCOPED_TRACE(file);
     const ProbeOutput r = Opened(data / "dwg" / file);
     ASSERT_EQ(r.status, 0);
-    EXPECT_TRUE(LinesStartingWith(r.out, "message").empty()) << r.out.substr(0, 2000);
+    // At most the one message that names what was left out.
+    const auto messages = LinesStartingWith(r.out, "message");
+    ASSERT_LE(messages.size(), 1u) << r.out.substr(0, 2000);
+    if (!messages.empty()) EXPECT_TRUE(std::regex_search(messages[0], kLeftOutList)) << messages[0];
     const Kinds k = KindsOf(r.out);
     EXPECT_GT(k.lines, 0u) << k;
   }
 }
 
-// HatchG: a closed polyline of 53 vertices and a closed rectangle give 57
-// lines, each chain ending where it began; its two hatches give nothing.
-TEST(ProbeDwgImport, HatchDrawingGivesOnlyItsPolylines) {
+// HatchG: a closed polyline of 53 bulged segments gives 53 arcs, each
+// ending where the next begins, a closed rectangle 4 lines; its two filled
+// hatches give nothing and are named as left out.
+TEST(ProbeDwgImport, HatchDrawingGivesItsPolylinesAndNamesItsFills) {
   const fs::path data = Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
   const ProbeOutput r = Opened(data / "dwg/libredwg/2004/HatchG.dwg");
-  EXPECT_EQ(KindsOf(r.out), (Kinds{.lines = 57}));
+  EXPECT_EQ(KindsOf(r.out), (Kinds{.lines = 4, .arcs = 53}));
+  const auto messages = LinesStartingWith(r.out, "message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("：HATCH 2\""), std::string::npos) << messages[0];
+  std::map<std::pair<long, long>, int> ends;
+  for (const std::string& e : OfType(r.out, 3)) {
+    const auto g = Geom(e);
+    for (double a : {g[3], g[4]})
+      ++ends[{std::lround((g[0] + g[2] * std::cos(a)) * 1e4), std::lround((g[1] + g[2] * std::sin(a)) * 1e4)}];
+  }
+  EXPECT_EQ(ends.size(), 53u);
+  for (const auto& [at, n] : ends) EXPECT_EQ(n, 2) << at.first << "," << at.second;
   const auto lines = LineEnds(r.out);
-  ASSERT_EQ(lines.size(), 57u);
-  for (const auto& [first, last] : {std::pair<size_t, size_t>{0, 52}, {53, 56}}) {
-    EXPECT_NEAR(lines[last][2], lines[first][0], 1e-9);
-    EXPECT_NEAR(lines[last][3], lines[first][1], 1e-9);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NEAR(lines[3][2], lines[0][0], 1e-9);
+  EXPECT_NEAR(lines[3][3], lines[0][1], 1e-9);
+}
+
+// The element lines of a dump without their numbers, sorted.
+std::vector<std::string> ElementRows(const std::string& out) {
+  std::vector<std::string> rows;
+  for (const std::string& line : LinesStartingWith(out, "element ")) rows.push_back(line.substr(line.find(" type=")));
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+int32_t I32(const std::string& b, size_t at) {
+  int32_t v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+void PutI32(std::string& b, size_t at, int32_t v) { std::memcpy(b.data() + at, &v, 4); }
+
+// An R11/R12 drawing with every record of its entities section moved onto
+// the paper sheet as a drawing made on a sheet stores them: flag 0x40, an
+// extra byte with bit 2 after the head, and the paper-space word 1 after
+// the optional fields. The addresses behind the section move with it.
+std::string OnPaperSheet12(const std::string& dwg) {
+  const int32_t start = I32(dwg, 0x14), end = I32(dwg, 0x18);
+  std::string section;
+  for (int32_t at = start; at < end;) {
+    const auto type = static_cast<uint8_t>(dwg[at]), flags = static_cast<uint8_t>(dwg[at + 1]);
+    const int length = static_cast<uint8_t>(dwg[at + 2]) | static_cast<uint8_t>(dwg[at + 3]) << 8;
+    std::string record = dwg.substr(at, length);
+    if (type < 0x80 && !(flags & 0x40)) {
+      size_t fields = 8 + (flags & 1 ? 1 : 0) + (flags & 2 ? 2 : 0) + ((flags & 4) && type > 2 && type != 22 ? 8 : 0) +
+                      (flags & 8 ? 8 : 0);
+      if (flags & 0x20) fields += 1 + static_cast<uint8_t>(record[fields]);
+      record.insert(fields, std::string("\x01\x00", 2));
+      record.insert(8, "\x04");
+      record[1] = static_cast<char>(flags | 0x40);
+      record[2] = static_cast<char>((length + 3) & 0xFF);
+      record[3] = static_cast<char>((length + 3) >> 8);
+    }
+    section += record;
+    at += length;
+  }
+  const auto grow = static_cast<int32_t>(section.size()) - (end - start);
+  std::string out = dwg.substr(0, start) + section + dwg.substr(end);
+  // Section ends and starts, and the starts of the tables the reader reads.
+  for (size_t field : {0x18, 0x1C, 0x24, 0x2C + 6, 0x36 + 6, 0x4A + 6, 0x500 + 6})
+    if (I32(out, field) >= end) PutI32(out, field, I32(out, field) + grow);
+  return out;
+}
+
+// The entity-mode fields (two bits, 2 for model space) of the six entities
+// of sample_2000.dwg, by bit position in the file, found once from its
+// object map; 1 puts an entity on the paper sheet.
+std::string OnPaperSheet2000(std::string dwg) {
+  for (const size_t bit : {149749u, 150109u, 150829u, 151333u, 151749u, 152093u}) {
+    const auto get = [&](size_t b) { return (static_cast<uint8_t>(dwg[b / 8]) >> (7 - b % 8)) & 1; };
+    const auto flip = [&](size_t b) { dwg[b / 8] = static_cast<char>(dwg[b / 8] ^ (1 << (7 - b % 8))); };
+    EXPECT_EQ(get(bit) * 2 + get(bit + 1), 2) << bit;
+    flip(bit);
+    flip(bit + 1);
+  }
+  return dwg;
+}
+
+// Drawings whose entities all lie on the paper sheet import them as their
+// model-space twins do.
+TEST(ProbeDwgImport, PaperSheetDrawingsImportTheirEntities) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  TempFolder temp("jv_probe_dwg_paper");
+  const struct {
+    const char* file;
+    std::string (*edit)(const std::string&);
+  } rows[] = {{"r11/entities-2d.dwg", [](const std::string& d) { return OnPaperSheet12(d); }},
+              {"sample_2000.dwg", [](const std::string& d) { return OnPaperSheet2000(d); }}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const fs::path original = data / "dwg/libredwg" / row.file;
+    temp.Write("sheet.dwg", row.edit(temp.Read(original.string())));
+    const auto want = ElementRows(Opened(original).out);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(ElementRows(Opened(temp.File("sheet.dwg")).out), want);
+  }
+}
+
+// Bulges, ellipses and points of the one-kind drawings, against their
+// property dumps.
+TEST(ProbeDwgImport, BulgesEllipsesAndPointsGiveTheirElements) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  for (const char* version : {"2000", "2004"}) {
+    SCOPED_TRACE(version);
+    const fs::path folder = data / "dwg/libredwg" / version;
+    // The donut: two half circles of radius 2.5 round (25.8461, 3.11167).
+    const auto arcs = OfType(Opened(folder / "Donut.dwg").out, 3);
+    ASSERT_EQ(arcs.size(), 2u);
+    double sweep = 0;
+    for (const std::string& a : arcs) {
+      const auto g = Geom(a);
+      EXPECT_NEAR(g[0], 25.8461, 1e-4);
+      EXPECT_NEAR(g[1], 3.11167, 1e-5);
+      EXPECT_NEAR(g[2], 2.5, 1e-4);
+      sweep += g[4] - g[3];
+    }
+    EXPECT_NEAR(sweep, 2 * std::numbers::pi, 2e-6);
+
+    const auto ellipses = OfType(Opened(folder / "Ellipse.dwg").out, 5);
+    ASSERT_EQ(ellipses.size(), 1u);
+    const auto e = Geom(ellipses[0]);  // centre, rotation, axes, parameters
+    ASSERT_EQ(e.size(), 7u) << ellipses[0];
+    EXPECT_NEAR(e[0], 11.1433, 1e-4);
+    EXPECT_NEAR(e[1], 9.5374, 1e-4);
+    EXPECT_NEAR(e[3], 2 * 11.8799, 2e-4);
+    EXPECT_NEAR(e[4], 2 * 3.99294, 2e-5);
+    EXPECT_NEAR(e[6] - e[5], 2 * std::numbers::pi, 2e-6);
+    // Its start point (2.39246, 1.50274) at parameter 0.
+    const double x = e[3] / 2 * std::cos(e[5]), y = e[4] / 2 * std::sin(e[5]);
+    EXPECT_NEAR(e[0] + x * std::cos(e[2]) - y * std::sin(e[2]), 2.39246, 1e-4);
+    EXPECT_NEAR(e[1] + x * std::sin(e[2]) + y * std::cos(e[2]), 1.50274, 1e-4);
+
+    const auto points = OfType(Opened(folder / "Point.dwg").out, 0);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(Geom(points[0])[0], 27.928, 1e-3);
+    EXPECT_NEAR(Geom(points[0])[1], 8.65308, 1e-5);
+  }
+}
+
+// The same script saved by R11 and by R2000 gives as many elements of each
+// kind: the trace is an outline on both roads.
+TEST(ProbeDwgImport, R11DrawingGivesAsMuchAsItsR2000Twin) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const Kinds r11 = KindsOf(Opened(data / "dwg/libredwg/r11/entities-2d.dwg").out);
+  EXPECT_EQ(r11, KindsOf(Opened(data / "dwg/libredwg/2000/entities-2d.dwg").out));
+  EXPECT_EQ(r11.lines, 21u) << r11;
+}
+
+// The old font's numbered codes: "%%1292.0000" and "90%%127" hold the
+// diameter and degree signs.
+TEST(ProbeDwgImport, OldFontCodesGiveDiameterAndDegreeSigns) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const ProbeOutput r = Opened(data / "dwg/libredwg/r2.6/dim.dwg");
+  const auto texts = OfType(r.out, 32);
+  const auto holds = [&](const std::string& value) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find("text1=\"" + value + "\"") != std::string::npos; });
+  };
+  EXPECT_TRUE(holds("φ2.0000")) << r.out;
+  EXPECT_TRUE(holds("90ﾟ")) << r.out;
+  EXPECT_EQ(r.out.find('?'), std::string::npos);
+}
+
+// The DXF with the SAT text of every solid body replaced by "#": the
+// bodies cannot be read and give no edges.
+std::string WithDamagedBodies(const std::string& dxf) {
+  std::vector<std::string> lines;
+  std::istringstream in(dxf);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto trimmed = [](std::string t) {
+    t.erase(0, t.find_first_not_of(" \r"));
+    t.erase(t.find_last_not_of(" \r") + 1);
+    return t;
+  };
+  bool body = false;
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const std::string code = trimmed(lines[i]), value = trimmed(lines[i + 1]);
+    if (code == "0")
+      body = value == "3DSOLID" || value == "REGION" || value == "BODY";
+    else if (body && (code == "1" || code == "3"))
+      lines[i + 1] = "#";
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+// Solid bodies whose SAT text cannot be read are named with the kinds left
+// out; intact ones give their edges. Read with the DWG item, whose engine
+// also reads DXF.
+TEST(ProbeDwgImport, DamagedSolidBodiesAreNamedAsLeftOut) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  TempFolder temp("jv_probe_dwg_acis");
+  const std::string dxf = temp.Read((data / "dwg/acadsharp/sample_AC1015_ascii.dxf").string());
+  temp.Write("intact.dxf", dxf);
+  temp.Write("damaged.dxf", WithDamagedBodies(dxf));
+  const struct {
+    const char* file;
+    bool named;
+  } rows[] = {{"intact.dxf", false}, {"damaged.dxf", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const ProbeOutput r = probe_test::ProbeScript("file " + temp.File(row.file) + "\naction DWGReadItem\n");
+    const auto messages = LinesStartingWith(r.out, "message");
+    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
+    EXPECT_EQ(messages[0].find("3DSOLID 2") != std::string::npos, row.named) << messages[0];
+    EXPECT_EQ(messages[0].find("REGION 1") != std::string::npos, row.named) << messages[0];
   }
 }
 

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "core/model/element_constructors.h"
+#include "import/dwg/drawing/walk_shapes.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/flat_entities.h"
+#include "import/dwg/model/hatches.h"
 #include "import/dwg/model/layout_walk.h"
+#include "import/dwg/model/layouts.h"
 #include "import/dwg/model/table_items.h"
 
 namespace jv::dwg {
@@ -19,18 +25,8 @@ namespace {
 struct Walk {
   ImportTarget& target;
   TcdCADIterate& params;
+  std::map<std::string, int> leftOut;
 };
-
-TFPoint Through(const TFPoint& P, const TFMatrix4x3& M) {
-  TFPoint r;
-  double* out[3] = {&r.X, &r.Y, &r.Z};
-  for (int i = 0; i < 3; ++i) {
-    const long double v = static_cast<long double>(P.X) * M.M[0][i] + static_cast<long double>(P.Y) * M.M[1][i] +
-                          static_cast<long double>(P.Z) * M.M[2][i] + M.M[3][i];
-    *out[i] = static_cast<double>(v);
-  }
-  return r;
-}
 
 // The walk's scale for radii and heights: only a uniform one can be applied
 // to a circle or a text.
@@ -38,6 +34,14 @@ double UniformScale(const TcdCADIterate& P) {
   const double x = std::fabs(P.XScale), y = std::fabs(P.YScale);
   if (x == 0 || y == 0) return 1;
   return std::fabs(x - y) <= 1e-9 * std::max(x, y) ? x : 1;
+}
+
+TFPoint Minus(const TFPoint& A, const TFPoint& B) { return {A.X - B.X, A.Y - B.Y, A.Z - B.Z}; }
+TFPoint Plus(const TFPoint& A, const TFPoint& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
+
+TFPoint OutOfPlane(const TcdDXFPenLine& E, TFPoint P) {
+  if (IsExtruded(E.Extrusion)) DoExtrusion(P, E.Extrusion);
+  return P;
 }
 
 double Direction(const TFPoint& From, const TFPoint& To) {
@@ -60,6 +64,10 @@ std::string TextValue(const TcdDXFText& t) {
     std::transform(font.begin(), font.end(), font.begin(), [](unsigned char c) { return std::tolower(c); });
     if (font == "symbol") return "\x83\xD3";
   }
+  // The old fonts' numbered codes of the same three signs.
+  ReplaceEvery(s, "%%127", "%%d");
+  ReplaceEvery(s, "%%128", "%%p");
+  ReplaceEvery(s, "%%129", "%%c");
   ReplaceEvery(s, "%%c", "\x83\xD3");
   ReplaceEvery(s, "%%d", "\xDF");
   ReplaceEvery(s, "%%p", "\x81\x7D");
@@ -93,6 +101,24 @@ void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
   jorvak::AddArcElement(w.target.drawing, ci, lt, 1, pc.X, pc.Y, r, start * toRad, (start + span) * toRad);
 }
 
+// The name a user knows the entity's kind by, as a DXF file writes it.
+std::string KindOf(TcdDXFEntity* e) {
+  if (As<TcdCADPolyPolygon>(e) || As<TcdFlatHatch>(e)) return "HATCH";
+  if (As<TcdDXFImageEnt>(e)) return "IMAGE";
+  if (As<TcdDXFInsert>(e)) return As<TcdDXFDimension>(e) ? "DIMENSION" : "INSERT";
+  std::string name = e->EntName();
+  name = name.substr(0, name.find(' '));
+  return name.empty() ? "?" : name;
+}
+
+// Entities that give no element and lose nothing: a table is drawn through
+// its block, a viewport only looks at the model, a text that gave nothing
+// is blank and a line too short to draw.
+bool NothingLost(TcdDXFEntity* e) {
+  return As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e) || As<TcdDXFText>(e) ||
+         (As<TcdDXFLine>(e) && !As<TcdDXFSolid>(e) && !As<TcdDXFPoint>(e));
+}
+
 void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, int lt) {
   const size_t n = points.size();
   if (n < 2) return;
@@ -104,8 +130,7 @@ void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, 
   if (closed) jorvak::AddLineElement(w.target.drawing, ci, lt, 1, out[n - 1].X, out[n - 1].Y, out[0].X, out[0].Y);
 }
 
-void OnEntity(void* data, TcdDXFEntity* e) {
-  Walk& w = *static_cast<Walk*>(data);
+void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
   jorvak::Drawing& d = w.target.drawing;
   const jorvak::ModelSettings& rules = w.target.rules;
   TcdCADIterate& p = w.params;
@@ -115,8 +140,13 @@ void OnEntity(void* data, TcdDXFEntity* e) {
   if (rules.BlackConvertCheck && ci == 0) ci = rules.AutoPenLine;
   if (rules.WhiteConvertCheck && ci == 7) ci = rules.AutoPenLine;
   const int lt = EntStyle(e);
-  const auto onLayer = [&] { return !w.target.selectLayer || w.target.selectLayer(layer ? layer->Name : "0"); };
+  const auto onLayer = [&] {
+    const bool shown = !w.target.selectLayer || w.target.selectLayer(layer ? layer->Name : "0");
+    if (!shown) layerRefused = true;
+    return shown;
+  };
   const TFMatrix4x3& m = p.Matrix;
+  const ShapePen pen{d, m, ci, lt};
   const auto line = [&](const TFPoint& a, const TFPoint& b, int type, int width) {
     jorvak::AddLineElement(d, ci, type, width, a.X, a.Y, b.X, b.Y);
   };
@@ -141,13 +171,24 @@ void OnEntity(void* data, TcdDXFEntity* e) {
       line(c[3], c[2], lt, 1);
       line(c[2], c[0], lt, 1);
     }
+  } else if (auto* pt = dynamic_cast<TcdDXFPoint*>(e)) {
+    if (!onLayer()) return;
+    const TFPoint at = Through(pt->Point1, m);
+    jorvak::AddPointElement(d, ci, at.X, at.Y);
   } else if (auto* l = dynamic_cast<TcdDXFLine*>(e)) {
-    if (dynamic_cast<TcdDXFPoint*>(e)) return;  // its line would be refused anyway
     if (!onLayer()) return;
     const int width = std::clamp(static_cast<int>(l->Thickness), 0, 3);
     line(Through(l->Point1, m), Through(l->Point2, m), lt, width);
-  } else if (dynamic_cast<TcdDXFEllipse*>(e)) {
-    return;
+  } else if (auto* el = dynamic_cast<TcdDXFEllipse*>(e)) {
+    if (!onLayer()) return;
+    // The centre and axis lie in the entity's plane once loaded.
+    const TcdCurveParams cp = el->Params();
+    const TFPoint& axis = el->MajorAxis;
+    const TFPoint c = OutOfPlane(*el, el->Point1);
+    const TFPoint u = Minus(OutOfPlane(*el, Plus(el->Point1, {axis.X, axis.Y, 0})), c);
+    const TFPoint v = Minus(OutOfPlane(*el, Plus(el->Point1, {-axis.Y * el->Ratio, axis.X * el->Ratio, 0})), c);
+    const double toRad = std::numbers::pi / 180;
+    AddCurveThrough(pen, c, u, v, cp.Start * toRad, cp.End * toRad, cp.End - cp.Start >= 360 - 1e-9);
   } else if (auto* a = dynamic_cast<TcdDXFArc*>(e)) {
     if (onLayer()) AddArc(w, *a, ci, lt);
   } else if (auto* c = dynamic_cast<TcdDXFCircle*>(e)) {
@@ -158,12 +199,8 @@ void OnEntity(void* data, TcdDXFEntity* e) {
     // A spline or leader has no vertices: its drawn path is its curve.
     if (sp->PolyPoints.size() >= 2 && onLayer()) AddChain(w, sp->PolyPoints, sp->GetClosed(), ci, lt);
   } else if (auto* pl = dynamic_cast<TcdDXFPolyline*>(e)) {
-    const int n = static_cast<int>(pl->Vertexes.size());
-    if (n < 2 || !onLayer()) return;
-    std::vector<TFPoint> points;
-    points.reserve(n);
-    for (int k = 0; k < n; ++k) points.push_back(pl->GetVertex(k)->Point);
-    AddChain(w, points, pl->GetClosed(), ci, lt);
+    if (pl->Vertexes.size() < 2 || !onLayer()) return;
+    if (!AddMeshEdges(pen, *pl)) AddPolylineSegments(pen, *pl);
   } else if (auto* t = dynamic_cast<TcdDXFText*>(e)) {
     const std::string value = TextValue(*t);
     DoScale2D(p);
@@ -171,7 +208,21 @@ void OnEntity(void* data, TcdDXFEntity* e) {
     if (!onLayer()) return;
     jorvak::AddTextElement(d, rules, ci, at.X, at.Y, (t->Rotation + p.Angle) * std::numbers::pi / 180,
                            t->Height * UniformScale(p), value, "", 0);
+  } else if (auto* h = dynamic_cast<TcdCADHatch*>(e)) {
+    // A pattern gives the lines the engine draws for it (their dashes
+    // already cut); a solid or gradient fill gives nothing.
+    const std::vector<TFPoint>& pieces = h->FillSegments;
+    if (pieces.size() < 2 || !onLayer()) return;
+    for (size_t k = 0; k + 1 < pieces.size(); k += 2) line(Through(pieces[k], m), Through(pieces[k + 1], m), 0, 1);
   }
+}
+
+void OnEntity(void* data, TcdDXFEntity* e) {
+  Walk& w = *static_cast<Walk*>(data);
+  const size_t before = w.target.drawing.Elements.size();
+  bool layerRefused = false;
+  Convert(w, e, layerRefused);
+  if (w.target.drawing.Elements.size() == before && !layerRefused && !NothingLost(e)) ++w.leftOut[KindOf(e)];
 }
 
 }  // namespace
@@ -196,13 +247,48 @@ int RGBToColorIndex(uint32_t Color, int AutoPen) {
   return AutoPen;
 }
 
+namespace {
+
+// Walks one more layout after the current one gave nothing; its left-out
+// counts replace the current one's when it gives elements.
+bool WalkOtherLayout(TcdDXFConverter& Converter, TcdDXFLayout& Layout, Walk& Current) {
+  jorvak::Drawing& d = Current.target.drawing;
+  const size_t before = d.Elements.size();
+  TcdCADIterate params;
+  Walk other{Current.target, params, {}};
+  Converter.Params = &params;
+  Converter.CurrentPaperSpace = Layout.GetPaperSpace();
+  Layout.Iterate(&Converter, &OnEntity, &other);
+  if (d.Elements.size() == before) return false;
+  Current.leftOut = std::move(other.leftOut);
+  return true;
+}
+
+}  // namespace
+
 void WalkIntoDrawing(TcdDXFConverter& Converter, ImportTarget& Target) {
   TcdCADIterate params;
   params.Matrix = IdentityMat();
   Converter.ExpandInserts = 1;
   Converter.ImportMode = TcdImportMode::imImport;
-  Walk w{Target, params};
+  Walk w{Target, params, {}};
+  const size_t before = Target.drawing.Elements.size();
   Converter.Iterate(&OnEntity, &w, params);
+  // A drawing kept wholly on a paper sheet (or wholly in the model while a
+  // sheet is current) gives the space that holds something.
+  if (Target.drawing.Elements.size() == before) {
+    const int32_t current = Converter.CurrentPaperSpace;
+    TcdCADIterate* const savedParams = Converter.Params;
+    for (int i = 0; i < Converter.GetLayoutsCount(); ++i) {
+      TcdDXFLayout* layout = Converter.GetLayout(i);
+      if (!layout || layout->Image || layout->GetPaperSpace() == current) continue;
+      if (WalkOtherLayout(Converter, *layout, w)) break;
+    }
+    Converter.CurrentPaperSpace = current;
+    Converter.Params = savedParams;
+  }
+  Target.leftOut = std::move(w.leftOut);
+  for (const auto& [kind, count] : Converter.UnreadKinds) Target.leftOut[kind] += count;
 }
 
 }  // namespace jv::dwg

@@ -1,9 +1,10 @@
 // The walk of a loaded CAD model into elements of the current page: lines,
-// arcs, circles and texts; everything else gives nothing.
+// arcs, circles, ellipses, points and texts; what gives nothing is counted.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/model/drawing.h"
@@ -23,10 +24,14 @@ struct ImportTarget {
   // Makes the named layer current before an entity's elements are made;
   // false leaves the entity out.
   std::function<bool(const std::string&)> selectLayer;
+  // Out: the kinds of the entities that gave no element, with their
+  // counts, the readers' unread ones included.
+  std::map<std::string, int> leftOut = {};
 };
 
 // Walks the converter's current layout with inserts expanded and makes the
-// elements in the drawing's current page and layer.
+// elements in the drawing's current page and layer. When that layout gives
+// nothing, the first other layout that gives something is walked instead.
 void WalkIntoDrawing(TcdDXFConverter& Converter, ImportTarget& Target);
 
 }  // namespace jv::dwg

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -209,6 +210,8 @@ class TcdDXFConverter {
   uint8_t OwnSource = 0;
   // The folder of the drawing read, where the files it names are looked for.
   std::string Folder;
+  // Kinds of entity the readers met but could not read, with their counts.
+  std::map<std::string, int> UnreadKinds;
   // The three sections are owned by the converter; the table slots point
   // into the tables section.
   std::array<TcdDXFTable*, 8> Sections{};

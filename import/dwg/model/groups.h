@@ -110,8 +110,13 @@ class TcdDXFACISEntity : public TcdDXFGroup {
   void AssignEntity(TcdDXFEntity* Source) override;
   // A text that cannot be parsed leaves the body without children.
   void Loaded(TcdDXFConverter* Converter) override;
+  // A body without edges (its text unreadable) is handed on itself, so that
+  // the walk can tell it gave nothing.
   void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override {
-    Iterate(Converter, Proc, Data);
+    if (Entities.empty())
+      TcdDXFEntity::Invoke(Converter, Proc, Data);
+    else
+      Iterate(Converter, Proc, Data);
   }
 
   uint8_t WeightsFlag = 1;

@@ -194,6 +194,10 @@ std::string ReplaceControlCodes(std::string S, bool Import) {
     if (eq == std::string::npos) continue;
     ReplaceAnsi(S, std::string_view(entry).substr(0, eq), std::string_view(entry).substr(eq + 1));
   }
+  // The old fonts number the degree, plus-minus and diameter signs.
+  ReplaceAnsi(S, "%%127", "%%d");
+  ReplaceAnsi(S, "%%128", "%%p");
+  ReplaceAnsi(S, "%%129", "%%c");
   ReplaceAnsi(S, "%%d", Import ? "\\U+FF9F" : "\xB0");
   ReplaceAnsi(S, "%%p", Import ? "\\U+00B1" : "\xB1");
   ReplaceAnsi(S, "%%c", Import ? "\\U+03C6" : "\\U+2205");

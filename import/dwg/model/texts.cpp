@@ -253,8 +253,10 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
   }
   Converter->ScanOEM(Text);
   if (import) {
-    ReplaceAll(Text, "%%127", "?");
-    ReplaceAll(Text, "%%128", "\x88");
+    // The old fonts' degree, plus-minus and diameter signs.
+    ReplaceAll(Text, "%%127", "%%d");
+    ReplaceAll(Text, "%%128", "%%p");
+    ReplaceAll(Text, "%%129", "%%c");
     ReplaceAll(Text, "%%176", "\xB0");
     ReplaceAll(Text, "%%179", "?");
     ReplaceAll(Text, "%%220", "U");

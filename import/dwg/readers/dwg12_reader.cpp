@@ -40,6 +40,7 @@ std::unique_ptr<TcdDXFEntity> NewEntity12(int Type) {
     case 3: return std::make_unique<TcdDXFCircle>();
     case 7: return std::make_unique<TcdDXFText>();
     case 8: return std::make_unique<TcdDXFArc>();
+    case 9:  // a trace keeps its corners as a solid does
     case 11: return std::make_unique<TcdDXFSolid>();
     case 12: return std::make_unique<TcdDXFBlock>();
     case 14: return std::make_unique<TcdDXFInsert>();
@@ -52,6 +53,13 @@ std::unique_ptr<TcdDXFEntity> NewEntity12(int Type) {
     case 23: return std::make_unique<TcdDXFDimension>();
     default: return nullptr;
   }
+}
+
+// Drawn kinds without a reader count for the import's report; deleted
+// records (type bit 0x80) and control records do not.
+void CountUnread12(TcdDXFConverter& Converter, int Type) {
+  if (Type == 4) ++Converter.UnreadKinds["SHAPE"];
+  if (Type == 21) ++Converter.UnreadKinds["3DLINE"];
 }
 
 }  // namespace
@@ -263,7 +271,11 @@ void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
     const int layerIndex = ReadWord() & 0xFFFF;
     r.options = ReadWord() & 0xFFFF;
     std::unique_ptr<TcdDXFEntity> entity = NewEntity12(r.type);
+    // Announced as the R13+ readers do: the picture's extents, and with
+    // them the paper sheet's layout, count only announced entities.
+    if (entity && converter_.OnCreate) converter_.OnCreate.Code(converter_.OnCreate.Data, entity.get());
     const bool reader = entity || r.type == 13;
+    if (!reader) CountUnread12(converter_, r.type);
     if (reader) {
       r.entity = entity.get();
       if (entity) {
@@ -352,7 +364,7 @@ void Tdwg12Reader::ReadData(Record& R) {
       if (o & 1) e.Extrusion = ReadPoint(true, 0);
       break;
     }
-    case 11: {
+    case 9: case 11: {
       auto& e = static_cast<TcdDXFSolid&>(*R.entity);
       e.Point1 = ReadPoint(false, z);
       e.Point2 = ReadPoint(false, z);

@@ -278,16 +278,21 @@ void TdwgReader::ReadClasses(std::int64_t Offset, std::int64_t Size) {
     b.ReadBS();
     b.ReadT();
     b.ReadT();
-    const std::string dxfName = b.ReadT();
+    std::string dxfName = b.ReadT();
     b.ReadB();
-    b.ReadBS();
+    const int itemClass = b.ReadBS();
     if (version >= kDwgR2004) {
       b.ReadBL();
       for (int i = 0; i < 4; ++i) b.ReadBS();
     }
     if (b.Failed() || number < 500) continue;
     const int type = TypeOfClassName(dxfName);
-    if (type == 0) continue;
+    if (type == 0) {
+      constexpr int kEntityClass = 0x1F2;
+      if (const auto zero = dxfName.find('\0'); zero != std::string::npos) dxfName.resize(zero);
+      if (itemClass == kEntityClass && !dxfName.empty()) unread_classes_[number] = dxfName;
+      continue;
+    }
     const auto entry = static_cast<std::size_t>(number - 500);
     if (entry >= class_map_.size()) class_map_.resize(entry + 1, 0);
     class_map_[entry] = type;
@@ -407,7 +412,12 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
   }
   progress_ += 2;
   DoProgress(1, progress_, static_cast<int>(map_.size() * 2));
-  if (!obj) return nullptr;
+  if (!obj) {
+    if (!bits.Failed()) CountUnread(type);
+    // Read once: a second look-up of the handle finds nothing again.
+    map_[Index].unread = false;
+    return nullptr;
+  }
 
   ++depth_;
   map_[Index].unread = false;
@@ -448,6 +458,20 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
     Drop(std::move(obj->entity));
   }
   return result;
+}
+
+void TdwgReader::CountUnread(int Type) {
+  // The fixed entity types without a reader.
+  static constexpr std::pair<int, const char*> kFixed[] = {{33, "SHAPE"},     {40, "RAY"},   {41, "XLINE"},
+                                                           {43, "OLEFRAME"},  {46, "TOLERANCE"}, {47, "MLINE"},
+                                                           {498, "ACAD_PROXY_ENTITY"}};
+  for (const auto& [type, name] : kFixed) {
+    if (type == Type) {
+      ++converter_.UnreadKinds[name];
+      return;
+    }
+  }
+  if (const auto it = unread_classes_.find(Type); it != unread_classes_.end()) ++converter_.UnreadKinds[it->second];
 }
 
 TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {

@@ -110,6 +110,8 @@ class TdwgReader : public TdwgObjectSource {
   // was left for the sequential pass.
   TcdDXFEntity* ReadObject(std::int64_t Offset, std::int32_t Handle, std::size_t Index, bool& Unread);
   TcdDXFEntity* FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner);
+  // Counts an entity of a kind no reader takes into the converter's list.
+  void CountUnread(int Type);
   void ReadPart(std::size_t From, std::size_t To, const std::vector<std::int32_t>* List);
   // Entities no owner took; kept until the reader ends, since the handle
   // map or other objects read meanwhile may still point at them.
@@ -119,6 +121,8 @@ class TdwgReader : public TdwgObjectSource {
   std::vector<std::uint8_t> unpacked_;  // AC1018: the rebuilt stream
   std::span<const std::uint8_t> data_;  // what offsets point into
   std::vector<int> class_map_;
+  // Entity classes of the class map that no reader takes, by their name.
+  std::unordered_map<int, std::string> unread_classes_;
   std::vector<MapEntry> map_;
   std::vector<std::unique_ptr<TcdDXFEntity>> dropped_;
   // Map positions of the layouts and draw-order tables, which a later one

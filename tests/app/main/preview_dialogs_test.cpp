@@ -38,6 +38,32 @@ class PreviewDialogsTest : public MainWindowTest {
     EXPECT_FALSE(ui_.fileRequests.empty());
     return ui_.fileRequests.back();
   }
+  // Triggers the action; once its preview dialog is up, `look` sees it, the
+  // file is selected in its list and `close` ends it. Gives the preview's
+  // record count at the selection.
+  int PreviewOf(const char* action, const QString& chosen, const std::function<void(TCADOpenDialog&)>& look,
+                const std::function<void(TCADOpenDialog&)>& close) {
+    int previewed = -1;
+    std::function<void()> drive = [&] {
+      auto* d = dynamic_cast<TCADOpenDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->Preview()) {
+        QTimer::singleShot(10, drive);
+        return;
+      }
+      look(*d);
+      auto* model = d->findChild<QFileSystemModel*>();
+      auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+      QElapsedTimer t;
+      t.start();
+      while (!model->index(chosen).isValid() && t.elapsed() < 5000) QApplication::processEvents();
+      list->setCurrentIndex(model->index(chosen));
+      previewed = d->Preview()->RecordLength();
+      close(*d);
+    };
+    QTimer::singleShot(0, drive);
+    Trigger(action);
+    return previewed;
+  }
 };
 
 TEST_F(PreviewDialogsTest, DrawingAndSymbolDialogsAskForThePreview) {
@@ -53,7 +79,8 @@ TEST_F(PreviewDialogsTest, DrawingAndSymbolDialogsAskForThePreview) {
       {"open", [&] { Trigger("AcFileOpen"); }, true, frames},
       {"save as", [&] { Trigger("AcFileSaveAs"); }, true, ""},
       {"JWW import", [&] { Trigger("JWWReadItem"); }, true, frames},
-      {"DXF import", [&] { Trigger("DXFReadItem"); }, false, ""},
+      {"DXF import", [&] { Trigger("DXFReadItem"); }, true, frames},
+      {"DWG import", [&] { Trigger("DWGReadItem"); }, true, frames},
       {"symbol open", [&] { BrowseSymbol(jv::kInputSymbolToOpen); }, true, ""},
       {"symbol save", [&] { BrowseSymbol(jv::kInputSymbolToSave); }, true, ""},
   };
@@ -64,6 +91,12 @@ TEST_F(PreviewDialogsTest, DrawingAndSymbolDialogsAskForThePreview) {
     EXPECT_EQ(Asked().drawingPreview, row.preview) << row.road;
     EXPECT_EQ(Asked().titlePath, row.titlePath) << row.road;
   }
+  // The Convert menu's reads are titled after their menu items (the test
+  // language names each text by its id).
+  Trigger("DXFReadItem");
+  EXPECT_EQ(Asked().title, "T0012");
+  Trigger("DWGReadItem");
+  EXPECT_EQ(Asked().title, "T0014");
 }
 
 // The open dialog of the File menu, run by the program's own services: the
@@ -90,30 +123,39 @@ TEST_F(PreviewDialogsTest, OpenDialogPreviewsTheSelectedDrawing) {
   services.PreviewDialog = NewCADFileDialog;
   jv::ScopedUi scope(services);
   const QString chosen = QString::fromStdString((folder_ / "plan.jv1").string());
-  int previewed = -1;
   std::string titlePath;
-  std::function<void()> drive = [&] {
-    auto* d = dynamic_cast<TCADOpenDialog*>(QApplication::activeModalWidget());
-    if (!d || !d->Preview()) {
-      QTimer::singleShot(10, drive);
-      return;
-    }
-    titlePath = d->TitlePath;
-    auto* model = d->findChild<QFileSystemModel*>();
-    auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
-    QElapsedTimer t;
-    t.start();
-    while (!model->index(chosen).isValid() && t.elapsed() < 5000) QApplication::processEvents();
-    list->setCurrentIndex(model->index(chosen));
-    previewed = d->Preview()->RecordLength();
-    d->selectFile(chosen);
-    QMetaObject::invokeMethod(d, "accept");
-  };
-  QTimer::singleShot(0, drive);
-  Trigger("AcFileOpen");
+  const int previewed = PreviewOf(
+      "AcFileOpen", chosen, [&](TCADOpenDialog& d) { titlePath = d.TitlePath; },
+      [&](TCADOpenDialog& d) {
+        d.selectFile(chosen);
+        QMetaObject::invokeMethod(&d, "accept");
+      });
   EXPECT_EQ(titlePath, config_->TitleFolderPath(""));
   EXPECT_EQ(previewed, 2) << "the frame's line and the drawing's line";
   EXPECT_EQ(DrawForm->drawing.FileName, chosen.toStdString());
+}
+
+// The DWG read of the Convert menu, run by the program's own services: the
+// preview shows the DWG drawing under the selection through the engine.
+TEST_F(PreviewDialogsTest, DwgReadDialogPreviewsTheSelectedDrawing) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  Start();
+  std::filesystem::copy_file(std::filesystem::path(data) / "dwg/libredwg/sample_2000.dwg", folder_ / "sample.dwg");
+  jv::QtUiServices services;
+  services.PreviewDialog = NewCADFileDialog;
+  jv::ScopedUi scope(services);
+  const QString chosen = QString::fromStdString((folder_ / "sample.dwg").string());
+  QString title;
+  const int previewed = PreviewOf(
+      "DWGReadItem", chosen,
+      [&](TCADOpenDialog& d) {
+        title = d.windowTitle();
+        d.setDirectory(QString::fromStdString(folder_.string()));
+      },
+      [](TCADOpenDialog& d) { d.reject(); });
+  EXPECT_EQ(title, QStringLiteral("T0014"));
+  EXPECT_EQ(previewed, 9) << "seven lines, a circle and a text";
 }
 
 }  // namespace

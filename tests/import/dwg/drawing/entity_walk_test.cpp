@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <vector>
 
 #include "core/model/draw_base.h"
 #include "core/model/pages_layers.h"
+#include "import/dwg/model/hatches.h"
 #include "tests/import/dwg/model/walk_fixtures.h"
 #include "tests/import/dwg/fontconfig_teardown.h"
 
@@ -40,6 +44,15 @@ std::vector<std::array<double, 4>> LinesOf(const jorvak::Drawing& d) {
   for (const jorvak::tgDrawBase& e : d.Elements)
     if (e.Type == jorvak::kLine) out.push_back({e.R(0), e.R(1), e.R(2), e.R(3)});
   return out;
+}
+
+// The block walked through one insert of that scale and rotation.
+Walked WalkInserted(TcdDXFConverter& conv, TcdDXFBlock* block, const TFPoint& scale, float angle = 0) {
+  auto* insert = Put(conv.Sections[csEntities], InsertOf(block));
+  insert->Scale = scale;
+  insert->Angle = angle;
+  insert->Loaded(&conv);
+  return WalkOf(conv);
 }
 
 std::unique_ptr<TcdDXFSolid> Corners(std::unique_ptr<TcdDXFSolid> s, std::array<TFPoint, 4> c) {
@@ -97,11 +110,7 @@ TEST(EntityWalk, ArcsKeepTheirSweepThroughMirrorAndRotation) {
     arc->StartAngle = 350;
     arc->EndAngle = 10;
     Put(block, std::move(arc));
-    auto* insert = Put(conv.Sections[csEntities], InsertOf(block));
-    insert->Scale = row.scale;
-    insert->Angle = row.angle;
-    insert->Loaded(&conv);
-    const Walked w = WalkOf(conv);
+    const Walked w = WalkInserted(conv, block, row.scale, row.angle);
     ASSERT_EQ(w.d.Elements.size(), 1u);
     const jorvak::tgDrawBase& e = w.d.Elements[0];
     EXPECT_EQ(e.Type, jorvak::kArc);
@@ -132,11 +141,11 @@ TEST(EntityWalk, CircleRadiiTakeOnlyAUniformScale) {
   }
 }
 
-TEST(EntityWalk, PolylinesGiveTheirChordsAndPointsAndEllipsesNothing) {
+TEST(EntityWalk, PolylinesGiveTheirSegmentsAndPointsAndEllipsesTheirElements) {
   const struct {
     int vertices;
     bool closed;
-    size_t lines;
+    size_t arcs;
   } rows[] = {{4, true, 4}, {4, false, 3}, {1, true, 0}};
   for (const auto& row : rows) {
     TcdDXFConverter conv;
@@ -144,7 +153,7 @@ TEST(EntityWalk, PolylinesGiveTheirChordsAndPointsAndEllipsesNothing) {
     for (int k = 0; k < row.vertices; ++k) {
       auto v = std::make_unique<TcdDXFVertex>();
       v->Point = {static_cast<double>(k % 2), static_cast<double>(k / 2 == 0 ? k : 5 - k), 0};
-      v->Bulge = 1;  // not used
+      v->Bulge = 1;  // half circles
       Put(poly.get(), std::move(v));
     }
     poly->SetClosed(row.closed);
@@ -155,10 +164,214 @@ TEST(EntityWalk, PolylinesGiveTheirChordsAndPointsAndEllipsesNothing) {
     auto ellipse = std::make_unique<TcdDXFEllipse>();
     ellipse->MajorAxis = {2, 0, 0};
     ellipse->Ratio = 0.5;
+    ellipse->EndAngle = 360;
     Put(conv.Sections[csEntities], std::move(ellipse));
     const Walked w = WalkOf(conv);
-    EXPECT_EQ(LinesOf(w.d).size(), row.lines) << row.vertices << " " << row.closed;
+    ASSERT_EQ(w.d.Elements.size(), row.arcs + 2) << row.vertices << " " << row.closed;
+    for (size_t k = 0; k < row.arcs; ++k) EXPECT_EQ(w.d.Elements[k].Type, jorvak::kArc);
+    EXPECT_EQ(w.d.Elements[row.arcs].Type, jorvak::kPoint);
+    EXPECT_EQ(w.d.Elements[row.arcs + 1].Type, jorvak::kEllipse);
+  }
+}
+
+// A bulged segment from (0, 0) to (2, 0): bulge 1 is the half circle below
+// the chord, -1 the one above; a mirroring insert turns the sense, an
+// unequal scale makes an elliptic arc.
+TEST(EntityWalk, BulgesBecomeArcsThroughTheInsertsMatrix) {
+  const struct {
+    const char* name;
+    double bulge;
+    TFPoint scale;
+    float angle;
+    int type;
+    double cx, cy, start, end;  // degrees; for an ellipse its parameters
+  } rows[] = {
+      {"counter-clockwise", 1, {1, 1, 1}, 0, jorvak::kArc, 1, 0, 180, 360},
+      {"clockwise", -1, {1, 1, 1}, 0, jorvak::kArc, 1, 0, 0, 180},
+      {"quarter", std::tan(kPi / 8), {1, 1, 1}, 0, jorvak::kArc, 1, 1, 225, 315},
+      {"mirrored in X", 1, {-1, 1, 1}, 0, jorvak::kArc, -1, 0, 180, 360},
+      {"rotated by 90", 1, {1, 1, 1}, 90, jorvak::kArc, 0, 1, 270, 450},
+      {"scaled unequally", 1, {2, 1, 1}, 0, jorvak::kEllipse, 2, 0, 180, 360},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TcdDXFConverter conv;
+    TcdDXFBlock* block = NewBlock(conv, "B");
+    auto poly = std::make_unique<TcdDXFLWPolyline>();
+    for (double x : {0.0, 2.0}) {
+      auto v = std::make_unique<TcdDXFVertex>();
+      v->Point = {x, 0, 0};
+      v->Bulge = x == 0 ? row.bulge : 0;
+      Put(poly.get(), std::move(v));
+    }
+    Put(block, std::move(poly));
+    const Walked w = WalkInserted(conv, block, row.scale, row.angle);
+    ASSERT_EQ(w.d.Elements.size(), 1u);
+    const jorvak::tgDrawBase& e = w.d.Elements[0];
+    EXPECT_EQ(e.Type, row.type);
+    EXPECT_NEAR(e.R(0), row.cx, 1e-9);
+    EXPECT_NEAR(e.R(1), row.cy, 1e-9);
+    const int at = e.Type == jorvak::kArc ? 3 : 5;  // an ellipse has rotation and two axes first
+    const double rotation = e.Type == jorvak::kArc ? 0 : e.R(2);
+    EXPECT_NEAR(e.R(at + 1) - e.R(at), (row.end - row.start) * kPi / 180, 1e-9);
+    EXPECT_NEAR(std::remainder(e.R(at) + rotation - row.start * kPi / 180, 2 * kPi), 0, 1e-9) << e.R(at);
+  }
+}
+
+// The start, middle and end points of an arc or ellipse element.
+std::array<TFPoint, 3> PathOf(const jorvak::tgDrawBase& e) {
+  const bool arc = e.Type == jorvak::kArc;
+  const double rot = arc ? 0 : e.R(2), a = arc ? e.R(2) : e.R(3) / 2, b = arc ? e.R(2) : e.R(4) / 2;
+  const double t0 = arc ? e.R(3) : e.R(5), t1 = arc ? e.R(4) : e.R(6);
+  std::array<TFPoint, 3> out;
+  for (int k = 0; k < 3; ++k) {
+    const double t = t0 + (t1 - t0) * k / 2;
+    const double x = a * std::cos(t), y = b * std::sin(t);
+    out[k] = {e.R(0) + x * std::cos(rot) - y * std::sin(rot), e.R(1) + x * std::sin(rot) + y * std::cos(rot), 0};
+  }
+  return out;
+}
+
+// An ellipse of axes 4 and 2 from parameter 0 to 90 degrees, centre (5, 0):
+// a mirroring insert runs it the other way round, an unequal scale that
+// makes it round gives an arc.
+TEST(EntityWalk, EllipsesKeepTheirAxesAndParametersThroughTheMatrix) {
+  const double r = std::sqrt(0.5);
+  const struct {
+    const char* name;
+    TFPoint scale;
+    int type;
+    std::array<TFPoint, 3> path;  // start, middle, end in the element's sense
+  } rows[] = {
+      {"plain", {1, 1, 1}, jorvak::kEllipse, {{{7, 0, 0}, {5 + 2 * r, r, 0}, {5, 1, 0}}}},
+      {"mirrored in X", {-1, 1, 1}, jorvak::kEllipse, {{{-5, 1, 0}, {-5 - 2 * r, r, 0}, {-7, 0, 0}}}},
+      {"made round", {1, 2, 1}, jorvak::kArc, {{{7, 0, 0}, {5 + 2 * r, 2 * r, 0}, {5, 2, 0}}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TcdDXFConverter conv;
+    TcdDXFBlock* block = NewBlock(conv, "B");
+    auto ellipse = std::make_unique<TcdDXFEllipse>();
+    ellipse->Point1 = {5, 0, 0};
+    ellipse->MajorAxis = {2, 0, 0};
+    ellipse->Ratio = 0.5;
+    ellipse->EndAngle = 90;
+    ellipse->Loaded(&conv);
+    Put(block, std::move(ellipse));
+    const Walked w = WalkInserted(conv, block, row.scale);
+    ASSERT_EQ(w.d.Elements.size(), 1u);
+    const jorvak::tgDrawBase& e = w.d.Elements[0];
+    ASSERT_EQ(e.Type, row.type);
+    if (e.Type == jorvak::kEllipse) {
+      EXPECT_NEAR(std::max(e.R(3), e.R(4)), 4, 1e-9);
+      EXPECT_NEAR(std::min(e.R(3), e.R(4)), 2, 1e-9);
+    }
+    const auto path = PathOf(e);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(path[k].X, row.path[k].X, 1e-9) << k;
+      EXPECT_NEAR(path[k].Y, row.path[k].Y, 1e-9) << k;
+    }
+  }
+}
+
+TFPoint P3(double x, double y) { return {x, y, 0}; }
+
+// Meshes give the edges of their faces once each, never a line to a face
+// record's position.
+TEST(EntityWalk, MeshesGiveTheVisibleEdgesOfTheirFaces) {
+  const struct {
+    const char* name;
+    int32_t flags, m, n;
+    std::vector<TFPoint> points;
+    std::vector<std::array<int32_t, 4>> faces;
+    size_t lines;
+  } rows[] = {
+      // two triangles sharing the edge 1-3, drawn once; the second hides
+      // its edge 3-4
+      {"polyface", TcdDXFPolyline::kPolyFaceMesh, 4, 2, {P3(1, 1), P3(2, 1), P3(2, 2), P3(1, 2)},
+       {{1, 2, 3, 0}, {-3, 4, 1, 0}}, 4},
+      {"polyface quad with a hidden edge", TcdDXFPolyline::kPolyFaceMesh, 4, 1,
+       {P3(1, 1), P3(2, 1), P3(2, 2), P3(1, 2)}, {{1, -2, 3, 4}}, 3},
+      {"polygon mesh 2 by 3", 16, 2, 3, {P3(1, 1), P3(2, 1), P3(3, 1), P3(1, 2), P3(2, 2), P3(3, 2)}, {}, 7},
+      {"polygon mesh closed in N", 16 | TcdDXFPolyline::kMeshClosedN, 2, 3,
+       {P3(1, 1), P3(2, 1), P3(3, 1), P3(1, 2), P3(2, 2), P3(3, 2)}, {}, 9},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TcdDXFConverter conv;
+    auto poly = std::make_unique<TcdDXFPolyline>();
+    poly->Flags = row.flags;
+    poly->MCount = row.m;
+    poly->NCount = row.n;
+    for (const TFPoint& p : row.points) {
+      auto v = std::make_unique<TcdDXFVertex>();
+      v->Point = p;
+      Put(poly.get(), std::move(v));
+    }
+    for (const auto& f : row.faces) {
+      auto v = std::make_unique<TcdDXFVertex>();
+      v->Flags = TcdDXFVertex::kPolyFaceRecord;
+      v->NewPolyFaceIndexes() = f;
+      Put(poly.get(), std::move(v));
+    }
+    Put(conv.Sections[csEntities], std::move(poly));
+    const Walked w = WalkOf(conv);
+    const auto lines = LinesOf(w.d);
+    EXPECT_EQ(lines.size(), row.lines);
     EXPECT_EQ(w.d.Elements.size(), row.lines);
+    for (const auto& l : lines) {
+      for (int end = 0; end < 2; ++end) {
+        EXPECT_TRUE(std::any_of(row.points.begin(), row.points.end(), [&](const TFPoint& p) {
+          return p.X == l[2 * end] && p.Y == l[2 * end + 1];
+        })) << l[2 * end] << "," << l[2 * end + 1];
+      }
+    }
+  }
+}
+
+// What gives no element is counted by its kind, the readers' unread kinds
+// with them; a pattern hatch gives its lines, a fill nothing.
+TEST(EntityWalk, EntitiesThatGiveNothingAreCountedByKind) {
+  TcdDXFConverter conv;
+  Put(conv.Sections[csEntities], Line(0, 0, 1, 1));
+  Put(conv.Sections[csEntities], std::make_unique<TcdCADHatch>());
+  // A pattern hatch gives its pattern's lines.
+  Put(conv.Sections[csEntities], std::make_unique<TcdCADHatch>())->FillSegments = {
+      {5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {6, 1, 0}};
+  Put(conv.Sections[csEntities], std::make_unique<TcdDXF3dSolid>());
+  Put(conv.Sections[csEntities], Line(2, 2, 2, 2));  // too short to draw: nothing lost
+  conv.UnreadKinds["XLINE"] = 2;
+  Walked w;
+  jorvak::NewDrawing(w.d, "walk.jv1", {});
+  ImportTarget target{w.d, {}, nullptr};
+  WalkIntoDrawing(conv, target);
+  const std::vector<std::array<double, 4>> lines = {{0, 0, 1, 1}, {5, 0, 6, 0}, {5, 1, 6, 1}};
+  EXPECT_EQ(LinesOf(w.d), lines);
+  EXPECT_EQ(w.d.Elements.size(), 3u);
+  const std::map<std::string, int> want = {{"3DSOLID", 1}, {"HATCH", 1}, {"XLINE", 2}};
+  EXPECT_EQ(target.leftOut, want);
+}
+
+// A drawing whose entities all lie on the paper sheet gives them; one with
+// something in the model gives only the model.
+TEST(EntityWalk, AnEmptyModelGivesWayToThePaperSheet) {
+  const struct {
+    bool modelLine;
+    std::vector<std::array<double, 4>> lines;
+  } rows[] = {{false, {{0, 0, 1, 1}}}, {true, {{5, 5, 6, 6}}}};
+  for (const auto& row : rows) {
+    TcdDXFConverter conv;
+    Put(conv.Sections[csEntities], Line(0, 0, 1, 1))->SetPaperSpace(1);
+    Put(conv.Sections[csEntities], std::make_unique<TcdCADHatch>())->SetPaperSpace(1);
+    if (row.modelLine) Put(conv.Sections[csEntities], Line(5, 5, 6, 6));
+    Put(conv.Sections[csEntities], std::make_unique<TcdCADHatch>());
+    Walked w;
+    jorvak::NewDrawing(w.d, "walk.jv1", {});
+    ImportTarget target{w.d, {}, nullptr};
+    WalkIntoDrawing(conv, target);
+    EXPECT_EQ(LinesOf(w.d), row.lines) << row.modelLine;
+    EXPECT_EQ(target.leftOut, (std::map<std::string, int>{{"HATCH", 1}})) << row.modelLine;
+    EXPECT_EQ(conv.CurrentPaperSpace, 0);
   }
 }
 
@@ -199,6 +412,9 @@ TEST(EntityWalk, TextCodesArriveAsTheDrawingsCharactersInShiftJis) {
       {"%%C20", 0, {"\x83\xD3" "20"}},
       {"%%d", 0, {"\xDF"}},
       {"%%p", 0, {"\x81\x7D"}},
+      {"%%1292.0000", 0, {"\x83\xD3" "2.0000"}},
+      {"90%%127", 0, {"90\xDF"}},
+      {"%%128", 0, {"\x81\x7D"}},
       {"100%%%", 0, {"100%"}},
       {"\xE9", 1252, {"?"}},
       {"\x82\xA0", 932, {"\x82\xA0"}},

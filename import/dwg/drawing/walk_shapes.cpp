@@ -1,0 +1,153 @@
+#include "import/dwg/drawing/walk_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <set>
+#include <utility>
+
+#include "core/model/element_constructors.h"
+#include "import/dwg/model/drawn_entities.h"
+
+namespace jv::dwg {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+TFPoint Minus(const TFPoint& A, const TFPoint& B) { return {A.X - B.X, A.Y - B.Y, A.Z - B.Z}; }
+TFPoint Plus(const TFPoint& A, const TFPoint& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
+
+void Line(const ShapePen& Pen, const TFPoint& A, const TFPoint& B) {
+  jorvak::AddLineElement(Pen.drawing, Pen.color, Pen.lineType, 1, A.X, A.Y, B.X, B.Y);
+}
+
+bool SamePlace(const TFPoint& A, const TFPoint& B) { return A.X == B.X && A.Y == B.Y && A.Z == B.Z; }
+
+// The vertices that lie on the drawn path: spline frame points and face
+// records are not.
+std::vector<const TcdDXFVertex*> PathVertices(const TcdDXFPolyline& Poly) {
+  std::vector<const TcdDXFVertex*> out;
+  out.reserve(Poly.Vertexes.size());
+  for (int k = 0; k < static_cast<int>(Poly.Vertexes.size()); ++k) {
+    const TcdDXFVertex* v = Poly.GetVertex(k);
+    if (v->Flags == TcdDXFVertex::kPolyFaceRecord || (v->Flags & TcdDXFVertex::kSplineFrameControl)) continue;
+    out.push_back(v);
+  }
+  return out;
+}
+
+}  // namespace
+
+TFPoint Through(const TFPoint& P, const TFMatrix4x3& M) {
+  TFPoint r;
+  double* out[3] = {&r.X, &r.Y, &r.Z};
+  for (int i = 0; i < 3; ++i) {
+    const long double v = static_cast<long double>(P.X) * M.M[0][i] + static_cast<long double>(P.Y) * M.M[1][i] +
+                          static_cast<long double>(P.Z) * M.M[2][i] + M.M[3][i];
+    *out[i] = static_cast<double>(v);
+  }
+  return r;
+}
+
+bool AddCurveThrough(const ShapePen& Pen, const TFPoint& Centre, const TFPoint& U, const TFPoint& V, double T0,
+                     double T1, bool Full) {
+  const TFPoint c = Through(Centre, Pen.matrix);
+  const TFPoint u = Minus(Through(Plus(Centre, U), Pen.matrix), c);
+  const TFPoint v = Minus(Through(Plus(Centre, V), Pen.matrix), c);
+  // The image's own axes: the parameter where the conjugate pair u, v
+  // turns into a perpendicular one.
+  const double tau = 0.5 * std::atan2(2 * (u.X * v.X + u.Y * v.Y), (u.X * u.X + u.Y * u.Y) - (v.X * v.X + v.Y * v.Y));
+  const double ct = std::cos(tau), st = std::sin(tau);
+  const double ax = u.X * ct + v.X * st, ay = u.Y * ct + v.Y * st;
+  const double bx = -u.X * st + v.X * ct, by = -u.Y * st + v.Y * ct;
+  const double a = std::hypot(ax, ay), b = std::hypot(bx, by);
+  if (a < 1e-12 || b < 1e-12) return false;
+  const double rotation = std::atan2(ay, ax);
+  // A mirroring matrix runs the parameter the other way round.
+  const bool turned = ax * by - ay * bx < 0;
+  const double span = Full ? kTwoPi : T1 - T0;
+  double start = Full ? 0 : (turned ? tau - T1 : T0 - tau);
+  start = std::fmod(start, kTwoPi);
+  if (start < 0) start += kTwoPi;
+  jorvak::Drawing& d = Pen.drawing;
+  if (std::fabs(a - b) <= 1e-9 * std::max(a, b)) {
+    if (Full) return jorvak::AddCircleElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, a) >= 0;
+    return jorvak::AddArcElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, a, rotation + start,
+                                 rotation + start + span) >= 0;
+  }
+  return jorvak::AddEllipseElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, rotation, 2 * a, 2 * b, start,
+                                   start + span) >= 0;
+}
+
+bool AddBulgeArc(const ShapePen& Pen, const TFPoint& P, const TFPoint& Q, double B) {
+  const TFPoint k = BulgeCentre(P, Q, B);
+  const double r = std::hypot(P.X - k.X, P.Y - k.Y);
+  if (!(r > 0)) return false;
+  double from = std::atan2(P.Y - k.Y, P.X - k.X), to = std::atan2(Q.Y - k.Y, Q.X - k.X);
+  // A negative bulge runs clockwise: the same arc from Q to P.
+  if (B < 0) std::swap(from, to);
+  while (to <= from) to += kTwoPi;
+  const TFPoint centre{k.X, k.Y, P.Z};
+  return AddCurveThrough(Pen, centre, {r, 0, 0}, {0, r, 0}, from, to, false);
+}
+
+void AddPolylineSegments(const ShapePen& Pen, const TcdDXFPolyline& Poly) {
+  const std::vector<const TcdDXFVertex*> path = PathVertices(Poly);
+  const size_t n = path.size();
+  if (n < 2) return;
+  const size_t segments = Poly.GetClosed() ? n : n - 1;
+  for (size_t k = 0; k < segments; ++k) {
+    const TcdDXFVertex& v = *path[k];
+    const TcdDXFVertex& w = *path[(k + 1) % n];
+    if (v.Bulge != 0 && !SamePlace(v.Point, w.Point) && AddBulgeArc(Pen, v.Point, w.Point, v.Bulge)) continue;
+    Line(Pen, Through(v.Point, Pen.matrix), Through(w.Point, Pen.matrix));
+  }
+}
+
+bool AddMeshEdges(const ShapePen& Pen, const TcdDXFPolyline& Poly) {
+  std::vector<TFPoint> points;
+  std::vector<const TcdDXFVertex*> faces;
+  for (int k = 0; k < static_cast<int>(Poly.Vertexes.size()); ++k) {
+    const TcdDXFVertex* v = Poly.GetVertex(k);
+    if (v->Flags == TcdDXFVertex::kPolyFaceRecord)
+      faces.push_back(v);
+    else if (!(v->Flags & TcdDXFVertex::kSplineFrameControl))
+      points.push_back(Through(v->Point, Pen.matrix));
+  }
+  std::set<std::pair<size_t, size_t>> drawn;
+  const auto edge = [&](size_t i, size_t j) {
+    if (i == j || !drawn.insert({std::min(i, j), std::max(i, j)}).second) return;
+    Line(Pen, points[i], points[j]);
+  };
+  if ((Poly.Flags & TcdDXFPolyline::kPolyFaceMesh) || !faces.empty()) {
+    // A face names its corners by 1-based vertex numbers; a negative number
+    // hides the edge that starts at that corner.
+    for (const TcdDXFVertex* f : faces) {
+      const int32_t given[4] = {f->GetPolyFaceIndex1(), f->GetPolyFaceIndex2(), f->GetPolyFaceIndex3(),
+                                f->GetPolyFaceIndex4()};
+      std::vector<int32_t> corners;
+      for (int32_t i : given)
+        if (i != 0 && static_cast<size_t>(std::abs(i)) <= points.size()) corners.push_back(i);
+      for (size_t k = 0; corners.size() >= 2 && k < corners.size(); ++k) {
+        const int32_t from = corners[k], to = corners[(k + 1) % corners.size()];
+        if (from > 0 && (corners.size() > 2 || k == 0))
+          edge(static_cast<size_t>(from) - 1, static_cast<size_t>(std::abs(to)) - 1);
+      }
+    }
+    return true;
+  }
+  const auto m = static_cast<size_t>(std::max(Poly.MCount, 0)), n = static_cast<size_t>(std::max(Poly.NCount, 0));
+  if (m < 2 || n < 2 || m * n != points.size()) return false;
+  const bool closedM = Poly.GetIsMeshMClosed(), closedN = Poly.GetIsMeshNClosed();
+  for (size_t i = 0; i < m; ++i) {
+    for (size_t j = 0; j < n; ++j) {
+      if (j + 1 < n || closedN) edge(i * n + j, i * n + (j + 1) % n);
+      if (i + 1 < m || closedM) edge(i * n + j, ((i + 1) % m) * n + j);
+    }
+  }
+  return true;
+}
+
+}  // namespace jv::dwg
