@@ -142,29 +142,29 @@ void TMainForm::ShowDrawingCaption() {
   setWindowTitle(jv::QStringFromCp932(CaptionPrefix) + DrawForm->windowTitle());
 }
 
-void TMainForm::OpenDrawingFile(const std::string& fileName) {
-  if (!DrawForm) return;
+bool TMainForm::OpenDrawingFile(const std::string& fileName) {
+  if (!DrawForm) return false;
   const std::string ext = Upper(std::filesystem::path(fileName).extension().string());
   const bool layerFlag = ImportLayerFlag();
   if (ext == ".JV1" || ext == ".QX7") {
-    if (!ConfirmDiscard()) return;
+    if (!ConfirmDiscard()) return false;
     const bool read = ext == ".JV1" ? DrawForm->LoadDrawingFile(fileName) : DrawForm->LoadSiblingFile(fileName);
-    if (!read) return;
+    if (!read) return false;
     AddFileHistory(fileName);
     DrawForm->ZoomToFit();
     DrawForm->RedrawAll(false);
   } else if (ext == ".DXF" || ext == ".JWW") {
-    if (!ConfirmDiscard()) return;
-    if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return;
+    if (!ConfirmDiscard()) return false;
+    if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return false;
     ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption);
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
-    if (!ConfirmDiscard()) return;
-    if (!DrawForm->ImportWithConverter(fileName, layerFlag)) return;
+    if (!ConfirmDiscard()) return false;
+    if (!DrawForm->ImportWithConverter(fileName, layerFlag)) return false;
     AddFileHistory(fileName);
   } else {
     jv::Ui().Beep();
-    return;
+    return false;
   }
   // The imports have fitted the view and redrawn already.
   DrawForm->setFocus();
@@ -172,6 +172,7 @@ void TMainForm::OpenDrawingFile(const std::string& fileName) {
   DrawForm->drawing.FileName = jorvak::DrawingNameFor(fileName);
   DrawForm->ShowFileName();
   ShowDrawingCaption();
+  return true;
 }
 
 void TMainForm::FileNew() {
@@ -194,8 +195,8 @@ void TMainForm::FileOpen() {
     jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
     return;
   }
-  OpenDrawingFile(*chosen);
-  AddFileHistory(*chosen);
+  // A file that gave no drawing stays out of the history.
+  if (OpenDrawingFile(*chosen)) AddFileHistory(*chosen);
   OpenDialogFolder = SaveDialogFolder = FolderOf(*chosen);
 }
 

@@ -165,7 +165,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // (OK / Cancel, the system caption).
   bool ConfirmDiscard();
   // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep).
-  void OpenDrawingFile(const std::string& fileName);
+  // True when it replaced the open drawing.
+  bool OpenDrawingFile(const std::string& fileName);
   void FileNew();
   void FileOpen();
   void FileSave();
