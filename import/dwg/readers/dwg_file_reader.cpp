@@ -119,7 +119,7 @@ void TdwgReader::NoteDamage(std::int64_t Offset, std::string Text) const {
     damage_.push_back({static_cast<std::size_t>(std::max<std::int64_t>(Offset, 0)), std::move(Text)});
 }
 
-std::span<const std::uint8_t> TdwgReader::Section(std::int64_t Offset, std::int64_t Size) {
+std::span<const std::uint8_t> TdwgReader::Section(std::int64_t Offset, std::int64_t Size) const {
   const auto end = static_cast<std::int64_t>(data_.size());
   if (Size <= 0) return {};
   if (Offset < 0 || Offset >= end) {
@@ -158,7 +158,8 @@ void TdwgReader::ReadHeader() {
     const std::int32_t count = I32(file_, 0x15);
     const std::size_t fits = (file_.size() - kFileHeaderSize) / 9;
     const std::size_t n = count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(count), fits);
-    if (count > 0 && static_cast<std::size_t>(count) > fits) NoteDamage(0x15, "section locators run past the end of the file");
+    if (count > 0 && static_cast<std::size_t>(count) > fits)
+      NoteDamage(0x15, "section locators run past the end of the file");
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t at = kFileHeaderSize + 9 * i;
       locators.push_back({file_[at], I32(file_, at + 1), I32(file_, at + 5)});

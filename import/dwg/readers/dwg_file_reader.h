@@ -106,7 +106,7 @@ class TdwgReader : public TdwgObjectSource {
   void ReadObjMap(std::int64_t Offset, std::int64_t Size);
   // The bytes [Offset, Offset + Size) cut at the end of the data; empty
   // when Offset lies outside. A cut is noted as damage.
-  std::span<const std::uint8_t> Section(std::int64_t Offset, std::int64_t Size);
+  std::span<const std::uint8_t> Section(std::int64_t Offset, std::int64_t Size) const;
   // Position of the handle, or where it would go; found tells which.
   std::size_t FindHandle(std::int32_t Handle, bool& Found) const;
   int VarCode(int Type) const;
