@@ -240,14 +240,18 @@ class TDrawForm : public QWidget {
   bool SelectImportLayer(const std::string& name);
   // The current page's layer numbers by name while an import fills it.
   std::unordered_map<std::string, int>* ImportLayerIndex = nullptr;
-  // A new drawing from a DWG file read by the CAD engine
-  // (import/dwg/drawing/dwg_import.cpp). A file the engine cannot read
-  // shows its message and leaves the open drawing as it was: false.
+  // A new drawing from a DWG or DXF file read by the CAD engine
+  // (import/dwg/drawing/dwg_import.cpp). A file the engine cannot read, or
+  // that gives no element, shows its message and leaves the open drawing
+  // as it was: false. A file read short is imported with its message.
   bool ImportWithConverter(const std::string& fileName, bool layerFlag);
   // False (nothing else changed) when the file could not be written.
   bool WriteDxfFile(const std::string& fileName);
   jorvak::DxfSources DxfExpansion();
   void ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill);
+  // The same, but when `fill` answers false or throws, the open drawing is
+  // put back as it was and nothing else changes: false (or the throw).
+  bool TryImportInto(const std::string& fileName, const std::function<bool(jorvak::tgPage&)>& fill);
 
   // ---- contours -----------------------------------------------------------
   // The chained contour (core/contours); ChainState is input.ChainState.

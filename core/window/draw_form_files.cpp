@@ -108,10 +108,32 @@ bool TDrawForm::SaveSiblingFile(const std::string& fileName) {
 // page named after the name part, `fill` for the content, then layer 0,
 // tabs, fitted view, redraw, no history and the start event.
 void TDrawForm::ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill) {
-  jorvak::NewDrawing(drawing, fileName, DrawingRules());
-  jorvak::tgPage& page = drawing.Pages[drawing.CurrentPage];
-  page.PageName = PageNameOf(fileName);
-  fill(page);
+  TryImportInto(fileName, [&fill](jorvak::tgPage& page) {
+    fill(page);
+    return true;
+  });
+}
+
+bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<bool(jorvak::tgPage&)>& fill) {
+  // The open drawing waits aside, whole, until the import has given
+  // something; messages it has not shown yet go on with the new one.
+  jorvak::Drawing kept = std::move(drawing);
+  drawing.HeaderBlock = kept.HeaderBlock;
+  drawing.Notes = kept.Notes;
+  bool filled = false;
+  try {
+    jorvak::NewDrawing(drawing, fileName, DrawingRules());
+    jorvak::tgPage& page = drawing.Pages[drawing.CurrentPage];
+    page.PageName = PageNameOf(fileName);
+    filled = fill(page);
+  } catch (...) {
+    drawing = std::move(kept);
+    throw;
+  }
+  if (!filled) {
+    drawing = std::move(kept);
+    return false;
+  }
   drawing.CurrentLayer = 0;
   ShowFileName();
   RefreshLayerTabs();
@@ -119,6 +141,7 @@ void TDrawForm::ImportInto(const std::string& fileName, const std::function<void
   RedrawAll(false);
   jorvak::ClearUndoHistory(drawing);
   ExecuteCommand(-1);
+  return true;
 }
 
 jorvak::DxfSources TDrawForm::DxfExpansion() {

@@ -62,8 +62,8 @@ struct SampleRow {
 };
 
 // A sample opened by the probe gives these kinds, says nothing but its
-// message and enters the history (probe_import_test.cpp); other files add
-// their rows.
+// message and enters the history (probe_import_test.cpp); a DWG that gives
+// nothing says so and stays out. Other files add their rows.
 class OpenedSample : public testing::TestWithParam<SampleRow> {};
 
 // The line elements' ends of a dump, in order.

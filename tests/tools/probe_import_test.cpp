@@ -46,6 +46,17 @@ TEST_P(OpenedSample, GivesTheRecordsItHolds) {
   const ProbeOutput r = Probe("--open " + Shell(file.string()) + " --dump --log");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(KindsOf(r.out), GetParam().kinds);
+  if (GetParam().kinds == Kinds{} && file.extension() == ".dwg") {
+    // The CAD engine's import of nothing says so, naming the file, and the
+    // drawing the program started with stays, out of the history.
+    const auto messages = LinesStartingWith(r.out, "message ");
+    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
+    EXPECT_NE(messages[0].find("text=\"" + file.string()), std::string::npos) << messages[0];
+    const auto window = LinesStartingWith(r.out, "window ");
+    ASSERT_EQ(window.size(), 1u);
+    EXPECT_EQ(window[0].find(" history \""), std::string::npos) << window[0];
+    return;
+  }
   const auto messages = LinesStartingWith(r.out, "message");
   if (*GetParam().message) {
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);

@@ -3,9 +3,11 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 
+#include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
@@ -14,6 +16,7 @@
 #include "core/model/pages_layers.h"
 #include "import/dwg/drawing/dwg_preview.h"
 #include "import/dwg/drawing/entity_walk.h"
+#include "import/dwg/model/converter.h"
 #include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/picture_formats.h"
 
@@ -28,7 +31,20 @@ std::unique_ptr<jv::dwg::TcdDXFImage> LoadForImport(const std::string& fileName)
   });
 }
 
-constexpr int kLeftOutText = 0x0328;
+constexpr int kCaption = 0x0300;
+constexpr int kTooManyCopies = 0x030C;     // the walk stopped at the bound on block copies
+constexpr int kOutOfMemory = 0x030D;       // nothing imported, the open drawing kept
+constexpr int kDamagedNothing = 0x0316;    // read short, and nothing of it imported
+constexpr int kNothingToImport = 0x0317;   // read whole, but nothing in it imported
+constexpr int kDamagedPart = 0x0318;       // read short: the part before imported
+constexpr int kLeftOutText = 0x0328;       // kinds the import turned into no element
+
+// The file's name, a line break and the text of the id, in a box.
+void Say(const std::string& fileName, int textId, jv::MessageIcon icon) {
+  const jv::LanguageTexts& texts = jv::ProgramTexts();
+  jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(textId),
+                      texts.TextById(kCaption), icon, jv::MessageButtons::Ok);
+}
 
 // One message after the import names what it turned into no element.
 void ReportLeftOut(const std::map<std::string, int>& leftOut) {
@@ -36,7 +52,7 @@ void ReportLeftOut(const std::map<std::string, int>& leftOut) {
   std::string list;
   for (const auto& [kind, count] : leftOut) list += (list.empty() ? "" : ", ") + kind + " " + std::to_string(count);
   const jv::LanguageTexts& texts = jv::ProgramTexts();
-  jv::Ui().MessageBox(texts.TextById(kLeftOutText) + list, texts.TextById(0x0300), jv::MessageIcon::Information,
+  jv::Ui().MessageBox(texts.TextById(kLeftOutText) + list, texts.TextById(kCaption), jv::MessageIcon::Information,
                       jv::MessageButtons::Ok);
 }
 
@@ -46,6 +62,9 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
   std::unique_ptr<jv::dwg::TcdDXFImage> picture;
   try {
     picture = LoadForImport(fileName);
+  } catch (const std::bad_alloc&) {
+    Say(fileName, kOutOfMemory, jv::MessageIcon::Stop);
+    return false;
   } catch (const std::exception& e) {
     jv::ShowErrorMessage(e.what());
     return false;
@@ -56,16 +75,32 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
     TDrawForm& form;
     ~IndexInUse() { form.ImportLayerIndex = nullptr; }
   } inUse{*this};
-  ImportInto(fileName, [&](jorvak::tgPage& page) {
-    if (layerFlag) page.Layers.clear();  // the file's layers come on first use
-    ImportLayerMode = layerFlag;
-    ImportLayerIndex = &layerIndex;
-    jv::dwg::ImportTarget target{drawing, DrawingRules(), [this](const std::string& name) { return SelectImportLayer(name); }};
-    jv::dwg::WalkIntoDrawing(*picture->Converter, target);
-    leftOut = std::move(target.leftOut);
-    if (page.Layers.empty()) page.Layers.push_back({"", 1});
-    ImportLayerIndex = nullptr;
-  });
+  jv::dwg::TcdDXFConverter& converter = *picture->Converter;
+  bool imported = false;
+  try {
+    // Nothing read is no drawing: the open one stays.
+    imported = TryImportInto(fileName, [&](jorvak::tgPage& page) {
+      if (layerFlag) page.Layers.clear();  // the file's layers come on first use
+      ImportLayerMode = layerFlag;
+      ImportLayerIndex = &layerIndex;
+      jv::dwg::ImportTarget target{drawing, DrawingRules(), [this](const std::string& name) { return SelectImportLayer(name); }};
+      jv::dwg::WalkIntoDrawing(converter, target);
+      leftOut = std::move(target.leftOut);
+      if (page.Layers.empty()) page.Layers.push_back({"", 1});
+      ImportLayerIndex = nullptr;
+      return !drawing.Elements.empty();
+    });
+  } catch (const std::bad_alloc&) {
+    picture.reset();  // its memory first: the box needs some
+    Say(fileName, kOutOfMemory, jv::MessageIcon::Stop);
+    return false;
+  }
+  if (!imported) {
+    Say(fileName, picture->CutShort ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
+    return false;
+  }
+  if (picture->CutShort) Say(fileName, kDamagedPart, jv::MessageIcon::Exclamation);
+  if (converter.BlockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
   ReportLeftOut(leftOut);
   return true;
 }
@@ -80,6 +115,10 @@ bool jv::dwg::ReadEngineDrawing(const std::string& fileName, jorvak::Drawing& dr
   if (!picture) return false;
   jorvak::NewDrawing(drawing, fileName, {});
   ImportTarget target{drawing, {}, nullptr};
-  WalkIntoDrawing(*picture->Converter, target);
+  try {
+    WalkIntoDrawing(*picture->Converter, target);
+  } catch (const std::exception&) {
+    return false;
+  }
   return true;
 }

@@ -29,6 +29,26 @@ bool ExpansionRefused(const TcdDXFBlock* Block, const TcdDXFInsert* Outer) {
   return false;
 }
 
+// The walk's callback behind the count of block copies: every entity handed
+// over from inside an insert is one copy, counted on the converter whose
+// walk expanded the outermost insert.
+struct CopyCount {
+  TcdCADEntityProc proc;
+  void* data;
+  TcdDXFConverter* converter;
+};
+
+void CountCopy(void* Data, TcdDXFEntity* Entity) {
+  auto& count = *static_cast<CopyCount*>(Data);
+  TcdDXFConverter& c = *count.converter;
+  if (c.BlockCopiesCut) return;
+  if (++c.BlockCopies > c.MaxBlockCopies) {
+    c.BlockCopiesCut = true;
+    return;
+  }
+  if (count.proc) count.proc(count.data, Entity);
+}
+
 }  // namespace
 
 void TcdDXFBlock::Loaded(TcdDXFConverter* Converter) {
@@ -156,9 +176,17 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
     if (borrowed) Conv->Params = nullptr;
   });
   TcdCADIterate& params = *Conv->Params;
-  if (ExpansionRefused(Block, params.Insert)) {
+  // Past the bound the walk ends quickly: no insert expands any more.
+  const bool counted = Proc == CountCopy;
+  if (ExpansionRefused(Block, params.Insert) ||
+      (counted ? static_cast<CopyCount*>(Data)->converter : Conv)->BlockCopiesCut) {
     Invoking = 0;
     return;
+  }
+  CopyCount count{Proc, Data, Conv};
+  if (!counted) {
+    Proc = CountCopy;
+    Data = &count;
   }
   // An insert of a referenced drawing places that drawing's blocks in the
   // main drawing.

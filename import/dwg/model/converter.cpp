@@ -10,6 +10,7 @@
 #include "import/dwg/fonts/shx_text_layout.h"
 #include "import/dwg/fonts/truetype_fonts.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/scope_exit.h"
 
 namespace jv::dwg {
 
@@ -270,6 +271,13 @@ TcdTableFonts& TcdDXFConverter::TableFonts() {
 }
 
 void TcdDXFConverter::Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& P) {
+  // A viewport walks the model again inside the walk: one count for both.
+  if (walk_depth_ == 0) {
+    BlockCopies = 0;
+    BlockCopiesCut = false;
+  }
+  ++walk_depth_;
+  OnScopeExit done([this] { --walk_depth_; });
   Params = &P;
   P.Insert = nullptr;
   P.Color = clByLayer;

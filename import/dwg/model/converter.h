@@ -45,6 +45,8 @@ class TcdDXFConverter {
   static constexpr int kDefaultPartsInSpline = 24;
   // Handle ranges below this are put in draw order through slots.
   static constexpr int64_t kMaxSortSlots = 5000000;
+  // Block copies one walk hands over at most (as the panel's DXF reader).
+  static constexpr int64_t kMaxBlockCopies = 1000000;
 
   explicit TcdDXFConverter(const std::string& Name = "");
   virtual ~TcdDXFConverter();
@@ -160,6 +162,13 @@ class TcdDXFConverter {
   // Hands every top-level entity of the current paper space to Proc, with
   // inserts expanded when ExpandInserts is set.
   void Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& P);
+  // Entities a walk handed over from inside inserts. Nested blocks multiply
+  // a small file into billions of copies: past MaxBlockCopies the walk
+  // expands no more inserts and BlockCopiesCut tells so. The outermost
+  // Iterate starts the count afresh.
+  int64_t MaxBlockCopies = kMaxBlockCopies;
+  int64_t BlockCopies = 0;
+  bool BlockCopiesCut = false;
 
   int32_t DimBlockCounter = 0;
   TcdConverterEvent OnEndRead;
@@ -234,6 +243,7 @@ class TcdDXFConverter {
   void SortByRewrittenHandles();
 
   std::array<std::unique_ptr<TcdDXFSection>, 3> own_sections_;
+  int32_t walk_depth_ = 0;
   std::unique_ptr<std::vector<char>> own_source_;
   std::unique_ptr<TcdTableFonts> table_fonts_;
 };

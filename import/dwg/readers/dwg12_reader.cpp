@@ -113,11 +113,16 @@ Tdwg12Reader::Table Tdwg12Reader::TableAt(std::size_t At) const {
 
 std::int32_t Tdwg12Reader::RecordsInFile(const Table& T, int Need) const {
   const auto size = static_cast<std::int64_t>(file_.size());
-  if (T.count <= 0 || T.start < 0 || T.start + Need > size) return 0;
+  if (T.count <= 0 || T.start < 0) return 0;
+  if (T.start + Need > size) {
+    NoteDamage(T.start, "table lies outside the file");
+    return 0;
+  }
   // Records past the file's end end the table; a record size of 0 would
   // read one record again and again.
   const std::int64_t stride = std::max(T.recordSize, 1);
   const std::int64_t fit = (size - Need - T.start) / stride + 1;
+  if (T.count > fit) NoteDamage(T.start, "table runs past the end of the file");
   return static_cast<std::int32_t>(std::min<std::int64_t>(T.count, fit));
 }
 
@@ -257,17 +262,27 @@ void Tdwg12Reader::FindBlock(TcdDXFInsert& Insert) {
 }
 
 void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
-  End = std::min<std::int64_t>(End, static_cast<std::int64_t>(file_.size()));
+  // A section that runs past the end of the file was cut: what lies within
+  // is read, and the cut is noted.
+  const auto size = static_cast<std::int64_t>(file_.size());
+  if (End > size) {
+    NoteDamage(std::clamp<std::int64_t>(Start, 0, size), "section runs past the end of the file");
+    End = size;
+  }
   std::int64_t position = Start;
   while (position >= 0 && position < End && !Stopped()) {
     record_offset_ = position;
     pos_ = static_cast<std::size_t>(position);
+    // A record past the end of the file is not read (the cut, if any, is
+    // noted above; whole files end their sections with a sentinel).
+    if (position + kRecordHead > size) break;
     Record r;
     r.type = ReadByte();
     r.flags = ReadByte();
     const int length = ReadWord() & 0xFFFF;
     // A record shorter than its own head would not move on.
     if (length < kRecordHead) break;
+    if (position + length > size) break;
     const int layerIndex = ReadWord() & 0xFFFF;
     r.options = ReadWord() & 0xFFFF;
     std::unique_ptr<TcdDXFEntity> entity = NewEntity12(r.type);

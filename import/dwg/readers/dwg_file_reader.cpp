@@ -28,6 +28,9 @@ constexpr std::size_t kFileHeaderSize = 25;
 constexpr std::size_t kPreviewHeadSize = 16 + 4 + 1 + 256 * 9;
 // Owners read on demand nest no deeper than this.
 constexpr int kMaxDepth = 64;
+// A cut file names thousands of objects past its end: the first notes say
+// enough.
+constexpr std::size_t kMaxDamageNotes = 16;
 
 bool StartsWith(std::span<const std::uint8_t> Data, const Sentinel& S) {
   return Data.size() >= S.size() && std::equal(S.begin(), S.end(), Data.begin());
@@ -111,16 +114,29 @@ void TdwgReader::ReadFile() {
   if (converter_.ViewDirection.X != 0 || converter_.ViewDirection.Y != 0) converter_.Is3D = 1;
 }
 
+void TdwgReader::NoteDamage(std::int64_t Offset, std::string Text) const {
+  if (damage_.size() < kMaxDamageNotes)
+    damage_.push_back({static_cast<std::size_t>(std::max<std::int64_t>(Offset, 0)), std::move(Text)});
+}
+
 std::span<const std::uint8_t> TdwgReader::Section(std::int64_t Offset, std::int64_t Size) const {
   const auto end = static_cast<std::int64_t>(data_.size());
-  if (Offset < 0 || Offset >= end || Size <= 0) return {};
+  if (Size <= 0) return {};
+  if (Offset < 0 || Offset >= end) {
+    NoteDamage(Offset, "section lies outside the file");
+    return {};
+  }
+  if (Size > end - Offset) NoteDamage(Offset, "section runs past the end of the file");
   return data_.subspan(static_cast<std::size_t>(Offset), static_cast<std::size_t>(std::min(Size, end - Offset)));
 }
 
 // --- header, preview, sections ---
 
 void TdwgReader::ReadHeader() {
-  if (file_.size() < kFileHeaderSize) return;
+  if (file_.size() < kFileHeaderSize) {
+    NoteDamage(0, "file is shorter than its header");
+    return;
+  }
   if (DwgPreviewOnly()) {
     ReadImage();
     if (!converter_.PreviewBitmap.empty()) return;
@@ -131,6 +147,7 @@ void TdwgReader::ReadHeader() {
   if (version >= kDwgR2004) {
     if (file_[0x18] != 0) throw EdwgError("Encrypted by password");
     Unpacked2004 u = Unpack2004(file_);
+    for (DwgNote& note : u.notes) NoteDamage(static_cast<std::int64_t>(note.offset), std::move(note.text));
     unpacked_ = std::move(u.stream);
     data_ = unpacked_;
     for (int i = 0; i < 3 && kUnpackedLocatorsAt + 9 * (i + 1) <= data_.size(); ++i) {
@@ -141,6 +158,8 @@ void TdwgReader::ReadHeader() {
     const std::int32_t count = I32(file_, 0x15);
     const std::size_t fits = (file_.size() - kFileHeaderSize) / 9;
     const std::size_t n = count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(count), fits);
+    if (count > 0 && static_cast<std::size_t>(count) > fits)
+      NoteDamage(0x15, "section locators run past the end of the file");
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t at = kFileHeaderSize + 9 * i;
       locators.push_back({file_[at], I32(file_, at + 1), I32(file_, at + 5)});
@@ -389,6 +408,7 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
   next_handle_ = 0;
   const auto end = static_cast<std::int64_t>(data_.size());
   if (Offset < 0 || Offset >= end) {
+    NoteDamage(Offset, "object lies outside the file");
     progress_ += 2;
     return nullptr;
   }
@@ -401,6 +421,7 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
     size |= std::uint64_t{word & 0x7FFFu} << shift;
     if (word <= 0x7FFF) break;
   }
+  if (size > data_.size() - at) NoteDamage(Offset, "object runs past the end of the file");
   const auto bytes = data_.subspan(at, static_cast<std::size_t>(std::min<std::uint64_t>(size, data_.size() - at)));
   TdwgBits bits(bytes);
   const int type = bits.ReadBS();

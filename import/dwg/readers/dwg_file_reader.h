@@ -8,7 +8,7 @@
 // The whole file is in memory; every offset and size the file names is
 // checked against it (against the rebuilt stream for AC1018): a section
 // outside is left unread, an object outside is dropped, and each object is
-// read within its own size.
+// read within its own size. What was cut off that way is noted (Damage).
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "import/dwg/readers/dwg2004_unpack.h"
 #include "import/dwg/readers/dwg_converter.h"
 #include "import/dwg/readers/dwg_object.h"
 
@@ -64,6 +65,10 @@ class TdwgReader : public TdwgObjectSource {
   bool Stopped() const { return converter_.Stopped; }
   // Nonzero when the drawing is in millimetres.
   int Measurement() const { return measurement_; }
+  // What the file names but does not hold (it ends early, or its pages are
+  // broken): the drawing read is the part before. Empty after a whole read;
+  // only the first few are kept.
+  const std::vector<DwgNote>& Damage() const { return damage_; }
 
   std::uint8_t version = 0;
   TdwgProgress OnProgress;
@@ -75,6 +80,8 @@ class TdwgReader : public TdwgObjectSource {
   void DoProgress(int Stage, int Done, int Total) const {
     if (OnProgress) OnProgress(Stage, Done, Total);
   }
+
+  void NoteDamage(std::int64_t Offset, std::string Text) const;
 
   TcdDWGConverter& converter_;
   std::span<const std::uint8_t> file_;
@@ -98,7 +105,7 @@ class TdwgReader : public TdwgObjectSource {
   void ReadClasses(std::int64_t Offset, std::int64_t Size);
   void ReadObjMap(std::int64_t Offset, std::int64_t Size);
   // The bytes [Offset, Offset + Size) cut at the end of the data; empty
-  // when Offset lies outside.
+  // when Offset lies outside. A cut is noted as damage.
   std::span<const std::uint8_t> Section(std::int64_t Offset, std::int64_t Size) const;
   // Position of the handle, or where it would go; found tells which.
   std::size_t FindHandle(std::int32_t Handle, bool& Found) const;
@@ -118,6 +125,7 @@ class TdwgReader : public TdwgObjectSource {
   void Drop(std::unique_ptr<TcdDXFEntity> Entity);
   void Forget(TcdDXFEntity* Entity);
 
+  mutable std::vector<DwgNote> damage_;
   std::vector<std::uint8_t> unpacked_;  // AC1018: the rebuilt stream
   std::span<const std::uint8_t> data_;  // what offsets point into
   std::vector<int> class_map_;

@@ -54,6 +54,7 @@ void TcdDWGImage::LoadFromStream(std::istream& Stream) {
   Stream.read(head, sizeof head);
   const auto got = static_cast<std::size_t>(Stream.gcount());
   if (got == 0) {
+    CutShort = true;  // nothing at all is left of the file
     LoadingImage() = outer;
     GetExtents();
     return;
@@ -68,7 +69,15 @@ void TcdDWGImage::LoadFromStream(std::istream& Stream) {
   const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(source.data()), source.size());
   std::unique_ptr<TdwgReader> reader = CreateDwgReader(converter, file);
   reader->OnProgress = [this](int Stage, int Done, int Total) { DoProgress(Stage, Done, Total); };
-  reader->ReadFile();
+  CutShort = false;
+  try {
+    reader->ReadFile();
+  } catch (const EdwgError&) {
+    // Past a cut the records read make no sense: what came before stays.
+    if (reader->Damage().empty()) throw;
+  }
+  // A reference read meanwhile may have marked the picture already.
+  CutShort = CutShort || !reader->Damage().empty();
   SetMillimetres(reader->Measurement() != 0);
   converter.SortEntities();
   SetDefaultViewPort();

@@ -105,8 +105,11 @@ void TcdDXFImage::LoadFromStream(std::istream& Stream) {
   });
   LoadingImage() = this;
   StatusText = "Load file...";
+  CutShort = false;
   Converter->SetSourceStream(Stream);
   reader->Load();
+  // A reference read meanwhile may have marked the picture already.
+  CutShort = CutShort || reader->CutShort();
   SetDefaultViewPort();
   GetExtents();
 }

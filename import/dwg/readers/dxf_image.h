@@ -33,6 +33,8 @@ class TcdConverterReader {
  public:
   virtual ~TcdConverterReader() = default;
   virtual void Load() = 0;
+  // The file ended or broke before all of it was read.
+  virtual bool CutShort() const { return false; }
 };
 
 enum class TcdDXFDrawMode { dmNormal, dmBlack, dmGray };
@@ -157,6 +159,8 @@ class TcdDXFImage : public TGraphic {
   double ViewAngle = 0;
   int32_t Millimetres = -1;  // not computed yet
   bool ProgressMessages = true;
+  // The last load read only the part of the file before a cut or a break.
+  bool CutShort = false;
   uint32_t LastProgressTick = 0;
   std::string StatusText;
   bool LineScaled = true, Stretch = true, IsShowBackground = true, IsShowLineWeight = true, ShowImages = true;

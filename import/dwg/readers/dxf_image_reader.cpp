@@ -11,6 +11,7 @@ class TcdDXFTextReader : public TcdConverterReader {
  public:
   explicit TcdDXFTextReader(TcdDXFConverter& Converter) : reader_(Converter) {}
   void Load() override { reader_.Load(); }
+  bool CutShort() const override { return reader_.CutShort; }
 
  private:
   TdxfReader reader_;

@@ -12,6 +12,7 @@
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/model/text_codepages.h"
+#include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/dxf_object_readers.h"
 
 namespace jv::dwg {
@@ -267,6 +268,7 @@ void TdxfReader::Next() {
   if (Current < EndPos) Code = ToInt(Value);
   ReadBufferLine(Value, Current, EndPos);
   ++LineNo;
+  if (Code == 0 && DxfTrimmed(Value) == "EOF") ReachedEof = true;
   if (Converter.Pos() == 0) Current = EndPos;
   if (Current >= EndPos) {
     Code = 0;
@@ -306,7 +308,15 @@ void TdxfReader::Load() {
   EndPos = start ? start + Converter.Source->size() : nullptr;
   Converter.HeaderEnd = EndPos;
   Value.reserve(63);
+  ReachedEof = CutShort = false;
   DoEvent(Converter.OnBeginRead);
+  // Binary DXF is another format: read as text it would give garbage, so
+  // nothing is read from it.
+  static constexpr std::string_view kBinaryDxf = "AutoCAD Binary DXF";
+  if (start && std::string_view(start, EndPos - start).starts_with(kBinaryDxf)) {
+    DoEvent(Converter.OnEndRead);
+    return;
+  }
   try {
     Root->ReadState(*this);
   } catch (const std::bad_alloc&) {
@@ -316,16 +326,18 @@ void TdxfReader::Load() {
     std::snprintf(head, sizeof head, "DXF read error on line %d: ", LineNo);
     throw EdxfError(head + Value + "\r\n" + e.what());
   }
+  CutShort = !ReachedEof;
   DoEvent(Converter.OnEndRead);
   Converter.Is3D = Converter.ViewDirection.X != 0 || Converter.ViewDirection.Y != 0;
 }
 
 // --- entry points for the picture host and for references ---
 
-void ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream) {
+bool ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream) {
   Converter.SetSourceStream(Stream);
   TdxfReader reader(Converter);
   reader.Load();
+  return reader.CutShort;
 }
 
 TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
@@ -335,7 +347,7 @@ TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
   auto* converter = new TcdDXFConverter();
   try {
     converter->Folder = std::filesystem::path(Path).parent_path().string();
-    ReadDXFStream(*converter, file);
+    if (ReadDXFStream(*converter, file) && LoadingImage()) LoadingImage()->CutShort = true;
   } catch (...) {
     converter->Release();
     throw;

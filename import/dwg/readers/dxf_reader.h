@@ -105,16 +105,23 @@ class TdxfReader {
   const char* Current = nullptr;
   const char* EndPos = nullptr;
   const char* PairStart = nullptr;
+  // A pair 0/EOF was read.
+  bool ReachedEof = false;
+  // After Load: the text ended, or the read stopped, before its 0/EOF;
+  // the model holds the part before.
+  bool CutShort = false;
 
  private:
   friend class TdxfEntity;
   std::vector<TcdDXFEntity*> open_;
 };
 
-// Reads DXF text from Stream into Converter as the picture host does.
-void ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream);
+// Reads DXF text from Stream into Converter as the picture host does;
+// true when the text was cut short (TdxfReader::CutShort).
+bool ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream);
 // A DXF drawing file in a new converter (reference count 1), its folder
-// set for the files it names; nil when the file cannot be opened.
+// set for the files it names; nil when the file cannot be opened. A file
+// cut short marks the picture being loaded (the one naming it) so.
 TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path);
 // Lets drawings load their DXF references through this reader; other
 // files still go to the loader installed before.

@@ -50,6 +50,8 @@ TcdDXFConverter* LoadReferencedDrawing(const std::string& Path) {
   if (!picture) return nullptr;
   picture->SetIsWithoutBorder(true);
   picture->LoadFromFile(Path);
+  // A reference read short makes the drawing that names it short too.
+  if (picture->CutShort && LoadingImage()) LoadingImage()->CutShort = true;
   picture->SetCurrentLayout(picture->GetLayout(0));
   picture->SetOwnSource(false);
   picture->Converter->Reference();

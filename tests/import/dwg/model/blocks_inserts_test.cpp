@@ -332,5 +332,35 @@ TEST(Cycles, DeepChainsStopAtSixtyFourInserts) {
   EXPECT_EQ(w.visits.back().entity, lines[63]);
 }
 
+// Nested blocks multiply: a block of ten inserts of a block of ten lines,
+// placed three times, asks for 300 line copies. The walk hands over no more
+// than the bound, then expands nothing, and says so; the next walk counts
+// afresh. Entities outside inserts are no copies.
+TEST(Copies, TheWalkStopsAtTheBoundOnBlockCopies) {
+  TcdDXFConverter conv;
+  conv.ExpandInserts = 1;
+  TcdDXFBlock* leaf = NewBlock(conv, "LEAF");
+  for (int i = 0; i < 10; ++i) Put(leaf, Line(i, 0, i, 1));
+  TcdDXFBlock* ten = NewBlock(conv, "TEN");
+  for (int i = 0; i < 10; ++i) Put(ten, InsertOf(leaf))->Loaded(&conv);
+  for (int i = 0; i < 3; ++i) Put(conv.Sections[csEntities], InsertOf(ten))->Loaded(&conv);
+  TcdDXFEntity* loose = Put(conv.Sections[csEntities], Line(0, 5, 1, 5));
+  const struct {
+    int64_t bound;
+    size_t visits;  // copies handed over, and the loose line
+    bool cut;
+  } rows[] = {{1000, 301, false}, {300, 301, false}, {299, 300, true}, {45, 46, true}, {0, 1, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.bound);
+    conv.MaxBlockCopies = row.bound;
+    TcdCADIterate p;
+    const Walk w = RunWalk(conv, p);
+    EXPECT_EQ(w.visits.size(), row.visits);
+    EXPECT_EQ(w.CountOf(loose), 1);
+    EXPECT_EQ(conv.BlockCopiesCut, row.cut);
+    EXPECT_EQ(conv.BlockCopies, std::min<int64_t>(300, row.bound + 1));
+  }
+}
+
 }  // namespace
 }  // namespace jv::dwg

@@ -84,6 +84,7 @@ struct Loaded {
   std::map<TcdDXFEntity*, int> types;
   std::uint8_t version = 0;
   int measurement = 0;
+  std::string damage;  // what the reader noted as cut off, one note a line
 
   // Top-level entities of one space by type name.
   Counts Count(int PaperSpace = 0) const {
@@ -115,6 +116,7 @@ Loaded LoadBytes(std::vector<std::uint8_t> Bytes) {
   reader->OnObject = [&l](int Type, TcdDXFEntity* E) { l.types[E] = Type; };
   reader->ReadFile();
   l.measurement = reader->Measurement();
+  for (const DwgNote& n : reader->Damage()) l.damage += std::to_string(n.offset) + ": " + n.text + "\n";
   return l;
 }
 
@@ -189,15 +191,16 @@ TEST(DwgFileReader, EveryOtherSampleLoads) {
       "libredwg/r11/entities-3d.dwg", "libredwg/example_r13.dwg",  "libredwg/example_r14.dwg",
       "libredwg/r14/Leader.dwg",    "libredwg/r14/Constraints.dwg", "libredwg/sample_2000.dwg",
       "acadsharp/sample_AC1014.dwg", "acadsharp/sample_AC1015.dwg", "acadsharp/sample_AC1018.dwg"};
+  // A whole file is read whole: nothing noted as cut off.
   for (const char* f : files) {
     SCOPED_TRACE(f);
-    EXPECT_NO_THROW(Load(f));
+    EXPECT_EQ(Load(f).damage, "");
   }
   for (const char* folder : {"libredwg/2000", "libredwg/2004"})
     for (const auto& entry : fs::directory_iterator(Samples() / folder)) {
       if (entry.path().extension() != ".dwg") continue;
       SCOPED_TRACE(entry.path().string());
-      EXPECT_NO_THROW(Load(fs::relative(entry.path(), Samples()).string()));
+      EXPECT_EQ(Load(fs::relative(entry.path(), Samples()).string()).damage, "");
     }
 }
 
@@ -351,8 +354,14 @@ TEST(DwgFileReader, HeaderValues) {
   EXPECT_EQ(Load("acadsharp/sample_AC1018.dwg").converter->GetLScale(), 1);
 }
 
+// What a read kept of a drawing: its top-level entities and its blocks.
+std::pair<int, int> Kept(const Loaded& L) {
+  return {L.converter->GetCount(csEntities), L.converter->GetCount(csBlocks)};
+}
+
 // Cut and flipped copies of every supported sample either load or fail
 // with a message; the sanitizer build checks that nothing is read outside.
+// A cut copy that loads and keeps less than the whole file says it was cut.
 TEST(DwgFileReader, DamagedCopiesNeverCrash) {
   NEED_SAMPLES();
   std::vector<fs::path> files;
@@ -371,12 +380,14 @@ TEST(DwgFileReader, DamagedCopiesNeverCrash) {
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.string());
     const auto sound = ReadWholeFile(file);
+    const auto whole = Kept(LoadBytes(sound));
     const int tries = sound.size() > 100000 ? 8 : 100;
     for (int i = 0; i < tries; ++i) {
       auto bytes = sound;
       bytes.resize(std::uniform_int_distribution<std::size_t>(0, sound.size())(random));
       try {
-        LoadBytes(bytes);
+        const Loaded cut = LoadBytes(bytes);
+        if (!bytes.empty() && cut.damage.empty()) EXPECT_EQ(Kept(cut), whole) << "cut at " << bytes.size();
       } catch (const EdwgError&) {
       }
       bytes = sound;

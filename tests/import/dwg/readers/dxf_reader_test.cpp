@@ -167,5 +167,42 @@ TEST(DxfReader, EventsAndSourcePositions) {
   EXPECT_EQ(std::string(circle->GetSrcEnd(), 9), "0\nENDSEC\n");
 }
 
+// Whether a read says it was cut short: only a text read up to its 0/EOF
+// is whole. A stray ENDSEC at the top ends the read before the rest, which
+// is then left unread; a binary DXF is not read as text at all.
+struct CutRow {
+  const char* name;
+  std::string text;
+  bool cut;
+  int entities;
+};
+
+class DxfCutShort : public testing::TestWithParam<CutRow> {};
+
+TEST_P(DxfCutShort, OnlyATextReadToItsEofIsWhole) {
+  auto conv = std::make_unique<TcdDXFConverter>();
+  std::istringstream in(GetParam().text);
+  EXPECT_EQ(ReadDXFStream(*conv, in), GetParam().cut);
+  EXPECT_EQ(conv->GetCount(csEntities), GetParam().entities);
+}
+
+const std::string kLine = Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "1"}, {11, "2"}, {0, "ENDSEC"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    DxfReader, DxfCutShort,
+    testing::Values(CutRow{"Whole", kLine + Dxf({{0, "EOF"}}), false, 1},
+                    CutRow{"EofWithoutLineEnd", kLine + "0\nEOF", false, 1},
+                    CutRow{"EofWithBlanksAndCarriageReturns", kLine + "  0\r\nEOF  \r\n", false, 1},
+                    CutRow{"TrashAfterEof", kLine + Dxf({{0, "EOF"}}) + "garbage\n\x01\x02", false, 1},
+                    CutRow{"NoEof", kLine, true, 1},
+                    CutRow{"CutInsideEof", kLine + "0\nEO", true, 1},
+                    CutRow{"CutInsideAnEntity", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "1"}}), true, 1},
+                    CutRow{"Empty", "", true, 0},
+                    CutRow{"StrayEndsecBeforeTheEntities",
+                           Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "ENDSEC"}, {0, "ENDSEC"}}) + kLine + Dxf({{0, "EOF"}}),
+                           true, 0},
+                    CutRow{"Binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\x02\0ENTITIES\0", 43), false, 0}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace jv::dwg

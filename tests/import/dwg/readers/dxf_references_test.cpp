@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/dxf_reader.h"
+#include "import/dwg/readers/picture_formats.h"
 
 namespace jv::dwg {
 namespace {
@@ -94,6 +96,20 @@ TEST_F(DxfReferences, RelativeNamesAreFoundInTheDrawingsFolderOnly) {
   for (const auto& [p1, p2] : lines)
     if (p1.X == 100 && p2.X == 101) moved = true;
   EXPECT_TRUE(moved) << "the referenced line arrives under the insert's matrix";
+}
+
+// A referenced drawing read short makes the picture of the drawing that
+// names it short too, so that the import says so.
+TEST_F(DxfReferences, AReferenceCutShortMarksThePictureNamingIt) {
+  const std::string whole = Drawing({});
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut" : "whole");
+    Write("outer/draw/b.dxf", cut ? whole.substr(0, whole.size() - 8) : whole);
+    Write("outer/draw/a.dxf", Drawing({"b.dxf"}));
+    const auto picture = LoadPicture((root_ / "outer/draw/a.dxf").string());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->CutShort, cut);
+  }
 }
 
 }  // namespace

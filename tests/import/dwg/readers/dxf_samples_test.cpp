@@ -61,6 +61,23 @@ TEST(DxfSamples, EverySampleLoadsAndWalks) {
   }
 }
 
+// Every whole text sample is read to its end; the two whose structure is
+// broken (an ENDSEC without its SECTION, a table without its TABLE) end
+// the read early and say so, as does the R1.4 interchange text, which is no
+// DXF at all. Binary files are not read, and say nothing.
+TEST(DxfSamples, OnlyBrokenSamplesAreReadShort) {
+  const auto samples = DxfSamples();
+  if (samples.empty()) GTEST_SKIP() << "no DXF samples under $JORVAK_TESTDATA";
+  for (const auto& path : samples) {
+    SCOPED_TRACE(path.string());
+    const std::string name = path.filename().string();
+    Drawing conv(new TcdDXFConverter());
+    std::ifstream in(path, std::ios::binary);
+    const bool broken = name == "recover01.dxf" || name == "recover02.dxf" || path.parent_path().filename() == "r1.4";
+    EXPECT_EQ(ReadDXFStream(*conv, in), broken);
+  }
+}
+
 TEST(DxfSamples, AcadsharpDrawingHasTheKindsItHolds) {
   const fs::path path = DataRoot() / "dwg/acadsharp/sample_AC1015_ascii.dxf";
   if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
@@ -99,15 +116,17 @@ TEST(DxfSamples, TruncatedTextsLoad) {
   if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
   std::ifstream file(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), {});
+  // Only a cut after the name of the last 0/EOF keeps the text whole.
+  const size_t eof = text.rfind("EOF") + 3;
   std::mt19937 random(70);
   std::uniform_int_distribution<size_t> length(0, text.size());
   for (int i = 0; i < 100; ++i) {
-    const size_t n = length(random);
+    const size_t n = i == 0 ? eof - 1 : i == 1 ? eof : length(random);
     SCOPED_TRACE(n);
     Drawing conv(new TcdDXFConverter());
     std::istringstream in(text.substr(0, n));
     try {
-      ReadDXFStream(*conv, in);
+      EXPECT_EQ(ReadDXFStream(*conv, in), n < eof);
       WalkCount(*conv);
     } catch (const EdxfError&) {
     }

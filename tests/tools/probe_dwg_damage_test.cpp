@@ -1,0 +1,247 @@
+// Damaged, unreadable and hostile drawings through the CAD engine's import
+// road (a file opened by its extension, and the Convert menu's DWG-read
+// item, which also reads DXF): each says what happened, with the file's
+// name, and one that gives no element leaves the open drawing, its caption
+// and the file history as they were.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/files/drawing_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
+#include "probe_import_samples.h"
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+namespace {
+
+using probe_test::LinesStartingWith;
+using probe_test::Probe;
+using probe_test::ProbeOutput;
+using probe_test::Shell;
+using namespace probe_import;
+
+constexpr int kTooManyCopies = 0x030C;
+constexpr int kOutOfMemory = 0x030D;
+constexpr int kDamagedNothing = 0x0316;
+constexpr int kNothingToImport = 0x0317;
+constexpr int kDamagedPart = 0x0318;
+
+// A text of the language file the probe starts with, in UTF-8 as the log
+// shows it.
+std::string Text(int id) {
+  jv::LanguageTexts texts;
+  EXPECT_TRUE(texts.LoadFile(std::string(JORVAK_SOURCE_DIR) + "/Lang/Japanese.txt"));
+  return jv::Utf8FromCp932(texts.TextById(id));
+}
+
+enum class Road { Open, DwgReadItem };
+
+// The probe with a saved one-line drawing open first, then the file read
+// by the road.
+class OpenDrawing {
+ public:
+  explicit OpenDrawing(const TempFolder& temp) : part_(temp.File("part.jv1")) {
+    jorvak::Drawing d;
+    jorvak::NewDrawing(d, part_, {});
+    jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+    EXPECT_TRUE(jorvak::SaveDrawingFile(d, part_).ok);
+    alone_ = Probe("--open " + Shell(part_) + " --dump");
+  }
+
+  ProbeOutput Read(const std::string& file, Road road, const std::string& options = "--dump --log") const {
+    if (road == Road::Open) return Probe("--open " + Shell(part_) + " --open " + Shell(file) + " " + options);
+    return probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n",
+                                   "--open " + Shell(part_) + " " + options);
+  }
+
+  // Exactly one message: the file's name, a line break, the text.
+  static void ExpectOneMessage(const ProbeOutput& r, const std::string& file, int textId) {
+    const auto messages = LinesStartingWith(r.out, "message ");
+    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
+    EXPECT_NE(messages[0].find("text=\"" + file), std::string::npos) << messages[0];
+    EXPECT_NE(r.out.find(file + "\n" + Text(textId)), std::string::npos) << r.out.substr(0, 3000);
+  }
+
+  // The drawing, its pages and layers, the caption and the history as
+  // they were before the read.
+  void ExpectKept(const ProbeOutput& r) const {
+    for (const char* kind : {"element ", "layer ", "page ", "window "})
+      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone_.out, kind)) << kind;
+  }
+
+ private:
+  std::string part_;
+  ProbeOutput alone_;
+};
+
+// Copies of real drawings cut with `head -c`, and whole files the engine
+// cannot read. DXF goes through the DWG-read item: opened by its extension
+// it goes to the panel's reader.
+struct DamagedRow {
+  const char* name;
+  const char* sample;  // under the shared test data
+  int percent;         // of the file kept (100: whole) ...
+  size_t bytes;        // ... unless this is not 0
+  int text;            // the message: read short with nothing, or a part, or read whole with nothing
+  Road road;
+  size_t entities = 0;  // in the whole file by an independent reader, when the file is whole
+};
+
+class DamagedFile : public testing::TestWithParam<DamagedRow> {};
+
+TEST_P(DamagedFile, SaysSoAndKeepsTheOpenDrawingWhenNothingIsLeft) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const DamagedRow& row = GetParam();
+  TempFolder temp("jv_probe_dwg_cut");
+  const std::string whole = temp.Read((data / row.sample).string());
+  const std::string name = "cut" + fs::path(row.sample).extension().string();
+  temp.Write(name, whole.substr(0, row.bytes ? row.bytes : whole.size() * row.percent / 100));
+  const OpenDrawing open(temp);
+  const ProbeOutput r = open.Read(temp.File(name), row.road);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  OpenDrawing::ExpectOneMessage(r, temp.File(name), row.text);
+  if (row.text != kDamagedPart) {
+    open.ExpectKept(r);
+    return;
+  }
+  // A part: some elements, fewer than the whole file gives on the same
+  // road (a broken whole file: than the entities an independent reader
+  // finds in it).
+  size_t all = row.entities;
+  if (all == 0) {
+    temp.Write("whole" + fs::path(row.sample).extension().string(), whole);
+    all = LinesStartingWith(open.Read(temp.File("whole" + fs::path(row.sample).extension().string()), row.road).out,
+                            "element ")
+              .size();
+  }
+  const size_t part = LinesStartingWith(r.out, "element ").size();
+  EXPECT_GT(part, 0u);
+  EXPECT_LT(part, all);
+  const auto window = LinesStartingWith(r.out, "window ");
+  ASSERT_EQ(window.size(), 1u);
+  EXPECT_NE(window[0].find("cut.jv1"), std::string::npos) << window[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProbeDwgDamage, DamagedFile,
+    testing::Values(
+        DamagedRow{"R14Half", "dwg/acadsharp/sample_AC1014.dwg", 50, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R14NineTenths", "dwg/acadsharp/sample_AC1014.dwg", 90, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R14AlmostWhole", "dwg/acadsharp/sample_AC1014.dwg", 99, 0, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"R2000Half", "dwg/acadsharp/sample_AC1015.dwg", 50, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R2004Quarter", "dwg/acadsharp/sample_AC1018.dwg", 25, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R2004Half", "dwg/acadsharp/sample_AC1018.dwg", 50, 0, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"R2004ThreeQuarters", "dwg/acadsharp/sample_AC1018.dwg", 75, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R2004AlmostWhole", "dwg/acadsharp/sample_AC1018.dwg", 99, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R11TwoThirds", "dwg/libredwg/r11/entities-2d.dwg", 0, 3610, kDamagedPart, Road::Open},
+        DamagedRow{"EmptyDwg", "dwg/libredwg/r11/entities-2d.dwg", 0, 0, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"DxfEndingInItsHeader", "dxf/ezdxf/small_r13.dxf", 0, 640, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"DxfEndingInItsEntities", "dxf/ezdxf/duplicate_handles.dxf", 0, 23983, kDamagedPart,
+                   Road::DwgReadItem},
+        DamagedRow{"DxfWithABrokenTableSection", "dxf/ezdxf/recover02.dxf", 100, 0, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"DxfWithAStrayEndsec", "dxf/ezdxf/recover01.dxf", 100, 0, kDamagedPart, Road::DwgReadItem, 1504},
+        DamagedRow{"BinaryDxfR2000", "dxf/ezdxf/bin_dxf_r2000.dxf", 100, 0, kNothingToImport, Road::DwgReadItem},
+        DamagedRow{"BinaryDxfAcadSharp", "dwg/acadsharp/sample_AC1015_binary.dxf", 100, 0, kNothingToImport,
+                   Road::DwgReadItem},
+        DamagedRow{"DxfWithEmptyEntities", "dxf/ezdxf/dxf_unicode.dxf", 100, 0, kNothingToImport, Road::DwgReadItem}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The probe run for itself, with its exit status, its seconds and its
+// largest resident size.
+struct Measured {
+  int status = -1;
+  double seconds = 0;
+  long maxKilobytes = 0;
+};
+
+// `run` starts the probe in the shell, after whatever it sets up.
+Measured MeasuredProbe(const std::string& arguments, const std::string& outFile, const std::string& run = "exec ") {
+  Measured m;
+  const std::string command = run + Shell(JORVAK_PROBE) + " " + arguments + " > " + Shell(outFile) + " 2>&1";
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return m;
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  m.maxKilobytes = usage.ru_maxrss;
+  return m;
+}
+
+// Seven levels of ten inserts in 2 kB, asking for ten million line copies.
+std::string NestedBlocks() {
+  std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nN0\n70\n0\n10\n0\n20\n0\n"
+                    "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n";
+  constexpr int kLevels = 7;
+  for (int k = 1; k <= kLevels; ++k) {
+    dxf += "0\nBLOCK\n2\nN" + std::to_string(k) + "\n70\n0\n10\n0\n20\n0\n";
+    for (int i = 0; i < 10; ++i)
+      dxf += "0\nINSERT\n2\nN" + std::to_string(k - 1) + "\n10\n" + std::to_string(2 * i) + "\n20\n0\n";
+    dxf += "0\nENDBLK\n";
+  }
+  dxf += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nN" + std::to_string(kLevels) +
+         "\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+  return dxf;
+}
+
+// The nested blocks through the DWG-read item stop at the bound, keep what
+// was made and say so, within seconds and far under a gigabyte.
+TEST(ProbeDwgDamage, NestedBlocksStopAtTheBoundOnCopies) {
+  TempFolder temp("jv_probe_dwg_nested");
+  temp.Write("nested.dxf", NestedBlocks());
+  temp.Write("s.probe", "file " + temp.File("nested.dxf") + "\naction DWGReadItem\n");
+  const Measured m = MeasuredProbe("--log --save " + Shell(temp.File("nested.jv1")) + " " + Shell(temp.File("s.probe")),
+                                   temp.File("out.txt"));
+  ASSERT_EQ(m.status, 0);
+  const std::string out = temp.Read("out.txt");
+  const auto messages = LinesStartingWith(out, "message ");
+  ASSERT_EQ(messages.size(), 1u) << out.substr(0, 2000);
+  EXPECT_NE(out.find(temp.File("nested.dxf") + "\n" + Text(kTooManyCopies)), std::string::npos) << out.substr(0, 2000);
+  jorvak::Drawing d;
+  ASSERT_TRUE(jorvak::LoadDrawingFile(d, temp.File("nested.jv1"), {}).ok);
+  EXPECT_GT(d.Elements.size(), 900'000u);
+  EXPECT_LE(d.Elements.size(), 1'000'000u);
+  // Measured about 4 s and 250 MB; the margins are for a busy machine.
+  EXPECT_LT(m.seconds, 30.0);
+  EXPECT_LT(m.maxKilobytes, 1'000'000);
+  std::cout << "nested blocks: " << m.seconds << " s, " << m.maxKilobytes / 1024 << " MB\n";
+}
+
+// With too little memory for the copies the import says so, the program
+// goes on and the open drawing stays. The limit on the data size lies
+// between what the program needs to start and what the copies need.
+TEST(ProbeDwgDamage, ImportOutOfMemoryKeepsTheOpenDrawing) {
+  TempFolder temp("jv_probe_dwg_memory");
+  const std::string limit = "ulimit -d 130000 && exec timeout ";
+  temp.Write("empty.probe", "");
+  if (MeasuredProbe("--log " + Shell(temp.File("empty.probe")), temp.File("out.txt"), limit + "60 ").status != 0)
+    GTEST_SKIP() << "the program does not start within the data limit here";
+  temp.Write("nested.dxf", NestedBlocks());
+  temp.Write("s.probe", "file " + temp.File("nested.dxf") + "\naction DWGReadItem\n");
+  const OpenDrawing open(temp);
+  const Measured m = MeasuredProbe("--open " + Shell(temp.File("part.jv1")) + " --dump --log " + Shell(temp.File("s.probe")),
+                                   temp.File("out.txt"), limit + "120 ");
+  ASSERT_EQ(m.status, 0) << temp.Read("out.txt").substr(0, 2000);
+  const ProbeOutput r{m.status, temp.Read("out.txt")};
+  OpenDrawing::ExpectOneMessage(r, temp.File("nested.dxf"), kOutOfMemory);
+  open.ExpectKept(r);
+}
+
+}  // namespace
