@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -163,24 +164,34 @@ std::string FileOf(long count) {
   return path;
 }
 
-// The best of the runs, as seconds and as nanoseconds per entity: on a
-// busy machine the best run is the one least disturbed.
+// The best of the runs, as seconds and as nanoseconds per entity, of the
+// wall clock and of the process's processor time: on a busy machine the
+// best run is the one least disturbed, and processor time leaves out the
+// waits for other programs.
 class BestRun {
  public:
-  void Start() { start_ = std::chrono::steady_clock::now(); }
+  void Start() {
+    start_ = std::chrono::steady_clock::now();
+    cpu_start_ = std::clock();
+  }
   void Stop() {
     const std::chrono::duration<double> run = std::chrono::steady_clock::now() - start_;
     best_ = std::min(best_, run.count());
+    cpu_best_ = std::min(cpu_best_, static_cast<double>(std::clock() - cpu_start_) / CLOCKS_PER_SEC);
   }
   void Report(benchmark::State& state) const {
+    const double count = static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["seconds"] = best_;
-    state.counters["ns_per_entity"] = best_ * 1e9 / static_cast<double>(state.range(0));
+    state.counters["ns_per_entity"] = best_ * 1e9 / count;
+    state.counters["cpu_seconds"] = cpu_best_;
+    state.counters["cpu_ns_per_entity"] = cpu_best_ * 1e9 / count;
   }
 
  private:
   std::chrono::steady_clock::time_point start_;
-  double best_ = 1e300;
+  std::clock_t cpu_start_ = 0;
+  double best_ = 1e300, cpu_best_ = 1e300;
 };
 
 void BM_DwgRead(benchmark::State& state) {
