@@ -166,12 +166,14 @@ void BM_DxfFirstRedraw(benchmark::State& state) {
 }
 
 // Seconds of ezdxf's readfile on the same text, the best of three runs;
-// 0 when python3 has no ezdxf (CI machines need none).
+// 0 when the Python has no ezdxf (CI machines need none).
 double EzdxfSeconds(const std::string& text) {
   const std::string path = (std::filesystem::temp_directory_path() / "jv_bench_ezdxf.dxf").string();
   std::ofstream(path, std::ios::binary) << text;
   double best = 0;
-  const std::string command = "python3 -c 'import ezdxf, sys; ezdxf.readfile(sys.argv[1])' " + path + " 2>/dev/null";
+  // Debian's Python, where python3-ezdxf installs; PYTHON names another.
+  const char* python = std::getenv("PYTHON");
+  const std::string command = std::string(python && *python ? python : "/usr/bin/python3") + " -c 'import ezdxf, sys; ezdxf.readfile(sys.argv[1])' " + path + " 2>/dev/null";
   for (int run = 0; run < 3; ++run) {
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) break;
