@@ -1,12 +1,18 @@
 // Opening a large DXF drawing in its three steps, each timed on its own:
 // the read into the import panel, the import into a new drawing and the
-// first full redraw. Files of 20 000, 200 000 and 1 000 000 entities (lines,
+// first full redraw; and the read with the import together beside ezdxf's
+// readfile. Files of 20 000, 200 000 and 1 000 000 entities (lines,
 // circles, arcs and texts on ten layers, as an R2000 writer lays them out)
 // are made in memory; the time per entity must not grow with the count.
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <map>
 #include <random>
@@ -159,8 +165,56 @@ void BM_DxfFirstRedraw(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Seconds of ezdxf's readfile on the same text, the best of three runs;
+// 0 when the Python has no ezdxf (CI machines need none).
+double EzdxfSeconds(const std::string& text) {
+  const std::string path = (std::filesystem::temp_directory_path() / "jv_bench_ezdxf.dxf").string();
+  std::ofstream(path, std::ios::binary) << text;
+  double best = 0;
+  // Debian's Python, where python3-ezdxf installs; PYTHON names another.
+  const char* python = std::getenv("PYTHON");
+  const std::string command = std::string(python && *python ? python : "/usr/bin/python3") + " -c 'import ezdxf, sys; ezdxf.readfile(sys.argv[1])' " + path + " 2>/dev/null";
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) break;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = run == 0 ? took.count() : std::min(best, took.count());
+  }
+  std::filesystem::remove(path);
+  return best;
+}
+
+// Read plus import, as an open does after the program's start, beside
+// ezdxf's readfile of the same text where ezdxf is at hand (up to 200 000
+// entities; a million takes it most of a minute).
+void BM_DxfOpen(benchmark::State& state) {
+  BenchWindows w;
+  const std::string& text = DxfOf(state.range(0));
+  double best = 1e300;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    TCADPanel panel;
+    TextBuffer buffer(text);
+    std::istream in(&buffer);
+    ReadPanelDxf(panel, in);
+    DrawForm->ImportFromPanel(panel, w.folder + "/site.dxf", true);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["seconds"] = best;
+  state.counters["ns_per_entity"] = best * 1e9 / static_cast<double>(state.range(0));
+  if (state.range(0) <= 200000) {
+    if (const double ezdxf = EzdxfSeconds(text); ezdxf > 0) {
+      state.counters["ezdxf_seconds"] = ezdxf;
+      state.counters["share_of_ezdxf"] = best / ezdxf;
+    }
+  }
+}
+
 BENCHMARK(BM_DxfRead)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfImport)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DxfFirstRedraw)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfOpen)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Header variables straight from the source text, the values cached from
 // them, the colour-index mapping and the source and progress state.
+#include <algorithm>
 #include <charconv>
-#include <iterator>
+#include <istream>
 #include <string_view>
 
 #include "import/dwg/model/converter.h"
@@ -106,8 +107,26 @@ void TcdDXFConverter::ScanOEM(const std::string& S) {
 }
 
 void TcdDXFConverter::SetSourceStream(std::istream& Stream) {
-  auto copy = std::make_unique<std::vector<char>>(std::istreambuf_iterator<char>(Stream),
-                                                  std::istreambuf_iterator<char>());
+  auto copy = std::make_unique<std::vector<char>>();
+  // Read in blocks rather than byte by byte; the rest's size, when the
+  // stream can tell it, sizes the copy at once.
+  if (std::streambuf* buf = Stream.rdbuf()) {
+    const auto Append = [&](std::size_t count) {
+      const std::size_t at = copy->size();
+      copy->resize(at + count);
+      const std::streamsize got = buf->sgetn(copy->data() + at, static_cast<std::streamsize>(count));
+      copy->resize(at + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+      return got == static_cast<std::streamsize>(count);
+    };
+    const auto here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    const auto end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+    bool more = true;
+    if (here != std::streampos(-1) && end != std::streampos(-1) && end >= here &&
+        buf->pubseekpos(here, std::ios::in) == here)
+      more = Append(static_cast<std::size_t>(end - here)) &&
+             buf->sgetc() != std::char_traits<char>::eof();
+    while (more) more = Append(std::size_t{1} << 20);
+  }
   SetSource(copy.get());
   own_source_ = std::move(copy);
   OwnSource = 1;

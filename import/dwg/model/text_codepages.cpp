@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace jv::dwg {
 
@@ -130,21 +131,56 @@ std::string IconvName(int CodePage) {
   return "CP" + std::to_string(CodePage > 0 ? CodePage : 932);
 }
 
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+// Opening a converter costs far more than a short text's conversion, and a
+// drawing converts every text: each thread keeps the few it opened, reset
+// to the initial state before each use. A pair iconv refuses is kept as
+// refused.
+class IconvCache {
+ public:
+  ~IconvCache() {
+    for (auto& entry : open_)
+      if (entry.cd != kNoIconv) iconv_close(entry.cd);
+  }
+  iconv_t Get(const std::string& To, const std::string& From) {
+    for (auto& entry : open_)
+      if (entry.to == To && entry.from == From) return Reset(entry.cd);
+    open_.push_back({To, From, iconv_open(To.c_str(), From.c_str())});
+    return open_.back().cd;
+  }
+
+ private:
+  static iconv_t Reset(iconv_t cd) {
+    if (cd != kNoIconv) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return cd;
+  }
+  struct Entry {
+    std::string to, from;
+    iconv_t cd;
+  };
+  std::vector<Entry> open_;
+};
+
+iconv_t OpenIconv(const std::string& To, const std::string& From) {
+  thread_local IconvCache cache;
+  return cache.Get(To, From);
+}
+
 }  // namespace
 
 std::u16string TextToUnicode(int CodePage, std::string_view S) {
   std::u16string r = StrToUnicode(CodePage, S);
   if (!r.empty() || S.empty()) return r;
-  iconv_t cd = iconv_open("UTF-16LE", IconvName(CodePage).c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-16LE", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return r;
+  iconv_t cd = OpenIconv("UTF-16LE", IconvName(CodePage));
+  if (cd == kNoIconv) cd = OpenIconv("UTF-16LE", "CP932");
+  if (cd == kNoIconv) return r;
   std::string in(S);
   std::string out(in.size() * 4 + 4, '\0');
   char* ip = in.data();
   char* op = out.data();
   size_t il = in.size(), ol = out.size();
   const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0;
-  iconv_close(cd);
   if (!ok) return r;
   const size_t n = (out.size() - ol) / 2;
   r.resize(n);
@@ -156,21 +192,20 @@ std::u16string TextToUnicode(int CodePage, std::string_view S) {
 
 std::string UnicodeToText(int CodePage, std::u16string_view S) {
   std::string r;
-  iconv_t cd = iconv_open(IconvName(CodePage).c_str(), "UTF-16LE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("CP932", "UTF-16LE");
+  iconv_t cd = OpenIconv(IconvName(CodePage), "UTF-16LE");
+  if (cd == kNoIconv) cd = OpenIconv("CP932", "UTF-16LE");
   for (char16_t c : S) {
     char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
     char out[8];
     char* ip = in;
     char* op = out;
     size_t il = 2, ol = sizeof out;
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (cd != reinterpret_cast<iconv_t>(-1) && iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1))
+    if (cd != kNoIconv) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (cd != kNoIconv && iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1))
       r.append(out, sizeof out - ol);
     else
       r.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   }
-  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   return r;
 }
 
