@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "cam/ncview/nc_form.h"
 #include "main_window_fixture.h"
@@ -75,6 +76,43 @@ TEST_F(NcSimulationTest, RunReleasesItsButton) {
   EXPECT_FALSE(Button("NcRunButton")->isDown());
   EXPECT_EQ(nc_->RunLine, 0);
   EXPECT_DOUBLE_EQ(nc_->Nc.State.X, 12.5);
+}
+
+// The progress bar shows the line reached all through a run started with
+// the run button, which is down while the run goes and up after it; a new
+// program starts the bar at 0 again.
+TEST_F(NcSimulationTest, ProgressFollowsTheRunAndANewProgram) {
+  QString program = QStringLiteral("%\n");
+  for (int i = 1; i < 40; ++i) program += QStringLiteral("G90G01X%1.\n").arg(i);
+  main_->SynEdit->setPlainText(program + QStringLiteral("M30"));
+  const int lines = main_->SynEdit->document()->blockCount();
+  main_->MainTab->setCurrentIndex(2);
+  QToolButton* run = Button("NcRunButton");
+  std::vector<int> shown;
+  std::vector<bool> downWhileShown;
+  QObject::connect(main_->ProgressBar, &QProgressBar::valueChanged, [&](int v) {
+    shown.push_back(v);
+    downWhileShown.push_back(run->isDown());
+  });
+  nc_->StepDelay = 0;
+  run->click();
+  EXPECT_FALSE(run->isDown());
+  EXPECT_EQ(main_->ProgressBar->maximum(), lines);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.back(), 0);  // the run ended at the top
+  // Every line reached was shown, in order, up to the last, while the
+  // button was down.
+  EXPECT_EQ(shown[shown.size() - 2], lines - 1);
+  for (size_t k = 1; k + 1 < shown.size(); ++k) EXPECT_EQ(shown[k], shown[k - 1] + 1) << k;
+  for (size_t k = 0; k + 1 < downWhileShown.size(); ++k) EXPECT_TRUE(downWhileShown[k]) << k;
+  EXPECT_EQ(main_->ProgressBar->value(), 0);
+
+  main_->AcViewSingleExecute();
+  main_->AcViewSingleExecute();
+  EXPECT_EQ(main_->ProgressBar->value(), 2);
+  main_->SynEdit->setPlainText(QStringLiteral("G90G01X5.\nM30"));
+  main_->RedrawNcView();
+  EXPECT_EQ(main_->ProgressBar->value(), 0);
 }
 
 TEST_F(NcSimulationTest, SpeedButtonsSetTheDelay) {
