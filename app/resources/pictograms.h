@@ -31,7 +31,8 @@ QString PictogramPath(std::string_view owner, int image = 0);
 // pixmap when there is none.
 QPixmap PictogramPixmap(std::string_view owner, int image, int size);
 
-// The icon of one image of an owner; a null icon when there is none.
+// The icon of one image of an owner; a null icon when there is none (a
+// run-time slot's icon is never null: it shows its picture once set).
 QIcon PictogramIcon(std::string_view owner, int image = 0);
 
 // The icon a button or menu item starts with: its initial image, and for a
@@ -39,6 +40,11 @@ QIcon PictogramIcon(std::string_view owner, int image = 0);
 // that choose an image of their button (LineTypeItem3, ColorItemA, ...)
 // show that image.
 QIcon ButtonIcon(std::string_view name);
+
+// The picture of an image slot the program draws at run time (the line-type
+// button's image 6, the auxiliary line); icons of that slot, also those made
+// before, show it. Other slots are left alone.
+void SetRuntimePicture(std::string_view owner, int image, const QPixmap& picture);
 
 // Gives the button the picture of the image index and keeps the index in
 // its "imageIndex" property.
