@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -112,6 +113,23 @@ TEST_F(NcSimulationTest, ProgressFollowsTheRunAndANewProgram) {
   EXPECT_EQ(main_->ProgressBar->value(), 2);
   main_->SynEdit->setPlainText(QStringLiteral("G90G01X5.\nM30"));
   main_->RedrawNcView();
+  EXPECT_EQ(main_->ProgressBar->value(), 0);
+}
+
+// The CAM page writes its program into the editor while steps of the old
+// one may be under way: the bar measures what the editor holds now.
+TEST_F(NcSimulationTest, ProgressMeasuresTheProgramInTheEditorNow) {
+  main_->AcViewSingleExecute();  // one of the four lines: 1 of 4
+  EXPECT_EQ(main_->ProgressBar->maximum(), 4);
+  QString program;
+  for (int i = 0; i < 30; ++i) program += QStringLiteral("G90G01X%1.\n").arg(i);
+  main_->SynEdit->setPlainText(program + QStringLiteral("M30"));
+  int highest = 0;
+  QObject::connect(main_->ProgressBar, &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
+  nc_->StepDelay = 0;
+  main_->AcViewRunExecute();
+  EXPECT_EQ(main_->ProgressBar->maximum(), 31);
+  EXPECT_EQ(highest, 30);  // the last line reached was shown, not dropped as out of range
   EXPECT_EQ(main_->ProgressBar->value(), 0);
 }
 
