@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QIconEngine>
 #include <QPainter>
 #include <QStyle>
@@ -186,8 +187,9 @@ bool IsRuntimeSlot(std::string_view owner, int image) {
   return false;
 }
 
-std::map<std::pair<std::string, int>, QPixmap>& RuntimePictures() {
-  static std::map<std::pair<std::string, int>, QPixmap> pictures;
+// Images, not pixmaps: they may outlive the application object.
+std::map<std::pair<std::string, int>, QImage>& RuntimePictures() {
+  static std::map<std::pair<std::string, int>, QImage> pictures;
   return pictures;
 }
 
@@ -217,7 +219,7 @@ class RuntimePictureEngine final : public CentredIconEngine {
   QPixmap Picture() const {
     const auto& pictures = RuntimePictures();
     const auto found = pictures.find(slot_);
-    return found == pictures.end() ? QPixmap() : found->second;
+    return found == pictures.end() ? QPixmap() : QPixmap::fromImage(found->second);
   }
 
   std::pair<std::string, int> slot_;
@@ -251,7 +253,7 @@ QIcon PictogramIcon(std::string_view owner, int image) {
   return QIcon();
 }
 
-void SetRuntimePicture(std::string_view owner, int image, const QPixmap& picture) {
+void SetRuntimePicture(std::string_view owner, int image, const QImage& picture) {
   if (IsRuntimeSlot(owner, image)) RuntimePictures()[{std::string(owner), image}] = picture;
 }
 

@@ -4,6 +4,7 @@
 // owner shows; buttons with one picture use image 0. Several owners use the
 // same index for different pictures, so the owner always takes part.
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <span>
@@ -44,7 +45,7 @@ QIcon ButtonIcon(std::string_view name);
 // The picture of an image slot the program draws at run time (the line-type
 // button's image 6, the auxiliary line); icons of that slot, also those made
 // before, show it. Other slots are left alone.
-void SetRuntimePicture(std::string_view owner, int image, const QPixmap& picture);
+void SetRuntimePicture(std::string_view owner, int image, const QImage& picture);
 
 // Gives the button the picture of the image index and keeps the index in
 // its "imageIndex" property.

@@ -24,13 +24,13 @@ namespace {
 QString RealText(double v) { return QString::fromStdString(jv::TIniFile::FormatFloat(v)); }
 
 // The picture with its magenta pixels see-through.
-QPixmap TransparentMagenta(const QImage& picture) {
+QImage TransparentMagenta(const QImage& picture) {
   QImage shown = picture.convertToFormat(QImage::Format_ARGB32);
   const QRgb magenta = qRgb(0xFF, 0x00, 0xFF);
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x)
       if (shown.pixel(x, y) == magenta) shown.setPixel(x, y, qRgba(0, 0, 0, 0));
-  return QPixmap::fromImage(shown);
+  return shown;
 }
 
 }  // namespace

@@ -199,13 +199,13 @@ TEST(Pictograms, RuntimePictureReachesIconsMadeBefore) {
   QImage picture(24, 16, QImage::Format_ARGB32);
   picture.fill(qRgba(0, 0, 0, 0));
   for (int x = 0; x < 23; ++x) picture.setPixel(x, 7, qRgb(0, 128, 0));
-  jv::SetRuntimePicture("LineTypeButton", 6, QPixmap::fromImage(picture));
+  jv::SetRuntimePicture("LineTypeButton", 6, picture);
   for (const QIcon& icon : {item, b.icon()}) {
     const QImage shown = icon.pixmap(QSize(24, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(shown, picture);
   }
   const QImage before = jv::PictogramIcon("LineTypeButton", 5).pixmap(24).toImage();
-  jv::SetRuntimePicture("LineTypeButton", 5, QPixmap::fromImage(picture));
+  jv::SetRuntimePicture("LineTypeButton", 5, picture);
   EXPECT_EQ(jv::PictogramIcon("LineTypeButton", 5).pixmap(24).toImage(), before);
   EXPECT_TRUE(jv::PictogramIcon("LineTypeButton", 7).isNull());
 }
