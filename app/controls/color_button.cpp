@@ -17,6 +17,13 @@ int32_t TColorButton::FromQColor(const QColor& color) {
   return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
+QColor TColorButton::CaptionColor(int32_t face) {
+  const QColor c = ToQColor(face);
+  // Perceived brightness: green counts most, blue least.
+  const int brightness = (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
+  return brightness < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 void TColorButton::SetColor(int32_t color) {
   if (color_ == color) return;
   color_ = color;
@@ -68,7 +75,7 @@ void TColorButton::DrawButton(QPainter& painter, const QRect& given, TOwnerDrawS
       painter.drawText(QRect(r.left() + x, r.top() + y, r.width(), fm.height()), Qt::AlignLeft | Qt::AlignTop,
                        caption);
     } else {
-      painter.setPen(pal.color(QPalette::ButtonText));
+      painter.setPen(CaptionColor(color_));
       painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, caption);
     }
   }

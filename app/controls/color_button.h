@@ -38,6 +38,8 @@ class TColorButton : public QPushButton {
 
   static QColor ToQColor(int32_t color);
   static int32_t FromQColor(const QColor& color);
+  // The caption's colour on a face: white on dark faces, black on light ones.
+  static QColor CaptionColor(int32_t face);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

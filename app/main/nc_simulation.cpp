@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTextCursor>
@@ -110,8 +111,12 @@ void TMainForm::AcViewSingleExecute() {
 
 void TMainForm::AcViewRunExecute() {
   SynEdit->setFocus();
+  // The run button shows down while the run goes, however it was started,
+  // and comes up when the run returns.
+  const QPointer<QToolButton> button = findChild<QToolButton*>(QStringLiteral("NcRunButton"));
+  if (button) button->setDown(true);
   if (TNcForm* nc = NcView()) nc->RunProgram();
-  if (auto* b = findChild<QToolButton*>(QStringLiteral("NcRunButton"))) b->setDown(false);
+  if (button) button->setDown(false);
 }
 
 void TMainForm::AcViewPauseExecute() {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QIconEngine>
 #include <QPainter>
 #include <QStyle>
@@ -15,12 +16,13 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace jv {
 namespace {
 
 constexpr ImageOwner kImageOwners[] = {
-    {"LineTypeButton", 0, 5, 0, -1},  // image 6, the auxiliary line, is drawn by the pen code
+    {"LineTypeButton", 0, 5, 0, -1},  // image 6, the auxiliary line, is drawn at run time
     {"DotButton", 0, 2, 0, -1},
     {"ColorButton", 0, 16, 0, -1},  // 0 automatic, then the sixteen drawing colours
     {"ArrowButton", 0, 7, 1, -1},
@@ -93,10 +95,45 @@ QPixmap Render(const QString& path, int size) {
   return pm;
 }
 
+// The disabled, active and selected looks come from the style, as for an
+// icon made of pixmaps.
+QPixmap Styled(const QPixmap& pm, QIcon::Mode mode) {
+  if (mode == QIcon::Normal) return pm;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) return pm;
+  QStyleOption option;
+  option.palette = QApplication::palette();
+  const QPixmap styled = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+  return styled.isNull() ? pm : styled;
+}
+
+// An icon engine that paints the pixmap its subclass makes for a size,
+// centred in the rectangle.
+class CentredIconEngine : public QIconEngine {
+ public:
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+    return pixmap(size, mode, state);
+  }
+
+  // `size` in device pixels: QIcon asks for the size times the screen's
+  // pixel ratio and marks the ratio on the pixmap itself.
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap pm = pixmap(rect.size() * ratio, mode, state);
+    if (pm.isNull()) return;
+    pm.setDevicePixelRatio(ratio);
+    const QSize shown = (QSizeF(pm.size()) / ratio).toSize();
+    painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2,
+                                                      (rect.height() - shown.height()) / 2),
+                              shown),
+                        pm);
+  }
+};
+
 // An icon drawn from its SVG pictures only when a size of it is shown: the
 // main window has hundreds of buttons and menu items, and drawing all their
 // pictures up front was a good part of the program's start.
-class PictogramEngine final : public QIconEngine {
+class PictogramEngine final : public CentredIconEngine {
  public:
   explicit PictogramEngine(const QString& off) { paths_[QIcon::Off] = off; }
 
@@ -116,51 +153,76 @@ class PictogramEngine final : public QIconEngine {
     return box;
   }
 
-  // `size` in device pixels: QIcon asks for the size times the screen's
-  // pixel ratio and marks the ratio on the pixmap itself.
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(mode), static_cast<int>(state));
     if (auto cached = pixmaps_.find(key); cached != pixmaps_.end()) return cached->second;
     QPixmap pm = Render(PathOf(state), std::min(size.width(), size.height()));
-    if (!pm.isNull() && mode != QIcon::Normal) pm = Styled(pm, mode);
+    if (!pm.isNull()) pm = Styled(pm, mode);
     pixmaps_.emplace(key, pm);
     return pm;
-  }
-
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
-    return pixmap(size, mode, state);
-  }
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    QPixmap pm = pixmap(rect.size() * ratio, mode, state);
-    if (pm.isNull()) return;
-    pm.setDevicePixelRatio(ratio);
-    const QSize shown = (QSizeF(pm.size()) / ratio).toSize();
-    painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - shown.width()) / 2,
-                                                      (rect.height() - shown.height()) / 2),
-                              shown),
-                        pm);
   }
 
  private:
   const QString& PathOf(QIcon::State state) const {
     return paths_[state].isEmpty() ? paths_[QIcon::Off] : paths_[state];
   }
-  // The disabled, active and selected looks come from the style, as for
-  // an icon made of pixmaps.
-  static QPixmap Styled(const QPixmap& pm, QIcon::Mode mode) {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app) return pm;
-    QStyleOption option;
-    option.palette = QApplication::palette();
-    const QPixmap styled = QApplication::style()->generatedIconPixmap(mode, pm, &option);
-    return styled.isNull() ? pm : styled;
-  }
 
   std::array<QString, 2> paths_;  // by QIcon::State: Off, On
   std::map<QString, QSize> boxes_;
   std::map<std::tuple<int, int, int, int>, QPixmap> pixmaps_;
+};
+
+// Image slots whose picture the program draws at run time.
+struct RuntimeSlot {
+  const char* owner;
+  int image;
+};
+constexpr RuntimeSlot kRuntimeSlots[] = {
+    {"LineTypeButton", 6},  // the auxiliary line, in the settings' colour
+};
+
+bool IsRuntimeSlot(std::string_view owner, int image) {
+  for (const RuntimeSlot& s : kRuntimeSlots)
+    if (owner == s.owner && image == s.image) return true;
+  return false;
+}
+
+// Images, not pixmaps: they may outlive the application object.
+std::map<std::pair<std::string, int>, QImage>& RuntimePictures() {
+  static std::map<std::pair<std::string, int>, QImage> pictures;
+  return pictures;
+}
+
+// The icon of a run-time slot looks its picture up when it is painted, so
+// buttons and menu items made before the picture show it too.
+class RuntimePictureEngine final : public CentredIconEngine {
+ public:
+  RuntimePictureEngine(std::string owner, int image) : slot_(std::move(owner), image) {}
+
+  QIconEngine* clone() const override { return new RuntimePictureEngine(*this); }
+  QString key() const override { return QStringLiteral("jv-runtime-picture"); }
+  bool isNull() override { return false; }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const QPixmap pm = Picture();
+    return pm.isNull() ? QSize() : pm.size().scaled(size, Qt::KeepAspectRatio).boundedTo(pm.size());
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    const QPixmap pm = Picture();
+    if (pm.isNull()) return {};
+    const QSize shown = pm.size().scaled(size, Qt::KeepAspectRatio).boundedTo(pm.size());
+    return Styled(shown == pm.size() ? pm : pm.scaled(shown, Qt::KeepAspectRatio), mode);
+  }
+
+ private:
+  QPixmap Picture() const {
+    const auto& pictures = RuntimePictures();
+    const auto found = pictures.find(slot_);
+    return found == pictures.end() ? QPixmap() : QPixmap::fromImage(found->second);
+  }
+
+  std::pair<std::string, int> slot_;
 };
 
 }  // namespace
@@ -186,7 +248,13 @@ QPixmap PictogramPixmap(std::string_view owner, int image, int size) {
 
 QIcon PictogramIcon(std::string_view owner, int image) {
   const QString path = PictogramPath(owner, image);
-  return path.isEmpty() ? QIcon() : QIcon(new PictogramEngine(path));
+  if (!path.isEmpty()) return QIcon(new PictogramEngine(path));
+  if (IsRuntimeSlot(owner, image)) return QIcon(new RuntimePictureEngine(std::string(owner), image));
+  return QIcon();
+}
+
+void SetRuntimePicture(std::string_view owner, int image, const QImage& picture) {
+  if (IsRuntimeSlot(owner, image)) RuntimePictures()[{std::string(owner), image}] = picture;
 }
 
 QIcon ButtonIcon(std::string_view name) {

@@ -4,6 +4,7 @@
 // owner shows; buttons with one picture use image 0. Several owners use the
 // same index for different pictures, so the owner always takes part.
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <span>
@@ -31,7 +32,8 @@ QString PictogramPath(std::string_view owner, int image = 0);
 // pixmap when there is none.
 QPixmap PictogramPixmap(std::string_view owner, int image, int size);
 
-// The icon of one image of an owner; a null icon when there is none.
+// The icon of one image of an owner; a null icon when there is none (a
+// run-time slot's icon is never null: it shows its picture once set).
 QIcon PictogramIcon(std::string_view owner, int image = 0);
 
 // The icon a button or menu item starts with: its initial image, and for a
@@ -39,6 +41,11 @@ QIcon PictogramIcon(std::string_view owner, int image = 0);
 // that choose an image of their button (LineTypeItem3, ColorItemA, ...)
 // show that image.
 QIcon ButtonIcon(std::string_view name);
+
+// The picture of an image slot the program draws at run time (the line-type
+// button's image 6, the auxiliary line); icons of that slot, also those made
+// before, show it. Other slots are left alone.
+void SetRuntimePicture(std::string_view owner, int image, const QImage& picture);
 
 // Gives the button the picture of the image index and keeps the index in
 // its "imageIndex" property.

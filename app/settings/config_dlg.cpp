@@ -9,6 +9,7 @@
 
 #include "app/controls/color_button.h"
 #include "app/controls/radio_group.h"
+#include "app/resources/pictograms.h"
 #include "core/geometry/rounding.h"
 #include "platform/gdi/font_faces.h"
 #include "platform/ini/ini_file.h"
@@ -21,6 +22,16 @@ TConfigDlg* ConfigDlg = nullptr;
 namespace {
 
 QString RealText(double v) { return QString::fromStdString(jv::TIniFile::FormatFloat(v)); }
+
+// The picture with its magenta pixels see-through.
+QImage TransparentMagenta(const QImage& picture) {
+  QImage shown = picture.convertToFormat(QImage::Format_ARGB32);
+  const QRgb magenta = qRgb(0xFF, 0x00, 0xFF);
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) == magenta) shown.setPixel(x, y, qRgba(0, 0, 0, 0));
+  return shown;
+}
 
 }  // namespace
 
@@ -49,6 +60,7 @@ TConfigDlg::TConfigDlg(std::string programFolder, QWidget* parent)
   LoadSettings();
   // Built once: later colour changes leave the picture as it is.
   LineType6Picture = ConstructionLinePicture(TempColor);
+  jv::SetRuntimePicture("LineTypeButton", 6, TransparentMagenta(LineType6Picture));
   ApplyCaptions();
 }
 

@@ -321,6 +321,10 @@ void TNcForm::SetProgress(int position) {
   if (Links.Progress) Links.Progress->setValue(position);
 }
 
+void TNcForm::SetProgressRange() {
+  if (Links.Progress) Links.Progress->setRange(0, LineCount());
+}
+
 void TNcForm::ShowPosition() {
   if (Links.ShowToolPosition) Links.ShowToolPosition(Nc.State.X, Nc.State.Y, Nc.State.Z);
 }
@@ -340,6 +344,7 @@ void TNcForm::DrawProgram() {
   }
   RunLine = 0;
   RunState = jv::kNcIdle;
+  SetProgress(0);  // no run under way: a bar left by one would belong to another program
   update();
 }
 
@@ -376,7 +381,7 @@ void TNcForm::FormPaint() {
 
 void TNcForm::StartSequence() {
   CommonStart();
-  if (Links.Progress) Links.Progress->setRange(0, LineCount());
+  SetProgressRange();
 }
 
 void TNcForm::StepBlock() {
@@ -384,6 +389,10 @@ void TNcForm::StepBlock() {
   if (RunLine == 0) {
     StartSequence();
     GotoLine(1);
+  } else {
+    // The editor may hold another program than the one the steps began
+    // with (the CAM page writes its program there): its length counts.
+    SetProgressRange();
   }
   RunEditorLine(RunLine);
   ++RunLine;
@@ -401,7 +410,10 @@ void TNcForm::StepBlock() {
 
 void TNcForm::RunProgram() {
   RunState = jv::kNcRunning;
-  if (RunLine == 0) StartSequence();
+  if (RunLine == 0)
+    StartSequence();
+  else
+    SetProgressRange();  // as for the steps: the program in the editor now
   const auto finish = [this] {
     RunLine = 0;
     RunState = jv::kNcIdle;

@@ -106,6 +106,7 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   bool RunLineText(std::string_view line, int number, jv::NcInterpreter& nc, std::int32_t& runState);
   void GotoLine(int line);  // counted from 1
   void SetProgress(int position);
+  void SetProgressRange();  // 0 to the editor's number of lines
   void ShowPosition();
   void EnsureSurface();
   void Redraw();

@@ -81,14 +81,16 @@ void AddCurvePoint(TDrawForm& form, int event) {
   if (!p) return;
   CurvePointBuffer& b = Buffer(form);
   if (b.Count >= kMaxEntered || IsEntered(b, *p)) return Beep();
+  // The band on the screen ends at the cursor it was last drawn to, whose
+  // place the new point takes: it goes before that place changes (a typed
+  // point moves no cursor) and is drawn anew from the new point.
+  const bool running = form.input.PreviewKind == kPreviewCurve;
+  if (running) form.PreviewCurve(p->x, p->y, kPreviewRemove);
   b.Points[b.Count] = *p;
   ++b.Count;
   b.Points[b.Count] = *p;
-  if (b.Count == kBandPoints) {
-    // Removes a band still running from before a Backspace.
-    const int remove = form.input.PreviewKind == kPreviewCurve ? kPreviewRemove : 0;
-    form.PreviewCurve(p->x + kBandOffset, p->y + kBandOffset, kPreviewStart | kPreviewDraw | remove);
-  }
+  if (b.Count >= kBandPoints)
+    form.PreviewCurve(p->x + kBandOffset, p->y + kBandOffset, kPreviewStart | kPreviewDraw);
   ShowNextPointPrompt(form);
 }
 

@@ -4,6 +4,12 @@
 
 namespace jv::edit {
 
+bool StartChaining(TDrawForm& f, int element) {
+  if (f.ChainContour(element, f.input.CurrentPoint.x, f.input.CurrentPoint.y) != 1) return false;
+  f.StartContourChoice();
+  return true;
+}
+
 bool PickAndChain(TDrawForm& f, int event, int chainStep) {
   const int i = f.input.PickedElement;
   if (event != kEventPickedElement || i < 0 || i >= static_cast<int>(f.drawing.Elements.size())) {

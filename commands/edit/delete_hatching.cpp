@@ -4,7 +4,7 @@
 
 #include "core/window/command_host.h"
 #include "core/window/config_settings.h"
-#include "commands/edit/chain_session.h"
+#include "commands/edit/contour_pick.h"
 #include "commands/edit/edit_command_support.h"
 #include "commands/edit/hatching.h"
 #include "core/model/element_constructors.h"
@@ -91,18 +91,18 @@ void TDrawForm::HatchCommand(int event) {
     }
     case 2:
       if (event == kEventContourClosed) {
-        const jorvak::ContourBuffer& b = ChainedContour();
+        const jorvak::ContourBuffer& b = ContourBuffer;
         for (int k = 0; k < b.ContourCount && k < jorvak::kContourCapacity; ++k) {
           const int i = b[k].Element;
           if (i >= 0 && i < static_cast<int>(drawing.Elements.size())) drawing.Elements[i].WorkMark = 1;
         }
         AskMore(*this);
       } else if (event == kEventContourOpen) {
-        RedrawChained(*this);
+        RedrawChainedContour(*this);
         ShowErrorText(0x7092);
         AskBoundary(*this, 0x7091);
       } else if (event == kEventChainAbandoned) {
-        RedrawChained(*this);
+        RedrawChainedContour(*this);
         AskBoundary(*this, 0x7091);
       }
       return;

@@ -9,7 +9,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/text/language_texts.h"
 #include "core/window/config_settings.h"
-#include "commands/edit/chain_session.h"
+#include "commands/edit/contour_pick.h"
 #include "commands/edit/edit_command_support.h"
 #include "commands/edit/move_copy.h"
 #include "commands/edit/transform_selection.h"
@@ -297,8 +297,8 @@ void TDrawForm::ContourCopyCommand(int event) {
     }
     default:
       if (event == kEventContourClosed || event == kEventContourOpen) {
-        RedrawChained(*this);
-        const jorvak::ContourBuffer& b = ChainedContour();
+        RedrawChainedContour(*this);
+        const jorvak::ContourBuffer& b = ContourBuffer;
         bool any = false;
         for (int k = 0; k < b.ContourCount && k < jorvak::kContourCapacity; ++k) {
           const int i = b[k].Element;
@@ -310,7 +310,7 @@ void TDrawForm::ContourCopyCommand(int event) {
         if (any) jorvak::CommitUndoGroup(drawing);
         Restart(*this);
       } else if (event == kEventChainAbandoned) {
-        RedrawChained(*this);
+        RedrawChainedContour(*this);
         Restart(*this);
       }
       return;

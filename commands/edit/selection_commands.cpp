@@ -2,7 +2,7 @@
 // commands act on. Trapping and releasing are no change of the drawing:
 // nothing is recorded for undo and Modified stays as it was.
 #include "platform/ui/error_boxes.h"
-#include "commands/edit/chain_session.h"
+#include "commands/edit/contour_pick.h"
 #include "commands/edit/edit_command_support.h"
 #include "core/model/undo_history.h"
 
@@ -95,14 +95,14 @@ void TDrawForm::ContourTrapCommand(int event) {
     }
     default:
       if (event == kEventContourClosed || event == kEventContourOpen) {
-        const jorvak::ContourBuffer& b = ChainedContour();
+        const jorvak::ContourBuffer& b = ContourBuffer;
         for (int k = 0; k < b.ContourCount && k < jorvak::kContourCapacity; ++k) {
           const int i = b[k].Element;
           if (i >= 0 && i < static_cast<int>(drawing.Elements.size())) SetTrapped(*this, i, !contourStartTrapped);
         }
         Restart(*this);
       } else if (event == kEventChainAbandoned) {
-        RedrawChained(*this);
+        RedrawChainedContour(*this);
         Restart(*this);
       }
       return;

@@ -341,6 +341,7 @@ void TDrawForm::SymbolMoveCommand(int event) {
       MovingSymbol = input.PickedElement;
       ShowPrompt(0x4012);
       DrawElement(MovingSymbol, kColorErase);
+      input.HiddenElement = MovingSymbol;  // redraws leave its old place empty
       SetInputState(kPointOrMark, kPointInputFlags, 0, 0);
       const DPoint p = CurrentPoint(*this);
       PreviewSymbolMove(p.x, p.y, kPreviewStart | kPreviewDraw, MovingSymbol);
@@ -358,6 +359,7 @@ void TDrawForm::SymbolMoveCommand(int event) {
       drawing.Elements[i].SetR(0, p->x);
       drawing.Elements[i].SetR(1, p->y);
       drawing.Modified = true;
+      input.HiddenElement = -1;
       DrawInOwnColour(*this, i);
       Restart(*this);
       return;

@@ -51,17 +51,16 @@ struct BranchCandidate {
   double Distance = 0;  // to the clicked point
 };
 
-// What the chaining shows while it runs. The window implements it; the
-// defaults show nothing.
+// What the chaining shows while it runs; the drawing window implements it.
 class ChainDisplay {
  public:
   virtual ~ChainDisplay() = default;
-  virtual void DrawElement(int index, int colour) {}
+  virtual void DrawElement(int index, int colour) = 0;
   // Pans the view so that a point outside the window comes to its centre.
-  virtual void BringPointIntoView(double x, double y) {}
+  virtual void BringPointIntoView(double x, double y) = 0;
   // The message pane; the text is UTF-8.
-  virtual void ShowMessageText(const std::string& text) {}
-  virtual void SetBusy(bool busy) {}  // the hourglass cursor
+  virtual void ShowMessageText(const std::string& text) = 0;
+  virtual void SetBusy(bool busy) = 0;  // the hourglass cursor
 };
 
 // What the chaining keeps between clicks besides ChainState.

@@ -34,8 +34,10 @@ bool PanStepDue(IPoint start, IPoint p) {
   return std::abs(p.x - start.x) >= kPanThreshold || std::abs(p.y - start.y) >= kPanThreshold;
 }
 
+bool AtZoomLimit(const ViewState& v, bool zoomIn) { return zoomIn ? v.ViewScale > 10000 : v.ViewScale < 0.00001; }
+
 bool ZoomAtCursor(ViewState& v, IPoint mouse, bool zoomIn, double factor) {
-  if (zoomIn ? v.ViewScale > 10000 : v.ViewScale < 0.00001) return false;
+  if (AtZoomLimit(v, zoomIn)) return false;
   const IPoint shift{v.ViewCentre.x - mouse.x, v.ViewCentre.y - mouse.y};
   v.ViewOffset.x += shift.x;
   v.ViewOffset.y += shift.y;

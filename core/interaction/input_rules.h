@@ -45,6 +45,9 @@ struct WheelCounter {
 inline constexpr int kPanThreshold = 5;
 bool PanStepDue(IPoint start, IPoint p);
 
+// True when the scale already lies beyond the wheel's limit in that
+// direction (above 10000 in, below 0.00001 out).
+bool AtZoomLimit(const ViewState& v, bool zoomIn);
 // Zooms by `factor` keeping the world point under `mouse` where it is (each
 // shift of the offset in whole pixels). False when the scale is at its limit
 // in that direction (the caller beeps) or refused.

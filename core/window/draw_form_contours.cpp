@@ -36,6 +36,10 @@ class FormChainDisplay : public jorvak::ChainDisplay {
   // The chaining's texts are the program's own, all of which CP932 holds.
   void ShowMessageText(const std::string& text) override { form_.ShowMessageText(jv::Cp932Literal(text)); }
   void SetBusy(bool busy) override { SetBusyCursor(busy); }
+  // A branch or an open end outside the window comes to its centre.
+  void BringPointIntoView(double x, double y) override {
+    if (form_.view.BringPointIntoView(x, y)) form_.RedrawAll(true);
+  }
 
  private:
   TDrawForm& form_;

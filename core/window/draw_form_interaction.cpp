@@ -401,11 +401,14 @@ void TDrawForm::FormMouseUp() {
 void TDrawForm::FormMouseWheel(int delta, QPoint mouse) {
   if (!wheel_.Notify()) return;
   if (mouse.x() < 0 || mouse.y() < 0 || mouse.x() > width() || mouse.y() > height()) return;
-  viewHistory.PushView(view);
-  if (!jv::ZoomAtCursor(view, {mouse.x(), mouse.y()}, delta > 0, ZoomFac())) {
+  const bool zoomIn = delta > 0;
+  if (jv::AtZoomLimit(view, zoomIn)) {
     Beep();
     return;
   }
+  viewHistory.PushView(view);
+  // A scale beyond the limits is refused by SetScale, which beeps itself.
+  if (!jv::ZoomAtCursor(view, {mouse.x(), mouse.y()}, zoomIn, ZoomFac())) return;
   RedrawAll(true);
   ShowScale();
 }

@@ -183,6 +183,7 @@ Step ReadElement(jorvak::ByteReader& r, const jorvak::RecordHead& h, const std::
     case kThreeLineArrow:
       panel.AddSecAr3(v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), p.U8(64), color, kPageLayer);
       break;
+    case kBalloon: panel.AddBaln(v(0), v(1), v(2), v(3), v(4), p.U8(40), color, text, kPageLayer); break;
     default: break;  // symbols and the kinds the preview does not show
   }
   return Step::Next;

@@ -129,6 +129,38 @@ int PanelColorOfAci(int aci) {
   }
 }
 
+std::string DecodeUnicodeCodes(std::string text) {
+  constexpr std::string_view kCode = "\\U+";
+  if (text.find(kCode) == std::string::npos) return text;  // most names: no copy
+  auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    int unit = -1;
+    if (text.compare(i, kCode.size(), kCode) == 0 && i + kCode.size() + 4 <= text.size()) {
+      unit = 0;
+      for (size_t k = i + kCode.size(); k < i + kCode.size() + 4 && unit >= 0; ++k)
+        unit = hex(text[k]) < 0 ? -1 : unit * 16 + hex(text[k]);
+    }
+    if (unit >= 0) {
+      const uint8_t le[2] = {static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8)};
+      out += jv::Cp932FromUtf16LeReplacing(le, 1);
+      i += kCode.size() + 4;
+    } else if (jv::IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+      out.append(text, i, 2);  // a trail byte may be a backslash
+      i += 2;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 std::string ConvertTextCodes(std::string text) {
   static constexpr std::string_view kPhi = "\x83\xd3", kDegree = "\x81\x8b", kPlusMinus = "\x81\x7d";
   ReplaceAll(text, "\\U+2205", kPhi);

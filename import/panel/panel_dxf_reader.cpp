@@ -213,7 +213,7 @@ class PanelDxfReader {
         NextLine();
         const int c = LineCode();
         if (c == 2) {
-          e.name = NextLocalText();
+          e.name = DecodeUnicodeCodes(NextLocalText());
         } else if (c == 6) {
           e.lineType = LineTypeOfName(NextText());
         } else if (c == 62) {
@@ -250,6 +250,7 @@ class PanelDxfReader {
       lineType_ = LineTypeOfName(NextText());
     } else if (code == 8 && (which & kLayer)) {
       NextLocalText(layer_);
+      layer_ = DecodeUnicodeCodes(std::move(layer_));
     } else if (code == 62 && (which & kColour)) {
       colour_ = PanelColorOfAci(NextCode());
     } else {

@@ -23,5 +23,8 @@ std::string ReadPanelDxfFile(TPanelStore& panel, const std::string& fileName);
 int LineTypeOfName(std::string_view name);
 // The panel colour (1..16) of a DXF colour number.
 int PanelColorOfAci(int aci);
+// Turns every "\U+xxxx" code into its character in CP932, "?" for one that
+// CP932 lacks (layer names).
+std::string DecodeUnicodeCodes(std::string text);
 // Replaces the DXF control codes for φ, ° and ± (CP932 bytes).
 std::string ConvertTextCodes(std::string text);

@@ -122,6 +122,18 @@ std::vector<std::string> LayerNames(const std::string& out) {
   return names;
 }
 
+// A layer name written with "\\U+" codes reaches the layer tabs decoded.
+TEST(ProbeImport, CodedDxfLayerNamesAreDecoded) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const ProbeOutput r = Probe("--open " + Shell((data / "dxf/ezdxf/ASCII_R12.dxf").string()) + " --dump");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> layers = LayerNames(r.out);
+  EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](const std::string& n) { return n.starts_with("ΛΑΓΕΡ"); }))
+      << r.out;
+  for (const std::string& n : layers) EXPECT_EQ(n.find("\\U+"), std::string::npos) << n;
+}
+
 TEST(ProbeImport, SampleTextsAndLayers) {
   const fs::path data = Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";

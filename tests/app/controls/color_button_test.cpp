@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int32_t kRed = 0x0000FF;  // 0x00BBGGRR
+constexpr int32_t kYellow = 0x00FFFF;
 
 QImage Paint(TColorButton& b, TOwnerDrawState state, QRect* face = nullptr) {
   QImage image(40, 20, QImage::Format_RGB32);
@@ -53,26 +54,60 @@ TEST(ColorButton, PressedFaceSinksOnePixelInsideAShadowFrame) {
   EXPECT_NE(up.pixel(38, 18), qRgb(255, 0, 0));
 }
 
-TEST(ColorButton, DisabledKeepsItsColourAndGraysItsCaption) {
-  TestApplication();
-  TColorButton b;
-  b.SetColor(kRed);
+void BigCaption(TColorButton& b) {
   b.setText(QStringLiteral("W"));
   QFont font = b.font();
   font.setPixelSize(16);
   font.setBold(true);
   b.setFont(font);
-  const QRgb normalText = b.palette().color(QPalette::Active, QPalette::ButtonText).rgb();
+}
+
+TEST(ColorButton, DisabledKeepsItsColourAndGraysItsCaption) {
+  TestApplication();
+  TColorButton b;
+  b.SetColor(kYellow);
+  BigCaption(b);
+  const QRgb normalText = TColorButton::CaptionColor(kYellow).rgb();
   const QRgb grayText = b.palette().color(QPalette::Disabled, QPalette::ButtonText).rgb();
   ASSERT_NE(normalText, grayText);
   const QImage enabled = Paint(b, {});
   EXPECT_TRUE(Holds(enabled, normalText));
   b.setEnabled(false);
   const QImage disabled = Paint(b, {.disabled = true});
-  EXPECT_EQ(disabled.pixel(2, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(disabled.pixel(2, 10), qRgb(255, 255, 0));
   EXPECT_TRUE(Holds(disabled, grayText));
   EXPECT_FALSE(Holds(disabled, normalText));
 }
+
+// The caption stays readable: white on dark faces, black on light ones.
+struct CaptionCase {
+  const char* name;
+  int32_t face;  // 0x00BBGGRR
+  QRgb caption;
+};
+
+const CaptionCase kCaptions[] = {
+    {"DarkBlue", 0xC00000, qRgb(255, 255, 255)}, {"DarkGreen", 0x008000, qRgb(255, 255, 255)},
+    {"Black", 0x000000, qRgb(255, 255, 255)},    {"Red", 0x0000FF, qRgb(255, 255, 255)},
+    {"White", 0xFFFFFF, qRgb(0, 0, 0)},          {"Yellow", 0x00FFFF, qRgb(0, 0, 0)},
+    {"LightPink", 0xCBC0FF, qRgb(0, 0, 0)},      {"Lime", 0x00FF00, qRgb(0, 0, 0)},
+};
+
+class ColorButtonCaptionTest : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(ColorButtonCaptionTest, CaptionColourFollowsTheFacesBrightness) {
+  TestApplication();
+  const CaptionCase& c = GetParam();
+  TColorButton b;
+  b.SetColor(c.face);
+  BigCaption(b);
+  EXPECT_EQ(TColorButton::CaptionColor(c.face).rgb(), c.caption);
+  const QImage shown = Paint(b, {});
+  EXPECT_TRUE(Holds(shown, c.caption));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, ColorButtonCaptionTest, testing::ValuesIn(kCaptions),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ColorButton, DoubleClickCountsAsTwoClicks) {
   TestApplication();

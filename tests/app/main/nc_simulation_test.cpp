@@ -11,8 +11,10 @@
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "cam/ncview/nc_form.h"
 #include "platform/text/language_texts.h"
@@ -93,6 +95,60 @@ TEST_F(NcSimulationTest, RunReleasesItsButton) {
   EXPECT_FALSE(Button("NcRunButton")->isDown());
   EXPECT_EQ(nc_->RunLine, 0);
   EXPECT_DOUBLE_EQ(nc_->Nc.State.X, 12.5);
+}
+
+// The progress bar shows the line reached all through a run started with
+// the run button, which is down while the run goes and up after it; a new
+// program starts the bar at 0 again.
+TEST_F(NcSimulationTest, ProgressFollowsTheRunAndANewProgram) {
+  QString program = QStringLiteral("%\n");
+  for (int i = 1; i < 40; ++i) program += QStringLiteral("G90G01X%1.\n").arg(i);
+  main_->SynEdit->setPlainText(program + QStringLiteral("M30"));
+  const int lines = main_->SynEdit->document()->blockCount();
+  main_->MainTab->setCurrentIndex(2);
+  QToolButton* run = Button("NcRunButton");
+  std::vector<int> shown;
+  std::vector<bool> downWhileShown;
+  QObject::connect(main_->ProgressBar, &QProgressBar::valueChanged, [&](int v) {
+    shown.push_back(v);
+    downWhileShown.push_back(run->isDown());
+  });
+  nc_->StepDelay = 0;
+  run->click();
+  EXPECT_FALSE(run->isDown());
+  EXPECT_EQ(main_->ProgressBar->maximum(), lines);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.back(), 0);  // the run ended at the top
+  // Every line reached was shown, in order, up to the last, while the
+  // button was down.
+  EXPECT_EQ(shown[shown.size() - 2], lines - 1);
+  for (size_t k = 1; k + 1 < shown.size(); ++k) EXPECT_EQ(shown[k], shown[k - 1] + 1) << k;
+  for (size_t k = 0; k + 1 < downWhileShown.size(); ++k) EXPECT_TRUE(downWhileShown[k]) << k;
+  EXPECT_EQ(main_->ProgressBar->value(), 0);
+
+  main_->AcViewSingleExecute();
+  main_->AcViewSingleExecute();
+  EXPECT_EQ(main_->ProgressBar->value(), 2);
+  main_->SynEdit->setPlainText(QStringLiteral("G90G01X5.\nM30"));
+  main_->RedrawNcView();
+  EXPECT_EQ(main_->ProgressBar->value(), 0);
+}
+
+// The CAM page writes its program into the editor while steps of the old
+// one may be under way: the bar measures what the editor holds now.
+TEST_F(NcSimulationTest, ProgressMeasuresTheProgramInTheEditorNow) {
+  main_->AcViewSingleExecute();  // one of the four lines: 1 of 4
+  EXPECT_EQ(main_->ProgressBar->maximum(), 4);
+  QString program;
+  for (int i = 0; i < 30; ++i) program += QStringLiteral("G90G01X%1.\n").arg(i);
+  main_->SynEdit->setPlainText(program + QStringLiteral("M30"));
+  int highest = 0;
+  QObject::connect(main_->ProgressBar, &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
+  nc_->StepDelay = 0;
+  main_->AcViewRunExecute();
+  EXPECT_EQ(main_->ProgressBar->maximum(), 31);
+  EXPECT_EQ(highest, 30);  // the last line reached was shown, not dropped as out of range
+  EXPECT_EQ(main_->ProgressBar->value(), 0);
 }
 
 TEST_F(NcSimulationTest, SpeedButtonsSetTheDelay) {

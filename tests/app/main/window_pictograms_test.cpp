@@ -27,14 +27,34 @@ TEST_F(MainWindowTest, EveryToolButtonShowsItsPictogram) {
     EXPECT_EQ(shown, jv::ButtonIcon(name).pixmap(24).toImage().convertToFormat(QImage::Format_ARGB32));
     if (QMenu* menu = b->menu()) {
       for (QAction* a : menu->actions()) {
-        // The auxiliary line type has no picture file: the pen code draws it.
-        if (a->objectName() == QStringLiteral("LineTypeItem7")) continue;
         EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
       }
     }
   }
   // The nine families, the CAM page and the three tool bars.
   EXPECT_GT(named, 200);
+}
+
+// The auxiliary line type (image 6) has no picture file: the settings draw
+// it in their auxiliary-line colour, and both its menu item and the
+// line-type button after choosing it show that picture.
+TEST_F(MainWindowTest, AuxiliaryLineTypeShowsTheSettingsPicture) {
+  WriteTestLanguage();
+  CreateForms();
+  QAction* item = main_->findChild<QAction*>(QStringLiteral("LineTypeItem7"));
+  ASSERT_NE(item, nullptr);
+  const QImage menuPicture = item->icon().pixmap(QSize(24, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(menuPicture.size(), QSize(24, 16));
+  const QRgb temp = qRgb(0, 128, 0);  // the default auxiliary-line colour
+  for (int y : {7, 8}) {
+    EXPECT_EQ(menuPicture.pixel(0, y), temp);
+    EXPECT_EQ(menuPicture.pixel(22, y), temp);
+  }
+  EXPECT_EQ(qAlpha(menuPicture.pixel(23, 7)), 0);  // magenta is see-through
+  EXPECT_EQ(qAlpha(menuPicture.pixel(5, 0)), 0);
+  item->trigger();
+  QToolButton* button = main_->CommandButton(QStringLiteral("LineTypeButton"));
+  EXPECT_EQ(button->icon().pixmap(QSize(24, 16)).toImage().convertToFormat(QImage::Format_ARGB32), menuPicture);
 }
 
 }  // namespace

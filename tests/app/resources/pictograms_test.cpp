@@ -160,7 +160,6 @@ struct MenuCase {
 
 const MenuCase kMenus[] = {
     {"LineTypeItem1", "LineTypeButton", 0}, {"LineTypeItem6", "LineTypeButton", 5},
-    {"LineTypeItem7", "LineTypeButton", -1},  // the auxiliary line is drawn at run time
     {"DotItem1", "DotButton", 0},           {"DotItem3", "DotButton", 2},
     {"ColorItem", "ColorButton", 0},        {"ColorItem0", "ColorButton", 1},
     {"ColorItemA", "ColorButton", 11},      {"ColorItemF", "ColorButton", 16},
@@ -187,6 +186,29 @@ TEST_P(MenuImageTest, ItemShowsItsImage) {
 
 INSTANTIATE_TEST_SUITE_P(Items, MenuImageTest, testing::ValuesIn(kMenus),
                          [](const auto& i) { return std::string(i.param.item); });
+
+// The auxiliary line's picture is drawn at run time: icons made before it
+// is set show it once it is; slots with picture files cannot be replaced.
+TEST(Pictograms, RuntimePictureReachesIconsMadeBefore) {
+  TestApplication();
+  const QIcon item = jv::ButtonIcon("LineTypeItem7");
+  QToolButton b;
+  b.setObjectName(QStringLiteral("LineTypeButton"));
+  jv::ShowImage(&b, 6);
+  EXPECT_FALSE(item.isNull());
+  QImage picture(24, 16, QImage::Format_ARGB32);
+  picture.fill(qRgba(0, 0, 0, 0));
+  for (int x = 0; x < 23; ++x) picture.setPixel(x, 7, qRgb(0, 128, 0));
+  jv::SetRuntimePicture("LineTypeButton", 6, picture);
+  for (const QIcon& icon : {item, b.icon()}) {
+    const QImage shown = icon.pixmap(QSize(24, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, picture);
+  }
+  const QImage before = jv::PictogramIcon("LineTypeButton", 5).pixmap(24).toImage();
+  jv::SetRuntimePicture("LineTypeButton", 5, picture);
+  EXPECT_EQ(jv::PictogramIcon("LineTypeButton", 5).pixmap(24).toImage(), before);
+  EXPECT_TRUE(jv::PictogramIcon("LineTypeButton", 7).isNull());
+}
 
 TEST(Pictograms, ShowImageSwitchesThePictureAndKeepsTheIndex) {
   TestApplication();

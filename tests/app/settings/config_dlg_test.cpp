@@ -4,7 +4,10 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+
+#include "app/controls/color_button.h"
 
 #include "settings_fixture.h"
 
@@ -126,6 +129,43 @@ TEST_F(SettingsTest, ReloadReplacesTheMembers) {
   Ini("[CONFIG]\r\nZoomFac=2\r\n");
   c.LoadSettings();
   EXPECT_EQ(c.ZoomFac, 2.0);
+}
+
+// The colour tab's buttons draw their captions in a colour that reads on
+// their face: white on the dark grid and auxiliary-line colours, black on
+// the light screen colour.
+TEST_F(SettingsTest, ColourButtonCaptionsReadOnTheirFaces) {
+  TConfigDlg c(Folder());
+  struct Row {
+    TColorButton* button;
+    QRgb caption, other;
+  };
+  const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+  const Row rows[] = {{c.GridColorButton, white, black}, {c.TempColorButton, white, black},
+                      {c.ScreenColorButton, black, white}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.button->objectName().toStdString());
+    // A caption large and bold, so that whole pixels take its colour.
+    r.button->setText(QStringLiteral("WWW"));
+    QFont font = r.button->font();
+    font.setPixelSize(18);
+    font.setBold(true);
+    r.button->setFont(font);
+    QImage shown(160, 30, QImage::Format_RGB32);
+    shown.fill(Qt::gray);
+    QPainter painter(&shown);
+    r.button->DrawButton(painter, shown.rect(), {});
+    painter.end();
+    // Inside the bevel the face holds only its colour and the caption.
+    int caption = 0, other = 0;
+    for (int y = 4; y < shown.height() - 4; ++y)
+      for (int x = 4; x < shown.width() - 4; ++x) {
+        caption += (shown.pixel(x, y) & 0xFFFFFF) == (r.caption & 0xFFFFFF);
+        other += (shown.pixel(x, y) & 0xFFFFFF) == (r.other & 0xFFFFFF);
+      }
+    EXPECT_GT(caption, 10);
+    EXPECT_EQ(other, 0);
+  }
 }
 
 }  // namespace

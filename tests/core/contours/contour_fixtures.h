@@ -92,6 +92,7 @@ struct RecordingDisplay : ChainDisplay {
   void DrawElement(int index, int colour) override { draws.push_back({index, colour}); }
   void BringPointIntoView(double x, double y) override { viewPoints.push_back({x, y}); }
   void ShowMessageText(const std::string& text) override { messages.push_back(text); }
+  void SetBusy(bool) override {}
   std::vector<int> DrawnIn(int colour) const {
     std::vector<int> out;
     for (auto [i, c] : draws)

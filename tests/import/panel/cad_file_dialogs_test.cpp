@@ -18,6 +18,7 @@
 #include "core/model/pages_layers.h"
 #include "import/panel/cad_panel.h"
 #include "qt_test_application.h"
+#include "preview_test_support.h"
 #include "temp_folder.h"
 
 namespace {
@@ -157,6 +158,32 @@ TEST(CadFileDialogs, DamagedFilesCanBeBrowsed) {
       EXPECT_EQ(preview.RecordLength(), records) << name;
     EXPECT_TRUE(d.isVisible()) << name;
   }
+  d.reject();
+}
+
+// A balloon and its leader reach the preview of the drawing under the
+// selection, and the preview draws them.
+TEST(CadFileDialogs, PreviewShowsBalloons) {
+  TestApplication();
+  TempFolder dir;
+  jorvak::Drawing drawing;
+  jorvak::NewDrawing(drawing, "plan", {});
+  jorvak::AddBalloonElement(drawing, 0, 1, 50, 50, 120, 20, 10, "7", 1, 0);
+  Write(dir / "balloon.jv1", jorvak::DrawingFileBytes(drawing, jorvak::HeadFormat::Native));
+
+  TCADOpenDialog d;
+  d.setDirectory(QString::fromStdString(dir.path().string()));
+  d.show();
+  QApplication::processEvents();
+  TCADPanel& preview = *d.Preview();
+  Select(d, dir / "balloon.jv1");
+  EXPECT_EQ(preview_test::Kinds(preview), std::vector<TEntitie>{TEntitie::etBaln});
+  const QImage shown = preview.grab().toImage();
+  const QRgb background = shown.pixel(1, 1);
+  int drawn = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) drawn += shown.pixel(x, y) != background;
+  EXPECT_GT(drawn, 20);
   d.reject();
 }
 

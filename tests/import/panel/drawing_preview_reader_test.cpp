@@ -120,6 +120,26 @@ TEST(DrawingPreview, ElementsTakeThePreviewsShapes) {
   }
 }
 
+// A balloon keeps its circle, its text and the leader to its head.
+TEST(DrawingPreview, BalloonsShowTheirCircleTextAndLeader) {
+  Drawing d = OnePage();
+  jorvak::AddBalloonElement(d, 4, 1, 20, 30, 40, 10, 5, "A1", 3, 0);
+  for (HeadFormat f : {HeadFormat::Native, HeadFormat::Qx7}) {
+    TPanelStore panel;
+    EXPECT_TRUE(Read(panel, d, f).complete);
+    ASSERT_EQ(Kinds(panel), std::vector<TEntitie>{TEntitie::etBaln});
+    EXPECT_EQ(Heads(panel)[0].color, 5);
+    EXPECT_EQ(Heads(panel)[0].layer, "Page0");
+    double cx, cy, hx, hy, r;
+    uint8_t arrow = 0;
+    std::string text;
+    ASSERT_TRUE(panel.ReadBaln(0, cx, cy, hx, hy, r, arrow, text));
+    EXPECT_EQ((std::vector<double>{cx, cy, hx, hy, r}), (std::vector<double>{20, 30, 40, 10, 5}));
+    EXPECT_EQ(arrow, 3);
+    EXPECT_EQ(text, "A1");
+  }
+}
+
 // A QX7 title file: 11-byte magic, then 48-byte records with the reals at 8.
 std::vector<uint8_t> TitleV7(const std::string& magic) {
   jorvak::test::Bytes b;

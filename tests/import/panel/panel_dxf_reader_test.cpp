@@ -324,6 +324,45 @@ TEST(PanelDxf, TextCodes) {
   EXPECT_EQ(ConvertTextCodes("\x83\x5cU+2205"), "\x83\x5cU+2205");
 }
 
+// Layer names: every "\\U+xxxx" becomes its CP932 character, "?" where
+// CP932 has none; anything else stays as it was.
+struct NameCodeCase {
+  const char* name;
+  std::string in, out;
+};
+
+const NameCodeCase kNameCodes[] = {
+    {"Greek", "\\U+039B\\U+0391\\U+0393\\U+0395\\U+03A1", "\x83\xa9\x83\x9f\x83\xa1\x83\xa3\x83\xaf"},
+    {"SmallHexDigits", "x\\U+03bby", "x\x83\xc9y"},
+    {"Ascii", "\\U+0041B", "AB"},
+    {"MissingFromCp932", "\\U+2205 1", "? 1"},
+    {"LoneSurrogate", "\\U+D800", "?"},
+    {"CutShort", "A\\U+03B", "A\\U+03B"},
+    {"NotHex", "\\U+03G1", "\\U+03G1"},
+    {"TrailByteBackslash", "\x83\x5cU+0041", "\x83\x5cU+0041"},
+    {"NoCodes", "\xc4\xdc\xd6", "\xc4\xdc\xd6"},
+};
+
+class NameCodes : public testing::TestWithParam<NameCodeCase> {};
+
+TEST_P(NameCodes, BecomeCp932) { EXPECT_EQ(DecodeUnicodeCodes(GetParam().in), GetParam().out); }
+
+INSTANTIATE_TEST_SUITE_P(PanelDxf, NameCodes, testing::ValuesIn(kNameCodes),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The table's name and the entities' layer name meet after decoding.
+TEST(PanelDxf, LayerNamesWithUnicodeCodesAreDecoded) {
+  const std::string coded = "\\U+039B\\U+0391", decoded = "\x83\xa9\x83\x9f";
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "LINE"}, {8, coded}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"}},
+                             LayerTable({{0, "LAYER"}, {2, coded}, {62, "3"}}))),
+            "");
+  ASSERT_EQ(s.RecordLength(), 1);
+  EXPECT_EQ(HeadOf(s, 0).layer, decoded);
+  EXPECT_EQ(HeadOf(s, 0).color, PanelColorOfAci(3));  // by layer: the table entry was found
+  EXPECT_EQ(s.GetLayerList().at(0), decoded);
+}
+
 TEST(PanelDxf, SplineOfTwoPointsAndEntityCutByTheEndAddNothing) {
   TPanelStore s;
   ASSERT_EQ(Read(s, Entities({{0, "SPLINE"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}})), "");
