@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "import/dwg/fonts/file_map_stream.h"
 #include "import/dwg/fonts/graphic_copies.h"
 #include "import/dwg/model/converter.h"
 
@@ -18,12 +19,6 @@ namespace jv::dwg {
 
 // A picture's data that cannot be read ("Invalid DXF data").
 class EInvalidGraphic : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A file that cannot be opened for reading.
-class EFOpenError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
