@@ -122,6 +122,37 @@ TEST_F(SamplePicture, QuarterTurnOfThePictureTurnsItsExtents) {
   EXPECT_TRUE(image.GetIsDrawingRotated());
 }
 
+struct TurnCase {
+  const char* name;
+  TcdAxes axis;
+  double angle;
+  bool yDown;
+  double m01, m02, m12;  // the turn's terms above the diagonal
+  double viewAngle;
+};
+void PrintTo(const TurnCase& t, std::ostream* os) { *os << t.name; }
+class PictureTurnTest : public SamplePicture, public testing::WithParamInterface<TurnCase> {};
+TEST_P(PictureTurnTest, TurnsTheLayoutMatrix) {
+  const TurnCase& t = GetParam();
+  TcdDXFImage& image = Image();
+  image.Converter->DeviceYDown = t.yDown ? 1 : 0;
+  image.Rotate(t.axis, t.angle);
+  const TFMatrix4x3& m = image.CurrentLayout->RotMatrix;
+  EXPECT_NEAR(m.M[0][1], t.m01, 1e-12);
+  EXPECT_NEAR(m.M[0][2], t.m02, 1e-12);
+  EXPECT_NEAR(m.M[1][2], t.m12, 1e-12);
+  EXPECT_NEAR(image.ViewAngle, t.viewAngle, 1e-12);
+}
+const TurnCase kTurns[] = {
+    {"z_quarter", TcdAxes::axisZ, 90, true, 1, 0, 0, 90},
+    {"z_quarter_y_up", TcdAxes::axisZ, 90, false, -1, 0, 0, -90},
+    {"y_quarter_y_up", TcdAxes::axisY, 90, false, 0, 1, 0, 0},
+    {"x_quarter_y_up_not_negated", TcdAxes::axisX, 90, false, 0, 0, 1, 0},
+    {"beyond_the_integer_range_ignored", TcdAxes::axisZ, 3e9, true, 0, 0, 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Turns, PictureTurnTest, testing::ValuesIn(kTurns),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(SamplePicture, DrawingMatrixCentresAndTurnsYDown) {
   TcdDXFImage& image = Image();
   image.Scale = {2, 3, 1};
