@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 namespace jv::dwg {
 
 namespace {
@@ -51,7 +53,7 @@ TFileMapStream::~TFileMapStream() {
   // Growth may have lengthened the file past a size that came back.
   struct stat st {};
   const int64_t now = ::fstat(FileHandle, &st) == 0 ? st.st_size : FileSize;
-  if (!ReadOnly && (size != FileSize || now != size)) {
+  if (!ReadOnly && !keep_end_ && (size != FileSize || now != size)) {
     // Nothing can be reported from here; the data is already in the file.
     [[maybe_unused]] const int r = ::ftruncate(FileHandle, static_cast<off_t>(size));
   }
@@ -80,13 +82,26 @@ uint8_t* TFileMapStream::Realloc(int64_t& NewCapacity) {
     NewCapacity = mapped_;
     return static_cast<uint8_t*>(view_);
   }
+  const int64_t before = mapped_;
+  struct stat st {};
+  const int64_t length = ::fstat(FileHandle, &st) == 0 ? st.st_size : -1;
   Unmap();
   int64_t n = NewCapacity;
-  if (!ReadOnly) n = (n + Delta - 1) / Delta * Delta;
+  if (!ReadOnly && n <= INT64_MAX - Delta) n = (n + Delta - 1) / Delta * Delta;
   if (!MapView(n)) {
-    memory_ = nullptr;
-    capacity_ = 0;
-    size_ = position_ = 0;
+    // The stream stays as it was: the file at its length, the old view.
+    if (!ReadOnly && length >= 0) {
+      [[maybe_unused]] const int r = ::ftruncate(FileHandle, static_cast<off_t>(length));
+    }
+    if (before > 0 && MapView(before)) {
+      memory_ = static_cast<uint8_t*>(view_);
+      capacity_ = before;
+    } else {
+      memory_ = nullptr;
+      capacity_ = 0;
+      size_ = position_ = 0;
+      keep_end_ = true;  // the size no longer tells where the file ends
+    }
     throw EFileMapError("Failure of mapping file in memory");
   }
   NewCapacity = n;

@@ -62,6 +62,7 @@ class TFileMapStream : public TMemoryStream {
   // Maps the first N bytes, lengthening a writable file to hold them.
   bool MapView(int64_t N);
   void* view_ = nullptr;
+  bool keep_end_ = false;
   int64_t mapped_ = 0;
 };
 

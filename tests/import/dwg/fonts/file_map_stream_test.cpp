@@ -93,6 +93,20 @@ TEST(FileMapStream, ReadOnlyStreamNeverChangesTheFile) {
   EXPECT_EQ(Slurp(path), "abcdef");
 }
 
+TEST(FileMapStream, GrowthThatFailsKeepsTheFileAndTheStream) {
+  TempFolder dir;
+  const auto path = dir / "big.bin";
+  Put(path, "keep me");
+  {
+    TFileMapStream s(path.string(), fmOpenReadWrite);
+    EXPECT_THROW(s.SetSize(int64_t(1) << 62), EFileMapError);
+    ASSERT_EQ(s.Size(), 7);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.Memory()), 7), "keep me");
+    EXPECT_EQ(std::filesystem::file_size(path), 7u);
+  }
+  EXPECT_EQ(Slurp(path), "keep me");
+}
+
 TEST(FileMapStream, DeltaIsAPowerOfTwo) {
   TempFolder dir;
   TFileMapStream s((dir / "d.bin").string(), fmCreate);
