@@ -1,5 +1,7 @@
 #include "import/dwg/fonts/graphic_copies.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace jv::dwg {
@@ -13,25 +15,113 @@ int MulDiv(int A, int B, int C) {
   return static_cast<int>(((p < 0) == (C < 0) ? p + half : p - half) / C);
 }
 
-// Steps shared by both targets; false when the target was cleared.
-template <class Target> bool SizeTarget(const TGraphic& Graphic, Target& T) {
+// The size a target takes from the picture: its own when 0 x 0, one
+// missing side from the picture's aspect ratio.
+void SizeFrom(const TGraphic& Graphic, int& W, int& H) {
   const int w = Graphic.GetWidth(), h = Graphic.GetHeight();
-  if (Graphic.GetEmpty() || w == 0 || h == 0) {
+  if (W == 0 && H == 0) {
+    W = w;
+    H = h;
+  } else if (H == 0) {
+    H = MulDiv(W, h, w);
+  } else if (W == 0) {
+    W = MulDiv(H, w, h);
+  }
+}
+
+bool Drawable(const TGraphic& Graphic) {
+  return !Graphic.GetEmpty() && Graphic.GetWidth() != 0 && Graphic.GetHeight() != 0;
+}
+
+// Steps shared by both records; false when the target was cleared.
+template <class Target> bool SizeTarget(const TGraphic& Graphic, Target& T) {
+  if (!Drawable(Graphic)) {
     T = Target{};
     return false;
   }
-  if (T.Width == 0 && T.Height == 0) {
-    T.Width = w;
-    T.Height = h;
-  } else if (T.Height == 0) {
-    T.Height = MulDiv(T.Width, h, w);
-  } else if (T.Width == 0) {
-    T.Width = MulDiv(T.Height, w, h);
-  }
+  SizeFrom(Graphic, T.Width, T.Height);
   if (const TPaletteEntries* palette = Graphic.GetPalette()) T.Palette = *palette;
-  // The stretch-draw belongs to the pictures' drawing routines; until
-  // they draw, the target holds the background only.
   return true;
+}
+
+// Lines into the record's pixels, clipped to it.
+class TBitmapRecordCanvas : public TGraphicCanvas {
+ public:
+  explicit TBitmapRecordCanvas(TBitmapRecord& Bitmap) : bitmap_(Bitmap) {}
+  void Polyline(const TPoint* Points, size_t Count, uint32_t Color) override {
+    if (Count == 1) Plot(Points[0].X, Points[0].Y, Color);
+    for (size_t i = 1; i < Count; ++i) Line(Points[i - 1], Points[i], Color);
+  }
+
+ private:
+  void Plot(long long X, long long Y, uint32_t Color) {
+    if (X < 0 || Y < 0 || X >= bitmap_.Width || Y >= bitmap_.Height) return;
+    if (bitmap_.Pixels.empty())
+      bitmap_.Pixels.assign(static_cast<size_t>(bitmap_.Width) * static_cast<size_t>(bitmap_.Height), 0xFFFFFF);
+    bitmap_.Pixels[static_cast<size_t>(Y) * static_cast<size_t>(bitmap_.Width) + static_cast<size_t>(X)] = Color;
+  }
+  void Line(TPoint A, TPoint B, uint32_t Color) {
+    long long x0 = A.X, y0 = A.Y, x1 = B.X, y1 = B.Y;
+    // Far ends are cut at the bitmap's side first, so the steps stay few.
+    if (!ClipToBox(x0, y0, x1, y1)) return;
+    const long long dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    long long err = dx + dy;
+    for (;;) {
+      Plot(x0, y0, Color);
+      if (x0 == x1 && y0 == y1) break;
+      const long long e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    }
+  }
+  // Liang-Barsky against the bitmap's box grown by one pixel.
+  bool ClipToBox(long long& X0, long long& Y0, long long& X1, long long& Y1) const {
+    const double x0 = static_cast<double>(X0), y0 = static_cast<double>(Y0);
+    const double dx = static_cast<double>(X1 - X0), dy = static_cast<double>(Y1 - Y0);
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 + 1, bitmap_.Width - x0, y0 + 1, bitmap_.Height - y0};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return false;
+        continue;
+      }
+      const double t = q[i] / p[i];
+      if (p[i] < 0)
+        t0 = std::max(t0, t);
+      else
+        t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    X0 = std::llround(x0 + t0 * dx);
+    Y0 = std::llround(y0 + t0 * dy);
+    X1 = std::llround(x0 + t1 * dx);
+    Y1 = std::llround(y0 + t1 * dy);
+    return true;
+  }
+
+  TBitmapRecord& bitmap_;
+};
+
+void AssignToTarget(const TGraphic& Graphic, TGraphicTarget& T) {
+  if (!Drawable(Graphic)) {
+    T.Clear();
+    return;
+  }
+  int w = T.Width(), h = T.Height();
+  SizeFrom(Graphic, w, h);
+  T.SetSize(w, h);
+  if (const TPaletteEntries* palette = Graphic.GetPalette()) T.SetPalette(*palette);
+  TGraphicCanvas& canvas = T.BeginDraw();
+  Graphic.StretchDraw(canvas, {0, 0, T.Width(), T.Height()});
+  T.EndDraw();
 }
 
 }  // namespace
@@ -39,11 +129,19 @@ template <class Target> bool SizeTarget(const TGraphic& Graphic, Target& T) {
 TRect ImgRect(const TGraphic& Graphic) { return {0, 0, Graphic.GetWidth(), Graphic.GetHeight()}; }
 
 void AssignToBitmap(const TGraphic& Graphic, TBitmapRecord& Bitmap) {
-  if (SizeTarget(Graphic, Bitmap)) Bitmap.Pixels.clear();
+  if (!SizeTarget(Graphic, Bitmap)) return;
+  Bitmap.Pixels.clear();
+  TBitmapRecordCanvas canvas(Bitmap);
+  Graphic.StretchDraw(canvas, {0, 0, Bitmap.Width, Bitmap.Height});
 }
 
+// The record has no drawing of its own: a metafile with contents comes
+// from a host's target.
 void AssignToMetafile(const TGraphic& Graphic, TMetafileRecord& Metafile) {
   if (SizeTarget(Graphic, Metafile)) Metafile.Records.clear();
 }
+
+void AssignToBitmap(const TGraphic& Graphic, TGraphicTarget& Bitmap) { AssignToTarget(Graphic, Bitmap); }
+void AssignToMetafile(const TGraphic& Graphic, TGraphicTarget& Metafile) { AssignToTarget(Graphic, Metafile); }
 
 }  // namespace jv::dwg

@@ -17,6 +17,14 @@ enum class TProgressStage { psStarting, psRunning, psEnding };
 // Colours as 0x00BBGGRR.
 using TPaletteEntries = std::vector<uint32_t>;
 
+// What a picture paints on: lines in pixels of the target.
+class TGraphicCanvas {
+ public:
+  virtual ~TGraphicCanvas() = default;
+  // An open line through Count points, in 0x00BBGGRR.
+  virtual void Polyline(const TPoint* Points, size_t Count, uint32_t Color) = 0;
+};
+
 class TGraphic;
 using TProgressEvent = std::function<void(TGraphic& Sender, TProgressStage Stage, uint8_t PercentDone,
                                           bool RedrawNow, const TRect& R, const std::string& Msg)>;
@@ -37,6 +45,9 @@ class TGraphic {
   virtual const TPaletteEntries* GetPalette() const { return nullptr; }
   virtual void LoadFromStream(std::istream& Stream) = 0;
   virtual void SaveToStream(std::ostream& Stream) const = 0;
+  // Paints the picture stretched over Rect; a picture that cannot paint
+  // leaves the canvas as it was.
+  virtual void StretchDraw(TGraphicCanvas& Canvas, const TRect& Rect) const {}
 
   std::function<void(TGraphic& Sender)> OnChange;
   TProgressEvent OnProgress;
@@ -49,6 +60,23 @@ class TGraphic {
                         const TRect& R, const std::string& Msg) {
     if (OnProgress) OnProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
   }
+};
+
+// A bitmap or a metafile of the host program that a picture is copied
+// into; the engine sees only its size, its palette and a canvas.
+class TGraphicTarget {
+ public:
+  virtual ~TGraphicTarget() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual void SetSize(int Width, int Height) = 0;
+  // No size, no palette, nothing drawn.
+  virtual void Clear() = 0;
+  virtual void SetPalette(const TPaletteEntries& Palette) = 0;
+  // A canvas over the whole target, cleared to the background; valid
+  // until EndDraw.
+  virtual TGraphicCanvas& BeginDraw() = 0;
+  virtual void EndDraw() = 0;
 };
 
 // Pixels stay empty until something draws into the record: every pixel
@@ -71,7 +99,13 @@ TRect ImgRect(const TGraphic& Graphic);
 // Sizes the target from the picture (a 0 x 0 target takes its size, one
 // side 0 follows its aspect ratio), takes its palette and clears the
 // contents; an empty or zero-sized picture clears the target.
+// The bitmap record is drawn into as well: the first line drawn fills its
+// pixels with white.
 void AssignToBitmap(const TGraphic& Graphic, TBitmapRecord& Bitmap);
 void AssignToMetafile(const TGraphic& Graphic, TMetafileRecord& Metafile);
+// The same steps for a host's target, ending with the picture stretched
+// over the whole target.
+void AssignToBitmap(const TGraphic& Graphic, TGraphicTarget& Bitmap);
+void AssignToMetafile(const TGraphic& Graphic, TGraphicTarget& Metafile);
 
 }  // namespace jv::dwg

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "import/dwg/fonts/file_map_stream.h"
 #include "import/dwg/fonts/graphic_copies.h"
 #include "import/dwg/model/converter.h"
 
@@ -18,12 +19,6 @@ namespace jv::dwg {
 
 // A picture's data that cannot be read ("Invalid DXF data").
 class EInvalidGraphic : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A file that cannot be opened for reading.
-class EFOpenError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -38,6 +33,10 @@ class TcdConverterReader {
 };
 
 enum class TcdDXFDrawMode { dmNormal, dmBlack, dmGray };
+
+enum class TcdDXFViewDirection {
+  vdTop, vdBottom, vdLeft, vdRight, vdFront, vdBack, vdSWIsometric, vdSEIsometric, vdNWIsometric, vdNEIsometric
+};
 
 class TcdDXFImage : public TGraphic {
  public:
@@ -70,6 +69,8 @@ class TcdDXFImage : public TGraphic {
   void Assign(const TcdDXFImage& Source);
   void AssignTo(TBitmapRecord& Dest) const { AssignToBitmap(*this, Dest); }
   void AssignTo(TMetafileRecord& Dest) const { AssignToMetafile(*this, Dest); }
+  void AssignToBitmapTarget(TGraphicTarget& Dest) const { AssignToBitmap(*this, Dest); }
+  void AssignToMetafileTarget(TGraphicTarget& Dest) const { AssignToMetafile(*this, Dest); }
 
   // --- extents and layouts ---
   void GetExtents();
@@ -83,6 +84,34 @@ class TcdDXFImage : public TGraphic {
   TFMatrix4x3 GetRealImageMatrix() const;
   TFPoint GetRealImagePoint(const TFPoint& P) const { return PtXMat(P, GetRealImageMatrix()); }
   void SetDefaultViewPort();
+
+  // --- views ---
+  // The drawing as loaded: no turn, the drawing's own view direction.
+  void RotDefault();
+  void RotToView(TcdDXFViewDirection Direction);
+  // Turns the current layout's view by Angle degrees about Axis.
+  void Rotate(TcdAxes Axis, double Angle);
+  bool GetIsDrawingRotated() const;
+  // Turns a picture of this family about Z by Angle degrees and takes its
+  // extents anew; other pictures are left as they are.
+  virtual void RotPict(TGraphic& Graphic, double Angle);
+  // The view turn of the current layout: the drawing's twist for the
+  // model, none for a sheet.
+  double LayoutViewAngle() const;
+
+  // --- painting ---
+  // The walk record's matrix: about the centre, scaled by GetScale, Y
+  // down on a device whose Y grows downward.
+  void SetMatrix() const;
+  TFPoint GetScale() const { return Scale; }
+  TPoint GetPoint(const TFPoint& P) const;
+  TRect GetRect(const TFRect& Box) const;
+  // Notes whether an insert being expanded turns what it holds.
+  void EnterInsert(TcdDXFInsert& Insert) const;
+  // Back to the walk record the painting started with.
+  void EnterViewport() const;
+  // Stretches the current layout over Rect of Canvas.
+  void StretchDraw(TGraphicCanvas& Canvas, const TRect& Rect) const override;
 
   // --- header values ---
   bool GetMillimetres();
@@ -167,7 +196,9 @@ class TcdDXFImage : public TGraphic {
   bool IsWithoutBorder = false, UseWinEllipse = false, DimensionsVisible = true, TextVisible = true;
   double LineWeightScale = 1.0;
   std::function<void(TcdDXFImage& Sender)> OnChangeLayout;
-  TcdCADIterate Params;
+  // Painting state: the walk record and the one the painting began with.
+  mutable TcdCADIterate Params;
+  mutable TcdCADIterate PaintedParams;
 
  protected:
   // A descendant hands in its own kind of converter.

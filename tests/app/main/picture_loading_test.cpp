@@ -4,6 +4,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include <cstring>
+#include <filesystem>
+
+#include "app/main/picture_copies.h"
+#include "app/print/emf_writer.h"
 
 #include "import/dwg/readers/picture_formats.h"
 #include "main_window_fixture.h"
@@ -55,6 +62,129 @@ TEST_F(PictureLoadingTest, ClickDuringTheLoadIsHandledAfterIt) {
   QApplication::processEvents();
   EXPECT_EQ(DrawForm->drawing.Elements.size(), 1u);
   EXPECT_EQ(picture->Converter->GetCount(csEntities), 3);
+}
+
+// The picture's own lines, as it paints them on any canvas.
+class PainterCanvas : public TGraphicCanvas {
+ public:
+  explicit PainterCanvas(QPainter& p) : p_(p) {}
+  void Polyline(const jv::dwg::TPoint* pts, size_t n, uint32_t color) override {
+    QPolygon line;
+    for (size_t i = 0; i < n; ++i) line << QPoint(pts[i].X, pts[i].Y);
+    p_.setPen(QPen(QColor(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)), 0));
+    p_.drawPolyline(line);
+  }
+
+ private:
+  QPainter& p_;
+};
+
+struct Segment {
+  QPoint from, to;
+  bool operator==(const Segment&) const = default;
+};
+
+class SegmentCanvas : public TGraphicCanvas {
+ public:
+  void Polyline(const jv::dwg::TPoint* pts, size_t n, uint32_t) override {
+    for (size_t i = 1; i < n; ++i) segments.push_back({{pts[i - 1].X, pts[i - 1].Y}, {pts[i].X, pts[i].Y}});
+  }
+  std::vector<Segment> segments;
+};
+
+std::filesystem::path SampleDwg() {
+  return std::filesystem::path(JORVAK_SOURCE_DIR) / "../shared/testdata/dwg/libredwg/sample_2000.dwg";
+}
+
+class PictureCopyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(SampleDwg())) GTEST_SKIP() << "no sample " << SampleDwg();
+    picture_ = LoadPicture(SampleDwg().string());
+    ASSERT_NE(picture_, nullptr);
+  }
+  jv::RecordingUiServices ui_;
+  jv::ScopedUi scope_{ui_};
+  std::unique_ptr<TcdDXFImage> picture_;
+};
+
+TEST_F(PictureCopyTest, BitmapIsThePicturesOwnDrawing) {
+  QImage copy;
+  jv::AssignPictureToImage(*picture_, copy);
+  ASSERT_EQ(copy.size(), QSize(picture_->GetWidth(), picture_->GetHeight()));
+
+  QImage own(copy.size(), QImage::Format_RGB32);
+  own.fill(Qt::white);
+  {
+    QPainter p(&own);
+    PainterCanvas canvas(p);
+    picture_->StretchDraw(canvas, {0, 0, own.width(), own.height()});
+  }
+  int drawn = 0;
+  for (int y = 0; y < own.height(); ++y)
+    for (int x = 0; x < own.width(); ++x) {
+      ASSERT_EQ(copy.pixel(x, y), own.pixel(x, y)) << x << "," << y;
+      drawn += own.pixel(x, y) != qRgb(255, 255, 255);
+    }
+  EXPECT_GT(drawn, 0);
+
+  // A given size is kept and drawn over whole.
+  QImage wide(900, 200, QImage::Format_RGB32);
+  jv::AssignPictureToImage(*picture_, wide);
+  EXPECT_EQ(wide.size(), QSize(900, 200));
+  bool anything = false;
+  for (int y = 0; y < 200 && !anything; ++y)
+    for (int x = 0; x < 900 && !anything; ++x) anything = wide.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_TRUE(anything);
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& b, size_t at) {
+  std::uint32_t v = 0;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+TEST_F(PictureCopyTest, MetafileHoldsThePicturesLines) {
+  const std::vector<std::uint8_t> emf = jv::PictureMetafile(*picture_);
+  ASSERT_GE(emf.size(), jv::kEmfHeaderBytes);
+  EXPECT_EQ(U32(emf, 40), jv::kEmfSignature);
+  EXPECT_EQ(U32(emf, 48), emf.size());
+
+  // The lines read back from the records, pen position carried along.
+  std::vector<Segment> read;
+  QPoint at;
+  size_t pos = 0, records = 0;
+  while (pos + 8 <= emf.size()) {
+    const std::uint32_t type = U32(emf, pos), size = U32(emf, pos + 4);
+    ASSERT_GE(size, 8u);
+    ASSERT_LE(pos + size, emf.size());
+    const QPoint p(int(U32(emf, pos + 8)), int(U32(emf, pos + 12)));
+    if (type == jv::kEmrMoveToEx) at = p;
+    if (type == jv::kEmrLineTo) {
+      read.push_back({at, p});
+      at = p;
+    }
+    pos += size;
+    ++records;
+  }
+  EXPECT_EQ(pos, emf.size());
+  EXPECT_EQ(U32(emf, 52), records);
+
+  SegmentCanvas own;
+  picture_->StretchDraw(own, {0, 0, picture_->GetWidth(), picture_->GetHeight()});
+  // Lines of no length still make a record; the writer keeps them all.
+  ASSERT_FALSE(own.segments.empty());
+  EXPECT_EQ(read, own.segments);
+}
+
+TEST(PictureCopies, EmptyPictureGivesNothing) {
+  struct Empty : TcdDXFImage {
+    bool GetEmpty() const override { return true; }
+  } empty;
+  QImage image(10, 10, QImage::Format_RGB32);
+  jv::AssignPictureToImage(empty, image);
+  EXPECT_TRUE(image.isNull());
+  EXPECT_TRUE(jv::PictureMetafile(empty).empty());
 }
 
 }  // namespace
