@@ -36,6 +36,7 @@ constexpr int kOutOfMemory = 0x030D;
 constexpr int kDamagedNothing = 0x0316;
 constexpr int kNothingToImport = 0x0317;
 constexpr int kDamagedPart = 0x0318;
+constexpr int kLeftOut = 0x0328;
 
 // A text of the language file the probe starts with, in UTF-8 as the log
 // shows it.
@@ -65,9 +66,12 @@ class OpenDrawing {
                                    "--open " + Shell(part_) + " " + options);
   }
 
-  // Exactly one message: the file's name, a line break, the text.
+  // Exactly one message: the file's name, a line break, the text. The
+  // kinds an import leaves out have a box of their own after it.
   static void ExpectOneMessage(const ProbeOutput& r, const std::string& file, int textId) {
-    const auto messages = LinesStartingWith(r.out, "message ");
+    std::vector<std::string> messages;
+    for (const std::string& m : LinesStartingWith(r.out, "message "))
+      if (m.find("text=\"" + Text(kLeftOut)) == std::string::npos) messages.push_back(m);
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
     EXPECT_NE(messages[0].find("text=\"" + file), std::string::npos) << messages[0];
     EXPECT_NE(r.out.find(file + "\n" + Text(textId)), std::string::npos) << r.out.substr(0, 3000);
