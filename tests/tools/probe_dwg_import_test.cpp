@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <cctype>
 #include <cmath>
@@ -484,6 +485,54 @@ TEST(ProbeDwgImport, PaperSheetDrawingsImportTheirEntities) {
     const auto want = ElementRows(Opened(original).out);
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(ElementRows(Opened(temp.File("sheet.dwg")).out), want);
+  }
+}
+
+// The shape of r11/entities-2d.dwg with its style pointed at the shape file
+// ltypeshp and its number at that file's BOX (up 1, right 2, down 2, left
+// 2, up 1): drawn at (6, 6), size 1, turned 30 degrees, when the program's
+// font folder holds the file; named as left out when it does not.
+TEST(ProbeDwgImport, R12ShapeIsDrawnThroughItsShapeFile) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  TempFolder temp("jv_probe_dwg_shape");
+  std::string dwg = temp.Read((data / "dwg/libredwg/r11/entities-2d.dwg").string());
+  const size_t font = static_cast<size_t>(I32(dwg, 0x40 + 6)) + (static_cast<uint8_t>(dwg[0x40]) | static_cast<uint8_t>(dwg[0x41]) << 8) + 68;
+  ASSERT_EQ(dwg.substr(font, 3), std::string("es\0", 3));
+  dwg.replace(font, 9, std::string("ltypeshp\0", 9));
+  constexpr size_t kShape = 0x89F, kNumber = kShape + 8 + 24;
+  ASSERT_EQ(dwg[kShape], 4);
+  ASSERT_EQ(static_cast<uint8_t>(dwg[kNumber]), 0x83);
+  dwg[kNumber] = static_cast<char>(0x84);
+  temp.Write("shape.dwg", dwg);
+
+  TempFolder home("jv_probe_dwg_shape_home");
+  fs::copy(fs::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang", fs::copy_options::recursive);
+  fs::create_directories(home / "Fonts");
+  fs::copy_file(data / "fonts/shx/ltypeshp.shx", home / "Fonts" / "ltypeshp.shx");
+
+  const std::string open = " --open " + Shell(temp.File("shape.dwg")) + " --dump --log";
+  const ProbeOutput without = Probe(open);
+  const auto said = LinesStartingWith(without.out, "message");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("：SHAPE 1\""), std::string::npos) << said[0];
+
+  const ProbeOutput with = Probe("--home " + Shell(home.Slash()) + open);
+  EXPECT_TRUE(LinesStartingWith(with.out, "message").empty()) << with.out.substr(0, 2000);
+  std::vector<std::array<double, 4>> drawn;
+  const auto before = LineEnds(without.out);
+  for (const auto& l : LineEnds(with.out))
+    if (std::find(before.begin(), before.end(), l) == before.end()) drawn.push_back(l);
+  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+  // The dump keeps six decimals.
+  const double path[6][2] = {{0, 0}, {0, 1}, {2, 1}, {2, -1}, {0, -1}, {0, 0}};
+  ASSERT_EQ(drawn.size(), 5u) << with.out.substr(0, 3000);
+  for (size_t k = 0; k < 5; ++k) {
+    for (size_t end = 0; end < 2; ++end) {
+      const double x = path[k + end][0], y = path[k + end][1];
+      EXPECT_NEAR(drawn[k][2 * end], 6 + x * c - y * s, 1e-6) << k;
+      EXPECT_NEAR(drawn[k][2 * end + 1], 6 + x * s + y * c, 1e-6) << k;
+    }
   }
 }
 

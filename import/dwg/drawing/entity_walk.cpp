@@ -171,6 +171,8 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       line(c[3], c[2], lt, 1);
       line(c[2], c[0], lt, 1);
     }
+  } else if (auto* sh = dynamic_cast<TcdDXFShape*>(e)) {
+    if (sh->Font && onLayer()) AddShapeStrokes(pen, *sh);
   } else if (auto* pt = dynamic_cast<TcdDXFPoint*>(e)) {
     if (!onLayer()) return;
     const TFPoint at = Through(pt->Point1, m);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/model/element_constructors.h"
+#include "import/dwg/fonts/shx_font.h"
 #include "import/dwg/model/drawn_entities.h"
 
 namespace jv::dwg {
@@ -146,6 +147,30 @@ bool AddMeshEdges(const ShapePen& Pen, const TcdDXFPolyline& Poly) {
       if (j + 1 < n || closedN) edge(i * n + j, i * n + (j + 1) % n);
       if (i + 1 < m || closedM) edge(i * n + j, ((i + 1) % m) * n + j);
     }
+  }
+  return true;
+}
+
+bool AddShapeStrokes(const ShapePen& Pen, const TcdDXFShape& Shape) {
+  TcdSHXFont& font = *Shape.Font;
+  // A file with a font record scales its ascent to the size, as text does.
+  const double ratio = font.GetAbove() > 0 ? Shape.Size / font.GetAbove() : Shape.Size;
+  ShxPoly strokes;
+  double endX = 0, endY = 0;
+  if (!font.GetScaledSymbol(Shape.Number, 0, 0, ratio, false, false, false, false, strokes, endX, endY))
+    return false;
+  const double turn = Shape.Rotation * std::numbers::pi / 180, c = std::cos(turn), s = std::sin(turn);
+  const TFPoint& at = Shape.Point1;
+  const auto place = [&](const ShxPoint& q) {
+    return TFPoint{at.X + q.X * c - q.Y * s, at.Y + q.X * s + q.Y * c, at.Z};
+  };
+  // The pen starts down at the shape's origin.
+  TFPoint from = at;
+  for (const ShxPoint& q : strokes) {
+    const TFPoint to = place(q);
+    if (q.PenDown && !SamePlace(from, to) && !(q.Bulge != 0 && AddBulgeArc(Pen, from, to, q.Bulge)))
+      Line(Pen, Through(from, Pen.matrix), Through(to, Pen.matrix));
+    from = to;
   }
   return true;
 }

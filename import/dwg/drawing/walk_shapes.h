@@ -10,6 +10,7 @@
 namespace jv::dwg {
 
 class TcdDXFPolyline;
+class TcdDXFShape;
 
 struct ShapePen {
   jorvak::Drawing& drawing;
@@ -37,5 +38,9 @@ void AddPolylineSegments(const ShapePen& Pen, const TcdDXFPolyline& Poly);
 // A polyface or polygon mesh: the visible edges of its faces, each once.
 // False when the polyline is no mesh.
 bool AddMeshEdges(const ShapePen& Pen, const TcdDXFPolyline& Poly);
+
+// A shape through its shape file: its strokes as lines, its arcs as arcs.
+// False when the file lacks the shape.
+bool AddShapeStrokes(const ShapePen& Pen, const TcdDXFShape& Shape);
 
 }  // namespace jv::dwg

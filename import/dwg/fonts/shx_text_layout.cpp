@@ -338,6 +338,18 @@ TcdSHXFont* TcdSHXFontList::FontByFile(const std::string& file) {
   return Fonts.back().Font.get();
 }
 
+TcdSHXFont* TcdSHXFontList::ShapeFileByName(const std::string& file) {
+  bool found = false;
+  const std::string path = Resolve(UpperAnsi(file), found);
+  if (!found) return nullptr;
+  for (FontEntry& e : Fonts)
+    if (e.Font && e.Font->GetName() == path) return e.Font->GetLoaded() || e.Font->Load() ? e.Font.get() : nullptr;
+  auto font = std::make_unique<TcdSHXFont>(path);
+  if (!font->Load()) return nullptr;
+  Fonts.push_back({UpperAnsi(file), std::move(font)});
+  return Fonts.back().Font.get();
+}
+
 bool GetSHXText(TcdSHXFontList& list, const std::string& style, const std::string& text,
                 const std::u16string& wide, ShxPoly& out, ShxTextExtent& extent) {
   TcdSHXFont *main = nullptr, *big = nullptr;

@@ -78,6 +78,9 @@ class TcdSHXFontList {
   // A font by file name, searched in the list, then in the search folders,
   // then the default font; nullptr when none loads.
   TcdSHXFont* FontByFile(const std::string& file);
+  // A shape file by file name, from the search folders only: a shape
+  // number means nothing in the default font. nullptr when none loads.
+  TcdSHXFont* ShapeFileByName(const std::string& file);
 
  private:
   struct FontEntry {

@@ -21,6 +21,7 @@ class TcdDXFLayer;
 class TcdDXFLineType;
 class TcdDXFStyle;
 class TcdDXFMText;
+class TcdSHXFont;
 
 // Everything drawn with a pen and a line type.
 class TcdDXFPenLine : public TcdDXFPenEntity {
@@ -81,6 +82,20 @@ class TcdDXFPoint : public TcdDXFLine {
  public:
   bool GetBoxPoints(bool AllCorners, TcdCADPointProc Proc, void* Data) override;
   void Loaded(TcdDXFConverter* Converter) override;
+};
+
+// A shape of a shape file: shape Number drawn at Point1, Size high and
+// turned by Rotation degrees. Font stays nil when the file is not found.
+class TcdDXFShape : public TcdDXFPenLine {
+  JV_CAD_CLASS(TcdDXFShape)
+ public:
+  void Loaded(TcdDXFConverter* Converter) override;
+
+  std::string FileName;
+  double Size = 1;
+  double Rotation = 0;
+  uint32_t Number = 0;
+  TcdSHXFont* Font = nullptr;  // owned by the converter's font list
 };
 
 // Corners in file order: the filled quadrilateral runs 1, 2, 4, 3.

@@ -38,6 +38,7 @@ std::unique_ptr<TcdDXFEntity> NewEntity12(int Type) {
     case 1: return std::make_unique<TcdDXFLine>();
     case 2: return std::make_unique<TcdDXFPoint>();
     case 3: return std::make_unique<TcdDXFCircle>();
+    case 4: return std::make_unique<TcdDXFShape>();
     case 7: return std::make_unique<TcdDXFText>();
     case 8: return std::make_unique<TcdDXFArc>();
     case 9:  // a trace keeps its corners as a solid does
@@ -58,7 +59,6 @@ std::unique_ptr<TcdDXFEntity> NewEntity12(int Type) {
 // Drawn kinds without a reader count for the import's report; deleted
 // records (type bit 0x80) and control records do not.
 void CountUnread12(TcdDXFConverter& Converter, int Type) {
-  if (Type == 4) ++Converter.UnreadKinds["SHAPE"];
   if (Type == 21) ++Converter.UnreadKinds["3DLINE"];
 }
 
@@ -128,6 +128,20 @@ std::int32_t Tdwg12Reader::RecordsInFile(const Table& T, int Need) const {
 
 // --- header and tables ---
 
+std::string Tdwg12Reader::StyleFont(std::size_t Index) const {
+  // The font name follows the name, the heights, the factors and the flags
+  // of an AC1009 record; the older records are not known well enough.
+  constexpr std::size_t kFontAt = 68, kFontLength = 64;
+  const Table& t = style_table_;
+  if (version < 3 || t.start < 0 || Index >= static_cast<std::size_t>(std::max(t.count, 0)) ||
+      static_cast<std::size_t>(t.recordSize) < kFontAt + kFontLength)
+    return {};
+  const std::size_t at = static_cast<std::size_t>(t.start) + Index * static_cast<std::size_t>(t.recordSize) + kFontAt;
+  if (at + kFontLength > file_.size()) return {};
+  const char* p = reinterpret_cast<const char*>(file_.data() + at);
+  return std::string(p, strnlen(p, kFontLength));
+}
+
 void Tdwg12Reader::ReadHeader() {
   if (file_.size() < kHeaderSize) throw EdwgError("Stream read error");
   entities_start_ = I32(file_, 0x14);
@@ -137,6 +151,7 @@ void Tdwg12Reader::ReadHeader() {
   if (blocks_end_ == 0) blocks_end_ = static_cast<std::int64_t>(file_.size());
   block_table_ = TableAt(0x2C);
   layer_table_ = TableAt(0x36);
+  style_table_ = TableAt(0x40);
   ltype_table_ = TableAt(0x4A);
 }
 
@@ -396,6 +411,17 @@ void Tdwg12Reader::ReadData(Record& R) {
       e.Point2 = ReadPoint(threeD, z);
       e.Point3 = ReadPoint(threeD, z);
       e.Point4 = ReadPoint(threeD, z);
+      break;
+    }
+    case 4: {
+      auto& e = static_cast<TcdDXFShape&>(*R.entity);
+      e.Point1 = ReadPoint(false, z);
+      e.Size = ReadDouble();
+      e.Number = static_cast<std::uint32_t>(ReadByte());
+      if (o & 1) e.Rotation = ReadAngle();
+      // Without its shape file a shape draws nothing and is reported as
+      // left out; so is one with fields this reader does not know.
+      if ((o & 2) && !(o & ~3)) e.FileName = StyleFont(static_cast<std::size_t>(ReadByte()));
       break;
     }
     case 7: {

@@ -63,6 +63,8 @@ class Tdwg12Reader : public TdwgReader {
   TFPoint ReadPoint(bool ThreeD, double Elevation);
   std::string ReadString();
   std::string ReadName(std::size_t At) const;
+  // The font file named by the text style at Index, "" when there is none.
+  std::string StyleFont(std::size_t Index) const;
   Table TableAt(std::size_t At) const;
   // The records of the table that lie within the file.
   std::int32_t RecordsInFile(const Table& T, int Need) const;
@@ -92,7 +94,7 @@ class Tdwg12Reader : public TdwgReader {
   std::int64_t done_ = 0;
   std::int64_t total_ = 0;
   std::int64_t entities_start_ = 0, entities_end_ = 0, blocks_start_ = 0, blocks_end_ = 0;
-  Table block_table_, layer_table_, ltype_table_;
+  Table block_table_, layer_table_, style_table_, ltype_table_;
 };
 
 }  // namespace jv::dwg

@@ -63,6 +63,7 @@ const char* R12TypeName(int t) {
     case 1: return "LINE";
     case 2: return "POINT";
     case 3: return "CIRCLE";
+    case 4: return "SHAPE";
     case 7: return "TEXT";
     case 8: return "ARC";
     case 9: return "TRACE";
@@ -208,7 +209,7 @@ TEST(DwgFileReader, TopLevelEntitiesByType) {
   NEED_SAMPLES();
   const Counts r12Entities{{"3DFACE", 1}, {"ARC", 1},   {"ATTDEF", 1}, {"CIRCLE", 1}, {"DIMENSION", 1},
                            {"INSERT", 2}, {"LINE", 1},  {"POINT", 1},  {"POLYLINE", 2}, {"SOLID", 1},
-                           {"TEXT", 1},   {"TRACE", 1}};
+                           {"SHAPE", 1},  {"TEXT", 1},   {"TRACE", 1}};
   // The closed polyline of r9 and r10 is a record of type 18, which is
   // not read.
   Counts r26 = r12Entities, r11 = r12Entities;
