@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cstring>
 #include <filesystem>
@@ -74,6 +75,22 @@ class PainterCanvas : public TGraphicCanvas {
     p_.setPen(QPen(QColor(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)), 0));
     p_.drawPolyline(line);
   }
+  void PolyPolygon(const jv::dwg::TPoint* pts, const int* counts, size_t loops, uint32_t color,
+                   TFillRule rule) override {
+    QPainterPath path;
+    path.setFillRule(rule == TFillRule::frWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    size_t at = 0;
+    for (size_t l = 0; l < loops; ++l) {
+      QPolygon loop;
+      for (int i = 0; i < counts[l]; ++i, ++at) loop << QPoint(pts[at].X, pts[at].Y);
+      path.addPolygon(loop);
+      path.closeSubpath();
+    }
+    const QColor c(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF));
+    p_.setPen(QPen(c, 0));
+    p_.setBrush(c);
+    p_.drawPath(path);
+  }
 
  private:
   QPainter& p_;
@@ -84,12 +101,32 @@ struct Segment {
   bool operator==(const Segment&) const = default;
 };
 
+// Filled loops, their points in order and the point count of each.
+struct Area {
+  std::vector<QPoint> points;
+  std::vector<std::uint32_t> loops;
+  bool winding = false;
+  bool operator==(const Area&) const = default;
+};
+
 class SegmentCanvas : public TGraphicCanvas {
  public:
   void Polyline(const jv::dwg::TPoint* pts, size_t n, uint32_t) override {
     for (size_t i = 1; i < n; ++i) segments.push_back({{pts[i - 1].X, pts[i - 1].Y}, {pts[i].X, pts[i].Y}});
   }
+  void PolyPolygon(const jv::dwg::TPoint* pts, const int* counts, size_t loops, uint32_t,
+                   TFillRule rule) override {
+    Area a;
+    a.winding = rule == TFillRule::frWinding;
+    size_t at = 0;
+    for (size_t l = 0; l < loops; ++l) {
+      a.loops.push_back(std::uint32_t(counts[l]));
+      for (int i = 0; i < counts[l]; ++i, ++at) a.points.push_back({pts[at].X, pts[at].Y});
+    }
+    areas.push_back(std::move(a));
+  }
   std::vector<Segment> segments;
+  std::vector<Area> areas;
 };
 
 std::filesystem::path SampleDwg() {
