@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/groups.h"
 #include "import/dwg/model/hatches.h"
 #include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/picture_formats.h"
@@ -152,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
 fs::path Samples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
 
 // A drawing of many kinds: every pattern line the model generated for a
-// hatch of the model space is drawn, and every text of it fills glyphs
-// inside its box.
-TEST(PictureDrawingSample, HatchLinesAndTextsOfTheModelAreDrawn) {
+// hatch of the model space is drawn, so is every wire of its bodies, and
+// every text of it fills glyphs inside its box.
+TEST(PictureDrawingSample, HatchLinesBodiesAndTextsOfTheModelAreDrawn) {
   const fs::path path = Samples() / "acadsharp/sample_AC1015.dwg";
   if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
   RecordingUiServices ui;
@@ -167,7 +168,7 @@ TEST(PictureDrawingSample, HatchLinesAndTextsOfTheModelAreDrawn) {
 
   const std::set<Segment> drawn(canvas.segments.begin(), canvas.segments.end());
   TcdDXFConverter& conv = *picture->Converter;
-  size_t hatchLines = 0, texts = 0;
+  size_t hatchLines = 0, texts = 0, wires = 0;
   for (int i = 0; i < conv.GetCount(csEntities); ++i) {
     TcdDXFEntity* e = conv.GetEntity(i);
     if (e->GetPaperSpace() != conv.CurrentPaperSpace || !e->GetVisibility()) continue;
@@ -175,6 +176,18 @@ TEST(PictureDrawingSample, HatchLinesAndTextsOfTheModelAreDrawn) {
       for (size_t k = 0; k + 1 < h->FillSegments.size(); k += 2, ++hatchLines) {
         const TPoint a = picture->GetPoint(h->FillSegments[k]), b = picture->GetPoint(h->FillSegments[k + 1]);
         EXPECT_TRUE(drawn.count({a.X, a.Y, b.X, b.Y})) << "hatch line " << k / 2 << " of entity " << i;
+      }
+    } else if (auto* body = dynamic_cast<TcdDXFACISEntity*>(e)) {
+      // The wires decoded from the body: lines and the first piece of
+      // each curve.
+      for (const auto& wire : body->Entities) {
+        const auto* curve = dynamic_cast<const TcdDXFPolyline*>(wire.get());
+        const auto* line = dynamic_cast<const TcdDXFLine*>(wire.get());
+        if (!line && !(curve && curve->PolyPoints.size() >= 2)) continue;
+        const TPoint a = picture->GetPoint(line ? line->Point1 : curve->PolyPoints[0]);
+        const TPoint b = picture->GetPoint(line ? line->Point2 : curve->PolyPoints[1]);
+        EXPECT_TRUE(drawn.count({a.X, a.Y, b.X, b.Y})) << "wire of entity " << i;
+        ++wires;
       }
     } else if (auto* t = dynamic_cast<TcdDXFText*>(e); t && !t->MText && !IsBadRect(t->Box)) {
       ++texts;
@@ -188,6 +201,7 @@ TEST(PictureDrawingSample, HatchLinesAndTextsOfTheModelAreDrawn) {
   }
   EXPECT_GT(hatchLines, 0u);
   EXPECT_GT(texts, 0u);
+  EXPECT_GT(wires, 0u);
 }
 
 }  // namespace
