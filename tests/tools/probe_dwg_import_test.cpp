@@ -53,18 +53,6 @@ INSTANTIATE_TEST_SUITE_P(Dwg, OpenedSample, testing::ValuesIn(kDwgSamples), [](c
   return name;
 });
 
-// The numbers of a dump line's "geom=" field.
-std::vector<double> Geom(const std::string& line) {
-  std::vector<double> v;
-  std::istringstream in(line.substr(line.find(" geom=") + 6));
-  for (double x; in >> x;) {
-    v.push_back(x);
-    if (in.peek() != ',') break;
-    in.get();
-  }
-  return v;
-}
-
 std::vector<std::string> OfType(const std::string& out, int type) {
   std::vector<std::string> lines;
   for (const std::string& line : LinesStartingWith(out, "element "))

@@ -27,17 +27,6 @@ ProbeOutput ReadWithEngine(const std::string& file) {
   return probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n");
 }
 
-std::vector<double> Geom(const std::string& line) {
-  std::vector<double> v;
-  std::istringstream in(line.substr(line.find(" geom=") + 6));
-  for (double x; in >> x;) {
-    v.push_back(x);
-    if (in.peek() != ',') break;
-    in.get();
-  }
-  return v;
-}
-
 int TypeOf(const std::string& line) { return std::stoi(line.substr(line.find(" type=") + 6)); }
 
 // A circle, arc or ellipse element as centre + rotated axes, parameters.
