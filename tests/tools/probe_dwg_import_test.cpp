@@ -53,18 +53,6 @@ INSTANTIATE_TEST_SUITE_P(Dwg, OpenedSample, testing::ValuesIn(kDwgSamples), [](c
   return name;
 });
 
-// The numbers of a dump line's "geom=" field.
-std::vector<double> Geom(const std::string& line) {
-  std::vector<double> v;
-  std::istringstream in(line.substr(line.find(" geom=") + 6));
-  for (double x; in >> x;) {
-    v.push_back(x);
-    if (in.peek() != ',') break;
-    in.get();
-  }
-  return v;
-}
-
 std::vector<std::string> OfType(const std::string& out, int type) {
   std::vector<std::string> lines;
   for (const std::string& line : LinesStartingWith(out, "element "))
@@ -265,7 +253,7 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
     int extraLines;
     const char* leftOut;
   } rows[] = {{"sample_AC1015.dwg", "4'-01/4\"", {"4'-0", "1", "4", "\\\""}, 94 + 1041 - 19, "HATCH 2"},
-              {"sample_AC1018.dwg", "4'-01#4\"", {"4'-0", "1#4", "\\\""}, 94 - 19, "HATCH 8"}};
+              {"sample_AC1018.dwg", "4'-01#4\"", {"4'-0", "1#4", "\\\""}, 94 + 1041 - 19, "HATCH 2"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
     const ProbeOutput r = Opened(data / "dwg/acadsharp" / row.file);
@@ -317,8 +305,8 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
     for (const auto& [segment, n] : got) extra += n - std::max(0, want[segment]);
     // Lines the oracle does not make: the 94 above, less 19 that the meshes'
     // vertex chains gave before their faces' edges were drawn, and the 1041
-    // pattern lines of the AC1015 file's hatches (the engine fills none of
-    // the AC1018 file's: they are left out).
+    // pattern lines of the hatches (both files; their two gradient fills
+    // are left out).
     EXPECT_EQ(extra, row.extraLines);
     EXPECT_EQ(chords, 20);
 

@@ -29,6 +29,18 @@ inline fs::path Samples() {
   return data && fs::is_directory(data, ec) ? fs::path(data) : fs::path();
 }
 
+// The numbers of a dump line's "geom=" field.
+inline std::vector<double> Geom(const std::string& line) {
+  std::vector<double> v;
+  std::istringstream in(line.substr(line.find(" geom=") + 6));
+  for (double x; in >> x;) {
+    v.push_back(x);
+    if (in.peek() != ',') break;
+    in.get();
+  }
+  return v;
+}
+
 // Elements of the dump by type number.
 inline std::map<int, size_t> CountByType(const std::string& out) {
   std::map<int, size_t> counts;

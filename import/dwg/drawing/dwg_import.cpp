@@ -38,12 +38,19 @@ constexpr int kDamagedNothing = 0x0316;    // read short, and nothing of it impo
 constexpr int kNothingToImport = 0x0317;   // read whole, but nothing in it imported
 constexpr int kDamagedPart = 0x0318;       // read short: the part before imported
 constexpr int kLeftOutText = 0x0328;       // kinds the import turned into no element
+constexpr int kReferenceUnread = 0x0329;   // a referenced drawing not read at all
 
 // The file's name, a line break and the text of the id, in a box.
 void Say(const std::string& fileName, int textId, jv::MessageIcon icon) {
   const jv::LanguageTexts& texts = jv::ProgramTexts();
   jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(textId),
                       texts.TextById(kCaption), icon, jv::MessageButtons::Ok);
+}
+
+// Each referenced drawing read short or not at all, by its own name.
+void ReportReferences(const jv::dwg::TcdDXFImage& picture) {
+  for (const jv::dwg::TcdReferenceTrouble& t : picture.ReferenceTroubles)
+    Say(t.FileName, t.Unread ? kReferenceUnread : kDamagedPart, jv::MessageIcon::Exclamation);
 }
 
 // One message after the import names what it turned into no element.
@@ -97,9 +104,11 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
   }
   if (!imported) {
     Say(fileName, picture->CutShort ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
+    ReportReferences(*picture);
     return false;
   }
   if (picture->CutShort) Say(fileName, kDamagedPart, jv::MessageIcon::Exclamation);
+  ReportReferences(*picture);
   if (converter.BlockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
   ReportLeftOut(leftOut);
   return true;

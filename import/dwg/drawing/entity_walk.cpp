@@ -44,6 +44,27 @@ TFPoint OutOfPlane(const TcdDXFPenLine& E, TFPoint P) {
   return P;
 }
 
+// True when the matrix turns and scales its plane alike in every
+// direction (mirrored or not): circles stay circles under it.
+bool KeepsCircles(const TFMatrix4x3& M) {
+  const double ax = M.M[0][0], ay = M.M[0][1], bx = M.M[1][0], by = M.M[1][1];
+  const double a = std::hypot(ax, ay), b = std::hypot(bx, by);
+  const double near = 1e-9 * std::max(a, b);
+  return std::fabs(a - b) <= near && std::fabs(ax * bx + ay * by) <= near * std::max(a, b);
+}
+
+// The curve Centre + U cos t + V sin t of an entity's plane (t from Start
+// to End, degrees) through the walk's matrix: an ellipse, or an elliptic
+// arc, where the matrix stretches it.
+void AddPlaneCurve(const ShapePen& Pen, const TcdDXFPenLine& E, const TFPoint& Centre, const TFPoint& U,
+                   const TFPoint& V, double Start, double End, bool Full) {
+  const TFPoint c = OutOfPlane(E, Centre);
+  const TFPoint u = Minus(OutOfPlane(E, Plus(Centre, U)), c);
+  const TFPoint v = Minus(OutOfPlane(E, Plus(Centre, V)), c);
+  const double toRad = std::numbers::pi / 180;
+  AddCurveThrough(Pen, c, u, v, Start * toRad, End * toRad, Full);
+}
+
 double Direction(const TFPoint& From, const TFPoint& To) {
   double a = std::atan2(To.Y - From.Y, To.X - From.X) * 180 / std::numbers::pi;
   if (a < 0) a += 360;
@@ -186,17 +207,23 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     // The centre and axis lie in the entity's plane once loaded.
     const TcdCurveParams cp = el->Params();
     const TFPoint& axis = el->MajorAxis;
-    const TFPoint c = OutOfPlane(*el, el->Point1);
-    const TFPoint u = Minus(OutOfPlane(*el, Plus(el->Point1, {axis.X, axis.Y, 0})), c);
-    const TFPoint v = Minus(OutOfPlane(*el, Plus(el->Point1, {-axis.Y * el->Ratio, axis.X * el->Ratio, 0})), c);
-    const double toRad = std::numbers::pi / 180;
-    AddCurveThrough(pen, c, u, v, cp.Start * toRad, cp.End * toRad, cp.End - cp.Start >= 360 - 1e-9);
+    AddPlaneCurve(pen, *el, el->Point1, {axis.X, axis.Y, 0}, {-axis.Y * el->Ratio, axis.X * el->Ratio, 0}, cp.Start,
+                  cp.End, cp.End - cp.Start >= 360 - 1e-9);
   } else if (auto* a = dynamic_cast<TcdDXFArc*>(e)) {
-    if (onLayer()) AddArc(w, *a, ci, lt);
+    if (!onLayer()) return;
+    // An insert scaled unequally in X and Y makes an arc elliptic.
+    const TcdCurveParams cp = a->Params();
+    if (KeepsCircles(m))
+      AddArc(w, *a, ci, lt);
+    else
+      AddPlaneCurve(pen, *a, a->Point1, {a->Radius, 0, 0}, {0, a->Radius, 0}, cp.Start, cp.End, false);
   } else if (auto* c = dynamic_cast<TcdDXFCircle*>(e)) {
     if (!onLayer()) return;
     const TFPoint pc = Through(c->Point1, m);
-    jorvak::AddCircleElement(d, ci, lt, 1, pc.X, pc.Y, c->Radius * UniformScale(p));
+    if (KeepsCircles(m))
+      jorvak::AddCircleElement(d, ci, lt, 1, pc.X, pc.Y, c->Radius * UniformScale(p));
+    else
+      AddPlaneCurve(pen, *c, c->Point1, {c->Radius, 0, 0}, {0, c->Radius, 0}, 0, 360, true);
   } else if (auto* sp = dynamic_cast<TcdDXFSpline*>(e)) {
     // A spline or leader has no vertices: its drawn path is its curve.
     if (sp->PolyPoints.size() >= 2 && onLayer()) AddChain(w, sp->PolyPoints, sp->GetClosed(), ci, lt);

@@ -15,12 +15,16 @@ constexpr std::uint64_t kMinEdgeBits = 8;           // RC type
 constexpr std::uint64_t kMinPatternLineBits = 12;   // BD, 2BD, 2BD, BS
 constexpr std::uint64_t kPoint2RDBits = 128;
 
+constexpr std::uint64_t kMinGradientColorBits = 2 + 2 + 2 + 8;  // BD, BS, BL, RC
+
+// A gradient colour: a value, a short, the true colour (0x..RRGGBB) and a
+// byte; the colour as the model keeps it (red in the low byte).
 int GradientColor(TdwgBits& Bits) {
-  const int a = Bits.ReadRC();
-  const int b = Bits.ReadRC();
-  const int c = Bits.ReadRC();
-  Bits.Skip(22);
-  return a * 65536 + b * 256 + c;
+  Bits.ReadBD();
+  Bits.ReadBS();
+  const auto rgb = static_cast<std::uint32_t>(Bits.ReadBL());
+  Bits.ReadRC();
+  return static_cast<int>((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF));
 }
 
 TF2DPoint Read2D(TdwgBits& Bits) {
@@ -87,19 +91,17 @@ bool TdwgHatch::ReadGradient(TdwgBits& Bits) {
   Bits.ReadBL();
   Bits.ReadBD();
   Bits.ReadBD();
-  const std::int32_t singleColor = Bits.ReadBL();
+  Bits.ReadBL();
   Bits.ReadBD();
   const std::int32_t colors = Bits.ReadBL();
-  Bits.ReadBS();
-  if (gradient == 0 && colors != 0 && singleColor != 1) return false;
-  if (colors != 0) {
-    Bits.Skip(4);
-    e.SetColor(GradientColor(Bits));
-    GradientColor(Bits);  // the second colour: the model draws one
-    const int x = Bits.ReadBB();
-    const int y = Bits.ReadBB();
-    for (int i = 0; i < 4 * x + y; ++i) e.GradientName += static_cast<char>(Bits.ReadRC());
+  // Plain pattern fills announce colours too: they are read over, and the
+  // fill keeps its common colour.
+  if (!FitsInObject(Bits, colors, kMinGradientColorBits)) return false;
+  for (std::int32_t i = 0; i < colors && !Bits.Failed(); ++i) {
+    const int c = GradientColor(Bits);
+    if (i == 0 && gradient != 0) e.SetColor(c);  // the model draws one colour
   }
+  e.GradientName = Bits.ReadT();
   if (gradient != 0)
     color = kNoColor;
   else

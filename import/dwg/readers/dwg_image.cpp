@@ -70,14 +70,14 @@ void TcdDWGImage::LoadFromStream(std::istream& Stream) {
   std::unique_ptr<TdwgReader> reader = CreateDwgReader(converter, file);
   reader->OnProgress = [this](int Stage, int Done, int Total) { DoProgress(Stage, Done, Total); };
   CutShort = false;
+  ReferenceTroubles.clear();
   try {
     reader->ReadFile();
   } catch (const EdwgError&) {
     // Past a cut the records read make no sense: what came before stays.
     if (reader->Damage().empty()) throw;
   }
-  // A reference read meanwhile may have marked the picture already.
-  CutShort = CutShort || !reader->Damage().empty();
+  CutShort = !reader->Damage().empty();
   SetMillimetres(reader->Measurement() != 0);
   converter.SortEntities();
   SetDefaultViewPort();

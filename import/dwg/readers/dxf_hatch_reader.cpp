@@ -128,6 +128,9 @@ class TdxfHatch : public TdxfEntity {
     SetLType(R, hatch);
     hatch->Extrusion = Extrusion;
     hatch->PatternName = Str(2);
+    // Every pattern line read is drawn; the file's count of them (group 78)
+    // may not exceed what was read.
+    hatch->PatternLineCount = static_cast<int32_t>(hatch->PatternLines.size());
     if ((Int(70) & 1) == 0) return;
     auto polygon = std::make_unique<TcdCADCurvePolygon>();
     polygon->AssignEntity(hatch);

@@ -106,10 +106,10 @@ void TcdDXFImage::LoadFromStream(std::istream& Stream) {
   LoadingImage() = this;
   StatusText = "Load file...";
   CutShort = false;
+  ReferenceTroubles.clear();
   Converter->SetSourceStream(Stream);
   reader->Load();
-  // A reference read meanwhile may have marked the picture already.
-  CutShort = CutShort || reader->CutShort();
+  CutShort = reader->CutShort();
   SetDefaultViewPort();
   GetExtents();
 }

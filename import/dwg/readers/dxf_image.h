@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "import/dwg/fonts/file_map_stream.h"
 #include "import/dwg/fonts/graphic_copies.h"
@@ -36,6 +37,12 @@ enum class TcdDXFDrawMode { dmNormal, dmBlack, dmGray };
 
 enum class TcdDXFViewDirection {
   vdTop, vdBottom, vdLeft, vdRight, vdFront, vdBack, vdSWIsometric, vdSEIsometric, vdNWIsometric, vdNEIsometric
+};
+
+// A referenced drawing that the import names in a message of its own.
+struct TcdReferenceTrouble {
+  std::string FileName;
+  bool Unread = false;  // not read at all; else read short
 };
 
 class TcdDXFImage : public TGraphic {
@@ -190,6 +197,8 @@ class TcdDXFImage : public TGraphic {
   bool ProgressMessages = true;
   // The last load read only the part of the file before a cut or a break.
   bool CutShort = false;
+  // Drawings it references that were read short or not at all.
+  std::vector<TcdReferenceTrouble> ReferenceTroubles;
   uint32_t LastProgressTick = 0;
   std::string StatusText;
   bool LineScaled = true, Stretch = true, IsShowBackground = true, IsShowLineWeight = true, ShowImages = true;
@@ -223,5 +232,9 @@ class TcdDXFImage : public TGraphic {
 // The picture whose load is running, nil otherwise.
 TcdDXFImage*& LoadingImage();
 inline bool GetIsLoading() { return LoadingImage() != nullptr; }
+// Notes a referenced drawing's trouble with the picture being loaded.
+inline void NoteReferenceTrouble(TcdReferenceTrouble Trouble) {
+  if (TcdDXFImage* naming = LoadingImage()) naming->ReferenceTroubles.push_back(std::move(Trouble));
+}
 
 }  // namespace jv::dwg

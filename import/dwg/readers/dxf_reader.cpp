@@ -9,6 +9,7 @@
 #include <new>
 
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/groups.h"
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/model/text_codepages.h"
@@ -38,6 +39,14 @@ int SlotOf(const std::string& Name) {
   for (int i = 0; i < 8; ++i)
     if (Name == names[i]) return i;
   return -1;
+}
+
+// The groups whose children are the drawing's entities: the ENTITIES
+// section and the blocks.
+bool HoldsDrawnEntities(TcdDXFEntity* Group) {
+  if (As<TcdDXFBlock>(Group)) return true;
+  const auto* section = As<TcdDXFSection>(Group);
+  return section && section->Name == "ENTITIES";
 }
 
 // SECTION and TABLE: the first group 2 names the object.
@@ -147,8 +156,12 @@ void TdxfEntity::ReadProps(TdxfReader& R) {
 void TdxfEntity::ReadEntities(TdxfReader& R) {
   R.open_.push_back(Model);
   OnScopeExit close([&R] { R.open_.pop_back(); });
+  const bool drawn = HoldsDrawnEntities(Model);
   while (R.Value != "EOF") {
     std::unique_ptr<TdxfEntity> child = R.CreateEntity(R.Value);
+    // An entity of a kind without a reader gives nothing: it is counted,
+    // as the DWG reader counts its own, for the import's left-out message.
+    if (drawn && !child->Model && !child->IsTerminator()) ++R.Converter.UnreadKinds[DxfUpper(DxfTrimmed(R.Value))];
     try {
       child->ReadState(R);
     } catch (...) {
@@ -342,14 +355,18 @@ bool ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream) {
 
 TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
   std::ifstream file(Path, std::ios::binary);
-  if (!file) return nullptr;
+  if (!file) {
+    NoteReferenceTrouble({Path, true});
+    return nullptr;
+  }
   const TcdLoadingDrawing loading(Path);
   auto* converter = new TcdDXFConverter();
   try {
     converter->Folder = std::filesystem::path(Path).parent_path().string();
-    if (ReadDXFStream(*converter, file) && LoadingImage()) LoadingImage()->CutShort = true;
+    if (ReadDXFStream(*converter, file)) NoteReferenceTrouble({Path, false});
   } catch (...) {
     converter->Release();
+    NoteReferenceTrouble({Path, true});
     throw;
   }
   return converter;

@@ -121,7 +121,8 @@ class TdxfReader {
 bool ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream);
 // A DXF drawing file in a new converter (reference count 1), its folder
 // set for the files it names; nil when the file cannot be opened. A file
-// cut short marks the picture being loaded (the one naming it) so.
+// cut short, or not read at all, is noted with the picture being loaded
+// (the one naming it).
 TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path);
 // Lets drawings load their DXF references through this reader; other
 // files still go to the loader installed before.

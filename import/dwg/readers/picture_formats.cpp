@@ -49,9 +49,16 @@ TcdDXFConverter* LoadReferencedDrawing(const std::string& Path) {
   std::unique_ptr<TcdDXFImage> picture = CreatePictureForFile(Path);
   if (!picture) return nullptr;
   picture->SetIsWithoutBorder(true);
-  picture->LoadFromFile(Path);
-  // A reference read short makes the drawing that names it short too.
-  if (picture->CutShort && LoadingImage()) LoadingImage()->CutShort = true;
+  try {
+    picture->LoadFromFile(Path);
+  } catch (...) {
+    NoteReferenceTrouble({Path, true});
+    throw;
+  }
+  // The drawing that names this one reports its troubles and those of the
+  // drawings it names in turn.
+  for (TcdReferenceTrouble& t : picture->ReferenceTroubles) NoteReferenceTrouble(std::move(t));
+  if (picture->CutShort) NoteReferenceTrouble({Path, false});
   picture->SetCurrentLayout(picture->GetLayout(0));
   picture->SetOwnSource(false);
   picture->Converter->Reference();

@@ -74,9 +74,6 @@ std::map<std::string, int> Kinds(const std::multiset<std::string>& rows) {
 // - the two ACAD_TABLE entities: the DXF reader reads them, the DWG object
 //   readers have none for them; their cells give 33 lines, 3 circles (a
 //   block in a cell) and 23 texts from the DXF only;
-// - AC1015 only: the DWG's pattern hatches give the 1041 pattern lines the
-//   engine draws for them; the DXF reader's hatches, and the AC1018 DWG's,
-//   have none drawn and are left out;
 // - the leader: the DXF lists the hook line's end as a vertex, the DWG does
 //   not store it, so two DXF lines are one DWG line
 //   (729.268117, 48.538786)-(740.39875, 14.071812);
@@ -93,7 +90,7 @@ TEST(CrossReader, DxfPictureGivesTheDwgsElements) {
     const char* base;
     KindCount onlyDwg, onlyDxf;
   } rows[] = {
-      {"sample_AC1015", {{"line", 1 + 1041}}, {{"circle", 3}, {"line", 35}, {"text", 23}}},
+      {"sample_AC1015", {{"line", 1}}, {{"circle", 3}, {"line", 35}, {"text", 23}}},
       {"sample_AC1018", {{"line", 31}}, {{"circle", 3}, {"line", 65}, {"text", 23}}},
   };
   for (const auto& row : rows) {

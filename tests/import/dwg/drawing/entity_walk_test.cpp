@@ -121,12 +121,16 @@ TEST(EntityWalk, ArcsKeepTheirSweepThroughMirrorAndRotation) {
   }
 }
 
-TEST(EntityWalk, CircleRadiiTakeOnlyAUniformScale) {
+// A uniform scale scales the radius; unequal ones make the circle an
+// ellipse with the scaled axes (full lengths in the element).
+TEST(EntityWalk, CirclesTakeUniformScalesAndBecomeEllipsesUnderUnequalOnes) {
   const struct {
     TFPoint scale;
-    double radius;
-  } rows[] = {{{2, 2, 1}, 10}, {{2, 1, 1}, 5}};
+    int type;
+    double radius, major, minor;
+  } rows[] = {{{2, 2, 1}, jorvak::kCircle, 10, 0, 0}, {{2, 1, 1}, jorvak::kEllipse, 0, 20, 10}};
   for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.scale.X) + "," + std::to_string(row.scale.Y));
     TcdDXFConverter conv;
     TcdDXFBlock* block = NewBlock(conv, "B");
     auto circle = std::make_unique<TcdDXFCircle>();
@@ -137,7 +141,15 @@ TEST(EntityWalk, CircleRadiiTakeOnlyAUniformScale) {
     insert->Loaded(&conv);
     const Walked w = WalkOf(conv);
     ASSERT_EQ(w.d.Elements.size(), 1u);
-    EXPECT_NEAR(w.d.Elements[0].R(2), row.radius, 1e-9) << row.scale.X << "," << row.scale.Y;
+    const jorvak::tgDrawBase& e = w.d.Elements[0];
+    ASSERT_EQ(e.Type, row.type);
+    if (row.type == jorvak::kCircle) {
+      EXPECT_NEAR(e.R(2), row.radius, 1e-9);
+      continue;
+    }
+    EXPECT_NEAR(e.R(3), row.major, 1e-9);
+    EXPECT_NEAR(e.R(4), row.minor, 1e-9);
+    EXPECT_NEAR(e.R(6) - e.R(5), 2 * kPi, 1e-9);
   }
 }
 

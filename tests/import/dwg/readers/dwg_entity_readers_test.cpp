@@ -476,31 +476,50 @@ TEST_F(Fixture, HatchPathsOfEveryEdgeKind) {
   EXPECT_TRUE(paths[2]->Edges.empty());
 }
 
-TEST_F(Fixture, R2004HatchAnnouncingColoursWithoutGradientStopsAfterTheGradientFields) {
+// The gradient fields of R2004: a gradient flag, a reserved word, angle,
+// shift, a single-colour flag, tint, then each colour (a value, a short,
+// the true colour, a byte) and the gradient's name.
+DwgWriter GradientFields(std::int32_t gradient, std::string_view name, const Common& c) {
   DwgWriter w(kR2004);
-  w.Frame(0x20).CommonHead(Common{});
-  w.BL(0).BL(0).BD(0).BD(0).BL(0).BD(0).BL(2).BS(0);
-  w.CommonHandles(Common{}, kLayer, 0);
+  w.Frame(0x20).CommonHead(c);
+  w.BL(gradient).BL(0).BD(0).BD(0).BL(0).BD(0).BL(2);
+  w.BD(0).BS(0).BL(static_cast<std::int32_t>(0xC2010203u)).RC(0);
+  w.BD(1).BS(0).BL(static_cast<std::int32_t>(0xC2040506u)).RC(0).T(name);
+  return w;
+}
+
+// Pattern fills of R2004 files announce two colours as gradients do; their
+// paths and pattern lines follow and are read, their colour is their own.
+TEST_F(Fixture, R2004HatchAnnouncingColoursWithoutGradientReadsItsPattern) {
+  const Common blue{.color = 3};
+  DwgWriter w = GradientFields(0, "LINEAR", blue);
+  w.BD(0).Pt3BD(0, 0, 1).T("ANSI31").B(0);
+  w.B(0).BL(1).BL(1).BL(1).RC(1).Pt2RD(0, 0).Pt2RD(10, 0).BL(0);
+  w.BS(0).BS(1).Pt2BD(0, 1).B(0).BS(1).BD(0).Pt2BD(0, 0).Pt2BD(0, 3).BS(0);
+  w.BL(0).CommonHandles(blue, kLayer, 0);
   TdwgHatch reader;
   ASSERT_TRUE(ReadObject(reader, w.Pack(), kR2004));
   reader.References(source);
   auto& hatch = static_cast<TcdCADHatch&>(*reader.entity);
-  EXPECT_FALSE(hatch.BoundaryData);
+  EXPECT_EQ(hatch.PatternName, "ANSI31");
+  EXPECT_TRUE(hatch.GradientName.empty());
+  ASSERT_TRUE(hatch.BoundaryData);
+  EXPECT_EQ(hatch.BoundaryData->size(), 1u);
+  EXPECT_EQ(hatch.PatternLineCount, 1);
+  ASSERT_EQ(hatch.PatternLines.size(), 1u);
+  EXPECT_EQ(hatch.PatternLines[0]->Offset.Y, 3);
   EXPECT_EQ(hatch.GetLayer(), &layer);
+  EXPECT_EQ(hatch.GetColor(), TcdDXFConverter::IntToColor(3));
 }
 
 TEST_F(Fixture, GradientHatchTakesItsFirstColourAndName) {
-  DwgWriter w(kR2004);
-  w.Frame(0x20).CommonHead(Common{});
-  w.BL(1).BL(0).BD(0).BD(0).BL(1).BD(0).BL(2).BS(0).Bits("0000");
-  w.RC(1).RC(2).RC(3).Bits(std::string(22, '0')).RC(4).RC(5).RC(6).Bits(std::string(22, '0'));
-  w.BB(1).BB(2).Bytes(6, 'G');
+  DwgWriter w = GradientFields(1, "GGGGGG", Common{});
   w.BD(0).Pt3BD(0, 0, 1).T("").B(1).B(0).BL(0).BS(0).BS(0).BL(0).CommonHandles(Common{}, kLayer, 0);
   TdwgHatch reader;
   ASSERT_TRUE(ReadObject(reader, w.Pack(), kR2004));
   reader.References(source);
   auto& polygon = static_cast<TcdCADCurvePolygon&>(*reader.entity);
-  EXPECT_EQ(polygon.GetColor(), 0x010203);  // the common colour is not applied
+  EXPECT_EQ(polygon.GetColor(), 0x030201);  // red in the low byte; the common colour is not applied
   EXPECT_EQ(polygon.GradientName, "GGGGGG");
 }
 

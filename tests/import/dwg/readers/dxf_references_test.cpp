@@ -98,9 +98,10 @@ TEST_F(DxfReferences, RelativeNamesAreFoundInTheDrawingsFolderOnly) {
   EXPECT_TRUE(moved) << "the referenced line arrives under the insert's matrix";
 }
 
-// A referenced drawing read short makes the picture of the drawing that
-// names it short too, so that the import says so.
-TEST_F(DxfReferences, AReferenceCutShortMarksThePictureNamingIt) {
+// A referenced drawing read short is noted by its own name with the
+// picture of the drawing that names it, so that the import names it; the
+// naming drawing itself was read whole.
+TEST_F(DxfReferences, AReferenceCutShortIsNotedWithThePictureNamingIt) {
   const std::string whole = Drawing({});
   for (const bool cut : {false, true}) {
     SCOPED_TRACE(cut ? "cut" : "whole");
@@ -108,7 +109,11 @@ TEST_F(DxfReferences, AReferenceCutShortMarksThePictureNamingIt) {
     Write("outer/draw/a.dxf", Drawing({"b.dxf"}));
     const auto picture = LoadPicture((root_ / "outer/draw/a.dxf").string());
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->CutShort, cut);
+    EXPECT_FALSE(picture->CutShort);
+    ASSERT_EQ(picture->ReferenceTroubles.size(), cut ? 1u : 0u);
+    if (!cut) continue;
+    EXPECT_EQ(fs::path(picture->ReferenceTroubles[0].FileName).filename(), "b.dxf");
+    EXPECT_FALSE(picture->ReferenceTroubles[0].Unread);
   }
 }
 
