@@ -1,18 +1,31 @@
 #include "app/main/picture_copies.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 
 #include "app/print/emf_writer.h"
+#include "import/dwg/model/layouts.h"
+#include "platform/images/image_files.h"
 
 namespace jv {
 
 namespace {
 
 QRgb RgbOf(uint32_t C) { return qRgb(int(C & 0xFF), int((C >> 8) & 0xFF), int((C >> 16) & 0xFF)); }
+
+// The raster as a figure over its corners; its pixels are not copied and
+// stay valid while the picture lives.
+PageFigure RasterFigure(const dwg::TPoint corners[3], int width, int height, const uint32_t* pixels) {
+  PageFigure f;
+  f.kind = PageFigure::Raster;
+  for (int i = 0; i < 3; ++i) f.points.push_back(QPoint(corners[i].X, corners[i].Y));
+  f.raster = QImage(reinterpret_cast<const uchar*>(pixels), width, height, qsizetype(width) * 4, QImage::Format_ARGB32);
+  return f;
+}
 
 class ImageTarget : public dwg::TGraphicTarget, public dwg::TGraphicCanvas {
  public:
@@ -41,6 +54,14 @@ class ImageTarget : public dwg::TGraphicTarget, public dwg::TGraphicCanvas {
       painter_.drawPoint(line[0]);
     else
       painter_.drawPolyline(line);
+  }
+  bool StretchRaster(const dwg::TPoint corners[3], int width, int height, const uint32_t* pixels) override {
+    const PageFigure f = RasterFigure(corners, width, height, pixels);
+    painter_.save();
+    painter_.setTransform(RasterTransform(f));
+    painter_.drawImage(QPoint(0, 0), f.raster);
+    painter_.restore();
+    return true;
   }
   void PolyPolygon(const dwg::TPoint* points, const int* counts, size_t loops, uint32_t color,
                    dwg::TFillRule rule) override {
@@ -102,12 +123,34 @@ class PageTarget : public dwg::TGraphicTarget, public dwg::TGraphicCanvas {
     if (loops > 1) f.loops.assign(counts, counts + loops);
     page_.Figures.push_back(std::move(f));
   }
+  bool StretchRaster(const dwg::TPoint corners[3], int width, int height, const uint32_t* pixels) override {
+    PageFigure f = RasterFigure(corners, width, height, pixels);
+    f.raster = f.raster.copy();  // the page outlives the picture's drawing
+    page_.Figures.push_back(std::move(f));
+    return true;
+  }
 
  private:
   RecordedPage& page_;
 };
 
 }  // namespace
+
+void InstallPictureRasterReader() {
+  dwg::RasterReader() = [](const std::string& path, dwg::TcdRasterPicture& picture) {
+    bool monochrome = false;
+    const QImage image = ReadImageFile(path, &monochrome);
+    if (image.isNull()) return false;
+    picture.Width = image.width();
+    picture.Height = image.height();
+    picture.Monochrome = monochrome;
+    picture.Pixels.resize(size_t(image.width()) * size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+      std::memcpy(picture.Pixels.data() + size_t(y) * size_t(image.width()), image.constScanLine(y),
+                  size_t(image.width()) * 4);
+    return true;
+  };
+}
 
 void AssignPictureToImage(const dwg::TGraphic& Graphic, QImage& Image) {
   ImageTarget target(Image);

@@ -12,6 +12,10 @@
 
 namespace jv {
 
+// The engine's image definitions read their files through Qt's image
+// readers from now on.
+void InstallPictureRasterReader();
+
 // A null image takes the picture's size, an image with one side 0 the
 // picture's proportions; the picture is stretched over the whole image on
 // white. An empty picture leaves a null image.

@@ -14,6 +14,7 @@
 #include "app/controls/about_dlg.h"
 #include "app/controls/qt_ui_services.h"
 #include "app/main/main_form.h"
+#include "app/main/picture_copies.h"
 #include "app/print/page_dlg.h"
 #include "app/print/print_form.h"
 #include "app/settings/config_dlg.h"
@@ -123,6 +124,7 @@ int RunProgram(int argc, char** argv) {
   services.title = QString::fromUtf8("ジョルヴァク");
   services.PreviewDialog = NewCADFileDialog;
   jv::SetUi(&services);
+  jv::InstallPictureRasterReader();
   // The drawing to open is read while the windows are made.
   if (argc > 1) StartEarlyPanelRead(argv[1]);
   std::vector<QWidget*> forms;

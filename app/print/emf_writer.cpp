@@ -4,6 +4,7 @@
 #include "platform/text/cp932_qt.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QString>
 
 #include <algorithm>
@@ -49,6 +50,7 @@ class RecordWriter {
   void F32(float v) { Raw(&v, 4); }
   void Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) { I32(l), I32(t), I32(r), I32(b); }
   void Zeros(size_t n) { bytes.insert(bytes.end(), n, 0); }
+  void Bytes(const void* p, size_t n) { Raw(p, n); }
   // UTF-16 code units, cut or padded with zeros to `units`.
   void Wide(const std::u16string& s, size_t units) {
     for (size_t i = 0; i < units; ++i) U16(i < s.size() ? std::uint16_t(s[i]) : 0);
@@ -232,7 +234,53 @@ class PageWriter {
                                 std::uint32_t(f.points[1].x()), std::uint32_t(f.points[1].y())});
         return;
       case PageFigure::Text: Text(f); return;
+      case PageFigure::Raster: Raster(f); return;
     }
+  }
+
+  // A raster on its corners as a device-independent bitmap of 32 bits,
+  // rows bottom first, any transparency laid on white. A raster that lies
+  // square to the page stretches into its box; a turned or slanted one
+  // is copied onto the parallelogram of its corners.
+  void Raster(const PageFigure& f) {
+    if (f.points.size() != 3 || f.raster.isNull()) return;
+    const QPoint tl = f.points[0], tr = f.points[1], bl = f.points[2], br = tr + bl - tl;
+    QImage flat(f.raster.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+      QPainter painter(&flat);
+      painter.drawImage(QPoint(0, 0), f.raster);
+    }
+    const std::int32_t w = flat.width(), h = flat.height();
+    const bool square = tl.y() == tr.y() && tl.x() == bl.x();
+    const std::uint32_t head = square ? 80 : 140, info = 40, bits = std::uint32_t(w) * std::uint32_t(h) * 4;
+    w_.Begin(square ? kEmrStretchDIBits : kEmrPlgBlt);
+    w_.Rect(std::min({tl.x(), tr.x(), bl.x(), br.x()}), std::min({tl.y(), tr.y(), bl.y(), br.y()}),
+            std::max({tl.x(), tr.x(), bl.x(), br.x()}), std::max({tl.y(), tr.y(), bl.y(), br.y()}));
+    if (square) {
+      w_.I32(tl.x()), w_.I32(tl.y());
+      w_.I32(0), w_.I32(0), w_.I32(w), w_.I32(h);  // the whole source
+      w_.U32(head), w_.U32(info), w_.U32(head + info), w_.U32(bits);
+      w_.U32(0);           // DIB_RGB_COLORS
+      w_.U32(0x00CC0020);  // SRCCOPY
+      w_.I32(tr.x() - tl.x()), w_.I32(bl.y() - tl.y());
+    } else {
+      for (QPoint p : {tl, tr, bl}) w_.I32(p.x()), w_.I32(p.y());
+      w_.I32(0), w_.I32(0), w_.I32(w), w_.I32(h);
+      w_.F32(1), w_.F32(0), w_.F32(0), w_.F32(1), w_.F32(0), w_.F32(0);  // the source as it stands
+      w_.U32(0xFFFFFF);  // background
+      w_.U32(0);         // DIB_RGB_COLORS
+      w_.U32(head), w_.U32(info), w_.U32(head + info), w_.U32(bits);
+      w_.Zeros(7 * 4);  // no mask
+    }
+    // BITMAPINFOHEADER
+    w_.U32(info), w_.I32(w), w_.I32(h);
+    w_.U16(1), w_.U16(32);
+    w_.U32(0);  // BI_RGB
+    w_.U32(bits);
+    w_.Zeros(4 * 4);
+    for (int y = h - 1; y >= 0; --y) w_.Bytes(flat.constScanLine(y), size_t(w) * 4);
+    w_.End();
   }
 
   void Text(const PageFigure& f) {

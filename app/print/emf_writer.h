@@ -30,6 +30,8 @@ enum EmfRecordType : std::uint32_t {
   kEmrDeleteObject = 40,
   kEmrEllipse = 42,
   kEmrLineTo = 54,
+  kEmrPlgBlt = 79,
+  kEmrStretchDIBits = 81,
   kEmrExtCreateFontIndirectW = 82,
   kEmrExtTextOutW = 84,
 };

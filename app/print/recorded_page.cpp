@@ -53,6 +53,13 @@ QFont PageFont(const PageFigure& f, double cell) {
   return font;
 }
 
+QTransform RasterTransform(const PageFigure& f) {
+  if (f.points.size() != 3 || f.raster.isNull()) return QTransform();
+  const double w = f.raster.width(), h = f.raster.height();
+  const QPoint o = f.points[0], x = f.points[1] - o, y = f.points[2] - o;
+  return QTransform(x.x() / w, x.y() / w, y.x() / h, y.y() / h, o.x(), o.y());
+}
+
 void PaintRecordedPage(QPainter& painter, const RecordedPage& page, double scale, QPointF origin) {
   auto at = [&](QPoint p) { return origin + QPointF(p) * scale; };
   for (const PageFigure& f : page.Figures) {
@@ -105,6 +112,13 @@ void PaintRecordedPage(QPainter& painter, const RecordedPage& page, double scale
         painter.drawText(QPointF(0, -QFontMetricsF(font).descent()), QStringFromCp932(f.text));
         break;
       }
+      case PageFigure::Raster:
+        if (f.points.size() != 3 || f.raster.isNull()) break;
+        painter.translate(origin);
+        painter.scale(scale, scale);
+        painter.setTransform(RasterTransform(f), true);
+        painter.drawImage(QPoint(0, 0), f.raster);
+        break;
     }
     painter.restore();
   }

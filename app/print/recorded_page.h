@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRgb>
+#include <QTransform>
 
 #include <cstdint>
 #include <string>
@@ -21,14 +22,15 @@ class QPainter;
 namespace jv {
 
 struct PageFigure {
-  enum Kind : std::uint8_t { Line, Polygon, Ellipse, Text };
+  enum Kind : std::uint8_t { Line, Polygon, Ellipse, Text, Raster };
   Kind kind = Line;
   QRgb penColor = 0xFF000000;
   int penWidth = 1;  // paper units
   bool filled = false;
   QRgb brushColor = 0xFFFFFFFF;
   // Line: its two ends; polygon: its vertices; ellipse: the top-left and
-  // bottom-right corners of its box; text: the bottom-left corner.
+  // bottom-right corners of its box; text: the bottom-left corner; raster:
+  // where its top-left, top-right and bottom-left corners go.
   std::vector<QPoint> points;
   // Polygon of several loops: the number of points of each, in order;
   // empty for one loop of all the points.
@@ -39,7 +41,11 @@ struct PageFigure {
   int height = 0;      // cell height in paper units
   int escapement = 0;  // tenths of a degree, counter-clockwise
   bool italic = false;
+  QImage raster;
 };
+
+// Takes a raster figure's pixel square onto its three corners.
+QTransform RasterTransform(const PageFigure& f);
 
 struct RecordedPage {
   int Width = 0;   // paper units

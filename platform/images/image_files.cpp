@@ -122,6 +122,22 @@ QImage DecodeJpeg(std::span<const uint8_t> bytes) {
   return Decode(bytes.data(), bytes.size(), nullptr);
 }
 
+QImage ReadImageFile(const std::string& path, bool* monochrome) {
+  if (monochrome) *monochrome = false;
+  QImageReader reader(QString::fromStdString(path));
+  reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(false);
+  const auto tooLarge = [](QSize s) { return (long long)s.width() * s.height() > kMaxImagePixels; };
+  // A format that tells no size ahead is still held by Qt's own
+  // allocation limit while it reads.
+  const QSize size = reader.size();
+  if (size.isValid() && (size.isEmpty() || tooLarge(size))) return QImage();
+  QImage image;
+  if (!reader.read(&image) || image.isNull() || tooLarge(image.size())) return QImage();
+  if (monochrome) *monochrome = image.depth() == 1;
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 QImage ReadRgbImageFile(const std::string& path) {
   std::unique_ptr<FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
   if (!file) return QImage();

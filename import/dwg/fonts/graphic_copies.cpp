@@ -102,8 +102,37 @@ class TBitmapRecordCanvas : public TGraphicCanvas {
       at += n;
     }
   }
+  // Every pixel whose centre falls inside the raster's parallelogram takes
+  // the raster pixel under it; transparency is laid on white.
+  bool StretchRaster(const TPoint Corners[3], int Width, int Height, const uint32_t* Pixels) override {
+    const double ox = Corners[0].X, oy = Corners[0].Y;
+    const double ax = (Corners[1].X - ox) / Width, ay = (Corners[1].Y - oy) / Width;
+    const double bx = (Corners[2].X - ox) / Height, by = (Corners[2].Y - oy) / Height;
+    const double det = ax * by - ay * bx;
+    if (det == 0) return true;  // no area: nothing shows
+    const double xs[4] = {ox, double(Corners[1].X), double(Corners[2].X), Corners[1].X + Corners[2].X - ox};
+    const double ys[4] = {oy, double(Corners[1].Y), double(Corners[2].Y), Corners[1].Y + Corners[2].Y - oy};
+    const long long left = std::max(0LL, static_cast<long long>(std::floor(*std::min_element(xs, xs + 4))));
+    const long long right = std::min<long long>(bitmap_.Width - 1, static_cast<long long>(std::ceil(*std::max_element(xs, xs + 4))));
+    const long long top = std::max(0LL, static_cast<long long>(std::floor(*std::min_element(ys, ys + 4))));
+    const long long bottom = std::min<long long>(bitmap_.Height - 1, static_cast<long long>(std::ceil(*std::max_element(ys, ys + 4))));
+    for (long long y = top; y <= bottom; ++y)
+      for (long long x = left; x <= right; ++x) {
+        const double dx = x + 0.5 - ox, dy = y + 0.5 - oy;
+        const double u = (dx * by - dy * bx) / det, v = (ax * dy - ay * dx) / det;
+        if (u < 0 || v < 0 || u >= Width || v >= Height) continue;
+        Plot(x, y, OnWhite(Pixels[static_cast<size_t>(v) * static_cast<size_t>(Width) + static_cast<size_t>(u)]));
+      }
+    return true;
+  }
 
  private:
+  // 0xAARRGGBB over white as 0x00BBGGRR.
+  static uint32_t OnWhite(uint32_t Argb) {
+    const uint32_t a = Argb >> 24;
+    const auto mix = [a](uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+    return mix(Argb >> 16 & 0xFF) | mix(Argb >> 8 & 0xFF) << 8 | mix(Argb & 0xFF) << 16;
+  }
   void Plot(long long X, long long Y, uint32_t Color) {
     if (X < 0 || Y < 0 || X >= bitmap_.Width || Y >= bitmap_.Height) return;
     if (bitmap_.Pixels.empty())

@@ -31,6 +31,12 @@ class TGraphicCanvas {
   // outlined in one colour as one area.
   virtual void PolyPolygon(const TPoint* Points, const int* Counts, size_t Loops, uint32_t Color,
                            TFillRule Rule) = 0;
+  // A raster of Width x Height pixels (0xAARRGGBB, rows top first)
+  // stretched so that its top-left, top-right and bottom-left corners land
+  // on Corners[0], [1] and [2]. False when the canvas cannot paint rasters.
+  virtual bool StretchRaster(const TPoint Corners[3], int Width, int Height, const uint32_t* Pixels) {
+    return false;
+  }
 };
 
 class TGraphic;

@@ -3,6 +3,7 @@
 // layouts out of section lists, and the layouts' boxes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -163,19 +164,31 @@ class TcdDXFXref : public TcdDXFObjectEntity {
   std::string FileName;  // as given, or the bare name when that was missing
 };
 
-// A raster picture as far as the engine knows it: the engine decodes no
-// raster files, so pictures stay empty unless a host fills them.
+// A raster picture as far as the engine knows it: its size and its
+// pixels. The engine decodes no raster files itself; the host's reader
+// fills pictures, and without one they stay empty.
 struct TcdRasterPicture {
   int Width = 0, Height = 0;
   bool Monochrome = false;
+  // 0xAARRGGBB, rows top first, Width x Height of them.
+  std::vector<uint32_t> Pixels;
   bool Empty() const { return Width <= 0 || Height <= 0; }
+  // The pixels are there for the whole size.
+  bool HasPixels() const {
+    return !Empty() && Pixels.size() == static_cast<size_t>(Width) * static_cast<size_t>(Height);
+  }
 };
+
+// Reads an image file into Picture; false, or an exception, when it
+// cannot. Set by the host program.
+using TcdRasterReader = std::function<bool(const std::string& Path, TcdRasterPicture& Picture)>;
+TcdRasterReader& RasterReader();
 
 class TcdDXFImageDef : public TcdDXFObjectEntity {
   JV_CAD_CLASS(TcdDXFImageDef)
  public:
-  // Keeps the bare file name when the file named is missing. The picture
-  // is never decoded here: an image file may name any format.
+  // Keeps the bare file name when the file named is missing; a file found
+  // is read into the picture, which stays empty when it cannot be.
   void Loaded(TcdDXFConverter* Converter) override;
 
   std::unique_ptr<TcdRasterPicture> Picture = std::make_unique<TcdRasterPicture>();

@@ -203,11 +203,26 @@ void IterateOtherDrawing(TcdDXFConverter& Other, TcdDXFConverter& Host, TcdCADEn
 
 // --- raster images ---
 
+TcdRasterReader& RasterReader() {
+  static TcdRasterReader reader;
+  return reader;
+}
+
 void TcdDXFImageDef::Loaded(TcdDXFConverter* Converter) {
   this->Converter = Converter;
   bool as_given = false;
   const std::string path = FindReferencedFile(Converter ? Converter->Folder : std::string(), FileName, as_given);
-  if (path.empty()) FileName = BareFileName(FileName);
+  *Picture = TcdRasterPicture();
+  if (path.empty()) {
+    FileName = BareFileName(FileName);
+    return;
+  }
+  if (!RasterReader()) return;
+  try {
+    if (!RasterReader()(path, *Picture) || !Picture->HasPixels()) *Picture = TcdRasterPicture();
+  } catch (...) {
+    *Picture = TcdRasterPicture();
+  }
 }
 
 void TcdDXFImageEnt::Loaded(TcdDXFConverter* Converter) {

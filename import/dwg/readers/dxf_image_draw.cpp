@@ -1,7 +1,8 @@
 // The picture painted: every entity of the current layout by its drawing
 // routine, inserts expanded, through the drawing matrix. Lines and curves
 // as lines, texts as filled glyphs, hatches as their pattern lines or
-// fills, images and OLE objects as their frames.
+// fills, images as their pictures (their frames when they have none), OLE
+// objects as their frames.
 #include <cmath>
 #include <vector>
 
@@ -108,6 +109,17 @@ void PaintPolyline(TcdPainting& P, TcdDXFPolyline& Poly, uint32_t Color) {
   Emit(P, v.data(), v.size(), Poly.GetClosed(), Color);
 }
 
+// The image's picture over its frame: the first row runs along the top
+// edge, P3 to P4, and the rows go down to P1.
+bool PaintRaster(TcdPainting& P, TcdDXFImageEnt& Image) {
+  Image.FindPicture(Image.Converter ? Image.Converter : P.Image->Converter);
+  const TcdRasterPicture* picture = Image.Picture;
+  if (!picture || !picture->HasPixels()) return false;
+  const TPoint corners[3] = {P.Image->GetPoint(Image.Point3), P.Image->GetPoint(Image.Point4),
+                             P.Image->GetPoint(Image.Point1)};
+  return P.Canvas->StretchRaster(corners, picture->Width, picture->Height, picture->Pixels.data());
+}
+
 void PaintEntity(void* Data, TcdDXFEntity* E) {
   auto& p = *static_cast<TcdPainting*>(Data);
   if (!E || !E->GetOnDraw()) return;
@@ -127,10 +139,12 @@ void PaintEntity(void* Data, TcdDXFEntity* E) {
         Emit(p, c, 4, true, color);
       }
       break;
-    case R::Solid:
     case R::RasterImage:
+      if (auto* image = dynamic_cast<TcdDXFImageEnt*>(E); image && PaintRaster(p, *image)) break;
+      [[fallthrough]];
+    case R::Solid:
       // A solid keeps its third and fourth corners crosswise; an image
-      // shows its frame.
+      // without its picture shows its frame.
       if (auto* s = dynamic_cast<TcdDXFSolid*>(E)) {
         const TFPoint c[4] = {s->Point1, s->Point2, s->Point4, s->Point3};
         Emit(p, c, 4, true, color);

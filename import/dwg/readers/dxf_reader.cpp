@@ -176,6 +176,10 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
       const bool kept = Model && Model->AddEntity(listed);
       listed.release();
       if (kept) R.Converter.Loads(raw);
+    } else if (raw && child->Owned && As<TcdDXFImageDef>(raw)) {
+      // The converter keeps image definitions, for the images to find.
+      R.Converter.ImageDefs.push_back(std::move(child->Owned));
+      R.Converter.Loads(raw);
     } else if (raw) {
       if (Model && Model->AddEntity(child->Owned)) {
         if (!child->Owned) {

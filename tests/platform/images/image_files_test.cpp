@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include <cstdlib>
 
 #include "image_fixtures.h"
@@ -85,6 +87,40 @@ TEST(ImageFiles, DamagedOrOversizedFilesGiveNothing) {
   };
   for (const Case& c : cases) EXPECT_TRUE(ReadBytes(c.bytes).isNull()) << c.name;
   EXPECT_TRUE(jv::ReadRgbImageFile("/nonexistent/image.bmp").isNull());
+}
+
+}  // namespace
+
+namespace {
+
+QImage ReadAny(const std::string& bytes, bool* monochrome = nullptr) {
+  TempFolder temp("jv_images_any");
+  temp.Write("image.bin", bytes);
+  return jv::ReadImageFile(temp.File("image.bin"), monochrome);
+}
+
+TEST(ImageFiles, AnyFormatReadsByContentWithinThePixelBound) {
+  QImage png(3, 2, QImage::Format_RGB32);
+  png.fill(qRgb(10, 20, 30));
+  png.setPixel(2, 1, qRgb(200, 0, 0));
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(png.save(&buffer, "PNG"));
+  }
+  bool monochrome = true;
+  const QImage read = ReadAny(bytes.toStdString(), &monochrome);
+  ASSERT_EQ(read.size(), QSize(3, 2));
+  EXPECT_EQ(read.format(), QImage::Format_ARGB32);
+  EXPECT_EQ(read.pixel(2, 1), qRgb(200, 0, 0));
+  EXPECT_FALSE(monochrome);
+
+  // 200 million pixels declared: refused before anything is decoded.
+  EXPECT_TRUE(ReadAny(BitmapHead(20000, 10000)).isNull());
+  EXPECT_TRUE(ReadAny(bytes.left(bytes.size() / 2).toStdString()).isNull());
+  EXPECT_TRUE(ReadAny("not a picture").isNull());
+  EXPECT_TRUE(jv::ReadImageFile("/nonexistent/image.png").isNull());
 }
 
 }  // namespace

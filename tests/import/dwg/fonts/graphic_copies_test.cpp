@@ -156,5 +156,50 @@ TEST(GraphicCopies, FillOutsideTheBitmapLeavesItBlank) {
   for (uint32_t px : bitmap.Pixels) EXPECT_EQ(px, 0xFFFFFFu);
 }
 
+// A raster of 2 x 2 pixels (red, green over blue, half-transparent black)
+// on three corners of a 20 x 20 bitmap.
+struct RasterCase {
+  const char* name;
+  TPoint corners[3];
+  // The bitmap at (5, 5), (15, 5), (5, 15) and (15, 15).
+  uint32_t seen[4];
+};
+void PrintTo(const RasterCase& c, std::ostream* os) { *os << c.name; }
+
+class RasterGraphic : public StandInGraphic {
+ public:
+  explicit RasterGraphic(const RasterCase& c) : StandInGraphic(20, 20), c_(c) {}
+  void StretchDraw(TGraphicCanvas& Canvas, const TRect&) const override {
+    const uint32_t pixels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80000000};
+    EXPECT_TRUE(Canvas.StretchRaster(c_.corners, 2, 2, pixels));
+  }
+
+ private:
+  RasterCase c_;
+};
+
+constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kGrey = 0x7F7F7F, kWhite = 0xFFFFFF;
+
+class BitmapRasterTest : public testing::TestWithParam<RasterCase> {};
+TEST_P(BitmapRasterTest, PixelsLandUnderTheirCorners) {
+  const RasterCase& c = GetParam();
+  TBitmapRecord bitmap;
+  AssignToBitmap(RasterGraphic(c), bitmap);
+  ASSERT_EQ(bitmap.Pixels.size(), 400u);
+  const auto at = [&](int x, int y) { return bitmap.Pixels[static_cast<size_t>(y) * 20 + x]; };
+  EXPECT_EQ(at(5, 5), c.seen[0]);
+  EXPECT_EQ(at(15, 5), c.seen[1]);
+  EXPECT_EQ(at(5, 15), c.seen[2]);
+  EXPECT_EQ(at(15, 15), c.seen[3]);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Corners, BitmapRasterTest,
+    testing::Values(RasterCase{"Upright", {{0, 0}, {20, 0}, {0, 20}}, {kRed, kGreen, kBlue, kGrey}},
+                    RasterCase{"Mirrored", {{20, 0}, {0, 0}, {20, 20}}, {kGreen, kRed, kGrey, kBlue}},
+                    RasterCase{"TurnedAQuarter", {{0, 20}, {0, 0}, {20, 20}}, {kGreen, kGrey, kRed, kBlue}},
+                    RasterCase{"HalfOutside", {{10, 0}, {30, 0}, {10, 20}}, {kWhite, kRed, kWhite, kBlue}},
+                    RasterCase{"Slanted", {{0, 0}, {10, 0}, {10, 20}}, {kRed, kWhite, kWhite, kGrey}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace jv::dwg
