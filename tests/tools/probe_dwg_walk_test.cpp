@@ -187,8 +187,9 @@ std::string Referencing(const std::vector<std::string>& names) {
   return s + "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
 }
 
-// A referenced drawing read short, or not read at all, is named in a
-// message of its own; the drawing naming it was read whole and is not.
+// A referenced drawing read short, or not read at all, or not found, is
+// named in a message of its own; the drawing naming it was read whole and
+// is not.
 TEST(ProbeDwgWalk, TroubledReferencesAreNamed) {
   const fs::path data = Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
@@ -200,9 +201,11 @@ TEST(ProbeDwgWalk, TroubledReferencesAreNamed) {
   const struct {
     const char* reference;
     const char* said;  // the message's text after the reference's path
+    bool found = true;  // else named as the drawing names it
   } rows[] = {{"whole.dxf", nullptr},
               {"cut.dxf", "は壊れています。読み込めたところまでを開きました。"},
-              {"refused.dwg", "は参照されている図面ですが、読み込めなかったため省きました。"}};
+              {"refused.dwg", "は参照されている図面ですが、読み込めなかったため省きました。"},
+              {"missing.dxf", "は参照されている図面ですが、読み込めなかったため省きました。", false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.reference);
     temp.Write("main.dxf", Referencing({row.reference}));
@@ -215,7 +218,8 @@ TEST(ProbeDwgWalk, TroubledReferencesAreNamed) {
     }
     // The box's text runs on a second line.
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
-    EXPECT_NE(r.out.find("text=\"" + temp.File(row.reference) + "\n" + row.said), std::string::npos) << r.out;
+    const std::string shown = row.found ? temp.File(row.reference) : std::string(row.reference);
+    EXPECT_NE(r.out.find("text=\"" + shown + "\n" + row.said), std::string::npos) << r.out;
     EXPECT_EQ(messages[0].find("main.dxf"), std::string::npos) << messages[0];
   }
 }

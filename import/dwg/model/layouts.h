@@ -125,6 +125,12 @@ TcdDXFLayout* LoadLayout(TcdDXFConverter& Converter, std::unique_ptr<TcdDXFLayou
 using TcdDrawingLoader = std::function<TcdDXFConverter*(const std::string& Path)>;
 TcdDrawingLoader& DrawingLoader();
 
+// Told of a referenced drawing that is left out before any reading: its
+// file is not found, or it lies deeper than references are followed. Set by
+// the picture host.
+using TcdMissingReferenceNote = std::function<void(const std::string& Name)>;
+TcdMissingReferenceNote& MissingReferenceNote();
+
 // Keeps a drawing file in the chain of drawings being loaded while it is
 // read at the top, so that a reference back to it is cut like a cycle.
 class TcdLoadingDrawing {

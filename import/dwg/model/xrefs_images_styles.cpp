@@ -108,6 +108,17 @@ TcdDrawingLoader& DrawingLoader() {
   return loader;
 }
 
+TcdMissingReferenceNote& MissingReferenceNote() {
+  static TcdMissingReferenceNote note;
+  return note;
+}
+
+namespace {
+void NoteMissingReference(const std::string& Name) {
+  if (MissingReferenceNote()) MissingReferenceNote()(Name);
+}
+}  // namespace
+
 void TcdReleaseConverter::operator()(TcdDXFConverter* Converter) const {
   if (Converter) Converter->Release();
 }
@@ -138,7 +149,10 @@ bool TcdDXFXref::AddCADImage(const std::string& FileName, const std::string& Fol
   bool as_given = false;
   const std::string path = FindReferencedFile(Folder, FileName, as_given);
   if (!as_given) this->FileName = BareFileName(FileName);
-  if (path.empty()) return false;
+  if (path.empty()) {
+    NoteMissingReference(FileName);
+    return false;
+  }
   const std::string bare = BareFileName(FileName);
   const size_t dot = bare.rfind('.');
   const std::string ext = dot == std::string::npos ? std::string() : Lower(bare.substr(dot));
@@ -146,8 +160,12 @@ bool TcdDXFXref::AddCADImage(const std::string& FileName, const std::string& Fol
 
   std::vector<std::string>& chain = LoadingChain();
   const std::string key = Canonical(path);
-  if (chain.size() >= kMaxReferenceDepth || std::find(chain.begin(), chain.end(), key) != chain.end())
+  // A drawing that names itself again is already drawn: nothing is lost.
+  if (std::find(chain.begin(), chain.end(), key) != chain.end()) return false;
+  if (chain.size() >= kMaxReferenceDepth) {
+    NoteMissingReference(FileName);
     return false;
+  }
   if (!DrawingLoader()) return false;
   chain.push_back(key);
   OnScopeExit pop([&chain] { chain.pop_back(); });

@@ -75,6 +75,8 @@ Formats& Registry() {
     f->ByExtension["dxf"] = {"AutoCAD DXF", NewDXFImage};
     f->ByClipboardFormat[f->DXFFormat] = NewDXFImage;
     if (!DrawingLoader()) DrawingLoader() = LoadReferencedDrawing;
+    if (!MissingReferenceNote())
+      MissingReferenceNote() = [](const std::string& Name) { NoteReferenceTrouble({Name, true}); };
     // DXF references load straight into a converter; the rest as pictures.
     RegisterDXFReader();
     return f;
