@@ -55,8 +55,9 @@ void PaintEntity(void* Data, TcdDXFEntity* E) {
     const TFPoint c[4] = {s->Point1, s->Point2, s->Point4, s->Point3};
     Emit(p, c, 4, true, color);
   } else if (auto* pl = dynamic_cast<TcdDXFPolyline*>(E)) {
-    if (!pl->PolyPoints.empty()) {
-      Emit(p, pl->PolyPoints.data(), pl->PolyPoints.size(), pl->GetClosed(), color);
+    std::vector<TFPoint> scratch;
+    if (const std::vector<TFPoint>& points = pl->CurvePoints(scratch); !points.empty()) {
+      Emit(p, points.data(), points.size(), pl->GetClosed(), color);
     } else {
       std::vector<TFPoint> v;
       for (size_t k = 0; k < pl->Vertexes.size(); ++k) v.push_back(pl->GetVertex(static_cast<int>(k))->Point);
