@@ -338,19 +338,19 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
     }
     at += size + 2;
   }
-  // Sorted once; of two pairs with one handle the later one counts.
+  // Sorted once, keeping the file's order among equal handles: of two
+  // pairs with one handle the later one counts. Maps come sorted as a
+  // rule, so the sort is mostly skipped.
   pairs.insert(pairs.begin(), map_.begin(), map_.end());
-  std::vector<std::size_t> order(pairs.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&pairs](std::size_t a, std::size_t b) {
-    return pairs[a].handle != pairs[b].handle ? pairs[a].handle < pairs[b].handle : a < b;
-  });
+  const auto byHandle = [](const MapEntry& a, const MapEntry& b) { return a.handle < b.handle; };
+  if (!std::is_sorted(pairs.begin(), pairs.end(), byHandle)) std::stable_sort(pairs.begin(), pairs.end(), byHandle);
   map_.clear();
-  for (const std::size_t i : order) {
-    if (!map_.empty() && map_.back().handle == pairs[i].handle)
-      map_.back() = pairs[i];
+  map_.reserve(pairs.size());
+  for (const MapEntry& pair : pairs) {
+    if (!map_.empty() && map_.back().handle == pair.handle)
+      map_.back() = pair;
     else
-      map_.push_back(pairs[i]);
+      map_.push_back(pair);
   }
 }
 
