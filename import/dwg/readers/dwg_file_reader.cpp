@@ -357,9 +357,19 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
 // --- handles and objects ---
 
 std::size_t TdwgReader::FindHandle(std::int32_t Handle, bool& Found) const {
+  // Objects are mostly read in map order: the last place found or the one
+  // after it saves a search of a map that outgrows the caches.
+  for (const std::size_t at : {last_found_, last_found_ + 1}) {
+    if (at < map_.size() && map_[at].handle == Handle) {
+      last_found_ = at;
+      Found = true;
+      return at;
+    }
+  }
   const auto it = std::lower_bound(map_.begin(), map_.end(), Handle,
                                    [](const MapEntry& e, std::int32_t h) { return e.handle < h; });
   Found = it != map_.end() && it->handle == Handle;
+  if (Found) last_found_ = static_cast<std::size_t>(it - map_.begin());
   return static_cast<std::size_t>(it - map_.begin());
 }
 
