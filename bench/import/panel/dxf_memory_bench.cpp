@@ -4,9 +4,6 @@
 // read item does), and the child's peak resident size is reported over the
 // file's size ("peak_over_file") and over a child that opens nothing
 // ("over_empty_MB").
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -21,8 +18,7 @@
 #include <string>
 
 #include "bench/bench_windows.h"
-
-extern char** environ;
+#include "bench/import/panel/child_peak.h"
 
 namespace {
 
@@ -52,19 +48,6 @@ const fs::path& LinesFile() {
     return path;
   }();
   return file;
-}
-
-// Runs this program as a child that opens `file` by `road`; its peak
-// resident size in bytes, or -1.
-double ChildPeakBytes(const char* road, const std::string& file) {
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const char* argv[] = {self.c_str(), "--open-child", road, file.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<double>(usage.ru_maxrss) * 1024;
 }
 
 // The child: the program's windows, then the open by the road asked for.

@@ -321,7 +321,8 @@ void TdwgReader::ReadClasses(std::int64_t Offset, std::int64_t Size) {
 void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
   const auto bytes = Section(Offset, Size);
   const std::int64_t base = version >= kDwgR2004 ? Offset + Size : 0;
-  std::vector<MapEntry> pairs;
+  // The pairs go behind those of an earlier map, in place: a copy of a
+  // large map stayed in the process's memory after it was freed.
   std::size_t at = 0;
   while (at + 2 <= bytes.size()) {
     const std::size_t size = (std::size_t{bytes[at]} << 8) | bytes[at + 1];
@@ -334,24 +335,23 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
       handle += b.ReadUMC();
       offset += b.ReadMC();
       if (b.Failed()) break;
-      pairs.push_back({static_cast<std::int32_t>(handle), true, offset, nullptr});
+      map_.push_back({static_cast<std::int32_t>(handle), true, offset, nullptr});
     }
     at += size + 2;
   }
   // Sorted once, keeping the file's order among equal handles: of two
   // pairs with one handle the later one counts. Maps come sorted as a
   // rule, so the sort is mostly skipped.
-  pairs.insert(pairs.begin(), map_.begin(), map_.end());
   const auto byHandle = [](const MapEntry& a, const MapEntry& b) { return a.handle < b.handle; };
-  if (!std::is_sorted(pairs.begin(), pairs.end(), byHandle)) std::stable_sort(pairs.begin(), pairs.end(), byHandle);
-  map_.clear();
-  map_.reserve(pairs.size());
-  for (const MapEntry& pair : pairs) {
-    if (!map_.empty() && map_.back().handle == pair.handle)
-      map_.back() = pair;
+  if (!std::is_sorted(map_.begin(), map_.end(), byHandle)) std::stable_sort(map_.begin(), map_.end(), byHandle);
+  std::size_t kept = 0;
+  for (const MapEntry& pair : map_) {
+    if (kept > 0 && map_[kept - 1].handle == pair.handle)
+      map_[kept - 1] = pair;
     else
-      map_.push_back(pair);
+      map_[kept++] = pair;
   }
+  map_.resize(kept);
 }
 
 // --- handles and objects ---
