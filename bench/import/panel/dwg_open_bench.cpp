@@ -248,11 +248,12 @@ int OpenInChild(const std::string& road, const std::string& file) {
 void BM_DwgOpenPeakMemory(benchmark::State& state) {
   double peak = 0, empty = 0;
   for (auto _ : state) {
-    peak = ChildPeakBytes("open", SampleFile());
-    empty = ChildPeakBytes("none", SampleFile());
+    peak = bench::ChildPeakBytes("open", SampleFile());
+    empty = bench::ChildPeakBytes("none", SampleFile());
     if (peak < 0 || empty < 0) state.SkipWithError("the child did not open the file");
   }
   state.counters["peak_MB"] = peak / 1e6;
+  state.counters["peak_kB"] = peak / 1024;  // as `/usr/bin/time -v` gives it
   state.counters["over_empty_MB"] = (peak - empty) / 1e6;
 }
 
@@ -263,7 +264,11 @@ BENCHMARK(BM_DwgOpenPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0) return OpenInChild(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0) {
+    const int result = OpenInChild(argv[2], argv[3]);
+    bench::TellOwnPeak();
+    return result;
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -70,8 +70,8 @@ void BM_DxfOpenPeakMemory(benchmark::State& state) {
   const double fileBytes = static_cast<double>(fs::file_size(file));
   double peak = 0, empty = 0;
   for (auto _ : state) {
-    peak = ChildPeakBytes(road, file.string());
-    empty = ChildPeakBytes("none", file.string());
+    peak = bench::ChildPeakBytes(road, file.string());
+    empty = bench::ChildPeakBytes("none", file.string());
     if (peak < 0 || empty < 0) state.SkipWithError("the child did not open the file");
   }
   state.SetLabel(road);
@@ -86,7 +86,11 @@ BENCHMARK(BM_DxfOpenPeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0) return OpenInChild(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0) {
+    const int result = OpenInChild(argv[2], argv[3]);
+    bench::TellOwnPeak();
+    return result;
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
