@@ -1,6 +1,9 @@
 #include "app/main/picture_copies.h"
 
+#include <algorithm>
+
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 
 #include "app/print/emf_writer.h"
@@ -39,6 +42,21 @@ class ImageTarget : public dwg::TGraphicTarget, public dwg::TGraphicCanvas {
     else
       painter_.drawPolyline(line);
   }
+  void PolyPolygon(const dwg::TPoint* points, const int* counts, size_t loops, uint32_t color,
+                   dwg::TFillRule rule) override {
+    QPainterPath path;
+    path.setFillRule(rule == dwg::TFillRule::frWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    size_t at = 0;
+    for (size_t l = 0; l < loops; ++l) {
+      QPolygon loop;
+      for (int i = 0; i < counts[l]; ++i, ++at) loop << QPoint(points[at].X, points[at].Y);
+      path.addPolygon(loop);
+      path.closeSubpath();
+    }
+    painter_.setPen(QPen(QColor(RgbOf(color)), 0));
+    painter_.setBrush(QColor(RgbOf(color)));
+    painter_.drawPath(path);
+  }
 
  private:
   QImage& image_;
@@ -69,6 +87,20 @@ class PageTarget : public dwg::TGraphicTarget, public dwg::TGraphicCanvas {
       f.points = {QPoint(points[i - 1].X, points[i - 1].Y), QPoint(points[i].X, points[i].Y)};
       page_.Figures.push_back(f);
     }
+  }
+  void PolyPolygon(const dwg::TPoint* points, const int* counts, size_t loops, uint32_t color,
+                   dwg::TFillRule rule) override {
+    PageFigure f;
+    f.kind = PageFigure::Polygon;
+    f.penColor = f.brushColor = RgbOf(color);
+    f.filled = true;
+    f.winding = rule == dwg::TFillRule::frWinding;
+    size_t total = 0;
+    for (size_t l = 0; l < loops; ++l) total += size_t(std::max(counts[l], 0));
+    for (size_t i = 0; i < total; ++i) f.points.push_back(QPoint(points[i].X, points[i].Y));
+    if (f.points.empty()) return;
+    if (loops > 1) f.loops.assign(counts, counts + loops);
+    page_.Figures.push_back(std::move(f));
   }
 
  private:

@@ -206,11 +206,20 @@ class PageWriter {
         if (f.points.empty()) return;
         UsePen(f);
         UseBrush(f);
+        const std::uint32_t mode = f.winding ? 2 /* WINDING */ : 1 /* ALTERNATE */;
+        if (fillMode_ != mode) w_.Simple(kEmrSetPolyFillMode, {mode});
+        fillMode_ = mode;
         int l = f.points[0].x(), r = l, t = f.points[0].y(), b = t;
         for (QPoint p : f.points) l = std::min(l, p.x()), r = std::max(r, p.x()), t = std::min(t, p.y()), b = std::max(b, p.y());
-        w_.Begin(kEmrPolygon);
+        w_.Begin(f.loops.empty() ? kEmrPolygon : kEmrPolyPolygon);
         w_.Rect(l, t, r, b);
-        w_.U32(std::uint32_t(f.points.size()));
+        if (!f.loops.empty()) {
+          w_.U32(std::uint32_t(f.loops.size()));
+          w_.U32(std::uint32_t(f.points.size()));
+          for (int n : f.loops) w_.U32(std::uint32_t(std::max(n, 0)));
+        } else {
+          w_.U32(std::uint32_t(f.points.size()));
+        }
         for (QPoint p : f.points) w_.I32(p.x()), w_.I32(p.y());
         w_.End();
         return;
@@ -267,6 +276,7 @@ class PageWriter {
   std::optional<QRgb> brush_, selectedBrush_;
   std::optional<FontState> font_;
   std::optional<QPoint> position_;
+  std::uint32_t fillMode_ = 1;  // ALTERNATE, the device's own
 };
 
 }  // namespace

@@ -15,9 +15,11 @@ namespace jv {
 enum EmfRecordType : std::uint32_t {
   kEmrHeader = 1,
   kEmrPolygon = 3,
+  kEmrPolyPolygon = 8,
   kEmrEof = 14,
   kEmrSetMapMode = 17,
   kEmrSetBkMode = 18,
+  kEmrSetPolyFillMode = 19,
   kEmrSetTextAlign = 22,
   kEmrSetTextColor = 24,
   kEmrIntersectClipRect = 30,

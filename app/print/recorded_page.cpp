@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 
@@ -64,11 +65,25 @@ void PaintRecordedPage(QPainter& painter, const RecordedPage& page, double scale
         }
         break;
       case PageFigure::Polygon: {
-        QPolygonF poly;
-        for (QPoint p : f.points) poly << at(p);
         painter.setPen(DevicePen(f, scale));
         painter.setBrush(f.filled ? QBrush(QColor::fromRgb(f.brushColor)) : QBrush(Qt::NoBrush));
-        painter.drawPolygon(poly);
+        if (f.loops.empty()) {
+          QPolygonF poly;
+          for (QPoint p : f.points) poly << at(p);
+          painter.drawPolygon(poly, f.winding ? Qt::WindingFill : Qt::OddEvenFill);
+          break;
+        }
+        QPainterPath path;
+        path.setFillRule(f.winding ? Qt::WindingFill : Qt::OddEvenFill);
+        size_t from = 0;
+        for (int n : f.loops) {
+          QPolygonF poly;
+          for (size_t i = from; i < from + size_t(std::max(n, 0)) && i < f.points.size(); ++i) poly << at(f.points[i]);
+          from += size_t(std::max(n, 0));
+          path.addPolygon(poly);
+          path.closeSubpath();
+        }
+        painter.drawPath(path);
         break;
       }
       case PageFigure::Ellipse:

@@ -30,6 +30,10 @@ struct PageFigure {
   // Line: its two ends; polygon: its vertices; ellipse: the top-left and
   // bottom-right corners of its box; text: the bottom-left corner.
   std::vector<QPoint> points;
+  // Polygon of several loops: the number of points of each, in order;
+  // empty for one loop of all the points.
+  std::vector<int> loops;
+  bool winding = false;  // polygon fill: every part wound round, else odd crossings
   std::string text;  // CP932
   std::string face;  // CP932, as the drawing names it
   int height = 0;      // cell height in paper units

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace jv::dwg {
 
@@ -51,6 +53,54 @@ class TBitmapRecordCanvas : public TGraphicCanvas {
   void Polyline(const TPoint* Points, size_t Count, uint32_t Color) override {
     if (Count == 1) Plot(Points[0].X, Points[0].Y, Color);
     for (size_t i = 1; i < Count; ++i) Line(Points[i - 1], Points[i], Color);
+  }
+  // Pixels whose centres lie inside, row by row over the rows the loops
+  // reach within the bitmap; then the outlines.
+  void PolyPolygon(const TPoint* Points, const int* Counts, size_t Loops, uint32_t Color, TFillRule Rule) override {
+    struct Edge {
+      double x0, y0, x1, y1;
+      int wind;
+    };
+    std::vector<Edge> edges;
+    double top = 1e300, bottom = -1e300;
+    size_t at = 0;
+    for (size_t l = 0; l < Loops; ++l) {
+      const size_t n = Counts[l] > 0 ? static_cast<size_t>(Counts[l]) : 0;
+      for (size_t i = 0; i < n; ++i) {
+        const TPoint& a = Points[at + i];
+        const TPoint& b = Points[at + (i + 1) % n];
+        if (a.Y == b.Y) continue;
+        edges.push_back({double(a.X), double(a.Y), double(b.X), double(b.Y), a.Y < b.Y ? 1 : -1});
+        top = std::min({top, double(a.Y), double(b.Y)});
+        bottom = std::max({bottom, double(a.Y), double(b.Y)});
+      }
+      at += n;
+    }
+    const long long first = std::max(0LL, static_cast<long long>(std::floor(top)));
+    const long long last = std::min(static_cast<long long>(bitmap_.Height) - 1, static_cast<long long>(std::ceil(bottom)));
+    std::vector<std::pair<double, int>> crossings;
+    for (long long y = first; y <= last; ++y) {
+      const double cy = static_cast<double>(y) + 0.5;
+      crossings.clear();
+      for (const Edge& e : edges)
+        if ((e.y0 <= cy) != (e.y1 <= cy)) crossings.push_back({e.x0 + (cy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.wind});
+      std::sort(crossings.begin(), crossings.end());
+      int wind = 0;
+      for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+        wind += Rule == TFillRule::frWinding ? crossings[k].second : 1;
+        const bool inside = Rule == TFillRule::frWinding ? wind != 0 : (wind & 1) != 0;
+        if (!inside) continue;
+        const double from = std::max(0.0, std::ceil(crossings[k].first - 0.5));
+        const double to = std::min(static_cast<double>(bitmap_.Width), std::ceil(crossings[k + 1].first - 0.5));
+        for (long long x = static_cast<long long>(from); x < static_cast<long long>(to); ++x) Plot(x, y, Color);
+      }
+    }
+    at = 0;
+    for (size_t l = 0; l < Loops; ++l) {
+      const size_t n = Counts[l] > 0 ? static_cast<size_t>(Counts[l]) : 0;
+      for (size_t i = 0; i < n; ++i) Line(Points[at + i], Points[at + (i + 1) % n], Color);
+      at += n;
+    }
   }
 
  private:

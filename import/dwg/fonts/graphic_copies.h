@@ -17,12 +17,20 @@ enum class TProgressStage { psStarting, psRunning, psEnding };
 // Colours as 0x00BBGGRR.
 using TPaletteEntries = std::vector<uint32_t>;
 
-// What a picture paints on: lines in pixels of the target.
+// Which parts of overlapping loops a fill covers: the odd crossings
+// (islands of a hatch stay empty) or every part wound round (glyphs).
+enum class TFillRule { frAlternate, frWinding };
+
+// What a picture paints on: lines and filled areas in pixels of the target.
 class TGraphicCanvas {
  public:
   virtual ~TGraphicCanvas() = default;
   // An open line through Count points, in 0x00BBGGRR.
   virtual void Polyline(const TPoint* Points, size_t Count, uint32_t Color) = 0;
+  // Loops of Counts[0], Counts[1], ... points, each closed, filled and
+  // outlined in one colour as one area.
+  virtual void PolyPolygon(const TPoint* Points, const int* Counts, size_t Loops, uint32_t Color,
+                           TFillRule Rule) = 0;
 };
 
 class TGraphic;

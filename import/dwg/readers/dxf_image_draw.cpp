@@ -1,12 +1,17 @@
-// The picture painted as lines: every entity of the current layout that
-// has a drawn outline, inserts expanded, through the drawing matrix.
+// The picture painted: every entity of the current layout by its drawing
+// routine, inserts expanded, through the drawing matrix. Lines and curves
+// as lines, texts as filled glyphs, hatches as their pattern lines or
+// fills, images and OLE objects as their frames.
 #include <cmath>
 #include <vector>
 
+#include "import/dwg/fonts/truetype_glyphs.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/hatches.h"
 #include "import/dwg/model/layout_walk.h"
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/model/scope_exit.h"
+#include "import/dwg/readers/draw_marks.h"
 #include "import/dwg/readers/dxf_image.h"
 
 namespace jv::dwg {
@@ -17,6 +22,7 @@ struct TcdPainting {
   const TcdDXFImage* Image;
   TGraphicCanvas* Canvas;
   std::vector<TPoint> Points;
+  std::vector<int> Counts;
 };
 
 uint32_t PenColor(const TcdDXFImage& Image, TcdDXFEntity* Entity) {
@@ -40,29 +46,120 @@ void Emit(TcdPainting& P, const TFPoint* Points, size_t Count, bool Closed, uint
   if (!P.Points.empty()) P.Canvas->Polyline(P.Points.data(), P.Points.size(), Color);
 }
 
+// The glyphs of a text filled on the picture's canvas in the entity's
+// colour.
+class TcdGlyphPainter : public TcdGlyphCanvas {
+ public:
+  TcdGlyphPainter(TGraphicCanvas& Canvas, uint32_t Color) : canvas_(Canvas), color_(Color) {}
+  uint32_t FontColor() const override { return color_; }
+  void SetPenAndBrush(uint32_t Color, int) override { color_ = Color; }
+  void PolyPolygon(const std::vector<TPoint>& Points, const std::vector<int>& Counts) override {
+    canvas_.PolyPolygon(Points.data(), Counts.data(), Counts.size(), color_, TFillRule::frWinding);
+  }
+  void Line(const TPoint& A, const TPoint& B) override {
+    const TPoint ends[2] = {A, B};
+    canvas_.Polyline(ends, 2, color_);
+  }
+
+ private:
+  TGraphicCanvas& canvas_;
+  uint32_t color_;
+};
+
+// A measured text through its glyph matrix; a blank or unmeasured one
+// has no box and draws nothing.
+void PaintText(TcdPainting& P, TcdDXFText& T, uint32_t Color) {
+  if (!T.GetIsSHXBox() || IsBadRect(T.Box)) return;
+  TcdContainerOfTextGlyphs& glyphs = ContainerOfTextGlyphs();
+  const uint8_t style = GlyphStyleOf(T.Font);
+  const int at = glyphs.IndexOf(T.Font.Name(), style);
+  TcdTextGlyph* set = at >= 0 ? glyphs.GetTextGlyph(at) : glyphs.AddTextGlyphsByFont(T.Font);
+  if (!set) return;
+  TcdGlyphPainter painter(*P.Canvas, Color);
+  set->DrawTextExtW(painter, style, T.Text, T.UnicodeText, MatXMat(T.GetMatrix(), P.Image->Params.Matrix));
+}
+
+// A pattern gives the lines generated for it, dashes already cut; a solid
+// or gradient fill gives its loops filled, islands left out.
+void PaintHatch(TcdPainting& P, TcdCADPolyPolygon& H, uint32_t Color) {
+  if (auto* pattern = dynamic_cast<TcdCADHatch*>(&H)) {
+    const std::vector<TFPoint>& ends = pattern->FillSegments;
+    for (size_t k = 0; k + 1 < ends.size(); k += 2) Emit(P, &ends[k], 2, false, Color);
+    return;
+  }
+  P.Points.clear();
+  P.Counts.clear();
+  for (const TcdCADPolyPolygon::Loop& loop : H.Boundaries) {
+    if (loop.size() < 2) continue;
+    for (const TF2DPoint& q : loop) P.Points.push_back(P.Image->GetPoint({q.X, q.Y, 0}));
+    P.Counts.push_back(static_cast<int>(loop.size()));
+  }
+  if (!P.Counts.empty())
+    P.Canvas->PolyPolygon(P.Points.data(), P.Counts.data(), P.Counts.size(), Color, TFillRule::frAlternate);
+}
+
+void PaintPolyline(TcdPainting& P, TcdDXFPolyline& Poly, uint32_t Color) {
+  std::vector<TFPoint> scratch;
+  if (const std::vector<TFPoint>& points = Poly.CurvePoints(scratch); !points.empty()) {
+    Emit(P, points.data(), points.size(), Poly.GetClosed(), Color);
+    return;
+  }
+  std::vector<TFPoint> v;
+  for (size_t k = 0; k < Poly.Vertexes.size(); ++k) v.push_back(Poly.GetVertex(static_cast<int>(k))->Point);
+  Emit(P, v.data(), v.size(), Poly.GetClosed(), Color);
+}
+
 void PaintEntity(void* Data, TcdDXFEntity* E) {
   auto& p = *static_cast<TcdPainting*>(Data);
   if (!E || !E->GetOnDraw()) return;
   const uint32_t color = PenColor(*p.Image, E);
-  if (auto* l = dynamic_cast<TcdDXFLine*>(E)) {
-    const TFPoint ends[2] = {l->Point1, l->Point2};
-    Emit(p, ends, 2, false, color);
-  } else if (auto* f = dynamic_cast<TcdDXF3dFace*>(E)) {
-    const TFPoint c[4] = {f->Point1, f->Point2, f->Point3, f->Point4};
-    Emit(p, c, 4, true, color);
-  } else if (auto* s = dynamic_cast<TcdDXFSolid*>(E)) {
-    // A solid keeps its third and fourth corners crosswise.
-    const TFPoint c[4] = {s->Point1, s->Point2, s->Point4, s->Point3};
-    Emit(p, c, 4, true, color);
-  } else if (auto* pl = dynamic_cast<TcdDXFPolyline*>(E)) {
-    std::vector<TFPoint> scratch;
-    if (const std::vector<TFPoint>& points = pl->CurvePoints(scratch); !points.empty()) {
-      Emit(p, points.data(), points.size(), pl->GetClosed(), color);
-    } else {
-      std::vector<TFPoint> v;
-      for (size_t k = 0; k < pl->Vertexes.size(); ++k) v.push_back(pl->GetVertex(static_cast<int>(k))->Point);
-      Emit(p, v.data(), v.size(), pl->GetClosed(), color);
-    }
+  using R = TcdDrawRoutine;
+  switch (DrawRoutineOf(*E)) {
+    case R::Line:
+    case R::Point:
+      if (auto* l = dynamic_cast<TcdDXFLine*>(E)) {
+        const TFPoint ends[2] = {l->Point1, l->Point2};
+        Emit(p, ends, 2, false, color);
+      }
+      break;
+    case R::Face:
+      if (auto* f = dynamic_cast<TcdDXF3dFace*>(E)) {
+        const TFPoint c[4] = {f->Point1, f->Point2, f->Point3, f->Point4};
+        Emit(p, c, 4, true, color);
+      }
+      break;
+    case R::Solid:
+    case R::RasterImage:
+      // A solid keeps its third and fourth corners crosswise; an image
+      // shows its frame.
+      if (auto* s = dynamic_cast<TcdDXFSolid*>(E)) {
+        const TFPoint c[4] = {s->Point1, s->Point2, s->Point4, s->Point3};
+        Emit(p, c, 4, true, color);
+      }
+      break;
+    case R::Circle:
+    case R::Arc:
+    case R::Polyline:
+    case R::Spline:
+    case R::Leader:
+      if (auto* pl = dynamic_cast<TcdDXFPolyline*>(E)) PaintPolyline(p, *pl, color);
+      break;
+    case R::Text:
+      if (auto* t = dynamic_cast<TcdDXFText*>(E)) PaintText(p, *t, color);
+      break;
+    case R::Hatch:
+      if (auto* h = dynamic_cast<TcdCADPolyPolygon*>(E)) PaintHatch(p, *h, color);
+      break;
+    case R::OleFrame:
+      // The object itself is never made live: its frame stands for it.
+      if (auto* o = dynamic_cast<TcdDXFOle2Frame*>(E)) {
+        const TFPoint &a = o->Point, &b = o->Point2;
+        const TFPoint c[4] = {a, {b.X, a.Y, a.Z}, b, {a.X, b.Y, b.Z}};
+        Emit(p, c, 4, true, color);
+      }
+      break;
+    default:
+      break;
   }
 }
 

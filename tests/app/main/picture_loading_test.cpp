@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -74,6 +77,22 @@ class PainterCanvas : public TGraphicCanvas {
     p_.setPen(QPen(QColor(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)), 0));
     p_.drawPolyline(line);
   }
+  void PolyPolygon(const jv::dwg::TPoint* pts, const int* counts, size_t loops, uint32_t color,
+                   TFillRule rule) override {
+    QPainterPath path;
+    path.setFillRule(rule == TFillRule::frWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    size_t at = 0;
+    for (size_t l = 0; l < loops; ++l) {
+      QPolygon loop;
+      for (int i = 0; i < counts[l]; ++i, ++at) loop << QPoint(pts[at].X, pts[at].Y);
+      path.addPolygon(loop);
+      path.closeSubpath();
+    }
+    const QColor c(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF));
+    p_.setPen(QPen(c, 0));
+    p_.setBrush(c);
+    p_.drawPath(path);
+  }
 
  private:
   QPainter& p_;
@@ -84,23 +103,46 @@ struct Segment {
   bool operator==(const Segment&) const = default;
 };
 
+// Filled loops, their points in order and the point count of each.
+struct Area {
+  std::vector<QPoint> points;
+  std::vector<std::uint32_t> loops;
+  bool winding = false;
+  bool operator==(const Area&) const = default;
+};
+
 class SegmentCanvas : public TGraphicCanvas {
  public:
   void Polyline(const jv::dwg::TPoint* pts, size_t n, uint32_t) override {
     for (size_t i = 1; i < n; ++i) segments.push_back({{pts[i - 1].X, pts[i - 1].Y}, {pts[i].X, pts[i].Y}});
   }
+  void PolyPolygon(const jv::dwg::TPoint* pts, const int* counts, size_t loops, uint32_t,
+                   TFillRule rule) override {
+    Area a;
+    a.winding = rule == TFillRule::frWinding;
+    size_t at = 0;
+    for (size_t l = 0; l < loops; ++l) {
+      a.loops.push_back(std::uint32_t(counts[l]));
+      for (int i = 0; i < counts[l]; ++i, ++at) a.points.push_back({pts[at].X, pts[at].Y});
+    }
+    areas.push_back(std::move(a));
+  }
   std::vector<Segment> segments;
+  std::vector<Area> areas;
 };
 
-std::filesystem::path SampleDwg() {
-  return std::filesystem::path(JORVAK_SOURCE_DIR) / "../shared/testdata/dwg/libredwg/sample_2000.dwg";
+std::filesystem::path SampleDwg(const char* name) {
+  return std::filesystem::path(JORVAK_SOURCE_DIR) / "../shared/testdata/dwg" / name;
 }
 
-class PictureCopyTest : public testing::Test {
+// A drawing of lines and a text, and one of texts, hatches, bodies and an
+// image beside its lines.
+class PictureCopyTest : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(SampleDwg())) GTEST_SKIP() << "no sample " << SampleDwg();
-    picture_ = LoadPicture(SampleDwg().string());
+    const std::filesystem::path sample = SampleDwg(GetParam());
+    if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+    picture_ = LoadPicture(sample.string());
     ASSERT_NE(picture_, nullptr);
   }
   jv::RecordingUiServices ui_;
@@ -108,7 +150,7 @@ class PictureCopyTest : public testing::Test {
   std::unique_ptr<TcdDXFImage> picture_;
 };
 
-TEST_F(PictureCopyTest, BitmapIsThePicturesOwnDrawing) {
+TEST_P(PictureCopyTest, BitmapIsThePicturesOwnDrawing) {
   QImage copy;
   jv::AssignPictureToImage(*picture_, copy);
   ASSERT_EQ(copy.size(), QSize(picture_->GetWidth(), picture_->GetHeight()));
@@ -144,14 +186,17 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, size_t at) {
   return v;
 }
 
-TEST_F(PictureCopyTest, MetafileHoldsThePicturesLines) {
+TEST_P(PictureCopyTest, MetafileHoldsThePicturesDrawing) {
   const std::vector<std::uint8_t> emf = jv::PictureMetafile(*picture_);
   ASSERT_GE(emf.size(), jv::kEmfHeaderBytes);
   EXPECT_EQ(U32(emf, 40), jv::kEmfSignature);
   EXPECT_EQ(U32(emf, 48), emf.size());
 
-  // The lines read back from the records, pen position carried along.
+  // The lines read back from the records, pen position carried along, and
+  // the filled areas with the fill mode set before them.
   std::vector<Segment> read;
+  std::vector<Area> areas;
+  bool winding = false;
   QPoint at;
   size_t pos = 0, records = 0;
   while (pos + 8 <= emf.size()) {
@@ -164,6 +209,22 @@ TEST_F(PictureCopyTest, MetafileHoldsThePicturesLines) {
       read.push_back({at, p});
       at = p;
     }
+    if (type == jv::kEmrSetPolyFillMode) winding = U32(emf, pos + 8) == 2;
+    if (type == jv::kEmrPolygon || type == jv::kEmrPolyPolygon) {
+      Area a;
+      a.winding = winding;
+      size_t q = pos + 24;  // past the bounds
+      const std::uint32_t loops = type == jv::kEmrPolygon ? 1 : U32(emf, q);
+      if (type == jv::kEmrPolyPolygon) q += 4;
+      const std::uint32_t total = U32(emf, q);
+      q += 4;
+      if (type == jv::kEmrPolygon) a.loops = {total};
+      for (std::uint32_t l = 0; type == jv::kEmrPolyPolygon && l < loops; ++l, q += 4) a.loops.push_back(U32(emf, q));
+      for (std::uint32_t i = 0; i < total; ++i, q += 8)
+        a.points.push_back(QPoint(int(U32(emf, q)), int(U32(emf, q + 4))));
+      ASSERT_EQ(q, pos + size);
+      areas.push_back(std::move(a));
+    }
     pos += size;
     ++records;
   }
@@ -175,7 +236,33 @@ TEST_F(PictureCopyTest, MetafileHoldsThePicturesLines) {
   // Lines of no length still make a record; the writer keeps them all.
   ASSERT_FALSE(own.segments.empty());
   EXPECT_EQ(read, own.segments);
+  EXPECT_EQ(areas, own.areas);
 }
+
+// The sample with texts and hatches fills glyphs and the hatches' loops.
+TEST(PictureCopies, TextsAndHatchesAreFilledInTheCopies) {
+  const std::filesystem::path sample = SampleDwg("acadsharp/sample_AC1015.dwg");
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  jv::RecordingUiServices ui;
+  jv::ScopedUi scope{ui};
+  std::unique_ptr<TcdDXFImage> picture = LoadPicture(sample.string());
+  ASSERT_NE(picture, nullptr);
+  SegmentCanvas own;
+  picture->StretchDraw(own, {0, 0, picture->GetWidth(), picture->GetHeight()});
+  const auto count = [&](bool winding) {
+    return std::count_if(own.areas.begin(), own.areas.end(), [&](const Area& a) { return a.winding == winding; });
+  };
+  EXPECT_GT(count(true), 20);  // glyphs of its texts
+  EXPECT_GT(count(false), 0);  // its solid hatches
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, PictureCopyTest,
+                         testing::Values("libredwg/sample_2000.dwg", "acadsharp/sample_AC1015.dwg"),
+                         [](const auto& i) {
+                           std::string n = std::filesystem::path(i.param).stem().string();
+                           std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                           return n;
+                         });
 
 TEST(PictureCopies, EmptyPictureGivesNothing) {
   struct Empty : TcdDXFImage {

@@ -169,4 +169,54 @@ TEST(EmfWriter, FileHoldsTheBytes) {
   EXPECT_FALSE(jv::WriteEmfFile(folder.Path() / "missing" / "page.emf", page));
 }
 
+// A polygon of two nested squares wound the same way: the fill mode goes
+// before it, the loops' sizes with it, and the page painted shows the
+// inner square empty or filled by that mode.
+struct LoopsCase {
+  const char* name;
+  bool winding;
+  std::uint32_t mode;  // as written
+};
+class EmfLoopsTest : public testing::TestWithParam<LoopsCase> {};
+TEST_P(EmfLoopsTest, FillModeAndLoopsAreWrittenAndPainted) {
+  TestApplication();
+  const LoopsCase& c = GetParam();
+  jv::RecordedPage page;
+  page.Width = page.Height = 100;
+  PageFigure f;
+  f.kind = PageFigure::Polygon;
+  f.filled = true;
+  f.penColor = f.brushColor = 0xFF0000FF;
+  f.winding = c.winding;
+  f.points = {{10, 10}, {90, 10}, {90, 90}, {10, 90}, {40, 40}, {60, 40}, {60, 60}, {40, 60}};
+  f.loops = {4, 4};
+  page.Figures.push_back(f);
+
+  const std::vector<std::uint8_t> b = jv::EmfBytes(page);
+  std::uint32_t mode = 1;
+  int polygons = 0;
+  for (const Record& r : Walk(b)) {
+    if (r.type == jv::kEmrSetPolyFillMode) mode = U32(b, r.at + 8);
+    if (r.type != jv::kEmrPolyPolygon) continue;
+    ++polygons;
+    EXPECT_EQ(mode, c.mode);
+    EXPECT_EQ(U32(b, r.at + 24), 2u);  // loops
+    EXPECT_EQ(U32(b, r.at + 28), 8u);  // points
+    EXPECT_EQ(U32(b, r.at + 32), 4u);
+    EXPECT_EQ(U32(b, r.at + 36), 4u);
+    EXPECT_EQ(r.size, 40u + 8u * 8u);
+    EXPECT_EQ(I32(b, r.at + 40 + 8 * 4), 40);  // the inner square's first point
+  }
+  EXPECT_EQ(polygons, 1);
+
+  const QImage image = jv::RenderRecordedPage(page, jv::kUnitsPerInch);
+  ASSERT_EQ(image.width(), 100);
+  EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(50, 50), c.winding ? qRgb(0, 0, 255) : qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(95, 95), qRgb(255, 255, 255));
+}
+INSTANTIATE_TEST_SUITE_P(Modes, EmfLoopsTest,
+                         testing::Values(LoopsCase{"Alternate", false, 1}, LoopsCase{"Winding", true, 2}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace jv::dwg {
 namespace {
@@ -89,6 +92,68 @@ TEST(GraphicCopies, PaletteIsCopiedWhenThePictureHasOne) {
   TMetafileRecord metafile;
   AssignToMetafile(g, metafile);
   EXPECT_EQ(metafile.Palette, g.palette);
+}
+
+// Two squares, the inner one wound either way, filled over the bitmap.
+struct FillCase {
+  const char* name;
+  TFillRule rule;
+  bool innerReversed;
+  bool middleFilled;  // the inner square's pixels
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
+class SquaresGraphic : public StandInGraphic {
+ public:
+  explicit SquaresGraphic(const FillCase& c) : StandInGraphic(20, 20), c_(c) {}
+  void StretchDraw(TGraphicCanvas& Canvas, const TRect&) const override {
+    std::vector<TPoint> p = {{2, 2}, {17, 2}, {17, 17}, {2, 17}, {7, 7}, {12, 7}, {12, 12}, {7, 12}};
+    if (c_.innerReversed) std::swap(p[5], p[7]);
+    const int counts[2] = {4, 4};
+    Canvas.PolyPolygon(p.data(), counts, 2, 0x0000FF, c_.rule);
+  }
+
+ private:
+  FillCase c_;
+};
+
+class BitmapFillTest : public testing::TestWithParam<FillCase> {};
+TEST_P(BitmapFillTest, CoversTheInsideByTheRule) {
+  const FillCase& c = GetParam();
+  TBitmapRecord bitmap;
+  AssignToBitmap(SquaresGraphic(c), bitmap);
+  ASSERT_EQ(bitmap.Pixels.size(), 400u);
+  const auto at = [&](int x, int y) { return bitmap.Pixels[static_cast<size_t>(y) * 20 + x]; };
+  EXPECT_EQ(at(4, 4), 0x0000FFu);    // between the squares
+  EXPECT_EQ(at(15, 10), 0x0000FFu);
+  EXPECT_EQ(at(2, 10), 0x0000FFu);   // on the outline
+  EXPECT_EQ(at(0, 0), 0xFFFFFFu);    // outside
+  EXPECT_EQ(at(19, 19), 0xFFFFFFu);
+  EXPECT_EQ(at(7, 10), 0x0000FFu);   // the inner outline is drawn either way
+  EXPECT_EQ(at(9, 9), c.middleFilled ? 0x0000FFu : 0xFFFFFFu);
+  EXPECT_EQ(at(10, 10), c.middleFilled ? 0x0000FFu : 0xFFFFFFu);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BitmapFillTest,
+    testing::Values(FillCase{"AlternateLeavesTheIsland", TFillRule::frAlternate, false, false},
+                    FillCase{"AlternateLeavesAReversedIsland", TFillRule::frAlternate, true, false},
+                    FillCase{"WindingFillsASameWayIsland", TFillRule::frWinding, false, true},
+                    FillCase{"WindingLeavesAReversedIsland", TFillRule::frWinding, true, false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A fill far outside the bitmap, or of loops without points, touches nothing.
+TEST(GraphicCopies, FillOutsideTheBitmapLeavesItBlank) {
+  struct Far : StandInGraphic {
+    Far() : StandInGraphic(10, 10) {}
+    void StretchDraw(TGraphicCanvas& Canvas, const TRect&) const override {
+      const TPoint p[4] = {{-2000000000, -5}, {-1000000000, -5}, {-1000000000, 2000000000}, {-2000000000, 2000000000}};
+      const int counts[3] = {4, 0, -1};
+      Canvas.PolyPolygon(p, counts, 3, 0, TFillRule::frAlternate);
+    }
+  };
+  TBitmapRecord bitmap;
+  AssignToBitmap(Far(), bitmap);
+  for (uint32_t px : bitmap.Pixels) EXPECT_EQ(px, 0xFFFFFFu);
 }
 
 }  // namespace
