@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,6 +31,15 @@ inline void TellOwnPeak() {
       return;
     }
   }
+}
+
+// In a child started by ChildPeakBytes: opens, tells the peak and gives
+// true with the child's exit code in Result.
+inline bool RunAsChild(int argc, char** argv, int (*Open)(const std::string&, const std::string&), int& Result) {
+  if (argc != 4 || std::strcmp(argv[1], "--open-child") != 0) return false;
+  Result = Open(argv[2], argv[3]);
+  TellOwnPeak();
+  return true;
 }
 
 // Runs this program as a child that opens `file` by `road`; its peak

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -264,11 +263,7 @@ BENCHMARK(BM_DwgOpenPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0) {
-    const int result = OpenInChild(argv[2], argv[3]);
-    bench::TellOwnPeak();
-    return result;
-  }
+  if (int result = 0; bench::RunAsChild(argc, argv, OpenInChild, result)) return result;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -86,11 +85,7 @@ BENCHMARK(BM_DxfOpenPeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0) {
-    const int result = OpenInChild(argv[2], argv[3]);
-    bench::TellOwnPeak();
-    return result;
-  }
+  if (int result = 0; bench::RunAsChild(argc, argv, OpenInChild, result)) return result;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
