@@ -4,7 +4,11 @@
 // R2000 file of the test data (200 000 lines, circles, arcs and texts);
 // the other sizes are the same file with a new object map that keeps its
 // first entities only, or lists every entity again under new handles. The
-// time per entity must not grow with the count.
+// time per entity must not grow with the count. The peak memory of the
+// whole open of the test file is measured in a child process, as
+// `/usr/bin/time -v jorvak-probe --open FILE` measures it.
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "bench/bench_windows.h"
+#include "bench/import/panel/child_peak.h"
 #include "core/window/draw_form.h"
 #include "import/dwg/readers/dwg_bits.h"
 #include "import/dwg/readers/dxf_image.h"
@@ -229,7 +234,38 @@ void BM_DwgImport(benchmark::State& state) {
   best.Report(state);
 }
 
+// The child: the program's windows, then an open as File > Open does it.
+int OpenInChild(const std::string& road, const std::string& file) {
+  BenchWindows w;
+  if (road == "open") w.main->OpenDrawingFile(file);
+  QCoreApplication::processEvents();
+  return road == "none" || !DrawForm->drawing.Elements.empty() ? 0 : 1;
+}
+
+// Peak resident size of a process that opens the test file, and over one
+// that opens nothing.
+void BM_DwgOpenPeakMemory(benchmark::State& state) {
+  double peak = 0, empty = 0;
+  for (auto _ : state) {
+    peak = bench::ChildPeakBytes("open", SampleFile());
+    empty = bench::ChildPeakBytes("none", SampleFile());
+    if (peak < 0 || empty < 0) state.SkipWithError("the child did not open the file");
+  }
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["peak_kB"] = peak / 1024;  // as `/usr/bin/time -v` gives it
+  state.counters["over_empty_MB"] = (peak - empty) / 1e6;
+}
+
 BENCHMARK(BM_DwgRead)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DwgImport)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DwgOpenPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (int result = 0; bench::RunAsChild(argc, argv, OpenInChild, result)) return result;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,9 +4,6 @@
 // read item does), and the child's peak resident size is reported over the
 // file's size ("peak_over_file") and over a child that opens nothing
 // ("over_empty_MB").
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,15 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "bench/bench_windows.h"
-
-extern char** environ;
+#include "bench/import/panel/child_peak.h"
 
 namespace {
 
@@ -54,19 +49,6 @@ const fs::path& LinesFile() {
   return file;
 }
 
-// Runs this program as a child that opens `file` by `road`; its peak
-// resident size in bytes, or -1.
-double ChildPeakBytes(const char* road, const std::string& file) {
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const char* argv[] = {self.c_str(), "--open-child", road, file.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<double>(usage.ru_maxrss) * 1024;
-}
-
 // The child: the program's windows, then the open by the road asked for.
 int OpenInChild(const std::string& road, const std::string& file) {
   BenchWindows w;
@@ -87,8 +69,8 @@ void BM_DxfOpenPeakMemory(benchmark::State& state) {
   const double fileBytes = static_cast<double>(fs::file_size(file));
   double peak = 0, empty = 0;
   for (auto _ : state) {
-    peak = ChildPeakBytes(road, file.string());
-    empty = ChildPeakBytes("none", file.string());
+    peak = bench::ChildPeakBytes(road, file.string());
+    empty = bench::ChildPeakBytes("none", file.string());
     if (peak < 0 || empty < 0) state.SkipWithError("the child did not open the file");
   }
   state.SetLabel(road);
@@ -103,7 +85,7 @@ BENCHMARK(BM_DxfOpenPeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0) return OpenInChild(argv[2], argv[3]);
+  if (int result = 0; bench::RunAsChild(argc, argv, OpenInChild, result)) return result;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

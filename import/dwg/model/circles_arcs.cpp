@@ -14,23 +14,49 @@ void TcdDXFCircle::AssignEntity(TcdDXFEntity* Source) {
   if (auto* src = As<TcdDXFCircle>(Source); src && src != this) Radius = src->Radius;
 }
 
-void TcdDXFCircle::Loaded(TcdDXFConverter* Converter) {
-  PolyPoints.clear();
-  if (!As<TcdDXFArc>(this)) SetClosed(true);
+void TcdDXFCircle::Sample(int N, std::vector<TFPoint>& Out) const {
   const TcdCurveParams p = Params();
   const double start = Radian(p.Start), end = Radian(p.End);
+  const double step = (end - start) / N;
+  double t = start;
+  Out.reserve(Out.size() + static_cast<size_t>(N) + 1);
+  for (int k = 0; k <= N; ++k) {
+    const double x = p.RX * std::cos(t), y = p.RY * std::sin(t);
+    Out.push_back({Point1.X + x * p.C - y * p.S, Point1.Y + x * p.S + y * p.C, Point1.Z});
+    t += step;
+  }
+}
+
+// An import walks circles and arcs by centre and radius: the samples of a
+// plain one give its box and are then let go (a million arcs held 1.2 KB
+// each); CurvePoints makes them again for the few who ask.
+void TcdDXFCircle::Loaded(TcdDXFConverter* Converter) {
+  thread_local std::vector<TFPoint> spare;
+  const bool import = Converter && Converter->ImportMode == TcdImportMode::imImport;
+  dropped_parts_ = 0;
+  PolyPoints.clear();
+  if (import) PolyPoints.swap(spare);
+  if (!As<TcdDXFArc>(this)) SetClosed(true);
   const int n = Converter && Converter->NumberOfPartsInCircle > 0
                     ? Converter->NumberOfPartsInCircle
                     : TcdDXFConverter::kDefaultPartsInCircle;
-  const double step = (end - start) / n;
-  double t = start;
-  PolyPoints.reserve(static_cast<size_t>(n) + 1);
-  for (int k = 0; k <= n; ++k) {
-    const double x = p.RX * std::cos(t), y = p.RY * std::sin(t);
-    PolyPoints.push_back({Point1.X + x * p.C - y * p.S, Point1.Y + x * p.S + y * p.C, Point1.Z});
-    t += step;
-  }
+  Sample(n, PolyPoints);
   TcdDXFPolyline::Loaded(Converter);
+  if (import && DottedList == &PolyPoints && ZThick == 0 && !WideOutline) {
+    dropped_parts_ = n;
+    PolyPoints.clear();
+    PolyPoints.swap(spare);
+    std::vector<TFPoint>().swap(PolyPoints);
+  }
+}
+
+const std::vector<TFPoint>& TcdDXFCircle::CurvePoints(std::vector<TFPoint>& Scratch) const {
+  if (dropped_parts_ == 0) return PolyPoints;
+  Scratch.clear();
+  Sample(dropped_parts_, Scratch);
+  if (IsExtruded(Extrusion))
+    for (TFPoint& p : Scratch) DoExtrusion(p, Extrusion);
+  return Scratch;
 }
 
 void TcdDXFCircle::CreateDottedList() {

@@ -169,6 +169,9 @@ class TcdDXFPolyline : public TcdDXFPenLine {
   TFPoint GetPoint(int Index) const { return PolyPoints[Index]; }
   TFPoint GetDottedPoint(int Index) const { return (*DottedList)[Index]; }
   double GetArea() const;
+  // PolyPoints, or, for a curve that keeps none, its points made again in
+  // Scratch.
+  virtual const std::vector<TFPoint>& CurvePoints(std::vector<TFPoint>& Scratch) const { return PolyPoints; }
 
   virtual void ReloadPolyPoints();
   virtual void CreateDottedList();
@@ -296,8 +299,16 @@ class TcdDXFCircle : public TcdDXFPolyline {
   void Loaded(TcdDXFConverter* Converter) override;
   void ReloadPolyPoints() override { DoExtrusions(); }
   void CreateDottedList() override;
+  const std::vector<TFPoint>& CurvePoints(std::vector<TFPoint>& Scratch) const override;
 
   double Radius = 0;
+
+ private:
+  // N + 1 points from the start angle to the end, in the entity's plane.
+  void Sample(int N, std::vector<TFPoint>& Out) const;
+  // The parts of the samples left out by an import's load; 0 while
+  // PolyPoints holds them.
+  int32_t dropped_parts_ = 0;
 };
 
 class TcdDXFArc : public TcdDXFCircle {

@@ -116,13 +116,15 @@ class TcdDXFObjectEntity : public TcdDXFEntity {
   void AssignEntity(TcdDXFEntity* Source) override;
   void Draw() override;
 
+  // Pointers first and the small fields last: a derived class's first
+  // fields fill the space behind them (every entity is 16 bytes smaller).
   TcdDXFConverter* Converter = nullptr;
-  int32_t Handle = -1;
   TcdDXFLayer* Layer = nullptr;
   TcdDrawEvent OnDraw;
-  int32_t PaperSpace = 0;
   const char* SrcEnd = nullptr;  // the object's text in the DXF source
   const char* SrcStart = nullptr;
+  int32_t Handle = -1;
+  int32_t PaperSpace = 0;
   uint8_t Visibility = 1;
 };
 

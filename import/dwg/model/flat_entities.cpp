@@ -6,7 +6,8 @@
 namespace jv::dwg {
 
 bool TcdFlatPoly::Accepts(const TcdDXFPolyline& Polyline) const {
-  if (PCount() + Polyline.PolyPoints.size() >= static_cast<size_t>(kMaxPoints)) return false;
+  std::vector<TFPoint> scratch;
+  if (PCount() + Polyline.CurvePoints(scratch).size() >= static_cast<size_t>(kMaxPoints)) return false;
   if (Counts.empty()) return true;
   return Polyline.GetColor() == Color && Polyline.Thickness == Thickness;
 }
@@ -18,7 +19,8 @@ void TcdFlatPoly::Add(const TcdDXFPolyline& Polyline) {
     SetLayer(Polyline.GetLayer());
   }
   UnionFRect(Box, Polyline.Box);
-  const auto& pts = Polyline.PolyPoints;
+  std::vector<TFPoint> scratch;
+  const std::vector<TFPoint>& pts = Polyline.CurvePoints(scratch);
   for (const TFPoint& p : pts) Append(p.X, p.Y);
   int added = static_cast<int>(pts.size());
   if (Polyline.GetClosed() && !pts.empty()) {

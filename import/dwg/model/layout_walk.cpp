@@ -105,9 +105,10 @@ TcdArcParams EntArc(TcdDXFArc* Arc, const TcdCADIterate& Params) {
     ExpandFRect(r.Box, PtXMat({q.X + d.X, q.Y + d.Y, q.Z}, Params.Matrix));
     ExpandFRect(r.Box, PtXMat({q.X - d.X, q.Y - d.Y, q.Z}, Params.Matrix));
   }
-  if (!Arc->PolyPoints.empty()) {
-    r.EndPoint = PtXMat(Arc->PolyPoints.back(), Params.Matrix);
-    r.StartPoint = PtXMat(Arc->PolyPoints.front(), Params.Matrix);
+  std::vector<TFPoint> scratch;
+  if (const std::vector<TFPoint>& points = Arc->CurvePoints(scratch); !points.empty()) {
+    r.EndPoint = PtXMat(points.back(), Params.Matrix);
+    r.StartPoint = PtXMat(points.front(), Params.Matrix);
   }
   TcdCADIterate copy = Params;
   DoScale2D(copy);

@@ -97,7 +97,11 @@ void TcdDXFLine::Loaded(TcdDXFConverter* Converter) {
   SetLines();
   ScaleLines(Converter);
   DottedPoints.clear();
-  if (Lines->IsSolid())
+  // An import reads a solid line's ends themselves; a copy of them in
+  // every line cost a heap block each.
+  if (Lines->IsSolid() && Converter && Converter->ImportMode == TcdImportMode::imImport)
+    std::vector<TFPoint>().swap(DottedPoints);
+  else if (Lines->IsSolid())
     DottedPoints = {Point1, Point2};
   else
     Lines->Line(Point1, Point2, DottedPoints);

@@ -52,10 +52,14 @@ bool TcdDXFPolyline::GetIsPolyFaceMesh() const {
 }
 
 bool TcdDXFPolyline::GetBoxPoints(bool AllCorners, TcdCADPointProc Proc, void* Data) {
-  if (AllCorners && Box.Right >= Box.Left && DottedList && DottedList->size() < 9) {
-    if (Proc)
-      for (const TFPoint& p : *DottedList) Proc(Data, p);
-    return true;
+  if (AllCorners && Box.Right >= Box.Left && DottedList) {
+    std::vector<TFPoint> scratch;
+    const std::vector<TFPoint>& list = DottedList == &PolyPoints ? CurvePoints(scratch) : *DottedList;
+    if (list.size() < 9) {
+      if (Proc)
+        for (const TFPoint& p : list) Proc(Data, p);
+      return true;
+    }
   }
   return TcdDXFEntity::GetBoxPoints(AllCorners, Proc, Data);
 }

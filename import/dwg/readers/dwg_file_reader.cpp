@@ -321,7 +321,8 @@ void TdwgReader::ReadClasses(std::int64_t Offset, std::int64_t Size) {
 void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
   const auto bytes = Section(Offset, Size);
   const std::int64_t base = version >= kDwgR2004 ? Offset + Size : 0;
-  std::vector<MapEntry> pairs;
+  // The pairs go behind those of an earlier map, in place: a copy of a
+  // large map stayed in the process's memory after it was freed.
   std::size_t at = 0;
   while (at + 2 <= bytes.size()) {
     const std::size_t size = (std::size_t{bytes[at]} << 8) | bytes[at + 1];
@@ -334,32 +335,41 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
       handle += b.ReadUMC();
       offset += b.ReadMC();
       if (b.Failed()) break;
-      pairs.push_back({static_cast<std::int32_t>(handle), true, offset, nullptr});
+      map_.push_back({static_cast<std::int32_t>(handle), true, offset, nullptr});
     }
     at += size + 2;
   }
-  // Sorted once; of two pairs with one handle the later one counts.
-  pairs.insert(pairs.begin(), map_.begin(), map_.end());
-  std::vector<std::size_t> order(pairs.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&pairs](std::size_t a, std::size_t b) {
-    return pairs[a].handle != pairs[b].handle ? pairs[a].handle < pairs[b].handle : a < b;
-  });
-  map_.clear();
-  for (const std::size_t i : order) {
-    if (!map_.empty() && map_.back().handle == pairs[i].handle)
-      map_.back() = pairs[i];
+  // Sorted once, keeping the file's order among equal handles: of two
+  // pairs with one handle the later one counts. Maps come sorted as a
+  // rule, so the sort is mostly skipped.
+  const auto byHandle = [](const MapEntry& a, const MapEntry& b) { return a.handle < b.handle; };
+  if (!std::is_sorted(map_.begin(), map_.end(), byHandle)) std::stable_sort(map_.begin(), map_.end(), byHandle);
+  std::size_t kept = 0;
+  for (const MapEntry& pair : map_) {
+    if (kept > 0 && map_[kept - 1].handle == pair.handle)
+      map_[kept - 1] = pair;
     else
-      map_.push_back(pairs[i]);
+      map_[kept++] = pair;
   }
+  map_.resize(kept);
 }
 
 // --- handles and objects ---
 
 std::size_t TdwgReader::FindHandle(std::int32_t Handle, bool& Found) const {
+  // Objects are mostly read in map order: the last place found or the one
+  // after it saves a search of a map that outgrows the caches.
+  for (const std::size_t at : {last_found_, last_found_ + 1}) {
+    if (at < map_.size() && map_[at].handle == Handle) {
+      last_found_ = at;
+      Found = true;
+      return at;
+    }
+  }
   const auto it = std::lower_bound(map_.begin(), map_.end(), Handle,
                                    [](const MapEntry& e, std::int32_t h) { return e.handle < h; });
   Found = it != map_.end() && it->handle == Handle;
+  if (Found) last_found_ = static_cast<std::size_t>(it - map_.begin());
   return static_cast<std::size_t>(it - map_.begin());
 }
 

@@ -132,6 +132,7 @@ class TdwgReader : public TdwgObjectSource {
   // Entity classes of the class map that no reader takes, by their name.
   std::unordered_map<int, std::string> unread_classes_;
   std::vector<MapEntry> map_;
+  mutable std::size_t last_found_ = 0;  // FindHandle's last find
   std::vector<std::unique_ptr<TcdDXFEntity>> dropped_;
   // Map positions of the layouts and draw-order tables, which a later one
   // of their kind may replace (and free) in the converter.

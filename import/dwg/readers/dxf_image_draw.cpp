@@ -100,8 +100,9 @@ void PaintHatch(TcdPainting& P, TcdCADPolyPolygon& H, uint32_t Color) {
 }
 
 void PaintPolyline(TcdPainting& P, TcdDXFPolyline& Poly, uint32_t Color) {
-  if (!Poly.PolyPoints.empty()) {
-    Emit(P, Poly.PolyPoints.data(), Poly.PolyPoints.size(), Poly.GetClosed(), Color);
+  std::vector<TFPoint> scratch;
+  if (const std::vector<TFPoint>& points = Poly.CurvePoints(scratch); !points.empty()) {
+    Emit(P, points.data(), points.size(), Poly.GetClosed(), Color);
     return;
   }
   std::vector<TFPoint> v;

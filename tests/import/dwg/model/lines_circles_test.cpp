@@ -5,6 +5,7 @@
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/layout_walk.h"
 
 namespace jv::dwg {
 namespace {
@@ -151,6 +152,104 @@ TEST_P(ArcSamplingTest, NormalisedAngles) {
 INSTANTIATE_TEST_SUITE_P(Angles, ArcSamplingTest,
                          testing::Values(ArcCase{350, 10, -10, 10}, ArcCase{90, 45, 90, 405},
                                          ArcCase{0, 90, 0, 90}, ArcCase{540, 30, -180, 30}));
+
+// An import's load lets a plain curve's samples go; whoever asks for them
+// afterwards gets exactly the points an ordinary load keeps.
+struct ImportCurveCase {
+  const char* name;
+  std::unique_ptr<TcdDXFCircle> (*make)();
+  bool dashed;  // a dashed curve keeps its samples for its dashes
+};
+std::unique_ptr<TcdDXFCircle> PlainCircle() {
+  auto c = std::make_unique<TcdDXFCircle>();
+  c->Point1 = {1, 2, 0};
+  c->Radius = 3;
+  return c;
+}
+std::unique_ptr<TcdDXFCircle> PlainArc() {
+  auto a = std::make_unique<TcdDXFArc>();
+  a->Point1 = {2, -1, 0};
+  a->Radius = 2;
+  a->StartAngle = 30;
+  a->EndAngle = 200;
+  return a;
+}
+std::unique_ptr<TcdDXFCircle> ExtrudedArc() {
+  auto a = std::make_unique<TcdDXFArc>();
+  a->Point1 = {1, 0, 2};
+  a->Radius = 1.5;
+  a->StartAngle = 350;
+  a->EndAngle = 100;
+  a->Extrusion = {0, 0, -1};
+  return a;
+}
+std::unique_ptr<TcdDXFCircle> TurnedEllipse() {
+  auto e = std::make_unique<TcdDXFEllipse>();
+  e->Point1 = {-1, 4, 0};
+  e->MajorAxis = {3, 4, 0};
+  e->Ratio = 0.25;
+  e->StartAngle = 30;
+  e->EndAngle = 300;
+  return e;
+}
+std::unique_ptr<TcdDXFCircle> DashedCircle() {
+  auto c = PlainCircle();
+  TcdLines dashed;
+  dashed.Ticks = {2, -1};
+  c->SetFLines(dashed);
+  return c;
+}
+class ImportCurveTest : public testing::TestWithParam<ImportCurveCase> {};
+TEST_P(ImportCurveTest, SamplesAreMadeAgainAsTheyWere) {
+  TcdDXFConverter plainConv, importConv;
+  importConv.ImportMode = TcdImportMode::imImport;
+  importConv.SetNumberOfPartsInCircle(7);  // few enough to give the box points
+  plainConv.SetNumberOfPartsInCircle(7);
+  auto kept = GetParam().make(), lean = GetParam().make();
+  kept->Loaded(&plainConv);
+  lean->Loaded(&importConv);
+  EXPECT_EQ(lean->PolyPoints.empty(), !GetParam().dashed);
+  std::vector<TFPoint> scratch;
+  const std::vector<TFPoint>& points = lean->CurvePoints(scratch);
+  ASSERT_EQ(points.size(), kept->PolyPoints.size());
+  for (size_t i = 0; i < points.size(); ++i) ExpectAt(points[i], kept->PolyPoints[i].X, kept->PolyPoints[i].Y, kept->PolyPoints[i].Z, 0);
+  const TFRect a = kept->GetBox(), b = lean->GetBox();
+  EXPECT_EQ(std::vector<double>({a.Left, a.Top, a.Z1, a.Right, a.Bottom, a.Z2}),
+            std::vector<double>({b.Left, b.Top, b.Z1, b.Right, b.Bottom, b.Z2}));
+  std::vector<TFPoint> keptCorners, leanCorners;
+  EXPECT_EQ(kept->GetBoxPoints(true, Collect, &keptCorners), lean->GetBoxPoints(true, Collect, &leanCorners));
+  ASSERT_EQ(keptCorners.size(), leanCorners.size());
+  EXPECT_EQ(keptCorners.size(), 8u);
+  for (size_t i = 0; i < keptCorners.size(); ++i) ExpectAt(leanCorners[i], keptCorners[i].X, keptCorners[i].Y, keptCorners[i].Z, 0);
+  if (auto* keptArc = As<TcdDXFArc>(kept.get())) {
+    TcdCADIterate params;
+    params.Matrix = IdentityMat();
+    const TcdArcParams x = EntArc(keptArc, params), y = EntArc(As<TcdDXFArc>(lean.get()), params);
+    ExpectAt(y.StartPoint, x.StartPoint.X, x.StartPoint.Y, x.StartPoint.Z, 0);
+    ExpectAt(y.EndPoint, x.EndPoint.X, x.EndPoint.Y, x.EndPoint.Z, 0);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Curves, ImportCurveTest,
+                         testing::Values(ImportCurveCase{"PlainCircle", PlainCircle, false},
+                                         ImportCurveCase{"PlainArc", PlainArc, false},
+                                         ImportCurveCase{"ExtrudedArc", ExtrudedArc, false},
+                                         ImportCurveCase{"TurnedEllipse", TurnedEllipse, false},
+                                         ImportCurveCase{"DashedCircle", DashedCircle, true}),
+                         [](const testing::TestParamInfo<ImportCurveCase>& i) { return std::string(i.param.name); });
+
+TEST(Lines, ImportLoadKeepsNoCopyOfASolidLinesEnds) {
+  TcdDXFConverter conv;
+  conv.ImportMode = TcdImportMode::imImport;
+  TcdDXFLine line;
+  line.Point2 = {10, 0, 0};
+  line.Loaded(&conv);
+  EXPECT_TRUE(line.DottedPoints.empty());
+  TcdLines dashed;
+  dashed.Ticks = {1, -0.5f};
+  line.SetFLines(dashed);
+  line.Loaded(&conv);
+  EXPECT_GT(line.DottedPoints.size(), 4u);
+}
 
 TEST(Arcs, EndPointsLieOnTheCircleAfterTheExtrusion) {
   TcdDXFArc arc;
