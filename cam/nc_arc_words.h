@@ -6,7 +6,7 @@
 // short for the rounded chord.
 #include <string>
 
-#include "cam/nc_words.h"
+#include "core/machining/nc_words.h"
 
 namespace jv {
 

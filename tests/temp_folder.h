@@ -53,7 +53,7 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-namespace jorvak::test {
+namespace jv::test {
 
 using ::TempFolder;
 
@@ -66,4 +66,4 @@ inline std::vector<uint8_t> FileBytes(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace jorvak::test
+}  // namespace jv::test

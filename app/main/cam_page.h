@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cam/cam_page_values.h"
+#include "core/machining/cam_page_values.h"
 
 namespace jv {
 

@@ -60,7 +60,7 @@ bool ConfirmOverwrite(const std::string& fileName, const std::string& caption) {
 
 bool IsDamagedSource(const std::string& fileName) {
   const std::string& damaged = DrawForm->drawing.DamagedSource;
-  return !damaged.empty() && jorvak::SameFile(fileName, damaged);
+  return !damaged.empty() && jv::SameFile(fileName, damaged);
 }
 
 // The drawing was read short from this damaged file: a save over it makes
@@ -82,7 +82,7 @@ bool ConfirmReplace(const std::string& fileName, const std::string& caption) {
 // replaces the drawing's own earlier state.
 bool IsStoredFile(const std::string& fileName) {
   const std::string& stored = DrawForm->drawing.StoredFile;
-  return !stored.empty() && jorvak::SameFile(fileName, stored);
+  return !stored.empty() && jv::SameFile(fileName, stored);
 }
 
 jv::FileDialogRequest Request(int filterId, std::string folder, std::string fileName) {
@@ -189,7 +189,7 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
   // The imports have fitted the view and redrawn already.
   DrawForm->setFocus();
   // A drawing read from another format is saved as a native one beside it.
-  DrawForm->drawing.FileName = jorvak::DrawingNameFor(fileName);
+  DrawForm->drawing.FileName = jv::DrawingNameFor(fileName);
   DrawForm->ShowFileName();
   ShowDrawingCaption();
   return true;
@@ -259,7 +259,7 @@ void TMainForm::FileSaveAs() {
 void TMainForm::QX7SaveItemClick() {
   if (!DrawForm) return;
   // The proposal keeps only the name part; the dialog chooses the folder.
-  const std::string base = std::filesystem::path(jorvak::ChangeFileExt(DrawForm->drawing.FileName, ".QX7"))
+  const std::string base = std::filesystem::path(jv::ChangeFileExt(DrawForm->drawing.FileName, ".QX7"))
                                .filename()
                                .string();
   auto chosen = jv::Ui().SaveFileName(Request(kQx7Filter, "", jv::RemoveFileNameChars(base)));
@@ -271,7 +271,7 @@ void TMainForm::QX7SaveItemClick() {
 
 void TMainForm::DXFWriteItemClick() {
   if (!DrawForm) return;
-  const jorvak::Drawing& d = DrawForm->drawing;
+  const jv::Drawing& d = DrawForm->drawing;
   std::string proposal;
   if (d.CurrentPage >= 0 && d.CurrentPage < static_cast<int>(d.Pages.size()))
     proposal = jv::Utf8FromCp932(jv::RemoveFileNameChars(d.Pages[d.CurrentPage].PageName));

@@ -40,9 +40,9 @@ bool NextShowDown(const TMainForm& m) {
   return b && b->isChecked();
 }
 
-std::vector<jorvak::tgLayer>* CurrentLayers() {
+std::vector<jv::tgLayer>* CurrentLayers() {
   if (!DrawForm) return nullptr;
-  jorvak::Drawing& d = DrawForm->drawing;
+  jv::Drawing& d = DrawForm->drawing;
   if (d.CurrentPage < 0 || d.CurrentPage >= static_cast<int>(d.Pages.size())) return nullptr;
   return &d.Pages[d.CurrentPage].Layers;
 }
@@ -51,7 +51,7 @@ std::vector<jorvak::tgLayer>* CurrentLayers() {
 void AfterLayerChange(TMainForm& m) {
   m.RefreshLayerTabs();
   DrawForm->RedrawAll(false);
-  jorvak::ClearUndoHistory(DrawForm->drawing);
+  jv::ClearUndoHistory(DrawForm->drawing);
   DrawForm->ExecuteCommand(-1);
 }
 
@@ -118,7 +118,7 @@ void TMainForm::RefreshLayerTabs() {
 void TMainForm::LayerTabMouseDown(int tab, Qt::MouseButton button) {
   LayerPressTab = tab;
   if (!DrawForm) return;
-  jorvak::Drawing& d = DrawForm->drawing;
+  jv::Drawing& d = DrawForm->drawing;
   // Remembered on every press, so that a release never acts on the layer
   // of an earlier press.
   LayerPreviousLayer = d.CurrentLayer;
@@ -127,12 +127,12 @@ void TMainForm::LayerTabMouseDown(int tab, Qt::MouseButton button) {
   if (tab == d.CurrentLayer) return;
   if (button == Qt::RightButton || button == Qt::MiddleButton) {
     const bool visible = !(*layers)[tab].LayerVisible;
-    jorvak::SetLayerVisible(d, tab, visible);
+    jv::SetLayerVisible(d, tab, visible);
     SetTabImage(LayerTabBar, tab, visible ? 1 : 0);
   } else if (button == Qt::LeftButton) {
-    if (!NextShowDown(*this)) jorvak::SetLayerVisible(d, LayerPreviousLayer, false);
+    if (!NextShowDown(*this)) jv::SetLayerVisible(d, LayerPreviousLayer, false);
     d.CurrentLayer = static_cast<int16_t>(tab);
-    jorvak::SetLayerVisible(d, tab, true);
+    jv::SetLayerVisible(d, tab, true);
   }
   DrawForm->RedrawAll(true);
 }
@@ -155,23 +155,23 @@ bool TMainForm::LayerTabMouseUp(Qt::MouseButton button) {
 
 void TMainForm::LayerAddItemClick() {
   if (!DrawForm) return;
-  std::string name = "Layer" + std::to_string(jorvak::LayerCount(DrawForm->drawing));
+  std::string name = "Layer" + std::to_string(jv::LayerCount(DrawForm->drawing));
   if (!jv::InputQueryNear(MessageCaption, TextById(kNewLayerPrompt), name)) return;
-  DrawForm->drawing.CurrentLayer = static_cast<int16_t>(jorvak::AddLayer(DrawForm->drawing, name));
+  DrawForm->drawing.CurrentLayer = static_cast<int16_t>(jv::AddLayer(DrawForm->drawing, name));
   AfterLayerChange(*this);
 }
 
 void TMainForm::LayerDelItemClick() {
   if (!DrawForm) return;
-  jorvak::Drawing& d = DrawForm->drawing;
-  if (jorvak::LayerCount(d) <= 1) {
+  jv::Drawing& d = DrawForm->drawing;
+  if (jv::LayerCount(d) <= 1) {
     jv::Ui().MessageBox(TextById(kLastLayerText), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
     return;
   }
   if (jv::Ui().MessageBox(TextById(kDeleteQuestion), MessageCaption, jv::MessageIcon::Question,
                           jv::MessageButtons::OkCancel) != jv::MessageResult::Ok)
     return;
-  const bool deleted = jorvak::DeleteLayer(d, d.CurrentLayer) == 1;
+  const bool deleted = jv::DeleteLayer(d, d.CurrentLayer) == 1;
   jv::ShowUserNotes(d.Notes);
   d.Notes.clear();
   if (!deleted) return;
@@ -183,7 +183,7 @@ void TMainForm::LayerCopyItemClick() {
   if (jv::Ui().MessageBox(TextById(kCopyQuestion), kSystemMessageCaption, jv::MessageIcon::Question,
                           jv::MessageButtons::OkCancel) != jv::MessageResult::Ok)
     return;
-  jorvak::CopyLayer(DrawForm->drawing);
+  jv::CopyLayer(DrawForm->drawing);
   AfterLayerChange(*this);
 }
 
@@ -206,7 +206,7 @@ void TMainForm::LayerTabTabOrderChange(int from, int to) {
   if (LayerPressTab == to && std::abs(from - to) == 1) std::swap(from, to);
   // The tab bar has already moved the tab; the model follows and renumbers
   // the elements' layers (which empties the undo history).
-  const bool moved = jorvak::MoveLayer(DrawForm->drawing, from, to);
+  const bool moved = jv::MoveLayer(DrawForm->drawing, from, to);
   jv::ShowUserNotes(DrawForm->drawing.Notes);
   DrawForm->drawing.Notes.clear();
   if (!moved) {
@@ -243,7 +243,7 @@ void TMainForm::LayerAllNotShowButtonClick() {
   auto* layers = CurrentLayers();
   if (!layers) return;
   for (auto& l : *layers) l.LayerVisible = 0;
-  jorvak::SetLayerVisible(DrawForm->drawing, DrawForm->drawing.CurrentLayer, true);
+  jv::SetLayerVisible(DrawForm->drawing, DrawForm->drawing.CurrentLayer, true);
   DrawForm->RedrawAll(false);
   RefreshLayerTabs();
   DrawForm->setFocus();

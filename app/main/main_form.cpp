@@ -34,7 +34,7 @@
 #include "app/main/command_table.h"
 #include "app/main/draw_form_hosting.h"
 #include "app/main/language_captions.h"
-#include "cam/nc_words.h"
+#include "core/machining/nc_words.h"
 #include "app/resources/cursor_pictures.h"
 #include "core/window/program_cursors.h"
 #include "app/settings/config_dlg.h"

@@ -29,7 +29,7 @@
 #include "app/main/command_buttons.h"
 #include "app/main/main_form.h"
 #include "app/resources/pictograms.h"
-#include "cam/nc_words.h"
+#include "core/machining/nc_words.h"
 
 namespace {
 

@@ -18,13 +18,13 @@ namespace {
 // A DWG drawing in the preview: the engine's walk gives its elements, which
 // the panel shows through its own drawing reader. True when it failed.
 bool PreviewDwg(TCADPanel& panel, const std::string& fileName) {
-  jorvak::Drawing drawing;
+  jv::Drawing drawing;
   if (!jv::dwg::ReadEngineDrawing(fileName, drawing)) return true;
   std::error_code ec;
   const std::filesystem::path kept =
       std::filesystem::temp_directory_path(ec) /
       ("jorvak-preview-" + std::to_string(QCoreApplication::applicationPid()) + ".jv1");
-  if (ec || !jorvak::SaveDrawingFile(drawing, kept).ok) return true;
+  if (ec || !jv::SaveDrawingFile(drawing, kept).ok) return true;
   std::string error;
   const bool read = panel.ReadJv1(kept.string(), error);
   std::filesystem::remove(kept, ec);

@@ -333,7 +333,7 @@ std::vector<std::uint8_t> EmfBytes(const RecordedPage& page) { return PageWriter
 
 bool WriteEmfFile(const std::filesystem::path& path, const RecordedPage& page) {
   const std::vector<std::uint8_t> bytes = EmfBytes(page);
-  return jorvak::WriteFileAtomically(path, bytes);
+  return jv::WriteFileAtomically(path, bytes);
 }
 
 }  // namespace jv

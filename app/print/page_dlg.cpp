@@ -167,7 +167,7 @@ void TPageDlg::FormCreate() {
   Label2->setText(Text(0x748));
 }
 
-jorvak::Drawing* TPageDlg::Drawing() const {
+jv::Drawing* TPageDlg::Drawing() const {
   if (Target) return Target;
   return DrawForm ? &DrawForm->drawing : nullptr;
 }
@@ -196,9 +196,9 @@ void TPageDlg::FormShow() {
     folder = ConfigDlg->TitleFolder;
   if (!folder.empty())
     for (const QString& name : FrameFileNames(folder)) WakuNameCombo->addItem(name);
-  jorvak::Drawing* d = Drawing();
+  jv::Drawing* d = Drawing();
   if (!d || d->CurrentPage < 0 || size_t(d->CurrentPage) >= d->Pages.size()) return;
-  const jorvak::tgPage& page = d->Pages[size_t(d->CurrentPage)];
+  const jv::tgPage& page = d->Pages[size_t(d->CurrentPage)];
   SelectItem(PaperSizeGroup, page.PaperCode - 3);
   SelectItem(PaperDirctionGroup, page.Orientation);
   WakuNameCombo->setEditText(QStringFromCp932(page.FrameFile));
@@ -220,7 +220,7 @@ void TPageDlg::DimScaleCalcButtonClick() {
 }
 
 void TPageDlg::OkBtnClick() {
-  jorvak::Drawing* d = Drawing();
+  jv::Drawing* d = Drawing();
   if (!d || d->CurrentPage < 0 || size_t(d->CurrentPage) >= d->Pages.size()) {
     accept();
     return;
@@ -247,7 +247,7 @@ void TPageDlg::OkBtnClick() {
     if (!v) return refuse(f.widget);
     f.value = *v;
   }
-  jorvak::tgPage& page = d->Pages[size_t(d->CurrentPage)];
+  jv::tgPage& page = d->Pages[size_t(d->CurrentPage)];
   // An A0 to A2 page whose paper item nobody chose keeps its paper.
   if (const int size = PaperSizeGroup->checkedId(); size >= 0) page.PaperCode = uint8_t(size + 3);
   if (const int o = PaperDirctionGroup->checkedId(); o >= 0) page.Orientation = uint8_t(o);

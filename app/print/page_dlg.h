@@ -18,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace jorvak {
+namespace jv {
 struct Drawing;
 }
 
@@ -52,7 +52,7 @@ class TPageDlg : public QDialog {
 
   // The drawing whose current page is edited, the frame folder and the
   // redraw after a change; the program's own unless a test sets them.
-  jorvak::Drawing* Target = nullptr;
+  jv::Drawing* Target = nullptr;
   std::optional<std::filesystem::path> FrameFolder;
   std::function<void()> Redraw;
 
@@ -79,5 +79,5 @@ class TPageDlg : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  jorvak::Drawing* Drawing() const;
+  jv::Drawing* Drawing() const;
 };

@@ -174,7 +174,7 @@ void TPrintForm::keyPressEvent(QKeyEvent* event) {
   if (!FormKeyDown(event->key())) QDialog::keyPressEvent(event);
 }
 
-void TPrintForm::SetPrinterPaper(const jorvak::tgPage& page) {
+void TPrintForm::SetPrinterPaper(const jv::tgPage& page) {
   Printer.setCopyCount(1);
   std::optional<QPageSize> size;
   if (page.PaperCode <= 2) {
@@ -227,7 +227,7 @@ void TPrintForm::ShowPrinterStatus() {
   StatusPanels[2]->setText(Text(Printer.pageLayout().orientation() == QPageLayout::Landscape ? 0x75C : 0x75D));
 }
 
-void TPrintForm::BuildPreview(const jorvak::Drawing& drawing, const PrintSettings& settings,
+void TPrintForm::BuildPreview(const jv::Drawing& drawing, const PrintSettings& settings,
                               const THVLinePattern& pattern) {
   UnitSize = 0.1;
   ShowPrinterStatus();
@@ -239,7 +239,7 @@ void TPrintForm::BuildPreview(const jorvak::Drawing& drawing, const PrintSetting
   ClipItem->setVisible(true);
   MetaFileItem->setVisible(true);
   const bool valid = drawing.CurrentPage >= 0 && size_t(drawing.CurrentPage) < drawing.Pages.size();
-  const jorvak::tgPage page = valid ? drawing.Pages[size_t(drawing.CurrentPage)] : jorvak::tgPage{};
+  const jv::tgPage page = valid ? drawing.Pages[size_t(drawing.CurrentPage)] : jv::tgPage{};
   SetPaper(page.PaperCode, page.Orientation != 0);
   PaperRect = {0, 0, double(PrintPreview->PaperWidth()), double(PrintPreview->PaperHeight())};
   ThumbnailPreview->hide();
@@ -259,7 +259,7 @@ void TPrintForm::BuildPreview(const jorvak::Drawing& drawing, const PrintSetting
 void TPrintForm::FormShow() {
   QApplication::restoreOverrideCursor();
   if (!DrawForm || !ConfigDlg) return;
-  const jorvak::Drawing& d = DrawForm->drawing;
+  const jv::Drawing& d = DrawForm->drawing;
   if (d.CurrentPage >= 0 && size_t(d.CurrentPage) < d.Pages.size()) SetPrinterPaper(d.Pages[size_t(d.CurrentPage)]);
   BuildPreview(d, PrintSettingsOf(*ConfigDlg), PrintPattern(*ConfigDlg));
 }

@@ -49,10 +49,10 @@ class TPrintForm : public QDialog, public jv::PrintRenderer {
   void FormShow();
   // The preview of the drawing's current page (steps after the printer's
   // paper): what showing does with the program's drawing and settings.
-  void BuildPreview(const jorvak::Drawing& drawing, const jv::PrintSettings& settings,
+  void BuildPreview(const jv::Drawing& drawing, const jv::PrintSettings& settings,
                     const jv::THVLinePattern& pattern);
   // The printer's paper and orientation from the page.
-  void SetPrinterPaper(const jorvak::tgPage& page);
+  void SetPrinterPaper(const jv::tgPage& page);
   void SetPaper(int paperCode, bool portrait);
   void ShowPrinterStatus();
 

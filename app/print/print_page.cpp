@@ -217,8 +217,8 @@ void PrintRenderer::PrintEllipse(DPoint c, double rotation, double firstLength, 
   }
 }
 
-void PrintRenderer::PrintCurve(const jorvak::tgP100& block, int count, bool closed) {
-  count = std::clamp(count, 0, jorvak::kCurveBlockPoints);
+void PrintRenderer::PrintCurve(const jv::tgP100& block, int count, bool closed) {
+  count = std::clamp(count, 0, jv::kCurveBlockPoints);
   if (count < 2) return;
   std::vector<DPoint> paper;
   paper.reserve(size_t(count));
@@ -302,22 +302,22 @@ void PrintRenderer::PrintPrimitives(bool dimension) {
   }
 }
 
-void PrintRenderer::PrintFrame(const jorvak::tgPage& page) {
+void PrintRenderer::PrintFrame(const jv::tgPage& page) {
   if (page.FrameFile.empty()) return;
-  const jorvak::FigureFile file =
-      jorvak::ReadFigureFileIn(Settings.TitleFolder, Utf8FromCp932(page.FrameFile), jorvak::FigureFileKind::Frame);
-  if (file.status != jorvak::FigureFileStatus::Read) return;
+  const jv::FigureFile file =
+      jv::ReadFigureFileIn(Settings.TitleFolder, Utf8FromCp932(page.FrameFile), jv::FigureFileKind::Frame);
+  if (file.status != jv::FigureFileStatus::Read) return;
   // Frame figures are in paper millimetres from the page's origin.
   const double scale = page.PageScale;
   auto world = [&](double x, double y) { return DPoint{x / scale + page.OriginX, y / scale + page.OriginY}; };
-  for (const jorvak::Figure& g : file.figures) {
+  for (const jv::Figure& g : file.figures) {
     SetPrintPen(Settings.ColorPrint ? 19 : 0, g.lineType, g.width, false);
     const auto& r = g.reals;
     switch (g.type) {
-      case jorvak::kFigureLine: PrintWorldLine(world(r[0], r[1]), world(r[2], r[3])); break;
-      case jorvak::kFigureCircle: PrintWorldCircle(world(r[0], r[1]), r[2] / scale); break;
-      case jorvak::kFigureArc: PrintWorldArc(world(r[0], r[1]), r[2] / scale, r[3], r[4]); break;
-      case jorvak::kFigureText:
+      case jv::kFigureLine: PrintWorldLine(world(r[0], r[1]), world(r[2], r[3])); break;
+      case jv::kFigureCircle: PrintWorldCircle(world(r[0], r[1]), r[2] / scale); break;
+      case jv::kFigureArc: PrintWorldArc(world(r[0], r[1]), r[2] / scale, r[3], r[4]); break;
+      case jv::kFigureText:
         PrintTextFace(world(r[0], r[1]), r[2], r[3] / page.SizeFactor / scale, g.slant != 0, g.text1, g.text2);
         break;
       default: break;
@@ -325,8 +325,8 @@ void PrintRenderer::PrintFrame(const jorvak::tgPage& page) {
   }
 }
 
-void PrintRenderer::PrintElement(const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
-  using namespace jorvak;
+void PrintRenderer::PrintElement(const jv::Drawing& d, const jv::tgDrawBase& e) {
+  using namespace jv;
   SetPrintPen(e.Color, e.LineType, e.LineWidth, false);
   switch (e.Type) {
     case kLine: PrintWorldLine({e.R(0), e.R(1)}, {e.R(2), e.R(3)}); break;
@@ -363,9 +363,9 @@ void PrintRenderer::PrintElement(const jorvak::Drawing& d, const jorvak::tgDrawB
   }
 }
 
-void PrintRenderer::PrintPage(const jorvak::Drawing& d) {
+void PrintRenderer::PrintPage(const jv::Drawing& d) {
   if (d.CurrentPage < 0 || size_t(d.CurrentPage) >= d.Pages.size()) return;
-  const jorvak::tgPage& current = d.Pages[size_t(d.CurrentPage)];
+  const jv::tgPage& current = d.Pages[size_t(d.CurrentPage)];
   OriginX = current.OriginX;
   OriginY = current.OriginY;
   SizeFactor = current.SizeFactor;
@@ -374,10 +374,10 @@ void PrintRenderer::PrintPage(const jorvak::Drawing& d) {
   ExpansionPen.FontName = Settings.FontName;
   ExpansionPen.SizeFactor = SizeFactor;
   PrintFrame(current);
-  for (const jorvak::tgDrawBase& e : d.Elements) {
+  for (const jv::tgDrawBase& e : d.Elements) {
     if (e.Deleted || e.LineType == kLineAuxiliary) continue;
     if (e.Page < 0 || size_t(e.Page) >= d.Pages.size()) continue;
-    const jorvak::tgPage& page = d.Pages[size_t(e.Page)];
+    const jv::tgPage& page = d.Pages[size_t(e.Page)];
     if (!page.Shown) continue;
     if (e.Layer < 0 || size_t(e.Layer) >= page.Layers.size() || !page.Layers[size_t(e.Layer)].LayerVisible) continue;
     PrintElement(d, e);

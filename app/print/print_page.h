@@ -73,7 +73,7 @@ class PrintRenderer {
   void BeginPage(int width, int height);
 
   // Draws the current page's frame and the elements of every shown page.
-  void PrintPage(const jorvak::Drawing& drawing);
+  void PrintPage(const jv::Drawing& drawing);
 
   void SetPrintPen(int color, int lineType, int width, bool dimension);
   DPoint WorldToPaper(DPoint world) const;
@@ -86,7 +86,7 @@ class PrintRenderer {
   void PrintArc(DPoint c, double r, double start, double end);
   void PrintWorldArc(DPoint c, double r, double start, double end);
   void PrintEllipse(DPoint c, double rotation, double firstLength, double secondLength, double start, double end);
-  void PrintCurve(const jorvak::tgP100& block, int count, bool closed);
+  void PrintCurve(const jv::tgP100& block, int count, bool closed);
   void PrintText(DPoint at, double angle, double size, bool italic, std::string_view text);
   void PrintTextFace(DPoint at, double angle, double size, bool italic, std::string_view text,
                      std::string_view face);
@@ -100,8 +100,8 @@ class PrintRenderer {
 
  private:
   QRgb PenColorOf(int color) const;
-  void PrintFrame(const jorvak::tgPage& page);
-  void PrintElement(const jorvak::Drawing& drawing, const jorvak::tgDrawBase& e);
+  void PrintFrame(const jv::tgPage& page);
+  void PrintElement(const jv::Drawing& drawing, const jv::tgDrawBase& e);
   void PrintFilledTriangle(const std::array<double, 8>& v, bool penFilled);
   void PrintFilledDot(DPoint c, double radius, bool penFilled);
   void AddFilledFigure(PageFigure::Kind kind, bool penFilled, std::vector<QPoint> points);

@@ -12,10 +12,10 @@ namespace jv {
 
 // Points and lines of the panel, every coordinate times `scale`; other
 // kinds keep their head with empty geometry.
-std::vector<jorvak::ElementRecord> PanelWorkRecords(const TPanelStore& panel, double scale, int colour);
+std::vector<jv::ElementRecord> PanelWorkRecords(const TPanelStore& panel, double scale, int colour);
 
 // Writes the records to the main window's work file; false, after the
 // operation-error box with `failure` (CP932), when it cannot be written.
-bool WriteTextWorkFile(const std::vector<jorvak::ElementRecord>& records, const std::string& failure);
+bool WriteTextWorkFile(const std::vector<jv::ElementRecord>& records, const std::string& failure);
 
 }  // namespace jv

@@ -194,9 +194,9 @@ void TVectorFontDlg::OkButtonClick() {
   }
   // The base point follows the strokes in the file only: the panel keeps
   // what it shows, so a second OK writes the same file.
-  std::vector<jorvak::ElementRecord> records = jv::PanelWorkRecords(*CADPanel, 1.0, jv::LineColour());
-  jorvak::ElementRecord base;
-  base.head.type = jorvak::kPoint;
+  std::vector<jv::ElementRecord> records = jv::PanelWorkRecords(*CADPanel, 1.0, jv::LineColour());
+  jv::ElementRecord base;
+  base.head.type = jv::kPoint;
   base.head.lineWidth = 1;
   base.head.color = jv::LineColour();
   records.push_back(base);

@@ -6,10 +6,10 @@
 
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "cam/commands/milling_window.h"
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
@@ -50,15 +50,15 @@ void TDrawForm::ContourMachiningCommand(int event) {
   };
   // The stage from P through S; a short approach asks for a new point.
   auto writeStage = [&](double sx, double sy, bool circle) {
-    if (jorvak::PointDistance(s.px, s.py, sx, sy) < 0.2 * cam.ToolDiameter) {
+    if (jv::PointDistance(s.px, s.py, sx, sy) < 0.2 * cam.ToolDiameter) {
       jv::ShowErrorText(0xB046);
       askPoint();
       return;
     }
     AddStage();
     jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
-      const std::span<const jorvak::tgContour> contour =
-          circle ? std::span<const jorvak::tgContour>() : jv::BufferedContour(*this);
+      const std::span<const jv::tgContour> contour =
+          circle ? std::span<const jv::tgContour>() : jv::BufferedContour(*this);
       return jv::WriteContourNc(page, cam, contour, s.px, s.py, sx, sy, circle, out);
     });
     const std::string caption = jv::ProgramTexts().TextById(0xB047) + jv::GeneralNumberText(cam.EndZ);
@@ -91,7 +91,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
       double x = 0, y = 0;
       if (!jv::GivenPoint(*this, event, x, y)) return;
       if (s.element < 0 || s.element >= int(drawing.Elements.size())) return ExecuteCommand(jv::kEventStart);
-      const jorvak::tgDrawBase& e = drawing.Elements[s.element];
+      const jv::tgDrawBase& e = drawing.Elements[s.element];
       if (!jv::IsValidApproachPoint(e, x, y)) {
         jv::ShowErrorText(0xB044);
         askPoint();
@@ -99,7 +99,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
       }
       s.px = x, s.py = y;
       const double offset = main->CamPage().Params.FA + cam.ToolDiameter / 2;
-      if (e.Type == jorvak::kCircle) {
+      if (e.Type == jv::kCircle) {
         double sx = 0, sy = 0;
         if (!jv::CircleToolPath(e.R(0), e.R(1), e.R(2), x, y, offset, cam.MillCircle, sx, sy)) {
           jv::ShowErrorText(0xB048);
@@ -123,9 +123,9 @@ void TDrawForm::ContourMachiningCommand(int event) {
           ExecuteCommand(jv::kEventStart);
           return;
         }
-        if (!cam.ToLeft) jorvak::ReverseContourBuffer(ContourBuffer);
+        if (!cam.ToLeft) jv::ReverseContourBuffer(ContourBuffer);
         double sx = 0, sy = 0;
-        jorvak::ContourStartPoint(ContourBuffer, sx, sy);
+        jv::ContourStartPoint(ContourBuffer, sx, sy);
         writeStage(sx, sy, false);
       } else if (event == jv::kEventContourOpen) {
         jv::ShowErrorText(0xB045);

@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "cam/nc_arc_words.h"
-#include "cam/nc_words.h"
-#include "cam/stage_list.h"
+#include "core/machining/nc_words.h"
+#include "core/machining/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
 
 namespace jv {
@@ -15,7 +15,7 @@ constexpr double kTolerance = 0.00005;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 double Direction(double fromX, double fromY, double toX, double toY) {
-  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(fromX, fromY, toX, toY));
+  return jv::PseudoAngleToRad(jv::PseudoAngle(fromX, fromY, toX, toY));
 }
 
 struct Pt {
@@ -32,7 +32,7 @@ void ArcAngles(Pt a, Pt first, Pt second, double& a1, double& a2) {
   if (std::fabs(a2) < kZeroAngle) a2 = kTwoPi;
   if (a1 > a2) a1 -= kTwoPi;
   if (a2 - a1 > std::numbers::pi) a2 -= kTwoPi;
-  jorvak::NormalizeArcAngles(a1, a2);
+  jv::NormalizeArcAngles(a1, a2);
 }
 
 // The 30-degree arcs into and out of the contour: centre A a quarter of the
@@ -47,7 +47,7 @@ struct ApproachArcs {
 ApproachArcs MakeApproachArcs(Pt p, Pt s, bool toLeft) {
   ApproachArcs arcs;
   double ux = 0, uy = 0;
-  const double len = jorvak::UnitVector(p.x, p.y, s.x, s.y, ux, uy);
+  const double len = jv::UnitVector(p.x, p.y, s.x, s.y, ux, uy);
   const double nx = uy, ny = -ux;  // right-hand normal of the approach
   arcs.a = {p.x + len / 4 * ux, p.y + len / 4 * uy};
   arcs.radius = 0.75 * len;
@@ -95,7 +95,7 @@ class ContourPassWriter {
  public:
   // The approach is recorded on every pass, the contour and the exit when
   // `first` is set.
-  void Pass(std::span<const jorvak::tgContour> contour, bool fullCircle, double z, bool first) {
+  void Pass(std::span<const jv::tgContour> contour, bool fullCircle, double z, bool first) {
     const bool arcIn = page_.Approach != ApproachKind::LineIn;
     const int arcKind = cam_.ToLeft ? 3 : 2;
     Line("G01" + w_.Z(z) + FormatIntWord("F", int(std::trunc(page_.Params.ZF))));
@@ -118,19 +118,19 @@ class ContourPassWriter {
     }
     if (fullCircle) {
       const MillCircleValue& c = cam_.MillCircle;
-      const bool inside = jorvak::PointDistance(p_.x, p_.y, c.x, c.y) < c.r;
+      const bool inside = jv::PointDistance(p_.x, p_.y, c.x, c.y) < c.r;
       const char* code = inside == cam_.ToLeft ? "G03" : "G02";
       // A full circle always carries its code.
       Line(code + w_.I(c.x - s_.x) + w_.J(c.y - s_.y));
       modal_ = code;
       out_.Move(20, c.x, c.y, c.r, 0, 0, 0);
     } else {
-      for (const jorvak::tgContour& e : contour) cur = Entry(e, cur, first);
+      for (const jv::tgContour& e : contour) cur = Entry(e, cur, first);
     }
     if (page_.Approach != ApproachKind::ArcInOut) {
       Line(Motion("G01") + w_.X(p_.x) + w_.Y(p_.y));
       Pt end = s_;
-      if (!fullCircle && !contour.empty()) jorvak::EntryEnd(contour.back(), end.x, end.y);
+      if (!fullCircle && !contour.empty()) jv::EntryEnd(contour.back(), end.x, end.y);
       if (first) out_.Move(1, end.x, end.y, p_.x, p_.y, 0, 0);
       return;
     }
@@ -148,7 +148,7 @@ class ContourPassWriter {
  private:
   // One contour entry from the current point; returns where the tool then
   // stands.
-  Pt Entry(const jorvak::tgContour& e, Pt cur, bool first) {
+  Pt Entry(const jv::tgContour& e, Pt cur, bool first) {
     AddContourEntryLine(cam_, w_, page_.ArcsByRadius, e, cur.x, cur.y, modal_);
     if (first) RecordContourEntry(e, toolR_, out_);
     return cur;
@@ -174,16 +174,16 @@ void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords
   if (page.CoolantTag != 0) AddStageLine(cam, page.CoolantCaption);
 }
 
-std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e, double fromX,
+std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jv::tgContour& e, double fromX,
                              double fromY, std::string& modal) {
   double ex = 0, ey = 0;
-  jorvak::EntryEnd(e, ex, ey);
+  jv::EntryEnd(e, ex, ey);
   std::string code = "G01", words;
-  if (e.Kind == jorvak::kContourLine) {
+  if (e.Kind == jv::kContourLine) {
     words = w.X(ex) + w.Y(ey);
   } else {
     if (SameXYWords(w, fromX, fromY, ex, ey)) return {};
-    const NcArcBlock arc = ArcBlock(w, arcsByRadius, e.Kind == jorvak::kContourClockwise, fromX, fromY, ex, ey,
+    const NcArcBlock arc = ArcBlock(w, arcsByRadius, e.Kind == jv::kContourClockwise, fromX, fromY, ex, ey,
                                     e.CX(), e.CY(), SignedArcRadius(e.R(), e.StartAngle(), e.EndAngle()));
     code = MotionCodeText(arc.Code);
     words = arc.Words;
@@ -197,59 +197,59 @@ bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2) {
   return w.X(x1) == w.X(x2) && w.Y(y1) == w.Y(y2);
 }
 
-bool AddContourEntryLine(CamState& cam, const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e,
+bool AddContourEntryLine(CamState& cam, const NcWords& w, bool arcsByRadius, const jv::tgContour& e,
                          double& x, double& y, std::string& modal, const std::string& suffix) {
   const std::string line = ContourEntryLine(w, arcsByRadius, e, x, y, modal);
   if (line.empty()) return false;
   AddStageLine(cam, line + suffix);
-  jorvak::EntryEnd(e, x, y);
+  jv::EntryEnd(e, x, y);
   return true;
 }
 
-void RecordContourEntry(const jorvak::tgContour& e, double toolR, NcStageOutput& out) {
-  if (e.Kind == jorvak::kContourLine)
+void RecordContourEntry(const jv::tgContour& e, double toolR, NcStageOutput& out) {
+  if (e.Kind == jv::kContourLine)
     out.Move(101, e.X1(), e.Y1(), e.X2(), e.Y2(), 0, toolR);
   else
-    out.Move(e.Kind == jorvak::kContourClockwise ? 102 : 103, e.CX(), e.CY(), e.R(), e.StartAngle(), e.EndAngle(),
+    out.Move(e.Kind == jv::kContourClockwise ? 102 : 103, e.CX(), e.CY(), e.R(), e.StartAngle(), e.EndAngle(),
              toolR);
   double ex = 0, ey = 0;
-  jorvak::EntryEnd(e, ex, ey);
+  jv::EntryEnd(e, ex, ey);
   out.Move(100, ex, ey, toolR, 0, 0, 0);
 }
 
-bool IsValidApproachPoint(const jorvak::tgDrawBase& e, double x, double y) {
+bool IsValidApproachPoint(const jv::tgDrawBase& e, double x, double y) {
   switch (e.Type) {
-    case jorvak::kLine:
-      return jorvak::ProjectsInsideSegment(e.R(0), e.R(1), e.R(2), e.R(3), x, y);
-    case jorvak::kCircle:
-      return std::fabs(jorvak::PointDistance(e.R(0), e.R(1), x, y) - e.R(2)) > kTolerance;
-    case jorvak::kArc:
-      return jorvak::PointDistance(e.R(0), e.R(1), x, y) < kTolerance ||
-             jorvak::AngleInArc(e.R(0), e.R(1), e.R(3), e.R(4), x, y);
+    case jv::kLine:
+      return jv::ProjectsInsideSegment(e.R(0), e.R(1), e.R(2), e.R(3), x, y);
+    case jv::kCircle:
+      return std::fabs(jv::PointDistance(e.R(0), e.R(1), x, y) - e.R(2)) > kTolerance;
+    case jv::kArc:
+      return jv::PointDistance(e.R(0), e.R(1), x, y) < kTolerance ||
+             jv::AngleInArc(e.R(0), e.R(1), e.R(3), e.R(4), x, y);
     default:
       return false;
   }
 }
 
-void SplitContourAtStart(jorvak::ContourBuffer& b, double x, double y) {
-  jorvak::tgContour& first = b[0];
-  jorvak::tgContour& copy = b[b.ContourCount];
+void SplitContourAtStart(jv::ContourBuffer& b, double x, double y) {
+  jv::tgContour& first = b[0];
+  jv::tgContour& copy = b[b.ContourCount];
   copy = first;
   ++b.ContourCount;
-  if (first.Kind == jorvak::kContourLine) {
+  if (first.Kind == jv::kContourLine) {
     double la = 0, lb = 0, lc = 0;
-    jorvak::LineEquation(first.X1(), first.Y1(), first.X2(), first.Y2(), la, lb, lc);
+    jv::LineEquation(first.X1(), first.Y1(), first.X2(), first.Y2(), la, lb, lc);
     const double d = la * x + lb * y + lc;
     const double fx = x - la * d, fy = y - lb * d;
     first.X1() = fx, first.Y1() = fy;
     copy.X2() = fx, copy.Y2() = fy;
     return;
   }
-  double t = jorvak::PointDistance(first.CX(), first.CY(), x, y) < kTolerance
+  double t = jv::PointDistance(first.CX(), first.CY(), x, y) < kTolerance
                  ? first.StartAngle() + std::fabs(first.EndAngle() - first.StartAngle()) / 2
                  : Direction(first.CX(), first.CY(), x, y);
   if (t > first.EndAngle()) t -= kTwoPi;
-  if (first.Kind == jorvak::kContourClockwise) {  // travels from EndAngle down to StartAngle
+  if (first.Kind == jv::kContourClockwise) {  // travels from EndAngle down to StartAngle
     first.EndAngle() = t;
     copy.StartAngle() = t;
   } else {
@@ -260,7 +260,7 @@ void SplitContourAtStart(jorvak::ContourBuffer& b, double x, double y) {
 
 bool CircleToolPath(double cx, double cy, double r, double px, double py, double offset, MillCircleValue& circle,
                     double& sx, double& sy) {
-  const double d = jorvak::PointDistance(px, py, cx, cy);
+  const double d = jv::PointDistance(px, py, cx, cy);
   const double toolR = d >= r ? r + offset : r - offset;
   if (toolR <= 0) return false;
   circle = {cx, cy, toolR};
@@ -273,7 +273,7 @@ bool CircleToolPath(double cx, double cy, double r, double px, double py, double
   return true;
 }
 
-bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                     double px, double py, double sx, double sy, bool fullCircle, NcStageOutput& out) {
   const CamParameters& par = page.Params;
   const NcWords w = NcWordsOf(page, cam);
@@ -303,7 +303,7 @@ bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jo
   return complete;
 }
 
-void WriteContourPass(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+void WriteContourPass(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                       CamPoint p, CamPoint s, double z, bool record, NcStageOutput& out) {
   ContourPassWriter(page, cam, out, {p.x, p.y}, {s.x, s.y}).Pass(contour, false, z, record);
 }

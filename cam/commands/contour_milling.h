@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "cam/cam_page_values.h"
-#include "cam/cam_state.h"
-#include "cam/nc_words.h"
+#include "core/machining/cam_page_values.h"
+#include "core/machining/cam_state.h"
+#include "core/machining/nc_words.h"
 #include "core/contours/contour_buffer.h"
 #include "core/model/draw_base.h"
 
@@ -16,12 +16,12 @@ namespace jv {
 // Whether the approach point suits the picked line, circle or arc: beside a
 // line's span, off a circle, or within an arc's angle range (or at its
 // centre).
-bool IsValidApproachPoint(const jorvak::tgDrawBase& e, double x, double y);
+bool IsValidApproachPoint(const jv::tgDrawBase& e, double x, double y);
 
 // Cuts the closed chain at the point's place on its first entry: a copy of
 // that entry is appended and the two share the cut, so the chain starts and
 // ends there. The buffer must have room for one more entry.
-void SplitContourAtStart(jorvak::ContourBuffer& b, double x, double y);
+void SplitContourAtStart(jv::ContourBuffer& b, double x, double y);
 
 // The circle stage: the tool runs outside the circle when P lies on or
 // beyond it, else inside, at the offset distance. Sets `circle` to the
@@ -53,14 +53,14 @@ bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2);
 // The NC line of one contour entry travelled from (fromX, fromY): its motion
 // code unless it is `modal` (which then becomes it), the end point and, for
 // an arc, R or I and J. Empty for an arc left out by SameXYWords.
-std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e, double fromX,
+std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jv::tgContour& e, double fromX,
                              double fromY, std::string& modal);
 // Adds the entry's line, with `suffix` after it, to the last stage and moves
 // (x, y) to the entry's end; false, changing nothing, for an arc left out.
-bool AddContourEntryLine(CamState& cam, const NcWords& w, bool arcsByRadius, const jorvak::tgContour& e,
+bool AddContourEntryLine(CamState& cam, const NcWords& w, bool arcsByRadius, const jv::tgContour& e,
                          double& x, double& y, std::string& modal, const std::string& suffix = {});
 // The entry's move with the tool (101, 102 or 103) and the tool at its end.
-void RecordContourEntry(const jorvak::tgContour& e, double toolR, NcStageOutput& out);
+void RecordContourEntry(const jv::tgContour& e, double toolR, NcStageOutput& out);
 
 // More depth passes than this after the first stop the stage.
 inline constexpr int kMaxFurtherPasses = 100;
@@ -69,14 +69,14 @@ inline constexpr int kMaxFurtherPasses = 100;
 // (or around cam.MillCircle) and back to P, once per depth pass; sets the
 // stage name and puts the tool at P. False when the pass limit cut the
 // passes short.
-bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+bool WriteContourNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                     double px, double py, double sx, double sy, bool fullCircle, NcStageOutput& out);
 
 // One depth pass of that writer at z over the contour: the plunge at P,
 // the approach to S by the page's approach kind on the side cam.ToLeft
 // gives, the contour, and the exit back to P. The approach is always
 // recorded, the contour and the exit when `record` is set.
-void WriteContourPass(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+void WriteContourPass(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                       CamPoint p, CamPoint s, double z, bool record, NcStageOutput& out);
 
 }  // namespace jv

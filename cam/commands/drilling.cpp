@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "cam/nc_words.h"
-#include "cam/stage_list.h"
+#include "core/machining/nc_words.h"
+#include "core/machining/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/draw_base.h"
 #include "core/model/element_store.h"
@@ -63,18 +63,18 @@ void WriteDrillNc(const CamPageValues& page, int cycleTag, CamState& cam, NcStag
   AddStageFoot(cam, page.ToolFooter);
 }
 
-std::vector<tgHole> LikeHoleCandidates(const jorvak::Drawing& d, int picked, const HoleArea& area) {
+std::vector<tgHole> LikeHoleCandidates(const jv::Drawing& d, int picked, const HoleArea& area) {
   std::vector<tgHole> out;
   if (picked < 0 || picked >= int(d.Elements.size())) return out;
-  const jorvak::tgDrawBase& p = d.Elements[picked];
-  if (p.Type != jorvak::kCircle && p.Type != jorvak::kSymbol) return out;
+  const jv::tgDrawBase& p = d.Elements[picked];
+  if (p.Type != jv::kCircle && p.Type != jv::kSymbol) return out;
   const std::string file =
-      p.Type == jorvak::kSymbol ? jorvak::Cp932AsciiUpper(jorvak::GetElementString(d, p.Text1)) : std::string();
-  for (const jorvak::tgDrawBase& e : d.Elements) {
+      p.Type == jv::kSymbol ? jv::Cp932AsciiUpper(jv::GetElementString(d, p.Text1)) : std::string();
+  for (const jv::tgDrawBase& e : d.Elements) {
     if (e.Deleted || e.Page != d.CurrentPage || e.Layer != d.CurrentLayer) continue;
     if (e.Type != p.Type || e.Color != p.Color || e.LineType != p.LineType) continue;
-    if (p.Type == jorvak::kCircle && std::abs(e.R(2) - p.R(2)) > kSameRadius) continue;
-    if (p.Type == jorvak::kSymbol && jorvak::Cp932AsciiUpper(jorvak::GetElementString(d, e.Text1)) != file) continue;
+    if (p.Type == jv::kCircle && std::abs(e.R(2) - p.R(2)) > kSameRadius) continue;
+    if (p.Type == jv::kSymbol && jv::Cp932AsciiUpper(jv::GetElementString(d, e.Text1)) != file) continue;
     const double x = e.R(0), y = e.R(1);
     if (x < area.XMin || x > area.XMax || y < area.YMin || y > area.YMax) continue;
     out.push_back({1, x, y});
@@ -93,7 +93,7 @@ std::vector<tgHole> HoleTour(std::vector<tgHole> candidates, CamPoint origin) {
     double bestDistance = 0;
     for (int i = 0; i < int(candidates.size()); ++i) {
       if (candidates[i].Flag != 1) continue;
-      const double dist = jorvak::PointDistance(rx, ry, candidates[i].x, candidates[i].y);
+      const double dist = jv::PointDistance(rx, ry, candidates[i].x, candidates[i].y);
       if (best < 0 || dist < bestDistance) best = i, bestDistance = dist;
     }
     if (best < 0) return holes;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cam/cam_page_values.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_page_values.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "core/model/drawing.h"
 
@@ -25,7 +25,7 @@ void WriteDrillNc(const CamPageValues& page, int cycleTag, CamState& cam, NcStag
 // symbol's file, with its colour and line type, on the drawing's current page
 // and layer and inside the area, in store order, each with flag 1. Nothing
 // for another picked type.
-std::vector<tgHole> LikeHoleCandidates(const jorvak::Drawing& d, int picked, const HoleArea& area);
+std::vector<tgHole> LikeHoleCandidates(const jv::Drawing& d, int picked, const HoleArea& area);
 
 // The nearest-neighbour tour from just beside the machining origin; a
 // candidate at the place of the previous hole is dropped (the first hole

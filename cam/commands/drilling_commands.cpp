@@ -8,10 +8,10 @@
 
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/drilling.h"
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
@@ -108,7 +108,7 @@ void TDrawForm::ManualHoleCommand(int event) {
     return jv::Ui().Beep();
   }
   for (const jv::tgHole& h : cam.Holes) {
-    if (jorvak::PointDistance(h.x, h.y, x, y) < kHoleSpacing) {
+    if (jv::PointDistance(h.x, h.y, x, y) < kHoleSpacing) {
       jv::Ui().ShowMessage(Text(0xB014));
       return;
     }
@@ -171,7 +171,7 @@ void TDrawForm::AutoHoleAreaCommand(int event) {
     main->SetCommandStep(2);
     return;
   }
-  if (jorvak::PointDistance(first.x, first.y, x, y) < kAreaCorners) return jv::Ui().Beep();
+  if (jv::PointDistance(first.x, first.y, x, y) < kAreaCorners) return jv::Ui().Beep();
   EndPreview();
   jv::HoleArea& area = jv::Cam().AutoHoleArea;
   display.SelectPen(kScreenColour, 1, 1);

@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "cam/display/cutter_paths.h"
+#include "core/display/cutter_paths.h"
 #include "cam/commands/open_path_milling.h"
-#include "cam/nc_words.h"
-#include "cam/stage_list.h"
+#include "core/machining/nc_words.h"
+#include "core/machining/stage_list.h"
 
 namespace jv {
 namespace {
@@ -17,34 +17,34 @@ namespace {
 constexpr double kCentreTolerance = 0.00005;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-bool Full(const jorvak::ContourBuffer& work) { return work.ContourCount + 1 >= jorvak::kContourCapacity; }
+bool Full(const jv::ContourBuffer& work) { return work.ContourCount + 1 >= jv::kContourCapacity; }
 
 }  // namespace
 
-bool AppendToPocketWork(jorvak::ContourBuffer& work, std::span<const jorvak::tgContour> chain) {
-  for (const jorvak::tgContour& e : chain) {
+bool AppendToPocketWork(jv::ContourBuffer& work, std::span<const jv::tgContour> chain) {
+  for (const jv::tgContour& e : chain) {
     if (Full(work)) return false;
     work[work.ContourCount++] = e;
   }
   return !Full(work);
 }
 
-bool AppendCircleToPocketWork(jorvak::ContourBuffer& work, int element, double cx, double cy, double r) {
+bool AppendCircleToPocketWork(jv::ContourBuffer& work, int element, double cx, double cy, double r) {
   if (Full(work)) return false;
-  jorvak::tgContour& e = work[work.ContourCount++];
-  e = jorvak::tgContour{};
+  jv::tgContour& e = work[work.ContourCount++];
+  e = jv::tgContour{};
   e.Element = element;
-  e.Kind = jorvak::kContourRemoved;  // the pocket commands' circle
+  e.Kind = jv::kContourRemoved;  // the pocket commands' circle
   e.CX() = cx, e.CY() = cy, e.R() = r;
   return true;
 }
 
-bool HasDuplicateEntry(std::span<const jorvak::tgContour> work) {
+bool HasDuplicateEntry(std::span<const jv::tgContour> work) {
   // Sorted keys find equal entries without comparing every pair.
   using Key = std::array<double, 6>;
   std::vector<Key> keys;
   keys.reserve(work.size());
-  for (const jorvak::tgContour& e : work) {
+  for (const jv::tgContour& e : work) {
     if (e.IsLine()) keys.push_back({0, e.V[0], e.V[1], e.V[2], e.V[3], 0});
     if (e.IsArc()) keys.push_back({1, e.V[0], e.V[1], e.V[2], e.V[3], e.V[4]});
   }
@@ -52,12 +52,12 @@ bool HasDuplicateEntry(std::span<const jorvak::tgContour> work) {
   return std::ranges::adjacent_find(keys) != keys.end();
 }
 
-bool IsConcentricCirclePair(std::span<const jorvak::tgContour> work) {
-  return work.size() >= 2 && work[0].Kind == jorvak::kContourRemoved && work[1].Kind == jorvak::kContourRemoved &&
+bool IsConcentricCirclePair(std::span<const jv::tgContour> work) {
+  return work.size() >= 2 && work[0].Kind == jv::kContourRemoved && work[1].Kind == jv::kContourRemoved &&
          std::hypot(work[0].CX() - work[1].CX(), work[0].CY() - work[1].CY()) < kCentreTolerance;
 }
 
-PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> work,
+PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> work,
                                 CamPoint p, NcStageOutput& out) {
   PocketStage stage;
   if (!IsConcentricCirclePair(work)) return stage;

@@ -4,8 +4,8 @@
 // two concentric circles written without the geometry kernel.
 #include <span>
 
-#include "cam/cam_page_values.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_page_values.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "cam/commands/pocket_milling.h"
 #include "core/contours/contour_buffer.h"
@@ -13,25 +13,25 @@
 namespace jv {
 
 // The pocket commands use one entry less than the buffer holds.
-inline constexpr int kPocketWorkLimit = jorvak::kContourCapacity - 1;
+inline constexpr int kPocketWorkLimit = jv::kContourCapacity - 1;
 
 // Appends the chain's entries to the work buffer in order; false, when it
 // stopped because the buffer reached its limit (the entries up to it are
 // kept).
-bool AppendToPocketWork(jorvak::ContourBuffer& work, std::span<const jorvak::tgContour> chain);
+bool AppendToPocketWork(jv::ContourBuffer& work, std::span<const jv::tgContour> chain);
 
 // Appends a picked circle as its own kind of entry; false, leaving the
 // buffer as it is, when the buffer is full.
-bool AppendCircleToPocketWork(jorvak::ContourBuffer& work, int element, double cx, double cy, double r);
+bool AppendCircleToPocketWork(jv::ContourBuffer& work, int element, double cx, double cy, double r);
 
 // Whether two line entries, or two arc entries of either direction, have
 // exactly the same coordinates: a contour picked twice. Circles are not
 // compared.
-bool HasDuplicateEntry(std::span<const jorvak::tgContour> work);
+bool HasDuplicateEntry(std::span<const jv::tgContour> work);
 
 // Whether the first two entries are circles about one centre, which the
 // ring writer pockets.
-bool IsConcentricCirclePair(std::span<const jorvak::tgContour> work);
+bool IsConcentricCirclePair(std::span<const jv::tgContour> work);
 
 // The ring between the concentric circles of entries 0 and 1: a clockwise
 // full circle around the island, then counter-clockwise ones stepped
@@ -39,7 +39,7 @@ bool IsConcentricCirclePair(std::span<const jorvak::tgContour> work);
 // where P would take the tool into material that stays, on the inner ring
 // in P's direction; the tool ends at that entry point. 0xB10A when the ring
 // is too narrow for the tool.
-PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> work,
+PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> work,
                                 CamPoint p, NcStageOutput& out);
 
 }  // namespace jv

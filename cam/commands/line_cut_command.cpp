@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/text/language_texts.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/open_path_milling.h"
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
@@ -43,7 +43,7 @@ void TDrawForm::LineCutCommand(int event) {
       if (!jv::ContourChoiceEnded(*this, event)) return;
       if (event != jv::kEventChainAbandoned && ContourBuffer.ContourCount > 0) {
         double z0x = 0, z0y = 0;
-        jorvak::ContourStartPoint(ContourBuffer, z0x, z0y);
+        jv::ContourStartPoint(ContourBuffer, z0x, z0y);
         AddStage();
         WriteLineCutNc(event == jv::kEventContourClosed);
         const std::string caption = jv::ProgramTexts().TextById(0xB064) + jv::GeneralNumberText(cam.EndZ);

@@ -3,7 +3,7 @@
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "platform/ui/ui_services.h"
 
 void TDrawForm::MachiningOriginCommand(int event) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/ui/error_boxes.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
@@ -41,7 +41,7 @@ void RunStageWriter(TDrawForm& form, const std::function<bool(const CamPageValue
   if (!complete) ShowErrorText(0xB049);
 }
 
-std::span<const jorvak::tgContour> BufferedContour(const TDrawForm& form) {
+std::span<const jv::tgContour> BufferedContour(const TDrawForm& form) {
   return {form.ContourBuffer.Entries.data(), size_t(std::max(form.ContourBuffer.ContourCount, 0))};
 }
 

@@ -43,7 +43,7 @@ class BusyCursor {
 void RunStageWriter(TDrawForm& form, const std::function<bool(const CamPageValues&, NcStageOutput&)>& write);
 
 // The contour buffer's entries as the writers read them.
-std::span<const jorvak::tgContour> BufferedContour(const TDrawForm& form);
+std::span<const jv::tgContour> BufferedContour(const TDrawForm& form);
 
 // Beeps for a refused event, unless it resumes the command (negative), which
 // keeps its step silently.

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/text/language_texts.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/open_path_milling.h"
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/event_codes.h"
@@ -110,7 +110,7 @@ void TDrawForm::MouseMillCommand(int event) {
   } else if (event != jv::kEventTyped && event != jv::kEventSnappedPoint && event != jv::kEventFreePoint) {
     return jv::RefuseEvent(event);
   }
-  if (!path.empty() && jorvak::PointDistance(path.back().x, path.back().y, x, y) < kPointSpacing)
+  if (!path.empty() && jv::PointDistance(path.back().x, path.back().y, x, y) < kPointSpacing)
     return jv::Ui().Beep();
   if (path.empty()) EndPreview();
   path.push_back({uint8_t(AltHeld() ? 1 : 0), x, y});

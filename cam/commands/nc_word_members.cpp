@@ -1,7 +1,7 @@
 // The drawing window's word formatters: the CAM page's decimals setting and
 // approach feed, and the machining origin, read at every call.
-#include "cam/cam_state.h"
-#include "cam/nc_words.h"
+#include "core/machining/cam_state.h"
+#include "core/machining/nc_words.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 

@@ -7,10 +7,10 @@
 
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/open_path_milling.h"
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
@@ -81,11 +81,11 @@ void TDrawForm::OpenContourMachiningCommand(int event) {
       if (!jv::GivenPoint(*this, event, ex, ey)) return;
       if (ContourBuffer.ContourCount <= 0) return askElement();
       double z0x = 0, z0y = 0;
-      jorvak::ContourStartPoint(ContourBuffer, z0x, z0y);
+      jv::ContourStartPoint(ContourBuffer, z0x, z0y);
       if (OffsetContour(main->CamPage().Params.FA + cam.ToolDiameter / 2)) {
         // The path runs from the end nearer the start point.
-        if (jorvak::PointDistance(ex, ey, z0x, z0y) < jorvak::PointDistance(s.bx, s.by, z0x, z0y))
-          jorvak::ReverseContourBuffer(ContourBuffer);
+        if (jv::PointDistance(ex, ey, z0x, z0y) < jv::PointDistance(s.bx, s.by, z0x, z0y))
+          jv::ReverseContourBuffer(ContourBuffer);
         AddStage();
         WriteOpenContourNc(s.bx, s.by, ex, ey);
         const std::string caption = jv::ProgramTexts().TextById(0xB057) + jv::GeneralNumberText(cam.EndZ);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/geometry/rounding.h"
-#include "cam/nc_words.h"
-#include "cam/stage_list.h"
+#include "core/machining/nc_words.h"
+#include "core/machining/stage_list.h"
 
 namespace jv {
 namespace {
@@ -16,15 +16,15 @@ struct Pt {
   double x = 0, y = 0;
 };
 
-Pt StartOf(std::span<const jorvak::tgContour> contour) {
+Pt StartOf(std::span<const jv::tgContour> contour) {
   Pt p;
-  jorvak::EntryStart(contour.front(), p.x, p.y);
+  jv::EntryStart(contour.front(), p.x, p.y);
   return p;
 }
 
-Pt EndOf(std::span<const jorvak::tgContour> contour) {
+Pt EndOf(std::span<const jv::tgContour> contour) {
   Pt p;
-  jorvak::EntryEnd(contour.back(), p.x, p.y);
+  jv::EntryEnd(contour.back(), p.x, p.y);
   return p;
 }
 
@@ -70,7 +70,7 @@ bool ForEachDepthPass(double startZ, const CamParameters& par,
   }
 }
 
-bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                         double bx, double by, double ex, double ey, NcStageOutput& out) {
   const Pt b{bx, by}, e{ex, ey}, z0 = StartOf(contour), zn = EndOf(contour);
   // The rapid to B is recorded as well as drawn.
@@ -89,7 +89,7 @@ bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<cons
     }
     std::string modal = "G01";
     Pt cur = z0;
-    for (const jorvak::tgContour& entry : contour) {
+    for (const jv::tgContour& entry : contour) {
       AddContourEntryLine(cam, s.w, page.ArcsByRadius, entry, cur.x, cur.y, modal);
       if (first) RecordContourEntry(entry, s.toolR, out);
     }
@@ -106,7 +106,7 @@ bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<cons
   return complete;
 }
 
-bool WriteLineCutNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+bool WriteLineCutNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                     bool closed, NcStageOutput& out) {
   const Pt z0 = StartOf(contour), zn = EndOf(contour);
   StageStart s(page, cam, out, z0);
@@ -119,7 +119,7 @@ bool WriteLineCutNc(const CamPageValues& page, CamState& cam, std::span<const jo
     std::string modal = "G01";
     Pt cur = z0;
     bool feedDue = true;  // on the first line written
-    for (const jorvak::tgContour& entry : contour) {
+    for (const jv::tgContour& entry : contour) {
       if (AddContourEntryLine(cam, s.w, page.ArcsByRadius, entry, cur.x, cur.y, modal,
                               feedDue ? s.xyFeed : std::string()))
         feedDue = false;

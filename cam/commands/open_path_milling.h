@@ -5,8 +5,8 @@
 #include <functional>
 #include <span>
 
-#include "cam/cam_page_values.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_page_values.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "core/contours/contour_buffer.h"
 
@@ -22,13 +22,13 @@ bool ForEachDepthPass(double startZ, const CamParameters& par,
 
 // From B to the start of the offset contour, along it, on to E, once per
 // depth pass; the tool ends at E. The contour must not be empty.
-bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                         double bx, double by, double ex, double ey, NcStageOutput& out);
 
 // The tool centre along the contour once per depth pass; a closed one is
 // cut again from its start without lifting. The tool ends at the contour's
 // end. The contour must not be empty.
-bool WriteLineCutNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+bool WriteLineCutNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                     bool closed, NcStageOutput& out);
 
 // The tool centre through the points of the hole list once per depth pass,

@@ -6,12 +6,12 @@
 
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/island_pocket_milling.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/pocket_milling.h"
 #include "cam/commands/pocket_window.h"
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kZigzagPocket = 0xB090;
 
-std::span<const jorvak::tgContour> PocketWork(const TDrawForm& form) {
+std::span<const jv::tgContour> PocketWork(const TDrawForm& form) {
   return {form.ContourWorkBuffer.Entries.data(), size_t(std::max(form.ContourWorkBuffer.ContourCount, 0))};
 }
 

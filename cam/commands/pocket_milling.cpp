@@ -7,9 +7,9 @@
 
 #include "cam/commands/open_path_milling.h"
 #include "cam/commands/pocket_path_writer.h"
-#include "cam/display/cutter_paths.h"
-#include "cam/nc_words.h"
-#include "cam/stage_list.h"
+#include "core/display/cutter_paths.h"
+#include "core/machining/nc_words.h"
+#include "core/machining/stage_list.h"
 #include "geometry/base/curve.h"
 #include "geometry/base/point2.h"
 #include "geometry/base/tolerances.h"
@@ -32,20 +32,20 @@ namespace {
 constexpr double kZigzagAngleDegrees = 0.012345;
 
 // One kernel curve per entry, each running the entry's way.
-CurveListOwner EntryCurves(std::span<const jorvak::tgContour> work) {
+CurveListOwner EntryCurves(std::span<const jv::tgContour> work) {
   CurveListOwner curves(NewPtrList());
   if (!curves) throw std::bad_alloc();
-  for (const jorvak::tgContour& e : work) {
+  for (const jv::tgContour& e : work) {
     Point2 a{}, b{};
     Curve* c = nullptr;
     switch (e.Kind) {
-      case jorvak::kContourRemoved:  // a picked circle
+      case jv::kContourRemoved:  // a picked circle
         c = NewCircleCurve(MakePoint2(e.CX(), e.CY(), &a), e.R());
         break;
-      case jorvak::kContourLine:
+      case jv::kContourLine:
         c = NewLineCurve(MakePoint2(e.X1(), e.Y1(), &a), MakePoint2(e.X2(), e.Y2(), &b));
         break;
-      case jorvak::kContourClockwise:
+      case jv::kContourClockwise:
         c = NewArcCurve(MakePoint2(e.CX(), e.CY(), &a), e.R(), e.EndAngle(), e.StartAngle() - e.EndAngle(), 1);
         break;
       default:
@@ -63,7 +63,7 @@ CurveListOwner EntryCurves(std::span<const jorvak::tgContour> work) {
 void MarkBoundary(void* region) { MarkSetBoundary(static_cast<ContourSet*>(region)); }
 
 // The tool path of the pocket, or the message that says why there is none.
-ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jorvak::tgContour> work,
+ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jv::tgContour> work,
                      CamPoint p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
   int& message = stage.message;
   SetResolution(1e-6);
@@ -169,7 +169,7 @@ void AddPocketStageHead(const CamPageValues& page, CamState& cam, CamPoint p, Nc
   AddMillingStageHead(page, cam, NcWordsOf(page, cam), p.x, p.y);
 }
 
-PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> work,
+PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> work,
                           CamPoint p, bool contourParallel, const PocketKernel& kernel, NcStageOutput& out) {
   PocketStage stage;
   ToolPathOwner path;

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "cam/cam_page_values.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_page_values.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "core/contours/contour_buffer.h"
 #include "geometry/base/ptr_list.h"
@@ -68,7 +68,7 @@ void AddPocketStageHead(const CamPageValues& page, CamState& cam, CamPoint p, Nc
 // Writes the pocket of the work buffer's contours, entered at P (moved to
 // the path's first plunge), into the last stage; the tool ends at the
 // stage's start. `contourParallel` chooses rings, else zigzag passes.
-PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> work,
+PocketStage WritePocketNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> work,
                           CamPoint p, bool contourParallel, const PocketKernel& kernel, NcStageOutput& out);
 
 }  // namespace jv

@@ -4,10 +4,10 @@
 #include <numbers>
 #include <string>
 
-#include "cam/display/cutter_paths.h"
+#include "core/display/cutter_paths.h"
 #include "cam/nc_arc_words.h"
-#include "cam/nc_words.h"
-#include "cam/stage_list.h"
+#include "core/machining/nc_words.h"
+#include "core/machining/stage_list.h"
 #include "geometry/base/curve_query.h"
 #include "geometry/contours/edge_query.h"
 

@@ -3,8 +3,8 @@
 // with G codes and feed words left out while they are modal and moves
 // shorter than the NC resolution left out, and at the first level the
 // recorded tool moves.
-#include "cam/cam_page_values.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_page_values.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "geometry/toolpath/tool_path.h"
 

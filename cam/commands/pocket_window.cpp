@@ -1,6 +1,6 @@
 #include "cam/commands/pocket_window.h"
 
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/island_pocket_milling.h"
 #include "cam/commands/milling_window.h"
 #include "core/model/event_codes.h"
@@ -22,8 +22,8 @@ PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep) {
     RefuseEvent(event);
     return PocketPick::Refused;
   }
-  const jorvak::tgDrawBase& e = form.drawing.Elements[element];
-  if (e.Type == jorvak::kCircle) {
+  const jv::tgDrawBase& e = form.drawing.Elements[element];
+  if (e.Type == jv::kCircle) {
     if (!AppendCircleToPocketWork(form.ContourWorkBuffer, element, e.R(0), e.R(1), e.R(2))) return PocketPick::Full;
     form.DrawElement(element, kCollectedColour);
     return PocketPick::Circle;

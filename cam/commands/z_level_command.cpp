@@ -6,10 +6,10 @@
 
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/milling_window.h"
 #include "cam/commands/z_level_milling.h"
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "core/contours/contour_offset.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/event_codes.h"
@@ -31,13 +31,13 @@ ZLevelSteps& Steps() {
 
 }  // namespace
 
-void TDrawForm::WriteZLevelNc(double px, double py, const jorvak::tgDrawBase& profile) {
+void TDrawForm::WriteZLevelNc(double px, double py, const jv::tgDrawBase& profile) {
   jv::CamState& cam = jv::Cam();
   const jv::CamPoint toolBefore = cam.ToolPosition;
   AddStage();
   jv::ZLevelStage stage;
   jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
-    const jv::ContourOffset offset = [this](jorvak::ContourBuffer&, double d) { return OffsetContour(d); };
+    const jv::ContourOffset offset = [this](jv::ContourBuffer&, double d) { return OffsetContour(d); };
     stage = jv::WriteZLevelNc(page, cam, ContourBuffer, profile, {px, py}, offset, out);
     return true;  // the levels have no limit
   });
@@ -64,7 +64,7 @@ void TDrawForm::ZLevelMachiningCommand(int event) {
     jv::ShowErrorText(message);
     askContour();
   };
-  auto pickedElement = [&]() -> const jorvak::tgDrawBase* {
+  auto pickedElement = [&]() -> const jv::tgDrawBase* {
     const int i = input.PickedElement;
     if (event != jv::kEventPickedElement || i < 0 || i >= int(drawing.Elements.size())) return nullptr;
     return &drawing.Elements[i];
@@ -78,7 +78,7 @@ void TDrawForm::ZLevelMachiningCommand(int event) {
       if (jv::ParametersConfirmed(event)) askContour();
       return;
     case 2: {
-      const jorvak::tgDrawBase* e = pickedElement();
+      const jv::tgDrawBase* e = pickedElement();
       if (!e || !(jv::kPickLinesArcs & (1 << e->Type))) return jv::RefuseEvent(event);
       s.element = input.PickedElement;
       const jv::CamPageValues page = main->CamPage();
@@ -111,20 +111,20 @@ void TDrawForm::ZLevelMachiningCommand(int event) {
       {
         jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
         double sx = 0, sy = 0;
-        jorvak::ContourStartPoint(ContourBuffer, sx, sy);
-        if (jorvak::PointDistance(s.px, s.py, sx, sy) < 0.2 * cam.ToolDiameter) return refuseContour(0xB116);
+        jv::ContourStartPoint(ContourBuffer, sx, sy);
+        if (jv::PointDistance(s.px, s.py, sx, sy) < 0.2 * cam.ToolDiameter) return refuseContour(0xB116);
       }
       ShowPrompt(0xB117);
       SetInputState(jv::kPickLinesArcs, 0, 0, 0);
       main->SetCommandStep(5);
       return;
     case 5: {
-      const jorvak::tgDrawBase* e = pickedElement();
+      const jv::tgDrawBase* e = pickedElement();
       if (!e) return jv::RefuseEvent(event);
       const int refusal = jv::ZLevelProfileRefusal(*e);
       if (refusal > 0) jv::ShowErrorText(refusal);
       if (refusal != 0) return;
-      const jorvak::tgDrawBase profile = *e;
+      const jv::tgDrawBase profile = *e;
       WriteZLevelNc(s.px, s.py, profile);
       ExecuteCommand(jv::kEventStart);
       return;

@@ -5,8 +5,8 @@
 #include <utility>
 #include <optional>
 
-#include "cam/nc_words.h"
-#include "cam/stage_list.h"
+#include "core/machining/nc_words.h"
+#include "core/machining/stage_list.h"
 #include "core/contours/contour_offset.h"
 #include "core/geometry/geometry_helpers.h"
 
@@ -19,7 +19,7 @@ constexpr double kFar = 1000;  // the horizontal line's length to the wall
 // The quarter of the circle an arc lies in (0 to 3, counter-clockwise from
 // the right), tested in that order; none when it crosses a boundary.
 std::optional<int> ArcQuadrant(double a1, double a2) {
-  const double p1 = jorvak::RadToPseudoAngle(a1), p2 = jorvak::RadToPseudoAngle(a2);
+  const double p1 = jv::RadToPseudoAngle(a1), p2 = jv::RadToPseudoAngle(a2);
   if (p2 <= 1) return 0;
   if (p1 >= 1 && p2 <= 2) return 1;
   if (p1 >= 2 && p2 <= 3) return 2;
@@ -31,7 +31,7 @@ std::optional<int> ArcQuadrant(double a1, double a2) {
 // horizontal place at any depth down to the bottom.
 class WallProfile {
  public:
-  explicit WallProfile(const jorvak::tgDrawBase& e) : line_(e.Type == jorvak::kLine) {
+  explicit WallProfile(const jv::tgDrawBase& e) : line_(e.Type == jv::kLine) {
     for (int i = 0; i < 5; ++i) v_[i] = e.R(i);
     if (line_) {
       if (v_[1] < v_[3]) {  // the top first
@@ -61,17 +61,17 @@ class WallProfile {
   std::optional<double> WallX(double z) const {
     double x = 0, y = 0;
     if (line_) {
-      if (!jorvak::IntersectLines(0, z, kFar, z, v_[0], v_[1], v_[2], v_[3], x, y)) return std::nullopt;
-      if (!jorvak::ProjectsOnSegment(v_[0], v_[1], v_[2], v_[3], x, y)) return std::nullopt;
+      if (!jv::IntersectLines(0, z, kFar, z, v_[0], v_[1], v_[2], v_[3], x, y)) return std::nullopt;
+      if (!jv::ProjectsOnSegment(v_[0], v_[1], v_[2], v_[3], x, y)) return std::nullopt;
       return x;
     }
     // Towards the circle from outside the wall: the first point met is on
     // the wall's side.
     double x2 = 0, y2 = 0;
-    if (!jorvak::IntersectLineCircle(0, z, rightSide_ ? -kFar : kFar, z, v_[0], v_[1], v_[2], x, y, x2, y2))
+    if (!jv::IntersectLineCircle(0, z, rightSide_ ? -kFar : kFar, z, v_[0], v_[1], v_[2], x, y, x2, y2))
       return std::nullopt;
     // The bottom level lies on the arc's end: its bounds count as inside.
-    if (!jorvak::AngleInArcTolerant(v_[0], v_[1], v_[3], v_[4], x, y)) return std::nullopt;
+    if (!jv::AngleInArcTolerant(v_[0], v_[1], v_[3], v_[4], x, y)) return std::nullopt;
     return x;
   }
 
@@ -84,20 +84,20 @@ class WallProfile {
 
 }  // namespace
 
-int ZLevelProfileRefusal(const jorvak::tgDrawBase& profile) {
-  if (profile.Type == jorvak::kLine) return std::fabs(profile.R(1) - profile.R(3)) < kFlat ? 0xB118 : 0;
-  if (profile.Type != jorvak::kArc) return -1;
+int ZLevelProfileRefusal(const jv::tgDrawBase& profile) {
+  if (profile.Type == jv::kLine) return std::fabs(profile.R(1) - profile.R(3)) < kFlat ? 0xB118 : 0;
+  if (profile.Type != jv::kArc) return -1;
   if (std::fabs(profile.R(4) - profile.R(3)) > std::numbers::pi / 2) return 0xB119;
   return ArcQuadrant(profile.R(3), profile.R(4)) ? 0 : 0xB11A;
 }
 
-void WriteZLevelPath(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+void WriteZLevelPath(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                      CamPoint p, CamPoint s, double z, NcStageOutput& out) {
   WriteContourPass(page, cam, contour, p, s, z, true, out);
 }
 
-ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jorvak::ContourBuffer& buffer,
-                          const jorvak::tgDrawBase& profile, CamPoint p, const ContourOffset& offset,
+ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jv::ContourBuffer& buffer,
+                          const jv::tgDrawBase& profile, CamPoint p, const ContourOffset& offset,
                           NcStageOutput& out) {
   const NcWords w = NcWordsOf(page, cam);
   const CamParameters& par = page.Params;
@@ -124,7 +124,7 @@ ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jorvak::Cont
     if (!x) continue;  // the level is left out
     // A step too small for the offset is kept for the next level.
     const double step = std::fabs(*x - wallX);
-    if (step >= jorvak::kOffsetEps) {
+    if (step >= jv::kOffsetEps) {
       // Once the contour cannot follow the wall the deeper levels cannot
       // either.
       if (!offset(buffer, step)) {
@@ -135,7 +135,7 @@ ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jorvak::Cont
       wallX = *x;
     }
     CamPoint s;
-    jorvak::ContourStartPoint(buffer, s.x, s.y);
+    jv::ContourStartPoint(buffer, s.x, s.y);
     WriteZLevelPath(page, cam, {buffer.Entries.data(), size_t(buffer.ContourCount)}, p, s, z, out);
     levels = true;
     stage.lastZ = z;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <span>
 
-#include "cam/cam_page_values.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_page_values.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "core/contours/contour_buffer.h"
 #include "core/model/draw_base.h"
@@ -16,15 +16,15 @@ namespace jv {
 // 0 when the line or arc can be a wall profile, else the id of the message
 // that refuses it: 0xB118 a horizontal line, 0xB119 an arc over a quarter
 // circle, 0xB11A an arc across a quadrant boundary. -1 for other elements.
-int ZLevelProfileRefusal(const jorvak::tgDrawBase& profile);
+int ZLevelProfileRefusal(const jv::tgDrawBase& profile);
 
 // One level: one pass of the closed-contour writer over the contour at z,
 // approached from P at S, recorded in full.
-void WriteZLevelPath(const CamPageValues& page, CamState& cam, std::span<const jorvak::tgContour> contour,
+void WriteZLevelPath(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                      CamPoint p, CamPoint s, double z, NcStageOutput& out);
 
 // Offsets the buffer to its left by the distance; false when it failed.
-using ContourOffset = std::function<bool(jorvak::ContourBuffer&, double distance)>;
+using ContourOffset = std::function<bool(jv::ContourBuffer&, double distance)>;
 
 struct ZLevelStage {
   bool finished = false;  // false: the offset failed before the first level
@@ -38,8 +38,8 @@ struct ZLevelStage {
 // tool footer. When the offset fails the stage ends after the last level
 // written; before the first level it is left unfinished for the caller to
 // drop. The tool ends at P.
-ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jorvak::ContourBuffer& buffer,
-                          const jorvak::tgDrawBase& profile, CamPoint p, const ContourOffset& offset,
+ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jv::ContourBuffer& buffer,
+                          const jv::tgDrawBase& profile, CamPoint p, const ContourOffset& offset,
                           NcStageOutput& out);
 
 }  // namespace jv

@@ -143,8 +143,8 @@ void TNcForm::ViewTabChange(int index) {
   }
   if (index < 0 || index >= int(kTabAngles.size())) return;
   ViewIndex = index;
-  View.Alpha = jorvak::DegToRad(kTabAngles[index].alpha);
-  View.Beta = jorvak::DegToRad(kTabAngles[index].beta);
+  View.Alpha = jv::DegToRad(kTabAngles[index].alpha);
+  View.Beta = jv::DegToRad(kTabAngles[index].beta);
   FormPaint();
 }
 
@@ -487,8 +487,8 @@ void TNcForm::FormMouseMove(Qt::MouseButtons buttons, QPoint point) {
     View.OriginY += dy;
     moved = true;
   } else if ((buttons & Qt::LeftButton) && shape == Qt::PointingHandCursor && rect().contains(point)) {
-    View.Alpha = ClampAngle(View.Alpha + jorvak::DegToRad(dy / 2));
-    View.Beta = ClampAngle(View.Beta + jorvak::DegToRad(dx / 2));
+    View.Alpha = ClampAngle(View.Alpha + jv::DegToRad(dy / 2));
+    View.Beta = ClampAngle(View.Beta + jv::DegToRad(dx / 2));
     moved = true;
   }
   LastMouse = point;

@@ -32,7 +32,7 @@ int CodeOf(double value) {
 // Radians, 0 to 2 pi; exact also on arcs of a few microns.
 double Direction(double cx, double cy, double x, double y) {
   const double a = std::atan2(y - cy, x - cx);
-  return a < 0 ? a + jorvak::kTwoPi : a;
+  return a < 0 ? a + jv::kTwoPi : a;
 }
 
 }  // namespace
@@ -294,22 +294,22 @@ void NcInterpreter::Arc(double ex, double ey, double cx, double cy, bool clockwi
   double end = Direction(cx, cy, ex, ey);
   // The smaller angle first: a clockwise arc runs down from start to end.
   if (clockwise)
-    jorvak::NormalizeArcAngles(end, start);
+    jv::NormalizeArcAngles(end, start);
   else
-    jorvak::NormalizeArcAngles(start, end);
+    jv::NormalizeArcAngles(start, end);
   Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, end, clockwise, ex, ey);
   SetPosition(ex, ey, State.Z);
 }
 
 void NcInterpreter::FullCircleCW(double cx, double cy) {
   const double start = Direction(cx, cy, State.X, State.Y);
-  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, start - jorvak::kTwoPi, true, State.X,
+  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, start - jv::kTwoPi, true, State.X,
          State.Y);
 }
 
 void NcInterpreter::FullCircleCCW(double cx, double cy) {
   const double start = Direction(cx, cy, State.X, State.Y);
-  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, start + jorvak::kTwoPi, false, State.X,
+  Chords(cx, cy, std::hypot(State.X - cx, State.Y - cy), start, start + jv::kTwoPi, false, State.X,
          State.Y);
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace jv;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 // Kept between the steps of one operation.
 struct PickedLine {
@@ -43,10 +43,10 @@ int MakeAngleDimension(TDrawForm& form, const std::string& text, DPoint t, DPoin
                         double ext1, double ext2) {
   const DimensionStyle s = CurrentDimensionStyle();
   tgDrawBase e;
-  e.Type = jorvak::kAngleDim;
+  e.Type = jv::kAngleDim;
   for (int i = 0; const double r : {t.x, t.y, centre.x, centre.y, start, end}) e.SetR(i++, r);
   if (s.centreText) form.CenterAngleDimensionText(e);
-  return jorvak::AddAngleDimensionElement(form.drawing, s.colour, s.width, e.R(0), e.R(1), centre.x, centre.y, start,
+  return jv::AddAngleDimensionElement(form.drawing, s.colour, s.width, e.R(0), e.R(1), centre.x, centre.y, start,
                                           end, ext1, ext2, s.arrow, s.arrow, 0, 0, s.textSlant, {text, "", ""},
                                           form.Painter());
 }
@@ -55,22 +55,22 @@ int MakeAngleDimension(TDrawForm& form, const std::string& text, DPoint t, DPoin
 
 void TDrawForm::AngleDimensionCommand(int event) {
   switch (CommandStep()) {
-    case 0: return EnterStep(*this, 1, 0x5101, 1 << jorvak::kLine, 0);
+    case 0: return EnterStep(*this, 1, 0x5101, 1 << jv::kLine, 0);
     case 1:
     case 2: {
       const int step = CommandStep();
       const tgDrawBase* e = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
-      if (!e || e->Type != jorvak::kLine) return Beep();
+      if (!e || e->Type != jv::kLine) return Beep();
       if (step == 2) {
         if (input.PickedElement == g_lines[0].index) return ShowErrorText(0x5103);
         const tgDrawBase& a = g_lines[0].record;
         double vx, vy;
-        if (jorvak::IntersectLines(a.R(0), a.R(1), a.R(2), a.R(3), e->R(0), e->R(1), e->R(2), e->R(3), vx, vy) == 0)
+        if (jv::IntersectLines(a.R(0), a.R(1), a.R(2), a.R(3), e->R(0), e->R(1), e->R(2), e->R(3), vx, vy) == 0)
           return ShowErrorText(0x5104);
         g_vertex = {vx, vy};
       }
       g_lines[step - 1] = {input.PickedElement, *e, Current(*this)};
-      if (step == 1) return EnterStep(*this, 2, 0x5102, 1 << jorvak::kLine, 0);
+      if (step == 1) return EnterStep(*this, 2, 0x5102, 1 << jv::kLine, 0);
       return EnterStep(*this, 3, 0x5105, kPickFreePoint, 0);
     }
     default: {
@@ -90,7 +90,7 @@ void TDrawForm::AngleDimensionCommand(int event) {
 }
 
 void TDrawForm::ArcLengthDimensionCommand(int event) {
-  PickAndPlaceSteps(*this, event, 0x5111, {jorvak::kArc}, g_arc, [this](const tgDrawBase& arc, DPoint t) {
+  PickAndPlaceSteps(*this, event, 0x5111, {jv::kArc}, g_arc, [this](const tgDrawBase& arc, DPoint t) {
     const double r = arc.R(2), start = arc.R(3), end = arc.R(4);
     const std::string text = kArcLengthMark + DimensionValueText(r * std::fabs(end - start), true);
     // The extension lines run from the arc out to the dimension arc.
@@ -120,7 +120,7 @@ void TDrawForm::CoordinateDimensionCommand(int event) {
       std::string y = DimensionValueText(g_measured.y - g_origin.y, false);
       PadToSameLength(x, y);
       const DimensionStyle s = CurrentDimensionStyle();
-      KeepNewElement(*this, jorvak::AddCoordinateDimensionElement(drawing, s.colour, s.width, input.CurrentPoint.x,
+      KeepNewElement(*this, jv::AddCoordinateDimensionElement(drawing, s.colour, s.width, input.CurrentPoint.x,
                                                                   input.CurrentPoint.y, g_measured.x, g_measured.y,
                                                                   s.arrow, s.textSlant, "Y" + y, "X" + x, Painter()));
       // The next measured point is taken from the same origin.

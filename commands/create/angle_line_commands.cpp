@@ -19,9 +19,9 @@ constexpr int kLineMask = 0x02;
 constexpr int kPointMask = 0x3F;
 constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
 
-const jorvak::tgDrawBase* PickedLine(TDrawForm& form, int event) {
-  const jorvak::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
-  return e && e->Type == jorvak::kLine ? e : nullptr;
+const jv::tgDrawBase* PickedLine(TDrawForm& form, int event) {
+  const jv::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
+  return e && e->Type == jv::kLine ? e : nullptr;
 }
 
 // The accepted point events of the start and end steps: typed coordinates
@@ -48,11 +48,11 @@ bool TakeEnd(TDrawForm& form, int event) {
   const double angle = form.input.CommandAngle;
   std::optional<DPoint> end;
   if (event == kEventPickedElement) {
-    if (const jorvak::tgDrawBase* e = PickedRecord(form)) end = AngleLineEndOnElement(*e, g_start, angle, current);
+    if (const jv::tgDrawBase* e = PickedRecord(form)) end = AngleLineEndOnElement(*e, g_start, angle, current);
   } else {
     end = AngleLineEndAtPoint(g_start, angle, current);
   }
-  if (!end || jorvak::PointDistance(g_start.x, g_start.y, end->x, end->y) < kLinePointLimit) return false;
+  if (!end || jv::PointDistance(g_start.x, g_start.y, end->x, end->y) < kLinePointLimit) return false;
   form.EndPreview();
   if (RecordNew(form, AddLine(form, g_start, *end), false)) CloseUndoGroup(form);
   return true;
@@ -88,13 +88,13 @@ void TDrawForm::AngleLineCommand(int event) {
   const int step = CommandStep();
   if (step == 0) {
     Begin(*this, 0x2041, kInputValue);
-    OfferRepeatValue(jorvak::RadToDeg(input.CommandAngle));
+    OfferRepeatValue(jv::RadToDeg(input.CommandAngle));
     return;
   }
   if (step == 1) {
     if (event == kEventTyped) {
-      input.CommandAngle = jorvak::DegToRad(input.TypedValue);
-    } else if (const jorvak::tgDrawBase* line = PickedLine(*this, event)) {
+      input.CommandAngle = jv::DegToRad(input.TypedValue);
+    } else if (const jv::tgDrawBase* line = PickedLine(*this, event)) {
       input.CommandAngle = LineDirection(*line);
     } else {
       return Beep();
@@ -110,7 +110,7 @@ void TDrawForm::RelativeAngleLineCommand(int event) {
   const int step = CommandStep();
   if (step == 0) return Begin(*this, 0x2051, 0);
   if (step == 1) {
-    const jorvak::tgDrawBase* line = PickedLine(*this, event);
+    const jv::tgDrawBase* line = PickedLine(*this, event);
     if (!line) return Beep();
     input.CommandAngle = LineDirection(*line);
     ShowPrompt(0x2052);
@@ -124,7 +124,7 @@ void TDrawForm::RelativeAngleLineCommand(int event) {
     const double degrees = input.TypedValue;
     if (!(std::fabs(degrees) < 180)) return ShowErrorText(0x2053);
     RunValues().relativeAngle = degrees;
-    input.CommandAngle += jorvak::DegToRad(degrees);
+    input.CommandAngle += jv::DegToRad(degrees);
     ToPointSteps(*this, 0x2054, 3);
     WithdrawRepeatValue();
     return;
@@ -138,7 +138,7 @@ void DirectionLineCommand(TDrawForm& form, int event, double turn, int firstProm
   const int step = CommandStep();
   if (step == 0) return Begin(form, firstPrompt, 0);
   if (step == 1) {
-    const jorvak::tgDrawBase* line = PickedLine(form, event);
+    const jv::tgDrawBase* line = PickedLine(form, event);
     if (!line) return Beep();
     form.input.CommandAngle = LineDirection(*line) + turn;
     return ToPointSteps(form, firstPrompt + 1, 2);

@@ -13,15 +13,15 @@
 namespace {
 
 using namespace jv;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 // Kept between the steps of one operation.
 int g_picked = -1;
 
 // The annotations whose text the text change replaces.
 bool HasChangeableText(const tgDrawBase& e) {
-  return e.Type == jorvak::kNote || e.Type == jorvak::kLeaderNote || e.Type == jorvak::kBalloon ||
-         e.Type == jorvak::kFileAnnotation;
+  return e.Type == jv::kNote || e.Type == jv::kLeaderNote || e.Type == jv::kBalloon ||
+         e.Type == jv::kFileAnnotation;
 }
 
 // A step that changes every note picked, each as its own undo operation;
@@ -30,7 +30,7 @@ template <class Change>
 void ChangePickedNote(TDrawForm& form, int event, int notANote, Change change) {
   const tgDrawBase* e = PickedAnnotation(form, event);
   if (!e) return Beep();
-  if (e->Type != jorvak::kNote) return ShowErrorText(notANote);
+  if (e->Type != jv::kNote) return ShowErrorText(notANote);
   ChangeElement(form, form.input.PickedElement, change);
 }
 
@@ -44,7 +44,7 @@ void TDrawForm::NoteTextChangeCommand(int event) {
       if (!e) return Beep();
       if (!HasChangeableText(*e)) return ShowErrorText(0x6072);
       g_picked = input.PickedElement;
-      input.TypedText = jorvak::GetElementString(drawing, e->Text1);
+      input.TypedText = jv::GetElementString(drawing, e->Text1);
       EnterStep(*this, 3, 0x6073, 0, kInputText);
       if (MainWindowHost) MainWindowHost->SetInputBoxText(input.TypedText);
       return;
@@ -54,7 +54,7 @@ void TDrawForm::NoteTextChangeCommand(int event) {
       if (!text) return;
       const tgDrawBase* e = AnnotationAt(*this, g_picked);
       if (e && HasChangeableText(*e)) {
-        const int index = jorvak::AddString(drawing, *text);
+        const int index = jv::AddString(drawing, *text);
         ChangeElement(*this, g_picked, [&](tgDrawBase& n) { n.Text1 = index; });
       }
       return Restart(*this);
@@ -83,7 +83,7 @@ void TDrawForm::NoteAngleCommand(int event) {
       if (angle >= 360) return ShowErrorText(0x6092);
       return EnterStep(*this, 2, 0x6093, kPickOwnAnnotations, 0);
     default:
-      return ChangePickedNote(*this, event, 0x6094, [&](tgDrawBase& n) { n.SetR(2, jorvak::DegToRad(angle)); });
+      return ChangePickedNote(*this, event, 0x6094, [&](tgDrawBase& n) { n.SetR(2, jv::DegToRad(angle)); });
   }
 }
 
@@ -108,9 +108,9 @@ void TDrawForm::NoteMoveCommand(int event) {
       EndPreview();
       const int i = g_picked;
       if (AnnotationAt(*this, i)) {
-        if (jorvak::RecordUndo(drawing, 2, i)) CloseUndoGroup(*this);
+        if (jv::RecordUndo(drawing, 2, i)) CloseUndoGroup(*this);
         tgDrawBase& e = drawing.Elements[i];
-        const int k = e.Type == jorvak::kNote ? 0 : rubberBand.NotePointIndex;
+        const int k = e.Type == jv::kNote ? 0 : rubberBand.NotePointIndex;
         e.SetR(2 * k, p->x);
         e.SetR(2 * k + 1, p->y);
         DrawInOwnColour(*this, i);
@@ -143,9 +143,9 @@ void TDrawForm::TextSizeAllCommand(int event) {
     bool recorded = false;
     for (int i = 0; i < static_cast<int>(drawing.Elements.size()); ++i) {
       const tgDrawBase& e = drawing.Elements[i];
-      if (e.Deleted || e.Type != jorvak::kNote || e.Page != drawing.CurrentPage) continue;
+      if (e.Deleted || e.Type != jv::kNote || e.Page != drawing.CurrentPage) continue;
       DrawElement(i, kColorErase);
-      recorded = jorvak::RecordUndo(drawing, 12, i) || recorded;
+      recorded = jv::RecordUndo(drawing, 12, i) || recorded;
       drawing.Elements[i].SetR(3, size);
       DrawInOwnColour(*this, i);
     }
@@ -158,5 +158,5 @@ void TDrawForm::FontChangeCommand(int event) {
   if (CommandStep() == 0) return EnterStep(*this, 1, 0x6151, kPickOwnAnnotations, 0);
   // The face is stored also when it is the settings' own.
   ChangePickedNote(*this, event, 0x6152,
-                   [&](tgDrawBase& n) { n.Text2 = jorvak::AddString(drawing, DrawingRules().FontBoxName); });
+                   [&](tgDrawBase& n) { n.Text2 = jv::AddString(drawing, DrawingRules().FontBoxName); });
 }

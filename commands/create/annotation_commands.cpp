@@ -26,7 +26,7 @@ int g_balloon = -1;
 
 bool AskNoteAngle() { return ConfigSettings && ConfigSettings->TextAngleQueryChecked(); }
 
-bool TooClose(DPoint a, DPoint b) { return jorvak::PointDistance(a.x, a.y, b.x, b.y) < kMinPointGap; }
+bool TooClose(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y) < kMinPointGap; }
 
 // The typed balloon size, kept for the next balloon; nothing after a beep
 // or the error box `refused`. The repeat value goes on every event.
@@ -102,8 +102,8 @@ void TDrawForm::NoteCommand(int event) {
     }
     case 3:
       return FinishWithText(*this, event, 0x6005, [&](const AnnotationStyle& s, const std::string& text) {
-        return jorvak::AddTextElement(drawing, s.rules, s.colour, g_points[0].x, g_points[0].y,
-                                      jorvak::DegToRad(angle), s.size, text, s.rules.FontBoxName, s.slant, Painter());
+        return jv::AddTextElement(drawing, s.rules, s.colour, g_points[0].x, g_points[0].y,
+                                      jv::DegToRad(angle), s.size, text, s.rules.FontBoxName, s.slant, Painter());
       });
     default: return Restart(*this);
   }
@@ -124,7 +124,7 @@ void TDrawForm::LeaderNoteCommand(int event) {
       return EnterTextStep(*this, 3, 0x6013);
     case 3:
       return FinishWithText(*this, event, 0x6014, [&](const AnnotationStyle& s, const std::string& text) {
-        return jorvak::AddLeaderNoteElement(drawing, s.colour, s.width, g_points[1].x, g_points[1].y, g_points[0].x,
+        return jv::AddLeaderNoteElement(drawing, s.colour, s.width, g_points[1].x, g_points[1].y, g_points[0].x,
                                             g_points[0].y, text, s.arrow, s.slant, Painter());
       });
     default: return Restart(*this);
@@ -134,14 +134,14 @@ void TDrawForm::LeaderNoteCommand(int event) {
 void TDrawForm::ArrowCommand(int event) {
   ArrowSteps(*this, event, 2, 0x6021, [&](const AnnotationStyle& s) {
     const DPoint* p = g_points;
-    return jorvak::AddArrowElement(drawing, s.colour, s.width, p[1].x, p[1].y, p[0].x, p[0].y, s.arrow, Painter());
+    return jv::AddArrowElement(drawing, s.colour, s.width, p[1].x, p[1].y, p[0].x, p[0].y, s.arrow, Painter());
   });
 }
 
 void TDrawForm::TwoLineArrowCommand(int event) {
   ArrowSteps(*this, event, 3, 0x6031, [&](const AnnotationStyle& s) {
     const DPoint* p = g_points;
-    return jorvak::AddTwoLineArrowElement(drawing, s.colour, s.width, p[2].x, p[2].y, p[0].x, p[0].y, p[1].x, p[1].y,
+    return jv::AddTwoLineArrowElement(drawing, s.colour, s.width, p[2].x, p[2].y, p[0].x, p[0].y, p[1].x, p[1].y,
                                           s.arrow, Painter());
   });
 }
@@ -149,7 +149,7 @@ void TDrawForm::TwoLineArrowCommand(int event) {
 void TDrawForm::ThreeLineArrowCommand(int event) {
   ArrowSteps(*this, event, 4, 0x6041, [&](const AnnotationStyle& s) {
     const DPoint* p = g_points;
-    return jorvak::AddThreeLineArrowElement(drawing, s.colour, s.width, p[3].x, p[3].y, p[0].x, p[0].y, p[1].x,
+    return jv::AddThreeLineArrowElement(drawing, s.colour, s.width, p[3].x, p[3].y, p[0].x, p[0].y, p[1].x,
                                             p[1].y, p[2].x, p[2].y, s.arrow, Painter());
   });
 }
@@ -177,7 +177,7 @@ void TDrawForm::BalloonCommand(int event) {
       return;
     case 4:
       return FinishWithText(*this, event, 0x6056, [&](const AnnotationStyle& s, const std::string& text) {
-        return jorvak::AddBalloonElement(drawing, s.colour, s.width, g_points[1].x, g_points[1].y, g_points[0].x,
+        return jv::AddBalloonElement(drawing, s.colour, s.width, g_points[1].x, g_points[1].y, g_points[0].x,
                                          g_points[0].y, size / 2, text, s.arrow, s.slant, Painter());
       });
     default: return Restart(*this);
@@ -189,16 +189,16 @@ void TDrawForm::BalloonSizeCommand(int event) {
   switch (CommandStep()) {
     case 0: return EnterStep(*this, 1, 0x6061, kPickOwnAnnotations, 0);
     case 1: {
-      const jorvak::tgDrawBase* e = PickedAnnotation(*this, event);
+      const jv::tgDrawBase* e = PickedAnnotation(*this, event);
       if (!e) return Beep();
-      if (e->Type != jorvak::kBalloon) return ShowErrorText(0x6062);
+      if (e->Type != jv::kBalloon) return ShowErrorText(0x6062);
       g_balloon = input.PickedElement;
       return EnterBalloonSizeStep(*this, 2, 0x6063);
     }
     case 2:
       if (!TakeBalloonSize(*this, event, 0x6064)) return;
-      if (KeptElement(*this, g_balloon, {jorvak::kBalloon}))
-        ChangeElement(*this, g_balloon, [&](jorvak::tgDrawBase& b) { b.SetR(4, size / 2); });
+      if (KeptElement(*this, g_balloon, {jv::kBalloon}))
+        ChangeElement(*this, g_balloon, [&](jv::tgDrawBase& b) { b.SetR(4, size / 2); });
       return Restart(*this);
     default: return Restart(*this);
   }

@@ -13,7 +13,7 @@ AnnotationStyle CurrentAnnotationStyle(const TDrawForm& form) {
   style.rules = form.DrawingRules();
   const CommandHost* host = MainWindowHost;
   if (host) style.rules.PenColor = host->PenColorCode();
-  style.colour = jorvak::GetTextColor(style.rules);
+  style.colour = jv::GetTextColor(style.rules);
   style.width = host ? host->PenLineWidthCode() : 1;
   style.arrow = static_cast<uint8_t>(ArrowIndexToCode(host ? host->ArrowIndex() : 1));
   style.slant = host && host->TextSlantDown() ? 1 : 0;
@@ -44,12 +44,12 @@ std::optional<std::string> CheckedText(std::string text, int emptyError) {
 
 std::optional<std::string> TextStepInput(TDrawForm& form, int event, int emptyError) {
   if (event == kEventPickedElement) {
-    const jorvak::tgDrawBase* e = PickedAnnotation(form, event);
+    const jv::tgDrawBase* e = PickedAnnotation(form, event);
     if (!e) {
       Beep();
       return std::nullopt;
     }
-    return CheckedText(jorvak::GetElementString(form.drawing, e->Text1), emptyError);
+    return CheckedText(jv::GetElementString(form.drawing, e->Text1), emptyError);
   }
   return TypedNoteText(form, event, emptyError);
 }
@@ -62,32 +62,32 @@ std::optional<std::string> TypedNoteText(TDrawForm& form, int event, int emptyEr
   return CheckedText(form.input.TypedText, emptyError);
 }
 
-bool IsAnnotation(const jorvak::tgDrawBase& e) { return e.Type >= jorvak::kNote && e.Type <= jorvak::kFileAnnotation; }
+bool IsAnnotation(const jv::tgDrawBase& e) { return e.Type >= jv::kNote && e.Type <= jv::kFileAnnotation; }
 
-const jorvak::tgDrawBase* AnnotationAt(const TDrawForm& form, int index) {
+const jv::tgDrawBase* AnnotationAt(const TDrawForm& form, int index) {
   if (index < 0 || index >= static_cast<int>(form.drawing.Elements.size())) return nullptr;
-  const jorvak::tgDrawBase& e = form.drawing.Elements[index];
+  const jv::tgDrawBase& e = form.drawing.Elements[index];
   return !e.Deleted && IsAnnotation(e) ? &e : nullptr;
 }
 
-const jorvak::tgDrawBase* PickedAnnotation(const TDrawForm& form, int event) {
+const jv::tgDrawBase* PickedAnnotation(const TDrawForm& form, int event) {
   return event == kEventPickedElement ? AnnotationAt(form, form.input.PickedElement) : nullptr;
 }
 
-int AnnotationPointCount(const jorvak::tgDrawBase& e) {
+int AnnotationPointCount(const jv::tgDrawBase& e) {
   switch (e.Type) {
-    case jorvak::kNote: return 1;
-    case jorvak::kTwoLineArrow:
-    case jorvak::kFileAnnotation: return 3;
-    case jorvak::kThreeLineArrow: return 4;
+    case jv::kNote: return 1;
+    case jv::kTwoLineArrow:
+    case jv::kFileAnnotation: return 3;
+    case jv::kThreeLineArrow: return 4;
     default: return 2;
   }
 }
 
-int MovingPointIndex(const jorvak::tgDrawBase& e, DPoint at) {
+int MovingPointIndex(const jv::tgDrawBase& e, DPoint at) {
   const int n = AnnotationPointCount(e);
   double d[4];
-  for (int k = 0; k < n; ++k) d[k] = jorvak::PointDistance(at.x, at.y, e.R(2 * k), e.R(2 * k + 1));
+  for (int k = 0; k < n; ++k) d[k] = jv::PointDistance(at.x, at.y, e.R(2 * k), e.R(2 * k + 1));
   for (int k = 0; k < n; ++k) {
     bool nearest = true;
     for (int j = 0; j < n; ++j)
@@ -97,14 +97,14 @@ int MovingPointIndex(const jorvak::tgDrawBase& e, DPoint at) {
   return n - 1;
 }
 
-int ArrowCodeByte(const jorvak::tgDrawBase& e) {
+int ArrowCodeByte(const jv::tgDrawBase& e) {
   switch (e.Type) {
-    case jorvak::kLeaderNote: return 32;
-    case jorvak::kArrow:
-    case jorvak::kTwoLineArrow:
-    case jorvak::kThreeLineArrow: return 64;
-    case jorvak::kBalloon: return 40;
-    case jorvak::kFileAnnotation: return 49;
+    case jv::kLeaderNote: return 32;
+    case jv::kArrow:
+    case jv::kTwoLineArrow:
+    case jv::kThreeLineArrow: return 64;
+    case jv::kBalloon: return 40;
+    case jv::kFileAnnotation: return 49;
     default: return -1;
   }
 }

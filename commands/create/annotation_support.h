@@ -13,7 +13,7 @@
 namespace jv {
 
 struct AnnotationStyle {
-  jorvak::ModelSettings rules;  // the settings' and the font box's faces
+  jv::ModelSettings rules;  // the settings' and the font box's faces
   int colour = 0;
   int width = 1;
   uint8_t arrow = 0;      // the arrow code of the arrow button's choice
@@ -37,18 +37,18 @@ std::optional<std::string> TypedNoteText(TDrawForm& form, int event, int emptyEr
 // Annotations of the current page and layer.
 inline constexpr int kPickOwnAnnotations = kPickCurrentLayerOnly | kPickAnnotations;
 
-bool IsAnnotation(const jorvak::tgDrawBase& e);
+bool IsAnnotation(const jv::tgDrawBase& e);
 // The live annotation at `index`, or the one picked by event 4; nullptr
 // otherwise.
-const jorvak::tgDrawBase* AnnotationAt(const TDrawForm& form, int index);
-const jorvak::tgDrawBase* PickedAnnotation(const TDrawForm& form, int event);
+const jv::tgDrawBase* AnnotationAt(const TDrawForm& form, int index);
+const jv::tgDrawBase* PickedAnnotation(const TDrawForm& form, int event);
 // How many points an annotation has that can be moved, stored as x, y pairs
 // from its first geometry real.
-int AnnotationPointCount(const jorvak::tgDrawBase& e);
+int AnnotationPointCount(const jv::tgDrawBase& e);
 // The point of `e` that moves when it was picked at `at`: the one strictly
 // nearest, else the last.
-int MovingPointIndex(const jorvak::tgDrawBase& e, DPoint at);
+int MovingPointIndex(const jv::tgDrawBase& e, DPoint at);
 // The byte of the geometry that holds the arrow code; -1 for a note.
-int ArrowCodeByte(const jorvak::tgDrawBase& e);
+int ArrowCodeByte(const jv::tgDrawBase& e);
 
 }  // namespace jv

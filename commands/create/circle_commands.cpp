@@ -29,7 +29,7 @@ void MakeArc(TDrawForm& form, double cx, double cy, double r, double start, doub
 
 void OfferCircleCandidates(TDrawForm& form, std::span<const DPoint> centres, double r, int prompt) {
   form.ClearCandidates();
-  for (const DPoint& c : centres) form.AddCandidate(2, c.x, c.y, r, 0, jorvak::kTwoPi);
+  for (const DPoint& c : centres) form.AddCandidate(2, c.x, c.y, r, 0, jv::kTwoPi);
   form.DrawCandidates();
   form.ShowPrompt(prompt);
   form.SetInputState(0, kInputFreePoint, 0, 0);
@@ -80,7 +80,7 @@ void Begin(TDrawForm& form, int prompt) {
   SetCommandStep(1);
 }
 
-bool TooClose(DPoint a, DPoint b) { return jorvak::PointDistance(a.x, a.y, b.x, b.y) < kCirclePointLimit; }
+bool TooClose(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y) < kCirclePointLimit; }
 
 // The three-point bands: the first point is only stored, the second makes
 // the band run through both points and the cursor.
@@ -144,8 +144,8 @@ void TDrawForm::CircleCommand(int event) {
       if (event == kEventTyped) {
         r = std::fabs(input.TypedValue);
       } else if (event == kEventSnappedPoint || event == kEventFreePoint) {
-        r = jorvak::PointDistance(g_centre.x, g_centre.y, click.x, click.y);
-      } else if (const jorvak::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(*this) : nullptr) {
+        r = jv::PointDistance(g_centre.x, g_centre.y, click.x, click.y);
+      } else if (const jv::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(*this) : nullptr) {
         r = CircleRadiusFromElement(g_centre, *e, click);
       } else {
         return Beep();

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace jv;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 // Kept between the steps of one operation.
 int g_circle = -1;
@@ -32,21 +32,21 @@ enum class CircleDimension { Diameter, LeaderDiameter, OuterRadius, InnerRadius,
 
 int MakeCircleDimension(TDrawForm& form, CircleDimension kind, DPoint t, double cx, double cy, double r) {
   const DimensionStyle s = CurrentDimensionStyle();
-  jorvak::Drawing& d = form.drawing;
+  jv::Drawing& d = form.drawing;
   const bool diameter = kind == CircleDimension::Diameter || kind == CircleDimension::LeaderDiameter;
-  const jorvak::DimTexts texts{
+  const jv::DimTexts texts{
       (diameter ? kDiameterMark : kRadiusMark) + form.DimensionValueText(diameter ? 2 * r : r, true), "", ""};
   switch (kind) {
     case CircleDimension::Diameter:
-      return jorvak::AddDiameterDimensionElement(d, s.colour, s.width, t.x, t.y, cx, cy, r, s.arrow, s.arrow,
+      return jv::AddDiameterDimensionElement(d, s.colour, s.width, t.x, t.y, cx, cy, r, s.arrow, s.arrow,
                                                  s.textSlant, texts, form.Painter());
     case CircleDimension::OuterRadius:
     case CircleDimension::InnerRadius:
-      return jorvak::AddRadiusDimensionElement(d, s.colour, s.width, t.x, t.y, cx, cy, r, 0, s.arrow,
+      return jv::AddRadiusDimensionElement(d, s.colour, s.width, t.x, t.y, cx, cy, r, 0, s.arrow,
                                                kind == CircleDimension::OuterRadius ? 1 : 0, s.textSlant, texts,
                                                form.Painter());
     default:
-      return jorvak::AddLeaderDimensionElement(d, s.colour, s.width, t.x, t.y, cx, cy, r, s.arrow, s.arrow,
+      return jv::AddLeaderDimensionElement(d, s.colour, s.width, t.x, t.y, cx, cy, r, s.arrow, s.arrow,
                                                s.textSlant, texts, form.Painter());
   }
 }
@@ -54,7 +54,7 @@ int MakeCircleDimension(TDrawForm& form, CircleDimension kind, DPoint t, double 
 // The steps every circle dimension shares: a circle or arc, then the free
 // point of the text.
 void CircleDimensionSteps(TDrawForm& form, int event, int firstPrompt, CircleDimension kind) {
-  PickAndPlaceSteps(form, event, firstPrompt, {jorvak::kCircle, jorvak::kArc}, g_circle,
+  PickAndPlaceSteps(form, event, firstPrompt, {jv::kCircle, jv::kArc}, g_circle,
                     [&](const tgDrawBase& c, DPoint t) {
                       const double cx = c.R(0), cy = c.R(1);
                       // The text point never lies on the centre.
@@ -87,7 +87,7 @@ void TDrawForm::RadiusLeaderShortenCommand(int event) {
     case 1: {
       const tgDrawBase* e = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
       if (!e) return Beep();
-      if (e->Type != jorvak::kRadiusDim) return ShowErrorText(0x5072);
+      if (e->Type != jv::kRadiusDim) return ShowErrorText(0x5072);
       if (e->Byte(kOuterFlagOffset) != 0) return ShowErrorText(0x5073);
       g_radiusDimension = input.PickedElement;
       return EnterStep(*this, 2, 0x5074, 0x3F, kInputSnappedPoint | kInputCoordinates);
@@ -96,12 +96,12 @@ void TDrawForm::RadiusLeaderShortenCommand(int event) {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
       const int i = g_radiusDimension;
-      const tgDrawBase* dim = KeptElement(*this, i, {jorvak::kRadiusDim});
+      const tgDrawBase* dim = KeptElement(*this, i, {jv::kRadiusDim});
       if (!dim) return Restart(*this);
-      const double d = jorvak::PointDistance(dim->R(2), dim->R(3), p->x, p->y);
+      const double d = jv::PointDistance(dim->R(2), dim->R(3), p->x, p->y);
       // The line must start inside the circle.
       if (dim->R(4) <= d) return ShowErrorText(0x5075);
-      if (jorvak::RecordUndo(drawing, 2, i)) jorvak::CommitUndoGroup(drawing);
+      if (jv::RecordUndo(drawing, 2, i)) jv::CommitUndoGroup(drawing);
       DrawElement(i, kColorErase);
       drawing.Elements[i].SetR(5, d);
       DrawElement(i, drawing.Elements[i].Trapped ? kColorTrapped : drawing.Elements[i].Color);

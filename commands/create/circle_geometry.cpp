@@ -12,7 +12,7 @@ namespace jv {
 namespace {
 
 using ext = long double;
-using jorvak::kGeomEps;
+using jv::kGeomEps;
 
 // Two circles meet where a circle of radius rho1 about a and one of radius
 // rho2 about b cross: m and the discriminant decide none, one (the base
@@ -43,8 +43,8 @@ void TangentSolutions::Append(long double x, long double y) {
 void TangentCentersLineLine(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
                             double by2, double r, TangentSolutions& out) {
   double a1, b1, c1, a2, b2, c2;
-  jorvak::LineEquation(ax1, ay1, ax2, ay2, a1, b1, c1);
-  jorvak::LineEquation(bx1, by1, bx2, by2, a2, b2, c2);
+  jv::LineEquation(ax1, ay1, ax2, ay2, a1, b1, c1);
+  jv::LineEquation(bx1, by1, bx2, by2, a2, b2, c2);
   const ext d = ext(a2) * b1 - ext(a1) * b2;
   if (std::fabs(d) < kGeomEps) return;
   const ext det = -d;  // a1*b2 - a2*b1
@@ -58,7 +58,7 @@ void TangentCentersLineLine(double ax1, double ay1, double ax2, double ay2, doub
 void TangentCentersLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double R, double r,
                               TangentSolutions& out) {
   double a, b, c;
-  jorvak::LineEquation(x1, y1, x2, y2, a, b, c);
+  jv::LineEquation(x1, y1, x2, y2, a, b, c);
   const ext s = ext(a) * cx + ext(b) * cy + c;
   const ext ux = b, uy = -a;  // forward along the line
   struct Family {
@@ -92,7 +92,7 @@ void TangentCentersCircleCircle(double cx1, double cy1, double R1, double cx2, d
 void TangentCentersPointToLine(double px, double py, double x1, double y1, double x2, double y2, double r,
                                TangentSolutions& out) {
   double a, b, c;
-  jorvak::LineEquation(x1, y1, x2, y2, a, b, c);
+  jv::LineEquation(x1, y1, x2, y2, a, b, c);
   const ext s = ext(a) * px + ext(b) * py + c;
   if (std::fabs(s) < kGeomEps) return;
   const int side = s > 0 ? 1 : -1;
@@ -133,7 +133,7 @@ int TangentCentersPointToCircle(double px, double py, double cx, double cy, doub
 
 void TangentCentersPointToPoint(double px1, double py1, double px2, double py2, double r, TangentSolutions& out) {
   double x1, y1, x2, y2;
-  if (jorvak::IntersectCircles(px1, py1, r, px2, py2, r, x1, y1, x2, y2) != 2) return;
+  if (jv::IntersectCircles(px1, py1, r, px2, py2, r, x1, y1, x2, y2) != 2) return;
   out.Append(x1, y1);
   out.Append(x2, y2);
 }
@@ -142,24 +142,24 @@ namespace {
 
 enum class InputKind { kPoint, kLine, kCircle, kNone };
 
-InputKind KindOf(const jorvak::tgDrawBase& e) {
+InputKind KindOf(const jv::tgDrawBase& e) {
   switch (e.Type) {
-    case jorvak::kPoint:
-    case jorvak::kSymbol: return InputKind::kPoint;
-    case jorvak::kLine: return InputKind::kLine;
-    case jorvak::kCircle:
-    case jorvak::kArc: return InputKind::kCircle;
+    case jv::kPoint:
+    case jv::kSymbol: return InputKind::kPoint;
+    case jv::kLine: return InputKind::kLine;
+    case jv::kCircle:
+    case jv::kArc: return InputKind::kCircle;
     default: return InputKind::kNone;
   }
 }
 
 }  // namespace
 
-int TangentCentersForPair(const jorvak::tgDrawBase& first, const jorvak::tgDrawBase& second, double r,
+int TangentCentersForPair(const jv::tgDrawBase& first, const jv::tgDrawBase& second, double r,
                           TangentSolutions& out) {
   const InputKind k1 = KindOf(first), k2 = KindOf(second);
-  const jorvak::tgDrawBase& a = first;
-  const jorvak::tgDrawBase& b = second;
+  const jv::tgDrawBase& a = first;
+  const jv::tgDrawBase& b = second;
   using K = InputKind;
   if (k1 == K::kPoint && k2 == K::kPoint) {
     TangentCentersPointToPoint(a.R(0), a.R(1), b.R(0), b.R(1), r, out);
@@ -191,7 +191,7 @@ const TangentSolution& ChooseByDistance(TangentSolutions& list, std::optional<do
   const int n = list.count;
   for (int i = 0; i < n; ++i) {
     TangentSolution& s = list.items[i];
-    s.distance = jorvak::DistanceToCircle(s.x, s.y, r.value_or(s.radius), q.x, q.y);
+    s.distance = jv::DistanceToCircle(s.x, s.y, r.value_or(s.radius), q.x, q.y);
   }
   // Neighbours swap only when the earlier is strictly farther, so equal
   // distances keep the order the solvers found them in.
@@ -211,58 +211,58 @@ const TangentSolution& ChooseTangentSolution(TangentSolutions& list, DPoint q) {
   return ChooseByDistance(list, std::nullopt, q);
 }
 
-double CircleRadiusFromElement(DPoint o, const jorvak::tgDrawBase& e, DPoint click) {
+double CircleRadiusFromElement(DPoint o, const jv::tgDrawBase& e, DPoint click) {
   switch (e.Type) {
-    case jorvak::kLine:
-      return std::fabs(jorvak::SignedLineDistance(e.R(0), e.R(1), e.R(2), e.R(3), o.x, o.y));
-    case jorvak::kCircle:
-    case jorvak::kArc: {
+    case jv::kLine:
+      return std::fabs(jv::SignedLineDistance(e.R(0), e.R(1), e.R(2), e.R(3), o.x, o.y));
+    case jv::kCircle:
+    case jv::kArc: {
       const double R = e.R(2);
-      const double d = jorvak::PointDistance(o.x, o.y, e.R(0), e.R(1));
+      const double d = jv::PointDistance(o.x, o.y, e.R(0), e.R(1));
       if (R >= d) return R - d;
-      const double toClick = jorvak::PointDistance(o.x, o.y, click.x, click.y);
+      const double toClick = jv::PointDistance(o.x, o.y, click.x, click.y);
       const double far = d + R, near = d - R;
       return std::fabs(far - toClick) < std::fabs(near - toClick) ? far : near;
     }
     default:  // a point, a symbol's insertion point, an ellipse's centre
-      return jorvak::PointDistance(o.x, o.y, e.R(0), e.R(1));
+      return jv::PointDistance(o.x, o.y, e.R(0), e.R(1));
   }
 }
 
 bool ArcCentersThrough2Points(DPoint p1, DPoint p2, double r, DPoint& left, DPoint& right) {
-  return jorvak::IntersectCircles(p1.x, p1.y, r, p2.x, p2.y, r, left.x, left.y, right.x, right.y) == 2;
+  return jv::IntersectCircles(p1.x, p1.y, r, p2.x, p2.y, r, left.x, left.y, right.x, right.y) == 2;
 }
 
 namespace {
 
 double DirectionFrom(double cx, double cy, DPoint p) {
-  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(cx, cy, p.x, p.y));
+  return jv::PseudoAngleToRad(jv::PseudoAngle(cx, cy, p.x, p.y));
 }
 
 }  // namespace
 
 ArcGeometry ChooseArcThrough2Points(DPoint p1, DPoint p2, double r, DPoint left, DPoint right, DPoint q) {
-  const bool takeLeft = jorvak::DistanceToCircle(left.x, left.y, r, q.x, q.y) <
-                        jorvak::DistanceToCircle(right.x, right.y, r, q.x, q.y);
+  const bool takeLeft = jv::DistanceToCircle(left.x, left.y, r, q.x, q.y) <
+                        jv::DistanceToCircle(right.x, right.y, r, q.x, q.y);
   const DPoint o = takeLeft ? left : right;
   double a1 = DirectionFrom(o.x, o.y, p1), a2 = DirectionFrom(o.x, o.y, p2);
-  jorvak::NormalizeArcAngles(a1, a2);
+  jv::NormalizeArcAngles(a1, a2);
   const double span = a2 - a1;
   ArcGeometry first{o.x, o.y, r, a1, a2};
-  ArcGeometry second{o.x, o.y, r, a2, a2 + jorvak::kTwoPi - span};
-  jorvak::NormalizeArcAngles(second.start, second.end);
-  const double d1 = jorvak::DistanceToArc(o.x, o.y, r, first.start, first.end, q.x, q.y);
-  const double d2 = jorvak::DistanceToArc(o.x, o.y, r, second.start, second.end, q.x, q.y);
+  ArcGeometry second{o.x, o.y, r, a2, a2 + jv::kTwoPi - span};
+  jv::NormalizeArcAngles(second.start, second.end);
+  const double d1 = jv::DistanceToArc(o.x, o.y, r, first.start, first.end, q.x, q.y);
+  const double d2 = jv::DistanceToArc(o.x, o.y, r, second.start, second.end, q.x, q.y);
   return d2 < d1 ? second : first;
 }
 
 bool ArcThrough3Points(DPoint p1, DPoint p2, DPoint p3, ArcGeometry& arc) {
   const std::optional<CircleThrough> c = CircleFrom3Points(p1, p2, p3);
   if (!c) return false;
-  const bool counterClockwise = jorvak::PointSideOfLine(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
+  const bool counterClockwise = jv::PointSideOfLine(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
   double start = DirectionFrom(c->cx, c->cy, counterClockwise ? p1 : p3);
   double end = DirectionFrom(c->cx, c->cy, counterClockwise ? p3 : p1);
-  jorvak::NormalizeArcAngles(start, end);
+  jv::NormalizeArcAngles(start, end);
   arc = ArcGeometry{c->cx, c->cy, c->r, start, end};
   return true;
 }

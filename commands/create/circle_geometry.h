@@ -54,7 +54,7 @@ void TangentCentersPointToPoint(double px1, double py1, double px2, double py2, 
 // The solver the two picked inputs call for; an ellipse or an element of
 // another type finds nothing. Returns the text to show before the "no
 // solution" text, or 0.
-int TangentCentersForPair(const jorvak::tgDrawBase& first, const jorvak::tgDrawBase& second, double r,
+int TangentCentersForPair(const jv::tgDrawBase& first, const jv::tgDrawBase& second, double r,
                           TangentSolutions& out);
 
 // The solution whose circle of radius r passes nearest q; ties go to the one
@@ -65,7 +65,7 @@ const TangentSolution& ChooseTangentSolution(TangentSolutions& list, DPoint q);
 
 // The radius the centre-and-radius circle takes from a picked element, with
 // centre o and the click's tracked position `click`.
-double CircleRadiusFromElement(DPoint o, const jorvak::tgDrawBase& e, DPoint click);
+double CircleRadiusFromElement(DPoint o, const jv::tgDrawBase& e, DPoint click);
 
 // The arc through two points with a radius, as centre and angles.
 struct ArcGeometry {

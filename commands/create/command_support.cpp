@@ -33,7 +33,7 @@ void WithdrawRepeatValue() {
   if (MainWindowHost) MainWindowHost->WithdrawRepeatValue();
 }
 
-const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form) {
+const jv::tgDrawBase* PickedRecord(const TDrawForm& form) {
   const int i = form.input.PickedElement;
   if (i < 0 || i >= static_cast<int>(form.drawing.Elements.size())) return nullptr;
   return &form.drawing.Elements[i];
@@ -53,10 +53,10 @@ std::optional<DPoint> PointInput(TDrawForm& form, int event) {
 }
 
 int LineColour() {
-  jorvak::ModelSettings s;
+  jv::ModelSettings s;
   if (ConfigSettings) s.AutoPenLine = ConfigSettings->AutoPenLine;
   if (MainWindowHost) s.PenColor = MainWindowHost->PenColorCode();
-  return jorvak::GetLineColor(s);
+  return jv::GetLineColor(s);
 }
 
 namespace {
@@ -67,41 +67,41 @@ int PenWidth() { return MainWindowHost ? MainWindowHost->PenLineWidthCode() : 1;
 }  // namespace
 
 int AddPoint(TDrawForm& form, DPoint p) {
-  return jorvak::AddPointElement(form.drawing, LineColour(), p.x, p.y, form.Painter());
+  return jv::AddPointElement(form.drawing, LineColour(), p.x, p.y, form.Painter());
 }
 
 int AddLine(TDrawForm& form, DPoint a, DPoint b) {
-  return jorvak::AddLineElement(form.drawing, LineColour(), PenType(), PenWidth(), a.x, a.y, b.x, b.y,
+  return jv::AddLineElement(form.drawing, LineColour(), PenType(), PenWidth(), a.x, a.y, b.x, b.y,
                                 form.Painter());
 }
 
 int AddCircle(TDrawForm& form, double cx, double cy, double r) {
-  return jorvak::AddCircleElement(form.drawing, LineColour(), PenType(), PenWidth(), cx, cy, r, form.Painter());
+  return jv::AddCircleElement(form.drawing, LineColour(), PenType(), PenWidth(), cx, cy, r, form.Painter());
 }
 
 int AddArc(TDrawForm& form, double cx, double cy, double r, double start, double end) {
-  return jorvak::AddArcElement(form.drawing, LineColour(), PenType(), PenWidth(), cx, cy, r, start, end,
+  return jv::AddArcElement(form.drawing, LineColour(), PenType(), PenWidth(), cx, cy, r, start, end,
                                form.Painter());
 }
 
-int AddCurve(TDrawForm& form, std::span<const jorvak::tgPoint> points, bool closed) {
-  return jorvak::AddCurveElement(form.drawing, LineColour(), PenType(), PenWidth(), points, closed, form.Painter());
+int AddCurve(TDrawForm& form, std::span<const jv::tgPoint> points, bool closed) {
+  return jv::AddCurveElement(form.drawing, LineColour(), PenType(), PenWidth(), points, closed, form.Painter());
 }
 
 int AddEllipse(TDrawForm& form, DPoint centre, double angle, double xLength, double yLength, double start,
                double end) {
-  return jorvak::AddEllipseElement(form.drawing, LineColour(), PenType(), PenWidth(), centre.x, centre.y, angle,
+  return jv::AddEllipseElement(form.drawing, LineColour(), PenType(), PenWidth(), centre.x, centre.y, angle,
                                    xLength, yLength, start, end, form.Painter());
 }
 
 bool RecordNew(TDrawForm& form, int index, bool oneOfSeveral) {
-  return jorvak::RecordUndo(form.drawing, oneOfSeveral ? 10 : 0, index);
+  return jv::RecordUndo(form.drawing, oneOfSeveral ? 10 : 0, index);
 }
 
-void CloseUndoGroup(TDrawForm& form) { jorvak::CommitUndoGroup(form.drawing); }
+void CloseUndoGroup(TDrawForm& form) { jv::CommitUndoGroup(form.drawing); }
 
-int AddLineLike(TDrawForm& form, const jorvak::tgDrawBase& like, DPoint a, DPoint b) {
-  return jorvak::AddLineElement(form.drawing, like.Color, like.LineType, like.LineWidth, a.x, a.y, b.x, b.y,
+int AddLineLike(TDrawForm& form, const jv::tgDrawBase& like, DPoint a, DPoint b) {
+  return jv::AddLineElement(form.drawing, like.Color, like.LineType, like.LineWidth, a.x, a.y, b.x, b.y,
                                 form.Painter());
 }
 
@@ -115,16 +115,16 @@ void EnterStep(TDrawForm& form, int step, int prompt, int pickMask, int inputFla
   SetCommandStep(step);
 }
 
-const jorvak::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types) {
+const jv::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types) {
   if (index < 0 || index >= static_cast<int>(form.drawing.Elements.size())) return nullptr;
-  const jorvak::tgDrawBase& e = form.drawing.Elements[index];
+  const jv::tgDrawBase& e = form.drawing.Elements[index];
   if (e.Deleted) return nullptr;
   for (int t : types)
     if (e.Type == t) return &e;
   return nullptr;
 }
 
-const jorvak::tgDrawBase* PickedOf(const TDrawForm& form, int event, std::initializer_list<int> types) {
+const jv::tgDrawBase* PickedOf(const TDrawForm& form, int event, std::initializer_list<int> types) {
   return event == kEventPickedElement ? KeptElement(form, form.input.PickedElement, types) : nullptr;
 }
 

@@ -33,7 +33,7 @@ DPoint CurrentPoint(const TDrawForm& form);
 // that give no point.
 std::optional<DPoint> PointInput(TDrawForm& form, int event);
 // The picked element of event 4, or nullptr.
-const jorvak::tgDrawBase* PickedRecord(const TDrawForm& form);
+const jv::tgDrawBase* PickedRecord(const TDrawForm& form);
 
 // The colour index of new lines: the pen's colour, or the automatic one.
 int LineColour();
@@ -43,11 +43,11 @@ int AddPoint(TDrawForm& form, DPoint p);
 int AddLine(TDrawForm& form, DPoint a, DPoint b);
 int AddCircle(TDrawForm& form, double cx, double cy, double r);
 int AddArc(TDrawForm& form, double cx, double cy, double r, double start, double end);
-int AddCurve(TDrawForm& form, std::span<const jorvak::tgPoint> points, bool closed);
+int AddCurve(TDrawForm& form, std::span<const jv::tgPoint> points, bool closed);
 int AddEllipse(TDrawForm& form, DPoint centre, double angle, double xLength, double yLength, double start,
                double end);
 // A new line in the colour, line type and width of `like`, drawn at once.
-int AddLineLike(TDrawForm& form, const jorvak::tgDrawBase& like, DPoint a, DPoint b);
+int AddLineLike(TDrawForm& form, const jv::tgDrawBase& like, DPoint a, DPoint b);
 // Records a new element (kind 0 alone, 10 one of several); true when recorded.
 bool RecordNew(TDrawForm& form, int index, bool oneOfSeveral);
 void CloseUndoGroup(TDrawForm& form);
@@ -61,16 +61,16 @@ void EnterStep(TDrawForm& form, int step, int prompt, int pickMask, int inputFla
 
 // The element the operation picked earlier, while it is still a live
 // element of one of `types`; nullptr otherwise.
-const jorvak::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types);
+const jv::tgDrawBase* KeptElement(const TDrawForm& form, int index, std::initializer_list<int> types);
 // The picked element of event 4 when it is a live element of one of `types`.
-const jorvak::tgDrawBase* PickedOf(const TDrawForm& form, int event, std::initializer_list<int> types);
+const jv::tgDrawBase* PickedOf(const TDrawForm& form, int event, std::initializer_list<int> types);
 
 void DrawInOwnColour(TDrawForm& form, int index);
 // Changes an element in place as one undo operation: recorded and the group
 // closed, erased, changed, drawn again in its own colour.
 template <class Change>
 void ChangeElement(TDrawForm& form, int index, Change change) {
-  if (jorvak::RecordUndo(form.drawing, 2, index)) CloseUndoGroup(form);
+  if (jv::RecordUndo(form.drawing, 2, index)) CloseUndoGroup(form);
   form.DrawElement(index, kColorErase);
   change(form.drawing.Elements[index]);
   DrawInOwnColour(form, index);

@@ -9,17 +9,17 @@ namespace jv {
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
-bool IsLine(const tgDrawBase& e) { return e.Type == jorvak::kLine; }
-bool IsRound(const tgDrawBase& e) { return e.Type == jorvak::kCircle || e.Type == jorvak::kArc; }
+bool IsLine(const tgDrawBase& e) { return e.Type == jv::kLine; }
+bool IsRound(const tgDrawBase& e) { return e.Type == jv::kCircle || e.Type == jv::kArc; }
 bool HasBasePoint(const tgDrawBase& e) {
-  return e.Type == jorvak::kPoint || e.Type == jorvak::kSymbol || e.Type == jorvak::kEllipse;
+  return e.Type == jv::kPoint || e.Type == jv::kSymbol || e.Type == jv::kEllipse;
 }
 
 DPoint Nearer(DPoint a, DPoint b, DPoint ref) {
   DPoint o;
-  jorvak::NearerPoint(a.x, a.y, b.x, b.y, ref.x, ref.y, o.x, o.y);
+  jv::NearerPoint(a.x, a.y, b.x, b.y, ref.x, ref.y, o.x, o.y);
   return o;
 }
 
@@ -27,7 +27,7 @@ DPoint Nearer(DPoint a, DPoint b, DPoint ref) {
 // touching point, or the one nearer to `ref`.
 std::optional<DPoint> LineCircle(DPoint a, DPoint b, const tgDrawBase& c, DPoint ref) {
   DPoint p, q;
-  const int n = jorvak::IntersectLineCircle(a.x, a.y, b.x, b.y, c.R(0), c.R(1), c.R(2), p.x, p.y, q.x, q.y);
+  const int n = jv::IntersectLineCircle(a.x, a.y, b.x, b.y, c.R(0), c.R(1), c.R(2), p.x, p.y, q.x, q.y);
   if (n == 0) return std::nullopt;
   if (n == 1) return p;
   return Nearer(p, q, ref);
@@ -35,7 +35,7 @@ std::optional<DPoint> LineCircle(DPoint a, DPoint b, const tgDrawBase& c, DPoint
 
 std::optional<DPoint> LineLine(DPoint a, DPoint b, const tgDrawBase& l) {
   DPoint o;
-  if (jorvak::IntersectLines(a.x, a.y, b.x, b.y, l.R(0), l.R(1), l.R(2), l.R(3), o.x, o.y) == 0)
+  if (jv::IntersectLines(a.x, a.y, b.x, b.y, l.R(0), l.R(1), l.R(2), l.R(3), o.x, o.y) == 0)
     return std::nullopt;
   return o;
 }
@@ -43,7 +43,7 @@ std::optional<DPoint> LineLine(DPoint a, DPoint b, const tgDrawBase& l) {
 // The span of an arc counter-clockwise from its start, in (0, 2pi].
 double ArcSpan(const tgDrawBase& arc) {
   double span = arc.R(4) - arc.R(3);
-  while (span <= 0) span += jorvak::kTwoPi;
+  while (span <= 0) span += jv::kTwoPi;
   return span;
 }
 
@@ -63,7 +63,7 @@ CrossingResult ElementIntersection(const tgDrawBase& first, const tgDrawBase& se
     return {LineCircle({line.R(0), line.R(1)}, {line.R(2), line.R(3)}, round, near), 0x1024};
   }
   DPoint p, q;
-  const int n = jorvak::IntersectCircles(first.R(0), first.R(1), first.R(2), second.R(0), second.R(1), second.R(2),
+  const int n = jv::IntersectCircles(first.R(0), first.R(1), first.R(2), second.R(0), second.R(1), second.R(2),
                                          p.x, p.y, q.x, q.y);
   if (n == 0) return {std::nullopt, 0x1025};
   return {n == 1 ? p : Nearer(p, q, near), 0x1025};
@@ -71,9 +71,9 @@ CrossingResult ElementIntersection(const tgDrawBase& first, const tgDrawBase& se
 
 std::vector<DPoint> DefinitionPoints(const tgDrawBase& e) {
   switch (e.Type) {
-    case jorvak::kLine: return {{e.R(0), e.R(1)}, {e.R(2), e.R(3)}};
-    case jorvak::kCircle: return {{e.R(0), e.R(1)}};
-    case jorvak::kArc: return {{e.R(0), e.R(1)}, OnCircle(e, e.R(3)), OnCircle(e, e.R(4))};
+    case jv::kLine: return {{e.R(0), e.R(1)}, {e.R(2), e.R(3)}};
+    case jv::kCircle: return {{e.R(0), e.R(1)}};
+    case jv::kArc: return {{e.R(0), e.R(1)}, OnCircle(e, e.R(3)), OnCircle(e, e.R(4))};
     default: return {};
   }
 }
@@ -89,11 +89,11 @@ std::vector<DPoint> DivisionPoints(const tgDrawBase& e, int n) {
   if (n < 1) return points;
   if (IsLine(e)) {
     DPoint u;
-    const double len = jorvak::UnitVector(e.R(0), e.R(1), e.R(2), e.R(3), u.x, u.y);
+    const double len = jv::UnitVector(e.R(0), e.R(1), e.R(2), e.R(3), u.x, u.y);
     for (int i = 1; i < n; ++i) points.push_back({e.R(0) + i * (len / n) * u.x, e.R(1) + i * (len / n) * u.y});
-  } else if (e.Type == jorvak::kCircle) {
-    for (int i = 1; i <= n; ++i) points.push_back(OnCircle(e, i * jorvak::kTwoPi / n));
-  } else if (e.Type == jorvak::kArc) {
+  } else if (e.Type == jv::kCircle) {
+    for (int i = 1; i <= n; ++i) points.push_back(OnCircle(e, i * jv::kTwoPi / n));
+  } else if (e.Type == jv::kArc) {
     const double span = ArcSpan(e);
     for (int i = 1; i <= n; ++i) points.push_back(OnCircle(e, e.R(3) + i * span / n));
   }
@@ -122,7 +122,7 @@ std::optional<DPoint> AngleLineEndOnElement(const tgDrawBase& e, DPoint start, d
 }
 
 double LineDirection(const tgDrawBase& line) {
-  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(line.R(0), line.R(1), line.R(2), line.R(3)));
+  return jv::PseudoAngleToRad(jv::PseudoAngle(line.R(0), line.R(1), line.R(2), line.R(3)));
 }
 
 std::vector<Segment> RectangleSides(DPoint c1, DPoint c2) {

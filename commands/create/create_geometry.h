@@ -20,34 +20,34 @@ struct CrossingResult {
   std::optional<DPoint> point;
   int errorText = 0;  // the text shown when they do not meet
 };
-CrossingResult ElementIntersection(const jorvak::tgDrawBase& first, const jorvak::tgDrawBase& second,
+CrossingResult ElementIntersection(const jv::tgDrawBase& first, const jv::tgDrawBase& second,
                                        DPoint near);
 
 // The defining points in the order they are made: a line's two ends, a
 // circle's centre, an arc's centre, start and end. Empty for other types.
-std::vector<DPoint> DefinitionPoints(const jorvak::tgDrawBase& e);
+std::vector<DPoint> DefinitionPoints(const jv::tgDrawBase& e);
 
 // A division count as typed: nothing outside 2 .. 100 by absolute value,
 // else the absolute value cut toward zero.
 std::optional<int> DivisionCount(double typed);
 // The n - 1 inner points of a line, or the n points of a circle or arc that
 // follow its start (the last at its end). Empty for other types.
-std::vector<DPoint> DivisionPoints(const jorvak::tgDrawBase& e, int n);
+std::vector<DPoint> DivisionPoints(const jv::tgDrawBase& e, int n);
 
 // The end of a horizontal or vertical line from `first` toward a picked
 // element, before the final projection; the direction is fixed by the
 // cursor. Nothing for element types that give no point.
-std::optional<DPoint> OrthoEndOnElement(const jorvak::tgDrawBase& e, DPoint first, DPoint cursor);
+std::optional<DPoint> OrthoEndOnElement(const jv::tgDrawBase& e, DPoint first, DPoint cursor);
 
 // The end of a line from `start` in the direction `angle` (radians): the
 // foot of a point, or where a picked element crosses the line. Nothing when
 // a picked line is parallel or a circle is missed.
 DPoint AngleLineEndAtPoint(DPoint start, double angle, DPoint p);
-std::optional<DPoint> AngleLineEndOnElement(const jorvak::tgDrawBase& e, DPoint start, double angle,
+std::optional<DPoint> AngleLineEndOnElement(const jv::tgDrawBase& e, DPoint start, double angle,
                                             DPoint cursor);
 
 // The direction of a line from its first end to its second, in [0, 2pi).
-double LineDirection(const jorvak::tgDrawBase& line);
+double LineDirection(const jv::tgDrawBase& line);
 
 // The four sides of the rectangle with these corners, in drawing order.
 struct Segment {

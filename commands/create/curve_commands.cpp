@@ -16,9 +16,9 @@
 namespace {
 
 using namespace jv;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
-constexpr int kCurveMask = 1 << jorvak::kCurve;
+constexpr int kCurveMask = 1 << jv::kCurve;
 // The buffer's last entry is the point following the cursor.
 constexpr int kMaxEntered = CurvePointBuffer::kCapacity - 1;
 // The band starts once this many points are entered.
@@ -29,17 +29,17 @@ constexpr int kMinPerSpan = 3, kMaxPerSpan = 20;
 
 // The curve's own points from its block of the curve point store; empty
 // when the element holds no valid block.
-std::vector<DPoint> CurvePointsOf(const jorvak::Drawing& d, const tgDrawBase& curve) {
-  const int block = curve.Int(jorvak::kCurveBlockOffset);
-  const int count = curve.Int(jorvak::kCurveCountOffset);
+std::vector<DPoint> CurvePointsOf(const jv::Drawing& d, const tgDrawBase& curve) {
+  const int block = curve.Int(jv::kCurveBlockOffset);
+  const int count = curve.Int(jv::kCurveCountOffset);
   std::vector<DPoint> points;
   if (block < 0 || block >= static_cast<int>(d.CurvePoints.size()) || count < 0) return points;
-  for (int i = 0; i < std::min(count, jorvak::kCurveBlockPoints); ++i)
+  for (int i = 0; i < std::min(count, jv::kCurveBlockPoints); ++i)
     points.push_back({d.CurvePoints[block].P[i].x, d.CurvePoints[block].P[i].y});
   return points;
 }
 
-bool Closed(const tgDrawBase& curve) { return curve.Byte(jorvak::kCurveClosedOffset) != 0; }
+bool Closed(const tgDrawBase& curve) { return curve.Byte(jv::kCurveClosedOffset) != 0; }
 
 // ---- drawing a curve ----
 
@@ -113,7 +113,7 @@ void DropCurvePoint(TDrawForm& form) {
 
 void MakeCurve(TDrawForm& form) {
   const CurvePointBuffer& b = Buffer(form);
-  std::vector<jorvak::tgPoint> points;
+  std::vector<jv::tgPoint> points;
   for (int i = 0; i < b.Count; ++i) points.push_back({b.Points[i].x, b.Points[i].y});
   KeepNewElement(form, AddCurve(form, points, b.Closed));
 }
@@ -156,7 +156,7 @@ void TDrawForm::CurveEditCommand(int event) {
       b.Count = 0;
       return EnterStep(*this, 1, 0x2151, kCurveMask, 0);
     case 1: {
-      const tgDrawBase* curve = PickedOf(*this, event, {jorvak::kCurve});
+      const tgDrawBase* curve = PickedOf(*this, event, {jv::kCurve});
       if (!curve) return Beep();
       const std::vector<DPoint> points = CurvePointsOf(drawing, *curve);
       if (points.empty()) return Beep();
@@ -172,8 +172,8 @@ void TDrawForm::CurveEditCommand(int event) {
       const DPoint pick = CurrentPoint(*this);
       int nearest = 0;
       for (int k = 1; k < b.Count; ++k) {
-        if (jorvak::PointDistance(pick.x, pick.y, points[k].x, points[k].y) <
-            jorvak::PointDistance(pick.x, pick.y, points[nearest].x, points[nearest].y))
+        if (jv::PointDistance(pick.x, pick.y, points[k].x, points[k].y) <
+            jv::PointDistance(pick.x, pick.y, points[nearest].x, points[nearest].y))
           nearest = k;
       }
       rubberBand.CurvePointIndex = nearest;
@@ -183,9 +183,9 @@ void TDrawForm::CurveEditCommand(int event) {
     default: {
       if (event != kEventTyped && event != kEventSnappedPoint && event != kEventFreePoint) return Beep();
       EndPreview();
-      if (KeptElement(*this, g_curve, {jorvak::kCurve})) {
+      if (KeptElement(*this, g_curve, {jv::kCurve})) {
         tgDrawBase& e = drawing.Elements[g_curve];
-        const int block = e.Int(jorvak::kCurveBlockOffset);
+        const int block = e.Int(jv::kCurveBlockOffset);
         drawing.CurvePoints[block].P[rubberBand.CurvePointIndex] = {input.CurrentPoint.x, input.CurrentPoint.y};
         // Not in the undo history, but a change all the same: closing must ask.
         drawing.Modified = true;
@@ -216,7 +216,7 @@ void TDrawForm::CurveExplodeCommand(int event) {
   switch (CommandStep()) {
     case 0: return EnterStep(*this, 1, 0x2161, kCurveMask, 0);
     case 1: {
-      if (!PickedOf(*this, event, {jorvak::kCurve})) return Beep();
+      if (!PickedOf(*this, event, {jv::kCurve})) return Beep();
       g_curve = input.PickedElement;
       EnterStep(*this, 2, 0x2162, 0, kInputValue);
       return OfferRepeatValue(g_perSpan);
@@ -227,9 +227,9 @@ void TDrawForm::CurveExplodeCommand(int event) {
       const double whole = std::trunc(std::fabs(input.TypedValue));
       if (!(whole >= kMinPerSpan && whole <= kMaxPerSpan)) return ShowErrorText(0x2163);
       g_perSpan = static_cast<int>(whole);
-      if (const tgDrawBase* curve = KeptElement(*this, g_curve, {jorvak::kCurve})) {
+      if (const tgDrawBase* curve = KeptElement(*this, g_curve, {jv::kCurve})) {
         CurveToLines(*this, *curve, g_perSpan);
-        if (jorvak::RecordUndo(drawing, 1, g_curve)) CloseUndoGroup(*this);
+        if (jv::RecordUndo(drawing, 1, g_curve)) CloseUndoGroup(*this);
         drawing.Elements[g_curve].Deleted = 1;
       }
       return Restart(*this);

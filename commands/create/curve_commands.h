@@ -9,6 +9,6 @@ namespace jv {
 // `perSpan` to each span between two of its points, drawn at once and
 // recorded as one undo group; the number recorded (the store refuses lines
 // under 0.001). The curve itself is left as it is.
-int CurveToLines(TDrawForm& form, jorvak::tgDrawBase curve, int perSpan);
+int CurveToLines(TDrawForm& form, jv::tgDrawBase curve, int perSpan);
 
 }  // namespace jv

@@ -190,7 +190,7 @@ void TDimEditDlg::FormShow() {
   TDrawForm* form = Form();
   element_ = form ? form->input.PickedElement : -1;
   const bool valid = form && element_ >= 0 && element_ < static_cast<int>(form->drawing.Elements.size());
-  copy_ = valid ? form->drawing.Elements[element_] : jorvak::tgDrawBase{};
+  copy_ = valid ? form->drawing.Elements[element_] : jv::tgDrawBase{};
   DataLabel->setText(Text(0x601));
   for (QLineEdit* e : {DimText, HiLimit, LoLimit}) {
     e->clear();
@@ -208,9 +208,9 @@ void TDimEditDlg::FormShow() {
   RightArrowCombo->setEnabled(true);
   RightArrowCombo->setCurrentIndex(-1);
   const int type = valid ? copy_.Type : -1;
-  const bool edited = type >= jorvak::kLinearDim && type <= jorvak::kFileDim && type != 20;
+  const bool edited = type >= jv::kLinearDim && type <= jv::kFileDim && type != 20;
   if (edited) {
-    const jorvak::Drawing& d = form->drawing;
+    const jv::Drawing& d = form->drawing;
     double measured = 0;
     if (jv::MeasuredDimensionValue(d, copy_, measured)) {
       char value[64];
@@ -223,14 +223,14 @@ void TDimEditDlg::FormShow() {
     LoLimit->setText(jv::QStringFromCp932(edit.lower));
     if (edit.leftArrow >= 0) LeftArrowCombo->setCurrentIndex(edit.leftArrow);
     if (edit.rightArrow >= 0) RightArrowCombo->setCurrentIndex(edit.rightArrow);
-    const bool twoArrows = type == jorvak::kLinearDim || type == jorvak::kDiameterDim || type == jorvak::kAngleDim;
+    const bool twoArrows = type == jv::kLinearDim || type == jv::kDiameterDim || type == jv::kAngleDim;
     RightArrowCombo->setEnabled(twoArrows);
-    LeftArrowCombo->setEnabled(type != jorvak::kFileDim);
-    const bool tolerances = type != jorvak::kRadiusDim && type != jorvak::kChamferDim;
+    LeftArrowCombo->setEnabled(type != jv::kFileDim);
+    const bool tolerances = type != jv::kRadiusDim && type != jv::kChamferDim;
     HiLimit->setEnabled(tolerances);
     LoLimit->setEnabled(tolerances);
-    DimText->setEnabled(type != jorvak::kCoordinateDim);
-    if (type == jorvak::kLinearDim) {
+    DimText->setEnabled(type != jv::kCoordinateDim);
+    if (type == jv::kLinearDim) {
       SlantLevel->setValue(edit.slantLevel);
       SlantLevel->setEnabled(true);
       SlantTrack->setEnabled(true);
@@ -263,7 +263,7 @@ template <class Change> void TDimEditDlg::ChangeDimText(Change change) {
 }
 
 void TDimEditDlg::Conv60ButtonClick() {
-  if (copy_.Type != jorvak::kAngleDim) return jv::Ui().Beep();
+  if (copy_.Type != jv::kAngleDim) return jv::Ui().Beep();
   const double a = std::fabs(copy_.R(5) - copy_.R(4)) * 180 / std::numbers::pi;
   ChangeDimText([&](const std::string& text) {
     if (jv::FindCharacters(text, jv::kMarkPrime) != std::string::npos) {

@@ -72,7 +72,7 @@ class TDimEditDlg : public QDialog {
 
   TDrawForm* form_ = nullptr;
   int element_ = -1;
-  jorvak::tgDrawBase copy_{};
+  jv::tgDrawBase copy_{};
 };
 
 namespace jv {

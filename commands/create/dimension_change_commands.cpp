@@ -19,7 +19,7 @@
 namespace {
 
 using namespace jv;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr int kPickOwnDimensions = kPickCurrentLayerOnly | kPickDimensions;
 // Alignment about a centre accepts centres this far apart.
@@ -34,7 +34,7 @@ struct AlignReference {
 };
 AlignReference g_reference;
 
-bool IsDimension(const tgDrawBase& e) { return e.Type >= jorvak::kLinearDim && e.Type <= jorvak::kFileDim; }
+bool IsDimension(const tgDrawBase& e) { return e.Type >= jv::kLinearDim && e.Type <= jv::kFileDim; }
 
 void DrawOwn(TDrawForm& form, int i) { form.DrawElement(i, form.drawing.Elements[i].Color); }
 
@@ -45,16 +45,16 @@ const tgDrawBase* PickedDimension(const TDrawForm& form, int event) {
 }
 
 void CentreText(TDrawForm& form, tgDrawBase& e) {
-  if (e.Type == jorvak::kLinearDim)
-    form.CenterLinearDimensionText(e, TextBytes(jorvak::GetElementString(form.drawing, e.Text1)));
-  else if (e.Type == jorvak::kAngleDim)
+  if (e.Type == jv::kLinearDim)
+    form.CenterLinearDimensionText(e, TextBytes(jv::GetElementString(form.drawing, e.Text1)));
+  else if (e.Type == jv::kAngleDim)
     form.CenterAngleDimensionText(e);
 }
 
 // Changes one dimension as its own undo operation, erased before and drawn after.
 template <class Change> void ChangeDimension(TDrawForm& form, int i, Change change) {
   form.DrawElement(i, kColorErase);
-  if (jorvak::RecordUndo(form.drawing, 2, i)) jorvak::CommitUndoGroup(form.drawing);
+  if (jv::RecordUndo(form.drawing, 2, i)) jv::CommitUndoGroup(form.drawing);
   change(form.drawing.Elements[i]);
   DrawOwn(form, i);
 }
@@ -76,23 +76,23 @@ DPoint OnReferenceArc(const AlignReference& ref, double x, double y) {
 }
 
 void CentreAllTexts(TDrawForm& form) {
-  jorvak::Drawing& d = form.drawing;
+  jv::Drawing& d = form.drawing;
   bool recorded = false;
   {
     HourglassCursor busy;
     for (int i = 0; i < static_cast<int>(d.Elements.size()); ++i) {
       const tgDrawBase& e = d.Elements[i];
       if (e.Deleted || e.Page != d.CurrentPage || e.Layer != d.CurrentLayer) continue;
-      const bool inside = (e.Type == jorvak::kLinearDim && form.LinearDimensionTextInside(e)) ||
-                          (e.Type == jorvak::kAngleDim && form.AngleDimensionTextInside(e));
+      const bool inside = (e.Type == jv::kLinearDim && form.LinearDimensionTextInside(e)) ||
+                          (e.Type == jv::kAngleDim && form.AngleDimensionTextInside(e));
       if (!inside) continue;
-      recorded = jorvak::RecordUndo(d, 12, i) || recorded;
+      recorded = jv::RecordUndo(d, 12, i) || recorded;
       form.DrawElement(i, kColorErase);
       CentreText(form, d.Elements[i]);
       DrawOwn(form, i);
     }
   }
-  if (recorded) jorvak::CommitUndoGroup(d);
+  if (recorded) jv::CommitUndoGroup(d);
 }
 
 // Hides the extension line whose end on the dimension line or arc lies
@@ -100,16 +100,16 @@ void CentreAllTexts(TDrawForm& form) {
 void ToggleNearerExtensionLine(tgDrawBase& e, double x, double y) {
   double d1, d2;
   int firstFlag;
-  if (e.Type == jorvak::kLinearDim) {
+  if (e.Type == jv::kLinearDim) {
     const Feet f = ExtensionFeet(e);
-    d1 = jorvak::PointDistance(x, y, f.x1, f.y1);
-    d2 = jorvak::PointDistance(x, y, f.x2, f.y2);
+    d1 = jv::PointDistance(x, y, f.x1, f.y1);
+    d2 = jv::PointDistance(x, y, f.x2, f.y2);
     firstFlag = 59;
   } else {
     const double cx = e.R(2), cy = e.R(3);
-    const double r = jorvak::PointDistance(cx, cy, e.R(0), e.R(1));
-    d1 = jorvak::PointDistance(x, y, cx + r * std::cos(e.R(4)), cy + r * std::sin(e.R(4)));
-    d2 = jorvak::PointDistance(x, y, cx + r * std::cos(e.R(5)), cy + r * std::sin(e.R(5)));
+    const double r = jv::PointDistance(cx, cy, e.R(0), e.R(1));
+    d1 = jv::PointDistance(x, y, cx + r * std::cos(e.R(4)), cy + r * std::sin(e.R(4)));
+    d2 = jv::PointDistance(x, y, cx + r * std::cos(e.R(5)), cy + r * std::sin(e.R(5)));
     firstFlag = 66;
   }
   const int flag = d1 >= d2 ? firstFlag + 1 : firstFlag;
@@ -137,9 +137,9 @@ void TDrawForm::DimensionMoveCommand(int event) {
       if (event != kEventFreePoint) return Beep();
       EndPreview();
       const int i = g_moving;
-      if (KeptElement(*this, i, {jorvak::kLinearDim, jorvak::kDiameterDim, jorvak::kLeaderDim, jorvak::kRadiusDim,
-                                 jorvak::kChamferDim, jorvak::kAngleDim, jorvak::kCoordinateDim, jorvak::kFileDim})) {
-        if (jorvak::RecordUndo(drawing, 2, i)) jorvak::CommitUndoGroup(drawing);
+      if (KeptElement(*this, i, {jv::kLinearDim, jv::kDiameterDim, jv::kLeaderDim, jv::kRadiusDim,
+                                 jv::kChamferDim, jv::kAngleDim, jv::kCoordinateDim, jv::kFileDim})) {
+        if (jv::RecordUndo(drawing, 2, i)) jv::CommitUndoGroup(drawing);
         tgDrawBase& e = drawing.Elements[i];
         e.SetR(0, input.CurrentPoint.x);
         e.SetR(1, input.CurrentPoint.y);
@@ -160,11 +160,11 @@ void TDrawForm::DimensionAlignCommand(int event) {
     case 1: {
       const tgDrawBase* e = PickedDimension(*this, event);
       if (!e) return Beep();
-      if (e->Type == jorvak::kLinearDim) {
+      if (e->Type == jv::kLinearDim) {
         const Feet f = ExtensionFeet(*e);
         g_reference = {true, f.x1, f.y1, std::atan2(f.y2 - f.y1, f.x2 - f.x1)};
-      } else if (e->Type == jorvak::kAngleDim) {
-        g_reference = {false, 0, 0, 0, e->R(2), e->R(3), jorvak::PointDistance(e->R(2), e->R(3), e->R(0), e->R(1))};
+      } else if (e->Type == jv::kAngleDim) {
+        g_reference = {false, 0, 0, 0, e->R(2), e->R(3), jv::PointDistance(e->R(2), e->R(3), e->R(0), e->R(1))};
       } else {
         return ShowErrorText(0x5162);
       }
@@ -175,11 +175,11 @@ void TDrawForm::DimensionAlignCommand(int event) {
       if (!e) return Beep();
       DPoint t;
       if (g_reference.linear) {
-        if (e->Type != jorvak::kLinearDim) return ShowErrorText(0x5164);
+        if (e->Type != jv::kLinearDim) return ShowErrorText(0x5164);
         t = FootOnReference(g_reference, e->R(0), e->R(1));
       } else {
-        if (e->Type != jorvak::kAngleDim) return ShowErrorText(0x5165);
-        if (jorvak::PointDistance(e->R(2), e->R(3), g_reference.cx, g_reference.cy) > kSameCentre)
+        if (e->Type != jv::kAngleDim) return ShowErrorText(0x5165);
+        if (jv::PointDistance(e->R(2), e->R(3), g_reference.cx, g_reference.cy) > kSameCentre)
           return ShowErrorText(0x5166);
         t = OnReferenceArc(g_reference, e->R(0), e->R(1));
       }
@@ -209,7 +209,7 @@ void TDrawForm::LeaderEraseCommand(int event) {
     case 1: {
       const tgDrawBase* e = PickedDimension(*this, event);
       if (!e) return Beep();
-      if (e->Type != jorvak::kLinearDim && e->Type != jorvak::kAngleDim) return ShowErrorText(0x5182);
+      if (e->Type != jv::kLinearDim && e->Type != jv::kAngleDim) return ShowErrorText(0x5182);
       const double x = input.CurrentPoint.x, y = input.CurrentPoint.y;
       ChangeDimension(*this, input.PickedElement, [&](tgDrawBase& d) { ToggleNearerExtensionLine(d, x, y); });
       return Restart(*this);

@@ -12,7 +12,7 @@ namespace jv {
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 bool LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -23,54 +23,54 @@ struct ArrowFields {
 };
 ArrowFields ArrowsOf(int type) {
   switch (type) {
-    case jorvak::kLinearDim: return {57, 58};
-    case jorvak::kDiameterDim:
-    case jorvak::kLeaderDim: return {40, 41};
-    case jorvak::kRadiusDim:
-    case jorvak::kChamferDim: return {48, -1};
-    case jorvak::kAngleDim: return {64, 65};
-    case jorvak::kCoordinateDim: return {32, -1};
+    case jv::kLinearDim: return {57, 58};
+    case jv::kDiameterDim:
+    case jv::kLeaderDim: return {40, 41};
+    case jv::kRadiusDim:
+    case jv::kChamferDim: return {48, -1};
+    case jv::kAngleDim: return {64, 65};
+    case jv::kCoordinateDim: return {32, -1};
     default: return {};
   }
 }
 constexpr int kSlantOffset = 56;
 
-bool ValidString(const jorvak::Drawing& d, int index) {
+bool ValidString(const jv::Drawing& d, int index) {
   return index >= 0 && index < static_cast<int>(d.Strings.size());
 }
 
 // The value text is never taken away: an element without one gets it added.
-void WriteValueText(jorvak::Drawing& d, int element, const std::string& text) {
+void WriteValueText(jv::Drawing& d, int element, const std::string& text) {
   const int t = d.Elements[element].Text1;
   if (ValidString(d, t)) {
     d.Strings[t] = text;
   } else {
-    const int added = jorvak::AddString(d, text);
+    const int added = jv::AddString(d, text);
     d.Elements[element].Text1 = added;
   }
 }
 
 // An empty tolerance drops the reference; the old string stays in the
 // store, where undo records of earlier operations may still point.
-void WriteToleranceText(jorvak::Drawing& d, int element, int32_t jorvak::tgDrawBase::*field, const std::string& text) {
+void WriteToleranceText(jv::Drawing& d, int element, int32_t jv::tgDrawBase::*field, const std::string& text) {
   const int t = d.Elements[element].*field;
   if (text.empty()) {
     d.Elements[element].*field = -1;
   } else if (ValidString(d, t)) {
     d.Strings[t] = text;
   } else {
-    const int added = jorvak::AddString(d, text);
+    const int added = jv::AddString(d, text);
     d.Elements[element].*field = added;
   }
 }
 
 // The coordinate texts are written as they stand, also when empty.
-void WriteCoordinateText(jorvak::Drawing& d, int element, int32_t jorvak::tgDrawBase::*field, const std::string& text) {
+void WriteCoordinateText(jv::Drawing& d, int element, int32_t jv::tgDrawBase::*field, const std::string& text) {
   const int t = d.Elements[element].*field;
   if (ValidString(d, t)) {
     d.Strings[t] = text;
   } else {
-    const int added = jorvak::AddString(d, text);
+    const int added = jv::AddString(d, text);
     d.Elements[element].*field = added;
   }
 }
@@ -119,53 +119,53 @@ std::string DegreesMinutesSeconds(double degrees) {
   return std::to_string(d) + std::string(kMarkDegree) + std::to_string(m) + "'" + std::to_string(s) + "\"";
 }
 
-bool MeasuredDimensionValue(const jorvak::Drawing& d, const tgDrawBase& e, double& value) {
+bool MeasuredDimensionValue(const jv::Drawing& d, const tgDrawBase& e, double& value) {
   switch (e.Type) {
-    case jorvak::kLinearDim: {
+    case jv::kLinearDim: {
       // The second measured point's distance from the extension line through the first.
       const double ux = std::cos(e.R(6)), uy = std::sin(e.R(6));
       value = std::fabs((e.R(4) - e.R(2)) * uy - (e.R(5) - e.R(3)) * ux);
       return true;
     }
-    case jorvak::kDiameterDim: value = 2 * e.R(4); return true;
-    case jorvak::kLeaderDim: {
-      const bool diameter = FindCharacters(jorvak::GetElementString(d, e.Text1), kMarkDiameter) != std::string::npos;
+    case jv::kDiameterDim: value = 2 * e.R(4); return true;
+    case jv::kLeaderDim: {
+      const bool diameter = FindCharacters(jv::GetElementString(d, e.Text1), kMarkDiameter) != std::string::npos;
       value = diameter ? 2 * e.R(4) : e.R(4);
       return true;
     }
-    case jorvak::kRadiusDim: value = e.R(4); return true;
-    case jorvak::kAngleDim:
-      if (FindCharacters(jorvak::GetElementString(d, e.Text1), kMarkArc) != std::string::npos) return false;
+    case jv::kRadiusDim: value = e.R(4); return true;
+    case jv::kAngleDim:
+      if (FindCharacters(jv::GetElementString(d, e.Text1), kMarkArc) != std::string::npos) return false;
       value = std::fabs(e.R(5) - e.R(4)) * 180 / std::numbers::pi;
       return true;
     default: return false;
   }
 }
 
-DimensionEdit DimensionEditOf(const jorvak::Drawing& d, const tgDrawBase& e) {
+DimensionEdit DimensionEditOf(const jv::Drawing& d, const tgDrawBase& e) {
   DimensionEdit edit;
-  const auto text = [&](int t) { return jorvak::GetElementString(d, t); };
+  const auto text = [&](int t) { return jv::GetElementString(d, t); };
   const ArrowFields a = ArrowsOf(e.Type);
   switch (e.Type) {
-    case jorvak::kLinearDim:
+    case jv::kLinearDim:
       edit.slantLevel = -static_cast<int8_t>(e.Byte(kSlantOffset));
       [[fallthrough]];
-    case jorvak::kDiameterDim:
-    case jorvak::kAngleDim:
-    case jorvak::kFileDim:
+    case jv::kDiameterDim:
+    case jv::kAngleDim:
+    case jv::kFileDim:
       edit.upper = text(e.Text3);
       edit.lower = text(e.Text2);
       [[fallthrough]];
-    case jorvak::kRadiusDim:
-    case jorvak::kChamferDim: edit.value = text(e.Text1); break;
-    case jorvak::kLeaderDim:
+    case jv::kRadiusDim:
+    case jv::kChamferDim: edit.value = text(e.Text1); break;
+    case jv::kLeaderDim:
       edit.value = text(e.Text1);
       edit.upper = text(e.Text3);
       edit.lower = text(e.Text2);
       // The second arrowhead of a leader is not offered.
       edit.leftArrow = ArrowCodeToIndex(e.Byte(a.first));
       return edit;
-    case jorvak::kCoordinateDim:
+    case jv::kCoordinateDim:
       edit.upper = text(e.Text3);
       edit.lower = text(e.Text2);
       break;
@@ -176,24 +176,24 @@ DimensionEdit DimensionEditOf(const jorvak::Drawing& d, const tgDrawBase& e) {
   return edit;
 }
 
-bool ApplyDimensionEdit(jorvak::Drawing& d, int index, const DimensionEdit& edit) {
+bool ApplyDimensionEdit(jv::Drawing& d, int index, const DimensionEdit& edit) {
   if (index < 0 || index >= static_cast<int>(d.Elements.size())) return false;
   const int type = d.Elements[index].Type;
   const ArrowFields a = ArrowsOf(type);
   const std::string value = edit.value.empty() ? std::string(" ") : edit.value;
   switch (type) {
-    case jorvak::kLinearDim:
-    case jorvak::kDiameterDim:
-    case jorvak::kLeaderDim:
-    case jorvak::kAngleDim:
-    case jorvak::kFileDim:
+    case jv::kLinearDim:
+    case jv::kDiameterDim:
+    case jv::kLeaderDim:
+    case jv::kAngleDim:
+    case jv::kFileDim:
       WriteValueText(d, index, value);
       WriteToleranceText(d, index, &tgDrawBase::Text3, edit.upper);
       WriteToleranceText(d, index, &tgDrawBase::Text2, edit.lower);
       break;
-    case jorvak::kRadiusDim:
-    case jorvak::kChamferDim: WriteValueText(d, index, value); break;
-    case jorvak::kCoordinateDim:
+    case jv::kRadiusDim:
+    case jv::kChamferDim: WriteValueText(d, index, value); break;
+    case jv::kCoordinateDim:
       WriteCoordinateText(d, index, &tgDrawBase::Text3, edit.upper);
       WriteCoordinateText(d, index, &tgDrawBase::Text2, edit.lower);
       break;
@@ -202,7 +202,7 @@ bool ApplyDimensionEdit(jorvak::Drawing& d, int index, const DimensionEdit& edit
   tgDrawBase& e = d.Elements[index];
   if (a.first >= 0) e.SetByte(a.first, static_cast<uint8_t>(ArrowIndexToCode(edit.leftArrow)));
   if (a.second >= 0) e.SetByte(a.second, static_cast<uint8_t>(ArrowIndexToCode(edit.rightArrow)));
-  if (type == jorvak::kLinearDim) e.SetByte(kSlantOffset, static_cast<uint8_t>(static_cast<int8_t>(-edit.slantLevel)));
+  if (type == jv::kLinearDim) e.SetByte(kSlantOffset, static_cast<uint8_t>(static_cast<int8_t>(-edit.slantLevel)));
   d.Modified = true;
   return true;
 }

@@ -34,7 +34,7 @@ std::string DegreesMinutesSeconds(double degrees);
 
 // The measured value the dialog shows for a dimension; false for the kinds
 // that show none.
-bool MeasuredDimensionValue(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, double& value);
+bool MeasuredDimensionValue(const jv::Drawing& d, const jv::tgDrawBase& e, double& value);
 
 // The edits of one showing, as the dialog's controls hold them.
 struct DimensionEdit {
@@ -43,9 +43,9 @@ struct DimensionEdit {
   int slantLevel = 0;                   // degrees, the dialog's sign
 };
 // The controls' starting values for the element.
-DimensionEdit DimensionEditOf(const jorvak::Drawing& d, const jorvak::tgDrawBase& e);
+DimensionEdit DimensionEditOf(const jv::Drawing& d, const jv::tgDrawBase& e);
 // Writes the edits into element `index`; false (nothing written) for
 // element types the dialog does not edit.
-bool ApplyDimensionEdit(jorvak::Drawing& d, int index, const DimensionEdit& edit);
+bool ApplyDimensionEdit(jv::Drawing& d, int index, const DimensionEdit& edit);
 
 }  // namespace jv

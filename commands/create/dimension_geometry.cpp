@@ -11,7 +11,7 @@ namespace jv {
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 constexpr double kPi = std::numbers::pi;
 
 enum class Kind { Point, Line, Circle };
@@ -28,12 +28,12 @@ struct Reduced {
 DPoint Add(DPoint a, DPoint b) { return {a.x + b.x, a.y + b.y}; }
 DPoint Sub(DPoint a, DPoint b) { return {a.x - b.x, a.y - b.y}; }
 DPoint Scale(DPoint a, double s) { return {a.x * s, a.y * s}; }
-double Dist(DPoint a, DPoint b) { return jorvak::PointDistance(a.x, a.y, b.x, b.y); }
+double Dist(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y); }
 
 // Of two points the one nearer `ref`; the second at a tie.
 DPoint Nearer(DPoint first, DPoint second, DPoint ref) {
   DPoint out;
-  jorvak::NearerPoint(first.x, first.y, second.x, second.y, ref.x, ref.y, out.x, out.y);
+  jv::NearerPoint(first.x, first.y, second.x, second.y, ref.x, ref.y, out.x, out.y);
   return out;
 }
 
@@ -45,7 +45,7 @@ DPoint FootOnLine(DPoint a, DPoint b, DPoint p) {
   return Add(a, Scale(d, s));
 }
 
-bool InsideSegment(DPoint a, DPoint b, DPoint p) { return jorvak::ProjectsInsideSegment(a.x, a.y, b.x, b.y, p.x, p.y); }
+bool InsideSegment(DPoint a, DPoint b, DPoint p) { return jv::ProjectsInsideSegment(a.x, a.y, b.x, b.y, p.x, p.y); }
 
 // Where a measured point on a line ends up: under the text point when that
 // lies alongside the segment, else at the end nearer it.
@@ -70,12 +70,12 @@ Reduced Reduce(const DimensionInput& in) {
   r.pick = in.pick;
   r.p = {e.R(0), e.R(1)};
   switch (e.Type) {
-    case jorvak::kLine:
+    case jv::kLine:
       r.kind = Kind::Line;
       r.q = {e.R(2), e.R(3)};
       break;
-    case jorvak::kCircle:
-    case jorvak::kArc:
+    case jv::kCircle:
+    case jv::kArc:
       // With Shift the circle stands for its centre.
       if (!in.shift) {
         r.kind = Kind::Circle;
@@ -100,7 +100,7 @@ Reduced SwapAxes(Reduced r, bool swap) {
 
 DimensionInput SnappedInput(DPoint p) {
   DimensionInput in;
-  in.element.Type = jorvak::kPoint;
+  in.element.Type = jv::kPoint;
   in.element.SetR(0, p.x);
   in.element.SetR(1, p.y);
   in.pick = p;
@@ -108,7 +108,7 @@ DimensionInput SnappedInput(DPoint p) {
 }
 
 bool MeasuredWhole(const tgDrawBase& line, bool vertical) {
-  if (line.Type != jorvak::kLine) return false;
+  if (line.Type != jv::kLine) return false;
   const double across = vertical ? line.R(0) - line.R(2) : line.R(1) - line.R(3);
   return std::fabs(across) < kDimensionCoincide;
 }
@@ -191,8 +191,8 @@ DistanceResult PointToCircle(const Reduced& pt, const Reduced& c, DPoint t) {
 
 DistanceResult LineToLine(const Reduced& l1, const Reduced& l2, DPoint t) {
   double a1, b1, c1, a2, b2, c2;
-  jorvak::LineEquation(l1.p.x, l1.p.y, l1.q.x, l1.q.y, a1, b1, c1);
-  jorvak::LineEquation(l2.p.x, l2.p.y, l2.q.x, l2.q.y, a2, b2, c2);
+  jv::LineEquation(l1.p.x, l1.p.y, l1.q.x, l1.q.y, a1, b1, c1);
+  jv::LineEquation(l2.p.x, l2.p.y, l2.q.x, l2.q.y, a2, b2, c2);
   DistanceResult out;
   if (std::fabs(a1 * b2 - a2 * b1) > kDimensionMinDistance) {
     out.errorText = 0x5025;  // not parallel
@@ -259,7 +259,7 @@ LinearMeasure MeasureDistance(const DimensionInput& a, const DimensionInput& b, 
   m.errorText = d.errorText;
   if (m.errorText) return m;
   const DPoint u = Unit(Sub(d.to, d.from));
-  const double w = jorvak::SignedLineDistance(d.from.x, d.from.y, d.to.x, d.to.y, t.x, t.y);
+  const double w = jv::SignedLineDistance(d.from.x, d.from.y, d.to.x, d.to.y, t.x, t.y);
   m.angle = w > 0 ? Direction({-u.y, u.x}) : Direction({u.y, -u.x});
   m.first = d.first;
   m.second = d.second;
@@ -268,7 +268,7 @@ LinearMeasure MeasureDistance(const DimensionInput& a, const DimensionInput& b, 
 }
 
 double ChamferLeg(const tgDrawBase& line) {
-  return jorvak::PointDistance(line.R(0), line.R(1), line.R(2), line.R(3)) * std::cos(kPi / 4);
+  return jv::PointDistance(line.R(0), line.R(1), line.R(2), line.R(3)) * std::cos(kPi / 4);
 }
 
 AngleMeasure MeasureAngle(const tgDrawBase& first, DPoint firstPick, const tgDrawBase& second, DPoint secondPick,

@@ -17,7 +17,7 @@ inline constexpr double kDimensionMinDistance = 0.001;
 // record for a snapped point), where it was picked, and whether Shift was
 // held then.
 struct DimensionInput {
-  jorvak::tgDrawBase element;
+  jv::tgDrawBase element;
   DPoint pick;
   bool shift = false;
 };
@@ -34,7 +34,7 @@ struct LinearMeasure {
 
 // Whether a line picked first is measured whole: a horizontal line for the
 // horizontal dimension, a vertical one for the vertical dimension.
-bool MeasuredWhole(const jorvak::tgDrawBase& line, bool vertical);
+bool MeasuredWhole(const jv::tgDrawBase& line, bool vertical);
 
 // The horizontal dimension (difference in x; extension lines at pi/2) or,
 // with `vertical`, the vertical one (difference in y; at 0) of two inputs
@@ -46,7 +46,7 @@ LinearMeasure MeasureAlongAxis(const DimensionInput& a, const DimensionInput& b,
 LinearMeasure MeasureDistance(const DimensionInput& a, const DimensionInput& b, DPoint t);
 
 // The leg of a 45-degree chamfer whose hypotenuse is the line.
-double ChamferLeg(const jorvak::tgDrawBase& line);
+double ChamferLeg(const jv::tgDrawBase& line);
 
 // An angle dimension between two lines meeting at `vertex`, each picked at
 // a point: the arc runs counter-clockwise from the picked side of the first
@@ -56,7 +56,7 @@ struct AngleMeasure {
   double degrees = 0;
   double firstExtension = 0, secondExtension = 0;  // where each extension line begins
 };
-AngleMeasure MeasureAngle(const jorvak::tgDrawBase& first, DPoint firstPick, const jorvak::tgDrawBase& second,
+AngleMeasure MeasureAngle(const jv::tgDrawBase& first, DPoint firstPick, const jv::tgDrawBase& second,
                           DPoint secondPick, DPoint vertex, DPoint t);
 
 // The X and Y offset texts of a coordinate dimension, the shorter given

@@ -9,12 +9,12 @@
 namespace jv {
 
 DimensionStyle CurrentDimensionStyle() {
-  jorvak::ModelSettings s;
+  jv::ModelSettings s;
   if (ConfigSettings) s.AutoPenDim = ConfigSettings->AutoPenDim;
   const CommandHost* host = MainWindowHost;
   if (host) s.PenColor = host->PenColorCode();
   DimensionStyle style;
-  style.colour = jorvak::GetDimensionColor(s);
+  style.colour = jv::GetDimensionColor(s);
   style.width = host ? host->PenLineWidthCode() : 1;
   style.arrow = static_cast<uint8_t>(ArrowIndexToCode(host ? host->ArrowIndex() : 1));
   style.textSlant = host && host->TextSlantDown() ? 1 : 0;
@@ -31,7 +31,7 @@ void PickAndPlaceSteps(TDrawForm& form, int event, int firstPrompt, std::initial
       return EnterStep(form, 1, firstPrompt, mask, 0);
     }
     case 1: {
-      const jorvak::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
+      const jv::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
       if (!e || !KeptElement(form, form.input.PickedElement, types)) return Beep();
       kept = form.input.PickedElement;
       return EnterStep(form, 2, firstPrompt + 1, kPickFreePoint, 0);
@@ -39,8 +39,8 @@ void PickAndPlaceSteps(TDrawForm& form, int event, int firstPrompt, std::initial
     case 2: {
       if (event != kEventFreePoint) return Beep();
       // Read at this moment: the element may have changed since the pick.
-      if (const jorvak::tgDrawBase* e = KeptElement(form, kept, types)) {
-        const jorvak::tgDrawBase picked = *e;
+      if (const jv::tgDrawBase* e = KeptElement(form, kept, types)) {
+        const jv::tgDrawBase picked = *e;
         KeepNewElement(form, place(picked, {form.input.CurrentPoint.x, form.input.CurrentPoint.y}));
       }
       return Restart(form);

@@ -33,7 +33,7 @@ namespace jv {
 // text (prompt `firstPrompt` + 1), where `place` makes the dimension and
 // returns its index; then the command restarts, as it does from any later
 // step.
-using PlaceDimension = std::function<int(const jorvak::tgDrawBase& picked, DPoint text)>;
+using PlaceDimension = std::function<int(const jv::tgDrawBase& picked, DPoint text)>;
 void PickAndPlaceSteps(TDrawForm& form, int event, int firstPrompt, std::initializer_list<int> types, int& kept,
                        const PlaceDimension& place);
 

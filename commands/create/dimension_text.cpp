@@ -26,7 +26,7 @@ void CutTrailingZeros(std::string& text) {
 
 }  // namespace
 
-Feet ExtensionFeet(const jorvak::tgDrawBase& e) {
+Feet ExtensionFeet(const jv::tgDrawBase& e) {
   const double ux = std::cos(e.R(6)), uy = std::sin(e.R(6));
   const double tx = e.R(0), ty = e.R(1);
   const auto foot = [&](double px, double py, double& fx, double& fy) {
@@ -47,7 +47,7 @@ std::string FormatDimensionValue(double value, bool cutZeros, int roundingMode, 
   if (roundingMode == 0) {
     // Rounded through a 32-bit integer: out-of-range values stop at its
     // limits, and a value that is no number counts as 0.
-    const double whole = jorvak::RoundHalfAway(v);
+    const double whole = jv::RoundHalfAway(v);
     r = std::to_chars(buf, buf + sizeof buf, std::isnan(whole) ? 0 : static_cast<int32_t>(whole));
   }
   else if (roundingMode >= 1 && roundingMode <= 4)
@@ -74,7 +74,7 @@ double NearerValue(double reference, double first, double second) {
   return std::fabs(first - reference) >= std::fabs(second - reference) ? second : first;
 }
 
-void CenterLinearText(jorvak::tgDrawBase& e, int textLength, double textHeight) {
+void CenterLinearText(jv::tgDrawBase& e, int textLength, double textHeight) {
   constexpr double kPi = std::numbers::pi;
   const Feet f = ExtensionFeet(e);
   double a = std::atan2(f.y2 - f.y1, f.x2 - f.x1);
@@ -88,21 +88,21 @@ void CenterLinearText(jorvak::tgDrawBase& e, int textLength, double textHeight) 
   e.SetR(1, (f.y1 + f.y2) / 2 - back * std::sin(a));
 }
 
-void CenterAngleText(jorvak::tgDrawBase& e) {
+void CenterAngleText(jv::tgDrawBase& e) {
   const double cx = e.R(2), cy = e.R(3);
-  const double r = jorvak::PointDistance(cx, cy, e.R(0), e.R(1));
+  const double r = jv::PointDistance(cx, cy, e.R(0), e.R(1));
   const double m = e.R(4) + std::fabs(e.R(5) - e.R(4)) / 2;
   e.SetR(0, cx + r * std::cos(m));
   e.SetR(1, cy + r * std::sin(m));
 }
 
-bool LinearTextInside(const jorvak::tgDrawBase& e) {
+bool LinearTextInside(const jv::tgDrawBase& e) {
   const Feet f = ExtensionFeet(e);
-  return jorvak::ProjectsInsideSegment(f.x1, f.y1, f.x2, f.y2, e.R(0), e.R(1));
+  return jv::ProjectsInsideSegment(f.x1, f.y1, f.x2, f.y2, e.R(0), e.R(1));
 }
 
-bool AngleTextInside(const jorvak::tgDrawBase& e) {
-  return jorvak::AngleInArc(e.R(2), e.R(3), e.R(4), e.R(5), e.R(0), e.R(1));
+bool AngleTextInside(const jv::tgDrawBase& e) {
+  return jv::AngleInArc(e.R(2), e.R(3), e.R(4), e.R(5), e.R(0), e.R(1));
 }
 
 }  // namespace jv
@@ -115,13 +115,13 @@ std::string TDrawForm::DimensionValueText(double value, bool cutZeros) {
   return jv::FormatDimensionValue(value, cutZeros, mode, factor);
 }
 
-void TDrawForm::CenterLinearDimensionText(jorvak::tgDrawBase& e, int textLength) {
+void TDrawForm::CenterLinearDimensionText(jv::tgDrawBase& e, int textLength) {
   const int page = drawing.CurrentPage;
   const double sizeFactor =
       page >= 0 && page < static_cast<int>(drawing.Pages.size()) ? drawing.Pages[page].SizeFactor : 1.0;
   jv::CenterLinearText(e, textLength, sizeFactor * scaled.ValueTextHeight);
 }
 
-void TDrawForm::CenterAngleDimensionText(jorvak::tgDrawBase& e) { jv::CenterAngleText(e); }
-bool TDrawForm::LinearDimensionTextInside(const jorvak::tgDrawBase& e) const { return jv::LinearTextInside(e); }
-bool TDrawForm::AngleDimensionTextInside(const jorvak::tgDrawBase& e) const { return jv::AngleTextInside(e); }
+void TDrawForm::CenterAngleDimensionText(jv::tgDrawBase& e) { jv::CenterAngleText(e); }
+bool TDrawForm::LinearDimensionTextInside(const jv::tgDrawBase& e) const { return jv::LinearTextInside(e); }
+bool TDrawForm::AngleDimensionTextInside(const jv::tgDrawBase& e) const { return jv::AngleTextInside(e); }

@@ -25,7 +25,7 @@ int ArrowCodeToIndex(int code);
 struct Feet {
   double x1, y1, x2, y2;
 };
-Feet ExtensionFeet(const jorvak::tgDrawBase& e);
+Feet ExtensionFeet(const jv::tgDrawBase& e);
 
 // Of two coordinates the one nearer `reference`; the second at a tie.
 double NearerValue(double reference, double first, double second);
@@ -33,13 +33,13 @@ double NearerValue(double reference, double first, double second);
 // The text point of a linear dimension (type 16) moved onto the middle of
 // its dimension line, half the width of a text of `textLength` bytes of
 // height `textHeight` before it, so that the text is centred.
-void CenterLinearText(jorvak::tgDrawBase& e, int textLength, double textHeight);
+void CenterLinearText(jv::tgDrawBase& e, int textLength, double textHeight);
 // The text point of an angle or arc-length dimension (type 22) moved to the
 // middle of its arc.
-void CenterAngleText(jorvak::tgDrawBase& e);
+void CenterAngleText(jv::tgDrawBase& e);
 // Whether the text point lies strictly between the extension lines
 // (a dimension of no length counts as inside).
-bool LinearTextInside(const jorvak::tgDrawBase& e);
-bool AngleTextInside(const jorvak::tgDrawBase& e);
+bool LinearTextInside(const jv::tgDrawBase& e);
+bool AngleTextInside(const jv::tgDrawBase& e);
 
 }  // namespace jv

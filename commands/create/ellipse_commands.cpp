@@ -12,11 +12,11 @@
 namespace {
 
 using namespace jv;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
-constexpr int kOwnEllipses = kPickCurrentLayerOnly | 1 << jorvak::kEllipse;
-constexpr int kOwnArcsAndEllipses = kOwnEllipses | 1 << jorvak::kArc;
-constexpr int kOwnCirclesAndEllipses = kOwnEllipses | 1 << jorvak::kCircle;
+constexpr int kOwnEllipses = kPickCurrentLayerOnly | 1 << jv::kEllipse;
+constexpr int kOwnArcsAndEllipses = kOwnEllipses | 1 << jv::kArc;
+constexpr int kOwnCirclesAndEllipses = kOwnEllipses | 1 << jv::kCircle;
 constexpr double kMinAxis = 0.01;
 constexpr double kMaxEllipseAngle = 180;
 constexpr double kMaxCutAngle = 360;
@@ -71,8 +71,8 @@ void TDrawForm::EllipseCommand(int event) {
       if (event != kEventTyped) return Beep();
       g_values.angle = input.TypedValue;
       if (!(std::fabs(g_values.angle) <= kMaxEllipseAngle)) return ShowErrorText(0x3067);
-      KeepNewElement(*this, AddEllipse(*this, g_centre, jorvak::DegToRad(g_values.angle), g_values.xLength,
-                                       g_values.yLength, 0, jorvak::kTwoPi));
+      KeepNewElement(*this, AddEllipse(*this, g_centre, jv::DegToRad(g_values.angle), g_values.xLength,
+                                       g_values.yLength, 0, jv::kTwoPi));
       return Restart(*this);
   }
 }
@@ -80,13 +80,13 @@ void TDrawForm::EllipseCommand(int event) {
 void TDrawForm::EllipseRotateCommand(int event) {
   switch (CommandStep()) {
     case 0: return EnterStep(*this, 1, 0x3071, kOwnEllipses, 0);
-    case 1: return PickThenAsk(*this, event, {jorvak::kEllipse}, 0x3072, g_values.newAngle);
+    case 1: return PickThenAsk(*this, event, {jv::kEllipse}, 0x3072, g_values.newAngle);
     default: {
       if (event != kEventTyped) return Beep();
       g_values.newAngle = input.TypedValue;
       if (!(std::fabs(g_values.newAngle) <= kMaxEllipseAngle)) return ShowErrorText(0x3073);
-      if (KeptElement(*this, g_element, {jorvak::kEllipse}))
-        ChangeElement(*this, g_element, [](tgDrawBase& e) { e.SetR(2, jorvak::DegToRad(g_values.newAngle)); });
+      if (KeptElement(*this, g_element, {jv::kEllipse}))
+        ChangeElement(*this, g_element, [](tgDrawBase& e) { e.SetR(2, jv::DegToRad(g_values.newAngle)); });
       return Restart(*this);
     }
   }
@@ -95,7 +95,7 @@ void TDrawForm::EllipseRotateCommand(int event) {
 void TDrawForm::EllipseExplodeCommand(int event) {
   switch (CommandStep()) {
     case 0: return EnterStep(*this, 1, 0x3081, kOwnEllipses, 0);
-    case 1: return PickThenAsk(*this, event, {jorvak::kEllipse}, 0x3082, g_values.lines);
+    case 1: return PickThenAsk(*this, event, {jv::kEllipse}, 0x3082, g_values.lines);
     default: {
       if (event != kEventTyped) return Beep();
       // Cut toward zero with its sign: 9.99 is 9, -5 is -5.
@@ -105,10 +105,10 @@ void TDrawForm::EllipseExplodeCommand(int event) {
         return ShowErrorText(0x3083);
       }
       g_values.lines = static_cast<int>(whole);
-      const tgDrawBase* kept = KeptElement(*this, g_element, {jorvak::kEllipse});
+      const tgDrawBase* kept = KeptElement(*this, g_element, {jv::kEllipse});
       if (!kept) return Restart(*this);
       const tgDrawBase ellipse = *kept;
-      if (jorvak::RecordUndo(drawing, 1, g_element)) CloseUndoGroup(*this);
+      if (jv::RecordUndo(drawing, 1, g_element)) CloseUndoGroup(*this);
       DrawElement(g_element, kColorErase);
       drawing.Elements[g_element].Deleted = 1;
       const std::vector<DPoint> points = EllipseChainPoints(ellipse, g_values.lines);
@@ -123,15 +123,15 @@ void TDrawForm::EllipseExplodeCommand(int event) {
 
 void TDrawForm::ArcToCircleCommand(int event) {
   if (CommandStep() == 0) return EnterStep(*this, 1, 0x3091, kOwnArcsAndEllipses, 0);
-  if (!PickedOf(*this, event, {jorvak::kArc, jorvak::kEllipse})) return Beep();
+  if (!PickedOf(*this, event, {jv::kArc, jv::kEllipse})) return Beep();
   ChangeElement(*this, input.PickedElement, [](tgDrawBase& e) {
-    if (e.Type == jorvak::kArc) {
-      e.Type = jorvak::kCircle;
+    if (e.Type == jv::kArc) {
+      e.Type = jv::kCircle;
       e.SetR(3, 0);
-      e.SetR(4, jorvak::kTwoPi);
+      e.SetR(4, jv::kTwoPi);
     } else {
       e.SetR(5, 0);
-      e.SetR(6, jorvak::kTwoPi);
+      e.SetR(6, jv::kTwoPi);
     }
   });
   Restart(*this);
@@ -140,7 +140,7 @@ void TDrawForm::ArcToCircleCommand(int event) {
 void TDrawForm::CircleToArcCommand(int event) {
   switch (CommandStep()) {
     case 0: return EnterStep(*this, 1, 0x3101, kOwnCirclesAndEllipses, 0);
-    case 1: return PickThenAsk(*this, event, {jorvak::kCircle, jorvak::kEllipse}, 0x3102, g_values.cutStart);
+    case 1: return PickThenAsk(*this, event, {jv::kCircle, jv::kEllipse}, 0x3102, g_values.cutStart);
     case 2:
       if (event != kEventTyped) return Beep();
       g_values.cutStart = input.TypedValue;
@@ -153,12 +153,12 @@ void TDrawForm::CircleToArcCommand(int event) {
         ShowErrorText(refusal);
         return Restart(*this);
       }
-      if (KeptElement(*this, g_element, {jorvak::kCircle, jorvak::kEllipse})) {
+      if (KeptElement(*this, g_element, {jv::kCircle, jv::kEllipse})) {
         // Kept as typed, not brought into one turn.
-        const double start = jorvak::DegToRad(g_values.cutStart), end = jorvak::DegToRad(g_values.cutEnd);
+        const double start = jv::DegToRad(g_values.cutStart), end = jv::DegToRad(g_values.cutEnd);
         ChangeElement(*this, g_element, [&](tgDrawBase& e) {
-          if (e.Type == jorvak::kCircle) {
-            e.Type = jorvak::kArc;
+          if (e.Type == jv::kCircle) {
+            e.Type = jv::kArc;
             e.SetR(3, start);
             e.SetR(4, end);
           } else {

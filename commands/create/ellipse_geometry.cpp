@@ -11,14 +11,14 @@ constexpr double kStepSlack = 0.00005;
 
 }  // namespace
 
-DPoint EllipsePoint(const jorvak::tgDrawBase& e, double t) {
+DPoint EllipsePoint(const jv::tgDrawBase& e, double t) {
   const double a = e.R(3) / 2, b = e.R(4) / 2;
   const double c = std::cos(e.R(2)), s = std::sin(e.R(2));
   const double u = a * std::cos(t), v = b * std::sin(t);
   return {e.R(0) + u * c - v * s, e.R(1) + u * s + v * c};
 }
 
-std::vector<DPoint> EllipseChainPoints(const jorvak::tgDrawBase& e, int n) {
+std::vector<DPoint> EllipseChainPoints(const jv::tgDrawBase& e, int n) {
   const double t0 = e.R(5), t1 = e.R(6);
   const double d = std::fabs(t1 - t0) / n;
   const double limit = t1 + kStepSlack;

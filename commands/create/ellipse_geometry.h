@@ -11,10 +11,10 @@ namespace jv {
 
 // The point of parameter t of an ellipse record (centre, angle, X length,
 // Y length, start, end).
-DPoint EllipsePoint(const jorvak::tgDrawBase& e, double t);
+DPoint EllipsePoint(const jv::tgDrawBase& e, double t);
 // The n + 1 points from the start to the end parameter at equal parameter
 // steps, the last exactly at the end parameter.
-std::vector<DPoint> EllipseChainPoints(const jorvak::tgDrawBase& e, int n);
+std::vector<DPoint> EllipseChainPoints(const jv::tgDrawBase& e, int n);
 
 // The message of the first check that the angles (degrees) of an arc cut
 // from a circle or ellipse fail, 0 when they pass.

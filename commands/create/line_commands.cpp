@@ -19,7 +19,7 @@ constexpr int kPointMask = 0x3F;
 constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
 
 bool TooClose(DPoint a, DPoint b) {
-  return jorvak::PointDistance(a.x, a.y, b.x, b.y) < kLinePointLimit;
+  return jv::PointDistance(a.x, a.y, b.x, b.y) < kLinePointLimit;
 }
 
 void Begin(TDrawForm& form, int prompt) {

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace jv;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 // Kept between the steps of one operation.
 DimensionInput g_inputs[2];
@@ -28,7 +28,7 @@ DPoint Current(const TDrawForm& form) { return {form.input.CurrentPoint.x, form.
 std::optional<DimensionInput> TakeInput(TDrawForm& form, int event) {
   if (event == kEventSnappedPoint) return SnappedInput(Current(form));
   const tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
-  if (!e || e->Type > jorvak::kEllipse) {
+  if (!e || e->Type > jv::kEllipse) {
     Beep();
     return std::nullopt;
   }
@@ -39,10 +39,10 @@ void MakeLinearDimension(TDrawForm& form, const LinearMeasure& m, DPoint t) {
   const DimensionStyle s = CurrentDimensionStyle();
   const std::string text = form.DimensionValueText(m.value, true);
   tgDrawBase e;
-  e.Type = jorvak::kLinearDim;
+  e.Type = jv::kLinearDim;
   for (int i = 0; const double r : {t.x, t.y, m.first.x, m.first.y, m.second.x, m.second.y, m.angle}) e.SetR(i++, r);
   if (s.centreText) form.CenterLinearDimensionText(e, TextBytes(text));
-  KeepNewElement(form, jorvak::AddLinearDimensionElement(form.drawing, s.colour, s.width, e.R(0), e.R(1), m.first.x,
+  KeepNewElement(form, jv::AddLinearDimensionElement(form.drawing, s.colour, s.width, e.R(0), e.R(1), m.first.x,
                                                          m.first.y, m.second.x, m.second.y, m.angle, 0, s.arrow,
                                                          s.arrow, 0, 0, s.textSlant, {text, "", ""}, form.Painter()));
 }
@@ -122,10 +122,10 @@ void TDrawForm::DistanceDimensionCommand(int event) {
 }
 
 void TDrawForm::ChamferDimensionCommand(int event) {
-  PickAndPlaceSteps(*this, event, 0x5031, {jorvak::kLine}, g_chamferLine, [this](const tgDrawBase& line, DPoint t) {
+  PickAndPlaceSteps(*this, event, 0x5031, {jv::kLine}, g_chamferLine, [this](const tgDrawBase& line, DPoint t) {
     const DimensionStyle s = CurrentDimensionStyle();
     const std::string text = "C" + DimensionValueText(ChamferLeg(line), true);
-    return jorvak::AddChamferDimensionElement(drawing, s.colour, s.width, t.x, t.y, line.R(0), line.R(1), line.R(2),
+    return jv::AddChamferDimensionElement(drawing, s.colour, s.width, t.x, t.y, line.R(0), line.R(1), line.R(2),
                                               line.R(3), s.arrow, s.textSlant, {text, "", ""}, Painter());
   });
 }

@@ -43,10 +43,10 @@ void Begin(TDrawForm& form, int prompt, int pickMask, int flags) {
 // The points of the current page and layer that are not deleted.
 template <class F>
 void ForEachCurrentPoint(TDrawForm& form, F&& f) {
-  jorvak::Drawing& d = form.drawing;
+  jv::Drawing& d = form.drawing;
   for (int i = 0; i < static_cast<int>(d.Elements.size()); ++i) {
-    const jorvak::tgDrawBase& e = d.Elements[i];
-    if (e.Type == jorvak::kPoint && !e.Deleted && e.Page == d.CurrentPage && e.Layer == d.CurrentLayer) f(i);
+    const jv::tgDrawBase& e = d.Elements[i];
+    if (e.Type == jv::kPoint && !e.Deleted && e.Page == d.CurrentPage && e.Layer == d.CurrentLayer) f(i);
   }
 }
 
@@ -91,7 +91,7 @@ void TDrawForm::RelativePointCommand(int event) {
 void TDrawForm::IntersectionPointCommand(int event) {
   const int step = CommandStep();
   if (step == 0) return Begin(*this, 0x1021, kRoundOrLineMask, 0);
-  const jorvak::tgDrawBase* picked = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
+  const jv::tgDrawBase* picked = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
   if (!picked) return Beep();
   if (step == 1) {
     g_firstElement = input.PickedElement;
@@ -100,13 +100,13 @@ void TDrawForm::IntersectionPointCommand(int event) {
     return;
   }
   if (g_firstElement < 0 || g_firstElement >= static_cast<int>(drawing.Elements.size())) return Restart(*this);
-  const jorvak::tgDrawBase& first = drawing.Elements[g_firstElement];
+  const jv::tgDrawBase& first = drawing.Elements[g_firstElement];
   CrossingResult r{std::nullopt, 0x1023};
   // The same line twice has no crossing; the helper would find its own
   // line parallel anyway, but a circle picked twice must not "touch" itself.
   if (input.PickedElement != g_firstElement)
     r = ElementIntersection(first, *picked, {input.CurrentPoint.x, input.CurrentPoint.y});
-  else if (first.Type != jorvak::kLine)
+  else if (first.Type != jv::kLine)
     r.errorText = 0x1025;
   if (r.point)
     MakeOnePoint(*this, *r.point);
@@ -117,7 +117,7 @@ void TDrawForm::IntersectionPointCommand(int event) {
 
 void TDrawForm::DefinitionPointCommand(int event) {
   if (CommandStep() == 0) return Begin(*this, 0x1031, kRoundOrLineMask, 0);
-  const jorvak::tgDrawBase* picked = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
+  const jv::tgDrawBase* picked = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
   if (!picked) return Beep();
   const std::vector<DPoint> points = DefinitionPoints(*picked);
   if (points.empty()) return Beep();
@@ -129,7 +129,7 @@ void TDrawForm::DivisionPointCommand(int event) {
   switch (CommandStep()) {
     case 0: return Begin(*this, 0x1041, kRoundOrLineMask, 0);
     case 1: {
-      const jorvak::tgDrawBase* picked = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
+      const jv::tgDrawBase* picked = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
       if (!picked || DivisionPoints(*picked, 2).empty()) return Beep();
       g_divisionElement = input.PickedElement;
       ShowPrompt(0x1042);
@@ -177,7 +177,7 @@ void TDrawForm::PointDeleteCommand(int event) {
       DrawElement(i, kErase);
       drawing.Elements[i].Deleted = 1;
       drawing.Elements[i].OnScreen = 0;
-      recorded |= jorvak::RecordUndo(drawing, 11, i);
+      recorded |= jv::RecordUndo(drawing, 11, i);
     });
     if (recorded) CloseUndoGroup(*this);
   }

@@ -12,7 +12,7 @@ std::string CutFigureText(const std::string& text) {
   if (text.size() <= kFigureTextBytes) return text;
   std::size_t end = 0;
   while (end < text.size()) {
-    const std::size_t width = jorvak::IsCp932LeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    const std::size_t width = jv::IsCp932LeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
     if (end + width > kFigureTextBytes) break;
     end += width;
   }
@@ -21,31 +21,31 @@ std::string CutFigureText(const std::string& text) {
 
 namespace {
 
-std::optional<jorvak::Figure> Record(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, double bx, double by,
+std::optional<jv::Figure> Record(const jv::Drawing& d, const jv::tgDrawBase& e, double bx, double by,
                                      bool slantReal) {
-  jorvak::Figure f;
+  jv::Figure f;
   f.colour = e.Color;
   f.lineType = e.LineType;
   f.width = e.LineWidth;
   switch (e.Type) {
-    case jorvak::kLine:
-      f.type = jorvak::kFigureLine;
+    case jv::kLine:
+      f.type = jv::kFigureLine;
       f.reals = {e.R(0) - bx, e.R(1) - by, e.R(2) - bx, e.R(3) - by, 0};
       return f;
-    case jorvak::kCircle:
-      f.type = jorvak::kFigureCircle;
-      f.reals = {e.R(0) - bx, e.R(1) - by, e.R(2), 0, jorvak::kTwoPi};
+    case jv::kCircle:
+      f.type = jv::kFigureCircle;
+      f.reals = {e.R(0) - bx, e.R(1) - by, e.R(2), 0, jv::kTwoPi};
       return f;
-    case jorvak::kArc:
-      f.type = jorvak::kFigureArc;
+    case jv::kArc:
+      f.type = jv::kFigureArc;
       f.reals = {e.R(0) - bx, e.R(1) - by, e.R(2), e.R(3), e.R(4)};
       return f;
-    case jorvak::kNote: {
-      f.type = jorvak::kFigureText;
+    case jv::kNote: {
+      f.type = jv::kFigureText;
       f.slant = e.Byte(32);
       f.reals = {e.R(0) - bx, e.R(1) - by, e.R(2), e.R(3), slantReal ? (f.slant ? 1.0 : 0.0) : 0.0};
-      f.text1 = CutFigureText(jorvak::GetElementString(d, e.Text1));
-      f.text2 = CutFigureText(jorvak::GetElementString(d, e.Text2));
+      f.text1 = CutFigureText(jv::GetElementString(d, e.Text1));
+      f.text2 = CutFigureText(jv::GetElementString(d, e.Text2));
       return f;
     }
     default: return std::nullopt;
@@ -54,16 +54,16 @@ std::optional<jorvak::Figure> Record(const jorvak::Drawing& d, const jorvak::tgD
 
 }  // namespace
 
-std::optional<jorvak::Figure> SymbolFigure(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, double baseX,
+std::optional<jv::Figure> SymbolFigure(const jv::Drawing& d, const jv::tgDrawBase& e, double baseX,
                                            double baseY) {
   return Record(d, e, baseX, baseY, false);
 }
 
-std::optional<jorvak::Figure> FrameFigure(const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+std::optional<jv::Figure> FrameFigure(const jv::Drawing& d, const jv::tgDrawBase& e) {
   return Record(d, e, 0, 0, true);
 }
 
-jorvak::Figure PlacedFigure(const jorvak::Figure& f, const SymbolPlacement& p, double sizeFactor, int symbolColour) {
+jv::Figure PlacedFigure(const jv::Figure& f, const SymbolPlacement& p, double sizeFactor, int symbolColour) {
   const double c = std::cos(p.angle), s = std::sin(p.angle);
   auto place = [&](double& x, double& y) {
     const double px = (x * c - y * s) * p.scale + p.x;
@@ -71,28 +71,28 @@ jorvak::Figure PlacedFigure(const jorvak::Figure& f, const SymbolPlacement& p, d
     x = px;
     y = py;
   };
-  jorvak::Figure g = f;
+  jv::Figure g = f;
   if (symbolColour >= 1) g.colour = static_cast<uint8_t>(symbolColour - 1);
   auto& r = g.reals;
   place(r[0], r[1]);
   switch (f.type) {
-    case jorvak::kFigureLine: place(r[2], r[3]); break;
-    case jorvak::kFigureCircle: r[2] *= p.scale; break;
-    case jorvak::kFigureArc:
+    case jv::kFigureLine: place(r[2], r[3]); break;
+    case jv::kFigureCircle: r[2] *= p.scale; break;
+    case jv::kFigureArc:
       r[2] *= p.scale;
       r[3] += p.angle;
       r[4] += p.angle;
       if (p.angle != 0) {
-        if (r[3] < -jorvak::kTwoPi) {
-          r[3] += jorvak::kTwoPi;
-          r[4] += jorvak::kTwoPi;
-        } else if (r[4] > jorvak::kTwoPi) {
-          r[3] -= jorvak::kTwoPi;
-          r[4] -= jorvak::kTwoPi;
+        if (r[3] < -jv::kTwoPi) {
+          r[3] += jv::kTwoPi;
+          r[4] += jv::kTwoPi;
+        } else if (r[4] > jv::kTwoPi) {
+          r[3] -= jv::kTwoPi;
+          r[4] -= jv::kTwoPi;
         }
       }
       break;
-    case jorvak::kFigureText:
+    case jv::kFigureText:
       r[2] += p.angle;
       r[3] = r[3] * p.scale / (sizeFactor != 0 ? sizeFactor : 1.0);
       break;

@@ -16,10 +16,10 @@ std::string CutFigureText(const std::string& text);
 
 // The record of a line, circle, arc or note relative to the base point
 // (a symbol's fifth text real is 0); nothing for other types.
-std::optional<jorvak::Figure> SymbolFigure(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, double baseX,
+std::optional<jv::Figure> SymbolFigure(const jv::Drawing& d, const jv::tgDrawBase& e, double baseX,
                                            double baseY);
 // The same in drawing coordinates, a note's fifth real its slant flag.
-std::optional<jorvak::Figure> FrameFigure(const jorvak::Drawing& d, const jorvak::tgDrawBase& e);
+std::optional<jv::Figure> FrameFigure(const jv::Drawing& d, const jv::tgDrawBase& e);
 
 struct SymbolPlacement {
   double x = 0, y = 0, angle = 0, scale = 1;
@@ -28,6 +28,6 @@ struct SymbolPlacement {
 // and radius, arc angles (folded back into -2 pi .. 2 pi when turned), a
 // text's position, angle and size (over the page's size factor). A symbol
 // colour of 1 or more gives every figure the colour index one below it.
-jorvak::Figure PlacedFigure(const jorvak::Figure& f, const SymbolPlacement& p, double sizeFactor, int symbolColour);
+jv::Figure PlacedFigure(const jv::Figure& f, const SymbolPlacement& p, double sizeFactor, int symbolColour);
 
 }  // namespace jv

@@ -12,14 +12,14 @@ namespace {
 using namespace jv;
 
 // Kept between the steps of one operation.
-jorvak::tgDrawBase g_picked[3];
+jv::tgDrawBase g_picked[3];
 TangentSolutions g_circles;
 
 constexpr int kPrompts[3] = {0x3021, 0x3022, 0x3023};
 
 // Symbols and ellipses give the solvers no curve: they are refused.
-bool TakePick(TDrawForm& form, int event, jorvak::tgDrawBase& out) {
-  const jorvak::tgDrawBase* e = PickedOf(form, event, {jorvak::kPoint, jorvak::kLine, jorvak::kCircle, jorvak::kArc});
+bool TakePick(TDrawForm& form, int event, jv::tgDrawBase& out) {
+  const jv::tgDrawBase* e = PickedOf(form, event, {jv::kPoint, jv::kLine, jv::kCircle, jv::kArc});
   if (!e) return false;
   out = *e;
   return true;
@@ -27,7 +27,7 @@ bool TakePick(TDrawForm& form, int event, jorvak::tgDrawBase& out) {
 
 bool AllLines() {
   for (const auto& e : g_picked)
-    if (e.Type != jorvak::kLine) return false;
+    if (e.Type != jv::kLine) return false;
   return true;
 }
 
@@ -44,7 +44,7 @@ void FindAndOffer(TDrawForm& form) {
   form.ClearCandidates();
   for (int i = 0; i < g_circles.count; ++i) {
     const TangentSolution& s = g_circles.items[i];
-    form.AddCandidate(2, s.x, s.y, s.radius, 0, jorvak::kTwoPi);
+    form.AddCandidate(2, s.x, s.y, s.radius, 0, jv::kTwoPi);
   }
   form.DrawCandidates();
   EnterStep(form, 4, 0x3029, 0, kInputFreePoint);

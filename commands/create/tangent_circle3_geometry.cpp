@@ -8,7 +8,7 @@ namespace jv {
 
 namespace {
 
-using jorvak::kGeomEps;
+using jv::kGeomEps;
 
 // The search's fixed numbers: a circle's parameter range stops short of a
 // full turn, a point is a tiny circle, and solutions this close are one.
@@ -27,9 +27,9 @@ struct Line {
   double a = 0, b = 0, c = 0;  // normalised; positive on the left
 };
 
-Line LineFrom(const jorvak::tgDrawBase& e) {
+Line LineFrom(const jv::tgDrawBase& e) {
   Line l{{e.R(0), e.R(1)}, {e.R(2), e.R(3)}};
-  jorvak::LineEquation(l.p1.x, l.p1.y, l.p2.x, l.p2.y, l.a, l.b, l.c);
+  jv::LineEquation(l.p1.x, l.p1.y, l.p2.x, l.p2.y, l.a, l.b, l.c);
   return l;
 }
 
@@ -42,7 +42,7 @@ Line Shifted(const Line& l, double k) {
 }
 
 bool Cross(DPoint p1, DPoint p2, DPoint p3, DPoint p4, DPoint& out) {
-  return jorvak::IntersectLines(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, out.x, out.y) != 0;
+  return jv::IntersectLines(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, out.x, out.y) != 0;
 }
 bool Cross(const Line& l, const Line& m, DPoint& out) { return Cross(l.p1, l.p2, m.p1, m.p2, out); }
 
@@ -58,7 +58,7 @@ void AppendCircle(TangentSolutions& out, DPoint centre, double r) {
 // half their distance about the middle line touching the crossing line,
 // the one on its right first.
 int BetweenParallels(const Line& p, const Line& q, const Line& crossing, TangentSolutions& out) {
-  const double half = -0.5 * jorvak::SignedLineDistance(p.p1.x, p.p1.y, p.p2.x, p.p2.y, q.p1.x, q.p1.y);
+  const double half = -0.5 * jv::SignedLineDistance(p.p1.x, p.p1.y, p.p2.x, p.p2.y, q.p1.x, q.p1.y);
   if (std::fabs(half) < kGeomEps) return kTextCoincidentLines;
   const Line middle = Shifted(p, -half);  // half times the right-hand normal
   const double r = std::fabs(half);
@@ -72,7 +72,7 @@ int BetweenParallels(const Line& p, const Line& q, const Line& crossing, Tangent
 // The line through the corner across the direction from the incentre.
 DPoint OuterBisectorPoint(DPoint corner, DPoint incentre) {
   double ux = 0, uy = 0;
-  jorvak::UnitVector(incentre.x, incentre.y, corner.x, corner.y, ux, uy);
+  jv::UnitVector(incentre.x, incentre.y, corner.x, corner.y, ux, uy);
   return {corner.x - 100 * uy, corner.y + 100 * ux};
 }
 
@@ -108,22 +108,22 @@ TangentSolverCall& TangentCircleSolver() {
   return solver;
 }
 
-std::optional<TangentSolverCurve> SolverCurveOf(const jorvak::tgDrawBase& e) {
+std::optional<TangentSolverCurve> SolverCurveOf(const jv::tgDrawBase& e) {
   TangentSolverCurve c{};
   switch (e.Type) {
-    case jorvak::kLine:
+    case jv::kLine:
       c.kind = 2;
       c.p[0] = e.R(0), c.p[1] = e.R(1);
       c.u[0] = e.R(2) - e.R(0), c.u[1] = e.R(3) - e.R(1);
       return c;
-    case jorvak::kPoint:
-    case jorvak::kCircle:
-    case jorvak::kArc:
+    case jv::kPoint:
+    case jv::kCircle:
+    case jv::kArc:
       c.kind = 1;
       c.p[0] = e.R(0), c.p[1] = e.R(1);
       c.u[0] = 1;
       c.v[1] = 1;
-      c.radius = e.Type == jorvak::kPoint ? kPointRadius : e.R(2);
+      c.radius = e.Type == jv::kPoint ? kPointRadius : e.R(2);
       c.angle0 = 0;
       c.angle1 = kCircleEndAngle;
       return c;
@@ -132,8 +132,8 @@ std::optional<TangentSolverCurve> SolverCurveOf(const jorvak::tgDrawBase& e) {
   }
 }
 
-int TangentCirclesOf3Lines(const jorvak::tgDrawBase& e1, const jorvak::tgDrawBase& e2,
-                           const jorvak::tgDrawBase& e3, TangentSolutions& out) {
+int TangentCirclesOf3Lines(const jv::tgDrawBase& e1, const jv::tgDrawBase& e2,
+                           const jv::tgDrawBase& e3, TangentSolutions& out) {
   const Line l1 = LineFrom(e1), l2 = LineFrom(e2), l3 = LineFrom(e3);
   const bool p12 = Parallel(l1, l2), p23 = Parallel(l2, l3), p31 = Parallel(l3, l1);
   if (p12 && p23 && p31) return kTextAllParallel;
@@ -156,15 +156,15 @@ int TangentCirclesOf3Lines(const jorvak::tgDrawBase& e1, const jorvak::tgDrawBas
     const int j = (i + 1) % 3;
     DPoint centre;
     if (!Cross(corners[i], far[i], corners[j], far[j], centre)) continue;
-    const double r = std::fabs(jorvak::SignedLineDistance(l1.p1.x, l1.p1.y, l1.p2.x, l1.p2.y, centre.x, centre.y));
+    const double r = std::fabs(jv::SignedLineDistance(l1.p1.x, l1.p1.y, l1.p2.x, l1.p2.y, centre.x, centre.y));
     AppendCircle(out, centre, r);
   }
   AppendCircle(out, in, inRadius);
   return 0;
 }
 
-int TangentCirclesBySearch(const jorvak::tgDrawBase& e1, const jorvak::tgDrawBase& e2,
-                           const jorvak::tgDrawBase& e3, TangentSolutions& out) {
+int TangentCirclesBySearch(const jv::tgDrawBase& e1, const jv::tgDrawBase& e2,
+                           const jv::tgDrawBase& e3, TangentSolutions& out) {
   const std::optional<TangentSolverCurve> curves[3] = {SolverCurveOf(e1), SolverCurveOf(e2), SolverCurveOf(e3)};
   for (const auto& c : curves)
     if (!c) return kTextNoTouchingCircle;
@@ -188,9 +188,9 @@ int TangentCirclesBySearch(const jorvak::tgDrawBase& e1, const jorvak::tgDrawBas
   return out.count == 0 ? kTextNoTouchingCircle : 0;
 }
 
-int TangentCirclesOf3(const jorvak::tgDrawBase& e1, const jorvak::tgDrawBase& e2, const jorvak::tgDrawBase& e3,
+int TangentCirclesOf3(const jv::tgDrawBase& e1, const jv::tgDrawBase& e2, const jv::tgDrawBase& e3,
                       TangentSolutions& out) {
-  if (e1.Type == jorvak::kLine && e2.Type == jorvak::kLine && e3.Type == jorvak::kLine)
+  if (e1.Type == jv::kLine && e2.Type == jv::kLine && e3.Type == jv::kLine)
     return TangentCirclesOf3Lines(e1, e2, e3, out);
   return TangentCirclesBySearch(e1, e2, e3, out);
 }

@@ -28,19 +28,19 @@ TangentSolverCall& TangentCircleSolver();
 
 // The kernel's curve record of a line, circle, arc or point element;
 // nothing for other types, which have no curve the solver can use.
-std::optional<TangentSolverCurve> SolverCurveOf(const jorvak::tgDrawBase& e);
+std::optional<TangentSolverCurve> SolverCurveOf(const jv::tgDrawBase& e);
 
 // The closed form for three lines (taken as infinite): the excircles and
 // then the incircle, or two circles when two lines are parallel.
-int TangentCirclesOf3Lines(const jorvak::tgDrawBase& l1, const jorvak::tgDrawBase& l2,
-                           const jorvak::tgDrawBase& l3, TangentSolutions& out);
+int TangentCirclesOf3Lines(const jv::tgDrawBase& l1, const jv::tgDrawBase& l2,
+                           const jv::tgDrawBase& l3, TangentSolutions& out);
 // The numeric search over the 21 x 21 x 21 grid of start parameters: up to
 // eight distinct circles touching the elements within their extents, none
 // of them a picked element's own circle.
-int TangentCirclesBySearch(const jorvak::tgDrawBase& e1, const jorvak::tgDrawBase& e2,
-                           const jorvak::tgDrawBase& e3, TangentSolutions& out);
+int TangentCirclesBySearch(const jv::tgDrawBase& e1, const jv::tgDrawBase& e2,
+                           const jv::tgDrawBase& e3, TangentSolutions& out);
 // The closed form when all three are lines, else the search.
-int TangentCirclesOf3(const jorvak::tgDrawBase& e1, const jorvak::tgDrawBase& e2, const jorvak::tgDrawBase& e3,
+int TangentCirclesOf3(const jv::tgDrawBase& e1, const jv::tgDrawBase& e2, const jv::tgDrawBase& e3,
                       TangentSolutions& out);
 
 }  // namespace jv

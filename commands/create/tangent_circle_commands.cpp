@@ -14,21 +14,21 @@ namespace {
 using namespace jv;
 
 // Kept between the steps of one operation.
-jorvak::tgDrawBase g_inputs[2];
+jv::tgDrawBase g_inputs[2];
 TangentSolutions g_solutions;
 double g_radius = 0;
 
 // The step's input: a snapped point as a point element, or a copy of the
 // picked element. False for any other event.
-bool TakeInput(TDrawForm& form, int event, jorvak::tgDrawBase& out) {
+bool TakeInput(TDrawForm& form, int event, jv::tgDrawBase& out) {
   if (event == kEventSnappedPoint) {
-    out = jorvak::tgDrawBase{};
-    out.Type = jorvak::kPoint;
+    out = jv::tgDrawBase{};
+    out.Type = jv::kPoint;
     out.SetR(0, form.input.CurrentPoint.x);
     out.SetR(1, form.input.CurrentPoint.y);
     return true;
   }
-  const jorvak::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
+  const jv::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
   if (!e) return false;
   out = *e;
   return true;

@@ -8,31 +8,31 @@ namespace jv {
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
-constexpr double kTouch = jorvak::kGeomEps;
+constexpr double kTouch = jv::kGeomEps;
 
 // The foot of p on the infinite line through the element's two ends.
 DPoint FootOnLine(const tgDrawBase& line, DPoint p) {
   double a, b, c;
-  jorvak::LineEquation(line.R(0), line.R(1), line.R(2), line.R(3), a, b, c);
+  jv::LineEquation(line.R(0), line.R(1), line.R(2), line.R(3), a, b, c);
   const double d = a * p.x + b * p.y + c;
   return {p.x - d * a, p.y - d * b};
 }
 
 double Direction(DPoint from, DPoint to) {
-  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(from.x, from.y, to.x, to.y));
+  return jv::PseudoAngleToRad(jv::PseudoAngle(from.x, from.y, to.x, to.y));
 }
 
 }  // namespace
 
 std::optional<TangentInput> TangentInputOf(const tgDrawBase& e) {
   switch (e.Type) {
-    case jorvak::kPoint:
-    case jorvak::kSymbol:
-    case jorvak::kEllipse: return TangentInput{{e.R(0), e.R(1)}, 0, false};
-    case jorvak::kCircle:
-    case jorvak::kArc: return TangentInput{{e.R(0), e.R(1)}, e.R(2), true};
+    case jv::kPoint:
+    case jv::kSymbol:
+    case jv::kEllipse: return TangentInput{{e.R(0), e.R(1)}, 0, false};
+    case jv::kCircle:
+    case jv::kArc: return TangentInput{{e.R(0), e.R(1)}, e.R(2), true};
     default: return std::nullopt;
   }
 }
@@ -86,7 +86,7 @@ const Segment& NearestCandidate(const std::vector<Segment>& candidates, DPoint q
   const Segment* best = &candidates.front();
   double bestDistance = 0;
   for (const Segment& s : candidates) {
-    const double d = jorvak::PointSegmentDistance(s.a.x, s.a.y, s.b.x, s.b.y, q.x, q.y);
+    const double d = jv::PointSegmentDistance(s.a.x, s.a.y, s.b.x, s.b.y, q.x, q.y);
     if (&s == best || d < bestDistance) {
       best = &s;
       bestDistance = d;
@@ -98,12 +98,12 @@ const Segment& NearestCandidate(const std::vector<Segment>& candidates, DPoint q
 std::optional<Bisector> MidLineBisector(const tgDrawBase& first, DPoint firstPick, const tgDrawBase& second,
                                         DPoint secondPick) {
   Bisector b;
-  if (jorvak::IntersectLines(first.R(0), first.R(1), first.R(2), first.R(3), second.R(0), second.R(1),
+  if (jv::IntersectLines(first.R(0), first.R(1), first.R(2), first.R(3), second.R(0), second.R(1),
                              second.R(2), second.R(3), b.crossing.x, b.crossing.y) == 0)
     return std::nullopt;
   double a1 = Direction(b.crossing, FootOnLine(first, firstPick));
   const double a2 = Direction(b.crossing, FootOnLine(second, secondPick));
-  if (a1 > a2) a1 -= jorvak::kTwoPi;
+  if (a1 > a2) a1 -= jv::kTwoPi;
   b.angle = a1 + (a2 - a1) / 2;
   return b;
 }

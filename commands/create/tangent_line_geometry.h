@@ -19,7 +19,7 @@ struct TangentInput {
 };
 // What a picked element stands for: a point, symbol or ellipse its base
 // point, a circle or arc its full circle; nothing for other types.
-std::optional<TangentInput> TangentInputOf(const jorvak::tgDrawBase& e);
+std::optional<TangentInput> TangentInputOf(const jv::tgDrawBase& e);
 
 // Appends the tangent lines from p to the circle: none from inside or from
 // the centre, the 200-long tangent at p when p lies on the circle, else the
@@ -39,8 +39,8 @@ struct Bisector {
   DPoint crossing;
   double angle = 0;  // radians
 };
-std::optional<Bisector> MidLineBisector(const jorvak::tgDrawBase& first, DPoint firstPick,
-                                        const jorvak::tgDrawBase& second, DPoint secondPick);
+std::optional<Bisector> MidLineBisector(const jv::tgDrawBase& first, DPoint firstPick,
+                                        const jv::tgDrawBase& second, DPoint secondPick);
 
 // The horizontal and then the vertical line of the cross of `length` at p.
 std::vector<Segment> CrossLines(DPoint p, double length);

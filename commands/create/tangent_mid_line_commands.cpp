@@ -13,9 +13,9 @@
 namespace {
 
 using namespace jv;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
-constexpr int kLineMask = 1 << jorvak::kLine;
+constexpr int kLineMask = 1 << jv::kLine;
 // Points, circles, arcs, symbols and ellipses.
 constexpr int kTangentMask = 0x3D;
 // An end point move nearer than this to the fixed end is refused.
@@ -45,7 +45,7 @@ tgDrawBase g_firstGeometry;
 DPoint g_firstPick;
 DPoint g_crossing;
 
-const tgDrawBase* PickedLine(const TDrawForm& form, int event) { return PickedOf(form, event, {jorvak::kLine}); }
+const tgDrawBase* PickedLine(const TDrawForm& form, int event) { return PickedOf(form, event, {jv::kLine}); }
 
 // ---- centre line: the cross length lasts for the whole run ----
 
@@ -128,7 +128,7 @@ void TDrawForm::MidLineCommand(int event) {
       else
         return Beep();
       if (!end) return;  // the pick gave no point: the window has beeped
-      if (jorvak::PointDistance(g_crossing.x, g_crossing.y, end->x, end->y) < kLinePointLimit) return Beep();
+      if (jv::PointDistance(g_crossing.x, g_crossing.y, end->x, end->y) < kLinePointLimit) return Beep();
       EndPreview();
       MakeLine(*this, {g_crossing, *end});
       return Restart(*this);
@@ -170,8 +170,8 @@ void TDrawForm::EndPointMoveCommand(int event) {
       const DPoint pick = CurrentPoint(*this);
       const DPoint first{line->R(0), line->R(1)}, second{line->R(2), line->R(3)};
       g_movedLine = i;
-      g_movesSecondEnd = jorvak::PointDistance(pick.x, pick.y, second.x, second.y) <=
-                         jorvak::PointDistance(pick.x, pick.y, first.x, first.y);
+      g_movesSecondEnd = jv::PointDistance(pick.x, pick.y, second.x, second.y) <=
+                         jv::PointDistance(pick.x, pick.y, first.x, first.y);
       g_fixedEnd = g_movesSecondEnd ? first : second;
       DrawElement(i, kColorErase);
       input.HiddenElement = i;
@@ -184,11 +184,11 @@ void TDrawForm::EndPointMoveCommand(int event) {
     default: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      if (jorvak::PointDistance(g_fixedEnd.x, g_fixedEnd.y, p->x, p->y) < kEndMoveLimit) return Beep();
+      if (jv::PointDistance(g_fixedEnd.x, g_fixedEnd.y, p->x, p->y) < kEndMoveLimit) return Beep();
       EndPreview();
-      if (KeptElement(*this, g_movedLine, {jorvak::kLine})) {
+      if (KeptElement(*this, g_movedLine, {jv::kLine})) {
         const int end = g_movesSecondEnd ? 2 : 0;
-        if (jorvak::RecordUndo(drawing, 2, g_movedLine)) CloseUndoGroup(*this);
+        if (jv::RecordUndo(drawing, 2, g_movedLine)) CloseUndoGroup(*this);
         tgDrawBase& e = drawing.Elements[g_movedLine];
         e.SetR(end, p->x);
         e.SetR(end + 1, p->y);

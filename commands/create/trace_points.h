@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace jorvak {
+namespace jv {
 struct Drawing;
 }
 
@@ -107,7 +107,7 @@ TraceVector TracePointToDrawing(const PNTs& list, int index);
 // Adds the list's lines, arcs and circles to the current page and layer of
 // the drawing, one pixel being 0.1; sets the drawing's Modified flag when
 // something was added (no undo records). Returns 1.
-int SendTraceToDrawing(PNTs& list, jorvak::Drawing& drawing, int colour, int imageWidth, int imageHeight,
+int SendTraceToDrawing(PNTs& list, jv::Drawing& drawing, int colour, int imageWidth, int imageHeight,
                        const std::function<void()>& keepAlive = {});
 
 // The toolkit.

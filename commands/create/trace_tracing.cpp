@@ -84,7 +84,7 @@ TraceVector TracePointToDrawing(const PNTs& list, int index) {
   return {p.x * list.scale, list.scale * (list.height - p.y)};
 }
 
-int SendTraceToDrawing(PNTs& list, jorvak::Drawing& drawing, int colour, int imageWidth, int imageHeight,
+int SendTraceToDrawing(PNTs& list, jv::Drawing& drawing, int colour, int imageWidth, int imageHeight,
                        const std::function<void()>& keepAlive) {
   constexpr int kLineType = 0, kWidth = 1;
   // Just short of a full turn: an arc spanning more is a circle.
@@ -105,7 +105,7 @@ int SendTraceToDrawing(PNTs& list, jorvak::Drawing& drawing, int colour, int ima
         ++k;
       } else {
         const TraceVector s = TracePointToDrawing(list, i), e = TracePointToDrawing(list, k);
-        jorvak::AddLineElement(drawing, colour, kLineType, kWidth, s.x, s.y, e.x, e.y);
+        jv::AddLineElement(drawing, colour, kLineType, kWidth, s.x, s.y, e.x, e.y);
         i = k;
       }
     } else if (ki == kTraceArcCw || ki == kTraceArcCcw) {
@@ -122,7 +122,7 @@ int SendTraceToDrawing(PNTs& list, jorvak::Drawing& drawing, int colour, int ima
                           e = TracePointToDrawing(list, k);
         const double r = VecLength(VecSub(s, z));
         if (SameTracePoint(s, e)) {
-          jorvak::AddCircleElement(drawing, colour, kLineType, kWidth, z.x, z.y, r);
+          jv::AddCircleElement(drawing, colour, kLineType, kWidth, z.x, z.y, r);
         } else {
           // Every arc runs counter-clockwise from its start angle.
           const TraceVector from = ki == kTraceArcCw ? e : s, to = ki == kTraceArcCw ? s : e;
@@ -130,9 +130,9 @@ int SendTraceToDrawing(PNTs& list, jorvak::Drawing& drawing, int colour, int ima
           double a1 = std::atan2(to.y - z.y, to.x - z.x);
           if (a1 <= a0) a1 += 2 * std::numbers::pi;
           if (a1 - a0 <= kFullTurn)
-            jorvak::AddArcElement(drawing, colour, kLineType, kWidth, z.x, z.y, r, a0, a1);
+            jv::AddArcElement(drawing, colour, kLineType, kWidth, z.x, z.y, r, a0, a1);
           else
-            jorvak::AddCircleElement(drawing, colour, kLineType, kWidth, z.x, z.y, r);
+            jv::AddCircleElement(drawing, colour, kLineType, kWidth, z.x, z.y, r);
         }
         i = k;
       }

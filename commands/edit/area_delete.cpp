@@ -50,11 +50,11 @@ void TDrawForm::AreaDeleteCommand(int event) {
           for (int i = 0; i < count; ++i) {
             if (!elements[i].WorkMark) continue;
             DrawElement(i, kEraseColour);
-            any = jorvak::RecordUndo(drawing, 11, i) || any;
+            any = jv::RecordUndo(drawing, 11, i) || any;
             elements[i].Deleted = 1;
           }
         }
-        if (any) jorvak::CommitUndoGroup(drawing);
+        if (any) jv::CommitUndoGroup(drawing);
       } else if (event == kEventNo) {
         for (int i = 0; i < count; ++i)
           if (elements[i].WorkMark) DrawElement(i, elements[i].Color);

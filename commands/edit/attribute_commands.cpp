@@ -56,11 +56,11 @@ void ChangeAll(TDrawForm& f, Match match, Change change) {
     for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
       const auto& e = f.drawing.Elements[i];
       if (!OnCurrentLayer(f.drawing, e) || !match(e)) continue;
-      any = jorvak::RecordUndo(f.drawing, 12, i) || any;
+      any = jv::RecordUndo(f.drawing, 12, i) || any;
       change(i);
     }
   }
-  if (any) jorvak::CommitUndoGroup(f.drawing);
+  if (any) jv::CommitUndoGroup(f.drawing);
 }
 
 void Recolour(TDrawForm& f, int i) {
@@ -100,7 +100,7 @@ void TDrawForm::LineTypeChangeCommand(int event) {
       PlainBox(0x7102);
       return;
     }
-  } else if (type == jorvak::kNote) {
+  } else if (type == jv::kNote) {
     Beep();
     return;
   } else if (type >= 33 && type <= 37) {
@@ -109,12 +109,12 @@ void TDrawForm::LineTypeChangeCommand(int event) {
       PlainBox(0x7103);
       return;
     }
-  } else if ((type == jorvak::kCurve || type == jorvak::kHatch) && pen == kAuxiliaryLine) {
+  } else if ((type == jv::kCurve || type == jv::kHatch) && pen == kAuxiliaryLine) {
     PlainBox(0x7104);
     return;
   }
-  jorvak::RecordUndo(drawing, 2, i);
-  jorvak::CommitUndoGroup(drawing);
+  jv::RecordUndo(drawing, 2, i);
+  jv::CommitUndoGroup(drawing);
   DrawElement(i, kEraseColour);
   e.LineType = static_cast<uint8_t>(pen);
   e.LineWidth = static_cast<uint8_t>(PenLineWidth());
@@ -131,8 +131,8 @@ void TDrawForm::ColorChangeCommand(int event) {
     ShowErrorText(0x7112);
     return;
   }
-  jorvak::RecordUndo(drawing, 2, i);
-  jorvak::CommitUndoGroup(drawing);
+  jv::RecordUndo(drawing, 2, i);
+  jv::CommitUndoGroup(drawing);
   Recolour(*this, i);
   Restart(*this);
 }
@@ -158,7 +158,7 @@ void TDrawForm::ColorByLineTypeCommand(int event) {
   const int pen = PenLineType();
   ChangeAll(
       *this,
-      [pen](const jorvak::tgDrawBase& e) { return e.LineType != kAuxiliaryLine && e.LineType == pen && e.Type < 16; },
+      [pen](const jv::tgDrawBase& e) { return e.LineType != kAuxiliaryLine && e.LineType == pen && e.Type < 16; },
       [this](int i) { Recolour(*this, i); });
   Restart(*this);
 }
@@ -169,7 +169,7 @@ void TDrawForm::LineTypeByLineTypeCommand(int event) {
   if (picked < 0) return;
   const int from = drawing.Elements[picked].LineType, pen = PenLineType();
   ChangeAll(
-      *this, [from, pen](const jorvak::tgDrawBase& e) { return e.LineType == from && e.LineType != pen; },
+      *this, [from, pen](const jv::tgDrawBase& e) { return e.LineType == from && e.LineType != pen; },
       [this, pen](int i) {
         DrawElement(i, kEraseColour);
         drawing.Elements[i].LineType = static_cast<uint8_t>(pen);
@@ -188,7 +188,7 @@ void TDrawForm::ColorByColorCommand(int event) {
   }
   const int from = drawing.Elements[picked].Color;
   ChangeAll(
-      *this, [from](const jorvak::tgDrawBase& e) { return e.LineType != kAuxiliaryLine && e.Color == from; },
+      *this, [from](const jv::tgDrawBase& e) { return e.LineType != kAuxiliaryLine && e.Color == from; },
       [this](int i) { Recolour(*this, i); });
   Restart(*this);
 }
@@ -203,8 +203,8 @@ void TDrawForm::TextSlantCommand(int event) {
     return;
   }
   DrawElement(i, kEraseColour);
-  jorvak::RecordUndo(drawing, 2, i);
-  jorvak::CommitUndoGroup(drawing);
+  jv::RecordUndo(drawing, 2, i);
+  jv::CommitUndoGroup(drawing);
   auto& e = drawing.Elements[i];
   e.SetByte(offset, e.Byte(offset) == 0 ? 1 : 0);
   DrawElement(i, e.Color);

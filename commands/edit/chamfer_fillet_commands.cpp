@@ -94,7 +94,7 @@ bool TakeChoiceClick(TDrawForm& form, int event) {
 
 // A picked element trimmed or extended so that one end lies at n.
 void MoveEnd(TDrawForm& form, const EditPick& p, DPoint n, DPoint trimRef) {
-  if (p.image.Type == jorvak::kLine)
+  if (p.image.Type == jv::kLine)
     MoveLineEnd(form, p.image, n, trimRef, p.index);
   else
     MoveArcEnd(form, p.image, n, p.point, trimRef, p.index);
@@ -104,16 +104,16 @@ void MoveEnd(TDrawForm& form, const EditPick& p, DPoint n, DPoint trimRef) {
 // they were picked, so undo restores the elements before it removes the
 // new one.
 void FinishBlend(TDrawForm& form, int made) {
-  if (made >= 0 && jorvak::RecordUndo(form.drawing, 0, made)) jorvak::CommitUndoGroup(form.drawing);
+  if (made >= 0 && jv::RecordUndo(form.drawing, 0, made)) jv::CommitUndoGroup(form.drawing);
   const EditWorkSlots& work = EditSlots();
-  bool recorded = jorvak::RecordUndoData(form.drawing, 12, work.a.index, work.a.image);
-  recorded |= jorvak::RecordUndoData(form.drawing, 12, work.b.index, work.b.image);
-  if (recorded) jorvak::CommitUndoGroup(form.drawing);
+  bool recorded = jv::RecordUndoData(form.drawing, 12, work.a.index, work.a.image);
+  recorded |= jv::RecordUndoData(form.drawing, 12, work.b.index, work.b.image);
+  if (recorded) jv::CommitUndoGroup(form.drawing);
   Restart(form);
 }
 
 bool BothLines(const EditWorkSlots& work) {
-  return work.a.image.Type == jorvak::kLine && work.b.image.Type == jorvak::kLine;
+  return work.a.image.Type == jv::kLine && work.b.image.Type == jv::kLine;
 }
 
 void MakeChamfer(TDrawForm& form, DPoint click) {
@@ -125,9 +125,9 @@ void MakeChamfer(TDrawForm& form, DPoint click) {
     // The far reference keeps the pieces on the chamfer's side of the corner.
     const LineEnds a = LineOf(work.a.image), b = LineOf(work.b.image);
     DPoint x;
-    jorvak::IntersectLines(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, x.x, x.y);
+    jv::IntersectLines(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, x.x, x.y);
     double ux = 0, uy = 0;
-    jorvak::UnitVector(x.x, x.y, c.mid.x, c.mid.y, ux, uy);
+    jv::UnitVector(x.x, x.y, c.mid.x, c.mid.y, ux, uy);
     const DPoint far{x.x + 100 * d * ux, x.y + 100 * d * uy};
     MoveLineEnd(form, work.a.image, c.a, far, work.a.index);
     MoveLineEnd(form, work.b.image, c.b, far, work.b.index);

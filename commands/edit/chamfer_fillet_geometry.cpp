@@ -11,13 +11,13 @@ namespace {
 
 using PointPair = std::optional<std::array<DPoint, 2>>;
 
-CircleGeom CircleOf(const jorvak::tgDrawBase& e) { return {e.R(0), e.R(1), e.R(2)}; }
+CircleGeom CircleOf(const jv::tgDrawBase& e) { return {e.R(0), e.R(1), e.R(2)}; }
 
 DPoint Mid(DPoint a, DPoint b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 DPoint Along(DPoint from, DPoint to, double length) {
   double ux = 0, uy = 0;
-  jorvak::UnitVector(from.x, from.y, to.x, to.y, ux, uy);
+  jv::UnitVector(from.x, from.y, to.x, to.y, ux, uy);
   return {from.x + length * ux, from.y + length * uy};
 }
 
@@ -25,13 +25,13 @@ DPoint Along(DPoint from, DPoint to, double length) {
 // when the routines do not give two.
 PointPair OnLine(const LineEnds& l, DPoint x, double d) {
   DPoint p, q;
-  if (jorvak::IntersectLineCircle(l.x1, l.y1, l.x2, l.y2, x.x, x.y, d, p.x, p.y, q.x, q.y) != 2) return std::nullopt;
+  if (jv::IntersectLineCircle(l.x1, l.y1, l.x2, l.y2, x.x, x.y, d, p.x, p.y, q.x, q.y) != 2) return std::nullopt;
   return std::array<DPoint, 2>{p, q};
 }
 
 PointPair OnCircle(const CircleGeom& c, DPoint x, double d) {
   DPoint p, q;
-  if (jorvak::IntersectCircles(c.cx, c.cy, c.r, x.x, x.y, d, p.x, p.y, q.x, q.y) != 2) return std::nullopt;
+  if (jv::IntersectCircles(c.cx, c.cy, c.r, x.x, x.y, d, p.x, p.y, q.x, q.y) != 2) return std::nullopt;
   return std::array<DPoint, 2>{p, q};
 }
 
@@ -44,7 +44,7 @@ void AllPairings(const PointPair& a, const PointPair& b, ChamferCandidates& out)
 // A line and a circle; `lineIsA` says which of them is element A.
 void LineCirclePairs(LineEnds line, const CircleGeom& c, double d, bool lineIsA, ChamferCandidates& out) {
   DPoint x[2];
-  const int n = jorvak::IntersectLineCircle(line.x1, line.y1, line.x2, line.y2, c.cx, c.cy, c.r, x[0].x, x[0].y,
+  const int n = jv::IntersectLineCircle(line.x1, line.y1, line.x2, line.y2, c.cx, c.cy, c.r, x[0].x, x[0].y,
                                             x[1].x, x[1].y);
   if (n == 2) {
     for (const DPoint& corner : x) {
@@ -59,7 +59,7 @@ void LineCirclePairs(LineEnds line, const CircleGeom& c, double d, bool lineIsA,
   if (n != 1) return;
   // Touching: the line is turned so that the circle lies on its right and
   // the two points of each pair lie on the same side of the corner.
-  if (jorvak::SignedLineDistance(line.x1, line.y1, line.x2, line.y2, c.cx, c.cy) > 0)
+  if (jv::SignedLineDistance(line.x1, line.y1, line.x2, line.y2, c.cx, c.cy) > 0)
     line = {line.x2, line.y2, line.x1, line.y1};
   const PointPair pl = OnLine(line, x[0], d), pc = OnCircle(c, x[0], d);
   if (!pl || !pc) return;
@@ -80,7 +80,7 @@ void ChamferCandidates::Append(DPoint a, DPoint b) {
 
 void ChamferCandidatesLineLine(const LineEnds& a, const LineEnds& b, double d, ChamferCandidates& out) {
   DPoint x;
-  if (!jorvak::IntersectLines(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, x.x, x.y)) return;
+  if (!jv::IntersectLines(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, x.x, x.y)) return;
   AllPairings(OnLine(a, x, d), OnLine(b, x, d), out);
 }
 
@@ -94,7 +94,7 @@ void ChamferCandidatesCircleLine(const CircleGeom& a, const LineEnds& b, double 
 
 void ChamferCandidatesCircleCircle(const CircleGeom& a, const CircleGeom& b, double d, ChamferCandidates& out) {
   DPoint x[2];
-  const int n = jorvak::IntersectCircles(a.cx, a.cy, a.r, b.cx, b.cy, b.r, x[0].x, x[0].y, x[1].x, x[1].y);
+  const int n = jv::IntersectCircles(a.cx, a.cy, a.r, b.cx, b.cy, b.r, x[0].x, x[0].y, x[1].x, x[1].y);
   if (n == 2) {
     for (const DPoint& corner : x) AllPairings(OnCircle(a, corner, d), OnCircle(b, corner, d), out);
     return;
@@ -106,9 +106,9 @@ void ChamferCandidatesCircleCircle(const CircleGeom& a, const CircleGeom& b, dou
   out.Append((*pa)[1], (*pb)[0]);
 }
 
-void ChamferCandidatesFor(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, double d,
+void ChamferCandidatesFor(const jv::tgDrawBase& a, const jv::tgDrawBase& b, double d,
                           ChamferCandidates& out) {
-  const bool lineA = a.Type == jorvak::kLine, lineB = b.Type == jorvak::kLine;
+  const bool lineA = a.Type == jv::kLine, lineB = b.Type == jv::kLine;
   if (lineA && lineB) return ChamferCandidatesLineLine(LineOf(a), LineOf(b), d, out);
   if (lineA) return ChamferCandidatesLineCircle(LineOf(a), CircleOf(b), d, out);
   if (lineB) return ChamferCandidatesCircleLine(CircleOf(a), LineOf(b), d, out);
@@ -122,7 +122,7 @@ const ChamferCandidate& ChooseChamfer(ChamferCandidates& list, bool bothLines, d
     c.mid = Mid(c.a, c.b);
     const double length = Apart(c.a, c.b);
     if (!bothLines && length > 0) {
-      const bool left = jorvak::SignedLineDistance(c.a.x, c.a.y, c.b.x, c.b.y, p.x, p.y) >= 0;
+      const bool left = jv::SignedLineDistance(c.a.x, c.a.y, c.b.x, c.b.y, p.x, p.y) >= 0;
       const double k = (left ? 3 : -3) * d / length;  // along the left normal (-dy, dx)
       c.mid.x -= k * (c.b.y - c.a.y);
       c.mid.y += k * (c.b.x - c.a.x);
@@ -138,16 +138,16 @@ const ChamferCandidate& ChooseChamfer(ChamferCandidates& list, bool bothLines, d
 
 DPoint FilletCornerLineCircle(const LineEnds& l, const CircleGeom& c, DPoint ref) {
   DPoint p1, p2;
-  const int n = jorvak::IntersectLineCircle(l.x1, l.y1, l.x2, l.y2, c.cx, c.cy, c.r, p1.x, p1.y, p2.x, p2.y);
+  const int n = jv::IntersectLineCircle(l.x1, l.y1, l.x2, l.y2, c.cx, c.cy, c.r, p1.x, p1.y, p2.x, p2.y);
   if (n > 0) return NearerOf(n, p1, p2, ref);
   DPoint foot;
-  jorvak::PerpendicularFoot(l.x1, l.y1, l.x2, l.y2, c.cx, c.cy, foot.x, foot.y);
+  jv::PerpendicularFoot(l.x1, l.y1, l.x2, l.y2, c.cx, c.cy, foot.x, foot.y);
   return foot;
 }
 
 DPoint FilletCornerCircleCircle(const CircleGeom& c1, const CircleGeom& c2, DPoint ref) {
   DPoint p1, p2;
-  const int n = jorvak::IntersectCircles(c1.cx, c1.cy, c1.r, c2.cx, c2.cy, c2.r, p1.x, p1.y, p2.x, p2.y);
+  const int n = jv::IntersectCircles(c1.cx, c1.cy, c1.r, c2.cx, c2.cy, c2.r, p1.x, p1.y, p2.x, p2.y);
   if (n > 0) return NearerOf(n, p1, p2, ref);
   const DPoint m1{c1.cx, c1.cy}, m2{c2.cx, c2.cy};
   if (Apart(m1, m2) >= c1.r + c2.r) return Mid(Along(m1, m2, c1.r), Along(m2, m1, c2.r));
@@ -156,7 +156,7 @@ DPoint FilletCornerCircleCircle(const CircleGeom& c1, const CircleGeom& c2, DPoi
   const CircleGeom& outer = firstInner ? c2 : c1;
   const DPoint mo{outer.cx, outer.cy}, mi{inner.cx, inner.cy};
   double ux = 0, uy = 0;
-  jorvak::UnitVector(mo.x, mo.y, mi.x, mi.y, ux, uy);
+  jv::UnitVector(mo.x, mo.y, mi.x, mi.y, ux, uy);
   const DPoint innerFar{mi.x + inner.r * ux, mi.y + inner.r * uy};
   const DPoint outerPoint{mo.x + outer.r * ux, mo.y + outer.r * uy};
   return Mid(innerFar, outerPoint);
@@ -164,31 +164,31 @@ DPoint FilletCornerCircleCircle(const CircleGeom& c1, const CircleGeom& c2, DPoi
 
 DPoint FarPointOfCircle(DPoint x, DPoint q, double r) {
   double ux = 0, uy = 0;
-  jorvak::UnitVector(x.x, x.y, q.x, q.y, ux, uy);
+  jv::UnitVector(x.x, x.y, q.x, q.y, ux, uy);
   return {q.x + r * ux, q.y + r * uy};
 }
 
-DPoint FilletTangentPoint(const jorvak::tgDrawBase& e, const CircleGeom& f) {
+DPoint FilletTangentPoint(const jv::tgDrawBase& e, const CircleGeom& f) {
   DPoint p1, p2;
-  if (e.Type == jorvak::kLine) {
+  if (e.Type == jv::kLine) {
     const LineEnds l = LineOf(e);
-    if (jorvak::IntersectLineCircle(l.x1, l.y1, l.x2, l.y2, f.cx, f.cy, f.r, p1.x, p1.y, p2.x, p2.y) > 0) return p1;
-    jorvak::PerpendicularFoot(l.x1, l.y1, l.x2, l.y2, f.cx, f.cy, p1.x, p1.y);
+    if (jv::IntersectLineCircle(l.x1, l.y1, l.x2, l.y2, f.cx, f.cy, f.r, p1.x, p1.y, p2.x, p2.y) > 0) return p1;
+    jv::PerpendicularFoot(l.x1, l.y1, l.x2, l.y2, f.cx, f.cy, p1.x, p1.y);
     return p1;
   }
   const CircleGeom c = CircleOf(e);
-  if (jorvak::IntersectCircles(c.cx, c.cy, c.r, f.cx, f.cy, f.r, p1.x, p1.y, p2.x, p2.y) > 0) return p1;
+  if (jv::IntersectCircles(c.cx, c.cy, c.r, f.cx, f.cy, f.r, p1.x, p1.y, p2.x, p2.y) > 0) return p1;
   const DPoint m{c.cx, c.cy}, q{f.cx, f.cy};
   const DPoint towards = Along(m, q, c.r), away = Along(m, q, -c.r);
   const double gapTowards = std::fabs(Apart(towards, q) - f.r), gapAway = std::fabs(Apart(away, q) - f.r);
   return gapAway < gapTowards ? away : towards;
 }
 
-DPoint FilletCorner(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, DPoint ref) {
-  const bool lineA = a.Type == jorvak::kLine, lineB = b.Type == jorvak::kLine;
+DPoint FilletCorner(const jv::tgDrawBase& a, const jv::tgDrawBase& b, DPoint ref) {
+  const bool lineA = a.Type == jv::kLine, lineB = b.Type == jv::kLine;
   if (lineA && lineB) {
     DPoint x;
-    if (!jorvak::IntersectLines(a.R(0), a.R(1), a.R(2), a.R(3), b.R(0), b.R(1), b.R(2), b.R(3), x.x, x.y)) return ref;
+    if (!jv::IntersectLines(a.R(0), a.R(1), a.R(2), a.R(3), b.R(0), b.R(1), b.R(2), b.R(3), x.x, x.y)) return ref;
     return x;
   }
   if (lineA) return FilletCornerLineCircle(LineOf(a), CircleOf(b), ref);
@@ -196,13 +196,13 @@ DPoint FilletCorner(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, DP
   return FilletCornerCircleCircle(CircleOf(a), CircleOf(b), ref);
 }
 
-void FilletCentres(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, double r, TangentSolutions& out) {
-  const bool lineA = a.Type == jorvak::kLine, lineB = b.Type == jorvak::kLine;
+void FilletCentres(const jv::tgDrawBase& a, const jv::tgDrawBase& b, double r, TangentSolutions& out) {
+  const bool lineA = a.Type == jv::kLine, lineB = b.Type == jv::kLine;
   if (lineA && lineB)
     return TangentCentersLineLine(a.R(0), a.R(1), a.R(2), a.R(3), b.R(0), b.R(1), b.R(2), b.R(3), r, out);
   if (lineA || lineB) {
-    const jorvak::tgDrawBase& l = lineA ? a : b;
-    const jorvak::tgDrawBase& c = lineA ? b : a;
+    const jv::tgDrawBase& l = lineA ? a : b;
+    const jv::tgDrawBase& c = lineA ? b : a;
     return TangentCentersLineCircle(l.R(0), l.R(1), l.R(2), l.R(3), c.R(0), c.R(1), c.R(2), r, out);
   }
   TangentCentersCircleCircle(a.R(0), a.R(1), a.R(2), b.R(0), b.R(1), b.R(2), r, out);
@@ -211,10 +211,10 @@ void FilletCentres(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, dou
 ArcRange FilletArc(DPoint q, double r, DPoint t1, DPoint t2, DPoint x) {
   double a1 = DirectionFrom(q.x, q.y, t1), a2 = DirectionFrom(q.x, q.y, t2);
   if (a1 > a2) std::swap(a1, a2);
-  const double near = jorvak::DistanceToArc(q.x, q.y, r, a1, a2, x.x, x.y);
-  const double other = jorvak::DistanceToArc(q.x, q.y, r, a2 - jorvak::kTwoPi, a1, x.x, x.y);
+  const double near = jv::DistanceToArc(q.x, q.y, r, a1, a2, x.x, x.y);
+  const double other = jv::DistanceToArc(q.x, q.y, r, a2 - jv::kTwoPi, a1, x.x, x.y);
   if (near < other) return {a1, a2};
-  return {a2 - jorvak::kTwoPi, a1};
+  return {a2 - jv::kTwoPi, a1};
 }
 
 }  // namespace jv

@@ -39,7 +39,7 @@ void ChamferCandidatesLineCircle(const LineEnds& a, const CircleGeom& b, double 
 void ChamferCandidatesCircleLine(const CircleGeom& a, const LineEnds& b, double d, ChamferCandidates& out);
 void ChamferCandidatesCircleCircle(const CircleGeom& a, const CircleGeom& b, double d, ChamferCandidates& out);
 // The routine the two elements call for (lines, circles or arcs).
-void ChamferCandidatesFor(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, double d,
+void ChamferCandidatesFor(const jv::tgDrawBase& a, const jv::tgDrawBase& b, double d,
                           ChamferCandidates& out);
 
 // The candidate the click p chooses. Unless both elements are lines each mid
@@ -63,11 +63,11 @@ DPoint FarPointOfCircle(DPoint x, DPoint q, double r);
 // routines find none, the foot of the perpendicular from the fillet centre
 // (line) or the point of the element's circle on the line of centres nearer
 // to the fillet circle.
-DPoint FilletTangentPoint(const jorvak::tgDrawBase& e, const CircleGeom& fillet);
+DPoint FilletTangentPoint(const jv::tgDrawBase& e, const CircleGeom& fillet);
 // The corner of a fillet between the two elements, with ref as the click.
-DPoint FilletCorner(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, DPoint ref);
+DPoint FilletCorner(const jv::tgDrawBase& a, const jv::tgDrawBase& b, DPoint ref);
 // Centres of the fillet circles of radius r tangent to both elements.
-void FilletCentres(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, double r, TangentSolutions& out);
+void FilletCentres(const jv::tgDrawBase& a, const jv::tgDrawBase& b, double r, TangentSolutions& out);
 
 // The fillet arc about q between the tangent points: of the two arcs the
 // one nearer to the corner x, the second at equal distance.

@@ -37,7 +37,7 @@ void Resume() {
   if (MainWindowHost) MainWindowHost->ResumeCommand();
 }
 
-bool Member(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, bool all) {
+bool Member(const jv::Drawing& d, const jv::tgDrawBase& e, bool all) {
   return edit::OnCurrentLayer(d, e) && (all || e.Trapped);
 }
 
@@ -60,29 +60,29 @@ void WriteCommand(TDrawForm& f, int event, int prompt, bool cut) {
 // damage and says so.
 bool PasteWorkFile(TDrawForm& f, double x, double y) {
   const std::string path = WorkFilePath();
-  jorvak::WorkFile file = path.empty() ? jorvak::WorkFile{} : jorvak::ReadWorkFile(path);
+  jv::WorkFile file = path.empty() ? jv::WorkFile{} : jv::ReadWorkFile(path);
   if (!file.result.ok) {
     ShowErrorText(0xA61);
     return false;
   }
-  jorvak::Drawing& d = f.drawing;
+  jv::Drawing& d = f.drawing;
   bool any = false;
   {
     BusyCursor busy;
-    for (jorvak::ElementRecord& rec : file.records) {
-      const int i = jorvak::AllocateElement(d);
+    for (jv::ElementRecord& rec : file.records) {
+      const int i = jv::AllocateElement(d);
       if (i < 0) break;  // the store's shortage is reported below
-      jorvak::OffsetRecord(rec, x, y);
-      jorvak::tgDrawBase e;
+      jv::OffsetRecord(rec, x, y);
+      jv::tgDrawBase e;
       e.Geometry = rec.geometry;
-      if (rec.head.type == jorvak::kCurve) {
-        jorvak::tgP100 block;
+      if (rec.head.type == jv::kCurve) {
+        jv::tgP100 block;
         block.P.assign(rec.points);
         d.CurvePoints.push_back(std::move(block));
-        e.SetInt(jorvak::kCurveBlockOffset, static_cast<int32_t>(d.CurvePoints.size() - 1));
-      } else if (rec.head.type == jorvak::kHatch) {
+        e.SetInt(jv::kCurveBlockOffset, static_cast<int32_t>(d.CurvePoints.size() - 1));
+      } else if (rec.head.type == jv::kHatch) {
         d.Hatches.push_back(std::move(rec.segments));
-        e.SetInt(jorvak::kHatchListOffset, static_cast<int32_t>(d.Hatches.size() - 1));
+        e.SetInt(jv::kHatchListOffset, static_cast<int32_t>(d.Hatches.size() - 1));
       }
       e.Type = static_cast<uint8_t>(rec.head.type);
       e.Page = static_cast<int16_t>(d.CurrentPage);
@@ -90,16 +90,16 @@ bool PasteWorkFile(TDrawForm& f, double x, double y) {
       e.Color = static_cast<uint8_t>(rec.head.color);
       e.LineType = static_cast<uint8_t>(rec.head.lineType);
       e.LineWidth = static_cast<uint8_t>(rec.head.lineWidth);
-      e.Text1 = jorvak::AddString(d, rec.texts[0]);
-      e.Text2 = jorvak::AddString(d, rec.texts[1]);
-      e.Text3 = jorvak::AddString(d, rec.texts[2]);
+      e.Text1 = jv::AddString(d, rec.texts[0]);
+      e.Text2 = jv::AddString(d, rec.texts[1]);
+      e.Text3 = jv::AddString(d, rec.texts[2]);
       e.OnScreen = 1;
       d.Elements[i] = e;
       f.DrawElement(i, e.Color);
-      any = jorvak::RecordUndo(d, kUndoAdded, i) || any;
+      any = jv::RecordUndo(d, kUndoAdded, i) || any;
     }
   }
-  if (any) jorvak::CommitUndoGroup(d);
+  if (any) jv::CommitUndoGroup(d);
   ShowUserNotes(d.Notes);
   d.Notes.clear();
   ShowUserNotes(file.result.notes);
@@ -111,9 +111,9 @@ bool PasteWorkFile(TDrawForm& f, double x, double y) {
 }  // namespace
 
 bool TDrawForm::WriteWorkFile(double baseX, double baseY, bool cut) {
-  jorvak::Drawing& d = drawing;
+  jv::Drawing& d = drawing;
   bool all = true;
-  for (const jorvak::tgDrawBase& e : d.Elements) {
+  for (const jv::tgDrawBase& e : d.Elements) {
     if (Member(d, e, false)) {
       all = false;
       break;
@@ -125,21 +125,21 @@ bool TDrawForm::WriteWorkFile(double baseX, double baseY, bool cut) {
   // The whole file is made first and saved atomically: a failed write
   // leaves the earlier file and deletes nothing.
   BusyCursor busy;
-  std::vector<jorvak::ElementRecord> records;
+  std::vector<jv::ElementRecord> records;
   std::vector<int> members;
   for (int i = 0; i < static_cast<int>(d.Elements.size()); ++i) {
-    const jorvak::tgDrawBase& e = d.Elements[i];
+    const jv::tgDrawBase& e = d.Elements[i];
     if (!Member(d, e, all)) continue;
-    if (!jorvak::IsElementType(e.Type)) {
+    if (!jv::IsElementType(e.Type)) {
       Ui().MessageBox("ClipBord Write Erroe...", Text(kMessageCaptionId), MessageIcon::Stop, MessageButtons::Ok);
       continue;
     }
-    records.push_back(jorvak::RecordOfElement(d, e));
-    jorvak::OffsetRecord(records.back(), -baseX, -baseY);
+    records.push_back(jv::RecordOfElement(d, e));
+    jv::OffsetRecord(records.back(), -baseX, -baseY);
     members.push_back(i);
   }
   const std::string path = WorkFilePath();
-  if (path.empty() || !jorvak::WriteWorkFile(path, records)) {
+  if (path.empty() || !jv::WriteWorkFile(path, records)) {
     ShowErrorText(0xA51);
     return false;
   }
@@ -148,11 +148,11 @@ bool TDrawForm::WriteWorkFile(double baseX, double baseY, bool cut) {
   for (int i : members) {
     // Recorded trapped: undoing the cut brings the elements back trapped.
     // The flag of a deleted element is read by nothing.
-    any = jorvak::RecordUndo(d, kUndoDeleted, i) || any;
+    any = jv::RecordUndo(d, kUndoDeleted, i) || any;
     d.Elements[i].Deleted = 1;
     DrawElement(i, kEraseColour);
   }
-  if (any) jorvak::CommitUndoGroup(d);
+  if (any) jv::CommitUndoGroup(d);
   return true;
 }
 

@@ -16,7 +16,7 @@ using namespace jv;
 using namespace jv::edit;
 
 // Where the centre-of-gravity pick was made: it tells the contour's inside.
-jorvak::tgPoint centroidPick;
+jv::tgPoint centroidPick;
 
 std::string T(int id) { return ProgramTexts().TextById(id); }
 
@@ -72,16 +72,16 @@ void TDrawForm::CentroidCommand(int event) {
   if (PickSteps(*this, event, 0x9041) || !ChainEnded(event)) return;
   RedrawChainedContour(*this);
   if (event == kEventContourClosed) {
-    if (!jorvak::PointInContour(ContourBuffer, centroidPick.x, centroidPick.y))
-      jorvak::ReverseContourBuffer(ContourBuffer);
+    if (!jv::PointInContour(ContourBuffer, centroidPick.x, centroidPick.y))
+      jv::ReverseContourBuffer(ContourBuffer);
     const Centroid c = ContourCentroid(ContourBuffer);
     if (c.status == Centroid::kTooManyVertices) {
       ShowErrorText(0x9043);
     } else if (c.status == Centroid::kNoArea) {
       ShowErrorText(0x9044);
     } else {
-      const int p = jorvak::AddPointElement(drawing, 1, c.x, c.y, Painter());
-      if (p >= 0 && jorvak::RecordUndo(drawing, 0, p)) jorvak::CommitUndoGroup(drawing);
+      const int p = jv::AddPointElement(drawing, 1, c.x, c.y, Painter());
+      if (p >= 0 && jv::RecordUndo(drawing, 0, p)) jv::CommitUndoGroup(drawing);
       ShowCaptionReport(T(0x9960) + FixedFiveText(c.x) + "," + FixedFiveText(c.y) + "\r\n");
     }
     setFocus();

@@ -10,12 +10,12 @@ namespace jv::edit {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxVertices = jorvak::kContourCapacity;
+constexpr int kMaxVertices = jv::kContourCapacity;
 constexpr double kChordStep = 0.174532925;  // 10 degrees
 constexpr double kCentroidThird = 0.3333333333;
 constexpr double kLeastArea = 0.00005;
 
-int Count(const jorvak::ContourBuffer& b) { return std::min(b.ContourCount, jorvak::kContourCapacity); }
+int Count(const jv::ContourBuffer& b) { return std::min(b.ContourCount, jv::kContourCapacity); }
 
 struct Vertex {
   double x, y;
@@ -23,23 +23,23 @@ struct Vertex {
 
 }  // namespace
 
-double ContourLength(const jorvak::ContourBuffer& b) {
+double ContourLength(const jv::ContourBuffer& b) {
   double sum = 0;
   for (int k = 0; k < Count(b); ++k) {
-    const jorvak::tgContour& e = b[k];
+    const jv::tgContour& e = b[k];
     if (e.IsLine())
-      sum += jorvak::PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2());
+      sum += jv::PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2());
     else if (e.IsArc())
-      sum += e.R() * kPi / 180 * jorvak::RadToDeg(std::abs(e.EndAngle() - e.StartAngle()));
+      sum += e.R() * kPi / 180 * jv::RadToDeg(std::abs(e.EndAngle() - e.StartAngle()));
   }
   return sum;
 }
 
-double ContourArea(const jorvak::ContourBuffer& b) {
+double ContourArea(const jv::ContourBuffer& b) {
   const int n = Count(b);
   if (n == 0) return 0;
   std::vector<Vertex> v(n);
-  for (int k = 0; k < n; ++k) jorvak::EntryEnd(b[k], v[k].x, v[k].y);
+  for (int k = 0; k < n; ++k) jv::EntryEnd(b[k], v[k].x, v[k].y);
   // Heights from the last vertex keep the products small.
   double sum = 0, prevX = v[n - 1].x, prevH = 0;
   for (int j = 0; j < n; ++j) {
@@ -50,34 +50,34 @@ double ContourArea(const jorvak::ContourBuffer& b) {
   }
   double area = sum / 2;
   for (int k = 0; k < n; ++k) {
-    const jorvak::tgContour& e = b[k];
+    const jv::tgContour& e = b[k];
     if (!e.IsArc()) continue;
     const double t = e.EndAngle() - e.StartAngle();
     const double segment = 0.5 * e.R() * e.R() * (t - std::sin(t));
-    area += e.Kind == jorvak::kContourCounterClockwise ? segment : -segment;
+    area += e.Kind == jv::kContourCounterClockwise ? segment : -segment;
   }
   return std::abs(area);
 }
 
-Centroid ContourCentroid(const jorvak::ContourBuffer& b) {
+Centroid ContourCentroid(const jv::ContourBuffer& b) {
   std::vector<Vertex> v;
   v.reserve(256);
   auto add = [&v](double x, double y) {
     if (static_cast<int>(v.size()) < kMaxVertices) v.push_back({x, y});
   };
-  auto onArc = [&add](const jorvak::tgContour& e, double a) {
+  auto onArc = [&add](const jv::tgContour& e, double a) {
     add(e.CX() + e.R() * std::cos(a), e.CY() + e.R() * std::sin(a));
   };
   for (int k = 0; k < Count(b) && static_cast<int>(v.size()) < kMaxVertices; ++k) {
-    const jorvak::tgContour& e = b[k];
+    const jv::tgContour& e = b[k];
     if (e.IsLine()) {
       add(e.X2(), e.Y2());
-    } else if (e.Kind == jorvak::kContourClockwise) {
+    } else if (e.Kind == jv::kContourClockwise) {
       for (double a = e.EndAngle() - kChordStep; a > e.StartAngle() && static_cast<int>(v.size()) < kMaxVertices;
            a -= kChordStep)
         onArc(e, a);
       onArc(e, e.StartAngle());
-    } else if (e.Kind == jorvak::kContourCounterClockwise) {
+    } else if (e.Kind == jv::kContourCounterClockwise) {
       for (double a = e.StartAngle() + kChordStep; a < e.EndAngle() && static_cast<int>(v.size()) < kMaxVertices;
            a += kChordStep)
         onArc(e, a);

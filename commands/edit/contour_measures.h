@@ -4,9 +4,9 @@
 
 namespace jv::edit {
 
-double ContourLength(const jorvak::ContourBuffer& b);
+double ContourLength(const jv::ContourBuffer& b);
 // The area enclosed by a closed contour, whichever way it runs.
-double ContourArea(const jorvak::ContourBuffer& b);
+double ContourArea(const jv::ContourBuffer& b);
 
 struct Centroid {
   enum Status { kFound, kTooManyVertices, kNoArea } status = kNoArea;
@@ -14,6 +14,6 @@ struct Centroid {
 };
 // The contour must run counter-clockwise; its arcs count as 10-degree
 // chords.
-Centroid ContourCentroid(const jorvak::ContourBuffer& b);
+Centroid ContourCentroid(const jv::ContourBuffer& b);
 
 }  // namespace jv::edit

@@ -24,8 +24,8 @@ bool PickAndChain(TDrawForm& f, int event, int chainStep) {
 }
 
 void RedrawChainedContour(TDrawForm& f) {
-  const jorvak::ContourBuffer& b = f.ContourBuffer;
-  for (int k = 0; k < b.ContourCount && k < jorvak::kContourCapacity; ++k) {
+  const jv::ContourBuffer& b = f.ContourBuffer;
+  for (int k = 0; k < b.ContourCount && k < jv::kContourCapacity; ++k) {
     const int i = b[k].Element;
     if (i >= 0 && i < static_cast<int>(f.drawing.Elements.size())) f.DrawElement(i, f.drawing.Elements[i].Color);
   }

@@ -10,12 +10,12 @@ namespace jv::edit {
 struct ContourRepair {
   bool tooLong = false;  // no room for the two wrap entries
   int repairs = 0;
-  std::vector<jorvak::tgPoint> joints;  // where each repair met
+  std::vector<jv::tgPoint> joints;  // where each repair met
 };
 
 // Repairs the joints in place. The buffer afterwards holds the closing
 // entries as well; the contour itself is at places 1 to n (the count
 // before) and is unchanged when the result is too long.
-ContourRepair RepairContour(jorvak::ContourBuffer& b);
+ContourRepair RepairContour(jv::ContourBuffer& b);
 
 }  // namespace jv::edit

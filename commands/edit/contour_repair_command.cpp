@@ -21,19 +21,19 @@ constexpr double kWidestGap = 1.0;
 constexpr int kEraseColour = 17;
 
 // Writes the repaired places 1 to n back into their elements.
-void WriteBack(TDrawForm& f, const jorvak::ContourBuffer& b, int n) {
+void WriteBack(TDrawForm& f, const jv::ContourBuffer& b, int n) {
   bool recorded = false;
   for (int k = 1; k <= n; ++k) {
-    const jorvak::tgContour& c = b[k];
+    const jv::tgContour& c = b[k];
     const int i = c.Element;
     if (i < 0 || i >= static_cast<int>(f.drawing.Elements.size())) continue;
-    recorded = jorvak::RecordUndo(f.drawing, 12, i) || recorded;
+    recorded = jv::RecordUndo(f.drawing, 12, i) || recorded;
     f.DrawElement(i, kEraseColour);
-    jorvak::tgDrawBase& e = f.drawing.Elements[i];
+    jv::tgDrawBase& e = f.drawing.Elements[i];
     for (int v = 0; v < (c.IsLine() ? 4 : 5); ++v) e.SetR(v, c.V[v]);
     f.DrawElement(i, e.Color);
   }
-  if (recorded) jorvak::CommitUndoGroup(f.drawing);
+  if (recorded) jv::CommitUndoGroup(f.drawing);
 }
 
 }  // namespace

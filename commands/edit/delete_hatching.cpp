@@ -54,8 +54,8 @@ void TDrawForm::DeleteCommand(int event) {
     Beep();
     return;
   }
-  jorvak::RecordUndo(drawing, 1, i);
-  jorvak::CommitUndoGroup(drawing);
+  jv::RecordUndo(drawing, 1, i);
+  jv::CommitUndoGroup(drawing);
   drawing.Elements[i].Deleted = 1;
   input.PickedElement = -1;
   DrawElement(i, kEraseColour);
@@ -76,7 +76,7 @@ void TDrawForm::HatchCommand(int event) {
         Beep();
         return;
       }
-      if (drawing.Elements[i].Type == jorvak::kCircle) {
+      if (drawing.Elements[i].Type == jv::kCircle) {
         drawing.Elements[i].WorkMark = 1;
         input.PickedElement = -1;
         DrawElement(i, kTrapColour);
@@ -91,8 +91,8 @@ void TDrawForm::HatchCommand(int event) {
     }
     case 2:
       if (event == kEventContourClosed) {
-        const jorvak::ContourBuffer& b = ContourBuffer;
-        for (int k = 0; k < b.ContourCount && k < jorvak::kContourCapacity; ++k) {
+        const jv::ContourBuffer& b = ContourBuffer;
+        for (int k = 0; k < b.ContourCount && k < jv::kContourCapacity; ++k) {
           const int i = b[k].Element;
           if (i >= 0 && i < static_cast<int>(drawing.Elements.size())) drawing.Elements[i].WorkMark = 1;
         }
@@ -141,19 +141,19 @@ void TDrawForm::HatchCommand(int event) {
         return;
       }
       hatchPitch = pitch;
-      std::vector<jorvak::tgP2> segments;
+      std::vector<jv::tgP2> segments;
       switch (ComputeHatch(drawing, hatchAngle, hatchPitch, segments)) {
         case HatchOutcome::TooManyCrossings: ShowErrorText(0x709A); break;
         case HatchOutcome::TooManySegments: ShowErrorText(0x709B); break;
         case HatchOutcome::Made: {
-          jorvak::ModelSettings s;
+          jv::ModelSettings s;
           if (ConfigSettings) s.AutoPenLine = ConfigSettings->AutoPenLine;
           s.PenColor = PenColor();
-          const int i = jorvak::AddHatchElement(drawing, jorvak::GetLineColor(s), PenLineType(), PenLineWidth(),
+          const int i = jv::AddHatchElement(drawing, jv::GetLineColor(s), PenLineType(), PenLineWidth(),
                                                 segments, Painter());
           if (i >= 0) {
-            jorvak::RecordUndo(drawing, 0, i);
-            jorvak::CommitUndoGroup(drawing);
+            jv::RecordUndo(drawing, 0, i);
+            jv::CommitUndoGroup(drawing);
           }
           break;
         }

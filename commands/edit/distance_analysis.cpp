@@ -30,7 +30,7 @@ bool TakePick(TDrawForm& f, int event, MeasurePick& p) {
   }
   const int i = f.input.PickedElement;
   if (event == kEventPickedElement && i >= 0 && i < static_cast<int>(f.drawing.Elements.size()) &&
-      f.drawing.Elements[i].Type <= jorvak::kEllipse) {
+      f.drawing.Elements[i].Type <= jv::kEllipse) {
     p.isElement = true;
     p.record = f.drawing.Elements[i];
     return true;

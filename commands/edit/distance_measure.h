@@ -8,7 +8,7 @@ namespace jv::edit {
 // pick; `clickX/Y` is where the user clicked.
 struct MeasurePick {
   bool isElement = false;
-  jorvak::tgDrawBase record;
+  jv::tgDrawBase record;
   double x = 0, y = 0;  // a point pick
   double clickX = 0, clickY = 0;
 };

@@ -16,39 +16,39 @@ namespace {
 
 using namespace jv;
 using namespace jv::edit;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kSamePlace = 0.00005;
 constexpr int kAuxiliaryLine = 6;
 constexpr int kChainedColour = 24;
 
 bool Near(double x1, double y1, double x2, double y2) {
-  return jorvak::PointDistance(x1, y1, x2, y2) <= kSamePlace;
+  return jv::PointDistance(x1, y1, x2, y2) <= kSamePlace;
 }
 
 bool SameCircle(const tgDrawBase& q, const tgDrawBase& k) {
   return q.LineType != kAuxiliaryLine && q.R(2) == k.R(2) && Near(q.R(0), q.R(1), k.R(0), k.R(1));
 }
 
-bool Covers(const jorvak::Drawing& d, const tgDrawBase& q, const tgDrawBase& k) {
+bool Covers(const jv::Drawing& d, const tgDrawBase& q, const tgDrawBase& k) {
   switch (q.Type) {
-    case jorvak::kPoint:
+    case jv::kPoint:
       return Near(q.R(0), q.R(1), k.R(0), k.R(1));
-    case jorvak::kLine: {
+    case jv::kLine: {
       auto onQ = [&q](double x, double y) {
-        return jorvak::PointSegmentDistance(q.R(0), q.R(1), q.R(2), q.R(3), x, y) <= kSamePlace;
+        return jv::PointSegmentDistance(q.R(0), q.R(1), q.R(2), q.R(3), x, y) <= kSamePlace;
       };
       return q.LineType != kAuxiliaryLine && onQ(k.R(0), k.R(1)) && onQ(k.R(2), k.R(3));
     }
-    case jorvak::kCircle:
+    case jv::kCircle:
       return SameCircle(q, k);
-    case jorvak::kArc: {
+    case jv::kArc: {
       auto within = [&q](double a) { return q.R(3) <= a && a <= q.R(4); };
       return SameCircle(q, k) && within(k.R(3)) && within(k.R(4));
     }
     default:  // symbol
       return q.R(2) == k.R(2) && q.R(3) == k.R(3) && Near(q.R(0), q.R(1), k.R(0), k.R(1)) &&
-             jorvak::GetElementString(d, q.Text1) == jorvak::GetElementString(d, k.Text1);
+             jv::GetElementString(d, q.Text1) == jv::GetElementString(d, k.Text1);
   }
 }
 
@@ -56,12 +56,12 @@ bool Covers(const jorvak::Drawing& d, const tgDrawBase& q, const tgDrawBase& k) 
 // keeper covers starts within its extent.
 void XExtent(const tgDrawBase& e, double& left, double& right) {
   switch (e.Type) {
-    case jorvak::kLine:
+    case jv::kLine:
       left = std::min(e.R(0), e.R(2));
       right = std::max(e.R(0), e.R(2));
       return;
-    case jorvak::kCircle:
-    case jorvak::kArc:
+    case jv::kCircle:
+    case jv::kArc:
       left = e.R(0) - e.R(2);
       right = e.R(0) + e.R(2);
       return;
@@ -81,12 +81,12 @@ struct Candidate {
 // start within a keeper's extent are compared, so a drawing of many
 // elements is not compared pair by pair.
 int DeleteCovered(TDrawForm& f) {
-  jorvak::Drawing& d = f.drawing;
+  jv::Drawing& d = f.drawing;
   auto& el = d.Elements;
   const int n = static_cast<int>(el.size());
-  std::vector<Candidate> byType[jorvak::kSymbol + 1];
+  std::vector<Candidate> byType[jv::kSymbol + 1];
   for (int i = 0; i < n; ++i) {
-    if (el[i].Type > jorvak::kSymbol || el[i].Page != d.CurrentPage) continue;
+    if (el[i].Type > jv::kSymbol || el[i].Page != d.CurrentPage) continue;
     double left, right;
     XExtent(el[i], left, right);
     byType[el[i].Type].push_back({left, i});
@@ -97,7 +97,7 @@ int DeleteCovered(TDrawForm& f) {
   int count = 0;
   std::vector<int> covered;
   for (int q = 0; q < n; ++q) {
-    if (el[q].Type > jorvak::kSymbol || !OnCurrentLayer(d, el[q])) continue;
+    if (el[q].Type > jv::kSymbol || !OnCurrentLayer(d, el[q])) continue;
     double left, right;
     XExtent(el[q], left, right);
     const auto& list = byType[el[q].Type];
@@ -109,7 +109,7 @@ int DeleteCovered(TDrawForm& f) {
     }
     std::sort(covered.begin(), covered.end());
     for (int k : covered) {
-      jorvak::RecordUndo(d, 11, k);
+      jv::RecordUndo(d, 11, k);
       f.DrawElement(k, kChainedColour);
       el[k].Deleted = 1;
       ++count;
@@ -135,7 +135,7 @@ void TDrawForm::DuplicateDeleteCommand(int event) {
     }
     const auto& texts = ProgramTexts();
     if (count > 0) {
-      jorvak::CommitUndoGroup(drawing);
+      jv::CommitUndoGroup(drawing);
       ShowCaptionReport(texts.TextById(0x9062) + std::to_string(count) + texts.TextById(0x9063));
     } else {
       ShowCaptionReport(texts.TextById(0x9064));

@@ -16,8 +16,8 @@
 namespace {
 
 using namespace jv;
-using jorvak::kTwoPi;
-using jorvak::tgDrawBase;
+using jv::kTwoPi;
+using jv::tgDrawBase;
 
 constexpr int kCurrentLineOrRound = 0x800E;
 constexpr double kNear = 0.00005;
@@ -27,27 +27,27 @@ constexpr int kListSize = kMostCrossings + 3;
 
 // Lines, circles and arcs drawn on screen by the last drawing, on a shown
 // page and a visible layer.
-bool Cuts(const jorvak::Drawing& d, const tgDrawBase& e) {
+bool Cuts(const jv::Drawing& d, const tgDrawBase& e) {
   if (!IsLineOrRound(e) || e.Deleted || !e.OnScreen) return false;
   if (e.Page < 0 || e.Page >= static_cast<int>(d.Pages.size())) return false;
-  const jorvak::tgPage& page = d.Pages[e.Page];
+  const jv::tgPage& page = d.Pages[e.Page];
   if (!page.Shown || e.Layer < 0 || e.Layer >= static_cast<int>(page.Layers.size())) return false;
   return page.Layers[e.Layer].LayerVisible;
 }
 
 bool OnRound(const tgDrawBase& c, DPoint p, bool tolerant) {
-  if (c.Type == jorvak::kCircle) return true;
-  return tolerant ? jorvak::AngleInArcTolerant(c.R(0), c.R(1), c.R(3), c.R(4), p.x, p.y)
-                  : jorvak::AngleInArc(c.R(0), c.R(1), c.R(3), c.R(4), p.x, p.y);
+  if (c.Type == jv::kCircle) return true;
+  return tolerant ? jv::AngleInArcTolerant(c.R(0), c.R(1), c.R(3), c.R(4), p.x, p.y)
+                  : jv::AngleInArc(c.R(0), c.R(1), c.R(3), c.R(4), p.x, p.y);
 }
 
 bool OnCutter(const tgDrawBase& c, DPoint p) {
-  if (c.Type == jorvak::kLine) return jorvak::ProjectsOnSegment(c.R(0), c.R(1), c.R(2), c.R(3), p.x, p.y);
+  if (c.Type == jv::kLine) return jv::ProjectsOnSegment(c.R(0), c.R(1), c.R(2), c.R(3), p.x, p.y);
   return OnRound(c, p, true);
 }
 
 bool OnTrimmed(const tgDrawBase& e, DPoint p) {
-  if (e.Type == jorvak::kLine) return jorvak::ProjectsInsideSegment(e.R(0), e.R(1), e.R(2), e.R(3), p.x, p.y);
+  if (e.Type == jv::kLine) return jv::ProjectsInsideSegment(e.R(0), e.R(1), e.R(2), e.R(3), p.x, p.y);
   return OnRound(e, p, false);
 }
 
@@ -57,7 +57,7 @@ struct Crossings {
   bool tooMany = false;
 };
 
-void Gather(const jorvak::Drawing& d, int self, Crossings& out) {
+void Gather(const jv::Drawing& d, int self, Crossings& out) {
   const tgDrawBase& e = d.Elements[self];
   for (int i = 0; i < static_cast<int>(d.Elements.size()); ++i) {
     const tgDrawBase& c = d.Elements[i];
@@ -101,7 +101,7 @@ void TrimLine(TDrawForm& form, int index, Crossings& list, DPoint pick) {
     }
   const int pieces = n - 1;
   const int u = NearestPiece(pieces, [&](int i) {
-    return jorvak::PointSegmentDistance(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pick.x, pick.y);
+    return jv::PointSegmentDistance(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pick.x, pick.y);
   });
   if (u == 0) {
     if (Apart(pts[1], second) <= kNear) return DeleteElement(form, index);
@@ -119,12 +119,12 @@ void TrimLine(TDrawForm& form, int index, Crossings& list, DPoint pick) {
   RecordChange(form, index);
   SetLine(e, {first.x, first.y, pts[u].x, pts[u].y});
   RewriteElement(form, index, e);
-  RecordMade(form, jorvak::AddLineElement(form.drawing, e.Color, e.LineType, e.LineWidth, pts[u + 1].x,
+  RecordMade(form, jv::AddLineElement(form.drawing, e.Color, e.LineType, e.LineWidth, pts[u + 1].x,
                                           pts[u + 1].y, second.x, second.y, form.Painter()));
 }
 
 void SetAngles(tgDrawBase& e, double start, double end) {
-  e.Type = jorvak::kArc;
+  e.Type = jv::kArc;
   e.SetR(3, start);
   e.SetR(4, end);
 }
@@ -148,7 +148,7 @@ void TrimCircle(TDrawForm& form, int index, const Crossings& list, DPoint pick) 
   std::stable_sort(a.begin(), a.begin() + n);
   const int pieces = n - 1;
   const int u =
-      NearestPiece(pieces, [&](int i) { return jorvak::DistanceToArc(cx, cy, r, a[i], a[i + 1], pick.x, pick.y); });
+      NearestPiece(pieces, [&](int i) { return jv::DistanceToArc(cx, cy, r, a[i], a[i + 1], pick.x, pick.y); });
   RecordChange(form, index);
   if (u == 0 || u == pieces - 1)
     SetAngles(e, a[1], a[pieces - 1]);
@@ -181,14 +181,14 @@ void TrimArc(TDrawForm& form, int index, const Crossings& list, DPoint pick) {
   if (n < 3) return DeleteElement(form, index);
   const int pieces = n - 1;
   const int u =
-      NearestPiece(pieces, [&](int i) { return jorvak::DistanceToArc(cx, cy, r, a[i], a[i + 1], pick.x, pick.y); });
+      NearestPiece(pieces, [&](int i) { return jv::DistanceToArc(cx, cy, r, a[i], a[i + 1], pick.x, pick.y); });
   RecordChange(form, index);
   if (u == 0) {
     SetAngles(e, a[1], end);
   } else if (u == pieces - 1) {
     SetAngles(e, start, a[pieces - 1]);
   } else {
-    RecordMade(form, jorvak::AddArcElement(form.drawing, e.Color, e.LineType, e.LineWidth, cx, cy, r, a[u + 1],
+    RecordMade(form, jv::AddArcElement(form.drawing, e.Color, e.LineType, e.LineWidth, cx, cy, r, a[u + 1],
                                            end, form.Painter()));
     SetAngles(e, start, a[u]);
   }
@@ -216,11 +216,11 @@ void TDrawForm::EdgeCommand(int event) {
         return Restart(*this);
       }
       const DPoint corner = NearerOf(n, p1, p2, work.a.point);
-      bool recorded = jorvak::RecordUndo(drawing, 12, work.a.index);
-      recorded |= jorvak::RecordUndo(drawing, 12, work.b.index);
-      if (recorded) jorvak::CommitUndoGroup(drawing);
+      bool recorded = jv::RecordUndo(drawing, 12, work.a.index);
+      recorded |= jv::RecordUndo(drawing, 12, work.b.index);
+      if (recorded) jv::CommitUndoGroup(drawing);
       for (const EditPick* p : {&work.a, &work.b}) {
-        if (p->image.Type == jorvak::kLine)
+        if (p->image.Type == jv::kLine)
           MoveLineEnd(*this, p->image, corner, p->point, p->index);
         else
           MoveArcEnd(*this, p->image, corner, p->point, p->point, p->index);
@@ -236,13 +236,13 @@ void TDrawForm::TrimCommand(int event) {
   if (!TakeLineOrRoundPick(*this, event, picked)) return Beep();
   Crossings list;
   Gather(drawing, picked.index, list);
-  const bool line = picked.image.Type == jorvak::kLine;
+  const bool line = picked.image.Type == jv::kLine;
   if (list.tooMany && !line) return Beep();
-  if (list.count == 0 || (picked.image.Type == jorvak::kCircle && CrossedAtOnePlace(list)))
+  if (list.count == 0 || (picked.image.Type == jv::kCircle && CrossedAtOnePlace(list)))
     return DeleteElement(*this, picked.index);
   if (line)
     TrimLine(*this, picked.index, list, picked.point);
-  else if (picked.image.Type == jorvak::kCircle)
+  else if (picked.image.Type == jv::kCircle)
     TrimCircle(*this, picked.index, list, picked.point);
   else
     TrimArc(*this, picked.index, list, picked.point);

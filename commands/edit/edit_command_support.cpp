@@ -47,7 +47,7 @@ bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& 
     SetStep(2);
     return false;
   }
-  if (jorvak::PointDistance(corner.x, corner.y, x, y) < rules.leastDistance) {
+  if (jv::PointDistance(corner.x, corner.y, x, y) < rules.leastDistance) {
     Beep();
     return false;
   }
@@ -57,14 +57,14 @@ bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& 
 }
 
 bool TouchesWindow(TDrawForm& f, int index, const TrapWindow& w) {
-  const jorvak::tgDrawBase& e = f.drawing.Elements[index];
-  return ElementTouchesWindow(f.drawing, e, w, f.primitives, [&f](const jorvak::tgDrawBase& el) {
+  const jv::tgDrawBase& e = f.drawing.Elements[index];
+  return ElementTouchesWindow(f.drawing, e, w, f.primitives, [&f](const jv::tgDrawBase& el) {
     ExpansionTarget target{f.primitives, f.display, f.scaled};
     return ExpandCompositeElement(target, f.drawing, el, f.displaySettings.SymbolFolder);
   });
 }
 
-bool OnCurrentLayer(const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+bool OnCurrentLayer(const jv::Drawing& d, const jv::tgDrawBase& e) {
   return !e.Deleted && e.Page == d.CurrentPage && e.Layer == d.CurrentLayer;
 }
 

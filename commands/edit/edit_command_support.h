@@ -46,6 +46,6 @@ bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& 
 bool TouchesWindow(TDrawForm& f, int index, const TrapWindow& w);
 
 // Whether the element is a live one of the current page and layer.
-bool OnCurrentLayer(const jorvak::Drawing& d, const jorvak::tgDrawBase& e);
+bool OnCurrentLayer(const jv::Drawing& d, const jv::tgDrawBase& e);
 
 }  // namespace jv::edit

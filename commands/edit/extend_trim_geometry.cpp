@@ -14,8 +14,8 @@
 
 namespace jv {
 
-using jorvak::kGeomEps;
-using jorvak::kTwoPi;
+using jv::kGeomEps;
+using jv::kTwoPi;
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr double kHundredthDegree = 0.01 * 3.141592653589793 / 180.0;
 double Apart(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 double Direction(double cx, double cy, double x, double y) {
-  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(cx, cy, x, y));
+  return jv::PseudoAngleToRad(jv::PseudoAngle(cx, cy, x, y));
 }
 
 }  // namespace
@@ -92,10 +92,10 @@ bool ArcEndAngleNearer(const WorldRect& v, double cx, double cy, double r, doubl
   int n = 0;
   for (const LineEnds& e : edges) {
     double ax, ay, bx, by;
-    if (jorvak::IntersectLineCircle(e.x1, e.y1, e.x2, e.y2, cx, cy, r, ax, ay, bx, by) != 2) continue;
+    if (jv::IntersectLineCircle(e.x1, e.y1, e.x2, e.y2, cx, cy, r, ax, ay, bx, by) != 2) continue;
     for (const auto& [x, y] : {std::pair{ax, ay}, std::pair{bx, by}}) {
-      if (!jorvak::ProjectsInsideSegment(e.x1, e.y1, e.x2, e.y2, x, y)) continue;
-      if (!jorvak::AngleInArc(cx, cy, start, end, x, y)) continue;
+      if (!jv::ProjectsInsideSegment(e.x1, e.y1, e.x2, e.y2, x, y)) continue;
+      if (!jv::AngleInArc(cx, cy, start, end, x, y)) continue;
       double a = Direction(cx, cy, x, y);
       if (a > start + kTwoPi) a -= kTwoPi;
       angles[n++] = a;
@@ -108,7 +108,7 @@ bool ArcEndAngleNearer(const WorldRect& v, double cx, double cy, double r, doubl
     double best = 0;
     for (int i = 0; i < n; ++i) {
       const double a1 = i == 0 ? start : angles[i - 1], a2 = angles[i];
-      const double d = jorvak::DistanceToArc(cx, cy, r, a1, a2, px, py);
+      const double d = jv::DistanceToArc(cx, cy, r, a1, a2, px, py);
       if (i == 0 || d < best) {
         best = d;
         pieceStart = a1;
@@ -123,9 +123,9 @@ bool ArcEndAngleNearer(const WorldRect& v, double cx, double cy, double r, doubl
 
 std::optional<LineEnds> MovedLine(const LineEnds& l, DPoint n, DPoint ref) {
   LineEnds out = l;
-  if (jorvak::ProjectsInsideSegment(l.x1, l.y1, l.x2, l.y2, n.x, n.y)) {
-    const double first = jorvak::PointSegmentDistance(l.x1, l.y1, n.x, n.y, ref.x, ref.y);
-    const double second = jorvak::PointSegmentDistance(n.x, n.y, l.x2, l.y2, ref.x, ref.y);
+  if (jv::ProjectsInsideSegment(l.x1, l.y1, l.x2, l.y2, n.x, n.y)) {
+    const double first = jv::PointSegmentDistance(l.x1, l.y1, n.x, n.y, ref.x, ref.y);
+    const double second = jv::PointSegmentDistance(n.x, n.y, l.x2, l.y2, ref.x, ref.y);
     if (first < second) {
       out.x2 = n.x, out.y2 = n.y;
     } else {
@@ -144,10 +144,10 @@ ArcAngles MovedArc(double cx, double cy, double r, ArcAngles arc, bool circle, D
                    DPoint trimRef) {
   if (circle) arc = {0, kTwoPi};
   double theta = Direction(cx, cy, n.x, n.y);
-  if (jorvak::AngleInArc(cx, cy, arc.start, arc.end, n.x, n.y)) {
+  if (jv::AngleInArc(cx, cy, arc.start, arc.end, n.x, n.y)) {
     if (theta > arc.end) theta -= kTwoPi;
-    const double first = jorvak::DistanceToArc(cx, cy, r, arc.start, theta, trimRef.x, trimRef.y);
-    const double second = jorvak::DistanceToArc(cx, cy, r, theta, arc.end, trimRef.x, trimRef.y);
+    const double first = jv::DistanceToArc(cx, cy, r, arc.start, theta, trimRef.x, trimRef.y);
+    const double second = jv::DistanceToArc(cx, cy, r, theta, arc.end, trimRef.x, trimRef.y);
     if (first < second)
       arc.end = theta;
     else
@@ -169,26 +169,26 @@ ArcAngles MovedArc(double cx, double cy, double r, ArcAngles arc, bool circle, D
     else
       arc.end = arc.start + kHundredthDegree;
   }
-  jorvak::NormalizeArcAngles(arc.start, arc.end);
+  jv::NormalizeArcAngles(arc.start, arc.end);
   return arc;
 }
 
-LineEnds LineOf(const jorvak::tgDrawBase& e) { return {e.R(0), e.R(1), e.R(2), e.R(3)}; }
+LineEnds LineOf(const jv::tgDrawBase& e) { return {e.R(0), e.R(1), e.R(2), e.R(3)}; }
 
-void SetLine(jorvak::tgDrawBase& e, const LineEnds& l) {
+void SetLine(jv::tgDrawBase& e, const LineEnds& l) {
   e.SetR(0, l.x1);
   e.SetR(1, l.y1);
   e.SetR(2, l.x2);
   e.SetR(3, l.y2);
 }
 
-void RewriteElement(TDrawForm& form, int index, const jorvak::tgDrawBase& image) {
+void RewriteElement(TDrawForm& form, int index, const jv::tgDrawBase& image) {
   form.DrawElement(index, kColorErase);
   form.drawing.Elements[index] = image;
   form.DrawElement(index, image.Color);
 }
 
-bool MoveLineEnd(TDrawForm& form, jorvak::tgDrawBase image, DPoint n, DPoint ref, int index) {
+bool MoveLineEnd(TDrawForm& form, jv::tgDrawBase image, DPoint n, DPoint ref, int index) {
   const std::optional<LineEnds> moved = MovedLine(LineOf(image), n, ref);
   if (!moved) return false;
   SetLine(image, *moved);
@@ -196,10 +196,10 @@ bool MoveLineEnd(TDrawForm& form, jorvak::tgDrawBase image, DPoint n, DPoint ref
   return true;
 }
 
-void MoveArcEnd(TDrawForm& form, jorvak::tgDrawBase image, DPoint n, DPoint extendRef, DPoint trimRef, int index) {
+void MoveArcEnd(TDrawForm& form, jv::tgDrawBase image, DPoint n, DPoint extendRef, DPoint trimRef, int index) {
   const ArcAngles a = MovedArc(image.R(0), image.R(1), image.R(2), {image.R(3), image.R(4)},
-                               image.Type == jorvak::kCircle, n, extendRef, trimRef);
-  image.Type = jorvak::kArc;
+                               image.Type == jv::kCircle, n, extendRef, trimRef);
+  image.Type = jv::kArc;
   image.SetR(3, a.start);
   image.SetR(4, a.end);
   RewriteElement(form, index, image);
@@ -210,11 +210,11 @@ EditWorkSlots& EditSlots() {
   return work;
 }
 
-bool IsRound(const jorvak::tgDrawBase& e) { return e.Type == jorvak::kCircle || e.Type == jorvak::kArc; }
-bool IsLineOrRound(const jorvak::tgDrawBase& e) { return e.Type == jorvak::kLine || IsRound(e); }
+bool IsRound(const jv::tgDrawBase& e) { return e.Type == jv::kCircle || e.Type == jv::kArc; }
+bool IsLineOrRound(const jv::tgDrawBase& e) { return e.Type == jv::kLine || IsRound(e); }
 
 bool TakeLineOrRoundPick(TDrawForm& form, int event, EditPick& slot) {
-  const jorvak::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
+  const jv::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
   if (!e || !IsLineOrRound(*e)) return false;
   slot = {form.input.PickedElement, *e, {form.input.CurrentPoint.x, form.input.CurrentPoint.y}};
   return true;
@@ -226,23 +226,23 @@ void BeginEdit(TDrawForm& form, int prompt, int pickMask) {
   SetCommandStep(1);
 }
 
-int FullCrossings(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, DPoint& p1, DPoint& p2) {
-  const bool lineA = a.Type == jorvak::kLine, lineB = b.Type == jorvak::kLine;
+int FullCrossings(const jv::tgDrawBase& a, const jv::tgDrawBase& b, DPoint& p1, DPoint& p2) {
+  const bool lineA = a.Type == jv::kLine, lineB = b.Type == jv::kLine;
   if (lineA && lineB)
-    return jorvak::IntersectLines(a.R(0), a.R(1), a.R(2), a.R(3), b.R(0), b.R(1), b.R(2), b.R(3), p1.x, p1.y);
+    return jv::IntersectLines(a.R(0), a.R(1), a.R(2), a.R(3), b.R(0), b.R(1), b.R(2), b.R(3), p1.x, p1.y);
   if (lineA || lineB) {
-    const jorvak::tgDrawBase& l = lineA ? a : b;
-    const jorvak::tgDrawBase& c = lineA ? b : a;
-    return jorvak::IntersectLineCircle(l.R(0), l.R(1), l.R(2), l.R(3), c.R(0), c.R(1), c.R(2), p1.x, p1.y, p2.x,
+    const jv::tgDrawBase& l = lineA ? a : b;
+    const jv::tgDrawBase& c = lineA ? b : a;
+    return jv::IntersectLineCircle(l.R(0), l.R(1), l.R(2), l.R(3), c.R(0), c.R(1), c.R(2), p1.x, p1.y, p2.x,
                                        p2.y);
   }
-  return jorvak::IntersectCircles(a.R(0), a.R(1), a.R(2), b.R(0), b.R(1), b.R(2), p1.x, p1.y, p2.x, p2.y);
+  return jv::IntersectCircles(a.R(0), a.R(1), a.R(2), b.R(0), b.R(1), b.R(2), p1.x, p1.y, p2.x, p2.y);
 }
 
 DPoint NearerOf(int count, DPoint p1, DPoint p2, DPoint ref) {
   if (count < 2) return p1;
   DPoint out;
-  jorvak::NearerPoint(p1.x, p1.y, p2.x, p2.y, ref.x, ref.y, out.x, out.y);
+  jv::NearerPoint(p1.x, p1.y, p2.x, p2.y, ref.x, ref.y, out.x, out.y);
   return out;
 }
 
@@ -251,15 +251,15 @@ double Apart(DPoint a, DPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 double DirectionFrom(double cx, double cy, DPoint p) { return Direction(cx, cy, p.x, p.y); }
 
 void RecordChange(TDrawForm& form, int index) {
-  if (jorvak::RecordUndo(form.drawing, 2, index)) jorvak::CommitUndoGroup(form.drawing);
+  if (jv::RecordUndo(form.drawing, 2, index)) jv::CommitUndoGroup(form.drawing);
 }
 
 void RecordMade(TDrawForm& form, int index) {
-  if (index >= 0 && jorvak::RecordUndo(form.drawing, 0, index)) jorvak::CommitUndoGroup(form.drawing);
+  if (index >= 0 && jv::RecordUndo(form.drawing, 0, index)) jv::CommitUndoGroup(form.drawing);
 }
 
 void DeleteElement(TDrawForm& form, int index) {
-  if (jorvak::RecordUndo(form.drawing, 1, index)) jorvak::CommitUndoGroup(form.drawing);
+  if (jv::RecordUndo(form.drawing, 1, index)) jv::CommitUndoGroup(form.drawing);
   form.DrawElement(index, kColorErase);
   form.drawing.Elements[index].Deleted = 1;
   form.drawing.Elements[index].OnScreen = 0;

@@ -52,26 +52,26 @@ ArcAngles MovedArc(double cx, double cy, double r, ArcAngles arc, bool circle, D
                    DPoint trimRef);
 
 // Geometry of an image as line ends or arc angles.
-LineEnds LineOf(const jorvak::tgDrawBase& e);
-void SetLine(jorvak::tgDrawBase& e, const LineEnds& l);
+LineEnds LineOf(const jv::tgDrawBase& e);
+void SetLine(jv::tgDrawBase& e, const LineEnds& l);
 
 // Window routines on a copy of the element taken at its pick: the new
 // geometry is written into the image and the whole image over the element
 // at `index`, erased and drawn again. MoveLineEnd returns false (and
 // changes nothing) when the line would become too short.
-bool MoveLineEnd(TDrawForm& form, jorvak::tgDrawBase image, DPoint n, DPoint ref, int index);
-void MoveArcEnd(TDrawForm& form, jorvak::tgDrawBase image, DPoint n, DPoint extendRef, DPoint trimRef,
+bool MoveLineEnd(TDrawForm& form, jv::tgDrawBase image, DPoint n, DPoint ref, int index);
+void MoveArcEnd(TDrawForm& form, jv::tgDrawBase image, DPoint n, DPoint extendRef, DPoint trimRef,
                 int index);
 
 // Erases the element, writes `image` over it and draws it in its colour.
-void RewriteElement(TDrawForm& form, int index, const jorvak::tgDrawBase& image);
+void RewriteElement(TDrawForm& form, int index, const jv::tgDrawBase& image);
 
 // ---- edit work work and what the edit commands share -------------------
 // An element as it was picked: its index, a full copy of its record and the
 // current point of the pick.
 struct EditPick {
   int index = -1;
-  jorvak::tgDrawBase image;
+  jv::tgDrawBase image;
   DPoint point;
 };
 // The two picks an edit operation keeps between its steps.
@@ -80,15 +80,15 @@ struct EditWorkSlots {
 };
 EditWorkSlots& EditSlots();
 
-bool IsLineOrRound(const jorvak::tgDrawBase& e);
-bool IsRound(const jorvak::tgDrawBase& e);  // circle or arc
+bool IsLineOrRound(const jv::tgDrawBase& e);
+bool IsRound(const jv::tgDrawBase& e);  // circle or arc
 // Takes event 4's picked line, circle or arc into `slot`; false otherwise.
 bool TakeLineOrRoundPick(TDrawForm& form, int event, EditPick& slot);
 // First prompt, pick mask and no input flags; step 1.
 void BeginEdit(TDrawForm& form, int prompt, int pickMask);
 // Crossings of the infinite lines and full circles of two lines, circles or
 // arcs: 0 (parallel lines included), 1 or 2.
-int FullCrossings(const jorvak::tgDrawBase& a, const jorvak::tgDrawBase& b, DPoint& p1, DPoint& p2);
+int FullCrossings(const jv::tgDrawBase& a, const jv::tgDrawBase& b, DPoint& p1, DPoint& p2);
 // Of `count` crossings the only one or the one nearer to `ref`.
 DPoint NearerOf(int count, DPoint p1, DPoint p2, DPoint ref);
 double Apart(DPoint a, DPoint b);

@@ -20,19 +20,19 @@ using namespace jv;
 
 constexpr int kFrameHighlight = 19;
 
-std::vector<uint8_t> FrameBytes(const jorvak::Drawing& d) {
-  std::vector<jorvak::Figure> figures;
-  for (const jorvak::tgDrawBase& e : d.Elements)
+std::vector<uint8_t> FrameBytes(const jv::Drawing& d) {
+  std::vector<jv::Figure> figures;
+  for (const jv::tgDrawBase& e : d.Elements)
     if (!e.Deleted && e.Page == d.CurrentPage)
       if (auto g = FrameFigure(d, e)) figures.push_back(std::move(*g));
-  return jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame, figures);
+  return jv::FigureFileBytes(jv::FigureFileKind::Frame, figures);
 }
 
 // The file of step 1: a typed name inside the frame folder with ".jvw"
 // added, or the chosen file as it is.
 std::optional<std::filesystem::path> FrameTarget(const TDrawForm& f, int event) {
   if (event == kEventFileChosen) return std::filesystem::path(f.input.TypedText);
-  return jorvak::TargetInFolder(f.displaySettings.TitleFolder, Utf8FromCp932(f.input.TypedText) + ".jvw");
+  return jv::TargetInFolder(f.displaySettings.TitleFolder, Utf8FromCp932(f.input.TypedText) + ".jvw");
 }
 
 // The browse button's save dialog starts in the frame folder, made on its
@@ -55,11 +55,11 @@ void WriteFrameFile(TDrawForm& f, int event) {
       Ui().MessageBox(Cp932FromUtf8Replacing(path->string()), ProgramTexts().TextById(0x7173),
                       MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return;
-  if (!jorvak::WriteFileAtomically(*path, FrameBytes(f.drawing))) return ShowErrorText(0x7174);
+  if (!jv::WriteFileAtomically(*path, FrameBytes(f.drawing))) return ShowErrorText(0x7174);
   for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
-    const jorvak::tgDrawBase& e = f.drawing.Elements[i];
+    const jv::tgDrawBase& e = f.drawing.Elements[i];
     if (!e.Deleted && e.Page == f.drawing.CurrentPage &&
-        (e.Type == jorvak::kLine || e.Type == jorvak::kCircle || e.Type == jorvak::kArc))
+        (e.Type == jv::kLine || e.Type == jv::kCircle || e.Type == jv::kArc))
       DrawInOwnColour(f, i);
   }
 }
@@ -71,7 +71,7 @@ void TDrawForm::FrameMoveCommand(int event) {
   const auto p = PointInput(*this, event);
   if (!p) return;
   DrawPageFrame(kColorErase);
-  jorvak::tgPage& page = drawing.Pages.at(static_cast<std::size_t>(drawing.CurrentPage));
+  jv::tgPage& page = drawing.Pages.at(static_cast<std::size_t>(drawing.CurrentPage));
   page.OriginX = p->x;
   page.OriginY = p->y;
   DrawPageFrame(kFrameHighlight);

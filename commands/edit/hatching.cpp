@@ -7,7 +7,7 @@
 namespace jv {
 namespace {
 
-using namespace jorvak;
+using namespace jv;
 
 constexpr double kFar = 9999999;
 constexpr double kArcStep = 0.087;

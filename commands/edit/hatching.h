@@ -15,6 +15,6 @@ inline constexpr int kHatchSegmentLimit = 1000;
 
 // `angle` in degrees, `pitch` positive. The segments carry single
 // precision, as the hatching element keeps them.
-HatchOutcome ComputeHatch(const jorvak::Drawing& d, double angle, double pitch, std::vector<jorvak::tgP2>& segments);
+HatchOutcome ComputeHatch(const jv::Drawing& d, double angle, double pitch, std::vector<jv::tgP2>& segments);
 
 }  // namespace jv

@@ -34,26 +34,26 @@ void VectorInput(const TDrawForm& f, int event, double& dx, double& dy) {
 }
 
 void MoveMarked(TDrawForm& f, const ElementTransform& transform) {
-  jorvak::Drawing& d = f.drawing;
+  jv::Drawing& d = f.drawing;
   bool any = false;
   {
     BusyCursor busy;
     for (int i = 0; i < static_cast<int>(d.Elements.size()); ++i) {
       if (!d.Elements[i].WorkMark) continue;
-      jorvak::tgDrawBase image = d.Elements[i];
+      jv::tgDrawBase image = d.Elements[i];
       const bool takes = transform(d, image);
       if (takes) f.DrawElement(i, kEraseColour);
-      any = jorvak::RecordUndo(d, 12, i) || any;
+      any = jv::RecordUndo(d, 12, i) || any;
       if (!takes) continue;
       d.Elements[i] = image;
       f.DrawElement(i, kTrapColour);
     }
   }
-  if (any) jorvak::CommitUndoGroup(d);
+  if (any) jv::CommitUndoGroup(d);
 }
 
 void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(int)>& transformOfPass) {
-  jorvak::Drawing& d = f.drawing;
+  jv::Drawing& d = f.drawing;
   const int sources = static_cast<int>(d.Elements.size());
   bool any = false;
   {
@@ -77,11 +77,11 @@ void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(i
           break;
         }
         f.DrawElement(c, last ? kTrapColour : d.Elements[c].Color);
-        any = jorvak::RecordUndo(d, 10, c) || any;
+        any = jv::RecordUndo(d, 10, c) || any;
       }
     }
   }
-  if (any) jorvak::CommitUndoGroup(d);
+  if (any) jv::CommitUndoGroup(d);
 }
 
 int CopyCountStep(TDrawForm& f, int event, int rangeMessage) {
@@ -129,7 +129,7 @@ bool Translate(TDrawForm& f, double dx, double dy, int copies, int emptyMessage)
   return TransformSelection(
       f, copies,
       [dx, dy](int k) -> ElementTransform {
-        return [dx, dy, k](jorvak::Drawing& d, jorvak::tgDrawBase& e) {
+        return [dx, dy, k](jv::Drawing& d, jv::tgDrawBase& e) {
           return TranslateElement(d, e, dx * k, dy * k);
         };
       },

@@ -23,17 +23,17 @@ namespace {
 using namespace jv;
 using namespace jv::edit;
 
-bool OnCurrentPageAndLayer(const jorvak::Drawing& d, int i) {
-  const jorvak::tgDrawBase& e = d.Elements[i];
+bool OnCurrentPageAndLayer(const jv::Drawing& d, int i) {
+  const jv::tgDrawBase& e = d.Elements[i];
   return e.Page == d.CurrentPage && e.Layer == d.CurrentLayer;
 }
 
 // The copy of the element at `source` on the current page and layer, drawn
 // in its own colour; -1 when the store is full.
 int CopyToCurrentLayer(TDrawForm& f, int source) {
-  jorvak::Drawing& d = f.drawing;
+  jv::Drawing& d = f.drawing;
   // Moved by nothing: a curve or hatching still gets a store entry of its own.
-  const auto inPlace = [](jorvak::Drawing& dr, jorvak::tgDrawBase& e) {
+  const auto inPlace = [](jv::Drawing& dr, jv::tgDrawBase& e) {
     TranslateElement(dr, e, 0, 0);
     return true;
   };
@@ -68,34 +68,34 @@ void TakeOffsetDistance(TDrawForm& f) {
 }
 
 int OffsetColour() {
-  jorvak::ModelSettings s;
+  jv::ModelSettings s;
   if (ConfigSettings) s.AutoPenLine = ConfigSettings->AutoPenLine;
   s.PenColor = PenColor();
-  return jorvak::GetLineColor(s);
+  return jv::GetLineColor(s);
 }
 
 // The parallel copy of the picked line, circle or arc on the side of the
 // click; -1 (after its message, for a circle or arc that would vanish) when
 // nothing is made.
-int OffsetCopy(TDrawForm& f, const jorvak::tgDrawBase& e, double px, double py, double dist) {
+int OffsetCopy(TDrawForm& f, const jv::tgDrawBase& e, double px, double py, double dist) {
   const int colour = OffsetColour(), type = PenLineType(), width = PenLineWidth();
-  if (e.Type == jorvak::kLine) {
+  if (e.Type == jv::kLine) {
     double a = 0, b = 0, c = 0, ux = 0, uy = 0;
-    jorvak::LineEquation(e.R(0), e.R(1), e.R(2), e.R(3), a, b, c);
+    jv::LineEquation(e.R(0), e.R(1), e.R(2), e.R(3), a, b, c);
     const double o = a * px + b * py + c >= 0 ? -dist : dist;
-    jorvak::UnitVector(e.R(0), e.R(1), e.R(2), e.R(3), ux, uy);
-    return jorvak::AddLineElement(f.drawing, colour, type, width, e.R(0) + o * uy, e.R(1) - o * ux,
+    jv::UnitVector(e.R(0), e.R(1), e.R(2), e.R(3), ux, uy);
+    return jv::AddLineElement(f.drawing, colour, type, width, e.R(0) + o * uy, e.R(1) - o * ux,
                                   e.R(2) + o * uy, e.R(3) - o * ux, f.Painter());
   }
   const double r = e.R(2);
-  const double nr = jorvak::PointDistance(px, py, e.R(0), e.R(1)) >= r ? r + dist : r - dist;
+  const double nr = jv::PointDistance(px, py, e.R(0), e.R(1)) >= r ? r + dist : r - dist;
   if (nr <= 0.00005) {
-    ShowErrorText(e.Type == jorvak::kCircle ? 0x8124 : 0x8125);
+    ShowErrorText(e.Type == jv::kCircle ? 0x8124 : 0x8125);
     return -1;
   }
-  if (e.Type == jorvak::kCircle)
-    return jorvak::AddCircleElement(f.drawing, colour, type, width, e.R(0), e.R(1), nr, f.Painter());
-  return jorvak::AddArcElement(f.drawing, colour, type, width, e.R(0), e.R(1), nr, e.R(3), e.R(4), f.Painter());
+  if (e.Type == jv::kCircle)
+    return jv::AddCircleElement(f.drawing, colour, type, width, e.R(0), e.R(1), nr, f.Painter());
+  return jv::AddArcElement(f.drawing, colour, type, width, e.R(0), e.R(1), nr, e.R(3), e.R(4), f.Painter());
 }
 
 // The stretch window between its corner steps, and the vector step.
@@ -108,23 +108,23 @@ constexpr double kLeastLength = 0.00005;
 // dimensions also learn which of their ends (measured points) lie inside:
 // only those ends move.
 bool StretchTakes(TDrawForm& f, int i, const TrapWindow& w) {
-  jorvak::tgDrawBase& e = f.drawing.Elements[i];
+  jv::tgDrawBase& e = f.drawing.Elements[i];
   switch (e.Type) {
-    case jorvak::kPoint:
-    case jorvak::kSymbol:
-    case jorvak::kNote: return PointInWindow(w, e.R(0), e.R(1));
-    case jorvak::kLine:
-    case jorvak::kLinearDim: {
-      const int first = e.Type == jorvak::kLine ? 0 : 2;
+    case jv::kPoint:
+    case jv::kSymbol:
+    case jv::kNote: return PointInWindow(w, e.R(0), e.R(1));
+    case jv::kLine:
+    case jv::kLinearDim: {
+      const int first = e.Type == jv::kLine ? 0 : 2;
       e.FirstEndFlag = PointInWindow(w, e.R(first), e.R(first + 1));
       e.SecondEndFlag = PointInWindow(w, e.R(first + 2), e.R(first + 3));
       return TouchesWindow(f, i, w);
     }
     // An auxiliary arc is a construction aid, not part of the shape.
-    case jorvak::kArc: return e.LineType != 6 && TouchesWindow(f, i, w);
-    case jorvak::kEllipse:
-    case jorvak::kCurve:
-    case jorvak::kHatch: return false;
+    case jv::kArc: return e.LineType != 6 && TouchesWindow(f, i, w);
+    case jv::kEllipse:
+    case jv::kCurve:
+    case jv::kHatch: return false;
     default: return TouchesWindow(f, i, w);
   }
 }
@@ -133,7 +133,7 @@ bool StretchTakes(TDrawForm& f, int i, const TrapWindow& w) {
 int TakeForStretch(TDrawForm& f, const TrapWindow& w) {
   int taken = 0;
   for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
-    jorvak::tgDrawBase& e = f.drawing.Elements[i];
+    jv::tgDrawBase& e = f.drawing.Elements[i];
     e.WorkMark = 0;
     if (!e.OnScreen || e.Deleted || e.Page != f.drawing.CurrentPage || !StretchTakes(f, i, w)) continue;
     e.WorkMark = 1;
@@ -147,7 +147,7 @@ int TakeForStretch(TDrawForm& f, const TrapWindow& w) {
 struct StretchedEnds {
   double x1, y1, x2, y2;
 };
-StretchedEnds MoveFlaggedEnds(const jorvak::tgDrawBase& e, int first, double dx, double dy) {
+StretchedEnds MoveFlaggedEnds(const jv::tgDrawBase& e, int first, double dx, double dy) {
   const double m1 = e.FirstEndFlag ? 1 : 0, m2 = e.SecondEndFlag ? 1 : 0;
   return {e.R(first) + m1 * dx, e.R(first + 1) + m1 * dy, e.R(first + 2) + m2 * dx, e.R(first + 3) + m2 * dy};
 }
@@ -155,18 +155,18 @@ StretchedEnds MoveFlaggedEnds(const jorvak::tgDrawBase& e, int first, double dx,
 // Stretches one taken element; true when it was recorded for undo. A line
 // or dimension that would shrink to nothing is left as it was.
 bool StretchElement(TDrawForm& f, int i, double dx, double dy) {
-  jorvak::Drawing& d = f.drawing;
-  jorvak::tgDrawBase& e = d.Elements[i];
-  if (e.Type != jorvak::kLine && e.Type != jorvak::kLinearDim) {
-    const bool recorded = jorvak::RecordUndo(d, 12, i);
+  jv::Drawing& d = f.drawing;
+  jv::tgDrawBase& e = d.Elements[i];
+  if (e.Type != jv::kLine && e.Type != jv::kLinearDim) {
+    const bool recorded = jv::RecordUndo(d, 12, i);
     TranslateElement(d, e, dx, dy);
     return recorded;
   }
-  const int first = e.Type == jorvak::kLine ? 0 : 2;
+  const int first = e.Type == jv::kLine ? 0 : 2;
   const StretchedEnds p = MoveFlaggedEnds(e, first, dx, dy);
-  if (!(jorvak::PointDistance(p.x1, p.y1, p.x2, p.y2) > kLeastLength)) return false;
-  const bool recorded = jorvak::RecordUndo(d, 12, i);
-  if (e.Type == jorvak::kLinearDim) {
+  if (!(jv::PointDistance(p.x1, p.y1, p.x2, p.y2) > kLeastLength)) return false;
+  const bool recorded = jv::RecordUndo(d, 12, i);
+  if (e.Type == jv::kLinearDim) {
     e.SetR(0, e.R(0) + dx);
     e.SetR(1, e.R(1) + dy);
   }
@@ -174,13 +174,13 @@ bool StretchElement(TDrawForm& f, int i, double dx, double dy) {
   e.SetR(first + 1, p.y1);
   e.SetR(first + 2, p.x2);
   e.SetR(first + 3, p.y2);
-  if (e.Type == jorvak::kLinearDim) {
+  if (e.Type == jv::kLinearDim) {
     // The value is the distance between the extension lines.
     const double g = e.R(6);
-    const double value = std::fabs(jorvak::SignedLineDistance(
+    const double value = std::fabs(jv::SignedLineDistance(
         p.x1, p.y1, p.x1 + 100 * std::cos(g), p.y1 + 100 * std::sin(g), p.x2, p.y2));
     // The old text stays in the store for the undo image that refers to it.
-    e.Text1 = jorvak::AddString(d, f.DimensionValueText(value, true));
+    e.Text1 = jv::AddString(d, f.DimensionValueText(value, true));
   }
   return recorded;
 }
@@ -214,7 +214,7 @@ void TDrawForm::StretchCommand(int event) {
       bool any = false;
       for (int i = 0; i < static_cast<int>(drawing.Elements.size()); ++i)
         if (drawing.Elements[i].WorkMark) any = StretchElement(*this, i, dx, dy) || any;
-      if (any) jorvak::CommitUndoGroup(drawing);
+      if (any) jv::CommitUndoGroup(drawing);
       RedrawAll(false);
       break;
     }
@@ -237,11 +237,11 @@ void TDrawForm::OffsetCommand(int event) {
     default: {
       if (event == kEventTyped) return TakeOffsetDistance(*this);
       if (!PickedIn(*this, event)) return Beep();
-      const jorvak::tgDrawBase picked = drawing.Elements[input.PickedElement];
-      if (picked.Type != jorvak::kLine && picked.Type != jorvak::kCircle && picked.Type != jorvak::kArc)
+      const jv::tgDrawBase picked = drawing.Elements[input.PickedElement];
+      if (picked.Type != jv::kLine && picked.Type != jv::kCircle && picked.Type != jv::kArc)
         return Beep();
       const int c = OffsetCopy(*this, picked, input.CurrentPoint.x, input.CurrentPoint.y, offsetDistance);
-      if (c >= 0 && jorvak::RecordUndo(drawing, 0, c)) jorvak::CommitUndoGroup(drawing);
+      if (c >= 0 && jv::RecordUndo(drawing, 0, c)) jv::CommitUndoGroup(drawing);
       return;
     }
   }
@@ -265,7 +265,7 @@ void TDrawForm::SingleCopyCommand(int event) {
   }
   input.PickedElement = -1;
   const int c = CopyToCurrentLayer(*this, source);
-  if (c >= 0 && jorvak::RecordUndo(drawing, 0, c)) jorvak::CommitUndoGroup(drawing);
+  if (c >= 0 && jv::RecordUndo(drawing, 0, c)) jv::CommitUndoGroup(drawing);
   Restart(*this);
 }
 
@@ -298,16 +298,16 @@ void TDrawForm::ContourCopyCommand(int event) {
     default:
       if (event == kEventContourClosed || event == kEventContourOpen) {
         RedrawChainedContour(*this);
-        const jorvak::ContourBuffer& b = ContourBuffer;
+        const jv::ContourBuffer& b = ContourBuffer;
         bool any = false;
-        for (int k = 0; k < b.ContourCount && k < jorvak::kContourCapacity; ++k) {
+        for (int k = 0; k < b.ContourCount && k < jv::kContourCapacity; ++k) {
           const int i = b[k].Element;
           if (i < 0 || i >= static_cast<int>(drawing.Elements.size())) continue;
           const int c = CopyToCurrentLayer(*this, i);
           if (c < 0) break;
-          any = jorvak::RecordUndo(drawing, 10, c) || any;
+          any = jv::RecordUndo(drawing, 10, c) || any;
         }
-        if (any) jorvak::CommitUndoGroup(drawing);
+        if (any) jv::CommitUndoGroup(drawing);
         Restart(*this);
       } else if (event == kEventChainAbandoned) {
         RedrawChainedContour(*this);

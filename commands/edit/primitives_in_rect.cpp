@@ -56,9 +56,9 @@ bool PrimitivesInRect(const PrimitiveBuffer& b, double left, double bottom, doub
   return false;
 }
 
-bool ElementTouchesWindow(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, const TrapWindow& w,
+bool ElementTouchesWindow(const jv::Drawing& d, const jv::tgDrawBase& e, const TrapWindow& w,
                           PrimitiveBuffer& buffer, const ExpandInto& expand) {
-  using namespace jorvak;
+  using namespace jv;
   switch (e.Type) {
     case kPoint:
     case kEllipse:
@@ -94,7 +94,7 @@ bool ElementTouchesWindow(const jorvak::Drawing& d, const jorvak::tgDrawBase& e,
   return PrimitivesInRect(buffer, w.Left, w.Bottom, w.Right, w.Top);
 }
 
-bool WindowCandidate(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, bool currentLayerOnly) {
+bool WindowCandidate(const jv::Drawing& d, const jv::tgDrawBase& e, bool currentLayerOnly) {
   if (!e.OnScreen || e.Deleted || e.Page != d.CurrentPage) return false;
   if (currentLayerOnly) return e.Layer == d.CurrentLayer;
   if (e.Page < 0 || e.Page >= static_cast<int>(d.Pages.size())) return false;

@@ -27,13 +27,13 @@ bool PrimitivesInRect(const PrimitiveBuffer& b, double left, double bottom, doub
 
 // The window test by element type. `expand` fills `buffer` with a symbol,
 // dimension or annotation and answers false when it could not.
-using ExpandInto = std::function<bool(const jorvak::tgDrawBase&)>;
-bool ElementTouchesWindow(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, const TrapWindow& w,
+using ExpandInto = std::function<bool(const jv::tgDrawBase&)>;
+bool ElementTouchesWindow(const jv::Drawing& d, const jv::tgDrawBase& e, const TrapWindow& w,
                           PrimitiveBuffer& buffer, const ExpandInto& expand);
 
 // Whether an element takes part in a selection window at all: on screen at
 // its last drawing, not deleted, on the current page, and on the current
 // layer (`currentLayerOnly`) or a visible layer of the current page.
-bool WindowCandidate(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, bool currentLayerOnly);
+bool WindowCandidate(const jv::Drawing& d, const jv::tgDrawBase& e, bool currentLayerOnly);
 
 }  // namespace jv

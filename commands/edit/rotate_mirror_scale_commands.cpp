@@ -41,7 +41,7 @@ void Rotate(TDrawForm& f, int copies) {
   TransformSelection(
       f, copies,
       [r](int k) -> ElementTransform {
-        return [r, k](jorvak::Drawing& d, jorvak::tgDrawBase& e) {
+        return [r, k](jv::Drawing& d, jv::tgDrawBase& e) {
           return RotateElement(d, e, r.cx, r.cy, r.angle * k);
         };
       },
@@ -49,7 +49,7 @@ void Rotate(TDrawForm& f, int copies) {
 }
 
 double Direction(double cx, double cy, double x, double y) {
-  return jorvak::PseudoAngleToRad(jorvak::PseudoAngle(cx, cy, x, y));
+  return jv::PseudoAngleToRad(jv::PseudoAngle(cx, cy, x, y));
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void TDrawForm::RotateCommand(int event) {
         break;
       }
       if (!PointOf(*this, event, false, false, x, y)) return;
-      if (jorvak::PointDistance(x, y, rotation.cx, rotation.cy) < kLeast) {
+      if (jv::PointDistance(x, y, rotation.cx, rotation.cy) < kLeast) {
         ShowErrorText(0x8095);
         return;
       }
@@ -100,11 +100,11 @@ void TDrawForm::RotateCommand(int event) {
     case 3: {
       if (!PointOf(*this, event, false, false, x, y)) return;
       const RotateState& r = rotation;
-      if (jorvak::PointDistance(x, y, r.cx, r.cy) < kLeast) {
+      if (jv::PointDistance(x, y, r.cx, r.cy) < kLeast) {
         ShowErrorText(0x8097);
         return;
       }
-      if (jorvak::PointDistance(x, y, r.firstX, r.firstY) < kLeast) {
+      if (jv::PointDistance(x, y, r.firstX, r.firstY) < kLeast) {
         ShowErrorText(0x8098);
         return;
       }
@@ -136,18 +136,18 @@ void TDrawForm::MirrorCommand(int event) {
   }
   const int picked = input.PickedElement;
   if (event != kEventPickedElement || picked < 0 || picked >= static_cast<int>(drawing.Elements.size()) ||
-      drawing.Elements[picked].Type != jorvak::kLine) {
+      drawing.Elements[picked].Type != jv::kLine) {
     Beep();
     return;
   }
-  const jorvak::tgDrawBase& l = drawing.Elements[picked];
+  const jv::tgDrawBase& l = drawing.Elements[picked];
   const MirrorLine line = MirrorLineThrough(l.R(0), l.R(1), l.R(2), l.R(3));
   TransformSelection(
       *this, CopySwitchDown() ? 1 : 0,
       [line](int) -> ElementTransform {
-        return [line](jorvak::Drawing& d, jorvak::tgDrawBase& e) { return MirrorElement(d, e, line); };
+        return [line](jv::Drawing& d, jv::tgDrawBase& e) { return MirrorElement(d, e, line); };
       },
-      0x8102, jorvak::kLinearDim);
+      0x8102, jv::kLinearDim);
   Restart(*this);
 }
 
@@ -178,7 +178,7 @@ void TDrawForm::ScaleCommand(int event) {
   TransformSelection(
       *this, CopySwitchDown() ? 1 : 0,
       [=](int) -> ElementTransform {
-        return [=](jorvak::Drawing& d, jorvak::tgDrawBase& e) { return ScaleElement(d, e, bx, by, factor); };
+        return [=](jv::Drawing& d, jv::tgDrawBase& e) { return ScaleElement(d, e, bx, by, factor); };
       },
       0x8114);
   Restart(*this);

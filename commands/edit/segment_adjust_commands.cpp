@@ -14,8 +14,8 @@
 namespace {
 
 using namespace jv;
-using jorvak::kTwoPi;
-using jorvak::tgDrawBase;
+using jv::kTwoPi;
+using jv::tgDrawBase;
 
 constexpr double kNear = 0.00005;
 constexpr int kCurrentLineOrRound = 0x800E;
@@ -28,18 +28,18 @@ constexpr int kParallel = 3;
 constexpr int kNoResult = 4;
 
 // A boundary standing for a point (free point, point element, symbol).
-bool IsPointBoundary(const tgDrawBase& b) { return b.Type == jorvak::kPoint || b.Type == jorvak::kSymbol; }
+bool IsPointBoundary(const tgDrawBase& b) { return b.Type == jv::kPoint || b.Type == jv::kSymbol; }
 
 tgDrawBase LineImage(DPoint a, DPoint b) {
   tgDrawBase e;
-  e.Type = jorvak::kLine;
+  e.Type = jv::kLine;
   SetLine(e, {a.x, a.y, b.x, b.y});
   return e;
 }
 
 tgDrawBase PointImage(DPoint p) {
   tgDrawBase e;
-  e.Type = jorvak::kPoint;
+  e.Type = jv::kPoint;
   e.SetR(0, p.x);
   e.SetR(1, p.y);
   return e;
@@ -52,12 +52,12 @@ int AdjustLine(TDrawForm& form, const EditPick& a, const EditPick& b) {
   if (IsPointBoundary(b.image)) {
     const DPoint p{b.image.R(0), b.image.R(1)};
     double ux, uy;
-    jorvak::UnitVector(l.x1, l.y1, l.x2, l.y2, ux, uy);
-    if (!jorvak::IntersectLines(l.x1, l.y1, l.x2, l.y2, p.x, p.y, p.x + 100 * uy, p.y - 100 * ux, x.x, x.y))
+    jv::UnitVector(l.x1, l.y1, l.x2, l.y2, ux, uy);
+    if (!jv::IntersectLines(l.x1, l.y1, l.x2, l.y2, p.x, p.y, p.x + 100 * uy, p.y - 100 * ux, x.x, x.y))
       return kNoResult;
   } else {
     const int n = FullCrossings(a.image, b.image, x, p2);
-    if (n == 0) return b.image.Type == jorvak::kLine ? kParallel : kNoResult;
+    if (n == 0) return b.image.Type == jv::kLine ? kParallel : kNoResult;
     x = NearerOf(n, x, p2, b.point);
   }
   LineEnds moved = l;
@@ -78,7 +78,7 @@ int AdjustRound(TDrawForm& form, const EditPick& a, const EditPick& b) {
   double start = a.image.R(3), end = a.image.R(4);
   // A circle opens at angle 0, on the side away from the pick, so that the
   // end choice has two ends to compare.
-  if (a.image.Type == jorvak::kCircle) {
+  if (a.image.Type == jv::kCircle) {
     start = a.point.y < cy ? 0 : kNear;
     end = a.point.y < cy ? kTwoPi - kNear : kTwoPi;
   }
@@ -87,7 +87,7 @@ int AdjustRound(TDrawForm& form, const EditPick& a, const EditPick& b) {
   if (IsPointBoundary(b.image)) {
     DPoint p{b.image.R(0), b.image.R(1)};
     if (Apart(p, {cx, cy}) < kNear) p.x += 100;
-    n = jorvak::IntersectLineCircle(p.x, p.y, cx, cy, cx, cy, r, p1.x, p1.y, p2.x, p2.y);
+    n = jv::IntersectLineCircle(p.x, p.y, cx, cy, cx, cy, r, p1.x, p1.y, p2.x, p2.y);
   } else {
     n = FullCrossings(a.image, b.image, p1, p2);
   }
@@ -100,9 +100,9 @@ int AdjustRound(TDrawForm& form, const EditPick& a, const EditPick& b) {
   const double span = std::fabs(end - start);
   if (span < kNear || std::fabs(span - kTwoPi) < kNear) return kNoResult;
   RecordChange(form, a.index);
-  jorvak::NormalizeArcAngles(start, end);
+  jv::NormalizeArcAngles(start, end);
   tgDrawBase image = a.image;
-  image.Type = jorvak::kArc;
+  image.Type = jv::kArc;
   image.SetR(3, start);
   image.SetR(4, end);
   RewriteElement(form, a.index, image);
@@ -111,7 +111,7 @@ int AdjustRound(TDrawForm& form, const EditPick& a, const EditPick& b) {
 
 // Adjusts A to B and shows the failure text of the command based at `base`.
 bool Adjust(TDrawForm& form, const EditPick& a, const EditPick& b, int base) {
-  const int failure = a.image.Type == jorvak::kLine ? AdjustLine(form, a, b) : AdjustRound(form, a, b);
+  const int failure = a.image.Type == jv::kLine ? AdjustLine(form, a, b) : AdjustRound(form, a, b);
   if (failure) ShowErrorText(base + failure);
   return failure == 0;
 }
@@ -133,9 +133,9 @@ bool TakeBoundary(TDrawForm& form, int event, int types, EditPick& b) {
 // The cutting figure for a point: the perpendicular through it for a line,
 // the ray from the centre through it for a circle or arc.
 tgDrawBase CuttingLineThrough(const tgDrawBase& a, DPoint p) {
-  if (a.Type == jorvak::kLine) {
+  if (a.Type == jv::kLine) {
     double ux, uy;
-    jorvak::UnitVector(a.R(0), a.R(1), a.R(2), a.R(3), ux, uy);
+    jv::UnitVector(a.R(0), a.R(1), a.R(2), a.R(3), ux, uy);
     return LineImage(p, {p.x + 10 * uy, p.y - 10 * ux});
   }
   const DPoint centre{a.R(0), a.R(1)};
@@ -145,14 +145,14 @@ tgDrawBase CuttingLineThrough(const tgDrawBase& a, DPoint p) {
 
 int BreakLine(TDrawForm& form, const EditPick& a, DPoint x) {
   const LineEnds l = LineOf(a.image);
-  if (!jorvak::ProjectsInsideSegment(l.x1, l.y1, l.x2, l.y2, x.x, x.y) || Apart(x, {l.x1, l.y1}) <= kNear ||
+  if (!jv::ProjectsInsideSegment(l.x1, l.y1, l.x2, l.y2, x.x, x.y) || Apart(x, {l.x1, l.y1}) <= kNear ||
       Apart(x, {l.x2, l.y2}) <= kNear)
     return kNoResult;
   tgDrawBase image = a.image;
   SetLine(image, {l.x1, l.y1, x.x, x.y});
   RecordChange(form, a.index);
   RewriteElement(form, a.index, image);
-  const int made = jorvak::AddLineElement(form.drawing, image.Color, image.LineType, image.LineWidth, x.x, x.y,
+  const int made = jv::AddLineElement(form.drawing, image.Color, image.LineType, image.LineWidth, x.x, x.y,
                                           l.x2, l.y2, form.Painter());
   RecordMade(form, made);
   return 0;
@@ -160,21 +160,21 @@ int BreakLine(TDrawForm& form, const EditPick& a, DPoint x) {
 
 int BreakRound(TDrawForm& form, const EditPick& a, DPoint x) {
   const double cx = a.image.R(0), cy = a.image.R(1), r = a.image.R(2);
-  const bool circle = a.image.Type == jorvak::kCircle;
+  const bool circle = a.image.Type == jv::kCircle;
   const double start = circle ? 0 : a.image.R(3), end = circle ? kTwoPi : a.image.R(4);
   const DPoint s{cx + r * std::cos(start), cy + r * std::sin(start)};
   const DPoint e{cx + r * std::cos(end), cy + r * std::sin(end)};
-  if (!jorvak::AngleInArc(cx, cy, start, end, x.x, x.y) || Apart(x, s) <= kNear || Apart(x, e) <= kNear)
+  if (!jv::AngleInArc(cx, cy, start, end, x.x, x.y) || Apart(x, s) <= kNear || Apart(x, e) <= kNear)
     return kNoResult;
   double theta = DirectionFrom(cx, cy, x);
   if (theta > end) theta -= kTwoPi;
   tgDrawBase image = a.image;
-  image.Type = jorvak::kArc;
+  image.Type = jv::kArc;
   image.SetR(3, start);
   image.SetR(4, theta);
   RecordChange(form, a.index);
   RewriteElement(form, a.index, image);
-  const int made = jorvak::AddArcElement(form.drawing, image.Color, image.LineType, image.LineWidth, cx, cy, r,
+  const int made = jv::AddArcElement(form.drawing, image.Color, image.LineType, image.LineWidth, cx, cy, r,
                                          theta, end, form.Painter());
   RecordMade(form, made);
   return 0;
@@ -184,16 +184,16 @@ int BreakRound(TDrawForm& form, const EditPick& a, DPoint x) {
 int Break(TDrawForm& form, const EditPick& a, const EditPick& cut) {
   tgDrawBase figure = cut.image;
   DPoint pickB = cut.point;
-  if (cut.image.Type == jorvak::kPoint) {
+  if (cut.image.Type == jv::kPoint) {
     pickB = {cut.image.R(0), cut.image.R(1)};
     figure = CuttingLineThrough(a.image, pickB);
   }
   DPoint p1, p2;
   const int n = FullCrossings(a.image, figure, p1, p2);
   if (n == 0)
-    return a.image.Type == jorvak::kLine && figure.Type == jorvak::kLine ? kParallel : kNoResult;
+    return a.image.Type == jv::kLine && figure.Type == jv::kLine ? kParallel : kNoResult;
   const DPoint x = NearerOf(n, p1, p2, pickB);
-  const int failure = a.image.Type == jorvak::kLine ? BreakLine(form, a, x) : BreakRound(form, a, x);
+  const int failure = a.image.Type == jv::kLine ? BreakLine(form, a, x) : BreakRound(form, a, x);
   if (!failure) form.DrawSquareMark(x.x, x.y);
   return failure;
 }

@@ -41,7 +41,7 @@ void YesNoCommand(TDrawForm& f, int event, int prompt, Operation op) {
   }
 }
 
-bool TrappedOnCurrentLayer(const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+bool TrappedOnCurrentLayer(const jv::Drawing& d, const jv::tgDrawBase& e) {
   return e.Trapped && OnCurrentLayer(d, e);
 }
 
@@ -95,8 +95,8 @@ void TDrawForm::ContourTrapCommand(int event) {
     }
     default:
       if (event == kEventContourClosed || event == kEventContourOpen) {
-        const jorvak::ContourBuffer& b = ContourBuffer;
-        for (int k = 0; k < b.ContourCount && k < jorvak::kContourCapacity; ++k) {
+        const jv::ContourBuffer& b = ContourBuffer;
+        for (int k = 0; k < b.ContourCount && k < jv::kContourCapacity; ++k) {
           const int i = b[k].Element;
           if (i >= 0 && i < static_cast<int>(drawing.Elements.size())) SetTrapped(*this, i, !contourStartTrapped);
         }
@@ -142,7 +142,7 @@ void TDrawForm::DeleteTrappedCommand(int event) {
       BusyCursor busy;
       for (int i = 0; i < static_cast<int>(drawing.Elements.size()); ++i) {
         if (!TrappedOnCurrentLayer(drawing, drawing.Elements[i])) continue;
-        any = jorvak::RecordUndo(drawing, 11, i) || any;
+        any = jv::RecordUndo(drawing, 11, i) || any;
         // The trapped flag stays with the deleted element: undoing a
         // deletion only clears the deleted flag, and the element is to
         // come back trapped. Nothing looks at the flag of a deleted element.
@@ -151,7 +151,7 @@ void TDrawForm::DeleteTrappedCommand(int event) {
       }
     }
     if (any)
-      jorvak::CommitUndoGroup(drawing);
+      jv::CommitUndoGroup(drawing);
     else
       ShowErrorText(0x8042);
   });
@@ -167,7 +167,7 @@ static void ChangeTrapped(TDrawForm& f, Change change) {
     BusyCursor busy;
     for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
       if (!TrappedOnCurrentLayer(f.drawing, f.drawing.Elements[i])) continue;
-      any = jorvak::RecordUndo(f.drawing, 12, i) || any;
+      any = jv::RecordUndo(f.drawing, 12, i) || any;
       auto& e = f.drawing.Elements[i];
       e.Trapped = 0;
       f.DrawElement(i, kEraseColour);
@@ -176,14 +176,14 @@ static void ChangeTrapped(TDrawForm& f, Change change) {
     }
   }
   if (any)
-    jorvak::CommitUndoGroup(f.drawing);
+    jv::CommitUndoGroup(f.drawing);
   else
     Beep();
 }
 
 void TDrawForm::TrappedLineTypeCommand(int event) {
   YesNoCommand(*this, event, 0x8051, [this] {
-    ChangeTrapped(*this, [](jorvak::tgDrawBase& e) {
+    ChangeTrapped(*this, [](jv::tgDrawBase& e) {
       e.LineType = static_cast<uint8_t>(PenLineType());
       e.LineWidth = static_cast<uint8_t>(PenLineWidth());
       return kTrapColour;
@@ -199,7 +199,7 @@ void TDrawForm::TrappedColorCommand(int event) {
     return;
   }
   YesNoCommand(*this, event, 0x8061, [this] {
-    ChangeTrapped(*this, [](jorvak::tgDrawBase& e) {
+    ChangeTrapped(*this, [](jv::tgDrawBase& e) {
       e.Color = static_cast<uint8_t>(PenColor());
       return static_cast<int>(e.Color);
     });

@@ -28,9 +28,9 @@
 namespace {
 
 using namespace jv;
-using jorvak::Figure;
-using jorvak::FigureFileKind;
-using jorvak::FigureFileStatus;
+using jv::Figure;
+using jv::FigureFileKind;
+using jv::FigureFileStatus;
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180;
@@ -60,15 +60,15 @@ void PrepareOpenDialog(const TDrawForm& f, int filterId) {
 // A browsed file under the symbol folder as drawings store it: upper case,
 // '\' between subfolders. Nothing when it does not lie in the folder.
 std::optional<std::string> BrowsedName(const std::string& folderUtf8, const std::string& pathUtf8) {
-  std::string folder = jorvak::Cp932AsciiUpper(Cp932FromUtf8Replacing(folderUtf8));
+  std::string folder = jv::Cp932AsciiUpper(Cp932FromUtf8Replacing(folderUtf8));
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  const std::string path = jorvak::Cp932AsciiUpper(Cp932FromUtf8Replacing(pathUtf8));
+  const std::string path = jv::Cp932AsciiUpper(Cp932FromUtf8Replacing(pathUtf8));
   if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0) return std::nullopt;
   const char separator = path[folder.size()];
   if (separator != '/' && separator != '\\') return std::nullopt;
   std::string name = path.substr(folder.size() + 1);
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (jorvak::IsCp932LeadByte(static_cast<unsigned char>(name[i]))) ++i;  // a trail byte, never a separator
+    if (jv::IsCp932LeadByte(static_cast<unsigned char>(name[i]))) ++i;  // a trail byte, never a separator
     else if (name[i] == '/') name[i] = '\\';
   }
   return name;
@@ -90,8 +90,8 @@ std::optional<std::string> BrowsedSymbolName(const std::string& folderUtf8, cons
 std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
   if (event == kEventTyped) return f.input.TypedText + ".jvs";
   if (event == kEventPickedElement) {
-    if (const jorvak::tgDrawBase* e = PickedOf(f, event, {jorvak::kSymbol}))
-      return jorvak::GetElementString(f.drawing, e->Text1);
+    if (const jv::tgDrawBase* e = PickedOf(f, event, {jv::kSymbol}))
+      return jv::GetElementString(f.drawing, e->Text1);
   } else if (event == kEventFileChosen) {
     if (auto name = BrowsedSymbolName(SymbolFolder(f), f.input.TypedText)) return name;
     // A drawing keeps a symbol's name inside the symbol folder only, so a
@@ -104,23 +104,23 @@ std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
 }
 
 std::optional<std::filesystem::path> SymbolFile(const TDrawForm& f, const std::string& name) {
-  return jorvak::ResolveInFolder(SymbolFolder(f), Utf8FromCp932(name));
+  return jv::ResolveInFolder(SymbolFolder(f), Utf8FromCp932(name));
 }
 
 constexpr int kSymbolCutShort = 0x4009;
 
 // A file cut short is still used as far as it goes; the box says so.
-jorvak::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
-  jorvak::FigureFile file = jorvak::ReadFigureFileIn(SymbolFolder(f), Utf8FromCp932(name), FigureFileKind::Symbol);
+jv::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
+  jv::FigureFile file = jv::ReadFigureFileIn(SymbolFolder(f), Utf8FromCp932(name), FigureFileKind::Symbol);
   if (file.status == FigureFileStatus::Read && file.cutShort) ShowErrorText(kSymbolCutShort);
   return file;
 }
 
 // Angle of a picked line, turned half a turn when picked on its right.
-double PickedLineAngle(const TDrawForm& f, const jorvak::tgDrawBase& line) {
-  const double a = jorvak::PseudoAngleToRad(jorvak::PseudoAngle(line.R(0), line.R(1), line.R(2), line.R(3)));
+double PickedLineAngle(const TDrawForm& f, const jv::tgDrawBase& line) {
+  const double a = jv::PseudoAngleToRad(jv::PseudoAngle(line.R(0), line.R(1), line.R(2), line.R(3)));
   const DPoint p = CurrentPoint(f);
-  return jorvak::PointSideOfLine(line.R(0), line.R(1), line.R(2), line.R(3), p.x, p.y) ? a : a + kPi;
+  return jv::PointSideOfLine(line.R(0), line.R(1), line.R(2), line.R(3), p.x, p.y) ? a : a + kPi;
 }
 
 // A typed angle in degrees up to a full turn either way, or a picked line.
@@ -133,13 +133,13 @@ std::optional<double> AngleInput(TDrawForm& f, int event, int messageId) {
     }
     return f.input.TypedValue * kDegree;
   }
-  if (const jorvak::tgDrawBase* line = PickedOf(f, event, {jorvak::kLine})) return PickedLineAngle(f, *line);
+  if (const jv::tgDrawBase* line = PickedOf(f, event, {jv::kLine})) return PickedLineAngle(f, *line);
   Beep();
   return std::nullopt;
 }
 
-const jorvak::tgDrawBase* PickedSymbol(TDrawForm& f, int event) {
-  const jorvak::tgDrawBase* e = PickedOf(f, event, {jorvak::kSymbol});
+const jv::tgDrawBase* PickedSymbol(TDrawForm& f, int event) {
+  const jv::tgDrawBase* e = PickedOf(f, event, {jv::kSymbol});
   if (!e) Beep();
   return e;
 }
@@ -150,7 +150,7 @@ void StartSymbolPreview(TDrawForm& f) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-  return jorvak::Cp932AsciiUpper(a) == jorvak::Cp932AsciiUpper(b);
+  return jv::Cp932AsciiUpper(a) == jv::Cp932AsciiUpper(b);
 }
 
 int MovingSymbol = -1;
@@ -162,18 +162,18 @@ struct SaveWindow {
 };
 SaveWindow SaveState;
 
-bool ArcInWindow(const TrapWindow& w, const jorvak::tgDrawBase& e, bool circle) {
-  return ArcPointsInWindow(w, e.R(0), e.R(1), e.R(2), circle ? 0 : e.R(3), circle ? jorvak::kTwoPi : e.R(4));
+bool ArcInWindow(const TrapWindow& w, const jv::tgDrawBase& e, bool circle) {
+  return ArcPointsInWindow(w, e.R(0), e.R(1), e.R(2), circle ? 0 : e.R(3), circle ? jv::kTwoPi : e.R(4));
 }
 
-bool ChosenForSymbol(const jorvak::tgDrawBase& e, const TrapWindow& w) {
+bool ChosenForSymbol(const jv::tgDrawBase& e, const TrapWindow& w) {
   switch (e.Type) {
-    case jorvak::kLine:
+    case jv::kLine:
       return e.LineType != kAuxiliaryLine &&
              SegmentInRect(w.Left, w.Top, w.Right, w.Bottom, e.R(0), e.R(1), e.R(2), e.R(3)) != 0;
-    case jorvak::kCircle: return e.LineType != kAuxiliaryLine && ArcInWindow(w, e, true);
-    case jorvak::kArc: return e.LineType != kAuxiliaryLine && ArcInWindow(w, e, false);
-    case jorvak::kNote: return PointInWindow(w, e.R(0), e.R(1));
+    case jv::kCircle: return e.LineType != kAuxiliaryLine && ArcInWindow(w, e, true);
+    case jv::kArc: return e.LineType != kAuxiliaryLine && ArcInWindow(w, e, false);
+    case jv::kNote: return PointInWindow(w, e.R(0), e.R(1));
     default: return false;
   }
 }
@@ -183,7 +183,7 @@ bool MarkSymbolWindow(TDrawForm& f, const TrapWindow& w) {
   bool any = false;
   auto& elements = f.drawing.Elements;
   for (int i = 0; i < static_cast<int>(elements.size()); ++i) {
-    jorvak::tgDrawBase& e = elements[i];
+    jv::tgDrawBase& e = elements[i];
     e.WorkMark = 0;
     if (!e.OnScreen || e.Deleted || e.Page != f.drawing.CurrentPage || !ChosenForSymbol(e, w)) continue;
     e.WorkMark = 1;
@@ -200,10 +200,10 @@ void RedrawMarked(TDrawForm& f) {
 
 std::vector<uint8_t> MarkedSymbolBytes(const TDrawForm& f, DPoint base) {
   std::vector<Figure> figures;
-  for (const jorvak::tgDrawBase& e : f.drawing.Elements)
+  for (const jv::tgDrawBase& e : f.drawing.Elements)
     if (e.WorkMark)
       if (auto g = SymbolFigure(f.drawing, e, base.x, base.y)) figures.push_back(std::move(*g));
-  return jorvak::FigureFileBytes(FigureFileKind::Symbol, figures);
+  return jv::FigureFileBytes(FigureFileKind::Symbol, figures);
 }
 
 constexpr std::size_t kLongestSymbolPath = 127;
@@ -227,7 +227,7 @@ bool SaveMarkedSymbol(TDrawForm& f) {
   if (std::filesystem::exists(*path, ec) &&
       Ui().MessageBox(shown, Text(0x4088), MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return false;
-  if (!jorvak::WriteFileAtomically(*path, MarkedSymbolBytes(f, SaveState.base))) {
+  if (!jv::WriteFileAtomically(*path, MarkedSymbolBytes(f, SaveState.base))) {
     ShowErrorText(0x4089);
     return false;
   }
@@ -243,19 +243,19 @@ int SymbolColour() { return ConfigSettings ? ConfigSettings->SymbolColor : 0; }
 int AddFigureElement(TDrawForm& f, const Figure& g) {
   const int colour = g.colour;
   const auto& r = g.reals;
-  jorvak::ElementPainter* now = f.Painter();
+  jv::ElementPainter* now = f.Painter();
   switch (g.type) {
-    case jorvak::kFigureLine:
-      return jorvak::AddLineElement(f.drawing, colour, g.lineType, g.width, r[0], r[1], r[2], r[3], now);
-    case jorvak::kFigureCircle:
-      return jorvak::AddCircleElement(f.drawing, colour, g.lineType, g.width, r[0], r[1], r[2], now);
-    case jorvak::kFigureArc:
-      return jorvak::AddArcElement(f.drawing, colour, g.lineType, g.width, r[0], r[1], r[2], r[3], r[4], now);
-    case jorvak::kFigureText: {
+    case jv::kFigureLine:
+      return jv::AddLineElement(f.drawing, colour, g.lineType, g.width, r[0], r[1], r[2], r[3], now);
+    case jv::kFigureCircle:
+      return jv::AddCircleElement(f.drawing, colour, g.lineType, g.width, r[0], r[1], r[2], now);
+    case jv::kFigureArc:
+      return jv::AddArcElement(f.drawing, colour, g.lineType, g.width, r[0], r[1], r[2], r[3], r[4], now);
+    case jv::kFigureText: {
       if (g.text1.empty()) return -1;
-      jorvak::ModelSettings fontOfRecord;  // keeps the record's font name when it has one
+      jv::ModelSettings fontOfRecord;  // keeps the record's font name when it has one
       fontOfRecord.FontBoxName = g.text2;
-      return jorvak::AddTextElement(f.drawing, fontOfRecord, colour, r[0], r[1], r[2], r[3], g.text1, g.text2,
+      return jv::AddTextElement(f.drawing, fontOfRecord, colour, r[0], r[1], r[2], r[3], g.text1, g.text2,
                                     g.slant ? 1 : 0, now);
     }
     default: return -1;
@@ -263,8 +263,8 @@ int AddFigureElement(TDrawForm& f, const Figure& g) {
 }
 
 void Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
-  if (jorvak::RecordUndo(f.drawing, 1, index)) CloseUndoGroup(f);
-  const jorvak::tgDrawBase s = f.drawing.Elements[index];
+  if (jv::RecordUndo(f.drawing, 1, index)) CloseUndoGroup(f);
+  const jv::tgDrawBase s = f.drawing.Elements[index];
   f.drawing.Elements[index].Deleted = 1;
   f.drawing.Modified = true;
   const SymbolPlacement at{s.R(0), s.R(1), s.R(2), s.R(3)};
@@ -274,7 +274,7 @@ void Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
   for (const Figure& g : figures) {
     const int made = AddFigureElement(f, PlacedFigure(g, at, sizeFactor, SymbolColour()));
     if (made < 0 || !RecordNew(f, made, true)) continue;
-    if (g.type == jorvak::kFigureText) {
+    if (g.type == jv::kFigureText) {
       CloseUndoGroup(f);
       open = false;
     } else {
@@ -301,7 +301,7 @@ void TDrawForm::SymbolPlaceCommand(int event) {
       const auto name = ChosenSymbolName(*this, event);
       if (!name) return;
       v.symbolName = *name;
-      const jorvak::FigureFile file = ReadSymbol(*this, *name);
+      const jv::FigureFile file = ReadSymbol(*this, *name);
       if (file.status == FigureFileStatus::CannotOpen) return ShowErrorText(0x4004);
       if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4003);
       EnterStep(*this, 3, 0x4005, kLines, kInputValue);
@@ -321,7 +321,7 @@ void TDrawForm::SymbolPlaceCommand(int event) {
       const auto p = PointInput(*this, event);
       if (!p) return;
       EndPreview();
-      KeepNewElement(*this, jorvak::AddSymbolElement(drawing, p->x, p->y, v.symbolAngle, 1, v.symbolName, Painter()));
+      KeepNewElement(*this, jv::AddSymbolElement(drawing, p->x, p->y, v.symbolAngle, 1, v.symbolName, Painter()));
       EnterStep(*this, 4, 0x4007, kPointOrMark, kPointInputFlags);
       StartSymbolPreview(*this);
       return;
@@ -336,7 +336,7 @@ void TDrawForm::SymbolMoveCommand(int event) {
   switch (CommandStep()) {
     case 0: EnterStep(*this, 1, 0x4011, kSymbolOnLayer, 0); return;
     case 1: {
-      const jorvak::tgDrawBase* s = PickedSymbol(*this, event);
+      const jv::tgDrawBase* s = PickedSymbol(*this, event);
       if (!s) return;
       MovingSymbol = input.PickedElement;
       ShowPrompt(0x4012);
@@ -349,13 +349,13 @@ void TDrawForm::SymbolMoveCommand(int event) {
       return;
     }
     case 2: {
-      if (!KeptElement(*this, MovingSymbol, {jorvak::kSymbol})) return Restart(*this);
+      if (!KeptElement(*this, MovingSymbol, {jv::kSymbol})) return Restart(*this);
       if (event == kEventTyped) return Beep();
       const auto p = PointInput(*this, event);
       if (!p) return;
       EndPreview();
       const int i = MovingSymbol;
-      if (jorvak::RecordUndo(drawing, 2, i)) CloseUndoGroup(*this);
+      if (jv::RecordUndo(drawing, 2, i)) CloseUndoGroup(*this);
       drawing.Elements[i].SetR(0, p->x);
       drawing.Elements[i].SetR(1, p->y);
       drawing.Modified = true;
@@ -388,7 +388,7 @@ void TDrawForm::SymbolScaleCommand(int event) {
     }
     case 2:
       if (PickedSymbol(*this, event))
-        ChangeElement(*this, input.PickedElement, [&](jorvak::tgDrawBase& e) { e.SetR(3, v.symbolScale); });
+        ChangeElement(*this, input.PickedElement, [&](jv::tgDrawBase& e) { e.SetR(3, v.symbolScale); });
       return;
     default: Restart(*this);
   }
@@ -411,7 +411,7 @@ void TDrawForm::SymbolRotateCommand(int event) {
     }
     case 2:
       if (PickedSymbol(*this, event))
-        ChangeElement(*this, input.PickedElement, [&](jorvak::tgDrawBase& e) { e.SetR(2, v.symbolRotation); });
+        ChangeElement(*this, input.PickedElement, [&](jv::tgDrawBase& e) { e.SetR(2, v.symbolRotation); });
       return;
     default: Restart(*this);
   }
@@ -422,10 +422,10 @@ void TDrawForm::SymbolMirrorCommand(int event) {
     case 0: EnterStep(*this, 1, 0x4041, kSymbolOnLayer, kInputValue); return;
     case 1:
       if (PickedSymbol(*this, event))
-        ChangeElement(*this, input.PickedElement, [](jorvak::tgDrawBase& e) {
+        ChangeElement(*this, input.PickedElement, [](jv::tgDrawBase& e) {
           double a = e.R(2) + kPi;
-          if (a > jorvak::kTwoPi) a -= jorvak::kTwoPi;
-          if (std::fabs(a) < 0.00005 || a == jorvak::kTwoPi) a = 0;
+          if (a > jv::kTwoPi) a -= jv::kTwoPi;
+          if (std::fabs(a) < 0.00005 || a == jv::kTwoPi) a = 0;
           e.SetR(2, a);
         });
       return;
@@ -440,9 +440,9 @@ namespace {
 // Step 1 of quote and replace: the picked symbol's name is remembered and
 // the new file is asked for.
 void TakePickedSymbolName(TDrawForm& f, int event, int prompt, int filterId) {
-  const jorvak::tgDrawBase* s = PickedSymbol(f, event);
+  const jv::tgDrawBase* s = PickedSymbol(f, event);
   if (!s) return;
-  RunValues().symbolName = jorvak::GetElementString(f.drawing, s->Text1);
+  RunValues().symbolName = jv::GetElementString(f.drawing, s->Text1);
   PrepareOpenDialog(f, filterId);
   EnterStep(f, 2, prompt, kAnySymbol, kBrowseToOpen);
 }
@@ -472,13 +472,13 @@ void TDrawForm::SymbolQuoteCommand(int event) {
       const std::size_t n = drawing.Elements.size();
       bool found = false;
       for (std::size_t i = 0; i < n; ++i) {
-        const jorvak::tgDrawBase e = drawing.Elements[i];
+        const jv::tgDrawBase e = drawing.Elements[i];
         const auto page = static_cast<std::size_t>(e.Page);
-        if (page >= drawing.Pages.size() || !drawing.Pages[page].Shown || e.Type != jorvak::kSymbol || e.Deleted ||
-            !e.OnScreen || !SameName(jorvak::GetElementString(drawing, e.Text1), wanted))
+        if (page >= drawing.Pages.size() || !drawing.Pages[page].Shown || e.Type != jv::kSymbol || e.Deleted ||
+            !e.OnScreen || !SameName(jv::GetElementString(drawing, e.Text1), wanted))
           continue;
         found = true;
-        KeepNewElement(*this, jorvak::AddSymbolElement(drawing, e.R(0), e.R(1), 0, 1, *name, Painter()));
+        KeepNewElement(*this, jv::AddSymbolElement(drawing, e.R(0), e.R(1), 0, 1, *name, Painter()));
       }
       if (!found) ShowErrorText(0x4055);
       Restart(*this);
@@ -498,14 +498,14 @@ void TDrawForm::SymbolReplaceCommand(int event) {
       const std::string wanted = RunValues().symbolName;
       bool found = false, recorded = false;
       for (int i = 0; i < static_cast<int>(drawing.Elements.size()); ++i) {
-        const jorvak::tgDrawBase& e = drawing.Elements[i];
-        if (e.Type != jorvak::kSymbol || e.Deleted || e.Page != drawing.CurrentPage ||
-            e.Layer != drawing.CurrentLayer || !SameName(jorvak::GetElementString(drawing, e.Text1), wanted))
+        const jv::tgDrawBase& e = drawing.Elements[i];
+        if (e.Type != jv::kSymbol || e.Deleted || e.Page != drawing.CurrentPage ||
+            e.Layer != drawing.CurrentLayer || !SameName(jv::GetElementString(drawing, e.Text1), wanted))
           continue;
         found = true;
-        recorded = jorvak::RecordUndo(drawing, 12, i) || recorded;
+        recorded = jv::RecordUndo(drawing, 12, i) || recorded;
         DrawElement(i, kColorErase);
-        const int text = jorvak::AddString(drawing, *name);
+        const int text = jv::AddString(drawing, *name);
         drawing.Elements[i].Text1 = text;
         drawing.Modified = true;
         DrawInOwnColour(*this, i);
@@ -525,10 +525,10 @@ void TDrawForm::SymbolExplodeCommand(int event) {
   switch (CommandStep()) {
     case 0: EnterStep(*this, 1, 0x4071, kSymbolOnLayer, 0); return;
     case 1: {
-      const jorvak::tgDrawBase* s = PickedSymbol(*this, event);
+      const jv::tgDrawBase* s = PickedSymbol(*this, event);
       if (!s) return;
       const int index = input.PickedElement;
-      const jorvak::FigureFile file = ReadSymbol(*this, jorvak::GetElementString(drawing, s->Text1));
+      const jv::FigureFile file = ReadSymbol(*this, jv::GetElementString(drawing, s->Text1));
       if (file.status == FigureFileStatus::CannotOpen) return ShowErrorText(0x4072);
       if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4073);
       Explode(*this, index, file.figures);
@@ -566,7 +566,7 @@ void TDrawForm::SymbolSaveCommand(int event) {
       const auto p = PointInput(*this, event);
       if (!p) return;
       const DPoint c = SaveState.corner;
-      if (jorvak::PointDistance(c.x, c.y, p->x, p->y) < 0.0001) return Beep();
+      if (jv::PointDistance(c.x, c.y, p->x, p->y) < 0.0001) return Beep();
       EndPreview();
       if (!MarkSymbolWindow(*this, OrderedWindow(c.x, c.y, p->x, p->y))) {
         ShowErrorText(0x4084);

@@ -103,13 +103,13 @@ void TDrawForm::AttributePickCommand(int event) {
   }
   const int i = input.PickedElement;
   if (event != kEventPickedElement || i < 0 || i >= static_cast<int>(drawing.Elements.size())) return Beep();
-  const jorvak::tgDrawBase& e = drawing.Elements[i];
+  const jv::tgDrawBase& e = drawing.Elements[i];
   if (CommandHost* host = MainWindowHost) {
     host->SetPenLineType(e.LineType);
     // Notes and symbols carry width 0: the pen keeps a width it can draw.
     if (e.LineWidth >= 1 && e.LineWidth <= 3) host->SetPenLineWidth(e.LineWidth);
     host->SetPenColor(e.Color);
-    if (e.Type == jorvak::kNote) host->SetTextSizeCaption(SizeText(e.R(3)));
+    if (e.Type == jv::kNote) host->SetTextSizeCaption(SizeText(e.R(3)));
   }
   Resume();
 }

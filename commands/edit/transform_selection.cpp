@@ -9,7 +9,7 @@
 
 namespace jv::edit {
 
-using namespace jorvak;
+using namespace jv;
 
 int MarkSelection(Drawing& d, int belowType) {
   int count = 0;

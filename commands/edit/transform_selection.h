@@ -9,15 +9,15 @@ namespace jv::edit {
 // Clears every work mark and marks the live trapped elements of the
 // current page (any layer) whose type is below `belowType`; returns how
 // many were marked.
-int MarkSelection(jorvak::Drawing& d, int belowType = 256);
+int MarkSelection(jv::Drawing& d, int belowType = 256);
 
 // The transforms change an element record in place and say whether its
 // type takes part. A curve or hatching gets a new point block or segment
 // list appended to its store: the old one stays for the undo image that
 // still refers to it.
-bool TranslateElement(jorvak::Drawing& d, jorvak::tgDrawBase& e, double dx, double dy);
+bool TranslateElement(jv::Drawing& d, jv::tgDrawBase& e, double dx, double dy);
 // Counter-clockwise by `angle` radians about (cx, cy).
-bool RotateElement(jorvak::Drawing& d, jorvak::tgDrawBase& e, double cx, double cy, double angle);
+bool RotateElement(jv::Drawing& d, jv::tgDrawBase& e, double cx, double cy, double angle);
 
 // A mirror line: x = x0 when vertical, else y = m x + c.
 struct MirrorLine {
@@ -27,17 +27,17 @@ struct MirrorLine {
 MirrorLine MirrorLineThrough(double x1, double y1, double x2, double y2);
 void MirrorPoint(const MirrorLine& l, double& x, double& y);
 // Only the basic geometry (types below 16) is mirrored.
-bool MirrorElement(jorvak::Drawing& d, jorvak::tgDrawBase& e, const MirrorLine& l);
+bool MirrorElement(jv::Drawing& d, jv::tgDrawBase& e, const MirrorLine& l);
 // Basic geometry and note texts, about (bx, by) by `factor`.
-bool ScaleElement(jorvak::Drawing& d, jorvak::tgDrawBase& e, double bx, double by, double factor);
+bool ScaleElement(jv::Drawing& d, jv::tgDrawBase& e, double bx, double by, double factor);
 
-using ElementTransform = std::function<bool(jorvak::Drawing&, jorvak::tgDrawBase&)>;
+using ElementTransform = std::function<bool(jv::Drawing&, jv::tgDrawBase&)>;
 
 inline constexpr int kStoreFull = -1;
 inline constexpr int kNotTransformed = -2;
 // Appends a transformed copy of the element at `source`, with texts of its
 // own, trapped as asked; returns its index, kStoreFull, or kNotTransformed
 // when the transform does not take the element's type.
-int CopyElement(jorvak::Drawing& d, int source, const ElementTransform& transform, bool trapped);
+int CopyElement(jv::Drawing& d, int source, const ElementTransform& transform, bool trapped);
 
 }  // namespace jv::edit

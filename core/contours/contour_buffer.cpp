@@ -5,7 +5,7 @@
 
 #include "core/geometry/geometry_helpers.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 void PointAtAngle(const tgContour& e, double angle, double& x, double& y) {
@@ -82,4 +82,4 @@ bool PointInContour(const ContourBuffer& b, double x, double y) {
   return count % 2 == 1;
 }
 
-}  // namespace jorvak
+}  // namespace jv

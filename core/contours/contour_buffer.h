@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr int kContourCapacity = 3000;
 
@@ -77,4 +77,4 @@ void ContourStartPoint(const ContourBuffer& b, double& x, double& y);
 // (x, y + 1000); true when odd.
 bool PointInContour(const ContourBuffer& b, double x, double y);
 
-}  // namespace jorvak
+}  // namespace jv

@@ -8,7 +8,7 @@
 
 #include "core/geometry/geometry_helpers.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 bool Meets(const ContourChain& c, double x1, double y1, double x2, double y2) {
@@ -248,4 +248,4 @@ void DrawChainState(const ContourBuffer& b, const ContourChain& c, ChainDisplay&
     display.DrawElement(c.RouteList[c.BranchCandidates[k].Route].Element, kHighlightColour);
 }
 
-}  // namespace jorvak
+}  // namespace jv

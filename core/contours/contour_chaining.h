@@ -18,7 +18,7 @@
 #include "core/model/drawing.h"
 #include "core/model/event_codes.h"
 
-namespace jorvak {
+namespace jv {
 
 // Chained entries stop one short of the buffer's capacity.
 inline constexpr int kChainLimit = kContourCapacity - 1;
@@ -104,4 +104,4 @@ inline constexpr const char* kChooseBranchText = "進行要素を選択して下
 inline constexpr const char* kTooManyEntriesText = "輪郭構成要素が多すぎます。";
 inline constexpr const char* kNoWorkMemoryText = "作業用メモリーが不足しました。";
 
-}  // namespace jorvak
+}  // namespace jv

@@ -6,7 +6,7 @@
 
 #include "core/geometry/geometry_helpers.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 constexpr double kPi = kTwoPi / 2;
@@ -511,4 +511,4 @@ bool ContourHasNoCrossing(const ContourBuffer& b) {
   return true;
 }
 
-}  // namespace jorvak
+}  // namespace jv

@@ -13,7 +13,7 @@
 #include "core/contours/contour_buffer.h"
 #include "core/model/user_note.h"
 
-namespace jorvak {
+namespace jv {
 
 // Coincidence, degeneracy, parallel lines and the half-turn window.
 inline constexpr double kOffsetEps = 0.00005;
@@ -75,4 +75,4 @@ double AngleOfPoint(double cx, double cy, double px, double py);
 void MoveEntryEnd(tgContour& e, double px, double py);
 void MoveEntryStart(tgContour& e, double px, double py);
 
-}  // namespace jorvak
+}  // namespace jv

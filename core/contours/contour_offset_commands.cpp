@@ -7,7 +7,7 @@
 #include "core/model/element_constructors.h"
 #include "core/model/undo_history.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 class BusyScope {
@@ -234,4 +234,4 @@ void ContourOffsetCornerCommand(ContourCommandContext& c, int event) {
   Finish(c, AddContourElements(c, first, last));
 }
 
-}  // namespace jorvak
+}  // namespace jv

@@ -11,7 +11,7 @@
 #include "core/model/drawing.h"
 #include "core/model/element_painter.h"
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr int kContourOffsetCommandNo = 8130;
 inline constexpr int kContourOffsetCornerCommandNo = 8140;
@@ -92,4 +92,4 @@ bool WrapClosedContour(ContourBuffer& b);
 // Joins each entry to the one before at the intersection of their curves.
 void JoinContourCorners(ContourBuffer& b);
 
-}  // namespace jorvak
+}  // namespace jv

@@ -7,7 +7,7 @@ namespace jv {
 
 namespace {
 
-DPoint At(const jorvak::tgDrawBase& e, int offset) { return {e.Real(offset), e.Real(offset + 8)}; }
+DPoint At(const jv::tgDrawBase& e, int offset) { return {e.Real(offset), e.Real(offset + 8)}; }
 
 // Splits at the first comma: the part before it and the part after it.
 struct CommaParts {
@@ -79,7 +79,7 @@ constexpr BalloonRow kBalloonRows[] = {{0.1, 0.35}, {0.3, 0.7}, {0.4, 1.0}, {0.6
 
 }  // namespace
 
-void ExpandLeaderNote(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text) {
+void ExpandLeaderNote(ExpansionTarget& t, const jv::tgDrawBase& e, std::string_view text) {
   t.Buffer.Clear();
   const DPoint knee = At(e, 0), head = At(e, 16);
   const bool slant = e.Byte(33) != 0;
@@ -97,19 +97,19 @@ void ExpandLeaderNote(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::stri
   }
 }
 
-void ExpandArrow(ExpansionTarget& t, const jorvak::tgDrawBase& e) {
+void ExpandArrow(ExpansionTarget& t, const jv::tgDrawBase& e) {
   t.Buffer.Clear();
   AddArrowLine(t, At(e, 0), At(e, 16), e.Byte(64));
 }
 
-void ExpandTwoLineArrow(ExpansionTarget& t, const jorvak::tgDrawBase& e) {
+void ExpandTwoLineArrow(ExpansionTarget& t, const jv::tgDrawBase& e) {
   t.Buffer.Clear();
   const DPoint start = At(e, 0), head = At(e, 16), bend = At(e, 32);
   AddArrowLine(t, bend, head, e.Byte(64));
   AppendLine(t, bend, start);
 }
 
-void ExpandThreeLineArrow(ExpansionTarget& t, const jorvak::tgDrawBase& e) {
+void ExpandThreeLineArrow(ExpansionTarget& t, const jv::tgDrawBase& e) {
   t.Buffer.Clear();
   const DPoint start = At(e, 0), head = At(e, 16), bend1 = At(e, 32), bend2 = At(e, 48);
   AddArrowLine(t, bend1, head, e.Byte(64));
@@ -117,7 +117,7 @@ void ExpandThreeLineArrow(ExpansionTarget& t, const jorvak::tgDrawBase& e) {
   AppendLine(t, bend2, start);
 }
 
-void ExpandBalloon(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text) {
+void ExpandBalloon(ExpansionTarget& t, const jv::tgDrawBase& e, std::string_view text) {
   t.Buffer.Clear();
   const DPoint m = At(e, 0), head = At(e, 16);
   const double r = e.Real(32);
@@ -150,7 +150,7 @@ void ExpandBalloon(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_
   AppendCircle(t, m, r);
 }
 
-void ExpandLeaderSymbol(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text) {
+void ExpandLeaderSymbol(ExpansionTarget& t, const jv::tgDrawBase& e, std::string_view text) {
   t.Buffer.Clear();
   const DPoint point = At(e, 0), head = At(e, 16), bend = At(e, 32);
   const int shape = e.Byte(48);
@@ -191,14 +191,14 @@ void ExpandLeaderSymbol(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::st
   }
 }
 
-bool ExpandAnnotation(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text) {
+bool ExpandAnnotation(ExpansionTarget& t, const jv::tgDrawBase& e, std::string_view text) {
   switch (e.Type) {
-    case jorvak::kLeaderNote: ExpandLeaderNote(t, e, text); return true;
-    case jorvak::kArrow: ExpandArrow(t, e); return true;
-    case jorvak::kTwoLineArrow: ExpandTwoLineArrow(t, e); return true;
-    case jorvak::kThreeLineArrow: ExpandThreeLineArrow(t, e); return true;
-    case jorvak::kBalloon: ExpandBalloon(t, e, text); return true;
-    case jorvak::kFileAnnotation: ExpandLeaderSymbol(t, e, text); return true;
+    case jv::kLeaderNote: ExpandLeaderNote(t, e, text); return true;
+    case jv::kArrow: ExpandArrow(t, e); return true;
+    case jv::kTwoLineArrow: ExpandTwoLineArrow(t, e); return true;
+    case jv::kThreeLineArrow: ExpandThreeLineArrow(t, e); return true;
+    case jv::kBalloon: ExpandBalloon(t, e, text); return true;
+    case jv::kFileAnnotation: ExpandLeaderSymbol(t, e, text); return true;
     default: return false;
   }
 }

@@ -10,16 +10,16 @@
 
 namespace jv {
 
-void ExpandLeaderNote(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text);
-void ExpandArrow(ExpansionTarget& t, const jorvak::tgDrawBase& e);
-void ExpandTwoLineArrow(ExpansionTarget& t, const jorvak::tgDrawBase& e);
-void ExpandThreeLineArrow(ExpansionTarget& t, const jorvak::tgDrawBase& e);
-void ExpandBalloon(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text);
+void ExpandLeaderNote(ExpansionTarget& t, const jv::tgDrawBase& e, std::string_view text);
+void ExpandArrow(ExpansionTarget& t, const jv::tgDrawBase& e);
+void ExpandTwoLineArrow(ExpansionTarget& t, const jv::tgDrawBase& e);
+void ExpandThreeLineArrow(ExpansionTarget& t, const jv::tgDrawBase& e);
+void ExpandBalloon(ExpansionTarget& t, const jv::tgDrawBase& e, std::string_view text);
 // The tolerance frame: leader, frame, symbol cell and one or two text cells.
-void ExpandLeaderSymbol(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text);
+void ExpandLeaderSymbol(ExpansionTarget& t, const jv::tgDrawBase& e, std::string_view text);
 
 // The routine of the element's type; false (buffer untouched) for any
 // other type, note texts included.
-bool ExpandAnnotation(ExpansionTarget& t, const jorvak::tgDrawBase& e, std::string_view text);
+bool ExpandAnnotation(ExpansionTarget& t, const jv::tgDrawBase& e, std::string_view text);
 
 }  // namespace jv

@@ -39,11 +39,11 @@ ScaledSizes UpdateScaledSizes(const DimensionSettings& s, double f) {
 
 DPoint UnitFrom(DPoint from, DPoint to) {
   DPoint u;
-  jorvak::UnitVector(from.x, from.y, to.x, to.y, u.x, u.y);
+  jv::UnitVector(from.x, from.y, to.x, to.y, u.x, u.y);
   return u;
 }
 
-double Distance(DPoint a, DPoint b) { return jorvak::PointDistance(a.x, a.y, b.x, b.y); }
+double Distance(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y); }
 
 void AppendLine(ExpansionTarget& t, DPoint a, DPoint b) {
   t.Buffer.AddPrimitive(t.Pen, kPrimLine, V{a.x, a.y, b.x, b.y});
@@ -117,7 +117,7 @@ void AddArrowLine(ExpansionTarget& t, DPoint s, DPoint e, int code) {
 }
 
 bool ReadableAngle(DPoint p1, DPoint p2, double& angle) {
-  angle = jorvak::PseudoAngleToRad(jorvak::PseudoAngle(p1.x, p1.y, p2.x, p2.y));
+  angle = jv::PseudoAngleToRad(jv::PseudoAngle(p1.x, p1.y, p2.x, p2.y));
   if (angle > kPi / 2 && angle <= 3 * kPi / 2) {
     angle -= kPi;
     return false;
@@ -135,7 +135,7 @@ double AddDimensionLine(ExpansionTarget& t, DPoint p1, DPoint p2, DPoint text, d
   const DPoint u = UnitFrom(p1, p2);
   const ScaledSizes& z = t.Sizes;
   DPoint axis1, axis2;
-  if (jorvak::SegmentParameterSide(p1.x, p1.y, p2.x, p2.y, text.x, text.y) == 0) {
+  if (jv::SegmentParameterSide(p1.x, p1.y, p2.x, p2.y, text.x, text.y) == 0) {
     AppendLine(t, p1, p2);
     axis1 = -1.0 * u;
     axis2 = u;
@@ -161,22 +161,22 @@ void AddAngleDimensionArc(ExpansionTarget& t, DPoint m, double a1, double a2, DP
   if (r < 0.0001) r = 0.00005;
   AppendArc(t, m, r, a1, a2);
   DPoint e1, e2;
-  jorvak::PointAtPseudoAngle(m.x, m.y, r, jorvak::RadToPseudoAngle(a1), e1.x, e1.y);
-  jorvak::PointAtPseudoAngle(m.x, m.y, r, jorvak::RadToPseudoAngle(a2), e2.x, e2.y);
+  jv::PointAtPseudoAngle(m.x, m.y, r, jv::RadToPseudoAngle(a1), e1.x, e1.y);
+  jv::PointAtPseudoAngle(m.x, m.y, r, jv::RadToPseudoAngle(a2), e2.x, e2.y);
   const DPoint r1 = UnitFrom(m, e1), r2 = UnitFrom(m, e2);
-  const bool inside = jorvak::AngleInArc(m.x, m.y, a1, a2, text.x, text.y);
+  const bool inside = jv::AngleInArc(m.x, m.y, a1, a2, text.x, text.y);
   if (!inside) {
     const double alpha = std::atan(z.ScaledDimOutLen / r);
     const double beta = std::atan(halfWidth / r);
-    const double toText = jorvak::PseudoAngleToRad(jorvak::PseudoAngle(m.x, m.y, text.x, text.y));
+    const double toText = jv::PseudoAngleToRad(jv::PseudoAngle(m.x, m.y, text.x, text.y));
     double s1, f1, s2, f2;
     if (Distance(e1, text) >= Distance(e2, text)) {
       s1 = a1 - alpha, f1 = a1, s2 = a2, f2 = toText + beta;
     } else {
       s1 = toText - beta, f1 = a1, s2 = a2, f2 = a2 + alpha;
     }
-    jorvak::NormalizeArcAngles(s1, f1);
-    jorvak::NormalizeArcAngles(s2, f2);
+    jv::NormalizeArcAngles(s1, f1);
+    jv::NormalizeArcAngles(s2, f2);
     AppendArc(t, m, r, s1, f1);
     AppendArc(t, m, r, s2, f2);
   }

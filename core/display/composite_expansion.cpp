@@ -13,13 +13,13 @@ namespace jv {
 
 namespace {
 
-jorvak::DimTexts TextsOf(const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
-  return {jorvak::GetElementString(d, e.Text1), jorvak::GetElementString(d, e.Text2),
-          jorvak::GetElementString(d, e.Text3)};
+jv::DimTexts TextsOf(const jv::Drawing& d, const jv::tgDrawBase& e) {
+  return {jv::GetElementString(d, e.Text1), jv::GetElementString(d, e.Text2),
+          jv::GetElementString(d, e.Text3)};
 }
 
-bool ExpandDimensionOrAnnotation(ExpansionTarget& t, const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
-  const jorvak::DimTexts texts = TextsOf(d, e);
+bool ExpandDimensionOrAnnotation(ExpansionTarget& t, const jv::Drawing& d, const jv::tgDrawBase& e) {
+  const jv::DimTexts texts = TextsOf(d, e);
   return ExpandDimension(t, e, texts) || ExpandAnnotation(t, e, texts.value);
 }
 
@@ -27,7 +27,7 @@ double TriangleDistance(const std::array<double, 8>& v, double x, double y) {
   double best = kNoDistance;
   for (int i = 0; i < 3; ++i) {
     const int j = (i + 1) % 3;
-    best = std::min(best, jorvak::PointSegmentDistance(v[2 * i], v[2 * i + 1], v[2 * j], v[2 * j + 1], x, y));
+    best = std::min(best, jv::PointSegmentDistance(v[2 * i], v[2 * i + 1], v[2 * j], v[2 * j + 1], x, y));
   }
   return best;
 }
@@ -47,7 +47,7 @@ double TextBoxDistance(const tgDrawBuf& r, double sizeFactor, double x, double y
   double best = kNoDistance;
   for (int i = 0; i < 4; ++i) {
     const DPoint s = box[i], e = box[(i + 1) % 4];
-    best = std::min(best, jorvak::PointSegmentDistance(s.x, s.y, e.x, e.y, x, y));
+    best = std::min(best, jv::PointSegmentDistance(s.x, s.y, e.x, e.y, x, y));
   }
   return best;
 }
@@ -55,11 +55,11 @@ double TextBoxDistance(const tgDrawBuf& r, double sizeFactor, double x, double y
 double OneDistance(const tgDrawBuf& r, double sizeFactor, double x, double y) {
   const auto& v = r.Values;
   switch (r.Kind) {
-    case kPrimLine: return jorvak::PointSegmentDistance(v[0], v[1], v[2], v[3], x, y);
+    case kPrimLine: return jv::PointSegmentDistance(v[0], v[1], v[2], v[3], x, y);
     case kPrimCircle:
     case kPrimHollowDot:
-    case kPrimFilledDot: return jorvak::DistanceToCircle(v[0], v[1], v[2], x, y);
-    case kPrimArc: return jorvak::DistanceToArc(v[0], v[1], v[2], v[3], v[4], x, y);
+    case kPrimFilledDot: return jv::DistanceToCircle(v[0], v[1], v[2], x, y);
+    case kPrimArc: return jv::DistanceToArc(v[0], v[1], v[2], v[3], v[4], x, y);
     case kPrimHollowTriangle:
     case kPrimFilledTriangle: return TriangleDistance(v, x, y);
     case kPrimText: return TextBoxDistance(r, sizeFactor, x, y);
@@ -69,10 +69,10 @@ double OneDistance(const tgDrawBuf& r, double sizeFactor, double x, double y) {
 
 }  // namespace
 
-bool ExpandCompositeElement(ExpansionTarget& t, const jorvak::Drawing& d, const jorvak::tgDrawBase& e,
+bool ExpandCompositeElement(ExpansionTarget& t, const jv::Drawing& d, const jv::tgDrawBase& e,
                             const std::filesystem::path& symbolFolder) {
-  if (e.Type == jorvak::kSymbol) {
-    ExpandSymbol(t, symbolFolder, e.R(0), e.R(1), e.R(2), e.R(3), jorvak::GetElementString(d, e.Text1), false);
+  if (e.Type == jv::kSymbol) {
+    ExpandSymbol(t, symbolFolder, e.R(0), e.R(1), e.R(2), e.R(3), jv::GetElementString(d, e.Text1), false);
     return true;
   }
   return ExpandDimensionOrAnnotation(t, d, e);
@@ -84,7 +84,7 @@ double PrimitiveDistance(const PrimitiveBuffer& b, double sizeFactor, double x, 
   return best;
 }
 
-std::optional<DPoint> CompositeOnPoint(ExpansionTarget& t, const jorvak::Drawing& d, const jorvak::tgDrawBase& e,
+std::optional<DPoint> CompositeOnPoint(ExpansionTarget& t, const jv::Drawing& d, const jv::tgDrawBase& e,
                                        double x, double y) {
   if (!ExpandDimensionOrAnnotation(t, d, e)) return std::nullopt;
   const tgDrawBuf* nearest = nullptr;
@@ -103,7 +103,7 @@ std::optional<DPoint> CompositeOnPoint(ExpansionTarget& t, const jorvak::Drawing
     const DPoint a = DPoint{x, y} - 100.0 * n, b = DPoint{x, y} + 100.0 * n;
     DPoint foot;
     // A line of length 0 (a leader onto its own start) is its own foot.
-    if (jorvak::IntersectLines(v[0], v[1], v[2], v[3], a.x, a.y, b.x, b.y, foot.x, foot.y) == 0) return DPoint{v[0], v[1]};
+    if (jv::IntersectLines(v[0], v[1], v[2], v[3], a.x, a.y, b.x, b.y, foot.x, foot.y) == 0) return DPoint{v[0], v[1]};
     return foot;
   }
   const DPoint c{v[0], v[1]};

@@ -14,7 +14,7 @@ namespace jv {
 // Symbols, dimensions and annotations of the drawing `d` (their texts come
 // from its string store); false, buffer untouched, for any other type.
 // Symbols take the file colours (the element drawing's choice).
-bool ExpandCompositeElement(ExpansionTarget& t, const jorvak::Drawing& d, const jorvak::tgDrawBase& e,
+bool ExpandCompositeElement(ExpansionTarget& t, const jv::Drawing& d, const jv::tgDrawBase& e,
                             const std::filesystem::path& symbolFolder);
 
 // The distance used for picking from (x, y) to the nearest primitive of the
@@ -26,7 +26,7 @@ double PrimitiveDistance(const PrimitiveBuffer& b, double sizeFactor, double x, 
 // The on-point snap of a dimension or annotation: expands it, takes the
 // nearest line, circle or arc primitive and gives the foot of (x, y) on its
 // infinite line or the point of its full circle towards (x, y).
-std::optional<DPoint> CompositeOnPoint(ExpansionTarget& t, const jorvak::Drawing& d, const jorvak::tgDrawBase& e,
+std::optional<DPoint> CompositeOnPoint(ExpansionTarget& t, const jv::Drawing& d, const jv::tgDrawBase& e,
                                        double x, double y);
 
 }  // namespace jv

@@ -12,26 +12,26 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kCoincident = 0.00005;
 
-DPoint At(const jorvak::tgDrawBase& e, int offset) { return {e.Real(offset), e.Real(offset + 8)}; }
+DPoint At(const jv::tgDrawBase& e, int offset) { return {e.Real(offset), e.Real(offset + 8)}; }
 
 // Points from a text's base line upwards.
 DPoint Perp(double a) { return Direction(a + kPi / 2); }
 
-double RunWidth(const ExpansionTarget& t, const jorvak::DimTexts& x) {
+double RunWidth(const ExpansionTarget& t, const jv::DimTexts& x) {
   return TextRunWidth(t.Sizes, x.value.size(), x.lower, x.upper);
 }
 
-void ValueText(ExpansionTarget& t, DPoint at, double angle, const jorvak::DimTexts& x, bool slant) {
+void ValueText(ExpansionTarget& t, DPoint at, double angle, const jv::DimTexts& x, bool slant) {
   AppendText(t, at, angle, t.Sizes.ValueTextHeight, x.value, slant);
 }
 
-void Tolerances(ExpansionTarget& t, DPoint base, double angle, const jorvak::DimTexts& x, bool slant) {
+void Tolerances(ExpansionTarget& t, DPoint base, double angle, const jv::DimTexts& x, bool slant) {
   AddToleranceTexts(t, base, angle, x.value.size(), x.lower, x.upper, slant);
 }
 
 // The value text SHIFT above its base line through `at`, the tolerance
 // texts behind it from `from`.
-void TextsAlong(ExpansionTarget& t, DPoint at, DPoint from, double a, const jorvak::DimTexts& x, bool slant) {
+void TextsAlong(ExpansionTarget& t, DPoint at, DPoint from, double a, const jv::DimTexts& x, bool slant) {
   ValueText(t, at + t.Sizes.ScaledDimTextShift * Perp(a), a, x, slant);
   Tolerances(t, from, a, x, slant);
 }
@@ -55,7 +55,7 @@ DPoint TowardsText(DPoint m, DPoint text) {
 
 }  // namespace
 
-void ExpandLinearDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
+void ExpandLinearDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
   const DPoint text = At(e, 0);
   const DPoint p[2] = {At(e, 16), At(e, 32)};
@@ -69,19 +69,19 @@ void ExpandLinearDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
   DPoint foot[2];
   double q[2];
   for (int i = 0; i < 2; ++i) {
-    const double signedDistance = jorvak::SignedLineDistance(s.x, s.y, text.x, text.y, p[i].x, p[i].y);
+    const double signedDistance = jv::SignedLineDistance(s.x, s.y, text.x, text.y, p[i].x, p[i].y);
     q[i] = signedDistance;
     foot[i] = p[i] + signedDistance * Direction(theta);
   }
   if (slantDegrees != 0) {
     // A slant that makes the extension lines run along the dimension line
     // leaves no feet; such a dimension keeps its square feet.
-    const DPoint slanted = Direction(theta + jorvak::DegToRad(slantDegrees));
+    const DPoint slanted = Direction(theta + jv::DegToRad(slantDegrees));
     DPoint f[2];
     bool met = true;
     for (int i = 0; i < 2 && met; ++i) {
       const DPoint far = p[i] + 100.0 * slanted;
-      met = jorvak::IntersectLines(text.x, text.y, s.x, s.y, p[i].x, p[i].y, far.x, far.y, f[i].x, f[i].y) != 0;
+      met = jv::IntersectLines(text.x, text.y, s.x, s.y, p[i].x, p[i].y, far.x, far.y, f[i].x, f[i].y) != 0;
     }
     if (met) {
       dir = slanted;
@@ -99,7 +99,7 @@ void ExpandLinearDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
   TextsAlong(t, text, text, a, x, slant);
 }
 
-void ExpandDiameterDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
+void ExpandDiameterDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
   const DPoint text = At(e, 0), m = At(e, 16);
   const double r = e.Real(32);
@@ -109,7 +109,7 @@ void ExpandDiameterDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, co
   TextsAlong(t, text, text, a, x, slant);
 }
 
-void ExpandLeaderDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
+void ExpandLeaderDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
   const DPoint text = At(e, 0), m = At(e, 16);
   const double r = e.Real(32);
@@ -127,7 +127,7 @@ void ExpandLeaderDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
   }
 }
 
-void ExpandRadiusDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
+void ExpandRadiusDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
   const DPoint text = At(e, 0), m = At(e, 16);
   const double r = e.Real(32), startOffset = e.Real(40);
@@ -159,7 +159,7 @@ void ExpandRadiusDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
   TextsAlong(t, tp, text, a, x, slant);
 }
 
-void ExpandChamferDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
+void ExpandChamferDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
   const DPoint text = At(e, 0), pa = At(e, 16), pb = At(e, 32);
   const int code = e.Byte(48);
@@ -167,7 +167,7 @@ void ExpandChamferDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, con
   const DPoint u = UnitFrom(pa, pb);
   // Coinciding edge points leave no edge line: the foot is then the edge point.
   DPoint foot = pa;
-  jorvak::PerpendicularFoot(pa.x, pa.y, pb.x, pb.y, text.x, text.y, foot.x, foot.y);
+  jv::PerpendicularFoot(pa.x, pa.y, pb.x, pb.y, text.x, text.y, foot.x, foot.y);
   const DPoint tp = Distance(foot, text) < 0.01 ? text + 0.1 * DPoint{u.y, -u.x} : text;
   double a = 0;
   if (ReadableAngle(foot, tp, a)) {
@@ -176,7 +176,7 @@ void ExpandChamferDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, con
     AddArrowLine(t, tp, foot, code);
   }
   const ScaledSizes& z = t.Sizes;
-  switch (jorvak::SegmentParameterSide(pa.x, pa.y, pb.x, pb.y, tp.x, tp.y)) {
+  switch (jv::SegmentParameterSide(pa.x, pa.y, pb.x, pb.y, tp.x, tp.y)) {
     case -1: AppendLine(t, pa - z.ScaledDimSpace * u, foot - z.ScaledDimOverLen * u); break;
     case 1: AppendLine(t, pb + z.ScaledDimSpace * u, foot + z.ScaledDimOverLen * u); break;
     default: break;
@@ -184,7 +184,7 @@ void ExpandChamferDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, con
   TextsAlong(t, tp, text, a, x, slant);
 }
 
-void ExpandAngleDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
+void ExpandAngleDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
   const DPoint text = At(e, 0), m = At(e, 16);
   const double a1 = e.Real(32), a2 = e.Real(40), r1 = e.Real(48), r2 = e.Real(56);
@@ -196,7 +196,7 @@ void ExpandAngleDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const
   const double radius = Distance(m, text);
   DPoint tp = text;
   if (radius < kCoincident) tp = text + 0.1 * Direction(a1 + (a2 - a1) * 0.5);
-  const double theta = jorvak::PseudoAngleToRad(jorvak::PseudoAngle(m.x, m.y, tp.x, tp.y));
+  const double theta = jv::PseudoAngleToRad(jv::PseudoAngle(m.x, m.y, tp.x, tp.y));
   const double halfText = 0.8 * f * double(x.value.size());
   // The text reads from left to right across the radius, centred on the
   // text point, 0.5 f above the arc.
@@ -227,7 +227,7 @@ void ExpandAngleDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const
   AddAngleDimensionArc(t, m, a1, a2, tp, halfWidth, e.Byte(64), e.Byte(65));
 }
 
-void ExpandCoordinateDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
+void ExpandCoordinateDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
   const DPoint text = At(e, 0), p = At(e, 16);
   const bool slant = e.Byte(33) != 0;
@@ -249,7 +249,7 @@ void ExpandCoordinateDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, 
   AppendText(t, {start, text.y + z.ScaledDimTextShift}, 0, z.ValueTextHeight, x.lower, slant);
 }
 
-void ExpandType24Dimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
+void ExpandType24Dimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
   const DPoint text = At(e, 0), p1 = At(e, 16), p2 = At(e, 32);
   const bool slant = e.Byte(48) != 0;
@@ -271,16 +271,16 @@ void ExpandType24Dimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, cons
   }
 }
 
-bool ExpandDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& x) {
+bool ExpandDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   switch (e.Type) {
-    case jorvak::kLinearDim: ExpandLinearDimension(t, e, x); return true;
-    case jorvak::kDiameterDim: ExpandDiameterDimension(t, e, x); return true;
-    case jorvak::kLeaderDim: ExpandLeaderDimension(t, e, x); return true;
-    case jorvak::kRadiusDim: ExpandRadiusDimension(t, e, x); return true;
-    case jorvak::kChamferDim: ExpandChamferDimension(t, e, x); return true;
-    case jorvak::kAngleDim: ExpandAngleDimension(t, e, x); return true;
-    case jorvak::kCoordinateDim: ExpandCoordinateDimension(t, e, x); return true;
-    case jorvak::kFileDim: ExpandType24Dimension(t, e, x); return true;
+    case jv::kLinearDim: ExpandLinearDimension(t, e, x); return true;
+    case jv::kDiameterDim: ExpandDiameterDimension(t, e, x); return true;
+    case jv::kLeaderDim: ExpandLeaderDimension(t, e, x); return true;
+    case jv::kRadiusDim: ExpandRadiusDimension(t, e, x); return true;
+    case jv::kChamferDim: ExpandChamferDimension(t, e, x); return true;
+    case jv::kAngleDim: ExpandAngleDimension(t, e, x); return true;
+    case jv::kCoordinateDim: ExpandCoordinateDimension(t, e, x); return true;
+    case jv::kFileDim: ExpandType24Dimension(t, e, x); return true;
     default: return false;
   }
 }

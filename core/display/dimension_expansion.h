@@ -9,18 +9,18 @@
 
 namespace jv {
 
-void ExpandLinearDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
-void ExpandDiameterDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
-void ExpandLeaderDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
-void ExpandRadiusDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
-void ExpandChamferDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
-void ExpandAngleDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
+void ExpandLinearDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& texts);
+void ExpandDiameterDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& texts);
+void ExpandLeaderDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& texts);
+void ExpandRadiusDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& texts);
+void ExpandChamferDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& texts);
+void ExpandAngleDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& texts);
 // Texts: `lower` is the "Y" line, `upper` the "X" line; `value` is unused.
-void ExpandCoordinateDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
-void ExpandType24Dimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
+void ExpandCoordinateDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& texts);
+void ExpandType24Dimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& texts);
 
 // The routine of the element's type; false (buffer untouched) for any
 // type that is no dimension.
-bool ExpandDimension(ExpansionTarget& t, const jorvak::tgDrawBase& e, const jorvak::DimTexts& texts);
+bool ExpandDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& texts);
 
 }  // namespace jv

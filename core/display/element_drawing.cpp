@@ -14,27 +14,27 @@ namespace {
 constexpr double kFullTurn = 6.283185307179586;
 constexpr int kTextSlantOffset = 32;
 
-bool DrawCurveElement(DrawContext& dc, const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
-  const int block = e.Int(jorvak::kCurveBlockOffset);
+bool DrawCurveElement(DrawContext& dc, const jv::Drawing& d, const jv::tgDrawBase& e) {
+  const int block = e.Int(jv::kCurveBlockOffset);
   if (block < 0 || block >= int(d.CurvePoints.size())) return false;
-  const int count = std::clamp(e.Int(jorvak::kCurveCountOffset), 0, jorvak::kCurveBlockPoints);
-  std::array<DPoint, jorvak::kCurveBlockPoints> points;
+  const int count = std::clamp(e.Int(jv::kCurveCountOffset), 0, jv::kCurveBlockPoints);
+  std::array<DPoint, jv::kCurveBlockPoints> points;
   const auto& stored = d.CurvePoints[block].P;
   for (int i = 0; i < count; ++i) points[i] = {stored[i].x, stored[i].y};
-  return dc.DrawCurve(std::span(points.data(), count), e.Byte(jorvak::kCurveClosedOffset) != 0);
+  return dc.DrawCurve(std::span(points.data(), count), e.Byte(jv::kCurveClosedOffset) != 0);
 }
 
-bool DrawHatchElement(DrawContext& dc, const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
-  const int list = e.Int(jorvak::kHatchListOffset);
+bool DrawHatchElement(DrawContext& dc, const jv::Drawing& d, const jv::tgDrawBase& e) {
+  const int list = e.Int(jv::kHatchListOffset);
   if (list < 0 || list >= int(d.Hatches.size())) return false;
-  const jorvak::tgP2Array& stored = d.Hatches[list];
-  const int count = std::clamp(e.Int(jorvak::kHatchCountOffset), 0, int(stored.size()));
+  const jv::tgP2Array& stored = d.Hatches[list];
+  const int count = std::clamp(e.Int(jv::kHatchCountOffset), 0, int(stored.size()));
   std::vector<HatchSegment> segments(count);
   for (int i = 0; i < count; ++i) segments[i] = {stored[i].x1, stored[i].y1, stored[i].x2, stored[i].y2};
   return dc.DrawHatching(segments);
 }
 
-bool DrawComposite(const CompositeDrawer& composite, const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+bool DrawComposite(const CompositeDrawer& composite, const jv::Drawing& d, const jv::tgDrawBase& e) {
   return composite ? composite(d, e) : false;
 }
 
@@ -42,71 +42,71 @@ bool DrawComposite(const CompositeDrawer& composite, const jorvak::Drawing& d, c
 
 bool IsCompositeType(int type) {
   switch (type) {
-    case jorvak::kSymbol:
-    case jorvak::kLinearDim: case jorvak::kDiameterDim: case jorvak::kLeaderDim: case jorvak::kRadiusDim:
-    case jorvak::kChamferDim: case jorvak::kAngleDim: case jorvak::kCoordinateDim: case jorvak::kFileDim:
-    case jorvak::kLeaderNote: case jorvak::kArrow: case jorvak::kTwoLineArrow: case jorvak::kThreeLineArrow:
-    case jorvak::kBalloon: case jorvak::kFileAnnotation:
+    case jv::kSymbol:
+    case jv::kLinearDim: case jv::kDiameterDim: case jv::kLeaderDim: case jv::kRadiusDim:
+    case jv::kChamferDim: case jv::kAngleDim: case jv::kCoordinateDim: case jv::kFileDim:
+    case jv::kLeaderNote: case jv::kArrow: case jv::kTwoLineArrow: case jv::kThreeLineArrow:
+    case jv::kBalloon: case jv::kFileAnnotation:
       return true;
     default:
       return false;
   }
 }
 
-std::optional<bool> DrawElementShape(DrawContext& dc, const jorvak::Drawing& d, const jorvak::tgDrawBase& e,
+std::optional<bool> DrawElementShape(DrawContext& dc, const jv::Drawing& d, const jv::tgDrawBase& e,
                                      const ElementLook& look, const CompositeDrawer& composite) {
   switch (e.Type) {
-    case jorvak::kPoint:
+    case jv::kPoint:
       return DrawPointMark(dc, e.R(0), e.R(1), look.PointSize);
-    case jorvak::kLine:
+    case jv::kLine:
       return dc.DrawLine(e.R(0), e.R(1), e.R(2), e.R(3));
-    case jorvak::kCircle:
+    case jv::kCircle:
       return dc.DrawArc(e.R(0), e.R(1), e.R(2), 0, kFullTurn);
-    case jorvak::kArc:
+    case jv::kArc:
       return dc.DrawArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4));
-    case jorvak::kEllipse:
+    case jv::kEllipse:
       return dc.DrawEllipse(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), e.R(5), e.R(6));
-    case jorvak::kCurve:
+    case jv::kCurve:
       return DrawCurveElement(dc, d, e);
-    case jorvak::kHatch:
+    case jv::kHatch:
       return DrawHatchElement(dc, d, e);
-    case jorvak::kNote:
-      return dc.DrawText(e.R(0), e.R(1), e.R(2), e.R(3) * look.FontFac, jorvak::GetElementString(d, e.Text1),
-                         e.Byte(kTextSlantOffset) != 0, jorvak::GetElementString(d, e.Text2));
+    case jv::kNote:
+      return dc.DrawText(e.R(0), e.R(1), e.R(2), e.R(3) * look.FontFac, jv::GetElementString(d, e.Text1),
+                         e.Byte(kTextSlantOffset) != 0, jv::GetElementString(d, e.Text2));
     default:
       if (IsCompositeType(e.Type)) return DrawComposite(composite, d, e);
       return std::nullopt;
   }
 }
 
-void DrawElementInColor(DrawContext& dc, jorvak::Drawing& d, int index, int color, const ElementLook& look,
+void DrawElementInColor(DrawContext& dc, jv::Drawing& d, int index, int color, const ElementLook& look,
                         const CompositeDrawer& composite) {
   if (index < 0 || index >= int(d.Elements.size())) return;
-  jorvak::tgDrawBase& e = d.Elements[index];
+  jv::tgDrawBase& e = d.Elements[index];
   if (dc.CurrentCanvas) dc.CurrentCanvas->Pen.Mode = CanvasPenMode::Copy;
   if (color != kColorErase && color != kColorHighlight && e.Trapped) color = kColorTrapped;
   dc.SelectPen(color, e.LineType, e.LineWidth);
   if (const auto shown = DrawElementShape(dc, d, e, look, composite)) e.OnScreen = *shown ? 1 : 0;
 }
 
-int RedrawColor(const jorvak::tgDrawBase& e, int currentLayer, bool backLayerColor) {
+int RedrawColor(const jv::tgDrawBase& e, int currentLayer, bool backLayerColor) {
   if (e.Layer == currentLayer || backLayerColor) return e.Trapped ? kColorTrapped : e.Color;
   return kColorOtherLayer;
 }
 
-bool ShownOnCurrentPage(const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+bool ShownOnCurrentPage(const jv::Drawing& d, const jv::tgDrawBase& e) {
   if (e.Deleted || e.Page != d.CurrentPage) return false;
   if (e.Page < 0 || e.Page >= int(d.Pages.size())) return false;
   const auto& layers = d.Pages[e.Page].Layers;
   return e.Layer >= 0 && e.Layer < int(layers.size()) && layers[e.Layer].LayerVisible != 0;
 }
 
-std::vector<int> DrawPageElements(DrawContext& dc, jorvak::Drawing& d, int hiddenElement, bool backLayerColor,
+std::vector<int> DrawPageElements(DrawContext& dc, jv::Drawing& d, int hiddenElement, bool backLayerColor,
                                   const ElementLook& look, const CompositeDrawer& composite) {
   std::vector<int> unknown;
   const int n = int(d.Elements.size());
   for (int i = 0; i < n; ++i) {
-    jorvak::tgDrawBase& e = d.Elements[i];
+    jv::tgDrawBase& e = d.Elements[i];
     if (i == hiddenElement || !ShownOnCurrentPage(d, e)) continue;
     dc.SelectPen(RedrawColor(e, d.CurrentLayer, backLayerColor), e.LineType, e.LineWidth);
     if (const auto shown = DrawElementShape(dc, d, e, look, composite))
@@ -120,56 +120,56 @@ std::vector<int> DrawPageElements(DrawContext& dc, jorvak::Drawing& d, int hidde
 namespace {
 
 // `add` for each extent point of the shown elements of the current page.
-template <class Add> void ForEachPageExtentPoint(const jorvak::Drawing& d, Add&& add) {
+template <class Add> void ForEachPageExtentPoint(const jv::Drawing& d, Add&& add) {
   struct Points {
     Add& add;
     void push_back(const DPoint& p) { add(p); }
   } pts{add};
-  for (const jorvak::tgDrawBase& e : d.Elements) {
+  for (const jv::tgDrawBase& e : d.Elements) {
     if (!ShownOnCurrentPage(d, e)) continue;
     switch (e.Type) {
-      case jorvak::kPoint:
-      case jorvak::kSymbol:
+      case jv::kPoint:
+      case jv::kSymbol:
         pts.push_back({e.R(0), e.R(1)});
         break;
-      case jorvak::kLine:
+      case jv::kLine:
         pts.push_back({e.R(0), e.R(1)});
         pts.push_back({e.R(2), e.R(3)});
         break;
-      case jorvak::kCircle:
+      case jv::kCircle:
         pts.push_back({e.R(0) - e.R(2), e.R(1) - e.R(2)});
         pts.push_back({e.R(0) + e.R(2), e.R(1) + e.R(2)});
         break;
-      case jorvak::kArc:
+      case jv::kArc:
         for (const DPoint& p : ArcExtentPoints(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4))) pts.push_back(p);
         break;
-      case jorvak::kEllipse:
+      case jv::kEllipse:
         pts.push_back({e.R(0) - e.R(3), e.R(1) - e.R(3)});
         pts.push_back({e.R(0) + e.R(3), e.R(1) + e.R(3)});
         break;
-      case jorvak::kCurve: {
-        const int block = e.Int(jorvak::kCurveBlockOffset);
+      case jv::kCurve: {
+        const int block = e.Int(jv::kCurveBlockOffset);
         if (block < 0 || block >= int(d.CurvePoints.size())) break;
-        const int count = std::clamp(e.Int(jorvak::kCurveCountOffset), 0, jorvak::kCurveBlockPoints);
+        const int count = std::clamp(e.Int(jv::kCurveCountOffset), 0, jv::kCurveBlockPoints);
         for (int i = 0; i < count; ++i) pts.push_back({d.CurvePoints[block].P[i].x, d.CurvePoints[block].P[i].y});
         break;
       }
-      case jorvak::kHatch: {
-        const int list = e.Int(jorvak::kHatchListOffset);
+      case jv::kHatch: {
+        const int list = e.Int(jv::kHatchListOffset);
         if (list < 0 || list >= int(d.Hatches.size())) break;
-        const int count = std::clamp(e.Int(jorvak::kHatchCountOffset), 0, int(d.Hatches[list].size()));
+        const int count = std::clamp(e.Int(jv::kHatchCountOffset), 0, int(d.Hatches[list].size()));
         for (int i = 0; i < count; ++i) {
-          const jorvak::tgP2& s = d.Hatches[list][i];
+          const jv::tgP2& s = d.Hatches[list][i];
           pts.push_back({s.x1, s.y1});
           pts.push_back({s.x2, s.y2});
         }
         break;
       }
-      case jorvak::kFileAnnotation:
+      case jv::kFileAnnotation:
         break;
       default:
         // Dimensions, texts and annotations: their text or knee point.
-        if (IsCompositeType(e.Type) || e.Type == jorvak::kNote) pts.push_back({e.R(0), e.R(1)});
+        if (IsCompositeType(e.Type) || e.Type == jv::kNote) pts.push_back({e.R(0), e.R(1)});
         break;
     }
   }
@@ -177,13 +177,13 @@ template <class Add> void ForEachPageExtentPoint(const jorvak::Drawing& d, Add&&
 
 }  // namespace
 
-std::vector<DPoint> PageExtentPoints(const jorvak::Drawing& d) {
+std::vector<DPoint> PageExtentPoints(const jv::Drawing& d) {
   std::vector<DPoint> pts;
   ForEachPageExtentPoint(d, [&](const DPoint& p) { pts.push_back(p); });
   return pts;
 }
 
-std::vector<DPoint> PageExtentCorners(const jorvak::Drawing& d) {
+std::vector<DPoint> PageExtentCorners(const jv::Drawing& d) {
   bool any = false;
   DPoint low{}, high{};
   ForEachPageExtentPoint(d, [&](const DPoint& p) {

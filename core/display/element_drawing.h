@@ -23,41 +23,41 @@ struct ElementLook {
 
 // Symbols, dimensions and annotations are expanded into primitives and
 // drawn from them; the expansion answers whether anything was visible.
-using CompositeDrawer = std::function<bool(const jorvak::Drawing&, const jorvak::tgDrawBase&)>;
+using CompositeDrawer = std::function<bool(const jv::Drawing&, const jv::tgDrawBase&)>;
 
 bool IsCompositeType(int type);
 
 // Draws the element with the pen already selected. Nothing (no value) for a
 // type that is no element type.
-std::optional<bool> DrawElementShape(DrawContext& dc, const jorvak::Drawing& d, const jorvak::tgDrawBase& e,
+std::optional<bool> DrawElementShape(DrawContext& dc, const jv::Drawing& d, const jv::tgDrawBase& e,
                                      const ElementLook& look, const CompositeDrawer& composite);
 
 // The single-element drawing: colour `color` (20 for a trapped element
 // unless erasing or highlighting), its line type and width, copy mode; sets
 // `OnScreen` unless the type is unknown. Page, layer and deleted flag are the
 // caller's business.
-void DrawElementInColor(DrawContext& dc, jorvak::Drawing& d, int index, int color, const ElementLook& look,
+void DrawElementInColor(DrawContext& dc, jv::Drawing& d, int index, int color, const ElementLook& look,
                         const CompositeDrawer& composite);
 
 // The colour the full redraw gives an element: its own (20 when trapped) on
 // the current layer or with the back-layer colour button down, else 23.
-int RedrawColor(const jorvak::tgDrawBase& e, int currentLayer, bool backLayerColor);
+int RedrawColor(const jv::tgDrawBase& e, int currentLayer, bool backLayerColor);
 
 // True when the element is shown on the current page: not deleted, on the
 // page, on a visible layer of it.
-bool ShownOnCurrentPage(const jorvak::Drawing& d, const jorvak::tgDrawBase& e);
+bool ShownOnCurrentPage(const jv::Drawing& d, const jv::tgDrawBase& e);
 
 // Every shown element of the current page but `hiddenElement`, in index
 // order. Returns the indexes of elements whose type is no element type
 // (drawn as nothing, their `OnScreen` kept).
-std::vector<int> DrawPageElements(DrawContext& dc, jorvak::Drawing& d, int hiddenElement, bool backLayerColor,
+std::vector<int> DrawPageElements(DrawContext& dc, jv::Drawing& d, int hiddenElement, bool backLayerColor,
                                   const ElementLook& look, const CompositeDrawer& composite);
 
 // The points zoom to fit widens the sheet by: per shown element of the
 // current page, the points its type contributes.
-std::vector<DPoint> PageExtentPoints(const jorvak::Drawing& d);
+std::vector<DPoint> PageExtentPoints(const jv::Drawing& d);
 // The lower-left and upper-right corners of the finite ones among those
 // points (none when there are none), found without storing the points.
-std::vector<DPoint> PageExtentCorners(const jorvak::Drawing& d);
+std::vector<DPoint> PageExtentCorners(const jv::Drawing& d);
 
 }  // namespace jv

@@ -28,7 +28,7 @@ void DrawHead(DrawContext& dc, const ArrowHead& h) {
 
 ArrowHead LineArrowHead(double x1, double y1, double x2, double y2, double length, double halfBase) {
   double ux = 0, uy = 0;
-  jorvak::UnitVector(x1, y1, x2, y2, ux, uy);
+  jv::UnitVector(x1, y1, x2, y2, ux, uy);
   return HeadAlong({x2, y2}, -ux, -uy, length, halfBase);
 }
 

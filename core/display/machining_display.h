@@ -3,7 +3,7 @@
 // is in front: dashed approach arrows from the machining origin through the
 // listed stages in their program order, each stage's recorded path, and the
 // automatic-hole area. Also the arrowed line and arc the paths are made of.
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "core/display/draw_context.h"
 
 #include <functional>

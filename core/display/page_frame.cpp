@@ -14,16 +14,16 @@ std::optional<SheetSize> PaperSheet(int paperCode, int orientation) {
   return s;
 }
 
-std::vector<jorvak::Figure> LoadPageFrame(const std::filesystem::path& frameFolder, const jorvak::tgPage& page) {
+std::vector<jv::Figure> LoadPageFrame(const std::filesystem::path& frameFolder, const jv::tgPage& page) {
   if (page.FrameFile.empty()) return {};
-  jorvak::FigureFile f =
-      jorvak::ReadFigureFileIn(frameFolder, Utf8FromCp932(page.FrameFile), jorvak::FigureFileKind::Frame);
-  if (f.status != jorvak::FigureFileStatus::Read) return {};
+  jv::FigureFile f =
+      jv::ReadFigureFileIn(frameFolder, Utf8FromCp932(page.FrameFile), jv::FigureFileKind::Frame);
+  if (f.status != jv::FigureFileStatus::Read) return {};
   return std::move(f.figures);
 }
 
-void DrawPageFrame(DrawContext& dc, const jorvak::tgPage& page, bool showPaper,
-                   std::span<const jorvak::Figure> frame, int color) {
+void DrawPageFrame(DrawContext& dc, const jv::tgPage& page, bool showPaper,
+                   std::span<const jv::Figure> frame, int color) {
   const double ox = page.OriginX;
   const double oy = page.OriginY;
   // Scales of 0 or below come only from damaged files; they count as 1.
@@ -37,20 +37,20 @@ void DrawPageFrame(DrawContext& dc, const jorvak::tgPage& page, bool showPaper,
       dc.DrawRectangle(ox, oy, ox + sheet->width * inv, oy + sheet->height * inv);
     }
   }
-  for (const jorvak::Figure& f : frame) {
+  for (const jv::Figure& f : frame) {
     dc.SelectPen(color, f.lineType, f.width);
     const auto& r = f.reals;
     switch (f.type) {
-      case jorvak::kFigureLine:
+      case jv::kFigureLine:
         dc.DrawLine(r[0] * inv + ox, r[1] * inv + oy, r[2] * inv + ox, r[3] * inv + oy);
         break;
-      case jorvak::kFigureCircle:
+      case jv::kFigureCircle:
         dc.DrawArc(r[0] * inv + ox, r[1] * inv + oy, r[2] * inv, 0, 6.283185307179586);
         break;
-      case jorvak::kFigureArc:
+      case jv::kFigureArc:
         dc.DrawArc(r[0] * inv + ox, r[1] * inv + oy, r[2] * inv, r[3], r[4]);
         break;
-      case jorvak::kFigureText:
+      case jv::kFigureText:
         // The text drawing multiplies the height by the size factor again,
         // so frame texts keep their paper height on every page.
         dc.DrawText(r[0] * inv + ox, r[1] * inv + oy, r[2], r[3] / sizeFactor * inv, f.text1, f.slant != 0,

@@ -22,11 +22,11 @@ std::optional<SheetSize> PaperSheet(int paperCode, int orientation);
 
 // The frame file of a page, read from the frame folder; no figures when it
 // is missing, lies outside the folder or is not a frame file.
-std::vector<jorvak::Figure> LoadPageFrame(const std::filesystem::path& frameFolder, const jorvak::tgPage& page);
+std::vector<jv::Figure> LoadPageFrame(const std::filesystem::path& frameFolder, const jv::tgPage& page);
 
 // The dotted paper outline (when `showPaper`) and the frame's figures, all
 // in colour `color` with the figures' own line types and widths.
-void DrawPageFrame(DrawContext& dc, const jorvak::tgPage& page, bool showPaper,
-                   std::span<const jorvak::Figure> frame, int color);
+void DrawPageFrame(DrawContext& dc, const jv::tgPage& page, bool showPaper,
+                   std::span<const jv::Figure> frame, int color);
 
 }  // namespace jv

@@ -41,49 +41,49 @@ void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder,
   DrawContext& pen = t.Pen;
   const bool fileColours = !keepColour && !IsDisplayColour(pen.ActiveColor);
   t.Buffer.Clear();
-  const jorvak::FigureFile file =
-      jorvak::ReadFigureFileIn(symbolFolder, jv::Utf8FromCp932(fileName), jorvak::FigureFileKind::Symbol);
-  if (file.status == jorvak::FigureFileStatus::CannotOpen) {
+  const jv::FigureFile file =
+      jv::ReadFigureFileIn(symbolFolder, jv::Utf8FromCp932(fileName), jv::FigureFileKind::Symbol);
+  if (file.status == jv::FigureFileStatus::CannotOpen) {
     AppendText(t, {x, y}, 0, t.Sizes.FontFac * 3.2, SymbolPathText(symbolFolder, fileName), false);
     return;
   }
-  if (file.status == jorvak::FigureFileStatus::WrongMagic) {
+  if (file.status == jv::FigureFileStatus::WrongMagic) {
     // Shown on the window only: nothing of it can be picked or exported.
     pen.DrawPrimitiveText(x, y, 0, 1, SymbolPathText(symbolFolder, fileName), false);
     return;
   }
   const Placement place{x, y, angle, scale, std::cos(angle), std::sin(angle)};
-  for (const jorvak::Figure& g : file.figures) {
+  for (const jv::Figure& g : file.figures) {
     if (fileColours) pen.ActiveColor = g.colour;
     pen.ActiveLineType = g.lineType;
     pen.ActiveLineWidth = g.width;
     const auto& r = g.reals;
     const DPoint p = place(r[0], r[1]);
     switch (g.type) {
-      case jorvak::kFigureLine: {
+      case jv::kFigureLine: {
         const DPoint q = place(r[2], r[3]);
         AppendLine(t, p, q);
         break;
       }
-      case jorvak::kFigureCircle: AppendCircle(t, p, r[2] * scale); break;
-      case jorvak::kFigureArc: {
+      case jv::kFigureCircle: AppendCircle(t, p, r[2] * scale); break;
+      case jv::kFigureArc: {
         double start = r[3], end = r[4];
         if (angle != 0) {
           // Keeps the counter-clockwise extent; one correction at most.
           start += angle;
           end += angle;
-          if (start < -jorvak::kTwoPi) {
-            start += jorvak::kTwoPi;
-            end += jorvak::kTwoPi;
-          } else if (end > jorvak::kTwoPi) {
-            start -= jorvak::kTwoPi;
-            end -= jorvak::kTwoPi;
+          if (start < -jv::kTwoPi) {
+            start += jv::kTwoPi;
+            end += jv::kTwoPi;
+          } else if (end > jv::kTwoPi) {
+            start -= jv::kTwoPi;
+            end -= jv::kTwoPi;
           }
         }
         AppendArc(t, p, r[2] * scale, start, end);
         break;
       }
-      case jorvak::kFigureText: {
+      case jv::kFigureText: {
         const double textAngle = angle != 0 ? r[2] + angle : r[2];
         // File heights are drawing lengths; primitives hold paper mm.
         const double height = r[3] * scale / t.Sizes.SizeFactor;

@@ -113,10 +113,10 @@ bool ViewState::BringPointIntoView(double x, double y) {
 
 void ViewState::ZoomToFit(const PageSheet& sheet, std::span<const DPoint> elementPoints) {
   // A paper code from a damaged file frames an A4 sheet, the smallest one.
-  const int code = (sheet.PaperCode >= 0 && sheet.PaperCode < jorvak::kPaperCodes) ? sheet.PaperCode : 4;
+  const int code = (sheet.PaperCode >= 0 && sheet.PaperCode < jv::kPaperCodes) ? sheet.PaperCode : 4;
   const double pageScale = sheet.PageScale > 0 ? sheet.PageScale : 1.0;
-  double sw = jorvak::kPaperSheets[code].width / pageScale;
-  double sh = jorvak::kPaperSheets[code].height / pageScale;
+  double sw = jv::kPaperSheets[code].width / pageScale;
+  double sh = jv::kPaperSheets[code].height / pageScale;
   if (sheet.Orientation == 1) std::swap(sw, sh);
   double xmin = sheet.OriginX, ymin = sheet.OriginY;
   double xmax = xmin + sw, ymax = ymin + sh;

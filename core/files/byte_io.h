@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace jorvak {
+namespace jv {
 
 // Reads from a span and never passes its end: the first short read sets a
 // sticky failure, returns zeros and consumes nothing more.
@@ -96,4 +96,4 @@ inline std::string FixedText(std::span<const uint8_t> field) {
   return std::string(reinterpret_cast<const char*>(field.data()), n);
 }
 
-}  // namespace jorvak
+}  // namespace jv

@@ -12,7 +12,7 @@
 #include "core/model/element_store.h"
 #include "core/model/pages_layers.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 constexpr char kNativeMagic[] = "JORVAK V1";
@@ -315,4 +315,4 @@ FileResult LoadSiblingFile(Drawing& d, const std::filesystem::path& path, const 
   return Load(d, path, s, HeadFormat::Qx7);
 }
 
-}  // namespace jorvak
+}  // namespace jv

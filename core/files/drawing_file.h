@@ -18,7 +18,7 @@
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr std::size_t kMagicBytes = 10;
 inline constexpr std::size_t kPagePayloadBytes = 552;
@@ -39,4 +39,4 @@ std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f);
 FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const std::string& fileName,
                             const ModelSettings& s, Drawing& d);
 
-}  // namespace jorvak
+}  // namespace jv

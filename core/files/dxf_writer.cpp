@@ -8,7 +8,7 @@
 #include "core/files/file_io.h"
 #include "core/geometry/geometry_helpers.h"
 
-namespace jorvak {
+namespace jv {
 
 int ColorToAci(int colourIndex) {
   static constexpr int kFirstEight[8] = {8, 1, 3, 5, 2, 6, 4, 7};
@@ -357,4 +357,4 @@ bool WriteDxfFile(const Drawing& d, const std::filesystem::path& path, const Dxf
   return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-}  // namespace jorvak
+}  // namespace jv

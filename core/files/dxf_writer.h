@@ -15,7 +15,7 @@
 #include "core/files/figure_file.h"
 #include "core/model/drawing.h"
 
-namespace jorvak {
+namespace jv {
 
 // One primitive of an expanded symbol, dimension or annotation, with the
 // colour index and line type it was appended with. Kinds and values as in
@@ -62,4 +62,4 @@ std::string DxfTitleBlockText(const Drawing& d, const FigureFile& titleBlock, do
 bool WriteDxfFile(const Drawing& d, const std::filesystem::path& path, const DxfOptions& options,
                   const DxfSources& sources);
 
-}  // namespace jorvak
+}  // namespace jv

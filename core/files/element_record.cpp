@@ -5,7 +5,7 @@
 
 #include "core/model/element_store.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 constexpr std::size_t kPointBytes = 16;
@@ -151,4 +151,4 @@ ElementRecord RecordOfElement(const Drawing& d, const tgDrawBase& e) {
   return rec;
 }
 
-}  // namespace jorvak
+}  // namespace jv

@@ -14,7 +14,7 @@
 #include "core/model/draw_base.h"
 #include "core/model/drawing.h"
 
-namespace jorvak {
+namespace jv {
 
 struct ElementRecord {
   RecordHead head;
@@ -48,4 +48,4 @@ void WriteElementRecord(ByteWriter& w, HeadFormat f, const ElementRecord& rec);
 // a curve's points from its block, a hatching's segments from its list.
 ElementRecord RecordOfElement(const Drawing& d, const tgDrawBase& e);
 
-}  // namespace jorvak
+}  // namespace jv

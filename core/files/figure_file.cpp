@@ -8,7 +8,7 @@
 #include "core/files/file_io.h"
 #include "core/files/folder_names.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 struct KindInfo {
@@ -117,4 +117,4 @@ std::vector<uint8_t> FigureFileBytes(FigureFileKind kind, std::span<const Figure
   return std::move(w.out());
 }
 
-}  // namespace jorvak
+}  // namespace jv

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr std::size_t kFigureRecordBytes = 56;
 
@@ -55,4 +55,4 @@ FigureFile ReadFigureFileIn(const std::filesystem::path& folder, const std::stri
 // and the symbol save write them (reserved bytes 0).
 std::vector<uint8_t> FigureFileBytes(FigureFileKind kind, std::span<const Figure> figures);
 
-}  // namespace jorvak
+}  // namespace jv

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace jorvak {
+namespace jv {
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit) {
   // Non-blocking, so that a name that turns out to be a pipe cannot hang
@@ -38,4 +38,4 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
-}  // namespace jorvak
+}  // namespace jv

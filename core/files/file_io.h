@@ -10,7 +10,7 @@
 
 #include "platform/files/atomic_file.h"
 
-namespace jorvak {
+namespace jv {
 
 // Drawings, frames and work files are far smaller; a larger file is damage
 // or not one of ours, and reading it would only exhaust memory.
@@ -26,4 +26,4 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 using jv::WriteFileAtomically;
 
-}  // namespace jorvak
+}  // namespace jv

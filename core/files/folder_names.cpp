@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
@@ -83,4 +83,4 @@ std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path
   return at;
 }
 
-}  // namespace jorvak
+}  // namespace jv

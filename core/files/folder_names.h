@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace jorvak {
+namespace jv {
 
 // The existing regular file that `name` names inside `folder`: relative
 // names only, '/' or '\' between parts, no "." or ".." parts, each part
@@ -19,4 +19,4 @@ std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path
 // a name that ResolveInFolder would refuse whatever the folder holds.
 std::optional<std::filesystem::path> TargetInFolder(const std::filesystem::path& folder, const std::string& name);
 
-}  // namespace jorvak
+}  // namespace jv

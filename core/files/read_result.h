@@ -8,7 +8,7 @@
 
 #include "core/model/user_note.h"
 
-namespace jorvak {
+namespace jv {
 
 struct ReadIssue {
   std::size_t offset = 0;
@@ -21,4 +21,4 @@ struct FileResult {
   std::vector<ReadIssue> issues;
 };
 
-}  // namespace jorvak
+}  // namespace jv

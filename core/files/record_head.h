@@ -8,7 +8,7 @@
 #include <cstring>
 #include <span>
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr int16_t kPageRecord = 1000;
 inline constexpr int16_t kLayerRecord = 1001;
@@ -72,4 +72,4 @@ inline void EncodeHead(std::span<uint8_t> out, HeadFormat f, RecordHead h) {
   HeadFields(io, f, h);
 }
 
-}  // namespace jorvak
+}  // namespace jv

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace jorvak {
+namespace jv {
 
 WorkFile ParseWorkFile(std::span<const uint8_t> bytes) {
   WorkFile wf;
@@ -94,4 +94,4 @@ bool WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRec
   return WriteFileAtomically(path, WorkFileBytes(records));
 }
 
-}  // namespace jorvak
+}  // namespace jv

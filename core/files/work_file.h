@@ -11,7 +11,7 @@
 #include "core/files/element_record.h"
 #include "core/files/read_result.h"
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr char kWorkFileName[] = "WORP.DAT";
 
@@ -36,4 +36,4 @@ std::vector<uint8_t> WorkFileBytes(std::span<const ElementRecord> records);
 // Saved atomically; false when the file cannot be written.
 bool WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records);
 
-}  // namespace jorvak
+}  // namespace jv

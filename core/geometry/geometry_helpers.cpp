@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 // The routines work in extended precision and store doubles, so that chains
@@ -358,4 +358,4 @@ bool ProjectsOnSegment(double x1, double y1, double x2, double y2, double px, do
   return -kGeomEps <= t && t <= kSegmentParamTop;
 }
 
-}  // namespace jorvak
+}  // namespace jv

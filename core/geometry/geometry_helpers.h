@@ -8,7 +8,7 @@
 // quadrant values directly.
 #pragma once
 
-namespace jorvak {
+namespace jv {
 
 // Tolerances of the helpers; each comment says what it is compared with.
 inline constexpr double kGeomEps = 0.00005;        // squared lengths, axis snaps, determinants, discriminants
@@ -66,4 +66,4 @@ int IntersectCircles(double cx1, double cy1, double r1, double cx2, double cy2, 
 void NormalizeArcAngles(double& start, double& end);
 bool ProjectsOnSegment(double x1, double y1, double x2, double y2, double px, double py);
 
-}  // namespace jorvak
+}  // namespace jv

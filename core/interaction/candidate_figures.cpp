@@ -21,7 +21,7 @@ void CandidateList::DrawCandidates(DrawContext& dc) const {
   for (int i = 0; i < Count; ++i) {
     const Candidate& c = Items[i];
     if (c.Kind == 1) dc.DrawLine(c.R1, c.R2, c.R3, c.R4);
-    if (c.Kind == 2) dc.DrawArc(c.R1, c.R2, c.R3, 0, jorvak::kTwoPi);
+    if (c.Kind == 2) dc.DrawArc(c.R1, c.R2, c.R3, 0, jv::kTwoPi);
     if (c.Kind == 3) dc.DrawArc(c.R1, c.R2, c.R3, c.R4, c.R5);
   }
   if (dc.CurrentCanvas) dc.CurrentCanvas->Pen.Mode = CanvasPenMode::Copy;

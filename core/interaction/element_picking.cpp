@@ -15,7 +15,7 @@ namespace jv {
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 // Five degrees: the ellipse is measured along the same chords it is drawn with.
 constexpr double kEllipseStep = 0.0872664625997164739;
@@ -23,28 +23,28 @@ constexpr double kEllipseStep = 0.0872664625997164739;
 bool IsDimension(int type) { return (type >= 16 && type <= 19) || (type >= 21 && type <= 24); }
 bool IsAnnotation(int type) { return type >= 33 && type <= 38; }
 
-bool Visible(const jorvak::Drawing& d, const tgDrawBase& e) {
+bool Visible(const jv::Drawing& d, const tgDrawBase& e) {
   if (e.Page < 0 || e.Page >= int(d.Pages.size())) return false;
-  const jorvak::tgPage& p = d.Pages[e.Page];
+  const jv::tgPage& p = d.Pages[e.Page];
   if (!p.Shown) return false;
   if (e.Layer < 0 || e.Layer >= int(p.Layers.size())) return false;
   return p.Layers[e.Layer].LayerVisible != 0;
 }
 
-double SizeFactorOf(const jorvak::Drawing& d) {
+double SizeFactorOf(const jv::Drawing& d) {
   if (d.CurrentPage < 0 || d.CurrentPage >= int(d.Pages.size())) return 1.0;
   return d.Pages[d.CurrentPage].SizeFactor;
 }
 
 // Admission by the pick mask; the snap flag admits the plain geometric types.
 bool Admitted(const PickScope& s, int type, SearchKind kind) {
-  if (kind == SearchKind::Intersection) return type == jorvak::kLine || type == jorvak::kCircle || type == jorvak::kArc;
+  if (kind == SearchKind::Intersection) return type == jv::kLine || type == jv::kCircle || type == jv::kArc;
   const bool snap = (s.InputFlags & kInputSnappedPoint) != 0;
-  if (type <= jorvak::kEllipse) return snap || (s.PickMask & (1 << type)) != 0;
-  if (type == jorvak::kCurve) return (s.PickMask & 0x40) != 0;
-  if (type == jorvak::kHatch) return (s.PickMask & 0x80) != 0;
+  if (type <= jv::kEllipse) return snap || (s.PickMask & (1 << type)) != 0;
+  if (type == jv::kCurve) return (s.PickMask & 0x40) != 0;
+  if (type == jv::kHatch) return (s.PickMask & 0x80) != 0;
   if (IsDimension(type)) return (s.PickMask & 0x100) != 0;
-  if (type == jorvak::kNote || IsAnnotation(type)) return (s.PickMask & 0x200) != 0;
+  if (type == jv::kNote || IsAnnotation(type)) return (s.PickMask & 0x200) != 0;
   return false;
 }
 
@@ -52,8 +52,8 @@ double CompositeDistance(const PickScope& s, const tgDrawBase& e, double x, doub
   if (!s.Expansion) return kNoDistance;
   ExpansionTarget& t = *s.Expansion;
   t.Buffer.Clear();
-  if (e.Type == jorvak::kNote) {
-    const std::string& text = jorvak::GetElementString(s.Drawing, e.Text1);
+  if (e.Type == jv::kNote) {
+    const std::string& text = jv::GetElementString(s.Drawing, e.Text1);
     t.Buffer.AddPrimitive(t.Pen, kPrimText, {e.R(0), e.R(1), e.R(2), e.R(3)}, text);
   } else if (!ExpandCompositeElement(t, s.Drawing, e, s.SymbolFolder)) {
     return kNoDistance;
@@ -64,7 +64,7 @@ double CompositeDistance(const PickScope& s, const tgDrawBase& e, double x, doub
 double ChordsDistance(const std::vector<DPoint>& pts, double x, double y) {
   double best = kNoDistance;
   for (std::size_t i = 1; i < pts.size(); ++i)
-    best = std::min(best, jorvak::PointSegmentDistance(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, x, y));
+    best = std::min(best, jv::PointSegmentDistance(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, x, y));
   return best;
 }
 
@@ -77,7 +77,7 @@ double EllipsePickDistance(const tgDrawBase& e, double x, double y) {
   const double a = e.R(3) / 2, b = e.R(4) / 2, t1 = e.R(5), t2 = e.R(6);
   auto at = [&](double t) {
     double px = a * std::cos(t), py = b * std::sin(t);
-    if (rot != 0) jorvak::RotatePointInPlace(px, py, 0, 0, rot);
+    if (rot != 0) jv::RotatePointInPlace(px, py, 0, 0, rot);
     return DPoint{cx + px, cy + py};
   };
   std::vector<DPoint> pts{at(t1)};
@@ -90,22 +90,22 @@ double EllipsePickDistance(const tgDrawBase& e, double x, double y) {
   return ChordsDistance(pts, x, y);
 }
 
-double CurvePickDistance(const jorvak::Drawing& d, const tgDrawBase& e, double x, double y) {
-  const int block = e.Int(jorvak::kCurveBlockOffset);
-  const int count = e.Int(jorvak::kCurveCountOffset);
+double CurvePickDistance(const jv::Drawing& d, const tgDrawBase& e, double x, double y) {
+  const int block = e.Int(jv::kCurveBlockOffset);
+  const int count = e.Int(jv::kCurveCountOffset);
   if (block < 0 || block >= int(d.CurvePoints.size()) || count < 2) return kNoDistance;
   std::vector<DPoint> pts;
-  for (int i = 0; i < std::min(count, jorvak::kCurveBlockPoints); ++i)
+  for (int i = 0; i < std::min(count, jv::kCurveBlockPoints); ++i)
     pts.push_back({d.CurvePoints[block].P[i].x, d.CurvePoints[block].P[i].y});
-  return ChordsDistance(CurveStepPoints(pts, e.Byte(jorvak::kCurveClosedOffset) != 0), x, y);
+  return ChordsDistance(CurveStepPoints(pts, e.Byte(jv::kCurveClosedOffset) != 0), x, y);
 }
 
-double HatchPickDistance(const jorvak::Drawing& d, const tgDrawBase& e, double x, double y) {
-  const int list = e.Int(jorvak::kHatchListOffset);
+double HatchPickDistance(const jv::Drawing& d, const tgDrawBase& e, double x, double y) {
+  const int list = e.Int(jv::kHatchListOffset);
   if (list < 0 || list >= int(d.Hatches.size())) return kNoDistance;
   double best = kNoDistance;
-  for (const jorvak::tgP2& g : d.Hatches[list])
-    best = std::min(best, jorvak::PointSegmentDistance(g.x1, g.y1, g.x2, g.y2, x, y));
+  for (const jv::tgP2& g : d.Hatches[list])
+    best = std::min(best, jv::PointSegmentDistance(g.x1, g.y1, g.x2, g.y2, x, y));
   return best;
 }
 
@@ -113,19 +113,19 @@ std::optional<double> ElementPickDistance(const PickScope& s, const tgDrawBase& 
                                           SearchKind kind) {
   if (!Admitted(s, e.Type, kind)) return std::nullopt;
   switch (e.Type) {
-    case jorvak::kPoint: return jorvak::PointDistance(e.R(0), e.R(1), x, y);
-    case jorvak::kLine: return jorvak::PointSegmentDistance(e.R(0), e.R(1), e.R(2), e.R(3), x, y);
-    case jorvak::kCircle: return jorvak::DistanceToCircle(e.R(0), e.R(1), e.R(2), x, y);
-    case jorvak::kArc: return jorvak::DistanceToArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), x, y);
-    case jorvak::kEllipse: return EllipsePickDistance(e, x, y);
-    case jorvak::kCurve: return CurvePickDistance(s.Drawing, e, x, y);
-    case jorvak::kHatch: return HatchPickDistance(s.Drawing, e, x, y);
+    case jv::kPoint: return jv::PointDistance(e.R(0), e.R(1), x, y);
+    case jv::kLine: return jv::PointSegmentDistance(e.R(0), e.R(1), e.R(2), e.R(3), x, y);
+    case jv::kCircle: return jv::DistanceToCircle(e.R(0), e.R(1), e.R(2), x, y);
+    case jv::kArc: return jv::DistanceToArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), x, y);
+    case jv::kEllipse: return EllipsePickDistance(e, x, y);
+    case jv::kCurve: return CurvePickDistance(s.Drawing, e, x, y);
+    case jv::kHatch: return HatchPickDistance(s.Drawing, e, x, y);
     default: return CompositeDistance(s, e, x, y);
   }
 }
 
 void SearchNearElements(const PickScope& s, double x, double y, int pixels, SearchKind kind, NearElements& out) {
-  const jorvak::Drawing& d = s.Drawing;
+  const jv::Drawing& d = s.Drawing;
   const double tolerance = PickTolerance(pixels, s.ViewScale);
   const bool snapStep = (s.InputFlags & kInputSnappedPoint) != 0;
   out.NearCount = 0;

@@ -36,8 +36,8 @@ struct NearElements {
 
 // What the search sees of the window and the running step.
 struct PickScope {
-  explicit PickScope(const jorvak::Drawing& d) : Drawing(d) {}
-  const jorvak::Drawing& Drawing;
+  explicit PickScope(const jv::Drawing& d) : Drawing(d) {}
+  const jv::Drawing& Drawing;
   int PickMask = 0;
   int InputFlags = 0;
   bool OnPointButton = false;
@@ -57,7 +57,7 @@ enum class SearchKind {
 
 // The element's distance from (x, y), or nothing when the step does not
 // admit it (visibility filters are not applied here).
-std::optional<double> ElementPickDistance(const PickScope& s, const jorvak::tgDrawBase& e, double x, double y,
+std::optional<double> ElementPickDistance(const PickScope& s, const jv::tgDrawBase& e, double x, double y,
                                           SearchKind kind);
 // Fills `out` with the elements strictly within `pixels` of (x, y).
 void SearchNearElements(const PickScope& s, double x, double y, int pixels, SearchKind kind, NearElements& out);
@@ -66,8 +66,8 @@ void SearchNearElements(const PickScope& s, double x, double y, int pixels, Sear
 bool NextCandidate(NearElements& n);
 
 // Distances of the figures that are not a single primitive.
-double EllipsePickDistance(const jorvak::tgDrawBase& e, double x, double y);
-double CurvePickDistance(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, double x, double y);
-double HatchPickDistance(const jorvak::Drawing& d, const jorvak::tgDrawBase& e, double x, double y);
+double EllipsePickDistance(const jv::tgDrawBase& e, double x, double y);
+double CurvePickDistance(const jv::Drawing& d, const jv::tgDrawBase& e, double x, double y);
+double HatchPickDistance(const jv::Drawing& d, const jv::tgDrawBase& e, double x, double y);
 
 }  // namespace jv

@@ -49,7 +49,7 @@ std::optional<SnapPoint> FindSnapPoint(const PickScope& s, const NearElements& n
 
 // Intersections of two lines, circles or arcs as full figures (lines
 // infinite): 0, 1 or 2 points; `first` is the element of the nearest entry.
-int IntersectElements(const jorvak::tgDrawBase& first, const jorvak::tgDrawBase& other, DPoint& p1, DPoint& p2);
+int IntersectElements(const jv::tgDrawBase& first, const jv::tgDrawBase& other, DPoint& p1, DPoint& p2);
 
 // x' = RoundHalfAway(x / pitch) * pitch, the same for y.
 DPoint GridRound(DPoint p, double pitch);

@@ -9,12 +9,12 @@ namespace jv {
 std::vector<PasteFigure> PasteFigures(const std::filesystem::path& workFile) {
   // A damaged record ends the figures quietly: the paste command reports
   // the damage when it reads the file itself.
-  const jorvak::WorkFile file = jorvak::ReadWorkFile(workFile);
+  const jv::WorkFile file = jv::ReadWorkFile(workFile);
   std::vector<PasteFigure> out;
-  for (const jorvak::ElementRecord& r : file.records) {
+  for (const jv::ElementRecord& r : file.records) {
     const int type = r.head.type;
-    if (type != jorvak::kLine && type != jorvak::kCircle && type != jorvak::kArc) continue;
-    jorvak::tgDrawBase e;
+    if (type != jv::kLine && type != jv::kCircle && type != jv::kArc) continue;
+    jv::tgDrawBase e;
     e.Geometry = r.geometry;
     out.push_back({type, r.head.lineType, r.head.lineWidth, {e.R(0), e.R(1), e.R(2), e.R(3), e.R(4)}});
   }
@@ -25,9 +25,9 @@ void DrawWorkFileAt(DrawContext& dc, const std::filesystem::path& workFile, doub
   for (const PasteFigure& f : PasteFigures(workFile)) {
     dc.SelectPen(kColorXor, f.LineType, f.LineWidth);
     const auto& v = f.Values;
-    if (f.Type == jorvak::kLine) dc.DrawLine(v[0] + x, v[1] + y, v[2] + x, v[3] + y);
-    if (f.Type == jorvak::kCircle) dc.DrawArc(v[0] + x, v[1] + y, v[2], 0, jorvak::kTwoPi);
-    if (f.Type == jorvak::kArc) dc.DrawArc(v[0] + x, v[1] + y, v[2], v[3], v[4]);
+    if (f.Type == jv::kLine) dc.DrawLine(v[0] + x, v[1] + y, v[2] + x, v[3] + y);
+    if (f.Type == jv::kCircle) dc.DrawArc(v[0] + x, v[1] + y, v[2], 0, jv::kTwoPi);
+    if (f.Type == jv::kArc) dc.DrawArc(v[0] + x, v[1] + y, v[2], v[3], v[4]);
   }
 }
 

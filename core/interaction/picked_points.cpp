@@ -8,17 +8,17 @@ namespace jv {
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 DPoint Nearer(DPoint a, DPoint b, DPoint ref) {
   DPoint o;
-  jorvak::NearerPoint(a.x, a.y, b.x, b.y, ref.x, ref.y, o.x, o.y);
+  jv::NearerPoint(a.x, a.y, b.x, b.y, ref.x, ref.y, o.x, o.y);
   return o;
 }
 
 DPoint MidPoint(const tgDrawBase& e) {
   DPoint u;
-  const double len = jorvak::UnitVector(e.R(0), e.R(1), e.R(2), e.R(3), u.x, u.y);
+  const double len = jv::UnitVector(e.R(0), e.R(1), e.R(2), e.R(3), u.x, u.y);
   return {e.R(0) + len / 2 * u.x, e.R(1) + len / 2 * u.y};
 }
 
@@ -26,17 +26,17 @@ DPoint MidPoint(const tgDrawBase& e) {
 
 std::optional<DPoint> PickedEndPoint(const tgDrawBase& e, DPoint current, bool shift) {
   switch (e.Type) {
-    case jorvak::kPoint:
-    case jorvak::kCircle:
-    case jorvak::kSymbol:
-    case jorvak::kEllipse: return DPoint{e.R(0), e.R(1)};
-    case jorvak::kLine:
+    case jv::kPoint:
+    case jv::kCircle:
+    case jv::kSymbol:
+    case jv::kEllipse: return DPoint{e.R(0), e.R(1)};
+    case jv::kLine:
       if (shift) return MidPoint(e);
       return Nearer({e.R(0), e.R(1)}, {e.R(2), e.R(3)}, current);
-    case jorvak::kArc: {
+    case jv::kArc: {
       if (shift) return DPoint{e.R(0), e.R(1)};
       DPoint s, t;
-      jorvak::ArcEndPoints(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), s.x, s.y, t.x, t.y);
+      jv::ArcEndPoints(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), s.x, s.y, t.x, t.y);
       return Nearer(t, s, current);  // equal distances give the start point
     }
     default: return std::nullopt;
@@ -44,8 +44,8 @@ std::optional<DPoint> PickedEndPoint(const tgDrawBase& e, DPoint current, bool s
 }
 
 std::optional<DPoint> PickedTangentPoint(const tgDrawBase& e, DPoint current, bool shift, double commandAngle) {
-  if (e.Type != jorvak::kCircle && e.Type != jorvak::kArc) {
-    if (e.Type == jorvak::kEllipse || e.Type == jorvak::kSymbol || e.Type == jorvak::kPoint)
+  if (e.Type != jv::kCircle && e.Type != jv::kArc) {
+    if (e.Type == jv::kEllipse || e.Type == jv::kSymbol || e.Type == jv::kPoint)
       return DPoint{e.R(0), e.R(1)};
     return PickedEndPoint(e, current, shift);
   }

@@ -9,10 +9,10 @@
 namespace jv {
 
 // Nothing (the caller beeps) for curves, hatchings, dimensions and texts.
-std::optional<DPoint> PickedEndPoint(const jorvak::tgDrawBase& e, DPoint current, bool shift);
+std::optional<DPoint> PickedEndPoint(const jv::tgDrawBase& e, DPoint current, bool shift);
 // The angle-line commands: a circle or arc gives the point where a line of
 // `commandAngle` touches its full circle.
-std::optional<DPoint> PickedTangentPoint(const jorvak::tgDrawBase& e, DPoint current, bool shift,
+std::optional<DPoint> PickedTangentPoint(const jv::tgDrawBase& e, DPoint current, bool shift,
                                          double commandAngle);
 
 }  // namespace jv

@@ -39,7 +39,7 @@ class RubberBand::XorPen {
 std::optional<CircleThrough> CircleFrom3Points(DPoint p1, DPoint p2, DPoint p3) {
   const double ax = p2.x - p1.x, ay = p2.y - p1.y, bx = p3.x - p1.x, by = p3.y - p1.y;
   const double det = ax * by - ay * bx;
-  if (std::abs(det) < jorvak::kGeomEps) return std::nullopt;
+  if (std::abs(det) < jv::kGeomEps) return std::nullopt;
   // Centre relative to p1 from the two perpendicular bisectors.
   const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
   const double ux = (by * a2 - ay * b2) / (2 * det);
@@ -56,7 +56,7 @@ DPoint AngleLineFoot(DPoint a, double angle, DPoint p) {
   const double c = std::cos(angle), s = std::sin(angle);
   const double c90 = std::cos(angle + std::numbers::pi / 2), s90 = std::sin(angle + std::numbers::pi / 2);
   DPoint f = a;
-  jorvak::IntersectLines(a.x, a.y, a.x + 100 * c, a.y + 100 * s, p.x, p.y, p.x + 100 * c90, p.y + 100 * s90, f.x, f.y);
+  jv::IntersectLines(a.x, a.y, a.x + 100 * c, a.y + 100 * s, p.x, p.y, p.x + 100 * c90, p.y + 100 * s90, f.x, f.y);
   return f;
 }
 
@@ -96,7 +96,7 @@ void RubberBand::DrawRectangleFigure(const KindState& s, DPoint p) {
 }
 
 void RubberBand::DrawToolCircleFigure(const KindState& s, DPoint p) {
-  dc_.DrawArc(p.x, p.y, s.Radius, 0, jorvak::kTwoPi);
+  dc_.DrawArc(p.x, p.y, s.Radius, 0, jv::kTwoPi);
 }
 
 void RubberBand::DrawPasteFigure(const KindState&, DPoint p) { DrawWorkFileAt(dc_, WorkFile, p.x, p.y); }
@@ -145,10 +145,10 @@ void RubberBand::PreviewCircle(double x, double y, int flags) {
     s.Anchor = {x, y};
     s.Radius = 0;
   }
-  if (flags & kPreviewRemove) dc_.DrawArc(s.Anchor.x, s.Anchor.y, s.Radius, 0, jorvak::kTwoPi);
+  if (flags & kPreviewRemove) dc_.DrawArc(s.Anchor.x, s.Anchor.y, s.Radius, 0, jv::kTwoPi);
   if (flags & kPreviewDraw) {
-    s.Radius = jorvak::PointDistance(s.Anchor.x, s.Anchor.y, x, y);
-    dc_.DrawArc(s.Anchor.x, s.Anchor.y, s.Radius, 0, jorvak::kTwoPi);
+    s.Radius = jv::PointDistance(s.Anchor.x, s.Anchor.y, x, y);
+    dc_.DrawArc(s.Anchor.x, s.Anchor.y, s.Radius, 0, jv::kTwoPi);
   }
 }
 
@@ -171,16 +171,16 @@ void RubberBand::ThreePointKind(int kind, double x, double y, int flags) {
     s.NothingDrawn = true;
     return;
   }
-  double start = 0, end = jorvak::kTwoPi;
+  double start = 0, end = jv::kTwoPi;
   if (kind == kPreviewArc3) {
-    const double a1 = jorvak::PseudoAngleToRad(jorvak::PseudoAngle(c->cx, c->cy, s.Anchor.x, s.Anchor.y));
-    const double a3 = jorvak::PseudoAngleToRad(jorvak::PseudoAngle(c->cx, c->cy, x, y));
+    const double a1 = jv::PseudoAngleToRad(jv::PseudoAngle(c->cx, c->cy, s.Anchor.x, s.Anchor.y));
+    const double a3 = jv::PseudoAngleToRad(jv::PseudoAngle(c->cx, c->cy, x, y));
     // Counter-clockwise from start to end passes the second point.
-    if (jorvak::PointSideOfLine(s.Anchor.x, s.Anchor.y, s.Second.x, s.Second.y, x, y))
+    if (jv::PointSideOfLine(s.Anchor.x, s.Anchor.y, s.Second.x, s.Second.y, x, y))
       start = a1, end = a3;
     else
       start = a3, end = a1;
-    jorvak::NormalizeArcAngles(start, end);
+    jv::NormalizeArcAngles(start, end);
   }
   dc_.DrawArc(c->cx, c->cy, c->r, start, end);
   s.Last = {c->cx, c->cy};
@@ -233,15 +233,15 @@ void RubberBand::DrawComposite(int kind, DPoint p) {
   if (!Expansion) return;
   ExpansionTarget t = Expansion();
   t.Buffer.Clear();
-  jorvak::tgDrawBase& e = PreviewElement;
+  jv::tgDrawBase& e = PreviewElement;
   if (kind == kPreviewSymbol || kind == kPreviewSymbolMove) {
     const std::string file = kind == kPreviewSymbol ? symbolFile_
-                             : Drawing ? jorvak::GetElementString(*Drawing, e.Text1)
+                             : Drawing ? jv::GetElementString(*Drawing, e.Text1)
                                        : std::string();
     // Keeping the pen colour: the whole symbol takes the XOR colour.
     ExpandSymbol(t, SymbolFolder, p.x, p.y, e.R(2), e.R(3), file, true);
-  } else if (kind == kPreviewTextMove && e.Type == jorvak::kNote) {
-    const std::string text = Drawing ? jorvak::GetElementString(*Drawing, e.Text1) : std::string();
+  } else if (kind == kPreviewTextMove && e.Type == jv::kNote) {
+    const std::string text = Drawing ? jv::GetElementString(*Drawing, e.Text1) : std::string();
     dc_.DrawPrimitiveText(e.R(0), e.R(1), e.R(2), e.R(3), text, e.Byte(32) != 0);
     return;
   } else if (!Drawing || !ExpandCompositeElement(t, *Drawing, e, SymbolFolder)) {
@@ -263,7 +263,7 @@ void RubberBand::CompositeKind(int kind, double x, double y, int flags) {
     // A note has its position only; annotations offer two to four points.
     const int type = PreviewElement.Type;
     const int last = type == 36 ? 3 : (type == 35 || type == 38) ? 2 : 1;
-    const int k = type == jorvak::kNote ? 0 : std::clamp(NotePointIndex, 0, last);
+    const int k = type == jv::kNote ? 0 : std::clamp(NotePointIndex, 0, last);
     PreviewElement.SetR(2 * k, x);
     PreviewElement.SetR(2 * k + 1, y);
   }
@@ -286,7 +286,7 @@ void RubberBand::PreviewTextMove(double x, double y, int flags, int element) {
 void RubberBand::PreviewSymbol(double x, double y, int flags, double angle, double scale, const std::string& file) {
   if (flags & kPreviewStart) {
     PreviewElement = {};
-    PreviewElement.Type = jorvak::kSymbol;
+    PreviewElement.Type = jv::kSymbol;
     PreviewElement.SetR(0, x);
     PreviewElement.SetR(1, y);
     PreviewElement.SetR(2, angle);

@@ -79,10 +79,10 @@ class RubberBand {
   std::filesystem::path WorkFile;  // read by the paste preview
   // Moved dimensions, notes and symbols are drawn through their expansion:
   // the drawing holds their texts, the target is the buffer and the pen.
-  const jorvak::Drawing* Drawing = nullptr;
+  const jv::Drawing* Drawing = nullptr;
   std::function<ExpansionTarget()> Expansion;
   std::filesystem::path SymbolFolder;
-  jorvak::tgDrawBase PreviewElement;  // the image being moved; the element stays
+  jv::tgDrawBase PreviewElement;  // the image being moved; the element stays
   int NotePointIndex = 0;             // the annotation point the note move moves
 
   void PreviewLine(double x, double y, int flags);

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace jorvak {
+namespace jv {
 
 static_assert(std::endian::native == std::endian::little,
               "geometry areas are copied byte for byte into little-endian files");
@@ -162,4 +162,4 @@ struct tgP2 {
 };
 using tgP2Array = std::vector<tgP2>;
 
-}  // namespace jorvak
+}  // namespace jv

@@ -13,7 +13,7 @@
 #include "core/model/user_note.h"
 #include "platform/memory/large_blocks.h"
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr int kHeaderBlockBytes = 1248;
 
@@ -57,4 +57,4 @@ struct Drawing {
   UserNotes Notes;
 };
 
-}  // namespace jorvak
+}  // namespace jv

@@ -5,7 +5,7 @@
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_store.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 // Takes a slot and fills the fields every constructor sets; the geometry
@@ -292,4 +292,4 @@ int AddBalloonElement(Drawing& d, int colour, int width, double cx, double cy, d
   return Finish(d, i, drawNow);
 }
 
-}  // namespace jorvak
+}  // namespace jv

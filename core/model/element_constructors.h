@@ -12,7 +12,7 @@
 #include "core/model/element_painter.h"
 #include "core/model/model_settings.h"
 
-namespace jorvak {
+namespace jv {
 
 // Lines shorter than this are refused.
 inline constexpr double kMinLineLength = 0.001;
@@ -86,4 +86,4 @@ int AddBalloonElement(Drawing& d, int colour, int width, double cx, double cy, d
 // True for the texts the text constructor refuses.
 bool IsRefusedNoteText(const std::string& text);
 
-}  // namespace jorvak
+}  // namespace jv

@@ -2,7 +2,7 @@
 // never draws by itself; the window passes its painter, tests pass a fake.
 #pragma once
 
-namespace jorvak {
+namespace jv {
 
 struct Drawing;
 
@@ -16,4 +16,4 @@ class ElementPainter {
   virtual bool DrawElement(const Drawing& d, int index, int colour) = 0;
 };
 
-}  // namespace jorvak
+}  // namespace jv

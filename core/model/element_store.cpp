@@ -7,7 +7,7 @@
 #include "core/model/cp932_bytes.h"
 #include "core/model/store_growth.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 template <class Store> bool GrowIfFull(Store& v) {
@@ -83,4 +83,4 @@ int GetLineColor(const ModelSettings& s) { return s.PenColor != -1 ? s.PenColor 
 int GetDimensionColor(const ModelSettings& s) { return s.PenColor != -1 ? s.PenColor : s.AutoPenDim; }
 int GetTextColor(const ModelSettings& s) { return s.PenColor != -1 ? s.PenColor : s.AutoPenText; }
 
-}  // namespace jorvak
+}  // namespace jv

@@ -7,7 +7,7 @@
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr int kStoreGrowth = 10000;
 
@@ -33,4 +33,4 @@ int GetTextColor(const ModelSettings& s);
 // of double-byte characters (a trail byte may look like a letter).
 std::string Cp932AsciiUpper(const std::string& text);
 
-}  // namespace jorvak
+}  // namespace jv

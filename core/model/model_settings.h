@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace jorvak {
+namespace jv {
 
 struct ModelSettings {
   int PenColor = -1;     // the main window's pen colour; -1 = automatic
@@ -19,4 +19,4 @@ struct ModelSettings {
   std::string FontBoxName;   // font face shown in the main window's font box
 };
 
-}  // namespace jorvak
+}  // namespace jv

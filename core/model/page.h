@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace jorvak {
+namespace jv {
 
 // Elements and the window number pages and layers with 16-bit values: a
 // drawing holds at most this many pages, and a page this many layers.
@@ -32,4 +32,4 @@ struct tgPage {
   bool operator==(const tgPage&) const = default;
 };
 
-}  // namespace jorvak
+}  // namespace jv

@@ -4,7 +4,7 @@
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 tgPage& Current(Drawing& d) { return d.Pages.at(d.CurrentPage); }
@@ -212,4 +212,4 @@ int CheckPageLayerRange(Drawing& d) {
   return deleted;
 }
 
-}  // namespace jorvak
+}  // namespace jv

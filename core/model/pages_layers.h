@@ -8,7 +8,7 @@
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
 
-namespace jorvak {
+namespace jv {
 
 // The name with its extension (from the last '.' of the last path part)
 // replaced by `ext`, or `ext` appended when there is none.
@@ -38,4 +38,4 @@ int LayerCount(const Drawing& d);
 // many, leaving one message in the notes when there were any.
 int CheckPageLayerRange(Drawing& d);
 
-}  // namespace jorvak
+}  // namespace jv

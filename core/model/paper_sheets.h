@@ -1,7 +1,7 @@
 // The sheets of the paper codes a page can have.
 #pragma once
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr int kPaperCodes = 5;  // 0 A0 .. 4 A4
 
@@ -13,4 +13,4 @@ struct SheetSize {
 inline constexpr SheetSize kPaperSheets[kPaperCodes] = {
     {1191.5, 843.5}, {843.5, 596.5}, {596.5, 422.5}, {422.5, 299.5}, {299.5, 212.5}};
 
-}  // namespace jorvak
+}  // namespace jv

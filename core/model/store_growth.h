@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace jorvak {
+namespace jv {
 
 // The capacity after a growth: half as much again, at least `least` more,
 // so that filling a store one slot at a time costs time in proportion to
@@ -19,4 +19,4 @@ inline std::size_t GrownCapacity(std::size_t capacity, std::size_t least) {
 // 32-bit. Tests lower it to meet a store that cannot grow.
 inline std::size_t StoreSlotLimit = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
 
-}  // namespace jorvak
+}  // namespace jv

@@ -2,7 +2,7 @@
 
 #include "core/model/store_growth.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 bool Append(std::vector<tgUndo>& list, int32_t group, int kind, int index, const tgDrawBase& image) {
@@ -128,4 +128,4 @@ HistoryStep RedoEdit(Drawing& d, ElementPainter* painter) {
   return Step(d, Direction{d.RedoList, d.RedoGroup, d.UndoGroup, &RecordUndo}, painter);
 }
 
-}  // namespace jorvak
+}  // namespace jv

@@ -5,7 +5,7 @@
 #include "core/model/drawing.h"
 #include "core/model/element_painter.h"
 
-namespace jorvak {
+namespace jv {
 
 inline constexpr int kUndoGrowth = 1000;
 
@@ -31,4 +31,4 @@ enum class HistoryStep {
 HistoryStep UndoEdit(Drawing& d, ElementPainter* painter = nullptr);
 HistoryStep RedoEdit(Drawing& d, ElementPainter* painter = nullptr);
 
-}  // namespace jorvak
+}  // namespace jv

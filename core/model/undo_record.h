@@ -5,7 +5,7 @@
 
 #include "core/model/draw_base.h"
 
-namespace jorvak {
+namespace jv {
 
 // What an operation did to an element; 10-12 are the same for one element of
 // an operation on many.
@@ -22,4 +22,4 @@ struct tgUndo {
   bool operator==(const tgUndo&) const = default;
 };
 
-}  // namespace jorvak
+}  // namespace jv

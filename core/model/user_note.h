@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace jorvak {
+namespace jv {
 
 enum class NoteKind {
   PlainMessage,    // a plain message box
@@ -23,4 +23,4 @@ struct UserNote {
 };
 using UserNotes = std::vector<UserNote>;
 
-}  // namespace jorvak
+}  // namespace jv

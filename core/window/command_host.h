@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cam/cam_page_values.h"
+#include "core/machining/cam_page_values.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv {

@@ -84,8 +84,8 @@ bool TDrawForm::WriteBackupCopy() {
   const bool modified = drawing.Modified;
   // Opened from the backup folder and read short: the copy would replace
   // the damaged file unasked.
-  if (!drawing.DamagedSource.empty() && jorvak::SameFile(folder / name, drawing.DamagedSource)) return false;
-  const jorvak::FileResult result = jorvak::SaveDrawingFile(drawing, folder / name);
+  if (!drawing.DamagedSource.empty() && jv::SameFile(folder / name, drawing.DamagedSource)) return false;
+  const jv::FileResult result = jv::SaveDrawingFile(drawing, folder / name);
   drawing.Modified = modified;
   jv::ShowUserNotes(result.notes);
   return result.ok;

@@ -11,8 +11,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "cam/display/cutter_paths.h"
-#include "cam/nc_words.h"
+#include "core/display/cutter_paths.h"
+#include "core/machining/nc_words.h"
 #include "core/contours/contour_chaining.h"
 #include "core/display/draw_context.h"
 #include "core/display/primitive_buffer.h"
@@ -55,7 +55,7 @@ class TDrawForm : public QWidget {
   // Its `Modified` flag is set by every change and cleared when a drawing is
   // started or written; the main window asks before a modified drawing is
   // discarded.
-  jorvak::Drawing drawing;
+  jv::Drawing drawing;
 
   // ---- dispatcher and input state -----------------------------------------
   // The input state of the running command's step (core/window/dispatcher.cpp).
@@ -113,7 +113,7 @@ class TDrawForm : public QWidget {
 
   void DrawElement(int index, int color);
   // The way the drawing's own operations (constructors, undo) draw.
-  jorvak::ElementPainter* Painter();
+  jv::ElementPainter* Painter();
   void RedrawAll(bool direct);
   void DrawPageFrame(int color);
   void DrawGrid();
@@ -215,7 +215,7 @@ class TDrawForm : public QWidget {
   // window) rebuilds the layer tabs.
   std::function<void()> LayersChanged;
   // The settings the drawing's own rules read, from the settings store.
-  jorvak::ModelSettings DrawingRules() const;
+  jv::ModelSettings DrawingRules() const;
   void ShowFileName();
   void RefreshLayerTabs();
   void NewDrawing(const std::string& fileName);
@@ -247,17 +247,17 @@ class TDrawForm : public QWidget {
   bool ImportWithConverter(const std::string& fileName, bool layerFlag);
   // False (nothing else changed) when the file could not be written.
   bool WriteDxfFile(const std::string& fileName);
-  jorvak::DxfSources DxfExpansion();
-  void ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill);
+  jv::DxfSources DxfExpansion();
+  void ImportInto(const std::string& fileName, const std::function<void(jv::tgPage&)>& fill);
   // The same, but when `fill` answers false or throws, the open drawing is
   // put back as it was and nothing else changes: false (or the throw).
-  bool TryImportInto(const std::string& fileName, const std::function<bool(jorvak::tgPage&)>& fill);
+  bool TryImportInto(const std::string& fileName, const std::function<bool(jv::tgPage&)>& fill);
 
   // ---- contours -----------------------------------------------------------
   // The chained contour (core/contours); ChainState is input.ChainState.
-  jorvak::ContourBuffer ContourBuffer;
-  jorvak::ContourBuffer ContourWorkBuffer;  // the pocket commands' contours
-  jorvak::ContourChain Chain;
+  jv::ContourBuffer ContourBuffer;
+  jv::ContourBuffer ContourWorkBuffer;  // the pocket commands' contours
+  jv::ContourChain Chain;
   bool ContourClosed = false;  // the contour offset commands' chaining result
   // The chained elements and the offered branches, drawn by a full redraw
   // while chaining is under way.
@@ -268,10 +268,10 @@ class TDrawForm : public QWidget {
   // window's rounding mode and dimension factor, and the centring of a
   // dimension's text point on its dimension line or arc.
   std::string DimensionValueText(double value, bool cutZeros);
-  void CenterLinearDimensionText(jorvak::tgDrawBase& e, int textLength);
-  void CenterAngleDimensionText(jorvak::tgDrawBase& e);
-  bool LinearDimensionTextInside(const jorvak::tgDrawBase& e) const;
-  bool AngleDimensionTextInside(const jorvak::tgDrawBase& e) const;
+  void CenterLinearDimensionText(jv::tgDrawBase& e, int textLength);
+  void CenterAngleDimensionText(jv::tgDrawBase& e);
+  bool LinearDimensionTextInside(const jv::tgDrawBase& e) const;
+  bool AngleDimensionTextInside(const jv::tgDrawBase& e) const;
 
   // ---- dimension commands -------------------------------------------------
   // (commands/create/dimension_support.cpp) Whether Shift is held as a pick
@@ -493,7 +493,7 @@ class TDrawForm : public QWidget {
   void WriteMouseMillNc();
   // The Z-level stage from the chained contour cut at P and the profile;
   // listed, or dropped when the contour cannot take the tool.
-  void WriteZLevelNc(double px, double py, const jorvak::tgDrawBase& profile);
+  void WriteZLevelNc(double px, double py, const jv::tgDrawBase& profile);
   // Whether the Alt key is held now (a mouse-mill point reached by a rapid).
   bool AltHeld() const;
 
@@ -512,8 +512,8 @@ class TDrawForm : public QWidget {
 
  private:
   bool shownOnce_ = false;
-  std::unique_ptr<jorvak::ElementPainter> painter_;
-  std::function<bool(const jorvak::Drawing&, const jorvak::tgDrawBase&)> CompositeDrawing();
+  std::unique_ptr<jv::ElementPainter> painter_;
+  std::function<bool(const jv::Drawing&, const jv::tgDrawBase&)> CompositeDrawing();
   void ShowViewStep(jv::ViewStep step, const char* warning, const char* caption);
 };
 

@@ -27,7 +27,7 @@ void SetBusyCursor(bool busy) {
 }
 
 // What the chaining shows on the drawing window.
-class FormChainDisplay : public jorvak::ChainDisplay {
+class FormChainDisplay : public jv::ChainDisplay {
  public:
   explicit FormChainDisplay(TDrawForm& form) : form_(form) {}
   void DrawElement(int index, int colour) override {
@@ -48,12 +48,12 @@ class FormChainDisplay : public jorvak::ChainDisplay {
 // One left click while chaining runs, at the current point.
 int ChainClick(TDrawForm& form) {
   FormChainDisplay display(form);
-  return jorvak::ChainStep(form.drawing, form.ContourBuffer, form.Chain, form.input.ChainState,
+  return jv::ChainStep(form.drawing, form.ContourBuffer, form.Chain, form.input.ChainState,
                            form.input.CurrentPoint.x, form.input.CurrentPoint.y, &display);
 }
 
 // What the contour steps ask of the window and the main window.
-class ContourWindow : public jorvak::ContourCommandHost {
+class ContourWindow : public jv::ContourCommandHost {
  public:
   explicit ContourWindow(TDrawForm& form) : form_(form) {}
   void ShowPrompt(int textId) override { form_.ShowPrompt(textId); }
@@ -68,7 +68,7 @@ class ContourWindow : public jorvak::ContourCommandHost {
   // ChainState and does nothing after sending it.
   void SendChainClick() override {
     const int event = ChainClick(form_);
-    if (event != jorvak::kEventBranchWait) form_.ExecuteCommand(event);
+    if (event != jv::kEventBranchWait) form_.ExecuteCommand(event);
   }
   void Restart() override { form_.ExecuteCommand(jv::kEventStart); }
 
@@ -80,9 +80,9 @@ class ContourWindow : public jorvak::ContourCommandHost {
 // the step machine works on copies that go back before anything it sends
 // (the chaining click, the restart) reaches the dispatcher again, or when
 // the step returns without sending anything.
-class MainWindowSync : public jorvak::ContourCommandHost {
+class MainWindowSync : public jv::ContourCommandHost {
  public:
-  MainWindowSync(jorvak::ContourCommandHost& inner, jv::CommandHost& main)
+  MainWindowSync(jv::ContourCommandHost& inner, jv::CommandHost& main)
       : inner_(inner), main_(main), step(main.CurrentCommandStep()), distance(main.RememberedOffset()) {}
   void ShowPrompt(int id) override { inner_.ShowPrompt(id); }
   void SetInputState(int mask, int flags) override { inner_.SetInputState(mask, flags); }
@@ -109,12 +109,12 @@ class MainWindowSync : public jorvak::ContourCommandHost {
   double distance;
 
  private:
-  jorvak::ContourCommandHost& inner_;
+  jv::ContourCommandHost& inner_;
   jv::CommandHost& main_;
   bool flushed_ = false;
 };
 
-template <void (*Step)(jorvak::ContourCommandContext&, int)>
+template <void (*Step)(jv::ContourCommandContext&, int)>
 void RunContourStep(TDrawForm& form, int event) {
   jv::CommandHost* main = jv::MainWindowHost;
   if (!main) return;
@@ -123,10 +123,10 @@ void RunContourStep(TDrawForm& form, int event) {
   ContourWindow window(form);
   FormChainDisplay display(form);
   MainWindowSync sync(window, *main);
-  jorvak::ModelSettings colours;
+  jv::ModelSettings colours;
   colours.PenColor = main->PenColorCode();
   if (ConfigSettings) colours.AutoPenLine = ConfigSettings->AutoPenLine;
-  jorvak::ContourCommandContext c{form.drawing,
+  jv::ContourCommandContext c{form.drawing,
                                   form.ContourBuffer,
                                   form.Chain,
                                   form.input.ChainState,
@@ -138,7 +138,7 @@ void RunContourStep(TDrawForm& form, int event) {
                                   form.input.CurrentPoint.x,
                                   form.input.CurrentPoint.y,
                                   form.input.TypedValue,
-                                  jorvak::GetLineColor(colours),
+                                  jv::GetLineColor(colours),
                                   main->PenLineTypeCode(),
                                   main->PenLineWidthCode(),
                                   &display,
@@ -153,13 +153,13 @@ void RunContourStep(TDrawForm& form, int event) {
 
 void TDrawForm::DrawChainState() {
   FormChainDisplay display(*this);
-  jorvak::DrawChainState(ContourBuffer, Chain, display);
+  jv::DrawChainState(ContourBuffer, Chain, display);
 }
 
-void TDrawForm::ContourOffsetCommand(int event) { RunContourStep<&jorvak::ContourOffsetCommand>(*this, event); }
+void TDrawForm::ContourOffsetCommand(int event) { RunContourStep<&jv::ContourOffsetCommand>(*this, event); }
 
 void TDrawForm::ContourOffsetCornerCommand(int event) {
-  RunContourStep<&jorvak::ContourOffsetCornerCommand>(*this, event);
+  RunContourStep<&jv::ContourOffsetCornerCommand>(*this, event);
 }
 
 int TDrawForm::ChainContour(int element, double x, double y) {
@@ -167,8 +167,8 @@ int TDrawForm::ChainContour(int element, double x, double y) {
   SetBusyCursor(true);
   // The contour repair bridges wider gaps than the chaining's own.
   const bool repairing = jv::MainWindowHost && jv::MainWindowHost->RunningCommand() == kContourRepairCommand;
-  const double gap = repairing ? jv::MainWindowHost->RepairGap() : jorvak::kChainTolerance;
-  const int result = jorvak::ChainContour(drawing, ContourBuffer, Chain, element, x, y, &display, gap);
+  const double gap = repairing ? jv::MainWindowHost->RepairGap() : jv::kChainTolerance;
+  const int result = jv::ChainContour(drawing, ContourBuffer, Chain, element, x, y, &display, gap);
   SetBusyCursor(false);
   jv::ShowUserNotes(drawing.Notes);
   drawing.Notes.clear();
@@ -176,17 +176,17 @@ int TDrawForm::ChainContour(int element, double x, double y) {
 }
 
 void TDrawForm::StartContourChoice() {
-  input.ChainState = jorvak::kChaining;
+  input.ChainState = jv::kChaining;
   interactionHost.ChainStep = [this] { return ChainClick(*this); };
   input.PickedElement = -1;
   // The press and release of the pick itself: an unbranched chain ends here.
   const int event = ChainClick(*this);
-  if (event != jorvak::kEventBranchWait) ExecuteCommand(event);
+  if (event != jv::kEventBranchWait) ExecuteCommand(event);
 }
 
 bool TDrawForm::OffsetContour(double distance) {
   SetBusyCursor(true);
-  const bool done = jorvak::OffsetContour(ContourBuffer, distance, drawing.Notes);
+  const bool done = jv::OffsetContour(ContourBuffer, distance, drawing.Notes);
   SetBusyCursor(false);
   jv::ShowUserNotes(drawing.Notes);
   drawing.Notes.clear();

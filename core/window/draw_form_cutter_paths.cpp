@@ -1,9 +1,9 @@
 // The drawing window's side of the recorded tool paths: the routines of
 // cam/display drawn with this window's arrowhead size, the CAM page's
 // detailed-path switch and the one machining state.
-#include "cam/cam_state.h"
-#include "cam/display/cutter_paths.h"
-#include "cam/stage_list.h"
+#include "core/machining/cam_state.h"
+#include "core/display/cutter_paths.h"
+#include "core/machining/stage_list.h"
 #include "core/display/machining_display.h"
 #include "core/window/draw_form.h"
 

@@ -4,7 +4,7 @@
 // core/display on plain data; these members gather the window's state.
 #include "platform/text/language_texts.h"
 #include "core/window/config_settings.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "core/display/composite_expansion.h"
 #include "core/display/element_drawing.h"
 #include "core/display/machining_display.h"
@@ -29,10 +29,10 @@ constexpr const char* kRefreshError = "Refresh() Erroe...";
 
 QRgb RgbOf(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-class FormPainter : public jorvak::ElementPainter {
+class FormPainter : public jv::ElementPainter {
  public:
   explicit FormPainter(TDrawForm& form) : form_(form) {}
-  bool DrawElement(const jorvak::Drawing&, int index, int colour) override {
+  bool DrawElement(const jv::Drawing&, int index, int colour) override {
     form_.DrawElement(index, colour);
     return form_.drawing.Elements.at(index).OnScreen != 0;
   }
@@ -63,13 +63,13 @@ class BusyCursor {
 
 void TDrawForm::FormCreate() {
   LoadDisplaySettings();
-  jorvak::ModelSettings model;
+  jv::ModelSettings model;
   if (ConfigSettings) {
     model.PaperSize = ConfigSettings->PaperSize;
     model.PaperDirection = ConfigSettings->PaperDirection;
   }
   // Empty stores and history, one page "Page0" with one visible layer.
-  jorvak::NewDrawing(drawing, drawing.FileName, model);
+  jv::NewDrawing(drawing, drawing.FileName, model);
 
   view.ViewScale = 1.0;
   ShowScale();
@@ -92,7 +92,7 @@ void TDrawForm::FormCreate() {
   input.LocalOrigin = {};
   ConnectDisplayHooks();
   InitMachining();
-  jorvak::ClearUndoHistory(drawing);
+  jv::ClearUndoHistory(drawing);
   ExecuteCommand(jv::kEventStart);
 }
 
@@ -220,7 +220,7 @@ void TDrawForm::ShowScale() {
 void TDrawForm::ZoomToFit() {
   jv::PageSheet sheet;
   if (drawing.CurrentPage >= 0 && drawing.CurrentPage < int(drawing.Pages.size())) {
-    const jorvak::tgPage& p = drawing.Pages[drawing.CurrentPage];
+    const jv::tgPage& p = drawing.Pages[drawing.CurrentPage];
     sheet = {p.OriginX, p.OriginY, p.PaperCode, p.Orientation, p.PageScale};
   }
   const std::vector<jv::DPoint> points = jv::PageExtentCorners(drawing);
@@ -233,7 +233,7 @@ void TDrawForm::ZoomToFit() {
 // Symbols, dimensions and annotations: expanded into the primitive buffer,
 // then drawn from it.
 jv::CompositeDrawer TDrawForm::CompositeDrawing() {
-  return [this](const jorvak::Drawing& d, const jorvak::tgDrawBase& e) {
+  return [this](const jv::Drawing& d, const jv::tgDrawBase& e) {
     jv::ExpansionTarget target{primitives, display, scaled};
     if (!jv::ExpandCompositeElement(target, d, e, displaySettings.SymbolFolder)) return false;
     return primitives.DrawPrimitives(display);
@@ -246,7 +246,7 @@ void TDrawForm::DrawElement(int index, int color) {
   update();
 }
 
-jorvak::ElementPainter* TDrawForm::Painter() {
+jv::ElementPainter* TDrawForm::Painter() {
   if (!painter_) painter_ = std::make_unique<FormPainter>(*this);
   return painter_.get();
 }
@@ -302,8 +302,8 @@ void TDrawForm::RedrawAll(bool direct) {
 
 void TDrawForm::DrawPageFrame(int color) {
   if (drawing.CurrentPage < 0 || drawing.CurrentPage >= int(drawing.Pages.size())) return;
-  const jorvak::tgPage& page = drawing.Pages[drawing.CurrentPage];
-  const std::vector<jorvak::Figure> frame = jv::LoadPageFrame(displaySettings.TitleFolder, page);
+  const jv::tgPage& page = drawing.Pages[drawing.CurrentPage];
+  const std::vector<jv::Figure> frame = jv::LoadPageFrame(displaySettings.TitleFolder, page);
   jv::DrawPageFrame(display, page, displaySettings.ShowPaperSize, frame, color);
 }
 

@@ -32,8 +32,8 @@ std::string PageNameOf(const std::string& fileName) {
 
 }  // namespace
 
-jorvak::ModelSettings TDrawForm::DrawingRules() const {
-  jorvak::ModelSettings s;
+jv::ModelSettings TDrawForm::DrawingRules() const {
+  jv::ModelSettings s;
   if (!ConfigSettings) return s;
   s.AutoPenLine = ConfigSettings->AutoPenLine;
   s.AutoPenDim = ConfigSettings->AutoPenDim;
@@ -56,7 +56,7 @@ void TDrawForm::RefreshLayerTabs() {
 }
 
 void TDrawForm::NewDrawing(const std::string& fileName) {
-  jorvak::NewDrawing(drawing, fileName, DrawingRules());
+  jv::NewDrawing(drawing, fileName, DrawingRules());
   ShowFileName();
   RefreshLayerTabs();
 }
@@ -64,13 +64,13 @@ void TDrawForm::NewDrawing(const std::string& fileName) {
 namespace {
 
 // Shows what a reader or writer left for the user and tells whether it worked.
-bool Reported(const jorvak::FileResult& r) {
+bool Reported(const jv::FileResult& r) {
   jv::ShowUserNotes(r.notes);
   return r.ok;
 }
 
 // A drawing read short says so once, naming the file, whatever the damage.
-bool ReportedRead(const jorvak::FileResult& r, const std::string& fileName) {
+bool ReportedRead(const jv::FileResult& r, const std::string& fileName) {
   if (!Reported(r)) return false;
   if (!r.issues.empty()) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();
@@ -83,47 +83,47 @@ bool ReportedRead(const jorvak::FileResult& r, const std::string& fileName) {
 }  // namespace
 
 bool TDrawForm::LoadDrawingFile(const std::string& fileName) {
-  if (!ReportedRead(jorvak::LoadDrawingFile(drawing, fileName, DrawingRules()), fileName)) return false;
+  if (!ReportedRead(jv::LoadDrawingFile(drawing, fileName, DrawingRules()), fileName)) return false;
   ShowFileName();
   RefreshLayerTabs();
   return true;
 }
 
 bool TDrawForm::LoadSiblingFile(const std::string& fileName) {
-  if (!ReportedRead(jorvak::LoadSiblingFile(drawing, fileName, DrawingRules()), fileName)) return false;
+  if (!ReportedRead(jv::LoadSiblingFile(drawing, fileName, DrawingRules()), fileName)) return false;
   ShowFileName();
   RefreshLayerTabs();
   return true;
 }
 
 bool TDrawForm::SaveDrawingFile(const std::string& fileName) {
-  return Reported(jorvak::SaveDrawingFile(drawing, fileName));
+  return Reported(jv::SaveDrawingFile(drawing, fileName));
 }
 
 bool TDrawForm::SaveSiblingFile(const std::string& fileName) {
-  return Reported(jorvak::SaveSiblingFile(drawing, fileName));
+  return Reported(jv::SaveSiblingFile(drawing, fileName));
 }
 
 // The imports' common frame: a new drawing named after the file with its
 // page named after the name part, `fill` for the content, then layer 0,
 // tabs, fitted view, redraw, no history and the start event.
-void TDrawForm::ImportInto(const std::string& fileName, const std::function<void(jorvak::tgPage&)>& fill) {
-  TryImportInto(fileName, [&fill](jorvak::tgPage& page) {
+void TDrawForm::ImportInto(const std::string& fileName, const std::function<void(jv::tgPage&)>& fill) {
+  TryImportInto(fileName, [&fill](jv::tgPage& page) {
     fill(page);
     return true;
   });
 }
 
-bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<bool(jorvak::tgPage&)>& fill) {
+bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<bool(jv::tgPage&)>& fill) {
   // The open drawing waits aside, whole, until the import has given
   // something; messages it has not shown yet go on with the new one.
-  jorvak::Drawing kept = std::move(drawing);
+  jv::Drawing kept = std::move(drawing);
   drawing.HeaderBlock = kept.HeaderBlock;
   drawing.Notes = kept.Notes;
   bool filled = false;
   try {
-    jorvak::NewDrawing(drawing, fileName, DrawingRules());
-    jorvak::tgPage& page = drawing.Pages[drawing.CurrentPage];
+    jv::NewDrawing(drawing, fileName, DrawingRules());
+    jv::tgPage& page = drawing.Pages[drawing.CurrentPage];
     page.PageName = PageNameOf(fileName);
     filled = fill(page);
   } catch (...) {
@@ -139,22 +139,22 @@ bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<b
   RefreshLayerTabs();
   ZoomToFit();
   RedrawAll(false);
-  jorvak::ClearUndoHistory(drawing);
+  jv::ClearUndoHistory(drawing);
   ExecuteCommand(-1);
   return true;
 }
 
-jorvak::DxfSources TDrawForm::DxfExpansion() {
-  jorvak::DxfSources sources;
-  sources.CurvePolyline = [](std::span<const jorvak::tgPoint> points, bool closed) {
+jv::DxfSources TDrawForm::DxfExpansion() {
+  jv::DxfSources sources;
+  sources.CurvePolyline = [](std::span<const jv::tgPoint> points, bool closed) {
     std::vector<jv::DPoint> in;
     in.reserve(points.size());
     for (const auto& p : points) in.push_back({p.x, p.y});
-    std::vector<jorvak::tgPoint> out;
+    std::vector<jv::tgPoint> out;
     for (const jv::DPoint& p : jv::CurveStepPoints(in, closed)) out.push_back({p.x, p.y});
     return out;
   };
-  sources.Expand = [this](const jorvak::tgDrawBase& e, int colour, std::vector<jorvak::DxfPrimitive>& out) {
+  sources.Expand = [this](const jv::tgDrawBase& e, int colour, std::vector<jv::DxfPrimitive>& out) {
     // The expansion appends with the pen in force: the element's colour,
     // so that dimensions and annotations carry it into their primitives.
     const auto savedColor = display.ActiveColor, savedType = display.ActiveLineType,
@@ -178,20 +178,20 @@ jorvak::DxfSources TDrawForm::DxfExpansion() {
 
 bool TDrawForm::WriteDxfFile(const std::string& fileName) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  jorvak::DxfOptions options;
-  const jorvak::tgPage* page =
+  jv::DxfOptions options;
+  const jv::tgPage* page =
       drawing.CurrentPage >= 0 && drawing.CurrentPage < static_cast<int>(drawing.Pages.size())
           ? &drawing.Pages[drawing.CurrentPage]
           : nullptr;
   if (ConfigSettings) {
     options.DxfTextFactor = ConfigSettings->DxfTextFactor;
     if (page && !page->FrameFile.empty()) {
-      if (auto found = jorvak::ResolveInFolder(ConfigSettings->TitleFolder, jv::Utf8FromCp932(page->FrameFile)))
+      if (auto found = jv::ResolveInFolder(ConfigSettings->TitleFolder, jv::Utf8FromCp932(page->FrameFile)))
         options.TitleBlockFile = *found;
     }
   }
   if (page) UpdateScaledSizes(page->SizeFactor);
-  const bool ok = jorvak::WriteDxfFile(drawing, fileName, options, DxfExpansion());
+  const bool ok = jv::WriteDxfFile(drawing, fileName, options, DxfExpansion());
   QGuiApplication::restoreOverrideCursor();
   return ok;
 }

@@ -7,11 +7,11 @@
 
 namespace {
 
-void Finish(TDrawForm& form, jorvak::HistoryStep step) {
+void Finish(TDrawForm& form, jv::HistoryStep step) {
   switch (step) {
-    case jorvak::HistoryStep::Beep: jv::Ui().Beep(); return;
-    case jorvak::HistoryStep::NotFound: return;
-    case jorvak::HistoryStep::Done:
+    case jv::HistoryStep::Beep: jv::Ui().Beep(); return;
+    case jv::HistoryStep::NotFound: return;
+    case jv::HistoryStep::Done:
       // The model marked the drawing modified. The running command may hold
       // elements that are gone now: it starts again.
       form.ExecuteCommand(jv::kEventStart);
@@ -21,6 +21,6 @@ void Finish(TDrawForm& form, jorvak::HistoryStep step) {
 
 }  // namespace
 
-void TDrawForm::UndoEdit() { Finish(*this, jorvak::UndoEdit(drawing, Painter())); }
+void TDrawForm::UndoEdit() { Finish(*this, jv::UndoEdit(drawing, Painter())); }
 
-void TDrawForm::RedoEdit() { Finish(*this, jorvak::RedoEdit(drawing, Painter())); }
+void TDrawForm::RedoEdit() { Finish(*this, jv::RedoEdit(drawing, Painter())); }

@@ -73,7 +73,7 @@ void TDrawForm::ClearHighlight() {
     return;
   }
   if (picked < 0 || picked >= int(drawing.Elements.size())) return;
-  const jorvak::tgDrawBase& e = drawing.Elements[picked];
+  const jv::tgDrawBase& e = drawing.Elements[picked];
   if (e.Deleted || e.Page != drawing.CurrentPage) return;
   const bool backLayer = interactionHost.BackLayerColourDown && interactionHost.BackLayerColourDown();
   DrawElement(picked, e.Layer == drawing.CurrentLayer || backLayer ? e.Color : 23);
@@ -133,7 +133,7 @@ void TDrawForm::TrackCursor(double x, double y) {
       if (p->Cursor != jv::CursorShape::Keep) CursorNo = int(p->Cursor);
       setCursor(jv::ProgramCursor(CursorNo));
       const bool same = input.PickedElement == -2 &&
-                        jorvak::PointDistance(p->Point.x, p->Point.y, input.CurrentPoint.x, input.CurrentPoint.y) <
+                        jv::PointDistance(p->Point.x, p->Point.y, input.CurrentPoint.x, input.CurrentPoint.y) <
                             jv::kSameSnapDistance;
       Near.NearCount = 0;
       if (same) return;

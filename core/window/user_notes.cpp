@@ -7,25 +7,25 @@
 
 namespace jv {
 
-void ShowUserNotes(const jorvak::UserNotes& notes) {
-  for (const jorvak::UserNote& note : notes) {
+void ShowUserNotes(const jv::UserNotes& notes) {
+  for (const jv::UserNote& note : notes) {
     // The notes are the program's own texts, all of which CP932 holds.
     const std::string text = Cp932Literal(note.text);
     const std::string caption = ProgramTexts().TextById(0x0300);
     switch (note.kind) {
-      case jorvak::NoteKind::PlainMessage:
+      case jv::NoteKind::PlainMessage:
         Ui().ShowMessage(text);
         break;
-      case jorvak::NoteKind::StopBox:
+      case jv::NoteKind::StopBox:
         Ui().MessageBox(text, caption, MessageIcon::Stop, MessageButtons::Ok);
         break;
-      case jorvak::NoteKind::ExclamationBox:
+      case jv::NoteKind::ExclamationBox:
         Ui().MessageBox(text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
         break;
-      case jorvak::NoteKind::ErrorBox:
+      case jv::NoteKind::ErrorBox:
         ShowErrorMessage(text);
         break;
-      case jorvak::NoteKind::Beep:
+      case jv::NoteKind::Beep:
         Ui().Beep();
         break;
     }

@@ -4,6 +4,6 @@
 
 namespace jv {
 
-void ShowUserNotes(const jorvak::UserNotes& notes);
+void ShowUserNotes(const jv::UserNotes& notes);
 
 }  // namespace jv

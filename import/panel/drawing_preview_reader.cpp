@@ -12,7 +12,7 @@
 
 namespace {
 
-using jorvak::HeadFormat;
+using jv::HeadFormat;
 
 constexpr std::size_t kSkippedHead = 10 + 1248;  // magic and header
 constexpr std::size_t kPageBytes = 552;
@@ -34,9 +34,9 @@ void AddFrame(TPanelStore& panel, const FramePlace& place, HeadFormat format, co
   const auto bytes = files(place.fileName);
   if (!bytes) return;
   const bool native = format == HeadFormat::Native;
-  jorvak::ByteReader r(*bytes);
+  jv::ByteReader r(*bytes);
   const auto magic = r.take(11);
-  if (r.failed() || jorvak::FixedText(magic) != (native ? "JORVAK WK1" : "HVTITLE V7")) return;
+  if (r.failed() || jv::FixedText(magic) != (native ? "JORVAK WK1" : "HVTITLE V7")) return;
   // A frame cannot be drawn at no scale.
   if (place.scale == 0) return;
   const std::size_t recordBytes = native ? 56 : 48;
@@ -50,19 +50,19 @@ void AddFrame(TPanelStore& panel, const FramePlace& place, HeadFormat format, co
     const int style = f.U8(2) > 4 ? 0 : f.U8(2);
     auto v = [&](int i) { return f.F64(reals + 8 * i); };
     switch (f.U8(0)) {
-      case jorvak::kFigureLine:
+      case jv::kFigureLine:
         panel.AddLine(v(0) * s + ox, v(1) * s + oy, v(2) * s + ox, v(3) * s + oy, style, 1, kFrameColor, kFrameLayer);
         break;
-      case jorvak::kFigureCircle:
+      case jv::kFigureCircle:
         panel.AddCircle(v(0) * s + ox, v(1) * s + oy, v(2) * s, style, 1, kFrameColor, kFrameLayer);
         break;
-      case jorvak::kFigureArc:
+      case jv::kFigureArc:
         panel.AddArc(v(0) * s + ox, v(1) * s + oy, v(2) * s, v(3), v(4), style, 1, kFrameColor, kFrameLayer);
         break;
-      case jorvak::kFigureText: {
+      case jv::kFigureText: {
         const int16_t len = f.I16(4);
         std::string text;
-        if (len > 0) text = jorvak::FixedText(r.take(static_cast<std::size_t>(len) + 1));
+        if (len > 0) text = jv::FixedText(r.take(static_cast<std::size_t>(len) + 1));
         // The font name follows also a record without text, so the next
         // record starts after it.
         if (native && f.I16(6) > 0) r.skip(static_cast<std::size_t>(f.I16(6)) + 1);
@@ -76,21 +76,21 @@ void AddFrame(TPanelStore& panel, const FramePlace& place, HeadFormat format, co
 }
 
 // Reads the page section; false when the file ended inside a page record.
-bool ReadPages(jorvak::ByteReader& r, HeadFormat format, TPanelStore& panel, std::optional<FramePlace>& frame) {
-  const std::size_t headBytes = jorvak::HeadBytes(format);
+bool ReadPages(jv::ByteReader& r, HeadFormat format, TPanelStore& panel, std::optional<FramePlace>& frame) {
+  const std::size_t headBytes = jv::HeadBytes(format);
   while (r.remaining() >= headBytes) {
-    const auto head = jorvak::DecodeHead(r.take(headBytes), format);
-    if (head.type == jorvak::kEndRecord) return true;
-    if (head.type != jorvak::kPageRecord) continue;
+    const auto head = jv::DecodeHead(r.take(headBytes), format);
+    if (head.type == jv::kEndRecord) return true;
+    if (head.type != jv::kPageRecord) continue;
     const auto page = r.take(kPageBytes);
     if (r.failed()) return false;
     if (!frame) {
       const TRecordFields f(page);
-      frame = FramePlace{jorvak::FixedText(page.subspan(256, 256)), f.F64(520), f.F64(528), f.F64(536)};
+      frame = FramePlace{jv::FixedText(page.subspan(256, 256)), f.F64(520), f.F64(528), f.F64(536)};
       panel.SetDimScale(f.F64(544));
     }
     while (r.remaining() >= headBytes) {
-      if (jorvak::DecodeHead(r.take(headBytes), format).type == jorvak::kEndRecord) break;
+      if (jv::DecodeHead(r.take(headBytes), format).type == jv::kEndRecord) break;
       if (!r.skip(kLayerBytes)) return false;
     }
   }
@@ -117,8 +117,8 @@ int PayloadBytes(int kind) {
 enum class Step { Next, Stop, Cut };
 
 // One element's payload after its head and texts.
-Step ReadElement(jorvak::ByteReader& r, const jorvak::RecordHead& h, const std::string& text, TPanelStore& panel) {
-  using namespace jorvak;
+Step ReadElement(jv::ByteReader& r, const jv::RecordHead& h, const std::string& text, TPanelStore& panel) {
+  using namespace jv;
   const int size = PayloadBytes(h.type);
   const auto payload = r.take(static_cast<std::size_t>(size));
   if (r.failed()) return Step::Cut;
@@ -195,21 +195,21 @@ TDrawingPreviewResult ReadDrawingPreview(TPanelStore& panel, std::span<const uin
                                          const TPreviewFileLookup& frameFiles) {
   TDrawingPreviewResult result;
   panel.SetDimScale(1.0);
-  jorvak::ByteReader r(bytes);
+  jv::ByteReader r(bytes);
   if (!r.skip(kSkippedHead)) return {false, -1};
   std::optional<FramePlace> frame;
   const bool pagesWhole = ReadPages(r, format, panel, frame);
   if (frame) AddFrame(panel, *frame, format, frameFiles);
   if (!pagesWhole) return {false, -1};
-  const std::size_t headBytes = jorvak::HeadBytes(format);
+  const std::size_t headBytes = jv::HeadBytes(format);
   while (r.remaining() >= headBytes) {
-    const auto head = jorvak::DecodeHead(r.take(headBytes), format);
+    const auto head = jv::DecodeHead(r.take(headBytes), format);
     std::string text1;
     for (int i = 0; i < 3; ++i) {
       if (head.textLen[i] <= 0) continue;
       const auto text = r.take(static_cast<std::size_t>(head.textLen[i]) + 1);
       if (r.failed()) return {false, -1};
-      if (i == 0) text1 = jorvak::FixedText(text);
+      if (i == 0) text1 = jv::FixedText(text);
     }
     // The payload size of an unlisted kind is unknown: what follows cannot
     // be read as records.

@@ -22,5 +22,5 @@ struct TDrawingPreviewResult {
 // Adds the file's records to `panel` without emptying it. A curve or
 // hatching whose count does not fit the bytes left ends the reading, as
 // complete, with what was read before it.
-TDrawingPreviewResult ReadDrawingPreview(TPanelStore& panel, std::span<const uint8_t> bytes, jorvak::HeadFormat format,
+TDrawingPreviewResult ReadDrawingPreview(TPanelStore& panel, std::span<const uint8_t> bytes, jv::HeadFormat format,
                                          const TPreviewFileLookup& frameFiles);

@@ -70,7 +70,7 @@ void StartEarlyPanelRead(const std::string& fileName) {
       // store: its memory is made ready here, off the main thread.
       if (error.empty()) {
         jv::PrepareLargeBlock((static_cast<std::size_t>(store->RecordLength()) + kSpareElements) *
-                              sizeof(jorvak::tgDrawBase));
+                              sizeof(jv::tgDrawBase));
       }
       return error;
     });

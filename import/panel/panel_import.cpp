@@ -28,7 +28,7 @@ double ShiftOf(double extMin) {
 
 // Panel colours 1..16 are the drawing's colour indices 0..15; black and
 // white may stand for the automatic pen, and anything else takes it.
-int ColourIndexOf(int panelColour, const jorvak::ModelSettings& s) {
+int ColourIndexOf(int panelColour, const jv::ModelSettings& s) {
   int ci = panelColour - 1;
   if (s.BlackConvertCheck && ci == 0) ci = s.AutoPenLine;
   if (s.WhiteConvertCheck && ci == 7) ci = s.AutoPenLine;
@@ -48,22 +48,22 @@ struct ShiftedPanel {
 // centre of its paper: that centre lands on the centre of the page's sheet,
 // and the page first takes the paper, landscape, when it is one it knows.
 // Other sources shift by their extents minimum.
-ShiftedPanel Shifted(const TPanelStore& panel, jorvak::tgPage& page) {
+ShiftedPanel Shifted(const TPanelStore& panel, jv::tgPage& page) {
   if (panel.JwwPaperSize < 0) return {panel, ShiftOf(panel.ExtMinX), ShiftOf(panel.ExtMinY)};
-  if (panel.JwwPaperSize < jorvak::kPaperCodes) {
+  if (panel.JwwPaperSize < jv::kPaperCodes) {
     page.PaperCode = static_cast<uint8_t>(panel.JwwPaperSize);
     page.Orientation = 0;
   }
-  const int code = page.PaperCode < jorvak::kPaperCodes ? page.PaperCode : 4;
+  const int code = page.PaperCode < jv::kPaperCodes ? page.PaperCode : 4;
   const double scale = page.PageScale > 0 ? page.PageScale : 1.0;
-  double w = jorvak::kPaperSheets[code].width / scale, h = jorvak::kPaperSheets[code].height / scale;
+  double w = jv::kPaperSheets[code].width / scale, h = jv::kPaperSheets[code].height / scale;
   if (page.Orientation == 1) std::swap(w, h);
   return {panel, -(page.OriginX + w / 2), -(page.OriginY + h / 2)};
 }
 
 // One record as elements of the current layer; records without a drawing
 // counterpart and ones whose read fails give none.
-void ImportRecord(jorvak::Drawing& d, const jorvak::ModelSettings& rules, const ShiftedPanel& src, int index,
+void ImportRecord(jv::Drawing& d, const jv::ModelSettings& rules, const ShiftedPanel& src, int index,
                   int kind, int style, int width, int ci) {
   const TPanelStore& p = src.panel;
   const double dx = src.dx, dy = src.dy;
@@ -73,47 +73,47 @@ void ImportRecord(jorvak::Drawing& d, const jorvak::ModelSettings& rules, const 
   std::string text;
   switch (static_cast<TEntitie>(kind)) {
     case TEntitie::etPoint:
-      if (p.ReadPoint(index, x1, y1)) jorvak::AddPointElement(d, ci, x1 - dx, y1 - dy);
+      if (p.ReadPoint(index, x1, y1)) jv::AddPointElement(d, ci, x1 - dx, y1 - dy);
       break;
     case TEntitie::etLine:
-      if (p.ReadLine(index, x1, y1, x2, y2)) jorvak::AddLineElement(d, ci, lt, 1, x1 - dx, y1 - dy, x2 - dx, y2 - dy);
+      if (p.ReadLine(index, x1, y1, x2, y2)) jv::AddLineElement(d, ci, lt, 1, x1 - dx, y1 - dy, x2 - dx, y2 - dy);
       break;
     case TEntitie::etCircle:
-      if (p.ReadCircle(index, x1, y1, r)) jorvak::AddCircleElement(d, ci, lt, 1, x1 - dx, y1 - dy, r);
+      if (p.ReadCircle(index, x1, y1, r)) jv::AddCircleElement(d, ci, lt, 1, x1 - dx, y1 - dy, r);
       break;
     case TEntitie::etArc:
-      if (p.ReadArc(index, x1, y1, r, a1, a2)) jorvak::AddArcElement(d, ci, lt, 1, x1 - dx, y1 - dy, r, a1, a2);
+      if (p.ReadArc(index, x1, y1, r, a1, a2)) jv::AddArcElement(d, ci, lt, 1, x1 - dx, y1 - dy, r, a1, a2);
       break;
     case TEntitie::etElps:
       // The record holds half axes, the element full ones.
       if (p.ReadElps(index, x1, y1, rot, rx, ry, a1, a2))
-        jorvak::AddEllipseElement(d, ci, lt, 1, x1 - dx, y1 - dy, rot, 2 * rx, 2 * ry, a1, a2);
+        jv::AddEllipseElement(d, ci, lt, 1, x1 - dx, y1 - dy, rot, 2 * rx, 2 * ry, a1, a2);
       break;
     case TEntitie::etSolid:
       if (p.ReadSolid(index, x1, y1, x2, y2, x3, y3, x4, y4)) {
         const double xs[4] = {x1 - dx, x2 - dx, x3 - dx, x4 - dx}, ys[4] = {y1 - dy, y2 - dy, y3 - dy, y4 - dy};
         for (int k = 0; k < 4; ++k)
-          jorvak::AddLineElement(d, ci, lt, 1, xs[k], ys[k], xs[(k + 1) % 4], ys[(k + 1) % 4]);
+          jv::AddLineElement(d, ci, lt, 1, xs[k], ys[k], xs[(k + 1) % 4], ys[(k + 1) % 4]);
       }
       break;
     case TEntitie::etDim:
       if (p.ReadDim(index, x1, y1, x2, y2, x3, y3, angle, arrow1, arrow2, text))
-        jorvak::AddLinearDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, x3 - dx, y3 - dy, angle,
+        jv::AddLinearDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, x3 - dx, y3 - dy, angle,
                                           0, arrow1, arrow2, 0, 0, 0, {text, "", ""});
       break;
     case TEntitie::etDimPie:
       if (p.ReadDimPie(index, x1, y1, x2, y2, r, arrow1, arrow2, text))
-        jorvak::AddDiameterDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, r, arrow1, arrow2, 0,
+        jv::AddDiameterDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, r, arrow1, arrow2, 0,
                                             {text, "", ""});
       break;
     case TEntitie::etDimR:
       if (p.ReadDimR(index, x1, y1, x2, y2, r, offset, arrow, text))
-        jorvak::AddRadiusDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, r, 0.0, arrow, 0, 0,
+        jv::AddRadiusDimensionElement(d, ci, width, x1 - dx, y1 - dy, x2 - dx, y2 - dy, r, 0.0, arrow, 0, 0,
                                           {text, "", ""});
       break;
     case TEntitie::etText:
       if (p.ReadText(index, x1, y1, angle, height, text))
-        jorvak::AddTextElement(d, rules, ci, x1 - dx, y1 - dy, angle, height, text, rules.FontBoxName, 0);
+        jv::AddTextElement(d, rules, ci, x1 - dx, y1 - dy, angle, height, text, rules.FontBoxName, 0);
       break;
     default:  // hatches, splines and the other annotations have no counterpart
       break;
@@ -123,8 +123,8 @@ void ImportRecord(jorvak::Drawing& d, const jorvak::ModelSettings& rules, const 
 // Room for about one element per record at once, so that the store does not
 // copy itself while it fills. Only a hint: without the memory the store
 // grows as it goes.
-void ReserveElements(jorvak::Drawing& d, int records) {
-  const size_t wanted = std::min(d.Elements.size() + static_cast<size_t>(records), jorvak::StoreSlotLimit);
+void ReserveElements(jv::Drawing& d, int records) {
+  const size_t wanted = std::min(d.Elements.size() + static_cast<size_t>(records), jv::StoreSlotLimit);
   try {
     d.Elements.reserve(wanted);
   } catch (const std::exception&) {
@@ -135,7 +135,7 @@ void ReserveElements(jorvak::Drawing& d, int records) {
 
 bool TDrawForm::SelectImportLayer(const std::string& name) {
   if (!ImportLayerMode) return true;
-  std::vector<jorvak::tgLayer>& layers = drawing.Pages[drawing.CurrentPage].Layers;
+  std::vector<jv::tgLayer>& layers = drawing.Pages[drawing.CurrentPage].Layers;
   if (ImportLayerIndex) {
     const auto found = ImportLayerIndex->find(name);
     if (found != ImportLayerIndex->end()) {
@@ -151,7 +151,7 @@ bool TDrawForm::SelectImportLayer(const std::string& name) {
     }
   }
   // Layer numbers are 16-bit: a page cannot hold more.
-  if (layers.size() >= static_cast<size_t>(jorvak::kMaxLayersPerPage)) return false;
+  if (layers.size() >= static_cast<size_t>(jv::kMaxLayersPerPage)) return false;
   layers.push_back({name, 1});
   const int added = static_cast<int>(layers.size() - 1);
   if (ImportLayerIndex) ImportLayerIndex->emplace(name, added);
@@ -168,11 +168,11 @@ size_t TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fil
     ~IndexInUse() { form.ImportLayerIndex = nullptr; }
   } inUse{*this};
   size_t leftOut = 0;
-  ImportInto(fileName, [&](jorvak::tgPage& page) {
+  ImportInto(fileName, [&](jv::tgPage& page) {
     if (layerMode) page.Layers.clear();  // the source's layers come on first use
     ImportLayerMode = layerMode;
     ImportLayerIndex = &layerIndex;
-    const jorvak::ModelSettings rules = DrawingRules();
+    const jv::ModelSettings rules = DrawingRules();
     const ShiftedPanel src = Shifted(panel, page);
     ReserveElements(drawing, panel.RecordLength());
     for (int i = 0; i < panel.RecordLength(); ++i) {

@@ -11,14 +11,14 @@ TPreviewFileLookup PreviewFilesIn(const std::string& folder) {
   return [folder](const std::string& name) -> std::optional<std::vector<uint8_t>> {
     // The name is taken directly inside the folder: subfolders are not ours.
     if (folder.empty() || name.find_first_of("/\\") != std::string::npos) return std::nullopt;
-    const auto path = jorvak::ResolveInFolder(folder, jv::Utf8FromCp932(name));
+    const auto path = jv::ResolveInFolder(folder, jv::Utf8FromCp932(name));
     if (!path) return std::nullopt;
-    return jorvak::ReadWholeFile(*path);
+    return jv::ReadWholeFile(*path);
   };
 }
 
 std::optional<std::vector<uint8_t>> PreviewFileBytes(const std::string& fileName) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec)) return std::nullopt;
-  return jorvak::ReadWholeFile(fileName);
+  return jv::ReadWholeFile(fileName);
 }

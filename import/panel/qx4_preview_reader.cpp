@@ -86,16 +86,16 @@ std::span<const int> PresenceOffsets(int type) {
 }
 
 
-std::span<const uint8_t> Take(jorvak::ByteReader& r, std::size_t n) {
+std::span<const uint8_t> Take(jv::ByteReader& r, std::size_t n) {
   auto s = r.take(n);
   if (r.failed()) throw ReadError{};
   return s;
 }
 
 // A length byte and that many bytes of text, which ends at its first zero.
-std::string LengthText(jorvak::ByteReader& r) {
+std::string LengthText(jv::ByteReader& r) {
   const uint8_t n = Take(r, 1)[0];
-  return jorvak::FixedText(Take(r, n));
+  return jv::FixedText(Take(r, n));
 }
 
 class Qx4Reader {
@@ -232,9 +232,9 @@ void Qx4Reader::TitleFile(const std::string& name, double ox, double oy) {
   if (!titles_) return;
   const auto bytes = titles_(name);
   if (!bytes) return;
-  jorvak::ByteReader r(*bytes);
+  jv::ByteReader r(*bytes);
   const auto magic = r.take(11);
-  if (r.failed() || jorvak::FixedText(magic) != "HVTITLE V4") return;
+  if (r.failed() || jv::FixedText(magic) != "HVTITLE V4") return;
   if (pageScale_ == 0) throw MathError{};
   const double s = 1.0 / pageScale_;
   const std::string& layer = pageNames_[0];
@@ -270,7 +270,7 @@ std::string ReadQx4Preview(TPanelStore& panel, std::span<const uint8_t> bytes, b
                            const TPreviewFileLookup& titleFiles) {
   panel.SetDimScale(1.0);
   Qx4Reader reader(panel, firstPageOnly, titleFiles);
-  jorvak::ByteReader r(bytes);
+  jv::ByteReader r(bytes);
   try {
     Take(r, kHeadBytes);
     while (r.remaining() >= 4) {

@@ -58,10 +58,10 @@ Figure Decode(std::span<const uint8_t> bytes, TSymbolPreviewFormat format, bool 
 }
 
 // A text of `length` bytes and its zero; false when the file ends inside it.
-bool ReadText(jorvak::ByteReader& r, int16_t length, std::string& text) {
+bool ReadText(jv::ByteReader& r, int16_t length, std::string& text) {
   if (length <= 0) return true;
   const auto bytes = r.take(static_cast<std::size_t>(length) + 1);
-  text = jorvak::FixedText(bytes);
+  text = jv::FixedText(bytes);
   return !r.failed();
 }
 
@@ -70,10 +70,10 @@ bool ReadText(jorvak::ByteReader& r, int16_t length, std::string& text) {
 TSymbolPreviewResult ReadSymbolPreview(TPanelStore& panel, std::span<const uint8_t> bytes,
                                        TSymbolPreviewFormat format) {
   TSymbolPreviewResult result;
-  jorvak::ByteReader r(bytes);
+  jv::ByteReader r(bytes);
   const auto head = r.take(kMagicBytes);
   if (r.failed()) return result;
-  const std::string magic = jorvak::FixedText(head);
+  const std::string magic = jv::FixedText(head);
   bool version1 = false;
   std::size_t recordBytes = 56;
   switch (format) {
@@ -97,16 +97,16 @@ TSymbolPreviewResult ReadSymbolPreview(TPanelStore& panel, std::span<const uint8
     if (r.failed()) break;
     const Figure g = Decode(rec, format, version1);
     switch (g.kind) {
-      case jorvak::kFigureLine:
+      case jv::kFigureLine:
         panel.AddLine(g.v[0], g.v[1], g.v[2], g.v[3], g.style, 1, g.color, kSymbolLayer);
         break;
-      case jorvak::kFigureCircle:
+      case jv::kFigureCircle:
         panel.AddCircle(g.v[0], g.v[1], g.v[2], g.style, 1, g.color, kSymbolLayer);
         break;
-      case jorvak::kFigureArc:
+      case jv::kFigureArc:
         panel.AddArc(g.v[0], g.v[1], g.v[2], g.v[3], g.v[4], g.style, 1, g.color, kSymbolLayer);
         break;
-      case jorvak::kFigureText: {
+      case jv::kFigureText: {
         if (!texts) break;
         std::string text, second;
         if (!ReadText(r, g.textLength, text) || !ReadText(r, g.secondLength, second)) {

@@ -127,13 +127,13 @@ TEST_F(ProbeDamagedSources, ACutDxfNamedAtTheStartSaysSo) {
 
 // A work file whose second record is cut short pastes its first and says so.
 TEST_F(ProbeDamagedSources, ADamagedWorkFilePastesWhatCameBeforeAndSaysSo) {
-  jorvak::ElementRecord line;
+  jv::ElementRecord line;
   line.head.type = 1;
   line.head.lineWidth = 1;
   const double g[4] = {0, 0, 10, 0};
   std::memcpy(line.geometry.data(), g, sizeof g);
-  const std::vector<jorvak::ElementRecord> two = {line, line};
-  const std::vector<uint8_t> bytes = jorvak::WorkFileBytes(std::span(two));
+  const std::vector<jv::ElementRecord> two = {line, line};
+  const std::vector<uint8_t> bytes = jv::WorkFileBytes(std::span(two));
   home_.Write("WORP.DAT", std::string(bytes.begin(), bytes.end() - 20));
   const ProbeOutput r = Run("", "command 2000\nkey ctrl+v\ntype 100,50\n");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -148,11 +148,11 @@ TEST_F(ProbeDamagedSources, ADamagedWorkFilePastesWhatCameBeforeAndSaysSo) {
 // A symbol file cut inside its second record: placing it says so once, and
 // the symbol is placed.
 TEST_F(ProbeDamagedSources, PlacingACutSymbolSaysSo) {
-  jorvak::Figure a, b;
-  a.type = b.type = jorvak::kFigureLine;
+  jv::Figure a, b;
+  a.type = b.type = jv::kFigureLine;
   a.reals = {0, 0, 10, 0, 0};
   b.reals = {0, 0, 0, 10, 0};
-  const auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Symbol, std::vector<jorvak::Figure>{a, b});
+  const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{a, b});
   fs::create_directories(home_ / "SYMBOL");
   home_.Write("SYMBOL/CUT.jvs", std::string(bytes.begin(), bytes.end() - 10));
   const ProbeOutput r = Run("", "command 4000\ntype CUT\ntype 0\ntype 100,100\n");

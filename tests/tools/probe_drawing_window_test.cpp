@@ -55,10 +55,10 @@ class ProbeDrawingWindow : public testing::Test {
     std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home_ / "Lang",
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(home_ / "SYMBOL");
-    jorvak::Figure line;
-    line.type = jorvak::kFigureLine;
+    jv::Figure line;
+    line.type = jv::kFigureLine;
     line.reals = {0, 0, 10, 0, 0};
-    const auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Symbol, std::vector<jorvak::Figure>{line});
+    const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{line});
     home_.Write("SYMBOL/S.jvs", std::string(bytes.begin(), bytes.end()));
   }
   TempFolder home_{"jv_probe_drawing"};

@@ -19,28 +19,28 @@ struct Layout {
 
 Layout LayoutOf(uint8_t type) {
   switch (type) {
-    case jorvak::kPoint: return {2, {}};
-    case jorvak::kLine: return {4, {}};
-    case jorvak::kCircle:
-    case jorvak::kArc: return {5, {}};
-    case jorvak::kSymbol: return {4, {}};
-    case jorvak::kEllipse: return {7, {}};
-    case jorvak::kLinearDim: return {7, {56, 57, 58, 59, 60, 61}, true};
-    case jorvak::kDiameterDim:
-    case jorvak::kLeaderDim: return {5, {40, 41, 42}};
-    case jorvak::kRadiusDim: return {6, {48, 49, 50}};
-    case jorvak::kChamferDim: return {6, {48, 49}};
-    case jorvak::kAngleDim: return {8, {64, 65, 66, 67, 68}};
-    case jorvak::kCoordinateDim: return {4, {32, 33}};
-    case jorvak::kFileDim: return {6, {48}};
-    case jorvak::kNote: return {4, {32}};
-    case jorvak::kLeaderNote: return {4, {32, 33}};
-    case jorvak::kArrow: return {4, {64}};
-    case jorvak::kTwoLineArrow: return {6, {64}};
-    case jorvak::kThreeLineArrow: return {8, {64}};
-    case jorvak::kBalloon: return {5, {40, 41}};
-    case jorvak::kFileAnnotation: return {6, {48, 49, 50}};
-    default: return {jorvak::kGeometryBytes / 8, {}};  // unknown: the whole area as reals
+    case jv::kPoint: return {2, {}};
+    case jv::kLine: return {4, {}};
+    case jv::kCircle:
+    case jv::kArc: return {5, {}};
+    case jv::kSymbol: return {4, {}};
+    case jv::kEllipse: return {7, {}};
+    case jv::kLinearDim: return {7, {56, 57, 58, 59, 60, 61}, true};
+    case jv::kDiameterDim:
+    case jv::kLeaderDim: return {5, {40, 41, 42}};
+    case jv::kRadiusDim: return {6, {48, 49, 50}};
+    case jv::kChamferDim: return {6, {48, 49}};
+    case jv::kAngleDim: return {8, {64, 65, 66, 67, 68}};
+    case jv::kCoordinateDim: return {4, {32, 33}};
+    case jv::kFileDim: return {6, {48}};
+    case jv::kNote: return {4, {32}};
+    case jv::kLeaderNote: return {4, {32, 33}};
+    case jv::kArrow: return {4, {64}};
+    case jv::kTwoLineArrow: return {6, {64}};
+    case jv::kThreeLineArrow: return {8, {64}};
+    case jv::kBalloon: return {5, {40, 41}};
+    case jv::kFileAnnotation: return {6, {48, 49, 50}};
+    default: return {jv::kGeometryBytes / 8, {}};  // unknown: the whole area as reals
   }
 }
 
@@ -50,7 +50,7 @@ std::string Real(double v) {
   return buf;
 }
 
-std::string Text(const jorvak::Drawing& d, int32_t index) {
+std::string Text(const jv::Drawing& d, int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(d.Strings.size())) return Quoted("");
   return Quoted(d.Strings[index]);
 }
@@ -72,8 +72,8 @@ std::string Quoted(const std::string& cp932) {
   return out + "\"";
 }
 
-std::string DumpElement(const jorvak::Drawing& d, size_t index) {
-  const jorvak::tgDrawBase& e = d.Elements[index];
+std::string DumpElement(const jv::Drawing& d, size_t index) {
+  const jv::tgDrawBase& e = d.Elements[index];
   std::string s = "element " + std::to_string(index) + " type=" + std::to_string(e.Type) +
                   " page=" + std::to_string(e.Page) + " layer=" + std::to_string(e.Layer) +
                   " color=" + std::to_string(e.Color) + " linetype=" + std::to_string(e.LineType) +
@@ -82,25 +82,25 @@ std::string DumpElement(const jorvak::Drawing& d, size_t index) {
   if (e.Trapped) s += " trapped";
   std::string geom, tail;
   std::vector<int> bytes;
-  if (e.Type == jorvak::kCurve) {
-    bytes.push_back(e.Byte(jorvak::kCurveClosedOffset));
-    const int32_t block = e.Int(jorvak::kCurveBlockOffset);
-    const int32_t count = e.Int(jorvak::kCurveCountOffset);
+  if (e.Type == jv::kCurve) {
+    bytes.push_back(e.Byte(jv::kCurveClosedOffset));
+    const int32_t block = e.Int(jv::kCurveBlockOffset);
+    const int32_t count = e.Int(jv::kCurveCountOffset);
     tail = " points=";
     if (block >= 0 && block < static_cast<int32_t>(d.CurvePoints.size())) {
-      for (int32_t i = 0; i < count && i < jorvak::kCurveBlockPoints; ++i) {
-        const jorvak::tgPoint& p = d.CurvePoints[block].P[i];
+      for (int32_t i = 0; i < count && i < jv::kCurveBlockPoints; ++i) {
+        const jv::tgPoint& p = d.CurvePoints[block].P[i];
         tail += (i ? ";" : "") + Real(p.x) + "," + Real(p.y);
       }
     }
-  } else if (e.Type == jorvak::kHatch) {
-    const int32_t list = e.Int(jorvak::kHatchListOffset);
-    const int32_t count = e.Int(jorvak::kHatchCountOffset);
+  } else if (e.Type == jv::kHatch) {
+    const int32_t list = e.Int(jv::kHatchListOffset);
+    const int32_t count = e.Int(jv::kHatchCountOffset);
     tail = " segments=";
     if (list >= 0 && list < static_cast<int32_t>(d.Hatches.size())) {
-      const jorvak::tgP2Array& segs = d.Hatches[list];
+      const jv::tgP2Array& segs = d.Hatches[list];
       for (int32_t i = 0; i < count && i < static_cast<int32_t>(segs.size()); ++i) {
-        const jorvak::tgP2& g = segs[i];
+        const jv::tgP2& g = segs[i];
         tail += (i ? ";" : "") + Real(g.x1) + "," + Real(g.y1) + "," + Real(g.x2) + "," + Real(g.y2);
       }
     }
@@ -119,10 +119,10 @@ std::string DumpElement(const jorvak::Drawing& d, size_t index) {
   return s;
 }
 
-std::string DumpDrawing(const jorvak::Drawing& d, const RunState& state) {
+std::string DumpDrawing(const jv::Drawing& d, const RunState& state) {
   std::string s;
   for (size_t p = 0; p < d.Pages.size(); ++p) {
-    const jorvak::tgPage& page = d.Pages[p];
+    const jv::tgPage& page = d.Pages[p];
     s += "page " + std::to_string(p) + " name=" + Quoted(page.PageName) +
          " paper=" + std::to_string(page.PaperCode) + " orientation=" + std::to_string(page.Orientation) +
          " origin=" + Real(page.OriginX) + "," + Real(page.OriginY) + " scale=" + Real(page.PageScale) +

@@ -16,7 +16,7 @@ struct RunState {
 // A CP932 text as a quoted UTF-8 field, with \" and \\ escaped.
 std::string Quoted(const std::string& cp932);
 
-std::string DumpElement(const jorvak::Drawing& d, size_t index);
-std::string DumpDrawing(const jorvak::Drawing& d, const RunState& state);
+std::string DumpElement(const jv::Drawing& d, size_t index);
+std::string DumpDrawing(const jv::Drawing& d, const RunState& state);
 
 }  // namespace probe

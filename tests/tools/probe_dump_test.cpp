@@ -10,7 +10,7 @@
 
 namespace {
 
-using jorvak::Drawing;
+using jv::Drawing;
 
 struct DumpCase {
   const char* name;
@@ -22,19 +22,19 @@ class ElementLines : public testing::TestWithParam<DumpCase> {};
 
 TEST_P(ElementLines, PrintTheGeometryInTheRecordsOrder) {
   Drawing d;
-  jorvak::NewDrawing(d, "x.jv1", jorvak::ModelSettings{});
+  jv::NewDrawing(d, "x.jv1", jv::ModelSettings{});
   GetParam().make(d);
   ASSERT_EQ(d.Elements.size(), 1u);
   EXPECT_EQ(probe::DumpElement(d, 0), GetParam().line);
 }
 
 const DumpCase kCases[] = {
-    {"Point", [](Drawing& d) { jorvak::AddPointElement(d, 5, 1.5, -2); },
+    {"Point", [](Drawing& d) { jv::AddPointElement(d, 5, 1.5, -2); },
      "element 0 type=0 page=0 layer=0 color=5 linetype=0 width=1 geom=1.500000,-2.000000 text1=\"\" "
      "text2=\"\" text3=\"\""},
     {"DeletedLine",
      [](Drawing& d) {
-       jorvak::AddLineElement(d, 2, 1, 3, 0, 0, 10, 20);
+       jv::AddLineElement(d, 2, 1, 3, 0, 0, 10, 20);
        d.Elements[0].Deleted = 1;
        d.Elements[0].Trapped = 1;
      },
@@ -42,7 +42,7 @@ const DumpCase kCases[] = {
      "geom=0.000000,0.000000,10.000000,20.000000 text1=\"\" text2=\"\" text3=\"\""},
     {"LinearDimensionWithNegativeSlant",
      [](Drawing& d) {
-       jorvak::AddLinearDimensionElement(d, 3, 1, 5, 12, 0, 0, 10, 0, M_PI / 2, static_cast<uint8_t>(-15), 1, 2, 1,
+       jv::AddLinearDimensionElement(d, 3, 1, 5, 12, 0, 0, 10, 0, M_PI / 2, static_cast<uint8_t>(-15), 1, 2, 1,
                                          0, 1, {"10", "-0.1", "+0.2"});
      },
      "element 0 type=16 page=0 layer=0 color=3 linetype=0 width=1 "
@@ -50,27 +50,27 @@ const DumpCase kCases[] = {
      "text1=\"10\" text2=\"-0.1\" text3=\"+0.2\""},
     {"CurveTakesItsPointsFromTheBlock",
      [](Drawing& d) {
-       const jorvak::tgPoint pts[] = {{0, 0}, {1, 2}, {3, 0.5}};
-       jorvak::AddCurveElement(d, 1, 0, 1, pts, true);
+       const jv::tgPoint pts[] = {{0, 0}, {1, 2}, {3, 0.5}};
+       jv::AddCurveElement(d, 1, 0, 1, pts, true);
      },
      "element 0 type=6 page=0 layer=0 color=1 linetype=0 width=1 geom= bytes=1 "
      "points=0.000000,0.000000;1.000000,2.000000;3.000000,0.500000 text1=\"\" text2=\"\" text3=\"\""},
     {"HatchingListsItsSegments",
      [](Drawing& d) {
-       const jorvak::tgP2 segs[] = {{0, 0, 1, 1}, {2, 2, 3, 4}};
-       jorvak::AddHatchElement(d, 4, 0, 1, segs);
+       const jv::tgP2 segs[] = {{0, 0, 1, 1}, {2, 2, 3, 4}};
+       jv::AddHatchElement(d, 4, 0, 1, segs);
      },
      "element 0 type=7 page=0 layer=0 color=4 linetype=0 width=1 geom= "
      "segments=0.000000,0.000000,1.000000,1.000000;2.000000,2.000000,3.000000,4.000000 text1=\"\" text2=\"\" "
      "text3=\"\""},
     {"NoteEscapesQuotesAndBackslashes",
      [](Drawing& d) {
-       jorvak::AddTextElement(d, jorvak::ModelSettings{}, 12, 1, 2, 0, 3.5, "a\"b\\c", "", 1);
+       jv::AddTextElement(d, jv::ModelSettings{}, 12, 1, 2, 0, 3.5, "a\"b\\c", "", 1);
      },
      "element 0 type=32 page=0 layer=0 color=12 linetype=0 width=0 geom=1.000000,2.000000,0.000000,3.500000 "
      "bytes=1 text1=\"a\\\"b\\\\c\" text2=\"\" text3=\"\""},
     {"ThreeLineArrowKeepsItsArrowCodeAtTheEnd",
-     [](Drawing& d) { jorvak::AddThreeLineArrowElement(d, 6, 2, 0, 0, 10, 0, 8, 2, 4, 2, 3); },
+     [](Drawing& d) { jv::AddThreeLineArrowElement(d, 6, 2, 0, 0, 10, 0, 8, 2, 4, 2, 3); },
      "element 0 type=36 page=0 layer=0 color=6 linetype=0 width=2 "
      "geom=0.000000,0.000000,10.000000,0.000000,8.000000,2.000000,4.000000,2.000000 bytes=3 text1=\"\" "
      "text2=\"\" text3=\"\""},
@@ -81,16 +81,16 @@ INSTANTIATE_TEST_SUITE_P(Dump, ElementLines, testing::ValuesIn(kCases),
 
 TEST(DumpTest, PagesLayersAndStateFrameTheElements) {
   Drawing d;
-  jorvak::NewDrawing(d, "x.jv1", jorvak::ModelSettings{});
+  jv::NewDrawing(d, "x.jv1", jv::ModelSettings{});
   d.Pages[0].Layers[0].LayerName = "\x83\x8C\x83\x43\x83\x84";  // "レイヤ" in CP932
-  jorvak::AddLayer(d, "Hidden");
+  jv::AddLayer(d, "Hidden");
   d.Pages[0].Layers[1].LayerVisible = 0;
   d.Modified = true;
   d.UndoList.resize(3);
   d.UndoList[0].Group = 1;
   d.UndoList[1].Group = 1;
   d.UndoList[2].Group = 2;
-  const jorvak::tgPage& p = d.Pages[0];
+  const jv::tgPage& p = d.Pages[0];
   char page[256];
   std::snprintf(page, sizeof page,
                 "page 0 name=\"Page0\" paper=%d orientation=%d origin=%.6f,%.6f scale=%.6f factor=%.6f frame=\"\" "

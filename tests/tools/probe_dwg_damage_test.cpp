@@ -53,10 +53,10 @@ enum class Road { Open, DwgReadItem };
 class OpenDrawing {
  public:
   explicit OpenDrawing(const TempFolder& temp) : part_(temp.File("part.jv1")) {
-    jorvak::Drawing d;
-    jorvak::NewDrawing(d, part_, {});
-    jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
-    EXPECT_TRUE(jorvak::SaveDrawingFile(d, part_).ok);
+    jv::Drawing d;
+    jv::NewDrawing(d, part_, {});
+    jv::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+    EXPECT_TRUE(jv::SaveDrawingFile(d, part_).ok);
     alone_ = Probe("--open " + Shell(part_) + " --dump");
   }
 
@@ -218,8 +218,8 @@ TEST(ProbeDwgDamage, NestedBlocksStopAtTheBoundOnCopies) {
   const auto messages = LinesStartingWith(out, "message ");
   ASSERT_EQ(messages.size(), 1u) << out.substr(0, 2000);
   EXPECT_NE(out.find(temp.File("nested.dxf") + "\n" + Text(kTooManyCopies)), std::string::npos) << out.substr(0, 2000);
-  jorvak::Drawing d;
-  ASSERT_TRUE(jorvak::LoadDrawingFile(d, temp.File("nested.jv1"), {}).ok);
+  jv::Drawing d;
+  ASSERT_TRUE(jv::LoadDrawingFile(d, temp.File("nested.jv1"), {}).ok);
   EXPECT_GT(d.Elements.size(), 900'000u);
   EXPECT_LE(d.Elements.size(), 1'000'000u);
   // Measured about 4 s and 250 MB; the margins are for a busy machine.

@@ -101,7 +101,7 @@ TEST_F(ExportOfTest2, TheProgramsReadersReadItBackAsBefore) {
 // ezdxf takes the texts in the code page the header names, with no error
 // on reading or recovering, and gives the drawing's texts in Unicode.
 TEST_F(ExportOfTest2, AnIndependentReaderGetsTheJapaneseTexts) {
-  const std::string python = jorvak::test::PythonWithEzdxf();
+  const std::string python = jv::test::PythonWithEzdxf();
   if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed";
   temp.Write("texts.py",
              "import sys, ezdxf\n"

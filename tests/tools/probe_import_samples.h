@@ -98,10 +98,10 @@ struct RefusedRow {
   std::string file, message;
 };
 inline void ExpectRefusedKeepTheOpenDrawing(const TempFolder& temp, const std::vector<RefusedRow>& rows) {
-  jorvak::Drawing d;
-  jorvak::NewDrawing(d, temp.File("part.jv1"), {});
-  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
-  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("part.jv1")).ok);
+  jv::Drawing d;
+  jv::NewDrawing(d, temp.File("part.jv1"), {});
+  jv::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+  ASSERT_TRUE(jv::SaveDrawingFile(d, temp.File("part.jv1")).ok);
   const std::string part = "--open " + probe_test::Shell(temp.File("part.jv1"));
   const probe_test::ProbeOutput alone = probe_test::Probe(part + " --dump");
   for (const RefusedRow& row : rows) {

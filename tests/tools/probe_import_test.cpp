@@ -209,7 +209,7 @@ std::string Dxf(const std::vector<std::pair<int, std::string>>& groups) {
 // layers past it are left out with one message that counts them.
 TEST(ProbeImport, LayersPastWhatAPageHoldsAreLeftOutAndSaid) {
   TempFolder temp("jv_probe_layers");
-  const int layers = jorvak::kMaxLayersPerPage + 2;
+  const int layers = jv::kMaxLayersPerPage + 2;
   std::vector<std::pair<int, std::string>> table = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}};
   std::vector<std::pair<int, std::string>> entities = {{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}};
   for (int k = 0; k < layers; ++k) {
@@ -226,10 +226,10 @@ TEST(ProbeImport, LayersPastWhatAPageHoldsAreLeftOutAndSaid) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_LT(seconds, 60.0);  // was many minutes
   const std::vector<std::string> names = LayerNames(r.out);
-  ASSERT_EQ(names.size(), size_t(jorvak::kMaxLayersPerPage));
-  for (int k = 0; k < jorvak::kMaxLayersPerPage; k += 997) EXPECT_EQ(names[k], "L" + std::to_string(k));
-  EXPECT_EQ(names.back(), "L" + std::to_string(jorvak::kMaxLayersPerPage - 1));
-  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), size_t(jorvak::kMaxLayersPerPage));
+  ASSERT_EQ(names.size(), size_t(jv::kMaxLayersPerPage));
+  for (int k = 0; k < jv::kMaxLayersPerPage; k += 997) EXPECT_EQ(names[k], "L" + std::to_string(k));
+  EXPECT_EQ(names.back(), "L" + std::to_string(jv::kMaxLayersPerPage - 1));
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), size_t(jv::kMaxLayersPerPage));
   // The file's name, a line break and the text ending in the count.
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u);
@@ -258,8 +258,8 @@ TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
   EXPECT_NE(messages[0].find("text=\"DXF Too Many Block Copies Line is : "), std::string::npos) << messages[0];
-  jorvak::Drawing d;
-  ASSERT_TRUE(jorvak::LoadDrawingFile(d, temp.File("copies.jv1"), {}).ok);
+  jv::Drawing d;
+  ASSERT_TRUE(jv::LoadDrawingFile(d, temp.File("copies.jv1"), {}).ok);
   EXPECT_GT(d.Elements.size(), 0u);
   EXPECT_LE(d.Elements.size(), 1'000'000u);
 }
@@ -311,7 +311,7 @@ TEST_P(JwwOnItsPaper, CentresTheDrawingOnTheSheet) {
   const auto source = PanelLines(file);
   ASSERT_EQ(lines.size(), source.size());
   ASSERT_FALSE(lines.empty());
-  const double w = jorvak::kPaperSheets[row.paper].width, h = jorvak::kPaperSheets[row.paper].height;
+  const double w = jv::kPaperSheets[row.paper].width, h = jv::kPaperSheets[row.paper].height;
   size_t outside = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     for (int k = 0; k < 4; ++k)
@@ -349,7 +349,7 @@ TEST(ProbeImport, UnknownJwwPaperAndDxfExtents) {
   EXPECT_EQ(tail(page[0]).substr(0, 30), tail(defaults[0]).substr(0, 30));
   const bool portrait = tail(defaults[0]).find("orientation=1") != std::string::npos;
   const int code = std::stoi(tail(defaults[0]).substr(7));
-  double w = jorvak::kPaperSheets[code].width, h = jorvak::kPaperSheets[code].height;
+  double w = jv::kPaperSheets[code].width, h = jv::kPaperSheets[code].height;
   if (portrait) std::swap(w, h);
   const auto lines = LineEnds(jww.out);
   ASSERT_EQ(lines.size(), 1u) << jww.out;

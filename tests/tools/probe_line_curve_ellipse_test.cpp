@@ -113,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Probe, CommandScripts, testing::ValuesIn(kScripts),
 // A curve edit is no undo step, yet the opened drawing is changed by it.
 TEST(ProbeCurveEdit, MarksTheOpenedDrawingModified) {
   TempFolder temp("jv_probe_curve_edit");
-  jorvak::Drawing d;
-  jorvak::NewDrawing(d, "curve.jv1", {});
-  const std::vector<jorvak::tgPoint> points = {{100, 100}, {110, 105}, {120, 100}};
-  jorvak::AddCurveElement(d, 0, 0, 1, points, false);
+  jv::Drawing d;
+  jv::NewDrawing(d, "curve.jv1", {});
+  const std::vector<jv::tgPoint> points = {{100, 100}, {110, 105}, {120, 100}};
+  jv::AddCurveElement(d, 0, 0, 1, points, false);
   const std::string in = temp.File("curve.jv1");
-  ASSERT_TRUE(jorvak::SaveDrawingFile(d, in).ok);
+  ASSERT_TRUE(jv::SaveDrawingFile(d, in).ok);
   temp.Write("s.probe", "command 2150\nclick 120 100\ntype 125,95\n");
   const ProbeOutput r = Probe("--open " + Shell(in) + " --dump " + Shell(temp.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;

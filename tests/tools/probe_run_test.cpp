@@ -25,25 +25,25 @@ using probe_test::Shell;
 // A drawing in the writer's form: colours the reader keeps, an arc it does
 // not repair, a note size of two decimals, every element on an existing page
 // and layer.
-jorvak::Drawing HandMadeDrawing() {
-  jorvak::Drawing d;
-  jorvak::ModelSettings s;
-  jorvak::NewDrawing(d, "hand.jv1", s);
-  jorvak::AddLayer(d, "Second");
-  jorvak::AddPointElement(d, 5, 1.5, -2);
-  jorvak::AddLineElement(d, 2, 1, 2, 0, 0, 10, 20);
-  jorvak::AddArcElement(d, 3, 0, 1, 0, 0, 5, 0, M_PI / 2);
-  jorvak::AddTextElement(d, s, 4, 1, 2, 0, 3.25, "abc", "", 0);
+jv::Drawing HandMadeDrawing() {
+  jv::Drawing d;
+  jv::ModelSettings s;
+  jv::NewDrawing(d, "hand.jv1", s);
+  jv::AddLayer(d, "Second");
+  jv::AddPointElement(d, 5, 1.5, -2);
+  jv::AddLineElement(d, 2, 1, 2, 0, 0, 10, 20);
+  jv::AddArcElement(d, 3, 0, 1, 0, 0, 5, 0, M_PI / 2);
+  jv::AddTextElement(d, s, 4, 1, 2, 0, 3.25, "abc", "", 0);
   d.CurrentLayer = 1;
-  jorvak::AddLinearDimensionElement(d, 6, 1, 5, 12, 0, 0, 10, 0, M_PI / 2, 0, 1, 1, 0, 0, 0, {"10", "", ""});
+  jv::AddLinearDimensionElement(d, 6, 1, 5, 12, 0, 0, 10, 0, M_PI / 2, 0, 1, 1, 0, 0, 0, {"10", "", ""});
   return d;
 }
 
 TEST(ProbeRun, OpenDumpsEveryElementAndSaveGivesTheSameBytes) {
   TempFolder temp("jv_probe");
-  jorvak::Drawing d = HandMadeDrawing();
+  jv::Drawing d = HandMadeDrawing();
   const std::string in = temp.File("hand.jv1"), out = temp.File("again.jv1");
-  ASSERT_TRUE(jorvak::SaveDrawingFile(d, in).ok);
+  ASSERT_TRUE(jv::SaveDrawingFile(d, in).ok);
   const ProbeOutput r = Probe("--open " + Shell(in) + " --save " + Shell(out) + " --dump");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "layer "),
@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Probe, Scripts, testing::ValuesIn(kScripts),
 
 TEST(ProbeRun, WritesTheWindowImageAndTheOtherFormats) {
   TempFolder temp("jv_probe_out");
-  jorvak::Drawing d = HandMadeDrawing();
-  ASSERT_TRUE(jorvak::SaveDrawingFile(d, temp.File("hand.jv1")).ok);
+  jv::Drawing d = HandMadeDrawing();
+  ASSERT_TRUE(jv::SaveDrawingFile(d, temp.File("hand.jv1")).ok);
   const ProbeOutput r = Probe("--size 300x200 --open " + Shell(temp.File("hand.jv1")) + " --png " +
                       Shell(temp.File("w.png")) + " --qx7 " + Shell(temp.File("w.QX7")) + " --dxf " +
                       Shell(temp.File("w.DXF")));

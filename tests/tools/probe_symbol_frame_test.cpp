@@ -44,7 +44,7 @@ TEST(ProbeSymbols, SavePlaceExplodeAndRegisterAFrame) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
 
-  const auto saved = jorvak::ReadFigureFile(symbol, jorvak::FigureFileKind::Symbol);
+  const auto saved = jv::ReadFigureFile(symbol, jv::FigureFileKind::Symbol);
   ASSERT_EQ(saved.figures.size(), 2u) << r.out;
   EXPECT_EQ(saved.figures[0].reals, (std::array<double, 5>{0, 0, 10, 0, 0}));
   EXPECT_EQ(saved.figures[1].reals[0], 5);
@@ -60,8 +60,8 @@ TEST(ProbeSymbols, SavePlaceExplodeAndRegisterAFrame) {
   EXPECT_TRUE(Has(elements, "element 4 type=2 ")) << r.out;
 
   // The frame holds the page's two lines and two circles as drawn.
-  const auto frame = jorvak::ReadFigureFile(home / "TITLE" / "FRAME.jvw", jorvak::FigureFileKind::Frame);
-  ASSERT_EQ(frame.status, jorvak::FigureFileStatus::Read);
+  const auto frame = jv::ReadFigureFile(home / "TITLE" / "FRAME.jvw", jv::FigureFileKind::Frame);
+  ASSERT_EQ(frame.status, jv::FigureFileStatus::Read);
   ASSERT_EQ(frame.figures.size(), 4u);
   EXPECT_EQ(frame.figures[2].reals, (std::array<double, 5>{100, 100, 110, 100, 0}));
 }
@@ -72,10 +72,10 @@ TEST(ProbeSymbols, ChangeSymbolsAndMoveTheFrame) {
   std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
                         std::filesystem::copy_options::recursive);
   std::filesystem::create_directories(home / "SYMBOL");
-  jorvak::Figure line;
-  line.type = jorvak::kFigureLine;
+  jv::Figure line;
+  line.type = jv::kFigureLine;
   line.reals = {0, 0, 10, 0, 0};
-  const auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Symbol, std::vector<jorvak::Figure>{line});
+  const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{line});
   for (const char* name : {"S.jvs", "T.jvs"})
     home.Write(std::string("SYMBOL/") + name, std::string(bytes.begin(), bytes.end()));
   home.Write("s.probe",
@@ -131,8 +131,8 @@ TEST(ProbeSymbols, ANewInstallSavesAndPlacesSymbols) {
   ASSERT_EQ(opens.size(), 2u) << r.out;
   EXPECT_NE(opens[0].find(inFolder), std::string::npos) << opens[0];
 
-  const auto saved = jorvak::ReadFigureFile(symbols + "/tri.jvs", jorvak::FigureFileKind::Symbol);
-  EXPECT_EQ(saved.status, jorvak::FigureFileStatus::Read) << r.out;
+  const auto saved = jv::ReadFigureFile(symbols + "/tri.jvs", jv::FigureFileKind::Symbol);
+  EXPECT_EQ(saved.status, jv::FigureFileStatus::Read) << r.out;
   const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
   ASSERT_EQ(elements.size(), 3u) << r.out;
   EXPECT_NE(elements[1].find("geom=100.000000,100.000000,0.000000,1.000000 text1=\"tri.jvs\""), std::string::npos)

@@ -18,12 +18,12 @@ void OpenManyLayers(benchmark::State& state) {
   BenchWindows w;
   const std::filesystem::path file = std::filesystem::path(w.folder) / "layers.jv1";
   {
-    jorvak::Drawing d;
-    jorvak::NewDrawing(d, file.string(), {});
+    jv::Drawing d;
+    jv::NewDrawing(d, file.string(), {});
     auto& layers = d.Pages[0].Layers;
     layers.clear();
     for (int k = 0; k < state.range(0); ++k) layers.push_back({"Layer" + std::to_string(k), 1});
-    jorvak::SaveDrawingFile(d, file);
+    jv::SaveDrawingFile(d, file);
   }
   for (auto _ : state) {
     state.PauseTiming();

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "bench/offscreen_application.h"
-#include "cam/nc_words.h"
+#include "core/machining/nc_words.h"
 #include "cam/ncview/nc_form.h"
 
 namespace {

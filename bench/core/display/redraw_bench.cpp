@@ -20,7 +20,7 @@ constexpr int kWidth = 1200, kHeight = 800;
 constexpr int kLines = 100000;
 
 struct Scene {
-  jorvak::Drawing drawing;
+  jv::Drawing drawing;
   jv::ViewState view;
   QImage image = jv::MakeCanvasImage(kWidth, kHeight, 0xFFFFFFFF);
   jv::Canvas canvas{&image};
@@ -28,7 +28,7 @@ struct Scene {
   std::vector<QLine> screenLines;
 
   Scene() {
-    jorvak::NewDrawing(drawing, "", jorvak::ModelSettings{});
+    jv::NewDrawing(drawing, "", jv::ModelSettings{});
     view.Resize(kWidth, kHeight);
     for (int i = 0; i < jv::kColorCount; ++i) dc.ColorTable[i] = qRgb(i * 9, 255 - i * 9, (i * 40) % 256);
     dc.CurrentCanvas = &canvas;
@@ -38,7 +38,7 @@ struct Scene {
     for (int i = 0; i < kLines; ++i) {
       const double x1 = x(random), y1 = y(random);
       const double x2 = x1 + d(random), y2 = y1 + d(random);
-      jorvak::AddLineElement(drawing, 1 + i % 15, 0, 1, x1, y1, x2, y2);
+      jv::AddLineElement(drawing, 1 + i % 15, 0, 1, x1, y1, x2, y2);
       const jv::DPoint a = view.WorldToScreenRounded(x1, y1), b = view.WorldToScreenRounded(x2, y2);
       screenLines.emplace_back(int(a.x), int(a.y), int(b.x), int(b.y));
     }

@@ -7,12 +7,12 @@
 
 #include "core/files/drawing_file.h"
 
-inline void FuzzDrawingFile(const uint8_t* data, std::size_t size, jorvak::HeadFormat f) {
-  jorvak::ModelSettings s;
-  jorvak::Drawing d;
-  const auto r = jorvak::ParseDrawingFile({data, size}, f, "fuzz.jv1", s, d);
+inline void FuzzDrawingFile(const uint8_t* data, std::size_t size, jv::HeadFormat f) {
+  jv::ModelSettings s;
+  jv::Drawing d;
+  const auto r = jv::ParseDrawingFile({data, size}, f, "fuzz.jv1", s, d);
   if (!r.ok) return;
-  const auto again = jorvak::DrawingFileBytes(d, f);
-  jorvak::Drawing d2;
-  jorvak::ParseDrawingFile(again, f, "fuzz.jv1", s, d2);
+  const auto again = jv::DrawingFileBytes(d, f);
+  jv::Drawing d2;
+  jv::ParseDrawingFile(again, f, "fuzz.jv1", s, d2);
 }

@@ -1,6 +1,6 @@
 #include "drawing_fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzDrawingFile(data, size, jorvak::HeadFormat::Qx7);
+  FuzzDrawingFile(data, size, jv::HeadFormat::Qx7);
   return 0;
 }

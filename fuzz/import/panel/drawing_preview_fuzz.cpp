@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   const TPreviewFileLookup frames = [&](const std::string&) { return bytes; };
-  for (auto format : {jorvak::HeadFormat::Native, jorvak::HeadFormat::Qx7}) {
+  for (auto format : {jv::HeadFormat::Native, jv::HeadFormat::Qx7}) {
     TPanelStore panel;
     ReadDrawingPreview(panel, bytes, format, frames);
   }

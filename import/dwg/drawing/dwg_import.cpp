@@ -86,7 +86,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
   bool imported = false;
   try {
     // Nothing read is no drawing: the open one stays.
-    imported = TryImportInto(fileName, [&](jorvak::tgPage& page) {
+    imported = TryImportInto(fileName, [&](jv::tgPage& page) {
       if (layerFlag) page.Layers.clear();  // the file's layers come on first use
       ImportLayerMode = layerFlag;
       ImportLayerIndex = &layerIndex;
@@ -114,7 +114,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
   return true;
 }
 
-bool jv::dwg::ReadEngineDrawing(const std::string& fileName, jorvak::Drawing& drawing) {
+bool jv::dwg::ReadEngineDrawing(const std::string& fileName, jv::Drawing& drawing) {
   std::unique_ptr<TcdDXFImage> picture;
   try {
     picture = LoadForImport(fileName);
@@ -122,7 +122,7 @@ bool jv::dwg::ReadEngineDrawing(const std::string& fileName, jorvak::Drawing& dr
     return false;
   }
   if (!picture) return false;
-  jorvak::NewDrawing(drawing, fileName, {});
+  jv::NewDrawing(drawing, fileName, {});
   ImportTarget target{drawing, {}, nullptr};
   try {
     WalkIntoDrawing(*picture->Converter, target);

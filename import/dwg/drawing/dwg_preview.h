@@ -9,6 +9,6 @@ namespace jv::dwg {
 
 // Reads the file through the engine and walks it into a new drawing of one
 // page; false when the engine refuses the file.
-bool ReadEngineDrawing(const std::string& fileName, jorvak::Drawing& drawing);
+bool ReadEngineDrawing(const std::string& fileName, jv::Drawing& drawing);
 
 }  // namespace jv::dwg

@@ -119,7 +119,7 @@ void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
   const bool turned = apart(on(as), on(A)) >= 0.005 || apart(on(ae), on(B)) >= 0.005;
   const double start = turned ? as - span : as;
   const double toRad = std::numbers::pi / 180;
-  jorvak::AddArcElement(w.target.drawing, ci, lt, 1, pc.X, pc.Y, r, start * toRad, (start + span) * toRad);
+  jv::AddArcElement(w.target.drawing, ci, lt, 1, pc.X, pc.Y, r, start * toRad, (start + span) * toRad);
 }
 
 // The name a user knows the entity's kind by, as a DXF file writes it.
@@ -147,13 +147,13 @@ void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, 
   out.reserve(n);
   for (const TFPoint& p : points) out.push_back(Through(p, w.params.Matrix));
   for (size_t k = 1; k < n; ++k)
-    jorvak::AddLineElement(w.target.drawing, ci, lt, 1, out[k - 1].X, out[k - 1].Y, out[k].X, out[k].Y);
-  if (closed) jorvak::AddLineElement(w.target.drawing, ci, lt, 1, out[n - 1].X, out[n - 1].Y, out[0].X, out[0].Y);
+    jv::AddLineElement(w.target.drawing, ci, lt, 1, out[k - 1].X, out[k - 1].Y, out[k].X, out[k].Y);
+  if (closed) jv::AddLineElement(w.target.drawing, ci, lt, 1, out[n - 1].X, out[n - 1].Y, out[0].X, out[0].Y);
 }
 
 void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
-  jorvak::Drawing& d = w.target.drawing;
-  const jorvak::ModelSettings& rules = w.target.rules;
+  jv::Drawing& d = w.target.drawing;
+  const jv::ModelSettings& rules = w.target.rules;
   TcdCADIterate& p = w.params;
   DoScale2D(p);
   const TcdDXFLayer* layer = EntLayer(e, p.Insert);
@@ -169,7 +169,7 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
   const TFMatrix4x3& m = p.Matrix;
   const ShapePen pen{d, m, ci, lt};
   const auto line = [&](const TFPoint& a, const TFPoint& b, int type, int width) {
-    jorvak::AddLineElement(d, ci, type, width, a.X, a.Y, b.X, b.Y);
+    jv::AddLineElement(d, ci, type, width, a.X, a.Y, b.X, b.Y);
   };
 
   if (auto* f = dynamic_cast<TcdDXF3dFace*>(e)) {
@@ -197,7 +197,7 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
   } else if (auto* pt = dynamic_cast<TcdDXFPoint*>(e)) {
     if (!onLayer()) return;
     const TFPoint at = Through(pt->Point1, m);
-    jorvak::AddPointElement(d, ci, at.X, at.Y);
+    jv::AddPointElement(d, ci, at.X, at.Y);
   } else if (auto* l = dynamic_cast<TcdDXFLine*>(e)) {
     if (!onLayer()) return;
     const int width = std::clamp(static_cast<int>(l->Thickness), 0, 3);
@@ -221,7 +221,7 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     if (!onLayer()) return;
     const TFPoint pc = Through(c->Point1, m);
     if (KeepsCircles(m))
-      jorvak::AddCircleElement(d, ci, lt, 1, pc.X, pc.Y, c->Radius * UniformScale(p));
+      jv::AddCircleElement(d, ci, lt, 1, pc.X, pc.Y, c->Radius * UniformScale(p));
     else
       AddPlaneCurve(pen, *c, c->Point1, {c->Radius, 0, 0}, {0, c->Radius, 0}, 0, 360, true);
   } else if (auto* sp = dynamic_cast<TcdDXFSpline*>(e)) {
@@ -235,7 +235,7 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     DoScale2D(p);
     const TFPoint at = Through(t->StartPoint, m);
     if (!onLayer()) return;
-    jorvak::AddTextElement(d, rules, ci, at.X, at.Y, (t->Rotation + p.Angle) * std::numbers::pi / 180,
+    jv::AddTextElement(d, rules, ci, at.X, at.Y, (t->Rotation + p.Angle) * std::numbers::pi / 180,
                            t->Height * UniformScale(p), value, "", 0);
   } else if (auto* h = dynamic_cast<TcdCADHatch*>(e)) {
     // A pattern gives the lines the engine draws for it (their dashes
@@ -281,7 +281,7 @@ namespace {
 // Walks one more layout after the current one gave nothing; its left-out
 // counts replace the current one's when it gives elements.
 bool WalkOtherLayout(TcdDXFConverter& Converter, TcdDXFLayout& Layout, Walk& Current) {
-  jorvak::Drawing& d = Current.target.drawing;
+  jv::Drawing& d = Current.target.drawing;
   const size_t before = d.Elements.size();
   TcdCADIterate params;
   Walk other{Current.target, params, {}};

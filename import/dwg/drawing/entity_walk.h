@@ -19,8 +19,8 @@ class TcdDXFConverter;
 int RGBToColorIndex(uint32_t Color, int AutoPen);
 
 struct ImportTarget {
-  jorvak::Drawing& drawing;
-  jorvak::ModelSettings rules;
+  jv::Drawing& drawing;
+  jv::ModelSettings rules;
   // Makes the named layer current before an entity's elements are made;
   // false leaves the entity out.
   std::function<bool(const std::string&)> selectLayer;

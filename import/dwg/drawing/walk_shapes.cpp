@@ -21,7 +21,7 @@ TFPoint Minus(const TFPoint& A, const TFPoint& B) { return {A.X - B.X, A.Y - B.Y
 TFPoint Plus(const TFPoint& A, const TFPoint& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
 
 void Line(const ShapePen& Pen, const TFPoint& A, const TFPoint& B) {
-  jorvak::AddLineElement(Pen.drawing, Pen.color, Pen.lineType, 1, A.X, A.Y, B.X, B.Y);
+  jv::AddLineElement(Pen.drawing, Pen.color, Pen.lineType, 1, A.X, A.Y, B.X, B.Y);
 }
 
 bool SamePlace(const TFPoint& A, const TFPoint& B) { return A.X == B.X && A.Y == B.Y && A.Z == B.Z; }
@@ -72,13 +72,13 @@ bool AddCurveThrough(const ShapePen& Pen, const TFPoint& Centre, const TFPoint& 
   double start = Full ? 0 : (turned ? tau - T1 : T0 - tau);
   start = std::fmod(start, kTwoPi);
   if (start < 0) start += kTwoPi;
-  jorvak::Drawing& d = Pen.drawing;
+  jv::Drawing& d = Pen.drawing;
   if (std::fabs(a - b) <= 1e-9 * std::max(a, b)) {
-    if (Full) return jorvak::AddCircleElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, a) >= 0;
-    return jorvak::AddArcElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, a, rotation + start,
+    if (Full) return jv::AddCircleElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, a) >= 0;
+    return jv::AddArcElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, a, rotation + start,
                                  rotation + start + span) >= 0;
   }
-  return jorvak::AddEllipseElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, rotation, 2 * a, 2 * b, start,
+  return jv::AddEllipseElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, rotation, 2 * a, 2 * b, start,
                                    start + span) >= 0;
 }
 

@@ -13,7 +13,7 @@ class TcdDXFPolyline;
 class TcdDXFShape;
 
 struct ShapePen {
-  jorvak::Drawing& drawing;
+  jv::Drawing& drawing;
   const TFMatrix4x3& matrix;
   int color = 0;
   int lineType = 0;

@@ -25,7 +25,7 @@
 
 #include "app/main/draw_form_hosting.h"
 #include "app/main/cam_page.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "platform/dialogs/find_replace_dialog.h"
 #include "core/window/input_state.h"

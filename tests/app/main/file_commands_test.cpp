@@ -33,16 +33,16 @@ class FileCommandsTest : public MainWindowTest {
     DrawForm->drawing.Modified = false;
   }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-  jorvak::Drawing& D() { return DrawForm->drawing; }
+  jv::Drawing& D() { return DrawForm->drawing; }
   // A native file holding one line, written by the program's own writer.
   void WriteNative(const std::string& name) {
-    jorvak::Drawing d;
-    jorvak::NewDrawing(d, Path(name), {});
-    jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
-    ASSERT_TRUE(jorvak::SaveDrawingFile(d, Path(name)).ok);
+    jv::Drawing d;
+    jv::NewDrawing(d, Path(name), {});
+    jv::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+    ASSERT_TRUE(jv::SaveDrawingFile(d, Path(name)).ok);
   }
   void MakeModified() {
-    jorvak::AddLineElement(D(), 1, 0, 1, 0, 0, 5, 5);
+    jv::AddLineElement(D(), 1, 0, 1, 0, 0, 5, 5);
     D().Modified = true;
   }
   std::string Caption() const { return main_->windowTitle().toStdString(); }
@@ -220,10 +220,10 @@ struct DamagedFileRow {
 class DamagedFile : public FileCommandsTest, public testing::WithParamInterface<DamagedFileRow> {
  protected:
   std::string ThreeLinesDamaged() {
-    jorvak::Drawing d;
-    jorvak::NewDrawing(d, Path("a.jv1"), {});
-    for (int k = 1; k <= 3; ++k) jorvak::AddLineElement(d, 1, 0, 1, 0, 0, k, k);
-    EXPECT_TRUE(jorvak::SaveDrawingFile(d, Path("a.jv1")).ok);
+    jv::Drawing d;
+    jv::NewDrawing(d, Path("a.jv1"), {});
+    for (int k = 1; k <= 3; ++k) jv::AddLineElement(d, 1, 0, 1, 0, 0, k, k);
+    EXPECT_TRUE(jv::SaveDrawingFile(d, Path("a.jv1")).ok);
     std::string bytes = ReadFile("a.jv1");
     GetParam().damage(bytes);
     WriteFile("a.jv1", bytes);
@@ -263,8 +263,8 @@ TEST_P(DamagedFile, IsReportedOnceAndNeverOverwrittenUnasked) {
   ui_.answers.push_back(jv::MessageResult::Yes);
   main_->AcFileSave->trigger();
   EXPECT_FALSE(D().Modified);
-  jorvak::Drawing back;
-  ASSERT_TRUE(jorvak::LoadDrawingFile(back, Path("a.jv1"), {}).ok);
+  jv::Drawing back;
+  ASSERT_TRUE(jv::LoadDrawingFile(back, Path("a.jv1"), {}).ok);
   EXPECT_EQ(back.Elements.size(), GetParam().linesRead);
   // The file now holds the drawing: the next save writes without a word.
   main_->AcFileSave->trigger();
@@ -414,7 +414,7 @@ TEST_F(FileCommandsTest, DwgImportMakesTheFileANewDrawingOnItsLayers) {
   EXPECT_EQ(D().FileName, Path("sample.jv1"));
   EXPECT_EQ(D().Elements.size(), 9u);
   std::vector<std::string> layers;
-  for (const jorvak::tgLayer& l : D().Pages[D().CurrentPage].Layers) {
+  for (const jv::tgLayer& l : D().Pages[D().CurrentPage].Layers) {
     layers.push_back(l.LayerName);
     EXPECT_EQ(l.LayerVisible, 1) << l.LayerName;
   }
@@ -579,7 +579,7 @@ TEST_F(FileCommandsTest, ADxfThatStopsAfterItsRecordsImportsThemAndSaysWhere) {
     EXPECT_EQ(ui_.messages[0].text.rfind("DXF Syntax Error Line is : ", 0), 0u) << ui_.messages[0].text;
     EXPECT_EQ(D().FileName, Path("trash.jv1"));
     ASSERT_EQ(D().Elements.size(), 1u);
-    EXPECT_EQ(D().Elements[0].Type, jorvak::kCircle);
+    EXPECT_EQ(D().Elements[0].Type, jv::kCircle);
   }
 }
 
@@ -640,10 +640,10 @@ TEST_P(FirstSave, AsksBeforeItReplacesAFileAndNoKeepsIt) {
   Start();
   WriteNative("plan.jv1");
   WriteFile("plan.dxf", DxfOfLines(2));
-  jorvak::Drawing sibling;
-  jorvak::NewDrawing(sibling, Path("plan.qx7"), {});
-  jorvak::AddLineElement(sibling, 1, 0, 1, 0, 0, 20, 20);
-  ASSERT_TRUE(jorvak::SaveSiblingFile(sibling, Path("plan.qx7")).ok);
+  jv::Drawing sibling;
+  jv::NewDrawing(sibling, Path("plan.qx7"), {});
+  jv::AddLineElement(sibling, 1, 0, 1, 0, 0, 20, 20);
+  ASSERT_TRUE(jv::SaveSiblingFile(sibling, Path("plan.qx7")).ok);
   if (*row.sample) std::filesystem::copy_file(sample, Path("plan" + sample.extension().string()));
   ui_.fileNames.push_back(Path("plan" + (*row.sample ? sample.extension().string() : std::string(".dxf"))));
   row.bring(*main_, folder_.string());
@@ -666,8 +666,8 @@ TEST_P(FirstSave, AsksBeforeItReplacesAFileAndNoKeepsIt) {
   ui_.answers.push_back(jv::MessageResult::Yes);
   main_->AcFileSave->trigger();
   ASSERT_EQ(ui_.messages.size(), 2u);
-  jorvak::Drawing back;
-  ASSERT_TRUE(jorvak::LoadDrawingFile(back, target, {}).ok);
+  jv::Drawing back;
+  ASSERT_TRUE(jv::LoadDrawingFile(back, target, {}).ok);
   EXPECT_EQ(back.Elements.size(), D().Elements.size());
   main_->AcFileSave->trigger();
   EXPECT_EQ(ui_.messages.size(), 2u);

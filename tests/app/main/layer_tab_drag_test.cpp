@@ -13,7 +13,7 @@ namespace {
 
 class LayerTabDragTest : public MainWindowTest {
  protected:
-  jorvak::Drawing& D() { return DrawForm->drawing; }
+  jv::Drawing& D() { return DrawForm->drawing; }
   QTabBar* Bar() { return main_->LayerTabBar; }
 
   static void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -79,14 +79,14 @@ TEST_F(LayerTabDragTest, TheDraggedLayerStaysCurrentAndTheEyeMarksFollowTheLayer
   ExpectTabsMirrorTheLayers({QStringLiteral("Layer1"), QStringLiteral("Layer0")});
   DrawLine();
   ASSERT_EQ(D().Elements.size(), 3u);
-  const jorvak::tgDrawBase& last = D().Elements.back();
+  const jv::tgDrawBase& last = D().Elements.back();
   EXPECT_EQ(D().Pages[last.Page].Layers[last.Layer].LayerName, "Layer1");
 
   // A second drag, of a tab that was not current, back to the front.
   DragTab(1, 0);
   EXPECT_EQ(CurrentLayerName(), "Layer0");
   ExpectTabsMirrorTheLayers({QStringLiteral("Layer0"), QStringLiteral("Layer1")});
-  for (const jorvak::tgDrawBase& e : D().Elements) {
+  for (const jv::tgDrawBase& e : D().Elements) {
     const std::string& name = D().Pages[e.Page].Layers[e.Layer].LayerName;
     EXPECT_EQ(name, &e == &D().Elements.front() ? "Layer0" : "Layer1");
   }

@@ -26,7 +26,7 @@ class LayerTabsTest : public MainWindowTest {
     D().CurrentLayer = 0;
     main_->RefreshLayerTabs();
   }
-  jorvak::Drawing& D() { return DrawForm->drawing; }
+  jv::Drawing& D() { return DrawForm->drawing; }
   bool Visible(int layer) { return D().Pages[0].Layers[layer].LayerVisible != 0; }
   int Image(int tab) { return Bar()->tabData(tab).toInt(); }
   QTabBar* Bar() { return main_->LayerTabBar; }
@@ -57,11 +57,11 @@ TEST_F(LayerTabsTest, TenThousandLayersOpenInOnePassWithTheirNamesInOrder) {
   const int count = 10000;
   const std::string path = (folder_ / "layers.jv1").string();
   {
-    jorvak::Drawing d;
-    jorvak::NewDrawing(d, path, {});
+    jv::Drawing d;
+    jv::NewDrawing(d, path, {});
     d.Pages[0].Layers.clear();
     for (int k = 0; k < count; ++k) d.Pages[0].Layers.push_back({"L" + std::to_string(k), 1});
-    ASSERT_TRUE(jorvak::SaveDrawingFile(d, path).ok);
+    ASSERT_TRUE(jv::SaveDrawingFile(d, path).ok);
   }
   QElapsedTimer clock;
   clock.start();
@@ -137,9 +137,9 @@ TEST_F(LayerTabsTest, RightClickOnTheCurrentTabOrBesideTheTabsOpensTheMenu) {
 
 TEST_F(LayerTabsTest, DraggingATabMovesTheLayerAndEmptiesTheHistory) {
   Start();
-  const int e = jorvak::AddLineElement(D(), 1, 0, 1, 0, 0, 10, 0);  // on layer 0
-  jorvak::RecordUndo(D(), 0, e);
-  jorvak::CommitUndoGroup(D());
+  const int e = jv::AddLineElement(D(), 1, 0, 1, 0, 0, 10, 0);  // on layer 0
+  jv::RecordUndo(D(), 0, e);
+  jv::CommitUndoGroup(D());
   ASSERT_FALSE(D().UndoList.empty());
   Bar()->moveTab(0, 2);
   EXPECT_EQ(D().Pages[0].Layers[2].LayerName, "A");

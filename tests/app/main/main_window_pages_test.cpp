@@ -24,7 +24,7 @@ namespace {
 
 class MainWindowPagesTest : public MainWindowTest {
  protected:
-  jorvak::Drawing& D() { return DrawForm->drawing; }
+  jv::Drawing& D() { return DrawForm->drawing; }
 
   void Click(QPoint p) {
     for (auto [type, button, held] : {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons()},
@@ -130,11 +130,11 @@ TEST_F(MainWindowPagesTest, ConfirmedZoomFactorActsWithoutARestart) {
 // the first showing frames the page and every element in the window's
 // settled size.
 TEST_F(MainWindowPagesTest, DrawingGivenAtStartIsFramedForTheSettledWindow) {
-  jorvak::Drawing d;
-  jorvak::NewDrawing(d, "low.jv1", jorvak::ModelSettings{});
-  jorvak::AddLineElement(d, 0, 0, 1, -400, -300, -100, -60);
+  jv::Drawing d;
+  jv::NewDrawing(d, "low.jv1", jv::ModelSettings{});
+  jv::AddLineElement(d, 0, 0, 1, -400, -300, -100, -60);
   const std::string file = Folder() + "low.jv1";
-  ASSERT_TRUE(jorvak::SaveDrawingFile(d, file).ok);
+  ASSERT_TRUE(jv::SaveDrawingFile(d, file).ok);
   // The shipped texts, whose captions size the tool bars as a user sees them.
   std::filesystem::copy_file(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang" / "Japanese.txt",
                              folder_ / "Lang" / "Japanese.txt");

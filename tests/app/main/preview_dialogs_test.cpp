@@ -107,16 +107,16 @@ TEST_F(PreviewDialogsTest, OpenDialogPreviewsTheSelectedDrawing) {
   const std::filesystem::path titles = folder_ / "TITLE";
   std::filesystem::create_directories(titles);
   config_->TitleFolder = titles.string();
-  jorvak::Figure line;
-  line.type = jorvak::kFigureLine;
+  jv::Figure line;
+  line.type = jv::kFigureLine;
   line.reals = {0, 0, 10, 0, 0};
-  const auto frame = jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame, std::vector<jorvak::Figure>{line});
+  const auto frame = jv::FigureFileBytes(jv::FigureFileKind::Frame, std::vector<jv::Figure>{line});
   WriteFile("TITLE/A4.JVW", std::string(frame.begin(), frame.end()));
-  jorvak::Drawing plan;
-  jorvak::NewDrawing(plan, (folder_ / "plan.jv1").string(), {});
+  jv::Drawing plan;
+  jv::NewDrawing(plan, (folder_ / "plan.jv1").string(), {});
   plan.Pages[0].FrameFile = "A4.JVW";
-  jorvak::AddLineElement(plan, 1, 0, 1, 0, 0, 10, 10);
-  ASSERT_TRUE(jorvak::SaveDrawingFile(plan, folder_ / "plan.jv1").ok);
+  jv::AddLineElement(plan, 1, 0, 1, 0, 0, 10, 10);
+  ASSERT_TRUE(jv::SaveDrawingFile(plan, folder_ / "plan.jv1").ok);
   main_->OpenDialogFolder = folder_.string();
 
   jv::QtUiServices services;

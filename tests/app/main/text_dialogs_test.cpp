@@ -71,7 +71,7 @@ class TextDialogsTest : public MainWindowTest {
     return item[0] == 'T' ? tt_->result() : vf_->result();
   }
   std::string WorkFile() { return ReadFile("WORP.DAT"); }
-  std::vector<jorvak::ElementRecord> WorkRecords() { return jorvak::ReadWorkFile(folder_ / "WORP.DAT").records; }
+  std::vector<jv::ElementRecord> WorkRecords() { return jv::ReadWorkFile(folder_ / "WORP.DAT").records; }
   void Type(const QString& text) {
     main_->InputComboBox->setEditText(text);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 0, 0, 0, QString(), false, 1, &keyboard_);
@@ -84,8 +84,8 @@ class TextDialogsTest : public MainWindowTest {
   QInputDevice keyboard_{QStringLiteral("text keyboard"), 4, QInputDevice::DeviceType::Keyboard};
 };
 
-double R(const jorvak::ElementRecord& rec, int n) {
-  jorvak::tgDrawBase e;
+double R(const jv::ElementRecord& rec, int n) {
+  jv::tgDrawBase e;
   e.Geometry = rec.geometry;
   return e.R(n);
 }
@@ -102,7 +102,7 @@ TEST_F(TextDialogsTest, VectorFontOkWritesTheStrokesAndTheBasePointAndPasteFinds
   const auto records = WorkRecords();
   ASSERT_EQ(records.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    jorvak::RecordHead head;
+    jv::RecordHead head;
     head.type = i < 3 ? 1 : 0;
     head.lineWidth = 1;
     head.color = jv::LineColour();

@@ -53,12 +53,12 @@ class TraceDialogTest : public MainWindowTest {
   TTraceDlg* trace_ = nullptr;
 };
 
-void ExpectRectangleLines(const jorvak::Drawing& d) {
+void ExpectRectangleLines(const jv::Drawing& d) {
   const double want[4][4] = {{3, 8, 9, 8}, {9, 8, 9, 3}, {9, 3, 3, 3}, {3, 3, 3, 8}};
   ASSERT_EQ(d.Elements.size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    const jorvak::tgDrawBase& e = d.Elements[i];
-    EXPECT_EQ(e.Type, jorvak::kLine);
+    const jv::tgDrawBase& e = d.Elements[i];
+    EXPECT_EQ(e.Type, jv::kLine);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(e.R(k), want[i][k], 1e-9) << "line " << i;
     EXPECT_EQ(e.Color, jv::LineColour());
     EXPECT_EQ(e.LineType, 0);

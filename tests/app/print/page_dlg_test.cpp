@@ -54,11 +54,11 @@ struct AppFirst {
 };
 
 struct Dialog : AppFirst, TPageDlg {
-  jorvak::Drawing drawing;
+  jv::Drawing drawing;
   int redraws = 0;
   Dialog() {
-    jorvak::NewDrawing(drawing, "t.jv1", jorvak::ModelSettings{});
-    jorvak::tgPage& p = drawing.Pages[0];
+    jv::NewDrawing(drawing, "t.jv1", jv::ModelSettings{});
+    jv::tgPage& p = drawing.Pages[0];
     p.PaperCode = 4;
     p.Orientation = 0;
     p.FrameFile = "old.jvw";
@@ -121,7 +121,7 @@ TEST(PageDialog, OkStoresEveryFieldMarksAndRedraws) {
   dlg.DrawScaleCombo->setEditText(QStringLiteral("0.2"));
   dlg.DimScaleCombo->setEditText(QStringLiteral("5.0"));
   dlg.OkBtnClick();
-  const jorvak::tgPage& p = dlg.drawing.Pages[0];
+  const jv::tgPage& p = dlg.drawing.Pages[0];
   EXPECT_EQ(p.PaperCode, 3);
   EXPECT_EQ(p.Orientation, 1);
   EXPECT_EQ(p.FrameFile, "new.jvw");
@@ -141,7 +141,7 @@ TEST_P(BadField, KeepsTheDialogOpenFocusedAndStoresNothing) {
   jv::RecordingUiServices ui;
   jv::ScopedUi scope(ui);
   dlg.show();
-  const jorvak::tgPage before = dlg.drawing.Pages[0];
+  const jv::tgPage before = dlg.drawing.Pages[0];
   dlg.PaperSizeGroup->button(0)->setChecked(true);
   dlg.PaperDirctionGroup->button(1)->setChecked(true);
   dlg.WakuNameCombo->setEditText(QStringLiteral("new.jvw"));
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, BadField, testing::Values(0, 1, 2, 3));
 TEST(PageDialog, CancelChangesNothing) {
   Dialog dlg;
   dlg.show();
-  const jorvak::tgPage before = dlg.drawing.Pages[0];
+  const jv::tgPage before = dlg.drawing.Pages[0];
   dlg.WakuX->setText(QStringLiteral("99"));
   dlg.CancelBtn->click();
   EXPECT_EQ(dlg.drawing.Pages[0], before);
@@ -175,7 +175,7 @@ TEST(PageDialog, CancelChangesNothing) {
 TEST(PageDialog, F5ClosesWithoutChange) {
   Dialog dlg;
   dlg.show();
-  const jorvak::tgPage before = dlg.drawing.Pages[0];
+  const jv::tgPage before = dlg.drawing.Pages[0];
   dlg.WakuX->setText(QStringLiteral("99"));
   EXPECT_FALSE(dlg.FormKeyDown(Qt::Key_F6));
   EXPECT_TRUE(dlg.isVisible());

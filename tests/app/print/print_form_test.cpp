@@ -34,12 +34,12 @@ void UseTestTexts() {
                                "(075C)L", "(075D)T"});
 }
 
-jorvak::Drawing OneLineDrawing(int paper, int orientation, int width = 1) {
-  jorvak::Drawing d;
-  jorvak::NewDrawing(d, "t.jv1", jorvak::ModelSettings{});
+jv::Drawing OneLineDrawing(int paper, int orientation, int width = 1) {
+  jv::Drawing d;
+  jv::NewDrawing(d, "t.jv1", jv::ModelSettings{});
   d.Pages[0].PaperCode = uint8_t(paper);
   d.Pages[0].Orientation = uint8_t(orientation);
-  jorvak::AddLineElement(d, 1, 0, width, 10, 20, 200, 20);
+  jv::AddLineElement(d, 1, 0, width, 10, 20, 200, 20);
   return d;
 }
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, DriverPapers,
 
 TEST(PrintForm, PrinterGetsThePagesPaperAndOrientation) {
   Form f;
-  jorvak::tgPage page;
+  jv::tgPage page;
   page.PaperCode = 4;
   page.Orientation = 0;
   f.SetPrinterPaper(page);

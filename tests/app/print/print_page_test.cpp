@@ -46,9 +46,9 @@ struct Renderer : jv::PrintRenderer {
   }
 };
 
-jorvak::Drawing OnePageDrawing() {
-  jorvak::Drawing d;
-  jorvak::NewDrawing(d, "t.jv1", jorvak::ModelSettings{});
+jv::Drawing OnePageDrawing() {
+  jv::Drawing d;
+  jv::NewDrawing(d, "t.jv1", jv::ModelSettings{});
   d.Pages[0].PaperCode = 4;
   d.Pages[0].Orientation = 0;
   return d;
@@ -231,9 +231,9 @@ struct FontCase {
 class NoteFonts : public testing::TestWithParam<FontCase> {};
 TEST_P(NoteFonts, HeightIsInPaperUnitsAndLimited) {
   Renderer r;
-  jorvak::Drawing d = OnePageDrawing();
-  jorvak::ModelSettings ms;
-  ASSERT_GE(jorvak::AddTextElement(d, ms, 1, 10, 10, 0, GetParam().size, "AB", "", 0), 0);
+  jv::Drawing d = OnePageDrawing();
+  jv::ModelSettings ms;
+  ASSERT_GE(jv::AddTextElement(d, ms, 1, 10, 10, 0, GetParam().size, "AB", "", 0), 0);
   r.PrintPage(d);
   ASSERT_EQ(r.Page.Figures.size(), 1u);
   EXPECT_EQ(r.Page.Figures[0].kind, PageFigure::Text);
@@ -259,25 +259,25 @@ TEST(PrintTexts, AreBlackWithoutColourPrinting) {
 
 TEST(PrintPage, LeavesOutWhatNeverPrints) {
   Renderer r;
-  jorvak::Drawing d = OnePageDrawing();
-  jorvak::AddPointElement(d, 1, 10, 10);
-  jorvak::AddLineElement(d, 1, 6, 1, 0, 0, 50, 50);  // auxiliary line
-  const int deleted = jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 50, 50);
+  jv::Drawing d = OnePageDrawing();
+  jv::AddPointElement(d, 1, 10, 10);
+  jv::AddLineElement(d, 1, 6, 1, 0, 0, 50, 50);  // auxiliary line
+  const int deleted = jv::AddLineElement(d, 1, 0, 1, 0, 0, 50, 50);
   d.Elements[size_t(deleted)].Deleted = 1;
-  jorvak::AddLayer(d, "hidden");
+  jv::AddLayer(d, "hidden");
   d.Pages[0].Layers.back().LayerVisible = 0;
   d.CurrentLayer = int16_t(d.Pages[0].Layers.size() - 1);
-  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 50, 50);  // on the hidden layer
+  jv::AddLineElement(d, 1, 0, 1, 0, 0, 50, 50);  // on the hidden layer
   d.CurrentLayer = 0;
-  jorvak::NewPage(d, "other", jorvak::ModelSettings{});
+  jv::NewPage(d, "other", jv::ModelSettings{});
   d.Pages.back().Shown = 0;
   d.CurrentPage = int16_t(d.Pages.size() - 1);
-  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 50, 50);  // on a page not shown
+  jv::AddLineElement(d, 1, 0, 1, 0, 0, 50, 50);  // on a page not shown
   d.CurrentPage = 0;
   r.PrintPage(d);
   EXPECT_TRUE(r.Page.Figures.empty());
   // A line on the first page's visible layer prints.
-  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 50, 50);
+  jv::AddLineElement(d, 1, 0, 1, 0, 0, 50, 50);
   r.PrintPage(d);
   EXPECT_EQ(r.Lines().size(), 1u);
 }
@@ -299,7 +299,7 @@ TEST(PrintFrame, IsDrawnInTheFrameColourAndNeedsItsMagic) {
   TempFolder folder;
   folder.Write("good.jvw", FrameFile("JORVAK WK1"));
   folder.Write("bad.jvw", FrameFile("JORVAK WK2"));
-  jorvak::Drawing d = OnePageDrawing();
+  jv::Drawing d = OnePageDrawing();
   d.Pages[0].PageScale = 2;  // frame mm are paper mm: the page scale must not change them
   {
     Renderer r;
@@ -326,8 +326,8 @@ TEST(PrintPage, CompositeElementsPrintTheirPrimitivesWithTheLeadersFactor) {
   Renderer r;
   r.Settings.PrintWidthFac = 3;
   r.Settings.PrintDimWidthFac = 0;
-  jorvak::Drawing d = OnePageDrawing();
-  ASSERT_GE(jorvak::AddArrowElement(d, 1, 1, 50, 50, 100, 50, 0), 0);
+  jv::Drawing d = OnePageDrawing();
+  ASSERT_GE(jv::AddArrowElement(d, 1, 1, 50, 50, 100, 50, 0), 0);
   r.PrintPage(d);
   const auto lines = r.Lines();
   ASSERT_FALSE(lines.empty());

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cam/cam_state.h"
-#include "cam/stage_list.h"
+#include "core/machining/cam_state.h"
+#include "core/machining/stage_list.h"
 #include "commands/create/create_fixture.h"
 #include "stage_output_double.h"
 

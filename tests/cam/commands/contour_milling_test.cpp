@@ -11,7 +11,7 @@
 
 #include "cam/commands/contour_milling.h"
 #include "cam/ncview/nc_interpreter.h"
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "stage_output_double.h"
 
 namespace {
@@ -23,7 +23,7 @@ using stage_test::RecordedMove;
 using stage_test::RecordedOutput;
 
 // A square of side 10 around the origin that starts and ends at (-5, 0).
-std::vector<jorvak::tgContour> Square() {
+std::vector<jv::tgContour> Square() {
   return {LineEntry(-5, 0, -5, -5), LineEntry(-5, -5, 5, -5), LineEntry(5, -5, 5, 5), LineEntry(5, 5, -5, 5),
           LineEntry(-5, 5, -5, 0)};
 }
@@ -37,7 +37,7 @@ struct Writer {
     jv::AddStage(cam);
   }
   ~Writer() { EXPECT_EQ(stage_test::ArcsEndingWhereTheyStart(cam.Stages.back().Lines), Lines{}); }
-  const Lines& Write(const jv::CamPageValues& page, const std::vector<jorvak::tgContour>& contour, double px,
+  const Lines& Write(const jv::CamPageValues& page, const std::vector<jv::tgContour>& contour, double px,
                      double py, double sx, double sy, bool circle) {
     complete = jv::WriteContourNc(page, cam, contour, px, py, sx, sy, circle, out);
     return cam.Stages.back().Lines;
@@ -126,10 +126,10 @@ TEST(ContourWriter, ClockwiseArcInFromInsideWithR) {
 TEST(ContourWriter, ArcEntriesCarryTheirCodeAndTheLineAfterThemG01) {
   // A half disc: the arc from (-5, 0) over the top to (5, 0)... travelled
   // clockwise, then the diameter back.
-  jorvak::tgContour arc;
-  arc.Kind = jorvak::kContourClockwise;
+  jv::tgContour arc;
+  arc.Kind = jv::kContourClockwise;
   arc.CX() = 0, arc.CY() = 0, arc.R() = 5, arc.StartAngle() = 0, arc.EndAngle() = std::numbers::pi;
-  const std::vector<jorvak::tgContour> contour = {arc, LineEntry(5, 0, -5, 0)};
+  const std::vector<jv::tgContour> contour = {arc, LineEntry(5, 0, -5, 0)};
   Writer w;
   jv::CamPageValues page = Page();
   page.Params.Q = 5;
@@ -219,20 +219,20 @@ TEST(ContourWriter, AHundredAndOnePassesAtMost) {
 }
 
 TEST(ApproachPoint, LinesCirclesAndArcs) {
-  jorvak::tgDrawBase line;
-  line.Type = jorvak::kLine;
+  jv::tgDrawBase line;
+  line.Type = jv::kLine;
   line.SetR(0, 0), line.SetR(1, 0), line.SetR(2, 10), line.SetR(3, 0);
   EXPECT_TRUE(jv::IsValidApproachPoint(line, 5, -3));
   EXPECT_FALSE(jv::IsValidApproachPoint(line, 12, -3));  // beyond the end
   EXPECT_FALSE(jv::IsValidApproachPoint(line, 0, -3));   // at the end is not inside
-  jorvak::tgDrawBase circle;
-  circle.Type = jorvak::kCircle;
+  jv::tgDrawBase circle;
+  circle.Type = jv::kCircle;
   circle.SetR(0, 0), circle.SetR(1, 0), circle.SetR(2, 10);
   EXPECT_FALSE(jv::IsValidApproachPoint(circle, 10, 0));  // on the circle
   EXPECT_TRUE(jv::IsValidApproachPoint(circle, 10.0001, 0));
   EXPECT_TRUE(jv::IsValidApproachPoint(circle, 9.9999, 0));
-  jorvak::tgDrawBase arc;
-  arc.Type = jorvak::kArc;
+  jv::tgDrawBase arc;
+  arc.Type = jv::kArc;
   arc.SetR(0, 0), arc.SetR(1, 0), arc.SetR(2, 10), arc.SetR(3, 0), arc.SetR(4, std::numbers::pi / 2);
   EXPECT_TRUE(jv::IsValidApproachPoint(arc, 20, 20));
   EXPECT_TRUE(jv::IsValidApproachPoint(arc, 0, 0));  // the centre
@@ -240,7 +240,7 @@ TEST(ApproachPoint, LinesCirclesAndArcs) {
 }
 
 TEST(StartCut, LineAndArcsShareTheCutWithTheirAppendedCopy) {
-  jorvak::ContourBuffer b;
+  jv::ContourBuffer b;
   b[0] = LineEntry(0, 0, 10, 0);
   b[1] = LineEntry(10, 0, 0, 0);
   b.ContourCount = 2;
@@ -253,8 +253,8 @@ TEST(StartCut, LineAndArcsShareTheCutWithTheirAppendedCopy) {
   EXPECT_NEAR(b[2].X2(), 4, 1e-12);
 
   // Counter-clockwise arc 0..pi: the point at 90 degrees cuts it there.
-  jorvak::tgContour arc;
-  arc.Kind = jorvak::kContourCounterClockwise;
+  jv::tgContour arc;
+  arc.Kind = jv::kContourCounterClockwise;
   arc.CX() = 0, arc.CY() = 0, arc.R() = 5, arc.StartAngle() = 0, arc.EndAngle() = std::numbers::pi;
   b[0] = arc;
   b.ContourCount = 2;
@@ -265,7 +265,7 @@ TEST(StartCut, LineAndArcsShareTheCutWithTheirAppendedCopy) {
 
   // Clockwise arc -pi/2..pi/2 cut at 0 degrees (a point at 2pi - 0 wraps
   // below the end angle); at the centre it is cut in the middle.
-  arc.Kind = jorvak::kContourClockwise;
+  arc.Kind = jv::kContourClockwise;
   arc.StartAngle() = -std::numbers::pi / 2, arc.EndAngle() = std::numbers::pi / 2;
   b[0] = arc;
   b.ContourCount = 2;

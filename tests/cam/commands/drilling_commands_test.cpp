@@ -4,7 +4,7 @@
 #include "cam_fixture.h"
 
 #include "platform/text/language_texts.h"
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 
 namespace {
 

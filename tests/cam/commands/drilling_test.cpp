@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "core/model/element_constructors.h"
 
 namespace {
@@ -129,10 +129,10 @@ class LikeHoles : public testing::Test {
  public:
   LikeHoles() { area = {-10, 10, -10, 10}; }
   int Circle(double x, double y, double r, int colour = 1, int lineType = 0) {
-    return jorvak::AddCircleElement(d, colour, lineType, 1, x, y, r);
+    return jv::AddCircleElement(d, colour, lineType, 1, x, y, r);
   }
   int Symbol(double x, double y, const std::string& file) {
-    const int i = jorvak::AddSymbolElement(d, x, y, 0, 1, file);
+    const int i = jv::AddSymbolElement(d, x, y, 0, 1, file);
     d.Elements[i].Color = 3;
     return i;
   }
@@ -144,7 +144,7 @@ class LikeHoles : public testing::Test {
     }
     return out;
   }
-  jorvak::Drawing d;
+  jv::Drawing d;
   jv::HoleArea area;
 };
 
@@ -162,7 +162,7 @@ TEST_F(LikeHoles, CirclesOfTheRadiusColourAndLineTypeInsideTheArea) {
   d.Elements[otherLayer].Layer = 1;
   const int otherPage = Circle(7, 0, 5);
   d.Elements[otherPage].Page = 1;
-  jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 1, 1);
+  jv::AddLineElement(d, 1, 0, 1, 0, 0, 1, 1);
   EXPECT_EQ(Found(picked), (std::vector<std::pair<double, double>>{{0, 0}, {1, 0}, {10, -10}}));
 }
 
@@ -181,7 +181,7 @@ TEST_F(LikeHoles, SymbolsMatchTheirFileInAnyCase) {
 }
 
 TEST_F(LikeHoles, OtherPickedTypesTakeNothing) {
-  const int line = jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 1, 1);
+  const int line = jv::AddLineElement(d, 1, 0, 1, 0, 0, 1, 1);
   EXPECT_TRUE(Found(line).empty());
   EXPECT_TRUE(Found(-1).empty());
   EXPECT_TRUE(Found(99).empty());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "stage_output_double.h"
 
 namespace {
@@ -22,15 +22,15 @@ using stage_test::RecordedOutput;
 
 // (0, 2) to (10, 2), a quarter circle round (10, 4) to (12, 4), up to
 // (12, 12).
-std::vector<jorvak::tgContour> Hook() {
-  jorvak::tgContour arc;
-  arc.Kind = jorvak::kContourCounterClockwise;
+std::vector<jv::tgContour> Hook() {
+  jv::tgContour arc;
+  arc.Kind = jv::kContourCounterClockwise;
   arc.CX() = 10, arc.CY() = 4, arc.R() = 2;
   arc.StartAngle() = 1.5 * std::numbers::pi, arc.EndAngle() = 2 * std::numbers::pi;
   return {LineEntry(0, 2, 10, 2), arc, LineEntry(12, 4, 12, 12)};
 }
 
-std::vector<jorvak::tgContour> Square() {
+std::vector<jv::tgContour> Square() {
   return {LineEntry(0, 0, 10, 0), LineEntry(10, 0, 10, 10), LineEntry(10, 10, 0, 10), LineEntry(0, 10, 0, 0)};
 }
 
@@ -95,7 +95,7 @@ TEST(LineCutWriter, ClosedPathPlungesAgainAtItsStartWithoutLifting) {
 
 TEST(LineCutWriter, ArcFirstCarriesItsCodeAndTheFeed) {
   Writer w;
-  std::vector<jorvak::tgContour> path = Hook();
+  std::vector<jv::tgContour> path = Hook();
   path.erase(path.begin());
   jv::CamPageValues page = Page();
   page.Params.Q = 5;  // one pass
@@ -109,15 +109,15 @@ TEST(LineCutWriter, ArcFirstCarriesItsCodeAndTheFeed) {
 TEST(LineCutWriter, ArcsEndingOnTheWordsOfTheirStartAreLeftOut) {
   // A join arc about (10, 0.05) of radius 0.05 from -90 degrees to
   // (10.04, 0.02): at one decimal it starts and ends on X10.0Y0.0.
-  jorvak::tgContour arc;
-  arc.Kind = jorvak::kContourCounterClockwise;
+  jv::tgContour arc;
+  arc.Kind = jv::kContourCounterClockwise;
   arc.CX() = 10, arc.CY() = 0.05, arc.R() = 0.05;
   arc.StartAngle() = -std::numbers::pi / 2, arc.EndAngle() = std::atan2(-0.03, 0.04);
   jv::CamPageValues page = Page();
   page.FloatPoint = 1;
   page.Params.Q = 5;  // one pass
   Writer w;
-  const std::vector<jorvak::tgContour> path = {LineEntry(0, 0, 10, 0), arc, LineEntry(10.04, 0.02, 10.04, 10)};
+  const std::vector<jv::tgContour> path = {LineEntry(0, 0, 10, 0), arc, LineEntry(10.04, 0.02, 10.04, 10)};
   jv::WriteLineCutNc(page, w.cam, path, false, w.out);
   EXPECT_EQ(Lines(w.lines().begin() + 5, w.lines().end() - 3),
             (Lines{"G01Z-3.0F50", "X10.0Y0.0F200", "X10.0Y10.0"}));

@@ -264,8 +264,8 @@ TEST_F(PocketCommandTest, ZigzagAroundAnIslandNeverGouges) {
   camHost.page.Params.Diameter = 6, camHost.page.Params.FA = 0.2, camHost.page.Params.XY = 2;
   jv::Cam().ToolDiameter = 6;
   jv::Cam().StartZ = 0;
-  jorvak::ContourBuffer& work = form.ContourWorkBuffer;
-  const jorvak::tgContour sides[] = {stage_test::LineEntry(0, 0, 100, 0), stage_test::LineEntry(100, 0, 100, 60),
+  jv::ContourBuffer& work = form.ContourWorkBuffer;
+  const jv::tgContour sides[] = {stage_test::LineEntry(0, 0, 100, 0), stage_test::LineEntry(100, 0, 100, 60),
                                      stage_test::LineEntry(100, 60, 0, 60), stage_test::LineEntry(0, 60, 0, 0)};
   work.ContourCount = 0;
   jv::AppendToPocketWork(work, sides);
@@ -325,8 +325,8 @@ TEST_F(PocketCommandTest, LevelsStopAfterTheHundredAndFirstKeepingTheStage) {
 }
 
 TEST(PocketWork, AppendingStopsOneShortOfTheBuffer) {
-  jorvak::ContourBuffer work;
-  std::vector<jorvak::tgContour> chain(2998, stage_test::LineEntry(0, 0, 1, 0));
+  jv::ContourBuffer work;
+  std::vector<jv::tgContour> chain(2998, stage_test::LineEntry(0, 0, 1, 0));
   EXPECT_TRUE(jv::AppendToPocketWork(work, chain));
   EXPECT_EQ(work.ContourCount, 2998);
   EXPECT_FALSE(jv::AppendToPocketWork(work, std::span(chain).first(5)));

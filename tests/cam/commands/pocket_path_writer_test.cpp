@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cam/commands/pocket_path_writer.h"
-#include "cam/display/cutter_paths.h"
-#include "cam/stage_list.h"
+#include "core/display/cutter_paths.h"
+#include "core/machining/stage_list.h"
 #include "geometry/base/curve.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cam/cam_page_values.h"
+#include "core/machining/cam_page_values.h"
 #include "cam/commands/contour_milling.h"
 
 namespace stage_test {
@@ -71,9 +71,9 @@ inline jv::CamPageValues Page() {
   return page;
 }
 
-inline jorvak::tgContour LineEntry(double x1, double y1, double x2, double y2) {
-  jorvak::tgContour e;
-  e.Kind = jorvak::kContourLine;
+inline jv::tgContour LineEntry(double x1, double y1, double x2, double y2) {
+  jv::tgContour e;
+  e.Kind = jv::kContourLine;
   e.X1() = x1, e.Y1() = y1, e.X2() = x2, e.Y2() = y2;
   return e;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 #include "core/contours/contour_offset.h"
 #include "stage_output_double.h"
 
@@ -21,16 +21,16 @@ using stage_test::RecordedOutput;
 
 constexpr double kPi = std::numbers::pi;
 
-jorvak::tgDrawBase LineProfile(double x1, double y1, double x2, double y2) {
-  jorvak::tgDrawBase e;
-  e.Type = jorvak::kLine;
+jv::tgDrawBase LineProfile(double x1, double y1, double x2, double y2) {
+  jv::tgDrawBase e;
+  e.Type = jv::kLine;
   e.SetR(0, x1), e.SetR(1, y1), e.SetR(2, x2), e.SetR(3, y2);
   return e;
 }
 
-jorvak::tgDrawBase ArcProfile(double cx, double cy, double r, double a1, double a2) {
-  jorvak::tgDrawBase e;
-  e.Type = jorvak::kArc;
+jv::tgDrawBase ArcProfile(double cx, double cy, double r, double a1, double a2) {
+  jv::tgDrawBase e;
+  e.Type = jv::kArc;
   e.SetR(0, cx), e.SetR(1, cy), e.SetR(2, r), e.SetR(3, a1), e.SetR(4, a2);
   return e;
 }
@@ -47,22 +47,22 @@ jv::CamPageValues Page() {
 struct ZLevel {
   jv::CamState cam;
   RecordedOutput out;
-  jorvak::ContourBuffer buffer;
+  jv::ContourBuffer buffer;
   jv::ZLevelStage stage;
   int offsets = 0, failAt = 0;  // failAt: the offset call that fails, 0 none
   ZLevel() {
     cam.ToolDiameter = 4;
     jv::AddStage(cam);
     // The square (0, 0)-(20, 20) clockwise, cut at (10, 0).
-    const jorvak::tgContour square[] = {LineEntry(10, 0, 0, 0), LineEntry(0, 0, 0, 20), LineEntry(0, 20, 20, 20),
+    const jv::tgContour square[] = {LineEntry(10, 0, 0, 0), LineEntry(0, 0, 0, 20), LineEntry(0, 20, 20, 20),
                                          LineEntry(20, 20, 20, 0), LineEntry(20, 0, 10, 0)};
-    for (const jorvak::tgContour& e : square) buffer[buffer.ContourCount++] = e;
+    for (const jv::tgContour& e : square) buffer[buffer.ContourCount++] = e;
   }
   ~ZLevel() { EXPECT_EQ(stage_test::ArcsEndingWhereTheyStart(lines()), Lines{}); }
-  const Lines& Write(const jv::CamPageValues& page, const jorvak::tgDrawBase& profile, jv::CamPoint p = {10, -10}) {
-    const jv::ContourOffset offset = [this](jorvak::ContourBuffer& b, double d) {
-      jorvak::UserNotes notes;
-      return ++offsets != failAt && jorvak::OffsetContour(b, d, notes);
+  const Lines& Write(const jv::CamPageValues& page, const jv::tgDrawBase& profile, jv::CamPoint p = {10, -10}) {
+    const jv::ContourOffset offset = [this](jv::ContourBuffer& b, double d) {
+      jv::UserNotes notes;
+      return ++offsets != failAt && jv::OffsetContour(b, d, notes);
     };
     stage = jv::WriteZLevelNc(page, cam, buffer, profile, p, offset, out);
     return lines();
@@ -79,7 +79,7 @@ struct ZLevel {
 
 struct ProfileCase {
   const char* name;
-  jorvak::tgDrawBase profile;
+  jv::tgDrawBase profile;
   double step;
   Lines depths;  // the plunge of each level
   Lines starts;  // the approach to S on the bottom edge: its Y is minus the offset
@@ -201,7 +201,7 @@ TEST(ZLevelWriter, ShortApproachArcsAreLeftOutAtOneDecimal) {
 
 struct RefusalCase {
   const char* name;
-  jorvak::tgDrawBase profile;
+  jv::tgDrawBase profile;
   int refusal;
 };
 

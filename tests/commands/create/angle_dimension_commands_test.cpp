@@ -7,7 +7,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kPi = std::numbers::pi;
 const std::string kDegree = "\xdf";  // "ﾟ" in CP932
@@ -35,7 +35,7 @@ TEST_F(AngleDimensions, EastThenNorthIsAQuarterTurn) {
   EXPECT_EQ(form.input.InputFlags, 0);
   Free(3, 4);
   const tgDrawBase e = OnlyMade(2);
-  EXPECT_EQ(e.Type, jorvak::kAngleDim);
+  EXPECT_EQ(e.Type, jv::kAngleDim);
   EXPECT_EQ(Text(e.Text1), "90" + kDegree);
   // Text point, vertex, 0 to pi/2, and the arc of radius 5 meets both
   // segments, so both extension lines start on it.
@@ -124,7 +124,7 @@ TEST_F(DimensionTest, ArcLengthOfAQuarterArc) {
   EXPECT_EQ(host.hint, Hint(0x5112));
   Free(9, 9);
   const tgDrawBase e = OnlyMade(1);
-  EXPECT_EQ(e.Type, jorvak::kAngleDim);
+  EXPECT_EQ(e.Type, jv::kAngleDim);
   EXPECT_EQ(Text(e.Text1), "L15.71") << "15.70796... at two decimals";
   const double reals[] = {9, 9, 1, 1, 0, kPi / 2, 10, 10};
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(e.R(i), reals[i], kEps) << "real " << i;
@@ -143,7 +143,7 @@ TEST_F(DimensionTest, CoordinatesFromOneOriginPaddedToOneLength) {
   EXPECT_EQ(form.input.PickMask, 0x1000);
   Free(130, 10);
   const tgDrawBase e = OnlyMade(0);
-  EXPECT_EQ(e.Type, jorvak::kCoordinateDim);
+  EXPECT_EQ(e.Type, jv::kCoordinateDim);
   EXPECT_EQ(e.Text1, -1);
   EXPECT_EQ(Text(e.Text3), "X120.00");
   EXPECT_EQ(Text(e.Text2), "Y -5.00");

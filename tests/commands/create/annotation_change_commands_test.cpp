@@ -11,7 +11,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -23,23 +23,23 @@ class AnnotationChange : public CreateTest {
                                  "(6152)font of notes"});
   }
   int Note(double x, double y, int page = 0, int layer = 0) {
-    const int i = jorvak::AddTextElement(form.drawing, {}, 1, x, y, 0, 3.2, "N", "", 0);
+    const int i = jv::AddTextElement(form.drawing, {}, 1, x, y, 0, 3.2, "N", "", 0);
     form.drawing.Elements[i].Page = static_cast<int16_t>(page);
     form.drawing.Elements[i].Layer = static_cast<int16_t>(layer);
     return i;
   }
-  int Leader() { return jorvak::AddLeaderNoteElement(form.drawing, 1, 1, 20, 20, 0, 0, "L", 9, 0); }
-  int Balloon() { return jorvak::AddBalloonElement(form.drawing, 1, 1, 10, 10, 0, 0, 5, "old", 9, 0); }
-  int Arrow() { return jorvak::AddArrowElement(form.drawing, 1, 1, 40, 40, 50, 50, 9); }
-  int TwoLine() { return jorvak::AddTwoLineArrowElement(form.drawing, 1, 1, 10, 0, 0, 0, 5, 5, 9); }
-  int ThreeLine() { return jorvak::AddThreeLineArrowElement(form.drawing, 1, 1, 3, 3, 0, 0, 1, 0, 2, 0, 9); }
+  int Leader() { return jv::AddLeaderNoteElement(form.drawing, 1, 1, 20, 20, 0, 0, "L", 9, 0); }
+  int Balloon() { return jv::AddBalloonElement(form.drawing, 1, 1, 10, 10, 0, 0, 5, "old", 9, 0); }
+  int Arrow() { return jv::AddArrowElement(form.drawing, 1, 1, 40, 40, 50, 50, 9); }
+  int TwoLine() { return jv::AddTwoLineArrowElement(form.drawing, 1, 1, 10, 0, 0, 0, 5, 5, 9); }
+  int ThreeLine() { return jv::AddThreeLineArrowElement(form.drawing, 1, 1, 3, 3, 0, 0, 1, 0, 2, 0, 9); }
   void Text(const std::string& t) {
     form.input.TypedText = t;
     form.ExecuteCommand(jv::kEventTyped);
   }
   const tgDrawBase& E(int i) const { return form.drawing.Elements[i]; }
-  std::string TextOf(int i) const { return jorvak::GetElementString(form.drawing, E(i).Text1); }
-  void Undo() { ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done); }
+  std::string TextOf(int i) const { return jv::GetElementString(form.drawing, E(i).Text1); }
+  void Undo() { ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done); }
 };
 
 TEST_F(AnnotationChange, TextChangeOffersTheOldTextAndStoresItAnew) {
@@ -91,9 +91,9 @@ TEST_F(AnnotationChange, SizeAngleAndFontChangeEveryFurtherPickedNote) {
   host.fontBox = "Other";
   Pick(b, 10, 0);
   // The box showing the settings' face stores that face all the same.
-  EXPECT_EQ(jorvak::GetElementString(form.drawing, E(a).Text2), settings->FontName);
+  EXPECT_EQ(jv::GetElementString(form.drawing, E(a).Text2), settings->FontName);
   EXPECT_FALSE(settings->FontName.empty());
-  EXPECT_EQ(jorvak::GetElementString(form.drawing, E(b).Text2), "Other");
+  EXPECT_EQ(jv::GetElementString(form.drawing, E(b).Text2), "Other");
   EXPECT_EQ(host.step, 1);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"size of notes", "font of notes"}));
 
@@ -174,15 +174,15 @@ INSTANTIATE_TEST_SUITE_P(Points, NoteMove, testing::ValuesIn(kMoves),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(MovingPoint, OfTwoEquallyNearPointsTheSecondMoves) {
-  jorvak::tgDrawBase leader;
-  leader.Type = jorvak::kLeaderNote;
+  jv::tgDrawBase leader;
+  leader.Type = jv::kLeaderNote;
   leader.SetR(0, 0);
   leader.SetR(1, 0);
   leader.SetR(2, 10);
   leader.SetR(3, 0);
   EXPECT_EQ(jv::MovingPointIndex(leader, {5, 3}), 1);
   EXPECT_EQ(jv::MovingPointIndex(leader, {4.9, 3}), 0);
-  leader.Type = jorvak::kNote;
+  leader.Type = jv::kNote;
   EXPECT_EQ(jv::MovingPointIndex(leader, {10, 0}), 0) << "a note has its position only";
 }
 
@@ -202,12 +202,12 @@ TEST_F(AnnotationChange, ArrowChangeSetsTheButtonsHeadOnAnythingButANote) {
 }
 
 TEST(ArrowCodeByte, LiesWhereEachTypeKeepsIt) {
-  const std::pair<int, int> rows[] = {{jorvak::kNote, -1},         {jorvak::kLeaderNote, 32},
-                                      {jorvak::kArrow, 64},        {jorvak::kTwoLineArrow, 64},
-                                      {jorvak::kThreeLineArrow, 64}, {jorvak::kBalloon, 40},
-                                      {jorvak::kFileAnnotation, 49}};
+  const std::pair<int, int> rows[] = {{jv::kNote, -1},         {jv::kLeaderNote, 32},
+                                      {jv::kArrow, 64},        {jv::kTwoLineArrow, 64},
+                                      {jv::kThreeLineArrow, 64}, {jv::kBalloon, 40},
+                                      {jv::kFileAnnotation, 49}};
   for (auto [type, byte] : rows) {
-    jorvak::tgDrawBase e;
+    jv::tgDrawBase e;
     e.Type = static_cast<decltype(e.Type)>(type);
     EXPECT_EQ(jv::ArrowCodeByte(e), byte) << type;
   }
@@ -231,7 +231,7 @@ TEST_F(AnnotationChange, TextSizeAllChangesTheNotesOfThePageOnEveryLayer) {
   Undo();  // one group for all
   EXPECT_NEAR(E(here).R(3), 3.2, kEps);
   EXPECT_NEAR(E(otherLayer).R(3), 3.2, kEps);
-  EXPECT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Beep);
+  EXPECT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Beep);
 }
 
 }  // namespace

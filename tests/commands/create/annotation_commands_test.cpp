@@ -13,7 +13,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kPi = std::numbers::pi;
 const std::string kFullWidthA = "\x82\xa0";  // one full-width character, two bytes
@@ -33,15 +33,15 @@ class AnnotationTest : public CreateTest {
     form.input.TypedText = t;
     form.ExecuteCommand(jv::kEventTyped);
   }
-  std::string TextOf(const tgDrawBase& e) const { return jorvak::GetElementString(form.drawing, e.Text1); }
+  std::string TextOf(const tgDrawBase& e) const { return jv::GetElementString(form.drawing, e.Text1); }
   size_t Records() const { return form.drawing.UndoList.size(); }
-  void Undo() { ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done); }
+  void Undo() { ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done); }
 
   int LeaderNote(const std::string& text) {
-    return jorvak::AddLeaderNoteElement(form.drawing, 1, 1, 20, 20, 30, 30, text, 9, 0);
+    return jv::AddLeaderNoteElement(form.drawing, 1, 1, 20, 20, 30, 30, text, 9, 0);
   }
-  int Balloon(double r) { return jorvak::AddBalloonElement(form.drawing, 1, 1, 10, 10, 0, 0, r, "B", 9, 0); }
-  int Arrow() { return jorvak::AddArrowElement(form.drawing, 1, 1, 40, 40, 50, 50, 9); }
+  int Balloon(double r) { return jv::AddBalloonElement(form.drawing, 1, 1, 10, 10, 0, 0, r, "B", 9, 0); }
+  int Arrow() { return jv::AddArrowElement(form.drawing, 1, 1, 40, 40, 50, 50, 9); }
 
   std::optional<ScopedSettings> settings_;
 };
@@ -64,7 +64,7 @@ TEST_F(AnnotationTest, NoteWithoutAngleQueryIsHorizontalInTheToolBarStyle) {
   const auto made = Made(0);
   ASSERT_EQ(made.size(), 1u);
   const tgDrawBase& n = made[0];
-  EXPECT_EQ(n.Type, jorvak::kNote);
+  EXPECT_EQ(n.Type, jv::kNote);
   EXPECT_EQ(n.Color, 4);
   EXPECT_EQ(n.LineWidth, 0);
   EXPECT_EQ(n.LineType, 0);
@@ -97,7 +97,7 @@ TEST_F(AnnotationTest, NoteKeepsAnotherFaceByName) {
   Snap(0, 0);
   Text("A");
   ASSERT_EQ(Made(0).size(), 1u);
-  EXPECT_EQ(jorvak::GetElementString(form.drawing, Made(0)[0].Text2), "Other");
+  EXPECT_EQ(jv::GetElementString(form.drawing, Made(0)[0].Text2), "Other");
 }
 
 struct AngleCase {
@@ -194,9 +194,9 @@ TEST_P(TextStep, CopiesThePickedAnnotationsText) {
 }
 
 const TextStepCase kTextSteps[] = {
-    {"Note", 6000, 0x6005, "empty note", jorvak::kNote},
-    {"LeaderNote", 6010, 0x6014, "empty leader", jorvak::kLeaderNote},
-    {"Balloon", 6050, 0x6056, "empty balloon", jorvak::kBalloon},
+    {"Note", 6000, 0x6005, "empty note", jv::kNote},
+    {"LeaderNote", 6010, 0x6014, "empty leader", jv::kLeaderNote},
+    {"Balloon", 6050, 0x6056, "empty balloon", jv::kBalloon},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, TextStep, testing::ValuesIn(kTextSteps),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -219,7 +219,7 @@ TEST_F(AnnotationTest, LeaderNoteRunsFromTheTipToTheTextPoint) {
   const auto made = Made(0);
   ASSERT_EQ(made.size(), 1u);
   const tgDrawBase& l = made[0];
-  EXPECT_EQ(l.Type, jorvak::kLeaderNote);
+  EXPECT_EQ(l.Type, jv::kLeaderNote);
   EXPECT_EQ(l.LineWidth, 3);
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(l.R(k), k % 2 ? 3 : 2, kEps);
   EXPECT_EQ(l.Byte(32), 9) << "the code of arrow index 1";
@@ -258,9 +258,9 @@ TEST_P(Arrows, StoreTheirPointsEndFirst) {
 }
 
 const ArrowCase kArrows[] = {
-    {"Arrow", 6020, 0x6021, {{0, 0}, {4, 3}}, {4, 3, 0, 0}, jorvak::kArrow},
-    {"TwoLine", 6030, 0x6031, {{0, 0}, {0.1, 0}, {5, 5}}, {5, 5, 0, 0, 0.1, 0}, jorvak::kTwoLineArrow},
-    {"ThreeLine", 6040, 0x6041, {{0, 0}, {1, 0}, {1, 1}, {2, 1}}, {2, 1, 0, 0, 1, 0, 1, 1}, jorvak::kThreeLineArrow},
+    {"Arrow", 6020, 0x6021, {{0, 0}, {4, 3}}, {4, 3, 0, 0}, jv::kArrow},
+    {"TwoLine", 6030, 0x6031, {{0, 0}, {0.1, 0}, {5, 5}}, {5, 5, 0, 0, 0.1, 0}, jv::kTwoLineArrow},
+    {"ThreeLine", 6040, 0x6041, {{0, 0}, {1, 0}, {1, 1}, {2, 1}}, {2, 1, 0, 0, 1, 0, 1, 1}, jv::kThreeLineArrow},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, Arrows, testing::ValuesIn(kArrows),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -298,7 +298,7 @@ TEST_F(AnnotationTest, BalloonTakesHalfItsSizeAsRadiusAndOffersTheSizeAgain) {
   const auto made = Made(0);
   ASSERT_EQ(made.size(), 1u);
   const tgDrawBase& b = made[0];
-  EXPECT_EQ(b.Type, jorvak::kBalloon);
+  EXPECT_EQ(b.Type, jv::kBalloon);
   const double reals[] = {10, 0, 0, 0, 5};
   for (int k = 0; k < 5; ++k) EXPECT_NEAR(b.R(k), reals[k], kEps) << k;
   EXPECT_EQ(b.Byte(40), 9);

@@ -8,7 +8,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -24,14 +24,14 @@ class CircleCommands : public CreateTest {
 };
 
 void ExpectCircle(const tgDrawBase& e, double cx, double cy, double r) {
-  EXPECT_EQ(e.Type, jorvak::kCircle);
+  EXPECT_EQ(e.Type, jv::kCircle);
   EXPECT_NEAR(e.R(0), cx, 1e-9);
   EXPECT_NEAR(e.R(1), cy, 1e-9);
   EXPECT_NEAR(e.R(2), r, 1e-9);
 }
 
 void ExpectArc(const tgDrawBase& e, double cx, double cy, double r, double start, double end) {
-  EXPECT_EQ(e.Type, jorvak::kArc);
+  EXPECT_EQ(e.Type, jv::kArc);
   EXPECT_NEAR(e.R(0), cx, 1e-9);
   EXPECT_NEAR(e.R(1), cy, 1e-9);
   EXPECT_NEAR(e.R(2), r, 1e-9);
@@ -221,7 +221,7 @@ TEST_F(CircleCommands, ArcThroughTwoPointsClickChoosesSmallOrLargeArc) {
     EXPECT_EQ(Candidates().Count, 0);
     const auto made = Made(before);
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0].Type, jorvak::kArc);
+    EXPECT_EQ(made[0].Type, jv::kArc);
     EXPECT_NEAR(made[0].R(1), row.cy, 1e-9);
     const double span = made[0].R(4) - made[0].R(3);
     EXPECT_EQ(span < kPi, row.small) << row.clickX << "," << row.clickY;
@@ -264,7 +264,7 @@ TEST_F(CircleCommands, OneTangentSolutionIsMadeAtOnceAndOneUndoRemovesIt) {
   EXPECT_EQ(Candidates().Count, 0);
   ASSERT_EQ(Made(2).size(), 1u);
   ExpectCircle(Made(2)[0], 10, 0, 5);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_TRUE(Made(2).empty());
 }
 
@@ -285,7 +285,7 @@ TEST_F(CircleCommands, TangentThroughTwoSnappedPoints) {
 
 TEST_F(CircleCommands, TangentFailuresShowTheirTextsAndRestart) {
   const int line = Line(0, 0, 10, 0), circle = Circle(0, 0, 3);
-  const int ellipse = jorvak::AddEllipseElement(form.drawing, 1, 0, 1, 0, 0, 0, 2, 1, 0, 2 * kPi);
+  const int ellipse = jv::AddEllipseElement(form.drawing, 1, 0, 1, 0, 0, 0, 2, 1, 0, 2 * kPi);
   struct Row {
     std::function<void()> first, second;
     std::vector<std::string> texts;
@@ -323,7 +323,7 @@ TEST_F(CircleCommands, LeavingTheChoiceErasesTheCandidates) {
 // ---- refusals ------------------------------------------------------------------
 
 struct Snapshot {
-  jorvak::ElementStore elements;
+  jv::ElementStore elements;
   size_t undo;
   int step;
   std::string hint;

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 const std::string kPhi = "\x83\xd3";  // "φ" in CP932
 
@@ -15,7 +15,7 @@ struct CircleRow {
   const char* name;
   int command;
   int prompt;
-  jorvak::ElementType type;
+  jv::ElementType type;
   std::string text;
   int outerFlag;  // radius dimensions only; -1 otherwise
 };
@@ -59,11 +59,11 @@ TEST_P(CircleDimensionTable, MadeOnACircleOfRadiusFive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dimensions, CircleDimensionTable,
-    testing::Values(CircleRow{"diameter", 5040, 0x5041, jorvak::kDiameterDim, kPhi + "10", -1},
-                    CircleRow{"leader_diameter", 5050, 0x5041, jorvak::kLeaderDim, kPhi + "10", -1},
-                    CircleRow{"radius", 5060, 0x5061, jorvak::kRadiusDim, "R5", 1},
-                    CircleRow{"inner_radius", 5080, 0x5061, jorvak::kRadiusDim, "R5", 0},
-                    CircleRow{"leader_radius", 5090, 0x5091, jorvak::kLeaderDim, "R5", -1}),
+    testing::Values(CircleRow{"diameter", 5040, 0x5041, jv::kDiameterDim, kPhi + "10", -1},
+                    CircleRow{"leader_diameter", 5050, 0x5041, jv::kLeaderDim, kPhi + "10", -1},
+                    CircleRow{"radius", 5060, 0x5061, jv::kRadiusDim, "R5", 1},
+                    CircleRow{"inner_radius", 5080, 0x5061, jv::kRadiusDim, "R5", 0},
+                    CircleRow{"leader_radius", 5090, 0x5091, jv::kLeaderDim, "R5", -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DimensionTest, TextPointOnTheCentreMovesOneToTheRight) {
@@ -80,7 +80,7 @@ TEST_F(DimensionTest, TextPointOnTheCentreMovesOneToTheRight) {
 class RadiusLeaderShorten : public DimensionTest {
  protected:
   int RadiusDimension(bool outer, double lineStart = 0) {
-    return jorvak::AddRadiusDimensionElement(form.drawing, 3, 1, 5, 5, 0, 0, 10, lineStart, 9, outer ? 1 : 0, 0,
+    return jv::AddRadiusDimensionElement(form.drawing, 3, 1, 5, 5, 0, 0, 10, lineStart, 9, outer ? 1 : 0, 0,
                                              {"R10", "", ""});
   }
 };
@@ -100,7 +100,7 @@ TEST_F(RadiusLeaderShorten, InnerRadiusLineStartsAtTheGivenDistance) {
   EXPECT_EQ(form.drawing.UndoList[0].UndoKind, 2);
   EXPECT_EQ(host.step, 1) << "restarted";
 
-  jorvak::UndoEdit(form.drawing);
+  jv::UndoEdit(form.drawing);
   EXPECT_EQ(form.drawing.Elements[dim].R(5), 0) << "one undo gives the old start back";
 }
 
@@ -115,7 +115,7 @@ TEST_F(RadiusLeaderShorten, PointAtTheCentreSetsTheStartBackToZero) {
 TEST_F(RadiusLeaderShorten, RefusedDimensionsAndPointsKeepTheStep) {
   const int outer = RadiusDimension(true);
   const int diameter =
-      jorvak::AddDiameterDimensionElement(form.drawing, 3, 1, 5, 5, 0, 0, 10, 9, 9, 0, {kPhi + "20", "", ""});
+      jv::AddDiameterDimensionElement(form.drawing, 3, 1, 5, 5, 0, 0, 10, 9, 9, 0, {kPhi + "20", "", ""});
   const int inner = RadiusDimension(false);
   Start(5070);
   Pick(outer, 5, 5);

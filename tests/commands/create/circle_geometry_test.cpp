@@ -144,18 +144,18 @@ TEST(ChooseTangentSolutionTest, NearestCircleWinsAndTiesKeepTheFirstFound) {
   EXPECT_DOUBLE_EQ(tie.y, -2);
 }
 
-jorvak::tgDrawBase Element(uint8_t type, std::vector<double> reals) {
-  jorvak::tgDrawBase e;
+jv::tgDrawBase Element(uint8_t type, std::vector<double> reals) {
+  jv::tgDrawBase e;
   e.Type = type;
   for (std::size_t i = 0; i < reals.size(); ++i) e.SetR(int(i), reals[i]);
   return e;
 }
 
 TEST(TangentPairTest, EachPairCallsItsSolverWithTheInputsInOrder) {
-  const auto line = Element(jorvak::kLine, {0, 0, 10, 0});
-  const auto circle = Element(jorvak::kArc, {5, 3, 3, 0, 1});  // an arc counts as its circle
-  const auto point = Element(jorvak::kSymbol, {5, 1});          // a symbol counts as its insertion point
-  const auto ellipse = Element(jorvak::kEllipse, {5, 3, 0, 2, 1});
+  const auto line = Element(jv::kLine, {0, 0, 10, 0});
+  const auto circle = Element(jv::kArc, {5, 3, 3, 0, 1});  // an arc counts as its circle
+  const auto point = Element(jv::kSymbol, {5, 1});          // a symbol counts as its insertion point
+  const auto ellipse = Element(jv::kEllipse, {5, 3, 0, 2, 1});
 
   TangentSolutions a, b;
   TangentCentersForPair(circle, line, 1, a);
@@ -169,7 +169,7 @@ TEST(TangentPairTest, EachPairCallsItsSolverWithTheInputsInOrder) {
   EXPECT_NEAR(c.items[0].y, 0.5, 1e-12);
 
   TangentSolutions d;
-  EXPECT_EQ(TangentCentersForPair(Element(jorvak::kCircle, {0, 0, 3}), Element(jorvak::kPoint, {0, 0}), 1, d),
+  EXPECT_EQ(TangentCentersForPair(Element(jv::kCircle, {0, 0, 3}), Element(jv::kPoint, {0, 0}), 1, d),
             kTextPointAtCentre);
   EXPECT_EQ(d.count, 0);
 
@@ -183,20 +183,20 @@ TEST(TangentPairTest, EachPairCallsItsSolverWithTheInputsInOrder) {
 
 struct RadiusCase {
   std::string name;
-  jorvak::tgDrawBase element;
+  jv::tgDrawBase element;
   DPoint click;
   double radius;
 };
 
 const RadiusCase kRadiusCases[] = {
-    {"CentreInsidePickedCircle", Element(jorvak::kCircle, {4, 0, 10}), {14, 0}, 6},
-    {"FarCircleNearSide", Element(jorvak::kCircle, {30, 0, 10}), {20, 0}, 20},
-    {"FarCircleFarSide", Element(jorvak::kCircle, {30, 0, 10}), {40, 0}, 40},
-    {"FarCircleTieTakesTheNearSide", Element(jorvak::kCircle, {30, 0, 10}), {30, 0}, 20},
-    {"CircleThroughTheCentre", Element(jorvak::kArc, {5, 0, 5, 0, 1}), {10, 0}, 0},
-    {"LineAsInfinite", Element(jorvak::kLine, {10, -3, 10, -1}), {10, -2}, 10},
-    {"PointElement", Element(jorvak::kPoint, {3, 4}), {9, 9}, 5},
-    {"EllipseCentre", Element(jorvak::kEllipse, {0, 7, 0, 2, 1}), {9, 9}, 7},
+    {"CentreInsidePickedCircle", Element(jv::kCircle, {4, 0, 10}), {14, 0}, 6},
+    {"FarCircleNearSide", Element(jv::kCircle, {30, 0, 10}), {20, 0}, 20},
+    {"FarCircleFarSide", Element(jv::kCircle, {30, 0, 10}), {40, 0}, 40},
+    {"FarCircleTieTakesTheNearSide", Element(jv::kCircle, {30, 0, 10}), {30, 0}, 20},
+    {"CircleThroughTheCentre", Element(jv::kArc, {5, 0, 5, 0, 1}), {10, 0}, 0},
+    {"LineAsInfinite", Element(jv::kLine, {10, -3, 10, -1}), {10, -2}, 10},
+    {"PointElement", Element(jv::kPoint, {3, 4}), {9, 9}, 5},
+    {"EllipseCentre", Element(jv::kEllipse, {0, 7, 0, 2, 1}), {9, 9}, 7},
 };
 
 class RadiusTest : public testing::TestWithParam<RadiusCase> {};

@@ -142,17 +142,17 @@ class CreateTest : public testing::Test, private WithApplication {
   void Event(int event) { form.ExecuteCommand(event); }
 
   int Line(double x1, double y1, double x2, double y2) {
-    return jorvak::AddLineElement(form.drawing, 1, 0, 1, x1, y1, x2, y2);
+    return jv::AddLineElement(form.drawing, 1, 0, 1, x1, y1, x2, y2);
   }
-  int Circle(double cx, double cy, double r) { return jorvak::AddCircleElement(form.drawing, 1, 0, 1, cx, cy, r); }
+  int Circle(double cx, double cy, double r) { return jv::AddCircleElement(form.drawing, 1, 0, 1, cx, cy, r); }
   int Arc(double cx, double cy, double r, double s, double e) {
-    return jorvak::AddArcElement(form.drawing, 1, 0, 1, cx, cy, r, s, e);
+    return jv::AddArcElement(form.drawing, 1, 0, 1, cx, cy, r, s, e);
   }
-  int PointAt(double x, double y) { return jorvak::AddPointElement(form.drawing, 1, x, y); }
+  int PointAt(double x, double y) { return jv::AddPointElement(form.drawing, 1, x, y); }
 
   // Elements made after `from` that are not deleted.
-  std::vector<jorvak::tgDrawBase> Made(size_t from) const {
-    std::vector<jorvak::tgDrawBase> out;
+  std::vector<jv::tgDrawBase> Made(size_t from) const {
+    std::vector<jv::tgDrawBase> out;
     for (size_t i = from; i < form.drawing.Elements.size(); ++i)
       if (!form.drawing.Elements[i].Deleted) out.push_back(form.drawing.Elements[i]);
     return out;
@@ -179,14 +179,14 @@ inline constexpr double kEps = 1e-9;
 
 #define EXPECT_POINT(e, px, py)                        \
   do {                                                 \
-    EXPECT_EQ((e).Type, jorvak::kPoint);               \
+    EXPECT_EQ((e).Type, jv::kPoint);               \
     EXPECT_NEAR((e).R(0), (px), create_test::kEps);    \
     EXPECT_NEAR((e).R(1), (py), create_test::kEps);    \
   } while (0)
 
 #define EXPECT_LINE(e, ax, ay, bx, by)                 \
   do {                                                 \
-    EXPECT_EQ((e).Type, jorvak::kLine);                \
+    EXPECT_EQ((e).Type, jv::kLine);                \
     EXPECT_NEAR((e).R(0), (ax), create_test::kEps);    \
     EXPECT_NEAR((e).R(1), (ay), create_test::kEps);    \
     EXPECT_NEAR((e).R(2), (bx), create_test::kEps);    \

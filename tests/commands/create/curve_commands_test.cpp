@@ -8,7 +8,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 class CurveCommands : public CreateTest {
  protected:
@@ -17,16 +17,16 @@ class CurveCommands : public CreateTest {
   std::string Prompt(int n) const { return "point " + std::to_string(n) + " next"; }
   std::vector<jv::DPoint> PointsOf(const tgDrawBase& curve) const {
     std::vector<jv::DPoint> out;
-    const auto& block = form.drawing.CurvePoints.at(curve.Int(jorvak::kCurveBlockOffset));
-    for (int i = 0; i < curve.Int(jorvak::kCurveCountOffset); ++i) out.push_back({block.P[i].x, block.P[i].y});
+    const auto& block = form.drawing.CurvePoints.at(curve.Int(jv::kCurveBlockOffset));
+    for (int i = 0; i < curve.Int(jv::kCurveCountOffset); ++i) out.push_back({block.P[i].x, block.P[i].y});
     return out;
   }
-  int Curve(std::vector<jorvak::tgPoint> points, bool closed) {
-    return jorvak::AddCurveElement(form.drawing, 4, 2, 3, points, closed);
+  int Curve(std::vector<jv::tgPoint> points, bool closed) {
+    return jv::AddCurveElement(form.drawing, 4, 2, 3, points, closed);
   }
 };
 
-const std::vector<jorvak::tgPoint> kFour = {{0, 0}, {10, 5}, {20, 0}, {30, 5}};
+const std::vector<jv::tgPoint> kFour = {{0, 0}, {10, 5}, {20, 0}, {30, 5}};
 
 // ---- 2130 and 2140 -----------------------------------------------------------
 
@@ -50,14 +50,14 @@ TEST_F(CurveCommands, ThreePointsAndEndMakeTheCurveOfTheEnteredPoints) {
   const auto made = Made(0);
   ASSERT_EQ(made.size(), 2u);
   for (const tgDrawBase& curve : made) {
-    EXPECT_EQ(curve.Type, jorvak::kCurve);
+    EXPECT_EQ(curve.Type, jv::kCurve);
     const auto points = PointsOf(curve);
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[2].x, 20);
     EXPECT_EQ(points[2].y, 0);
   }
-  EXPECT_EQ(made[0].Byte(jorvak::kCurveClosedOffset), 0);
-  EXPECT_EQ(made[1].Byte(jorvak::kCurveClosedOffset), 1);
+  EXPECT_EQ(made[0].Byte(jv::kCurveClosedOffset), 0);
+  EXPECT_EQ(made[1].Byte(jv::kCurveClosedOffset), 1);
   EXPECT_EQ(form.drawing.UndoList.size(), 2u);
   EXPECT_EQ(form.drawing.UndoList[0].UndoKind, 0);
 }
@@ -135,7 +135,7 @@ TEST_F(CurveCommands, PickedElementGivesItsEndPoint) {
 
 // Every end of every line lies on the drawn curve, and the chain runs
 // through each curve point, ends included.
-void ExpectChainOnCurve(const std::vector<tgDrawBase>& lines, const std::vector<jorvak::tgPoint>& points, bool closed,
+void ExpectChainOnCurve(const std::vector<tgDrawBase>& lines, const std::vector<jv::tgPoint>& points, bool closed,
                         int perSpan) {
   std::vector<jv::DPoint> pts;
   for (const auto& p : points) pts.push_back({p.x, p.y});
@@ -160,7 +160,7 @@ void ExpectChainOnCurve(const std::vector<tgDrawBase>& lines, const std::vector<
     EXPECT_NEAR(l.R(1), points[i].y, 1e-9) << i;
   }
   const tgDrawBase& last = lines.back();
-  const jorvak::tgPoint end = closed ? points.front() : points.back();
+  const jv::tgPoint end = closed ? points.front() : points.back();
   EXPECT_NEAR(last.R(2), end.x, 1e-9);
   EXPECT_NEAR(last.R(3), end.y, 1e-9);
 }
@@ -179,7 +179,7 @@ TEST_F(CurveCommands, ExplodeMakesLinesOnTheCurveOneSpanMoreWhenClosed) {
     const auto lines = Made(before);
     ASSERT_EQ(lines.size(), closed ? 40u : 30u);
     for (const tgDrawBase& l : lines) {
-      EXPECT_EQ(l.Type, jorvak::kLine);
+      EXPECT_EQ(l.Type, jv::kLine);
       EXPECT_EQ(l.Color, 4);
       EXPECT_EQ(l.LineType, 2);
       EXPECT_EQ(l.LineWidth, 3);
@@ -207,10 +207,10 @@ TEST_F(CurveCommands, ExplodeUndoesCurveFirstThenLines) {
   Pick(curve, 10, 5);
   Typed(3);
   ASSERT_EQ(Made(0).size(), 9u);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_FALSE(form.drawing.Elements[curve].Deleted);
   EXPECT_EQ(Made(0).size(), 10u);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_EQ(Made(0).size(), 1u);
   Start(2160);
   Pick(curve, 10, 5);
@@ -233,8 +233,8 @@ TEST_F(CurveCommands, EditMovesOnlyTheNearestPointAndMarksTheDrawing) {
   EXPECT_EQ(ui.beeps, 1) << "a pick is no new position";
   Free(21, -4);
   const tgDrawBase& e = form.drawing.Elements[curve];
-  EXPECT_EQ(e.Int(jorvak::kCurveCountOffset), 4);
-  EXPECT_EQ(e.Byte(jorvak::kCurveClosedOffset), 1);
+  EXPECT_EQ(e.Int(jv::kCurveCountOffset), 4);
+  EXPECT_EQ(e.Byte(jv::kCurveClosedOffset), 1);
   const auto points = PointsOf(e);
   ASSERT_EQ(points.size(), 4u);
   EXPECT_EQ(points[2].x, 21);

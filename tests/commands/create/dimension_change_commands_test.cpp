@@ -13,7 +13,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -27,18 +27,18 @@ class DimensionChange : public DimensionTest {
   }
   // A dimension between two measured points with vertical extension lines.
   int Linear(double x1, double y1, double x2, double y2, double tx, double ty, double extension = kPi / 2) {
-    return jorvak::AddLinearDimensionElement(form.drawing, 1, 1, tx, ty, x1, y1, x2, y2, extension, 0, 9, 9, 0, 0, 0,
+    return jv::AddLinearDimensionElement(form.drawing, 1, 1, tx, ty, x1, y1, x2, y2, extension, 0, 9, 9, 0, 0, 0,
                                              {"10", "", ""});
   }
   int Angle(double cx, double cy, double start, double end, double tx, double ty) {
-    return jorvak::AddAngleDimensionElement(form.drawing, 1, 1, tx, ty, cx, cy, start, end, 0, 0, 9, 9, 0, 0, 0,
+    return jv::AddAngleDimensionElement(form.drawing, 1, 1, tx, ty, cx, cy, start, end, 0, 0, 9, 9, 0, 0, 0,
                                             {"90", "", ""});
   }
   int Diameter() {
-    return jorvak::AddDiameterDimensionElement(form.drawing, 1, 1, 30, 30, 20, 20, 5, 9, 9, 0, {"10", "", ""});
+    return jv::AddDiameterDimensionElement(form.drawing, 1, 1, 30, 30, 20, 20, 5, 9, 9, 0, {"10", "", ""});
   }
   jv::DPoint TextPoint(int i) const { return {form.drawing.Elements[i].R(0), form.drawing.Elements[i].R(1)}; }
-  void Undo() { ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done); }
+  void Undo() { ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done); }
 };
 
 #define EXPECT_TEXT_AT(i, px, py)                 \

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kPi = std::numbers::pi;
 const std::string kPhi = "\x83\xd3", kPm = "\x81\x7d", kDeg = "\xdf", kPrime = "\x81\x8c";
@@ -71,7 +71,7 @@ class DimEditDialog : public DimensionTest {
   }
   std::string Cp932(const QLineEdit* e) const { return jv::Cp932FromQString(e->text()).value_or("?"); }
   int LinearWithTolerance() {
-    return jorvak::AddLinearDimensionElement(form.drawing, 1, 1, 5, 5, 0, 0, 3, 4, kPi / 2, 10, 9, 6, 0, 0, 0,
+    return jv::AddLinearDimensionElement(form.drawing, 1, 1, 5, 5, 0, 0, 3, 4, kPi / 2, 10, 9, 6, 0, 0, 0,
                                              {"3", "-0.1", "+0.2"});
   }
   TDimEditDlg dlg;
@@ -109,7 +109,7 @@ TEST_F(DimEditDialog, LinearShowsItsFieldsAndWritesThemBack) {
 }
 
 TEST_F(DimEditDialog, AToleranceAddedWhereThereWasNone) {
-  const int d = jorvak::AddDiameterDimensionElement(form.drawing, 1, 1, 30, 30, 20, 20, 5, 9, 9, 0,
+  const int d = jv::AddDiameterDimensionElement(form.drawing, 1, 1, 30, 30, 20, 20, 5, 9, 9, 0,
                                                      {kPhi + "10", "", ""});
   Show(d);
   EXPECT_EQ(dlg.DataLabel->text(), QStringLiteral("Measured: 10.00000"));
@@ -120,7 +120,7 @@ TEST_F(DimEditDialog, AToleranceAddedWhereThereWasNone) {
 }
 
 TEST_F(DimEditDialog, LeaderOffersOneArrowAndClearsTheSecond) {
-  const int d = jorvak::AddLeaderDimensionElement(form.drawing, 1, 1, 30, 30, 20, 20, 5, 9, 9, 0, {"R5", "", ""});
+  const int d = jv::AddLeaderDimensionElement(form.drawing, 1, 1, 30, 30, 20, 20, 5, 9, 9, 0, {"R5", "", ""});
   Show(d);
   EXPECT_EQ(dlg.DataLabel->text(), QStringLiteral("Measured: 5.00000")) << "no diameter mark: the radius";
   EXPECT_FALSE(dlg.RightArrowCombo->isEnabled());
@@ -130,7 +130,7 @@ TEST_F(DimEditDialog, LeaderOffersOneArrowAndClearsTheSecond) {
 }
 
 TEST_F(DimEditDialog, RadiusHasNoTolerancesAndTheyShowSilver) {
-  const int d = jorvak::AddRadiusDimensionElement(form.drawing, 1, 1, 30, 30, 20, 20, 5, 0, 9, 1, 0, {"R5", "", ""});
+  const int d = jv::AddRadiusDimensionElement(form.drawing, 1, 1, 30, 30, 20, 20, 5, 0, 9, 1, 0, {"R5", "", ""});
   Show(d);
   EXPECT_FALSE(dlg.HiLimit->isEnabled());
   EXPECT_EQ(dlg.HiLimit->palette().color(QPalette::Base), QColor(192, 192, 192));
@@ -139,7 +139,7 @@ TEST_F(DimEditDialog, RadiusHasNoTolerancesAndTheyShowSilver) {
 }
 
 TEST_F(DimEditDialog, CoordinateTextsAreWrittenAsTheyStand) {
-  const int d = jorvak::AddCoordinateDimensionElement(form.drawing, 1, 1, 10, 10, 120, -5, 9, 0, "Y -5.00", "X120.00");
+  const int d = jv::AddCoordinateDimensionElement(form.drawing, 1, 1, 10, 10, 120, -5, 9, 0, "Y -5.00", "X120.00");
   Show(d);
   EXPECT_FALSE(dlg.DimText->isEnabled());
   EXPECT_EQ(Cp932(dlg.HiLimit), "X120.00");
@@ -155,7 +155,7 @@ TEST_F(DimEditDialog, CoordinateTextsAreWrittenAsTheyStand) {
 }
 
 TEST_F(DimEditDialog, AngleConvertsBetweenDecimalAndSexagesimal) {
-  const int d = jorvak::AddAngleDimensionElement(form.drawing, 1, 1, 3, 4, 0, 0, 0, kPi / 3, 0, 0, 9, 9, 0, 0, 0,
+  const int d = jv::AddAngleDimensionElement(form.drawing, 1, 1, 3, 4, 0, 0, 0, kPi / 3, 0, 0, 9, 9, 0, 0, 0,
                                                  {"60" + kDeg, "", ""});
   Show(d);
   EXPECT_EQ(dlg.DataLabel->text(), QStringLiteral("Measured: 60.00000"));
@@ -170,7 +170,7 @@ TEST_F(DimEditDialog, AngleConvertsBetweenDecimalAndSexagesimal) {
 }
 
 TEST_F(DimEditDialog, ArcLengthShowsNoAngleAndOtherKindsBeepOnConversion) {
-  const int arc = jorvak::AddAngleDimensionElement(form.drawing, 1, 1, 3, 4, 0, 0, 0, kPi / 3, 0, 0, 9, 9, 0, 0, 0,
+  const int arc = jv::AddAngleDimensionElement(form.drawing, 1, 1, 3, 4, 0, 0, 0, kPi / 3, 0, 0, 9, 9, 0, 0, 0,
                                                    {"\x8c\xca" "5.24", "", ""});
   Show(arc);
   EXPECT_EQ(dlg.DataLabel->text(), QStringLiteral("Measured: "));

@@ -30,17 +30,17 @@ class DimensionTest : public CreateTest {
     HoldShift(false);
   }
 
-  std::string Text(int stringIndex) const { return jorvak::GetElementString(form.drawing, stringIndex); }
+  std::string Text(int stringIndex) const { return jv::GetElementString(form.drawing, stringIndex); }
   std::vector<std::string> Messages() const {
     std::vector<std::string> out;
     for (const auto& m : ui.messages) out.push_back(m.text);
     return out;
   }
   // The one element the operation made; fails the test otherwise.
-  jorvak::tgDrawBase OnlyMade(size_t from) const {
+  jv::tgDrawBase OnlyMade(size_t from) const {
     const auto made = Made(from);
     EXPECT_EQ(made.size(), 1u);
-    return made.empty() ? jorvak::tgDrawBase{} : made[0];
+    return made.empty() ? jv::tgDrawBase{} : made[0];
   }
 };
 

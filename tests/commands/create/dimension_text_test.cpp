@@ -72,17 +72,17 @@ TEST(NearerValue, TakesTheSecondAtEqualDistance) {
   EXPECT_EQ(jv::NearerValue(5, 7, 4.5), 4.5);
 }
 
-jorvak::tgDrawBase Linear(double tx, double ty, double x1, double y1, double x2, double y2, double angle) {
-  jorvak::tgDrawBase e;
-  e.Type = jorvak::kLinearDim;
+jv::tgDrawBase Linear(double tx, double ty, double x1, double y1, double x2, double y2, double angle) {
+  jv::tgDrawBase e;
+  e.Type = jv::kLinearDim;
   const double r[] = {tx, ty, x1, y1, x2, y2, angle};
   for (int i = 0; i < 7; ++i) e.SetR(i, r[i]);
   return e;
 }
 
-jorvak::tgDrawBase Angular(double tx, double ty, double start, double end) {
-  jorvak::tgDrawBase e;
-  e.Type = jorvak::kAngleDim;
+jv::tgDrawBase Angular(double tx, double ty, double start, double end) {
+  jv::tgDrawBase e;
+  e.Type = jv::kAngleDim;
   const double r[] = {tx, ty, 0, 0, start, end};
   for (int i = 0; i < 6; ++i) e.SetR(i, r[i]);
   return e;
@@ -90,7 +90,7 @@ jorvak::tgDrawBase Angular(double tx, double ty, double start, double end) {
 
 struct CentreCase {
   const char* name;
-  jorvak::tgDrawBase dim;
+  jv::tgDrawBase dim;
   double x, y;  // the text point after centring a 2-byte text of height 3.2
 };
 
@@ -108,7 +108,7 @@ const CentreCase kCentres[] = {
 class CentreTest : public testing::TestWithParam<CentreCase> {};
 
 TEST_P(CentreTest, PutsTheTextInTheMiddleOfTheDimensionLine) {
-  jorvak::tgDrawBase e = GetParam().dim;
+  jv::tgDrawBase e = GetParam().dim;
   jv::CenterLinearText(e, 2, 3.2);
   EXPECT_NEAR(e.R(0), GetParam().x, 1e-9);
   EXPECT_NEAR(e.R(1), GetParam().y, 1e-9);
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Linear, CentreTest, testing::ValuesIn(kCentres),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CentreText, AngleTextGoesToTheMiddleOfItsArc) {
-  jorvak::tgDrawBase e = Angular(5, 0, 0, kPi / 2);
+  jv::tgDrawBase e = Angular(5, 0, 0, kPi / 2);
   jv::CenterAngleText(e);
   EXPECT_NEAR(e.R(0), 5 * std::cos(kPi / 4), 1e-9);
   EXPECT_NEAR(e.R(1), 5 * std::sin(kPi / 4), 1e-9);
@@ -157,7 +157,7 @@ TEST_F(WindowDimensionText, CentringScalesTheTextHeightByThePageSizeFactor) {
   form.drawing.CurrentPage = 0;
   form.drawing.Pages[0].SizeFactor = 2;
   form.scaled.ValueTextHeight = 3.2;
-  jorvak::tgDrawBase e = Linear(30, 10, 0, 0, 20, 0, kPi / 2);
+  jv::tgDrawBase e = Linear(30, 10, 0, 0, 20, 0, kPi / 2);
   form.CenterLinearDimensionText(e, 2);
   EXPECT_NEAR(e.R(0), 10 - 3.2, 1e-9);  // 2 bytes x 0.25 x (2 x 3.2)
   EXPECT_NEAR(e.R(1), 10, 1e-9);

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -21,10 +21,10 @@ class EllipseCommands : public CreateTest {
                                  "(3103)start", "(3105)end", "(3106)start above end", "(3107)full turn",
                                  "(3108)too little"});
   }
-  int Ellipse(double cx, double cy, double angle, double x, double y, double s = 0, double e = jorvak::kTwoPi) {
-    return jorvak::AddEllipseElement(form.drawing, 6, 1, 2, cx, cy, angle, x, y, s, e);
+  int Ellipse(double cx, double cy, double angle, double x, double y, double s = 0, double e = jv::kTwoPi) {
+    return jv::AddEllipseElement(form.drawing, 6, 1, 2, cx, cy, angle, x, y, s, e);
   }
-  void Undo() { ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done); }
+  void Undo() { ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done); }
 };
 
 void ExpectReals(const tgDrawBase& e, std::initializer_list<double> reals) {
@@ -55,9 +55,9 @@ TEST_F(EllipseCommands, EllipseTakesMagnitudesOfTheLengthsAndTheSignedAngle) {
   Typed(-30);
   const auto made = Made(0);
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(made[0].Type, jorvak::kEllipse);
+  EXPECT_EQ(made[0].Type, jv::kEllipse);
   EXPECT_EQ(made[0].LineType, 2);
-  ExpectReals(made[0], {1, 2, -kPi / 6, 20, 8, 0, jorvak::kTwoPi});
+  ExpectReals(made[0], {1, 2, -kPi / 6, 20, 8, 0, jv::kTwoPi});
   EXPECT_EQ(form.drawing.UndoList.size(), 1u);
   EXPECT_EQ(host.step, 1);
 
@@ -198,16 +198,16 @@ TEST_F(EllipseCommands, ArcBecomesCircleAndEllipticArcAWholeEllipse) {
   Start(3090);
   EXPECT_EQ(form.input.PickMask, 0x8028);
   for (const int e : {arc, ellipticArc, whole}) Pick(e, 0, 0);
-  EXPECT_EQ(form.drawing.Elements[arc].Type, jorvak::kCircle);
-  ExpectReals(form.drawing.Elements[arc], {1, 2, 3, 0, jorvak::kTwoPi});
-  ExpectReals(form.drawing.Elements[ellipticArc], {0, 0, 0.5, 20, 10, 0, jorvak::kTwoPi});
-  ExpectReals(form.drawing.Elements[whole], {0, 0, 0.5, 20, 10, 0, jorvak::kTwoPi});
+  EXPECT_EQ(form.drawing.Elements[arc].Type, jv::kCircle);
+  ExpectReals(form.drawing.Elements[arc], {1, 2, 3, 0, jv::kTwoPi});
+  ExpectReals(form.drawing.Elements[ellipticArc], {0, 0, 0.5, 20, 10, 0, jv::kTwoPi});
+  ExpectReals(form.drawing.Elements[whole], {0, 0, 0.5, 20, 10, 0, jv::kTwoPi});
   EXPECT_EQ(form.drawing.UndoList.size(), 3u) << "the whole ellipse is recorded too";
   EXPECT_EQ(host.step, 1);
   Undo();
   Undo();
   Undo();
-  EXPECT_EQ(form.drawing.Elements[arc].Type, jorvak::kArc);
+  EXPECT_EQ(form.drawing.Elements[arc].Type, jv::kArc);
   ExpectReals(form.drawing.Elements[arc], {1, 2, 3, 1, 2});
 }
 
@@ -231,10 +231,10 @@ TEST_F(EllipseCommands, CircleCutDownToTheTypedAnglesAsTheyStand) {
   Typed(30);
   EXPECT_EQ(host.repeat, 90.0);
   Typed(200);
-  EXPECT_EQ(form.drawing.Elements[quarter].Type, jorvak::kArc);
+  EXPECT_EQ(form.drawing.Elements[quarter].Type, jv::kArc);
   ExpectReals(form.drawing.Elements[quarter], {0, 0, 5, 0, kPi / 2});
   ExpectReals(form.drawing.Elements[half], {20, 0, 5, -kPi / 2, kPi / 2});
-  EXPECT_EQ(form.drawing.Elements[ellipse].Type, jorvak::kEllipse);
+  EXPECT_EQ(form.drawing.Elements[ellipse].Type, jv::kEllipse);
   ExpectReals(form.drawing.Elements[ellipse], {0, 20, 0.5, 20, 10, kPi / 6, 200 * kPi / 180});
   EXPECT_EQ(form.drawing.UndoList.size(), 3u);
 }
@@ -266,7 +266,7 @@ TEST_P(CutRefusals, ShowTheirTextAndRestart) {
   Typed(GetParam().end);
   EXPECT_EQ(Messages(), std::vector<std::string>{GetParam().message});
   EXPECT_EQ(host.step, 1);
-  EXPECT_EQ(form.drawing.Elements[c].Type, jorvak::kCircle);
+  EXPECT_EQ(form.drawing.Elements[c].Type, jv::kCircle);
   EXPECT_TRUE(form.drawing.UndoList.empty());
 }
 

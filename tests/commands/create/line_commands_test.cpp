@@ -54,7 +54,7 @@ TEST_F(LineCommands, ChainMakesOneUndoGroupPerSegment) {
   ASSERT_EQ(made.size(), 2u);
   EXPECT_LINE(made[0], 0, 0, 10, 0);
   EXPECT_LINE(made[1], 10, 0, 10, 5);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   made = Made(0);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_LINE(made[0], 0, 0, 10, 0);
@@ -72,7 +72,7 @@ TEST_F(LineCommands, RectangleSidesInOrder) {
   EXPECT_LINE(made[2], 4, 6, 1, 6);
   EXPECT_LINE(made[3], 1, 6, 1, 2);
   for (const auto& u : form.drawing.UndoList) EXPECT_EQ(u.UndoKind, 10);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_TRUE(Made(0).empty());
 }
 

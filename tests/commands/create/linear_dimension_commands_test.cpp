@@ -8,7 +8,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -28,7 +28,7 @@ TEST_F(LinearDimensions, HorizontalLinePickedFirstIsMeasuredWhole) {
   EXPECT_EQ(host.step, 3);
   Free(4, 5);
   const tgDrawBase e = OnlyMade(1);
-  EXPECT_EQ(e.Type, jorvak::kLinearDim);
+  EXPECT_EQ(e.Type, jv::kLinearDim);
   EXPECT_EQ(e.Color, 3) << "automatic dimension colour";
   EXPECT_EQ(e.LineType, 0);
   EXPECT_EQ(e.LineWidth, 2);
@@ -265,7 +265,7 @@ TEST_F(LinearDimensions, DistanceRefusesTheFirstElementAgainButNotAfterASnappedP
   Snap(0, 5);
   EXPECT_EQ(host.hint, Hint(0x5024));
   Free(20, 2);
-  EXPECT_EQ(OnlyMade(1).Type, jorvak::kLinearDim);
+  EXPECT_EQ(OnlyMade(1).Type, jv::kLinearDim);
 
   ui.messages.clear();
   Snap(4, 3);
@@ -289,7 +289,7 @@ TEST_F(LinearDimensions, ChamferLegOfALine) {
   EXPECT_EQ(form.input.PickMask, 0x1000);
   Free(12, 1);
   const tgDrawBase e = OnlyMade(1);
-  EXPECT_EQ(e.Type, jorvak::kChamferDim);
+  EXPECT_EQ(e.Type, jv::kChamferDim);
   EXPECT_EQ(Text(e.Text1), "C7.07") << "10 * cos 45 at two decimals";
   const double reals[] = {12, 1, 0, 0, 6, 8};
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(e.R(i), reals[i], kEps) << "real " << i;

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 using PointCommands = CreateTest;
 
@@ -32,7 +32,7 @@ TEST_F(PointCommands, SnappedClickMakesOnePointThatOneUndoRemoves) {
   EXPECT_EQ(ui.beeps, 0);
 
   host.hint.clear();
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   form.ExecuteCommand(jv::kEventStart);  // what the main window does after an undo
   EXPECT_TRUE(Made(0).empty());
   EXPECT_EQ(host.hint, Hint(0x1001));
@@ -159,7 +159,7 @@ TEST_F(PointCommands, DefinitionPointsOfAnArcCentreFirstAsOneUndoGroup) {
   EXPECT_POINT(made[2], 1, 3);
   ASSERT_EQ(form.drawing.UndoList.size(), 3u);
   for (const auto& u : form.drawing.UndoList) EXPECT_EQ(u.UndoKind, 10);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_TRUE(Made(1).empty());
 }
 
@@ -303,7 +303,7 @@ TEST_F(PointDelete, YesDeletesThePointsOfThisPageAndLayerAndOneUndoRestoresThem)
   ASSERT_EQ(form.drawing.UndoList.size(), 2u);
   EXPECT_EQ(form.drawing.UndoList[0].UndoKind, 11);
   EXPECT_EQ(form.drawing.UndoGroup, 1);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_FALSE(e[0].Deleted);
   EXPECT_FALSE(e[1].Deleted);
   EXPECT_TRUE(e[deleted].Deleted);

@@ -10,9 +10,9 @@ namespace {
 using namespace create_test;
 
 struct Snapshot {
-  jorvak::ElementStore elements;
+  jv::ElementStore elements;
   std::vector<std::string> strings;
-  std::vector<jorvak::tgUndo> undo;
+  std::vector<jv::tgUndo> undo;
   int32_t undoGroup;
   int32_t step;
   std::string hint, caption;
@@ -23,7 +23,7 @@ struct Snapshot {
 };
 
 Snapshot Take(const CreateTest& t) {
-  const jorvak::Drawing& d = t.form.drawing;
+  const jv::Drawing& d = t.form.drawing;
   const jv::InputState& in = t.form.input;
   return {d.Elements, d.Strings, d.UndoList, d.UndoGroup, t.host.step, t.host.hint, t.host.caption,
           t.host.repeat, in.PickMask, in.InputFlags, in.PreviewKind, in.CommandAngle};

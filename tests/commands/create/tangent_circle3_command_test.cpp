@@ -75,7 +75,7 @@ TEST_F(TangentCircle3, TriangleOffersExcirclesThenTheIncircle) {
   Free(in, 2 * in - 0.1);
   const auto made = Made(before);
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(made[0].Type, jorvak::kCircle);
+  EXPECT_EQ(made[0].Type, jv::kCircle);
   EXPECT_NEAR(made[0].R(0), in, 1e-9);
   EXPECT_NEAR(made[0].R(2), in, 1e-9);
   EXPECT_EQ(form.candidates.Count, 0);
@@ -161,8 +161,8 @@ TEST_F(TangentCircle3Search, NeverOffersAPickedCircle) {
 }
 
 TEST_F(TangentCircle3Search, SymbolsAndEllipsesAreRefused) {
-  const int symbol = jorvak::AddSymbolElement(form.drawing, 5, 5, 0, 1, "S.jvs");
-  const int ellipse = jorvak::AddEllipseElement(form.drawing, 1, 0, 1, 0, 0, 0, 10, 5, 0, 6.283185307179586);
+  const int symbol = jv::AddSymbolElement(form.drawing, 5, 5, 0, 1, "S.jvs");
+  const int ellipse = jv::AddEllipseElement(form.drawing, 1, 0, 1, 0, 0, 0, 10, 5, 0, 6.283185307179586);
   Start(3020);
   Pick(x, 0, 0);
   Pick(symbol, 5, 5);

@@ -95,7 +95,7 @@ TEST(NearestCandidate, EqualDistancesKeepTheFirst) {
 }
 
 TEST(MidLineBisector, HalfwayCounterClockwiseFromTheFirstPickedHalf) {
-  jorvak::tgDrawBase rising, falling;
+  jv::tgDrawBase rising, falling;
   rising.SetR(0, -10), rising.SetR(1, -10), rising.SetR(2, 10), rising.SetR(3, 10);
   falling.SetR(0, 10), falling.SetR(1, -10), falling.SetR(2, -10), falling.SetR(3, 10);
   constexpr double kPi = std::numbers::pi;
@@ -111,7 +111,7 @@ TEST(MidLineBisector, HalfwayCounterClockwiseFromTheFirstPickedHalf) {
     EXPECT_NEAR(b->crossing.y, 0, kEps);
     EXPECT_NEAR(std::remainder(b->angle - r.angle, 2 * kPi), 0, kEps) << r.firstPick.x << "," << r.firstPick.y;
   }
-  jorvak::tgDrawBase parallel = rising;
+  jv::tgDrawBase parallel = rising;
   parallel.SetR(1, -9), parallel.SetR(3, 11);
   EXPECT_FALSE(jv::MidLineBisector(rising, {5, 5}, parallel, {5, 6}).has_value());
 }

@@ -8,7 +8,7 @@
 namespace {
 
 using namespace create_test;
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 constexpr double kPi = std::numbers::pi;
 const double kRoot = std::sqrt(18.75);  // 4.33013: height of the tangent points
@@ -19,7 +19,7 @@ class TangentMidLines : public CreateTest {
     jv::ProgramTexts().SetLines({"(2083)no tangent", "(2093)same line", "(2094)parallel", "(2102)length"});
   }
   int Undone() {
-    EXPECT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+    EXPECT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
     return static_cast<int>(Made(0).size());
   }
 };
@@ -218,7 +218,7 @@ TEST_F(TangentMidLines, CentreCrossLengthOutsideItsRangeIsTypedAgain) {
 // ---- 2120 ------------------------------------------------------------------
 
 TEST_F(TangentMidLines, EndPointMoveMovesTheNearerEndInPlace) {
-  const int line = jorvak::AddLineElement(form.drawing, 5, 2, 3, 0, 0, 10, 0);
+  const int line = jv::AddLineElement(form.drawing, 5, 2, 3, 0, 0, 10, 0);
   Start(2120);
   Pick(line, 8, 0.1);
   EXPECT_EQ(form.input.HiddenElement, line);

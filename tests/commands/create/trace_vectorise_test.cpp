@@ -38,23 +38,23 @@ struct Line {
 
 class TraceFixture : public testing::Test {
  protected:
-  void SetUp() override { jorvak::NewDrawing(drawing, "trace.jv1", {}); }
+  void SetUp() override { jv::NewDrawing(drawing, "trace.jv1", {}); }
   // Traces and sends the raster; the elements added.
-  jorvak::ElementStore Send(const Raster& r, int colour = 5) {
+  jv::ElementStore Send(const Raster& r, int colour = 5) {
     PNTs list(r.View());
     const size_t before = drawing.Elements.size();
     EXPECT_EQ(jv::SendTraceToDrawing(list, drawing, colour, r.width, r.height), 1);
     return {drawing.Elements.begin() + before, drawing.Elements.end()};
   }
-  std::vector<Line> Lines(const jorvak::ElementStore& elements) {
+  std::vector<Line> Lines(const jv::ElementStore& elements) {
     std::vector<Line> lines;
     for (const auto& e : elements) {
-      EXPECT_EQ(e.Type, jorvak::kLine);
+      EXPECT_EQ(e.Type, jv::kLine);
       lines.push_back({e.R(0), e.R(1), e.R(2), e.R(3)});
     }
     return lines;
   }
-  jorvak::Drawing drawing;
+  jv::Drawing drawing;
 };
 
 void ExpectLines(const std::vector<Line>& got, const std::vector<Line>& want) {
@@ -125,7 +125,7 @@ TEST_F(TraceFixture, RoundOutlineBecomesArcsOnItsCircle) {
   const auto elements = Send(r);
   int round = 0;
   for (const auto& e : elements) {
-    if (e.Type != jorvak::kArc && e.Type != jorvak::kCircle) continue;
+    if (e.Type != jv::kArc && e.Type != jv::kCircle) continue;
     ++round;
     EXPECT_NEAR(e.R(0), 4.0, 0.15);
     EXPECT_NEAR(e.R(1), 4.0, 0.15);
@@ -148,7 +148,7 @@ TEST_F(TraceFixture, ArcBackToItsStartIsOneCircle) {
   jv::SendTraceToDrawing(l, drawing, 5, 40, 100);
   ASSERT_EQ(drawing.Elements.size(), 1u);
   const auto& c = drawing.Elements[0];
-  EXPECT_EQ(c.Type, jorvak::kCircle);
+  EXPECT_EQ(c.Type, jv::kCircle);
   EXPECT_NEAR(c.R(0), 1, 1e-12);
   EXPECT_NEAR(c.R(1), 9, 1e-12);
   EXPECT_NEAR(c.R(2), 1, 1e-12);
@@ -162,15 +162,15 @@ TEST_F(TraceFixture, ArcsRunCounterClockwise) {
   jv::SendTraceToDrawing(ccw, drawing, 5, 40, 100);
   ASSERT_EQ(drawing.Elements.size(), 2u);
   const double pi = std::numbers::pi;
-  const auto angles = [](const jorvak::tgDrawBase& e) {
+  const auto angles = [](const jv::tgDrawBase& e) {
     const double turn = 2 * std::numbers::pi;
     return std::pair{std::fmod(e.R(3) + 2 * turn, turn), std::fmod(e.R(4) - e.R(3) + 2 * turn, turn)};
   };
   // Clockwise in the drawing: from the end point round to the start.
-  EXPECT_EQ(drawing.Elements[0].Type, jorvak::kArc);
+  EXPECT_EQ(drawing.Elements[0].Type, jv::kArc);
   EXPECT_NEAR(angles(drawing.Elements[0]).first, pi / 2, 1e-9);
   EXPECT_NEAR(angles(drawing.Elements[0]).second, 3 * pi / 2, 1e-9);
-  EXPECT_EQ(drawing.Elements[1].Type, jorvak::kArc);
+  EXPECT_EQ(drawing.Elements[1].Type, jv::kArc);
   EXPECT_NEAR(angles(drawing.Elements[1]).first, 0, 1e-9);
   EXPECT_NEAR(angles(drawing.Elements[1]).second, pi / 2, 1e-9);
   EXPECT_NEAR(drawing.Elements[1].R(2), 1, 1e-12);
@@ -180,7 +180,7 @@ TEST_F(TraceFixture, ArcWhoseEndsShareTheirAngleIsACircle) {
   PNTs l = List({{20, 10, 3}, {10, 10, 4}, {30, 10, 99}});
   jv::SendTraceToDrawing(l, drawing, 5, 40, 100);
   ASSERT_EQ(drawing.Elements.size(), 1u);
-  EXPECT_EQ(drawing.Elements[0].Type, jorvak::kCircle);
+  EXPECT_EQ(drawing.Elements[0].Type, jv::kCircle);
   EXPECT_NEAR(drawing.Elements[0].R(2), 1, 1e-12);
 }
 

@@ -37,12 +37,12 @@ class AnalysisTest : public EditWindowTest {
     StartWindows(AnalysisTextIds());
   }
   int Line(double x1, double y1, double x2, double y2, int lineType = 0) {
-    return jorvak::AddLineElement(d(), 3, lineType, 1, x1, y1, x2, y2);
+    return jv::AddLineElement(d(), 3, lineType, 1, x1, y1, x2, y2);
   }
   int Arc(double cx, double cy, double r, double s, double e) {
-    return jorvak::AddArcElement(d(), 3, 0, 1, cx, cy, r, s, e);
+    return jv::AddArcElement(d(), 3, 0, 1, cx, cy, r, s, e);
   }
-  int Circle(double cx, double cy, double r) { return jorvak::AddCircleElement(d(), 3, 0, 1, cx, cy, r); }
+  int Circle(double cx, double cy, double r) { return jv::AddCircleElement(d(), 3, 0, 1, cx, cy, r); }
   // The four sides counter-clockwise from the lower one; its index.
   int Rectangle(double x0, double y0, double w, double h) {
     const int first = Line(x0, y0, x0 + w, y0);
@@ -92,7 +92,7 @@ TEST(AnalysisNumberTextTest, TrimsTrailingZerosKeepingOne) {
 }
 
 TEST_F(AnalysisTest, ElementReportsItsDataWithoutChangingTheDrawing) {
-  const int point = jorvak::AddPointElement(d(), 1, 1, 2);
+  const int point = jv::AddPointElement(d(), 1, 1, 2);
   EXPECT_EQ(PickReport(9000, point, 1, 2), "T9900,0\r\nT99011.0,2.0\r\nT9902T0221\r\nT99280,0\r\n");
   EXPECT_EQ(ui_.messages.back().icon, jv::MessageIcon::Information);
   EXPECT_EQ(Step(), 1) << "restarted";
@@ -106,16 +106,16 @@ TEST_F(AnalysisTest, ElementReportsItsDataWithoutChangingTheDrawing) {
       {Line(0, 0, -5, 0), {"T9906180.0\xDF\r\n"}},
       {Circle(0, 0, 2.5), {"T99102.5 (5.0)\r\n"}},
       {Arc(0, 0, 10, 0, kPi / 2), {"T99120.0\xDF\r\n", "T991390.0\xDF\r\n", "T991415.70796\r\n"}},
-      {jorvak::AddPointElement(d(), 16, 1234.5678912, 0), {"T99011234.56789,0.0\r\n", "T9902Non Color Code"}},
-      {jorvak::AddLineElement(d(), 3, 7, 9, 0, 0, 1, 0), {"T9902T0200,T0210,T0223"}},
+      {jv::AddPointElement(d(), 16, 1234.5678912, 0), {"T99011234.56789,0.0\r\n", "T9902Non Color Code"}},
+      {jv::AddLineElement(d(), 3, 7, 9, 0, 0, 1, 0), {"T9902T0200,T0210,T0223"}},
   };
   for (const auto& c : cases) {
     const std::string report = PickReport(9000, c.element, 0, 0);
     for (const auto& part : c.parts) EXPECT_NE(report.find(part), std::string::npos) << report << " / " << part;
   }
 
-  jorvak::ModelSettings settings;
-  const int note = jorvak::AddTextElement(d(), settings, 5, 0, 0, 0, 3, "abc", "", 1);
+  jv::ModelSettings settings;
+  const int note = jv::AddTextElement(d(), settings, 5, 0, 0, 0, 3, "abc", "", 1);
   const std::string noteReport = PickReport(9000, note, 0, 0);
   EXPECT_NE(noteReport.find("T9926\r\nT9902T0225\r\n"), std::string::npos) << noteReport;
   EXPECT_EQ(noteReport.find("T0200"), std::string::npos) << "a note has no line type";
@@ -124,21 +124,21 @@ TEST_F(AnalysisTest, ElementReportsItsDataWithoutChangingTheDrawing) {
 }
 
 TEST_F(AnalysisTest, ElementCountsTheLiveUsesOfASymbolOnTheCurrentPage) {
-  ASSERT_EQ(jorvak::AddLayer(d(), "hidden"), 1);
-  const int first = jorvak::AddSymbolElement(d(), 0, 0, 0, 1, "PART.SYM");
-  const int hidden = jorvak::AddSymbolElement(d(), 5, 0, 0, 1, "PART.SYM");
+  ASSERT_EQ(jv::AddLayer(d(), "hidden"), 1);
+  const int first = jv::AddSymbolElement(d(), 0, 0, 0, 1, "PART.SYM");
+  const int hidden = jv::AddSymbolElement(d(), 5, 0, 0, 1, "PART.SYM");
   E(hidden).Layer = 1;
-  jorvak::SetLayerVisible(d(), 1, false);
-  const int deleted = jorvak::AddSymbolElement(d(), 9, 0, 0, 1, "PART.SYM");
+  jv::SetLayerVisible(d(), 1, false);
+  const int deleted = jv::AddSymbolElement(d(), 9, 0, 0, 1, "PART.SYM");
   E(deleted).Deleted = 1;
-  jorvak::AddSymbolElement(d(), 9, 0, 0, 1, "OTHER.SYM");
+  jv::AddSymbolElement(d(), 9, 0, 0, 1, "OTHER.SYM");
   const std::string report = PickReport(9000, first, 0, 0);
   EXPECT_NE(report.find("T9916PART.SYM\r\n"), std::string::npos) << report;
   EXPECT_NE(report.find("T99182\r\nT9928"), std::string::npos) << report;
 }
 
 TEST_F(AnalysisTest, ElementBeepsAtArrowsAndRestartsOnOtherEvents) {
-  const int arrow = jorvak::AddArrowElement(d(), 3, 1, 0, 0, 10, 0, 1);
+  const int arrow = jv::AddArrowElement(d(), 3, 1, 0, 0, 10, 0, 1);
   Run(9000);
   Pick(arrow, 0, 0);
   EXPECT_EQ(ui_.beeps, 1);
@@ -160,8 +160,8 @@ TEST_F(AnalysisTest, DistanceBetweenPointsLinesAndCircles) {
   const int right = Circle(60, 0, 2);
   const int high = Circle(100, 5, 2);
   const int ground = Line(90, 0, 110, 0);
-  const int symbol = jorvak::AddSymbolElement(d(), 3, 4, 0, 1, "S.SYM");
-  const int ellipse = jorvak::AddEllipseElement(d(), 3, 0, 1, 0, 0, 0.5, 4, 2, 0, 2 * kPi);
+  const int symbol = jv::AddSymbolElement(d(), 3, 4, 0, 1, "S.SYM");
+  const int ellipse = jv::AddEllipseElement(d(), 3, 0, 1, 0, 0, 0.5, 4, 2, 0, 2 * kPi);
   struct Pk {
     int element;  // -1 a snapped point
     double x, y;
@@ -286,13 +286,13 @@ TEST_F(AnalysisTest, CentroidMarksTheCentreOfGravityWithAPoint) {
   for (double y : {0.1, -0.1}) {
     EXPECT_EQ(PickReport(9040, 0, 5, y), "T99605.00000,5.00000\r\n") << y;
     const auto& p = d().Elements.back();
-    EXPECT_EQ(p.Type, jorvak::kPoint);
+    EXPECT_EQ(p.Type, jv::kPoint);
     EXPECT_EQ(p.Color, 1);
     EXPECT_NEAR(p.R(0), 4.9999999995, 1e-9);
     EXPECT_NEAR(p.R(1), 4.9999999995, 1e-9);
   }
   const std::size_t before = d().Elements.size();
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(d().Elements.back().Deleted, 1);
   EXPECT_EQ(d().Elements.size(), before);
 
@@ -348,7 +348,7 @@ TEST_F(AnalysisTest, RepairMakesExactCornersAsOneUndoGroup) {
   Line(10, -0.05, 10, 5.05);
   Line(10.05, 5, -0.05, 5);
   Line(0, 5.05, 0, -0.05);
-  const std::vector<jorvak::tgDrawBase> original(d().Elements.begin(), d().Elements.end());
+  const std::vector<jv::tgDrawBase> original(d().Elements.begin(), d().Elements.end());
   Run(9050);
   Typed(0.1);
   Pick(0, 5, 0.01);
@@ -358,7 +358,7 @@ TEST_F(AnalysisTest, RepairMakesExactCornersAsOneUndoGroup) {
   for (int i = 0; i < 4; ++i)
     for (int v = 0; v < 4; ++v) EXPECT_NEAR(E(i).R(v), corners[i][v], 1e-12) << i << " " << v;
   EXPECT_EQ(Step(), 1);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   for (int i = 0; i < 4; ++i) EXPECT_EQ(E(i).Geometry, original[i].Geometry) << i;
 }
 
@@ -443,7 +443,7 @@ TEST_F(AnalysisTest, RepairRefusesAChainWithoutRoomForTheWrapEntries) {
 }
 
 TEST_F(AnalysisTest, DuplicatesCoveredByTheCurrentLayerAreDeleted) {
-  ASSERT_EQ(jorvak::AddLayer(d(), "other"), 1);
+  ASSERT_EQ(jv::AddLayer(d(), "other"), 1);
   auto run = [&](const char* name, const std::vector<int>& expected) {
     ui_.messages.clear();
     ui_.answers.clear();
@@ -463,7 +463,7 @@ TEST_F(AnalysisTest, DuplicatesCoveredByTheCurrentLayerAreDeleted) {
   Send(jv::kEventYes);
   EXPECT_EQ(Last(), "T90621T9063");
   EXPECT_EQ(E(1).Deleted, 1);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(E(1).Deleted, 0);
   d().Elements.clear();
   d().UndoList.clear();
@@ -487,17 +487,17 @@ TEST_F(AnalysisTest, DuplicatesCoveredByTheCurrentLayerAreDeleted) {
   Circle(0, 0, 5);
   Circle(0, 0, 5.0000001);
   run("radii differ", {});
-  jorvak::AddPointElement(d(), 1, 0, 0);
-  jorvak::AddPointElement(d(), 1, 0.00004, 0);
+  jv::AddPointElement(d(), 1, 0, 0);
+  jv::AddPointElement(d(), 1, 0.00004, 0);
   run("points close", {1});
-  jorvak::AddPointElement(d(), 1, 0, 0);
-  jorvak::AddPointElement(d(), 1, 0.0001, 0);
+  jv::AddPointElement(d(), 1, 0, 0);
+  jv::AddPointElement(d(), 1, 0.0001, 0);
   run("points apart", {});
   Arc(0, 0, 5, kPi / 4, kPi / 3);
   Arc(0, 0, 5, 0, kPi / 2);
   run("arc inside an arc", {0});
-  jorvak::AddSymbolElement(d(), 0, 0, 0, 1, "S.SYM");
-  jorvak::AddSymbolElement(d(), 0, 0, 0, 2, "S.SYM");
+  jv::AddSymbolElement(d(), 0, 0, 0, 1, "S.SYM");
+  jv::AddSymbolElement(d(), 0, 0, 0, 2, "S.SYM");
   run("symbol scales differ", {});
   Line(0, 0, 10, 0);
   E(Line(0, 0, 10, 0)).Page = 1;

@@ -56,11 +56,11 @@ TEST_F(ChamferCommand, CutsTheCornerOfTwoLinesAndUndoesInTwoSteps) {
   EXPECT_LINE(E(a), 5, 0, 20, 0);
   EXPECT_LINE(E(b), 0, 5, 0, 20);
 
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_LINE(E(a), 0, 0, 20, 0);
   EXPECT_LINE(E(b), 0, 0, 0, 20);
   EXPECT_EQ(Made(before).size(), 1u);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_TRUE(Made(before).empty());
 }
 
@@ -87,7 +87,7 @@ TEST_F(ChamferCommand, LineAndCircleCrossingTwiceOfferEight) {
   const double side = onLine.x > 0 ? 10 : -10;
   EXPECT_NEAR(std::hypot(onLine.x - side, onLine.y), 3, 1e-9);
   EXPECT_NEAR(std::hypot(onCircle.x - side, onCircle.y), 3, 1e-9);
-  EXPECT_EQ(E(c).Type, jorvak::kArc);
+  EXPECT_EQ(E(c).Type, jv::kArc);
 }
 
 TEST_F(ChamferCommand, DistanceOutsideItsRangeKeepsTheStep) {
@@ -165,10 +165,10 @@ TEST_F(FilletCommand, RoundsTheCornerOfTwoLinesAndUndoesInTwoSteps) {
   EXPECT_ARC(made[0], kPi, 1.5 * kPi);
   EXPECT_LINE(E(a), 5, 0, 20, 0);
   EXPECT_LINE(E(b), 0, 5, 0, 20);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_LINE(E(a), 0, 0, 20, 0);
   EXPECT_LINE(E(b), 0, 0, 0, 20);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_TRUE(Made(before).empty());
 }
 

@@ -108,13 +108,13 @@ TEST(FilletCorner, CircleAndLineOrTwoCircles) {
 TEST(FilletPoints, FarPointAndTangentPointsWithoutACrossing) {
   const double k = 5 / std::sqrt(2.0);
   EXPECT_PT(jv::FarPointOfCircle({0, 0}, {5, 5}, 5), 5 + k, 5 + k);
-  jorvak::tgDrawBase circle{};
-  circle.Type = jorvak::kCircle;
+  jv::tgDrawBase circle{};
+  circle.Type = jv::kCircle;
   circle.SetR(0, 0), circle.SetR(1, 0), circle.SetR(2, 5);
   EXPECT_PT(jv::FilletTangentPoint(circle, {0, 12, 6.9}), 0, 5);   // a gap outside
   EXPECT_PT(jv::FilletTangentPoint(circle, {0, 1, 9.1}), 0, -5);   // enclosing, a gap inside
-  jorvak::tgDrawBase line{};
-  line.Type = jorvak::kLine;
+  jv::tgDrawBase line{};
+  line.Type = jv::kLine;
   line.SetR(0, -20), line.SetR(2, 20);
   EXPECT_PT(jv::FilletTangentPoint(line, {3, 6, 5}), 3, 0);
 }

@@ -38,7 +38,7 @@ class ClipboardTest : public EditWindowTest {
     return i;
   }
   int Line(double x1, double y1, double x2, double y2) {
-    return jorvak::AddLineElement(d(), 5, 2, 3, x1, y1, x2, y2);
+    return jv::AddLineElement(d(), 5, 2, 3, x1, y1, x2, y2);
   }
   void Copy(double x, double y) {
     Click("ClipCopyButton");
@@ -107,8 +107,8 @@ TEST_F(ClipboardTest, CopiedLineIsWrittenRelativeAndPastedAtThePoint) {
   Paste(100, 50);
   ExpectResumed();
   ASSERT_EQ(d().Elements.size(), 2u);
-  const jorvak::tgDrawBase& e = E(1);
-  EXPECT_EQ(e.Type, jorvak::kLine);
+  const jv::tgDrawBase& e = E(1);
+  EXPECT_EQ(e.Type, jv::kLine);
   EXPECT_EQ(e.R(0), 100);
   EXPECT_EQ(e.R(1), 50);
   EXPECT_EQ(e.R(2), 110);
@@ -121,17 +121,17 @@ TEST_F(ClipboardTest, CopiedLineIsWrittenRelativeAndPastedAtThePoint) {
   EXPECT_EQ(e.LineType, 2);
   EXPECT_EQ(e.LineWidth, 3);
   EXPECT_EQ(d().UndoGroup, groups + 1);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(E(1).Deleted, 1);
 }
 
 TEST_F(ClipboardTest, NoteCurveHatchingAndDimensionTravelWhole) {
-  const int note = jorvak::AddTextElement(d(), {}, 4, 30, 40, 0, 5, "ABC", "", 1);
-  const std::vector<jorvak::tgPoint> points = {{10, 10}, {20, 15}, {30, 10}, {40, 15}, {50, 10}};
-  const int curve = jorvak::AddCurveElement(d(), 1, 0, 1, points, false);
-  const std::vector<jorvak::tgP2> segs = {{10, 10, 20, 10}, {10, 12, 20, 12}, {10, 14, 20, 14}};
-  const int hatch = jorvak::AddHatchElement(d(), 1, 0, 1, segs);
-  const int dim = jorvak::AddLinearDimensionElement(d(), 2, 1, 15, 30, 10, 10, 40, 10, 1.25, 1, 2, 3, 1, 0, 1,
+  const int note = jv::AddTextElement(d(), {}, 4, 30, 40, 0, 5, "ABC", "", 1);
+  const std::vector<jv::tgPoint> points = {{10, 10}, {20, 15}, {30, 10}, {40, 15}, {50, 10}};
+  const int curve = jv::AddCurveElement(d(), 1, 0, 1, points, false);
+  const std::vector<jv::tgP2> segs = {{10, 10, 20, 10}, {10, 12, 20, 12}, {10, 14, 20, 14}};
+  const int hatch = jv::AddHatchElement(d(), 1, 0, 1, segs);
+  const int dim = jv::AddLinearDimensionElement(d(), 2, 1, 15, 30, 10, 10, 40, 10, 1.25, 1, 2, 3, 1, 0, 1,
                                                     {"30", "", ""});
   struct Case {
     int element;
@@ -147,29 +147,29 @@ TEST_F(ClipboardTest, NoteCurveHatchingAndDimensionTravelWhole) {
     const size_t before = d().Elements.size();
     Paste(100, 50);
     ASSERT_EQ(d().Elements.size(), before + 1);
-    const jorvak::tgDrawBase& from = E(c.element);
-    const jorvak::tgDrawBase& to = d().Elements.back();
+    const jv::tgDrawBase& from = E(c.element);
+    const jv::tgDrawBase& to = d().Elements.back();
     EXPECT_EQ(to.Type, from.Type);
-    if (to.Type == jorvak::kNote) {
+    if (to.Type == jv::kNote) {
       EXPECT_EQ(b.substr(12, 6), std::string("\3\0\0\0\0\0", 6));
       EXPECT_EQ(b.substr(24, 4), std::string("ABC\0", 4));
-      EXPECT_EQ(jorvak::GetElementString(d(), to.Text1), "ABC");
+      EXPECT_EQ(jv::GetElementString(d(), to.Text1), "ABC");
       EXPECT_EQ(to.Text2, -1);
       EXPECT_EQ(to.R(0), 120);
       EXPECT_EQ(to.R(1), 80);
       EXPECT_EQ(to.R(3), 5);
       EXPECT_EQ(to.Byte(32), 1) << "the slant byte";
-    } else if (to.Type == jorvak::kCurve) {
-      EXPECT_NE(to.Int(jorvak::kCurveBlockOffset), from.Int(jorvak::kCurveBlockOffset)) << "a block of its own";
-      const auto& p = d().CurvePoints[to.Int(jorvak::kCurveBlockOffset)].P;
-      ASSERT_EQ(to.Int(jorvak::kCurveCountOffset), 5);
+    } else if (to.Type == jv::kCurve) {
+      EXPECT_NE(to.Int(jv::kCurveBlockOffset), from.Int(jv::kCurveBlockOffset)) << "a block of its own";
+      const auto& p = d().CurvePoints[to.Int(jv::kCurveBlockOffset)].P;
+      ASSERT_EQ(to.Int(jv::kCurveCountOffset), 5);
       for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(p[k].x, points[k].x + 90);
         EXPECT_EQ(p[k].y, points[k].y + 40);
       }
-    } else if (to.Type == jorvak::kHatch) {
-      EXPECT_NE(to.Int(jorvak::kHatchListOffset), from.Int(jorvak::kHatchListOffset));
-      const auto& s = d().Hatches[to.Int(jorvak::kHatchListOffset)];
+    } else if (to.Type == jv::kHatch) {
+      EXPECT_NE(to.Int(jv::kHatchListOffset), from.Int(jv::kHatchListOffset));
+      const auto& s = d().Hatches[to.Int(jv::kHatchListOffset)];
       ASSERT_EQ(s.size(), 3u);
       for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(s[k].x1, segs[k].x1 + 90);
@@ -177,10 +177,10 @@ TEST_F(ClipboardTest, NoteCurveHatchingAndDimensionTravelWhole) {
       }
     } else {
       // Reals 1-6 move; the extension-line angle and the flag bytes stay.
-      jorvak::tgDrawBase expected = from;
+      jv::tgDrawBase expected = from;
       for (int k = 0; k < 6; ++k) expected.SetR(k, from.R(k) + (k % 2 ? 40 : 90));
       EXPECT_EQ(to.Geometry, expected.Geometry);
-      EXPECT_EQ(jorvak::GetElementString(d(), to.Text1), "30");
+      EXPECT_EQ(jv::GetElementString(d(), to.Text1), "30");
     }
   }
 }
@@ -216,7 +216,7 @@ TEST_F(ClipboardTest, CutIsOneUndoThatBringsTheElementsBackTrapped) {
   EXPECT_EQ(Live(), 1);
   EXPECT_EQ(E(loose).Deleted, 0);
   EXPECT_EQ(d().UndoGroup, 1);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(E(i).Deleted, 0);
     EXPECT_EQ(E(i).Trapped, 1);
@@ -241,7 +241,7 @@ TEST_F(ClipboardTest, PastesAreIndependentAndAnEmptyFileAddsNothing) {
   Paste(200, 100);
   EXPECT_EQ(d().Elements.size(), 6u);
   EXPECT_EQ(d().UndoGroup, 2);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(Live(), 4) << "the second paste goes, the first stays";
   EXPECT_EQ(E(2).Deleted, 0);
 
@@ -307,12 +307,12 @@ struct Damage {
 };
 
 std::vector<uint8_t> LineBytes() {
-  jorvak::ElementRecord rec;
-  rec.head.type = jorvak::kLine;
+  jv::ElementRecord rec;
+  rec.head.type = jv::kLine;
   rec.head.lineWidth = 1;
   const double g[4] = {0, 0, 10, 0};
   std::memcpy(rec.geometry.data(), g, sizeof g);
-  return jorvak::WorkFileBytes(std::span(&rec, 1));
+  return jv::WorkFileBytes(std::span(&rec, 1));
 }
 
 std::vector<uint8_t> Head(int16_t type, int16_t text1 = 0) {
@@ -330,7 +330,7 @@ std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t
 std::vector<uint8_t> Bytes(size_t n) { return std::vector<uint8_t>(n, 0); }
 
 std::vector<uint8_t> Counted(int16_t type, int32_t count) {
-  std::vector<uint8_t> payload(type == jorvak::kCurve ? 12 : 8, 0);
+  std::vector<uint8_t> payload(type == jv::kCurve ? 12 : 8, 0);
   std::memcpy(payload.data() + 4, &count, 4);
   return Head(type) + payload;
 }
@@ -339,7 +339,7 @@ const Damage kDamages[] = {
     {"UnknownType", [] { return LineBytes() + Head(20) + Bytes(40); }, 1, true},
     {"PayloadCutShort", [] { return LineBytes() + LineBytes() + Head(1) + Bytes(20); }, 2, false},
     {"NegativeTextLength", [] { return LineBytes() + Head(1, -1) + Bytes(40); }, 1, false},
-    {"HugeHatchCount", [] { return LineBytes() + Counted(jorvak::kHatch, 0x7FFFFFFF) + Bytes(64); }, 1, false},
+    {"HugeHatchCount", [] { return LineBytes() + Counted(jv::kHatch, 0x7FFFFFFF) + Bytes(64); }, 1, false},
     {"EndsInsideAHead", [] { return LineBytes() + Bytes(10); }, 1, false},
 };
 
@@ -349,7 +349,7 @@ TEST_P(DamagedWorkFile, AddsTheEntriesBeforeTheDamageAndSaysSo) {
   WriteWork(GetParam().bytes());
   Paste(100, 0);
   EXPECT_EQ(d().Elements.size(), GetParam().added);
-  for (const auto& e : d().Elements) EXPECT_EQ(e.Type, jorvak::kLine);
+  for (const auto& e : d().Elements) EXPECT_EQ(e.Type, jv::kLine);
   EXPECT_TRUE(d().Hatches.empty());
   EXPECT_EQ(d().UndoGroup, 1);
   const std::vector<std::string> stop = {"ClipBord Read Erroe..."}, damaged = {"T0A62"};
@@ -366,13 +366,13 @@ TEST_F(ClipboardTest, CurveOfMoreThanAHundredPointsKeepsItsFirstHundred) {
     const double xy[2] = {double(k), 1};
     points.insert(points.end(), reinterpret_cast<const uint8_t*>(xy), reinterpret_cast<const uint8_t*>(xy) + 16);
   }
-  WriteWork(Counted(jorvak::kCurve, 150) + points + LineBytes());
+  WriteWork(Counted(jv::kCurve, 150) + points + LineBytes());
   Paste(0, 0);
   ASSERT_EQ(d().Elements.size(), 2u);
-  EXPECT_EQ(E(0).Type, jorvak::kCurve);
-  EXPECT_EQ(E(0).Int(jorvak::kCurveCountOffset), 100);
-  EXPECT_EQ(d().CurvePoints[E(0).Int(jorvak::kCurveBlockOffset)].P[99].x, 99);
-  EXPECT_EQ(E(1).Type, jorvak::kLine);
+  EXPECT_EQ(E(0).Type, jv::kCurve);
+  EXPECT_EQ(E(0).Int(jv::kCurveCountOffset), 100);
+  EXPECT_EQ(d().CurvePoints[E(0).Int(jv::kCurveBlockOffset)].P[99].x, 99);
+  EXPECT_EQ(E(1).Type, jv::kLine);
   EXPECT_EQ(E(1).R(2), 10);
 }
 

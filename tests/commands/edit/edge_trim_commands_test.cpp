@@ -20,7 +20,7 @@ TEST_F(EdgeCommand, CrossingLinesKeepTheirPickedSides) {
   EXPECT_LINE(E(a), 0, 0, 5, 0);
   EXPECT_LINE(E(b), 5, 0, 5, 5);
   EXPECT_EQ(host.step, 1);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_LINE(E(a), 0, 0, 10, 0);
   EXPECT_LINE(E(b), 5, -5, 5, 5);
 }
@@ -76,10 +76,10 @@ TEST_F(TrimCommand, LineCrossedTwicePickedInTheMiddleBecomesTwoLines) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_LINE(made[0], 20, 0, 30, 0);
   EXPECT_EQ(host.step, 1);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_TRUE(Made(before).empty());
   EXPECT_LINE(E(l), 0, 0, 10, 0);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_LINE(E(l), 0, 0, 30, 0);
 }
 
@@ -114,7 +114,7 @@ TEST_F(TrimCommand, UncrossedLineIsDeletedAndUndoBringsItBack) {
   ASSERT_EQ(form.drawing.UndoList.size(), 1u);
   EXPECT_EQ(form.drawing.UndoList[0].UndoKind, 1);
   EXPECT_EQ(host.step, 1);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_FALSE(E(l).Deleted);
 }
 
@@ -148,7 +148,7 @@ TEST_F(TrimCommand, CircleCrossedOnceIsDeleted) {
   Start(7040);
   Pick(c, 0, 10);
   EXPECT_TRUE(E(c).Deleted);
-  EXPECT_EQ(E(c).Type, jorvak::kCircle);
+  EXPECT_EQ(E(c).Type, jv::kCircle);
   ASSERT_EQ(form.drawing.UndoList.size(), 1u);
   EXPECT_EQ(form.drawing.UndoList[0].UndoKind, 1);
 }
@@ -174,7 +174,7 @@ class TrimIgnores : public EditTest, public testing::WithParamInterface<NotCutti
 TEST_P(TrimIgnores, ElementsNotShownDoNotCut) {
   const int l = Line(0, 0, 30, 0);
   const int cutter = Line(10, -5, 10, 5);
-  jorvak::tgDrawBase& e = form.drawing.Elements[cutter];
+  jv::tgDrawBase& e = form.drawing.Elements[cutter];
   e.OnScreen = 1;
   switch (GetParam()) {
     case NotCutting::OffScreen: e.OnScreen = 0; break;

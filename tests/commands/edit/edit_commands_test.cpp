@@ -9,7 +9,7 @@
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 // Extension lines straight up: the dimension line runs horizontally.
 constexpr double kUpright = 1.5707963267948966;
@@ -26,9 +26,9 @@ class EditCommandTest : public EditWindowTest {
     return i;
   }
   int Line(double x1, double y1, double x2, double y2) {
-    return Shown(jorvak::AddLineElement(d(), 3, 0, 1, x1, y1, x2, y2));
+    return Shown(jv::AddLineElement(d(), 3, 0, 1, x1, y1, x2, y2));
   }
-  int Circle(double cx, double cy, double r) { return Shown(jorvak::AddCircleElement(d(), 3, 0, 1, cx, cy, r)); }
+  int Circle(double cx, double cy, double r) { return Shown(jv::AddCircleElement(d(), 3, 0, 1, cx, cy, r)); }
 
 };
 
@@ -38,9 +38,9 @@ TEST_F(EditCommandTest, WindowTrapTakesWhatTouchesTheWindowWithoutRecordingAnyth
   const int hidden = Line(10, 10, 20, 20);
   const int offScreen = Line(30, 30, 40, 40);
   E(offScreen).OnScreen = 0;
-  ASSERT_EQ(jorvak::AddLayer(d(), "second"), 1);
+  ASSERT_EQ(jv::AddLayer(d(), "second"), 1);
   E(hidden).Layer = 1;
-  jorvak::SetLayerVisible(d(), 1, false);
+  jv::SetLayerVisible(d(), 1, false);
   d().Modified = false;
 
   Run(8000);
@@ -85,7 +85,7 @@ TEST_F(EditCommandTest, ContourTrapStartedAtATrappedLineReleasesTheWholeContour)
 
 TEST_F(EditCommandTest, ToggleAndReleaseTraps) {
   const int a = Line(0, 0, 10, 0), b = Line(0, 5, 10, 5);
-  ASSERT_EQ(jorvak::AddLayer(d(), "second"), 1);
+  ASSERT_EQ(jv::AddLayer(d(), "second"), 1);
   E(b).Layer = 1;
   Run(8020);
   Pick(a, 5, 0);
@@ -107,7 +107,7 @@ TEST_F(EditCommandTest, ToggleAndReleaseTraps) {
 
 TEST_F(EditCommandTest, DeleteTrappedDeletesTheCurrentLayerAndOneUndoRestoresThemTrapped) {
   const int a = Line(0, 0, 10, 0), b = Line(0, 5, 10, 5), other = Line(0, 9, 10, 9), free = Line(0, 7, 10, 7);
-  ASSERT_EQ(jorvak::AddLayer(d(), "second"), 1);
+  ASSERT_EQ(jv::AddLayer(d(), "second"), 1);
   E(other).Layer = 1;
   E(a).Trapped = E(b).Trapped = E(other).Trapped = 1;
   Run(8040);
@@ -117,7 +117,7 @@ TEST_F(EditCommandTest, DeleteTrappedDeletesTheCurrentLayerAndOneUndoRestoresThe
   EXPECT_EQ(E(b).Deleted, 1);
   EXPECT_EQ(E(other).Deleted, 0);
   EXPECT_EQ(E(free).Deleted, 0);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(E(a).Deleted, 0);
   EXPECT_EQ(E(b).Deleted, 0);
   EXPECT_EQ(E(a).Trapped, 1);
@@ -156,11 +156,11 @@ TEST_F(EditCommandTest, AreaDeleteAsksAndDeletesTheCandidatesAsOneGroup) {
   const int inside = Line(5, 45, 15, 55);
   const int outside = Line(50, 0, 60, 0);
   const int otherLayer = Line(5, 50, 15, 50);
-  ASSERT_EQ(jorvak::AddLayer(d(), "second"), 1);
+  ASSERT_EQ(jv::AddLayer(d(), "second"), 1);
   E(otherLayer).Layer = 1;
   // Measured points far outside; the dimension line at y = 50 crosses the
   // window.
-  const int dim = Shown(jorvak::AddLinearDimensionElement(d(), 3, 1, 60, 50, -50, -50, 150, -50, kUpright, 0, 1, 1, 0, 0, 0,
+  const int dim = Shown(jv::AddLinearDimensionElement(d(), 3, 1, 60, 50, -50, -50, 150, -50, kUpright, 0, 1, 1, 0, 0, 0,
                                                           {"200", "", ""}));
   Run(7080);
   Point(0, 40);
@@ -181,7 +181,7 @@ TEST_F(EditCommandTest, AreaDeleteAsksAndDeletesTheCandidatesAsOneGroup) {
   EXPECT_EQ(E(inside).Deleted, 1);
   EXPECT_EQ(E(dim).Deleted, 1);
   EXPECT_EQ(E(otherLayer).Deleted, 0);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(E(inside).Deleted, 0);
   EXPECT_EQ(E(dim).Deleted, 0) << "one undo restores the whole deletion";
 }
@@ -194,7 +194,7 @@ TEST_F(EditCommandTest, DeleteCommandDeletesThePickAndUndoRestoresIt) {
   EXPECT_EQ(ui_.beeps, 1);
   Pick(a, 5, 0);
   EXPECT_EQ(E(a).Deleted, 1);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(E(a).Deleted, 0);
 }
 
@@ -218,10 +218,10 @@ TEST_F(EditCommandTest, HatchingARectangleMakesOneHatchElement) {
   Typed(-10);  // the absolute value
   ASSERT_EQ(d().Elements.size(), 5u);
   const tgDrawBase& h = E(4);
-  EXPECT_EQ(h.Type, jorvak::kHatch);
-  EXPECT_EQ(h.Int(jorvak::kHatchCountOffset), 10);
+  EXPECT_EQ(h.Type, jv::kHatch);
+  EXPECT_EQ(h.Int(jv::kHatchCountOffset), 10);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(E(i).WorkMark, 0) << "marks cleared";
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(E(4).Deleted, 1);
 }
 
@@ -244,15 +244,15 @@ TEST_F(EditCommandTest, HatchingAnOpenChainSaysSoAndCirclesNeedNoChain) {
   Typed(0);
   Typed(10);
   const tgDrawBase& h = d().Elements.back();
-  ASSERT_EQ(h.Type, jorvak::kHatch);
-  for (const jorvak::tgP2& s : d().Hatches[h.Int(jorvak::kHatchListOffset)]) {
+  ASSERT_EQ(h.Type, jv::kHatch);
+  for (const jv::tgP2& s : d().Hatches[h.Int(jv::kHatchListOffset)]) {
     const double mx = (s.x1 + s.x2) / 2 - 500, my = (s.y1 + s.y2) / 2;
     EXPECT_GE(std::hypot(mx, my), 20 - 1e-3) << "the inner disc is left out";
   }
 }
 
 TEST_F(EditCommandTest, LineTypeChangeRefusesDashedDimensionsAndChangesLines) {
-  const int dim = Shown(jorvak::AddLinearDimensionElement(d(), 3, 1, 50, 20, 0, 0, 100, 0, 0, 0, 1, 1, 0, 0, 0,
+  const int dim = Shown(jv::AddLinearDimensionElement(d(), 3, 1, 50, 20, 0, 0, 100, 0, 0, 0, 1, 1, 0, 0, 0,
                                                           {"100", "", ""}));
   const int line = Line(0, 50, 10, 50);
   main_->PenLineType = 2;
@@ -286,7 +286,7 @@ TEST_F(EditCommandTest, ColourByLineTypeChangesOnlyPlainElementsOfThePenLineType
   const int line = Line(0, 0, 10, 0);
   const int dashed = Line(0, 5, 10, 5);
   E(dashed).LineType = 2;
-  const int dim = Shown(jorvak::AddLinearDimensionElement(d(), 3, 1, 50, 20, 0, 0, 100, 0, 0, 0, 1, 1, 0, 0, 0,
+  const int dim = Shown(jv::AddLinearDimensionElement(d(), 3, 1, 50, 20, 0, 0, 100, 0, 0, 0, 1, 1, 0, 0, 0,
                                                           {"100", "", ""}));
   ASSERT_EQ(E(dim).LineType, 0);
   main_->PenLineType = 0;
@@ -300,7 +300,7 @@ TEST_F(EditCommandTest, ColourByLineTypeChangesOnlyPlainElementsOfThePenLineType
   EXPECT_EQ(E(line).Color, 7);
   EXPECT_EQ(E(dashed).Color, 3);
   EXPECT_EQ(E(dim).Color, 3) << "types from 16 on keep their colour";
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(E(line).Color, 3);
 }
 
@@ -328,9 +328,9 @@ TEST_F(EditCommandTest, LineTypeAndColourByPickedAttribute) {
 }
 
 TEST_F(EditCommandTest, TextSlantTwiceRestoresTheSlant) {
-  const int dim = Shown(jorvak::AddLinearDimensionElement(d(), 3, 1, 50, 20, 0, 0, 100, 0, 0, 0, 1, 1, 0, 0, 0,
+  const int dim = Shown(jv::AddLinearDimensionElement(d(), 3, 1, 50, 20, 0, 0, 100, 0, 0, 0, 1, 1, 0, 0, 0,
                                                           {"100", "", ""}));
-  const int arrow = Shown(jorvak::AddArrowElement(d(), 3, 1, 0, 0, 10, 10, 1));
+  const int arrow = Shown(jv::AddArrowElement(d(), 3, 1, 0, 0, 10, 10, 1));
   Run(7150);
   EXPECT_EQ(DrawForm->input.PickMask, 0x8300);
   Pick(dim, 50, 0);

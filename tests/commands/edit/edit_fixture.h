@@ -13,8 +13,8 @@ class EditTest : public create_test::CreateTest {
     form.view.ViewOffset = {0, 0};
     form.view.Resize(800, 600);
     // Two pages of two layers; the elements go to page 0, layer 0.
-    form.drawing.Pages.assign(2, jorvak::tgPage{});
-    for (auto& page : form.drawing.Pages) page.Layers.assign(2, jorvak::tgLayer{});
+    form.drawing.Pages.assign(2, jv::tgPage{});
+    for (auto& page : form.drawing.Pages) page.Layers.assign(2, jv::tgLayer{});
     form.drawing.CurrentPage = 0;
     form.drawing.CurrentLayer = 0;
     jv::ProgramTexts().SetLines({"(7003)parallel", "(7004)no adjust", "(7013)parallel", "(7014)no adjust",
@@ -25,7 +25,7 @@ class EditTest : public create_test::CreateTest {
     form.drawing.Elements[index].OnScreen = 1;
     return index;
   }
-  const jorvak::tgDrawBase& E(int index) const { return form.drawing.Elements[index]; }
+  const jv::tgDrawBase& E(int index) const { return form.drawing.Elements[index]; }
   // The text of the last error box.
   std::string LastError() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
 };
@@ -34,7 +34,7 @@ inline constexpr double kPi = 3.141592653589793;
 
 #define EXPECT_ARC(e, s, t)                          \
   do {                                               \
-    EXPECT_EQ((e).Type, jorvak::kArc);               \
+    EXPECT_EQ((e).Type, jv::kArc);               \
     EXPECT_NEAR((e).R(3), (s), 1e-9);                \
     EXPECT_NEAR((e).R(4), (t), 1e-9);                \
   } while (0)

@@ -22,13 +22,13 @@ class EditWindowTest : public MainWindowTest {
     WriteTestLanguage(extra);
     CreateForms();
     main_->show();
-    if (d().Pages.empty()) jorvak::NewDrawing(d(), "", {});
+    if (d().Pages.empty()) jv::NewDrawing(d(), "", {});
     d().Elements.clear();
     ui_.beeps = 0;
     ui_.messages.clear();
   }
-  jorvak::Drawing& d() { return DrawForm->drawing; }
-  jorvak::tgDrawBase& E(int i) { return d().Elements[i]; }
+  jv::Drawing& d() { return DrawForm->drawing; }
+  jv::tgDrawBase& E(int i) { return d().Elements[i]; }
 
   // Input to the running command as the drawing window sends it.
   void Run(int command) {

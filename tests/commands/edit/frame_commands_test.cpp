@@ -10,8 +10,8 @@
 namespace {
 
 using edit_test::kPi;
-using jorvak::FigureFileKind;
-using jorvak::test::FileBytes;
+using jv::FigureFileKind;
+using jv::test::FileBytes;
 
 class FrameCommands : public edit_test::EditTest {
  protected:
@@ -42,14 +42,14 @@ TEST_F(FrameCommands, RegisterWritesTheCurrentPagesFigures) {
   const int hidden = Circle(5, 6, 7);
   form.drawing.Elements[hidden].Layer = 1;
   form.drawing.Pages[0].Layers[1].LayerVisible = 0;
-  jorvak::AddSymbolElement(form.drawing, 0, 0, 0, 1, "S.jvs");
+  jv::AddSymbolElement(form.drawing, 0, 0, 0, 1, "S.jvs");
   const int other = Line(0, 0, 5, 5);
   form.drawing.Elements[other].Page = 1;
   const int gone = Line(0, 0, 6, 6);
   form.drawing.Elements[gone].Deleted = 1;
   Arc(1, 1, 2, 0.5, 1.5);
   const std::string longText = std::string(300, 'n');
-  jorvak::AddTextElement(form.drawing, {}, 12, 8, 9, 0.25, 3.5, longText, "", 1);
+  jv::AddTextElement(form.drawing, {}, 12, 8, 9, 0.25, 3.5, longText, "", 1);
 
   Start(7170);
   EXPECT_EQ(form.input.InputFlags, 0x120);
@@ -59,7 +59,7 @@ TEST_F(FrameCommands, RegisterWritesTheCurrentPagesFigures) {
   ASSERT_GE(bytes.size(), 11u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 11), std::string("JORVAK WK1\0", 11));
   EXPECT_EQ(bytes.size(), 11 + 4 * 56 + 256u);
-  const auto read = jorvak::ParseFigureFile(bytes, FigureFileKind::Frame);
+  const auto read = jv::ParseFigureFile(bytes, FigureFileKind::Frame);
   ASSERT_EQ(read.figures.size(), 4u);
   EXPECT_EQ(read.figures[0].reals, (std::array<double, 5>{1, 2, 3, 4, 0}));
   EXPECT_EQ(read.figures[1].reals, (std::array<double, 5>{5, 6, 7, 0, 2 * kPi}));

@@ -8,17 +8,17 @@
 
 namespace {
 
-using jorvak::tgP2;
+using jv::tgP2;
 
-void Mark(jorvak::Drawing& d) {
+void Mark(jv::Drawing& d) {
   for (auto& e : d.Elements) e.WorkMark = 1;
 }
 
-void AddRectangle(jorvak::Drawing& d, double x0, double y0, double x1, double y1) {
-  jorvak::AddLineElement(d, 0, 0, 1, x0, y0, x1, y0);
-  jorvak::AddLineElement(d, 0, 0, 1, x1, y0, x1, y1);
-  jorvak::AddLineElement(d, 0, 0, 1, x1, y1, x0, y1);
-  jorvak::AddLineElement(d, 0, 0, 1, x0, y1, x0, y0);
+void AddRectangle(jv::Drawing& d, double x0, double y0, double x1, double y1) {
+  jv::AddLineElement(d, 0, 0, 1, x0, y0, x1, y0);
+  jv::AddLineElement(d, 0, 0, 1, x1, y0, x1, y1);
+  jv::AddLineElement(d, 0, 0, 1, x1, y1, x0, y1);
+  jv::AddLineElement(d, 0, 0, 1, x0, y1, x0, y0);
 }
 
 bool OnRectangleBorder(double x, double y) {
@@ -28,7 +28,7 @@ bool OnRectangleBorder(double x, double y) {
 }
 
 TEST(Hatching, RectangleAt45DegreesPitch10) {
-  jorvak::Drawing d;
+  jv::Drawing d;
   AddRectangle(d, 0, 0, 100, 50);
   Mark(d);
   std::vector<tgP2> s;
@@ -53,9 +53,9 @@ TEST(Hatching, RectangleAt45DegreesPitch10) {
 }
 
 TEST(Hatching, InnerCircleIsLeftOut) {
-  jorvak::Drawing d;
-  jorvak::AddCircleElement(d, 0, 0, 1, 0, 0, 50);
-  jorvak::AddCircleElement(d, 0, 0, 1, 0, 0, 20);
+  jv::Drawing d;
+  jv::AddCircleElement(d, 0, 0, 1, 0, 0, 50);
+  jv::AddCircleElement(d, 0, 0, 1, 0, 0, 20);
   Mark(d);
   std::vector<tgP2> s;
   ASSERT_EQ(jv::ComputeHatch(d, 0, 10, s), jv::HatchOutcome::Made);
@@ -71,8 +71,8 @@ TEST(Hatching, InnerCircleIsLeftOut) {
 }
 
 TEST(Hatching, ThirtyTwoCrossingsOnOneLineAreRefused) {
-  jorvak::Drawing d;
-  for (int i = 1; i <= 16; ++i) jorvak::AddCircleElement(d, 0, 0, 1, 0, 0, 3.0 * i);
+  jv::Drawing d;
+  for (int i = 1; i <= 16; ++i) jv::AddCircleElement(d, 0, 0, 1, 0, 0, 3.0 * i);
   Mark(d);
   std::vector<tgP2> s;
   EXPECT_EQ(jv::ComputeHatch(d, 0, 10, s), jv::HatchOutcome::TooManyCrossings);
@@ -82,7 +82,7 @@ TEST(Hatching, ThirtyTwoCrossingsOnOneLineAreRefused) {
 }
 
 TEST(Hatching, PitchWiderThanTheBoundaryMakesNoSegment) {
-  jorvak::Drawing d;
+  jv::Drawing d;
   AddRectangle(d, 0, 0, 5, 5);
   Mark(d);
   std::vector<tgP2> s;
@@ -91,10 +91,10 @@ TEST(Hatching, PitchWiderThanTheBoundaryMakesNoSegment) {
 }
 
 TEST(Hatching, UnmarkedElementsDoNotCut) {
-  jorvak::Drawing d;
+  jv::Drawing d;
   AddRectangle(d, 0, 0, 100, 50);
   Mark(d);
-  jorvak::AddLineElement(d, 0, 0, 1, 50, -10, 50, 60);  // not marked
+  jv::AddLineElement(d, 0, 0, 1, 50, -10, 50, 60);  // not marked
   std::vector<tgP2> s;
   ASSERT_EQ(jv::ComputeHatch(d, 0, 10, s), jv::HatchOutcome::Made);
   // y = 10, 20, 30, 40, and 50, which meets the two upright edges at their

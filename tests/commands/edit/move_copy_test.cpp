@@ -13,7 +13,7 @@
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 class MoveCopyTest : public EditWindowTest {
  protected:
@@ -26,7 +26,7 @@ class MoveCopyTest : public EditWindowTest {
     return i;
   }
   int Line(double x1, double y1, double x2, double y2) {
-    return Trapped(jorvak::AddLineElement(d(), 3, 0, 1, x1, y1, x2, y2));
+    return Trapped(jv::AddLineElement(d(), 3, 0, 1, x1, y1, x2, y2));
   }
   void CopySwitch(bool down) {
     auto* b = main_->findChild<QToolButton*>(QStringLiteral("CopySwitchButton"));
@@ -67,7 +67,7 @@ TEST_F(MoveCopyTest, ThreeCopiesOfThreeElementsComeInPassOrderAndOnlyTheLastPass
   }
   for (int i : {a, b, c}) EXPECT_EQ(E(i).Trapped, 0) << "sources released";
   EXPECT_EQ(Step(), 1) << "restarted";
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   for (int i = 3; i < 12; ++i) EXPECT_EQ(E(i).Deleted, 1) << "one undo takes all nine back: " << i;
 }
 
@@ -105,7 +105,7 @@ TEST_F(MoveCopyTest, MoveTakesTrappedElementsOfTheCurrentPageOnAnyLayerButNotDel
   const int here = Line(0, 0, 10, 0);
   const int otherLayer = Line(0, 1, 10, 1);
   const int deleted = Line(0, 2, 10, 2);
-  const int untrapped = jorvak::AddLineElement(d(), 3, 0, 1, 0, 3, 10, 3);
+  const int untrapped = jv::AddLineElement(d(), 3, 0, 1, 0, 3, 10, 3);
   const int otherPage = Line(0, 4, 10, 4);
   E(otherLayer).Layer = 1;
   E(deleted).Deleted = 1;
@@ -127,26 +127,26 @@ TEST_F(MoveCopyTest, MoveTakesTrappedElementsOfTheCurrentPageOnAnyLayerButNotDel
 }
 
 TEST_F(MoveCopyTest, MovedCurveGetsANewBlockAndUndoGivesBackTheOldOne) {
-  const jorvak::tgPoint pts[] = {{0, 0}, {5, 5}, {10, 0}};
-  const int curve = Trapped(jorvak::AddCurveElement(d(), 3, 0, 1, pts, false));
-  const int oldBlock = E(curve).Int(jorvak::kCurveBlockOffset);
-  jorvak::UndoEdit(d());  // the curve's own creation is not what is tested
+  const jv::tgPoint pts[] = {{0, 0}, {5, 5}, {10, 0}};
+  const int curve = Trapped(jv::AddCurveElement(d(), 3, 0, 1, pts, false));
+  const int oldBlock = E(curve).Int(jv::kCurveBlockOffset);
+  jv::UndoEdit(d());  // the curve's own creation is not what is tested
   E(curve).Deleted = 0;
   d().UndoList.clear();
   Run(8070);
   Vector(1, 2);
-  const int newBlock = E(curve).Int(jorvak::kCurveBlockOffset);
+  const int newBlock = E(curve).Int(jv::kCurveBlockOffset);
   EXPECT_NE(newBlock, oldBlock);
   EXPECT_DOUBLE_EQ(d().CurvePoints[newBlock].P[1].x, 6);
   EXPECT_DOUBLE_EQ(d().CurvePoints[newBlock].P[1].y, 7);
   EXPECT_DOUBLE_EQ(d().CurvePoints[oldBlock].P[1].x, 5) << "old block unchanged";
-  jorvak::UndoEdit(d());
-  EXPECT_EQ(E(curve).Int(jorvak::kCurveBlockOffset), oldBlock);
+  jv::UndoEdit(d());
+  EXPECT_EQ(E(curve).Int(jv::kCurveBlockOffset), oldBlock);
 }
 
 TEST_F(MoveCopyTest, CopiedNoteHasItsOwnTextSlot) {
   const int note = Trapped(
-      jorvak::AddTextElement(d(), jorvak::ModelSettings{}, 3, 1, 1, 0, 5, "ABC", "", 0));
+      jv::AddTextElement(d(), jv::ModelSettings{}, 3, 1, 1, 0, 5, "ABC", "", 0));
   ASSERT_GE(note, 0);
   CopySwitch(true);
   Run(8080);
@@ -154,7 +154,7 @@ TEST_F(MoveCopyTest, CopiedNoteHasItsOwnTextSlot) {
   Point(10, 0);
   ASSERT_EQ(d().Elements.size(), 2u);
   EXPECT_NE(E(1).Text1, E(note).Text1);
-  EXPECT_EQ(jorvak::GetElementString(d(), E(1).Text1), "ABC");
+  EXPECT_EQ(jv::GetElementString(d(), E(1).Text1), "ABC");
   EXPECT_DOUBLE_EQ(E(1).R(0), 11);
   EXPECT_EQ(E(1).Trapped, 1);
   EXPECT_EQ(E(note).Trapped, 0);
@@ -216,7 +216,7 @@ TEST_F(MoveCopyTest, RotatedCopiesGoRoundInStepsAndOnlyTheLastIsTrapped) {
 }
 
 TEST_F(MoveCopyTest, RotatingAnArcAboutItsCentreTurnsItsAngles) {
-  const int arc = Trapped(jorvak::AddArcElement(d(), 3, 0, 1, 0, 0, 5, 0, kPi / 2));
+  const int arc = Trapped(jv::AddArcElement(d(), 3, 0, 1, 0, 0, 5, 0, kPi / 2));
   CopySwitch(false);
   Run(8090);
   Vector(0, 0);
@@ -234,10 +234,10 @@ TEST_F(MoveCopyTest, RotatingAnArcAboutItsCentreTurnsItsAngles) {
 }
 
 TEST_F(MoveCopyTest, MirrorTurnsArcsAndSymbolsAndLeavesDimensionsAlone) {
-  const int arc = Trapped(jorvak::AddArcElement(d(), 3, 0, 1, 10, 0, 5, 0, kPi / 2));
-  const int axis = jorvak::AddLineElement(d(), 3, 0, 1, 10.00004, -50, 10, 50);  // taken as vertical
-  const int dim = Trapped(jorvak::AddLinearDimensionElement(d(), 3, 1, 0, 20, 0, 0, 30, 0, 1.5707963267948966, 0, 1, 1,
-                                                            0, 0, 0, jorvak::DimTexts{"30", "", ""}));
+  const int arc = Trapped(jv::AddArcElement(d(), 3, 0, 1, 10, 0, 5, 0, kPi / 2));
+  const int axis = jv::AddLineElement(d(), 3, 0, 1, 10.00004, -50, 10, 50);  // taken as vertical
+  const int dim = Trapped(jv::AddLinearDimensionElement(d(), 3, 1, 0, 20, 0, 0, 30, 0, 1.5707963267948966, 0, 1, 1,
+                                                            0, 0, 0, jv::DimTexts{"30", "", ""}));
   const tgDrawBase dimBefore = E(dim);
   CopySwitch(false);
   Run(8100);
@@ -251,8 +251,8 @@ TEST_F(MoveCopyTest, MirrorTurnsArcsAndSymbolsAndLeavesDimensionsAlone) {
 }
 
 TEST_F(MoveCopyTest, SymbolMirroredAboutAHorizontalLineGetsAHalfTurn) {
-  const int sym = Trapped(jorvak::AddSymbolElement(d(), 5, 5, 0, 1, "part.sym"));
-  const int axis = jorvak::AddLineElement(d(), 3, 0, 1, 0, 0, 10, 0);
+  const int sym = Trapped(jv::AddSymbolElement(d(), 5, 5, 0, 1, "part.sym"));
+  const int axis = jv::AddLineElement(d(), 3, 0, 1, 0, 0, 10, 0);
   E(sym).Trapped = 1;
   Run(8100);
   Pick(axis, 5, 0);
@@ -265,9 +265,9 @@ TEST_F(MoveCopyTest, SymbolMirroredAboutAHorizontalLineGetsAHalfTurn) {
 }
 
 TEST_F(MoveCopyTest, MirroredEllipticArcKeepsTheTransformedPieceDrawn) {
-  jorvak::Drawing& dr = d();
-  const int el = Trapped(jorvak::AddEllipseElement(dr, 3, 0, 1, 0, 0, 0, 20, 10, 0, kPi / 2));
-  const int axis = jorvak::AddLineElement(dr, 3, 0, 1, 0, -5, 0, 5);
+  jv::Drawing& dr = d();
+  const int el = Trapped(jv::AddEllipseElement(dr, 3, 0, 1, 0, 0, 0, 20, 10, 0, kPi / 2));
+  const int axis = jv::AddLineElement(dr, 3, 0, 1, 0, -5, 0, 5);
   Run(8100);
   Pick(axis, 0, 0);
   // Mirrored about x = 0 the quarter in the first quadrant goes to the
@@ -283,8 +283,8 @@ TEST_F(MoveCopyTest, MirroredEllipticArcKeepsTheTransformedPieceDrawn) {
 }
 
 TEST_F(MoveCopyTest, ScaleKeepsTheBasePointAndRefusesAFactorOfOne) {
-  const int circle = Trapped(jorvak::AddCircleElement(d(), 3, 0, 1, 0, 0, 5));
-  const int note = Trapped(jorvak::AddTextElement(d(), jorvak::ModelSettings{}, 3, 1, 1, 0, 5, "ABC", "", 0));
+  const int circle = Trapped(jv::AddCircleElement(d(), 3, 0, 1, 0, 0, 5));
+  const int note = Trapped(jv::AddTextElement(d(), jv::ModelSettings{}, 3, 1, 1, 0, 5, "ABC", "", 0));
   CopySwitch(false);
   Run(8110);
   Vector(5, 0);  // a point on the circle
@@ -300,9 +300,9 @@ TEST_F(MoveCopyTest, ScaleKeepsTheBasePointAndRefusesAFactorOfOne) {
 }
 
 TEST_F(MoveCopyTest, SingleCopyBringsAnElementOfAnotherLayerToTheCurrentOne) {
-  ASSERT_EQ(jorvak::AddLayer(d(), "second"), 1);
-  const int here = jorvak::AddLineElement(d(), 3, 0, 1, 0, 0, 10, 0);
-  const int there = jorvak::AddCircleElement(d(), 5, 0, 1, 4, 4, 2);
+  ASSERT_EQ(jv::AddLayer(d(), "second"), 1);
+  const int here = jv::AddLineElement(d(), 3, 0, 1, 0, 0, 10, 0);
+  const int there = jv::AddCircleElement(d(), 5, 0, 1, 4, 4, 2);
   E(there).Layer = 1;
   Run(8160);
   Pick(here, 5, 0);
@@ -314,17 +314,17 @@ TEST_F(MoveCopyTest, SingleCopyBringsAnElementOfAnotherLayerToTheCurrentOne) {
   EXPECT_EQ(E(2).Color, 5);
   EXPECT_DOUBLE_EQ(E(2).R(0), 4);
   EXPECT_DOUBLE_EQ(E(2).R(2), 2);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(E(2).Deleted, 1);
 }
 
 TEST_F(MoveCopyTest, ContourCopyCopiesTheChainedContourToTheCurrentLayer) {
-  ASSERT_EQ(jorvak::AddLayer(d(), "second"), 1);
-  const int a = jorvak::AddLineElement(d(), 3, 0, 1, 0, 0, 100, 0);
-  jorvak::AddLineElement(d(), 3, 0, 1, 100, 0, 100, 50);
-  jorvak::AddLineElement(d(), 3, 0, 1, 100, 50, 0, 50);
-  jorvak::AddLineElement(d(), 3, 0, 1, 0, 50, 0, 0);
-  const int mine = jorvak::AddLineElement(d(), 3, 0, 1, 0, 200, 10, 200);
+  ASSERT_EQ(jv::AddLayer(d(), "second"), 1);
+  const int a = jv::AddLineElement(d(), 3, 0, 1, 0, 0, 100, 0);
+  jv::AddLineElement(d(), 3, 0, 1, 100, 0, 100, 50);
+  jv::AddLineElement(d(), 3, 0, 1, 100, 50, 0, 50);
+  jv::AddLineElement(d(), 3, 0, 1, 0, 50, 0, 0);
+  const int mine = jv::AddLineElement(d(), 3, 0, 1, 0, 200, 10, 200);
   for (int i = 0; i < 4; ++i) E(i).Layer = 1;
   Run(8170);
   Pick(mine, 5, 200);
@@ -333,13 +333,13 @@ TEST_F(MoveCopyTest, ContourCopyCopiesTheChainedContourToTheCurrentLayer) {
   ASSERT_EQ(d().Elements.size(), 9u);
   for (int i = 5; i < 9; ++i) EXPECT_EQ(E(i).Layer, 0) << i;
   EXPECT_EQ(Step(), 1) << "restarted";
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   for (int i = 5; i < 9; ++i) EXPECT_EQ(E(i).Deleted, 1) << i;
 }
 
 TEST_F(MoveCopyTest, OffsetMakesParallelCopiesOnTheSideOfTheClickInTheCurrentPen) {
-  const int line = jorvak::AddLineElement(d(), 5, 2, 2, 0, 0, 100, 0);
-  const int circle = jorvak::AddCircleElement(d(), 5, 0, 1, 0, 50, 3);
+  const int line = jv::AddLineElement(d(), 5, 2, 2, 0, 0, 100, 0);
+  const int circle = jv::AddCircleElement(d(), 5, 0, 1, 0, 50, 3);
   Run(8120);
   Point(1, 1);
   EXPECT_EQ(Step(), 1) << "only a typed distance is taken";

@@ -74,8 +74,8 @@ struct ElementRow {
 class ElementCases : public testing::TestWithParam<ElementRow> {};
 
 TEST_P(ElementCases, ByType) {
-  jorvak::Drawing d;
-  jorvak::tgDrawBase e;
+  jv::Drawing d;
+  jv::tgDrawBase e;
   e.Type = static_cast<uint8_t>(GetParam().type);
   for (int n = 0; n < 5; ++n) e.SetR(n, GetParam().reals[n]);
   PrimitiveBuffer b;
@@ -95,41 +95,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ElementTouchesWindow, CurveByItsStoredPointsAndHatchingBySegments) {
-  jorvak::Drawing d;
+  jv::Drawing d;
   d.CurvePoints.resize(1);
   d.CurvePoints[0].P[0] = {-5, -5};
   d.CurvePoints[0].P[1] = {20, 20};
   d.CurvePoints[0].P[2] = {5, 5};
-  jorvak::tgDrawBase curve;
-  curve.Type = jorvak::kCurve;
-  curve.SetInt(jorvak::kCurveBlockOffset, 0);
-  curve.SetInt(jorvak::kCurveCountOffset, 2);
+  jv::tgDrawBase curve;
+  curve.Type = jv::kCurve;
+  curve.SetInt(jv::kCurveBlockOffset, 0);
+  curve.SetInt(jv::kCurveCountOffset, 2);
   PrimitiveBuffer b;
   EXPECT_FALSE(jv::ElementTouchesWindow(d, curve, kWindow, b, nullptr))
       << "the interpolated curve between the stored points is not looked at";
-  curve.SetInt(jorvak::kCurveCountOffset, 3);
+  curve.SetInt(jv::kCurveCountOffset, 3);
   EXPECT_TRUE(jv::ElementTouchesWindow(d, curve, kWindow, b, nullptr));
 
   d.Hatches.push_back({{-5, 20, 20, 20}, {-5, 5, 20, 5}});
-  jorvak::tgDrawBase hatch;
-  hatch.Type = jorvak::kHatch;
-  hatch.SetInt(jorvak::kHatchListOffset, 0);
-  hatch.SetInt(jorvak::kHatchCountOffset, 1);
+  jv::tgDrawBase hatch;
+  hatch.Type = jv::kHatch;
+  hatch.SetInt(jv::kHatchListOffset, 0);
+  hatch.SetInt(jv::kHatchCountOffset, 1);
   EXPECT_FALSE(jv::ElementTouchesWindow(d, hatch, kWindow, b, nullptr));
-  hatch.SetInt(jorvak::kHatchCountOffset, 2);
+  hatch.SetInt(jv::kHatchCountOffset, 2);
   EXPECT_TRUE(jv::ElementTouchesWindow(d, hatch, kWindow, b, nullptr));
-  hatch.SetInt(jorvak::kHatchListOffset, 7);
+  hatch.SetInt(jv::kHatchListOffset, 7);
   EXPECT_FALSE(jv::ElementTouchesWindow(d, hatch, kWindow, b, nullptr)) << "a damaged list index";
 }
 
 TEST(ElementTouchesWindow, CompositesGoThroughTheBuffer) {
-  jorvak::Drawing d;
-  jorvak::tgDrawBase dim;
-  dim.Type = jorvak::kLinearDim;
+  jv::Drawing d;
+  jv::tgDrawBase dim;
+  dim.Type = jv::kLinearDim;
   PrimitiveBuffer b;
   b.DrawBufCount = 5;  // left over from an earlier element
   int calls = 0;
-  const auto crossing = [&](const jorvak::tgDrawBase&) {
+  const auto crossing = [&](const jv::tgDrawBase&) {
     ++calls;
     EXPECT_EQ(b.DrawBufCount, 0) << "the buffer is emptied before the expansion";
     b.DrawBuf[0].Kind = 1;
@@ -139,7 +139,7 @@ TEST(ElementTouchesWindow, CompositesGoThroughTheBuffer) {
   };
   EXPECT_TRUE(jv::ElementTouchesWindow(d, dim, kWindow, b, crossing));
   EXPECT_EQ(calls, 1);
-  const auto failing = [](const jorvak::tgDrawBase&) { return false; };
+  const auto failing = [](const jv::tgDrawBase&) { return false; };
   EXPECT_FALSE(jv::ElementTouchesWindow(d, dim, kWindow, b, failing));
 }
 

@@ -120,10 +120,10 @@ TEST_F(Break, CircleBreaksIntoTwoArcs) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_ARC(made[0], kPi / 2, 2 * kPi);
   EXPECT_EQ(host.step, 1);
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
   EXPECT_TRUE(Made(before).empty());
-  ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done);
-  EXPECT_EQ(E(c).Type, jorvak::kCircle);
+  ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done);
+  EXPECT_EQ(E(c).Type, jv::kCircle);
 }
 
 TEST_F(Break, LineBreaksAtTheFootOfAPoint) {
@@ -167,7 +167,7 @@ TEST_F(Break, CircleAtAngleZeroIsRefused) {
   Pick(c, 0, 10);
   Free(0, 0);  // on the centre: moved 10 along +x, a cut at angle 0
   EXPECT_EQ(LastError(), "no break");
-  EXPECT_EQ(E(c).Type, jorvak::kCircle);
+  EXPECT_EQ(E(c).Type, jv::kCircle);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 constexpr double kPi = std::numbers::pi;
 
 class StretchTest : public EditWindowTest {
@@ -32,7 +32,7 @@ class StretchTest : public EditWindowTest {
     return i;
   }
   int Line(double x1, double y1, double x2, double y2) {
-    return Shown(jorvak::AddLineElement(d(), 3, 0, 1, x1, y1, x2, y2));
+    return Shown(jv::AddLineElement(d(), 3, 0, 1, x1, y1, x2, y2));
   }
   void Corner(double x, double y, int event = jv::kEventFreePoint) {
     DrawForm->input.CurrentPoint = {x, y};
@@ -66,14 +66,14 @@ TEST_F(StretchTest, RightEdgeOfARectangleMovesWithTheEndsThatMeetIt) {
   ExpectLine(top, 25, 10, 0, 10);
   ExpectLine(left, 0, 10, 0, 0);
   EXPECT_EQ(Step(), 1) << "the command starts again";
-  EXPECT_EQ(jorvak::UndoEdit(d()), jorvak::HistoryStep::Done);
+  EXPECT_EQ(jv::UndoEdit(d()), jv::HistoryStep::Done);
   ExpectLine(bottom, 0, 0, 20, 0);
   ExpectLine(right, 20, 0, 20, 10);
   ExpectLine(top, 20, 10, 0, 10);
 }
 
 TEST_F(StretchTest, LinearDimensionWithItsSecondPointInsideGetsTheNewValue) {
-  const int dim = Shown(jorvak::AddLinearDimensionElement(d(), 3, 1, 10, 10, 0, 0, 20, 0, kPi / 2, 0, 9, 9, 0, 0,
+  const int dim = Shown(jv::AddLinearDimensionElement(d(), 3, 1, 10, 10, 0, 0, 20, 0, kPi / 2, 0, 9, 9, 0, 0,
                                                           0, {"20", "-0.1", "+0.2"}));
   const tgDrawBase before = E(dim);
   Window(18, -2, 22, 5);
@@ -85,30 +85,30 @@ TEST_F(StretchTest, LinearDimensionWithItsSecondPointInsideGetsTheNewValue) {
   EXPECT_DOUBLE_EQ(E(dim).R(4), 25);
   EXPECT_DOUBLE_EQ(E(dim).R(5), 0);
   EXPECT_NE(E(dim).Text1, before.Text1) << "a text of its own";
-  EXPECT_EQ(jorvak::GetElementString(d(), E(dim).Text1), "25");
-  EXPECT_EQ(jorvak::GetElementString(d(), before.Text1), "20") << "the old text stays for undo";
+  EXPECT_EQ(jv::GetElementString(d(), E(dim).Text1), "25");
+  EXPECT_EQ(jv::GetElementString(d(), before.Text1), "20") << "the old text stays for undo";
   EXPECT_EQ(E(dim).Text2, before.Text2);
   EXPECT_EQ(E(dim).Text3, before.Text3);
-  jorvak::UndoEdit(d());
+  jv::UndoEdit(d());
   EXPECT_EQ(E(dim).Text1, before.Text1);
   EXPECT_DOUBLE_EQ(E(dim).R(4), 20);
 }
 
 TEST_F(StretchTest, ValueTextFollowsTheMainWindowsRounding) {
-  const int dim = Shown(jorvak::AddLinearDimensionElement(d(), 3, 1, 10, 10, 0, 0, 20, 0, kPi / 2, 0, 9, 9, 0, 0,
+  const int dim = Shown(jv::AddLinearDimensionElement(d(), 3, 1, 10, 10, 0, 0, 20, 0, kPi / 2, 0, 9, 9, 0, 0,
                                                           0, {"20", "", ""}));
   main_->DimRoundItemClick(1);
   main_->DimensionFactor = 2;
   Window(18, -2, 22, 5);
   Vector(2.3, 0);
-  EXPECT_EQ(jorvak::GetElementString(d(), E(dim).Text1), "44.6");  // 22.3 x 2, one decimal
+  EXPECT_EQ(jv::GetElementString(d(), E(dim).Text1), "44.6");  // 22.3 x 2, one decimal
 }
 
 TEST_F(StretchTest, ElementsWhollyInsideMoveWholeAndACrossingLineKeepsItsEnds) {
   const int inside = Line(1, 1, 4, 4);
   const int crossing = Line(-5, 2, 15, 2);
-  const int circle = Shown(jorvak::AddCircleElement(d(), 3, 0, 1, 5, 5, 1));
-  const int note = Shown(jorvak::AddTextElement(d(), jorvak::ModelSettings{}, 3, 2, 8, 0, 1, "A", "", 0));
+  const int circle = Shown(jv::AddCircleElement(d(), 3, 0, 1, 5, 5, 1));
+  const int note = Shown(jv::AddTextElement(d(), jv::ModelSettings{}, 3, 2, 8, 0, 1, "A", "", 0));
   Window(0, 0, 10, 10);
   Vector(1, -1);
   ExpectLine(inside, 2, 0, 5, 3);
@@ -119,7 +119,7 @@ TEST_F(StretchTest, ElementsWhollyInsideMoveWholeAndACrossingLineKeepsItsEnds) {
   EXPECT_DOUBLE_EQ(E(note).R(1), 7);
   // the crossing line was recorded all the same: one group holds all four
   int recorded = 0;
-  for (const auto& u : d().UndoList) recorded += u.UndoKind == jorvak::kUndoManyChanged;
+  for (const auto& u : d().UndoList) recorded += u.UndoKind == jv::kUndoManyChanged;
   EXPECT_EQ(recorded, 4);
 }
 
@@ -134,42 +134,42 @@ TEST_F(StretchTest, LineThatWouldShrinkToAPointIsLeftAlone) {
 // One element in the window 0..10; is it taken?
 struct TakeCase {
   const char* name;
-  std::function<int(jorvak::Drawing&)> make;
+  std::function<int(jv::Drawing&)> make;
   bool taken;
   bool onScreen = true;
 };
 
 const TakeCase kTakes[] = {
-    {"point", [](jorvak::Drawing& d) { return jorvak::AddPointElement(d, 3, 5, 5); }, true},
+    {"point", [](jv::Drawing& d) { return jv::AddPointElement(d, 3, 5, 5); }, true},
     {"circle_on_auxiliary_line",
-     [](jorvak::Drawing& d) { return jorvak::AddCircleElement(d, 3, 6, 1, 5, 5, 2); }, true},
+     [](jv::Drawing& d) { return jv::AddCircleElement(d, 3, 6, 1, 5, 5, 2); }, true},
     {"arc_on_auxiliary_line",
-     [](jorvak::Drawing& d) { return jorvak::AddArcElement(d, 3, 6, 1, 5, 5, 2, 0, kPi); }, false},
-    {"arc", [](jorvak::Drawing& d) { return jorvak::AddArcElement(d, 3, 0, 1, 5, 5, 2, 0, kPi); }, true},
+     [](jv::Drawing& d) { return jv::AddArcElement(d, 3, 6, 1, 5, 5, 2, 0, kPi); }, false},
+    {"arc", [](jv::Drawing& d) { return jv::AddArcElement(d, 3, 0, 1, 5, 5, 2, 0, kPi); }, true},
     {"ellipse",
-     [](jorvak::Drawing& d) { return jorvak::AddEllipseElement(d, 3, 0, 1, 5, 5, 0, 4, 2, 0, 2 * kPi); }, false},
+     [](jv::Drawing& d) { return jv::AddEllipseElement(d, 3, 0, 1, 5, 5, 0, 4, 2, 0, 2 * kPi); }, false},
     {"curve",
-     [](jorvak::Drawing& d) {
-       const jorvak::tgPoint pts[] = {{1, 1}, {5, 5}, {9, 1}};
-       return jorvak::AddCurveElement(d, 3, 0, 1, pts, false);
+     [](jv::Drawing& d) {
+       const jv::tgPoint pts[] = {{1, 1}, {5, 5}, {9, 1}};
+       return jv::AddCurveElement(d, 3, 0, 1, pts, false);
      },
      false},
     {"deleted",
-     [](jorvak::Drawing& d) {
-       const int i = jorvak::AddPointElement(d, 3, 5, 5);
+     [](jv::Drawing& d) {
+       const int i = jv::AddPointElement(d, 3, 5, 5);
        d.Elements[i].Deleted = 1;
        return i;
      },
      false},
     {"other_page",
-     [](jorvak::Drawing& d) {
-       const int i = jorvak::AddPointElement(d, 3, 5, 5);
+     [](jv::Drawing& d) {
+       const int i = jv::AddPointElement(d, 3, 5, 5);
        d.Elements[i].Page = 1;
        return i;
      },
      false},
     // scrolled out of view at the last drawing
-    {"off_screen", [](jorvak::Drawing& d) { return jorvak::AddPointElement(d, 3, 5, 5); }, false, false},
+    {"off_screen", [](jv::Drawing& d) { return jv::AddPointElement(d, 3, 5, 5); }, false, false},
 };
 
 class StretchTakes : public StretchTest, public testing::WithParamInterface<TakeCase> {};

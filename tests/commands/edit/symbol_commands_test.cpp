@@ -15,27 +15,27 @@
 namespace {
 
 using edit_test::kPi;
-using jorvak::Figure;
-using jorvak::FigureFileKind;
-using jorvak::test::FileBytes;
-using jorvak::test::WriteBytes;
+using jv::Figure;
+using jv::FigureFileKind;
+using jv::test::FileBytes;
+using jv::test::WriteBytes;
 
 Figure LineFigure(double x1, double y1, double x2, double y2, uint8_t colour = 0) {
   Figure f;
-  f.type = jorvak::kFigureLine;
+  f.type = jv::kFigureLine;
   f.colour = colour;
   f.reals = {x1, y1, x2, y2, 0};
   return f;
 }
 Figure ArcFigure(double cx, double cy, double r, double s, double e) {
   Figure f;
-  f.type = jorvak::kFigureArc;
+  f.type = jv::kFigureArc;
   f.reals = {cx, cy, r, s, e};
   return f;
 }
 Figure TextFigure(double x, double y, double size, const std::string& text) {
   Figure f;
-  f.type = jorvak::kFigureText;
+  f.type = jv::kFigureText;
   f.reals = {x, y, 0, size, 0};
   f.text1 = text;
   return f;
@@ -66,13 +66,13 @@ class SymbolCommands : public edit_test::EditTest {
                                  "(4087)long path", "(4088)overwrite", "(4089)cannot write"});
   }
   void WriteSymbol(const std::string& name, const std::vector<Figure>& figures) {
-    WriteBytes(folder / name, jorvak::FigureFileBytes(FigureFileKind::Symbol, figures));
+    WriteBytes(folder / name, jv::FigureFileBytes(FigureFileKind::Symbol, figures));
   }
   int Symbol(double x, double y, double angle, double scale, const std::string& name) {
-    return Shown(jorvak::AddSymbolElement(form.drawing, x, y, angle, scale, name));
+    return Shown(jv::AddSymbolElement(form.drawing, x, y, angle, scale, name));
   }
   int Dimension() {
-    return Shown(jorvak::AddLinearDimensionElement(form.drawing, 3, 1, 15, 20, 10, 12, 20, 12, 1, 0, 1, 1, 0, 0, 0,
+    return Shown(jv::AddLinearDimensionElement(form.drawing, 3, 1, 15, 20, 10, 12, 20, 12, 1, 0, 1, 1, 0, 0, 0,
                                                    {"10", "", ""}));
   }
   void TypeText(const std::string& text) {
@@ -83,8 +83,8 @@ class SymbolCommands : public edit_test::EditTest {
     form.input.TypedText = path;
     Event(jv::kEventFileChosen);
   }
-  void Undo() { ASSERT_EQ(jorvak::UndoEdit(form.drawing), jorvak::HistoryStep::Done); }
-  std::string Name(int index) const { return jorvak::GetElementString(form.drawing, E(index).Text1); }
+  void Undo() { ASSERT_EQ(jv::UndoEdit(form.drawing), jv::HistoryStep::Done); }
+  std::string Name(int index) const { return jv::GetElementString(form.drawing, E(index).Text1); }
 
   TempFolder folder{"jv_symbols"};
 };
@@ -99,8 +99,8 @@ class SymbolSave : public SymbolCommands {
     Shown(Line(10, 10, 20, 10));
     Shown(Circle(15, 15, 2));
     Shown(Arc(15, 15, 3, 0, kPi / 2));
-    Shown(jorvak::AddTextElement(form.drawing, {}, 12, 12, 12, 0, 3.5, "ABC", "", 0));
-    Shown(jorvak::AddLineElement(form.drawing, 1, 6, 1, 6, 6, 25, 25));
+    Shown(jv::AddTextElement(form.drawing, {}, 12, 12, 12, 0, 3.5, "ABC", "", 0));
+    Shown(jv::AddLineElement(form.drawing, 1, 6, 1, 6, 6, 25, 25));
     Dimension();
     form.drawing.Modified = false;
   }
@@ -134,7 +134,7 @@ TEST_F(SymbolSave, WritesTheWindowRelativeToTheBasePoint) {
   for (int i = 0; i < 3; ++i) want[12 + 56 * i + 1] = 1, want[12 + 56 * i + 3] = 1;  // colour and width
   EXPECT_EQ(FileBytes(path), want);
 
-  const auto read = jorvak::ParseFigureFile(FileBytes(path), FigureFileKind::Symbol);
+  const auto read = jv::ParseFigureFile(FileBytes(path), FigureFileKind::Symbol);
   ASSERT_EQ(read.figures.size(), 4u);
   EXPECT_EQ(read.figures[3].text1, "ABC");
   EXPECT_FALSE(form.drawing.Modified);
@@ -224,7 +224,7 @@ TEST_F(SymbolCommands, PlaceChoosesTheFileByTypedOrBrowsedName) {
 }
 
 TEST_F(SymbolCommands, PlaceComparesElevenBytesOfTheHead) {
-  auto bytes = jorvak::FigureFileBytes(FigureFileKind::Symbol, std::vector<Figure>{LineFigure(0, 0, 1, 0)});
+  auto bytes = jv::FigureFileBytes(FigureFileKind::Symbol, std::vector<Figure>{LineFigure(0, 0, 1, 0)});
   bytes[11] = 'X';
   WriteBytes(folder / "odd.jvs", bytes);
   Start(4000);
@@ -263,7 +263,7 @@ TEST_F(SymbolCommands, PlaceTakesAnAngleThenPlacesAtEveryPoint) {
   EXPECT_EQ(ui.beeps, beeps + 1) << "a dimension gives no place";
   ASSERT_EQ(form.drawing.Elements.size(), count + 2);
   const auto& second = form.drawing.Elements.back();
-  EXPECT_EQ(second.Type, jorvak::kSymbol);
+  EXPECT_EQ(second.Type, jv::kSymbol);
   EXPECT_EQ(second.R(0), 60);
   EXPECT_EQ(second.R(1), 70);
   EXPECT_NEAR(second.R(2), 5 * kPi / 4, 1e-12);
@@ -396,7 +396,7 @@ TEST_F(SymbolCommands, ReplaceRenamesTheUsesOfTheCurrentLayerAsOneStep) {
 
 TEST_F(SymbolCommands, ExplodePlacesEveryRecordAndUndoesStepByStep) {
   Figure circle;
-  circle.type = jorvak::kFigureCircle;
+  circle.type = jv::kFigureCircle;
   circle.reals = {0, 0, 1, 0, 2 * kPi};
   WriteSymbol("S.jvs", {LineFigure(0, 0, 10, 0, 5), circle, TextFigure(1, 0, 3.5, "T"), LineFigure(0, 0, 0, 4)});
   const int s = Symbol(100, 100, kPi / 2, 2, "s.JVS");
@@ -408,7 +408,7 @@ TEST_F(SymbolCommands, ExplodePlacesEveryRecordAndUndoesStepByStep) {
   EXPECT_LINE(E(n), 100, 100, 100, 120);
   EXPECT_EQ(E(n).Color, 5);
   EXPECT_EQ(E(n + 1).R(2), 2);
-  EXPECT_EQ(E(n + 2).Type, jorvak::kNote);
+  EXPECT_EQ(E(n + 2).Type, jv::kNote);
   EXPECT_EQ(E(n + 2).R(3), 7);
   EXPECT_NEAR(E(n + 2).R(2), kPi / 2, 1e-12);
   // Three steps: the symbol; the line, circle and text; the last line.
@@ -441,7 +441,7 @@ TEST_F(SymbolCommands, ExplodeRefusesMissingAndForeignFilesAndTakesAnEmptyOne) {
 }
 
 TEST_F(SymbolCommands, DamagedFilesExplodeAsFarAsTheyGoAndSaySo) {
-  const auto whole = jorvak::FigureFileBytes(FigureFileKind::Symbol, std::vector<Figure>{LineFigure(0, 0, 5, 0)});
+  const auto whole = jv::FigureFileBytes(FigureFileKind::Symbol, std::vector<Figure>{LineFigure(0, 0, 5, 0)});
   std::vector<uint8_t> cut = whole;
   cut.resize(cut.size() - 10);
   std::vector<uint8_t> longText = whole;
@@ -476,7 +476,7 @@ TEST_F(SymbolCommands, DamagedFilesExplodeAsFarAsTheyGoAndSaySo) {
 
 // A symbol file cut short is placed as far as it goes, after one box.
 TEST_F(SymbolCommands, PlacingACutFileSaysSoOnce) {
-  auto bytes = jorvak::FigureFileBytes(FigureFileKind::Symbol,
+  auto bytes = jv::FigureFileBytes(FigureFileKind::Symbol,
                                        std::vector<Figure>{LineFigure(0, 0, 5, 0), LineFigure(0, 0, 0, 5)});
   bytes.resize(bytes.size() - 10);
   WriteBytes(folder / "cut.jvs", bytes);
@@ -487,7 +487,7 @@ TEST_F(SymbolCommands, PlacingACutFileSaysSoOnce) {
   EXPECT_EQ(host.step, 3);
   Typed(0);
   Snap(50, 50);
-  EXPECT_EQ(form.drawing.Elements.back().Type, jorvak::kSymbol);
+  EXPECT_EQ(form.drawing.Elements.back().Type, jv::kSymbol);
   EXPECT_EQ(ui.messages.size(), 1u) << "the placement itself says nothing more";
 }
 

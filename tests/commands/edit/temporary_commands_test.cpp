@@ -84,9 +84,9 @@ TEST_F(TemporaryTest, BoxZoomInsideTheLineCommandThenTheLineCompletes) {
 }
 
 TEST_F(TemporaryTest, AttributePickTakesThePen) {
-  const int line = jorvak::AddLineElement(d(), 5, 2, 3, 0, 0, 10, 0);
-  const int note = jorvak::AddTextElement(d(), {}, 4, 0, 20, 0, 5, "N", "", 0);
-  const int small = jorvak::AddTextElement(d(), {}, 4, 0, 30, 0, 3.2, "S", "", 0);
+  const int line = jv::AddLineElement(d(), 5, 2, 3, 0, 0, 10, 0);
+  const int note = jv::AddTextElement(d(), {}, 4, 0, 20, 0, 5, "N", "", 0);
+  const int small = jv::AddTextElement(d(), {}, 4, 0, 30, 0, 3.2, "S", "", 0);
   Button("TextSizeButton")->setText("2.5");
   Click("Line00Button");
 

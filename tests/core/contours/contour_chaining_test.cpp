@@ -12,7 +12,7 @@
 
 #include "core/contours/contour_fixtures.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 using test::kPi;
@@ -346,4 +346,4 @@ TEST(Contour, ReverseTurnsEveryEntryAndKeepsElements) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

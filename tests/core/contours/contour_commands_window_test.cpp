@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace jorvak;
+using namespace jv;
 
 class MainWindowDouble : public jv::CommandHost {
  public:

@@ -12,7 +12,7 @@
 #include "core/model/element_constructors.h"
 #include "core/model/fresh_drawing.h"
 
-namespace jorvak::test {
+namespace jv::test {
 
 inline constexpr double kPi = 3.14159265358979323846;
 
@@ -101,4 +101,4 @@ struct RecordingDisplay : ChainDisplay {
   }
 };
 
-}  // namespace jorvak::test
+}  // namespace jv::test

@@ -15,7 +15,7 @@
 #include "core/contours/contour_offset.h"
 #include "core/model/undo_history.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 using test::HasLine;
@@ -409,4 +409,4 @@ TEST(ContourOffsetCornerCommand, ClosedChainAtTheLimitIsRefused) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

@@ -16,7 +16,7 @@
 #include "core/contours/contour_fixtures.h"
 #include "core/geometry/geometry_helpers.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 using test::kPi;
@@ -427,4 +427,4 @@ TEST(OffsetFailures, PassBeyondTheWorkArrayStops) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

@@ -6,7 +6,7 @@
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 constexpr double kPi = std::numbers::pi;
 
 tgDrawBase TwoPoints(uint8_t type, DPoint a, DPoint b) {
@@ -19,7 +19,7 @@ tgDrawBase TwoPoints(uint8_t type, DPoint a, DPoint b) {
 
 // Balloon about (0, 0) of radius 10, its leader to (30, 0) without a head.
 tgDrawBase Balloon() {
-  tgDrawBase e = TwoPoints(jorvak::kBalloon, {0, 0}, {30, 0});
+  tgDrawBase e = TwoPoints(jv::kBalloon, {0, 0}, {30, 0});
   e.SetReal(32, 10);
   return e;
 }
@@ -65,12 +65,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, Balloons, testing::ValuesIn(kBalloons),
 using Annotations = ExpansionFixture;
 
 TEST_F(Annotations, LeaderNoteKneeAboveTheHeadRunsRight) {
-  ExpandLeaderNote(target, TwoPoints(jorvak::kLeaderNote, {0, 10}, {0, 0}), "ABCD");
+  ExpandLeaderNote(target, TwoPoints(jv::kLeaderNote, {0, 10}, {0, 0}), "ABCD");
   ExpectPrims(buf(), {Line(0, 10, 0, 0), Line(0, 10, 6.4, 10), Text(0, 10.5, 0, 3.2, "ABCD")});
 }
 
 TEST_F(Annotations, LeaderNoteKneeLeftOfTheHeadEndsAtTheKnee) {
-  tgDrawBase e = TwoPoints(jorvak::kLeaderNote, {-5, 10}, {0, 0});
+  tgDrawBase e = TwoPoints(jv::kLeaderNote, {-5, 10}, {0, 0});
   e.SetByte(33, 1);
   ExpandLeaderNote(target, e, "ABCD");
   ExpectPrims(buf(), {Line(-5, 10, 0, 0), Line(-5, 10, -11.4, 10), Text(-11.4, 10.5, 0, 3.2, "ABCD")});
@@ -78,14 +78,14 @@ TEST_F(Annotations, LeaderNoteKneeLeftOfTheHeadEndsAtTheKnee) {
 }
 
 TEST_F(Annotations, ArrowReadsItsCodeAtByte64) {
-  tgDrawBase e = TwoPoints(jorvak::kArrow, {0, 0}, {10, 0});
+  tgDrawBase e = TwoPoints(jv::kArrow, {0, 0}, {10, 0});
   e.SetByte(64, 7);
   ExpandArrow(target, e);
   ExpectPrims(buf(), {Line(0, 0, 10, 0), {kPrimFilledDot, {10, 0, 1}}});
 }
 
 TEST_F(Annotations, TwoLineArrowWithTheBendOnTheHead) {
-  tgDrawBase e = TwoPoints(jorvak::kTwoLineArrow, {0, 0}, {10, 0});
+  tgDrawBase e = TwoPoints(jv::kTwoLineArrow, {0, 0}, {10, 0});
   e.SetReal(32, 10), e.SetReal(40, 0);
   e.SetByte(64, 6);
   ExpandTwoLineArrow(target, e);
@@ -95,7 +95,7 @@ TEST_F(Annotations, TwoLineArrowWithTheBendOnTheHead) {
 }
 
 TEST_F(Annotations, ThreeLineArrowRunsFromTheHeadBack) {
-  tgDrawBase e = TwoPoints(jorvak::kThreeLineArrow, {0, 0}, {10, 10});
+  tgDrawBase e = TwoPoints(jv::kThreeLineArrow, {0, 0}, {10, 10});
   e.SetReal(32, 10), e.SetReal(40, 5);
   e.SetReal(48, 5), e.SetReal(56, 0);
   ExpandThreeLineArrow(target, e);
@@ -103,7 +103,7 @@ TEST_F(Annotations, ThreeLineArrowRunsFromTheHeadBack) {
 }
 
 tgDrawBase Frame(DPoint point, DPoint bend, int shape) {
-  tgDrawBase e = TwoPoints(jorvak::kFileAnnotation, point, {0, -20});
+  tgDrawBase e = TwoPoints(jv::kFileAnnotation, point, {0, -20});
   e.SetReal(32, bend.x), e.SetReal(40, bend.y);
   e.SetByte(48, uint8_t(shape));
   return e;
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, FrameShapes, testing::ValuesIn(kShapes),
 TEST_F(Annotations, NoteTextsAreNotExpanded) {
   AddArrowLine(target, {0, 0}, {1, 1}, 0);
   tgDrawBase note;
-  note.Type = jorvak::kNote;
+  note.Type = jv::kNote;
   EXPECT_FALSE(ExpandAnnotation(target, note, "x"));
   EXPECT_EQ(buf().DrawBufCount, 1);
 }

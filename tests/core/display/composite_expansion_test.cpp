@@ -13,14 +13,14 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 struct Composite : ExpansionFixture {
-  jorvak::Drawing d = jorvak::Fresh();
+  jv::Drawing d = jv::Fresh();
   std::filesystem::path noFolder = "/nonexistent-symbol-folder";
 
   // Horizontal dimension of (0, 0)-(10, 0) with its line at y = 5, filled
   // heads and the text "10" at (3, 5.5), 3.2 high and wide.
-  const jorvak::tgDrawBase& Linear() {
-    const int i = jorvak::AddLinearDimensionElement(d, 3, 1, 3, 5, 0, 0, 10, 0, kPi / 2, 0, 6, 6, 0, 0, 0,
-                                                    jorvak::DimTexts{"10", "", ""});
+  const jv::tgDrawBase& Linear() {
+    const int i = jv::AddLinearDimensionElement(d, 3, 1, 3, 5, 0, 0, 10, 0, kPi / 2, 0, 6, 6, 0, 0, 0,
+                                                    jv::DimTexts{"10", "", ""});
     return d.Elements.at(i);
   }
 };
@@ -72,7 +72,7 @@ TEST_F(Composite, OnPointSnapsToTheFootOnTheNearestLine) {
 }
 
 TEST_F(Composite, OnPointSnapsToABalloonCircle) {
-  const int i = jorvak::AddBalloonElement(d, 3, 1, 0, 0, 30, 0, 10, "", 0, 0);
+  const int i = jv::AddBalloonElement(d, 3, 1, 0, 0, 30, 0, 10, "", 0, 0);
   const auto p = CompositeOnPoint(target, d, d.Elements.at(i), 0, 12);
   ASSERT_TRUE(p);
   EXPECT_NEAR(p->x, 0, 1e-9);
@@ -80,24 +80,24 @@ TEST_F(Composite, OnPointSnapsToABalloonCircle) {
 }
 
 TEST_F(Composite, OnPointIgnoresNotesAndSymbols) {
-  jorvak::tgDrawBase note;
-  note.Type = jorvak::kNote;
+  jv::tgDrawBase note;
+  note.Type = jv::kNote;
   EXPECT_FALSE(CompositeOnPoint(target, d, note, 0, 0));
-  const int s = jorvak::AddSymbolElement(d, 0, 0, 0, 1, "x.jvs");
+  const int s = jv::AddSymbolElement(d, 0, 0, 0, 1, "x.jvs");
   EXPECT_FALSE(CompositeOnPoint(target, d, d.Elements.at(s), 0, 0));
 }
 
 TEST_F(Composite, SymbolsAreExpandedWithTheirStoredName) {
-  jorvak::test::TempFolder folder;
-  const int s = jorvak::AddSymbolElement(d, 5, 6, 0, 1, "gone.jvs");
+  jv::test::TempFolder folder;
+  const int s = jv::AddSymbolElement(d, 5, 6, 0, 1, "gone.jvs");
   ASSERT_TRUE(ExpandCompositeElement(target, d, d.Elements.at(s), folder.path()));
   ExpectPrims(buf(), {Text(5, 6, 0, 3.2, folder.path().string() + "/gone.jvs")});
 }
 
 TEST_F(Composite, OtherTypesLeaveTheBufferAlone) {
   buffer->AddPrimitive(pen, kPrimLine, {0, 0, 1, 1});
-  jorvak::tgDrawBase line;
-  line.Type = jorvak::kLine;
+  jv::tgDrawBase line;
+  line.Type = jv::kLine;
   EXPECT_FALSE(ExpandCompositeElement(target, d, line, noFolder));
   EXPECT_EQ(buf().DrawBufCount, 1);
 }

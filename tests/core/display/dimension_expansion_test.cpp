@@ -6,14 +6,14 @@
 
 namespace {
 
-using jorvak::DimTexts;
-using jorvak::tgDrawBase;
+using jv::DimTexts;
+using jv::tgDrawBase;
 constexpr double kPi = std::numbers::pi;
 
 // Geometry areas written field by field at their byte offsets.
 tgDrawBase Linear(DPoint text, DPoint p1, DPoint p2, double extAngle, int arrow1 = 0, int arrow2 = 0) {
   tgDrawBase e;
-  e.Type = jorvak::kLinearDim;
+  e.Type = jv::kLinearDim;
   e.SetReal(0, text.x), e.SetReal(8, text.y);
   e.SetReal(16, p1.x), e.SetReal(24, p1.y);
   e.SetReal(32, p2.x), e.SetReal(40, p2.y);
@@ -160,14 +160,14 @@ TEST_F(LinearDim, NegativeSlantByteIsSigned) {
 using OtherDims = ExpansionFixture;
 
 TEST_F(OtherDims, DiameterWithTheTextOnTheCentreIsHorizontal) {
-  ExpandDiameterDimension(target, CircleDim(jorvak::kDiameterDim, {0, 0}, {0, 0}, 5), kTen);
+  ExpandDiameterDimension(target, CircleDim(jv::kDiameterDim, {0, 0}, {0, 0}, 5), kTen);
   // the direction (5,0) -> (-5,0) is turned: text angle 0
   ExpectPrims(buf(), {Line(5, 0, -5, 0), Text(0, 0.5, 0, 3.2, "10")});
 }
 
 TEST_F(OtherDims, LeaderToTheLeftEndsItsShelfAtTheTextPoint) {
   const double k = std::sqrt(0.8), l = std::sqrt(0.2);  // unit vector (-2, 1) / sqrt 5
-  ExpandLeaderDimension(target, CircleDim(jorvak::kLeaderDim, {-20, 10}, {0, 0}, 5), kTen);
+  ExpandLeaderDimension(target, CircleDim(jv::kLeaderDim, {-20, 10}, {0, 0}, 5), kTen);
   ExpectPrims(buf(), {
                          Line(-20, 10, -5 * k, 5 * l),
                          Line(-20, 10, -23.2, 10),
@@ -176,7 +176,7 @@ TEST_F(OtherDims, LeaderToTheLeftEndsItsShelfAtTheTextPoint) {
 }
 
 TEST_F(OtherDims, RadiusThroughTheCentreEndsOnTheFarSide) {
-  tgDrawBase e = CircleDim(jorvak::kRadiusDim, {3, 0}, {0, 0}, 10);
+  tgDrawBase e = CircleDim(jv::kRadiusDim, {3, 0}, {0, 0}, 10);
   e.SetByte(49, 1);
   ExpandRadiusDimension(target, e, DimTexts{"R5", "", ""});
   // starts 2 bytes x 1.6 behind the text point, head on the circle at (-10, 0)
@@ -184,20 +184,20 @@ TEST_F(OtherDims, RadiusThroughTheCentreEndsOnTheFarSide) {
 }
 
 TEST_F(OtherDims, RadiusFromTheCentreWithTheTextOutside) {
-  ExpandRadiusDimension(target, CircleDim(jorvak::kRadiusDim, {10, 0}, {0, 0}, 5), kTen);
+  ExpandRadiusDimension(target, CircleDim(jv::kRadiusDim, {10, 0}, {0, 0}, 5), kTen);
   // the line centre -> circle, and a leader from beyond the text (W = 3.2)
   ExpectPrims(buf(), {Line(0, 0, 5, 0), Line(13.2, 0, 5, 0), Text(10, 0.5, 0, 3.2, "10")});
 }
 
 TEST_F(OtherDims, RadiusWithTheTextOnTheCentreMovesItOne) {
-  ExpandRadiusDimension(target, CircleDim(jorvak::kRadiusDim, {0, 0}, {0, 0}, 5), kTen);
+  ExpandRadiusDimension(target, CircleDim(jv::kRadiusDim, {0, 0}, {0, 0}, 5), kTen);
   ExpectPrims(buf(), {Line(0, 0, 5, 0), Text(1, 0.5, 0, 3.2, "10")});
 }
 
 // Chamfer edge (0, 0)-(10, 0).
 tgDrawBase Chamfer(DPoint text) {
   tgDrawBase e;
-  e.Type = jorvak::kChamferDim;
+  e.Type = jv::kChamferDim;
   e.SetReal(0, text.x), e.SetReal(8, text.y);
   e.SetReal(16, 0), e.SetReal(24, 0), e.SetReal(32, 10), e.SetReal(40, 0);
   return e;
@@ -217,7 +217,7 @@ TEST_F(OtherDims, ChamferBeyondTheEdgeExtendsIt) {
 
 tgDrawBase AngleDim(DPoint text) {
   tgDrawBase e;
-  e.Type = jorvak::kAngleDim;
+  e.Type = jv::kAngleDim;
   e.SetReal(0, text.x), e.SetReal(8, text.y);
   e.SetReal(32, 0), e.SetReal(40, kPi / 2);
   e.SetByte(64, 6), e.SetByte(65, 6);
@@ -272,7 +272,7 @@ TEST_F(OtherDims, AngleLeavesOutExtensionLinesThatWouldBeShort) {
 
 TEST_F(OtherDims, CoordinatePutsTheXLineAboveTheYLine) {
   tgDrawBase e;
-  e.Type = jorvak::kCoordinateDim;
+  e.Type = jv::kCoordinateDim;
   e.SetReal(16, 10), e.SetReal(24, 10);
   ExpandCoordinateDimension(target, e, DimTexts{"", "Y=5", "X=10"});
   // measured point to the right: the shelf (3 bytes of the Y line) runs left
@@ -286,7 +286,7 @@ TEST_F(OtherDims, CoordinatePutsTheXLineAboveTheYLine) {
 
 TEST_F(OtherDims, Type24HasNoArrowheadsWhateverItsBytesHold) {
   tgDrawBase e;
-  e.Type = jorvak::kFileDim;
+  e.Type = jv::kFileDim;
   e.SetReal(0, 20), e.SetReal(8, 5);
   e.SetReal(16, 0), e.SetReal(24, 0), e.SetReal(32, 10), e.SetReal(40, 0);
   for (int b = 49; b < 72; ++b) e.SetByte(b, 6);
@@ -301,10 +301,10 @@ TEST_F(OtherDims, Type24HasNoArrowheadsWhateverItsBytesHold) {
 
 TEST_F(OtherDims, EveryRoutineEmptiesTheBufferFirst) {
   AddArrowLine(target, {0, 0}, {1, 1}, 0);
-  EXPECT_TRUE(ExpandDimension(target, CircleDim(jorvak::kDiameterDim, {0, 0}, {0, 0}, 5), kTen));
+  EXPECT_TRUE(ExpandDimension(target, CircleDim(jv::kDiameterDim, {0, 0}, {0, 0}, 5), kTen));
   EXPECT_EQ(buf().DrawBufCount, 2);
   tgDrawBase line;
-  line.Type = jorvak::kLine;
+  line.Type = jv::kLine;
   EXPECT_FALSE(ExpandDimension(target, line, kTen));
   EXPECT_EQ(buf().DrawBufCount, 2);
 }

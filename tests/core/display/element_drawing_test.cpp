@@ -12,9 +12,9 @@
 namespace {
 
 struct ElementDrawing : DrawFixture {
-  jorvak::Drawing d;
+  jv::Drawing d;
   ElementLook look;
-  ElementDrawing() { jorvak::NewDrawing(d, "", jorvak::ModelSettings{}); }
+  ElementDrawing() { jv::NewDrawing(d, "", jv::ModelSettings{}); }
   void Draw(int i, int colour = 1) { DrawElementInColor(dc, d, i, colour, look, {}); }
 };
 
@@ -22,8 +22,8 @@ TEST_F(ElementDrawing, TextHeightIsItsSizeTimesTheFontFactor) {
   // size 3.5 with font factor 1.2: drawn 4.2 mm high, the same picture as a
   // 4.2 mm text drawn directly
   look.FontFac = 1.2;
-  jorvak::ModelSettings s;
-  const int t = jorvak::AddTextElement(d, s, 1, -20, -5, 0, 3.5, "ABC", "IPAGothic", 0);
+  jv::ModelSettings s;
+  const int t = jv::AddTextElement(d, s, 1, -20, -5, 0, 3.5, "ABC", "IPAGothic", 0);
   Draw(t);
   EXPECT_EQ(d.Elements[t].OnScreen, 1);
 
@@ -40,10 +40,10 @@ TEST_F(ElementDrawing, TextHeightIsItsSizeTimesTheFontFactor) {
 }
 
 TEST_F(ElementDrawing, DamagedStoreReferencesDrawNothing) {
-  const jorvak::tgPoint pts[] = {{-10, 0}, {0, 10}, {10, 0}};
-  const int c = jorvak::AddCurveElement(d, 1, 0, 1, pts, false);
-  const jorvak::tgP2 segs[] = {{-10, -10, 10, -10}};
-  const int h = jorvak::AddHatchElement(d, 1, 0, 1, segs);
+  const jv::tgPoint pts[] = {{-10, 0}, {0, 10}, {10, 0}};
+  const int c = jv::AddCurveElement(d, 1, 0, 1, pts, false);
+  const jv::tgP2 segs[] = {{-10, -10, 10, -10}};
+  const int h = jv::AddHatchElement(d, 1, 0, 1, segs);
   struct Case {
     const char* name;
     int element;
@@ -51,15 +51,15 @@ TEST_F(ElementDrawing, DamagedStoreReferencesDrawNothing) {
     int value;
     bool shown;
   } cases[] = {
-      {"curve block past the store", c, jorvak::kCurveBlockOffset, 5, false},
-      {"negative curve block", c, jorvak::kCurveBlockOffset, -1, false},
-      {"curve count beyond the block is cut to 100", c, jorvak::kCurveCountOffset, 1000000, true},
-      {"hatch list past the store", h, jorvak::kHatchListOffset, 9, false},
-      {"hatch count beyond its list is cut", h, jorvak::kHatchCountOffset, 1000, true},
+      {"curve block past the store", c, jv::kCurveBlockOffset, 5, false},
+      {"negative curve block", c, jv::kCurveBlockOffset, -1, false},
+      {"curve count beyond the block is cut to 100", c, jv::kCurveCountOffset, 1000000, true},
+      {"hatch list past the store", h, jv::kHatchListOffset, 9, false},
+      {"hatch count beyond its list is cut", h, jv::kHatchCountOffset, 1000, true},
   };
   for (const Case& k : cases) {
-    jorvak::tgDrawBase& e = d.Elements[k.element];
-    const jorvak::tgDrawBase kept = e;
+    jv::tgDrawBase& e = d.Elements[k.element];
+    const jv::tgDrawBase kept = e;
     e.SetInt(k.offset, k.value);
     image.fill(kScreen);
     Draw(k.element);
@@ -70,7 +70,7 @@ TEST_F(ElementDrawing, DamagedStoreReferencesDrawNothing) {
 }
 
 TEST_F(ElementDrawing, UnknownTypeDrawsNothingAndKeepsItsFlag) {
-  const int i = jorvak::AddLineElement(d, 1, 0, 1, -10, 0, 10, 0);
+  const int i = jv::AddLineElement(d, 1, 0, 1, -10, 0, 10, 0);
   d.Elements[i].Type = 20;  // there is no type 20
   d.Elements[i].OnScreen = 1;
   Draw(i);
@@ -80,7 +80,7 @@ TEST_F(ElementDrawing, UnknownTypeDrawsNothingAndKeepsItsFlag) {
 }
 
 TEST_F(ElementDrawing, HiddenElementIsLeftOutOfTheRedraw) {
-  const int i = jorvak::AddLineElement(d, 1, 0, 1, -10, 0, 10, 0);
+  const int i = jv::AddLineElement(d, 1, 0, 1, -10, 0, 10, 0);
   EXPECT_TRUE(DrawPageElements(dc, d, i, false, look, {}).empty());
   EXPECT_EQ(InkCount(image, kScreen), 0);
 }
@@ -90,21 +90,21 @@ bool Has(const std::vector<DPoint>& pts, DPoint p) {
 }
 
 TEST_F(ElementDrawing, ExtentTakesShownElementsOfTheCurrentPageOnly) {
-  jorvak::AddLayer(d, "Hidden");
-  jorvak::SetLayerVisible(d, 1, false);
+  jv::AddLayer(d, "Hidden");
+  jv::SetLayerVisible(d, 1, false);
   d.CurrentLayer = 0;
-  jorvak::AddLineElement(d, 1, 0, 1, 1, 2, 3, 4);
-  jorvak::AddCircleElement(d, 1, 0, 1, 10, 10, 5);
-  const int deleted = jorvak::AddLineElement(d, 1, 0, 1, 100, 100, 101, 100);
-  const int other = jorvak::AddLineElement(d, 1, 0, 1, 200, 200, 201, 200);
-  const int hidden = jorvak::AddLineElement(d, 1, 0, 1, 300, 300, 301, 300);
+  jv::AddLineElement(d, 1, 0, 1, 1, 2, 3, 4);
+  jv::AddCircleElement(d, 1, 0, 1, 10, 10, 5);
+  const int deleted = jv::AddLineElement(d, 1, 0, 1, 100, 100, 101, 100);
+  const int other = jv::AddLineElement(d, 1, 0, 1, 200, 200, 201, 200);
+  const int hidden = jv::AddLineElement(d, 1, 0, 1, 300, 300, 301, 300);
   ASSERT_TRUE(deleted >= 0 && other >= 0 && hidden >= 0);
   d.Elements[deleted].Deleted = 1;
   d.Elements[other].Page = 1;
   d.Elements[hidden].Layer = 1;
   // a quarter arc from 0 to 90 degrees passes no axis point but its ends
-  jorvak::AddArcElement(d, 1, 0, 1, 0, 0, 2, 0, 1.5707963267948966);
-  jorvak::AddEllipseElement(d, 1, 0, 1, 50, 50, 0.3, 4, 2, 0, 6.283185307179586);
+  jv::AddArcElement(d, 1, 0, 1, 0, 0, 2, 0, 1.5707963267948966);
+  jv::AddEllipseElement(d, 1, 0, 1, 50, 50, 0.3, 4, 2, 0, 6.283185307179586);
 
   const std::vector<DPoint> pts = PageExtentPoints(d);
   EXPECT_TRUE(Has(pts, {1, 2}));
@@ -129,8 +129,8 @@ TEST_F(ElementDrawing, ExtentTakesShownElementsOfTheCurrentPageOnly) {
 
 TEST_F(ElementDrawing, ExtentCornersPassOverPointsAtInfinityAndAreNoneWithoutPoints) {
   EXPECT_TRUE(PageExtentCorners(d).empty());
-  jorvak::AddLineElement(d, 1, 0, 1, -1, 2, 3, -4);
-  const int far = jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 1, 1);
+  jv::AddLineElement(d, 1, 0, 1, -1, 2, 3, -4);
+  const int far = jv::AddLineElement(d, 1, 0, 1, 0, 0, 1, 1);
   ASSERT_GE(far, 0);
   d.Elements[far].SetR(2, std::numeric_limits<double>::infinity());
   EXPECT_EQ(PageExtentCorners(d), (std::vector<DPoint>{{-1, -4}, {3, 2}}));

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kFrameColour = 19;
 
-jorvak::Figure Line(double x1, double y1, double x2, double y2, uint8_t colour = 5, uint8_t type = jorvak::kFigureLine) {
-  jorvak::Figure f;
+jv::Figure Line(double x1, double y1, double x2, double y2, uint8_t colour = 5, uint8_t type = jv::kFigureLine) {
+  jv::Figure f;
   f.type = type;
   f.colour = colour;
   f.lineType = 0;
@@ -27,7 +27,7 @@ struct PageFrame : DrawFixture {
   Canvas expectedCanvas{&expected};
   ViewState expectedView;
   DrawContext expectedDc{expectedView};
-  jorvak::tgPage page;
+  jv::tgPage page;
 
   PageFrame() {
     // Scale 0.05 with the world origin at pixel (40, 100): a whole A4 sheet
@@ -49,7 +49,7 @@ struct PageFrame : DrawFixture {
 
 TEST_F(PageFrame, FrameLineIsPlacedByTheOriginAndPageScale) {
   // (0, 0)-(100, 0) at origin (10, 20) and scale 0.5 lands on (10, 20)-(210, 20).
-  const jorvak::Figure frame[] = {Line(0, 0, 100, 0)};
+  const jv::Figure frame[] = {Line(0, 0, 100, 0)};
   DrawPageFrame(dc, page, false, frame, kFrameColour);
   expectedDc.SelectPen(kFrameColour, 0, 1);
   expectedDc.DrawLine(10, 20, 210, 20);
@@ -78,7 +78,7 @@ TEST_F(PageFrame, PortraitExchangesTheSides) {
 
 TEST_F(PageFrame, OutlineAndFrameTogether) {
   // The outline first, dotted, then the frame line in its own line type.
-  const jorvak::Figure frame[] = {Line(0, 0, 100, 0)};
+  const jv::Figure frame[] = {Line(0, 0, 100, 0)};
   DrawPageFrame(dc, page, true, frame, kFrameColour);
   expectedDc.SelectPen(kFrameColour, 2, 1);
   expectedDc.DrawRectangle(10, 20, 604, 440);
@@ -89,7 +89,7 @@ TEST_F(PageFrame, OutlineAndFrameTogether) {
 
 TEST_F(PageFrame, RecordsAreDrawnInTheFrameColourAndUnknownTypesSkipped) {
   // colour 5 in the record is not used; types 0 and 4 are passed over
-  const jorvak::Figure frame[] = {Line(0, 0, 0, 100, 5, 0), Line(0, 0, 100, 0, 5),
+  const jv::Figure frame[] = {Line(0, 0, 0, 100, 5, 0), Line(0, 0, 100, 0, 5),
                                   Line(0, 0, 0, 100, 5, 4), Line(0, 50, 100, 50, 7)};
   DrawPageFrame(dc, page, false, frame, kFrameColour);
   expectedDc.SelectPen(kFrameColour, 0, 1);
@@ -148,7 +148,7 @@ TEST_F(FrameFiles, OnlyFrameFilesInsideTheFolderAreRead) {
       {"no frame", "", 0},
   };
   for (const Case& c : cases) {
-    jorvak::tgPage page;
+    jv::tgPage page;
     page.FrameFile = c.file;
     EXPECT_EQ(LoadPageFrame(folder, page).size(), c.figures) << c.name;
   }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using jorvak::test::Bytes;
+using jv::test::Bytes;
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
@@ -28,11 +28,11 @@ Bytes& Record(Bytes& b, int type, int colour, int lineType, int width, std::init
 Bytes SymbolHead() { return Bytes().raw("JORVAK SYM1").u8(0); }
 
 struct SymbolFixture : DrawFixture {
-  jorvak::test::TempFolder folder;
+  jv::test::TempFolder folder;
   std::unique_ptr<PrimitiveBuffer> buffer = std::make_unique<PrimitiveBuffer>();
   ExpansionTarget target{*buffer, dc, UpdateScaledSizes(DimensionSettings{}, 1.0)};
 
-  void Write(const std::string& name, const Bytes& b) { jorvak::test::WriteBytes(folder / name, b.b); }
+  void Write(const std::string& name, const Bytes& b) { jv::test::WriteBytes(folder / name, b.b); }
   void Expand(const std::string& name, double x, double y, double angle, double scale, bool keep = false) {
     ExpandSymbol(target, folder.path(), x, y, angle, scale, name, keep);
   }
@@ -172,7 +172,7 @@ TEST_P(MissingSymbols, ShowTheirFullPathAtThePlacementPoint) {
   // a file that exists just outside the folder must still not be read
   Bytes b = SymbolHead();
   Record(b, 1, 3, 0, 1, {0, 0, 1, 0});
-  jorvak::test::WriteBytes(folder.path().parent_path() / "outside.jvs", b.b);
+  jv::test::WriteBytes(folder.path().parent_path() / "outside.jvs", b.b);
   dc.SelectPen(6, 1, 2);
   Expand(GetParam().fileName, 7, 8, 1.0, 3);
   std::filesystem::remove(folder.path().parent_path() / "outside.jvs");

@@ -18,7 +18,7 @@
 #include "temp_folder.h"
 #include "unprivileged.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 using test::Bytes;
@@ -521,4 +521,4 @@ TEST(NativeWriter, SaveReplacesAnOldFile) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace jorvak::test {
+namespace jv::test {
 
 inline std::vector<std::string> DxfLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -67,4 +67,4 @@ inline std::string PythonWithEzdxf() {
   return {};
 }
 
-}  // namespace jorvak::test
+}  // namespace jv::test

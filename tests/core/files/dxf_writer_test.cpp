@@ -13,7 +13,7 @@
 #include "tests/core/files/dxf_test_support.h"
 #include "tests/temp_folder.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 using test::CountEntities;
@@ -280,4 +280,4 @@ TEST_F(DxfWriter, WriteReportsFailureAndKeepsModified) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

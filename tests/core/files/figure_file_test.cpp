@@ -9,7 +9,7 @@
 #include "hand_bytes.h"
 #include "temp_folder.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 using test::Bytes;
@@ -133,4 +133,4 @@ TEST(FigureFile, NamesAreResolvedInsideTheirFolderOnly) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

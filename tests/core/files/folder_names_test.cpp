@@ -5,7 +5,7 @@
 
 #include "temp_folder.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 class ResolveInFolderTest : public testing::Test {
@@ -48,4 +48,4 @@ TEST_F(ResolveInFolderTest, NewFilesGoBelowTheFolderOnly) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace jorvak::test {
+namespace jv::test {
 
 struct Bytes {
   std::vector<uint8_t> b;
@@ -86,4 +86,4 @@ inline Bytes LayerPayload(const std::string& name) {
   return p;
 }
 
-}  // namespace jorvak::test
+}  // namespace jv::test

@@ -12,7 +12,7 @@
 #include "hand_bytes.h"
 #include "temp_folder.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 using test::Bytes;
@@ -167,4 +167,4 @@ TEST(Qx7Writer, ExportOfTwoPagesWritesBoth) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

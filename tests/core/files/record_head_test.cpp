@@ -6,7 +6,7 @@
 
 #include "hand_bytes.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 // Collects the fields' offsets and widths, so that a mistyped offset in the
@@ -46,4 +46,4 @@ TEST(RecordHead, DecodesTheHandWrittenHeads) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

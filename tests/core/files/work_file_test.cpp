@@ -9,7 +9,7 @@
 #include "hand_bytes.h"
 #include "temp_folder.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 using test::Bytes;
@@ -146,4 +146,4 @@ TEST(WorkFile, OffsetMovesTheCoordinatesOfEachType) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

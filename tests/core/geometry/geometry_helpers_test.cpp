@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -229,4 +229,4 @@ INSTANTIATE_TEST_SUITE_P(Arcs, NormalizeArcAnglesTest, testing::ValuesIn(kArcAng
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

@@ -101,7 +101,7 @@ TEST_F(Paste, DashedLineIsPreviewedDashedInTheXorColourAtTheCursor) {
 TEST(PasteFigures, OnlyLinesCirclesAndArcsAreShown) {
   WorkFileWriter w;
   w.Record(32, 0, 0, "ABC", {1, 2, 0, 3.5}, 40);  // a note: passed over with its text
-  w.Record(2, 0, 2, "", {5, 6, 7, 0, jorvak::kTwoPi}, 40);
+  w.Record(2, 0, 2, "", {5, 6, 7, 0, jv::kTwoPi}, 40);
   w.Record(16, 0, 1, "12", {}, 64);  // a dimension
   w.Record(3, 3, 1, "", {1, 1, 2, 0.5, 1.5}, 40);
   const std::vector<PasteFigure> f = PasteFigures(w.Save("WORP_mixed.DAT"));

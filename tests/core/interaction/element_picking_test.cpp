@@ -70,24 +70,24 @@ TEST_F(Picking, OnlyTheFirst127InIndexOrderAreConsidered) {
 // otherwise be found.
 struct FilterCase {
   const char* name;
-  void (*change)(jorvak::Drawing&, PickScope&);
+  void (*change)(jv::Drawing&, PickScope&);
 };
 
 const FilterCase kFilters[] = {
-    {"deleted", [](jorvak::Drawing& d, PickScope&) { d.Elements[0].Deleted = 1; }},
+    {"deleted", [](jv::Drawing& d, PickScope&) { d.Elements[0].Deleted = 1; }},
     // scrolled out of the window at the last redraw
-    {"not_on_screen", [](jorvak::Drawing& d, PickScope&) { d.Elements[0].OnScreen = 0; }},
-    {"page_hidden", [](jorvak::Drawing& d, PickScope&) { d.Pages[0].Shown = 0; }},
-    {"layer_hidden", [](jorvak::Drawing& d, PickScope&) { d.Pages[0].Layers[0].LayerVisible = 0; }},
+    {"not_on_screen", [](jv::Drawing& d, PickScope&) { d.Elements[0].OnScreen = 0; }},
+    {"page_hidden", [](jv::Drawing& d, PickScope&) { d.Pages[0].Shown = 0; }},
+    {"layer_hidden", [](jv::Drawing& d, PickScope&) { d.Pages[0].Layers[0].LayerVisible = 0; }},
     // visible, but the step wants the current layer only
     {"other_layer_with_0x8000",
-     [](jorvak::Drawing& d, PickScope& s) {
+     [](jv::Drawing& d, PickScope& s) {
        d.CurrentLayer = 1;
        s.PickMask |= kPickCurrentLayerOnly;
      }},
-    {"hidden_element", [](jorvak::Drawing&, PickScope& s) { s.HiddenElement = 0; }},
-    {"excluded_element", [](jorvak::Drawing&, PickScope& s) { s.ExcludedElement = 0; }},
-    {"mask_without_lines", [](jorvak::Drawing&, PickScope& s) { s.PickMask = 0x4; }},
+    {"hidden_element", [](jv::Drawing&, PickScope& s) { s.HiddenElement = 0; }},
+    {"excluded_element", [](jv::Drawing&, PickScope& s) { s.ExcludedElement = 0; }},
+    {"mask_without_lines", [](jv::Drawing&, PickScope& s) { s.PickMask = 0x4; }},
 };
 
 struct Filters : testing::TestWithParam<FilterCase>, PickFixture {};
@@ -126,32 +126,32 @@ TEST_F(Picking, IntersectionPickAdmitsLinesCirclesAndArcsOnly) {
 struct DistanceCase {
   const char* name;
   int mask;
-  int (*make)(jorvak::Drawing&);
+  int (*make)(jv::Drawing&);
   double x, y;
   double expected;  // kNoDistance: never picked
 };
 
-int MakeEllipse(jorvak::Drawing& d) {
+int MakeEllipse(jv::Drawing& d) {
   // axes 20 and 10, turned a quarter: the first axis end lies at (0, 10)
-  return jorvak::AddEllipseElement(d, 1, 0, 1, 0, 0, std::numbers::pi / 2, 20, 10, 0, jorvak::kTwoPi);
+  return jv::AddEllipseElement(d, 1, 0, 1, 0, 0, std::numbers::pi / 2, 20, 10, 0, jv::kTwoPi);
 }
-int MakeHalfEllipse(jorvak::Drawing& d) {
-  return jorvak::AddEllipseElement(d, 1, 0, 1, 0, 0, 0, 20, 10, 0, std::numbers::pi);
+int MakeHalfEllipse(jv::Drawing& d) {
+  return jv::AddEllipseElement(d, 1, 0, 1, 0, 0, 0, 20, 10, 0, std::numbers::pi);
 }
-int MakeCurve(jorvak::Drawing& d) {
-  const jorvak::tgPoint pts[] = {{0, 0}, {10, 0}, {20, 0}};
-  return jorvak::AddCurveElement(d, 1, 0, 1, pts, false);
+int MakeCurve(jv::Drawing& d) {
+  const jv::tgPoint pts[] = {{0, 0}, {10, 0}, {20, 0}};
+  return jv::AddCurveElement(d, 1, 0, 1, pts, false);
 }
-int MakeHatch(jorvak::Drawing& d) {
-  const jorvak::tgP2 segs[] = {{0, 0, 10, 0}, {0, 5, 10, 5}};
-  return jorvak::AddHatchElement(d, 1, 0, 1, segs);
+int MakeHatch(jv::Drawing& d) {
+  const jv::tgP2 segs[] = {{0, 0, 10, 0}, {0, 5, 10, 5}};
+  return jv::AddHatchElement(d, 1, 0, 1, segs);
 }
-int MakeNote(jorvak::Drawing& d) {
-  jorvak::ModelSettings s;
+int MakeNote(jv::Drawing& d) {
+  jv::ModelSettings s;
   // "ABCD" of size 2: box 2 high, 4 wide from (0, 0)
-  return jorvak::AddTextElement(d, s, 1, 0, 0, 0, 2, "ABCD", "", 0);
+  return jv::AddTextElement(d, s, 1, 0, 0, 0, 2, "ABCD", "", 0);
 }
-int MakeEmptyNote(jorvak::Drawing& d) {
+int MakeEmptyNote(jv::Drawing& d) {
   const int i = MakeNote(d);
   d.Strings[d.Elements[i].Text1].clear();
   return i;

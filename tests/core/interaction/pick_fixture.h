@@ -22,9 +22,9 @@ struct DrawContextHolder {
 };
 
 struct PickFixture {
-  jorvak::Drawing d;
+  jv::Drawing d;
   PickFixture() {
-    jorvak::tgPage page;
+    jv::tgPage page;
     page.Layers.resize(2);
     d.Pages.push_back(page);
   }
@@ -32,12 +32,12 @@ struct PickFixture {
     d.Elements.at(index).OnScreen = 1;
     return index;
   }
-  int Line(double x1, double y1, double x2, double y2) { return Shown(jorvak::AddLineElement(d, 1, 0, 1, x1, y1, x2, y2)); }
-  int Circle(double cx, double cy, double r) { return Shown(jorvak::AddCircleElement(d, 1, 0, 1, cx, cy, r)); }
+  int Line(double x1, double y1, double x2, double y2) { return Shown(jv::AddLineElement(d, 1, 0, 1, x1, y1, x2, y2)); }
+  int Circle(double cx, double cy, double r) { return Shown(jv::AddCircleElement(d, 1, 0, 1, cx, cy, r)); }
   int Arc(double cx, double cy, double r, double a1, double a2) {
-    return Shown(jorvak::AddArcElement(d, 1, 0, 1, cx, cy, r, a1, a2));
+    return Shown(jv::AddArcElement(d, 1, 0, 1, cx, cy, r, a1, a2));
   }
-  int Point(double x, double y) { return Shown(jorvak::AddPointElement(d, 1, x, y)); }
+  int Point(double x, double y) { return Shown(jv::AddPointElement(d, 1, x, y)); }
   PickScope Scope(int mask, int flags = 0, double scale = 1.0) {
     PickScope s(d);
     s.PickMask = mask;

@@ -10,23 +10,23 @@ namespace {
 
 struct PickedCase {
   const char* name;
-  int (*make)(jorvak::Drawing&);
+  int (*make)(jv::Drawing&);
   DPoint click;
   bool shift;
   bool tangent;  // the angle-line routine, command angle 0
   std::optional<DPoint> expected;
 };
 
-int HorizontalLine(jorvak::Drawing& d) { return jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 0); }
-int QuarterArc(jorvak::Drawing& d) { return jorvak::AddArcElement(d, 1, 0, 1, 1, 2, 5, 0, std::numbers::pi / 2); }
-int CircleAtOrigin(jorvak::Drawing& d) { return jorvak::AddCircleElement(d, 1, 0, 1, 0, 0, 5); }
-int Curve(jorvak::Drawing& d) {
-  const jorvak::tgPoint pts[] = {{0, 0}, {10, 0}, {20, 5}};
-  return jorvak::AddCurveElement(d, 1, 0, 1, pts, false);
+int HorizontalLine(jv::Drawing& d) { return jv::AddLineElement(d, 1, 0, 1, 0, 0, 10, 0); }
+int QuarterArc(jv::Drawing& d) { return jv::AddArcElement(d, 1, 0, 1, 1, 2, 5, 0, std::numbers::pi / 2); }
+int CircleAtOrigin(jv::Drawing& d) { return jv::AddCircleElement(d, 1, 0, 1, 0, 0, 5); }
+int Curve(jv::Drawing& d) {
+  const jv::tgPoint pts[] = {{0, 0}, {10, 0}, {20, 5}};
+  return jv::AddCurveElement(d, 1, 0, 1, pts, false);
 }
-int Hatch(jorvak::Drawing& d) {
-  const jorvak::tgP2 segs[] = {{0, 0, 10, 0}};
-  return jorvak::AddHatchElement(d, 1, 0, 1, segs);
+int Hatch(jv::Drawing& d) {
+  const jv::tgP2 segs[] = {{0, 0, 10, 0}};
+  return jv::AddHatchElement(d, 1, 0, 1, segs);
 }
 
 const PickedCase kPicked[] = {
@@ -54,7 +54,7 @@ struct PickedPoints : testing::TestWithParam<PickedCase>, PickFixture {};
 
 TEST_P(PickedPoints, FromThePickedElement) {
   const PickedCase& c = GetParam();
-  const jorvak::tgDrawBase& e = d.Elements.at(c.make(d));
+  const jv::tgDrawBase& e = d.Elements.at(c.make(d));
   const std::optional<DPoint> p =
       c.tangent ? PickedTangentPoint(e, c.click, c.shift, 0) : PickedEndPoint(e, c.click, c.shift);
   ASSERT_EQ(p.has_value(), c.expected.has_value());
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Points, PickedPoints, testing::ValuesIn(kPicked),
 
 TEST(PickedTangent, FollowsTheCommandAngle) {
   PickFixture f;
-  const jorvak::tgDrawBase& e = f.d.Elements.at(CircleAtOrigin(f.d));
+  const jv::tgDrawBase& e = f.d.Elements.at(CircleAtOrigin(f.d));
   // a vertical line touches at the left or right
   const std::optional<DPoint> p = PickedTangentPoint(e, {4, 1}, false, std::numbers::pi / 2);
   ASSERT_TRUE(p);

@@ -18,13 +18,13 @@ struct BandFixture : DrawFixture {
     // Something under the band, so XOR has more than white to work on.
     dc.SelectPen(3, 0, 1);
     dc.DrawLine(-20, -10, 20, 10);
-    dc.DrawArc(0, 0, 8, 0, jorvak::kTwoPi);
+    dc.DrawArc(0, 0, 8, 0, jv::kTwoPi);
   }
   void Background() {
     image.fill(kScreen);
     dc.SelectPen(3, 0, 1);
     dc.DrawLine(-20, -10, 20, 10);
-    dc.DrawArc(0, 0, 8, 0, jorvak::kTwoPi);
+    dc.DrawArc(0, 0, 8, 0, jv::kTwoPi);
   }
 };
 
@@ -215,17 +215,17 @@ namespace {
 // expansion; the element itself never changes.
 struct CompositeCase {
   const char* name;
-  int (*make)(jorvak::Drawing&);
+  int (*make)(jv::Drawing&);
   void (*start)(RubberBand&, int element);
 };
 
-int Dimension(jorvak::Drawing& d) {
-  return jorvak::AddLinearDimensionElement(d, 1, 1, 0, 10, -10, 0, 10, 0, std::numbers::pi / 2, 0, 1, 1, 0, 0, 0,
+int Dimension(jv::Drawing& d) {
+  return jv::AddLinearDimensionElement(d, 1, 1, 0, 10, -10, 0, 10, 0, std::numbers::pi / 2, 0, 1, 1, 0, 0, 0,
                                            {"20", "", ""});
 }
-int Note(jorvak::Drawing& d) { return jorvak::AddTextElement(d, jorvak::ModelSettings{}, 1, 0, 0, 0, 3.5, "AB", "", 0); }
-int Arrow(jorvak::Drawing& d) { return jorvak::AddArrowElement(d, 1, 1, -10, 0, 0, 5, 1); }
-int Symbol(jorvak::Drawing& d) { return jorvak::AddSymbolElement(d, 0, 0, 0, 1, "MISSING.JVS"); }
+int Note(jv::Drawing& d) { return jv::AddTextElement(d, jv::ModelSettings{}, 1, 0, 0, 0, 3.5, "AB", "", 0); }
+int Arrow(jv::Drawing& d) { return jv::AddArrowElement(d, 1, 1, -10, 0, 0, 5, 1); }
+int Symbol(jv::Drawing& d) { return jv::AddSymbolElement(d, 0, 0, 0, 1, "MISSING.JVS"); }
 
 const CompositeCase kComposites[] = {
     {"dimension_move", Dimension, [](RubberBand& b, int e) { b.PreviewDimensionMove(0, 10, 9, e); }},
@@ -242,7 +242,7 @@ const CompositeCase kComposites[] = {
 };
 
 struct Composites : BandFixture, testing::WithParamInterface<CompositeCase> {
-  jorvak::Drawing drawing;
+  jv::Drawing drawing;
   std::unique_ptr<PrimitiveBuffer> buffer = std::make_unique<PrimitiveBuffer>();
   Composites() {
     drawing.Pages.resize(1);
@@ -256,7 +256,7 @@ struct Composites : BandFixture, testing::WithParamInterface<CompositeCase> {
 TEST_P(Composites, FollowTheCursorAndLeaveNoTraces) {
   const int e = GetParam().make(drawing);
   ASSERT_GE(e, 0);
-  const jorvak::tgDrawBase original = drawing.Elements[e];
+  const jv::tgDrawBase original = drawing.Elements[e];
   const QImage before = image;
   GetParam().start(band, e);
   EXPECT_EQ(canvas.Pen.Mode, CanvasPenMode::Copy);

@@ -12,7 +12,7 @@
 #include "core/model/pages_layers.h"
 #include "fake_painter.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -232,4 +232,4 @@ TEST(DrawNow, DrawsOnceAndRecordsWhetherItWasOnScreen) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

@@ -8,7 +8,7 @@
 #include "core/model/pages_layers.h"
 #include "core/model/store_growth.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 TEST(ElementStore, FirstSlotIsZeroAndThePaneCountsIt) {
@@ -103,4 +103,4 @@ TEST(ColourRules, AutomaticPenTakesTheSettingsColours) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

@@ -5,7 +5,7 @@
 
 #include "core/model/element_painter.h"
 
-namespace jorvak {
+namespace jv {
 
 struct FakePainter : ElementPainter {
   struct Call {
@@ -20,4 +20,4 @@ struct FakePainter : ElementPainter {
   }
 };
 
-}  // namespace jorvak
+}  // namespace jv

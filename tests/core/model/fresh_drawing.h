@@ -5,7 +5,7 @@
 #include "core/model/model_settings.h"
 #include "core/model/pages_layers.h"
 
-namespace jorvak {
+namespace jv {
 
 inline Drawing Fresh() {
   Drawing d;
@@ -13,4 +13,4 @@ inline Drawing Fresh() {
   return d;
 }
 
-}  // namespace jorvak
+}  // namespace jv

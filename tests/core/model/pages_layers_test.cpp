@@ -8,7 +8,7 @@
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 // A drawing whose current page has three layers, with one line on each
@@ -211,4 +211,4 @@ TEST(CheckPageLayerRange, DeletesElementsOnMissingPagesOrLayers) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

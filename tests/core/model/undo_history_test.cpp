@@ -8,7 +8,7 @@
 #include "core/model/pages_layers.h"
 #include "fake_painter.h"
 
-namespace jorvak {
+namespace jv {
 namespace {
 
 int DrawLine(Drawing& d, double y) {
@@ -119,4 +119,4 @@ TEST(UndoRedo, DeletingALayerEmptiesTheHistory) {
 }
 
 }  // namespace
-}  // namespace jorvak
+}  // namespace jv

@@ -73,7 +73,7 @@ class DispatcherTest : public testing::Test {
     g_calls.clear();
     host_ = HostDouble{};
     form_->CommandTable = kTwoRows;
-    jorvak::NewDrawing(form_->drawing, "", {});
+    jv::NewDrawing(form_->drawing, "", {});
     form_->setWindowTitle(QString::fromStdString(config_->DrawingFolderPath("Part7.jv1")));
   }
   void TearDown() override {

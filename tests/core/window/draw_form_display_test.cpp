@@ -1,7 +1,7 @@
 // The drawing window's own picture: creation, resizing, the full redraw with
 // its colour rules, single elements, switches of the main window and the
 // copy that painting does. Pixels are read from the window image offscreen.
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "core/display/marks.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
@@ -48,7 +48,7 @@ struct DrawWindow : testing::Test {
   QRgb Colour(int index) { return form().displaySettings.ColorTable[index]; }
   QRgb Pixel(int x, int y) { return form().surface.Window.pixel(x, y); }
   // A horizontal line through the window centre.
-  int CentreLine(int colour = 1) { return jorvak::AddLineElement(form().drawing, colour, 0, 1, -10, 0, 10, 0); }
+  int CentreLine(int colour = 1) { return jv::AddLineElement(form().drawing, colour, 0, 1, -10, 0, 10, 0); }
 };
 
 TEST_F(DrawWindow, CreationStartsOnePageWithOneVisibleLayerAndNoHistory) {
@@ -128,7 +128,7 @@ const ColourRow kColours[] = {
 
 TEST_P(ColourTest, LineIsShownInItsColour) {
   const ColourRow& r = GetParam();
-  jorvak::AddLayer(form().drawing, "Layer1");
+  jv::AddLayer(form().drawing, "Layer1");
   form().drawing.CurrentLayer = 0;
   const int i = CentreLine(1);
   form().drawing.Elements[i].Trapped = r.trapped;
@@ -149,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Colours, ColourTest, testing::ValuesIn(kColours),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(DrawWindow, RedrawLeavesOutWhatIsNotShownAndKeepsItsOnScreenFlag) {
-  jorvak::Drawing& d = form().drawing;
-  jorvak::AddLayer(d, "Hidden");
-  jorvak::SetLayerVisible(d, 1, false);
+  jv::Drawing& d = form().drawing;
+  jv::AddLayer(d, "Hidden");
+  jv::SetLayerVisible(d, 1, false);
   d.CurrentLayer = 0;
   const int deleted = CentreLine(2);
   d.Elements[deleted].Deleted = 1;
@@ -160,7 +160,7 @@ TEST_F(DrawWindow, RedrawLeavesOutWhatIsNotShownAndKeepsItsOnScreenFlag) {
   const int hiddenLayer = CentreLine(4);
   d.Elements[hiddenLayer].Layer = 1;
   for (int i : {deleted, otherPage, hiddenLayer}) d.Elements[i].OnScreen = 1;
-  const int far = jorvak::AddLineElement(d, 5, 0, 1, 500, 500, 600, 500);
+  const int far = jv::AddLineElement(d, 5, 0, 1, 500, 500, 600, 500);
   d.Elements[far].OnScreen = 1;
 
   form().RedrawAll(false);
@@ -173,7 +173,7 @@ TEST_F(DrawWindow, UnknownTypeIsReportedPerElementAndTheRestIsDrawn) {
   const int bad = CentreLine(1);
   form().drawing.Elements[bad].Type = 99;
   form().drawing.Elements[bad].OnScreen = 1;
-  const int good = jorvak::AddLineElement(form().drawing, 6, 0, 1, 0, -10, 0, 10);
+  const int good = jv::AddLineElement(form().drawing, 6, 0, 1, 0, -10, 0, 10);
   form().RedrawAll(false);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Refresh() Erroe...");
@@ -189,7 +189,7 @@ TEST_F(DrawWindow, UnknownTypeIsReportedPerElementAndTheRestIsDrawn) {
 
 TEST_F(DrawWindow, AnnotationsAreDrawnFromTheirExpansion) {
   // An arrow from (-10, 0) to its head at (10, 0) with a filled triangle.
-  const int a = jorvak::AddArrowElement(form().drawing, 5, 1, -10, 0, 10, 0, 6);
+  const int a = jv::AddArrowElement(form().drawing, 5, 1, -10, 0, 10, 0, 6);
   form().drawing.Elements[a].OnScreen = 0;
   form().RedrawAll(false);
   EXPECT_EQ(form().drawing.Elements[a].OnScreen, 1);
@@ -198,7 +198,7 @@ TEST_F(DrawWindow, AnnotationsAreDrawnFromTheirExpansion) {
 
   // A symbol whose file cannot be found shows the name it looked for.
   form().drawing.Elements[a].Deleted = 1;
-  const int s = jorvak::AddSymbolElement(form().drawing, 0, 0, 0, 1, "none.jvs");
+  const int s = jv::AddSymbolElement(form().drawing, 0, 0, 0, 1, "none.jvs");
   form().displaySettings.SymbolFolder = "/nonexistent-folder";
   form().displaySettings.FontName = "IPAGothic";
   form().RedrawAll(false);
@@ -210,7 +210,7 @@ TEST_F(DrawWindow, AnnotationsAreDrawnFromTheirExpansion) {
 }
 
 TEST_F(DrawWindow, PointSizeOutsideTheTableDrawsNoMarkAndCountsAsOffScreen) {
-  const int p = jorvak::AddPointElement(form().drawing, 1, 0, 0);
+  const int p = jv::AddPointElement(form().drawing, 1, 0, 0);
   form().displaySettings.PointSize = 3;
   form().drawing.Elements[p].OnScreen = 1;
   form().RedrawAll(false);
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageMarksTest, testing::ValuesIn(kPages),
 
 TEST_F(DrawWindow, DirectAndBackBitmapRedrawsGiveTheSamePicture) {
   CentreLine(1);
-  jorvak::AddCircleElement(form().drawing, 4, 1, 2, 0, 0, 8, nullptr);
+  jv::AddCircleElement(form().drawing, 4, 1, 2, 0, 0, 8, nullptr);
   gridDown = true;
   form().RedrawAll(true);
   const QImage direct = form().surface.Window.copy();
@@ -281,7 +281,7 @@ TEST_F(DrawWindow, DirectAndBackBitmapRedrawsGiveTheSamePicture) {
 }
 
 TEST_F(DrawWindow, ElementsMadeWithThePainterAreDrawnAtOnce) {
-  const int i = jorvak::AddLineElement(form().drawing, 7, 0, 1, -10, 0, 10, 0, form().Painter());
+  const int i = jv::AddLineElement(form().drawing, 7, 0, 1, -10, 0, 10, 0, form().Painter());
   EXPECT_EQ(form().drawing.Elements[i].OnScreen, 1);
   EXPECT_EQ(Pixel(100, 60), Colour(7));
 }

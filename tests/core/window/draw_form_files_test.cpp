@@ -22,9 +22,9 @@
 
 namespace {
 
-using jorvak::test::CountEntities;
-using jorvak::test::DxfEntities;
-using jorvak::test::GroupValue;
+using jv::test::CountEntities;
+using jv::test::DxfEntities;
+using jv::test::GroupValue;
 
 std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -37,15 +37,15 @@ struct DrawFormFiles : testing::Test {
   jv::RecordingUiServices ui;
   jv::ScopedUi scopedUi{ui};
   std::unique_ptr<TDrawForm> form;
-  jorvak::test::TempFolder dir;
+  jv::test::TempFolder dir;
   DrawFormFiles() {
     TestApplication();
     form = std::make_unique<TDrawForm>();
     form->resize(200, 120);
     form->NewDrawing("/w/plan.jv1");
   }
-  jorvak::Drawing& d() { return form->drawing; }
-  std::vector<jorvak::test::DxfGroups> Export() {
+  jv::Drawing& d() { return form->drawing; }
+  std::vector<jv::test::DxfGroups> Export() {
     const auto path = dir / "out.dxf";
     EXPECT_TRUE(form->WriteDxfFile(path.string()));
     return DxfEntities(ReadAll(path));
@@ -60,9 +60,9 @@ struct CurveRow {
 };
 class DxfCurves : public DrawFormFiles, public testing::WithParamInterface<CurveRow> {};
 TEST_P(DxfCurves, CurveBecomesTwentyLinesPerSpan) {
-  std::vector<jorvak::tgPoint> pts;
+  std::vector<jv::tgPoint> pts;
   for (int k = 0; k < GetParam().points; ++k) pts.push_back({10.0 * k, (k % 2) * 5.0});
-  ASSERT_GE(jorvak::AddCurveElement(d(), 1, 0, 1, pts, GetParam().closed), 0);
+  ASSERT_GE(jv::AddCurveElement(d(), 1, 0, 1, pts, GetParam().closed), 0);
   const auto es = Export();
   EXPECT_EQ(CountEntities(es, "LINE"), GetParam().lines);
   EXPECT_EQ(static_cast<int>(es.size()), GetParam().lines);
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Spans, DxfCurves,
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(DrawFormFiles, RedDimensionIsWrittenInRedThroughout) {
-  ASSERT_GE(jorvak::AddLinearDimensionElement(d(), 1, 1, 50, 20, 0, 0, 100, 0, std::numbers::pi / 2, 0, 6, 6, 0,
+  ASSERT_GE(jv::AddLinearDimensionElement(d(), 1, 1, 50, 20, 0, 0, 100, 0, std::numbers::pi / 2, 0, 6, 6, 0,
                                               0, 0, {"100", "", ""}),
             0);
   const auto es = Export();
@@ -86,7 +86,7 @@ TEST_F(DrawFormFiles, RedDimensionIsWrittenInRedThroughout) {
 }
 
 TEST_F(DrawFormFiles, ExportDoesNotTouchModifiedOrTheName) {
-  jorvak::AddLineElement(d(), 1, 0, 1, 0, 0, 10, 0);
+  jv::AddLineElement(d(), 1, 0, 1, 0, 0, 10, 0);
   d().Modified = true;
   Export();
   EXPECT_TRUE(d().Modified);
@@ -98,26 +98,26 @@ TEST_F(DrawFormFiles, ExportDoesNotTouchModifiedOrTheName) {
 // library and are kept here so that a change of output shows.
 TEST_F(DrawFormFiles, EveryElementTypeGivesTheKeptEntityCounts) {
   auto& dr = d();
-  jorvak::AddPointElement(dr, 0, 1, 1);
-  jorvak::AddLineElement(dr, 1, 1, 1, 0, 0, 50, 0);
-  jorvak::AddCircleElement(dr, 2, 2, 1, 20, 20, 5);
-  jorvak::AddArcElement(dr, 3, 3, 1, 40, 20, 5, 0, std::numbers::pi);
-  jorvak::AddEllipseElement(dr, 4, 4, 1, 60, 20, 0.3, 10, 20, 0, 2 * std::numbers::pi);
-  const std::vector<jorvak::tgPoint> pts = {{0, 40}, {10, 45}, {20, 40}};
-  jorvak::AddCurveElement(dr, 5, 5, 1, pts, false);
-  const std::vector<jorvak::tgP2> segs = {{0, 60, 10, 60}, {0, 62, 10, 62}};
-  jorvak::AddHatchElement(dr, 6, 0, 1, segs);
-  jorvak::AddTextElement(dr, {}, 7, 0, 80, 0, 3.5, "NOTE", "", 0);
-  jorvak::AddSymbolElement(dr, 80, 80, 0, 1, "none.jvs");
-  jorvak::AddLinearDimensionElement(dr, 1, 1, 50, 100, 0, 90, 100, 90, std::numbers::pi / 2, 0, 6, 6, 0, 0, 0,
+  jv::AddPointElement(dr, 0, 1, 1);
+  jv::AddLineElement(dr, 1, 1, 1, 0, 0, 50, 0);
+  jv::AddCircleElement(dr, 2, 2, 1, 20, 20, 5);
+  jv::AddArcElement(dr, 3, 3, 1, 40, 20, 5, 0, std::numbers::pi);
+  jv::AddEllipseElement(dr, 4, 4, 1, 60, 20, 0.3, 10, 20, 0, 2 * std::numbers::pi);
+  const std::vector<jv::tgPoint> pts = {{0, 40}, {10, 45}, {20, 40}};
+  jv::AddCurveElement(dr, 5, 5, 1, pts, false);
+  const std::vector<jv::tgP2> segs = {{0, 60, 10, 60}, {0, 62, 10, 62}};
+  jv::AddHatchElement(dr, 6, 0, 1, segs);
+  jv::AddTextElement(dr, {}, 7, 0, 80, 0, 3.5, "NOTE", "", 0);
+  jv::AddSymbolElement(dr, 80, 80, 0, 1, "none.jvs");
+  jv::AddLinearDimensionElement(dr, 1, 1, 50, 100, 0, 90, 100, 90, std::numbers::pi / 2, 0, 6, 6, 0, 0, 0,
                                     {"100", "", ""});
-  jorvak::AddDiameterDimensionElement(dr, 3, 1, 30, 30, 20, 20, 5, 6, 6, 0, {"10", "", ""});
-  jorvak::AddAngleDimensionElement(dr, 3, 1, 10, 10, 0, 0, 0, std::numbers::pi / 4, 0, 0, 6, 6, 0, 0, 0,
+  jv::AddDiameterDimensionElement(dr, 3, 1, 30, 30, 20, 20, 5, 6, 6, 0, {"10", "", ""});
+  jv::AddAngleDimensionElement(dr, 3, 1, 10, 10, 0, 0, 0, std::numbers::pi / 4, 0, 0, 6, 6, 0, 0, 0,
                                    {"45", "", ""});
-  jorvak::AddLeaderNoteElement(dr, 2, 1, 120, 30, 110, 20, "LEADER", 6, 0);
-  jorvak::AddArrowElement(dr, 2, 1, 120, 50, 130, 50, 9);
-  jorvak::AddBalloonElement(dr, 2, 1, 150, 50, 140, 40, 5, "1", 7, 0);
-  jorvak::AddLineElement(dr, 1, 6, 1, 0, 0, 50, 50);  // auxiliary: left out
+  jv::AddLeaderNoteElement(dr, 2, 1, 120, 30, 110, 20, "LEADER", 6, 0);
+  jv::AddArrowElement(dr, 2, 1, 120, 50, 130, 50, 9);
+  jv::AddBalloonElement(dr, 2, 1, 150, 50, 140, 40, 5, "1", 7, 0);
+  jv::AddLineElement(dr, 1, 6, 1, 0, 0, 50, 50);  // auxiliary: left out
   const auto path = dir / "all.dxf";
   ASSERT_TRUE(form->WriteDxfFile(path.string()));
   const auto es = DxfEntities(ReadAll(path));
@@ -127,7 +127,7 @@ TEST_F(DrawFormFiles, EveryElementTypeGivesTheKeptEntityCounts) {
   EXPECT_EQ(counts, kept);
 
   // Where a DXF library is at hand, it reads the file without complaint.
-  const std::string python = jorvak::test::PythonWithEzdxf();
+  const std::string python = jv::test::PythonWithEzdxf();
   if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed";
   const std::string script = "import ezdxf,sys,collections\n"
                              "doc=ezdxf.readfile(sys.argv[1])\n"

@@ -134,8 +134,8 @@ struct Interaction : testing::Test {
 
 TEST_F(Interaction, HoverHighlightsTheLowerIndexInsertStepsAndBeepsAtTheEnd) {
   // two lines 1.12 mm (4 pixels) above and below the cursor
-  jorvak::AddLineElement(form().drawing, 1, 0, 1, -20, 1.12, 20, 1.12);
-  jorvak::AddLineElement(form().drawing, 2, 0, 1, -20, -1.12, 20, -1.12);
+  jv::AddLineElement(form().drawing, 1, 0, 1, -20, 1.12, 20, 1.12);
+  jv::AddLineElement(form().drawing, 2, 0, 1, -20, -1.12, 20, -1.12);
   Show();
   form().SetInputState(0x2, 0, 0, 0);
   Move(100, 60);
@@ -160,7 +160,7 @@ TEST_F(Interaction, HoverHighlightsTheLowerIndexInsertStepsAndBeepsAtTheEnd) {
 }
 
 TEST_F(Interaction, MovingAwayRemovesTheHighlight) {
-  jorvak::AddLineElement(form().drawing, 1, 0, 1, -20, 1.12, 20, 1.12);
+  jv::AddLineElement(form().drawing, 1, 0, 1, -20, 1.12, 20, 1.12);
   Show();
   form().SetInputState(0x2, 0, 0, 0);
   Move(100, 60);
@@ -177,7 +177,7 @@ TEST_F(Interaction, MovingAwayRemovesTheHighlight) {
 
 struct SnapRow {
   const char* name;
-  void (*build)(jorvak::Drawing&);
+  void (*build)(jv::Drawing&);
   int px, py;  // the cursor pixel
   bool SnapButtons::*button;
   int flags;  // input flags besides the snapped point
@@ -187,22 +187,22 @@ struct SnapRow {
 };
 
 
-void Line(jorvak::Drawing& d) { jorvak::AddLineElement(d, 1, 0, 1, 0, 0, 10, 0); }
+void Line(jv::Drawing& d) { jv::AddLineElement(d, 1, 0, 1, 0, 0, 10, 0); }
 
 const SnapRow kSnapRows[] = {
     // pixel (134, 59) is (9.52, 0.28) mm
     {"end_point", Line, 134, 59, &SnapButtons::Side, 0, {}, jv::kEventSnappedPoint, {10, 0}},
     {"intersection",
-     [](jorvak::Drawing& d) {
-       jorvak::AddLineElement(d, 1, 0, 1, -10, 0, 10, 0);
-       jorvak::AddLineElement(d, 1, 0, 1, 1, -10, 1, 10);
+     [](jv::Drawing& d) {
+       jv::AddLineElement(d, 1, 0, 1, -10, 0, 10, 0);
+       jv::AddLineElement(d, 1, 0, 1, 1, -10, 1, 10);
      },
      102, 58, &SnapButtons::Cross, 0, {}, jv::kEventSnappedPoint, {1, 0}},
     // the cursor 0.56 mm outside a circle of radius 20 mm: the centre is far
-    {"centre_from_the_far_side", [](jorvak::Drawing& d) { jorvak::AddCircleElement(d, 1, 0, 1, 0, 0, 20); }, 26,
+    {"centre_from_the_far_side", [](jv::Drawing& d) { jv::AddCircleElement(d, 1, 0, 1, 0, 0, 20); }, 26,
      60, &SnapButtons::Centre, 0, {}, jv::kEventSnappedPoint, {0, 0}},
     {"quadrant_point_of_an_arc",
-     [](jorvak::Drawing& d) { jorvak::AddArcElement(d, 1, 0, 1, 0, 0, 10, 0, std::numbers::pi / 2); }, 100, 25,
+     [](jv::Drawing& d) { jv::AddArcElement(d, 1, 0, 1, 0, 0, 10, 0, std::numbers::pi / 2); }, 100, 25,
      &SnapButtons::Pole, 0, {}, jv::kEventSnappedPoint, {0, 10}},
     {"perpendicular_with_a_base_point", Line, 111, 58, &SnapButtons::Vert, jv::kInputBasePoint, {3, 5},
      jv::kEventSnappedPoint, {3, 0}},
@@ -310,7 +310,7 @@ TEST_F(Interaction, KeysSendTheirEvents) {
 // ---- rubber bands, candidates, paste ---------------------------------------------
 
 TEST_F(Interaction, RubberBandStartedAndEndedLeavesTheImageIdentical) {
-  jorvak::AddLineElement(form().drawing, 1, 0, 1, -20, 3, 20, -3);
+  jv::AddLineElement(form().drawing, 1, 0, 1, -20, 3, 20, -3);
   Show();
   const QImage clean = Image();
   form().SetInputState(0, jv::kInputSnappedPoint, 0, 0);
@@ -410,7 +410,7 @@ TEST_F(Interaction, HandMadeWorkFileWithADashedLineIsPreviewedDashedAtTheCursor)
 namespace {
 
 TEST_F(Interaction, HiddenElementIsNotPickedAndComesBackInItsColourOnRestart) {
-  jorvak::AddLineElement(form().drawing, 3, 0, 1, -20, 1.12, 20, 1.12);
+  jv::AddLineElement(form().drawing, 3, 0, 1, -20, 1.12, 20, 1.12);
   Show();
   form().SetInputState(0x2, 0, 0, 0);
   form().input.HiddenElement = 0;
@@ -429,8 +429,8 @@ namespace {
 TEST_F(Interaction, RightClickStepsThroughElementsOrOpensTheMenu) {
   int menus = 0;
   form().interactionHost.OpenPopupMenu = [&] { ++menus; };
-  jorvak::AddLineElement(form().drawing, 1, 0, 1, -20, 1.12, 20, 1.12);
-  jorvak::AddLineElement(form().drawing, 2, 0, 1, -20, -1.12, 20, -1.12);
+  jv::AddLineElement(form().drawing, 1, 0, 1, -20, 1.12, 20, 1.12);
+  jv::AddLineElement(form().drawing, 2, 0, 1, -20, -1.12, 20, -1.12);
   Show();
   form().SetInputState(0x2, 0, 0, 0);
   Move(100, 60);

@@ -122,11 +122,11 @@ TEST(CadFileDialogs, DamagedFilesCanBeBrowsed) {
   TestApplication();
   TempFolder dir;
   // A native drawing cut inside its last record.
-  jorvak::Drawing drawing;
-  jorvak::NewDrawing(drawing, "plan", {});
-  jorvak::AddLineElement(drawing, 0, 0, 1, 0, 0, 10, 10);
-  jorvak::AddLineElement(drawing, 0, 0, 1, 0, 0, 20, 10);
-  auto jv1 = jorvak::DrawingFileBytes(drawing, jorvak::HeadFormat::Native);
+  jv::Drawing drawing;
+  jv::NewDrawing(drawing, "plan", {});
+  jv::AddLineElement(drawing, 0, 0, 1, 0, 0, 10, 10);
+  jv::AddLineElement(drawing, 0, 0, 1, 0, 0, 20, 10);
+  auto jv1 = jv::DrawingFileBytes(drawing, jv::HeadFormat::Native);
   Write(dir / "whole.jv1", jv1);
   jv1.resize(jv1.size() - 8);
   Write(dir / "cut.jv1", jv1);
@@ -137,7 +137,7 @@ TEST(CadFileDialogs, DamagedFilesCanBeBrowsed) {
   jww.resize(jww.size() - 3);
   Write(dir / "cut.jww", jww);
   // A QX4 drawing cut inside its third line.
-  jorvak::test::Bytes qx4;
+  jv::test::Bytes qx4;
   qx4.zero(1154);
   for (int i = 1; i <= 3; ++i) qx4.le32(1).reals({0, 0, 10.0 * i, 0});
   qx4.b.resize(qx4.b.size() - 6);
@@ -166,10 +166,10 @@ TEST(CadFileDialogs, DamagedFilesCanBeBrowsed) {
 TEST(CadFileDialogs, PreviewShowsBalloons) {
   TestApplication();
   TempFolder dir;
-  jorvak::Drawing drawing;
-  jorvak::NewDrawing(drawing, "plan", {});
-  jorvak::AddBalloonElement(drawing, 0, 1, 50, 50, 120, 20, 10, "7", 1, 0);
-  Write(dir / "balloon.jv1", jorvak::DrawingFileBytes(drawing, jorvak::HeadFormat::Native));
+  jv::Drawing drawing;
+  jv::NewDrawing(drawing, "plan", {});
+  jv::AddBalloonElement(drawing, 0, 1, 50, 50, 120, 20, 10, "7", 1, 0);
+  Write(dir / "balloon.jv1", jv::DrawingFileBytes(drawing, jv::HeadFormat::Native));
 
   TCADOpenDialog d;
   d.setDirectory(QString::fromStdString(dir.path().string()));

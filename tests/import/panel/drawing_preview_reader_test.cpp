@@ -22,8 +22,8 @@
 
 namespace {
 
-using jorvak::Drawing;
-using jorvak::HeadFormat;
+using jv::Drawing;
+using jv::HeadFormat;
 using preview_test::Heads;
 using preview_test::Kinds;
 
@@ -32,9 +32,9 @@ void Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
                                                static_cast<std::streamsize>(bytes.size()));
 }
 
-jorvak::Figure FrameLine(double x1, double y1, double x2, double y2) {
-  jorvak::Figure g;
-  g.type = jorvak::kFigureLine;
+jv::Figure FrameLine(double x1, double y1, double x2, double y2) {
+  jv::Figure g;
+  g.type = jv::kFigureLine;
   g.reals = {x1, y1, x2, y2, 0};
   return g;
 }
@@ -43,7 +43,7 @@ jorvak::Figure FrameLine(double x1, double y1, double x2, double y2) {
 // scale 2).
 Drawing OnePage() {
   Drawing d;
-  jorvak::NewDrawing(d, "plan", {});
+  jv::NewDrawing(d, "plan", {});
   auto& p = d.Pages[0];
   p.FrameFile = "F.JVW";
   p.PageScale = 2;
@@ -55,21 +55,21 @@ Drawing OnePage() {
 
 TDrawingPreviewResult Read(TPanelStore& panel, const Drawing& d, HeadFormat f = HeadFormat::Native,
                            const TPreviewFileLookup& files = {}) {
-  return ReadDrawingPreview(panel, jorvak::DrawingFileBytes(d, f), f, files);
+  return ReadDrawingPreview(panel, jv::DrawingFileBytes(d, f), f, files);
 }
 
 TEST(DrawingPreview, ShowsPageZeroAndTheCurvesOfOtherPages) {
   Drawing d = OnePage();
-  jorvak::AddLineElement(d, 2, 1, 1, 0, 0, 10, 10);
-  jorvak::NewPage(d, "second", {});
+  jv::AddLineElement(d, 2, 1, 1, 0, 0, 10, 10);
+  jv::NewPage(d, "second", {});
   d.Pages[1].FrameFile = "G.JVW";
   d.CurrentPage = 1;
-  jorvak::AddLineElement(d, 2, 1, 1, 0, 0, 20, 20);
-  const std::vector<jorvak::tgPoint> points{{0, 0}, {5, 5}, {10, 0}};
-  jorvak::AddCurveElement(d, 3, 0, 1, points, false);
+  jv::AddLineElement(d, 2, 1, 1, 0, 0, 20, 20);
+  const std::vector<jv::tgPoint> points{{0, 0}, {5, 5}, {10, 0}};
+  jv::AddCurveElement(d, 3, 0, 1, points, false);
   const auto frames = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
-    const std::vector<jorvak::Figure> one{FrameLine(0, 0, 10, 0)};
-    if (name == "F.JVW" || name == "G.JVW") return jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame, one);
+    const std::vector<jv::Figure> one{FrameLine(0, 0, 10, 0)};
+    if (name == "F.JVW" || name == "G.JVW") return jv::FigureFileBytes(jv::FigureFileKind::Frame, one);
     return std::nullopt;
   };
   TPanelStore panel;
@@ -97,9 +97,9 @@ TEST(DrawingPreview, ShowsPageZeroAndTheCurvesOfOtherPages) {
 
 TEST(DrawingPreview, ElementsTakeThePreviewsShapes) {
   Drawing d = OnePage();
-  jorvak::AddCircleElement(d, 0, 0, 1, 5, 5, 3);
-  jorvak::AddEllipseElement(d, 0, 0, 1, 0, 0, 0.5, 10, 4, 0, 1);
-  jorvak::AddTextElement(d, {}, 0, 1, 1, 0, 3.5, "NOTE", "", 0);
+  jv::AddCircleElement(d, 0, 0, 1, 5, 5, 3);
+  jv::AddEllipseElement(d, 0, 0, 1, 0, 0, 0.5, 10, 4, 0, 1);
+  jv::AddTextElement(d, {}, 0, 1, 1, 0, 3.5, "NOTE", "", 0);
   for (HeadFormat f : {HeadFormat::Native, HeadFormat::Qx7}) {
     TPanelStore panel;
     Read(panel, d, f);
@@ -123,7 +123,7 @@ TEST(DrawingPreview, ElementsTakeThePreviewsShapes) {
 // A balloon keeps its circle, its text and the leader to its head.
 TEST(DrawingPreview, BalloonsShowTheirCircleTextAndLeader) {
   Drawing d = OnePage();
-  jorvak::AddBalloonElement(d, 4, 1, 20, 30, 40, 10, 5, "A1", 3, 0);
+  jv::AddBalloonElement(d, 4, 1, 20, 30, 40, 10, 5, "A1", 3, 0);
   for (HeadFormat f : {HeadFormat::Native, HeadFormat::Qx7}) {
     TPanelStore panel;
     EXPECT_TRUE(Read(panel, d, f).complete);
@@ -142,7 +142,7 @@ TEST(DrawingPreview, BalloonsShowTheirCircleTextAndLeader) {
 
 // A QX7 title file: 11-byte magic, then 48-byte records with the reals at 8.
 std::vector<uint8_t> TitleV7(const std::string& magic) {
-  jorvak::test::Bytes b;
+  jv::test::Bytes b;
   b.raw(magic).zero(11 - magic.size());
   b.u8(1).u8(0).u8(9).u8(0).le16(0).le16(0).reals({0, 0, 10, 0, 0});
   b.u8(32).u8(0).u8(0).u8(0).le16(2).le16(0).reals({0, 4, 0, 6, 0}).raw("AB").zero(1);
@@ -172,13 +172,13 @@ TEST(DrawingPreview, Qx7FrameComesFromItsTitleFile) {
 }
 
 TEST(DrawingPreview, FrameTextsWithoutTextStillPassTheirFontName) {
-  jorvak::Figure empty;
-  empty.type = jorvak::kFigureText;
+  jv::Figure empty;
+  empty.type = jv::kFigureText;
   empty.text2 = "FONT";
   empty.reals = {0, 0, 0, 3, 0};
-  const std::vector<jorvak::Figure> figures{empty, FrameLine(0, 0, 10, 0)};
+  const std::vector<jv::Figure> figures{empty, FrameLine(0, 0, 10, 0)};
   const auto files = [&](const std::string&) -> std::optional<std::vector<uint8_t>> {
-    return jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame, figures);
+    return jv::FigureFileBytes(jv::FigureFileKind::Frame, figures);
   };
   TPanelStore panel;
   Read(panel, OnePage(), HeadFormat::Native, files);
@@ -188,8 +188,8 @@ TEST(DrawingPreview, FrameTextsWithoutTextStillPassTheirFontName) {
 TEST(DrawingPreview, FrameNamesLeavingTheFolderAddNothing) {
   TempFolder dir;
   std::filesystem::create_directory(dir / "TITLE");
-  const auto frame = jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame,
-                                             std::vector<jorvak::Figure>{FrameLine(0, 0, 10, 0)});
+  const auto frame = jv::FigureFileBytes(jv::FigureFileKind::Frame,
+                                             std::vector<jv::Figure>{FrameLine(0, 0, 10, 0)});
   Write(dir / "x.jvw", frame);
   Write(dir / "TITLE" / "x.jvw", frame);
   const auto files = PreviewFilesIn((dir / "TITLE").string());
@@ -210,22 +210,22 @@ TEST(DrawingPreview, FrameNamesLeavingTheFolderAddNothing) {
 
 TEST(DrawingPreview, DamagedFilesEndTheReading) {
   Drawing d = OnePage();
-  jorvak::AddLineElement(d, 0, 0, 1, 0, 0, 10, 10);
-  const std::vector<uint8_t> whole = jorvak::DrawingFileBytes(d, HeadFormat::Native);
+  jv::AddLineElement(d, 0, 0, 1, 0, 0, 10, 10);
+  const std::vector<uint8_t> whole = jv::DrawingFileBytes(d, HeadFormat::Native);
   // A curve announcing 2^31-1 points in a short file: the end, silently.
-  jorvak::test::Bytes curve = jorvak::test::Head24(6);
+  jv::test::Bytes curve = jv::test::Head24(6);
   curve.le32(0).le32(0x7FFFFFFF).le32(0).reals({1, 2});
-  jorvak::test::Bytes file;
+  jv::test::Bytes file;
   file.b = whole;
-  file.add(curve).add(jorvak::test::Head24(1)).reals({0, 0, 5, 5});
+  file.add(curve).add(jv::test::Head24(1)).reals({0, 0, 5, 5});
   TPanelStore panel;
   TDrawingPreviewResult r = ReadDrawingPreview(panel, file.b, HeadFormat::Native, {});
   EXPECT_TRUE(r.complete);
   EXPECT_EQ(panel.RecordLength(), 1);
   // A hatching likewise.
-  jorvak::test::Bytes hatch;
+  jv::test::Bytes hatch;
   hatch.b = whole;
-  hatch.add(jorvak::test::Head24(7)).le32(0).le32(1000).reals({0, 0, 1, 1});
+  hatch.add(jv::test::Head24(7)).le32(0).le32(1000).reals({0, 0, 1, 1});
   TPanelStore hatched;
   EXPECT_TRUE(ReadDrawingPreview(hatched, hatch.b, HeadFormat::Native, {}).complete);
   EXPECT_EQ(hatched.RecordLength(), 1);
@@ -238,10 +238,10 @@ TEST(DrawingPreview, DamagedFilesEndTheReading) {
 TEST(DrawingPreview, AnUnlistedKindEndsTheReadingWithOneBeep) {
   TestApplication();
   Drawing d = OnePage();
-  jorvak::AddLineElement(d, 0, 0, 1, 0, 0, 10, 10);
-  jorvak::test::Bytes file;
-  file.b = jorvak::DrawingFileBytes(d, HeadFormat::Native);
-  file.add(jorvak::test::Head24(99)).add(jorvak::test::Head24(99)).add(jorvak::test::Head24(1)).reals({0, 0, 5, 5});
+  jv::AddLineElement(d, 0, 0, 1, 0, 0, 10, 10);
+  jv::test::Bytes file;
+  file.b = jv::DrawingFileBytes(d, HeadFormat::Native);
+  file.add(jv::test::Head24(99)).add(jv::test::Head24(99)).add(jv::test::Head24(1)).reals({0, 0, 5, 5});
   TempFolder dir;
   Write(dir / "a.jv1", file.b);
   jv::RecordingUiServices ui;
@@ -260,8 +260,8 @@ TEST(DrawingPreview, AnUnlistedKindEndsTheReadingWithOneBeep) {
 TEST(DrawingPreview, AnyColourOfTheFileIsTakenByItsLowByte) {
   TestApplication();
   Drawing d = OnePage();
-  jorvak::AddLineElement(d, 3, 0, 1, 0, 0, 10, 10);
-  const std::vector<uint8_t> whole = jorvak::DrawingFileBytes(d, HeadFormat::Native);
+  jv::AddLineElement(d, 3, 0, 1, 0, 0, 10, 10);
+  const std::vector<uint8_t> whole = jv::DrawingFileBytes(d, HeadFormat::Native);
   const std::size_t colourAt = whole.size() - 56 + 20;  // the line is the last record
   ASSERT_EQ(whole[colourAt], 3);
   TempFolder dir;
@@ -285,12 +285,12 @@ TEST(DrawingPreview, AnyColourOfTheFileIsTakenByItsLowByte) {
 TEST(DrawingPreview, Qx7ShowsTheFirstPageWhateverTheFlag) {
   TestApplication();
   Drawing d = OnePage();
-  jorvak::AddLineElement(d, 0, 0, 1, 0, 0, 10, 10);
-  jorvak::NewPage(d, "second", {});
+  jv::AddLineElement(d, 0, 0, 1, 0, 0, 10, 10);
+  jv::NewPage(d, "second", {});
   d.CurrentPage = 1;
-  jorvak::AddLineElement(d, 0, 0, 1, 0, 0, 20, 20);
+  jv::AddLineElement(d, 0, 0, 1, 0, 0, 20, 20);
   TempFolder dir;
-  ASSERT_TRUE(jorvak::SaveSiblingFile(d, dir / "a.qx7").ok);
+  ASSERT_TRUE(jv::SaveSiblingFile(d, dir / "a.qx7").ok);
   std::string error;
   TCADPanel first, all;
   EXPECT_TRUE(first.ReadQX7((dir / "a.qx7").string(), true, error));

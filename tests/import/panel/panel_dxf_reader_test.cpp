@@ -492,7 +492,7 @@ TEST(PanelDxf, InsertCopiesBelowTheBoundAreRead) {
 
 TEST(PanelDxf, MissingFileLeavesThePanelAlone) {
   TestApplication();
-  jorvak::test::TempFolder dir;
+  jv::test::TempFolder dir;
   TCADPanel panel;
   panel.AddPoint(0, 0, 1, "0");
   panel.ExtMinX = 4;

@@ -24,7 +24,7 @@
 
 namespace {
 
-using jorvak::tgDrawBase;
+using jv::tgDrawBase;
 
 // A main window that only answers the font box.
 struct FontBoxHost : jv::CommandHost {
@@ -61,7 +61,7 @@ class PanelImport : public testing::Test {
     config_.reset();
   }
   void Import(bool layerMode = false) { form_->ImportFromPanel(*panel_, "/w/site plan.dxf", layerMode); }
-  jorvak::Drawing& d() { return form_->drawing; }
+  jv::Drawing& d() { return form_->drawing; }
   const tgDrawBase& E(int i) { return d().Elements.at(i); }
   std::vector<std::string> LayerNames() {
     std::vector<std::string> names;
@@ -74,7 +74,7 @@ class PanelImport : public testing::Test {
 
   jv::RecordingUiServices ui_;
   jv::ScopedUi scopedUi_{ui_};
-  jorvak::test::TempFolder temp_;
+  jv::test::TempFolder temp_;
   std::unique_ptr<TConfigDlg> config_;
   FontBoxHost host_;
   std::unique_ptr<TDrawForm> form_;
@@ -90,9 +90,9 @@ TEST_F(PanelImport, CoordinatesAreShiftedByTheExtentsMinimum) {
   panel_->AddCircle(105, 55, 3, 0, 1, 2, "0");  // the radius stays
   Import();
   ASSERT_EQ(d().Elements.size(), 3u);
-  EXPECT_EQ(E(0).Type, jorvak::kLine);
+  EXPECT_EQ(E(0).Type, jv::kLine);
   EXPECT_EQ((std::vector<double>{E(0).R(0), E(0).R(1), E(0).R(2), E(0).R(3)}), (std::vector<double>{10, 10, 20, 10}));
-  EXPECT_EQ(E(1).Type, jorvak::kLinearDim);
+  EXPECT_EQ(E(1).Type, jv::kLinearDim);
   EXPECT_EQ((std::vector<double>{E(1).R(0), E(1).R(1), E(1).R(2), E(1).R(3), E(1).R(4), E(1).R(5), E(1).R(6)}),
             (std::vector<double>{30, 20, 10, 10, 20, 10, 0.5}));
   EXPECT_EQ((std::vector<double>{E(2).R(0), E(2).R(1), E(2).R(2)}), (std::vector<double>{5, 5, 3}));
@@ -106,7 +106,7 @@ TEST_F(PanelImport, JwwRecordsAreCentredOnThePageOfTheirPaper) {
   panel_->AddPoint(0, 0, 2, "0");
   panel_->AddCircle(-10, 5, 3, 0, 1, 2, "0");
   Import();
-  const jorvak::tgPage& page = d().Pages[d().CurrentPage];
+  const jv::tgPage& page = d().Pages[d().CurrentPage];
   EXPECT_EQ(page.PaperCode, 0);
   EXPECT_EQ(page.Orientation, 0);
   ASSERT_EQ(d().Elements.size(), 2u);
@@ -180,17 +180,17 @@ TEST_F(PanelImport, WithoutLayerModeEverythingGoesOnTheFirstLayer) {
 // Layer numbers are 16-bit: records of layers past what a page holds are
 // left out and counted, the layers before them keep their names in order.
 TEST_F(PanelImport, LayersPastWhatAPageHoldsAreLeftOutAndCounted) {
-  const int layers = jorvak::kMaxLayersPerPage + 2;
+  const int layers = jv::kMaxLayersPerPage + 2;
   for (int k = 0; k < layers; ++k) panel_->AddPoint(k, 0, 2, "L" + std::to_string(k));
   panel_->AddPoint(0, 1, 2, "L0");   // a layer the page holds takes records still
   panel_->AddPoint(0, 2, 2, "L" + std::to_string(layers - 1));
   EXPECT_EQ(form_->ImportFromPanel(*panel_, "/w/many.dxf", true), 3u);
   const std::vector<std::string> names = LayerNames();
-  ASSERT_EQ(names.size(), size_t(jorvak::kMaxLayersPerPage));
-  for (int k : {0, 1, jorvak::kMaxLayersPerPage - 1}) EXPECT_EQ(names[k], "L" + std::to_string(k));
-  ASSERT_EQ(d().Elements.size(), size_t(jorvak::kMaxLayersPerPage) + 1);
+  ASSERT_EQ(names.size(), size_t(jv::kMaxLayersPerPage));
+  for (int k : {0, 1, jv::kMaxLayersPerPage - 1}) EXPECT_EQ(names[k], "L" + std::to_string(k));
+  ASSERT_EQ(d().Elements.size(), size_t(jv::kMaxLayersPerPage) + 1);
   EXPECT_EQ(d().Elements.back().Layer, 0);
-  EXPECT_EQ(E(jorvak::kMaxLayersPerPage - 1).Layer, jorvak::kMaxLayersPerPage - 1);
+  EXPECT_EQ(E(jv::kMaxLayersPerPage - 1).Layer, jv::kMaxLayersPerPage - 1);
   EXPECT_EQ(form_->ImportLayerIndex, nullptr);
   // Without layer mode every record has its place.
   EXPECT_EQ(form_->ImportFromPanel(*panel_, "/w/many.dxf", false), 0u);
@@ -272,7 +272,7 @@ TEST_F(PanelImport, DxfFileComesInShiftedOnItsOwnLayers) {
 }
 
 TEST_F(PanelImport, EndsWithANamedFittedDrawingWithoutHistory) {
-  jorvak::AddLineElement(d(), 1, 0, 1, 0, 0, 10, 0);
+  jv::AddLineElement(d(), 1, 0, 1, 0, 0, 10, 0);
   panel_->AddLine(0, 0, 5, 0, 0, 1, 2, "B");
   d().UndoList.resize(3);
   jv::BackupCount = 0;
@@ -306,7 +306,7 @@ class ReferenceDxf : public PanelImport {
   std::vector<std::array<double, 4>> Lines() {
     std::vector<std::array<double, 4>> lines;
     for (const auto& e : d().Elements) {
-      if (e.Type != jorvak::kLine) continue;
+      if (e.Type != jv::kLine) continue;
       std::array<double, 4> l{e.R(0), e.R(1), e.R(2), e.R(3)};
       if (std::make_pair(l[2], l[3]) < std::make_pair(l[0], l[1])) l = {l[2], l[3], l[0], l[1]};
       lines.push_back(l);
@@ -317,7 +317,7 @@ class ReferenceDxf : public PanelImport {
   int LineColour(std::array<double, 4> want) {
     if (std::make_pair(want[2], want[3]) < std::make_pair(want[0], want[1])) want = {want[2], want[3], want[0], want[1]};
     for (const auto& e : d().Elements) {
-      if (e.Type != jorvak::kLine) continue;
+      if (e.Type != jv::kLine) continue;
       std::array<double, 4> l{e.R(0), e.R(1), e.R(2), e.R(3)};
       if (std::make_pair(l[2], l[3]) < std::make_pair(l[0], l[1])) l = {l[2], l[3], l[0], l[1]};
       bool same = true;
@@ -335,12 +335,12 @@ TEST_F(ReferenceDxf, Sample2000) {
   Import(true);
   int circles = 0, texts = 0;
   for (const auto& e : d().Elements) {
-    if (e.Type == jorvak::kCircle) {
+    if (e.Type == jv::kCircle) {
       ++circles;
       EXPECT_NEAR(e.R(0), 250, 1e-9);
       EXPECT_NEAR(e.R(1), 110, 1e-9);
       EXPECT_NEAR(e.R(2), 20, 1e-9);
-    } else if (e.Type == jorvak::kNote) {
+    } else if (e.Type == jv::kNote) {
       ++texts;
       EXPECT_EQ(d().Strings.at(e.Text1), "Jen teksto simpla, cxu ne?");
       EXPECT_NEAR(e.R(0), 0, 1e-9);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using jorvak::test::Bytes;
+using jv::test::Bytes;
 using preview_test::Heads;
 using preview_test::Kinds;
 

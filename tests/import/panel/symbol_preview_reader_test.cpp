@@ -10,7 +10,7 @@
 
 namespace {
 
-using jorvak::test::Bytes;
+using jv::test::Bytes;
 using preview_test::Heads;
 using preview_test::Kinds;
 
@@ -75,16 +75,16 @@ TEST(SymbolPreview, OlderFilesHaveNoColourAndNoTexts) {
 }
 
 TEST(SymbolPreview, NativeTextOfLengthZeroStillSkipsItsSecondText) {
-  jorvak::Figure empty, line;
-  empty.type = jorvak::kFigureText;
+  jv::Figure empty, line;
+  empty.type = jv::kFigureText;
   empty.text2 = "FONT";  // the font name follows although there is no text
   empty.reals = {0, 0, 0, 3, 0};
-  line.type = jorvak::kFigureLine;
+  line.type = jv::kFigureLine;
   line.colour = 6;
   line.reals = {0, 0, 4, 4, 0};
-  const std::vector<jorvak::Figure> figures{empty, line};
+  const std::vector<jv::Figure> figures{empty, line};
   TPanelStore panel;
-  const auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Symbol, figures);
+  const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, figures);
   EXPECT_TRUE(ReadSymbolPreview(panel, bytes, TSymbolPreviewFormat::Native).accepted);
   ASSERT_EQ(Kinds(panel), std::vector<TEntitie>{TEntitie::etLine});
   EXPECT_EQ(Heads(panel)[0].color, 7);
@@ -92,17 +92,17 @@ TEST(SymbolPreview, NativeTextOfLengthZeroStillSkipsItsSecondText) {
 
 // The file the symbol save writes for a line, a circle, an arc and a note.
 TEST(SymbolPreview, NativeFileGivesItsFiguresAndNotesOnTheUnnamedLayer) {
-  std::vector<jorvak::Figure> figures(4);
-  figures[0].type = jorvak::kFigureLine;
+  std::vector<jv::Figure> figures(4);
+  figures[0].type = jv::kFigureLine;
   figures[0].reals = {0, 0, 10, 0, 0};
-  figures[1].type = jorvak::kFigureCircle;
+  figures[1].type = jv::kFigureCircle;
   figures[1].reals = {5, 5, 2, 0, 6.283185307179586};
-  figures[2].type = jorvak::kFigureArc;
+  figures[2].type = jv::kFigureArc;
   figures[2].reals = {5, 5, 3, 0, 1.5707963267948966};
-  figures[3].type = jorvak::kFigureText;
+  figures[3].type = jv::kFigureText;
   figures[3].reals = {2, 2, 0, 3.5, 0};
   figures[3].text1 = "ABC";
-  auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Symbol, figures);
+  auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, figures);
   ASSERT_EQ(bytes.size(), 240u);
   TPanelStore panel;
   EXPECT_TRUE(ReadSymbolPreview(panel, bytes, TSymbolPreviewFormat::Native).accepted);
@@ -130,7 +130,7 @@ TEST(SymbolPreview, NativeFileGivesItsFiguresAndNotesOnTheUnnamedLayer) {
 }
 
 TEST(SymbolPreview, AWrongMagicLeavesThePanelAsItWas) {
-  const auto bytes = jorvak::FigureFileBytes(jorvak::FigureFileKind::Frame, {});
+  const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Frame, {});
   for (auto f : {TSymbolPreviewFormat::Native, TSymbolPreviewFormat::Sibling7, TSymbolPreviewFormat::SiblingOld}) {
     TPanelStore panel;
     panel.AddPoint(1, 1, 1, "");

@@ -33,8 +33,8 @@ std::multiset<std::string> Walked(const fs::path& file) {
     p.Converter->ImportMode = TcdImportMode::imImport;
     p.Converter->ExpandInserts = 1;
   });
-  jorvak::Drawing d;
-  jorvak::NewDrawing(d, "walk.jv1", {});
+  jv::Drawing d;
+  jv::NewDrawing(d, "walk.jv1", {});
   ImportTarget target{d, {}, nullptr};
   WalkIntoDrawing(*picture->Converter, target);
   std::multiset<std::string> rows;
@@ -49,14 +49,14 @@ std::multiset<std::string> Walked(const fs::path& file) {
     constexpr double kTurn = 2 * std::numbers::pi;
     return r(std::fmod(std::fmod(a, kTurn) + kTurn, kTurn));
   };
-  for (const jorvak::tgDrawBase& e : d.Elements) {
-    if (e.Type == jorvak::kLine)
+  for (const jv::tgDrawBase& e : d.Elements) {
+    if (e.Type == jv::kLine)
       rows.insert("line " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)) + " " + r(e.R(3)));
-    else if (e.Type == jorvak::kCircle)
+    else if (e.Type == jv::kCircle)
       rows.insert("circle " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)));
-    else if (e.Type == jorvak::kArc)
+    else if (e.Type == jv::kArc)
       rows.insert("arc " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)) + " " + angle(e.R(3)) + " " + angle(e.R(4)));
-    else if (e.Type == jorvak::kNote && e.Text1 >= 0 && e.Text1 < static_cast<int32_t>(d.Strings.size()))
+    else if (e.Type == jv::kNote && e.Text1 >= 0 && e.Text1 < static_cast<int32_t>(d.Strings.size()))
       rows.insert("text " + d.Strings[e.Text1]);
     else
       rows.insert("type " + std::to_string(e.Type));

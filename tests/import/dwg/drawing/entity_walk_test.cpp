@@ -24,13 +24,13 @@ using namespace testing_fixtures;
 constexpr double kPi = std::numbers::pi;
 
 struct Walked {
-  jorvak::Drawing d;
+  jv::Drawing d;
   std::vector<std::string> layers;  // asked for, in order
 };
 
-Walked WalkOf(TcdDXFConverter& conv, jorvak::ModelSettings rules = {}) {
+Walked WalkOf(TcdDXFConverter& conv, jv::ModelSettings rules = {}) {
   Walked w;
-  jorvak::NewDrawing(w.d, "walk.jv1", rules);
+  jv::NewDrawing(w.d, "walk.jv1", rules);
   ImportTarget target{w.d, rules, [&w](const std::string& name) {
                         w.layers.push_back(name);
                         return true;
@@ -39,10 +39,10 @@ Walked WalkOf(TcdDXFConverter& conv, jorvak::ModelSettings rules = {}) {
   return w;
 }
 
-std::vector<std::array<double, 4>> LinesOf(const jorvak::Drawing& d) {
+std::vector<std::array<double, 4>> LinesOf(const jv::Drawing& d) {
   std::vector<std::array<double, 4>> out;
-  for (const jorvak::tgDrawBase& e : d.Elements)
-    if (e.Type == jorvak::kLine) out.push_back({e.R(0), e.R(1), e.R(2), e.R(3)});
+  for (const jv::tgDrawBase& e : d.Elements)
+    if (e.Type == jv::kLine) out.push_back({e.R(0), e.R(1), e.R(2), e.R(3)});
   return out;
 }
 
@@ -112,8 +112,8 @@ TEST(EntityWalk, ArcsKeepTheirSweepThroughMirrorAndRotation) {
     Put(block, std::move(arc));
     const Walked w = WalkInserted(conv, block, row.scale, row.angle);
     ASSERT_EQ(w.d.Elements.size(), 1u);
-    const jorvak::tgDrawBase& e = w.d.Elements[0];
-    EXPECT_EQ(e.Type, jorvak::kArc);
+    const jv::tgDrawBase& e = w.d.Elements[0];
+    EXPECT_EQ(e.Type, jv::kArc);
     EXPECT_NEAR(e.R(2), 2, 1e-9);
     const double span = e.R(4) - e.R(3);
     EXPECT_NEAR(span, 20 * kPi / 180, 1e-6);
@@ -128,7 +128,7 @@ TEST(EntityWalk, CirclesTakeUniformScalesAndBecomeEllipsesUnderUnequalOnes) {
     TFPoint scale;
     int type;
     double radius, major, minor;
-  } rows[] = {{{2, 2, 1}, jorvak::kCircle, 10, 0, 0}, {{2, 1, 1}, jorvak::kEllipse, 0, 20, 10}};
+  } rows[] = {{{2, 2, 1}, jv::kCircle, 10, 0, 0}, {{2, 1, 1}, jv::kEllipse, 0, 20, 10}};
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.scale.X) + "," + std::to_string(row.scale.Y));
     TcdDXFConverter conv;
@@ -141,9 +141,9 @@ TEST(EntityWalk, CirclesTakeUniformScalesAndBecomeEllipsesUnderUnequalOnes) {
     insert->Loaded(&conv);
     const Walked w = WalkOf(conv);
     ASSERT_EQ(w.d.Elements.size(), 1u);
-    const jorvak::tgDrawBase& e = w.d.Elements[0];
+    const jv::tgDrawBase& e = w.d.Elements[0];
     ASSERT_EQ(e.Type, row.type);
-    if (row.type == jorvak::kCircle) {
+    if (row.type == jv::kCircle) {
       EXPECT_NEAR(e.R(2), row.radius, 1e-9);
       continue;
     }
@@ -180,9 +180,9 @@ TEST(EntityWalk, PolylinesGiveTheirSegmentsAndPointsAndEllipsesTheirElements) {
     Put(conv.Sections[csEntities], std::move(ellipse));
     const Walked w = WalkOf(conv);
     ASSERT_EQ(w.d.Elements.size(), row.arcs + 2) << row.vertices << " " << row.closed;
-    for (size_t k = 0; k < row.arcs; ++k) EXPECT_EQ(w.d.Elements[k].Type, jorvak::kArc);
-    EXPECT_EQ(w.d.Elements[row.arcs].Type, jorvak::kPoint);
-    EXPECT_EQ(w.d.Elements[row.arcs + 1].Type, jorvak::kEllipse);
+    for (size_t k = 0; k < row.arcs; ++k) EXPECT_EQ(w.d.Elements[k].Type, jv::kArc);
+    EXPECT_EQ(w.d.Elements[row.arcs].Type, jv::kPoint);
+    EXPECT_EQ(w.d.Elements[row.arcs + 1].Type, jv::kEllipse);
   }
 }
 
@@ -198,12 +198,12 @@ TEST(EntityWalk, BulgesBecomeArcsThroughTheInsertsMatrix) {
     int type;
     double cx, cy, start, end;  // degrees; for an ellipse its parameters
   } rows[] = {
-      {"counter-clockwise", 1, {1, 1, 1}, 0, jorvak::kArc, 1, 0, 180, 360},
-      {"clockwise", -1, {1, 1, 1}, 0, jorvak::kArc, 1, 0, 0, 180},
-      {"quarter", std::tan(kPi / 8), {1, 1, 1}, 0, jorvak::kArc, 1, 1, 225, 315},
-      {"mirrored in X", 1, {-1, 1, 1}, 0, jorvak::kArc, -1, 0, 180, 360},
-      {"rotated by 90", 1, {1, 1, 1}, 90, jorvak::kArc, 0, 1, 270, 450},
-      {"scaled unequally", 1, {2, 1, 1}, 0, jorvak::kEllipse, 2, 0, 180, 360},
+      {"counter-clockwise", 1, {1, 1, 1}, 0, jv::kArc, 1, 0, 180, 360},
+      {"clockwise", -1, {1, 1, 1}, 0, jv::kArc, 1, 0, 0, 180},
+      {"quarter", std::tan(kPi / 8), {1, 1, 1}, 0, jv::kArc, 1, 1, 225, 315},
+      {"mirrored in X", 1, {-1, 1, 1}, 0, jv::kArc, -1, 0, 180, 360},
+      {"rotated by 90", 1, {1, 1, 1}, 90, jv::kArc, 0, 1, 270, 450},
+      {"scaled unequally", 1, {2, 1, 1}, 0, jv::kEllipse, 2, 0, 180, 360},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -219,20 +219,20 @@ TEST(EntityWalk, BulgesBecomeArcsThroughTheInsertsMatrix) {
     Put(block, std::move(poly));
     const Walked w = WalkInserted(conv, block, row.scale, row.angle);
     ASSERT_EQ(w.d.Elements.size(), 1u);
-    const jorvak::tgDrawBase& e = w.d.Elements[0];
+    const jv::tgDrawBase& e = w.d.Elements[0];
     EXPECT_EQ(e.Type, row.type);
     EXPECT_NEAR(e.R(0), row.cx, 1e-9);
     EXPECT_NEAR(e.R(1), row.cy, 1e-9);
-    const int at = e.Type == jorvak::kArc ? 3 : 5;  // an ellipse has rotation and two axes first
-    const double rotation = e.Type == jorvak::kArc ? 0 : e.R(2);
+    const int at = e.Type == jv::kArc ? 3 : 5;  // an ellipse has rotation and two axes first
+    const double rotation = e.Type == jv::kArc ? 0 : e.R(2);
     EXPECT_NEAR(e.R(at + 1) - e.R(at), (row.end - row.start) * kPi / 180, 1e-9);
     EXPECT_NEAR(std::remainder(e.R(at) + rotation - row.start * kPi / 180, 2 * kPi), 0, 1e-9) << e.R(at);
   }
 }
 
 // The start, middle and end points of an arc or ellipse element.
-std::array<TFPoint, 3> PathOf(const jorvak::tgDrawBase& e) {
-  const bool arc = e.Type == jorvak::kArc;
+std::array<TFPoint, 3> PathOf(const jv::tgDrawBase& e) {
+  const bool arc = e.Type == jv::kArc;
   const double rot = arc ? 0 : e.R(2), a = arc ? e.R(2) : e.R(3) / 2, b = arc ? e.R(2) : e.R(4) / 2;
   const double t0 = arc ? e.R(3) : e.R(5), t1 = arc ? e.R(4) : e.R(6);
   std::array<TFPoint, 3> out;
@@ -255,9 +255,9 @@ TEST(EntityWalk, EllipsesKeepTheirAxesAndParametersThroughTheMatrix) {
     int type;
     std::array<TFPoint, 3> path;  // start, middle, end in the element's sense
   } rows[] = {
-      {"plain", {1, 1, 1}, jorvak::kEllipse, {{{7, 0, 0}, {5 + 2 * r, r, 0}, {5, 1, 0}}}},
-      {"mirrored in X", {-1, 1, 1}, jorvak::kEllipse, {{{-5, 1, 0}, {-5 - 2 * r, r, 0}, {-7, 0, 0}}}},
-      {"made round", {1, 2, 1}, jorvak::kArc, {{{7, 0, 0}, {5 + 2 * r, 2 * r, 0}, {5, 2, 0}}}},
+      {"plain", {1, 1, 1}, jv::kEllipse, {{{7, 0, 0}, {5 + 2 * r, r, 0}, {5, 1, 0}}}},
+      {"mirrored in X", {-1, 1, 1}, jv::kEllipse, {{{-5, 1, 0}, {-5 - 2 * r, r, 0}, {-7, 0, 0}}}},
+      {"made round", {1, 2, 1}, jv::kArc, {{{7, 0, 0}, {5 + 2 * r, 2 * r, 0}, {5, 2, 0}}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -272,9 +272,9 @@ TEST(EntityWalk, EllipsesKeepTheirAxesAndParametersThroughTheMatrix) {
     Put(block, std::move(ellipse));
     const Walked w = WalkInserted(conv, block, row.scale);
     ASSERT_EQ(w.d.Elements.size(), 1u);
-    const jorvak::tgDrawBase& e = w.d.Elements[0];
+    const jv::tgDrawBase& e = w.d.Elements[0];
     ASSERT_EQ(e.Type, row.type);
-    if (e.Type == jorvak::kEllipse) {
+    if (e.Type == jv::kEllipse) {
       EXPECT_NEAR(std::max(e.R(3), e.R(4)), 4, 1e-9);
       EXPECT_NEAR(std::min(e.R(3), e.R(4)), 2, 1e-9);
     }
@@ -354,7 +354,7 @@ TEST(EntityWalk, EntitiesThatGiveNothingAreCountedByKind) {
   Put(conv.Sections[csEntities], Line(2, 2, 2, 2));  // too short to draw: nothing lost
   conv.UnreadKinds["XLINE"] = 2;
   Walked w;
-  jorvak::NewDrawing(w.d, "walk.jv1", {});
+  jv::NewDrawing(w.d, "walk.jv1", {});
   ImportTarget target{w.d, {}, nullptr};
   WalkIntoDrawing(conv, target);
   const std::vector<std::array<double, 4>> lines = {{0, 0, 1, 1}, {5, 0, 6, 0}, {5, 1, 6, 1}};
@@ -378,7 +378,7 @@ TEST(EntityWalk, AnEmptyModelGivesWayToThePaperSheet) {
     if (row.modelLine) Put(conv.Sections[csEntities], Line(5, 5, 6, 6));
     Put(conv.Sections[csEntities], std::make_unique<TcdCADHatch>());
     Walked w;
-    jorvak::NewDrawing(w.d, "walk.jv1", {});
+    jv::NewDrawing(w.d, "walk.jv1", {});
     ImportTarget target{w.d, {}, nullptr};
     WalkIntoDrawing(conv, target);
     EXPECT_EQ(LinesOf(w.d), row.lines) << row.modelLine;
@@ -396,7 +396,7 @@ TEST(EntityWalk, ColoursMapToIndicesAndWhiteMayTakeTheAutomaticPen) {
   for (const auto& row : rows) {
     TcdDXFConverter conv;
     Put(conv.Sections[csEntities], Line(0, 0, 1, 1))->SetColor(TcdDXFConverter::IntToColor(row.aci));
-    jorvak::ModelSettings rules;
+    jv::ModelSettings rules;
     rules.AutoPenLine = 4;
     rules.WhiteConvertCheck = row.whiteConvert;
     const Walked w = WalkOf(conv, rules);
@@ -405,10 +405,10 @@ TEST(EntityWalk, ColoursMapToIndicesAndWhiteMayTakeTheAutomaticPen) {
   }
 }
 
-std::vector<std::string> TextsOf(const jorvak::Drawing& d) {
+std::vector<std::string> TextsOf(const jv::Drawing& d) {
   std::vector<std::string> out;
-  for (const jorvak::tgDrawBase& e : d.Elements)
-    if (e.Type == jorvak::kNote) out.push_back(d.Strings.at(e.Text1));
+  for (const jv::tgDrawBase& e : d.Elements)
+    if (e.Type == jv::kNote) out.push_back(d.Strings.at(e.Text1));
   return out;
 }
 

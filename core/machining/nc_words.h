@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cam/cam_page_values.h"
-#include "cam/cam_state.h"
+#include "core/machining/cam_page_values.h"
+#include "core/machining/cam_state.h"
 
 namespace jv {
 

@@ -3,7 +3,7 @@
 // each move as its kind draws it, whole stages plain or highlighted, the
 // swept outline of the tool between two points, and the outline's rubber
 // band of the mouse mill.
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 #include "core/display/draw_context.h"
 
 #include <span>

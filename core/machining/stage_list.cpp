@@ -1,4 +1,4 @@
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 
 #include <cstdio>
 #include <utility>

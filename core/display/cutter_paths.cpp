@@ -1,4 +1,4 @@
-#include "cam/display/cutter_paths.h"
+#include "core/display/cutter_paths.h"
 
 #include "core/display/machining_display.h"
 #include "core/display/marks.h"
@@ -104,7 +104,7 @@ bool RecordCutterMove(DrawContext& dc, CamState& cam, const tgClData& move, cons
 void DrawToolOutline(DrawContext& dc, double x1, double y1, double x2, double y2, double r,
                      const CutterPathStyle& style) {
   const double length = std::hypot(x2 - x1, y2 - y1);
-  if (!(length >= jorvak::kGeomEps)) return;
+  if (!(length >= jv::kGeomEps)) return;
   DrawArrowLine(dc, x1, y1, x2, y2, style.HeadLength, style.HeadHalfBase);
   dc.DrawCircle(x1, y1, r);
   dc.DrawCircle(x2, y2, r);

@@ -1,10 +1,10 @@
-#include "cam/nc_words.h"
+#include "core/machining/nc_words.h"
 
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
-#include "cam/stage_list.h"
+#include "core/machining/stage_list.h"
 
 namespace jv {
 

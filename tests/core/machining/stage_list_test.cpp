@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cam/cam_state.h"
-#include "cam/stage_list.h"
+#include "core/machining/cam_state.h"
+#include "core/machining/stage_list.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a highlighted stage takes, the swept outline and its rubber band, and
 // moves drawn as they are recorded. Pixels are read from a 200 x 120 canvas
 // with world (0, 0) at pixel (100, 60), 0.28 mm a pixel.
-#include "cam/display/cutter_paths.h"
+#include "core/display/cutter_paths.h"
 
 #include "core/display/draw_fixture.h"
 #include "core/display/marks.h"

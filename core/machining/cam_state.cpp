@@ -1,4 +1,4 @@
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 
 namespace jv {
 

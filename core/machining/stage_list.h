@@ -4,7 +4,7 @@
 // completed stage in the stage grid is the grid owner's part.
 #include <string>
 
-#include "cam/cam_state.h"
+#include "core/machining/cam_state.h"
 
 namespace jv {
 

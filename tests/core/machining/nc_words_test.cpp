@@ -6,8 +6,8 @@
 #include <numbers>
 #include <string>
 
-#include "cam/nc_words.h"
-#include "cam/stage_list.h"
+#include "core/machining/nc_words.h"
+#include "core/machining/stage_list.h"
 
 namespace {
 
