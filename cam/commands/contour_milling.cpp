@@ -12,7 +12,6 @@ namespace jv {
 namespace {
 
 constexpr double kTolerance = 0.00005;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 double Direction(double fromX, double fromY, double toX, double toY) {
   return jv::PseudoAngleToRad(jv::PseudoAngle(fromX, fromY, toX, toY));

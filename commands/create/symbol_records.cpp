@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/geometry/geometry_helpers.h"
-#include "core/model/cp932_bytes.h"
+#include "platform/text/cp932.h"
 #include "core/model/element_store.h"
 
 namespace jv {

@@ -5,8 +5,6 @@
 
 namespace {
 jv::edit::WindowCorners areaCorner;
-constexpr int kHighlightColour = 21;
-constexpr int kEraseColour = 17;
 }  // namespace
 
 void TDrawForm::AreaDeleteCommand(int event) {

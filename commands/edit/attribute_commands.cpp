@@ -12,7 +12,6 @@ namespace {
 using namespace jv;
 using namespace jv::edit;
 
-constexpr int kEraseColour = 17;
 constexpr int kAuxiliaryLine = 6;
 
 // Step 0 of the one-pick commands; false when the step was handled here.

@@ -21,11 +21,8 @@ namespace {
 using namespace jv;
 using edit::BusyCursor;
 
-constexpr int kEraseColour = 17;
 constexpr int kPointMask = 0x3F;
 constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
-constexpr int kUndoAdded = 10;
-constexpr int kUndoDeleted = 11;
 constexpr int kMessageCaptionId = 0x0300;
 constexpr int kWorkFileDamaged = 0x0A62;
 
@@ -96,7 +93,7 @@ bool PasteWorkFile(TDrawForm& f, double x, double y) {
       e.OnScreen = 1;
       d.Elements[i] = e;
       f.DrawElement(i, e.Color);
-      any = jv::RecordUndo(d, kUndoAdded, i) || any;
+      any = jv::RecordUndo(d, kUndoManyAdded, i) || any;
     }
   }
   if (any) jv::CommitUndoGroup(d);
@@ -148,7 +145,7 @@ bool TDrawForm::WriteWorkFile(double baseX, double baseY, bool cut) {
   for (int i : members) {
     // Recorded trapped: undoing the cut brings the elements back trapped.
     // The flag of a deleted element is read by nothing.
-    any = jv::RecordUndo(d, kUndoDeleted, i) || any;
+    any = jv::RecordUndo(d, kUndoManyDeleted, i) || any;
     d.Elements[i].Deleted = 1;
     DrawElement(i, kEraseColour);
   }

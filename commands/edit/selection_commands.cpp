@@ -12,7 +12,6 @@ using namespace jv;
 using namespace jv::edit;
 
 constexpr int kTrapColour = 20;
-constexpr int kEraseColour = 17;
 
 WindowCorners trapCorner;
 uint8_t contourStartTrapped = 0;

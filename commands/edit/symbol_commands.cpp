@@ -16,7 +16,7 @@
 #include "core/files/folder_names.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
-#include "core/model/cp932_bytes.h"
+#include "platform/text/cp932.h"
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"

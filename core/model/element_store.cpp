@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "core/model/cp932_bytes.h"
+#include "platform/text/cp932.h"
 #include "core/model/store_growth.h"
 
 namespace jv {

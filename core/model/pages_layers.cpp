@@ -1,6 +1,6 @@
 #include "core/model/pages_layers.h"
 
-#include "core/model/cp932_bytes.h"
+#include "platform/text/cp932.h"
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
 
