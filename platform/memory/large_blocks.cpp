@@ -73,6 +73,8 @@ void* AllocateLargeBlock(std::size_t bytes) noexcept {
   return MapLarge(bytes);
 }
 
+void* AllocateAlignedBlock(std::size_t bytes) noexcept { return MapLarge(bytes); }
+
 void PrepareLargeBlock(std::size_t bytes) noexcept {
   if (!IsLarge(bytes)) return;
   void* block = MapLarge(bytes);
@@ -100,6 +102,7 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
 #else
 
 void* AllocateLargeBlock(std::size_t bytes) noexcept { return std::malloc(bytes == 0 ? 1 : bytes); }
+void* AllocateAlignedBlock(std::size_t bytes) noexcept { return std::aligned_alloc(kLargeBlockBytes, bytes); }
 void FreeLargeBlock(void* block, std::size_t) noexcept { std::free(block); }
 void PrepareLargeBlock(std::size_t) noexcept {}
 

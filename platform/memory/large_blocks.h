@@ -16,6 +16,10 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
 
 // Memory of at least `bytes`; nullptr when there is none.
 void* AllocateLargeBlock(std::size_t bytes) noexcept;
+// A fresh block of `bytes` (a multiple of kLargeBlockBytes) starting on a
+// kLargeBlockBytes boundary, never the prepared one; nullptr when there is
+// none. FreeLargeBlock gives it back.
+void* AllocateAlignedBlock(std::size_t bytes) noexcept;
 // Gives back what AllocateLargeBlock gave for the same `bytes`.
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 

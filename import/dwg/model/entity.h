@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/memory/object_blocks.h"
 #include "import/dwg/model/cad_colors.h"
 #include "import/dwg/model/geometry.h"
 
@@ -43,6 +44,11 @@ class TcdDXFEntity {
   TcdDXFEntity& operator=(const TcdDXFEntity&) = delete;
   virtual ~TcdDXFEntity() = default;
   virtual const char* ClassName() const { return "TcdDXFEntity"; }
+
+  // A read file gives hundreds of thousands of objects that go together:
+  // they are cut from large blocks, which fault in fewer pages.
+  static void* operator new(std::size_t Bytes) { return AllocateBlockObject(Bytes); }
+  static void operator delete(void* Object, std::size_t Bytes) noexcept { FreeBlockObject(Object, Bytes); }
 
   virtual TFRect GetBox();
   virtual int32_t GetColor() const { return clNone; }

@@ -1,0 +1,87 @@
+#include "platform/memory/object_blocks.h"
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+
+#include "platform/memory/large_blocks.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define JV_PLAIN_OBJECTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JV_PLAIN_OBJECTS 1
+#endif
+#endif
+
+namespace jv {
+namespace {
+
+constexpr std::size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+std::size_t Rounded(std::size_t bytes) { return (bytes + kAlign - 1) & ~(kAlign - 1); }
+
+// The head of a block. `live` counts the objects in it, plus one while a
+// thread still cuts from it; the block goes when it reaches zero.
+struct BlockHead {
+  std::atomic<std::size_t> live{1};
+};
+
+constexpr std::size_t kFirstObject = (sizeof(BlockHead) + kAlign - 1) & ~(kAlign - 1);
+
+void Release(BlockHead* block) noexcept {
+  if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    block->~BlockHead();
+    FreeLargeBlock(block, kLargeBlockBytes);
+  }
+}
+
+// Each thread cuts from a block of its own; objects may be freed on any.
+struct Cutter {
+  BlockHead* block = nullptr;
+  std::size_t used = 0;
+  ~Cutter() {
+    if (block) Release(block);
+  }
+  void* Cut(std::size_t bytes) {
+    if (!block || used + bytes > kLargeBlockBytes) {
+      void* fresh = AllocateAlignedBlock(kLargeBlockBytes);
+      if (!fresh) throw std::bad_alloc();
+      if (block) Release(block);
+      block = new (fresh) BlockHead;
+      used = kFirstObject;
+    }
+    block->live.fetch_add(1, std::memory_order_relaxed);
+    void* object = reinterpret_cast<unsigned char*>(block) + used;
+    used += bytes;
+    return object;
+  }
+};
+
+}  // namespace
+
+#if defined(JV_PLAIN_OBJECTS)
+
+// Under the address checker every object comes from the heap, where the
+// checker sees its bounds.
+void* AllocateBlockObject(std::size_t bytes) { return ::operator new(bytes); }
+void FreeBlockObject(void* object, std::size_t) noexcept { ::operator delete(object); }
+
+#else
+
+void* AllocateBlockObject(std::size_t bytes) {
+  if (bytes > kBlockObjectBytes) return ::operator new(bytes);
+  thread_local Cutter cutter;
+  return cutter.Cut(Rounded(bytes == 0 ? 1 : bytes));
+}
+
+void FreeBlockObject(void* object, std::size_t bytes) noexcept {
+  if (!object) return;
+  if (bytes > kBlockObjectBytes) return ::operator delete(object);
+  const auto at = reinterpret_cast<std::uintptr_t>(object) & ~(std::uintptr_t{kLargeBlockBytes} - 1);
+  Release(reinterpret_cast<BlockHead*>(at));
+}
+
+#endif
+
+}  // namespace jv
