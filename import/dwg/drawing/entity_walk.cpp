@@ -172,7 +172,7 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     jv::AddLineElement(d, ci, type, width, a.X, a.Y, b.X, b.Y);
   };
 
-  if (auto* f = dynamic_cast<TcdDXF3dFace*>(e)) {
+  if (auto* f = As<TcdDXF3dFace>(e)) {
     // A face keeps its corners in outline order.
     const TFPoint c[4] = {Through(f->Point1, m), Through(f->Point2, m), Through(f->Point3, m), Through(f->Point4, m)};
     if (!onLayer()) return;
@@ -181,7 +181,7 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     line(c[1], c[2], lt, 1);
     if (!triangle) line(c[2], c[3], lt, 1);
     line(triangle ? c[2] : c[3], c[0], lt, 1);
-  } else if (auto* s = dynamic_cast<TcdDXFSolid*>(e)) {
+  } else if (auto* s = As<TcdDXFSolid>(e)) {
     const TFPoint c[4] = {Through(s->Point1, m), Through(s->Point2, m), Through(s->Point3, m), Through(s->Point4, m)};
     if (!onLayer()) return;
     line(c[0], c[1], lt, 1);
@@ -192,24 +192,24 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       line(c[3], c[2], lt, 1);
       line(c[2], c[0], lt, 1);
     }
-  } else if (auto* sh = dynamic_cast<TcdDXFShape*>(e)) {
+  } else if (auto* sh = As<TcdDXFShape>(e)) {
     if (sh->Font && onLayer()) AddShapeStrokes(pen, *sh);
-  } else if (auto* pt = dynamic_cast<TcdDXFPoint*>(e)) {
+  } else if (auto* pt = As<TcdDXFPoint>(e)) {
     if (!onLayer()) return;
     const TFPoint at = Through(pt->Point1, m);
     jv::AddPointElement(d, ci, at.X, at.Y);
-  } else if (auto* l = dynamic_cast<TcdDXFLine*>(e)) {
+  } else if (auto* l = As<TcdDXFLine>(e)) {
     if (!onLayer()) return;
     const int width = std::clamp(static_cast<int>(l->Thickness), 0, 3);
     line(Through(l->Point1, m), Through(l->Point2, m), lt, width);
-  } else if (auto* el = dynamic_cast<TcdDXFEllipse*>(e)) {
+  } else if (auto* el = As<TcdDXFEllipse>(e)) {
     if (!onLayer()) return;
     // The centre and axis lie in the entity's plane once loaded.
     const TcdCurveParams cp = el->Params();
     const TFPoint& axis = el->MajorAxis;
     AddPlaneCurve(pen, *el, el->Point1, {axis.X, axis.Y, 0}, {-axis.Y * el->Ratio, axis.X * el->Ratio, 0}, cp.Start,
                   cp.End, cp.End - cp.Start >= 360 - 1e-9);
-  } else if (auto* a = dynamic_cast<TcdDXFArc*>(e)) {
+  } else if (auto* a = As<TcdDXFArc>(e)) {
     if (!onLayer()) return;
     // An insert scaled unequally in X and Y makes an arc elliptic.
     const TcdCurveParams cp = a->Params();
@@ -217,27 +217,27 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       AddArc(w, *a, ci, lt);
     else
       AddPlaneCurve(pen, *a, a->Point1, {a->Radius, 0, 0}, {0, a->Radius, 0}, cp.Start, cp.End, false);
-  } else if (auto* c = dynamic_cast<TcdDXFCircle*>(e)) {
+  } else if (auto* c = As<TcdDXFCircle>(e)) {
     if (!onLayer()) return;
     const TFPoint pc = Through(c->Point1, m);
     if (KeepsCircles(m))
       jv::AddCircleElement(d, ci, lt, 1, pc.X, pc.Y, c->Radius * UniformScale(p));
     else
       AddPlaneCurve(pen, *c, c->Point1, {c->Radius, 0, 0}, {0, c->Radius, 0}, 0, 360, true);
-  } else if (auto* sp = dynamic_cast<TcdDXFSpline*>(e)) {
+  } else if (auto* sp = As<TcdDXFSpline>(e)) {
     // A spline or leader has no vertices: its drawn path is its curve.
     if (sp->PolyPoints.size() >= 2 && onLayer()) AddChain(w, sp->PolyPoints, sp->GetClosed(), ci, lt);
-  } else if (auto* pl = dynamic_cast<TcdDXFPolyline*>(e)) {
+  } else if (auto* pl = As<TcdDXFPolyline>(e)) {
     if (pl->Vertexes.size() < 2 || !onLayer()) return;
     if (!AddMeshEdges(pen, *pl)) AddPolylineSegments(pen, *pl);
-  } else if (auto* t = dynamic_cast<TcdDXFText*>(e)) {
+  } else if (auto* t = As<TcdDXFText>(e)) {
     const std::string value = TextValue(*t);
     DoScale2D(p);
     const TFPoint at = Through(t->StartPoint, m);
     if (!onLayer()) return;
     jv::AddTextElement(d, rules, ci, at.X, at.Y, (t->Rotation + p.Angle) * std::numbers::pi / 180,
                            t->Height * UniformScale(p), value, "", 0);
-  } else if (auto* h = dynamic_cast<TcdCADHatch*>(e)) {
+  } else if (auto* h = As<TcdCADHatch>(e)) {
     // A pattern gives the lines the engine draws for it (their dashes
     // already cut); a solid or gradient fill gives nothing.
     const std::vector<TFPoint>& pieces = h->FillSegments;

@@ -96,8 +96,24 @@ class TcdDXFEntity {
 using TcdDXFEntityClass = std::unique_ptr<TcdDXFEntity> (*)();
 template <class T> std::unique_ptr<TcdDXFEntity> CreateEntity() { return std::make_unique<T>(); }
 
-// The class test of the model: Source is of class T or a descendant.
-template <class T> T* As(TcdDXFEntity* e) { return dynamic_cast<T*>(e); }
+// The class test of the model: Source is of class T or a descendant. The
+// answer depends on the object's class alone, so the last classes met are
+// kept: the tests of a long walk skip dynamic_cast's name comparisons.
+template <class T> T* As(TcdDXFEntity* e) {
+  if (!e) return nullptr;
+  struct Known {
+    const std::type_info* type = nullptr;
+    bool is = false;
+  };
+  thread_local std::array<Known, 8> known;
+  thread_local unsigned next = 0;
+  const std::type_info* type = &typeid(*e);
+  for (const Known& k : known)
+    if (k.type == type) return k.is ? static_cast<T*>(e) : nullptr;
+  T* result = dynamic_cast<T*>(e);
+  known[next++ % known.size()] = {type, result != nullptr};
+  return result;
+}
 // The exact-class test: Source is of class T itself.
 template <class T> bool IsExactly(const TcdDXFEntity* e) { return e && typeid(*e) == typeid(T); }
 
