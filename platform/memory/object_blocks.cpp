@@ -6,14 +6,6 @@
 
 #include "platform/memory/large_blocks.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define JV_PLAIN_OBJECTS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define JV_PLAIN_OBJECTS 1
-#endif
-#endif
-
 namespace jv {
 namespace {
 
@@ -60,28 +52,17 @@ struct Cutter {
 
 }  // namespace
 
-#if defined(JV_PLAIN_OBJECTS)
-
-// Under the address checker every object comes from the heap, where the
-// checker sees its bounds.
-void* AllocateBlockObject(std::size_t bytes) { return ::operator new(bytes); }
-void FreeBlockObject(void* object, std::size_t) noexcept { ::operator delete(object); }
-
-#else
-
 void* AllocateBlockObject(std::size_t bytes) {
-  if (bytes > kBlockObjectBytes) return ::operator new(bytes);
+  if (!kObjectsCutFromBlocks || bytes > kBlockObjectBytes) return ::operator new(bytes);
   thread_local Cutter cutter;
   return cutter.Cut(Rounded(bytes == 0 ? 1 : bytes));
 }
 
 void FreeBlockObject(void* object, std::size_t bytes) noexcept {
   if (!object) return;
-  if (bytes > kBlockObjectBytes) return ::operator delete(object);
+  if (!kObjectsCutFromBlocks || bytes > kBlockObjectBytes) return ::operator delete(object);
   const auto at = reinterpret_cast<std::uintptr_t>(object) & ~(std::uintptr_t{kLargeBlockBytes} - 1);
   Release(reinterpret_cast<BlockHead*>(at));
 }
-
-#endif
 
 }  // namespace jv

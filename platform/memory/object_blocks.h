@@ -14,6 +14,20 @@ namespace jv {
 // The largest object cut from a block; larger ones come from the heap.
 inline constexpr std::size_t kBlockObjectBytes = std::size_t{4} << 10;
 
+// Under the address checker every object comes from the heap, where the
+// checker sees its bounds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kObjectsCutFromBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kObjectsCutFromBlocks = false;
+#else
+inline constexpr bool kObjectsCutFromBlocks = true;
+#endif
+#else
+inline constexpr bool kObjectsCutFromBlocks = true;
+#endif
+
 // Memory for an object of `bytes`, aligned as operator new aligns it;
 // throws std::bad_alloc when there is none.
 void* AllocateBlockObject(std::size_t bytes);

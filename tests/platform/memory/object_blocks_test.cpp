@@ -40,7 +40,7 @@ TEST_P(ObjectBlocks, ObjectsAreAlignedApartAndNeverCrossABlockEnd) {
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const std::uintptr_t a = Address(pieces[i].at);
     ASSERT_EQ(a % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u) << i;
-    if (bytes <= jv::kBlockObjectBytes)
+    if (jv::kObjectsCutFromBlocks && bytes <= jv::kBlockObjectBytes)
       ASSERT_EQ(a / jv::kLargeBlockBytes, (a + bytes - 1) / jv::kLargeBlockBytes) << i;
     ASSERT_EQ(pieces[i].at[0], i & 0xFF) << i;  // no later object wrote over it
     ASSERT_EQ(pieces[i].at[bytes - 1], i & 0xFF) << i;
