@@ -235,6 +235,9 @@ void TcdDXFImageDef::Loaded(TcdDXFConverter* Converter) {
     FileName = BareFileName(FileName);
     return;
   }
+  // The import takes an image as its frame and never looks at its pixels;
+  // decoding them would cost up to the reader's bound per image for nothing.
+  if (Converter && Converter->ImportMode == TcdImportMode::imImport) return;
   if (!RasterReader()) return;
   try {
     if (!RasterReader()(path, *Picture) || !Picture->HasPixels()) *Picture = TcdRasterPicture();
