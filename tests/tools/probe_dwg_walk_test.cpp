@@ -187,7 +187,8 @@ std::string Referencing(const std::vector<std::string>& names) {
   return s + "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
 }
 
-// A referenced drawing read short, or not read at all, or not found, is
+// A referenced drawing read short, or not read at all (a DWG the engine
+// refuses, a binary DXF), or not found, is
 // named in a message of its own; the drawing naming it was read whole and
 // is not.
 TEST(ProbeDwgWalk, TroubledReferencesAreNamed) {
@@ -198,6 +199,7 @@ TEST(ProbeDwgWalk, TroubledReferencesAreNamed) {
   temp.Write("whole.dxf", whole);
   temp.Write("cut.dxf", whole.substr(0, whole.size() - 8));
   temp.Write("refused.dwg", temp.Read((data / "dwg/libredwg/r2.10/entities.dwg").string()));
+  temp.Write("binary.dxf", temp.Read((data / "dxf/ezdxf/bin_dxf_r2000.dxf").string()));
   const struct {
     const char* reference;
     const char* said;  // the message's text after the reference's path
@@ -205,6 +207,7 @@ TEST(ProbeDwgWalk, TroubledReferencesAreNamed) {
   } rows[] = {{"whole.dxf", nullptr},
               {"cut.dxf", "は壊れています。読み込めたところまでを開きました。"},
               {"refused.dwg", "は参照されている図面ですが、読み込めなかったため省きました。"},
+              {"binary.dxf", "は参照されている図面ですが、読み込めなかったため省きました。"},
               {"missing.dxf", "は参照されている図面ですが、読み込めなかったため省きました。", false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.reference);

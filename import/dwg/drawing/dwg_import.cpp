@@ -1,6 +1,9 @@
 // The DWG import of the drawing window: the file is read into a picture
 // first, so a file the engine refuses leaves the open drawing as it was.
+#include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <new>
@@ -22,13 +25,33 @@
 
 namespace {
 
-std::unique_ptr<jv::dwg::TcdDXFImage> LoadForImport(const std::string& fileName) {
-  // Import mode before the read: entities take their import forms as
-  // they load.
-  return jv::dwg::LoadPicture(fileName, [](jv::dwg::TcdDXFImage& p) {
-    p.Converter->ImportMode = jv::dwg::TcdImportMode::imImport;
-    p.Converter->ExpandInserts = 1;
+// The file read with its entities walked into `target` as they are read,
+// where the reader can: the walk is made on the converter before the read,
+// in import mode, so entities take their import forms as they load.
+std::unique_ptr<jv::dwg::TcdDXFImage> LoadForImport(const std::string& fileName, jv::dwg::ImportTarget& target,
+                                                    std::unique_ptr<jv::dwg::ImportWalk>& walk) {
+  return jv::dwg::LoadPicture(fileName, [&](jv::dwg::TcdDXFImage& p) {
+    walk = std::make_unique<jv::dwg::ImportWalk>(*p.Converter, target);
   });
+}
+
+// Room for the elements a file of its size can give, so that the store
+// does not move while the walk fills it: a move holds the old store and
+// the new one at once, half as much again at the peak of a big import. The
+// room is address space only until elements fill it (the store's blocks
+// are mapped as they are touched). A line takes 32 bytes of a DXF file at
+// the least; DWG entities give about as many elements per byte or fewer.
+void ReserveElementsFor(jv::Drawing& drawing, const std::string& fileName) {
+  constexpr std::uintmax_t kFewestBytesPerElement = 32;
+  constexpr std::uintmax_t kMostReserved = 20'000'000;  // 2 GB of address space
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(fileName, ec);
+  if (ec) return;
+  try {
+    drawing.Elements.reserve(static_cast<size_t>(std::min(bytes / kFewestBytesPerElement, kMostReserved)));
+  } catch (const std::bad_alloc&) {
+    // The store grows as it must.
+  }
 }
 
 constexpr int kCaption = 0x0300;
@@ -67,31 +90,26 @@ void ReportLeftOut(const std::map<std::string, int>& leftOut) {
 
 bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag) {
   std::unique_ptr<jv::dwg::TcdDXFImage> picture;
-  try {
-    picture = LoadForImport(fileName);
-  } catch (const std::bad_alloc&) {
-    Say(fileName, kOutOfMemory, jv::MessageIcon::Stop);
-    return false;
-  } catch (const std::exception& e) {
-    jv::ShowErrorMessage(e.what());
-    return false;
-  }
   std::unordered_map<std::string, int> layerIndex;
   std::map<std::string, int> leftOut;
   struct IndexInUse {
     TDrawForm& form;
     ~IndexInUse() { form.ImportLayerIndex = nullptr; }
   } inUse{*this};
-  jv::dwg::TcdDXFConverter& converter = *picture->Converter;
   bool imported = false;
   try {
-    // Nothing read is no drawing: the open one stays.
+    // Nothing read is no drawing: the open one stays, also when the read
+    // fails half-way through the walk.
     imported = TryImportInto(fileName, [&](jv::tgPage& page) {
       if (layerFlag) page.Layers.clear();  // the file's layers come on first use
       ImportLayerMode = layerFlag;
       ImportLayerIndex = &layerIndex;
       jv::dwg::ImportTarget target{drawing, DrawingRules(), [this](const std::string& name) { return SelectImportLayer(name); }};
-      jv::dwg::WalkIntoDrawing(converter, target);
+      ReserveElementsFor(drawing, fileName);
+      std::unique_ptr<jv::dwg::ImportWalk> walk;
+      picture = LoadForImport(fileName, target, walk);
+      walk->Finish();
+      walk.reset();
       leftOut = std::move(target.leftOut);
       if (page.Layers.empty()) page.Layers.push_back({"", 1});
       ImportLayerIndex = nullptr;
@@ -101,6 +119,9 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
     picture.reset();  // its memory first: the box needs some
     Say(fileName, kOutOfMemory, jv::MessageIcon::Stop);
     return false;
+  } catch (const std::exception& e) {
+    jv::ShowErrorMessage(e.what());
+    return false;
   }
   if (!imported) {
     Say(fileName, picture->CutShort ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
@@ -109,23 +130,18 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
   }
   if (picture->CutShort) Say(fileName, kDamagedPart, jv::MessageIcon::Exclamation);
   ReportReferences(*picture);
-  if (converter.BlockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
+  if (picture->Converter->BlockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
   ReportLeftOut(leftOut);
   return true;
 }
 
 bool jv::dwg::ReadEngineDrawing(const std::string& fileName, jv::Drawing& drawing) {
-  std::unique_ptr<TcdDXFImage> picture;
-  try {
-    picture = LoadForImport(fileName);
-  } catch (const std::exception&) {
-    return false;
-  }
-  if (!picture) return false;
   jv::NewDrawing(drawing, fileName, {});
   ImportTarget target{drawing, {}, nullptr};
   try {
-    WalkIntoDrawing(*picture->Converter, target);
+    std::unique_ptr<ImportWalk> walk;
+    const std::unique_ptr<TcdDXFImage> picture = LoadForImport(fileName, target, walk);
+    walk->Finish();
   } catch (const std::exception&) {
     return false;
   }

@@ -22,11 +22,7 @@ namespace jv::dwg {
 
 namespace {
 
-struct Walk {
-  ImportTarget& target;
-  TcdCADIterate& params;
-  std::map<std::string, int> leftOut;
-};
+using Walk = EntityWalk;
 
 // The walk's scale for radii and heights: only a uniform one can be applied
 // to a circle or a text.
@@ -295,29 +291,41 @@ bool WalkOtherLayout(TcdDXFConverter& Converter, TcdDXFLayout& Layout, Walk& Cur
 
 }  // namespace
 
-void WalkIntoDrawing(TcdDXFConverter& Converter, ImportTarget& Target) {
-  TcdCADIterate params;
-  params.Matrix = IdentityMat();
+ImportWalk::ImportWalk(TcdDXFConverter& Converter, ImportTarget& Target)
+    : converter_(Converter), walk_{Target, params_}, before_(Target.drawing.Elements.size()) {
+  params_.Matrix = IdentityMat();
   Converter.ExpandInserts = 1;
   Converter.ImportMode = TcdImportMode::imImport;
-  Walk w{Target, params, {}};
-  const size_t before = Target.drawing.Elements.size();
-  Converter.Iterate(&OnEntity, &w, params);
+  Converter.ModelStream = [this](TcdDXFEntity* e) { converter_.IterateEntity(e, &OnEntity, &walk_, params_); };
+}
+
+void ImportWalk::Finish() {
+  TcdDXFConverter& converter = converter_;
+  ImportTarget& target = walk_.target;
+  converter.ModelStream = nullptr;
+  // What the read kept, counted with what it handed over.
+  converter.Iterate(&OnEntity, &walk_, params_);
+  converter.EndEntityWalks();
   // A drawing kept wholly on a paper sheet (or wholly in the model while a
   // sheet is current) gives the space that holds something.
-  if (Target.drawing.Elements.size() == before) {
-    const int32_t current = Converter.CurrentPaperSpace;
-    TcdCADIterate* const savedParams = Converter.Params;
-    for (int i = 0; i < Converter.GetLayoutsCount(); ++i) {
-      TcdDXFLayout* layout = Converter.GetLayout(i);
+  if (target.drawing.Elements.size() == before_) {
+    const int32_t current = converter.CurrentPaperSpace;
+    TcdCADIterate* const savedParams = converter.Params;
+    for (int i = 0; i < converter.GetLayoutsCount(); ++i) {
+      TcdDXFLayout* layout = converter.GetLayout(i);
       if (!layout || layout->Image || layout->GetPaperSpace() == current) continue;
-      if (WalkOtherLayout(Converter, *layout, w)) break;
+      if (WalkOtherLayout(converter, *layout, walk_)) break;
     }
-    Converter.CurrentPaperSpace = current;
-    Converter.Params = savedParams;
+    converter.CurrentPaperSpace = current;
+    converter.Params = savedParams;
   }
-  Target.leftOut = std::move(w.leftOut);
-  for (const auto& [kind, count] : Converter.UnreadKinds) Target.leftOut[kind] += count;
+  target.leftOut = std::move(walk_.leftOut);
+  for (const auto& [kind, count] : converter.UnreadKinds) target.leftOut[kind] += count;
+}
+
+void WalkIntoDrawing(TcdDXFConverter& Converter, ImportTarget& Target) {
+  ImportWalk walk(Converter, Target);
+  walk.Finish();
 }
 
 }  // namespace jv::dwg

@@ -9,6 +9,7 @@
 
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
+#include "import/dwg/model/layout_walk.h"
 
 namespace jv::dwg {
 
@@ -29,9 +30,38 @@ struct ImportTarget {
   std::map<std::string, int> leftOut = {};
 };
 
-// Walks the converter's current layout with inserts expanded and makes the
-// elements in the drawing's current page and layer. When that layout gives
-// nothing, the first other layout that gives something is walked instead.
+// The state of one walk: where it puts the elements, the insert and matrix
+// it is in, the kinds that gave nothing.
+struct EntityWalk {
+  ImportTarget& target;
+  TcdCADIterate& params;
+  std::map<std::string, int> leftOut = {};
+};
+
+// The walk of an import, made before the converter reads: the reader hands
+// it the model's entities as it reads them (the converter's ModelStream),
+// and Finish walks the converter's current layout for what the read kept,
+// with inserts expanded. When that layout gives nothing, the first other
+// layout that gives something is walked instead.
+class ImportWalk {
+ public:
+  ImportWalk(TcdDXFConverter& Converter, ImportTarget& Target);
+  ImportWalk(const ImportWalk&) = delete;
+  ImportWalk& operator=(const ImportWalk&) = delete;
+  // Called once the read has ended; the converter hands nothing more.
+  // Gives the left-out kinds, the readers' unread ones included, to the
+  // target. A walk whose read failed is dropped without it: the converter
+  // went with the failed read.
+  void Finish();
+
+ private:
+  TcdDXFConverter& converter_;
+  TcdCADIterate params_;
+  EntityWalk walk_;
+  size_t before_;  // the drawing's elements before the walk
+};
+
+// The walk of a converter that has read already.
 void WalkIntoDrawing(TcdDXFConverter& Converter, ImportTarget& Target);
 
 }  // namespace jv::dwg

@@ -272,7 +272,7 @@ TcdTableFonts& TcdDXFConverter::TableFonts() {
 
 void TcdDXFConverter::Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& P) {
   // A viewport walks the model again inside the walk: one count for both.
-  if (walk_depth_ == 0) {
+  if (walk_depth_ == 0 && !entity_walks_) {
     BlockCopies = 0;
     BlockCopiesCut = false;
   }
@@ -283,6 +283,21 @@ void TcdDXFConverter::Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& 
   P.Color = clByLayer;
   P.XScale = P.YScale = 0;
   Sections[csEntities]->Iterate(this, Proc, Data);
+}
+
+void TcdDXFConverter::IterateEntity(TcdDXFEntity* Entity, TcdCADEntityProc Proc, void* Data, TcdCADIterate& P) {
+  if (!entity_walks_) {
+    BlockCopies = 0;
+    BlockCopiesCut = false;
+    entity_walks_ = true;
+  }
+  ++walk_depth_;
+  OnScopeExit done([this] { --walk_depth_; });
+  Params = &P;
+  P.Insert = nullptr;
+  P.Color = clByLayer;
+  P.XScale = P.YScale = 0;
+  if (Entity->GetPaperSpace() == CurrentPaperSpace) Entity->Invoke(this, Proc, Data);
 }
 
 }  // namespace jv::dwg

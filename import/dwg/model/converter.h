@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
@@ -162,6 +163,16 @@ class TcdDXFConverter {
   // Hands every top-level entity of the current paper space to Proc, with
   // inserts expanded when ExpandInserts is set.
   void Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& P);
+  // Hands one top-level entity of the current space to Proc as Iterate
+  // hands each, for a walk that takes the entities as they are read. Every
+  // such call and the Iterate calls after it make one walk, for the count
+  // of block copies, until EndEntityWalks.
+  void IterateEntity(TcdDXFEntity* Entity, TcdCADEntityProc Proc, void* Data, TcdCADIterate& P);
+  void EndEntityWalks() { entity_walks_ = false; }
+  // Set by an import: the reader hands each entity of the model here once
+  // it is read and loaded, and frees it after; entities that need what
+  // the file gives later stay in the ENTITIES section for Iterate.
+  std::function<void(TcdDXFEntity*)> ModelStream;
   // Entities a walk handed over from inside inserts. Nested blocks multiply
   // a small file into billions of copies: past MaxBlockCopies the walk
   // expands no more inserts and BlockCopiesCut tells so. The outermost
@@ -244,6 +255,7 @@ class TcdDXFConverter {
 
   std::array<std::unique_ptr<TcdDXFSection>, 3> own_sections_;
   int32_t walk_depth_ = 0;
+  bool entity_walks_ = false;  // IterateEntity has begun a walk
   std::unique_ptr<std::vector<char>> own_source_;
   std::unique_ptr<TcdTableFonts> table_fonts_;
 };

@@ -102,6 +102,24 @@ void TdxfTable::Commit(TdxfReader& R) {
   }
 }
 
+// An import takes the model's entities as they are read (the converter's
+// ModelStream), so that a big drawing is never whole in memory. Paper
+// space stays for the layouts, and so do viewports; an image waits for its
+// definition, which comes later in OBJECTS.
+bool MayGoToWalk(const TcdDXFConverter& C, const TcdDXFEntity* Parent, TcdDXFEntity* Entity) {
+  return C.ModelStream && Parent == C.Sections[csEntities] && Entity->GetPaperSpace() == 0 &&
+         !As<TcdDXFViewport>(Entity) && !As<TcdDXFImageEnt>(Entity) && !As<TcdDXFLayout>(Entity) &&
+         !As<TcdDXFSortEntsTable>(Entity);
+}
+
+// Once loaded: an insert of a block the file has not given (yet) stays, to
+// be found when the read has ended.
+bool WalkableNow(TcdDXFEntity* Entity) {
+  Entity->GetBox();  // finds the blocks the read has left pending
+  auto* insert = As<TcdDXFInsert>(Entity);
+  return !insert || !insert->PendingConverter;
+}
+
 class TdxfSeqend : public TdxfEntity {
  public:
   bool IsTerminator() const override { return true; }
@@ -180,6 +198,13 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
       // The converter keeps image definitions, for the images to find.
       R.Converter.ImageDefs.push_back(std::move(child->Owned));
       R.Converter.Loads(raw);
+    } else if (raw && MayGoToWalk(R.Converter, Model, raw)) {
+      R.Converter.Loads(raw);
+      if (WalkableNow(raw))
+        R.Converter.ModelStream(raw);
+      else
+        Model->AddEntity(child->Owned);
+      child->Owned.reset();
     } else if (raw) {
       if (Model && Model->AddEntity(child->Owned)) {
         if (!child->Owned) {
@@ -325,12 +350,13 @@ void TdxfReader::Load() {
   EndPos = start ? start + Converter.Source->size() : nullptr;
   Converter.HeaderEnd = EndPos;
   Value.reserve(63);
-  ReachedEof = CutShort = false;
+  ReachedEof = CutShort = NotRead = false;
   DoEvent(Converter.OnBeginRead);
   // Binary DXF is another format: read as text it would give garbage, so
   // nothing is read from it.
   static constexpr std::string_view kBinaryDxf = "AutoCAD Binary DXF";
   if (start && std::string_view(start, EndPos - start).starts_with(kBinaryDxf)) {
+    NotRead = true;
     DoEvent(Converter.OnEndRead);
     return;
   }
@@ -367,7 +393,10 @@ TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
   auto* converter = new TcdDXFConverter();
   try {
     converter->Folder = std::filesystem::path(Path).parent_path().string();
-    if (ReadDXFStream(*converter, file)) NoteReferenceTrouble({Path, false});
+    converter->SetSourceStream(file);
+    TdxfReader reader(*converter);
+    reader.Load();
+    if (reader.NotRead || reader.CutShort) NoteReferenceTrouble({Path, reader.NotRead});
   } catch (...) {
     converter->Release();
     NoteReferenceTrouble({Path, true});

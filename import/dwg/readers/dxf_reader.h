@@ -110,6 +110,9 @@ class TdxfReader {
   // After Load: the text ended, or the read stopped, before its 0/EOF;
   // the model holds the part before.
   bool CutShort = false;
+  // After Load: the text is a binary DXF, which this reader does not read;
+  // nothing was read.
+  bool NotRead = false;
 
  private:
   friend class TdxfEntity;

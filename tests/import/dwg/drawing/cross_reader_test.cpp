@@ -20,14 +20,14 @@
 #include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/picture_formats.h"
 #include "platform/ui/recording_ui_services.h"
+#include "tests/import/dwg/drawing/element_rows.h"
 
 namespace jv::dwg {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Elements as rows: kind and geometry rounded to 1e-6, angles modulo 2π,
-// texts by value.
+// The drawing's elements as rows, in no order.
 std::multiset<std::string> Walked(const fs::path& file) {
   std::unique_ptr<TcdDXFImage> picture = LoadPicture(file.string(), [](TcdDXFImage& p) {
     p.Converter->ImportMode = TcdImportMode::imImport;
@@ -37,31 +37,8 @@ std::multiset<std::string> Walked(const fs::path& file) {
   jv::NewDrawing(d, "walk.jv1", {});
   ImportTarget target{d, {}, nullptr};
   WalkIntoDrawing(*picture->Converter, target);
-  std::multiset<std::string> rows;
-  const auto r = [](double v) {
-    std::ostringstream s;
-    s.setf(std::ios::fixed);
-    s.precision(6);
-    s << (std::abs(v) < 5e-7 ? 0.0 : v);
-    return s.str();
-  };
-  const auto angle = [&](double a) {
-    constexpr double kTurn = 2 * std::numbers::pi;
-    return r(std::fmod(std::fmod(a, kTurn) + kTurn, kTurn));
-  };
-  for (const jv::tgDrawBase& e : d.Elements) {
-    if (e.Type == jv::kLine)
-      rows.insert("line " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)) + " " + r(e.R(3)));
-    else if (e.Type == jv::kCircle)
-      rows.insert("circle " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)));
-    else if (e.Type == jv::kArc)
-      rows.insert("arc " + r(e.R(0)) + " " + r(e.R(1)) + " " + r(e.R(2)) + " " + angle(e.R(3)) + " " + angle(e.R(4)));
-    else if (e.Type == jv::kNote && e.Text1 >= 0 && e.Text1 < static_cast<int32_t>(d.Strings.size()))
-      rows.insert("text " + d.Strings[e.Text1]);
-    else
-      rows.insert("type " + std::to_string(e.Type));
-  }
-  return rows;
+  const std::vector<std::string> rows = test::ElementRows(d);
+  return {rows.begin(), rows.end()};
 }
 
 std::map<std::string, int> Kinds(const std::multiset<std::string>& rows) {
