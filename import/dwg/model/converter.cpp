@@ -270,34 +270,32 @@ TcdTableFonts& TcdDXFConverter::TableFonts() {
   return *table_fonts_;
 }
 
-void TcdDXFConverter::Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& P) {
-  // A viewport walks the model again inside the walk: one count for both.
+// Runs Walk as one walk of the drawing: the count of block copies starts
+// afresh at the outermost walk, and once for a run of IterateEntity calls.
+template <class WalkFn> void TcdDXFConverter::AsOneWalk(TcdCADIterate& P, bool EntityByEntity, WalkFn&& Walk) {
   if (walk_depth_ == 0 && !entity_walks_) {
     BlockCopies = 0;
     BlockCopiesCut = false;
   }
+  if (EntityByEntity) entity_walks_ = true;
   ++walk_depth_;
   OnScopeExit done([this] { --walk_depth_; });
   Params = &P;
   P.Insert = nullptr;
   P.Color = clByLayer;
   P.XScale = P.YScale = 0;
-  Sections[csEntities]->Iterate(this, Proc, Data);
+  Walk();
+}
+
+void TcdDXFConverter::Iterate(TcdCADEntityProc Proc, void* Data, TcdCADIterate& P) {
+  // A viewport walks the model again inside the walk: one count for both.
+  AsOneWalk(P, false, [&] { Sections[csEntities]->Iterate(this, Proc, Data); });
 }
 
 void TcdDXFConverter::IterateEntity(TcdDXFEntity* Entity, TcdCADEntityProc Proc, void* Data, TcdCADIterate& P) {
-  if (!entity_walks_) {
-    BlockCopies = 0;
-    BlockCopiesCut = false;
-    entity_walks_ = true;
-  }
-  ++walk_depth_;
-  OnScopeExit done([this] { --walk_depth_; });
-  Params = &P;
-  P.Insert = nullptr;
-  P.Color = clByLayer;
-  P.XScale = P.YScale = 0;
-  if (Entity->GetPaperSpace() == CurrentPaperSpace) Entity->Invoke(this, Proc, Data);
+  AsOneWalk(P, true, [&] {
+    if (Entity->GetPaperSpace() == CurrentPaperSpace) Entity->Invoke(this, Proc, Data);
+  });
 }
 
 }  // namespace jv::dwg

@@ -252,6 +252,7 @@ class TcdDXFConverter {
   void ReloadAll(bool Circles);
   void SortBySlots(int64_t Smallest);
   void SortByRewrittenHandles();
+  template <class WalkFn> void AsOneWalk(TcdCADIterate& P, bool EntityByEntity, WalkFn&& Walk);
 
   std::array<std::unique_ptr<TcdDXFSection>, 3> own_sections_;
   int32_t walk_depth_ = 0;
