@@ -9,7 +9,9 @@
 #include <new>
 
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/flat_entities.h"
 #include "import/dwg/model/groups.h"
+#include "import/dwg/model/hatches.h"
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/model/text_codepages.h"
@@ -103,13 +105,15 @@ void TdxfTable::Commit(TdxfReader& R) {
 }
 
 // An import takes the model's entities as they are read (the converter's
-// ModelStream), so that a big drawing is never whole in memory. Paper
-// space stays for the layouts, and so do viewports; an image waits for its
-// definition, which comes later in OBJECTS.
+// ModelStream), so that a big drawing is never whole in memory. Only drawn
+// entities go: tables, blocks and the other objects the converter points
+// to stay, and so do paper space (for the layouts), viewports and images
+// (an image waits for its definition, which comes later in OBJECTS).
 bool MayGoToWalk(const TcdDXFConverter& C, const TcdDXFEntity* Parent, TcdDXFEntity* Entity) {
-  return C.ModelStream && Parent == C.Sections[csEntities] && Entity->GetPaperSpace() == 0 &&
-         !As<TcdDXFViewport>(Entity) && !As<TcdDXFImageEnt>(Entity) && !As<TcdDXFLayout>(Entity) &&
-         !As<TcdDXFSortEntsTable>(Entity);
+  if (!C.ModelStream || Parent != C.Sections[csEntities] || Entity->GetPaperSpace() != 0) return false;
+  if (As<TcdDXFPenLine>(Entity)) return !As<TcdDXFImageEnt>(Entity);
+  return As<TcdDXFCustomVertex>(Entity) || As<TcdDXFAcadTable>(Entity) || As<TcdDXFACISEntity>(Entity) ||
+         As<TcdCADPolyPolygon>(Entity) || As<TcdFlatEntity>(Entity);
 }
 
 // Once loaded: an insert of a block the file has not given (yet) stays, to

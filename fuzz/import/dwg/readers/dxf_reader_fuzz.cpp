@@ -1,5 +1,5 @@
 // Loads the input as DXF text, its ACIS bodies included, and walks the
-// drawing with inserts expanded.
+// drawing with inserts expanded: once after the read, once during it.
 #include <fontconfig/fontconfig.h>
 #include <sanitizer/lsan_interface.h>
 
@@ -13,16 +13,24 @@
 
 namespace {
 
-void Load(const std::string& text) {
+// Streamed: the model's entities are walked as they are read and freed,
+// as an import reads; else the whole model is read first, as a picture is.
+void Load(const std::string& text, bool streamed) {
   jv::dwg::TcdDXFConverter conv;
+  jv::dwg::TcdCADIterate params;
+  const jv::dwg::TcdCADEntityProc none = [](void*, jv::dwg::TcdDXFEntity*) {};
+  conv.ExpandInserts = 1;
+  if (streamed) {
+    conv.ImportMode = jv::dwg::TcdImportMode::imImport;
+    conv.ModelStream = [&](jv::dwg::TcdDXFEntity* e) { conv.IterateEntity(e, none, nullptr, params); };
+  }
   std::istringstream in(text);
   try {
     jv::dwg::ReadDXFStream(conv, in);
   } catch (const jv::dwg::EdxfError&) {
   }
-  jv::dwg::TcdCADIterate params;
-  conv.ExpandInserts = 1;
-  conv.Iterate([](void*, jv::dwg::TcdDXFEntity*) {}, nullptr, params);
+  conv.ModelStream = nullptr;
+  conv.Iterate(none, nullptr, params);
 }
 
 }  // namespace
@@ -38,7 +46,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Load(
       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nStandard\n3\ntxt\n0\nSTYLE\n2\nTT\n3\n"
       "arial.ttf\n1000\nArial\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nA\n40\n1\n0\n"
-      "TEXT\n1\nB\n7\nTT\n40\n1\n0\nMTEXT\n1\nC\n40\n1\n0\nENDSEC\n0\nEOF\n");
+      "TEXT\n1\nB\n7\nTT\n40\n1\n0\nMTEXT\n1\nC\n40\n1\n0\nENDSEC\n0\nEOF\n",
+      false);
   jv::dwg::TcdDXFConverter conv;
   conv.TableFonts();
   std::atexit([] { FcFini(); });
@@ -46,6 +55,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Load(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  Load(text, false);
+  Load(text, true);
   return 0;
 }
