@@ -227,4 +227,37 @@ TEST(ProbeDwgWalk, TroubledReferencesAreNamed) {
   }
 }
 
+// The import walks the model's entities as it reads them; what needs the
+// rest of the file waits for it and comes in whole.
+TEST(ProbeDwgWalk, EntitiesWaitingForTheRestOfTheFileComeIn) {
+  TempFolder temp("jv_probe_dwg_stream");
+  const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+  const struct {
+    const char* name;
+    std::string text;
+    size_t elements;
+    size_t messages = 0;
+  } rows[] = {
+      {"insert before its block",
+       "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nLATE\n10\n5\n20\n5\n" + line +
+           "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nLATE\n70\n0\n10\n0\n20\n0\n"
+           "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n0\nENDBLK\n0\nENDSEC\n0\nEOF\n",
+       2},
+      {"paper only",
+       "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n67\n1\n10\n0\n20\n0\n11\n3\n21\n4\n"
+       "0\nCIRCLE\n8\n0\n67\n1\n10\n1\n20\n1\n40\n2\n0\nENDSEC\n0\nEOF\n",
+       2},
+      {"table inside the entities",
+       "0\nSECTION\n2\nENTITIES\n0\nTABLE\n2\nLAYER\n0\nENDTAB\n" + line + "0\nENDSEC\n0\nEOF\n", 1,
+       1},  // the table is named as left out
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    temp.Write("drawing.dxf", row.text);
+    const ProbeOutput r = ReadWithEngine(temp.File("drawing.dxf"));
+    EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), row.elements) << r.out.substr(0, 2000);
+    EXPECT_EQ(LinesStartingWith(r.out, "message").size(), row.messages) << r.out.substr(0, 2000);
+  }
+}
+
 }  // namespace
