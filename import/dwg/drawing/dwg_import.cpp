@@ -109,7 +109,6 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
       std::unique_ptr<jv::dwg::ImportWalk> walk;
       picture = LoadForImport(fileName, target, walk);
       walk->Finish();
-      walk.reset();
       leftOut = std::move(target.leftOut);
       if (page.Layers.empty()) page.Layers.push_back({"", 1});
       ImportLayerIndex = nullptr;
