@@ -99,7 +99,7 @@ std::string ManyInserts() {
   return s + "0\nENDSEC\n0\nEOF\n";
 }
 
-std::vector<fs::path> Drawings() {
+const fs::path& MadeDrawings() {
   static const fs::path made = [] {
     const fs::path folder = fs::temp_directory_path() / ("jv-streamed-walk-" + std::to_string(::getpid()));
     fs::create_directories(folder);
@@ -108,8 +108,12 @@ std::vector<fs::path> Drawings() {
     std::ofstream(folder / "many_inserts.dxf", std::ios::binary) << ManyInserts();
     return folder;
   }();
+  return made;
+}
+
+std::vector<fs::path> Drawings() {
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(made)) files.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(MadeDrawings())) files.push_back(e.path());
   if (const char* data = std::getenv("JORVAK_TESTDATA"); data && fs::is_directory(data))
     for (const auto& e : fs::recursive_directory_iterator(data)) {
       std::string ext = e.path().extension().string();
@@ -145,7 +149,7 @@ TEST(StreamedWalk, GivesWhatTheWalkOfTheReadModelGives) {
 TEST(StreamedWalk, KeptEntitiesAndTheBoundStillWork) {
   RecordingUiServices ui;
   ScopedUi scope{ui};
-  const fs::path folder = Drawings().front().parent_path();
+  const fs::path& folder = MadeDrawings();
   const struct {
     const char* file;
     size_t elements;
