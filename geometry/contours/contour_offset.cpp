@@ -53,6 +53,36 @@ bool AppendRawOffset(Contour* s, double d, const OffsetOptions* options, double 
   return true;
 }
 
+struct RawOffsetResults {
+  bool built;
+  bool droppedOpen;  // a closed source left an open run, which was dropped
+  int kept;
+};
+
+// The raw offset's contours at the offset distance, appended to out (in the
+// source's own direction; the caller turns them back when reversed).
+RawOffsetResults ValidRawOffset(Contour* s, double d, const OffsetOptions* options, double effective,
+                                PtrList* out) {
+  RawOffsetResults results{false, false, 0};
+  const bool reversed = effective < 0;
+  if (reversed) ReverseContour(s);
+  results.built = AppendRawOffset(s, d, options, effective, out);
+  if (reversed) ReverseContour(s);
+  for (PtrNode* n = GetFirstPtrNode(out); n;) {
+    PtrNode* next = n->next;
+    auto* r = static_cast<Contour*>(n->item);
+    if (IsValidOffsetResult(s, r, d, options)) {
+      ++results.kept;
+    } else {
+      if (s->closed && !r->closed) results.droppedOpen = true;
+      FreeContour(r);
+      RemovePtrNode(out, n);
+    }
+    n = next;
+  }
+  return results;
+}
+
 }  // namespace
 
 bool IsValidOffsetResult(const Contour* source, const Contour* result, double d,
@@ -60,7 +90,11 @@ bool IsValidOffsetResult(const Contour* source, const Contour* result, double d,
   if (source->closed && !result->closed) return false;
   Point2 p;
   if (!GetContourStartPoint(result, &p)) return false;
-  return IsAtOffsetDistance(source, d, options, &p) != 0;
+  if (IsAtOffsetDistance(source, d, options, &p)) return true;
+  // A loop of a region that falls apart may start where two pieces touched,
+  // a point as near to three source edges as to one; its first edge's middle
+  // tells better.
+  return GetEdgeMidPoint(GetFirstEdge(result), &p) && IsAtOffsetDistance(source, d, options, &p);
 }
 
 PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options, PtrList* out) {
@@ -80,27 +114,33 @@ PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options,
     return out;
   }
   const bool reversed = e < 0;
-  if (reversed) ReverseContour(s);
-  PtrNode* before = GetLastPtrNode(out);
-  const bool built = AppendRawOffset(s, d, options, e, out);
-  if (reversed) ReverseContour(s);
-  if (!built) return nullptr;
-  Contour* source = s->source ? s->source : s;
-  for (PtrNode* n = before ? before->next : GetFirstPtrNode(out); n;) {
-    PtrNode* next = n->next;
-    auto* r = static_cast<Contour*>(n->item);
-    if (!IsValidOffsetResult(s, r, d, options)) {
-      FreeContour(r);
-      RemovePtrNode(out, n);
-    } else {
-      CloseContourGaps(r, gap);
-      UpdateContourClosed(r);
-      r->source = source;
-      r->attributes |= s->attributes;
-      if (reversed) ReverseContour(r);
-    }
-    n = next;
+  PtrListOwner first(NewPtrList());
+  if (!first) return nullptr;
+  const RawOffsetResults results = ValidRawOffset(s, d, options, e, first.get());
+  if (!results.built) return nullptr;
+  PtrList* chosen = first.get();
+  // Where the region is exactly twice the distance wide somewhere, the
+  // offset pieces touch along a line and tracing them can lose one. A
+  // closed contour whose offset leaves an open run is offset again a
+  // hair farther, and that result kept when it holds more loops.
+  PtrListOwner again(NewPtrList());
+  if (s->closed && results.droppedOpen && !(options && options->distances) && again) {
+    const double farther = d + std::copysign(100 * PointTolerance, d);
+    const RawOffsetResults retry = ValidRawOffset(s, farther, options, farther, again.get());
+    if (retry.built && !retry.droppedOpen && retry.kept > results.kept) chosen = again.get();
   }
+  Contour* source = s->source ? s->source : s;
+  for (void* item : PtrItems(chosen)) {
+    auto* r = static_cast<Contour*>(item);
+    CloseContourGaps(r, gap);
+    UpdateContourClosed(r);
+    r->source = source;
+    r->attributes |= s->attributes;
+    if (reversed) ReverseContour(r);
+  }
+  if (!MovePtrNodeRange(chosen, GetFirstPtrNode(chosen), nullptr, out)) return nullptr;
+  FreeContours(first.get());
+  FreeContours(again.get());
   return out;
 }
 

@@ -197,6 +197,34 @@ TEST_F(ContourOffsetTest, DumbbellSplitsAtItsNeck) {
     EXPECT_NEAR(ContourSetArea(static_cast<ContourSet*>(r)), each, 1e-7);
 }
 
+// An inverted U whose band above the notch is exactly twice the distance
+// high: the two pieces touch along a line, and both are kept, whether the
+// offset is made at once or step by step as a pocket's rings are.
+TEST_F(ContourOffsetTest, RegionFallingApartAlongALineKeepsBothPieces) {
+  for (const std::vector<double>& steps : {std::vector<double>{25}, std::vector<double>{5, 4, 4, 4, 4, 4}}) {
+    SCOPED_TRACE(steps.size());
+    RegionsOwner regions(NewPtrList());
+    AppendPtrListItem(regions.get(), Region({Polygon({{0, 0}, {45, 0}, {45, 30}, {75, 30}, {75, 0},
+                                                      {120, 0}, {120, 80}, {0, 80}})}));
+    for (double d : steps) {
+      ASSERT_EQ(GetPtrListCount(regions.get()), 1);
+      RegionsOwner next(OffsetOuterContour(static_cast<ContourSet*>(GetFirstPtrListItem(regions.get())),
+                                           -d, nullptr, nullptr));
+      regions = std::move(next);
+    }
+    ASSERT_EQ(GetPtrListCount(regions.get()), 2);
+    int left = 0, right = 0;
+    for (void* r : PtrItems(regions.get())) {
+      const Box2& box = static_cast<Contour*>(GetFirstPtrListItem(static_cast<ContourSet*>(r)->contours))->box;
+      EXPECT_NEAR(box.ymax, 55, 1e-2);
+      EXPECT_NEAR(box.ymin, 45, 1e-2);
+      (box.xmax < 60 ? left : right) += 1;
+    }
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 1);
+  }
+}
+
 TEST_F(ContourOffsetTest, OpenLineOffsetAloneIsARegionOfItsOwn) {
   SetOwner set(Region({ContourOf({LineEdge(0, 0, 10, 0)})}));
   RegionsOwner out(OffsetContours(set.get(), 1, nullptr, nullptr));

@@ -235,8 +235,9 @@ struct CoverageCase {
 // spacing they stay inside it, and rasterised at raster it is all cut.
 template <class Region>
 void ExpectPocketCovers(PtrList* centres, const Region& region, double tool, double spacing,
-                        double raster) {
-  ToolPathOptionsOwner options = Options(2, tool, 0);
+                        double raster, double stepOver = 2, const Point2* start = nullptr) {
+  ToolPathOptionsOwner options = Options(stepOver, tool, 0);
+  if (start) SetStartPointOption(options.get(), start);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketContourParallel(centres, options.get(), path.get()), 1);
   std::vector<Point2> samples;
@@ -269,6 +270,51 @@ TEST_F(PocketTest, NeitherGougesNorLeavesMaterial) {
     }
     RegionsOwner regions = Regions({NewContourSet(contours)});
     ExpectPocketCovers(regions.get(), centres, tool, 0.01, 0.05);
+  }
+}
+
+// Shapes whose ring levels fall apart into two loops near the end: an
+// inverted U (notch in the middle and off-centre) and a square island
+// standing on the outer wall. Every loop of every level must be cut, with
+// or without a start point in either piece.
+TEST_F(PocketTest, RegionsThatSplitLateAreCutInEveryPiece) {
+  const double tool = 5;
+  const struct {
+    const char* name;
+    std::vector<Point2> outline;
+    std::vector<std::vector<Point2>> islands;  // clockwise
+  } shapes[] = {
+      {"inverted U",
+       {{0, 0}, {45, 0}, {45, 30}, {75, 30}, {75, 0}, {120, 0}, {120, 80}, {0, 80}},
+       {}},
+      {"inverted U, notch off-centre",
+       {{0, 0}, {50, 0}, {50, 30}, {80, 30}, {80, 0}, {120, 0}, {120, 80}, {0, 80}},
+       {}},
+      {"square island on the outer wall",
+       {{0, 0}, {120, 0}, {120, 80}, {0, 80}},
+       {{{45, 0}, {45, 30}, {75, 30}, {75, 0}}}},
+      {"square island on the top wall, off-centre",
+       {{0, 0}, {120, 0}, {120, 80}, {0, 80}},
+       {{{20, 80}, {50, 80}, {50, 45}, {20, 45}}}},
+  };
+  const Point2 starts[] = {{20, 60}, {100, 40}};
+  for (const auto& shape : shapes) {
+    for (const Point2* start : {static_cast<const Point2*>(nullptr), &starts[0], &starts[1]}) {
+      ::testing::Message where;
+      where << shape.name;
+      if (start) where << " from " << start->x << " " << start->y;
+      SCOPED_TRACE(where);
+      PtrList* contours = NewPtrList();
+      AppendPtrListItem(contours, ContourFromPolygon(shape.outline.data(),
+                                                     static_cast<int>(shape.outline.size())));
+      for (const std::vector<Point2>& island : shape.islands)
+        AppendPtrListItem(contours, ContourFromPolygon(island.data(), static_cast<int>(island.size())));
+      SetOwner drawn(NewContourSet(contours));
+      RegionsOwner centres(OffsetContours(drawn.get(), -tool, nullptr, nullptr));
+      ASSERT_EQ(GetPtrListCount(centres.get()), 1);
+      ExpectPocketCovers(centres.get(), PolygonRegion(shape.outline, shape.islands, tool), tool,
+                         0.05, 0.1, 4, start);
+    }
   }
 }
 

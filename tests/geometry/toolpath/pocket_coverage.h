@@ -152,6 +152,59 @@ class StarRegion {
   std::vector<std::vector<int>> cells_;
 };
 
+// A polygon outline (counter-clockwise) less polygon islands, moved inward
+// by inset: the tool-centre region of a pocket with straight walls. Islands
+// may touch the outline or each other.
+struct PolygonRegion {
+  double x0, y0, x1, y1;  // box of the outline
+
+  PolygonRegion(std::vector<Point2> outline, std::vector<std::vector<Point2>> islands, double inset)
+      : outline_(std::move(outline)), islands_(std::move(islands)), inset_(inset) {
+    x0 = y0 = 1e300;
+    x1 = y1 = -1e300;
+    for (const Point2& p : outline_)
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+
+  double Outside(const Point2& p) const {  // > 0 outside, by how much
+    bool inside = Contains(outline_, p);
+    double nearest = Distance(outline_, p);
+    for (const std::vector<Point2>& island : islands_) {
+      inside = inside && !Contains(island, p);
+      nearest = std::min(nearest, Distance(island, p));
+    }
+    return inside ? inset_ - nearest : inset_ + nearest;
+  }
+
+ private:
+  static bool Contains(const std::vector<Point2>& polygon, const Point2& p) {
+    bool in = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+      const Point2& a = polygon[i];
+      const Point2& b = polygon[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y)) in = !in;
+    }
+    return in;
+  }
+
+  static double Distance(const std::vector<Point2>& polygon, const Point2& p) {
+    double d2 = 1e300;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+      const Point2& a = polygon[j];
+      const Point2& b = polygon[i];
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      const double ex = p.x - a.x - t * dx, ey = p.y - a.y - t * dy;
+      d2 = std::min(d2, ex * ex + ey * ey);
+    }
+    return std::sqrt(d2);
+  }
+
+  std::vector<Point2> outline_;
+  std::vector<std::vector<Point2>> islands_;
+  double inset_;
+};
+
 // The largest distance by which a sample leaves the region.
 template <class Region>
 double WorstGouge(const Region& region, const std::vector<Point2>& samples) {
