@@ -398,6 +398,76 @@ TEST(ProbeMachining, IslandPocketCutsTheIslandWallsAllRound) {
   EXPECT_GE(nearest, 5 - 0.002);
 }
 
+// Outlines whose last rings fall apart into two pieces, tool 10, step-over
+// 4: an inverted U (notch in the middle and off it) pocketed from a start
+// point in either piece, and the rectangle (0, 0)-(120, 80) with a square
+// island standing on its bottom wall, island pocketed. Both pieces are cut
+// to the middle.
+TEST(ProbeMachining, PocketsCutBothPiecesWhereTheRegionSplits) {
+  using Outline = std::vector<std::pair<double, double>>;
+  const auto lines = [](const Outline& points) {
+    std::vector<std::array<double, 4>> out;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const auto& [x0, y0] = points[i];
+      const auto& [x1, y1] = points[(i + 1) % points.size()];
+      out.push_back({x0, y0, x1, y1});
+    }
+    return out;
+  };
+  const Outline middle = {{0, 0}, {45, 0}, {45, 30}, {75, 30}, {75, 0}, {120, 0}, {120, 80}, {0, 80}};
+  const Outline offCentre = {{0, 0}, {50, 0}, {50, 30}, {80, 30}, {80, 0}, {120, 0}, {120, 80}, {0, 80}};
+  const Outline island = {{45, 0}, {45, 30}, {75, 30}, {75, 0}};
+  const Outline box = {{0, 0}, {120, 0}, {120, 80}, {0, 80}};
+  // The island's bottom edge lies along the wall.
+  std::vector<std::array<double, 4>> boxAndIsland = lines(box);
+  for (const auto& l : lines(island)) boxAndIsland.push_back(l);
+  const struct {
+    const char* name;
+    std::vector<std::array<double, 4>> dxf;
+    Outline outline;  // the pocket's walls, counter-clockwise
+    std::string script;
+  } cases[] = {
+      {"inverted U from the left", lines(middle), middle,
+       "command 0xB080\naction SetCamButton\nclick 60 79.5\ntype 20,60\n"},
+      {"inverted U from the right", lines(middle), middle,
+       "command 0xB080\naction SetCamButton\nclick 60 79.5\ntype 100,40\n"},
+      {"inverted U, notch off-centre", lines(offCentre), offCentre,
+       "command 0xB080\naction SetCamButton\nclick 60 79.5\ntype 20,60\n"},
+      {"island on the wall", boxAndIsland, middle,
+       "command 0xB100\naction SetCamButton\nclick 60 79.5\nkey y\nclick 60 29.5\nkey n\ntype 20,60\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> nc = CamRunWith("view 1 60 40\n" + c.script, kPocketCam, DxfDrawing(c.dxf, {}));
+    ASSERT_NE(std::find(nc.begin(), nc.end(), "(MILL-10)"), nc.end());
+    // Signed distance to the walls, positive inside.
+    const auto wallDistance = [&](double x, double y) {
+      bool inside = false;
+      double nearest = 1e9;
+      for (size_t i = 0, j = c.outline.size() - 1; i < c.outline.size(); j = i++) {
+        const auto [ax, ay] = c.outline[j];
+        const auto [bx, by] = c.outline[i];
+        if ((by > y) != (ay > y) && x < bx + (ax - bx) * (y - by) / (ay - by)) inside = !inside;
+        const double dx = bx - ax, dy = by - ay;
+        const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        nearest = std::min(nearest, std::hypot(x - ax - t * dx, y - ay - t * dy));
+      }
+      return inside ? nearest : -nearest;
+    };
+    // The outline's outer corners are out of the tool's reach.
+    const auto mustCut = [&](double x, double y) {
+      for (const auto& [cx, cy] : c.outline)
+        if (std::fabs(x - cx) < 5 && std::fabs(y - cy) < 5 && (cy == 0 || cy == 80)) return false;
+      return wallDistance(x, y) >= kWallScallop;
+    };
+    std::pair<double, double> first;
+    EXPECT_EQ(UncutPoints(nc, 0, 0, 120, 80, mustCut, &first), 0) << first.first << " " << first.second;
+    double nearest = 1e9;
+    pocket_test::SampleCuts(nc, 0.01, [&](double x, double y) { nearest = std::min(nearest, wallDistance(x, y)); });
+    EXPECT_GE(nearest, 5 - 0.002);
+  }
+}
+
 // A step-over so fine that the rings of a circle of radius 100 would run
 // into the hundreds of thousands: the pocket is refused before it starts,
 // with the step-over in the message, and no stage is written.
