@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/controls/input_query.h"
@@ -17,6 +19,7 @@
 #include "core/model/undo_history.h"
 #include "core/window/draw_form.h"
 #include "core/window/user_notes.h"
+#include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/ui_services.h"
 
@@ -27,6 +30,18 @@ constexpr int kLastLayerText = 0x0402;
 constexpr int kDeleteQuestion = 0x0403;
 constexpr int kCopyQuestion = 0x0404;
 constexpr int kRenamePrompt = 0x0405;
+
+// A tab shows at most this many characters of its layer's name: the tab
+// bar measures and elides the whole text of every tab at each layout, and
+// a drawing may name a layer by megabytes.
+constexpr size_t kTabTextChars = 256;
+
+QString TabText(const std::string& name) {
+  const std::string_view shown = jv::Cp932Prefix(name, kTabTextChars);
+  QString text = jv::QStringFromCp932(shown);
+  if (shown.size() < name.size()) text += QChar(0x2026);
+  return text;
+}
 
 // A tab's visibility mark: image 1 visible, 0 hidden (kept as the tab's data).
 void SetTabImage(QTabBar* bar, int tab, int image) {
@@ -100,7 +115,7 @@ void TMainForm::RefreshLayerTabs() {
   const QIcon icons[2] = {jv::PictogramIcon("LayerTab", 0), jv::PictogramIcon("LayerTab", 1)};
   for (int k = 0; k < count; ++k) {
     const int image = (*layers)[k].LayerVisible ? 1 : 0;
-    const QString text = jv::QStringFromCp932((*layers)[k].LayerName);
+    const QString text = TabText((*layers)[k].LayerName);
     if (k == LayerTabBar->count()) {
       LayerTabBar->insertTab(k, icons[image], text);
       LayerTabBar->setTabVisible(k, false);
@@ -195,7 +210,7 @@ void TMainForm::LayerRenItemClick() {
   std::string name = (*layers)[current].LayerName;
   if (!jv::InputQueryNear(MessageCaption, TextById(kRenamePrompt), name)) return;
   (*layers)[current].LayerName = name;
-  if (LayerTabBar) LayerTabBar->setTabText(current, jv::QStringFromCp932(name));
+  if (LayerTabBar) LayerTabBar->setTabText(current, TabText(name));
 }
 
 void TMainForm::LayerTabTabOrderChange(int from, int to) {

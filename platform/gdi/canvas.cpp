@@ -2,6 +2,7 @@
 
 #include "platform/gdi/font_faces.h"
 #include "platform/memory/large_blocks.h"
+#include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 
 #include <QFont>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -283,11 +285,33 @@ void Canvas::Polygon(std::span<const QPoint> points) {
 
 QString Canvas::ResolvedFontFamily() const { return QFontInfo(MakeFont(Font)).family(); }
 
+namespace {
+
+// The start of the text as far as it can reach into an image whose
+// farthest corner lies `reach` pixels from where it begins. Shaping costs
+// time by the length of the text, and a drawing may hold texts of many
+// megabytes; what lies beyond the corner is never seen.
+QString VisibleStart(std::string_view cp932Text, const QFontMetrics& metrics, double reach) {
+  size_t chars = static_cast<size_t>(reach / std::max(1, metrics.averageCharWidth() / 2)) + 16;
+  for (;;) {
+    const std::string_view start = Cp932Prefix(cp932Text, chars);
+    QString text = QStringFromCp932(start);
+    if (start.size() == cp932Text.size() || metrics.horizontalAdvance(text) > reach) return text;
+    chars *= 2;
+  }
+}
+
+}  // namespace
+
 void Canvas::TextOut(int x, int y, std::string_view cp932Text) {
   if (!target_ || cp932Text.empty()) return;
-  const QString text = QStringFromCp932(cp932Text);
   const QFont font = MakeFont(Font);
   const QFontMetrics metrics(font);
+  double reach = 0;
+  for (const QPoint corner : {QPoint(0, 0), QPoint(target_->width(), 0), QPoint(0, target_->height()),
+                              QPoint(target_->width(), target_->height())})
+    reach = std::max(reach, std::hypot(double(corner.x() - x), double(corner.y() - y)));
+  const QString text = VisibleStart(cp932Text, metrics, reach + metrics.height());
   QPainter p(target_);
   BeginPainter(p, Pen.Mode);
   p.translate(x, y);

@@ -32,4 +32,12 @@ constexpr bool IsCp932LeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// The first `chars` characters of the text (all of it when shorter).
+constexpr std::string_view Cp932Prefix(std::string_view text, size_t chars) {
+  size_t i = 0;
+  for (size_t n = 0; i < text.size() && n < chars; ++n)
+    i += IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  return text.substr(0, i);
+}
+
 }  // namespace jv

@@ -225,6 +225,38 @@ TEST_F(LayerTabsTest, RenameTakesAnyTextAndLeavesTheDrawingUnmodified) {
   EXPECT_FALSE(D().Modified);
 }
 
+// A tab shows the start of a long layer name, marked as cut, so that the
+// bar never measures megabytes of text; the layer keeps its whole name.
+TEST_F(LayerTabsTest, LongNamesShowTheirStartOnTheTab) {
+  Start();
+  const std::string kanji = "\x89\xE6";  // one two-byte character
+  std::string kanjis;
+  for (int i = 0; i < 300; ++i) kanjis += kanji;
+  const struct {
+    const char* name;
+    std::string layer;
+    QString tab;
+  } cases[] = {
+      {"256 characters", std::string(256, 'a'), QString(256, 'a')},
+      {"257 characters", std::string(257, 'a'), QString(256, 'a') + QChar(0x2026)},
+      {"5 MB", std::string(5 << 20, 'b'), QString(256, 'b') + QChar(0x2026)},
+      {"300 two-byte characters", kanjis, QString(256, QChar(0x753B)) + QChar(0x2026)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    D().Pages[0].Layers[1].LayerName = c.layer;
+    main_->RefreshLayerTabs();
+    EXPECT_EQ(Bar()->tabText(1), c.tab);
+    EXPECT_EQ(D().Pages[0].Layers[1].LayerName, c.layer);
+    QCoreApplication::processEvents();  // the bar lays out and paints its tabs
+  }
+  // Renamed to a long name through the menu: the same.
+  ui_.inputs.push_back(std::string(1 << 20, 'c'));
+  main_->LayerRenItemClick();
+  EXPECT_EQ(D().Pages[0].Layers[0].LayerName.size(), 1u << 20);
+  EXPECT_EQ(Bar()->tabText(0), QString(256, 'c') + QChar(0x2026));
+}
+
 TEST_F(LayerTabsTest, AllShowAndAllButCurrentButtons) {
   Start();
   D().CurrentLayer = 1;

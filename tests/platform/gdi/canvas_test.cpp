@@ -192,3 +192,46 @@ TEST(WindowSurface, AWindowSizedSurfaceCopiesIntoItsOwnPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text far longer than the image shows draws the same pixels there as
+// on a much larger image, from wherever it starts and at any angle: only
+// what lies beyond the image's farthest corner is left unshaped.
+TEST(CanvasText, LongTextDrawsAllThatCanBeSeen) {
+  EnsureGuiApp();
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i)
+    text += "Jorvak \x83\x57\x83\x87\x83\x8B\x83\x94\x83\x41\x83\x4E " + std::to_string(i) + " ";
+  const struct {
+    const char* name;
+    int x, y, escapement;
+  } cases[] = {
+      {"inside, level", 5, 30, 0},
+      {"from far left", -3000, 40, 0},
+      {"rising", 10, 90, 300},
+      {"upside down from the right", 300, 20, 1800},
+      {"from below", 60, 5000, 900},
+  };
+  const auto draw = [&](QImage& image, int x, int y, int escapement) {
+    Canvas canvas(&image);
+    canvas.Font.Height = 14;
+    canvas.Font.Escapement = escapement;
+    // The background box of a turned text is rasterised from its far end
+    // too, which moves its edge pixels; level texts show it.
+    canvas.Brush.Clear = escapement != 0;
+    canvas.Brush.Color = 0xFFE0E0FF;
+    canvas.TextOut(x, y, text);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage image = MakeCanvasImage(200, 100, kWhite);
+    draw(image, c.x, c.y, c.escapement);
+    QImage large = MakeCanvasImage(4000, 4000, kWhite);
+    draw(large, c.x, c.y, c.escapement);
+    EXPECT_TRUE(SameBits(image, large.copy(0, 0, 200, 100)));
+    EXPECT_FALSE(SameBits(image, MakeCanvasImage(200, 100, kWhite))) << "the text must show";
+  }
+}
+
+}  // namespace
