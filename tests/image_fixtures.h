@@ -88,6 +88,40 @@ inline std::string BitmapBytes(int width, int height, const std::function<int(in
   return s;
 }
 
+// A 1-bit bitmap of the declared size, black and white palette, every
+// pixel white.
+inline std::string MonochromeBitmap(int width, int height) {
+  const uint32_t rowBytes = (uint32_t(width) + 31) / 32 * 4;
+  std::string s = "BM";
+  Put32(s, 62 + rowBytes * uint32_t(height));
+  Put32(s, 0);
+  Put32(s, 62);
+  Put32(s, 40);
+  Put32(s, uint32_t(width));
+  Put32(s, uint32_t(height));
+  Put16(s, 1);
+  Put16(s, 1);
+  Put32(s, 0);
+  Put32(s, rowBytes * uint32_t(height));
+  Put32(s, 2835), Put32(s, 2835);
+  Put32(s, 2), Put32(s, 0);
+  Put32(s, 0x000000), Put32(s, 0xFFFFFF);
+  s.append(size_t(rowBytes) * height, char(0xFF));
+  return s;
+}
+
+// The JPEG with the size in its frame header changed; its scan stays as it
+// was, so it ends long before the blocks of the new size.
+inline std::string WithFrameSize(std::string jpeg, int width, int height) {
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (uint8_t(jpeg[i]) != 0xFF || (uint8_t(jpeg[i + 1]) != 0xC0 && uint8_t(jpeg[i + 1]) != 0xC2)) continue;
+    jpeg[i + 5] = char(height >> 8), jpeg[i + 6] = char(height & 0xFF);
+    jpeg[i + 7] = char(width >> 8), jpeg[i + 8] = char(width & 0xFF);
+    break;
+  }
+  return jpeg;
+}
+
 // The test image of the trace: 120 x 100, black on columns 30..89 and
 // rows 20..69, white elsewhere.
 inline int RectangleGrey(int x, int y) { return x >= 30 && x <= 89 && y >= 20 && y <= 69 ? 0 : 255; }

@@ -31,6 +31,7 @@ constexpr int kCaptionText = 0x23;
 constexpr int kMessageCaptionText = 0x300;
 constexpr int kTooSmallText = 0x738;
 constexpr int kUnreadableText = 0x739;
+constexpr int kTooLargeText = 0x3A0;
 constexpr int kMinSide = 4;
 constexpr int kInitialLevel = 130;
 
@@ -201,14 +202,20 @@ void TTraceDlg::OpenButtonClick() {
       "すべてのイメージ (*.bmp;*.jpg)|*.bmp;*.jpg|ビットマップ (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg");
   const std::optional<std::string> name = jv::Ui().OpenFileName(request);
   if (!name) return;
-  const QImage image = jv::ReadRgbImageFile(*name);
-  if (image.isNull()) {
+  const jv::RgbImageRead read = jv::ReadRgbImage(*name);
+  if (read.image.isNull()) {
     // The dialog stays as it was, with the image it had.
-    jv::Ui().MessageBox(jv::ProgramTexts().TextById(kUnreadableText) + "\r\n" + jv::Cp932FromUtf8Replacing(*name),
-                        jv::ProgramTexts().TextById(kMessageCaptionText), jv::MessageIcon::Stop,
+    std::string text = jv::Cp932FromUtf8Replacing(*name);
+    if (read.fault == jv::RgbImageFault::kTooLarge)
+      text = jv::ProgramTexts().TextById(kTooLargeText) + "\r\n" + text + " (" + std::to_string(read.size.width()) +
+             " x " + std::to_string(read.size.height()) + ")";
+    else
+      text = jv::ProgramTexts().TextById(kUnreadableText) + "\r\n" + text;
+    jv::Ui().MessageBox(text, jv::ProgramTexts().TextById(kMessageCaptionText), jv::MessageIcon::Stop,
                         jv::MessageButtons::Ok);
     return;
   }
+  const QImage& image = read.image;
   ContButton->setChecked(true);
   SetImages(image, contour_);
   MakeContourImage();

@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,14 +28,21 @@ struct JpegErrors {
 void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1); }
 
 void JpegMessage(j_common_ptr info, int level) {
-  // A stream cut short is padded by libjpeg with grey; it is damaged here.
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JpegFailed(info);
+  // A stream cut short, or a scan that meets a marker before its last
+  // block, is padded by libjpeg with grey; it is damaged here.
+  if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
+    JpegFailed(info);
+}
+
+bool TooLarge(long long width, long long height) {
+  return width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxRgbImagePixels;
 }
 
 struct Decoded {
   std::vector<uint8_t> pixels;  // RGB rows, or CMYK rows for a CMYK file
   int width = 0, height = 0, components = 0;
   bool invertedCmyk = false;  // Adobe's CMYK files store the inks inverted
+  bool tooLarge = false;      // refused after the header; width and height hold its size
 };
 
 // Only plain data lives in this frame, so the jump out of libjpeg skips no
@@ -46,9 +56,13 @@ bool DecodeInto(jpeg_decompress_struct* info, JpegErrors* errors, Decoded* out, 
   else
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
-  if (info->image_width == 0 || info->image_height == 0 || info->image_width > kMaxImageSide ||
-      info->image_height > kMaxImageSide)
+  if (info->image_width == 0 || info->image_height == 0) return false;
+  if (TooLarge(info->image_width, info->image_height)) {
+    out->width = static_cast<int>(std::min<JDIMENSION>(info->image_width, INT_MAX));
+    out->height = static_cast<int>(std::min<JDIMENSION>(info->image_height, INT_MAX));
+    out->tooLarge = true;
     return false;
+  }
   const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
   info->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(info);
@@ -87,7 +101,7 @@ QImage ToImage(const Decoded& d) {
   return image;
 }
 
-QImage Decode(const uint8_t* data, size_t size, FILE* file) {
+RgbImageRead Decode(const uint8_t* data, size_t size, FILE* file) {
   jpeg_decompress_struct info{};
   JpegErrors errors{};
   info.err = jpeg_std_error(&errors.manager);
@@ -96,19 +110,75 @@ QImage Decode(const uint8_t* data, size_t size, FILE* file) {
   Decoded decoded;
   const bool ok = DecodeInto(&info, &errors, &decoded, data, size, file);
   jpeg_destroy_decompress(&info);
-  return ok && (decoded.components == 1 || decoded.components == 3 || decoded.components == 4) ? ToImage(decoded)
-                                                                                              : QImage();
+  RgbImageRead read;
+  if (decoded.tooLarge) {
+    read.fault = RgbImageFault::kTooLarge;
+    read.size = QSize(decoded.width, decoded.height);
+    return read;
+  }
+  if (!ok || (decoded.components != 1 && decoded.components != 3 && decoded.components != 4)) return read;
+  read.image = ToImage(decoded);
+  if (!read.image.isNull()) read.fault = RgbImageFault::kNone;
+  read.size = read.image.size();
+  return read;
 }
 
-QImage ReadBitmap(const QString& path) {
+uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Whether the bitmap file holds every pixel its header declares. Qt reads a
+// bitmap cut short without a word and fills the rest; only uncompressed
+// rows can be counted ahead (a compressed file must reach its stated size).
+bool BitmapHoldsItsPixels(FILE* file) {
+  uint8_t head[30] = {};
+  if (std::fseek(file, 0, SEEK_END) != 0) return false;
+  const long fileSize = std::ftell(file);
+  std::rewind(file);
+  if (fileSize < 26 || std::fread(head, 1, sizeof head, file) < 26) return false;
+  const uint64_t offset = Le32(head + 10);
+  const uint32_t headerSize = Le32(head + 14);
+  uint64_t width, height, bits;
+  uint32_t compression = 0;
+  uint64_t stated = 0;
+  if (headerSize == 12) {  // the old OS/2 header
+    width = Le16(head + 18), height = Le16(head + 20), bits = Le16(head + 24);
+  } else {
+    if (fileSize < 54) return false;
+    uint8_t info[24] = {};
+    if (std::fread(info, 1, sizeof info, file) != sizeof info) return false;
+    width = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(Le32(head + 18))));
+    height = static_cast<uint64_t>(std::llabs(static_cast<int32_t>(Le32(head + 22))));
+    bits = Le16(head + 28);
+    compression = Le32(info);
+    stated = Le32(info + 4);
+  }
+  uint64_t need = offset;
+  if (compression == 0 || compression == 3 || compression == 6) {  // plain rows, maybe with bit masks
+    // Some writers leave out the padding of the last row.
+    if (height > 0) need += (width * bits + 31) / 32 * 4 * (height - 1) + (width * bits + 7) / 8;
+  } else {
+    need += stated;
+  }
+  return static_cast<uint64_t>(fileSize) >= need;
+}
+
+RgbImageRead ReadBitmap(const QString& path, FILE* file) {
+  RgbImageRead read;
   QImageReader reader(path, "bmp");
   reader.setAutoTransform(false);
   const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
-    return QImage();
+  if (!size.isValid() || size.isEmpty()) return read;
+  read.size = size;
+  if (TooLarge(size.width(), size.height())) {
+    read.fault = RgbImageFault::kTooLarge;
+    return read;
+  }
+  if (!BitmapHoldsItsPixels(file)) return read;
   QImage image;
-  if (!reader.read(&image) || image.size() != size) return QImage();
-  return image.convertToFormat(QImage::Format_RGB888);
+  if (!reader.read(&image) || image.size() != size) return read;
+  read.image = image.convertToFormat(QImage::Format_RGB888);
+  if (!read.image.isNull()) read.fault = RgbImageFault::kNone;
+  return read;
 }
 
 struct FileClose {
@@ -119,7 +189,7 @@ struct FileClose {
 
 QImage DecodeJpeg(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return QImage();
-  return Decode(bytes.data(), bytes.size(), nullptr);
+  return Decode(bytes.data(), bytes.size(), nullptr).image;
 }
 
 QImage ReadImageFile(const std::string& path, bool* monochrome) {
@@ -138,17 +208,19 @@ QImage ReadImageFile(const std::string& path, bool* monochrome) {
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage ReadRgbImageFile(const std::string& path) {
+RgbImageRead ReadRgbImage(const std::string& path) {
   std::unique_ptr<FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return QImage();
+  if (!file) return {};
   uint8_t head[3] = {};
-  if (std::fread(head, 1, 3, file.get()) != 3) return QImage();
+  if (std::fread(head, 1, 3, file.get()) != 3) return {};
   if (head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
     std::rewind(file.get());
     return Decode(nullptr, 0, file.get());
   }
-  if (head[0] == 'B' && head[1] == 'M') return ReadBitmap(QString::fromUtf8(path.c_str()));
-  return QImage();
+  if (head[0] == 'B' && head[1] == 'M') return ReadBitmap(QString::fromUtf8(path.c_str()), file.get());
+  return {};
 }
+
+QImage ReadRgbImageFile(const std::string& path) { return ReadRgbImage(path).image; }
 
 }  // namespace jv

@@ -117,4 +117,42 @@ TEST_F(TraceDialogTest, UnreadableFileShowsTheErrorAndTheDialogStaysOpen) {
   EXPECT_EQ(draw_->drawing.Elements.size(), 4u);
 }
 
+// Files that hold fewer pixels than they declare, and pictures larger than
+// the trace takes: each says so with the file's name (a picture too large
+// with its size too), and the dialog keeps the picture it had.
+TEST_F(TraceDialogTest, DamagedAndOversizedPicturesAreRefusedByName) {
+  const std::string mono = MonochromeBitmap(200, 150);
+  const std::string jpeg = GreyJpeg(120, 100, RectangleGrey);
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* size;  // in the message, or null
+  } cases[] = {
+      {"cut.bmp", mono.substr(0, 65), nullptr},
+      {"short.bmp", BitmapBytes(120, 100, RectangleGrey).substr(0, 20000), nullptr},
+      {"early.jpg", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", nullptr},
+      {"claims4000.jpg", WithFrameSize(jpeg, 4000, 4000), nullptr},
+      {"huge.jpg", WithFrameSize(jpeg, 10000, 10000), "10000 x 10000"},
+      {"huge.bmp", BitmapHead(8000, 6000), "8000 x 6000"},
+  };
+  ASSERT_TRUE(RunTrace([&](TTraceDlg& dlg) {
+    OpenIn(dlg, "rect.bmp", BitmapBytes(120, 100, RectangleGrey));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.file);
+      ui_.messages.clear();
+      OpenIn(dlg, c.file, c.bytes);
+      ASSERT_EQ(ui_.messages.size(), 1u);
+      const std::string& text = ui_.messages[0].text;
+      EXPECT_NE(text.find(Folder() + c.file), std::string::npos) << text;
+      if (c.size)
+        EXPECT_NE(text.find(c.size), std::string::npos) << text;
+      else
+        EXPECT_EQ(text.find(" x "), std::string::npos) << text;
+      EXPECT_EQ(dlg.SourceImage().size(), QSize(120, 100));
+      EXPECT_EQ(dlg.windowTitle().toStdString(), Folder() + "rect.bmp");
+      EXPECT_TRUE(dlg.isVisible());
+    }
+  }));
+}
+
 }  // namespace

@@ -89,6 +89,68 @@ TEST(ImageFiles, DamagedOrOversizedFilesGiveNothing) {
   EXPECT_TRUE(jv::ReadRgbImageFile("/nonexistent/image.bmp").isNull());
 }
 
+jv::RgbImageRead ReadWhole(const std::string& bytes) {
+  TempFolder temp("jv_images_read");
+  temp.Write("image.bin", bytes);
+  return jv::ReadRgbImage(temp.File("image.bin"));
+}
+
+// Files that hold fewer pixels than they declare are damaged, however
+// much of the picture Qt or libjpeg would make up; the intact files read.
+TEST(ImageFiles, PixelsMissingFromTheFileAreDamage) {
+  const std::string mono = MonochromeBitmap(200, 150);
+  const std::string rgb = BitmapBytes(120, 100, RectangleGrey);
+  const std::string jpeg = GreyJpeg(120, 100, [](int x, int y) { return (x * 7 + y * 13) % 256; });
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool damaged;
+  } cases[] = {
+      {"1-bit bitmap", mono, false},
+      {"1-bit bitmap cut to 65 bytes", mono.substr(0, 65), true},
+      {"1-bit bitmap without the last row's padding", mono.substr(0, mono.size() - 3), false},
+      {"1-bit bitmap short by a pixel byte", mono.substr(0, mono.size() - 4), true},
+      {"24-bit bitmap", rgb, false},
+      {"24-bit bitmap cut in its rows", rgb.substr(0, rgb.size() / 2), true},
+      {"jpeg", jpeg, false},
+      {"jpeg whose scan ends early", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", true},
+      {"jpeg declaring 4000 x 4000", WithFrameSize(jpeg, 4000, 4000), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const jv::RgbImageRead read = ReadWhole(c.bytes);
+    EXPECT_EQ(read.image.isNull(), c.damaged);
+    EXPECT_EQ(read.fault, c.damaged ? jv::RgbImageFault::kUnreadable : jv::RgbImageFault::kNone);
+  }
+}
+
+// Pictures larger than the trace takes are refused from their headers,
+// with the size they declare.
+TEST(ImageFiles, PicturesTooLargeAreRefusedWithTheirSize) {
+  const std::string jpeg = GreyJpeg(120, 100, RectangleGrey);
+  const struct {
+    const char* name;
+    std::string bytes;
+    QSize size;
+  } cases[] = {
+      {"jpeg declaring 10000 x 10000", WithFrameSize(jpeg, 10000, 10000), {10000, 10000}},
+      {"jpeg declaring 4001 x 4000", WithFrameSize(jpeg, 4001, 4000), {4001, 4000}},
+      {"jpeg declaring 60000 x 1", WithFrameSize(jpeg, 60000, 1), {60000, 1}},
+      {"bitmap declaring 5000 x 4000", BitmapHead(5000, 4000), {5000, 4000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const jv::RgbImageRead read = ReadWhole(c.bytes);
+    EXPECT_TRUE(read.image.isNull());
+    EXPECT_EQ(read.fault, jv::RgbImageFault::kTooLarge);
+    EXPECT_EQ(read.size, c.size);
+  }
+  // At the limit a picture still reads.
+  const jv::RgbImageRead square = ReadWhole(JpegBytes(4000, 4000, 1, [](int, int, uint8_t* p) { *p = 200; }, 50));
+  EXPECT_EQ(square.fault, jv::RgbImageFault::kNone);
+  EXPECT_EQ(square.image.size(), QSize(4000, 4000));
+}
+
 }  // namespace
 
 namespace {
