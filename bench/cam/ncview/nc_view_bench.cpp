@@ -142,12 +142,31 @@ double Seconds(F&& f) {
   return ThreadSeconds() - t;
 }
 
-// LinuxCNC's stand-alone interpreter reading the same program from a file
-// (rs274 -g, its output thrown away) beside the view's reader, in one run
-// and by processor time, as the machine may be busy with other work. The
-// counters tell how many times faster the view is: parsing and executing
-// alone (rs274_ratio), and drawing as a paint does it, of an unchanged
-// program (rs274_ratio_redraw) and after an edit (rs274_ratio_first_draw).
+// Processor time of one rs274 run, program start included; negative when
+// it refuses the program. Its canonical calls go to a file, as LinuxCNC's
+// own tools ask for them: written to a pipe they cost it several times more.
+double Rs274Seconds(const char* rs274, const std::filesystem::path& folder, const std::string& program) {
+  std::ofstream(folder / "bench.ngc", std::ios::binary) << program;
+  const std::string command = std::string(rs274) + " -g -t " + (folder / "tool.tbl").string() + " " +
+                              (folder / "bench.ngc").string() + " " + (folder / "calls.txt").string() +
+                              " >/dev/null 2>&1";
+  const double before = ChildrenSeconds();
+  const int status = std::system(command.c_str());
+  const double seconds = ChildrenSeconds() - before;
+  return status == 0 ? seconds : -1;
+}
+
+// LinuxCNC's stand-alone interpreter on the same program beside the view's
+// reader, by processor time, as the machine may be busy with other work.
+// rs274 is timed twice: on the program and on an empty one, whose time (its
+// start) is taken off to leave its parse and execute. Counters:
+//   rs274_process_s  the whole rs274 process on the program
+//   rs274_start_s    the whole rs274 process on an empty program
+//   view_execute_s, view_first_draw_s, view_redraw_s   the view, per run
+//   rs274_run_per_view_execute      rs274 parse+execute / view parse+execute
+//   rs274_process_per_view_execute  whole rs274 process / view parse+execute
+//   rs274_run_per_view_first_draw   rs274 parse+execute / view draw after an edit
+//   rs274_run_per_view_redraw       rs274 parse+execute / view redraw, unchanged
 void ReaderBesideRs274(benchmark::State& state) {
   const char* rs274 = "/usr/bin/rs274";
   if (!std::filesystem::exists(rs274)) {
@@ -160,15 +179,11 @@ void ReaderBesideRs274(benchmark::State& state) {
   const std::string program = Program(static_cast<int>(state.range(0)));
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "jv_nc_bench_rs274";
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "bench.ngc", std::ios::binary) << program;
   std::ofstream(folder / "tool.tbl", std::ios::binary) << "T1 P1 D10 Z0\n";
-  const std::string command = std::string(rs274) + " -g -t " + (folder / "tool.tbl").string() + " " +
-                              (folder / "bench.ngc").string() + " >/dev/null 2>&1";
-  const double before = ChildrenSeconds();
-  const int status = std::system(command.c_str());
-  const double rs274Seconds = ChildrenSeconds() - before;
+  const double startSeconds = Rs274Seconds(rs274, folder, "M2\n");
+  const double processSeconds = Rs274Seconds(rs274, folder, program);
   std::filesystem::remove_all(folder);
-  if (status != 0) {
+  if (startSeconds < 0 || processSeconds < 0) {
     state.SkipWithError("rs274 refused the program");
     for (auto _ : state) {
     }
@@ -187,10 +202,16 @@ void ReaderBesideRs274(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(counter.lines);
   const double n = static_cast<double>(state.iterations());
-  state.counters["rs274_s"] = rs274Seconds;
-  state.counters["rs274_ratio"] = rs274Seconds / (execute / n);
-  state.counters["rs274_ratio_redraw"] = rs274Seconds / (redraw / n);
-  state.counters["rs274_ratio_first_draw"] = rs274Seconds / (firstDraw / n);
+  const double run = std::max(processSeconds - startSeconds, 0.0);
+  state.counters["rs274_process_s"] = processSeconds;
+  state.counters["rs274_start_s"] = startSeconds;
+  state.counters["view_execute_s"] = execute / n;
+  state.counters["view_first_draw_s"] = firstDraw / n;
+  state.counters["view_redraw_s"] = redraw / n;
+  state.counters["rs274_run_per_view_execute"] = run / (execute / n);
+  state.counters["rs274_process_per_view_execute"] = processSeconds / (execute / n);
+  state.counters["rs274_run_per_view_first_draw"] = run / (firstDraw / n);
+  state.counters["rs274_run_per_view_redraw"] = run / (redraw / n);
 }
 
 BENCHMARK(ExecuteMillionBlocks)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
