@@ -117,7 +117,10 @@ PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options,
   PtrListOwner first(NewPtrList());
   if (!first) return nullptr;
   const RawOffsetResults results = ValidRawOffset(s, d, options, e, first.get());
-  if (!results.built) return nullptr;
+  if (!results.built) {
+    FreeContours(first.get());
+    return nullptr;
+  }
   PtrList* chosen = first.get();
   // Where the region is exactly twice the distance wide somewhere, the
   // offset pieces touch along a line and tracing them can lose one. A
