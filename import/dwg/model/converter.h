@@ -179,6 +179,10 @@ class TcdDXFConverter {
   // Iterate starts the count afresh.
   int64_t MaxBlockCopies = kMaxBlockCopies;
   int64_t BlockCopies = 0;
+  // Inserts the walk met, the top-level ones and the unexpanded ones
+  // included; past MaxInsertsMet the walk stops as at the bound on copies.
+  int64_t MaxInsertsMet = kMaxBlockCopies;
+  int64_t InsertsMet = 0;
   bool BlockCopiesCut = false;
 
   int32_t DimBlockCounter = 0;
