@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Road::DwgReadItem},
         InsideRow{"DxfLetterForALineBreak", "dxf/ezdxf/duplicate_handles.dxf", [](std::string& s) { s[10548] = 'k'; },
                   Road::DwgReadItem},
-        InsideRow{"DxfNulInItsEntities", "dxf/ezdxf/duplicate_handles.dxf", [](std::string& s) { s[10546] = '\0'; },
+        InsideRow{"DxfNulInItsEntities", "dxf/ezdxf/duplicate_handles.dxf", [](std::string& s) { s[10548] = '\0'; },
                   Road::DwgReadItem}),
     [](const auto& i) { return std::string(i.param.name); });
 
@@ -255,6 +255,36 @@ TEST(ProbeDwgDamage, OverlongTextsAreShortenedAndSaidSo) {
   OpenDrawing::ExpectOneMessage(r, temp.File("long.dxf"), kShortened);
   EXPECT_NE(r.out.find("text1=\"" + std::string(32767, 'x') + "\""), std::string::npos);
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 2u);
+}
+
+// A reference through a symbolic link in the drawing's folder to a folder
+// outside it is not opened: its lines stay out and the reference is named
+// as not read. The same file inside the folder comes in.
+TEST(ProbeDwgDamage, ReferencesThroughALinkOutOfTheFolderAreNotOpened) {
+  constexpr int kReferenceUnread = 0x0329;
+  TempFolder temp("jv_probe_dwg_link");
+  const fs::path draw = fs::path(temp.File("draw")), outside = fs::path(temp.File("outside"));
+  fs::create_directories(draw / "inner");
+  fs::create_directories(outside);
+  const std::string line = "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n7\n20\n7\n11\n9\n21\n9\n0\nENDSEC\n0\nEOF\n";
+  temp.Write("outside/secret.dxf", line);
+  temp.Write("draw/inner/part.dxf", line);
+  fs::create_directory_symlink(outside, draw / "lnk");
+  const auto referring = [](const std::string& name) {
+    return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nREF\n70\n4\n1\n" + name +
+           "\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nREF\n10\n100\n20\n0\n"
+           "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
+  };
+  temp.Write("draw/linked.dxf", referring("lnk/secret.dxf"));
+  temp.Write("draw/inside.dxf", referring("inner/part.dxf"));
+  const OpenDrawing open(temp);
+  const ProbeOutput linked = open.Read(temp.File("draw/linked.dxf"), Road::DwgReadItem);
+  ASSERT_EQ(linked.status, 0) << linked.out.substr(0, 2000);
+  EXPECT_EQ(LinesStartingWith(linked.out, "element ").size(), 1u) << linked.out.substr(0, 3000);
+  EXPECT_NE(linked.out.find("lnk/secret.dxf\n" + Text(kReferenceUnread)), std::string::npos) << linked.out.substr(0, 3000);
+  const ProbeOutput inside = open.Read(temp.File("draw/inside.dxf"), Road::DwgReadItem);
+  ASSERT_EQ(inside.status, 0) << inside.out.substr(0, 2000);
+  EXPECT_EQ(LinesStartingWith(inside.out, "element ").size(), 2u) << inside.out.substr(0, 3000);
 }
 
 // The probe run for itself, with its exit status, its seconds and its
