@@ -2,8 +2,9 @@
 // Reader of the DWG versions before R13 (AC1003, AC1004, AC1006, AC1009):
 // plain little-endian records, a file header with the section addresses
 // and table descriptors, fixed-size table records and entity records of
-// their own length. Reads stop at the file's end with an error; a record
-// shorter than its own head ends its section.
+// their own length; jump records lead into the extra entity section and
+// back. A record list that breaks off ends its section, a record whose
+// fields do not fit in it is left out, and both are noted as damage.
 
 #include <cstddef>
 #include <cstdint>
