@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -161,6 +164,128 @@ INSTANTIATE_TEST_SUITE_P(
                    Road::DwgReadItem},
         DamagedRow{"DxfWithEmptyEntities", "dxf/ezdxf/dxf_unicode.dxf", 100, 0, kNothingToImport, Road::DwgReadItem}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// Damage inside a file rather than at its end: a run of zeros, a section
+// address past the end, a line break turned into a letter, a NUL byte. The
+// part that could be read comes in, and the import says the file is
+// damaged.
+struct InsideRow {
+  const char* name;
+  const char* sample;
+  void (*damage)(std::string&);
+  Road road;
+};
+
+class DamagedInside : public testing::TestWithParam<InsideRow> {};
+
+TEST_P(DamagedInside, GivesThePartReadAndSaysSo) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const InsideRow& row = GetParam();
+  TempFolder temp("jv_probe_dwg_inside");
+  const std::string whole = temp.Read((data / row.sample).string());
+  std::string damaged = whole;
+  row.damage(damaged);
+  const std::string ext = fs::path(row.sample).extension().string();
+  temp.Write("whole" + ext, whole);
+  temp.Write("damaged" + ext, damaged);
+  const OpenDrawing open(temp);
+  const ProbeOutput r = open.Read(temp.File("damaged" + ext), row.road);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  OpenDrawing::ExpectOneMessage(r, temp.File("damaged" + ext), kDamagedPart);
+  const size_t all = LinesStartingWith(open.Read(temp.File("whole" + ext), row.road).out, "element ").size();
+  const size_t part = LinesStartingWith(r.out, "element ").size();
+  EXPECT_GT(part, 0u);
+  EXPECT_LT(part, all);
+}
+
+void ZeroRun(std::string& s, size_t from, size_t to) { std::fill(s.begin() + from, s.begin() + to, '\0'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    ProbeDwgDamage, DamagedInside,
+    testing::Values(
+        InsideRow{"R9ZeroedRecords", "dwg/libredwg/r9/entities.dwg", [](std::string& s) { ZeroRun(s, 1216, 1452); },
+                  Road::Open},
+        InsideRow{"R11BlocksPastTheEnd", "dwg/libredwg/r11/entities-2d.dwg",
+                  [](std::string& s) {
+                    const auto past = static_cast<std::uint32_t>(s.size() + 100);
+                    std::memcpy(s.data() + 0x1C, &past, 4);
+                  },
+                  Road::Open},
+        InsideRow{"R13ZeroedObjects", "dwg/libredwg/example_r13.dwg", [](std::string& s) { ZeroRun(s, 45664, 47972); },
+                  Road::DwgReadItem},
+        InsideRow{"DxfLetterForALineBreak", "dxf/ezdxf/duplicate_handles.dxf", [](std::string& s) { s[10548] = 'k'; },
+                  Road::DwgReadItem},
+        InsideRow{"DxfNulInItsEntities", "dxf/ezdxf/duplicate_handles.dxf", [](std::string& s) { s[10548] = '\0'; },
+                  Road::DwgReadItem}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Blocks of two inserts nested one level past the nesting limit: the
+// inserts below it double at every level. The walk ends at its bound on
+// inserts met and says so; nothing was drawn, so the open drawing stays.
+TEST(ProbeDwgDamage, InsertsNestedPastTheLimitEnd) {
+  TempFolder temp("jv_probe_dwg_deep");
+  std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nN0\n0\nLINE\n11\n1\n0\nENDBLK\n";
+  constexpr int kLevels = 64;
+  for (int k = 1; k <= kLevels; ++k) {
+    dxf += "0\nBLOCK\n2\nN" + std::to_string(k) + "\n";
+    for (int i = 0; i < 2; ++i) dxf += "0\nINSERT\n2\nN" + std::to_string(k - 1) + "\n";
+    dxf += "0\nENDBLK\n";
+  }
+  dxf += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nN" + std::to_string(kLevels) + "\n0\nENDSEC\n0\nEOF\n";
+  temp.Write("deep.dxf", dxf);
+  const OpenDrawing open(temp);
+  const ProbeOutput r = open.Read(temp.File("deep.dxf"), Road::DwgReadItem);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find(temp.File("deep.dxf") + "\n" + Text(kTooManyCopies)), std::string::npos) << r.out.substr(0, 3000);
+  EXPECT_NE(r.out.find(Text(kLeftOut) + "INSERT "), std::string::npos) << r.out.substr(0, 3000);
+  open.ExpectKept(r);
+}
+
+// A text longer than a drawing keeps comes in cut to that length, and the
+// import says it shortened it.
+TEST(ProbeDwgDamage, OverlongTextsAreShortenedAndSaidSo) {
+  constexpr int kShortened = 0x0340;
+  TempFolder temp("jv_probe_dwg_long");
+  temp.Write("long.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\n" +
+                             std::string(200'000, 'x') + "\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n");
+  const OpenDrawing open(temp);
+  const ProbeOutput r = open.Read(temp.File("long.dxf"), Road::DwgReadItem);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  OpenDrawing::ExpectOneMessage(r, temp.File("long.dxf"), kShortened);
+  EXPECT_NE(r.out.find("text1=\"" + std::string(32767, 'x') + "\""), std::string::npos);
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 2u);
+}
+
+// A reference through a symbolic link in the drawing's folder to a folder
+// outside it is not opened: its lines stay out and the reference is named
+// as not read. The same file inside the folder comes in.
+TEST(ProbeDwgDamage, ReferencesThroughALinkOutOfTheFolderAreNotOpened) {
+  constexpr int kReferenceUnread = 0x0329;
+  TempFolder temp("jv_probe_dwg_link");
+  const fs::path draw = fs::path(temp.File("draw")), outside = fs::path(temp.File("outside"));
+  fs::create_directories(draw / "inner");
+  fs::create_directories(outside);
+  const std::string line = "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n7\n20\n7\n11\n9\n21\n9\n0\nENDSEC\n0\nEOF\n";
+  temp.Write("outside/secret.dxf", line);
+  temp.Write("draw/inner/part.dxf", line);
+  fs::create_directory_symlink(outside, draw / "lnk");
+  const auto referring = [](const std::string& name) {
+    return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nREF\n70\n4\n1\n" + name +
+           "\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nREF\n10\n100\n20\n0\n"
+           "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n";
+  };
+  temp.Write("draw/linked.dxf", referring("lnk/secret.dxf"));
+  temp.Write("draw/inside.dxf", referring("inner/part.dxf"));
+  const OpenDrawing open(temp);
+  const ProbeOutput linked = open.Read(temp.File("draw/linked.dxf"), Road::DwgReadItem);
+  ASSERT_EQ(linked.status, 0) << linked.out.substr(0, 2000);
+  EXPECT_EQ(LinesStartingWith(linked.out, "element ").size(), 1u) << linked.out.substr(0, 3000);
+  EXPECT_NE(linked.out.find("lnk/secret.dxf\n" + Text(kReferenceUnread)), std::string::npos) << linked.out.substr(0, 3000);
+  const ProbeOutput inside = open.Read(temp.File("draw/inside.dxf"), Road::DwgReadItem);
+  ASSERT_EQ(inside.status, 0) << inside.out.substr(0, 2000);
+  EXPECT_EQ(LinesStartingWith(inside.out, "element ").size(), 2u) << inside.out.substr(0, 3000);
+}
 
 // The probe run for itself, with its exit status, its seconds and its
 // largest resident size.

@@ -186,12 +186,18 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
     bool hasFace;
     const char* attribute;  // its position: the 2000 file's DXF has it elsewhere
     const char* leftOut;
-  } rows[] = {{"r2.6/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1"},
+    bool closedPolyline = true;  // 5.5,7.5 6.5,8.5 7.5,7.5, behind a jump record
+  } rows[] = {{"r2.6/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1", false},
               {"r9/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1"},
               {"r10/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1"},
-              {"r11/entities-2d.dwg", false, "2.000000,2.000000", "SHAPE 1"},
-              {"r11/entities-3d.dwg", true, "2.000000,2.000000", "SHAPE 1"},
-              {"2000/entities-2d.dwg", false, "3.000000,1.000000", "SHAPE 1"}};
+              {"r11/entities-2d.dwg", false, "2.000000,2.000000", "SHAPE 1", false},
+              {"r11/entities-3d.dwg", true, "2.000000,2.000000", "SHAPE 1", false},
+              {"2000/entities-2d.dwg", false, "3.000000,1.000000", "SHAPE 1", false}};
+  const std::vector<std::string> closed = {
+      " type=1 .* geom=5.500000,7.500000,6.500000,8.500000 ",
+      " type=1 .* geom=6.500000,8.500000,7.500000,7.500000 ",
+      " type=1 .* geom=7.500000,7.500000,5.500000,7.500000 ",
+  };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
     const ProbeOutput r = Opened(data / "dwg/libredwg" / row.file);
@@ -201,6 +207,7 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
     const auto elements = LinesStartingWith(r.out, "element ");
     std::vector<std::string> wanted = common;
     if (row.hasFace) wanted.insert(wanted.end(), face.begin(), face.end());
+    if (row.closedPolyline) wanted.insert(wanted.end(), closed.begin(), closed.end());
     wanted.push_back(std::string(" type=32 .* geom=") + row.attribute + ",1.570796,0.100000 .*text1=\"4\"");
     for (const std::string& pattern : wanted) {
       const std::regex re(pattern);

@@ -62,6 +62,7 @@ constexpr int kNothingToImport = 0x0317;   // read whole, but nothing in it impo
 constexpr int kDamagedPart = 0x0318;       // read short: the part before imported
 constexpr int kLeftOutText = 0x0328;       // kinds the import turned into no element
 constexpr int kReferenceUnread = 0x0329;   // a referenced drawing not read at all
+constexpr int kShortened = 0x0340;         // texts or layer names cut to what a drawing keeps
 
 // The file's name, a line break and the text of the id, in a box.
 void Say(const std::string& fileName, int textId, jv::MessageIcon icon) {
@@ -92,6 +93,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
   std::unique_ptr<jv::dwg::TcdDXFImage> picture;
   std::unordered_map<std::string, int> layerIndex;
   std::map<std::string, int> leftOut;
+  bool shortened = false;
   struct IndexInUse {
     TDrawForm& form;
     ~IndexInUse() { form.ImportLayerIndex = nullptr; }
@@ -104,12 +106,15 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
       if (layerFlag) page.Layers.clear();  // the file's layers come on first use
       ImportLayerMode = layerFlag;
       ImportLayerIndex = &layerIndex;
-      jv::dwg::ImportTarget target{drawing, DrawingRules(), [this](const std::string& name) { return SelectImportLayer(name); }};
+      // Without the file's layers its layer names are not kept at all.
+      jv::dwg::ImportTarget target{drawing, DrawingRules(), nullptr};
+      if (layerFlag) target.selectLayer = [this](const std::string& name) { return SelectImportLayer(name); };
       ReserveElementsFor(drawing, fileName);
       std::unique_ptr<jv::dwg::ImportWalk> walk;
       picture = LoadForImport(fileName, target, walk);
       walk->Finish();
       leftOut = std::move(target.leftOut);
+      shortened = target.shortened;
       if (page.Layers.empty()) page.Layers.push_back({"", 1});
       ImportLayerIndex = nullptr;
       return !drawing.Elements.empty();
@@ -125,11 +130,15 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
   if (!imported) {
     Say(fileName, picture->CutShort ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
     ReportReferences(*picture);
+    // Nesting past the bounds can leave nothing at all: say why.
+    if (picture->Converter->BlockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
+    ReportLeftOut(leftOut);
     return false;
   }
   if (picture->CutShort) Say(fileName, kDamagedPart, jv::MessageIcon::Exclamation);
   ReportReferences(*picture);
   if (picture->Converter->BlockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
+  if (shortened) Say(fileName, kShortened, jv::MessageIcon::Exclamation);
   ReportLeftOut(leftOut);
   return true;
 }

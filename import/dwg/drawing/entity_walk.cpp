@@ -92,6 +92,18 @@ std::string TextValue(const TcdDXFText& t) {
   return s;
 }
 
+// Text cut to at most Max bytes, never inside a double-byte character.
+std::string Shortened(const std::string& Text, size_t Max) {
+  size_t at = 0;
+  while (at < Text.size()) {
+    const auto c = static_cast<unsigned char>(Text[at]);
+    const size_t width = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+    if (at + width > Max) break;
+    at += width;
+  }
+  return Text.substr(0, at);
+}
+
 void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
   const TFMatrix4x3& m = w.params.Matrix;
   const TFPoint pc = Through(a.Point1, m);
@@ -158,7 +170,16 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
   if (rules.WhiteConvertCheck && ci == 7) ci = rules.AutoPenLine;
   const int lt = EntStyle(e);
   const auto onLayer = [&] {
-    const bool shown = !w.target.selectLayer || w.target.selectLayer(layer ? layer->Name : "0");
+    if (!w.target.selectLayer) return true;
+    static const std::string kDefaultLayer = "0";
+    const std::string& name = layer ? layer->Name : kDefaultLayer;
+    bool shown;
+    if (name.size() > kMaxKeptLayerNameBytes) {
+      w.target.shortened = true;
+      shown = w.target.selectLayer(Shortened(name, kMaxKeptLayerNameBytes));
+    } else {
+      shown = w.target.selectLayer(name);
+    }
     if (!shown) layerRefused = true;
     return shown;
   };
@@ -227,7 +248,11 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     if (pl->Vertexes.size() < 2 || !onLayer()) return;
     if (!AddMeshEdges(pen, *pl)) AddPolylineSegments(pen, *pl);
   } else if (auto* t = As<TcdDXFText>(e)) {
-    const std::string value = TextValue(*t);
+    std::string value = TextValue(*t);
+    if (value.size() > kMaxKeptTextBytes) {
+      value = Shortened(value, kMaxKeptTextBytes);
+      w.target.shortened = true;
+    }
     DoScale2D(p);
     const TFPoint at = Through(t->StartPoint, m);
     if (!onLayer()) return;

@@ -28,7 +28,13 @@ struct ImportTarget {
   // Out: the kinds of the entities that gave no element, with their
   // counts, the readers' unread ones included.
   std::map<std::string, int> leftOut = {};
+  // Out: texts or layer names longer than a drawing keeps were shortened.
+  bool shortened = false;
 };
+
+// What a drawing keeps of an element's text and of a layer's name, in bytes.
+inline constexpr size_t kMaxKeptTextBytes = 32767;
+inline constexpr size_t kMaxKeptLayerNameBytes = 255;
 
 // The state of one walk: where it puts the elements, the insert and matrix
 // it is in, the kinds that gave nothing.

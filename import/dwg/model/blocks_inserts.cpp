@@ -19,14 +19,17 @@ bool IsPaperSpaceName(std::string Name) {
   return Name.find("*PAPER_SPACE") != std::string::npos;
 }
 
+enum class Refusal { None, Cycle, TooDeep };
+
 // The insert would expand a block that is already being expanded further
 // out, or lie deeper than the nesting limit.
-bool ExpansionRefused(const TcdDXFBlock* Block, const TcdDXFInsert* Outer) {
+Refusal ExpansionRefused(const TcdDXFBlock* Block, const TcdDXFInsert* Outer) {
   int depth = 1;
   for (const TcdDXFInsert* i = Outer; i; i = i->OwnerInsert) {
-    if (i->Block == Block || ++depth > kMaxInsertNesting) return true;
+    if (i->Block == Block) return Refusal::Cycle;
+    if (++depth > kMaxInsertNesting) return Refusal::TooDeep;
   }
-  return false;
+  return Refusal::None;
 }
 
 // The walk's callback behind the count of block copies: every entity handed
@@ -178,10 +181,25 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
   TcdCADIterate& params = *Conv->Params;
   // Past the bound the walk ends quickly: no insert expands any more.
   const bool counted = Proc == CountCopy;
-  if (ExpansionRefused(Block, params.Insert) ||
-      (counted ? static_cast<CopyCount*>(Data)->converter : Conv)->BlockCopiesCut) {
+  TcdDXFConverter& counter = counted ? *static_cast<CopyCount*>(Data)->converter : *Conv;
+  // Every insert met counts, expanded or not: nesting past the limit or
+  // blocks that hold only inserts would else be walked one by one without
+  // end, billions of them from a small file.
+  if (!counter.BlockCopiesCut && ++counter.InsertsMet > counter.MaxInsertsMet) counter.BlockCopiesCut = true;
+  if (counter.BlockCopiesCut) {
     Invoking = 0;
     return;
+  }
+  switch (ExpansionRefused(Block, params.Insert)) {
+    case Refusal::None: break;
+    case Refusal::Cycle:
+      Invoking = 0;
+      return;
+    case Refusal::TooDeep:
+      // Handed over unexpanded, so that the walk names it as left out.
+      Invoking = 0;
+      if (Proc) Proc(Data, this);
+      return;
   }
   CopyCount count{Proc, Data, Conv};
   if (!counted) {

@@ -275,6 +275,7 @@ TcdTableFonts& TcdDXFConverter::TableFonts() {
 template <class WalkFn> void TcdDXFConverter::AsOneWalk(TcdCADIterate& P, bool EntityByEntity, WalkFn&& Walk) {
   if (walk_depth_ == 0 && !entity_walks_) {
     BlockCopies = 0;
+    InsertsMet = 0;
     BlockCopiesCut = false;
   }
   if (EntityByEntity) entity_walks_ = true;

@@ -48,6 +48,9 @@ class TcdDXFConverter {
   static constexpr int64_t kMaxSortSlots = 5000000;
   // Block copies one walk hands over at most (as the panel's DXF reader).
   static constexpr int64_t kMaxBlockCopies = 1000000;
+  // Inserts one walk meets at most: room for a drawing whose inserts
+  // each give a copy or more to reach the bound on copies first.
+  static constexpr int64_t kMaxInsertsMet = 2 * kMaxBlockCopies;
 
   explicit TcdDXFConverter(const std::string& Name = "");
   virtual ~TcdDXFConverter();
@@ -179,6 +182,10 @@ class TcdDXFConverter {
   // Iterate starts the count afresh.
   int64_t MaxBlockCopies = kMaxBlockCopies;
   int64_t BlockCopies = 0;
+  // Inserts the walk met, the top-level ones and the unexpanded ones
+  // included; past MaxInsertsMet the walk stops as at the bound on copies.
+  int64_t MaxInsertsMet = kMaxInsertsMet;
+  int64_t InsertsMet = 0;
   bool BlockCopiesCut = false;
 
   int32_t DimBlockCounter = 0;

@@ -60,7 +60,16 @@ std::string FindInFolder(const std::string& Folder, const std::string& Relative)
     from = slash + 1;
   }
   std::error_code ec;
-  return fs::is_regular_file(at, ec) ? at.string() : std::string();
+  if (!fs::is_regular_file(at, ec)) return {};
+  // A symbolic link on the way may lead out of the folder: the file is
+  // taken only when its real place lies inside.
+  const fs::path real = fs::weakly_canonical(at, ec);
+  if (ec) return {};
+  const fs::path base = fs::weakly_canonical(Folder.empty() ? fs::path(".") : fs::path(Folder), ec);
+  if (ec) return {};
+  const fs::path inside = real.lexically_relative(base);
+  if (inside.empty() || *inside.begin() == "..") return {};
+  return at.string();
 }
 
 bool SafeRelative(const std::string& Name) {

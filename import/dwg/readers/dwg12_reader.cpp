@@ -67,7 +67,8 @@ void CountUnread12(TcdDXFConverter& Converter, int Type) {
 // --- bytes ---
 
 const std::uint8_t* Tdwg12Reader::Take(std::size_t N) {
-  if (pos_ > file_.size() || N > file_.size() - pos_) throw EdwgError("Stream read error");
+  const std::size_t end = std::min(file_.size(), limit_);
+  if (pos_ > end || N > end - pos_) throw EdwgError("Stream read error");
   const std::uint8_t* p = file_.data() + pos_;
   pos_ += N;
   return p;
@@ -149,6 +150,17 @@ void Tdwg12Reader::ReadHeader() {
   blocks_start_ = I32(file_, 0x1C);
   blocks_end_ = I32(file_, 0x24);
   if (blocks_end_ == 0) blocks_end_ = static_cast<std::int64_t>(file_.size());
+  // The word at 0x24 is where the extra entity section starts; the blocks
+  // section's own size (flagged 0x40000000) ends it before that, where
+  // AC1009 puts a check sequence the records must not be read from.
+  extras_start_ = I32(file_, 0x24);
+  const auto blocksSize = static_cast<std::uint32_t>(I32(file_, 0x20));
+  if (blocksSize & 0x40000000u) {
+    const std::int64_t end = blocks_start_ + (blocksSize & 0x3FFFFFFFu);
+    if (end >= blocks_start_ && end <= blocks_end_) blocks_end_ = end;
+  }
+  const auto extrasSize = static_cast<std::uint32_t>(I32(file_, 0x28));
+  extras_end_ = extras_start_ + ((extrasSize & 0x80000000u) ? (extrasSize & 0x3FFFFFFFu) : 0);
   block_table_ = TableAt(0x2C);
   layer_table_ = TableAt(0x36);
   style_table_ = TableAt(0x40);
@@ -277,27 +289,79 @@ void Tdwg12Reader::FindBlock(TcdDXFInsert& Insert) {
 }
 
 void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
+  const auto size = static_cast<std::int64_t>(file_.size());
+  if (Start == End && Start >= 0 && Start <= size) return;  // an empty section
+  if (Start < 0 || Start >= size || End < Start) {
+    NoteDamage(std::clamp<std::int64_t>(Start, 0, size), "section lies outside the file");
+    return;
+  }
   // A section that runs past the end of the file was cut: what lies within
   // is read, and the cut is noted.
-  const auto size = static_cast<std::int64_t>(file_.size());
   if (End > size) {
-    NoteDamage(std::clamp<std::int64_t>(Start, 0, size), "section runs past the end of the file");
+    NoteDamage(Start, "section runs past the end of the file");
     End = size;
   }
+  // A sound file walks each record once: jumps that lead round in a circle
+  // run out of this.
+  std::int64_t budget = size;
+  std::int64_t runEnd = End;
   std::int64_t position = Start;
-  while (position >= 0 && position < End && !Stopped()) {
+  while (position < runEnd && !Stopped()) {
+    // A record list that breaks off has lost the rest of its section: past
+    // the break nothing can be found again.
+    const int length = position + kRecordHead <= size ? I16(file_, static_cast<std::size_t>(position) + 2) & 0xFFFF : 0;
+    if (length < kRecordHead || position + length > size) {
+      NoteDamage(position, "record list breaks off");
+      break;
+    }
+    if ((budget -= length) < 0) {
+      NoteDamage(position, "records are read again");
+      break;
+    }
     record_offset_ = position;
-    pos_ = static_cast<std::size_t>(position);
-    // A record past the end of the file is not read (the cut, if any, is
-    // noted above; whole files end their sections with a sentinel).
-    if (position + kRecordHead > size) break;
+    done_ += length;
+    if (file_[static_cast<std::size_t>(position)] == 18) {
+      // A jump: the list goes on in the extra entity section, or back.
+      if (!JumpTarget(position, Start, End, position, runEnd)) {
+        NoteDamage(record_offset_, "jump leads outside the sections");
+        break;
+      }
+    } else {
+      if (!ReadRecord(position, length)) NoteDamage(position, "record cannot be read");
+      position += length;
+    }
+    Progress(1);
+  }
+}
+
+bool Tdwg12Reader::JumpTarget(std::int64_t Position, std::int64_t Start, std::int64_t End, std::int64_t& To,
+                              std::int64_t& ToEnd) const {
+  // The address's top bits name the section it counts from; none, the file.
+  const auto address = static_cast<std::uint32_t>(I32(file_, static_cast<std::size_t>(Position) + 4));
+  const std::int64_t offset = address & 0x3FFFFFFFu;
+  const auto within = [&](std::int64_t From, std::int64_t Until, std::int64_t At) {
+    if (At < From || At >= Until) return false;
+    To = At;
+    ToEnd = Until;
+    return true;
+  };
+  if (address & 0x80000000u) return within(extras_start_, extras_end_, extras_start_ + offset);
+  if (address & 0x40000000u) return within(blocks_start_, blocks_end_, blocks_start_ + offset);
+  return within(Start, End, offset) || within(extras_start_, extras_end_, offset);
+}
+
+bool Tdwg12Reader::ReadRecord(std::int64_t Position, int Length) {
+  pos_ = static_cast<std::size_t>(Position);
+  limit_ = static_cast<std::size_t>(Position + Length);
+  struct Unlimit {
+    std::size_t& limit;
+    ~Unlimit() { limit = SIZE_MAX; }
+  } unlimit{limit_};
+  try {
     Record r;
     r.type = ReadByte();
     r.flags = ReadByte();
-    const int length = ReadWord() & 0xFFFF;
-    // A record shorter than its own head would not move on.
-    if (length < kRecordHead) break;
-    if (position + length > size) break;
+    ReadWord();  // the length
     const int layerIndex = ReadWord() & 0xFFFF;
     r.options = ReadWord() & 0xFFFF;
     std::unique_ptr<TcdDXFEntity> entity = NewEntity12(r.type);
@@ -306,44 +370,44 @@ void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
     if (entity && converter_.OnCreate) converter_.OnCreate.Code(converter_.OnCreate.Data, entity.get());
     const bool reader = entity || r.type == 13;
     if (!reader) CountUnread12(converter_, r.type);
-    if (reader) {
-      r.entity = entity.get();
-      if (entity) {
-        TcdDXFTable* layers = converter_.GetSection(csLayers);
-        if (!layers || layerIndex >= layers->GetCount())
-          throw EdwgError("List index out of bounds (" + std::to_string(layerIndex) + ")");
-        entity->SetLayer(As<TcdDXFLayer>(layers->GetEntity(layerIndex)));
-        int extra = 0;
-        if (r.flags & 0x40) extra = ReadByte();
-        if (extra & 2) Take(static_cast<std::size_t>(ReadWord() & 0xFFFF));
-        if (r.flags & 0x01) entity->SetColor(TcdDXFConverter::IntToColor(ReadByte()));
-        if (r.flags & 0x02) {
-          const int lt = version < 3 ? ReadByte() : (ReadWord() & 0xFFFF);
-          if (lt < static_cast<int>(ltypes_.size())) entity->SetLType(ltypes_[static_cast<std::size_t>(lt)]);
-        }
-        if ((r.flags & 0x04) && (version == 0 || r.type > 2) && r.type != 22) r.elevation = ReadDouble();
-        if (r.flags & 0x08) ReadDouble();
-        if (r.flags & 0x20) Take(static_cast<std::size_t>(ReadByte()));
-        if (extra & 4) entity->SetPaperSpace(ReadWord() != 0);
-        ReadData(r);
-        if (OnObject) OnObject(r.type, r.entity);
+    if (!reader) return true;
+    r.entity = entity.get();
+    if (entity) {
+      TcdDXFTable* layers = converter_.GetSection(csLayers);
+      if (!layers || layerIndex >= layers->GetCount()) return false;
+      entity->SetLayer(As<TcdDXFLayer>(layers->GetEntity(layerIndex)));
+      int extra = 0;
+      if (r.flags & 0x40) extra = ReadByte();
+      if (extra & 2) Take(static_cast<std::size_t>(ReadWord() & 0xFFFF));
+      if (r.flags & 0x01) entity->SetColor(TcdDXFConverter::IntToColor(ReadByte()));
+      if (r.flags & 0x02) {
+        const int lt = version < 3 ? ReadByte() : (ReadWord() & 0xFFFF);
+        if (lt < static_cast<int>(ltypes_.size())) entity->SetLType(ltypes_[static_cast<std::size_t>(lt)]);
       }
-      TcdDXFEntity* owner = GetOwner(r);
-      if (entity) {
-        TcdDXFEntity* raw = entity.get();
-        if (owner && owner->AddEntity(entity)) {
-          if (r.type == 12) current_block_ = static_cast<TcdDXFBlock*>(raw);
-          else if (r.type != 16 && r.type != 20) last_parent_ = raw;
-          if (!r.noLoad) converter_.Loads(raw);
-        } else if (r.type != 16 && r.type != 20 && r.type != 17) {
-          // The entity is freed: nothing may go on pointing at it.
-          last_parent_ = nullptr;
-        }
+      if ((r.flags & 0x04) && (version == 0 || r.type > 2) && r.type != 22) r.elevation = ReadDouble();
+      if (r.flags & 0x08) ReadDouble();
+      if (r.flags & 0x20) Take(static_cast<std::size_t>(ReadByte()));
+      if (extra & 4) entity->SetPaperSpace(ReadWord() != 0);
+      ReadData(r);
+      if (OnObject) OnObject(r.type, r.entity);
+    }
+    TcdDXFEntity* owner = GetOwner(r);
+    if (entity) {
+      TcdDXFEntity* raw = entity.get();
+      if (owner && owner->AddEntity(entity)) {
+        if (r.type == 12) current_block_ = static_cast<TcdDXFBlock*>(raw);
+        else if (r.type != 16 && r.type != 20) last_parent_ = raw;
+        if (!r.noLoad) converter_.Loads(raw);
+      } else if (r.type != 16 && r.type != 20 && r.type != 17) {
+        // The entity is freed: nothing may go on pointing at it.
+        last_parent_ = nullptr;
       }
     }
-    position += length;
-    done_ += length;
-    Progress(1);
+    return true;
+  } catch (const EdwgError&) {
+    // The record's fields run past its end: it is left out, the next one
+    // is read where the length says.
+    return false;
   }
 }
 
@@ -376,7 +440,9 @@ void Tdwg12Reader::ReadData(Record& R) {
     case 1: case 2: {
       auto& e = static_cast<TcdDXFLine&>(*R.entity);
       if (R.type == 1 && version == 0) R.flags |= 0x04;
-      const bool threeD = R.type == 1 ? (R.flags & 0x04) == 0 : (R.flags & 0x04) != 0;
+      // A point has a Z when its record has room for one: the flag does
+      // not tell (a flagged point of two coordinates is common).
+      const bool threeD = R.type == 1 ? (R.flags & 0x04) == 0 : limit_ - pos_ >= 3 * sizeof(double);
       e.Point1 = ReadPoint(threeD, z);
       if (R.type == 1) e.Point2 = ReadPoint(threeD, z);
       if (o & 1) e.Extrusion = ReadPoint(true, 0);
@@ -405,8 +471,9 @@ void Tdwg12Reader::ReadData(Record& R) {
     }
     case 22: {
       auto& e = static_cast<TcdDXF3dFace&>(*R.entity);
-      if (version < 3) R.flags |= 0x04;
-      const bool threeD = (R.flags & 0x04) == 0;
+      // Before AC1009 the flags do not tell whether the corners have Z:
+      // the room the record leaves for them does.
+      const bool threeD = version < 3 ? limit_ - pos_ >= 4 * 3 * sizeof(double) : (R.flags & 0x04) == 0;
       e.Point1 = ReadPoint(threeD, z);
       e.Point2 = ReadPoint(threeD, z);
       e.Point3 = ReadPoint(threeD, z);

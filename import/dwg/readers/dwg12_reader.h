@@ -2,9 +2,11 @@
 // Reader of the DWG versions before R13 (AC1003, AC1004, AC1006, AC1009):
 // plain little-endian records, a file header with the section addresses
 // and table descriptors, fixed-size table records and entity records of
-// their own length. Reads stop at the file's end with an error; a record
-// shorter than its own head ends its section.
+// their own length; jump records lead into the extra entity section and
+// back. A record list that breaks off ends its section, a record whose
+// fields do not fit in it is left out, and both are noted as damage.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,7 +56,8 @@ class Tdwg12Reader : public TdwgReader {
   };
 
   bool OldVer() const { return version < 3; }
-  // Reads at pos_, which moves; past the end of the file they throw.
+  // Reads at pos_, which moves; past the end of the file, or of the record
+  // being read, they throw.
   const std::uint8_t* Take(std::size_t N);
   int ReadByte() { return *Take(1); }
   int ReadWord();
@@ -78,6 +81,13 @@ class Tdwg12Reader : public TdwgReader {
   void ReadLTypes();
   void ReadLayers();
   void ReadEntities(std::int64_t Start, std::int64_t End);
+  // Reads the record at Position of the given length; false when its
+  // fields do not fit in it.
+  bool ReadRecord(std::int64_t Position, int Length);
+  // Where the jump record at Position leads, and the end of the section it
+  // leads into; false when it leads outside the sections.
+  bool JumpTarget(std::int64_t Position, std::int64_t Start, std::int64_t End, std::int64_t& To,
+                  std::int64_t& ToEnd) const;
   void ReadData(Record& R);
   TcdDXFEntity* GetOwner(Record& R);
   std::string NextBlkName() const;
@@ -85,6 +95,7 @@ class Tdwg12Reader : public TdwgReader {
   void Progress(int Stage);
 
   std::size_t pos_ = 0;
+  std::size_t limit_ = SIZE_MAX;  // the end of the record being read
   std::vector<std::pair<std::string, std::uint32_t>> blocks_;
   std::unordered_map<std::uint32_t, std::size_t> block_at_;
   std::vector<TcdDXFLineType*> ltypes_;
@@ -94,6 +105,8 @@ class Tdwg12Reader : public TdwgReader {
   std::int64_t done_ = 0;
   std::int64_t total_ = 0;
   std::int64_t entities_start_ = 0, entities_end_ = 0, blocks_start_ = 0, blocks_end_ = 0;
+  // The extra entity section that jump records lead into.
+  std::int64_t extras_start_ = 0, extras_end_ = 0;
   Table block_table_, layer_table_, style_table_, ltype_table_;
 };
 

@@ -444,7 +444,10 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
   progress_ += 2;
   DoProgress(1, progress_, static_cast<int>(map_.size() * 2));
   if (!obj) {
-    if (!bits.Failed()) CountUnread(type);
+    if (bits.Failed())
+      NoteDamage(Offset, "object cannot be read");
+    else
+      CountUnread(type);
     // Read once: a second look-up of the handle finds nothing again.
     map_[Index].unread = false;
     return nullptr;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/flat_entities.h"
@@ -22,13 +24,37 @@ namespace jv::dwg {
 
 namespace {
 
-int ToInt(std::string_view s) {
+// The integer the whole text spells, or nothing.
+std::optional<int> WholeInt(std::string_view s) {
   const std::string t = DxfTrimmed(s);
   s = t;
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   int v = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : 0;
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+int ToInt(std::string_view s) { return WholeInt(s).value_or(0); }
+
+// The group codes whose values are numbers, by the DXF's ranges; readers
+// also ask other groups for a number, where a text gives 0.
+bool RealGroup(int Code) {
+  return (Code >= 10 && Code <= 59) || (Code >= 110 && Code <= 149) || (Code >= 210 && Code <= 239) ||
+         (Code >= 460 && Code <= 469) || (Code >= 1010 && Code <= 1059);
+}
+
+bool IntegerGroup(int Code) {
+  return (Code >= 60 && Code <= 99) || (Code >= 170 && Code <= 179) || (Code >= 270 && Code <= 289) ||
+         (Code >= 370 && Code <= 389) || (Code >= 400 && Code <= 409) || (Code >= 420 && Code <= 429) ||
+         (Code >= 440 && Code <= 459) || (Code >= 1060 && Code <= 1071);
+}
+
+bool SpellsInteger(std::string_view s) {
+  const std::string t = DxfTrimmed(s);
+  std::string_view v = t;
+  if (!v.empty() && (v.front() == '+' || v.front() == '-')) v.remove_prefix(1);
+  return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Real drawings nest a handful of levels (section, block, insert, attribute).
@@ -311,9 +337,15 @@ void TdxfReader::Next() {
     ReadBufferLine(Value, Current, EndPos);
     ++LineNo;
   } while (Value.empty() && Current < EndPos);
-  if (Current < EndPos) Code = ToInt(Value);
+  if (Current < EndPos) {
+    const std::optional<int> code = WholeInt(Value);
+    // A code line that is no number means the pairs are out of step.
+    if (!code && !ReachedEof) Damaged = true;
+    Code = code.value_or(0);
+  }
   ReadBufferLine(Value, Current, EndPos);
   ++LineNo;
+  if (!ReachedEof && Value.find('\0') != std::string::npos) Damaged = true;
   if (Code == 0 && DxfTrimmed(Value) == "EOF") ReachedEof = true;
   if (Converter.Pos() == 0) Current = EndPos;
   if (Current >= EndPos) {
@@ -322,8 +354,20 @@ void TdxfReader::Next() {
   }
 }
 
-int TdxfReader::IntValue() const { return ToInt(Value); }
-double TdxfReader::FloatValue() const { return ConvToFloatDef(Value, 0); }
+int TdxfReader::IntValue() const {
+  const std::optional<int> v = WholeInt(Value);
+  // A number too big for an int is read as 0 without counting as damage.
+  if (!v && IntegerGroup(Code) && !SpellsInteger(Value)) Damaged = true;
+  return v.value_or(0);
+}
+
+double TdxfReader::FloatValue() const {
+  const std::string t = DxfTrimmed(Value);
+  double v = 0;
+  const auto r = std::from_chars(t.data() + (t.starts_with('+') ? 1 : 0), t.data() + t.size(), v);
+  if ((r.ec != std::errc() || r.ptr != t.data() + t.size()) && RealGroup(Code)) Damaged = true;
+  return ConvToFloatDef(Value, 0);
+}
 int TdxfReader::HandleValue() const { return StringHexToIntDef(Value, -1); }
 
 void TdxfReader::DoEvent(const TcdConverterEvent& Event) {
@@ -354,7 +398,7 @@ void TdxfReader::Load() {
   EndPos = start ? start + Converter.Source->size() : nullptr;
   Converter.HeaderEnd = EndPos;
   Value.reserve(63);
-  ReachedEof = CutShort = NotRead = false;
+  ReachedEof = CutShort = NotRead = Damaged = false;
   DoEvent(Converter.OnBeginRead);
   // Binary DXF is another format: read as text it would give garbage, so
   // nothing is read from it.
@@ -373,7 +417,7 @@ void TdxfReader::Load() {
     std::snprintf(head, sizeof head, "DXF read error on line %d: ", LineNo);
     throw EdxfError(head + Value + "\r\n" + e.what());
   }
-  CutShort = !ReachedEof;
+  CutShort = !ReachedEof || Damaged;
   DoEvent(Converter.OnEndRead);
   Converter.Is3D = Converter.ViewDirection.X != 0 || Converter.ViewDirection.Y != 0;
 }

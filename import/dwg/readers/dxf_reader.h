@@ -107,9 +107,12 @@ class TdxfReader {
   const char* PairStart = nullptr;
   // A pair 0/EOF was read.
   bool ReachedEof = false;
-  // After Load: the text ended, or the read stopped, before its 0/EOF;
-  // the model holds the part before.
+  // After Load: the text ended, or the read stopped, before its 0/EOF, or
+  // it is damaged; the model holds what could be read.
   bool CutShort = false;
+  // A group code or number that does not parse, or a NUL byte, before
+  // the 0/EOF: the pairs around it may have been read out of step.
+  mutable bool Damaged = false;
   // After Load: the text is a binary DXF, which this reader does not read;
   // nothing was read.
   bool NotRead = false;

@@ -456,6 +456,56 @@ TEST(EntityWalk, AnExplicitDiameterOfAMultiLineTextArrivesAsPhi) {
   EXPECT_EQ(TextsOf(WalkOf(conv).d), std::vector<std::string>{"\x83\xD3"});
 }
 
+// Texts and layer names longer than a drawing keeps are cut to that
+// length, never inside a double-byte character, and the walk says so.
+TEST(EntityWalk, OverlongTextsAndLayerNamesAreShortenedAndSaidSo) {
+  const std::string kanji = "\x82\xA0";
+  std::string split = "AB";
+  while (split.size() < 40000) split += kanji;  // a character across byte 32767
+  const struct {
+    const char* what;
+    std::string text;
+    std::string layer;
+    size_t textBytes;
+    size_t layerBytes;
+    bool shortened;
+  } rows[] = {
+      {"short", "AB", "WALLS", 2, 5, false},
+      {"text at the limit", std::string(kMaxKeptTextBytes, 'x'), "L", kMaxKeptTextBytes, 1, false},
+      {"long text", std::string(200'000, 'x'), "L", kMaxKeptTextBytes, 1, true},
+      {"long double-byte text", split, "L", kMaxKeptTextBytes - 1, 1, true},
+      {"long layer name", "AB", std::string(100'000, 'n'), 2, kMaxKeptLayerNameBytes, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TcdDXFConverter conv;
+    conv.ImportMode = TcdImportMode::imImport;
+    conv.SetCodePage(932);
+    TcdDXFLayer* layer = conv.LayerByName(row.layer);
+    auto text = std::make_unique<TcdDXFText>();
+    text->Height = 2;
+    text->SetTextValue(row.text);
+    text->SetLayer(layer);
+    TcdDXFText* t = Put(conv.Sections[csEntities], std::move(text));
+    t->Loaded(&conv);
+    jv::Drawing d;
+    jv::NewDrawing(d, "walk.jv1", {});
+    std::vector<std::string> asked;
+    ImportTarget target{d, {}, [&asked](const std::string& name) {
+                          asked.push_back(name);
+                          return true;
+                        }};
+    WalkIntoDrawing(conv, target);
+    const std::vector<std::string> texts = TextsOf(d);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].size(), row.textBytes);
+    EXPECT_EQ(texts[0], row.text.substr(0, row.textBytes));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], row.layer.substr(0, row.layerBytes));
+    EXPECT_EQ(target.shortened, row.shortened);
+  }
+}
+
 TEST(EntityWalk, EntitiesWithoutALayerGoToLayerZero) {
   TcdDXFConverter conv;
   Put(conv.Sections[csEntities], Line(0, 0, 1, 1));

@@ -328,8 +328,42 @@ TEST(Cycles, DeepChainsStopAtSixtyFourInserts) {
   Put(conv.Sections[csEntities], InsertOf(blocks[0]))->Loaded(&conv);
   TcdCADIterate p;
   Walk w = RunWalk(conv, p);
-  ASSERT_EQ(w.visits.size(), 64u);
-  EXPECT_EQ(w.visits.back().entity, lines[63]);
+  // The lines of the 64 blocks expanded, then the insert that was not,
+  // handed over so that the import names it as left out.
+  ASSERT_EQ(w.visits.size(), 65u);
+  EXPECT_EQ(w.visits[63].entity, lines[63]);
+  EXPECT_EQ(w.visits.back().entity, links[63]);
+}
+
+// Levels of two inserts each, past the nesting limit: the inserts below the
+// limit double at every level, so the walk must end at its bound on inserts
+// met whatever holds the deepest block, and say it stopped.
+TEST(Copies, DeepNestingOfManyInsertsEndsAtTheBound) {
+  const struct {
+    int levels;
+    bool leafLine;  // the deepest block holds a line, or nothing
+    int64_t insertBound;
+    bool cut;
+  } rows[] = {{80, true, 100000, true}, {80, false, 100000, true}, {200, false, 1000, true},
+              {5, true, 100000, false}, {5, false, 100000, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.levels << " levels, line " << row.leafLine);
+    TcdDXFConverter conv;
+    conv.ExpandInserts = 1;
+    conv.MaxInsertsMet = row.insertBound;
+    std::vector<TcdDXFBlock*> blocks{NewBlock(conv, "N0")};
+    if (row.leafLine) Put(blocks[0], Line(0, 0, 1, 1));
+    for (int k = 1; k <= row.levels; ++k) {
+      blocks.push_back(NewBlock(conv, "N" + std::to_string(k)));
+      for (int j = 0; j < 2; ++j) Put(blocks[k], InsertOf(blocks[k - 1]))->Loaded(&conv);
+    }
+    Put(conv.Sections[csEntities], InsertOf(blocks.back()))->Loaded(&conv);
+    TcdCADIterate p;
+    const Walk w = RunWalk(conv, p);
+    EXPECT_EQ(conv.BlockCopiesCut, row.cut);
+    EXPECT_LE(conv.InsertsMet, row.insertBound + 1);
+    if (!row.cut) EXPECT_EQ(w.visits.size(), row.leafLine ? 32u : 0u);
+  }
 }
 
 // Nested blocks multiply: a block of ten inserts of a block of ten lines,

@@ -117,6 +117,33 @@ TEST(Xref, NamesOutsideTheDrawingsFolderAreNotOpenedAsGiven) {
   EXPECT_EQ(missing.Image, nullptr);
 }
 
+// A link inside the drawings folder that leads out of it is not followed,
+// whether it names a folder on the way or the file itself; one that stays
+// inside is.
+TEST(Xref, LinksLeadingOutOfTheDrawingsFolderAreNotFollowed) {
+  Folder dir;
+  fs::create_directories(fs::path(dir.Root()) / "outside");
+  dir.Write(fs::path(dir.Root()) / "outside" / "secret.dxf", "LINE 9");
+  fs::create_directories(fs::path(dir.Drawings()) / "parts");
+  dir.Write(fs::path(dir.Drawings()) / "parts" / "bolt.dxf", "LINE 2");
+  fs::create_directory_symlink(fs::path(dir.Root()) / "outside", fs::path(dir.Drawings()) / "lnk");
+  fs::create_symlink(fs::path(dir.Root()) / "outside" / "secret.dxf", fs::path(dir.Drawings()) / "direct.dxf");
+  fs::create_directory_symlink(fs::path(dir.Drawings()) / "parts", fs::path(dir.Drawings()) / "inner");
+  const struct {
+    const char* name;
+    bool opened;
+  } rows[] = {{"lnk/secret.dxf", false}, {"LNK\secret.dxf", false}, {"direct.dxf", false},
+              {"inner/bolt.dxf", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    StandInLoader loader;
+    TcdDXFXref xref;
+    EXPECT_EQ(xref.AddCADImage(row.name, dir.Drawings()), row.opened);
+    EXPECT_EQ(loader.loads.count("secret.dxf"), 0u);
+    EXPECT_EQ(xref.Image != nullptr, row.opened);
+  }
+}
+
 // A drawing in the test's folder that walks with its inserts expanded.
 class ReferringDrawing : public testing::Test {
  protected:

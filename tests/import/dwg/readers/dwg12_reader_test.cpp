@@ -52,9 +52,12 @@ Bytes Record(int type, int options, const Bytes& fields, int length = -1) {
 }
 
 struct R12File {
+  static constexpr std::int32_t kEntitiesAt = 84 + 191 + 39 + 6 * 39;
   std::vector<Bytes> entities;
-  std::vector<Bytes> blocks;  // the blocks section, at the end of the file
+  std::vector<Bytes> blocks;  // the blocks section, after the entities
+  std::vector<Bytes> extras;  // the extra entity section, at the end of the file
   bool blocksEndZero = true;
+  std::string version = "AC1009";
   int layerColor = -7;
   int dashes = 20;
 
@@ -66,10 +69,14 @@ struct R12File {
     for (const Bytes& e : entities) entitiesEnd += static_cast<std::int32_t>(e.b.size());
     std::int32_t blocksEnd = entitiesEnd;
     for (const Bytes& e : blocks) blocksEnd += static_cast<std::int32_t>(e.b.size());
+    std::int32_t extrasSize = 0;
+    for (const Bytes& e : extras) extrasSize += static_cast<std::int32_t>(e.b.size());
+    const bool endGiven = !blocksEndZero || !extras.empty();
 
     Bytes f;
-    f.Name("AC1009", 6).Pad(0x14);
-    f.I32(entitiesAt).I32(entitiesEnd).I32(entitiesEnd).I32(0).I32(blocksEndZero ? 0 : blocksEnd).I32(0);
+    f.Name(version, 6).Pad(0x14);
+    f.I32(entitiesAt).I32(entitiesEnd).I32(entitiesEnd).I32(0).I32(endGiven ? blocksEnd : 0);
+    f.I32(extras.empty() ? 0 : static_cast<std::int32_t>(0x80000000u | static_cast<std::uint32_t>(extrasSize)));
     f.U16(kBlock).U16(6).U16(0).I32(blockAt);
     f.U16(kLayer).U16(1).U16(0).I32(layerAt);
     f.Pad(0x4A).U16(kLType).U16(1).U16(0).I32(ltypeAt).Pad(84);
@@ -85,6 +92,7 @@ struct R12File {
     }
     for (const Bytes& e : entities) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
     for (const Bytes& e : blocks) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
+    for (const Bytes& e : extras) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
     return f.b;
   }
 };
@@ -102,10 +110,20 @@ struct Loaded {
 
 Bytes Point(double x, double y) { return Bytes().F64(x).F64(y); }
 
-Bytes LineRecord() {
+Bytes LineRecord(double x = 1) {
   Bytes p;
-  p.F64(1).F64(2).F64(0).F64(3).F64(4).F64(0);
+  p.F64(x).F64(2).F64(0).F64(3).F64(4).F64(0);
   return Record(1, 0, p);
+}
+
+Bytes Jump(std::uint32_t address) { return Bytes().U8(18).U8(0).U16(8).I32(static_cast<std::int32_t>(address)); }
+
+// The start X of each line the entities section holds, in order.
+std::vector<double> LineStarts(TcdDXFConverter& c) {
+  std::vector<double> xs;
+  for (int i = 0; i < c.GetCount(csEntities); ++i)
+    if (auto* l = As<TcdDXFLine>(c.GetEntity(i))) xs.push_back(l->Point1.X);
+  return xs;
 }
 
 TEST(Dwg12Reader, TablesAndBlockNames) {
@@ -170,22 +188,22 @@ TEST(Dwg12Reader, VerticesAndAttributes) {
 }
 
 TEST(Dwg12Reader, BoundsOfRecordsAndTables) {
-  // A record length of 0 ends its section.
+  // A record length of 0 ends its section, and is damage.
   R12File file;
   file.entities = {Record(1, 0, Bytes(), 0), LineRecord()};
-  EXPECT_EQ(Loaded(file.Build()).converter.GetCount(csEntities), 0);
+  Loaded zero(file.Build());
+  EXPECT_EQ(zero.converter.GetCount(csEntities), 0);
+  EXPECT_FALSE(zero.reader->Damage().empty());
 
-  // A layer index past the layers read ends the load with an error.
+  // A layer index past the layers read leaves that record out, as damage;
+  // the next record is read.
   R12File bad;
   Bytes line = LineRecord();
   line.b[4] = 3;
-  bad.entities = {line};
-  try {
-    Loaded l(bad.Build());
-    FAIL();
-  } catch (const EdwgError& e) {
-    EXPECT_STREQ(e.what(), "List index out of bounds (3)");
-  }
+  bad.entities = {line, LineRecord(7)};
+  Loaded badLayer(bad.Build());
+  EXPECT_EQ(LineStarts(badLayer.converter), std::vector<double>{7});
+  EXPECT_FALSE(badLayer.reader->Damage().empty());
 
   // Tables that reach past the end of the file end there.
   R12File whole;
@@ -198,6 +216,110 @@ TEST(Dwg12Reader, BoundsOfRecordsAndTables) {
     try {
       reader->ReadFile();
     } catch (const EdwgError&) {
+    }
+  }
+}
+
+// Damage inside the sections: what is read is kept, and the damage noted,
+// so that the import says the drawing is only part of the file.
+TEST(Dwg12Reader, DamageInsideTheSectionsIsNoted) {
+  Bytes shortLine = LineRecord(2);
+  shortLine.b[2] = 8 + 16;  // its fields run past its own length
+  shortLine.b.resize(8 + 16);
+  Bytes zeroed = Bytes().Pad(8);
+  const struct {
+    const char* what;
+    std::vector<Bytes> entities;
+    std::vector<double> lines;
+    bool damaged;
+  } rows[] = {
+      {"sound", {LineRecord(1), LineRecord(2)}, {1, 2}, false},
+      {"list breaks off", {LineRecord(1), zeroed, LineRecord(3)}, {1}, true},
+      {"record too short for its fields", {LineRecord(1), shortLine, LineRecord(3)}, {1, 3}, true},
+      {"record past the end of the file", {LineRecord(1), Record(1, 0, Bytes(), 4000)}, {1}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    R12File file;
+    file.entities = row.entities;
+    file.blocksEndZero = false;
+    Loaded l(file.Build());
+    EXPECT_EQ(LineStarts(l.converter), row.lines);
+    EXPECT_EQ(!l.reader->Damage().empty(), row.damaged);
+  }
+}
+
+TEST(Dwg12Reader, ASectionOutsideTheFileIsDamage) {
+  R12File file;
+  file.entities = {LineRecord(1)};
+  file.blocks = {Record(12, 0, Point(0, 0)), LineRecord(), Record(13, 0, Bytes())};
+  std::vector<std::uint8_t> bytes = file.Build();
+  const auto past = static_cast<std::int32_t>(bytes.size() + 100);
+  std::memcpy(bytes.data() + 0x1C, &past, 4);  // the blocks section starts past the end
+  Loaded l(bytes);
+  EXPECT_EQ(LineStarts(l.converter), std::vector<double>{1});
+  EXPECT_FALSE(l.reader->Damage().empty());
+}
+
+// A jump record goes on with the list in the extra entity section (address
+// flagged 0x80000000), and a jump there comes back (a file offset).
+TEST(Dwg12Reader, JumpsAreFollowed) {
+  const std::uint32_t afterJump = R12File::kEntitiesAt + 56 + 8;  // the record after the jump
+  const struct {
+    const char* what;
+    std::vector<Bytes> extras;
+    std::vector<double> lines;
+    bool damaged;
+  } rows[] = {
+      {"there and back", {LineRecord(2), Jump(afterJump)}, {1, 2, 3}, false},
+      {"to the end of the extra section", {LineRecord(2)}, {1, 2}, false},
+      {"round in a circle", {LineRecord(2), Jump(0x80000000u)}, {}, true},
+      {"outside the sections", {LineRecord(2), Jump(0x00FFFFFFu)}, {1, 2}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    R12File file;
+    file.entities = {LineRecord(1), Jump(0x80000000u), LineRecord(3)};
+    file.extras = row.extras;
+    Loaded l(file.Build());
+    const std::vector<double> lines = LineStarts(l.converter);
+    // A circle reads the lines again until it is stopped: what matters is
+    // that it ends, and says so.
+    if (!row.lines.empty()) {
+      EXPECT_EQ(lines, row.lines);
+    }
+    EXPECT_EQ(!l.reader->Damage().empty(), row.damaged);
+  }
+  // A jump before any extra section is damage, not a way round the file.
+  R12File none;
+  none.entities = {LineRecord(1), Jump(0x80000000u), LineRecord(3)};
+  Loaded l(none.Build());
+  EXPECT_EQ(LineStarts(l.converter), std::vector<double>{1});
+  EXPECT_FALSE(l.reader->Damage().empty());
+}
+
+// Before AC1009 a 3DFACE record holds 2-D or 3-D corners; its length tells.
+TEST(Dwg12Reader, OldFacesReadTheCornersTheRecordHolds) {
+  Bytes flat, deep;
+  for (int i = 0; i < 4; ++i) flat.F64(i).F64(i + 10);
+  for (int i = 0; i < 4; ++i) deep.F64(i).F64(i).F64(i);
+  for (const char* version : {"AC1004", "AC1006"}) {
+    SCOPED_TRACE(version);
+    R12File file;
+    file.version = version;
+    file.entities = {Record(22, 0, flat), Record(22, 0, deep)};
+    Loaded l(file.Build());
+    ASSERT_EQ(l.converter.GetCount(csEntities), 2);
+    auto* f = As<TcdDXF3dFace>(l.converter.GetEntity(0));
+    auto* d = As<TcdDXF3dFace>(l.converter.GetEntity(1));
+    ASSERT_TRUE(f && d);
+    EXPECT_EQ(f->Point3.X, 2);
+    EXPECT_EQ(f->Point3.Y, 12);
+    const TFPoint corners[4] = {d->Point1, d->Point2, d->Point3, d->Point4};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(corners[i].X, i);
+      EXPECT_EQ(corners[i].Y, i);
+      EXPECT_EQ(corners[i].Z, i);
     }
   }
 }

@@ -210,8 +210,8 @@ TEST(DwgFileReader, TopLevelEntitiesByType) {
   const Counts r12Entities{{"3DFACE", 1}, {"ARC", 1},   {"ATTDEF", 1}, {"CIRCLE", 1}, {"DIMENSION", 1},
                            {"INSERT", 2}, {"LINE", 1},  {"POINT", 1},  {"POLYLINE", 2}, {"SOLID", 1},
                            {"SHAPE", 1},  {"TEXT", 1},   {"TRACE", 1}};
-  // The closed polyline of r9 and r10 is a record of type 18, which is
-  // not read.
+  // The closed polyline of r9 and r10 has its head in the extra entity
+  // section, reached through a jump record; r2.6 has no such polyline.
   Counts r26 = r12Entities, r11 = r12Entities;
   r26["POLYLINE"] = 1;
   r11["POLYLINE"] = 1;
@@ -227,8 +227,8 @@ TEST(DwgFileReader, TopLevelEntitiesByType) {
       {"libredwg/2004/HatchG.dwg", {{"HATCH", 2}, {"LWPOLYLINE", 2}}},
       {"libredwg/r2.6/entities.dwg", r26},
       {"libredwg/r2.6/dim.dwg", {{"ARC", 1}, {"CIRCLE", 1}, {"DIMENSION", 5}, {"LINE", 2}}},
-      {"libredwg/r9/entities.dwg", r26},
-      {"libredwg/r10/entities.dwg", r26},
+      {"libredwg/r9/entities.dwg", r12Entities},
+      {"libredwg/r10/entities.dwg", r12Entities},
       {"libredwg/r10/tmp_line.dwg", {{"INSERT", 1}}},
       {"libredwg/r11/entities-2d.dwg", r11},
       {"libredwg/r11/entities-3d.dwg", r11_3d},

@@ -201,7 +201,24 @@ INSTANTIATE_TEST_SUITE_P(
                     CutRow{"StrayEndsecBeforeTheEntities",
                            Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "ENDSEC"}, {0, "ENDSEC"}}) + kLine + Dxf({{0, "EOF"}}),
                            true, 0},
-                    CutRow{"Binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\x02\0ENTITIES\0", 43), false, 0}),
+                    CutRow{"Binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\x02\0ENTITIES\0", 43), false, 0},
+                    // Damage inside: the pairs may be out of step from there.
+                    CutRow{"LetterForALineBreak",
+                           Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "1k20"}, {11, "2"}, {0, "ENDSEC"},
+                                {0, "EOF"}}),
+                           true, 1},
+                    CutRow{"CodeThatIsNoNumber",
+                           "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\n2.5\n2\n0\nENDSEC\n0\nEOF\n", true, 1},
+                    CutRow{"IntegerThatIsNoNumber",
+                           Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {62, "red"}, {0, "ENDSEC"}, {0, "EOF"}}),
+                           true, 1},
+                    CutRow{"NulInAValue", std::string("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\0\n0\nENDSEC\n0\nEOF\n", 49),
+                           true, 1},
+                    CutRow{"NumbersOfEveryShape",
+                           Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, " +1.5E+02 "}, {20, "-.5"},
+                                {11, "2"}, {62, "  -7"}, {420, "4294967295"}, {0, "ENDSEC"}, {0, "EOF"}}),
+                           false, 1},
+                    CutRow{"NulsAfterEof", kLine + Dxf({{0, "EOF"}}) + std::string(8, '\0'), false, 1}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
