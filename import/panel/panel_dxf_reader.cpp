@@ -431,11 +431,18 @@ class PanelDxfReader {
       if (Groups(g, {67}) != GroupEnd::File) Expand(false);
     } else if (name == "INSERT") {
       scaleX_ = scaleY_ = 1.0;
+      long columns = 1, rows = 1;
+      double columnSpacing = 0, rowSpacing = 0;
       const auto g = [&](int c) {
+        if (c == 70 || c == 71) {
+          (c == 70 ? columns : rows) = NextCode();
+          return true;
+        }
         return Style(c, kLayer | kColour) || Text(c, 2, blockName_) || Real(c, 10, insertX_) ||
-               Real(c, 20, insertY_) || Real(c, 41, scaleX_) || Real(c, 42, scaleY_) || Normal(c);
+               Real(c, 20, insertY_) || Real(c, 41, scaleX_) || Real(c, 42, scaleY_) ||
+               Real(c, 44, columnSpacing) || Real(c, 45, rowSpacing) || Normal(c);
       };
-      if (Groups(g, {67}) != GroupEnd::File) Expand(true);
+      if (Groups(g, {67}) != GroupEnd::File) ExpandArray(columns, rows, columnSpacing, rowSpacing);
     } else {
       return false;
     }
@@ -747,11 +754,12 @@ class PanelDxfReader {
   // ---- block expansion ---------------------------------------------------------------
   // The records of the named block, placed by the INSERT (scaled, then
   // moved to the insertion point) or as they stand for a DIMENSION.
-  void Expand(bool insert) {
+  // False when the block has nothing to copy.
+  bool Expand(bool insert) {
     int lineType = lineType_, colour = colour_;
     ResolveByLayer(lineType, colour, layer_);
     const auto found = index_.find(blockName_);
-    if (found == index_.end()) return;
+    if (found == index_.end() || found->second.empty()) return false;
     int layerColour = -1, unusedType = 0;
     ResolveByLayer(unusedType, layerColour, layer_);
     const auto place = [&](double x, double y) {
@@ -860,6 +868,28 @@ class PanelDxfReader {
       }
       if (copied_ >= kMaxExpandedRecords) throw kTooManyCopies;
     }
+    return true;
+  }
+
+  // An insert array: a copy of the block for every column and row (counts
+  // 70/71, spacings 44/45), each counted against the copy bound.
+  void ExpandArray(long columns, long rows, double columnSpacing, double rowSpacing) {
+    const double x = insertX_, y = insertY_;
+    columns = std::max(columns, 1L);
+    rows = std::max(rows, 1L);
+    for (long row = 0; row < rows; ++row) {
+      for (long column = 0; column < columns; ++column) {
+        insertX_ = x + static_cast<double>(column) * columnSpacing;
+        insertY_ = y + static_cast<double>(row) * rowSpacing;
+        if (!Expand(true)) {  // an empty block: nothing to repeat
+          insertX_ = x;
+          insertY_ = y;
+          return;
+        }
+      }
+    }
+    insertX_ = x;
+    insertY_ = y;
   }
 
   TPanelStore& panel_;

@@ -153,6 +153,43 @@ TEST_P(EntityPlanes, MirroredInsertsPlaceMirroredCopies) {
   EXPECT_EQ(Shapes(r.out), want) << RoadName(GetParam()) << Listed(Shapes(r.out));
 }
 
+// A block of one line in an array of 3 columns 10 apart and 2 rows 5 apart.
+std::string InsertArray(int columns, int rows) {
+  return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n"
+         "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n"
+         "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+         "0\nINSERT\n8\n0\n2\nB\n10\n100\n20\n0\n70\n" +
+         std::to_string(columns) + "\n71\n" + std::to_string(rows) + "\n44\n10\n45\n5\n0\nENDSEC\n0\nEOF\n";
+}
+
+TEST_P(EntityPlanes, InsertArraysGiveACopyInEveryCell) {
+  TempFolder temp("jv_probe_planes");
+  temp.Write("array.dxf", InsertArray(3, 2));
+  const ProbeOutput r = Read(GetParam(), temp.File("array.dxf"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::multiset<std::string> want;
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 3; ++column)
+      want.insert("line " + At(100 + 10 * column, 5 * row) + " " + At(101 + 10 * column, 5 * row));
+  EXPECT_EQ(Shapes(r.out), want) << RoadName(GetParam()) << Listed(Shapes(r.out));
+  EXPECT_TRUE(LinesStartingWith(r.out, "message").empty()) << r.out.substr(0, 2000);
+}
+
+// 31 623 x 31 623 copies are more than the copy bound: the read stops there
+// and says so.
+TEST_P(EntityPlanes, AHugeInsertArrayStopsAtTheCopyBound) {
+  TempFolder temp("jv_probe_planes");
+  temp.Write("huge.dxf", InsertArray(31623, 31623));
+  const std::string file = temp.File("huge.dxf");
+  const ProbeOutput r = GetParam() == Road::Engine
+                            ? probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n", "--log")
+                            : probe_test::Probe("--open " + probe_test::Shell(file) + " --log");
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const auto messages = LinesStartingWith(r.out, "message");
+  ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
+  EXPECT_NE(messages[0].find("Too Many Block Copies"), std::string::npos) << messages[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, EntityPlanes, testing::Values(Road::Engine, Road::Open),
                          [](const auto& i) { return i.param == Road::Engine ? "Engine" : "Open"; });
 

@@ -204,12 +204,12 @@ void TdwgInsert::References(TdwgObjectSource& Reader) {
 }
 
 void TdwgMInsert::ReadEntData(TdwgBits& Bits) {
-  // The grid is not kept: the MINSERT becomes one insert.
   TdwgInsert::ReadEntData(Bits);
-  Bits.ReadBS();
-  Bits.ReadBS();
-  Bits.ReadBD();
-  Bits.ReadBD();
+  auto& e = E<TcdDXFInsert>();
+  e.Columns = Bits.ReadBS();
+  e.Rows = Bits.ReadBS();
+  e.ColumnSpacing = Bits.ReadBD();
+  e.RowSpacing = Bits.ReadBD();
 }
 
 // --- dimensions ---

@@ -522,5 +522,62 @@ TEST(EntityWalk, EntitiesInAPlaneSeenFromBelowLandMirrored) {
   EXPECT_EQ(LinesOf(w.d).back(), (std::array<double, 4>{60, 0, 60, 10}));
 }
 
+// An insert array: the block again in every column and row, spaced in the
+// insert's turned plane and not scaled.
+TEST(EntityWalk, InsertArraysGiveACopyInEveryCell) {
+  TcdDXFConverter conv;
+  TcdDXFBlock* block = NewBlock(conv, "B");
+  Put(block, Line(0, 0, 1, 0));
+  auto* insert = Put(conv.Sections[csEntities], InsertOf(block));
+  insert->Scale = {2, 2, 1};
+  insert->Angle = 90;
+  insert->Point = {100, 0, 0};
+  insert->Columns = 3;
+  insert->Rows = 2;
+  insert->ColumnSpacing = 10;
+  insert->RowSpacing = 5;
+  insert->Loaded(&conv);
+  const Walked w = WalkOf(conv);
+  std::vector<std::array<double, 4>> want;
+  for (double row : {0.0, 1.0})
+    for (double column : {0.0, 1.0, 2.0}) {
+      const double x = 100 - 5 * row, y = 10 * column;
+      want.push_back({x, y, x, y + 2});
+    }
+  std::vector<std::array<double, 4>> got = LinesOf(w.d);
+  for (auto& l : got)
+    for (double& v : l) v = std::round(v * 1e6) / 1e6;
+  EXPECT_EQ(got, want);
+  EXPECT_FALSE(conv.BlockCopiesCut);
+  // The array widens the insert's box over every cell.
+  EXPECT_NEAR(insert->GetBox().Left, 95, 1e-9);
+  EXPECT_NEAR(insert->GetBox().Top, 22, 1e-9);
+}
+
+// A huge array stops at the copy bound and says so, one whose block hands
+// over nothing (it only inserts itself) as well: every cell is a copy.
+TEST(EntityWalk, HugeInsertArraysStopAtTheCopyBound) {
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "nothing handed over" : "one line");
+    TcdDXFConverter conv;
+    conv.MaxBlockCopies = 1000;
+    TcdDXFBlock* block = NewBlock(conv, "B");
+    if (empty)
+      Put(block, InsertOf(block));
+    else
+      Put(block, Line(0, 0, 1, 0));
+    TcdDXFBlock* outer = NewBlock(conv, "OUTER");
+    auto* inner = Put(outer, InsertOf(block));
+    inner->Columns = inner->Rows = 31623;
+    inner->ColumnSpacing = inner->RowSpacing = 2;
+    inner->Loaded(&conv);
+    Put(conv.Sections[csEntities], InsertOf(outer))->Loaded(&conv);
+    Put(conv.Sections[csEntities], Line(0, 0, 5, 5));  // the model gives something of its own
+    const Walked w = WalkOf(conv);
+    EXPECT_TRUE(conv.BlockCopiesCut);
+    EXPECT_EQ(w.d.Elements.size(), empty ? 1u : 1001u);
+  }
+}
+
 }  // namespace
 }  // namespace jv::dwg

@@ -386,6 +386,25 @@ TEST_F(Fixture, LinearDimensionReadsItsPointsAndKeepsTheBlockHandle) {
   EXPECT_EQ(reader.blockHandle, 0x72);
 }
 
+// An insert array keeps its columns, rows and spacings; the handles after
+// them show every field took its width.
+TEST_F(Fixture, InsertArrayKeepsItsGrid) {
+  DwgWriter w(kR2000);
+  w.Frame(0x20).CommonHead(Common{}).Pt3BD(1, 2, 0).BB(3).BD(0).Pt3BD(0, 0, 1).B(0);
+  w.BS(4).BS(3).BD(2.5).BD(-1.5).CommonHandles(Common{}, kLayer, 0).H(5, 0x70);
+  TcdDXFBlock block;
+  source.objects[0x70] = &block;
+  TdwgMInsert reader;
+  ASSERT_TRUE(ReadObject(reader, w.Pack(), kR2000));
+  reader.References(source);
+  const auto& insert = static_cast<TcdDXFInsert&>(*reader.entity);
+  EXPECT_EQ(insert.Columns, 4);
+  EXPECT_EQ(insert.Rows, 3);
+  EXPECT_EQ(insert.ColumnSpacing, 2.5);
+  EXPECT_EQ(insert.RowSpacing, -1.5);
+  EXPECT_EQ(insert.Block, &block);
+}
+
 // ---- hatches -------------------------------------------------------------
 
 // A hatch with one line-edge path; solid or with one dashed pattern line.
