@@ -1,6 +1,8 @@
 // Lines, points, circles, solids and faces, polylines and their vertices,
 // inserts and dimensions.
 
+#include <cmath>
+
 #include "import/dwg/model/groups.h"
 #include "import/dwg/readers/dwg_entity_readers.h"
 
@@ -229,6 +231,11 @@ void TdwgDimension::ReadEntData(TdwgBits& Bits) {
   Bits.ReadT();
   Bits.Read2BD();
   e.Scale = Bits.Read3BD();
+  // The block holds the dimension's picture where it lies. A DWG made from
+  // a DXF, which has no groups for this scale, can hold nothing there:
+  // drawn at that scale the whole picture would shrink to the origin.
+  for (double* s : {&e.Scale.X, &e.Scale.Y, &e.Scale.Z})
+    if (!std::isfinite(*s) || *s == 0) *s = 1;
   e.SetAngle(ToSingle(Bits.ReadBD() * kRadToDeg));
   if (R2000()) {
     Bits.ReadBS();
