@@ -225,8 +225,11 @@ void TdwgDimension::ReadData(TdwgBits& Bits) {
 void TdwgDimension::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFDimension>();
   e.Extrusion = Bits.Read3BD();
-  Bits.Read2RD();
-  Bits.ReadBD();
+  // The text's middle: a dimension whose block is missing is drawn from
+  // its points, its text placed here.
+  const TFPoint middle = Bits.Read2RD();
+  const double elevation = Bits.ReadBD();
+  e.MiddlePoint = {middle.X, middle.Y, elevation};
   e.DimFlags = static_cast<std::uint8_t>(Bits.ReadRC());
   Bits.ReadT();
   Bits.Read2BD();

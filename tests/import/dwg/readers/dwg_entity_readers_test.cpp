@@ -384,6 +384,9 @@ TEST_F(Fixture, LinearDimensionReadsItsPointsAndKeepsTheBlockHandle) {
   EXPECT_EQ(dim.DefPoint.X, 3);
   EXPECT_EQ(dim.DimFlags, 1);
   EXPECT_EQ(reader.blockHandle, 0x72);
+  // The text's middle, kept for a dimension drawn from its points.
+  EXPECT_EQ(dim.MiddlePoint.X, 5);
+  EXPECT_EQ(dim.MiddlePoint.Y, 5);
 }
 
 // The dimension's block is its picture where it lies: an insert scale of
