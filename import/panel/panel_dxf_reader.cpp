@@ -505,9 +505,11 @@ class PanelDxfReader {
   // ---- polylines -------------------------------------------------------------------
   void Polyline(bool block) {
     bool closed = false;
+    int flags = 0;
     const auto header = [&](int c) {
       if (c == 70) {
-        closed = NextCode() > 0;
+        flags = NextCode();
+        closed = (flags & 1) != 0;  // other bits say 3-D, mesh, curve fitting
         return true;
       }
       return Style(c, kType | kLayer | kColour) || Real(c, 30, elevation_) || Normal(c);
@@ -548,7 +550,7 @@ class PanelDxfReader {
         return true;
       }
       if (c == 70) {
-        closed = NextCode() > 0;
+        closed = (NextCode() & 1) != 0;  // 128 asks for the pattern along the whole line
         return true;
       }
       if (Style(c, kType | kLayer | kColour) || Int(c, 90) || Real(c, 38, elevation_) || Normal(c)) return true;

@@ -205,6 +205,25 @@ TEST(PanelDxf, ClosedPolylineWithoutVerticesAddsNothing) {
   EXPECT_EQ(s.RecordLength(), 0);
 }
 
+// Only bit 1 of a polyline's flags closes it: 8 marks a 3-D polyline, 128
+// asks for the line pattern along the whole polyline.
+TEST(PanelDxf, OnlyTheClosedFlagClosesAPolyline) {
+  const struct {
+    const char* kind;
+    const char* flags;
+    int segments;
+  } rows[] = {{"POLYLINE", "8", 1}, {"POLYLINE", "9", 2}, {"LWPOLYLINE", "128", 1}, {"LWPOLYLINE", "129", 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.kind) + " " + row.flags);
+    TPanelStore s;
+    const Groups old = {{0, "POLYLINE"}, {66, "1"},        {70, row.flags}, {0, "VERTEX"}, {10, "0"}, {20, "0"},
+                        {0, "VERTEX"},   {10, "5"},        {20, "0"},       {0, "SEQEND"}};
+    const Groups light = {{0, "LWPOLYLINE"}, {70, row.flags}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "0"}};
+    ASSERT_EQ(Read(s, Entities(std::string(row.kind) == "POLYLINE" ? old : light)), "");
+    EXPECT_EQ(s.RecordLength(), row.segments);
+  }
+}
+
 struct ColourRow {
   const char* name;
   std::string dxf;
