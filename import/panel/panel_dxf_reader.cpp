@@ -486,10 +486,13 @@ class PanelDxfReader {
     return Groups([&](int c) {
       if (c == 20) {
         y_[0] = NextReal();
-        if (first)
+        if (first) {
           first = false;
-        else if (!stopped)
-          take(x_[0], y_[0]);
+        } else if (!stopped) {
+          // The boundary lies in the hatch's plane.
+          const TDPoint p = plane_.Map(x_[0], y_[0], 0);
+          take(p.X, p.Y);
+        }
         return true;
       }
       if (c == 97) {
@@ -498,7 +501,7 @@ class PanelDxfReader {
         if (at97) at97();
         return true;
       }
-      return Style(c, kType | kLayer | kColour) || Real(c, 10, x_[0]) || Int(c, 72);
+      return Style(c, kType | kLayer | kColour) || Real(c, 10, x_[0]) || Int(c, 72) || Normal(c);
     });
   }
 
@@ -517,6 +520,9 @@ class PanelDxfReader {
     elevation_ = 0;
     const GroupEnd end = block ? Groups(header) : Groups(header, {67});
     if (end == GroupEnd::File) return;
+    // A 3-D polyline or a mesh keeps world points whatever its extrusion.
+    constexpr int k3dPolyline = 8, kPolygonMesh = 16, kPolyfaceMesh = 64;
+    if (flags & (k3dPolyline | kPolygonMesh | kPolyfaceMesh)) plane_ = {};
     Resolve();
     std::vector<Vertex> vertices;
     while (!AtEnd()) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ std::string Round(double v) {
 }
 std::string At(double x, double y) { return Round(x) + "," + Round(y); }
 
+// A line by its ends in either order.
+std::string LineShape(double x1, double y1, double x2, double y2) {
+  std::string a = At(x1, y1), b = At(x2, y2);
+  if (b < a) std::swap(a, b);
+  return "line " + a + " " + b;
+}
+
 // Each element as a short text that does not depend on how it was made: a
 // line by its ends in either order, an arc by its centre, radius and its
 // ends in counter-clockwise order, an ellipse by its centre and half axes.
@@ -46,12 +54,9 @@ std::multiset<std::string> Shapes(const std::string& out) {
   for (const std::string& line : LinesStartingWith(out, "element ")) {
     const std::vector<double> g = Geom(line);
     switch (TypeOf(line)) {
-      case 1: {
-        std::string a = At(g[0], g[1]), b = At(g[2], g[3]);
-        if (b < a) std::swap(a, b);
-        shapes.insert("line " + a + " " + b);
+      case 1:
+        shapes.insert(LineShape(g[0], g[1], g[2], g[3]));
         break;
-      }
       case 2:
         shapes.insert("circle " + At(g[0], g[1]) + " r" + Round(g[2]));
         break;
@@ -86,8 +91,9 @@ std::string Listed(const std::multiset<std::string>& s) {
 
 // Every kind that lies in its own plane, each written with extrusion
 // (0,0,-1): a circle, an arc from 0 to 90 degrees, a light and an old
-// polyline (the old one with a half-circle bulge), a solid, a text; and a
-// circle in a tilted plane, seen as an ellipse.
+// polyline (the old one with a half-circle bulge), a solid, a text; a
+// circle in a tilted plane, seen as an ellipse; and a 3-D polyline, whose
+// points are the world's whatever its extrusion.
 std::string MirroredParts() {
   const std::string down = "210\n0\n220\n0\n230\n-1\n";
   return "0\nSECTION\n2\nENTITIES\n"
@@ -100,6 +106,9 @@ std::string MirroredParts() {
          "0\nSOLID\n8\n0\n10\n0\n20\n-20\n11\n10\n21\n-20\n12\n0\n22\n-30\n13\n10\n23\n-30\n" + down +
          "0\nTEXT\n8\n0\n10\n20\n20\n-20\n30\n0\n40\n2.5\n1\nHI\n" + down +
          "0\nCIRCLE\n8\n0\n10\n100\n20\n0\n30\n0\n40\n5\n210\n0\n220\n-0.6\n230\n0.8\n"
+         "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n8\n" + down +
+         "0\nVERTEX\n8\n0\n10\n0\n20\n50\n30\n0\n70\n32\n0\nVERTEX\n8\n0\n10\n10\n20\n50\n30\n0\n70\n32\n"
+         "0\nSEQEND\n8\n0\n"
          "0\nENDSEC\n0\nEOF\n";
 }
 
@@ -114,18 +123,19 @@ TEST_P(EntityPlanes, MirroredPartsLandOnTheOtherSideOfTheYAxis) {
       "circle -10.000,10.000 r5.000",
       // Seen from below the arc runs from 90 to 180 degrees.
       "arc -30.000,10.000 r5.000 -30.000,15.000 -35.000,10.000",
-      "line -60.000,0.000 -40.000,0.000",
-      "line -60.000,0.000 -60.000,10.000",
+      LineShape(-40, 0, -60, 0),
+      LineShape(-60, 0, -60, 10),
       // The bulge's half circle below the chord stays below it.
       "arc -80.000,0.000 r10.000 -90.000,0.000 -70.000,0.000",
-      "line -90.000,0.000 -90.000,10.000",
-      "line -10.000,-20.000 0.000,-20.000",
-      "line -10.000,-30.000 -10.000,-20.000",
-      "line -10.000,-30.000 0.000,-30.000",
-      "line 0.000,-30.000 0.000,-20.000",
+      LineShape(-90, 0, -90, 10),
+      LineShape(0, -20, -10, -20),
+      LineShape(-10, -20, -10, -30),
+      LineShape(-10, -30, 0, -30),
+      LineShape(0, -30, 0, -20),
       "text left",
       // The tilted plane's circle: its Y axis shortened to 0.8.
       "ellipse 100.000,0.000 5.000 4.000",
+      LineShape(0, 50, 10, 50),
   };
   EXPECT_EQ(Shapes(r.out), want) << RoadName(GetParam()) << Listed(Shapes(r.out));
   EXPECT_TRUE(LinesStartingWith(r.out, "message").empty()) << r.out.substr(0, 2000);
@@ -148,7 +158,7 @@ TEST_P(EntityPlanes, MirroredInsertsPlaceMirroredCopies) {
   const std::multiset<std::string> want = {
       "circle -10.000,10.000 r1.000",
       "arc -15.000,10.000 r1.000 -15.000,11.000 -16.000,10.000",
-      "line -13.000,11.000 -10.000,10.000",
+      LineShape(-13, 11, -10, 10),
   };
   EXPECT_EQ(Shapes(r.out), want) << RoadName(GetParam()) << Listed(Shapes(r.out));
 }
@@ -170,7 +180,7 @@ TEST_P(EntityPlanes, InsertArraysGiveACopyInEveryCell) {
   std::multiset<std::string> want;
   for (int row = 0; row < 2; ++row)
     for (int column = 0; column < 3; ++column)
-      want.insert("line " + At(100 + 10 * column, 5 * row) + " " + At(101 + 10 * column, 5 * row));
+      want.insert(LineShape(100 + 10 * column, 5 * row, 101 + 10 * column, 5 * row));
   EXPECT_EQ(Shapes(r.out), want) << RoadName(GetParam()) << Listed(Shapes(r.out));
   EXPECT_TRUE(LinesStartingWith(r.out, "message").empty()) << r.out.substr(0, 2000);
 }
@@ -187,7 +197,8 @@ TEST_P(EntityPlanes, AHugeInsertArrayStopsAtTheCopyBound) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   const auto messages = LinesStartingWith(r.out, "message");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
-  EXPECT_NE(messages[0].find("Too Many Block Copies"), std::string::npos) << messages[0];
+  // The message names the file on its first line, the bound after it.
+  EXPECT_NE(r.out.find("Too Many Block Copies", r.out.find("message ")), std::string::npos) << r.out.substr(0, 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EntityPlanes, testing::Values(Road::Engine, Road::Open),

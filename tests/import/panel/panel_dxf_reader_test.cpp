@@ -224,6 +224,18 @@ TEST(PanelDxf, OnlyTheClosedFlagClosesAPolyline) {
   }
 }
 
+// A mirrored part's hatch: its boundary lies in a plane seen from below.
+TEST(PanelDxf, HatchBoundaryLeavesItsPlane) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "HATCH"}, {10, "0"}, {20, "0"}, {30, "0"}, {210, "0"}, {220, "0"}, {230, "-1"},
+                              {10, "1"}, {20, "1"}, {10, "3"}, {20, "1"}, {10, "3"}, {20, "4"}, {97, "1"}})),
+            "");
+  ASSERT_EQ(s.RecordLength(), 1);
+  TArrayDPoint points;
+  ASSERT_TRUE(s.ReadHatch(0, points));
+  EXPECT_EQ(points, (TArrayDPoint{{-1, 1}, {-3, 1}, {-3, 4}}));
+}
+
 struct ColourRow {
   const char* name;
   std::string dxf;
