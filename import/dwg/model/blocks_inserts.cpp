@@ -244,7 +244,7 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
     OnScopeExit space([block, own = block->GetPaperSpace()] { block->SetPaperSpace(own); });
     block->SetPaperSpace(GetPaperSpace());
     // Every copy of an array counts against the copy bound, one that hands
-    // over nothing as well: a huge array of an empty block ends there too.
+    // over nothing as well: a huge array of such a block ends there too.
     TcdDXFConverter& counter = *static_cast<CopyCount*>(Data)->converter;
     const int32_t columns = std::max(Columns, 1), rows = std::max(Rows, 1);
     for (int32_t row = 0; row < rows && !counter.BlockCopiesCut; ++row) {
