@@ -1,6 +1,7 @@
 // Entities drawn in a plane of their own (what CAD programs write for a
 // mirrored part: extrusion 0,0,-1) and insert arrays, read on both DXF
-// roads: the DWG-read item's engine and File > Open.
+// roads: the DWG-read item's engine and File > Open; and solid bodies
+// placed by their transform.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -199,6 +200,27 @@ TEST_P(EntityPlanes, AHugeInsertArrayStopsAtTheCopyBound) {
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
   // The message names the file on its first line, the bound after it.
   EXPECT_NE(r.out.find("Too Many Block Copies", r.out.find("message ")), std::string::npos) << r.out.substr(0, 2000);
+}
+
+// The sample's REGION and two 3DSOLIDs keep their points before the
+// transform their bodies name: placed by it they lie in their sample box.
+// Each 3-D edge gives one wire; a solid's top and bottom edges lie on each
+// other in the plan, so a segment there comes at most twice.
+TEST(SolidBodies, LieWhereTheirTransformPutsThem) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const ProbeOutput r = probe_test::Probe(
+      "--open " + probe_test::Shell((data / "dwg/acadsharp/sample_AC1018.dwg").string()) + " --dump");
+  ASSERT_EQ(r.status, 0);
+  std::map<std::string, int> inBox;
+  for (const auto& l : LineEnds(r.out))
+    if (std::min(l[0], l[2]) > 15 && std::max(l[0], l[2]) < 34.5 && std::min(l[1], l[3]) > -224 &&
+        std::max(l[1], l[3]) < -216.5)
+      ++inBox[LineShape(l[0], l[1], l[2], l[3])];
+  // The box's square, the region's seven sides and the prism's five.
+  EXPECT_EQ(inBox.size(), 16u);
+  for (const auto& [segment, n] : inBox) EXPECT_LE(n, 2) << segment;
+  EXPECT_EQ(inBox[LineShape(15.2767, -223.35, 20.2767, -223.35)], 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, EntityPlanes, testing::Values(Road::Engine, Road::Open),
