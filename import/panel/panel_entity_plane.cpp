@@ -17,13 +17,14 @@ Vec Unit(const Vec& v) {
   return l > 0 ? Vec{v.x / l, v.y / l, v.z / l} : Vec{0, 0, 0};
 }
 
-// The plane's X and Y axes in the world by the arbitrary-axis rule; a zero
-// or unusable normal counts as the world's own plane.
-void Axes(const PanelEntityPlane& p, Vec& ax, Vec& ay) {
-  const Vec n = Unit({p.normal[0], p.normal[1], p.normal[2]});
+// The plane's axes in the world by the arbitrary-axis rule; a zero or
+// unusable normal counts as the world's own plane.
+void Axes(const PanelEntityPlane& p, Vec& ax, Vec& ay, Vec& n) {
+  n = Unit({p.normal[0], p.normal[1], p.normal[2]});
   if (!(n.x * n.x + n.y * n.y + n.z * n.z > 0.5)) {
     ax = {1, 0, 0};
     ay = {0, 1, 0};
+    n = {0, 0, 1};
     return;
   }
   constexpr double kBound = 1.0 / 64;
@@ -36,9 +37,8 @@ void Axes(const PanelEntityPlane& p, Vec& ax, Vec& ay) {
 
 TDPoint PanelEntityPlane::Map(double x, double y, double z) const {
   if (Flat()) return {x, y};
-  Vec ax, ay;
-  Axes(*this, ax, ay);
-  const Vec n = Unit({normal[0], normal[1], normal[2]});
+  Vec ax, ay, n;
+  Axes(*this, ax, ay, n);
   return {x * ax.x + y * ay.x + z * n.x, x * ax.y + y * ay.y + z * n.y};
 }
 
@@ -53,8 +53,8 @@ PanelWorldCurve CurveThrough(const PanelEntityPlane& plane, double cx, double cy
   const TDPoint c = plane.Map(cx, cy, cz);
   w.cx = c.X;
   w.cy = c.Y;
-  Vec ax, ay;
-  Axes(plane, ax, ay);
+  Vec ax, ay, n;
+  Axes(plane, ax, ay, n);
   const double ux = pu[0] * ax.x + pu[1] * ay.x, uy = pu[0] * ax.y + pu[1] * ay.y;
   const double vx = pv[0] * ax.x + pv[1] * ay.x, vy = pv[0] * ax.y + pv[1] * ay.y;
   const double tau = 0.5 * std::atan2(2 * (ux * vx + uy * vy), (ux * ux + uy * uy) - (vx * vx + vy * vy));
