@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "import/panel/panel_dxf_lines.h"
+#include "import/panel/panel_entity_plane.h"
 #include "import/panel/panel_geometry.h"
 #include "platform/text/cp932.h"
 
@@ -236,6 +237,8 @@ class PanelDxfReader {
       colour_ = -1;
       layer_.clear();
       if (!blocks) width_ = 1;
+      plane_ = {};
+      z_[0] = z_[1] = z_[2] = z_[3] = 0;
       const std::string name = src_.current;
       NoteObjectName(name);
       if (name == "ENDSEC") return;
@@ -264,9 +267,56 @@ class PanelDxfReader {
       x_[code - 10] = NextReal();
     else if (code >= 20 && code < 20 + n)
       y_[code - 20] = NextReal();
+    else if (code >= 30 && code < 30 + n)
+      z_[code - 30] = NextReal();
     else
       return false;
     return true;
+  }
+  // The entity's extrusion: the plane its points lie in.
+  bool Normal(int code) {
+    if (code != 210 && code != 220 && code != 230) return false;
+    plane_.normal[(code - 210) / 10] = NextReal();
+    return true;
+  }
+  // The first `n` points read, taken out of the entity's plane.
+  void CornersOutOfPlane(int n) {
+    if (plane_.Flat()) return;
+    for (int i = 0; i < n; ++i) {
+      const TDPoint p = plane_.Map(x_[i], y_[i], z_[i]);
+      x_[i] = p.X;
+      y_[i] = p.Y;
+    }
+  }
+
+  // A circle (full) or arc of the entity's plane, angles in radians, put
+  // in the world: as an entity, or stored in the current block.
+  void PlaneCurve(double cx, double cy, double cz, double r, double t0, double t1, bool full, bool block) {
+    const PanelWorldCurve w = PanelCurveInWorld(plane_, cx, cy, cz, r, t0, t1);
+    double a1 = w.t0, a2 = w.t1;
+    if (!full) {
+      const double turns = std::floor(a1 / kTwoPi);
+      a1 -= turns * kTwoPi;
+      a2 -= turns * kTwoPi;
+    }
+    const double bx = block ? baseX_ : 0, by = block ? baseY_ : 0;
+    if (!w.round) {
+      if (full) a1 = 0, a2 = kTwoPi;
+      if (block)
+        Store(TEntitie::etElps, lineType_, colour_, {w.cx - bx, w.cy - by, w.rotation, w.a, w.b, a1, a2});
+      else
+        panel_.AddElps(w.cx, w.cy, w.rotation, w.a, w.b, a1, a2, lineType_, width_, colour_, layer_);
+    } else if (full) {
+      if (block)
+        Store(TEntitie::etCircle, lineType_, colour_, {w.cx - bx, w.cy - by, r});
+      else
+        panel_.AddCircle(w.cx, w.cy, r, lineType_, width_, colour_, layer_);
+    } else {
+      if (block)
+        Store(TEntitie::etArc, lineType_, colour_, {w.cx - bx, w.cy - by, r, a1, a2});
+      else
+        panel_.AddArc(w.cx, w.cy, r, a1, a2, lineType_, width_, colour_, layer_);
+    }
   }
 
   void ResolveByLayer(int& lineType, int& colour, const std::string& layer) const {
@@ -291,8 +341,9 @@ class PanelDxfReader {
         panel_.AddLine(x_[0], y_[0], x_[1], y_[1], lineType_, width_, colour_, layer_);
       }
     } else if (name == "SOLID") {
-      if (Groups([&](int c) { return Style(c, all) || Corner(c, 4); }) == GroupEnd::Zero) {
+      if (Groups([&](int c) { return Style(c, all) || Corner(c, 4) || Normal(c); }) == GroupEnd::Zero) {
         Resolve();
+        CornersOutOfPlane(4);
         panel_.AddSolid(x_[0], y_[0], x_[1], y_[1], x_[3], y_[3], x_[2], y_[2], colour_, layer_);
       }
     } else if (name == "POLYLINE") {
@@ -300,20 +351,29 @@ class PanelDxfReader {
     } else if (name == "LWPOLYLINE") {
       LwPolyline(false);
     } else if (name == "CIRCLE") {
-      if (Groups([&](int c) { return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_); }, {67}) ==
-          GroupEnd::Zero) {
+      const auto g = [&](int c) { return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Normal(c); };
+      if (Groups(g, {67}) == GroupEnd::Zero) {
         Resolve();
-        panel_.AddCircle(x_[0], y_[0], radius_, lineType_, width_, colour_, layer_);
+        if (plane_.Flat())
+          panel_.AddCircle(x_[0], y_[0], radius_, lineType_, width_, colour_, layer_);
+        else
+          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, kTwoPi, true, false);
       }
     } else if (name == "ARC") {
       const auto g = [&](int c) {
-        return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Real(c, 50, start_) || Real(c, 51, end_);
+        return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Real(c, 50, start_) || Real(c, 51, end_) ||
+               Normal(c);
       };
       if (Groups(g, {67}) == GroupEnd::Zero) {
         Resolve();
         double a1 = start_, a2 = end_;
         ReduceTurns(a1, a2, 360);
-        panel_.AddArc(x_[0], y_[0], radius_, a1 * kRadPerDeg, a2 * kRadPerDeg, lineType_, width_, colour_, layer_);
+        if (plane_.Flat()) {
+          panel_.AddArc(x_[0], y_[0], radius_, a1 * kRadPerDeg, a2 * kRadPerDeg, lineType_, width_, colour_, layer_);
+        } else {
+          if (a1 > a2) a1 -= 360;
+          PlaneCurve(x_[0], y_[0], z_[0], radius_, a1 * kRadPerDeg, a2 * kRadPerDeg, false, false);
+        }
       }
     } else if (name == "ELLIPSE") {
       double unused;
@@ -363,6 +423,7 @@ class PanelDxfReader {
       rotation_ = 0;
       if (Groups([&](int c) { return TextGroup(c); }, {67}) == GroupEnd::Zero) {
         Resolve();
+        CornersOutOfPlane(1);
         panel_.AddText(x_[0], y_[0], rotation_, height_, colour_, text_, layer_);
       }
     } else if (name == "DIMENSION") {
@@ -370,11 +431,18 @@ class PanelDxfReader {
       if (Groups(g, {67}) != GroupEnd::File) Expand(false);
     } else if (name == "INSERT") {
       scaleX_ = scaleY_ = 1.0;
+      long columns = 1, rows = 1;
+      double columnSpacing = 0, rowSpacing = 0;
       const auto g = [&](int c) {
+        if (c == 70 || c == 71) {
+          (c == 70 ? columns : rows) = NextCode();
+          return true;
+        }
         return Style(c, kLayer | kColour) || Text(c, 2, blockName_) || Real(c, 10, insertX_) ||
-               Real(c, 20, insertY_) || Real(c, 41, scaleX_) || Real(c, 42, scaleY_);
+               Real(c, 20, insertY_) || Real(c, 41, scaleX_) || Real(c, 42, scaleY_) ||
+               Real(c, 44, columnSpacing) || Real(c, 45, rowSpacing) || Normal(c);
       };
-      if (Groups(g, {67}) != GroupEnd::File) Expand(true);
+      if (Groups(g, {67}) != GroupEnd::File) ExpandArray(columns, rows, columnSpacing, rowSpacing);
     } else {
       return false;
     }
@@ -407,7 +475,7 @@ class PanelDxfReader {
       rotation_ = NextReal() * kRadPerDeg;
       return true;
     }
-    return Style(code, kLayer | kColour) || Corner(code, 1) || Real(code, 40, height_);
+    return Style(code, kLayer | kColour) || Corner(code, 1) || Real(code, 40, height_) || Normal(code);
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the
@@ -418,10 +486,13 @@ class PanelDxfReader {
     return Groups([&](int c) {
       if (c == 20) {
         y_[0] = NextReal();
-        if (first)
+        if (first) {
           first = false;
-        else if (!stopped)
-          take(x_[0], y_[0]);
+        } else if (!stopped) {
+          // The boundary lies in the hatch's plane.
+          const TDPoint p = plane_.Map(x_[0], y_[0], 0);
+          take(p.X, p.Y);
+        }
         return true;
       }
       if (c == 97) {
@@ -430,22 +501,28 @@ class PanelDxfReader {
         if (at97) at97();
         return true;
       }
-      return Style(c, kType | kLayer | kColour) || Real(c, 10, x_[0]) || Int(c, 72);
+      return Style(c, kType | kLayer | kColour) || Real(c, 10, x_[0]) || Int(c, 72) || Normal(c);
     });
   }
 
   // ---- polylines -------------------------------------------------------------------
   void Polyline(bool block) {
     bool closed = false;
+    int flags = 0;
     const auto header = [&](int c) {
       if (c == 70) {
-        closed = NextCode() > 0;
+        flags = NextCode();
+        closed = (flags & 1) != 0;  // other bits say 3-D, mesh, curve fitting
         return true;
       }
-      return Style(c, kType | kLayer | kColour);
+      return Style(c, kType | kLayer | kColour) || Real(c, 30, elevation_) || Normal(c);
     };
+    elevation_ = 0;
     const GroupEnd end = block ? Groups(header) : Groups(header, {67});
     if (end == GroupEnd::File) return;
+    // A 3-D polyline or a mesh keeps world points whatever its extrusion.
+    constexpr int k3dPolyline = 8, kPolygonMesh = 16, kPolyfaceMesh = 64;
+    if (flags & (k3dPolyline | kPolygonMesh | kPolyfaceMesh)) plane_ = {};
     Resolve();
     std::vector<Vertex> vertices;
     while (!AtEnd()) {
@@ -471,6 +548,7 @@ class PanelDxfReader {
 
   void LwPolyline(bool block) {
     bool closed = false;
+    elevation_ = 0;
     std::vector<Vertex> vertices;
     const auto g = [&](int c) {
       if (c == 10) {
@@ -478,10 +556,10 @@ class PanelDxfReader {
         return true;
       }
       if (c == 70) {
-        closed = NextCode() > 0;
+        closed = (NextCode() & 1) != 0;  // 128 asks for the pattern along the whole line
         return true;
       }
-      if (Style(c, kType | kLayer | kColour) || Int(c, 90)) return true;
+      if (Style(c, kType | kLayer | kColour) || Int(c, 90) || Real(c, 38, elevation_) || Normal(c)) return true;
       if (vertices.empty()) return false;  // a Y or bulge before any vertex belongs to none
       return Real(c, 20, vertices.back().y) || Real(c, 42, vertices.back().bulge);
     };
@@ -498,6 +576,10 @@ class PanelDxfReader {
   // A segment from `a` to `b` with the bulge of `a`: a line, or an arc
   // whose included angle is four times the arc tangent of the bulge.
   void Segment(const Vertex& a, const Vertex& b, bool block) {
+    if (!plane_.Flat()) {
+      SegmentOutOfPlane(a, b, block);
+      return;
+    }
     if (a.bulge == 0) {
       if (block)
         Store(TEntitie::etLine, lineType_, colour_, {a.x - baseX_, a.y - baseY_, b.x - baseX_, b.y - baseY_});
@@ -521,6 +603,31 @@ class PanelDxfReader {
       Store(TEntitie::etArc, lineType_, colour_, {qx - baseX_, qy - baseY_, r, start, end});
     else
       panel_.AddArc(qx, qy, r, start, end, lineType_, width_, colour_, layer_);
+  }
+
+  // The same for a polyline drawn in a plane of its own: the arc is found
+  // in the plane and taken to the world with it.
+  void SegmentOutOfPlane(const Vertex& a, const Vertex& b, bool block) {
+    const double z = elevation_;
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    if (a.bulge == 0 || len == 0) {
+      const TDPoint p = plane_.Map(a.x, a.y, z), q = plane_.Map(b.x, b.y, z);
+      if (block)
+        Store(TEntitie::etLine, lineType_, colour_, {p.X - baseX_, p.Y - baseY_, q.X - baseX_, q.Y - baseY_});
+      else
+        panel_.AddLine(p.X, p.Y, q.X, q.Y, lineType_, width_, colour_, layer_);
+      return;
+    }
+    const double theta = 4 * std::atan(a.bulge);
+    const double r = std::fabs(len / 2 / std::sin(theta / 2));
+    const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    const double s = (a.bulge < 0 ? -1 : 1) * std::cos(theta / 2) * r;
+    const double qx = mx - uy * s, qy = my + ux * s;
+    double from = std::atan2(a.y - qy, a.x - qx), to = std::atan2(b.y - qy, b.x - qx);
+    if (a.bulge < 0) std::swap(from, to);
+    while (to <= from) to += kTwoPi;
+    PlaneCurve(qx, qy, z, r, from, to, false, block);
   }
 
   // ---- BLOCKS ------------------------------------------------------------------------
@@ -576,8 +683,9 @@ class PanelDxfReader {
         Store(TEntitie::etLine, lineType_, colour_, {x_[0] - bx, y_[0] - by, x_[1] - bx, y_[1] - by});
       }
     } else if (name == "SOLID") {
-      if (Groups([&](int c) { return Style(c, all) || Corner(c, 4); }) == GroupEnd::Zero) {
+      if (Groups([&](int c) { return Style(c, all) || Corner(c, 4) || Normal(c); }) == GroupEnd::Zero) {
         Resolve();
+        CornersOutOfPlane(4);
         Store(TEntitie::etSolid, lineType_, colour_,
               {x_[0] - bx, y_[0] - by, x_[1] - bx, y_[1] - by, x_[3] - bx, y_[3] - by, x_[2] - bx, y_[2] - by});
       }
@@ -611,9 +719,13 @@ class PanelDxfReader {
       };
       FinishRecords(Hatch(take, at97), first);
     } else if (name == "CIRCLE") {
-      if (Groups([&](int c) { return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_); }) == GroupEnd::Zero) {
+      const auto g = [&](int c) { return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Normal(c); };
+      if (Groups(g) == GroupEnd::Zero) {
         Resolve();
-        Store(TEntitie::etCircle, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_});
+        if (plane_.Flat())
+          Store(TEntitie::etCircle, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_});
+        else
+          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, kTwoPi, true, true);
       }
     } else if (name == "ARC") {
       const auto g = [&](int c) {
@@ -621,18 +733,24 @@ class PanelDxfReader {
           (c == 50 ? start_ : end_) = NextReal() * kRadPerDeg;
           return true;
         }
-        return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_);
+        return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Normal(c);
       };
       if (Groups(g) == GroupEnd::Zero) {
         Resolve();
         double a1 = start_, a2 = end_;
         ReduceTurns(a1, a2, kTwoPi);
-        Store(TEntitie::etArc, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_, a1, a2});
+        if (plane_.Flat()) {
+          Store(TEntitie::etArc, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_, a1, a2});
+        } else {
+          if (a1 > a2) a1 -= kTwoPi;
+          PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, true);
+        }
       }
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
       if (Groups([&](int c) { return TextGroup(c); }) == GroupEnd::Zero) {
         Resolve();
+        CornersOutOfPlane(1);
         Store(TEntitie::etText, 0, colour_, {x_[0] - bx, y_[0] - by, rotation_, height_}, text_);
       }
     } else {
@@ -644,15 +762,35 @@ class PanelDxfReader {
   // ---- block expansion ---------------------------------------------------------------
   // The records of the named block, placed by the INSERT (scaled, then
   // moved to the insertion point) or as they stand for a DIMENSION.
-  void Expand(bool insert) {
+  // False when the block has nothing to copy.
+  bool Expand(bool insert) {
     int lineType = lineType_, colour = colour_;
     ResolveByLayer(lineType, colour, layer_);
     const auto found = index_.find(blockName_);
-    if (found == index_.end()) return;
+    if (found == index_.end() || found->second.empty()) return false;
     int layerColour = -1, unusedType = 0;
     ResolveByLayer(unusedType, layerColour, layer_);
     const auto place = [&](double x, double y) {
       return insert ? TDPoint{x * scaleX_ + insertX_, y * scaleY_ + insertY_} : TDPoint{x, y};
+    };
+    // An insert in a plane of its own (a mirrored one) takes its copy out
+    // of that plane.
+    const bool planar = insert && !plane_.Flat();
+    const auto world = [&](double x, double y) {
+      const TDPoint p = place(x, y);
+      return planar ? plane_.Map(p.X, p.Y, 0) : p;
+    };
+    const auto curve = [&](PanelWorldCurve w, double r, bool full, const BlockRecord& rec, int c) {
+      const double turns = std::floor(w.t0 / kTwoPi);
+      w.t0 -= turns * kTwoPi;
+      w.t1 -= turns * kTwoPi;
+      if (!w.round)
+        panel_.AddElps(w.cx, w.cy, w.rotation, w.a, w.b, full ? 0 : w.t0, full ? kTwoPi : w.t1, rec.lineType, 0, c,
+                       layer_);
+      else if (full)
+        panel_.AddCircle(w.cx, w.cy, r, rec.lineType, 0, c, layer_);
+      else
+        panel_.AddArc(w.cx, w.cy, r, w.t0, w.t1, rec.lineType, 0, c, layer_);
     };
     int dimColour = colour;
     size_t next = 0;  // records before this were taken by a hatch or spline
@@ -671,33 +809,48 @@ class PanelDxfReader {
       const double* g = r.g;
       switch (r.kind) {
         case TEntitie::etPoint: {
-          const TDPoint p = place(g[0], g[1]);
+          const TDPoint p = world(g[0], g[1]);
           panel_.AddPoint(p.X, p.Y, c, layer_);
           break;
         }
         case TEntitie::etLine: {
-          const TDPoint a = place(g[0], g[1]), b = place(g[2], g[3]);
+          const TDPoint a = world(g[0], g[1]), b = world(g[2], g[3]);
           panel_.AddLine(a.X, a.Y, b.X, b.Y, r.lineType, 0, c, layer_);
           break;
         }
         case TEntitie::etCircle: {
           const TDPoint p = place(g[0], g[1]);
-          panel_.AddCircle(p.X, p.Y, g[2], r.lineType, 0, c, layer_);
+          if (planar)
+            curve(PanelCurveInWorld(plane_, p.X, p.Y, 0, g[2], 0, kTwoPi), g[2], true, r, c);
+          else
+            panel_.AddCircle(p.X, p.Y, g[2], r.lineType, 0, c, layer_);
           break;
         }
         case TEntitie::etArc: {
           const TDPoint p = place(g[0], g[1]);
-          panel_.AddArc(p.X, p.Y, g[2], g[3], g[4], r.lineType, 0, c, layer_);
+          if (planar)
+            curve(PanelCurveInWorld(plane_, p.X, p.Y, 0, g[2], g[3] > g[4] ? g[3] - kTwoPi : g[3], g[4]), g[2], false,
+                  r, c);
+          else
+            panel_.AddArc(p.X, p.Y, g[2], g[3], g[4], r.lineType, 0, c, layer_);
+          break;
+        }
+        case TEntitie::etElps: {
+          const TDPoint p = place(g[0], g[1]);
+          if (planar)
+            curve(PanelEllipseInWorld(plane_, p.X, p.Y, g[2], g[3], g[4], g[5], g[6]), g[3], false, r, c);
+          else
+            panel_.AddElps(p.X, p.Y, g[2], g[3], g[4], g[5], g[6], r.lineType, 0, c, layer_);
           break;
         }
         case TEntitie::etSolid: {
-          const TDPoint p1 = place(g[0], g[1]), p2 = place(g[2], g[3]), p3 = place(g[4], g[5]),
-                        p4 = place(g[6], g[7]);
+          const TDPoint p1 = world(g[0], g[1]), p2 = world(g[2], g[3]), p3 = world(g[4], g[5]),
+                        p4 = world(g[6], g[7]);
           panel_.AddSolid(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y, c, layer_);
           break;
         }
         case TEntitie::etText: {
-          const TDPoint p = place(g[0], g[1]);
+          const TDPoint p = world(g[0], g[1]);
           panel_.AddText(p.X, p.Y, g[2], g[3], c, r.text, layer_);
           break;
         }
@@ -706,7 +859,7 @@ class PanelDxfReader {
           TArrayDPoint points;
           size_t j = k;
           for (; j < blocks_.size(); ++j) {
-            points.push_back(place(blocks_[j].g[0], blocks_[j].g[1]));
+            points.push_back(world(blocks_[j].g[0], blocks_[j].g[1]));
             if (blocks_[j].last) break;
           }
           copied_ += static_cast<long>(points.size());
@@ -723,6 +876,28 @@ class PanelDxfReader {
       }
       if (copied_ >= kMaxExpandedRecords) throw kTooManyCopies;
     }
+    return true;
+  }
+
+  // An insert array: a copy of the block for every column and row (counts
+  // 70/71, spacings 44/45), each counted against the copy bound.
+  void ExpandArray(long columns, long rows, double columnSpacing, double rowSpacing) {
+    const double x = insertX_, y = insertY_;
+    columns = std::max(columns, 1L);
+    rows = std::max(rows, 1L);
+    for (long row = 0; row < rows; ++row) {
+      for (long column = 0; column < columns; ++column) {
+        insertX_ = x + static_cast<double>(column) * columnSpacing;
+        insertY_ = y + static_cast<double>(row) * rowSpacing;
+        if (!Expand(true)) {  // an empty block: nothing to repeat
+          insertX_ = x;
+          insertY_ = y;
+          return;
+        }
+      }
+    }
+    insertX_ = x;
+    insertY_ = y;
   }
 
   TPanelStore& panel_;
@@ -738,7 +913,9 @@ class PanelDxfReader {
   // entity before it left.
   int lineType_ = 5, colour_ = -1, width_ = 1;
   std::string layer_;
-  double x_[4] = {}, y_[4] = {};
+  double x_[4] = {}, y_[4] = {}, z_[4] = {};
+  PanelEntityPlane plane_;  // the extrusion of the entity being read
+  double elevation_ = 0;    // of the polyline being read
   double radius_ = 0, start_ = 0, end_ = 0, ratio_ = 0;
   double rotation_ = 0, height_ = 0;
   std::string text_;

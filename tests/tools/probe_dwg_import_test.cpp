@@ -229,7 +229,7 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
 //   (a line to the origin that no drawing holds);
 // - lines the oracle does not make: the two splines' sample chains (24
 //   lines each), the edges of the two 3-D solids' and the region's ACIS
-//   bodies, and the leader's arrowhead: 94 lines in all;
+//   bodies (each edge once), and the leader's arrowhead: 76 lines in all;
 // - dimension texts are multi-line texts whose children split the value:
 //   a stacked fraction "1/4" ("1#4" in AC1018) gives "1", "4" ("1#4") and
 //   the inch sign apart, "\U+00B0" the child ° (Shift-JIS 81 8B in the
@@ -259,8 +259,8 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
     std::vector<std::string> fractionWords;  // and as the children give it
     int extraLines;
     const char* leftOut;
-  } rows[] = {{"sample_AC1015.dwg", "4'-01/4\"", {"4'-0", "1", "4", "\\\""}, 94 + 1041 - 19, "HATCH 2"},
-              {"sample_AC1018.dwg", "4'-01#4\"", {"4'-0", "1#4", "\\\""}, 94 + 1041 - 19, "HATCH 2"}};
+  } rows[] = {{"sample_AC1015.dwg", "4'-01/4\"", {"4'-0", "1", "4", "\\\""}, 76 + 1041 - 19, "HATCH 2"},
+              {"sample_AC1018.dwg", "4'-01#4\"", {"4'-0", "1#4", "\\\""}, 76 + 1041 - 19, "HATCH 2"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
     const ProbeOutput r = Opened(data / "dwg/acadsharp" / row.file);
@@ -310,7 +310,7 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
       EXPECT_TRUE(endsOfAnArc(l)) << "missing line " << segment;
     }
     for (const auto& [segment, n] : got) extra += n - std::max(0, want[segment]);
-    // Lines the oracle does not make: the 94 above, less 19 that the meshes'
+    // Lines the oracle does not make: the 76 above, less 19 that the meshes'
     // vertex chains gave before their faces' edges were drawn, and the 1041
     // pattern lines of the hatches (both files; their two gradient fills
     // are left out).

@@ -40,6 +40,13 @@ TFPoint OutOfPlane(const TcdDXFPenLine& E, TFPoint P) {
   return P;
 }
 
+// A 2-D polyline keeps its vertices in its own plane; a 3-D polyline and
+// a mesh keep them in the world.
+bool VerticesInPlane(const TcdDXFPolyline& P) {
+  constexpr int32_t k3dPolyline = 8, kPolygonMesh = 16;
+  return IsExtruded(P.Extrusion) && !(P.Flags & (k3dPolyline | kPolygonMesh | TcdDXFPolyline::kPolyFaceMesh));
+}
+
 // True when the matrix turns and scales its plane alike in every
 // direction (mirrored or not): circles stay circles under it.
 bool KeepsCircles(const TFMatrix4x3& M) {
@@ -230,14 +237,14 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     if (!onLayer()) return;
     // An insert scaled unequally in X and Y makes an arc elliptic.
     const TcdCurveParams cp = a->Params();
-    if (KeepsCircles(m))
+    if (KeepsCircles(m) && !IsExtruded(a->Extrusion))
       AddArc(w, *a, ci, lt);
     else
       AddPlaneCurve(pen, *a, a->Point1, {a->Radius, 0, 0}, {0, a->Radius, 0}, cp.Start, cp.End, false);
   } else if (auto* c = As<TcdDXFCircle>(e)) {
     if (!onLayer()) return;
     const TFPoint pc = Through(c->Point1, m);
-    if (KeepsCircles(m))
+    if (KeepsCircles(m) && !IsExtruded(c->Extrusion))
       jv::AddCircleElement(d, ci, lt, 1, pc.X, pc.Y, c->Radius * UniformScale(p));
     else
       AddPlaneCurve(pen, *c, c->Point1, {c->Radius, 0, 0}, {0, c->Radius, 0}, 0, 360, true);
@@ -246,7 +253,17 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     if (sp->PolyPoints.size() >= 2 && onLayer()) AddChain(w, sp->PolyPoints, sp->GetClosed(), ci, lt);
   } else if (auto* pl = As<TcdDXFPolyline>(e)) {
     if (pl->Vertexes.size() < 2 || !onLayer()) return;
-    if (!AddMeshEdges(pen, *pl)) AddPolylineSegments(pen, *pl);
+    if (AddMeshEdges(pen, *pl)) return;
+    if (!VerticesInPlane(*pl)) {
+      AddPolylineSegments(pen, *pl);
+      return;
+    }
+    // Out of the polyline's plane first (a mirrored part lies in a plane
+    // seen from below), then through the walk's matrix.
+    TFMatrix4x3 plane;
+    MatFromExtr(pl->Extrusion, plane, 0);
+    const TFMatrix4x3 own = MatXMat(plane, m);
+    AddPolylineSegments(ShapePen{d, own, ci, lt}, *pl);
   } else if (auto* t = As<TcdDXFText>(e)) {
     std::string value = TextValue(*t);
     if (value.size() > kMaxKeptTextBytes) {

@@ -160,7 +160,17 @@ bool AddShapeStrokes(const ShapePen& Pen, const TcdDXFShape& Shape) {
   if (!font.GetScaledSymbol(Shape.Number, 0, 0, ratio, false, false, false, false, strokes, endX, endY))
     return false;
   const double turn = Shape.Rotation * std::numbers::pi / 180, c = std::cos(turn), s = std::sin(turn);
-  const TFPoint& at = Shape.Point1;
+  // The strokes lie in the shape's own plane: a mirrored shape is drawn
+  // there and taken out of it with its insertion point.
+  TFPoint at = Shape.Point1;
+  TFMatrix4x3 own = Pen.matrix;
+  if (IsExtruded(Shape.Extrusion)) {
+    DoPreExtrusion(at, Shape.Extrusion);
+    TFMatrix4x3 plane;
+    MatFromExtr(Shape.Extrusion, plane, 0);
+    own = MatXMat(plane, Pen.matrix);
+  }
+  const ShapePen pen{Pen.drawing, own, Pen.color, Pen.lineType};
   const auto place = [&](const ShxPoint& q) {
     return TFPoint{at.X + q.X * c - q.Y * s, at.Y + q.X * s + q.Y * c, at.Z};
   };
@@ -168,8 +178,8 @@ bool AddShapeStrokes(const ShapePen& Pen, const TcdDXFShape& Shape) {
   TFPoint from = at;
   for (const ShxPoint& q : strokes) {
     const TFPoint to = place(q);
-    if (q.PenDown && !SamePlace(from, to) && !(q.Bulge != 0 && AddBulgeArc(Pen, from, to, q.Bulge)))
-      Line(Pen, Through(from, Pen.matrix), Through(to, Pen.matrix));
+    if (q.PenDown && !SamePlace(from, to) && !(q.Bulge != 0 && AddBulgeArc(pen, from, to, q.Bulge)))
+      Line(pen, Through(from, own), Through(to, own));
     from = to;
   }
   return true;

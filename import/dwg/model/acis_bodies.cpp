@@ -99,6 +99,15 @@ class SATWalk {
     const auto separators = std::count(records_[lump].line.begin(), records_[lump].line.end(), kSeparator);
     if (separators == 6) G = 2, H = 3, J = 4, K = 5;
     long_layout_ = separators != 6;
+    // The header lines run into the first record: the body's word may
+    // come after them.
+    for (size_t i = 0; i < static_cast<size_t>(lump); ++i) {
+      const auto& t = records_[i].tokens;
+      const auto body = std::find(t.begin(), t.end(), "body");
+      if (body == t.end()) continue;
+      ReadTransform(records_[i], static_cast<size_t>(body - t.begin()));
+      break;
+    }
     std::unordered_set<int> lumps;
     for (int l = lump; l > 0; l = Ref(l, G)) {
       Visit(lumps, l);
@@ -162,17 +171,54 @@ class SATWalk {
     }
   }
 
+  // The body's transform record: its points are kept before it is applied.
+  // A body without one, or with one that does not read, stays as it is.
+  void ReadTransform(const Record& Body, size_t Word) {
+    const size_t at = Word + static_cast<size_t>(J);
+    int t = 0;
+    if (at >= Body.tokens.size() || Body.tokens[at].size() < 2 || Body.tokens[at].front() != '$' ||
+        !IsInteger(Body.tokens[at].substr(1), t) || t <= 0 || t >= static_cast<int>(records_.size()))
+      return;
+    const Record& r = records_[t];
+    if (r.tokens.empty() || r.tokens[0].find("transform") == std::string_view::npos) return;
+    double v[13];
+    int n = 0;
+    for (size_t i = long_layout_ ? 3 : 2; i < r.tokens.size() && n < 13; ++i)
+      if (IsNumber(r.tokens[i], v[n])) ++n;
+    if (n < 13) return;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) axes_[i][j] = v[3 * i + j] * v[12];
+    shift_ = {v[9], v[10], v[11]};
+    const double(&a)[3][3] = axes_;
+    const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    mirrored_ = det < 0;
+  }
+  // A direction through the transform (rows are the images of the axes).
+  TFPoint Turn(const TFPoint& P) const {
+    const double(&a)[3][3] = axes_;
+    return {P.X * a[0][0] + P.Y * a[1][0] + P.Z * a[2][0], P.X * a[0][1] + P.Y * a[1][1] + P.Z * a[2][1],
+            P.X * a[0][2] + P.Y * a[1][2] + P.Z * a[2][2]};
+  }
+  TFPoint Place(const TFPoint& P) const {
+    const TFPoint t = Turn(P);
+    return {t.X + shift_.X, t.Y + shift_.Y, t.Z + shift_.Z};
+  }
+
   TFPoint VertexPoint(int Vertex) const {
     int p = Ref(Vertex, H);
     for (int steps = 0; At(p).tokens[0].find("point") == std::string_view::npos; ++steps) {
       if (steps > static_cast<int>(records_.size())) throw BrokenSAT();
       p = Ref(p, H);
     }
-    return {Number(p, G), Number(p, H), Number(p, J)};
+    return Place({Number(p, G), Number(p, H), Number(p, J)});
   }
 
   void Coedge(int C) {
     const int edge = Ref(C, K);
+    // The faces on both sides of an edge name it: it is drawn once.
+    if (!edges_.insert(edge).second) return;
     const bool reversed = At(C).Holds("reversed");
     const int start = Ref(edge, G);
     const int end = Ref(edge, long_layout_ ? H + 1 : H);
@@ -200,9 +246,11 @@ class SATWalk {
       if (IsNumber(r.tokens[i], v[n])) ++n;
     if (n < 10) throw BrokenSAT();
     auto e = std::make_unique<TcdDXFEllipse>();
-    e->Point1 = {v[0], v[1], v[2]};
-    e->Extrusion = {v[3], v[4], v[5]};
-    e->MajorAxis = {v[6], v[7], v[8]};
+    e->Point1 = Place({v[0], v[1], v[2]});
+    // A mirroring transform turns the normal round with the curve.
+    e->Extrusion = Ort(Turn({v[3], v[4], v[5]}));
+    if (mirrored_) e->Extrusion = Reverse(e->Extrusion);
+    e->MajorAxis = Turn({v[6], v[7], v[8]});
     e->Ratio = v[9];
     if (IsExtruded(e->Extrusion)) {
       DoPreExtrusion(e->Point1, e->Extrusion);
@@ -255,7 +303,7 @@ class SATWalk {
       if (i + 2 >= t.size() || !IsNumber(t[i], p.X) || !IsNumber(t[i + 1], p.Y) || !IsNumber(t[i + 2], p.Z))
         break;
       i += 3;
-      s->Controls.push_back(p);
+      s->Controls.push_back(Place(p));
       double weight = 0;
       if (weights) {
         if (i >= t.size() || !IsNumber(t[i], weight)) break;
@@ -287,6 +335,10 @@ class SATWalk {
   bool long_layout_ = true;
   int G = 4, H = 5, J = 6, K = 7;
   int loop_counter_ = 0;
+  std::unordered_set<int> edges_;
+  double axes_[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  TFPoint shift_{0, 0, 0};
+  bool mirrored_ = false;
 };
 
 }  // namespace

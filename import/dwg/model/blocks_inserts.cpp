@@ -2,6 +2,7 @@
 // expansion of an insert during the layout walk.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -158,7 +159,18 @@ void TcdDXFInsert::Loaded(TcdDXFConverter* Converter) {
   MatFromExtr(Extrusion, turn, Angle);
   Matrix = MatXMat(Matrix, turn);
   Matrix = MatXMat(Matrix, StdMat({1, 1, 1}, Point));
-  if (!Block->Entities.empty() && !IsBadRect(Box)) TransRectCorners(Box, Matrix);
+  if (!Block->Entities.empty() && !IsBadRect(Box)) {
+    TransRectCorners(Box, Matrix);
+    if (Columns > 1 || Rows > 1) {
+      const TFRect one = Box;
+      for (const auto& [c, r] : {std::pair{Columns - 1, 0}, {0, Rows - 1}, {Columns - 1, Rows - 1}}) {
+        TFRect far = one;
+        const TFPoint d = CellOffset(std::max(c, 0), std::max(r, 0));
+        OffsetFRect(far, d.X, d.Y, d.Z);
+        UnionFRect(Box, far);
+      }
+    }
+  }
   for (const auto& a : Attribs)
     if (!(static_cast<TcdDXFAttrib*>(a.get())->Flags & TcdDXFAttdef::kInvisible))
       UnionFRect(Box, a->GetBox());
@@ -249,9 +261,34 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
     TcdDXFBlock* block = Block;
     OnScopeExit space([block, own = block->GetPaperSpace()] { block->SetPaperSpace(own); });
     block->SetPaperSpace(GetPaperSpace());
-    block->Iterate(Conv, Proc, Data);
+    // Every copy of an array counts against the copy bound, one that hands
+    // over nothing as well: a huge array of such a block ends there too.
+    TcdDXFConverter& counter = *static_cast<CopyCount*>(Data)->converter;
+    const int32_t columns = std::max(Columns, 1), rows = std::max(Rows, 1);
+    for (int32_t row = 0; row < rows && !counter.BlockCopiesCut; ++row) {
+      for (int32_t column = 0; column < columns && !counter.BlockCopiesCut; ++column) {
+        const int64_t before = counter.BlockCopies;
+        if (row > 0 || column > 0) {
+          const TFPoint d = CellOffset(column, row);
+          TFMatrix4x3 cell = Matrix;
+          cell.M[3][0] += d.X;
+          cell.M[3][1] += d.Y;
+          cell.M[3][2] += d.Z;
+          params.Matrix = MatXMat(cell, saved.Matrix);
+        }
+        block->Iterate(Conv, Proc, Data);
+        const bool empty = counter.BlockCopies == before && (row > 0 || column > 0);
+        if (empty && ++counter.BlockCopies > counter.MaxBlockCopies) counter.BlockCopiesCut = true;
+      }
+    }
   }
   if (Conv->OnInsert) Conv->OnInsert.Code(Conv->OnInsert.Data, this);
+}
+
+TFPoint TcdDXFInsert::CellOffset(int32_t Column, int32_t Row) const {
+  TFMatrix4x3 turn;
+  MatFromExtr(Extrusion, turn, Angle);
+  return PtXMat({Column * ColumnSpacing, Row * RowSpacing, 0}, turn);
 }
 
 void TcdDXFInsert::AssignEntity(TcdDXFEntity* Source) {
@@ -274,6 +311,10 @@ void TcdDXFInsert::AssignEntity(TcdDXFEntity* Source) {
   OwnerInsert = src->OwnerInsert;
   PendingConverter = src->PendingConverter;
   Scale = src->Scale;
+  Columns = src->Columns;
+  Rows = src->Rows;
+  ColumnSpacing = src->ColumnSpacing;
+  RowSpacing = src->RowSpacing;
   own_attrib_matrix_ =
       src->AttribMatrix ? std::make_unique<TFMatrix4x3>(*src->AttribMatrix) : nullptr;
   AttribMatrix = own_attrib_matrix_.get();

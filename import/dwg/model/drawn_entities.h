@@ -387,8 +387,15 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
   TFPoint Scale{1, 1, 1};
   TFRect Box = BadRect();
   TcdDXFConverter* PendingConverter = nullptr;
+  // An insert array: the block again in every column and row, spaced in
+  // the insert's turned plane (not scaled).
+  int32_t Columns = 1, Rows = 1;
+  double ColumnSpacing = 0, RowSpacing = 0;
 
  private:
+  // The offset of the copy in that column and row, in the level above.
+  TFPoint CellOffset(int32_t Column, int32_t Row) const;
+
   std::unique_ptr<TFMatrix4x3> own_attrib_matrix_;
 };
 

@@ -546,6 +546,11 @@ void Tdwg12Reader::ReadData(Record& R) {
       if (o & 2) scale.Y = ReadDouble();
       if (o & 4) e.SetAngle(static_cast<float>(ReadAngle()));
       if (o & 8) scale.Z = ReadDouble();
+      // An insert array's columns, rows and spacings.
+      if (o & 0x10) e.Columns = ReadWord();
+      if (o & 0x20) e.Rows = ReadWord();
+      if (o & 0x40) e.ColumnSpacing = ReadDouble();
+      if (o & 0x80) e.RowSpacing = ReadDouble();
       if (o & 0x100) e.Extrusion = ReadPoint(true, 0);
       e.Scale = scale;
       break;

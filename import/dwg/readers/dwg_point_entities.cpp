@@ -1,6 +1,8 @@
 // Lines, points, circles, solids and faces, polylines and their vertices,
 // inserts and dimensions.
 
+#include <cmath>
+
 #include "import/dwg/model/groups.h"
 #include "import/dwg/readers/dwg_entity_readers.h"
 
@@ -204,12 +206,12 @@ void TdwgInsert::References(TdwgObjectSource& Reader) {
 }
 
 void TdwgMInsert::ReadEntData(TdwgBits& Bits) {
-  // The grid is not kept: the MINSERT becomes one insert.
   TdwgInsert::ReadEntData(Bits);
-  Bits.ReadBS();
-  Bits.ReadBS();
-  Bits.ReadBD();
-  Bits.ReadBD();
+  auto& e = E<TcdDXFInsert>();
+  e.Columns = Bits.ReadBS();
+  e.Rows = Bits.ReadBS();
+  e.ColumnSpacing = Bits.ReadBD();
+  e.RowSpacing = Bits.ReadBD();
 }
 
 // --- dimensions ---
@@ -223,12 +225,20 @@ void TdwgDimension::ReadData(TdwgBits& Bits) {
 void TdwgDimension::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFDimension>();
   e.Extrusion = Bits.Read3BD();
-  Bits.Read2RD();
-  Bits.ReadBD();
+  // The text's middle: a dimension whose block is missing is drawn from
+  // its points, its text placed here.
+  const TFPoint middle = Bits.Read2RD();
+  const double elevation = Bits.ReadBD();
+  e.MiddlePoint = {middle.X, middle.Y, elevation};
   e.DimFlags = static_cast<std::uint8_t>(Bits.ReadRC());
   Bits.ReadT();
   Bits.Read2BD();
   e.Scale = Bits.Read3BD();
+  // The block holds the dimension's picture where it lies. A DWG made from
+  // a DXF, which has no groups for this scale, can hold nothing there:
+  // drawn at that scale the whole picture would shrink to the origin.
+  for (double* s : {&e.Scale.X, &e.Scale.Y, &e.Scale.Z})
+    if (!std::isfinite(*s) || *s == 0) *s = 1;
   e.SetAngle(ToSingle(Bits.ReadBD() * kRadToDeg));
   if (R2000()) {
     Bits.ReadBS();

@@ -286,6 +286,12 @@ class TdxfInsert : public TdxfEntity {
     ins->Scale = {Flt(41), Flt(42), Flt(43)};
     ins->SetAngle(static_cast<float>(Flt(50)));
     ins->Block = ins->FindBlock(&R.Converter, Str(2));
+    if (IsExactly<TcdDXFInsert>(ins)) {
+      ins->Columns = Int(70);
+      ins->Rows = Int(71);
+      ins->ColumnSpacing = Flt(44);
+      ins->RowSpacing = Flt(45);
+    }
   }
 };
 

@@ -1,6 +1,7 @@
 // The panel's DXF reader over hand-written files: sections, by-layer
 // styles, colours and line types, polylines with bulges, blocks inserted
 // and dimensions expanded, text codes, and damaged input.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -203,6 +204,75 @@ TEST(PanelDxf, ClosedPolylineWithoutVerticesAddsNothing) {
   TPanelStore s;
   ASSERT_EQ(Read(s, Entities({{0, "LWPOLYLINE"}, {70, "1"}, {0, "POLYLINE"}, {70, "1"}, {0, "SEQEND"}})), "");
   EXPECT_EQ(s.RecordLength(), 0);
+}
+
+// Only bit 1 of a polyline's flags closes it: 8 marks a 3-D polyline, 128
+// asks for the line pattern along the whole polyline.
+TEST(PanelDxf, OnlyTheClosedFlagClosesAPolyline) {
+  const struct {
+    const char* kind;
+    const char* flags;
+    int segments;
+  } rows[] = {{"POLYLINE", "8", 1}, {"POLYLINE", "9", 2}, {"LWPOLYLINE", "128", 1}, {"LWPOLYLINE", "129", 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.kind) + " " + row.flags);
+    TPanelStore s;
+    const Groups old = {{0, "POLYLINE"}, {66, "1"},        {70, row.flags}, {0, "VERTEX"}, {10, "0"}, {20, "0"},
+                        {0, "VERTEX"},   {10, "5"},        {20, "0"},       {0, "SEQEND"}};
+    const Groups light = {{0, "LWPOLYLINE"}, {70, row.flags}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "0"}};
+    ASSERT_EQ(Read(s, Entities(std::string(row.kind) == "POLYLINE" ? old : light)), "");
+    EXPECT_EQ(s.RecordLength(), row.segments);
+  }
+}
+
+// A circle's extrusion names the plane its centre lies in: seen from below
+// the centre is mirrored, a zero normal is no plane and leaves it as read,
+// a plane turned about X shows the circle as an ellipse.
+TEST(PanelDxf, CircleCentreLeavesItsPlane) {
+  const struct {
+    const char* nx;
+    const char* ny;
+    const char* nz;
+    int kind;
+    double cx, cy;
+  } rows[] = {{"0", "0", "-1", K(TEntitie::etCircle), -10, 10},
+              {"0", "0", "0", K(TEntitie::etCircle), 10, 10},
+              {"0", "0", "1", K(TEntitie::etCircle), 10, 10},
+              {"0", "-0.6", "0.8", K(TEntitie::etElps), 10, 8}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.nx) + "," + row.ny + "," + row.nz);
+    TPanelStore s;
+    ASSERT_EQ(Read(s, Entities({{0, "CIRCLE"}, {10, "10"}, {20, "10"}, {40, "2"}, {210, row.nx}, {220, row.ny},
+                                {230, row.nz}})),
+              "");
+    ASSERT_EQ(s.RecordLength(), 1);
+    EXPECT_EQ(KindOf(s, 0), row.kind);
+    double cx = 0, cy = 0, r = 0, rotation = 0, rx = 0, ry = 0, a1 = 0, a2 = 0;
+    if (row.kind == K(TEntitie::etCircle)) {
+      ASSERT_TRUE(s.ReadCircle(0, cx, cy, r));
+      EXPECT_NEAR(r, 2, kTol);
+    } else {
+      // The Y axis of the plane shortened to 0.8 seen from above.
+      ASSERT_TRUE(s.ReadElps(0, cx, cy, rotation, rx, ry, a1, a2));
+      EXPECT_NEAR(std::max(rx, ry), 2, kTol);
+      EXPECT_NEAR(std::min(rx, ry), 1.6, kTol);
+      EXPECT_NEAR(a2 - a1, 2 * kPi, kTol);
+    }
+    EXPECT_NEAR(cx, row.cx, kTol);
+    EXPECT_NEAR(cy, row.cy, kTol);
+  }
+}
+
+// A mirrored part's hatch: its boundary lies in a plane seen from below.
+TEST(PanelDxf, HatchBoundaryLeavesItsPlane) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "HATCH"}, {10, "0"}, {20, "0"}, {30, "0"}, {210, "0"}, {220, "0"}, {230, "-1"},
+                              {10, "1"}, {20, "1"}, {10, "3"}, {20, "1"}, {10, "3"}, {20, "4"}, {97, "1"}})),
+            "");
+  ASSERT_EQ(s.RecordLength(), 1);
+  TArrayDPoint points;
+  ASSERT_TRUE(s.ReadHatch(0, points));
+  EXPECT_EQ(points, (TArrayDPoint{{-1, 1}, {-3, 1}, {-3, 4}}));
 }
 
 struct ColourRow {

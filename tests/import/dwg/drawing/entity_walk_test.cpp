@@ -512,5 +512,122 @@ TEST(EntityWalk, EntitiesWithoutALayerGoToLayerZero) {
   EXPECT_EQ(WalkOf(conv).layers, std::vector<std::string>{"0"});
 }
 
+// A mirrored part lies in a plane seen from below (extrusion 0,0,-1), as a
+// DWG gives it: circles, arcs and 2-D polylines come out of that plane on
+// the other side of the Y axis; a 3-D polyline keeps world points.
+TEST(EntityWalk, EntitiesInAPlaneSeenFromBelowLandMirrored) {
+  TcdDXFConverter conv;
+  const TFPoint down{0, 0, -1};
+  auto circle = std::make_unique<TcdDXFCircle>();
+  circle->Point1 = {10, 10, 0};
+  circle->Radius = 5;
+  circle->Extrusion = down;
+  Put(conv.Sections[csEntities], std::move(circle));
+  auto arc = std::make_unique<TcdDXFArc>();
+  arc->Point1 = {30, 10, 0};
+  arc->Radius = 5;
+  arc->StartAngle = 0;
+  arc->EndAngle = 90;
+  arc->Extrusion = down;
+  Put(conv.Sections[csEntities], std::move(arc));
+  const auto polyline = [&](std::unique_ptr<TcdDXFPolyline> poly, int32_t flags) {
+    for (const auto& [x, y, bulge] : {std::array<double, 3>{40, 0, 1}, {60, 0, 0}, {60, 10, 0}}) {
+      auto v = std::make_unique<TcdDXFVertex>();
+      v->Point = {x, y, 0};
+      v->Bulge = bulge;
+      Put(poly.get(), std::move(v));
+    }
+    poly->Flags = flags;
+    poly->Extrusion = down;
+    Put(conv.Sections[csEntities], std::move(poly));
+  };
+  polyline(std::make_unique<TcdDXFLWPolyline>(), 0);
+  polyline(std::make_unique<TcdDXFPolyline>(), 0);
+  polyline(std::make_unique<TcdDXFPolyline>(), 8);  // 3-D: no bulges, world points
+  const Walked w = WalkOf(conv);
+  ASSERT_EQ(w.d.Elements.size(), 8u);
+  const jv::tgDrawBase& c = w.d.Elements[0];
+  EXPECT_EQ(c.Type, jv::kCircle);
+  EXPECT_NEAR(c.R(0), -10, 1e-9);
+  EXPECT_NEAR(c.R(1), 10, 1e-9);
+  EXPECT_NEAR(c.R(2), 5, 1e-9);
+  // The arc from 0 to 90 degrees runs from 90 to 180 seen from above.
+  const jv::tgDrawBase& a = w.d.Elements[1];
+  ASSERT_EQ(a.Type, jv::kArc);
+  EXPECT_NEAR(a.R(0), -30, 1e-9);
+  EXPECT_NEAR(std::remainder(a.R(3) - kPi / 2, 2 * kPi), 0, 1e-9);
+  EXPECT_NEAR(a.R(4) - a.R(3), kPi / 2, 1e-9);
+  for (size_t first : {2u, 4u}) {
+    // The bulge's half circle below the chord (40,0)-(60,0) stays below it.
+    const jv::tgDrawBase& half = w.d.Elements[first];
+    ASSERT_EQ(half.Type, jv::kArc) << first;
+    EXPECT_NEAR(half.R(0), -50, 1e-9);
+    EXPECT_NEAR(half.R(1), 0, 1e-9);
+    EXPECT_NEAR(std::sin((half.R(3) + half.R(4)) / 2), -1, 1e-9);
+    const jv::tgDrawBase& side = w.d.Elements[first + 1];
+    ASSERT_EQ(side.Type, jv::kLine);
+    EXPECT_EQ((std::array<double, 4>{side.R(0), side.R(1), side.R(2), side.R(3)}),
+              (std::array<double, 4>{-60, 0, -60, 10}));
+  }
+  EXPECT_EQ(LinesOf(w.d).back(), (std::array<double, 4>{60, 0, 60, 10}));
+}
+
+// An insert array: the block again in every column and row, spaced in the
+// insert's turned plane and not scaled.
+TEST(EntityWalk, InsertArraysGiveACopyInEveryCell) {
+  TcdDXFConverter conv;
+  TcdDXFBlock* block = NewBlock(conv, "B");
+  Put(block, Line(0, 0, 1, 0));
+  auto* insert = Put(conv.Sections[csEntities], InsertOf(block));
+  insert->Scale = {2, 2, 1};
+  insert->Angle = 90;
+  insert->Point = {100, 0, 0};
+  insert->Columns = 3;
+  insert->Rows = 2;
+  insert->ColumnSpacing = 10;
+  insert->RowSpacing = 5;
+  insert->Loaded(&conv);
+  const Walked w = WalkOf(conv);
+  std::vector<std::array<double, 4>> want;
+  for (double row : {0.0, 1.0})
+    for (double column : {0.0, 1.0, 2.0}) {
+      const double x = 100 - 5 * row, y = 10 * column;
+      want.push_back({x, y, x, y + 2});
+    }
+  std::vector<std::array<double, 4>> got = LinesOf(w.d);
+  for (auto& l : got)
+    for (double& v : l) v = std::round(v * 1e6) / 1e6;
+  EXPECT_EQ(got, want);
+  EXPECT_FALSE(conv.BlockCopiesCut);
+  // The array widens the insert's box over every cell.
+  EXPECT_NEAR(insert->GetBox().Left, 95, 1e-9);
+  EXPECT_NEAR(insert->GetBox().Top, 22, 1e-9);
+}
+
+// A huge array stops at the copy bound and says so, one whose block hands
+// over nothing (it only inserts itself) as well: every cell is a copy.
+TEST(EntityWalk, HugeInsertArraysStopAtTheCopyBound) {
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "nothing handed over" : "one line");
+    TcdDXFConverter conv;
+    conv.MaxBlockCopies = 1000;
+    TcdDXFBlock* block = NewBlock(conv, "B");
+    if (empty)
+      Put(block, InsertOf(block));
+    else
+      Put(block, Line(0, 0, 1, 0));
+    TcdDXFBlock* outer = NewBlock(conv, "OUTER");
+    auto* inner = Put(outer, InsertOf(block));
+    inner->Columns = inner->Rows = 31623;
+    inner->ColumnSpacing = inner->RowSpacing = 2;
+    inner->Loaded(&conv);
+    Put(conv.Sections[csEntities], InsertOf(outer))->Loaded(&conv);
+    Put(conv.Sections[csEntities], Line(0, 0, 5, 5));  // the model gives something of its own
+    const Walked w = WalkOf(conv);
+    EXPECT_TRUE(conv.BlockCopiesCut);
+    EXPECT_EQ(w.d.Elements.size(), empty ? 1u : 1001u);
+  }
+}
+
 }  // namespace
 }  // namespace jv::dwg

@@ -99,12 +99,14 @@ struct Loaded {
   }
 };
 
-TEST(AcisBodies, CubeGivesTwentyFourLinesNumberedByFaceLoop) {
+// Two faces meet at every edge: each of the twelve is drawn once, numbered
+// by the first loop that names it.
+TEST(AcisBodies, CubeGivesTwelveLinesNumberedByFaceLoop) {
   Sat cube = Cube();
   Loaded l(cube.Text());
-  ASSERT_EQ(l.solid.GetCount(), 24);
+  ASSERT_EQ(l.solid.GetCount(), 12);
   std::map<int, int> per_loop;
-  for (int i = 0; i < 24; ++i) {
+  for (int i = 0; i < 12; ++i) {
     auto* line = As<TcdDXFLine>(l.solid.GetEntity(i));
     ASSERT_NE(line, nullptr);
     ++per_loop[line->GetHandle()];
@@ -113,7 +115,7 @@ TEST(AcisBodies, CubeGivesTwentyFourLinesNumberedByFaceLoop) {
                  dz = line->Point2.Z - line->Point1.Z;
     EXPECT_NEAR(dx * dx + dy * dy + dz * dz, 1.0, 1e-9);
   }
-  EXPECT_EQ(per_loop, (std::map<int, int>{{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}}));
+  EXPECT_EQ(per_loop, (std::map<int, int>{{1, 4}, {2, 4}, {3, 2}, {4, 1}, {5, 1}}));
   EXPECT_EQ(l.solid.Layer, l.conv.LayerByName("0"));
   TFRect box = l.solid.GetBox();
   EXPECT_DOUBLE_EQ(box.Right, 1.0);
@@ -123,7 +125,7 @@ TEST(AcisBodies, CubeGivesTwentyFourLinesNumberedByFaceLoop) {
   std::vector<TcdDXFEntity*> seen;
   l.solid.Invoke(&l.conv, [](void* d, TcdDXFEntity* e) { static_cast<std::vector<TcdDXFEntity*>*>(d)->push_back(e); },
                  &seen);
-  EXPECT_EQ(seen.size(), 24u);
+  EXPECT_EQ(seen.size(), 12u);
 }
 
 TEST(AcisBodies, ReversedCoedgeSwapsTheLine) {
@@ -222,6 +224,81 @@ TEST(AcisBodies, LumpWithEightSeparatorsUsesTheLongLayout) {
   ASSERT_NE(line, nullptr);
   EXPECT_DOUBLE_EQ(line->Point1.X, 1);
   EXPECT_DOUBLE_EQ(line->Point2.Z, 6);
+}
+
+// The body's transform places what its records hold: turned, scaled,
+// moved, in either layout; a transform that does not read leaves the body
+// where its records put it.
+TEST(AcisBodies, BodyTransformPlacesItsEdges) {
+  const struct {
+    const char* name;
+    bool longLayout;
+    std::string transform;
+    TFPoint from, to;
+  } rows[] = {
+      {"short, turned by 90, scaled 2, moved", false,
+       "transform $-1 0 1 0 -1 0 0 0 0 1 10 20 0 2 rotate no_reflect no_shear", {6, 22, 6}, {0, 28, 12}},
+      {"long, moved", true, "transform $-1 -1 1 0 0 0 1 0 0 0 1 15.5 -223.25 0 1 no_rotate no_reflect no_shear",
+       {16.5, -221.25, 3}, {19.5, -218.25, 6}},
+      {"short, mirrored in X", false, "transform $-1 -1 0 0 0 1 0 0 0 1 0 0 0 1 no_rotate reflect no_shear",
+       {-1, 2, 3}, {-4, 5, 6}},
+      {"unreadable", false, "transform $-1 1 0 0", {1, 2, 3}, {4, 5, 6}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Sat s;
+    const std::string l = row.longLayout ? "$-1 -1 $-1 " : "$-1 ";
+    s.Add(row.longLayout ? "body $-1 -1 $-1 $1 $-1 $12" : "body $-1 $1 $-1 $12");
+    s.Add("lump " + l + (row.longLayout ? "$-1 $2 $0" : "$-1 $2 $0"));
+    s.Add("shell " + l + (row.longLayout ? "$-1 $-1 $3 $-1 $0" : "$-1 $-1 $3 $0"));
+    s.Add("face " + l + (row.longLayout ? "$-1 $4 $2 $-1" : "$-1 $4 $2"));
+    s.Add("loop " + l + (row.longLayout ? "$-1 $5 $3" : "$-1 $5 $3"));
+    s.Add("coedge " + l + "$5 $5 $-1 $6 forward $4" + (row.longLayout ? " $-1" : ""));
+    s.Add("edge " + l + (row.longLayout ? "$7 0 $8 1 $5 $9 forward" : "$7 $8 $5 $9 forward"));
+    s.Add("vertex " + l + "$6 $10");
+    s.Add("vertex " + l + "$6 $11");
+    s.Add("straight-curve " + l + "0 0 0 1 0 0");
+    s.Add("point " + l + "1 2 3");
+    s.Add("point " + l + "4 5 6");
+    s.Add(row.transform);
+    Loaded loaded(s.Text());
+    ASSERT_EQ(loaded.solid.GetCount(), 1);
+    auto* line = As<TcdDXFLine>(loaded.solid.GetEntity(0));
+    ASSERT_NE(line, nullptr);
+    for (const auto& [got, want] : {std::pair{line->Point1, row.from}, {line->Point2, row.to}}) {
+      EXPECT_NEAR(got.X, want.X, 1e-9);
+      EXPECT_NEAR(got.Y, want.Y, 1e-9);
+      EXPECT_NEAR(got.Z, want.Z, 1e-9);
+    }
+  }
+}
+
+// A circle edge under a mirroring transform: its centre moves with the
+// body and its normal turns round, so that its ends stay where the
+// transform puts the vertices.
+TEST(AcisBodies, MirroringTransformTurnsACircleEdgesNormal) {
+  Sat s = OneFace();
+  s.records[0] = "body $-1 $1 $-1 $12";
+  s.Add("coedge $-1 $5 $5 $-1 $6 forward $4");
+  s.Add("edge $-1 $7 $8 $5 $9 forward");
+  s.Add("vertex $-1 $6 $10");
+  s.Add("vertex $-1 $6 $11");
+  s.Add("ellipse-curve $-1 5 5 0 0 0 1 2 0 0 1 I I");
+  s.Add("point $-1 7 5 0");  // 0 degrees
+  s.Add("point $-1 5 7 0");  // 90 degrees
+  s.Add("transform $-1 -1 0 0 0 1 0 0 0 1 0 0 0 1 no_rotate reflect no_shear");
+  Loaded l(s.Text());
+  ASSERT_EQ(l.solid.GetCount(), 1);
+  auto* e = As<TcdDXFEllipse>(l.solid.GetEntity(0));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Extrusion.Z, -1);
+  TFPoint centre = e->Point1;
+  DoExtrusion(centre, e->Extrusion);
+  EXPECT_NEAR(centre.X, -5, 1e-9);
+  EXPECT_NEAR(centre.Y, 5, 1e-9);
+  // From (-7,5) to (-5,7): a quarter turn counter-clockwise about the
+  // plane's normal, seen from below.
+  EXPECT_NEAR(e->EndAngle - e->StartAngle, 90, 1e-9);
 }
 
 TEST(AcisBodies, IntcurveGivesSplineWithRepeatedKnots) {

@@ -384,6 +384,51 @@ TEST_F(Fixture, LinearDimensionReadsItsPointsAndKeepsTheBlockHandle) {
   EXPECT_EQ(dim.DefPoint.X, 3);
   EXPECT_EQ(dim.DimFlags, 1);
   EXPECT_EQ(reader.blockHandle, 0x72);
+  // The text's middle, kept for a dimension drawn from its points.
+  EXPECT_EQ(dim.MiddlePoint.X, 5);
+  EXPECT_EQ(dim.MiddlePoint.Y, 5);
+}
+
+// The dimension's block is its picture where it lies: an insert scale of
+// nothing (a DWG converted from DXF, which has no groups for it) reads as
+// one, any other is kept.
+TEST_F(Fixture, DimensionInsertScaleOfNothingReadsAsOne) {
+  const struct {
+    TFPoint written, read;
+  } rows[] = {{{0, 0, 0}, {1, 1, 1}}, {{1, 0, 1}, {1, 1, 1}}, {{2, 2, 1}, {2, 2, 1}}, {{-1, 1, 1}, {-1, 1, 1}}};
+  for (const auto& row : rows) {
+    DwgWriter w(kR2000);
+    w.Frame(0x20).CommonHead(Common{}).Pt3BD(0, 0, 1).Pt2RD(5, 5).BD(0).RC(1).T("").Pt2BD(0, 0);
+    w.Pt3BD(row.written.X, row.written.Y, row.written.Z).BD(0).BS(5).BS(1).Pt2BD(1, 0).Pt2RD(0, 0);
+    w.Pt3BD(1, 0, 0).Pt3BD(2, 0, 0).Pt3BD(3, 0, 0).Pt2BD(0, 0);
+    w.CommonHandles(Common{}, kLayer, 0).H(5, 0x71).H(5, 0x72);
+    TdwgDimLinear reader;
+    ASSERT_TRUE(ReadObject(reader, w.Pack(), kR2000));
+    const auto& dim = static_cast<TcdDXFDimension&>(*reader.entity);
+    EXPECT_EQ(dim.Scale.X, row.read.X) << row.written.X << "," << row.written.Y;
+    EXPECT_EQ(dim.Scale.Y, row.read.Y) << row.written.X << "," << row.written.Y;
+    EXPECT_EQ(dim.Scale.Z, row.read.Z) << row.written.X << "," << row.written.Y;
+    EXPECT_EQ(dim.DefPoint.X, 3);
+  }
+}
+
+// An insert array keeps its columns, rows and spacings; the handles after
+// them show every field took its width.
+TEST_F(Fixture, InsertArrayKeepsItsGrid) {
+  DwgWriter w(kR2000);
+  w.Frame(0x20).CommonHead(Common{}).Pt3BD(1, 2, 0).BB(3).BD(0).Pt3BD(0, 0, 1).B(0);
+  w.BS(4).BS(3).BD(2.5).BD(-1.5).CommonHandles(Common{}, kLayer, 0).H(5, 0x70);
+  TcdDXFBlock block;
+  source.objects[0x70] = &block;
+  TdwgMInsert reader;
+  ASSERT_TRUE(ReadObject(reader, w.Pack(), kR2000));
+  reader.References(source);
+  const auto& insert = static_cast<TcdDXFInsert&>(*reader.entity);
+  EXPECT_EQ(insert.Columns, 4);
+  EXPECT_EQ(insert.Rows, 3);
+  EXPECT_EQ(insert.ColumnSpacing, 2.5);
+  EXPECT_EQ(insert.RowSpacing, -1.5);
+  EXPECT_EQ(insert.Block, &block);
 }
 
 // ---- hatches -------------------------------------------------------------

@@ -1,0 +1,32 @@
+// The plane a DXF entity is drawn in (its extrusion, groups 210/220/230)
+// and the arbitrary-axis rule that takes its points and curves to the
+// world. A mirrored part is drawn in a plane seen from below.
+#pragma once
+
+#include "import/panel/panel_store.h"
+
+struct PanelEntityPlane {
+  double normal[3] = {0, 0, 1};
+
+  bool Flat() const { return normal[0] == 0 && normal[1] == 0 && normal[2] == 1; }
+  // The world X and Y of a point given in the plane.
+  TDPoint Map(double x, double y, double z) const;
+};
+
+// A circle or arc of the plane (centre, radius, angles t0..t1 in radians
+// counter-clockwise there) as the world sees it: a circle or arc, turned
+// and mirrored as the plane lies, or an ellipse where the plane is tilted.
+struct PanelWorldCurve {
+  bool round = true;
+  double cx = 0, cy = 0;
+  double rotation = 0, a = 0, b = 0;  // the ellipse's axis angle and half axes
+  double t0 = 0, t1 = 0;              // world angles (round) or ellipse parameters
+};
+
+PanelWorldCurve PanelCurveInWorld(const PanelEntityPlane& plane, double cx, double cy, double cz, double r,
+                                  double t0, double t1);
+
+// An ellipse of the plane (centre, axis angle, half axes a and b,
+// parameters t0..t1) as the world sees it.
+PanelWorldCurve PanelEllipseInWorld(const PanelEntityPlane& plane, double cx, double cy, double rotation, double a,
+                                    double b, double t0, double t1);
