@@ -3,18 +3,71 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <numbers>
 
 #include "core/files/file_io.h"
 #include "core/geometry/geometry_helpers.h"
+#include "core/model/note_text_metrics.h"
+#include "core/model/paper_sheets.h"
+#include "platform/text/cp932.h"
 
 namespace jv {
 
 int ColorToAci(int colourIndex) {
-  static constexpr int kFirstEight[8] = {8, 1, 3, 5, 2, 6, 4, 7};
-  if (colourIndex >= 0 && colourIndex <= 7) return kFirstEight[colourIndex];
-  if (colourIndex >= 8 && colourIndex <= 15) return colourIndex + 1;
+  // 8 to 15: the DXF colour nearest to the one the window draws. Grey 15
+  // takes 253, not 8, which black (0) holds, so that readers can tell them
+  // apart and read each back.
+  static constexpr int kAci[16] = {8, 1, 3, 5, 2, 6, 4, 7, 222, 33, 30, 73, 150, 171, 9, 253};
+  if (colourIndex >= 0 && colourIndex <= 15) return kAci[colourIndex];
   return 8;
+}
+
+std::string DxfTextValue(std::string_view cp932Text) {
+  // A caret and the character after it are a control character to DXF
+  // readers; caret and space is a caret. Trail bytes are left alone.
+  std::string out;
+  out.reserve(cp932Text.size());
+  for (std::size_t i = 0; i < cp932Text.size(); ++i) {
+    const char c = cp932Text[i];
+    if (IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < cp932Text.size()) {
+      out += c;
+      out += cp932Text[++i];
+      continue;
+    }
+    out += c;
+    if (c == '^') out += ' ';
+  }
+  return out;
+}
+
+std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers) {
+  // DXF compares layer names without case; "NULL" is the writer's own.
+  auto key = [](std::string name) {
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+  };
+  std::set<std::string> taken{"NULL"};
+  std::vector<std::string> names;
+  names.reserve(layers.size());
+  for (const auto& layer : layers) {
+    std::string name;
+    const std::string& given = layer.LayerName.empty() ? std::string("0") : layer.LayerName;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      const char c = given[i];
+      if (IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < given.size()) {
+        name += c;
+        name += given[++i];
+      } else {
+        name += std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos ? '_' : c;
+      }
+    }
+    std::string unique = name;
+    for (int n = 2; !taken.insert(key(unique)).second; ++n) unique = name + "_" + std::to_string(n);
+    names.push_back(std::move(unique));
+  }
+  return names;
 }
 
 std::string DxfLineTypeName(int lineType) {
@@ -33,7 +86,8 @@ namespace {
 constexpr int kAuxiliaryLineType = 6;
 
 // The writer's state for one export: the text so far, the layer name of
-// the entities being written and the pen (DXF colour and line type).
+// the entities being written, the pen (DXF colour and line type) and the
+// box of everything written.
 class DxfOut {
  public:
   DxfOut(const Drawing& d, double textFactor) : d_(d), textFactor_(textFactor) {}
@@ -42,6 +96,17 @@ class DxfOut {
   std::string Layer = "NULL";
   int ActiveColor = 8;
   int ActiveLineType = 0;
+  std::vector<std::string> LayerNames;  // the current page's, valid and unique
+  double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
+
+  bool HasBox() const { return MinX <= MaxX && MinY <= MaxY; }
+  void Extend(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    MinX = std::min(MinX, x);
+    MinY = std::min(MinY, y);
+    MaxX = std::max(MaxX, x);
+    MaxY = std::max(MaxY, y);
+  }
 
   void Line(std::string_view s) {
     Text.append(s);
@@ -70,6 +135,7 @@ class DxfOut {
     Real(" 10", x);
     Real(" 20", y);
     Colour();
+    Extend(x, y);
   }
   void WriteLine(double x1, double y1, double x2, double y2) {
     Head("LINE", true);
@@ -77,17 +143,35 @@ class DxfOut {
     Real(" 20", y1);
     Real(" 11", x2);
     Real(" 21", y2);
+    Extend(x1, y1);
+    Extend(x2, y2);
   }
   void WriteCircle(double cx, double cy, double r, std::string_view entity = "CIRCLE") {
     Head(entity, true);
     Real(" 10", cx);
     Real(" 20", cy);
     Real(" 40", r);
+    if (entity == "CIRCLE") {
+      Extend(cx - r, cy - r);
+      Extend(cx + r, cy + r);
+    }
   }
   void WriteArc(double cx, double cy, double r, double start, double end) {
     WriteCircle(cx, cy, r, "ARC");
     Real(" 50", RadToDeg(start));
     Real(" 51", RadToDeg(end));
+    // The ends and every quarter point the arc passes (counter-clockwise).
+    const double turn = 2 * std::numbers::pi;
+    double sweep = std::fmod(end - start, turn);
+    if (!(sweep > 0)) sweep += turn;
+    Extend(cx + r * std::cos(start), cy + r * std::sin(start));
+    Extend(cx + r * std::cos(end), cy + r * std::sin(end));
+    for (int q = 0; q < 4; ++q) {
+      const double a = q * std::numbers::pi / 2;
+      double from = std::fmod(a - start, turn);
+      if (from < 0) from += turn;
+      if (from <= sweep) Extend(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
   }
   // `first` and `second` are the full axis lengths along the rotation and
   // across it. DXF wants the major axis as the vector, so an ellipse whose
@@ -95,6 +179,10 @@ class DxfOut {
   // turned back by a quarter turn to keep the same points.
   void WriteEllipse(double cx, double cy, double rotation, double first, double second, double start,
                     double end) {
+    const double ca = std::cos(rotation), sa = std::sin(rotation);
+    const double hx = std::hypot(first / 2 * ca, second / 2 * sa), hy = std::hypot(first / 2 * sa, second / 2 * ca);
+    Extend(cx - hx, cy - hy);
+    Extend(cx + hx, cy + hy);
     double axisLength = first;
     double axisAngle = rotation;
     double ratio = first != 0 ? second / first : 0;
@@ -123,16 +211,27 @@ class DxfOut {
     Group("220", "0.0");
     Group("230", "1.0");
   }
+  // `height` is the size as stored: the window sets it in a cell of
+  // size x the page's SizeFactor, which other readers draw at the capital
+  // height and foot of the window's letters.
   void WriteText(double x, double y, double height, double angle, std::string_view text) {
+    const double cell = height * SizeFactor() * textFactor_;
+    const TextPlace dxf = DxfTextOfNote(x, y, angle, cell);
     Group("  0", "TEXT");
     Group("  8", Layer);
     Colour();
-    Real(" 10", x);
-    Real(" 20", y);
-    Real(" 40", height * SizeFactor() * textFactor_);
-    Group(" 41", "0.7");
+    Real(" 10", dxf.X);
+    Real(" 20", dxf.Y);
+    Real(" 40", dxf.Height);
+    Real(" 41", kDxfTextWidthFactor);
     Real(" 50", RadToDeg(angle));
-    Group("  1", text);
+    Group("  1", DxfTextValue(text));
+    const double w = cell * NoteTextLength(text);
+    const double ax = std::cos(angle), ay = std::sin(angle);
+    Extend(x, y);
+    Extend(x - cell * ay, y + cell * ax);
+    Extend(x + w * ax, y + w * ay);
+    Extend(x + w * ax - cell * ay, y + w * ay + cell * ax);
   }
   void WritePolyline(std::span<const tgPoint> p) {
     for (std::size_t k = 1; k < p.size(); ++k) WriteLine(p[k - 1].x, p[k - 1].y, p[k].x, p[k].y);
@@ -219,8 +318,8 @@ void WriteTables(DxfOut& o, const tgPage* page) {
   };
   layerEntry("NULL");
   if (page)
-    for (const auto& layer : page->Layers)
-      if (layer.LayerVisible) layerEntry(layer.LayerName.empty() ? "0" : layer.LayerName);
+    for (std::size_t i = 0; i < page->Layers.size(); ++i)
+      if (page->Layers[i].LayerVisible) layerEntry(o.LayerNames[i]);
   o.Group("  0", "ENDTAB");
   o.Group("  0", "ENDSEC");
 }
@@ -266,7 +365,7 @@ void WriteElement(DxfOut& o, const Drawing& d, const tgDrawBase& e, const DxfSou
   o.Layer = "NULL";
   if (current && e.Layer >= 0 && e.Layer < static_cast<int>(current->Layers.size()) &&
       !current->Layers[e.Layer].LayerName.empty())
-    o.Layer = current->Layers[e.Layer].LayerName;
+    o.Layer = o.LayerNames[e.Layer];
   o.ActiveLineType = e.LineType;
   o.ActiveColor = ColorToAci(e.Color);
   switch (e.Type) {
@@ -329,16 +428,9 @@ std::string DxfTitleBlockText(const Drawing& d, const FigureFile& titleBlock, do
 
 std::string DxfText(const Drawing& d, const DxfOptions& options, const DxfSources& sources) {
   DxfOut o(d, options.DxfTextFactor);
-  o.Group("  0", "SECTION");
-  o.Group("  2", "HEADER");
-  // Texts are CP932 bytes: without the code page other readers take them
-  // for their own default one.
-  o.Group("  9", "$ACADVER");
-  o.Group("  1", "AC1009");
-  o.Group("  9", "$DWGCODEPAGE");
-  o.Group("  3", "ANSI_932");
-  o.Group("  0", "ENDSEC");
-  WriteTables(o, o.CurrentPage());
+  const tgPage* page = o.CurrentPage();
+  if (page) o.LayerNames = DxfLayerNames(page->Layers);
+  // The entities first: the header holds their box.
   o.Group("  0", "SECTION");
   o.Group("  2", "ENTITIES");
   o.Layer = "NULL";
@@ -348,6 +440,45 @@ std::string DxfText(const Drawing& d, const DxfOptions& options, const DxfSource
     if (ElementIsShown(d, e)) WriteElement(o, d, e, sources);
   o.Group("  0", "ENDSEC");
   o.Group("  0", "EOF");
+  std::string entities = std::move(o.Text);
+
+  o.Text.clear();
+  o.Group("  0", "SECTION");
+  o.Group("  2", "HEADER");
+  // The program's own readers know their export by this comment and do
+  // not move it by its extents, so it reads back where it was.
+  o.Group("999", kDxfExportComment);
+  // Texts are CP932 bytes: without the code page other readers take them
+  // for their own default one.
+  o.Group("  9", "$ACADVER");
+  o.Group("  1", "AC1009");
+  o.Group("  9", "$DWGCODEPAGE");
+  o.Group("  3", "ANSI_932");
+  // Readers that show the drawing fit and clip it to its extents; the
+  // limits are the page's sheet.
+  double sheetX = 0, sheetY = 0, sheetW = kPaperSheets[4].width, sheetH = kPaperSheets[4].height;
+  if (page) {
+    const int code = page->PaperCode < kPaperCodes ? page->PaperCode : 4;
+    const double scale = page->PageScale > 0 ? page->PageScale : 1.0;
+    sheetX = page->OriginX;
+    sheetY = page->OriginY;
+    sheetW = kPaperSheets[code].width / scale;
+    sheetH = kPaperSheets[code].height / scale;
+    if (page->Orientation == 1) std::swap(sheetW, sheetH);
+  }
+  const bool box = o.HasBox();
+  auto point = [&](std::string_view name, double x, double y) {
+    o.Group("  9", name);
+    o.Real(" 10", x);
+    o.Real(" 20", y);
+  };
+  point("$EXTMIN", box ? o.MinX : sheetX, box ? o.MinY : sheetY);
+  point("$EXTMAX", box ? o.MaxX : sheetX + sheetW, box ? o.MaxY : sheetY + sheetH);
+  point("$LIMMIN", sheetX, sheetY);
+  point("$LIMMAX", sheetX + sheetW, sheetY + sheetH);
+  o.Group("  0", "ENDSEC");
+  WriteTables(o, page);
+  o.Text += entities;
   return std::move(o.Text);
 }
 

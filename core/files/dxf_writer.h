@@ -1,4 +1,5 @@
-// DXF output for other CAD programs: an empty HEADER, the line-type and
+// DXF output for other CAD programs: a HEADER naming the version, code page,
+// extents and limits, the line-type and
 // layer tables, and the shown elements as POINT, LINE, CIRCLE, ARC, ELLIPSE
 // and TEXT entities. Curves, hatchings and composite elements reach the
 // writer already flattened by the caller's `DxfSources`, so this file needs
@@ -10,6 +11,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/files/figure_file.h"
@@ -45,8 +47,19 @@ struct DxfOptions {
   std::filesystem::path TitleBlockFile;
 };
 
-// The DXF colour number of a colour index.
+// The comment that opens the HEADER of the program's own export.
+inline constexpr const char* kDxfExportComment = "Jorvak DXF export";
+
+// The DXF colour number of a colour index: the nearest to the colour the
+// window draws, a different one for each index.
 int ColorToAci(int colourIndex);
+// A text as a DXF value: a caret followed by a space, so that readers show
+// the caret rather than take it for a control character.
+std::string DxfTextValue(std::string_view cp932Text);
+// The DXF names of a page's layers, in layer order: the characters DXF
+// forbids in names become "_", an empty name "0", and a name that another
+// layer (or "NULL") already has gets "_2", "_3"... appended.
+std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers);
 // The DXF line-type name of a line type code.
 std::string DxfLineTypeName(int lineType);
 

@@ -121,11 +121,19 @@ int PanelColorOfAci(int aci) {
     case 5: return 4;
     case 6: return 6;
     case 7: return 8;
+    // The colours the export writes for indices 8 to 15 (30 for 10 above).
+    case 222: return 9;
+    case 33: return 10;
+    case 73: return 12;
+    case 150: return 13;
+    case 171: return 14;
+    case 9: return 15;
+    case 253: return 16;
     case 30: case 40: return 11;
     case 112: return 12;
     case 132: return 13;
     case 134: return 4;
-    default: return aci >= 9 && aci <= 16 ? aci : 1;
+    default: return aci >= 10 && aci <= 16 ? aci : 1;
   }
 }
 
@@ -170,5 +178,6 @@ std::string ConvertTextCodes(std::string text) {
   ReplaceAll(text, "%%d", kDegree);
   ReplaceAll(text, "%%p", kPlusMinus);
   ReplaceAll(text, "%%%", "%");
+  ReplaceAll(text, "^ ", "^");  // a caret written so that it is not a control character
   return text;
 }

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/files/dxf_writer.h"
+#include "core/model/note_text_metrics.h"
 #include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_entity_plane.h"
 #include "import/panel/panel_geometry.h"
@@ -86,6 +88,8 @@ class PanelDxfReader {
     // A file cut short reads like a whole one up to its cut: only the
     // missing end of file tells them apart.
     if (!ended_) throw kDxfSyntaxError;
+    // The program's own export comes back where it was drawn.
+    if (ownExport_) panel_.ExtMinX = panel_.ExtMinY = 0;
   }
 
   int32_t Line() const { return src_.counter; }
@@ -149,7 +153,11 @@ class PanelDxfReader {
     NextLine();
     while (!AtEnd()) {
       const int code = LineCode();
-      if (code == 9) {
+      if (code == 999) {
+        NextLine();
+        ownExport_ = DxfTrimmed(src_.current) == jv::kDxfExportComment;
+        NextLine();
+      } else if (code == 9) {
         NextLine();
         if (src_.current == "$ACADVER") {
           NextLine();
@@ -424,7 +432,8 @@ class PanelDxfReader {
       if (Groups([&](int c) { return TextGroup(c); }, {67}) == GroupEnd::Zero) {
         Resolve();
         CornersOutOfPlane(1);
-        panel_.AddText(x_[0], y_[0], rotation_, height_, colour_, text_, layer_);
+        const jv::TextPlace note = jv::NoteOfDxfText(x_[0], y_[0], rotation_, height_);
+        panel_.AddText(note.X, note.Y, rotation_, note.Height, colour_, text_, layer_);
       }
     } else if (name == "DIMENSION") {
       const auto g = [&](int c) { return Style(c, kLayer | kColour) || Text(c, 2, blockName_); };
@@ -751,7 +760,8 @@ class PanelDxfReader {
       if (Groups([&](int c) { return TextGroup(c); }) == GroupEnd::Zero) {
         Resolve();
         CornersOutOfPlane(1);
-        Store(TEntitie::etText, 0, colour_, {x_[0] - bx, y_[0] - by, rotation_, height_}, text_);
+        const jv::TextPlace note = jv::NoteOfDxfText(x_[0], y_[0], rotation_, height_);
+        Store(TEntitie::etText, 0, colour_, {note.X - bx, note.Y - by, rotation_, note.Height}, text_);
       }
     } else {
       return false;  // ENDBLK and what blocks do not keep
@@ -903,6 +913,7 @@ class PanelDxfReader {
   TPanelStore& panel_;
   DxfLineSource src_;
   bool utf8_ = false;
+  bool ownExport_ = false;
   std::unordered_map<std::string, LayerEntry> layers_;
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records

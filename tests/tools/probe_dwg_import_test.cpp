@@ -170,8 +170,10 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
       " type=1 .* geom=6.000000,1.000000,6.183013,1.683013 ",
       " type=1 .* geom=5.000000,7.000000,6.000000,8.000000 ",
       " type=1 .* geom=6.000000,8.000000,7.000000,7.000000 ",
-      " type=32 .* geom=1.000000,4.000000,0.000000,[0-9.]+ .*text1=\"FOO\"",
-      " type=32 .* geom=9.000000,5.000000,1.047198,[0-9.]+ .*text1=\"ATTR1\"",
+      // Texts become the notes whose capitals stand where the texts' do:
+      // size = height / 0.65, the point 0.23 of the size down the text's up.
+      " type=32 .* geom=1.000000,3.775262,0.000000,0.977123 .*text1=\"FOO\"",
+      " type=32 .* geom=9.061288,4.964615,1.047198,0.307692 .*text1=\"ATTR1\"",
   };
   const std::vector<std::string> face = {
       " type=1 .* geom=0.000000,7.000000,4.000000,8.000000 ",
@@ -187,12 +189,12 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
     const char* attribute;  // its position: the 2000 file's DXF has it elsewhere
     const char* leftOut;
     bool closedPolyline = true;  // 5.5,7.5 6.5,8.5 7.5,7.5, behind a jump record
-  } rows[] = {{"r2.6/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1", false},
-              {"r9/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1"},
-              {"r10/entities.dwg", true, "2.000000,2.000000", "3DLINE 1, SHAPE 1"},
-              {"r11/entities-2d.dwg", false, "2.000000,2.000000", "SHAPE 1", false},
-              {"r11/entities-3d.dwg", true, "2.000000,2.000000", "SHAPE 1", false},
-              {"2000/entities-2d.dwg", false, "3.000000,1.000000", "SHAPE 1", false}};
+  } rows[] = {{"r2.6/entities.dwg", true, "2.035385,2.000000", "3DLINE 1, SHAPE 1", false},
+              {"r9/entities.dwg", true, "2.035385,2.000000", "3DLINE 1, SHAPE 1"},
+              {"r10/entities.dwg", true, "2.035385,2.000000", "3DLINE 1, SHAPE 1"},
+              {"r11/entities-2d.dwg", false, "2.035385,2.000000", "SHAPE 1", false},
+              {"r11/entities-3d.dwg", true, "2.035385,2.000000", "SHAPE 1", false},
+              {"2000/entities-2d.dwg", false, "3.035385,1.000000", "SHAPE 1", false}};
   const std::vector<std::string> closed = {
       " type=1 .* geom=5.500000,7.500000,6.500000,8.500000 ",
       " type=1 .* geom=6.500000,8.500000,7.500000,7.500000 ",
@@ -208,7 +210,7 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
     std::vector<std::string> wanted = common;
     if (row.hasFace) wanted.insert(wanted.end(), face.begin(), face.end());
     if (row.closedPolyline) wanted.insert(wanted.end(), closed.begin(), closed.end());
-    wanted.push_back(std::string(" type=32 .* geom=") + row.attribute + ",1.570796,0.100000 .*text1=\"4\"");
+    wanted.push_back(std::string(" type=32 .* geom=") + row.attribute + ",1.570796,0.153846 .*text1=\"4\"");
     for (const std::string& pattern : wanted) {
       const std::regex re(pattern);
       EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [&](const std::string& e) { return std::regex_search(e, re); }))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/model/element_constructors.h"
+#include "core/model/note_text_metrics.h"
 #include "import/dwg/drawing/walk_shapes.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -271,10 +272,28 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       w.target.shortened = true;
     }
     DoScale2D(p);
-    const TFPoint at = Through(t->StartPoint, m);
     if (!onLayer()) return;
-    jv::AddTextElement(d, rules, ci, at.X, at.Y, (t->Rotation + p.Angle) * std::numbers::pi / 180,
-                           t->Height * UniformScale(p), value, "", 0);
+    // The text's direction and up through the walk's matrix: the height
+    // follows the up (an insert scaled (1, -2) doubles it), and a mirror
+    // makes the note run back from the far end with its letters upright,
+    // covering what the mirrored text covers.
+    const double r = t->Rotation * std::numbers::pi / 180;
+    const TFPoint& s0 = t->StartPoint;
+    const TFPoint at = Through(s0, m);
+    const TFPoint along = Minus(Through({s0.X + std::cos(r), s0.Y + std::sin(r), s0.Z}, m), at);
+    const TFPoint up = Minus(Through({s0.X - std::sin(r), s0.Y + std::cos(r), s0.Z}, m), at);
+    const double upLength = std::hypot(up.X, up.Y), alongLength = std::hypot(along.X, along.Y);
+    if (upLength == 0 || alongLength == 0) return;
+    const bool mirrored = along.X * up.Y - along.Y * up.X < 0;
+    const double angle = mirrored ? std::atan2(-along.Y, -along.X) : std::atan2(along.Y, along.X);
+    const jv::TextPlace note = jv::NoteOfDxfText(at.X, at.Y, angle, t->Height * upLength);
+    double x = note.X, y = note.Y;
+    if (mirrored) {
+      const double length = note.Height * jv::NoteTextLength(value);
+      x += length * along.X / alongLength;
+      y += length * along.Y / alongLength;
+    }
+    jv::AddTextElement(d, rules, ci, x, y, angle, note.Height, value, "", 0);
   } else if (auto* h = As<TcdCADHatch>(e)) {
     // A pattern gives the lines the engine draws for it (their dashes
     // already cut); a solid or gradient fill gives nothing.
@@ -305,6 +324,8 @@ int RGBToColorIndex(uint32_t Color, int AutoPen) {
       {0x00FFFF, 6},  {0xFFFFFF, 7},  {0xCC0099, 8},  {0xCC9966, 9},  {0xFF7F00, 10}, {0xFFBF00, 10},
       {0x4C994C, 11}, {0x00CC66, 11}, {0x009999, 12}, {0x0099CC, 12}, {0x00CCCC, 12}, {0xB0C4DE, 12},
       {0x007FFF, 12}, {0x994C4C, 13}, {0x9F7FFF, 13}, {0x848484, 14}, {0xC0C0C0, 14}, {0x333333, 15},
+      // The DXF export's colours 73, 171 and 253 for indices 11, 13 and 15.
+      {0x99CC66, 11}, {0x7F7FFF, 13}, {0xADADAD, 15},
   };
   // A COLORREF holds red in its low byte.
   const uint32_t red = Color & 0xFF, green = (Color >> 8) & 0xFF, blue = (Color >> 16) & 0xFF;

@@ -311,7 +311,22 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
                                                       : TcdTableFonts::ClearStyleInFontName(face));
     }
   }
-  ReplaceAll(Text, "^ ", "^");
+  // Caret and space is a caret; in Shift-JIS the caret may be the second
+  // byte of a character, whose following space stays.
+  if (Text.find("^ ") != std::string::npos) {
+    const bool doubleByte = TextCodePage(Converter) == 932;
+    std::string out;
+    out.reserve(Text.size());
+    for (size_t i = 0; i < Text.size(); ++i) {
+      const auto b = static_cast<unsigned char>(Text[i]);
+      out += Text[i];
+      if (doubleByte && ((b > 0x80 && b < 0xA0) || b >= 0xE0) && i + 1 < Text.size())
+        out += Text[++i];
+      else if (Text[i] == '^' && i + 1 < Text.size() && Text[i + 1] == ' ')
+        ++i;
+    }
+    Text = std::move(out);
+  }
 
   TcdContainerOfTextGlyphs& glyphs = ContainerOfTextGlyphs();
   const int at = glyphs.IndexOf(Font.Name(), GlyphStyleOf(Font));

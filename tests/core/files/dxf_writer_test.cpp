@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "core/files/file_io.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
+#include "core/model/paper_sheets.h"
 #include "tests/core/files/dxf_test_support.h"
 #include "tests/temp_folder.h"
 
@@ -38,10 +40,14 @@ TEST_F(DxfWriter, CircleGroupsComeOutByteForByte) {
 }
 
 TEST_F(DxfWriter, FileStartsWithVersionAndCodePageThenTheLineTypeTable) {
-  const auto lines = DxfLines(Text());
+  auto lines = DxfLines(Text());
+  // The header's box variables are checked on their own below.
+  const auto box = std::find(lines.begin(), lines.end(), "$EXTMIN") - 1;
+  ASSERT_LT(box, lines.end());
+  lines.erase(box, box + 4 * 6);
   const std::vector<std::string> head = {
-      "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  9", "$DWGCODEPAGE",
-      "  3", "ANSI_932", "  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES", "  0", "TABLE",
+      "  0", "SECTION", "  2", "HEADER", "999", kDxfExportComment, "  9", "$ACADVER", "  1", "AC1009",
+      "  9", "$DWGCODEPAGE", "  3", "ANSI_932", "  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES", "  0", "TABLE",
       "  2", "LTYPE", " 70", "    9", "  0", "LTYPE", "  2", "CONTINUOUS", " 70", "   64", "  3", "SOLID",
       " 72", "   65", " 73", "    0", " 40", "0.0", "  0", "LTYPE", "  2", "DASHED", " 70", "   64", "  3",
       "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _", " 72", "   65", " 73", "    2", " 40", "4.0", " 49", "3.0",
@@ -63,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Colours, ColourMap,
                                            ColourRow{"green", 2, 3}, ColourRow{"blue", 3, 5},
                                            ColourRow{"yellow", 4, 2}, ColourRow{"magenta", 5, 6},
                                            ColourRow{"cyan", 6, 4}, ColourRow{"white", 7, 7},
-                                           ColourRow{"eight", 8, 9}, ColourRow{"fifteen", 15, 16},
+                                           ColourRow{"purple", 8, 222}, ColourRow{"brown", 9, 33},
+                                           ColourRow{"orange", 10, 30}, ColourRow{"light_green", 11, 73},
+                                           ColourRow{"light_blue", 12, 150}, ColourRow{"violet", 13, 171},
+                                           ColourRow{"light_grey", 14, 9},
+                                           ColourRow{"grey_apart_from_black", 15, 253},
                                            ColourRow{"sixteen", 16, 8}, ColourRow{"other_layers", 23, 8},
                                            ColourRow{"negative", -1, 8}),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -124,6 +134,65 @@ TEST_F(DxfWriter, EmptyLayerNameIsZeroInTheTableAndNullOnEntities) {
   EXPECT_EQ(GroupValue(es[1], "  8"), "Walls");
 }
 
+// Characters DXF forbids in names become "_"; a name met before (case
+// aside, "NULL" included) gets a number. The second byte of a double-byte
+// character may be a backslash and is kept.
+TEST_F(DxfWriter, LayerNamesAreValidAndUnique) {
+  d.Pages[0].Layers[0].LayerName = "\x90\xa1\x96\x40/\x92\x8d\x8b\x4c";  // 寸法/注記
+  for (const char* name : {"a b<c>", "x:y|z=`\"?*\\;", "Walls", "walls", "null", "\x95\x5c"})
+    AddLayer(d, name);
+  for (int layer = 0; layer < 7; ++layer) {
+    d.CurrentLayer = static_cast<int16_t>(layer);
+    AddPointElement(d, 0, layer, 0);
+  }
+  const std::string text = Text();
+  const std::vector<std::string> names = {"NULL",  "\x90\xa1\x96\x40_\x92\x8d\x8b\x4c", "a b_c_", "x_y_z_______",
+                                          "Walls", "walls_2", "null_2", "\x95\x5c"};
+  EXPECT_EQ(LayerTableNames(text), names);
+  const auto es = DxfEntities(text);
+  ASSERT_EQ(es.size(), 7u);
+  for (std::size_t k = 0; k < es.size(); ++k) EXPECT_EQ(GroupValue(es[k], "  8"), names[k + 1]);
+}
+
+// $EXTMIN/$EXTMAX: the box of everything written, the texts' cells
+// included; $LIMMIN/$LIMMAX: the page's sheet. Without entities the
+// extents are the sheet as well.
+TEST_F(DxfWriter, HeaderHoldsTheBoxOfTheEntitiesAndTheSheet) {
+  tgPage& page = d.Pages[0];
+  page.PaperCode = 3;
+  page.Orientation = 0;
+  page.PageScale = 2;
+  page.OriginX = -10;
+  page.OriginY = 5;
+  const double w = kPaperSheets[3].width / 2, h = kPaperSheets[3].height / 2;
+  auto header = [&] {
+    const auto lines = DxfLines(Text());
+    std::vector<double> v;
+    for (const char* name : {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"}) {
+      const auto at = std::find(lines.begin(), lines.end(), name);
+      EXPECT_LT(at + 4, lines.end()) << name;
+      if (at + 4 >= lines.end()) return v;
+      EXPECT_EQ(at[1], " 10");
+      EXPECT_EQ(at[3], " 20");
+      v.push_back(std::stod(at[2]));
+      v.push_back(std::stod(at[4]));
+    }
+    return v;
+  };
+  const std::vector<double> sheet = {-10, 5, -10 + w, 5 + h};
+  std::vector<double> empty = header();
+  ASSERT_EQ(empty.size(), 8u);
+  EXPECT_EQ(std::vector<double>(empty.begin(), empty.begin() + 4), sheet);
+  EXPECT_EQ(std::vector<double>(empty.begin() + 4, empty.end()), sheet);
+  AddLineElement(d, 1, 0, 1, 0, 0, 10, -3);
+  AddArcElement(d, 1, 0, 1, 0, 0, 2, std::numbers::pi / 4, std::numbers::pi);  // passes (0, 2), ends at (-2, 0)
+  AddTextElement(d, ModelSettings{}, 1, 20, 30, 0, 10, "AB", "", 0);  // cell 10 tall, 2 x 5 wide
+  const std::vector<double> v = header();
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_EQ(std::vector<double>(v.begin(), v.begin() + 4), (std::vector<double>{-2, -3, 30, 40}));
+  EXPECT_EQ(std::vector<double>(v.begin() + 4, v.end()), sheet);
+}
+
 TEST_F(DxfWriter, ArcAnglesAreDegrees) {
   AddArcElement(d, 1, 0, 1, 0, 0, 3, -std::numbers::pi / 2, std::numbers::pi / 2);
   const auto es = DxfEntities(Text());
@@ -173,19 +242,33 @@ INSTANTIATE_TEST_SUITE_P(
                                  "1.570796326795", "4.712388980385"}),
     [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(DxfWriter, TextHeightScalesByPageAndSettingAndLosesFaceAndSlant) {
-  AddTextElement(d, ModelSettings{}, 4, 5, 6, std::numbers::pi / 2, 3.5, "ABC", "Other Face", 1);
+// The height is the capital height of the window's letters (0.65 of the
+// cell) and the insertion point their foot (0.23 of the cell up the text).
+TEST_F(DxfWriter, TextHeightAndPlaceAreTheCapitalsTheWindowDraws) {
+  AddTextElement(d, ModelSettings{}, 4, 5, 6, std::numbers::pi / 2, 10, "ABC", "Other Face", 1);
   auto es = DxfEntities(Text());
   ASSERT_EQ(es.size(), 1u);
-  EXPECT_EQ(es[0], (test::DxfGroups{{"  0", "TEXT"}, {"  8", "Layer0"}, {" 62", "2"}, {" 10", "5.000000000000"},
-                                     {" 20", "6.000000000000"}, {" 40", "3.500000000000"}, {" 41", "0.7"},
+  EXPECT_EQ(es[0], (test::DxfGroups{{"  0", "TEXT"}, {"  8", "Layer0"}, {" 62", "2"}, {" 10", "2.700000000000"},
+                                     {" 20", "6.000000000000"}, {" 40", "6.500000000000"}, {" 41", "1.000000000000"},
                                      {" 50", "90.000000000000"}, {"  1", "ABC"}}));
   d.Pages[0].SizeFactor = 2;
   es = DxfEntities(Text({.DxfTextFactor = 0.5, .TitleBlockFile = {}}));
-  EXPECT_EQ(GroupValue(es[0], " 40"), "3.500000000000");
+  EXPECT_EQ(GroupValue(es[0], " 40"), "6.500000000000");
   d.Pages[0].SizeFactor = 4;
   es = DxfEntities(Text({.DxfTextFactor = 1, .TitleBlockFile = {}}));
-  EXPECT_EQ(GroupValue(es[0], " 40"), "14.000000000000");
+  EXPECT_EQ(GroupValue(es[0], " 40"), "26.000000000000");
+  EXPECT_EQ(GroupValue(es[0], " 10"), "-4.200000000000");  // 5 - 0.23 x 40
+}
+
+// A caret is written caret-space; a caret that is the second byte of a
+// double-byte character is part of that character and stays alone.
+TEST(DxfTextValue, CaretIsFollowedByASpace) {
+  struct Row {
+    std::string in, out;
+  };
+  const Row rows[] = {{"a^Jb", "a^ Jb"}, {"10^8", "10^ 8"}, {"^", "^ "}, {"%%d^^", "%%d^ ^ "},
+                      {"\x83\x5e^", "\x83\x5e^ "}, {"plain", "plain"}};
+  for (const Row& r : rows) EXPECT_EQ(DxfTextValue(r.in), r.out) << r.in;
 }
 
 TEST_F(DxfWriter, HatchingSegmentsBecomeLines) {
@@ -218,7 +301,7 @@ TEST_F(DxfWriter, CompositeElementsAreWrittenFromTheirPrimitives) {
   EXPECT_EQ(GroupValue(es[3], " 11"), "10.000000000000");  // the third side closes the triangle
   EXPECT_EQ(GroupValue(es[4], " 62"), "3");
   EXPECT_EQ(GroupValue(es[4], " 40"), "0.500000000000");
-  EXPECT_EQ(GroupValue(es[5], " 40"), "2.500000000000");
+  EXPECT_EQ(GroupValue(es[5], " 40"), "1.625000000000");  // 0.65 x 2.5
 }
 
 TEST_F(DxfWriter, OnlyShownPagesAndLiveElementsAreWritten) {
@@ -259,7 +342,7 @@ TEST_F(DxfWriter, SiblingTitleBlockIsCopiedAndANativeFrameIsNot) {
   EXPECT_EQ(es[0], (test::DxfGroups{{"  0", "LINE"}, {"  8", "NULL"}, {"  6", "DASHED"}, {" 62", "8"},
                                      {" 10", "5.000000000000"}, {" 20", "7.000000000000"},
                                      {" 11", "55.000000000000"}, {" 21", "32.000000000000"}}));
-  EXPECT_EQ(GroupValue(es[1], " 40"), "3.500000000000");  // 7 / 2
+  EXPECT_EQ(GroupValue(es[1], " 40"), "2.275000000000");  // 0.65 x 7 / 2
   EXPECT_EQ(GroupValue(es[1], "  1"), "TITLE");
   EXPECT_TRUE(DxfEntities(Text({.DxfTextFactor = 1, .TitleBlockFile = dir / "f.jvw"})).empty());
   EXPECT_TRUE(DxfEntities(Text({.DxfTextFactor = 1, .TitleBlockFile = dir / "missing.hvt"})).empty());

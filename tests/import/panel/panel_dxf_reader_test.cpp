@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/dxf_writer.h"
 #include "import/panel/cad_panel.h"
 #include "import/panel/panel_dxf_reader.h"
 #include "qt_test_application.h"
@@ -90,8 +91,12 @@ TEST(PanelDxf, FixtureWithTablesBlocksAndInsert) {
   EXPECT_EQ((std::vector<double>(v, v + 4)), (std::vector<double>{110, 60, 120, 60}));
 
   EXPECT_EQ(HeadOf(panel, 1).color, 4);  // layer colour 5 is panel blue
+  // The text of capital height 3.5 turned a quarter: the note whose
+  // capitals stand there, its cell reaching below their foot.
   ASSERT_TRUE(panel.ReadText(1, v[0], v[1], v[2], v[3], text));
-  EXPECT_EQ((std::vector<double>{v[0], v[1], v[3]}), (std::vector<double>{115, 70, 3.5}));
+  EXPECT_NEAR(v[0], 115 + 0.23 * 3.5 / 0.65, kTol);
+  EXPECT_NEAR(v[1], 70, kTol);
+  EXPECT_NEAR(v[3], 3.5 / 0.65, kTol);
   EXPECT_NEAR(v[2], kPi / 2, kTol);
   EXPECT_EQ(text, "\x83\xd3" "20");
 
@@ -166,6 +171,56 @@ TEST(PanelDxf, ExtentsMinimumIsResetByEveryRead) {
   ASSERT_EQ(Read(s, Entities({{0, "POINT"}, {10, "1"}, {20, "1"}})), "");
   EXPECT_EQ(s.ExtMinX, 0);
   EXPECT_EQ(s.ExtMinY, 0);
+}
+
+// The program's own export names itself in a comment: it is read back
+// where it was drawn, its extents notwithstanding.
+TEST(PanelDxf, OwnExportIsNotMovedByItsExtents) {
+  for (const bool own : {false, true}) {
+    SCOPED_TRACE(own);
+    Groups header = {{0, "SECTION"}, {2, "HEADER"}};
+    if (own) header.push_back({999, jv::kDxfExportComment});
+    header.insert(header.end(), {{9, "$EXTMIN"}, {10, "7"}, {20, "-3"}, {0, "ENDSEC"}});
+    TPanelStore s;
+    ASSERT_EQ(Read(s, Entities({{0, "POINT"}, {10, "8"}, {20, "1"}}, Text(header))), "");
+    EXPECT_EQ(s.ExtMinX, own ? 0 : 7);
+    EXPECT_EQ(s.ExtMinY, own ? 0 : -3);
+    EXPECT_EQ(s.RecordLength(), 1);
+  }
+}
+
+// A TEXT's height is its capital height and its point their foot: the
+// note is 1/0.65 as large, its point 0.23 of its size down the text's up,
+// in a block as well.
+TEST(PanelDxf, TextsBecomeNotesCoveringWhatTheyCover) {
+  struct Row {
+    const char* name;
+    const char* angle;
+    double x, y;  // the note's point for a text at (10, 20) of height 6.5
+  };
+  const Row rows[] = {{"level", "0", 10, 17.7}, {"quarter", "90", 12.3, 20}, {"half", "180", 10, 22.3}};
+  const std::string blocks =
+      Blocks({{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}, {0, "TEXT"}, {10, "10"}, {20, "20"}, {40, "6.5"},
+              {50, "90"}, {1, "in"}});
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TPanelStore s;
+    ASSERT_EQ(Read(s, Entities({{0, "TEXT"}, {10, "10"}, {20, "20"}, {40, "6.5"}, {50, r.angle}, {1, "HHHH"},
+                                {0, "INSERT"}, {2, "B"}, {10, "100"}, {20, "0"}},
+                               blocks)),
+              "");
+    ASSERT_EQ(s.RecordLength(), 2);
+    double x, y, angle, height;
+    std::string text;
+    ASSERT_TRUE(s.ReadText(0, x, y, angle, height, text));
+    EXPECT_NEAR(x, r.x, kTol);
+    EXPECT_NEAR(y, r.y, kTol);
+    EXPECT_NEAR(height, 10, kTol);
+    ASSERT_TRUE(s.ReadText(1, x, y, angle, height, text));
+    EXPECT_NEAR(x, 112.3, kTol);
+    EXPECT_NEAR(y, 20, kTol);
+    EXPECT_NEAR(height, 10, kTol);
+  }
 }
 
 TEST(PanelDxf, ArcAnglesAreBroughtBelowOneTurn) {
@@ -330,8 +385,10 @@ INSTANTIATE_TEST_SUITE_P(PanelDxf, LineTypes, testing::ValuesIn(kLineTypes),
 
 TEST(PanelDxf, ColourNumbersMapToPanelColours) {
   const std::pair<int, int> rows[] = {{1, 2},    {2, 5},    {3, 3},    {4, 7},    {5, 4},  {6, 6},  {7, 8},
-                                      {8, 1},    {9, 9},    {16, 16},  {17, 1},   {30, 11}, {40, 11}, {112, 12},
-                                      {132, 13}, {134, 4},  {256, 1},  {-3, 1},   {0, 1}};
+                                      {8, 1},    {10, 10},  {16, 16},  {17, 1},   {30, 11}, {40, 11}, {112, 12},
+                                      {132, 13}, {134, 4},  {256, 1},  {-3, 1},   {0, 1},
+                                      // the export's colours of indices 8-15 (panel 9-16)
+                                      {222, 9},  {33, 10},  {73, 12},  {150, 13}, {171, 14}, {9, 15}, {253, 16}};
   for (const auto& [aci, panel] : rows) EXPECT_EQ(PanelColorOfAci(aci), panel) << aci;
 }
 
@@ -392,6 +449,10 @@ TEST(PanelDxf, TextCodes) {
   EXPECT_EQ(ConvertTextCodes("30%%d %%p0.1 \\U+2205"), "30\x81\x8b \x81\x7d" "0.1 \x83\xd3");
   // The trail byte of a double-byte character is no backslash.
   EXPECT_EQ(ConvertTextCodes("\x83\x5cU+2205"), "\x83\x5cU+2205");
+  // Caret and space is a caret; a caret that ends a double-byte character
+  // keeps the space after it.
+  EXPECT_EQ(ConvertTextCodes("a^ Jb 10^ 8"), "a^Jb 10^8");
+  EXPECT_EQ(ConvertTextCodes("\x83\x5e x"), "\x83\x5e x");
 }
 
 // Layer names: every "\\U+xxxx" becomes its CP932 character, "?" where

@@ -343,9 +343,11 @@ TEST_F(ReferenceDxf, Sample2000) {
     } else if (e.Type == jv::kNote) {
       ++texts;
       EXPECT_EQ(d().Strings.at(e.Text1), "Jen teksto simpla, cxu ne?");
+      // Capitals 5 tall standing on (0, 220): the note of size 5 / 0.65
+      // whose cell reaches 0.23 of it below them.
       EXPECT_NEAR(e.R(0), 0, 1e-9);
-      EXPECT_NEAR(e.R(1), 220, 1e-9);
-      EXPECT_NEAR(e.R(3), 5, 1e-9);
+      EXPECT_NEAR(e.R(1), 220 - 0.23 * 5 / 0.65, 1e-9);
+      EXPECT_NEAR(e.R(3), 5 / 0.65, 1e-9);
     }
   }
   EXPECT_EQ(circles, 1);

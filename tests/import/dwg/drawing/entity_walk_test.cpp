@@ -392,7 +392,10 @@ TEST(EntityWalk, ColoursMapToIndicesAndWhiteMayTakeTheAutomaticPen) {
     int aci;
     bool whiteConvert;
     int index;
-  } rows[] = {{1, false, 1}, {7, false, 7}, {7, true, 4}, {3, false, 2}};
+  } rows[] = {{1, false, 1},    {7, false, 7},    {7, true, 4},     {3, false, 2},
+              // the DXF export's colours of indices 8 to 15
+              {222, false, 8}, {33, false, 9},   {30, false, 10},  {73, false, 11},
+              {150, false, 12}, {171, false, 13}, {9, false, 14},   {253, false, 15}};
   for (const auto& row : rows) {
     TcdDXFConverter conv;
     Put(conv.Sections[csEntities], Line(0, 0, 1, 1))->SetColor(TcdDXFConverter::IntToColor(row.aci));
@@ -430,6 +433,8 @@ TEST(EntityWalk, TextCodesArriveAsTheDrawingsCharactersInShiftJis) {
       {"100%%%", 0, {"100%"}},
       {"\xE9", 1252, {"?"}},
       {"\x82\xA0", 932, {"\x82\xA0"}},
+      {"a^ Jb 10^ 8", 0, {"a^Jb 10^8"}},
+      {"\x83\x5E x", 932, {"\x83\x5E x"}},  // the caret ends a double-byte character
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.value);
@@ -442,6 +447,42 @@ TEST(EntityWalk, TextCodesArriveAsTheDrawingsCharactersInShiftJis) {
     TcdDXFText* t = Put(conv.Sections[csEntities], std::move(text));
     t->Loaded(&conv);
     EXPECT_EQ(TextsOf(WalkOf(conv).d), row.texts);
+  }
+}
+
+// A text of capital height 6.5 at (10, 20) in a block becomes the note
+// whose capitals cover what it covers: size 10, its point 2.3 below the
+// capitals' foot. The height follows the insert's scale across the text;
+// a mirror in X keeps the letters upright and runs the note from the far
+// end (4 bytes of 0.5 x 10), one in Y turns it about.
+TEST(EntityWalk, TextsBecomeNotesCoveringWhatTheyCoverThroughTheInsert) {
+  const struct {
+    const char* name;
+    TFPoint scale;
+    double x, y, angle, size;
+  } rows[] = {
+      {"plain", {1, 1, 1}, 10, 17.7, 0, 10},
+      {"doubled", {2, 2, 1}, 20, 35.4, 0, 20},
+      {"stretched across", {1, -2, 1}, 50, -35.4, kPi, 20},
+      {"mirrored in X", {-1, 1, 1}, -30, 17.7, 0, 10},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TcdDXFConverter conv;
+    TcdDXFBlock* block = NewBlock(conv, "B");
+    auto text = std::make_unique<TcdDXFText>();
+    text->Height = 6.5;
+    text->Point = text->StartPoint = {10, 20, 0};
+    text->SetTextValue("HHHH");
+    Put(block, std::move(text));
+    const Walked w = WalkInserted(conv, block, row.scale);
+    ASSERT_EQ(w.d.Elements.size(), 1u);
+    const jv::tgDrawBase& e = w.d.Elements[0];
+    ASSERT_EQ(e.Type, jv::kNote);
+    EXPECT_NEAR(e.R(0), row.x, 1e-6);
+    EXPECT_NEAR(e.R(1), row.y, 1e-6);
+    EXPECT_NEAR(std::remainder(e.R(2) - row.angle, 2 * kPi), 0, 1e-6) << e.R(2);
+    EXPECT_NEAR(e.R(3), row.size, 1e-6);
   }
 }
 

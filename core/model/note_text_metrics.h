@@ -1,0 +1,47 @@
+// Where a note's letters stand, as the drawing window sets them, and the
+// matching DXF text. A note of size s is set in a cell s tall above its
+// insertion point (the screen's font fills the cell with ascent plus
+// descent); the capitals of the Japanese faces stand 0.65 s tall with their
+// foot 0.23 s above the insertion point, and every byte advances 0.5 s.
+// A DXF text's height is its capital height and its insertion point the
+// capitals' foot, so the export and every DXF or DWG import convert with
+// the two functions below, which are each other's inverse.
+// Standard library only: the DWG engine's walk includes it as well.
+#pragma once
+
+#include <cmath>
+#include <string_view>
+
+namespace jv {
+
+inline constexpr double kNoteCapHeight = 0.65;  // of the size (IPAGothic's "B")
+inline constexpr double kNoteCapFoot = 0.23;    // of the size, above the insertion point
+inline constexpr double kNoteByteAdvance = 0.5; // of the size, per byte of CP932 text
+// Other programs' fonts draw a full-width character 1.4 to 1.5 capital
+// heights wide, the window 1/0.65 = 1.54: the text is written unstretched.
+inline constexpr double kDxfTextWidthFactor = 1.0;
+
+struct TextPlace {
+  double X = 0, Y = 0;
+  double Height = 0;  // the note's size, or the DXF height
+};
+
+// The DXF insertion point and height of a note at (x, y) turned by `angle`
+// (radians) whose cell is `size` tall in drawing units.
+inline TextPlace DxfTextOfNote(double x, double y, double angle, double size) {
+  const double up = kNoteCapFoot * size;
+  return {x - up * std::sin(angle), y + up * std::cos(angle), kNoteCapHeight * size};
+}
+
+// The note that covers what a DXF text of `height` at (x, y) turned by
+// `angle` covers.
+inline TextPlace NoteOfDxfText(double x, double y, double angle, double height) {
+  const double size = height / kNoteCapHeight;
+  const double up = kNoteCapFoot * size;
+  return {x + up * std::sin(angle), y - up * std::cos(angle), size};
+}
+
+// The length of a note's text along its direction, per unit of size.
+inline double NoteTextLength(std::string_view cp932Text) { return kNoteByteAdvance * double(cp932Text.size()); }
+
+}  // namespace jv
