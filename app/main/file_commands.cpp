@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "app/controls/text_forms.h"
 #include "app/main/main_form.h"
@@ -36,6 +37,7 @@ constexpr int kJwwFilter = 0x0311;
 constexpr int kFileNotFound = 0x0312;
 constexpr int kDxfNotWritten = 0x0313;
 constexpr int kNotJww = 0x0315;
+constexpr int kNothingToImport = 0x0317;
 constexpr int kOverDamagedQuestion = 0x0319;
 constexpr int kLayersLeftOut = 0x031A;
 // A drop delivers at most this many characters of a name.
@@ -103,9 +105,10 @@ std::string MenuItemTitle(int textId) {
   return t;
 }
 
-// Empties the panel and reads the file into it; a failed read is shown.
-// False when it failed before any record: the open drawing then stays.
-bool ReadIntoPanel(TCADPanel& panel, const std::string& fileName, bool dxf, const std::string& caption) {
+// Empties the panel and reads the file into it; a failed read is shown
+// (`said`). False when it failed before any record: the open drawing then stays.
+bool ReadIntoPanel(TCADPanel& panel, const std::string& fileName, bool dxf, const std::string& caption, bool& said) {
+  said = false;
   // A drawing named when the program started has been read meanwhile.
   if (dxf && TakeEarlyPanelRead(panel, fileName)) return true;
   panel.Clear();
@@ -116,17 +119,27 @@ bool ReadIntoPanel(TCADPanel& panel, const std::string& fileName, bool dxf, cons
                                ? jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kNotJww)
                                : jv::Cp932FromUtf8(error).value_or(error);
   jv::Ui().MessageBox(text, caption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+  said = true;
   return panel.RecordLength() > 0;
 }
 
-// The panel's records into a new drawing; what a page could not take is said.
-void ImportPanel(TDrawForm& form, const TCADPanel& panel, const std::string& fileName, bool layerFlag,
-                 const std::string& caption) {
-  const size_t leftOut = form.ImportFromPanel(panel, fileName, layerFlag);
-  if (leftOut == 0) return;
-  jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kLayersLeftOut) +
-                          std::to_string(leftOut),
-                      caption, jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+// The panel's records into a new drawing; what a page could not take is
+// said. A read that gave no element leaves the open drawing, its name and
+// the history as they were, and is said unless the read said so already.
+bool ImportPanel(TDrawForm& form, const TCADPanel& panel, const std::string& fileName, bool layerFlag,
+                 const std::string& caption, bool said) {
+  const std::optional<size_t> leftOut = form.ImportFromPanel(panel, fileName, layerFlag);
+  const std::string name = jv::Cp932FromUtf8(fileName).value_or(fileName);
+  if (!leftOut) {
+    if (!said)
+      jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(kNothingToImport), caption, jv::MessageIcon::Stop,
+                          jv::MessageButtons::Ok);
+    return false;
+  }
+  if (*leftOut == 0) return true;
+  jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(kLayersLeftOut) + std::to_string(*leftOut), caption,
+                      jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  return true;
 }
 
 // The default extension is added when the chosen name has none.
@@ -175,8 +188,9 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     DrawForm->RedrawAll(false);
   } else if (ext == ".DXF" || ext == ".JWW") {
     if (!ConfirmDiscard()) return true;
-    if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return false;
-    ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption);
+    bool said = false;
+    if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption, said)) return false;
+    if (!ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption, said)) return false;
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
     if (!ConfirmDiscard()) return true;
@@ -294,9 +308,10 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
   if (dxf) request.title = MenuItemTitle(kDxfReadItemText);
   auto chosen = jv::Ui().OpenFileName(request);
   if (!chosen) return false;
-  if (!ReadIntoPanel(CADPanel, *chosen, dxf, MessageCaption)) return true;
+  bool said = false;
+  if (!ReadIntoPanel(CADPanel, *chosen, dxf, MessageCaption, said)) return true;
   if (CADPanel.isVisible()) CADPanel.AutoScaleToPaint();
-  ImportPanel(*DrawForm, CADPanel, *chosen, ImportLayerFlag(), MessageCaption);
+  if (!ImportPanel(*DrawForm, CADPanel, *chosen, ImportLayerFlag(), MessageCaption, said)) return true;
   ShowDrawingCaption();
   if (!dxf) OpenDialogFolder = FolderOf(*chosen);
   return true;

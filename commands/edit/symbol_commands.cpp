@@ -109,10 +109,11 @@ std::optional<std::filesystem::path> SymbolFile(const TDrawForm& f, const std::s
 
 constexpr int kSymbolCutShort = 0x4009;
 
-// A file cut short is still used as far as it goes; the box says so.
+// A file cut short, or holding records of no figure type, is still used as
+// far as it goes; the box says so.
 jv::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
   jv::FigureFile file = jv::ReadFigureFileIn(SymbolFolder(f), Utf8FromCp932(name), FigureFileKind::Symbol);
-  if (file.status == FigureFileStatus::Read && file.cutShort) ShowErrorText(kSymbolCutShort);
+  if (file.status == FigureFileStatus::Read && (file.cutShort || file.skipped > 0)) ShowErrorText(kSymbolCutShort);
   return file;
 }
 

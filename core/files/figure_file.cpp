@@ -65,7 +65,12 @@ FigureFile ParseFigureFile(std::span<const uint8_t> bytes, FigureFileKind kind) 
     g.slant = rec.u8();
     rec.skip(7);  // a zero byte and six reserved ones
     for (double& v : g.reals) v = rec.f64();
-    if (!IsKnownFigure(g.type)) continue;  // skipped; only text records carry texts
+    // Passed over, but counted: a figure may have been lost to damage.
+    // Only text records carry texts, so the next record is where it was.
+    if (!IsKnownFigure(g.type)) {
+      ++f.skipped;
+      continue;
+    }
     if (g.type == kFigureText) {
       const bool whole = ReadFigureText(r, len1, g.text1) && ReadFigureText(r, len2, g.text2);
       f.figures.push_back(std::move(g));

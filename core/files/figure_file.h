@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -44,6 +45,7 @@ struct FigureFile {
   FigureFileStatus status = FigureFileStatus::CannotOpen;
   std::vector<Figure> figures;  // lines, circles, arcs and texts, in file order
   bool cutShort = false;        // the file ended inside a record or a text
+  std::size_t skipped = 0;      // records of a type no figure has, passed over
 };
 
 FigureFile ParseFigureFile(std::span<const uint8_t> bytes, FigureFileKind kind);

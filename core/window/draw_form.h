@@ -7,6 +7,7 @@
 // blocks grow side by side without touching each other.
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -221,6 +222,7 @@ class TDrawForm : public QWidget {
   void NewDrawing(const std::string& fileName);
   // False, with the drawing unchanged, when the file was refused; the
   // readers' and writers' messages are shown.
+  // A damaged file that gave no element is said and refused as well.
   bool LoadDrawingFile(const std::string& fileName);
   bool LoadSiblingFile(const std::string& fileName);
   bool SaveDrawingFile(const std::string& fileName);
@@ -229,8 +231,9 @@ class TDrawForm : public QWidget {
   // layer 0, tabs, view fitted, redraw, history emptied, start event
   // (import/panel/panel_import.cpp). With `layerMode` the elements go on
   // layers named like the source's, else all on the page's first layer.
-  // The number of records left out for want of a layer is returned.
-  size_t ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode);
+  // The number of records left out for want of a layer is returned; none
+  // when no record became an element: the open drawing then stays.
+  std::optional<size_t> ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode);
   // True while imported elements go on layers of the source's names; kept
   // after an import.
   bool ImportLayerMode = false;
@@ -515,6 +518,7 @@ class TDrawForm : public QWidget {
   std::unique_ptr<jv::ElementPainter> painter_;
   std::function<bool(const jv::Drawing&, const jv::tgDrawBase&)> CompositeDrawing();
   void ShowViewStep(jv::ViewStep step, const char* warning, const char* caption);
+  bool LoadNativeOrSibling(const std::string& fileName, bool sibling);
 };
 
 // The one drawing window of the program (created third at start).

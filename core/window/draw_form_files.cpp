@@ -23,6 +23,8 @@ namespace {
 
 // Text after the file's name when a reading had to leave part of it out.
 constexpr int kDamagedFileText = 0x0318;
+// ... and when it read nothing, so the open drawing stays.
+constexpr int kDamagedNothingText = 0x0316;
 
 // The file's name part without its extension, as a page name (CP932).
 std::string PageNameOf(const std::string& fileName) {
@@ -70,31 +72,36 @@ bool Reported(const jv::FileResult& r) {
 }
 
 // A drawing read short says so once, naming the file, whatever the damage.
-bool ReportedRead(const jv::FileResult& r, const std::string& fileName) {
-  if (!Reported(r)) return false;
-  if (!r.issues.empty()) {
-    const jv::LanguageTexts& texts = jv::ProgramTexts();
-    jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(kDamagedFileText),
-                        texts.TextById(0x0300), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
-  }
-  return true;
+void SayDamaged(const std::string& fileName, int textId) {
+  const jv::LanguageTexts& texts = jv::ProgramTexts();
+  jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(textId),
+                      texts.TextById(0x0300), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
 }
 
 }  // namespace
 
-bool TDrawForm::LoadDrawingFile(const std::string& fileName) {
-  if (!ReportedRead(jv::LoadDrawingFile(drawing, fileName, DrawingRules()), fileName)) return false;
+// The file is read beside the open drawing, which it replaces only when
+// accepted and, if damaged, when some element could be read.
+bool TDrawForm::LoadNativeOrSibling(const std::string& fileName, bool sibling) {
+  jv::Drawing read;
+  const jv::FileResult r = sibling ? jv::LoadSiblingFile(read, fileName, DrawingRules())
+                                   : jv::LoadDrawingFile(read, fileName, DrawingRules());
+  if (!Reported(r)) return false;
+  if (!r.issues.empty() && read.Elements.empty()) {
+    SayDamaged(fileName, kDamagedNothingText);
+    return false;
+  }
+  read.Notes = std::move(drawing.Notes);  // not shown yet: they go on with the new one
+  drawing = std::move(read);
+  if (!r.issues.empty()) SayDamaged(fileName, kDamagedFileText);
   ShowFileName();
   RefreshLayerTabs();
   return true;
 }
 
-bool TDrawForm::LoadSiblingFile(const std::string& fileName) {
-  if (!ReportedRead(jv::LoadSiblingFile(drawing, fileName, DrawingRules()), fileName)) return false;
-  ShowFileName();
-  RefreshLayerTabs();
-  return true;
-}
+bool TDrawForm::LoadDrawingFile(const std::string& fileName) { return LoadNativeOrSibling(fileName, false); }
+
+bool TDrawForm::LoadSiblingFile(const std::string& fileName) { return LoadNativeOrSibling(fileName, true); }
 
 bool TDrawForm::SaveDrawingFile(const std::string& fileName) {
   return Reported(jv::SaveDrawingFile(drawing, fileName));

@@ -9,6 +9,7 @@
 
 namespace {
 constexpr int kJwwDamaged = 0x031D;
+constexpr int kDamagedPart = 0x0318;
 }  // namespace
 
 TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
@@ -56,8 +57,12 @@ bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
   if (result == JwwResult::Read) result = jwwRead(fileName, drawing);
   if (result == JwwResult::Refused) return false;  // not JWW: nothing added, nothing said
   if (result == JwwResult::Damaged) {
-    // Nothing of a cut file is added. The error is UTF-8, as the name.
-    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(kJwwDamaged));
+    // What was read before the damage is added, and the error says how
+    // much came. The error is UTF-8, as the name.
+    const int before = RecordLength();
+    if (drawing.JWWHd.Version != 0) ImportJww(*this, drawing);
+    const int text = RecordLength() > before ? kDamagedPart : kJwwDamaged;
+    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(text));
     return false;
   }
   ImportJww(*this, drawing);

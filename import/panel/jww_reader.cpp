@@ -294,13 +294,20 @@ JwwResult ReadRecords(JwwBytes& r, TJwwDrawing& d) {
   Target target{d};
   // The object count only announces the main list; the arrays grow with
   // what is really there, so a false count can neither overflow them nor
-  // make them allocate ahead of the bytes.
-  if (r.u16() == 0xFFFF) r.u32();
+  // make them allocate ahead of the bytes. It still tells where the list
+  // ends: one ending sooner lost its tail.
+  uint64_t declared = r.u16();
+  if (declared == 0xFFFF) declared = r.u32();
   // Class index -> name; a later class with the same index replaces it.
   std::unordered_map<uint32_t, std::string> classes;
   uint32_t nextIndex = 1;
   bool open = false;
   uint32_t expected = 0, added = 0;
+  uint64_t objects = 0;  // tags of the main list, then of the definitions
+  // The count before the definitions comes as a reference tag; each
+  // definition then announces its entries.
+  uint32_t definitionsDeclared = 0, definitions = 0;
+  bool damaged = false;
 
   auto store = [&]<class Record>(Record record) {
     rec.fields(record);
@@ -317,6 +324,8 @@ JwwResult ReadRecords(JwwBytes& r, TJwwDrawing& d) {
   while (!r.atEnd() && !r.failed()) {
     const uint16_t tag = r.u16();
     if (r.failed() || tag == 0) break;
+    const bool mainList = objects < declared;
+    ++objects;
     uint32_t index = 0;
     if (tag == 0x7FFF) {
       index = r.u32() & 0x7FFFFFFF;
@@ -329,8 +338,13 @@ JwwResult ReadRecords(JwwBytes& r, TJwwDrawing& d) {
       index = nextIndex++;
     } else if (tag & 0x8000) {
       index = tag & 0x7FFF;
+    } else if (!mainList && objects == declared + 1) {
+      definitionsDeclared = tag;
     }
     const auto found = index ? classes.find(index) : classes.end();
+    // A class tag naming no class read before is a damaged byte; what
+    // follows it is read on as tags, as before.
+    if (index != 0 && found == classes.end()) damaged = true;
     const std::string& name = found == classes.end() ? std::string() : found->second;
     if (open && added == expected) open = false;
 
@@ -339,6 +353,7 @@ JwwResult ReadRecords(JwwBytes& r, TJwwDrawing& d) {
       rec.fields(list);
       if (r.failed()) break;
       d.JWWBlockList.AddBlockList(list);
+      ++definitions;
       open = true;
       added = 0;
       expected = list.Count;
@@ -351,7 +366,10 @@ JwwResult ReadRecords(JwwBytes& r, TJwwDrawing& d) {
     else if (name == "CDataSunpou") store(CDataSunpou{});
     if (!name.empty()) ++nextIndex;
   }
-  return r.failed() ? JwwResult::Damaged : JwwResult::Read;
+  // A list that ends before what it announced: the main list, the
+  // definitions, or the entries of the last one.
+  if (objects < declared || definitions < definitionsDeclared || (open && added < expected)) damaged = true;
+  return r.failed() || damaged ? JwwResult::Damaged : JwwResult::Read;
 }
 
 // Far beyond any drawing; keeps a wrong path (a device, a huge file) from

@@ -184,7 +184,9 @@ struct TJwwDrawing {
 enum class JwwResult {
   Read,     // header accepted, records read
   Refused,  // no such file, wrong signature or version
-  Damaged,  // the bytes end inside the header or a record
+  // The bytes end inside the header or a record, a list ends before the
+  // count it announced, or a tag names no class read before it.
+  Damaged,
 };
 
 // Reads the header only into `drawing.JWWHd`.

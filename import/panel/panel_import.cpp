@@ -159,7 +159,8 @@ bool TDrawForm::SelectImportLayer(const std::string& name) {
   return true;
 }
 
-size_t TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode) {
+std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName,
+                                                 bool layerMode) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   std::unordered_map<std::string, int> layerIndex;
   // Only this import changes the page's layers while the index is in use.
@@ -168,7 +169,7 @@ size_t TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fil
     ~IndexInUse() { form.ImportLayerIndex = nullptr; }
   } inUse{*this};
   size_t leftOut = 0;
-  ImportInto(fileName, [&](jv::tgPage& page) {
+  const bool imported = TryImportInto(fileName, [&](jv::tgPage& page) {
     if (layerMode) page.Layers.clear();  // the source's layers come on first use
     ImportLayerMode = layerMode;
     ImportLayerIndex = &layerIndex;
@@ -189,7 +190,9 @@ size_t TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fil
     // A page needs a layer even when the file brought none.
     if (page.Layers.empty()) page.Layers.push_back({"", 1});
     ImportLayerIndex = nullptr;
+    return !drawing.Elements.empty();
   });
   QGuiApplication::restoreOverrideCursor();
+  if (!imported) return std::nullopt;
   return leftOut;
 }

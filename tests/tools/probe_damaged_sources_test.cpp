@@ -1,17 +1,25 @@
 // Damaged and replaced files met by the running program: a save never
-// replaces a drawing on disk unasked, and a DXF, work file or symbol file
-// cut short is used as far as it goes with a message that says so.
+// replaces a drawing on disk unasked, a DXF, work file or symbol file cut
+// short is used as far as it goes with a message that says so, and damage
+// of any kind in a file of any format either costs nothing or is said.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/files/drawing_file.h"
 #include "core/files/figure_file.h"
 #include "core/files/work_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -145,24 +153,387 @@ TEST_F(ProbeDamagedSources, ADamagedWorkFilePastesWhatCameBeforeAndSaysSo) {
                                      "text=\"作業ファイルが壊れています。読み込めたところまでを貼り付けました。\" -> ok"});
 }
 
-// A symbol file cut inside its second record: placing it says so once, and
-// the symbol is placed.
-TEST_F(ProbeDamagedSources, PlacingACutSymbolSaysSo) {
+// A symbol file cut inside its second record, or whose second record's type
+// was lost to damage: placing it says so once, and the symbol is placed.
+TEST_F(ProbeDamagedSources, PlacingADamagedSymbolSaysSo) {
   jv::Figure a, b;
   a.type = b.type = jv::kFigureLine;
   a.reals = {0, 0, 10, 0, 0};
   b.reals = {0, 0, 0, 10, 0};
   const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{a, b});
+  std::string typeZeroed(bytes.begin(), bytes.end());
+  typeZeroed[typeZeroed.size() - jv::kFigureRecordBytes] = 0;
+  const std::pair<const char*, std::string> damaged[] = {{"cut", std::string(bytes.begin(), bytes.end() - 10)},
+                                                          {"type_zeroed", typeZeroed}};
   fs::create_directories(home_ / "SYMBOL");
-  home_.Write("SYMBOL/CUT.jvs", std::string(bytes.begin(), bytes.end() - 10));
-  const ProbeOutput r = Run("", "command 4000\ntype CUT\ntype 0\ntype 100,100\n");
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(LinesStartingWith(r.out, "message "),
-            std::vector<std::string>{"message caption=\"オペレーションエラー\" "
-                                     "text=\"シンボルファイルが途中で切れています。読み込めた部分だけを使います。\" -> ok"});
-  const auto elements = LinesStartingWith(r.out, "element ");
-  ASSERT_EQ(elements.size(), 1u) << r.out;
-  EXPECT_NE(elements[0].find("type=4 "), std::string::npos) << elements[0];
+  for (const auto& [name, content] : damaged) {
+    SCOPED_TRACE(name);
+    home_.Write("SYMBOL/BAD.jvs", content);
+    const ProbeOutput r = Run("", "command 4000\ntype BAD\ntype 0\ntype 100,100\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(LinesStartingWith(r.out, "message "),
+              std::vector<std::string>{"message caption=\"オペレーションエラー\" "
+                                       "text=\"シンボルファイルが途中で切れています。読み込めた部分だけを使います。\" -> ok"});
+    const auto elements = LinesStartingWith(r.out, "element ");
+    ASSERT_EQ(elements.size(), 1u) << r.out;
+    EXPECT_NE(elements[0].find("type=4 "), std::string::npos) << elements[0];
+  }
 }
+
+// ---- reads of nothing and reads of a part ------------------------------------
+
+// Three levels of two inserts over a line: the panel's road expands none.
+std::string NestedInsertsOnly() {
+  std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nN0\n70\n0\n10\n0\n20\n0\n"
+                    "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n";
+  for (int k = 1; k <= 3; ++k) {
+    dxf += "0\nBLOCK\n8\n0\n2\nN" + std::to_string(k) + "\n70\n0\n10\n0\n20\n0\n";
+    for (int j = 0; j < 2; ++j)
+      dxf += "0\nINSERT\n8\n0\n2\nN" + std::to_string(k - 1) + "\n10\n" + std::to_string(j) + "\n20\n0\n";
+    dxf += "0\nENDBLK\n";
+  }
+  return dxf + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nN3\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+}
+
+struct PartRow {
+  const char* name;
+  const char* file;  // its name in the test's folder
+  // Its bytes, from the shared samples or made here; empty: skipped.
+  std::string (*bytes)(const fs::path& samples);
+  int text;         // the one message
+  bool part;        // a drawing of what was read (else the open one stays)
+};
+
+std::string SampleBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Zeroed(const fs::path& samples, const char* sample, size_t from, size_t to) {
+  if (samples.empty()) return "";
+  std::string b = SampleBytes(samples / sample);
+  std::fill(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(to), '\0');
+  return b;
+}
+
+// A drawing the program saved, cut inside its header.
+std::string SavedAndCut(bool sibling) {
+  TempFolder temp("jv_probe_saved");
+  jv::Drawing d;
+  jv::NewDrawing(d, temp.File("a.jv1"), {});
+  jv::AddLineElement(d, 1, 0, 1, 0, 0, 30, 30);
+  EXPECT_TRUE((sibling ? jv::SaveSiblingFile(d, temp.File("a")) : jv::SaveDrawingFile(d, temp.File("a"))).ok);
+  return temp.Read("a").substr(0, 240);
+}
+
+constexpr int kDamagedNothing = 0x0316;
+constexpr int kNothingToImport = 0x0317;
+constexpr int kDamagedPart = 0x0318;
+constexpr int kJwwDamaged = 0x031D;
+
+const PartRow kPartRows[] = {
+    {"jv1_cut_inside_its_header", "cut.jv1", [](const fs::path&) { return SavedAndCut(false); }, kDamagedNothing,
+     false},
+    {"qx7_cut_inside_its_header", "cut.qx7", [](const fs::path&) { return SavedAndCut(true); }, kDamagedNothing,
+     false},
+    {"dxf_with_empty_entities", "small.dxf",
+     [](const fs::path& s) { return s.empty() ? std::string() : SampleBytes(s / "dxf/ezdxf/small_r14.dxf"); },
+     kNothingToImport, false},
+    {"dxf_of_nested_inserts_only", "nested.dxf", [](const fs::path&) { return NestedInsertsOnly(); },
+     kNothingToImport, false},
+    {"dxf_of_a_spline_of_huge_counts", "spline.dxf",
+     [](const fs::path&) {
+       return std::string("0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n1000000000\n73\n1000000000\n"
+                          "10\n0\n20\n0\n10\n5\n20\n5\n0\nENDSEC\n0\nEOF\n");
+     },
+     kNothingToImport, false},
+    {"dxf_of_a_hatch_of_huge_counts", "hatch.dxf",
+     [](const fs::path&) {
+       return std::string("0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n91\n1\n92\n1\n93\n1000000000\n72\n1\n"
+                          "10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n");
+     },
+     kNothingToImport, false},
+    // The main list's first tag zeroed: nothing comes.
+    {"jww_list_ending_at_once", "z.jww",
+     [](const fs::path& s) { return Zeroed(s, "jww/ezjww/Test3.jww", 14549, 14551); }, kJwwDamaged, false},
+    // A run zeroed inside the list: what came before it.
+    {"jww_list_ending_early", "z.jww",
+     [](const fs::path& s) { return Zeroed(s, "jww/ezjww/Test3.jww", 16806, 17662); }, kDamagedPart, true},
+    {"jww_cut_inside_its_list", "z.jww",
+     [](const fs::path& s) { return s.empty() ? std::string() : SampleBytes(s / "jww/ezjww/Test3.jww").substr(0, 20000); },
+     kDamagedPart, true},
+};
+
+class ReadOfAPart : public testing::TestWithParam<PartRow> {};
+
+// Opened over a drawing: one message with the file's name; a read of
+// nothing leaves the open drawing, its name and the history, a part is
+// opened under the file's name.
+TEST_P(ReadOfAPart, SaysSoAndKeepsTheOpenDrawingWhenNothingCame) {
+  const PartRow& row = GetParam();
+  TempFolder temp("jv_probe_part");
+  const std::string bytes = row.bytes(Samples());
+  if (bytes.empty()) GTEST_SKIP() << "shared test data absent";
+  temp.Write(row.file, bytes);
+  const probe_open::OpenDrawing open(temp);
+  const ProbeOutput r = open.Read(temp.File(row.file), probe_open::Road::Open);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  probe_open::OpenDrawing::ExpectOneMessage(r, temp.File(row.file), row.text);
+  if (!row.part) {
+    open.ExpectKept(r);
+    return;
+  }
+  EXPECT_FALSE(LinesStartingWith(r.out, "element ").empty());
+  const auto window = LinesStartingWith(r.out, "window ");
+  ASSERT_EQ(window.size(), 1u);
+  EXPECT_NE(window[0].find(fs::path(row.file).replace_extension(".jv1").string()), std::string::npos) << window[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, ReadOfAPart, testing::ValuesIn(kPartRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// ---- damaged copies of every kind of file the program reads ----------------
+
+// How a copy is damaged; each is made from a fixed seed, so a failure
+// comes back the same.
+enum class Damage { ZeroRun, Flips, DuplicatedSlice, HugeCount, Cut };
+
+const char* NameOf(Damage d) {
+  switch (d) {
+    case Damage::ZeroRun: return "zero_run";
+    case Damage::Flips: return "flips";
+    case Damage::DuplicatedSlice: return "duplicated_slice";
+    case Damage::HugeCount: return "huge_count";
+    case Damage::Cut: return "cut";
+  }
+  return "";
+}
+
+// A text file takes its huge count in a value line after a count's group
+// code; a binary one as a 32-bit number over four of its bytes.
+void MakeCountHuge(std::string& b, std::mt19937& random, bool text) {
+  if (text) {
+    std::vector<size_t> values;  // where the value lines of counts start
+    size_t at = 0;
+    for (size_t next; (next = b.find('\n', at)) != std::string::npos; at = next + 1) {
+      const std::string code = b.substr(at, next - at);
+      const size_t valueEnd = b.find('\n', next + 1);
+      if (valueEnd == std::string::npos) break;
+      const int c = std::atoi(code.c_str());
+      if (code.find_first_not_of(" \r0123456789") == std::string::npos && !code.empty() &&
+          ((c >= 70 && c <= 79) || (c >= 90 && c <= 99)))
+        values.push_back(next + 1);
+    }
+    if (!values.empty()) {
+      const size_t start = values[random() % values.size()];
+      const size_t end = b.find('\n', start);
+      const bool cr = end > start && b[end - 1] == '\r';
+      b.replace(start, end - start - (cr ? 1 : 0), "1000000000");
+      return;
+    }
+  }
+  const size_t at = random() % (b.size() - 4);
+  const uint32_t huge = 1'000'000'000;
+  std::memcpy(b.data() + at, &huge, 4);
+}
+
+std::string Damaged(std::string b, Damage kind, uint32_t seed, bool text) {
+  std::mt19937 random(seed);
+  const size_t size = b.size();
+  // Past the first few bytes, so the file is still taken for its kind.
+  const size_t from = std::min<size_t>(size / 8, 64);
+  auto somewhere = [&] { return from + random() % (size - from); };
+  switch (kind) {
+    case Damage::ZeroRun: {
+      const size_t at = somewhere(), n = std::min<size_t>(8 + random() % 512, size - at);
+      std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(at), n, '\0');
+      break;
+    }
+    case Damage::Flips:
+      for (int i = 0; i < 4; ++i) b[somewhere()] ^= static_cast<char>(1 << (random() % 8));
+      break;
+    case Damage::DuplicatedSlice: {
+      const size_t at = somewhere(), n = std::min<size_t>(16 + random() % 1024, size - at);
+      b.insert(at + n, b.substr(at, n));
+      break;
+    }
+    case Damage::HugeCount: MakeCountHuge(b, random, text); break;
+    case Damage::Cut: b.resize(somewhere()); break;
+  }
+  return b;
+}
+
+// How the file reaches the program: opened by its name, through the
+// DWG-read item, placed and exploded as a symbol, pasted as the work file.
+enum class Way { Open, DwgReadItem, Symbol, WorkFile };
+
+struct VariantRow {
+  const char* name;
+  const char* sample;  // under the shared test data; "" for one made here
+  Way way;
+  const char* made = "";  // "jv1", "qx7", "symbol" or "work" when made here
+};
+
+// A drawing of lines, circles, arcs and texts as the program saves it.
+jv::Drawing MadeDrawing(const std::string& name) {
+  jv::Drawing d;
+  jv::NewDrawing(d, name, {});
+  for (int i = 0; i < 12; ++i) {
+    jv::AddLineElement(d, 1, 0, 1, i, 0, i, 50);
+    jv::AddCircleElement(d, 2, 0, 1, 100, 100, 5 + i);
+    jv::AddArcElement(d, 3, 0, 1, 150, 50, 3 + i, 0, 1.5);
+  }
+  return d;
+}
+
+// Lines through the symbol's base point, so a click there picks it.
+std::string MadeSymbol() {
+  std::vector<jv::Figure> figures;
+  for (int i = 0; i < 13; ++i) {
+    jv::Figure g;
+    g.type = i % 4 == 3 ? jv::kFigureCircle : jv::kFigureLine;
+    g.reals = i % 4 == 3 ? std::array<double, 5>{0, 0, 2.0 + i, 0, 0} : std::array<double, 5>{0, 0, 10.0 + i, 2.0 * i, 0};
+    figures.push_back(g);
+  }
+  const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, figures);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string MadeWorkFile() {
+  std::vector<jv::ElementRecord> records;
+  for (int i = 0; i < 12; ++i) {
+    jv::ElementRecord line;
+    line.head.type = 1;
+    line.head.lineWidth = 1;
+    const double g[4] = {0, double(i), 10, double(i)};
+    std::memcpy(line.geometry.data(), g, sizeof g);
+    records.push_back(line);
+  }
+  const std::vector<uint8_t> bytes = jv::WorkFileBytes(std::span(records));
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class DamagedVariant : public testing::TestWithParam<VariantRow> {
+ protected:
+  void SetUp() override {
+    fs::copy(fs::path(JORVAK_SOURCE_DIR) / "Lang", home_ / "Lang", fs::copy_options::recursive);
+    fs::create_directories(home_ / "SYMBOL");
+  }
+
+  // The file's bytes put where the way reads them, and the probe run on it
+  // within a limit only a hang reaches.
+  ProbeOutput Run(const std::string& bytes, const std::string& extension) const {
+    const VariantRow& row = GetParam();
+    const std::string limit = "timeout -k 10 300 ";
+    // Symbols and the work file lie in a program folder of this test; the
+    // drawing roads start from a fresh one each time, as the open drawing's
+    // own run did, so that the file history compares.
+    const std::string home = " --home " + Shell(home_.Slash());
+    if (row.way == Way::Symbol) {
+      home_.Write("SYMBOL/S.jvs", bytes);
+      files_.Write("s.probe", "command 4000\ntype S\ntype 0\ntype 100,100\ncommand 4070\nclick 100 100\n");
+      return Probe("--log --dump" + home + " " + Shell(files_.File("s.probe")), limit);
+    }
+    if (row.way == Way::WorkFile) {
+      home_.Write("WORP.DAT", bytes);
+      files_.Write("s.probe", "command 2000\nkey ctrl+v\ntype 100,50\n");
+      return Probe("--log --dump" + home + " " + Shell(files_.File("s.probe")), limit);
+    }
+    const std::string file = files_.File("plan" + extension);
+    files_.Write("plan" + extension, bytes);
+    if (row.way == Way::Open)
+      return Probe("--open " + Shell(open_.Part()) + " --open " + Shell(file) + " --dump --log", limit);
+    files_.Write("s.probe", "file " + file + "\naction DWGReadItem\n");
+    return Probe("--open " + Shell(open_.Part()) + " --dump --log " + Shell(files_.File("s.probe")), limit);
+  }
+
+  TempFolder home_{"jv_probe_variant_home"};
+  TempFolder files_{"jv_probe_variant"};
+  probe_open::OpenDrawing open_{files_};
+};
+
+// Every damaged copy ends; it gives at least the elements of the whole
+// file or a message says it did not; and a read of nothing leaves the
+// open drawing, its name and the history as they were.
+TEST_P(DamagedVariant, EndsAndLosesNothingUnsaid) {
+  const VariantRow& row = GetParam();
+  std::string whole, extension;
+  const std::string made = row.made;
+  if (made.empty()) {
+    const fs::path data = Samples();
+    if (data.empty()) GTEST_SKIP() << "shared test data absent";
+    whole = files_.Read((data / row.sample).string());
+    extension = fs::path(row.sample).extension().string();
+  } else if (made == "jv1" || made == "qx7") {
+    extension = "." + made;
+    jv::Drawing d = MadeDrawing(files_.File("made" + extension));
+    ASSERT_TRUE((made == "jv1" ? jv::SaveDrawingFile(d, files_.File("made" + extension))
+                               : jv::SaveSiblingFile(d, files_.File("made" + extension)))
+                    .ok);
+    whole = files_.Read("made" + extension);
+  } else {
+    whole = made == "symbol" ? MadeSymbol() : MadeWorkFile();
+  }
+  ASSERT_GT(whole.size(), 64u);
+  const bool text = extension == ".dxf";
+
+  const ProbeOutput intact = Run(whole, extension);
+  ASSERT_EQ(intact.status, 0) << intact.out.substr(0, 2000);
+  const size_t all = LinesStartingWith(intact.out, "element ").size();
+  ASSERT_GT(all, 0u) << intact.out.substr(0, 2000);
+  const bool drawingRoad = row.way == Way::Open || row.way == Way::DwgReadItem;
+  if (drawingRoad) {
+    ASSERT_FALSE(open_.Kept(intact)) << "the whole file gives a drawing";
+  }
+
+  // A few kinds per sample, a different few for another, from a seed of
+  // its name.
+  uint32_t index = 2166136261u;
+  for (const char* c = row.name; *c; ++c) index = (index ^ static_cast<uint8_t>(*c)) * 16777619u;
+  for (uint32_t k = 0; k < 3; ++k) {
+    const auto kind = static_cast<Damage>((index + k) % 5);
+    const uint32_t seed = index + k;
+    SCOPED_TRACE(std::string(NameOf(kind)) + " seed " + std::to_string(seed));
+    const ProbeOutput r = Run(Damaged(whole, kind, seed, text), extension);
+    ASSERT_EQ(r.status, 0) << "ended badly (124: still running at the limit)\n" << r.out.substr(0, 2000);
+    const bool said = !LinesStartingWith(r.out, "message ").empty();
+    const size_t got = LinesStartingWith(r.out, "element ").size();
+    if (drawingRoad && open_.Kept(r)) {
+      EXPECT_TRUE(said) << "the open drawing stayed without a word\n" << r.out.substr(0, 2000);
+      continue;
+    }
+    if (drawingRoad) {
+      EXPECT_GT(got, 0u) << "the open drawing was replaced by nothing\n" << r.out.substr(0, 3000);
+      const auto window = LinesStartingWith(r.out, "window ");
+      ASSERT_EQ(window.size(), 1u);
+      EXPECT_NE(window[0].find("plan.jv1"), std::string::npos) << window[0];
+    }
+    EXPECT_TRUE(got >= all || said) << got << " of " << all << " elements, no message\n" << r.out.substr(0, 3000);
+  }
+}
+
+const VariantRow kVariantRows[] = {
+    {"jv1", "", Way::Open, "jv1"},
+    {"qx7", "", Way::Open, "qx7"},
+    {"symbol", "", Way::Symbol, "symbol"},
+    {"work_file", "", Way::WorkFile, "work"},
+    {"jww_v600", "jww/ezjww/Test3.jww", Way::Open},
+    {"jww_v600_large", "jww/ezjww/Test1.jww", Way::Open},
+    {"jww_v700_blocks", "jww/ezjww/block_regressions/2blocks.jww", Way::Open},
+    {"dxf_panel_r12", "dxf/ezdxf/ASCII_R12.dxf", Way::Open},
+    {"dxf_panel_r2000", "dwg/libredwg/2000/entities-2d.dxf", Way::Open},
+    {"dxf_engine_r12", "dxf/ezdxf/ASCII_R12.dxf", Way::DwgReadItem},
+    {"dxf_engine_r2000", "dxf/ezdxf/duplicate_handles.dxf", Way::DwgReadItem},
+    {"dwg_r2_6", "dwg/libredwg/r2.6/entities.dwg", Way::Open},
+    {"dwg_r9", "dwg/libredwg/r9/entities.dwg", Way::Open},
+    {"dwg_r10", "dwg/libredwg/r10/entities.dwg", Way::DwgReadItem},
+    {"dwg_r11", "dwg/libredwg/r11/entities-2d.dwg", Way::Open},
+    {"dwg_r13", "dwg/libredwg/example_r13.dwg", Way::Open},
+    {"dwg_r14", "dwg/libredwg/example_r14.dwg", Way::DwgReadItem},
+    {"dwg_r2000", "dwg/libredwg/2000/entities-2d.dwg", Way::Open},
+    {"dwg_r2004", "dwg/libredwg/2004/Leader.dwg", Way::Open},
+};
+INSTANTIATE_TEST_SUITE_P(Probe, DamagedVariant, testing::ValuesIn(kVariantRows),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

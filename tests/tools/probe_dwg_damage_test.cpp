@@ -23,6 +23,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "probe_import_samples.h"
+#include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -33,64 +34,15 @@ using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 using namespace probe_import;
+using probe_open::OpenDrawing;
+using probe_open::Road;
+using probe_open::Text;
 
 constexpr int kTooManyCopies = 0x030C;
 constexpr int kOutOfMemory = 0x030D;
 constexpr int kDamagedNothing = 0x0316;
 constexpr int kNothingToImport = 0x0317;
 constexpr int kDamagedPart = 0x0318;
-constexpr int kLeftOut = 0x0328;
-
-// A text of the language file the probe starts with, in UTF-8 as the log
-// shows it.
-std::string Text(int id) {
-  jv::LanguageTexts texts;
-  EXPECT_TRUE(texts.LoadFile(std::string(JORVAK_SOURCE_DIR) + "/Lang/Japanese.txt"));
-  return jv::Utf8FromCp932(texts.TextById(id));
-}
-
-enum class Road { Open, DwgReadItem };
-
-// The probe with a saved one-line drawing open first, then the file read
-// by the road.
-class OpenDrawing {
- public:
-  explicit OpenDrawing(const TempFolder& temp) : part_(temp.File("part.jv1")) {
-    jv::Drawing d;
-    jv::NewDrawing(d, part_, {});
-    jv::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
-    EXPECT_TRUE(jv::SaveDrawingFile(d, part_).ok);
-    alone_ = Probe("--open " + Shell(part_) + " --dump");
-  }
-
-  ProbeOutput Read(const std::string& file, Road road, const std::string& options = "--dump --log") const {
-    if (road == Road::Open) return Probe("--open " + Shell(part_) + " --open " + Shell(file) + " " + options);
-    return probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n",
-                                   "--open " + Shell(part_) + " " + options);
-  }
-
-  // Exactly one message: the file's name, a line break, the text. The
-  // kinds an import leaves out have a box of their own after it.
-  static void ExpectOneMessage(const ProbeOutput& r, const std::string& file, int textId) {
-    std::vector<std::string> messages;
-    for (const std::string& m : LinesStartingWith(r.out, "message "))
-      if (m.find("text=\"" + Text(kLeftOut)) == std::string::npos) messages.push_back(m);
-    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-    EXPECT_NE(messages[0].find("text=\"" + file), std::string::npos) << messages[0];
-    EXPECT_NE(r.out.find(file + "\n" + Text(textId)), std::string::npos) << r.out.substr(0, 3000);
-  }
-
-  // The drawing, its pages and layers, the caption and the history as
-  // they were before the read.
-  void ExpectKept(const ProbeOutput& r) const {
-    for (const char* kind : {"element ", "layer ", "page ", "window "})
-      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone_.out, kind)) << kind;
-  }
-
- private:
-  std::string part_;
-  ProbeOutput alone_;
-};
 
 // Copies of real drawings cut with `head -c`, and whole files the engine
 // cannot read. DXF goes through the DWG-read item: opened by its extension

@@ -46,9 +46,9 @@ TEST_P(OpenedSample, GivesTheRecordsItHolds) {
   const ProbeOutput r = Probe("--open " + Shell(file.string()) + " --dump --log");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(KindsOf(r.out), GetParam().kinds);
-  if (GetParam().kinds == Kinds{} && file.extension() == ".dwg") {
-    // The CAD engine's import of nothing says so, naming the file, and the
-    // drawing the program started with stays, out of the history.
+  if (GetParam().kinds == Kinds{}) {
+    // An import of nothing says so, naming the file, and the drawing the
+    // program started with stays, out of the history.
     const auto messages = LinesStartingWith(r.out, "message ");
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
     EXPECT_NE(messages[0].find("text=\"" + file.string()), std::string::npos) << messages[0];
@@ -70,9 +70,6 @@ TEST_P(OpenedSample, GivesTheRecordsItHolds) {
   const auto window = LinesStartingWith(r.out, "window ");
   ASSERT_EQ(window.size(), 1u);
   EXPECT_NE(window[0].find(native.string() + "\" history \"" + file.string() + "\""), std::string::npos) << window[0];
-  // Nothing read: the drawing's one layer, visible, without a name.
-  if (GetParam().kinds == Kinds{})
-    EXPECT_EQ(LinesStartingWith(r.out, "layer "), std::vector<std::string>{"layer 0.0 name=\"\" visible=1"});
 }
 
 // Counts of the READMEs' independent readers, less what the panel and the
@@ -179,7 +176,7 @@ TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
   TempFolder temp("jv_probe_import");
   const std::string whole = temp.Read((data / "jww/ezjww/Test2.jww").string());
-  temp.Write("cut.jww", whole.substr(0, whole.size() - 10));
+  temp.Write("cut.jww", whole.substr(0, 300));  // inside its header
   temp.Write("x.jww", "plain text\n");
   temp.Write("small.dxf", temp.Read((data / "dxf/ezdxf/small_r13.dxf").string()).substr(0, 640));
   temp.Write("empty.dxf", "");
@@ -195,6 +192,13 @@ TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
   });
   const probe_test::ProbeOutput cut = probe_test::Probe("--open " + probe_test::Shell(temp.File("cut.jww")) + " --log");
   EXPECT_NE(cut.out.find(temp.File("cut.jww") + "\nは壊れているため読み込めませんでした。"), std::string::npos) << cut.out;
+  // Cut inside its records: what came before the cut is opened, and said.
+  temp.Write("part.jww", whole.substr(0, whole.size() - 10));
+  const probe_test::ProbeOutput part =
+      probe_test::Probe("--open " + probe_test::Shell(temp.File("part.jww")) + " --log --dump");
+  EXPECT_NE(part.out.find(temp.File("part.jww") + "\nは壊れています。読み込めたところまでを開きました。"), std::string::npos)
+      << part.out;
+  EXPECT_FALSE(LinesStartingWith(part.out, "element ").empty());
 }
 
 // A DXF of its groups, code and value on lines of their own.

@@ -22,9 +22,10 @@ inline std::string Shell(const std::string& s) {
   return q + "'";
 }
 
-inline ProbeOutput Probe(const std::string& arguments) {
+// `before` goes in front of the probe, as a `timeout` that only a hang reaches.
+inline ProbeOutput Probe(const std::string& arguments, const std::string& before = "") {
   ProbeOutput r;
-  const std::string command = Shell(JORVAK_PROBE) + " " + arguments + " 2>&1";
+  const std::string command = before + Shell(JORVAK_PROBE) + " " + arguments + " 2>&1";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
   char buf[4096];

@@ -63,7 +63,8 @@ class FileCommandsTest : public MainWindowTest {
 
 TEST_F(FileCommandsTest, OpeningADxfFileGivesADrawingNamedAfterItWithTheNativeExtension) {
   Start();
-  WriteFile("plan.dxf", "  0\r\nEOF\r\n");
+  WriteFile("plan.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n5\r\n 21\r\n5\r\n"
+                       "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
   main_->OpenDrawingFile(Path("plan.dxf"));
   EXPECT_EQ(D().FileName, Path("plan.jv1"));
   EXPECT_EQ(DrawForm->windowTitle().toStdString(), Path("plan.jv1"));
@@ -71,7 +72,7 @@ TEST_F(FileCommandsTest, OpeningADxfFileGivesADrawingNamedAfterItWithTheNativeEx
   ASSERT_FALSE(main_->FileHistory.empty());
   EXPECT_EQ(main_->FileHistory.front(), Path("plan.dxf"));
   EXPECT_EQ(D().Pages[0].PageName, "plan");
-  EXPECT_TRUE(D().Elements.empty());
+  EXPECT_EQ(D().Elements.size(), 1u);
   EXPECT_TRUE(ui_.messages.empty()) << "an unmodified drawing is replaced without a question";
 }
 
@@ -436,7 +437,7 @@ TEST_F(FileCommandsTest, ShiftInvertsTheLayerSettingForTheImport) {
 TEST_F(FileCommandsTest, DroppedFilesOpenInTurnEachWithItsQuestion) {
   Start();
   WriteNative("one.jv1");
-  WriteFile("two.dxf", "  0\nEOF\n");
+  WriteFile("two.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n5\n 21\n5\n  0\nENDSEC\n  0\nEOF\n");
   WriteFile("three.txt", "");
   MakeModified();
   ui_.answers.push_back(jv::MessageResult::Ok);  // only one.jv1 meets a modified drawing
@@ -467,7 +468,7 @@ TEST_F(FileCommandsTest, ADroppedNameLongerThanADropCarriesIsRefused) {
 
 TEST_F(FileCommandsTest, ASecondStartHandsItsFileToTheRunningProgram) {
   Start();
-  WriteFile("sent.dxf", "  0\nEOF\n");
+  WriteFile("sent.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n5\n 21\n5\n  0\nENDSEC\n  0\nEOF\n");
   const QString name = QStringLiteral("jorvak-test-%1").arg(QCoreApplication::applicationPid());
   jv::SecondStartServer server(name, [this](int id, const std::string& file) { main_->CopyDataReceived(id, file); });
   ASSERT_TRUE(server.Listening());
@@ -481,8 +482,9 @@ TEST_F(FileCommandsTest, ASecondStartHandsItsFileToTheRunningProgram) {
   EXPECT_FALSE(jv::HandToRunningProgram(name + "-none", Path("sent.dxf")));
 }
 
-// A DXF or JWW read that fails before any record shows why and keeps the
-// open drawing, its caption and the history, by either road.
+// A DXF or JWW read that fails before any record, or gives no element,
+// shows why and keeps the open drawing, its caption and the history, by
+// either road.
 struct FailedReadRow {
   const char* name;
   const char* file;  // under the shared test data, or made by the test
@@ -502,6 +504,10 @@ class FailedRead : public FileCommandsTest, public testing::WithParamInterface<s
       return Path("x.jww");
     }
     if (file == "missing.dxf") return Path("missing.dxf");
+    if (file == "nothing.dxf") {
+      WriteFile("nothing.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
+      return Path("nothing.dxf");
+    }
     if (file == "empty.dxf") {
       WriteFile("empty.dxf", "");
       return Path("empty.dxf");
@@ -559,12 +565,38 @@ const FailedReadRow kFailedReads[] = {
     {"dxf_cut_in_header", "dxf_cut_in_header", true, "DXF Syntax Error Line is : 105"},
     {"text_named_jww", "x.jww", false, "@\nT0315"},
     {"jww_cut_in_header", "cut_header", false, "@\nT031D"},
-    {"jww_cut_in_record", "cut_record", false, "@\nT031D"},
+    {"dxf_of_no_entity", "nothing.dxf", true, "@\nT0317"},
 };
 INSTANTIATE_TEST_SUITE_P(Roads, FailedRead, testing::Combine(testing::ValuesIn(kFailedReads), testing::Bool()),
                          [](const auto& i) {
                            return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_menu" : "_open");
                          });
+
+// A JWW cut inside its records imports what came before the cut and says
+// that only a part was read, by either road.
+TEST_F(FileCommandsTest, AJwwCutInItsRecordsImportsWhatCameBefore) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  Start();
+  const std::string whole = temp_.Read((std::filesystem::path(data) / "jww/ezjww/Test2.jww").string());
+  WriteFile("Test2.jww", whole.substr(0, whole.size() - 10));
+  for (bool menu : {true, false}) {
+    SCOPED_TRACE(menu);
+    WriteNative("part.jv1");
+    main_->OpenDrawingFile(Path("part.jv1"));
+    ui_.messages.clear();
+    if (menu) {
+      ui_.fileNames.push_back(Path("Test2.jww"));
+      main_->JWWReadItemClick();
+    } else {
+      main_->OpenDrawingFile(Path("Test2.jww"));
+    }
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, Path("Test2.jww") + "\nT0318");
+    EXPECT_EQ(D().FileName, Path("Test2.jv1"));
+    EXPECT_GT(D().Elements.size(), 1u);
+  }
+}
 
 // Records read before the error are imported, and the error is shown.
 TEST_F(FileCommandsTest, ADxfThatStopsAfterItsRecordsImportsThemAndSaysWhere) {

@@ -64,6 +64,7 @@ TEST_P(FigureFileTest, ReadsTheFiguresAndSkipsOtherTypes) {
   EXPECT_EQ(f.status, FigureFileStatus::Read);
   EXPECT_EQ(f.figures, ExpectedFigures());
   EXPECT_FALSE(f.cutShort);
+  EXPECT_EQ(f.skipped, 1u) << "the record of type 4";
 }
 
 TEST_P(FigureFileTest, WriteThenRead) {

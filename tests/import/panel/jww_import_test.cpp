@@ -169,7 +169,8 @@ TEST(JwwImport, PanelReadsAFileAndAppendsASecondRead) {
   EXPECT_EQ(color, 7);
   EXPECT_EQ(layer, "4");
 
-  // Not JWW, missing or cut: nothing is added.
+  // Not JWW or missing: nothing is added; cut inside its only record: an
+  // error, and nothing.
   const auto other = folder.path() / "other.jww";
   std::ofstream(other, std::ios::binary) << "not a drawing at all";
   const auto cut = folder.path() / "cut.jww";
@@ -180,11 +181,20 @@ TEST(JwwImport, PanelReadsAFileAndAppendsASecondRead) {
   EXPECT_FALSE(panel.ReadJWW(cut.string(), error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(panel.RecordLength(), 2);
+  // A second line announced but cut: the first is added, with an error.
+  b = jwwtest::Header(600);
+  b.u16(2).newClass("CDataSen").head(600, 2, 1, 4, 0).f64(0).f64(0).f64(5).f64(0);
+  b.u16(0x8001).head(600, 2, 1, 4, 0).f64(1);
+  std::ofstream(cut, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.b.data()), b.b.size());
+  EXPECT_FALSE(panel.ReadJWW(cut.string(), error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(panel.RecordLength(), 3);
 }
 
 // Real drawings cut at random lengths and with random bytes changed: each
-// read either succeeds or fails having added nothing.
-TEST(JwwImport, CutAndFlippedSamplesReadOrAddNothing) {
+// read either succeeds, is refused having added nothing, or fails with an
+// error and what came before the damage.
+TEST(JwwImport, CutAndFlippedSamplesReadOrSaySo) {
   TestApplication();
   const char* data = std::getenv("JORVAK_TESTDATA");
   if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
@@ -195,6 +205,9 @@ TEST(JwwImport, CutAndFlippedSamplesReadOrAddNothing) {
     const auto source = std::filesystem::path(data) / rel;
     ASSERT_TRUE(std::filesystem::exists(source)) << source;
     const std::string whole = paneltest::WholeFile(source);
+    TCADPanel wholePanel;
+    std::string wholeError;
+    ASSERT_TRUE(wholePanel.ReadJWW(source.string(), wholeError)) << wholeError;
     for (int round = 0; round < paneltest::kMangledRounds; ++round) {
       const std::string bytes = paneltest::Mangled(whole, round, random);
       std::ofstream(mangled, std::ios::binary | std::ios::trunc) << bytes;
@@ -204,8 +217,10 @@ TEST(JwwImport, CutAndFlippedSamplesReadOrAddNothing) {
       SCOPED_TRACE(std::string(rel) + " round " + std::to_string(round));
       if (read) {
         EXPECT_TRUE(error.empty());
+      } else if (error.empty()) {
+        EXPECT_EQ(panel.RecordLength(), 0) << "refused as no JWW file, but added to";
       } else {
-        EXPECT_EQ(panel.RecordLength(), 0);
+        EXPECT_LE(panel.RecordLength(), wholePanel.RecordLength() + 64) << "far more than the whole file";
       }
     }
   }

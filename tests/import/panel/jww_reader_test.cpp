@@ -245,8 +245,9 @@ TEST(JwwReader, EveryCutEndsCleanly) {
     const JwwResult r = JwwReadBytes(part, d);
     if (cut < 8) {
       EXPECT_EQ(r, JwwResult::Refused) << cut;  // no signature
-    } else if (cut < headerEnd) {
-      EXPECT_EQ(r, JwwResult::Damaged) << cut;
+    } else {
+      // Also a cut between objects: the list ends before its count.
+      EXPECT_EQ(r, JwwResult::Damaged) << cut << " of header " << headerEnd;
     }
     EXPECT_EQ(d.JWWEnko.size(), 0u) << cut;
   }
@@ -282,6 +283,95 @@ const DamageRow kDamage[] = {
      }},
 };
 INSTANTIATE_TEST_SUITE_P(JwwReader, Damage, testing::ValuesIn(kDamage),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Lists that end before what they announce, or tags naming no class read
+// before them, are damage; the lines read before it are kept.
+struct ListDamageRow {
+  const char* name;
+  void (*objects)(Bytes&);
+  JwwResult result;
+  size_t lines;
+};
+
+class ListDamage : public testing::TestWithParam<ListDamageRow> {};
+
+TEST_P(ListDamage, IsFoundAndKeepsWhatCameBefore) {
+  Bytes b = Header(600);
+  GetParam().objects(b);
+  TJwwDrawing d;
+  EXPECT_EQ(Read(b, d), GetParam().result);
+  EXPECT_EQ(d.JWWSen.size(), GetParam().lines);
+}
+
+void Line(Bytes& b, double x) { b.head(600, 0, 0, 0, 0).f64(x).f64(0).f64(0).f64(0); }
+
+const ListDamageRow kListDamage[] = {
+    {"main_list_whole",
+     [](Bytes& b) {
+       b.u16(2).newClass("CDataSen");
+       Line(b, 1);
+       b.u16(0x8001);
+       Line(b, 2);
+       b.u16(0);
+     },
+     JwwResult::Read, 2},
+    {"main_list_ending_in_a_zero_tag",
+     [](Bytes& b) {
+       b.u16(3).newClass("CDataSen");
+       Line(b, 1);
+       b.u16(0).u16(0x8001);
+       Line(b, 2);
+     },
+     JwwResult::Damaged, 1},
+    {"main_list_ending_with_the_file",
+     [](Bytes& b) {
+       b.u16(0xFFFF).u32(5).newClass("CDataSen");
+       Line(b, 1);
+     },
+     JwwResult::Damaged, 1},
+    {"tag_of_a_class_never_read",
+     [](Bytes& b) {
+       b.u16(2).newClass("CDataSen");
+       Line(b, 1);
+       b.u16(0x8005);
+       Line(b, 2);
+     },
+     JwwResult::Damaged, 1},
+    {"long_tag_of_a_class_never_read",
+     [](Bytes& b) {
+       b.u16(2).newClass("CDataSen");
+       Line(b, 1);
+       b.u16(0x7FFF).u32(0x80000009);
+     },
+     JwwResult::Damaged, 1},
+    {"tag_naming_an_object_not_a_class",
+     [](Bytes& b) {
+       b.u16(3).newClass("CDataSen");  // class 1, object 2
+       Line(b, 1);
+       b.u16(0x8002);
+     },
+     JwwResult::Damaged, 1},
+    {"fewer_definitions_than_counted",
+     [](Bytes& b) {
+       b.u16(1).newClass("CDataSen");
+       Line(b, 1);
+       b.u16(2).newClass("CDataList");
+       b.head(600, 0, 0, 0, 0).u32(0).u32(0).u32(0).str("a").u16(0);
+     },
+     JwwResult::Damaged, 1},
+    {"definition_ending_before_its_entries",
+     [](Bytes& b) {
+       b.u16(1).newClass("CDataSen");
+       Line(b, 1);
+       b.u16(1).newClass("CDataList");
+       b.head(600, 0, 0, 0, 0).u32(0).u32(0).u32(0).str("a").u16(2);
+       b.u16(0x8001);
+       Line(b, 5);
+     },
+     JwwResult::Damaged, 1},
+};
+INSTANTIATE_TEST_SUITE_P(JwwReader, ListDamage, testing::ValuesIn(kListDamage),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(JwwReader, MissingFileIsRefusedAndCutFileIsDamaged) {

@@ -15,6 +15,7 @@
 #include "app/settings/config_dlg.h"
 #include "core/model/element_constructors.h"
 #include "core/model/page.h"
+#include "core/model/pages_layers.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
@@ -197,9 +198,22 @@ TEST_F(PanelImport, LayersPastWhatAPageHoldsAreLeftOutAndCounted) {
   EXPECT_EQ(d().Elements.size(), size_t(layers) + 2);
 }
 
-TEST_F(PanelImport, LayerModeWithoutRecordsLeavesOneUnnamedLayer) {
-  Import(true);
-  EXPECT_EQ(LayerNames(), (std::vector<std::string>{""}));
+// No record, or none that becomes an element: the open drawing stays, with
+// its name, layers and elements, in either layer mode.
+TEST_F(PanelImport, AnImportOfNothingLeavesTheOpenDrawing) {
+  jv::NewDrawing(d(), "/w/open.jv1", {});
+  jv::AddLineElement(d(), 1, 0, 1, 0, 0, 5, 5);
+  const std::vector<std::string> layers = LayerNames();
+  for (bool layerMode : {false, true}) {
+    SCOPED_TRACE(layerMode);
+    EXPECT_EQ(form_->ImportFromPanel(*panel_, "/w/empty.dxf", layerMode), std::nullopt);
+    panel_->AddText(1, 2, 0, 3.5, 2, "  ", "X");  // blank: refused by the drawing
+    EXPECT_EQ(form_->ImportFromPanel(*panel_, "/w/blank.dxf", layerMode), std::nullopt);
+    EXPECT_EQ(d().FileName, "/w/open.jv1");
+    EXPECT_EQ(LayerNames(), layers);
+    EXPECT_EQ(d().Elements.size(), 1u);
+    EXPECT_EQ(form_->ImportLayerIndex, nullptr);
+  }
 }
 
 TEST_F(PanelImport, KindsBecomeTheirElements) {

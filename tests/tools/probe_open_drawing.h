@@ -1,0 +1,81 @@
+#pragma once
+// A saved one-line drawing opened in the probe before a file is read by
+// one of the program's roads, and the checks on what the read left.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/files/drawing_file.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
+#include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+namespace probe_open {
+
+using probe_test::LinesStartingWith;
+using probe_test::Probe;
+using probe_test::ProbeOutput;
+using probe_test::Shell;
+
+// A text of the language file the probe starts with, in UTF-8 as the log
+// shows it.
+inline std::string Text(int id) {
+  jv::LanguageTexts texts;
+  EXPECT_TRUE(texts.LoadFile(std::string(JORVAK_SOURCE_DIR) + "/Lang/Japanese.txt"));
+  return jv::Utf8FromCp932(texts.TextById(id));
+}
+
+// File>Open by the extension, or the Convert menu's DWG-read item.
+enum class Road { Open, DwgReadItem };
+
+class OpenDrawing {
+ public:
+  explicit OpenDrawing(const TempFolder& temp) : part_(temp.File("part.jv1")) {
+    jv::Drawing d;
+    jv::NewDrawing(d, part_, {});
+    jv::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
+    EXPECT_TRUE(jv::SaveDrawingFile(d, part_).ok);
+    alone_ = Probe("--open " + Shell(part_) + " --dump");
+  }
+
+  const std::string& Part() const { return part_; }
+
+  ProbeOutput Read(const std::string& file, Road road, const std::string& options = "--dump --log") const {
+    if (road == Road::Open) return Probe("--open " + Shell(part_) + " --open " + Shell(file) + " " + options);
+    return probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n", "--open " + Shell(part_) + " " + options);
+  }
+
+  // Exactly one message: the file's name, a line break, the text. The
+  // kinds an import leaves out have a box of their own after it.
+  static void ExpectOneMessage(const ProbeOutput& r, const std::string& file, int textId) {
+    std::vector<std::string> messages;
+    for (const std::string& m : LinesStartingWith(r.out, "message "))
+      if (m.find("text=\"" + Text(kLeftOut)) == std::string::npos) messages.push_back(m);
+    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
+    EXPECT_NE(messages[0].find("text=\"" + file), std::string::npos) << messages[0];
+    EXPECT_NE(r.out.find(file + "\n" + Text(textId)), std::string::npos) << r.out.substr(0, 3000);
+  }
+
+  // The drawing, its pages and layers, the caption and the history as
+  // they were before the read.
+  bool Kept(const ProbeOutput& r) const {
+    for (const char* kind : {"element ", "layer ", "page ", "window "})
+      if (LinesStartingWith(r.out, kind) != LinesStartingWith(alone_.out, kind)) return false;
+    return true;
+  }
+  void ExpectKept(const ProbeOutput& r) const {
+    for (const char* kind : {"element ", "layer ", "page ", "window "})
+      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone_.out, kind)) << kind;
+  }
+
+ private:
+  static constexpr int kLeftOut = 0x0328;
+  std::string part_;
+  ProbeOutput alone_;
+};
+
+}  // namespace probe_open
