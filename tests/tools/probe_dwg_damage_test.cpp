@@ -43,6 +43,7 @@ constexpr int kOutOfMemory = 0x030D;
 constexpr int kDamagedNothing = 0x0316;
 constexpr int kNothingToImport = 0x0317;
 constexpr int kDamagedPart = 0x0318;
+constexpr int kLeftOut = 0x0328;
 
 // Copies of real drawings cut with `head -c`, and whole files the engine
 // cannot read. DXF goes through the DWG-read item: opened by its extension
