@@ -416,7 +416,11 @@ void TMainForm::LoadFileHistory() {
   for (size_t i = 1; i <= kFileHistoryMax; ++i) {
     const std::string name = ini.ReadString("FileHistory", "File" + std::to_string(i), "");
     if (name.empty()) break;
-    const std::string utf8 = jv::Utf8FromCp932(name);
+    // A name CP932 cannot hold was kept as its UTF-8 bytes: the reading
+    // that names an existing file is the one meant.
+    std::string utf8 = jv::Utf8FromCp932(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(utf8, ec) && std::filesystem::exists(name, ec)) utf8 = name;
     const QString q = QString::fromStdString(utf8);
     bool taken = false;
     for (const std::string& f : FileHistory) taken = taken || QString::fromStdString(f).compare(q, Qt::CaseInsensitive) == 0;
