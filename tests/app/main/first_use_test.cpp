@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
@@ -136,6 +139,25 @@ TEST_P(PrintFailure, SaysSoAndKeepsThePreview) {
   EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
   EXPECT_TRUE(stillShown);
   EXPECT_FALSE(std::filesystem::exists(Folder() + "missing/job.pdf"));
+}
+
+// The program's own dialogs word their buttons as Qt's boxes do, and the
+// file dialog's list names folders and file types in Japanese too.
+TEST_F(FirstUseTest, OwnDialogsAndTheFileListSpeakJapanese) {
+  StartWithShippedTexts();
+  EXPECT_TRUE(Japanese(config_->CancelButton->text())) << config_->CancelButton->text().toStdString();
+  jv::QtUiServices real;
+  real.title = QStringLiteral("Jorvak");
+  jv::ScopedUi scope(real);
+  QString cancel;
+  WhenShown<QDialog>([&](QDialog* d) {
+    if (auto* b = d->findChild<QPushButton*>(QStringLiteral("CancelButton"))) cancel = b->text();
+    d->reject();
+  });
+  main_->findChild<QAction*>(QStringLiteral("LayerRenItem"))->trigger();
+  EXPECT_TRUE(Japanese(cancel)) << cancel.toStdString();
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(Folder()))), QStringLiteral("フォルダ"));
+  EXPECT_TRUE(Japanese(QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")).comment()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrintFailure,
