@@ -48,13 +48,13 @@ TEST(ProbeRound, ExitAsksAfterALayerRename) {
 }
 
 // A program folder that takes neither the language files nor a drawing
-// folder: the shipped texts are read from beside the program, the user is
-// told once that nothing can be saved there, and the program ends without
-// an error box.
+// folder nor the settings: the shipped texts are read from beside the
+// program, the user is told once that nothing can be saved there, and the
+// program ends without an error box.
 TEST(ProbeRound, AProgramFolderThatTakesNothingStillSpeaksAndEndsQuietly) {
   TempFolder temp("jv_probe_round");
   const std::filesystem::path home = temp.Path() / "図面 フォルダ";
-  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(home / "Jorvak.ini");  // the settings cannot be written
   temp.Write("図面 フォルダ/Lang", "not a folder");
   temp.Write("図面 フォルダ/DRAW", "not a folder");
   const ProbeOutput r = ProbeScript("command 2000\n", "--log --dump --home " + Shell(home.string()));
