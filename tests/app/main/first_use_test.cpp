@@ -3,11 +3,13 @@
 // dialog starts in the symbol folder (made on its first use) and gives a
 // typed name the extension "jvs"; a print that cannot start says so.
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -158,6 +160,30 @@ TEST_F(FirstUseTest, OwnDialogsAndTheFileListSpeakJapanese) {
   EXPECT_TRUE(Japanese(cancel)) << cancel.toStdString();
   EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(Folder()))), QStringLiteral("フォルダ"));
   EXPECT_TRUE(Japanese(QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")).comment()));
+}
+
+// The file dialog's list gives file sizes in the language in use.
+TEST_F(FirstUseTest, TheFileListGivesSizesInJapanese) {
+  StartWithShippedTexts();
+  WriteFile("DRAW/plan.jv1", std::string(100, 'x'));
+  jv::QtUiServices real;
+  real.title = QStringLiteral("Jorvak");
+  jv::ScopedUi scope(real);
+  QString size;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    QAbstractProxyModel* list = d->proxyModel();
+    auto* files = d->findChild<QFileSystemModel*>();
+    if (list && files) {
+      const QModelIndex file = files->index(QString::fromStdString(Folder() + "DRAW/plan.jv1"));
+      for (int k = 0; k < 200 && files->size(file) == 0; ++k) QCoreApplication::processEvents();
+      size = list->mapFromSource(file).siblingAtColumn(1).data().toString();
+    }
+    d->reject();
+  });
+  jv::FileDialogRequest request;
+  request.folder = Folder() + "DRAW";
+  jv::Ui().OpenFileName(request);
+  EXPECT_TRUE(Japanese(size)) << size.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrintFailure,
