@@ -1,4 +1,5 @@
 #include "app/controls/input_query.h"
+#include "platform/ui/button_texts.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -54,11 +55,11 @@ QDialog* BuildInputQueryDialog(const std::string& caption, const std::string& pr
   edit->selectAll();
 
   const int buttonsTop = edit->geometry().bottom() + 1 + 15;
-  auto* ok = new QPushButton(QStringLiteral("OK"), dlg);
+  auto* ok = new QPushButton(jv::OkButtonText(), dlg);
   ok->setObjectName(QStringLiteral("OkButton"));
   ok->setGeometry(MulDiv(38, u, 4), buttonsTop, MulDiv(50, u, 4), MulDiv(14, v, 8));
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), dlg);
+  auto* cancel = new QPushButton(jv::CancelButtonText(), dlg);
   cancel->setObjectName(QStringLiteral("CancelButton"));
   cancel->setGeometry(MulDiv(92, u, 4), buttonsTop, MulDiv(50, u, 4), MulDiv(14, v, 8));
   QObject::connect(ok, &QPushButton::clicked, dlg, &QDialog::accept);

@@ -117,4 +117,5 @@ void ConnectInteraction(TMainForm& main, TDrawForm& draw) {
     menu.exec(QCursor::pos());
   };
   h.OpenHelp = [m] { m->HelpItemClick(kHelpCommandsAnchor); };
+  h.OpenHelpContents = [m] { m->HelpItemClick(); };
 }

@@ -202,8 +202,9 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
   }
   // The imports have fitted the view and redrawn already.
   DrawForm->setFocus();
-  // A drawing read from another format is saved as a native one beside it.
-  DrawForm->drawing.FileName = jv::DrawingNameFor(fileName);
+  // A drawing read from another format is saved as a native one beside it;
+  // a native one keeps its own name.
+  if (ext != ".JV1") DrawForm->drawing.FileName = jv::DrawingNameFor(fileName);
   DrawForm->ShowFileName();
   ShowDrawingCaption();
   return true;
@@ -288,7 +289,8 @@ void TMainForm::DXFWriteItemClick() {
   const jv::Drawing& d = DrawForm->drawing;
   std::string proposal;
   if (d.CurrentPage >= 0 && d.CurrentPage < static_cast<int>(d.Pages.size()))
-    proposal = jv::Utf8FromCp932(jv::RemoveFileNameChars(d.Pages[d.CurrentPage].PageName));
+    // Cut in UTF-8: a CP932 trail byte may look like one of the cut characters.
+    proposal = jv::RemoveFileNameChars(jv::Utf8FromCp932(d.Pages[d.CurrentPage].PageName));
   auto chosen = jv::Ui().SaveFileName(Request(kDxfFilter, FolderToWriteInto(ConfigDlg ? ConfigDlg->DxfFolder : ""), proposal));
   if (!chosen) return;
   const std::string name = WithDefaultExtension(*chosen, "DXF");

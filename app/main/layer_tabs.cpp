@@ -209,6 +209,8 @@ void TMainForm::LayerRenItemClick() {
   if (current < 0 || current >= static_cast<int>(layers->size())) return;
   std::string name = (*layers)[current].LayerName;
   if (!jv::InputQueryNear(MessageCaption, TextById(kRenamePrompt), name)) return;
+  // A new name is a change of the drawing: exit and new ask before it is lost.
+  if ((*layers)[current].LayerName != name) DrawForm->drawing.Modified = true;
   (*layers)[current].LayerName = name;
   if (LayerTabBar) LayerTabBar->setTabText(current, TabText(name));
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "app/controls/about_dlg.h"
@@ -54,17 +56,51 @@ namespace {
 QString Q(const std::string& cp932) { return jv::QStringFromCp932(cp932); }
 
 constexpr int kStageNumberColumn = 0xB206;
+// The program folder takes no drawing folder: nothing can be saved there.
+constexpr int kFolderNotWritable = 0x0380;
+constexpr int kSettingsNotSaved = 0x0381;
 constexpr int kStageColumn = 0xB207;
+constexpr int kFolderWord = 0x0384;
+
+// Words of Qt's dialogs that Qt's translation leaves out, from the
+// language file in use.
+class LanguageFileWords : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    struct Word {
+      const char* context;
+      const char* source;
+      int id;
+    };
+    static constexpr Word kWords[] = {{"QAbstractFileIconProvider", "Folder", kFolderWord}};
+    for (const Word& w : kWords) {
+      if (std::strcmp(context, w.context) != 0 || std::strcmp(sourceText, w.source) != 0) continue;
+      const std::string text = jv::ProgramTexts().TextById(w.id);
+      if (!text.empty()) return Q(text);
+    }
+    return {};
+  }
+};
 
 // Qt's own texts (the file and font dialogs, the buttons of message boxes)
-// in the language of the program's texts; English needs none.
+// in the language of the program's texts; English needs none. The default
+// locale follows too: the file types Qt names come in its language.
 void UseQtTexts(const std::string& languageFile) {
   static QPointer<QTranslator> installed;
+  static QPointer<QTranslator> words;
   if (installed) {
     QCoreApplication::removeTranslator(installed);
     delete installed;
   }
-  if (languageFile != "Japanese.txt" || !qApp) return;
+  if (!qApp) return;
+  if (!words) {
+    words = new LanguageFileWords(qApp);
+    QCoreApplication::installTranslator(words);
+  }
+  QLocale::setDefault(languageFile == "Japanese.txt" ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale::system());
+  if (languageFile != "Japanese.txt") return;
   auto* texts = new QTranslator(qApp);
   if (texts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
       QCoreApplication::installTranslator(texts)) {
@@ -152,9 +188,9 @@ TMainForm::~TMainForm() {
   } catch (...) {
     ok = false;
   }
-  if (!ok) {
-    jv::Ui().MessageBox("TMainForm::FormDestroy(TObject *Sender) Exceptio Error", MessageCaption,
-                        jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+  // A folder that refused its drawing folders at the start was named then.
+  if (!ok && ProgramFolderWritable) {
+    jv::Ui().MessageBox(TextById(kSettingsNotSaved), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
   }
   if (MainForm == this) MainForm = nullptr;
   if (jv::MainWindowHost == this) jv::MainWindowHost = nullptr;
@@ -184,7 +220,13 @@ void TMainForm::LoadLanguage() {
   // The setting names a file of the Lang folder, never a path elsewhere.
   name = std::filesystem::path(name).filename().string();
   if (name.empty() || name == "..") name = "Japanese.txt";
-  const std::string path = ProgramFolder + jv::kLangFolderName + "/" + name;
+  // A program folder of its own that could not be given the language files
+  // (read-only) reads the shipped ones.
+  const std::string langName = std::string(jv::kLangFolderName) + "/" + name;
+  std::vector<std::string> langFolders{ProgramFolder};
+  for (const std::string& f : jv::ShippedFolders(jv::ExecutableFolder())) langFolders.push_back(f);
+  std::string path = jv::FirstHolding(langFolders, langName);
+  if (path.empty()) path = ProgramFolder + langName;
   // The page ships beside the program; a program folder of its own
   // (JORVAK_HOME, the XDG data folder) holds no copy of it.
   std::vector<std::string> helpFolders = jv::ShippedFolders(jv::ExecutableFolder());
@@ -227,8 +269,10 @@ void TMainForm::CreateFolders() {
   const fs::path draw = ProgramFolderPath(jv::kDrawFolderName);
   const fs::path backup = draw / jv::kBackupFolderName;
   if (fs::is_directory(backup, ec)) return;
-  if (!fs::is_directory(draw, ec) && !fs::create_directory(draw, ec)) jv::Ui().ShowMessage("Cannot create DRAW directory...");
-  if (!fs::create_directory(backup, ec)) jv::Ui().ShowMessage("Cannot create DRAW\\BACKUP directory...");
+  const bool made = (fs::is_directory(draw, ec) || fs::create_directory(draw, ec)) && fs::create_directory(backup, ec);
+  if (made) return;
+  ProgramFolderWritable = false;
+  jv::Ui().ShowMessage(TextById(kFolderNotWritable) + "\n" + jv::Cp932FromUtf8(ProgramFolder).value_or(ProgramFolder));
 }
 
 QToolButton* TMainForm::CommandButton(const QString& name) const { return findChild<QToolButton*>(name); }
@@ -416,7 +460,11 @@ void TMainForm::LoadFileHistory() {
   for (size_t i = 1; i <= kFileHistoryMax; ++i) {
     const std::string name = ini.ReadString("FileHistory", "File" + std::to_string(i), "");
     if (name.empty()) break;
-    const std::string utf8 = jv::Utf8FromCp932(name);
+    // A name CP932 cannot hold was kept as its UTF-8 bytes: the reading
+    // that names an existing file is the one meant.
+    std::string utf8 = jv::Utf8FromCp932(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(utf8, ec) && std::filesystem::exists(name, ec)) utf8 = name;
     const QString q = QString::fromStdString(utf8);
     bool taken = false;
     for (const std::string& f : FileHistory) taken = taken || QString::fromStdString(f).compare(q, Qt::CaseInsensitive) == 0;

@@ -297,6 +297,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // ---- members ------------------------------------------------------------
   int32_t DragSourceRow = -1;
   std::string ProgramFolder;  // ends in '/'
+  // False when the program folder refused its drawing folders: the user
+  // was told at the start that nothing can be saved there.
+  bool ProgramFolderWritable = true;
   std::string MessageCaption;
   std::string IniFileName;
   std::string HelpFileName;

@@ -1,6 +1,7 @@
 // The main window's components, built in code where a form resource would
 // have held them. Every component carries the object name other parts use.
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -25,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include "app/main/command_buttons.h"
 #include "app/main/main_form.h"
@@ -434,6 +437,15 @@ void TMainForm::BuildCamPage() {
                         "ProcDelButton", "MillStopButton", "FinePathButton", "OilButton"}) {
     bg->addWidget(MakeButton(bar, QString::fromLatin1(n), true), i / 8, i % 8);
     ++i;
+  }
+  // The side and the approach are one choice each: one button of a group
+  // stays down, left and line-in at start.
+  for (const auto& group : {std::vector<const char*>{"ToLeftButton", "ToRightButton"},
+                            std::vector<const char*>{"MillLineInButton", "MillArcInButton", "MillArcInOutButton"}}) {
+    auto* buttons = new QButtonGroup(bar);
+    buttons->setExclusive(true);
+    for (const char* n : group) buttons->addButton(bar->findChild<QToolButton*>(QString::fromLatin1(n)));
+    bar->findChild<QToolButton*>(QString::fromLatin1(group.front()))->setChecked(true);
   }
   sl->addWidget(bar);
 

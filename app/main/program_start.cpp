@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <exception>
+#include <filesystem>
 
 #include "app/controls/about_dlg.h"
 #include "app/controls/qt_ui_services.h"
@@ -115,9 +116,14 @@ void ShowMainWindow(QWidget* main, const std::string& fileName) {
 int RunProgram(int argc, char** argv) {
   JorvakApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("jorvak"));
-  // A program already running for this user opens the file itself.
-  const QString serverName = jv::SecondStartServerName();
-  if (argc > 1 && jv::HandToRunningProgram(serverName, argv[1])) return 0;
+  // A program already running for this user and program folder opens the
+  // file itself, under its full name, as it may run in another folder.
+  const QString serverName = jv::SecondStartServerName(jv::ProgramFolder());
+  if (argc > 1) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(argv[1], ec);
+    if (jv::HandToRunningProgram(serverName, ec ? std::string(argv[1]) : full.string())) return 0;
+  }
   // The application's title goes to plain message boxes; it is not made the
   // display name, which Qt would append to every window caption.
   jv::QtUiServices services;

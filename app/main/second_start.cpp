@@ -1,5 +1,6 @@
 #include "app/main/second_start.h"
 
+#include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -7,7 +8,14 @@
 
 namespace jv {
 
-QString SecondStartServerName() { return QStringLiteral("jorvak-%1").arg(::getuid()); }
+QString SecondStartServerName(const std::string& programFolder) {
+  // Programs of other program folders keep other settings and drawings:
+  // each folder has a socket of its own.
+  std::string folder = programFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(folder), QCryptographicHash::Sha1);
+  return QStringLiteral("jorvak-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash.toHex().left(16)));
+}
 
 QByteArray CopyDataMessage(int identifier, const std::string& fileName) {
   QByteArray bytes;

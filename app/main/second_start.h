@@ -1,6 +1,6 @@
 #pragma once
 // A second start of the program with a file name hands the name to the
-// program already running for the same user, which opens it as if it had
+// program already running for the same user and program folder, which opens it as if it had
 // been dropped (through its discard question). The message is a 32-bit
 // little-endian identifier (1: a file to open) and the zero-terminated name.
 #include <QObject>
@@ -16,8 +16,9 @@ namespace jv {
 // At most this many bytes of a name are taken; longer names are refused.
 inline constexpr std::size_t kCopyDataNameMax = 255;
 
-// The per-user name of the running program's socket.
-QString SecondStartServerName();
+// The name of the socket of the program running for this user with this
+// program folder (UTF-8).
+QString SecondStartServerName(const std::string& programFolder);
 
 // The bytes of one message.
 QByteArray CopyDataMessage(int identifier, const std::string& fileName);

@@ -1,4 +1,5 @@
 #include "app/print/page_dlg.h"
+#include "platform/ui/button_texts.h"
 
 #include "platform/text/language_texts.h"
 #include "app/controls/number_text.h"
@@ -136,10 +137,10 @@ TPageDlg::TPageDlg(QWidget* parent) : QDialog(parent) {
   grid->addWidget(DimScaleCombo, 6, 1);
   grid->addWidget(DimScaleCalcButton, 6, 2);
 
-  OkBtn = new QPushButton(QStringLiteral("OK"), this);
+  OkBtn = new QPushButton(jv::OkButtonText(), this);
   OkBtn->setObjectName(QStringLiteral("OkBtn"));
   OkBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBtn = new QPushButton(jv::CancelButtonText(), this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   CancelBtn->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
 #include "app/settings/config_dlg.h"
+#include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +37,7 @@ QRgb RgbOf(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 // Portrait sizes of A0, A1 and A2 in 0.1 mm.
 constexpr int kLargePapers[3][2] = {{8410, 11890}, {5940, 8410}, {4200, 5940}};
 constexpr int kPrintNotStarted = 0x075E;
+constexpr int kSaveFailed = 0x0382;
 
 }  // namespace
 
@@ -142,8 +145,19 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   connect(MetaFileItem, &QAction::triggered, this, [this] { MetaFileItemClick(); });
   connect(CloseItem, &QAction::triggered, this, &QDialog::close);
 
-  RunPrinterSetup = [](QPrinter& printer) {
+  RunPrinterSetup = [this](QPrinter& printer) {
     QPrintDialog dialog(&printer);
+    // The dialog fills its file field from the document name when it shows;
+    // the PDF file is proposed beside the drawing instead, once it is up.
+    const QString proposal = printer.outputFileName().isEmpty() ? ProposedPdfName : QString();
+    if (!proposal.isEmpty()) {
+      QMetaObject::invokeMethod(
+          &dialog,
+          [&dialog, proposal] {
+            if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) field->setText(proposal);
+          },
+          Qt::QueuedConnection);
+    }
     return dialog.exec() == QDialog::Accepted;
   };
   FormCreate();
@@ -281,6 +295,11 @@ void TPrintForm::PrintItemClick() {
 }
 
 void TPrintForm::PrintSetupItemClick() {
+  const QString drawing = DrawForm ? DrawForm->windowTitle() : QString();
+  ProposedPdfName = drawing.isEmpty()
+                        ? QString()
+                        : QString::fromStdString(jv::ChangeFileExt(drawing.toStdString(), ".pdf"));
+  Printer.setDocName(QFileInfo(drawing).fileName());
   if (RunPrinterSetup && RunPrinterSetup(Printer)) ShowPrinterStatus();
 }
 
@@ -294,5 +313,8 @@ void TPrintForm::MetaFileItemClick() {
   std::filesystem::path path(*name);
   if (!path.has_extension()) path += ".emf";
   // A file that could not be written is said so, not passed over.
-  if (!PrintPreview->SaveAsEmf(path)) ShowErrorMessage(Cp932Literal("保存に失敗しました！"));
+  if (!PrintPreview->SaveAsEmf(path)) {
+    const std::string worded = ProgramTexts().TextById(kSaveFailed);
+    ShowErrorMessage(worded.empty() ? Cp932Literal("保存に失敗しました！") : worded);
+  }
 }

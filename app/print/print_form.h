@@ -67,6 +67,8 @@ class TPrintForm : public QDialog, public jv::PrintRenderer {
   // Runs the printer set-up dialog; true when the user confirms it. Tests
   // put their own in place of the modal dialog.
   std::function<bool(QPrinter&)> RunPrinterSetup;
+  // The PDF file the set-up proposes: the drawing's name with ".pdf".
+  QString ProposedPdfName;
 
   jv::TPrintPreview* PrintPreview = nullptr;
   QScrollArea* PreviewArea = nullptr;

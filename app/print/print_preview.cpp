@@ -106,7 +106,32 @@ void TPrintPreview::paintEvent(QPaintEvent*) {
   PaintRecordedPage(p, Page, s, sheet.topLeft());
 }
 
-bool TPrintPreview::Print(QPrinter& printer) {
+namespace {
+
+// What the set-up dialog may have chosen, onto a printer not used before.
+void TakePrinterSettings(const QPrinter& from, QPrinter& to) {
+  if (from.outputFormat() == QPrinter::PdfFormat) {
+    to.setOutputFormat(QPrinter::PdfFormat);
+  } else {
+    to.setPrinterName(from.printerName());
+  }
+  to.setOutputFileName(from.outputFileName());
+  to.setResolution(from.resolution());
+  to.setPageLayout(from.pageLayout());
+  to.setCopyCount(from.copyCount());
+  to.setCollateCopies(from.collateCopies());
+  to.setDuplex(from.duplex());
+  to.setColorMode(from.colorMode());
+  to.setPageOrder(from.pageOrder());
+}
+
+}  // namespace
+
+bool TPrintPreview::Print(QPrinter& settings) {
+  // A printer whose start failed can stay active for good and refuse every
+  // later print, also to a file: each print takes a fresh one.
+  QPrinter printer;
+  TakePrinterSettings(settings, printer);
   State = psPrinting;
   printer.setDocName(PrintJobTitle);
   // The page's origin is the paper's corner, not the printable area's.

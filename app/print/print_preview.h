@@ -52,9 +52,9 @@ class TPrintPreview : public QWidget {
   RecordedPage Page;
 
   // ---- output -------------------------------------------------------------
-  // Prints the page on the printer's paper from its corner; false when the
-  // printer could not be started.
-  bool Print(QPrinter& printer);
+  // Prints the page on the paper from its corner, through a printer of its
+  // own set like `settings`; false when the printer could not be started.
+  bool Print(QPrinter& settings);
   void CopyToClipboard();
   bool SaveAsEmf(const std::filesystem::path& path) const;
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/controls/color_button.h"
+#include "platform/ui/button_texts.h"
 #include "platform/text/language_texts.h"
 #include "app/controls/preview_file_dialogs.h"
 #include "app/controls/radio_group.h"
@@ -97,8 +98,8 @@ void TConfigDlg::BuildControls() {
   outer->addWidget(NextStartLabel);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  OkButton = Named(new QPushButton(QStringLiteral("OK"), this), "OkButton");
-  CancelButton = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+  OkButton = Named(new QPushButton(jv::OkButtonText(), this), "OkButton");
+  CancelButton = Named(new QPushButton(jv::CancelButtonText(), this), "CancelButton");
   // Enter and Escape both leave without writing; only OK writes.
   OkButton->setAutoDefault(false);
   CancelButton->setDefault(true);

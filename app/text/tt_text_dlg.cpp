@@ -1,4 +1,5 @@
 #include "app/text/tt_text_dlg.h"
+#include "platform/ui/button_texts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,9 +62,9 @@ TTtTextDlg::TTtTextDlg(QWidget* parent) : QDialog(parent) {
   IntervalTrackBar = Spinner(this, "IntervalTrackBar", 50, 100);
   TTXFacTrackBar = Spinner(this, "TTXFacTrackBar", 50, 50);
   TTYFacTrackBar = Spinner(this, "TTYFacTrackBar", 50, 50);
-  OKBtn = named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+  OKBtn = named(new QPushButton(jv::OkButtonText(), this), "OKBtn");
   OKBtn->setDefault(true);
-  CancelBtn = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn");
+  CancelBtn = named(new QPushButton(jv::CancelButtonText(), this), "CancelBtn");
 
   auto* top = new QHBoxLayout;
   top->addWidget(Edit1, 1);

@@ -1,4 +1,5 @@
 #include "app/text/vector_font_dlg.h"
+#include "platform/ui/button_texts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -86,9 +87,9 @@ TVectorFontDlg::TVectorFontDlg(QWidget* parent) : QDialog(parent) {
   CADPanel->GridColor = Qt::lightGray;
   CADPanel->setMinimumSize(360, 200);
   RzLabel5 = named(new QLabel(this), "RzLabel5");
-  OkButton = named(new QPushButton(QStringLiteral("OK"), this), "OkButton");
+  OkButton = named(new QPushButton(jv::OkButtonText(), this), "OkButton");
   OkButton->setDefault(true);
-  Button2 = named(new QPushButton(QStringLiteral("Cancel"), this), "Button2");
+  Button2 = named(new QPushButton(jv::CancelButtonText(), this), "Button2");
   for (QPushButton* b : {DrawLineButton, DrawArcButton}) b->setAutoDefault(false);
 
   const auto rows = [this](QWidget* owner, std::initializer_list<QLineEdit*> edits) {

@@ -104,7 +104,7 @@ bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const Mode
   std::string text1 = rec.texts[0];
   if (f == HeadFormat::Qx7 && rec.head.type == kSymbol && !text1.empty()) {
     // The sibling's symbols are looked up as our own symbol files of the same name.
-    text1 = ChangeFileExt(text1, ".JVS");
+    text1 = ChangeStoredNameExt(text1, ".JVS");
   }
   e.Text1 = AddString(d, text1);
   e.Text2 = AddString(d, rec.texts[1]);
@@ -166,6 +166,8 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
     if (n < kHeaderBlockBytes) res.issues.push_back({r.offset(), "header block cut short"});
   }
   NewDrawing(nd, fileName, s);
+  // A native drawing keeps the name it was opened by (".JV1" stays).
+  if (f == HeadFormat::Native) nd.FileName = fileName;
   nd.Pages.clear();
   const std::size_t hb = HeadBytes(f);
   auto nextHead = [&]() { return DecodeHead(r.take(hb), f); };
@@ -201,7 +203,7 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
       page->Layers.clear();
       if (f == HeadFormat::Qx7) {
         if (Contains(page->FrameFile, ".rf4") || Contains(page->FrameFile, ".RF4"))
-          page->FrameFile = ChangeFileExt(page->FrameFile, ".RF7");
+          page->FrameFile = ChangeStoredNameExt(page->FrameFile, ".RF7");
         if (page->PaperCode < 3) page->PaperCode = 3;  // A0-A2 become A3
       }
     }

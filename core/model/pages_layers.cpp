@@ -15,21 +15,38 @@ void Stop(Drawing& d, int number, const char* text) {
 
 }  // namespace
 
-std::string ChangeFileExt(const std::string& name, const std::string& ext) {
-  // Walk by characters: in CP932 a backslash byte can be the second byte
-  // of a double-byte character and then separates nothing.
+namespace {
+
+// The name up to its extension's dot, or all of it. `step` gives the bytes
+// of the character at i; a separator forgets an earlier dot.
+template <class Step>
+std::string WithExtension(const std::string& name, const std::string& ext, bool backslashSeparates, Step step) {
   std::size_t dot = std::string::npos;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (IsCp932LeadByte(c)) {
-      ++i;
-    } else if (c == '/' || c == '\\') {
+  for (std::size_t i = 0; i < name.size(); i += step(i)) {
+    const char c = name[i];
+    if (c == '/' || (backslashSeparates && c == '\\')) {
       dot = std::string::npos;
     } else if (c == '.') {
       dot = i;
     }
   }
   return (dot == std::string::npos ? name : name.substr(0, dot)) + ext;
+}
+
+}  // namespace
+
+std::string ChangeFileExt(const std::string& name, const std::string& ext) {
+  // UTF-8: every byte of a multi-byte character is 0x80 or above, so a
+  // byte walk never mistakes part of one for a dot or a slash.
+  return WithExtension(name, ext, false, [](std::size_t) { return 1; });
+}
+
+std::string ChangeStoredNameExt(const std::string& name, const std::string& ext) {
+  // CP932: a backslash or other ASCII byte can be the second byte of a
+  // double-byte character and then separates nothing.
+  return WithExtension(name, ext, true, [&name](std::size_t i) {
+    return IsCp932LeadByte(static_cast<unsigned char>(name[i])) ? 2 : 1;
+  });
 }
 
 std::string DrawingNameFor(const std::string& fileName) { return ChangeFileExt(fileName, ".jv1"); }

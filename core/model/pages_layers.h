@@ -10,9 +10,12 @@
 
 namespace jv {
 
-// The name with its extension (from the last '.' of the last path part)
-// replaced by `ext`, or `ext` appended when there is none.
+// The path (UTF-8) with its extension (from the last '.' of the last path
+// part) replaced by `ext`, or `ext` appended when there is none.
 std::string ChangeFileExt(const std::string& name, const std::string& ext);
+// The same for a file name stored inside a drawing (CP932 text, '\' or
+// '/' between folders), such as a symbol or frame file.
+std::string ChangeStoredNameExt(const std::string& name, const std::string& ext);
 // The drawing's name: the file name with the extension ".jv1".
 std::string DrawingNameFor(const std::string& fileName);
 

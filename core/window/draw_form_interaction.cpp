@@ -466,7 +466,12 @@ void TDrawForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
       if (interactionHost.StartDeleteCommand) interactionHost.StartDeleteCommand();
       break;
     case Qt::Key_F1:
-      if (interactionHost.OpenHelp) interactionHost.OpenHelp();
+      // Shift+F1 reaches the window when its menu shortcut and F1's clash.
+      if (shift & Qt::ShiftModifier) {
+        if (interactionHost.OpenHelpContents) interactionHost.OpenHelpContents();
+      } else if (interactionHost.OpenHelp) {
+        interactionHost.OpenHelp();
+      }
       break;
     default: break;
   }

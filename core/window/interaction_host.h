@@ -25,7 +25,8 @@ struct InteractionHost {
   std::function<void()> StartDeleteCommand; // the Delete key: command 7070
   std::function<void()> OpenPopupMenu;
   std::function<void()> PushView;
-  std::function<void()> OpenHelp;
+  std::function<void()> OpenHelp;          // F1: the command list
+  std::function<void()> OpenHelpContents;  // Shift+F1: the contents
   // The contour chaining step for a left click while chaining runs; its
   // result 20, 21 or 9999 is sent to the command, anything else nothing.
   std::function<int()> ChainStep;

@@ -6,11 +6,31 @@
 #include "platform/ui/ui_services.h"
 
 namespace jv {
+namespace {
+
+// Notes of the file readers and writers that the language files word for
+// the language in use.
+struct WordedNote {
+  const char* text;
+  int id;
+};
+constexpr WordedNote kWordedNotes[] = {{"保存に失敗しました！", 0x0382}, {"ファイルが開けませんでした！", 0x0383}};
+
+std::string NoteText(const std::string& note) {
+  for (const WordedNote& w : kWordedNotes) {
+    if (note != w.text) continue;
+    const std::string worded = ProgramTexts().TextById(w.id);
+    if (!worded.empty()) return worded;
+  }
+  // The notes are the program's own texts, all of which CP932 holds.
+  return Cp932Literal(note);
+}
+
+}  // namespace
 
 void ShowUserNotes(const jv::UserNotes& notes) {
   for (const jv::UserNote& note : notes) {
-    // The notes are the program's own texts, all of which CP932 holds.
-    const std::string text = Cp932Literal(note.text);
+    const std::string text = NoteText(note.text);
     const std::string caption = ProgramTexts().TextById(0x0300);
     switch (note.kind) {
       case jv::NoteKind::PlainMessage:

@@ -167,7 +167,7 @@ Step ReadElement(jv::ByteReader& r, const jv::RecordHead& h, const std::string& 
       panel.AddDimPie(v(0), v(1), v(2), v(3), v(4), p.U8(40), p.U8(41), color, text, kPageLayer);
       break;
     case kRadiusDim:
-      if (p.I32(52) != 0)
+      if (p.U8(49) != 0)  // the through-centre flag, beside the arrow
         panel.AddDimRin(v(0), v(1), v(2), v(3), v(4), v(5), p.U8(48), color, text, kPageLayer);
       else
         panel.AddDimR(v(0), v(1), v(2), v(3), v(4), v(5), p.U8(48), color, text, kPageLayer);

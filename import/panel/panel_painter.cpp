@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -38,6 +39,18 @@ int StepCount(double from, double to, double step) {
   return span > 0 ? static_cast<int>(std::ceil((span - kAngleSlack) / step)) : 0;
 }
 
+int Channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+// Two colours the eye hardly tells apart on the pane.
+bool NearlyEqual(uint32_t a, uint32_t b) {
+  constexpr int kNear = 48;
+  for (int shift : {0, 8, 16})
+    if (std::abs(Channel(a, shift) - Channel(b, shift)) >= kNear) return false;
+  return true;
+}
+
+int Brightness(uint32_t rgb) { return (Channel(rgb, 16) * 3 + Channel(rgb, 8) * 6 + Channel(rgb, 0)) / 10; }
+
 }  // namespace
 
 uint32_t PanelColorRgb(uint8_t color) { return color < kColors.size() ? kColors[color] : 0; }
@@ -51,6 +64,7 @@ void TPanelPainter::SetPen(uint8_t style, uint32_t color) {
 // ---- whole picture -----------------------------------------------------------
 
 void TPanelPainter::Paint(const TPanelRecords& records, uint32_t background, bool showGrid, uint32_t gridColor) {
+  background_ = background & 0xFFFFFF;
   canvas_.SetBrush(true, background);
   canvas_.FillRect(0, 0, static_cast<int>(view_.ClipRight + view_.ClipLeft),
                    static_cast<int>(view_.ClipBottom + view_.ClipTop), background);
@@ -79,7 +93,11 @@ void TPanelPainter::Paint(const TPanelRecords& records, uint32_t background, boo
 }
 
 void TPanelPainter::PaintRecord(const TPanelRecords& r, const TDrawBase& d) {
-  const uint32_t color = PanelColorRgb(d.Color);
+  // A pen about the background's colour (white on a white pane, as DXF
+  // colour 7 often is) would draw nothing: it draws black on a light pane
+  // and white on a dark one, as the import's white conversion does.
+  uint32_t color = PanelColorRgb(d.Color);
+  if (NearlyEqual(color, background_)) color = Brightness(background_) >= 128 ? 0x000000 : 0xFFFFFF;
   SetPen(d.LineStyle, color);
   const TDPoint p1 = r.Pt(d.P1), p2 = r.Pt(d.P2), p3 = r.Pt(d.P3), p4 = r.Pt(d.P4);
   const TDrawExtra& extra = r.Extra(d);

@@ -88,5 +88,6 @@ class TPanelPainter {
   TPanelDimSizes sizes_;
   uint8_t penStyle_ = 0;
   uint32_t penColor_ = 0;
+  uint32_t background_ = 0xFFFFFF;
   double lastX_ = 0, lastY_ = 0;  // the previous point of DrawPoly
 };

@@ -132,7 +132,9 @@ void TPanelView::AutoScale(const TPanelRecords& r) {
         box.Add(p.X + extra.Text.size() * extra.Height / 2, p.Y + extra.Height);
         break;
       }
-      default:  // dimensions and segment arrows do not count
+      default:  // dimensions, notes and arrows: the points they are drawn at
+        for (int32_t p : {d.P1, d.P2, d.P3, d.P4})
+          if (p >= 0) box.Add(r.Pt(p));
         break;
     }
   };

@@ -96,6 +96,10 @@ bool SameTextCp932(std::string_view a, std::string_view b) {
 }
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  // Only a file is read: a folder of the name would throw from the stream
+  // and end the program at its start.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(fileName_), ec)) return;
   std::ifstream in(std::filesystem::path(fileName_), std::ios::binary);
   if (!in) return;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

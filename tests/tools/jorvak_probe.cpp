@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPointingDevice>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QLabel>
 #include <QDialog>
@@ -202,7 +203,9 @@ class ShowingWatch : public QObject {
  public:
   explicit ShowingWatch(ProbeUi& ui) : ui_(ui) {}
   QPointer<QMenu> choosing;
+  QPointer<QAction> chosen;
   QString choice;
+  std::string missed;  // an item the script chose that its menu did not offer
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -216,12 +219,22 @@ class ShowingWatch : public QObject {
         for (QAction* a : menu->actions())
           items += (items.empty() ? "" : ",") + (a->isSeparator() ? std::string("-") : a->objectName().toStdString());
         if (!ui_.choices.empty()) {
-          choosing = menu;
           choice = QString::fromStdString(ui_.choices.front());
           ui_.choices.pop_front();
+          // The menu's items, whoever owns them (the main window owns many).
+          chosen = nullptr;
+          for (QAction* a : menu->actions())
+            if (a->objectName() == choice) chosen = a;
+          if (chosen) {
+            choosing = menu;
+          } else if (missed.empty()) {
+            missed = choice.toStdString();
+          }
         }
       }
-      const std::string outcome = choosing == w ? "-> " + choice.toStdString() : "closed";
+      const std::string outcome = choosing == w ? "-> " + choice.toStdString()
+                                  : !missed.empty() && choice.toStdString() == missed ? "closed, no item " + missed
+                                                                                      : "closed";
       ui_.Say("popup " + name + (items.empty() ? "" : " items=" + items) + " " + outcome);
     } else if (w->isModal()) {
       ui_.Say("dialog " + name + " closed");
@@ -448,6 +461,14 @@ class Probe {
       return;
     }
     if (auto* button = MainForm->findChild<QAbstractButton*>(n)) {
+      // A button that is only its drop-down menu (the pen's colour, line
+      // type, ...) shows the menu, as a press by hand does.
+      auto* tool = qobject_cast<QToolButton*>(button);
+      if (tool && tool->menu() &&
+          (tool->popupMode() == QToolButton::InstantPopup || (!tool->isCheckable() && !tool->defaultAction()))) {
+        tool->showMenu();
+        return;
+      }
       button->click();
       return;
     }
@@ -569,8 +590,9 @@ int main(int argc, char** argv) {
       if (QWidget* popup = QApplication::activePopupWidget()) {
         QAction* chosen = nullptr;
         if (watch.choosing == popup) {
-          chosen = watch.choosing->findChild<QAction*>(watch.choice);
+          chosen = watch.chosen;
           watch.choosing = nullptr;
+          watch.chosen = nullptr;
         }
         popup->close();
         if (chosen) chosen->trigger();
@@ -590,6 +612,11 @@ int main(int argc, char** argv) {
       }
       p.Run(actions);
       rc = Outputs(o);
+      // A step the script asked for and could not take fails the run.
+      if (!watch.missed.empty()) {
+        std::cerr << "jorvak-probe: the menu offered no item " << watch.missed << "\n";
+        rc = 2;
+      }
     } catch (const std::exception& e) {
       std::cerr << "jorvak-probe: " << e.what() << "\n";
       rc = 2;

@@ -189,6 +189,64 @@ class TBitmapRecordCanvas : public TGraphicCanvas {
   TBitmapRecord& bitmap_;
 };
 
+// The drawing calls as the metafile record's records (see the header).
+class TMetafileRecordCanvas : public TGraphicCanvas {
+ public:
+  explicit TMetafileRecordCanvas(TMetafileRecord& Metafile) : out_(Metafile.Records) {}
+  void Polyline(const TPoint* Points, size_t Count, uint32_t Color) override {
+    const size_t at = Begin(kMetaPolyline);
+    Put(Color);
+    Put(static_cast<uint32_t>(Count));
+    for (size_t i = 0; i < Count; ++i) PutPoint(Points[i]);
+    End(at);
+  }
+  void PolyPolygon(const TPoint* Points, const int* Counts, size_t Loops, uint32_t Color, TFillRule Rule) override {
+    const size_t at = Begin(kMetaPolyPolygon);
+    Put(Color);
+    Put(static_cast<uint32_t>(Rule == TFillRule::frWinding ? 1 : 0));
+    Put(static_cast<uint32_t>(Loops));
+    size_t points = 0;
+    for (size_t l = 0; l < Loops; ++l) {
+      const uint32_t n = Counts[l] > 0 ? static_cast<uint32_t>(Counts[l]) : 0;
+      Put(n);
+      points += n;
+    }
+    for (size_t i = 0; i < points; ++i) PutPoint(Points[i]);
+    End(at);
+  }
+  bool StretchRaster(const TPoint Corners[3], int Width, int Height, const uint32_t* Pixels) override {
+    if (Width <= 0 || Height <= 0) return true;
+    const size_t at = Begin(kMetaRaster);
+    for (int i = 0; i < 3; ++i) PutPoint(Corners[i]);
+    Put(static_cast<uint32_t>(Width));
+    Put(static_cast<uint32_t>(Height));
+    const size_t n = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+    for (size_t i = 0; i < n; ++i) Put(Pixels[i]);
+    End(at);
+    return true;
+  }
+
+ private:
+  size_t Begin(uint32_t Kind) {
+    const size_t at = out_.size();
+    Put(Kind);
+    Put(0);  // the record's size, set by End
+    return at;
+  }
+  void End(size_t At) {
+    const auto size = static_cast<uint32_t>(out_.size() - At);
+    for (int k = 0; k < 4; ++k) out_[At + 4 + k] = static_cast<uint8_t>(size >> (8 * k));
+  }
+  void Put(uint32_t V) {
+    for (int k = 0; k < 4; ++k) out_.push_back(static_cast<uint8_t>(V >> (8 * k)));
+  }
+  void PutPoint(const TPoint& P) {
+    Put(static_cast<uint32_t>(P.X));
+    Put(static_cast<uint32_t>(P.Y));
+  }
+  std::vector<uint8_t>& out_;
+};
+
 void AssignToTarget(const TGraphic& Graphic, TGraphicTarget& T) {
   if (!Drawable(Graphic)) {
     T.Clear();
@@ -214,10 +272,11 @@ void AssignToBitmap(const TGraphic& Graphic, TBitmapRecord& Bitmap) {
   Graphic.StretchDraw(canvas, {0, 0, Bitmap.Width, Bitmap.Height});
 }
 
-// The record has no drawing of its own: a metafile with contents comes
-// from a host's target.
 void AssignToMetafile(const TGraphic& Graphic, TMetafileRecord& Metafile) {
-  if (SizeTarget(Graphic, Metafile)) Metafile.Records.clear();
+  if (!SizeTarget(Graphic, Metafile)) return;
+  Metafile.Records.clear();
+  TMetafileRecordCanvas canvas(Metafile);
+  Graphic.StretchDraw(canvas, {0, 0, Metafile.Width, Metafile.Height});
 }
 
 void AssignToBitmap(const TGraphic& Graphic, TGraphicTarget& Bitmap) { AssignToTarget(Graphic, Bitmap); }

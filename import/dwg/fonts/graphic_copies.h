@@ -101,7 +101,14 @@ struct TBitmapRecord {
   std::vector<uint32_t> Pixels;
 };
 
-// Records stay empty until something draws into the metafile.
+// Records stay empty until something draws into the metafile: a recorded
+// drawing. Each record is little-endian 32-bit words: its kind,
+// its size in bytes (these two words included), then
+// - kMetaPolyline: colour, point count, the points (x, y);
+// - kMetaPolyPolygon: colour, 1 for the winding rule (0 alternate), loop
+//   count, each loop's point count, the points;
+// - kMetaRaster: the three corners, width, height, the pixels (0xAARRGGBB).
+inline constexpr uint32_t kMetaPolyline = 1, kMetaPolyPolygon = 2, kMetaRaster = 3;
 struct TMetafileRecord {
   int Width = 0, Height = 0;
   TPaletteEntries Palette;
@@ -113,8 +120,8 @@ TRect ImgRect(const TGraphic& Graphic);
 // Sizes the target from the picture (a 0 x 0 target takes its size, one
 // side 0 follows its aspect ratio), takes its palette and clears the
 // contents; an empty or zero-sized picture clears the target.
-// The bitmap record is drawn into as well: the first line drawn fills its
-// pixels with white.
+// The picture is drawn into either: the bitmap's first line fills its
+// pixels with white; the metafile records the drawing.
 void AssignToBitmap(const TGraphic& Graphic, TBitmapRecord& Bitmap);
 void AssignToMetafile(const TGraphic& Graphic, TMetafileRecord& Metafile);
 // The same steps for a host's target, ending with the picture stretched

@@ -245,6 +245,44 @@ TEST_F(CamPageTest, CamPageValuesAreReadFromTheControls) {
   EXPECT_EQ(main_->CamPage().Approach, jv::ApproachKind::ArcInOut);
 }
 
+// The side and the approach are one choice each: left and line-in are down
+// at start, and a click moves the choice, whatever was pressed before.
+TEST_F(CamPageTest, SideAndApproachButtonsAreOneChoiceEach) {
+  auto button = [this](const char* name) { return main_->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+  auto down = [&](std::initializer_list<const char*> names) {
+    std::string s;
+    for (const char* n : names) s += button(n)->isChecked() ? '1' : '0';
+    return s;
+  };
+  const auto sides = {"ToLeftButton", "ToRightButton"};
+  const auto approaches = {"MillLineInButton", "MillArcInButton", "MillArcInOutButton"};
+  EXPECT_EQ(down(sides), "10");
+  EXPECT_EQ(down(approaches), "100");
+  struct Step {
+    const char* click;
+    const char* sides;
+    const char* approaches;
+    bool left;
+    jv::ApproachKind approach;
+  };
+  const Step steps[] = {
+      {"MillArcInButton", "10", "010", true, jv::ApproachKind::ArcIn},
+      {"MillLineInButton", "10", "100", true, jv::ApproachKind::LineIn},
+      {"ToRightButton", "01", "100", false, jv::ApproachKind::LineIn},
+      {"ToLeftButton", "10", "100", true, jv::ApproachKind::LineIn},
+      {"MillArcInOutButton", "10", "001", true, jv::ApproachKind::ArcInOut},
+      {"MillArcInOutButton", "10", "001", true, jv::ApproachKind::ArcInOut},  // a second click keeps it down
+  };
+  for (const Step& s : steps) {
+    button(s.click)->click();
+    EXPECT_EQ(down(sides), s.sides) << s.click;
+    EXPECT_EQ(down(approaches), s.approaches) << s.click;
+    const jv::CamPageValues v = main_->CamPage();
+    EXPECT_EQ(v.ToLeftDown, s.left) << s.click;
+    EXPECT_EQ(v.Approach, s.approach) << s.click;
+  }
+}
+
 TEST_F(CamPageTest, ParameterEditsClosedByACommandOpenAgainForDrilling) {
   main_->EnableCamParameters(false);
   EXPECT_FALSE(main_->EditDiameter->isEnabled());

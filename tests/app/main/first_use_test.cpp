@@ -3,13 +3,18 @@
 // dialog starts in the symbol folder (made on its first use) and gives a
 // typed name the extension "jvs"; a print that cannot start says so.
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
@@ -136,6 +141,49 @@ TEST_P(PrintFailure, SaysSoAndKeepsThePreview) {
   EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
   EXPECT_TRUE(stillShown);
   EXPECT_FALSE(std::filesystem::exists(Folder() + "missing/job.pdf"));
+}
+
+// The program's own dialogs word their buttons as Qt's boxes do, and the
+// file dialog's list names folders and file types in Japanese too.
+TEST_F(FirstUseTest, OwnDialogsAndTheFileListSpeakJapanese) {
+  StartWithShippedTexts();
+  EXPECT_TRUE(Japanese(config_->CancelButton->text())) << config_->CancelButton->text().toStdString();
+  jv::QtUiServices real;
+  real.title = QStringLiteral("Jorvak");
+  jv::ScopedUi scope(real);
+  QString cancel;
+  WhenShown<QDialog>([&](QDialog* d) {
+    if (auto* b = d->findChild<QPushButton*>(QStringLiteral("CancelButton"))) cancel = b->text();
+    d->reject();
+  });
+  main_->findChild<QAction*>(QStringLiteral("LayerRenItem"))->trigger();
+  EXPECT_TRUE(Japanese(cancel)) << cancel.toStdString();
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(Folder()))), QStringLiteral("フォルダ"));
+  EXPECT_TRUE(Japanese(QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")).comment()));
+}
+
+// The file dialog's list gives file sizes in the language in use.
+TEST_F(FirstUseTest, TheFileListGivesSizesInJapanese) {
+  StartWithShippedTexts();
+  WriteFile("DRAW/plan.jv1", std::string(100, 'x'));
+  jv::QtUiServices real;
+  real.title = QStringLiteral("Jorvak");
+  jv::ScopedUi scope(real);
+  QString size;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    QAbstractProxyModel* list = d->proxyModel();
+    auto* files = d->findChild<QFileSystemModel*>();
+    if (list && files) {
+      const QModelIndex file = files->index(QString::fromStdString(Folder() + "DRAW/plan.jv1"));
+      for (int k = 0; k < 200 && files->size(file) == 0; ++k) QCoreApplication::processEvents();
+      size = list->mapFromSource(file).siblingAtColumn(1).data().toString();
+    }
+    d->reject();
+  });
+  jv::FileDialogRequest request;
+  request.folder = Folder() + "DRAW";
+  jv::Ui().OpenFileName(request);
+  EXPECT_TRUE(Japanese(size)) << size.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrintFailure,

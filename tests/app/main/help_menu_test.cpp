@@ -1,6 +1,8 @@
 // The help menu item and F1 of the drawing window ask the desktop to show
 // the help page of the language in use, each at its own anchor.
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QUrl>
 
 #include "app/main/help_page.h"
@@ -32,6 +34,18 @@ TEST_F(HelpMenuTest, HelpItemOpensTheContentsAndF1TheCommandIndex) {
   EXPECT_EQ(ui_.openedUrls, (std::vector<std::string>{PageUrl("Jorvak.html", kHelpContentsAnchor),
                                                        PageUrl("Jorvak.html", kHelpCommandsAnchor)}));
   EXPECT_EQ(ui_.beeps, 0);
+}
+
+// Shift+F1 is the help menu's contents also when the drawing window gets the
+// key itself (its shortcut and the box zoom's F1 can clash).
+TEST_F(HelpMenuTest, ShiftF1InTheDrawingWindowOpensTheContents) {
+  WriteFile("Jorvak.html", "<html></html>");
+  Start();
+  QKeyEvent shiftF1(QEvent::KeyPress, Qt::Key_F1, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(DrawForm, &shiftF1);
+  PressF1InDrawingWindow();
+  EXPECT_EQ(ui_.openedUrls, (std::vector<std::string>{PageUrl("Jorvak.html", kHelpContentsAnchor),
+                                                       PageUrl("Jorvak.html", kHelpCommandsAnchor)}));
 }
 
 TEST_F(HelpMenuTest, ThePageOfTheLanguageInUseIsOpened) {

@@ -215,13 +215,21 @@ TEST_F(LayerTabsTest, CopyAsksWithTheSystemCaption) {
   EXPECT_EQ(Bar()->count(), 4);
 }
 
-TEST_F(LayerTabsTest, RenameTakesAnyTextAndLeavesTheDrawingUnmodified) {
+TEST_F(LayerTabsTest, RenameTakesAnyTextAndMarksTheDrawingModified) {
   Start();
   ui_.inputs.push_back(std::string("B"));
   main_->LayerRenItemClick();
   EXPECT_EQ(D().Pages[0].Layers[0].LayerName, "B");
   EXPECT_EQ(Bar()->tabText(0), QStringLiteral("B"));
   EXPECT_EQ(ui_.queries.at(0).value, "A");
+  EXPECT_TRUE(D().Modified) << "a rename left unsaved must be asked about at exit";
+}
+
+TEST_F(LayerTabsTest, RenameToTheSameNameLeavesTheDrawingUnmodified) {
+  Start();
+  ui_.inputs.push_back(std::string("A"));
+  main_->LayerRenItemClick();
+  EXPECT_EQ(D().Pages[0].Layers[0].LayerName, "A");
   EXPECT_FALSE(D().Modified);
 }
 

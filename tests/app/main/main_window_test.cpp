@@ -344,7 +344,7 @@ TEST_F(MainWindowTest, FailedIniWriteAtExitIsReported) {
   delete main_;
   main_ = nullptr;
   ASSERT_FALSE(ui_.messages.empty());
-  EXPECT_EQ(ui_.messages.back().text, "TMainForm::FormDestroy(TObject *Sender) Exceptio Error");
+  EXPECT_EQ(ui_.messages.back().text, "T0381");
   EXPECT_EQ(ui_.messages.back().icon, jv::MessageIcon::Stop);
 }
 

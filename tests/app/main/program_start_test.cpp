@@ -36,10 +36,16 @@ TEST_F(MainWindowTest, FoldersThatCannotBeMadeAreReportedAndStartGoesOn) {
   WriteTestLanguage();
   WriteFile("DRAW", "a file where the folder should be");
   CreateForms();
-  ASSERT_EQ(ui_.messages.size(), 2u);
-  EXPECT_EQ(ui_.messages[0].text, "Cannot create DRAW directory...");
-  EXPECT_EQ(ui_.messages[1].text, "Cannot create DRAW\\BACKUP directory...");
+  // One message in the user's language, naming the folder.
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T0380\n" + Folder());
   EXPECT_TRUE(ui_.messages[0].plain);
+  EXPECT_FALSE(main_->ProgramFolderWritable);
+  // The settings cannot be written there either: the exit says nothing more.
+  main_->IniFileName = Folder() + "no_such_folder/Jorvak.ini";
+  delete main_;
+  main_ = nullptr;
+  EXPECT_EQ(ui_.messages.size(), 1u);
 }
 
 TEST_F(MainWindowTest, MissingLanguageFileWarnsAndLeavesTextsEmpty) {

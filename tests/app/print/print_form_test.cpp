@@ -14,13 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -197,9 +202,35 @@ TEST(PrintForm, PrintItemPrintsUnderTheDrawingsNameAndCloses) {
   f.show();
   f.BuildPreview(OneLineDrawing(4, 0), BlackSettings(), {});
   f.PrintItem->trigger();
-  EXPECT_EQ(f.Printer.docName(), QStringLiteral("Jorvak( plan.jv1 )"));
+  EXPECT_EQ(f.PrintPreview->PrintJobTitle, QStringLiteral("Jorvak( plan.jv1 )"));
   EXPECT_GT(std::filesystem::file_size(folder.File("job.pdf")), 0u);
   EXPECT_FALSE(f.isVisible());
+}
+
+// The set-up proposes the PDF file beside the drawing under its own name,
+// whatever dots the name holds and whatever was printed before.
+TEST(PrintForm, PrinterSetUpProposesThePdfBesideTheDrawing) {
+  Form f;
+  TempFolder folder;
+  TDrawForm window;
+  for (const char* name : {"r1sym.jv1", "図面 です.v2.jv1"}) {
+    const std::string drawing = folder.File(name);
+    window.setWindowTitle(QString::fromStdString(drawing));
+    f.PrintPreview->PrintJobTitle = QStringLiteral("Jorvak( earlier.jv1 )");
+    QString proposed;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) proposed = field->text();
+      dialog->reject();
+    });
+    poll.start(200);
+    f.PrintSetupItemClick();
+    poll.stop();
+    const std::string stem = std::string(name).substr(0, std::string(name).rfind('.'));
+    EXPECT_EQ(proposed.toStdString(), folder.File(stem + ".pdf")) << name;
+  }
 }
 
 TEST(PrintForm, ZoomItems) {
@@ -277,6 +308,36 @@ TEST(PrintForm, ClipboardGetsThePageAsAnImage) {
   const QImage image = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(image.isNull());
   EXPECT_GT(image.width(), image.height());  // landscape
+}
+
+// A print that could not start is said once; the next print, here to a PDF
+// file, works without a restart.
+TEST(PrintForm, APrintAfterAFailedOneStillPrints) {
+  struct Row {
+    const char* what;
+    bool nativeWithoutPrinter;
+  };
+  const Row rows[] = {{"into a missing folder", false}, {"to no printer", true}};
+  for (const Row& r : rows) {
+    if (r.nativeWithoutPrinter && !QPrinterInfo::availablePrinters().isEmpty()) continue;
+    Form f;
+    TempFolder folder;
+    jv::RecordingUiServices ui;
+    jv::ScopedUi scope(ui);
+    f.BuildPreview(OneLineDrawing(4, 0), BlackSettings(), {});
+    if (!r.nativeWithoutPrinter) {
+      f.Printer.setOutputFormat(QPrinter::PdfFormat);
+      f.Printer.setOutputFileName(QString::fromStdString(folder.File("missing/page.pdf")));
+    }
+    f.PrintItem->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u) << r.what;
+    f.Printer.setOutputFormat(QPrinter::PdfFormat);
+    f.Printer.setOutputFileName(QString::fromStdString(folder.File("page.pdf")));
+    f.PrintItem->trigger();
+    EXPECT_EQ(ui.messages.size(), 1u) << r.what;
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(folder.File("page.pdf"), ec), 0u) << r.what;
+  }
 }
 
 TEST(PrintForm, MetafileItemWritesTheChosenFile) {

@@ -63,6 +63,33 @@ TEST(NewDrawing, HasOnePageWithOneVisibleLayer) {
   EXPECT_EQ(DrawingNameFor("dir.v2/noext"), "dir.v2/noext.jv1");
 }
 
+// A path is UTF-8: no byte of a multi-byte character ends the name part or
+// takes a dot with it. Names stored inside drawings are CP932, where an
+// ASCII byte after a lead byte belongs to the character.
+TEST(ChangeFileExt, PathsAreWalkedAsUtf8AndStoredNamesAsCp932) {
+  struct Row {
+    std::string name, expected;
+  };
+  const Row paths[] = {
+      {"/d/図面です.jv1", "/d/図面です.pdf"},     // す ends in 0x99
+      {"/d/木造平面例.jww", "/d/木造平面例.pdf"},  // 例 ends in 0x8B
+      {"/d/一覧表.dxf", "/d/一覧表.pdf"},
+      {"/d/性能", "/d/性能.pdf"},
+      {"/版.2/図面 です", "/版.2/図面 です.pdf"},
+      {"/d/a.b.c", "/d/a.b.pdf"},
+      {"a\\b.c", "a\\b.pdf"},
+  };
+  for (const Row& r : paths) EXPECT_EQ(ChangeFileExt(r.name, ".pdf"), r.expected) << r.name;
+  // CP932: ソ is 0x83 0x5C, 表 0x95 0x5C; a real backslash separates.
+  const Row stored[] = {
+      {"\x83\x5C.rf4", "\x83\x5C.RF7"},
+      {"A.B\x83\x5C", "A.RF7"},  // the trail byte is no separator
+      {"A.B\\\x95\x5C", "A.B\\\x95\x5C.RF7"},
+      {"SUB.D\\NAME.rf4", "SUB.D\\NAME.RF7"},
+  };
+  for (const Row& r : stored) EXPECT_EQ(ChangeStoredNameExt(r.name, ".RF7"), r.expected) << r.name;
+}
+
 TEST(AddLayer, EmptyNameIsNumbered) {
   Drawing d;
   NewDrawing(d, "t", ModelSettings{});

@@ -120,6 +120,20 @@ TEST(DrawingPreview, ElementsTakeThePreviewsShapes) {
   }
 }
 
+// A radius dimension keeps its form: the through-centre flag the writer
+// puts beside the arrow chooses the line through the centre; without it the
+// line starts at the arc.
+TEST(DrawingPreview, RadiusDimensionsFollowTheirThroughCentreFlag) {
+  for (const uint8_t through : {uint8_t{0}, uint8_t{1}}) {
+    Drawing d = OnePage();
+    jv::AddRadiusDimensionElement(d, 0, 0, 30, 20, 10, 10, 8, 0, 1, through, 0, {"R8"});
+    TPanelStore panel;
+    Read(panel, d);
+    EXPECT_EQ(Kinds(panel), (std::vector<TEntitie>{through ? TEntitie::etDimRin : TEntitie::etDimR}))
+        << int(through);
+  }
+}
+
 // A balloon keeps its circle, its text and the leader to its head.
 TEST(DrawingPreview, BalloonsShowTheirCircleTextAndLeader) {
   Drawing d = OnePage();

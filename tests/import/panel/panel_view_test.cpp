@@ -98,14 +98,19 @@ TEST_F(PanelFit, TakesRecordsBeyondTheFirstBlock) {
   EXPECT_EQ(store.OffsetY, RoundHalfAway(500 * s / 0.28 - 2));
 }
 
-TEST_F(PanelFit, OnlyDimensionsKeepTheScaleAndTheSeedBox) {
-  store.Scale = 2;
-  store.AddDim(0, 10, 0, 0, 50, 0, kPi / 2, 6, 6, 1, "50", "0");
-  store.AddSecAr1(0, 0, 100, 100, 6, 1, "0");
+// What lies outside the outline is drawn too: a dimension below it and an
+// arrow beside it widen the fit.
+TEST_F(PanelFit, DimensionsAndArrowsOutsideTheOutlineAreFittedIn) {
+  store.AddLine(0, 0, 100, 0, 0, 1, 1, "0");
+  store.AddLine(0, 0, 0, 50, 0, 1, 1, "0");
+  store.AddDim(50, -30, 0, 0, 100, 0, 0, 6, 6, 1, "100", "0");
+  store.AddSecAr1(100, 50, 200, 50, 6, 1, "0");
   store.Fit();
-  EXPECT_EQ(store.OffsetX, 0);
-  EXPECT_EQ(store.OffsetY, -2);
-  EXPECT_EQ(store.Scale, 2);
+  const double w = 298 * 0.28, h = 198 * 0.28, dx = 200, dy = 80;
+  const double s = (dy / h >= dx / w ? h / dy : w / dx) * 0.95;
+  EXPECT_NEAR(store.Scale, s, 1e-12);
+  EXPECT_EQ(store.OffsetX, RoundHalfAway(-100 * s / 0.28));
+  EXPECT_EQ(store.OffsetY, RoundHalfAway(10 * s / 0.28 - 2));
 }
 
 TEST_F(PanelFit, ASinglePointLikeTextKeepsTheScaleAndCentresOnIt) {
@@ -230,6 +235,7 @@ TEST_F(PanelWidget, ThePopupItemFitsAFarLineIntoThePicture) {
 
 TEST_F(PanelWidget, EveryKindOfRecordReachesThePicture) {
   panel.ShowGrid = false;
+  panel.Color = QColor(255, 255, 128);  // no pen is near it, so white keeps its own colour
   EXPECT_EQ(TCADPanel::GetRGB(9), QColor(192, 0, 128));
   EXPECT_EQ(TCADPanel::GetRGB(0), QColor(0, 0, 0));
   EXPECT_EQ(TCADPanel::GetRGB(17), QColor(0, 0, 0));
@@ -259,6 +265,27 @@ TEST_F(PanelWidget, EveryKindOfRecordReachesThePicture) {
   const QImage image = panel.Picture().convertToFormat(QImage::Format_RGB32);
   for (int color = 2; color <= 16; ++color)
     EXPECT_GT(CountPixels(image, TCADPanel::GetRGB(static_cast<uint8_t>(color)).rgb()), 0) << color;
+}
+
+// A pen of the pane's own colour would leave the picture empty (DXF colour
+// 7 is white): it draws in the opposite colour.
+TEST_F(PanelWidget, APenOfTheBackgroundsColourStillShows) {
+  struct Row {
+    QColor background;
+    uint8_t pen;
+    QRgb expected;
+  };
+  const Row rows[] = {{Qt::white, 8, qRgb(0, 0, 0)}, {Qt::black, 1, qRgb(255, 255, 255)}};
+  Show(200, 120);
+  for (const Row& r : rows) {
+    panel.Clear();
+    panel.Color = r.background;
+    panel.AddLine(0, 0, 50, 0, 0, 1, r.pen, "0");
+    panel.AddLine(0, 0, 0, 20, 0, 1, r.pen, "0");
+    panel.AutoScaleToPaint();
+    EXPECT_GT(CountPixels(panel.Picture().convertToFormat(QImage::Format_RGB32), r.expected), 50)
+        << int(r.pen);
+  }
 }
 
 TEST_F(PanelWidget, ThePictureIsSavedAsABitmap) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <locale>
 
 #include "temp_folder.h"
@@ -81,6 +82,17 @@ TEST_F(IniFileTest, MissingFileAndKeysGiveDefaults) {
   EXPECT_TRUE(ini.ReadBool("X", "Y", true));
   EXPECT_DOUBLE_EQ(ini.ReadFloat("X", "Y", 2.5), 2.5);
   EXPECT_FALSE(ini.SectionExists("X"));
+}
+
+// A folder where the settings file should be reads as no settings and is
+// not written over; before, reading it threw and ended the program.
+TEST_F(IniFileTest, AFolderOfTheNameGivesDefaultsAndCannotBeWritten) {
+  std::filesystem::create_directories(path_);
+  TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("CONFIG", "Language", "Japanese.txt"), "Japanese.txt");
+  ini.WriteString("CONFIG", "Language", "English.txt");
+  EXPECT_FALSE(ini.UpdateFile());
+  EXPECT_TRUE(std::filesystem::is_directory(path_));
 }
 
 TEST_F(IniFileTest, BoolsAreIntegers) {

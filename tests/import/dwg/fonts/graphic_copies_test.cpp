@@ -141,6 +141,37 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"WindingLeavesAReversedIsland", TFillRule::frWinding, true, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// The metafile record keeps what the picture draws, in the order drawn,
+// over the size the target took.
+TEST(GraphicCopies, MetafileRecordsWhatThePictureDraws) {
+  struct Drawing : StandInGraphic {
+    Drawing() : StandInGraphic(20, 10) {}
+    void StretchDraw(TGraphicCanvas& Canvas, const TRect& Rect) const override {
+      const TPoint line[2] = {{0, 0}, {Rect.Right, Rect.Bottom}};
+      Canvas.Polyline(line, 2, 0x0000FF);
+      const TPoint square[4] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
+      const int counts[1] = {4};
+      Canvas.PolyPolygon(square, counts, 1, 0x00FF00, TFillRule::frWinding);
+      const TPoint corners[3] = {{0, 0}, {2, 0}, {0, 1}};
+      const uint32_t pixels[2] = {0xFF112233, 0xFF445566};
+      Canvas.StretchRaster(corners, 2, 1, pixels);
+    }
+  };
+  TMetafileRecord metafile{40, 0, {}, {9, 9}};
+  AssignToMetafile(Drawing(), metafile);
+  EXPECT_EQ(metafile.Height, 20);
+  std::vector<uint32_t> words;
+  ASSERT_EQ(metafile.Records.size() % 4, 0u);
+  for (size_t i = 0; i < metafile.Records.size(); i += 4)
+    words.push_back(metafile.Records[i] | metafile.Records[i + 1] << 8 | metafile.Records[i + 2] << 16 |
+                    static_cast<uint32_t>(metafile.Records[i + 3]) << 24);
+  const std::vector<uint32_t> expected = {
+      kMetaPolyline, 32, 0x0000FF, 2, 0, 0, 40, 20,
+      kMetaPolyPolygon, 56, 0x00FF00, 1, 1, 4, 1, 1, 5, 1, 5, 5, 1, 5,
+      kMetaRaster, 48, 0, 0, 2, 0, 0, 1, 2, 1, 0xFF112233, 0xFF445566};
+  EXPECT_EQ(words, expected);
+}
+
 // A fill far outside the bitmap, or of loops without points, touches nothing.
 TEST(GraphicCopies, FillOutsideTheBitmapLeavesItBlank) {
   struct Far : StandInGraphic {

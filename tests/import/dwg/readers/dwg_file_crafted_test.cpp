@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <map>
+#include <span>
 
 #include "dwg_object_fixture.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -207,6 +212,34 @@ TEST(DwgFileMap, LayoutsInAnOwnedRunWaitForTheSequentialPass) {
   EXPECT_EQ(sheets, 1);
 }
 
+// The bytes placed at the end of readable memory, with a page that cannot
+// be read after them: a read past their end faults and ends the test.
+class GuardedCopy {
+ public:
+  explicit GuardedCopy(const std::vector<std::uint8_t>& bytes) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t body = std::max<std::size_t>(1, (bytes.size() + page - 1) / page) * page;
+    size_ = body + page;
+    void* base = mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return;
+    base_ = static_cast<std::uint8_t*>(base);
+    if (mprotect(base_, body, PROT_READ | PROT_WRITE) != 0) return;
+    data_ = base_ + body - bytes.size();
+    std::copy(bytes.begin(), bytes.end(), data_);
+    n_ = bytes.size();
+  }
+  ~GuardedCopy() {
+    if (base_) munmap(base_, size_);
+  }
+  bool Ready() const { return data_ != nullptr; }
+  std::span<const std::uint8_t> Bytes() const { return {data_, n_}; }
+
+ private:
+  std::uint8_t* base_ = nullptr;
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0, n_ = 0;
+};
+
 TEST(DwgFileMap, CutCopiesNeverReadOutside) {
   R15File file;
   file.objects = {{0x10, VertexObject(0x10, 1)}, {0x11, VertexObject(0x11, 2)},
@@ -214,15 +247,30 @@ TEST(DwgFileMap, CutCopiesNeverReadOutside) {
                   {0x30, LayerObject(0x30, "WALLS")}};
   file.blocks = {{{0x10, 0}, {0x11, 1}}, {{0x30, 4}, {0x40, 2}, {0x41, 3}}};
   const auto bytes = file.Build();
+  // The whole file gives the polyline and the line.
+  {
+    GuardedCopy whole(bytes);
+    ASSERT_TRUE(whole.Ready());
+    TcdDWGConverter converter;
+    auto reader = CreateDwgReader(converter, whole.Bytes());
+    ASSERT_NO_THROW(reader->ReadFile());
+    ASSERT_EQ(converter.GetCount(csEntities), 2);
+  }
+  // Every cut copy is refused or read short, within its bytes.
+  int refused = 0;
   for (std::size_t n = 0; n < bytes.size(); ++n) {
-    std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+    GuardedCopy part(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
+    ASSERT_TRUE(part.Ready());
     TcdDWGConverter converter;
     try {
-      auto reader = CreateDwgReader(converter, part);
+      auto reader = CreateDwgReader(converter, part.Bytes());
       reader->ReadFile();
+      EXPECT_LE(converter.GetCount(csEntities), 2) << n;
     } catch (const EdwgError&) {
+      ++refused;
     }
   }
+  EXPECT_GT(refused, 0) << "a copy cut inside the header is refused";
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+// What a new user met in the real program: a pop-up item owned by the main
+// window, a renamed layer at exit, the CAM choice groups and a program
+// folder that takes no drawing folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+namespace {
+
+using probe_test::LinesStartingWith;
+using probe_test::Probe;
+using probe_test::ProbeOutput;
+using probe_test::ProbeScript;
+using probe_test::Shell;
+
+#define LINE_2000 "command 2000\nclick 50 50\nclick 100 80\n"
+
+// The colour button's items belong to the main window; the chosen one is
+// taken, and an item the menu does not offer fails the run.
+TEST(ProbeRound, ChooseTakesMainWindowItemsAndFailsOnAMissingOne) {
+  const ProbeOutput taken = ProbeScript("choose ColorItem3\naction ColorButton\n" LINE_2000);
+  ASSERT_EQ(taken.status, 0) << taken.out;
+  const std::vector<std::string> elements = LinesStartingWith(taken.out, "element 0 ");
+  ASSERT_EQ(elements.size(), 1u) << taken.out;
+  EXPECT_NE(elements[0].find(" color=3 "), std::string::npos) << elements[0];
+
+  const ProbeOutput missed = ProbeScript("choose NoSuchItem\naction ColorButton\n");
+  EXPECT_EQ(missed.status, 2) << missed.out;
+  EXPECT_NE(missed.out.find("no item NoSuchItem"), std::string::npos) << missed.out;
+}
+
+// A renamed layer is a change: the exit asks before it is lost.
+TEST(ProbeRound, ExitAsksAfterALayerRename) {
+  const ProbeOutput r = ProbeScript("input 外形線\naction LayerRenItem\nanswer cancel\naction AcExit\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> asked = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(asked.size(), 1u) << r.out;
+  EXPECT_NE(asked[0].find("変更を破棄"), std::string::npos) << asked[0];
+  const std::vector<std::string> layers = LinesStartingWith(r.out, "layer 0.0 ");
+  ASSERT_EQ(layers.size(), 1u) << r.out;
+  EXPECT_NE(layers[0].find("name=\"外形線\""), std::string::npos) << layers[0];
+  EXPECT_NE(r.out.find(" modified=1 "), std::string::npos) << r.out;
+}
+
+// A program folder that takes neither the language files nor a drawing
+// folder nor the settings: the shipped texts are read from beside the
+// program, the user is told once that nothing can be saved there, and the
+// program ends without an error box.
+TEST(ProbeRound, AProgramFolderThatTakesNothingStillSpeaksAndEndsQuietly) {
+  TempFolder temp("jv_probe_round");
+  const std::filesystem::path home = temp.Path() / "図面 フォルダ";
+  std::filesystem::create_directories(home / "Jorvak.ini");  // the settings cannot be written
+  temp.Write("図面 フォルダ/Lang", "not a folder");
+  temp.Write("図面 フォルダ/DRAW", "not a folder");
+  const ProbeOutput r = ProbeScript("command 2000\n", "--log --dump --home " + Shell(home.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u) << r.out;
+  EXPECT_NE(messages[0].find("図面も設定も保存できません"), std::string::npos) << messages[0];
+  EXPECT_NE(r.out.find(home.string()), std::string::npos) << r.out;  // on the message's next line
+  EXPECT_NE(r.out.find("prompt \"始点を指示してください\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Exceptio"), std::string::npos) << r.out;
+}
+
+}  // namespace
