@@ -75,6 +75,7 @@ function(jorvak_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   jorvak_moc_only_where_needed(${name} ${A_SOURCES})
   jorvak_use_pch(${name} jorvak_test_pch)
+  jorvak_unity_test(${name} ${A_SOURCES})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
@@ -103,6 +104,53 @@ function(jorvak_test name)
     set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY JORVAK_TEST_TARGETS ${name})
+endfunction()
+
+# A test source is mostly the headers it includes (gtest, Qt, the tree):
+# compiled in batches of a program's files, those are read once per batch
+# instead of once per file, which takes about two thirds off the compile
+# time of the tests. The files of a batch share one translation unit, so
+# their file-local names must differ: a class, variable or function of the
+# same name and parameters in two files stops the compile with a
+# redefinition error. A macro defined differently in two files would only
+# warn, so the configure step refuses it (tools/unity-clashes lists the
+# names a new file shares with the others of its program). A file that
+# cannot join gets the source property SKIP_UNITY_BUILD_INCLUSION.
+# Off until the names that test files share today are renamed
+# (tools/unity-clashes lists them).
+option(JORVAK_TEST_UNITY "Compile the test programs in batches of files" OFF)
+set(JORVAK_TEST_UNITY_BATCH 12 CACHE STRING "Test files per batch")
+
+function(jorvak_unity_test target)
+  if(NOT JORVAK_TEST_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                                             UNITY_BUILD_BATCH_SIZE ${JORVAK_TEST_UNITY_BATCH})
+  set(names "")
+  foreach(src IN LISTS ARGN)
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    file(STRINGS ${src} defines REGEX "^[ \t]*#[ \t]*define[ \t]+[A-Za-z_][A-Za-z_0-9]*")
+    foreach(line IN LISTS defines)
+      if(NOT line MATCHES "^[ \t]*#[ \t]*define[ \t]+([A-Za-z_][A-Za-z_0-9]*)")
+        continue()
+      endif()
+      set(macro ${CMAKE_MATCH_1})
+      string(STRIP "${line}" line)
+      if(macro IN_LIST names)
+        if(NOT "${line}" STREQUAL "${text_${macro}}" AND NOT src STREQUAL "${file_${macro}}")
+          message(FATAL_ERROR "${target}: the macro ${macro} is defined differently in ${file_${macro}} and "
+                              "${src}, which are compiled together; rename one of them")
+        endif()
+      else()
+        list(APPEND names ${macro})
+        set(text_${macro} "${line}")
+        set(file_${macro} ${src})
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # Clang reads a precompiled header lazily: the standard headers (and gtest

@@ -308,7 +308,12 @@ std::string ReadByBoth(const std::vector<std::string>& stage, Setting s, const s
   std::string table;
   for (int t = 1; t <= 20; ++t) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " D10 Z0\n";
   std::ofstream(folder / "tool.tbl", std::ios::binary) << table;
-  const std::string command = std::string(kRs274) + " -g -t " + Shell(file("tool.tbl")) + " " +
+  // rs274 keeps its tool table in a memory-mapped file, $HOME/.tool.mmap,
+  // that every run writes anew: runs sharing it (other test runs on the
+  // machine) pull it from under each other and die of a bus error. Each
+  // run gets a home of its own.
+  const std::string command = "HOME=" + Shell(folder.string()) + " " + std::string(kRs274) + " -g -t " +
+                              Shell(file("tool.tbl")) + " " +
                               Shell(file("stage.ngc")) + " " + Shell(file("canon.txt")) + " >" +
                               Shell(file("rs274.log")) + " 2>&1";
   if (std::system(command.c_str()) != 0) {

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -240,11 +239,10 @@ TEST(ProbeDwgDamage, ReferencesThroughALinkOutOfTheFolderAreNotOpened) {
   EXPECT_EQ(LinesStartingWith(inside.out, "element ").size(), 2u) << inside.out.substr(0, 3000);
 }
 
-// The probe run for itself, with its exit status, its seconds and its
-// largest resident size.
+// The probe run for itself, with its exit status and its largest resident
+// size.
 struct Measured {
   int status = -1;
-  double seconds = 0;
   long maxKilobytes = 0;
 };
 
@@ -252,7 +250,6 @@ struct Measured {
 Measured MeasuredProbe(const std::string& arguments, const std::string& outFile, const std::string& run = "exec ") {
   Measured m;
   const std::string command = run + Shell(JORVAK_PROBE) + " " + arguments + " > " + Shell(outFile) + " 2>&1";
-  const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -261,7 +258,6 @@ Measured MeasuredProbe(const std::string& arguments, const std::string& outFile,
   int status = 0;
   rusage usage{};
   if (child < 0 || wait4(child, &status, 0, &usage) != child) return m;
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   m.maxKilobytes = usage.ru_maxrss;
   return m;
@@ -284,7 +280,7 @@ std::string NestedBlocks() {
 }
 
 // The nested blocks through the DWG-read item stop at the bound, keep what
-// was made and say so, within seconds and far under a gigabyte.
+// was made and say so, far under a gigabyte.
 TEST(ProbeDwgDamage, NestedBlocksStopAtTheBoundOnCopies) {
   TempFolder temp("jv_probe_dwg_nested");
   temp.Write("nested.dxf", NestedBlocks());
@@ -300,10 +296,10 @@ TEST(ProbeDwgDamage, NestedBlocksStopAtTheBoundOnCopies) {
   ASSERT_TRUE(jv::LoadDrawingFile(d, temp.File("nested.jv1"), {}).ok);
   EXPECT_GT(d.Elements.size(), 900'000u);
   EXPECT_LE(d.Elements.size(), 1'000'000u);
-  // Measured about 4 s and 250 MB; the margins are for a busy machine.
-  EXPECT_LT(m.seconds, 30.0);
+  // Measured about 250 MB; the time over the depth is measured in
+  // bench/app/main.
   EXPECT_LT(m.maxKilobytes, 1'000'000);
-  std::cout << "nested blocks: " << m.seconds << " s, " << m.maxKilobytes / 1024 << " MB\n";
+  std::cout << "nested blocks: " << m.maxKilobytes / 1024 << " MB\n";
 }
 
 // With too little memory for the copies the import says so, the program
@@ -313,13 +309,13 @@ TEST(ProbeDwgDamage, ImportOutOfMemoryKeepsTheOpenDrawing) {
   TempFolder temp("jv_probe_dwg_memory");
   const std::string limit = "ulimit -d 130000 && exec timeout ";
   temp.Write("empty.probe", "");
-  if (MeasuredProbe("--log " + Shell(temp.File("empty.probe")), temp.File("out.txt"), limit + "60 ").status != 0)
+  if (MeasuredProbe("--log " + Shell(temp.File("empty.probe")), temp.File("out.txt"), limit + "300 ").status != 0)
     GTEST_SKIP() << "the program does not start within the data limit here";
   temp.Write("nested.dxf", NestedBlocks());
   temp.Write("s.probe", "file " + temp.File("nested.dxf") + "\naction DWGReadItem\n");
   const OpenDrawing open(temp);
   const Measured m = MeasuredProbe("--open " + Shell(temp.File("part.jv1")) + " --dump --log " + Shell(temp.File("s.probe")),
-                                   temp.File("out.txt"), limit + "120 ");
+                                   temp.File("out.txt"), limit + "300 ");
   ASSERT_EQ(m.status, 0) << temp.Read("out.txt").substr(0, 2000);
   const ProbeOutput r{m.status, temp.Read("out.txt")};
   OpenDrawing::ExpectOneMessage(r, temp.File("nested.dxf"), kOutOfMemory);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -208,9 +207,10 @@ std::string Dxf(const std::vector<std::pair<int, std::string>>& groups) {
   return text;
 }
 
-// A line on each of more layers than a page holds: the file opens at once,
-// the page takes its layers in order up to its bound, and the records of the
-// layers past it are left out with one message that counts them.
+// A line on each of more layers than a page holds: the page takes its layers
+// in order up to its bound, and the records of the layers past it are left
+// out with one message that counts them. (How the open grows with the
+// number of layers is measured in bench/app/main.)
 TEST(ProbeImport, LayersPastWhatAPageHoldsAreLeftOutAndSaid) {
   TempFolder temp("jv_probe_layers");
   const int layers = jv::kMaxLayersPerPage + 2;
@@ -224,11 +224,8 @@ TEST(ProbeImport, LayersPastWhatAPageHoldsAreLeftOutAndSaid) {
   }
   entities.insert(entities.end(), {{0, "ENDSEC"}, {0, "EOF"}});
   temp.Write("layers.dxf", Dxf(table) + Dxf(entities));
-  const auto start = std::chrono::steady_clock::now();
   const ProbeOutput r = Probe("--open " + Shell(temp.File("layers.dxf")) + " --dump --log");
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
-  EXPECT_LT(seconds, 60.0);  // was many minutes
   const std::vector<std::string> names = LayerNames(r.out);
   ASSERT_EQ(names.size(), size_t(jv::kMaxLayersPerPage));
   for (int k = 0; k < jv::kMaxLayersPerPage; k += 997) EXPECT_EQ(names[k], "L" + std::to_string(k));

@@ -1,11 +1,15 @@
-// Opening a native drawing whose page holds thousands of layers, through
-// the main window to its first redraw: the layer tabs must be built in one
-// pass, so that 10 000 layers take well under two seconds.
+// Opening drawings whose page holds thousands of layers, through the main
+// window to its first redraw: a native drawing, a DXF of one line per layer
+// opened as a file and read through the DWG-read item. Every step that
+// touches the layers (the look-up by name, the page's list, the layer tabs)
+// must take each layer once: the sweep from 2 500 to 32 768 layers shows the
+// growth, and the fitted complexity must come out as N, not N squared.
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench/bench_windows.h"
@@ -14,7 +18,39 @@
 
 namespace {
 
-void OpenManyLayers(benchmark::State& state) {
+// The layer table of `layers` layers, then one line on each.
+std::string ManyLayersDxf(long layers) {
+  std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n";
+  for (long k = 0; k < layers; ++k) text += "0\nLAYER\n2\nL" + std::to_string(k) + "\n62\n1\n";
+  text += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (long k = 0; k < layers; ++k) {
+    const std::string x = std::to_string(k);
+    text += "0\nLINE\n8\nL" + x + "\n10\n" + x + "\n20\n0\n11\n" + x + "\n21\n1\n";
+  }
+  return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string WriteDxf(const BenchWindows& w, long layers) {
+  const std::string path = w.folder + "/layers.dxf";
+  std::ofstream(path, std::ios::binary) << ManyLayersDxf(layers);
+  return path;
+}
+
+// Back to a page of one layer, outside the timing, so that every tab and
+// every layer is made anew.
+void Reset(benchmark::State& state, BenchWindows& w) {
+  state.PauseTiming();
+  w.main->FileNew();
+  QCoreApplication::processEvents();
+  state.ResumeTiming();
+}
+
+void Report(benchmark::State& state) {
+  state.SetComplexityN(state.range(0));
+  state.counters["layers"] = static_cast<double>(DrawForm->drawing.Pages[0].Layers.size());
+}
+
+void OpenNativeManyLayers(benchmark::State& state) {
   BenchWindows w;
   const std::filesystem::path file = std::filesystem::path(w.folder) / "layers.jv1";
   {
@@ -26,14 +62,43 @@ void OpenManyLayers(benchmark::State& state) {
     jv::SaveDrawingFile(d, file);
   }
   for (auto _ : state) {
-    state.PauseTiming();
-    w.main->FileNew();  // one layer: every tab is built anew
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
+    Reset(state, w);
     w.main->OpenDrawingFile(file.string());
     QCoreApplication::processEvents();  // the first redraw
   }
+  Report(state);
 }
-BENCHMARK(OpenManyLayers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void OpenDxfManyLayers(benchmark::State& state) {
+  BenchWindows w;
+  const std::string path = WriteDxf(w, state.range(0));
+  for (auto _ : state) {
+    Reset(state, w);
+    w.main->OpenDrawingFile(path);
+    QCoreApplication::processEvents();
+  }
+  Report(state);
+}
+
+// The DWG-read item takes a DXF too, through the DWG engine's reader.
+void DwgReadItemManyLayers(benchmark::State& state) {
+  BenchWindows w;
+  const std::string path = WriteDxf(w, state.range(0));
+  for (auto _ : state) {
+    Reset(state, w);
+    if (!DrawForm->ImportWithConverter(path, true)) state.SkipWithError("the import failed");
+    QCoreApplication::processEvents();
+  }
+  Report(state);
+}
+
+void Sweep(benchmark::internal::Benchmark* b) {
+  for (long n : {2500, 5000, 10000, 20000, 32768}) b->Arg(n);
+  b->Unit(benchmark::kMillisecond)->Iterations(2)->Complexity(benchmark::oAuto);
+}
+
+BENCHMARK(OpenNativeManyLayers)->Apply(Sweep);
+BENCHMARK(OpenDxfManyLayers)->Apply(Sweep);
+BENCHMARK(DwgReadItemManyLayers)->Apply(Sweep);
 
 }  // namespace

@@ -173,7 +173,27 @@ TcdDXFTable* TcdDXFConverter::NeedTable(TConvSection S, const char* Name) {
 
 TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
   TcdDXFTable* table = NeedTable(csLayers, "LAYER");
-  if (auto* found = LastNamed<TcdDXFLayer>(table, Lower(Name), Lower)) return found;
+  const std::string wanted = Lower(Name);
+  const auto& list = table->Entities;
+  if (layer_places_table_ != table || layer_places_seen_ > list.size()) {
+    layer_places_.clear();
+    layer_places_table_ = table;
+    layer_places_seen_ = 0;
+  }
+  // Layers added since the last look-up.
+  for (; layer_places_seen_ < list.size(); ++layer_places_seen_)
+    if (auto* item = As<TcdDXFLayer>(list[layer_places_seen_].get()))
+      layer_places_[Lower(item->Name)] = layer_places_seen_;
+  if (const auto place = layer_places_.find(wanted); place != layer_places_.end() && place->second < list.size()) {
+    auto* item = As<TcdDXFLayer>(list[place->second].get());
+    if (item && Lower(item->Name) == wanted) return item;
+  }
+  // Not where it was, or not seen: the table may have changed in place
+  // (a layer renamed, taken out or moved), so it is searched in full.
+  if (auto* found = LastNamed<TcdDXFLayer>(table, wanted, Lower)) {
+    layer_places_table_ = nullptr;  // built anew at the next look-up
+    return found;
+  }
   auto* layer = static_cast<TcdDXFLayer*>(NewEntity(table, CreateEntity<TcdDXFLayer>));
   layer->Name = Name;
   layer->Lines = &DefaultLines();

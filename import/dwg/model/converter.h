@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -261,6 +262,12 @@ class TcdDXFConverter {
   void SortByRewrittenHandles();
   template <class WalkFn> void AsOneWalk(TcdCADIterate& P, bool EntityByEntity, WalkFn&& Walk);
 
+  // Where each layer name (in lower case) stood last in the layer table
+  // when LayerByName saw it, so that a drawing of many layers is not
+  // scanned once per entity; a hit is checked against the table.
+  std::unordered_map<std::string, size_t> layer_places_;
+  const TcdDXFTable* layer_places_table_ = nullptr;
+  size_t layer_places_seen_ = 0;
   std::array<std::unique_ptr<TcdDXFSection>, 3> own_sections_;
   int32_t walk_depth_ = 0;
   bool entity_walks_ = false;  // IterateEntity has begun a walk

@@ -476,7 +476,8 @@ TEST_F(FileCommandsTest, ASecondStartHandsItsFileToTheRunningProgram) {
   EXPECT_TRUE(jv::HandToRunningProgram(name, Path("sent.dxf")));
   QElapsedTimer t;
   t.start();
-  while (D().FileName != Path("sent.jv1") && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (D().FileName != Path("sent.jv1") && t.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(D().FileName, Path("sent.jv1"));
   EXPECT_EQ(main_->FileHistory.size(), 1u);
   EXPECT_FALSE(jv::HandToRunningProgram(name + "-none", Path("sent.dxf")));

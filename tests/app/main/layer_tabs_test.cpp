@@ -1,6 +1,5 @@
 // The layer tabs and the layer menu of the main window.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
@@ -48,10 +47,10 @@ TEST_F(LayerTabsTest, TabsMirrorTheLayersOfThePage) {
   EXPECT_EQ(Bar()->currentIndex(), 0);
 }
 
-// The tab bar is built in one pass: a page of 10 000 layers opens in
-// about a second (it took minutes when every tab laid the bar out again),
-// with the tabs in the order of the layers; a smaller drawing after it
-// leaves no tab behind.
+// A page of 10 000 layers opens with a tab for each, in the order of the
+// layers and all shown; a smaller drawing after it leaves no tab behind.
+// (The time of the open over the number of layers is measured in
+// bench/app/main.)
 TEST_F(LayerTabsTest, TenThousandLayersOpenInOnePassWithTheirNamesInOrder) {
   Start();
   const int count = 10000;
@@ -63,11 +62,8 @@ TEST_F(LayerTabsTest, TenThousandLayersOpenInOnePassWithTheirNamesInOrder) {
     for (int k = 0; k < count; ++k) d.Pages[0].Layers.push_back({"L" + std::to_string(k), 1});
     ASSERT_TRUE(jv::SaveDrawingFile(d, path).ok);
   }
-  QElapsedTimer clock;
-  clock.start();
   main_->OpenDrawingFile(path);
   QCoreApplication::processEvents();
-  EXPECT_LT(clock.elapsed(), 10000) << "ms to the first redraw";
   ASSERT_EQ(Bar()->count(), count);
   int wrong = 0, hidden = 0;
   for (int k = 0; k < count; ++k) {

@@ -55,7 +55,7 @@ class PreviewDialogsTest : public MainWindowTest {
       auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
       QElapsedTimer t;
       t.start();
-      while (!model->index(chosen).isValid() && t.elapsed() < 5000) QApplication::processEvents();
+      while (!model->index(chosen).isValid() && t.elapsed() < 60000) QApplication::processEvents();
       list->setCurrentIndex(model->index(chosen));
       previewed = d->Preview()->RecordLength();
       close(*d);

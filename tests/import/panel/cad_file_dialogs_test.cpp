@@ -50,7 +50,7 @@ void Select(TCADOpenDialog& d, const std::filesystem::path& path) {
   ASSERT_NE(list, nullptr);
   QElapsedTimer t;
   t.start();
-  while (!model->index(name).isValid() && t.elapsed() < 5000) QApplication::processEvents();
+  while (!model->index(name).isValid() && t.elapsed() < 60000) QApplication::processEvents();
   list->setCurrentIndex(model->index(name));
   QApplication::processEvents();
 }

@@ -84,6 +84,32 @@ TEST(Converter, NewEntityGivesNilWhenTheOwnerRefuses) {
   EXPECT_EQ(block->AddCount, 2);
 }
 
+// The look-up remembers where each name stood; it still finds the layer
+// the table holds when the table was changed behind its back.
+TEST(Converter, LayerLookUpFollowsTheTable) {
+  TcdDXFConverter conv;
+  conv.LayerByName("A");
+  TcdDXFLayer* b = conv.LayerByName("B");
+  auto& list = conv.GetSection(csLayers)->Entities;
+  // A record of the same name added by a reader wins, as the last one.
+  auto later = std::make_unique<TcdDXFLayer>();
+  later->Name = "a";
+  TcdDXFLayer* second = later.get();
+  list.push_back(std::move(later));
+  EXPECT_EQ(conv.LayerByName("A"), second);
+  // Renamed in place: found under the new name, and the old name is free.
+  b->Name = "C";
+  EXPECT_EQ(conv.LayerByName("c"), b);
+  TcdDXFLayer* made = conv.LayerByName("B");
+  EXPECT_NE(made, b);
+  EXPECT_EQ(made->Name, "B");
+  // Taken out and the rest moved up: no stale place is trusted.
+  list.erase(list.begin());
+  EXPECT_EQ(conv.LayerByName("C"), b);
+  EXPECT_EQ(conv.LayerByName("A"), second);
+  EXPECT_EQ(conv.GetCount(csLayers), 3);
+}
+
 TEST(Converter, LayerNamesAndLayoutSlots) {
   TcdDXFConverter conv;
   conv.LayerByName("a")->Used = 1;

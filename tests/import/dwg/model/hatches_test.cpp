@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <cmath>
 #include <memory>
@@ -156,6 +155,8 @@ TEST(Hatch, DashesRunBackwardsFromTwoHundredDegrees) {
   EXPECT_EQ(EntStyle(&h), 0);  // a hatch is never drawn dashed
 }
 
+// However fine the spacing, the fill stops at its cap (the time it takes
+// over the spacing is measured in bench/import/dwg).
 TEST(Hatch, TinySpacingStopsAtTheSegmentCap) {
   TcdDXFConverter conv;
   struct Case {
@@ -165,10 +166,7 @@ TEST(Hatch, TinySpacingStopsAtTheSegmentCap) {
     TcdCADHatch h;
     AddBoundary(h, Square(c.origin, c.origin, c.size));
     AddPattern(h, 0, {c.origin, c.origin, 0}, {0, c.spacing, 0});
-    const auto start = std::chrono::steady_clock::now();
     h.Loaded(&conv);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.0) << c.origin;
     EXPECT_LE(h.FillSegments.size() / 2, TcdCADHatch::kMaxFillSegments);
     EXPECT_GT(h.FillSegments.size(), 0u);
   }
