@@ -268,6 +268,8 @@ std::string ReplaceControlCodes(std::string S, bool Import) {
   ToggleCodes(S, "%%u", cUnderlineOn, cUnderlineOff);
   ToggleCodes(S, "%%o", cOverlineOn, cOverlineOff);
   if (S == "n") S = "\\U+2205";
+  // The diameter sign written as its character is shown as the others are.
+  if (Import) ReplaceAnsi(S, "\\U+2205", "\\U+03C6");
   return S;
 }
 
