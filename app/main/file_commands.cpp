@@ -175,8 +175,20 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     DrawForm->RedrawAll(false);
   } else if (ext == ".DXF" || ext == ".JWW") {
     if (!ConfirmDiscard()) return true;
-    if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return false;
-    ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption);
+    // A DXF takes the CAD engine's road, which reads every kind the DWG-read
+    // item reads. A file the engine reads short, whose copies of blocks pass
+    // their bound, or that gives it nothing, goes to the panel's reader,
+    // which says at which line.
+    bool engineRead = false;
+    if (ext == ".DXF") {
+      bool handBack = false;
+      engineRead = DrawForm->ImportWithConverter(fileName, layerFlag, &handBack);
+      if (!engineRead && !handBack) return false;
+    }
+    if (!engineRead) {
+      if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return false;
+      ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption);
+    }
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
     if (!ConfirmDiscard()) return true;
