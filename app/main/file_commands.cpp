@@ -184,6 +184,11 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
       bool handBack = false;
       engineRead = DrawForm->ImportWithConverter(fileName, layerFlag, &handBack);
       if (!engineRead && !handBack) return false;
+      // The panel's early read of the file at start is not wanted then.
+      if (engineRead) {
+        TPanelStore unused;
+        TakeEarlyPanelRead(unused, "");
+      }
     }
     if (!engineRead) {
       if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption)) return false;
