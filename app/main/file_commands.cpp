@@ -188,9 +188,26 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     DrawForm->RedrawAll(false);
   } else if (ext == ".DXF" || ext == ".JWW") {
     if (!ConfirmDiscard()) return true;
-    bool said = false;
-    if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption, said)) return false;
-    if (!ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption, said)) return false;
+    // A DXF takes the CAD engine's road, which reads every kind the DWG-read
+    // item reads. A file the engine reads short, whose copies of blocks pass
+    // their bound, or that gives it nothing, goes to the panel's reader,
+    // which says at which line.
+    bool engineRead = false;
+    if (ext == ".DXF") {
+      bool handBack = false;
+      engineRead = DrawForm->ImportWithConverter(fileName, layerFlag, &handBack);
+      if (!engineRead && !handBack) return false;
+      // The panel's early read of the file at start is not wanted then.
+      if (engineRead) {
+        TPanelStore unused;
+        TakeEarlyPanelRead(unused, "");
+      }
+    }
+    if (!engineRead) {
+      bool said = false;
+      if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption, said)) return false;
+      if (!ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption, said)) return false;
+    }
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
     if (!ConfirmDiscard()) return true;

@@ -247,7 +247,11 @@ class TDrawForm : public QWidget {
   // (import/dwg/drawing/dwg_import.cpp). A file the engine cannot read, or
   // that gives no element, shows its message and leaves the open drawing
   // as it was: false. A file read short is imported with its message.
-  bool ImportWithConverter(const std::string& fileName, bool layerFlag);
+  // Given `handBack`, a file the engine cannot open or reads short, whose
+  // inserts pass the bound on block copies, or that gives no element, is not
+  // imported and nothing is said: the open drawing stays, *handBack is set,
+  // false, for another reader.
+  bool ImportWithConverter(const std::string& fileName, bool layerFlag, bool* handBack = nullptr);
   // False (nothing else changed) when the file could not be written.
   bool WriteDxfFile(const std::string& fileName);
   jv::DxfSources DxfExpansion();

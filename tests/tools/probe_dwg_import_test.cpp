@@ -262,7 +262,8 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
     int extraLines;
     const char* leftOut;
   } rows[] = {{"sample_AC1015.dwg", "4'-01/4\"", {"4'-0", "1", "4", "\\\""}, 76 + 1041 - 19, "HATCH 2"},
-              {"sample_AC1018.dwg", "4'-01#4\"", {"4'-0", "1#4", "\\\""}, 76 + 1041 - 19, "HATCH 2"}};
+              // The diagonal fraction is written with a slash.
+              {"sample_AC1018.dwg", "4'-01#4\"", {"4'-0", "1/4", "\\\""}, 76 + 1041 - 19, "HATCH 2"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
     const ProbeOutput r = Opened(data / "dwg/acadsharp" / row.file);

@@ -96,7 +96,10 @@ const SampleRow kSamples[] = {
     {"dxf/ezdxf/cc_dxflib.dxf", {.lines = 4}},
     {"dxf/ezdxf/ASCII_R12.dxf", {.lines = 2, .texts = 1}},
     {"dxf/ezdxf/recover02.dxf", {.lines = 39, .texts = 59}},
-    {"dxf/ezdxf/duplicate_handles.dxf", {.lines = 107, .ellipses = 8, .texts = 19}},
+    // Its polylines, points and block texts come in too; the dimension the
+    // import leaves out is named.
+    {"dxf/ezdxf/duplicate_handles.dxf", {.lines = 179, .ellipses = 8, .points = 12, .texts = 25},
+     "読み込まなかった図形があります：DIMENSION 1"},
     // It ends without EOF: what it holds comes in, and the cut is said.
     {"dxf/ezdxf/recover01.dxf", {.lines = 1419, .texts = 18}, "DXF Syntax Error Line is : 29472"},
     {"dxf/ezdxf/dxf_unicode.dxf", {}},
@@ -153,12 +156,17 @@ TEST(ProbeImport, SampleTextsAndLayers) {
   EXPECT_NE(text->find("text1=\"Printer_Orientation = 0\""), std::string::npos) << *text;
 }
 
-// Text after EOF is read on: the circle before it stays, the stop is shown.
+// The DXF-read item's panel reader reads on after EOF: the circle before
+// it stays, the stop is shown. (File ▸ Open reads the drawing up to its EOF
+// and says nothing of what follows.)
 TEST(ProbeImport, TrashBeyondEofKeepsTheCircleAndSaysWhere) {
   const fs::path data = Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
-  const ProbeOutput r =
-      Probe("--open " + Shell((data / "dxf/ezdxf/R12_with_trash_beyond_EOF.dxf").string()) + " --dump --log");
+  const std::string file = (data / "dxf/ezdxf/R12_with_trash_beyond_EOF.dxf").string();
+  const ProbeOutput opened = Probe("--open " + Shell(file) + " --dump --log");
+  EXPECT_EQ(LinesStartingWith(opened.out, "element ").size(), 1u) << opened.out;
+  EXPECT_TRUE(LinesStartingWith(opened.out, "message ").empty()) << opened.out;
+  const ProbeOutput r = probe_test::ProbeScript("file " + file + "\naction DXFReadItem\n");
   const auto elements = LinesStartingWith(r.out, "element ");
   ASSERT_EQ(elements.size(), 1u) << r.out;
   EXPECT_NE(elements[0].find("type=2 "), std::string::npos);
@@ -240,9 +248,9 @@ TEST(ProbeImport, LayersPastWhatAPageHoldsAreLeftOutAndSaid) {
   EXPECT_EQ(r.out.substr(r.out.find("\" -> ok", text) - 1, 2), "2\"");
 }
 
-// A thousand inserts of a thousand-line block reach the bound on block
-// copies: the read stops there with its message and the drawing holds no
-// more than the bound.
+// A thousand inserts of a thousand-line block reach the panel reader's
+// bound on block copies (the DXF-read item): the read stops there with its
+// message and the drawing holds no more than the bound.
 TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
   TempFolder temp("jv_probe_copies");
   std::vector<std::pair<int, std::string>> groups = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}};
@@ -253,8 +261,8 @@ TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
     groups.insert(groups.end(), {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, std::to_string(2 * k)}});
   groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
   temp.Write("copies.dxf", Dxf(groups));
-  const ProbeOutput r = Probe("--open " + Shell(temp.File("copies.dxf")) + " --log --save " +
-                              Shell(temp.File("copies.jv1")));
+  const ProbeOutput r = probe_test::ProbeScript("file " + temp.File("copies.dxf") + "\naction DXFReadItem\n",
+                                                "--log --save " + Shell(temp.File("copies.jv1")));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
@@ -332,8 +340,9 @@ INSTANTIATE_TEST_SUITE_P(Probe, JwwOnItsPaper, testing::ValuesIn(kPapers),
                          [](const auto& i) { return fs::path(i.param.file).stem().string(); });
 
 // A paper size the page does not know leaves the page as a new drawing has
-// it, with the file's (0,0) on its sheet's centre; a DXF keeps its shift by
-// the extents minimum.
+// it, with the file's (0,0) on its sheet's centre; a DXF read by the
+// DXF-read item keeps its shift by the extents minimum, while File ▸ Open
+// places it as the DWG-read item does, on the file's own coordinates.
 TEST(ProbeImport, UnknownJwwPaperAndDxfExtents) {
   TempFolder temp("jv_probe_paper");
   const ProbeOutput empty = Probe("--dump");
@@ -361,10 +370,14 @@ TEST(ProbeImport, UnknownJwwPaperAndDxfExtents) {
   temp.Write("extents.dxf", Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "100"}, {20, "50"}, {0, "ENDSEC"},
                                  {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "110"}, {20, "60"},
                                  {11, "120"}, {21, "60"}, {0, "ENDSEC"}, {0, "EOF"}}));
-  const ProbeOutput dxf = Probe("--open " + Shell(temp.File("extents.dxf")) + " --dump");
+  const ProbeOutput dxf = probe_test::ProbeScript("file " + temp.File("extents.dxf") + "\naction DXFReadItem\n");
   const auto dxfLines = LineEnds(dxf.out);
   ASSERT_EQ(dxfLines.size(), 1u) << dxf.out;
   EXPECT_EQ(dxfLines[0], (std::array<double, 4>{10, 10, 20, 10}));
+  const ProbeOutput opened = Probe("--open " + Shell(temp.File("extents.dxf")) + " --dump");
+  const auto openedLines = LineEnds(opened.out);
+  ASSERT_EQ(openedLines.size(), 1u) << opened.out;
+  EXPECT_EQ(openedLines[0], (std::array<double, 4>{110, 60, 120, 60}));
   EXPECT_EQ(tail(LinesStartingWith(dxf.out, "page ").at(0)).substr(0, 30), tail(defaults[0]).substr(0, 30));
 }
 

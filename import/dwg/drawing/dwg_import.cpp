@@ -1,6 +1,7 @@
 // The DWG import of the drawing window: the file is read into a picture
 // first, so a file the engine refuses leaves the open drawing as it was.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "import/dwg/drawing/dwg_preview.h"
 #include "import/dwg/drawing/entity_walk.h"
 #include "import/dwg/model/converter.h"
+#include "import/dwg/model/text_codepages.h"
 #include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/picture_formats.h"
 
@@ -63,6 +65,28 @@ constexpr int kDamagedPart = 0x0318;       // read short: the part before import
 constexpr int kLeftOutText = 0x0328;       // kinds the import turned into no element
 constexpr int kReferenceUnread = 0x0329;   // a referenced drawing not read at all
 constexpr int kShortened = 0x0340;         // texts or layer names cut to what a drawing keeps
+constexpr int kLayersLeftOut = 0x031A;     // entities on layers past what a page holds, counted
+
+// A layer name with "\\U+XXXX" codes, as files write the characters their
+// code page lacks, as the characters themselves.
+std::string DecodedLayerName(const std::string& name) {
+  if (name.find("\\U+") == std::string::npos && name.find("\\u+") == std::string::npos) return name;
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    const bool code = i + 7 <= name.size() && name[i] == '\\' && (name[i + 1] == 'U' || name[i + 1] == 'u') &&
+                      name[i + 2] == '+' &&
+                      std::all_of(name.begin() + i + 3, name.begin() + i + 7,
+                                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    if (!code) {
+      out += name[i++];
+      continue;
+    }
+    const auto c = static_cast<char16_t>(std::stoi(name.substr(i + 3, 4), nullptr, 16));
+    out += jv::dwg::UnicodeToText(932, std::u16string(1, c));
+    i += 7;
+  }
+  return out;
+}
 
 // The file's name, a line break and the text of the id, in a box.
 void Say(const std::string& fileName, int textId, jv::MessageIcon icon) {
@@ -89,11 +113,13 @@ void ReportLeftOut(const std::map<std::string, int>& leftOut) {
 
 }  // namespace
 
-bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag) {
+bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag, bool* handBack) {
+  if (handBack) *handBack = false;
   std::unique_ptr<jv::dwg::TcdDXFImage> picture;
   std::unordered_map<std::string, int> layerIndex;
   std::map<std::string, int> leftOut;
   bool shortened = false;
+  size_t refusedByLayer = 0;  // entities on layers the page could not take
   struct IndexInUse {
     TDrawForm& form;
     ~IndexInUse() { form.ImportLayerIndex = nullptr; }
@@ -108,7 +134,12 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
       ImportLayerIndex = &layerIndex;
       // Without the file's layers its layer names are not kept at all.
       jv::dwg::ImportTarget target{drawing, DrawingRules(), nullptr};
-      if (layerFlag) target.selectLayer = [this](const std::string& name) { return SelectImportLayer(name); };
+      if (layerFlag)
+        target.selectLayer = [this, &refusedByLayer](const std::string& name) {
+          const bool taken = SelectImportLayer(DecodedLayerName(name));
+          if (!taken) ++refusedByLayer;
+          return taken;
+        };
       ReserveElementsFor(drawing, fileName);
       std::unique_ptr<jv::dwg::ImportWalk> walk;
       picture = LoadForImport(fileName, target, walk);
@@ -117,6 +148,10 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
       shortened = target.shortened;
       if (page.Layers.empty()) page.Layers.push_back({"", 1});
       ImportLayerIndex = nullptr;
+      if (handBack && (picture->CutShort || picture->Converter->BlockCopiesCut || drawing.Elements.empty())) {
+        *handBack = true;
+        return false;
+      }
       return !drawing.Elements.empty();
     });
   } catch (const std::bad_alloc&) {
@@ -124,9 +159,15 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
     Say(fileName, kOutOfMemory, jv::MessageIcon::Stop);
     return false;
   } catch (const std::exception& e) {
+    // A file the engine cannot open goes to the other reader, which says so.
+    if (handBack) {
+      *handBack = true;
+      return false;
+    }
     jv::ShowErrorMessage(e.what());
     return false;
   }
+  if (handBack && *handBack) return false;
   if (!imported) {
     Say(fileName, picture->CutShort ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
     ReportReferences(*picture);
@@ -139,6 +180,12 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag)
   ReportReferences(*picture);
   if (picture->Converter->BlockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
   if (shortened) Say(fileName, kShortened, jv::MessageIcon::Exclamation);
+  if (refusedByLayer > 0) {
+    const jv::LanguageTexts& texts = jv::ProgramTexts();
+    jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(kLayersLeftOut) +
+                            std::to_string(refusedByLayer),
+                        texts.TextById(kCaption), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  }
   ReportLeftOut(leftOut);
   return true;
 }

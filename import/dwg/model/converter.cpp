@@ -41,13 +41,23 @@ std::string SHXSearchPath() {
   return path;
 }
 
-// The last item of class T whose name, normalised, is Wanted.
+// The last item of class T whose name, normalised, is Wanted (already
+// normalised). Compared byte by byte from the end, without copies: a table
+// of many layers is searched once for each entity.
 template <class T>
 T* LastNamed(TcdDXFTable* Table, const std::string& Wanted, std::string (*Normal)(std::string)) {
-  T* found = nullptr;
-  for (auto& e : Table->Entities)
-    if (auto* item = As<T>(e.get()); item && Normal(item->Name) == Wanted) found = item;
-  return found;
+  const bool lower = Normal == Lower;
+  const auto same = [&](const std::string& name) {
+    if (name.size() != Wanted.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+      const auto c = static_cast<unsigned char>(name[i]);
+      if (static_cast<char>(lower ? std::tolower(c) : std::toupper(c)) != Wanted[i]) return false;
+    }
+    return true;
+  };
+  for (auto it = Table->Entities.rbegin(); it != Table->Entities.rend(); ++it)
+    if (auto* item = As<T>(it->get()); item && same(item->Name)) return item;
+  return nullptr;
 }
 
 // Removes Entity from Group's children; the caller gets it back when it is

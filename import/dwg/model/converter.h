@@ -222,6 +222,9 @@ class TcdDXFConverter {
   TcdConverterEvent OnRead;
   TcdDrawEvent OnViewport;
   int32_t CodePage = 0;
+  // The source's texts were UTF-8 and are read as CP932, whatever the
+  // header's code page says.
+  bool TextsFromUtf8 = false;
   TcdCADIterate* Params = nullptr;
   int32_t PointDisplayModeCache = -1;
   const char* Position = nullptr;

@@ -61,6 +61,7 @@ TFRect TcdDXFConverter::GetExtents() {
 }
 
 int TcdDXFConverter::GetCodePage() const {
+  if (TextsFromUtf8) return 932;
   const std::string name = HeadVar("$DWGCODEPAGE", 3);
   return name.empty() ? CodePage : GetDWGCodePageByName(name);
 }

@@ -233,7 +233,7 @@ class TcdDXFSpline : public TcdDXFLWPolyline {
   void Loaded(TcdDXFConverter* Converter) override;
   void ReloadPolyPoints() override;
   void CreateDottedList() override;
-  // Cubic B-spline of the control points and knots, N samples a span.
+  // B-spline of the control points and knots, N samples a span.
   void GetSpline(int N);
   // Cubic through the fit points with clamped end tangents.
   void BuildSplineByAngles(int N);
@@ -244,12 +244,17 @@ class TcdDXFSpline : public TcdDXFLWPolyline {
   std::vector<TFPoint> Fits;
   std::vector<float> Knots;
   double FitLength = 0;
+  int CurveDegree = 3;
+  std::vector<double> Weights;  // one a control point when rational, else none
+  // The curve passes through the control points (a leader's spline path).
+  bool ThroughControls = false;
 };
 
-// The cubic B-spline of the control points on the knots (padded with the
-// last knot), Fraction of a knot span a step, between the end controls.
+// The B-spline of the given degree (rational with weights) of the control
+// points on the knots (padded with the last knot), Fraction of a knot span
+// a step, from knot[degree] to knot[control count].
 void AppendBSpline(const std::vector<TFPoint>& Controls, std::vector<float>& Knots, double Fraction,
-                   std::vector<TFPoint>& Out);
+                   std::vector<TFPoint>& Out, int Degree = 3, const std::vector<double>& Weights = {});
 
 class TcdDXFInsert;
 class TcdDXFAttrib;

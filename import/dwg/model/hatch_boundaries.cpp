@@ -120,6 +120,7 @@ void Tcd2DSpline::Assign(const Tcd2DCurve& Source) {
   if (auto* s = dynamic_cast<const Tcd2DSpline*>(&Source)) {
     Controls = s->Controls;
     Knots = s->Knots;
+    CurveDegree = s->CurveDegree;
   }
 }
 
@@ -135,7 +136,7 @@ void Tcd2DSpline::Loaded() {
   std::vector<TFPoint> controls, out;
   controls.reserve(c);
   for (const TF2DPoint& p : Controls) controls.push_back({p.X, p.Y, 0});
-  AppendBSpline(controls, Knots, fraction, out);
+  AppendBSpline(controls, Knots, fraction, out, CurveDegree);
   Points->reserve(out.size());
   for (const TFPoint& p : out) Points->push_back({p.X, p.Y});
 }

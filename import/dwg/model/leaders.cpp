@@ -57,17 +57,8 @@ void TcdDXFLeader::Loaded(TcdDXFConverter* Converter) {
     k = i;
     break;
   }
-  if (SplinePath) {
-    Knots.clear();
-    Knots.push_back(0);
-    Knots.push_back(0);
-    double sum = 0;
-    for (int i = 1; i <= n; ++i) {
-      sum += DistanceF(Controls[i - 1], Controls[i]);
-      Knots.push_back(ToSingle(sum));
-    }
-    for (int i = 0; i < 3; ++i) Knots.push_back(ToSingle(sum));
-  }
+  // A spline path passes through the leader's vertices.
+  ThroughControls = SplinePath != 0;
   TcdDXFSpline::Loaded(Converter);
   LoadInsert(Converter, k);
 }

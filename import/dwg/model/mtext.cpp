@@ -252,6 +252,14 @@ void TcdDXFMText::Layout::Wrap(TcdDXFText* C) {
 void TcdDXFMText::Layout::Stack(TcdDXFText* C) {
   TcdParagraphState& fs = *C->FormatState;
   const std::string v = C->Text;
+  // A diagonal fraction stays on its line, written with a slash.
+  if (const size_t hash = v.find('#'); hash != std::string::npos && v.find_first_of("/^") == std::string::npos) {
+    fs.StackState = 0;
+    SetText(*C, v.substr(0, hash) + "/" + v.substr(hash + 1));
+    C->Loaded(conv_);
+    x_ = Right(*C);
+    return;
+  }
   size_t sep = v.find('/');
   const bool bar = sep != std::string::npos;
   if (!bar) sep = v.find('^');

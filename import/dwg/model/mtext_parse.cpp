@@ -97,8 +97,14 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
     const char c = Value[Pos];
     const char next = Pos + 1 < Value.size() ? Value[Pos + 1] : '\0';
     if ((c >= 1 && c <= 4) || c == '\\' || c == '|') {
-      if (c == '\\' && next == '\\') {
-        Text += '\\';
+      if (c == '\\' && (next == '\\' || next == '{' || next == '}')) {
+        Text += next;
+        Pos += 2;
+        continue;
+      }
+      // A space no line breaks at.
+      if (c == '\\' && next == '~') {
+        Text += ' ';
         Pos += 2;
         continue;
       }
@@ -183,9 +189,11 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 2:
     case 'l': SetStyleBit(Font, fmUnderline, false); return false;
     case 3:
-    case 'O': SetStyleBit(Font, fmStrikeOut, true); return false;
+    case 'O':
+    case 'K': SetStyleBit(Font, fmStrikeOut, true); return false;
     case 4:
-    case 'o': SetStyleBit(Font, fmStrikeOut, false); return false;
+    case 'o':
+    case 'k': SetStyleBit(Font, fmStrikeOut, false); return false;
     case 'A':
     case 'a': {
       const char d = digit();

@@ -1,5 +1,6 @@
 // Splines: a cubic B-spline of control points and knots, or a cubic
 // through the fit points with clamped end tangents.
+#include <algorithm>
 #include <cmath>
 
 #include "import/dwg/model/converter.h"
@@ -9,19 +10,39 @@ namespace jv::dwg {
 
 namespace {
 
-// Basis function N(i, k, t) of the knots (Cox-de Boor); a term with a
-// zero denominator counts 0.
-double Basis(const std::vector<double>& knot, int i, int k, double t) {
-  if (k == 0) return knot[i] <= t && t < knot[i + 1] ? 1.0 : 0.0;
-  double r = 0;
-  const double d1 = knot[i + k] - knot[i];
-  if (d1 != 0) r += (t - knot[i]) * Basis(knot, i, k - 1, t) / d1;
-  const double d2 = knot[i + k + 1] - knot[i + 1];
-  if (d2 != 0) r += (knot[i + k + 1] - t) * Basis(knot, i + 1, k - 1, t) / d2;
-  return r;
+double& Coord(TFPoint& p, int axis) { return axis == 0 ? p.X : (axis == 1 ? p.Y : p.Z); }
+
+// The point at t of span q (knot[q] <= t <= knot[q+1]) by de Boor's
+// scheme in homogeneous coordinates; a zero knot difference counts 0.
+TFPoint SpanPoint(const std::vector<TFPoint>& Controls, const std::vector<double>& Weights,
+                  const std::vector<double>& knot, int p, size_t q, double t) {
+  struct H { double x, y, z, w; };
+  std::vector<H> d(static_cast<size_t>(p) + 1);
+  for (int j = 0; j <= p; ++j) {
+    const size_t i = q - p + j;
+    const double w = i < Weights.size() && Weights[i] > 0 ? Weights[i] : 1.0;
+    d[j] = {Controls[i].X * w, Controls[i].Y * w, Controls[i].Z * w, w};
+  }
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      const size_t i = q - p + j;
+      const double den = knot[i + p - r + 1] - knot[i];
+      const double a = den != 0 ? (t - knot[i]) / den : 0.0;
+      d[j] = {(1 - a) * d[j - 1].x + a * d[j].x, (1 - a) * d[j - 1].y + a * d[j].y,
+              (1 - a) * d[j - 1].z + a * d[j].z, (1 - a) * d[j - 1].w + a * d[j].w};
+    }
+  const H& h = d[p];
+  if (h.w == 0) return {h.x, h.y, h.z};
+  return {h.x / h.w, h.y / h.w, h.z / h.w};
 }
 
-double& Coord(TFPoint& p, int axis) { return axis == 0 ? p.X : (axis == 1 ? p.Y : p.Z); }
+// The first p + 1 knots (or the last) are equal: the curve ends on its
+// end control point.
+bool ClampedAt(const std::vector<double>& knot, size_t from, int p) {
+  for (int j = 1; j <= p; ++j)
+    if (knot[from + j] != knot[from]) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -45,6 +66,9 @@ void TcdDXFSpline::AssignEntity(TcdDXFEntity* Source) {
   Controls = src->Controls;
   Fits = src->Fits;
   Knots = src->Knots;
+  CurveDegree = src->CurveDegree;
+  Weights = src->Weights;
+  ThroughControls = src->ThroughControls;
 }
 
 void TcdDXFSpline::Loaded(TcdDXFConverter* Converter) {
@@ -53,10 +77,22 @@ void TcdDXFSpline::Loaded(TcdDXFConverter* Converter) {
   const int n = Converter && Converter->NumberOfPartsInSpline > 0
                     ? Converter->NumberOfPartsInSpline
                     : TcdDXFConverter::kDefaultPartsInSpline;
-  if (GetIsByAngles())
+  if (ThroughControls && Controls.size() > 2) {
+    // The chords at the ends give the end directions.
+    Fits = Controls;
+    const auto unit = [](const TFPoint& a, const TFPoint& b) {
+      const double d = DistanceF(a, b);
+      return d > 0 ? TFPoint{(b.X - a.X) / d, (b.Y - a.Y) / d, (b.Z - a.Z) / d} : TFPoint{};
+    };
+    BeginTangent = unit(Controls[0], Controls[1]);
+    EndTangent = unit(Controls[Controls.size() - 2], Controls.back());
     BuildSplineByAngles(n);
-  else
+    Fits.clear();
+  } else if (GetIsByAngles()) {
+    BuildSplineByAngles(n);
+  } else {
     GetSpline(n);
+  }
   TcdDXFLWPolyline::Loaded(Converter);
 }
 
@@ -84,36 +120,55 @@ void TcdDXFSpline::GetSpline(int N) {
   double fraction = 1.0 / N;
   if (Fits.size() <= 1 && c > 4 && Controls[3].X == Controls[4].X && Controls[3].Y == Controls[4].Y)
     fraction = 0.01;
-  AppendBSpline(Controls, Knots, fraction, PolyPoints);
+  AppendBSpline(Controls, Knots, fraction, PolyPoints, CurveDegree, Weights);
 }
 
 void AppendBSpline(const std::vector<TFPoint>& Controls, std::vector<float>& Knots, double Fraction,
-                   std::vector<TFPoint>& Out) {
+                   std::vector<TFPoint>& Out, int Degree, const std::vector<double>& Weights) {
   const size_t c = Controls.size();
   if (c == 0 || Knots.empty()) return;
-  while (Knots.size() < c + 4) Knots.push_back(Knots.back());
+  // A degree the control points cannot carry is lowered to what they can.
+  const int p = static_cast<int>(std::min<size_t>(Degree >= 1 ? static_cast<size_t>(Degree) : 3, c > 1 ? c - 1 : 1));
+  while (Knots.size() < c + p + 1) Knots.push_back(Knots.back());
   const std::vector<double> knot(Knots.begin(), Knots.end());
+  if (c < 2) {
+    Out.push_back(Controls[0]);
+    return;
+  }
+  // The curve runs from knot[p] to knot[c]: an open knot vector starts and
+  // ends on the end control points; a periodic or unclamped one does not.
+  const bool clampedStart = ClampedAt(knot, 0, p);
+  const bool clampedEnd = ClampedAt(knot, c, p);
+  size_t lastSpan = 0;
+  for (size_t q = static_cast<size_t>(p); q < c; ++q)
+    if (knot[q] < knot[q + 1]) lastSpan = q;
+  if (lastSpan == 0) {
+    Out.push_back(Controls[0]);
+    Out.push_back(Controls[c - 1]);
+    return;
+  }
+  size_t firstSpan = static_cast<size_t>(p);
+  while (!(knot[firstSpan] < knot[firstSpan + 1])) ++firstSpan;
+  if (clampedStart)
+    Out.push_back(Controls[0]);
+  else
+    Out.push_back(SpanPoint(Controls, Weights, knot, p, firstSpan, knot[firstSpan]));
   // Samples are counted, not summed: the span ends after 1 / fraction of
   // them whatever the knot values, and rounding cannot add one more.
   const int samples = static_cast<int>(std::lround(1.0 / Fraction));
-  Out.push_back(Controls[0]);
-  for (size_t q = 3; q < c; ++q) {
+  for (size_t q = static_cast<size_t>(p); q < c; ++q) {
     const double t0 = knot[q], t1 = knot[q + 1];
     const double dt = std::fabs(t1 - t0) * Fraction;
     for (int j = 0; j < samples; ++j) {
       const double t = t0 + j * dt;
       if (!(t < t1)) break;
-      TFPoint p;
-      for (size_t i = q - 3; i <= q; ++i) {
-        const double b = Basis(knot, static_cast<int>(i), 3, t);
-        p.X += Controls[i].X * b;
-        p.Y += Controls[i].Y * b;
-        p.Z += Controls[i].Z * b;
-      }
-      Out.push_back(p);
+      Out.push_back(SpanPoint(Controls, Weights, knot, p, q, t));
     }
   }
-  Out.push_back(Controls[c - 1]);
+  if (clampedEnd)
+    Out.push_back(Controls[c - 1]);
+  else
+    Out.push_back(SpanPoint(Controls, Weights, knot, p, lastSpan, knot[lastSpan + 1]));
 }
 
 void TcdDXFSpline::BuildSplineByAngles(int N) {

@@ -195,6 +195,12 @@ std::string UnicodeToText(int CodePage, std::u16string_view S) {
   iconv_t cd = OpenIconv(IconvName(CodePage), "UTF-16LE");
   if (cd == kNoIconv) cd = OpenIconv("CP932", "UTF-16LE");
   for (char16_t c : S) {
+    // A byte the source's code page leaves undefined reads as U+0000: it
+    // must not end the text.
+    if (c == 0) {
+      r.push_back('?');
+      continue;
+    }
     char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
     char out[8];
     char* ip = in;
@@ -207,6 +213,29 @@ std::string UnicodeToText(int CodePage, std::u16string_view S) {
       r.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   }
   return r;
+}
+
+std::string Utf8TextToCp932(std::string_view S) {
+  std::u16string wide;
+  wide.reserve(S.size());
+  for (size_t i = 0; i < S.size();) {
+    const auto b = static_cast<unsigned char>(S[i]);
+    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
+    bool good = extra >= 0 && i + extra < S.size();
+    for (int k = 1; good && k <= extra; ++k) {
+      const auto n = static_cast<unsigned char>(S[i + k]);
+      good = (n & 0xC0) == 0x80;
+      c = (c << 6) | (n & 0x3F);
+    }
+    // Overlong forms, surrogates, NUL and what lies beyond the first plane
+    // (CP932 holds none of it) become "?".
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (!good || c < kLeast[extra] || c == 0 || c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) c = '?';
+    wide.push_back(static_cast<char16_t>(c));
+    i += good ? extra + 1 : 1;
+  }
+  return UnicodeToText(932, wide);
 }
 
 void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New) {
@@ -239,6 +268,8 @@ std::string ReplaceControlCodes(std::string S, bool Import) {
   ToggleCodes(S, "%%u", cUnderlineOn, cUnderlineOff);
   ToggleCodes(S, "%%o", cOverlineOn, cOverlineOff);
   if (S == "n") S = "\\U+2205";
+  // The diameter sign written as its character is shown as the others are.
+  if (Import) ReplaceAnsi(S, "\\U+2205", "\\U+03C6");
   return S;
 }
 

@@ -26,8 +26,11 @@ std::u16string StrToUnicode(int CodePage, std::string_view S);
 // By the drawing's code page, else by the system's (932); "" when the bytes
 // do not convert.
 std::u16string TextToUnicode(int CodePage, std::string_view S);
-// The way back; characters the code page lacks become "?".
+// The way back; characters the code page lacks, and U+0000, become "?".
 std::string UnicodeToText(int CodePage, std::u16string_view S);
+// UTF-8 text as CP932 bytes: a character CP932 lacks, and a byte that is
+// no UTF-8, becomes "?"; nothing becomes a NUL.
+std::string Utf8TextToCp932(std::string_view S);
 // For an import (`Import`), the diameter, degree and plus-minus codes become
 // escapes of the characters the drawing shows for them (φ, the half-width
 // semi-voiced mark, ±) instead of the symbol font's codes.

@@ -260,6 +260,9 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
     ReplaceAll(Text, "%%176", "\xB0");
     ReplaceAll(Text, "%%179", "?");
     ReplaceAll(Text, "%%220", "U");
+    // A drawing's text has no under- or overline: the on/off marks go and
+    // the text stays one piece at one height.
+    if (!MTextChild) std::erase_if(Text, [](char c) { return c >= cUnderlineOn && c <= cOverlineOff; });
   }
   MText.reset();
   const bool formatted = Text.find("\\U+2205") != std::string::npos ||
@@ -332,7 +335,10 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   const int at = glyphs.IndexOf(Font.Name(), GlyphStyleOf(Font));
   TcdTextGlyph* set = at >= 0 ? glyphs.GetTextGlyph(at) : glyphs.AddTextGlyphsByFont(Font);
   if (!set) return;
-  set->LoadedW(Text, UnicodeText, Font);
+  // Shift-JIS bytes are measured as the characters they are, not byte by
+  // byte: a symbol or a Japanese character keeps its width.
+  const std::u16string wide = text_in_cp932_ && UnicodeText.empty() ? TextToUnicode(932, Text) : UnicodeText;
+  set->LoadedW(Text, wide, Font);
   if (set->Koef <= 0) return;
   const double k = Height * set->Koef / kGlyphHeight;
 
@@ -349,7 +355,7 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
     if (std::isfinite(t)) Matrix.M[1][0] = t;
   }
   Matrix = MatXMat(Matrix, StdMat({k * WidthFactor, k, 1}, {0, 0, 0}));
-  Box = set->GetBoxW(Text, UnicodeText, Matrix);
+  Box = set->GetBoxW(Text, wide, Matrix);
   if (IsBadRect(Box)) return;
   double w = Box.Right - Box.Left;
   if (std::fabs(WidthFactor) > 1e-6) w /= WidthFactor;
@@ -358,7 +364,7 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   MatFromExtr(Extrusion, turn, Rotation);
   Matrix = MatXMat(Matrix, turn);
   Matrix = MatXMat(Matrix, StdMat({xs, ys, 1}, StartPoint));
-  Box = set->GetBoxW(Text, UnicodeText, Matrix);
+  Box = set->GetBoxW(Text, wide, Matrix);
 }
 
 // --- attribute definitions ---

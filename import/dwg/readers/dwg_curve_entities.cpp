@@ -69,7 +69,8 @@ void TdwgLWPline::ReadEntData(TdwgBits& Bits) {
 void TdwgSpline::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFSpline>();
   const int scenario = Bits.ReadBS();
-  Bits.ReadBS();
+  const int degree = Bits.ReadBS();
+  if (degree > 0) e.CurveDegree = degree;
   std::int32_t fits = 0, knots = 0, controls = 0;
   bool weighted = false;
   if ((scenario & 2) != 0) {
@@ -96,7 +97,7 @@ void TdwgSpline::ReadEntData(TdwgBits& Bits) {
   if (controls > 0) e.Controls.reserve(static_cast<size_t>(controls));
   for (std::int32_t i = 0; i < controls && !Bits.Failed(); ++i) {
     e.Controls.push_back(Bits.Read3BD());
-    if (weighted) Bits.ReadBD();
+    if (weighted) e.Weights.push_back(Bits.ReadBD());
   }
   if (fits > 0) e.Fits.reserve(static_cast<size_t>(fits));
   for (std::int32_t i = 0; i < fits && !Bits.Failed(); ++i) e.Fits.push_back(Bits.Read3BD());

@@ -64,7 +64,7 @@ std::unique_ptr<Tcd2DCurve> ReadEdge(TdwgBits& Bits) {
     }
     case Tcd2DCurve::kSpline: {
       auto spline = std::make_unique<Tcd2DSpline>();
-      Bits.ReadBL();
+      if (const std::int32_t degree = Bits.ReadBL(); degree > 0) spline->CurveDegree = degree;
       const bool rational = Bits.ReadB() != 0;
       Bits.ReadB();
       const std::int32_t knots = Bits.ReadBL();

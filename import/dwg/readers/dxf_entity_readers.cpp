@@ -214,6 +214,8 @@ class TdxfSpline : public TdxfPolyLine {
       fit_pending_ = true;
     } else if (s && R.Code == 40) {
       s->AddKnot(static_cast<float>(R.FloatValue()));
+    } else if (s && R.Code == 41) {
+      s->Weights.push_back(R.FloatValue());
     }
     TdxfPolyLine::ReadProperty(R);
   }
@@ -221,6 +223,9 @@ class TdxfSpline : public TdxfPolyLine {
     if (auto* s = As<TcdDXFSpline>(Model)) {
       FlushControl(s);
       FlushFit(s);
+      // A leader's group 71 is its arrow flag, not a degree.
+      if (!As<TcdDXFLeader>(Model) && Int(71) > 0) s->CurveDegree = Int(71);
+      if (s->Weights.size() != s->Controls.size()) s->Weights.clear();
     }
     TdxfPolyLine::Commit(R);
   }

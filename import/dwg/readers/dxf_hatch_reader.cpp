@@ -29,6 +29,9 @@ class TdxfHatch : public TdxfEntity {
         boundary_ = nullptr;
         break;
       case 93: edge_count_ = R.IntValue(); break;
+      case 94:
+        if (spline && R.IntValue() > 0) spline->CurveDegree = R.IntValue();
+        break;
       case 97: boundary_ = nullptr; break;
       case 72: AddEdge(lists, R.IntValue()); break;
       case 10:

@@ -346,6 +346,12 @@ void TdxfReader::Next() {
   ReadBufferLine(Value, Current, EndPos);
   ++LineNo;
   if (!ReachedEof && Value.find('\0') != std::string::npos) Damaged = true;
+  // From AC1021 on the file is UTF-8 whatever its code page says.
+  if (version_next_ && Code == 1) Converter.TextsFromUtf8 = DxfTrimmed(Value) >= "AC1021";
+  version_next_ = Code == 9 && DxfTrimmed(Value) == "$ACADVER";
+  if (Converter.TextsFromUtf8 &&
+      std::any_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    Value = Utf8TextToCp932(Value);
   if (Code == 0 && DxfTrimmed(Value) == "EOF") ReachedEof = true;
   if (Converter.Pos() == 0) Current = EndPos;
   if (Current >= EndPos) {

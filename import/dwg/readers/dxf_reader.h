@@ -120,6 +120,8 @@ class TdxfReader {
  private:
   friend class TdxfEntity;
   std::vector<TcdDXFEntity*> open_;
+  // The pair read last named the header variable $ACADVER.
+  bool version_next_ = false;
 };
 
 // Reads DXF text from Stream into Converter as the picture host does;

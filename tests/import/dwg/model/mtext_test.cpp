@@ -133,6 +133,41 @@ TEST_F(MTextLayout, ImportedChildrenOfAWesternDrawingStayShiftJis) {
   for (const auto& c : cases) EXPECT_EQ(TextsOf(Lay(c.value, 1, c.width)), c.texts) << c.value;
 }
 
+// A symbol takes its own width on the line: the run after it starts where
+// the symbol ends, not on top of it.
+TEST_F(MTextLayout, SymbolsHaveTheirAdvance) {
+  conv.ImportMode = TcdImportMode::imImport;
+  conv.SetCodePage(1252);
+  for (const char* value : {"\\U+220545,6", "94\\U+00B0 C"}) {
+    SCOPED_TRACE(value);
+    auto kids = Lay(value, 2.5);
+    ASSERT_GE(kids.size(), 2u);
+    for (size_t i = 1; i < kids.size(); ++i) {
+      EXPECT_GT(kids[i]->StartPoint.X, kids[i - 1]->StartPoint.X + 0.5) << i;
+      EXPECT_GE(kids[i]->Box.Left, kids[i - 1]->Box.Right - 0.3) << i;
+    }
+  }
+}
+
+// Formatting codes are read, not shown: strike-through on and off, the
+// space no line breaks at, braces written as text, a diagonal fraction.
+TEST_F(MTextLayout, CodesAreReadNotShown) {
+  const struct {
+    const char* value;
+    Strings texts;
+  } cases[] = {
+      {"a\\Kstruck\\kb", {"a", "struck", "b"}},
+      {"1\\~mm", {"1 mm"}},
+      {"\\{x\\}", {"{x}"}},
+      {"\\S5#8;\"", {"5/8", "\""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextsOf(Lay(c.value)), c.texts) << c.value;
+  auto kids = Lay("a\\Kstruck\\kb");
+  ASSERT_EQ(kids.size(), 3u);
+  EXPECT_TRUE(kids[1]->Font.Style().test(fmStrikeOut));
+  EXPECT_FALSE(kids[2]->Font.Style().test(fmStrikeOut));
+}
+
 TEST(MText, WalkHandsOverTheChildrenUnderItsMatrix) {
   TcdDXFConverter conv;
   conv.ExpandInserts = 1;

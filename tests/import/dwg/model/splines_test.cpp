@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "import/dwg/model/converter.h"
@@ -117,6 +119,110 @@ TEST(Splines, DashedSplinesCutTheirCurve) {
   s.Loaded(nullptr);
   ASSERT_NE(s.DottedList, &s.PolyPoints);
   EXPECT_GT(s.DottedList->size(), 4u);
+}
+
+// How far a sample lies from the exact curve, whatever parameter it had.
+double DistanceToCurve(const TFPoint& p, const std::function<TFPoint(double)>& curve) {
+  double best = 1e300;
+  for (int i = 0; i <= 4000; ++i) best = std::min(best, DistanceF(p, curve(i / 4000.0)));
+  return best;
+}
+
+// Curves whose exact form is known: every sample lies on it and both ends
+// are where the curve starts and ends.
+struct KnownCurve {
+  const char* name;
+  int degree;
+  std::vector<TFPoint> controls;
+  std::vector<float> knots;
+  std::vector<double> weights;
+  std::function<TFPoint(double)> exact;  // over 0 ... 1
+};
+
+TFPoint QuadraticBezier(const TFPoint& a, const TFPoint& b, const TFPoint& c, double t) {
+  return Lerp(Lerp(a, b, t), Lerp(b, c, t), t);
+}
+
+TEST(Splines, EveryDegreeAndWeightsGiveTheirCurve) {
+  const std::vector<KnownCurve> curves = {
+      {"quadratic_of_three", 2, {{130, 0, 0}, {130, 20, 0}, {150, 20, 0}}, {0, 0, 0, 1, 1, 1}, {},
+       [](double t) { return QuadraticBezier({130, 0, 0}, {130, 20, 0}, {150, 20, 0}, t); }},
+      // Two quadratic pieces meeting at the middle of the inner leg.
+      {"quadratic_of_four", 2, {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}}, {0, 0, 0, 1, 2, 2, 2}, {},
+       [](double t) {
+         return t < 0.5 ? QuadraticBezier({0, 0, 0}, {0, 10, 0}, {5, 10, 0}, 2 * t)
+                        : QuadraticBezier({5, 10, 0}, {10, 10, 0}, {10, 0, 0}, 2 * t - 1);
+       }},
+      {"rational_quarter_circle", 2, {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {0, 0, 0, 1, 1, 1},
+       {1, std::sqrt(0.5), 1}, [](double t) {
+         const double a = t * M_PI / 2;
+         return TFPoint{10 * std::cos(a), 10 * std::sin(a), 0};
+       }},
+      {"first_degree", 1, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}}, {0, 0, 1, 2, 2}, {},
+       [](double t) { return t < 0.5 ? TFPoint{8 * t, 0, 0} : TFPoint{4, 6 * t - 3, 0}; }},
+      {"cubic_unchanged", 3, {{0, 0, 0}, {1, 3, 1}, {4, 3, -1}, {5, 0, 2}}, {0, 0, 0, 0, 1, 1, 1, 1}, {},
+       [](double t) { return DeCasteljau({{0, 0, 0}, {1, 3, 1}, {4, 3, -1}, {5, 0, 2}}, t); }},
+  };
+  for (const KnownCurve& k : curves) {
+    SCOPED_TRACE(k.name);
+    TcdDXFSpline s;
+    s.CurveDegree = k.degree;
+    s.Controls = k.controls;
+    s.Weights = k.weights;
+    for (float v : k.knots) s.AddKnot(v);
+    s.Loaded(nullptr);
+    ASSERT_GT(s.PolyPoints.size(), 20u);
+    ExpectAt(s.PolyPoints.front(), k.exact(0), 1e-9);
+    ExpectAt(s.PolyPoints.back(), k.exact(1), 1e-9);
+    for (const TFPoint& p : s.PolyPoints) EXPECT_LT(DistanceToCurve(p, k.exact), 0.01) << p.X << "," << p.Y;
+  }
+}
+
+// A closed periodic cubic: its control points wrap round and its knots are
+// uniform, so the curve starts and ends on the same point off the control
+// points, and comes nowhere near a corner of the control square.
+TEST(Splines, PeriodicCubicClosesWithoutVisitingItsControlPoints) {
+  TcdDXFSpline s;
+  s.CurveDegree = 3;
+  const std::vector<TFPoint> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  s.Controls = square;
+  s.Controls.insert(s.Controls.end(), square.begin(), square.begin() + 3);
+  for (int k = 0; k < 11; ++k) s.AddKnot(static_cast<float>(k));
+  s.SetClosed(true);
+  s.Loaded(nullptr);
+  ASSERT_GT(s.PolyPoints.size(), 50u);
+  ExpectAt(s.PolyPoints.front(), s.PolyPoints.back(), 1e-9);
+  // Of the square's centre the curve keeps 4.58 (mid-span) to 4.71 (knots);
+  // a corner lies 7.07 away.
+  for (const TFPoint& p : s.PolyPoints) {
+    const double r = std::hypot(p.X - 5, p.Y - 5);
+    EXPECT_GT(r, 4.5);
+    EXPECT_LT(r, 4.8) << p.X << "," << p.Y;
+  }
+}
+
+// A leader's spline path runs through every vertex, in the directions of
+// its end legs.
+TEST(Splines, SplineLeaderPassesThroughItsVertices) {
+  TcdDXFLeader l;
+  l.HasArrow = 0;
+  l.SplinePath = 1;
+  l.Controls = {{9.574, 10.070, 0}, {12.438, 12.754, 0}, {15.391, 12.754, 0}};
+  l.Loaded(nullptr);
+  ASSERT_GT(l.PolyPoints.size(), 10u);
+  for (const TFPoint& v : l.Controls) {
+    double best = 1e300;
+    for (const TFPoint& p : l.PolyPoints) best = std::min(best, DistanceF(p, v));
+    EXPECT_LT(best, 1e-9) << v.X;
+  }
+  ExpectAt(l.PolyPoints.front(), l.Controls.front(), 0);
+  ExpectAt(l.PolyPoints.back(), l.Controls.back(), 0);
+  // Without the spline path the legs are straight.
+  TcdDXFLeader straight;
+  straight.HasArrow = 0;
+  straight.Controls = l.Controls;
+  straight.Loaded(nullptr);
+  EXPECT_EQ(straight.PolyPoints.size(), 3u);
 }
 
 void Collect(void* data, const TFPoint& p) { static_cast<std::vector<TFPoint>*>(data)->push_back(p); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace jv::dwg {
 namespace {
@@ -63,6 +64,31 @@ TEST(ControlCodes, SubstitutionsComeFirstAndNeedAnEqualsSign) {
   TextSubstitutions() = {"AB=%%d", "skip me"};
   EXPECT_EQ(ReplaceControlCodes("xaby"), "x\xB0y");
   TextSubstitutions().clear();
+}
+
+// UTF-8 in, CP932 bytes out: "?" only for what CP932 lacks or what is no
+// UTF-8, never a NUL.
+TEST(Utf8TextToCp932, CharactersCp932HoldsAndTheRest) {
+  const struct {
+    const char* name;
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97",
+       "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x8E\x9A"},
+      {"ascii_unchanged", "A-1 %%c", "A-1 %%c"},
+      {"half_width_katakana", "\xEF\xBD\xB1", "\xB1"},
+      {"degree_and_plus_minus", "\xC2\xB0\xC2\xB1", "\x81\x8B\x81\x7D"},
+      {"not_in_cp932", "a\xC3\xA9" "b", "a?b"},
+      {"beyond_the_first_plane", "\xF0\x9F\x98\x80", "?"},
+      {"broken_sequence", "x\xE6\x97y", "x??y"},
+      {"stray_continuation", "\x80z", "?z"},
+      {"overlong_nul", "\xC0\x80", "?"},
+      {"nul", std::string("a\0b", 3), "a?b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8TextToCp932(c.in), c.out) << c.name;
+  // A byte its code page leaves undefined does not end the text either.
+  EXPECT_EQ(UnicodeToText(932, StrToUnicode(1252, "a\x81z")), "a?z");
 }
 
 TEST(ReplaceAnsi, CaseInsensitiveWithoutOverlap) {

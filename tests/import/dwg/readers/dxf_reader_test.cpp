@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/table_items.h"
+#include "import/dwg/model/text_codepages.h"
 #include "import/dwg/readers/dxf_reader.h"
 
 namespace jv::dwg {
@@ -141,6 +144,51 @@ TEST(DxfReader, DeepNestingEndsWithoutExhaustingTheStack) {
   for (int i = 0; i < 200000; ++i) text += "0\nPOLYLINE\n66\n1\n";
   auto conv = Read(text);
   EXPECT_GT(conv->Main->GetCount(), 0);
+}
+
+// From AC1021 on the texts are UTF-8 whatever $DWGCODEPAGE says; before
+// it they follow the code page.
+TEST(DxfReader, TextsOfR2007OnAreUtf8) {
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97";
+  const struct {
+    const char* version;
+    std::u16string expected;
+  } rows[] = {{"AC1021", u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57"},
+              {"AC1032", u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57"},
+              // Read by its code page, 1252: one character a byte.
+              {"AC1018", StrToUnicode(1252, japanese)}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.version);
+    auto conv = Read(Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, row.version}, {9, "$DWGCODEPAGE"},
+                          {3, "ANSI_1252"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"},
+                          {10, "0"}, {20, "0"}, {40, "2.5"}, {1, japanese}, {0, "ENDSEC"}, {0, "EOF"}}));
+    auto* text = As<TcdDXFText>(conv->GetEntity(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->UnicodeText == row.expected);
+  }
+}
+
+// The file's degree and weights shape the spline; a leader's group 71 is
+// its arrow, and its spline path runs through its vertices.
+TEST(DxfReader, SplineDegreeWeightsAndSplineLeaders) {
+  auto conv = Read(Dxf({{0, "SECTION"}, {2, "ENTITIES"},
+                        {0, "SPLINE"}, {70, "12"}, {71, "2"}, {72, "6"}, {73, "3"},
+                        {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"},
+                        {41, "1"}, {41, "0.7071067811865476"}, {41, "1"},
+                        {10, "10"}, {20, "0"}, {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"},
+                        {0, "LEADER"}, {71, "0"}, {72, "1"}, {76, "3"},
+                        {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}, {10, "10"}, {20, "5"},
+                        {0, "ENDSEC"}, {0, "EOF"}}));
+  auto* spline = As<TcdDXFSpline>(conv->GetEntity(0));
+  ASSERT_NE(spline, nullptr);
+  ASSERT_GT(spline->PolyPoints.size(), 10u);
+  for (const TFPoint& p : spline->PolyPoints) EXPECT_NEAR(std::hypot(p.X, p.Y), 10, 1e-6);  // a quarter circle
+  auto* leader = As<TcdDXFLeader>(conv->GetEntity(1));
+  ASSERT_NE(leader, nullptr);
+  EXPECT_EQ(leader->HasArrow, 0);
+  EXPECT_GT(leader->PolyPoints.size(), 10u);
+  EXPECT_TRUE(std::any_of(leader->PolyPoints.begin(), leader->PolyPoints.end(),
+                          [](const TFPoint& p) { return std::hypot(p.X - 5, p.Y - 5) < 1e-9; }));
 }
 
 TEST(DxfReader, EventsAndSourcePositions) {
