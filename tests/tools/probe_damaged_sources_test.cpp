@@ -182,7 +182,8 @@ TEST_F(ProbeDamagedSources, PlacingADamagedSymbolSaysSo) {
 
 // ---- reads of nothing and reads of a part ------------------------------------
 
-// Three levels of two inserts over a line: the panel's road expands none.
+// Three levels of two inserts over a line: the panel's reader (the DXF-read
+// item) expands none; File > Open reads them through the CAD engine.
 std::string NestedInsertsOnly() {
   std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nN0\n70\n0\n10\n0\n20\n0\n"
                     "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n";
@@ -202,6 +203,7 @@ struct PartRow {
   std::string (*bytes)(const fs::path& samples);
   int text;         // the one message
   bool part;        // a drawing of what was read (else the open one stays)
+  probe_open::Road road = probe_open::Road::Open;
 };
 
 std::string SampleBytes(const fs::path& file) {
@@ -240,7 +242,7 @@ const PartRow kPartRows[] = {
      [](const fs::path& s) { return s.empty() ? std::string() : SampleBytes(s / "dxf/ezdxf/small_r14.dxf"); },
      kNothingToImport, false},
     {"dxf_of_nested_inserts_only", "nested.dxf", [](const fs::path&) { return NestedInsertsOnly(); },
-     kNothingToImport, false},
+     kNothingToImport, false, probe_open::Road::DxfReadItem},
     {"dxf_of_a_spline_of_huge_counts", "spline.dxf",
      [](const fs::path&) {
        return std::string("0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n1000000000\n73\n1000000000\n"
@@ -276,7 +278,7 @@ TEST_P(ReadOfAPart, SaysSoAndKeepsTheOpenDrawingWhenNothingCame) {
   if (bytes.empty()) GTEST_SKIP() << "shared test data absent";
   temp.Write(row.file, bytes);
   const probe_open::OpenDrawing open(temp);
-  const ProbeOutput r = open.Read(temp.File(row.file), probe_open::Road::Open);
+  const ProbeOutput r = open.Read(temp.File(row.file), row.road);
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   probe_open::OpenDrawing::ExpectOneMessage(r, temp.File(row.file), row.text);
   if (!row.part) {

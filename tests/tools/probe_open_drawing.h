@@ -29,8 +29,8 @@ inline std::string Text(int id) {
   return jv::Utf8FromCp932(texts.TextById(id));
 }
 
-// File>Open by the extension, or the Convert menu's DWG-read item.
-enum class Road { Open, DwgReadItem };
+// File>Open by the extension, or the Convert menu's DWG- or DXF-read item.
+enum class Road { Open, DwgReadItem, DxfReadItem };
 
 class OpenDrawing {
  public:
@@ -46,7 +46,8 @@ class OpenDrawing {
 
   ProbeOutput Read(const std::string& file, Road road, const std::string& options = "--dump --log") const {
     if (road == Road::Open) return Probe("--open " + Shell(part_) + " --open " + Shell(file) + " " + options);
-    return probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n", "--open " + Shell(part_) + " " + options);
+    const char* item = road == Road::DwgReadItem ? "DWGReadItem" : "DXFReadItem";
+    return probe_test::ProbeScript("file " + file + "\naction " + item + "\n", "--open " + Shell(part_) + " " + options);
   }
 
   // Exactly one message: the file's name, a line break, the text. The

@@ -224,7 +224,13 @@ class TdxfSpline : public TdxfPolyLine {
       FlushControl(s);
       FlushFit(s);
       // A leader's group 71 is its arrow flag, not a degree.
-      if (!As<TcdDXFLeader>(Model) && Int(71) > 0) s->CurveDegree = Int(71);
+      if (!As<TcdDXFLeader>(Model)) {
+        if (Int(71) > 0) s->CurveDegree = Int(71);
+        // Fewer knots or control points than the spline says it has: the
+        // entity broke off inside.
+        const auto fewer = [](int declared, size_t read) { return declared > 0 && read < static_cast<size_t>(declared); };
+        if (fewer(Int(72), s->Knots.size()) || fewer(Int(73), s->Controls.size())) R.Damaged = true;
+      }
       if (s->Weights.size() != s->Controls.size()) s->Weights.clear();
     }
     TdxfPolyLine::Commit(R);
