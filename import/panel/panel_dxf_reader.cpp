@@ -582,6 +582,14 @@ class PanelDxfReader {
     if (closed && !v.empty()) Segment(v.back(), v.front(), block);
   }
 
+  // A straight segment of a polyline, into the block being read or the drawing.
+  void SegmentLine(double x1, double y1, double x2, double y2, bool block) {
+    if (block)
+      Store(TEntitie::etLine, lineType_, colour_, {x1 - baseX_, y1 - baseY_, x2 - baseX_, y2 - baseY_});
+    else
+      panel_.AddLine(x1, y1, x2, y2, lineType_, width_, colour_, layer_);
+  }
+
   // A segment from `a` to `b` with the bulge of `a`: a line, or an arc
   // whose included angle is four times the arc tangent of the bulge.
   void Segment(const Vertex& a, const Vertex& b, bool block) {
@@ -590,10 +598,7 @@ class PanelDxfReader {
       return;
     }
     if (a.bulge == 0) {
-      if (block)
-        Store(TEntitie::etLine, lineType_, colour_, {a.x - baseX_, a.y - baseY_, b.x - baseX_, b.y - baseY_});
-      else
-        panel_.AddLine(a.x, a.y, b.x, b.y, lineType_, width_, colour_, layer_);
+      SegmentLine(a.x, a.y, b.x, b.y, block);
       return;
     }
     const double theta = 4 * std::atan(a.bulge);
@@ -621,10 +626,7 @@ class PanelDxfReader {
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     if (a.bulge == 0 || len == 0) {
       const TDPoint p = plane_.Map(a.x, a.y, z), q = plane_.Map(b.x, b.y, z);
-      if (block)
-        Store(TEntitie::etLine, lineType_, colour_, {p.X - baseX_, p.Y - baseY_, q.X - baseX_, q.Y - baseY_});
-      else
-        panel_.AddLine(p.X, p.Y, q.X, q.Y, lineType_, width_, colour_, layer_);
+      SegmentLine(p.X, p.Y, q.X, q.Y, block);
       return;
     }
     const double theta = 4 * std::atan(a.bulge);
