@@ -195,18 +195,32 @@ TEST(ProbeDwgDamage, InsertsNestedPastTheLimitEnd) {
 }
 
 // A text longer than a drawing keeps comes in cut to that length, and the
-// import says it shortened it.
+// import says it shortened it: a TEXT just past it, and a TEXT and an MTEXT
+// (in 250-byte pieces) far past what the engine lays out.
 TEST(ProbeDwgDamage, OverlongTextsAreShortenedAndSaidSo) {
   constexpr int kShortened = 0x0340;
+  const auto text = [](size_t n) { return "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\n" + std::string(n, 'x') + "\n"; };
+  const auto mtext = [](size_t pieces) {
+    std::string s = "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n";
+    for (size_t i = 0; i < pieces; ++i) s += "3\n" + std::string(250, 'x') + "\n";
+    return s + "1\nx\n";
+  };
+  const struct {
+    const char* name;
+    std::string entity;
+  } rows[] = {{"text", text(200'000)}, {"huge text", text(3'000'000)}, {"huge mtext", mtext(12'000)}};
   TempFolder temp("jv_probe_dwg_long");
-  temp.Write("long.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\n" +
-                             std::string(200'000, 'x') + "\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n");
   const OpenDrawing open(temp);
-  const ProbeOutput r = open.Read(temp.File("long.dxf"), Road::DwgReadItem);
-  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
-  OpenDrawing::ExpectOneMessage(r, temp.File("long.dxf"), kShortened);
-  EXPECT_NE(r.out.find("text1=\"" + std::string(32767, 'x') + "\""), std::string::npos);
-  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 2u);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    temp.Write("long.dxf", "0\nSECTION\n2\nENTITIES\n" + row.entity +
+                               "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDSEC\n0\nEOF\n");
+    const ProbeOutput r = open.Read(temp.File("long.dxf"), Road::DwgReadItem);
+    ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    OpenDrawing::ExpectOneMessage(r, temp.File("long.dxf"), kShortened);
+    EXPECT_NE(r.out.find("text1=\"" + std::string(32767, 'x') + "\""), std::string::npos);
+    EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 2u);
+  }
 }
 
 // A reference through a symbolic link in the drawing's folder to a folder

@@ -145,7 +145,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
       picture = LoadForImport(fileName, target, walk);
       walk->Finish();
       leftOut = std::move(target.leftOut);
-      shortened = target.shortened;
+      shortened = target.shortened || picture->Converter->TextsCut;
       if (page.Layers.empty()) page.Layers.push_back({"", 1});
       ImportLayerIndex = nullptr;
       if (handBack && (picture->CutShort || picture->Converter->BlockCopiesCut || drawing.Elements.empty())) {

@@ -18,6 +18,7 @@
 #include "import/dwg/model/layout_walk.h"
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/model/table_items.h"
+#include "import/dwg/model/text_codepages.h"
 
 namespace jv::dwg {
 
@@ -100,18 +101,6 @@ std::string TextValue(const TcdDXFText& t) {
   return s;
 }
 
-// Text cut to at most Max bytes, never inside a double-byte character.
-std::string Shortened(const std::string& Text, size_t Max) {
-  size_t at = 0;
-  while (at < Text.size()) {
-    const auto c = static_cast<unsigned char>(Text[at]);
-    const size_t width = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
-    if (at + width > Max) break;
-    at += width;
-  }
-  return Text.substr(0, at);
-}
-
 void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
   const TFMatrix4x3& m = w.params.Matrix;
   const TFPoint pc = Through(a.Point1, m);
@@ -184,7 +173,7 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     bool shown;
     if (name.size() > kMaxKeptLayerNameBytes) {
       w.target.shortened = true;
-      shown = w.target.selectLayer(Shortened(name, kMaxKeptLayerNameBytes));
+      shown = w.target.selectLayer(ShortenedCp932(name, kMaxKeptLayerNameBytes));
     } else {
       shown = w.target.selectLayer(name);
     }
@@ -268,7 +257,7 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
   } else if (auto* t = As<TcdDXFText>(e)) {
     std::string value = TextValue(*t);
     if (value.size() > kMaxKeptTextBytes) {
-      value = Shortened(value, kMaxKeptTextBytes);
+      value = ShortenedCp932(value, kMaxKeptTextBytes);
       w.target.shortened = true;
     }
     DoScale2D(p);

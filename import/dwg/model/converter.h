@@ -30,6 +30,11 @@ enum TConvSection {
   csTables, csBlocks, csEntities, csLTypes, csLayers, csStyles, csDimStyles, csBlockRecords
 };
 
+// What of a text is measured and laid out: eight times what a drawing
+// keeps (32767 bytes) leaves room for the codes a text may hold. Beyond it
+// measuring and laying out cost time and memory for nothing kept.
+inline constexpr size_t kMaxLaidOutTextBytes = 8 * 32767;
+
 class TcdDXFConverter;
 
 struct TcdConverterEvent {
@@ -188,6 +193,9 @@ class TcdDXFConverter {
   int64_t MaxInsertsMet = kMaxInsertsMet;
   int64_t InsertsMet = 0;
   bool BlockCopiesCut = false;
+  // A text far longer than a drawing keeps was measured and laid out from
+  // its start only (kMaxLaidOutTextBytes).
+  bool TextsCut = false;
 
   int32_t DimBlockCounter = 0;
   TcdConverterEvent OnEndRead;

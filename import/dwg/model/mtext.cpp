@@ -428,6 +428,10 @@ void TcdDXFMText::AdjustChildren() {
 void TcdDXFMText::Loaded(TcdDXFConverter* Converter) {
   this->Converter = Converter;
   Block = own_block_.get();
+  if (Text.size() > kMaxLaidOutTextBytes) {
+    Text = ShortenedCp932(Text, kMaxLaidOutTextBytes);
+    if (Converter) Converter->TextsCut = true;
+  }
   const std::string value =
       ReplaceControlCodes(Text, Converter && Converter->ImportMode == TcdImportMode::imImport);
   if (!Style && Converter) Style = Converter->StyleByName("STANDARD");

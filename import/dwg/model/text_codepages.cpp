@@ -252,6 +252,17 @@ void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New) {
   S = std::move(out);
 }
 
+std::string ShortenedCp932(const std::string& Text, size_t Max) {
+  size_t at = 0;
+  while (at < Text.size()) {
+    const auto c = static_cast<unsigned char>(Text[at]);
+    const size_t width = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+    if (at + width > Max) break;
+    at += width;
+  }
+  return Text.substr(0, at);
+}
+
 std::string ReplaceControlCodes(std::string S, bool Import) {
   for (const std::string& entry : TextSubstitutions()) {
     const size_t eq = entry.find('=');

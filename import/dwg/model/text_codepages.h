@@ -35,6 +35,9 @@ std::string Utf8TextToCp932(std::string_view S);
 // escapes of the characters the drawing shows for them (φ, the half-width
 // semi-voiced mark, ±) instead of the symbol font's codes.
 std::string ReplaceControlCodes(std::string S, bool Import = false);
+
+// Text cut to at most Max bytes, never inside a double-byte character.
+std::string ShortenedCp932(const std::string& Text, size_t Max);
 void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New);
 
 // Bounded search over [Str, Limit): a match must end before Limit with at

@@ -244,6 +244,11 @@ void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter) {
 void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
   IsSHXBox = false;
   if (!Converter) return;
+  for (std::string* s : {&RawText, &Text})
+    if (s->size() > kMaxLaidOutTextBytes) {
+      *s = ShortenedCp932(*s, kMaxLaidOutTextBytes);
+      Converter->TextsCut = true;
+    }
   if (!Style) SetStyle(Converter->StyleByName("STANDARD"));
   const bool import = Converter->ImportMode == TcdImportMode::imImport;
   // An import shows the codes as the drawing's own characters.
