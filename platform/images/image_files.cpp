@@ -29,8 +29,11 @@ void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(
 
 void JpegMessage(j_common_ptr info, int level) {
   // A stream cut short, or a scan that meets a marker before its last
-  // block, is padded by libjpeg with grey; it is damaged here.
-  if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
+  // block, is padded by libjpeg with grey; a code no table holds is decoded
+  // as zero and garbles what follows. Each is damage here, as no writer
+  // makes them.
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE))
     JpegFailed(info);
 }
 

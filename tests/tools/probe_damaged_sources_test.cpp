@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "core/files/work_file.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
+#include "damaged_bytes.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -30,6 +30,9 @@ using probe_test::LinesStartingWith;
 using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
+using damaged_bytes::Damage;
+using damaged_bytes::Damaged;
+using damaged_bytes::NameOf;
 
 fs::path Samples() {
   const char* data = std::getenv("JORVAK_TESTDATA");
@@ -295,75 +298,6 @@ INSTANTIATE_TEST_SUITE_P(Probe, ReadOfAPart, testing::ValuesIn(kPartRows),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // ---- damaged copies of every kind of file the program reads ----------------
-
-// How a copy is damaged; each is made from a fixed seed, so a failure
-// comes back the same.
-enum class Damage { ZeroRun, Flips, DuplicatedSlice, HugeCount, Cut };
-
-const char* NameOf(Damage d) {
-  switch (d) {
-    case Damage::ZeroRun: return "zero_run";
-    case Damage::Flips: return "flips";
-    case Damage::DuplicatedSlice: return "duplicated_slice";
-    case Damage::HugeCount: return "huge_count";
-    case Damage::Cut: return "cut";
-  }
-  return "";
-}
-
-// A text file takes its huge count in a value line after a count's group
-// code; a binary one as a 32-bit number over four of its bytes.
-void MakeCountHuge(std::string& b, std::mt19937& random, bool text) {
-  if (text) {
-    std::vector<size_t> values;  // where the value lines of counts start
-    size_t at = 0;
-    for (size_t next; (next = b.find('\n', at)) != std::string::npos; at = next + 1) {
-      const std::string code = b.substr(at, next - at);
-      const size_t valueEnd = b.find('\n', next + 1);
-      if (valueEnd == std::string::npos) break;
-      const int c = std::atoi(code.c_str());
-      if (code.find_first_not_of(" \r0123456789") == std::string::npos && !code.empty() &&
-          ((c >= 70 && c <= 79) || (c >= 90 && c <= 99)))
-        values.push_back(next + 1);
-    }
-    if (!values.empty()) {
-      const size_t start = values[random() % values.size()];
-      const size_t end = b.find('\n', start);
-      const bool cr = end > start && b[end - 1] == '\r';
-      b.replace(start, end - start - (cr ? 1 : 0), "1000000000");
-      return;
-    }
-  }
-  const size_t at = random() % (b.size() - 4);
-  const uint32_t huge = 1'000'000'000;
-  std::memcpy(b.data() + at, &huge, 4);
-}
-
-std::string Damaged(std::string b, Damage kind, uint32_t seed, bool text) {
-  std::mt19937 random(seed);
-  const size_t size = b.size();
-  // Past the first few bytes, so the file is still taken for its kind.
-  const size_t from = std::min<size_t>(size / 8, 64);
-  auto somewhere = [&] { return from + random() % (size - from); };
-  switch (kind) {
-    case Damage::ZeroRun: {
-      const size_t at = somewhere(), n = std::min<size_t>(8 + random() % 512, size - at);
-      std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(at), n, '\0');
-      break;
-    }
-    case Damage::Flips:
-      for (int i = 0; i < 4; ++i) b[somewhere()] ^= static_cast<char>(1 << (random() % 8));
-      break;
-    case Damage::DuplicatedSlice: {
-      const size_t at = somewhere(), n = std::min<size_t>(16 + random() % 1024, size - at);
-      b.insert(at + n, b.substr(at, n));
-      break;
-    }
-    case Damage::HugeCount: MakeCountHuge(b, random, text); break;
-    case Damage::Cut: b.resize(somewhere()); break;
-  }
-  return b;
-}
 
 // How the file reaches the program: opened by its name, through the
 // DWG-read item, placed and exploded as a symbol, pasted as the work file.

@@ -8,11 +8,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <string>
 
 #include "commands/create/command_support.h"
 #include "commands/create/trace_dlg.h"
+#include "damaged_bytes.h"
 #include "image_fixtures.h"
 #include "main_window_fixture.h"
+#include "platform/text/language_texts.h"
 
 namespace {
 
@@ -151,6 +154,89 @@ TEST_F(TraceDialogTest, DamagedAndOversizedPicturesAreRefusedByName) {
       EXPECT_EQ(dlg.SourceImage().size(), QSize(120, 100));
       EXPECT_EQ(dlg.windowTitle().toStdString(), Folder() + "rect.bmp");
       EXPECT_TRUE(dlg.isVisible());
+    }
+  }));
+}
+
+// Pictures damaged in every way a disk or a cut copy can, from fixed seeds,
+// each opened over an intact picture: it ends, and either opens at the
+// size of its intact file or says, naming the file, that it cannot be read
+// (or that it is too large), with the earlier picture kept.
+std::string WithBitmapSize(std::string bmp, uint32_t width, uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    bmp[18 + i] = char((width >> (8 * i)) & 0xFF);
+    bmp[22 + i] = char((height >> (8 * i)) & 0xFF);
+  }
+  return bmp;
+}
+
+TEST_F(TraceDialogTest, DamagedPicturesOpenWholeOrAreRefusedByName) {
+  using damaged_bytes::Damage;
+  // Ids written into the language so the messages show which was said.
+  WriteTestLanguage("(0739)T0739\r\n(03A0)T03A0\r\n");
+  ASSERT_TRUE(jv::ProgramTexts().LoadFile(Folder() + "Lang/Japanese.txt"));
+  const auto stripes = [](int x, int y) { return (x / 7 + y / 5) % 3 == 0 ? 0 : 255; };
+  const struct {
+    const char* name;
+    std::string bytes;
+    QSize size;
+    std::string (*sized)(std::string, uint32_t, uint32_t);  // the same file claiming another size
+  } samples[] = {
+      {"rgb24", BitmapBytes(90, 70, stripes), {90, 70}, WithBitmapSize},
+      {"mono", MonochromeBitmap(200, 150), {200, 150}, WithBitmapSize},
+      {"rgb", GreyJpeg(90, 70, stripes, 90), {90, 70},
+       [](std::string j, uint32_t w, uint32_t h) { return WithFrameSize(std::move(j), int(w), int(h)); }},
+      {"grey", JpegBytes(64, 48, 1, [&](int x, int y, uint8_t* p) { p[0] = uint8_t(stripes(x, y)); }), {64, 48},
+       [](std::string j, uint32_t w, uint32_t h) { return WithFrameSize(std::move(j), int(w), int(h)); }},
+  };
+  const std::string base = BitmapBytes(120, 100, RectangleGrey);
+  ASSERT_TRUE(RunTrace([&](TTraceDlg& dlg) {
+    for (const auto& sample : samples) {
+      const bool jpeg = sample.bytes[0] == char(0xFF);
+      const std::string extension = jpeg ? ".jpg" : ".bmp";
+      struct Variant {
+        std::string name, bytes;
+        // The message that must come ("" either of the two), or null when
+        // opening whole is right too.
+        const char* refusal;
+      };
+      std::vector<Variant> variants;
+      uint32_t seed = 2166136261u;
+      for (const char* c = sample.name; *c; ++c) seed = (seed ^ uint8_t(*c)) * 16777619u;
+      for (int k = 0; k < 5; ++k) {
+        const auto kind = static_cast<Damage>(k);
+        // A cut loses pixels past the header either way.
+        variants.push_back({damaged_bytes::NameOf(kind), damaged_bytes::Damaged(sample.bytes, kind, seed + k, false),
+                            kind == Damage::Cut ? "T0739" : nullptr});
+      }
+      variants.push_back({"claims_larger", sample.sized(sample.bytes, 3000, 2000), "T0739"});
+      // Too large for the trace, or for the bitmap reader before it.
+      variants.push_back({"claims_huge", sample.sized(sample.bytes, 60000, 60000), jpeg ? "T03A0" : ""});
+      for (const Variant& v : variants) {
+        const std::string file = std::string(sample.name) + "_" + v.name + extension;
+        SCOPED_TRACE(file);
+        OpenIn(dlg, "base.bmp", base);
+        ASSERT_EQ(dlg.SourceImage().size(), QSize(120, 100));
+        ui_.messages.clear();
+        OpenIn(dlg, file, v.bytes);
+        EXPECT_TRUE(dlg.isVisible());
+        if (ui_.messages.empty()) {
+          EXPECT_FALSE(v.refusal) << "opened without a word";
+          EXPECT_EQ(dlg.SourceImage().size(), sample.size);
+          EXPECT_EQ(dlg.windowTitle().toStdString(), Folder() + file);
+          continue;
+        }
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        const std::string& text = ui_.messages[0].text;
+        EXPECT_NE(text.find(Folder() + file), std::string::npos) << text;
+        if (v.refusal && *v.refusal) {
+          EXPECT_EQ(text.rfind(v.refusal, 0), 0u) << text;
+        } else {
+          EXPECT_TRUE(text.rfind("T0739", 0) == 0 || text.rfind("T03A0", 0) == 0) << text;
+        }
+        EXPECT_EQ(dlg.SourceImage().size(), QSize(120, 100));
+        EXPECT_EQ(dlg.windowTitle().toStdString(), Folder() + "base.bmp");
+      }
     }
   }));
 }

@@ -101,6 +101,11 @@ TEST(ImageFiles, PixelsMissingFromTheFileAreDamage) {
   const std::string mono = MonochromeBitmap(200, 150);
   const std::string rgb = BitmapBytes(120, 100, RectangleGrey);
   const std::string jpeg = GreyJpeg(120, 100, [](int x, int y) { return (x * 7 + y * 13) % 256; });
+  // Ones past the longest code of the tables, in the middle of the scan.
+  std::string badCode = jpeg;
+  size_t at = badCode.size() / 2;
+  while (uint8_t(badCode[at - 1]) == 0xFF) ++at;
+  for (size_t i = 0; i < 16; i += 2) badCode.replace(at + i, 2, "\xFF\x00", 2);
   const struct {
     const char* name;
     std::string bytes;
@@ -115,6 +120,7 @@ TEST(ImageFiles, PixelsMissingFromTheFileAreDamage) {
       {"jpeg", jpeg, false},
       {"jpeg whose scan ends early", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", true},
       {"jpeg declaring 4000 x 4000", WithFrameSize(jpeg, 4000, 4000), true},
+      {"jpeg with a code no table holds", badCode, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
