@@ -20,6 +20,9 @@ void Load(const std::string& text, bool streamed) {
   jv::dwg::TcdCADIterate params;
   const jv::dwg::TcdCADEntityProc none = [](void*, jv::dwg::TcdDXFEntity*) {};
   conv.ExpandInserts = 1;
+  // The program's bound on inserts met takes seconds to reach under the
+  // sanitizers; a lower one walks the same paths within the input's time.
+  conv.MaxInsertsMet = 100'000;
   if (streamed) {
     conv.ImportMode = jv::dwg::TcdImportMode::imImport;
     conv.ModelStream = [&](jv::dwg::TcdDXFEntity* e) { conv.IterateEntity(e, none, nullptr, params); };
