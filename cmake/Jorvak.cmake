@@ -29,6 +29,22 @@ endif()
 # shallow folders first.
 file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
 
+# A copy of Lang/ beside the executable of `target`, brought up to date on
+# every build: the program (and the probe) read their language files from
+# their own folder.
+function(jorvak_lang_beside target)
+  file(GLOB lang_files CONFIGURE_DEPENDS ${JORVAK_ROOT}/Lang/*.txt)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_lang.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/Lang
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${lang_files} ${CMAKE_CURRENT_BINARY_DIR}/Lang/
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${lang_files}
+    COMMENT "Copying language files beside ${target}")
+  add_custom_target(${target}_lang DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_lang)
+endfunction()
+
 function(jorvak_add_folders)
   foreach(root IN LISTS ARGN)
     if(NOT EXISTS ${JORVAK_ROOT}/${root})
