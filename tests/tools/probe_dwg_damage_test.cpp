@@ -194,6 +194,28 @@ TEST(ProbeDwgDamage, InsertsNestedPastTheLimitEnd) {
   open.ExpectKept(r);
 }
 
+// Forty levels of blocks of two inserts over a block the file never
+// defines: every level waits for it. The import ends at the copy bound with
+// the line beside them, and says what it left out.
+TEST(ProbeDwgDamage, InsertsWaitingForAMissingBlockEnd) {
+  TempFolder temp("jv_probe_dwg_missing");
+  constexpr int kLevels = 40;
+  std::string dxf = "0\nSECTION\n2\nBLOCKS\n";
+  for (int k = 1; k <= kLevels; ++k) {
+    dxf += "0\nBLOCK\n2\nN" + std::to_string(k) + "\n";
+    for (int i = 0; i < 2; ++i) dxf += "0\nINSERT\n2\nN" + std::to_string(k - 1) + "\n10\n" + std::to_string(i) + "\n";
+    dxf += "0\nENDBLK\n";
+  }
+  dxf += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n0\nINSERT\n2\nN" +
+         std::to_string(kLevels) + "\n0\nENDSEC\n0\nEOF\n";
+  temp.Write("missing.dxf", dxf);
+  const OpenDrawing open(temp);
+  const ProbeOutput r = open.Read(temp.File("missing.dxf"), Road::DwgReadItem);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(r.out.find(Text(kLeftOut) + "INSERT "), std::string::npos) << r.out.substr(0, 3000);
+}
+
 // A text longer than a drawing keeps comes in cut to that length, and the
 // import says it shortened it: a TEXT just past it, and a TEXT and an MTEXT
 // (in 250-byte pieces) far past what the engine lays out.

@@ -128,7 +128,9 @@ TcdDXFBlock* TcdDXFInsert::FindBlock(TcdDXFConverter* Converter, const std::stri
 
 void TcdDXFInsert::Resolve(TcdDXFConverter* Converter) {
   if (!BlockName.empty()) Block = FindBlock(Converter, std::string(BlockName));
-  if (Block) Block->ChkBox(Converter);
+  // Loaded loads the block where it is not loaded yet. Loading it here as
+  // well loaded a block still waiting for an insert twice at every level of
+  // nesting: 2^n loads for n levels.
   Loaded(Converter);
 }
 

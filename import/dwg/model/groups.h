@@ -67,7 +67,6 @@ class TcdDXFBlock : public TcdDXFGroup {
   // Attaches a referenced drawing, then computes the box; the block stays
   // unloaded while a child insert waits for its own block.
   void Loaded(TcdDXFConverter* Converter) override;
-  void ChkBox(TcdDXFConverter* Converter) { Loaded(Converter); }
   void ApplyBox();
   // True while Loaded runs: an insert of the block met on the way is
   // cyclic and left unloaded.
