@@ -197,11 +197,6 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
       bool handBack = false;
       engineRead = DrawForm->ImportWithConverter(fileName, layerFlag, &handBack);
       if (!engineRead && !handBack) return false;
-      // The panel's early read of the file at start is not wanted then.
-      if (engineRead) {
-        TPanelStore unused;
-        TakeEarlyPanelRead(unused, "");
-      }
     }
     if (!engineRead) {
       bool said = false;

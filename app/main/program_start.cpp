@@ -27,7 +27,6 @@
 #include "cam/ncview/nc_form.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_file_dialogs.h"
-#include "import/panel/early_panel_read.h"
 #include "platform/paths/program_folder.h"
 #include "platform/ui/ui_services.h"
 
@@ -131,8 +130,6 @@ int RunProgram(int argc, char** argv) {
   services.PreviewDialog = NewCADFileDialog;
   jv::SetUi(&services);
   jv::InstallPictureRasterReader();
-  // The drawing to open is read while the windows are made.
-  if (argc > 1) StartEarlyPanelRead(argv[1]);
   std::vector<QWidget*> forms;
   int rc = 0;
   try {

@@ -34,7 +34,6 @@
 #include "app/main/program_start.h"
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
-#include "import/panel/early_panel_read.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/recording_ui_services.h"
 #include "probe_dump.h"
@@ -575,8 +574,6 @@ int main(int argc, char** argv) {
     ProbeUi ui;
     ui.log = o.log;
     jv::SetUi(&ui);
-    // As the program does with the file it is started with.
-    if (!o.open.empty()) StartEarlyPanelRead(o.open.front());
     std::vector<QWidget*> forms = CreateForms();
     forms.front()->show();
     Probe p(o, ui);
