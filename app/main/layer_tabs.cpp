@@ -5,9 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QTabBar>
 #include <QToolButton>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +19,7 @@
 #include "core/window/user_notes.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/tab_strip.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -44,7 +43,7 @@ QString TabText(const std::string& name) {
 }
 
 // A tab's visibility mark: image 1 visible, 0 hidden (kept as the tab's data).
-void SetTabImage(QTabBar* bar, int tab, int image) {
+void SetTabImage(jv::TabStrip* bar, int tab, int image) {
   if (!bar || tab < 0 || tab >= bar->count()) return;
   bar->setTabData(tab, image);
   bar->setTabIcon(tab, jv::PictogramIcon("LayerTab", image));
@@ -76,7 +75,7 @@ class LayerTabFilter : public QObject {
  public:
   explicit LayerTabFilter(TMainForm& m) : QObject(&m), m_(m) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* bar = qobject_cast<QTabBar*>(watched);
+    auto* bar = qobject_cast<jv::TabStrip*>(watched);
     if (!bar) return false;
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);
@@ -101,16 +100,9 @@ void TMainForm::RefreshLayerTabs() {
   auto* layers = CurrentLayers();
   if (!LayerTabBar || !layers) return;
   const QSignalBlocker block(LayerTabBar);
-  // The tab bar lays all its visible tabs out again after every tab added,
-  // removed or changed. The tabs are hidden while the bar is rebuilt and
-  // shown together, so that it is laid out once, not once per layer.
-  // The current tab goes last: hiding it moves the bar to the next visible
-  // tab, which would lay out the tabs still shown.
+  // The strip measures and places its tabs once after the changes, so the
+  // whole page is rebuilt in one pass however many layers it holds.
   const int count = static_cast<int>(layers->size());
-  const int current = LayerTabBar->currentIndex();
-  for (int k = 0; k < LayerTabBar->count(); ++k)
-    if (k != current) LayerTabBar->setTabVisible(k, false);
-  if (current >= 0) LayerTabBar->setTabVisible(current, false);
   while (LayerTabBar->count() > count) LayerTabBar->removeTab(LayerTabBar->count() - 1);
   const QIcon icons[2] = {jv::PictogramIcon("LayerTab", 0), jv::PictogramIcon("LayerTab", 1)};
   for (int k = 0; k < count; ++k) {
@@ -118,15 +110,13 @@ void TMainForm::RefreshLayerTabs() {
     const QString text = TabText((*layers)[k].LayerName);
     if (k == LayerTabBar->count()) {
       LayerTabBar->insertTab(k, icons[image], text);
-      LayerTabBar->setTabVisible(k, false);
     } else {
-      if (LayerTabBar->tabText(k) != text) LayerTabBar->setTabText(k, text);
+      LayerTabBar->setTabText(k, text);
       if (LayerTabBar->tabData(k) == QVariant(image)) continue;
       LayerTabBar->setTabIcon(k, icons[image]);
     }
     LayerTabBar->setTabData(k, image);
   }
-  for (int k = 0; k < count; ++k) LayerTabBar->setTabVisible(k, true);
   LayerTabBar->setCurrentIndex(DrawForm->drawing.CurrentLayer);
 }
 
@@ -217,10 +207,6 @@ void TMainForm::LayerRenItemClick() {
 
 void TMainForm::LayerTabTabOrderChange(int from, int to) {
   if (!DrawForm) return;
-  // A drag goes one step at a time, and the bar reports each step as the
-  // pushed neighbour moving into the dragged tab's place; the same swap
-  // told as the dragged tab's move keeps the dragged layer current.
-  if (LayerPressTab == to && std::abs(from - to) == 1) std::swap(from, to);
   // The tab bar has already moved the tab; the model follows and renumbers
   // the elements' layers (which empties the undo history).
   const bool moved = jv::MoveLayer(DrawForm->drawing, from, to);
@@ -283,7 +269,7 @@ void TMainForm::ConnectLayerTabs() {
     }
   }
   LayerTabBar->installEventFilter(new LayerTabFilter(*this));
-  connect(LayerTabBar, &QTabBar::tabMoved, this, [this](int from, int to) { LayerTabTabOrderChange(from, to); });
+  connect(LayerTabBar, &jv::TabStrip::tabMoved, this, [this](int from, int to) { LayerTabTabOrderChange(from, to); });
   if (auto* b = CommandButton(QStringLiteral("LayerAllShowlButton")))
     connect(b, &QToolButton::clicked, this, [this] { LayerAllShowButtonClick(); });
   if (auto* b = CommandButton(QStringLiteral("LayerAllNotShowButton")))

@@ -40,6 +40,7 @@ class QVBoxLayout;
 class TNcForm;
 
 namespace jv {
+class TabStrip;
 class TIniFile;
 class TFindDialog;
 class TReplaceDialog;
@@ -346,7 +347,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   QScrollArea* Panel1 = nullptr;
   QWidget* CaeToolBar = nullptr;
   QWidget* LayerTab = nullptr;  // the layer tabs with the drawing window below them
-  QTabBar* LayerTabBar = nullptr;
+  jv::TabStrip* LayerTabBar = nullptr;
   QWidget* FormPanelCAD = nullptr;
   QWidget* FormPanelView = nullptr;
   QTabBar* ViewTab = nullptr;

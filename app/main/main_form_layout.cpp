@@ -33,6 +33,7 @@
 #include "app/main/main_form.h"
 #include "app/resources/pictograms.h"
 #include "core/machining/nc_words.h"
+#include "platform/ui/tab_strip.h"
 
 namespace {
 
@@ -358,7 +359,7 @@ void TMainForm::BuildCadPage() {
   auto* lt = new QVBoxLayout(LayerTab);
   lt->setContentsMargins(0, 0, 0, 0);
   lt->setSpacing(0);
-  LayerTabBar = new QTabBar(LayerTab);
+  LayerTabBar = new jv::TabStrip(LayerTab);
   LayerTabBar->setObjectName(QStringLiteral("LayerTabBar"));
   LayerTabBar->addTab(QStringLiteral("Layer0"));
   LayerTabBar->setContextMenuPolicy(Qt::ActionsContextMenu);

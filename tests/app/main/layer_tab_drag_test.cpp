@@ -4,17 +4,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTabBar>
 
 #include "app/main/command_buttons.h"
 #include "main_window_fixture.h"
+#include "platform/ui/tab_strip.h"
 
 namespace {
 
 class LayerTabDragTest : public MainWindowTest {
  protected:
   jv::Drawing& D() { return DrawForm->drawing; }
-  QTabBar* Bar() { return main_->LayerTabBar; }
+  jv::TabStrip* Bar() { return main_->LayerTabBar; }
 
   static void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
