@@ -1,11 +1,11 @@
 // Opening drawings whose page holds thousands of layers, through the main
-// window to its first redraw: a native drawing, a DXF of one line per layer
-// (with its layer table, and without one, where the lines name the layers)
-// opened as a file, read through the DWG-read item and through the DXF-read
-// item's panel reader. Every step that
-// touches the layers (the look-up by name, the page's list, the layer tabs)
-// must take each layer once: the sweep from 2 500 to 32 768 layers shows the
-// growth, and the fitted complexity must come out as N, not N squared.
+// window to its first redraw: a native drawing, and a DXF of one line per
+// layer (with its layer table, and without one, where the lines name the
+// layers) opened as a file, read through the DWG-read item and through the
+// DXF-read item's panel reader. Every step that touches the layers (the
+// look-up by name, the page's list, the layer tabs) must take each layer
+// once: the sweep from 2 500 to 32 768 layers shows the growth, and the
+// fitted complexity must come out as N, not N squared.
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
