@@ -248,6 +248,24 @@ TEST(ProbeImport, LayersPastWhatAPageHoldsAreLeftOutAndSaid) {
   EXPECT_EQ(r.out.substr(r.out.find("\" -> ok", text) - 1, 2), "2\"");
 }
 
+// A DXF without a layer table: each line names its layer, in any case. File >
+// Open makes one layer per name, spelt as first met, in the order met.
+TEST(ProbeImport, LayersNamedOnlyByTheLinesComeOncePerName) {
+  TempFolder temp("jv_probe_named_layers");
+  std::vector<std::pair<int, std::string>> groups = {{0, "SECTION"}, {2, "ENTITIES"}};
+  int k = 0;
+  for (const char* name : {"Walls", "doors", "WALLS", "Doors", "walls", "Stairs"})
+    groups.insert(groups.end(), {{0, "LINE"}, {8, name}, {10, std::to_string(k)}, {20, "0"},
+                                 {11, std::to_string(k++)}, {21, "1"}});
+  groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  temp.Write("named.dxf", Dxf(groups));
+  const ProbeOutput r = Probe("--open " + Shell(temp.File("named.dxf")) + " --dump --log");
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_EQ(LayerNames(r.out), (std::vector<std::string>{"Walls", "doors", "Stairs"}));
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 6u);
+  EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out.substr(0, 2000);
+}
+
 // A thousand inserts of a thousand-line block reach the panel reader's
 // bound on block copies (the DXF-read item): the read stops there with its
 // message and the drawing holds no more than the bound.

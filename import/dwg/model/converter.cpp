@@ -117,6 +117,8 @@ void TcdDXFConverter::Clear() {
   Is3D = 0;
   for (int s : {csTables, csBlocks, csEntities}) Sections[s]->Entities.clear();
   for (int s = csLTypes; s <= csBlockRecords; ++s) Sections[s] = nullptr;
+  // A new layer table may take the freed one's address.
+  layer_places_table_ = nullptr;
   if (Main) {
     for (auto& e : Main->Entities)
       if (std::find(Sections.begin(), Sections.begin() + 3, e.get()) != Sections.begin() + 3)
@@ -139,6 +141,7 @@ void TcdDXFConverter::SetSection(TConvSection S, TcdDXFEntity* Group) {
   auto* table = dynamic_cast<TcdDXFTable*>(Group);
   if (Group && !table) throw std::bad_cast();
   Sections[S] = table;
+  if (S == csLayers) layer_places_table_ = nullptr;
 }
 
 TcdDXFEntity* TcdDXFConverter::NewEntity(TcdDXFEntity* Owner, TcdDXFEntityClass Class) {
@@ -194,13 +197,18 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
   for (; layer_places_seen_ < list.size(); ++layer_places_seen_)
     if (auto* item = As<TcdDXFLayer>(list[layer_places_seen_].get()))
       layer_places_[Lower(item->Name)] = layer_places_seen_;
-  if (const auto place = layer_places_.find(wanted); place != layer_places_.end() && place->second < list.size()) {
+  const auto place = layer_places_.find(wanted);
+  if (place != layer_places_.end() && place->second < list.size()) {
     auto* item = As<TcdDXFLayer>(list[place->second].get());
     if (item && Lower(item->Name) == wanted) return item;
   }
   // Not where it was, or not seen: the table may have changed in place
-  // (a layer renamed, taken out or moved), so it is searched in full.
-  if (auto* found = LastNamed<TcdDXFLayer>(table, wanted, Lower)) {
+  // (a layer renamed, taken out or moved), so it is searched in full. While
+  // a reader fills the converter, layers enter the table with their names
+  // and nothing renames them: a name never seen is a new layer, and a file
+  // whose entities name thousands of layers is not searched per layer.
+  const bool unseenWhileReading = Loading && place == layer_places_.end();
+  if (auto* found = unseenWhileReading ? nullptr : LastNamed<TcdDXFLayer>(table, wanted, Lower)) {
     layer_places_table_ = nullptr;  // built anew at the next look-up
     return found;
   }

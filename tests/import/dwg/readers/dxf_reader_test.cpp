@@ -107,6 +107,33 @@ TEST(DxfReader, ReplacedTablesHandTheirItemsOnAndAreFreedOnce) {
   EXPECT_EQ(conv->Main->GetCount(), 2);
 }
 
+// Lines that name their layers, with no table before them: each name makes
+// one layer, whatever its case, and a table read after them takes them on.
+TEST(DxfReader, LayersNamedByEntitiesAreMadeOncePerName) {
+  const std::string text = Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},   {8, "Walls"},  {0, "LINE"},
+                                {8, "doors"},   {0, "LINE"},     {8, "WALLS"},  {0, "LINE"},   {8, "Doors"},
+                                {0, "LINE"},    {8, "walls"},    {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"},
+                                {0, "TABLE"},   {2, "LAYER"},    {0, "LAYER"},  {2, "WINDOWS"}, {0, "ENDTAB"},
+                                {0, "ENDSEC"},  {0, "SECTION"},  {2, "ENTITIES"}, {0, "LINE"}, {8, "Windows"},
+                                {0, "LINE"},    {8, "DOORS"},    {0, "ENDSEC"}, {0, "EOF"}});
+  // The same converter twice: the second read finds nothing of the first.
+  auto conv = std::make_unique<TcdDXFConverter>();
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read);
+    std::istringstream in(text);
+    ReadDXFStream(*conv, in);
+    ASSERT_EQ(conv->GetCount(csLayers), 3);
+    std::vector<std::string> names;
+    for (int i = 0; i < conv->GetCount(csLayers); ++i) names.push_back(As<TcdDXFLayer>(conv->GetLayer(i))->Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Walls", "doors", "WINDOWS"}));
+    const int count = conv->GetCount(csEntities);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(conv->GetEntity(count - 2)->GetLayer(), conv->LayerByName("windows"));
+    EXPECT_EQ(conv->GetEntity(count - 1)->GetLayer(), conv->LayerByName("DOORS"));
+    EXPECT_EQ(conv->GetCount(csLayers), 3);
+  }
+}
+
 TEST(DxfReader, TablesThatCannotBeKeptTakeNoSlot) {
   // A polyline keeps vertices only; an unknown object keeps nothing.
   for (const char* holder : {"POLYLINE", "UNKNOWN"}) {
