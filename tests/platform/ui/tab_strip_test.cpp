@@ -45,6 +45,13 @@ class TabStripTest : public testing::Test {
     QApplication::sendEvent(&strip_, &e);
   }
 
+  // Presses at `from`, drags in small steps to `to` and lets go there.
+  void Drag(QPoint from, QPoint to) {
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 20; ++i) Mouse(QEvent::MouseMove, from + (to - from) * i / 20, Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  }
+
   std::vector<QString> Texts() {
     std::vector<QString> texts;
     for (int k = 0; k < strip_.count(); ++k) texts.push_back(strip_.tabText(k));
@@ -132,9 +139,7 @@ TEST_F(TabStripTest, ADraggedTabTradesPlacesOneNeighbourAtATime) {
   strip_.show();
   const QPoint start = strip_.tabRect(0).center();
   const QPoint end = strip_.tabRect(2).center();
-  Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-  for (int i = 1; i <= 20; ++i) Mouse(QEvent::MouseMove, start + (end - start) * i / 20, Qt::NoButton, Qt::LeftButton);
-  Mouse(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+  Drag(start, end);
   EXPECT_EQ(moves_, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}));
   EXPECT_EQ(Texts(), (std::vector<QString>{"Tab 1", "Tab 2", "Tab 0", "Tab 3"}));
   EXPECT_EQ(strip_.currentIndex(), 2);
@@ -143,9 +148,7 @@ TEST_F(TabStripTest, ADraggedTabTradesPlacesOneNeighbourAtATime) {
   // And back to the front.
   moves_.clear();
   const QPoint back = strip_.tabRect(0).center();
-  Mouse(QEvent::MouseButtonPress, end, Qt::LeftButton, Qt::LeftButton);
-  for (int i = 1; i <= 20; ++i) Mouse(QEvent::MouseMove, end + (back - end) * i / 20, Qt::NoButton, Qt::LeftButton);
-  Mouse(QEvent::MouseButtonRelease, back, Qt::LeftButton, Qt::NoButton);
+  Drag(end, back);
   EXPECT_EQ(moves_, (std::vector<std::pair<int, int>>{{2, 1}, {1, 0}}));
   EXPECT_EQ(Texts(), (std::vector<QString>{"Tab 0", "Tab 1", "Tab 2", "Tab 3"}));
 }
