@@ -97,11 +97,11 @@ struct R12File {
   }
 };
 
-struct Loaded {
+struct Dwg12Loaded {
   TcdDWGConverter converter;
   std::vector<std::uint8_t> bytes;
   std::unique_ptr<TdwgReader> reader;
-  explicit Loaded(std::vector<std::uint8_t> b) : bytes(std::move(b)) {
+  explicit Dwg12Loaded(std::vector<std::uint8_t> b) : bytes(std::move(b)) {
     reader = CreateDwgReader(converter, bytes);
     reader->ReadFile();
   }
@@ -130,7 +130,7 @@ TEST(Dwg12Reader, TablesAndBlockNames) {
   R12File file;
   Bytes block = Point(0, 0);
   file.blocks = {Record(12, 0, block), LineRecord(), Record(13, 0, Bytes())};
-  Loaded l(file.Build());
+  Dwg12Loaded l(file.Build());
   ASSERT_EQ(l.R12().BlockList().size(), 6u);
   EXPECT_EQ(l.R12().BlockList()[5].first, "*U5");
   EXPECT_EQ(l.R12().BlockList()[4].first, "B4");
@@ -169,7 +169,7 @@ TEST(Dwg12Reader, VerticesAndAttributes) {
                    Record(17, 0, Bytes()),
                    Record(19, 0, Bytes()),
                    Record(16, 0, attrib)};
-  Loaded l(file.Build());
+  Dwg12Loaded l(file.Build());
   ASSERT_EQ(l.converter.GetCount(csEntities), 2);
   auto* poly = As<TcdDXFPolyline>(l.converter.GetEntity(0));
   ASSERT_NE(poly, nullptr);
@@ -191,7 +191,7 @@ TEST(Dwg12Reader, BoundsOfRecordsAndTables) {
   // A record length of 0 ends its section, and is damage.
   R12File file;
   file.entities = {Record(1, 0, Bytes(), 0), LineRecord()};
-  Loaded zero(file.Build());
+  Dwg12Loaded zero(file.Build());
   EXPECT_EQ(zero.converter.GetCount(csEntities), 0);
   EXPECT_FALSE(zero.reader->Damage().empty());
 
@@ -201,7 +201,7 @@ TEST(Dwg12Reader, BoundsOfRecordsAndTables) {
   Bytes line = LineRecord();
   line.b[4] = 3;
   bad.entities = {line, LineRecord(7)};
-  Loaded badLayer(bad.Build());
+  Dwg12Loaded badLayer(bad.Build());
   EXPECT_EQ(LineStarts(badLayer.converter), std::vector<double>{7});
   EXPECT_FALSE(badLayer.reader->Damage().empty());
 
@@ -243,7 +243,7 @@ TEST(Dwg12Reader, DamageInsideTheSectionsIsNoted) {
     R12File file;
     file.entities = row.entities;
     file.blocksEndZero = false;
-    Loaded l(file.Build());
+    Dwg12Loaded l(file.Build());
     EXPECT_EQ(LineStarts(l.converter), row.lines);
     EXPECT_EQ(!l.reader->Damage().empty(), row.damaged);
   }
@@ -256,7 +256,7 @@ TEST(Dwg12Reader, ASectionOutsideTheFileIsDamage) {
   std::vector<std::uint8_t> bytes = file.Build();
   const auto past = static_cast<std::int32_t>(bytes.size() + 100);
   std::memcpy(bytes.data() + 0x1C, &past, 4);  // the blocks section starts past the end
-  Loaded l(bytes);
+  Dwg12Loaded l(bytes);
   EXPECT_EQ(LineStarts(l.converter), std::vector<double>{1});
   EXPECT_FALSE(l.reader->Damage().empty());
 }
@@ -281,7 +281,7 @@ TEST(Dwg12Reader, JumpsAreFollowed) {
     R12File file;
     file.entities = {LineRecord(1), Jump(0x80000000u), LineRecord(3)};
     file.extras = row.extras;
-    Loaded l(file.Build());
+    Dwg12Loaded l(file.Build());
     const std::vector<double> lines = LineStarts(l.converter);
     // A circle reads the lines again until it is stopped: what matters is
     // that it ends, and says so.
@@ -293,7 +293,7 @@ TEST(Dwg12Reader, JumpsAreFollowed) {
   // A jump before any extra section is damage, not a way round the file.
   R12File none;
   none.entities = {LineRecord(1), Jump(0x80000000u), LineRecord(3)};
-  Loaded l(none.Build());
+  Dwg12Loaded l(none.Build());
   EXPECT_EQ(LineStarts(l.converter), std::vector<double>{1});
   EXPECT_FALSE(l.reader->Damage().empty());
 }
@@ -308,7 +308,7 @@ TEST(Dwg12Reader, OldFacesReadTheCornersTheRecordHolds) {
     R12File file;
     file.version = version;
     file.entities = {Record(22, 0, flat), Record(22, 0, deep)};
-    Loaded l(file.Build());
+    Dwg12Loaded l(file.Build());
     ASSERT_EQ(l.converter.GetCount(csEntities), 2);
     auto* f = As<TcdDXF3dFace>(l.converter.GetEntity(0));
     auto* d = As<TcdDXF3dFace>(l.converter.GetEntity(1));
