@@ -32,6 +32,10 @@ std::string DrawingWithReferences(const std::vector<std::string>& References) {
 class DxfReferences : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The registry sets the loader at its first look-up; look up first, so
+    // that what is saved and put back is that loader, not the empty one
+    // that would stay once the registry stands.
+    (void)FileFormatDescription("dxf");
     saved_ = DrawingLoader();
     root_ = fs::temp_directory_path() / ("jorvak_dxf_refs_" + std::to_string(::getpid()));
     fs::remove_all(root_);
