@@ -37,7 +37,7 @@ std::string Only(const std::string& out, const std::string& word) {
 }
 
 // The element lines reduced to whether each is deleted and its colour.
-std::vector<std::string> ElementLines(const std::string& out) {
+std::vector<std::string> ShellElementLines(const std::string& out) {
   std::vector<std::string> r;
   for (const std::string& line : LinesStartingWith(out, "element ")) {
     const size_t colour = line.find(" color=");
@@ -66,7 +66,7 @@ TEST_P(History, KeysButtonsAndMenuTakeBackAndBringBack) {
   TempFolder temp("jv_probe_history");
   const ProbeOutput r = RunShellScript(temp, GetParam().script);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(ElementLines(r.out), GetParam().elements) << r.out;
+  EXPECT_EQ(ShellElementLines(r.out), GetParam().elements) << r.out;
   EXPECT_EQ(Only(r.out, "state "), GetParam().state) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), size_t(GetParam().beeps)) << r.out;
 }
@@ -214,7 +214,7 @@ TEST(ProbeShell, FileShortcuts) {
   EXPECT_NE(asked[0].find(" text=\"図面が変更されています。変更を破棄してよろしいですか？\" buttons=yes,no -> no"),
             std::string::npos)
       << asked[0];
-  EXPECT_EQ(ElementLines(kept.out), std::vector<std::string>{"element 0 color=0"});
+  EXPECT_EQ(ShellElementLines(kept.out), std::vector<std::string>{"element 0 color=0"});
 
   const ProbeOutput open = RunShellScript(temp, "key ctrl+o\n");
   EXPECT_EQ(LinesStartingWith(open.out, "open-dialog ").size(), 1u) << open.out;
