@@ -132,8 +132,8 @@ endfunction()
 # warn, so the configure step refuses it (tools/unity-clashes lists the
 # names a new file shares with the others of its program). A file that
 # cannot join gets the source property SKIP_UNITY_BUILD_INCLUSION.
-# Off until the names that test files share today are renamed
-# (tools/unity-clashes lists them).
+# Off by default, where a change to one test file would recompile its whole
+# batch; tools/setup turns it on for the full builds of CI.
 option(JORVAK_TEST_UNITY "Compile the test programs in batches of files" OFF)
 set(JORVAK_TEST_UNITY_BATCH 12 CACHE STRING "Test files per batch")
 

@@ -44,7 +44,7 @@ TEST_P(BlendScripts, ChangeTheDrawingThroughTheRealWindows) {
   EXPECT_EQ(LinesStartingWith(r.out, "message "), c.messages) << r.out;
 }
 
-const BlendScript kScripts[] = {
+const BlendScript kBlendScripts[] = {
     // The chamfer line and the two cut lines: two undo steps more.
     {"ChamferOfACorner",
      CORNER "command 7050\nclick 110 100\nclick 100 110\ntype 5\nclick 102 102\n",
@@ -79,7 +79,7 @@ const BlendScript kScripts[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Probe, BlendScripts, testing::ValuesIn(kScripts),
+INSTANTIATE_TEST_SUITE_P(Probe, BlendScripts, testing::ValuesIn(kBlendScripts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two axes through (100, 100) and a circle of radius 2 about (110, 110):

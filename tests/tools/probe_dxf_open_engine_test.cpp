@@ -35,7 +35,7 @@ std::string Text1(const std::string& line) {
   return line.substr(from, line.find("\" text2=") - from);
 }
 
-std::vector<std::string> Texts(const std::string& out) {
+std::vector<std::string> EngineTexts(const std::string& out) {
   std::vector<std::string> texts;
   for (const std::string& line : LinesStartingWith(out, "element "))
     if (line.find(" type=32 ") != std::string::npos) texts.push_back(Text1(line));
@@ -54,7 +54,7 @@ TEST(ProbeDxfOpenEngine, TextsOfAnR2007DxfAreUtf8OnBothRoads) {
     for (bool menu : {false, true}) {
       SCOPED_TRACE(std::string(version) + (menu ? " DWG-read item" : " File open"));
       const ProbeOutput r = menu ? ReadWithDwgItem(temp.File("u.dxf")) : OpenFile(temp.File("u.dxf"));
-      EXPECT_EQ(Texts(r.out), std::vector<std::string>{japanese}) << r.out.substr(0, 3000);
+      EXPECT_EQ(EngineTexts(r.out), std::vector<std::string>{japanese}) << r.out.substr(0, 3000);
       EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out.substr(0, 3000);
     }
   }
@@ -82,7 +82,7 @@ TEST(ProbeDxfOpenEngine, SplinesAndTextCodes) {
       if (std::hypot(g[end] - 135, g[end + 1] - 15) < 1e-6) middle = true;
   }
   EXPECT_TRUE(middle) << r.out.substr(0, 3000);
-  const std::vector<std::string> texts = Texts(r.out);
+  const std::vector<std::string> texts = EngineTexts(r.out);
   const std::vector<std::string> expected = {"φ20 ﾟ ±  und ", "φ", "45,6 a", "b", " c", "5/8", "{d}"};
   EXPECT_EQ(texts, expected) << r.out.substr(0, 3000);
   // Each MTEXT run starts right of the one before.

@@ -42,7 +42,7 @@ std::string Field(const std::string& line, const std::string& name) {
 }
 
 // The dump's texts of elements that have one, sorted (UTF-8).
-std::vector<std::string> Texts(const std::string& dump) {
+std::vector<std::string> ReaderTexts(const std::string& dump) {
   std::vector<std::string> texts;
   for (const std::string& line : LinesStartingWith(dump, "element ")) {
     std::string text = Field(line, "text1");
@@ -317,8 +317,8 @@ TEST(SharedDrawingsExport, OtherReadersReadEveryOne) {
     const ReaderView v = ReadWithOtherReaders(temp, python, dxf);
     EXPECT_EQ(v.errors, 0) << v.messages;
     for (const int aci : v.colours) EXPECT_TRUE(IsExportColour(aci)) << aci;
-    EXPECT_EQ(SortedTexts(v), Texts(r.out));
-    if (v.gdal) EXPECT_EQ(v.gdalTexts, Texts(r.out));
+    EXPECT_EQ(SortedTexts(v), ReaderTexts(r.out));
+    if (v.gdal) EXPECT_EQ(v.gdalTexts, ReaderTexts(r.out));
   }
 }
 

@@ -31,7 +31,7 @@ ProbeOutput Read(Road road, const std::string& file) {
   return probe_test::Probe("--open " + probe_test::Shell(file) + " --dump --log");
 }
 
-int TypeOf(const std::string& line) { return std::stoi(line.substr(line.find(" type=") + 6)); }
+int PlaneTypeOf(const std::string& line) { return std::stoi(line.substr(line.find(" type=") + 6)); }
 
 std::string Round(double v) {
   char s[32];
@@ -54,7 +54,7 @@ std::multiset<std::string> Shapes(const std::string& out) {
   std::multiset<std::string> shapes;
   for (const std::string& line : LinesStartingWith(out, "element ")) {
     const std::vector<double> g = Geom(line);
-    switch (TypeOf(line)) {
+    switch (PlaneTypeOf(line)) {
       case 1:
         shapes.insert(LineShape(g[0], g[1], g[2], g[3]));
         break;
@@ -78,7 +78,7 @@ std::multiset<std::string> Shapes(const std::string& out) {
         shapes.insert(g[0] < 0 ? "text left" : "text right");
         break;
       default:
-        shapes.insert("type " + std::to_string(TypeOf(line)));
+        shapes.insert("type " + std::to_string(PlaneTypeOf(line)));
     }
   }
   return shapes;

@@ -209,7 +209,7 @@ TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
 }
 
 // A DXF of its groups, code and value on lines of their own.
-std::string Dxf(const std::vector<std::pair<int, std::string>>& groups) {
+std::string DxfText(const std::vector<std::pair<int, std::string>>& groups) {
   std::string text;
   for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
   return text;
@@ -231,7 +231,7 @@ TEST(ProbeImport, LayersPastWhatAPageHoldsAreLeftOutAndSaid) {
                                      {11, std::to_string(k)}, {21, "1"}});
   }
   entities.insert(entities.end(), {{0, "ENDSEC"}, {0, "EOF"}});
-  temp.Write("layers.dxf", Dxf(table) + Dxf(entities));
+  temp.Write("layers.dxf", DxfText(table) + DxfText(entities));
   const ProbeOutput r = Probe("--open " + Shell(temp.File("layers.dxf")) + " --dump --log");
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   const std::vector<std::string> names = LayerNames(r.out);
@@ -278,7 +278,7 @@ TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
   for (int k = 0; k < 1000; ++k)
     groups.insert(groups.end(), {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, std::to_string(2 * k)}});
   groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
-  temp.Write("copies.dxf", Dxf(groups));
+  temp.Write("copies.dxf", DxfText(groups));
   const ProbeOutput r = probe_test::ProbeScript("file " + temp.File("copies.dxf") + "\naction DXFReadItem\n",
                                                 "--log --save " + Shell(temp.File("copies.jv1")));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
@@ -385,7 +385,7 @@ TEST(ProbeImport, UnknownJwwPaperAndDxfExtents) {
   EXPECT_NEAR(lines[0][1], h / 2, 1e-6);
   EXPECT_NEAR(lines[0][2], w / 2 + 5, 1e-6);
 
-  temp.Write("extents.dxf", Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "100"}, {20, "50"}, {0, "ENDSEC"},
+  temp.Write("extents.dxf", DxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "100"}, {20, "50"}, {0, "ENDSEC"},
                                  {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "110"}, {20, "60"},
                                  {11, "120"}, {21, "60"}, {0, "ENDSEC"}, {0, "EOF"}}));
   const ProbeOutput dxf = probe_test::ProbeScript("file " + temp.File("extents.dxf") + "\naction DXFReadItem\n");

@@ -28,8 +28,8 @@ struct CommandScript {
   int beeps;
 };
 
-std::string Element(int n, int type, const std::string& rest) { return probe_test::ElementLine(n, type, rest); }
-std::string LineElement(int n, const std::string& geom) { return Element(n, 1, "geom=" + geom); }
+std::string ElementOf(int n, int type, const std::string& rest) { return probe_test::ElementLine(n, type, rest); }
+std::string LineElement(int n, const std::string& geom) { return ElementOf(n, 1, "geom=" + geom); }
 
 class CommandScripts : public testing::TestWithParam<CommandScript> {};
 
@@ -45,7 +45,7 @@ TEST_P(CommandScripts, MakeTheirElementsThroughTheRealWindows) {
   EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), static_cast<size_t>(c.beeps)) << r.out;
 }
 
-const CommandScript kScripts[] = {
+const CommandScript kCommandScripts[] = {
     // A point element and a circle: two tangents offered, the click above
     // the axis takes the upper one.
     {"TangentFromAPointChosenByClick",
@@ -79,10 +79,10 @@ const CommandScript kScripts[] = {
      "command 2140\ntype 100,50\ntype 110,55\ntype 120,50\nkey End\n"
      "command 2150\nclick 110 105\ntype 110,110\n"
      "command 2160\nclick 100 50\ntype 3\n",
-     {Element(0, 6,
+     {ElementOf(0, 6,
               "geom= bytes=0 points=100.000000,100.000000;110.000000,110.000000;120.000000,100.000000;"
               "130.000000,105.000000"),
-      Element(1, 6, "deleted geom= bytes=1 points=100.000000,50.000000;110.000000,55.000000;120.000000,50.000000"),
+      ElementOf(1, 6, "deleted geom= bytes=1 points=100.000000,50.000000;110.000000,55.000000;120.000000,50.000000"),
       LineElement(2, "100.000000,50.000000,100.513903,51.962963"),
       LineElement(4, "105.250029,54.037037,110.000000,55.000000"),
       LineElement(10, "106.377755,48.211146,100.000000,50.000000")},
@@ -93,21 +93,21 @@ const CommandScript kScripts[] = {
      "command 3060\ntype 100,100\ntype -20\ntype 8\ntype -30\n"
      "command 3070\nclick 108.660254 95\ntype 45\n"
      "command 3080\nclick 100 104\ntype 12\n",
-     {Element(0, 5, "deleted geom=100.000000,100.000000,0.785398,20.000000,8.000000,0.000000,6.283185"),
+     {ElementOf(0, 5, "deleted geom=100.000000,100.000000,0.785398,20.000000,8.000000,0.000000,6.283185"),
       LineElement(1, "107.071068,107.071068,104.709511,107.537938"),
       LineElement(12, "107.537938,104.709511,107.071068,107.071068")},
      13, "state command=3080 step=1 modified=1 undo=4 redo=0", 0},
     {"CircleCutDownToAQuarterArc",
      "command 3000\ntype 150,100\ntype 5\ncommand 3100\nclick 155 100\ntype -90\ntype 0\n",
-     {Element(0, 3, "geom=150.000000,100.000000,5.000000,-1.570796,0.000000")},
+     {ElementOf(0, 3, "geom=150.000000,100.000000,5.000000,-1.570796,0.000000")},
      1, "state command=3100 step=1 modified=1 undo=2 redo=0", 0},
     {"ArcMadeWholeAgain",
      "command 3050\ntype 155,100\ntype 150,105\ntype 145,100\ncommand 3090\nclick 150 105\n",
-     {Element(0, 2, "geom=150.000000,100.000000,5.000000,0.000000,6.283185")},
+     {ElementOf(0, 2, "geom=150.000000,100.000000,5.000000,0.000000,6.283185")},
      1, "state command=3090 step=1 modified=1 undo=2 redo=0", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Probe, CommandScripts, testing::ValuesIn(kScripts),
+INSTANTIATE_TEST_SUITE_P(Probe, CommandScripts, testing::ValuesIn(kCommandScripts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A curve edit is no undo step, yet the opened drawing is changed by it.
@@ -123,7 +123,7 @@ TEST(ProbeCurveEdit, MarksTheOpenedDrawingModified) {
   const ProbeOutput r = Probe("--open " + Shell(in) + " --dump " + Shell(temp.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "element "),
-            std::vector<std::string>{Element(
+            std::vector<std::string>{ElementOf(
                 0, 6, "geom= bytes=0 points=100.000000,100.000000;110.000000,105.000000;125.000000,95.000000")});
   EXPECT_EQ(LinesStartingWith(r.out, "state "),
             std::vector<std::string>{"state command=2150 step=1 modified=1 undo=0 redo=0"});

@@ -92,7 +92,7 @@ TEST_P(Scripts, DriveTheRealWindows) {
 #define POINT_PROMPT "prompt \"点の位置を指示してください\""
 #define START_PROMPT "prompt \"始点を指示してください\""
 #define END_PROMPT "prompt \"終点を指示してください\""
-const ScriptCase kScripts[] = {
+const ScriptCase kScriptCases[] = {
     {"PointButtonAsksForItsPoint", "command 1000\n", {POINT_PROMPT},
      "state command=1000 step=1 modified=0 undo=0 redo=0"},
     {"HexadecimalNumberPressesTheSameButton", "command 0x7D0\n", {START_PROMPT},
@@ -111,7 +111,7 @@ const ScriptCase kScripts[] = {
 #undef START_PROMPT
 #undef END_PROMPT
 
-INSTANTIATE_TEST_SUITE_P(Probe, Scripts, testing::ValuesIn(kScripts),
+INSTANTIATE_TEST_SUITE_P(Probe, Scripts, testing::ValuesIn(kScriptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProbeRun, WritesTheWindowImageAndTheOtherFormats) {

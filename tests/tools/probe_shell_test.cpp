@@ -17,7 +17,7 @@ using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-ProbeOutput RunScript(TempFolder& temp, const std::string& script, const std::string& options = "") {
+ProbeOutput RunShellScript(TempFolder& temp, const std::string& script, const std::string& options = "") {
   temp.Write("s.probe", script);
   return Probe("--log --dump " + options + " " + Shell(temp.File("s.probe")));
 }
@@ -37,7 +37,7 @@ std::string Only(const std::string& out, const std::string& word) {
 }
 
 // The element lines reduced to whether each is deleted and its colour.
-std::vector<std::string> Elements(const std::string& out) {
+std::vector<std::string> ShellElementLines(const std::string& out) {
   std::vector<std::string> r;
   for (const std::string& line : LinesStartingWith(out, "element ")) {
     const size_t colour = line.find(" color=");
@@ -64,9 +64,9 @@ class History : public testing::TestWithParam<HistoryCase> {};
 
 TEST_P(History, KeysButtonsAndMenuTakeBackAndBringBack) {
   TempFolder temp("jv_probe_history");
-  const ProbeOutput r = RunScript(temp, GetParam().script);
+  const ProbeOutput r = RunShellScript(temp, GetParam().script);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(Elements(r.out), GetParam().elements) << r.out;
+  EXPECT_EQ(ShellElementLines(r.out), GetParam().elements) << r.out;
   EXPECT_EQ(Only(r.out, "state "), GetParam().state) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), size_t(GetParam().beeps)) << r.out;
 }
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Probe, History, testing::ValuesIn(kHistory),
 
 TEST(ProbeShell, UndoRestartsTheLineCommandWithoutItsRubberBand) {
   TempFolder temp("jv_probe_undo");
-  const ProbeOutput r = RunScript(temp, LINE_2000 "click 20 20\nmove 30 40\nkey ctrl+z\n");
+  const ProbeOutput r = RunShellScript(temp, LINE_2000 "click 20 20\nmove 30 40\nkey ctrl+z\n");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "prompt "),
             (std::vector<std::string>{START_PROMPT, END_PROMPT, START_PROMPT, END_PROMPT, START_PROMPT}));
@@ -132,7 +132,7 @@ TEST(ProbeShell, UndoRestartsTheLineCommandWithoutItsRubberBand) {
 TEST(ProbeShell, UndoneLineLeavesTheImageAndRedoDrawsItAgain) {
   TempFolder temp("jv_probe_image");
   auto image = [&](const std::string& name, const std::string& script) {
-    const ProbeOutput r = RunScript(temp, script, "--png " + Shell(temp.File(name)));
+    const ProbeOutput r = RunShellScript(temp, script, "--png " + Shell(temp.File(name)));
     EXPECT_EQ(r.status, 0) << r.out;
     return QImage(QString::fromStdString(temp.File(name)));
   };
@@ -148,17 +148,17 @@ TEST(ProbeShell, UndoneLineLeavesTheImageAndRedoDrawsItAgain) {
 
 TEST(ProbeShell, ViewButtonsActAsTheirKeys) {
   TempFolder temp("jv_probe_view");
-  const ProbeOutput fitted = RunScript(temp, "");
-  const ProbeOutput fit = RunScript(temp, "key PageUp\nkey PageUp\naction FitButton\n");
+  const ProbeOutput fitted = RunShellScript(temp, "");
+  const ProbeOutput fit = RunShellScript(temp, "key PageUp\nkey PageUp\naction FitButton\n");
   EXPECT_EQ(Only(fit.out, "view "), Only(fitted.out, "view ")) << fit.out;
   EXPECT_EQ(Only(fit.out, "status "), Only(fitted.out, "status "));
-  const ProbeOutput panned = RunScript(temp, "view 1 0 0\nkey Left\n");
+  const ProbeOutput panned = RunShellScript(temp, "view 1 0 0\nkey Left\n");
   EXPECT_EQ(Only(panned.out, "view "), "view scale=1.000000 offset=150,0");
-  const ProbeOutput back = RunScript(temp, "view 1 0 0\nkey Left\naction BackButton\n");
+  const ProbeOutput back = RunShellScript(temp, "view 1 0 0\nkey Left\naction BackButton\n");
   EXPECT_EQ(Only(back.out, "view "), "view scale=1.000000 offset=0,0");
-  const ProbeOutput forward = RunScript(temp, "view 1 0 0\nkey Left\naction BackButton\naction ForwardButton\n");
+  const ProbeOutput forward = RunShellScript(temp, "view 1 0 0\nkey Left\naction BackButton\naction ForwardButton\n");
   EXPECT_EQ(Only(forward.out, "view "), "view scale=1.000000 offset=150,0");
-  const ProbeOutput nothing = RunScript(temp, "action BackButton\n");
+  const ProbeOutput nothing = RunShellScript(temp, "action BackButton\n");
   EXPECT_EQ(LinesStartingWith(nothing.out, "beep").size(), 1u) << nothing.out;
   EXPECT_EQ(Only(nothing.out, "view "), Only(fitted.out, "view "));
 }
@@ -173,7 +173,7 @@ class Dialogs : public testing::TestWithParam<DialogCase> {};
 
 TEST_P(Dialogs, EachClickShowsItsDialogOnce) {
   TempFolder temp("jv_probe_dialogs");
-  const ProbeOutput r = RunScript(temp, GetParam().script);
+  const ProbeOutput r = RunShellScript(temp, GetParam().script);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "dialog "), GetParam().dialogs) << r.out;
 }
@@ -191,9 +191,9 @@ const DialogCase kDialogs[] = {
 
 TEST(ProbeShell, TheTrueTypeTextDialogLeavesTheViewFittedWhenCancelled) {
   TempFolder temp("jv_probe_tttext");
-  const ProbeOutput r = RunScript(temp, "view 5 10 10\naction TTypeItem\n");
+  const ProbeOutput r = RunShellScript(temp, "view 5 10 10\naction TTypeItem\n");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(Only(r.out, "view "), Only(RunScript(temp, "view 5 10 10\nview fit\n").out, "view ")) << r.out;
+  EXPECT_EQ(Only(r.out, "view "), Only(RunShellScript(temp, "view 5 10 10\nview fit\n").out, "view ")) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, Dialogs, testing::ValuesIn(kDialogs),
@@ -202,21 +202,21 @@ INSTANTIATE_TEST_SUITE_P(Probe, Dialogs, testing::ValuesIn(kDialogs),
 TEST(ProbeShell, FileShortcuts) {
   TempFolder temp("jv_probe_files");
   const std::filesystem::path home = ProgramFolder(temp);
-  const ProbeOutput save = RunScript(temp, "key ctrl+s\n", "--home " + Shell(home.string()));
+  const ProbeOutput save = RunShellScript(temp, "key ctrl+s\n", "--home " + Shell(home.string()));
   ASSERT_EQ(save.status, 0) << save.out;
   EXPECT_TRUE(std::filesystem::exists(home / "DRAW" / "NoName.jv1")) << save.out;
   EXPECT_TRUE(LinesStartingWith(save.out, "message").empty()) << save.out;
   EXPECT_TRUE(LinesStartingWith(save.out, "save-dialog").empty()) << save.out;
 
-  const ProbeOutput kept = RunScript(temp, LINE_2000 "answer no\nkey ctrl+n\n");
+  const ProbeOutput kept = RunShellScript(temp, LINE_2000 "answer no\nkey ctrl+n\n");
   const std::vector<std::string> asked = LinesStartingWith(kept.out, "message ");
   ASSERT_EQ(asked.size(), 1u) << kept.out;
   EXPECT_NE(asked[0].find(" text=\"図面が変更されています。変更を破棄してよろしいですか？\" buttons=yes,no -> no"),
             std::string::npos)
       << asked[0];
-  EXPECT_EQ(Elements(kept.out), std::vector<std::string>{"element 0 color=0"});
+  EXPECT_EQ(ShellElementLines(kept.out), std::vector<std::string>{"element 0 color=0"});
 
-  const ProbeOutput open = RunScript(temp, "key ctrl+o\n");
+  const ProbeOutput open = RunShellScript(temp, "key ctrl+o\n");
   EXPECT_EQ(LinesStartingWith(open.out, "open-dialog ").size(), 1u) << open.out;
 }
 
@@ -225,17 +225,17 @@ TEST(ProbeShell, ZoomAndScrollFollowTheSettings) {
   const std::filesystem::path home = ProgramFolder(temp);
   temp.Write("home/Jorvak.ini", "[CONFIG]\r\nZoomFac=2\r\nScrollFac=300\r\n");
   const std::string at = "--home " + Shell(home.string());
-  const ProbeOutput page = RunScript(temp, "view 1 0 0\nkey PageUp\n", at);
+  const ProbeOutput page = RunShellScript(temp, "view 1 0 0\nkey PageUp\n", at);
   EXPECT_EQ(Only(page.out, "view "), "view scale=2.000000 offset=0,0") << page.out;
   EXPECT_EQ(Only(page.out, "status "), "status scale=\"S 2.000\"");
   // five notifications make one step, about the cursor: (10,10) stays put,
   // so the centre moves from (0,0) to (5,5)
   const std::string four = "view 1 0 0\nwheel 10 10 up\nwheel 10 10 up\nwheel 10 10 up\nwheel 10 10 up\n";
-  EXPECT_EQ(Only(RunScript(temp, four, at).out, "view "), "view scale=1.000000 offset=0,0");
-  const ProbeOutput wheel = RunScript(temp, four + "wheel 10 10 up\n", at);
+  EXPECT_EQ(Only(RunShellScript(temp, four, at).out, "view "), "view scale=1.000000 offset=0,0");
+  const ProbeOutput wheel = RunShellScript(temp, four + "wheel 10 10 up\n", at);
   EXPECT_EQ(Only(wheel.out, "status "), "status scale=\"S 2.000\"") << wheel.out;
-  EXPECT_EQ(Only(wheel.out, "view "), Only(RunScript(temp, "view 2 5 5\n", at).out, "view "));
-  const ProbeOutput left = RunScript(temp, "view 1 0 0\nkey Left\n", at);
+  EXPECT_EQ(Only(wheel.out, "view "), Only(RunShellScript(temp, "view 2 5 5\n", at).out, "view "));
+  const ProbeOutput left = RunShellScript(temp, "view 1 0 0\nkey Left\n", at);
   EXPECT_EQ(Only(left.out, "view "), "view scale=1.000000 offset=300,0") << left.out;
 }
 
@@ -253,7 +253,7 @@ namespace {
 TEST(ProbeShell, HelpOpensFromAProgramFolderOfItsOwn) {
   TempFolder temp("jv_probe_help");
   const std::filesystem::path home = ProgramFolder(temp);
-  const ProbeOutput r = RunScript(temp, "action HelpItem\nkey shift+F1\n", "--home " + Shell(home.string()));
+  const ProbeOutput r = RunShellScript(temp, "action HelpItem\nkey shift+F1\n", "--home " + Shell(home.string()));
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<std::string> opened = LinesStartingWith(r.out, "open-url ");
   const std::filesystem::path beside = std::filesystem::path(JORVAK_PROBE).parent_path();

@@ -1,4 +1,5 @@
 #include "app/controls/easy_calc.h"
+#include "tests/pi.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,6 @@ TEST_P(EasyCalcTest, Evaluates) {
   ASSERT_TRUE(ok);
   EXPECT_NEAR(v, *GetParam().expected, 1e-9);
 }
-
-const double kPi = 3.141592653589793;
 
 const CalcCase kCases[] = {
     {"precedence", "1+2*3", 7},

@@ -113,8 +113,8 @@ TEST(StageRows, MovingARowShiftsTheRowsBetween) {
 // ---- the window ----------------------------------------------------------------
 
 std::vector<std::pair<int, int>> g_events;  // command, event
-void Record(TDrawForm&, int event) { g_events.push_back({MainForm->CommandNo, event}); }
-const jv::CommandEntry kRows[] = {{kDrill, Record}, {kContour, Record}, {kPocket, Record}};
+void RecordCamEvent(TDrawForm&, int event) { g_events.push_back({MainForm->CommandNo, event}); }
+const jv::CommandEntry kCamRows[] = {{kDrill, RecordCamEvent}, {kContour, RecordCamEvent}, {kPocket, RecordCamEvent}};
 
 QString Cell(QTableWidget* grid, int row, int column) {
   auto* item = grid->item(row, column);
@@ -130,7 +130,7 @@ class CamPageTest : public MainWindowTest {
         "(B303)?\r\n(B304)T0B304\r\n(B305)T0B305\r\n(0301)T0301\r\n(0304)T0304\r\n");
     CreateForms();
     ConnectDrawForm(*main_, *DrawForm);  // as the program hosts it: the stage grid behind the window
-    DrawForm->CommandTable = kRows;
+    DrawForm->CommandTable = kCamRows;
     g_events.clear();
     jv::InitMachining(jv::Cam());
     jv::Cam().MachiningOrigin = {5, 7};

@@ -44,9 +44,9 @@ QImage Squares() {
 
 // The picture's drawing on a painter, rasters placed by Qt's own
 // four-corner mapping.
-class PainterCanvas : public TGraphicCanvas {
+class RasterCanvas : public TGraphicCanvas {
  public:
-  explicit PainterCanvas(QPainter& p) : p_(p) {}
+  explicit RasterCanvas(QPainter& p) : p_(p) {}
   void Polyline(const TPoint* pts, size_t n, uint32_t color) override {
     QPolygon line;
     for (size_t i = 0; i < n; ++i) line << QPoint(pts[i].X, pts[i].Y);
@@ -76,7 +76,7 @@ class PainterCanvas : public TGraphicCanvas {
   QPainter& p_;
 };
 
-std::uint32_t U32(const std::vector<std::uint8_t>& b, size_t at) {
+std::uint32_t U32At(const std::vector<std::uint8_t>& b, size_t at) {
   std::uint32_t v = 0;
   std::memcpy(&v, b.data() + at, 4);
   return v;
@@ -157,7 +157,7 @@ TEST_P(PictureRasterTest, ImageShowsItsPictureOrItsFrame) {
   own.fill(Qt::white);
   {
     QPainter p(&own);
-    PainterCanvas on(p);
+    RasterCanvas on(p);
     picture->StretchDraw(on, {0, 0, own.width(), own.height()});
     EXPECT_EQ(on.rasters, shown ? 1 : 0);
   }
@@ -169,7 +169,7 @@ TEST_P(PictureRasterTest, ImageShowsItsPictureOrItsFrame) {
   const std::vector<std::uint8_t> emf = jv::PictureMetafile(*picture, 200, 200);
   int bitmaps = 0, lines = 0;
   for (size_t pos = 0; pos + 8 <= emf.size();) {
-    const std::uint32_t type = U32(emf, pos), size = U32(emf, pos + 4);
+    const std::uint32_t type = U32At(emf, pos), size = U32At(emf, pos + 4);
     ASSERT_GE(size, 8u);
     ASSERT_LE(pos + size, emf.size());
     lines += type == jv::kEmrLineTo;
@@ -177,13 +177,13 @@ TEST_P(PictureRasterTest, ImageShowsItsPictureOrItsFrame) {
       ++bitmaps;
       const bool square = type == jv::kEmrStretchDIBits;
       EXPECT_EQ(square, c.uy == 0 && c.vx == 0);
-      const size_t bmi = pos + U32(emf, pos + (square ? 48 : 96));
-      EXPECT_EQ(U32(emf, bmi), 40u);
-      EXPECT_EQ(U32(emf, bmi + 4), 2u);  // width
-      EXPECT_EQ(U32(emf, bmi + 8), 2u);  // height, rows bottom first
-      const size_t bits = pos + U32(emf, pos + (square ? 56 : 104));
-      EXPECT_EQ(U32(emf, bits) & 0xFFFFFF, kBlue & 0xFFFFFF);  // first stored: the bottom row
-      EXPECT_EQ(U32(emf, bits + 12) & 0xFFFFFF, kGreen & 0xFFFFFF);  // last: the top row's right
+      const size_t bmi = pos + U32At(emf, pos + (square ? 48 : 96));
+      EXPECT_EQ(U32At(emf, bmi), 40u);
+      EXPECT_EQ(U32At(emf, bmi + 4), 2u);  // width
+      EXPECT_EQ(U32At(emf, bmi + 8), 2u);  // height, rows bottom first
+      const size_t bits = pos + U32At(emf, pos + (square ? 56 : 104));
+      EXPECT_EQ(U32At(emf, bits) & 0xFFFFFF, kBlue & 0xFFFFFF);  // first stored: the bottom row
+      EXPECT_EQ(U32At(emf, bits + 12) & 0xFFFFFF, kGreen & 0xFFFFFF);  // last: the top row's right
     }
     pos += size;
   }

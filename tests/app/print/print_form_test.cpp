@@ -55,13 +55,13 @@ jv::PrintSettings BlackSettings() {
 }
 
 // The application and the texts exist before the form is made.
-struct AppFirst {
-  AppFirst() {
+struct AppBeforeForm {
+  AppBeforeForm() {
     TestApplication();
     UseTestTexts();
   }
 };
-struct Form : AppFirst, TPrintForm {};
+struct Form : AppBeforeForm, TPrintForm {};
 
 TEST(PrintForm, PreviewOfAOneLineDrawingHoldsThatLine) {
   Form f;

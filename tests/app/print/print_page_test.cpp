@@ -54,7 +54,7 @@ jv::Drawing OnePageDrawing() {
   return d;
 }
 
-struct PaperCase {
+struct PagePaperCase {
   const char* name;
   DPoint world;
   double scale, originX, originY;
@@ -62,10 +62,10 @@ struct PaperCase {
   DPoint paper;
 };
 
-class WorldToPaperTest : public testing::TestWithParam<PaperCase> {};
+class WorldToPaperTest : public testing::TestWithParam<PagePaperCase> {};
 
 TEST_P(WorldToPaperTest, GivesThePaperPoint) {
-  const PaperCase& c = GetParam();
+  const PagePaperCase& c = GetParam();
   Renderer r;
   r.PaperHeightUnits = 2970;
   r.PrintScale = c.scale;
@@ -78,7 +78,7 @@ TEST_P(WorldToPaperTest, GivesThePaperPoint) {
   EXPECT_NEAR(p.y, c.paper.y, 1e-9);
 }
 
-const PaperCase kPaperCases[] = {
+const PagePaperCase kPaperCases[] = {
     // the worked example: 10 mm right, 20 mm up on a 297 mm high paper
     {"plain", {10, 20}, 1, 0, 0, 0, 0, {100.5, 2770.5}},
     // the shift setting moves right by paper units

@@ -14,16 +14,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct RecordedMove {
+struct DrillMove {
   int kind;
   double d1, d2, d3, d4;
-  bool operator==(const RecordedMove&) const = default;
+  bool operator==(const DrillMove&) const = default;
 };
 
 class RecordingOutput : public jv::NcStageOutput {
  public:
-  std::vector<RecordedMove> moves;
-  std::vector<RecordedMove> rapids;
+  std::vector<DrillMove> moves;
+  std::vector<DrillMove> rapids;
   void Move(int kind, double d1, double d2, double d3, double d4, double, double) override {
     moves.push_back({kind, d1, d2, d3, d4});
   }
@@ -92,8 +92,8 @@ TEST(DrillWriter, FirstLegIsDrawnButNotRecorded) {
   jv::AddStage(cam);
   RecordingOutput out;
   jv::WriteDrillNc(DrillPage(), 81, cam, out);
-  EXPECT_EQ(out.rapids, (std::vector<RecordedMove>{{0, 1, 2, 10, 10}}));
-  EXPECT_EQ(out.moves, (std::vector<RecordedMove>{{100, 10, 10, 2.5, 0},
+  EXPECT_EQ(out.rapids, (std::vector<DrillMove>{{0, 1, 2, 10, 10}}));
+  EXPECT_EQ(out.moves, (std::vector<DrillMove>{{100, 10, 10, 2.5, 0},
                                                   {0, 10, 10, 20, 10},
                                                   {100, 20, 10, 2.5, 0},
                                                   {0, 20, 10, 20, 30},

@@ -30,25 +30,25 @@ std::vector<jv::tgContour> Hook() {
   return {LineEntry(0, 2, 10, 2), arc, LineEntry(12, 4, 12, 12)};
 }
 
-std::vector<jv::tgContour> Square() {
+std::vector<jv::tgContour> OpenSquare() {
   return {LineEntry(0, 0, 10, 0), LineEntry(10, 0, 10, 10), LineEntry(10, 10, 0, 10), LineEntry(0, 10, 0, 0)};
 }
 
-struct Writer {
+struct OpenPathWriter {
   jv::CamState cam;
   RecordedOutput out;
   bool complete = false;
-  Writer() {
+  OpenPathWriter() {
     cam.ToolDiameter = 4;
     cam.StartZ = 0;
     jv::AddStage(cam);
   }
-  ~Writer() { EXPECT_EQ(stage_test::ArcsEndingWhereTheyStart(lines()), Lines{}); }
+  ~OpenPathWriter() { EXPECT_EQ(stage_test::ArcsEndingWhereTheyStart(lines()), Lines{}); }
   const Lines& lines() const { return cam.Stages.back().Lines; }
 };
 
 TEST(OpenContourWriter, FeedsFromBAlongThePathToEAndBackToBBetweenPasses) {
-  Writer w;
+  OpenPathWriter w;
   w.complete = jv::WriteOpenContourNc(Page(), w.cam, Hook(), -5, 0, 12, 17, w.out);
   const Lines pass1 = {"G00Z2.0", "G01Z-2.0F50", "X0.0Y2.0F200", "X10.0Y2.0", "G03X12.0Y4.0R2.0",
                        "G01X12.0Y12.0", "G01X12.0Y17.0"};
@@ -70,7 +70,7 @@ TEST(OpenContourWriter, FeedsFromBAlongThePathToEAndBackToBBetweenPasses) {
 }
 
 TEST(LineCutWriter, OpenPathGoesUpAndBackToItsStartBetweenPasses) {
-  Writer w;
+  OpenPathWriter w;
   w.complete = jv::WriteLineCutNc(Page(), w.cam, Hook(), false, w.out);
   EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90G00X0.0Y2.0", "M03S1000", "G00Z2.0",
                               "G01Z-2.0F50", "X10.0Y2.0F200", "G03X12.0Y4.0R2.0", "G01X12.0Y12.0",
@@ -84,8 +84,8 @@ TEST(LineCutWriter, OpenPathGoesUpAndBackToItsStartBetweenPasses) {
 }
 
 TEST(LineCutWriter, ClosedPathPlungesAgainAtItsStartWithoutLifting) {
-  Writer w;
-  w.complete = jv::WriteLineCutNc(Page(), w.cam, Square(), true, w.out);
+  OpenPathWriter w;
+  w.complete = jv::WriteLineCutNc(Page(), w.cam, OpenSquare(), true, w.out);
   EXPECT_EQ(w.lines(), (Lines{"(MILL-4)", "M01", "G90G00X0.0Y0.0", "M03S1000", "G00Z2.0",
                               "G01Z-2.0F50", "X10.0Y0.0F200", "X10.0Y10.0", "X0.0Y10.0", "X0.0Y0.0",
                               "G01Z-3.0F50", "X10.0Y0.0F200", "X10.0Y10.0", "X0.0Y10.0", "X0.0Y0.0",
@@ -94,7 +94,7 @@ TEST(LineCutWriter, ClosedPathPlungesAgainAtItsStartWithoutLifting) {
 }
 
 TEST(LineCutWriter, ArcFirstCarriesItsCodeAndTheFeed) {
-  Writer w;
+  OpenPathWriter w;
   std::vector<jv::tgContour> path = Hook();
   path.erase(path.begin());
   jv::CamPageValues page = Page();
@@ -116,19 +116,19 @@ TEST(LineCutWriter, ArcsEndingOnTheWordsOfTheirStartAreLeftOut) {
   jv::CamPageValues page = Page();
   page.FloatPoint = 1;
   page.Params.Q = 5;  // one pass
-  Writer w;
+  OpenPathWriter w;
   const std::vector<jv::tgContour> path = {LineEntry(0, 0, 10, 0), arc, LineEntry(10.04, 0.02, 10.04, 10)};
   jv::WriteLineCutNc(page, w.cam, path, false, w.out);
   EXPECT_EQ(Lines(w.lines().begin() + 5, w.lines().end() - 3),
             (Lines{"G01Z-3.0F50", "X10.0Y0.0F200", "X10.0Y10.0"}));
   EXPECT_EQ(w.out.Kinds(), (std::vector<int>{100, 101, 100, 103, 100, 101, 100}));  // still shown
   // Left out first, the feed goes on the first line written.
-  Writer first;
+  OpenPathWriter first;
   jv::WriteLineCutNc(page, first.cam, std::span(path).subspan(1), false, first.out);
   EXPECT_EQ(first.lines()[6], "X10.0Y10.0F200");
 }
 
-struct MouseMill : Writer {
+struct MouseMill : OpenPathWriter {
   void Path(std::initializer_list<jv::tgHole> points) { cam.Holes = points; }
 };
 
@@ -166,16 +166,16 @@ TEST(MouseMillWriter, SinglePointOnlyPlunges) {
                               "G00Z10.0", "X5.0Y5.0", "G00Z2.0", "G01Z-3.0F50", "G00Z10.0", "M05", ""}));
 }
 
-struct DepthCase {
+struct OpenPathDepthCase {
   const char* name;
   double start, step, end;
   std::vector<double> depths;
 };
 
-class PathDepthTest : public testing::TestWithParam<DepthCase> {};
+class PathDepthTest : public testing::TestWithParam<OpenPathDepthCase> {};
 
 TEST_P(PathDepthTest, PassesGoDownToTheEndZ) {
-  const DepthCase& c = GetParam();
+  const OpenPathDepthCase& c = GetParam();
   jv::CamParameters par;
   par.Q = c.step, par.EZ = c.end;
   std::vector<double> depths;
@@ -190,7 +190,7 @@ TEST_P(PathDepthTest, PassesGoDownToTheEndZ) {
   EXPECT_EQ(std::count(lasts.begin(), lasts.end(), true), 1);
 }
 
-const DepthCase kDepthCases[] = {
+const OpenPathDepthCase kDepthCases[] = {
     // the last step is cut short to the end Z
     {"two_passes", 0, 2, -3, {-2, -3}},
     // start and end alike: the first step lands below and is clamped

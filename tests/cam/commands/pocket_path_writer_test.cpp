@@ -15,12 +15,12 @@
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour.h"
 #include "stage_output_double.h"
+#include "tests/pi.h"
 
 namespace {
 
 using stage_test::Lines;
 using stage_test::RecordedOutput;
-constexpr double kPi = std::numbers::pi;
 
 // A tool path built item by item; the edges of a pass are lines and arcs
 // given with their sense.

@@ -12,14 +12,13 @@
 #include "core/machining/stage_list.h"
 #include "core/contours/contour_offset.h"
 #include "stage_output_double.h"
+#include "tests/pi.h"
 
 namespace {
 
 using stage_test::LineEntry;
 using stage_test::Lines;
 using stage_test::RecordedOutput;
-
-constexpr double kPi = std::numbers::pi;
 
 jv::tgDrawBase LineProfile(double x1, double y1, double x2, double y2) {
   jv::tgDrawBase e;

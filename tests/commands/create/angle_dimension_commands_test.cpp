@@ -3,13 +3,13 @@
 #include <numbers>
 
 #include "dimension_fixture.h"
+#include "tests/pi.h"
 
 namespace {
 
 using namespace create_test;
 using jv::tgDrawBase;
 
-constexpr double kPi = std::numbers::pi;
 const std::string kDegree = "\xdf";  // "ﾟ" in CP932
 
 class AngleDimensions : public DimensionTest {

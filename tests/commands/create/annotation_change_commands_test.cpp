@@ -7,13 +7,12 @@
 #include "commands/create/dimension_text.h"
 #include "core/model/element_store.h"
 #include "create_fixture.h"
+#include "tests/pi.h"
 
 namespace {
 
 using namespace create_test;
 using jv::tgDrawBase;
-
-constexpr double kPi = std::numbers::pi;
 
 class AnnotationChange : public CreateTest {
  public:

@@ -9,13 +9,13 @@
 #include "commands/create/dimension_text.h"
 #include "core/model/element_store.h"
 #include "create_fixture.h"
+#include "tests/pi.h"
 
 namespace {
 
 using namespace create_test;
 using jv::tgDrawBase;
 
-constexpr double kPi = std::numbers::pi;
 const std::string kFullWidthA = "\x82\xa0";  // one full-width character, two bytes
 
 class AnnotationTest : public CreateTest {

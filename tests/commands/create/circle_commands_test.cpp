@@ -4,13 +4,12 @@
 
 #include "commands/create/circle_commands.h"
 #include "create_fixture.h"
+#include "tests/pi.h"
 
 namespace {
 
 using namespace create_test;
 using jv::tgDrawBase;
-
-constexpr double kPi = std::numbers::pi;
 
 class CircleCommands : public CreateTest {
  protected:

@@ -9,7 +9,7 @@ namespace {
 using namespace create_test;
 using jv::tgDrawBase;
 
-const std::string kPhi = "\x83\xd3";  // "φ" in CP932
+const std::string kDiameterMark = "\x83\xd3";  // "φ" in CP932
 
 struct CircleRow {
   const char* name;
@@ -59,8 +59,8 @@ TEST_P(CircleDimensionTable, MadeOnACircleOfRadiusFive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dimensions, CircleDimensionTable,
-    testing::Values(CircleRow{"diameter", 5040, 0x5041, jv::kDiameterDim, kPhi + "10", -1},
-                    CircleRow{"leader_diameter", 5050, 0x5041, jv::kLeaderDim, kPhi + "10", -1},
+    testing::Values(CircleRow{"diameter", 5040, 0x5041, jv::kDiameterDim, kDiameterMark + "10", -1},
+                    CircleRow{"leader_diameter", 5050, 0x5041, jv::kLeaderDim, kDiameterMark + "10", -1},
                     CircleRow{"radius", 5060, 0x5061, jv::kRadiusDim, "R5", 1},
                     CircleRow{"inner_radius", 5080, 0x5061, jv::kRadiusDim, "R5", 0},
                     CircleRow{"leader_radius", 5090, 0x5091, jv::kLeaderDim, "R5", -1}),
@@ -115,7 +115,7 @@ TEST_F(RadiusLeaderShorten, PointAtTheCentreSetsTheStartBackToZero) {
 TEST_F(RadiusLeaderShorten, RefusedDimensionsAndPointsKeepTheStep) {
   const int outer = RadiusDimension(true);
   const int diameter =
-      jv::AddDiameterDimensionElement(form.drawing, 3, 1, 5, 5, 0, 0, 10, 9, 9, 0, {kPhi + "20", "", ""});
+      jv::AddDiameterDimensionElement(form.drawing, 3, 1, 5, 5, 0, 0, 10, 9, 9, 0, {kDiameterMark + "20", "", ""});
   const int inner = RadiusDimension(false);
   Start(5070);
   Pick(outer, 5, 5);

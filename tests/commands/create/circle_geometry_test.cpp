@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "core/interaction/rubber_band.h"
+#include "tests/pi.h"
 
 namespace jv {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST(CircleFrom3PointsTest, RightTriangleGivesItsCircumcircle) {
   const auto c = CircleFrom3Points({0, 0}, {2, 0}, {0, 2});

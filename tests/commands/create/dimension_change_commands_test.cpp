@@ -9,13 +9,12 @@
 
 #include "commands/create/dim_edit_dlg.h"
 #include "dimension_fixture.h"
+#include "tests/pi.h"
 
 namespace {
 
 using namespace create_test;
 using jv::tgDrawBase;
-
-constexpr double kPi = std::numbers::pi;
 
 class DimensionChange : public DimensionTest {
  protected:

@@ -11,13 +11,13 @@
 #include "commands/create/dimension_edit.h"
 #include "dimension_fixture.h"
 #include "platform/text/cp932_qt.h"
+#include "tests/pi.h"
 
 namespace {
 
 using namespace create_test;
 using jv::tgDrawBase;
 
-constexpr double kPi = std::numbers::pi;
 const std::string kPhi = "\x83\xd3", kPm = "\x81\x7d", kDeg = "\xdf", kPrime = "\x81\x8c";
 
 struct MarkCase {

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "create_fixture.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 struct ValueCase {
   const char* name;

@@ -6,13 +6,12 @@
 #include "commands/create/ellipse_geometry.h"
 #include "core/geometry/geometry_helpers.h"
 #include "create_fixture.h"
+#include "tests/pi.h"
 
 namespace {
 
 using namespace create_test;
 using jv::tgDrawBase;
-
-constexpr double kPi = std::numbers::pi;
 
 class EllipseCommands : public CreateTest {
  protected:

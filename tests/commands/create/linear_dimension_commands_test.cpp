@@ -4,13 +4,12 @@
 #include <numbers>
 
 #include "dimension_fixture.h"
+#include "tests/pi.h"
 
 namespace {
 
 using namespace create_test;
 using jv::tgDrawBase;
-
-constexpr double kPi = std::numbers::pi;
 
 class LinearDimensions : public DimensionTest {};
 

@@ -9,7 +9,7 @@ namespace {
 
 using namespace create_test;
 
-struct Snapshot {
+struct RefusalSnapshot {
   jv::ElementStore elements;
   std::vector<std::string> strings;
   std::vector<jv::tgUndo> undo;
@@ -19,10 +19,10 @@ struct Snapshot {
   std::optional<double> repeat;
   int32_t pickMask, inputFlags, previewKind;
   double angle;
-  bool operator==(const Snapshot&) const = default;
+  bool operator==(const RefusalSnapshot&) const = default;
 };
 
-Snapshot Take(const CreateTest& t) {
+RefusalSnapshot Take(const CreateTest& t) {
   const jv::Drawing& d = t.form.drawing;
   const jv::InputState& in = t.form.input;
   return {d.Elements, d.Strings, d.UndoList, d.UndoGroup, t.host.step, t.host.hint, t.host.caption,
@@ -51,7 +51,7 @@ TEST_P(RefusedEvents, BeepAndNothingElse) {
   Start(r.command);
   r.toStep(*this);
   ASSERT_EQ(ui.beeps, 0);
-  Snapshot before = Take(*this);
+  RefusalSnapshot before = Take(*this);
   r.refused(*this);
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_TRUE(ui.messages.empty());

@@ -4,13 +4,13 @@
 #include <numbers>
 
 #include "create_fixture.h"
+#include "tests/pi.h"
 
 namespace {
 
 using namespace create_test;
 using jv::tgDrawBase;
 
-constexpr double kPi = std::numbers::pi;
 const double kRoot = std::sqrt(18.75);  // 4.33013: height of the tangent points
 
 class TangentMidLines : public CreateTest {

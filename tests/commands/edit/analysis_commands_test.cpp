@@ -13,10 +13,9 @@
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
 #include "edit_window_fixture.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 std::vector<int> AnalysisTextIds() {
   std::vector<int> ids;

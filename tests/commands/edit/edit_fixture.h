@@ -3,6 +3,7 @@
 // pixels at scale 1 (about 224 x 168 mm around the origin) and the texts
 // of the edit commands' messages.
 #include "tests/commands/create/create_fixture.h"
+#include "tests/pi.h"
 
 namespace edit_test {
 
@@ -29,8 +30,6 @@ class EditTest : public create_test::CreateTest {
   // The text of the last error box.
   std::string LastError() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
 };
-
-inline constexpr double kPi = 3.141592653589793;
 
 #define EXPECT_ARC(e, s, t)                          \
   do {                                               \

@@ -1,6 +1,7 @@
 // Which end of a line or arc the user meant, and the new line or arc when
 // one end goes to a given point.
 #include "commands/edit/extend_trim_geometry.h"
+#include "tests/pi.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ using jv::DPoint;
 using jv::LineEnds;
 using jv::WorldRect;
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTurn = 2 * kPi;
 constexpr double kHundredthDegree = 0.01 * kPi / 180;
 // A window 200 wide and 100 high around the origin.

@@ -9,7 +9,6 @@
 
 namespace {
 
-using edit_test::kPi;
 using jv::FigureFileKind;
 using jv::test::FileBytes;
 

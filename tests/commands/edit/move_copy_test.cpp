@@ -10,6 +10,7 @@
 #include "core/model/element_store.h"
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
+#include "tests/pi.h"
 
 namespace {
 
@@ -180,8 +181,6 @@ TEST_F(MoveCopyTest, BaseMoveRefusesAZeroVectorAndAnEmptySelection) {
   EXPECT_DOUBLE_EQ(E(l).R(0), 1);
   EXPECT_EQ(Step(), 1);
 }
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST_F(MoveCopyTest, RotatedCopiesGoRoundInStepsAndOnlyTheLastIsTrapped) {
   const int l = Line(10, 0, 20, 0);

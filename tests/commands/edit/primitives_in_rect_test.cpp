@@ -9,7 +9,7 @@ namespace {
 using jv::PrimitiveBuffer;
 
 // The window (0,0)-(10,10) throughout.
-constexpr jv::TrapWindow kWindow{0, 0, 10, 10};
+constexpr jv::TrapWindow kTrapWindow{0, 0, 10, 10};
 
 struct PrimitiveRow {
   const char* name;
@@ -25,7 +25,7 @@ TEST_P(PrimitiveCases, OnePrimitive) {
   b.DrawBuf[0].Kind = static_cast<uint8_t>(GetParam().kind);
   b.DrawBuf[0].Values = GetParam().values;
   b.DrawBufCount = 1;
-  EXPECT_EQ(jv::PrimitivesInRect(b, kWindow.Left, kWindow.Bottom, kWindow.Right, kWindow.Top), GetParam().inside);
+  EXPECT_EQ(jv::PrimitivesInRect(b, kTrapWindow.Left, kTrapWindow.Bottom, kTrapWindow.Right, kTrapWindow.Top), GetParam().inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +79,7 @@ TEST_P(ElementCases, ByType) {
   e.Type = static_cast<uint8_t>(GetParam().type);
   for (int n = 0; n < 5; ++n) e.SetR(n, GetParam().reals[n]);
   PrimitiveBuffer b;
-  EXPECT_EQ(jv::ElementTouchesWindow(d, e, kWindow, b, nullptr), GetParam().inside);
+  EXPECT_EQ(jv::ElementTouchesWindow(d, e, kTrapWindow, b, nullptr), GetParam().inside);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,21 +105,21 @@ TEST(ElementTouchesWindow, CurveByItsStoredPointsAndHatchingBySegments) {
   curve.SetInt(jv::kCurveBlockOffset, 0);
   curve.SetInt(jv::kCurveCountOffset, 2);
   PrimitiveBuffer b;
-  EXPECT_FALSE(jv::ElementTouchesWindow(d, curve, kWindow, b, nullptr))
+  EXPECT_FALSE(jv::ElementTouchesWindow(d, curve, kTrapWindow, b, nullptr))
       << "the interpolated curve between the stored points is not looked at";
   curve.SetInt(jv::kCurveCountOffset, 3);
-  EXPECT_TRUE(jv::ElementTouchesWindow(d, curve, kWindow, b, nullptr));
+  EXPECT_TRUE(jv::ElementTouchesWindow(d, curve, kTrapWindow, b, nullptr));
 
   d.Hatches.push_back({{-5, 20, 20, 20}, {-5, 5, 20, 5}});
   jv::tgDrawBase hatch;
   hatch.Type = jv::kHatch;
   hatch.SetInt(jv::kHatchListOffset, 0);
   hatch.SetInt(jv::kHatchCountOffset, 1);
-  EXPECT_FALSE(jv::ElementTouchesWindow(d, hatch, kWindow, b, nullptr));
+  EXPECT_FALSE(jv::ElementTouchesWindow(d, hatch, kTrapWindow, b, nullptr));
   hatch.SetInt(jv::kHatchCountOffset, 2);
-  EXPECT_TRUE(jv::ElementTouchesWindow(d, hatch, kWindow, b, nullptr));
+  EXPECT_TRUE(jv::ElementTouchesWindow(d, hatch, kTrapWindow, b, nullptr));
   hatch.SetInt(jv::kHatchListOffset, 7);
-  EXPECT_FALSE(jv::ElementTouchesWindow(d, hatch, kWindow, b, nullptr)) << "a damaged list index";
+  EXPECT_FALSE(jv::ElementTouchesWindow(d, hatch, kTrapWindow, b, nullptr)) << "a damaged list index";
 }
 
 TEST(ElementTouchesWindow, CompositesGoThroughTheBuffer) {
@@ -137,10 +137,10 @@ TEST(ElementTouchesWindow, CompositesGoThroughTheBuffer) {
     b.DrawBufCount = 1;
     return true;
   };
-  EXPECT_TRUE(jv::ElementTouchesWindow(d, dim, kWindow, b, crossing));
+  EXPECT_TRUE(jv::ElementTouchesWindow(d, dim, kTrapWindow, b, crossing));
   EXPECT_EQ(calls, 1);
   const auto failing = [](const jv::tgDrawBase&) { return false; };
-  EXPECT_FALSE(jv::ElementTouchesWindow(d, dim, kWindow, b, failing));
+  EXPECT_FALSE(jv::ElementTouchesWindow(d, dim, kTrapWindow, b, failing));
 }
 
 }  // namespace

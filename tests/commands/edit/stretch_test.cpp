@@ -12,11 +12,11 @@
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
+#include "tests/pi.h"
 
 namespace {
 
 using jv::tgDrawBase;
-constexpr double kPi = std::numbers::pi;
 
 class StretchTest : public EditWindowTest {
  protected:

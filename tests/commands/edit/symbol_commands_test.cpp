@@ -14,7 +14,6 @@
 
 namespace {
 
-using edit_test::kPi;
 using jv::Figure;
 using jv::FigureFileKind;
 using jv::test::FileBytes;

@@ -1,13 +1,13 @@
 #include "core/display/annotation_expansion.h"
 
 #include "expansion_fixture.h"
+#include "tests/pi.h"
 
 #include <numbers>
 
 namespace {
 
 using jv::tgDrawBase;
-constexpr double kPi = std::numbers::pi;
 
 tgDrawBase TwoPoints(uint8_t type, DPoint a, DPoint b) {
   tgDrawBase e;

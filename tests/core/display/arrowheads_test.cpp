@@ -1,12 +1,12 @@
 #include "core/display/arrowheads.h"
 
 #include "expansion_fixture.h"
+#include "tests/pi.h"
 
 #include <numbers>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const double kR45 = std::sqrt(0.5);
 
 // A leader from (0, 0) to (10, 0): the head's axis is +x, its base 2.5

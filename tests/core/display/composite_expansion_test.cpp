@@ -5,12 +5,11 @@
 #include "tests/core/model/fresh_drawing.h"
 
 #include "core/model/element_constructors.h"
+#include "tests/pi.h"
 
 #include <numbers>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 struct Composite : ExpansionFixture {
   jv::Drawing d = jv::Fresh();

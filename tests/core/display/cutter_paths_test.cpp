@@ -6,6 +6,7 @@
 
 #include "core/display/draw_fixture.h"
 #include "core/display/marks.h"
+#include "tests/pi.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,8 +16,6 @@
 namespace {
 
 using ::PrintTo;  // rows print as their name
-
-constexpr double kPi = std::numbers::pi;
 
 tgClData Move(int kind, std::array<double, 6> d, int color = kColorMachining) {
   tgClData m;

@@ -1,6 +1,7 @@
 #include "core/display/dimension_expansion.h"
 
 #include "expansion_fixture.h"
+#include "tests/pi.h"
 
 #include <numbers>
 
@@ -8,7 +9,6 @@ namespace {
 
 using jv::DimTexts;
 using jv::tgDrawBase;
-constexpr double kPi = std::numbers::pi;
 
 // Geometry areas written field by field at their byte offsets.
 tgDrawBase Linear(DPoint text, DPoint p1, DPoint p2, double extAngle, int arrow1 = 0, int arrow2 = 0) {

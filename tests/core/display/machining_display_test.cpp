@@ -80,7 +80,7 @@ TEST_F(Machining, ArrowHeadSitsAtTheEnd) {
 // Arrowheads of the machining paths, corners worked out by hand: head
 // length 2 (5 for the 3-4-5 line), half base 0.5 (1), the corner on the
 // left of the travel first.
-struct HeadCase {
+struct MachiningHeadCase {
   const char* name;
   ArrowHead head;
   ArrowHead expected;
@@ -88,7 +88,7 @@ struct HeadCase {
 
 constexpr double kQuarter = std::numbers::pi / 2;
 
-const HeadCase kHeads[] = {
+const MachiningHeadCase kMachiningHeads[] = {
     {"line_to_the_right", LineArrowHead(0, 0, 10, 0, 2, 0.5), {{10, 0}, {8, 0.5}, {8, -0.5}}},
     // u = (0.6, 0.8): the base centre falls back on the start point
     {"line_3_4_5", LineArrowHead(0, 0, 3, 4, 5, 1), {{3, 4}, {-0.8, 0.6}, {0.8, -0.6}}},
@@ -99,7 +99,7 @@ const HeadCase kHeads[] = {
     {"cw_arc_at_a1", ArcArrowHead(0, 0, 10, 0, kQuarter, true, 2, 0.5), {{10, 0}, {10.5, 2}, {9.5, 2}}},
 };
 
-class ArrowHeadTest : public testing::TestWithParam<HeadCase> {};
+class ArrowHeadTest : public testing::TestWithParam<MachiningHeadCase> {};
 
 TEST_P(ArrowHeadTest, CornersOfTheTriangle) {
   const ArrowHead& h = GetParam().head;
@@ -111,7 +111,7 @@ TEST_P(ArrowHeadTest, CornersOfTheTriangle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heads, ArrowHeadTest, testing::ValuesIn(kHeads),
+INSTANTIATE_TEST_SUITE_P(Heads, ArrowHeadTest, testing::ValuesIn(kMachiningHeads),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(MachiningState, InitEmptiesTheStagesAndOpensTheHoleArea) {

@@ -21,7 +21,7 @@ struct FigureCase {
   std::function<void(DrawContext&)> draw;
 };
 
-constexpr double kTurn = 2 * std::numbers::pi;
+constexpr double kFullTurn = 2 * std::numbers::pi;
 
 const FigureCase kFigures[] = {
     {"dashed_wide_line", 1, 2, [](DrawContext& d) { d.DrawLine(-20, -10, 25, 12); }},
@@ -40,7 +40,7 @@ const FigureCase kFigures[] = {
        const std::vector<DPoint> pts = {{-20, -8}, {0, 12}, {22, -5}, {5, -14}};
        d.DrawCurve(pts, true);
      }},
-    {"rotated_ellipse", 2, 2, [](DrawContext& d) { d.DrawEllipse(0, 0, 0.5, 40, 20, 0.2, kTurn); }},
+    {"rotated_ellipse", 2, 2, [](DrawContext& d) { d.DrawEllipse(0, 0, 0.5, 40, 20, 0.2, kFullTurn); }},
     {"hatching", 0, 1,
      [](DrawContext& d) {
        const std::vector<HatchSegment> segs = {{-20, -10, 20, -10}, {-20, -5, 20, -5}, {-20, 0, 20, 0}};

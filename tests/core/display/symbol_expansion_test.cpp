@@ -4,13 +4,13 @@
 #include "expansion_fixture.h"
 #include "tests/core/files/hand_bytes.h"
 #include "tests/temp_folder.h"
+#include "tests/pi.h"
 
 #include <numbers>
 
 namespace {
 
 using jv::test::Bytes;
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // One 56-byte figure record written field by field: type, colour, line

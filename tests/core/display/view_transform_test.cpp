@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/pixel_probe.h"
+#include "tests/pi.h"
 
 #include <cmath>
 #include <limits>
@@ -103,7 +104,7 @@ struct GridCase {
 };
 
 // Pitch 10 at scale 1: 14 pixels are 3.92 mm, 18 pixels 5.04 mm.
-const GridCase kGrid[] = {
+const GridCase kGridCases[] = {
     {"fourteen_right_rounds_to_zero", 414, 300, 0, 0},
     {"eighteen_right_rounds_to_ten", 418, 300, 10, 0},
     {"eighteen_below_is_minus_ten", 400, 318, 0, -10},
@@ -121,7 +122,7 @@ TEST_P(GridTest, SnapsToPitch) {
   EXPECT_DOUBLE_EQ(g.y, GetParam().y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grid, GridTest, testing::ValuesIn(kGrid),
+INSTANTIATE_TEST_SUITE_P(Grid, GridTest, testing::ValuesIn(kGridCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
 struct OutcodeCase {
@@ -273,8 +274,6 @@ struct SweepCase {
   double a1, a2;
   AxisCrossings crossings;
 };
-
-constexpr double kPi = std::numbers::pi;
 
 const SweepCase kSweeps[] = {
     {"first_quadrant_only", 0.1, 1.2, {}},

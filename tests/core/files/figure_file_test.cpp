@@ -14,7 +14,7 @@ namespace {
 
 using test::Bytes;
 
-constexpr double kTwoPiValue = 6.283185307179586;
+constexpr double kFigureTwoPi = 6.283185307179586;
 
 Bytes Record(int type, int colour, int lineType, int width, int len1, int len2, int slant,
              std::initializer_list<double> reals) {
@@ -32,7 +32,7 @@ Bytes TitleHead() { return Bytes().raw("HVTITLE V7").zero(1); }
 Bytes Figures() {
   Bytes b;
   b.add(Record(1, 3, 1, 2, 0, 0, 0, {0, 0, 100, 0, 0}));
-  b.add(Record(2, 0, 0, 1, 0, 0, 0, {10, 20, 5, 0, kTwoPiValue}));
+  b.add(Record(2, 0, 0, 1, 0, 0, 0, {10, 20, 5, 0, kFigureTwoPi}));
   b.add(Record(3, 0, 2, 1, 0, 0, 0, {1, 2, 3, 0.5, 1.5}));
   b.add(Record(4, 0, 0, 1, 0, 0, 0, {9, 9, 9, 9, 9}));
   b.add(Record(32, 1, 0, 0, 4, 6, 1, {5, 6, 0.25, 3.5, 1.0})).raw("\x90\x7d\x96\xca").zero(1).raw("Gothic").zero(1);
@@ -43,7 +43,7 @@ Bytes Figures() {
 std::vector<Figure> ExpectedFigures() {
   return {
       {1, 3, 1, 2, 0, {0, 0, 100, 0, 0}, "", ""},
-      {2, 0, 0, 1, 0, {10, 20, 5, 0, kTwoPiValue}, "", ""},
+      {2, 0, 0, 1, 0, {10, 20, 5, 0, kFigureTwoPi}, "", ""},
       {3, 0, 2, 1, 0, {1, 2, 3, 0.5, 1.5}, "", ""},
       {32, 1, 0, 0, 1, {5, 6, 0.25, 3.5, 1.0}, "\x90\x7d\x96\xca", "Gothic"},
       {1, 0, 0, 1, 0, {0, 0, 0, 50, 0}, "", ""},

@@ -29,7 +29,7 @@ Bytes Line(int page, double x2, int colour = 1) {
   return Bytes(Head20(1, page, 0, 0, 1, 0, 0, 0, colour)).reals({0, 0, x2, 0});
 }
 
-Drawing Open(const Bytes& file, FileResult* out = nullptr) {
+Drawing OpenQx7(const Bytes& file, FileResult* out = nullptr) {
   Drawing d;
   FileResult r = ParseDrawingFile(file.b, HeadFormat::Qx7, "/d/sib.qx7", ModelSettings{}, d);
   EXPECT_TRUE(r.ok);
@@ -43,7 +43,7 @@ TEST(Qx7Reader, ThreePagesLoadAsTheFirstPageOnly) {
   f.add(Page("B")).add(Head20(1001)).add(test::LayerPayload("extra")).add(Head20(9999));
   f.add(Page("C")).add(Head20(9999)).add(Head20(9999));
   f.add(Line(0, 1)).add(Line(1, 2)).add(Line(2, 3)).add(Line(0, 4));
-  Drawing d = Open(f);
+  Drawing d = OpenQx7(f);
   ASSERT_EQ(d.Pages.size(), 1u);
   EXPECT_EQ(d.Pages[0].PageName, "A");
   ASSERT_EQ(d.Elements.size(), 2u);
@@ -60,7 +60,7 @@ struct PaperCase {
 class Qx7PaperTest : public testing::TestWithParam<PaperCase> {};
 
 TEST_P(Qx7PaperTest, LargePapersBecomeA3) {
-  Drawing d = Open(Bytes(Qx7Start()).add(Page("P", "", GetParam().read)).add(Head20(9999)).add(Head20(9999)));
+  Drawing d = OpenQx7(Bytes(Qx7Start()).add(Page("P", "", GetParam().read)).add(Head20(9999)).add(Head20(9999)));
   EXPECT_EQ(d.Pages[0].PaperCode, GetParam().kept);
 }
 
@@ -76,7 +76,7 @@ struct FrameCase {
 class Qx7FrameTest : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(Qx7FrameTest, SiblingFrameNamesGetOurExtension) {
-  Drawing d = Open(Bytes(Qx7Start()).add(Page("P", GetParam().read)).add(Head20(9999)).add(Head20(9999)));
+  Drawing d = OpenQx7(Bytes(Qx7Start()).add(Page("P", GetParam().read)).add(Head20(9999)).add(Head20(9999)));
   EXPECT_EQ(d.Pages[0].FrameFile, GetParam().kept);
 }
 
@@ -95,7 +95,7 @@ TEST(Qx7Reader, SymbolNamesGetTheJvsExtension) {
   sym.raw("bolt.hvs").zero(1).reals({1, 2, 0, 1});
   Bytes noExt = Head20(4, 0, 0, 0, 0, 3, 0, 0, 0);
   noExt.raw("nut").zero(1).reals({1, 2, 0, 1});
-  Drawing d = Open(Bytes(Qx7Start()).add(Page("P")).add(Head20(9999)).add(Head20(9999)).add(sym).add(noExt));
+  Drawing d = OpenQx7(Bytes(Qx7Start()).add(Page("P")).add(Head20(9999)).add(Head20(9999)).add(sym).add(noExt));
   ASSERT_EQ(d.Elements.size(), 2u);
   EXPECT_EQ(GetElementString(d, d.Elements[0].Text1), "bolt.JVS");
   EXPECT_EQ(GetElementString(d, d.Elements[1].Text1), "nut.JVS");
@@ -105,7 +105,7 @@ TEST(Qx7Reader, UnknownTypeStopsWithItsOwnBoxOnAnyPage) {
   FileResult r;
   Bytes f = Qx7Start();
   f.add(Page("P")).add(Head20(9999)).add(Head20(9999)).add(Line(0, 1)).add(Head20(50, 3)).add(Line(0, 2));
-  Drawing d = Open(f, &r);
+  Drawing d = OpenQx7(f, &r);
   EXPECT_EQ(d.Elements.size(), 1u);
   EXPECT_EQ(r.notes, (UserNotes{{NoteKind::StopBox, "QX7 Read Erroe..."}}));
 }
@@ -117,12 +117,12 @@ TEST(Qx7Reader, ACutFileIsDamagedButOtherPagesAreNot) {
   f.add(Page("A")).add(Head20(9999)).add(Page("B")).add(Head20(9999)).add(Head20(9999));
   f.add(Line(0, 1)).add(Line(1, 2));
   FileResult r;
-  Drawing whole = Open(f, &r);
+  Drawing whole = OpenQx7(f, &r);
   EXPECT_TRUE(r.issues.empty());
   EXPECT_FALSE(whole.Modified);
   f.add(Line(0, 3));
   f.b.pop_back();
-  Drawing cut = Open(f, &r);
+  Drawing cut = OpenQx7(f, &r);
   EXPECT_EQ(cut.Elements.size(), 1u);
   EXPECT_FALSE(r.issues.empty());
   EXPECT_TRUE(cut.Modified);

@@ -1,5 +1,6 @@
 // Expected values are worked out by hand from the rules of each helper.
 #include "core/geometry/geometry_helpers.h"
+#include "tests/pi.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 namespace jv {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrt2m1 = 0.41421356237309503;  // tan(pi / 8)
 
 struct PseudoCase {

@@ -11,11 +11,10 @@
 #include "core/model/element_store.h"
 #include "core/model/pages_layers.h"
 #include "fake_painter.h"
+#include "tests/pi.h"
 
 namespace jv {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 TEST(LineConstructor, RefusesLinesShorterThanAThousandth) {
   Drawing d = Fresh();

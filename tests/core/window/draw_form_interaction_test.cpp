@@ -30,7 +30,7 @@ namespace {
 
 using jv::SnapButtons;
 
-constexpr QRgb kScreen = 0xFFF0F0F0;
+constexpr QRgb kScreenColour = 0xFFF0F0F0;
 constexpr int kCommand = 10;
 
 class Host : public jv::CommandHost {
@@ -85,7 +85,7 @@ struct Interaction : testing::Test {
     TDrawForm& f = form();
     f.CommandTable = kRows;
     for (int i = 0; i < 25; ++i) f.displaySettings.ColorTable[i] = qRgb(10 * i, 200 - 5 * i, (37 * i) % 256);
-    f.displaySettings.ColorTable[17] = kScreen;
+    f.displaySettings.ColorTable[17] = kScreenColour;
     f.displaySettings.ShowPaperSize = false;
     f.interactionHost.Snaps = [this] { return snaps; };
     const QSize old = f.size();
@@ -366,10 +366,10 @@ TEST_F(Interaction, NineCandidatesAreCutToEightAndTheStartEventRemovesThem) {
   EXPECT_EQ(form().candidates.Count, 8);
   form().DrawCandidates();
   // radius 16 mm (the eighth) is 57 pixels right of the centre; 18 mm (the ninth) is not drawn
-  EXPECT_NE(RowText(Image(), 60, 155, 159, kScreen).find('#'), std::string::npos);
-  EXPECT_EQ(RowText(Image(), 60, 162, 166, kScreen), ".....");
+  EXPECT_NE(RowText(Image(), 60, 155, 159, kScreenColour).find('#'), std::string::npos);
+  EXPECT_EQ(RowText(Image(), 60, 162, 166, kScreenColour), ".....");
   form().RedrawAll(true);  // the redraw shows them again, once
-  EXPECT_NE(RowText(Image(), 60, 155, 159, kScreen).find('#'), std::string::npos);
+  EXPECT_NE(RowText(Image(), 60, 155, 159, kScreenColour).find('#'), std::string::npos);
   form().ExecuteCommand(jv::kEventStart);
   EXPECT_EQ(form().candidates.Count, 0);
   EXPECT_EQ(Image(), clean);
@@ -396,10 +396,10 @@ TEST_F(Interaction, HandMadeWorkFileWithADashedLineIsPreviewedDashedAtTheCursor)
   Move(30, 20);  // the base point follows the cursor: (-19.6, 11.2) mm, grid-rounded to (-20, 11)
   const jv::DPoint s = form().view.WorldToScreenRounded(-20, 11);
   const int row = int(s.y), x0 = int(s.x);
-  const std::string line = RowText(Image(), row, x0, x0 + 70, kScreen);
+  const std::string line = RowText(Image(), row, x0, x0 + 70, kScreenColour);
   EXPECT_NE(line.find('#'), std::string::npos);
   EXPECT_NE(line.find('.'), std::string::npos) << "dashed: " << line;
-  const QRgb xorOnScreen = ~(Colour(22) ^ kScreen) & 0xFFFFFF;
+  const QRgb xorOnScreen = ~(Colour(22) ^ kScreenColour) & 0xFFFFFF;
   EXPECT_EQ(Pixel(x0, row), xorOnScreen);
   form().EndPreview();
   EXPECT_EQ(Image(), clean);

@@ -10,10 +10,9 @@
 #include "geometry/base/curve_chain.h"
 #include "geometry/base/curve_query.h"
 #include "geometry/curves/bulge_arc.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 CurveOwner Line(double x1, double y1, double x2, double y2) {
   const Point2 p = {x1, y1}, q = {x2, y2};

@@ -10,10 +10,9 @@
 #include "geometry/base/curve.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/curves/line_arc_intersections.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 struct HitListFree {
   void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeCurveHitItem); }
@@ -34,7 +33,7 @@ std::vector<CurveHit> HitsOf(const PtrList* list) {
   return out;
 }
 
-CurveOwner Line(double x1, double y1, double x2, double y2) {
+CurveOwner IntersectLine(double x1, double y1, double x2, double y2) {
   const Point2 a{x1, y1}, b{x2, y2};
   return CurveOwner(NewLineCurve(&a, &b));
 }
@@ -49,13 +48,13 @@ CurveOwner ArcAt(double cx, double cy, double r, double from, double sweep) {
   return CurveOwner(NewArcCurve(&c, r, from, sweep, 1));
 }
 
-void ExpectPoint(const Point2& p, double x, double y, double tol = 1e-9) {
+void ExpectHitPoint(const Point2& p, double x, double y, double tol = 1e-9) {
   EXPECT_NEAR(p.x, x, tol);
   EXPECT_NEAR(p.y, y, tol);
 }
 
 TEST(IntersectCurves, LinesCrossingAtTheirMiddles) {
-  auto a = Line(0, 0, 2, 2), b = Line(0, 2, 2, 0);
+  auto a = IntersectLine(0, 0, 2, 2), b = IntersectLine(0, 2, 2, 0);
   auto hits = NewHitList();
   ASSERT_EQ(IntersectCurves(a.get(), b.get(), hits.get()), 1);
   const auto h = HitsOf(hits.get());
@@ -67,22 +66,22 @@ TEST(IntersectCurves, LinesCrossingAtTheirMiddles) {
   EXPECT_EQ(h[0].p2.j, 1);
   EXPECT_EQ(h[0].distance, 0);
   EXPECT_EQ(h[0].flag, 0);
-  ExpectPoint(h[0].point, 1, 1);
+  ExpectHitPoint(h[0].point, 1, 1);
 }
 
 TEST(IntersectCurves, HitsOutsideTheRangesAreDropped) {
-  auto a = Line(0, 0, 1, 0), b = Line(2, -1, 2, 1);  // the carriers cross at (2, 0)
+  auto a = IntersectLine(0, 0, 1, 0), b = IntersectLine(2, -1, 2, 1);  // the carriers cross at (2, 0)
   auto hits = NewHitList();
   EXPECT_EQ(IntersectCurves(a.get(), b.get(), hits.get()), 0);
   EXPECT_EQ(GetPtrListCount(hits.get()), 0);
   // a trimmed range counts, not the geometry's 0..1
-  auto c = Line(0, 0, 4, 0), d = Line(1, -1, 1, 1);
+  auto c = IntersectLine(0, 0, 4, 0), d = IntersectLine(1, -1, 1, 1);
   SetCurveStartT(c.get(), 0.5);
   EXPECT_EQ(IntersectCurves(c.get(), d.get(), hits.get()), 0);
 }
 
 TEST(IntersectCurves, BoxesApartAndCornersMeetNothing) {
-  auto a = Line(0, 0, 1, 0), far = Line(5, 5, 6, 6);
+  auto a = IntersectLine(0, 0, 1, 0), far = IntersectLine(5, 5, 6, 6);
   auto hits = NewHitList();
   EXPECT_EQ(IntersectCurves(a.get(), far.get(), hits.get()), 0);
   const Point2 p{0.5, 0}, tin{1, 1}, tout{1, -1};
@@ -99,8 +98,8 @@ TEST(IntersectCurves, CirclesMeetAtTwoPointsOrTouchOnce) {
   auto a = CircleAt(0, 0, 5), b = CircleAt(6, 0, 5);
   ASSERT_EQ(IntersectCurves(a.get(), b.get(), hits.get()), 2);
   auto h = HitsOf(hits.get());
-  ExpectPoint(h[0].point, 3, 4);
-  ExpectPoint(h[1].point, 3, -4);
+  ExpectHitPoint(h[0].point, 3, 4);
+  ExpectHitPoint(h[1].point, 3, -4);
   EXPECT_LT(h[0].p1.t, h[1].p1.t);  // along the first circle
   EXPECT_EQ(h[1].p1.j, 1);          // the lower hit is on the second half
   ClearHits(hits.get());
@@ -108,13 +107,13 @@ TEST(IntersectCurves, CirclesMeetAtTwoPointsOrTouchOnce) {
   ASSERT_EQ(IntersectCurves(a.get(), c.get(), hits.get()), 1);
   h = HitsOf(hits.get());
   EXPECT_EQ(h[0].code, HitTangent);
-  ExpectPoint(h[0].point, 5, 0);
+  ExpectHitPoint(h[0].point, 5, 0);
 }
 
 TEST(IntersectCurves, NearTangentLineGivesTwoFlaggedHits) {
   auto circle = CircleAt(0, 0, 1);
   const double y = 1 - 0.5 * PointTolerance;
-  auto line = Line(-2, y, 2, y);
+  auto line = IntersectLine(-2, y, 2, y);
   auto hits = NewHitList();
   ASSERT_EQ(IntersectCurves(line.get(), circle.get(), hits.get()), 2);
   for (const CurveHit& h : HitsOf(hits.get())) {
@@ -126,23 +125,23 @@ TEST(IntersectCurves, NearTangentLineGivesTwoFlaggedHits) {
 TEST(IntersectCurves, TheSeamOfACirclePieceIsReportedAsTwo) {
   auto circle = CircleAt(0, 0, 1);
   SetCurveStartT(circle.get(), 0.5);  // the piece 0.5..2 holds the seam at its end
-  auto line = Line(0, 0, 2, 0);        // through the seam point (1, 0)
+  auto line = IntersectLine(0, 0, 2, 0);        // through the seam point (1, 0)
   auto hits = NewHitList();
   ASSERT_EQ(IntersectCurves(line.get(), circle.get(), hits.get()), 1);
   const auto h = HitsOf(hits.get());
   EXPECT_NEAR(h[0].p2.t, 2, 1e-15);
   EXPECT_EQ(h[0].p2.j, 2);
-  ExpectPoint(h[0].point, 1, 0);
+  ExpectHitPoint(h[0].point, 1, 0);
 }
 
 TEST(IntersectCurves, HitsOnAnArcComeInItsOrder) {
   auto arc = ArcAt(0, 0, 1, 0, kPi);  // the upper half, counter-clockwise
-  auto line = Line(2, 0.5, -2, 0.5);  // running against the arc
+  auto line = IntersectLine(2, 0.5, -2, 0.5);  // running against the arc
   auto hits = NewHitList();
   ASSERT_EQ(IntersectCurves(arc.get(), line.get(), hits.get()), 2);
   const auto h = HitsOf(hits.get());
   EXPECT_LT(h[0].p1.t, h[1].p1.t);
-  ExpectPoint(h[0].point, std::sqrt(0.75), 0.5);
+  ExpectHitPoint(h[0].point, std::sqrt(0.75), 0.5);
   // the line parameters went with their hits
   EXPECT_LT(h[0].p2.t, 0.5);
   // and the line first: its own order from the solver, arc parameters swapped back
@@ -151,14 +150,14 @@ TEST(IntersectCurves, HitsOnAnArcComeInItsOrder) {
   for (const CurveHit& x : HitsOf(hits.get())) {
     Point2 p;
     EvalLineSeg(static_cast<const LineSeg*>(line->geometry), x.p1.t, &p, nullptr);
-    ExpectPoint(p, x.point.x, x.point.y);
+    ExpectHitPoint(p, x.point.x, x.point.y);
     EvalBulgeArc(static_cast<const BulgeArc*>(arc->geometry), x.p2.t, &p, nullptr);
-    ExpectPoint(p, x.point.x, x.point.y);
+    ExpectHitPoint(p, x.point.x, x.point.y);
   }
 }
 
 TEST(IntersectCurves, CollinearLinesGiveTheEndsOfTheCommonPiece) {
-  auto a = Line(0, 0, 2, 0), b = Line(1, 0, 3, 0);
+  auto a = IntersectLine(0, 0, 2, 0), b = IntersectLine(1, 0, 3, 0);
   auto hits = NewHitList();
   ASSERT_EQ(IntersectCurves(a.get(), b.get(), hits.get()), 2);
   const auto h = HitsOf(hits.get());
@@ -169,7 +168,7 @@ TEST(IntersectCurves, CollinearLinesGiveTheEndsOfTheCommonPiece) {
   EXPECT_EQ(h[0].p1.j, 1);
   EXPECT_EQ(h[0].p2.j, 1);
   // end to start: one touching point
-  auto c = Line(2, 0, 4, 0);
+  auto c = IntersectLine(2, 0, 4, 0);
   ASSERT_EQ(IntersectCurves(a.get(), c.get(), hits.get()), 1);
   EXPECT_EQ(HitsOf(hits.get()).back().code, HitTouch);
 }
@@ -181,8 +180,8 @@ TEST(IntersectCurves, ArcsOfOneCircleGiveTheirOverlap) {
   const auto h = HitsOf(hits.get());
   EXPECT_EQ(h[0].code, HitOverlapEnd);
   EXPECT_EQ(h[1].code, HitOverlapEnd);
-  ExpectPoint(h[0].point, std::sqrt(0.5), std::sqrt(0.5));
-  ExpectPoint(h[1].point, 0, 1);
+  ExpectHitPoint(h[0].point, std::sqrt(0.5), std::sqrt(0.5));
+  ExpectHitPoint(h[1].point, 0, 1);
   EXPECT_EQ(h[0].p1.j, 1);  // overlap ends carry j = 1
   // end to start on one circle: a single touch
   auto c = ArcAt(0, 0, 1, kPi / 2, kPi / 2);
@@ -250,7 +249,7 @@ TEST(HitLists, SwapAndRemoveWorkOnTheNewestHitsOnly) {
 }
 
 TEST(IntersectCurvesToArrays, LinesAndArcsOnly) {
-  auto a = Line(0, 0, 2, 2), b = Line(0, 2, 2, 0);
+  auto a = IntersectLine(0, 0, 2, 2), b = IntersectLine(0, 2, 2, 0);
   double ta[2], tb[2];
   Point2 pts[2];
   int codes[2];
@@ -263,12 +262,12 @@ TEST(IntersectCurvesToArrays, LinesAndArcsOnly) {
   EXPECT_EQ(IntersectCurvesToArrays(a.get(), corner.get(), ta, tb, pts, codes, flags), -4);
   // an arc first, the line second: parameters stay with their curves
   auto arc = ArcAt(0, 0, 1, 0, kPi);
-  auto line = Line(-2, 0.5, 2, 0.5);
+  auto line = IntersectLine(-2, 0.5, 2, 0.5);
   ASSERT_EQ(IntersectCurvesToArrays(arc.get(), line.get(), ta, tb, pts, codes, flags), 2);
   for (int i = 0; i < 2; ++i) {
     Point2 onLine;
     EvalLineSeg(static_cast<const LineSeg*>(line->geometry), tb[i], &onLine, nullptr);
-    ExpectPoint(onLine, pts[i].x, pts[i].y);
+    ExpectHitPoint(onLine, pts[i].x, pts[i].y);
   }
   // a range keeps only its own hit
   SetCurveEndT(arc.get(), 0.5);

@@ -8,10 +8,9 @@
 #include "geometry/base/curve_query.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/curves/bulge_arc.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 const BulgeArc* ArcOf(const Curve* c) { return static_cast<const BulgeArc*>(c->geometry); }
 

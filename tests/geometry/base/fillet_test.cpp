@@ -7,12 +7,11 @@
 #include <string>
 
 #include "geometry/base/curve_query.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-CurveOwner Line(double x1, double y1, double x2, double y2) {
+CurveOwner FilletLine(double x1, double y1, double x2, double y2) {
   const Point2 p = {x1, y1}, q = {x2, y2};
   return CurveOwner(NewLineCurve(&p, &q));
 }
@@ -31,8 +30,8 @@ class FilletAtCorner : public testing::TestWithParam<CornerCase> {};
 
 TEST_P(FilletAtCorner, TouchPointsAndCentre) {
   const auto& k = GetParam();
-  CurveOwner a = k.reverseFirst ? Line(10, 0, 0, 0) : Line(0, 0, 10, 0);
-  CurveOwner b = Line(0, 0, 10 * std::cos(k.angle), 10 * std::sin(k.angle));
+  CurveOwner a = k.reverseFirst ? FilletLine(10, 0, 0, 0) : FilletLine(0, 0, 10, 0);
+  CurveOwner b = FilletLine(0, 0, 10 * std::cos(k.angle), 10 * std::sin(k.angle));
   Point2 ta, tb, centre;
   CurveParam pa, pb;
   ASSERT_TRUE(FilletCurves(a.get(), b.get(), 1, &pa, &pb, &ta, &tb, &centre));
@@ -57,14 +56,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilletAtCorner, testing::ValuesIn(kCorners),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Fillet, ParallelEndsFail) {
-  CurveOwner a = Line(0, 0, 10, 0), b = Line(0, 1, 10, 1);
+  CurveOwner a = FilletLine(0, 0, 10, 0), b = FilletLine(0, 1, 10, 1);
   Point2 centre;
   EXPECT_FALSE(FilletCurves(a.get(), b.get(), 1, nullptr, nullptr, nullptr, nullptr, &centre));
 }
 
 TEST(Fillet, LinesThatDoNotMeet) {
   // (1, 0)..(10, 0) and (0, 1)..(0, 10) would meet at the origin.
-  CurveOwner a = Line(1, 0, 10, 0), b = Line(0, 1, 0, 10);
+  CurveOwner a = FilletLine(1, 0, 10, 0), b = FilletLine(0, 1, 0, 10);
   Point2 ta, tb, centre;
   ASSERT_TRUE(FilletCurves(a.get(), b.get(), 2, nullptr, nullptr, &ta, &tb, &centre));
   EXPECT_NEAR(Dist(ta, 2, 0), 0, 1e-9);
@@ -73,7 +72,7 @@ TEST(Fillet, LinesThatDoNotMeet) {
 }
 
 TEST(Fillet, StartFromTheSharedCorner) {
-  CurveOwner a = Line(0, 0, 10, 0), b = Line(0, 0, 0, 10);
+  CurveOwner a = FilletLine(0, 0, 10, 0), b = FilletLine(0, 0, 0, 10);
   CurveParam pa = a->start, pb = b->start;
   Point2 centre;
   ASSERT_TRUE(FilletFromGuess(a.get(), &pa, b.get(), &pb, 1, nullptr, nullptr, &centre));
@@ -82,13 +81,13 @@ TEST(Fillet, StartFromTheSharedCorner) {
   EXPECT_NEAR(Dist(centre, 1, 1), 0, 1e-9);
 
   // leaving the corner in the same direction is a cusp
-  CurveOwner c = Line(0, 0, 5, 0);
+  CurveOwner c = FilletLine(0, 0, 5, 0);
   pa = a->start;
   CurveParam pc = c->start;
   EXPECT_FALSE(FilletFromGuess(a.get(), &pa, c.get(), &pc, 1, nullptr, nullptr, &centre));
   // meeting away from both ends is not a corner start
   pa = {0.5, 1};
-  CurveOwner d = Line(5, -5, 5, 5);
+  CurveOwner d = FilletLine(5, -5, 5, 5);
   CurveParam pd = {0.5, 1};
   EXPECT_FALSE(FilletFromGuess(a.get(), &pa, d.get(), &pd, 1, nullptr, nullptr, &centre));
 }
@@ -101,7 +100,7 @@ TEST(Fillet, ArcAndLineFromTheirSharedCorner) {
   const Point2 c = {0, 2};
   CurveOwner circle(NewCircleCurve(&c, 2));
   SetCurveRangeT(circle.get(), 1.5, 2);
-  CurveOwner line = Line(0, 0, -10, -10);
+  CurveOwner line = FilletLine(0, 0, -10, -10);
   Point2 ta, tb, centre;
   CurveParam pa = circle->start, pb = line->start;
   ASSERT_TRUE(FilletFromGuess(circle.get(), &pa, line.get(), &pb, 1, &ta, &tb, &centre));

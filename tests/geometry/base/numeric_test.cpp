@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "geometry/base/tolerances.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST(Tolerances, SetResolutionKeepsTheRatio) {
   KernelToleranceScope keep;

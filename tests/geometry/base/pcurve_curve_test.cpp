@@ -39,7 +39,7 @@ struct HitList {
   ~HitList() { ForEachPtrListItem(list.get(), FreeCurveHitItem); }
 };
 
-void ExpectPoint(const Point2& p, double x, double y) {
+void ExpectPCurvePoint(const Point2& p, double x, double y) {
   EXPECT_NEAR(p.x, x, 1e-9);
   EXPECT_NEAR(p.y, y, 1e-9);
 }
@@ -109,7 +109,7 @@ TEST(PCurveCurves, PiecesCoverTheRange) {
   EXPECT_EQ(last->end.j, 1);
   Point2 p;
   CurveEndPoint(last, &p);
-  ExpectPoint(p, 7.5, 10);
+  ExpectPCurvePoint(p, 7.5, 10);
   EXPECT_EQ(PCurvePieceCurve(c.get(), 3), nullptr);
   const Point2 q{0, 0};
   CurveOwner line(NewLineCurve(&q, &p));
@@ -126,9 +126,9 @@ TEST(PCurveCurves, TrimKeepsThePartAsWholeGeometry) {
   EXPECT_EQ(c->end.j, 1);
   Point2 p;
   CurveStartPoint(c.get(), &p);
-  ExpectPoint(p, 5, 0);
+  ExpectPCurvePoint(p, 5, 0);
   CurveEndPoint(c.get(), &p);
-  ExpectPoint(p, 5 + 10 / std::sqrt(2.0), 5);
+  ExpectPCurvePoint(p, 5 + 10 / std::sqrt(2.0), 5);
   EXPECT_NEAR(c->box.xmin, 5, 1e-9);
 }
 
@@ -148,8 +148,8 @@ TEST(PCurveCurves, MergeJoinsChainedCurvesReversingWhereNeeded) {
     Point2 s, e;
     double bulge;
     ASSERT_TRUE(GetPCurveSegment(pc.get(), i, &s, &e, &bulge));
-    ExpectPoint(s, want[i].x, want[i].y);
-    ExpectPoint(e, want[i + 1].x, want[i + 1].y);
+    ExpectPCurvePoint(s, want[i].x, want[i].y);
+    ExpectPCurvePoint(e, want[i + 1].x, want[i + 1].y);
     EXPECT_DOUBLE_EQ(bulge, i == 2 ? -0.5 : 0);
   }
 }
@@ -166,7 +166,7 @@ TEST(PCurveCurves, MergeStartsANewPCurveAtAGap) {
   EXPECT_EQ(GetPCurveVertexCount(out.at(1)), 2);
   Point2 p;
   CurveStartPoint(out.at(1), &p);
-  ExpectPoint(p, 50, 50);
+  ExpectPCurvePoint(p, 50, 50);
 
   CurveOwner pc(NewPCurveCurveAtDefault(&P));
   CurveOwner far(NewLineCurve(&T, &U));
@@ -229,7 +229,7 @@ TEST(PCurveCurves, IntersectionsThroughTheDispatch) {
   HitList h;
   ASSERT_EQ(IntersectCurves(square.get(), diagonal.get(), h.list.get()), 1);
   const auto* hit = static_cast<const CurveHit*>(GetFirstPtrListItem(h.list.get()));
-  ExpectPoint(hit->point, 0, 0);
+  ExpectPCurvePoint(hit->point, 0, 0);
   EXPECT_NEAR(hit->p2.t, 0.5, 1e-12);
 
   // line first: the parameters come back swapped

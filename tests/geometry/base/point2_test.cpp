@@ -10,12 +10,11 @@
 #include "geometry/base/box2.h"
 #include "geometry/base/corner.h"
 #include "geometry/base/tolerances.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-void ExpectPoint(const Point2& p, double x, double y, double tol = 1e-12) {
+void ExpectPoint2(const Point2& p, double x, double y, double tol = 1e-12) {
   EXPECT_NEAR(p.x, x, tol);
   EXPECT_NEAR(p.y, y, tol);
 }
@@ -23,17 +22,17 @@ void ExpectPoint(const Point2& p, double x, double y, double tol = 1e-12) {
 TEST(Vectors, NormalizeRefusesTinyVectorsAndWorksInPlace) {
   Point2 u = {3, 4}, out = {9, 9};
   ASSERT_TRUE(NormalizeVector(&u, &out));
-  ExpectPoint(out, 0.6, 0.8);
+  ExpectPoint2(out, 0.6, 0.8);
   Point2 tiny = {1e-13, 0};
   out = {9, 9};
   EXPECT_FALSE(NormalizeVector(&tiny, &out));
-  ExpectPoint(out, 9, 9, 0);
+  ExpectPoint2(out, 9, 9, 0);
   ASSERT_TRUE(NormalizeVector(&u, &u));
-  ExpectPoint(u, 0.6, 0.8);
+  ExpectPoint2(u, 0.6, 0.8);
   // Manhattan scaling first: huge and tiny components neither overflow nor underflow.
   Point2 huge = {3e307, 4e307};
   ASSERT_TRUE(NormalizeVector(&huge, &out));
-  ExpectPoint(out, 0.6, 0.8);
+  ExpectPoint2(out, 0.6, 0.8);
   Point2 small = {3e-300, -4e-300};
   EXPECT_FALSE(NormalizeVector(&small, &out));
   EXPECT_DOUBLE_EQ(VectorLength(&huge), 5e307);
@@ -72,21 +71,21 @@ TEST(Vectors, AnglesRotationsAndReflections) {
   EXPECT_EQ(DirectionAngle(&zero), 0);
 
   Point2 p = {2, 0}, centre = {1, 0}, out;
-  ExpectPoint(*RotatePoint2(&p, &centre, kPi / 2, &out), 1, 1);
+  ExpectPoint2(*RotatePoint2(&p, &centre, kPi / 2, &out), 1, 1);
   RotatePoint2(&p, &centre, kPi, &p);  // in place
-  ExpectPoint(p, 0, 0);
+  ExpectPoint2(p, 0, 0);
 
   Point2 q = {2, 3}, origin = {0, 0}, n = {1, 0};
-  ExpectPoint(*MirrorPoint(&q, &origin, &n, &out), -2, 3);
+  ExpectPoint2(*MirrorPoint(&q, &origin, &n, &out), -2, 3);
   // across the line y = 1
   Point2 onLine = {5, 1}, ny = {0, 1};
-  ExpectPoint(*MirrorPoint(&q, &onLine, &ny, &out), 2, -1);
+  ExpectPoint2(*MirrorPoint(&q, &onLine, &ny, &out), 2, -1);
 }
 
 TEST(Vectors, ProjectionAndLocalFrame) {
   Point2 p = {1, 1}, q = {5, 1}, r = {2, 4}, foot;
   EXPECT_DOUBLE_EQ(ProjectionParam(&p, &q, &r, &foot), 0.25);
-  ExpectPoint(foot, 2, 1);
+  ExpectPoint2(foot, 2, 1);
   Point2 beyond = {9, -3};
   EXPECT_DOUBLE_EQ(ProjectionParam(&p, &q, &beyond, nullptr), 2);
   double along, across;
@@ -149,7 +148,7 @@ TEST(Boxes, BuildingAndExtending) {
   EXPECT_EQ(b.xmin, -1);
   Point2 centre;
   BoxCentre(&other, &centre);
-  ExpectPoint(centre, 4, -1.5);
+  ExpectPoint2(centre, 4, -1.5);
   GrowBox(&other, 1);
   EXPECT_EQ(other.xmin, 2);
   EXPECT_EQ(other.ymax, 2);
@@ -169,24 +168,24 @@ TEST(Affine, ComposeAppliesTheFirstTransformFirst) {
   AffineFromTranslation(&v, &shift);
   AffineFromRotation(&origin, kPi / 2, &turn);
   ComposeAffine(&shift, &turn, &both);
-  ExpectPoint(*AffineMapPoint(&both, &origin, &out), 0, 1);
+  ExpectPoint2(*AffineMapPoint(&both, &origin, &out), 0, 1);
   // the other order rotates first: the origin stays and is then moved
   ComposeAffine(&turn, &shift, &both);
-  ExpectPoint(*AffineMapPoint(&both, &origin, &out), 1, 0);
+  ExpectPoint2(*AffineMapPoint(&both, &origin, &out), 1, 0);
   PreApplyAffine(&shift, &turn);  // shift := turn after shift
-  ExpectPoint(*AffineMapPoint(&shift, &origin, &out), 0, 1);
+  ExpectPoint2(*AffineMapPoint(&shift, &origin, &out), 0, 1);
 }
 
 TEST(Affine, RotationAndScaleAboutACentre) {
   AffineTransform m;
   Point2 centre = {1, 1}, p = {2, 1}, out;
   AffineFromRotation(&centre, kPi / 2, &m);
-  ExpectPoint(*AffineMapPoint(&m, &p, &out), 1, 2);
+  ExpectPoint2(*AffineMapPoint(&m, &p, &out), 1, 2);
   EXPECT_TRUE(IsOrientationPreserving(&m));
   AffineFromScale(&centre, 3, -2, &m);
-  ExpectPoint(*AffineMapPoint(&m, &p, &out), 4, 1);
+  ExpectPoint2(*AffineMapPoint(&m, &p, &out), 4, 1);
   Point2 q = {1, 2};
-  ExpectPoint(*AffineMapPoint(&m, &q, &out), 1, -1);
+  ExpectPoint2(*AffineMapPoint(&m, &q, &out), 1, -1);
   EXPECT_FALSE(IsOrientationPreserving(&m));
   EXPECT_DOUBLE_EQ(AffineDeterminant(&m), -6);
 }
@@ -239,18 +238,18 @@ TEST(Corner, TangentOnlyAtTheEnds) {
   ASSERT_NE(c, nullptr);
   Point2 p = {9, 9}, t = {9, 9};
   EXPECT_FALSE(EvalCorner(c, 0.5, &p, &t));
-  ExpectPoint(p, 2, 3, 0);
+  ExpectPoint2(p, 2, 3, 0);
   EXPECT_TRUE(EvalCorner(c, 0.5, &p, nullptr));
   ASSERT_TRUE(EvalCorner(c, 0, nullptr, &t));
-  ExpectPoint(t, 1, 0, 0);
+  ExpectPoint2(t, 1, 0, 0);
   ASSERT_TRUE(EvalCorner(c, 1 + 1e-13, nullptr, &t));
-  ExpectPoint(t, 0, 1, 0);
+  ExpectPoint2(t, 0, 1, 0);
   Point2 d[4] = {{9, 9}, {9, 9}, {9, 9}, {9, 9}};
   EXPECT_TRUE(EvalCornerDerivs(c, 1, 3, d));
-  ExpectPoint(d[0], 2, 3, 0);
-  ExpectPoint(d[1], 0, 1, 0);
-  ExpectPoint(d[2], 0, 0, 0);
-  ExpectPoint(d[3], 0, 0, 0);
+  ExpectPoint2(d[0], 2, 3, 0);
+  ExpectPoint2(d[1], 0, 1, 0);
+  ExpectPoint2(d[2], 0, 0, 0);
+  ExpectPoint2(d[3], 0, 0, 0);
   EXPECT_FALSE(EvalCornerDerivs(c, 0.3, 1, d));
   FreeCornerPoint(c);
   FreeCornerPoint(nullptr);

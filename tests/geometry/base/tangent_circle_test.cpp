@@ -8,7 +8,7 @@
 
 namespace {
 
-TangentSolverCurve Line(double x, double y, double dx, double dy) {
+TangentSolverCurve SolverLine(double x, double y, double dx, double dy) {
   TangentSolverCurve c = {};
   c.kind = 0;
   c.p[0] = x;
@@ -18,7 +18,7 @@ TangentSolverCurve Line(double x, double y, double dx, double dy) {
   return c;
 }
 
-TangentSolverCurve Circle(double x, double y, double r) {
+TangentSolverCurve SolverCircle(double x, double y, double r) {
   TangentSolverCurve c = {};
   c.kind = 1;
   c.p[0] = x;
@@ -60,22 +60,22 @@ TEST_P(TangentSolver, CodeAndCircle) {
 // The right triangle (0,0), (4,0), (0,3): incircle r = 1 at (1, 1), touching
 // at t = 0.25, 0.6, 2/3; the excircle beyond the hypotenuse has r = 6 at
 // (6, 6) and touches the legs' extensions (t1 = 1.5, t3 = -1).
-const TangentSolverCurve kBase = Line(0, 0, 4, 0);
-const TangentSolverCurve kHyp = Line(4, 0, -4, 3);
-const TangentSolverCurve kLeg = Line(0, 3, 0, -3);
+const TangentSolverCurve kBase = SolverLine(0, 0, 4, 0);
+const TangentSolverCurve kHyp = SolverLine(4, 0, -4, 3);
+const TangentSolverCurve kLeg = SolverLine(0, 3, 0, -3);
 const double kSqrt8 = std::sqrt(8.0);
 
 const SolverCase kCases[] = {
     {"incircle", kBase, kHyp, kLeg, 0.8, 1.2, 0.9, 0.3, 0.5, 0.6, 1e-5, 0, 1, 1, 1},
     {"excircle_outside_range", kBase, kHyp, kLeg, 5.5, 5.7, 6.2, 1.4, 0.45, -0.9, 1e-5, 1, 6, 6, 6},
     // between the parallels y = 0 and y = 4, touching x = 0
-    {"parallels", Line(0, 0, 10, 0), Line(0, 4, 10, 0), Line(0, -5, 0, 10), 1.5, 2.5, 1.8, 0.2,
+    {"parallels", SolverLine(0, 0, 10, 0), SolverLine(0, 4, 10, 0), SolverLine(0, -5, 0, 10), 1.5, 2.5, 1.8, 0.2,
      0.3, 0.7, 1e-5, 0, 2, 2, 2},
     // the unit circle and the parallels y = -1, y = 3: r = 2 at (sqrt 8, 1)
-    {"circle_and_parallels", Circle(0, 0, 1), Line(-10, -1, 20, 0), Line(-10, 3, 20, 0), 1.8, 2.6,
+    {"circle_and_parallels", SolverCircle(0, 0, 1), SolverLine(-10, -1, 20, 0), SolverLine(-10, 3, 20, 0), 1.8, 2.6,
      1.1, 0.06, 0.62, 0.63, 1e-5, 0, 2, kSqrt8, 1},
     // a line whose direction is zero makes its tangency row vanish
-    {"zero_direction", kBase, kHyp, Line(0, 3, 0, 0), 0.8, 1.2, 0.9, 0.3, 0.5, 0.6, 1e-5, -2, 0, 0,
+    {"zero_direction", kBase, kHyp, SolverLine(0, 3, 0, 0), 0.8, 1.2, 0.9, 0.3, 0.5, 0.6, 1e-5, -2, 0, 0,
      0},
     // F depends on r squared: a negative start stays negative
     {"negative_radius", kBase, kHyp, kLeg, -0.8, 1.2, 0.9, 0.3, 0.5, 0.6, 1e-5, -3, -1, 1, 1},

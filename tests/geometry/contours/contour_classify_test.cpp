@@ -11,10 +11,9 @@
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/contour_roles.h"
 #include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST(ClassifyPoint, SquareItsReverseAndItsEdge) {
   ContourOwner square(SquareContour(10));

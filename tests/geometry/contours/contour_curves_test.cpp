@@ -16,10 +16,10 @@
 #include "geometry/contours/edge_query.h"
 #include "geometry/curves/bulge_arc.h"
 #include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const double kTan22 = std::tan(kPi / 8);
 
 double Deg(double d) { return d * kPi / 180; }

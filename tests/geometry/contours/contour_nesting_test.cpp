@@ -26,7 +26,7 @@ PtrList* ListOf(std::initializer_list<Contour*> contours) {
   return list;
 }
 
-void FreeRegions(PtrList* regions) { FreePtrListAndItems(regions, FreeContourSetItem); }
+void FreeNestedRegions(PtrList* regions) { FreePtrListAndItems(regions, FreeContourSetItem); }
 
 // Each region's contour areas, outer boundary first.
 std::vector<std::vector<double>> Areas(const PtrList* regions) {
@@ -47,7 +47,7 @@ TEST(Nesting, DisjointSquaresMakeOneRegionEachRightmostFirst) {
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_EQ(areas[0], (std::vector<double>{1}));  // turned counter-clockwise
   EXPECT_EQ(areas[1], (std::vector<double>{4}));
-  FreeRegions(regions);
+  FreeNestedRegions(regions);
   FreePtrList(contours);
 }
 
@@ -58,7 +58,7 @@ TEST(Nesting, SquaresInsideSquaresAlternateRegionAndIsland) {
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_EQ(areas[0], (std::vector<double>{100, -36}));
   EXPECT_EQ(areas[1], (std::vector<double>{4}));
-  FreeRegions(regions);
+  FreeNestedRegions(regions);
   FreePtrList(contours);
 }
 
@@ -71,7 +71,7 @@ TEST(Nesting, IslandStartingOnTheOuterBoundaryIsStillAnIsland) {
   ASSERT_EQ(areas.size(), 1u);
   ASSERT_EQ(areas[0].size(), 2u);
   EXPECT_NEAR(areas[0][1], -15, 1e-9);
-  FreeRegions(regions);
+  FreeNestedRegions(regions);
   FreePtrList(contours);
 }
 
@@ -96,7 +96,7 @@ TEST(Nesting, OpenContoursStayInTheList) {
   EXPECT_EQ(GetPtrListCount(regions), 1);
   ASSERT_EQ(GetPtrListCount(contours), 1);
   EXPECT_EQ(GetFirstPtrListItem(contours), open);
-  FreeRegions(regions);
+  FreeNestedRegions(regions);
   FreePtrListAndItems(contours, FreeContourItem);
 }
 
@@ -134,7 +134,7 @@ TEST(Nesting, ChainedCurvesBecomeRegionsAndOpenOnesAreDropped) {
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0], (std::vector<double>{100, -4}));
   EXPECT_EQ(GetPtrListCount(curves), 0);
-  FreeRegions(regions);
+  FreeNestedRegions(regions);
   FreePtrList(curves);
 }
 

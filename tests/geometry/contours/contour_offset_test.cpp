@@ -20,7 +20,7 @@ namespace {
 
 using ContourOffsetTest = PocketResolutionTest;
 
-Contour* Square(double x0, double y0, double x1, double y1) {
+Contour* SquareFromCorners(double x0, double y0, double x1, double y1) {
   return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
@@ -57,7 +57,7 @@ TEST_F(ContourOffsetTest, SquareOffsetByCornerStyle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << " style " << c.style);
-    SetOwner set(Region({Square(0, 0, 10, 10)}));
+    SetOwner set(Region({SquareFromCorners(0, 0, 10, 10)}));
     OptionsOwner options(SetOffsetCornerStyle(nullptr, static_cast<std::uint8_t>(c.style)));
     RegionsOwner out(OffsetContours(set.get(), c.d, options.get(), nullptr));
     ASSERT_EQ(GetPtrListCount(out.get()), 1);
@@ -82,7 +82,7 @@ TEST_F(ContourOffsetTest, RegionWithIslandShrinksAndVanishes) {
   } cases[] = {{-1, 1, 64 - 9 * kPi}, {-4, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.d);
-    SetOwner set(Region({Square(0, 0, 10, 10), Island(5, 5, 2)}));
+    SetOwner set(Region({SquareFromCorners(0, 0, 10, 10), Island(5, 5, 2)}));
     RegionsOwner out(OffsetContours(set.get(), c.d, nullptr, nullptr));
     EXPECT_EQ(GetPtrListCount(out.get()), c.regions);
     EXPECT_NEAR(TotalArea(out.get()), c.area, 1e-7);
@@ -90,7 +90,7 @@ TEST_F(ContourOffsetTest, RegionWithIslandShrinksAndVanishes) {
 }
 
 TEST_F(ContourOffsetTest, OuterContourMovesAloneAndKeepsItsIslands) {
-  SetOwner set(Region({Square(0, 0, 10, 10), Island(5, 5, 2)}));
+  SetOwner set(Region({SquareFromCorners(0, 0, 10, 10), Island(5, 5, 2)}));
   RegionsOwner out(OffsetOuterContour(set.get(), -1, nullptr, nullptr));
   ASSERT_EQ(GetPtrListCount(out.get()), 1);
   auto* result = static_cast<ContourSet*>(GetFirstPtrListItem(out.get()));
@@ -255,11 +255,11 @@ TEST_F(ContourOffsetTest, HowEachContoursResultsAreGrouped) {
     SCOPED_TRACE(c.name);
     const std::string name = c.name;
     SetOwner set(name == "open island"
-                     ? Region({Square(0, 0, 10, 10), Polygon({{4, 4}, {4, 7}, {7, 7}, {7, 4}}),
+                     ? Region({SquareFromCorners(0, 0, 10, 10), Polygon({{4, 4}, {4, 7}, {7, 7}, {7, 4}}),
                                ContourOf({LineEdge(1, 1, 3, 1)})})
                  : name == "tiny distance"
-                     ? Region({Square(0, 0, 10, 10), Polygon({{4, 4}, {4, 6}, {6, 6}, {6, 4}})})
-                     : Region({Square(0, 0, 10, 10), Square(20, 0, 22, 2)}));
+                     ? Region({SquareFromCorners(0, 0, 10, 10), Polygon({{4, 4}, {4, 6}, {6, 6}, {6, 4}})})
+                     : Region({SquareFromCorners(0, 0, 10, 10), SquareFromCorners(20, 0, 22, 2)}));
     RegionsOwner out(OffsetContours(set.get(), c.d, nullptr, nullptr));
     ASSERT_EQ(GetPtrListCount(out.get()), static_cast<int>(c.areas.size()));
     int i = 0;
@@ -270,14 +270,14 @@ TEST_F(ContourOffsetTest, HowEachContoursResultsAreGrouped) {
 
 TEST_F(ContourOffsetTest, OverridesByContourAndByEdge) {
   {
-    SetOwner set(Region({Square(0, 0, 10, 10)}));
+    SetOwner set(Region({SquareFromCorners(0, 0, 10, 10)}));
     OptionsOwner options(NewOffsetOptions());
     AddDistanceOverride(GetFirstPtrListItem(set->contours), nullptr, 2, &options->distances);
     RegionsOwner out(OffsetContours(set.get(), -1, options.get(), nullptr));
     EXPECT_NEAR(TotalArea(out.get()), 36, 1e-7);
   }
   {
-    SetOwner set(Region({Square(0, 0, 10, 10)}));
+    SetOwner set(Region({SquareFromCorners(0, 0, 10, 10)}));
     auto* square = static_cast<Contour*>(GetFirstPtrListItem(set->contours));
     OptionsOwner options(NewOffsetOptions());
     AddDistanceOverride(GetFirstEdge(square), nullptr, 3, &options->distances);

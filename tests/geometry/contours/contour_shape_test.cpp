@@ -7,10 +7,9 @@
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_edits.h"
 #include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST(MinJointTurn, LeftTurnsAndRightTurns) {
   ContourOwner square(SquareContour(10));

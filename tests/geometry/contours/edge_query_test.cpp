@@ -10,10 +10,10 @@
 
 #include "geometry/base/tolerances.h"
 #include "tests/geometry/contours/contour_fixtures.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const double kQuarterBulge = std::tan(kPi / 8);
 
 TEST(EdgeEnds, BackwardEdgeRunsAgainstItsCurve) {

@@ -13,8 +13,7 @@
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/list_owners.h"
 #include "geometry/contours/offset_options.h"
-
-inline constexpr double kPi = 3.14159265358979323846;
+#include "tests/pi.h"
 
 using RegionsOwner = RegionListOwner;
 

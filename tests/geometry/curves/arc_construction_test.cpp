@@ -10,10 +10,10 @@
 
 #include "geometry/base/tolerances.h"
 #include "random_arcs.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const double kTan8 = std::tan(kPi / 8);      // quarter circle
 const double kTan3_8 = std::tan(3 * kPi / 8);  // three quarters
 

@@ -10,10 +10,9 @@
 #include "geometry/base/ptr_list.h"
 #include "geometry/base/tolerances.h"
 #include "random_arcs.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 void ExpectPoint(const Point2& p, double x, double y, double tol = 1e-9) {
   EXPECT_NEAR(p.x, x, tol);

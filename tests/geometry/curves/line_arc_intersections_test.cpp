@@ -11,12 +11,11 @@
 
 #include "geometry/base/tolerances.h"
 #include "random_arcs.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-void ExpectPoint(const Point2& p, double x, double y, double tol = 1e-9) {
+void ExpectHitPoint(const Point2& p, double x, double y, double tol = 1e-9) {
   EXPECT_NEAR(p.x, x, tol);
   EXPECT_NEAR(p.y, y, tol);
 }
@@ -68,7 +67,7 @@ TEST_P(LineLine, CarrierIntersection) {
   EXPECT_EQ(h.codes[0], HitCrossing);
   Point2 onB;
   EvalLineSeg(&k.b, h.tb[0], &onB, nullptr);
-  ExpectPoint(h.points[0], onB.x, onB.y, 1e-9);
+  ExpectHitPoint(h.points[0], onB.x, onB.y, 1e-9);
 }
 
 const LineLineCase kLineLine[] = {
@@ -114,8 +113,8 @@ TEST_P(LineOverlap, EndsOfTheCommonPiece) {
     Point2 onA, onB;
     EvalLineSeg(&k.a, h.ta[i], &onA, nullptr);
     EvalLineSeg(&k.b, h.tb[i], &onB, nullptr);
-    ExpectPoint(h.points[i], onA.x, onA.y, 1e-12);
-    ExpectPoint(h.points[i], onB.x, onB.y, 1e-12);
+    ExpectHitPoint(h.points[i], onA.x, onA.y, 1e-12);
+    ExpectHitPoint(h.points[i], onB.x, onB.y, 1e-12);
   }
 }
 
@@ -153,7 +152,7 @@ TEST(CircleLine, TangentAndNearTangentLines) {
   ASSERT_EQ(IntersectCircleLine(&touching, &c, h.ta, h.tb, h.points, h.codes, h.flags), 1);
   EXPECT_EQ(h.codes[0], HitTangent);
   EXPECT_EQ(h.flags[0], 0);
-  ExpectPoint(h.points[0], 0, 1, 1e-12);
+  ExpectHitPoint(h.points[0], 0, 1, 1e-12);
   EXPECT_NEAR(h.ta[0], 0.5, 1e-12);
   EXPECT_NEAR(h.tb[0], 0.5, 1e-12);
   // half a point tolerance inside: two crossings about 6.3e-6 apart, flagged
@@ -180,7 +179,7 @@ TEST(CircleLine, HitsBelowTheSeamHaveParametersAboveOne) {
   for (int i = 0; i < 2; ++i) {
     Point2 p;
     EvalBulgeArc(&c, h.tb[i], &p, nullptr);
-    ExpectPoint(p, h.points[i].x, h.points[i].y, 1e-12);
+    ExpectHitPoint(p, h.points[i].x, h.points[i].y, 1e-12);
     EXPECT_EQ(h.tb[i] > 1, h.points[i].y < 0);
   }
 }
@@ -189,24 +188,24 @@ TEST(CircleCircle, ExampleValues) {
   Hits h;
   const BulgeArc a = Circle(0, 0, 5), b = Circle(6, 0, 5);
   ASSERT_EQ(IntersectArcCircles(&a, &b, h.ta, h.tb, h.points, h.codes, h.flags), 2);
-  ExpectPoint(h.points[0], 3, 4, 1e-12);
-  ExpectPoint(h.points[1], 3, -4, 1e-12);
+  ExpectHitPoint(h.points[0], 3, 4, 1e-12);
+  ExpectHitPoint(h.points[1], 3, -4, 1e-12);
   EXPECT_EQ(h.codes[0], HitCrossing);
   EXPECT_EQ(h.flags[0], 0);
   // touching from outside: one tangent hit at the midpoint of the centres
   const BulgeArc u = Circle(0, 0, 1), v = Circle(2, 0, 1);
   ASSERT_EQ(IntersectArcCircles(&u, &v, h.ta, h.tb, h.points, h.codes, h.flags), 1);
   EXPECT_EQ(h.codes[0], HitTangent);
-  ExpectPoint(h.points[0], 1, 0, 1e-12);
+  ExpectHitPoint(h.points[0], 1, 0, 1e-12);
   EXPECT_NEAR(h.ta[0], 0, 1e-12);  // u's start
   EXPECT_NEAR(h.tb[0], 1, 1e-12);  // the end of v's stored half
   const BulgeArc w = Circle(1, 0, 1);
   ASSERT_EQ(IntersectArcCircles(&u, &w, h.ta, h.tb, h.points, h.codes, h.flags), 2);
-  ExpectPoint(h.points[0], 0.5, std::sqrt(0.75), 1e-12);
+  ExpectHitPoint(h.points[0], 0.5, std::sqrt(0.75), 1e-12);
   // touching from inside, and concentric circles
   const BulgeArc big = Circle(0, 0, 3), inner = Circle(1, 0, 2);
   ASSERT_EQ(IntersectArcCircles(&big, &inner, h.ta, h.tb, h.points, h.codes, h.flags), 1);
-  ExpectPoint(h.points[0], 3, 0, 1e-12);
+  ExpectHitPoint(h.points[0], 3, 0, 1e-12);
   const BulgeArc smaller = Circle(0, 0, 2);
   EXPECT_EQ(IntersectArcCircles(&big, &smaller, h.ta, h.tb, h.points, h.codes, h.flags), 0);
   EXPECT_EQ(IntersectArcCircles(&big, &big, h.ta, h.tb, h.points, h.codes, h.flags), -1);
@@ -249,8 +248,8 @@ TEST(CircleProperties, RandomLinesAndCircles) {
       Point2 onLine, onCircle;
       EvalLineSeg(&line, h.ta[k], &onLine, nullptr);
       EvalBulgeArc(&circle, h.tb[k], &onCircle, nullptr);
-      ExpectPoint(onLine, x.x, x.y);
-      ExpectPoint(onCircle, x.x, x.y);
+      ExpectHitPoint(onLine, x.x, x.y);
+      ExpectHitPoint(onCircle, x.x, x.y);
     }
   }
   EXPECT_GT(checked, 9000);
@@ -283,8 +282,8 @@ TEST(CircleProperties, RandomCirclePairs) {
       Point2 onA, onB;
       EvalBulgeArc(&circle[0], h.ta[k], &onA, nullptr);
       EvalBulgeArc(&circle[1], h.tb[k], &onB, nullptr);
-      ExpectPoint(onA, x.x, x.y);
-      ExpectPoint(onB, x.x, x.y);
+      ExpectHitPoint(onA, x.x, x.y);
+      ExpectHitPoint(onB, x.x, x.y);
     }
   }
   EXPECT_GT(checked, 9000);
@@ -339,8 +338,8 @@ TEST(ArcPieceProperties, RandomArcPairsAndLines) {
       Point2 onA, onB;
       EvalArc(&g[0], h.ta[k], &onA, nullptr);
       EvalArc(&g[1], h.tb[k], &onB, nullptr);
-      ExpectPoint(onA, h.points[k].x, h.points[k].y);
-      ExpectPoint(onB, h.points[k].x, h.points[k].y);
+      ExpectHitPoint(onA, h.points[k].x, h.points[k].y);
+      ExpectHitPoint(onB, h.points[k].x, h.points[k].y);
       EXPECT_EQ(h.codes[k], HitCrossing);
     }
 
@@ -372,8 +371,8 @@ TEST(ArcPieceProperties, RandomArcPairsAndLines) {
       Point2 onA, onL;
       EvalArc(&g[0], h.ta[k], &onA, nullptr);
       EvalLineSeg(&line, h.tb[k], &onL, nullptr);
-      ExpectPoint(onA, h.points[k].x, h.points[k].y);
-      ExpectPoint(onL, h.points[k].x, h.points[k].y);
+      ExpectHitPoint(onA, h.points[k].x, h.points[k].y);
+      ExpectHitPoint(onL, h.points[k].x, h.points[k].y);
     }
   }
 }
@@ -385,7 +384,7 @@ TEST(ArcPieces, ChordLineOfAHalfCircleMeetsItAtBothEnds) {
   ASSERT_EQ(IntersectArcLine(&half, &chord, h.ta, h.tb, h.points, h.codes), 2);
   EXPECT_NEAR(h.ta[0], 0, 1e-12);
   EXPECT_NEAR(h.ta[1], 1, 1e-12);
-  ExpectPoint(h.points[1], -1, 0, 1e-12);
+  ExpectHitPoint(h.points[1], -1, 0, 1e-12);
   EXPECT_NEAR(h.tb[1], 1.0 / 3, 1e-12);
   // a tangent line: one double root
   const LineSeg top{-3, 1, 3, 1};
@@ -415,13 +414,13 @@ TEST(ArcOverlap, ArcsOfOneCircleReportTheirCommonPiece) {
   EXPECT_EQ(h.codes[0], HitOverlapEnd);
   EXPECT_EQ(h.codes[1], HitOverlapEnd);
   EXPECT_LT(h.ta[0], h.ta[1]);
-  ExpectPoint(h.points[0], std::sqrt(0.5), std::sqrt(0.5), 1e-12);
-  ExpectPoint(h.points[1], 0, 1, 1e-12);
+  ExpectHitPoint(h.points[0], std::sqrt(0.5), std::sqrt(0.5), 1e-12);
+  ExpectHitPoint(h.points[1], 0, 1, 1e-12);
   EXPECT_NEAR(h.tb[0], 0, 1e-12);
   EXPECT_NEAR(h.ta[1], 1, 1e-12);
   ASSERT_EQ(OverlapArcPieces(&a, &b, h.ta, h.tb, h.points, h.codes), 2);
-  ExpectPoint(h.points[0], std::sqrt(0.5), std::sqrt(0.5), 1e-12);
-  ExpectPoint(h.points[1], 0, 1, 1e-12);
+  ExpectHitPoint(h.points[0], std::sqrt(0.5), std::sqrt(0.5), 1e-12);
+  ExpectHitPoint(h.points[1], 0, 1, 1e-12);
 }
 
 TEST(ArcOverlap, ArcsMeetingEndToStartTouchOnce) {
@@ -429,7 +428,7 @@ TEST(ArcOverlap, ArcsMeetingEndToStartTouchOnce) {
   Hits h;
   ASSERT_EQ(OverlapArcRanges(&a, 0, 1, &b, 0, 1, h.ta, h.tb, h.points, h.codes), 1);
   EXPECT_EQ(h.codes[0], HitTouch);
-  ExpectPoint(h.points[0], 0, 1, 1e-12);
+  ExpectHitPoint(h.points[0], 0, 1, 1e-12);
   ASSERT_EQ(OverlapArcPieces(&a, &b, h.ta, h.tb, h.points, h.codes), 1);
   EXPECT_EQ(h.codes[0], HitTouch);
 }
@@ -451,8 +450,8 @@ TEST(ArcOverlap, AnArcOnAFullCircle) {
   const int n = OverlapArcRanges(&circle, 0, 2, &a, 0, 1, h.ta, h.tb, h.points, h.codes);
   ASSERT_EQ(n, 2);
   for (int i = 0; i < n; ++i) EXPECT_EQ(h.codes[i], HitOverlapEnd);
-  ExpectPoint(h.points[0], std::sqrt(0.5), std::sqrt(0.5), 1e-12);
-  ExpectPoint(h.points[1], -std::sqrt(0.5), std::sqrt(0.5), 1e-12);
+  ExpectHitPoint(h.points[0], std::sqrt(0.5), std::sqrt(0.5), 1e-12);
+  ExpectHitPoint(h.points[1], -std::sqrt(0.5), std::sqrt(0.5), 1e-12);
 }
 
 TEST(ArcRanges, ComplementRangesUseTheWholeCircles) {
@@ -461,9 +460,9 @@ TEST(ArcRanges, ComplementRangesUseTheWholeCircles) {
   Hits h;
   // only the lower hit lies on the range 1..2
   ASSERT_EQ(IntersectArcLineRanges(&vertical, 0, 1, &c, 1, 2, h.ta, h.tb, h.points, h.codes), 1);
-  ExpectPoint(h.points[0], 0.6, -0.8, 1e-12);
+  ExpectHitPoint(h.points[0], 0.6, -0.8, 1e-12);
   ASSERT_EQ(IntersectArcLineRanges(&vertical, 0, 1, &c, 0, 1, h.ta, h.tb, h.points, h.codes), 1);
-  ExpectPoint(h.points[0], 0.6, 0.8, 1e-12);
+  ExpectHitPoint(h.points[0], 0.6, 0.8, 1e-12);
   EXPECT_EQ(IntersectArcLineRanges(&vertical, 0, 0.4, &c, 0, 1, h.ta, h.tb, h.points, h.codes), 0);
   const BulgeArc d = Circle(1, 0, 1);
   ASSERT_EQ(IntersectArcRanges(&c, 0, 2, &d, 0, 2, h.ta, h.tb, h.points, h.codes), 2);
@@ -510,7 +509,7 @@ TEST(ArcPieces, TouchingArcsGiveOneDoubleRoot) {
   Hits h;
   ASSERT_EQ(IntersectArcs(&a, &b, h.ta, h.tb, h.points, h.codes), 1);
   EXPECT_EQ(h.codes[0], HitTangent);
-  ExpectPoint(h.points[0], 1, 0, 1e-12);
+  ExpectHitPoint(h.points[0], 1, 0, 1e-12);
   EXPECT_NEAR(h.ta[0], 0.5, 1e-9);
   EXPECT_NEAR(h.tb[0], 0.5, 1e-9);
 }

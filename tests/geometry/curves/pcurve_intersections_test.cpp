@@ -11,18 +11,14 @@
 
 #include "geometry/curves/arc_construction.h"
 #include "geometry/curves/line_arc_intersections.h"
+#include "tests/geometry/curves/pcurve_owner.h"
 
 namespace {
 
-struct PCurveFree {
-  void operator()(PCurve* p) const { FreePCurve(p); }
-};
-using PCurvePtr = std::unique_ptr<PCurve, PCurveFree>;
-
 // Owns the hits the kernels append.
-struct Hits {
+struct PCurveHitList {
   PtrListOwner list{NewPtrList()};
-  ~Hits() { ForEachPtrListItem(list.get(), FreeCurveHitItem); }
+  ~PCurveHitList() { ForEachPtrListItem(list.get(), FreeCurveHitItem); }
   std::vector<const CurveHit*> all() const {
     std::vector<const CurveHit*> v;
     for (void* item : PtrItems(list.get())) v.push_back(static_cast<const CurveHit*>(item));
@@ -30,16 +26,10 @@ struct Hits {
   }
 };
 
-PCurvePtr FromVertices(std::vector<double> v) {
-  return PCurvePtr(NewPCurveFromVertices(v.data(), static_cast<int>((v.size() + 1) / 3)));
-}
-
-const double kQuarter = std::tan(std::numbers::pi / 8);
-
 TEST(PCurveHits, LineCrossingOnce) {
   auto pc = FromVertices({0, 0, 0, 10, 0, kQuarter, 10, 10});
   const LineSeg line{5, -5, 5, 5};
-  Hits h;
+  PCurveHitList h;
   ASSERT_EQ(IntersectPCurveLine(pc.get(), &line, h.list.get()), 1);
   const CurveHit* hit = h.all()[0];
   EXPECT_NEAR(hit->p1.t, 0.5, 1e-12);
@@ -56,7 +46,7 @@ TEST(PCurveHits, SharedVertexIsRecordedOnce) {
   // the arc starts, and meets the arc again at its end (10, 10)
   auto pc = FromVertices({0, 0, 0, 10, 0, kQuarter, 10, 10});
   const LineSeg line{10, -5, 10, 5};
-  Hits h;
+  PCurveHitList h;
   ASSERT_EQ(IntersectPCurveLine(pc.get(), &line, h.list.get()), 2);
   EXPECT_NEAR(h.all()[0]->p1.t, 1, 1e-9);
   EXPECT_NEAR(h.all()[1]->p1.t, 2, 1e-9);
@@ -67,7 +57,7 @@ TEST(PCurveHits, SharedStretchGivesOverlapCodes) {
   // B runs down to (5, 0) and then along A's straight stretch beyond its corner
   auto a = FromVertices({0, 0, 0, 10, 0, 0, 10, 10});
   auto b = FromVertices({5, -5, 0, 5, 0, 0, 15, 0});
-  Hits h;
+  PCurveHitList h;
   ASSERT_EQ(IntersectPCurves(a.get(), b.get(), h.list.get()), 2);
   const auto hits = h.all();
   EXPECT_NEAR(hits[0]->p1.t, 0.5, 1e-9);  // (5, 0)
@@ -91,7 +81,7 @@ class SelfHits : public testing::TestWithParam<SelfCase> {};
 TEST_P(SelfHits, CrossingsOnceClosingVertexKept) {
   const auto& k = GetParam();
   auto pc = FromVertices(k.vertices);
-  Hits h;
+  PCurveHitList h;
   ASSERT_EQ(SelfIntersectPCurve(pc.get(), h.list.get()), k.records);
   if (k.records == 0) return;
   const CurveHit* first = h.all()[0];
@@ -120,7 +110,7 @@ TEST(PCurveHits, FullCircleSeamIsFoundOnce) {
   const Point2 seam{circle.x0, circle.y0};
   // a radial pcurve through the seam point, straight across the circle
   auto pc = FromVertices({seam.x * 0.5, seam.y * 0.5, 0, seam.x * 1.5, seam.y * 1.5});
-  Hits h;
+  PCurveHitList h;
   ASSERT_EQ(IntersectPCurveArc(pc.get(), &circle, 1, h.list.get()), 1);
   EXPECT_NEAR(h.all()[0]->p1.t, 0.5, 1e-9);
   EXPECT_NEAR(h.all()[0]->p2.t, 0, 1e-9);
@@ -128,7 +118,7 @@ TEST(PCurveHits, FullCircleSeamIsFoundOnce) {
 
   // across the centre square to the seam: the middles of both halves
   auto across = FromVertices({-seam.y * 1.5, seam.x * 1.5, 0, seam.y * 1.5, -seam.x * 1.5});
-  Hits h2;
+  PCurveHitList h2;
   ASSERT_EQ(IntersectPCurveArc(across.get(), &circle, 1, h2.list.get()), 2);
   int onComplement = 0;
   for (const CurveHit* hit : h2.all()) {
@@ -136,12 +126,12 @@ TEST(PCurveHits, FullCircleSeamIsFoundOnce) {
     onComplement += hit->p2.j == 1;
   }
   EXPECT_EQ(onComplement, 1);
-  Hits h3;
+  PCurveHitList h3;
   EXPECT_EQ(IntersectPCurveArc(across.get(), &circle, 0, h3.list.get()), 1) << "stored half only";
 }
 
 TEST(PCurveHits, RecordKeepsOverlapCodeOfARepeat) {
-  Hits h;
+  PCurveHitList h;
   const Point2 p{1, 2};
   ASSERT_TRUE(RecordPCurveHit(1.0, 0, 0.25, 1, &p, HitCrossing, 0, h.list.get()));
   // same parameter on the first curve: a repeat, its negative code wins

@@ -14,13 +14,9 @@
 #include <vector>
 
 #include "geometry/base/tolerances.h"
+#include "tests/geometry/curves/pcurve_owner.h"
 
 namespace {
-
-struct PCurveFree {
-  void operator()(PCurve* p) const { FreePCurve(p); }
-};
-using PCurvePtr = std::unique_ptr<PCurve, PCurveFree>;
 
 struct Offsets {
   PtrList* list;
@@ -34,12 +30,6 @@ struct Offsets {
     return nullptr;
   }
 };
-
-PCurvePtr FromVertices(std::vector<double> v) {
-  return PCurvePtr(NewPCurveFromVertices(v.data(), static_cast<int>((v.size() + 1) / 3)));
-}
-
-const double kQuarter = std::tan(std::numbers::pi / 8);
 
 // Vertices as x, y, bulge rows (the last bulge not compared).
 void ExpectVertices(const PCurve* p, const std::vector<std::array<double, 3>>& want) {

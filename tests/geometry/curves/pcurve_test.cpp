@@ -13,15 +13,10 @@
 
 #include "geometry/base/kernel_alloc.h"
 #include "geometry/base/tolerances.h"
+#include "tests/geometry/curves/pcurve_owner.h"
 
 namespace {
 
-struct PCurveFree {
-  void operator()(PCurve* p) const { FreePCurve(p); }
-};
-using PCurvePtr = std::unique_ptr<PCurve, PCurveFree>;
-
-const double kQuarter = std::tan(std::numbers::pi / 8);
 const double kRadius = 10 / std::sqrt(2.0);
 
 // (0,0) -> (10,0) straight, then a counter-clockwise quarter arc to (10,10)
@@ -37,7 +32,7 @@ PCurvePtr TwoHalfCircles() {
   return PCurvePtr(NewPCurveFromVertices(v, 3));
 }
 
-void ExpectPoint(const Point2& p, double x, double y, double tol = 1e-9) {
+void ExpectPCurvePoint(const Point2& p, double x, double y, double tol = 1e-9) {
   EXPECT_NEAR(p.x, x, tol);
   EXPECT_NEAR(p.y, y, tol);
 }
@@ -46,12 +41,12 @@ TEST(PCurve, ParametersRunAcrossSegments) {
   auto pc = LineThenQuarter();
   Point2 p, v;
   ASSERT_TRUE(PCurveEval(pc.get(), 0.5, &p, &v));
-  ExpectPoint(p, 5, 0);
+  ExpectPCurvePoint(p, 5, 0);
   ASSERT_TRUE(PCurveEval(pc.get(), 1.5, &p, nullptr));
   // the middle of the quarter arc lies on its radius through (1, 0)
-  ExpectPoint(p, 5 + kRadius, 5);
+  ExpectPCurvePoint(p, 5 + kRadius, 5);
   ASSERT_TRUE(PCurveEval(pc.get(), 2, &p, nullptr));
-  ExpectPoint(p, 10, 10);
+  ExpectPCurvePoint(p, 10, 10);
 
   double t = 1;
   int j = -1;
@@ -61,7 +56,7 @@ TEST(PCurve, ParametersRunAcrossSegments) {
 
   // negative parameters evaluate the start but report failure
   EXPECT_FALSE(PCurveEval(pc.get(), -0.5, &p, nullptr));
-  ExpectPoint(p, 0, 0);
+  ExpectPCurvePoint(p, 0, 0);
   EXPECT_NEAR(PCurveCurvature(pc.get(), 0.5), 0, 1e-12);
   EXPECT_NEAR(PCurveCurvature(pc.get(), 1.5), 1 / kRadius, 1e-9);
 }
@@ -84,8 +79,8 @@ TEST(PCurve, SegmentAccess) {
   double b = 5;
   EXPECT_FALSE(GetPCurveSegmentEnds(pc.get(), 3, &s, &e, &b));
   ASSERT_TRUE(GetPCurveSegmentEnds(pc.get(), 1, &s, &e, &b));
-  ExpectPoint(s, 1, 0);
-  ExpectPoint(e, 1, 1);
+  ExpectPCurvePoint(s, 1, 0);
+  ExpectPCurvePoint(e, 1, 1);
   EXPECT_FALSE(IsPCurveClosed(pc.get()));
   ASSERT_TRUE(ClosePCurve(pc.get()));
   EXPECT_TRUE(IsPCurveClosed(pc.get()));
@@ -119,11 +114,11 @@ TEST(PCurve, LengthBoxAndSubRange) {
   ASSERT_EQ(sub->count, 3);
   Point2 p;
   PCurveEval(sub.get(), 0, &p, nullptr);
-  ExpectPoint(p, 5, 0);
+  ExpectPCurvePoint(p, 5, 0);
   PCurveEval(sub.get(), 1, &p, nullptr);
-  ExpectPoint(p, 10, 0);
+  ExpectPCurvePoint(p, 10, 0);
   PCurveEval(sub.get(), 2, &p, nullptr);
-  ExpectPoint(p, 5 + kRadius, 5);
+  ExpectPCurvePoint(p, 5 + kRadius, 5);
   EXPECT_NEAR(PCurveLength(sub.get(), 0, 2), 5 + arc / 2, 1e-9);
 
   // a start just short of the last vertex: a tiny piece of the last segment
@@ -175,7 +170,7 @@ TEST(PCurve, PointTestsAndProjection) {
   Point2 foot;
   ASSERT_TRUE(PCurveParamOfPoint(pc.get(), 0, 2, &near, &t, &foot));
   EXPECT_NEAR(t, 0.4, 1e-12);
-  ExpectPoint(foot, 4, 0);
+  ExpectPCurvePoint(foot, 4, 0);
 }
 
 TEST(PCurve, CapacityGrowsByTenBeyondTheNeed) {
@@ -191,9 +186,9 @@ TEST(PCurve, CapacityGrowsByTenBeyondTheNeed) {
   EXPECT_EQ(pc->count, 13);
   Point2 e;
   ASSERT_TRUE(PCurveEndPoint(pc.get(), &e));
-  ExpectPoint(e, 12, 0);
+  ExpectPCurvePoint(e, 12, 0);
   ASSERT_TRUE(PCurveStartPoint(pc.get(), &e));
-  ExpectPoint(e, 0, 0);
+  ExpectPCurvePoint(e, 0, 0);
 }
 
 TEST(PCurve, AppendsBuildTangentChains) {
@@ -212,7 +207,7 @@ TEST(PCurve, AppendsBuildTangentChains) {
   ASSERT_TRUE(AppendPCurveTangentPoint(pc.get(), &q));
   Point2 e;
   PCurveEndPoint(pc.get(), &e);
-  ExpectPoint(e, 3, 10);
+  ExpectPCurvePoint(e, 3, 10);
   // over the top of the circle about (6, 10): clockwise, a half circle
   const Point2 top{6, 13}, right{9, 10};
   ASSERT_TRUE(AppendPCurveArcThrough(pc.get(), &top, &right));
@@ -268,7 +263,7 @@ TEST_P(ArcBetween, JoinsAtTheNearEnd) {
   ASSERT_EQ(pc->count, 3);
   Point2 e;
   PCurveEndPoint(pc.get(), &e);
-  ExpectPoint(e, k.last.x, k.last.y);
+  ExpectPCurvePoint(e, k.last.x, k.last.y);
   EXPECT_DOUBLE_EQ(PCurveSegment(pc.get(), 1)->b, k.addedBulge);
   EXPECT_DOUBLE_EQ(PCurveSegment(pc.get(), 0)->b, k.reversedFirst ? -0.25 : 0.25);
 }
@@ -292,26 +287,26 @@ TEST(PCurve, TransformsMapVerticesAndKeepOrFlipBulges) {
   EXPECT_NEAR(PCurveSegment(pc.get(), 1)->b, -kQuarter, 1e-15);
   Point2 p;
   PCurveEval(pc.get(), 1.5, &p, nullptr);
-  ExpectPoint(p, 5 + kRadius, -5);
+  ExpectPCurvePoint(p, 5 + kRadius, -5);
 
   auto t = LineThenQuarter();
   const AffineTransform flipX{-1, 0, 3, 0, 1, 0};  // x -> 3 - x
   TransformPCurve(t.get(), &flipX, t.get());
   EXPECT_NEAR(PCurveSegment(t.get(), 1)->b, -kQuarter, 1e-15);
   PCurveEval(t.get(), 2, &p, nullptr);
-  ExpectPoint(p, -7, 10);
+  ExpectPCurvePoint(p, -7, 10);
 
   auto r = LineThenQuarter();
   const Point2 c{0, 0};
   RotatePCurve(r.get(), &c, 0, 1, r.get());  // a quarter turn
   EXPECT_NEAR(PCurveSegment(r.get(), 1)->b, kQuarter, 1e-15);
   PCurveEval(r.get(), 1, &p, nullptr);
-  ExpectPoint(p, 0, 10);
+  ExpectPCurvePoint(p, 0, 10);
   const Point2 shift{1, 2};
   TranslatePCurve(r.get(), &shift);
   ScalePCurve(r.get(), &shift, 2);
   PCurveEval(r.get(), 1, &p, nullptr);
-  ExpectPoint(p, 1, 22);
+  ExpectPCurvePoint(p, 1, 22);
 }
 
 TEST(PCurve, DuplicateIsIndependent) {
@@ -324,7 +319,7 @@ TEST(PCurve, DuplicateIsIndependent) {
   TranslatePCurve(copy.get(), &v);
   Point2 p;
   PCurveEval(pc.get(), 0, &p, nullptr);
-  ExpectPoint(p, 0, 0);
+  ExpectPCurvePoint(p, 0, 0);
   EXPECT_NEAR(PCurveLength(copy.get(), 0, 2), PCurveLength(pc.get(), 0, 2), 1e-12);
 }
 
@@ -338,7 +333,7 @@ TEST(PCurve, LoneVertexHasAPointBoxAndNoSegment) {
   EXPECT_EQ(box.ymax, 4);
   Point2 p, d;
   EXPECT_TRUE(PCurveEval(pc.get(), 0, &p, &d));
-  ExpectPoint(p, 3, 4);
+  ExpectPCurvePoint(p, 3, 4);
   EXPECT_EQ(PCurveLength(pc.get(), 0, 0), 0);
   EXPECT_EQ(PCurveSegment(pc.get(), 0), nullptr);
 }
@@ -369,9 +364,9 @@ TEST(PCurve, FurtherPiecesContinueTheChain) {
   EXPECT_NEAR(PCurveLength(pc.get(), 0.5, 2.5), 2, 1e-12);
   Point2 p;
   ASSERT_TRUE(PCurveEval(pc.get(), 2.5, &p, nullptr));
-  ExpectPoint(p, 1.5, 1);
+  ExpectPCurvePoint(p, 1.5, 1);
   ASSERT_TRUE(PCurveEndPoint(pc.get(), &p));
-  ExpectPoint(p, 2, 1);
+  ExpectPCurvePoint(p, 2, 1);
   Box2 box{};
   PCurveBox(pc.get(), 0.5, 2.5, &box);
   EXPECT_EQ(box.xmin, 0.5);
@@ -390,9 +385,9 @@ TEST(PCurve, FurtherPiecesContinueTheChain) {
   const Point2 up{0, 5};
   TranslatePCurve(copy.get(), &up);
   ASSERT_TRUE(PCurveEndPoint(copy.get(), &p));
-  ExpectPoint(p, 2, 6);
+  ExpectPCurvePoint(p, 2, 6);
   ASSERT_TRUE(PCurveEndPoint(pc.get(), &p));
-  ExpectPoint(p, 2, 1);
+  ExpectPCurvePoint(p, 2, 1);
   // hits carry chain parameters and the segment index within the piece
   const LineSeg across{1.5, 0, 1.5, 2};
   PtrListOwner hits(NewPtrList());

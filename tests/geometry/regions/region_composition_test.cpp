@@ -21,7 +21,7 @@ PtrList* CurvesOf(std::initializer_list<CurveOwner*> curves) {
   return list;
 }
 
-PtrList* ListOf(std::initializer_list<Contour*> contours) {
+PtrList* ContourListOf(std::initializer_list<Contour*> contours) {
   PtrList* list = NewPtrList();
   for (Contour* c : contours) AppendPtrListItem(list, c);
   return list;
@@ -60,7 +60,7 @@ TEST_F(RegionCompositionTest, RectangleCurvesAndAnIslandCircleMakeOneRegion) {
 TEST_F(RegionCompositionTest, GroupingDropsLeadingHolesAndGivesHolesToTheirBoundary) {
   {
     // A hole reaching farthest right goes with everything inside or on it.
-    PtrList* contours = ListOf({Rect(0, 0, 10, 10), Rect(-5, -5, 30, 30, false),
+    PtrList* contours = ContourListOf({Rect(0, 0, 10, 10), Rect(-5, -5, 30, 30, false),
                                 Rect(1, 1, 3, 3, false), Rect(-20, 0, -15, 5)});
     RegionsOwner out(GroupContoursIntoRegions(contours, nullptr));
     ASSERT_EQ(GetPtrListCount(out.get()), 1);
@@ -70,7 +70,7 @@ TEST_F(RegionCompositionTest, GroupingDropsLeadingHolesAndGivesHolesToTheirBound
     FreePtrList(contours);
   }
   {
-    PtrList* contours = ListOf({Rect(0, 0, 10, 10), Rect(20, 0, 30, 10), Rect(22, 2, 24, 4, false),
+    PtrList* contours = ContourListOf({Rect(0, 0, 10, 10), Rect(20, 0, 30, 10), Rect(22, 2, 24, 4, false),
                                 Rect(2, 2, 5, 5, false)});
     RegionsOwner out(GroupContoursIntoRegions(contours, nullptr));
     ASSERT_EQ(GetPtrListCount(out.get()), 2);

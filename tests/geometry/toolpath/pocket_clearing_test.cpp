@@ -45,27 +45,27 @@ struct Wall {
   double r, a0, a1;
 };
 
-Wall Line(double x0, double y0, double x1, double y1) { return {false, {x0, y0}, {x1, y1}, {}, 0, 0, 0}; }
-Wall Arc(double cx, double cy, double r, double deg0, double deg1) {
+Wall WallLine(double x0, double y0, double x1, double y1) { return {false, {x0, y0}, {x1, y1}, {}, 0, 0, 0}; }
+Wall WallArc(double cx, double cy, double r, double deg0, double deg1) {
   return {true, {}, {}, {cx, cy}, r, deg0 * std::numbers::pi / 180, deg1 * std::numbers::pi / 180};
 }
-Wall Circle(double cx, double cy, double r) { return Arc(cx, cy, r, 0, 360); }
+Wall WallCircle(double cx, double cy, double r) { return WallArc(cx, cy, r, 0, 360); }
 
 std::vector<Wall> Rectangle(double x0, double y0, double x1, double y1) {
-  return {Line(x0, y0, x1, y0), Line(x1, y0, x1, y1), Line(x1, y1, x0, y1), Line(x0, y1, x0, y0)};
+  return {WallLine(x0, y0, x1, y0), WallLine(x1, y0, x1, y1), WallLine(x1, y1, x0, y1), WallLine(x0, y1, x0, y0)};
 }
 
 std::vector<Wall> Rounded(double w, double h, double r) {
-  return {Line(r, 0, w - r, 0),        Arc(w - r, r, r, 270, 360),     Line(w, r, w, h - r),
-          Arc(w - r, h - r, r, 0, 90), Line(w - r, h, r, h),           Arc(r, h - r, r, 90, 180),
-          Line(0, h - r, 0, r),        Arc(r, r, r, 180, 270)};
+  return {WallLine(r, 0, w - r, 0),        WallArc(w - r, r, r, 270, 360),     WallLine(w, r, w, h - r),
+          WallArc(w - r, h - r, r, 0, 90), WallLine(w - r, h, r, h),           WallArc(r, h - r, r, 90, 180),
+          WallLine(0, h - r, 0, r),        WallArc(r, r, r, 180, 270)};
 }
 
 std::vector<Wall> Polyline(const std::vector<Point2>& p) {
   std::vector<Wall> walls;
   for (size_t i = 0; i < p.size(); ++i) {
     const Point2& q = p[(i + 1) % p.size()];
-    walls.push_back(Line(p[i].x, p[i].y, q.x, q.y));
+    walls.push_back(WallLine(p[i].x, p[i].y, q.x, q.y));
   }
   return walls;
 }
@@ -84,7 +84,7 @@ std::vector<Wall> WavyWithIslands() {
   }
   std::vector<Wall> walls = Polyline(outline);
   for (double x : {-60, -30, 0, 30, 60})
-    for (double y : {-30, -10, 10, 30}) walls.push_back(Circle(x, y, 4));
+    for (double y : {-30, -10, 10, 30}) walls.push_back(WallCircle(x, y, 4));
   return walls;
 }
 
@@ -293,9 +293,9 @@ std::vector<ClearCase> Cases() {
       {"WavyOutline", WavyWithIslands, {-45, 0}, {0, -55}},
       {"RectangleIsland", [] { return Joined(Rectangle(0, 0, 120, 80), Rectangle(40, 25, 80, 55)); }, {60, 70},
        {6, 40}},
-      {"CircleIsland", [] { return Joined(Rectangle(0, 0, 120, 80), {Circle(60, 40, 12)}); }, {60, 70}, {114, 40}},
+      {"CircleIsland", [] { return Joined(Rectangle(0, 0, 120, 80), {WallCircle(60, 40, 12)}); }, {60, 70}, {114, 40}},
       {"TwoCloseIslands",
-       [] { return Joined(Rectangle(0, 0, 120, 80), {Circle(45, 40, 12), Circle(80, 40, 12)}); },
+       [] { return Joined(Rectangle(0, 0, 120, 80), {WallCircle(45, 40, 12), WallCircle(80, 40, 12)}); },
        {62.5, 40},
        {60, 6}},
   };

@@ -24,7 +24,7 @@ namespace {
 
 using PocketZigzagTest = PocketResolutionTest;
 
-ToolPathOptionsOwner Options(double radius, double step, double angle, const Point2* start) {
+ToolPathOptionsOwner ZigzagOptions(double radius, double step, double angle, const Point2* start) {
   ToolPathOptionsOwner o(NewToolPathOptions());
   SetToolRadiusOption(o.get(), radius);
   SetStepOverOption(o.get(), step);
@@ -86,7 +86,7 @@ std::vector<Stroke> Strokes(const ToolPath* path, double angle) {
 }
 
 TEST_F(PocketZigzagTest, EmptyOrNullListIsRefused) {
-  ToolPathOptionsOwner o = Options(3, 2, 0, nullptr);
+  ToolPathOptionsOwner o = ZigzagOptions(3, 2, 0, nullptr);
   ToolPathOwner path(NewToolPath());
   EXPECT_EQ(PocketZigzag(nullptr, o.get(), path.get()), kZigzagNoRegions);
   PtrListOwner empty(NewPtrList());
@@ -97,7 +97,7 @@ TEST_F(PocketZigzagTest, EmptyOrNullListIsRefused) {
 TEST_F(PocketZigzagTest, SuccessEndsWithRetractAndOpenRapid) {
   RegionsOwner regions(NewPtrList());
   AppendPtrListItem(regions.get(), Region({Square(0, 0, 20, 10)}));
-  ToolPathOptionsOwner o = Options(1, 2, 0, nullptr);
+  ToolPathOptionsOwner o = ZigzagOptions(1, 2, 0, nullptr);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
   const std::vector<int> kinds = Kinds(path.get());
@@ -110,7 +110,7 @@ TEST_F(PocketZigzagTest, SuccessEndsWithRetractAndOpenRapid) {
 
 TEST_F(PocketZigzagTest, AngleZeroLeavesTheRegionUnturnedAndRightAngleRunsAlongY) {
   SetOwner region(Region({Square(0, 0, 20, 10)}));
-  ToolPathOptionsOwner flat = Options(1, 2, 0, nullptr);
+  ToolPathOptionsOwner flat = ZigzagOptions(1, 2, 0, nullptr);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(ZigzagRegion(region.get(), flat.get(), path.get()), 1);
   // Not turned: the corners are exactly where they were.
@@ -119,7 +119,7 @@ TEST_F(PocketZigzagTest, AngleZeroLeavesTheRegionUnturnedAndRightAngleRunsAlongY
   EXPECT_EQ(StartOf(EdgeAt(outer, 1)).y, 0.0);
   EXPECT_FALSE(Strokes(path.get(), 0).empty());
 
-  ToolPathOptionsOwner upright = Options(1, 2, kPi / 2, nullptr);
+  ToolPathOptionsOwner upright = ZigzagOptions(1, 2, kPi / 2, nullptr);
   ToolPathOwner turned(NewToolPath());
   ASSERT_EQ(ZigzagRegion(region.get(), upright.get(), turned.get()), 1);
   const std::vector<Stroke> strokes = Strokes(turned.get(), kPi / 2);
@@ -134,7 +134,7 @@ TEST_F(PocketZigzagTest, AngleZeroLeavesTheRegionUnturnedAndRightAngleRunsAlongY
 TEST_F(PocketZigzagTest, StartPointInNoCellLeavesTheRegionUncut) {
   SetOwner region(Region({Square(0, 0, 20, 10)}));
   const Point2 outside = {30, 30};
-  ToolPathOptionsOwner o = Options(1, 2, 0, &outside);
+  ToolPathOptionsOwner o = ZigzagOptions(1, 2, 0, &outside);
   ToolPathOwner path(NewToolPath());
   EXPECT_EQ(ZigzagRegion(region.get(), o.get(), path.get()), 0);
   EXPECT_EQ(GetToolPathItemCount(path.get()), 0);
@@ -149,7 +149,7 @@ TEST_F(PocketZigzagTest, RegionHoldingTheStartIsCutFirst) {
   AppendPtrListItem(regions.get(), Region({Square(0, 0, 10, 10)}));
   AppendPtrListItem(regions.get(), Region({Square(20, 0, 30, 10)}));
   const Point2 start = {25, 5};
-  ToolPathOptionsOwner o = Options(1, 2, 0, &start);
+  ToolPathOptionsOwner o = ZigzagOptions(1, 2, 0, &start);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
   EXPECT_EQ(o->startValid, 1);
@@ -169,7 +169,7 @@ TEST_F(PocketZigzagTest, AngledRectangleIsCutInParallelAlternatingPasses) {
   RegionsOwner regions(NewPtrList());
   AppendPtrListItem(regions.get(), Region({Square(0, 0, 40, 20)}));
   const Point2 start = {10, 10};
-  ToolPathOptionsOwner o = Options(3, 3, angle, &start);
+  ToolPathOptionsOwner o = ZigzagOptions(3, 3, angle, &start);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
   std::vector<Stroke> strokes = Strokes(path.get(), angle);
@@ -204,7 +204,7 @@ TEST_F(PocketZigzagTest, StartCellsAreCutInTheDirectionsOfTheirMarks) {
   RegionsOwner regions(NewPtrList());
   AppendPtrListItem(regions.get(), Region({Square(0, 0, 40, 20)}));
   const Point2 start = {30, 10};
-  ToolPathOptionsOwner o = Options(1, 3, 0, &start);
+  ToolPathOptionsOwner o = ZigzagOptions(1, 3, 0, &start);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
   EXPECT_EQ(Passes(path.get()).size(), 1u);
@@ -271,7 +271,7 @@ TEST_F(PocketZigzagTest, LevelLinesLeftUncutAreFollowedAtTheEnd) {
   RegionsOwner regions(NewPtrList());
   AppendPtrListItem(regions.get(), Region({lShape()}));
   const Point2 start = {10, 5};
-  ToolPathOptionsOwner o = Options(1, 1.5, 0, &start);
+  ToolPathOptionsOwner o = ZigzagOptions(1, 1.5, 0, &start);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
   int steps = 0;
@@ -288,7 +288,7 @@ TEST_F(PocketZigzagTest, RectangleWithCentralIslandIsCutInFull) {
     SetOwner check(Region({Square(-47, -27, 47, 27), Island(0, 0, 13)}));
     RegionsOwner regions(NewPtrList());
     AppendPtrListItem(regions.get(), Region({Square(-47, -27, 47, 27), Island(0, 0, 13)}));
-    ToolPathOptionsOwner o = Options(3, 2, 0, &start);
+    ToolPathOptionsOwner o = ZigzagOptions(3, 2, 0, &start);
     ToolPathOwner path(NewToolPath());
     ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
     for (const Point2& p : Samples(path.get(), 0.05))
@@ -326,7 +326,7 @@ TEST_F(PocketZigzagTest, WavyOutlineWithIslandsIsCutInFull) {
   RegionsOwner check = WavyToolCentreRegions();
   ASSERT_EQ(GetPtrListCount(regions.get()), 1);
   const Point2 start = {-45, 0};
-  ToolPathOptionsOwner o = Options(3, 2, 0.012345 * kPi / 180, &start);
+  ToolPathOptionsOwner o = ZigzagOptions(3, 2, 0.012345 * kPi / 180, &start);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
   const auto* region = static_cast<ContourSet*>(GetFirstPtrListItem(check.get()));
@@ -338,7 +338,7 @@ TEST_F(PocketZigzagTest, WavyOutlineWithIslandsIsCutInFull) {
 TEST_F(PocketZigzagTest, WithoutStartTheFirstCellIsSplitInside) {
   SetOwner region(Region({Square(-47, -27, 47, 27), Island(0, 0, 13)}));
   SetOwner check(Region({Square(-47, -27, 47, 27), Island(0, 0, 13)}));
-  ToolPathOptionsOwner o = Options(3, 2, 0.3, nullptr);
+  ToolPathOptionsOwner o = ZigzagOptions(3, 2, 0.3, nullptr);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(ZigzagRegion(region.get(), o.get(), path.get()), 1);
   ExpectCovered(check.get(), path.get(), 3.0, 0.25);

@@ -17,10 +17,10 @@
 #include "tests/import/panel/jww_bytes.h"
 #include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTol = 1e-12;
 
 CDataEnko Enko(double start, double arc, double tilt, double flatness, uint32_t full) {

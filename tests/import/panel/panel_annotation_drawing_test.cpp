@@ -9,10 +9,10 @@
 
 #include "import/panel/panel_painter.h"
 #include "tests/import/panel/recording_panel_canvas.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTol = 1e-9;
 
 struct Call {

@@ -21,10 +21,10 @@
 #include "qt_test_application.h"
 #include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTol = 1e-9;
 double Deg(double d) { return d * kPi / 180; }
 

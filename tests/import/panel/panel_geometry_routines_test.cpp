@@ -7,10 +7,9 @@
 
 #include "import/panel/full_width_text.h"
 #include "import/panel/panel_geometry_routines.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST(PanelGeometry, PseudoAnglesOfTheAxesAndTheDiagonal) {
   struct Row {

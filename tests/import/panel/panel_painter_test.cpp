@@ -8,10 +8,9 @@
 
 #include "import/panel/panel_painter.h"
 #include "tests/import/panel/recording_panel_canvas.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class PanelPainterTest : public testing::Test {
  protected:

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "import/panel/panel_store.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 double Deg(double d) { return d * kPi / 180; }
 
 struct RefusalRow {

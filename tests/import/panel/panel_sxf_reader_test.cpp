@@ -12,10 +12,10 @@
 #include "import/panel/cad_panel.h"
 #include "qt_test_application.h"
 #include "tests/temp_folder.h"
+#include "tests/pi.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = kPi / 180;
 
 // A feature line of `count` fields, each '0' unless given.

@@ -18,10 +18,9 @@
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
 #include "tests/temp_folder.h"
+#include "tests/pi.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST(PanelView, AtScaleOneTwentyEightMillimetresAreAHundredPixels) {
   TPanelView v;

@@ -74,21 +74,21 @@ struct Files {
   }
 };
 
-std::string Read(TPanelStore& panel, const Bytes& file, bool firstPageOnly = true, const Files& files = {}) {
+std::string ReadQx4(TPanelStore& panel, const Bytes& file, bool firstPageOnly = true, const Files& files = {}) {
   return ReadQx4Preview(panel, file.b, firstPageOnly, files.Lookup());
 }
 
 TEST(Qx4Preview, OnlyTheHeadAddsNothing) {
   TPanelStore panel;
-  EXPECT_EQ(Read(panel, Head()), "");
+  EXPECT_EQ(ReadQx4(panel, Head()), "");
   EXPECT_EQ(panel.RecordLength(), 0);
 }
 
 TEST(Qx4Preview, PagesDecideWhatIsShown) {
   const Bytes file = Head().add(Line(0, 0, 1, 1, Word(1, 1))).add(LinearDim(1, 0, 1));
   TPanelStore firstOnly, all;
-  Read(firstOnly, file, true);
-  Read(all, file, false);
+  ReadQx4(firstOnly, file, true);
+  ReadQx4(all, file, false);
   // The line of page 1 follows the flag; a dimension is shown on page 0 only.
   EXPECT_EQ(firstOnly.RecordLength(), 0);
   EXPECT_EQ(Kinds(all), std::vector<TEntitie>{TEntitie::etLine});
@@ -97,14 +97,14 @@ TEST(Qx4Preview, PagesDecideWhatIsShown) {
 TEST(Qx4Preview, AnUnlistedTypeEndsTheReading) {
   const Bytes file = Head().add(Line(0, 0, 1, 1)).add(Bytes().le32(Word(8))).add(Line(0, 0, 2, 2));
   TPanelStore panel;
-  EXPECT_EQ(Read(panel, file), "");
+  EXPECT_EQ(ReadQx4(panel, file), "");
   EXPECT_EQ(panel.RecordLength(), 1);
 }
 
 TEST(Qx4Preview, TextHeightFollowsTheFirstPagesDimensionScale) {
   const Bytes file = Head().add(Page(0, 0, 0, 1, 2, "", "")).add(Text(1, 2, 2.5f, "A"));
   TPanelStore panel;
-  Read(panel, file);
+  ReadQx4(panel, file);
   double x, y, angle, height;
   std::string text;
   ASSERT_TRUE(panel.ReadText(0, x, y, angle, height, text));
@@ -117,7 +117,7 @@ TEST(Qx4Preview, HatchingTakesAtMostTheFourStoredSegments) {
     b.le32(Word(7, 0, 0, 0, count));
     F32(b, {0, 1, 2, 3, 0, 0, 0, 0, 5, 6, 7, 8, 5, 5, 5, 5});
     TPanelStore panel;
-    EXPECT_EQ(Read(panel, b), "") << count;
+    EXPECT_EQ(ReadQx4(panel, b), "") << count;
     ASSERT_EQ(panel.RecordLength(), lines) << count;
     if (lines == 0) continue;
     double x1, y1, x2, y2;
@@ -129,7 +129,7 @@ TEST(Qx4Preview, HatchingTakesAtMostTheFourStoredSegments) {
 
 TEST(Qx4Preview, ElementWordBitsGiveStyleColourAndWidth) {
   TPanelStore panel;
-  Read(panel, Head().add(Line(0, 0, 1, 1, Word(1, 0, 1, 15) | 0x80000000u)));
+  ReadQx4(panel, Head().add(Line(0, 0, 1, 1, Word(1, 0, 1, 15) | 0x80000000u)));
   const auto heads = Heads(panel);
   ASSERT_EQ(heads.size(), 1u);
   EXPECT_EQ(heads[0].style, 2);
@@ -139,7 +139,7 @@ TEST(Qx4Preview, ElementWordBitsGiveStyleColourAndWidth) {
 
 TEST(Qx4Preview, DimensionAngleComesFromCosineAndSine) {
   TPanelStore panel;
-  Read(panel, Head().add(LinearDim(0, -1)));
+  ReadQx4(panel, Head().add(LinearDim(0, -1)));
   double x1, y1, x2, y2, x3, y3, angle;
   uint8_t a1, a2;
   std::string text;
@@ -148,7 +148,7 @@ TEST(Qx4Preview, DimensionAngleComesFromCosineAndSine) {
   EXPECT_EQ(a1, 9);
   // A cosine no angle has cannot be taken.
   TPanelStore bad;
-  EXPECT_EQ(Read(bad, Head().add(LinearDim(1.5f, 0))), "MathError");
+  EXPECT_EQ(ReadQx4(bad, Head().add(LinearDim(1.5f, 0))), "MathError");
 }
 
 TEST(Qx4Preview, TitleFileAddsTheFrameOfTheFirstPage) {
@@ -162,7 +162,7 @@ TEST(Qx4Preview, TitleFileAddsTheFrameOfTheFirstPage) {
   files.byName["ODD.TTL"] = Bytes().raw("HVTITLE V7").zero(1).le32(1).reals({0, 0, 10, 0}).b;
   const auto read = [&](const std::string& name) {
     TPanelStore panel;
-    Read(panel, Head().add(Page(0, 100, 50, 2, 1, name, "P1")), true, files);
+    ReadQx4(panel, Head().add(Page(0, 100, 50, 2, 1, name, "P1")), true, files);
     return panel;
   };
   const TPanelStore panel = read("A4.TTL");
@@ -190,7 +190,7 @@ TEST(Qx4Preview, AbsentTextLeavesTheNextRecordRightAfterThePayload) {
   Bytes note;
   F32(note.le32(Word(33)), {0, 0, 5, 5}).le32(-1);
   TPanelStore panel;
-  EXPECT_EQ(Read(panel, Head().add(note).add(Line(1, 2, 3, 4))), "");
+  EXPECT_EQ(ReadQx4(panel, Head().add(note).add(Line(1, 2, 3, 4))), "");
   ASSERT_EQ(Kinds(panel), (std::vector<TEntitie>{TEntitie::etArrow, TEntitie::etLine}));
   double x1, y1, x2, y2;
   panel.ReadLine(1, x1, y1, x2, y2);
@@ -199,7 +199,7 @@ TEST(Qx4Preview, AbsentTextLeavesTheNextRecordRightAfterThePayload) {
 
 TEST(Qx4Preview, TextsAreShownFullWidth) {
   TPanelStore panel;
-  Read(panel, Head().add(Text(0, 0, 3, "A1")));
+  ReadQx4(panel, Head().add(Text(0, 0, 3, "A1")));
   double x, y, angle, height;
   std::string text;
   ASSERT_TRUE(panel.ReadText(0, x, y, angle, height, text));
@@ -210,7 +210,7 @@ TEST(Qx4Preview, ACutRecordKeepsTheRecordsBeforeIt) {
   Bytes file = Head().add(Line(0, 0, 1, 1)).add(Line(0, 0, 2, 2));
   file.b.resize(file.b.size() - 5);
   TPanelStore panel;
-  EXPECT_EQ(Read(panel, file), "QX4 Read Error Line is : 1");
+  EXPECT_EQ(ReadQx4(panel, file), "QX4 Read Error Line is : 1");
   EXPECT_EQ(panel.RecordLength(), 1);
 }
 

@@ -13,10 +13,10 @@ namespace {
 
 using ::PrintTo;  // rows print as their name
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kWhitePixel = 0xFFFFFFFF;
 
 struct PenFixture {
-  QImage image = MakeCanvasImage(260, 40, kWhite);
+  QImage image = MakeCanvasImage(260, 40, kWhitePixel);
   Canvas canvas{&image};
   THVLine pen;
   explicit PenFixture(int dpi = 100) {
@@ -218,7 +218,7 @@ TEST(LinePatternPen, StyleChangeInMidLineNeverGoesBack) {
   ASSERT_EQ(f.pen.DashUsed, 21);
   f.pen.SetStyle(lsDot);  // entries 4, 4
   f.pen.LineTo(60, 5);
-  for (int x = 0; x < 20; ++x) EXPECT_TRUE(IsInk(f.image, x, 5, kWhite)) << x;
+  for (int x = 0; x < 20; ++x) EXPECT_TRUE(IsInk(f.image, x, 5, kWhitePixel)) << x;
   // the first dot entry is finished at 20: a 4-unit gap, then dots
   EXPECT_EQ(RowText(f.image, 5, 20, 31), "....####....");
 }

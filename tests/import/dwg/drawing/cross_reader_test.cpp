@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The drawing's elements as rows, in no order.
-std::multiset<std::string> Walked(const fs::path& file) {
+std::multiset<std::string> WalkedNames(const fs::path& file) {
   std::unique_ptr<TcdDXFImage> picture = LoadPicture(file.string(), [](TcdDXFImage& p) {
     p.Converter->ImportMode = TcdImportMode::imImport;
     p.Converter->ExpandInserts = 1;
@@ -73,8 +73,8 @@ TEST(CrossReader, DxfPictureGivesTheDwgsElements) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.base);
     const fs::path folder = fs::path(data) / "dwg/acadsharp";
-    const auto dwg = Walked(folder / (std::string(row.base) + ".dwg"));
-    const auto dxf = Walked(folder / (std::string(row.base) + "_ascii.dxf"));
+    const auto dwg = WalkedNames(folder / (std::string(row.base) + ".dwg"));
+    const auto dxf = WalkedNames(folder / (std::string(row.base) + "_ascii.dxf"));
     std::multiset<std::string> onlyDwg, onlyDxf;
     std::set_difference(dwg.begin(), dwg.end(), dxf.begin(), dxf.end(), std::inserter(onlyDwg, onlyDwg.end()));
     std::set_difference(dxf.begin(), dxf.end(), dwg.begin(), dwg.end(), std::inserter(onlyDxf, onlyDxf.end()));

@@ -15,13 +15,12 @@
 #include "import/dwg/model/hatches.h"
 #include "tests/import/dwg/model/walk_fixtures.h"
 #include "tests/import/dwg/fontconfig_teardown.h"
+#include "tests/pi.h"
 
 namespace jv::dwg {
 namespace {
 
 using namespace testing_fixtures;
-
-constexpr double kPi = std::numbers::pi;
 
 struct Walked {
   jv::Drawing d;

@@ -14,7 +14,7 @@ namespace {
 using namespace jv::dwg;
 using namespace shx_fixture;
 
-constexpr double kTol = 1e-9;
+constexpr double kLayoutTol = 1e-9;
 
 // Main font: Above 20, Below 6.
 Bytes MainFont() {
@@ -66,7 +66,7 @@ TEST(ShxLayout, PlainTextRunsCharacterAfterCharacter) {
   EXPECT_EQ(e.Below, 6);
   EXPECT_EQ(e.Left, 0);
   EXPECT_EQ(e.Bottom, -6);
-  EXPECT_NEAR(e.Right, 9, kTol);
+  EXPECT_NEAR(e.Right, 9, kLayoutTol);
   EXPECT_EQ(e.Top, 20);
 }
 
@@ -84,7 +84,7 @@ TEST(ShxLayout, BigFontPairAndSingleBytesScaledByAboveRatio) {
                   false, out, e);
     ExpectPoints(out, {{0, 0, false}, {2, 0, false}, {2, 8, true}, {6, 8, true}, {6, 0, true},
                        {8, 0, false}, {8, 0, false}, {8, 1, true}, {10, 1, true}, {10, 0, true}});
-    EXPECT_NEAR(e.Right, 10, kTol);
+    EXPECT_NEAR(e.Right, 10, kLayoutTol);
     EXPECT_EQ(e.Above, 40);  // a big-font character was drawn
     EXPECT_EQ(e.Below, 8);
     EXPECT_EQ(e.Bottom, -8);
@@ -99,7 +99,7 @@ TEST(ShxLayout, LeadByteAtTheEndIsASingleByte) {
   ShxTextExtent e;
   std::string text = "A\x82";
   LayoutShxText(f.main, &f.big, {text, kNoWide}, false, false, out, e);
-  EXPECT_NEAR(e.Right, 6, kTol);
+  EXPECT_NEAR(e.Right, 6, kLayoutTol);
   EXPECT_EQ(e.Above, 20);
 }
 
@@ -136,7 +136,7 @@ TEST(ShxLayout, CodeFourteenMovesOnlyInVerticalText) {
   LayoutShxText(f.main, nullptr, {text, kNoWide}, false, false, h, eh);
   LayoutShxText(f.main, nullptr, {text, kNoWide}, true, false, v, ev);
   ExpectPoints(h, {{0, 0, false}, {4, 0, true}, {4, 0, false}, {8, 0, true}});
-  EXPECT_NEAR(eh.Right, 8, kTol);
+  EXPECT_NEAR(eh.Right, 8, kLayoutTol);
   ExpectPoints(v, {{0, 0, false}, {-2, -4, false}, {2, -4, true}, {0, -12, false},
                    {0, -12, false}, {-2, -16, false}, {2, -16, true}, {0, -24, false}});
 }
@@ -185,12 +185,12 @@ TEST_P(ShxBox, Measures) {
   const BoxCase& c = GetParam();
   Fonts f;
   ShxTextBox b = MeasureShxText(f.main, c.withBig ? &f.big : nullptr, {c.text, kNoWide}, c.vertical);
-  EXPECT_NEAR(b.Left, c.left, kTol);
-  EXPECT_NEAR(b.Bottom, c.bottom, kTol);
-  EXPECT_NEAR(b.Right, c.right, kTol);
-  EXPECT_NEAR(b.Top, c.top, kTol);
-  EXPECT_NEAR(b.Width, c.width, kTol);
-  EXPECT_NEAR(b.Height, c.height, kTol);
+  EXPECT_NEAR(b.Left, c.left, kLayoutTol);
+  EXPECT_NEAR(b.Bottom, c.bottom, kLayoutTol);
+  EXPECT_NEAR(b.Right, c.right, kLayoutTol);
+  EXPECT_NEAR(b.Top, c.top, kLayoutTol);
+  EXPECT_NEAR(b.Width, c.width, kLayoutTol);
+  EXPECT_NEAR(b.Height, c.height, kLayoutTol);
   EXPECT_EQ(b.Above, c.above);
   EXPECT_EQ(b.Below, c.below);
 }
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShxBox, testing::ValuesIn(kBoxCases),
 
 TEST(ShxBox, LineFeedIsTheHeightOfCharacterTen) {
   Fonts f;
-  EXPECT_NEAR(f.main.GetLineFeed(), 1, kTol);
+  EXPECT_NEAR(f.main.GetLineFeed(), 1, kLayoutTol);
   f.main.LineFeed = 33;
   EXPECT_EQ(f.main.GetLineFeed(), 33);
 }
@@ -251,17 +251,17 @@ TEST_F(ShxFontListTest, StyleBoxAndOutline) {
 
   ShxTextBox box;
   ASSERT_TRUE(GetSHXTextBox(list, "standard", " AB ", kNoWide, box));
-  EXPECT_NEAR(box.Left, 0, kTol);
-  EXPECT_NEAR(box.Width, 21, kTol);
-  EXPECT_NEAR(box.Bottom, -2, kTol);
-  EXPECT_NEAR(box.Top, 5, kTol);
-  EXPECT_NEAR(box.Height, 7, kTol);
+  EXPECT_NEAR(box.Left, 0, kLayoutTol);
+  EXPECT_NEAR(box.Width, 21, kLayoutTol);
+  EXPECT_NEAR(box.Bottom, -2, kLayoutTol);
+  EXPECT_NEAR(box.Top, 5, kLayoutTol);
+  EXPECT_NEAR(box.Height, 7, kLayoutTol);
 
   ShxPoly out;
   ShxTextExtent e;
   ASSERT_TRUE(GetSHXText(list, "Standard", "AB", kNoWide, out, e));
   EXPECT_EQ(out.size(), 12u);
-  EXPECT_NEAR(e.Right, 9, kTol);
+  EXPECT_NEAR(e.Right, 9, kLayoutTol);
   // the empty 8-bit text gives way to the wide text
   out.clear();
   ASSERT_TRUE(GetSHXText(list, "Standard", "", u"AB", out, e));
@@ -274,12 +274,12 @@ TEST_F(ShxFontListTest, StyleWithBigFont) {
   ShxPoly out;
   ShxTextExtent e;
   ASSERT_TRUE(GetSHXText(list, "JP", "A\x82\xA0", kNoWide, out, e));
-  EXPECT_NEAR(e.Right, 10, kTol);
+  EXPECT_NEAR(e.Right, 10, kLayoutTol);
   EXPECT_EQ(e.Above, 40);
   ShxTextBox box;
   ASSERT_TRUE(GetSHXTextBox(list, "JP", "A\x82\xA0", kNoWide, box));
-  EXPECT_NEAR(box.Width, 10, kTol);
-  EXPECT_NEAR(box.Top, 8, kTol);
+  EXPECT_NEAR(box.Width, 10, kLayoutTol);
+  EXPECT_NEAR(box.Top, 8, kLayoutTol);
   EXPECT_EQ(list.FontCount(), 2u);
 }
 
@@ -288,8 +288,8 @@ TEST_F(ShxFontListTest, VerticalStyleMeasuresDownwards) {
   list.AddStyle("Tate", "testfont", "", true, false, false, 0, 1);
   ShxTextBox box;
   ASSERT_TRUE(GetSHXTextBox(list, "Tate", "VV", kNoWide, box));
-  EXPECT_NEAR(box.Bottom, -24, kTol);
-  EXPECT_NEAR(box.Width, 4, kTol);
+  EXPECT_NEAR(box.Bottom, -24, kLayoutTol);
+  EXPECT_NEAR(box.Width, 4, kLayoutTol);
 }
 
 TEST_F(ShxFontListTest, FontNotInAnyFolderUsesDefault) {
@@ -339,10 +339,10 @@ TEST_F(ShxFontListTest, FontsByFileName) {
   ShxPoly out;
   ShxTextExtent e;
   ASSERT_TRUE(DrawSHXText(list, "TestFont.shx", "AB", kNoWide, false, false, out, e));
-  EXPECT_NEAR(e.Right, 9, kTol);
+  EXPECT_NEAR(e.Right, 9, kLayoutTol);
   ShxTextBox box;
   ASSERT_TRUE(DrawSHXTextBox(list, "testfont.SHX", "VV", kNoWide, true, box));
-  EXPECT_NEAR(box.Bottom, -24, kTol);
+  EXPECT_NEAR(box.Bottom, -24, kLayoutTol);
   EXPECT_EQ(list.FontCount(), 1u);  // found again by name, any case
   EXPECT_TRUE(IsUnicodeSHX(list, "uni.shx"));
   EXPECT_FALSE(IsUnicodeSHX(list, "testfont.shx"));

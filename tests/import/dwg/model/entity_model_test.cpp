@@ -170,7 +170,7 @@ TEST(LineTypes, ContinuousIsSolid) {
 
 // --- containers ---
 
-std::unique_ptr<TcdDXFEntity> Viewport(int32_t handle) {
+std::unique_ptr<TcdDXFEntity> ViewportEntity(int32_t handle) {
   auto vp = std::make_unique<TcdDXFViewport>();
   vp->SetHandle(handle);
   return vp;
@@ -185,7 +185,7 @@ TEST(Containers, TheViewportWithTheLowestHandleHoldsIdZero) {
       owner = std::make_unique<TcdDXFTable>();
     std::vector<TcdDXFViewport*> vps;
     for (int32_t h : {0x30, 0x20, 0x40}) {
-      auto vp = Viewport(h);
+      auto vp = ViewportEntity(h);
       vps.push_back(static_cast<TcdDXFViewport*>(vp.get()));
       ASSERT_TRUE(owner->AddEntity(vp));
     }
@@ -293,7 +293,7 @@ struct Visits {
   std::vector<TcdDXFEntity*> seen;
   std::vector<int32_t> spaces;
 };
-void Collect(void* data, TcdDXFEntity* e) {
+void CollectEntity(void* data, TcdDXFEntity* e) {
   static_cast<Visits*>(data)->seen.push_back(e);
   static_cast<Visits*>(data)->spaces.push_back(e->GetPaperSpace());
 }
@@ -308,13 +308,13 @@ TEST(Walks, GroupsWalkChildrenInTheirOwnSpaceSectionsFilterByIt) {
   TcdDXFEntity* pa = a.get();
   group.Entities.push_back(std::move(a));
   Visits v;
-  group.Iterate(&conv, Collect, &v);
+  group.Iterate(&conv, CollectEntity, &v);
   ASSERT_EQ(v.seen.size(), 1u);
   EXPECT_EQ(v.spaces[0], 1);          // walked in the group's space
   EXPECT_EQ(pa->GetPaperSpace(), 0);  // and given its own back
   group.SetPaperSpace(0);
   v = {};
-  group.Iterate(&conv, Collect, &v);
+  group.Iterate(&conv, CollectEntity, &v);
   EXPECT_TRUE(v.seen.empty());
 
   TcdDXFSection section;
@@ -325,7 +325,7 @@ TEST(Walks, GroupsWalkChildrenInTheirOwnSpaceSectionsFilterByIt) {
     section.AddEntity(child);
   }
   v = {};
-  section.Iterate(&conv, Collect, &v);
+  section.Iterate(&conv, CollectEntity, &v);
   ASSERT_EQ(v.seen.size(), 2u);
   EXPECT_EQ(v.seen[0], section.GetEntity(1));
 }
@@ -347,12 +347,12 @@ TEST_P(ClipTest, InvokedUnlessOutside) {
   conv.ClipBox = FloatRect(0, 4, 14, 0);
   auto e = PointAt(GetParam().point.X, GetParam().point.Y);
   Visits v;
-  e->Invoke(&conv, Collect, &v);
+  e->Invoke(&conv, CollectEntity, &v);
   EXPECT_EQ(v.seen.size(), GetParam().invoked ? 1u : 0u);
   // Without import mode, or without clipping, nothing is filtered.
   conv.ImportMode = TcdImportMode::imView;
   v = {};
-  e->Invoke(&conv, Collect, &v);
+  e->Invoke(&conv, CollectEntity, &v);
   EXPECT_EQ(v.seen.size(), 1u);
 }
 const ClipCase kClips[] = {

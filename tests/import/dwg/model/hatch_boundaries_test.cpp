@@ -7,7 +7,7 @@
 namespace jv::dwg {
 namespace {
 
-void ExpectPoint(const TF2DPoint& p, double x, double y) {
+void Expect2DPoint(const TF2DPoint& p, double x, double y) {
   EXPECT_NEAR(p.X, x, 1e-9);
   EXPECT_NEAR(p.Y, y, 1e-9);
 }
@@ -30,15 +30,15 @@ TEST(ArcEdge, SamplesFortySevenPointsCounterClockwise) {
     arc.SetCounterClockWise(c.ccw);
     arc.Loaded();
     ASSERT_EQ(arc.GetCount(), 47);
-    ExpectPoint(arc.GetStartPoint(), c.first.X, c.first.Y);
-    ExpectPoint(arc.GetEndPoint(), c.last.X, c.last.Y);
-    ExpectPoint(arc.GetPoints(46), c.last.X, c.last.Y);
+    Expect2DPoint(arc.GetStartPoint(), c.first.X, c.first.Y);
+    Expect2DPoint(arc.GetEndPoint(), c.last.X, c.last.Y);
+    Expect2DPoint(arc.GetPoints(46), c.last.X, c.last.Y);
   }
   Tcd2DArc full;  // equal angles: a whole turn, through the far side
   full.Radius = 1;
   full.SetCounterClockWise(true);
   full.Loaded();
-  ExpectPoint(full.GetPoints(23), -1, 0);
+  Expect2DPoint(full.GetPoints(23), -1, 0);
 }
 
 TEST(EllipseEdge, TrueAngleBecomesItsParameter) {
@@ -55,7 +55,7 @@ TEST(EllipseEdge, TrueAngleBecomesItsParameter) {
   e.SetCounterClockWise(true);
   e.Loaded();
   const double t = std::atan(2.0);
-  ExpectPoint(e.GetEndPoint(), 2 * std::cos(t), std::sin(t));  // on the 45-degree ray
+  Expect2DPoint(e.GetEndPoint(), 2 * std::cos(t), std::sin(t));  // on the 45-degree ray
   EXPECT_NEAR(e.GetEndPoint().X, e.GetEndPoint().Y, 1e-9);
 }
 
@@ -69,8 +69,8 @@ TEST(PolylineEdge, BulgeOnTheLastVertexClosesWithAnArc) {
   EXPECT_EQ(p.GetBulges(2), 1);
   p.Loaded();
   ASSERT_EQ(p.GetCount(), 2 + 1 + 47 + 1);
-  ExpectPoint(p.GetPoints(2), 2, 2);
-  ExpectPoint(p.GetPoints(p.GetCount() - 1), 0, 0);
+  Expect2DPoint(p.GetPoints(2), 2, 2);
+  Expect2DPoint(p.GetPoints(p.GetCount() - 1), 0, 0);
   const TF2DPoint mid = p.GetPoints(3 + 23);
   EXPECT_NEAR(std::hypot(mid.X - 1, mid.Y - 1), std::sqrt(2.0), 1e-9);
 }
@@ -82,13 +82,13 @@ TEST(SplineEdge, WithoutKnotsIsItsControlPolygon) {
   s.AddControl({3, 1});
   s.Loaded();
   ASSERT_EQ(s.GetCount(), 3);
-  ExpectPoint(s.GetPoints(1), 1, 2);
+  Expect2DPoint(s.GetPoints(1), 1, 2);
   for (float k : {0, 0, 0, 0, 1, 1, 1, 1}) s.AddKnot(k);
   s.AddControl({4, 0});
   s.Loaded();
   EXPECT_EQ(s.GetCount(), 1 + 24 + 1);
-  ExpectPoint(s.GetStartPoint(), 0, 0);
-  ExpectPoint(s.GetEndPoint(), 4, 0);
+  Expect2DPoint(s.GetStartPoint(), 0, 0);
+  Expect2DPoint(s.GetEndPoint(), 4, 0);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST(LayoutWalk, AProcThatThrowsLeavesNoExpansionState) {
 
 // --- colours and layers ---
 
-struct ColorCase {
+struct LayoutColorCase {
   const char* name;
   int32_t color;
   const char* layer;  // nullptr: none
@@ -174,13 +174,13 @@ struct ColorCase {
   const char* outer_layer;
   int32_t expected;
 };
-void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.name; }
-class EntColorTest : public testing::TestWithParam<ColorCase> {};
+void PrintTo(const LayoutColorCase& c, std::ostream* os) { *os << c.name; }
+class EntColorTest : public testing::TestWithParam<LayoutColorCase> {};
 
 constexpr int32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kGrey = 0x808080;
 
 TEST_P(EntColorTest, Resolves) {
-  const ColorCase& c = GetParam();
+  const LayoutColorCase& c = GetParam();
   TcdDXFConverter conv;
   conv.LayerByName("0")->Pen.Color = kGrey;
   conv.LayerByName("red")->Pen.Color = kRed;
@@ -197,7 +197,7 @@ TEST_P(EntColorTest, Resolves) {
   if (c.chain == 2) inner.OwnerInsert = &outer;
   EXPECT_EQ(EntColor(&e, c.chain ? &inner : nullptr), c.expected);
 }
-const ColorCase kColorCases[] = {
+const LayoutColorCase kColorCases[] = {
     {"negative", -3, "red", 0, 0, nullptr, 0, nullptr, clNone},
     {"no_layer_keeps_by_layer", clByLayer, nullptr, 1, kBlue, "red", 0, nullptr, clByLayer},
     {"no_layer_keeps_own", kBlue, nullptr, 0, 0, nullptr, 0, nullptr, kBlue},

@@ -31,7 +31,7 @@ template <class P = TcdDXFPolyline> std::unique_ptr<P> Poly(std::initializer_lis
   return pl;
 }
 
-void ExpectAt(const TFPoint& p, double x, double y, double z = 0, double tol = 1e-9) {
+void ExpectVertexAt(const TFPoint& p, double x, double y, double z = 0, double tol = 1e-9) {
   EXPECT_NEAR(p.X, x, tol);
   EXPECT_NEAR(p.Y, y, tol);
   EXPECT_NEAR(p.Z, z, tol);
@@ -65,9 +65,9 @@ TEST(Polylines, BulgesMakeHalfCirclesInTheirSense) {
     auto pl = Poly({{0, 0, bulge}, {2, 0}});
     pl->Loaded(nullptr);
     ASSERT_EQ(pl->PolyPoints.size(), 50u) << bulge;  // 47 + 2 arc points and the last vertex
-    ExpectAt(pl->PolyPoints[0], 0, 0);
-    ExpectAt(pl->PolyPoints[47], 2, 0);
-    ExpectAt(pl->PolyPoints[49], 2, 0);
+    ExpectVertexAt(pl->PolyPoints[0], 0, 0);
+    ExpectVertexAt(pl->PolyPoints[47], 2, 0);
+    ExpectVertexAt(pl->PolyPoints[49], 2, 0);
     for (int i = 1; i < 48; ++i)
       EXPECT_NEAR(std::hypot(pl->PolyPoints[i].X - 1, pl->PolyPoints[i].Y), 1, 1e-12);
     // Counter-clockwise from (0, 0) to (2, 0) about (1, 0) passes below.
@@ -154,10 +154,10 @@ TEST(Polylines, ImportModeMakesOneEntityPerSegment) {
   auto* line = As<TcdDXFLine>((*pl->SegmentEntities)[0].get());
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->ClassName(), std::string("TcdDXFLine"));
-  ExpectAt(line->Point2, 10, 0);
+  ExpectVertexAt(line->Point2, 10, 0);
   auto* arc = As<TcdDXFArc>((*pl->SegmentEntities)[1].get());
   ASSERT_NE(arc, nullptr);
-  ExpectAt(arc->Point1, 10, 5);
+  ExpectVertexAt(arc->Point1, 10, 5);
   EXPECT_NEAR(arc->Radius, 5, 1e-12);
   EXPECT_NEAR(arc->StartAngle, -90, 1e-9);
   EXPECT_NEAR(arc->EndAngle, 90, 1e-9);
@@ -200,10 +200,10 @@ TEST(WideOutlines, ATaperedSegmentIsAWedge) {
   ASSERT_NE(pl->WideOutline, nullptr);
   const auto& o = *pl->WideOutline;
   ASSERT_EQ(o.size(), 4u);
-  ExpectAt(o[0], 0, -1);
-  ExpectAt(o[1], 0, 1);
-  ExpectAt(o[2], 10, 0);
-  ExpectAt(o[3], 10, 0);
+  ExpectVertexAt(o[0], 0, -1);
+  ExpectVertexAt(o[1], 0, 1);
+  ExpectVertexAt(o[2], 10, 0);
+  ExpectVertexAt(o[3], 10, 0);
 }
 
 struct JoinCase {
@@ -227,8 +227,8 @@ TEST_P(WideJoinTest, SharedCornersOnlyForWideEnoughTurns) {
     EXPECT_FALSE(PointsDiffer(o[3], o[4]));
     EXPECT_TRUE(PointsDiffer(o[2], {10, 1, 0}));
   } else {  // square ends across the first segment
-    ExpectAt(o[2], 10, 1);
-    ExpectAt(o[3], 10, -1);
+    ExpectVertexAt(o[2], 10, 1);
+    ExpectVertexAt(o[3], 10, -1);
   }
 }
 INSTANTIATE_TEST_SUITE_P(Turns, WideJoinTest,
@@ -240,8 +240,8 @@ TEST(WideOutlines, RightAngleCornersAreTheMitrePoints) {
   auto pl = Poly({{0, 0, 0, 2, 2}, {10, 0, 0, 2, 2}, {10, 10, 0, 2, 2}});
   pl->Loaded(nullptr);
   const auto& o = *pl->WideOutline;
-  ExpectAt(o[2], 9, 1);
-  ExpectAt(o[3], 11, -1);
+  ExpectVertexAt(o[2], 9, 1);
+  ExpectVertexAt(o[3], 11, -1);
 }
 
 TEST(WideOutlines, ABulgedSegmentGivesOnePiecePerStepWithLinearWidth) {

@@ -22,7 +22,7 @@ TFPoint DeCasteljau(const std::vector<TFPoint>& c, double t) {
   return p[0];
 }
 
-void ExpectAt(const TFPoint& p, const TFPoint& q, double tol) {
+void ExpectSameAt(const TFPoint& p, const TFPoint& q, double tol) {
   EXPECT_NEAR(p.X, q.X, tol);
   EXPECT_NEAR(p.Y, q.Y, tol);
   EXPECT_NEAR(p.Z, q.Z, tol);
@@ -35,9 +35,9 @@ TEST(Splines, ClampedKnotsGiveTheBezierCurve) {
   for (float k : {0, 0, 0, 0, 1, 1, 1, 1}) s.AddKnot(k);
   s.Loaded(&conv);
   ASSERT_EQ(s.PolyPoints.size(), 26u);
-  ExpectAt(s.PolyPoints.front(), s.Controls[0], 0);
-  ExpectAt(s.PolyPoints.back(), s.Controls[3], 0);
-  for (int j = 0; j < 24; ++j) ExpectAt(s.PolyPoints[j + 1], DeCasteljau(s.Controls, j / 24.0), 1e-12);
+  ExpectSameAt(s.PolyPoints.front(), s.Controls[0], 0);
+  ExpectSameAt(s.PolyPoints.back(), s.Controls[3], 0);
+  for (int j = 0; j < 24; ++j) ExpectSameAt(s.PolyPoints[j + 1], DeCasteljau(s.Controls, j / 24.0), 1e-12);
   EXPECT_EQ(s.Extrusion.Z, 1);
 }
 
@@ -46,7 +46,7 @@ TEST(Splines, WithoutKnotsThePolygon) {
   s.Controls = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
   s.Loaded(nullptr);
   ASSERT_EQ(s.PolyPoints.size(), 3u);
-  ExpectAt(s.PolyPoints[1], {1, 1, 0}, 0);
+  ExpectSameAt(s.PolyPoints[1], {1, 1, 0}, 0);
 }
 
 TEST(Splines, ControlPointsOnEachOtherSampleAHundredTimesASpan) {
@@ -80,9 +80,9 @@ TEST(Splines, FitPointsGiveTwentyFourPointsASpan) {
   s.Loaded(nullptr);
   EXPECT_EQ(s.FitCount(), 5);  // the duplicate went first
   ASSERT_EQ(s.PolyPoints.size(), 96u);
-  ExpectAt(s.PolyPoints.front(), {0, 0, 0}, 0);
-  ExpectAt(s.PolyPoints.back(), {6, 0, 0}, 0);
-  ExpectAt(s.PolyPoints[24], {1, 2, 0}, 1e-12);  // every span starts on its fit point
+  ExpectSameAt(s.PolyPoints.front(), {0, 0, 0}, 0);
+  ExpectSameAt(s.PolyPoints.back(), {6, 0, 0}, 0);
+  ExpectSameAt(s.PolyPoints[24], {1, 2, 0}, 1e-12);  // every span starts on its fit point
   double length = 0;
   for (size_t i = 1; i < s.Fits.size(); ++i) length += DistanceF(s.Fits[i], s.Fits[i - 1]);
   EXPECT_DOUBLE_EQ(s.FitLength, length);
@@ -107,7 +107,7 @@ TEST(Splines, CoincidentFitPointsGiveOnePoint) {
   s.Fits = {{2, 3, 0}, {2, 3, 0}, {2, 3, 0}};
   s.Loaded(nullptr);
   ASSERT_EQ(s.PolyPoints.size(), 1u);
-  ExpectAt(s.PolyPoints[0], {2, 3, 0}, 0);
+  ExpectSameAt(s.PolyPoints[0], {2, 3, 0}, 0);
 }
 
 TEST(Splines, DashedSplinesCutTheirCurve) {
@@ -172,8 +172,8 @@ TEST(Splines, EveryDegreeAndWeightsGiveTheirCurve) {
     for (float v : k.knots) s.AddKnot(v);
     s.Loaded(nullptr);
     ASSERT_GT(s.PolyPoints.size(), 20u);
-    ExpectAt(s.PolyPoints.front(), k.exact(0), 1e-9);
-    ExpectAt(s.PolyPoints.back(), k.exact(1), 1e-9);
+    ExpectSameAt(s.PolyPoints.front(), k.exact(0), 1e-9);
+    ExpectSameAt(s.PolyPoints.back(), k.exact(1), 1e-9);
     for (const TFPoint& p : s.PolyPoints) EXPECT_LT(DistanceToCurve(p, k.exact), 0.01) << p.X << "," << p.Y;
   }
 }
@@ -191,7 +191,7 @@ TEST(Splines, PeriodicCubicClosesWithoutVisitingItsControlPoints) {
   s.SetClosed(true);
   s.Loaded(nullptr);
   ASSERT_GT(s.PolyPoints.size(), 50u);
-  ExpectAt(s.PolyPoints.front(), s.PolyPoints.back(), 1e-9);
+  ExpectSameAt(s.PolyPoints.front(), s.PolyPoints.back(), 1e-9);
   // Of the square's centre the curve keeps 4.58 (mid-span) to 4.71 (knots);
   // a corner lies 7.07 away.
   for (const TFPoint& p : s.PolyPoints) {
@@ -215,8 +215,8 @@ TEST(Splines, SplineLeaderPassesThroughItsVertices) {
     for (const TFPoint& p : l.PolyPoints) best = std::min(best, DistanceF(p, v));
     EXPECT_LT(best, 1e-9) << v.X;
   }
-  ExpectAt(l.PolyPoints.front(), l.Controls.front(), 0);
-  ExpectAt(l.PolyPoints.back(), l.Controls.back(), 0);
+  ExpectSameAt(l.PolyPoints.front(), l.Controls.front(), 0);
+  ExpectSameAt(l.PolyPoints.back(), l.Controls.back(), 0);
   // Without the spline path the legs are straight.
   TcdDXFLeader straight;
   straight.HasArrow = 0;
@@ -225,7 +225,7 @@ TEST(Splines, SplineLeaderPassesThroughItsVertices) {
   EXPECT_EQ(straight.PolyPoints.size(), 3u);
 }
 
-void Collect(void* data, const TFPoint& p) { static_cast<std::vector<TFPoint>*>(data)->push_back(p); }
+void CollectSplinePoint(void* data, const TFPoint& p) { static_cast<std::vector<TFPoint>*>(data)->push_back(p); }
 
 TEST(Splines, AssignAndControlPointsOut) {
   TcdDXFSpline s;
@@ -234,7 +234,7 @@ TEST(Splines, AssignAndControlPointsOut) {
   s.AddKnot(2);
   s.BeginTangent = {0, 1, 0};
   std::vector<TFPoint> got;
-  s.GetPoints(Collect, &got);
+  s.GetPoints(CollectSplinePoint, &got);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_NEAR(got[0].X, 0.1, 1e-7);
   TcdDXFSpline copy;
@@ -244,7 +244,7 @@ TEST(Splines, AssignAndControlPointsOut) {
   EXPECT_EQ(copy.BeginTangent.Y, 1);
   s.Fits.push_back({1, 1, 0});
   got.clear();
-  s.GetPoints(Collect, &got);
+  s.GetPoints(CollectSplinePoint, &got);
   EXPECT_TRUE(got.empty());
 }
 

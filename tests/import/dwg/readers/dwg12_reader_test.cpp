@@ -16,27 +16,27 @@ namespace {
 
 using namespace jv::dwg;
 
-class Bytes {
+class Dwg12Bytes {
  public:
-  Bytes& U8(int v) { b.push_back(static_cast<std::uint8_t>(v)); return *this; }
-  Bytes& U16(int v) { return U8(v).U8(v >> 8); }
-  Bytes& I32(std::int32_t v) { return U16(v & 0xFFFF).U16((v >> 16) & 0xFFFF); }
-  Bytes& F64(double v) {
+  Dwg12Bytes& U8(int v) { b.push_back(static_cast<std::uint8_t>(v)); return *this; }
+  Dwg12Bytes& U16(int v) { return U8(v).U8(v >> 8); }
+  Dwg12Bytes& I32(std::int32_t v) { return U16(v & 0xFFFF).U16((v >> 16) & 0xFFFF); }
+  Dwg12Bytes& F64(double v) {
     std::uint8_t raw[8];
     std::memcpy(raw, &v, 8);
     b.insert(b.end(), raw, raw + 8);
     return *this;
   }
-  Bytes& Name(const std::string& s, std::size_t width = 32) {
+  Dwg12Bytes& Name(const std::string& s, std::size_t width = 32) {
     for (std::size_t i = 0; i < width; ++i) U8(i < s.size() ? s[i] : 0);
     return *this;
   }
-  Bytes& Str(const std::string& s) {
+  Dwg12Bytes& Str(const std::string& s) {
     U16(static_cast<int>(s.size()));
     for (char c : s) U8(c);
     return *this;
   }
-  Bytes& Pad(std::size_t to) {
+  Dwg12Bytes& Pad(std::size_t to) {
     b.resize(std::max(b.size(), to), 0);
     return *this;
   }
@@ -44,8 +44,8 @@ class Bytes {
 };
 
 // An entity record: the head, then the given fields.
-Bytes Record(int type, int options, const Bytes& fields, int length = -1) {
-  Bytes r;
+Dwg12Bytes Record(int type, int options, const Dwg12Bytes& fields, int length = -1) {
+  Dwg12Bytes r;
   r.U8(type).U8(0).U16(length >= 0 ? length : 8 + static_cast<int>(fields.b.size())).U16(0).U16(options);
   r.b.insert(r.b.end(), fields.b.begin(), fields.b.end());
   return r;
@@ -53,9 +53,9 @@ Bytes Record(int type, int options, const Bytes& fields, int length = -1) {
 
 struct R12File {
   static constexpr std::int32_t kEntitiesAt = 84 + 191 + 39 + 6 * 39;
-  std::vector<Bytes> entities;
-  std::vector<Bytes> blocks;  // the blocks section, after the entities
-  std::vector<Bytes> extras;  // the extra entity section, at the end of the file
+  std::vector<Dwg12Bytes> entities;
+  std::vector<Dwg12Bytes> blocks;  // the blocks section, after the entities
+  std::vector<Dwg12Bytes> extras;  // the extra entity section, at the end of the file
   bool blocksEndZero = true;
   std::string version = "AC1009";
   int layerColor = -7;
@@ -66,14 +66,14 @@ struct R12File {
     const std::int32_t ltypeAt = 84, layerAt = ltypeAt + kLType, blockAt = layerAt + kLayer;
     const std::int32_t entitiesAt = blockAt + 6 * kBlock;
     std::int32_t entitiesEnd = entitiesAt;
-    for (const Bytes& e : entities) entitiesEnd += static_cast<std::int32_t>(e.b.size());
+    for (const Dwg12Bytes& e : entities) entitiesEnd += static_cast<std::int32_t>(e.b.size());
     std::int32_t blocksEnd = entitiesEnd;
-    for (const Bytes& e : blocks) blocksEnd += static_cast<std::int32_t>(e.b.size());
+    for (const Dwg12Bytes& e : blocks) blocksEnd += static_cast<std::int32_t>(e.b.size());
     std::int32_t extrasSize = 0;
-    for (const Bytes& e : extras) extrasSize += static_cast<std::int32_t>(e.b.size());
+    for (const Dwg12Bytes& e : extras) extrasSize += static_cast<std::int32_t>(e.b.size());
     const bool endGiven = !blocksEndZero || !extras.empty();
 
-    Bytes f;
+    Dwg12Bytes f;
     f.Name(version, 6).Pad(0x14);
     f.I32(entitiesAt).I32(entitiesEnd).I32(entitiesEnd).I32(0).I32(endGiven ? blocksEnd : 0);
     f.I32(extras.empty() ? 0 : static_cast<std::int32_t>(0x80000000u | static_cast<std::uint32_t>(extrasSize)));
@@ -90,33 +90,33 @@ struct R12File {
       f.U8(anonymous ? 1 : 0).Name(anonymous ? "*U" : "B" + std::to_string(i)).U16(0);
       f.I32(anonymous ? 0x40000000 : 0x40000000 + 1000 * (i + 1));
     }
-    for (const Bytes& e : entities) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
-    for (const Bytes& e : blocks) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
-    for (const Bytes& e : extras) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
+    for (const Dwg12Bytes& e : entities) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
+    for (const Dwg12Bytes& e : blocks) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
+    for (const Dwg12Bytes& e : extras) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
     return f.b;
   }
 };
 
-struct Loaded {
+struct Dwg12Loaded {
   TcdDWGConverter converter;
   std::vector<std::uint8_t> bytes;
   std::unique_ptr<TdwgReader> reader;
-  explicit Loaded(std::vector<std::uint8_t> b) : bytes(std::move(b)) {
+  explicit Dwg12Loaded(std::vector<std::uint8_t> b) : bytes(std::move(b)) {
     reader = CreateDwgReader(converter, bytes);
     reader->ReadFile();
   }
   Tdwg12Reader& R12() { return static_cast<Tdwg12Reader&>(*reader); }
 };
 
-Bytes Point(double x, double y) { return Bytes().F64(x).F64(y); }
+Dwg12Bytes Point(double x, double y) { return Dwg12Bytes().F64(x).F64(y); }
 
-Bytes LineRecord(double x = 1) {
-  Bytes p;
+Dwg12Bytes LineRecord(double x = 1) {
+  Dwg12Bytes p;
   p.F64(x).F64(2).F64(0).F64(3).F64(4).F64(0);
   return Record(1, 0, p);
 }
 
-Bytes Jump(std::uint32_t address) { return Bytes().U8(18).U8(0).U16(8).I32(static_cast<std::int32_t>(address)); }
+Dwg12Bytes Jump(std::uint32_t address) { return Dwg12Bytes().U8(18).U8(0).U16(8).I32(static_cast<std::int32_t>(address)); }
 
 // The start X of each line the entities section holds, in order.
 std::vector<double> LineStarts(TcdDXFConverter& c) {
@@ -128,9 +128,9 @@ std::vector<double> LineStarts(TcdDXFConverter& c) {
 
 TEST(Dwg12Reader, TablesAndBlockNames) {
   R12File file;
-  Bytes block = Point(0, 0);
-  file.blocks = {Record(12, 0, block), LineRecord(), Record(13, 0, Bytes())};
-  Loaded l(file.Build());
+  Dwg12Bytes block = Point(0, 0);
+  file.blocks = {Record(12, 0, block), LineRecord(), Record(13, 0, Dwg12Bytes())};
+  Dwg12Loaded l(file.Build());
   ASSERT_EQ(l.R12().BlockList().size(), 6u);
   EXPECT_EQ(l.R12().BlockList()[5].first, "*U5");
   EXPECT_EQ(l.R12().BlockList()[4].first, "B4");
@@ -157,19 +157,19 @@ TEST(Dwg12Reader, TablesAndBlockNames) {
 
 TEST(Dwg12Reader, VerticesAndAttributes) {
   R12File file;
-  Bytes faceOnly;
+  Dwg12Bytes faceOnly;
   faceOnly.U8(0x80).U16(1).U16(2).U16(3).U16(4);
-  Bytes withPoint = Point(5, 6);
+  Dwg12Bytes withPoint = Point(5, 6);
   withPoint.U8(0x80).U16(7).U16(8).U16(9).U16(99);
-  Bytes attrib = Point(0, 0);
+  Dwg12Bytes attrib = Point(0, 0);
   attrib.F64(2.5).Str("VALUE").Str("TAG").U8(0);
-  file.entities = {Record(19, 0, Bytes()),
+  file.entities = {Record(19, 0, Dwg12Bytes()),
                    Record(20, 0x20 | 8 | 0x100, faceOnly),
                    Record(20, 8, withPoint),
-                   Record(17, 0, Bytes()),
-                   Record(19, 0, Bytes()),
+                   Record(17, 0, Dwg12Bytes()),
+                   Record(19, 0, Dwg12Bytes()),
                    Record(16, 0, attrib)};
-  Loaded l(file.Build());
+  Dwg12Loaded l(file.Build());
   ASSERT_EQ(l.converter.GetCount(csEntities), 2);
   auto* poly = As<TcdDXFPolyline>(l.converter.GetEntity(0));
   ASSERT_NE(poly, nullptr);
@@ -190,18 +190,18 @@ TEST(Dwg12Reader, VerticesAndAttributes) {
 TEST(Dwg12Reader, BoundsOfRecordsAndTables) {
   // A record length of 0 ends its section, and is damage.
   R12File file;
-  file.entities = {Record(1, 0, Bytes(), 0), LineRecord()};
-  Loaded zero(file.Build());
+  file.entities = {Record(1, 0, Dwg12Bytes(), 0), LineRecord()};
+  Dwg12Loaded zero(file.Build());
   EXPECT_EQ(zero.converter.GetCount(csEntities), 0);
   EXPECT_FALSE(zero.reader->Damage().empty());
 
   // A layer index past the layers read leaves that record out, as damage;
   // the next record is read.
   R12File bad;
-  Bytes line = LineRecord();
+  Dwg12Bytes line = LineRecord();
   line.b[4] = 3;
   bad.entities = {line, LineRecord(7)};
-  Loaded badLayer(bad.Build());
+  Dwg12Loaded badLayer(bad.Build());
   EXPECT_EQ(LineStarts(badLayer.converter), std::vector<double>{7});
   EXPECT_FALSE(badLayer.reader->Damage().empty());
 
@@ -223,27 +223,27 @@ TEST(Dwg12Reader, BoundsOfRecordsAndTables) {
 // Damage inside the sections: what is read is kept, and the damage noted,
 // so that the import says the drawing is only part of the file.
 TEST(Dwg12Reader, DamageInsideTheSectionsIsNoted) {
-  Bytes shortLine = LineRecord(2);
+  Dwg12Bytes shortLine = LineRecord(2);
   shortLine.b[2] = 8 + 16;  // its fields run past its own length
   shortLine.b.resize(8 + 16);
-  Bytes zeroed = Bytes().Pad(8);
+  Dwg12Bytes zeroed = Dwg12Bytes().Pad(8);
   const struct {
     const char* what;
-    std::vector<Bytes> entities;
+    std::vector<Dwg12Bytes> entities;
     std::vector<double> lines;
     bool damaged;
   } rows[] = {
       {"sound", {LineRecord(1), LineRecord(2)}, {1, 2}, false},
       {"list breaks off", {LineRecord(1), zeroed, LineRecord(3)}, {1}, true},
       {"record too short for its fields", {LineRecord(1), shortLine, LineRecord(3)}, {1, 3}, true},
-      {"record past the end of the file", {LineRecord(1), Record(1, 0, Bytes(), 4000)}, {1}, true},
+      {"record past the end of the file", {LineRecord(1), Record(1, 0, Dwg12Bytes(), 4000)}, {1}, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     R12File file;
     file.entities = row.entities;
     file.blocksEndZero = false;
-    Loaded l(file.Build());
+    Dwg12Loaded l(file.Build());
     EXPECT_EQ(LineStarts(l.converter), row.lines);
     EXPECT_EQ(!l.reader->Damage().empty(), row.damaged);
   }
@@ -252,11 +252,11 @@ TEST(Dwg12Reader, DamageInsideTheSectionsIsNoted) {
 TEST(Dwg12Reader, ASectionOutsideTheFileIsDamage) {
   R12File file;
   file.entities = {LineRecord(1)};
-  file.blocks = {Record(12, 0, Point(0, 0)), LineRecord(), Record(13, 0, Bytes())};
+  file.blocks = {Record(12, 0, Point(0, 0)), LineRecord(), Record(13, 0, Dwg12Bytes())};
   std::vector<std::uint8_t> bytes = file.Build();
   const auto past = static_cast<std::int32_t>(bytes.size() + 100);
   std::memcpy(bytes.data() + 0x1C, &past, 4);  // the blocks section starts past the end
-  Loaded l(bytes);
+  Dwg12Loaded l(bytes);
   EXPECT_EQ(LineStarts(l.converter), std::vector<double>{1});
   EXPECT_FALSE(l.reader->Damage().empty());
 }
@@ -267,7 +267,7 @@ TEST(Dwg12Reader, JumpsAreFollowed) {
   const std::uint32_t afterJump = R12File::kEntitiesAt + 56 + 8;  // the record after the jump
   const struct {
     const char* what;
-    std::vector<Bytes> extras;
+    std::vector<Dwg12Bytes> extras;
     std::vector<double> lines;
     bool damaged;
   } rows[] = {
@@ -281,7 +281,7 @@ TEST(Dwg12Reader, JumpsAreFollowed) {
     R12File file;
     file.entities = {LineRecord(1), Jump(0x80000000u), LineRecord(3)};
     file.extras = row.extras;
-    Loaded l(file.Build());
+    Dwg12Loaded l(file.Build());
     const std::vector<double> lines = LineStarts(l.converter);
     // A circle reads the lines again until it is stopped: what matters is
     // that it ends, and says so.
@@ -293,14 +293,14 @@ TEST(Dwg12Reader, JumpsAreFollowed) {
   // A jump before any extra section is damage, not a way round the file.
   R12File none;
   none.entities = {LineRecord(1), Jump(0x80000000u), LineRecord(3)};
-  Loaded l(none.Build());
+  Dwg12Loaded l(none.Build());
   EXPECT_EQ(LineStarts(l.converter), std::vector<double>{1});
   EXPECT_FALSE(l.reader->Damage().empty());
 }
 
 // Before AC1009 a 3DFACE record holds 2-D or 3-D corners; its length tells.
 TEST(Dwg12Reader, OldFacesReadTheCornersTheRecordHolds) {
-  Bytes flat, deep;
+  Dwg12Bytes flat, deep;
   for (int i = 0; i < 4; ++i) flat.F64(i).F64(i + 10);
   for (int i = 0; i < 4; ++i) deep.F64(i).F64(i).F64(i);
   for (const char* version : {"AC1004", "AC1006"}) {
@@ -308,7 +308,7 @@ TEST(Dwg12Reader, OldFacesReadTheCornersTheRecordHolds) {
     R12File file;
     file.version = version;
     file.entities = {Record(22, 0, flat), Record(22, 0, deep)};
-    Loaded l(file.Build());
+    Dwg12Loaded l(file.Build());
     ASSERT_EQ(l.converter.GetCount(csEntities), 2);
     auto* f = As<TcdDXF3dFace>(l.converter.GetEntity(0));
     auto* d = As<TcdDXF3dFace>(l.converter.GetEntity(1));

@@ -139,7 +139,7 @@ Bytes Classes() {
   return b;
 }
 
-struct Fixture {
+struct UnpackFixture {
   r2004::File file;
   std::vector<std::optional<Bytes>> sections;  // what the stream must hold
 };
@@ -147,7 +147,7 @@ struct Fixture {
 // Sections spread over pages that lie in the file in another order than
 // their numbers, a gap among them, an object section of 0x7400 * 2 + 10
 // bytes in three pages, and two sections the reader does not want.
-Fixture Synthetic(bool withClasses = true) {
+UnpackFixture Synthetic(bool withClasses = true) {
   r2004::Builder b;
   const auto header = r2004::LiteralPage(HeaderVariables());
   const auto classes = r2004::LiteralPage(Classes());
@@ -181,7 +181,7 @@ Fixture Synthetic(bool withClasses = true) {
   if (withClasses) b.AddSection("AcDb:Classes", 28 + 8, {{2, size(classes)}});
   b.AddSection("AcDb:Handles", 20, {{3, size(handles)}});
 
-  Fixture f;
+  UnpackFixture f;
   f.file = b.Build();
   f.sections = {header.content, withClasses ? std::optional(classes.content) : std::nullopt,
                 handles.content, Concat({first.content, second.content, last.content})};
@@ -218,75 +218,75 @@ TEST(Unpack2004, MissingClassesLeaveTheirLocatorZero) {
 
 struct DamageCase {
   const char* name;
-  void (*damage)(Fixture&);
+  void (*damage)(UnpackFixture&);
   // the sections still expected; none where only the header remains
-  std::vector<std::optional<Bytes>> (*expected)(const Fixture&);
+  std::vector<std::optional<Bytes>> (*expected)(const UnpackFixture&);
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
-void PatchMap(Fixture& f, const std::string& section, std::size_t field, std::int64_t v) {
+void PatchMap(UnpackFixture& f, const std::string& section, std::size_t field, std::int64_t v) {
   r2004::PutI32(f.file.bytes, f.file.sectionMapContentAt + f.file.descriptionAt.at(section) + field, v);
 }
 
-std::vector<std::optional<Bytes>> NothingLeft(const Fixture&) { return {}; }
+std::vector<std::optional<Bytes>> NothingLeft(const UnpackFixture&) { return {}; }
 
-std::vector<std::optional<Bytes>> AllSections(const Fixture& f) { return f.sections; }
+std::vector<std::optional<Bytes>> AllSections(const UnpackFixture& f) { return f.sections; }
 
-Fixture Rebuilt(std::optional<std::int32_t> pageMapAddress, std::optional<std::int32_t> sectionMapPage);
+UnpackFixture Rebuilt(std::optional<std::int32_t> pageMapAddress, std::optional<std::int32_t> sectionMapPage);
 
 const DamageCase kDamageCases[] = {
     {"page_map_outside_the_file",
-     [](Fixture& f) {
+     [](UnpackFixture& f) {
        // the header half is scrambled: rebuild it with another address
        f = Rebuilt(0x7FFFFF00, std::nullopt);
      },
      NothingLeft},
-    {"section_map_page_out_of_range", [](Fixture& f) { f = Rebuilt(std::nullopt, 5000); }, NothingLeft},
-    {"section_map_page_never_listed", [](Fixture& f) { f = Rebuilt(std::nullopt, 7); }, NothingLeft},
+    {"section_map_page_out_of_range", [](UnpackFixture& f) { f = Rebuilt(std::nullopt, 5000); }, NothingLeft},
+    {"section_map_page_never_listed", [](UnpackFixture& f) { f = Rebuilt(std::nullopt, 7); }, NothingLeft},
     {"section_map_size_impossible",
-     [](Fixture& f) { r2004::PutI32(f.file.bytes, f.file.sectionMapAt + 4, 0x7FFFFFF0); }, NothingLeft},
+     [](UnpackFixture& f) { r2004::PutI32(f.file.bytes, f.file.sectionMapAt + 4, 0x7FFFFFF0); }, NothingLeft},
     {"page_count_beyond_the_map",
-     [](Fixture& f) { PatchMap(f, "AcDb:Preview", 0x08, 0x7FFFFFFF); }, NothingLeft},
-    {"negative_page_count", [](Fixture& f) { PatchMap(f, "AcDb:Preview", 0x08, -1); }, NothingLeft},
+     [](UnpackFixture& f) { PatchMap(f, "AcDb:Preview", 0x08, 0x7FFFFFFF); }, NothingLeft},
+    {"negative_page_count", [](UnpackFixture& f) { PatchMap(f, "AcDb:Preview", 0x08, -1); }, NothingLeft},
     // a page the page map never placed stays zero instead of being decoded
     // from the start of the file
     {"data_page_not_in_the_page_map",
-     [](Fixture& f) { PatchMap(f, "AcDb:Handles", 0x60, 1999); },
-     [](const Fixture& f) {
+     [](UnpackFixture& f) { PatchMap(f, "AcDb:Handles", 0x60, 1999); },
+     [](const UnpackFixture& f) {
        auto s = f.sections;
        s[2] = Bytes(s[2]->size(), 0);
        return s;
      }},
-    {"data_page_number_out_of_range", [](Fixture& f) { PatchMap(f, "AcDb:Handles", 0x60, 9999); },
-     [](const Fixture& f) {
+    {"data_page_number_out_of_range", [](UnpackFixture& f) { PatchMap(f, "AcDb:Handles", 0x60, 9999); },
+     [](const UnpackFixture& f) {
        auto s = f.sections;
        s[2] = Bytes(s[2]->size(), 0);
        return s;
      }},
     // decoding still stops at the end of the page's output
     {"compressed_size_past_the_file",
-     [](Fixture& f) { PatchMap(f, "AcDb:AcDbObjects", 0x60 + 32 + 4, 0x7FFFFFFF); }, AllSections},
+     [](UnpackFixture& f) { PatchMap(f, "AcDb:AcDbObjects", 0x60 + 32 + 4, 0x7FFFFFFF); }, AllSections},
     // the section cannot be longer than its one page; the next section
     // follows right behind what the page gave
     {"section_larger_than_its_pages",
-     [](Fixture& f) { PatchMap(f, "AcDb:Header", 0x00, 0x7FFFFFFF); },
-     [](const Fixture& f) {
+     [](UnpackFixture& f) { PatchMap(f, "AcDb:Header", 0x00, 0x7FFFFFFF); },
+     [](const UnpackFixture& f) {
        auto s = f.sections;
        s[0]->resize(0x7400, 0);
        return s;
      }},
-    {"negative_section_size", [](Fixture& f) { PatchMap(f, "AcDb:Header", 0x00, -5); },
-     [](const Fixture& f) {
+    {"negative_section_size", [](UnpackFixture& f) { PatchMap(f, "AcDb:Header", 0x00, -5); },
+     [](const UnpackFixture& f) {
        auto s = f.sections;
        s[0] = Bytes{};
        return s;
      }},
 };
 
-Fixture Rebuilt(std::optional<std::int32_t> pageMapAddress, std::optional<std::int32_t> sectionMapPage) {
+UnpackFixture Rebuilt(std::optional<std::int32_t> pageMapAddress, std::optional<std::int32_t> sectionMapPage) {
   // same layout as Synthetic(); only the scrambled header differs
-  Fixture f = Synthetic();
+  UnpackFixture f = Synthetic();
   Bytes block(0x80, 0);
   r2004::PutI32(block, 0x54, pageMapAddress.value_or(static_cast<std::int32_t>(f.file.pageMapAt - 0x100)));
   r2004::PutI32(block, 0x5C, sectionMapPage.value_or(30));
@@ -302,7 +302,7 @@ class Damage : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(Damage, IsNamedAndKeepsTheRestSound) {
   const auto& c = GetParam();
-  Fixture f = Synthetic();
+  UnpackFixture f = Synthetic();
   c.damage(f);
   const auto r = Unpack2004(f.file.bytes);
   EXPECT_FALSE(r.notes.empty());
@@ -350,7 +350,7 @@ TEST(Unpack2004, SurvivesTruncationAndFlippedBytes) {
 
 // ---- real files -----------------------------------------------------------
 
-std::vector<std::filesystem::path> Samples() {
+std::vector<std::filesystem::path> SampleFiles() {
   std::vector<std::filesystem::path> out;
   const char* root = TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK);
   const std::filesystem::path dwg = std::filesystem::path(root) / "dwg";
@@ -374,7 +374,7 @@ bool Unpackable(const Bytes& b) {
 }
 
 TEST(Unpack2004Samples, SectionsLieWhereTheLocatorsSay) {
-  const auto samples = Samples();
+  const auto samples = SampleFiles();
   if (samples.empty()) GTEST_SKIP() << "no AC1018 samples under $JORVAK_TESTDATA/dwg";
   const Bytes headerSentinel = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
                                 0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
@@ -405,7 +405,7 @@ TEST(Unpack2004Samples, SectionsLieWhereTheLocatorsSay) {
 }
 
 TEST(Unpack2004Samples, SurviveTruncationAndFlippedBytes) {
-  const auto samples = Samples();
+  const auto samples = SampleFiles();
   if (samples.empty()) GTEST_SKIP() << "no AC1018 samples under $JORVAK_TESTDATA/dwg";
   unsigned seed = 1;
   for (const auto& path : samples) {

@@ -16,7 +16,7 @@ std::string Unstored(std::string s) {
 }
 
 // The head of the data: the text-source flag, the 0x40 byte and BD 1.0.
-BitString Head(bool TextSource) {
+BitString AcisHead(bool TextSource) {
   BitString b;
   b.Bits(TextSource ? "01" : "00").Byte(0x40).Bits("01");
   return b;
@@ -28,7 +28,7 @@ BitString& Sab(BitString& b, int Tag, std::string_view Word) {
 }
 
 TEST(DwgAcisData, TextBlocksAreDecodedAndEndAtSizeZero) {
-  BitString b = Head(true);
+  BitString b = AcisHead(true);
   b.Bits("01").Byte(3).Bytes({'K', '\t', 0x01});  // BL 3, three bytes
   b.Bits("01").Byte(1).Byte('o');                  // BL 1
   b.Bits("10");                                    // BL 0 ends
@@ -57,7 +57,7 @@ TEST(DwgAcisData, BinaryDataEndsRightAfterTheMarker) {
   };
   for (const Case c : {Case{"one block", 0}, Case{"across blocks", 989}}) {
     SCOPED_TRACE(c.name);
-    BitString b = Head(false);
+    BitString b = AcisHead(false);
     for (size_t i = 0; i < c.filler; ++i) b.Byte(0);
     Sab(b, 14, "intcurve").Bytes({21, 0, 21, 1});
     Sab(b, 14, "plane").Bytes({21, 0, 21, 2});
@@ -74,7 +74,7 @@ TEST(DwgAcisData, BinaryDataEndsRightAfterTheMarker) {
 }
 
 TEST(DwgAcisData, BinaryDataWithoutMarkerStopsAtTheObjectEnd) {
-  BitString b = Head(false);
+  BitString b = AcisHead(false);
   b.Bytes({17, 15, 16});
   const size_t end = b.Size();
   b.Text("beyond the object");

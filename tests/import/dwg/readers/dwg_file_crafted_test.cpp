@@ -22,7 +22,7 @@ using namespace dwgtest;
 
 using Object = std::vector<std::uint8_t>;
 
-Object LineObject(std::uint32_t handle, std::uint32_t layer) {
+Object CraftedLine(std::uint32_t handle, std::uint32_t layer) {
   DwgWriter w(kR2000);
   const DwgWriter::Common c;
   w.BS(19).Frame(handle).CommonHead(c);
@@ -30,7 +30,7 @@ Object LineObject(std::uint32_t handle, std::uint32_t layer) {
   return w.CommonHandles(c, layer, 0).Pack();
 }
 
-Object LayerObject(std::uint32_t handle, std::string_view name) {
+Object CraftedLayer(std::uint32_t handle, std::string_view name) {
   DwgWriter w(kR2000);
   w.BS(51).Frame(handle).BL(0).T(name).B(1).BS(0).B(0);
   return w.BS(0).BS(3).H(4, 1).H(4, 7).H(3, 0).H(5, 0).H(5, 0).H(5, 0).Pack();
@@ -54,7 +54,7 @@ Object VertexObject(std::uint32_t handle, double x) {
   return w.CommonHandles(c, 0, 0).Pack();
 }
 
-void UMC(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void PutUMC(std::vector<std::uint8_t>& out, std::uint32_t v) {
   do {
     const std::uint8_t b = v & 0x7F;
     v >>= 7;
@@ -62,7 +62,7 @@ void UMC(std::vector<std::uint8_t>& out, std::uint32_t v) {
   } while (v != 0);
 }
 
-void MC(std::vector<std::uint8_t>& out, std::int64_t v) {
+void PutMC(std::vector<std::uint8_t>& out, std::int64_t v) {
   const bool negative = v < 0;
   std::uint64_t m = negative ? -v : v;
   while (m >= 0x40) {
@@ -101,8 +101,8 @@ struct R15File {
       std::int64_t offset = 0;
       for (const auto& [h, what] : pairs) {
         const std::int64_t o = what >= 0 ? at[static_cast<std::size_t>(what)] : -1 - what;
-        UMC(data, h - handle);
-        MC(data, o - offset);
+        PutUMC(data, h - handle);
+        PutMC(data, o - offset);
         handle = h;
         offset = o;
       }
@@ -129,12 +129,12 @@ struct R15File {
   }
 };
 
-struct Loaded {
+struct CraftedLoaded {
   TcdDWGConverter converter;
   std::vector<std::uint8_t> bytes;
   std::map<std::int32_t, int> reads;  // by handle
   std::vector<std::int32_t> order;
-  explicit Loaded(std::vector<std::uint8_t> b) : bytes(std::move(b)) {
+  explicit CraftedLoaded(std::vector<std::uint8_t> b) : bytes(std::move(b)) {
     auto reader = CreateDwgReader(converter, bytes);
     reader->OnObject = [this](int, TcdDXFEntity* e) {
       ++reads[e->GetHandle()];
@@ -146,13 +146,13 @@ struct Loaded {
 
 TEST(DwgFileMap, BlocksRestartAndLaterLayersAreReadOnDemand) {
   R15File file;
-  file.objects = {{0x10, LineObject(0x10, 0x30)}, {0x30, LayerObject(0x30, "WALLS")}};
+  file.objects = {{0x10, CraftedLine(0x10, 0x30)}, {0x30, CraftedLayer(0x30, "WALLS")}};
   // The second block restarts from handle 0 and offset 0; the pair after
   // the layer points past the end of the file.
   file.blocks = {{{0x10, 0}}, {{0x30, 1}, {0x31, -1 - 1000000}}};
   // Nothing after the block of size 2 counts.
   file.after = {{{0x50, 0}}};
-  Loaded l(file.Build());
+  CraftedLoaded l(file.Build());
   ASSERT_EQ(l.converter.GetCount(csEntities), 1);
   auto* line = As<TcdDXFLine>(l.converter.GetEntity(0));
   ASSERT_NE(line, nullptr);
@@ -179,7 +179,7 @@ TEST(DwgFileMap, VerticesAreReadAsTheirPolylinesRun) {
   file.objects = {{0x10, VertexObject(0x10, 1)}, {0x11, VertexObject(0x11, 2)},
                   {0x40, PolylineObject(0x40, 0x10, 0x11)}};
   file.blocks = {{{0x10, 0}, {0x11, 1}, {0x40, 2}}};
-  Loaded l(file.Build());
+  CraftedLoaded l(file.Build());
   EXPECT_EQ(VertexXs(l.converter), (std::vector<double>{1, 2}));
   // Vertices keep no handle of their own.
   EXPECT_EQ(l.reads[-1], 2);
@@ -203,7 +203,7 @@ TEST(DwgFileMap, LayoutsInAnOwnedRunWaitForTheSequentialPass) {
   file.objects = {{0x10, VertexObject(0x10, 1)}, {0x11, LayoutObject(0x11)}, {0x12, VertexObject(0x12, 3)},
                   {0x40, PolylineObject(0x40, 0x10, 0x12)}};
   file.blocks = {{{0x10, 0}, {0x11, 1}, {0x12, 2}, {0x40, 3}}};
-  Loaded l(file.Build());
+  CraftedLoaded l(file.Build());
   EXPECT_EQ(VertexXs(l.converter), (std::vector<double>{1, 3}));
   // Vertices keep no handle: -1.
   EXPECT_EQ(l.order, (std::vector<std::int32_t>{-1, 0x40, -1, 0x11}));
@@ -243,8 +243,8 @@ class GuardedCopy {
 TEST(DwgFileMap, CutCopiesNeverReadOutside) {
   R15File file;
   file.objects = {{0x10, VertexObject(0x10, 1)}, {0x11, VertexObject(0x11, 2)},
-                  {0x40, PolylineObject(0x40, 0x10, 0x11)}, {0x41, LineObject(0x41, 0x30)},
-                  {0x30, LayerObject(0x30, "WALLS")}};
+                  {0x40, PolylineObject(0x40, 0x10, 0x11)}, {0x41, CraftedLine(0x41, 0x30)},
+                  {0x30, CraftedLayer(0x30, "WALLS")}};
   file.blocks = {{{0x10, 0}, {0x11, 1}}, {{0x30, 4}, {0x40, 2}, {0x41, 3}}};
   const auto bytes = file.Build();
   // The whole file gives the polyline and the line.

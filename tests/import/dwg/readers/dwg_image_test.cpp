@@ -18,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Samples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
+fs::path ImageSamples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
 
-#define NEED_SAMPLES()                                                                    \
-  if (!fs::exists(Samples() / "libredwg")) GTEST_SKIP() << "no samples under " << Samples()
+#define NEED_IMAGE_SAMPLES()                                                                    \
+  if (!fs::exists(ImageSamples() / "libredwg")) GTEST_SKIP() << "no samples under " << ImageSamples()
 
 TcdDWGImage& AsDWG(const std::unique_ptr<TcdDXFImage>& P) {
   auto* image = dynamic_cast<TcdDWGImage*>(P.get());
@@ -30,11 +30,11 @@ TcdDWGImage& AsDWG(const std::unique_ptr<TcdDXFImage>& P) {
 }
 
 TEST(DwgImage, DwgFilesLoadAsDwgPictures) {
-  NEED_SAMPLES();
+  NEED_IMAGE_SAMPLES();
   RecordingUiServices ui;
   ScopedUi scope(ui);
   EXPECT_EQ(FileFormatDescription("DWG"), "AutoCAD DWG");
-  auto picture = LoadPicture((Samples() / "libredwg/sample_2000.dwg").string());
+  auto picture = LoadPicture((ImageSamples() / "libredwg/sample_2000.dwg").string());
   TcdDWGImage& image = AsDWG(picture);
   EXPECT_EQ(image.Converter->GetCount(csEntities), 6);
   EXPECT_EQ(image.BM(), nullptr);
@@ -42,7 +42,7 @@ TEST(DwgImage, DwgFilesLoadAsDwgPictures) {
   // The bytes kept are the file's own.
   std::ostringstream out;
   image.SaveToStream(out);
-  EXPECT_EQ(out.str().size(), fs::file_size(Samples() / "libredwg/sample_2000.dwg"));
+  EXPECT_EQ(out.str().size(), fs::file_size(ImageSamples() / "libredwg/sample_2000.dwg"));
 }
 
 TEST(DwgImage, EmptyFileIsAnEmptyPicture) {
@@ -54,10 +54,10 @@ TEST(DwgImage, EmptyFileIsAnEmptyPicture) {
 }
 
 TEST(DwgImage, RefusedVersionsReachTheCaller) {
-  NEED_SAMPLES();
+  NEED_IMAGE_SAMPLES();
   TcdDWGImage image;
   try {
-    image.LoadFromFile((Samples() / "libredwg/example_2007.dwg").string());
+    image.LoadFromFile((ImageSamples() / "libredwg/example_2007.dwg").string());
     FAIL();
   } catch (const EdwgError& e) {
     EXPECT_STREQ(e.what(), "Unsupported new DWG version ID: \"AC1021\"");
@@ -66,9 +66,9 @@ TEST(DwgImage, RefusedVersionsReachTheCaller) {
 }
 
 TEST(DwgImage, PreviewLoadKeepsOnlyTheBitmap) {
-  NEED_SAMPLES();
+  NEED_IMAGE_SAMPLES();
   TcdDWGImage image;
-  image.LoadPreviewFromFile((Samples() / "libredwg/2000/Line.dwg").string());
+  image.LoadPreviewFromFile((ImageSamples() / "libredwg/2000/Line.dwg").string());
   EXPECT_FALSE(DwgPreviewOnly());
   ASSERT_NE(image.BM(), nullptr);
   const auto& bmp = *image.BM();
@@ -85,7 +85,7 @@ TEST(DwgImage, PreviewLoadKeepsOnlyTheBitmap) {
   // Without a bitmap, and for the older versions, the whole drawing is read.
   for (const char* file : {"libredwg/2000/PolyLine2D.dwg", "libredwg/r11/entities-2d.dwg"}) {
     TcdDWGImage full;
-    full.LoadPreviewFromFile((Samples() / file).string());
+    full.LoadPreviewFromFile((ImageSamples() / file).string());
     EXPECT_EQ(full.BM(), nullptr) << file;
     EXPECT_GT(full.Converter->GetCount(csEntities), 0) << file;
   }
@@ -101,17 +101,17 @@ class TickingImage : public TcdDWGImage {
 };
 
 TEST(DwgImage, StoppingKeepsWhatWasRead) {
-  NEED_SAMPLES();
+  NEED_IMAGE_SAMPLES();
   for (const char* file : {"acadsharp/sample_AC1015.dwg", "libredwg/r11/entities-2d.dwg"}) {
     SCOPED_TRACE(file);
     TcdDWGImage whole;
-    whole.LoadFromFile((Samples() / file).string());
+    whole.LoadFromFile((ImageSamples() / file).string());
     TickingImage image;
     int running = 0;
     image.OnProgress = [&](TGraphic&, TProgressStage Stage, uint8_t, bool, const TRect&, const std::string&) {
       if (Stage == TProgressStage::psRunning && ++running == 1) image.Converter->StopLoading();
     };
-    EXPECT_NO_THROW(image.LoadFromFile((Samples() / file).string()));
+    EXPECT_NO_THROW(image.LoadFromFile((ImageSamples() / file).string()));
     EXPECT_GT(running, 0);
     EXPECT_LT(image.Converter->GetCount(csEntities), whole.Converter->GetCount(csEntities));
   }

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Samples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
+fs::path PictureSamples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
 
 using Kinds = std::map<std::string, int>;
 
@@ -52,7 +52,7 @@ class DxfPicture : public ::testing::Test {
 
 TEST_F(DxfPicture, SampleLoadsAsTheDrawingReaderReadsIt) {
   for (const char* name : {"acadsharp/sample_AC1015_ascii.dxf", "libredwg/2000/TS1.dxf", "libredwg/example_r14.dxf"}) {
-    const fs::path path = Samples() / name;
+    const fs::path path = PictureSamples() / name;
     if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
     SCOPED_TRACE(name);
     std::unique_ptr<TcdDXFImage> picture = LoadPicture(path.string());
@@ -125,7 +125,7 @@ TEST_F(DxfPicture, DwgAndItsDxfGiveTheSameKinds) {
       {"libredwg/example_r14", {{"TcdDXFInsert", 2}}, {}},
   };
   for (const Pair& pair : pairs) {
-    const std::string base = (Samples() / pair.base).string();
+    const std::string base = (PictureSamples() / pair.base).string();
     const std::string dxf = base + (fs::exists(base + "_ascii.dxf") ? "_ascii.dxf" : ".dxf");
     if (!fs::exists(base + ".dwg") || !fs::exists(dxf)) GTEST_SKIP() << "missing " << base;
     SCOPED_TRACE(pair.base);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // A drawing with one external-reference block per name and an insert of
 // each at X 100, then one line from (0, 0) to (1, 0).
-std::string Drawing(const std::vector<std::string>& References) {
+std::string DrawingWithReferences(const std::vector<std::string>& References) {
   std::string s = "0\nSECTION\n2\nBLOCKS\n";
   for (size_t i = 0; i < References.size(); ++i)
     s += "0\nBLOCK\n2\nREF" + std::to_string(i) + "\n70\n4\n1\n" + References[i] + "\n0\nENDBLK\n";
@@ -32,6 +32,10 @@ std::string Drawing(const std::vector<std::string>& References) {
 class DxfReferences : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The registry sets the loader at its first look-up; look up first, so
+    // that what is saved and put back is that loader, not the empty one
+    // that would stay once the registry stands.
+    (void)FileFormatDescription("dxf");
     saved_ = DrawingLoader();
     root_ = fs::temp_directory_path() / ("jorvak_dxf_refs_" + std::to_string(::getpid()));
     fs::remove_all(root_);
@@ -75,8 +79,8 @@ class DxfReferences : public ::testing::Test {
 };
 
 TEST_F(DxfReferences, DrawingsNamingEachOtherLoadOnceAndWalkToAnEnd) {
-  Write("outer/draw/a.dxf", Drawing({"b.dxf"}));
-  Write("outer/draw/b.dxf", Drawing({"a.dxf"}));
+  Write("outer/draw/a.dxf", DrawingWithReferences({"b.dxf"}));
+  Write("outer/draw/b.dxf", DrawingWithReferences({"a.dxf"}));
   const auto lines = WalkLines("outer/draw/a.dxf");
   EXPECT_EQ(Loads("outer/draw/b.dxf"), 1);
   EXPECT_EQ(Loads("outer/draw/a.dxf"), 0);  // the cycle is cut where it closes
@@ -85,9 +89,9 @@ TEST_F(DxfReferences, DrawingsNamingEachOtherLoadOnceAndWalkToAnEnd) {
 }
 
 TEST_F(DxfReferences, RelativeNamesAreFoundInTheDrawingsFolderOnly) {
-  Write("outer/draw/a.dxf", Drawing({"sub\\b.dxf", "..\\c.dxf"}));
-  Write("outer/draw/sub/b.dxf", Drawing({}));
-  Write("outer/c.dxf", Drawing({}));
+  Write("outer/draw/a.dxf", DrawingWithReferences({"sub\\b.dxf", "..\\c.dxf"}));
+  Write("outer/draw/sub/b.dxf", DrawingWithReferences({}));
+  Write("outer/c.dxf", DrawingWithReferences({}));
   const auto lines = WalkLines("outer/draw/a.dxf");
   EXPECT_EQ(Loads("outer/draw/sub/b.dxf"), 1);
   EXPECT_EQ(Loads("outer/c.dxf"), 0);
@@ -102,11 +106,11 @@ TEST_F(DxfReferences, RelativeNamesAreFoundInTheDrawingsFolderOnly) {
 // picture of the drawing that names it, so that the import names it; the
 // naming drawing itself was read whole.
 TEST_F(DxfReferences, AReferenceCutShortIsNotedWithThePictureNamingIt) {
-  const std::string whole = Drawing({});
+  const std::string whole = DrawingWithReferences({});
   for (const bool cut : {false, true}) {
     SCOPED_TRACE(cut ? "cut" : "whole");
     Write("outer/draw/b.dxf", cut ? whole.substr(0, whole.size() - 8) : whole);
-    Write("outer/draw/a.dxf", Drawing({"b.dxf"}));
+    Write("outer/draw/a.dxf", DrawingWithReferences({"b.dxf"}));
     const auto picture = LoadPicture((root_ / "outer/draw/a.dxf").string());
     ASSERT_TRUE(picture);
     EXPECT_FALSE(picture->CutShort);

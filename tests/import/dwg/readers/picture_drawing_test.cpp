@@ -150,13 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"OleObjectShowsItsFrame", "0\nOLE2FRAME\n8\n0\n10\n0\n20\n10\n11\n20\n21\n0\n71\n2\n", 0, {}, 4, 4}),
     [](const auto& i) { return std::string(i.param.name); });
 
-fs::path Samples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
+fs::path DrawingSamples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
 
 // A drawing of many kinds: every pattern line the model generated for a
 // hatch of the model space is drawn, so is every wire of its bodies, and
 // every text of it fills glyphs inside its box.
 TEST(PictureDrawingSample, HatchLinesBodiesAndTextsOfTheModelAreDrawn) {
-  const fs::path path = Samples() / "acadsharp/sample_AC1015.dwg";
+  const fs::path path = DrawingSamples() / "acadsharp/sample_AC1015.dwg";
   if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
   RecordingUiServices ui;
   ScopedUi scope{ui};

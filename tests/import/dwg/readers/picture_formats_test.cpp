@@ -140,6 +140,10 @@ TEST(PictureFormats, ReferencedDrawingsLoadThroughTheirPicture) {
   dir.Write("sub.dwg", "0\nEOF\n");
   StandInScript script;
   script.rows = {{1, 2, 5, 4}};
+  // The registry puts the engine's DWG class in at its first look-up; look
+  // up once first, or that would replace the stand-in when this test runs
+  // before any other that looks up a format.
+  (void)FileFormatDescription("dwg");
   RegisterFileFormat("dwg", "AutoCAD DWG", [&script] { return std::make_unique<StandInImage>(script); });
   TcdDXFXref xref;
   const bool loaded = xref.AddCADImage("sub.dwg", dir.Path().string());

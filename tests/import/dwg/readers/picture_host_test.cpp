@@ -16,7 +16,7 @@ namespace {
 using namespace testing_fixtures;
 
 // Loads the bytes through the stand-in reader.
-void Load(TcdDXFImage& image, const std::string& bytes = "0\nEOF\n") {
+void LoadImage(TcdDXFImage& image, const std::string& bytes = "0\nEOF\n") {
   std::istringstream in(bytes);
   image.LoadFromStream(in);
 }
@@ -24,7 +24,7 @@ void Load(TcdDXFImage& image, const std::string& bytes = "0\nEOF\n") {
 TEST(PictureHost, EmptyModelGetsTheUnitBox) {
   StandInScript script;
   StandInImage image(script);
-  Load(image);
+  LoadImage(image);
   EXPECT_DOUBLE_EQ(image.AbsWidth(), 1);
   EXPECT_DOUBLE_EQ(image.AbsHeight(), 1);
   EXPECT_EQ(image.GetWidth(), image.GetHeight());
@@ -32,24 +32,24 @@ TEST(PictureHost, EmptyModelGetsTheUnitBox) {
   EXPECT_EQ(image.CurrentLayout, image.GetLayout(0));
 }
 
-struct ScaleCase {
+struct PictureScaleCase {
   const char* name;
   double width, height;  // of the drawing
   double extentsWidth, pixelScale;
 };
-void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
-class PixelScaleTest : public testing::TestWithParam<ScaleCase> {};
+void PrintTo(const PictureScaleCase& c, std::ostream* os) { *os << c.name; }
+class PixelScaleTest : public testing::TestWithParam<PictureScaleCase> {};
 TEST_P(PixelScaleTest, LargerSideStaysWithin32767Pixels) {
-  const ScaleCase& c = GetParam();
+  const PictureScaleCase& c = GetParam();
   StandInScript script;
   script.rows = {{0, 0, c.width, c.height}};
   StandInImage image(script);
-  Load(image);
+  LoadImage(image);
   EXPECT_DOUBLE_EQ(image.AbsWidth(), c.extentsWidth);
   EXPECT_DOUBLE_EQ(image.PixelScale, c.pixelScale);
   EXPECT_LE(image.GetWidth(), 32768);
 }
-const ScaleCase kScales[] = {
+const PictureScaleCase kScales[] = {
     // A border of 0.125 of the width on each side.
     {"five_units_wide", 5, 2, 6.25, 10},
     {"eighty_thousand_wide", 80000, 1000, 100000, 32767.0 / 100000},
@@ -73,16 +73,16 @@ TEST(PictureHost, MeasurementFromTheHeader) {
   StandInScript script;
   {
     StandInImage image(script);
-    Load(image);
+    LoadImage(image);
     EXPECT_TRUE(image.GetMillimetres());  // no $MEASUREMENT: metric
   }
   {
     StandInImage image(script);
-    Load(image, "  9\n$MEASUREMENT\n 70\n     0\n  0\nENDSEC\n");
+    LoadImage(image, "  9\n$MEASUREMENT\n 70\n     0\n  0\nENDSEC\n");
     EXPECT_FALSE(image.GetMillimetres());
   }
   StandInImage image(script);
-  Load(image, "  9\n$MEASUREMENT\n 70\nmm\n  9\n$LTSCALE\n 40\n2.5\n");
+  LoadImage(image, "  9\n$MEASUREMENT\n 70\nmm\n  9\n$LTSCALE\n 40\n2.5\n");
   EXPECT_THROW(image.GetMillimetres(), std::invalid_argument);
   EXPECT_DOUBLE_EQ(image.HeadVarAsFloat("$LTSCALE", 40), 2.5);
   EXPECT_DOUBLE_EQ(image.HeadVarAsFloat("$NONE", 40), 0);
@@ -108,7 +108,7 @@ TEST(PictureHost, RunningProgressPassesOncePerBucket) {
   StandInImage image(script);
   ProgressLog log;
   log.Attach(image);
-  Load(image);
+  LoadImage(image);
   EXPECT_EQ(log.stages, (std::vector<TProgressStage>{TProgressStage::psStarting, TProgressStage::psRunning,
                                                      TProgressStage::psRunning, TProgressStage::psEnding}));
   EXPECT_EQ(image.StatusText, "Load entities...");
@@ -121,7 +121,7 @@ TEST(PictureHost, StartAndEndPassInTheSameBucket) {
   StandInImage image(script);
   ProgressLog log;
   log.Attach(image);
-  Load(image);
+  LoadImage(image);
   EXPECT_EQ(log.Count(TProgressStage::psStarting), 1);
   EXPECT_EQ(log.Count(TProgressStage::psRunning), 0);
   EXPECT_EQ(log.Count(TProgressStage::psEnding), 1);
@@ -134,7 +134,7 @@ TEST(PictureHost, NoProgressWithoutProgressMessages) {
   ProgressLog log;
   log.Attach(image);
   image.ProgressMessages = false;
-  Load(image);
+  LoadImage(image);
   EXPECT_TRUE(log.stages.empty());
 }
 
@@ -145,7 +145,7 @@ TEST(PictureHost, SavingWritesBackTheBytesRead) {
   std::ostringstream none;
   image.SaveToStream(none);
   EXPECT_TRUE(none.str().empty());
-  Load(image, bytes);
+  LoadImage(image, bytes);
   std::ostringstream out;
   image.SaveToStream(out);
   EXPECT_EQ(out.str(), bytes);
@@ -189,7 +189,7 @@ TEST(PictureHost, CurrentLayoutDecidesWhatTheWalkVisits) {
   StandInImage image(script);
   int changes = 0;
   image.OnChangeLayout = [&](TcdDXFImage&) { ++changes; };
-  Load(image);
+  LoadImage(image);
   ASSERT_EQ(image.CurrentLayout, image.GetLayout(0));  // none was current: the model
   EXPECT_EQ(changes, 1);
   ASSERT_EQ(image.GetLayoutsCount(), 2);
@@ -210,7 +210,7 @@ TEST(PictureHost, CurrentLayoutDroppedByTheExtentsGivesWayToTheModel) {
   StandInScript script;
   script.rows = {{0, 0, 10, 10, 0}, {0, 0, 3, 2, 1}};
   StandInImage image(script);
-  Load(image);
+  LoadImage(image);
   image.SetCurrentLayout(image.GetLayout(1));
   // The paper entity leaves; the next extents drop the empty paper layout.
   image.Converter->GetEntity(1)->SetVisibility(false);
@@ -225,7 +225,7 @@ TEST(PictureHost, DrawingBoxAndBorderChooseTheExtents) {
   StandInScript script;
   script.rows = {{0, 0, 8, 4}};
   StandInImage image(script);
-  Load(image);
+  LoadImage(image);
   image.SetIsWithoutBorder(true);
   EXPECT_DOUBLE_EQ(image.AbsWidth(), 8);
   image.BorderType = TcdBorderType::btGlobal;
@@ -244,7 +244,7 @@ TEST(PictureHost, AssignSharesTheConverter) {
   StandInScript script;
   script.rows = {{0, 0, 8, 4}};
   auto source = std::make_unique<StandInImage>(script);
-  Load(*source);
+  LoadImage(*source);
   StandInImage copy(script);
   copy.Assign(*source);
   EXPECT_EQ(copy.Converter, source->Converter);
@@ -260,8 +260,8 @@ TEST(PictureHost, PlacedDrawingTakesTheVisibilityAndWidensTheExtents) {
   hostScript.rows = {{0, 0, 8, 4}};
   otherScript.rows = {{0, 0, 4, 2}};
   StandInImage host(hostScript), other(otherScript);
-  Load(host);
-  Load(other);
+  LoadImage(host);
+  LoadImage(other);
   host.SetTextVisible(false);
   TcdDXFInsert* insert = host.AddScaledDXF(other, "Other", {20, 0, 0}, {1, 1, 1}, 0);
   ASSERT_NE(insert, nullptr);
