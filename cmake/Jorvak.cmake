@@ -135,7 +135,10 @@ endfunction()
 # Off by default, where a change to one test file would recompile its whole
 # batch; tools/setup turns it on for the full builds of CI.
 option(JORVAK_TEST_UNITY "Compile the test programs in batches of files" OFF)
-set(JORVAK_TEST_UNITY_BATCH 12 CACHE STRING "Test files per batch")
+# A batch of 32 holds the whole of every test program today: larger units
+# cost less than twelve-file ones (about a quarter less processor time),
+# and with dozens of programs two cores still have work side by side.
+set(JORVAK_TEST_UNITY_BATCH 32 CACHE STRING "Test files per batch")
 
 function(jorvak_unity_test target)
   if(NOT JORVAK_TEST_UNITY)

@@ -19,6 +19,7 @@
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 #include "damaged_bytes.h"
+#include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -33,11 +34,6 @@ using probe_test::Shell;
 using damaged_bytes::Damage;
 using damaged_bytes::Damaged;
 using damaged_bytes::NameOf;
-
-fs::path Samples() {
-  const char* data = std::getenv("JORVAK_TESTDATA");
-  return data && fs::is_directory(data) ? fs::path(data) : fs::path();
-}
 
 // A program folder with the shipped language files and a script beside it.
 class ProbeDamagedSources : public testing::Test {
@@ -78,7 +74,7 @@ class SourceReplaced : public ProbeDamagedSources, public testing::WithParamInte
 // and saved: the save asks before it replaces plan.jv1 and "no" keeps it.
 TEST_P(SourceReplaced, ASaveAsksBeforeItReplacesTheSavedDrawing) {
   const SourceRow& row = GetParam();
-  const fs::path data = Samples();
+  const fs::path data = probe_import::Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
   const std::string source = files_.File(row.source);
   fs::copy_file(data / row.sample, source);
@@ -123,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Probe, SourceReplaced, testing::ValuesIn(kSources),
 // A DXF named at the start is read early; cut short, it says so all the
 // same, and a read of nothing leaves the start's drawing and caption.
 TEST_F(ProbeDamagedSources, ACutDxfNamedAtTheStartSaysSo) {
-  const fs::path data = Samples();
+  const fs::path data = probe_import::Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
   files_.Write("small.dxf", files_.Read((data / "dxf/ezdxf/small_r13.dxf").string()).substr(0, 640));
   const ProbeOutput alone = Run("", "");
@@ -277,7 +273,7 @@ class ReadOfAPart : public testing::TestWithParam<PartRow> {};
 TEST_P(ReadOfAPart, SaysSoAndKeepsTheOpenDrawingWhenNothingCame) {
   const PartRow& row = GetParam();
   TempFolder temp("jv_probe_part");
-  const std::string bytes = row.bytes(Samples());
+  const std::string bytes = row.bytes(probe_import::Samples());
   if (bytes.empty()) GTEST_SKIP() << "shared test data absent";
   temp.Write(row.file, bytes);
   const probe_open::OpenDrawing open(temp);
@@ -396,7 +392,7 @@ TEST_P(DamagedVariant, EndsAndLosesNothingUnsaid) {
   std::string whole, extension;
   const std::string made = row.made;
   if (made.empty()) {
-    const fs::path data = Samples();
+    const fs::path data = probe_import::Samples();
     if (data.empty()) GTEST_SKIP() << "shared test data absent";
     whole = files_.Read((data / row.sample).string());
     extension = fs::path(row.sample).extension().string();

@@ -22,12 +22,12 @@ using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 using namespace probe_import;
 
-enum class Road { Engine, Open };
+enum class PlaneRoad { Engine, Open };
 
-std::string RoadName(Road r) { return r == Road::Engine ? "DWG-read item" : "File > Open"; }
+std::string RoadName(PlaneRoad r) { return r == PlaneRoad::Engine ? "DWG-read item" : "File > Open"; }
 
-ProbeOutput Read(Road road, const std::string& file) {
-  if (road == Road::Engine) return probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n");
+ProbeOutput Read(PlaneRoad road, const std::string& file) {
+  if (road == PlaneRoad::Engine) return probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n");
   return probe_test::Probe("--open " + probe_test::Shell(file) + " --dump --log");
 }
 
@@ -113,7 +113,7 @@ std::string MirroredParts() {
          "0\nENDSEC\n0\nEOF\n";
 }
 
-class EntityPlanes : public testing::TestWithParam<Road> {};
+class EntityPlanes : public testing::TestWithParam<PlaneRoad> {};
 
 TEST_P(EntityPlanes, MirroredPartsLandOnTheOtherSideOfTheYAxis) {
   TempFolder temp("jv_probe_planes");
@@ -192,7 +192,7 @@ TEST_P(EntityPlanes, AHugeInsertArrayStopsAtTheCopyBound) {
   TempFolder temp("jv_probe_planes");
   temp.Write("huge.dxf", InsertArray(31623, 31623));
   const std::string file = temp.File("huge.dxf");
-  const ProbeOutput r = GetParam() == Road::Engine
+  const ProbeOutput r = GetParam() == PlaneRoad::Engine
                             ? probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n", "--log")
                             : probe_test::Probe("--open " + probe_test::Shell(file) + " --log");
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
@@ -223,7 +223,7 @@ TEST(SolidBodies, LieWhereTheirTransformPutsThem) {
   EXPECT_EQ(inBox[LineShape(15.2767, -223.35, 20.2767, -223.35)], 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, EntityPlanes, testing::Values(Road::Engine, Road::Open),
-                         [](const auto& i) { return i.param == Road::Engine ? "Engine" : "Open"; });
+INSTANTIATE_TEST_SUITE_P(Roads, EntityPlanes, testing::Values(PlaneRoad::Engine, PlaneRoad::Open),
+                         [](const auto& i) { return i.param == PlaneRoad::Engine ? "Engine" : "Open"; });
 
 }  // namespace

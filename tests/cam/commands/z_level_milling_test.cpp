@@ -36,7 +36,7 @@ jv::tgDrawBase ArcProfile(double cx, double cy, double r, double a1, double a2) 
 
 // Tool 4, speed 1000, Z feed 50, XY feed 200, retract 10, approach height
 // 2, depth step 4; line in, no tool header or footer.
-jv::CamPageValues Page() {
+jv::CamPageValues ZLevelPage() {
   jv::CamPageValues page;
   page.Params.Diameter = 4, page.Params.S = 1000, page.Params.ZF = 50, page.Params.F = 200;
   page.Params.IZ = 10, page.Params.R = 2, page.Params.Q = 4;
@@ -109,7 +109,7 @@ class ZLevelProfileTest : public testing::TestWithParam<ProfileCase> {};
 
 TEST_P(ZLevelProfileTest, LevelsAndTheirOffsetsFollowTheProfile) {
   const ProfileCase& c = GetParam();
-  jv::CamPageValues page = Page();
+  jv::CamPageValues page = ZLevelPage();
   page.Params.Q = c.step;
   ZLevel z;
   z.Write(page, c.profile);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ZLevelProfileTest, testing::ValuesIn(kProfile
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ZLevelWriter, StageHeadAndOneLevelInFull) {
-  jv::CamPageValues page = Page();
+  jv::CamPageValues page = ZLevelPage();
   page.Params.Q = 20;
   ZLevel z;
   z.cam.ToolPosition = {-30, 0};
@@ -142,7 +142,7 @@ TEST(ZLevelWriter, StageHeadAndOneLevelInFull) {
 
 TEST(ZLevelWriter, EveryLevelIsRecordedInFull) {
   ZLevel z;
-  z.Write(Page(), LineProfile(0, 0, 3, -10));
+  z.Write(ZLevelPage(), LineProfile(0, 0, 3, -10));
   // The tool at P, then per level the approach, four sides with their
   // corners, each with the tool at its end, and the exit.
   std::vector<int> level = {1};
@@ -154,7 +154,7 @@ TEST(ZLevelWriter, EveryLevelIsRecordedInFull) {
 }
 
 TEST(ZLevelWriter, RightTurnBendsTheApproachArcButKeepsTheContour) {
-  jv::CamPageValues page = Page();
+  jv::CamPageValues page = ZLevelPage();
   page.Params.Q = 20;
   page.Approach = jv::ApproachKind::ArcIn;
   ZLevel z;
@@ -169,7 +169,7 @@ TEST(ZLevelWriter, RightTurnBendsTheApproachArcButKeepsTheContour) {
 TEST(ZLevelWriter, OffsetFailingFirstLeavesTheStageUnfinished) {
   ZLevel z;
   z.failAt = 1;
-  z.Write(Page(), LineProfile(0, 0, 3, -10));
+  z.Write(ZLevelPage(), LineProfile(0, 0, 3, -10));
   EXPECT_FALSE(z.stage.finished);
   EXPECT_EQ(z.Starting("G01Z"), Lines{});
   EXPECT_EQ(z.Starting("G00Z10.0"), Lines{});
@@ -178,7 +178,7 @@ TEST(ZLevelWriter, OffsetFailingFirstLeavesTheStageUnfinished) {
 TEST(ZLevelWriter, OffsetFailingAtTheThirdLevelEndsTheStageAfterTheSecond) {
   ZLevel z;
   z.failAt = 4;  // the tool radius, then one offset per level
-  z.Write(Page(), LineProfile(0, 0, 3, -10));
+  z.Write(ZLevelPage(), LineProfile(0, 0, 3, -10));
   EXPECT_TRUE(z.stage.finished);
   EXPECT_EQ(z.Starting("G01Z"), (Lines{"G01Z-4.0F50", "G01Z-8.0F50"}));
   EXPECT_DOUBLE_EQ(z.stage.lastZ, -8);
@@ -188,7 +188,7 @@ TEST(ZLevelWriter, OffsetFailingAtTheThirdLevelEndsTheStageAfterTheSecond) {
 TEST(ZLevelWriter, ShortApproachArcsAreLeftOutAtOneDecimal) {
   // P 0.05 below S of the first level: the approach and exit arcs end on
   // the words of where the tool stands.
-  jv::CamPageValues page = Page();
+  jv::CamPageValues page = ZLevelPage();
   page.FloatPoint = 1;
   page.Approach = jv::ApproachKind::ArcInOut;
   page.ArcsByRadius = false;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kFrameColour = 19;
 
-jv::Figure Line(double x1, double y1, double x2, double y2, uint8_t colour = 5, uint8_t type = jv::kFigureLine) {
+jv::Figure FrameLine(double x1, double y1, double x2, double y2, uint8_t colour = 5, uint8_t type = jv::kFigureLine) {
   jv::Figure f;
   f.type = type;
   f.colour = colour;
@@ -49,7 +49,7 @@ struct PageFrame : DrawFixture {
 
 TEST_F(PageFrame, FrameLineIsPlacedByTheOriginAndPageScale) {
   // (0, 0)-(100, 0) at origin (10, 20) and scale 0.5 lands on (10, 20)-(210, 20).
-  const jv::Figure frame[] = {Line(0, 0, 100, 0)};
+  const jv::Figure frame[] = {FrameLine(0, 0, 100, 0)};
   DrawPageFrame(dc, page, false, frame, kFrameColour);
   expectedDc.SelectPen(kFrameColour, 0, 1);
   expectedDc.DrawLine(10, 20, 210, 20);
@@ -78,7 +78,7 @@ TEST_F(PageFrame, PortraitExchangesTheSides) {
 
 TEST_F(PageFrame, OutlineAndFrameTogether) {
   // The outline first, dotted, then the frame line in its own line type.
-  const jv::Figure frame[] = {Line(0, 0, 100, 0)};
+  const jv::Figure frame[] = {FrameLine(0, 0, 100, 0)};
   DrawPageFrame(dc, page, true, frame, kFrameColour);
   expectedDc.SelectPen(kFrameColour, 2, 1);
   expectedDc.DrawRectangle(10, 20, 604, 440);
@@ -89,8 +89,8 @@ TEST_F(PageFrame, OutlineAndFrameTogether) {
 
 TEST_F(PageFrame, RecordsAreDrawnInTheFrameColourAndUnknownTypesSkipped) {
   // colour 5 in the record is not used; types 0 and 4 are passed over
-  const jv::Figure frame[] = {Line(0, 0, 0, 100, 5, 0), Line(0, 0, 100, 0, 5),
-                                  Line(0, 0, 0, 100, 5, 4), Line(0, 50, 100, 50, 7)};
+  const jv::Figure frame[] = {FrameLine(0, 0, 0, 100, 5, 0), FrameLine(0, 0, 100, 0, 5),
+                              FrameLine(0, 0, 0, 100, 5, 4), FrameLine(0, 50, 100, 50, 7)};
   DrawPageFrame(dc, page, false, frame, kFrameColour);
   expectedDc.SelectPen(kFrameColour, 0, 1);
   expectedDc.DrawLine(10, 20, 210, 20);
