@@ -76,7 +76,7 @@ function(jorvak_library name)
   endif()
 endfunction()
 
-# jorvak_test(NAME SOURCES a_test.cpp ... DEPS lib ... [LABELS reader ...] [SHARDS n])
+# jorvak_test(NAME SOURCES a_test.cpp ... DEPS lib ... [LABELS reader ...] [SHARDS n] [CHECKED])
 # The label "reader" marks tests of file readers and "sanitize" tests of other
 # standard-library code that must free what it allocates and stay in bounds:
 # the sanitizer build of CI runs exactly those.
@@ -84,13 +84,18 @@ function(jorvak_test name)
   if(NOT JORVAK_TESTS AND NOT JORVAK_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "TIMEOUT;SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "CHECKED" "TIMEOUT;SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${JORVAK_ROOT} ${JORVAK_ROOT}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   jorvak_moc_only_where_needed(${name} ${A_SOURCES})
-  jorvak_use_pch(${name} jorvak_test_pch)
+  # A CHECKED test is compiled with the checks, so it cannot share the
+  # tests' precompiled header.
+  if(NOT A_CHECKED)
+    jorvak_plain_test_code(${name})
+    jorvak_use_pch(${name} jorvak_test_pch)
+  endif()
   jorvak_unity_test(${name} ${A_SOURCES})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
@@ -181,6 +186,17 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(JORVAK_PCH ON)
 endif()
 
+# The sanitizers and the fuzzers' coverage watch the program's code, which
+# the tests call; the tests' own code goes without them (it is linked with
+# the sanitizer runtime all the same), which halves the compile time of a
+# test program's large translation unit. A test that looks at how the
+# checks are set up is declared CHECKED and compiled with them.
+function(jorvak_plain_test_code target)
+  if(JORVAK_SANITIZE OR JORVAK_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()
+
 # jorvak_use_pch(TARGET jorvak_library_pch|jorvak_test_pch)
 # The target reuses one of the two shared precompiled headers. Clang refuses
 # a header built with other flags, so every user compiles with -fPIC (the Qt
@@ -198,6 +214,7 @@ function(jorvak_use_pch target pch)
     if(pch STREQUAL "jorvak_test_pch")
       list(APPEND headers <random> <gtest/gtest.h>)
       target_link_libraries(${pch} PRIVATE GTest::gtest)
+      jorvak_plain_test_code(${pch})
     endif()
     # Without header times in it the header is the same on every build, and
     # ccache can keep both it and the sources compiled against it.
@@ -301,16 +318,20 @@ function(jorvak_glob_library name)
   jorvak_library(${name} SOURCES ${sources} DEPS ${deps} ${qt})
 endfunction()
 
-# jorvak_glob_test(NAME DEPS lib ... [LABELS reader] [SHARDS n])
+# jorvak_glob_test(NAME DEPS lib ... [LABELS reader] [SHARDS n] [CHECKED])
 # One test program from all *_test.cpp files of the current folder.
 function(jorvak_glob_test name)
-  cmake_parse_arguments(A "" "SHARDS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "CHECKED" "SHARDS" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
   jorvak_existing_deps(deps ${A_DEPS})
-  jorvak_test(${name} SOURCES ${sources} DEPS ${deps} LABELS ${A_LABELS} SHARDS ${A_SHARDS})
+  set(checked "")
+  if(A_CHECKED)
+    set(checked CHECKED)
+  endif()
+  jorvak_test(${name} SOURCES ${sources} DEPS ${deps} LABELS ${A_LABELS} SHARDS ${A_SHARDS} ${checked})
 endfunction()
 
 # Keeps the jv_* names whose folder exists (jv_import_dwg_model ->
