@@ -1,6 +1,7 @@
 #include "platform/ui/tab_strip.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -152,9 +153,13 @@ void TabStrip::MeasureFrom() const {
   if (measuredUpTo_ >= n && static_cast<int>(left_.size()) == n + 1) return;
   left_.resize(n + 1);
   left_[0] = 0;
+  // What every tab shares is asked of the style once, not per tab.
+  const QFontMetrics metrics = fontMetrics();
+  const int space = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+  const int icon = style()->pixelMetric(QStyle::PM_TabBarIconSize, nullptr, this) + 4;
   for (int k = std::min(measuredUpTo_, n); k < n; ++k) {
     const Tab& tab = tabs_[k];
-    if (tab.width < 0) tab.width = MeasureTab(tab);
+    if (tab.width < 0) tab.width = MeasureTab(metrics.horizontalAdvance(tab.text) + space + (tab.icon.isNull() ? 0 : icon));
     left_[k + 1] = left_[k] + tab.width;
   }
   measuredUpTo_ = n;
@@ -185,10 +190,7 @@ int TabStrip::TabHeight() const {
   return tabHeight_;
 }
 
-int TabStrip::MeasureTab(const Tab& tab) const {
-  const int icon = style()->pixelMetric(QStyle::PM_TabBarIconSize, nullptr, this);
-  int content = fontMetrics().horizontalAdvance(tab.text) + style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
-  if (!tab.icon.isNull()) content += icon + 4;
+int TabStrip::MeasureTab(int content) const {
   QStyleOptionTab option;
   option.shape = QTabBar::RoundedNorth;
   const int width = style()->sizeFromContents(QStyle::CT_TabBarTab, &option, QSize(content, TabHeight()), this).width();

@@ -79,7 +79,8 @@ class TabStrip : public QWidget {
   int ButtonsWidth() const;
   int ViewWidth() const;
   int TabHeight() const;
-  int MeasureTab(const Tab& tab) const;
+  // A tab's width around `content` pixels of text, icon and spacing.
+  int MeasureTab(int content) const;
   void InitTabOption(QStyleOptionTab& option, int index) const;
   void ScrollTo(int offset);
   void ScrollBy(int tabs);
