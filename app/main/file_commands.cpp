@@ -382,7 +382,7 @@ void TMainForm::ConnectFileCommands() {
       {"JWWReadItem", &TMainForm::JWWReadItemClick}};
   for (auto [name, slot] : items)
     if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
-      connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+      connect(a, &QAction::triggered, this, [this, slot = slot] { (this->*slot)(); });
   const std::pair<const char*, QAction*> buttons[] = {
       {"DrawOpenButton", AcFileOpen}, {"DrawSaveButton", AcFileSave}, {"DrawSaveAsButton", AcFileSaveAs}};
   for (auto [name, action] : buttons) BindButtonToAction(name, action);
