@@ -792,8 +792,9 @@ INSTANTIATE_TEST_SUITE_P(
     Bytes, CopyDataMessages,
     testing::Values(MessageRow{"open", jv::CopyDataMessage(1, "/a/b.jv1"), true, 1, "/a/b.jv1"},
                     MessageRow{"other_id", jv::CopyDataMessage(2, "x"), true, 2, "x"},
-                    MessageRow{"longest", jv::CopyDataMessage(1, std::string(255, 'n')), true, 1, std::string(255, 'n')},
-                    MessageRow{"too_long", jv::CopyDataMessage(1, std::string(256, 'n')), false, 0, ""},
+                    MessageRow{"longest", jv::CopyDataMessage(1, std::string(jv::kHandedNameMax, 'n')), true, 1,
+                               std::string(jv::kHandedNameMax, 'n')},
+                    MessageRow{"too_long", jv::CopyDataMessage(1, std::string(jv::kHandedNameMax + 1, 'n')), false, 0, ""},
                     MessageRow{"no_zero", QByteArray("\x01\x00\x00\x00" "abc", 7), false, 0, ""},
                     MessageRow{"cut_head", QByteArray("\x01\x00", 2), false, 0, ""}),
     [](const auto& i) { return std::string(i.param.name); });
