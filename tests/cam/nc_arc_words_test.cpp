@@ -5,10 +5,16 @@
 // over random arcs, checked by hand against the rounding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cam/nc_arc_words.h"
+#include "cam/ncview/nc_interpreter.h"
 
 namespace {
 
@@ -89,3 +95,156 @@ TEST(ArcBlock, RoundedStartIsTakenFromTheOrigin) {
 }
 
 }  // namespace
+
+// ---- the path a control runs, against the arc meant -------------------------
+
+namespace stray {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+// An arc by centre, radius, start angle and signed turn (radians,
+// counter-clockwise positive).
+struct Ring {
+  const char* name;
+  double cx, cy, r, from, turn;
+  Pt At(double t) const { return {cx + r * std::cos(from + t * turn), cy + r * std::sin(from + t * turn)}; }
+};
+
+// The tool-centre ring of a pocket of tool radius 5 over a wall that bulges
+// `height` into it from the chord (40, 0)-(80, 0): from where it meets the
+// tool's line y = 5 on the left, clockwise over the top to the right; or
+// the other way.
+Ring Bulge(const char* name, double height, bool reversed = false) {
+  const double k = (height * height - 400) / (2 * height), r = height - k + 5;
+  // How far the ring's ends lie above its centre's level, as an angle.
+  const double a = std::atan2(k - 5, std::sqrt(r * r - (5 - k) * (5 - k)));
+  if (reversed) return {name, 60, k, r, -a, kPi + 2 * a};
+  return {name, 60, k, r, kPi + a, -(kPi + 2 * a)};
+}
+
+// The distance from p to the arc: to its circle within its angles, else to
+// the nearer end.
+double DistanceToRing(const Ring& m, Pt p) {
+  double a = std::atan2(p.y - m.cy, p.x - m.cx) - m.from;
+  if (m.turn < 0) a = -a;
+  a = std::fmod(a, 2 * kPi);
+  if (a < 0) a += 2 * kPi;
+  if (a <= std::fabs(m.turn)) return std::fabs(std::hypot(p.x - m.cx, p.y - m.cy) - m.r);
+  const Pt s = m.At(0), e = m.At(1);
+  return std::min(std::hypot(p.x - s.x, p.y - s.y), std::hypot(p.x - e.x, p.y - e.y));
+}
+
+// Follows what the NC view's interpreter runs, block by block: each arc by
+// its centre and ends, each straight move by its ends.
+class PathGauge : public jv::NcPathSink {
+ public:
+  explicit PathGauge(const Ring& meant) : meant_(meant) {}
+  double worst = 0;
+
+  void Begin(Pt at) { at_ = at, inArc_ = false; }
+  void Line3D(double x1, double y1, double, double x2, double y2, double, std::int32_t, std::uint32_t) override {
+    if (inArc_) {
+      end_ = {x2, y2};
+      return;
+    }
+    for (int k = 0; k <= 200; ++k) {
+      const double t = k / 200.0;
+      Measure({x1 + t * (x2 - x1), y1 + t * (y2 - y1)});
+    }
+  }
+  void ArcCentre(double cx, double cy, bool clockwise) override {
+    inArc_ = true;
+    centre_ = {cx, cy};
+    clockwise_ = clockwise;
+  }
+  // The arc of the block just run, measured every tenth of a degree, its
+  // radius going from the start's to the end's as a control's does.
+  void End() {
+    if (!inArc_) return;
+    const Pt c = centre_;
+    const double r1 = std::hypot(at_.x - c.x, at_.y - c.y), r2 = std::hypot(end_.x - c.x, end_.y - c.y);
+    const double a1 = std::atan2(at_.y - c.y, at_.x - c.x), a2 = std::atan2(end_.y - c.y, end_.x - c.x);
+    double turn = std::fmod(clockwise_ ? a1 - a2 : a2 - a1, 2 * kPi);
+    if (turn <= 0) turn += 2 * kPi;
+    const int n = static_cast<int>(turn / (kPi / 1800)) + 1;
+    for (int k = 0; k <= n; ++k) {
+      const double t = double(k) / n, a = a1 + (clockwise_ ? -turn : turn) * t, r = r1 + t * (r2 - r1);
+      Measure({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+  }
+
+ private:
+  void Measure(Pt p) { worst = std::max(worst, DistanceToRing(meant_, p)); }
+  const Ring& meant_;
+  Pt at_, centre_, end_;
+  bool inArc_ = false, clockwise_ = false;
+};
+
+using StrayCase = std::tuple<Ring, int, bool>;  // the arc, decimals, by R
+
+class ArcStrayTest : public testing::TestWithParam<StrayCase> {};
+
+// The blocks written for the arc, run by the NC view's interpreter (which
+// reads them as LinuxCNC's does): accepted, ending at the rounded end, and
+// every point of the path within the rounding of the arc meant.
+TEST_P(ArcStrayTest, ControlRunsWithinTheRounding) {
+  const auto& [meant, floatPoint, byRadius] = GetParam();
+  const jv::NcWords w{floatPoint, 0, 0, 0};
+  const Pt s = meant.At(0), e = meant.At(1);
+  const double signedR = std::fabs(meant.turn) > kPi ? -meant.r : meant.r;
+  const std::vector<jv::NcArcBlock> blocks =
+      jv::ArcBlocks(w, byRadius, meant.turn < 0, s.x, s.y, e.x, e.y, meant.cx, meant.cy, signedR);
+  ASSERT_FALSE(blocks.empty());
+  const auto read = [&](double v) { return std::strtod(w.Number(v).c_str(), nullptr); };
+  PathGauge gauge(meant);
+  jv::NcInterpreter nc;
+  nc.Sink = &gauge;
+  nc.StartProgram();
+  nc.SetPosition(read(s.x), read(s.y), 0);
+  std::int32_t run = jv::kNcRunning;
+  std::string listing;
+  for (const jv::NcArcBlock& b : blocks) {
+    const std::string line = jv::MotionCodeText(b.Code) + b.Words;
+    listing += line + "\n";
+    gauge.Begin({nc.State.X, nc.State.Y});
+    nc.ParseBlock(line);
+    nc.ExecuteBlock(run);
+    EXPECT_EQ(nc.Fault, jv::kNcNoFault) << line;
+    gauge.End();
+  }
+  EXPECT_EQ(nc.State.X, read(e.x));
+  EXPECT_EQ(nc.State.Y, read(e.y));
+  // The rounded ends lie up to half a unit off each way, or as far as they
+  // do; R, I and J add a tenth of a unit.
+  const double unit = std::pow(10.0, -floatPoint);
+  const double ends = std::max(DistanceToRing(meant, {read(s.x), read(s.y)}), DistanceToRing(meant, {read(e.x), read(e.y)}));
+  const double allowed = std::max(std::sqrt(0.5) * unit, ends) + jv::kArcStraySlack * unit;
+  EXPECT_LE(gauge.worst, allowed + 1e-9) << listing;
+}
+
+const Ring kRings[] = {
+    // the pocket's ring over a wall bulging close to a half circle
+    Bulge("Bulge25", 25), Bulge("Bulge26", 26), Bulge("Bulge27", 27), Bulge("Bulge28", 28), Bulge("Bulge30", 30),
+    // the same ring travelled the other way
+    Bulge("Bulge25Reversed", 25, true), Bulge("Bulge27Reversed", 27, true),
+    // three quarters of a circle, and nearly a whole one
+    {"ThreeQuarters", 13.37, -4.21, 17.3, 0.3, 1.5 * kPi},
+    {"NearlyWhole", -2.5, 7.77, 6.61, 2, -1.97 * kPi},
+    // a flat arc of a pentagon's side, and one of a small radius
+    {"PentagonSide", 31.234, 18.765, 43.21, 1.2, 0.4 * kPi},
+    {"SmallCorner", 95.1, 6, 2.4, -0.5 * kPi, 0.5 * kPi},
+};
+
+std::string StrayName(const testing::TestParamInfo<StrayCase>& i) {
+  const auto& [ring, floatPoint, byRadius] = i.param;
+  return std::string(ring.name) + "_Decimals" + std::to_string(floatPoint) + (byRadius ? "_R" : "_IJ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, ArcStrayTest,
+                         testing::Combine(testing::ValuesIn(kRings), testing::Range(0, 4), testing::Bool()), StrayName);
+
+}  // namespace stray
