@@ -185,10 +185,7 @@ class ArcWriter {
   void Write(const ArcPath& m, Pt start, Pt end, bool longWay, int depth, std::vector<NcArcBlock>& out) const {
     const Pt s = Read(start), e = Read(end);
     const MeantArc meant(m);
-    // What rounding allows: the end points move half a unit each way, or
-    // lie as far as they already do from the arc; R, I and J add a little.
-    const double allowed =
-        std::max({std::sqrt(0.5) * unit_, meant.Distance(s), meant.Distance(e)}) + kArcStraySlack * unit_;
+    const double allowed = Allowed(meant, s, e);
     const std::vector<Candidate> found = Candidates(m, end, s, e, start, longWay, byRadius_);
     for (const Candidate& c : found)
       if (Stray(meant, c, s, e) <= allowed) return out.push_back(c.block);
@@ -211,7 +208,37 @@ class ArcWriter {
     out.push_back(best->block);
   }
 
+  // The whole circle m from `start` back to it: one block of I and J alone
+  // (from the start as meant, else as read) when a control's circle stays
+  // within the rounding, else two halves written as arcs.
+  void WriteCircle(const ArcPath& m, Pt start, std::vector<NcArcBlock>& out) const {
+    const Pt s = Read(start);
+    const MeantArc meant(m);
+    const double allowed = Allowed(meant, s, s);
+    const int code = clockwise_ ? 2 : 3;
+    const auto block = [&](Pt from) {
+      return NcArcBlock{code, "I" + w_.Number(m.c.x - from.x) + "J" + w_.Number(m.c.y - from.y)};
+    };
+    for (Pt from : {start, s}) {
+      const Pt k{s.x + AsRead(w_.Number(m.c.x - from.x)), s.y + AsRead(w_.Number(m.c.y - from.y))};
+      const double r = Dist(s, k);
+      if (r >= kArcLeastRadius && FarthestFrom(meant, ArcPath{k, r, r, Angle(k, s), m.turn}) <= allowed)
+        return out.push_back(block(from));
+    }
+    const Pt mid = m.At(0.5);
+    // A circle too small to halve stays as it is written.
+    if (Words(mid) == Words(start)) return out.push_back(block(start));
+    Write({m.c, m.r1, m.r1, m.from, m.turn / 2}, start, mid, false, 1, out);
+    Write({m.c, m.r1, m.r1, m.from + m.turn / 2, m.turn / 2}, mid, start, false, 1, out);
+  }
+
  private:
+  // What rounding allows: the end points move half a unit each way, or lie
+  // as far as they already do from the arc; R, I and J add a little.
+  double Allowed(const MeantArc& meant, Pt s, Pt e) const {
+    return std::max({std::sqrt(0.5) * unit_, meant.Distance(s), meant.Distance(e)}) + kArcStraySlack * unit_;
+  }
+
   Pt Read(Pt p) const { return {AsRead(w_.Number(p.x)), AsRead(w_.Number(p.y))}; }
   std::string Words(Pt p) const { return w_.X(p.x) + w_.Y(p.y); }
 
@@ -283,6 +310,17 @@ std::vector<NcArcBlock> ArcBlocks(const NcWords& w, bool byRadius, bool clockwis
   std::vector<NcArcBlock> blocks;
   if (program.X(s.x) + program.Y(s.y) == program.X(e.x) + program.Y(e.y)) return blocks;
   ArcWriter(program, byRadius, clockwise).Write(meant, s, e, signedR < 0, 0, blocks);
+  return blocks;
+}
+
+std::vector<NcArcBlock> FullCircleBlocks(const NcWords& w, bool clockwise, double sx, double sy, double cx,
+                                         double cy) {
+  NcWords program = w;
+  program.OriginX = program.OriginY = 0;
+  const Pt c{cx - w.OriginX, cy - w.OriginY}, s{sx - w.OriginX, sy - w.OriginY};
+  const double r = Dist(s, c);
+  std::vector<NcArcBlock> blocks;
+  ArcWriter(program, false, clockwise).WriteCircle({c, r, r, Angle(c, s), clockwise ? -kTwoPi : kTwoPi}, s, blocks);
   return blocks;
 }
 

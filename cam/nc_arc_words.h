@@ -44,6 +44,13 @@ struct NcArcBlock {
 std::vector<NcArcBlock> ArcBlocks(const NcWords& w, bool byRadius, bool clockwise, double sx, double sy, double ex,
                                   double ey, double cx, double cy, double signedR);
 
+// The blocks of the whole circle around (cx, cy) from (sx, sy) back to it:
+// one block of I and J alone, from the start as meant or else as read, when
+// the circle a control runs stays within the rounding; else two halves
+// written as ArcBlocks writes arcs by I and J.
+std::vector<NcArcBlock> FullCircleBlocks(const NcWords& w, bool clockwise, double sx, double sy, double cx,
+                                         double cy);
+
 // The motion code's text: "G01", "G02" or "G03".
 const char* MotionCodeText(int code);
 

@@ -121,10 +121,11 @@ class ContourPassWriter {
     if (fullCircle) {
       const MillCircleValue& c = cam_.MillCircle;
       const bool inside = jv::PointDistance(p_.x, p_.y, c.x, c.y) < c.r;
-      const char* code = inside == cam_.ToLeft ? "G03" : "G02";
       // A full circle always carries its code.
-      Line(code + w_.I(c.x - s_.x) + w_.J(c.y - s_.y));
-      modal_ = code;
+      for (const NcArcBlock& arc : FullCircleBlocks(w_, inside != cam_.ToLeft, s_.x, s_.y, c.x, c.y)) {
+        modal_ = MotionCodeText(arc.Code);
+        Line(modal_ + arc.Words);
+      }
       out_.Move(20, c.x, c.y, c.r, 0, 0, 0);
     } else {
       for (const jv::tgContour& e : contour) cur = Entry(e, cur, first);

@@ -196,8 +196,11 @@ TEST_P(ArcStrayTest, ControlRunsWithinTheRounding) {
   const jv::NcWords w{floatPoint, 0, 0, 0};
   const Pt s = meant.At(0), e = meant.At(1);
   const double signedR = std::fabs(meant.turn) > kPi ? -meant.r : meant.r;
+  // A whole circle goes by I and J whatever the form.
+  const bool whole = std::fabs(std::fabs(meant.turn) - 2 * kPi) < 1e-12;
   const std::vector<jv::NcArcBlock> blocks =
-      jv::ArcBlocks(w, byRadius, meant.turn < 0, s.x, s.y, e.x, e.y, meant.cx, meant.cy, signedR);
+      whole ? jv::FullCircleBlocks(w, meant.turn < 0, s.x, s.y, meant.cx, meant.cy)
+            : jv::ArcBlocks(w, byRadius, meant.turn < 0, s.x, s.y, e.x, e.y, meant.cx, meant.cy, signedR);
   ASSERT_FALSE(blocks.empty());
   const auto read = [&](double v) { return std::strtod(w.Number(v).c_str(), nullptr); };
   PathGauge gauge(meant);
@@ -234,6 +237,9 @@ const Ring kRings[] = {
     // three quarters of a circle, and nearly a whole one
     {"ThreeQuarters", 13.37, -4.21, 17.3, 0.3, 1.5 * kPi},
     {"NearlyWhole", -2.5, 7.77, 6.61, 2, -1.97 * kPi},
+    // whole circles about centres off the grid of every setting
+    {"WholeCircle", 41.2345, -7.6543, 13.33, 0.77, 2 * kPi},
+    {"WholeCircleClockwise", -3.4567, 12.3456, 7.77, 4.1, -2 * kPi},
     // a flat arc of a pentagon's side, and one of a small radius
     {"PentagonSide", 31.234, 18.765, 43.21, 1.2, 0.4 * kPi},
     {"SmallCorner", 95.1, 6, 2.4, -0.5 * kPi, 0.5 * kPi},
