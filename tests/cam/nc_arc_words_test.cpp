@@ -1,8 +1,11 @@
-// Arc blocks a control accepts at every decimals setting: what is accepted
-// as written stays; at few decimals I and J are measured from the rounded
-// start, else the arc goes by R, with R at least half the rounded chord; an
-// arc below the last decimal is a straight move. Arcs found by a search
-// over random arcs, checked by hand against the rounding.
+// Arc blocks a control accepts at every decimals setting and reads as the
+// arc meant: what is accepted as written and stays within the rounding
+// stays; at few decimals I and J are measured from the rounded start, else
+// the arc goes by R, with R at least half the rounded chord; an arc below
+// the last decimal is a straight move; an arc no single block keeps close
+// to goes in halves. Arcs found by a search over random arcs, checked by
+// hand against the rounding; then rings near a half circle and beyond, run
+// by the NC view's reader at every setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
