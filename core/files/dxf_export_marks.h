@@ -64,7 +64,7 @@ inline constexpr double kOldDxfTextWidthFactor = 0.7;
 // How a DXF TEXT becomes a note.
 enum class DxfTextRule {
   Capitals,  // the height is the capitals' and the point their foot (NoteOfDxfText)
-  Cell,      // height x width factor is the full-width cell, the point its foot
+  Cell,      // height x width factor is the full-width cell, the point its own
   Size,      // the height is the note's size, the point its own (old exports)
 };
 

@@ -297,8 +297,8 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     const double angle = mirrored ? std::atan2(-along.Y, -along.X) : std::atan2(along.Y, along.X);
     // The width factor as the matrix stretches the text along its line.
     const jv::TextPlace note =
-        jv::NoteOfDxfText(jv::DxfTextRuleOf(ExportKindOf(w), t->WidthFactor, value), at.X, at.Y, angle,
-                          t->Height * upLength, t->WidthFactor * alongLength / upLength);
+        jv::NoteOfDxfText(t->MTextChild ? jv::DxfTextRule::Capitals : jv::DxfTextRuleOf(ExportKindOf(w), t->WidthFactor, value),
+                          at.X, at.Y, angle, t->Height * upLength, t->WidthFactor * alongLength / upLength);
     double x = note.X, y = note.Y;
     if (mirrored) {
       const double length = note.Height * jv::NoteTextLength(value);
