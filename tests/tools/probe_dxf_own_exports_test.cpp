@@ -4,13 +4,16 @@
 // and the DXF-read item (the import panel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
 #include "probe_import_samples.h"
 #include "probe_runner.h"
 #include "temp_folder.h"

@@ -9,6 +9,7 @@
 #include "core/files/dxf_writer.h"
 #include "core/model/drawing.h"
 #include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
 #include "tests/core/files/dxf_test_support.h"
 
 namespace jv {
