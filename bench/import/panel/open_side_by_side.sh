@@ -95,7 +95,7 @@ med = {}
 for b in blocks:
     runs = [tuple(map(float, l.split())) for l in b[1:] if l.strip()]
     med[b[0]] = (statistics.median(r[0] for r in runs), statistics.median(r[1] for r in runs) / 1024, len(runs))
-print(f"{\"program\":20} {\"median s\":>9} {\"peak MB\":>8}  runs")
+print("%-20s %9s %8s  runs" % ("program", "median s", "peak MB"))
 for name, (s, mb, n) in med.items():
     print(f"{name:20} {s:9.3f} {mb:8.1f}  {n}")
 def ratio(a, b, aim):
