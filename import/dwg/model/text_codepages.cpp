@@ -352,18 +352,8 @@ int StrIndex(std::string_view S, const std::vector<std::string>& Values, int Hig
 
 int NextLineLength(const char*& P, const char* Limit) {
   if (!P || P >= Limit) return 0;
-  // The line ends at its first CR or LF. Lines are short: the LF is looked
-  // for near the start only, so a text without LFs is not searched to its
-  // end for every line.
-  const size_t near = std::min<size_t>(static_cast<size_t>(Limit - P), 256);
-  const char* q;
-  if (const auto* lf = static_cast<const char*>(std::memchr(P, '\n', near))) {
-    const auto* cr = static_cast<const char*>(std::memchr(P, '\r', static_cast<size_t>(lf - P)));
-    q = cr ? cr : lf;
-  } else {
-    q = P;
-    while (q < Limit && *q != '\r' && *q != '\n') ++q;
-  }
+  const char* q = P;
+  while (q < Limit && *q != '\r' && *q != '\n') ++q;
   const int len = static_cast<int>(q - P);
   if (q < Limit && *q == '\r') ++q;
   if (q < Limit && *q == '\n') ++q;
