@@ -106,6 +106,12 @@ TEST(ImageFiles, PixelsMissingFromTheFileAreDamage) {
   size_t at = badCode.size() / 2;
   while (uint8_t(badCode[at - 1]) == 0xFF) ++at;
   for (size_t i = 0; i < 16; i += 2) badCode.replace(at + i, 2, "\xFF\x00", 2);
+  // Fourteen bytes taken out of the middle of the scan: it decodes out of
+  // step and ends with bytes to spare.
+  std::string shortScan = jpeg;
+  size_t cut = shortScan.size() / 2;
+  while (uint8_t(shortScan[cut - 1]) == 0xFF) ++cut;
+  shortScan.erase(cut, 14);
   const struct {
     const char* name;
     std::string bytes;
@@ -121,6 +127,7 @@ TEST(ImageFiles, PixelsMissingFromTheFileAreDamage) {
       {"jpeg whose scan ends early", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", true},
       {"jpeg declaring 4000 x 4000", WithFrameSize(jpeg, 4000, 4000), true},
       {"jpeg with a code no table holds", badCode, true},
+      {"jpeg with 14 bytes taken out of its scan", shortScan, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
