@@ -25,9 +25,9 @@ using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-constexpr int kTooManyCopies = 0x030C;
-constexpr int kNothingToImport = 0x0317;
-constexpr int kLeftOut = 0x0328;
+constexpr int kCopiesBoundText = 0x030C;
+constexpr int kNothingText = 0x0317;
+constexpr int kLeftOutText = 0x0328;
 
 // One entity with a value no drawing has, and a line after it that every
 // road reads.
@@ -73,7 +73,7 @@ TEST_P(AbsurdValue, EndsAtOnceAndNamesWhatItLeftOut) {
   EXPECT_NE(elements[0].find("geom=0.000000,0.000000,100.000000,0.000000"), std::string::npos) << elements[0];
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOut) + row.kind + "\""), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOutText) + row.kind + "\""), std::string::npos) << messages[0];
 }
 
 const RoadRow kRoads[] = {
@@ -86,16 +86,16 @@ INSTANTIATE_TEST_SUITE_P(Probe, AbsurdValue, testing::Combine(testing::ValuesIn(
 // Inserts turned or scaled by what no file means are left out by name, on
 // the engine's roads; the panel's reader reads no insert angle and names
 // the absurd scale.
-struct InsertRow {
+struct AbsurdInsertRow {
   const char* name;
   const char* groups;  // of the INSERT, after its block name
   Road road;
 };
 
-class AbsurdInsert : public testing::TestWithParam<InsertRow> {};
+class AbsurdInsert : public testing::TestWithParam<AbsurdInsertRow> {};
 
 TEST_P(AbsurdInsert, IsLeftOutByName) {
-  const InsertRow& row = GetParam();
+  const AbsurdInsertRow& row = GetParam();
   TempFolder temp("jv_probe_absurd_insert");
   const std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n"
                           "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDBLK\n0\nENDSEC\n"
@@ -108,10 +108,10 @@ TEST_P(AbsurdInsert, IsLeftOutByName) {
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << r.out.substr(0, 3000);
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOut) + "INSERT 1\""), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOutText) + "INSERT 1\""), std::string::npos) << messages[0];
 }
 
-const InsertRow kInserts[] = {
+const AbsurdInsertRow kInserts[] = {
     {"angle_1e308_open", "50\n1e308\n", Road::Open},
     {"angle_1e308_dwg_read_item", "50\n1e308\n", Road::DwgReadItem},
     {"scale_1e300_open", "41\n1e300\n", Road::Open},
@@ -135,7 +135,7 @@ TEST(ProbeAbsurdValues, TheDxfReadItemNamesALineItCannotKeep) {
   ASSERT_EQ(panel.status, 0);
   EXPECT_EQ(LinesStartingWith(panel.out, "element ").size(), 2u) << panel.out.substr(0, 3000);
   EXPECT_EQ(LinesStartingWith(panel.out, "message "),
-            std::vector<std::string>{"message caption=\"" + Text(0x0300) + "\" text=\"" + Text(kLeftOut) +
+            std::vector<std::string>{"message caption=\"" + Text(0x0300) + "\" text=\"" + Text(kLeftOutText) +
                                      "LINE 1\" -> ok"});
 }
 
@@ -179,7 +179,7 @@ TEST_P(NestingPastTheBound, GivesTheFirstCopiesAndNamesTheBound) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(r.out.find(temp.File("n.dxf") + "\n" + Text(kTooManyCopies)), std::string::npos) << r.out.substr(0, 3000);
+  EXPECT_NE(r.out.find(temp.File("n.dxf") + "\n" + Text(kCopiesBoundText)), std::string::npos) << r.out.substr(0, 3000);
   jv::Drawing d;
   ASSERT_TRUE(jv::LoadDrawingFile(d, temp.File("n.jv1"), {}).ok);
   EXPECT_GT(d.Elements.size(), 999'000u);
@@ -212,14 +212,14 @@ TEST(ProbeAbsurdValues, TheDxfReadItemNamesTheInsertsItDoesNotNest) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 2u) << r.out.substr(0, 3000);
   EXPECT_EQ(LinesStartingWith(r.out, "message "),
-            std::vector<std::string>{"message caption=\"" + Text(0x0300) + "\" text=\"" + Text(kLeftOut) +
+            std::vector<std::string>{"message caption=\"" + Text(0x0300) + "\" text=\"" + Text(kLeftOutText) +
                                      "INSERT 4\" -> ok"});
   // Nothing else in the file: nothing read, said, and the open drawing stays.
   temp.Write("only.dxf", Nested(3, 2));
   const ProbeOutput only = open.Read(temp.File("only.dxf"), Road::DxfReadItem);
   ASSERT_EQ(only.status, 0);
-  OpenDrawing::ExpectOneMessage(only, temp.File("only.dxf"), kNothingToImport);
-  EXPECT_NE(only.out.find(Text(kLeftOut) + "INSERT 2\""), std::string::npos) << only.out.substr(0, 3000);
+  OpenDrawing::ExpectOneMessage(only, temp.File("only.dxf"), kNothingText);
+  EXPECT_NE(only.out.find(Text(kLeftOutText) + "INSERT 2\""), std::string::npos) << only.out.substr(0, 3000);
   open.ExpectKept(only);
 }
 

@@ -126,11 +126,10 @@ TEST_F(TraceDialogTest, UnreadableFileShowsTheErrorAndTheDialogStaysOpen) {
 TEST_F(TraceDialogTest, DamagedAndOversizedPicturesAreRefusedByName) {
   const std::string mono = MonochromeBitmap(200, 150);
   const std::string jpeg = GreyJpeg(120, 100, RectangleGrey);
-  // Fourteen bytes taken out of the middle of the scan.
-  std::string shortScan = jpeg;
-  size_t cut = shortScan.size() / 2;
-  while (uint8_t(shortScan[cut - 1]) == 0xFF) ++cut;
-  shortScan.erase(cut, 14);
+  // Fourteen bytes taken out of the scan of a busy picture where it then
+  // decodes out of step and ends with bytes to spare.
+  std::string shortScan = GreyJpeg(120, 100, [](int x, int y) { return (x * 7 + y * 13) % 256; });
+  shortScan.erase(4601, 14);
   const struct {
     const char* file;
     std::string bytes;

@@ -34,7 +34,7 @@ TEST_P(FileAngle, IsJudgedAndBroughtIntoOneTurn) {
   EXPECT_LT(a, row.turn);
 }
 
-const AngleRow kAngles[] = {
+const AngleRow kFileAngles[] = {
     {"zero", 0, 360, true, 0},
     {"within_a_turn", 90, 360, true, 90},
     {"a_whole_turn", 360, 360, true, 0},
@@ -50,7 +50,7 @@ const AngleRow kAngles[] = {
     {"infinite", kInf, 360, false, std::nan("")},
     {"nan", std::nan(""), kTurnRad, false, std::nan("")},
 };
-INSTANTIATE_TEST_SUITE_P(Angles, FileAngle, testing::ValuesIn(kAngles),
+INSTANTIATE_TEST_SUITE_P(Angles, FileAngle, testing::ValuesIn(kFileAngles),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(FileScale, FiniteAndBoundedScalesAreTaken) {

@@ -106,12 +106,11 @@ TEST(ImageFiles, PixelsMissingFromTheFileAreDamage) {
   size_t at = badCode.size() / 2;
   while (uint8_t(badCode[at - 1]) == 0xFF) ++at;
   for (size_t i = 0; i < 16; i += 2) badCode.replace(at + i, 2, "\xFF\x00", 2);
-  // Fourteen bytes taken out of the middle of the scan: it decodes out of
-  // step and ends with bytes to spare.
+  // Fourteen bytes taken out of the scan where it then decodes out of step
+  // and ends with bytes to spare (elsewhere in this picture of repeating
+  // rows the decoder cannot tell, or meets a bad code or the end early).
   std::string shortScan = jpeg;
-  size_t cut = shortScan.size() / 2;
-  while (uint8_t(shortScan[cut - 1]) == 0xFF) ++cut;
-  shortScan.erase(cut, 14);
+  shortScan.erase(4601, 14);
   const struct {
     const char* name;
     std::string bytes;
