@@ -132,6 +132,7 @@ void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
 std::string KindOf(TcdDXFEntity* e) {
   if (As<TcdCADPolyPolygon>(e) || As<TcdFlatHatch>(e)) return "HATCH";
   if (As<TcdDXFImageEnt>(e)) return "IMAGE";
+  if (As<TcdDXFMText>(e)) return "MTEXT";
   if (As<TcdDXFInsert>(e)) return As<TcdDXFDimension>(e) ? "DIMENSION" : "INSERT";
   std::string name = e->EntName();
   name = name.substr(0, name.find(' '));
