@@ -283,7 +283,8 @@ size_t Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
   size_t lost = 0;
   for (const Figure& g : figures) {
     const int made = AddFigureElement(f, PlacedFigure(g, at, sizeFactor, SymbolColour()));
-    if (made < 0) ++lost;
+    // A text record without a text is no figure to lose.
+    if (made < 0 && !(g.type == jv::kFigureText && g.text1.empty())) ++lost;
     if (made < 0 || !RecordNew(f, made, true)) continue;
     if (g.type == jv::kFigureText) {
       CloseUndoGroup(f);
