@@ -4,6 +4,7 @@
 
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
+#include "geometry/base/file_angles.h"
 
 namespace jv {
 
@@ -42,9 +43,11 @@ std::optional<DPoint> LineLine(DPoint a, DPoint b, const tgDrawBase& l) {
 
 // The span of an arc counter-clockwise from its start, in (0, 2pi].
 double ArcSpan(const tgDrawBase& arc) {
-  double span = arc.R(4) - arc.R(3);
-  while (span <= 0) span += jv::kTwoPi;
-  return span;
+  const double span = arc.R(4) - arc.R(3);
+  if (!(span <= 0)) return span;
+  // Whole turns added in one step: a drawing read from a file may hold any angle.
+  const double within = AngleInTurn(span, jv::kTwoPi);
+  return within > 0 ? within : jv::kTwoPi;
 }
 
 DPoint OnCircle(const tgDrawBase& c, double angle) {

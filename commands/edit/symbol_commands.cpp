@@ -108,14 +108,21 @@ std::optional<std::filesystem::path> SymbolFile(const TDrawForm& f, const std::s
 }
 
 constexpr int kSymbolCutShort = 0x4009;
+constexpr int kSymbolDamaged = 0x400A;
 
-// A file cut short, or holding records of no figure type, is still used as
-// far as it goes; the box says so.
+// A file cut short, holding records of no figure type or figures of values
+// no drawing has, is still used as far as it goes; one box says so.
 jv::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
   jv::FigureFile file = jv::ReadFigureFileIn(SymbolFolder(f), Utf8FromCp932(name), FigureFileKind::Symbol);
-  if (file.status == FigureFileStatus::Read && (file.cutShort || file.skipped > 0)) ShowErrorText(kSymbolCutShort);
+  if (file.status != FigureFileStatus::Read) return file;
+  if (file.cutShort || file.skipped > 0)
+    ShowErrorText(kSymbolCutShort);
+  else if (file.damaged > 0)
+    ShowErrorText(kSymbolDamaged);
   return file;
 }
+
+bool SaidDamaged(const jv::FigureFile& file) { return file.cutShort || file.skipped > 0 || file.damaged > 0; }
 
 // Angle of a picked line, turned half a turn when picked on its right.
 double PickedLineAngle(const TDrawForm& f, const jv::tgDrawBase& line) {
@@ -263,7 +270,8 @@ int AddFigureElement(TDrawForm& f, const Figure& g) {
   }
 }
 
-void Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
+// The figures that gave no element are counted.
+size_t Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
   if (jv::RecordUndo(f.drawing, 1, index)) CloseUndoGroup(f);
   const jv::tgDrawBase s = f.drawing.Elements[index];
   f.drawing.Elements[index].Deleted = 1;
@@ -272,8 +280,11 @@ void Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
   const auto page = static_cast<std::size_t>(f.drawing.CurrentPage);
   const double sizeFactor = page < f.drawing.Pages.size() ? f.drawing.Pages[page].SizeFactor : 1.0;
   bool open = false;  // a line, circle or arc recorded since the last commit
+  size_t lost = 0;
   for (const Figure& g : figures) {
     const int made = AddFigureElement(f, PlacedFigure(g, at, sizeFactor, SymbolColour()));
+    // A text record without a text is no figure to lose.
+    if (made < 0 && !(g.type == jv::kFigureText && g.text1.empty())) ++lost;
     if (made < 0 || !RecordNew(f, made, true)) continue;
     if (g.type == jv::kFigureText) {
       CloseUndoGroup(f);
@@ -283,6 +294,7 @@ void Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
     }
   }
   if (open) CloseUndoGroup(f);
+  return lost;
 }
 
 }  // namespace
@@ -532,7 +544,9 @@ void TDrawForm::SymbolExplodeCommand(int event) {
       const jv::FigureFile file = ReadSymbol(*this, jv::GetElementString(drawing, s->Text1));
       if (file.status == FigureFileStatus::CannotOpen) return ShowErrorText(0x4072);
       if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4073);
-      Explode(*this, index, file.figures);
+      // Figures of no size (a line of no length, lost to damage) give no
+      // element: said, unless the read said the file was damaged.
+      if (Explode(*this, index, file.figures) > 0 && !SaidDamaged(file)) ShowErrorText(kSymbolDamaged);
       Restart(*this);
       return;
     }

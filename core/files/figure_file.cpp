@@ -1,12 +1,15 @@
 #include "core/files/figure_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 
 #include "core/files/byte_io.h"
 #include "core/files/file_io.h"
 #include "core/files/folder_names.h"
+#include "geometry/base/file_angles.h"
 
 namespace jv {
 namespace {
@@ -41,6 +44,20 @@ bool ReadFigureText(ByteReader& r, int16_t len, std::string& out) {
   return true;
 }
 
+// Past a million kilometres a coordinate or size is no drawing's.
+constexpr double kMaxFigureValue = 1e12;
+
+// A figure whose values no drawing has: damage, left out.
+bool Damaged(const Figure& g) {
+  for (double v : g.reals)
+    if (!(std::fabs(v) <= kMaxFigureValue)) return true;
+  const auto& r = g.reals;
+  constexpr double kTurn = 2 * std::numbers::pi;
+  if (g.type == kFigureArc) return !IsFileAngle(r[3], kTurn) || !IsFileAngle(r[4], kTurn);
+  if (g.type == kFigureText) return !IsFileAngle(r[2], kTurn);
+  return false;
+}
+
 }  // namespace
 
 FigureFile ParseFigureFile(std::span<const uint8_t> bytes, FigureFileKind kind) {
@@ -73,11 +90,18 @@ FigureFile ParseFigureFile(std::span<const uint8_t> bytes, FigureFileKind kind) 
     }
     if (g.type == kFigureText) {
       const bool whole = ReadFigureText(r, len1, g.text1) && ReadFigureText(r, len2, g.text2);
-      f.figures.push_back(std::move(g));
+      if (Damaged(g))
+        ++f.damaged;
+      else
+        f.figures.push_back(std::move(g));
       if (!whole) {
         f.cutShort = true;
         return f;
       }
+      continue;
+    }
+    if (Damaged(g)) {
+      ++f.damaged;
       continue;
     }
     f.figures.push_back(std::move(g));

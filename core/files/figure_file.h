@@ -46,6 +46,9 @@ struct FigureFile {
   std::vector<Figure> figures;  // lines, circles, arcs and texts, in file order
   bool cutShort = false;        // the file ended inside a record or a text
   std::size_t skipped = 0;      // records of a type no figure has, passed over
+  // Figures holding a value no drawing has (NaN, infinite, a coordinate or
+  // size past a million kilometres, an absurd angle), left out.
+  std::size_t damaged = 0;
 };
 
 FigureFile ParseFigureFile(std::span<const uint8_t> bytes, FigureFileKind kind);

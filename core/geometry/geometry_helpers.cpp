@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geometry/base/file_angles.h"
+
 namespace jv {
 namespace {
 
@@ -331,16 +333,14 @@ int IntersectCircles(double cx1, double cy1, double r1, double cx2, double cy2, 
 }
 
 void NormalizeArcAngles(double& start, double& end) {
-  // Bounded loops: angles far outside a few turns would otherwise spin for
-  // a long time; one step per turn is all sensible input needs.
-  for (int i = 0; end > kTwoPi && i < 1000000; ++i) {
-    start -= kTwoPi;
-    end -= kTwoPi;
-  }
-  for (int i = 0; start < -kTwoPi && i < 1000000; ++i) {
-    start += kTwoPi;
-    end += kTwoPi;
-  }
+  // Whole turns off, then on, in one step each: an angle far outside a
+  // few turns must not take a step per turn.
+  const double down = TurnsAbove(end, kTwoPi, kTwoPi);
+  start -= down * kTwoPi;
+  end -= down * kTwoPi;
+  const double up = TurnsAbove(-start, kTwoPi, kTwoPi);
+  start += up * kTwoPi;
+  end += up * kTwoPi;
   if (start > end) {
     start -= kTwoPi;
     if (start < -kTwoPi) {

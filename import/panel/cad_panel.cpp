@@ -2,7 +2,10 @@
 
 #include <QMenu>
 
+#include <string_view>
+
 #include "import/panel/jww_import.h"
+#include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_dxf_reader.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
@@ -10,6 +13,7 @@
 namespace {
 constexpr int kJwwDamaged = 0x031D;
 constexpr int kDamagedPart = 0x0318;
+constexpr int kTooManyCopies = 0x030C;
 }  // namespace
 
 TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
@@ -62,14 +66,28 @@ bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
     const int before = RecordLength();
     if (drawing.JWWHd.Version != 0) ImportJww(*this, drawing);
     const int text = RecordLength() > before ? kDamagedPart : kJwwDamaged;
+    LeftOut.clear();  // said with the damage
     error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(text));
     return false;
   }
+  const int before = RecordLength();
   ImportJww(*this, drawing);
+  // Records holding values no drawing has: the file is damaged, and the
+  // rest of it is opened.
+  if (!LeftOut.empty()) {
+    LeftOut.clear();
+    const int text = RecordLength() > before ? kDamagedPart : kJwwDamaged;
+    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(text));
+    return false;
+  }
   return true;
 }
 
 bool TCADPanel::ReadDXF(const std::string& fileName, std::string& error) {
   error = ReadPanelDxfFile(*this, fileName);
+  // The bound on block copies is said in the user's language, with the file.
+  const std::string_view copies = kDxfTooManyCopies.reason;
+  if (error.starts_with(copies))
+    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(kTooManyCopies));
   return error.empty();
 }

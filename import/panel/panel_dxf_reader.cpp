@@ -6,12 +6,14 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
 
 #include "core/files/dxf_export_marks.h"
 #include "core/model/note_text_metrics.h"
+#include "geometry/base/file_angles.h"
 #include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_entity_plane.h"
 #include "import/panel/panel_geometry.h"
@@ -28,13 +30,11 @@ constexpr double kRadPerDeg = kPi / 180;
 // keeping them, and says so.
 constexpr long kMaxExpandedRecords = 1'000'000;
 
-constexpr DxfReadStop kTooManyCopies{"DXF Too Many Block Copies Line is : "};
 
 // `start` and `end` brought down by whole turns until `end` is at most one
 // turn; done in one step, so that a huge angle cannot stall the read.
 void ReduceTurns(double& start, double& end, double turn) {
-  if (!(end > turn)) return;
-  const double turns = std::ceil((end - turn) / turn);
+  const double turns = TurnsAbove(end, turn, turn);
   start -= turns * turn;
   end -= turns * turn;
 }
@@ -384,7 +384,7 @@ class PanelDxfReader {
         return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Real(c, 50, start_) || Real(c, 51, end_) ||
                Normal(c);
       };
-      if (Groups(g, {67}) == GroupEnd::Zero) {
+      if (Groups(g, {67}) == GroupEnd::Zero && Sound("ARC", IsFileAngle(start_, 360) && IsFileAngle(end_, 360))) {
         Resolve();
         double a1 = start_, a2 = end_;
         ReduceTurns(a1, a2, 360);
@@ -401,7 +401,8 @@ class PanelDxfReader {
         return Style(c, all) || Corner(c, 2) || Real(c, 40, ratio_) || Real(c, 41, start_) || Real(c, 42, end_) ||
                Real(c, 210, unused) || Real(c, 220, unused);
       };
-      if (Groups(g, {67}) == GroupEnd::Zero) {
+      if (Groups(g, {67}) == GroupEnd::Zero &&
+          Sound("ELLIPSE", IsFileAngle(start_, kTwoPi) && IsFileAngle(end_, kTwoPi) && IsFileScale(ratio_))) {
         Resolve();
         double a1 = start_, a2 = end_;
         ReduceTurns(a1, a2, kTwoPi);
@@ -464,11 +465,21 @@ class PanelDxfReader {
                Real(c, 20, insertY_) || Real(c, 41, scaleX_) || Real(c, 42, scaleY_) ||
                Real(c, 44, columnSpacing) || Real(c, 45, rowSpacing) || Normal(c);
       };
-      if (Groups(g, {67}) != GroupEnd::File) ExpandArray(columns, rows, columnSpacing, rowSpacing);
+      // Scaled or spaced by what no file means: left out, and said.
+      if (Groups(g, {67}) != GroupEnd::File &&
+          Sound("INSERT", IsFileScale(scaleX_) && IsFileScale(scaleY_) && std::isfinite(columnSpacing) &&
+                              std::isfinite(rowSpacing)))
+        ExpandArray(columns, rows, columnSpacing, rowSpacing);
     } else {
       return false;
     }
     return true;
+  }
+
+  // An entity holding a value no file means is counted as left out.
+  bool Sound(const char* kind, bool sound) {
+    if (!sound) ++panel_.LeftOut[kind];
+    return sound;
   }
 
   bool Real(int code, int wanted, double& into) {
@@ -651,7 +662,7 @@ class PanelDxfReader {
     const double qx = mx - uy * s, qy = my + ux * s;
     double from = std::atan2(a.y - qy, a.x - qx), to = std::atan2(b.y - qy, b.x - qx);
     if (a.bulge < 0) std::swap(from, to);
-    while (to <= from) to += kTwoPi;
+    if (to <= from) to += kTwoPi;  // both within a half turn of 0
     PlaneCurve(qx, qy, z, r, from, to, false, block);
   }
 
@@ -760,7 +771,7 @@ class PanelDxfReader {
         }
         return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Normal(c);
       };
-      if (Groups(g) == GroupEnd::Zero) {
+      if (Groups(g) == GroupEnd::Zero && Sound("ARC", IsFileAngle(start_, kTwoPi) && IsFileAngle(end_, kTwoPi))) {
         Resolve();
         double a1 = start_, a2 = end_;
         ReduceTurns(a1, a2, kTwoPi);
@@ -780,6 +791,11 @@ class PanelDxfReader {
         const jv::TextPlace note = Note();
         Store(TEntitie::etText, 0, colour_, {note.X - bx, note.Y - by, rotation_, note.Height}, text_);
       }
+    } else if (name == "INSERT" || name == "DIMENSION") {
+      // Blocks are expanded one level deep: what a block inserts is lost
+      // with every copy of it, and said.
+      ++nested_[blockName_][name];
+      return false;
     } else {
       return false;  // ENDBLK and what blocks do not keep
     }
@@ -793,6 +809,8 @@ class PanelDxfReader {
   bool Expand(bool insert) {
     int lineType = lineType_, colour = colour_;
     ResolveByLayer(lineType, colour, layer_);
+    if (const auto lost = nested_.find(blockName_); lost != nested_.end())
+      for (const auto& [kind, count] : lost->second) panel_.LeftOut[kind] += count;
     const auto found = index_.find(blockName_);
     if (found == index_.end() || found->second.empty()) return false;
     int layerColour = -1, unusedType = 0;
@@ -901,7 +919,7 @@ class PanelDxfReader {
         default:
           break;
       }
-      if (copied_ >= kMaxExpandedRecords) throw kTooManyCopies;
+      if (copied_ >= kMaxExpandedRecords) throw kDxfTooManyCopies;
     }
     return true;
   }
@@ -935,6 +953,8 @@ class PanelDxfReader {
   std::unordered_map<std::string, LayerEntry> layers_;
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records
+  // block name -> the inserts and dimensions inside it, by kind
+  std::unordered_map<std::string, std::map<std::string, int>> nested_;
   long copied_ = 0;
   bool ended_ = false;  // a group 0 named EOF was read
 

@@ -2,7 +2,10 @@
 // The panel's DXF reader: one pass over the group-code/value lines of a DXF
 // text file. It keeps $EXTMIN of the HEADER, the LAYER table, the block
 // definitions of BLOCKS, and adds the entities of ENTITIES to the panel
-// (INSERT and DIMENSION expanded from the blocks, one level deep).
+// (INSERT and DIMENSION expanded from the blocks, one level deep). What it
+// leaves out of a file it reads is counted in the panel's LeftOut: the
+// inserts inside a block, once for every copy of it, and entities holding
+// a value no drawing has (an angle of 1e308, a scale of NaN).
 #include <istream>
 #include <string>
 #include <string_view>

@@ -13,6 +13,7 @@
 #include "core/model/store_growth.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
+#include "platform/ui/error_boxes.h"
 
 namespace {
 
@@ -193,6 +194,8 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
     return !drawing.Elements.empty();
   });
   QGuiApplication::restoreOverrideCursor();
+  // What the reader could not make records of, named whatever came.
+  jv::ShowLeftOutKinds(panel.LeftOut);
   if (!imported) return std::nullopt;
   return leftOut;
 }

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <utility>
 
+#include "geometry/base/file_angles.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -18,6 +19,28 @@ double Distance(double x1, double y1, double x2, double y2) { return std::hypot(
 
 // Lengths below the tolerance, NaN and infinite ones are refused alike.
 bool Usable(double length) { return length >= TPanelStore::kMinLength && std::isfinite(length); }
+
+// The name a user knows a record's kind by, as a DXF file writes it.
+const char* KindName(TEntitie kind) {
+  switch (kind) {
+    case TEntitie::etPoint: return "POINT";
+    case TEntitie::etLine: return "LINE";
+    case TEntitie::etCircle: return "CIRCLE";
+    case TEntitie::etArc: return "ARC";
+    case TEntitie::etElps: return "ELLIPSE";
+    case TEntitie::etSolid: return "SOLID";
+    case TEntitie::etHatch: return "HATCH";
+    case TEntitie::etSpln: return "SPLINE";
+    case TEntitie::etText: return "TEXT";
+    default: return "DIMENSION";
+  }
+}
+
+bool FileAngles(std::initializer_list<double> angles) {
+  for (double a : angles)
+    if (!IsFileAngle(a, kTwoPi)) return false;
+  return true;
+}
 
 bool HasRepeatedPoint(const TArrayDPoint& points) {
   for (size_t i = 1; i < points.size(); ++i)
@@ -47,6 +70,12 @@ void TPanelStore::Clear() {
   ExtraCount = 0;
   Layers.clear();
   layerIndex_.clear();
+  LeftOut.clear();
+}
+
+bool TPanelStore::Damaged(TEntitie kind) {
+  ++LeftOut[KindName(kind)];
+  return false;
 }
 
 void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
@@ -62,6 +91,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   ExtMinX = source.ExtMinX;
   ExtMinY = source.ExtMinY;
   JwwPaperSize = source.JwwPaperSize;
+  LeftOut = std::move(source.LeftOut);
   source.Clear();
 }
 
@@ -133,7 +163,10 @@ TDrawBase* TPanelStore::NewRecord(TEntitie kind, int style, int width, int color
   // A point at infinity (overflowing arithmetic of a reader) has no place
   // in a drawing.
   for (const TDPoint& p : points)
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return nullptr;
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+      Damaged(kind);
+      return nullptr;
+    }
   const int32_t records = RecordCount, pointCount = PointCount, extras = ExtraCount;
   const size_t lists = PointLists.size(), layers = Layers.size();
   const auto undo = [&] {
@@ -189,12 +222,15 @@ void TPanelStore::AddPoint(double x, double y, int color, const std::string& lay
 
 void TPanelStore::AddLine(double x1, double y1, double x2, double y2, int style, int width, int color,
                           const std::string& layer) {
-  if (!Usable(Distance(x1, y1, x2, y2))) return;
+  const double length = Distance(x1, y1, x2, y2);
+  if (!std::isfinite(length)) Damaged(TEntitie::etLine);
+  if (!Usable(length)) return;
   NewRecord(TEntitie::etLine, style, width, color, layer, {{x1, y1}, {x2, y2}});
 }
 
 void TPanelStore::AddCircle(double cx, double cy, double r, int style, int width, int color,
                             const std::string& layer) {
+  if (!std::isfinite(r)) Damaged(TEntitie::etCircle);
   if (!Usable(r)) return;
   if (TDrawBase* d = NewRecord(TEntitie::etCircle, style, width, color, layer, {{cx, cy}}, nullptr, true))
     ExtraFor(*d).Radius = r;
@@ -202,6 +238,10 @@ void TPanelStore::AddCircle(double cx, double cy, double r, int style, int width
 
 void TPanelStore::AddArc(double cx, double cy, double r, double a1, double a2, int style, int width, int color,
                          const std::string& layer) {
+  if (!std::isfinite(r) || !FileAngles({a1, a2})) {
+    Damaged(TEntitie::etArc);
+    return;
+  }
   if (a1 > a2) a1 -= kTwoPi;
   if (!Usable(r) || !(a1 <= a2)) return;
   if (TDrawBase* d = NewRecord(TEntitie::etArc, style, width, color, layer, {{cx, cy}}, nullptr, true)) {
@@ -214,6 +254,10 @@ void TPanelStore::AddArc(double cx, double cy, double r, double a1, double a2, i
 
 void TPanelStore::AddElps(double cx, double cy, double rotation, double rx, double ry, double a1, double a2,
                           int style, int width, int color, const std::string& layer) {
+  if (!std::isfinite(rx) || !std::isfinite(ry) || !FileAngles({rotation, a1, a2})) {
+    Damaged(TEntitie::etElps);
+    return;
+  }
   if (!Usable(rx) || !Usable(ry) || !(a1 <= a2)) return;
   if (TDrawBase* d = NewRecord(TEntitie::etElps, style, width, color, layer, {{cx, cy}}, nullptr, true)) {
     TDrawExtra& extra = ExtraFor(*d);
@@ -311,6 +355,10 @@ void TPanelStore::AddDimCf(double x1, double y1, double x2, double y2, double x3
 
 void TPanelStore::AddText(double x, double y, double angle, double height, int color, const std::string& text,
                           const std::string& layer) {
+  if (!FileAngles({angle}) || !IsFileScale(height)) {
+    Damaged(TEntitie::etText);
+    return;
+  }
   if (TDrawBase* d = NewExtraRecord(TEntitie::etText, color, layer, {{x, y}})) {
     TDrawExtra& extra = ExtraFor(*d);
     extra.Angle = angle;

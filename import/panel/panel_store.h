@@ -8,6 +8,7 @@
 // without a window.
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -111,7 +112,9 @@ class TPanelStore {
 
   // ---- adding records -------------------------------------------------------
   // Style, width and colour keep their low 8 bits. A refused record (see
-  // each) leaves the store unchanged.
+  // each) leaves the store unchanged; one refused for a point, length,
+  // radius or angle that is not finite, or an angle past what a file
+  // means, is counted in LeftOut.
   void AddPoint(double x, double y, int color, const std::string& layer);
   void AddLine(double x1, double y1, double x2, double y2, int style, int width, int color, const std::string& layer);
   void AddCircle(double cx, double cy, double r, int style, int width, int color, const std::string& layer);
@@ -209,6 +212,11 @@ class TPanelStore {
   // The paper size of a JWW source's header, whose coordinates are measured
   // from the centre of that paper; -1 when the records came from elsewhere.
   int64_t JwwPaperSize = -1;
+  // What a read could not make records of, by kind ("LINE", "INSERT"):
+  // records refused for a value no file means (NaN, infinite, an absurd
+  // angle), and what the reader itself leaves out. The import names them;
+  // Clear empties it.
+  std::map<std::string, int> LeftOut;
 
  protected:
   TPanelSlots<TDrawBase> Records;  // slots made so far; RecordCount in use
@@ -228,6 +236,8 @@ class TPanelStore {
   // With `extra` the record gets a fresh extra of its own.
   TDrawBase* NewRecord(TEntitie kind, int style, int width, int color, const std::string& layer,
                        std::initializer_list<TDPoint> points, const TArrayDPoint* list = nullptr, bool extra = false);
+  // Counts a record of `kind` refused as damage; false, for the caller's return.
+  bool Damaged(TEntitie kind);
   TDrawBase* NewExtraRecord(TEntitie kind, int color, const std::string& layer, std::initializer_list<TDPoint> points) {
     return NewRecord(kind, 0, 0, color, layer, points, nullptr, true);
   }

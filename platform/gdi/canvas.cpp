@@ -262,7 +262,7 @@ void Canvas::Arc(int left, int top, int right, int bottom, int xs, int ys, int x
   const double a1 = std::atan2(cy - ys, xs - cx) * kDeg;
   const double a2 = std::atan2(cy - ye, xe - cx) * kDeg;
   double span = a2 - a1;
-  while (span <= 0) span += 360.0;
+  if (span <= 0) span += 360.0;  // both within a half turn of 0: one turn is enough
   if (span > 360.0) span = 360.0;
   QPainter p(target_);
   BeginPainter(p, Pen.Mode);

@@ -30,11 +30,25 @@ void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(
 void JpegMessage(j_common_ptr info, int level) {
   // A stream cut short, or a scan that meets a marker before its last
   // block, is padded by libjpeg with grey; a code no table holds is decoded
-  // as zero and garbles what follows. Each is damage here, as no writer
-  // makes them.
-  const int code = info->err->msg_code;
-  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE))
-    JpegFailed(info);
+  // as zero and garbles what follows; bytes left over after the last block
+  // (a scan that lost some of its bytes decodes out of step and ends
+  // early), a lost restart marker or a scan out of order garble the
+  // picture as well. Each is damage here, as no writer makes them.
+  if (level >= 0) return;
+  switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_TOO_MUCH_DATA:
+    case JWRN_BOGUS_PROGRESSION:
+      JpegFailed(info);
+      break;
+    default:
+      break;
+  }
 }
 
 bool TooLarge(long long width, long long height) {

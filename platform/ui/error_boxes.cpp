@@ -14,4 +14,15 @@ void ShowErrorMessage(const std::string& text) {
 
 void ShowErrorText(int textId) { ShowErrorMessage(ProgramTexts().TextById(textId)); }
 
+void ShowLeftOutKinds(const std::map<std::string, int>& leftOut) {
+  constexpr int kCaption = 0x0300;
+  constexpr int kLeftOutText = 0x0328;
+  if (leftOut.empty()) return;
+  std::string list;
+  for (const auto& [kind, count] : leftOut) list += (list.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+  const LanguageTexts& texts = ProgramTexts();
+  Ui().MessageBox(texts.TextById(kLeftOutText) + list, texts.TextById(kCaption), MessageIcon::Information,
+                  MessageButtons::Ok);
+}
+
 }  // namespace jv

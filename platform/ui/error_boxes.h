@@ -1,11 +1,16 @@
 #pragma once
 // The operation-error box every command uses: a beep, then a box titled
 // "オペレーションエラー" with the exclamation icon.
+#include <map>
 #include <string>
 
 namespace jv {
 
 void ShowErrorMessage(const std::string& text);  // text in CP932
 void ShowErrorText(int textId);                  // the text of a text id
+
+// One box after an import names the kinds it turned into no element, each
+// with its count ("LINE 2, INSERT 6"); nothing when there are none.
+void ShowLeftOutKinds(const std::map<std::string, int>& leftOut);
 
 }  // namespace jv

@@ -4,6 +4,7 @@
 // of any kind in a file of any format either costs nothing or is said.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -179,6 +180,41 @@ TEST_F(ProbeDamagedSources, PlacingADamagedSymbolSaysSo) {
   }
 }
 
+// A symbol whose figure holds NaN, or a line of no length (a run of it
+// zeroed): the one says so when it is placed, the other when it is
+// exploded and the line gives no element; the other figures come.
+TEST_F(ProbeDamagedSources, ADamagedFigureOfASymbolIsSaid) {
+  jv::Figure a, b;
+  a.type = b.type = jv::kFigureLine;
+  a.reals = {0, 0, 10, 0, 0};
+  b.reals = {0, 0, 0, 10, 0};
+  jv::Figure nan = b, empty = b;
+  nan.reals[3] = std::nan("");
+  empty.reals = {0, 0, 0, 0, 0};
+  const std::string damaged = "シンボルファイルが壊れています。読み込めなかった図形は省きました。";
+  const struct {
+    const char* name;
+    jv::Figure second;
+    size_t messages;  // placing says so, and so does exploding; or exploding only
+  } cases[] = {{"nan", nan, 2}, {"no_length", empty, 1}};
+  fs::create_directories(home_ / "SYMBOL");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{a, c.second});
+    home_.Write("SYMBOL/BAD.jvs", std::string(bytes.begin(), bytes.end()));
+    const ProbeOutput r = Run("", "command 4000\ntype BAD\ntype 0\ntype 100,100\ncommand 4070\nclick 100 100\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto messages = LinesStartingWith(r.out, "message ");
+    ASSERT_EQ(messages.size(), c.messages) << r.out;
+    for (const std::string& m : messages)
+      EXPECT_EQ(m, "message caption=\"オペレーションエラー\" text=\"" + damaged + "\" -> ok");
+    const auto elements = LinesStartingWith(r.out, "element ");
+    ASSERT_EQ(elements.size(), 2u) << r.out;  // the symbol, deleted, and its one sound line
+    EXPECT_NE(elements[1].find("geom=100.000000,100.000000,110.000000,100.000000"), std::string::npos)
+        << elements[1];
+  }
+}
+
 // ---- reads of nothing and reads of a part ------------------------------------
 
 // Three levels of two inserts over a line: the panel's reader (the DXF-read
@@ -208,6 +244,15 @@ struct PartRow {
 std::string SampleBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The sample with `count` doubles from `at` on made NaN.
+std::string WithNans(const fs::path& samples, const char* sample, size_t at, size_t count) {
+  if (samples.empty()) return "";
+  std::string b = SampleBytes(samples / sample);
+  const double nan = std::nan("");
+  for (size_t i = 0; i < count; ++i) std::memcpy(b.data() + at + 8 * i, &nan, 8);
+  return b;
 }
 
 std::string Zeroed(const fs::path& samples, const char* sample, size_t from, size_t to) {
@@ -260,6 +305,9 @@ const PartRow kPartRows[] = {
     // A run zeroed inside the list: what came before it.
     {"jww_list_ending_early", "z.jww",
      [](const fs::path& s) { return Zeroed(s, "jww/ezjww/Test3.jww", 16806, 17662); }, kDamagedPart, true},
+    // The first line's four doubles made NaN: the rest, and the damage said.
+    {"jww_line_of_nans", "z.jww", [](const fs::path& s) { return WithNans(s, "jww/ezjww/Test3.jww", 14997, 4); },
+     kDamagedPart, true},
     {"jww_cut_inside_its_list", "z.jww",
      [](const fs::path& s) { return s.empty() ? std::string() : SampleBytes(s / "jww/ezjww/Test3.jww").substr(0, 20000); },
      kDamagedPart, true},

@@ -172,10 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                   Road::DwgReadItem}),
     [](const auto& i) { return std::string(i.param.name); });
 
-// Blocks of two inserts nested one level past the nesting limit: the
-// inserts below it double at every level. The walk ends at its bound on
-// inserts met and says so; nothing was drawn, so the open drawing stays.
-TEST(ProbeDwgDamage, InsertsNestedPastTheLimitEnd) {
+// Blocks of two inserts nested 64 levels deep, over a line: 2^64 copies
+// asked for. The walk gives the first copies up to its bound and says so
+// once; the drawing is saved to count them.
+TEST(ProbeDwgDamage, InsertsNestedDeepGiveTheFirstCopies) {
   TempFolder temp("jv_probe_dwg_deep");
   std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nN0\n0\nLINE\n11\n1\n0\nENDBLK\n";
   constexpr int kLevels = 64;
@@ -186,12 +186,16 @@ TEST(ProbeDwgDamage, InsertsNestedPastTheLimitEnd) {
   }
   dxf += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nN" + std::to_string(kLevels) + "\n0\nENDSEC\n0\nEOF\n";
   temp.Write("deep.dxf", dxf);
-  const OpenDrawing open(temp);
-  const ProbeOutput r = open.Read(temp.File("deep.dxf"), Road::DwgReadItem);
+  const ProbeOutput r = probe_test::ProbeScript("file " + temp.File("deep.dxf") + "\naction DWGReadItem\n",
+                                                "--log --save " + Shell(temp.File("deep.jv1")));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const auto messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
   EXPECT_NE(r.out.find(temp.File("deep.dxf") + "\n" + Text(kTooManyCopies)), std::string::npos) << r.out.substr(0, 3000);
-  EXPECT_NE(r.out.find(Text(kLeftOut) + "INSERT "), std::string::npos) << r.out.substr(0, 3000);
-  open.ExpectKept(r);
+  jv::Drawing d;
+  ASSERT_TRUE(jv::LoadDrawingFile(d, temp.File("deep.jv1"), {}).ok);
+  EXPECT_GT(d.Elements.size(), 999'000u);
+  EXPECT_LE(d.Elements.size(), 1'000'000u);
 }
 
 // Forty levels of blocks of two inserts over a block the file never

@@ -26,6 +26,7 @@
 #include "import/panel/panel_store.h"
 #include "tests/import/panel/jww_bytes.h"
 #include "probe_import_samples.h"
+#include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -267,8 +268,8 @@ TEST(ProbeImport, LayersNamedOnlyByTheLinesComeOncePerName) {
 }
 
 // A thousand inserts of a thousand-line block reach the panel reader's
-// bound on block copies (the DXF-read item): the read stops there with its
-// message and the drawing holds no more than the bound.
+// bound on block copies (the DXF-read item): the read stops there with the
+// message naming the bound, and the drawing holds no more than the bound.
 TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
   TempFolder temp("jv_probe_copies");
   std::vector<std::pair<int, std::string>> groups = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}};
@@ -284,7 +285,7 @@ TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
-  EXPECT_NE(messages[0].find("text=\"DXF Too Many Block Copies Line is : "), std::string::npos) << messages[0];
+  EXPECT_NE(r.out.find(temp.File("copies.dxf") + "\n" + probe_open::Text(0x030C)), std::string::npos) << messages[0];
   jv::Drawing d;
   ASSERT_TRUE(jv::LoadDrawingFile(d, temp.File("copies.jv1"), {}).ok);
   EXPECT_GT(d.Elements.size(), 0u);

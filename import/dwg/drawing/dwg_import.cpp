@@ -62,7 +62,6 @@ constexpr int kOutOfMemory = 0x030D;       // nothing imported, the open drawing
 constexpr int kDamagedNothing = 0x0316;    // read short, and nothing of it imported
 constexpr int kNothingToImport = 0x0317;   // read whole, but nothing in it imported
 constexpr int kDamagedPart = 0x0318;       // read short: the part before imported
-constexpr int kLeftOutText = 0x0328;       // kinds the import turned into no element
 constexpr int kReferenceUnread = 0x0329;   // a referenced drawing not read at all
 constexpr int kShortened = 0x0340;         // texts or layer names cut to what a drawing keeps
 constexpr int kLayersLeftOut = 0x031A;     // entities on layers past what a page holds, counted
@@ -102,14 +101,7 @@ void ReportReferences(const jv::dwg::TcdDXFImage& picture) {
 }
 
 // One message after the import names what it turned into no element.
-void ReportLeftOut(const std::map<std::string, int>& leftOut) {
-  if (leftOut.empty()) return;
-  std::string list;
-  for (const auto& [kind, count] : leftOut) list += (list.empty() ? "" : ", ") + kind + " " + std::to_string(count);
-  const jv::LanguageTexts& texts = jv::ProgramTexts();
-  jv::Ui().MessageBox(texts.TextById(kLeftOutText) + list, texts.TextById(kCaption), jv::MessageIcon::Information,
-                      jv::MessageButtons::Ok);
-}
+void ReportLeftOut(const std::map<std::string, int>& leftOut) { jv::ShowLeftOutKinds(leftOut); }
 
 }  // namespace
 
@@ -148,7 +140,9 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
       shortened = target.shortened || picture->Converter->TextsCut;
       if (page.Layers.empty()) page.Layers.push_back({"", 1});
       ImportLayerIndex = nullptr;
-      if (handBack && (picture->CutShort || picture->Converter->BlockCopiesCut || drawing.Elements.empty())) {
+      // A read that stopped at the bound on block copies read what it was
+      // asked to and made the first copies: no other reader does better.
+      if (handBack && (picture->CutShort || (drawing.Elements.empty() && !picture->Converter->BlockCopiesCut))) {
         *handBack = true;
         return false;
       }

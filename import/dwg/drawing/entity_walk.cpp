@@ -10,6 +10,7 @@
 
 #include "core/model/element_constructors.h"
 #include "core/model/note_text_metrics.h"
+#include "geometry/base/file_angles.h"
 #include "import/dwg/drawing/walk_shapes.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -108,10 +109,10 @@ void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
   const TFPoint pe = Through(a.GetEndingPoint(), m);
   const double r = a.Radius * UniformScale(w.params);
   double A = a.StartAngle + w.params.Angle, B = a.EndAngle + w.params.Angle;
-  while (A > 360 || B > 360) {
-    A -= 360;
-    B -= 360;
-  }
+  // Both a turn lower until neither passes a turn, in one step.
+  const double turns = TurnsAbove(std::max(A, B), 360, 360);
+  A -= turns * 360;
+  B -= turns * 360;
   if (A > B) A -= 360;
   const double span = std::fabs(B - A);
   const double as = Direction(pc, ps), ae = Direction(pc, pe);
@@ -131,6 +132,7 @@ void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
 std::string KindOf(TcdDXFEntity* e) {
   if (As<TcdCADPolyPolygon>(e) || As<TcdFlatHatch>(e)) return "HATCH";
   if (As<TcdDXFImageEnt>(e)) return "IMAGE";
+  if (As<TcdDXFMText>(e)) return "MTEXT";
   if (As<TcdDXFInsert>(e)) return As<TcdDXFDimension>(e) ? "DIMENSION" : "INSERT";
   std::string name = e->EntName();
   name = name.substr(0, name.find(' '));
@@ -143,6 +145,24 @@ std::string KindOf(TcdDXFEntity* e) {
 bool NothingLost(TcdDXFEntity* e) {
   return As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e) || As<TcdDXFText>(e) ||
          (As<TcdDXFLine>(e) && !As<TcdDXFSolid>(e) && !As<TcdDXFPoint>(e));
+}
+
+// An angle, parameter or size no file means (NaN, infinite, or absurdly
+// large): the entity is damage and gives nothing, named with the kinds
+// left out. A hatch's pattern lines count with it.
+bool HoldsDamage(TcdDXFEntity* e) {
+  if (auto* a = As<TcdDXFArc>(e)) {
+    if (!IsFileAngle(a->StartAngle, 360) || !IsFileAngle(a->EndAngle, 360)) return true;
+    if (auto* el = As<TcdDXFEllipse>(e); el && !IsFileScale(el->Ratio)) return true;
+  } else if (auto* t = As<TcdDXFText>(e)) {
+    return !IsFileAngle(t->Rotation, 360) || !IsFileScale(t->Height);
+  } else if (auto* s = As<TcdDXFShape>(e)) {
+    return !IsFileAngle(s->Rotation, 360) || !IsFileScale(s->Size);
+  } else if (auto* h = As<TcdCADHatch>(e)) {
+    for (const auto& line : h->PatternLines)
+      if (line && !IsFileAngle(line->Angle, 360)) return true;
+  }
+  return false;
 }
 
 void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, int lt) {
@@ -317,6 +337,10 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
 
 void OnEntity(void* data, TcdDXFEntity* e) {
   Walk& w = *static_cast<Walk*>(data);
+  if (HoldsDamage(e)) {
+    ++w.leftOut[KindOf(e)];
+    return;
+  }
   const size_t before = w.target.drawing.Elements.size();
   bool layerRefused = false;
   Convert(w, e, layerRefused);

@@ -89,7 +89,7 @@ bool AddBulgeArc(const ShapePen& Pen, const TFPoint& P, const TFPoint& Q, double
   double from = std::atan2(P.Y - k.Y, P.X - k.X), to = std::atan2(Q.Y - k.Y, Q.X - k.X);
   // A negative bulge runs clockwise: the same arc from Q to P.
   if (B < 0) std::swap(from, to);
-  while (to <= from) to += kTwoPi;
+  if (to <= from) to += kTwoPi;  // both within a half turn of 0
   const TFPoint centre{k.X, k.Y, P.Z};
   return AddCurveThrough(Pen, centre, {r, 0, 0}, {0, r, 0}, from, to, false);
 }

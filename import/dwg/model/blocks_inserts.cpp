@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "geometry/base/file_angles.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/scope_exit.h"
@@ -13,14 +14,16 @@ namespace jv::dwg {
 namespace {
 
 // Deeper nesting is taken for a fault in the file: expansion stops there.
-constexpr int kMaxInsertNesting = 64;
+// Far deeper than drawings nest, so that a file of few blocks nested deep
+// still gives its first copies up to the bound on copies.
+constexpr int kMaxInsertNesting = 256;
 
 bool IsPaperSpaceName(std::string Name) {
   for (char& c : Name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return Name.find("*PAPER_SPACE") != std::string::npos;
 }
 
-enum class Refusal { None, Cycle, TooDeep };
+enum class Refusal { None, Cycle, TooDeep, Damaged };
 
 // The insert would expand a block that is already being expanded further
 // out, or lie deeper than the nesting limit.
@@ -204,11 +207,16 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
     Invoking = 0;
     return;
   }
-  switch (ExpansionRefused(Block, params.Insert)) {
+  // Turned or scaled by what no file means: damage, handed over unexpanded
+  // so that the walk names it as left out.
+  const bool damaged = !IsFileAngle(Angle, 360) || !IsFileScale(Scale.X) || !IsFileScale(Scale.Y) ||
+                       !IsFileScale(Scale.Z);
+  switch (damaged ? Refusal::Damaged : ExpansionRefused(Block, params.Insert)) {
     case Refusal::None: break;
     case Refusal::Cycle:
       Invoking = 0;
       return;
+    case Refusal::Damaged:
     case Refusal::TooDeep:
       // Handed over unexpanded, so that the walk names it as left out.
       Invoking = 0;

@@ -129,6 +129,10 @@ TEST_F(TraceDialogTest, UnreadableFileShowsTheErrorAndTheDialogStaysOpen) {
 TEST_F(TraceDialogTest, DamagedAndOversizedPicturesAreRefusedByName) {
   const std::string mono = MonochromeBitmap(200, 150);
   const std::string jpeg = GreyJpeg(120, 100, RectangleGrey);
+  // Fourteen bytes taken out of the scan of a busy picture where it then
+  // decodes out of step and ends with bytes to spare.
+  std::string shortScan = GreyJpeg(120, 100, [](int x, int y) { return (x * 7 + y * 13) % 256; });
+  shortScan.erase(4601, 14);
   const struct {
     const char* file;
     std::string bytes;
@@ -137,6 +141,7 @@ TEST_F(TraceDialogTest, DamagedAndOversizedPicturesAreRefusedByName) {
       {"cut.bmp", mono.substr(0, 65), nullptr},
       {"short.bmp", BitmapBytes(120, 100, RectangleGrey).substr(0, 20000), nullptr},
       {"early.jpg", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", nullptr},
+      {"short_scan.jpg", shortScan, nullptr},
       {"claims4000.jpg", WithFrameSize(jpeg, 4000, 4000), nullptr},
       {"huge.jpg", WithFrameSize(jpeg, 10000, 10000), "10000 x 10000"},
       {"huge.bmp", BitmapHead(8000, 6000), "8000 x 6000"},

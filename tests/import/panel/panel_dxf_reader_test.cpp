@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -620,6 +621,61 @@ TEST(PanelDxf, InsertCopiesBelowTheBoundAreRead) {
     EXPECT_EQ(error.empty(), count == 999) << count << ": " << error;
   }
 }
+
+// Values no drawing has are left out and named, the read goes on; blocks
+// are expanded one level deep, and the inserts inside a block are named as
+// left out once for every copy of it.
+struct LeftOutRow {
+  const char* name;
+  std::string dxf;
+  std::map<std::string, int> leftOut;
+};
+
+class LeftOut : public testing::TestWithParam<LeftOutRow> {};
+
+TEST_P(LeftOut, IsNamedAndTheRestIsRead) {
+  TPanelStore s;
+  const Groups line = {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "9"}, {21, "0"}};
+  ASSERT_EQ(Read(s, GetParam().dxf + Entities(line).substr(Text({{0, "SECTION"}, {2, "ENTITIES"}}).size())), "");
+  EXPECT_EQ(s.LeftOut, GetParam().leftOut);
+  double x1, y1, x2, y2;
+  ASSERT_TRUE(s.ReadLine(s.RecordLength() - 1, x1, y1, x2, y2));
+  EXPECT_EQ(x2, 9);
+}
+
+const Groups kOneLineBlock = {{0, "BLOCK"}, {2, "L"}, {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
+                              {0, "ENDBLK"}};
+
+std::string EntitiesHead(const Groups& groups, const std::string& before = "") {
+  return before + Text({{0, "SECTION"}, {2, "ENTITIES"}}) + Text(groups);
+}
+
+const LeftOutRow kLeftOutRows[] = {
+    {"arc_start_1e308", EntitiesHead({{0, "ARC"}, {40, "5"}, {50, "1e308"}, {51, "90"}}), {{"ARC", 1}}},
+    {"arc_end_minus_1e16", EntitiesHead({{0, "ARC"}, {40, "5"}, {50, "0"}, {51, "-1e16"}}), {{"ARC", 1}}},
+    {"ellipse_parameter_1e308",
+     EntitiesHead({{0, "ELLIPSE"}, {11, "3"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "1e308"}}), {{"ELLIPSE", 1}}},
+    {"text_rotation_1e308", EntitiesHead({{0, "TEXT"}, {1, "A"}, {40, "2"}, {50, "1e308"}}), {{"TEXT", 1}}},
+    {"insert_scale_1e300",
+     EntitiesHead({{0, "INSERT"}, {2, "L"}, {41, "1e300"}}, Blocks(kOneLineBlock)), {{"INSERT", 1}}},
+    {"block_arc_1e308",
+     EntitiesHead({{0, "INSERT"}, {2, "A"}},
+                  Blocks({{0, "BLOCK"}, {2, "A"}, {0, "ARC"}, {40, "1"}, {50, "1e308"}, {51, "1"}, {0, "ENDBLK"}})),
+     {{"ARC", 1}}},
+    // A block of an insert and a dimension, placed three times.
+    {"inserts_inside_a_block",
+     EntitiesHead({{0, "INSERT"}, {2, "N"}, {0, "INSERT"}, {2, "N"}, {0, "INSERT"}, {2, "N"}},
+                  Blocks({{0, "BLOCK"}, {2, "L"}, {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
+                          {0, "ENDBLK"}, {0, "BLOCK"}, {2, "N"}, {0, "INSERT"}, {2, "L"}, {0, "DIMENSION"},
+                          {2, "L"}, {0, "ENDBLK"}})),
+     {{"INSERT", 3}, {"DIMENSION", 3}}},
+    // Never placed: nothing of it is lost.
+    {"inserts_inside_a_block_not_placed",
+     EntitiesHead({}, Blocks({{0, "BLOCK"}, {2, "N"}, {0, "INSERT"}, {2, "L"}, {0, "ENDBLK"}})), {}},
+    {"arc_of_many_turns_read", EntitiesHead({{0, "ARC"}, {40, "5"}, {50, "36000"}, {51, "36090"}}), {}},
+};
+INSTANTIATE_TEST_SUITE_P(PanelDxf, LeftOut, testing::ValuesIn(kLeftOutRows),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PanelDxf, MissingFileLeavesThePanelAlone) {
   TestApplication();

@@ -3,6 +3,7 @@
 // dimension texts.
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -20,6 +21,9 @@ struct RefusalRow {
   const char* name;
   std::function<void(TPanelStore&)> add;
   bool stored;
+  // The kind counted as left out: refused for a value no drawing has. A
+  // record too small is refused in silence ("").
+  const char* damage = "";
 };
 
 class Refusals : public testing::TestWithParam<RefusalRow> {};
@@ -30,17 +34,32 @@ TEST_P(Refusals, StoreOrRefuseWithoutTrace) {
   EXPECT_EQ(s.RecordLength(), GetParam().stored ? 1 : 0);
   // The test comes before anything is reserved: a refused record brings no layer.
   EXPECT_EQ(s.GetLayerList().size(), GetParam().stored ? 1u : 0u);
+  const std::string damage = GetParam().damage;
+  if (damage.empty())
+    EXPECT_TRUE(s.LeftOut.empty());
+  else
+    EXPECT_EQ(s.LeftOut, (std::map<std::string, int>{{damage, 1}}));
 }
 
 const RefusalRow kRefusals[] = {
     {"line_4e_5_refused", [](TPanelStore& s) { s.AddLine(0, 0, 0.00004, 0, 0, 1, 1, "L"); }, false},
     {"line_5e_5_stored", [](TPanelStore& s) { s.AddLine(0, 0, 0.00005, 0, 0, 1, 1, "L"); }, true},
     {"circle_tiny_refused", [](TPanelStore& s) { s.AddCircle(0, 0, 0.00004, 0, 1, 1, "L"); }, false},
-    {"circle_nan_refused", [](TPanelStore& s) { s.AddCircle(0, 0, std::nan(""), 0, 1, 1, "L"); }, false},
+    {"circle_nan_refused", [](TPanelStore& s) { s.AddCircle(0, 0, std::nan(""), 0, 1, 1, "L"); }, false, "CIRCLE"},
     // overflowing reader arithmetic must not put infinities into a drawing
-    {"line_to_infinity_refused", [](TPanelStore& s) { s.AddLine(0, 0, HUGE_VAL, 0, 0, 1, 1, "L"); }, false},
-    {"point_at_infinity_refused", [](TPanelStore& s) { s.AddPoint(-HUGE_VAL, 0, 1, "L"); }, false},
-    {"arc_nan_angle_refused", [](TPanelStore& s) { s.AddArc(0, 0, 1, std::nan(""), 1, 0, 1, 1, "L"); }, false},
+    {"line_to_infinity_refused", [](TPanelStore& s) { s.AddLine(0, 0, HUGE_VAL, 0, 0, 1, 1, "L"); }, false, "LINE"},
+    // finite ends whose distance overflows
+    {"line_across_the_doubles_refused", [](TPanelStore& s) { s.AddLine(1e308, 1e308, -1e308, -1e308, 0, 1, 1, "L"); },
+     false, "LINE"},
+    {"point_at_infinity_refused", [](TPanelStore& s) { s.AddPoint(-HUGE_VAL, 0, 1, "L"); }, false, "POINT"},
+    {"arc_nan_angle_refused", [](TPanelStore& s) { s.AddArc(0, 0, 1, std::nan(""), 1, 0, 1, 1, "L"); }, false, "ARC"},
+    {"arc_absurd_angle_refused", [](TPanelStore& s) { s.AddArc(0, 0, 1, 1e308, 1, 0, 1, 1, "L"); }, false, "ARC"},
+    {"ellipse_absurd_parameter_refused", [](TPanelStore& s) { s.AddElps(0, 0, 0, 2, 1, 0, 1e20, 0, 1, 1, "L"); },
+     false, "ELLIPSE"},
+    {"text_absurd_rotation_refused", [](TPanelStore& s) { s.AddText(0, 0, -1e300, 2.5, 1, "A", "L"); }, false,
+     "TEXT"},
+    {"text_nan_height_refused", [](TPanelStore& s) { s.AddText(0, 0, 0, std::nan(""), 1, "A", "L"); }, false, "TEXT"},
+    {"text_turned_many_times_stored", [](TPanelStore& s) { s.AddText(0, 0, 100 * kPi, 2.5, 1, "A", "L"); }, true},
     // one turn taken from the start still leaves it past the end
     {"arc_7_to_0_refused", [](TPanelStore& s) { s.AddArc(0, 0, 1, 7, 0, 0, 1, 1, "L"); }, false},
     {"arc_350_to_10_stored", [](TPanelStore& s) { s.AddArc(0, 0, 1, Deg(350), Deg(10), 0, 1, 1, "L"); }, true},

@@ -106,6 +106,11 @@ TEST(ImageFiles, PixelsMissingFromTheFileAreDamage) {
   size_t at = badCode.size() / 2;
   while (uint8_t(badCode[at - 1]) == 0xFF) ++at;
   for (size_t i = 0; i < 16; i += 2) badCode.replace(at + i, 2, "\xFF\x00", 2);
+  // Fourteen bytes taken out of the scan where it then decodes out of step
+  // and ends with bytes to spare (elsewhere in this picture of repeating
+  // rows the decoder cannot tell, or meets a bad code or the end early).
+  std::string shortScan = jpeg;
+  shortScan.erase(4601, 14);
   const struct {
     const char* name;
     std::string bytes;
@@ -121,6 +126,7 @@ TEST(ImageFiles, PixelsMissingFromTheFileAreDamage) {
       {"jpeg whose scan ends early", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", true},
       {"jpeg declaring 4000 x 4000", WithFrameSize(jpeg, 4000, 4000), true},
       {"jpeg with a code no table holds", badCode, true},
+      {"jpeg with 14 bytes taken out of its scan", shortScan, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

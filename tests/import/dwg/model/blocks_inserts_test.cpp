@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "tests/import/dwg/model/walk_fixtures.h"
@@ -313,27 +318,68 @@ TEST(Cycles, TwoBlocksInsertingEachOtherWalkEachLineOnce) {
   }
 }
 
-TEST(Cycles, DeepChainsStopAtSixtyFourInserts) {
+TEST(Cycles, DeepChainsStopAtTwoHundredAndFiftySixInserts) {
   TcdDXFConverter conv;
   conv.ExpandInserts = 1;
+  constexpr int kBlocks = 300;
   std::vector<TcdDXFBlock*> blocks;
   std::vector<TcdDXFEntity*> lines;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < kBlocks; ++i) {
     blocks.push_back(NewBlock(conv, "B" + std::to_string(i)));
     lines.push_back(Put(blocks.back(), Line(i, 0, i, 1)));
   }
   std::vector<TcdDXFInsert*> links;
-  for (int i = 0; i + 1 < 100; ++i) links.push_back(Put(blocks[i], InsertOf(blocks[i + 1])));
-  for (int i = 98; i >= 0; --i) links[i]->Loaded(&conv);
+  for (int i = 0; i + 1 < kBlocks; ++i) links.push_back(Put(blocks[i], InsertOf(blocks[i + 1])));
+  for (int i = kBlocks - 2; i >= 0; --i) links[i]->Loaded(&conv);
   Put(conv.Sections[csEntities], InsertOf(blocks[0]))->Loaded(&conv);
   TcdCADIterate p;
   Walk w = RunWalk(conv, p);
-  // The lines of the 64 blocks expanded, then the insert that was not,
+  // The lines of the 256 blocks expanded, then the insert that was not,
   // handed over so that the import names it as left out.
-  ASSERT_EQ(w.visits.size(), 65u);
-  EXPECT_EQ(w.visits[63].entity, lines[63]);
-  EXPECT_EQ(w.visits.back().entity, links[63]);
+  ASSERT_EQ(w.visits.size(), 257u);
+  EXPECT_EQ(w.visits[255].entity, lines[255]);
+  EXPECT_EQ(w.visits.back().entity, links[255]);
 }
+
+// An insert turned or scaled by what no file means is damage: the walk
+// gets the insert itself, unexpanded, so that the import names it.
+struct DamagedInsertRow {
+  const char* name;
+  float angle;
+  TFPoint scale;
+};
+
+class DamagedInsert : public testing::TestWithParam<DamagedInsertRow> {};
+
+TEST_P(DamagedInsert, IsHandedOverUnexpanded) {
+  const DamagedInsertRow& row = GetParam();
+  TcdDXFConverter conv;
+  conv.ExpandInserts = 1;
+  TcdDXFBlock* block = NewBlock(conv, "B");
+  TcdDXFEntity* line = Put(block, Line(0, 0, 1, 1));
+  std::unique_ptr<TcdDXFInsert> made = InsertOf(block);
+  made->Angle = row.angle;
+  made->Scale = row.scale;
+  TcdDXFInsert* insert = Put(conv.Sections[csEntities], std::move(made));
+  insert->Loaded(&conv);
+  TcdCADIterate p;
+  const Walk w = RunWalk(conv, p);
+  const bool sound = std::string(row.name) == "sound";
+  EXPECT_EQ(w.CountOf(line), sound ? 1 : 0);
+  EXPECT_EQ(w.CountOf(insert), sound ? 0 : 1);
+}
+
+const DamagedInsertRow kDamagedInserts[] = {
+    {"sound", 3600, {2, -3, 1}},
+    {"angle_infinite", std::numeric_limits<float>::infinity(), {1, 1, 1}},
+    {"angle_nan", std::numeric_limits<float>::quiet_NaN(), {1, 1, 1}},
+    {"angle_absurd", 1e12f, {1, 1, 1}},
+    {"scale_nan", 0, {std::nan(""), 1, 1}},
+    {"scale_absurd", 0, {1, 1e300, 1}},
+    {"scale_infinite_z", 0, {1, 1, std::numeric_limits<double>::infinity()}},
+};
+INSTANTIATE_TEST_SUITE_P(Insert, DamagedInsert, testing::ValuesIn(kDamagedInserts),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // Levels of two inserts each, past the nesting limit: the inserts below the
 // limit double at every level, so the walk must end at its bound on inserts

@@ -1,0 +1,27 @@
+#pragma once
+
+// Angles, rotations, curve parameters and scales as files give them. A file
+// may hold any double: NaN, an infinity, or an angle so far from zero that
+// its fraction of a turn is lost (above about 1e16 degrees subtracting 360
+// changes nothing, and a loop that takes off a turn at a time never ends).
+// Readers take such a value for damage, and bring the others into range
+// in one step.
+
+// An angle more whole turns than this from zero is taken for damage.
+inline constexpr double kMaxFileAngleTurns = 1e6;
+// A scale larger than this (either sign) is taken for damage.
+inline constexpr double kMaxFileScale = 1e9;
+
+// Whether `angle`, of which `turn` make a full turn (360 for degrees, 2 pi
+// for radians), is finite and within kMaxFileAngleTurns turns of zero.
+bool IsFileAngle(double angle, double turn);
+
+// Whether `scale` is finite and at most kMaxFileScale either way.
+bool IsFileScale(double scale);
+
+// `angle` in [0, turn), in one step; NaN for an angle that is not finite.
+double AngleInTurn(double angle, double turn);
+
+// The whole turns that `while (value > limit) value -= turn;` takes off,
+// counted in one step: 0 when `value` is at most `limit` (or NaN).
+double TurnsAbove(double value, double limit, double turn);
