@@ -484,6 +484,8 @@ void AddEntityRows(TdxfRows& Rows) {
   Rows.insert({"VERTEX", {MakeDxfReader<TdxfVertex>, CreateEntity<TcdDXFVertex>}});
   Rows.insert({"LINE", {MakeDxfReader<TdxfLine>, CreateEntity<TcdDXFLine>}});
   Rows.insert({"SOLID", {MakeDxfReader<TdxfSolid>, CreateEntity<TcdDXFSolid>}});
+  // A trace is a solid's four corners under another name, as in a DWG.
+  Rows.insert({"TRACE", {MakeDxfReader<TdxfSolid>, CreateEntity<TcdDXFSolid>}});
   Rows.insert({"CIRCLE", {MakeDxfReader<TdxfCircle>, CreateEntity<TcdDXFCircle>}});
   Rows.insert({"ARC", {MakeDxfReader<TdxfArc>, CreateEntity<TcdDXFArc>}});
   Rows.insert({"ELLIPSE", {MakeDxfReader<TdxfEllipse>, CreateEntity<TcdDXFEllipse>}});
