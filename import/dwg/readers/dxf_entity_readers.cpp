@@ -226,6 +226,9 @@ class TdxfSpline : public TdxfPolyLine {
       // A leader's group 71 is its arrow flag, not a degree.
       if (!As<TcdDXFLeader>(Model)) {
         if (Int(71) > 0) s->CurveDegree = Int(71);
+        // The end tangents of a curve through fit points; absent, zero.
+        s->BeginTangent = Pt(12);
+        s->EndTangent = Pt(13);
         // Fewer knots or control points than the spline says it has: the
         // entity broke off inside.
         const auto fewer = [](int declared, size_t read) { return declared > 0 && read < static_cast<size_t>(declared); };
