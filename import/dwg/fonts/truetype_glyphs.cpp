@@ -149,14 +149,21 @@ void TcdTextGlyph::AddGlyphW(const TcdFontFace& Face, bool Wide, uint32_t Code) 
   if (GetGlyph(Code)) return;
   auto glyph = std::make_unique<TcdGlyph>();
   TcdGlyphOutline outline;
-  // A character the face lacks (a Japanese one in a Latin face) takes its
-  // shape and width from the Japanese face, as the system's font linking
-  // draws it, rather than measuring as nothing.
-  if (!Face.GetOutline(Code, Wide, outline) && Code >= 0x80)
-    if (const TcdFontFace* fallback = Fallback(); fallback && fallback != &Face) fallback->GetOutline(Code, Wide, outline);
+  // A character the face lacks (a Japanese one in a Latin face) is as wide
+  // and high as in the Japanese face, as the system's font linking draws
+  // it, rather than measured as nothing. Its measures are all the layout
+  // needs: its shape is not made.
+  bool measuredOnly = false;
+  if (!Face.GetOutline(Code, Wide, outline) && Code >= 0x80) {
+    const TcdFontFace* fallback = Fallback();
+    measuredOnly = fallback && fallback != &Face && fallback->GetOutline(Code, Wide, outline, false);
+  }
   if (!outline.Buffer.empty()) {
     glyph->Decompose(outline.Buffer.data(), outline.Buffer.size());
     glyph->CalcBox();
+  } else if (measuredOnly && outline.Top > outline.Bottom) {
+    glyph->Box.Top = static_cast<float>(outline.Top);
+    glyph->Box.Bottom = static_cast<float>(outline.Bottom);
   }
   glyph->Box.Left = 0;
   glyph->Box.Right = static_cast<float>(outline.Advance);
