@@ -360,7 +360,7 @@ class PanelDxfReader {
         Resolve();
         panel_.AddLine(x_[0], y_[0], x_[1], y_[1], lineType_, width_, colour_, layer_);
       }
-    } else if (name == "SOLID") {
+    } else if (name == "SOLID" || name == "TRACE") {  // a trace is a solid under another name
       if (Groups([&](int c) { return Style(c, all) || Corner(c, 4) || Normal(c); }) == GroupEnd::Zero) {
         Resolve();
         CornersOutOfPlane(4);
@@ -718,7 +718,7 @@ class PanelDxfReader {
         Resolve();
         Store(TEntitie::etLine, lineType_, colour_, {x_[0] - bx, y_[0] - by, x_[1] - bx, y_[1] - by});
       }
-    } else if (name == "SOLID") {
+    } else if (name == "SOLID" || name == "TRACE") {
       if (Groups([&](int c) { return Style(c, all) || Corner(c, 4) || Normal(c); }) == GroupEnd::Zero) {
         Resolve();
         CornersOutOfPlane(4);

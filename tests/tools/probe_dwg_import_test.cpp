@@ -343,8 +343,9 @@ TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
     std::map<std::string, int> wantWords = Words(oracle);
     wantWords["4'-01/4\""] = 0, wantWords[row.fraction] = 0;
     for (const std::string& w : row.fractionWords) ++wantWords[w];
-    wantWords["94\\U+00B0"] = 0, wantWords["94"] += 2, wantWords["°"] += 2;
-    wantWords["\\U+220545,6"] = 0, wantWords["φ"] += 1, wantWords["45,6"] += 1;
+    // A character code is its character, in the word it stands in.
+    wantWords["94\\U+00B0"] = 0, wantWords["94°"] += 2;
+    wantWords["\\U+220545,6"] = 0, wantWords["φ45,6"] += 1;
     std::erase_if(wantWords, [](const auto& w) { return w.second == 0; });
     std::vector<std::string> texts;
     const std::regex value(" text1=\"((?:[^\"\\\\]|\\\\.)*)\"");

@@ -61,8 +61,8 @@ TEST(ProbeDxfOpenEngine, TextsOfAnR2007DxfAreUtf8OnBothRoads) {
 }
 
 // A degree-2 spline is a curve, not its chord; a TEXT's under- and overline
-// marks leave it one text; MTEXT symbols take their width and its codes are
-// read: strike-through, the fixed space, a diagonal fraction, braces.
+// marks leave it one text; an MTEXT symbol stays in its run and its codes
+// are read: strike-through, the fixed space, a diagonal fraction, braces.
 TEST(ProbeDxfOpenEngine, SplinesAndTextCodes) {
   TempFolder temp("jv_probe_kinds");
   temp.Write("k.dxf", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "SPLINE"}, {8, "0"}, {70, "8"}, {71, "2"},
@@ -83,7 +83,7 @@ TEST(ProbeDxfOpenEngine, SplinesAndTextCodes) {
   }
   EXPECT_TRUE(middle) << r.out.substr(0, 3000);
   const std::vector<std::string> texts = EngineTexts(r.out);
-  const std::vector<std::string> expected = {"φ20 ﾟ ±  und ", "φ", "45,6 a", "b", " c", "5/8", "{d}"};
+  const std::vector<std::string> expected = {"φ20 ﾟ ±  und ", "φ45,6 a", "b", " c", "5/8", "{d}"};
   EXPECT_EQ(texts, expected) << r.out.substr(0, 3000);
   // Each MTEXT run starts right of the one before.
   std::vector<double> starts;

@@ -365,7 +365,7 @@ std::shared_ptr<TcdFontFace> TcdFontFace::Open(const std::string& FaceName, uint
   return f;
 }
 
-bool TcdFontFace::GetOutline(uint32_t Code, bool Wide, TcdGlyphOutline& Out) const {
+bool TcdFontFace::GetOutline(uint32_t Code, bool Wide, TcdGlyphOutline& Out, bool Shape) const {
   Out = {};
   FT_Face face = impl_->face;
   const uint32_t cp = Wide ? Code : Cp932CodeToUnicode(Code);
@@ -376,7 +376,9 @@ bool TcdFontFace::GetOutline(uint32_t Code, bool Wide, TcdGlyphOutline& Out) con
   const FT_GlyphSlot g = face->glyph;
   Out.Advance = static_cast<int>(std::lround(g->metrics.horiAdvance * scale_));
   Out.BlackBoxHeight = static_cast<int>(std::lround(g->metrics.height * scale_));
-  if (g->format == FT_GLYPH_FORMAT_OUTLINE && g->outline.n_contours > 0)
+  Out.Top = static_cast<int>(std::lround(g->metrics.horiBearingY * scale_));
+  Out.Bottom = static_cast<int>(std::lround((g->metrics.horiBearingY - g->metrics.height) * scale_));
+  if (Shape && g->format == FT_GLYPH_FORMAT_OUTLINE && g->outline.n_contours > 0)
     Out.Buffer = NativeOutline(g->outline, scale_);
   return true;
 }

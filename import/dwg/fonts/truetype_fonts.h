@@ -52,6 +52,7 @@ struct TcdGlyphOutline {
   std::vector<uint8_t> Buffer;  // empty for a blank
   int Advance = 0;              // horizontal advance
   int BlackBoxHeight = 0;
+  int Top = 0, Bottom = 0;      // of the black box, Y up
 };
 
 // One installed face, chosen by face name and style the way the system
@@ -68,7 +69,8 @@ class TcdFontFace {
   // Code is a CP932 code (a byte, or lead byte << 8 | trail byte) unless
   // Wide is set, when it is a UTF-16 code. False when the face has no
   // glyph for it (the outline is then empty with advance 0).
-  bool GetOutline(uint32_t Code, bool Wide, TcdGlyphOutline& Out) const;
+  // Without Shape only the measures are filled, not the buffer.
+  bool GetOutline(uint32_t Code, bool Wide, TcdGlyphOutline& Out, bool Shape = true) const;
   const std::array<uint8_t, 10>& Panose() const { return panose_; }
   int Ascent() const { return ascent_; }
   const std::string& FileName() const { return file_; }

@@ -149,10 +149,21 @@ void TcdTextGlyph::AddGlyphW(const TcdFontFace& Face, bool Wide, uint32_t Code) 
   if (GetGlyph(Code)) return;
   auto glyph = std::make_unique<TcdGlyph>();
   TcdGlyphOutline outline;
-  Face.GetOutline(Code, Wide, outline);
+  // A character the face lacks (a Japanese one in a Latin face) is as wide
+  // and high as in the Japanese face, as the system's font linking draws
+  // it, rather than measured as nothing. Its measures are all the layout
+  // needs: its shape is not made.
+  bool measuredOnly = false;
+  if (!Face.GetOutline(Code, Wide, outline) && Code >= 0x80) {
+    const TcdFontFace* fallback = Fallback();
+    measuredOnly = fallback && fallback != &Face && fallback->GetOutline(Code, Wide, outline, false);
+  }
   if (!outline.Buffer.empty()) {
     glyph->Decompose(outline.Buffer.data(), outline.Buffer.size());
     glyph->CalcBox();
+  } else if (measuredOnly && outline.Top > outline.Bottom) {
+    glyph->Box.Top = static_cast<float>(outline.Top);
+    glyph->Box.Bottom = static_cast<float>(outline.Bottom);
   }
   glyph->Box.Left = 0;
   glyph->Box.Right = static_cast<float>(outline.Advance);
@@ -212,12 +223,22 @@ uint8_t GlyphStyleOf(const TmvFont& Font) {
   return static_cast<uint8_t>(Font.Style().to_ulong() & 0x0F);  // bold, italic, underline, strike-out
 }
 
+const TcdFontFace* TcdTextGlyph::Fallback() {
+  if (!fallback_tried_) {
+    fallback_tried_ = true;
+    fallback_ = TcdFontFace::Open(kFallbackFace, face_style_);
+  }
+  return fallback_.get();
+}
+
 void TcdTextGlyph::UseFont(const TmvFont& Font) {
   const uint8_t style = GlyphStyleOf(Font) & (kStyleBold | kStyleItalic);
   if (face_ && face_name_ == Font.Name() && face_style_ == style) return;
   face_ = TcdFontFace::Open(Font.Name(), style);
   face_name_ = Font.Name();
   face_style_ = style;
+  fallback_.reset();
+  fallback_tried_ = false;
 }
 
 std::vector<uint32_t> TcdTextGlyph::Codes(const std::string& Text, const std::u16string& WideText, bool& Wide) {

@@ -95,9 +95,15 @@ class TcdTextGlyph {
                   const TFMatrix4x3& M);
   void DrawStyleLines(TcdGlyphCanvas& Canvas, uint8_t Style, float End, const TFMatrix4x3& M);
 
+  // The face of characters the font lacks, opened when first needed.
+  const TcdFontFace* Fallback();
+  static constexpr const char* kFallbackFace = "IPAGothic";
+
   std::shared_ptr<TcdFontFace> face_;
   std::string face_name_;
   uint8_t face_style_ = 0;
+  std::shared_ptr<TcdFontFace> fallback_;
+  bool fallback_tried_ = false;
 };
 
 struct TCellOfContainer {

@@ -36,7 +36,8 @@ std::string TrimLeft(const std::string& S) {
 
 class TcdDXFMText::Layout {
  public:
-  Layout(TcdDXFMText& M, TcdDXFConverter* C) : m_(M), conv_(C), block_(*M.own_block_) {}
+  Layout(TcdDXFMText& M, TcdDXFConverter* C)
+      : m_(M), conv_(C), block_(*M.own_block_), code_page_(C ? C->GetCodePage() : 0) {}
 
   void Build(const std::string& Value);
   void Lines();
@@ -74,6 +75,7 @@ class TcdDXFMText::Layout {
   TcdDXFMText& m_;
   TcdDXFConverter* conv_;
   TcdDXFBlock& block_;
+  const int code_page_;  // of the value's bytes
   double x_ = 0;          // the X cursor
   double feed_sum_ = 0;   // line-feed offsets waiting for a child with text
   double feed_step_ = 0;  // the previous feed step
@@ -129,7 +131,7 @@ void TcdDXFMText::Layout::Build(const std::string& Value) {
   while (pos < Value.size()) {
     std::unique_ptr<TcdDXFText> c = NewChild(previous);
     const size_t before = pos;
-    const int feeds = c->Parse(Value, pos, &block_, groups);
+    const int feeds = c->Parse(Value, pos, &block_, groups, code_page_);
     if (pos == before) ++pos;  // every run takes at least one character
     if (!c->IsTrueType && c->Font.Style().test(fmItalic)) c->Oblique = 15;
     LineFeeds(*c, feeds);

@@ -34,11 +34,30 @@ double NumberOf(std::string S, bool& Ok) {
   return Ok ? v : 0;
 }
 
-std::string TakeUntil(const std::string& S, size_t& Pos, const char* Stops) {
-  const size_t end = S.find_first_of(Stops, Pos);
-  std::string r = S.substr(Pos, end == std::string::npos ? std::string::npos : end - Pos);
-  Pos = end == std::string::npos ? S.size() : end;
+// The value from Pos up to the first of Stops; the second byte of a
+// two-byte character is never a stop.
+std::string TakeUntil(const std::string& S, size_t& Pos, std::string_view Stops, int CodePage) {
+  size_t end = Pos;
+  while (end < S.size() && Stops.find(S[end]) == std::string_view::npos)
+    end += IsLeadByte(CodePage, static_cast<unsigned char>(S[end])) && end + 1 < S.size() ? 2 : 1;
+  std::string r = S.substr(Pos, end - Pos);
+  Pos = end;
   return r;
+}
+
+// A code's closing ";" belongs to the code.
+void SkipSemicolon(const std::string& S, size_t& Pos) {
+  if (Pos < S.size() && S[Pos] == ';') ++Pos;
+}
+
+// "\U+xxxx" with four hexadecimal digits at Pos, other than the diameter
+// sign, which has a font of its own.
+bool IsCharacterCode(const std::string& S, size_t Pos) {
+  if (Pos + 7 > S.size() || S[Pos] != '\\' || (S[Pos + 1] != 'U' && S[Pos + 1] != 'u') || S[Pos + 2] != '+')
+    return false;
+  for (size_t i = Pos + 3; i < Pos + 7; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(S[i]))) return false;
+  return S.compare(Pos + 3, 4, "2205") != 0;
 }
 
 void SetStyleBit(TmvExtFont& Font, TmvFontStyle Bit, bool On) {
@@ -50,8 +69,6 @@ void SetStyleBit(TmvExtFont& Font, TmvFontStyle Bit, bool On) {
 TcdDXFText* ChildAt(TcdDXFEntity* Block, int Index) {
   return Index >= 0 && Index < Block->GetCount() ? As<TcdDXFText>(Block->GetEntity(Index)) : nullptr;
 }
-
-int CodePageOf(TcdDXFConverter* C) { return C ? C->GetCodePage() : 0; }
 
 }  // namespace
 
@@ -72,7 +89,7 @@ void TcdDXFText::CopyFormat(const TcdDXFText& From) {
 }
 
 int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block,
-                      std::vector<int>& Groups) {
+                      std::vector<int>& Groups, int CodePage) {
   if (!FormatState) FormatState = std::make_unique<TcdParagraphState>();
   const int self = Block->GetCount();
   bool pushed = false, copied = false;
@@ -96,6 +113,19 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
   while (Pos < Value.size()) {
     const char c = Value[Pos];
     const char next = Pos + 1 < Value.size() ? Value[Pos + 1] : '\0';
+    if (next && IsLeadByte(CodePage, static_cast<unsigned char>(c))) {
+      Text.append(Value, Pos, 2);
+      Pos += 2;
+      continue;
+    }
+    // A character given by its code is text of the run: the child turns
+    // it into the character when it is loaded.
+    if (IsCharacterCode(Value, Pos)) {
+      Text += "\\U+";
+      Text.append(Value, Pos + 3, 4);
+      Pos += 7;
+      continue;
+    }
     if ((c >= 1 && c <= 4) || c == '\\' || c == '|') {
       if (c == '\\' && (next == '\\' || next == '{' || next == '}')) {
         Text += next;
@@ -134,7 +164,7 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
         Point.Y -= Height;
         continue;
       }
-      if (ParseCode(code, c == '|', Value, Pos, feeds, push)) break;
+      if (ParseCode(code, c == '|', Value, Pos, feeds, push, CodePage)) break;
       continue;
     }
     if (c == '^') {
@@ -151,10 +181,6 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
         continue;
       }
       Text += '^';
-      ++Pos;
-      continue;
-    }
-    if (c == ';') {
       ++Pos;
       continue;
     }
@@ -181,8 +207,17 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
 }
 
 bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, size_t& Pos, int& Feeds,
-                           const std::function<void()>& Push) {
-  const auto digit = [&]() -> char { return Pos < Value.size() ? Value[Pos++] : '\0'; };
+                           const std::function<void()>& Push, int CodePage) {
+  const auto digit = [&]() -> char {
+    const char d = Pos < Value.size() ? Value[Pos++] : '\0';
+    SkipSemicolon(Value, Pos);
+    return d;
+  };
+  const auto take = [&](std::string_view Stops) {
+    std::string r = TakeUntil(Value, Pos, Stops, CodePage);
+    if (Stops.find(';') != std::string_view::npos) SkipSemicolon(Value, Pos);
+    return r;
+  };
   switch (Code) {
     case 1:
     case 'L': SetStyleBit(Font, fmUnderline, true); return false;
@@ -206,7 +241,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 'i': SetStyleBit(Font, fmItalic, digit() == '1'); return false;
     case 'C':
     case 'c': {
-      const std::string n = TakeUntil(Value, Pos, ";|");
+      const std::string n = take(";|");
       if (!AfterBar) {
         const long index = std::clamp(std::strtol(n.c_str(), nullptr, 10), -100000L, 100000L);
         Font.SetColor(static_cast<uint32_t>(TcdDXFConverter::IntToColor(static_cast<int>(index))));
@@ -215,7 +250,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     }
     case 'F':
     case 'f': {
-      const std::string name = TakeUntil(Value, Pos, "\\;{}|");
+      const std::string name = take("\\;{}|");
       std::string lower = name;
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       if (lower.find(".shx") != std::string::npos) {
@@ -238,6 +273,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
       const std::string number = Value.substr(from, Pos - from);
       const bool relative = Pos < Value.size() && (Value[Pos] == 'x' || Value[Pos] == 'X');
       if (relative) ++Pos;
+      SkipSemicolon(Value, Pos);
       if (number.empty()) return false;
       bool ok;
       double v = NumberOf(number, ok);
@@ -252,12 +288,14 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 'W':
     case 'w': {
       bool ok;
-      const double v = NumberOf(TakeUntil(Value, Pos, "\\;"), ok);
+      const double v = NumberOf(take("\\;"), ok);
       if (ok) WidthFactor = ToSingle(v);
       return false;
     }
     case 'T':
-    case 't': TakeUntil(Value, Pos, "\\;"); return false;
+    case 't':
+    case 'Q':
+    case 'q': take("\\;"); return false;  // tracking and slant: read, not applied
     case 'P':
       if (!AfterBar) {
         FormatState->LineOffset -= 1.6 * Height;
@@ -266,7 +304,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
       return false;
     case 'S':
     case 's': {
-      const std::string part = TakeUntil(Value, Pos, ";");
+      const std::string part = TakeUntil(Value, Pos, ";", CodePage);
       if (Pos < Value.size()) {
         ++Pos;
         Text = part;
@@ -293,7 +331,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
           UnicodeText.push_back(static_cast<char16_t>(HexAt(Value, Pos + 3)));
           Pos += 7;
         }
-        Text = UnicodeToText(CodePageOf(Converter), UnicodeText);
+        Text = UnicodeToText(CodePage, UnicodeText);
       }
       Push();
       return true;
@@ -303,12 +341,12 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
       if (Pos + 6 <= Value.size() && Value[Pos] == '+') {
         UnicodeText.push_back(static_cast<char16_t>(HexAt(Value, Pos + 2)));
         Pos += 6;
-        Text = UnicodeToText(CodePageOf(Converter), UnicodeText);
+        Text = UnicodeToText(CodePage, UnicodeText);
       }
       return false;
     case 'p': {
       const char kind = Pos < Value.size() ? Value[Pos] : '\0';
-      const std::string body = TakeUntil(Value, Pos, ";|");
+      const std::string body = take(";|");
       std::vector<double> values;
       for (size_t at = 1; at <= body.size();) {
         size_t end = body.find(',', at);

@@ -188,27 +188,53 @@ void TcdDXFSpline::BuildSplineByAngles(int N) {
     PolyPoints = {Fits[0]};
     return;
   }
-  std::vector<double> t(n), h(n - 1), d(n), u(n + 1), v(n + 1);
+  std::vector<double> t(n), h(n - 1), d(n);
   t[0] = 0;
   for (size_t r = 1; r + 1 < n; ++r) t[r] = t[r - 1] + DistanceF(Fits[r], Fits[r - 1]) / FitLength;
   t[n - 1] = 1;
   for (size_t r = 0; r + 1 < n; ++r) h[r] = t[r + 1] - t[r];
+  // An end tangent the file gives fixes the derivative there; one it does
+  // not give (zero) leaves the curve unbent at that end.
+  const auto direction = [](const TFPoint& v) {
+    const double l = std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z);
+    return l > 0 && std::isfinite(l) ? TFPoint{v.X / l, v.Y / l, v.Z / l} : TFPoint{};
+  };
+  TFPoint begin = direction(BeginTangent), end = direction(EndTangent);
+  const bool startGiven = IsNonZero(begin), endGiven = IsNonZero(end);
+  // The derivatives D (by the parameter) solve a D(r-1) + 2 D(r) + b D(r+1)
+  // = g(r) inside (continuous second derivatives), by elimination from the
+  // start.
+  std::vector<double> diag(n), upper(n), rhs(n);
   PolyPoints.assign((n - 1) * N, TFPoint{});
   for (int axis = 0; axis < 3; ++axis) {
     auto f = [&](size_t r) { return Coord(Fits[r], axis); };
-    d[0] = Coord(BeginTangent, axis) * FitLength;
-    d[n - 1] = Coord(EndTangent, axis) * FitLength;
-    u[1] = 0;
-    v[1] = d[0];
-    for (size_t r = 1; r + 1 < n; ++r) {
-      const double span = t[r + 1] - t[r - 1];
-      const double a = h[r] / span, b = h[r - 1] / span;
-      const double g = 3 * ((f(r + 1) - f(r)) * b / h[r] + (f(r) - f(r - 1)) * a / h[r - 1]);
-      const double den = -2 - u[r] * a;
-      u[r + 1] = b / den;
-      v[r + 1] = (v[r] * a - g) / den;
+    if (startGiven) {
+      diag[0] = 1, upper[0] = 0, rhs[0] = Coord(begin, axis) * FitLength;
+    } else {
+      diag[0] = 2, upper[0] = 1, rhs[0] = 3 * (f(1) - f(0)) / h[0];
     }
-    for (size_t r = n - 2; r >= 1; --r) d[r] = u[r + 1] * d[r + 1] + v[r + 1];
+    for (size_t r = 1; r < n; ++r) {
+      double lower, g;  // lower multiplies D(r-1)
+      if (r + 1 < n) {
+        const double span = t[r + 1] - t[r - 1];
+        const double a = h[r] / span, b = h[r - 1] / span;
+        g = 3 * ((f(r + 1) - f(r)) * b / h[r] + (f(r) - f(r - 1)) * a / h[r - 1]);
+        lower = a;
+        diag[r] = 2;
+        upper[r] = b;
+      } else if (endGiven) {
+        lower = 0, diag[r] = 1, upper[r] = 0;
+        g = Coord(end, axis) * FitLength;
+      } else {
+        lower = 1, diag[r] = 2, upper[r] = 0;
+        g = 3 * (f(r) - f(r - 1)) / h[r - 1];
+      }
+      const double w = lower / diag[r - 1];
+      diag[r] -= w * upper[r - 1];
+      rhs[r] = g - w * rhs[r - 1];
+    }
+    d[n - 1] = rhs[n - 1] / diag[n - 1];
+    for (size_t r = n - 1; r-- > 0;) d[r] = (rhs[r] - upper[r] * d[r + 1]) / diag[r];
     for (size_t r = 0; r + 1 < n; ++r)
       for (int j = 0; j < N; ++j) {
         const double s = static_cast<double>(j) / N, m = 1 - s;

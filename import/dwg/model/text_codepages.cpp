@@ -301,6 +301,17 @@ void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New) {
   S = std::move(out);
 }
 
+bool IsLeadByte(int CodePage, unsigned char B) {
+  switch (CodePage) {
+    case 0:
+    case 932: return (B >= 0x81 && B <= 0x9F) || (B >= 0xE0 && B <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return B >= 0x81 && B <= 0xFE;
+    default: return false;
+  }
+}
+
 std::string ShortenedCp932(const std::string& Text, size_t Max) {
   size_t at = 0;
   while (at < Text.size()) {

@@ -36,6 +36,10 @@ std::string Utf8TextToCp932(std::string_view S);
 // semi-voiced mark, ±) instead of the symbol font's codes.
 std::string ReplaceControlCodes(std::string S, bool Import = false);
 
+// True for a byte that starts a two-byte character in the code page: 932
+// (also for 0, the system's), 936, 949 and 950.
+bool IsLeadByte(int CodePage, unsigned char B);
+
 // Text cut to at most Max bytes, never inside a double-byte character.
 std::string ShortenedCp932(const std::string& Text, size_t Max);
 void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New);

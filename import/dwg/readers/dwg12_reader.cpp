@@ -472,12 +472,18 @@ void Tdwg12Reader::ReadData(Record& R) {
     case 22: {
       auto& e = static_cast<TcdDXF3dFace&>(*R.entity);
       // Before AC1009 the flags do not tell whether the corners have Z:
-      // the room the record leaves for them does.
-      const bool threeD = version < 3 ? limit_ - pos_ >= 4 * 3 * sizeof(double) : (R.flags & 0x04) == 0;
-      e.Point1 = ReadPoint(threeD, z);
-      e.Point2 = ReadPoint(threeD, z);
-      e.Point3 = ReadPoint(threeD, z);
-      e.Point4 = ReadPoint(threeD, z);
+      // the room the record leaves for them does. Room for eleven numbers
+      // is a 2-D first corner followed by three 3-D ones.
+      bool firstThreeD = (R.flags & 0x04) == 0, restThreeD = firstThreeD;
+      if (version < 3) {
+        const std::size_t room = limit_ - pos_;
+        firstThreeD = room >= 12 * sizeof(double);
+        restThreeD = room >= 11 * sizeof(double);
+      }
+      e.Point1 = ReadPoint(firstThreeD, z);
+      e.Point2 = ReadPoint(restThreeD, z);
+      e.Point3 = ReadPoint(restThreeD, z);
+      e.Point4 = ReadPoint(restThreeD, z);
       break;
     }
     case 4: {

@@ -226,6 +226,9 @@ class TdxfSpline : public TdxfPolyLine {
       // A leader's group 71 is its arrow flag, not a degree.
       if (!As<TcdDXFLeader>(Model)) {
         if (Int(71) > 0) s->CurveDegree = Int(71);
+        // The end tangents of a curve through fit points; absent, zero.
+        s->BeginTangent = Pt(12);
+        s->EndTangent = Pt(13);
         // Fewer knots or control points than the spline says it has: the
         // entity broke off inside.
         const auto fewer = [](int declared, size_t read) { return declared > 0 && read < static_cast<size_t>(declared); };
@@ -484,6 +487,8 @@ void AddEntityRows(TdxfRows& Rows) {
   Rows.insert({"VERTEX", {MakeDxfReader<TdxfVertex>, CreateEntity<TcdDXFVertex>}});
   Rows.insert({"LINE", {MakeDxfReader<TdxfLine>, CreateEntity<TcdDXFLine>}});
   Rows.insert({"SOLID", {MakeDxfReader<TdxfSolid>, CreateEntity<TcdDXFSolid>}});
+  // A trace is a solid's four corners under another name, as in a DWG.
+  Rows.insert({"TRACE", {MakeDxfReader<TdxfSolid>, CreateEntity<TcdDXFSolid>}});
   Rows.insert({"CIRCLE", {MakeDxfReader<TdxfCircle>, CreateEntity<TcdDXFCircle>}});
   Rows.insert({"ARC", {MakeDxfReader<TdxfArc>, CreateEntity<TcdDXFArc>}});
   Rows.insert({"ELLIPSE", {MakeDxfReader<TdxfEllipse>, CreateEntity<TcdDXFEllipse>}});

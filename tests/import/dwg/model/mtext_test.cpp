@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +63,23 @@ TEST_F(MTextLayout, LineFeedStartsALineOnePitchLower) {
   EXPECT_NEAR(drop, 1.6, 0.1);
 }
 
-TEST_F(MTextLayout, SemicolonOutsideACodeDisappears) { EXPECT_EQ(TextsOf(Lay("A;B")), (Strings{"AB"})); }
+// A ";" that closes a code goes with the code; any other is text.
+TEST_F(MTextLayout, SemicolonOutsideACodeIsText) {
+  const struct {
+    const char* value;
+    Strings texts;
+  } cases[] = {
+      {"A;B", {"A;B"}},
+      {"X;Y;", {"X;Y;"}},
+      {"{\\C1;a;b}", {"a;b"}},
+      {"\\H2x;c;\\A1;d", {"c;", "d"}},
+      {"\\fArial|b1|i0|c0|p34;e;f", {"e;f"}},
+      {"\\W0.8;\\T1.1;\\Q15;g;", {"g;"}},
+      {"\\pi-1,l2;h;", {"h;"}},
+      {"\\S1/2;;", {"1", "2", ";"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextsOf(Lay(c.value)), c.texts) << c.value;
+}
 
 TEST_F(MTextLayout, StackedFractionsPutTheUpperPartAbove) {
   for (const char* value : {"\\S1/2;", "\\S1^2;"}) {
@@ -125,7 +142,7 @@ TEST_F(MTextLayout, ImportedChildrenOfAWesternDrawingStayShiftJis) {
     float width;
     Strings texts;
   } cases[] = {
-      {"94\\U+00B0", 0, {"94", "\x81\x8B"}},                       // the degree code, a child of its own
+      {"94\\U+00B0", 0, {"94\x81\x8B"}},                           // the degree code, in the run
       {"25\xB0 \xB1", 0, {"25\x81\x8B \x81\x7D"}},               // the file's own bytes
       {"25\xB0 \xB1" "1", 0.5f, {"25\x81\x8B", "\x81\x7D" "1"}},  // wrapped words
       {"\\S\xB1" "1/2;", 0, {"\x81\x7D" "1", "2"}},               // a stacked fraction
@@ -138,10 +155,10 @@ TEST_F(MTextLayout, ImportedChildrenOfAWesternDrawingStayShiftJis) {
 TEST_F(MTextLayout, SymbolsHaveTheirAdvance) {
   conv.ImportMode = TcdImportMode::imImport;
   conv.SetCodePage(1252);
-  for (const char* value : {"\\U+220545,6", "94\\U+00B0 C"}) {
+  for (const char* value : {"\\U+2205\\K45,6", "94\\U+00B0 \\KC"}) {
     SCOPED_TRACE(value);
     auto kids = Lay(value, 2.5);
-    ASSERT_GE(kids.size(), 2u);
+    ASSERT_GE(kids.size(), 2u) << testing::PrintToString(TextsOf(kids));
     for (size_t i = 1; i < kids.size(); ++i) {
       EXPECT_GT(kids[i]->StartPoint.X, kids[i - 1]->StartPoint.X + 0.5) << i;
       EXPECT_GE(kids[i]->Box.Left, kids[i - 1]->Box.Right - 0.3) << i;
@@ -166,6 +183,60 @@ TEST_F(MTextLayout, CodesAreReadNotShown) {
   ASSERT_EQ(kids.size(), 3u);
   EXPECT_TRUE(kids[1]->Font.Style().test(fmStrikeOut));
   EXPECT_FALSE(kids[2]->Font.Style().test(fmStrikeOut));
+}
+
+// An imported value read into runs: one line unless a code breaks it, in
+// whatever bytes the drawing's code page gives.
+struct ImportedRunRow {
+  const char* name;
+  int codePage;
+  const char* value;
+  Strings texts;  // Shift-JIS
+};
+
+void PrintTo(const ImportedRunRow& Row, std::ostream* Out) { *Out << Row.name; }
+
+class ImportedRuns : public testing::TestWithParam<ImportedRunRow> {};
+
+TEST_P(ImportedRuns, ReadAsTheFileMeansThem) {
+  TcdDXFConverter conv;
+  conv.ImportMode = TcdImportMode::imImport;
+  conv.SetCodePage(GetParam().codePage);
+  auto m = MTextOf(GetParam().value, 5);
+  m->Loaded(&conv);
+  const auto kids = Children(*m);
+  EXPECT_EQ(TextsOf(kids), GetParam().texts);
+  // No width: every run but the halves of a fraction on the first line.
+  for (const TcdDXFText* k : kids)
+    if (k->FormatState->StackState == 0) EXPECT_NEAR(k->StartPoint.Y, kids[0]->StartPoint.Y, 1e-9) << k->Text;
+}
+
+// A second byte that is the byte of "{", "}", "\" or "|" belongs to its
+// character; characters given by their codes stay in the run.
+INSTANTIATE_TEST_SUITE_P(
+    MText, ImportedRuns,
+    testing::Values(
+        ImportedRunRow{"JapaneseWithBrace", 932, "\x93\xfa\x96\x7b\x8c\xea abc", {"\x93\xfa\x96\x7b\x8c\xea abc"}},
+        ImportedRunRow{"PlusMinusWithClosingBrace", 932, "abc \x81\x7d" "5 def", {"abc \x81\x7d" "5 def"}},
+        ImportedRunRow{"BackslashAndBar", 932, "\x83\x5c\x83\x7c", {"\x83\x5c\x83\x7c"}},
+        ImportedRunRow{"InsideAGroup", 932, "{\\C1;\x83\x5c}x", {"\x83\x5c", "x"}},
+        ImportedRunRow{"StackedHalves", 932, "\\S\x81\x7d" "1/2;", {"\x81\x7d" "1", "2"}},
+        ImportedRunRow{"FontNameWithBackslashByte", 932, "\\F\x83\x5c\x83\x7c;y", {"y"}},
+        ImportedRunRow{"CodedJapaneseOfAWesternDrawing", 1252, "\\U+65e5\\U+672c\\U+8a9e abc",
+                       {"\x93\xfa\x96\x7b\x8c\xea abc"}},
+        ImportedRunRow{"CodedAfterText", 1252, "a\\U+65E5\xb1", {"a\x93\xfa\x81\x7d"}}),
+    [](const testing::TestParamInfo<ImportedRunRow>& i) { return std::string(i.param.name); });
+
+// A Japanese run in a Latin face is as wide as its characters: the run
+// after it starts where it ends, on the same line.
+TEST_F(MTextLayout, JapaneseRunTakesItsWidth) {
+  conv.ImportMode = TcdImportMode::imImport;
+  conv.SetCodePage(932);
+  auto kids = Lay("{\\C1;\x93\xfa\x96\x7b\x8c\xea}abc", 1);
+  ASSERT_EQ(TextsOf(kids), (Strings{"\x93\xfa\x96\x7b\x8c\xea", "abc"}));
+  EXPECT_GT(kids[0]->Box.Right - kids[0]->Box.Left, 2.4);
+  EXPECT_GE(kids[1]->Box.Left, kids[0]->Box.Right - 0.3);
+  EXPECT_NEAR(kids[1]->StartPoint.Y, kids[0]->StartPoint.Y, 1e-9);
 }
 
 TEST(MText, WalkHandsOverTheChildrenUnderItsMatrix) {

@@ -88,18 +88,54 @@ TEST(Splines, FitPointsGiveTwentyFourPointsASpan) {
   EXPECT_DOUBLE_EQ(s.FitLength, length);
 }
 
-TEST(Splines, ZeroTangentsLeaveAndArriveFlat) {
+// A spline of a real drawing (LibreDWG's 2000/TS1.dxf, handle 225) that
+// gives its fit points without end tangents, and the control points and
+// knots its program stored for them: the curve through the fit points is
+// the stored one, unbent at both ends.
+TEST(Splines, FitPointsWithoutTangentsGiveTheStoredCurve) {
+  const std::vector<TFPoint> fits = {{25.62621049725817, 12.37189999821604, 0},
+                                     {25.62621049725817, 15.76702556299918, 0},
+                                     {28.75808309486052, 13.34446201823445, 0},
+                                     {29.62509858381896, 16.52739227801822, 0},
+                                     {31.65932345994084, 14.49316740189634, 0}};
+  TcdDXFSpline stored;
+  stored.Controls = {{25.62621049725817, 12.37189999821604, 0}, {25.34885040204111, 14.12682716616591, 0},
+                     {24.74802648620394, 17.92839138264598, 0}, {29.5336468321851, 10.72643392370707, 0},
+                     {29.05477696649714, 18.25518476135446, 0}, {30.83162019051585, 15.68870531066294, 0},
+                     {31.65932345994084, 14.49316740189634, 0}};
+  const double end = 13.53033168210706;
+  for (double k : {0.0, 0.0, 0.0, 0.0, 3.395125564783143, 7.354600289545956, 10.65350327337877, end, end, end, end})
+    stored.AddKnot(static_cast<float>(k));
+  stored.Loaded(nullptr);
   TcdDXFSpline s;
-  s.Fits = {{0, 0, 0}, {10, 10, 10}, {20, 0, 20}};
+  s.Fits = fits;
   s.Loaded(nullptr);
+  // Both sample every span at the same 24 steps; the stored curve starts
+  // with its first control point.
+  ASSERT_EQ(s.PolyPoints.size(), 96u);
+  ASSERT_EQ(stored.PolyPoints.size(), 98u);
+  for (size_t k = 0; k + 1 < s.PolyPoints.size(); ++k) ExpectSameAt(s.PolyPoints[k], stored.PolyPoints[k + 1], 1e-5);
+}
+
+// A tangent the file gives sets the direction at its end; the other end,
+// without one, leaves unbent.
+TEST(Splines, OneTangentGivenSetsItsEndOnly) {
+  TcdDXFConverter conv;
+  conv.NumberOfPartsInSpline = 1000;  // short chords follow the curve's direction
+  TcdDXFSpline s;
+  s.Fits = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {30, 10, 0}};
+  s.EndTangent = {0, -3, 0};  // not a unit vector: only its direction counts
+  s.Loaded(&conv);
   const auto& p = s.PolyPoints;
-  ASSERT_EQ(p.size(), 48u);
-  const double chord = DistanceF(s.Fits[0], s.Fits[1]);
-  // Flat ends move by the square of the step, not by the step.
-  for (double d : {p[1].X - p[0].X, p[1].Y - p[0].Y, p[1].Z - p[0].Z})
-    EXPECT_LT(std::fabs(d), 0.02 * chord);
-  const TFPoint before = s.PolyPoints[46];
-  for (double d : {before.X - 20, before.Y, before.Z - 20}) EXPECT_LT(std::fabs(d), 0.1 * chord);
+  ASSERT_EQ(p.size(), 3000u);
+  // The curve comes down onto the end point.
+  const double dx = p[2999].X - p[2998].X, dy = p[2999].Y - p[2998].Y;
+  EXPECT_LT(dy, 0);
+  EXPECT_LT(std::fabs(dx), 0.01 * std::fabs(dy));
+  // At the start the second difference vanishes to the step's cube.
+  const double bend = std::hypot(p[0].X - 2 * p[1].X + p[2].X, p[0].Y - 2 * p[1].Y + p[2].Y);
+  const double step = std::hypot(p[1].X - p[0].X, p[1].Y - p[0].Y);
+  EXPECT_LT(bend, 0.01 * step);
 }
 
 TEST(Splines, CoincidentFitPointsGiveOnePoint) {

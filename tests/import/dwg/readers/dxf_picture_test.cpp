@@ -113,14 +113,13 @@ TEST_F(DxfPicture, DwgAndItsDxfGiveTheSameKinds) {
     Kinds dwgOnly;  // what only the DWG reader reads
   };
   // ACAD_TABLE objects: the DWG object readers have no reader for them.
-  // TRACE: the DWG reader reads it as a solid; the DXF reader has no
-  // reader of that name. example_r14.dxf, written by another program,
+  // A TRACE is a solid on both. example_r14.dxf, written by another program,
   // holds two inserts of anonymous blocks (*X15 with reactors, *T14 before
   // a proxy entity) that the DWG reader does not meet as inserts.
   const Pair pairs[] = {
       {"acadsharp/sample_AC1015", {{"TcdDXFAcadTable", 2}}, {}},
       {"acadsharp/sample_AC1018", {{"TcdDXFAcadTable", 2}}, {}},
-      {"libredwg/2000/TS1", {{"TcdDXFAcadTable", 1}}, {{"TcdDXFSolid", 1}}},
+      {"libredwg/2000/TS1", {{"TcdDXFAcadTable", 1}}, {}},
       {"libredwg/sample_2000", {}, {}},
       {"libredwg/example_r14", {{"TcdDXFInsert", 2}}, {}},
   };
