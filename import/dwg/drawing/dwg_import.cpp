@@ -113,8 +113,8 @@ void ReportLeftOut(const std::map<std::string, int>& leftOut) {
 
 }  // namespace
 
-bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag, bool* handBack) {
-  if (handBack) *handBack = false;
+bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag, EngineHandBack* handBack) {
+  if (handBack) *handBack = {};
   std::unique_ptr<jv::dwg::TcdDXFImage> picture;
   std::unordered_map<std::string, int> layerIndex;
   std::map<std::string, int> leftOut;
@@ -149,7 +149,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
       if (page.Layers.empty()) page.Layers.push_back({"", 1});
       ImportLayerIndex = nullptr;
       if (handBack && (picture->CutShort || picture->Converter->BlockCopiesCut || drawing.Elements.empty())) {
-        *handBack = true;
+        *handBack = {true, picture->CutShort, drawing.Elements.size()};
         return false;
       }
       return !drawing.Elements.empty();
@@ -161,13 +161,13 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   } catch (const std::exception& e) {
     // A file the engine cannot open goes to the other reader, which says so.
     if (handBack) {
-      *handBack = true;
+      handBack->given = true;
       return false;
     }
     jv::ShowErrorMessage(e.what());
     return false;
   }
-  if (handBack && *handBack) return false;
+  if (handBack && handBack->given) return false;
   if (!imported) {
     Say(fileName, picture->CutShort ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
     ReportReferences(*picture);

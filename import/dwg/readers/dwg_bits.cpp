@@ -1,6 +1,7 @@
 #include "import/dwg/readers/dwg_bits.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -21,7 +22,24 @@ std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
   return v;
 }
 
+// The check sum's step for each byte value.
+constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
+  std::array<std::uint16_t, 256> t{};
+  for (unsigned i = 0; i < 256; ++i) {
+    unsigned c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xA001u : c >> 1;
+    t[i] = static_cast<std::uint16_t>(c);
+  }
+  return t;
+}();
+
 }  // namespace
+
+std::uint16_t DwgCrc16(std::span<const std::uint8_t> bytes, std::uint16_t seed) {
+  unsigned c = seed;
+  for (const std::uint8_t b : bytes) c = (c >> 8) ^ kCrcTable[(c ^ b) & 0xFFu];
+  return static_cast<std::uint16_t>(c);
+}
 
 TdwgBits::TdwgBits(std::span<const std::uint8_t> data, std::uint64_t bitPos)
     : data_(data), pos_(bitPos) {}
