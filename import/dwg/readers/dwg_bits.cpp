@@ -22,22 +22,34 @@ std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
   return v;
 }
 
-// The check sum's step for each byte value.
-constexpr std::array<std::uint16_t, 256> kCrcTable = [] {
-  std::array<std::uint16_t, 256> t{};
+// The check sum's step for a byte value, eight bytes back from the end of
+// a run of eight (table 0: the last byte), so that eight bytes take one
+// step of eight look-ups that do not wait on each other.
+constexpr std::array<std::array<std::uint16_t, 256>, 8> kCrcTables = [] {
+  std::array<std::array<std::uint16_t, 256>, 8> t{};
   for (unsigned i = 0; i < 256; ++i) {
     unsigned c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xA001u : c >> 1;
-    t[i] = static_cast<std::uint16_t>(c);
+    t[0][i] = static_cast<std::uint16_t>(c);
   }
+  for (std::size_t k = 1; k < 8; ++k)
+    for (unsigned i = 0; i < 256; ++i)
+      t[k][i] = static_cast<std::uint16_t>((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu]);
   return t;
 }();
 
 }  // namespace
 
 std::uint16_t DwgCrc16(std::span<const std::uint8_t> bytes, std::uint16_t seed) {
+  const auto& t = kCrcTables;
   unsigned c = seed;
-  for (const std::uint8_t b : bytes) c = (c >> 8) ^ kCrcTable[(c ^ b) & 0xFFu];
+  const std::uint8_t* p = bytes.data();
+  std::size_t n = bytes.size();
+  for (; n >= 8; n -= 8, p += 8) {
+    c ^= p[0] | (p[1] << 8);
+    c = t[7][c & 0xFFu] ^ t[6][c >> 8] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) c = (c >> 8) ^ t[0][(c ^ *p) & 0xFFu];
   return static_cast<std::uint16_t>(c);
 }
 

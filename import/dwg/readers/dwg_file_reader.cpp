@@ -444,7 +444,15 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
     size |= std::uint64_t{word & 0x7FFFu} << shift;
     if (word <= 0x7FFF) break;
   }
-  if (size > data_.size() - at) NoteDamage(Offset, "object runs past the end of the file");
+  if (size > data_.size() - at) {
+    NoteDamage(Offset, "object runs past the end of the file");
+  } else {
+    // The object's size and data are followed by their check sum.
+    const auto end = at + static_cast<std::size_t>(size);
+    const auto from = static_cast<std::size_t>(Offset);
+    if (end + 2 > data_.size() || DwgCrc16(data_.subspan(from, end - from)) != (data_[end] | (data_[end + 1] << 8)))
+      NoteDamage(Offset, "object check sum does not hold");
+  }
   const auto bytes = data_.subspan(at, static_cast<std::size_t>(std::min<std::uint64_t>(size, data_.size() - at)));
   TdwgBits bits(bytes);
   const int type = bits.ReadBS();
