@@ -1,11 +1,24 @@
 #include "cam/nc_arc_words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace jv {
 
 namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// The path a control runs is measured at least this often (radians), and
+// where it comes nearest to and goes farthest from the meant centre.
+constexpr double kMeasureStep = kPi / 30;
+// Splitting in halves stops at this depth: at most 16 pieces per arc.
+constexpr int kMaxSplitDepth = 4;
 
 // The value a control reads from a number as written.
 double AsRead(const std::string& number) { return std::strtod(number.c_str(), nullptr); }
@@ -21,66 +34,294 @@ double Unit(int floatPoint) {
   }
 }
 
-struct Rounded {
-  double sx, sy, ex, ey;  // program coordinates as read
+struct Pt {
+  double x = 0, y = 0;
 };
+
+double Dist(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Angle(Pt c, Pt p) { return std::atan2(p.y - c.y, p.x - c.x); }
+Pt OnCircle(Pt c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
+
+// How far `a` lies from `from` going the way of `turn`'s sign, 0 to 2 pi.
+double TurnTo(double from, double a, double turn) {
+  double t = turn < 0 ? from - a : a - from;
+  t = std::fmod(t, kTwoPi);
+  return t < 0 ? t + kTwoPi : t;
+}
+
+// An arc in program coordinates: centre, the radii at its start and at its
+// end (a control runs a spiral between them when they differ a little),
+// start angle and turn (counter-clockwise positive).
+struct ArcPath {
+  Pt c;
+  double r1 = 0, r2 = 0, from = 0, turn = 0;
+  Pt At(double t) const { return OnCircle(c, r1 + t * (r2 - r1), from + t * turn); }
+};
+
+double Cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
+
+// The meant arc, measured against: the distance of a point to its circle
+// where the point lies within its angles, else to the nearer end.
+class MeantArc {
+ public:
+  explicit MeantArc(const ArcPath& m)
+      : c_(m.c), r_(m.r1), s_(m.At(0)), e_(m.At(1)), wide_(std::fabs(m.turn) > kPi) {
+    // Its angles as a counter-clockwise sweep from a_ to b_.
+    const Pt first = m.turn < 0 ? e_ : s_, last = m.turn < 0 ? s_ : e_;
+    a_ = {first.x - c_.x, first.y - c_.y};
+    b_ = {last.x - c_.x, last.y - c_.y};
+  }
+
+  Pt Centre() const { return c_; }
+
+  double Distance(Pt p) const {
+    const Pt v{p.x - c_.x, p.y - c_.y};
+    const bool afterA = Cross(a_, v) >= 0, beforeB = Cross(v, b_) >= 0;
+    if (wide_ ? afterA || beforeB : afterA && beforeB) return std::fabs(std::hypot(v.x, v.y) - r_);
+    return std::min(Dist(p, s_), Dist(p, e_));
+  }
+
+ private:
+  Pt c_;
+  double r_;
+  Pt s_, e_, a_, b_;
+  bool wide_;
+};
+
+// The farthest a run path gets from the meant arc: sampled along it, and at
+// the points where its distance to the meant centre turns.
+double FarthestFrom(const MeantArc& meant, const ArcPath& run) {
+  const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(run.turn) / kMeasureStep)));
+  double worst = 0;
+  for (int k = 0; k <= n; ++k) worst = std::max(worst, meant.Distance(run.At(double(k) / n)));
+  const double towards = Angle(run.c, meant.Centre());
+  for (double a : {towards, towards + kPi}) {
+    const double t = TurnTo(run.from, a, run.turn) / std::fabs(run.turn);
+    if (t <= 1) worst = std::max(worst, meant.Distance(run.At(t)));
+  }
+  return worst;
+}
+
+// The farthest a straight move from s to e gets from the meant arc.
+double FarthestFrom(const MeantArc& meant, Pt s, Pt e) {
+  constexpr int n = 16;
+  const auto at = [&](double t) { return Pt{s.x + t * (e.x - s.x), s.y + t * (e.y - s.y)}; };
+  double worst = 0;
+  for (int k = 0; k <= n; ++k) worst = std::max(worst, meant.Distance(at(double(k) / n)));
+  // The point nearest the centre.
+  const double len2 = (e.x - s.x) * (e.x - s.x) + (e.y - s.y) * (e.y - s.y);
+  const Pt c = meant.Centre();
+  if (len2 > 0) {
+    const double t = ((c.x - s.x) * (e.x - s.x) + (c.y - s.y) * (e.y - s.y)) / len2;
+    if (t > 0 && t < 1) worst = std::max(worst, meant.Distance(at(t)));
+  }
+  return worst;
+}
 
 bool RadiiAgree(double r1, double r2) {
   const double err = std::fabs(r1 - r2);
   return err <= kArcRadiusTolerance || err <= kArcRelativeTolerance * r1;
 }
 
-bool CentreWordsAccepted(const Rounded& p, const std::string& i, const std::string& j) {
-  const double cx = p.sx + AsRead(i), cy = p.sy + AsRead(j);
-  const double r1 = std::hypot(p.sx - cx, p.sy - cy), r2 = std::hypot(p.ex - cx, p.ey - cy);
-  return r1 >= kArcLeastRadius && r2 >= kArcLeastRadius && RadiiAgree(r1, r2);
+// The path a control runs from s to e about the centre it found.
+ArcPath RunAbout(Pt c, Pt s, Pt e, bool clockwise) {
+  const double from = Angle(c, s);
+  double turn = TurnTo(from, Angle(c, e), clockwise ? -1 : 1);
+  if (clockwise) turn = -turn;
+  return {c, Dist(s, c), Dist(e, c), from, turn};
 }
 
-// A control takes R only when it spans at least half the chord; the margin
-// is its own rounding slack.
-bool RadiusReaches(const Rounded& p, double r) {
-  const double half = std::hypot(p.ex - p.sx, p.ey - p.sy) / 2;
-  return r != 0 && half <= std::fabs(r) * (1 + 1e-12);
+// The arc a control runs for I and J from the start as read, or none when
+// it refuses the block.
+std::optional<ArcPath> ByCentre(Pt s, Pt e, double i, double j, bool clockwise) {
+  const Pt c{s.x + i, s.y + j};
+  const double r1 = Dist(s, c), r2 = Dist(e, c);
+  if (r1 < kArcLeastRadius || r2 < kArcLeastRadius || !RadiiAgree(r1, r2)) return std::nullopt;
+  return RunAbout(c, s, e, clockwise);
+}
+
+// The arc a control runs for R: the centre on the chord's bisector, to the
+// right going clockwise with a positive R; the half circle when R just
+// spans the chord. None when R does not reach; the margin is the control's
+// own rounding slack.
+std::optional<ArcPath> ByRadius(Pt s, Pt e, double r, bool clockwise) {
+  const double d = Dist(s, e), half = d / 2, ar = std::fabs(r);
+  if (r == 0 || d == 0 || half > ar * (1 + 1e-12)) return std::nullopt;
+  Pt c{(s.x + e.x) / 2, (s.y + e.y) / 2};
+  if (half < ar * (1 - 1e-12)) {
+    const double h = std::sqrt((ar - half) * (ar + half));
+    const double side = clockwise == (r > 0) ? -h / d : h / d;
+    c = {c.x - (e.y - s.y) * side, c.y + (e.x - s.x) * side};
+  }
+  return RunAbout(c, s, e, clockwise);
 }
 
 // The smallest number at the decimals in use that reaches over half the
-// rounded chord.
-double HalfChordRoundedUp(const Rounded& p, double unit) {
-  const double half = std::hypot(p.ex - p.sx, p.ey - p.sy) / 2;
+// chord.
+double HalfChordRoundedUp(Pt s, Pt e, double unit) {
+  const double half = Dist(s, e) / 2;
   double n = std::ceil(half / unit);
   if ((n - 1) * unit >= half) n -= 1;
   while (n * unit < half) n += 1;
   return n * unit;
 }
 
+// One block a control accepts, and the path it runs: the arc, or for a
+// straight move none.
+struct Candidate {
+  NcArcBlock block;
+  std::optional<ArcPath> run;
+};
+
+// Writes one arc, or its pieces, as blocks.
+class ArcWriter {
+ public:
+  ArcWriter(const NcWords& w, bool byRadius, bool clockwise)
+      : w_(w), byRadius_(byRadius), clockwise_(clockwise), unit_(Unit(w.FloatPoint)) {}
+
+  // The piece of the meant arc from angle m.from by m.turn, from `start`
+  // to `end` as meant (which the words round); R is negative when
+  // `longWay`.
+  void Write(const ArcPath& m, Pt start, Pt end, bool longWay, int depth, std::vector<NcArcBlock>& out) const {
+    const Pt s = Read(start), e = Read(end);
+    const MeantArc meant(m);
+    const double allowed = Allowed(meant, s, e);
+    const std::vector<Candidate> found = Candidates(m, end, s, e, start, longWay, byRadius_);
+    for (const Candidate& c : found)
+      if (Stray(meant, c, s, e) <= allowed) return out.push_back(c.block);
+    const Pt mid = m.At(0.5);
+    if (depth < kMaxSplitDepth && Words(mid) != Words(start) && Words(mid) != Words(end)) {
+      const double half = m.turn / 2;
+      Write({m.c, m.r1, m.r1, m.from, half}, start, mid, false, depth + 1, out);
+      Write({m.c, m.r1, m.r1, m.from + half, half}, mid, end, false, depth + 1, out);
+      return;
+    }
+    // Too short to halve: the closest block of either form.
+    std::vector<Candidate> all = found;
+    for (const Candidate& c : Candidates(m, end, s, e, start, longWay, !byRadius_)) all.push_back(c);
+    const Candidate* best = &all.front();
+    double least = Stray(meant, *best, s, e);
+    for (const Candidate& c : all) {
+      const double stray = Stray(meant, c, s, e);
+      if (stray < least) best = &c, least = stray;
+    }
+    out.push_back(best->block);
+  }
+
+  // The whole circle m from `start` back to it: one block of I and J alone
+  // (from the start as meant, else as read) when a control's circle stays
+  // within the rounding, else two halves written as arcs.
+  void WriteCircle(const ArcPath& m, Pt start, std::vector<NcArcBlock>& out) const {
+    const Pt s = Read(start);
+    const MeantArc meant(m);
+    const double allowed = Allowed(meant, s, s);
+    const int code = clockwise_ ? 2 : 3;
+    const auto block = [&](Pt from) {
+      return NcArcBlock{code, "I" + w_.Number(m.c.x - from.x) + "J" + w_.Number(m.c.y - from.y)};
+    };
+    for (Pt from : {start, s}) {
+      const Pt k{s.x + AsRead(w_.Number(m.c.x - from.x)), s.y + AsRead(w_.Number(m.c.y - from.y))};
+      const double r = Dist(s, k);
+      if (r >= kArcLeastRadius && FarthestFrom(meant, ArcPath{k, r, r, Angle(k, s), m.turn}) <= allowed)
+        return out.push_back(block(from));
+    }
+    const Pt mid = m.At(0.5);
+    // A circle too small to halve stays as it is written.
+    if (Words(mid) == Words(start)) return out.push_back(block(start));
+    Write({m.c, m.r1, m.r1, m.from, m.turn / 2}, start, mid, false, 1, out);
+    Write({m.c, m.r1, m.r1, m.from + m.turn / 2, m.turn / 2}, mid, start, false, 1, out);
+  }
+
+ private:
+  // What rounding allows: the end points move half a unit each way, or lie
+  // as far as they already do from the arc; R, I and J add a little.
+  double Allowed(const MeantArc& meant, Pt s, Pt e) const {
+    return std::max({std::sqrt(0.5) * unit_, meant.Distance(s), meant.Distance(e)}) + kArcStraySlack * unit_;
+  }
+
+  Pt Read(Pt p) const { return {AsRead(w_.Number(p.x)), AsRead(w_.Number(p.y))}; }
+  std::string Words(Pt p) const { return w_.X(p.x) + w_.Y(p.y); }
+
+  static double Stray(const MeantArc& m, const Candidate& c, Pt s, Pt e) {
+    return c.run ? FarthestFrom(m, *c.run) : FarthestFrom(m, s, e);
+  }
+
+  // The blocks a control accepts for the piece to `end`, read as s to e, in
+  // the form's order of preference. I and J: from the start as meant, a
+  // straight move for an arc below the last decimal, I and J from the start
+  // as read, then R. R: R, the straight move. Both end with half the chord
+  // rounded up where R falls short of it. There is always one.
+  std::vector<Candidate> Candidates(const ArcPath& m, Pt end, Pt s, Pt e, Pt start, bool longWay,
+                                    bool byRadius) const {
+    const int code = clockwise_ ? 2 : 3;
+    const std::string words = Words(end);
+    const double signedR = longWay ? -m.r1 : m.r1;
+    std::vector<Candidate> found;
+    const auto byCentre = [&](double i, double j) {
+      const std::string ti = w_.Number(i), tj = w_.Number(j);
+      if (auto run = ByCentre(s, e, AsRead(ti), AsRead(tj), clockwise_))
+        found.push_back({{code, words + "I" + ti + "J" + tj}, run});
+    };
+    bool reaches = false;
+    const auto withRadius = [&](double r) {
+      const std::string text = w_.Number(r);
+      auto run = ByRadius(s, e, AsRead(text), clockwise_);
+      if (!run) return;
+      found.push_back({{code, words + "R" + text}, run});
+      reaches = true;
+    };
+    if (byRadius)
+      withRadius(signedR);
+    else
+      byCentre(m.c.x - start.x, m.c.y - start.y);
+    if (m.r1 < unit_) found.push_back({{1, words}, std::nullopt});
+    if (!byRadius) {
+      byCentre(m.c.x - s.x, m.c.y - s.y);
+      withRadius(signedR);
+    }
+    if (!reaches) {
+      const double half = HalfChordRoundedUp(s, e, unit_);
+      withRadius(signedR < 0 ? -half : half);
+    }
+    return found;
+  }
+
+  const NcWords w_;  // in program coordinates: no origin
+  const bool byRadius_, clockwise_;
+  const double unit_;
+};
+
 }  // namespace
 
 const char* MotionCodeText(int code) { return code == 1 ? "G01" : code == 2 ? "G02" : "G03"; }
 
-NcArcBlock ArcBlock(const NcWords& w, bool byRadius, bool clockwise, double sx, double sy, double ex, double ey,
-                    double cx, double cy, double signedR) {
-  const int code = clockwise ? 2 : 3;
-  const std::string end = w.X(ex) + w.Y(ey);
-  const Rounded p{AsRead(w.Number(sx - w.OriginX)), AsRead(w.Number(sy - w.OriginY)),
-                  AsRead(w.Number(ex - w.OriginX)), AsRead(w.Number(ey - w.OriginY))};
-  if (byRadius) {
-    const std::string r = w.Number(signedR);
-    if (RadiusReaches(p, AsRead(r))) return {code, end + "R" + r};
-  } else {
-    const std::string i = w.Number(cx - sx), j = w.Number(cy - sy);
-    if (CentreWordsAccepted(p, i, j)) return {code, end + "I" + i + "J" + j};
-  }
-  const double unit = Unit(w.FloatPoint);
-  if (std::fabs(signedR) < unit) return {1, end};
-  if (!byRadius) {
-    // The centre measured from the start as the control reads it.
-    const std::string i = w.Number(cx - w.OriginX - p.sx), j = w.Number(cy - w.OriginY - p.sy);
-    if (CentreWordsAccepted(p, i, j)) return {code, end + "I" + i + "J" + j};
-  }
-  const double r = AsRead(w.Number(signedR));
-  if (RadiusReaches(p, r)) return {code, end + w.R(r)};
-  const double half = HalfChordRoundedUp(p, unit);
-  return {code, end + w.R(signedR < 0 ? -half : half)};
+std::vector<NcArcBlock> ArcBlocks(const NcWords& w, bool byRadius, bool clockwise, double sx, double sy, double ex,
+                                  double ey, double cx, double cy, double signedR) {
+  // Everything in program coordinates, as the words give them.
+  NcWords program = w;
+  program.OriginX = program.OriginY = 0;
+  const Pt c{cx - w.OriginX, cy - w.OriginY}, s{sx - w.OriginX, sy - w.OriginY}, e{ex - w.OriginX, ey - w.OriginY};
+  const double r = std::fabs(signedR);
+  const double from = Angle(c, s);
+  double turn = TurnTo(from, Angle(c, e), clockwise ? -1 : 1);
+  // An arc beyond a half circle whose ends meet goes all the way round.
+  if (signedR < 0 && turn < 1e-9) turn = kTwoPi;
+  const ArcPath meant{c, r, r, from, clockwise ? -turn : turn};
+  std::vector<NcArcBlock> blocks;
+  if (program.X(s.x) + program.Y(s.y) == program.X(e.x) + program.Y(e.y)) return blocks;
+  ArcWriter(program, byRadius, clockwise).Write(meant, s, e, signedR < 0, 0, blocks);
+  return blocks;
+}
+
+std::vector<NcArcBlock> FullCircleBlocks(const NcWords& w, bool clockwise, double sx, double sy, double cx,
+                                         double cy) {
+  NcWords program = w;
+  program.OriginX = program.OriginY = 0;
+  const Pt c{cx - w.OriginX, cy - w.OriginY}, s{sx - w.OriginX, sy - w.OriginY};
+  const double r = Dist(s, c);
+  std::vector<NcArcBlock> blocks;
+  ArcWriter(program, false, clockwise).WriteCircle({c, r, r, Angle(c, s), clockwise ? -kTwoPi : kTwoPi}, s, blocks);
+  return blocks;
 }
 
 }  // namespace jv

@@ -5,6 +5,7 @@
 // to start and end then differ by more than its tolerance, or when R is too
 // short for the rounded chord.
 #include <string>
+#include <vector>
 
 #include "core/machining/nc_words.h"
 
@@ -19,19 +20,36 @@ inline constexpr double kArcRelativeTolerance = 0.001;
 // none.
 inline constexpr double kArcLeastRadius = 0.00127;
 
+// How far a control's path may stray from the arc meant beyond what the
+// rounding of the end points gives (half a unit each way, or as far as the
+// rounded points lie from the arc), in units of the last decimal: R, I and J
+// are rounded too.
+inline constexpr double kArcStraySlack = 0.1;
+
 struct NcArcBlock {
   int Code = 2;       // 2 clockwise, 3 counter-clockwise, 1 straight
   std::string Words;  // X, Y and then I and J or R; X and Y only for code 1
 };
 
-// The arc from (sx, sy) to (ex, ey) around (cx, cy), in drawing coordinates,
-// of radius signedR (negative beyond a half circle). The block as written so
-// far when a control accepts it; else I and J from the rounded start, else R
-// from the rounded points (half the rounded chord, rounded up, where R would
-// not reach the end); an arc smaller than the last decimal is a straight
-// move to its end.
-NcArcBlock ArcBlock(const NcWords& w, bool byRadius, bool clockwise, double sx, double sy, double ex, double ey,
-                    double cx, double cy, double signedR);
+// The blocks of the arc from (sx, sy) to (ex, ey) around (cx, cy), in
+// drawing coordinates, of radius signedR (negative beyond a half circle).
+// Each block is rebuilt as a control reads it and taken when the control
+// accepts it and its path stays within the rounding of the arc meant: I and
+// J from the start as meant, I and J from the rounded start, R from the
+// rounded points, and half the rounded chord rounded up where R would not
+// reach the end; by R only the last two. An arc smaller than the last
+// decimal may be a straight move to its end. When none of them stays close,
+// the arc goes in two halves, each written the same way (at most four times
+// over); a piece too short to halve takes the closest block of either form.
+std::vector<NcArcBlock> ArcBlocks(const NcWords& w, bool byRadius, bool clockwise, double sx, double sy, double ex,
+                                  double ey, double cx, double cy, double signedR);
+
+// The blocks of the whole circle around (cx, cy) from (sx, sy) back to it:
+// one block of I and J alone, from the start as meant or else as read, when
+// the circle a control runs stays within the rounding; else two halves
+// written as ArcBlocks writes arcs by I and J.
+std::vector<NcArcBlock> FullCircleBlocks(const NcWords& w, bool clockwise, double sx, double sy, double cx,
+                                         double cy);
 
 // The motion code's text: "G01", "G02" or "G03".
 const char* MotionCodeText(int code);

@@ -97,6 +97,7 @@ function(jorvak_test name)
     jorvak_use_pch(${name} jorvak_test_pch)
   endif()
   jorvak_unity_test(${name} ${A_SOURCES})
+  jorvak_test_alone(${name} ${A_SOURCES})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
@@ -298,6 +299,35 @@ function(jorvak_finish)
   if(readers)
     add_dependencies(reader_checks ${readers})
   endif()
+  get_property(alone GLOBAL PROPERTY JORVAK_TEST_ALONE_TARGETS)
+  add_custom_target(test_files_alone)
+  if(alone)
+    add_dependencies(test_files_alone ${alone})
+  endif()
+endfunction()
+
+# <test>_alone checks each source of a test program compiled on its own, as a
+# developer's build (JORVAK_TEST_UNITY off) compiles it: in a batch, a file
+# may use a name that an earlier file of the batch defines and still
+# compile. Only the syntax is checked (no code is made), a small part of a
+# real compile; the files see what their program's sources see (include
+# folders, definitions, the libraries' headers, and the precompiled standard
+# and gtest headers where the build has them). The target test_files_alone
+# checks every program; no plain build makes it, CI does in its clang tree.
+function(jorvak_test_alone test)
+  set(alone ${test}_alone)
+  add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${ARGN})
+  target_link_libraries(${alone} PRIVATE $<TARGET_PROPERTY:${test},LINK_LIBRARIES>)
+  target_include_directories(${alone} PRIVATE $<TARGET_PROPERTY:${test},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${alone} PRIVATE $<TARGET_PROPERTY:${test},COMPILE_DEFINITIONS>)
+  target_compile_options(${alone} PRIVATE $<TARGET_PROPERTY:${test},COMPILE_OPTIONS> -fsyntax-only)
+  # No object is written, so there is nothing for ccache to keep.
+  set_target_properties(${alone} PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "")
+  get_target_property(pch ${test} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(pch)
+    target_precompile_headers(${alone} REUSE_FROM ${pch})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JORVAK_TEST_ALONE_TARGETS ${alone})
 endfunction()
 
 # jorvak_glob_library(NAME [QT] DEPS lib ...)

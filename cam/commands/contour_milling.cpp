@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "cam/nc_arc_words.h"
 #include "core/machining/nc_words.h"
@@ -82,13 +84,14 @@ class ContourPassWriter {
     modal_ = code;
     return code;
   }
-  // An approach arc from `from` to `to` as a block; the arc in leaves its
+  // The lines of an approach arc from `from` to `to`; the arc in leaves its
   // motion code out while modal, the arc out always carries it.
-  std::string ArcLine(double radius, double a1, double a2, Pt centre, Pt from, Pt to, bool modal) {
-    const NcArcBlock arc = ArcBlock(w_, page_.ArcsByRadius, !cam_.ToLeft, from.x, from.y, to.x, to.y, centre.x,
-                                    centre.y, SignedArcRadius(radius, a1, a2));
-    const char* code = MotionCodeText(arc.Code);
-    return (modal ? Motion(code) : std::string(code)) + arc.Words;
+  void ArcLines(double radius, double a1, double a2, Pt centre, Pt from, Pt to, bool modal) {
+    for (const NcArcBlock& arc : ArcBlocks(w_, page_.ArcsByRadius, !cam_.ToLeft, from.x, from.y, to.x, to.y,
+                                           centre.x, centre.y, SignedArcRadius(radius, a1, a2))) {
+      const char* code = MotionCodeText(arc.Code);
+      Line((modal ? Motion(code) : std::string(code)) + arc.Words);
+    }
   }
 
  public:
@@ -110,7 +113,7 @@ class ContourPassWriter {
       if (SameXYWords(w_, a.e.x, a.e.y, s_.x, s_.y))
         cur = a.e;
       else
-        Line(ArcLine(a.radius, a.in1, a.in2, a.a, a.e, s_, true));
+        ArcLines(a.radius, a.in1, a.in2, a.a, a.e, s_, true);
       out_.Move(1, p_.x, p_.y, a.e.x, a.e.y, 0, 0);
       out_.Move(arcKind, a.a.x, a.a.y, a.radius, a.in1, a.in2, 0);
       out_.Move(100, a.e.x, a.e.y, toolR_, 0, 0, 0);
@@ -118,10 +121,11 @@ class ContourPassWriter {
     if (fullCircle) {
       const MillCircleValue& c = cam_.MillCircle;
       const bool inside = jv::PointDistance(p_.x, p_.y, c.x, c.y) < c.r;
-      const char* code = inside == cam_.ToLeft ? "G03" : "G02";
       // A full circle always carries its code.
-      Line(code + w_.I(c.x - s_.x) + w_.J(c.y - s_.y));
-      modal_ = code;
+      for (const NcArcBlock& arc : FullCircleBlocks(w_, inside != cam_.ToLeft, s_.x, s_.y, c.x, c.y)) {
+        modal_ = MotionCodeText(arc.Code);
+        Line(modal_ + arc.Words);
+      }
       out_.Move(20, c.x, c.y, c.r, 0, 0, 0);
     } else {
       for (const jv::tgContour& e : contour) cur = Entry(e, cur, first);
@@ -135,7 +139,7 @@ class ContourPassWriter {
     }
     const ApproachArcs& a = arcs_;
     if (!SameXYWords(w_, cur.x, cur.y, a.t.x, a.t.y))
-      Line(ArcLine(a.radius, a.out1, a.out2, a.a, cur, a.t, false));
+      ArcLines(a.radius, a.out1, a.out2, a.a, cur, a.t, false);
     Line("G01" + w_.X(p_.x) + w_.Y(p_.y) + xyFeed_);
     if (first) {
       out_.Move(arcKind, a.a.x, a.a.y, a.radius, a.out1, a.out2, 0);
@@ -173,23 +177,24 @@ void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords
   if (page.CoolantTag != 0) AddStageLine(cam, page.CoolantCaption);
 }
 
-std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jv::tgContour& e, double fromX,
-                             double fromY, std::string& modal) {
+std::vector<std::string> ContourEntryLines(const NcWords& w, bool arcsByRadius, const jv::tgContour& e,
+                                           double fromX, double fromY, std::string& modal) {
   double ex = 0, ey = 0;
   jv::EntryEnd(e, ex, ey);
-  std::string code = "G01", words;
+  std::vector<std::string> lines;
+  const auto add = [&](const std::string& code, const std::string& words) {
+    std::string line;
+    if (modal != code) line = modal = code;
+    lines.push_back(line + words);
+  };
   if (e.Kind == jv::kContourLine) {
-    words = w.X(ex) + w.Y(ey);
-  } else {
-    if (SameXYWords(w, fromX, fromY, ex, ey)) return {};
-    const NcArcBlock arc = ArcBlock(w, arcsByRadius, e.Kind == jv::kContourClockwise, fromX, fromY, ex, ey,
-                                    e.CX(), e.CY(), SignedArcRadius(e.R(), e.StartAngle(), e.EndAngle()));
-    code = MotionCodeText(arc.Code);
-    words = arc.Words;
+    add("G01", w.X(ex) + w.Y(ey));
+  } else if (!SameXYWords(w, fromX, fromY, ex, ey)) {
+    for (const NcArcBlock& arc : ArcBlocks(w, arcsByRadius, e.Kind == jv::kContourClockwise, fromX, fromY, ex, ey,
+                                           e.CX(), e.CY(), SignedArcRadius(e.R(), e.StartAngle(), e.EndAngle())))
+      add(MotionCodeText(arc.Code), arc.Words);
   }
-  std::string line;
-  if (modal != code) line = modal = code;
-  return line + words;
+  return lines;
 }
 
 bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2) {
@@ -198,9 +203,9 @@ bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2) {
 
 bool AddContourEntryLine(CamState& cam, const NcWords& w, bool arcsByRadius, const jv::tgContour& e,
                          double& x, double& y, std::string& modal, const std::string& suffix) {
-  const std::string line = ContourEntryLine(w, arcsByRadius, e, x, y, modal);
-  if (line.empty()) return false;
-  AddStageLine(cam, line + suffix);
+  const std::vector<std::string> lines = ContourEntryLines(w, arcsByRadius, e, x, y, modal);
+  if (lines.empty()) return false;
+  for (size_t k = 0; k < lines.size(); ++k) AddStageLine(cam, k == 0 ? lines[k] + suffix : lines[k]);
   jv::EntryEnd(e, x, y);
   return true;
 }

@@ -4,6 +4,7 @@
 // runs on, and the writer of the stage's NC lines and recorded moves.
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/machining/cam_page_values.h"
 #include "core/machining/cam_state.h"
@@ -50,13 +51,16 @@ void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords
 // motion code and the tool's point stay.
 bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2);
 
-// The NC line of one contour entry travelled from (fromX, fromY): its motion
-// code unless it is `modal` (which then becomes it), the end point and, for
-// an arc, R or I and J. Empty for an arc left out by SameXYWords.
-std::string ContourEntryLine(const NcWords& w, bool arcsByRadius, const jv::tgContour& e, double fromX,
-                             double fromY, std::string& modal);
-// Adds the entry's line, with `suffix` after it, to the last stage and moves
-// (x, y) to the entry's end; false, changing nothing, for an arc left out.
+// The NC lines of one contour entry travelled from (fromX, fromY): each its
+// motion code unless it is `modal` (which then becomes it), the end point
+// and, for an arc, R or I and J; an arc a control would not read as meant
+// in one block takes several (ArcBlocks). None for an arc left out by
+// SameXYWords.
+std::vector<std::string> ContourEntryLines(const NcWords& w, bool arcsByRadius, const jv::tgContour& e,
+                                           double fromX, double fromY, std::string& modal);
+// Adds the entry's lines, the first with `suffix` after it, to the last
+// stage and moves (x, y) to the entry's end; false, changing nothing, for an
+// arc left out.
 bool AddContourEntryLine(CamState& cam, const NcWords& w, bool arcsByRadius, const jv::tgContour& e,
                          double& x, double& y, std::string& modal, const std::string& suffix = {});
 // The entry's move with the tool (101, 102 or 103) and the tool at its end.

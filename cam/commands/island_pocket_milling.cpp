@@ -8,6 +8,7 @@
 
 #include "core/display/cutter_paths.h"
 #include "cam/commands/open_path_milling.h"
+#include "cam/nc_arc_words.h"
 #include "core/machining/nc_words.h"
 #include "core/machining/stage_list.h"
 
@@ -96,14 +97,16 @@ PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::s
     CamPoint q = onRing(rho);
     line("G01" + w.X(q.x) + w.Y(q.y) + xyFeed);
     out.Move(kMoveFeed, p.x, p.y, q.x, q.y, 0, 0);
-    line("G02" + w.I(c.x - q.x) + w.J(c.y - q.y));
+    for (const NcArcBlock& arc : FullCircleBlocks(w, true, q.x, q.y, c.x, c.y))
+      line(MotionCodeText(arc.Code) + arc.Words);
     out.Move(kMoveToolArcCw, c.x, c.y, rho, theta, theta + kTwoPi, t);
     do {
       rho = par.XY > 0 ? std::min(rho + par.XY, ringOut) : ringOut;
       const CamPoint next = onRing(rho);
       line("G01" + w.X(next.x) + w.Y(next.y));
       out.Move(kMoveFeed, q.x, q.y, next.x, next.y, 0, 0);
-      line("G03" + w.I(c.x - next.x) + w.J(c.y - next.y));
+      for (const NcArcBlock& arc : FullCircleBlocks(w, false, next.x, next.y, c.x, c.y))
+        line(MotionCodeText(arc.Code) + arc.Words);
       out.Move(kMoveToolArcCcw, c.x, c.y, rho, theta, theta + kTwoPi, t);
       q = next;
     } while (rho < ringOut);

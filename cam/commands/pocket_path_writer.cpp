@@ -141,9 +141,9 @@ class PocketLevelWriter {
     const double ex = c.x + r * std::cos(to), ey = c.y + r * std::sin(to);
     // An arc ending on the words it starts at would be cut as a full circle.
     if (!Beyond(ex, ey) || SameXYWords(w_, cur_.x, cur_.y, ex, ey)) return;
-    const NcArcBlock arc =
-        ArcBlock(w_, page_.ArcsByRadius, code == 2, cur_.x, cur_.y, ex, ey, c.x, c.y, SignedArcRadius(r, 0, sweep));
-    Line(Motion(arc.Code) + arc.Words + Feed());
+    for (const NcArcBlock& arc :
+         ArcBlocks(w_, page_.ArcsByRadius, code == 2, cur_.x, cur_.y, ex, ey, c.x, c.y, SignedArcRadius(r, 0, sweep)))
+      Line(Motion(arc.Code) + arc.Words + Feed());
     cur_ = {ex, ey};
     // Recorded by its counter-clockwise angle pair.
     const double a1 = code == 3 ? from : to, a2 = code == 3 ? to : from;

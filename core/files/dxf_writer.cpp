@@ -71,14 +71,11 @@ std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers) {
 }
 
 std::string DxfLineTypeName(int lineType) {
-  switch (lineType) {
-    case 1: return "DASHED";
-    case 2: return "DOT";
-    case 3: return "DASHDOT";
-    case 4:
-    case 5: return "DIVIDE";
-    default: return "CONTINUOUS";
-  }
+  // 5 has no line type of its own: it goes as 4.
+  if (lineType == 5) lineType = 4;
+  for (const auto& t : kDxfExportLineTypes)
+    if (t.lineType == lineType) return t.name;
+  return "CONTINUOUS";
 }
 
 namespace {
@@ -213,10 +210,11 @@ class DxfOut {
   }
   // `height` is the size as stored: the window sets it in a cell of
   // size x the page's SizeFactor, which other readers draw at the capital
-  // height and foot of the window's letters.
+  // height and foot of the window's letters; a text holding full-width
+  // characters goes by that cell.
   void WriteText(double x, double y, double height, double angle, std::string_view text) {
     const double cell = height * SizeFactor() * textFactor_;
-    const TextPlace dxf = DxfTextOfNote(x, y, angle, cell);
+    const TextPlace dxf = HoldsFullWidth(text) ? TextPlace{x, y, cell} : DxfTextOfNote(x, y, angle, cell);
     Group("  0", "TEXT");
     Group("  8", Layer);
     Colour();
@@ -279,23 +277,7 @@ void WriteTables(DxfOut& o, const tgPage* page) {
   o.Group("  0", "TABLE");
   o.Group("  2", "LTYPE");
   o.Group(" 70", "    9");
-  struct LineTypeEntry {
-    const char* name;
-    const char* description;
-    const char* count;
-    const char* length;
-    std::vector<const char*> elements;
-  };
-  static const LineTypeEntry kLineTypes[] = {
-      {"CONTINUOUS", "SOLID", "    0", "0.0", {}},
-      {"DASHED", "_ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _", "    2", "4.0", {"3.0", "-1.0"}},
-      {"DOT", "...............................................", "    2", "2.0", {"1.0", "-1.0"}},
-      {"DASHDOT", "____ _ ____ _ ____ _ ____ _ ____ _ ____ _ ____", "    4", "8.0",
-       {"5.0", "-1.0", "1.0", "-1.0"}},
-      {"DIVIDE", "_____ _ _ _____ _ _ _____ _ _ _____ _ _ ____", "    6", "10.0",
-       {"5.0", "-1.0", "1.0", "-1.0", "1.0", "-1.0"}},
-  };
-  for (const auto& t : kLineTypes) {
+  for (const auto& t : kDxfExportLineTypes) {
     o.Group("  0", "LTYPE");
     o.Group("  2", t.name);
     o.Group(" 70", "   64");
@@ -303,7 +285,8 @@ void WriteTables(DxfOut& o, const tgPage* page) {
     o.Group(" 72", "   65");
     o.Group(" 73", t.count);
     o.Group(" 40", t.length);
-    for (const char* e : t.elements) o.Group(" 49", e);
+    for (const char* e : t.elements)
+      if (e) o.Group(" 49", e);
   }
   o.Group("  0", "ENDTAB");
   o.Group("  0", "TABLE");
@@ -443,11 +426,12 @@ std::string DxfText(const Drawing& d, const DxfOptions& options, const DxfSource
   std::string entities = std::move(o.Text);
 
   o.Text.clear();
+  // The program's own readers know their export by this comment: it reads
+  // back where it was, with its line types. It stands before the first
+  // section, where every reader takes a comment.
+  o.Group("999", kDxfExportComment);
   o.Group("  0", "SECTION");
   o.Group("  2", "HEADER");
-  // The program's own readers know their export by this comment and do
-  // not move it by its extents, so it reads back where it was.
-  o.Group("999", kDxfExportComment);
   // Texts are CP932 bytes: without the code page other readers take them
   // for their own default one.
   o.Group("  9", "$ACADVER");

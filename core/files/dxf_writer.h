@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/dxf_export_marks.h"
 #include "core/files/figure_file.h"
 #include "core/model/drawing.h"
 
@@ -46,9 +47,6 @@ struct DxfOptions {
   // folder); copied only when it is a sibling product's title-block file.
   std::filesystem::path TitleBlockFile;
 };
-
-// The comment that opens the HEADER of the program's own export.
-inline constexpr const char* kDxfExportComment = "Jorvak DXF export";
 
 // The DXF colour number of a colour index: the nearest to the colour the
 // window draws, a different one for each index.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 namespace jv {
@@ -25,6 +26,23 @@ struct TextPlace {
   double X = 0, Y = 0;
   double Height = 0;  // the note's size, or the DXF height
 };
+
+// True when the CP932 text holds a full-width (two-byte) character other
+// than the diameter, plus-minus and degree signs, which DXF files write as
+// codes in Latin texts. Such a note is written to DXF by its cell: height
+// its size, width factor 1, the point its own, as the JWW drawings' own
+// program writes them, so that readers that fit a full-width character
+// into the height draw it so.
+inline bool HoldsFullWidth(std::string_view cp932Text) {
+  for (std::size_t i = 0; i + 1 < cp932Text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(cp932Text[i]);
+    if (!((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))) continue;
+    const auto t = static_cast<unsigned char>(cp932Text[++i]);
+    const bool sign = (b == 0x83 && t == 0xD3) || (b == 0x81 && (t == 0x7D || t == 0x8B));
+    if (!sign) return true;
+  }
+  return false;
+}
 
 // The DXF insertion point and height of a note at (x, y) turned by `angle`
 // (radians) whose cell is `size` tall in drawing units.

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/files/dxf_writer.h"
+#include "core/files/dxf_export_marks.h"
 #include "core/model/note_text_metrics.h"
 #include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_entity_plane.h"
@@ -65,7 +65,8 @@ enum class GroupEnd { Zero, Stop, File };
 
 class PanelDxfReader {
  public:
-  PanelDxfReader(TPanelStore& panel, std::istream& in) : panel_(panel), src_(in) {}
+  PanelDxfReader(TPanelStore& panel, std::istream& in, jv::DxfExportKind kind)
+      : panel_(panel), src_(in), kind_(kind), ownExport_(kind != jv::DxfExportKind::Foreign) {}
 
   void Run() {
     panel_.ExtMinX = panel_.ExtMinY = 0;
@@ -156,7 +157,7 @@ class PanelDxfReader {
       const int code = LineCode();
       if (code == 999) {
         NextLine();
-        ownExport_ = DxfTrimmed(src_.current) == jv::kDxfExportComment;
+        if (DxfTrimmed(src_.current) == jv::kDxfExportComment) ownExport_ = true;
         NextLine();
       } else if (code == 9) {
         NextLine();
@@ -227,7 +228,7 @@ class PanelDxfReader {
         } else if (c == 6) {
           e.lineType = LineTypeOfName(NextText());
         } else if (c == 62) {
-          e.colour = PanelColorOfAci(NextCode());
+          e.colour = ColourOfAci(NextCode());
         } else if (c == 0) {
           layers_[e.name] = e;  // a later entry of the same name wins
           panel_.AddLayer(e.name);
@@ -255,6 +256,17 @@ class PanelDxfReader {
     }
   }
 
+  // An old export wrote colour indices 8 to 15 as 9 to 16.
+  int ColourOfAci(int aci) const {
+    if (kind_ == jv::DxfExportKind::OwnBeforeComment && jv::OldDxfExportColourIndex(aci) >= 0) return aci;
+    return PanelColorOfAci(aci);
+  }
+  // The note of the TEXT just read, by the file's rule for it.
+  jv::TextPlace Note() const {
+    return jv::NoteOfDxfText(jv::DxfTextRuleOf(kind_, widthFactor_, text_), x_[0], y_[0], rotation_, height_,
+                             widthFactor_);
+  }
+
   // ---- shared groups -------------------------------------------------------------
   enum : unsigned { kType = 1, kLayer = 2, kColour = 4 };
   bool Style(int code, unsigned which) {
@@ -264,7 +276,7 @@ class PanelDxfReader {
       NextLocalText(layer_);
       layer_ = DecodeUnicodeCodes(std::move(layer_));
     } else if (code == 62 && (which & kColour)) {
-      colour_ = PanelColorOfAci(NextCode());
+      colour_ = ColourOfAci(NextCode());
     } else {
       return false;
     }
@@ -430,10 +442,11 @@ class PanelDxfReader {
       }
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
+      widthFactor_ = 1;
       if (Groups([&](int c) { return TextGroup(c); }, {67}) == GroupEnd::Zero) {
         Resolve();
         CornersOutOfPlane(1);
-        const jv::TextPlace note = jv::NoteOfDxfText(x_[0], y_[0], rotation_, height_);
+        const jv::TextPlace note = Note();
         panel_.AddText(note.X, note.Y, rotation_, note.Height, colour_, text_, layer_);
       }
     } else if (name == "DIMENSION") {
@@ -485,7 +498,8 @@ class PanelDxfReader {
       rotation_ = NextReal() * kRadPerDeg;
       return true;
     }
-    return Style(code, kLayer | kColour) || Corner(code, 1) || Real(code, 40, height_) || Normal(code);
+    return Style(code, kLayer | kColour) || Corner(code, 1) || Real(code, 40, height_) ||
+           Real(code, 41, widthFactor_) || Normal(code);
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the
@@ -760,10 +774,11 @@ class PanelDxfReader {
       }
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
+      widthFactor_ = 1;
       if (Groups([&](int c) { return TextGroup(c); }) == GroupEnd::Zero) {
         Resolve();
         CornersOutOfPlane(1);
-        const jv::TextPlace note = jv::NoteOfDxfText(x_[0], y_[0], rotation_, height_);
+        const jv::TextPlace note = Note();
         Store(TEntitie::etText, 0, colour_, {note.X - bx, note.Y - by, rotation_, note.Height}, text_);
       }
     } else {
@@ -916,7 +931,8 @@ class PanelDxfReader {
   TPanelStore& panel_;
   DxfLineSource src_;
   bool utf8_ = false;
-  bool ownExport_ = false;
+  jv::DxfExportKind kind_;
+  bool ownExport_;
   std::unordered_map<std::string, LayerEntry> layers_;
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records
@@ -931,17 +947,30 @@ class PanelDxfReader {
   PanelEntityPlane plane_;  // the extrusion of the entity being read
   double elevation_ = 0;    // of the polyline being read
   double radius_ = 0, start_ = 0, end_ = 0, ratio_ = 0;
-  double rotation_ = 0, height_ = 0;
+  double rotation_ = 0, height_ = 0, widthFactor_ = 1;
   std::string text_;
   std::string blockName_;
   double baseX_ = 0, baseY_ = 0;
   double insertX_ = 0, insertY_ = 0, scaleX_ = 1, scaleY_ = 1;
 };
 
+// Which of the program's exports the stream holds, by its start; the
+// stream is put back where it was.
+jv::DxfExportKind ExportKindOf(std::istream& in) {
+  const std::istream::pos_type at = in.tellg();
+  if (at == std::istream::pos_type(-1)) return jv::DxfExportKind::Foreign;
+  std::string start(jv::kDxfExportMarksBytes, '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  in.clear();
+  in.seekg(at);
+  return jv::DxfExportKindOf(start);
+}
+
 }  // namespace
 
 std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
-  PanelDxfReader reader(panel, in);
+  PanelDxfReader reader(panel, in, ExportKindOf(in));
   const char* stop = nullptr;
   try {
     reader.Run();

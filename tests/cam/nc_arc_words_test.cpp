@@ -1,13 +1,23 @@
-// Arc blocks a control accepts at every decimals setting: what is accepted
-// as written stays; at few decimals I and J are measured from the rounded
-// start, else the arc goes by R, with R at least half the rounded chord; an
-// arc below the last decimal is a straight move. Arcs found by a search
-// over random arcs, checked by hand against the rounding.
+// Arc blocks a control accepts at every decimals setting and reads as the
+// arc meant: what is accepted as written and stays within the rounding
+// stays; at few decimals I and J are measured from the rounded start, else
+// the arc goes by R, with R at least half the rounded chord; an arc below
+// the last decimal is a straight move; an arc no single block keeps close
+// to goes in halves. Arcs found by a search over random arcs, checked by
+// hand against the rounding; then rings near a half circle and beyond, run
+// by the NC view's reader at every setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "cam/nc_arc_words.h"
+#include "cam/ncview/nc_interpreter.h"
 
 namespace {
 
@@ -15,32 +25,45 @@ struct ArcCase {
   const char* name;
   int floatPoint;
   bool byRadius;
-  double sx, sy, ex, ey, cx, cy, r;  // counter-clockwise, less than a half circle
-  int code;
-  const char* words;
+  double sx, sy, ex, ey, cx, cy, r;  // r negative beyond a half circle
+  const char* blocks;                // motion code and words, blocks apart by a space
+  bool clockwise = false;
 };
+
+std::string Listing(const std::vector<jv::NcArcBlock>& blocks) {
+  std::string text;
+  for (const jv::NcArcBlock& b : blocks) text += (text.empty() ? "" : " ") + (jv::MotionCodeText(b.Code) + b.Words);
+  return text;
+}
 
 const ArcCase kArcs[] = {
     // the arc in of a rectangle's contour: accepted at 3 decimals as it is
-    {"AcceptedIJStays", 3, false, 55.625, -6.50703, 50, -5, 50, -16.25, 11.25, 3, "X50.0Y-5.0I-5.625J-9.743"},
-    {"AcceptedRStays", 3, true, 55.625, -6.50703, 50, -5, 50, -16.25, 11.25, 3, "X50.0Y-5.0R11.25"},
+    {"AcceptedIJStays", 3, false, 55.625, -6.50703, 50, -5, 50, -16.25, 11.25, "G03X50.0Y-5.0I-5.625J-9.743"},
+    {"AcceptedRStays", 3, true, 55.625, -6.50703, 50, -5, 50, -16.25, 11.25, "G03X50.0Y-5.0R11.25"},
     // at 0 decimals I-6.J-10. from (56, -7) puts the end 0.34 off the circle,
     // and from the rounded start still 0.18: R from the rounded points
-    {"IJRefusedAtZeroGoesByR", 0, false, 55.625, -6.50703, 50, -5, 50, -16.25, 11.25, 3, "X50.Y-5.R11."},
+    {"IJRefusedAtZeroGoesByR", 0, false, 55.625, -6.50703, 50, -5, 50, -16.25, 11.25, "G03X50.Y-5.R11."},
     // I and J measured from the rounded start (12, 12) and (7.9, 7.6)
-    {"IJFromTheRoundedStartAtZero", 0, false, 11.7377, 11.742, 12.4164, 15.5654, 8.1894, 14.3438, 4.4, 3,
-     "X12.Y16.I-4.J2."},
-    {"IJFromTheRoundedStartAtOne", 1, false, 7.856, 7.5675, 6.779, 10.929, 5.3716, 8.6249, 2.7, 3,
-     "X6.8Y10.9I-2.5J1.0"},
-    {"IJNoCentreFitsGoesByR", 1, false, 1.7379, 18.5609, 4.136, 14.1285, 3.79, 16.8063, 2.7, 3, "X4.1Y14.1R2.7"},
+    {"IJFromTheRoundedStartAtZero", 0, false, 11.7377, 11.742, 12.4164, 15.5654, 8.1894, 14.3438, 4.4, "G03X12.Y16.I-4.J2."},
+    {"IJFromTheRoundedStartAtOne", 1, false, 7.856, 7.5675, 6.779, 10.929, 5.3716, 8.6249, 2.7, "G03X6.8Y10.9I-2.5J1.0"},
+    // no centre fits, and R2.7 over the rounded points strays 0.11 from the
+    // arc of 138 degrees: two halves, by R and, where a centre fits, by I, J
+    {"IJNoCentreFitsGoesByR", 1, false, 1.7379, 18.5609, 4.136, 14.1285, 3.79, 16.8063, 2.7,
+     "G03X1.4Y15.5R2.7 G03X4.1Y14.1I2.4J1.3"},
     // R4. cannot span the rounded chord of 8.06: half of it rounded up
-    {"RShortOfHalfTheChordRoundedUp", 0, true, -1.7309, -7.8682, 5.5464, -7.4585, 1.7692, -5.2018, 4.4, 3,
-     "X6.Y-7.R5."},
-    {"RShortAtOneDecimal", 1, true, 6.0022, 1.3087, 6.9093, 0.5456, 6.5158, 0.9986, 0.6, 3, "X6.9Y0.5R0.7"},
-    {"IJShortGoesByRRoundedUp", 1, false, 6.0022, 1.3087, 6.9093, 0.5456, 6.5158, 0.9986, 0.6, 3, "X6.9Y0.5R0.7"},
+    {"RShortOfHalfTheChordRoundedUp", 0, true, -1.7309, -7.8682, 5.5464, -7.4585, 1.7692, -5.2018, 4.4, "G03X6.Y-7.R5."},
+    // R0.6 cannot span the rounded chord, and R0.7 strays 0.14 from the arc
+    // of 162 degrees: two halves of R0.6
+    {"RShortAtOneDecimal", 1, true, 6.0022, 1.3087, 6.9093, 0.5456, 6.5158, 0.9986, 0.6,
+     "G03X6.1Y0.5R0.6 G03X6.9Y0.5R0.6"},
+    {"IJShortGoesByRRoundedUp", 1, false, 6.0022, 1.3087, 6.9093, 0.5456, 6.5158, 0.9986, 0.6,
+     "G03X6.1Y0.5R0.6 G03X6.9Y0.5I0.4J0.5"},
+    // over the rounded points runs 1.25 off the arc of 248 degrees
+    {"LongArcStrayingGoesInHalves", 0, true, -1.7309, -7.8682, 5.5464, -7.4585, 1.7692, -5.2018, -4.4,
+     "G02X2.Y-1.R5. G02X6.Y-7.R4.", true},
     // the corner of radius 0.4 that was written R0.
-    {"RadiusBelowTheUnitIsAStraightMove", 0, true, 95.1, 5.6, 95.5, 6, 95.1, 6, 0.4, 1, "X96.Y6."},
-    {"RadiusBelowTheUnitAtThree", 3, false, 1.0004, 2.0004, 1.0008, 2.0008, 1.0008, 2.0004, 0.0004, 1, "X1.001Y2.001"},
+    {"RadiusBelowTheUnitIsAStraightMove", 0, true, 95.1, 5.6, 95.5, 6, 95.1, 6, 0.4, "G01X96.Y6."},
+    {"RadiusBelowTheUnitAtThree", 3, false, 1.0004, 2.0004, 1.0008, 2.0008, 1.0008, 2.0004, 0.0004, "G01X1.001Y2.001"},
 };
 
 class ArcBlockTest : public testing::TestWithParam<ArcCase> {};
@@ -48,29 +71,189 @@ class ArcBlockTest : public testing::TestWithParam<ArcCase> {};
 TEST_P(ArcBlockTest, ReadsAsTheArcItWasMeantToBe) {
   const ArcCase& c = GetParam();
   const jv::NcWords w{c.floatPoint, 0, 0, 0};
-  const jv::NcArcBlock arc = jv::ArcBlock(w, c.byRadius, false, c.sx, c.sy, c.ex, c.ey, c.cx, c.cy, c.r);
-  EXPECT_EQ(arc.Code, c.code);
-  EXPECT_EQ(arc.Words, c.words);
+  EXPECT_EQ(Listing(jv::ArcBlocks(w, c.byRadius, c.clockwise, c.sx, c.sy, c.ex, c.ey, c.cx, c.cy, c.r)), c.blocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arcs, ArcBlockTest, testing::ValuesIn(kArcs),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // The words of a clockwise arc beyond a half circle keep R's sign, also when
-// R is lengthened to reach.
+// R is lengthened to reach: R-4. falls short of the rounded chord of 10.
 TEST(ArcBlock, LongArcKeepsItsNegativeR) {
   const jv::NcWords w{0, 0, 0, 0};
-  const jv::NcArcBlock arc = jv::ArcBlock(w, true, true, -1.7309, -7.8682, 5.5464, -7.4585, 1.7692, -5.2018, -4.4);
-  EXPECT_EQ(arc.Code, 2);
-  EXPECT_EQ(arc.Words, "X6.Y-7.R-5.");
+  const std::vector<jv::NcArcBlock> arcs =
+      jv::ArcBlocks(w, true, true, 7.5886, -4.4599, 0.4013, -9.5373, 4.0065, -7.015, -4.4);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_EQ(arcs[0].Code, 2);
+  EXPECT_EQ(arcs[0].Words, "X0.Y-10.R-5.");
 }
 
 // With the machining origin away from 0, the rounded start is measured from it.
 TEST(ArcBlock, RoundedStartIsTakenFromTheOrigin) {
   const jv::NcWords w{0, 100, 200, 0};
-  const jv::NcArcBlock arc =
-      jv::ArcBlock(w, false, false, 111.7377, 211.742, 112.4164, 215.5654, 108.1894, 214.3438, 4.4);
-  EXPECT_EQ(arc.Words, "X12.Y16.I-4.J2.");
+  const std::vector<jv::NcArcBlock> arcs =
+      jv::ArcBlocks(w, false, false, 111.7377, 211.742, 112.4164, 215.5654, 108.1894, 214.3438, 4.4);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_EQ(arcs[0].Words, "X12.Y16.I-4.J2.");
 }
 
 }  // namespace
+
+// ---- the path a control runs, against the arc meant -------------------------
+
+namespace stray {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+// An arc by centre, radius, start angle and signed turn (radians,
+// counter-clockwise positive).
+struct Ring {
+  const char* name;
+  double cx, cy, r, from, turn;
+  Pt At(double t) const { return {cx + r * std::cos(from + t * turn), cy + r * std::sin(from + t * turn)}; }
+};
+
+// The tool-centre ring of a pocket of tool radius 5 over a wall that bulges
+// `height` into it from the chord (40, 0)-(80, 0): from where it meets the
+// tool's line y = 5 on the left, clockwise over the top to the right; or
+// the other way.
+Ring Bulge(const char* name, double height, bool reversed = false) {
+  const double k = (height * height - 400) / (2 * height), r = height - k + 5;
+  // How far the ring's ends lie above its centre's level, as an angle.
+  const double a = std::atan2(k - 5, std::sqrt(r * r - (5 - k) * (5 - k)));
+  if (reversed) return {name, 60, k, r, -a, kPi + 2 * a};
+  return {name, 60, k, r, kPi + a, -(kPi + 2 * a)};
+}
+
+// The distance from p to the arc: to its circle within its angles, else to
+// the nearer end.
+double DistanceToRing(const Ring& m, Pt p) {
+  double a = std::atan2(p.y - m.cy, p.x - m.cx) - m.from;
+  if (m.turn < 0) a = -a;
+  a = std::fmod(a, 2 * kPi);
+  if (a < 0) a += 2 * kPi;
+  if (a <= std::fabs(m.turn)) return std::fabs(std::hypot(p.x - m.cx, p.y - m.cy) - m.r);
+  const Pt s = m.At(0), e = m.At(1);
+  return std::min(std::hypot(p.x - s.x, p.y - s.y), std::hypot(p.x - e.x, p.y - e.y));
+}
+
+// Follows what the NC view's interpreter runs, block by block: each arc by
+// its centre and ends, each straight move by its ends.
+class PathGauge : public jv::NcPathSink {
+ public:
+  explicit PathGauge(const Ring& meant) : meant_(meant) {}
+  double worst = 0;
+
+  void Begin(Pt at) { at_ = at, inArc_ = false; }
+  void Line3D(double x1, double y1, double, double x2, double y2, double, std::int32_t, std::uint32_t) override {
+    if (inArc_) {
+      end_ = {x2, y2};
+      return;
+    }
+    for (int k = 0; k <= 200; ++k) {
+      const double t = k / 200.0;
+      Measure({x1 + t * (x2 - x1), y1 + t * (y2 - y1)});
+    }
+  }
+  void ArcCentre(double cx, double cy, bool clockwise) override {
+    inArc_ = true;
+    centre_ = {cx, cy};
+    clockwise_ = clockwise;
+  }
+  // The arc of the block just run, measured every tenth of a degree, its
+  // radius going from the start's to the end's as a control's does.
+  void End() {
+    if (!inArc_) return;
+    const Pt c = centre_;
+    const double r1 = std::hypot(at_.x - c.x, at_.y - c.y), r2 = std::hypot(end_.x - c.x, end_.y - c.y);
+    const double a1 = std::atan2(at_.y - c.y, at_.x - c.x), a2 = std::atan2(end_.y - c.y, end_.x - c.x);
+    double turn = std::fmod(clockwise_ ? a1 - a2 : a2 - a1, 2 * kPi);
+    if (turn <= 0) turn += 2 * kPi;
+    const int n = static_cast<int>(turn / (kPi / 1800)) + 1;
+    for (int k = 0; k <= n; ++k) {
+      const double t = double(k) / n, a = a1 + (clockwise_ ? -turn : turn) * t, r = r1 + t * (r2 - r1);
+      Measure({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+  }
+
+ private:
+  void Measure(Pt p) { worst = std::max(worst, DistanceToRing(meant_, p)); }
+  const Ring& meant_;
+  Pt at_, centre_, end_;
+  bool inArc_ = false, clockwise_ = false;
+};
+
+using StrayCase = std::tuple<Ring, int, bool>;  // the arc, decimals, by R
+
+class ArcStrayTest : public testing::TestWithParam<StrayCase> {};
+
+// The blocks written for the arc, run by the NC view's interpreter (which
+// reads them as LinuxCNC's does): accepted, ending at the rounded end, and
+// every point of the path within the rounding of the arc meant.
+TEST_P(ArcStrayTest, ControlRunsWithinTheRounding) {
+  const auto& [meant, floatPoint, byRadius] = GetParam();
+  const jv::NcWords w{floatPoint, 0, 0, 0};
+  const Pt s = meant.At(0), e = meant.At(1);
+  const double signedR = std::fabs(meant.turn) > kPi ? -meant.r : meant.r;
+  // A whole circle goes by I and J whatever the form.
+  const bool whole = std::fabs(std::fabs(meant.turn) - 2 * kPi) < 1e-12;
+  const std::vector<jv::NcArcBlock> blocks =
+      whole ? jv::FullCircleBlocks(w, meant.turn < 0, s.x, s.y, meant.cx, meant.cy)
+            : jv::ArcBlocks(w, byRadius, meant.turn < 0, s.x, s.y, e.x, e.y, meant.cx, meant.cy, signedR);
+  ASSERT_FALSE(blocks.empty());
+  const auto read = [&](double v) { return std::strtod(w.Number(v).c_str(), nullptr); };
+  PathGauge gauge(meant);
+  jv::NcInterpreter nc;
+  nc.Sink = &gauge;
+  nc.StartProgram();
+  nc.SetPosition(read(s.x), read(s.y), 0);
+  std::int32_t run = jv::kNcRunning;
+  std::string listing;
+  for (const jv::NcArcBlock& b : blocks) {
+    const std::string line = jv::MotionCodeText(b.Code) + b.Words;
+    listing += line + "\n";
+    gauge.Begin({nc.State.X, nc.State.Y});
+    nc.ParseBlock(line);
+    nc.ExecuteBlock(run);
+    EXPECT_EQ(nc.Fault, jv::kNcNoFault) << line;
+    gauge.End();
+  }
+  EXPECT_EQ(nc.State.X, read(e.x));
+  EXPECT_EQ(nc.State.Y, read(e.y));
+  // The rounded ends lie up to half a unit off each way, or as far as they
+  // do; R, I and J add a tenth of a unit.
+  const double unit = std::pow(10.0, -floatPoint);
+  const double ends = std::max(DistanceToRing(meant, {read(s.x), read(s.y)}), DistanceToRing(meant, {read(e.x), read(e.y)}));
+  const double allowed = std::max(std::sqrt(0.5) * unit, ends) + jv::kArcStraySlack * unit;
+  EXPECT_LE(gauge.worst, allowed + 1e-9) << listing;
+}
+
+const Ring kRings[] = {
+    // the pocket's ring over a wall bulging close to a half circle
+    Bulge("Bulge25", 25), Bulge("Bulge26", 26), Bulge("Bulge27", 27), Bulge("Bulge28", 28), Bulge("Bulge30", 30),
+    // the same ring travelled the other way
+    Bulge("Bulge25Reversed", 25, true), Bulge("Bulge27Reversed", 27, true),
+    // three quarters of a circle, and nearly a whole one
+    {"ThreeQuarters", 13.37, -4.21, 17.3, 0.3, 1.5 * kPi},
+    {"NearlyWhole", -2.5, 7.77, 6.61, 2, -1.97 * kPi},
+    // whole circles about centres off the grid of every setting
+    {"WholeCircle", 41.2345, -7.6543, 13.33, 0.77, 2 * kPi},
+    {"WholeCircleClockwise", -3.4567, 12.3456, 7.77, 4.1, -2 * kPi},
+    // a flat arc of a pentagon's side, and one of a small radius
+    {"PentagonSide", 31.234, 18.765, 43.21, 1.2, 0.4 * kPi},
+    {"SmallCorner", 95.1, 6, 2.4, -0.5 * kPi, 0.5 * kPi},
+};
+
+std::string StrayName(const testing::TestParamInfo<StrayCase>& i) {
+  const auto& [ring, floatPoint, byRadius] = i.param;
+  return std::string(ring.name) + "_Decimals" + std::to_string(floatPoint) + (byRadius ? "_R" : "_IJ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, ArcStrayTest,
+                         testing::Combine(testing::ValuesIn(kRings), testing::Range(0, 4), testing::Bool()), StrayName);
+
+}  // namespace stray

@@ -6,6 +6,7 @@
 // read as a program of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "probe_runner.h"
@@ -63,7 +65,36 @@ void RoundedRectangle(DxfWriter& w, double dx, double d, bool open) {
   w.Arc(x + r, d + r, r, 180, 270);
 }
 
-enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open };
+// A pocket's walls bulging into it close to a half circle: the rectangle
+// (0, 0)-(120, 80) whose bottom side bulges up to (60, 27) between x = 40
+// and 80, and whose top side bulges down to (60, 53) alike; moved by dx.
+constexpr double kBulgeHeight = 27;
+struct BulgeWall {
+  double cx, cy, r, from, to;  // degrees, counter-clockwise
+};
+BulgeWall BottomBulge(double dx) {
+  const double k = (kBulgeHeight * kBulgeHeight - 400) / (2 * kBulgeHeight);
+  const double a = std::atan2(k, 20) * 180 / 3.14159265358979323846;
+  return {dx + 60, k, kBulgeHeight - k, -a, 180 + a};
+}
+BulgeWall TopBulge(double dx) {
+  const BulgeWall b = BottomBulge(dx);
+  return {b.cx, 80 - b.cy, b.r, 180 + b.from, -b.from};
+}
+
+void Bulges(DxfWriter& w, double dx) {
+  const BulgeWall bottom = BottomBulge(dx), top = TopBulge(dx);
+  w.Line(dx, 0, dx + 40, 0);
+  w.Arc(bottom.cx, bottom.cy, bottom.r, bottom.from, bottom.to);
+  w.Line(dx + 80, 0, dx + 120, 0);
+  w.Line(dx + 120, 0, dx + 120, 80);
+  w.Line(dx + 120, 80, dx + 80, 80);
+  w.Arc(top.cx, top.cy, top.r, top.from, top.to);
+  w.Line(dx + 40, 80, dx, 80);
+  w.Line(dx, 80, dx, 0);
+}
+
+enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open, kBulges };
 
 const char* const kRectangle =
     "view 2 50 30\ncommand 2000\nclick 0 0\nclick 100 0\nclick 100 0\nclick 100 60\nclick 100 60\nclick 0 60\n"
@@ -94,6 +125,8 @@ const ProgramCase kPrograms[] = {
      "view 10 5 5\ncommand 0xB070\naction SetCamButton\nclick 0 0\nclick 10 0\nclick 10 10 alt\nclick 0 10\n"
      "key End\n"},
     {"Pocket", Drawing::kRr54, "view 2 50 25\ncommand 0xB080\naction SetCamButton\nclick 50 0.5\nclick 50 25\n"},
+    {"PocketBulges", Drawing::kBulges,
+     "view 2 60 40\ncommand 0xB080\naction SetCamButton\nclick 0 40\nclick 20 40\n"},
     {"Zigzag", Drawing::kRr54, "view 2 50 25\ncommand 0xB090\naction SetCamButton\nclick 50 0.5\nclick 50 25\n"},
     {"IslandPocket", Drawing::kNone,
      "view 2 50 30\ncommand 3000\ntype 50,30\ntype 20\ncommand 3000\ntype 50,30\ntype 5\n"
@@ -191,7 +224,9 @@ SettingPrograms WriteAll(Setting s, const std::filesystem::path& folder) {
   for (size_t k = 0; k < kCases; ++k) {
     const ProgramCase& c = kPrograms[k];
     const double dx = kCaseSpacing * static_cast<double>(k);
-    if (c.drawing != Drawing::kNone)
+    if (c.drawing == Drawing::kBulges)
+      Bulges(dxf, dx);
+    else if (c.drawing != Drawing::kNone)
       RoundedRectangle(dxf, dx, c.drawing == Drawing::kRr54Moved ? 0.5 : 0, c.drawing == Drawing::kRr54Open);
     script += Shifted(c.script, dx) + "key Escape\n";
   }
@@ -292,18 +327,14 @@ std::string Differences(const std::vector<Move>& view, const std::vector<Move>& 
   return out.str();
 }
 
-// Empty when rs274 accepts the stage as a program of its own and its moves
-// are the view's; else what went wrong.
-std::string ReadByBoth(const std::vector<std::string>& stage, Setting s, const std::filesystem::path& folder) {
+// The moves rs274 reports for the stage as a program of its own; empty, and
+// why in `failure`, when it refuses it.
+std::vector<Move> Rs274Moves(const std::vector<std::string>& stage, const std::filesystem::path& folder,
+                             std::string& failure) {
   std::filesystem::create_directories(folder);
   const auto file = [&](const std::string& name) { return (folder / name).string(); };
-  bool cuts = false;
   std::string text;
-  for (const std::string& line : stage) {
-    for (const char* code : {"G01", "G73", "G81", "G83", "G84"}) cuts = cuts || line.find(code) != std::string::npos;
-    text += line + "\n";
-  }
-  if (!cuts) return "no cutting move written";
+  for (const std::string& line : stage) text += line + "\n";
   std::ofstream(folder / "stage.ngc", std::ios::binary) << text << "M2\n";
   std::string table;
   for (int t = 1; t <= 20; ++t) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " D10 Z0\n";
@@ -320,11 +351,24 @@ std::string ReadByBoth(const std::vector<std::string>& stage, Setting s, const s
     std::ifstream log(folder / "rs274.log");
     const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     const size_t from = said.find("executing");
-    return "rs274 refused it:" + said.substr(from == std::string::npos ? 0 : from + 9);
+    failure = "rs274 refused it:" + said.substr(from == std::string::npos ? 0 : from + 9);
+    return {};
   }
+  return nc_trace::ReadTrace(file("canon.txt"));
+}
+
+// Empty when rs274 accepts the stage as a program of its own and its moves
+// are the view's; else what went wrong.
+std::string ReadByBoth(const std::vector<std::string>& stage, Setting s, const std::filesystem::path& folder) {
+  bool cuts = false;
+  for (const std::string& line : stage)
+    for (const char* code : {"G01", "G73", "G81", "G83", "G84"}) cuts = cuts || line.find(code) != std::string::npos;
+  if (!cuts) return "no cutting move written";
+  std::string failure;
+  const std::vector<Move> trace = Rs274Moves(stage, folder, failure);
+  if (!failure.empty()) return failure;
   const double tolerance = std::pow(10.0, -s.floatPoint) / 2 + 1e-6;
   // Every stage leaves the tool at the retract height, in any reader.
-  const std::vector<Move> trace = nc_trace::ReadTrace(file("canon.txt"));
   if (trace.empty() || std::fabs(trace.back().z - kRetractHeight) > tolerance)
     return "the stage does not end at the retract height";
   return Differences(PathOf(nc_trace::ViewMoves(stage), 1e-6), PathOf(trace, 1e-6),
@@ -351,5 +395,126 @@ TEST_P(LinuxCncPrograms, ReaderAcceptsAndTheViewDrawsAlike) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, LinuxCncPrograms, testing::Range(size_t{0}, kCases),
                          [](const auto& info) { return std::string(kPrograms[info.param].name); });
+
+// ---- the pocket's tool against its walls ------------------------------------------
+
+namespace walls {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kToolRadius = 5;  // Diameter above
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+double SegmentDistance(Pt p, Pt a, Pt b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// Degrees from `from` counter-clockwise to a, 0 to 360.
+double Ccw(double from, double a) {
+  const double d = std::fmod(a - from, 360.0);
+  return d < 0 ? d + 360 : d;
+}
+
+double ArcDistance(Pt p, const BulgeWall& w) {
+  const double a = std::atan2(p.y - w.cy, p.x - w.cx) * 180 / kPi;
+  if (Ccw(w.from, a) <= Ccw(w.from, w.to)) return std::fabs(std::hypot(p.x - w.cx, p.y - w.cy) - w.r);
+  const auto end = [&](double deg) {
+    return Pt{w.cx + w.r * std::cos(deg * kPi / 180), w.cy + w.r * std::sin(deg * kPi / 180)};
+  };
+  const Pt s = end(w.from), e = end(w.to);
+  return std::min(std::hypot(p.x - s.x, p.y - s.y), std::hypot(p.x - e.x, p.y - e.y));
+}
+
+// The points the tool centre cuts through below the top, every 0.02 mm of
+// the path: straight feeds and arcs, from the end of the move before.
+std::vector<Pt> CutPoints(const std::vector<Move>& trace) {
+  constexpr double kStep = 0.02;
+  std::vector<Pt> points;
+  Move at{};
+  for (const Move& m : trace) {
+    if (m.kind != nc_trace::kRapid && m.z < 0) {
+      if (m.kind == nc_trace::kFeed) {
+        const int n = static_cast<int>(std::hypot(m.x - at.x, m.y - at.y) / kStep) + 1;
+        for (int k = 0; k <= n; ++k)
+          points.push_back({at.x + (m.x - at.x) * k / n, at.y + (m.y - at.y) * k / n});
+      } else {
+        const double r1 = std::hypot(at.x - m.cx, at.y - m.cy), r2 = std::hypot(m.x - m.cx, m.y - m.cy);
+        const double a1 = std::atan2(at.y - m.cy, at.x - m.cx), a2 = std::atan2(m.y - m.cy, m.x - m.cx);
+        double turn = std::fmod(m.turn < 0 ? a1 - a2 : a2 - a1, 2 * kPi);
+        if (turn <= 0) turn += 2 * kPi;
+        const int n = static_cast<int>(turn * std::max(r1, r2) / kStep) + 1;
+        for (int k = 0; k <= n; ++k) {
+          const double t = double(k) / n, a = a1 + (m.turn < 0 ? -turn : turn) * t, r = r1 + t * (r2 - r1);
+          points.push_back({m.cx + r * std::cos(a), m.cy + r * std::sin(a)});
+        }
+      }
+    }
+    at = m;
+  }
+  return points;
+}
+
+// The pocket over walls bulging close to a half circle, as rs274 runs it at
+// every setting: no point of a cut comes nearer a wall than the tool's
+// radius less the rounding (the ends of a word half a unit off each way, R,
+// I and J a tenth of a unit more, and rs274's four decimals), and the tool
+// reaches the bulges where its ring runs along them.
+TEST(LinuxCncPocketWalls, ToolFollowsTheBulgesWithinTheRounding) {
+  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
+  size_t index = 0;
+  while (std::string(kPrograms[index].name) != "PocketBulges") ++index;
+  const double dx = kCaseSpacing * static_cast<double>(index);
+  const std::vector<std::pair<Pt, Pt>> sides = {{{dx, 0}, {dx + 40, 0}},         {{dx + 80, 0}, {dx + 120, 0}},
+                                                {{dx + 120, 0}, {dx + 120, 80}}, {{dx + 120, 80}, {dx + 80, 80}},
+                                                {{dx + 40, 80}, {dx, 80}},       {{dx, 80}, {dx, 0}}};
+  const BulgeWall bulges[] = {BottomBulge(dx), TopBulge(dx)};
+  const std::vector<Setting> settings = Settings();
+  const std::vector<SettingPrograms>& all = AllPrograms();
+  TempFolder temp("jv_linuxcnc_walls");
+  for (size_t k = 0; k < settings.size(); ++k) {
+    SCOPED_TRACE("FloatPoint=" + std::to_string(settings[k].floatPoint) + " Rout=" +
+                 std::to_string(settings[k].byRadius));
+    ASSERT_EQ(all[k].failure, "");
+    std::string failure;
+    const std::vector<Move> trace = Rs274Moves(all[k].stages[index], temp / std::to_string(k), failure);
+    ASSERT_EQ(failure, "");
+    const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -settings[k].floatPoint) + 1e-4;
+    const std::vector<Pt> cut = CutPoints(trace);
+    ASSERT_FALSE(cut.empty());
+    double nearest = 1e9;
+    for (const Pt& p : cut) {
+      for (const auto& [a, b] : sides) nearest = std::min(nearest, SegmentDistance(p, a, b));
+      for (const BulgeWall& w : bulges) nearest = std::min(nearest, ArcDistance(p, w));
+    }
+    EXPECT_GE(nearest, kToolRadius - allowed);
+    // Each bulge's wall point on the radius through the tool ring's span
+    // (a degree in from where the ring meets the straight cuts) has a cut
+    // point the tool's radius away.
+    for (const BulgeWall& w : bulges) {
+      const double reach = w.r + kToolRadius;
+      // The ring's ends lie on the straight cuts 5 from the sides.
+      const double rise = std::asin((kToolRadius - std::fabs(w.cy - (w.cy < 40 ? 0 : 80))) / reach) * 180 / kPi;
+      const double from = w.cy < 40 ? rise : 180 + rise, span = 180 - 2 * rise;
+      std::vector<Pt> near;
+      for (const Pt& p : cut)
+        if (std::fabs(std::hypot(p.x - w.cx, p.y - w.cy) - reach) < 1) near.push_back(p);
+      double farthest = 0;
+      for (double t = 1; t <= span - 1; t += 0.5) {
+        const double a = (from + t) * kPi / 180;
+        const Pt q{w.cx + w.r * std::cos(a), w.cy + w.r * std::sin(a)};
+        double d = 1e9;
+        for (const Pt& p : near) d = std::min(d, std::hypot(p.x - q.x, p.y - q.y));
+        farthest = std::max(farthest, d);
+      }
+      EXPECT_LE(farthest, kToolRadius + allowed) << "bulge at y " << w.cy;
+    }
+  }
+}
+
+}  // namespace walls
 
 }  // namespace

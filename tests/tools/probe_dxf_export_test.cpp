@@ -68,8 +68,8 @@ struct ExportOfTest2 : testing::Test {
 };
 
 TEST_F(ExportOfTest2, HeaderNamesTheVersionAndTheJapaneseCodePage) {
-  EXPECT_EQ(dxf.rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n999\r\n" + std::string(jv::kDxfExportComment) +
-                          "\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+  EXPECT_EQ(dxf.rfind("999\r\n" + std::string(jv::kDxfExportComment) +
+                          "\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
                           "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n  9\r\n$EXTMIN\r\n",
                       0),
             0u)

@@ -254,7 +254,7 @@ TEST_F(EveryKindExport, BothReadersGiveThePlainElementsBack) {
 
 // ezdxf finds nothing to mend, every entity has one of the export's
 // colours, the notes their colour's nearest DXF colour, their capitals'
-// height and foot, and GDAL gets the drawing's texts with the carets shown.
+// height and foot (a Japanese one its cell), and GDAL gets the drawing's texts with the carets shown.
 TEST_F(EveryKindExport, OtherReadersDrawTheTextsAsTheWindowDoes) {
   const std::string python = jv::test::PythonWithEzdxf();
   if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed: the check by other readers is skipped";
@@ -274,7 +274,8 @@ TEST_F(EveryKindExport, OtherReadersDrawTheTextsAsTheWindowDoes) {
       {"colour 8", 222, "1.625000", "200.000000", "80.575000"},
       {"colour 12", 150, "1.625000", "200.000000", "120.575000"},
       {"colour 15", 253, "1.625000", "200.000000", "150.575000"},
-      {"BIG \xe5\xa4\xa7\xe3\x81\x8d\xe3\x81\x84", 150, "4.550000", "0.000000", "59.610000"},
+      // A text holding full-width characters: its cell, at its point.
+      {"BIG \xe5\xa4\xa7\xe3\x81\x8d\xe3\x81\x84", 150, "7.000000", "0.000000", "58.000000"},
       {"a^Jb", 3, "3.250000", "99.425000", "150.995929"},
       {"10^8 \xc2\xb0", 5, "3.250000", "100.000000", "171.150000"},
   };

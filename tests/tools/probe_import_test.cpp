@@ -264,7 +264,7 @@ TEST(ProbeImport, LayersNamedOnlyByTheLinesComeOncePerName) {
     groups.insert(groups.end(), {{0, "LINE"}, {8, name}, {10, std::to_string(k)}, {20, "0"},
                                  {11, std::to_string(k++)}, {21, "1"}});
   groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
-  temp.Write("named.dxf", Dxf(groups));
+  temp.Write("named.dxf", DxfText(groups));
   const ProbeOutput r = Probe("--open " + Shell(temp.File("named.dxf")) + " --dump --log");
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(LayerNames(r.out), (std::vector<std::string>{"Walls", "doors", "Stairs"}));

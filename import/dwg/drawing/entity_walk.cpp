@@ -156,6 +156,26 @@ void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, 
   if (closed) jv::AddLineElement(w.target.drawing, ci, lt, 1, out[n - 1].X, out[n - 1].Y, out[0].X, out[0].Y);
 }
 
+jv::DxfExportKind ExportKindOf(const Walk& w) {
+  return w.converter ? w.converter->ExportKind : jv::DxfExportKind::Foreign;
+}
+
+// The line type code of an entity: the program's own export by the names
+// it wrote, another file by the class of its dash pattern.
+int LineTypeOf(Walk& w, TcdDXFEntity* e) {
+  if (ExportKindOf(w) == jv::DxfExportKind::Foreign) return EntStyle(e);
+  if (!w.exportLineTypesFound) {
+    w.exportLineTypesFound = true;
+    for (const jv::DxfExportLineType& t : jv::kDxfExportLineTypes)
+      if (const TcdLines* lines = w.converter->LinesByName(t.name)) w.exportLineTypes.emplace_back(lines, t.lineType);
+  }
+  const auto* pen = As<TcdDXFPenLine>(e);
+  if (pen && !As<TcdCADHatch>(e))
+    for (const auto& [lines, code] : w.exportLineTypes)
+      if (pen->Lines == lines) return code;
+  return EntStyle(e);
+}
+
 void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
   jv::Drawing& d = w.target.drawing;
   const jv::ModelSettings& rules = w.target.rules;
@@ -165,7 +185,7 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
   int ci = RGBToColorIndex(static_cast<uint32_t>(EntColor(e, p.Insert)), rules.AutoPenLine);
   if (rules.BlackConvertCheck && ci == 0) ci = rules.AutoPenLine;
   if (rules.WhiteConvertCheck && ci == 7) ci = rules.AutoPenLine;
-  const int lt = EntStyle(e);
+  const int lt = LineTypeOf(w, e);
   const auto onLayer = [&] {
     if (!w.target.selectLayer) return true;
     static const std::string kDefaultLayer = "0";
@@ -275,7 +295,10 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     if (upLength == 0 || alongLength == 0) return;
     const bool mirrored = along.X * up.Y - along.Y * up.X < 0;
     const double angle = mirrored ? std::atan2(-along.Y, -along.X) : std::atan2(along.Y, along.X);
-    const jv::TextPlace note = jv::NoteOfDxfText(at.X, at.Y, angle, t->Height * upLength);
+    // The width factor as the matrix stretches the text along its line.
+    const jv::TextPlace note =
+        jv::NoteOfDxfText(t->MTextChild ? jv::DxfTextRule::Capitals : jv::DxfTextRuleOf(ExportKindOf(w), t->WidthFactor, value),
+                          at.X, at.Y, angle, t->Height * upLength, t->WidthFactor * alongLength / upLength);
     double x = note.X, y = note.Y;
     if (mirrored) {
       const double length = note.Height * jv::NoteTextLength(value);
@@ -300,39 +323,13 @@ void OnEntity(void* data, TcdDXFEntity* e) {
   if (w.target.drawing.Elements.size() == before && !layerRefused && !NothingLost(e)) ++w.leftOut[KindOf(e)];
 }
 
-}  // namespace
-
-int RGBToColorIndex(uint32_t Color, int AutoPen) {
-  struct Entry {
-    uint32_t rgb;
-    int index;
-  };
-  static constexpr Entry kTable[] = {
-      {0x000000, 0},  {0x808080, 0},  {0xCC0000, 1},  {0xFF0000, 1},  {0x00CC00, 2},  {0x00FF00, 2},
-      {0x0000FF, 3},  {0xCCCC00, 4},  {0xFFFF00, 4},  {0xCC00CC, 5},  {0xFF00FF, 5},  {0x00FFBF, 6},
-      {0x00FFFF, 6},  {0xFFFFFF, 7},  {0xCC0099, 8},  {0xCC9966, 9},  {0xFF7F00, 10}, {0xFFBF00, 10},
-      {0x4C994C, 11}, {0x00CC66, 11}, {0x009999, 12}, {0x0099CC, 12}, {0x00CCCC, 12}, {0xB0C4DE, 12},
-      {0x007FFF, 12}, {0x994C4C, 13}, {0x9F7FFF, 13}, {0x848484, 14}, {0xC0C0C0, 14}, {0x333333, 15},
-      // The DXF export's colours 73, 171 and 253 for indices 11, 13 and 15.
-      {0x99CC66, 11}, {0x7F7FFF, 13}, {0xADADAD, 15},
-  };
-  // A COLORREF holds red in its low byte.
-  const uint32_t red = Color & 0xFF, green = (Color >> 8) & 0xFF, blue = (Color >> 16) & 0xFF;
-  const uint32_t rgb = red << 16 | green << 8 | blue;
-  for (const Entry& e : kTable)
-    if (e.rgb == rgb) return e.index;
-  return AutoPen;
-}
-
-namespace {
-
 // Walks one more layout after the current one gave nothing; its left-out
 // counts replace the current one's when it gives elements.
 bool WalkOtherLayout(TcdDXFConverter& Converter, TcdDXFLayout& Layout, Walk& Current) {
   jv::Drawing& d = Current.target.drawing;
   const size_t before = d.Elements.size();
   TcdCADIterate params;
-  Walk other{Current.target, params, {}};
+  Walk other{Current.target, params, {}, &Converter};
   Converter.Params = &params;
   Converter.CurrentPaperSpace = Layout.GetPaperSpace();
   Layout.Iterate(&Converter, &OnEntity, &other);
@@ -344,7 +341,7 @@ bool WalkOtherLayout(TcdDXFConverter& Converter, TcdDXFLayout& Layout, Walk& Cur
 }  // namespace
 
 ImportWalk::ImportWalk(TcdDXFConverter& Converter, ImportTarget& Target)
-    : converter_(Converter), walk_{Target, params_}, before_(Target.drawing.Elements.size()) {
+    : converter_(Converter), walk_{Target, params_, {}, &Converter}, before_(Target.drawing.Elements.size()) {
   params_.Matrix = IdentityMat();
   Converter.ExpandInserts = 1;
   Converter.ImportMode = TcdImportMode::imImport;

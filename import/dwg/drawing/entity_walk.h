@@ -6,18 +6,18 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
+#include "import/dwg/model/cad_colors.h"
 #include "import/dwg/model/layout_walk.h"
 
 namespace jv::dwg {
 
 class TcdDXFConverter;
-
-// The drawing's colour index of a COLORREF (low 24 bits only); colours the
-// drawing has no index for take `autoPen`.
-int RGBToColorIndex(uint32_t Color, int AutoPen);
+class TcdLines;
 
 struct ImportTarget {
   jv::Drawing& drawing;
@@ -42,6 +42,12 @@ struct EntityWalk {
   ImportTarget& target;
   TcdCADIterate& params;
   std::map<std::string, int> leftOut = {};
+  // The converter walked: which of the program's exports it read.
+  const TcdDXFConverter* converter = nullptr;
+  // An export's line types by the patterns its entities point to, found
+  // on the first entity (the tables come before the entities).
+  bool exportLineTypesFound = false;
+  std::vector<std::pair<const TcdLines*, int>> exportLineTypes = {};
 };
 
 // The walk of an import, made before the converter reads: the reader hands

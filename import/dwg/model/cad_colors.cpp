@@ -51,4 +51,39 @@ const uint32_t* CADPalette() {
   return palette.data();
 }
 
+namespace {
+
+struct IndexColour {
+  uint32_t rgb;  // red in the high byte
+  int index;
+};
+// The first entry of each index is the colour given for it.
+constexpr IndexColour kIndexColours[] = {
+    {0x000000, 0},  {0x808080, 0},  {0xCC0000, 1},  {0xFF0000, 1},  {0x00CC00, 2},  {0x00FF00, 2},
+    {0x0000FF, 3},  {0xCCCC00, 4},  {0xFFFF00, 4},  {0xCC00CC, 5},  {0xFF00FF, 5},  {0x00FFBF, 6},
+    {0x00FFFF, 6},  {0xFFFFFF, 7},  {0xCC0099, 8},  {0xCC9966, 9},  {0xFF7F00, 10}, {0xFFBF00, 10},
+    {0x4C994C, 11}, {0x00CC66, 11}, {0x009999, 12}, {0x0099CC, 12}, {0x00CCCC, 12}, {0xB0C4DE, 12},
+    {0x007FFF, 12}, {0x994C4C, 13}, {0x9F7FFF, 13}, {0x848484, 14}, {0xC0C0C0, 14}, {0x333333, 15},
+    // The DXF export's colours 73, 171 and 253 for indices 11, 13 and 15.
+    {0x99CC66, 11}, {0x7F7FFF, 13}, {0xADADAD, 15},
+};
+
+}  // namespace
+
+int RGBToColorIndex(uint32_t Color, int AutoPen) {
+  // A COLORREF holds red in its low byte.
+  const uint32_t red = Color & 0xFF, green = (Color >> 8) & 0xFF, blue = (Color >> 16) & 0xFF;
+  const uint32_t rgb = red << 16 | green << 8 | blue;
+  for (const IndexColour& e : kIndexColours)
+    if (e.rgb == rgb) return e.index;
+  return AutoPen;
+}
+
+int32_t ColorOfColorIndex(int Index) {
+  for (const IndexColour& e : kIndexColours)
+    if (e.index == Index)
+      return static_cast<int32_t>((e.rgb >> 16) | (e.rgb & 0xFF00) | ((e.rgb & 0xFF) << 16));
+  return clNone;
+}
+
 }  // namespace jv::dwg

@@ -14,4 +14,11 @@ inline constexpr int32_t clByBlock = 0x3FFFFFFF;
 // The colour-index palette as RGB values; entry 7 is white.
 const uint32_t* CADPalette();
 
+// The drawing's colour index of a COLORREF (low 24 bits only); colours the
+// drawing has no index for take `autoPen`.
+int RGBToColorIndex(uint32_t Color, int AutoPen);
+// A COLORREF that RGBToColorIndex gives the drawing's colour index 0..15
+// back from; clNone for other indices.
+int32_t ColorOfColorIndex(int Index);
+
 }  // namespace jv::dwg

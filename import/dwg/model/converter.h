@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/dxf_export_marks.h"
 #include "import/dwg/model/geometry.h"
 #include "import/dwg/model/groups.h"
 #include "import/dwg/model/layout_walk.h"
@@ -233,6 +234,10 @@ class TcdDXFConverter {
   // The source's texts were UTF-8 and are read as CP932, whatever the
   // header's code page says.
   bool TextsFromUtf8 = false;
+  // Which of the program's own DXF exports the source is: their line types,
+  // texts and (for the oldest) colours are read by the rules they were
+  // written with.
+  jv::DxfExportKind ExportKind = jv::DxfExportKind::Foreign;
   TcdCADIterate* Params = nullptr;
   int32_t PointDisplayModeCache = -1;
   const char* Position = nullptr;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "import/dwg/model/cad_colors.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/flat_entities.h"
 #include "import/dwg/model/groups.h"
@@ -313,7 +314,11 @@ void TdxfEntity::CommitTo(TdxfReader& R, TcdDXFEntity* Target) {
   }
   Target->SetLineTypeScale(static_cast<float>(Flt(48)));
   Target->SetVisibility(Int(60) == 0);
-  Target->SetColor(TcdDXFConverter::IntToColor(Int(62)));
+  // The program's exports before their comment wrote colour indices 8 to
+  // 15 as 9 to 16.
+  const int aci = Int(62);
+  const int oldIndex = R.Converter.ExportKind == DxfExportKind::OwnBeforeComment ? OldDxfExportColourIndex(aci) : -1;
+  Target->SetColor(oldIndex >= 0 ? ColorOfColorIndex(oldIndex) : TcdDXFConverter::IntToColor(aci));
   Target->SetPaperSpace(Int(67) != 0);
 }
 
@@ -403,6 +408,9 @@ void TdxfReader::Load() {
   Current = PairStart = start;
   EndPos = start ? start + Converter.Source->size() : nullptr;
   Converter.HeaderEnd = EndPos;
+  Converter.ExportKind =
+      start ? DxfExportKindOf(std::string_view(start, std::min<size_t>(EndPos - start, kDxfExportMarksBytes)))
+            : DxfExportKind::Foreign;
   Value.reserve(63);
   ReachedEof = CutShort = NotRead = Damaged = false;
   DoEvent(Converter.OnBeginRead);

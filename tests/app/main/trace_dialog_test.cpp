@@ -74,8 +74,11 @@ void ExpectRectangleLines(const jv::Drawing& d) {
 
 TEST_F(TraceDialogTest, SendTracesTheOpenedImageIntoTheDrawing) {
   const size_t undo = draw_->drawing.UndoList.size();
-  for (const auto& [name, bytes] : {std::pair{std::string("rect.bmp"), BitmapBytes(120, 100, RectangleGrey)},
-                                    std::pair{std::string("rect.jpg"), GreyJpeg(120, 100, RectangleGrey)}}) {
+  for (const auto& image : {std::pair{std::string("rect.bmp"), BitmapBytes(120, 100, RectangleGrey)},
+                            std::pair{std::string("rect.jpg"), GreyJpeg(120, 100, RectangleGrey)}}) {
+    // Named copies: the lambda below cannot capture structured bindings under clang 14.
+    const std::string& name = image.first;
+    const auto& bytes = image.second;
     draw_->drawing.Elements.clear();
     draw_->drawing.Modified = false;
     bool closedBySend = false;

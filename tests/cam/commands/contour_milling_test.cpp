@@ -345,4 +345,32 @@ TEST(ContourWriter, CircleStageAtZeroDecimalsDrawsAtFullSize) {
   EXPECT_GE(onCircle, 2 * 72);  // a whole turn on each of the two passes
 }
 
+// A circle off the grid of whole units: I-12.J0. from (13, 0) and I-13.J0.
+// both run 1.0 or more off it, beyond what rounding allows (0.81). Its two
+// halves go in quarters (at whole units I and J fit only some, and a half
+// circle by R is ill-conditioned), which keep the path within it.
+TEST(ContourWriter, CircleStageOffTheGridGoesInHalves) {
+  Writer w;
+  w.cam.MillCircle = {0.4, 0.3, 12.35};
+  jv::CamPageValues page = Page();
+  page.FloatPoint = 0;
+  page.ArcsByRadius = true;
+  page.Params.Q = 5, page.Params.EZ = -5;
+  const Lines& lines = w.Write(page, {}, 20.75, 0.3, 12.75, 0.3, true);
+  const auto halves = std::find(lines.begin(), lines.end(), "X13.Y0.F200");
+  ASSERT_NE(halves, lines.end());
+  EXPECT_EQ(Lines(halves + 1, halves + 5), (Lines{"G02X0.Y-12.R12.", "G02X-12.Y0.I0.J12.", "G02X0.Y13.R12.",
+                                                 "G02X13.Y0.I0.J-13."}));
+  const ViewDrawing view(lines);
+  int onCircle = 0;
+  for (const ViewDrawing::Seg& s : view.segs) {
+    const double r = std::hypot(s.x2 - 0.4, s.y2 - 0.3);
+    if (std::hypot(s.x1 - 0.4, s.y1 - 0.3) < 14 && r < 14) {
+      EXPECT_NEAR(r, 12.35, std::sqrt(0.5) + 0.1);
+      ++onCircle;
+    }
+  }
+  EXPECT_GE(onCircle, 72);
+}
+
 }  // namespace

@@ -39,14 +39,16 @@ TEST_F(DxfWriter, CircleGroupsComeOutByteForByte) {
   EXPECT_NE(text.find("ENTITIES\r\n" + expected + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n"), std::string::npos) << text;
 }
 
-TEST_F(DxfWriter, FileStartsWithVersionAndCodePageThenTheLineTypeTable) {
+// The comment that names the export comes first, before any section, where
+// every reader takes a comment.
+TEST_F(DxfWriter, FileStartsWithTheCommentThenVersionAndCodePageThenTheLineTypeTable) {
   auto lines = DxfLines(Text());
   // The header's box variables are checked on their own below.
   const auto box = std::find(lines.begin(), lines.end(), "$EXTMIN") - 1;
   ASSERT_LT(box, lines.end());
   lines.erase(box, box + 4 * 6);
   const std::vector<std::string> head = {
-      "  0", "SECTION", "  2", "HEADER", "999", kDxfExportComment, "  9", "$ACADVER", "  1", "AC1009",
+      "999", kDxfExportComment, "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009",
       "  9", "$DWGCODEPAGE", "  3", "ANSI_932", "  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES", "  0", "TABLE",
       "  2", "LTYPE", " 70", "    9", "  0", "LTYPE", "  2", "CONTINUOUS", " 70", "   64", "  3", "SOLID",
       " 72", "   65", " 73", "    0", " 40", "0.0", "  0", "LTYPE", "  2", "DASHED", " 70", "   64", "  3",
@@ -258,6 +260,35 @@ TEST_F(DxfWriter, TextHeightAndPlaceAreTheCapitalsTheWindowDraws) {
   es = DxfEntities(Text({.DxfTextFactor = 1, .TitleBlockFile = {}}));
   EXPECT_EQ(GroupValue(es[0], " 40"), "26.000000000000");
   EXPECT_EQ(GroupValue(es[0], " 10"), "-4.200000000000");  // 5 - 0.23 x 40
+}
+
+// A note holding full-width characters goes by its cell: height its size,
+// width factor 1, at its own point, as the JWW drawings' own program writes
+// such texts; half-width kana are no full-width characters, and the signs
+// that Latin texts write as codes (diameter, degree, plus-minus) count as
+// Latin.
+TEST_F(DxfWriter, TextHoldingFullWidthCharactersIsWrittenByItsCell) {
+  struct Row {
+    const char* name;
+    std::string text;
+    const char *x, *height;
+  };
+  const Row rows[] = {{"japanese", "\x93\xfa\x96\x7b\x8c\xea ABC", "5.000000000000", "10.000000000000"},
+                      {"diameter_sign_of_a_code", "\x83\xd3" "20", "2.700000000000", "6.500000000000"},
+                      {"diameter_sign_and_kanji", "\x83\xd3" "20 \x8c\x8a", "5.000000000000", "10.000000000000"},
+                      {"half_width_kana", "\xb1\xb2\xb3", "2.700000000000", "6.500000000000"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Drawing one;
+    NewDrawing(one, "/w/plan.jv1", ModelSettings{});
+    AddTextElement(one, ModelSettings{}, 4, 5, 6, std::numbers::pi / 2, 10, r.text, "", 0);
+    const auto es = DxfEntities(DxfText(one, {}, {}));
+    ASSERT_EQ(es.size(), 1u);
+    EXPECT_EQ(GroupValue(es[0], " 10"), r.x);
+    EXPECT_EQ(GroupValue(es[0], " 20"), "6.000000000000");
+    EXPECT_EQ(GroupValue(es[0], " 40"), r.height);
+    EXPECT_EQ(GroupValue(es[0], " 41"), "1.000000000000");
+  }
 }
 
 // A caret is written caret-space; a caret that is the second byte of a

@@ -141,7 +141,7 @@ TEST(PanelStore, RecordsTakenOverOrClearedKeepTheirOwnRadiiAndTexts) {
   ASSERT_TRUE(s.ReadCircle(1, x, y, r));
   EXPECT_EQ(r, 2.5);
   ASSERT_TRUE(s.ReadText(3, x, y, angle, height, text));
-  EXPECT_EQ(TDPoint(angle, height), TDPoint(0.5, 3.5));
+  EXPECT_EQ((TDPoint{angle, height}), (TDPoint{0.5, 3.5}));
   EXPECT_EQ(text, "ABC");
   s.Clear();
   s.AddText(0, 0, 0, 1, 1, "D", "0");
@@ -170,8 +170,8 @@ TEST(PanelStore, RecordsAndPointsOverManyBlocksReadBackInOrder) {
   for (int i = 0; i < n; ++i) {
     double x1, y1, x2, y2;
     ASSERT_TRUE(s.ReadLine(i, x1, y1, x2, y2));
-    ASSERT_EQ(TDPoint(x1, y1), TDPoint(i, -i)) << i;
-    ASSERT_EQ(TDPoint(x2, y2), TDPoint(i, 1)) << i;
+    ASSERT_EQ((TDPoint{x1, y1}), (TDPoint{double(i), double(-i)})) << i;
+    ASSERT_EQ((TDPoint{x2, y2}), (TDPoint{double(i), 1})) << i;
   }
 }
 
