@@ -121,15 +121,17 @@ void QtUiServices::ShowMessage(const std::string& text) {
 
 namespace {
 
-// The file list's sizes in the language in use: Qt words them in the
-// system's language whatever the program's.
+// The file list's sizes and dates in the language in use: Qt words them in
+// the system's language whatever the program's.
 class LanguageFileSizes : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role == Qt::DisplayRole && index.column() == 1) {
+    if (role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
       if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
         const QModelIndex source = mapToSource(index);
+        if (source.isValid() && index.column() == 3)
+          return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
         if (source.isValid() && !files->isDir(source)) return QLocale().formattedDataSize(files->size(source));
       }
     }

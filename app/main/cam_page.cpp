@@ -124,10 +124,12 @@ const char kStageRowType[] = "application/x-jorvak-stage-row";
 // grid goes to the window's drag-over and drop handlers.
 class StageGridDrag : public QObject {
  public:
-  explicit StageGridDrag(TMainForm* form) : QObject(form), form_(form) {}
+  // The grid is kept: the window may be half gone when the last events of
+  // its grid arrive.
+  explicit StageGridDrag(TMainForm* form) : QObject(form), form_(form), grid_(form->MillGrid) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    QTableWidget* grid = form_->MillGrid;
+    QTableWidget* grid = grid_;
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
@@ -174,6 +176,7 @@ class StageGridDrag : public QObject {
 
  private:
   TMainForm* form_;
+  QTableWidget* grid_;
   QPoint press_;
 };
 

@@ -269,8 +269,9 @@ void TMainForm::FileOpen() {
     jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
     return;
   }
-  // A file that could not be read leaves the history as it was.
-  if (OpenDrawingFile(*chosen)) AddFileHistory(*chosen);
+  // The opening puts the file into the history when it opened it: one the
+  // user kept from opening, or that could not be read, stays out.
+  OpenDrawingFile(*chosen);
   OpenDialogFolder = SaveDialogFolder = FolderOf(*chosen);
 }
 
@@ -384,13 +385,8 @@ void TMainForm::OpenDroppedFiles(const QStringList& fileNames) {
       jv::Ui().Beep();
       continue;
     }
-    OpenDrawingFile(name.toStdString());
+    HandOverFile(name.toStdString());
   }
-}
-
-void TMainForm::CopyDataReceived(int identifier, const std::string& fileName) {
-  if (identifier != 1) return;
-  OpenDrawingFile(fileName);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -416,7 +412,7 @@ void TMainForm::ConnectFileCommands() {
       {"JWWReadItem", &TMainForm::JWWReadItemClick}};
   for (auto [name, slot] : items)
     if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
-      connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+      connect(a, &QAction::triggered, this, [this, slot = slot] { (this->*slot)(); });
   const std::pair<const char*, QAction*> buttons[] = {
       {"DrawOpenButton", AcFileOpen}, {"DrawSaveButton", AcFileSave}, {"DrawSaveAsButton", AcFileSaveAs}};
   for (auto [name, action] : buttons) BindButtonToAction(name, action);

@@ -202,7 +202,11 @@ void TMainForm::LayerRenItemClick() {
   // A new name is a change of the drawing: exit and new ask before it is lost.
   if ((*layers)[current].LayerName != name) DrawForm->drawing.Modified = true;
   (*layers)[current].LayerName = name;
-  if (LayerTabBar) LayerTabBar->setTabText(current, TabText(name));
+  if (LayerTabBar) {
+    LayerTabBar->setTabText(current, TabText(name));
+    // A longer name must not push the tab under the scroll arrows.
+    LayerTabBar->ensureVisible(current);
+  }
 }
 
 void TMainForm::LayerTabTabOrderChange(int from, int to) {
@@ -265,7 +269,7 @@ void TMainForm::ConnectLayerTabs() {
     for (QAction* a : LayerTabBar->actions()) {
       if (a->objectName() != QLatin1String(name)) continue;
       LayerPopupMenu->addAction(a);
-      connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+      connect(a, &QAction::triggered, this, [this, slot = slot] { (this->*slot)(); });
     }
   }
   LayerTabBar->installEventFilter(new LayerTabFilter(*this));

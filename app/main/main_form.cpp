@@ -487,7 +487,10 @@ bool TMainForm::SaveFileHistory() {
 void TMainForm::RebuildHistoryMenu() {
   for (QAction* a : historyActions_) {
     FileMenuItem->removeAction(a);
-    delete a;
+    // The entry chosen is still sending its signal when its opening puts
+    // the file first; it goes nameless until it goes.
+    a->setObjectName(QString());
+    a->deleteLater();
   }
   historyActions_.clear();
   for (size_t i = 0; i < FileHistory.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class QStatusBar;
 class QTabBar;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
@@ -187,10 +189,24 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // damaged file. False when nothing was read: the open drawing stays.
   bool OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
                         size_t engineElements);
-  // Opens each file in turn (refusing names longer than a drop carries).
+  // Hands each file over in turn (refusing names longer than a drop carries).
   void OpenDroppedFiles(const QStringList& fileNames);
-  // The copy-data message: identifier 1 opens the name, others do nothing.
-  void CopyDataReceived(int identifier, const std::string& fileName);
+
+  // ---- files handed over from outside (handed_files.cpp) -------------------
+  // A file from a later start or a drop waits while a dialog, a question
+  // box, a pop-up menu or a drag is open (each may still act on the drawing
+  // it was opened for), then opens from the event loop as if dropped.
+  void HandOverFile(const std::string& fileName);
+  size_t HandedFilesWaiting() const { return handedFiles_.size(); }
+  // The copy-data message: identifier 1 hands the name over (true), others
+  // do nothing.
+  bool CopyDataReceived(int identifier, const std::string& fileName);
+  // Takes the names later starts of the program send to this server name;
+  // false when another program listens there.
+  bool ListenForSecondStarts(const QString& serverName);
+  // The depth of event loops at which the window waits for the user: 1
+  // under the program's own loop, 0 where a test or the probe drives it.
+  int RestLoopLevel = 0;
   // The main window's caption: the prefix and the drawing window's caption.
   void ShowDrawingCaption();
   // The setting ReadLayerOpen, inverted while Shift is held.
@@ -403,6 +419,12 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool SaveNcFile(const std::string& fileName);
   void SaveDrawingWindowState();
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+  bool CanOpenHandedFile() const;
+  void OpenHandedFiles();
+  std::deque<std::string> handedFiles_;
+  QTimer* handedFileTimer_ = nullptr;
+  bool openingHandedFile_ = false;
 
   static QWidget* FindTopLevel(const char* name);
   bool shown_ = false;

@@ -185,7 +185,7 @@ void TMainForm::ConnectNcEditor() {
                                                      {"NcReplaceButton", &TMainForm::NcReplaceButtonClick}};
   for (const auto& [name, handler] : buttons)
     if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name)))
-      connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+      connect(b, &QToolButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
 
   EditorPopupMenu = new QMenu(this);
   EditorPopupMenu->setObjectName(QStringLiteral("EditorPopupMenu"));

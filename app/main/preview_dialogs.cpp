@@ -15,11 +15,9 @@
 
 namespace {
 
-// A DWG drawing in the preview: the engine's walk gives its elements, which
-// the panel shows through its own drawing reader. True when it failed.
-bool PreviewDwg(TCADPanel& panel, const std::string& fileName) {
-  jv::Drawing drawing;
-  if (!jv::dwg::ReadEngineDrawing(fileName, drawing)) return true;
+// The engine's drawing in the panel, through the panel's own drawing
+// reader. True when it failed.
+bool ShowDrawing(TCADPanel& panel, jv::Drawing& drawing) {
   std::error_code ec;
   const std::filesystem::path kept =
       std::filesystem::temp_directory_path(ec) /
@@ -31,6 +29,25 @@ bool PreviewDwg(TCADPanel& panel, const std::string& fileName) {
   return !read;
 }
 
+// A DWG drawing in the preview: the engine's walk gives its elements.
+bool PreviewDwg(TCADPanel& panel, const std::string& fileName) {
+  jv::Drawing drawing;
+  return !jv::dwg::ReadEngineDrawing(fileName, drawing) || ShowDrawing(panel, drawing);
+}
+
+// A DXF drawing as opening it reads it: through the engine (rotated
+// inserts, hatch patterns, coded characters as the drawing gets them), and
+// through the panel's reader where the opening hands the file to it.
+bool PreviewDxf(TCADPanel& panel, const std::string& fileName) {
+  jv::Drawing drawing;
+  bool handBack = false;
+  if (jv::dwg::ReadEngineDrawing(fileName, drawing, &handBack)) return ShowDrawing(panel, drawing);
+  if (!handBack) return true;
+  std::string error;
+  panel.ReadDXF(fileName, error);
+  return false;
+}
+
 }  // namespace
 
 jv::FileDialogRequest TMainForm::WithDrawingPreview(jv::FileDialogRequest request, bool frames) const {
@@ -39,4 +56,7 @@ jv::FileDialogRequest TMainForm::WithDrawingPreview(jv::FileDialogRequest reques
   return request;
 }
 
-void TMainForm::RegisterDrawingPreviews() { RegisterPreviewReader(".dwg", PreviewDwg); }
+void TMainForm::RegisterDrawingPreviews() {
+  RegisterPreviewReader(".dwg", PreviewDwg);
+  RegisterPreviewReader(".dxf", PreviewDxf);
+}

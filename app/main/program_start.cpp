@@ -121,7 +121,10 @@ int RunProgram(int argc, char** argv) {
   if (argc > 1) {
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(argv[1], ec);
-    if (jv::HandToRunningProgram(serverName, ec ? std::string(argv[1]) : full.string())) return 0;
+    // Only a name the running program took is left to it; one it refused or
+    // never answered for is opened by this start itself.
+    if (jv::HandToRunningProgram(serverName, ec ? std::string(argv[1]) : full.string()) == jv::HandOver::Taken)
+      return 0;
   }
   // The application's title goes to plain message boxes; it is not made the
   // display name, which Qt would append to every window caption.
@@ -139,9 +142,11 @@ int RunProgram(int argc, char** argv) {
     main->setAttribute(Qt::WA_QuitOnClose, true);
     for (size_t i = 1; i < forms.size(); ++i) forms[i]->setAttribute(Qt::WA_QuitOnClose, false);
     CloseOnSignals(main);
-    jv::SecondStartServer secondStarts(serverName, [](int identifier, const std::string& fileName) {
-      if (MainForm) MainForm->CopyDataReceived(identifier, fileName);
-    });
+    if (MainForm) {
+      MainForm->ListenForSecondStarts(serverName);
+      // Handed files wait for the program's own loop, not a dialog's.
+      MainForm->RestLoopLevel = 1;
+    }
     ShowMainWindow(main, argc > 1 ? argv[1] : "");
     app.exec();
   } catch (const std::exception& e) {

@@ -6,7 +6,19 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 namespace jv {
+
+namespace {
+
+constexpr char kTaken = 1;
+constexpr char kRefused = 0;
+// A program busy with a long reading answers once it is done; past this the
+// start opens the file itself rather than leave it unopened.
+constexpr int kAnswerWaitMs = 10000;
+
+}  // namespace
 
 QString SecondStartServerName(const std::string& programFolder) {
   // Programs of other program folders keep other settings and drawings:
@@ -31,21 +43,24 @@ bool ParseCopyDataMessage(const QByteArray& bytes, int& identifier, std::string&
   quint32 id = 0;
   for (int k = 0; k < 4; ++k) id |= static_cast<quint32>(static_cast<unsigned char>(bytes[k])) << (8 * k);
   const qsizetype end = bytes.indexOf('\0', 4);
-  if (end < 0 || static_cast<std::size_t>(end - 4) > kCopyDataNameMax) return false;
+  if (end < 0 || static_cast<std::size_t>(end - 4) > kHandedNameMax) return false;
   identifier = static_cast<int>(id);
   fileName.assign(bytes.constData() + 4, static_cast<std::size_t>(end - 4));
   return true;
 }
 
-bool HandToRunningProgram(const QString& serverName, const std::string& fileName, int identifier) {
+HandOver HandToRunningProgram(const QString& serverName, const std::string& fileName, int identifier) {
   QLocalSocket socket;
   socket.connectToServer(serverName);
-  if (!socket.waitForConnected(1000)) return false;
+  if (!socket.waitForConnected(1000)) return HandOver::NoProgram;
   socket.write(CopyDataMessage(identifier, fileName));
-  const bool sent = socket.waitForBytesWritten(3000);
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(1000);
-  return sent;
+  // The name counts as handed over only when the program says it has it.
+  char answer = kRefused;
+  const bool answered = socket.waitForBytesWritten(kAnswerWaitMs) &&
+                        (socket.bytesAvailable() > 0 || socket.waitForReadyRead(kAnswerWaitMs)) &&
+                        socket.getChar(&answer);
+  socket.abort();
+  return answered && answer == kTaken ? HandOver::Taken : HandOver::Refused;
 }
 
 SecondStartServer::SecondStartServer(const QString& serverName, Receiver received, QObject* parent)
@@ -53,26 +68,39 @@ SecondStartServer::SecondStartServer(const QString& serverName, Receiver receive
   // Only this user may hand names in.
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server_->listen(serverName)) {
-    // A socket left by a program that ended without closing it.
-    QLocalServer::removeServer(serverName);
-    server_->listen(serverName);
+    // A socket left by a program that ended without closing it is taken
+    // over; one a running program answers on stays that program's.
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    if (!probe.waitForConnected(1000)) {
+      QLocalServer::removeServer(serverName);
+      server_->listen(serverName);
+    }
   }
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      auto* buffer = new QByteArray;
-      connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
+      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      struct Message {
+        QByteArray bytes;
+        bool answered = false;
+      };
+      auto message = std::make_shared<Message>();
+      connect(socket, &QLocalSocket::readyRead, this, [this, socket, message] {
+        if (message->answered) return;
+        QByteArray* buffer = &message->bytes;
         buffer->append(socket->readAll());
-        // A longer message is no name of ours; stop collecting it.
-        if (buffer->size() > static_cast<qsizetype>(4 + kCopyDataNameMax + 1)) socket->abort();
-      });
-      connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-        buffer->append(socket->readAll());
+        // The message is whole at its terminating zero; a longer one is no
+        // name of ours.
+        const bool whole = buffer->indexOf('\0', 4) >= 4;
+        if (!whole && buffer->size() <= static_cast<qsizetype>(4 + kHandedNameMax + 1)) return;
         int identifier = 0;
         std::string name;
-        const bool ok = ParseCopyDataMessage(*buffer, identifier, name);
-        delete buffer;
-        socket->deleteLater();
-        if (ok && received_) received_(identifier, name);
+        const bool taken =
+            whole && ParseCopyDataMessage(*buffer, identifier, name) && received_ && received_(identifier, name);
+        message->answered = true;
+        message->bytes.clear();
+        socket->write(taken ? &kTaken : &kRefused, 1);
+        socket->disconnectFromServer();
       });
     }
   });

@@ -103,7 +103,7 @@ void TMainForm::BuildViewActions() {
   for (auto [action, key] : arrows) {
     // Straight to the window's key handler: a key event sent to it would pass
     // the shortcut map again and trigger this action without end.
-    connect(action, &QAction::triggered, this, [key] {
+    connect(action, &QAction::triggered, this, [key = key] {
       if (DrawForm) DrawForm->FormKeyDown(key, Qt::NoModifier);
     });
   }
@@ -150,7 +150,7 @@ void TMainForm::ConnectToolBarSettings() {
       auto* a = findChild<QAction*>(QString::fromLatin1(name));
       if (!a) continue;
       SetTag(a, tag);
-      connect(a, &QAction::triggered, this, [this, click, tag] { (this->*click)(tag); });
+      connect(a, &QAction::triggered, this, [this, click, tag = tag] { (this->*click)(tag); });
     }
     (void)prefix;
   };

@@ -140,7 +140,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   connect(PrintSetupItem, &QAction::triggered, this, [this] { PrintSetupItemClick(); });
   connect(AutoItem, &QAction::triggered, this, [this] { PrintPreview->SetZoomState(zsZoomToFit); });
   const std::pair<QAction*, int> zooms[] = {{P50Item, 50}, {P100Item, 100}, {P150Item, 150}, {P200Item, 200}};
-  for (auto [a, z] : zooms) connect(a, &QAction::triggered, this, [this, z] { PrintPreview->SetZoom(z); });
+  for (auto [a, z] : zooms) connect(a, &QAction::triggered, this, [this, z = z] { PrintPreview->SetZoom(z); });
   connect(ClipItem, &QAction::triggered, this, [this] { ClipItemClick(); });
   connect(MetaFileItem, &QAction::triggered, this, [this] { MetaFileItemClick(); });
   connect(CloseItem, &QAction::triggered, this, &QDialog::close);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace jv {
 
@@ -20,7 +21,14 @@ bool IsLeadByte(unsigned char b) { return (b > 0x80 && b < 0xA0) || b >= 0xE0; }
 
 // Fonts of the drawing window: fixed pitch TrueType faces, Shift-JIS set.
 void SetFont(Canvas& canvas, std::string_view face, int height, int escapement, bool italic) {
-  canvas.Font.Face = QStringFromCp932(face);
+  // A drawing's texts name a few faces: each is converted once in a row.
+  thread_local std::string lastFace;
+  thread_local QString lastConverted;
+  if (face != lastFace || lastConverted.isNull()) {
+    lastConverted = QStringFromCp932(face);
+    lastFace = face;
+  }
+  canvas.Font.Face = lastConverted;
   canvas.Font.Height = height;
   canvas.Font.Escapement = escapement;
   canvas.Font.Italic = italic;

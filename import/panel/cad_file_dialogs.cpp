@@ -107,7 +107,9 @@ void TCADOpenDialog::PreviewFile(const QString& path) {
   preview_->Clear();
   bool failed = true;
   try {
-    failed = reader != std::end(kReaders) ? reader->read(*preview_, fileName) : registered->second(*preview_, fileName);
+    // A reader the program registers for a kind takes over from the panel's.
+    failed = registered != RegisteredReaders().end() ? registered->second(*preview_, fileName)
+                                                     : reader->read(*preview_, fileName);
   } catch (...) {
     // A file the reader cannot cope with must not end the dialog.
   }

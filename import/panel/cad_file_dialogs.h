@@ -44,9 +44,9 @@ namespace jv {
 struct FileDialogRequest;
 }
 
-// A preview reader for one more extension (lower case, with its dot),
-// given by the program: the DWG engine lies beside the panel. It answers
-// true when the read failed.
+// A preview reader for one more extension (lower case, with its dot), or in
+// place of the panel's own for it, given by the program: the DWG engine lies
+// beside the panel. It answers true when the read failed.
 using TPreviewReader = std::function<bool(TCADPanel& panel, const std::string& fileName)>;
 void RegisterPreviewReader(const std::string& extension, TPreviewReader read);
 

@@ -14,7 +14,8 @@ constexpr std::size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 std::size_t Rounded(std::size_t bytes) { return (bytes + kAlign - 1) & ~(kAlign - 1); }
 
 // The head of a block. `live` counts the objects in it, plus one while a
-// thread still cuts from it; the block goes when it reaches zero.
+// thread still cuts from it; the block goes when it reaches zero. Only the
+// cutting thread adds to it, so at one it holds no object.
 struct BlockHead {
   std::atomic<std::size_t> live{1};
 };
@@ -36,6 +37,14 @@ struct Cutter {
     if (block) Release(block);
   }
   void* Cut(std::size_t bytes) {
+    if (block && used + bytes > kLargeBlockBytes &&
+        block->live.load(std::memory_order_acquire) == 1) {
+      // Every object cut from the full block is freed (a read that walks
+      // its entities as it goes frees each at once): it is cut again from
+      // its start. Its pages are in memory already, where a fresh block
+      // would have the system clear 2 MiB anew.
+      used = kFirstObject;
+    }
     if (!block || used + bytes > kLargeBlockBytes) {
       void* fresh = AllocateAlignedBlock(kLargeBlockBytes);
       if (!fresh) throw std::bad_alloc();

@@ -6,7 +6,8 @@
 // for transparent huge pages, so that reading a big file takes one page
 // fault per 2 MiB instead of one per 4 KiB of its objects. A block goes
 // back to the system when the last object cut from it is freed; space
-// freed in a block that still holds live objects is not reused.
+// freed in a block that still holds live objects is not reused; a full
+// block whose objects are all freed is cut again from its start.
 #include <cstddef>
 
 namespace jv {

@@ -46,6 +46,9 @@ class TabStrip : public QWidget {
   void setMovable(bool movable) { movable_ = movable; }
   bool isMovable() const { return movable_; }
 
+  // Scrolls the least that shows the whole tab (all of it that fits).
+  void ensureVisible(int index) { EnsureVisible(index); }
+
   // How far the tabs are scrolled to the left, in pixels.
   int scrollOffset() const { return scroll_; }
 

@@ -190,14 +190,20 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   return true;
 }
 
-bool jv::dwg::ReadEngineDrawing(const std::string& fileName, jv::Drawing& drawing) {
+bool jv::dwg::ReadEngineDrawing(const std::string& fileName, jv::Drawing& drawing, bool* handBack) {
+  if (handBack) *handBack = false;
   jv::NewDrawing(drawing, fileName, {});
   ImportTarget target{drawing, {}, nullptr};
   try {
     std::unique_ptr<ImportWalk> walk;
     const std::unique_ptr<TcdDXFImage> picture = LoadForImport(fileName, target, walk);
     walk->Finish();
+    if (handBack && (picture->CutShort || picture->Converter->BlockCopiesCut || drawing.Elements.empty())) {
+      *handBack = true;
+      return false;
+    }
   } catch (const std::exception&) {
+    if (handBack) *handBack = true;
     return false;
   }
   return true;

@@ -246,20 +246,24 @@ TFRect TcdTextGlyph::GetBox(const std::string& Text, const TFMatrix4x3& M) const
 
 TFRect TcdTextGlyph::GetBoxW(const std::string& Text, const std::u16string& WideText,
                              const TFMatrix4x3& M) const {
-  bool wide;
   TcdGlyphBox box{1e20f, -1e20f, -1e20f, 1e20f};
   float pen = 0;
   bool any = false;
-  for (uint32_t code : Codes(Text, WideText, wide)) {
+  // The codes as Codes gives them, without a list made for each text.
+  const auto add = [&](uint32_t code) {
     const TcdGlyph* g = GetGlyph(code);
-    if (!g) continue;  // not loaded: measured as nothing rather than read from nowhere
+    if (!g) return;  // not loaded: measured as nothing rather than read from nowhere
     any = true;
     box.Left = std::min(box.Left, g->Box.Left + pen);
     box.Right = std::max(box.Right, g->Box.Right + pen);
     box.Top = std::max(box.Top, g->Box.Top);
     box.Bottom = std::min(box.Bottom, g->Box.Bottom);
     pen += g->Box.Right - g->Box.Left;
-  }
+  };
+  if (!WideText.empty())
+    for (char16_t c : WideText) add(c);
+  else
+    for (unsigned char c : Text) add(c);
   if (!any) return BadRect();
   TFRect r{box.Left, box.Top, 0, box.Right, box.Bottom, 0};
   TransRectCorners(r, M);

@@ -14,40 +14,74 @@ void TcdDXFCircle::AssignEntity(TcdDXFEntity* Source) {
   if (auto* src = As<TcdDXFCircle>(Source); src && src != this) Radius = src->Radius;
 }
 
-void TcdDXFCircle::Sample(int N, std::vector<TFPoint>& Out) const {
-  const TcdCurveParams p = Params();
-  const double start = Radian(p.Start), end = Radian(p.End);
+namespace {
+
+// N + 1 points from the curve's start to its end. Each point is the last
+// one turned by the fixed step; the angle is taken afresh every few points
+// and at the end, so rounding cannot pile up and an arc ends where it ends.
+template <class Sink> void SampleCurve(const TcdCurveParams& P, const TFPoint& Centre, int N, Sink&& Put) {
+  constexpr int kFresh = 16;
+  const double start = Radian(P.Start), end = Radian(P.End);
   const double step = (end - start) / N;
-  double t = start;
-  Out.reserve(Out.size() + static_cast<size_t>(N) + 1);
+  const double cs = std::cos(step), sn = std::sin(step);
+  double c = 1, s = 0;
   for (int k = 0; k <= N; ++k) {
-    const double x = p.RX * std::cos(t), y = p.RY * std::sin(t);
-    Out.push_back({Point1.X + x * p.C - y * p.S, Point1.Y + x * p.S + y * p.C, Point1.Z});
-    t += step;
+    if (k % kFresh == 0 || k == N) {
+      const double t = k == N ? end : start + k * step;
+      c = std::cos(t);
+      s = std::sin(t);
+    } else {
+      const double turned = c * cs - s * sn;
+      s = s * cs + c * sn;
+      c = turned;
+    }
+    const double x = P.RX * c, y = P.RY * s;
+    Put(TFPoint{Centre.X + x * P.C - y * P.S, Centre.Y + x * P.S + y * P.C, Centre.Z});
   }
 }
 
-// An import walks circles and arcs by centre and radius: the samples of a
-// plain one give its box and are then let go (a million arcs held 1.2 KB
-// each); CurvePoints makes them again for the few who ask.
+}  // namespace
+
+void TcdDXFCircle::Sample(int N, std::vector<TFPoint>& Out) const {
+  Out.reserve(Out.size() + static_cast<size_t>(N) + 1);
+  SampleCurve(Params(), Point1, N, [&Out](const TFPoint& p) { Out.push_back(p); });
+}
+
+// An import walks circles and arcs by centre and radius: a plain one (solid,
+// without thickness) keeps only the box of its samples, taken as they are
+// made (a million arcs held 1.2 KB each); CurvePoints makes them again for
+// the few who ask.
 void TcdDXFCircle::Loaded(TcdDXFConverter* Converter) {
-  thread_local std::vector<TFPoint> spare;
   const bool import = Converter && Converter->ImportMode == TcdImportMode::imImport;
   dropped_parts_ = 0;
   PolyPoints.clear();
-  if (import) PolyPoints.swap(spare);
   if (!As<TcdDXFArc>(this)) SetClosed(true);
   const int n = Converter && Converter->NumberOfPartsInCircle > 0
                     ? Converter->NumberOfPartsInCircle
                     : TcdDXFConverter::kDefaultPartsInCircle;
+  if (import && ZThick == 0 && !WideOutline) {
+    if (!Layer) Layer = Converter->LayerByName("0");
+    SetLines();
+    if (Lines->IsSolid()) {
+      std::vector<TFPoint>().swap(PolyPoints);
+      TcdDXFPolyline::Loaded(Converter);
+      TFRect box = BadRect();
+      const bool extruded = IsExtruded(Extrusion);
+      SampleCurve(Params(), Point1, n, [&](TFPoint p) {
+        if (extruded) DoExtrusion(p, Extrusion);
+        ExpandFRect(box, p);
+      });
+      // Its corners stand for the samples: the box and its widening by
+      // the pen come out as the samples' would.
+      PolyPoints = {{box.Left, box.Top, box.Z1}, {box.Right, box.Bottom, box.Z2}};
+      ApplyBox();
+      std::vector<TFPoint>().swap(PolyPoints);
+      dropped_parts_ = n;
+      return;
+    }
+  }
   Sample(n, PolyPoints);
   TcdDXFPolyline::Loaded(Converter);
-  if (import && DottedList == &PolyPoints && ZThick == 0 && !WideOutline) {
-    dropped_parts_ = n;
-    PolyPoints.clear();
-    PolyPoints.swap(spare);
-    std::vector<TFPoint>().swap(PolyPoints);
-  }
 }
 
 const std::vector<TFPoint>& TcdDXFCircle::CurvePoints(std::vector<TFPoint>& Scratch) const {

@@ -2,11 +2,13 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace jv::dwg {
@@ -169,7 +171,50 @@ iconv_t OpenIconv(const std::string& To, const std::string& From) {
 
 }  // namespace
 
+namespace {
+
+std::u16string ConvertedToUnicode(int CodePage, std::string_view S);
+std::string ConvertedToText(int CodePage, std::u16string_view S);
+
+bool Ascii(std::string_view S) {
+  return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// True when the code page reads and writes every ASCII character but NUL
+// as itself, as all but a few do: an ASCII text then needs no converter.
+// Found once per code page by converting them all both ways.
+bool AsciiAsItself(int CodePage) {
+  thread_local std::vector<std::pair<int, bool>> known;
+  for (const auto& [page, same] : known)
+    if (page == CodePage) return same;
+  std::string bytes;
+  std::u16string chars;
+  for (int c = 1; c < 0x80; ++c) {
+    bytes.push_back(static_cast<char>(c));
+    chars.push_back(static_cast<char16_t>(c));
+  }
+  const bool same = ConvertedToUnicode(CodePage, bytes) == chars && ConvertedToText(CodePage, chars) == bytes;
+  known.emplace_back(CodePage, same);
+  return same;
+}
+
+}  // namespace
+
 std::u16string TextToUnicode(int CodePage, std::string_view S) {
+  if (Ascii(S) && S.find('\0') == std::string_view::npos && AsciiAsItself(CodePage))
+    return std::u16string(S.begin(), S.end());
+  return ConvertedToUnicode(CodePage, S);
+}
+
+std::string UnicodeToText(int CodePage, std::u16string_view S) {
+  if (std::all_of(S.begin(), S.end(), [](char16_t c) { return c != 0 && c < 0x80; }) && AsciiAsItself(CodePage))
+    return std::string(S.begin(), S.end());
+  return ConvertedToText(CodePage, S);
+}
+
+namespace {
+
+std::u16string ConvertedToUnicode(int CodePage, std::string_view S) {
   std::u16string r = StrToUnicode(CodePage, S);
   if (!r.empty() || S.empty()) return r;
   iconv_t cd = OpenIconv("UTF-16LE", IconvName(CodePage));
@@ -190,7 +235,7 @@ std::u16string TextToUnicode(int CodePage, std::string_view S) {
   return r;
 }
 
-std::string UnicodeToText(int CodePage, std::u16string_view S) {
+std::string ConvertedToText(int CodePage, std::u16string_view S) {
   std::string r;
   iconv_t cd = OpenIconv(IconvName(CodePage), "UTF-16LE");
   if (cd == kNoIconv) cd = OpenIconv("CP932", "UTF-16LE");
@@ -214,6 +259,8 @@ std::string UnicodeToText(int CodePage, std::u16string_view S) {
   }
   return r;
 }
+
+}  // namespace
 
 std::string Utf8TextToCp932(std::string_view S) {
   std::u16string wide;
@@ -240,9 +287,11 @@ std::string Utf8TextToCp932(std::string_view S) {
 
 void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New) {
   if (Old.empty()) return;
+  size_t at = FindNoCase(S, Old, 0);
+  if (at == std::string::npos) return;
   std::string out;
   size_t from = 0;
-  for (size_t at = FindNoCase(S, Old, 0); at != std::string::npos;
+  for (; at != std::string::npos;
        at = FindNoCase(S, Old, from)) {
     out.append(S, from, at - from);
     out.append(New);
@@ -269,6 +318,9 @@ std::string ReplaceControlCodes(std::string S, bool Import) {
     if (eq == std::string::npos) continue;
     ReplaceAnsi(S, std::string_view(entry).substr(0, eq), std::string_view(entry).substr(eq + 1));
   }
+  // Every code below but the lone "n" begins with a percent sign or a
+  // backslash.
+  if (S != "n" && S.find_first_of("%\\") == std::string::npos) return S;
   // The old fonts number the degree, plus-minus and diameter signs.
   ReplaceAnsi(S, "%%127", "%%d");
   ReplaceAnsi(S, "%%128", "%%p");

@@ -26,6 +26,7 @@ bool AllBlank(const std::u16string& S) {
 }
 
 void ReplaceAll(std::string& S, const std::string& Old, const std::string& New) {
+  if (S.size() < Old.size()) return;
   for (size_t at = S.find(Old); at != std::string::npos; at = S.find(Old, at + New.size()))
     S.replace(at, Old.size(), New);
 }
@@ -48,6 +49,7 @@ int HexOf(const std::string& S, size_t From, size_t Count) {
 // The codes "\U+xxxx", "\M+nxxxx" and "%%ddd" as UTF-16; empty for a text
 // without codes.
 std::u16string CodesToUnicode(const std::string& Text, int CodePage) {
+  if (Text.find_first_of("\\%") == std::string::npos) return {};
   std::u16string out;
   std::string rest = Text;
   bool handled = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +26,23 @@ namespace jv::dwg {
 
 namespace {
 
+// As std::isspace in the program's locale, without a call for ASCII.
+bool Blank(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b < 0x80) return b == ' ' || (b >= '\t' && b <= '\r');
+  return std::isspace(b) != 0;
+}
+
+// The text without the blanks around it, in place.
+std::string_view TrimmedView(std::string_view S) {
+  while (!S.empty() && Blank(S.front())) S.remove_prefix(1);
+  while (!S.empty() && Blank(S.back())) S.remove_suffix(1);
+  return S;
+}
+
 // The integer the whole text spells, or nothing.
 std::optional<int> WholeInt(std::string_view s) {
-  const std::string t = DxfTrimmed(s);
-  s = t;
+  s = TrimmedView(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   int v = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -52,8 +66,7 @@ bool IntegerGroup(int Code) {
 }
 
 bool SpellsInteger(std::string_view s) {
-  const std::string t = DxfTrimmed(s);
-  std::string_view v = t;
+  std::string_view v = TrimmedView(s);
   if (!v.empty() && (v.front() == '+' || v.front() == '-')) v.remove_prefix(1);
   return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -158,11 +171,7 @@ class TdxfSeqend : public TdxfEntity {
 
 }  // namespace
 
-std::string DxfTrimmed(std::string_view S) {
-  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.front()))) S.remove_prefix(1);
-  while (!S.empty() && std::isspace(static_cast<unsigned char>(S.back()))) S.remove_suffix(1);
-  return std::string(S);
-}
+std::string DxfTrimmed(std::string_view S) { return std::string(TrimmedView(S)); }
 
 std::string DxfUpper(std::string S) {
   for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -352,12 +361,12 @@ void TdxfReader::Next() {
   ++LineNo;
   if (!ReachedEof && Value.find('\0') != std::string::npos) Damaged = true;
   // From AC1021 on the file is UTF-8 whatever its code page says.
-  if (version_next_ && Code == 1) Converter.TextsFromUtf8 = DxfTrimmed(Value) >= "AC1021";
-  version_next_ = Code == 9 && DxfTrimmed(Value) == "$ACADVER";
+  if (version_next_ && Code == 1) Converter.TextsFromUtf8 = TrimmedView(Value) >= "AC1021";
+  version_next_ = Code == 9 && TrimmedView(Value) == "$ACADVER";
   if (Converter.TextsFromUtf8 &&
       std::any_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     Value = Utf8TextToCp932(Value);
-  if (Code == 0 && DxfTrimmed(Value) == "EOF") ReachedEof = true;
+  if (Code == 0 && TrimmedView(Value) == "EOF") ReachedEof = true;
   if (Converter.Pos() == 0) Current = EndPos;
   if (Current >= EndPos) {
     Code = 0;
@@ -373,10 +382,18 @@ int TdxfReader::IntValue() const {
 }
 
 double TdxfReader::FloatValue() const {
-  const std::string t = DxfTrimmed(Value);
+  const std::string_view t = TrimmedView(Value);
+  const size_t sign = t.starts_with('+') ? 1 : 0;
   double v = 0;
-  const auto r = std::from_chars(t.data() + (t.starts_with('+') ? 1 : 0), t.data() + t.size(), v);
-  if ((r.ec != std::errc() || r.ptr != t.data() + t.size()) && RealGroup(Code)) Damaged = true;
+  const auto r = std::from_chars(t.data() + sign, t.data() + t.size(), v);
+  const bool whole = r.ec == std::errc() && r.ptr == t.data() + t.size();
+  // Read once where the number reader's own trimming (of spaces and tabs
+  // only) leaves the same text; anything else as the reader gives it.
+  std::string_view spaced = Value;
+  while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
+  while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
+  if (whole && std::isfinite(v) && spaced.data() == t.data() && spaced.size() == t.size()) return v;
+  if (!whole && RealGroup(Code)) Damaged = true;
   return ConvToFloatDef(Value, 0);
 }
 int TdxfReader::HandleValue() const { return StringHexToIntDef(Value, -1); }

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "app/main/second_start.h"
+#include "second_start_sender.h"
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
@@ -441,6 +442,7 @@ TEST_F(FileCommandsTest, DroppedFilesOpenInTurnEachWithItsQuestion) {
   WriteFile("three.txt", "");
   MakeModified();
   ui_.answers.push_back(jv::MessageResult::Ok);  // only one.jv1 meets a modified drawing
+  const std::string name = D().FileName;
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("one.jv1"))),
                 QUrl::fromLocalFile(QString::fromStdString(Path("two.dxf"))),
@@ -450,6 +452,11 @@ TEST_F(FileCommandsTest, DroppedFilesOpenInTurnEachWithItsQuestion) {
   // Straight to the window's event handler: the application's own drop
   // routing needs a drag in progress.
   static_cast<QObject*>(main_)->event(&drop);
+  EXPECT_EQ(D().FileName, name) << "the drop is handled before anything opens";
+  QElapsedTimer t;
+  t.start();
+  while (main_->HandedFilesWaiting() > 0 && t.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(D().FileName, Path("two.jv1"));
   EXPECT_EQ(ui_.beeps, beeps + 1);
@@ -470,17 +477,17 @@ TEST_F(FileCommandsTest, ASecondStartHandsItsFileToTheRunningProgram) {
   Start();
   WriteFile("sent.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n5\n 21\n5\n  0\nENDSEC\n  0\nEOF\n");
   const QString name = QStringLiteral("jorvak-test-%1").arg(QCoreApplication::applicationPid());
-  jv::SecondStartServer server(name, [this](int id, const std::string& file) { main_->CopyDataReceived(id, file); });
-  ASSERT_TRUE(server.Listening());
-  EXPECT_TRUE(jv::HandToRunningProgram(name, Path("sent.dxf"), 2));  // another identifier: ignored
-  EXPECT_TRUE(jv::HandToRunningProgram(name, Path("sent.dxf")));
+  ASSERT_TRUE(main_->ListenForSecondStarts(name));
+  EXPECT_EQ(HandOverWhileServing(name, Path("sent.dxf"), 2), jv::HandOver::Refused) << "another identifier";
+  EXPECT_EQ(main_->HandedFilesWaiting(), 0u);
+  EXPECT_EQ(HandOverWhileServing(name, Path("sent.dxf")), jv::HandOver::Taken);
   QElapsedTimer t;
   t.start();
   while (D().FileName != Path("sent.jv1") && t.elapsed() < 60000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_EQ(D().FileName, Path("sent.jv1"));
   EXPECT_EQ(main_->FileHistory.size(), 1u);
-  EXPECT_FALSE(jv::HandToRunningProgram(name + "-none", Path("sent.dxf")));
+  EXPECT_EQ(jv::HandToRunningProgram(name + "-none", Path("sent.dxf")), jv::HandOver::NoProgram);
 }
 
 // A DXF or JWW read that fails before any record, or gives no element,
@@ -660,6 +667,42 @@ TEST_F(FileCommandsTest, AFileOpenedThroughTheDialogThatGivesNothingStaysOutOfTh
   EXPECT_EQ(D().Elements.size(), 1u);
 }
 
+// File > Open enters no file it did not open: one the user kept from
+// replacing the modified drawing, or one of no drawing kind.
+struct NotOpenedRow {
+  const char* name;
+  const char* file;
+  bool modified;
+  size_t questions;
+  int beeps;
+};
+class NotOpened : public FileCommandsTest, public testing::WithParamInterface<NotOpenedRow> {};
+TEST_P(NotOpened, StaysOutOfTheHistory) {
+  const NotOpenedRow& r = GetParam();
+  Start();
+  WriteNative("part.jv1");
+  WriteNative("other.jv1");
+  WriteFile("notes.txt", "text");
+  ui_.fileNames.push_back(Path("part.jv1"));
+  main_->AcFileOpen->trigger();
+  ASSERT_EQ(main_->FileHistory, std::vector<std::string>{Path("part.jv1")});
+  if (r.modified) MakeModified();
+  const size_t elements = D().Elements.size();
+  const int beeps = ui_.beeps;
+  ui_.answers.push_back(jv::MessageResult::Cancel);
+  ui_.fileNames.push_back(Path(r.file));
+  main_->AcFileOpen->trigger();
+  EXPECT_EQ(ui_.messages.size(), r.questions);
+  EXPECT_EQ(ui_.beeps, beeps + r.beeps);
+  EXPECT_EQ(main_->FileHistory, std::vector<std::string>{Path("part.jv1")});
+  EXPECT_EQ(D().FileName, Path("part.jv1"));
+  EXPECT_EQ(D().Elements.size(), elements);
+}
+INSTANTIATE_TEST_SUITE_P(FileCommands, NotOpened,
+                         testing::Values(NotOpenedRow{"discard_question_cancelled", "other.jv1", true, 1, 0},
+                                         NotOpenedRow{"no_drawing_kind", "notes.txt", false, 0, 1}),
+                         [](const testing::TestParamInfo<NotOpenedRow>& info) { return std::string(info.param.name); });
+
 // A drawing that was not read from its own name (an import, a new drawing)
 // meets a file of that name at its first save: Save asks as Save As does,
 // "no" keeps the file byte for byte, "yes" replaces it, and from then on
@@ -751,8 +794,9 @@ INSTANTIATE_TEST_SUITE_P(
     Bytes, CopyDataMessages,
     testing::Values(MessageRow{"open", jv::CopyDataMessage(1, "/a/b.jv1"), true, 1, "/a/b.jv1"},
                     MessageRow{"other_id", jv::CopyDataMessage(2, "x"), true, 2, "x"},
-                    MessageRow{"longest", jv::CopyDataMessage(1, std::string(255, 'n')), true, 1, std::string(255, 'n')},
-                    MessageRow{"too_long", jv::CopyDataMessage(1, std::string(256, 'n')), false, 0, ""},
+                    MessageRow{"longest", jv::CopyDataMessage(1, std::string(jv::kHandedNameMax, 'n')), true, 1,
+                               std::string(jv::kHandedNameMax, 'n')},
+                    MessageRow{"too_long", jv::CopyDataMessage(1, std::string(jv::kHandedNameMax + 1, 'n')), false, 0, ""},
                     MessageRow{"no_zero", QByteArray("\x01\x00\x00\x00" "abc", 7), false, 0, ""},
                     MessageRow{"cut_head", QByteArray("\x01\x00", 2), false, 0, ""}),
     [](const auto& i) { return std::string(i.param.name); });

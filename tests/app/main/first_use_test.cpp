@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QInputDevice>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -162,14 +163,14 @@ TEST_F(FirstUseTest, OwnDialogsAndTheFileListSpeakJapanese) {
   EXPECT_TRUE(Japanese(QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")).comment()));
 }
 
-// The file dialog's list gives file sizes in the language in use.
-TEST_F(FirstUseTest, TheFileListGivesSizesInJapanese) {
+// The file dialog's list gives file sizes and dates in the language in use.
+TEST_F(FirstUseTest, TheFileListGivesSizesAndDatesInJapanese) {
   StartWithShippedTexts();
   WriteFile("DRAW/plan.jv1", std::string(100, 'x'));
   jv::QtUiServices real;
   real.title = QStringLiteral("Jorvak");
   jv::ScopedUi scope(real);
-  QString size;
+  QString size, date, expectedDate;
   WhenShown<QFileDialog>([&](QFileDialog* d) {
     QAbstractProxyModel* list = d->proxyModel();
     auto* files = d->findChild<QFileSystemModel*>();
@@ -177,6 +178,8 @@ TEST_F(FirstUseTest, TheFileListGivesSizesInJapanese) {
       const QModelIndex file = files->index(QString::fromStdString(Folder() + "DRAW/plan.jv1"));
       for (int k = 0; k < 200 && files->size(file) == 0; ++k) QCoreApplication::processEvents();
       size = list->mapFromSource(file).siblingAtColumn(1).data().toString();
+      date = list->mapFromSource(file).siblingAtColumn(3).data().toString();
+      expectedDate = QLocale(QLocale::Japanese, QLocale::Japan).toString(files->lastModified(file), QLocale::ShortFormat);
     }
     d->reject();
   });
@@ -184,6 +187,8 @@ TEST_F(FirstUseTest, TheFileListGivesSizesInJapanese) {
   request.folder = Folder() + "DRAW";
   jv::Ui().OpenFileName(request);
   EXPECT_TRUE(Japanese(size)) << size.toStdString();
+  EXPECT_FALSE(expectedDate.isEmpty());
+  EXPECT_EQ(date, expectedDate) << "no English month names";
 }
 
 INSTANTIATE_TEST_SUITE_P(Printers, PrintFailure,

@@ -1,7 +1,10 @@
 // The layer tabs and the layer menu of the main window.
+#include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
@@ -255,6 +258,27 @@ TEST_F(LayerTabsTest, LongNamesShowTheirStartOnTheTab) {
   main_->LayerRenItemClick();
   EXPECT_EQ(D().Pages[0].Layers[0].LayerName.size(), 1u << 20);
   EXPECT_EQ(Bar()->tabText(0), QString(256, 'c') + QChar(0x2026));
+}
+
+// The last of 300 layers, current and scrolled into view, renamed through
+// the layer menu to a longer name: its tab stays wholly before the arrows.
+TEST_F(LayerTabsTest, ARenamedCurrentTabStaysInView) {
+  Start(300);
+  main_->resize(800, 600);
+  D().CurrentLayer = 299;
+  main_->RefreshLayerTabs();
+  QCoreApplication::processEvents();
+  ui_.inputs.push_back(std::string(40, 'W'));
+  main_->findChild<QAction*>(QStringLiteral("LayerRenItem"))->trigger();
+  QCoreApplication::processEvents();
+  int arrows = Bar()->width();
+  for (QToolButton* b : Bar()->findChildren<QToolButton*>())
+    if (b->isVisible()) arrows = std::min(arrows, b->x());
+  ASSERT_LT(arrows, Bar()->width()) << "300 tabs overflow the strip";
+  const QRect tab = Bar()->tabRect(299);
+  EXPECT_EQ(Bar()->tabText(299), QString(40, 'W'));
+  EXPECT_GE(tab.left(), 0);
+  EXPECT_LE(tab.right(), arrows - 1) << "the tab ends before the scroll arrows";
 }
 
 TEST_F(LayerTabsTest, AllShowAndAllButCurrentButtons) {

@@ -5,9 +5,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
+#include <QImage>
 #include <QListView>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
 
 #include "app/controls/qt_ui_services.h"
 #include "core/files/drawing_file.h"
@@ -157,5 +162,59 @@ TEST_F(PreviewDialogsTest, DwgReadDialogPreviewsTheSelectedDrawing) {
   EXPECT_EQ(title, QStringLiteral("T0014"));
   EXPECT_EQ(previewed, 9) << "seven lines, a circle and a text";
 }
+
+// The open dialog's preview of a DXF drawing shows what opening it gives:
+// rotated inserts turned, hatch patterns as their lines, coded characters as
+// the characters. The drawing the open made, saved and previewed, looks the
+// same in the same dialog.
+struct DxfPreviewRow {
+  const char* name;
+  const char* sample;  // under the shared test data; "" for `text`
+  const char* text;
+};
+void PrintTo(const DxfPreviewRow& r, std::ostream* os) { *os << r.name; }
+class DxfPreview : public PreviewDialogsTest, public testing::WithParamInterface<DxfPreviewRow> {};
+TEST_P(DxfPreview, ShowsWhatOpeningTheFileGives) {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (*GetParam().sample && (!data || !std::filesystem::is_directory(data))) GTEST_SKIP() << "shared test data absent";
+  Start();
+  if (*GetParam().sample)
+    std::filesystem::copy_file(std::filesystem::path(data) / GetParam().sample, folder_ / "plan.dxf");
+  else
+    WriteFile("plan.dxf", GetParam().text);
+  main_->OpenDrawingFile((folder_ / "plan.dxf").string());
+  ASSERT_EQ(DrawForm->drawing.FileName, (folder_ / "plan.jv1").string());
+  ASSERT_TRUE(jv::SaveDrawingFile(DrawForm->drawing, folder_ / "opened.jv1").ok);
+  main_->OpenDialogFolder = folder_.string();
+  jv::QtUiServices services;
+  services.PreviewDialog = NewCADFileDialog;
+  jv::ScopedUi scope(services);
+  const QString opened = QString::fromStdString((folder_ / "opened.jv1").string());
+  QImage dxfPicture, openedPicture;
+  int openedRecords = -1;
+  const int dxfRecords = PreviewOf(
+      "AcFileOpen", QString::fromStdString((folder_ / "plan.dxf").string()), [](TCADOpenDialog&) {},
+      [&](TCADOpenDialog& d) {
+        dxfPicture = d.Preview()->Picture().copy();
+        d.findChild<QListView*>(QStringLiteral("listView"))
+            ->setCurrentIndex(d.findChild<QFileSystemModel*>()->index(opened));
+        openedRecords = d.Preview()->RecordLength();
+        openedPicture = d.Preview()->Picture().copy();
+        d.reject();
+      });
+  EXPECT_GT(dxfRecords, 0);
+  EXPECT_EQ(dxfRecords, openedRecords);
+  EXPECT_FALSE(dxfPicture.isNull());
+  EXPECT_TRUE(dxfPicture == openedPicture) << "the preview draws what the open read";
+}
+INSTANTIATE_TEST_SUITE_P(
+    PreviewDialogs, DxfPreview,
+    testing::Values(DxfPreviewRow{"inserts_and_pattern_hatches", "dwg/acadsharp/sample_AC1015_ascii.dxf", ""},
+                    DxfPreviewRow{"coded_characters", "",
+                                  "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n"
+                                  "  1\nABC\\U+FF84\\U+FF9C\\U+FF96\\U+03B1\\U+03B2\\U+03B3\n"
+                                  "  0\nLINE\n  8\n0\n 10\n0\n 20\n-5\n 11\n60\n 21\n-5\n"
+                                  "  0\nENDSEC\n  0\nEOF\n"}),
+    [](const testing::TestParamInfo<DxfPreviewRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

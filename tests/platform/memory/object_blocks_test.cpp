@@ -3,6 +3,8 @@
 // neighbours, also when they are freed on another thread.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +62,32 @@ TEST_P(ObjectBlocks, ObjectsAreAlignedApartAndNeverCrossABlockEnd) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ObjectBlocks,
                          ::testing::Values(std::size_t{1}, std::size_t{24}, std::size_t{200}, std::size_t{1000},
                                            jv::kBlockObjectBytes, jv::kBlockObjectBytes + 1));
+
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// A read that walks its entities as it goes frees each object before it
+// cuts the next: the block it cuts from is cut again from its start, so
+// twenty blocks' worth of objects take no fresh pages from the system.
+TEST(ObjectBlocksReuse, ObjectsFreedAsTheyGoTakeNoFreshPages) {
+  if (!jv::kObjectsCutFromBlocks) GTEST_SKIP() << "objects come from the heap in this build";
+  constexpr std::size_t kBytes = 200;
+  const auto cutAndFree = [](std::size_t blocks) {
+    for (std::size_t made = 0; made < blocks * jv::kLargeBlockBytes; made += kBytes) {
+      auto* p = static_cast<unsigned char*>(jv::AllocateBlockObject(kBytes));
+      std::memset(p, 0x5A, kBytes);
+      jv::FreeBlockObject(p, kBytes);
+    }
+  };
+  cutAndFree(2);  // the blocks in use now are filled once
+  const long before = PageFaults();
+  cutAndFree(20);
+  // A fresh block costs one fault as a huge page and 512 in small pages.
+  EXPECT_LT(PageFaults() - before, 10);
+}
 
 // Objects cut on a thread that has ended stay usable and can be freed.
 TEST(ObjectBlocksThreads, ObjectsOutliveTheThreadThatCutThem) {
