@@ -13,7 +13,7 @@ namespace damaged_bytes {
 
 // How a copy is damaged; each is made from a fixed seed, so a failure
 // comes back the same.
-enum class Damage { ZeroRun, Flips, DuplicatedSlice, HugeCount, Cut };
+enum class Damage { ZeroRun, Flips, DuplicatedSlice, HugeCount, Cut, InsertedRun };
 
 inline const char* NameOf(Damage d) {
   switch (d) {
@@ -22,6 +22,7 @@ inline const char* NameOf(Damage d) {
     case Damage::DuplicatedSlice: return "duplicated_slice";
     case Damage::HugeCount: return "huge_count";
     case Damage::Cut: return "cut";
+    case Damage::InsertedRun: return "inserted_run";
   }
   return "";
 }
@@ -76,6 +77,14 @@ inline std::string Damaged(std::string b, Damage kind, uint32_t seed, bool text)
     }
     case Damage::HugeCount: MakeCountHuge(b, random, text); break;
     case Damage::Cut: b.resize(somewhere()); break;
+    case Damage::InsertedRun: {
+      // A run of one letter put in, as a copy gone wrong writes it: short,
+      // or far longer than the file.
+      static constexpr size_t kLengths[] = {100, 70'000, 1 << 20};
+      const size_t at = somewhere(), n = kLengths[random() % 3];
+      b.insert(at, n, static_cast<char>('A' + random() % 26));
+      break;
+    }
   }
   return b;
 }

@@ -18,6 +18,7 @@
 #include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
 #include "import/panel/early_panel_read.h"
+#include "import/panel/panel_dxf_lines.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/ui_services.h"
@@ -37,7 +38,9 @@ constexpr int kJwwFilter = 0x0311;
 constexpr int kFileNotFound = 0x0312;
 constexpr int kDxfNotWritten = 0x0313;
 constexpr int kNotJww = 0x0315;
+constexpr int kDamagedNothing = 0x0316;
 constexpr int kNothingToImport = 0x0317;
+constexpr int kDamagedPart = 0x0318;
 constexpr int kOverDamagedQuestion = 0x0319;
 constexpr int kLayersLeftOut = 0x031A;
 // A drop delivers at most this many characters of a name.
@@ -105,37 +108,48 @@ std::string MenuItemTitle(int textId) {
   return t;
 }
 
-// Empties the panel and reads the file into it; a failed read is shown
-// (`said`). False when it failed before any record: the open drawing then stays.
-bool ReadIntoPanel(TCADPanel& panel, const std::string& fileName, bool dxf, const std::string& caption, bool& said) {
-  said = false;
+// Empties the panel and reads the file into it. A failed read leaves its
+// text in `error`, unsaid. False when it failed before any record: the open
+// drawing then stays.
+bool ReadIntoPanel(TCADPanel& panel, const std::string& fileName, bool dxf, std::string& error) {
+  error.clear();
   // A drawing named when the program started has been read meanwhile.
   if (dxf && TakeEarlyPanelRead(panel, fileName)) return true;
   panel.Clear();
-  std::string error;
   if (dxf ? panel.ReadDXF(fileName, error) : panel.ReadJWW(fileName, error)) return true;
   // The reader names the file as it was given, in UTF-8.
-  const std::string text = error.empty()
-                               ? jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kNotJww)
-                               : jv::Cp932FromUtf8(error).value_or(error);
-  jv::Ui().MessageBox(text, caption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
-  said = true;
+  error = error.empty() ? jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kNotJww)
+                        : jv::Cp932FromUtf8(error).value_or(error);
   return panel.RecordLength() > 0;
+}
+
+void SayStop(const std::string& text, const std::string& caption) {
+  jv::Ui().MessageBox(text, caption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+}
+
+// The panel's DXF reader stopped at, or read past, damage (not at the bound
+// on block copies).
+bool PanelMetDamage(bool dxf, const std::string& error) {
+  return dxf && error.starts_with(kDxfSyntaxError.reason);
 }
 
 // The panel's records into a new drawing; what a page could not take is
 // said. A read that gave no element leaves the open drawing, its name and
 // the history as they were, and is said unless the read said so already.
+// A `damaged` file says so, with `where` the reader met the damage.
 bool ImportPanel(TDrawForm& form, const TCADPanel& panel, const std::string& fileName, bool layerFlag,
-                 const std::string& caption, bool said) {
+                 const std::string& caption, bool said, bool damaged = false, const std::string& where = "") {
   const std::optional<size_t> leftOut = form.ImportFromPanel(panel, fileName, layerFlag);
   const std::string name = jv::Cp932FromUtf8(fileName).value_or(fileName);
+  const std::string at = where.empty() ? "" : "\n" + where;
   if (!leftOut) {
     if (!said)
-      jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(kNothingToImport), caption, jv::MessageIcon::Stop,
-                          jv::MessageButtons::Ok);
+      SayStop(name + "\n" + TMainForm::TextById(damaged ? kDamagedNothing : kNothingToImport) + at, caption);
     return false;
   }
+  if (damaged && !said)
+    jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(kDamagedPart) + at, caption, jv::MessageIcon::Exclamation,
+                        jv::MessageButtons::Ok);
   if (*leftOut == 0) return true;
   jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(kLayersLeftOut) + std::to_string(*leftOut), caption,
                       jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
@@ -192,17 +206,11 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     // item reads. A file the engine reads short, whose copies of blocks pass
     // their bound, or that gives it nothing, goes to the panel's reader,
     // which says at which line.
-    bool engineRead = false;
-    if (ext == ".DXF") {
-      bool handBack = false;
-      engineRead = DrawForm->ImportWithConverter(fileName, layerFlag, &handBack);
-      if (!engineRead && !handBack) return false;
-    }
-    if (!engineRead) {
-      bool said = false;
-      if (!ReadIntoPanel(CADPanel, fileName, ext == ".DXF", MessageCaption, said)) return false;
-      if (!ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption, said)) return false;
-    }
+    const bool dxf = ext == ".DXF";
+    TDrawForm::EngineHandBack engine;
+    const bool engineRead = dxf && DrawForm->ImportWithConverter(fileName, layerFlag, &engine);
+    if (dxf && !engineRead && !engine.given) return false;
+    if (!engineRead && !OpenThroughPanel(fileName, dxf, layerFlag, engine.damaged, engine.elements)) return false;
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
     if (!ConfirmDiscard()) return true;
@@ -220,6 +228,25 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
   DrawForm->ShowFileName();
   ShowDrawingCaption();
   return true;
+}
+
+bool TMainForm::OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
+                                 size_t engineElements) {
+  std::string error;
+  const bool read = ReadIntoPanel(CADPanel, fileName, dxf, error);
+  // Of a file the engine found damaged the read that gave more is taken:
+  // the engine's says the damage itself.
+  if (engineDamaged && engineElements > static_cast<size_t>(CADPanel.RecordLength()))
+    return DrawForm->ImportWithConverter(fileName, layerFlag);
+  // Damage either reader found is said with the part read, and with the
+  // line where the panel's reader met it; a read of nothing says the
+  // reader's own text.
+  const bool damaged = engineDamaged || PanelMetDamage(dxf, error);
+  const bool part = damaged && CADPanel.RecordLength() > 0;
+  const bool said = !error.empty() && !part;
+  if (said) SayStop(error, MessageCaption);
+  if (!read) return false;
+  return ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption, said, damaged, part ? error : "");
 }
 
 void TMainForm::FileNew() {
@@ -323,8 +350,11 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
   if (dxf) request.title = MenuItemTitle(kDxfReadItemText);
   auto chosen = jv::Ui().OpenFileName(request);
   if (!chosen) return false;
-  bool said = false;
-  if (!ReadIntoPanel(CADPanel, *chosen, dxf, MessageCaption, said)) return true;
+  std::string error;
+  const bool read = ReadIntoPanel(CADPanel, *chosen, dxf, error);
+  const bool said = !error.empty();
+  if (said) SayStop(error, MessageCaption);
+  if (!read) return true;
   if (CADPanel.isVisible()) CADPanel.AutoScaleToPaint();
   if (!ImportPanel(*DrawForm, CADPanel, *chosen, ImportLayerFlag(), MessageCaption, said)) return true;
   ShowDrawingCaption();

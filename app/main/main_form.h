@@ -183,6 +183,12 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void DWGReadItemClick();
   void JWWReadItemClick();
   bool ImportThroughPanel(int filterId, const std::string& folder, bool dxf);
+  // File > Open of a DXF the CAD engine handed back (`engineDamaged`: it
+  // found damage, its read giving `engineElements`), or of a JWW: the
+  // panel's reader, or the engine's read again when that gave more of a
+  // damaged file. False when nothing was read: the open drawing stays.
+  bool OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
+                        size_t engineElements);
   // Hands each file over in turn (refusing names longer than a drop carries).
   void OpenDroppedFiles(const QStringList& fileNames);
 

@@ -249,9 +249,15 @@ class TDrawForm : public QWidget {
   // as it was: false. A file read short is imported with its message.
   // Given `handBack`, a file the engine cannot open or reads short, whose
   // inserts pass the bound on block copies, or that gives no element, is not
-  // imported and nothing is said: the open drawing stays, *handBack is set,
-  // false, for another reader.
-  bool ImportWithConverter(const std::string& fileName, bool layerFlag, bool* handBack = nullptr);
+  // imported and nothing is said: the open drawing stays, handBack->given is
+  // set, false, for another reader, which learns whether the engine found
+  // the file damaged and how many elements its read gave.
+  struct EngineHandBack {
+    bool given = false;
+    bool damaged = false;
+    size_t elements = 0;
+  };
+  bool ImportWithConverter(const std::string& fileName, bool layerFlag, EngineHandBack* handBack = nullptr);
   // False (nothing else changed) when the file could not be written.
   bool WriteDxfFile(const std::string& fileName);
   jv::DxfSources DxfExpansion();

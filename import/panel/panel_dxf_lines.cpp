@@ -75,6 +75,7 @@ void DxfLineSource::NextLine() {
     const char* lf = static_cast<const char*>(std::memchr(start, '\n', len_ - pos_));
     const size_t n = lf ? static_cast<size_t>(lf - start) : len_ - pos_;
     if (current.size() + n > kMaxLineBytes) throw kDxfSyntaxError;
+    if (nulInBuffer_ && firstNulLine == 0 && std::memchr(start, '\0', n)) firstNulLine = counter;
     current.append(start, n);
     pos_ += n;
     if (lf) {
@@ -91,6 +92,7 @@ bool DxfLineSource::Fill() {
   if (in_.bad()) throw kDxfSyntaxError;
   len_ = static_cast<size_t>(in_.gcount());
   pos_ = 0;
+  nulInBuffer_ = firstNulLine == 0 && std::memchr(buffer_, '\0', len_) != nullptr;
   return len_ > 0;
 }
 

@@ -26,12 +26,16 @@ class DxfLineSource {
 
   std::string current;
   int32_t counter = 0;
+  // The number of the first line that held a NUL byte, 0 while none did: a
+  // text file holds none, so a run of them is damage, not a value.
+  int32_t firstNulLine = 0;
 
  private:
   bool Fill();
   std::istream& in_;
   char buffer_[65536];
   size_t pos_ = 0, len_ = 0;
+  bool nulInBuffer_ = false;  // the lines are searched only when the block has one
 };
 
 // Without the blanks and control characters at both ends.

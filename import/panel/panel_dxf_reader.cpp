@@ -94,6 +94,7 @@ class PanelDxfReader {
   }
 
   int32_t Line() const { return src_.counter; }
+  int32_t FirstNulLine() const { return src_.firstNulLine; }
 
  private:
   // The value of a group 0 read by a section or the section dispatch.
@@ -993,7 +994,10 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   const char* stop = nullptr;
   try {
     reader.Run();
-    return {};
+    // NUL bytes were read past as values: what they overwrote is lost, so
+    // the read that went on is named damaged at the first of them.
+    if (reader.FirstNulLine() == 0) return {};
+    return std::string(kDxfSyntaxError.reason) + std::to_string(reader.FirstNulLine());
   } catch (const DxfReadStop& s) {
     stop = s.reason;
   } catch (const std::exception&) {

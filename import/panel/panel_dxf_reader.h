@@ -16,7 +16,9 @@
 // ExtMinY (0 unless the HEADER has $EXTMIN). Returns "" on success, else an
 // error text naming the line where reading stopped; what was added before
 // stays. A file that ends before its group 0 "EOF" was cut short and gives
-// the syntax error at the line where reading stopped.
+// the syntax error at the line where reading stopped. NUL bytes are damage:
+// a read that went on past them to its end gives the syntax error at the
+// first line that held one, with all it read.
 std::string ReadPanelDxf(TPanelStore& panel, std::istream& in);
 // The same from a file; a name that is not a readable file gives the text
 // "<name>Is Not Found...".

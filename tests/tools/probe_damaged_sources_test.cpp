@@ -4,6 +4,7 @@
 // of any kind in a file of any format either costs nothing or is said.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -287,12 +288,14 @@ const PartRow kPartRows[] = {
      kNothingToImport, false},
     {"dxf_of_nested_inserts_only", "nested.dxf", [](const fs::path&) { return NestedInsertsOnly(); },
      kNothingToImport, false, probe_open::Road::DxfReadItem},
+    // The CAD engine reads its two points as a damaged spline; the panel's
+    // reader reads nothing: the engine's read is kept, and said.
     {"dxf_of_a_spline_of_huge_counts", "spline.dxf",
      [](const fs::path&) {
        return std::string("0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n1000000000\n73\n1000000000\n"
                           "10\n0\n20\n0\n10\n5\n20\n5\n0\nENDSEC\n0\nEOF\n");
      },
-     kNothingToImport, false},
+     kDamagedPart, true},
     {"dxf_of_a_hatch_of_huge_counts", "hatch.dxf",
      [](const fs::path&) {
        return std::string("0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n91\n1\n92\n1\n93\n1000000000\n72\n1\n"
@@ -514,6 +517,76 @@ const VariantRow kVariantRows[] = {
     {"dwg_r2004", "dwg/libredwg/2004/Leader.dwg", Way::Open},
 };
 INSTANTIATE_TEST_SUITE_P(Probe, DamagedVariant, testing::ValuesIn(kVariantRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// ---- File > Open of damaged DXF and old DWG ---------------------------------
+
+// Damage inside the file, not at its end: a run of zeros, a run of one
+// letter put in, flipped bits, a count made huge. Each copy is opened over a
+// drawing with File > Open, within a limit only a hang reaches.
+struct OpenSweepRow {
+  const char* name;
+  const char* sample;  // under the shared test data
+};
+
+class OpenDamageSweep : public testing::TestWithParam<OpenSweepRow> {
+ protected:
+  ProbeOutput Open(const std::string& bytes) const {
+    files_.Write("plan" + extension_, bytes);
+    return Probe("--open " + Shell(open_.Part()) + " --open " + Shell(files_.File("plan" + extension_)) +
+                     " --dump --log",
+                 "timeout -k 10 300 ");
+  }
+  TempFolder files_{"jv_probe_open_sweep"};
+  probe_open::OpenDrawing open_{files_};
+  std::string extension_;
+};
+
+// A copy that gives fewer elements than the whole file says something the
+// whole file's read does not (the damage, or a kind it left out); one that
+// gives nothing leaves the open drawing as it was, and says so.
+TEST_P(OpenDamageSweep, EveryLossIsSaid) {
+  const OpenSweepRow& row = GetParam();
+  const fs::path data = probe_import::Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  const std::string whole = files_.Read((data / row.sample).string());
+  extension_ = fs::path(row.sample).extension().string();
+  const ProbeOutput intact = Open(whole);
+  ASSERT_EQ(intact.status, 0) << intact.out.substr(0, 2000);
+  const size_t all = LinesStartingWith(intact.out, "element ").size();
+  ASSERT_GT(all, 0u) << intact.out.substr(0, 2000);
+  const std::vector<std::string> wholeMessages = LinesStartingWith(intact.out, "message ");
+  uint32_t seed = 2166136261u;
+  for (const char* c = row.name; *c; ++c) seed = (seed ^ static_cast<uint8_t>(*c)) * 16777619u;
+  for (const Damage kind : {Damage::ZeroRun, Damage::InsertedRun, Damage::Flips, Damage::HugeCount}) {
+    SCOPED_TRACE(std::string(NameOf(kind)) + " seed " + std::to_string(seed));
+    const ProbeOutput r = Open(Damaged(whole, kind, seed, extension_ == ".dxf"));
+    ASSERT_EQ(r.status, 0) << "ended badly (124: still running at the limit)\n" << r.out.substr(0, 2000);
+    std::vector<std::string> said;
+    for (const std::string& m : LinesStartingWith(r.out, "message "))
+      if (std::find(wholeMessages.begin(), wholeMessages.end(), m) == wholeMessages.end()) said.push_back(m);
+    const size_t got = LinesStartingWith(r.out, "element ").size();
+    if (open_.Kept(r)) {
+      EXPECT_FALSE(said.empty()) << "the open drawing stayed without a word\n" << r.out.substr(0, 2000);
+    } else {
+      EXPECT_TRUE(got >= all || !said.empty()) << got << " of " << all << " elements, nothing said\n"
+                                               << r.out.substr(0, 3000);
+    }
+    ++seed;
+  }
+}
+
+const OpenSweepRow kOpenSweepRows[] = {
+    {"dxf_r12", "dwg/libredwg/r11/entities-2d.dxf"},
+    {"dxf_r13", "dxf/ezdxf/small_r13.dxf"},
+    {"dxf_r2000", "dwg/libredwg/2000/entities-2d.dxf"},
+    {"dwg_r2_6", "dwg/libredwg/r2.6/entities.dwg"},
+    {"dwg_r9", "dwg/libredwg/r9/entities.dwg"},
+    {"dwg_r10", "dwg/libredwg/r10/entities.dwg"},
+    {"dwg_r11", "dwg/libredwg/r11/entities-3d.dwg"},
+    {"dwg_r13", "dwg/libredwg/example_r13.dwg"},
+};
+INSTANTIATE_TEST_SUITE_P(Probe, OpenDamageSweep, testing::ValuesIn(kOpenSweepRows),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -126,6 +126,7 @@ struct InsideRow {
   const char* sample;
   void (*damage)(std::string&);
   Road road;
+  bool fewer = true;  // gives fewer elements than the whole file
 };
 
 class DamagedInside : public testing::TestWithParam<InsideRow> {};
@@ -148,10 +149,21 @@ TEST_P(DamagedInside, GivesThePartReadAndSaysSo) {
   const size_t all = LinesStartingWith(open.Read(temp.File("whole" + ext), row.road).out, "element ").size();
   const size_t part = LinesStartingWith(r.out, "element ").size();
   EXPECT_GT(part, 0u);
-  EXPECT_LT(part, all);
+  if (row.fewer) {
+    EXPECT_LT(part, all);
+  }
 }
 
 void ZeroRun(std::string& s, size_t from, size_t to) { std::fill(s.begin() + from, s.begin() + to, '\0'); }
+
+// Lines [first, last] (counted from 1) copied in before line `before`.
+void CopyLines(std::string& s, int first, int last, int before) {
+  std::vector<size_t> starts{0};
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == '\n') starts.push_back(i + 1);
+  const std::string copy = s.substr(starts[first - 1], starts[last] - starts[first - 1]);
+  s.insert(starts[before - 1], copy);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     ProbeDwgDamage, DamagedInside,
@@ -169,7 +181,34 @@ INSTANTIATE_TEST_SUITE_P(
         InsideRow{"DxfLetterForALineBreak", "dxf/ezdxf/duplicate_handles.dxf", [](std::string& s) { s[10548] = 'k'; },
                   Road::DwgReadItem},
         InsideRow{"DxfNulInItsEntities", "dxf/ezdxf/duplicate_handles.dxf", [](std::string& s) { s[10548] = '\0'; },
-                  Road::DwgReadItem}),
+                  Road::DwgReadItem},
+        // Inserted runs put the rest of the list out of step with its
+        // section: the records met there are damage, not the list's end.
+        InsideRow{"R9MebibyteInserted", "dwg/libredwg/r9/entities.dwg",
+                  [](std::string& s) { s.insert(1188, std::string(1 << 20, 'A')); }, Road::Open},
+        InsideRow{"R9SeventyThousandBytesInserted", "dwg/libredwg/r9/entities.dwg",
+                  [](std::string& s) { s.insert(1712, std::string(70'000, 'A')); }, Road::DwgReadItem},
+        // A line's type byte among them: its check sum fails with the rest.
+        InsideRow{"R11ThirteenBytesFlipped", "dwg/libredwg/r11/entities-3d.dwg",
+                  [](std::string& s) {
+                    for (size_t at = 1777; at < 1777 + 13 * 29; at += 29) s[at] = static_cast<char>(s[at] ^ 0x41);
+                  },
+                  Road::Open},
+        // A count inside an object made huge: the object cannot be read.
+        InsideRow{"R2000CountMadeHuge", "dwg/libredwg/2000/TS1.dwg",
+                  [](std::string& s) {
+                    const std::uint32_t huge = 1'000'000'000;
+                    std::memcpy(s.data() + 23977, &huge, 4);
+                  },
+                  Road::Open},
+        // File > Open hands a DXF the engine reads short to the panel's
+        // reader: the damage is said whichever read is kept. Zeros the
+        // panel's reader reads past, and lines copied into a polyline (the
+        // panel's read is whole in number, the engine's is not).
+        InsideRow{"DxfZeroedOpened", "dwg/libredwg/r11/entities-2d.dxf", [](std::string& s) { ZeroRun(s, 5877, 5941); },
+                  Road::Open},
+        InsideRow{"DxfLinesCopiedInOpened", "dxf/ezdxf/small_r13.dxf",
+                  [](std::string& s) { CopyLines(s, 1788, 1807, 2582); }, Road::Open, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Blocks of two inserts nested 64 levels deep, over a line: 2^64 copies

@@ -13,12 +13,14 @@
 #include <numbers>
 #include <regex>
 #include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/files/drawing_file.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
+#include "import/dwg/readers/dwg_bits.h"
 #include "probe_dwg_oracle.h"
 #include "probe_import_samples.h"
 #include "probe_runner.h"
@@ -503,6 +505,12 @@ TEST(ProbeDwgImport, R12ShapeIsDrawnThroughItsShapeFile) {
   ASSERT_EQ(dwg[kShape], 4);
   ASSERT_EQ(static_cast<uint8_t>(dwg[kNumber]), 0x83);
   dwg[kNumber] = static_cast<char>(0x84);
+  // The record's check sum over its bytes before it, as a writer keeps it.
+  const size_t length = static_cast<uint8_t>(dwg[kShape + 2]) | static_cast<uint8_t>(dwg[kShape + 3]) << 8;
+  const uint16_t sum = jv::dwg::DwgCrc16(
+      std::span(reinterpret_cast<const uint8_t*>(dwg.data()) + kShape, length - 2));
+  dwg[kShape + length - 2] = static_cast<char>(sum & 0xFF);
+  dwg[kShape + length - 1] = static_cast<char>(sum >> 8);
   temp.Write("shape.dwg", dwg);
 
   TempFolder home("jv_probe_dwg_shape_home");

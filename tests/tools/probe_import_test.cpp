@@ -60,7 +60,11 @@ TEST_P(OpenedSample, GivesTheRecordsItHolds) {
   const auto messages = LinesStartingWith(r.out, "message");
   if (*GetParam().message) {
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
-    EXPECT_NE(messages[0].find("text=\"" + std::string(GetParam().message) + "\""), std::string::npos) << messages[0];
+    // A message that starts with the file's name has it on a line of its own.
+    const std::string text = "text=\"" + std::string(GetParam().message) + "\"";
+    const std::string named = "text=\"" + file.string() + "\n" + std::string(GetParam().message) + "\"";
+    EXPECT_TRUE(r.out.find(text) != std::string::npos || r.out.find(named) != std::string::npos)
+        << r.out.substr(0, 2000);
   } else {
     EXPECT_TRUE(messages.empty()) << r.out.substr(0, 2000);
   }
@@ -96,13 +100,17 @@ const SampleRow kSamples[] = {
     {"dxf/ezdxf/MODEL.dxf", {.points = 1}},
     {"dxf/ezdxf/cc_dxflib.dxf", {.lines = 4}},
     {"dxf/ezdxf/ASCII_R12.dxf", {.lines = 2, .texts = 1}},
-    {"dxf/ezdxf/recover02.dxf", {.lines = 39, .texts = 59}},
+    // Its table section is broken: the CAD engine reads nothing and the
+    // panel's reader all of its entities, and the damage is said.
+    {"dxf/ezdxf/recover02.dxf", {.lines = 39, .texts = 59}, "は壊れています。読み込めたところまでを開きました。"},
     // Its polylines, points and block texts come in too; the dimension the
     // import leaves out is named.
     {"dxf/ezdxf/duplicate_handles.dxf", {.lines = 179, .ellipses = 8, .points = 12, .texts = 25},
      "読み込まなかった図形があります：DIMENSION 1"},
-    // It ends without EOF: what it holds comes in, and the cut is said.
-    {"dxf/ezdxf/recover01.dxf", {.lines = 1419, .texts = 18}, "DXF Syntax Error Line is : 29472"},
+    // It ends without EOF: what it holds comes in, and the file is said to
+    // be damaged where the panel's reader found the cut.
+    {"dxf/ezdxf/recover01.dxf", {.lines = 1419, .texts = 18},
+     "は壊れています。読み込めたところまでを開きました。\nDXF Syntax Error Line is : 29472"},
     {"dxf/ezdxf/dxf_unicode.dxf", {}},
     {"dxf/ezdxf/small_r14.dxf", {}},
     {"dxf/ezdxf/r12_blocks_with_no_names.dxf", {}},

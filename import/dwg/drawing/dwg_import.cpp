@@ -105,8 +105,8 @@ void ReportLeftOut(const std::map<std::string, int>& leftOut) { jv::ShowLeftOutK
 
 }  // namespace
 
-bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag, bool* handBack) {
-  if (handBack) *handBack = false;
+bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag, EngineHandBack* handBack) {
+  if (handBack) *handBack = {};
   std::unique_ptr<jv::dwg::TcdDXFImage> picture;
   std::unordered_map<std::string, int> layerIndex;
   std::map<std::string, int> leftOut;
@@ -143,7 +143,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
       // A read that stopped at the bound on block copies read what it was
       // asked to and made the first copies: no other reader does better.
       if (handBack && (picture->CutShort || (drawing.Elements.empty() && !picture->Converter->BlockCopiesCut))) {
-        *handBack = true;
+        *handBack = {true, picture->CutShort, drawing.Elements.size()};
         return false;
       }
       return !drawing.Elements.empty();
@@ -155,13 +155,13 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   } catch (const std::exception& e) {
     // A file the engine cannot open goes to the other reader, which says so.
     if (handBack) {
-      *handBack = true;
+      handBack->given = true;
       return false;
     }
     jv::ShowErrorMessage(e.what());
     return false;
   }
-  if (handBack && *handBack) return false;
+  if (handBack && handBack->given) return false;
   if (!imported) {
     Say(fileName, picture->CutShort ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
     ReportReferences(*picture);
@@ -192,7 +192,8 @@ bool jv::dwg::ReadEngineDrawing(const std::string& fileName, jv::Drawing& drawin
     std::unique_ptr<ImportWalk> walk;
     const std::unique_ptr<TcdDXFImage> picture = LoadForImport(fileName, target, walk);
     walk->Finish();
-    if (handBack && (picture->CutShort || picture->Converter->BlockCopiesCut || drawing.Elements.empty())) {
+    // The same hand-back rule as the import's: copies cut at their bound are kept.
+    if (handBack && (picture->CutShort || (drawing.Elements.empty() && !picture->Converter->BlockCopiesCut))) {
       *handBack = true;
       return false;
     }

@@ -8,6 +8,7 @@
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/groups.h"
 #include "import/dwg/model/table_items.h"
+#include "import/dwg/readers/dwg_bits.h"
 
 namespace jv::dwg {
 
@@ -54,6 +55,13 @@ std::unique_ptr<TcdDXFEntity> NewEntity12(int Type) {
     case 23: return std::make_unique<TcdDXFDimension>();
     default: return nullptr;
   }
+}
+
+// The record types of these versions are 1 to 24, with bit 0x80 on a
+// deleted record; any other type byte is damage.
+bool KnownRecordType(int Type) {
+  const int t = Type & 0x7F;
+  return t >= 1 && t <= 24;
 }
 
 // Drawn kinds without a reader count for the import's report; deleted
@@ -314,13 +322,25 @@ void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
       NoteDamage(position, "record list breaks off");
       break;
     }
+    // Sound records fill their section exactly: one that reaches past its
+    // end has lost step with the list.
+    if (position + length > runEnd) {
+      NoteDamage(position, "record runs past the end of its section");
+      break;
+    }
     if ((budget -= length) < 0) {
       NoteDamage(position, "records are read again");
       break;
     }
     record_offset_ = position;
     done_ += length;
-    if (file_[static_cast<std::size_t>(position)] == 18) {
+    const int type = file_[static_cast<std::size_t>(position)];
+    if (!KnownRecordType(type)) NoteDamage(position, "record of no known type");
+    // AC1009 ends each record with the check sum of the bytes before it;
+    // a record whose sum does not hold is read all the same.
+    if (version == 3 && type != 18 && !CheckSumHolds(position, length))
+      NoteDamage(position, "record check sum does not hold");
+    if (type == 18) {
       // A jump: the list goes on in the extra entity section, or back.
       if (!JumpTarget(position, Start, End, position, runEnd)) {
         NoteDamage(record_offset_, "jump leads outside the sections");
@@ -332,6 +352,14 @@ void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
     }
     Progress(1);
   }
+}
+
+bool Tdwg12Reader::CheckSumHolds(std::int64_t Position, int Length) const {
+  constexpr int kSumBytes = 2;
+  if (Length < kRecordHead + kSumBytes) return false;
+  const auto at = static_cast<std::size_t>(Position);
+  const auto body = static_cast<std::size_t>(Length - kSumBytes);
+  return DwgCrc16(file_.subspan(at, body)) == (file_[at + body] | (file_[at + body + 1] << 8));
 }
 
 bool Tdwg12Reader::JumpTarget(std::int64_t Position, std::int64_t Start, std::int64_t End, std::int64_t& To,

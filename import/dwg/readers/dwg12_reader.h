@@ -3,8 +3,10 @@
 // plain little-endian records, a file header with the section addresses
 // and table descriptors, fixed-size table records and entity records of
 // their own length; jump records lead into the extra entity section and
-// back. A record list that breaks off ends its section, a record whose
-// fields do not fit in it is left out, and both are noted as damage.
+// back. A record list that breaks off or runs past its section's end ends
+// the section, a record whose fields do not fit in it is left out, and
+// both are noted as damage, as are a record of no known type and (AC1009)
+// one whose check sum does not hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +86,8 @@ class Tdwg12Reader : public TdwgReader {
   // Reads the record at Position of the given length; false when its
   // fields do not fit in it.
   bool ReadRecord(std::int64_t Position, int Length);
+  // AC1009: the record's last two bytes are the check sum of those before.
+  bool CheckSumHolds(std::int64_t Position, int Length) const;
   // Where the jump record at Position leads, and the end of the section it
   // leads into; false when it leads outside the sections.
   bool JumpTarget(std::int64_t Position, std::int64_t Start, std::int64_t End, std::int64_t& To,

@@ -1,6 +1,7 @@
 #include "import/dwg/readers/dwg_bits.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -21,7 +22,36 @@ std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
   return v;
 }
 
+// The check sum's step for a byte value, eight bytes back from the end of
+// a run of eight (table 0: the last byte), so that eight bytes take one
+// step of eight look-ups that do not wait on each other.
+constexpr std::array<std::array<std::uint16_t, 256>, 8> kCrcTables = [] {
+  std::array<std::array<std::uint16_t, 256>, 8> t{};
+  for (unsigned i = 0; i < 256; ++i) {
+    unsigned c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xA001u : c >> 1;
+    t[0][i] = static_cast<std::uint16_t>(c);
+  }
+  for (std::size_t k = 1; k < 8; ++k)
+    for (unsigned i = 0; i < 256; ++i)
+      t[k][i] = static_cast<std::uint16_t>((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu]);
+  return t;
+}();
+
 }  // namespace
+
+std::uint16_t DwgCrc16(std::span<const std::uint8_t> bytes, std::uint16_t seed) {
+  const auto& t = kCrcTables;
+  unsigned c = seed;
+  const std::uint8_t* p = bytes.data();
+  std::size_t n = bytes.size();
+  for (; n >= 8; n -= 8, p += 8) {
+    c ^= p[0] | (p[1] << 8);
+    c = t[7][c & 0xFFu] ^ t[6][c >> 8] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) c = (c >> 8) ^ t[0][(c ^ *p) & 0xFFu];
+  return static_cast<std::uint16_t>(c);
+}
 
 TdwgBits::TdwgBits(std::span<const std::uint8_t> data, std::uint64_t bitPos)
     : data_(data), pos_(bitPos) {}

@@ -79,4 +79,8 @@ class TdwgBits {
   bool failed_ = false;
 };
 
+// The 16-bit check sum the files keep after records and map blocks: the
+// reflected polynomial 0xA001 run over the bytes from the seed.
+std::uint16_t DwgCrc16(std::span<const std::uint8_t> bytes, std::uint16_t seed = 0xC0C1);
+
 }  // namespace jv::dwg

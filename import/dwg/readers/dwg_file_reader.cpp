@@ -9,6 +9,7 @@
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/readers/dwg12_reader.h"
 #include "import/dwg/readers/dwg2004_unpack.h"
+#include "import/dwg/readers/dwg_bits.h"
 #include "import/dwg/readers/dwg_class_table.h"
 #include "import/dwg/readers/dwg_table_readers.h"
 
@@ -68,6 +69,9 @@ int TypeOfClassName(std::string Name) {
     if (Name == name) return type;
   return 0;
 }
+
+// REGION, 3DSOLID and BODY.
+bool IsAcisBody(int Type) { return Type >= 37 && Type <= 39; }
 
 }  // namespace
 
@@ -324,10 +328,18 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
   // The pairs go behind those of an earlier map, in place: a copy of a
   // large map stayed in the process's memory after it was freed.
   std::size_t at = 0;
+  bool ended = false;  // by the block of size 2 that closes the map
   while (at + 2 <= bytes.size()) {
     const std::size_t size = (std::size_t{bytes[at]} << 8) | bytes[at + 1];
-    if (size <= 2) break;
+    if (size <= 2) {
+      ended = true;
+      break;
+    }
     const std::size_t end = std::min(at + size, bytes.size());
+    // Each block is followed by the check sum of its bytes, high byte first.
+    if (end + 2 > bytes.size() ||
+        DwgCrc16(bytes.subspan(at, size)) != ((bytes[end] << 8) | bytes[end + 1]))
+      NoteDamage(Offset + static_cast<std::int64_t>(at), "object map block check sum does not hold");
     TdwgBits b(bytes.subspan(0, end), (at + 2) * 8);
     std::uint32_t handle = 0;
     std::int64_t offset = base;
@@ -339,6 +351,7 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
     }
     at += size + 2;
   }
+  if (!ended && !bytes.empty()) NoteDamage(Offset, "object map breaks off");
   // Sorted once, keeping the file's order among equal handles: of two
   // pairs with one handle the later one counts. Maps come sorted as a
   // rule, so the sort is mostly skipped.
@@ -431,7 +444,15 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
     size |= std::uint64_t{word & 0x7FFFu} << shift;
     if (word <= 0x7FFF) break;
   }
-  if (size > data_.size() - at) NoteDamage(Offset, "object runs past the end of the file");
+  if (size > data_.size() - at) {
+    NoteDamage(Offset, "object runs past the end of the file");
+  } else {
+    // The object's size and data are followed by their check sum.
+    const auto end = at + static_cast<std::size_t>(size);
+    const auto from = static_cast<std::size_t>(Offset);
+    if (end + 2 > data_.size() || DwgCrc16(data_.subspan(from, end - from)) != (data_[end] | (data_[end + 1] << 8)))
+      NoteDamage(Offset, "object check sum does not hold");
+  }
   const auto bytes = data_.subspan(at, static_cast<std::size_t>(std::min<std::uint64_t>(size, data_.size() - at)));
   TdwgBits bits(bytes);
   const int type = bits.ReadBS();
@@ -463,6 +484,10 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
   // A solid hatch has swapped its entity meanwhile.
   map_[Index].entity = obj->entity.get();
   TcdDXFEntity* result = nullptr;
+  // Fields that do not fit in the object's own size (a count or size made
+  // huge, a run of zeros) leave it out, as damage. R13 and R14 bodies hold
+  // fields that cannot always be stepped over, sound or not.
+  if (!ok && !(version < kDwgR2000 && IsAcisBody(VarCode(type)))) NoteDamage(Offset, "object cannot be read");
   if (ok) {
     if (OnObject) OnObject(VarCode(type), obj->entity.get());
     pending_ = {};

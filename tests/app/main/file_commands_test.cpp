@@ -627,7 +627,9 @@ TEST_F(FileCommandsTest, ADxfThatStopsAfterItsRecordsImportsThemAndSaysWhere) {
 }
 
 // A DXF cut inside its entities imports what was read before the cut and
-// says where it stopped, by either road.
+// says so, by either road: the DXF-read item's panel reader names the line
+// where it stopped; File > Open takes the CAD engine's read, which gave
+// more of it, and says the file is damaged.
 TEST_F(FileCommandsTest, ACutDxfImportsWhatWasReadAndSaysWhere) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
@@ -639,10 +641,10 @@ TEST_F(FileCommandsTest, ACutDxfImportsWhatWasReadAndSaysWhere) {
     ui_.messages.clear();
     ReadDxf(menu, Path("dup.dxf"));
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text, "DXF Syntax Error Line is : 4722");
-    EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
+    EXPECT_EQ(ui_.messages[0].text, menu ? "DXF Syntax Error Line is : 4722" : Path("dup.dxf") + "\nT0318");
+    EXPECT_EQ(ui_.messages[0].icon, menu ? jv::MessageIcon::Stop : jv::MessageIcon::Exclamation);
     EXPECT_EQ(D().FileName, Path("dup.jv1"));
-    EXPECT_EQ(D().Elements.size(), 122u);
+    EXPECT_EQ(D().Elements.size(), menu ? 122u : 137u);
   }
 }
 

@@ -525,6 +525,16 @@ TEST(PanelDxf, CodeLinesWithBlanks) {
   EXPECT_EQ(Read(s, "0\nSECTION\n2\nENTITIES\n0 \nPOINT\n"), "DXF Syntax Error Line is : 5");
 }
 
+// `count` points, the last with the groups `tail` after its coordinates.
+Groups ManyPoints(int count, const Groups& tail) {
+  Groups g;
+  for (int i = 0; i < count; ++i) {
+    g.insert(g.end(), {{0, "POINT"}, {10, std::to_string(i)}, {20, "0"}});
+    if (i == count - 1) g.insert(g.end(), tail.begin(), tail.end());
+  }
+  return g;
+}
+
 struct DamageRow {
   const char* name;
   std::string dxf;
@@ -548,6 +558,13 @@ const DamageRow kDamage[] = {
     {"code_out_of_range", "99999999999\nx\n", "DXF Syntax Error Line is : 1", 0},
     {"binary_dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "DXF Syntax Error Line is : 1", 0},
     {"endless_line", "0\nSECTION\n2\n" + std::string(2 << 20, 'A'), "DXF Syntax Error Line is : 4", 0},
+    // NUL bytes are damage even where they make a value: the read goes on
+    // and names the first line that held one.
+    {"nul_bytes_in_a_value",
+     Entities({{0, "POINT"}, {10, "1"}, {20, "1"}, {8, std::string("A\0\0\0B", 5)}, {0, "POINT"}, {10, "2"}, {20, "2"}}),
+     "DXF Syntax Error Line is : 12", 2},
+    {"nul_bytes_past_the_first_block", Entities(ManyPoints(5000, {{8, std::string("\0\0", 2)}})),
+     "DXF Syntax Error Line is : " + std::to_string(4 + 5000 * 6 + 2), 5000},
 };
 INSTANTIATE_TEST_SUITE_P(PanelDxf, Damage, testing::ValuesIn(kDamage),
                          [](const auto& i) { return std::string(i.param.name); });

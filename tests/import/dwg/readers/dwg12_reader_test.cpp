@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -145,12 +146,22 @@ TEST(Dwg12Reader, BoundsOfRecordsAndTables) {
 }
 
 // Damage inside the sections: what is read is kept, and the damage noted,
-// so that the import says the drawing is only part of the file.
+// so that the import says the drawing is only part of the file. A sound
+// block section follows the entities.
 TEST(Dwg12Reader, DamageInsideTheSectionsIsNoted) {
   Dwg12Bytes shortLine = LineRecord(2);
   shortLine.b[2] = 8 + 16;  // its fields run past its own length
   shortLine.b.resize(8 + 16);
   Dwg12Bytes zeroed = Dwg12Bytes().Pad(8);
+  // A line whose length reaches 40 bytes into the blocks section.
+  Dwg12Bytes overlong = LineRecord(2);
+  overlong.b[2] = static_cast<std::uint8_t>(overlong.b.size() + 40);
+  Dwg12Bytes unknownType = LineRecord(2);
+  unknownType.b[0] = 'A';
+  // The start point's Y changed after the check sum was taken.
+  Dwg12Bytes changed = LineRecord(2);
+  changed.b[8 + 8 + 7] ^= 0x10;
+  const Dwg12Bytes block[] = {Record(12, 0, Point(0, 0)), LineRecord(5), Record(13, 0, Dwg12Bytes())};
   const struct {
     const char* what;
     std::vector<Dwg12Bytes> entities;
@@ -161,11 +172,15 @@ TEST(Dwg12Reader, DamageInsideTheSectionsIsNoted) {
       {"list breaks off", {LineRecord(1), zeroed, LineRecord(3)}, {1}, true},
       {"record too short for its fields", {LineRecord(1), shortLine, LineRecord(3)}, {1, 3}, true},
       {"record past the end of the file", {LineRecord(1), Record(1, 0, Dwg12Bytes(), 4000)}, {1}, true},
+      {"record past the end of its section", {LineRecord(1), overlong}, {1}, true},
+      {"record of no known type", {LineRecord(1), unknownType, LineRecord(3)}, {1, 3}, true},
+      {"check sum that does not hold", {LineRecord(1), changed, LineRecord(3)}, {1, 2, 3}, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     R12File file;
     file.entities = row.entities;
+    file.blocks.assign(std::begin(block), std::end(block));
     file.blocksEndZero = false;
     Dwg12Loaded l(file.Build());
     EXPECT_EQ(LineStarts(l.converter), row.lines);
@@ -188,7 +203,8 @@ TEST(Dwg12Reader, ASectionOutsideTheFileIsDamage) {
 // A jump record goes on with the list in the extra entity section (address
 // flagged 0x80000000), and a jump there comes back (a file offset).
 TEST(Dwg12Reader, JumpsAreFollowed) {
-  const std::uint32_t afterJump = R12File::kEntitiesAt + 56 + 8;  // the record after the jump
+  // The record after the jump (a line is 58 bytes with its check sum).
+  const std::uint32_t afterJump = R12File::kEntitiesAt + 58 + 8;
   const struct {
     const char* what;
     std::vector<Dwg12Bytes> extras;

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "bit_string.h"
 #include "import/dwg/readers/dwg_bits.h"
@@ -261,6 +264,24 @@ TEST(BitsBytes, ReadsWholeBytesFromAnyBit) {
   EXPECT_EQ(out[1], 0xAD);
   EXPECT_EQ(out[2], 0xBE);
   EXPECT_EQ(bits.Pos(), 27u);
+}
+
+// The check sum of records and map blocks: the catalogue's check value of
+// this polynomial from seed 0, and the eight-byte steps against a bit by
+// bit reckoning for every length around them, from the files' seed.
+TEST(BitsCheckSum, MatchesTheBitByBitSum) {
+  const std::string check = "123456789";
+  EXPECT_EQ(DwgCrc16(std::span(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()), 0), 0xBB3D);
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 40; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+  for (std::size_t n = 0; n <= bytes.size(); ++n) {
+    unsigned c = 0xC0C1;
+    for (std::size_t i = 0; i < n; ++i) {
+      c ^= bytes[i];
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xA001u : c >> 1;
+    }
+    EXPECT_EQ(DwgCrc16(std::span(bytes.data(), n)), c) << n << " bytes";
+  }
 }
 
 // A run of values as an object stores them: none byte-aligned after the
