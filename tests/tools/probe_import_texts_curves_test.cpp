@@ -300,7 +300,7 @@ TEST(ProbeImport, OldFaceWithATwoDFirstCornerKeepsEveryCorner) {
   dwg12_fixture::R12File file;
   file.version = "AC1003";
   file.layerColor = 7;
-  file.entities = {dwg12_fixture::Record(22, 0, corners)};
+  file.entities = {dwg12_fixture::Record(22, 0, corners, 96)};  // no check sum before AC1009
   ASSERT_EQ(file.entities[0].b.size(), 96u);
   TempFolder temp("jv_probe_old_face");
   const std::vector<std::uint8_t> bytes = file.Build();
