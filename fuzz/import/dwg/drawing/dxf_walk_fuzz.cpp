@@ -1,9 +1,6 @@
 // Reads the input as DXF text as File > Open does: the model's entities are
 // walked into drawing elements as they are read, then the rest with
 // inserts expanded. Elements, layers and texts are made as for a user.
-#include <fontconfig/fontconfig.h>
-#include <sanitizer/lsan_interface.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +9,7 @@
 
 #include "core/model/drawing.h"
 #include "core/model/pages_layers.h"
+#include "fuzz/font_library_setup.h"
 #include "import/dwg/drawing/entity_walk.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/readers/dxf_reader.h"
@@ -41,16 +39,10 @@ void Walk(const std::string& text, bool layers) {
 
 }  // namespace
 
-// The font library sets itself up on first use and keeps (and partly loses)
-// that for the process: it is set up before the runs, out of the leak
-// check's sight, so that the check sees only the walk's own.
+// The font library is set up before the runs (fuzz/font_library_setup.h).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  __lsan_disable();
-  FcInit();
-  FcConfigSetRescanInterval(FcConfigGetCurrent(), 0);
-  __lsan_enable();
+  SetUpFontLibraryForFuzzing();
   Walk("0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nA\n40\n1\n0\nMTEXT\n1\nC\n40\n1\n0\nENDSEC\n0\nEOF\n", true);
-  std::atexit([] { FcFini(); });
   return 0;
 }
 

@@ -1,14 +1,12 @@
 // Loads the input as DXF text, its ACIS bodies included, and walks the
 // drawing with inserts expanded: once after the read, once during it.
-#include <fontconfig/fontconfig.h>
-#include <sanitizer/lsan_interface.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
+#include "fuzz/font_library_setup.h"
 #include "import/dwg/readers/dxf_reader.h"
 
 namespace {
@@ -38,14 +36,9 @@ void Load(const std::string& text, bool streamed) {
 
 }  // namespace
 
-// The font library sets itself up on first use and keeps (and partly loses)
-// that for the process: it is set up before the runs, out of the leak
-// check's sight, so that the check sees only the reader's own.
+// The font library is set up before the runs (fuzz/font_library_setup.h).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  __lsan_disable();
-  FcInit();
-  FcConfigSetRescanInterval(FcConfigGetCurrent(), 0);
-  __lsan_enable();
+  SetUpFontLibraryForFuzzing();
   Load(
       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\nStandard\n3\ntxt\n0\nSTYLE\n2\nTT\n3\n"
       "arial.ttf\n1000\nArial\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nA\n40\n1\n0\n"
@@ -53,7 +46,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       false);
   jv::dwg::TcdDXFConverter conv;
   conv.TableFonts();
-  std::atexit([] { FcFini(); });
   return 0;
 }
 
