@@ -78,6 +78,8 @@ class Canvas {
   // Line from the pen position; leaves out the end pixel for thin pens, as
   // the Windows canvas does. Wide pens cover both ends.
   void LineTo(int x, int y);
+  // LineTo to each point in turn.
+  void PolylineTo(std::span<const QPoint> points);
   // As LineTo, but the end pixel is always covered (a dash that ends there).
   void LineToInclusive(int x, int y);
   void Rectangle(int left, int top, int right, int bottom);
