@@ -56,9 +56,7 @@ std::uint16_t DwgCrc16(std::span<const std::uint8_t> bytes, std::uint16_t seed) 
 TdwgBits::TdwgBits(std::span<const std::uint8_t> data, std::uint64_t bitPos)
     : data_(data), pos_(bitPos) {}
 
-bool TdwgBits::Have(std::uint64_t count) {
-  const std::uint64_t end = EndPos();
-  if (pos_ <= end && count <= end - pos_) return true;
+bool TdwgBits::Short(std::uint64_t count) {
   failed_ = true;
   // Keep stepping so that positions stay meaningful to callers that compare
   // them with an end; saturate instead of wrapping.
@@ -68,15 +66,18 @@ bool TdwgBits::Have(std::uint64_t count) {
   return false;
 }
 
-// The byte that starts at a bit position known to lie in the data. The
-// next byte is only touched when the position is not byte-aligned, and then
-// it exists because the whole byte was checked to be there.
-std::uint8_t TdwgBits::ByteAt(std::uint64_t bitPos) const {
-  const std::size_t index = static_cast<std::size_t>(bitPos >> 3);
-  const unsigned shift = static_cast<unsigned>(bitPos & 7);
-  unsigned v = static_cast<unsigned>(data_[index]) << shift;
-  if (shift != 0) v |= data_[index + 1] >> (8 - shift);
-  return static_cast<std::uint8_t>(v);
+// The bytes under the bits are all there: the one after the last only
+// when the cursor is not byte-aligned, and then the checked bits reach
+// into it.
+template <std::size_t N> void TdwgBits::Take(std::uint8_t* out) {
+  const std::uint8_t* p = data_.data() + (pos_ >> 3);
+  const unsigned shift = static_cast<unsigned>(pos_ & 7);
+  if (shift == 0) {
+    for (std::size_t i = 0; i < N; ++i) out[i] = p[i];
+  } else {
+    for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<std::uint8_t>((p[i] << shift) | (p[i + 1] >> (8 - shift)));
+  }
+  pos_ += N * 8;
 }
 
 void TdwgBits::Fail() {
@@ -97,27 +98,23 @@ void TdwgBits::Skip(std::int64_t bits) {
   if (Have(forward)) pos_ += forward;
 }
 
-int TdwgBits::ReadB() {
-  if (!Have(1)) return 0;
-  const int bit = (data_[pos_ >> 3] >> (7 - (pos_ & 7))) & 1;
-  ++pos_;
-  return bit;
-}
-
-int TdwgBits::ReadBB() {
-  const int high = ReadB();
-  return high * 2 + ReadB();
-}
-
 void TdwgBits::ReadBytes(std::span<std::uint8_t> out) {
   if (!Have(std::uint64_t{out.size()} * 8)) {
     for (auto& b : out) b = 0;
     return;
   }
-  for (auto& b : out) {
-    b = ByteAt(pos_);
-    pos_ += 8;
+  Copy(out.data(), out.size());
+}
+
+void TdwgBits::Copy(std::uint8_t* out, std::size_t n) {
+  const std::uint8_t* p = data_.data() + (pos_ >> 3);
+  const unsigned shift = static_cast<unsigned>(pos_ & 7);
+  if (shift == 0) {
+    std::copy(p, p + n, out);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((p[i] << shift) | (p[i + 1] >> (8 - shift)));
   }
+  pos_ += std::uint64_t{n} * 8;
 }
 
 std::string TdwgBits::ReadBytes(std::size_t n) {
@@ -129,34 +126,31 @@ std::string TdwgBits::ReadBytes(std::size_t n) {
   }
   if (!Have(std::uint64_t{n} * 8)) return {};
   std::string s(n, '\0');
-  for (auto& c : s) {
-    c = static_cast<char>(ByteAt(pos_));
-    pos_ += 8;
-  }
+  Copy(reinterpret_cast<std::uint8_t*>(s.data()), n);
   return s;
 }
 
 int TdwgBits::ReadRC() {
-  std::uint8_t b[1];
-  ReadBytes(b);
+  std::uint8_t b[1] = {};
+  if (Have(8)) Take<1>(b);
   return b[0];
 }
 
 int TdwgBits::ReadRS() {
-  std::uint8_t b[2];
-  ReadBytes(b);
+  std::uint8_t b[2] = {};
+  if (Have(16)) Take<2>(b);
   return static_cast<std::int16_t>(LittleEndian(b));
 }
 
 std::int32_t TdwgBits::ReadRL() {
-  std::uint8_t b[4];
-  ReadBytes(b);
+  std::uint8_t b[4] = {};
+  if (Have(32)) Take<4>(b);
   return static_cast<std::int32_t>(LittleEndian(b));
 }
 
 double TdwgBits::ReadRD() {
-  std::uint8_t b[8];
-  ReadBytes(b);
+  std::uint8_t b[8] = {};
+  if (Have(64)) Take<8>(b);
   return Sane(std::bit_cast<double>(LittleEndian(b)));
 }
 

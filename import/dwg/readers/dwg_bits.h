@@ -35,8 +35,16 @@ class TdwgBits {
   bool Failed() const { return failed_; }
   std::span<const std::uint8_t> Data() const { return data_; }
 
-  int ReadB();
-  int ReadBB();
+  int ReadB() {
+    if (!Have(1)) return 0;
+    const int bit = (data_[pos_ >> 3] >> (7 - (pos_ & 7))) & 1;
+    ++pos_;
+    return bit;
+  }
+  int ReadBB() {
+    const int high = ReadB();
+    return high * 2 + ReadB();
+  }
   // n whole bytes from the current bit position, in stored order.
   void ReadBytes(std::span<std::uint8_t> out);
   // n bytes as a string; nothing is allocated when they are not all there.
@@ -71,8 +79,18 @@ class TdwgBits {
   // every later read yields zeros as well.
   void Fail();
   // True when count bits remain; otherwise fails and steps over them.
-  bool Have(std::uint64_t count);
-  std::uint8_t ByteAt(std::uint64_t bitPos) const;
+  bool Have(std::uint64_t count) {
+    const std::uint64_t end = EndPos();
+    if (pos_ <= end && count <= end - pos_) return true;
+    return Short(count);
+  }
+  // Have's failure: fails and steps over the bits, saturating.
+  bool Short(std::uint64_t count);
+  // N whole bytes from the cursor, which Have has found there, stored
+  // order into out.
+  template <std::size_t N> void Take(std::uint8_t* out);
+  // n whole bytes from the cursor, which Have has found there.
+  void Copy(std::uint8_t* out, std::size_t n);
 
   std::span<const std::uint8_t> data_;
   std::uint64_t pos_ = 0;
