@@ -86,9 +86,9 @@ class TdwgBits {
   }
   // Have's failure: fails and steps over the bits, saturating.
   bool Short(std::uint64_t count);
-  // N whole bytes from the cursor, which Have has found there, stored
-  // order into out.
-  template <std::size_t N> void Take(std::uint8_t* out);
+  // N whole bytes from the cursor, which Have has found there, as a
+  // little-endian number.
+  template <unsigned N> std::uint64_t TakeLittleEndian();
   // n whole bytes from the cursor, which Have has found there.
   void Copy(std::uint8_t* out, std::size_t n);
 

@@ -63,7 +63,9 @@ const ArcPolylineCase kArcPolylineCases[] = {
     {"degree_steps_of_a_big_arc", 1110.0, 0, 1120.0, kPi / 2, 3 * kPi / 2, 0, 1},
     // angles far from zero lose their low bits in each sum: kept as they are
     {"far_angles", 0, 0, 4.0, 1000.0, 1004.0, 0, 1},
-    {"far_negative_angles", 0, 0, 60.0, -5000.0, -4996.0, 0, 2},
+    {"far_negative_angles", 0, 0, 20.0, -5000.0, -4996.0, 0, 2},
+    // beyond 2^53 the sums stand still: the points do not move round
+    {"enormous_angles", 0, 0, 4.0, 1e17, 1e17 + 64, 0, 1},
 };
 
 class ArcPolyline : public DrawFixture, public testing::WithParamInterface<ArcPolylineCase> {};

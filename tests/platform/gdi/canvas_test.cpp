@@ -170,6 +170,45 @@ TEST_P(ThinLinePixels, AreTheRoundedStepsAlongTheLongerAxis) {
 INSTANTIATE_TEST_SUITE_P(CanvasLines, ThinLinePixels, testing::ValuesIn(kThinLineCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A run of points handed over at once draws what a LineTo to each draws,
+// whatever the pen: the shared end points, the dashes restarting at each
+// chord, the not-XOR pen, wide pens.
+struct PolylinePen {
+  const char* name;
+  CanvasPen pen;
+};
+void PrintTo(const PolylinePen& c, std::ostream* os) { *os << c.name; }
+
+const PolylinePen kPolylinePens[] = {
+    {"thin_solid", {0xFF000000, CanvasPenStyle::Solid, 1, CanvasPenMode::Copy}},
+    {"thin_dashed", {0xFF000000, CanvasPenStyle::DashDotDot, 1, CanvasPenMode::Copy}},
+    {"not_xor", {0xFFE0C010, CanvasPenStyle::Solid, 1, CanvasPenMode::NotXor}},
+    {"wide", {0xFF000000, CanvasPenStyle::Solid, 3, CanvasPenMode::Copy}},
+};
+
+class PolylineToPen : public testing::TestWithParam<PolylinePen> {};
+
+TEST_P(PolylineToPen, DrawsWhatLineToEachPointDraws) {
+  // a closed run through the image, with a repeated point and two far ones
+  const QPoint points[] = {{30, 5}, {33, 9}, {33, 9}, {20, 28}, {-500, 14}, {2, 2}, {39, 0}, {5, 1000}, {10, 5}};
+  QImage once = MakeCanvasImage(40, 30, kWhite);
+  Canvas a(&once);
+  a.Pen = GetParam().pen;
+  a.MoveTo(10, 5);
+  a.PolylineTo(points);
+  QImage each = MakeCanvasImage(40, 30, kWhite);
+  Canvas b(&each);
+  b.Pen = GetParam().pen;
+  b.MoveTo(10, 5);
+  for (const QPoint p : points) b.LineTo(p.x(), p.y());
+  EXPECT_GT(InkCount(once), 40);
+  EXPECT_TRUE(SameBits(once, each));
+  EXPECT_EQ(a.PenPos(), QPoint(10, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(CanvasLines, PolylineToPen, testing::ValuesIn(kPolylinePens),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST(CanvasShapes, RectangleCoversLeftToRightMinusOne) {
   QImage image = MakeCanvasImage(8, 8, kWhite);
   Canvas c(&image);
