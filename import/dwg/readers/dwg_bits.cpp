@@ -138,8 +138,6 @@ std::string TdwgBits::ReadBytes(std::size_t n) {
   return s;
 }
 
-int TdwgBits::ReadRC() { return Have(8) ? static_cast<int>(TakeLittleEndian<1>()) : 0; }
-
 int TdwgBits::ReadRS() { return Have(16) ? static_cast<std::int16_t>(TakeLittleEndian<2>()) : 0; }
 
 std::int32_t TdwgBits::ReadRL() { return Have(32) ? static_cast<std::int32_t>(TakeLittleEndian<4>()) : 0; }

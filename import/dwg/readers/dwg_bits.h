@@ -49,7 +49,16 @@ class TdwgBits {
   void ReadBytes(std::span<std::uint8_t> out);
   // n bytes as a string; nothing is allocated when they are not all there.
   std::string ReadBytes(std::size_t n);
-  int ReadRC();
+  int ReadRC() {
+    if (!Have(8)) return 0;
+    const std::size_t index = static_cast<std::size_t>(pos_ >> 3);
+    const unsigned shift = static_cast<unsigned>(pos_ & 7);
+    unsigned v = data_[index];
+    // the next byte is there when the checked bits reach into it
+    if (shift != 0) v = ((v << shift) | (data_[index + 1] >> (8 - shift))) & 0xFFu;
+    pos_ += 8;
+    return static_cast<int>(v);
+  }
   int ReadRS();
   std::int32_t ReadRL();
   double ReadRD();
