@@ -175,8 +175,8 @@ QString VisibleStart(std::string_view cp932Text, const QFontMetrics& metrics, in
   }
 }
 
-// A text shorter than the 16 characters VisibleStart takes at the least
-// is always drawn whole.
+// A text of up to 16 bytes has no more characters than VisibleStart takes
+// at the least: it is drawn whole without measuring how far it may reach.
 constexpr std::size_t kAlwaysWhole = 16;
 
 }  // namespace
