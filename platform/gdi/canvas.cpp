@@ -1,13 +1,7 @@
 #include "platform/gdi/canvas.h"
 
-#include "platform/gdi/font_faces.h"
 #include "platform/memory/large_blocks.h"
-#include "platform/text/cp932.h"
-#include "platform/text/cp932_qt.h"
 
-#include <QFont>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
@@ -114,19 +108,6 @@ QPen OutlinePen(const CanvasPen& pen) {
     q.setJoinStyle(Qt::MiterJoin);
   }
   return q;
-}
-
-QFont MakeFont(const CanvasFont& f) {
-  QFont font(SubstituteFontFace(f.Face));
-  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-  font.setItalic(f.Italic);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  const int h = std::max(f.Height, 1);
-  font.setPixelSize(h);
-  // The canvas height is the whole cell; Qt's pixel size is the em.
-  const int cell = QFontMetrics(font).height();
-  if (cell > h) font.setPixelSize(std::max(1, int(std::lround(double(h) * h / cell))));
-  return font;
 }
 
 }  // namespace
@@ -383,81 +364,6 @@ void Canvas::Polygon(std::span<const QPoint> points) {
   else
     p.setBrush(QColor::fromRgb(Brush.Color));
   p.drawPolygon(points.data(), int(points.size()));
-}
-
-namespace {
-
-// The font and its metrics for a canvas font, made anew only when its
-// face, height or slant changed: a drawing sets thousands of texts in a
-// few fonts.
-struct CanvasTextFont {
-  QString face;
-  int height = 0;
-  bool italic = false;
-  QFont font;
-  QFontMetrics metrics{QFont()};
-  int averageCharWidth = 0, cellHeight = 0, descent = 0;
-};
-
-const CanvasTextFont& TextFont(const CanvasFont& f) {
-  thread_local CanvasTextFont made;
-  thread_local bool any = false;
-  if (!any || made.height != f.Height || made.italic != f.Italic || made.face != f.Face) {
-    made.font = MakeFont(f);
-    made.metrics = QFontMetrics(made.font);
-    made.face = f.Face;
-    made.height = f.Height;
-    made.italic = f.Italic;
-    made.averageCharWidth = made.metrics.averageCharWidth();
-    made.cellHeight = made.metrics.height();
-    made.descent = made.metrics.descent();
-    any = true;
-  }
-  return made;
-}
-
-}  // namespace
-
-QString Canvas::ResolvedFontFamily() const { return QFontInfo(TextFont(Font).font).family(); }
-
-namespace {
-
-// The start of the text as far as it can reach into an image whose
-// farthest corner lies `reach` pixels from where it begins. Shaping costs
-// time by the length of the text, and a drawing may hold texts of many
-// megabytes; what lies beyond the corner is never seen.
-QString VisibleStart(std::string_view cp932Text, const QFontMetrics& metrics, int averageCharWidth, double reach) {
-  size_t chars = static_cast<size_t>(reach / std::max(1, averageCharWidth / 2)) + 16;
-  for (;;) {
-    const std::string_view start = Cp932Prefix(cp932Text, chars);
-    QString text = QStringFromCp932(start);
-    if (start.size() == cp932Text.size() || metrics.horizontalAdvance(text) > reach) return text;
-    chars *= 2;
-  }
-}
-
-}  // namespace
-
-void Canvas::TextOut(int x, int y, std::string_view cp932Text) {
-  if (!target_ || cp932Text.empty()) return;
-  const CanvasTextFont& made = TextFont(Font);
-  const QFont& font = made.font;
-  const QFontMetrics& metrics = made.metrics;
-  double reach = 0;
-  for (const QPoint corner : {QPoint(0, 0), QPoint(target_->width(), 0), QPoint(0, target_->height()),
-                              QPoint(target_->width(), target_->height())})
-    reach = std::max(reach, std::hypot(double(corner.x() - x), double(corner.y() - y)));
-  const int cell = made.cellHeight;
-  const QString text = VisibleStart(cp932Text, metrics, made.averageCharWidth, reach + cell);
-  QPainter p(target_);
-  BeginPainter(p, Pen.Mode);
-  p.translate(x, y);
-  p.rotate(-Font.Escapement / 10.0);
-  if (!Brush.Clear)
-    p.fillRect(QRect(0, -cell, metrics.horizontalAdvance(text), cell), QColor::fromRgb(Brush.Color));
-  p.setFont(font);
-  p.setPen(QColor::fromRgb(Font.Color));
-  p.drawText(QPointF(0, -made.descent), text);
 }
 
 }  // namespace jv
