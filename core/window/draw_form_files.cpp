@@ -26,12 +26,6 @@ constexpr int kDamagedFileText = 0x0318;
 // ... and when it read nothing, so the open drawing stays.
 constexpr int kDamagedNothingText = 0x0316;
 
-// The file's name part without its extension, as a page name (CP932).
-std::string PageNameOf(const std::string& fileName) {
-  const std::string stem = std::filesystem::path(fileName).stem().string();
-  return jv::Cp932FromUtf8(stem).value_or("Page0");
-}
-
 }  // namespace
 
 jv::ModelSettings TDrawForm::DrawingRules() const {
@@ -129,10 +123,8 @@ bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<b
   drawing.Notes = kept.Notes;
   bool filled = false;
   try {
-    jv::NewDrawing(drawing, fileName, DrawingRules());
-    jv::tgPage& page = drawing.Pages[drawing.CurrentPage];
-    page.PageName = PageNameOf(fileName);
-    filled = fill(page);
+    jv::NewImportDrawing(drawing, fileName, DrawingRules());
+    filled = fill(drawing.Pages[drawing.CurrentPage]);
   } catch (...) {
     drawing = std::move(kept);
     throw;
