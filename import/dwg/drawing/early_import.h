@@ -27,9 +27,9 @@ class EarlyImport {
  public:
   // Starts reading `fileName` when its extension is .dxf or .dwg (in any
   // case) and the file is there; nothing otherwise, or when no thread can
-  // be had. The application object must stand (the read measures texts).
-  // Until the read is taken or dropped the main thread reads nothing
-  // through the engine: the engine's loading marks are not shared.
+  // be had. Until the read is taken or dropped the main thread reads
+  // nothing through the engine: the engine keeps its loading marks and its
+  // glyph cache for the whole process.
   static std::unique_ptr<EarlyImport> Start(const std::string& fileName, const EngineImportSettings& settings);
   // A read not taken is dropped: the worker is told to stop and waited for.
   ~EarlyImport();
