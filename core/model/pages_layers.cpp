@@ -1,7 +1,5 @@
 #include "core/model/pages_layers.h"
 
-#include <filesystem>
-
 #include "platform/text/cp932.h"
 #include "core/model/element_store.h"
 #include "core/model/page.h"
@@ -67,12 +65,6 @@ void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s)
   d.Pages.clear();
   d.CurrentPage = 0;
   NewPage(d, "", s);
-}
-
-void NewImportDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s) {
-  NewDrawing(d, fileName, s);
-  const std::string stem = std::filesystem::path(fileName).stem().string();
-  d.Pages[d.CurrentPage].PageName = Cp932FromUtf8(stem).value_or("Page0");
 }
 
 bool SelectImportLayer(Drawing& d, std::unordered_map<std::string, int>* index, const std::string& name) {

@@ -23,9 +23,6 @@ std::string DrawingNameFor(const std::string& fileName);
 // Empties every store and the history and starts with one page "Page0"
 // holding one visible layer "Layer0".
 void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s);
-// A new drawing for the import of a file: named after it, its page after
-// the file's name part.
-void NewImportDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s);
 // An import in layer mode: makes the layer of that name on the current page
 // current, adding it on first use (and to `index`, when given, which then
 // stands for the page's layer list). False when the page holds no more.

@@ -14,6 +14,7 @@
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
+#include "core/window/import_drawing.h"
 #include "core/window/user_notes.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -27,6 +28,12 @@ constexpr int kDamagedFileText = 0x0318;
 constexpr int kDamagedNothingText = 0x0316;
 
 }  // namespace
+
+void jv::NewImportDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s) {
+  NewDrawing(d, fileName, s);
+  const std::string stem = std::filesystem::path(fileName).stem().string();
+  d.Pages[d.CurrentPage].PageName = Cp932FromUtf8(stem).value_or("Page0");
+}
 
 jv::ModelSettings TDrawForm::DrawingRules() const {
   jv::ModelSettings s;

@@ -21,7 +21,7 @@ using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-std::string SampleBytes(const fs::path& file) {
+std::string EarlySampleBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -59,6 +59,7 @@ struct EarlyRow {
   size_t keep;         // bytes kept of it; 0 all
   const char* file;    // the name it is opened under
   const char* ini;     // the settings file; "" none
+  const char* shows;   // the start of a line the open prints
 };
 
 class ProbeEarlyOpenSame : public ProbeEarlyOpen, public testing::WithParamInterface<EarlyRow> {};
@@ -70,7 +71,7 @@ TEST_P(ProbeEarlyOpenSame, GivesWhatTheOpenAloneGives) {
   const EarlyRow& row = GetParam();
   const fs::path data = probe_import::Samples();
   if (data.empty()) GTEST_SKIP() << "shared test data absent";
-  std::string bytes = SampleBytes(data / row.sample);
+  std::string bytes = EarlySampleBytes(data / row.sample);
   ASSERT_FALSE(bytes.empty()) << row.sample;
   if (row.keep > 0) bytes.resize(row.keep);
   files_.Write(row.file, bytes);
@@ -81,7 +82,7 @@ TEST_P(ProbeEarlyOpenSame, GivesWhatTheOpenAloneGives) {
   EXPECT_EQ(LinesStartingWith(early.out, "early-read "), std::vector<std::string>{"early-read taken"});
   EXPECT_TRUE(LinesStartingWith(alone.out, "early-read ").empty());
   EXPECT_EQ(early.status, alone.status);
-  EXPECT_FALSE(LinesStartingWith(alone.out, "element ").empty()) << alone.out.substr(0, 3000);
+  EXPECT_FALSE(LinesStartingWith(alone.out, row.shows).empty()) << alone.out.substr(0, 3000);
   EXPECT_EQ(WithoutEarlyWord(early.out), alone.out);
 }
 
@@ -92,16 +93,16 @@ constexpr const char* kOtherSettings =
     "[CONVERT]\nReadLayerOpen=0\n";
 
 const EarlyRow kEarlyRows[] = {
-    {"dxf_on_its_layers", "dwg/acadsharp/sample_AC1015_ascii.dxf", 0, "site.dxf", ""},
-    {"dxf_with_other_settings", "dwg/acadsharp/sample_AC1015_ascii.dxf", 0, "site.dxf", kOtherSettings},
-    {"dwg_r2000", "dwg/acadsharp/sample_AC1015.dwg", 0, "plan.dwg", ""},
-    {"dwg_r2004", "dwg/acadsharp/sample_AC1018.dwg", 0, "plan.DWG", kOtherSettings},
-    {"dwg_r11", "dwg/libredwg/r11/entities-2d.dwg", 0, "old.dwg", ""},
+    {"dxf_on_its_layers", "dwg/acadsharp/sample_AC1015_ascii.dxf", 0, "site.dxf", "", "element "},
+    {"dxf_with_other_settings", "dwg/acadsharp/sample_AC1015_ascii.dxf", 0, "site.dxf", kOtherSettings, "element "},
+    {"dwg_r2000", "dwg/acadsharp/sample_AC1015.dwg", 0, "plan.dwg", "", "element "},
+    {"dwg_r2004", "dwg/acadsharp/sample_AC1018.dwg", 0, "plan.DWG", kOtherSettings, "element "},
+    {"dwg_r11", "dwg/libredwg/r11/entities-2d.dwg", 0, "old.dwg", "", "element "},
     // Read short: the engine's part or the panel's, with the damage said.
-    {"dxf_cut_in_its_entities", "dwg/acadsharp/sample_AC1015_ascii.dxf", 1'800'000, "site.dxf", ""},
+    {"dxf_cut_in_its_entities", "dwg/acadsharp/sample_AC1015_ascii.dxf", 1'800'000, "site.dxf", "", "は壊れています。読み込めたところまでを開きました。"},
     // Binary: the engine reads nothing and hands it on; the panel's reader
     // says it cannot read it.
-    {"dxf_binary", "dxf/ezdxf/bin_dxf_r12.dxf", 0, "bin.dxf", ""},
+    {"dxf_binary", "dxf/ezdxf/bin_dxf_r12.dxf", 0, "bin.dxf", "", "message caption=\"ジョルヴァク\" text=\"DXF Syntax Error"},
 };
 INSTANTIATE_TEST_SUITE_P(Probe, ProbeEarlyOpenSame, testing::ValuesIn(kEarlyRows),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -114,9 +115,9 @@ TEST_F(ProbeEarlyOpen, AFileChangedBeforeItsOpenIsReadAnew) {
   const std::string first = (data / "dwg/acadsharp/sample_AC1015_ascii.dxf").string();
   const std::string second = (data / "dwg/libredwg/r11/entities-2d.dxf").string();
   const std::string open = "--open " + Shell(files_.File("site.dxf"));
-  files_.Write("site.dxf", SampleBytes(first));
+  files_.Write("site.dxf", EarlySampleBytes(first));
   const ProbeOutput replaced = Run("--replace-after-start " + Shell(second) + " " + open);
-  files_.Write("site.dxf", SampleBytes(second));
+  files_.Write("site.dxf", EarlySampleBytes(second));
   const ProbeOutput alone = Run("--no-early-read " + open);
   ASSERT_EQ(replaced.status, 0) << replaced.out.substr(0, 3000);
   EXPECT_EQ(LinesStartingWith(replaced.out, "early-read "), std::vector<std::string>{"early-read dropped"});

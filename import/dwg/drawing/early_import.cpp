@@ -5,7 +5,7 @@
 #include <exception>
 #include <system_error>
 
-#include "core/model/pages_layers.h"
+#include "core/window/import_drawing.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv::dwg {

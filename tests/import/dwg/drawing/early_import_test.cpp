@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/model/pages_layers.h"
+#include "core/window/import_drawing.h"
 #include "import/dwg/drawing/early_import.h"
 #include "import/dwg/drawing/engine_import.h"
 #include "tests/temp_folder.h"
