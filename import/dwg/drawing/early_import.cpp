@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/window/import_drawing.h"
+#include "import/dwg/fonts/font_paths.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv::dwg {
@@ -37,6 +38,7 @@ EarlyImport::EarlyImport(const std::string& fileName, const EngineImportSettings
 std::unique_ptr<EarlyImport> EarlyImport::Start(const std::string& fileName, const EngineImportSettings& settings) {
   Stamp stamp;
   if (!IsEngineName(fileName) || !StampOf(fileName, stamp)) return nullptr;
+  LoadFontConfiguration();
   std::unique_ptr<EarlyImport> early(new EarlyImport(fileName, settings, stamp));
   try {
     early->worker_ = std::thread([e = early.get()] { e->Read(); });
