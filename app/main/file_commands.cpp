@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "app/controls/text_forms.h"
@@ -196,8 +197,9 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
   if (!DrawForm) return true;
   const std::string ext = Upper(std::filesystem::path(fileName).extension().string());
   const bool layerFlag = ImportLayerFlag();
-  std::unique_ptr<jv::dwg::EngineImportResult> read;
-  if (early && (ext == ".DXF" || ext == ".DWG")) read = early->Take(fileName, {layerFlag, DrawForm->DrawingRules()});
+  std::unique_ptr<jv::dwg::EngineImportResult> earlyRead;
+  if (early && (ext == ".DXF" || ext == ".DWG"))
+    earlyRead = early->Take(fileName, {layerFlag, DrawForm->DrawingRules()});
   early.reset();
   if (ext == ".JV1" || ext == ".QX7") {
     if (!ConfirmDiscard()) return true;
@@ -215,15 +217,15 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     // which says at which line.
     const bool dxf = ext == ".DXF";
     TDrawForm::EngineHandBack engine;
-    const bool engineRead = dxf && DrawForm->ImportWithConverter(fileName, layerFlag, &engine, read.get());
-    read.reset();
+    const bool engineRead = dxf && DrawForm->ImportWithConverter(fileName, layerFlag, &engine, earlyRead.get());
+    earlyRead.reset();
     if (dxf && !engineRead && !engine.given) return false;
     if (!engineRead && !OpenThroughPanel(fileName, dxf, layerFlag, engine.damaged, engine.elements)) return false;
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
     if (!ConfirmDiscard()) return true;
-    const bool imported = DrawForm->ImportWithConverter(fileName, layerFlag, nullptr, read.get());
-    read.reset();
+    const bool imported = DrawForm->ImportWithConverter(fileName, layerFlag, nullptr, earlyRead.get());
+    earlyRead.reset();
     if (!imported) return false;
     AddFileHistory(fileName);
   } else {
