@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "app/controls/text_forms.h"
@@ -17,6 +18,7 @@
 #include "core/files/file_io.h"
 #include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
+#include "import/dwg/drawing/early_import.h"
 #include "import/panel/early_panel_read.h"
 #include "import/panel/panel_dxf_lines.h"
 #include "platform/text/cp932.h"
@@ -189,9 +191,16 @@ void TMainForm::ShowDrawingCaption() {
 }
 
 bool TMainForm::OpenDrawingFile(const std::string& fileName) {
+  // Whatever is opened, the read begun at the start ends here: its drawing
+  // is either this one or not wanted.
+  std::unique_ptr<jv::dwg::EarlyImport> early = std::move(EarlyRead);
   if (!DrawForm) return true;
   const std::string ext = Upper(std::filesystem::path(fileName).extension().string());
   const bool layerFlag = ImportLayerFlag();
+  std::unique_ptr<jv::dwg::EngineImportResult> earlyRead;
+  if (early && (ext == ".DXF" || ext == ".DWG"))
+    earlyRead = early->Take(fileName, {layerFlag, DrawForm->DrawingRules()});
+  early.reset();
   if (ext == ".JV1" || ext == ".QX7") {
     if (!ConfirmDiscard()) return true;
     const bool read = ext == ".JV1" ? DrawForm->LoadDrawingFile(fileName) : DrawForm->LoadSiblingFile(fileName);
@@ -208,13 +217,16 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     // which says at which line.
     const bool dxf = ext == ".DXF";
     TDrawForm::EngineHandBack engine;
-    const bool engineRead = dxf && DrawForm->ImportWithConverter(fileName, layerFlag, &engine);
+    const bool engineRead = dxf && DrawForm->ImportWithConverter(fileName, layerFlag, &engine, earlyRead.get());
+    earlyRead.reset();
     if (dxf && !engineRead && !engine.given) return false;
     if (!engineRead && !OpenThroughPanel(fileName, dxf, layerFlag, engine.damaged, engine.elements)) return false;
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
     if (!ConfirmDiscard()) return true;
-    if (!DrawForm->ImportWithConverter(fileName, layerFlag)) return false;
+    const bool imported = DrawForm->ImportWithConverter(fileName, layerFlag, nullptr, earlyRead.get());
+    earlyRead.reset();
+    if (!imported) return false;
     AddFileHistory(fileName);
   } else {
     jv::Ui().Beep();

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 #include <functional>
+#include <memory>
 
+#include "import/dwg/drawing/early_import.h"
 #include "import/panel/cad_panel.h"
 
 #include "app/controls/easy_calc.h"
@@ -172,7 +174,11 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool ConfirmDiscard();
   // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep).
   // False when the file was read and gave nothing: the open drawing stays.
+  // The first open ends the read of the drawing named at the start
+  // (EarlyRead), taking its drawing when it is of that file as it is now,
+  // read with the settings the open uses.
   bool OpenDrawingFile(const std::string& fileName);
+  std::unique_ptr<jv::dwg::EarlyImport> EarlyRead;
   void FileNew();
   void FileOpen();
   void FileSave();

@@ -16,6 +16,7 @@
 #include "app/controls/qt_ui_services.h"
 #include "app/main/main_form.h"
 #include "app/main/picture_copies.h"
+#include "app/main/start_import_settings.h"
 #include "app/print/page_dlg.h"
 #include "app/print/print_form.h"
 #include "app/settings/config_dlg.h"
@@ -107,6 +108,10 @@ std::vector<QWidget*> CreateForms() {
   return forms;
 }
 
+std::unique_ptr<jv::dwg::EarlyImport> StartEarlyOpen(const std::string& fileName) {
+  return jv::dwg::EarlyImport::Start(fileName, ImportSettingsAtStart(jv::ProgramFolder() + jv::kIniFileName));
+}
+
 void ShowMainWindow(QWidget* main, const std::string& fileName) {
   main->show();
   if (!fileName.empty() && MainForm) MainForm->OpenDrawingFile(fileName);
@@ -133,10 +138,14 @@ int RunProgram(int argc, char** argv) {
   services.PreviewDialog = NewCADFileDialog;
   jv::SetUi(&services);
   jv::InstallPictureRasterReader();
+  // The drawing to open is read while the windows are made.
+  std::unique_ptr<jv::dwg::EarlyImport> early = argc > 1 ? StartEarlyOpen(argv[1]) : nullptr;
   std::vector<QWidget*> forms;
   int rc = 0;
   try {
     forms = CreateForms();
+    if (MainForm) MainForm->EarlyRead = std::move(early);
+    early.reset();
     QWidget* main = forms.front();
     // Closing the main window ends the program, whatever else is open.
     main->setAttribute(Qt::WA_QuitOnClose, true);
@@ -150,8 +159,10 @@ int RunProgram(int argc, char** argv) {
     ShowMainWindow(main, argc > 1 ? argv[1] : "");
     app.exec();
   } catch (const std::exception& e) {
+    early.reset();
     ShowException(e.what());
   } catch (...) {
+    early.reset();
     ShowException("");
   }
   // The main window goes first (its destruction writes the ini file while

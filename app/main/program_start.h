@@ -2,13 +2,20 @@
 // The program entry: the application object, its title, the twelve forms in
 // their order and the message loop.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "import/dwg/drawing/early_import.h"
 
 class QApplication;
 class QWidget;
 
 int RunProgram(int argc, char** argv);
+
+// Begins reading the drawing named at the start (a DXF or DWG) while the
+// windows are made, with the settings its open will use; nothing for others.
+std::unique_ptr<jv::dwg::EarlyImport> StartEarlyOpen(const std::string& fileName);
 
 // Shows the main window and opens the drawing named at start (none when
 // empty), framed for the window's settled size.

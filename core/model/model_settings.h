@@ -17,6 +17,7 @@ struct ModelSettings {
   bool BlackConvertCheck = true;  // readers turn black (0) into AutoPenLine
   std::string FontName;      // font face of the settings
   std::string FontBoxName;   // font face shown in the main window's font box
+  bool operator==(const ModelSettings&) const = default;
 };
 
 }  // namespace jv

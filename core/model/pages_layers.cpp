@@ -2,6 +2,7 @@
 
 #include "platform/text/cp932.h"
 #include "core/model/element_store.h"
+#include "core/model/page.h"
 #include "core/model/undo_history.h"
 
 namespace jv {
@@ -64,6 +65,31 @@ void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s)
   d.Pages.clear();
   d.CurrentPage = 0;
   NewPage(d, "", s);
+}
+
+bool SelectImportLayer(Drawing& d, std::unordered_map<std::string, int>* index, const std::string& name) {
+  std::vector<tgLayer>& layers = d.Pages[d.CurrentPage].Layers;
+  if (index) {
+    const auto found = index->find(name);
+    if (found != index->end()) {
+      d.CurrentLayer = static_cast<int16_t>(found->second);
+      return true;
+    }
+  } else {
+    for (size_t i = 0; i < layers.size(); ++i) {
+      if (layers[i].LayerName == name) {
+        d.CurrentLayer = static_cast<int16_t>(i);
+        return true;
+      }
+    }
+  }
+  // Layer numbers are 16-bit: a page cannot hold more.
+  if (layers.size() >= static_cast<size_t>(kMaxLayersPerPage)) return false;
+  layers.push_back({name, 1});
+  const int added = static_cast<int>(layers.size() - 1);
+  if (index) index->emplace(name, added);
+  d.CurrentLayer = static_cast<int16_t>(added);
+  return true;
 }
 
 int NewPage(Drawing& d, const std::string& name, const ModelSettings& s) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
@@ -22,6 +23,10 @@ std::string DrawingNameFor(const std::string& fileName);
 // Empties every store and the history and starts with one page "Page0"
 // holding one visible layer "Layer0".
 void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s);
+// An import in layer mode: makes the layer of that name on the current page
+// current, adding it on first use (and to `index`, when given, which then
+// stands for the page's layer list). False when the page holds no more.
+bool SelectImportLayer(Drawing& d, std::unordered_map<std::string, int>* index, const std::string& name);
 // Appends a page ("Page" and its number when the name is empty) and
 // returns its number; the current layer becomes 0.
 int NewPage(Drawing& d, const std::string& name, const ModelSettings& s);

@@ -42,6 +42,9 @@
 #include <filesystem>
 
 class TCADPanel;
+namespace jv::dwg {
+struct EngineImportResult;
+}
 
 class TDrawForm : public QWidget {
  public:
@@ -257,7 +260,10 @@ class TDrawForm : public QWidget {
     bool damaged = false;
     size_t elements = 0;
   };
-  bool ImportWithConverter(const std::string& fileName, bool layerFlag, EngineHandBack* handBack = nullptr);
+  // Given `early`, the file read ahead with the same layer mode and rules
+  // is taken instead of reading it again.
+  bool ImportWithConverter(const std::string& fileName, bool layerFlag, EngineHandBack* handBack = nullptr,
+                           jv::dwg::EngineImportResult* early = nullptr);
   // False (nothing else changed) when the file could not be written.
   bool WriteDxfFile(const std::string& fileName);
   jv::DxfSources DxfExpansion();

@@ -14,6 +14,7 @@
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
+#include "core/window/import_drawing.h"
 #include "core/window/user_notes.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -26,13 +27,13 @@ constexpr int kDamagedFileText = 0x0318;
 // ... and when it read nothing, so the open drawing stays.
 constexpr int kDamagedNothingText = 0x0316;
 
-// The file's name part without its extension, as a page name (CP932).
-std::string PageNameOf(const std::string& fileName) {
-  const std::string stem = std::filesystem::path(fileName).stem().string();
-  return jv::Cp932FromUtf8(stem).value_or("Page0");
-}
-
 }  // namespace
+
+void jv::NewImportDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s) {
+  NewDrawing(d, fileName, s);
+  const std::string stem = std::filesystem::path(fileName).stem().string();
+  d.Pages[d.CurrentPage].PageName = Cp932FromUtf8(stem).value_or("Page0");
+}
 
 jv::ModelSettings TDrawForm::DrawingRules() const {
   jv::ModelSettings s;
@@ -129,10 +130,8 @@ bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<b
   drawing.Notes = kept.Notes;
   bool filled = false;
   try {
-    jv::NewDrawing(drawing, fileName, DrawingRules());
-    jv::tgPage& page = drawing.Pages[drawing.CurrentPage];
-    page.PageName = PageNameOf(fileName);
-    filled = fill(page);
+    jv::NewImportDrawing(drawing, fileName, DrawingRules());
+    filled = fill(drawing.Pages[drawing.CurrentPage]);
   } catch (...) {
     drawing = std::move(kept);
     throw;

@@ -9,6 +9,7 @@
 
 #include "core/model/element_constructors.h"
 #include "core/model/page.h"
+#include "core/model/pages_layers.h"
 #include "core/model/paper_sheets.h"
 #include "core/model/store_growth.h"
 #include "core/window/draw_form.h"
@@ -135,29 +136,7 @@ void ReserveElements(jv::Drawing& d, int records) {
 }  // namespace
 
 bool TDrawForm::SelectImportLayer(const std::string& name) {
-  if (!ImportLayerMode) return true;
-  std::vector<jv::tgLayer>& layers = drawing.Pages[drawing.CurrentPage].Layers;
-  if (ImportLayerIndex) {
-    const auto found = ImportLayerIndex->find(name);
-    if (found != ImportLayerIndex->end()) {
-      drawing.CurrentLayer = static_cast<int16_t>(found->second);
-      return true;
-    }
-  } else {
-    for (size_t i = 0; i < layers.size(); ++i) {
-      if (layers[i].LayerName == name) {
-        drawing.CurrentLayer = static_cast<int16_t>(i);
-        return true;
-      }
-    }
-  }
-  // Layer numbers are 16-bit: a page cannot hold more.
-  if (layers.size() >= static_cast<size_t>(jv::kMaxLayersPerPage)) return false;
-  layers.push_back({name, 1});
-  const int added = static_cast<int>(layers.size() - 1);
-  if (ImportLayerIndex) ImportLayerIndex->emplace(name, added);
-  drawing.CurrentLayer = static_cast<int16_t>(added);
-  return true;
+  return !ImportLayerMode || jv::SelectImportLayer(drawing, ImportLayerIndex, name);
 }
 
 std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName,

@@ -63,12 +63,16 @@ struct Options {
   std::vector<std::string> open;  // opened in turn
   int width = 1000, height = 800;
   bool dump = false, log = false;
+  bool late = false;       // the first file is read by its open alone
+  bool tellEarly = false;  // says whether the open took the early read
+  std::string replaceAfterStart;  // copied over the first file once its early read ended
 };
 
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << "jorvak-probe: " << why << "\n"
             << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
-               "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--log] [SCRIPT|-]\n";
+               "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--log] [--no-early-read]\n"
+               "                    [--tell-early-read] [--replace-after-start FILE] [SCRIPT|-]\n";
   std::exit(2);
 }
 
@@ -98,6 +102,9 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--png") o.png = value(i);
     else if (a == "--dump") o.dump = true;
     else if (a == "--log") o.log = true;
+    else if (a == "--no-early-read") o.late = true;
+    else if (a == "--tell-early-read") o.tellEarly = true;
+    else if (a == "--replace-after-start") o.replaceAfterStart = value(i);
     else if (a == "-" || a.empty() || a[0] != '-') {
       if (!o.script.empty()) Usage("only one script");
       o.script = a;
@@ -574,7 +581,21 @@ int main(int argc, char** argv) {
     ProbeUi ui;
     ui.log = o.log;
     jv::SetUi(&ui);
+    // As the program does with the file it is started with.
+    std::unique_ptr<jv::dwg::EarlyImport> early;
+    if (!o.open.empty() && !o.late) early = StartEarlyOpen(o.open.front());
+    if (early && o.tellEarly)
+      early->Told = [](bool taken) { std::cout << "early-read " << (taken ? "taken" : "dropped") << std::endl; };
     std::vector<QWidget*> forms = CreateForms();
+    if (early && !o.replaceAfterStart.empty()) {
+      // A file changed between the start and its open.
+      early->Wait();
+      std::error_code ec;
+      fs::copy_file(o.replaceAfterStart, o.open.front(), fs::copy_options::overwrite_existing, ec);
+      if (ec) Usage("--replace-after-start: " + ec.message());
+    }
+    if (MainForm) MainForm->EarlyRead = std::move(early);
+    early.reset();
     forms.front()->show();
     Probe p(o, ui);
     // A script cannot work a dialog of the program: one that opens is told

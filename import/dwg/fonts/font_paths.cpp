@@ -135,6 +135,12 @@ std::string FontsFolder() {
 
 void SetProgramFolder(std::string Folder) { ProgramFolderSetting() = std::move(Folder); }
 
+void LoadFontConfiguration() {
+  FcInit();
+  // Also makes the lock the library takes on each use of its configuration.
+  if (FcConfig* config = FcConfigReference(nullptr)) FcConfigDestroy(config);
+}
+
 std::string ProgramFolder() {
   if (!ProgramFolderSetting().empty()) return ProgramFolderSetting();
   const std::string home = Env("JORVAK_HOME");

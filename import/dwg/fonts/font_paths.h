@@ -27,6 +27,11 @@ enum : int {
 void SetProgramFolder(std::string Folder);
 std::string ProgramFolder();
 
+// Loads the system's font configuration now. Made once before a second
+// thread reads through the engine: its first loading from two threads at
+// once is left to no library's care.
+void LoadFontConfiguration();
+
 // Appends the SHX folders listed in the ini file (section "FOLDER", key
 // "SHXFolders", separated by ';') and then the program's "Fonts" folder,
 // each only when it holds a "*.shx" file. True when List is non-empty.

@@ -136,10 +136,22 @@ std::unique_ptr<TcdDXFImage> CreatePictureForFile(const std::string& FileName) {
 }
 
 std::unique_ptr<TcdDXFImage> LoadPicture(const std::string& FileName,
-                                         const std::function<void(TcdDXFImage&)>& Prepare) {
+                                         const std::function<void(TcdDXFImage&)>& Prepare,
+                                         const TProgressEvent& Watch) {
   std::unique_ptr<TcdDXFImage> picture = CreatePictureForFile(FileName);
   if (!picture) throw EInvalidGraphic("Unknown picture file extension (." + ExtensionOf(FileName) + ")");
   if (Prepare) Prepare(*picture);
+  if (Watch) {
+    picture->OnProgress = Watch;
+    try {
+      picture->LoadFromFile(FileName);
+    } catch (...) {
+      picture->OnProgress = nullptr;
+      throw;
+    }
+    picture->OnProgress = nullptr;
+    return picture;
+  }
   // Progress only shows the busy cursor: no input is taken until the load
   // has ended, so nothing can act on a half-read drawing.
   bool busy = false;

@@ -39,8 +39,11 @@ std::unique_ptr<TcdDXFImage> CreatePictureForFile(const std::string& FileName);
 // cursor shows while the engine reads; nothing else runs meanwhile.
 // `Prepare` sets the new picture up before it reads. Throws EInvalidGraphic
 // for an extension without a class, and whatever the load throws.
+// `Watch`, when given, sees the progress in place of the busy cursor (a
+// load off the main thread shows none) and may end the load by throwing.
 std::unique_ptr<TcdDXFImage> LoadPicture(const std::string& FileName,
-                                         const std::function<void(TcdDXFImage&)>& Prepare = {});
+                                         const std::function<void(TcdDXFImage&)>& Prepare = {},
+                                         const TProgressEvent& Watch = {});
 
 // Puts the picture's source bytes on the clipboard, under its format's
 // type and as plain text; nothing without a source.

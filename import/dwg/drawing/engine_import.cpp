@@ -1,0 +1,132 @@
+#include "import/dwg/drawing/engine_import.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+
+#include "core/model/page.h"
+#include "core/model/pages_layers.h"
+#include "import/dwg/drawing/dwg_preview.h"
+#include "import/dwg/drawing/entity_walk.h"
+#include "import/dwg/model/converter.h"
+#include "import/dwg/model/text_codepages.h"
+#include "import/dwg/readers/picture_formats.h"
+
+namespace jv::dwg {
+namespace {
+
+// The file read with its entities walked into `target` as they are read,
+// where the reader can: the walk is made on the converter before the read,
+// in import mode, so entities take their import forms as they load.
+std::unique_ptr<TcdDXFImage> LoadForImport(const std::string& fileName, ImportTarget& target,
+                                           std::unique_ptr<ImportWalk>& walk, const TProgressEvent& watch = {}) {
+  return LoadPicture(
+      fileName, [&](TcdDXFImage& p) { walk = std::make_unique<ImportWalk>(*p.Converter, target); }, watch);
+}
+
+// Room for the elements a file of its size can give, so that the store
+// does not move while the walk fills it: a move holds the old store and
+// the new one at once, half as much again at the peak of a big import. The
+// room is address space only until elements fill it (the store's blocks
+// are mapped as they are touched). A line takes 32 bytes of a DXF file at
+// the least; DWG entities give about as many elements per byte or fewer.
+void ReserveElementsFor(jv::Drawing& drawing, const std::string& fileName) {
+  constexpr std::uintmax_t kFewestBytesPerElement = 32;
+  constexpr std::uintmax_t kMostReserved = 20'000'000;  // 2 GB of address space
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(fileName, ec);
+  if (ec) return;
+  try {
+    drawing.Elements.reserve(static_cast<size_t>(std::min(bytes / kFewestBytesPerElement, kMostReserved)));
+  } catch (const std::bad_alloc&) {
+    // The store grows as it must.
+  }
+}
+
+// A layer name with "\\U+XXXX" codes, as files write the characters their
+// code page lacks, as the characters themselves.
+std::string DecodedLayerName(const std::string& name) {
+  if (name.find("\\U+") == std::string::npos && name.find("\\u+") == std::string::npos) return name;
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    const bool code = i + 7 <= name.size() && name[i] == '\\' && (name[i + 1] == 'U' || name[i + 1] == 'u') &&
+                      name[i + 2] == '+' &&
+                      std::all_of(name.begin() + i + 3, name.begin() + i + 7,
+                                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    if (!code) {
+      out += name[i++];
+      continue;
+    }
+    const auto c = static_cast<char16_t>(std::stoi(name.substr(i + 3, 4), nullptr, 16));
+    out += UnicodeToText(932, std::u16string(1, c));
+    i += 7;
+  }
+  return out;
+}
+
+}  // namespace
+
+EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawing, const jv::ModelSettings& rules,
+                                 bool layerMode, const TProgressEvent& watch) {
+  EngineImport read;
+  jv::tgPage& page = drawing.Pages[drawing.CurrentPage];
+  if (layerMode) page.Layers.clear();  // the file's layers come on first use
+  std::unordered_map<std::string, int> layerIndex;
+  // Without the file's layers its layer names are not kept at all.
+  ImportTarget target{drawing, rules, nullptr};
+  if (layerMode)
+    target.selectLayer = [&](const std::string& name) {
+      const bool taken = SelectImportLayer(drawing, &layerIndex, DecodedLayerName(name));
+      if (!taken) ++read.refusedByLayer;
+      return taken;
+    };
+  try {
+    ReserveElementsFor(drawing, fileName);
+    std::unique_ptr<ImportWalk> walk;
+    std::unique_ptr<TcdDXFImage> picture = LoadForImport(fileName, target, walk, watch);
+    walk->Finish();
+    read.leftOut = std::move(target.leftOut);
+    read.shortened = target.shortened || picture->Converter->TextsCut;
+    read.cutShort = picture->CutShort;
+    read.blockCopiesCut = picture->Converter->BlockCopiesCut;
+    read.referenceTroubles = std::move(picture->ReferenceTroubles);
+  } catch (const std::bad_alloc&) {
+    read.end = EngineImport::End::OutOfMemory;
+    return read;
+  } catch (const std::exception& e) {
+    read.end = EngineImport::End::Failed;
+    read.failure = e.what();
+    return read;
+  }
+  if (page.Layers.empty()) page.Layers.push_back({"", 1});
+  return read;
+}
+
+bool ReadEngineDrawing(const std::string& fileName, jv::Drawing& drawing, bool* handBack) {
+  if (handBack) *handBack = false;
+  jv::NewDrawing(drawing, fileName, {});
+  ImportTarget target{drawing, {}, nullptr};
+  try {
+    std::unique_ptr<ImportWalk> walk;
+    const std::unique_ptr<TcdDXFImage> picture = LoadForImport(fileName, target, walk);
+    walk->Finish();
+    // The same hand-back rule as the import's: copies cut at their bound are kept.
+    if (handBack && (picture->CutShort || (drawing.Elements.empty() && !picture->Converter->BlockCopiesCut))) {
+      *handBack = true;
+      return false;
+    }
+  } catch (const std::exception&) {
+    if (handBack) *handBack = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace jv::dwg

@@ -1,0 +1,52 @@
+// The read of a DWG or DXF file through the CAD engine into a new drawing,
+// apart from the window: the same on the main thread and on a worker.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/model/drawing.h"
+#include "core/model/model_settings.h"
+#include "import/dwg/fonts/graphic_copies.h"
+#include "import/dwg/readers/dxf_image.h"
+
+namespace jv::dwg {
+
+// What the read gave besides the elements, for the messages and for the
+// hand-back to the panel's reader.
+struct EngineImport {
+  enum class End { Read, OutOfMemory, Failed };
+  End end = End::Read;
+  std::string failure;  // the engine's text when it refused the file
+  bool cutShort = false;
+  bool blockCopiesCut = false;
+  bool shortened = false;  // texts or layer names cut to what a drawing keeps
+  size_t refusedByLayer = 0;  // entities on layers past what a page holds
+  std::map<std::string, int> leftOut;  // the kinds that gave no element
+  std::vector<TcdReferenceTrouble> referenceTroubles;
+};
+
+// A drawing read ahead of its open, with what its read gave.
+struct EngineImportResult {
+  jv::Drawing drawing;
+  EngineImport read;
+};
+
+// Reads `fileName` into `drawing`, made by NewImportDrawing with `rules`.
+// In `layerMode` the entities go on layers of their own names, made on
+// first use, else on the page's first layer. The engine's model is gone
+// when this returns. An out-of-memory or refused read ends the read with
+// `drawing` half filled. `watch` as for LoadPicture.
+EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawing, const jv::ModelSettings& rules,
+                                 bool layerMode, const TProgressEvent& watch = {});
+
+// The read gives the file to the panel's reader: read short, or nothing
+// imported unless the copies of blocks stopped at their bound (no other
+// reader does better there).
+inline bool HandsBack(const EngineImport& read, const jv::Drawing& drawing) {
+  return read.cutShort || (drawing.Elements.empty() && !read.blockCopiesCut);
+}
+
+}  // namespace jv::dwg
