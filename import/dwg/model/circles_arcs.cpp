@@ -1,5 +1,6 @@
 // Circles, arcs and ellipses: sampled into points, then loaded as
 // polylines.
+#include <algorithm>
 #include <cmath>
 
 #include "import/dwg/model/converter.h"
@@ -66,11 +67,23 @@ void TcdDXFCircle::Loaded(TcdDXFConverter* Converter) {
       std::vector<TFPoint>().swap(PolyPoints);
       TcdDXFPolyline::Loaded(Converter);
       TFRect box = BadRect();
-      const bool extruded = IsExtruded(Extrusion);
-      SampleCurve(Params(), Point1, n, [&](TFPoint p) {
-        if (extruded) DoExtrusion(p, Extrusion);
-        ExpandFRect(box, p);
-      });
+      if (IsExtruded(Extrusion)) {
+        SampleCurve(Params(), Point1, n, [&](TFPoint p) {
+          DoExtrusion(p, Extrusion);
+          ExpandFRect(box, p);
+        });
+      } else {
+        // In the drawing's plane every sample has the centre's Z: the box
+        // takes only X and Y from them, as ExpandFRect would.
+        SampleCurve(Params(), Point1, n, [&box](const TFPoint& p) {
+          box.Left = std::min(box.Left, p.X);
+          box.Right = std::max(box.Right, p.X);
+          box.Top = std::max(box.Top, p.Y);
+          box.Bottom = std::min(box.Bottom, p.Y);
+        });
+        box.Z1 = std::min(box.Z1, Point1.Z);
+        box.Z2 = std::max(box.Z2, Point1.Z);
+      }
       // Its corners stand for the samples: the box and its widening by
       // the pen come out as the samples' would.
       PolyPoints = {{box.Left, box.Top, box.Z1}, {box.Right, box.Bottom, box.Z2}};

@@ -362,20 +362,11 @@ int StrIndex(std::string_view S, const std::vector<std::string>& Values, int Hig
 }
 
 int NextLineLength(const char*& P, const char* Limit) {
-  if (!P || P >= Limit) return 0;
-  const char* q = P;
-  while (q < Limit && *q != '\r' && *q != '\n') ++q;
-  const int len = static_cast<int>(q - P);
-  if (q < Limit && *q == '\r') ++q;
-  if (q < Limit && *q == '\n') ++q;
-  P = q;
-  return len;
+  return static_cast<int>(NextBufferLine(P, Limit).size());
 }
 
 void ReadBufferLine(std::string& S, const char*& P, const char* Limit) {
-  const char* start = P;
-  const int len = NextLineLength(P, Limit);
-  S.assign(len > 0 ? start : "", len);
+  S.assign(NextBufferLine(P, Limit));
 }
 
 int StringHexToIntDef(std::string_view S, int Default) {

@@ -74,7 +74,7 @@ class TdxfBlock : public TdxfEntity {
   void ReadProperty(TdxfReader& R) override {
     auto* b = As<TcdDXFBlock>(Model);
     if (b && R.Code == 330)
-      b->OwnerID = DxfUpper(R.Value);
+      b->OwnerID = DxfUpper(std::string(R.Value));
     else
       TdxfEntity::ReadProperty(R);
   }
@@ -201,7 +201,7 @@ const TdxfRows& ObjectTable() {
 
 }  // namespace
 
-std::unique_ptr<TdxfEntity> NewDxfObject(const std::string& Name, TcdDXFEntityClass& ModelClass) {
+std::unique_ptr<TdxfEntity> NewDxfObject(std::string_view Name, TcdDXFEntityClass& ModelClass) {
   const auto& table = ObjectTable();
   const auto it = table.find(Name);
   if (it == table.end()) {

@@ -1,6 +1,7 @@
 // Reader classes of the DXF object kinds that live in files of their own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,12 @@ struct TdxfRow {
   std::unique_ptr<TdxfEntity> (*Reader)();
   TcdDXFEntityClass Model;
 };
-using TdxfRows = std::unordered_map<std::string, TdxfRow>;
+// Looked up by the value line itself, without a copy.
+struct TdxfNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
+};
+using TdxfRows = std::unordered_map<std::string, TdxfRow, TdxfNameHash, std::equal_to<>>;
 template <class T> std::unique_ptr<TdxfEntity> MakeDxfReader() { return std::make_unique<T>(); }
 
 // The drawn entities' kinds.

@@ -50,7 +50,55 @@ std::optional<int> WholeInt(std::string_view s) {
   return v;
 }
 
-int ToInt(std::string_view s) { return WholeInt(s).value_or(0); }
+// As WholeInt; the common forms (blanks, a minus, up to nine digits) are
+// read straight.
+std::optional<int> IntOf(std::string_view s) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p < end && *p == ' ') ++p;
+  const bool minus = p < end && *p == '-';
+  p += minus ? 1 : 0;
+  if (end - p >= 1 && end - p <= 9) {
+    int v = 0;
+    const char* q = p;
+    for (; q < end; ++q) {
+      const unsigned digit = static_cast<unsigned char>(*q) - unsigned{'0'};
+      if (digit > 9) break;
+      v = v * 10 + static_cast<int>(digit);
+    }
+    if (q == end) return minus ? -v : v;
+  }
+  return WholeInt(s);
+}
+
+// A decimal number of at most 18 digits, without exponent, whose digits
+// as an integer and power of ten are both exact doubles: the one division
+// then rounds as from_chars does. Anything else is nothing.
+std::optional<double> PlainDecimal(std::string_view s) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool minus = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  uint64_t m = 0;
+  const char* const whole = p;
+  for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+    m = m * 10 + digit;
+  ptrdiff_t digits = p - whole, fraction = 0;
+  if (p < end && *p == '.') {
+    const char* const first = ++p;
+    for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+      m = m * 10 + digit;
+    fraction = p - first;
+    digits += fraction;
+  }
+  // Past 18 digits m may have wrapped; it is not used then.
+  if (p != end || digits == 0 || digits > 18 || m > (uint64_t{1} << 53)) return std::nullopt;
+  double v = static_cast<double>(m);
+  if (fraction > 0) v /= kTens[fraction];
+  return minus ? -v : v;
+}
 
 // The group codes whose values are numbers, by the DXF's ranges; readers
 // also ask other groups for a number, where a text gives 0.
@@ -347,27 +395,35 @@ bool TdxfReader::IsOpen(const TcdDXFEntity* Model) const {
 
 void TdxfReader::Next() {
   PairStart = Current;
+  std::string_view line;
   do {
-    ReadBufferLine(Value, Current, EndPos);
+    line = NextBufferLine(Current, EndPos);
     ++LineNo;
-  } while (Value.empty() && Current < EndPos);
+  } while (line.empty() && Current < EndPos);
   if (Current < EndPos) {
-    const std::optional<int> code = WholeInt(Value);
+    const std::optional<int> code = IntOf(line);
     // A code line that is no number means the pairs are out of step.
     if (!code && !ReachedEof) Damaged = true;
     Code = code.value_or(0);
   }
-  ReadBufferLine(Value, Current, EndPos);
+  bool controls = false;
+  Value = NextBufferLine(Current, EndPos, controls);
   ++LineNo;
-  if (!ReachedEof && Value.find('\0') != std::string::npos) Damaged = true;
+  if (controls && !ReachedEof && Value.find('\0') != std::string_view::npos) Damaged = true;
   // From AC1021 on the file is UTF-8 whatever its code page says.
   if (version_next_ && Code == 1) Converter.TextsFromUtf8 = TrimmedView(Value) >= "AC1021";
   version_next_ = Code == 9 && TrimmedView(Value) == "$ACADVER";
   if (Converter.TextsFromUtf8 &&
-      std::any_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    Value = Utf8TextToCp932(Value);
+      std::any_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    converted_ = Utf8TextToCp932(Value);
+    Value = converted_;
+  }
   if (Code == 0 && TrimmedView(Value) == "EOF") ReachedEof = true;
-  if (Converter.Pos() == 0) Current = EndPos;
+  // Stopped from outside: the converter's position is back at the start
+  // (its Pos() is 0).
+  if (const std::vector<char>* source = Converter.Source;
+      !source || !Converter.Position || Converter.Position == source->data())
+    Current = EndPos;
   if (Current >= EndPos) {
     Code = 0;
     Value = "SEQEND";
@@ -375,13 +431,17 @@ void TdxfReader::Next() {
 }
 
 int TdxfReader::IntValue() const {
-  const std::optional<int> v = WholeInt(Value);
+  const std::optional<int> v = IntOf(Value);
   // A number too big for an int is read as 0 without counting as damage.
   if (!v && IntegerGroup(Code) && !SpellsInteger(Value)) Damaged = true;
   return v.value_or(0);
 }
 
 double TdxfReader::FloatValue() const {
+  std::string_view spaced = Value;
+  while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
+  while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
+  if (const std::optional<double> plain = PlainDecimal(spaced)) return *plain;
   const std::string_view t = TrimmedView(Value);
   const size_t sign = t.starts_with('+') ? 1 : 0;
   double v = 0;
@@ -389,9 +449,6 @@ double TdxfReader::FloatValue() const {
   const bool whole = r.ec == std::errc() && r.ptr == t.data() + t.size();
   // Read once where the number reader's own trimming (of spaces and tabs
   // only) leaves the same text; anything else as the reader gives it.
-  std::string_view spaced = Value;
-  while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
-  while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
   if (whole && std::isfinite(v) && spaced.data() == t.data() && spaced.size() == t.size()) return v;
   if (!whole && RealGroup(Code)) Damaged = true;
   return ConvToFloatDef(Value, 0);
@@ -402,7 +459,7 @@ void TdxfReader::DoEvent(const TcdConverterEvent& Event) {
   if (Event) Event.Code(Event.Data, &Converter);
 }
 
-std::unique_ptr<TdxfEntity> TdxfReader::CreateEntity(const std::string& Name) {
+std::unique_ptr<TdxfEntity> TdxfReader::CreateEntity(std::string_view Name) {
   TcdDXFEntityClass model_class = nullptr;
   std::unique_ptr<TdxfEntity> object = NewDxfObject(Name, model_class);
   if (model_class) {
@@ -428,7 +485,6 @@ void TdxfReader::Load() {
   Converter.ExportKind =
       start ? DxfExportKindOf(std::string_view(start, std::min<size_t>(EndPos - start, kDxfExportMarksBytes)))
             : DxfExportKind::Foreign;
-  Value.reserve(63);
   ReachedEof = CutShort = NotRead = Damaged = false;
   DoEvent(Converter.OnBeginRead);
   // Binary DXF is another format: read as text it would give garbage, so
@@ -446,7 +502,7 @@ void TdxfReader::Load() {
   } catch (const std::exception& e) {
     char head[64];
     std::snprintf(head, sizeof head, "DXF read error on line %d: ", LineNo);
-    throw EdxfError(head + Value + "\r\n" + e.what());
+    throw EdxfError(head + std::string(Value) + "\r\n" + e.what());
   }
   CutShort = !ReachedEof || Damaged;
   DoEvent(Converter.OnEndRead);
