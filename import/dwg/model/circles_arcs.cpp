@@ -22,22 +22,28 @@ namespace {
 // and at the end, so rounding cannot pile up and an arc ends where it ends.
 template <class Sink> void SampleCurve(const TcdCurveParams& P, const TFPoint& Centre, int N, Sink&& Put) {
   constexpr int kFresh = 16;
+  if (N < 0) return;
   const double start = Radian(P.Start), end = Radian(P.End);
   const double step = (end - start) / N;
   const double cs = std::cos(step), sn = std::sin(step);
-  double c = 1, s = 0;
-  for (int k = 0; k <= N; ++k) {
-    if (k % kFresh == 0 || k == N) {
-      const double t = k == N ? end : start + k * step;
-      c = std::cos(t);
-      s = std::sin(t);
-    } else {
+  // Copies, which the sink cannot be thought to change.
+  const double rx = P.RX, ry = P.RY, pc = P.C, ps = P.S;
+  const TFPoint centre = Centre;
+  const auto put = [&](double c, double s) {
+    const double x = rx * c, y = ry * s;
+    Put(TFPoint{centre.X + x * pc - y * ps, centre.Y + x * ps + y * pc, centre.Z});
+  };
+  for (int k = 0;;) {
+    const double t = k == N ? end : start + k * step;
+    double c = std::cos(t), s = std::sin(t);
+    put(c, s);
+    if (k >= N) break;
+    for (const int fresh = std::min(k + kFresh, N); ++k < fresh;) {
       const double turned = c * cs - s * sn;
       s = s * cs + c * sn;
       c = turned;
+      put(c, s);
     }
-    const double x = P.RX * c, y = P.RY * s;
-    Put(TFPoint{Centre.X + x * P.C - y * P.S, Centre.Y + x * P.S + y * P.C, Centre.Z});
   }
 }
 

@@ -50,23 +50,14 @@ std::optional<int> WholeInt(std::string_view s) {
   return v;
 }
 
-// As WholeInt; the common forms (blanks, a minus, up to nine digits) are
-// read straight.
+// As WholeInt. Nearly every code line is a few digits, read straight.
 std::optional<int> IntOf(std::string_view s) {
-  const char* p = s.data();
-  const char* const end = p + s.size();
-  while (p < end && *p == ' ') ++p;
-  const bool minus = p < end && *p == '-';
-  p += minus ? 1 : 0;
-  if (end - p >= 1 && end - p <= 9) {
+  if (!s.empty() && s.size() <= 9) {
     int v = 0;
-    const char* q = p;
-    for (; q < end; ++q) {
-      const unsigned digit = static_cast<unsigned char>(*q) - unsigned{'0'};
-      if (digit > 9) break;
+    size_t i = 0;
+    for (unsigned digit; i < s.size() && (digit = static_cast<unsigned char>(s[i]) - unsigned{'0'}) <= 9; ++i)
       v = v * 10 + static_cast<int>(digit);
-    }
-    if (q == end) return minus ? -v : v;
+    if (i == s.size()) return v;
   }
   return WholeInt(s);
 }
@@ -75,8 +66,8 @@ std::optional<int> IntOf(std::string_view s) {
 // as an integer and power of ten are both exact doubles: the one division
 // then rounds as from_chars does. Anything else is nothing.
 std::optional<double> PlainDecimal(std::string_view s) {
-  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
-                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  static constexpr double kTens[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
   const char* p = s.data();
   const char* const end = p + s.size();
   const bool minus = p < end && *p == '-';
