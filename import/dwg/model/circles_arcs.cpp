@@ -35,7 +35,8 @@ template <class Sink> void SampleCurve(const TcdCurveParams& P, const TFPoint& C
   };
   for (int k = 0;;) {
     const double t = k == N ? end : start + k * step;
-    double c = std::cos(t), s = std::sin(t);
+    // A circle starts at angle 0, whose cosine and sine need no call.
+    double c = t == 0 ? 1.0 : std::cos(t), s = t == 0 ? t : std::sin(t);
     put(c, s);
     if (k >= N) break;
     for (const int fresh = std::min(k + kFresh, N); ++k < fresh;) {

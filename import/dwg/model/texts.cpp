@@ -307,11 +307,12 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   }
   // The face to measure with.
   std::string file = MTextChild ? Font.Name() : GetFontName();
-  const bool ttf = Upper(file).find(".TTF") != std::string::npos;
+  const std::string upperFile = Upper(file);
+  const bool ttf = upperFile.find(".TTF") != std::string::npos;
   if (file.empty()) {
     Font.SetName("Arial");
   } else if (!ttf) {
-    if (Upper(file).find(".FON") != std::string::npos || !MTextChild) Font.SetName("Arial");
+    if (upperFile.find(".FON") != std::string::npos || !MTextChild) Font.SetName("Arial");
   } else {
     const std::string face = Converter->TableFonts().GetFontName(file);
     if (!face.empty()) {
