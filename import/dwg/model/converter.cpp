@@ -202,11 +202,12 @@ TcdDXFTable* TcdDXFConverter::NeedTable(TConvSection S, const char* Name) {
 }
 
 TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
-  TcdDXFTable* table = NeedTable(csLayers, "LAYER");
+  TcdDXFTable* table = Sections[csLayers] ? Sections[csLayers] : NeedTable(csLayers, "LAYER");
   const auto& list = table->Entities;
   if (layer_places_table_ != table || layer_places_seen_ > list.size()) {
     layer_places_.clear();
     layer_names_.clear();
+    for (QuickLayer& quick : layer_quick_) quick.seen = SIZE_MAX;
     layer_places_table_ = table;
     layer_places_seen_ = 0;
   }
@@ -216,10 +217,19 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
       layer_places_[Lower(item->Name)] = layer_places_seen_;
   // The name as given, found before with the places as they are now: the
   // place its lower case maps to, checked as below.
+  QuickLayer& quick = layer_quick_[(Name.size() * 7 + (Name.empty() ? 0 : static_cast<unsigned char>(Name.back()))) %
+                                   layer_quick_.size()];
+  if (quick.seen == layer_places_seen_ && quick.name == Name && quick.place < list.size()) {
+    auto* item = As<TcdDXFLayer>(list[quick.place].get());
+    if (item && SameNoCase(item->Name, Name)) return item;
+  }
   if (const auto known = layer_names_.find(Name);
       known != layer_names_.end() && known->second.first == layer_places_seen_ && known->second.second < list.size()) {
     auto* item = As<TcdDXFLayer>(list[known->second.second].get());
-    if (item && SameNoCase(item->Name, Name)) return item;
+    if (item && SameNoCase(item->Name, Name)) {
+      quick = {Name, known->second.first, known->second.second};
+      return item;
+    }
   }
   const std::string wanted = Lower(Name);
   const auto place = layer_places_.find(wanted);
@@ -227,6 +237,7 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
     auto* item = As<TcdDXFLayer>(list[place->second].get());
     if (item && LowersTo(item->Name, wanted)) {
       layer_names_[Name] = {layer_places_seen_, place->second};
+      quick = {Name, layer_places_seen_, place->second};
       return item;
     }
   }

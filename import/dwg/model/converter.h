@@ -286,6 +286,14 @@ class TcdDXFConverter {
   // Each name as asked for, with the count of layers seen when it was
   // found and its place then: entities repeat their layer's name.
   std::unordered_map<std::string, std::pair<size_t, size_t>> layer_names_;
+  // The same for a few names, in slots by length and last byte, looked at
+  // before the map: a drawing's entities name a few layers in turn.
+  struct QuickLayer {
+    std::string name;
+    size_t seen = SIZE_MAX;
+    size_t place = 0;
+  };
+  std::array<QuickLayer, 16> layer_quick_;
   const TcdDXFTable* layer_places_table_ = nullptr;
   size_t layer_places_seen_ = 0;
   std::array<std::unique_ptr<TcdDXFSection>, 3> own_sections_;

@@ -25,6 +25,8 @@ struct TdxfNameHash {
 using TdxfRows = std::unordered_map<std::string, TdxfRow, TdxfNameHash, std::equal_to<>>;
 template <class T> std::unique_ptr<TdxfEntity> MakeDxfReader() { return std::make_unique<T>(); }
 
+// The row of an object name; nil for a name no class reads.
+const TdxfRow* FindDxfRow(std::string_view Name);
 // The drawn entities' kinds.
 void AddEntityRows(TdxfRows& Rows);
 // HATCH: the boundary paths, pattern lines and fill of a hatch.

@@ -41,7 +41,7 @@ std::string_view TrimmedView(std::string_view S) {
 }
 
 // The integer the whole text spells, or nothing.
-std::optional<int> WholeInt(std::string_view s) {
+[[gnu::noinline]] std::optional<int> WholeInt(std::string_view s) {
   s = TrimmedView(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   int v = 0;
@@ -50,8 +50,9 @@ std::optional<int> WholeInt(std::string_view s) {
   return v;
 }
 
-// As WholeInt. Nearly every code line is a few digits, read straight.
-std::optional<int> IntOf(std::string_view s) {
+// As WholeInt. Nearly every code line is a few digits, read straight
+// where it is asked for.
+inline std::optional<int> IntOf(std::string_view s) {
   if (!s.empty() && s.size() <= 9) {
     int v = 0;
     size_t i = 0;
@@ -409,7 +410,7 @@ void TdxfReader::Next() {
     converted_ = Utf8TextToCp932(Value);
     Value = converted_;
   }
-  if (Code == 0 && TrimmedView(Value) == "EOF") ReachedEof = true;
+  if (Code == 0 && (Value == "EOF" || TrimmedView(Value) == "EOF")) ReachedEof = true;
   // Stopped from outside: the converter's position is back at the start
   // (its Pos() is 0).
   if (const std::vector<char>* source = Converter.Source;
@@ -451,8 +452,16 @@ void TdxfReader::DoEvent(const TcdConverterEvent& Event) {
 }
 
 std::unique_ptr<TdxfEntity> TdxfReader::CreateEntity(std::string_view Name) {
-  TcdDXFEntityClass model_class = nullptr;
-  std::unique_ptr<TdxfEntity> object = NewDxfObject(Name, model_class);
+  const size_t known = std::min(names_used_, names_seen_.size());
+  const SeenName* seen = std::find_if(names_seen_.begin(), names_seen_.begin() + known,
+                                      [Name](const SeenName& s) { return s.name == Name; });
+  if (seen == names_seen_.begin() + known) {
+    SeenName& slot = names_seen_[names_used_++ % names_seen_.size()];
+    slot = {std::string(Name), FindDxfRow(Name)};
+    seen = &slot;
+  }
+  const TcdDXFEntityClass model_class = seen->row ? seen->row->Model : nullptr;
+  std::unique_ptr<TdxfEntity> object = seen->row ? seen->row->Reader() : std::make_unique<TdxfEntity>();
   if (model_class) {
     object->Owned = model_class();
     object->Model = object->Owned.get();

@@ -18,6 +18,7 @@
 namespace jv::dwg {
 
 class TdxfReader;
+struct TdxfRow;
 
 // A failed DXF load; the message names the line where it happened.
 class EdxfError : public std::runtime_error {
@@ -74,10 +75,6 @@ class TdxfEntity {
   void CommitTo(TdxfReader& R, TcdDXFEntity* Target);
 };
 
-// The reader objects of an object name, with its model class (nil for
-// terminators and names no class reads).
-std::unique_ptr<TdxfEntity> NewDxfObject(std::string_view Name, TcdDXFEntityClass& ModelClass);
-
 class TdxfReader {
  public:
   explicit TdxfReader(TcdDXFConverter& Converter);
@@ -124,6 +121,14 @@ class TdxfReader {
   friend class TdxfEntity;
   std::vector<TcdDXFEntity*> open_;
   std::string converted_;
+  // The object names met last with their rows (nil for names no class
+  // reads): a drawing repeats a few names, and the table is hashed.
+  struct SeenName {
+    std::string name;
+    const TdxfRow* row = nullptr;
+  };
+  std::array<SeenName, 8> names_seen_;
+  size_t names_used_ = 0;
   // The pair read last named the header variable $ACADVER.
   bool version_next_ = false;
 };
