@@ -56,6 +56,9 @@ class DrawContext {
   void SelectPen(int color, int lineType, int width);
   void PenMoveTo(double x, double y);
   void PenLineTo(double x, double y);
+  // True when the pen's lines are the canvas's own (no pen pattern of ours
+  // to count along them).
+  bool PenDrawsOnCanvas() const;
   bool PolylineTo(double x, double y, bool start);
 
   bool DrawScreenSegment(DPoint a, DPoint b);

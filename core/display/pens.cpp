@@ -53,9 +53,13 @@ void DrawContext::PenMoveTo(double x, double y) {
   PenDown = false;
 }
 
+bool DrawContext::PenDrawsOnCanvas() const {
+  return (ActiveLineType != kLinePattern && ActiveLineWidth == 1) || ActiveLineType == kLineSolid;
+}
+
 void DrawContext::PenLineTo(double x, double y) {
   if (!CurrentCanvas) return;
-  if ((ActiveLineType != kLinePattern && ActiveLineWidth == 1) || ActiveLineType == kLineSolid) {
+  if (PenDrawsOnCanvas()) {
     CurrentCanvas->LineTo(CutToPixel(x), CutToPixel(y));
     return;
   }

@@ -1,8 +1,11 @@
 #include "core/display/draw_context.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <span>
 
 namespace jv {
 
@@ -39,6 +42,91 @@ double ArcStep(double rp) {
   if (rp < 25600) return 0.25 * kDeg;
   return 0.125 * kDeg;
 }
+
+// The points of an arc's polyline, each the last one turned by the step
+// instead of a sine and cosine of its own. A point lands on the pixel the
+// sine and cosine would give unless it lies within the turning's rounding
+// of a pixel edge; such a point, and every few points to stop the rounding
+// piling up, is taken from the angle itself, so the pixels are the same.
+class ArcWalk {
+ public:
+  ArcWalk(DPoint c, double rp, double a1, double a2, double step) : c_(c), rp_(rp) {
+    // Far angles lose their low bits in a1 + i * step; the turning would not.
+    turning_ = std::isfinite(rp) && std::abs(a1) <= kAngleLimit && std::abs(a2) <= kAngleLimit;
+    if (turning_) {
+      cs_ = std::cos(step);
+      sn_ = std::sin(step);
+      // The turned and the true point differ by far less than this: a few
+      // dozen turns of a few roundings each, of the radius and the sum.
+      slack_ = rp * 1e-12;
+    }
+  }
+
+  DPoint At(int i, double a) {
+    if (!turning_) return Exact(a);
+    if (i % kFresh != 1) {
+      const double turned = cos_ * cs_ - sin_ * sn_;
+      sin_ = sin_ * cs_ + cos_ * sn_;
+      cos_ = turned;
+      const DPoint p{c_.x + rp_ * cos_, c_.y - rp_ * sin_};
+      if (!NearEdge(p.x) && !NearEdge(p.y)) return p;
+    }
+    cos_ = std::cos(a);
+    sin_ = std::sin(a);
+    return {c_.x + rp_ * cos_, c_.y - rp_ * sin_};
+  }
+
+ private:
+  static constexpr double kAngleLimit = 64;
+  static constexpr int kFresh = 32;
+
+  DPoint Exact(double a) const { return {c_.x + rp_ * std::cos(a), c_.y - rp_ * std::sin(a)}; }
+
+  // Pixels are cut toward zero, so their edges are the whole numbers.
+  bool NearEdge(double v) const {
+    if (!(std::abs(v) < 1e15)) return true;
+    const double fraction = std::abs(v - double(std::int64_t(v)));
+    const double slack = slack_ + std::abs(v) * 1e-15;
+    return fraction <= slack || fraction >= 1 - slack;
+  }
+
+  DPoint c_;
+  double rp_;
+  bool turning_ = false;
+  double cs_ = 1, sn_ = 0, slack_ = 0;
+  double cos_ = 1, sin_ = 0;
+};
+
+// The pen's lines through a run of points. Lines the canvas draws itself
+// go to it in batches, so that the canvas sets up its image once per batch
+// instead of once per chord.
+class PolylineRun {
+ public:
+  explicit PolylineRun(DrawContext& dc) : dc_(dc), batched_(dc.CurrentCanvas && dc.PenDrawsOnCanvas()) {}
+  PolylineRun(const PolylineRun&) = delete;
+  PolylineRun& operator=(const PolylineRun&) = delete;
+  ~PolylineRun() { Flush(); }
+
+  void LineTo(double x, double y) {
+    if (!batched_) {
+      dc_.PenLineTo(x, y);
+      return;
+    }
+    points_[count_++] = QPoint(CutToPixel(x), CutToPixel(y));
+    if (count_ == points_.size()) Flush();
+  }
+
+ private:
+  void Flush() {
+    if (count_ > 0) dc_.CurrentCanvas->PolylineTo(std::span<const QPoint>(points_.data(), count_));
+    count_ = 0;
+  }
+
+  DrawContext& dc_;
+  bool batched_;
+  std::array<QPoint, 64> points_;
+  std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -86,13 +174,15 @@ bool DrawContext::DrawArc(double cx, double cy, double r, double a1, double a2) 
   // Arcs keep their angles within one turn; the bound only stops a damaged
   // record from walking forever.
   const int maxSteps = int(2 * std::numbers::pi / step) + 2;
+  ArcWalk walk(c, rp, a1, a2, step);
+  PolylineRun run(*this);
   for (int i = 1; i <= maxSteps; ++i) {
     const double a = a1 + i * step;
     if (!(a < a2)) break;
-    const DPoint p = at(a);
-    PenLineTo(p.x, p.y);
+    const DPoint p = walk.At(i, a);
+    run.LineTo(p.x, p.y);
   }
-  PenLineTo(e.x, e.y);
+  run.LineTo(e.x, e.y);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 
 namespace jv {
@@ -99,17 +100,26 @@ bool DrawContext::DrawText(double x, double y, double angle, double height, std:
     CurrentCanvas->TextOut(RoundPixel(p.x), RoundPixel(p.y), text);
     return true;
   }
+  // Character by character at the program's own pitch, handed to the
+  // canvas a batch at a time.
   const double e = SizeFactor * height * View.ViewScale;
+  std::array<CanvasTextPiece, 64> batch;
+  std::size_t pieces = 0;
   DPoint at = p;
   for (std::size_t i = 0; i < text.size();) {
     const bool wide = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
     const std::size_t n = wide ? 2 : 1;
-    CurrentCanvas->TextOut(RoundPixel(at.x), RoundPixel(at.y), text.substr(i, n));
+    batch[pieces++] = {RoundPixel(at.x), RoundPixel(at.y), text.substr(i, n)};
+    if (pieces == batch.size()) {
+      CurrentCanvas->TextOut(batch);
+      pieces = 0;
+    }
     const double advance = (wide ? 3.58 : 1.79) * e;
     at.x += advance * along.x;
     at.y += advance * along.y;
     i += n;
   }
+  if (pieces != 0) CurrentCanvas->TextOut(std::span<const CanvasTextPiece>(batch.data(), pieces));
   return true;
 }
 

@@ -8,11 +8,6 @@
 
 namespace jv {
 
-std::int32_t CutToPixel(double v) {
-  if (std::isnan(v)) return 0;
-  return std::int32_t(std::clamp(v, -kPixelLimit, kPixelLimit));
-}
-
 namespace {
 
 // Half away from zero, so that the later cut toward zero rounds.

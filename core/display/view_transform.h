@@ -2,6 +2,8 @@
 // The view of the drawing window: world millimetres (y up) against screen
 // pixels (y down), the rounding every drawing routine relies on, clipping to
 // the window, scale changes about the window centre and zoom to fit.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -34,7 +36,10 @@ inline constexpr long double kPixelFactor = 3.5714285714285710887L;
 // converting a double beyond the 32-bit range to an integer is undefined.
 // The bound leaves room for the small offsets added to pixel positions.
 inline constexpr double kPixelLimit = 1.0e9;
-std::int32_t CutToPixel(double v);
+inline std::int32_t CutToPixel(double v) {
+  if (std::isnan(v)) return 0;
+  return std::int32_t(std::clamp(v, -kPixelLimit, kPixelLimit));
+}
 
 // The paper sheet of a page as zoom to fit frames it.
 struct PageSheet {

@@ -1,18 +1,13 @@
 #include "platform/gdi/canvas.h"
 
-#include "platform/gdi/font_faces.h"
 #include "platform/memory/large_blocks.h"
-#include "platform/text/cp932.h"
-#include "platform/text/cp932_qt.h"
 
-#include <QFont>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -68,6 +63,30 @@ QList<qreal> ThinDashes(CanvasPenStyle style) {
   return {};
 }
 
+// The same dashes as whole pixels for lines set pixel by pixel: on, off,
+// on... runs and their sum (0 for a solid pen).
+struct PixelDashes {
+  std::array<std::int64_t, 6> runs{};
+  int count = 0;
+  std::int64_t period = 0;
+};
+
+const PixelDashes& ThinPixelDashes(CanvasPenStyle style) {
+  static constexpr PixelDashes kSolid{};
+  static constexpr PixelDashes kDash{{18, 6}, 2, 24};
+  static constexpr PixelDashes kDot{{3, 3}, 2, 6};
+  static constexpr PixelDashes kDashDot{{9, 6, 3, 6}, 4, 24};
+  static constexpr PixelDashes kDashDotDot{{9, 3, 3, 3, 3, 3}, 6, 24};
+  switch (style) {
+    case CanvasPenStyle::Dash: return kDash;
+    case CanvasPenStyle::Dot: return kDot;
+    case CanvasPenStyle::DashDot: return kDashDot;
+    case CanvasPenStyle::DashDotDot: return kDashDotDot;
+    case CanvasPenStyle::Solid: break;
+  }
+  return kSolid;
+}
+
 void BeginPainter(QPainter& p, CanvasPenMode mode) {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -91,28 +110,71 @@ QPen OutlinePen(const CanvasPen& pen) {
   return q;
 }
 
-QFont MakeFont(const CanvasFont& f) {
-  QFont font(SubstituteFontFace(f.Face));
-  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
-  font.setItalic(f.Italic);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  const int h = std::max(f.Height, 1);
-  font.setPixelSize(h);
-  // The canvas height is the whole cell; Qt's pixel size is the em.
-  const int cell = QFontMetrics(font).height();
-  if (cell > h) font.setPixelSize(std::max(1, int(std::lround(double(h) * h / cell))));
-  return font;
-}
-
 }  // namespace
 
 namespace {
+
+// The image a thin pen draws on; with the pixels to store into straight
+// when the pen is opaque and copies: a painter per line would cost more
+// than the line itself, and full redraws draw hundreds of thousands of
+// short lines.
+struct ThinTarget {
+  QImage* image = nullptr;
+  QRgb* pixels = nullptr;
+  qsizetype rowPixels = 0;
+  std::int64_t width = 0, height = 0;
+};
+
+ThinTarget ThinTargetOf(QImage& image, const CanvasPen& pen) {
+  ThinTarget t{&image, nullptr, 0, image.width(), image.height()};
+  if (pen.Mode == CanvasPenMode::Copy && qAlpha(pen.Color) == 255 &&
+      (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)) {
+    t.pixels = reinterpret_cast<QRgb*>(image.bits());
+    t.rowPixels = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+  }
+  return t;
+}
+
+bool Inside(const ThinTarget& t, QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < t.width && p.y() < t.height; }
+
+// A solid line with both ends in the image, stored straight: the common
+// case of a redraw, without the clipping of every step.
+void StoreThinLineInside(const ThinTarget& t, QRgb color, QPoint a, QPoint b, bool includeEnd) {
+  const int dx = b.x() - a.x(), dy = b.y() - a.y();
+  const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const bool alongX = adx >= ady;
+  const int major = alongX ? adx : ady;
+  const int minor = alongX ? ady : adx;
+  const int n = includeEnd ? major + 1 : major;
+  const qsizetype stepX = dx < 0 ? -1 : 1;
+  const qsizetype stepY = dy < 0 ? -t.rowPixels : t.rowPixels;
+  const qsizetype majorStep = alongX ? stepX : stepY;
+  const qsizetype minorStep = alongX ? stepY : stepX;
+  // as ThinLine: the minor offset of step i is (2 i minor + major) / (2 major)
+  const std::int64_t twoMinor = 2 * std::int64_t(minor);
+  const std::int64_t twoMajor = std::max<std::int64_t>(2 * std::int64_t(major), 1);
+  std::int64_t rest = major;
+  qsizetype at = a.y() * t.rowPixels + a.x();
+  for (int i = 0; i < n; ++i) {
+    t.pixels[at] = color;
+    at += majorStep;
+    rest += twoMinor;
+    if (rest >= twoMajor) {
+      rest -= twoMajor;
+      at += minorStep;
+    }
+  }
+}
 
 // A thin line pixel by pixel, as the Windows canvas sets it: from the first
 // pixel on, the end pixel only when asked, the dash style counted per pixel
 // along the longer axis. Only the pixels inside the image are visited, so a
 // far end point costs nothing.
-void ThinLine(QImage& image, const CanvasPen& pen, QPoint a, QPoint b, bool includeEnd) {
+void ThinLine(const ThinTarget& t, const CanvasPen& pen, QPoint a, QPoint b, bool includeEnd) {
+  if (t.pixels && pen.Style == CanvasPenStyle::Solid && Inside(t, a) && Inside(t, b)) {
+    StoreThinLineInside(t, pen.Color, a, b, includeEnd);
+    return;
+  }
   const std::int64_t dx = std::int64_t(b.x()) - a.x();
   const std::int64_t dy = std::int64_t(b.y()) - a.y();
   const std::int64_t adx = dx < 0 ? -dx : dx;
@@ -126,7 +188,7 @@ void ThinLine(QImage& image, const CanvasPen& pen, QPoint a, QPoint b, bool incl
   const int sMinor = (alongX ? dy : dx) < 0 ? -1 : 1;
   const std::int64_t start = alongX ? a.x() : a.y();
   const std::int64_t startMinor = alongX ? a.y() : a.x();
-  const std::int64_t extent = alongX ? image.width() : image.height();
+  const std::int64_t extent = alongX ? t.width : t.height;
   // steps i whose major coordinate start + sMajor * i lies in [0, extent)
   std::int64_t lo = sMajor > 0 ? -start : start - (extent - 1);
   std::int64_t hi = sMajor > 0 ? extent - 1 - start : start;
@@ -134,50 +196,55 @@ void ThinLine(QImage& image, const CanvasPen& pen, QPoint a, QPoint b, bool incl
   hi = std::min<std::int64_t>(hi, n - 1);
   if (lo > hi) return;
 
-  const QList<qreal> dashes = ThinDashes(pen.Style);
-  std::int64_t period = 0;
-  for (qreal d : dashes) period += std::int64_t(d);
+  const PixelDashes& dashes = ThinPixelDashes(pen.Style);
   auto dashOn = [&](std::int64_t i) {
-    if (period == 0) return true;
-    std::int64_t pos = i % period;
-    for (int k = 0; k < dashes.size(); ++k) {
-      if (pos < std::int64_t(dashes[k])) return k % 2 == 0;
-      pos -= std::int64_t(dashes[k]);
+    if (dashes.period == 0) return true;
+    std::int64_t pos = i % dashes.period;
+    for (int k = 0; k < dashes.count; ++k) {
+      if (pos < dashes.runs[k]) return k % 2 == 0;
+      pos -= dashes.runs[k];
     }
     return true;
   };
 
-  const std::int64_t otherExtent = alongX ? image.height() : image.width();
-  // Opaque copy-mode pixels are stored straight into the image: a painter
-  // per line would cost more than the line itself, and full redraws draw
-  // hundreds of thousands of short lines.
-  const bool direct = pen.Mode == CanvasPenMode::Copy && qAlpha(pen.Color) == 255 &&
-                      (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
-  if (direct) {
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (std::int64_t i = lo; i <= hi; ++i) {
-      const std::int64_t m = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
+  // The minor coordinate of step i is (2 i minor + major) / (2 major)
+  // rounded down; it is carried from step to step as quotient and
+  // remainder, the minor step being at most the major one.
+  const std::int64_t twoMinor = 2 * minor;
+  const std::int64_t twoMajor = std::max<std::int64_t>(2 * major, 1);
+  const std::int64_t first = 2 * lo * minor + major;
+  std::int64_t m = first / twoMajor;
+  std::int64_t rest = first % twoMajor;
+  auto nextMinor = [&] {
+    rest += twoMinor;
+    if (rest >= twoMajor) {
+      rest -= twoMajor;
+      ++m;
+    }
+  };
+
+  const std::int64_t otherExtent = alongX ? t.height : t.width;
+  if (t.pixels) {
+    for (std::int64_t i = lo; i <= hi; ++i, nextMinor()) {
       const std::int64_t u = start + sMajor * i;
       const std::int64_t v = startMinor + sMinor * m;
       if (v < 0 || v >= otherExtent || !dashOn(i)) continue;
       const std::int64_t px = alongX ? u : v;
       const std::int64_t py = alongX ? v : u;
-      reinterpret_cast<QRgb*>(bits + py * stride)[px] = pen.Color;
+      t.pixels[py * t.rowPixels + px] = pen.Color;
     }
     return;
   }
   std::vector<QPoint> pixels;
   pixels.reserve(size_t(hi - lo + 1));
-  for (std::int64_t i = lo; i <= hi; ++i) {
-    const std::int64_t m = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
+  for (std::int64_t i = lo; i <= hi; ++i, nextMinor()) {
     const std::int64_t u = start + sMajor * i;
     const std::int64_t v = startMinor + sMinor * m;
     if (v < 0 || v >= otherExtent || !dashOn(i)) continue;
     pixels.push_back(alongX ? QPoint(int(u), int(v)) : QPoint(int(v), int(u)));
   }
   if (pixels.empty()) return;
-  QPainter p(&image);
+  QPainter p(t.image);
   BeginPainter(p, pen.Mode);
   QPen q{QColor::fromRgb(pen.Color)};
   q.setWidth(0);
@@ -197,7 +264,7 @@ void Canvas::LineTo(int x, int y) {
   }
   if (!target_ || from == pos_) return;
   if (Pen.Width <= 1) {
-    ThinLine(*target_, Pen, from, pos_, false);
+    ThinLine(ThinTargetOf(*target_, Pen), Pen, from, pos_, false);
     return;
   }
   QPainter p(target_);
@@ -212,11 +279,27 @@ void Canvas::LineTo(int x, int y) {
   p.drawLine(line);
 }
 
+void Canvas::PolylineTo(std::span<const QPoint> points) {
+  if (LineSink || !target_ || Pen.Width > 1) {
+    for (const QPoint p : points) LineTo(p.x(), p.y());
+    return;
+  }
+  const ThinTarget t = ThinTargetOf(*target_, Pen);
+  for (const QPoint p : points) {
+    const QPoint from = pos_;
+    pos_ = p;
+    if (from != pos_) ThinLine(t, Pen, from, pos_, false);
+  }
+}
+
 void Canvas::LineToInclusive(int x, int y) {
   const QPoint from = pos_;
   if (Pen.Width <= 1) {
     pos_ = {x, y};
-    if (target_) ThinLine(*target_, CanvasPen{Pen.Color, CanvasPenStyle::Solid, 1, Pen.Mode}, from, pos_, true);
+    if (target_) {
+      const CanvasPen solid{Pen.Color, CanvasPenStyle::Solid, 1, Pen.Mode};
+      ThinLine(ThinTargetOf(*target_, solid), solid, from, pos_, true);
+    }
     return;
   }
   LineTo(x, y);
@@ -281,81 +364,6 @@ void Canvas::Polygon(std::span<const QPoint> points) {
   else
     p.setBrush(QColor::fromRgb(Brush.Color));
   p.drawPolygon(points.data(), int(points.size()));
-}
-
-namespace {
-
-// The font and its metrics for a canvas font, made anew only when its
-// face, height or slant changed: a drawing sets thousands of texts in a
-// few fonts.
-struct CanvasTextFont {
-  QString face;
-  int height = 0;
-  bool italic = false;
-  QFont font;
-  QFontMetrics metrics{QFont()};
-  int averageCharWidth = 0, cellHeight = 0, descent = 0;
-};
-
-const CanvasTextFont& TextFont(const CanvasFont& f) {
-  thread_local CanvasTextFont made;
-  thread_local bool any = false;
-  if (!any || made.height != f.Height || made.italic != f.Italic || made.face != f.Face) {
-    made.font = MakeFont(f);
-    made.metrics = QFontMetrics(made.font);
-    made.face = f.Face;
-    made.height = f.Height;
-    made.italic = f.Italic;
-    made.averageCharWidth = made.metrics.averageCharWidth();
-    made.cellHeight = made.metrics.height();
-    made.descent = made.metrics.descent();
-    any = true;
-  }
-  return made;
-}
-
-}  // namespace
-
-QString Canvas::ResolvedFontFamily() const { return QFontInfo(TextFont(Font).font).family(); }
-
-namespace {
-
-// The start of the text as far as it can reach into an image whose
-// farthest corner lies `reach` pixels from where it begins. Shaping costs
-// time by the length of the text, and a drawing may hold texts of many
-// megabytes; what lies beyond the corner is never seen.
-QString VisibleStart(std::string_view cp932Text, const QFontMetrics& metrics, int averageCharWidth, double reach) {
-  size_t chars = static_cast<size_t>(reach / std::max(1, averageCharWidth / 2)) + 16;
-  for (;;) {
-    const std::string_view start = Cp932Prefix(cp932Text, chars);
-    QString text = QStringFromCp932(start);
-    if (start.size() == cp932Text.size() || metrics.horizontalAdvance(text) > reach) return text;
-    chars *= 2;
-  }
-}
-
-}  // namespace
-
-void Canvas::TextOut(int x, int y, std::string_view cp932Text) {
-  if (!target_ || cp932Text.empty()) return;
-  const CanvasTextFont& made = TextFont(Font);
-  const QFont& font = made.font;
-  const QFontMetrics& metrics = made.metrics;
-  double reach = 0;
-  for (const QPoint corner : {QPoint(0, 0), QPoint(target_->width(), 0), QPoint(0, target_->height()),
-                              QPoint(target_->width(), target_->height())})
-    reach = std::max(reach, std::hypot(double(corner.x() - x), double(corner.y() - y)));
-  const int cell = made.cellHeight;
-  const QString text = VisibleStart(cp932Text, metrics, made.averageCharWidth, reach + cell);
-  QPainter p(target_);
-  BeginPainter(p, Pen.Mode);
-  p.translate(x, y);
-  p.rotate(-Font.Escapement / 10.0);
-  if (!Brush.Clear)
-    p.fillRect(QRect(0, -cell, metrics.horizontalAdvance(text), cell), QColor::fromRgb(Brush.Color));
-  p.setFont(font);
-  p.setPen(QColor::fromRgb(Font.Color));
-  p.drawText(QPointF(0, -made.descent), text);
 }
 
 }  // namespace jv

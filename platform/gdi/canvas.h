@@ -10,11 +10,13 @@
 // not-XOR pen mode inverts exactly (antialiasing is always off), so drawing a
 // figure twice restores the image bit for bit.
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -45,6 +47,29 @@ struct CanvasFont {
 };
 
 class Canvas;
+
+// One piece of a text set out piece by piece: (X, Y) is the bottom left
+// corner of its cell, Text its CP932 bytes.
+struct CanvasTextPiece {
+  int X = 0, Y = 0;
+  std::string_view Text;
+};
+
+// The fonts a canvas has made and the glyphs of the characters it has drawn
+// in them. Each canvas keeps its own, for the thread that draws on it; a
+// copied canvas starts empty.
+class CanvasTextCache;
+class CanvasTextCacheSlot {
+ public:
+  CanvasTextCacheSlot();
+  CanvasTextCacheSlot(const CanvasTextCacheSlot&);
+  CanvasTextCacheSlot& operator=(const CanvasTextCacheSlot&);
+  ~CanvasTextCacheSlot();
+  CanvasTextCache& Get() const;
+
+ private:
+  mutable std::unique_ptr<CanvasTextCache> cache_;
+};
 
 // Takes the lines of a canvas that records its figures instead of setting
 // pixels: the printed page is kept as figures in paper units and drawn again
@@ -78,6 +103,8 @@ class Canvas {
   // Line from the pen position; leaves out the end pixel for thin pens, as
   // the Windows canvas does. Wide pens cover both ends.
   void LineTo(int x, int y);
+  // LineTo to each point in turn.
+  void PolylineTo(std::span<const QPoint> points);
   // As LineTo, but the end pixel is always covered (a dash that ends there).
   void LineToInclusive(int x, int y);
   void Rectangle(int left, int top, int right, int bottom);
@@ -88,12 +115,19 @@ class Canvas {
   void Polygon(std::span<const QPoint> points);
   // Text in CP932 bytes; (x, y) is the bottom left corner of its cell.
   void TextOut(int x, int y, std::string_view cp932Text);
+  // Each piece as TextOut draws it, in order, in the font, colours and
+  // escapement in force: a text set out character by character in one go.
+  void TextOut(std::span<const CanvasTextPiece> pieces);
+  // The font texts are drawn in: the face after substitution, sized so that
+  // its cell is the font's height.
+  QFont ResolvedFont() const;
   // The face the font resolves to on this machine (after substitution).
   QString ResolvedFontFamily() const;
 
  private:
   QImage* target_;
   QPoint pos_;
+  CanvasTextCacheSlot text_;
 };
 
 }  // namespace jv

@@ -79,6 +79,10 @@ const CleanCase kCleanCases[] = {
                           "move 90 40\nclick 90 40\nmove 100 60\nkey End\n"},
     {"CurveAfterBackspace", "command 2130\ntype 10,10\ntype 30,40\ntype 60,20\nkey BackSpace\ntype 70,30\n"
                             "type 90,40\nkey End\n"},
+    // Long notes, Japanese and Latin, set out character by character; turning
+    // one erases it with its background and draws it again.
+    {"LongNotesTurnedInPlace", "command 6000\nclick 50 50\ntype ジョルヴァク drawing 2026\n"
+                               "command 6000\nclick 20 80\ntype ABCDEFGHIJKLMNOP\ncommand 6090\ntype -30\nclick 51 51\n"},
     // A zoom while the symbol follows the cursor redraws the window without
     // the symbol at its old place.
     {"SymbolMovedAfterAZoom", "command 4000\ntype s\ntype 0\ntype 50,50\ncommand 4010\nclick 55 50\nmove 80 80\n"

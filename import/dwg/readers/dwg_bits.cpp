@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace jv::dwg {
@@ -15,12 +16,6 @@ namespace {
 constexpr double kLargestDouble = 1e101;
 
 double Sane(double v) { return std::fabs(v) <= kLargestDouble ? v : 0.0; }
-
-std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
-  std::uint64_t v = 0;
-  for (std::size_t i = bytes.size(); i-- > 0;) v = (v << 8) | bytes[i];
-  return v;
-}
 
 // The check sum's step for a byte value, eight bytes back from the end of
 // a run of eight (table 0: the last byte), so that eight bytes take one
@@ -56,9 +51,7 @@ std::uint16_t DwgCrc16(std::span<const std::uint8_t> bytes, std::uint16_t seed) 
 TdwgBits::TdwgBits(std::span<const std::uint8_t> data, std::uint64_t bitPos)
     : data_(data), pos_(bitPos) {}
 
-bool TdwgBits::Have(std::uint64_t count) {
-  const std::uint64_t end = EndPos();
-  if (pos_ <= end && count <= end - pos_) return true;
+bool TdwgBits::Short(std::uint64_t count) {
   failed_ = true;
   // Keep stepping so that positions stay meaningful to callers that compare
   // them with an end; saturate instead of wrapping.
@@ -68,15 +61,31 @@ bool TdwgBits::Have(std::uint64_t count) {
   return false;
 }
 
-// The byte that starts at a bit position known to lie in the data. The
-// next byte is only touched when the position is not byte-aligned, and then
-// it exists because the whole byte was checked to be there.
-std::uint8_t TdwgBits::ByteAt(std::uint64_t bitPos) const {
-  const std::size_t index = static_cast<std::size_t>(bitPos >> 3);
-  const unsigned shift = static_cast<unsigned>(bitPos & 7);
-  unsigned v = static_cast<unsigned>(data_[index]) << shift;
-  if (shift != 0) v |= data_[index + 1] >> (8 - shift);
-  return static_cast<std::uint8_t>(v);
+// The bytes under the bits are all there: the one after the last only
+// when the cursor is not byte-aligned, and then the checked bits reach
+// into it. Where nine bytes remain they are taken in one load.
+template <unsigned N> std::uint64_t TdwgBits::TakeLittleEndian() {
+  static_assert(N >= 1 && N <= 8);
+  const std::size_t index = static_cast<std::size_t>(pos_ >> 3);
+  const unsigned shift = static_cast<unsigned>(pos_ & 7);
+  const std::uint8_t* p = data_.data() + index;
+  std::uint64_t v = 0;
+  if (index + 9 <= data_.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    // the next 64 bits of the stream, the first on top
+    if (shift != 0) w = (w << shift) | (p[8] >> (8 - shift));
+    v = __builtin_bswap64(w);
+  } else {
+    for (unsigned i = 0; i < N; ++i) {
+      const unsigned byte = shift == 0 ? p[i] : ((p[i] << shift) | (p[i + 1] >> (8 - shift))) & 0xFFu;
+      v |= std::uint64_t{byte} << (8 * i);
+    }
+  }
+  if constexpr (N < 8) v &= (std::uint64_t{1} << (8 * N)) - 1;
+  pos_ += N * 8;
+  return v;
 }
 
 void TdwgBits::Fail() {
@@ -97,27 +106,23 @@ void TdwgBits::Skip(std::int64_t bits) {
   if (Have(forward)) pos_ += forward;
 }
 
-int TdwgBits::ReadB() {
-  if (!Have(1)) return 0;
-  const int bit = (data_[pos_ >> 3] >> (7 - (pos_ & 7))) & 1;
-  ++pos_;
-  return bit;
-}
-
-int TdwgBits::ReadBB() {
-  const int high = ReadB();
-  return high * 2 + ReadB();
-}
-
 void TdwgBits::ReadBytes(std::span<std::uint8_t> out) {
   if (!Have(std::uint64_t{out.size()} * 8)) {
     for (auto& b : out) b = 0;
     return;
   }
-  for (auto& b : out) {
-    b = ByteAt(pos_);
-    pos_ += 8;
+  Copy(out.data(), out.size());
+}
+
+void TdwgBits::Copy(std::uint8_t* out, std::size_t n) {
+  const std::uint8_t* p = data_.data() + (pos_ >> 3);
+  const unsigned shift = static_cast<unsigned>(pos_ & 7);
+  if (shift == 0) {
+    std::copy(p, p + n, out);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((p[i] << shift) | (p[i + 1] >> (8 - shift)));
   }
+  pos_ += std::uint64_t{n} * 8;
 }
 
 std::string TdwgBits::ReadBytes(std::size_t n) {
@@ -129,36 +134,15 @@ std::string TdwgBits::ReadBytes(std::size_t n) {
   }
   if (!Have(std::uint64_t{n} * 8)) return {};
   std::string s(n, '\0');
-  for (auto& c : s) {
-    c = static_cast<char>(ByteAt(pos_));
-    pos_ += 8;
-  }
+  Copy(reinterpret_cast<std::uint8_t*>(s.data()), n);
   return s;
 }
 
-int TdwgBits::ReadRC() {
-  std::uint8_t b[1];
-  ReadBytes(b);
-  return b[0];
-}
+int TdwgBits::ReadRS() { return Have(16) ? static_cast<std::int16_t>(TakeLittleEndian<2>()) : 0; }
 
-int TdwgBits::ReadRS() {
-  std::uint8_t b[2];
-  ReadBytes(b);
-  return static_cast<std::int16_t>(LittleEndian(b));
-}
+std::int32_t TdwgBits::ReadRL() { return Have(32) ? static_cast<std::int32_t>(TakeLittleEndian<4>()) : 0; }
 
-std::int32_t TdwgBits::ReadRL() {
-  std::uint8_t b[4];
-  ReadBytes(b);
-  return static_cast<std::int32_t>(LittleEndian(b));
-}
-
-double TdwgBits::ReadRD() {
-  std::uint8_t b[8];
-  ReadBytes(b);
-  return Sane(std::bit_cast<double>(LittleEndian(b)));
-}
+double TdwgBits::ReadRD() { return Have(64) ? Sane(std::bit_cast<double>(TakeLittleEndian<8>())) : 0.0; }
 
 int TdwgBits::ReadBS() {
   switch (ReadBB()) {
@@ -189,19 +173,18 @@ double TdwgBits::ReadBD() {
 // low four, the low six, or all eight.
 double TdwgBits::ReadDD(double defaultValue) {
   std::uint64_t bits = std::bit_cast<std::uint64_t>(defaultValue);
-  std::uint8_t low[4];
   switch (ReadBB()) {
     case 0:
       break;
-    case 1:
-      ReadBytes(low);
-      bits = (bits & 0xFFFFFFFF00000000u) | LittleEndian(low);
+    case 1: {
+      const std::uint64_t low = Have(32) ? TakeLittleEndian<4>() : 0;
+      bits = (bits & 0xFFFFFFFF00000000u) | low;
       break;
+    }
     case 2: {
-      std::uint8_t middle[2];
-      ReadBytes(middle);
-      ReadBytes(low);
-      bits = (bits & 0xFFFF000000000000u) | (LittleEndian(middle) << 32) | LittleEndian(low);
+      const std::uint64_t middle = Have(16) ? TakeLittleEndian<2>() : 0;
+      const std::uint64_t low = Have(32) ? TakeLittleEndian<4>() : 0;
+      bits = (bits & 0xFFFF000000000000u) | (middle << 32) | low;
       break;
     }
     default:

@@ -35,13 +35,30 @@ class TdwgBits {
   bool Failed() const { return failed_; }
   std::span<const std::uint8_t> Data() const { return data_; }
 
-  int ReadB();
-  int ReadBB();
+  int ReadB() {
+    if (!Have(1)) return 0;
+    const int bit = (data_[pos_ >> 3] >> (7 - (pos_ & 7))) & 1;
+    ++pos_;
+    return bit;
+  }
+  int ReadBB() {
+    const int high = ReadB();
+    return high * 2 + ReadB();
+  }
   // n whole bytes from the current bit position, in stored order.
   void ReadBytes(std::span<std::uint8_t> out);
   // n bytes as a string; nothing is allocated when they are not all there.
   std::string ReadBytes(std::size_t n);
-  int ReadRC();
+  int ReadRC() {
+    if (!Have(8)) return 0;
+    const std::size_t index = static_cast<std::size_t>(pos_ >> 3);
+    const unsigned shift = static_cast<unsigned>(pos_ & 7);
+    unsigned v = data_[index];
+    // the next byte is there when the checked bits reach into it
+    if (shift != 0) v = ((v << shift) | (data_[index + 1] >> (8 - shift))) & 0xFFu;
+    pos_ += 8;
+    return static_cast<int>(v);
+  }
   int ReadRS();
   std::int32_t ReadRL();
   double ReadRD();
@@ -71,8 +88,18 @@ class TdwgBits {
   // every later read yields zeros as well.
   void Fail();
   // True when count bits remain; otherwise fails and steps over them.
-  bool Have(std::uint64_t count);
-  std::uint8_t ByteAt(std::uint64_t bitPos) const;
+  bool Have(std::uint64_t count) {
+    const std::uint64_t end = EndPos();
+    if (pos_ <= end && count <= end - pos_) return true;
+    return Short(count);
+  }
+  // Have's failure: fails and steps over the bits, saturating.
+  bool Short(std::uint64_t count);
+  // N whole bytes from the cursor, which Have has found there, as a
+  // little-endian number.
+  template <unsigned N> std::uint64_t TakeLittleEndian();
+  // n whole bytes from the cursor, which Have has found there.
+  void Copy(std::uint8_t* out, std::size_t n);
 
   std::span<const std::uint8_t> data_;
   std::uint64_t pos_ = 0;

@@ -59,7 +59,7 @@ constexpr std::array<Maker, kDwgLastType + 1> BuildTable() {
   t[74] = Make<TdwgOLE2Frame>;
   t[77] = Make<TdwgLWPline>;
   t[78] = Make<TdwgHatch>;
-  t[82] = Make<TdwgLayout>;
+  t[kDwgLayoutType] = Make<TdwgLayout>;
   return t;
 }
 

@@ -12,6 +12,8 @@ namespace jv::dwg {
 class TcdDXFConverter;
 
 inline constexpr int kDwgLastType = 82;
+// The type read as a layout (a class-map type).
+inline constexpr int kDwgLayoutType = 82;
 
 // The reader object with its new model entity for an object of the type,
 // or nil for a type that is not read. Types 54 and 55 stand for IMAGE and

@@ -379,10 +379,18 @@ std::size_t TdwgReader::FindHandle(std::int32_t Handle, bool& Found) const {
       return at;
     }
   }
+  // Between those, every entity asks for its layer and line type: a few
+  // handles asked for again and again, kept apart so that the walk in map
+  // order keeps its place.
+  std::size_t& recent = recent_found_[static_cast<std::uint32_t>(Handle) % recent_found_.size()];
+  if (recent < map_.size() && map_[recent].handle == Handle) {
+    Found = true;
+    return recent;
+  }
   const auto it = std::lower_bound(map_.begin(), map_.end(), Handle,
                                    [](const MapEntry& e, std::int32_t h) { return e.handle < h; });
   Found = it != map_.end() && it->handle == Handle;
-  if (Found) last_found_ = static_cast<std::size_t>(it - map_.begin());
+  if (Found) last_found_ = recent = static_cast<std::size_t>(it - map_.begin());
   return static_cast<std::size_t>(it - map_.begin());
 }
 
@@ -458,7 +466,8 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
   const int type = bits.ReadBS();
   std::unique_ptr<TdwgObject> obj =
       bits.Failed() ? nullptr : NewObject(VarCode(type), type >= 500, converter_);
-  if (obj && skip_layouts_ && dynamic_cast<TdwgLayout*>(obj.get())) {
+  // Only the layout type makes a layout reader.
+  if (obj && skip_layouts_ && VarCode(type) == kDwgLayoutType) {
     Unread = true;
     return kLeftUnread;
   }

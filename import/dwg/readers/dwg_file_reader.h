@@ -10,6 +10,7 @@
 // outside is left unread, an object outside is dropped, and each object is
 // read within its own size. What was cut off that way is noted (Damage).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,6 +134,7 @@ class TdwgReader : public TdwgObjectSource {
   std::unordered_map<int, std::string> unread_classes_;
   std::vector<MapEntry> map_;
   mutable std::size_t last_found_ = 0;  // FindHandle's last find
+  mutable std::array<std::size_t, 16> recent_found_{};  // and its finds by the handle's low bits
   std::vector<std::unique_ptr<TcdDXFEntity>> dropped_;
   // Map positions of the layouts and draw-order tables, which a later one
   // of their kind may replace (and free) in the converter.

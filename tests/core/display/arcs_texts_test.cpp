@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <string>
 
 using namespace jv;
 
@@ -112,6 +113,25 @@ TEST_F(Texts, LongTextIsSetCharacterByCharacter) {
   c.Brush.Clear = true;
   for (int x : {20, 29, 38, 47, 56, 65, 74}) c.TextOut(x, 60, "I");
   EXPECT_TRUE(SameBits(image, expected));
+}
+
+// A text of more characters than the canvas takes in one go shows from its
+// first character to its last, each where the pitch puts it.
+TEST_F(Texts, LongTextShowsEveryCharacter) {
+  // 1.2 mm: a 4-pixel font, 2.148 pixels per character from x = 20
+  std::string text(70, 'H');
+  text += "\x83\x57";  // a last, two-byte character
+  EXPECT_TRUE(dc.DrawPrimitiveText(Mm(-80), 0, 0, 1.2, text, false));
+  QImage expected = MakeCanvasImage(200, 120, kScreen);
+  Canvas c(&expected);
+  c.Font.Face = "IPAGothic";
+  c.Font.Height = 4;
+  c.Font.Color = dc.ColorTable[0];
+  c.Brush.Clear = true;
+  for (int i = 0; i < 70; ++i) c.TextOut(int(std::round(20 + i * 2.148)), 60, "H");
+  c.TextOut(int(std::round(20 + 70 * 2.148)), 60, "\x83\x57");
+  EXPECT_TRUE(SameBits(image, expected));
+  EXPECT_GE(InkBounds(image).right, 170) << "the last characters must show";
 }
 
 TEST_F(Texts, ShortTextIsOnePiece) {

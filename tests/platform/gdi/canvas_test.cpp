@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace jv;
 
@@ -85,6 +90,124 @@ TEST(CanvasLines, ThinDashStyle) {
   const std::vector<int> runs = Runs(RowText(image, 1, 0, 47));
   EXPECT_EQ(runs, (std::vector<int>{18, 6, 18, 6}));
 }
+
+// Thin lines of every kind of slope, and lines that start far outside the
+// image, set the pixel of each step along the longer axis whose other
+// coordinate is its exact position rounded half up: step i of a run over
+// major and rise over minor lies (2 i minor + major) / (2 major) pixels
+// aside.
+struct ThinLineCase {
+  const char* name;
+  QPoint from, to;
+  bool inclusive;
+  CanvasPenStyle style;
+};
+void PrintTo(const ThinLineCase& c, std::ostream* os) { *os << c.name; }
+
+const ThinLineCase kThinLineCases[] = {
+    {"shallow_down_right", {2, 3}, {37, 11}, false, CanvasPenStyle::Solid},
+    {"shallow_up_left", {37, 11}, {2, 3}, false, CanvasPenStyle::Solid},
+    {"steep_up", {30, 28}, {25, 1}, false, CanvasPenStyle::Solid},
+    {"diagonal", {3, 3}, {27, 27}, true, CanvasPenStyle::Solid},
+    {"rise_of_one_over_a_long_run", {0, 10}, {39, 11}, true, CanvasPenStyle::Solid},
+    // the walk begins at the image's edge, thousands of steps in
+    {"from_far_left", {-1000, -300}, {35, 15}, false, CanvasPenStyle::Solid},
+    {"from_far_above_steep", {10, -100000}, {20, 25}, true, CanvasPenStyle::Solid},
+    {"to_far_right_below", {5, 2}, {1000000000, 400000000}, false, CanvasPenStyle::Solid},
+    {"dash_dot_from_far_left", {-997, 200}, {39, 7}, false, CanvasPenStyle::DashDot},
+    {"dots_steep", {4, 0}, {11, 29}, true, CanvasPenStyle::Dot},
+};
+
+class ThinLinePixels : public testing::TestWithParam<ThinLineCase> {};
+
+TEST_P(ThinLinePixels, AreTheRoundedStepsAlongTheLongerAxis) {
+  const ThinLineCase& c = GetParam();
+  QImage image = MakeCanvasImage(40, 30, kWhite);
+  Canvas canvas(&image);
+  canvas.Pen.Style = c.style;
+  canvas.MoveTo(c.from.x(), c.from.y());
+  if (c.inclusive)
+    canvas.LineToInclusive(c.to.x(), c.to.y());
+  else
+    canvas.LineTo(c.to.x(), c.to.y());
+
+  // inclusive lines are solid whatever the pen's style
+  const std::vector<std::int64_t> dashes = c.inclusive ? std::vector<std::int64_t>{}
+                                           : c.style == CanvasPenStyle::DashDot ? std::vector<std::int64_t>{9, 6, 3, 6}
+                                           : c.style == CanvasPenStyle::Dot     ? std::vector<std::int64_t>{3, 3}
+                                                                                : std::vector<std::int64_t>{};
+  std::int64_t period = 0;
+  for (const std::int64_t d : dashes) period += d;
+  auto on = [&](std::int64_t i) {
+    if (period == 0) return true;
+    std::int64_t pos = i % period;
+    for (std::size_t k = 0; k < dashes.size(); ++k) {
+      if (pos < dashes[k]) return k % 2 == 0;
+      pos -= dashes[k];
+    }
+    return true;
+  };
+  const std::int64_t dx = std::int64_t(c.to.x()) - c.from.x(), dy = std::int64_t(c.to.y()) - c.from.y();
+  const bool alongX = std::llabs(dx) >= std::llabs(dy);
+  const std::int64_t major = alongX ? std::llabs(dx) : std::llabs(dy);
+  const std::int64_t minor = alongX ? std::llabs(dy) : std::llabs(dx);
+  const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  QImage expected = MakeCanvasImage(40, 30, kWhite);
+  int drawn = 0;
+  const std::int64_t steps = c.inclusive ? major + 1 : major;
+  for (std::int64_t i = 0; i < steps; ++i) {
+    const std::int64_t aside = (2 * i * minor + major) / (2 * major);
+    const std::int64_t x = c.from.x() + sx * (alongX ? i : aside);
+    const std::int64_t y = c.from.y() + sy * (alongX ? aside : i);
+    if (x < 0 || x >= 40 || y < 0 || y >= 30 || !on(i)) continue;
+    expected.setPixel(int(x), int(y), canvas.Pen.Color);
+    ++drawn;
+  }
+  ASSERT_GT(drawn, 3);
+  for (int y = 0; y < 30; ++y) EXPECT_EQ(RowText(image, y, 0, 39), RowText(expected, y, 0, 39)) << "row " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(CanvasLines, ThinLinePixels, testing::ValuesIn(kThinLineCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A run of points handed over at once draws what a LineTo to each draws,
+// whatever the pen: the shared end points, the dashes restarting at each
+// chord, the not-XOR pen, wide pens.
+struct PolylinePen {
+  const char* name;
+  CanvasPen pen;
+};
+void PrintTo(const PolylinePen& c, std::ostream* os) { *os << c.name; }
+
+const PolylinePen kPolylinePens[] = {
+    {"thin_solid", {0xFF000000, CanvasPenStyle::Solid, 1, CanvasPenMode::Copy}},
+    {"thin_dashed", {0xFF000000, CanvasPenStyle::DashDotDot, 1, CanvasPenMode::Copy}},
+    {"not_xor", {0xFFE0C010, CanvasPenStyle::Solid, 1, CanvasPenMode::NotXor}},
+    {"wide", {0xFF000000, CanvasPenStyle::Solid, 3, CanvasPenMode::Copy}},
+};
+
+class PolylineToPen : public testing::TestWithParam<PolylinePen> {};
+
+TEST_P(PolylineToPen, DrawsWhatLineToEachPointDraws) {
+  // a closed run through the image, with a repeated point and two far ones
+  const QPoint points[] = {{30, 5}, {33, 9}, {33, 9}, {20, 28}, {-500, 14}, {2, 2}, {39, 0}, {5, 1000}, {10, 5}};
+  QImage once = MakeCanvasImage(40, 30, kWhite);
+  Canvas a(&once);
+  a.Pen = GetParam().pen;
+  a.MoveTo(10, 5);
+  a.PolylineTo(points);
+  QImage each = MakeCanvasImage(40, 30, kWhite);
+  Canvas b(&each);
+  b.Pen = GetParam().pen;
+  b.MoveTo(10, 5);
+  for (const QPoint p : points) b.LineTo(p.x(), p.y());
+  EXPECT_GT(InkCount(once), 40);
+  EXPECT_TRUE(SameBits(once, each));
+  EXPECT_EQ(a.PenPos(), QPoint(10, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(CanvasLines, PolylineToPen, testing::ValuesIn(kPolylinePens),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CanvasShapes, RectangleCoversLeftToRightMinusOne) {
   QImage image = MakeCanvasImage(8, 8, kWhite);
