@@ -91,6 +91,7 @@ std::string TextValue(const TcdDXFText& t) {
     std::transform(font.begin(), font.end(), font.begin(), [](unsigned char c) { return std::tolower(c); });
     if (font == "symbol") return "\x83\xD3";
   }
+  if (s.find('%') == std::string::npos) return s;  // every code below holds one
   // The old fonts' numbered codes of the same three signs.
   ReplaceEvery(s, "%%127", "%%d");
   ReplaceEvery(s, "%%128", "%%p");

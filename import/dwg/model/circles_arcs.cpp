@@ -1,5 +1,6 @@
 // Circles, arcs and ellipses: sampled into points, then loaded as
 // polylines.
+#include <algorithm>
 #include <cmath>
 
 #include "import/dwg/model/converter.h"
@@ -21,22 +22,29 @@ namespace {
 // and at the end, so rounding cannot pile up and an arc ends where it ends.
 template <class Sink> void SampleCurve(const TcdCurveParams& P, const TFPoint& Centre, int N, Sink&& Put) {
   constexpr int kFresh = 16;
+  if (N < 0) return;
   const double start = Radian(P.Start), end = Radian(P.End);
   const double step = (end - start) / N;
   const double cs = std::cos(step), sn = std::sin(step);
-  double c = 1, s = 0;
-  for (int k = 0; k <= N; ++k) {
-    if (k % kFresh == 0 || k == N) {
-      const double t = k == N ? end : start + k * step;
-      c = std::cos(t);
-      s = std::sin(t);
-    } else {
+  // Copies, which the sink cannot be thought to change.
+  const double rx = P.RX, ry = P.RY, pc = P.C, ps = P.S;
+  const TFPoint centre = Centre;
+  const auto put = [&](double c, double s) {
+    const double x = rx * c, y = ry * s;
+    Put(TFPoint{centre.X + x * pc - y * ps, centre.Y + x * ps + y * pc, centre.Z});
+  };
+  for (int k = 0;;) {
+    const double t = k == N ? end : start + k * step;
+    // A circle starts at angle 0, whose cosine and sine need no call.
+    double c = t == 0 ? 1.0 : std::cos(t), s = t == 0 ? t : std::sin(t);
+    put(c, s);
+    if (k >= N) break;
+    for (const int fresh = std::min(k + kFresh, N); ++k < fresh;) {
       const double turned = c * cs - s * sn;
       s = s * cs + c * sn;
       c = turned;
+      put(c, s);
     }
-    const double x = P.RX * c, y = P.RY * s;
-    Put(TFPoint{Centre.X + x * P.C - y * P.S, Centre.Y + x * P.S + y * P.C, Centre.Z});
   }
 }
 
@@ -66,11 +74,23 @@ void TcdDXFCircle::Loaded(TcdDXFConverter* Converter) {
       std::vector<TFPoint>().swap(PolyPoints);
       TcdDXFPolyline::Loaded(Converter);
       TFRect box = BadRect();
-      const bool extruded = IsExtruded(Extrusion);
-      SampleCurve(Params(), Point1, n, [&](TFPoint p) {
-        if (extruded) DoExtrusion(p, Extrusion);
-        ExpandFRect(box, p);
-      });
+      if (IsExtruded(Extrusion)) {
+        SampleCurve(Params(), Point1, n, [&](TFPoint p) {
+          DoExtrusion(p, Extrusion);
+          ExpandFRect(box, p);
+        });
+      } else {
+        // In the drawing's plane every sample has the centre's Z: the box
+        // takes only X and Y from them, as ExpandFRect would.
+        SampleCurve(Params(), Point1, n, [&box](const TFPoint& p) {
+          box.Left = std::min(box.Left, p.X);
+          box.Right = std::max(box.Right, p.X);
+          box.Top = std::max(box.Top, p.Y);
+          box.Bottom = std::min(box.Bottom, p.Y);
+        });
+        box.Z1 = std::min(box.Z1, Point1.Z);
+        box.Z2 = std::max(box.Z2, Point1.Z);
+      }
       // Its corners stand for the samples: the box and its widening by
       // the pen come out as the samples' would.
       PolyPoints = {{box.Left, box.Top, box.Z1}, {box.Right, box.Bottom, box.Z2}};

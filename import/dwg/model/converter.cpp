@@ -41,6 +41,23 @@ std::string SHXSearchPath() {
   return path;
 }
 
+// Name, lower-cased as Lower does, is Wanted; without a copy.
+bool LowersTo(const std::string& Name, const std::string& Wanted) {
+  if (Name.size() != Wanted.size()) return false;
+  for (size_t i = 0; i < Name.size(); ++i)
+    if (static_cast<char>(std::tolower(static_cast<unsigned char>(Name[i]))) != Wanted[i]) return false;
+  return true;
+}
+
+// The names are the same in lower case, as Lower makes it.
+bool SameNoCase(const std::string& A, const std::string& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i)
+    if (A[i] != B[i] && std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
+      return false;
+  return true;
+}
+
 // The last item of class T whose name, normalised, is Wanted (already
 // normalised). Compared byte by byte from the end, without copies: a table
 // of many layers is searched once for each entity.
@@ -185,11 +202,12 @@ TcdDXFTable* TcdDXFConverter::NeedTable(TConvSection S, const char* Name) {
 }
 
 TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
-  TcdDXFTable* table = NeedTable(csLayers, "LAYER");
-  const std::string wanted = Lower(Name);
+  TcdDXFTable* table = Sections[csLayers] ? Sections[csLayers] : NeedTable(csLayers, "LAYER");
   const auto& list = table->Entities;
   if (layer_places_table_ != table || layer_places_seen_ > list.size()) {
     layer_places_.clear();
+    layer_names_.clear();
+    for (QuickLayer& quick : layer_quick_) quick.seen = SIZE_MAX;
     layer_places_table_ = table;
     layer_places_seen_ = 0;
   }
@@ -197,10 +215,31 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
   for (; layer_places_seen_ < list.size(); ++layer_places_seen_)
     if (auto* item = As<TcdDXFLayer>(list[layer_places_seen_].get()))
       layer_places_[Lower(item->Name)] = layer_places_seen_;
+  // The name as given, found before with the places as they are now: the
+  // place its lower case maps to, checked as below.
+  QuickLayer& quick = layer_quick_[(Name.size() * 7 + (Name.empty() ? 0 : static_cast<unsigned char>(Name.back()))) %
+                                   layer_quick_.size()];
+  if (quick.seen == layer_places_seen_ && quick.name == Name && quick.place < list.size()) {
+    auto* item = As<TcdDXFLayer>(list[quick.place].get());
+    if (item && SameNoCase(item->Name, Name)) return item;
+  }
+  if (const auto known = layer_names_.find(Name);
+      known != layer_names_.end() && known->second.first == layer_places_seen_ && known->second.second < list.size()) {
+    auto* item = As<TcdDXFLayer>(list[known->second.second].get());
+    if (item && SameNoCase(item->Name, Name)) {
+      quick = {Name, known->second.first, known->second.second};
+      return item;
+    }
+  }
+  const std::string wanted = Lower(Name);
   const auto place = layer_places_.find(wanted);
   if (place != layer_places_.end() && place->second < list.size()) {
     auto* item = As<TcdDXFLayer>(list[place->second].get());
-    if (item && Lower(item->Name) == wanted) return item;
+    if (item && LowersTo(item->Name, wanted)) {
+      layer_names_[Name] = {layer_places_seen_, place->second};
+      quick = {Name, layer_places_seen_, place->second};
+      return item;
+    }
   }
   // Not where it was, or not seen: the table may have changed in place
   // (a layer renamed, taken out or moved), so it is searched in full. While

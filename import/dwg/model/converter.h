@@ -9,6 +9,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -282,6 +283,17 @@ class TcdDXFConverter {
   // when LayerByName saw it, so that a drawing of many layers is not
   // scanned once per entity; a hit is checked against the table.
   std::unordered_map<std::string, size_t> layer_places_;
+  // Each name as asked for, with the count of layers seen when it was
+  // found and its place then: entities repeat their layer's name.
+  std::unordered_map<std::string, std::pair<size_t, size_t>> layer_names_;
+  // The same for a few names, in slots by length and last byte, looked at
+  // before the map: a drawing's entities name a few layers in turn.
+  struct QuickLayer {
+    std::string name;
+    size_t seen = SIZE_MAX;
+    size_t place = 0;
+  };
+  std::array<QuickLayer, 16> layer_quick_;
   const TcdDXFTable* layer_places_table_ = nullptr;
   size_t layer_places_seen_ = 0;
   std::array<std::unique_ptr<TcdDXFSection>, 3> own_sections_;
@@ -289,6 +301,16 @@ class TcdDXFConverter {
   bool entity_walks_ = false;  // IterateEntity has begun a walk
   std::unique_ptr<std::vector<char>> own_source_;
   std::unique_ptr<TcdTableFonts> table_fonts_;
+  // GetCodePage's last answer, with what it came from: every text asks,
+  // and the header is searched in the source text. A new source forgets it.
+  struct CodePageFrom {
+    const char* Data = nullptr;
+    size_t Size = 0;
+    const char* HeaderEnd = nullptr;
+    int32_t CodePage = 0;
+    bool operator==(const CodePageFrom&) const = default;
+  };
+  mutable std::optional<std::pair<CodePageFrom, int>> code_page_known_;
 };
 
 }  // namespace jv::dwg

@@ -62,8 +62,12 @@ TFRect TcdDXFConverter::GetExtents() {
 
 int TcdDXFConverter::GetCodePage() const {
   if (TextsFromUtf8) return 932;
+  const CodePageFrom from{Source ? Source->data() : nullptr, Source ? Source->size() : 0, HeaderEnd, CodePage};
+  if (code_page_known_ && code_page_known_->first == from) return code_page_known_->second;
   const std::string name = HeadVar("$DWGCODEPAGE", 3);
-  return name.empty() ? CodePage : GetDWGCodePageByName(name);
+  const int page = name.empty() ? CodePage : GetDWGCodePageByName(name);
+  code_page_known_.emplace(from, page);
+  return page;
 }
 
 double TcdDXFConverter::GetLScale() {
@@ -137,6 +141,7 @@ void TcdDXFConverter::SetSourceStream(std::istream& Stream) {
 void TcdDXFConverter::SetSource(std::vector<char>* Stream) {
   if (Stream == Source) return;
   FreeSource();
+  code_page_known_.reset();
   Source = Stream;
   SourceEnd = Source ? Source->data() + Source->size() : nullptr;
 }
@@ -151,6 +156,7 @@ void TcdDXFConverter::SetOwnSource(bool B) {
 void TcdDXFConverter::FreeSource() {
   if (OwnSource && own_source_.get() == Source) own_source_.reset();
   Source = nullptr;
+  code_page_known_.reset();
 }
 
 void TcdDXFConverter::SetLoading(bool Value, const char* P) {

@@ -1,6 +1,8 @@
 #include "import/dwg/model/geometry.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -29,15 +31,6 @@ TFRect UnitRect() { return {0, 1, 0, 1, 0, 0}; }
 
 bool IsBadRect(const TFRect& R) {
   return !(R.Right >= R.Left && R.Top >= R.Bottom && R.Z2 >= R.Z1);
-}
-
-void ExpandFRect(TFRect& R, const TFPoint& P) {
-  R.Left = std::min(R.Left, P.X);
-  R.Top = std::max(R.Top, P.Y);
-  R.Z1 = std::min(R.Z1, P.Z);
-  R.Right = std::max(R.Right, P.X);
-  R.Bottom = std::min(R.Bottom, P.Y);
-  R.Z2 = std::max(R.Z2, P.Z);
 }
 
 void UnionFRect(TFRect& R, const TFRect& S) {
@@ -76,9 +69,12 @@ namespace {
 template <class Map> void BoxOfCorners(TFRect& R, Map map) {
   const double xs[2] = {R.Left, R.Right}, ys[2] = {R.Top, R.Bottom}, zs[2] = {R.Z1, R.Z2};
   TFRect out = BadRect();
+  // A flat box (the same Z twice, to the bit) has four corners, each met
+  // twice in a row: once is the same.
+  const int zCount = std::bit_cast<uint64_t>(zs[0]) == std::bit_cast<uint64_t>(zs[1]) ? 1 : 2;
   for (double x : xs)
     for (double y : ys)
-      for (double z : zs) ExpandFRect(out, map(TFPoint{x, y, z}));
+      for (int k = 0; k < zCount; ++k) ExpandFRect(out, map(TFPoint{x, y, zs[k]}));
   R = out;
 }
 }  // namespace
@@ -183,21 +179,13 @@ void MatOffset(TFMatrix4x3& M, const TFPoint& T) {
   M.M[3][2] = T.Z;
 }
 
-TFPoint PtXMat(const TFPoint& P, const TFMatrix4x3& M) {
-  double r[3];
-  for (int j = 0; j < 3; ++j)
-    r[j] = P.X * M.M[0][j] + P.Y * M.M[1][j] + P.Z * M.M[2][j] + M.M[3][j];
-  return {r[0], r[1], r[2]};
-}
-
 TFMatrix4x3 MatXMat(const TFMatrix4x3& A, const TFMatrix4x3& B) {
+  // Written out: each sum starts from 0 and adds in the same order.
   TFMatrix4x3 r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 3; ++j) {
-      double s = 0;
-      for (int k = 0; k < 3; ++k) s += A.M[i][k] * B.M[k][j];
-      r.M[i][j] = s;
-    }
+  for (int i = 0; i < 4; ++i) {
+    const double* a = A.M[i];
+    for (int j = 0; j < 3; ++j) r.M[i][j] = ((0.0 + a[0] * B.M[0][j]) + a[1] * B.M[1][j]) + a[2] * B.M[2][j];
+  }
   for (int j = 0; j < 3; ++j) r.M[3][j] += B.M[3][j];
   return r;
 }

@@ -79,7 +79,15 @@ TFRect FloatRect(double Left, double Top, double Right, double Bottom);
 TFRect BadRect();
 TFRect UnitRect();
 bool IsBadRect(const TFRect& R);
-void ExpandFRect(TFRect& R, const TFPoint& P);
+// Inline: boxes of samples and corners call it once a point.
+inline void ExpandFRect(TFRect& R, const TFPoint& P) {
+  R.Left = std::min(R.Left, P.X);
+  R.Top = std::max(R.Top, P.Y);
+  R.Z1 = std::min(R.Z1, P.Z);
+  R.Right = std::max(R.Right, P.X);
+  R.Bottom = std::min(R.Bottom, P.Y);
+  R.Z2 = std::max(R.Z2, P.Z);
+}
 void UnionFRect(TFRect& R, const TFRect& S);
 void OffsetFRect(TFRect& R, double dX, double dY, double dZ);
 void NormalizeFRect(TFRect& R);
@@ -112,7 +120,11 @@ void GetSinglePts(std::span<const TFPoint> Points, std::vector<TFPoint>* List);
 TFMatrix4x3 IdentityMat();
 TFMatrix4x3 StdMat(const TFPoint& S, const TFPoint& T);
 void MatOffset(TFMatrix4x3& M, const TFPoint& T);
-TFPoint PtXMat(const TFPoint& P, const TFMatrix4x3& M);
+inline TFPoint PtXMat(const TFPoint& P, const TFMatrix4x3& M) {
+  double r[3];
+  for (int j = 0; j < 3; ++j) r[j] = P.X * M.M[0][j] + P.Y * M.M[1][j] + P.Z * M.M[2][j] + M.M[3][j];
+  return {r[0], r[1], r[2]};
+}
 TFMatrix4x3 MatXMat(const TFMatrix4x3& A, const TFMatrix4x3& B);  // A first
 bool IsRotated(const TFMatrix4x3& M);
 TFMatrix4x3 TransposeMat(const TFMatrix4x3& M);

@@ -1,6 +1,9 @@
 #include "import/dwg/model/layout_walk.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "import/dwg/model/drawn_entities.h"
@@ -81,11 +84,26 @@ void DoScale2D(TcdCADIterate& Params) {
   if (Params.XScale != 0 || Params.YScale != 0) return;
   const double* a = Params.Matrix.M[0];
   const double* b = Params.Matrix.M[1];
-  Params.XScale = static_cast<float>(std::sqrt(a[0] * a[0] + a[1] * a[1]));
-  Params.YScale = static_cast<float>(std::sqrt(b[0] * b[0] + b[1] * b[1]));
-  if (std::fabs(Params.XScale) < 1e-10) Params.XScale = 0;
-  if (a[1] * b[0] > a[0] * b[1]) Params.XScale = -Params.XScale;
-  Params.Angle = static_cast<float>(Degree(std::atan2(a[1], a[0])));
+  // A walk asks once per entity, nearly always with the same matrix: each
+  // thread keeps the last answer, for the same four numbers to the bit.
+  struct Last {
+    std::array<uint64_t, 4> bits{};
+    float xScale = 0, yScale = 0, angle = 0;
+    bool known = false;
+  };
+  thread_local Last last;
+  const std::array<uint64_t, 4> bits = {std::bit_cast<uint64_t>(a[0]), std::bit_cast<uint64_t>(a[1]),
+                                        std::bit_cast<uint64_t>(b[0]), std::bit_cast<uint64_t>(b[1])};
+  if (!last.known || last.bits != bits) {
+    float x = static_cast<float>(std::sqrt(a[0] * a[0] + a[1] * a[1]));
+    const float y = static_cast<float>(std::sqrt(b[0] * b[0] + b[1] * b[1]));
+    if (std::fabs(x) < 1e-10) x = 0;
+    if (a[1] * b[0] > a[0] * b[1]) x = -x;
+    last = {bits, x, y, static_cast<float>(Degree(std::atan2(a[1], a[0]))), true};
+  }
+  Params.XScale = last.xScale;
+  Params.YScale = last.yScale;
+  Params.Angle = last.angle;
 }
 
 void TextParms(TcdCADIterate& Params) { DoScale2D(Params); }

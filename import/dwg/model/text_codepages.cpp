@@ -362,27 +362,30 @@ int StrIndex(std::string_view S, const std::vector<std::string>& Values, int Hig
 }
 
 int NextLineLength(const char*& P, const char* Limit) {
-  if (!P || P >= Limit) return 0;
-  const char* q = P;
-  while (q < Limit && *q != '\r' && *q != '\n') ++q;
-  const int len = static_cast<int>(q - P);
-  if (q < Limit && *q == '\r') ++q;
-  if (q < Limit && *q == '\n') ++q;
-  P = q;
-  return len;
+  return static_cast<int>(NextBufferLine(P, Limit).size());
 }
 
 void ReadBufferLine(std::string& S, const char*& P, const char* Limit) {
-  const char* start = P;
-  const int len = NextLineLength(P, Limit);
-  S.assign(len > 0 ? start : "", len);
+  S.assign(NextBufferLine(P, Limit));
 }
 
+// Every entity's handle comes through here: read straight, digit by digit.
 int StringHexToIntDef(std::string_view S, int Default) {
   if (S.empty()) return Default;
   uint32_t v = 0;
-  auto r = std::from_chars(S.data(), S.data() + S.size(), v, 16);
-  if (r.ec != std::errc() || r.ptr != S.data() + S.size()) return Default;
+  for (const char c : S) {
+    uint32_t digit;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    else
+      return Default;
+    if (v > 0x0FFFFFFFu) return Default;  // past 32 bits
+    v = v * 16 + digit;
+  }
   return static_cast<int>(v);
 }
 

@@ -3,7 +3,9 @@
 // reading over raw source bytes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +50,61 @@ void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New);
 // least one byte after it. nullptr for nil or empty arguments.
 const char* StrPos(const char* Str, const char* SubStr, const char* Limit);
 int StrIndex(std::string_view S, const std::vector<std::string>& Values, int High);
+// The line at P, ended by CR, LF or CR LF (not part of it), and P past
+// its end; empty at Limit or for a nil P, which stays as it is.
 int NextLineLength(const char*& P, const char* Limit);
+// Also sets Controls when the line holds a byte below 14 (a NUL, a tab).
+inline std::string_view NextBufferLine(const char*& P, const char* Limit, bool& Controls);
+inline std::string_view NextBufferLine(const char*& P, const char* Limit) {
+  bool controls = false;
+  return NextBufferLine(P, Limit, controls);
+}
 void ReadBufferLine(std::string& S, const char*& P, const char* Limit);
 int StringHexToIntDef(std::string_view S, int Default);
 uint32_t BSwap(uint32_t X);
 // Appends the folder separator ('/' here) when missing.
 std::string MakeRightPath(std::string Path);
+
+// The first CR or LF in [P, Limit), or Limit. Readers split every line of
+// a file here, and a line has few bytes below 14: eight bytes are tried
+// at once.
+inline const char* LineEnd(const char* P, const char* Limit, bool& Controls) {
+  const char* q = P;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    while (Limit - q >= 8) {
+      uint64_t w;
+      std::memcpy(&w, q, 8);
+      // The lowest flagged byte is the first below 14; those above it may
+      // be flagged by the borrow.
+      const uint64_t below = (w - 14 * kOnes) & ~w & kHigh;
+      if (below == 0) {
+        q += 8;
+        continue;
+      }
+      q += std::countr_zero(below) / 8;
+      if (*q == '\r' || *q == '\n') return q;
+      Controls = true;
+      ++q;
+    }
+  }
+  for (; q < Limit; ++q) {
+    const auto b = static_cast<unsigned char>(*q);
+    if (b == '\r' || b == '\n') break;
+    if (b < 14) Controls = true;
+  }
+  return q;
+}
+
+inline std::string_view NextBufferLine(const char*& P, const char* Limit, bool& Controls) {
+  if (!P || P >= Limit) return {};
+  const char* start = P;
+  const char* q = LineEnd(P, Limit, Controls);
+  const std::string_view line(start, static_cast<size_t>(q - start));
+  if (q < Limit && *q == '\r') ++q;
+  if (q < Limit && *q == '\n') ++q;
+  P = q;
+  return line;
+}
 
 }  // namespace jv::dwg

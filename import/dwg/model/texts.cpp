@@ -259,7 +259,7 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
     text_in_cp932_ = false;
   }
   Converter->ScanOEM(Text);
-  if (import) {
+  if (import && Text.find('%') != std::string::npos) {
     // The old fonts' degree, plus-minus and diameter signs.
     ReplaceAll(Text, "%%127", "%%d");
     ReplaceAll(Text, "%%128", "%%p");
@@ -267,6 +267,8 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
     ReplaceAll(Text, "%%176", "\xB0");
     ReplaceAll(Text, "%%179", "?");
     ReplaceAll(Text, "%%220", "U");
+  }
+  if (import) {
     // A drawing's text has no under- or overline: the on/off marks go and
     // the text stays one piece at one height.
     if (!MTextChild) std::erase_if(Text, [](char c) { return c >= cUnderlineOn && c <= cOverlineOff; });
@@ -305,11 +307,12 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   }
   // The face to measure with.
   std::string file = MTextChild ? Font.Name() : GetFontName();
-  const bool ttf = Upper(file).find(".TTF") != std::string::npos;
+  const std::string upperFile = Upper(file);
+  const bool ttf = upperFile.find(".TTF") != std::string::npos;
   if (file.empty()) {
     Font.SetName("Arial");
   } else if (!ttf) {
-    if (Upper(file).find(".FON") != std::string::npos || !MTextChild) Font.SetName("Arial");
+    if (upperFile.find(".FON") != std::string::npos || !MTextChild) Font.SetName("Arial");
   } else {
     const std::string face = Converter->TableFonts().GetFontName(file);
     if (!face.empty()) {

@@ -1,10 +1,10 @@
 #include "import/dwg/readers/draw_marks.h"
 
 #include <array>
-#include <mutex>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/flat_entities.h"
@@ -77,14 +77,15 @@ R LookUp(const TcdDXFEntity& Entity) {
 }  // namespace
 
 TcdDrawRoutine DrawRoutineOf(const TcdDXFEntity& Entity) {
-  // Every entity of a load comes here: the answer is kept per class.
-  static std::mutex lock;
-  static std::unordered_map<std::type_index, R> known;
-  const std::type_index type(typeid(Entity));
-  std::lock_guard<std::mutex> hold(lock);
-  const auto it = known.find(type);
-  if (it != known.end()) return it->second;
-  return known[type] = LookUp(Entity);
+  // Every entity of a load comes here: each thread keeps the answer per
+  // class, and a drawing has few classes.
+  thread_local std::vector<std::pair<const std::type_info*, R>> known;
+  const std::type_info* type = &typeid(Entity);
+  for (const auto& [seen, routine] : known)
+    if (seen == type) return routine;
+  const R routine = LookUp(Entity);
+  known.emplace_back(type, routine);
+  return routine;
 }
 
 TcdDrawEvent DrawEventOf(TcdDrawRoutine Routine) { return {kMarks[static_cast<size_t>(Routine)], nullptr}; }

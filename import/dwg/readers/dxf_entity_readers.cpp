@@ -431,7 +431,7 @@ class TdxfViewport : public TdxfEntity {
   void ReadAcadData(TdxfReader& R, TcdDXFViewport& vp) {
     const double v = R.FloatValue();
     if (R.Code == 1003) {
-      if (TcdDXFLayer* layer = R.Converter.LayerByName(R.Value)) vp.FrozenLayers.push_back(layer->Handle);
+      if (TcdDXFLayer* layer = R.Converter.LayerByName(std::string(R.Value))) vp.FrozenLayers.push_back(layer->Handle);
     } else if (R.Code == 1010 || R.Code == 1020 || R.Code == 1030) {
       ++x_points_;
       if (x_points_ <= 6) {
@@ -467,7 +467,7 @@ class TdxfOLE : public TdxfEntity {
   void ReadProperty(TdxfReader& R) override {
     auto* ole = As<TcdDXFOle2Frame>(Model);
     if (ole && R.Code == 310)
-      ole->SetBinData(R.Value);
+      ole->SetBinData(std::string(R.Value));
     else
       TdxfEntity::ReadProperty(R);
   }

@@ -115,7 +115,7 @@ class TdxfHatch : public TdxfEntity {
         break;
       }
       case 450: not_gradient_ = R.IntValue() == 0; break;
-      case 470: hatch->GradientName = not_gradient_ ? std::string() : R.Value; break;
+      case 470: hatch->GradientName = not_gradient_ ? std::string() : std::string(R.Value); break;
       default: break;
     }
   }

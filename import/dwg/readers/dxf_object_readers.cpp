@@ -74,7 +74,7 @@ class TdxfBlock : public TdxfEntity {
   void ReadProperty(TdxfReader& R) override {
     auto* b = As<TcdDXFBlock>(Model);
     if (b && R.Code == 330)
-      b->OwnerID = DxfUpper(R.Value);
+      b->OwnerID = DxfUpper(std::string(R.Value));
     else
       TdxfEntity::ReadProperty(R);
   }
@@ -201,15 +201,10 @@ const TdxfRows& ObjectTable() {
 
 }  // namespace
 
-std::unique_ptr<TdxfEntity> NewDxfObject(const std::string& Name, TcdDXFEntityClass& ModelClass) {
+const TdxfRow* FindDxfRow(std::string_view Name) {
   const auto& table = ObjectTable();
   const auto it = table.find(Name);
-  if (it == table.end()) {
-    ModelClass = nullptr;
-    return std::make_unique<TdxfEntity>();
-  }
-  ModelClass = it->second.Model;
-  return it->second.Reader();
+  return it == table.end() ? nullptr : &it->second;
 }
 
 }  // namespace jv::dwg

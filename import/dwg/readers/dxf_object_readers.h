@@ -1,6 +1,7 @@
 // Reader classes of the DXF object kinds that live in files of their own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,9 +17,16 @@ struct TdxfRow {
   std::unique_ptr<TdxfEntity> (*Reader)();
   TcdDXFEntityClass Model;
 };
-using TdxfRows = std::unordered_map<std::string, TdxfRow>;
+// Looked up by the value line itself, without a copy.
+struct TdxfNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view S) const { return std::hash<std::string_view>{}(S); }
+};
+using TdxfRows = std::unordered_map<std::string, TdxfRow, TdxfNameHash, std::equal_to<>>;
 template <class T> std::unique_ptr<TdxfEntity> MakeDxfReader() { return std::make_unique<T>(); }
 
+// The row of an object name; nil for a name no class reads.
+const TdxfRow* FindDxfRow(std::string_view Name);
 // The drawn entities' kinds.
 void AddEntityRows(TdxfRows& Rows);
 // HATCH: the boundary paths, pattern lines and fill of a hatch.

@@ -41,7 +41,7 @@ std::string_view TrimmedView(std::string_view S) {
 }
 
 // The integer the whole text spells, or nothing.
-std::optional<int> WholeInt(std::string_view s) {
+[[gnu::noinline]] std::optional<int> WholeInt(std::string_view s) {
   s = TrimmedView(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   int v = 0;
@@ -50,7 +50,47 @@ std::optional<int> WholeInt(std::string_view s) {
   return v;
 }
 
-int ToInt(std::string_view s) { return WholeInt(s).value_or(0); }
+// As WholeInt. Nearly every code line is a few digits, read straight
+// where it is asked for.
+inline std::optional<int> IntOf(std::string_view s) {
+  if (!s.empty() && s.size() <= 9) {
+    int v = 0;
+    size_t i = 0;
+    for (unsigned digit; i < s.size() && (digit = static_cast<unsigned char>(s[i]) - unsigned{'0'}) <= 9; ++i)
+      v = v * 10 + static_cast<int>(digit);
+    if (i == s.size()) return v;
+  }
+  return WholeInt(s);
+}
+
+// A decimal number of at most 18 digits, without exponent, whose digits
+// as an integer and power of ten are both exact doubles: the one division
+// then rounds as from_chars does. Anything else is nothing.
+std::optional<double> PlainDecimal(std::string_view s) {
+  static constexpr double kTens[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool minus = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  uint64_t m = 0;
+  const char* const whole = p;
+  for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+    m = m * 10 + digit;
+  ptrdiff_t digits = p - whole, fraction = 0;
+  if (p < end && *p == '.') {
+    const char* const first = ++p;
+    for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+      m = m * 10 + digit;
+    fraction = p - first;
+    digits += fraction;
+  }
+  // Past 18 digits m may have wrapped; it is not used then.
+  if (p != end || digits == 0 || digits > 18 || m > (uint64_t{1} << 53)) return std::nullopt;
+  double v = static_cast<double>(m);
+  if (fraction > 0) v /= kTens[fraction];
+  return minus ? -v : v;
+}
 
 // The group codes whose values are numbers, by the DXF's ranges; readers
 // also ask other groups for a number, where a text gives 0.
@@ -347,27 +387,35 @@ bool TdxfReader::IsOpen(const TcdDXFEntity* Model) const {
 
 void TdxfReader::Next() {
   PairStart = Current;
+  std::string_view line;
   do {
-    ReadBufferLine(Value, Current, EndPos);
+    line = NextBufferLine(Current, EndPos);
     ++LineNo;
-  } while (Value.empty() && Current < EndPos);
+  } while (line.empty() && Current < EndPos);
   if (Current < EndPos) {
-    const std::optional<int> code = WholeInt(Value);
+    const std::optional<int> code = IntOf(line);
     // A code line that is no number means the pairs are out of step.
     if (!code && !ReachedEof) Damaged = true;
     Code = code.value_or(0);
   }
-  ReadBufferLine(Value, Current, EndPos);
+  bool controls = false;
+  Value = NextBufferLine(Current, EndPos, controls);
   ++LineNo;
-  if (!ReachedEof && Value.find('\0') != std::string::npos) Damaged = true;
+  if (controls && !ReachedEof && Value.find('\0') != std::string_view::npos) Damaged = true;
   // From AC1021 on the file is UTF-8 whatever its code page says.
   if (version_next_ && Code == 1) Converter.TextsFromUtf8 = TrimmedView(Value) >= "AC1021";
   version_next_ = Code == 9 && TrimmedView(Value) == "$ACADVER";
   if (Converter.TextsFromUtf8 &&
-      std::any_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    Value = Utf8TextToCp932(Value);
-  if (Code == 0 && TrimmedView(Value) == "EOF") ReachedEof = true;
-  if (Converter.Pos() == 0) Current = EndPos;
+      std::any_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    converted_ = Utf8TextToCp932(Value);
+    Value = converted_;
+  }
+  if (Code == 0 && (Value == "EOF" || TrimmedView(Value) == "EOF")) ReachedEof = true;
+  // Stopped from outside: the converter's position is back at the start
+  // (its Pos() is 0).
+  if (const std::vector<char>* source = Converter.Source;
+      !source || !Converter.Position || Converter.Position == source->data())
+    Current = EndPos;
   if (Current >= EndPos) {
     Code = 0;
     Value = "SEQEND";
@@ -375,13 +423,17 @@ void TdxfReader::Next() {
 }
 
 int TdxfReader::IntValue() const {
-  const std::optional<int> v = WholeInt(Value);
+  const std::optional<int> v = IntOf(Value);
   // A number too big for an int is read as 0 without counting as damage.
   if (!v && IntegerGroup(Code) && !SpellsInteger(Value)) Damaged = true;
   return v.value_or(0);
 }
 
 double TdxfReader::FloatValue() const {
+  std::string_view spaced = Value;
+  while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
+  while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
+  if (const std::optional<double> plain = PlainDecimal(spaced)) return *plain;
   const std::string_view t = TrimmedView(Value);
   const size_t sign = t.starts_with('+') ? 1 : 0;
   double v = 0;
@@ -389,9 +441,6 @@ double TdxfReader::FloatValue() const {
   const bool whole = r.ec == std::errc() && r.ptr == t.data() + t.size();
   // Read once where the number reader's own trimming (of spaces and tabs
   // only) leaves the same text; anything else as the reader gives it.
-  std::string_view spaced = Value;
-  while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
-  while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
   if (whole && std::isfinite(v) && spaced.data() == t.data() && spaced.size() == t.size()) return v;
   if (!whole && RealGroup(Code)) Damaged = true;
   return ConvToFloatDef(Value, 0);
@@ -402,9 +451,17 @@ void TdxfReader::DoEvent(const TcdConverterEvent& Event) {
   if (Event) Event.Code(Event.Data, &Converter);
 }
 
-std::unique_ptr<TdxfEntity> TdxfReader::CreateEntity(const std::string& Name) {
-  TcdDXFEntityClass model_class = nullptr;
-  std::unique_ptr<TdxfEntity> object = NewDxfObject(Name, model_class);
+std::unique_ptr<TdxfEntity> TdxfReader::CreateEntity(std::string_view Name) {
+  const size_t known = std::min(names_used_, names_seen_.size());
+  const SeenName* seen = std::find_if(names_seen_.begin(), names_seen_.begin() + known,
+                                      [Name](const SeenName& s) { return s.name == Name; });
+  if (seen == names_seen_.begin() + known) {
+    SeenName& slot = names_seen_[names_used_++ % names_seen_.size()];
+    slot = {std::string(Name), FindDxfRow(Name)};
+    seen = &slot;
+  }
+  const TcdDXFEntityClass model_class = seen->row ? seen->row->Model : nullptr;
+  std::unique_ptr<TdxfEntity> object = seen->row ? seen->row->Reader() : std::make_unique<TdxfEntity>();
   if (model_class) {
     object->Owned = model_class();
     object->Model = object->Owned.get();
@@ -428,7 +485,6 @@ void TdxfReader::Load() {
   Converter.ExportKind =
       start ? DxfExportKindOf(std::string_view(start, std::min<size_t>(EndPos - start, kDxfExportMarksBytes)))
             : DxfExportKind::Foreign;
-  Value.reserve(63);
   ReachedEof = CutShort = NotRead = Damaged = false;
   DoEvent(Converter.OnBeginRead);
   // Binary DXF is another format: read as text it would give garbage, so
@@ -446,7 +502,7 @@ void TdxfReader::Load() {
   } catch (const std::exception& e) {
     char head[64];
     std::snprintf(head, sizeof head, "DXF read error on line %d: ", LineNo);
-    throw EdxfError(head + Value + "\r\n" + e.what());
+    throw EdxfError(head + std::string(Value) + "\r\n" + e.what());
   }
   CutShort = !ReachedEof || Damaged;
   DoEvent(Converter.OnEndRead);

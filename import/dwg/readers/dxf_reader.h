@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/dwg/model/converter.h"
@@ -17,6 +18,7 @@
 namespace jv::dwg {
 
 class TdxfReader;
+struct TdxfRow;
 
 // A failed DXF load; the message names the line where it happened.
 class EdxfError : public std::runtime_error {
@@ -73,10 +75,6 @@ class TdxfEntity {
   void CommitTo(TdxfReader& R, TcdDXFEntity* Target);
 };
 
-// The reader objects of an object name, with its model class (nil for
-// terminators and names no class reads).
-std::unique_ptr<TdxfEntity> NewDxfObject(const std::string& Name, TcdDXFEntityClass& ModelClass);
-
 class TdxfReader {
  public:
   explicit TdxfReader(TcdDXFConverter& Converter);
@@ -89,7 +87,7 @@ class TdxfReader {
   double FloatValue() const;
   int HandleValue() const;
   void DoEvent(const TcdConverterEvent& Event);
-  std::unique_ptr<TdxfEntity> CreateEntity(const std::string& Name);
+  std::unique_ptr<TdxfEntity> CreateEntity(std::string_view Name);
   // The model whose children are being read, nil at the top.
   TcdDXFEntity* OpenParent() const { return open_.empty() ? nullptr : open_.back(); }
   bool IsOpen(const TcdDXFEntity* Model) const;
@@ -101,7 +99,9 @@ class TdxfReader {
   std::unique_ptr<TdxfEntity> Root;
   int32_t LineNo = 0;
   int32_t Code = 0;
-  std::string Value;
+  // The value line, seen in the source (or in the reader's own copy of a
+  // text converted from UTF-8); valid until the next Next.
+  std::string_view Value;
   const char* Current = nullptr;
   const char* EndPos = nullptr;
   const char* PairStart = nullptr;
@@ -120,6 +120,15 @@ class TdxfReader {
  private:
   friend class TdxfEntity;
   std::vector<TcdDXFEntity*> open_;
+  std::string converted_;
+  // The object names met last with their rows (nil for names no class
+  // reads): a drawing repeats a few names, and the table is hashed.
+  struct SeenName {
+    std::string name;
+    const TdxfRow* row = nullptr;
+  };
+  std::array<SeenName, 8> names_seen_;
+  size_t names_used_ = 0;
   // The pair read last named the header variable $ACADVER.
   bool version_next_ = false;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -108,6 +110,55 @@ TEST(Converter, LayerLookUpFollowsTheTable) {
   EXPECT_EQ(conv.LayerByName("C"), b);
   EXPECT_EQ(conv.LayerByName("A"), second);
   EXPECT_EQ(conv.GetCount(csLayers), 3);
+}
+
+// A name asked for before is answered from memory only while the table
+// gives the same answer.
+TEST(Converter, LayerNamesAskedBeforeFollowTheTable) {
+  TcdDXFConverter conv;
+  TcdDXFLayer* a = conv.LayerByName("A");
+  TcdDXFLayer* b = conv.LayerByName("B");
+  EXPECT_EQ(conv.LayerByName("A"), a);
+  EXPECT_EQ(conv.LayerByName("b"), b);
+  EXPECT_EQ(conv.LayerByName("b"), b);
+  // Renamed in place, nothing added: the name asked before is free.
+  b->Name = "C";
+  TcdDXFLayer* made = conv.LayerByName("b");
+  EXPECT_NE(made, b);
+  EXPECT_EQ(made->Name, "b");
+  EXPECT_EQ(conv.LayerByName("c"), b);
+  // A later record of the same name wins, also for the spelling asked before.
+  EXPECT_EQ(conv.LayerByName("A"), a);
+  auto later = std::make_unique<TcdDXFLayer>();
+  later->Name = "a";
+  TcdDXFLayer* second = later.get();
+  conv.GetSection(csLayers)->Entities.push_back(std::move(later));
+  EXPECT_EQ(conv.LayerByName("A"), second);
+  EXPECT_EQ(conv.LayerByName("a"), second);
+}
+
+// The code page is looked up in the header once, and again when the
+// source, the header's end or the code page given changes.
+TEST(Converter, CodePageFollowsTheSourceAndTheHeader) {
+  const auto header = [](const char* page) {
+    return std::string("  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\n") + page + "\n  0\nENDSEC\n  0\nEOF\n";
+  };
+  TcdDXFConverter conv;
+  conv.SetCodePage(874);
+  EXPECT_EQ(conv.GetCodePage(), 874);
+  std::istringstream first(header("ANSI_1251"));
+  conv.SetSourceStream(first);
+  EXPECT_EQ(conv.GetCodePage(), 874);  // no header end yet
+  conv.HeaderEnd = std::strstr(conv.Source->data(), "ENDSEC");
+  EXPECT_EQ(conv.GetCodePage(), 1251);
+  std::istringstream second(header("ANSI_1252"));
+  conv.SetSourceStream(second);
+  conv.HeaderEnd = std::strstr(conv.Source->data(), "ENDSEC");
+  EXPECT_EQ(conv.GetCodePage(), 1252);
+  conv.HeaderEnd = nullptr;
+  EXPECT_EQ(conv.GetCodePage(), 874);
+  conv.SetCodePage(1250);
+  EXPECT_EQ(conv.GetCodePage(), 1250);
 }
 
 TEST(Converter, LayerNamesAndLayoutSlots) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -130,6 +133,56 @@ TEST(Circles, DashedCirclesCutTheirCurve) {
   ASSERT_NE(circle.DottedList, &circle.PolyPoints);
   EXPECT_GT(circle.DottedList->size(), 20u);
 }
+
+// Each sample is the one before turned by the step, but every sixteenth
+// and the last are taken afresh from the angle: those are exact.
+struct FreshSampleCase {
+  const char* name;
+  double start, end;  // already in order; a circle when both are unset
+  int parts;
+};
+class FreshSampleTest : public testing::TestWithParam<FreshSampleCase> {};
+TEST_P(FreshSampleTest, EverySixteenthAndTheLastAreExact) {
+  const FreshSampleCase& c = GetParam();
+  TcdDXFConverter conv;
+  conv.SetNumberOfPartsInCircle(c.parts);
+  std::unique_ptr<TcdDXFCircle> curve;
+  if (c.start == c.end) {
+    curve = std::make_unique<TcdDXFCircle>();
+  } else {
+    auto arc = std::make_unique<TcdDXFArc>();
+    arc->StartAngle = c.start;
+    arc->EndAngle = c.end;
+    curve = std::move(arc);
+  }
+  curve->Point1 = {3, -4, 0.5};
+  curve->Radius = 2.75;
+  curve->Loaded(&conv);
+  const std::vector<TFPoint>& points = curve->PolyPoints;
+  ASSERT_EQ(points.size(), static_cast<size_t>(c.parts) + 1);
+  const double from = Radian(c.start == c.end ? 0 : c.start), to = Radian(c.start == c.end ? 360 : c.end);
+  const double step = (to - from) / c.parts;
+  for (int k = 0; k <= c.parts; ++k) {
+    const double t = k == c.parts ? to : from + k * step;
+    const double x = 2.75 * std::cos(t), y = 2.75 * std::sin(t);
+    const TFPoint& p = points[static_cast<size_t>(k)];
+    if (k % 16 == 0 || k == c.parts) {
+      EXPECT_EQ(p.X, 3 + x * 1 - y * 0) << k;
+      EXPECT_EQ(p.Y, -4 + x * 0 + y * 1) << k;
+    } else {
+      EXPECT_NEAR(p.X, 3 + x, 1e-12) << k;
+      EXPECT_NEAR(p.Y, -4 + y, 1e-12) << k;
+    }
+    EXPECT_EQ(p.Z, 0.5);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Parts, FreshSampleTest,
+                         testing::Values(FreshSampleCase{"TwoParts", 0, 0, 2}, FreshSampleCase{"Fifteen", 0, 0, 15},
+                                         FreshSampleCase{"Sixteen", 0, 0, 16}, FreshSampleCase{"Seventeen", 0, 0, 17},
+                                         FreshSampleCase{"DefaultCircle", 0, 0, 47},
+                                         FreshSampleCase{"ArcOfThirtyThree", 20, 250, 33},
+                                         FreshSampleCase{"ArcOfSixtyFour", 0, 90, 64}),
+                         [](const testing::TestParamInfo<FreshSampleCase>& i) { return std::string(i.param.name); });
 
 struct ArcCase {
   double start, end, from, to;

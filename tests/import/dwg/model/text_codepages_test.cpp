@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace jv::dwg {
 namespace {
@@ -149,6 +151,82 @@ TEST(SmallConversions, HexSwapIndexAndPath) {
   EXPECT_EQ(MakeRightPath("/x/"), "/x/");
   EXPECT_EQ(MakeRightPath(""), "");
 }
+
+// Lines are found eight bytes at a time: the cases put line ends, control
+// bytes and the limit on and around the edges of those words.
+struct LineSplitRow {
+  const char* name;
+  std::string text;
+  size_t limit;  // bytes of the text to read; the rest lies beyond the limit
+  std::vector<std::string> lines;
+  std::vector<bool> controls;  // a byte below 14 other than CR and LF
+};
+
+class LineSplitTest : public testing::TestWithParam<LineSplitRow> {};
+
+TEST_P(LineSplitTest, LinesAndControlBytesAsWritten) {
+  const LineSplitRow& row = GetParam();
+  const char* p = row.text.data();
+  const char* const end = p + row.limit;
+  std::vector<std::string> lines;
+  std::vector<bool> controls;
+  while (p < end) {
+    bool control = false;
+    const std::string_view line = NextBufferLine(p, end, control);
+    ASSERT_GE(line.data(), row.text.data());
+    ASSERT_LE(line.data() + line.size(), end);
+    lines.emplace_back(line);
+    controls.push_back(control);
+  }
+  EXPECT_EQ(p, end);
+  EXPECT_EQ(lines, row.lines);
+  EXPECT_EQ(controls, row.controls);
+}
+
+LineSplitRow Whole(const char* name, std::string text, std::vector<std::string> lines, std::vector<bool> controls) {
+  const size_t size = text.size();
+  return {name, std::move(text), size, std::move(lines), std::move(controls)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineSplitTest,
+    testing::Values(Whole("ShortLines", "10\n0\nLINE\n", {"10", "0", "LINE"}, {false, false, false}),
+                    Whole("LongLineThenCrLf", "4523.79553509819\r\n12345678\r\nx", {"4523.79553509819", "12345678", "x"},
+                          {false, false, false}),
+                    Whole("CrLfSplitByAWordEdge", "1234567\r\n1234567\r\n", {"1234567", "1234567"}, {false, false}),
+                    Whole("LoneCr", "a\rb", {"a", "b"}, {false, false}),
+                    Whole("NulInside", std::string("ab\0cd\n", 6), {std::string("ab\0cd", 5)}, {true}),
+                    Whole("TabPastTheFirstWord", "12345678\t9\nz", {"12345678\t9", "z"}, {true, false}),
+                    Whole("ControlJustBeforeTheLineEnd", "a\x01\r\nb", {"a\x01", "b"}, {true, false}),
+                    Whole("FourteenIsNoControl", "\x0e\x0e\x0e\x0e\x0e\x0e\x0e\x0e\x0e\n", {"\x0e\x0e\x0e\x0e\x0e\x0e\x0e\x0e\x0e"},
+                          {false}),
+                    Whole("ShiftJisBytes", "\x82\xa0\x82\xa2\x82\xa4\x82\xa6x\n", {"\x82\xa0\x82\xa2\x82\xa4\x82\xa6x"},
+                          {false}),
+                    Whole("NoEndBeforeTheLimit", "abcdefghijk", {"abcdefghijk"}, {false}),
+                    LineSplitRow{"LimitCutsALongLine", "abcdefghij\n", 9, {"abcdefghi"}, {false}},
+                    LineSplitRow{"LimitBetweenCrAndLf", "abc\r\nd", 4, {"abc"}, {false}},
+                    LineSplitRow{"LimitHidesAControl", std::string("abcdefgh\0\n", 10), 8, {"abcdefgh"}, {false}}),
+    [](const testing::TestParamInfo<LineSplitRow>& i) { return std::string(i.param.name); });
+
+// Every entity's handle is read as hexadecimal; anything else, or more
+// than 32 bits, gives the default.
+struct HexRow {
+  const char* name;
+  const char* text;
+  int value;
+};
+
+class HexTest : public testing::TestWithParam<HexRow> {};
+
+TEST_P(HexTest, DigitsOrTheDefault) { EXPECT_EQ(StringHexToIntDef(GetParam().text, -7), GetParam().value); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Handles, HexTest,
+    testing::Values(HexRow{"Small", "1F", 31}, HexRow{"MixedCase", "aBc", 0xABC}, HexRow{"AllBits", "FFFFFFFF", -1},
+                    HexRow{"LeadingZeros", "00000000000000001", 1}, HexRow{"PastThirtyTwoBits", "100000000", -7},
+                    HexRow{"Minus", "-1", -7}, HexRow{"Prefix", "0x10", -7}, HexRow{"Blank", " 1", -7},
+                    HexRow{"Empty", "", -7}, HexRow{"LetterPastF", "1G", -7}),
+    [](const testing::TestParamInfo<HexRow>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace jv::dwg

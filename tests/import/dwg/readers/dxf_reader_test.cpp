@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -295,6 +298,39 @@ INSTANTIATE_TEST_SUITE_P(
                            false, 1},
                     CutRow{"NulsAfterEof", kLine + Dxf({{0, "EOF"}}) + std::string(8, '\0'), false, 1}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// Plain decimals are read straight; the value must be the one the number
+// reader gives for the text, to the last bit (the sign of zero too), and
+// the forms the straight road leaves alone still go the long way.
+struct NumberRow {
+  const char* name;
+  const char* text;
+};
+
+class DxfNumberTest : public testing::TestWithParam<NumberRow> {};
+
+TEST_P(DxfNumberTest, ReadAsTheNumberReaderReadsIt) {
+  auto conv = std::make_unique<TcdDXFConverter>();
+  std::istringstream in(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, GetParam().text}, {0, "ENDSEC"}, {0, "EOF"}}));
+  EXPECT_FALSE(ReadDXFStream(*conv, in));
+  auto* line = As<TcdDXFLine>(conv->GetEntity(0));
+  ASSERT_NE(line, nullptr);
+  const double expected = std::strtod(GetParam().text, nullptr);
+  EXPECT_EQ(std::bit_cast<uint64_t>(line->Point1.X), std::bit_cast<uint64_t>(expected))
+      << line->Point1.X << " against " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DxfReader, DxfNumberTest,
+    testing::Values(NumberRow{"Tenth", "0.1"}, NumberRow{"Coordinate", "4523.79553509819"},
+                    NumberRow{"NearlyAThird", "0.30000000000000004"}, NumberRow{"NegativeZero", "-0"},
+                    NumberRow{"NegativeZeroPointZero", "-0.000"}, NumberRow{"TwoToTheFiftyThird", "9007199254740992"},
+                    NumberRow{"OnePastTwoToTheFiftyThird", "9007199254740993"},
+                    NumberRow{"EighteenDigits", "123456789012345678"}, NumberRow{"NineteenDigits", "1234567890.123456789"},
+                    NumberRow{"TinyWithLeadingZeros", "0.000000000000000001"}, NumberRow{"PointLast", "12."},
+                    NumberRow{"PointFirst", ".5"}, NumberRow{"PlusPointFirst", "+.5"}, NumberRow{"Minus", "-2.5"},
+                    NumberRow{"Blanks", "  12.25\t"}, NumberRow{"Exponent", "1.5E-7"}, NumberRow{"Integer", "42"}),
+    [](const testing::TestParamInfo<NumberRow>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace jv::dwg
