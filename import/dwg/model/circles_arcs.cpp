@@ -82,12 +82,7 @@ void TcdDXFCircle::Loaded(TcdDXFConverter* Converter) {
       } else {
         // In the drawing's plane every sample has the centre's Z: the box
         // takes only X and Y from them, as ExpandFRect would.
-        SampleCurve(Params(), Point1, n, [&box](const TFPoint& p) {
-          box.Left = std::min(box.Left, p.X);
-          box.Right = std::max(box.Right, p.X);
-          box.Top = std::max(box.Top, p.Y);
-          box.Bottom = std::min(box.Bottom, p.Y);
-        });
+        SampleCurve(Params(), Point1, n, [&box](const TFPoint& p) { ExpandFRectXY(box, p); });
         box.Z1 = std::min(box.Z1, Point1.Z);
         box.Z2 = std::max(box.Z2, Point1.Z);
       }

@@ -88,6 +88,13 @@ inline void ExpandFRect(TFRect& R, const TFPoint& P) {
   R.Bottom = std::min(R.Bottom, P.Y);
   R.Z2 = std::max(R.Z2, P.Z);
 }
+// The same in the plane only, for points known to share one Z.
+inline void ExpandFRectXY(TFRect& R, const TFPoint& P) {
+  R.Left = std::min(R.Left, P.X);
+  R.Right = std::max(R.Right, P.X);
+  R.Top = std::max(R.Top, P.Y);
+  R.Bottom = std::min(R.Bottom, P.Y);
+}
 void UnionFRect(TFRect& R, const TFRect& S);
 void OffsetFRect(TFRect& R, double dX, double dY, double dZ);
 void NormalizeFRect(TFRect& R);
