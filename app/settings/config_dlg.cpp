@@ -103,7 +103,8 @@ void TConfigDlg::LoadSettings() {
     ScrollFac = ini.ReadInteger(c, "ScrollFac", 150);
     PointSize = ini.ReadInteger(c, "PointSize", 1);
     Language = ini.ReadString(c, "Language", "Japanese.txt");
-    FontName = ini.ReadString(c, "Font", jv::Cp932Literal("ＭＳ ゴシック"));
+    const jv::ModelSettings rules = ImportRulesFromIni(ini);
+    FontName = rules.FontName;
     FontFac = ini.ReadFloat(c, "FontFac", 1.0);
     TempColor = ini.ReadInteger(c, "TempColor", 0x008000);
     ScreenColor = ini.ReadInteger(c, "ScreenColor", 0xFAE6E6);
@@ -117,18 +118,18 @@ void TConfigDlg::LoadSettings() {
     const TColor display[9] = {TempColor, ScreenColor, GridColor,     TitleColor, TrapColor,
                                HitColor,  XorColor,    BackPageColor, SeekColor};
     for (int i = 0; i < 9; ++i) ColorTable[16 + i] = display[i];
-    AutoPenLine = ini.ReadInteger(c, "AutoPenLine", 0);
-    AutoPenDim = ini.ReadInteger(c, "AutoPenDim", 3);
-    AutoPenText = ini.ReadInteger(c, "AutoPenText", 12);
+    AutoPenLine = rules.AutoPenLine;
+    AutoPenDim = rules.AutoPenDim;
+    AutoPenText = rules.AutoPenText;
     SymbolColor = ini.ReadInteger(c, "SymbolColor", 0);
-    BlackConvert = ini.ReadBool(c, "BlackConvert", true);
+    BlackConvert = rules.BlackConvertCheck;
     BlackConvertCheck->setChecked(BlackConvert);
-    WhiteConvert = ini.ReadBool(c, "WhiteConvert", true);
+    WhiteConvert = rules.WhiteConvertCheck;
     WhiteConvertCheck->setChecked(WhiteConvert);
     AutoSave = ini.ReadInteger(c, "AutoSave", 1);
     BackupInterval = BackupIntervalOf(AutoSave);
-    PaperSize = ini.ReadInteger(c, "PaperSize", 4);
-    PaperDirection = ini.ReadInteger(c, "PaperDirection", 1) != 0;
+    PaperSize = rules.PaperSize;
+    PaperDirection = rules.PaperDirection;
     VertPointCheck->setChecked(ini.ReadBool(c, "VertPoint", true));
     CrossPointCheck->setChecked(ini.ReadBool(c, "CrossPoint", true));
     SidePointCheck->setChecked(ini.ReadBool(c, "SidePoint", true));
@@ -179,13 +180,30 @@ void TConfigDlg::LoadSettings() {
     SymbolFolder = folder("SymbolFolder", "SYMBOL");
     TitleFolder = folder("TitleFolder", "TITLE");
     TextAnglQueryCheck->setChecked(ini.ReadBool("TEXT", "TextAnglQuery", false));
-    ReadLayerOpen = ini.ReadBool("CONVERT", "ReadLayerOpen", true);
+    ReadLayerOpen = ReadLayerOpenFromIni(ini);
     DxfWriteTitle = ini.ReadBool("CONVERT", "DxfWriteTitle", true);
     DxfTextFactor = ini.ReadFloat("CONVERT", "DxfTextFactor", 1.0);
     NcFolder = folder("NcFolder", "NC");
   }
   ShowLoadedValues();
 }
+
+jv::ModelSettings ImportRulesFromIni(const jv::TIniFile& ini) {
+  const char* c = "CONFIG";
+  jv::ModelSettings r;
+  r.AutoPenLine = ini.ReadInteger(c, "AutoPenLine", 0);
+  r.AutoPenDim = ini.ReadInteger(c, "AutoPenDim", 3);
+  r.AutoPenText = ini.ReadInteger(c, "AutoPenText", 12);
+  r.PaperSize = ini.ReadInteger(c, "PaperSize", 4);
+  r.PaperDirection = ini.ReadInteger(c, "PaperDirection", 1) != 0;
+  r.WhiteConvertCheck = ini.ReadBool(c, "WhiteConvert", true);
+  r.BlackConvertCheck = ini.ReadBool(c, "BlackConvert", true);
+  r.FontName = ini.ReadString(c, "Font", jv::Cp932Literal("ＭＳ ゴシック"));
+  r.FontBoxName = r.FontName;
+  return r;
+}
+
+bool ReadLayerOpenFromIni(const jv::TIniFile& ini) { return ini.ReadBool("CONVERT", "ReadLayerOpen", true); }
 
 bool TConfigDlg::ShowPaperSizeChecked() const { return ShowPaperSizeCheck && ShowPaperSizeCheck->isChecked(); }
 bool TConfigDlg::TextAngleQueryChecked() const { return TextAnglQueryCheck && TextAnglQueryCheck->isChecked(); }

@@ -12,6 +12,8 @@
 
 #include "app/settings/file_association.h"
 #include "core/window/config_settings.h"
+#include "core/model/model_settings.h"
+#include "platform/ini/ini_file.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +27,12 @@ class QTabWidget;
 class TColorButton;
 class THvOpenDialog;
 class TRadioGroup;
+
+// The rules an import follows, read from the settings file with the
+// dialog's own keys and defaults (the font box showing the settings' face).
+jv::ModelSettings ImportRulesFromIni(const jv::TIniFile& ini);
+// Whether a read opens the file's layers, as the settings file says.
+bool ReadLayerOpenFromIni(const jv::TIniFile& ini);
 
 class TConfigDlg : public QDialog, public TConfigSettings {
  public:
