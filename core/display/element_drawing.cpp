@@ -1,6 +1,7 @@
 #include "core/display/element_drawing.h"
 
 #include "core/display/marks.h"
+#include "core/display/split_redraw.h"
 #include "core/model/element_store.h"
 
 #include <algorithm>
@@ -101,11 +102,12 @@ bool ShownOnCurrentPage(const jv::Drawing& d, const jv::tgDrawBase& e) {
   return e.Layer >= 0 && e.Layer < int(layers.size()) && layers[e.Layer].LayerVisible != 0;
 }
 
-std::vector<int> DrawPageElements(DrawContext& dc, jv::Drawing& d, int hiddenElement, bool backLayerColor,
-                                  const ElementLook& look, const CompositeDrawer& composite) {
-  std::vector<int> unknown;
-  const int n = int(d.Elements.size());
-  for (int i = 0; i < n; ++i) {
+void DrawPageElementRange(DrawContext& dc, jv::Drawing& d, int begin, int end, int hiddenElement,
+                          bool backLayerColor, const ElementLook& look, const CompositeDrawer& composite,
+                          std::vector<int>& unknown) {
+  begin = std::max(begin, 0);
+  end = std::min(end, int(d.Elements.size()));
+  for (int i = begin; i < end; ++i) {
     jv::tgDrawBase& e = d.Elements[i];
     if (i == hiddenElement || !ShownOnCurrentPage(d, e)) continue;
     dc.SelectPen(RedrawColor(e, d.CurrentLayer, backLayerColor), e.LineType, e.LineWidth);
@@ -114,6 +116,14 @@ std::vector<int> DrawPageElements(DrawContext& dc, jv::Drawing& d, int hiddenEle
     else
       unknown.push_back(i);
   }
+}
+
+std::vector<int> DrawPageElements(DrawContext& dc, jv::Drawing& d, int hiddenElement, bool backLayerColor,
+                                  const ElementLook& look, const CompositeDrawer& composite,
+                                  const RedrawSplit& split) {
+  if (auto drawn = DrawPageElementsInParts(dc, d, hiddenElement, backLayerColor, look, split)) return *drawn;
+  std::vector<int> unknown;
+  DrawPageElementRange(dc, d, 0, int(d.Elements.size()), hiddenElement, backLayerColor, look, composite, unknown);
   return unknown;
 }
 

@@ -3,6 +3,7 @@
 // page as the full redraw shows them: every routine records per element
 // whether anything of it was visible (`OnScreen`), which picking reads.
 #include "core/display/draw_context.h"
+#include "core/display/redraw_split.h"
 #include "core/model/drawing.h"
 
 #include <functional>
@@ -48,10 +49,17 @@ int RedrawColor(const jv::tgDrawBase& e, int currentLayer, bool backLayerColor);
 bool ShownOnCurrentPage(const jv::Drawing& d, const jv::tgDrawBase& e);
 
 // Every shown element of the current page but `hiddenElement`, in index
-// order. Returns the indexes of elements whose type is no element type
+// order; a large page in parts as `split` says. Returns the indexes of elements whose type is no element type
 // (drawn as nothing, their `OnScreen` kept).
 std::vector<int> DrawPageElements(DrawContext& dc, jv::Drawing& d, int hiddenElement, bool backLayerColor,
-                                  const ElementLook& look, const CompositeDrawer& composite);
+                                  const ElementLook& look, const CompositeDrawer& composite,
+                                  const RedrawSplit& split = {});
+
+// As DrawPageElements, for the elements with indexes in [begin, end) only;
+// the unknown ones are added to `unknown`.
+void DrawPageElementRange(DrawContext& dc, jv::Drawing& d, int begin, int end, int hiddenElement,
+                          bool backLayerColor, const ElementLook& look, const CompositeDrawer& composite,
+                          std::vector<int>& unknown);
 
 // The points zoom to fit widens the sheet by: per shown element of the
 // current page, the points its type contributes.

@@ -17,6 +17,7 @@
 #include "core/contours/contour_chaining.h"
 #include "core/display/draw_context.h"
 #include "core/display/primitive_buffer.h"
+#include "core/display/redraw_split.h"
 #include "core/display/view_history.h"
 #include "core/display/view_transform.h"
 #include "core/model/drawing.h"
@@ -88,6 +89,7 @@ class TDrawForm : public QWidget {
   jv::ViewHistory viewHistory;
   jv::DrawContext display{view};
   jv::PrimitiveBuffer primitives;
+  jv::RedrawSplit redrawSplit;  // when the full redraw draws in parts
   jv::WindowSurface surface;
   DisplaySettings displaySettings;
   DisplayHost host;

@@ -275,7 +275,7 @@ void TDrawForm::RedrawAll(bool direct) {
     const bool backLayer = host.BackLayerColorDown && host.BackLayerColorDown();
     // The element being moved is left out.
     const std::vector<int> unknown =
-        jv::DrawPageElements(display, drawing, input.HiddenElement, backLayer, look, CompositeDrawing());
+        jv::DrawPageElements(display, drawing, input.HiddenElement, backLayer, look, CompositeDrawing(), redrawSplit);
     for (std::size_t i = 0; i < unknown.size(); ++i) {
       jv::Ui().MessageBox(kRefreshError, jv::ProgramTexts().TextById(kMessageCaptionId), jv::MessageIcon::Stop,
                           jv::MessageButtons::Ok);

@@ -1,7 +1,7 @@
 // Texts on the canvas. A drawing's long texts are set out one character per
 // piece, so a redraw draws hundreds of thousands of characters in a handful
-// of fonts: each character is shaped once per font and canvas, and its
-// glyphs are drawn from then on without shaping again.
+// of fonts: each character, and each short text, is shaped once per font and
+// canvas, and its glyphs are drawn from then on without shaping again.
 #include "platform/gdi/canvas.h"
 
 #include "platform/gdi/font_faces.h"
@@ -57,8 +57,9 @@ QString TextFromCp932(std::string_view cp932) {
   return QStringFromCp932(cp932);
 }
 
-// One character (one or two CP932 bytes) as drawn in a font: its glyphs
-// about the start of its baseline, and its advance for the background box.
+// One character (one or two CP932 bytes), or a short text drawn whole, as
+// drawn in a font: its glyphs about the start of its baseline, and its
+// advance for the background box.
 struct Character {
   QString text;
   QList<QGlyphRun> runs;
@@ -77,9 +78,10 @@ struct CanvasMadeFont {
   QFontMetrics metrics{QFont()};
   int averageCharWidth = 0, cellHeight = 0, descent = 0;
   bool glyphsAsImages = false;
-  std::unordered_map<std::uint32_t, Character> characters;
+  std::unordered_map<std::uint64_t, Character> characters;
 
-  // Characters of a drawing are few, but every two-byte code may come up.
+  // Characters of a drawing are few, but every two-byte code may come up,
+  // and short texts (numbers, marks) are many.
   static constexpr std::size_t kMaxCharacters = 4096;
 
   explicit CanvasMadeFont(const CanvasFont& f)
@@ -90,10 +92,10 @@ struct CanvasMadeFont {
     glyphsAsImages = font.pixelSize() <= CachedGlyphLimit();
   }
 
-  // The character of one or two bytes, shaped on first use.
+  // A character, or a short text drawn whole, shaped on first use.
   const Character& CharacterOf(std::string_view bytes) {
-    const auto b = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[i])); };
-    const std::uint32_t key = bytes.size() == 1 ? b(0) : 0x10000 | b(0) << 8 | b(1);
+    std::uint64_t key = std::uint64_t(bytes.size()) << 56;
+    for (std::size_t i = 0; i < bytes.size(); ++i) key |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
     if (auto found = characters.find(key); found != characters.end()) return found->second;
     if (characters.size() >= kMaxCharacters) characters.clear();
     Character c;
@@ -175,6 +177,10 @@ QString VisibleStart(std::string_view cp932Text, const QFontMetrics& metrics, in
   }
 }
 
+// Pieces of up to this many bytes (characters, and short texts drawn in one
+// piece) are shaped once per font; a drawing repeats them many times.
+constexpr std::size_t kShapedWhole = 6;
+
 // A text of up to 16 bytes has no more characters than VisibleStart takes
 // at the least: it is drawn whole without measuring how far it may reach.
 constexpr std::size_t kAlwaysWhole = 16;
@@ -246,7 +252,7 @@ void Canvas::TextOut(std::span<const CanvasTextPiece> pieces) {
   p.setPen(QColor::fromRgb(Font.Color));
   for (const CanvasTextPiece& piece : pieces) {
     if (piece.Text.empty()) continue;
-    const Character* c = piece.Text.size() <= 2 ? &made.CharacterOf(piece.Text) : nullptr;
+    const Character* c = piece.Text.size() <= kShapedWhole ? &made.CharacterOf(piece.Text) : nullptr;
     if (gather && c && c->fromGlyphs) {
       level.Add(*c, QPointF(piece.X, piece.Y) + baseline);
       continue;

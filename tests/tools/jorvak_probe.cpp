@@ -26,6 +26,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "app/main/main_form.h"
 #include "app/main/program_start.h"
 #include "app/settings/config_dlg.h"
+#include "core/display/redraw_split.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/recording_ui_services.h"
@@ -62,6 +64,7 @@ struct Options {
   std::string home, script, save, qx7, dxf, nc, png;
   std::vector<std::string> open;  // opened in turn
   int width = 1000, height = 800;
+  std::optional<jv::RedrawSplit> redrawSplit;  // the redraw's own choice when unset
   bool dump = false, log = false;
   bool late = false;       // the first file is read by its open alone
   bool tellEarly = false;  // says whether the open took the early read
@@ -72,7 +75,8 @@ struct Options {
   std::cerr << "jorvak-probe: " << why << "\n"
             << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
                "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--log] [--no-early-read]\n"
-               "                    [--tell-early-read] [--replace-after-start FILE] [SCRIPT|-]\n";
+               "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
+               "                    [SCRIPT|-]\n";
   std::exit(2);
 }
 
@@ -105,6 +109,15 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--no-early-read") o.late = true;
     else if (a == "--tell-early-read") o.tellEarly = true;
     else if (a == "--replace-after-start") o.replaceAfterStart = value(i);
+    else if (a == "--redraw-parts") {
+      const std::string s = value(i);
+      int parts = 0, from = 1;
+      char colon = 0, extra = 0;
+      const int read = std::sscanf(s.c_str(), "%d%c%d%c", &parts, &colon, &from, &extra);
+      if (!(read == 1 || (read == 3 && colon == ':')) || parts < 1 || parts > 8 || from < 1)
+        Usage("--redraw-parts wants N (1-8) or N:MIN, e.g. 4:1");
+      o.redrawSplit = jv::RedrawSplit{read == 3 ? from : jv::RedrawSplit{}.MinElements, parts};
+    }
     else if (a == "-" || a.empty() || a[0] != '-') {
       if (!o.script.empty()) Usage("only one script");
       o.script = a;
@@ -622,6 +635,7 @@ int main(int argc, char** argv) {
       }
     });
     closer.start(20);
+    if (o.redrawSplit) DrawForm->redrawSplit = *o.redrawSplit;
     p.SizeDrawingWindow();
     try {
       for (const std::string& name : o.open) {
