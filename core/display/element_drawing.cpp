@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace jv {
 
@@ -33,6 +34,13 @@ bool DrawHatchElement(DrawContext& dc, const jv::Drawing& d, const jv::tgDrawBas
   std::vector<HatchSegment> segments(count);
   for (int i = 0; i < count; ++i) segments[i] = {stored[i].x1, stored[i].y1, stored[i].x2, stored[i].y2};
   return dc.DrawHatching(segments);
+}
+
+// A string of the store as it lies there (a copy per text would cost an
+// allocation per text at every redraw); empty for an index outside it.
+std::string_view StoredString(const jv::Drawing& d, int index) {
+  if (index < 0 || std::size_t(index) >= d.Strings.size()) return {};
+  return d.Strings[std::size_t(index)];
 }
 
 bool DrawComposite(const CompositeDrawer& composite, const jv::Drawing& d, const jv::tgDrawBase& e) {
@@ -72,8 +80,8 @@ std::optional<bool> DrawElementShape(DrawContext& dc, const jv::Drawing& d, cons
     case jv::kHatch:
       return DrawHatchElement(dc, d, e);
     case jv::kNote:
-      return dc.DrawText(e.R(0), e.R(1), e.R(2), e.R(3) * look.FontFac, jv::GetElementString(d, e.Text1),
-                         e.Byte(kTextSlantOffset) != 0, jv::GetElementString(d, e.Text2));
+      return dc.DrawText(e.R(0), e.R(1), e.R(2), e.R(3) * look.FontFac, StoredString(d, e.Text1),
+                         e.Byte(kTextSlantOffset) != 0, StoredString(d, e.Text2));
     default:
       if (IsCompositeType(e.Type)) return DrawComposite(composite, d, e);
       return std::nullopt;
@@ -151,7 +159,7 @@ template <class Add> void ForEachPageExtentPoint(const jv::Drawing& d, Add&& add
         pts.push_back({e.R(0) + e.R(2), e.R(1) + e.R(2)});
         break;
       case jv::kArc:
-        for (const DPoint& p : ArcExtentPoints(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4))) pts.push_back(p);
+        ForEachArcExtentPoint(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), [&](const DPoint& p) { pts.push_back(p); });
         break;
       case jv::kEllipse:
         pts.push_back({e.R(0) - e.R(3), e.R(1) - e.R(3)});

@@ -166,12 +166,8 @@ AxisCrossings SweepAxisCrossings(double a1, double a2) {
 }
 
 std::vector<DPoint> ArcExtentPoints(double cx, double cy, double r, double a1, double a2) {
-  std::vector<DPoint> pts = {{cx + r * std::cos(a1), cy + r * std::sin(a1)}, {cx + r * std::cos(a2), cy + r * std::sin(a2)}};
-  const AxisCrossings c = SweepAxisCrossings(a1, a2);
-  if (c.right) pts.push_back({cx + r, cy});
-  if (c.top) pts.push_back({cx, cy + r});
-  if (c.left) pts.push_back({cx - r, cy});
-  if (c.bottom) pts.push_back({cx, cy - r});
+  std::vector<DPoint> pts;
+  ForEachArcExtentPoint(cx, cy, r, a1, a2, [&](const DPoint& p) { pts.push_back(p); });
   return pts;
 }
 

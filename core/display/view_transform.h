@@ -90,5 +90,15 @@ AxisCrossings SweepAxisCrossings(double a1, double a2);
 // The points an arc adds to the zoom-to-fit extent: its two ends and the
 // axis points (0, 90, 180, 270 degrees) its sweep passes.
 std::vector<DPoint> ArcExtentPoints(double cx, double cy, double r, double a1, double a2);
+// `add` for each of those points in the same order, without storing them.
+template <class Add> void ForEachArcExtentPoint(double cx, double cy, double r, double a1, double a2, Add&& add) {
+  add(DPoint{cx + r * std::cos(a1), cy + r * std::sin(a1)});
+  add(DPoint{cx + r * std::cos(a2), cy + r * std::sin(a2)});
+  const AxisCrossings c = SweepAxisCrossings(a1, a2);
+  if (c.right) add(DPoint{cx + r, cy});
+  if (c.top) add(DPoint{cx, cy + r});
+  if (c.left) add(DPoint{cx - r, cy});
+  if (c.bottom) add(DPoint{cx, cy - r});
+}
 
 }  // namespace jv

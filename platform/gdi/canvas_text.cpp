@@ -242,7 +242,9 @@ void Canvas::TextOut(std::span<const CanvasTextPiece> pieces) {
   const QPointF baseline(0, -made.descent);
   const qreal turn = -Font.Escapement / 10.0;
   const QColor background = QColor::fromRgb(Brush.Color);
-  const bool gather = made.glyphsAsImages && Font.Escapement == 0 && Brush.Clear && Pen.Mode == CanvasPenMode::Copy;
+  // A single piece (a short text) is drawn straight from its runs.
+  const bool gather = pieces.size() > 1 && made.glyphsAsImages && Font.Escapement == 0 && Brush.Clear &&
+                      Pen.Mode == CanvasPenMode::Copy;
   LevelGlyphs level;
   QPainter p(target_);
   p.setRenderHint(QPainter::Antialiasing, false);

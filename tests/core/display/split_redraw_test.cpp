@@ -40,13 +40,13 @@ class Numbers {
 };
 
 // A window of 400 x 300 pixels at scale 1 (0.28 mm a pixel) over a drawing.
-struct Window {
+struct PartsWindow {
   QImage image = MakeCanvasImage(kWidth, kHeight, kBackground);
   Canvas canvas{&image};
   ViewState view;
   DrawContext dc{view};
 
-  Window() {
+  PartsWindow() {
     EnsureGuiApp();
     view.Resize(kWidth, kHeight);
     for (int i = 0; i < kColorCount; ++i) dc.ColorTable[i] = qRgb(i * 9, 255 - i * 9, (i * 40) % 256);
@@ -73,7 +73,7 @@ struct Drawn {
 // Draws the page with the given split and tells what came of it.
 Drawn DrawPage(jv::Drawing& d, const RedrawSplit& split, int hidden = -1, bool backLayerColor = false) {
   for (jv::tgDrawBase& e : d.Elements) e.OnScreen = 7;
-  Window w;
+  PartsWindow w;
   Drawn out;
   out.unknown = DrawPageElements(w.dc, d, hidden, backLayerColor, ElementLook{1, 1.0}, {}, split);
   out.image = w.image;
@@ -172,7 +172,7 @@ TEST_P(SplitRedrawPages, PartsDrawAsOneThreadDoes) {
   EXPECT_FALSE(SameBits(one.image, MakeCanvasImage(kWidth, kHeight, kBackground))) << "the page must show";
   for (const int parts : {2, 3, 8}) {
     SCOPED_TRACE(parts);
-    Window probe;
+    PartsWindow probe;
     ASSERT_TRUE(DrawPageElementsInParts(probe.dc, d, GetParam().hidden, GetParam().backLayerColor, ElementLook{1, 1.0},
                                         {1, parts}))
         << "the page is for parts";
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, SplitRedrawPages, testing::ValuesIn(kPages),
 
 struct OneThreadRow {
   const char* name;
-  std::function<void(jv::Drawing&, Window&)> make;
+  std::function<void(jv::Drawing&, PartsWindow&)> make;
   RedrawSplit split{1, 4};
 };
 
@@ -251,7 +251,7 @@ TEST_P(SplitRedrawDeclines, PageIsLeftToOneThread) {
   Numbers n;
   AddLines(d, n, 50);
   AddTexts(d, n, 10);
-  Window w;
+  PartsWindow w;
   GetParam().make(d, w);
   const QImage before = w.image;
   EXPECT_FALSE(DrawPageElementsInParts(w.dc, d, -1, false, ElementLook{1, 1.0}, GetParam().split));
@@ -264,24 +264,24 @@ struct NoLines : CanvasLineSink {
 
 const OneThreadRow kOneThread[] = {
     // marks filled with the brush an earlier text left
-    {"point", [](jv::Drawing& d, Window&) { jv::AddPointElement(d, 1, 0, 0); }},
+    {"point", [](jv::Drawing& d, PartsWindow&) { jv::AddPointElement(d, 1, 0, 0); }},
     {"curve",
-     [](jv::Drawing& d, Window&) {
+     [](jv::Drawing& d, PartsWindow&) {
        const jv::tgPoint points[] = {{-10, 0}, {0, 10}, {10, 0}};
        jv::AddCurveElement(d, 1, 0, 1, points, false);
      }},
     // expanded through the window's one primitive buffer
-    {"symbol", [](jv::Drawing& d, Window&) { jv::AddSymbolElement(d, 0, 0, 0, 1, "none.sym"); }},
-    {"inverting_pen", [](jv::Drawing&, Window& w) { w.canvas.Pen.Mode = CanvasPenMode::NotXor; }},
-    {"colour_not_opaque", [](jv::Drawing&, Window& w) { w.dc.ColorTable[5] = 0x80FF0000; }},
+    {"symbol", [](jv::Drawing& d, PartsWindow&) { jv::AddSymbolElement(d, 0, 0, 0, 1, "none.sym"); }},
+    {"inverting_pen", [](jv::Drawing&, PartsWindow& w) { w.canvas.Pen.Mode = CanvasPenMode::NotXor; }},
+    {"colour_not_opaque", [](jv::Drawing&, PartsWindow& w) { w.dc.ColorTable[5] = 0x80FF0000; }},
     {"canvas_recording_lines",
-     [](jv::Drawing&, Window& w) {
+     [](jv::Drawing&, PartsWindow& w) {
        static NoLines sink;
        w.canvas.LineSink = &sink;
      }},
-    {"no_image", [](jv::Drawing&, Window& w) { w.canvas.SetTarget(nullptr); }},
-    {"fewer_elements_than_the_split_asks", [](jv::Drawing&, Window&) {}, {61, 4}},
-    {"one_part_asked", [](jv::Drawing&, Window&) {}, {1, 1}},
+    {"no_image", [](jv::Drawing&, PartsWindow& w) { w.canvas.SetTarget(nullptr); }},
+    {"fewer_elements_than_the_split_asks", [](jv::Drawing&, PartsWindow&) {}, {61, 4}},
+    {"one_part_asked", [](jv::Drawing&, PartsWindow&) {}, {1, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(OneThread, SplitRedrawDeclines, testing::ValuesIn(kOneThread),

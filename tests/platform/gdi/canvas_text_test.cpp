@@ -71,11 +71,12 @@ void Apply(Canvas& c, const Look& look) {
 
 // Characters of every kind a drawing holds, set out as a text is: ASCII,
 // two-byte Japanese, half-width kana, bytes CP932 cannot decode, control
-// characters, blanks, and whole short and long texts.
+// characters, blanks, and whole short texts (a ligature, a lead byte left
+// without its trail, mixed widths) and long ones.
 std::vector<CanvasTextPiece> SampleAt(int x, int y, int pitch) {
   static const char* const kSamples[] = {
       "A", "g", "W", " ", "\x83\x57", "\x8A\xBF", "\x82\xA0", "\xB1", "\x80", "\xFD\x41", "\t", "\x7F", "\\", "~",
-      "\x81\x60", "AV", "\x93\xFA\x96\x7B", "Jorvak", "Jorvak 2026 \x83\x57\x83\x87\x83\x8B\x83\x94\x83\x41\x83\x4E 1.25",
+      "\x81\x60", "AV", "\x93\xFA\x96\x7B", "Jorvak", "12.5", "ffi", "A\x83\x57", "\x83\x57\x83", "R5 \xB1", "Jorvak 2026 \x83\x57\x83\x87\x83\x8B\x83\x94\x83\x41\x83\x4E 1.25",
   };
   std::vector<CanvasTextPiece> pieces;
   for (const char* s : kSamples) {
@@ -100,13 +101,18 @@ TEST_P(CanvasTextLooks, PiecesShowAsQtDrawsThem) {
   Canvas looks;
   int row = 0;
   // Twice through the looks: the second time the glyphs come from the cache.
-  for (int round = 0; round < 2; ++round) {
+  // A third time each piece alone, as a short text is drawn.
+  for (int round = 0; round < 3; ++round) {
     for (const Look& look : GetParam().looks) {
       Apply(canvas, look);
       Apply(looks, look);
       const int y = 60 + (row++ % 12) * 50;
       const std::vector<CanvasTextPiece> pieces = SampleAt(300, y, look.height);
-      canvas.TextOut(pieces);
+      if (round < 2) {
+        canvas.TextOut(pieces);
+      } else {
+        for (const CanvasTextPiece& piece : pieces) canvas.TextOut(piece.X, piece.Y, piece.Text);
+      }
       DrawWithQt(expected, looks, pieces);
     }
   }
