@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -36,31 +37,56 @@ bool CanvasTakesParts(const DrawContext& dc) {
 // marks are filled with the brush the last text before them left.
 bool PartCanDraw(int type) { return !IsCompositeType(type) && type != jv::kPoint && type != jv::kCurve; }
 
-// The shown elements the redraw draws; none when some cannot go to a part.
-std::optional<int> CountShownForParts(const jv::Drawing& d, int hiddenElement) {
+// The rough cost of drawing an element, counted in short lines: the parts
+// are cut to equal costs, since a text or an arc takes many times what a
+// line takes.
+std::int64_t CostOf(const jv::tgDrawBase& e) {
+  switch (e.Type) {
+    case jv::kCircle:
+    case jv::kArc:
+      return 8;
+    case jv::kEllipse:
+      return 30;
+    case jv::kNote:
+      return 24;
+    case jv::kHatch:
+      return 1 + std::clamp<std::int64_t>(e.Int(jv::kHatchCountOffset), 0, 1 << 20);
+    default:
+      return 1;
+  }
+}
+
+struct PageCost {
   int shown = 0;
+  std::int64_t cost = 0;
+};
+
+// The shown elements the redraw draws and their cost; nothing when some
+// cannot go to a part.
+std::optional<PageCost> CostForParts(const jv::Drawing& d, int hiddenElement) {
+  PageCost page;
   const int n = int(d.Elements.size());
   for (int i = 0; i < n; ++i) {
     const jv::tgDrawBase& e = d.Elements[i];
     if (i == hiddenElement || !ShownOnCurrentPage(d, e)) continue;
     if (!PartCanDraw(e.Type)) return std::nullopt;
-    ++shown;
+    ++page.shown;
+    page.cost += CostOf(e);
   }
-  return shown;
+  return page;
 }
 
-// Range starts cutting the shown elements into `parts` nearly equal runs;
-// the last entry is the element count.
-std::vector<int> RangeStarts(const jv::Drawing& d, int hiddenElement, int shown, int parts) {
+// Range starts cutting the shown elements into `parts` runs of nearly equal
+// cost; the last entry is the element count.
+std::vector<int> RangeStarts(const jv::Drawing& d, int hiddenElement, std::int64_t cost, int parts) {
   std::vector<int> starts{0};
   const int n = int(d.Elements.size());
-  int seen = 0;
+  std::int64_t done = 0;
   for (int i = 0; i < n && int(starts.size()) < parts; ++i) {
-    if (i == hiddenElement || !ShownOnCurrentPage(d, d.Elements[i])) continue;
-    if (seen == int(std::int64_t(shown) * int(starts.size()) / parts)) {
-      if (i > 0) starts.push_back(i);
-    }
-    ++seen;
+    const jv::tgDrawBase& e = d.Elements[i];
+    if (i == hiddenElement || !ShownOnCurrentPage(d, e)) continue;
+    if (done >= cost * std::int64_t(starts.size()) / parts && i > starts.back()) starts.push_back(i);
+    done += CostOf(e);
   }
   starts.push_back(n);
   return starts;
@@ -164,12 +190,12 @@ std::optional<std::vector<int>> DrawPageElementsInParts(DrawContext& dc, jv::Dra
                                                         bool backLayerColor, const ElementLook& look,
                                                         const RedrawSplit& split) {
   if (!CanvasTakesParts(dc)) return std::nullopt;
-  const std::optional<int> shown = CountShownForParts(d, hiddenElement);
-  if (!shown || *shown < std::max(split.MinElements, 2)) return std::nullopt;
+  const std::optional<PageCost> page = CostForParts(d, hiddenElement);
+  if (!page || page->shown < std::max(split.MinElements, 2)) return std::nullopt;
   const int cores = int(std::thread::hardware_concurrency());
   if (split.Parts == 1) return std::nullopt;
   const int parts = std::clamp(split.Parts > 0 ? split.Parts : cores, 2, kMostParts);
-  const std::vector<int> starts = RangeStarts(d, hiddenElement, *shown, parts);
+  const std::vector<int> starts = RangeStarts(d, hiddenElement, page->cost, parts);
 
   // The first range is drawn on the window's own canvas by this thread, the
   // others on images of their own by threads of their own.

@@ -23,6 +23,7 @@
 #include <memory>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace jv {
@@ -79,10 +80,12 @@ struct CanvasMadeFont {
   int averageCharWidth = 0, cellHeight = 0, descent = 0;
   bool glyphsAsImages = false;
   std::unordered_map<std::uint64_t, Character> characters;
+  std::unordered_set<std::uint64_t> seenOnce;  // short texts drawn once
 
   // Characters of a drawing are few, but every two-byte code may come up,
   // and short texts (numbers, marks) are many.
   static constexpr std::size_t kMaxCharacters = 4096;
+  static constexpr std::size_t kMaxSeen = 16384;
 
   explicit CanvasMadeFont(const CanvasFont& f)
       : face(f.Face), height(f.Height), italic(f.Italic), font(MakeFont(f)), metrics(font) {
@@ -92,11 +95,18 @@ struct CanvasMadeFont {
     glyphsAsImages = font.pixelSize() <= CachedGlyphLimit();
   }
 
-  // A character, or a short text drawn whole, shaped on first use.
-  const Character& CharacterOf(std::string_view bytes) {
+  // A character shaped on first use, a short text (kShapedWhole bytes at
+  // most) on its second: shaping costs several times what Qt's own drawing of
+  // a text does, and many short texts of a drawing (numbers, labels) come
+  // once. Nothing for a short text seen for the first time.
+  const Character* CharacterOf(std::string_view bytes) {
     std::uint64_t key = std::uint64_t(bytes.size()) << 56;
     for (std::size_t i = 0; i < bytes.size(); ++i) key |= std::uint64_t(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    if (auto found = characters.find(key); found != characters.end()) return found->second;
+    if (auto found = characters.find(key); found != characters.end()) return &found->second;
+    if (bytes.size() > 2) {
+      if (seenOnce.size() >= kMaxSeen) seenOnce.clear();
+      if (seenOnce.insert(key).second) return nullptr;
+    }
     if (characters.size() >= kMaxCharacters) characters.clear();
     Character c;
     c.text = TextFromCp932(bytes);
@@ -117,7 +127,7 @@ struct CanvasMadeFont {
       }
       c.fromGlyphs = true;
     }
-    return characters.emplace(key, std::move(c)).first->second;
+    return &characters.emplace(key, std::move(c)).first->second;
   }
 };
 
@@ -254,7 +264,7 @@ void Canvas::TextOut(std::span<const CanvasTextPiece> pieces) {
   p.setPen(QColor::fromRgb(Font.Color));
   for (const CanvasTextPiece& piece : pieces) {
     if (piece.Text.empty()) continue;
-    const Character* c = piece.Text.size() <= kShapedWhole ? &made.CharacterOf(piece.Text) : nullptr;
+    const Character* c = piece.Text.size() <= kShapedWhole ? made.CharacterOf(piece.Text) : nullptr;
     if (gather && c && c->fromGlyphs) {
       level.Add(*c, QPointF(piece.X, piece.Y) + baseline);
       continue;
