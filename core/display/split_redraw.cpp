@@ -174,14 +174,47 @@ void TakeStateOf(DrawContext& window, const Part& part) {
   if (!std::isnan(part.dc.PreviousPolylinePoint.x)) window.PreviousPolylinePoint = part.dc.PreviousPolylinePoint;
 }
 
-// The pixels a part set, over the window's image.
-void LayOver(QImage& target, const QImage& part) {
-  const int width = target.width();
-  for (int y = 0; y < target.height(); ++y) {
-    const QRgb* from = reinterpret_cast<const QRgb*>(part.constScanLine(y));
-    QRgb* to = reinterpret_cast<QRgb*>(target.scanLine(y));
-    for (int x = 0; x < width; ++x) to[x] = from[x] != 0 ? from[x] : to[x];
+// The pixels the parts set, over the window's image in the parts' order,
+// for the rows [top, bottom).
+struct TargetRows {
+  uchar* bits;
+  qsizetype bytesPerLine;
+  int width;
+};
+
+void LayOver(const TargetRows& target, const std::vector<const QImage*>& parts, int top, int bottom) {
+  const int width = target.width;
+  for (int y = top; y < bottom; ++y) {
+    QRgb* to = reinterpret_cast<QRgb*>(target.bits + y * target.bytesPerLine);
+    for (const QImage* part : parts) {
+      const QRgb* from = reinterpret_cast<const QRgb*>(part->constScanLine(y));
+      for (int x = 0; x < width; ++x) {
+        const QRgb set = QRgb(0) - QRgb(from[x] != 0);
+        to[x] = (from[x] & set) | (to[x] & ~set);
+      }
+    }
   }
+}
+
+// The same for all rows, in bands on `threads` threads.
+void LayOverInBands(QImage& target, const std::vector<const QImage*>& parts, int threads) {
+  const int height = target.height();
+  threads = std::clamp(threads, 1, std::max(height, 1));
+  // The rows are reached through the pixels taken here, on one thread:
+  // taking them detaches a shared image.
+  const TargetRows rows{target.bits(), target.bytesPerLine(), target.width()};
+  auto band = [&](int k) { return int(std::int64_t(height) * k / threads); };
+  std::vector<std::jthread> bands;
+  std::vector<int> left;  // bands no thread could be made for
+  for (int k = 1; k < threads; ++k) {
+    try {
+      bands.emplace_back([&rows, &parts, top = band(k), bottom = band(k + 1)] { LayOver(rows, parts, top, bottom); });
+    } catch (const std::system_error&) {
+      left.push_back(k);
+    }
+  }
+  LayOver(rows, parts, 0, band(1));
+  for (const int k : left) LayOver(rows, parts, band(k), band(k + 1));
 }
 
 }  // namespace
@@ -220,10 +253,13 @@ std::optional<std::vector<int>> DrawPageElementsInParts(DrawContext& dc, jv::Dra
     for (Part* part : left) DrawPart(d, hiddenElement, backLayerColor, look, *part);
   }  // every thread joined here, also when this thread's range failed
 
-  QImage& target = *dc.CurrentCanvas->Target();
+  std::vector<const QImage*> images;
   for (const auto& part : others) {
     if (part->failure) std::rethrow_exception(part->failure);
-    LayOver(target, part->image);
+    images.push_back(&part->image);
+  }
+  LayOverInBands(*dc.CurrentCanvas->Target(), images, int(starts.size()) - 1);
+  for (const auto& part : others) {
     part->image = QImage();
     TakeStateOf(dc, *part);
     unknown.insert(unknown.end(), part->unknown.begin(), part->unknown.end());
