@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace jv {
@@ -115,9 +116,10 @@ void DrawPageElementRange(DrawContext& dc, jv::Drawing& d, int begin, int end, i
                           std::vector<int>& unknown) {
   begin = std::max(begin, 0);
   end = std::min(end, int(d.Elements.size()));
+  const CurrentPageShown shown(d);
   for (int i = begin; i < end; ++i) {
     jv::tgDrawBase& e = d.Elements[i];
-    if (i == hiddenElement || !ShownOnCurrentPage(d, e)) continue;
+    if (i == hiddenElement || !shown(e)) continue;
     dc.SelectPen(RedrawColor(e, d.CurrentLayer, backLayerColor), e.LineType, e.LineWidth);
     if (const auto shown = DrawElementShape(dc, d, e, look, composite))
       e.OnScreen = *shown ? 1 : 0;
@@ -143,8 +145,9 @@ template <class Add> void ForEachPageExtentPoint(const jv::Drawing& d, Add&& add
     Add& add;
     void push_back(const DPoint& p) { add(p); }
   } pts{add};
+  const CurrentPageShown shown(d);
   for (const jv::tgDrawBase& e : d.Elements) {
-    if (!ShownOnCurrentPage(d, e)) continue;
+    if (!shown(e)) continue;
     switch (e.Type) {
       case jv::kPoint:
       case jv::kSymbol:
@@ -202,15 +205,16 @@ std::vector<DPoint> PageExtentPoints(const jv::Drawing& d) {
 }
 
 std::vector<DPoint> PageExtentCorners(const jv::Drawing& d) {
-  bool any = false;
-  DPoint low{}, high{};
+  constexpr double kFar = std::numeric_limits<double>::infinity();
+  DPoint low{kFar, kFar}, high{-kFar, -kFar};
   ForEachPageExtentPoint(d, [&](const DPoint& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    low = any ? DPoint{std::min(low.x, p.x), std::min(low.y, p.y)} : p;
-    high = any ? DPoint{std::max(high.x, p.x), std::max(high.y, p.y)} : p;
-    any = true;
+    low.x = std::min(low.x, p.x);
+    low.y = std::min(low.y, p.y);
+    high.x = std::max(high.x, p.x);
+    high.y = std::max(high.y, p.y);
   });
-  if (!any) return {};
+  if (!(low.x <= high.x)) return {};  // no finite point
   return {low, high};
 }
 

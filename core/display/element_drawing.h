@@ -48,6 +48,23 @@ int RedrawColor(const jv::tgDrawBase& e, int currentLayer, bool backLayerColor);
 // page, on a visible layer of it.
 bool ShownOnCurrentPage(const jv::Drawing& d, const jv::tgDrawBase& e);
 
+// The same test for every element of a pass, the current page's layers
+// looked up once.
+class CurrentPageShown {
+ public:
+  explicit CurrentPageShown(const jv::Drawing& d)
+      : page_(d.CurrentPage),
+        layers_(d.CurrentPage >= 0 && d.CurrentPage < int(d.Pages.size()) ? &d.Pages[d.CurrentPage].Layers : nullptr) {}
+  bool operator()(const jv::tgDrawBase& e) const {
+    return layers_ && !e.Deleted && e.Page == page_ && e.Layer >= 0 && e.Layer < int(layers_->size()) &&
+           (*layers_)[e.Layer].LayerVisible != 0;
+  }
+
+ private:
+  int page_;
+  const std::vector<jv::tgLayer>* layers_;
+};
+
 // Every shown element of the current page but `hiddenElement`, in index
 // order; a large page in parts as `split` says. Returns the indexes of elements whose type is no element type
 // (drawn as nothing, their `OnScreen` kept).

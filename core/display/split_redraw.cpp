@@ -65,10 +65,11 @@ struct PageCost {
 // cannot go to a part.
 std::optional<PageCost> CostForParts(const jv::Drawing& d, int hiddenElement) {
   PageCost page;
+  const CurrentPageShown shown(d);
   const int n = int(d.Elements.size());
   for (int i = 0; i < n; ++i) {
     const jv::tgDrawBase& e = d.Elements[i];
-    if (i == hiddenElement || !ShownOnCurrentPage(d, e)) continue;
+    if (i == hiddenElement || !shown(e)) continue;
     if (!PartCanDraw(e.Type)) return std::nullopt;
     ++page.shown;
     page.cost += CostOf(e);
@@ -82,9 +83,10 @@ std::vector<int> RangeStarts(const jv::Drawing& d, int hiddenElement, std::int64
   std::vector<int> starts{0};
   const int n = int(d.Elements.size());
   std::int64_t done = 0;
+  const CurrentPageShown shown(d);
   for (int i = 0; i < n && int(starts.size()) < parts; ++i) {
     const jv::tgDrawBase& e = d.Elements[i];
-    if (i == hiddenElement || !ShownOnCurrentPage(d, e)) continue;
+    if (i == hiddenElement || !shown(e)) continue;
     if (done >= cost * std::int64_t(starts.size()) / parts && i > starts.back()) starts.push_back(i);
     done += CostOf(e);
   }

@@ -136,4 +136,41 @@ TEST_F(ElementDrawing, ExtentCornersPassOverPointsAtInfinityAndAreNoneWithoutPoi
   EXPECT_EQ(PageExtentCorners(d), (std::vector<DPoint>{{-1, -4}, {3, 2}}));
 }
 
+// The test of a whole pass answers as the test of one element, for every
+// way an element can be left out.
+TEST_F(ElementDrawing, PassTestOfShownElementsAgreesWithTheSingleTest) {
+  d.Pages[0].Layers.push_back({"hidden", 0});
+  const int i = jv::AddLineElement(d, 1, 0, 1, -10, 0, 10, 0);
+  struct Case {
+    const char* name;
+    void (*change)(jv::Drawing&, jv::tgDrawBase&);
+    bool shown;
+  } cases[] = {
+      {"shown", [](jv::Drawing&, jv::tgDrawBase&) {}, true},
+      {"deleted", [](jv::Drawing&, jv::tgDrawBase& e) { e.Deleted = 1; }, false},
+      {"other page", [](jv::Drawing&, jv::tgDrawBase& e) { e.Page = 1; }, false},
+      {"hidden layer", [](jv::Drawing&, jv::tgDrawBase& e) { e.Layer = 1; }, false},
+      {"layer past the page's", [](jv::Drawing&, jv::tgDrawBase& e) { e.Layer = 2; }, false},
+      {"negative layer", [](jv::Drawing&, jv::tgDrawBase& e) { e.Layer = -1; }, false},
+      {"current page past the pages",
+       [](jv::Drawing& dr, jv::tgDrawBase& e) {
+         dr.CurrentPage = 3;
+         e.Page = 3;
+       },
+       false},
+      {"negative current page",
+       [](jv::Drawing& dr, jv::tgDrawBase& e) {
+         dr.CurrentPage = -1;
+         e.Page = -1;
+       },
+       false},
+  };
+  for (const Case& k : cases) {
+    jv::Drawing changed = d;
+    k.change(changed, changed.Elements[i]);
+    EXPECT_EQ(ShownOnCurrentPage(changed, changed.Elements[i]), k.shown) << k.name;
+    EXPECT_EQ(CurrentPageShown(changed)(changed.Elements[i]), k.shown) << k.name;
+  }
+}
+
 }  // namespace
