@@ -33,9 +33,18 @@ bool CanvasTakesParts(const DrawContext& dc) {
 }
 
 // Elements a part cannot draw as the one-thread redraw does: composites are
-// expanded through the window's one primitive buffer, and point and curve
-// marks are filled with the brush the last text before them left.
-bool PartCanDraw(int type) { return !IsCompositeType(type) && type != jv::kPoint && type != jv::kCurve; }
+// expanded through the window's one primitive buffer, point and curve marks
+// are filled with the brush the last text before them left, and texts drawn
+// as outlines may blend their edges with the pixels below, which a part's
+// image does not hold. A text's font height is found as the text drawing
+// finds it.
+bool PartCanDraw(const DrawContext& dc, const jv::tgDrawBase& e, const ElementLook& look) {
+  if (IsCompositeType(e.Type) || e.Type == jv::kPoint || e.Type == jv::kCurve) return false;
+  if (e.Type != jv::kNote) return true;
+  const double hp = dc.SizeFactor * dc.View.ViewScale * double(kPixelFactor) * (e.R(3) * look.FontFac);
+  const double f = std::round(hp);
+  return !(f > Canvas::LargestImageFontHeight() && f <= 1000);
+}
 
 // The rough cost of drawing an element, counted in short lines: the parts
 // are cut to equal costs, since a text or an arc takes many times what a
@@ -63,14 +72,15 @@ struct PageCost {
 
 // The shown elements the redraw draws and their cost; nothing when some
 // cannot go to a part.
-std::optional<PageCost> CostForParts(const jv::Drawing& d, int hiddenElement) {
+std::optional<PageCost> CostForParts(const DrawContext& dc, const jv::Drawing& d, int hiddenElement,
+                                     const ElementLook& look) {
   PageCost page;
   const CurrentPageShown shown(d);
   const int n = int(d.Elements.size());
   for (int i = 0; i < n; ++i) {
     const jv::tgDrawBase& e = d.Elements[i];
     if (i == hiddenElement || !shown(e)) continue;
-    if (!PartCanDraw(e.Type)) return std::nullopt;
+    if (!PartCanDraw(dc, e, look)) return std::nullopt;
     ++page.shown;
     page.cost += CostOf(e);
   }
@@ -225,7 +235,7 @@ std::optional<std::vector<int>> DrawPageElementsInParts(DrawContext& dc, jv::Dra
                                                         bool backLayerColor, const ElementLook& look,
                                                         const RedrawSplit& split) {
   if (!CanvasTakesParts(dc)) return std::nullopt;
-  const std::optional<PageCost> page = CostForParts(d, hiddenElement);
+  const std::optional<PageCost> page = CostForParts(dc, d, hiddenElement, look);
   if (!page || page->shown < std::max(split.MinElements, 2)) return std::nullopt;
   const int cores = int(std::thread::hardware_concurrency());
   if (split.Parts == 1) return std::nullopt;

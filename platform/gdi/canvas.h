@@ -123,6 +123,10 @@ class Canvas {
   QFont ResolvedFont() const;
   // The face the font resolves to on this machine (after substitution).
   QString ResolvedFontFamily() const;
+  // The largest font height (pixels) whose texts the canvas draws from
+  // glyph images, pixel for pixel; larger ones are drawn as outlines, whose
+  // edge pixels may be blended with what lies below.
+  static int LargestImageFontHeight();
 
  private:
   QImage* target_;

@@ -171,6 +171,8 @@ QFont Canvas::ResolvedFont() const { return text_.Get().FontFor(Font).font; }
 
 QString Canvas::ResolvedFontFamily() const { return QFontInfo(ResolvedFont()).family(); }
 
+int Canvas::LargestImageFontHeight() { return CachedGlyphLimit(); }
+
 namespace {
 
 // The start of the text as far as it can reach into an image whose

@@ -272,6 +272,11 @@ const OneThreadRow kOneThread[] = {
      }},
     // expanded through the window's one primitive buffer
     {"symbol", [](jv::Drawing& d, PartsWindow&) { jv::AddSymbolElement(d, 0, 0, 0, 1, "none.sym"); }},
+    // 30 mm at scale 1 is over 100 pixels: glyph outlines, blended at their edges
+    {"text_drawn_as_outlines",
+     [](jv::Drawing& d, PartsWindow&) {
+       jv::AddTextElement(d, jv::ModelSettings{}, 1, 0, 0, 0, 30, "Big", "IPAGothic", 0);
+     }},
     {"inverting_pen", [](jv::Drawing&, PartsWindow& w) { w.canvas.Pen.Mode = CanvasPenMode::NotXor; }},
     {"colour_not_opaque", [](jv::Drawing&, PartsWindow& w) { w.dc.ColorTable[5] = 0x80FF0000; }},
     {"canvas_recording_lines",
