@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "import/dwg/model/converter.h"
+#include "import/dwg/readers/dxf_pairs.h"
 
 namespace jv::dwg {
 
@@ -116,11 +117,24 @@ class TdxfReader {
   // After Load: the text is a binary DXF, which this reader does not read;
   // nothing was read.
   bool NotRead = false;
+  // A text of this many bytes or more is split into pairs ahead, on a
+  // thread of its own, this many pairs at a time; a small one is split as
+  // it is read, where a thread would cost more than it gives.
+  size_t ReadAheadFrom = kReadAheadBytes;
+  size_t ReadAheadPairs = 4096;
+  static constexpr size_t kReadAheadBytes = 4 << 20;
+  static constexpr size_t kReadAheadChunks = 4;
 
  private:
   friend class TdxfEntity;
   std::vector<TcdDXFEntity*> open_;
   std::string converted_;
+  // The number of the value read last, when its group is a number group
+  // and its text a plain decimal.
+  double number_ = 0;
+  bool has_number_ = false;
+  std::unique_ptr<TdxfReadAhead> ahead_;
+  TdxfPair split_;  // the pair split here, without ahead_
   // The object names met last with their rows (nil for names no class
   // reads): a drawing repeats a few names, and the table is hashed.
   struct SeenName {

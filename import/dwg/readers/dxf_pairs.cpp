@@ -1,0 +1,208 @@
+#include "import/dwg/readers/dxf_pairs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+#include "import/dwg/model/text_codepages.h"
+
+namespace jv::dwg {
+
+namespace {
+
+// As std::isspace in the program's locale, without a call for ASCII.
+bool Blank(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b < 0x80) return b == ' ' || (b >= '\t' && b <= '\r');
+  return std::isspace(b) != 0;
+}
+
+// The digits from P on, none at or past End, added to M; where they stop.
+// Eight bytes are taken at once while the text (up to Readable) has them.
+const char* AddDigits(const char* p, const char* end, const char* readable, uint64_t& m) {
+  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  if constexpr (std::endian::native == std::endian::little) {
+    while (readable - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t x = w ^ 0x3030303030303030ull;  // a digit's byte is now its value
+      // The bytes that are no digit: above 9 once the high bit is kept out,
+      // so that no carry crosses into the next byte.
+      const uint64_t other = (x | ((x & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull)) & 0x8080808080808080ull;
+      const size_t n = std::min<size_t>(other ? std::countr_zero(other) / 8 : 8, static_cast<size_t>(end - p));
+      if (n == 0) return p;
+      // The n digits to the top bytes, zeros before them; then pairs, fours
+      // and the eight are joined by multiplying.
+      uint64_t d = x << (8 * (8 - n));
+      d = d * 10 + (d >> 8);
+      d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+           (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+          32;
+      m = m * kPowers[n] + d;
+      p += n;
+      if (n < 8) return p;
+    }
+  }
+  for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+    m = m * 10 + digit;
+  return p;
+}
+
+}  // namespace
+
+std::string_view DxfTrimmedView(std::string_view S) {
+  while (!S.empty() && Blank(S.front())) S.remove_prefix(1);
+  while (!S.empty() && Blank(S.back())) S.remove_suffix(1);
+  return S;
+}
+
+std::optional<int> DxfWholeInt(std::string_view s) {
+  s = DxfTrimmedView(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  int v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> PlainDecimal(std::string_view s, const char* Readable) {
+  static constexpr double kTens[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool minus = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  uint64_t m = 0;
+  const char* const whole = p;
+  p = AddDigits(p, end, Readable, m);
+  ptrdiff_t digits = p - whole, fraction = 0;
+  if (p < end && *p == '.') {
+    const char* const first = ++p;
+    p = AddDigits(p, end, Readable, m);
+    fraction = p - first;
+    digits += fraction;
+  }
+  // Past 18 digits m may have wrapped; it is not used then.
+  if (p != end || digits == 0 || digits > 18 || m > (uint64_t{1} << 53)) return std::nullopt;
+  double v = static_cast<double>(m);
+  if (fraction > 0) v /= kTens[fraction];
+  return minus ? -v : v;
+}
+
+TdxfPair SplitDxfPair(const char* P, const char* End) {
+  TdxfPair t;
+  const char* p = P;
+  std::optional<int> code;
+  bool straight = false;
+  // Nearly every code line is a few digits and its line end.
+  if (p < End) {
+    const char* q = p;
+    int v = 0;
+    for (unsigned digit; q < End && q - p < 9 && (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q)
+      v = v * 10 + static_cast<int>(digit);
+    if (q > p && q < End && (*q == '\n' || *q == '\r')) {
+      if (*q == '\r') ++q;
+      if (q < End && *q == '\n') ++q;
+      p = q;
+      code = v;
+      straight = true;
+      t.Lines = 1;
+    }
+  }
+  if (!straight) {
+    std::string_view line;
+    do {
+      line = NextBufferLine(p, End);
+      ++t.Lines;
+    } while (line.empty() && p < End);
+    if (p < End) code = DxfIntOf(line);
+  }
+  if (p < End) {
+    t.CodeRead = true;
+    t.CodeBad = !code;
+    t.Code = code.value_or(0);
+  }
+  bool controls = false;
+  t.Value = NextBufferLine(p, End, controls);
+  ++t.Lines;
+  t.ValueNul = controls && t.Value.find('\0') != std::string_view::npos;
+  t.End = p;
+  // At the end the reader reads no value; elsewhere the number of a number
+  // group is read once, here, as the reader's FloatValue reads it.
+  if (t.CodeRead && !t.CodeBad && p < End && DxfRealGroup(t.Code)) {
+    std::string_view spaced = t.Value;
+    while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
+    while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
+    if (const std::optional<double> v = PlainDecimal(spaced, End)) {
+      t.HasNumber = true;
+      t.Number = *v;
+    }
+  }
+  return t;
+}
+
+// --- splitting ahead ---
+
+TdxfReadAhead::TdxfReadAhead(const char* Start, const char* End, size_t PairsPerChunk, size_t Chunks)
+    : start_(Start), end_(End), chunks_(std::max<size_t>(Chunks, 2)) {
+  for (Chunk& c : chunks_) c.pairs.resize(std::max<size_t>(PairsPerChunk, 1));
+  thread_ = std::thread([this] { Run(); });
+}
+
+TdxfReadAhead::~TdxfReadAhead() {
+  {
+    const std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TdxfReadAhead::Run() {
+  const char* p = start_;
+  for (size_t index = 0; p < end_; ++index) {
+    Chunk& chunk = chunks_[index % chunks_.size()];
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stop_ || filled_ - taken_ < chunks_.size(); });
+      if (stop_) return;
+    }
+    // The chunk is this thread's until it is handed over.
+    size_t n = 0;
+    for (; n < chunk.pairs.size() && p < end_; ++n) {
+      chunk.pairs[n] = SplitDxfPair(p, end_);
+      p = chunk.pairs[n].End;
+    }
+    chunk.count = n;
+    {
+      const std::lock_guard lock(mutex_);
+      ++filled_;
+    }
+    changed_.notify_all();
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  changed_.notify_all();
+}
+
+const TdxfPair& TdxfReadAhead::Take() {
+  if (!reading_ || at_ == reading_->count) {
+    std::unique_lock lock(mutex_);
+    if (reading_) {
+      ++taken_;
+      reading_ = nullptr;
+      changed_.notify_all();
+    }
+    changed_.wait(lock, [this] { return filled_ > taken_ || done_; });
+    if (filled_ == taken_) return past_end_ = SplitDxfPair(end_, end_);
+    reading_ = &chunks_[taken_ % chunks_.size()];
+    at_ = 0;
+  }
+  return reading_->pairs[at_++];
+}
+
+}  // namespace jv::dwg
