@@ -189,19 +189,17 @@ void TdxfReadAhead::Run() {
   changed_.notify_all();
 }
 
-const TdxfPair& TdxfReadAhead::Take() {
-  if (!reading_ || at_ == reading_->count) {
-    std::unique_lock lock(mutex_);
-    if (reading_) {
-      ++taken_;
-      reading_ = nullptr;
-      changed_.notify_all();
-    }
-    changed_.wait(lock, [this] { return filled_ > taken_ || done_; });
-    if (filled_ == taken_) return past_end_ = SplitDxfPair(end_, end_);
-    reading_ = &chunks_[taken_ % chunks_.size()];
-    at_ = 0;
+const TdxfPair& TdxfReadAhead::TakeNextChunk() {
+  std::unique_lock lock(mutex_);
+  if (reading_) {
+    ++taken_;
+    reading_ = nullptr;
+    changed_.notify_all();
   }
+  changed_.wait(lock, [this] { return filled_ > taken_ || done_; });
+  if (filled_ == taken_) return past_end_ = SplitDxfPair(end_, end_);
+  reading_ = &chunks_[taken_ % chunks_.size()];
+  at_ = 0;
   return reading_->pairs[at_++];
 }
 

@@ -73,7 +73,10 @@ class TdxfReadAhead {
   // The pairs from Start in turn, each as SplitDxfPair gives it at the end
   // of the one before; past the last, the empty pair at End. Valid until
   // the next Take.
-  const TdxfPair& Take();
+  const TdxfPair& Take() {
+    if (reading_ && at_ < reading_->count) return reading_->pairs[at_++];
+    return TakeNextChunk();
+  }
 
  private:
   struct Chunk {
@@ -81,6 +84,7 @@ class TdxfReadAhead {
     size_t count = 0;
   };
   void Run();
+  const TdxfPair& TakeNextChunk();
 
   const char* const start_;
   const char* const end_;

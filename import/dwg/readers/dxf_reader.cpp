@@ -237,42 +237,52 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
 }
 
 void TdxfEntity::Coord(TdxfReader& R) {
-  TFPoint& p = Pt(R.Code);
-  const double v = R.FloatValue();
-  if (R.Code < 20)
-    p.X = v;
-  else if (R.Code < 30)
-    p.Y = v;
-  else
-    p.Z = v;
+  static constexpr double TFPoint::*kAxes[] = {&TFPoint::X, &TFPoint::Y, &TFPoint::Z};
+  Pt(R.Code).*kAxes[R.Code / 10 - 1] = R.FloatValue();
 }
 
 void TdxfEntity::SetLType(TdxfReader& R, TcdDXFEntity* Target) {
   if (!Str(6).empty() && Target) Target->SetLType(R.Converter.LTypeByName(Str(6)));
 }
 
+namespace {
+
+// What the generic record does with the groups below 80, by code.
+enum class Slot : uint8_t { None, Str, Coord, Elevation, Thickness, Flt, Int };
+constexpr std::array<Slot, 80> kSlots = [] {
+  std::array<Slot, 80> slots{};
+  for (int g = 1; g <= 9; ++g) slots[g] = Slot::Str;
+  for (int g = 10; g <= 37; ++g) slots[g] = Slot::Coord;
+  slots[38] = Slot::Elevation;
+  slots[39] = Slot::Thickness;
+  for (int g = 40; g <= 59; ++g) slots[g] = Slot::Flt;
+  for (int g = 60; g <= 79; ++g) slots[g] = Slot::Int;
+  return slots;
+}();
+
+}  // namespace
+
 void TdxfEntity::ReadProperty(TdxfReader& R) {
   const int g = R.Code;
-  if (g >= 1 && g <= 9)
-    Str(g) = R.Value;
-  else if (g >= 10 && g <= 37)
-    Coord(R);
-  else if (g == 38)
-    Elevation = R.FloatValue();
-  else if (g == 39)
-    ZThick = R.FloatValue();
-  else if (g >= 40 && g <= 59)
-    Flt(g) = R.FloatValue();
-  else if (g >= 60 && g <= 79)
-    Int(g) = R.IntValue();
-  else if (g == 210)
-    Extrusion.X = R.FloatValue();
-  else if (g == 220)
-    Extrusion.Y = R.FloatValue();
-  else if (g == 230)
-    Extrusion.Z = R.FloatValue();
-  else if (g == 370)
-    LineWeight = R.IntValue();
+  if (g >= 0 && g < static_cast<int>(kSlots.size())) {
+    switch (kSlots[g]) {
+      case Slot::None: break;
+      case Slot::Str: Str(g) = R.Value; break;
+      case Slot::Coord: Coord(R); break;
+      case Slot::Elevation: Elevation = R.FloatValue(); break;
+      case Slot::Thickness: ZThick = R.FloatValue(); break;
+      case Slot::Flt: Flt(g) = R.FloatValue(); break;
+      case Slot::Int: Int(g) = R.IntValue(); break;
+    }
+    return;
+  }
+  switch (g) {
+    case 210: Extrusion.X = R.FloatValue(); break;
+    case 220: Extrusion.Y = R.FloatValue(); break;
+    case 230: Extrusion.Z = R.FloatValue(); break;
+    case 370: LineWeight = R.IntValue(); break;
+    default: break;
+  }
 }
 
 void TdxfEntity::Commit(TdxfReader& R) {
@@ -338,7 +348,9 @@ void TdxfReader::Next() {
     Value = converted_;
     has_number_ = false;
   }
-  if (Code == 0 && (Value == "EOF" || DxfTrimmedView(Value) == "EOF")) ReachedEof = true;
+  // Blanks around it are looked for only where there are more bytes.
+  if (Code == 0 && Value.size() >= 3 && (Value == "EOF" || (Value.size() > 3 && DxfTrimmedView(Value) == "EOF")))
+    ReachedEof = true;
   // Stopped from outside: the converter's position is back at the start
   // (its Pos() is 0).
   if (const std::vector<char>* source = Converter.Source;
