@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "import/dwg/model/cad_colors.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -150,6 +151,56 @@ std::unique_ptr<TdxfEntity> NewTableReader() { return std::make_unique<TdxfTable
 std::unique_ptr<TdxfEntity> NewSeqendReader() { return std::make_unique<TdxfSeqend>(); }
 
 // --- the generic record ---
+
+namespace {
+
+// Freed readers by size, kept by the thread that read with them.
+class SpareReaders {
+ public:
+  SpareReaders() = default;
+  SpareReaders(const SpareReaders&) = delete;
+  SpareReaders& operator=(const SpareReaders&) = delete;
+  ~SpareReaders() {
+    for (Spare& s : spares_)
+      if (s.memory) ::operator delete(s.memory, s.size);
+  }
+  void* Take(size_t Size) {
+    for (Spare& s : spares_)
+      if (s.memory && s.size == Size) return std::exchange(s.memory, nullptr);
+    return nullptr;
+  }
+  bool Keep(void* P, size_t Size) {
+    for (Spare& s : spares_)
+      if (!s.memory) {
+        s = {P, Size};
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  struct Spare {
+    void* memory = nullptr;
+    size_t size = 0;
+  };
+  std::array<Spare, 8> spares_;
+};
+
+SpareReaders& Spares() {
+  thread_local SpareReaders spares;
+  return spares;
+}
+
+}  // namespace
+
+void* TdxfEntity::operator new(size_t Size) {
+  if (void* p = Spares().Take(Size)) return p;
+  return ::operator new(Size);
+}
+
+void TdxfEntity::operator delete(void* P, size_t Size) {
+  if (P && !Spares().Keep(P, Size)) ::operator delete(P, Size);
+}
 
 TdxfEntity::TdxfEntity() {
   Flt(48) = 1.0;
@@ -370,8 +421,7 @@ int TdxfReader::IntValue() const {
   return v.value_or(0);
 }
 
-double TdxfReader::FloatValue() const {
-  if (has_number_) return number_;
+double TdxfReader::NumberOfValue() const {
   std::string_view spaced = Value;
   while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
   while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);

@@ -34,6 +34,10 @@ class TdxfEntity {
   virtual ~TdxfEntity() = default;
   TdxfEntity(const TdxfEntity&) = delete;
   TdxfEntity& operator=(const TdxfEntity&) = delete;
+  // A reader is made and dropped for every object read: the few sizes
+  // the kinds have are kept, once freed, for the next of their size.
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size);
 
   // Takes one group that is not 0 or 66.
   virtual void ReadProperty(TdxfReader& R);
@@ -85,7 +89,7 @@ class TdxfReader {
   // The next group code and value line.
   void Next();
   int IntValue() const;
-  double FloatValue() const;
+  double FloatValue() const { return has_number_ ? number_ : NumberOfValue(); }
   int HandleValue() const;
   void DoEvent(const TcdConverterEvent& Event);
   std::unique_ptr<TdxfEntity> CreateEntity(std::string_view Name);
@@ -127,6 +131,8 @@ class TdxfReader {
 
  private:
   friend class TdxfEntity;
+  // FloatValue of a value not split as a plain decimal.
+  double NumberOfValue() const;
   std::vector<TcdDXFEntity*> open_;
   std::string converted_;
   // The number of the value read last, when its group is a number group
