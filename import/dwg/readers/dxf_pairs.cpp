@@ -1,10 +1,8 @@
 #include "import/dwg/readers/dxf_pairs.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 
 #include "import/dwg/model/text_codepages.h"
 
@@ -20,31 +18,7 @@ bool Blank(char c) {
 }
 
 // The digits from P on, none at or past End, added to M; where they stop.
-// Eight bytes are taken at once while the text (up to Readable) has them.
-const char* AddDigits(const char* p, const char* end, const char* readable, uint64_t& m) {
-  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-  if constexpr (std::endian::native == std::endian::little) {
-    while (readable - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      const uint64_t x = w ^ 0x3030303030303030ull;  // a digit's byte is now its value
-      // The bytes that are no digit: above 9 once the high bit is kept out,
-      // so that no carry crosses into the next byte.
-      const uint64_t other = (x | ((x & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull)) & 0x8080808080808080ull;
-      const size_t n = std::min<size_t>(other ? std::countr_zero(other) / 8 : 8, static_cast<size_t>(end - p));
-      if (n == 0) return p;
-      // The n digits to the top bytes, zeros before them; then pairs, fours
-      // and the eight are joined by multiplying.
-      uint64_t d = x << (8 * (8 - n));
-      d = d * 10 + (d >> 8);
-      d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-           (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-          32;
-      m = m * kPowers[n] + d;
-      p += n;
-      if (n < 8) return p;
-    }
-  }
+const char* AddDigits(const char* p, const char* end, uint64_t& m) {
   for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
     m = m * 10 + digit;
   return p;
@@ -67,7 +41,7 @@ std::optional<int> DxfWholeInt(std::string_view s) {
   return v;
 }
 
-std::optional<double> PlainDecimal(std::string_view s, const char* Readable) {
+std::optional<double> PlainDecimal(std::string_view s) {
   static constexpr double kTens[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
   const char* p = s.data();
@@ -76,11 +50,11 @@ std::optional<double> PlainDecimal(std::string_view s, const char* Readable) {
   if (p < end && (*p == '-' || *p == '+')) ++p;
   uint64_t m = 0;
   const char* const whole = p;
-  p = AddDigits(p, end, Readable, m);
+  p = AddDigits(p, end, m);
   ptrdiff_t digits = p - whole, fraction = 0;
   if (p < end && *p == '.') {
     const char* const first = ++p;
-    p = AddDigits(p, end, Readable, m);
+    p = AddDigits(p, end, m);
     fraction = p - first;
     digits += fraction;
   }
@@ -135,7 +109,7 @@ TdxfPair SplitDxfPair(const char* P, const char* End) {
     std::string_view spaced = t.Value;
     while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
     while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
-    if (const std::optional<double> v = PlainDecimal(spaced, End)) {
+    if (const std::optional<double> v = PlainDecimal(spaced)) {
       t.HasNumber = true;
       t.Number = *v;
     }

@@ -55,9 +55,8 @@ TdxfPair SplitDxfPair(const char* P, const char* End);
 
 // A decimal number of at most 18 digits, without exponent, whose digits
 // as an integer and power of ten are both exact doubles: the one division
-// then rounds as from_chars does. Anything else is nothing. Bytes up to
-// Readable (at or past the text's end) may be looked at.
-std::optional<double> PlainDecimal(std::string_view S, const char* Readable);
+// then rounds as from_chars does. Anything else is nothing.
+std::optional<double> PlainDecimal(std::string_view S);
 
 // Splits [Start, End) into pairs on a thread of its own, a chunk of pairs
 // at a time and at most a few chunks ahead of the reading thread. The

@@ -425,7 +425,7 @@ double TdxfReader::NumberOfValue() const {
   std::string_view spaced = Value;
   while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
   while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
-  if (const std::optional<double> plain = PlainDecimal(spaced, spaced.data() + spaced.size())) return *plain;
+  if (const std::optional<double> plain = PlainDecimal(spaced)) return *plain;
   const std::string_view t = DxfTrimmedView(Value);
   const size_t sign = t.starts_with('+') ? 1 : 0;
   double v = 0;

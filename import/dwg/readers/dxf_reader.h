@@ -125,7 +125,7 @@ class TdxfReader {
   // thread of its own, this many pairs at a time; a small one is split as
   // it is read, where a thread would cost more than it gives.
   size_t ReadAheadFrom = kReadAheadBytes;
-  size_t ReadAheadPairs = 4096;
+  size_t ReadAheadPairs = 1024;
   static constexpr size_t kReadAheadBytes = 4 << 20;
   static constexpr size_t kReadAheadChunks = 4;
 

@@ -18,9 +18,9 @@
 namespace jv::dwg {
 namespace {
 
-// A plain decimal read eight digits at a time must stop where its text
-// stops, though the bytes after it are digits too, and give the number
-// the number reader gives, to the last bit.
+// A plain decimal must stop where its text stops, though the bytes after
+// it are digits too, and give the number the number reader gives, to the
+// last bit.
 struct DecimalRow {
   const char* name;
   std::string text;
@@ -34,7 +34,7 @@ TEST_P(DxfPlainDecimal, StopsAtTheTextsEndAndReadsAsTheNumberReader) {
   for (const std::string tail : {"", "\n", "98765432109876543210"}) {
     SCOPED_TRACE("tail \"" + tail + "\"");
     const std::string buffer = text + tail;
-    const std::optional<double> v = PlainDecimal(std::string_view(buffer.data(), text.size()), buffer.data() + buffer.size());
+    const std::optional<double> v = PlainDecimal(std::string_view(buffer.data(), text.size()));
     ASSERT_EQ(v.has_value(), GetParam().plain);
     if (!v) continue;
     const size_t sign = text.starts_with('+') ? 1 : 0;
