@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 
-#include "import/dwg/model/text_codepages.h"
 
 namespace jv::dwg {
 
@@ -65,58 +64,6 @@ std::optional<double> PlainDecimal(std::string_view s) {
   return minus ? -v : v;
 }
 
-TdxfPair SplitDxfPair(const char* P, const char* End) {
-  TdxfPair t;
-  const char* p = P;
-  std::optional<int> code;
-  bool straight = false;
-  // Nearly every code line is a few digits and its line end.
-  if (p < End) {
-    const char* q = p;
-    int v = 0;
-    for (unsigned digit; q < End && q - p < 9 && (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q)
-      v = v * 10 + static_cast<int>(digit);
-    if (q > p && q < End && (*q == '\n' || *q == '\r')) {
-      if (*q == '\r') ++q;
-      if (q < End && *q == '\n') ++q;
-      p = q;
-      code = v;
-      straight = true;
-      t.Lines = 1;
-    }
-  }
-  if (!straight) {
-    std::string_view line;
-    do {
-      line = NextBufferLine(p, End);
-      ++t.Lines;
-    } while (line.empty() && p < End);
-    if (p < End) code = DxfIntOf(line);
-  }
-  if (p < End) {
-    t.CodeRead = true;
-    t.CodeBad = !code;
-    t.Code = code.value_or(0);
-  }
-  bool controls = false;
-  t.Value = NextBufferLine(p, End, controls);
-  ++t.Lines;
-  t.ValueNul = controls && t.Value.find('\0') != std::string_view::npos;
-  t.End = p;
-  // At the end the reader reads no value; elsewhere the number of a number
-  // group is read once, here, as the reader's FloatValue reads it.
-  if (t.CodeRead && !t.CodeBad && p < End && DxfRealGroup(t.Code)) {
-    std::string_view spaced = t.Value;
-    while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
-    while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
-    if (const std::optional<double> v = PlainDecimal(spaced)) {
-      t.HasNumber = true;
-      t.Number = *v;
-    }
-  }
-  return t;
-}
-
 // --- splitting ahead ---
 
 TdxfReadAhead::TdxfReadAhead(const char* Start, const char* End, size_t PairsPerChunk, size_t Chunks)
@@ -146,7 +93,7 @@ void TdxfReadAhead::Run() {
     // The chunk is this thread's until it is handed over.
     size_t n = 0;
     for (; n < chunk.pairs.size() && p < end_; ++n) {
-      chunk.pairs[n] = SplitDxfPair(p, end_);
+      SplitDxfPair(p, end_, chunk.pairs[n]);
       p = chunk.pairs[n].End;
     }
     chunk.count = n;
@@ -171,7 +118,10 @@ const TdxfPair& TdxfReadAhead::TakeNextChunk() {
     changed_.notify_all();
   }
   changed_.wait(lock, [this] { return filled_ > taken_ || done_; });
-  if (filled_ == taken_) return past_end_ = SplitDxfPair(end_, end_);
+  if (filled_ == taken_) {
+    SplitDxfPair(end_, end_, past_end_);
+    return past_end_;
+  }
   reading_ = &chunks_[taken_ % chunks_.size()];
   at_ = 0;
   return reading_->pairs[at_++];

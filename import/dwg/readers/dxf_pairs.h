@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "import/dwg/model/text_codepages.h"
+
 namespace jv::dwg {
 
 struct TdxfPair {
@@ -50,13 +52,66 @@ inline bool DxfRealGroup(int Code) {
          (Code >= 460 && Code <= 469) || (Code >= 1010 && Code <= 1059);
 }
 
-// The pair at P, a position in [.., End]; at End, the empty pair.
-TdxfPair SplitDxfPair(const char* P, const char* End);
-
 // A decimal number of at most 18 digits, without exponent, whose digits
 // as an integer and power of ten are both exact doubles: the one division
 // then rounds as from_chars does. Anything else is nothing.
 std::optional<double> PlainDecimal(std::string_view S);
+
+// The pair at P, a position in [.., End], into t; at End, the empty pair.
+// Inline: the reader splits every pair of a small text itself.
+inline void SplitDxfPair(const char* P, const char* End, TdxfPair& t) {
+  const char* p = P;
+  t.Lines = 0;
+  t.CodeRead = t.CodeBad = t.HasNumber = false;
+  std::optional<int> code;
+  bool straight = false;
+  // Nearly every code line is a few digits and its line end.
+  if (p < End) {
+    const char* const stop = End - p > 9 ? p + 9 : End;
+    const char* q = p;
+    int v = 0;
+    for (unsigned digit; q < stop && (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q)
+      v = v * 10 + static_cast<int>(digit);
+    if (q > p && q < End && (*q == '\n' || *q == '\r')) {
+      if (*q == '\r') ++q;
+      if (q < End && *q == '\n') ++q;
+      p = q;
+      code = v;
+      straight = true;
+      t.Lines = 1;
+    }
+  }
+  if (!straight) {
+    std::string_view line;
+    do {
+      line = NextBufferLine(p, End);
+      ++t.Lines;
+    } while (line.empty() && p < End);
+    if (p < End) code = DxfIntOf(line);
+  }
+  if (p < End) {
+    t.CodeRead = true;
+    t.CodeBad = !code;
+    t.Code = code.value_or(0);
+  }
+  bool controls = false;
+  t.Value = NextBufferLine(p, End, controls);
+  ++t.Lines;
+  t.ValueNul = controls && t.Value.find('\0') != std::string_view::npos;
+  t.End = p;
+  // At the end the reader reads no value; elsewhere the number of a number
+  // group is read once, here, as the reader's FloatValue reads it.
+  if (t.CodeRead && !t.CodeBad && p < End && DxfRealGroup(t.Code)) {
+    std::string_view spaced = t.Value;
+    while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
+    while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
+    if (const std::optional<double> v = PlainDecimal(spaced)) {
+      t.HasNumber = true;
+      t.Number = *v;
+    }
+  }
+}
+
 
 // Splits [Start, End) into pairs on a thread of its own, a chunk of pairs
 // at a time and at most a few chunks ahead of the reading thread. The

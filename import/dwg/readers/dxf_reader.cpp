@@ -377,7 +377,12 @@ bool TdxfReader::IsOpen(const TcdDXFEntity* Model) const {
 void TdxfReader::Next() {
   // Taken ahead only while the text is being read: a stop from outside
   // ends it here.
-  const TdxfPair& pair = ahead_ && Current < EndPos ? ahead_->Take() : (split_ = SplitDxfPair(Current, EndPos));
+  const TdxfPair* taken = &split_;
+  if (ahead_ && Current < EndPos)
+    taken = &ahead_->Take();
+  else
+    SplitDxfPair(Current, EndPos, split_);
+  const TdxfPair& pair = *taken;
   PairStart = Current;
   Current = pair.End;
   LineNo += static_cast<int32_t>(pair.Lines);
