@@ -162,7 +162,7 @@ class SpareReaders {
   SpareReaders& operator=(const SpareReaders&) = delete;
   ~SpareReaders() {
     for (Spare& s : spares_)
-      if (s.memory) ::operator delete(s.memory, s.size);
+      if (s.memory) ::operator delete(s.memory);
   }
   void* Take(size_t Size) {
     for (Spare& s : spares_)
@@ -199,7 +199,7 @@ void* TdxfEntity::operator new(size_t Size) {
 }
 
 void TdxfEntity::operator delete(void* P, size_t Size) {
-  if (P && !Spares().Keep(P, Size)) ::operator delete(P, Size);
+  if (P && !Spares().Keep(P, Size)) ::operator delete(P);
 }
 
 TdxfEntity::TdxfEntity() {
