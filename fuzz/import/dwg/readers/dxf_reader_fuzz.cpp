@@ -26,8 +26,16 @@ void Load(const std::string& text, bool streamed) {
     conv.ModelStream = [&](jv::dwg::TcdDXFEntity* e) { conv.IterateEntity(e, none, nullptr, params); };
   }
   std::istringstream in(text);
+  conv.SetSourceStream(in);
+  jv::dwg::TdxfReader reader(conv);
+  // The streamed read splits the text ahead on a thread, a few pairs a
+  // chunk, as a big file is split: both roads are fuzzed.
+  if (streamed) {
+    reader.ReadAheadFrom = 0;
+    reader.ReadAheadPairs = 3;
+  }
   try {
-    jv::dwg::ReadDXFStream(conv, in);
+    reader.Load();
   } catch (const jv::dwg::EdxfError&) {
   }
   conv.ModelStream = nullptr;
