@@ -58,17 +58,20 @@ template <class Sink> void SampleCurve(const TcdCurveParams& P, const TFPoint& C
 using TurnExtremes = TcdDXFConverter::TurnExtremes;
 
 void FindExtremes(TurnExtremes& E) {
-  // Kept in locals while walking: least and greatest cosine with the sine
-  // there, least and greatest sine with the cosine there.
-  double least_c = HUGE_VAL, least_c_s = 0, most_c = -HUGE_VAL, most_c_s = 0;
-  double least_s = HUGE_VAL, least_s_c = 0, most_s = -HUGE_VAL, most_s_c = 0;
+  // Only the four extremes stay in registers; the other coordinate of each
+  // is stored when it changes.
+  double least_c = HUGE_VAL, most_c = -HUGE_VAL, least_s = HUGE_VAL, most_s = -HUGE_VAL;
+  const auto take = [&E](int i, double c, double s) {
+    E.Cos[i] = c;
+    E.Sin[i] = s;
+  };
   WalkTurn(Radian(E.Start), Radian(E.End), E.Parts, [&](double c, double s) {
-    if (c < least_c) least_c = c, least_c_s = s;
-    if (c > most_c) most_c = c, most_c_s = s;
-    if (s < least_s) least_s = s, least_s_c = c;
-    if (s > most_s) most_s = s, most_s_c = c;
+    if (c < least_c) take(0, least_c = c, s);
+    if (c > most_c) take(1, most_c = c, s);
+    if (s < least_s) take(2, c, least_s = s);
+    if (s > most_s) take(3, c, most_s = s);
   });
-  E = {E.Start, E.End, E.Parts, true, {least_c, most_c, least_s_c, most_s_c}, {least_c_s, most_c_s, least_s, most_s}};
+  E.Known = true;
 }
 
 // The box of the samples of a round curve in the drawing's plane, from the
