@@ -226,6 +226,19 @@ class TcdDXFConverter {
   TcdDXFConverter* Parent = nullptr;
   int32_t NumberOfPartsInSpline = kDefaultPartsInSpline;
   int32_t NumberOfPartsInCircle = kDefaultPartsInCircle;
+  // The samples of a turn reaching furthest left, right, down and up, as
+  // the sampling makes them: a drawing's circles all share the one turn,
+  // so its samples are walked once (the slot of whole turns) and an arc's
+  // reuse a look-up of the same angles (the other slot).
+  struct TurnExtremes {
+    double Start = 0, End = 0;
+    int32_t Parts = 0;
+    bool Known = false;
+    // The cosine and sine of the first sample of least and of greatest
+    // cosine, then of least and of greatest sine.
+    double Cos[4] = {}, Sin[4] = {};
+  };
+  std::array<TurnExtremes, 2> TurnExtremesMemo;
   int32_t OemCharCount = 0;
   TcdDrawEvent OnCreate;
   TcdDrawEvent OnInsert;
