@@ -83,9 +83,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
   ImportTarget target{drawing, rules, nullptr};
   if (layerMode)
     target.selectLayer = [&](const std::string& name) {
-      const bool taken = SelectImportLayer(drawing, &layerIndex, DecodedLayerName(name));
-      if (!taken) ++read.refusedByLayer;
-      return taken;
+      return SelectImportLayer(drawing, &layerIndex, DecodedLayerName(name));
     };
   try {
     ReserveElementsFor(drawing, fileName);
@@ -93,6 +91,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     std::unique_ptr<TcdDXFImage> picture = LoadForImport(fileName, target, walk, watch);
     walk->Finish();
     read.leftOut = std::move(target.leftOut);
+    read.refusedByLayer = target.refusedByLayer;
     read.shortened = target.shortened || picture->Converter->TextsCut;
     read.cutShort = picture->CutShort;
     read.blockCopiesCut = picture->Converter->BlockCopiesCut;

@@ -140,27 +140,71 @@ std::string KindOf(TcdDXFEntity* e) {
   return name.empty() ? "?" : name;
 }
 
-// Entities that give no element and lose nothing: a table is drawn through
-// its block, a viewport only looks at the model, a text that gave nothing
-// is blank and a line too short to draw.
-bool NothingLost(TcdDXFEntity* e) {
-  return As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e) || As<TcdDXFText>(e) ||
-         (As<TcdDXFLine>(e) && !As<TcdDXFSolid>(e) && !As<TcdDXFPoint>(e));
+// The class's answers, by the same class tests as As.
+WalkedClass ClassOf(TcdDXFEntity* e) {
+  using Shape = WalkedClass::Shape;
+  WalkedClass k;
+  if (As<TcdDXF3dFace>(e))
+    k.shape = Shape::Face;
+  else if (As<TcdDXFSolid>(e))
+    k.shape = Shape::Solid;
+  else if (As<TcdDXFShape>(e))
+    k.shape = Shape::ShapeRef;
+  else if (As<TcdDXFPoint>(e))
+    k.shape = Shape::Point;
+  else if (As<TcdDXFLine>(e))
+    k.shape = Shape::Line;
+  else if (As<TcdDXFEllipse>(e))
+    k.shape = Shape::Ellipse;
+  else if (As<TcdDXFArc>(e))
+    k.shape = Shape::Arc;
+  else if (As<TcdDXFCircle>(e))
+    k.shape = Shape::Circle;
+  else if (As<TcdDXFSpline>(e))
+    k.shape = Shape::Spline;
+  else if (As<TcdDXFPolyline>(e))
+    k.shape = Shape::Polyline;
+  else if (As<TcdDXFText>(e))
+    k.shape = Shape::Text;
+  else if (As<TcdCADHatch>(e))
+    k.shape = Shape::Hatch;
+  k.arc = As<TcdDXFArc>(e) != nullptr;
+  k.ellipse = As<TcdDXFEllipse>(e) != nullptr;
+  k.text = As<TcdDXFText>(e) != nullptr;
+  k.shapeRef = As<TcdDXFShape>(e) != nullptr;
+  k.hatch = As<TcdCADHatch>(e) != nullptr;
+  k.penLine = As<TcdDXFPenLine>(e) != nullptr;
+  // A table is drawn through its block, a viewport only looks at the
+  // model, a text that gave nothing is blank and a line too short to draw.
+  k.nothingLost = As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e) || k.text ||
+                  (As<TcdDXFLine>(e) && !As<TcdDXFSolid>(e) && !As<TcdDXFPoint>(e));
+  return k;
+}
+
+WalkedClass ClassIn(Walk& w, TcdDXFEntity* e) {
+  const std::type_info* type = &typeid(*e);
+  for (const auto& [known, k] : w.classes)
+    if (known == type) return k;
+  w.classes.emplace_back(type, ClassOf(e));
+  return w.classes.back().second;
 }
 
 // An angle, parameter or size no file means (NaN, infinite, or absurdly
 // large): the entity is damage and gives nothing, named with the kinds
 // left out. A hatch's pattern lines count with it.
-bool HoldsDamage(TcdDXFEntity* e) {
-  if (auto* a = As<TcdDXFArc>(e)) {
+bool HoldsDamage(const WalkedClass& k, TcdDXFEntity* e) {
+  if (k.arc) {
+    const auto* a = static_cast<TcdDXFArc*>(e);
     if (!IsFileAngle(a->StartAngle, 360) || !IsFileAngle(a->EndAngle, 360)) return true;
-    if (auto* el = As<TcdDXFEllipse>(e); el && !IsFileScale(el->Ratio)) return true;
-  } else if (auto* t = As<TcdDXFText>(e)) {
+    if (k.ellipse && !IsFileScale(static_cast<TcdDXFEllipse*>(e)->Ratio)) return true;
+  } else if (k.text) {
+    const auto* t = static_cast<TcdDXFText*>(e);
     return !IsFileAngle(t->Rotation, 360) || !IsFileScale(t->Height);
-  } else if (auto* s = As<TcdDXFShape>(e)) {
+  } else if (k.shapeRef) {
+    const auto* s = static_cast<TcdDXFShape*>(e);
     return !IsFileAngle(s->Rotation, 360) || !IsFileScale(s->Size);
-  } else if (auto* h = As<TcdCADHatch>(e)) {
-    for (const auto& line : h->PatternLines)
+  } else if (k.hatch) {
+    for (const auto& line : static_cast<TcdCADHatch*>(e)->PatternLines)
       if (line && !IsFileAngle(line->Angle, 360)) return true;
   }
   return false;
@@ -183,32 +227,37 @@ jv::DxfExportKind ExportKindOf(const Walk& w) {
 
 // The line type code of an entity: the program's own export by the names
 // it wrote, another file by the class of its dash pattern.
-int LineTypeOf(Walk& w, TcdDXFEntity* e) {
+int LineTypeOf(Walk& w, const WalkedClass& k, TcdDXFEntity* e) {
   if (ExportKindOf(w) == jv::DxfExportKind::Foreign) return EntStyle(e);
   if (!w.exportLineTypesFound) {
     w.exportLineTypesFound = true;
     for (const jv::DxfExportLineType& t : jv::kDxfExportLineTypes)
       if (const TcdLines* lines = w.converter->LinesByName(t.name)) w.exportLineTypes.emplace_back(lines, t.lineType);
   }
-  const auto* pen = As<TcdDXFPenLine>(e);
-  if (pen && !As<TcdCADHatch>(e))
+  const auto* pen = k.penLine ? static_cast<const TcdDXFPenLine*>(e) : nullptr;
+  if (pen && !k.hatch)
     for (const auto& [lines, code] : w.exportLineTypes)
       if (pen->Lines == lines) return code;
   return EntStyle(e);
 }
 
-void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
+// The colour index of an entity's colour; entities repeat a few colours.
+int ColourIndexOf(Walk& w, uint32_t colour) {
+  if (!w.colourKnown || colour != w.lastColour) {
+    w.lastColourIndex = RGBToColorIndex(colour, w.target.rules.AutoPenLine);
+    w.lastColour = colour;
+    w.colourKnown = true;
+  }
+  return w.lastColourIndex;
+}
+
+// Makes the drawing's layer of the model's layer current: the target is
+// asked once per layer, by its name (layer 0 for none); false where it
+// refused.
+bool OnLayer(Walk& w, const TcdDXFLayer* layer) {
   jv::Drawing& d = w.target.drawing;
-  const jv::ModelSettings& rules = w.target.rules;
-  TcdCADIterate& p = w.params;
-  DoScale2D(p);
-  const TcdDXFLayer* layer = EntLayer(e, p.Insert);
-  int ci = RGBToColorIndex(static_cast<uint32_t>(EntColor(e, p.Insert)), rules.AutoPenLine);
-  if (rules.BlackConvertCheck && ci == 0) ci = rules.AutoPenLine;
-  if (rules.WhiteConvertCheck && ci == 7) ci = rules.AutoPenLine;
-  const int lt = LineTypeOf(w, e);
-  const auto onLayer = [&] {
-    if (!w.target.selectLayer) return true;
+  auto [place, fresh] = w.chosenLayers.try_emplace(layer, -1);
+  if (fresh) {
     static const std::string kDefaultLayer = "0";
     const std::string& name = layer ? layer->Name : kDefaultLayer;
     bool shown;
@@ -218,8 +267,30 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     } else {
       shown = w.target.selectLayer(name);
     }
-    if (!shown) layerRefused = true;
-    return shown;
+    if (shown) place->second = d.CurrentLayer;
+  }
+  if (place->second < 0) return false;
+  d.CurrentLayer = static_cast<int16_t>(place->second);
+  return true;
+}
+
+void Convert(Walk& w, const WalkedClass& k, TcdDXFEntity* e, bool& layerRefused) {
+  using Shape = WalkedClass::Shape;
+  jv::Drawing& d = w.target.drawing;
+  const jv::ModelSettings& rules = w.target.rules;
+  TcdCADIterate& p = w.params;
+  DoScale2D(p);
+  const TcdDXFLayer* layer = EntLayer(e, p.Insert);
+  int ci = ColourIndexOf(w, static_cast<uint32_t>(EntColor(e, p.Insert)));
+  if (rules.BlackConvertCheck && ci == 0) ci = rules.AutoPenLine;
+  if (rules.WhiteConvertCheck && ci == 7) ci = rules.AutoPenLine;
+  const int lt = LineTypeOf(w, k, e);
+  const auto onLayer = [&] {
+    if (!w.target.selectLayer) return true;
+    if (OnLayer(w, layer)) return true;
+    layerRefused = true;
+    ++w.target.refusedByLayer;
+    return false;
   };
   const TFMatrix4x3& m = p.Matrix;
   const ShapePen pen{d, m, ci, lt};
@@ -227,7 +298,8 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     jv::AddLineElement(d, ci, type, width, a.X, a.Y, b.X, b.Y);
   };
 
-  if (auto* f = As<TcdDXF3dFace>(e)) {
+  if (k.shape == Shape::Face) {
+    const auto* f = static_cast<TcdDXF3dFace*>(e);
     // A face keeps its corners in outline order.
     const TFPoint c[4] = {Through(f->Point1, m), Through(f->Point2, m), Through(f->Point3, m), Through(f->Point4, m)};
     if (!onLayer()) return;
@@ -236,7 +308,8 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     line(c[1], c[2], lt, 1);
     if (!triangle) line(c[2], c[3], lt, 1);
     line(triangle ? c[2] : c[3], c[0], lt, 1);
-  } else if (auto* s = As<TcdDXFSolid>(e)) {
+  } else if (k.shape == Shape::Solid) {
+    const auto* s = static_cast<TcdDXFSolid*>(e);
     const TFPoint c[4] = {Through(s->Point1, m), Through(s->Point2, m), Through(s->Point3, m), Through(s->Point4, m)};
     if (!onLayer()) return;
     line(c[0], c[1], lt, 1);
@@ -247,24 +320,29 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       line(c[3], c[2], lt, 1);
       line(c[2], c[0], lt, 1);
     }
-  } else if (auto* sh = As<TcdDXFShape>(e)) {
+  } else if (k.shape == Shape::ShapeRef) {
+    const auto* sh = static_cast<TcdDXFShape*>(e);
     if (sh->Font && onLayer()) AddShapeStrokes(pen, *sh);
-  } else if (auto* pt = As<TcdDXFPoint>(e)) {
+  } else if (k.shape == Shape::Point) {
+    const auto* pt = static_cast<TcdDXFPoint*>(e);
     if (!onLayer()) return;
     const TFPoint at = Through(pt->Point1, m);
     jv::AddPointElement(d, ci, at.X, at.Y);
-  } else if (auto* l = As<TcdDXFLine>(e)) {
+  } else if (k.shape == Shape::Line) {
+    const auto* l = static_cast<TcdDXFLine*>(e);
     if (!onLayer()) return;
     const int width = std::clamp(static_cast<int>(l->Thickness), 0, 3);
     line(Through(l->Point1, m), Through(l->Point2, m), lt, width);
-  } else if (auto* el = As<TcdDXFEllipse>(e)) {
+  } else if (k.shape == Shape::Ellipse) {
+    auto* el = static_cast<TcdDXFEllipse*>(e);
     if (!onLayer()) return;
     // The centre and axis lie in the entity's plane once loaded.
     const TcdCurveParams cp = el->Params();
     const TFPoint& axis = el->MajorAxis;
     AddPlaneCurve(pen, *el, el->Point1, {axis.X, axis.Y, 0}, {-axis.Y * el->Ratio, axis.X * el->Ratio, 0}, cp.Start,
                   cp.End, cp.End - cp.Start >= 360 - 1e-9);
-  } else if (auto* a = As<TcdDXFArc>(e)) {
+  } else if (k.shape == Shape::Arc) {
+    auto* a = static_cast<TcdDXFArc*>(e);
     if (!onLayer()) return;
     // An insert scaled unequally in X and Y makes an arc elliptic.
     const TcdCurveParams cp = a->Params();
@@ -272,17 +350,20 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       AddArc(w, *a, ci, lt);
     else
       AddPlaneCurve(pen, *a, a->Point1, {a->Radius, 0, 0}, {0, a->Radius, 0}, cp.Start, cp.End, false);
-  } else if (auto* c = As<TcdDXFCircle>(e)) {
+  } else if (k.shape == Shape::Circle) {
+    auto* c = static_cast<TcdDXFCircle*>(e);
     if (!onLayer()) return;
     const TFPoint pc = Through(c->Point1, m);
     if (KeepsCircles(m) && !IsExtruded(c->Extrusion))
       jv::AddCircleElement(d, ci, lt, 1, pc.X, pc.Y, c->Radius * UniformScale(p));
     else
       AddPlaneCurve(pen, *c, c->Point1, {c->Radius, 0, 0}, {0, c->Radius, 0}, 0, 360, true);
-  } else if (auto* sp = As<TcdDXFSpline>(e)) {
+  } else if (k.shape == Shape::Spline) {
+    auto* sp = static_cast<TcdDXFSpline*>(e);
     // A spline or leader has no vertices: its drawn path is its curve.
     if (sp->PolyPoints.size() >= 2 && onLayer()) AddChain(w, sp->PolyPoints, sp->GetClosed(), ci, lt);
-  } else if (auto* pl = As<TcdDXFPolyline>(e)) {
+  } else if (k.shape == Shape::Polyline) {
+    auto* pl = static_cast<TcdDXFPolyline*>(e);
     if (pl->Vertexes.size() < 2 || !onLayer()) return;
     if (AddMeshEdges(pen, *pl)) return;
     if (!VerticesInPlane(*pl)) {
@@ -295,7 +376,8 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     MatFromExtr(pl->Extrusion, plane, 0);
     const TFMatrix4x3 own = MatXMat(plane, m);
     AddPolylineSegments(ShapePen{d, own, ci, lt}, *pl);
-  } else if (auto* t = As<TcdDXFText>(e)) {
+  } else if (k.shape == Shape::Text) {
+    auto* t = static_cast<TcdDXFText*>(e);
     std::string value = TextValue(*t);
     if (value.size() > kMaxKeptTextBytes) {
       value = ShortenedCp932(value, kMaxKeptTextBytes);
@@ -327,7 +409,8 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       y += length * along.Y / alongLength;
     }
     jv::AddTextElement(d, rules, ci, x, y, angle, note.Height, value, "", 0);
-  } else if (auto* h = As<TcdCADHatch>(e)) {
+  } else if (k.shape == Shape::Hatch) {
+    auto* h = static_cast<TcdCADHatch*>(e);
     // A pattern gives the lines the engine draws for it (their dashes
     // already cut); a solid or gradient fill gives nothing.
     const std::vector<TFPoint>& pieces = h->FillSegments;
@@ -338,14 +421,15 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
 
 void OnEntity(void* data, TcdDXFEntity* e) {
   Walk& w = *static_cast<Walk*>(data);
-  if (HoldsDamage(e)) {
+  const WalkedClass k = ClassIn(w, e);
+  if (HoldsDamage(k, e)) {
     ++w.leftOut[KindOf(e)];
     return;
   }
   const size_t before = w.target.drawing.Elements.size();
   bool layerRefused = false;
-  Convert(w, e, layerRefused);
-  if (w.target.drawing.Elements.size() == before && !layerRefused && !NothingLost(e)) ++w.leftOut[KindOf(e)];
+  Convert(w, k, e, layerRefused);
+  if (w.target.drawing.Elements.size() == before && !layerRefused && !k.nothingLost) ++w.leftOut[KindOf(e)];
 }
 
 // Walks one more layout after the current one gave nothing; its left-out

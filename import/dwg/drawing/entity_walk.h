@@ -2,10 +2,13 @@
 // arcs, circles, ellipses, points and texts; what gives nothing is counted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,17 +20,21 @@
 namespace jv::dwg {
 
 class TcdDXFConverter;
+class TcdDXFLayer;
 class TcdLines;
 
 struct ImportTarget {
   jv::Drawing& drawing;
   jv::ModelSettings rules;
   // Makes the named layer current before an entity's elements are made;
-  // false leaves the entity out.
+  // false leaves the entity out. Asked once per layer of the file: the
+  // walk remembers the drawing's current layer it made, or the refusal.
   std::function<bool(const std::string&)> selectLayer;
   // Out: the kinds of the entities that gave no element, with their
   // counts, the readers' unread ones included.
   std::map<std::string, int> leftOut = {};
+  // Out: the entities left out because selectLayer refused their layer.
+  size_t refusedByLayer = 0;
   // Out: texts or layer names longer than a drawing keeps were shortened.
   bool shortened = false;
 };
@@ -35,6 +42,17 @@ struct ImportTarget {
 // What a drawing keeps of an element's text and of a layer's name, in bytes.
 inline constexpr size_t kMaxKeptTextBytes = 32767;
 inline constexpr size_t kMaxKeptLayerNameBytes = 255;
+
+// What the walk asks of an entity's class, found once per class: the class
+// tests cost more than the rest of a plain entity's walk.
+struct WalkedClass {
+  enum class Shape : uint8_t { Face, Solid, ShapeRef, Point, Line, Ellipse, Arc, Circle, Spline, Polyline, Text,
+                               Hatch, Other };
+  Shape shape = Shape::Other;
+  bool arc = false, ellipse = false, text = false, shapeRef = false, hatch = false;  // damage checks
+  bool penLine = false;
+  bool nothingLost = false;  // gives no element and loses nothing
+};
 
 // The state of one walk: where it puts the elements, the insert and matrix
 // it is in, the kinds that gave nothing.
@@ -48,6 +66,14 @@ struct EntityWalk {
   // on the first entity (the tables come before the entities).
   bool exportLineTypesFound = false;
   std::vector<std::pair<const TcdLines*, int>> exportLineTypes = {};
+  // The drawing's layer each of the model's layers went to, -1 where it
+  // was refused (the layers live as long as the model).
+  std::unordered_map<const TcdDXFLayer*, int> chosenLayers = {};
+  // The classes met, and the last colour's index.
+  std::vector<std::pair<const std::type_info*, WalkedClass>> classes = {};
+  bool colourKnown = false;
+  uint32_t lastColour = 0;
+  int lastColourIndex = 0;
 };
 
 // The walk of an import, made before the converter reads: the reader hands
