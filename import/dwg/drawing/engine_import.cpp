@@ -24,11 +24,19 @@ namespace {
 
 // The file read with its entities walked into `target` as they are read,
 // where the reader can: the walk is made on the converter before the read,
-// in import mode, so entities take their import forms as they load.
+// in import mode, so entities take their import forms as they load. When
+// the read fails, the walk of what it handed over ends first; a failure of
+// that walk came first and is the one that goes on.
 std::unique_ptr<TcdDXFImage> LoadForImport(const std::string& fileName, ImportTarget& target,
                                            std::unique_ptr<ImportWalk>& walk, const TProgressEvent& watch = {}) {
-  return LoadPicture(
-      fileName, [&](TcdDXFImage& p) { walk = std::make_unique<ImportWalk>(*p.Converter, target); }, watch);
+  try {
+    return LoadPicture(
+        fileName, [&](TcdDXFImage& p) { walk = std::make_unique<ImportWalk>(*p.Converter, target); }, watch);
+  } catch (...) {
+    if (walk)
+      if (const std::exception_ptr first = walk->EndAfterFailure()) std::rethrow_exception(first);
+    throw;
+  }
 }
 
 // Room for the elements a file of its size can give, so that the store

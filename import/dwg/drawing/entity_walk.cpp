@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <typeinfo>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/model/element_constructors.h"
@@ -174,6 +184,10 @@ WalkedClass ClassOf(TcdDXFEntity* e) {
   k.shapeRef = As<TcdDXFShape>(e) != nullptr;
   k.hatch = As<TcdCADHatch>(e) != nullptr;
   k.penLine = As<TcdDXFPenLine>(e) != nullptr;
+  const std::type_info& type = typeid(*e);
+  k.alone = type == typeid(TcdDXFLine) || type == typeid(TcdDXFPoint) || type == typeid(TcdDXFSolid) ||
+            type == typeid(TcdDXF3dFace) || type == typeid(TcdDXFCircle) || type == typeid(TcdDXFArc) ||
+            type == typeid(TcdDXFEllipse) || type == typeid(TcdDXFText);
   // A table is drawn through its block, a viewport only looks at the
   // model, a text that gave nothing is blank and a line too short to draw.
   k.nothingLost = As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e) || k.text ||
@@ -222,7 +236,7 @@ void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, 
 }
 
 jv::DxfExportKind ExportKindOf(const Walk& w) {
-  return w.converter ? w.converter->ExportKind : jv::DxfExportKind::Foreign;
+  return w.converter ? w.converter->ExportKind : w.exportKind;
 }
 
 // The line type code of an entity: the program's own export by the names
@@ -251,15 +265,14 @@ int ColourIndexOf(Walk& w, uint32_t colour) {
   return w.lastColourIndex;
 }
 
-// Makes the drawing's layer of the model's layer current: the target is
+// Makes the drawing's layer of a model's layer current: the target is
 // asked once per layer, by its name (layer 0 for none); false where it
-// refused.
-bool OnLayer(Walk& w, const TcdDXFLayer* layer) {
+// refused. `Key` tells the layers apart; `NameOf` gives the name.
+template <class NameOf> bool OnLayer(Walk& w, const void* Key, NameOf&& nameOf) {
   jv::Drawing& d = w.target.drawing;
-  auto [place, fresh] = w.chosenLayers.try_emplace(layer, -1);
+  auto [place, fresh] = w.chosenLayers.try_emplace(Key, -1);
   if (fresh) {
-    static const std::string kDefaultLayer = "0";
-    const std::string& name = layer ? layer->Name : kDefaultLayer;
+    const std::string& name = nameOf();
     bool shown;
     if (name.size() > kMaxKeptLayerNameBytes) {
       w.target.shortened = true;
@@ -274,24 +287,35 @@ bool OnLayer(Walk& w, const TcdDXFLayer* layer) {
   return true;
 }
 
-void Convert(Walk& w, const WalkedClass& k, TcdDXFEntity* e, bool& layerRefused) {
-  using Shape = WalkedClass::Shape;
-  jv::Drawing& d = w.target.drawing;
+const std::string& LayerName(const TcdDXFLayer* Layer) {
+  static const std::string kDefaultLayer = "0";
+  return Layer ? Layer->Name : kDefaultLayer;
+}
+
+// An entity's colour index and line type code.
+struct EntityPen {
+  int colour = 0;
+  int lineType = 0;
+};
+
+EntityPen PenOf(Walk& w, const WalkedClass& k, TcdDXFEntity* e) {
   const jv::ModelSettings& rules = w.target.rules;
-  TcdCADIterate& p = w.params;
-  DoScale2D(p);
-  const TcdDXFLayer* layer = EntLayer(e, p.Insert);
-  int ci = ColourIndexOf(w, static_cast<uint32_t>(EntColor(e, p.Insert)));
+  int ci = ColourIndexOf(w, static_cast<uint32_t>(EntColor(e, w.params.Insert)));
   if (rules.BlackConvertCheck && ci == 0) ci = rules.AutoPenLine;
   if (rules.WhiteConvertCheck && ci == 7) ci = rules.AutoPenLine;
-  const int lt = LineTypeOf(w, k, e);
-  const auto onLayer = [&] {
-    if (!w.target.selectLayer) return true;
-    if (OnLayer(w, layer)) return true;
-    layerRefused = true;
-    ++w.target.refusedByLayer;
-    return false;
-  };
+  return {ci, LineTypeOf(w, k, e)};
+}
+
+// The elements of an entity of class `k` with its pen; `OnLayer` makes its
+// layer current, false leaves it out. Reads nothing of the model but the
+// entity itself.
+template <class OnLayerFn>
+void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen entityPen, OnLayerFn&& onLayer) {
+  using Shape = WalkedClass::Shape;
+  jv::Drawing& d = w.target.drawing;
+  TcdCADIterate& p = w.params;
+  DoScale2D(p);
+  const int ci = entityPen.colour, lt = entityPen.lineType;
   const TFMatrix4x3& m = p.Matrix;
   const ShapePen pen{d, m, ci, lt};
   const auto line = [&](const TFPoint& a, const TFPoint& b, int type, int width) {
@@ -408,7 +432,7 @@ void Convert(Walk& w, const WalkedClass& k, TcdDXFEntity* e, bool& layerRefused)
       x += length * along.X / alongLength;
       y += length * along.Y / alongLength;
     }
-    jv::AddTextElement(d, rules, ci, x, y, angle, note.Height, value, "", 0);
+    jv::AddTextElement(d, w.target.rules, ci, x, y, angle, note.Height, value, "", 0);
   } else if (k.shape == Shape::Hatch) {
     auto* h = static_cast<TcdCADHatch*>(e);
     // A pattern gives the lines the engine draws for it (their dashes
@@ -417,6 +441,18 @@ void Convert(Walk& w, const WalkedClass& k, TcdDXFEntity* e, bool& layerRefused)
     if (pieces.size() < 2 || !onLayer()) return;
     for (size_t k = 0; k + 1 < pieces.size(); k += 2) line(Through(pieces[k], m), Through(pieces[k + 1], m), 0, 1);
   }
+}
+
+void Convert(Walk& w, const WalkedClass& k, TcdDXFEntity* e, bool& layerRefused) {
+  DoScale2D(w.params);
+  const TcdDXFLayer* layer = EntLayer(e, w.params.Insert);
+  ConvertShape(w, k, e, PenOf(w, k, e), [&] {
+    if (!w.target.selectLayer || OnLayer(w, layer, [layer]() -> const std::string& { return LayerName(layer); }))
+      return true;
+    layerRefused = true;
+    ++w.target.refusedByLayer;
+    return false;
+  });
 }
 
 void OnEntity(void* data, TcdDXFEntity* e) {
@@ -447,20 +483,285 @@ bool WalkOtherLayout(TcdDXFConverter& Converter, TcdDXFLayout& Layout, Walk& Cur
   return true;
 }
 
+// What the walk of an entity on the second thread needs: the entity, and
+// what the reading thread found of the model for it.
+struct HandedEntity {
+  std::unique_ptr<TcdDXFEntity> entity;
+  WalkedClass k;
+  EntityPen pen;
+  jv::DxfExportKind exportKind = jv::DxfExportKind::Foreign;
+  const void* layer = nullptr;  // told apart only, never read
+  bool named = false;           // the first of its layer: `layerName` holds the name
+  std::string layerName;
+};
+
+// Marks that the walk of the model would hand `Entity` itself to its proc.
+struct WouldWalk {
+  const TcdDXFEntity* entity = nullptr;
+  bool handed = false;
+};
+
+void MarkWalked(void* data, TcdDXFEntity* e) {
+  auto& m = *static_cast<WouldWalk*>(data);
+  m.handed = m.handed || e == m.entity;
+}
+
 }  // namespace
+
+// The walk of plain top-level entities on a second thread while the file
+// is read on: the reading thread hands them over in batches, through a
+// bounded queue, with what they need of the model found beforehand; the
+// second thread reads nothing of the model, so the model may change (and
+// go, when the read fails) meanwhile. The reading thread walks every other
+// entity itself, once the second one has walked all it was given: the
+// drawing takes the elements in the order of the file.
+class HandedWalk {
+ public:
+  HandedWalk(ImportTarget& Target) : own_{Target.drawing, Target.rules, Target.selectLayer} {
+    params_.Matrix = IdentityMat();
+    batch_.reserve(kBatch);
+  }
+  HandedWalk(const HandedWalk&) = delete;
+  HandedWalk& operator=(const HandedWalk&) = delete;
+  ~HandedWalk() { Stop(); }
+
+  // False when no thread could be had: the reading thread walks alone.
+  bool Start() {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+  // Whether the layer was named to the second thread before.
+  bool Named(const void* Layer) { return !named_.insert(Layer).second; }
+
+  // Takes the entity; a failure of the walk on the second thread comes
+  // out here, as it would have from the walk of the entity where it came.
+  void Hand(HandedEntity&& Entity, Walk& Reading) {
+    batch_.push_back(std::move(Entity));
+    if (batch_.size() >= kBatch) Flush(Reading);
+  }
+
+  // Waits until all handed over is walked; after this the reading thread
+  // may walk into the drawing itself.
+  void Drain(Walk& Reading) {
+    Flush(Reading);
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return (queue_.empty() && !busy_) || failure_; });
+    TakeLeftOut(Reading, lock);
+    if (failure_) Rethrow();
+  }
+
+  // Drains, and gives what the second thread's walk counted to `Target`.
+  void End(Walk& Reading) {
+    Drain(Reading);
+    Stop();
+    Reading.target.shortened = Reading.target.shortened || own_.shortened;
+    Reading.target.refusedByLayer += own_.refusedByLayer;
+  }
+
+  // After a failed read: walks what was handed over, names nothing (the
+  // model may be gone) and gives the walk's own failure where the read
+  // did not fail by it.
+  std::exception_ptr EndAfterFailure() noexcept {
+    try {
+      if (!batch_.empty()) {
+        std::unique_lock lock(mutex_);
+        queue_.push_back(std::move(batch_));
+        work_.notify_one();
+      }
+      {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return (queue_.empty() && !busy_) || failure_; });
+      }
+    } catch (...) {
+      // Locks do not fail here; the thread ends below either way.
+    }
+    Stop();
+    leftOut_.clear();
+    return told_ ? nullptr : failure_;
+  }
+
+ private:
+  static constexpr size_t kBatch = 64;
+  static constexpr size_t kMostBatches = 16;  // so many entities wait at most
+
+  void Flush(Walk& Reading) {
+    if (batch_.empty()) return;
+    std::unique_lock lock(mutex_);
+    space_.wait(lock, [this] { return queue_.size() < kMostBatches || failure_; });
+    TakeLeftOut(Reading, lock);
+    if (failure_) Rethrow();
+    queue_.push_back(std::move(batch_));
+    lock.unlock();
+    work_.notify_one();
+    batch_ = std::vector<HandedEntity>();
+    batch_.reserve(kBatch);
+  }
+
+  // The entities that gave nothing, named on the reading thread (their
+  // names are in the file's text, which the second thread does not read).
+  void TakeLeftOut(Walk& Reading, std::unique_lock<std::mutex>& lock) {
+    if (leftOut_.empty()) return;
+    std::vector<std::unique_ptr<TcdDXFEntity>> given = std::move(leftOut_);
+    leftOut_.clear();
+    lock.unlock();
+    for (const auto& e : given) ++Reading.leftOut[KindOf(e.get())];
+    given.clear();
+    lock.lock();
+  }
+
+  // On the reading thread, which takes the failure on as the read's own.
+  [[noreturn]] void Rethrow() {
+    told_ = true;
+    std::rethrow_exception(failure_);
+  }
+
+  void Stop() noexcept {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_one();
+    thread_.join();
+  }
+
+  void Run() {
+    for (;;) {
+      std::vector<HandedEntity> batch;
+      {
+        std::unique_lock lock(mutex_);
+        work_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+        if (stopping_) return;
+        batch = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+      }
+      space_.notify_one();
+      std::vector<std::unique_ptr<TcdDXFEntity>> leftOut;
+      std::exception_ptr failure;
+      try {
+        for (HandedEntity& h : batch)
+          if (!WalkOne(h)) leftOut.push_back(std::move(h.entity));
+        batch.clear();  // the entities are freed here
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+        if (failure) failure_ = failure;
+        for (auto& e : leftOut) leftOut_.push_back(std::move(e));
+      }
+      idle_.notify_all();
+      space_.notify_one();
+      if (failure) return;
+    }
+  }
+
+  // False when the entity gave no element and lost something.
+  bool WalkOne(HandedEntity& h) {
+    // As each walk of a top-level entity begins.
+    params_.Insert = nullptr;
+    params_.Color = clByLayer;
+    params_.XScale = params_.YScale = 0;
+    walk_.exportKind = h.exportKind;
+    jv::Drawing& d = own_.drawing;
+    const size_t before = d.Elements.size();
+    bool layerRefused = false;
+    ConvertShape(walk_, h.k, h.entity.get(), h.pen, [&] {
+      if (!own_.selectLayer ||
+          OnLayer(walk_, h.layer, [&h]() -> const std::string& { return h.layerName; }))
+        return true;
+      layerRefused = true;
+      ++own_.refusedByLayer;
+      return false;
+    });
+    return d.Elements.size() != before || layerRefused || h.k.nothingLost;
+  }
+
+  // The second thread's own: its walk and the counts it makes.
+  ImportTarget own_;
+  TcdCADIterate params_;
+  EntityWalk walk_{own_, params_};
+  // The reading thread's own.
+  std::vector<HandedEntity> batch_;
+  std::unordered_set<const void*> named_;
+  // Shared, under the mutex.
+  std::mutex mutex_;
+  std::condition_variable work_, space_, idle_;
+  std::deque<std::vector<HandedEntity>> queue_;
+  std::vector<std::unique_ptr<TcdDXFEntity>> leftOut_;
+  std::exception_ptr failure_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  bool told_ = false;  // the reading thread took the failure on
+  std::thread thread_;
+};
 
 ImportWalk::ImportWalk(TcdDXFConverter& Converter, ImportTarget& Target)
     : converter_(Converter), walk_{Target, params_, {}, &Converter}, before_(Target.drawing.Elements.size()) {
   params_.Matrix = IdentityMat();
   Converter.ExpandInserts = 1;
   Converter.ImportMode = TcdImportMode::imImport;
-  Converter.ModelStream = [this](TcdDXFEntity* e) { converter_.IterateEntity(e, &OnEntity, &walk_, params_); };
+  Converter.ModelStream = [this](std::unique_ptr<TcdDXFEntity>& e) { Stream(e); };
+}
+
+ImportWalk::~ImportWalk() = default;
+
+void ImportWalk::Stream(std::unique_ptr<TcdDXFEntity>& owned) {
+  TcdDXFEntity* e = owned.get();
+  const WalkedClass k = ClassIn(walk_, e);
+  if (k.alone && !handedOff_ && !HoldsDamage(k, e) && !(k.shape == WalkedClass::Shape::Text &&
+                                                         static_cast<TcdDXFText*>(e)->MText)) {
+    if (!handed_) {
+      handed_ = std::make_unique<HandedWalk>(walk_.target);
+      if (!handed_->Start()) {
+        handed_.reset();
+        handedOff_ = true;
+      }
+    }
+    if (handed_) {
+      // The walk of the model as it would go, with no proc: the converter
+      // counts and sets up as for the walk here.
+      WouldWalk would{e};
+      converter_.IterateEntity(e, &MarkWalked, &would, params_);
+      if (!would.handed) return;
+      HandedEntity h{nullptr, k, PenOf(walk_, k, e), converter_.ExportKind, nullptr, false, std::string()};
+      const TcdDXFLayer* layer = EntLayer(e, params_.Insert);
+      h.layer = layer;
+      if (!handed_->Named(layer)) {
+        h.named = true;
+        h.layerName = LayerName(layer);
+      }
+      h.entity = std::move(owned);
+      handed_->Hand(std::move(h), walk_);
+      return;
+    }
+  }
+  if (handed_) handed_->Drain(walk_);
+  converter_.IterateEntity(e, &OnEntity, &walk_, params_);
+}
+
+std::exception_ptr ImportWalk::EndAfterFailure() noexcept {
+  if (!handed_) return nullptr;
+  std::exception_ptr failure = handed_->EndAfterFailure();
+  handed_.reset();
+  return failure;
 }
 
 void ImportWalk::Finish() {
   TcdDXFConverter& converter = converter_;
   ImportTarget& target = walk_.target;
   converter.ModelStream = nullptr;
+  if (handed_) {
+    handed_->End(walk_);
+    handed_.reset();
+  }
   // What the read kept, counted with what it handed over.
   converter.Iterate(&OnEntity, &walk_, params_);
   converter.EndEntityWalks();

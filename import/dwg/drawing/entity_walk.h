@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/dxf_export_marks.h"
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
 #include "import/dwg/model/cad_colors.h"
@@ -51,6 +54,9 @@ struct WalkedClass {
   Shape shape = Shape::Other;
   bool arc = false, ellipse = false, text = false, shapeRef = false, hatch = false;  // damage checks
   bool penLine = false;
+  // Its walk reads nothing of the model but the entity: it may be walked
+  // on another thread while the read goes on.
+  bool alone = false;
   bool nothingLost = false;  // gives no element and loses nothing
 };
 
@@ -62,13 +68,15 @@ struct EntityWalk {
   std::map<std::string, int> leftOut = {};
   // The converter walked: which of the program's exports it read.
   const TcdDXFConverter* converter = nullptr;
+  // The export kind where no converter is at hand.
+  jv::DxfExportKind exportKind = jv::DxfExportKind::Foreign;
   // An export's line types by the patterns its entities point to, found
   // on the first entity (the tables come before the entities).
   bool exportLineTypesFound = false;
   std::vector<std::pair<const TcdLines*, int>> exportLineTypes = {};
   // The drawing's layer each of the model's layers went to, -1 where it
   // was refused (the layers live as long as the model).
-  std::unordered_map<const TcdDXFLayer*, int> chosenLayers = {};
+  std::unordered_map<const void*, int> chosenLayers = {};
   // The classes met, and the last colour's index.
   std::vector<std::pair<const std::type_info*, WalkedClass>> classes = {};
   bool colourKnown = false;
@@ -81,22 +89,35 @@ struct EntityWalk {
 // and Finish walks the converter's current layout for what the read kept,
 // with inserts expanded. When that layout gives nothing, the first other
 // layout that gives something is walked instead.
+class HandedWalk;
+
 class ImportWalk {
  public:
   ImportWalk(TcdDXFConverter& Converter, ImportTarget& Target);
   ImportWalk(const ImportWalk&) = delete;
   ImportWalk& operator=(const ImportWalk&) = delete;
+  // Ends the walk on the second thread without waiting for it.
+  ~ImportWalk();
   // Called once the read has ended; the converter hands nothing more.
   // Gives the left-out kinds, the readers' unread ones included, to the
   // target. A walk whose read failed is dropped without it: the converter
   // went with the failed read.
   void Finish();
+  // Called when the read failed, before the failure goes on: the walk of
+  // what the read handed over ends. Gives the walk's own failure, which
+  // came first, if it failed.
+  std::exception_ptr EndAfterFailure() noexcept;
 
  private:
+  void Stream(std::unique_ptr<TcdDXFEntity>& Entity);
+
   TcdDXFConverter& converter_;
   TcdCADIterate params_;
   EntityWalk walk_;
   size_t before_;  // the drawing's elements before the walk
+  // Plain entities of a streamed read are walked on a second thread.
+  std::unique_ptr<HandedWalk> handed_;
+  bool handedOff_ = false;  // no second thread could be had
 };
 
 // The walk of a converter that has read already.
