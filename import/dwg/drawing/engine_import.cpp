@@ -52,7 +52,10 @@ void ReserveElementsFor(jv::Drawing& drawing, const std::string& fileName) {
   const std::uintmax_t bytes = std::filesystem::file_size(fileName, ec);
   if (ec) return;
   try {
-    drawing.Elements.reserve(static_cast<size_t>(std::min(bytes / kFewestBytesPerElement, kMostReserved)));
+    const auto room = static_cast<size_t>(std::min(bytes / kFewestBytesPerElement, kMostReserved));
+    drawing.Elements.reserve(room);
+    // The texts' store likewise: its slots are small, its strings apart.
+    drawing.Strings.reserve(room);
   } catch (const std::bad_alloc&) {
     // The store grows as it must.
   }
