@@ -181,9 +181,10 @@ class TcdDXFConverter {
   void IterateEntity(TcdDXFEntity* Entity, TcdCADEntityProc Proc, void* Data, TcdCADIterate& P);
   void EndEntityWalks() { entity_walks_ = false; }
   // Set by an import: the reader hands each entity of the model here once
-  // it is read and loaded, and frees it after; entities that need what
-  // the file gives later stay in the ENTITIES section for Iterate.
-  std::function<void(TcdDXFEntity*)> ModelStream;
+  // it is read and loaded, and frees it after unless the walk took it;
+  // entities that need what the file gives later stay in the ENTITIES
+  // section for Iterate.
+  std::function<void(std::unique_ptr<TcdDXFEntity>&)> ModelStream;
   // Entities a walk handed over from inside inserts. Nested blocks multiply
   // a small file into billions of copies: past MaxBlockCopies the walk
   // expands no more inserts and BlockCopiesCut tells so. The outermost

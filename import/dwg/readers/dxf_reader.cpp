@@ -260,7 +260,7 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
     } else if (raw && MayGoToWalk(R.Converter, Model, raw)) {
       R.Converter.Loads(raw);
       if (WalkableNow(raw))
-        R.Converter.ModelStream(raw);
+        R.Converter.ModelStream(child->Owned);
       else
         Model->AddEntity(child->Owned);
       child->Owned.reset();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -23,7 +24,9 @@ void Load(const std::string& text, bool streamed) {
   conv.MaxInsertsMet = 100'000;
   if (streamed) {
     conv.ImportMode = jv::dwg::TcdImportMode::imImport;
-    conv.ModelStream = [&](jv::dwg::TcdDXFEntity* e) { conv.IterateEntity(e, none, nullptr, params); };
+    conv.ModelStream = [&](std::unique_ptr<jv::dwg::TcdDXFEntity>& e) {
+      conv.IterateEntity(e.get(), none, nullptr, params);
+    };
   }
   std::istringstream in(text);
   conv.SetSourceStream(in);
