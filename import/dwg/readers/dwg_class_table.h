@@ -20,5 +20,7 @@ inline constexpr int kDwgLayoutType = 82;
 // IMAGEDEF only when they come from the class map. The converter's OnCreate
 // event is fired with the new entity.
 std::unique_ptr<TdwgObject> NewObject(int Type, bool FromClassMap, TcdDXFConverter& Converter);
+// NewObject without the event, for any thread.
+std::unique_ptr<TdwgObject> MakeObject(int Type, bool FromClassMap);
 
 }  // namespace jv::dwg

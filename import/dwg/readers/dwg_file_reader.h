@@ -23,6 +23,7 @@
 
 #include "import/dwg/readers/dwg2004_unpack.h"
 #include "import/dwg/readers/dwg_converter.h"
+#include "import/dwg/readers/dwg_decode_ahead.h"
 #include "import/dwg/readers/dwg_object.h"
 
 namespace jv::dwg {
@@ -76,6 +77,8 @@ class TdwgReader : public TdwgObjectSource {
   // Told the type of every object read (the class-map type for classes;
   // the record type for the older versions) and the entity it made.
   std::function<void(int Type, TcdDXFEntity* Entity)> OnObject;
+  // When and how far a second thread decodes objects ahead of the pass.
+  TdwgAheadPlan aheadPlan;
 
  protected:
   void DoProgress(int Stage, int Done, int Total) const {
@@ -117,6 +120,9 @@ class TdwgReader : public TdwgObjectSource {
   // Nil for an object that gives no entity; Unread is set when the object
   // was left for the sequential pass.
   TcdDXFEntity* ReadObject(std::int64_t Offset, std::int32_t Handle, std::size_t Index, bool& Unread);
+  // The second thread's part of ReadObject: an object of a type it may
+  // decode, read whole without damage; else empty.
+  TdwgDecoded DecodeAhead(std::size_t Index) const;
   TcdDXFEntity* FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner);
   // Counts an entity of a kind no reader takes into the converter's list.
   void CountUnread(int Type);
@@ -136,6 +142,7 @@ class TdwgReader : public TdwgObjectSource {
   mutable std::size_t last_found_ = 0;  // FindHandle's last find
   mutable std::array<std::size_t, 16> recent_found_{};  // and its finds by the handle's low bits
   std::vector<std::unique_ptr<TcdDXFEntity>> dropped_;
+  std::unique_ptr<TdwgDecodeAhead> ahead_;  // while the objects are read
   // Map positions of the layouts and draw-order tables, which a later one
   // of their kind may replace (and free) in the converter.
   std::unordered_map<TcdDXFEntity*, std::size_t> replaceable_;
