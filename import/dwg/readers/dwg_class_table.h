@@ -12,8 +12,11 @@ namespace jv::dwg {
 class TcdDXFConverter;
 
 inline constexpr int kDwgLastType = 82;
-// The type read as a layout (a class-map type).
+// The types read as a layout, an image definition and a draw-order table
+// (class-map types).
 inline constexpr int kDwgLayoutType = 82;
+inline constexpr int kDwgImageDefType = 55;
+inline constexpr int kDwgSortEntsType = 58;
 
 // The reader object with its new model entity for an object of the type,
 // or nil for a type that is not read. Types 54 and 55 stand for IMAGE and

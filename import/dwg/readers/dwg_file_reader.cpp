@@ -73,6 +73,39 @@ int TypeOfClassName(std::string Name) {
 // REGION, 3DSOLID and BODY.
 bool IsAcisBody(int Type) { return Type >= 37 && Type <= 39; }
 
+// The modular chars of the object map, which lie on whole bytes; false
+// when the chain runs into End. Only the first five bytes of an unsigned
+// one carry bits; longer chains are stepped over.
+bool TakeUMC(const std::uint8_t*& P, const std::uint8_t* End, std::uint32_t& Value) {
+  std::uint32_t v = 0;
+  for (int i = 0; P < End; ++i) {
+    const unsigned b = *P++;
+    if (i < 5) v |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+    if ((b & 0x80) == 0) {
+      Value = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The last byte holds six bits and the sign.
+bool TakeMC(const std::uint8_t*& P, const std::uint8_t* End, std::int32_t& Value) {
+  std::uint32_t v = 0;
+  unsigned shift = 0;
+  while (P < End) {
+    const unsigned b = *P++;
+    if ((b & 0x80) == 0) {
+      if (shift < 32) v |= static_cast<std::uint32_t>(b & 0x3F) << shift;
+      Value = static_cast<std::int32_t>((b & 0x40) != 0 ? 0u - v : v);
+      return true;
+    }
+    if (shift < 32) v |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+    shift += 7;
+  }
+  return false;
+}
+
 // An object's bytes after its size, cut at the end of the data.
 struct ObjectBytes {
   std::span<const std::uint8_t> bytes;
@@ -389,13 +422,16 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
     if (end + 2 > bytes.size() ||
         DwgCrc16(bytes.subspan(at, size)) != ((bytes[end] << 8) | bytes[end + 1]))
       NoteDamage(Offset + static_cast<std::int64_t>(at), "object map block check sum does not hold");
-    TdwgBits b(bytes.subspan(0, end), (at + 2) * 8);
+    const std::uint8_t* p = bytes.data() + at + 2;
+    const std::uint8_t* const blockEnd = bytes.data() + end;
     std::uint32_t handle = 0;
     std::int64_t offset = base;
-    while (b.Pos() < b.EndPos()) {
-      handle += b.ReadUMC();
-      offset += b.ReadMC();
-      if (b.Failed()) break;
+    while (p < blockEnd) {
+      std::uint32_t handleStep = 0;
+      std::int32_t offsetStep = 0;
+      if (!TakeUMC(p, blockEnd, handleStep) || !TakeMC(p, blockEnd, offsetStep)) break;
+      handle += handleStep;
+      offset += offsetStep;
       map_.push_back({static_cast<std::int32_t>(handle), true, offset, nullptr});
     }
     at += size + 2;
@@ -513,8 +549,7 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
     // Decoded whole on the second thread: what NewObject and the fields
     // would have done here but the event.
     if (converter_.OnCreate) converter_.OnCreate.Code(converter_.OnCreate.Data, obj->entity.get());
-    progress_ += 2;
-    DoProgress(1, progress_, static_cast<int>(map_.size() * 2));
+    StepProgress();
     ++depth_;
     map_[Index].unread = false;
     map_[Index].entity = obj->entity.get();
@@ -539,8 +574,7 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
       Unread = true;
       return kLeftUnread;
     }
-    progress_ += 2;
-    DoProgress(1, progress_, static_cast<int>(map_.size() * 2));
+    StepProgress();
     if (!obj) {
       if (bits.Failed())
         NoteDamage(Offset, "object cannot be read");
@@ -558,6 +592,7 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
     obj->entity->SetHandle(Handle);
     ok = ReadObjectFields(*obj, bits);
   }
+  obj->type = code;
   // A solid hatch has swapped its entity meanwhile.
   map_[Index].entity = obj->entity.get();
   TcdDXFEntity* result = nullptr;
@@ -596,6 +631,17 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
   return result;
 }
 
+void TdwgReader::StepProgress() {
+  progress_ += 2;
+  // The share done is what is shown: a call for every object would mostly
+  // repeat it.
+  const auto total = static_cast<int>(map_.size() * 2);
+  const std::int64_t percent = total > 0 ? std::int64_t{progress_} * 100 / total : 0;
+  if (percent == shown_percent_) return;
+  shown_percent_ = percent;
+  DoProgress(1, progress_, total);
+}
+
 void TdwgReader::CountUnread(int Type) {
   // The fixed entity types without a reader.
   static constexpr std::pair<int, const char*> kFixed[] = {{33, "SHAPE"},     {40, "RAY"},   {41, "XLINE"},
@@ -615,7 +661,8 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
   if (!e) return nullptr;
   bool found = false;
   const std::size_t at = FindHandle(Obj.handle, found);
-  if (As<TcdDXFLayout>(e)) {
+  // The reader's type tells the entity's class.
+  if (Obj.type == kDwgLayoutType) {
     std::vector<TcdDXFLayout*> before;
     for (auto& l : converter_.Layouts) before.push_back(l.get());
     std::unique_ptr<TcdDXFLayout> layout(static_cast<TcdDXFLayout*>(Obj.entity.release()));
@@ -627,12 +674,12 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
     if (found) replaceable_[e] = at;
     return e;
   }
-  if (As<TcdDXFImageDef>(e)) {
+  if (Obj.type == kDwgImageDefType) {
     converter_.ImageDefs.push_back(std::move(Obj.entity));
     converter_.Loads(e);
     return e;
   }
-  if (As<TcdDXFSortEntsTable>(e)) {
+  if (Obj.type == kDwgSortEntsType) {
     if (converter_.SortEntsTable) Forget(converter_.SortEntsTable.get());
     // Loading hands it to the converter.
     Obj.entity.release();
@@ -708,6 +755,7 @@ void TdwgReader::ReadPart(std::size_t From, std::size_t To, const std::vector<st
 void TdwgReader::ReadObjects() {
   if (map_.empty()) return;
   progress_ = 0;
+  shown_percent_ = -1;
   DoProgress(0, progress_, static_cast<int>(map_.size() * 2));
   if (map_.size() >= aheadPlan.from)
     ahead_ = std::make_unique<TdwgDecodeAhead>(map_.size(), aheadPlan,

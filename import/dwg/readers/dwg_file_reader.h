@@ -124,6 +124,8 @@ class TdwgReader : public TdwgObjectSource {
   // decode, read whole without damage; else empty.
   TdwgDecoded DecodeAhead(std::size_t Index) const;
   TcdDXFEntity* FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner);
+  // Counts one object done; tells the progress when its share changed.
+  void StepProgress();
   // Counts an entity of a kind no reader takes into the converter's list.
   void CountUnread(int Type);
   void ReadPart(std::size_t From, std::size_t To, const std::vector<std::int32_t>* List);
@@ -149,6 +151,7 @@ class TdwgReader : public TdwgObjectSource {
   Pending pending_;
   std::int32_t next_handle_ = 0;
   int progress_ = 0;
+  std::int64_t shown_percent_ = -1;
   int depth_ = 0;
   float arrow_size_ = 0;
   bool skip_layouts_ = false;

@@ -113,7 +113,7 @@ TEST(DecodeAhead, ThrowingDecoderLeavesTheRestUndecoded) {
 
 // --- the reader on both roads ---
 
-fs::path Samples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
+fs::path SampleFolder() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
 
 std::string Hex(double V) {
   char buffer[40];
@@ -146,7 +146,7 @@ void OnWalked(void* Data, TcdDXFEntity* E) {
   static_cast<Outcome*>(Data)->model.push_back(std::move(line));
 }
 
-Outcome Read(const std::vector<std::uint8_t>& Bytes, const TdwgAheadPlan& Plan) {
+Outcome ReadOnRoad(const std::vector<std::uint8_t>& Bytes, const TdwgAheadPlan& Plan) {
   Outcome o;
   TcdDWGConverter converter;
   converter.OnCreate = {OnCreated, &o};
@@ -203,11 +203,11 @@ std::vector<std::uint8_t> Harmed(std::vector<std::uint8_t> Bytes, Harm H) {
 class DecodeAheadReading : public testing::TestWithParam<SampleRow> {};
 
 TEST_P(DecodeAheadReading, ReadsWhatOneThreadReads) {
-  const fs::path path = Samples() / GetParam().file;
+  const fs::path path = SampleFolder() / GetParam().file;
   if (!fs::exists(path)) GTEST_SKIP() << "no sample " << path;
   const auto bytes = Harmed(ReadWholeFile(path), GetParam().harm);
-  const Outcome one = Read(bytes, {std::numeric_limits<std::size_t>::max(), 512, 8});
-  const Outcome two = Read(bytes, GetParam().plan);
+  const Outcome one = ReadOnRoad(bytes, {std::numeric_limits<std::size_t>::max(), 512, 8});
+  const Outcome two = ReadOnRoad(bytes, GetParam().plan);
   EXPECT_FALSE(one.reads.empty());
   EXPECT_EQ(FirstDifference(one.reads, two.reads), "");
   EXPECT_EQ(FirstDifference(one.created, two.created), "");
@@ -225,7 +225,7 @@ constexpr TdwgAheadPlan kSmallChunks{0, 7, 3};
 constexpr TdwgAheadPlan kUsual{0, 512, 8};
 
 INSTANTIATE_TEST_SUITE_P(
-    Samples, DecodeAheadReading,
+    Files, DecodeAheadReading,
     testing::Values(SampleRow{"R13", "libredwg/example_r13.dwg", Harm::kNone, kSmallChunks},
                     SampleRow{"R14", "libredwg/example_r14.dwg", Harm::kNone, kSmallChunks},
                     SampleRow{"R14Leader", "libredwg/r14/Leader.dwg", Harm::kNone, kSmallChunks},
