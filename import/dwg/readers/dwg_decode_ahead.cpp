@@ -28,15 +28,13 @@ TdwgDecodeAhead::~TdwgDecodeAhead() {
 }
 
 void TdwgDecodeAhead::Run() {
-  for (std::size_t number = 0;; ++number) {
-    // Behind the reading thread, decoding is in vain: on to its chunk.
-    number = std::max(number, reading_chunk_.load(std::memory_order_relaxed));
-    if (number >= (count_ + chunk_size_ - 1) / chunk_size_) return;
+  const std::size_t chunkCount = (count_ + chunk_size_ - 1) / chunk_size_;
+  for (std::size_t number = 0; number < chunkCount; ++number) {
     Chunk& chunk = chunks_[number % chunks_.size()];
     {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return stop_.load(std::memory_order_relaxed) || chunk.state.load() == kFree; });
-      if (stop_.load(std::memory_order_relaxed)) return;
+      if (stop_.load(std::memory_order_relaxed)) break;
       chunk.number = number;
       chunk.state.store(kBusy, std::memory_order_release);
     }
@@ -55,41 +53,50 @@ void TdwgDecodeAhead::Run() {
       chunk.state.store(kReady, std::memory_order_release);
     }
     changed_.notify_all();
-    if (failed) return;
+    if (failed) break;
   }
+  {
+    const std::lock_guard lock(mutex_);
+    ended_ = true;
+  }
+  changed_.notify_all();
 }
 
-void TdwgDecodeAhead::GiveUpBefore(std::size_t Number) {
+bool TdwgDecodeAhead::GiveUpBelowFloor() {
   bool freed = false;
   for (Chunk& chunk : chunks_) {
-    if (chunk.state.load(std::memory_order_acquire) != kReady || chunk.number >= Number) continue;
+    // Only this thread turns a ready chunk free, so it stays ready here.
+    if (chunk.state.load(std::memory_order_acquire) != kReady || chunk.number >= floor_) continue;
     for (TdwgDecoded& item : chunk.items) item = {};
-    {
-      const std::lock_guard lock(mutex_);
-      chunk.state.store(kFree, std::memory_order_release);
-    }
+    chunk.state.store(kFree, std::memory_order_release);
     freed = true;
   }
-  if (freed) changed_.notify_all();
+  return freed;
 }
 
 TdwgDecoded TdwgDecodeAhead::Take(std::size_t Index) {
   if (!Running() || Index >= count_) return {};
   const std::size_t number = Index / chunk_size_;
-  if (number != last_taken_chunk_) {
-    GiveUpBefore(number);
-    last_taken_chunk_ = number;
-    reading_chunk_.store(number, std::memory_order_relaxed);
-  }
+  // Behind the highest chunk asked for, everything is read here: what the
+  // second thread gives then does not hang on how far it got meanwhile.
+  if (number < floor_) return {};
   Chunk& chunk = chunks_[number % chunks_.size()];
-  int state = chunk.state.load(std::memory_order_acquire);
-  // The number is fixed while the chunk is busy or ready.
-  if (state == kFree || chunk.number != number) return {};
-  if (state == kBusy) {
+  const auto ready = [&] { return chunk.state.load(std::memory_order_acquire) == kReady && chunk.number == number; };
+  if (number > floor_ || !ready()) {
+    floor_ = number;
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return chunk.state.load(std::memory_order_acquire) == kReady; });
+    // The second thread decodes every chunk in order: the ones before this
+    // go back to it as they are done, until this one is.
+    while (!ready()) {
+      if (GiveUpBelowFloor()) changed_.notify_all();
+      if (ready()) break;
+      if (ended_) return {};
+      changed_.wait(lock);
+    }
   }
-  return std::move(chunk.items[Index - number * chunk_size_]);
+  TdwgDecoded& item = chunk.items[Index - number * chunk_size_];
+  if (item.object) ++given_;
+  return std::move(item);
 }
 
 }  // namespace jv::dwg

@@ -37,8 +37,8 @@ struct TdwgDecoded {
 // objects at most wait for the reading thread.
 struct TdwgAheadPlan {
   std::size_t from = 4096;  // maps with fewer objects are read on one thread
-  std::size_t chunkSize = 512;
-  std::size_t chunks = 8;
+  std::size_t chunkSize = 256;
+  std::size_t chunks = 4;
 };
 
 class TdwgDecodeAhead {
@@ -55,9 +55,13 @@ class TdwgDecodeAhead {
   ~TdwgDecodeAhead();
 
   bool Running() const { return thread_.joinable(); }
+  // How many records Take gave.
+  std::size_t Given() const { return given_; }
   // The record of the object at Index, once; empty when it was not
-  // decoded, was taken already, or its chunk was given up. Waits only for
-  // a chunk being decoded. Decoded chunks before Index's are given up.
+  // decoded or was taken already, and for every position in a chunk
+  // before the highest chunk asked for so far. For a chunk at or past
+  // that one it waits until the second thread has decoded it, so that the
+  // answers depend on the order of the questions alone.
   TdwgDecoded Take(std::size_t Index);
 
  private:
@@ -70,8 +74,9 @@ class TdwgDecodeAhead {
   };
 
   void Run();
-  // Chunks before Number that are decoded go back to the second thread.
-  void GiveUpBefore(std::size_t Number);
+  // Decoded chunks before the floor go back to the second thread; true
+  // when one did.
+  bool GiveUpBelowFloor();
 
   const std::size_t count_;
   const std::size_t chunk_size_;
@@ -80,8 +85,9 @@ class TdwgDecodeAhead {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::atomic<bool> stop_{false};
-  std::size_t last_taken_chunk_ = 0;  // of the reading thread
-  std::atomic<std::size_t> reading_chunk_{0};  // the same, for the second thread
+  bool ended_ = false;      // the second thread is done (under the mutex)
+  std::size_t floor_ = 0;   // the highest chunk asked for (reading thread)
+  std::size_t given_ = 0;
   std::thread thread_;
 };
 

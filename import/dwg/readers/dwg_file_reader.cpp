@@ -139,7 +139,7 @@ ObjectBytes BytesAt(std::span<const std::uint8_t> Data, std::size_t Offset) {
 // The entity types whose fields touch nothing but their reader and its
 // entity, which may be decoded on another thread: the common ones. A hatch
 // swaps its entity; tables and layouts are few.
-bool DecodedAhead(int Type) {
+bool DecodableAhead(int Type) {
   switch (Type) {
     case 1: case 2: case 3:                       // TEXT, ATTRIB, ATTDEF
     case 7: case 8:                               // INSERT, MINSERT
@@ -526,7 +526,7 @@ TdwgDecoded TdwgReader::DecodeAhead(std::size_t Index) const {
   TdwgBits bits(object.bytes);
   const int type = bits.ReadBS();
   const int code = VarCode(type);
-  if (bits.Failed() || !DecodedAhead(code)) return {};
+  if (bits.Failed() || !DecodableAhead(code)) return {};
   TdwgDecoded decoded{MakeObject(code, type >= 500), code};
   if (!decoded.object) return {};
   TdwgObject& obj = *decoded.object;
@@ -764,8 +764,12 @@ void TdwgReader::ReadObjects() {
     // The second thread ends with the pass, however that ends.
     struct EndAhead {
       std::unique_ptr<TdwgDecodeAhead>& ahead;
-      ~EndAhead() { ahead.reset(); }
-    } endAhead{ahead_};
+      std::size_t& given;
+      ~EndAhead() {
+        if (ahead) given = ahead->Given();
+        ahead.reset();
+      }
+    } endAhead{ahead_, decoded_ahead_};
     ReadPart(0, map_.size(), nullptr);
   }
   converter_.Loads(converter_.GetSection(csEntities));

@@ -71,6 +71,8 @@ class TdwgReader : public TdwgObjectSource {
   // broken): the drawing read is the part before. Empty after a whole read;
   // only the first few are kept.
   const std::vector<DwgNote>& Damage() const { return damage_; }
+  // Objects the last pass took decoded from the second thread.
+  std::size_t DecodedAhead() const { return decoded_ahead_; }
 
   std::uint8_t version = 0;
   TdwgProgress OnProgress;
@@ -145,6 +147,7 @@ class TdwgReader : public TdwgObjectSource {
   mutable std::array<std::size_t, 16> recent_found_{};  // and its finds by the handle's low bits
   std::vector<std::unique_ptr<TcdDXFEntity>> dropped_;
   std::unique_ptr<TdwgDecodeAhead> ahead_;  // while the objects are read
+  std::size_t decoded_ahead_ = 0;
   // Map positions of the layouts and draw-order tables, which a later one
   // of their kind may replace (and free) in the converter.
   std::unordered_map<TcdDXFEntity*, std::size_t> replaceable_;

@@ -40,6 +40,7 @@ TdwgDecoded Numbered(std::size_t Index) {
 struct TakeOrder {
   const char* name;
   std::vector<std::size_t> indexes;
+  bool everyOne;  // every position is given once
 };
 
 // From up to To, To left out.
@@ -55,32 +56,45 @@ std::vector<std::size_t> Joined(std::initializer_list<std::vector<std::size_t>> 
   return v;
 }
 
-class DecodeAheadOrder : public testing::TestWithParam<TakeOrder> {};
-
-// However the reading thread asks, a record comes at most once and only
-// for its own position; positions past the map give nothing.
-TEST_P(DecodeAheadOrder, GivesEachRecordOnlyForItsPosition) {
-  constexpr std::size_t kCount = 1000;
-  TdwgDecodeAhead ahead(kCount, {0, 16, 4}, Numbered);
-  ASSERT_TRUE(ahead.Running());
-  std::vector<int> given(kCount + 10, 0);
-  for (const std::size_t i : GetParam().indexes) {
+// The positions given, in the order asked.
+std::vector<std::size_t> Given(const std::vector<std::size_t>& Order, std::size_t Count) {
+  TdwgDecodeAhead ahead(Count, {0, 16, 4}, Numbered);
+  EXPECT_TRUE(ahead.Running());
+  std::vector<std::size_t> given;
+  for (const std::size_t i : Order) {
     const TdwgDecoded d = ahead.Take(i);
     if (!d.object) continue;
     EXPECT_EQ(d.object->handle, static_cast<std::int32_t>(i));
-    EXPECT_EQ(++given[i], 1) << "position " << i << " given twice";
+    given.push_back(i);
   }
-  for (std::size_t i = kCount; i < given.size(); ++i) EXPECT_EQ(given[i], 0);
+  return given;
+}
+
+class DecodeAheadOrder : public testing::TestWithParam<TakeOrder> {};
+
+// However the reading thread asks, a record comes at most once and only
+// for its own position, positions past the map give nothing, and which
+// ones come depends on the order of the questions alone, not on how fast
+// the second thread is.
+TEST_P(DecodeAheadOrder, GivesEachRecordOnceForItsPosition) {
+  constexpr std::size_t kCount = 1000;
+  const std::vector<std::size_t> given = Given(GetParam().indexes, kCount);
+  std::vector<int> times(kCount + 10, 0);
+  for (const std::size_t i : given) EXPECT_EQ(++times[i], 1) << "position " << i << " given twice";
+  for (std::size_t i = kCount; i < times.size(); ++i) EXPECT_EQ(times[i], 0);
+  if (GetParam().everyOne) EXPECT_EQ(given.size(), kCount);
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(Given(GetParam().indexes, kCount), given);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, DecodeAheadOrder,
-    testing::Values(TakeOrder{"InOrder", Range(0, 1000)},
-                    TakeOrder{"TwiceEach", Joined({Range(0, 1000), Range(0, 1000)})},
-                    TakeOrder{"Backwards", Range(999, -1, -1)},
-                    TakeOrder{"JumpToEndAndBack", Joined({Range(0, 40), Range(990, 1000), Range(40, 1000)})},
-                    TakeOrder{"OwnerFarAhead", Joined({Range(0, 10), Range(300, 700), Range(10, 300), Range(700, 1010)})},
-                    TakeOrder{"EveryThird", Joined({Range(0, 1000, 3), Range(1, 1000, 3), Range(2, 1000, 3)})}),
+    testing::Values(TakeOrder{"InOrder", Range(0, 1000), true},
+                    TakeOrder{"TwiceEach", Joined({Range(0, 1000), Range(0, 1000)}), true},
+                    TakeOrder{"Backwards", Range(999, -1, -1), false},
+                    TakeOrder{"JumpToEndAndBack", Joined({Range(0, 40), Range(990, 1000), Range(40, 1000)}), false},
+                    TakeOrder{"OwnerFarAhead", Joined({Range(0, 10), Range(300, 700), Range(10, 300), Range(700, 1010)}),
+                              false},
+                    TakeOrder{"EveryThird", Joined({Range(0, 1000, 3), Range(1, 1000, 3), Range(2, 1000, 3)}), false}),
     [](const testing::TestParamInfo<TakeOrder>& i) { return std::string(i.param.name); });
 
 // Ended while the second thread waits for room, or in the middle of a
@@ -130,6 +144,7 @@ struct Outcome {
   std::string unread;
   std::string error;
   std::string counts;
+  std::size_t decodedAhead = 0;
 };
 
 void OnCreated(void* Data, TcdDXFEntity* E) { static_cast<Outcome*>(Data)->created.emplace_back(E->ClassName()); }
@@ -157,6 +172,7 @@ Outcome ReadOnRoad(const std::vector<std::uint8_t>& Bytes, const TdwgAheadPlan& 
       o.reads.push_back(std::to_string(Type) + " " + std::to_string(E->GetHandle()));
     };
     reader->ReadFile();
+    o.decodedAhead = reader->DecodedAhead();
     for (const DwgNote& n : reader->Damage()) o.damage += std::to_string(n.offset) + ": " + n.text + "\n";
   } catch (const EdwgError& e) {
     o.error = e.what();
@@ -216,6 +232,9 @@ TEST_P(DecodeAheadReading, ReadsWhatOneThreadReads) {
   EXPECT_EQ(one.unread, two.unread);
   EXPECT_EQ(one.error, two.error);
   EXPECT_EQ(one.counts, two.counts);
+  // The second road did take decoded objects.
+  EXPECT_EQ(one.decodedAhead, 0u);
+  EXPECT_GT(two.decodedAhead, 0u);
   if (GetParam().harm != Harm::kNone) {
     EXPECT_NE(one.damage + one.error, "");
   }
