@@ -10,7 +10,10 @@ TdwgDecodeAhead::TdwgDecodeAhead(std::size_t Count, const TdwgAheadPlan& Plan, D
       chunk_size_(std::max<std::size_t>(Plan.chunkSize, 1)),
       decode_(std::move(Decoder)),
       chunks_(std::max<std::size_t>(Plan.chunks, 1)) {
-  for (Chunk& c : chunks_) c.items.resize(chunk_size_);
+  for (Chunk& c : chunks_) {
+    c.items.resize(chunk_size_);
+    c.spent.reserve(chunk_size_);
+  }
   try {
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
@@ -41,13 +44,17 @@ void TdwgDecodeAhead::Run() {
     const std::size_t first = number * chunk_size_;
     const std::size_t n = std::min(chunk_size_, count_ - first);
     bool failed = false;
+    std::size_t i = 0;
     try {
-      for (std::size_t i = 0; i < n && !stop_.load(std::memory_order_relaxed); ++i) chunk.items[i] = decode_(first + i);
+      chunk.spent.clear();
+      for (; i < n && !stop_.load(std::memory_order_relaxed); ++i) chunk.items[i] = decode_(first + i);
     } catch (...) {
       // Out of memory, say: the reading thread meets it again, if at all,
       // where it belongs. What is done of the chunk stays usable.
       failed = true;
     }
+    // The rest still holds what the chunk before left.
+    for (; i < n; ++i) chunk.items[i] = {};
     {
       const std::lock_guard lock(mutex_);
       chunk.state.store(kReady, std::memory_order_release);
@@ -67,7 +74,7 @@ bool TdwgDecodeAhead::GiveUpBelowFloor() {
   for (Chunk& chunk : chunks_) {
     // Only this thread turns a ready chunk free, so it stays ready here.
     if (chunk.state.load(std::memory_order_acquire) != kReady || chunk.number >= floor_) continue;
-    for (TdwgDecoded& item : chunk.items) item = {};
+    // What is left in it the second thread frees as it decodes anew.
     chunk.state.store(kFree, std::memory_order_release);
     freed = true;
   }
@@ -97,6 +104,15 @@ TdwgDecoded TdwgDecodeAhead::Take(std::size_t Index) {
   TdwgDecoded& item = chunk.items[Index - number * chunk_size_];
   if (item.object) ++given_;
   return std::move(item);
+}
+
+void TdwgDecodeAhead::GiveBack(std::size_t Index, std::unique_ptr<TdwgObject> Object) {
+  const std::size_t number = Index / chunk_size_;
+  Chunk& chunk = chunks_[number % chunks_.size()];
+  // Only this thread turns a ready chunk free; room was reserved.
+  if (chunk.state.load(std::memory_order_acquire) == kReady && chunk.number == number &&
+      chunk.spent.size() < chunk.spent.capacity())
+    chunk.spent.push_back(std::move(Object));
 }
 
 }  // namespace jv::dwg

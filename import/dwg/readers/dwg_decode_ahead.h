@@ -63,6 +63,9 @@ class TdwgDecodeAhead {
   // that one it waits until the second thread has decoded it, so that the
   // answers depend on the order of the questions alone.
   TdwgDecoded Take(std::size_t Index);
+  // A reader Take gave, done with: freed by the second thread, which made
+  // it, when it decodes into its chunk again (freeing here costs more).
+  void GiveBack(std::size_t Index, std::unique_ptr<TdwgObject> Object);
 
  private:
   enum State : int { kFree, kBusy, kReady };
@@ -71,6 +74,7 @@ class TdwgDecodeAhead {
     // Written before the chunk turns busy; fixed while busy or ready.
     std::size_t number = 0;
     std::vector<TdwgDecoded> items;
+    std::vector<std::unique_ptr<TdwgObject>> spent;  // given back
   };
 
   void Run();

@@ -545,6 +545,7 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
   std::unique_ptr<TdwgObject> obj = std::move(decoded.object);
   int code = decoded.type;
   bool ok = true;
+  const bool fromAhead = obj != nullptr;
   if (obj) {
     // Decoded whole on the second thread: what NewObject and the fields
     // would have done here but the event.
@@ -628,6 +629,7 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
     map_[Index].entity = nullptr;
     Drop(std::move(obj->entity));
   }
+  if (fromAhead) ahead_->GiveBack(Index, std::move(obj));
   return result;
 }
 

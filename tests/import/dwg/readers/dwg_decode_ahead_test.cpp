@@ -107,22 +107,39 @@ TEST(DecodeAhead, EndsWhereverTheReadingStops) {
   }
 }
 
-// A decoder that throws ends the decoding ahead; the reading thread reads
-// the rest itself.
+// A decoder that throws ends the decoding ahead, here in a chunk that
+// held other records before; the reading thread reads the rest itself.
 TEST(DecodeAhead, ThrowingDecoderLeavesTheRestUndecoded) {
+  constexpr std::size_t kThrowsAt = 45;
   TdwgDecodeAhead ahead(100, {0, 10, 3}, [](std::size_t i) {
-    if (i == 25) throw std::bad_alloc();
+    if (i == kThrowsAt) throw std::bad_alloc();
     return Numbered(i);
   });
-  int given = 0;
-  for (std::size_t i = 0; i < 100; ++i) {
+  // The odd records of the first chunks are left where they are.
+  std::vector<std::size_t> order = Range(0, 40, 2);
+  for (const std::size_t i : Range(40, 100)) order.push_back(i);
+  std::size_t given = 0;
+  for (const std::size_t i : order) {
     const TdwgDecoded d = ahead.Take(i);
     if (!d.object) continue;
     EXPECT_EQ(d.object->handle, static_cast<std::int32_t>(i));
-    EXPECT_LT(i, 25u);
+    EXPECT_LT(i, kThrowsAt);
     ++given;
   }
-  EXPECT_LE(given, 25);
+  EXPECT_EQ(given, 20u + kThrowsAt - 40);
+}
+
+// Readers given back are freed by the second thread or at the end,
+// whether or not their chunk is still there.
+TEST(DecodeAhead, TakesBackDoneReaders) {
+  TdwgDecodeAhead ahead(200, {0, 10, 2}, Numbered);
+  for (std::size_t i = 0; i < 200; ++i) {
+    TdwgDecoded d = ahead.Take(i);
+    ASSERT_NE(d.object, nullptr);
+    // Some come back late, after their chunk went back.
+    if (i % 7 != 0) ahead.GiveBack(i, std::move(d.object));
+    if (i >= 20 && i % 7 == 1) ahead.GiveBack(i - 15, std::make_unique<TdwgLine>());
+  }
 }
 
 // --- the reader on both roads ---
