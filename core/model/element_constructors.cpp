@@ -53,16 +53,15 @@ int Finish(Drawing& d, int i, ElementPainter* drawNow) {
 }  // namespace
 
 bool IsRefusedNoteText(const std::string& text) {
-  if (text.empty()) return true;
-  static const std::string kHalf = " ";
-  static const std::string kFull = "\x81\x40";  // the double-byte blank of CP932
-  std::string half, full;
-  for (int n = 1; n <= 5; ++n) {
-    half += kHalf;
-    full += kFull;
-    if (text == half || text == full) return true;
-  }
-  return false;
+  // One to five blanks, all half-width or all the double-byte blank of
+  // CP932, looked at in place: every imported text asks.
+  const size_t n = text.size();
+  if (n == 0) return true;
+  if (n <= 5 && text.find_first_not_of(' ') == std::string::npos) return true;
+  if (n > 10 || n % 2 != 0) return false;
+  for (size_t i = 0; i < n; i += 2)
+    if (text[i] != '\x81' || text[i + 1] != '\x40') return false;
+  return true;
 }
 
 int AddPointElement(Drawing& d, int colour, double x, double y, ElementPainter* drawNow) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "platform/memory/large_blocks.h"
 
 namespace jv {
@@ -34,7 +36,15 @@ struct Cutter {
   BlockHead* block = nullptr;
   std::size_t used = 0;
   ~Cutter() {
-    if (block) Release(block);
+    if (!block) return;
+    // The thread ends and nothing is cut from the rest of its block again
+    // (a reading thread's last block, say): its pages go back now, not when
+    // the block's last object is freed.
+    constexpr std::uintptr_t kPage = 4096;
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t rest = (at + used + kPage - 1) & ~(kPage - 1);
+    if (rest < at + kLargeBlockBytes) madvise(reinterpret_cast<void*>(rest), at + kLargeBlockBytes - rest, MADV_DONTNEED);
+    Release(block);
   }
   void* Cut(std::size_t bytes) {
     if (block && used + bytes > kLargeBlockBytes &&

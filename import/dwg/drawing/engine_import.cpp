@@ -24,11 +24,19 @@ namespace {
 
 // The file read with its entities walked into `target` as they are read,
 // where the reader can: the walk is made on the converter before the read,
-// in import mode, so entities take their import forms as they load.
+// in import mode, so entities take their import forms as they load. When
+// the read fails, the walk of what it handed over ends first; a failure of
+// that walk came first and is the one that goes on.
 std::unique_ptr<TcdDXFImage> LoadForImport(const std::string& fileName, ImportTarget& target,
                                            std::unique_ptr<ImportWalk>& walk, const TProgressEvent& watch = {}) {
-  return LoadPicture(
-      fileName, [&](TcdDXFImage& p) { walk = std::make_unique<ImportWalk>(*p.Converter, target); }, watch);
+  try {
+    return LoadPicture(
+        fileName, [&](TcdDXFImage& p) { walk = std::make_unique<ImportWalk>(*p.Converter, target); }, watch);
+  } catch (...) {
+    if (walk)
+      if (const std::exception_ptr first = walk->EndAfterFailure()) std::rethrow_exception(first);
+    throw;
+  }
 }
 
 // Room for the elements a file of its size can give, so that the store
@@ -44,7 +52,10 @@ void ReserveElementsFor(jv::Drawing& drawing, const std::string& fileName) {
   const std::uintmax_t bytes = std::filesystem::file_size(fileName, ec);
   if (ec) return;
   try {
-    drawing.Elements.reserve(static_cast<size_t>(std::min(bytes / kFewestBytesPerElement, kMostReserved)));
+    const auto room = static_cast<size_t>(std::min(bytes / kFewestBytesPerElement, kMostReserved));
+    drawing.Elements.reserve(room);
+    // The texts' store likewise: its slots are small, its strings apart.
+    drawing.Strings.reserve(room);
   } catch (const std::bad_alloc&) {
     // The store grows as it must.
   }
@@ -83,9 +94,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
   ImportTarget target{drawing, rules, nullptr};
   if (layerMode)
     target.selectLayer = [&](const std::string& name) {
-      const bool taken = SelectImportLayer(drawing, &layerIndex, DecodedLayerName(name));
-      if (!taken) ++read.refusedByLayer;
-      return taken;
+      return SelectImportLayer(drawing, &layerIndex, DecodedLayerName(name));
     };
   try {
     ReserveElementsFor(drawing, fileName);
@@ -93,6 +102,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     std::unique_ptr<TcdDXFImage> picture = LoadForImport(fileName, target, walk, watch);
     walk->Finish();
     read.leftOut = std::move(target.leftOut);
+    read.refusedByLayer = target.refusedByLayer;
     read.shortened = target.shortened || picture->Converter->TextsCut;
     read.cutShort = picture->CutShort;
     read.blockCopiesCut = picture->Converter->BlockCopiesCut;

@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <typeinfo>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/model/element_constructors.h"
@@ -140,27 +150,75 @@ std::string KindOf(TcdDXFEntity* e) {
   return name.empty() ? "?" : name;
 }
 
-// Entities that give no element and lose nothing: a table is drawn through
-// its block, a viewport only looks at the model, a text that gave nothing
-// is blank and a line too short to draw.
-bool NothingLost(TcdDXFEntity* e) {
-  return As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e) || As<TcdDXFText>(e) ||
-         (As<TcdDXFLine>(e) && !As<TcdDXFSolid>(e) && !As<TcdDXFPoint>(e));
+// The class's answers, by the same class tests as As.
+WalkedClass ClassOf(TcdDXFEntity* e) {
+  using Shape = WalkedClass::Shape;
+  WalkedClass k;
+  if (As<TcdDXF3dFace>(e))
+    k.shape = Shape::Face;
+  else if (As<TcdDXFSolid>(e))
+    k.shape = Shape::Solid;
+  else if (As<TcdDXFShape>(e))
+    k.shape = Shape::ShapeRef;
+  else if (As<TcdDXFPoint>(e))
+    k.shape = Shape::Point;
+  else if (As<TcdDXFLine>(e))
+    k.shape = Shape::Line;
+  else if (As<TcdDXFEllipse>(e))
+    k.shape = Shape::Ellipse;
+  else if (As<TcdDXFArc>(e))
+    k.shape = Shape::Arc;
+  else if (As<TcdDXFCircle>(e))
+    k.shape = Shape::Circle;
+  else if (As<TcdDXFSpline>(e))
+    k.shape = Shape::Spline;
+  else if (As<TcdDXFPolyline>(e))
+    k.shape = Shape::Polyline;
+  else if (As<TcdDXFText>(e))
+    k.shape = Shape::Text;
+  else if (As<TcdCADHatch>(e))
+    k.shape = Shape::Hatch;
+  k.arc = As<TcdDXFArc>(e) != nullptr;
+  k.ellipse = As<TcdDXFEllipse>(e) != nullptr;
+  k.text = As<TcdDXFText>(e) != nullptr;
+  k.shapeRef = As<TcdDXFShape>(e) != nullptr;
+  k.hatch = As<TcdCADHatch>(e) != nullptr;
+  k.penLine = As<TcdDXFPenLine>(e) != nullptr;
+  const std::type_info& type = typeid(*e);
+  k.alone = type == typeid(TcdDXFLine) || type == typeid(TcdDXFPoint) || type == typeid(TcdDXFSolid) ||
+            type == typeid(TcdDXF3dFace) || type == typeid(TcdDXFCircle) || type == typeid(TcdDXFArc) ||
+            type == typeid(TcdDXFEllipse) || type == typeid(TcdDXFText);
+  // A table is drawn through its block, a viewport only looks at the
+  // model, a text that gave nothing is blank and a line too short to draw.
+  k.nothingLost = As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e) || k.text ||
+                  (As<TcdDXFLine>(e) && !As<TcdDXFSolid>(e) && !As<TcdDXFPoint>(e));
+  return k;
+}
+
+WalkedClass ClassIn(Walk& w, TcdDXFEntity* e) {
+  const std::type_info* type = &typeid(*e);
+  for (const auto& [known, k] : w.classes)
+    if (known == type) return k;
+  w.classes.emplace_back(type, ClassOf(e));
+  return w.classes.back().second;
 }
 
 // An angle, parameter or size no file means (NaN, infinite, or absurdly
 // large): the entity is damage and gives nothing, named with the kinds
 // left out. A hatch's pattern lines count with it.
-bool HoldsDamage(TcdDXFEntity* e) {
-  if (auto* a = As<TcdDXFArc>(e)) {
+bool HoldsDamage(const WalkedClass& k, TcdDXFEntity* e) {
+  if (k.arc) {
+    const auto* a = static_cast<TcdDXFArc*>(e);
     if (!IsFileAngle(a->StartAngle, 360) || !IsFileAngle(a->EndAngle, 360)) return true;
-    if (auto* el = As<TcdDXFEllipse>(e); el && !IsFileScale(el->Ratio)) return true;
-  } else if (auto* t = As<TcdDXFText>(e)) {
+    if (k.ellipse && !IsFileScale(static_cast<TcdDXFEllipse*>(e)->Ratio)) return true;
+  } else if (k.text) {
+    const auto* t = static_cast<TcdDXFText*>(e);
     return !IsFileAngle(t->Rotation, 360) || !IsFileScale(t->Height);
-  } else if (auto* s = As<TcdDXFShape>(e)) {
+  } else if (k.shapeRef) {
+    const auto* s = static_cast<TcdDXFShape*>(e);
     return !IsFileAngle(s->Rotation, 360) || !IsFileScale(s->Size);
-  } else if (auto* h = As<TcdCADHatch>(e)) {
-    for (const auto& line : h->PatternLines)
+  } else if (k.hatch) {
+    for (const auto& line : static_cast<TcdCADHatch*>(e)->PatternLines)
       if (line && !IsFileAngle(line->Angle, 360)) return true;
   }
   return false;
@@ -178,39 +236,43 @@ void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, 
 }
 
 jv::DxfExportKind ExportKindOf(const Walk& w) {
-  return w.converter ? w.converter->ExportKind : jv::DxfExportKind::Foreign;
+  return w.converter ? w.converter->ExportKind : w.exportKind;
 }
 
 // The line type code of an entity: the program's own export by the names
 // it wrote, another file by the class of its dash pattern.
-int LineTypeOf(Walk& w, TcdDXFEntity* e) {
+int LineTypeOf(Walk& w, const WalkedClass& k, TcdDXFEntity* e) {
   if (ExportKindOf(w) == jv::DxfExportKind::Foreign) return EntStyle(e);
   if (!w.exportLineTypesFound) {
     w.exportLineTypesFound = true;
     for (const jv::DxfExportLineType& t : jv::kDxfExportLineTypes)
       if (const TcdLines* lines = w.converter->LinesByName(t.name)) w.exportLineTypes.emplace_back(lines, t.lineType);
   }
-  const auto* pen = As<TcdDXFPenLine>(e);
-  if (pen && !As<TcdCADHatch>(e))
+  const auto* pen = k.penLine ? static_cast<const TcdDXFPenLine*>(e) : nullptr;
+  if (pen && !k.hatch)
     for (const auto& [lines, code] : w.exportLineTypes)
       if (pen->Lines == lines) return code;
   return EntStyle(e);
 }
 
-void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
+// The colour index of an entity's colour; entities repeat a few colours.
+int ColourIndexOf(Walk& w, uint32_t colour) {
+  if (!w.colourKnown || colour != w.lastColour) {
+    w.lastColourIndex = RGBToColorIndex(colour, w.target.rules.AutoPenLine);
+    w.lastColour = colour;
+    w.colourKnown = true;
+  }
+  return w.lastColourIndex;
+}
+
+// Makes the drawing's layer of a model's layer current: the target is
+// asked once per layer, by its name (layer 0 for none); false where it
+// refused. `Key` tells the layers apart; `NameOf` gives the name.
+template <class NameOf> bool OnLayer(Walk& w, const void* Key, NameOf&& nameOf) {
   jv::Drawing& d = w.target.drawing;
-  const jv::ModelSettings& rules = w.target.rules;
-  TcdCADIterate& p = w.params;
-  DoScale2D(p);
-  const TcdDXFLayer* layer = EntLayer(e, p.Insert);
-  int ci = RGBToColorIndex(static_cast<uint32_t>(EntColor(e, p.Insert)), rules.AutoPenLine);
-  if (rules.BlackConvertCheck && ci == 0) ci = rules.AutoPenLine;
-  if (rules.WhiteConvertCheck && ci == 7) ci = rules.AutoPenLine;
-  const int lt = LineTypeOf(w, e);
-  const auto onLayer = [&] {
-    if (!w.target.selectLayer) return true;
-    static const std::string kDefaultLayer = "0";
-    const std::string& name = layer ? layer->Name : kDefaultLayer;
+  auto [place, fresh] = w.chosenLayers.try_emplace(Key, -1);
+  if (fresh) {
+    const std::string& name = nameOf();
     bool shown;
     if (name.size() > kMaxKeptLayerNameBytes) {
       w.target.shortened = true;
@@ -218,16 +280,50 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     } else {
       shown = w.target.selectLayer(name);
     }
-    if (!shown) layerRefused = true;
-    return shown;
-  };
+    if (shown) place->second = d.CurrentLayer;
+  }
+  if (place->second < 0) return false;
+  d.CurrentLayer = static_cast<int16_t>(place->second);
+  return true;
+}
+
+const std::string& LayerName(const TcdDXFLayer* Layer) {
+  static const std::string kDefaultLayer = "0";
+  return Layer ? Layer->Name : kDefaultLayer;
+}
+
+// An entity's colour index and line type code.
+struct EntityPen {
+  int colour = 0;
+  int lineType = 0;
+};
+
+EntityPen PenOf(Walk& w, const WalkedClass& k, TcdDXFEntity* e) {
+  const jv::ModelSettings& rules = w.target.rules;
+  int ci = ColourIndexOf(w, static_cast<uint32_t>(EntColor(e, w.params.Insert)));
+  if (rules.BlackConvertCheck && ci == 0) ci = rules.AutoPenLine;
+  if (rules.WhiteConvertCheck && ci == 7) ci = rules.AutoPenLine;
+  return {ci, LineTypeOf(w, k, e)};
+}
+
+// The elements of an entity of class `k` with its pen; `OnLayer` makes its
+// layer current, false leaves it out. Reads nothing of the model but the
+// entity itself.
+template <class OnLayerFn>
+void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen entityPen, OnLayerFn&& onLayer) {
+  using Shape = WalkedClass::Shape;
+  jv::Drawing& d = w.target.drawing;
+  TcdCADIterate& p = w.params;
+  DoScale2D(p);
+  const int ci = entityPen.colour, lt = entityPen.lineType;
   const TFMatrix4x3& m = p.Matrix;
   const ShapePen pen{d, m, ci, lt};
   const auto line = [&](const TFPoint& a, const TFPoint& b, int type, int width) {
     jv::AddLineElement(d, ci, type, width, a.X, a.Y, b.X, b.Y);
   };
 
-  if (auto* f = As<TcdDXF3dFace>(e)) {
+  if (k.shape == Shape::Face) {
+    const auto* f = static_cast<TcdDXF3dFace*>(e);
     // A face keeps its corners in outline order.
     const TFPoint c[4] = {Through(f->Point1, m), Through(f->Point2, m), Through(f->Point3, m), Through(f->Point4, m)};
     if (!onLayer()) return;
@@ -236,7 +332,8 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     line(c[1], c[2], lt, 1);
     if (!triangle) line(c[2], c[3], lt, 1);
     line(triangle ? c[2] : c[3], c[0], lt, 1);
-  } else if (auto* s = As<TcdDXFSolid>(e)) {
+  } else if (k.shape == Shape::Solid) {
+    const auto* s = static_cast<TcdDXFSolid*>(e);
     const TFPoint c[4] = {Through(s->Point1, m), Through(s->Point2, m), Through(s->Point3, m), Through(s->Point4, m)};
     if (!onLayer()) return;
     line(c[0], c[1], lt, 1);
@@ -247,24 +344,29 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       line(c[3], c[2], lt, 1);
       line(c[2], c[0], lt, 1);
     }
-  } else if (auto* sh = As<TcdDXFShape>(e)) {
+  } else if (k.shape == Shape::ShapeRef) {
+    const auto* sh = static_cast<TcdDXFShape*>(e);
     if (sh->Font && onLayer()) AddShapeStrokes(pen, *sh);
-  } else if (auto* pt = As<TcdDXFPoint>(e)) {
+  } else if (k.shape == Shape::Point) {
+    const auto* pt = static_cast<TcdDXFPoint*>(e);
     if (!onLayer()) return;
     const TFPoint at = Through(pt->Point1, m);
     jv::AddPointElement(d, ci, at.X, at.Y);
-  } else if (auto* l = As<TcdDXFLine>(e)) {
+  } else if (k.shape == Shape::Line) {
+    const auto* l = static_cast<TcdDXFLine*>(e);
     if (!onLayer()) return;
     const int width = std::clamp(static_cast<int>(l->Thickness), 0, 3);
     line(Through(l->Point1, m), Through(l->Point2, m), lt, width);
-  } else if (auto* el = As<TcdDXFEllipse>(e)) {
+  } else if (k.shape == Shape::Ellipse) {
+    auto* el = static_cast<TcdDXFEllipse*>(e);
     if (!onLayer()) return;
     // The centre and axis lie in the entity's plane once loaded.
     const TcdCurveParams cp = el->Params();
     const TFPoint& axis = el->MajorAxis;
     AddPlaneCurve(pen, *el, el->Point1, {axis.X, axis.Y, 0}, {-axis.Y * el->Ratio, axis.X * el->Ratio, 0}, cp.Start,
                   cp.End, cp.End - cp.Start >= 360 - 1e-9);
-  } else if (auto* a = As<TcdDXFArc>(e)) {
+  } else if (k.shape == Shape::Arc) {
+    auto* a = static_cast<TcdDXFArc*>(e);
     if (!onLayer()) return;
     // An insert scaled unequally in X and Y makes an arc elliptic.
     const TcdCurveParams cp = a->Params();
@@ -272,17 +374,20 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       AddArc(w, *a, ci, lt);
     else
       AddPlaneCurve(pen, *a, a->Point1, {a->Radius, 0, 0}, {0, a->Radius, 0}, cp.Start, cp.End, false);
-  } else if (auto* c = As<TcdDXFCircle>(e)) {
+  } else if (k.shape == Shape::Circle) {
+    auto* c = static_cast<TcdDXFCircle*>(e);
     if (!onLayer()) return;
     const TFPoint pc = Through(c->Point1, m);
     if (KeepsCircles(m) && !IsExtruded(c->Extrusion))
       jv::AddCircleElement(d, ci, lt, 1, pc.X, pc.Y, c->Radius * UniformScale(p));
     else
       AddPlaneCurve(pen, *c, c->Point1, {c->Radius, 0, 0}, {0, c->Radius, 0}, 0, 360, true);
-  } else if (auto* sp = As<TcdDXFSpline>(e)) {
+  } else if (k.shape == Shape::Spline) {
+    auto* sp = static_cast<TcdDXFSpline*>(e);
     // A spline or leader has no vertices: its drawn path is its curve.
     if (sp->PolyPoints.size() >= 2 && onLayer()) AddChain(w, sp->PolyPoints, sp->GetClosed(), ci, lt);
-  } else if (auto* pl = As<TcdDXFPolyline>(e)) {
+  } else if (k.shape == Shape::Polyline) {
+    auto* pl = static_cast<TcdDXFPolyline*>(e);
     if (pl->Vertexes.size() < 2 || !onLayer()) return;
     if (AddMeshEdges(pen, *pl)) return;
     if (!VerticesInPlane(*pl)) {
@@ -295,7 +400,8 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
     MatFromExtr(pl->Extrusion, plane, 0);
     const TFMatrix4x3 own = MatXMat(plane, m);
     AddPolylineSegments(ShapePen{d, own, ci, lt}, *pl);
-  } else if (auto* t = As<TcdDXFText>(e)) {
+  } else if (k.shape == Shape::Text) {
+    auto* t = static_cast<TcdDXFText*>(e);
     std::string value = TextValue(*t);
     if (value.size() > kMaxKeptTextBytes) {
       value = ShortenedCp932(value, kMaxKeptTextBytes);
@@ -326,8 +432,9 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
       x += length * along.X / alongLength;
       y += length * along.Y / alongLength;
     }
-    jv::AddTextElement(d, rules, ci, x, y, angle, note.Height, value, "", 0);
-  } else if (auto* h = As<TcdCADHatch>(e)) {
+    jv::AddTextElement(d, w.target.rules, ci, x, y, angle, note.Height, value, "", 0);
+  } else if (k.shape == Shape::Hatch) {
+    auto* h = static_cast<TcdCADHatch*>(e);
     // A pattern gives the lines the engine draws for it (their dashes
     // already cut); a solid or gradient fill gives nothing.
     const std::vector<TFPoint>& pieces = h->FillSegments;
@@ -336,16 +443,29 @@ void Convert(Walk& w, TcdDXFEntity* e, bool& layerRefused) {
   }
 }
 
+void Convert(Walk& w, const WalkedClass& k, TcdDXFEntity* e, bool& layerRefused) {
+  DoScale2D(w.params);
+  const TcdDXFLayer* layer = EntLayer(e, w.params.Insert);
+  ConvertShape(w, k, e, PenOf(w, k, e), [&] {
+    if (!w.target.selectLayer || OnLayer(w, layer, [layer]() -> const std::string& { return LayerName(layer); }))
+      return true;
+    layerRefused = true;
+    ++w.target.refusedByLayer;
+    return false;
+  });
+}
+
 void OnEntity(void* data, TcdDXFEntity* e) {
   Walk& w = *static_cast<Walk*>(data);
-  if (HoldsDamage(e)) {
+  const WalkedClass k = ClassIn(w, e);
+  if (HoldsDamage(k, e)) {
     ++w.leftOut[KindOf(e)];
     return;
   }
   const size_t before = w.target.drawing.Elements.size();
   bool layerRefused = false;
-  Convert(w, e, layerRefused);
-  if (w.target.drawing.Elements.size() == before && !layerRefused && !NothingLost(e)) ++w.leftOut[KindOf(e)];
+  Convert(w, k, e, layerRefused);
+  if (w.target.drawing.Elements.size() == before && !layerRefused && !k.nothingLost) ++w.leftOut[KindOf(e)];
 }
 
 // Walks one more layout after the current one gave nothing; its left-out
@@ -363,20 +483,285 @@ bool WalkOtherLayout(TcdDXFConverter& Converter, TcdDXFLayout& Layout, Walk& Cur
   return true;
 }
 
+// What the walk of an entity on the second thread needs: the entity, and
+// what the reading thread found of the model for it.
+struct HandedEntity {
+  std::unique_ptr<TcdDXFEntity> entity;
+  WalkedClass k;
+  EntityPen pen;
+  jv::DxfExportKind exportKind = jv::DxfExportKind::Foreign;
+  const void* layer = nullptr;  // told apart only, never read
+  bool named = false;           // the first of its layer: `layerName` holds the name
+  std::string layerName;
+};
+
+// Marks that the walk of the model would hand `Entity` itself to its proc.
+struct WouldWalk {
+  const TcdDXFEntity* entity = nullptr;
+  bool handed = false;
+};
+
+void MarkWalked(void* data, TcdDXFEntity* e) {
+  auto& m = *static_cast<WouldWalk*>(data);
+  m.handed = m.handed || e == m.entity;
+}
+
 }  // namespace
+
+// The walk of plain top-level entities on a second thread while the file
+// is read on: the reading thread hands them over in batches, through a
+// bounded queue, with what they need of the model found beforehand; the
+// second thread reads nothing of the model, so the model may change (and
+// go, when the read fails) meanwhile. The reading thread walks every other
+// entity itself, once the second one has walked all it was given: the
+// drawing takes the elements in the order of the file.
+class HandedWalk {
+ public:
+  HandedWalk(ImportTarget& Target) : own_{Target.drawing, Target.rules, Target.selectLayer} {
+    params_.Matrix = IdentityMat();
+    batch_.reserve(kBatch);
+  }
+  HandedWalk(const HandedWalk&) = delete;
+  HandedWalk& operator=(const HandedWalk&) = delete;
+  ~HandedWalk() { Stop(); }
+
+  // False when no thread could be had: the reading thread walks alone.
+  bool Start() {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+  // Whether the layer was named to the second thread before.
+  bool Named(const void* Layer) { return !named_.insert(Layer).second; }
+
+  // Takes the entity; a failure of the walk on the second thread comes
+  // out here, as it would have from the walk of the entity where it came.
+  void Hand(HandedEntity&& Entity, Walk& Reading) {
+    batch_.push_back(std::move(Entity));
+    if (batch_.size() >= kBatch) Flush(Reading);
+  }
+
+  // Waits until all handed over is walked; after this the reading thread
+  // may walk into the drawing itself.
+  void Drain(Walk& Reading) {
+    Flush(Reading);
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return (queue_.empty() && !busy_) || failure_; });
+    TakeLeftOut(Reading, lock);
+    if (failure_) Rethrow();
+  }
+
+  // Drains, and gives what the second thread's walk counted to `Target`.
+  void End(Walk& Reading) {
+    Drain(Reading);
+    Stop();
+    Reading.target.shortened = Reading.target.shortened || own_.shortened;
+    Reading.target.refusedByLayer += own_.refusedByLayer;
+  }
+
+  // After a failed read: walks what was handed over, names nothing (the
+  // model may be gone) and gives the walk's own failure where the read
+  // did not fail by it.
+  std::exception_ptr EndAfterFailure() noexcept {
+    try {
+      if (!batch_.empty()) {
+        std::unique_lock lock(mutex_);
+        queue_.push_back(std::move(batch_));
+        work_.notify_one();
+      }
+      {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return (queue_.empty() && !busy_) || failure_; });
+      }
+    } catch (...) {
+      // Locks do not fail here; the thread ends below either way.
+    }
+    Stop();
+    leftOut_.clear();
+    return told_ ? nullptr : failure_;
+  }
+
+ private:
+  static constexpr size_t kBatch = 64;
+  static constexpr size_t kMostBatches = 16;  // so many entities wait at most
+
+  void Flush(Walk& Reading) {
+    if (batch_.empty()) return;
+    std::unique_lock lock(mutex_);
+    space_.wait(lock, [this] { return queue_.size() < kMostBatches || failure_; });
+    TakeLeftOut(Reading, lock);
+    if (failure_) Rethrow();
+    queue_.push_back(std::move(batch_));
+    lock.unlock();
+    work_.notify_one();
+    batch_ = std::vector<HandedEntity>();
+    batch_.reserve(kBatch);
+  }
+
+  // The entities that gave nothing, named on the reading thread (their
+  // names are in the file's text, which the second thread does not read).
+  void TakeLeftOut(Walk& Reading, std::unique_lock<std::mutex>& lock) {
+    if (leftOut_.empty()) return;
+    std::vector<std::unique_ptr<TcdDXFEntity>> given = std::move(leftOut_);
+    leftOut_.clear();
+    lock.unlock();
+    for (const auto& e : given) ++Reading.leftOut[KindOf(e.get())];
+    given.clear();
+    lock.lock();
+  }
+
+  // On the reading thread, which takes the failure on as the read's own.
+  [[noreturn]] void Rethrow() {
+    told_ = true;
+    std::rethrow_exception(failure_);
+  }
+
+  void Stop() noexcept {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_one();
+    thread_.join();
+  }
+
+  void Run() {
+    for (;;) {
+      std::vector<HandedEntity> batch;
+      {
+        std::unique_lock lock(mutex_);
+        work_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+        if (stopping_) return;
+        batch = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+      }
+      space_.notify_one();
+      std::vector<std::unique_ptr<TcdDXFEntity>> leftOut;
+      std::exception_ptr failure;
+      try {
+        for (HandedEntity& h : batch)
+          if (!WalkOne(h)) leftOut.push_back(std::move(h.entity));
+        batch.clear();  // the entities are freed here
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+        if (failure) failure_ = failure;
+        for (auto& e : leftOut) leftOut_.push_back(std::move(e));
+      }
+      idle_.notify_all();
+      space_.notify_one();
+      if (failure) return;
+    }
+  }
+
+  // False when the entity gave no element and lost something.
+  bool WalkOne(HandedEntity& h) {
+    // As each walk of a top-level entity begins.
+    params_.Insert = nullptr;
+    params_.Color = clByLayer;
+    params_.XScale = params_.YScale = 0;
+    walk_.exportKind = h.exportKind;
+    jv::Drawing& d = own_.drawing;
+    const size_t before = d.Elements.size();
+    bool layerRefused = false;
+    ConvertShape(walk_, h.k, h.entity.get(), h.pen, [&] {
+      if (!own_.selectLayer ||
+          OnLayer(walk_, h.layer, [&h]() -> const std::string& { return h.layerName; }))
+        return true;
+      layerRefused = true;
+      ++own_.refusedByLayer;
+      return false;
+    });
+    return d.Elements.size() != before || layerRefused || h.k.nothingLost;
+  }
+
+  // The second thread's own: its walk and the counts it makes.
+  ImportTarget own_;
+  TcdCADIterate params_;
+  EntityWalk walk_{own_, params_};
+  // The reading thread's own.
+  std::vector<HandedEntity> batch_;
+  std::unordered_set<const void*> named_;
+  // Shared, under the mutex.
+  std::mutex mutex_;
+  std::condition_variable work_, space_, idle_;
+  std::deque<std::vector<HandedEntity>> queue_;
+  std::vector<std::unique_ptr<TcdDXFEntity>> leftOut_;
+  std::exception_ptr failure_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  bool told_ = false;  // the reading thread took the failure on
+  std::thread thread_;
+};
 
 ImportWalk::ImportWalk(TcdDXFConverter& Converter, ImportTarget& Target)
     : converter_(Converter), walk_{Target, params_, {}, &Converter}, before_(Target.drawing.Elements.size()) {
   params_.Matrix = IdentityMat();
   Converter.ExpandInserts = 1;
   Converter.ImportMode = TcdImportMode::imImport;
-  Converter.ModelStream = [this](TcdDXFEntity* e) { converter_.IterateEntity(e, &OnEntity, &walk_, params_); };
+  Converter.ModelStream = [this](std::unique_ptr<TcdDXFEntity>& e) { Stream(e); };
+}
+
+ImportWalk::~ImportWalk() = default;
+
+void ImportWalk::Stream(std::unique_ptr<TcdDXFEntity>& owned) {
+  TcdDXFEntity* e = owned.get();
+  const WalkedClass k = ClassIn(walk_, e);
+  if (k.alone && !handedOff_ && !HoldsDamage(k, e) && !(k.shape == WalkedClass::Shape::Text &&
+                                                         static_cast<TcdDXFText*>(e)->MText)) {
+    if (!handed_) {
+      handed_ = std::make_unique<HandedWalk>(walk_.target);
+      if (!handed_->Start()) {
+        handed_.reset();
+        handedOff_ = true;
+      }
+    }
+    if (handed_) {
+      // The walk of the model as it would go, with no proc: the converter
+      // counts and sets up as for the walk here.
+      WouldWalk would{e};
+      converter_.IterateEntity(e, &MarkWalked, &would, params_);
+      if (!would.handed) return;
+      HandedEntity h{nullptr, k, PenOf(walk_, k, e), converter_.ExportKind, nullptr, false, std::string()};
+      const TcdDXFLayer* layer = EntLayer(e, params_.Insert);
+      h.layer = layer;
+      if (!handed_->Named(layer)) {
+        h.named = true;
+        h.layerName = LayerName(layer);
+      }
+      h.entity = std::move(owned);
+      handed_->Hand(std::move(h), walk_);
+      return;
+    }
+  }
+  if (handed_) handed_->Drain(walk_);
+  converter_.IterateEntity(e, &OnEntity, &walk_, params_);
+}
+
+std::exception_ptr ImportWalk::EndAfterFailure() noexcept {
+  if (!handed_) return nullptr;
+  std::exception_ptr failure = handed_->EndAfterFailure();
+  handed_.reset();
+  return failure;
 }
 
 void ImportWalk::Finish() {
   TcdDXFConverter& converter = converter_;
   ImportTarget& target = walk_.target;
   converter.ModelStream = nullptr;
+  if (handed_) {
+    handed_->End(walk_);
+    handed_.reset();
+  }
   // What the read kept, counted with what it handed over.
   converter.Iterate(&OnEntity, &walk_, params_);
   converter.EndEntityWalks();

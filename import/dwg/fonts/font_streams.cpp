@@ -107,6 +107,11 @@ std::shared_ptr<const TLogFont> TmvFont::GetHandle() {
 }
 
 void TmvExtFont::SetName(const std::string& Value) {
+  // Texts set a face or two each: a name that fits is taken as it is.
+  if (Value.size() <= kMaxNameBytes && Value.find('\0') == std::string::npos) {
+    TmvFont::SetName(Value);
+    return;
+  }
   std::string n = Value.substr(0, Value.find('\0'));
   if (n.size() > kMaxNameBytes) {
     // Keep whole CP932 characters: a lead byte must not lose its trail byte.

@@ -256,8 +256,11 @@ void TcdTextGlyph::Loaded(const std::string& Text, const TmvFont& Font) { Loaded
 void TcdTextGlyph::LoadedW(const std::string& Text, const std::u16string& WideText, const TmvFont& Font) {
   UseFont(Font);
   if (!face_) return;
-  bool wide;
-  for (uint32_t code : Codes(Text, WideText, wide)) AddGlyphW(*face_, wide, code);
+  // The codes as Codes gives them, without a list made for each text.
+  if (!WideText.empty())
+    for (char16_t c : WideText) AddGlyphW(*face_, true, c);
+  else
+    for (unsigned char c : Text) AddGlyphW(*face_, false, c);
   if (Koef <= 0) InitKoef(*face_);
 }
 
@@ -265,12 +268,10 @@ TFRect TcdTextGlyph::GetBox(const std::string& Text, const TFMatrix4x3& M) const
   return GetBoxW(Text, u"", M);
 }
 
-TFRect TcdTextGlyph::GetBoxW(const std::string& Text, const std::u16string& WideText,
-                             const TFMatrix4x3& M) const {
+bool TcdTextGlyph::RunBoxW(const std::string& Text, const std::u16string& WideText, TcdGlyphBox& Box) const {
   TcdGlyphBox box{1e20f, -1e20f, -1e20f, 1e20f};
   float pen = 0;
   bool any = false;
-  // The codes as Codes gives them, without a list made for each text.
   const auto add = [&](uint32_t code) {
     const TcdGlyph* g = GetGlyph(code);
     if (!g) return;  // not loaded: measured as nothing rather than read from nowhere
@@ -285,11 +286,21 @@ TFRect TcdTextGlyph::GetBoxW(const std::string& Text, const std::u16string& Wide
     for (char16_t c : WideText) add(c);
   else
     for (unsigned char c : Text) add(c);
-  if (!any) return BadRect();
-  TFRect r{box.Left, box.Top, 0, box.Right, box.Bottom, 0};
+  Box = box;
+  return any;
+}
+
+TFRect TcdTextGlyph::RunBoxThrough(const TcdGlyphBox& Box, const TFMatrix4x3& M) {
+  TFRect r{Box.Left, Box.Top, 0, Box.Right, Box.Bottom, 0};
   TransRectCorners(r, M);
   r.Z1 = r.Z2 = M.M[3][2];
   return r;
+}
+
+TFRect TcdTextGlyph::GetBoxW(const std::string& Text, const std::u16string& WideText,
+                             const TFMatrix4x3& M) const {
+  TcdGlyphBox box;
+  return RunBoxW(Text, WideText, box) ? RunBoxThrough(box, M) : BadRect();
 }
 
 float TcdTextGlyph::DrawCodes(TcdGlyphCanvas& Canvas, const std::vector<uint32_t>& Codes, bool Wide,

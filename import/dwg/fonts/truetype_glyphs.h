@@ -73,6 +73,11 @@ class TcdTextGlyph {
   // The box of the loaded glyphs of the text, through M; Z is M's Z shift.
   TFRect GetBox(const std::string& Text, const TFMatrix4x3& M) const;
   TFRect GetBoxW(const std::string& Text, const std::u16string& WideText, const TFMatrix4x3& M) const;
+  // GetBoxW in two steps, for a text boxed through more than one matrix:
+  // the run's box at the engine height (false: no glyph loaded), then
+  // that box through M.
+  bool RunBoxW(const std::string& Text, const std::u16string& WideText, TcdGlyphBox& Box) const;
+  static TFRect RunBoxThrough(const TcdGlyphBox& Box, const TFMatrix4x3& M);
   void DrawText(TcdGlyphCanvas& Canvas, const std::string& Text, const TFMatrix4x3& M);
   void DrawTextW(TcdGlyphCanvas& Canvas, const std::string& Text, const std::u16string& WideText,
                  const TFMatrix4x3& M);

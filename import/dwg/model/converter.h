@@ -181,9 +181,10 @@ class TcdDXFConverter {
   void IterateEntity(TcdDXFEntity* Entity, TcdCADEntityProc Proc, void* Data, TcdCADIterate& P);
   void EndEntityWalks() { entity_walks_ = false; }
   // Set by an import: the reader hands each entity of the model here once
-  // it is read and loaded, and frees it after; entities that need what
-  // the file gives later stay in the ENTITIES section for Iterate.
-  std::function<void(TcdDXFEntity*)> ModelStream;
+  // it is read and loaded, and frees it after unless the walk took it;
+  // entities that need what the file gives later stay in the ENTITIES
+  // section for Iterate.
+  std::function<void(std::unique_ptr<TcdDXFEntity>&)> ModelStream;
   // Entities a walk handed over from inside inserts. Nested blocks multiply
   // a small file into billions of copies: past MaxBlockCopies the walk
   // expands no more inserts and BlockCopiesCut tells so. The outermost
@@ -226,6 +227,19 @@ class TcdDXFConverter {
   TcdDXFConverter* Parent = nullptr;
   int32_t NumberOfPartsInSpline = kDefaultPartsInSpline;
   int32_t NumberOfPartsInCircle = kDefaultPartsInCircle;
+  // The samples of a turn reaching furthest left, right, down and up, as
+  // the sampling makes them: a drawing's circles all share the one turn,
+  // so its samples are walked once (the slot of whole turns) and an arc's
+  // reuse a look-up of the same angles (the other slot).
+  struct TurnExtremes {
+    double Start = 0, End = 0;
+    int32_t Parts = 0;
+    bool Known = false;
+    // The cosine and sine of the first sample of least and of greatest
+    // cosine, then of least and of greatest sine.
+    double Cos[4] = {}, Sin[4] = {};
+  };
+  std::array<TurnExtremes, 2> TurnExtremesMemo;
   int32_t OemCharCount = 0;
   TcdDrawEvent OnCreate;
   TcdDrawEvent OnInsert;

@@ -182,7 +182,9 @@ class TcdDXFPolyline : public TcdDXFPenLine {
   // Fills List with P1, N arc points and P2; bulge B is tan(angle / 4).
   void ApplyBulgeByPoint(const TFPoint& P1, const TFPoint& P2, int N, std::vector<TFPoint>& List,
                          double B);
-  void ApplyBox();
+  void ApplyBox() { ApplyBox(PolyPoints.data(), PolyPoints.size()); }
+  // The box of those points, widened by the pen and the constant width.
+  void ApplyBox(const TFPoint* Points, size_t Count);
   // Outlines of the wide segments, and the constant width.
   void DoArrows();
 

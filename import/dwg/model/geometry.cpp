@@ -219,7 +219,8 @@ TFPoint Ort(const TFPoint& V) {
 
 TFPoint Reverse(const TFPoint& V) { return {-V.X, -V.Y, -V.Z}; }
 
-void DoNewAutoCADAxes(const TFPoint& N, TFPoint& Ax, TFPoint& Ay, TFPoint& Az) {
+namespace {
+void NewAxes(const TFPoint& N, TFPoint& Ax, TFPoint& Ay, TFPoint& Az) {
   constexpr double kArbitraryAxisBound = 1.0 / 64.0;  // exactly 0.015625
   const TFPoint w = (std::fabs(N.X) >= kArbitraryAxisBound || std::fabs(N.Y) >= kArbitraryAxisBound)
                         ? TFPoint{0, 0, 1}
@@ -227,6 +228,28 @@ void DoNewAutoCADAxes(const TFPoint& N, TFPoint& Ax, TFPoint& Ay, TFPoint& Az) {
   Ax = Ort(Vector(w, N));
   Ay = Ort(Vector(N, Ax));
   Az = Ort(N);
+}
+}  // namespace
+
+void DoNewAutoCADAxes(const TFPoint& N, TFPoint& Ax, TFPoint& Ay, TFPoint& Az) {
+  // Nearly every entity lies in the drawing's plane: its axes, as the
+  // general way makes them, are made once.
+  struct Axes {
+    TFPoint X, Y, Z;
+  };
+  static const Axes up = [] {
+    Axes a;
+    NewAxes({0, 0, 1}, a.X, a.Y, a.Z);
+    return a;
+  }();
+  const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  if (bits(N.X) == bits(0.0) && bits(N.Y) == bits(0.0) && bits(N.Z) == bits(1.0)) {
+    Ax = up.X;
+    Ay = up.Y;
+    Az = up.Z;
+    return;
+  }
+  NewAxes(N, Ax, Ay, Az);
 }
 
 namespace {

@@ -200,7 +200,7 @@ void TcdCADCurvePolygon::MakeBorderPolylines(TcdDXFConverter*) {
       Tcd2DCurve& e = *b->Edges[i];
       const int count = e.GetCount();
       const bool forward =
-          i == 0 || Dist(e.GetStartPoint(), loop.back()) < Dist(e.GetEndPoint(), loop.back());
+          loop.empty() || Dist(e.GetStartPoint(), loop.back()) < Dist(e.GetEndPoint(), loop.back());
       for (int k = 0; k < count; ++k) loop.push_back(e.GetPoints(forward ? k : count - 1 - k));
       e.ClearPoints();
     }

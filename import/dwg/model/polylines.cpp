@@ -276,9 +276,9 @@ void TcdDXFPolyline::DoExtrusions() {
   for (TFPoint& p : PolyPoints) DoExtrusion(p, Extrusion);
 }
 
-void TcdDXFPolyline::ApplyBox() {
+void TcdDXFPolyline::ApplyBox(const TFPoint* Points, size_t Count) {
   Box = BadRect();
-  for (const TFPoint& p : PolyPoints) ExpandFRect(Box, p);
+  for (size_t i = 0; i < Count; ++i) ExpandFRect(Box, Points[i]);
   AddThickness(Box);
   if (ConstantWidth != 0) {
     const double h = ConstantWidth / 2.0;

@@ -206,6 +206,10 @@ std::u16string TextToUnicode(int CodePage, std::string_view S) {
   return ConvertedToUnicode(CodePage, S);
 }
 
+bool ReadsAsItself(int CodePage, std::string_view S) {
+  return Ascii(S) && S.find('\0') == std::string_view::npos && AsciiAsItself(CodePage);
+}
+
 std::string UnicodeToText(int CodePage, std::u16string_view S) {
   if (std::all_of(S.begin(), S.end(), [](char16_t c) { return c != 0 && c < 0x80; }) && AsciiAsItself(CodePage))
     return std::string(S.begin(), S.end());

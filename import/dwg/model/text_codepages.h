@@ -30,6 +30,9 @@ std::u16string StrToUnicode(int CodePage, std::string_view S);
 std::u16string TextToUnicode(int CodePage, std::string_view S);
 // The way back; characters the code page lacks, and U+0000, become "?".
 std::string UnicodeToText(int CodePage, std::u16string_view S);
+// True when TextToUnicode gives S's bytes as they are and UnicodeToText
+// takes them back to S: ASCII without NUL, in a code page that keeps ASCII.
+bool ReadsAsItself(int CodePage, std::string_view S);
 // UTF-8 text as CP932 bytes: a character CP932 lacks, and a byte that is
 // no UTF-8, becomes "?"; nothing becomes a NUL.
 std::string Utf8TextToCp932(std::string_view S);

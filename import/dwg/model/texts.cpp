@@ -297,9 +297,17 @@ int TcdDXFText::TextCodePage(TcdDXFConverter* Converter) const {
 }
 
 void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
-  if (UnicodeText.empty() && !IsSymbolDiameter(*this))
+  // An import's ASCII text is its own Unicode and its own Shift-JIS, in
+  // the file's code page as in the drawing's: nothing to convert.
+  const bool import = Converter->ImportMode == TcdImportMode::imImport;
+  const bool ascii = import && UnicodeText.empty() && !Text.empty() &&
+                     ReadsAsItself(TextCodePage(Converter), Text) && ReadsAsItself(932, Text);
+  if (ascii) {
+    text_in_cp932_ = true;
+  } else if (UnicodeText.empty() && !IsSymbolDiameter(*this)) {
     UnicodeText = TextToUnicode(TextCodePage(Converter), Text);
-  if (Converter->ImportMode == TcdImportMode::imImport && !UnicodeText.empty()) {
+  }
+  if (import && !UnicodeText.empty()) {
     // The drawing's texts are Shift-JIS, whatever the file's code page.
     Text = UnicodeToText(932, UnicodeText);
     UnicodeText.clear();
@@ -347,7 +355,9 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   if (!set) return;
   // Shift-JIS bytes are measured as the characters they are, not byte by
   // byte: a symbol or a Japanese character keeps its width.
-  const std::u16string wide = text_in_cp932_ && UnicodeText.empty() ? TextToUnicode(932, Text) : UnicodeText;
+  const std::u16string wide = ascii                                   ? std::u16string(Text.begin(), Text.end())
+                              : text_in_cp932_ && UnicodeText.empty() ? TextToUnicode(932, Text)
+                                                                      : UnicodeText;
   set->LoadedW(Text, wide, Font);
   if (set->Koef <= 0) return;
   const double k = Height * set->Koef / kGlyphHeight;
@@ -365,7 +375,9 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
     if (std::isfinite(t)) Matrix.M[1][0] = t;
   }
   Matrix = MatXMat(Matrix, StdMat({k * WidthFactor, k, 1}, {0, 0, 0}));
-  Box = set->GetBoxW(Text, wide, Matrix);
+  // The run is boxed once and taken through both matrices.
+  TcdGlyphBox run;
+  Box = set->RunBoxW(Text, wide, run) ? TcdTextGlyph::RunBoxThrough(run, Matrix) : BadRect();
   if (IsBadRect(Box)) return;
   double w = Box.Right - Box.Left;
   if (std::fabs(WidthFactor) > 1e-6) w /= WidthFactor;
@@ -374,7 +386,7 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   MatFromExtr(Extrusion, turn, Rotation);
   Matrix = MatXMat(Matrix, turn);
   Matrix = MatXMat(Matrix, StdMat({xs, ys, 1}, StartPoint));
-  Box = set->GetBoxW(Text, wide, Matrix);
+  Box = TcdTextGlyph::RunBoxThrough(run, Matrix);
 }
 
 // --- attribute definitions ---

@@ -67,11 +67,15 @@ constexpr std::array<Maker, kDwgLastType + 1> kReaders = BuildTable();
 
 }  // namespace
 
-std::unique_ptr<TdwgObject> NewObject(int Type, bool FromClassMap, TcdDXFConverter& Converter) {
+std::unique_ptr<TdwgObject> MakeObject(int Type, bool FromClassMap) {
   if (Type < 0 || Type > kDwgLastType || !kReaders[Type]) return nullptr;
   if (!FromClassMap && (Type == 54 || Type == 55)) return nullptr;
-  std::unique_ptr<TdwgObject> object = kReaders[Type]();
-  if (Converter.OnCreate) Converter.OnCreate.Code(Converter.OnCreate.Data, object->entity.get());
+  return kReaders[Type]();
+}
+
+std::unique_ptr<TdwgObject> NewObject(int Type, bool FromClassMap, TcdDXFConverter& Converter) {
+  std::unique_ptr<TdwgObject> object = MakeObject(Type, FromClassMap);
+  if (object && Converter.OnCreate) Converter.OnCreate.Code(Converter.OnCreate.Data, object->entity.get());
   return object;
 }
 

@@ -12,13 +12,18 @@ namespace jv::dwg {
 class TcdDXFConverter;
 
 inline constexpr int kDwgLastType = 82;
-// The type read as a layout (a class-map type).
+// The types read as a layout, an image definition and a draw-order table
+// (class-map types).
 inline constexpr int kDwgLayoutType = 82;
+inline constexpr int kDwgImageDefType = 55;
+inline constexpr int kDwgSortEntsType = 58;
 
 // The reader object with its new model entity for an object of the type,
 // or nil for a type that is not read. Types 54 and 55 stand for IMAGE and
 // IMAGEDEF only when they come from the class map. The converter's OnCreate
 // event is fired with the new entity.
 std::unique_ptr<TdwgObject> NewObject(int Type, bool FromClassMap, TcdDXFConverter& Converter);
+// NewObject without the event, for any thread.
+std::unique_ptr<TdwgObject> MakeObject(int Type, bool FromClassMap);
 
 }  // namespace jv::dwg

@@ -73,6 +73,88 @@ int TypeOfClassName(std::string Name) {
 // REGION, 3DSOLID and BODY.
 bool IsAcisBody(int Type) { return Type >= 37 && Type <= 39; }
 
+// The modular chars of the object map, which lie on whole bytes; false
+// when the chain runs into End. Only the first five bytes of an unsigned
+// one carry bits; longer chains are stepped over.
+bool TakeUMC(const std::uint8_t*& P, const std::uint8_t* End, std::uint32_t& Value) {
+  std::uint32_t v = 0;
+  for (int i = 0; P < End; ++i) {
+    const unsigned b = *P++;
+    if (i < 5) v |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+    if ((b & 0x80) == 0) {
+      Value = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The last byte holds six bits and the sign.
+bool TakeMC(const std::uint8_t*& P, const std::uint8_t* End, std::int32_t& Value) {
+  std::uint32_t v = 0;
+  unsigned shift = 0;
+  while (P < End) {
+    const unsigned b = *P++;
+    if ((b & 0x80) == 0) {
+      if (shift < 32) v |= static_cast<std::uint32_t>(b & 0x3F) << shift;
+      Value = static_cast<std::int32_t>((b & 0x40) != 0 ? 0u - v : v);
+      return true;
+    }
+    if (shift < 32) v |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+    shift += 7;
+  }
+  return false;
+}
+
+// An object's bytes after its size, cut at the end of the data.
+struct ObjectBytes {
+  std::span<const std::uint8_t> bytes;
+  bool runsPast = false;     // the size reaches past the data
+  bool checkSumBad = false;  // else: the check sum after the bytes
+};
+
+ObjectBytes BytesAt(std::span<const std::uint8_t> Data, std::size_t Offset) {
+  // The size: 15 bits per word while the top bit is set.
+  std::size_t at = Offset;
+  std::uint64_t size = 0;
+  for (int shift = 0; shift <= 45 && at + 2 <= Data.size(); shift += 15) {
+    const unsigned word = Data[at] | (Data[at + 1] << 8);
+    at += 2;
+    size |= std::uint64_t{word & 0x7FFFu} << shift;
+    if (word <= 0x7FFF) break;
+  }
+  ObjectBytes o;
+  if (size > Data.size() - at) {
+    o.runsPast = true;
+  } else {
+    // The object's size and data are followed by their check sum.
+    const auto end = at + static_cast<std::size_t>(size);
+    o.checkSumBad = end + 2 > Data.size() ||
+                    DwgCrc16(Data.subspan(Offset, end - Offset)) != (Data[end] | (Data[end + 1] << 8));
+  }
+  o.bytes = Data.subspan(at, static_cast<std::size_t>(std::min<std::uint64_t>(size, Data.size() - at)));
+  return o;
+}
+
+// The entity types whose fields touch nothing but their reader and its
+// entity, which may be decoded on another thread: the common ones. A hatch
+// swaps its entity; tables and layouts are few.
+bool DecodableAhead(int Type) {
+  switch (Type) {
+    case 1: case 2: case 3:                       // TEXT, ATTRIB, ATTDEF
+    case 7: case 8:                               // INSERT, MINSERT
+    case 10: case 11: case 12: case 13: case 14:  // vertices
+    case 15: case 16: case 29: case 30:           // polylines
+    case 17: case 18: case 19:                    // ARC, CIRCLE, LINE
+    case 20: case 21: case 22: case 23: case 24: case 25: case 26:  // dimensions
+    case 27: case 28: case 31: case 32:           // POINT, 3DFACE, SOLID, TRACE
+    case 35: case 36: case 44: case 77:           // ELLIPSE, SPLINE, MTEXT, LWPOLYLINE
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::uint8_t DWGVersion(std::string_view Text) {
@@ -340,13 +422,16 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
     if (end + 2 > bytes.size() ||
         DwgCrc16(bytes.subspan(at, size)) != ((bytes[end] << 8) | bytes[end + 1]))
       NoteDamage(Offset + static_cast<std::int64_t>(at), "object map block check sum does not hold");
-    TdwgBits b(bytes.subspan(0, end), (at + 2) * 8);
+    const std::uint8_t* p = bytes.data() + at + 2;
+    const std::uint8_t* const blockEnd = bytes.data() + end;
     std::uint32_t handle = 0;
     std::int64_t offset = base;
-    while (b.Pos() < b.EndPos()) {
-      handle += b.ReadUMC();
-      offset += b.ReadMC();
-      if (b.Failed()) break;
+    while (p < blockEnd) {
+      std::uint32_t handleStep = 0;
+      std::int32_t offsetStep = 0;
+      if (!TakeUMC(p, blockEnd, handleStep) || !TakeMC(p, blockEnd, offsetStep)) break;
+      handle += handleStep;
+      offset += offsetStep;
       map_.push_back({static_cast<std::int32_t>(handle), true, offset, nullptr});
     }
     at += size + 2;
@@ -433,72 +518,91 @@ void TdwgReader::Forget(TcdDXFEntity* Entity) {
   replaceable_.erase(it);
 }
 
+TdwgDecoded TdwgReader::DecodeAhead(std::size_t Index) const {
+  const std::int64_t offset = map_[Index].offset;
+  if (offset < 0 || offset >= static_cast<std::int64_t>(data_.size())) return {};
+  const ObjectBytes object = BytesAt(data_, static_cast<std::size_t>(offset));
+  if (object.runsPast || object.checkSumBad) return {};
+  TdwgBits bits(object.bytes);
+  const int type = bits.ReadBS();
+  const int code = VarCode(type);
+  if (bits.Failed() || !DecodableAhead(code)) return {};
+  TdwgDecoded decoded{MakeObject(code, type >= 500), code};
+  if (!decoded.object) return {};
+  TdwgObject& obj = *decoded.object;
+  obj.handle = map_[Index].handle;
+  obj.version = version;
+  obj.entity->SetHandle(obj.handle);
+  if (!ReadObjectFields(obj, bits)) return {};
+  return decoded;
+}
+
 TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, std::size_t Index, bool& Unread) {
   Unread = false;
   Pending saved = pending_;
   next_handle_ = 0;
-  const auto end = static_cast<std::int64_t>(data_.size());
-  if (Offset < 0 || Offset >= end) {
-    NoteDamage(Offset, "object lies outside the file");
-    progress_ += 2;
-    return nullptr;
-  }
-  // The object's size: 15 bits per word while the top bit is set.
-  auto at = static_cast<std::size_t>(Offset);
-  std::uint64_t size = 0;
-  for (int shift = 0; shift <= 45 && at + 2 <= data_.size(); shift += 15) {
-    const unsigned word = data_[at] | (data_[at + 1] << 8);
-    at += 2;
-    size |= std::uint64_t{word & 0x7FFFu} << shift;
-    if (word <= 0x7FFF) break;
-  }
-  if (size > data_.size() - at) {
-    NoteDamage(Offset, "object runs past the end of the file");
-  } else {
-    // The object's size and data are followed by their check sum.
-    const auto end = at + static_cast<std::size_t>(size);
-    const auto from = static_cast<std::size_t>(Offset);
-    if (end + 2 > data_.size() || DwgCrc16(data_.subspan(from, end - from)) != (data_[end] | (data_[end + 1] << 8)))
-      NoteDamage(Offset, "object check sum does not hold");
-  }
-  const auto bytes = data_.subspan(at, static_cast<std::size_t>(std::min<std::uint64_t>(size, data_.size() - at)));
-  TdwgBits bits(bytes);
-  const int type = bits.ReadBS();
-  std::unique_ptr<TdwgObject> obj =
-      bits.Failed() ? nullptr : NewObject(VarCode(type), type >= 500, converter_);
-  // Only the layout type makes a layout reader.
-  if (obj && skip_layouts_ && VarCode(type) == kDwgLayoutType) {
-    Unread = true;
-    return kLeftUnread;
-  }
-  progress_ += 2;
-  DoProgress(1, progress_, static_cast<int>(map_.size() * 2));
-  if (!obj) {
-    if (bits.Failed())
-      NoteDamage(Offset, "object cannot be read");
-    else
-      CountUnread(type);
-    // Read once: a second look-up of the handle finds nothing again.
+  TdwgDecoded decoded = ahead_ ? ahead_->Take(Index) : TdwgDecoded{};
+  std::unique_ptr<TdwgObject> obj = std::move(decoded.object);
+  int code = decoded.type;
+  bool ok = true;
+  const bool fromAhead = obj != nullptr;
+  if (obj) {
+    // Decoded whole on the second thread: what NewObject and the fields
+    // would have done here but the event.
+    if (converter_.OnCreate) converter_.OnCreate.Code(converter_.OnCreate.Data, obj->entity.get());
+    StepProgress();
+    ++depth_;
     map_[Index].unread = false;
-    return nullptr;
+    map_[Index].entity = obj->entity.get();
+  } else {
+    const auto end = static_cast<std::int64_t>(data_.size());
+    if (Offset < 0 || Offset >= end) {
+      NoteDamage(Offset, "object lies outside the file");
+      progress_ += 2;
+      return nullptr;
+    }
+    const ObjectBytes object = BytesAt(data_, static_cast<std::size_t>(Offset));
+    if (object.runsPast)
+      NoteDamage(Offset, "object runs past the end of the file");
+    else if (object.checkSumBad)
+      NoteDamage(Offset, "object check sum does not hold");
+    TdwgBits bits(object.bytes);
+    const int type = bits.ReadBS();
+    code = VarCode(type);
+    obj = bits.Failed() ? nullptr : NewObject(code, type >= 500, converter_);
+    // Only the layout type makes a layout reader.
+    if (obj && skip_layouts_ && code == kDwgLayoutType) {
+      Unread = true;
+      return kLeftUnread;
+    }
+    StepProgress();
+    if (!obj) {
+      if (bits.Failed())
+        NoteDamage(Offset, "object cannot be read");
+      else
+        CountUnread(type);
+      // Read once: a second look-up of the handle finds nothing again.
+      map_[Index].unread = false;
+      return nullptr;
+    }
+    ++depth_;
+    map_[Index].unread = false;
+    map_[Index].entity = obj->entity.get();
+    obj->handle = Handle;
+    obj->version = version;
+    obj->entity->SetHandle(Handle);
+    ok = ReadObjectFields(*obj, bits);
   }
-
-  ++depth_;
-  map_[Index].unread = false;
-  map_[Index].entity = obj->entity.get();
-  obj->handle = Handle;
-  obj->version = version;
-  obj->entity->SetHandle(Handle);
-  const bool ok = ReadObjectFields(*obj, bits);
+  obj->type = code;
   // A solid hatch has swapped its entity meanwhile.
   map_[Index].entity = obj->entity.get();
   TcdDXFEntity* result = nullptr;
   // Fields that do not fit in the object's own size (a count or size made
   // huge, a run of zeros) leave it out, as damage. R13 and R14 bodies hold
   // fields that cannot always be stepped over, sound or not.
-  if (!ok && !(version < kDwgR2000 && IsAcisBody(VarCode(type)))) NoteDamage(Offset, "object cannot be read");
+  if (!ok && !(version < kDwgR2000 && IsAcisBody(code))) NoteDamage(Offset, "object cannot be read");
   if (ok) {
-    if (OnObject) OnObject(VarCode(type), obj->entity.get());
+    if (OnObject) OnObject(code, obj->entity.get());
     pending_ = {};
     obj->References(*this);
     pending_ = saved;
@@ -525,7 +629,19 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
     map_[Index].entity = nullptr;
     Drop(std::move(obj->entity));
   }
+  if (fromAhead) ahead_->GiveBack(Index, std::move(obj));
   return result;
+}
+
+void TdwgReader::StepProgress() {
+  progress_ += 2;
+  // The share done is what is shown: a call for every object would mostly
+  // repeat it.
+  const auto total = static_cast<int>(map_.size() * 2);
+  const std::int64_t percent = total > 0 ? std::int64_t{progress_} * 100 / total : 0;
+  if (percent == shown_percent_) return;
+  shown_percent_ = percent;
+  DoProgress(1, progress_, total);
 }
 
 void TdwgReader::CountUnread(int Type) {
@@ -547,7 +663,8 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
   if (!e) return nullptr;
   bool found = false;
   const std::size_t at = FindHandle(Obj.handle, found);
-  if (As<TcdDXFLayout>(e)) {
+  // The reader's type tells the entity's class.
+  if (Obj.type == kDwgLayoutType) {
     std::vector<TcdDXFLayout*> before;
     for (auto& l : converter_.Layouts) before.push_back(l.get());
     std::unique_ptr<TcdDXFLayout> layout(static_cast<TcdDXFLayout*>(Obj.entity.release()));
@@ -559,12 +676,12 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
     if (found) replaceable_[e] = at;
     return e;
   }
-  if (As<TcdDXFImageDef>(e)) {
+  if (Obj.type == kDwgImageDefType) {
     converter_.ImageDefs.push_back(std::move(Obj.entity));
     converter_.Loads(e);
     return e;
   }
-  if (As<TcdDXFSortEntsTable>(e)) {
+  if (Obj.type == kDwgSortEntsType) {
     if (converter_.SortEntsTable) Forget(converter_.SortEntsTable.get());
     // Loading hands it to the converter.
     Obj.entity.release();
@@ -640,8 +757,23 @@ void TdwgReader::ReadPart(std::size_t From, std::size_t To, const std::vector<st
 void TdwgReader::ReadObjects() {
   if (map_.empty()) return;
   progress_ = 0;
+  shown_percent_ = -1;
   DoProgress(0, progress_, static_cast<int>(map_.size() * 2));
-  ReadPart(0, map_.size(), nullptr);
+  if (map_.size() >= aheadPlan.from)
+    ahead_ = std::make_unique<TdwgDecodeAhead>(map_.size(), aheadPlan,
+                                               [this](std::size_t Index) { return DecodeAhead(Index); });
+  {
+    // The second thread ends with the pass, however that ends.
+    struct EndAhead {
+      std::unique_ptr<TdwgDecodeAhead>& ahead;
+      std::size_t& given;
+      ~EndAhead() {
+        if (ahead) given = ahead->Given();
+        ahead.reset();
+      }
+    } endAhead{ahead_, decoded_ahead_};
+    ReadPart(0, map_.size(), nullptr);
+  }
   converter_.Loads(converter_.GetSection(csEntities));
   DoProgress(2, progress_, static_cast<int>(map_.size() * 2));
 }

@@ -23,6 +23,7 @@
 
 #include "import/dwg/readers/dwg2004_unpack.h"
 #include "import/dwg/readers/dwg_converter.h"
+#include "import/dwg/readers/dwg_decode_ahead.h"
 #include "import/dwg/readers/dwg_object.h"
 
 namespace jv::dwg {
@@ -70,12 +71,16 @@ class TdwgReader : public TdwgObjectSource {
   // broken): the drawing read is the part before. Empty after a whole read;
   // only the first few are kept.
   const std::vector<DwgNote>& Damage() const { return damage_; }
+  // Objects the last pass took decoded from the second thread.
+  std::size_t DecodedAhead() const { return decoded_ahead_; }
 
   std::uint8_t version = 0;
   TdwgProgress OnProgress;
   // Told the type of every object read (the class-map type for classes;
   // the record type for the older versions) and the entity it made.
   std::function<void(int Type, TcdDXFEntity* Entity)> OnObject;
+  // When and how far a second thread decodes objects ahead of the pass.
+  TdwgAheadPlan aheadPlan;
 
  protected:
   void DoProgress(int Stage, int Done, int Total) const {
@@ -117,7 +122,12 @@ class TdwgReader : public TdwgObjectSource {
   // Nil for an object that gives no entity; Unread is set when the object
   // was left for the sequential pass.
   TcdDXFEntity* ReadObject(std::int64_t Offset, std::int32_t Handle, std::size_t Index, bool& Unread);
+  // The second thread's part of ReadObject: an object of a type it may
+  // decode, read whole without damage; else empty.
+  TdwgDecoded DecodeAhead(std::size_t Index) const;
   TcdDXFEntity* FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner);
+  // Counts one object done; tells the progress when its share changed.
+  void StepProgress();
   // Counts an entity of a kind no reader takes into the converter's list.
   void CountUnread(int Type);
   void ReadPart(std::size_t From, std::size_t To, const std::vector<std::int32_t>* List);
@@ -136,12 +146,15 @@ class TdwgReader : public TdwgObjectSource {
   mutable std::size_t last_found_ = 0;  // FindHandle's last find
   mutable std::array<std::size_t, 16> recent_found_{};  // and its finds by the handle's low bits
   std::vector<std::unique_ptr<TcdDXFEntity>> dropped_;
+  std::unique_ptr<TdwgDecodeAhead> ahead_;  // while the objects are read
+  std::size_t decoded_ahead_ = 0;
   // Map positions of the layouts and draw-order tables, which a later one
   // of their kind may replace (and free) in the converter.
   std::unordered_map<TcdDXFEntity*, std::size_t> replaceable_;
   Pending pending_;
   std::int32_t next_handle_ = 0;
   int progress_ = 0;
+  std::int64_t shown_percent_ = -1;
   int depth_ = 0;
   float arrow_size_ = 0;
   bool skip_layouts_ = false;

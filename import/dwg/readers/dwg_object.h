@@ -89,6 +89,7 @@ class TdwgObject {
   std::int32_t lastOwned = 0;
   std::vector<std::int32_t> ownedList;
   std::uint8_t version = 0;
+  int type = 0;  // the type the reader was made for
   // R2000 and later: the bit where the handles start (0 when unknown).
   std::uint64_t handlesAt = 0;
 };

@@ -10,6 +10,8 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "import/dwg/model/cad_colors.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -26,79 +28,6 @@ namespace jv::dwg {
 
 namespace {
 
-// As std::isspace in the program's locale, without a call for ASCII.
-bool Blank(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b < 0x80) return b == ' ' || (b >= '\t' && b <= '\r');
-  return std::isspace(b) != 0;
-}
-
-// The text without the blanks around it, in place.
-std::string_view TrimmedView(std::string_view S) {
-  while (!S.empty() && Blank(S.front())) S.remove_prefix(1);
-  while (!S.empty() && Blank(S.back())) S.remove_suffix(1);
-  return S;
-}
-
-// The integer the whole text spells, or nothing.
-[[gnu::noinline]] std::optional<int> WholeInt(std::string_view s) {
-  s = TrimmedView(s);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  int v = 0;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-// As WholeInt. Nearly every code line is a few digits, read straight
-// where it is asked for.
-inline std::optional<int> IntOf(std::string_view s) {
-  if (!s.empty() && s.size() <= 9) {
-    int v = 0;
-    size_t i = 0;
-    for (unsigned digit; i < s.size() && (digit = static_cast<unsigned char>(s[i]) - unsigned{'0'}) <= 9; ++i)
-      v = v * 10 + static_cast<int>(digit);
-    if (i == s.size()) return v;
-  }
-  return WholeInt(s);
-}
-
-// A decimal number of at most 18 digits, without exponent, whose digits
-// as an integer and power of ten are both exact doubles: the one division
-// then rounds as from_chars does. Anything else is nothing.
-std::optional<double> PlainDecimal(std::string_view s) {
-  static constexpr double kTens[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-  const char* p = s.data();
-  const char* const end = p + s.size();
-  const bool minus = p < end && *p == '-';
-  if (p < end && (*p == '-' || *p == '+')) ++p;
-  uint64_t m = 0;
-  const char* const whole = p;
-  for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
-    m = m * 10 + digit;
-  ptrdiff_t digits = p - whole, fraction = 0;
-  if (p < end && *p == '.') {
-    const char* const first = ++p;
-    for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
-      m = m * 10 + digit;
-    fraction = p - first;
-    digits += fraction;
-  }
-  // Past 18 digits m may have wrapped; it is not used then.
-  if (p != end || digits == 0 || digits > 18 || m > (uint64_t{1} << 53)) return std::nullopt;
-  double v = static_cast<double>(m);
-  if (fraction > 0) v /= kTens[fraction];
-  return minus ? -v : v;
-}
-
-// The group codes whose values are numbers, by the DXF's ranges; readers
-// also ask other groups for a number, where a text gives 0.
-bool RealGroup(int Code) {
-  return (Code >= 10 && Code <= 59) || (Code >= 110 && Code <= 149) || (Code >= 210 && Code <= 239) ||
-         (Code >= 460 && Code <= 469) || (Code >= 1010 && Code <= 1059);
-}
-
 bool IntegerGroup(int Code) {
   return (Code >= 60 && Code <= 99) || (Code >= 170 && Code <= 179) || (Code >= 270 && Code <= 289) ||
          (Code >= 370 && Code <= 389) || (Code >= 400 && Code <= 409) || (Code >= 420 && Code <= 429) ||
@@ -106,7 +35,7 @@ bool IntegerGroup(int Code) {
 }
 
 bool SpellsInteger(std::string_view s) {
-  std::string_view v = TrimmedView(s);
+  std::string_view v = DxfTrimmedView(s);
   if (!v.empty() && (v.front() == '+' || v.front() == '-')) v.remove_prefix(1);
   return !v.empty() && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -211,7 +140,7 @@ class TdxfSeqend : public TdxfEntity {
 
 }  // namespace
 
-std::string DxfTrimmed(std::string_view S) { return std::string(TrimmedView(S)); }
+std::string DxfTrimmed(std::string_view S) { return std::string(DxfTrimmedView(S)); }
 
 std::string DxfUpper(std::string S) {
   for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -222,6 +151,56 @@ std::unique_ptr<TdxfEntity> NewTableReader() { return std::make_unique<TdxfTable
 std::unique_ptr<TdxfEntity> NewSeqendReader() { return std::make_unique<TdxfSeqend>(); }
 
 // --- the generic record ---
+
+namespace {
+
+// Freed readers by size, kept by the thread that read with them.
+class SpareReaders {
+ public:
+  SpareReaders() = default;
+  SpareReaders(const SpareReaders&) = delete;
+  SpareReaders& operator=(const SpareReaders&) = delete;
+  ~SpareReaders() {
+    for (Spare& s : spares_)
+      if (s.memory) ::operator delete(s.memory);
+  }
+  void* Take(size_t Size) {
+    for (Spare& s : spares_)
+      if (s.memory && s.size == Size) return std::exchange(s.memory, nullptr);
+    return nullptr;
+  }
+  bool Keep(void* P, size_t Size) {
+    for (Spare& s : spares_)
+      if (!s.memory) {
+        s = {P, Size};
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  struct Spare {
+    void* memory = nullptr;
+    size_t size = 0;
+  };
+  std::array<Spare, 8> spares_;
+};
+
+SpareReaders& Spares() {
+  thread_local SpareReaders spares;
+  return spares;
+}
+
+}  // namespace
+
+void* TdxfEntity::operator new(size_t Size) {
+  if (void* p = Spares().Take(Size)) return p;
+  return ::operator new(Size);
+}
+
+void TdxfEntity::operator delete(void* P, size_t Size) {
+  if (P && !Spares().Keep(P, Size)) ::operator delete(P);
+}
 
 TdxfEntity::TdxfEntity() {
   Flt(48) = 1.0;
@@ -281,7 +260,7 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
     } else if (raw && MayGoToWalk(R.Converter, Model, raw)) {
       R.Converter.Loads(raw);
       if (WalkableNow(raw))
-        R.Converter.ModelStream(raw);
+        R.Converter.ModelStream(child->Owned);
       else
         Model->AddEntity(child->Owned);
       child->Owned.reset();
@@ -309,42 +288,52 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
 }
 
 void TdxfEntity::Coord(TdxfReader& R) {
-  TFPoint& p = Pt(R.Code);
-  const double v = R.FloatValue();
-  if (R.Code < 20)
-    p.X = v;
-  else if (R.Code < 30)
-    p.Y = v;
-  else
-    p.Z = v;
+  static constexpr double TFPoint::*kAxes[] = {&TFPoint::X, &TFPoint::Y, &TFPoint::Z};
+  Pt(R.Code).*kAxes[R.Code / 10 - 1] = R.FloatValue();
 }
 
 void TdxfEntity::SetLType(TdxfReader& R, TcdDXFEntity* Target) {
   if (!Str(6).empty() && Target) Target->SetLType(R.Converter.LTypeByName(Str(6)));
 }
 
+namespace {
+
+// What the generic record does with the groups below 80, by code.
+enum class Slot : uint8_t { None, Str, Coord, Elevation, Thickness, Flt, Int };
+constexpr std::array<Slot, 80> kSlots = [] {
+  std::array<Slot, 80> slots{};
+  for (int g = 1; g <= 9; ++g) slots[g] = Slot::Str;
+  for (int g = 10; g <= 37; ++g) slots[g] = Slot::Coord;
+  slots[38] = Slot::Elevation;
+  slots[39] = Slot::Thickness;
+  for (int g = 40; g <= 59; ++g) slots[g] = Slot::Flt;
+  for (int g = 60; g <= 79; ++g) slots[g] = Slot::Int;
+  return slots;
+}();
+
+}  // namespace
+
 void TdxfEntity::ReadProperty(TdxfReader& R) {
   const int g = R.Code;
-  if (g >= 1 && g <= 9)
-    Str(g) = R.Value;
-  else if (g >= 10 && g <= 37)
-    Coord(R);
-  else if (g == 38)
-    Elevation = R.FloatValue();
-  else if (g == 39)
-    ZThick = R.FloatValue();
-  else if (g >= 40 && g <= 59)
-    Flt(g) = R.FloatValue();
-  else if (g >= 60 && g <= 79)
-    Int(g) = R.IntValue();
-  else if (g == 210)
-    Extrusion.X = R.FloatValue();
-  else if (g == 220)
-    Extrusion.Y = R.FloatValue();
-  else if (g == 230)
-    Extrusion.Z = R.FloatValue();
-  else if (g == 370)
-    LineWeight = R.IntValue();
+  if (g >= 0 && g < static_cast<int>(kSlots.size())) {
+    switch (kSlots[g]) {
+      case Slot::None: break;
+      case Slot::Str: Str(g) = R.Value; break;
+      case Slot::Coord: Coord(R); break;
+      case Slot::Elevation: Elevation = R.FloatValue(); break;
+      case Slot::Thickness: ZThick = R.FloatValue(); break;
+      case Slot::Flt: Flt(g) = R.FloatValue(); break;
+      case Slot::Int: Int(g) = R.IntValue(); break;
+    }
+    return;
+  }
+  switch (g) {
+    case 210: Extrusion.X = R.FloatValue(); break;
+    case 220: Extrusion.Y = R.FloatValue(); break;
+    case 230: Extrusion.Z = R.FloatValue(); break;
+    case 370: LineWeight = R.IntValue(); break;
+    default: break;
+  }
 }
 
 void TdxfEntity::Commit(TdxfReader& R) {
@@ -386,31 +375,38 @@ bool TdxfReader::IsOpen(const TcdDXFEntity* Model) const {
 }
 
 void TdxfReader::Next() {
+  // Taken ahead only while the text is being read: a stop from outside
+  // ends it here.
+  const TdxfPair* taken = &split_;
+  if (ahead_ && Current < EndPos)
+    taken = &ahead_->Take();
+  else
+    SplitDxfPair(Current, EndPos, split_);
+  const TdxfPair& pair = *taken;
   PairStart = Current;
-  std::string_view line;
-  do {
-    line = NextBufferLine(Current, EndPos);
-    ++LineNo;
-  } while (line.empty() && Current < EndPos);
-  if (Current < EndPos) {
-    const std::optional<int> code = IntOf(line);
+  Current = pair.End;
+  LineNo += static_cast<int32_t>(pair.Lines);
+  if (pair.CodeRead) {
     // A code line that is no number means the pairs are out of step.
-    if (!code && !ReachedEof) Damaged = true;
-    Code = code.value_or(0);
+    if (pair.CodeBad && !ReachedEof) Damaged = true;
+    Code = pair.Code;
   }
-  bool controls = false;
-  Value = NextBufferLine(Current, EndPos, controls);
-  ++LineNo;
-  if (controls && !ReachedEof && Value.find('\0') != std::string_view::npos) Damaged = true;
+  Value = pair.Value;
+  has_number_ = pair.HasNumber;
+  number_ = pair.Number;
+  if (pair.ValueNul && !ReachedEof) Damaged = true;
   // From AC1021 on the file is UTF-8 whatever its code page says.
-  if (version_next_ && Code == 1) Converter.TextsFromUtf8 = TrimmedView(Value) >= "AC1021";
-  version_next_ = Code == 9 && TrimmedView(Value) == "$ACADVER";
+  if (version_next_ && Code == 1) Converter.TextsFromUtf8 = DxfTrimmedView(Value) >= "AC1021";
+  version_next_ = Code == 9 && DxfTrimmedView(Value) == "$ACADVER";
   if (Converter.TextsFromUtf8 &&
       std::any_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
     converted_ = Utf8TextToCp932(Value);
     Value = converted_;
+    has_number_ = false;
   }
-  if (Code == 0 && (Value == "EOF" || TrimmedView(Value) == "EOF")) ReachedEof = true;
+  // Blanks around it are looked for only where there are more bytes.
+  if (Code == 0 && Value.size() >= 3 && (Value == "EOF" || (Value.size() > 3 && DxfTrimmedView(Value) == "EOF")))
+    ReachedEof = true;
   // Stopped from outside: the converter's position is back at the start
   // (its Pos() is 0).
   if (const std::vector<char>* source = Converter.Source;
@@ -419,22 +415,23 @@ void TdxfReader::Next() {
   if (Current >= EndPos) {
     Code = 0;
     Value = "SEQEND";
+    has_number_ = false;
   }
 }
 
 int TdxfReader::IntValue() const {
-  const std::optional<int> v = IntOf(Value);
+  const std::optional<int> v = DxfIntOf(Value);
   // A number too big for an int is read as 0 without counting as damage.
   if (!v && IntegerGroup(Code) && !SpellsInteger(Value)) Damaged = true;
   return v.value_or(0);
 }
 
-double TdxfReader::FloatValue() const {
+double TdxfReader::NumberOfValue() const {
   std::string_view spaced = Value;
   while (!spaced.empty() && (spaced.front() == ' ' || spaced.front() == '\t')) spaced.remove_prefix(1);
   while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
   if (const std::optional<double> plain = PlainDecimal(spaced)) return *plain;
-  const std::string_view t = TrimmedView(Value);
+  const std::string_view t = DxfTrimmedView(Value);
   const size_t sign = t.starts_with('+') ? 1 : 0;
   double v = 0;
   const auto r = std::from_chars(t.data() + sign, t.data() + t.size(), v);
@@ -442,7 +439,7 @@ double TdxfReader::FloatValue() const {
   // Read once where the number reader's own trimming (of spaces and tabs
   // only) leaves the same text; anything else as the reader gives it.
   if (whole && std::isfinite(v) && spaced.data() == t.data() && spaced.size() == t.size()) return v;
-  if (!whole && RealGroup(Code)) Damaged = true;
+  if (!whole && DxfRealGroup(Code)) Damaged = true;
   return ConvToFloatDef(Value, 0);
 }
 int TdxfReader::HandleValue() const { return StringHexToIntDef(Value, -1); }
@@ -475,6 +472,7 @@ void TdxfReader::Load() {
   const char* start = Converter.Source ? Converter.Source->data() : nullptr;
   Converter.SetLoading(true, start);
   OnScopeExit finish([this] {
+    ahead_.reset();
     Converter.SortEntities();
     Converter.SetLoading(false, EndPos);
   });
@@ -494,6 +492,14 @@ void TdxfReader::Load() {
     NotRead = true;
     DoEvent(Converter.OnEndRead);
     return;
+  }
+  ahead_.reset();
+  if (start && static_cast<size_t>(EndPos - start) >= ReadAheadFrom) {
+    try {
+      ahead_ = std::make_unique<TdxfReadAhead>(start, EndPos, ReadAheadPairs, kReadAheadChunks);
+    } catch (const std::system_error&) {
+      // No thread to be had: the text is split here, as a small one is.
+    }
   }
   try {
     Root->ReadState(*this);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "import/dwg/model/converter.h"
+#include "import/dwg/readers/dxf_pairs.h"
 
 namespace jv::dwg {
 
@@ -33,6 +34,10 @@ class TdxfEntity {
   virtual ~TdxfEntity() = default;
   TdxfEntity(const TdxfEntity&) = delete;
   TdxfEntity& operator=(const TdxfEntity&) = delete;
+  // A reader is made and dropped for every object read: the few sizes
+  // the kinds have are kept, once freed, for the next of their size.
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size);
 
   // Takes one group that is not 0 or 66.
   virtual void ReadProperty(TdxfReader& R);
@@ -84,7 +89,7 @@ class TdxfReader {
   // The next group code and value line.
   void Next();
   int IntValue() const;
-  double FloatValue() const;
+  double FloatValue() const { return has_number_ ? number_ : NumberOfValue(); }
   int HandleValue() const;
   void DoEvent(const TcdConverterEvent& Event);
   std::unique_ptr<TdxfEntity> CreateEntity(std::string_view Name);
@@ -116,11 +121,26 @@ class TdxfReader {
   // After Load: the text is a binary DXF, which this reader does not read;
   // nothing was read.
   bool NotRead = false;
+  // A text of this many bytes or more is split into pairs ahead, on a
+  // thread of its own, this many pairs at a time; a small one is split as
+  // it is read, where a thread would cost more than it gives.
+  size_t ReadAheadFrom = kReadAheadBytes;
+  size_t ReadAheadPairs = 1024;
+  static constexpr size_t kReadAheadBytes = 4 << 20;
+  static constexpr size_t kReadAheadChunks = 4;
 
  private:
   friend class TdxfEntity;
+  // FloatValue of a value not split as a plain decimal.
+  double NumberOfValue() const;
   std::vector<TcdDXFEntity*> open_;
   std::string converted_;
+  // The number of the value read last, when its group is a number group
+  // and its text a plain decimal.
+  double number_ = 0;
+  bool has_number_ = false;
+  std::unique_ptr<TdxfReadAhead> ahead_;
+  TdxfPair split_;  // the pair split here, without ahead_
   // The object names met last with their rows (nil for names no class
   // reads): a drawing repeats a few names, and the table is hashed.
   struct SeenName {

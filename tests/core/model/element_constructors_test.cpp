@@ -60,6 +60,10 @@ const TextCase kTextCases[] = {
     {"five_full_blanks", Times(kFullBlank, 5), false},
     {"six_full_blanks", Times(kFullBlank, 6), true},
     {"mixed_blanks", " " + kFullBlank, true},
+    {"full_blank_then_half", kFullBlank + " ", true},
+    {"lone_lead_byte", "\x81", true},
+    {"blank_bytes_turned_round", "\x40\x81", true},
+    {"blank_then_letter", " a", true},
     {"word", "abc", true},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, TextConstructorTest, testing::ValuesIn(kTextCases),

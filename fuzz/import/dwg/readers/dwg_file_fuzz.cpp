@@ -1,5 +1,6 @@
 // Whole DWG files of every supported version: a load ends or fails with
-// the readers' error, and never reads outside the file.
+// the readers' error, and never reads outside the file. Inputs of odd
+// length are read with objects decoded ahead on a second thread.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> file(data, size);
   try {
     auto reader = jv::dwg::CreateDwgReader(converter, file);
+    if (size % 2 == 1) reader->aheadPlan = {0, 16, 2};
     reader->ReadFile();
   } catch (const jv::dwg::EdwgError&) {
   }

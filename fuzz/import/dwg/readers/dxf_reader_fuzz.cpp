@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -23,11 +24,21 @@ void Load(const std::string& text, bool streamed) {
   conv.MaxInsertsMet = 100'000;
   if (streamed) {
     conv.ImportMode = jv::dwg::TcdImportMode::imImport;
-    conv.ModelStream = [&](jv::dwg::TcdDXFEntity* e) { conv.IterateEntity(e, none, nullptr, params); };
+    conv.ModelStream = [&](std::unique_ptr<jv::dwg::TcdDXFEntity>& e) {
+      conv.IterateEntity(e.get(), none, nullptr, params);
+    };
   }
   std::istringstream in(text);
+  conv.SetSourceStream(in);
+  jv::dwg::TdxfReader reader(conv);
+  // The streamed read splits the text ahead on a thread, a few pairs a
+  // chunk, as a big file is split: both roads are fuzzed.
+  if (streamed) {
+    reader.ReadAheadFrom = 0;
+    reader.ReadAheadPairs = 3;
+  }
   try {
-    jv::dwg::ReadDXFStream(conv, in);
+    reader.Load();
   } catch (const jv::dwg::EdxfError&) {
   }
   conv.ModelStream = nullptr;

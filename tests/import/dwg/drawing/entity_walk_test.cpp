@@ -8,6 +8,8 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/draw_base.h"
@@ -550,6 +552,35 @@ TEST(EntityWalk, EntitiesWithoutALayerGoToLayerZero) {
   TcdDXFConverter conv;
   Put(conv.Sections[csEntities], Line(0, 0, 1, 1));
   EXPECT_EQ(WalkOf(conv).layers, std::vector<std::string>{"0"});
+}
+
+// Entities take turns on a few layers, one of which the page refuses: each
+// lands on its own layer's page layer, also after another layer was made
+// current, and every entity of the refused layer counts as left out.
+TEST(EntityWalk, EntitiesInTurnOnLayersLandOnTheirOwnAndRefusalsCountEach) {
+  TcdDXFConverter conv;
+  const std::vector<std::string> order = {"A", "B", "A", "C", "", "B", "C", "A"};
+  for (size_t k = 0; k < order.size(); ++k) {
+    auto line = Line(0, static_cast<double>(k), 1, static_cast<double>(k));
+    if (!order[k].empty()) line->SetLayer(conv.LayerByName(order[k]));
+    Put(conv.Sections[csEntities], std::move(line));
+  }
+  jv::Drawing d;
+  jv::NewDrawing(d, "walk.jv1", {});
+  d.Pages[0].Layers.clear();
+  std::unordered_map<std::string, int> index;
+  std::vector<std::string> asked;
+  ImportTarget target{d, {}, [&](const std::string& name) {
+                        asked.push_back(name);
+                        return name != "C" && jv::SelectImportLayer(d, &index, name);
+                      }};
+  WalkIntoDrawing(conv, target);
+  EXPECT_EQ(asked, (std::vector<std::string>{"A", "B", "C", "0"}));
+  EXPECT_EQ(target.refusedByLayer, 2u);
+  EXPECT_TRUE(target.leftOut.empty());
+  std::vector<std::string> landed;
+  for (const jv::tgDrawBase& e : d.Elements) landed.push_back(d.Pages[0].Layers[e.Layer].LayerName);
+  EXPECT_EQ(landed, (std::vector<std::string>{"A", "B", "A", "0", "B", "A"}));
 }
 
 // A mirrored part lies in a plane seen from below (extrusion 0,0,-1), as a

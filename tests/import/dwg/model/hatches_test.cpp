@@ -85,6 +85,22 @@ TEST(Hatch, EdgesJoinOnlyWithinTheJoinDistance) {
   }
 }
 
+// A damaged file can give an edge no points at all (a spline without controls); the
+// loop then starts at the next edge instead of reading past an empty list.
+TEST(Hatch, AnEdgeWithoutPointsFirstLeavesTheRestOfTheLoop) {
+  TcdDXFConverter conv;
+  TcdCADHatch h;
+  std::vector<std::unique_ptr<Tcd2DCurve>> e;
+  e.push_back(std::make_unique<Tcd2DSpline>());
+  for (auto& side : Square(0, 0, 10)) e.push_back(std::move(side));
+  AddBoundary(h, std::move(e));
+  AddPattern(h, 0, {0, 0, 0}, {0, 1, 0});
+  h.Loaded(&conv);
+  ASSERT_EQ(h.Boundaries.size(), 1u);
+  EXPECT_EQ(h.Boundaries[0].size(), 8u);
+  EXPECT_FALSE(h.FillSegments.empty());
+}
+
 TEST(Hatch, SquareWithAHoleGivesTwoSegmentsAcrossTheHole) {
   TcdDXFConverter conv;
   TcdCADHatch h;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,94 @@ INSTANTIATE_TEST_SUITE_P(Curves, ImportCurveTest,
                                          ImportCurveCase{"TurnedEllipse", TurnedEllipse, false},
                                          ImportCurveCase{"DashedCircle", DashedCircle, true}),
                          [](const testing::TestParamInfo<ImportCurveCase>& i) { return std::string(i.param.name); });
+
+// An import boxes a plain curve in the drawing's plane from the samples
+// that reach furthest; the box is that of all its samples to the bit, also
+// where samples round to one value or touch 0.
+struct PlaneBoxCase {
+  const char* name;
+  double x, y, radius;
+  double start, end;  // an arc's angles; a circle when both are 0
+  int parts;
+};
+std::unique_ptr<TcdDXFCircle> PlaneCurve(const PlaneBoxCase& c) {
+  std::unique_ptr<TcdDXFCircle> curve;
+  if (c.start == 0 && c.end == 0) {
+    curve = std::make_unique<TcdDXFCircle>();
+  } else {
+    auto arc = std::make_unique<TcdDXFArc>();
+    arc->StartAngle = c.start;
+    arc->EndAngle = c.end;
+    curve = std::move(arc);
+  }
+  curve->Point1 = {c.x, c.y, 0.25};
+  curve->Radius = c.radius;
+  return curve;
+}
+std::vector<uint64_t> BoxBits(const TFRect& b) {
+  std::vector<uint64_t> bits;
+  for (double v : {b.Left, b.Top, b.Z1, b.Right, b.Bottom, b.Z2}) bits.push_back(std::bit_cast<uint64_t>(v));
+  return bits;
+}
+// The box an import keeps against the box of every sample of a view's load.
+void ExpectPlaneBoxOfAllSamples(const PlaneBoxCase& c, TcdDXFConverter& plainConv, TcdDXFConverter& importConv) {
+  auto kept = PlaneCurve(c), lean = PlaneCurve(c);
+  kept->Loaded(&plainConv);
+  lean->Loaded(&importConv);
+  ASSERT_TRUE(lean->PolyPoints.empty());
+  EXPECT_EQ(BoxBits(lean->GetBox()), BoxBits(kept->GetBox()))
+      << c.name << " at " << c.x << "," << c.y << " r " << c.radius << " from " << c.start << " to " << c.end
+      << " in " << c.parts;
+}
+class PlaneBoxTest : public testing::TestWithParam<PlaneBoxCase> {};
+TEST_P(PlaneBoxTest, IsTheBoxOfAllSamples) {
+  TcdDXFConverter plainConv, importConv;
+  importConv.ImportMode = TcdImportMode::imImport;
+  plainConv.SetNumberOfPartsInCircle(GetParam().parts);
+  importConv.SetNumberOfPartsInCircle(GetParam().parts);
+  ExpectPlaneBoxOfAllSamples(GetParam(), plainConv, importConv);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Curves, PlaneBoxTest,
+    testing::Values(PlaneBoxCase{"Circle", 1, 2, 3, 0, 0, 47}, PlaneBoxCase{"EvenParts", 1, 2, 3, 0, 0, 48},
+                    PlaneBoxCase{"TwoParts", 1, 2, 3, 0, 0, 2},
+                    PlaneBoxCase{"ManyParts", -7, 5, 0.5, 0, 0, 5000},
+                    PlaneBoxCase{"LeftSideOnZero", 3, 0, 3, 0, 0, 48},
+                    PlaneBoxCase{"CentreOnMinusZero", -0.0, -0.0, 1, 0, 0, 47},
+                    PlaneBoxCase{"ArcEndingOnZero", -2, 0, 2, 0, 180, 16},
+                    PlaneBoxCase{"RadiusLostInTheCentre", 1e6, -1e6, 1e-12, 0, 0, 47},
+                    PlaneBoxCase{"NoRadius", 4, 5, 0, 0, 0, 47}, PlaneBoxCase{"NegativeRadius", 4, 5, -2, 0, 0, 47},
+                    PlaneBoxCase{"HugeRadius", 0, 0, 1e305, 0, 0, 47},
+                    PlaneBoxCase{"ArcOverZeroDegrees", 1, 1, 2, 350, 10, 47},
+                    PlaneBoxCase{"ArcOfNoAngle", 1, 1, 2, 90, 90, 47},
+                    PlaneBoxCase{"TinyArc", 1, 1, 2, 44.999, 45.001, 47},
+                    PlaneBoxCase{"ArcOfTurns", 1, 1, 2, 10, 1000, 47},
+                    PlaneBoxCase{"ArcOfNegativeAngles", 1, 1, 2, -720, -700, 47},
+                    PlaneBoxCase{"ArcFarAround", 1, 1, 2, 1e12, 1e12 + 30, 47}),
+    [](const testing::TestParamInfo<PlaneBoxCase>& i) { return std::string(i.param.name); });
+
+// Circles and arcs of many sizes and angles in turn, as a drawing holds
+// them: the samples of one turn known from the circle before serve the
+// next, never an arc's or another count's.
+TEST(PlaneBox, CirclesAndArcsInTurnKeepTheBoxesOfAllSamples) {
+  std::mt19937 random(107);
+  std::uniform_real_distribution<double> place(-1e4, 1e4), angle(-400, 400), scale(-9, 6);
+  TcdDXFConverter plainConv, importConv;
+  importConv.ImportMode = TcdImportMode::imImport;
+  for (int parts : {3, 7, 47, 48, 200}) {
+    plainConv.SetNumberOfPartsInCircle(parts);
+    importConv.SetNumberOfPartsInCircle(parts);
+    for (int i = 0; i < 400; ++i) {
+      PlaneBoxCase c{"random", place(random), place(random), std::pow(10.0, scale(random)), 0, 0, parts};
+      if (i % 5 == 0) c.x = -c.radius;  // touching the Y axis
+      if (i % 2 == 1) {
+        c.start = angle(random);
+        c.end = i % 7 == 0 ? c.start + 360 : angle(random);
+      }
+      ExpectPlaneBoxOfAllSamples(c, plainConv, importConv);
+    }
+  }
+}
 
 TEST(Lines, ImportLoadKeepsNoCopyOfASolidLinesEnds) {
   TcdDXFConverter conv;

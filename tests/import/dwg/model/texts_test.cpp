@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -186,6 +187,36 @@ TEST(Text, ImportModeTurnsDegreeCodeIntoItsByte) {
   t->Loaded(&conv);
   EXPECT_EQ(t->Text, "20\xB0");
   EXPECT_TRUE(t->UnicodeText.empty());
+}
+
+// An import's ASCII text is taken as it is, not converted to Unicode and
+// back: it keeps the value, the Shift-JIS mark and the box to the bit that
+// the converting road gives the same characters.
+TEST(Text, ImportedAsciiTextIsMeasuredAsItsConvertedSelf) {
+  TcdDXFConverter conv;
+  conv.ImportMode = TcdImportMode::imImport;
+  for (const char* value : {"W1", "A^ B", "x", "~\\y"}) {
+    auto plain = std::make_unique<TcdDXFText>(), converted = std::make_unique<TcdDXFText>();
+    for (TcdDXFText* t : {plain.get(), converted.get()}) {
+      t->Text = value;
+      t->Height = 2.5;
+      t->Point = {1.5, -2, 0};
+      t->Rotation = 30;
+    }
+    converted->UnicodeText = std::u16string(value, value + std::char_traits<char>::length(value));
+    plain->Loaded(&conv);
+    converted->Loaded(&conv);
+    EXPECT_EQ(plain->Text, converted->Text) << value;
+    EXPECT_TRUE(plain->UnicodeText.empty()) << value;
+    EXPECT_EQ(plain->GetUnicodeText(), converted->GetUnicodeText()) << value;
+    ASSERT_FALSE(IsBadRect(plain->Box)) << value;
+    const TFRect& a = plain->Box;
+    const TFRect& b = converted->Box;
+    EXPECT_EQ(std::vector<double>({a.Left, a.Top, a.Right, a.Bottom}), std::vector<double>({b.Left, b.Top, b.Right, b.Bottom}))
+        << value;
+    EXPECT_EQ(plain->StartPoint.X, converted->StartPoint.X) << value;
+    EXPECT_EQ(plain->StartPoint.Y, converted->StartPoint.Y) << value;
+  }
 }
 
 TEST(Attdef, ShowsItsTagOutsideInsertsAndNamesIt) {
