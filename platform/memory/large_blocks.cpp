@@ -99,8 +99,17 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
   munmap(block, RoundedUp(bytes));
 }
 
+void OfferHugePages(void* block, std::size_t bytes) noexcept {
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  if (!block || bytes < kLargeBlockBytes || start > UINTPTR_MAX - bytes) return;
+  const std::uintptr_t first = (start + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
+  const std::uintptr_t last = (start + bytes) & ~(kLargeBlockBytes - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 #else
 
+void OfferHugePages(void*, std::size_t) noexcept {}
 void* AllocateLargeBlock(std::size_t bytes) noexcept { return std::malloc(bytes == 0 ? 1 : bytes); }
 void* AllocateAlignedBlock(std::size_t bytes) noexcept { return std::aligned_alloc(kLargeBlockBytes, bytes); }
 void FreeLargeBlock(void* block, std::size_t) noexcept { std::free(block); }

@@ -29,6 +29,12 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 // thread does other work. One block is kept; a later call replaces it.
 void PrepareLargeBlock(std::size_t bytes) noexcept;
 
+// Offers the whole 2 MiB pages inside [block, block + bytes) of ordinary heap
+// memory for transparent huge pages, so that filling a big buffer that a
+// library allocated takes a fault per 2 MiB. Only advice; nothing changes
+// where the system gives none.
+void OfferHugePages(void* block, std::size_t bytes) noexcept;
+
 // A standard allocator over those blocks, for stores kept in std::vector.
 template <class T> struct LargeBlockAllocator {
   using value_type = T;

@@ -7,6 +7,7 @@
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/text_codepages.h"
+#include "platform/memory/large_blocks.h"
 
 namespace jv::dwg {
 
@@ -127,9 +128,13 @@ void TcdDXFConverter::SetSourceStream(std::istream& Stream) {
     const auto end = buf->pubseekoff(0, std::ios::end, std::ios::in);
     bool more = true;
     if (here != std::streampos(-1) && end != std::streampos(-1) && end >= here &&
-        buf->pubseekpos(here, std::ios::in) == here)
+        buf->pubseekpos(here, std::ios::in) == here) {
+      // A big file's copy fills fresh memory: huge pages spare most of its faults.
+      copy->reserve(static_cast<std::size_t>(end - here));
+      OfferHugePages(copy->data(), copy->capacity());
       more = Append(static_cast<std::size_t>(end - here)) &&
              buf->sgetc() != std::char_traits<char>::eof();
+    }
     while (more) more = Append(std::size_t{1} << 20);
   }
   SetSource(copy.get());
