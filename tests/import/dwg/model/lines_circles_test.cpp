@@ -137,6 +137,15 @@ TEST(Circles, DashedCirclesCutTheirCurve) {
   EXPECT_GT(circle.DottedList->size(), 20u);
 }
 
+// A circle, or an arc from `start` to `end` degrees.
+std::unique_ptr<TcdDXFCircle> CircleOrArc(bool isArc, double start, double end) {
+  if (!isArc) return std::make_unique<TcdDXFCircle>();
+  auto arc = std::make_unique<TcdDXFArc>();
+  arc->StartAngle = start;
+  arc->EndAngle = end;
+  return arc;
+}
+
 // Each sample is the one before turned by the step, but every sixteenth
 // and the last are taken afresh from the angle: those are exact.
 struct FreshSampleCase {
@@ -149,15 +158,7 @@ TEST_P(FreshSampleTest, EverySixteenthAndTheLastAreExact) {
   const FreshSampleCase& c = GetParam();
   TcdDXFConverter conv;
   conv.SetNumberOfPartsInCircle(c.parts);
-  std::unique_ptr<TcdDXFCircle> curve;
-  if (c.start == c.end) {
-    curve = std::make_unique<TcdDXFCircle>();
-  } else {
-    auto arc = std::make_unique<TcdDXFArc>();
-    arc->StartAngle = c.start;
-    arc->EndAngle = c.end;
-    curve = std::move(arc);
-  }
+  std::unique_ptr<TcdDXFCircle> curve = CircleOrArc(c.start != c.end, c.start, c.end);
   curve->Point1 = {3, -4, 0.5};
   curve->Radius = 2.75;
   curve->Loaded(&conv);
@@ -303,15 +304,7 @@ struct PlaneBoxCase {
   int parts;
 };
 std::unique_ptr<TcdDXFCircle> PlaneCurve(const PlaneBoxCase& c) {
-  std::unique_ptr<TcdDXFCircle> curve;
-  if (c.start == 0 && c.end == 0) {
-    curve = std::make_unique<TcdDXFCircle>();
-  } else {
-    auto arc = std::make_unique<TcdDXFArc>();
-    arc->StartAngle = c.start;
-    arc->EndAngle = c.end;
-    curve = std::move(arc);
-  }
+  std::unique_ptr<TcdDXFCircle> curve = CircleOrArc(c.start != 0 || c.end != 0, c.start, c.end);
   curve->Point1 = {c.x, c.y, 0.25};
   curve->Radius = c.radius;
   return curve;
