@@ -28,6 +28,45 @@ struct HitList {
   }
 };
 
+// The real roots of a(1-t)^2 + 2b t(1-t) + c t^2 without the solver's
+// snaps to the ends and to double roots.
+int PlainBernsteinRoots(double a, double b, double c, double roots[2], int mult[2]) {
+  const double s = std::fabs(a) + std::fabs(b) + std::fabs(c);
+  if (s == 0.0) return -1;
+  a /= s;
+  b /= s;
+  c /= s;
+  const double qa = a - 2.0 * b + c, qb = 2.0 * (b - a), qc = a;
+  mult[0] = mult[1] = 1;
+  if (qa == 0.0) {
+    if (qb == 0.0) return 0;
+    roots[0] = -qc / qb;
+    return 1;
+  }
+  const double disc = qb * qb - 4.0 * qa * qc;
+  if (disc < 0.0) return 0;
+  // The stable form: no difference of nearly equal terms.
+  const double q = -0.5 * (qb + std::copysign(std::sqrt(disc), qb));
+  const double r1 = q / qa, r2 = q != 0.0 ? qc / q : r1;
+  roots[0] = std::min(r1, r2);
+  roots[1] = std::max(r1, r2);
+  return 2;
+}
+
+// The solver takes a coefficient within 10 x ParamResolution of the others'
+// sum for a root at an end of A, and nearly equal roots for a double one.
+// Along a long A that is many times PointTolerance: where B nearly touches A
+// near its end, the "hit" at A's end lies hundredths away from B, and the
+// crossings a raw offset is trimmed at are lost. Roots whose point is off
+// the other curve are solved again without the snaps.
+template <class OffOther>
+int RootsOnOther(double c0, double c1, double c2, int m, double roots[2], int mult[2], OffOther off) {
+  for (int i = 0; i < m; ++i)
+    if (roots[i] >= -ParamResolution && roots[i] <= 1.0 + ParamResolution && off(roots[i]))
+      return PlainBernsteinRoots(c0, c1, c2, roots, mult);
+  return m;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------- lines
@@ -379,12 +418,19 @@ int IntersectArcLine(const ArcGeom* A, const LineSeg* L, double* ta, double* tl,
   const double c1 = ((c0 + c2) * w + s * (u.x * dx + u.y * dy)) / 2.0;
   double roots[2];
   int mult[2];
-  const int m = SolveBernsteinQuadratic(c0, c1, c2, roots, mult);
+  int m = SolveBernsteinQuadratic(c0, c1, c2, roots, mult);
   if (m < 0) {
     // The piece lies on the line, so it is straight: a collinear overlap.
     const LineSeg chord{A->x0, A->y0, A->x1, A->y1};
     return OverlapLineRanges(&chord, 0.0, 1.0, L, 0.0, 1.0, ta, tl, points, codes);
   }
+  m = RootsOnOther(c0, c1, c2, m, roots, mult, [&](double t) {
+    Point2 p;
+    EvalArc(A, t, &p, nullptr);
+    const double len = std::hypot(L->x2 - L->x1, L->y2 - L->y1);
+    return len > 0.0 &&
+           std::fabs((p.x - L->x1) * (L->y2 - L->y1) - (p.y - L->y1) * (L->x2 - L->x1)) > PointTolerance * len;
+  });
   HitList hits{ta, tl, points, codes};
   for (int i = 0; i < m; ++i) {
     if (roots[i] < -ParamResolution || roots[i] > 1.0 + ParamResolution) continue;
@@ -433,7 +479,7 @@ int IntersectArcsOrdered(const ArcGeom* A, const ArcGeom* B, const Point2* chord
   const double c2 = sB * (K - N) + wB * R;
   double roots[2];
   int mult[2];
-  const int m = SolveBernsteinQuadratic(c0, c1, c2, roots, mult);
+  int m = SolveBernsteinQuadratic(c0, c1, c2, roots, mult);
   if (m < 0) {
     Point2 ca, cb;
     ArcCentre(A, &ca);
@@ -441,6 +487,12 @@ int IntersectArcsOrdered(const ArcGeom* A, const ArcGeom* B, const Point2* chord
     if (!SamePoint(ca, cb)) return 0;
     return std::fabs(ArcRadius(A) - ArcRadius(B)) <= PointTolerance ? -1 : 0;
   }
+  m = RootsOnOther(c0, c1, c2, m, roots, mult, [&](double t) {
+    Point2 p, q;
+    double u;
+    EvalArc(A, t, &p, nullptr);
+    return ArcParamOfPoint(B, &p, &u, nullptr) && EvalArc(B, u, &q, nullptr) && HasExtent(p, q);
+  });
   HitList hits{ta, tb, points, codes};
   for (int i = 0; i < m; ++i) {
     if (roots[i] < 0.0 || roots[i] > 1.0) continue;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -512,6 +513,76 @@ TEST(ArcPieces, TouchingArcsGiveOneDoubleRoot) {
   ExpectHitPoint(h.points[0], 1, 0, 1e-12);
   EXPECT_NEAR(h.ta[0], 0.5, 1e-9);
   EXPECT_NEAR(h.tb[0], 0.5, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// A long arc grazed near one of its ends, a few thousandths deep, by a
+// small arc (from outside or inside its circle) or by a line. The root
+// solver takes a coefficient within a relative 1e-5 of zero for a root at
+// an end; along a long arc that once reported the end itself, hundredths
+// away from the other curve, as the only hit, and a raw offset lost the
+// point it is trimmed at. Grazing curves run within the tolerance of each
+// other along a stretch: a hit may lie anywhere on it, but on both curves,
+// and no grazing point inside both pieces is missed.
+TEST(ArcPieceProperties, GrazingNearAnEndHitsWhereBothRun) {
+  KernelToleranceScope scope(1e-6);
+  RandomArcs gen(112);
+  int checked = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const double turn = gen.Uniform(0, 1) < 0.5 ? -1 : 1;
+    const ArcSpec a{{gen.Uniform(-50, 50), gen.Uniform(-50, 50)}, gen.Uniform(10, 60), gen.Uniform(0, 2 * kPi),
+                    turn * gen.Uniform(0.5, 3.0)};
+    const bool nearEnd = gen.Uniform(0, 1) < 0.5;
+    const double phi = (nearEnd ? a.startAngle + a.sweep : a.startAngle) + turn * gen.Uniform(-0.02, 0.02);
+    const Point2 u{std::cos(phi), std::sin(phi)};
+    const double depth = std::pow(10.0, gen.Uniform(-4.5, -2.3));
+    const ArcGeom ga = ArcOf(a);
+    // The other curve's two points on A's circle, at m along u and +-k across.
+    double m = 0, k = 0;
+    std::function<double(const Point2&)> offOther;
+    Hits h;
+    int n = 0;
+    if (gen.Uniform(0, 1) < 0.3) {
+      m = a.radius - depth;
+      k = std::sqrt(a.radius * a.radius - m * m);
+      const Point2 foot{a.centre.x + m * u.x, a.centre.y + m * u.y};
+      const LineSeg line{foot.x - 3 * u.y, foot.y + 3 * u.x, foot.x + 3 * u.y, foot.y - 3 * u.x};
+      offOther = [=](const Point2& p) { return std::fabs((p.x - foot.x) * u.x + (p.y - foot.y) * u.y); };
+      n = IntersectArcLine(&ga, &line, h.ta, h.tb, h.points, h.codes);
+    } else {
+      const double rb = gen.Uniform(0.5, 5);
+      const bool outside = gen.Uniform(0, 1) < 0.6;
+      const double dist = outside ? a.radius + rb - depth : a.radius - rb + depth;
+      // B faces A: its middle lies at the grazing points.
+      const double middle = phi + (outside ? kPi : 0), sweepB = gen.Uniform(0, 1) < 0.5 ? -2.4 : 2.4;
+      const ArcSpec b{{a.centre.x + dist * u.x, a.centre.y + dist * u.y}, rb, middle - sweepB / 2, sweepB};
+      m = (dist * dist + a.radius * a.radius - rb * rb) / (2 * dist);
+      k = std::sqrt(std::max(0.0, a.radius * a.radius - m * m));
+      offOther = [=](const Point2& p) { return std::fabs(std::hypot(p.x - b.centre.x, p.y - b.centre.y) - rb); };
+      const ArcGeom gb = ArcOf(b);
+      n = IntersectArcs(&ga, &gb, h.ta, h.tb, h.points, h.codes);
+    }
+    int want = 0;
+    bool clear = true;
+    for (const double side : {-1.0, 1.0}) {
+      const Point2 x{a.centre.x + m * u.x - side * k * u.y, a.centre.y + m * u.y + side * k * u.x};
+      const int in = InsideSweep(a, x, 1e-6);
+      if (in < 0) clear = false;
+      if (in == 1) ++want;
+    }
+    if (!clear) continue;
+    ++checked;
+    EXPECT_GE(n, want) << i;
+    for (int j = 0; j < n; ++j) {
+      const Point2& p = h.points[j];
+      EXPECT_LE(std::fabs(std::hypot(p.x - a.centre.x, p.y - a.centre.y) - a.radius), 2 * PointTolerance) << i;
+      EXPECT_LE(offOther(p), 2 * PointTolerance) << i << " hit " << p.x << " " << p.y;
+    }
+  }
+  EXPECT_GT(checked, 1500);
 }
 
 }  // namespace
