@@ -1,6 +1,10 @@
 #include "geometry/contours/region_building.h"
 
 #include <cmath>
+#include <numbers>
+
+#include "geometry/base/curve_query.h"
+#include "geometry/base/tolerances.h"
 
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_edits.h"
@@ -31,8 +35,48 @@ PtrList* CopyItems(const PtrList* items, T* (*copy)(const T*), void (*release)(T
   return list;
 }
 
+// An arc of more than a half turn has a bulge beyond 1 that grows without
+// bound towards a whole turn; its parameters then crowd into the middle of
+// 0..1, where the parameter tolerances of the kernel (and of its root
+// solver) take points a good part of a millimetre apart for one: such an
+// arc lost the passes above and below its centre. Cut in the middle of its
+// sweep, each half has a bulge of at most 1. False for any other curve;
+// true with the halves (null when memory ran out) for such an arc.
+bool SplitWideArc(const Curve* c, Curve* halves[2]) {
+  if (c->kind != kCurveArc) return false;
+  auto* arc = const_cast<Curve*>(c);  // the queries only read it
+  Point2 centre, start, end;
+  double radius = 0, angle = 0, sweep = 0;
+  int direction = 1;
+  if (!GetArcInfo(arc, &centre, &radius, &angle, &sweep, &direction) || radius <= PointTolerance ||
+      !(sweep > std::numbers::pi + ParamResolution) || sweep >= 2 * std::numbers::pi - ParamResolution ||
+      !CurveStartPoint(c, &start) || !CurveEndPoint(c, &end))
+    return false;
+  const double middle = angle + direction * sweep / 2;
+  const Point2 m = {centre.x + radius * std::cos(middle), centre.y + radius * std::sin(middle)};
+  const double bulge = direction * std::tan(sweep / 8);
+  halves[0] = NewBulgeArcCurve(&start, &m, bulge);
+  halves[1] = NewBulgeArcCurve(&m, &end, bulge);
+  return true;
+}
+
+// Copies of the curves, arcs of more than a half turn as two halves; null
+// when memory runs out.
 PtrList* CopyCurveList(const PtrList* curves) {
-  return CopyItems(curves, CopyCurve, FreeCurve, FreeCurveItem);
+  CurveListOwner list(NewPtrList());
+  if (!list) return nullptr;
+  for (void* item : PtrItems(curves)) {
+    const auto* c = static_cast<const Curve*>(item);
+    Curve* parts[2] = {nullptr, nullptr};
+    const int n = SplitWideArc(c, parts) ? 2 : 1;
+    if (n == 1) parts[0] = CopyCurve(c);
+    for (int i = 0; i < n; ++i) {
+      if (parts[i] && AppendPtrListItem(list.get(), parts[i])) continue;
+      for (int k = i; k < n; ++k) FreeCurve(parts[k]);
+      return nullptr;
+    }
+  }
+  return list.release();
 }
 
 bool HasCurves(const PtrList* curves) { return GetPtrListCount(curves) > 0; }

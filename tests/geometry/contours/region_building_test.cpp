@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
+#include <ostream>
+#include <string>
 
+#include "geometry/base/curve.h"
+#include "geometry/base/curve_query.h"
 #include "geometry/contours/contour_classify.h"
 #include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
@@ -110,5 +115,59 @@ TEST_F(RegionBuildingTest, RegionsAndContoursTogether) {
   ASSERT_EQ(GetPtrListCount(cut.get()), 1);
   EXPECT_NEAR(ContourArea(static_cast<Contour*>(GetFirstPtrListItem(cut.get()))), 200, 1e-7);
 }
+
+// A circle of radius 20 about the origin closed by a flat across its
+// right-hand side: an arc of nearly a whole turn, counter-clockwise or
+// clockwise, and the flat.
+struct FlatCircleCase {
+  const char* name;
+  double flat;  // the flat's length
+  bool clockwise;
+};
+void PrintTo(const FlatCircleCase& c, std::ostream* os) { *os << c.name; }
+
+class FlatCircleRegions : public PocketResolutionTest, public testing::WithParamInterface<FlatCircleCase> {};
+
+// An arc of nearly a whole turn has a bulge that grows without bound; its
+// parameters crowd into the middle of the range, where the kernel's
+// parameter tolerances merged the arc's top and bottom into one point: the
+// region's box lost them, and so did the zigzag passes above and below.
+// The region runs the arc as two halves and spans the whole circle.
+TEST_P(FlatCircleRegions, SpanTheWholeCircle) {
+  const FlatCircleCase& c = GetParam();
+  const double h = c.flat / 2, x = std::sqrt(400 - h * h), a = std::asin(h / 20);
+  const Point2 centre{0, 0};
+  CurveListOwner curves(NewPtrList());
+  AppendPtrListItem(curves.get(), c.clockwise ? NewArcCurve(&centre, 20, 2 * kPi - a, -(2 * kPi - 2 * a), 1)
+                                              : NewArcCurve(&centre, 20, a, 2 * kPi - 2 * a, 1));
+  AppendPtrListItem(curves.get(), Line(x, -h, x, h).release());
+  RegionsOwner out(NewPtrList());
+  EXPECT_EQ(BuildRegionsFromCurves(curves.get(), nullptr, 0, 1e-4, out.get()), 1);
+  EXPECT_EQ(GetPtrListCount(curves.get()), 2);
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  const auto* outline = static_cast<Contour*>(GetFirstPtrListItem(RegionAt(out.get(), 0)->contours));
+  // The circle less the segment the flat cuts off.
+  const double segment = 400 * a - h * x;
+  EXPECT_NEAR(ContourSetArea(RegionAt(out.get(), 0)), 400 * kPi - segment, 1e-6);
+  EXPECT_NEAR(outline->box.ymin, -20, 1e-9);
+  EXPECT_NEAR(outline->box.ymax, 20, 1e-9);
+  EXPECT_NEAR(outline->box.xmin, -20, 1e-9);
+  EXPECT_NEAR(outline->box.xmax, x, 1e-9);
+  for (void* item : PtrItems(outline->edges)) {
+    auto* e = static_cast<Edge*>(item);
+    double sweep = 0;
+    if (GetArcSweep(e->curve, &sweep)) EXPECT_LE(sweep, kPi + 1e-12);
+  }
+}
+
+const FlatCircleCase kFlatCircles[] = {
+    {"Flat001", 0.01, false},          // the bulge near 16 000
+    {"Flat007", 0.0698, false},        // the 0.1-degree arc of the zigzag that skipped passes
+    {"Flat007Clockwise", 0.0698, true},
+    {"Flat03", 0.3, false},
+    {"Flat03Clockwise", 0.3, true},
+};
+INSTANTIATE_TEST_SUITE_P(RegionBuilding, FlatCircleRegions, testing::ValuesIn(kFlatCircles),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -276,6 +276,26 @@ TEST_P(PocketClearing, CutsEverythingTheToolCanReachAndNoWall) {
       << "first uncut at " << first.x << " " << first.y;
 }
 
+// An outline of arcs of 150 to 200 degrees and one line, counter-clockwise
+// as drawn: offsets of its tool-centre region graze themselves where a
+// convex and a concave arc meet, and the rings stopped after the first.
+std::vector<Wall> BulgingArcs() {
+  return {WallArc(91.697714, 80.141936, 25.804238, 315.479468, 360 + 131.362514),
+          WallArc(47.914083, 70.001450, 39.815636, 47.825895, 198.543770),
+          WallArc(15.886648, 46.598912, 12.168722, 118.043433, 316.130116),
+          WallArc(41.698374, 22.714314, 23.001667, 325.773645, 360 + 137.797645),
+          WallLine(60.716657, 9.776710, 97.925297, 42.887557),
+          WallArc(103.578383, 52.742836, 11.361509, 240.160989, 360 + 54.993604)};
+}
+
+// A circle of radius 20 closed by a flat of 0.07 across its right-hand
+// side: an arc of 359.8 degrees, whose top and bottom the zigzag missed.
+std::vector<Wall> CircleWithFlat() {
+  const double h = 0.0349;
+  const double a = std::asin(h / 20) * 180 / std::numbers::pi, x = std::sqrt(400 - h * h);
+  return {WallArc(0, 0, 20, a, 360 - a), WallLine(x, -h, x, h)};
+}
+
 std::vector<ClearCase> Cases() {
   struct Shape {
     const char* name;
@@ -294,6 +314,8 @@ std::vector<ClearCase> Cases() {
       {"RectangleIsland", [] { return Joined(Rectangle(0, 0, 120, 80), Rectangle(40, 25, 80, 55)); }, {60, 70},
        {6, 40}},
       {"CircleIsland", [] { return Joined(Rectangle(0, 0, 120, 80), {WallCircle(60, 40, 12)}); }, {60, 70}, {114, 40}},
+      {"BulgingArcs", BulgingArcs, {62.0008, 72.1126}, {79.3210, 33.6}},
+      {"CircleWithFlat", CircleWithFlat, {12, 0}, {-14, 0}},
       {"TwoCloseIslands",
        [] { return Joined(Rectangle(0, 0, 120, 80), {WallCircle(45, 40, 12), WallCircle(80, 40, 12)}); },
        {62.5, 40},

@@ -213,19 +213,22 @@ double WorstGouge(const Region& region, const std::vector<Point2>& samples) {
   return worst;
 }
 
-// Raster points of the region farther than radius from every segment.
+// Raster points of the region farther than radius from every segment. The
+// raster takes the middles of step-sized cells from the box's corner: a row
+// along the box's edge would run through the outline's lowest vertex.
 template <class Region>
 int UncutPoints(const Region& region, const std::vector<Segment>& segments, double radius,
                 double step, Point2* first) {
-  const int rows = static_cast<int>(std::floor((region.y1 - region.y0) / step)) + 1;
+  const double y0 = region.y0 + step / 2, x0 = region.x0 + step / 2;
+  const int rows = static_cast<int>(std::floor((region.y1 - y0) / step)) + 1;
   std::vector<std::vector<std::pair<double, double>>> covered(rows);
   for (const Segment& s : segments) {
     const double lo = std::min(s.a.y, s.b.y) - radius, hi = std::max(s.a.y, s.b.y) + radius;
-    const int r0 = std::max(0, static_cast<int>(std::ceil((lo - region.y0) / step)));
-    const int r1 = std::min(rows - 1, static_cast<int>(std::floor((hi - region.y0) / step)));
+    const int r0 = std::max(0, static_cast<int>(std::ceil((lo - y0) / step)));
+    const int r1 = std::min(rows - 1, static_cast<int>(std::floor((hi - y0) / step)));
     const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y, len2 = dx * dx + dy * dy;
     for (int r = r0; r <= r1; ++r) {
-      const double y = region.y0 + r * step;
+      const double y = y0 + r * step;
       // The capsule around the segment is convex: its cut with the row is
       // the hull of the cuts of the two end disks and the band between.
       double xmin = 1e300, xmax = -1e300;
@@ -255,10 +258,10 @@ int UncutPoints(const Region& region, const std::vector<Segment>& segments, doub
   for (int r = 0; r < rows; ++r) {
     auto& spans = covered[r];
     std::sort(spans.begin(), spans.end());
-    const double y = region.y0 + r * step;
+    const double y = y0 + r * step;
     size_t k = 0;
     double reach = -1e300;
-    for (double x = region.x0; x <= region.x1 + 1e-9; x += step) {
+    for (double x = x0; x <= region.x1 + 1e-9; x += step) {
       if (region.Outside({x, y}) > 0) continue;
       while (k < spans.size() && spans[k].first <= x) reach = std::max(reach, spans[k++].second);
       if (reach < x) {
