@@ -7,6 +7,7 @@
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_cleanups.h"
 #include "geometry/contours/contour_edits.h"
+#include "geometry/contours/contour_nearest.h"
 #include "geometry/contours/contour_shape.h"
 #include "geometry/contours/contour_transforms.h"
 #include "geometry/contours/edge_query.h"
@@ -530,6 +531,55 @@ PtrList* BuildZigzagPaths(ContourSet* region, double stepOver, double toolRadius
   return paths;
 }
 
+namespace {
+
+// A copy of the contour cut from its point nearest to where the tool
+// stands, as a pass of the path.
+int AppendRingFromTool(const Contour* contour, ToolPath* path) {
+  Contour* ring = CopyContour(contour, nullptr, nullptr);
+  if (!ring) return 0;
+  Point2 last, foot;
+  ContourLocation at;
+  const bool near = GetToolPathLastPosition(path, &last) && FindNearestLocation(ring, &last, true, &at, &foot);
+  const int result = near ? AppendContourPass(ring, &foot, &at, path) : AppendContourPass(ring, nullptr, nullptr, path);
+  if (result < 1) FreeContour(ring);
+  return result;
+}
+
+double DistanceFromTool(const Contour* contour, const ToolPath* path) {
+  Point2 last, foot;
+  ContourLocation at;
+  if (!GetToolPathLastPosition(path, &last) || !FindNearestLocation(contour, &last, true, &at, &foot)) return 0;
+  return Point2Distance(&last, &foot);
+}
+
+// Passes a step-over apart and joined along the boundary on one side leave
+// the walls between their ends on the other side a scallop, and a corner
+// of the region between two passes uncut: the tool runs once round every
+// contour of the region at the end, the outer one first, then each island
+// nearest to where it stands, each from its point nearest to the tool.
+int AppendBoundaryRings(const ContourSet* region, ToolPath* path) {
+  PtrNode* outer = GetFirstPtrNode(region->contours);
+  if (!outer) return 1;
+  int result = AppendRingFromTool(static_cast<Contour*>(outer->item), path);
+  PtrListOwner islands(NewPtrList());
+  if (!islands) return 0;
+  for (PtrNode* n = outer->next; n; n = n->next)
+    if (!AppendPtrListItem(islands.get(), n->item)) return 0;
+  while (result >= 1 && GetPtrListCount(islands.get()) > 0) {
+    PtrNode* nearest = GetFirstPtrNode(islands.get());
+    for (PtrNode* n = nearest->next; n; n = n->next)
+      if (DistanceFromTool(static_cast<Contour*>(n->item), path) <
+          DistanceFromTool(static_cast<Contour*>(nearest->item), path))
+        nearest = n;
+    result = AppendRingFromTool(static_cast<Contour*>(nearest->item), path);
+    RemovePtrNode(islands.get(), nearest);
+  }
+  return result;
+}
+
+}  // namespace
+
 int ZigzagRegion(ContourSet* region, const ToolPathOptions* options, ToolPath* path) {
   const Point2* start = options->startValid ? &options->startPoint : nullptr;
   PtrList* paths =
@@ -546,6 +596,9 @@ int ZigzagRegion(ContourSet* region, const ToolPathOptions* options, ToolPath* p
     }
   }
   FreePtrListAndItems(paths, FreeContourItem);
+  // A region the walk did not cut at all (its start point in no cell) stays
+  // uncut.
+  if (result >= 1) result = AppendBoundaryRings(region, path);
   return result;
 }
 

@@ -1,9 +1,9 @@
 // Every pocket kind clears its whole pocket: the walls are drawn as the
 // drawing gives them (lines, arcs, circles), the tool-centre regions are
 // built as the pocket command builds them, and the path is measured against
-// the walls on a 0.1 mm raster. Material the tool can reach must be cut,
-// but for the scallops zigzag passes a step-over apart leave on the walls; no feed move comes
-// nearer to a wall than the tool radius.
+// the walls on a 0.1 mm raster. Material the tool can reach must be cut, the
+// walls between zigzag pass ends too; no feed move comes nearer to a wall
+// than the tool radius.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,9 +32,8 @@ namespace {
 constexpr double kTool = 5;  // radius
 constexpr double kStep = 4;
 constexpr double kRaster = 0.1;
-// Material a wall may keep: the scallops between pass ends a step-over
-// apart, no deeper than half a millimetre.
-constexpr double kScallop = 0.5;
+// Material a wall may keep: a skin thinner than the raster can tell.
+constexpr double kScallop = 0.01;
 
 // A wall piece as drawn: a line, or an arc counter-clockwise from a0 to a1
 // (a circle when a1 - a0 is a full turn).
@@ -159,8 +158,7 @@ class Walls {
 
   // Material the tool must cut: beyond its radius from every wall, or
   // nearer where a tool touching the nearest wall point fits and the point
-  // lies deeper than the scallop that passes a step-over apart leave on a
-  // wall they end at.
+  // lies deeper than the skin.
   bool MustCut(const Point2& p) const {
     if (!Inside(p)) return false;
     Point2 w;

@@ -199,7 +199,9 @@ TEST_F(PocketZigzagTest, AngledRectangleIsCutInParallelAlternatingPasses) {
 // line. The upper cell comes first: its cut carries the mark that the tool
 // stands at its start, so the line is run from the left and the passes
 // begin at the far right; after the top edge the tool comes back down to
-// the line's right end and cuts the lower cell from there, downward.
+// the line's right end and cuts the lower cell from there, downward. From
+// the corner it ends at, it runs once round the rectangle in a pass of its
+// own.
 TEST_F(PocketZigzagTest, StartCellsAreCutInTheDirectionsOfTheirMarks) {
   RegionsOwner regions(NewPtrList());
   AppendPtrListItem(regions.get(), Region({Square(0, 0, 40, 20)}));
@@ -207,7 +209,9 @@ TEST_F(PocketZigzagTest, StartCellsAreCutInTheDirectionsOfTheirMarks) {
   ToolPathOptionsOwner o = ZigzagOptions(1, 3, 0, &start);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 1);
-  EXPECT_EQ(Passes(path.get()).size(), 1u);
+  EXPECT_EQ(Passes(path.get()).size(), 2u);
+  const std::vector<int> kinds = Kinds(path.get());
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kToolPathRetract), 1);  // the last one
   struct Expected {
     double level;
     int direction;
@@ -215,7 +219,7 @@ TEST_F(PocketZigzagTest, StartCellsAreCutInTheDirectionsOfTheirMarks) {
   };
   const std::vector<Expected> expected = {{10, -1, 30}, {10, 1, 40}, {13, -1, 40}, {16, 1, 40},
                                           {19, -1, 40}, {20, 1, 40}, {7, -1, 40},  {4, 1, 40},
-                                          {1, -1, 40},  {0, 1, 40}};
+                                          {1, -1, 40},  {0, 1, 40},  {20, -1, 40}, {0, 1, 40}};
   const std::vector<Stroke> strokes = Strokes(path.get(), 0);
   ASSERT_EQ(strokes.size(), expected.size());
   for (size_t i = 0; i < strokes.size(); ++i) {
