@@ -274,10 +274,13 @@ int PocketContourParallel(PtrList* regions, ToolPathOptions* options, ToolPath* 
     if (!root->startRing && (innerStart || startValid))
       root->startRing = GetInnermostRing(DeepestFirstNode(root));
     ClearAttributes(root);
+    // Without the start point the tool enters where the start chain begins:
+    // at the start ring, also where the start point (lying in this region,
+    // but outside one cut before) split its branch above the innermost ring.
     Point2 entry = startPoint;
     if (!startValid) {
       if (Ring* s = root->startRing)
-        entry = RingStart(s->node == root ? s : GetInnermostRing(DeepestFirstNode(s->node)));
+        entry = RingStart(s);
       else
         entry = RingStart(static_cast<Ring*>(GetFirstPtrListItem(root->rings)));
     }

@@ -294,7 +294,10 @@ bool LinkNodeRings(RingNode* node, double stepOver, const Point2* T, bool useT) 
   if (FindNearPointPair(first->contour, first->outer->contour, stepOver + PointTolerance, true, &a,
                         &b, &atA, &atB)) {
     SplitContourAt(first->contour, &atA);
-    SplitContourAt(first->outer->contour, &atB);
+    // A ring of the start chain keeps the start it was given: moved, the tool
+    // would plunge at the start point and leave it at once for the ring's
+    // new start.
+    if (!IsLinked(first->outer)) SplitContourAt(first->outer->contour, &atB);
     node->linkPoint = a;
   }
   return true;

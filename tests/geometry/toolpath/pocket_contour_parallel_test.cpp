@@ -129,6 +129,37 @@ TEST_F(PocketTest, PathWithMovesIsLeftBeforeTheNewPocket) {
   EXPECT_POINT(std::get<ToolPathSegment>(ItemAt(path.get(), 3)->payload).from, 60, 50);
 }
 
+// The start point lies in the second region, two squares of 40 joined by a
+// neck that its first inward ring cuts: the first region, cut before, turned
+// it into an inner start, but the ring tree of the second is still split at
+// it, and the start chain begins at the ring around it (the left square's
+// first, of side 32), above the innermost ring of its branch. The tool goes
+// in there, not at the innermost ring, which it would leave at once.
+TEST_F(PocketTest, StartInALaterRegionEntersWhereItsChainBegins) {
+  Contour* dumbbell = Polygon({{0, 0}, {40, 0}, {40, 17}, {46, 17}, {46, 0}, {86, 0}, {86, 40}, {46, 40},
+                               {46, 23}, {40, 23}, {40, 40}, {0, 40}});
+  RegionsOwner regions = Regions({Region({Square(200, 0, 220, 20)}), Region({dumbbell})});
+  ToolPathOptionsOwner options = Options(4, 5, 0);
+  const Point2 start{6, 6};
+  SetStartPointOption(options.get(), &start);
+  SetInnerStartOption(options.get(), 0);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketContourParallel(regions.get(), options.get(), path.get()), 1);
+  const std::vector<int> kinds = Kinds(path.get());
+  for (size_t i = 0; i + 1 < kinds.size(); ++i)
+    EXPECT_FALSE(kinds[i] == kToolPathPlunge && kinds[i + 1] == kToolPathRetract) << "item " << i;
+  // The second region's plunge, then the ring around the start from there.
+  size_t plunge = 0;
+  for (size_t i = 1; i < kinds.size(); ++i)
+    if (kinds[i] == kToolPathPlunge) plunge = i;
+  ASSERT_EQ(kinds[plunge + 1], kToolPathContourPass);
+  const ToolPathItem* ring = ItemAt(path.get(), int(plunge) + 1);
+  const Contour* first = std::get<Contour*>(ring->payload);
+  EXPECT_EQ(ClassifyPointInContour(first, &start) == 1, ContourArea(first) < 0);  // around the start
+  EXPECT_NEAR(std::fabs(ContourArea(first)), 32 * 32, 3);  // the neck leaves a bump
+  EXPECT_POINT(First(ItemAt(path.get(), int(plunge))), First(ring).x, First(ring).y);
+}
+
 TEST_F(PocketTest, NoRegionsChangesNothing) {
   ToolPathOptionsOwner options = Options(2, 1, 0);
   const Point2 start{20, 0};
