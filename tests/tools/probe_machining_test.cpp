@@ -14,6 +14,7 @@
 
 #include "probe_runner.h"
 #include "tests/cam/commands/pocket_nc_reading.h"
+#include "tests/cam/commands/pocket_reach.h"
 #include "tests/cam/ncview/nc_trace.h"
 #include "temp_folder.h"
 
@@ -342,8 +343,8 @@ int UncutPoints(const std::vector<std::string>& nc, double x0, double y0, double
   return uncut;
 }
 
-// The scallop passes 4 apart leave on a wall they end at, tool 10.
-constexpr double kWallScallop = 0.45;
+// The skin of a wall the rounding of three decimals may leave, tool 10.
+constexpr double kWallScallop = 0.02;
 
 // The rounded rectangle 100 x 50 with corners of radius 5.4, zigzag pocketed
 // from its middle: the strip along the bottom wall is cut too, not only the
@@ -465,6 +466,69 @@ TEST(ProbeMachining, PocketsCutBothPiecesWhereTheRegionSplits) {
     double nearest = 1e9;
     pocket_test::SampleCuts(nc, 0.01, [&](double x, double y) { nearest = std::min(nearest, wallDistance(x, y)); });
     EXPECT_GE(nearest, 5 - 0.002);
+  }
+}
+
+// The outline of arcs of 150 to 200 degrees (counter-clockwise as drawn,
+// one of them concave) and one line whose contour-parallel and island
+// pockets once cut their outer ring only, with two square islands for the
+// island pocket; and the circle of radius 20 closed by a flat of 0.07 whose
+// zigzag pocket once missed the passes above and below its middle. Tool 10,
+// step-over 4, passes to -3 and -5, I and J words. Each pocket cuts all a
+// round tool can reach and keeps the radius from every wall, as the NC view
+// runs its program, and plunges nowhere only to leave again.
+TEST(ProbeMachining, PocketsOfWideArcsCutAllTheToolCanReach) {
+  const std::vector<std::array<double, 5>> arcs = {{91.697714, 80.141936, 25.804238, 315.479468, 131.362514},
+                                                   {47.914083, 70.001450, 39.815636, 47.825895, 198.543770},
+                                                   {15.886648, 46.598912, 12.168722, 118.043433, 316.130116},
+                                                   {41.698374, 22.714314, 23.001667, 325.773645, 137.797645},
+                                                   {103.578383, 52.742836, 11.361509, 240.160989, 54.993604}};
+  const std::array<double, 4> line = {60.716657, 9.776710, 97.925297, 42.887557};
+  const std::array<double, 4> islands[] = {{44, 54, 54, 64}, {78, 62, 86, 70}};  // x0, y0, x1, y1
+  std::vector<std::array<double, 4>> lines = {line};
+  std::vector<pocket_reach::Wall> outline = {pocket_reach::WallLine(line[0], line[1], line[2], line[3])};
+  for (const auto& a : arcs) outline.push_back(pocket_reach::WallArc(a[0], a[1], a[2], a[3], a[4]));
+  std::vector<pocket_reach::Wall> withIslands = outline;
+  for (const auto& [x0, y0, x1, y1] : islands) {
+    const std::array<double, 4> sides[] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
+    for (const auto& l : sides) {
+      lines.push_back(l);
+      withIslands.push_back(pocket_reach::WallLine(l[0], l[1], l[2], l[3]));
+    }
+  }
+  const std::string bulging = DxfDrawing(lines, arcs);
+  const std::array<double, 4> flat = {19.99997, -0.0349, 19.99997, 0.0349};
+  const std::vector<pocket_reach::Wall> circle = {pocket_reach::WallArc(0, 0, 20, 0.1, 359.9),
+                                                  pocket_reach::WallLine(flat[0], flat[1], flat[2], flat[3])};
+  std::string cam = kPocketCam;
+  cam.replace(cam.find("EZ=-3"), 5, "EZ=-5");
+  const std::string pick = "action SetCamButton\nclick 79.3210 26.3321\n", start = "type 62.0008,72.1126\n";
+  const struct {
+    const char* name;
+    std::string dxf;
+    std::string script;
+    const std::vector<pocket_reach::Wall>& walls;
+  } cases[] = {
+      {"0xB080", bulging, "command 0xB080\n" + pick + start, outline},
+      {"0xB090", bulging, "command 0xB090\n" + pick + start, outline},
+      {"0xB100", bulging, "command 0xB100\n" + pick + "key y\nclick 49 54\nkey y\nclick 82 62\nkey n\n" + start,
+       withIslands},
+      {"0xB090 flat", DxfDrawing({flat}, {{0, 0, 20, 0.1, 359.9}}),
+       "command 0xB090\naction SetCamButton\nclick -20 0\ntype 12,0\n", circle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> nc = CamRunWith("view 1 60 60\n" + c.script, cam, c.dxf);
+    ASSERT_NE(std::find(nc.begin(), nc.end(), "(MILL-10)"), nc.end());
+    const pocket_reach::ControlRun run = pocket_reach::RunLines(nc);
+    EXPECT_EQ(run.refused, 0);
+    EXPECT_EQ(pocket_reach::PlungesRetractedAtOnce(nc, 10), 0);
+    const pocket_reach::Walls walls(c.walls, 8);
+    pocket_reach::P2 at;
+    EXPECT_GE(pocket_reach::NearestWall(walls, run.cuts, 6, &at), 5 - 0.002) << at.x << " " << at.y;
+    const pocket_reach::Reach reach = pocket_reach::ReachOf(walls, 5, 0.2);
+    pocket_reach::P2 first;
+    EXPECT_EQ(pocket_reach::UncutPoints(reach, run.cuts, 5 + 0.002, &first), 0) << first.x << " " << first.y;
   }
 }
 

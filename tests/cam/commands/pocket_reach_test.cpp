@@ -1,0 +1,334 @@
+// Pockets of the three kinds on tables of outlines: random outlines of lines
+// and arcs of 150 to 200 degrees (a fixed seed), some with islands, circles
+// closed by flats of 0.01 to 0.3, at 0 to 3 decimals with R or I and J. The
+// stage writer's NC lines are run as a control runs them; the tool centre
+// must keep the radius from every wall but for the rounding, and every
+// point a round tool can reach must lie within the radius of a cut.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cam/commands/pocket_milling.h"
+#include "core/contours/contour_buffer.h"
+#include "core/machining/cam_state.h"
+#include "core/machining/stage_list.h"
+#include "geometry/base/tolerances.h"
+#include "geometry/toolpath/tool_path.h"
+#include "pocket_reach.h"
+#include "stage_output_double.h"
+
+namespace {
+
+using pocket_reach::P2;
+using pocket_reach::Wall;
+
+constexpr double kRadius = 5, kStep = 4;
+constexpr double kPi = std::numbers::pi;
+
+// A pocket as the work buffer holds it and as its walls are measured.
+struct Pocket {
+  std::vector<jv::tgContour> work;
+  std::vector<Wall> walls;
+
+  void Line(P2 a, P2 b) {
+    work.push_back(stage_test::LineEntry(a.x, a.y, b.x, b.y));
+    walls.push_back(pocket_reach::WallLine(a.x, a.y, b.x, b.y));
+  }
+  // The arc about c from angle `from` through `sweep` (signed, radians):
+  // a counter-clockwise entry, or a clockwise one for a negative sweep.
+  void Arc(P2 c, double r, double from, double sweep) {
+    jv::tgContour e;
+    e.Kind = sweep > 0 ? jv::kContourCounterClockwise : jv::kContourClockwise;
+    e.CX() = c.x, e.CY() = c.y, e.R() = r;
+    e.StartAngle() = sweep > 0 ? from : from + sweep;
+    e.EndAngle() = sweep > 0 ? from + sweep : from;
+    work.push_back(e);
+    const double a0 = e.StartAngle() * 180 / kPi, a1 = e.EndAngle() * 180 / kPi;
+    walls.push_back(pocket_reach::WallArc(c.x, c.y, r, a0, a1));
+  }
+  void Circle(P2 c, double r) {
+    jv::tgContour e;
+    e.Kind = jv::kContourRemoved;
+    e.CX() = c.x, e.CY() = c.y, e.R() = r;
+    work.push_back(e);
+    walls.push_back(pocket_reach::WallCircle(c.x, c.y, r));
+  }
+};
+
+enum class Kind { kRings, kZigzag };
+
+struct ReachCase {
+  std::string name;
+  std::string shape;  // rows of one shape share its walls
+  Pocket pocket;
+  P2 start;
+  Kind kind;
+  int decimals;
+  bool byRadius;
+};
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
+
+// How far the words of the decimals may put the tool off its path: the
+// ends of a word half a unit of the last place off each way, R, I and J a
+// tenth of a unit more.
+double RoundingAllowance(int decimals) { return (std::sqrt(0.5) + 0.1) * std::pow(10.0, -decimals) + 1e-3; }
+
+// Plunges directly followed by a retract.
+int PlungesLeftAtOnce(const ToolPath* path) {
+  int n = 0;
+  for (PtrNode* node = GetFirstPtrNode(path->items); node && node->next; node = node->next)
+    if (static_cast<ToolPathItem*>(node->item)->kind == kToolPathPlunge &&
+        static_cast<ToolPathItem*>(node->next->item)->kind == kToolPathRetract)
+      ++n;
+  return n;
+}
+
+class PocketReach : public testing::TestWithParam<ReachCase> {
+ protected:
+  KernelToleranceScope tolerances_;
+};
+
+TEST_P(PocketReach, CutsAllTheToolCanReachAndNoWall) {
+  const ReachCase& c = GetParam();
+  jv::CamPageValues page;
+  page.Params.Diameter = 2 * kRadius, page.Params.S = 1000, page.Params.F = 200, page.Params.ZF = 50;
+  page.Params.IZ = 10, page.Params.R = 2, page.Params.BZ = 0, page.Params.EZ = -3, page.Params.Q = 3;
+  page.Params.XY = kStep, page.Params.FA = 0;
+  page.FloatPoint = c.decimals;
+  page.ArcsByRadius = c.byRadius;
+  jv::CamState cam;
+  cam.ToolDiameter = 2 * kRadius, cam.StartZ = 0, cam.EndZ = -3;
+  jv::AddStage(cam);
+  stage_test::RecordedOutput out;
+  // The kernel's path never plunges only to retract at once.
+  int plungesLeft = 0;
+  const auto watched = [&](jv::PocketRoutine routine) -> jv::PocketRoutine {
+    return [&plungesLeft, routine](PtrList* regions, ToolPathOptions* options, ToolPath* path) {
+      const int result = routine(regions, options, path);
+      plungesLeft += PlungesLeftAtOnce(path);
+      return result;
+    };
+  };
+  const jv::PocketKernel kernel = jv::KernelPockets();
+  const jv::PocketKernel watching = {watched(kernel.contourParallel), watched(kernel.zigzag)};
+  const jv::PocketStage stage = jv::WritePocketNc(page, cam, c.pocket.work, {c.start.x, c.start.y},
+                                                  c.kind == Kind::kRings, watching, out);
+  EXPECT_EQ(plungesLeft, 0);
+  ASSERT_TRUE(stage.written) << "message " << std::hex << stage.message;
+  const std::vector<std::string>& lines = cam.Stages.back().Lines;
+  EXPECT_EQ(stage_test::ArcsEndingWhereTheyStart(lines), stage_test::Lines{});
+
+  const pocket_reach::ControlRun run = pocket_reach::RunLines(lines);
+  EXPECT_EQ(run.refused, 0);
+  EXPECT_EQ(run.rapidsInMaterial, 0);
+  ASSERT_FALSE(run.cuts.empty());
+  const pocket_reach::Walls walls(c.pocket.walls, 8);
+  const double allowance = RoundingAllowance(c.decimals);
+  P2 at;
+  const double nearest = pocket_reach::NearestWall(walls, run.cuts, kRadius + 1, &at);
+  EXPECT_GE(nearest, kRadius - allowance) << "at " << at.x << " " << at.y;
+  // What the tool can reach is the shape's: worked out once for its rows.
+  static std::map<std::string, pocket_reach::Reach> reaches;
+  auto known = reaches.find(c.shape);
+  if (known == reaches.end()) known = reaches.emplace(c.shape, pocket_reach::ReachOf(walls, kRadius, 0.2)).first;
+  const pocket_reach::Reach& reach = known->second;
+  P2 first;
+  const int uncut = pocket_reach::UncutPoints(reach, run.cuts, kRadius + allowance, &first);
+  EXPECT_EQ(uncut, 0) << uncut * 0.04 << " mm2 of " << reach.Area() << " uncut, the first at " << first.x
+                      << " " << first.y;
+}
+
+// ---- the shapes -----------------------------------------------------------------
+
+// The outline of arcs of 150 to 200 degrees whose rings stopped after the
+// first, as drawn (counter-clockwise arcs, the one concave arc included).
+Pocket BulgingArcs() {
+  Pocket p;
+  const double k = kPi / 180;
+  const struct {
+    double cx, cy, r, a0, a1;
+  } arcs[] = {{91.697714, 80.141936, 25.804238, 315.479468, 360 + 131.362514},
+              {47.914083, 70.001450, 39.815636, 47.825895, 198.543770},
+              {15.886648, 46.598912, 12.168722, 118.043433, 316.130116},
+              {41.698374, 22.714314, 23.001667, 325.773645, 360 + 137.797645},
+              {103.578383, 52.742836, 11.361509, 240.160989, 360 + 54.993604}};
+  for (const auto& a : arcs) p.Arc({a.cx, a.cy}, a.r, a.a0 * k, (a.a1 - a.a0) * k);
+  p.Line({60.716657, 9.776710}, {97.925297, 42.887557});
+  return p;
+}
+
+// A circle of radius 20 about the origin closed by a flat of the length
+// across the direction `at` (radians).
+Pocket CircleWithFlat(double flat, double at) {
+  Pocket p;
+  const double a = std::asin(flat / 40);
+  p.Arc({0, 0}, 20, at + a, 2 * kPi - 2 * a);
+  const P2 e{20 * std::cos(at - a), 20 * std::sin(at - a)}, s{20 * std::cos(at + a), 20 * std::sin(at + a)};
+  p.Line(e, s);
+  return p;
+}
+
+// Least distance between the chords of two wall pieces' samples, and
+// whether the samples of all pieces cross anywhere but at the joints.
+std::vector<P2> Samples(const Wall& w) {
+  std::vector<P2> s;
+  if (!w.arc) return {w.a, w.b};
+  const int n = std::max(8, int(w.sweep * w.r / 0.5));
+  for (int i = 0; i <= n; ++i) s.push_back(w.At(w.a0 + w.sweep * i / n));
+  return s;
+}
+
+bool SegmentsCross(P2 a, P2 b, P2 c, P2 d) {
+  const auto side = [](P2 p, P2 q, P2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+// The outline's pieces meet only at their joints, and no two pieces that
+// do not share a joint come nearer than `gap`.
+bool Simple(const std::vector<Wall>& walls, double gap) {
+  std::vector<std::vector<P2>> chains;
+  for (const Wall& w : walls) chains.push_back(Samples(w));
+  const size_t n = walls.size();
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      const bool neighbours = j == i + 1 || (i == 0 && j == n - 1);
+      for (size_t k = 0; k + 1 < chains[i].size(); ++k) {
+        if (!neighbours && walls[j].Distance(chains[i][k]) < gap) return false;
+        for (size_t m = 0; m + 1 < chains[j].size(); ++m)
+          if (SegmentsCross(chains[i][k], chains[i][k + 1], chains[j][m], chains[j][m + 1])) return false;
+      }
+    }
+  return true;
+}
+
+// An outline of four to six corners about the origin, each side a line or
+// an arc of 150 to 200 degrees bulging out or in; none that crosses itself.
+Pocket RandomOutline(std::mt19937& rng) {
+  std::uniform_real_distribution<double> u(0, 1);
+  while (true) {
+    const int n = 4 + int(u(rng) * 3);
+    std::vector<P2> v;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * kPi * (i + 0.5 * (u(rng) - 0.5)) / n, r = 30 + 15 * u(rng);
+      v.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    Pocket p;
+    for (int i = 0; i < n; ++i) {
+      const P2 a = v[size_t(i)], b = v[size_t((i + 1) % n)];
+      const double kind = u(rng), sweep = (150 + 50 * u(rng)) * kPi / 180;
+      if (kind < 0.3) {
+        p.Line(a, b);
+        continue;
+      }
+      // Out: counter-clockwise from a to b, the centre left of the chord
+      // for sweeps below a half turn; in: clockwise, the centre right.
+      const bool out = kind < 0.8;
+      const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+      const double r = len / (2 * std::sin(sweep / 2)), h = r * std::cos(sweep / 2) * (out ? 1 : -1);
+      const P2 c{(a.x + b.x) / 2 - dy / len * h, (a.y + b.y) / 2 + dx / len * h};
+      p.Arc(c, r, std::atan2(a.y - c.y, a.x - c.x), out ? sweep : -sweep);
+    }
+    if (Simple(p.walls, 1.0)) return p;
+  }
+}
+
+double LeastWallDistance(const std::vector<Wall>& walls, P2 p) {
+  double d = 1e300;
+  for (const Wall& w : walls) d = std::min(d, w.Distance(p));
+  return d;
+}
+
+// A point the tool centre may stand at: inside, farther than the radius
+// and a half from every wall.
+P2 FreePoint(std::mt19937& rng, const pocket_reach::Walls& inside, const std::vector<Wall>& walls, double clear) {
+  std::uniform_real_distribution<double> x(inside.x0, inside.x1), y(inside.y0, inside.y1);
+  for (int tries = 0; tries < 100000; ++tries) {
+    const P2 p{x(rng), y(rng)};
+    if (inside.Inside(p) && LeastWallDistance(walls, p) > clear) return p;
+  }
+  ADD_FAILURE() << "no free point";
+  return {0, 0};
+}
+
+// Circles and squares inside the outline, apart from it and each other by
+// 0.5 at least: where they stand closer than the tool the region splits.
+void AddIslands(std::mt19937& rng, Pocket& p, int count) {
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int i = 0; i < count; ++i) {
+    const double size = 3 + 4 * u(rng);
+    const pocket_reach::Walls inside(p.walls, 8);
+    const P2 c = FreePoint(rng, inside, p.walls, size * std::sqrt(2.0) + 0.5);
+    if (u(rng) < 0.6) {
+      p.Circle(c, size);
+    } else {
+      const P2 q[4] = {{c.x - size, c.y - size}, {c.x + size, c.y - size}, {c.x + size, c.y + size}, {c.x - size, c.y + size}};
+      for (int k = 0; k < 4; ++k) p.Line(q[k], q[(k + 3) % 4]);  // clockwise, as islands run
+    }
+  }
+}
+
+// The random outline of the seed, with islands for every third one, and a
+// start point in its tool-centre region.
+ReachCase RandomPocket(int seed) {
+  std::mt19937 rng(112000 + seed);
+  ReachCase c;
+  c.pocket = RandomOutline(rng);
+  const int islands = seed % 3 == 2 ? 1 + seed % 2 : 0;
+  AddIslands(rng, c.pocket, islands);
+  const pocket_reach::Walls walls(c.pocket.walls, 8);
+  c.start = FreePoint(rng, walls, c.pocket.walls, kRadius + 0.5);
+  c.name = "Random" + std::to_string(seed) + (islands ? "Islands" : "");
+  return c;
+}
+
+std::vector<ReachCase> Cases() {
+  std::vector<ReachCase> cases;
+  // Each row takes one of the eight number settings, in turn.
+  auto add = [&](const std::string& name, const Pocket& pocket, P2 start, Kind kind, int setting) {
+    const int decimals = setting % 4;
+    const bool byRadius = (setting / 4) % 2 == 0;
+    cases.push_back({name + (kind == Kind::kRings ? "Rings" : "Zigzag") + std::to_string(decimals) +
+                         (byRadius ? "R" : "IJ"),
+                     name, pocket, start, kind, decimals, byRadius});
+  };
+  int row = 0;
+  for (const Kind kind : {Kind::kRings, Kind::kZigzag}) {
+    add("BulgingArcs", BulgingArcs(), {62.0008, 72.1126}, kind, row++);
+    add("BulgingArcsNearTheLine", BulgingArcs(), {79.3210, 33.6}, kind, row++);
+    for (const double flat : {0.01, 0.03, 0.0698, 0.15, 0.3}) {
+      const std::string name = "Flat" + std::to_string(int(std::lround(flat * 1000)));
+      add(name, CircleWithFlat(flat, 0), {12, 0}, kind, row++);
+      add(name + "AtTheTop", CircleWithFlat(flat, kPi / 2), {0, -12}, kind, row++);
+    }
+  }
+  // The island pocket of the bulging outline with two islands.
+  Pocket islands = BulgingArcs();
+  islands.Circle({50, 60}, 8);
+  islands.Circle({85, 70}, 5);
+  add("BulgingArcsTwoIslands", islands, {62.0008, 72.1126}, Kind::kRings, row++);
+
+  // The first sixteen, and two whose start point once lay outside a region
+  // cut before (605) or whose start ring a branch once restarted (119): the
+  // tool plunged at the start and left it at once.
+  std::vector<int> seeds = {119, 605};
+  for (int i = 0; i < 16; ++i) seeds.push_back(i);
+  for (const int seed : seeds) {
+    const ReachCase r = RandomPocket(seed);
+    // Islands come in through the island pocket, which cuts rings.
+    add(r.name, r.pocket, r.start, Kind::kRings, 2 * seed);
+    if (r.name.find("Islands") == std::string::npos) add(r.name, r.pocket, r.start, Kind::kZigzag, 2 * seed + 1);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pockets, PocketReach, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
