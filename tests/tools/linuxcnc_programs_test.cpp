@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,7 +95,30 @@ void Bulges(DxfWriter& w, double dx) {
   w.Line(dx, 80, dx, 0);
 }
 
-enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open, kBulges };
+// An outline of arcs of 150 to 200 degrees (one concave) and a line, with
+// two square islands; moved by dx.
+void WideArcs(DxfWriter& w, double dx) {
+  w.Arc(dx + 91.697714, 80.141936, 25.804238, 315.479468, 131.362514);
+  w.Arc(dx + 47.914083, 70.001450, 39.815636, 47.825895, 198.543770);
+  w.Arc(dx + 15.886648, 46.598912, 12.168722, 118.043433, 316.130116);
+  w.Arc(dx + 41.698374, 22.714314, 23.001667, 325.773645, 137.797645);
+  w.Arc(dx + 103.578383, 52.742836, 11.361509, 240.160989, 54.993604);
+  w.Line(dx + 60.716657, 9.776710, dx + 97.925297, 42.887557);
+  for (const auto& [x0, y0, x1, y1] : {std::array<double, 4>{44, 54, 54, 64}, std::array<double, 4>{78, 62, 86, 70}}) {
+    w.Line(dx + x0, y0, dx + x1, y0);
+    w.Line(dx + x1, y0, dx + x1, y1);
+    w.Line(dx + x1, y1, dx + x0, y1);
+    w.Line(dx + x0, y1, dx + x0, y0);
+  }
+}
+
+// A circle of radius 20 about (dx, 0) closed by a flat of 0.07 on its right.
+void CircleWithFlat(DxfWriter& w, double dx) {
+  w.Arc(dx, 0, 20, 0.1, 359.9);
+  w.Line(dx + 19.99997, -0.0349, dx + 19.99997, 0.0349);
+}
+
+enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open, kBulges, kWideArcs, kFlatCircle };
 
 const char* const kRectangle =
     "view 2 50 30\ncommand 2000\nclick 0 0\nclick 100 0\nclick 100 0\nclick 100 60\nclick 100 60\nclick 0 60\n"
@@ -128,6 +152,15 @@ const ProgramCase kPrograms[] = {
     {"PocketBulges", Drawing::kBulges,
      "view 2 60 40\ncommand 0xB080\naction SetCamButton\nclick 0 40\nclick 20 40\n"},
     {"Zigzag", Drawing::kRr54, "view 2 50 25\ncommand 0xB090\naction SetCamButton\nclick 50 0.5\nclick 50 25\n"},
+    {"PocketWideArcs", Drawing::kWideArcs,
+     "view 2 60 60\ncommand 0xB080\naction SetCamButton\nclick 79.3210 26.3321\ntype 62.0008,72.1126\n"},
+    {"ZigzagWideArcs", Drawing::kWideArcs,
+     "view 2 60 60\ncommand 0xB090\naction SetCamButton\nclick 79.3210 26.3321\ntype 62.0008,72.1126\n"},
+    {"IslandPocketWideArcs", Drawing::kWideArcs,
+     "view 2 60 60\ncommand 0xB100\naction SetCamButton\nclick 79.3210 26.3321\nkey y\nclick 49 54\nkey y\n"
+     "click 82 62\nkey n\ntype 62.0008,72.1126\n"},
+    {"ZigzagFlatCircle", Drawing::kFlatCircle,
+     "view 2 0 0\ncommand 0xB090\naction SetCamButton\nclick -20 0\ntype 12,0\n"},
     {"IslandPocket", Drawing::kNone,
      "view 2 50 30\ncommand 3000\ntype 50,30\ntype 20\ncommand 3000\ntype 50,30\ntype 5\n"
      "command 0xB100\naction SetCamButton\nclick 70 30\nkey y\nclick 55 30\nkey n\nclick 50 45\n"},
@@ -226,6 +259,10 @@ SettingPrograms WriteAll(Setting s, const std::filesystem::path& folder) {
     const double dx = kCaseSpacing * static_cast<double>(k);
     if (c.drawing == Drawing::kBulges)
       Bulges(dxf, dx);
+    else if (c.drawing == Drawing::kWideArcs)
+      WideArcs(dxf, dx);
+    else if (c.drawing == Drawing::kFlatCircle)
+      CircleWithFlat(dxf, dx);
     else if (c.drawing != Drawing::kNone)
       RoundedRectangle(dxf, dx, c.drawing == Drawing::kRr54Moved ? 0.5 : 0, c.drawing == Drawing::kRr54Open);
     script += Shifted(c.script, dx) + "key Escape\n";
