@@ -546,18 +546,20 @@ int AppendRingFromTool(const Contour* contour, ToolPath* path) {
   return result;
 }
 
-double DistanceFromTool(const Contour* contour, const ToolPath* path) {
-  Point2 last, foot;
-  ContourLocation at;
-  if (!GetToolPathLastPosition(path, &last) || !FindNearestLocation(contour, &last, true, &at, &foot)) return 0;
-  return Point2Distance(&last, &foot);
+
+// How far the tool stands from the contour's box.
+double BoxDistance(const Contour* contour, const Point2& p) {
+  const Box2& b = contour->box;
+  return std::hypot(std::fmax(0.0, std::fmax(b.xmin - p.x, p.x - b.xmax)),
+                    std::fmax(0.0, std::fmax(b.ymin - p.y, p.y - b.ymax)));
 }
 
 // Passes a step-over apart and joined along the boundary on one side leave
 // the walls between their ends on the other side a scallop, and a corner
 // of the region between two passes uncut: the tool runs once round every
 // contour of the region at the end, the outer one first, then each island
-// nearest to where it stands, each from its point nearest to the tool.
+// whose box is nearest to where it stands, each from its point nearest to
+// the tool.
 int AppendBoundaryRings(const ContourSet* region, ToolPath* path) {
   PtrNode* outer = GetFirstPtrNode(region->contours);
   if (!outer) return 1;
@@ -566,11 +568,11 @@ int AppendBoundaryRings(const ContourSet* region, ToolPath* path) {
   if (!islands) return 0;
   for (PtrNode* n = outer->next; n; n = n->next)
     if (!AppendPtrListItem(islands.get(), n->item)) return 0;
-  while (result >= 1 && GetPtrListCount(islands.get()) > 0) {
+  Point2 tool;
+  while (result >= 1 && GetPtrListCount(islands.get()) > 0 && GetToolPathLastPosition(path, &tool)) {
     PtrNode* nearest = GetFirstPtrNode(islands.get());
     for (PtrNode* n = nearest->next; n; n = n->next)
-      if (DistanceFromTool(static_cast<Contour*>(n->item), path) <
-          DistanceFromTool(static_cast<Contour*>(nearest->item), path))
+      if (BoxDistance(static_cast<Contour*>(n->item), tool) < BoxDistance(static_cast<Contour*>(nearest->item), tool))
         nearest = n;
     result = AppendRingFromTool(static_cast<Contour*>(nearest->item), path);
     RemovePtrNode(islands.get(), nearest);
