@@ -73,7 +73,9 @@ struct Wall {
   }
 };
 
-inline Wall WallLine(double x0, double y0, double x1, double y1) { return {false, {x0, y0}, {x1, y1}}; }
+inline Wall WallLine(double x0, double y0, double x1, double y1) {
+  return {false, {x0, y0}, {x1, y1}, {}, 0, 0, 0};
+}
 // Counter-clockwise from deg0 to deg1 (degrees; deg1 below deg0 wraps).
 inline Wall WallArc(double cx, double cy, double r, double deg0, double deg1) {
   const double k = std::numbers::pi / 180;
@@ -329,7 +331,7 @@ inline ControlRun RunLines(const std::vector<std::string>& lines) {
     if (sink.arc && nc.State.Z < 0) {
       run.cuts.push_back({true, from, {nc.State.X, nc.State.Y}, sink.centre, sink.clockwise});
     } else if (!sink.arc) {
-      for (const auto& [a, b] : sink.feeds) run.cuts.push_back({false, a, b});
+      for (const auto& [a, b] : sink.feeds) run.cuts.push_back({false, a, b, {}, false});
     }
   }
   run.rapidsInMaterial = sink.rapidsInMaterial;
