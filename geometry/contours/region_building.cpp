@@ -5,7 +5,6 @@
 
 #include "geometry/base/curve_query.h"
 #include "geometry/base/tolerances.h"
-
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/list_owners.h"

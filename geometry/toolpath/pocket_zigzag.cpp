@@ -546,7 +546,6 @@ int AppendRingFromTool(const Contour* contour, ToolPath* path) {
   return result;
 }
 
-
 // How far the tool stands from the contour's box.
 double BoxDistance(const Contour* contour, const Point2& p) {
   const Box2& b = contour->box;
