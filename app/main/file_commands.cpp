@@ -220,7 +220,8 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     const bool engineRead = dxf && DrawForm->ImportWithConverter(fileName, layerFlag, &engine, earlyRead.get());
     earlyRead.reset();
     if (dxf && !engineRead && !engine.given) return false;
-    if (!engineRead && !OpenThroughPanel(fileName, dxf, layerFlag, engine.damaged, engine.elements)) return false;
+    if (!engineRead && !OpenThroughPanel(fileName, dxf, layerFlag, engine.damaged, engine.elements, engine.failure))
+      return false;
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
     if (!ConfirmDiscard()) return true;
@@ -243,7 +244,7 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
 }
 
 bool TMainForm::OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
-                                 size_t engineElements) {
+                                 size_t engineElements, const std::string& engineFailure) {
   std::string error;
   const bool read = ReadIntoPanel(CADPanel, fileName, dxf, error);
   // Of a file the engine found damaged the read that gave more is taken:
@@ -251,14 +252,15 @@ bool TMainForm::OpenThroughPanel(const std::string& fileName, bool dxf, bool lay
   if (engineDamaged && engineElements > static_cast<size_t>(CADPanel.RecordLength()))
     return DrawForm->ImportWithConverter(fileName, layerFlag);
   // Damage either reader found is said with the part read, and with the
-  // line where the panel's reader met it; a read of nothing says the
-  // reader's own text.
-  const bool damaged = engineDamaged || PanelMetDamage(dxf, error);
+  // line where the panel's reader met it, else what the engine said of it;
+  // a read of nothing says the reader's own text.
+  const bool damaged = engineDamaged || PanelMetDamage(dxf, error) || CADPanel.DamagedValues;
   const bool part = damaged && CADPanel.RecordLength() > 0;
   const bool said = !error.empty() && !part;
   if (said) SayStop(error, MessageCaption);
   if (!read) return false;
-  return ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption, said, damaged, part ? error : "");
+  const std::string& where = part && !error.empty() ? error : engineFailure;
+  return ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption, said, damaged, where);
 }
 
 void TMainForm::FileNew() {
@@ -368,7 +370,8 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
   if (said) SayStop(error, MessageCaption);
   if (!read) return true;
   if (CADPanel.isVisible()) CADPanel.AutoScaleToPaint();
-  if (!ImportPanel(*DrawForm, CADPanel, *chosen, ImportLayerFlag(), MessageCaption, said)) return true;
+  if (!ImportPanel(*DrawForm, CADPanel, *chosen, ImportLayerFlag(), MessageCaption, said, CADPanel.DamagedValues))
+    return true;
   ShowDrawingCaption();
   if (!dxf) OpenDialogFolder = FolderOf(*chosen);
   return true;

@@ -190,11 +190,12 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void JWWReadItemClick();
   bool ImportThroughPanel(int filterId, const std::string& folder, bool dxf);
   // File > Open of a DXF the CAD engine handed back (`engineDamaged`: it
-  // found damage, its read giving `engineElements`), or of a JWW: the
-  // panel's reader, or the engine's read again when that gave more of a
-  // damaged file. False when nothing was read: the open drawing stays.
+  // found damage, its read giving `engineElements`; `engineFailure`: its
+  // text when it refused the file), or of a JWW: the panel's reader, or the
+  // engine's read again when that gave more of a damaged file. False when
+  // nothing was read: the open drawing stays.
   bool OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
-                        size_t engineElements);
+                        size_t engineElements, const std::string& engineFailure = "");
   // Hands each file over in turn (refusing names longer than a drop carries).
   void OpenDroppedFiles(const QStringList& fileNames);
 

@@ -256,11 +256,13 @@ class TDrawForm : public QWidget {
   // inserts pass the bound on block copies, or that gives no element, is not
   // imported and nothing is said: the open drawing stays, handBack->given is
   // set, false, for another reader, which learns whether the engine found
-  // the file damaged and how many elements its read gave.
+  // the file damaged (a refusal is damage, with the engine's text) and how
+  // many elements its read gave.
   struct EngineHandBack {
     bool given = false;
     bool damaged = false;
     size_t elements = 0;
+    std::string failure;  // the engine's text when it refused the file
   };
   // Given `early`, the file read ahead with the same layer mode and rules
   // is taken instead of reading it again.

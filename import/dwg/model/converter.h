@@ -271,6 +271,10 @@ class TcdDXFConverter {
   std::string Folder;
   // Kinds of entity the readers met but could not read, with their counts.
   std::map<std::string, int> UnreadKinds;
+  // Objects read held numbers no drawing has (NaN, infinities, numbers past
+  // the doubles): the entities among them were left out and are counted in
+  // UnreadKinds; the other objects took 0 for them.
+  bool DamagedValues = false;
   // The three sections are owned by the converter; the table slots point
   // into the tables section.
   std::array<TcdDXFTable*, 8> Sections{};

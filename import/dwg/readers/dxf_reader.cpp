@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "geometry/base/file_numbers.h"
 #include "import/dwg/model/cad_colors.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/flat_entities.h"
@@ -138,6 +137,21 @@ class TdxfSeqend : public TdxfEntity {
   bool IsTerminator() const override { return true; }
 };
 
+// An entity holding damage is left out of the group of drawn entities that
+// reads it, and counted by the name the file gives it, which starts its
+// text. Tables, sections and blocks stay whatever they hold: the entities
+// read into them and after them depend on them.
+bool LeaveOutDamaged(TdxfReader& R, TdxfEntity& Child) {
+  TcdDXFEntity* model = Child.Model;
+  if (!model || Child.ConverterOwned || model->GetComplex()) return false;
+  TdxfPair named;
+  SplitDxfPair(Child.SrcStart, R.EndPos, named);
+  ++R.Converter.UnreadKinds[DxfUpper(DxfTrimmed(named.Value))];
+  Child.Owned.reset();
+  Child.Model = nullptr;
+  return true;
+}
+
 }  // namespace
 
 std::string DxfTrimmed(std::string_view S) { return std::string(DxfTrimmedView(S)); }
@@ -211,6 +225,11 @@ void TdxfEntity::ReadState(TdxfReader& R) {
   SrcStart = R.PairStart;
   ReadProps(R);
   SrcEnd = R.PairStart;
+  if (R.damaged_value_) {
+    R.damaged_value_ = false;
+    HoldsDamage = true;
+    R.Converter.DamagedValues = true;
+  }
   Commit(R);
   R.Converter.SetLoading(true, R.Current);
   R.DoEvent(R.Converter.OnRead);
@@ -248,6 +267,13 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
       throw;
     }
     const bool terminator = child->IsTerminator();
+    // Damage of a part is damage of the whole: of a polyline its vertex,
+    // of an insert its attribute.
+    if (child->HoldsDamage) HoldsDamage = true;
+    if (child->HoldsDamage && drawn && LeaveOutDamaged(R, *child)) {
+      if (terminator) break;
+      continue;
+    }
     if (TcdDXFEntity* raw = child->Model; raw && child->ConverterOwned) {
       std::unique_ptr<TcdDXFEntity> listed(raw);
       const bool kept = Model && Model->AddEntity(listed);
@@ -432,14 +458,19 @@ double TdxfReader::NumberOfValue() const {
   while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
   if (const std::optional<double> plain = PlainDecimal(spaced)) return *plain;
   const std::string_view t = DxfTrimmedView(Value);
-  const size_t sign = t.starts_with('+') ? 1 : 0;
-  double v = 0;
-  const auto r = std::from_chars(t.data() + sign, t.data() + t.size(), v);
-  const bool whole = r.ec == std::errc() && r.ptr == t.data() + t.size();
+  const FileReal read = ReadFileReal(t.substr(t.starts_with('+') ? 1 : 0));
   // Read once where the number reader's own trimming (of spaces and tabs
   // only) leaves the same text; anything else as the reader gives it.
-  if (whole && std::isfinite(v) && spaced.data() == t.data() && spaced.size() == t.size()) return v;
-  if (!whole && DxfRealGroup(Code)) Damaged = true;
+  if (read.kind == FileRealKind::Number && spaced.data() == t.data() && spaced.size() == t.size()) return read.value;
+  if (DxfRealGroup(Code)) {
+    // NaN, an infinity or a number past the doubles is a number all the
+    // same: the pairs are in step, and the object holding it is damaged.
+    if (read.kind == FileRealKind::Damage) {
+      damaged_value_ = true;
+      return 0;
+    }
+    if (read.kind == FileRealKind::NotANumber) Damaged = true;
+  }
   return ConvToFloatDef(Value, 0);
 }
 int TdxfReader::HandleValue() const { return StringHexToIntDef(Value, -1); }
@@ -483,7 +514,8 @@ void TdxfReader::Load() {
   Converter.ExportKind =
       start ? DxfExportKindOf(std::string_view(start, std::min<size_t>(EndPos - start, kDxfExportMarksBytes)))
             : DxfExportKind::Foreign;
-  ReachedEof = CutShort = NotRead = Damaged = false;
+  ReachedEof = CutShort = NotRead = Damaged = damaged_value_ = false;
+  Converter.DamagedValues = false;
   DoEvent(Converter.OnBeginRead);
   // Binary DXF is another format: read as text it would give garbage, so
   // nothing is read from it.
@@ -537,7 +569,7 @@ TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
     converter->SetSourceStream(file);
     TdxfReader reader(*converter);
     reader.Load();
-    if (reader.NotRead || reader.CutShort) NoteReferenceTrouble({Path, reader.NotRead});
+    if (reader.NotRead || reader.CutShort || converter->DamagedValues) NoteReferenceTrouble({Path, reader.NotRead});
   } catch (...) {
     converter->Release();
     NoteReferenceTrouble({Path, true});

@@ -74,6 +74,10 @@ class TdxfEntity {
   bool EntitiesFollow = false;
   // The model is a section the converter owns; its parent only lists it.
   bool ConverterOwned = false;
+  // The object, or an object it holds, has a number no drawing has (NaN,
+  // an infinity, one past the doubles), read as 0. An entity holding one
+  // is left out of the drawing.
+  bool HoldsDamage = false;
 
  protected:
   // The common properties, given to Target (the model, or a part of it).
@@ -91,6 +95,9 @@ class TdxfReader {
   int IntValue() const;
   double FloatValue() const { return has_number_ ? number_ : NumberOfValue(); }
   int HandleValue() const;
+  // The value just read is one no drawing has where it belongs: damage of
+  // the object being read.
+  void NoteDamagedValue() const { damaged_value_ = true; }
   void DoEvent(const TcdConverterEvent& Event);
   std::unique_ptr<TdxfEntity> CreateEntity(std::string_view Name);
   // The model whose children are being read, nil at the top.
@@ -139,6 +146,8 @@ class TdxfReader {
   // and its text a plain decimal.
   double number_ = 0;
   bool has_number_ = false;
+  // A value of the object whose groups are being read was damage.
+  mutable bool damaged_value_ = false;
   std::unique_ptr<TdxfReadAhead> ahead_;
   TdxfPair split_;  // the pair split here, without ahead_
   // The object names met last with their rows (nil for names no class

@@ -648,6 +648,36 @@ TEST_F(FileCommandsTest, ACutDxfImportsWhatWasReadAndSaysWhere) {
   }
 }
 
+// A DXF the CAD engine refused goes to the panel's reader with what the
+// engine found: the file is said damaged, with the engine's text where the
+// panel's reader met nothing wrong, or with the line where it did; a read
+// of nothing keeps the open drawing.
+TEST_F(FileCommandsTest, AFileTheEngineRefusedIsSaidDamagedOnThePanelsRoad) {
+  Start();
+  WriteFile("two.dxf", DxfOfLines(2));
+  WriteFile("cut.dxf", CutBeforeItsEnd(DxfOfLines(2)));
+  WriteFile("none.dxf", DxfOfLines(0));
+  const std::string failure = "DXF read error on line 5: LINE\r\nrefused";
+  const struct {
+    const char* file;
+    bool opened;
+    std::string said;  // after the file's name and a line break
+    size_t elements;
+  } rows[] = {{"two.dxf", true, "T0318\n" + failure, 2},
+              {"cut.dxf", true, "T0318\nDXF Syntax Error Line is : 30", 2},
+              {"none.dxf", false, "T0316\n" + failure, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    main_->OpenDrawingFile(Path("two.dxf"));
+    const size_t before = D().Elements.size();
+    ui_.messages.clear();
+    EXPECT_EQ(main_->OpenThroughPanel(Path(row.file), true, true, true, 0, failure), row.opened);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, Path(row.file) + "\n" + row.said);
+    EXPECT_EQ(D().Elements.size(), row.opened ? row.elements : before);
+  }
+}
+
 // The open dialog enters a file in the history only when it gave a drawing.
 TEST_F(FileCommandsTest, AFileOpenedThroughTheDialogThatGivesNothingStaysOutOfTheHistory) {
   Start();
