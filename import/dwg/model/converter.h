@@ -143,7 +143,11 @@ class TcdDXFConverter {
   void SetSource(std::vector<char>* Stream);
   void SetOwnSource(bool B);
   void FreeSource();
-  void SetLoading(bool Value, const char* P);
+  // Inline: the DXF reader marks its place after every object it reads.
+  void SetLoading(bool Value, const char* P) {
+    Loading = Value ? 1 : 0;
+    Position = P ? P + 1 : nullptr;
+  }
   int64_t Pos() const;
   int64_t Count() const;  // never 0
 

@@ -137,21 +137,6 @@ class TdxfSeqend : public TdxfEntity {
   bool IsTerminator() const override { return true; }
 };
 
-// An entity holding damage is left out of the group of drawn entities that
-// reads it, and counted by the name the file gives it, which starts its
-// text. Tables, sections and blocks stay whatever they hold: the entities
-// read into them and after them depend on them.
-bool LeaveOutDamaged(TdxfReader& R, TdxfEntity& Child) {
-  TcdDXFEntity* model = Child.Model;
-  if (!model || Child.ConverterOwned || model->GetComplex()) return false;
-  TdxfPair named;
-  SplitDxfPair(Child.SrcStart, R.EndPos, named);
-  ++R.Converter.UnreadKinds[DxfUpper(DxfTrimmed(named.Value))];
-  Child.Owned.reset();
-  Child.Model = nullptr;
-  return true;
-}
-
 }  // namespace
 
 std::string DxfTrimmed(std::string_view S) { return std::string(DxfTrimmedView(S)); }
@@ -225,17 +210,38 @@ void TdxfEntity::ReadState(TdxfReader& R) {
   SrcStart = R.PairStart;
   ReadProps(R);
   SrcEnd = R.PairStart;
-  if (R.damaged_value_) {
-    R.damaged_value_ = false;
-    HoldsDamage = true;
-    R.Converter.DamagedValues = true;
-  }
   Commit(R);
   R.Converter.SetLoading(true, R.Current);
   R.DoEvent(R.Converter.OnRead);
   // Deeper runs are read as runs of the level above: a file cannot nest
   // objects until the stack runs out.
-  if (EntitiesFollow && R.open_.size() < kMaxNesting) ReadEntities(R);
+  if (EntitiesFollow && R.open_.size() < kMaxNesting) {
+    // Damage in the object's own groups is not its children's.
+    const bool ownDamage = std::exchange(R.damaged_value_, false);
+    ReadEntities(R);
+    R.damaged_value_ = R.damaged_value_ || ownDamage;
+  }
+  if (R.damaged_value_) [[unlikely]]
+    TakeDamage(R);
+}
+
+// Damage met while this object was read, in its groups or its children's.
+// Read into a group of drawn entities, the object is left out (its parent
+// finds no model to take), counted by the name the file gives it, which
+// starts its text. A part's damage (a polyline's vertex, an insert's
+// attribute) is the damage of the entity it is part of, left marked for
+// that entity. Tables, sections and blocks stay whatever they hold: what
+// is read into them and after them depends on them.
+void TdxfEntity::TakeDamage(TdxfReader& R) {
+  TcdDXFEntity* parent = R.OpenParent();
+  const bool drawn = HoldsDrawnEntities(parent);
+  if (drawn || !parent || parent->GetComplex()) R.damaged_value_ = false;
+  if (!drawn || !Model || ConverterOwned || Model->GetComplex()) return;
+  TdxfPair named;
+  SplitDxfPair(SrcStart, R.EndPos, named);
+  ++R.Converter.UnreadKinds[DxfUpper(DxfTrimmed(named.Value))];
+  Owned.reset();
+  Model = nullptr;
 }
 
 void TdxfEntity::ReadProps(TdxfReader& R) {
@@ -267,13 +273,6 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
       throw;
     }
     const bool terminator = child->IsTerminator();
-    // Damage of a part is damage of the whole: of a polyline its vertex,
-    // of an insert its attribute.
-    if (child->HoldsDamage) HoldsDamage = true;
-    if (child->HoldsDamage && drawn && LeaveOutDamaged(R, *child)) {
-      if (terminator) break;
-      continue;
-    }
     if (TcdDXFEntity* raw = child->Model; raw && child->ConverterOwned) {
       std::unique_ptr<TcdDXFEntity> listed(raw);
       const bool kept = Model && Model->AddEntity(listed);
@@ -466,7 +465,7 @@ double TdxfReader::NumberOfValue() const {
     // NaN, an infinity or a number past the doubles is a number all the
     // same: the pairs are in step, and the object holding it is damaged.
     if (read.kind == FileRealKind::Damage) {
-      damaged_value_ = true;
+      NoteDamagedValue();
       return 0;
     }
     if (read.kind == FileRealKind::NotANumber) Damaged = true;
@@ -474,10 +473,6 @@ double TdxfReader::NumberOfValue() const {
   return ConvToFloatDef(Value, 0);
 }
 int TdxfReader::HandleValue() const { return StringHexToIntDef(Value, -1); }
-
-void TdxfReader::DoEvent(const TcdConverterEvent& Event) {
-  if (Event) Event.Code(Event.Data, &Converter);
-}
 
 std::unique_ptr<TdxfEntity> TdxfReader::CreateEntity(std::string_view Name) {
   const size_t known = std::min(names_used_, names_seen_.size());

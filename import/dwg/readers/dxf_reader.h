@@ -74,14 +74,13 @@ class TdxfEntity {
   bool EntitiesFollow = false;
   // The model is a section the converter owns; its parent only lists it.
   bool ConverterOwned = false;
-  // The object, or an object it holds, has a number no drawing has (NaN,
-  // an infinity, one past the doubles), read as 0. An entity holding one
-  // is left out of the drawing.
-  bool HoldsDamage = false;
 
  protected:
   // The common properties, given to Target (the model, or a part of it).
   void CommitTo(TdxfReader& R, TcdDXFEntity* Target);
+
+ private:
+  [[gnu::cold]] void TakeDamage(TdxfReader& R);
 };
 
 class TdxfReader {
@@ -97,8 +96,14 @@ class TdxfReader {
   int HandleValue() const;
   // The value just read is one no drawing has where it belongs: damage of
   // the object being read.
-  void NoteDamagedValue() const { damaged_value_ = true; }
-  void DoEvent(const TcdConverterEvent& Event);
+  void NoteDamagedValue() const {
+    damaged_value_ = true;
+    Converter.DamagedValues = true;
+  }
+  // Inline: called after every object read.
+  void DoEvent(const TcdConverterEvent& Event) {
+    if (Event) Event.Code(Event.Data, &Converter);
+  }
   std::unique_ptr<TdxfEntity> CreateEntity(std::string_view Name);
   // The model whose children are being read, nil at the top.
   TcdDXFEntity* OpenParent() const { return open_.empty() ? nullptr : open_.back(); }
@@ -146,7 +151,10 @@ class TdxfReader {
   // and its text a plain decimal.
   double number_ = 0;
   bool has_number_ = false;
-  // A value of the object whose groups are being read was damage.
+  // A number no drawing has (NaN, an infinity, one past the doubles) was
+  // read, as 0, since the object read last began: damage of that object,
+  // or of one it holds, which is then the object's own. The loop reading
+  // the object's parent takes it (Algorithms of ReadEntities).
   mutable bool damaged_value_ = false;
   std::unique_ptr<TdxfReadAhead> ahead_;
   TdxfPair split_;  // the pair split here, without ahead_
