@@ -152,9 +152,8 @@ class TdxfReader {
   double number_ = 0;
   bool has_number_ = false;
   // A number no drawing has (NaN, an infinity, one past the doubles) was
-  // read, as 0, since the object read last began: damage of that object,
-  // or of one it holds, which is then the object's own. The loop reading
-  // the object's parent takes it (Algorithms of ReadEntities).
+  // read, as 0, in the object being read or in one it holds: damage of
+  // the object, which it takes once its children are read (TakeDamage).
   mutable bool damaged_value_ = false;
   std::unique_ptr<TdxfReadAhead> ahead_;
   TdxfPair split_;  // the pair split here, without ahead_
