@@ -161,7 +161,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool CamPageShown() const { return currentPage_ == 1; }
 
   // ---- file history -------------------------------------------------------
-  // Puts the name first; a name equal but for letter case goes; at most 9.
+  // Puts the name first; the same name further down goes; at most 9.
   void AddFileHistory(const std::string& fileName);
   void LoadFileHistory();
   bool SaveFileHistory();  // false when the ini file could not be written
@@ -172,7 +172,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // True when the drawing is not modified or the user agrees to discard it
   // (OK / Cancel, the system caption).
   bool ConfirmDiscard();
-  // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep).
+  // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep);
+  // a name longer than any path of the system is refused with a message.
   // False when the file was read and gave nothing: the open drawing stays.
   // The first open ends the read of the drawing named at the start
   // (EarlyRead), taking its drawing when it is of that file as it is now,
@@ -195,7 +196,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // damaged file. False when nothing was read: the open drawing stays.
   bool OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
                         size_t engineElements);
-  // Hands each file over in turn (refusing names longer than a drop carries).
+  // Hands each file over in turn.
   void OpenDroppedFiles(const QStringList& fileNames);
 
   // ---- files handed over from outside (handed_files.cpp) -------------------
