@@ -113,11 +113,6 @@ double WhereFarthestFrom(const ArcPath& m, Pt q) {
   return Dist(q, m.At(0)) >= Dist(q, m.At(1)) ? 0 : 1;
 }
 
-// Whether a control's arc turns as far as the meant one: rounded ends that
-// pass each other near a whole circle make it run a sliver, or the other
-// way a whole turn more, which the stray alone does not show.
-bool KeepsTurn(const ArcPath& meant, const ArcPath& run) { return std::fabs(run.turn - meant.turn) <= kPi; }
-
 // The farthest a straight move from s to e gets from the meant arc.
 double FarthestFrom(const MeantArc& meant, Pt s, Pt e) {
   constexpr int n = 16;
@@ -214,22 +209,19 @@ class ArcWriter {
     }
     const std::vector<Candidate> found = Candidates(m, end, s, e, start, longWay, byRadius_);
     for (const Candidate& c : found)
-      if (Stray(meant, c, s, e) <= allowed && (!c.run || KeepsTurn(m, *c.run))) return out.push_back(c.block);
+      if (Stray(meant, c, s, e) <= allowed) return out.push_back(c.block);
     const Pt mid = m.At(0.5);
     if (depth < kMaxSplitDepth && Words(mid) != Words(start) && Words(mid) != Words(end))
       return Split(m, start, end, 0.5, depth, out);
-    // Too short to halve: the closest block of either form, one that keeps
-    // the turn when there is one.
+    // Too short to halve: the closest block of either form.
     std::vector<Candidate> all = found;
     for (const Candidate& c : Candidates(m, end, s, e, start, longWay, !byRadius_)) all.push_back(c);
-    const auto worse = [&](const Candidate& a, const Candidate& b) {
-      const bool keepsA = !a.run || KeepsTurn(m, *a.run), keepsB = !b.run || KeepsTurn(m, *b.run);
-      if (keepsA != keepsB) return keepsB;
-      return Stray(meant, a, s, e) > Stray(meant, b, s, e);
-    };
     const Candidate* best = &all.front();
-    for (const Candidate& c : all)
-      if (worse(*best, c)) best = &c;
+    double least = Stray(meant, *best, s, e);
+    for (const Candidate& c : all) {
+      const double stray = Stray(meant, c, s, e);
+      if (stray < least) best = &c, least = stray;
+    }
     out.push_back(best->block);
   }
 

@@ -38,14 +38,12 @@ struct NcArcBlock {
 // J from the start as meant, I and J from the rounded start, R from the
 // rounded points, and half the rounded chord rounded up where R would not
 // reach the end; by R only the last two. An arc smaller than the last
-// decimal may be a straight move to its end. A block is taken only when
-// the control turns as far as meant. When none of them stays close, the arc
-// goes in two halves, each written the same way (at most four times over);
-// a piece too short to halve takes the closest block of either form.
+// decimal may be a straight move to its end. When none of them stays close,
+// the arc goes in two halves, each written the same way (at most four times
+// over); a piece too short to halve takes the closest block of either form.
 // Ends written alike would be read as a whole circle or as no arc: such an
 // arc is left out (no block) when it stays within the rounding of that
-// point, else it goes in two at its point farthest from it, so that a
-// control runs all of its turn.
+// point, else it goes in two, so that a control runs all of its turn.
 std::vector<NcArcBlock> ArcBlocks(const NcWords& w, bool byRadius, bool clockwise, double sx, double sy, double ex,
                                   double ey, double cx, double cy, double signedR);
 

@@ -70,7 +70,7 @@ ApproachArcs MakeApproachArcs(Pt p, Pt s, bool toLeft) {
 }  // namespace
 
 std::vector<PathPiece> ApproachPath(ApproachKind kind, bool toLeft, CamPoint p, CamPoint s) {
-  if (kind == ApproachKind::LineIn) return {{p.x, p.y, s.x, s.y}};
+  if (kind == ApproachKind::LineIn) return {{p.x, p.y, s.x, s.y}, {s.x, s.y, p.x, p.y}};
   const ApproachArcs a = MakeApproachArcs({p.x, p.y}, {s.x, s.y}, toLeft);
   std::vector<PathPiece> path = {{p.x, p.y, a.e.x, a.e.y},
                                  {a.e.x, a.e.y, s.x, s.y, true, a.a.x, a.a.y, !toLeft}};
