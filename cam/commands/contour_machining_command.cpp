@@ -54,17 +54,18 @@ void TDrawForm::ContourMachiningCommand(int event) {
   // the tool would cut into the walls (the contour before the offset) asks
   // for a new point, and so does a circle the words cannot hold.
   auto writeStage = [&](double sx, double sy, bool circle, std::span<const jv::tgContour> walls) {
-    const jv::CamPageValues& page = main->CamPage();
+    const jv::CamPageValues camPage = main->CamPage();
     const auto refuse = [&](int message) {
       jv::ShowErrorText(message);
       askPoint();
     };
     if (jv::PointDistance(s.px, s.py, sx, sy) < jv::kLeastApproachShare * cam.ToolDiameter) return refuse(0xB046);
-    const double clearance = page.Params.FA + cam.ToolDiameter / 2;
-    if (!jv::PathClearsWalls(jv::ApproachPath(page.Approach, cam.ToLeft, {s.px, s.py}, {sx, sy}), walls, clearance))
+    const double clearance = camPage.Params.FA + cam.ToolDiameter / 2;
+    if (!jv::PathClearsWalls(jv::ApproachPath(camPage.Approach, cam.ToLeft, {s.px, s.py}, {sx, sy}), walls,
+                             clearance))
       return refuse(0xB04A);
-    if (circle &&
-        jv::FullCircleBlocks(jv::NcWordsOf(page, cam), false, sx, sy, cam.MillCircle.x, cam.MillCircle.y).empty())
+    const jv::MillCircleValue& c = cam.MillCircle;
+    if (circle && jv::FullCircleBlocks(jv::NcWordsOf(camPage, cam), false, sx, sy, c.x, c.y).empty())
       return refuse(0xB04C);
     AddStage();
     jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {

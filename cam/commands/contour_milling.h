@@ -57,8 +57,8 @@ class NcStageOutput {
 void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords& w, double x, double y);
 
 // Whether (x2, y2) is written with the X and Y words of (x1, y1). An arc
-// between such points within the NC resolution would be cut as a full
-// circle by a control, so the writers leave it out: no line, and the
+// between such points, shorter than the NC resolution, would be cut as a
+// full circle by a control, so the writers leave it out: no line, and the
 // motion code and the tool's point stay.
 bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2);
 

@@ -180,22 +180,6 @@ SettingRun RunSetting(int floatPoint, bool byRadius, const std::filesystem::path
   return out;
 }
 
-// The stage's moves as the NC view runs them, with the blocks it refuses.
-std::vector<Move> ViewMoves(const std::vector<std::string>& stage, std::string& refused) {
-  nc_trace::MoveRecorder rec;
-  jv::NcInterpreter nc;
-  nc.Sink = &rec;
-  nc.StartProgram();
-  std::int32_t runState = jv::kNcRunning;
-  for (const std::string& line : stage) {
-    const auto text = jv::PrepareBlockText(line);
-    if (text && nc.ParseBlock(*text) != 0) nc.ExecuteBlock(runState);
-    if (nc.Fault != jv::kNcNoFault) refused += line + "\n";
-    rec.EndBlock();
-  }
-  return rec.moves;
-}
-
 // The least distance from p to the cutting moves (below Z 0): straight
 // feeds and arcs, each from the end of the move before.
 double DistanceToCuts(const std::vector<Move>& moves, Point p) {
@@ -265,7 +249,7 @@ TEST_F(ContourTurnsTest, EveryTurnIsCutAndNoWallCutInto) {
         for (const std::string& line : stage) listing += line + "\n";
         SCOPED_TRACE("flat " + std::to_string(c.flat) + " cut " + std::to_string(int(cut)) + "\n" + listing);
         std::string refused;
-        const std::vector<Move> moves = ViewMoves(stage, refused);
+        const std::vector<Move> moves = nc_trace::ViewMoves(stage, &refused);
         EXPECT_EQ(refused, "");
         double nearest = 1e9;
         for (const Point& p : nc_trace::CutPoints(moves)) nearest = std::min(nearest, c.Distance(p));

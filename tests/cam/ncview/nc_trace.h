@@ -103,8 +103,9 @@ class MoveRecorder : public jv::NcPathSink {
   bool inArc_ = false;
 };
 
-// Runs the program lines through a fresh interpreter starting at (0, 0, 0).
-inline std::vector<Move> ViewMoves(const std::vector<std::string>& lines) {
+// Runs the program lines through a fresh interpreter starting at (0, 0, 0);
+// the lines of the blocks it refuses go to `refused` when given.
+inline std::vector<Move> ViewMoves(const std::vector<std::string>& lines, std::string* refused = nullptr) {
   MoveRecorder rec;
   jv::NcInterpreter nc;
   nc.Sink = &rec;
@@ -113,6 +114,7 @@ inline std::vector<Move> ViewMoves(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const auto text = jv::PrepareBlockText(line);
     if (text && nc.ParseBlock(*text) != 0) nc.ExecuteBlock(runState);
+    if (refused && nc.Fault != jv::kNcNoFault) *refused += line + "\n";
     rec.EndBlock();
   }
   return rec.moves;
