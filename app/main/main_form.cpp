@@ -176,6 +176,7 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
 }
 
 TMainForm::~TMainForm() {
+  RefuseHandedFiles();
   // Focus moves while the children go: nothing of this window may answer it.
   disconnect(qApp, nullptr, this, nullptr);
   qApp->removeEventFilter(hintFilter_);
@@ -551,6 +552,8 @@ void TMainForm::WriteWindowSettings(jv::TIniFile& base) const {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // Shown again after a close: names are taken again.
+  if (!event->spontaneous() && exitState_ == ExitState::Ended) exitState_ = ExitState::Running;
   if (shown_) return;
   shown_ = true;
   FirstShow();
@@ -670,18 +673,6 @@ void TMainForm::MainTabChange(int page) {
     if (DrawForm) DrawForm->ExecuteCommand(jv::kEventStart);
   }
   currentPage_ = page;
-}
-
-void TMainForm::closeEvent(QCloseEvent* event) {
-  if (DrawForm && DrawForm->drawing.Modified) {
-    const auto answer = jv::Ui().MessageBox(TextById(0x0301), jv::Cp932Literal(" Halvorin System Message"),
-                                            jv::MessageIcon::Question, jv::MessageButtons::OkCancel);
-    if (answer != jv::MessageResult::Ok) {
-      event->ignore();
-      return;
-    }
-  }
-  event->accept();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }
