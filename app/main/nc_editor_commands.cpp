@@ -45,7 +45,7 @@ void SetEditorLines(QPlainTextEdit* editor, const std::vector<std::string>& line
 
 // The NC program has unsaved changes (the exit names the program: the
 // drawing's question may come just before).
-constexpr int kNcProgramChanged = 0xB30A;
+constexpr int kNcProgramChanged = 0x0305;
 
 // The editor's changes go unless the user keeps them.
 bool MayDropEditor(const QPlainTextEdit* editor, const std::string& question = TMainForm::TextById(0x301)) {
