@@ -14,6 +14,7 @@
 
 #include "app/controls/text_forms.h"
 #include "app/main/main_form.h"
+#include "app/main/second_start.h"
 #include "app/settings/config_dlg.h"
 #include "core/files/file_io.h"
 #include "core/model/pages_layers.h"
@@ -45,8 +46,7 @@ constexpr int kNothingToImport = 0x0317;
 constexpr int kDamagedPart = 0x0318;
 constexpr int kOverDamagedQuestion = 0x0319;
 constexpr int kLayersLeftOut = 0x031A;
-// A drop delivers at most this many characters of a name.
-constexpr qsizetype kDroppedNameMax = 254;
+constexpr int kPathTooLong = 0x03C0;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -195,6 +195,12 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
   // is either this one or not wanted.
   std::unique_ptr<jv::dwg::EarlyImport> early = std::move(EarlyRead);
   if (!DrawForm) return true;
+  // No file of this system has a longer name: a cut one would be another.
+  if (fileName.size() > jv::kHandedNameMax) {
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    SayStop(jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(kPathTooLong), MessageCaption);
+    return true;
+  }
   const std::string ext = Upper(std::filesystem::path(fileName).extension().string());
   const bool layerFlag = ImportLayerFlag();
   std::unique_ptr<jv::dwg::EngineImportResult> earlyRead;
@@ -394,14 +400,8 @@ void TMainForm::DWGReadItemClick() {
 void TMainForm::JWWReadItemClick() { ImportThroughPanel(kJwwFilter, DialogFolder(OpenDialogFolder, false), false); }
 
 void TMainForm::OpenDroppedFiles(const QStringList& fileNames) {
-  for (const QString& name : fileNames) {
-    // Longer names never arrive whole; a cut name would open another file.
-    if (name.size() > kDroppedNameMax) {
-      jv::Ui().Beep();
-      continue;
-    }
-    HandOverFile(name.toStdString());
-  }
+  // Whole names of any length: their opening says what it cannot open.
+  for (const QString& name : fileNames) HandOverFile(name.toStdString());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -72,6 +72,13 @@ class TDrawForm : public QWidget {
   // start event (negative) first resets the input state. Every call counts
   // toward the backup copy.
   void ExecuteCommand(int event);
+  // Escape: a temporary command ends and the command it interrupted goes on
+  // at its step (true); any other command starts again (false).
+  bool EscapeCommand();
+  // Ends the command in progress as Escape does, a temporary command and the
+  // one it interrupted alike, before another drawing takes the window's
+  // place: no point, pick or figure of one drawing may carry into the next.
+  void EndCommandInProgress();
   void SetInputState(int32_t pickMask, int32_t inputFlags, double baseX, double baseY);
   // The message pane's hint becomes "$XXXX" and its caption the id's text.
   void ShowPrompt(int textId);

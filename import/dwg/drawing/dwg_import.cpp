@@ -25,11 +25,13 @@ constexpr int kReferenceUnread = 0x0329;   // a referenced drawing not read at a
 constexpr int kShortened = 0x0340;         // texts or layer names cut to what a drawing keeps
 constexpr int kLayersLeftOut = 0x031A;     // entities on layers past what a page holds, counted
 
-// The file's name, a line break and the text of the id, in a box.
+// The file's name, a line break and the text of the id, in a box. A
+// referenced drawing's name comes from the file, damaged or not: only what
+// of it reads as text is shown.
 void Say(const std::string& fileName, int textId, jv::MessageIcon icon) {
   const jv::LanguageTexts& texts = jv::ProgramTexts();
-  jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(textId),
-                      texts.TextById(kCaption), icon, jv::MessageButtons::Ok);
+  jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(textId), texts.TextById(kCaption), icon,
+                      jv::MessageButtons::Ok);
 }
 
 // Each referenced drawing read short or not at all, by its own name.
@@ -103,7 +105,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   if (read.shortened) Say(fileName, kShortened, jv::MessageIcon::Exclamation);
   if (read.refusedByLayer > 0) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();
-    jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(kLayersLeftOut) +
+    jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(kLayersLeftOut) +
                             std::to_string(read.refusedByLayer),
                         texts.TextById(kCaption), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
   }

@@ -465,14 +465,6 @@ TEST_F(FileCommandsTest, DroppedFilesOpenInTurnEachWithItsQuestion) {
   EXPECT_EQ(main_->FileHistory[1], Path("one.jv1"));
 }
 
-TEST_F(FileCommandsTest, ADroppedNameLongerThanADropCarriesIsRefused) {
-  Start();
-  const int beeps = ui_.beeps;
-  main_->OpenDroppedFiles({QString(255, QLatin1Char('a')) + QStringLiteral(".jv1")});
-  EXPECT_EQ(ui_.beeps, beeps + 1);
-  EXPECT_TRUE(main_->FileHistory.empty());
-}
-
 TEST_F(FileCommandsTest, ASecondStartHandsItsFileToTheRunningProgram) {
   Start();
   WriteFile("sent.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n5\n 21\n5\n  0\nENDSEC\n  0\nEOF\n");
