@@ -89,16 +89,18 @@ struct FlatCircle {
   }
 };
 
-// What a flat circle gets, one stage each, in this order.
-enum class Cut { kOutside, kInside, kPocket };
+// What a flat circle gets, one stage each, in this order. Inside at the
+// flat: the approach lies where the tool's corner at the flat cuts the arc
+// back past the contour's start (the offset once turned the cut-back piece
+// into a whole circle across the flat).
+enum class Cut { kOutside, kInside, kInsideAtFlat, kPocket };
 
 // Flats of 0.01 to 0.3 mm leave arcs of 359.97 to 359.1 degrees; 0.28 is
-// the flat of 0.4 degrees the fault was found with; 1.74 leaves 355. The
-// pocket's regions are not built over the flat of 0.01 (the pocket is
-// refused with "the tool does not fit"), so it is milled only; and the
-// contour offset outward by 5 loses the flat of 1.74 with its corner arcs
-// (running the circle of 25 past it, 0.02 off), so that one is milled
-// inside and pocketed only.
+// the flat of 0.4 degrees the fault was found with; 1.74 leaves 355 (its
+// outward offset once lost the flat and its corner arcs, running the circle
+// of 25 past it 0.02 too near). The pocket's regions are not built over the
+// flat of 0.01 (the pocket is refused with "the tool does not fit"), so it
+// is milled only.
 struct FlatCase {
   double flat;
   std::vector<Cut> cuts;
@@ -108,9 +110,9 @@ const FlatCase kFlats[] = {
     {0.03, {Cut::kOutside, Cut::kInside, Cut::kPocket}},
     {0.07, {Cut::kOutside, Cut::kInside, Cut::kPocket}},
     {0.15, {Cut::kOutside, Cut::kInside, Cut::kPocket}},
-    {0.28, {Cut::kOutside, Cut::kInside, Cut::kPocket}},
+    {0.28, {Cut::kOutside, Cut::kInside, Cut::kInsideAtFlat, Cut::kPocket}},
     {0.3, {Cut::kOutside, Cut::kInside, Cut::kPocket}},
-    {1.74, {Cut::kInside, Cut::kPocket}},
+    {1.74, {Cut::kOutside, Cut::kInside, Cut::kInsideAtFlat, Cut::kPocket}},
 };
 
 std::string CutScript(Cut cut, const FlatCircle& c) {
@@ -126,6 +128,16 @@ std::string CutScript(Cut cut, const FlatCircle& c) {
     case Cut::kInside:
       return "command 0xB040\naction MillArcInOutButton\naction SetCamButton\n" + pick + "type " + Number(cx - 5) +
              ",0\nkey Escape\n";
+    case Cut::kInsideAtFlat: {
+      // Between the flat's end and where the tool centre's corner meets
+      // the circle of 15, 12 off the centre; straight in, as an arc in
+      // towards that corner would touch the flat.
+      const double along = kWallRadius * std::cos(c.HalfAngle()) - kToolRadius;
+      const double corner = std::atan2(std::sqrt(std::pow(kWallRadius - kToolRadius, 2) - along * along), along);
+      const double a = (c.HalfAngle() + corner) / 2;
+      return "command 0xB040\naction MillLineInButton\naction SetCamButton\n" + pick + "type " +
+             Number(cx + 12 * std::cos(a)) + "," + Number(12 * std::sin(a)) + "\nkey Escape\n";
+    }
     case Cut::kPocket:
       return "command 0xB080\naction SetCamButton\n" + pick + "type " + Number(cx + 12) + ",0\nkey Escape\n";
   }
