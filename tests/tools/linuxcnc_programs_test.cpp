@@ -112,13 +112,20 @@ void WideArcs(DxfWriter& w, double dx) {
   }
 }
 
-// A circle of radius 20 about (dx, 0) closed by a flat of 0.07 on its right.
+// The circle of radius 20 about (dx, 0) from 0.4 to 359.6 degrees, closed
+// by a flat of 0.28 on its right: ends of its long arcs round alike.
 void CircleWithFlat(DxfWriter& w, double dx) {
+  w.Arc(dx, 0, 20, 0.4, 359.6);
+  w.Line(dx + 19.999513, -0.139625, dx + 19.999513, 0.139625);
+}
+
+// The same from 0.1 to 359.9 degrees, closed by a flat of 0.07.
+void CircleWithSmallFlat(DxfWriter& w, double dx) {
   w.Arc(dx, 0, 20, 0.1, 359.9);
   w.Line(dx + 19.99997, -0.0349, dx + 19.99997, 0.0349);
 }
 
-enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open, kBulges, kWideArcs, kFlatCircle };
+enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open, kBulges, kCircleWithFlat, kWideArcs, kSmallFlatCircle };
 
 const char* const kRectangle =
     "view 2 50 30\ncommand 2000\nclick 0 0\nclick 100 0\nclick 100 0\nclick 100 60\nclick 100 60\nclick 0 60\n"
@@ -159,7 +166,7 @@ const ProgramCase kPrograms[] = {
     {"IslandPocketWideArcs", Drawing::kWideArcs,
      "view 2 60 60\ncommand 0xB100\naction SetCamButton\nclick 79.3210 26.3321\nkey y\nclick 49 54\nkey y\n"
      "click 82 62\nkey n\ntype 62.0008,72.1126\n"},
-    {"ZigzagFlatCircle", Drawing::kFlatCircle,
+    {"ZigzagSmallFlatCircle", Drawing::kSmallFlatCircle,
      "view 2 0 0\ncommand 0xB090\naction SetCamButton\nclick -20 0\ntype 12,0\n"},
     {"IslandPocket", Drawing::kNone,
      "view 2 50 30\ncommand 3000\ntype 50,30\ntype 20\ncommand 3000\ntype 50,30\ntype 5\n"
@@ -172,6 +179,10 @@ const ProgramCase kPrograms[] = {
     {"DrillG73", Drawing::kNone, std::string("action G73\n") + kThreeHoles},
     {"DrillG83", Drawing::kNone, std::string("action G841\n") + kThreeHoles},
     {"DrillG84", Drawing::kNone, std::string("action G842\n") + kThreeHoles},
+    {"ContourAroundAFlat", Drawing::kCircleWithFlat,
+     std::string("view 2 0 0\n") + kContourArcs + "click -20 0\ntype 49.9924,0.8726\n"},
+    {"PocketWithAFlat", Drawing::kCircleWithFlat,
+     "view 2 0 0\ncommand 0xB080\naction SetCamButton\nclick -20 0\ntype 12,0\n"},
 };
 
 // ---- the programs of one setting ---------------------------------------------
@@ -261,7 +272,9 @@ SettingPrograms WriteAll(Setting s, const std::filesystem::path& folder) {
       Bulges(dxf, dx);
     else if (c.drawing == Drawing::kWideArcs)
       WideArcs(dxf, dx);
-    else if (c.drawing == Drawing::kFlatCircle)
+    else if (c.drawing == Drawing::kSmallFlatCircle)
+      CircleWithSmallFlat(dxf, dx);
+    else if (c.drawing == Drawing::kCircleWithFlat)
       CircleWithFlat(dxf, dx);
     else if (c.drawing != Drawing::kNone)
       RoundedRectangle(dxf, dx, c.drawing == Drawing::kRr54Moved ? 0.5 : 0, c.drawing == Drawing::kRr54Open);
@@ -440,9 +453,7 @@ namespace walls {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kToolRadius = 5;  // Diameter above
 
-struct Pt {
-  double x = 0, y = 0;
-};
+using Pt = nc_trace::Point;
 
 double SegmentDistance(Pt p, Pt a, Pt b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
@@ -464,35 +475,6 @@ double ArcDistance(Pt p, const BulgeWall& w) {
   };
   const Pt s = end(w.from), e = end(w.to);
   return std::min(std::hypot(p.x - s.x, p.y - s.y), std::hypot(p.x - e.x, p.y - e.y));
-}
-
-// The points the tool centre cuts through below the top, every 0.02 mm of
-// the path: straight feeds and arcs, from the end of the move before.
-std::vector<Pt> CutPoints(const std::vector<Move>& trace) {
-  constexpr double kStep = 0.02;
-  std::vector<Pt> points;
-  Move at{};
-  for (const Move& m : trace) {
-    if (m.kind != nc_trace::kRapid && m.z < 0) {
-      if (m.kind == nc_trace::kFeed) {
-        const int n = static_cast<int>(std::hypot(m.x - at.x, m.y - at.y) / kStep) + 1;
-        for (int k = 0; k <= n; ++k)
-          points.push_back({at.x + (m.x - at.x) * k / n, at.y + (m.y - at.y) * k / n});
-      } else {
-        const double r1 = std::hypot(at.x - m.cx, at.y - m.cy), r2 = std::hypot(m.x - m.cx, m.y - m.cy);
-        const double a1 = std::atan2(at.y - m.cy, at.x - m.cx), a2 = std::atan2(m.y - m.cy, m.x - m.cx);
-        double turn = std::fmod(m.turn < 0 ? a1 - a2 : a2 - a1, 2 * kPi);
-        if (turn <= 0) turn += 2 * kPi;
-        const int n = static_cast<int>(turn * std::max(r1, r2) / kStep) + 1;
-        for (int k = 0; k <= n; ++k) {
-          const double t = double(k) / n, a = a1 + (m.turn < 0 ? -turn : turn) * t, r = r1 + t * (r2 - r1);
-          points.push_back({m.cx + r * std::cos(a), m.cy + r * std::sin(a)});
-        }
-      }
-    }
-    at = m;
-  }
-  return points;
 }
 
 // The pocket over walls bulging close to a half circle, as rs274 runs it at
@@ -520,7 +502,7 @@ TEST(LinuxCncPocketWalls, ToolFollowsTheBulgesWithinTheRounding) {
     const std::vector<Move> trace = Rs274Moves(all[k].stages[index], temp / std::to_string(k), failure);
     ASSERT_EQ(failure, "");
     const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -settings[k].floatPoint) + 1e-4;
-    const std::vector<Pt> cut = CutPoints(trace);
+    const std::vector<Pt> cut = nc_trace::CutPoints(trace);
     ASSERT_FALSE(cut.empty());
     double nearest = 1e9;
     for (const Pt& p : cut) {
