@@ -23,6 +23,7 @@
 #include "geometry/toolpath/tool_path.h"
 #include "pocket_reach.h"
 #include "stage_output_double.h"
+#include "tests/pi.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ using pocket_reach::P2;
 using pocket_reach::Wall;
 
 constexpr double kRadius = 5, kStep = 4;
-constexpr double kPi = std::numbers::pi;
 
 // A pocket as the work buffer holds it and as its walls are measured.
 struct Pocket {
