@@ -104,6 +104,14 @@ class PocketLevelWriter {
 
   bool Beyond(double x, double y) const { return std::hypot(x - cur_.x, y - cur_.y) > tolerance_; }
 
+  // How far the tool turns about c from where it stands to (x, y), the way
+  // of the G code, 0 to 2 pi.
+  double TurnFromTool(Point2 c, double x, double y, int code) const {
+    const double turn = std::atan2(y - c.y, x - c.x) - std::atan2(cur_.y - c.y, cur_.x - c.x);
+    const double t = std::fmod(code == 3 ? turn : -turn, 2 * std::numbers::pi);
+    return t < 0 ? t + 2 * std::numbers::pi : t;
+  }
+
   void PassEdge(const Edge& edge) {
     Point2 s{}, e{};
     GetEdgeStartPoint(&edge, &s);
@@ -145,6 +153,11 @@ class PocketLevelWriter {
     // ends are written alike when all of it lies within their rounding
     // (a control would cut it as a full circle) and splits it otherwise.
     if (!Beyond(ex, ey) && (sweep <= std::numbers::pi || 2 * r <= tolerance_)) return;
+    // Pieces shorter than the resolution left out before it leave the tool
+    // a little off the arc's start. Where that puts the arc's end behind
+    // the tool on its circle, the arc from the tool on would be taken for
+    // nearly a whole turn: an arc of at most a half turn is then left out.
+    if (sweep <= std::numbers::pi && TurnFromTool(c, ex, ey, code) > std::numbers::pi + sweep / 2) return;
     const std::vector<NcArcBlock> blocks =
         ArcBlocks(w_, page_.ArcsByRadius, code == 2, cur_.x, cur_.y, ex, ey, c.x, c.y, SignedArcRadius(r, 0, sweep));
     if (blocks.empty()) return;

@@ -223,6 +223,41 @@ TEST(PocketPathWriter, ArcsWhoseEndHasTheStartsWordsAreLeftOut) {
   EXPECT_EQ(l.out.moves.size(), 2u);
 }
 
+// A ring of four arcs a few tenths across, left over between two larger
+// ones, at no decimals: the third arc stays within the rounding and is left
+// out, which leaves the tool behind the fourth arc's end on its circle of
+// radius 25. Taken from there, that arc of 0.2 degrees would be cut as a
+// whole circle through the wall; it is left out too.
+TEST(PocketPathWriter, ShortArcEndingBehindTheToolIsNotCutAsACircle) {
+  struct Piece {
+    double cx, cy, r, x0, y0, x1, y1;
+    int sense;
+  };
+  const Piece ring[] = {{-30.0165, -10.8290, 25, -12.45654, 6.96560, -12.51726, 7.02532, 1},
+                        {-36.5844, 13.7910, 25, -12.51726, 7.02532, -12.46573, 7.21137, 1},
+                        {22.8268, 15.0984, 36.1631, -12.46573, 7.21137, -12.39602, 6.90568, -1},
+                        {-30.0165, -10.8290, 25, -12.39602, 6.90568, -12.45654, 6.96560, 1}};
+  for (const bool byRadius : {true, false}) {
+    PathBuilder b;
+    b.Plunge(-12.45654, 6.96560).Pass();
+    for (const Piece& p : ring) {
+      // Counter-clockwise from the end the pass starts at when travelled along.
+      const double a0 = std::atan2(p.y0 - p.cy, p.x0 - p.cx), a1 = std::atan2(p.y1 - p.cy, p.x1 - p.cx);
+      const double from = p.sense == 1 ? a0 : a1, to = p.sense == 1 ? a1 : a0;
+      b.ArcEdge(p.cx, p.cy, p.r, from, std::remainder(to - from, 2 * kPi), p.sense);
+    }
+    b.Retract(-12.45654, 6.96560);
+    Level l;
+    l.page.FloatPoint = 0;
+    l.page.ArcsByRadius = byRadius;
+    for (const std::string& line : l.Write(b, -2, true, {-12.45654, 6.96560})) {
+      if (line.find('X') == std::string::npos) continue;
+      const double x = std::stod(line.substr(line.find('X') + 1)), y = std::stod(line.substr(line.find('Y') + 1));
+      EXPECT_LE(std::hypot(x + 12.5, y - 7), 1.0) << line;
+    }
+  }
+}
+
 TEST(PocketPathWriter, SecondLevelRepeatsTheLinesAtItsDepthAndRecordsOnlyTheReturn) {
   PathBuilder b;
   b.Plunge(1, 1).Feed(1, 1, 5, 1).Pass().ArcEdge(5, 3, 2, -kPi / 2, kPi, 1).Retract(5, 5);

@@ -314,10 +314,12 @@ std::vector<ReachCase> Cases() {
   islands.Circle({85, 70}, 5);
   add("BulgingArcsTwoIslands", islands, {62.0008, 72.1126}, Kind::kRings, row++);
 
-  // The first sixteen, and two whose start point once lay outside a region
-  // cut before (605) or whose start ring a branch once restarted (119): the
-  // tool plunged at the start and left it at once.
-  std::vector<int> seeds = {119, 605};
+  // The first sixteen; two whose start point once lay outside a region cut
+  // before (605) or whose start ring a branch once restarted (119), where
+  // the tool plunged at the start and left it at once; and two whose ring a
+  // few tenths across once came out as a whole circle at no decimals (88,
+  // 384).
+  std::vector<int> seeds = {88, 119, 384, 605};
   for (int i = 0; i < 16; ++i) seeds.push_back(i);
   for (const int seed : seeds) {
     const ReachCase r = RandomPocket(seed);
