@@ -14,6 +14,7 @@
 #include "core/files/dxf_export_marks.h"
 #include "core/model/note_text_metrics.h"
 #include "geometry/base/file_angles.h"
+#include "import/panel/panel_dxf_kinds.h"
 #include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_entity_plane.h"
 #include "import/panel/panel_geometry.h"
@@ -262,11 +263,58 @@ class PanelDxfReader {
       const std::string name = src_.current;
       NoteObjectName(name);
       if (name == "ENDSEC") return;
-      if (!(blocks ? BlockEntity(name) : Entity(name))) NextLine();
+      if (!(blocks ? BlockEntity(name) : Entity(name))) Unread(name, blocks);
       // Left out for its damage, named once as the file names it. A block
       // keeps its entities, placed from 0 where its base point was damaged.
       if (damagedValue_ && name != "BLOCK") ++panel_.LeftOut[name];
     }
+  }
+
+  // A record of a kind this reader does not read, passed over. One that
+  // draws is named as left out: in ENTITIES unless it lies on a paper
+  // sheet (left out unsaid, as opening the file leaves it); in a block
+  // when the block is first placed, once however often it is placed.
+  void Unread(const std::string& name, bool block) {
+    NextLine();
+    const UnreadGroups g = PassedToZero();
+    if (DxfRecordDrawsNothing(name, block, g.flags)) return;
+    if (block)
+      ++unreadInBlocks_[blockName_][DxfUnreadKindName(name)];
+    else if (!g.paper)
+      ++panel_.LeftOut[DxfUnreadKindName(name)];
+  }
+  // What the groups of a record not read say of its drawing: a paper
+  // sheet (67 other than 0), and its flags (70).
+  struct UnreadGroups {
+    bool paper = false;
+    int flags = 0;
+  };
+  // Passes the pairs up to the next group 0 (the pair scan's work).
+  UnreadGroups PassedToZero() {
+    UnreadGroups g;
+    while (!AtEnd()) {
+      const int code = LineCode();
+      if (code == 0) break;
+      NextLine();
+      if (code == 67) g.paper = !DxfSaysModelSpace(src_.current);
+      if (code == 70) g.flags = DxfFlagsValue(src_.current);
+      NextLine();
+    }
+    return g;
+  }
+  // The groups of an entity that group 67 ends. Its paper sheet's entity
+  // is left out unsaid; one whose 67 puts it in the model (0), where
+  // opening the file draws it, is named as left out.
+  template <class F>
+  GroupEnd SpaceGroups(std::string_view kind, F&& group) {
+    const GroupEnd end = Groups(group, {67});
+    if (end == GroupEnd::Stop) AtGroup67(kind);
+    return end;
+  }
+  void AtGroup67(std::string_view kind) {
+    NextLine();
+    if (DxfSaysModelSpace(src_.current) && !damagedValue_) ++panel_.LeftOut[std::string(kind)];
+    if (!AtEnd()) NextLine();  // the next code line, for the pair scan
   }
 
   // An old export wrote colour indices 8 to 15 as 9 to 16.
@@ -361,16 +409,17 @@ class PanelDxfReader {
   void Resolve() { ResolveByLayer(lineType_, colour_, layer_); }
 
   // ---- ENTITIES ------------------------------------------------------------------
-  // False for names it does not read.
-  bool Entity(const std::string& name) {
+  // False for names it does not read. The name is a view: each test
+  // below compares lengths first.
+  bool Entity(std::string_view name) {
     const unsigned all = kType | kLayer | kColour;
     if (name == "POINT") {
-      if (Groups([&](int c) { return Style(c, kLayer | kColour) || Corner(c, 1); }, {67}) == GroupEnd::Zero) {
+      if (SpaceGroups(name, [&](int c) { return Style(c, kLayer | kColour) || Corner(c, 1); }) == GroupEnd::Zero) {
         Resolve();
         panel_.AddPoint(x_[0], y_[0], colour_, layer_);
       }
     } else if (name == "LINE") {
-      if (Groups([&](int c) { return Style(c, all) || Corner(c, 2); }, {67}) == GroupEnd::Zero) {
+      if (SpaceGroups(name, [&](int c) { return Style(c, all) || Corner(c, 2); }) == GroupEnd::Zero) {
         Resolve();
         panel_.AddLine(x_[0], y_[0], x_[1], y_[1], lineType_, width_, colour_, layer_);
       }
@@ -386,7 +435,7 @@ class PanelDxfReader {
       LwPolyline(false);
     } else if (name == "CIRCLE") {
       const auto g = [&](int c) { return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Normal(c); };
-      if (Groups(g, {67}) == GroupEnd::Zero) {
+      if (SpaceGroups(name, g) == GroupEnd::Zero) {
         Resolve();
         if (plane_.Flat())
           panel_.AddCircle(x_[0], y_[0], radius_, lineType_, width_, colour_, layer_);
@@ -398,7 +447,7 @@ class PanelDxfReader {
         return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Real(c, 50, start_) || Real(c, 51, end_) ||
                Normal(c);
       };
-      if (Groups(g, {67}) == GroupEnd::Zero && Sound("ARC", IsFileAngle(start_, 360) && IsFileAngle(end_, 360))) {
+      if (SpaceGroups(name, g) == GroupEnd::Zero && Sound("ARC", IsFileAngle(start_, 360) && IsFileAngle(end_, 360))) {
         Resolve();
         double a1 = start_, a2 = end_;
         ReduceTurns(a1, a2, 360);
@@ -415,7 +464,7 @@ class PanelDxfReader {
         return Style(c, all) || Corner(c, 2) || Real(c, 40, ratio_) || Real(c, 41, start_) || Real(c, 42, end_) ||
                Real(c, 210, unused) || Real(c, 220, unused);
       };
-      if (Groups(g, {67}) == GroupEnd::Zero &&
+      if (SpaceGroups(name, g) == GroupEnd::Zero &&
           Sound("ELLIPSE", IsFileAngle(start_, kTwoPi) && IsFileAngle(end_, kTwoPi) && IsFileScale(ratio_))) {
         Resolve();
         double a1 = start_, a2 = end_;
@@ -457,7 +506,7 @@ class PanelDxfReader {
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
       widthFactor_ = 1;
-      if (Groups([&](int c) { return TextGroup(c); }, {67}) == GroupEnd::Zero) {
+      if (SpaceGroups(name, [&](int c) { return TextGroup(c); }) == GroupEnd::Zero) {
         Resolve();
         CornersOutOfPlane(1);
         const jv::TextPlace note = Note();
@@ -812,9 +861,9 @@ class PanelDxfReader {
       // Blocks are expanded one level deep: what a block inserts is lost
       // with every copy of it, and said.
       ++nested_[blockName_][name];
-      return false;
+      NextLine();  // the pair scan passes the rest
     } else {
-      return false;  // ENDBLK and what blocks do not keep
+      return false;  // ENDBLK and what blocks do not read
     }
     return true;
   }
@@ -828,6 +877,10 @@ class PanelDxfReader {
     ResolveByLayer(lineType, colour, layer_);
     if (const auto lost = nested_.find(blockName_); lost != nested_.end())
       for (const auto& [kind, count] : lost->second) panel_.LeftOut[kind] += count;
+    if (const auto unread = unreadInBlocks_.find(blockName_); unread != unreadInBlocks_.end()) {
+      for (const auto& [kind, count] : unread->second) panel_.LeftOut[kind] += count;
+      unreadInBlocks_.erase(unread);  // said once, not with every copy
+    }
     const auto found = index_.find(blockName_);
     if (found == index_.end() || found->second.empty()) return false;
     int layerColour = -1, unusedType = 0;
@@ -972,6 +1025,8 @@ class PanelDxfReader {
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records
   // block name -> the inserts and dimensions inside it, by kind
   std::unordered_map<std::string, std::map<std::string, int>> nested_;
+  // block name -> the records of kinds not read inside it, until placed
+  std::unordered_map<std::string, std::map<std::string, int>> unreadInBlocks_;
   long copied_ = 0;
   bool ended_ = false;  // a group 0 named EOF was read
   bool damagedValue_ = false;  // the entity being read holds a number no drawing has

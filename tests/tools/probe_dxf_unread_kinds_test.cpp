@@ -1,0 +1,123 @@
+// The DXF-read item over files holding entities of kinds its reader does
+// not read: it imports what it reads and names what it skipped in the
+// left-out box, as opening the file names what the engine skips; a paper
+// sheet's entities, the blocks never placed and the records that draw
+// nothing are left out unsaid.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "probe_open_drawing.h"
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+// Named: the unity build puts this file beside others of the same words.
+namespace probe_dxf_unread_kinds {
+
+using probe_open::OpenDrawing;
+using probe_open::Road;
+using probe_open::Text;
+using probe_test::LinesStartingWith;
+using probe_test::ProbeOutput;
+
+constexpr int kNothingToImport = 0x0317;
+constexpr int kLeftOutText = 0x0328;
+
+const std::string kLine = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n";
+const std::string kMText = "0\nMTEXT\n8\n0\n10\n1\n20\n1\n40\n2.5\n1\nnote\n";
+
+std::string Dxf(const std::string& entities, const std::string& blocks = "") {
+  return (blocks.empty() ? "" : "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n") + "0\nSECTION\n2\nENTITIES\n" +
+         entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+// A block of a line from (0,0) to (5,5), a note, an ellipse (which blocks
+// do not keep), an attribute definition (its value comes with each insert)
+// and a constant one (shown with each insert).
+const std::string kBlockB =
+    "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n" + kMText +
+    "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n3\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n"
+    "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n2\n1\nx\n2\nTAG\n70\n0\n"
+    "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n2\n1\ny\n2\nFIXED\n70\n2\n0\nENDBLK\n";
+
+struct UnreadRow {
+  const char* name;
+  std::string dxf;
+  std::vector<std::string> geoms;  // of the line elements imported, in order
+  const char* leftOut;             // the kinds the box names; "" for no box
+};
+
+void PrintTo(const UnreadRow& row, std::ostream* os) { *os << row.name; }
+
+const UnreadRow kRows[] = {
+    {"in_entities",
+     Dxf(kMText + "0\nLEADER\n8\n0\n10\n0\n20\n0\n10\n5\n20\n5\n" +
+         "0\n3DFACE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n" +
+         "0\nMTEXT\n8\n0\n67\n1\n10\n0\n20\n0\n1\npaper\n0\nVIEWPORT\n8\n0\n67\n1\n10\n0\n20\n0\n" + kLine),
+     {"0.000000,0.000000,100.000000,0.000000"},
+     "3DFACE 1, LEADER 1, MTEXT 1"},
+    // Named once for the block, not for each copy.
+    {"in_a_placed_block",
+     Dxf("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nB\n10\n10\n20\n0\n", kBlockB),
+     {"0.000000,0.000000,5.000000,5.000000", "10.000000,0.000000,15.000000,5.000000"},
+     "ATTDEF 1, ELLIPSE 1, MTEXT 1"},
+    {"in_a_block_never_placed",
+     Dxf(kLine, "0\nBLOCK\n8\n0\n2\nU\n70\n0\n10\n0\n20\n0\n0\nMLINE\n8\n0\n10\n0\n20\n0\n0\nENDBLK\n"),
+     {"0.000000,0.000000,100.000000,0.000000"},
+     ""},
+    // The text of a dimension is a note of its block.
+    {"dimension_text",
+     Dxf("0\nDIMENSION\n8\n0\n2\n*D1\n",
+         "0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n" + kLine + kMText + "0\nENDBLK\n"),
+     {"0.000000,0.000000,100.000000,0.000000"},
+     "MTEXT 1"},
+    // A line that says the model in its group 67, which this reader ends
+    // it at.
+    {"line_in_the_model_by_group_67", Dxf("0\nLINE\n8\n0\n67\n0\n10\n0\n20\n9\n11\n9\n21\n9\n" + kLine),
+     {"0.000000,0.000000,100.000000,0.000000"}, "LINE 1"},
+};
+
+class DxfReadItemUnread : public testing::TestWithParam<UnreadRow> {};
+
+TEST_P(DxfReadItemUnread, ImportsWhatItReadsAndNamesTheRest) {
+  const UnreadRow& row = GetParam();
+  TempFolder temp("jv_probe_unread_kinds");
+  temp.Write("u.dxf", row.dxf);
+  const OpenDrawing open(temp);
+  const ProbeOutput r = open.Read(temp.File("u.dxf"), Road::DxfReadItem);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const auto elements = LinesStartingWith(r.out, "element ");
+  ASSERT_EQ(elements.size(), row.geoms.size()) << r.out.substr(0, 3000);
+  for (size_t i = 0; i < elements.size(); ++i) {
+    EXPECT_NE(elements[i].find(" type=1 "), std::string::npos) << elements[i];
+    EXPECT_NE(elements[i].find(" geom=" + row.geoms[i] + " "), std::string::npos) << elements[i];
+  }
+  const auto messages = LinesStartingWith(r.out, "message ");
+  if (*row.leftOut == '\0') {
+    EXPECT_TRUE(messages.empty()) << r.out.substr(0, 3000);
+    return;
+  }
+  ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOutText) + row.leftOut + "\""), std::string::npos)
+      << messages[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, DxfReadItemUnread, testing::ValuesIn(kRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A file of nothing the reader reads: the kinds are named, the read is
+// said to have brought nothing, and the drawing open before stays.
+TEST(DxfReadItemUnread, NothingReadKeepsTheOpenDrawing) {
+  TempFolder temp("jv_probe_unread_only");
+  temp.Write("u.dxf", Dxf(kMText + kMText + "0\nVIEWPORT\n8\n0\n10\n0\n20\n0\n"));
+  const OpenDrawing open(temp);
+  const ProbeOutput r = open.Read(temp.File("u.dxf"), Road::DxfReadItem);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  open.ExpectKept(r);
+  OpenDrawing::ExpectOneMessage(r, temp.File("u.dxf"), kNothingToImport);
+  EXPECT_NE(r.out.find("text=\"" + Text(kLeftOutText) + "MTEXT 2\""), std::string::npos) << r.out.substr(0, 3000);
+}
+
+}  // namespace probe_dxf_unread_kinds
