@@ -102,6 +102,17 @@ double FarthestFrom(const MeantArc& meant, const ArcPath& run) {
   return worst;
 }
 
+// Where along the arc m (0 to 1) its point farthest from q lies: where the
+// line from q through the centre meets the circle beyond it, when the arc
+// passes there; else at the farther end.
+double WhereFarthestFrom(const ArcPath& m, Pt q) {
+  if (Dist(q, m.c) > 0) {
+    const double t = TurnTo(m.from, Angle(m.c, q) + kPi, m.turn) / std::fabs(m.turn);
+    if (t <= 1) return t;
+  }
+  return Dist(q, m.At(0)) >= Dist(q, m.At(1)) ? 0 : 1;
+}
+
 // The farthest a straight move from s to e gets from the meant arc.
 double FarthestFrom(const MeantArc& meant, Pt s, Pt e) {
   constexpr int n = 16;
@@ -186,16 +197,22 @@ class ArcWriter {
     const Pt s = Read(start), e = Read(end);
     const MeantArc meant(m);
     const double allowed = Allowed(meant, s, e);
+    if (Words(start) == Words(end)) {
+      // A control reads ends written alike as a whole circle (I and J) or
+      // as no arc (R). A piece within the rounding of that point is left
+      // out; one that goes farther goes in two halves, or where its middle
+      // is written alike too, at its point farthest from that point, which
+      // is not.
+      const double t = WhereFarthestFrom(m, s);
+      if (Dist(m.At(t), s) <= allowed) return;
+      return Split(m, start, end, Words(m.At(0.5)) != Words(start) ? 0.5 : t, depth, out);
+    }
     const std::vector<Candidate> found = Candidates(m, end, s, e, start, longWay, byRadius_);
     for (const Candidate& c : found)
       if (Stray(meant, c, s, e) <= allowed) return out.push_back(c.block);
     const Pt mid = m.At(0.5);
-    if (depth < kMaxSplitDepth && Words(mid) != Words(start) && Words(mid) != Words(end)) {
-      const double half = m.turn / 2;
-      Write({m.c, m.r1, m.r1, m.from, half}, start, mid, false, depth + 1, out);
-      Write({m.c, m.r1, m.r1, m.from + half, half}, mid, end, false, depth + 1, out);
-      return;
-    }
+    if (depth < kMaxSplitDepth && Words(mid) != Words(start) && Words(mid) != Words(end))
+      return Split(m, start, end, 0.5, depth, out);
     // Too short to halve: the closest block of either form.
     std::vector<Candidate> all = found;
     for (const Candidate& c : Candidates(m, end, s, e, start, longWay, !byRadius_)) all.push_back(c);
@@ -225,14 +242,22 @@ class ArcWriter {
       if (r >= kArcLeastRadius && FarthestFrom(meant, ArcPath{k, r, r, Angle(k, s), m.turn}) <= allowed)
         return out.push_back(block(from));
     }
-    const Pt mid = m.At(0.5);
-    // A circle too small to halve stays as it is written.
-    if (Words(mid) == Words(start)) return out.push_back(block(start));
-    Write({m.c, m.r1, m.r1, m.from, m.turn / 2}, start, mid, false, 1, out);
-    Write({m.c, m.r1, m.r1, m.from + m.turn / 2, m.turn / 2}, mid, start, false, 1, out);
+    // A circle too small to halve has no words: I and J would give it no
+    // radius, or one the rounding does not allow.
+    if (Words(m.At(0.5)) == Words(start)) return;
+    Split(m, start, start, 0.5, 0, out);
   }
 
  private:
+  // The arc m from `start` to `end` in two pieces at t (0 to 1), each
+  // written as an arc of its own.
+  void Split(const ArcPath& m, Pt start, Pt end, double t, int depth, std::vector<NcArcBlock>& out) const {
+    const Pt at = m.At(t);
+    const double first = m.turn * t, second = m.turn - first;
+    Write({m.c, m.r1, m.r1, m.from, first}, start, at, std::fabs(first) > kPi, depth + 1, out);
+    Write({m.c, m.r1, m.r1, m.from + first, second}, at, end, std::fabs(second) > kPi, depth + 1, out);
+  }
+
   // What rounding allows: the end points move half a unit each way, or lie
   // as far as they already do from the arc; R, I and J add a little.
   double Allowed(const MeantArc& meant, Pt s, Pt e) const {
@@ -308,7 +333,6 @@ std::vector<NcArcBlock> ArcBlocks(const NcWords& w, bool byRadius, bool clockwis
   if (signedR < 0 && turn < 1e-9) turn = kTwoPi;
   const ArcPath meant{c, r, r, from, clockwise ? -turn : turn};
   std::vector<NcArcBlock> blocks;
-  if (program.X(s.x) + program.Y(s.y) == program.X(e.x) + program.Y(e.y)) return blocks;
   ArcWriter(program, byRadius, clockwise).Write(meant, s, e, signedR < 0, 0, blocks);
   return blocks;
 }

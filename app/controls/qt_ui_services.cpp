@@ -4,15 +4,13 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QIdentityProxyModel>
-#include <QLocale>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 #include <memory>
 
+#include "app/controls/file_dialog_lists.h"
 #include "app/controls/input_query.h"
 #include "platform/fonts/font_faces.h"
 #include "platform/text/cp932.h"
@@ -121,29 +119,11 @@ void QtUiServices::ShowMessage(const std::string& text) {
 
 namespace {
 
-// The file list's sizes and dates in the language in use: Qt words them in
-// the system's language whatever the program's.
-class LanguageFileSizes : public QIdentityProxyModel {
- public:
-  using QIdentityProxyModel::QIdentityProxyModel;
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
-      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
-        const QModelIndex source = mapToSource(index);
-        if (source.isValid() && index.column() == 3)
-          return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
-        if (source.isValid() && !files->isDir(source)) return QLocale().formattedDataSize(files->size(source));
-      }
-    }
-    return QIdentityProxyModel::data(index, role);
-  }
-};
-
 // Sets a file dialog up from the request: its title (else Qt's own, in the
 // language in use), filters, starting folder, proposed name and the
 // extension a typed name without one gets.
 void SetUpFileDialog(QFileDialog& d, const FileDialogRequest& r, bool save) {
-  if (!d.proxyModel()) d.setProxyModel(new LanguageFileSizes(&d));
+  SetUpFileList(d);
   if (!r.title.empty()) d.setWindowTitle(Q(r.title));
   d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -456,6 +456,8 @@ void TMainForm::AssembleProgram() {
   QStringList text;
   for (const std::string& line : lines) text << jv::QStringFromCp932(line);
   SynEdit->setPlainText(text.join(QLatin1Char('\n')));
+  // A program made here is saved nowhere yet.
+  SynEdit->document()->setModified(true);
   MillGrid->clearContents();
   MillGrid->setRowCount(1);
   SetTag(MillGrid, 0);

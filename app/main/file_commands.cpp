@@ -14,6 +14,7 @@
 
 #include "app/controls/text_forms.h"
 #include "app/main/main_form.h"
+#include "app/main/second_start.h"
 #include "app/settings/config_dlg.h"
 #include "core/files/file_io.h"
 #include "core/model/pages_layers.h"
@@ -45,8 +46,7 @@ constexpr int kNothingToImport = 0x0317;
 constexpr int kDamagedPart = 0x0318;
 constexpr int kOverDamagedQuestion = 0x0319;
 constexpr int kLayersLeftOut = 0x031A;
-// A drop delivers at most this many characters of a name.
-constexpr qsizetype kDroppedNameMax = 254;
+constexpr int kPathTooLong = 0x03C0;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -195,6 +195,12 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
   // is either this one or not wanted.
   std::unique_ptr<jv::dwg::EarlyImport> early = std::move(EarlyRead);
   if (!DrawForm) return true;
+  // No file of this system has a longer name: a cut one would be another.
+  if (fileName.size() > jv::kHandedNameMax) {
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    SayStop(jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(kPathTooLong), MessageCaption);
+    return true;
+  }
   const std::string ext = Upper(std::filesystem::path(fileName).extension().string());
   const bool layerFlag = ImportLayerFlag();
   std::unique_ptr<jv::dwg::EngineImportResult> earlyRead;
@@ -220,7 +226,8 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     const bool engineRead = dxf && DrawForm->ImportWithConverter(fileName, layerFlag, &engine, earlyRead.get());
     earlyRead.reset();
     if (dxf && !engineRead && !engine.given) return false;
-    if (!engineRead && !OpenThroughPanel(fileName, dxf, layerFlag, engine.damaged, engine.elements)) return false;
+    if (!engineRead && !OpenThroughPanel(fileName, dxf, layerFlag, engine.damaged, engine.elements, engine.failure))
+      return false;
     AddFileHistory(fileName);
   } else if (ext == ".DWG") {
     if (!ConfirmDiscard()) return true;
@@ -243,7 +250,7 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
 }
 
 bool TMainForm::OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
-                                 size_t engineElements) {
+                                 size_t engineElements, const std::string& engineFailure) {
   std::string error;
   const bool read = ReadIntoPanel(CADPanel, fileName, dxf, error);
   // Of a file the engine found damaged the read that gave more is taken:
@@ -251,14 +258,15 @@ bool TMainForm::OpenThroughPanel(const std::string& fileName, bool dxf, bool lay
   if (engineDamaged && engineElements > static_cast<size_t>(CADPanel.RecordLength()))
     return DrawForm->ImportWithConverter(fileName, layerFlag);
   // Damage either reader found is said with the part read, and with the
-  // line where the panel's reader met it; a read of nothing says the
-  // reader's own text.
-  const bool damaged = engineDamaged || PanelMetDamage(dxf, error);
+  // line where the panel's reader met it, else what the engine said of it;
+  // a read of nothing says the reader's own text.
+  const bool damaged = engineDamaged || PanelMetDamage(dxf, error) || CADPanel.DamagedValues;
   const bool part = damaged && CADPanel.RecordLength() > 0;
   const bool said = !error.empty() && !part;
   if (said) SayStop(error, MessageCaption);
   if (!read) return false;
-  return ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption, said, damaged, part ? error : "");
+  const std::string& where = part && !error.empty() ? error : engineFailure;
+  return ImportPanel(*DrawForm, CADPanel, fileName, layerFlag, MessageCaption, said, damaged, where);
 }
 
 void TMainForm::FileNew() {
@@ -368,7 +376,8 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
   if (said) SayStop(error, MessageCaption);
   if (!read) return true;
   if (CADPanel.isVisible()) CADPanel.AutoScaleToPaint();
-  if (!ImportPanel(*DrawForm, CADPanel, *chosen, ImportLayerFlag(), MessageCaption, said)) return true;
+  if (!ImportPanel(*DrawForm, CADPanel, *chosen, ImportLayerFlag(), MessageCaption, said, CADPanel.DamagedValues))
+    return true;
   ShowDrawingCaption();
   if (!dxf) OpenDialogFolder = FolderOf(*chosen);
   return true;
@@ -391,14 +400,8 @@ void TMainForm::DWGReadItemClick() {
 void TMainForm::JWWReadItemClick() { ImportThroughPanel(kJwwFilter, DialogFolder(OpenDialogFolder, false), false); }
 
 void TMainForm::OpenDroppedFiles(const QStringList& fileNames) {
-  for (const QString& name : fileNames) {
-    // Longer names never arrive whole; a cut name would open another file.
-    if (name.size() > kDroppedNameMax) {
-      jv::Ui().Beep();
-      continue;
-    }
-    HandOverFile(name.toStdString());
-  }
+  // Whole names of any length: their opening says what it cannot open.
+  for (const QString& name : fileNames) HandOverFile(name.toStdString());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -18,8 +18,8 @@ constexpr int kRetryMs = 50;
 
 }  // namespace
 
-void TMainForm::HandOverFile(const std::string& fileName) {
-  handedFiles_.push_back(fileName);
+void TMainForm::HandOverFile(const std::string& fileName, jv::HandOverReply reply) {
+  handedFiles_.push_back({fileName, std::move(reply)});
   // The user sees the window that will open it, and the dialog that keeps
   // it waiting.
   if (isMinimized()) showNormal();
@@ -35,7 +35,7 @@ void TMainForm::HandOverFile(const std::string& fileName) {
 }
 
 bool TMainForm::CanOpenHandedFile() const {
-  return DrawForm && !openingHandedFile_ && QThread::currentThread()->loopLevel() <= RestLoopLevel &&
+  return DrawForm && !openingHandedFile_ && exitState_ == ExitState::Running && QThread::currentThread()->loopLevel() <= RestLoopLevel &&
          !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
          QGuiApplication::mouseButtons() == Qt::NoButton;
 }
@@ -46,25 +46,47 @@ void TMainForm::OpenHandedFiles() {
     return;
   }
   if (!CanOpenHandedFile()) return;
-  const std::string fileName = handedFiles_.front();
+  HandedFile file = std::move(handedFiles_.front());
   handedFiles_.pop_front();
+  if (handedFiles_.empty()) handedFileTimer_->stop();
+  // A start that gave up waiting opens the file itself.
+  if (file.reply.Withdrawn()) {
+    file.reply.Give(false);
+    return;
+  }
+  file.reply.Give(true);
   // Its discard question and messages open boxes of their own: meanwhile
   // the next file waits.
   openingHandedFile_ = true;
-  OpenDrawingFile(fileName);
+  OpenDrawingFile(file.name);
   openingHandedFile_ = false;
-  if (handedFiles_.empty()) handedFileTimer_->stop();
 }
 
-bool TMainForm::CopyDataReceived(int identifier, const std::string& fileName) {
-  if (identifier != 1) return false;
-  HandOverFile(fileName);
+void TMainForm::RefuseHandedFiles() {
+  std::deque<HandedFile> waiting;
+  waiting.swap(handedFiles_);
+  for (HandedFile& file : waiting) file.reply.Give(false);
+}
+
+bool TMainForm::CopyDataReceived(int identifier, const std::string& fileName, jv::HandOverReply reply) {
+  // A closing program would never open it.
+  if (identifier != 1 || exitState_ != ExitState::Running) {
+    reply.Give(false);
+    return false;
+  }
+  HandOverFile(fileName, std::move(reply));
   return true;
 }
 
 bool TMainForm::ListenForSecondStarts(const QString& serverName) {
   auto* server = new jv::SecondStartServer(
-      serverName, [this](int identifier, const std::string& fileName) { return CopyDataReceived(identifier, fileName); },
+      serverName,
+      [this](int identifier, const std::string& fileName, jv::HandOverReply reply) {
+        CopyDataReceived(identifier, fileName, std::move(reply));
+      },
       this);
+  server->ended = [this](const std::string& fileName, jv::HandOverEnd end) {
+    if (HandOverEnded) HandOverEnded(fileName, end);
+  };
   return server->Listening();
 }

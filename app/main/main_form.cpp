@@ -176,6 +176,7 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
 }
 
 TMainForm::~TMainForm() {
+  RefuseHandedFiles();
   // Focus moves while the children go: nothing of this window may answer it.
   disconnect(qApp, nullptr, this, nullptr);
   qApp->removeEventFilter(hintFilter_);
@@ -442,67 +443,6 @@ bool TMainForm::DimCenterDown() const {
   return b && b->isChecked();
 }
 
-// ---- file history ---------------------------------------------------------
-
-void TMainForm::AddFileHistory(const std::string& fileName) {
-  const QString name = QString::fromStdString(fileName);
-  std::erase_if(FileHistory, [&](const std::string& f) {
-    return QString::fromStdString(f).compare(name, Qt::CaseInsensitive) == 0;
-  });
-  FileHistory.insert(FileHistory.begin(), fileName);
-  if (FileHistory.size() > kFileHistoryMax) FileHistory.resize(kFileHistoryMax);
-  RebuildHistoryMenu();
-}
-
-void TMainForm::LoadFileHistory() {
-  FileHistory.clear();
-  jv::TIniFile ini(IniFileName);
-  for (size_t i = 1; i <= kFileHistoryMax; ++i) {
-    const std::string name = ini.ReadString("FileHistory", "File" + std::to_string(i), "");
-    if (name.empty()) break;
-    // A name CP932 cannot hold was kept as its UTF-8 bytes: the reading
-    // that names an existing file is the one meant.
-    std::string utf8 = jv::Utf8FromCp932(name);
-    std::error_code ec;
-    if (!std::filesystem::exists(utf8, ec) && std::filesystem::exists(name, ec)) utf8 = name;
-    const QString q = QString::fromStdString(utf8);
-    bool taken = false;
-    for (const std::string& f : FileHistory) taken = taken || QString::fromStdString(f).compare(q, Qt::CaseInsensitive) == 0;
-    if (!taken) FileHistory.push_back(utf8);
-  }
-  RebuildHistoryMenu();
-}
-
-bool TMainForm::SaveFileHistory() {
-  jv::TIniFile ini(IniFileName);
-  ini.EraseSection("FileHistory");
-  for (size_t i = 0; i < FileHistory.size(); ++i) {
-    // A name CP932 cannot hold is kept as its UTF-8 bytes rather than lost.
-    const auto cp = jv::Cp932FromUtf8(FileHistory[i]);
-    ini.WriteString("FileHistory", "File" + std::to_string(i + 1), cp ? *cp : FileHistory[i]);
-  }
-  return ini.UpdateFile();
-}
-
-void TMainForm::RebuildHistoryMenu() {
-  for (QAction* a : historyActions_) {
-    FileMenuItem->removeAction(a);
-    // The entry chosen is still sending its signal when its opening puts
-    // the file first; it goes nameless until it goes.
-    a->setObjectName(QString());
-    a->deleteLater();
-  }
-  historyActions_.clear();
-  for (size_t i = 0; i < FileHistory.size(); ++i) {
-    auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(FileHistory[i])), this);
-    a->setObjectName(QStringLiteral("MRUItem%1").arg(i + 1));
-    a->setData(QString::fromStdString(FileHistory[i]));
-    connect(a, &QAction::triggered, this, [this, name = FileHistory[i]] { OpenDrawingFile(name); });
-    FileMenuItem->insertAction(mruSeparator_, a);
-    historyActions_.push_back(a);
-  }
-}
-
 // ---- the window's own ini keys --------------------------------------------
 
 namespace {
@@ -612,6 +552,8 @@ void TMainForm::WriteWindowSettings(jv::TIniFile& base) const {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // Shown again after a close: names are taken again.
+  if (!event->spontaneous() && exitState_ == ExitState::Ended) exitState_ = ExitState::Running;
   if (shown_) return;
   shown_ = true;
   FirstShow();
@@ -731,18 +673,6 @@ void TMainForm::MainTabChange(int page) {
     if (DrawForm) DrawForm->ExecuteCommand(jv::kEventStart);
   }
   currentPage_ = page;
-}
-
-void TMainForm::closeEvent(QCloseEvent* event) {
-  if (DrawForm && DrawForm->drawing.Modified) {
-    const auto answer = jv::Ui().MessageBox(TextById(0x0301), jv::Cp932Literal(" Halvorin System Message"),
-                                            jv::MessageIcon::Question, jv::MessageButtons::OkCancel);
-    if (answer != jv::MessageResult::Ok) {
-      event->ignore();
-      return;
-    }
-  }
-  event->accept();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) { QMainWindow::resizeEvent(event); }

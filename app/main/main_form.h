@@ -17,6 +17,7 @@
 
 #include "app/controls/easy_calc.h"
 #include "app/main/help_page.h"
+#include "app/main/second_start.h"
 #include "core/window/command_host.h"
 #include "platform/ui/ui_services.h"
 
@@ -161,7 +162,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool CamPageShown() const { return currentPage_ == 1; }
 
   // ---- file history -------------------------------------------------------
-  // Puts the name first; a name equal but for letter case goes; at most 9.
+  // Puts the name first; the same name further down goes; at most 9.
   void AddFileHistory(const std::string& fileName);
   void LoadFileHistory();
   bool SaveFileHistory();  // false when the ini file could not be written
@@ -172,7 +173,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // True when the drawing is not modified or the user agrees to discard it
   // (OK / Cancel, the system caption).
   bool ConfirmDiscard();
-  // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep).
+  // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep);
+  // a name longer than any path of the system is refused with a message.
   // False when the file was read and gave nothing: the open drawing stays.
   // The first open ends the read of the drawing named at the start
   // (EarlyRead), taking its drawing when it is of that file as it is now,
@@ -190,26 +192,38 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void JWWReadItemClick();
   bool ImportThroughPanel(int filterId, const std::string& folder, bool dxf);
   // File > Open of a DXF the CAD engine handed back (`engineDamaged`: it
-  // found damage, its read giving `engineElements`), or of a JWW: the
-  // panel's reader, or the engine's read again when that gave more of a
-  // damaged file. False when nothing was read: the open drawing stays.
+  // found damage, its read giving `engineElements`; `engineFailure`: its
+  // text when it refused the file), or of a JWW: the panel's reader, or the
+  // engine's read again when that gave more of a damaged file. False when
+  // nothing was read: the open drawing stays.
   bool OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
-                        size_t engineElements);
-  // Hands each file over in turn (refusing names longer than a drop carries).
+                        size_t engineElements, const std::string& engineFailure = "");
+  // Hands each file over in turn.
   void OpenDroppedFiles(const QStringList& fileNames);
 
   // ---- files handed over from outside (handed_files.cpp) -------------------
   // A file from a later start or a drop waits while a dialog, a question
   // box, a pop-up menu or a drag is open (each may still act on the drawing
   // it was opened for), then opens from the event loop as if dropped.
-  void HandOverFile(const std::string& fileName);
+  // A later start waiting for the answer hears "taken" when its open begins.
+  void HandOverFile(const std::string& fileName, jv::HandOverReply reply = {});
   size_t HandedFilesWaiting() const { return handedFiles_.size(); }
   // The copy-data message: identifier 1 hands the name over (true), others
-  // do nothing.
-  bool CopyDataReceived(int identifier, const std::string& fileName);
+  // do nothing; a closing program refuses it, so that the start opens it.
+  bool CopyDataReceived(int identifier, const std::string& fileName, jv::HandOverReply reply = {});
   // Takes the names later starts of the program send to this server name;
   // false when another program listens there.
   bool ListenForSecondStarts(const QString& serverName);
+  // Told how each hand-over of a later start ended.
+  jv::SecondStartServer::Watcher HandOverEnded;
+
+  // ---- the exit (program_exit.cpp) ------------------------------------------
+  // Asks for every unsaved document: the drawing (OK / Cancel) and the NC
+  // program (the question of NC New, naming the program). True when nothing
+  // is kept. Names handed over meanwhile are refused.
+  bool ConfirmExit();
+  // True when the NC editor holds no unsaved change or the user lets it go.
+  bool MayDropNcProgram();
   // The depth of event loops at which the window waits for the user: 1
   // under the program's own loop, 0 where a test or the probe drives it.
   int RestLoopLevel = 0;
@@ -428,7 +442,15 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
 
   bool CanOpenHandedFile() const;
   void OpenHandedFiles();
-  std::deque<std::string> handedFiles_;
+  // Their starts open them themselves.
+  void RefuseHandedFiles();
+  struct HandedFile {
+    std::string name;
+    jv::HandOverReply reply;
+  };
+  std::deque<HandedFile> handedFiles_;
+  // Running; the exit's questions open; the window closed for the end.
+  enum class ExitState { Running, Asking, Ended } exitState_ = ExitState::Running;
   QTimer* handedFileTimer_ = nullptr;
   bool openingHandedFile_ = false;
 

@@ -43,11 +43,15 @@ void SetEditorLines(QPlainTextEdit* editor, const std::vector<std::string>& line
   editor->setPlainText(text.join(QLatin1Char('\n')));
 }
 
+// The NC program has unsaved changes (the exit names the program: the
+// drawing's question may come just before).
+constexpr int kNcProgramChanged = 0x0305;
+
 // The editor's changes go unless the user keeps them.
-bool MayDropEditor(const QPlainTextEdit* editor) {
+bool MayDropEditor(const QPlainTextEdit* editor, const std::string& question = TMainForm::TextById(0x301)) {
   if (!editor->document()->isModified()) return true;
-  return jv::Ui().MessageBox(TMainForm::TextById(0x301), kSystemCaption, jv::MessageIcon::Question,
-                             jv::MessageButtons::YesNo) == jv::MessageResult::Yes;
+  return jv::Ui().MessageBox(question, kSystemCaption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
+         jv::MessageResult::Yes;
 }
 
 std::string NcFolder() {
@@ -70,6 +74,10 @@ bool TMainForm::SaveNcFile(const std::string& fileName) {
   SynEdit->document()->setModified(false);
   if (SimpleStat) SimpleStat->setText(QString::fromStdString(fileName));
   return true;
+}
+
+bool TMainForm::MayDropNcProgram() {
+  return MayDropEditor(SynEdit, jv::Cp932FromUtf8(NcFileName).value_or(NcFileName) + "\n" + TextById(kNcProgramChanged));
 }
 
 void TMainForm::NcNewButtonClick() {

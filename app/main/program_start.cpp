@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
 #include <exception>
@@ -36,14 +37,14 @@ const char* const kFormNames[12] = {"MainForm",  "ConfigDlg", "DrawForm",  "DimE
 
 namespace {
 
-// SIGTERM and SIGINT close the main window the ordinary way, so a session
-// that ends (or a test that is done) still writes the ini file.
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int) {
   const char c = 1;
   [[maybe_unused]] auto n = write(signalPipe[1], &c, 1);
 }
+
+}  // namespace
 
 void CloseOnSignals(QWidget* mainWindow) {
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
@@ -59,6 +60,18 @@ void CloseOnSignals(QWidget* mainWindow) {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
+}
+
+namespace {
+
+void AskAtLogOut(QApplication& app) {
+  // Keeping anything cancels the log-out; without a hand to answer nothing
+  // is asked, and SIGTERM may still come and ask.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager& session) {
+    if (!MainForm || !session.allowsInteraction()) return;
+    if (!MainForm->ConfirmExit()) session.cancel();
+    session.release();
+  });
 }
 
 void ShowException(const char* what) {
@@ -117,20 +130,21 @@ void ShowMainWindow(QWidget* main, const std::string& fileName) {
   if (!fileName.empty() && MainForm) MainForm->OpenDrawingFile(fileName);
 }
 
+bool HandedToRunningProgram(const std::string& fileName) {
+  // A program already running for this user and program folder opens the
+  // file itself, under its full name, as it may run in another folder.
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
+  // Only a name the running program took is left to it; one it refused or
+  // never answered for is opened by this start itself.
+  return jv::HandToRunningProgram(jv::SecondStartServerName(jv::ProgramFolder()), ec ? fileName : full.string()) ==
+         jv::HandOver::Taken;
+}
+
 int RunProgram(int argc, char** argv) {
   JorvakApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("jorvak"));
-  // A program already running for this user and program folder opens the
-  // file itself, under its full name, as it may run in another folder.
-  const QString serverName = jv::SecondStartServerName(jv::ProgramFolder());
-  if (argc > 1) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(argv[1], ec);
-    // Only a name the running program took is left to it; one it refused or
-    // never answered for is opened by this start itself.
-    if (jv::HandToRunningProgram(serverName, ec ? std::string(argv[1]) : full.string()) == jv::HandOver::Taken)
-      return 0;
-  }
+  if (argc > 1 && HandedToRunningProgram(argv[1])) return 0;
   // The application's title goes to plain message boxes; it is not made the
   // display name, which Qt would append to every window caption.
   jv::QtUiServices services;
@@ -151,8 +165,9 @@ int RunProgram(int argc, char** argv) {
     main->setAttribute(Qt::WA_QuitOnClose, true);
     for (size_t i = 1; i < forms.size(); ++i) forms[i]->setAttribute(Qt::WA_QuitOnClose, false);
     CloseOnSignals(main);
+    AskAtLogOut(app);
     if (MainForm) {
-      MainForm->ListenForSecondStarts(serverName);
+      MainForm->ListenForSecondStarts(jv::SecondStartServerName(jv::ProgramFolder()));
       // Handed files wait for the program's own loop, not a dialog's.
       MainForm->RestLoopLevel = 1;
     }

@@ -13,6 +13,15 @@ class QWidget;
 
 int RunProgram(int argc, char** argv);
 
+// A start with a file name hands it to the program already running for this
+// user and program folder; true when that program took it (this start ends).
+bool HandedToRunningProgram(const std::string& fileName);
+
+// SIGTERM and SIGINT close the main window the ordinary way: its questions
+// for unsaved work come first, and a session that ends (or a test that is
+// done) still writes the ini file.
+void CloseOnSignals(QWidget* mainWindow);
+
 // Begins reading the drawing named at the start (a DXF or DWG) while the
 // windows are made, with the settings its open will use; nothing for others.
 std::unique_ptr<jv::dwg::EarlyImport> StartEarlyOpen(const std::string& fileName);

@@ -2,8 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QLocalServer>
+#include <QDeadlineTimer>
 #include <QLocalSocket>
+#include <QPointer>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -12,11 +15,25 @@ namespace jv {
 
 namespace {
 
-constexpr char kTaken = 1;
+// One byte each way after the message.
 constexpr char kRefused = 0;
+constexpr char kTaken = 1;
+constexpr char kReady = 2;   // the program read the message
+constexpr char kCommit = 3;  // the start still waits for it
 // A program busy with a long reading answers once it is done; past this the
-// start opens the file itself rather than leave it unopened.
-constexpr int kAnswerWaitMs = 10000;
+// start withdraws the name and opens the file itself.
+constexpr int kReadyWaitMs = 10000;
+
+// What was written has left; false when it could not in time.
+bool Flushed(QLocalSocket& socket, int waitMs) {
+  return socket.bytesToWrite() == 0 || socket.waitForBytesWritten(waitMs);
+}
+
+// One answer byte; false when none came in time (-1: while the peer lives).
+bool ReadAnswer(QLocalSocket& socket, int waitMs, char& answer) {
+  if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(waitMs) && socket.bytesAvailable() == 0) return false;
+  return socket.getChar(&answer);
+}
 
 }  // namespace
 
@@ -54,13 +71,58 @@ HandOver HandToRunningProgram(const QString& serverName, const std::string& file
   socket.connectToServer(serverName);
   if (!socket.waitForConnected(1000)) return HandOver::NoProgram;
   socket.write(CopyDataMessage(identifier, fileName));
-  // The name counts as handed over only when the program says it has it.
+  const QDeadlineTimer readyBy(kReadyWaitMs);
   char answer = kRefused;
-  const bool answered = socket.waitForBytesWritten(kAnswerWaitMs) &&
-                        (socket.bytesAvailable() > 0 || socket.waitForReadyRead(kAnswerWaitMs)) &&
-                        socket.getChar(&answer);
+  const bool heard = Flushed(socket, static_cast<int>(readyBy.remainingTime())) &&
+                     ReadAnswer(socket, static_cast<int>(readyBy.remainingTime()), answer);
+  // Unheard, the name is withdrawn: the program drops it once it gets to it.
+  if (!heard || answer != kReady) {
+    socket.abort();
+    return heard && answer == kTaken ? HandOver::Taken : HandOver::Refused;
+  }
+  // The program lives and reads: from here it has the name, and this start
+  // waits for its word as long as it lives.
+  socket.putChar(kCommit);
+  const bool answered = Flushed(socket, -1) && ReadAnswer(socket, -1, answer);
   socket.abort();
   return answered && answer == kTaken ? HandOver::Taken : HandOver::Refused;
+}
+
+// The wait of one committed start for its answer.
+struct HandOverReply::Wait {
+  QPointer<QLocalSocket> socket;
+  QPointer<SecondStartServer> server;
+  std::string fileName;
+  bool ended = false;
+
+  void End(HandOverEnd how) {
+    if (ended) return;
+    ended = true;
+    if (how != HandOverEnd::Withdrawn && socket && socket->state() == QLocalSocket::ConnectedState) {
+      socket->putChar(how == HandOverEnd::Taken ? kTaken : kRefused);
+      socket->flush();
+      socket->disconnectFromServer();
+    }
+    if (server && server->ended) server->ended(fileName, how);
+  }
+  // Unanswered, the start opens the file itself.
+  ~Wait() { End(HandOverEnd::Refused); }
+};
+
+void HandOverReply::Give(bool taken) {
+  if (!wait_) return;
+  // A start that went away is told nothing: its name was withdrawn.
+  wait_->End(Withdrawn() ? HandOverEnd::Withdrawn : taken ? HandOverEnd::Taken : HandOverEnd::Refused);
+}
+
+bool HandOverReply::Withdrawn() const {
+  if (!wait_) return false;
+  QLocalSocket* socket = wait_->socket;
+  if (!socket || socket->state() != QLocalSocket::ConnectedState) return true;
+  // The end of the stream may wait in the socket unnoticed while this
+  // program was busy.
+  char c;
+  return ::recv(static_cast<int>(socket->socketDescriptor()), &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 SecondStartServer::SecondStartServer(const QString& serverName, Receiver received, QObject* parent)
@@ -78,31 +140,66 @@ SecondStartServer::SecondStartServer(const QString& serverName, Receiver receive
     }
   }
   connect(server_, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      struct Message {
-        QByteArray bytes;
-        bool answered = false;
-      };
-      auto message = std::make_shared<Message>();
-      connect(socket, &QLocalSocket::readyRead, this, [this, socket, message] {
-        if (message->answered) return;
-        QByteArray* buffer = &message->bytes;
-        buffer->append(socket->readAll());
-        // The message is whole at its terminating zero; a longer one is no
-        // name of ours.
-        const bool whole = buffer->indexOf('\0', 4) >= 4;
-        if (!whole && buffer->size() <= static_cast<qsizetype>(4 + kHandedNameMax + 1)) return;
-        int identifier = 0;
-        std::string name;
-        const bool taken =
-            whole && ParseCopyDataMessage(*buffer, identifier, name) && received_ && received_(identifier, name);
-        message->answered = true;
-        message->bytes.clear();
-        socket->write(taken ? &kTaken : &kRefused, 1);
+    while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
+  });
+}
+
+void SecondStartServer::Serve(QLocalSocket* socket) {
+  struct Connection {
+    QByteArray bytes;
+    enum { Reading, Ready, Committed, Done } stage = Reading;
+    int identifier = 0;
+    std::string fileName;
+    std::weak_ptr<HandOverReply::Wait> wait;
+  };
+  auto c = std::make_shared<Connection>();
+  auto tell = [this](const std::string& name, HandOverEnd how) {
+    if (ended) ended(name, how);
+  };
+  connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+  connect(socket, &QLocalSocket::disconnected, this, [c, tell] {
+    // A start that leaves before the answer has given up on its name.
+    if (c->stage == Connection::Ready) tell(c->fileName, HandOverEnd::Withdrawn);
+    if (c->stage == Connection::Committed)
+      if (auto wait = c->wait.lock()) wait->End(HandOverEnd::Withdrawn);
+    c->stage = Connection::Done;
+  });
+  connect(socket, &QLocalSocket::readyRead, this, [this, socket, c, tell] {
+    if (c->stage == Connection::Reading) {
+      c->bytes.append(socket->readAll());
+      // The message is whole at its terminating zero; a longer one is no
+      // name of ours.
+      const bool whole = c->bytes.indexOf('\0', 4) >= 4;
+      if (!whole && c->bytes.size() <= static_cast<qsizetype>(4 + kHandedNameMax + 1)) return;
+      const bool read = whole && ParseCopyDataMessage(c->bytes, c->identifier, c->fileName);
+      c->bytes.clear();
+      c->stage = read ? Connection::Ready : Connection::Done;
+      socket->putChar(read ? kReady : kRefused);
+      if (!read) {
+        tell(c->fileName, HandOverEnd::Refused);
         socket->disconnectFromServer();
-      });
+      }
+      return;
     }
+    if (c->stage != Connection::Ready) {
+      socket->readAll();
+      return;
+    }
+    char commit = 0;
+    if (!socket->getChar(&commit) || commit != kCommit) {
+      c->stage = Connection::Done;
+      socket->putChar(kRefused);
+      socket->disconnectFromServer();
+      tell(c->fileName, HandOverEnd::Refused);
+      return;
+    }
+    c->stage = Connection::Committed;
+    auto wait = std::make_shared<HandOverReply::Wait>();
+    wait->socket = socket;
+    wait->server = this;
+    wait->fileName = c->fileName;
+    c->wait = wait;
+    if (received_) received_(c->identifier, c->fileName, HandOverReply(std::move(wait)));
   });
 }
 

@@ -2,16 +2,25 @@
 // A second start of the program with a file name hands the name to the
 // program already running for the same user and program folder, which opens it as if it had
 // been dropped (through its discard question). The message is a 32-bit
-// little-endian identifier (1: a file to open) and the zero-terminated name;
-// the running program answers with one byte, 1 when it took the name.
+// little-endian identifier (1: a file to open) and the zero-terminated name.
+//
+// A name is opened in one place only, also when the running program is busy
+// or stopped: the program answers that it has read the message (ready), the
+// start confirms that it still waits (commit) and then waits, as long as the
+// program lives, for its last answer: taken once the file's open begins,
+// refused when the program will not open it (it is closing, or it ends first).
+// A start that hears no ready in time withdraws by closing the connection, and
+// the program drops a name never committed or whose start went away.
 #include <QObject>
 #include <QString>
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace jv {
 
@@ -31,22 +40,46 @@ bool ParseCopyDataMessage(const QByteArray& bytes, int& identifier, std::string&
 
 enum class HandOver {
   NoProgram,  // none listens: this start is the program
-  Taken,      // the running program has the name and will open it
-  Refused,    // it refused the name or did not answer: this start opens it
+  Taken,      // the running program opens the file
+  Refused,    // it refused the name, did not answer in time or ended: this start opens it
 };
 
 // Sends the name to a running program and waits for its answer.
 HandOver HandToRunningProgram(const QString& serverName, const std::string& fileName, int identifier = 1);
 
-// Listens for later starts and hands each message to `received`, whose
-// answer (true: taken) goes back to the start.
-class SecondStartServer : public QObject {
+// How the story of one handed name ended, as the program saw it.
+enum class HandOverEnd { Taken, Refused, Withdrawn };
+
+// The program's last answer to one start that waits for it. Copies share the
+// one answer: the first Give counts; when the last copy goes unanswered, the
+// start hears "refused" and opens the file itself. Empty for names nobody
+// waits for (drops).
+class HandOverReply {
  public:
-  using Receiver = std::function<bool(int identifier, const std::string& fileName)>;
-  SecondStartServer(const QString& serverName, Receiver received, QObject* parent = nullptr);
-  bool Listening() const;
+  struct Wait;
+  HandOverReply() = default;
+  explicit HandOverReply(std::shared_ptr<Wait> wait) : wait_(std::move(wait)) {}
+  void Give(bool taken);
+  // True when the start went away before the answer: its name is not opened.
+  bool Withdrawn() const;
 
  private:
+  std::shared_ptr<Wait> wait_;
+};
+
+// Listens for later starts and hands each committed name to `received`,
+// which answers through the reply, at once or later.
+class SecondStartServer : public QObject {
+ public:
+  using Receiver = std::function<void(int identifier, const std::string& fileName, HandOverReply reply)>;
+  using Watcher = std::function<void(const std::string& fileName, HandOverEnd end)>;
+  SecondStartServer(const QString& serverName, Receiver received, QObject* parent = nullptr);
+  bool Listening() const;
+  // Told the end of every hand-over (tests and the probe watch them).
+  Watcher ended;
+
+ private:
+  void Serve(QLocalSocket* socket);
   QLocalServer* server_;
   Receiver received_;
 };

@@ -3,12 +3,14 @@
 // the approach, offset by the tool radius plus the finishing allowance and
 // written as one stage, and the command asks for the next contour.
 #include <span>
+#include <vector>
 
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
 #include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "cam/commands/milling_window.h"
+#include "cam/nc_arc_words.h"
 #include "core/machining/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/event_codes.h"
@@ -48,13 +50,23 @@ void TDrawForm::ContourMachiningCommand(int event) {
     SetInputState(0x3F, 0x11, 0, 0);  // snapped point, typed coordinates
     main->SetCommandStep(4);
   };
-  // The stage from P through S; a short approach asks for a new point.
-  auto writeStage = [&](double sx, double sy, bool circle) {
-    if (jv::PointDistance(s.px, s.py, sx, sy) < 0.2 * cam.ToolDiameter) {
-      jv::ShowErrorText(0xB046);
+  // The stage from P through S. An approach that is too short or on which
+  // the tool would cut into the walls (the contour before the offset) asks
+  // for a new point, and so does a circle the words cannot hold.
+  auto writeStage = [&](double sx, double sy, bool circle, std::span<const jv::tgContour> walls) {
+    const jv::CamPageValues camPage = main->CamPage();
+    const auto refuse = [&](int message) {
+      jv::ShowErrorText(message);
       askPoint();
-      return;
-    }
+    };
+    if (jv::PointDistance(s.px, s.py, sx, sy) < jv::kLeastApproachShare * cam.ToolDiameter) return refuse(0xB046);
+    const double clearance = camPage.Params.FA + cam.ToolDiameter / 2;
+    if (!jv::PathClearsWalls(jv::ApproachPath(camPage.Approach, cam.ToLeft, {s.px, s.py}, {sx, sy}), walls,
+                             clearance))
+      return refuse(0xB04A);
+    const jv::MillCircleValue& c = cam.MillCircle;
+    if (circle && jv::FullCircleBlocks(jv::NcWordsOf(camPage, cam), false, sx, sy, c.x, c.y).empty())
+      return refuse(0xB04C);
     AddStage();
     jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
       const std::span<const jv::tgContour> contour =
@@ -106,7 +118,18 @@ void TDrawForm::ContourMachiningCommand(int event) {
           askPoint();
           return;
         }
-        writeStage(sx, sy, true);
+        // Inside, an approach clear of the wall starts within the tool
+        // centre's circle and so is no longer than its radius.
+        const bool inside = jv::PointDistance(e.R(0), e.R(1), x, y) < e.R(2);
+        if (inside && cam.MillCircle.r < jv::kLeastApproachShare * cam.ToolDiameter) {
+          jv::ShowErrorText(0xB04B);
+          askPoint();
+          return;
+        }
+        jv::tgContour wall;
+        wall.Kind = jv::kContourCounterClockwise;
+        wall.CX() = e.R(0), wall.CY() = e.R(1), wall.R() = e.R(2), wall.StartAngle() = 0, wall.EndAngle() = jv::kTwoPi;
+        writeStage(sx, sy, true, {&wall, 1});
         return;
       }
       if (ChainContour(s.element, x, y) != 1) return;
@@ -119,6 +142,8 @@ void TDrawForm::ContourMachiningCommand(int event) {
       if (!jv::ContourChoiceEnded(*this, event)) return;
       if (event == jv::kEventContourClosed) {
         jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
+        const std::span<const jv::tgContour> chained = jv::BufferedContour(*this);
+        const std::vector<jv::tgContour> walls(chained.begin(), chained.end());
         if (!OffsetContour(main->CamPage().Params.FA + cam.ToolDiameter / 2)) {
           ExecuteCommand(jv::kEventStart);
           return;
@@ -126,7 +151,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
         if (!cam.ToLeft) jv::ReverseContourBuffer(ContourBuffer);
         double sx = 0, sy = 0;
         jv::ContourStartPoint(ContourBuffer, sx, sy);
-        writeStage(sx, sy, false);
+        writeStage(sx, sy, false, walls);
       } else if (event == jv::kEventContourOpen) {
         jv::ShowErrorText(0xB045);
         askElement();

@@ -67,6 +67,24 @@ ApproachArcs MakeApproachArcs(Pt p, Pt s, bool toLeft) {
   return arcs;
 }
 
+}  // namespace
+
+std::vector<PathPiece> ApproachPath(ApproachKind kind, bool toLeft, CamPoint p, CamPoint s) {
+  if (kind == ApproachKind::LineIn) return {{p.x, p.y, s.x, s.y}, {s.x, s.y, p.x, p.y}};
+  const ApproachArcs a = MakeApproachArcs({p.x, p.y}, {s.x, s.y}, toLeft);
+  std::vector<PathPiece> path = {{p.x, p.y, a.e.x, a.e.y},
+                                 {a.e.x, a.e.y, s.x, s.y, true, a.a.x, a.a.y, !toLeft}};
+  if (kind == ApproachKind::ArcIn) {
+    path.push_back({s.x, s.y, p.x, p.y});
+  } else {
+    path.push_back({s.x, s.y, a.t.x, a.t.y, true, a.a.x, a.a.y, !toLeft});
+    path.push_back({a.t.x, a.t.y, p.x, p.y});
+  }
+  return path;
+}
+
+namespace {
+
 // One depth pass around the contour, or around cam.MillCircle: the plunge
 // at P, the approach to S, the contour and the exit back to P.
 class ContourPassWriter {
@@ -189,7 +207,7 @@ std::vector<std::string> ContourEntryLines(const NcWords& w, bool arcsByRadius, 
   };
   if (e.Kind == jv::kContourLine) {
     add("G01", w.X(ex) + w.Y(ey));
-  } else if (!SameXYWords(w, fromX, fromY, ex, ey)) {
+  } else {
     for (const NcArcBlock& arc : ArcBlocks(w, arcsByRadius, e.Kind == jv::kContourClockwise, fromX, fromY, ex, ey,
                                            e.CX(), e.CY(), SignedArcRadius(e.R(), e.StartAngle(), e.EndAngle())))
       add(MotionCodeText(arc.Code), arc.Words);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cam/commands/approach_clearance.h"
 #include "core/machining/cam_page_values.h"
 #include "core/machining/cam_state.h"
 #include "core/machining/nc_words.h"
@@ -31,6 +32,16 @@ void SplitContourAtStart(jv::ContourBuffer& b, double x, double y);
 bool CircleToolPath(double cx, double cy, double r, double px, double py, double offset, MillCircleValue& circle,
                     double& sx, double& sy);
 
+// The shortest approach, from P to S, as a share of the tool diameter.
+inline constexpr double kLeastApproachShare = 0.2;
+
+// The tool centre's moves between P and S by the approach kind, without
+// the contour between: in and back straight (line in), straight to E, the
+// arc to S and straight back from S (arc in), or the arcs in and out with
+// the straight moves to E and from T (arc in and out). The arcs turn
+// counter-clockwise with `toLeft`.
+std::vector<PathPiece> ApproachPath(ApproachKind kind, bool toLeft, CamPoint p, CamPoint s);
+
 // Where a writer's drawing goes: its recorded moves, and the rapid move to
 // the stage, which is drawn but not recorded. Its NC lines go to the last
 // stage of the machining state.
@@ -54,8 +65,8 @@ bool SameXYWords(const NcWords& w, double x1, double y1, double x2, double y2);
 // The NC lines of one contour entry travelled from (fromX, fromY): each its
 // motion code unless it is `modal` (which then becomes it), the end point
 // and, for an arc, R or I and J; an arc a control would not read as meant
-// in one block takes several (ArcBlocks). None for an arc left out by
-// SameXYWords.
+// in one block takes several (ArcBlocks). None for an arc ArcBlocks leaves
+// out: its ends written alike and all of it within their rounding.
 std::vector<std::string> ContourEntryLines(const NcWords& w, bool arcsByRadius, const jv::tgContour& e,
                                            double fromX, double fromY, std::string& modal);
 // Adds the entry's lines, the first with `suffix` after it, to the last

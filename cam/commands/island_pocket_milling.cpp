@@ -91,28 +91,37 @@ PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::s
   auto line = [&](const std::string& text) { AddStageLine(cam, text); };
   AddPocketStageHead(page, cam, p, out);
   line(w.ZMove(par.R));
+  // A ring too small for the decimals has no words: it is left out, and
+  // the stage says so.
+  bool ringLeftOut = false;
+  const auto ring = [&](CamPoint from, double rho, bool clockwise) {
+    const std::vector<NcArcBlock> blocks = FullCircleBlocks(w, clockwise, from.x, from.y, c.x, c.y);
+    ringLeftOut = ringLeftOut || blocks.empty();
+    for (const NcArcBlock& arc : blocks) line(MotionCodeText(arc.Code) + arc.Words);
+    if (!blocks.empty())
+      out.Move(clockwise ? kMoveToolArcCw : kMoveToolArcCcw, c.x, c.y, rho, theta, theta + kTwoPi, t);
+  };
   const bool complete = ForEachDepthPass(cam.StartZ, par, [&](double z, bool, bool) {
     line("G01" + w.Z(z) + zFeed);
     double rho = ringIn;
     CamPoint q = onRing(rho);
     line("G01" + w.X(q.x) + w.Y(q.y) + xyFeed);
     out.Move(kMoveFeed, p.x, p.y, q.x, q.y, 0, 0);
-    for (const NcArcBlock& arc : FullCircleBlocks(w, true, q.x, q.y, c.x, c.y))
-      line(MotionCodeText(arc.Code) + arc.Words);
-    out.Move(kMoveToolArcCw, c.x, c.y, rho, theta, theta + kTwoPi, t);
+    ring(q, rho, true);
     do {
       rho = par.XY > 0 ? std::min(rho + par.XY, ringOut) : ringOut;
       const CamPoint next = onRing(rho);
       line("G01" + w.X(next.x) + w.Y(next.y));
       out.Move(kMoveFeed, q.x, q.y, next.x, next.y, 0, 0);
-      for (const NcArcBlock& arc : FullCircleBlocks(w, false, next.x, next.y, c.x, c.y))
-        line(MotionCodeText(arc.Code) + arc.Words);
-      out.Move(kMoveToolArcCcw, c.x, c.y, rho, theta, theta + kTwoPi, t);
+      ring(next, rho, false);
       q = next;
     } while (rho < ringOut);
     line("G01" + w.X(p.x) + w.Y(p.y));
   });
-  if (!complete) stage.message = 0xB049;
+  if (!complete)
+    stage.message = 0xB049;
+  else if (ringLeftOut)
+    stage.message = 0xB10B;
   line("G00" + w.Z(par.IZ));
   AddStageFoot(cam, page.ToolFooter);
   cam.ToolPosition = p;

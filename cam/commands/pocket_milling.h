@@ -48,8 +48,9 @@ PtrList* BuildPocketRegions(PtrList* boundaryCurves, PtrList* islandCurves, doub
 bool FindPocketStart(const ToolPath& path, double& x, double& y);
 
 // How a pocket stage came out: written (the message then tells that the
-// levels were cut short, 0xB049) or not written and to be dropped, with the
-// message that says why.
+// levels were cut short, 0xB049, or that a ring too small for the decimals
+// was left out, 0xB10B) or not written and to be dropped, with the message
+// that says why.
 // More rings or passes than this make a program the NC editor cannot show
 // nor the kernel build in reasonable time: such a pocket is refused with
 // message 0xB08B naming the step-over.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "core/display/cutter_paths.h"
 #include "cam/nc_arc_words.h"
@@ -139,11 +140,15 @@ class PocketLevelWriter {
   // apart (given, not recomputed, so that a half circle stays one exactly).
   void ArcPiece(Point2 c, double r, double from, double to, double sweep, int code) {
     const double ex = c.x + r * std::cos(to), ey = c.y + r * std::sin(to);
-    // An arc ending on the words it starts at would be cut as a full circle.
-    if (!Beyond(ex, ey) || SameXYWords(w_, cur_.x, cur_.y, ex, ey)) return;
-    for (const NcArcBlock& arc :
-         ArcBlocks(w_, page_.ArcsByRadius, code == 2, cur_.x, cur_.y, ex, ey, c.x, c.y, SignedArcRadius(r, 0, sweep)))
-      Line(Motion(arc.Code) + arc.Words + Feed());
+    // An arc that stays within the resolution is left out; one that ends
+    // there but goes round first is not. ArcBlocks leaves out an arc whose
+    // ends are written alike when all of it lies within their rounding
+    // (a control would cut it as a full circle) and splits it otherwise.
+    if (!Beyond(ex, ey) && (sweep <= std::numbers::pi || 2 * r <= tolerance_)) return;
+    const std::vector<NcArcBlock> blocks =
+        ArcBlocks(w_, page_.ArcsByRadius, code == 2, cur_.x, cur_.y, ex, ey, c.x, c.y, SignedArcRadius(r, 0, sweep));
+    if (blocks.empty()) return;
+    for (const NcArcBlock& arc : blocks) Line(Motion(arc.Code) + arc.Words + Feed());
     cur_ = {ex, ey};
     // Recorded by its counter-clockwise angle pair.
     const double a1 = code == 3 ? from : to, a2 = code == 3 ? to : from;

@@ -294,7 +294,7 @@ void TNcForm::ReportFault(int line, jv::NcBlockFault fault) {
   faultReported_ = faultShown_ = true;
   if (!Links.ShowStatus) return;
   const jv::LanguageTexts& texts = jv::ProgramTexts();
-  const int reason = fault == jv::kNcRadiusTooShort ? 0xB308 : 0xB309;
+  const int reason = fault == jv::kNcRadiusTooShort ? 0xB308 : fault == jv::kNcRadiiDiffer ? 0xB309 : 0xB30A;
   Links.ShowStatus(QStringLiteral("%1 %2: %3")
                        .arg(jv::QStringFromCp932(texts.TextById(0xB307)))
                        .arg(line)

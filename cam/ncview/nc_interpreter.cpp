@@ -220,6 +220,12 @@ void NcInterpreter::ArcMove(bool clockwise) {
   double ex = b.X, ey = b.Y;
   if (!s.Absolute) ex += s.X, ey += s.Y;
   if (!(b.Flags & (kNcHasX | kNcHasY)) || (ex == s.X && ey == s.Y)) {
+    // A control refuses a circle without a radius (G02I0.J0.), which would
+    // stop the program there.
+    if (std::hypot(b.I, b.J) < kArcLeastRadius) {
+      Fault = kNcZeroRadius;
+      return;
+    }
     if (clockwise)
       FullCircleCW(s.X + b.I, s.Y + b.J);
     else
@@ -230,8 +236,11 @@ void NcInterpreter::ArcMove(bool clockwise) {
   if (b.Flags & kNcHasR) {
     if (!RadiusCentre(ex, ey, clockwise, cx, cy)) Fault = kNcRadiusTooShort;
   } else {
-    const double r1 = std::hypot(b.I, b.J), err = std::fabs(std::hypot(ex - cx, ey - cy) - r1);
-    if (err > kArcRadiusTolerance && err > kArcRelativeTolerance * r1) Fault = kNcRadiiDiffer;
+    const double r1 = std::hypot(b.I, b.J), r2 = std::hypot(ex - cx, ey - cy), err = std::fabs(r2 - r1);
+    if (r1 < kArcLeastRadius || r2 < kArcLeastRadius)
+      Fault = kNcZeroRadius;
+    else if (err > kArcRadiusTolerance && err > kArcRelativeTolerance * r1)
+      Fault = kNcRadiiDiffer;
   }
   if (Fault != kNcNoFault) {
     // Nothing to draw, but the program goes on from the block's end point.

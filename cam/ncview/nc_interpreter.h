@@ -77,6 +77,7 @@ enum NcBlockFault : std::int32_t {
   kNcNoFault = 0,
   kNcRadiusTooShort,  // R shorter than half the chord
   kNcRadiiDiffer,     // I and J put the end off the circle
+  kNcZeroRadius,      // I and J put the centre on the start or the end
 };
 
 enum NcLineStyle : std::int32_t { kNcSolid = 0, kNcDotted = 1, kNcDashDot = 2 };

@@ -68,6 +68,14 @@ bool Crosses(const tgContour& a, const tgContour& b) {
   return OnArc(a, p[k], p[k + 1]) && OnArc(b, p[k], p[k + 1]);
 }
 
+// The joins of a circle with its neighbour take the meeting point that is
+// right for an inside corner or a rounded outside one; an outside corner
+// left sharp would be met at the far crossing, dropping what lies between
+// (a short flat on a circle, and its corners). So a corner next to an arc
+// is rounded whenever its arc would not be degenerate: its gap is about the
+// step times its turn.
+double CornerGapNextToArc(double step) { return std::min(kOffsetEps, std::abs(step) * kOffsetEps); }
+
 bool Degenerate(const tgContour& e) {
   if (e.IsLine()) return PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2()) < kOffsetEps;
   if (e.IsArc()) return std::abs(e.EndAngle() - e.StartAngle()) < kOffsetEps;
@@ -139,6 +147,21 @@ bool IsClosed(const ContourBuffer& b) {
   return PointDistance(sx, sy, ex, ey) <= kCornerGap;
 }
 
+// A closed contour stays one closed chain: the joins put each pair of
+// neighbours at one point. A pass whose entries no longer meet (neighbours
+// whose curves missed each other once the ones between were overtaken) has
+// collapsed the contour.
+bool StaysClosedChain(const ContourBuffer& b) {
+  const int n = Count(b);
+  for (int i = 1; i < n; ++i) {
+    double ex, ey, sx, sy;
+    EntryEnd(b.Entries[i - 1], ex, ey);
+    EntryStart(b.Entries[i], sx, sy);
+    if (PointDistance(ex, ey, sx, sy) > kCornerGap) return false;
+  }
+  return IsClosed(b);
+}
+
 // A pass keeps the turning of a closed contour. When its elements were moved
 // past each other without crossing (the contour collapsed), the joins leave
 // it turned inside out or flat. Flat means a mean width (twice the area over
@@ -150,13 +173,29 @@ bool KeepsItsTurning(const ContourBuffer& in, const ContourBuffer& out) {
   return (before > 0 ? after : -after) > kOffsetEps * Perimeter(out);
 }
 
-// A line the join turned round was overtaken by its neighbours.
-bool TurnedRound(const tgContour& before, const tgContour& after) {
-  if (!before.IsLine() || !after.IsLine()) return false;
+double Sweep(const tgContour& e) { return std::abs(e.EndAngle() - e.StartAngle()); }
+
+// How far the join carried a line's end back past its start (negative when
+// the line still runs its way).
+double BackwardsBy(const tgContour& before, const tgContour& after) {
   const double dx = before.X2() - before.X1(), dy = before.Y2() - before.Y1();
   const double len = std::hypot(dx, dy);
-  if (len == 0) return false;
-  return ((after.X2() - after.X1()) * dx + (after.Y2() - after.Y1()) * dy) / len < -kCornerGap;
+  if (len == 0) return 0;
+  return -((after.X2() - after.X1()) * dx + (after.Y2() - after.Y1()) * dy) / len;
+}
+
+// A line the join turned round, or an arc it took the long way round (to
+// nearly a whole turn), was overtaken by its neighbours.
+bool TurnedRound(const tgContour& before, const tgContour& after) {
+  if (before.IsArc() && after.IsArc()) return Sweep(after) > Sweep(before) + kPi;
+  return before.IsLine() && after.IsLine() && BackwardsBy(before, after) > kCornerGap;
+}
+
+// The same for a piece of a split element, however little it was overtaken:
+// a piece left turned round by a hair would run back along its line.
+bool Overtaken(const tgContour& before, const tgContour& after) {
+  if (before.IsArc() && after.IsArc()) return Sweep(after) > Sweep(before) + kPi;
+  return before.IsLine() && after.IsLine() && BackwardsBy(before, after) > 0;
 }
 
 }  // namespace
@@ -168,8 +207,14 @@ void MoveLineLeft(tgContour& line, double d) {
   line.X2() -= uy * d, line.Y2() += ux * d;
 }
 
+// Exact, not through the pseudo-angle: that one snaps directions within
+// 0.00005 of an axis, a turn of 0.005 on a corner arc of the first pass
+// (radius 0.01), which would fold the corner of a short flat away.
 double AngleOfPoint(double cx, double cy, double px, double py) {
-  return PseudoAngleToRad(PseudoAngle(cx, cy, px, py));
+  const double a = std::atan2(py - cy, px - cx);
+  if (a >= 0) return a;
+  const double turned = a + kTwoPi;
+  return turned < kTwoPi ? turned : 0.0;
 }
 
 void MoveEntryEnd(tgContour& e, double px, double py) {
@@ -194,7 +239,7 @@ bool InsertCornerArc(ContourBuffer& work, int previousKind, int currentKind, dou
                      double ex, double ey, double nx, double ny) {
   double a1 = AngleOfPoint(vx, vy, ex, ey);
   double a2 = AngleOfPoint(vx, vy, nx, ny);
-  const double h1 = PseudoAngle(vx, vy, ex, ey);
+  const double h1 = RadToPseudoAngle(a1);
   // Bring the pair within half a turn of each other.
   if (std::abs(a1 - a2) > kPi) {
     if (std::abs(a1) < kOffsetEps)
@@ -242,6 +287,7 @@ bool InsertCornerArc(ContourBuffer& work, int previousKind, int currentKind, dou
 
 bool OffsetPass(const ContourBuffer& in, ContourBuffer& work, double step, UserNotes& notes) {
   work.ContourCount = 0;
+  const double arcGap = CornerGapNextToArc(step);
   int previousKind = 0;
   double lastX = 0, lastY = 0;  // end of the last output entry
   const int n = Count(in);
@@ -249,15 +295,16 @@ bool OffsetPass(const ContourBuffer& in, ContourBuffer& work, double step, UserN
     tgContour e = in.Entries[i];
     bool ok = true;
     // The new start N is compared with the last output end; a wider gap than
-    // `gap` is an outside corner about the vertex V (the old start).
+    // `gap` is an outside corner about the vertex V (the old start). Measured
+    // exactly: the gaps next to arcs are finer than PointDistance tells.
     auto corner = [&](double vx, double vy, double nx, double ny, double gap) {
-      if (work.ContourCount > 0 && PointDistance(lastX, lastY, nx, ny) > gap)
+      if (work.ContourCount > 0 && std::hypot(nx - lastX, ny - lastY) > gap)
         ok = InsertCornerArc(work, previousKind, e.Kind, step, vx, vy, lastX, lastY, nx, ny);
     };
     if (e.Kind == kContourLine) {
       const double vx = e.X1(), vy = e.Y1();
       MoveLineLeft(e, step);
-      corner(vx, vy, e.X1(), e.Y1(), kCornerGap);
+      corner(vx, vy, e.X1(), e.Y1(), previousKind == kContourLine ? kCornerGap : arcGap);
       ok = ok && Append(work, e);
       lastX = e.X2(), lastY = e.Y2();
     } else if (e.Kind == kContourClockwise) {
@@ -265,7 +312,7 @@ bool OffsetPass(const ContourBuffer& in, ContourBuffer& work, double step, UserN
       PointAt(e.CX(), e.CY(), e.R(), e.EndAngle(), vx, vy);
       e.R() += step;
       PointAt(e.CX(), e.CY(), e.R(), e.EndAngle(), nx, ny);
-      corner(vx, vy, nx, ny, kCornerGap);
+      corner(vx, vy, nx, ny, arcGap);
       ok = ok && Append(work, e);
       PointAt(e.CX(), e.CY(), e.R(), e.StartAngle(), lastX, lastY);
     } else if (e.Kind == kContourCounterClockwise) {
@@ -278,7 +325,7 @@ bool OffsetPass(const ContourBuffer& in, ContourBuffer& work, double step, UserN
         double nx, ny;
         e.R() = r;
         PointAt(e.CX(), e.CY(), e.R(), e.StartAngle(), nx, ny);
-        corner(vx, vy, nx, ny, kOffsetEps);
+        corner(vx, vy, nx, ny, arcGap);
         ok = ok && Append(work, e);
         PointAt(e.CX(), e.CY(), e.R(), e.EndAngle(), lastX, lastY);
       } else {
@@ -328,9 +375,9 @@ bool RemoveContourLoops(ContourBuffer& work) {
   return work.ContourCount >= 2;
 }
 
-void JoinAtLine(ContourBuffer& work, int i) {
-  tgContour& prev = work.Entries[i - 1];
-  tgContour& cur = work.Entries[i];
+namespace {
+
+void JoinToLine(tgContour& prev, tgContour& cur) {
   if (!LineHasDirection(cur)) return;
   double p[4];
   if (prev.IsLine()) {
@@ -351,52 +398,117 @@ void JoinAtLine(ContourBuffer& work, int i) {
   MeetAt(prev, cur, p[k], p[k + 1]);
 }
 
-namespace {
-
-void JoinAtArc(ContourBuffer& work, int i, bool laterAlongLine) {
-  tgContour& prev = work.Entries[i - 1];
-  tgContour& cur = work.Entries[i];
+void JoinToArc(tgContour& prev, tgContour& cur) {
   if (prev.IsArc()) return JoinArcs(prev, cur);
   if (!prev.IsLine() || !LineHasDirection(prev)) return;
   double p[4];
   const int n = IntersectLineCircle(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.CX(), cur.CY(), cur.R(), p[0],
                                     p[1], p[2], p[3]);
   if (n == 0) return;
-  const int k = (n == 2 && laterAlongLine) ? 2 : 0;
+  // Before a clockwise arc the earlier point along the line, before a
+  // counter-clockwise one the later.
+  const int k = (n == 2 && cur.Kind == kContourCounterClockwise) ? 2 : 0;
   MeetAt(prev, cur, p[k], p[k + 1]);
+}
+
+// Joins `cur` to `prev` by the kind of `cur`.
+void JoinPair(tgContour& prev, tgContour& cur) {
+  if (cur.IsLine()) JoinToLine(prev, cur);
+  if (cur.IsArc()) JoinToArc(prev, cur);
+}
+
+// A closed contour whose ends lie inside one element (split there for the
+// offset): its two pieces lie on one circle or one line.
+bool EndsOnOneElement(const ContourBuffer& b) {
+  const int n = Count(b);
+  if (n < 2 || !IsClosed(b)) return false;
+  const tgContour& first = b.Entries[0];
+  const tgContour& last = b.Entries[n - 1];
+  if (first.Kind != last.Kind) return false;
+  if (first.IsArc())
+    return PointDistance(first.CX(), first.CY(), last.CX(), last.CY()) < kOffsetEps &&
+           std::abs(first.R() - last.R()) < kOffsetEps;
+  if (!first.IsLine() || !LineHasDirection(first) || !LineHasDirection(last)) return false;
+  double u1x, u1y, u2x, u2y;
+  UnitVector(first.X1(), first.Y1(), first.X2(), first.Y2(), u1x, u1y);
+  UnitVector(last.X1(), last.Y1(), last.X2(), last.Y2(), u2x, u2y);
+  return std::abs(u1x * u2y - u1y * u2x) < kOffsetEps && u1x * u2x + u1y * u2y > 0;
+}
+
+// Joins the last entry to the first across the seam: two pieces of one
+// circle or line meet as they are; after a piece went, its neighbour meets
+// the other piece at their crossing. True when 2 or more entries remain.
+bool JoinAtTheSeam(ContourBuffer& work, bool& turnedRound) {
+  while (Count(work) >= 2) {
+    tgContour& first = work.Entries[0];
+    tgContour& last = work.Entries[Count(work) - 1];
+    const tgContour was[2] = {last, first};
+    JoinPair(last, first);
+    if (TurnedRound(was[0], last) || TurnedRound(was[1], first)) turnedRound = true;
+    if (Degenerate(last))
+      RemoveAt(work, Count(work) - 1);
+    else if (Degenerate(first))
+      RemoveAt(work, 0);
+    else
+      break;
+  }
+  return Count(work) >= 2;
 }
 
 }  // namespace
 
-void JoinAtClockwiseArc(ContourBuffer& work, int i) { JoinAtArc(work, i, false); }
-void JoinAtCounterClockwiseArc(ContourBuffer& work, int i) { JoinAtArc(work, i, true); }
+void JoinAtLine(ContourBuffer& work, int i) { JoinToLine(work.Entries[i - 1], work.Entries[i]); }
+void JoinAtClockwiseArc(ContourBuffer& work, int i) { JoinToArc(work.Entries[i - 1], work.Entries[i]); }
+void JoinAtCounterClockwiseArc(ContourBuffer& work, int i) { JoinToArc(work.Entries[i - 1], work.Entries[i]); }
 
-bool JoinPass(ContourBuffer& work, bool& turnedRound) {
+namespace {
+
+// The join pass. With `seam` the first and last entries are the two pieces
+// of the element the contour was split in, and the loop cutting never tested
+// across the seam between them: a piece that its neighbour overtook (a
+// corner cut back past the seam) comes out turned round, and is dropped
+// rather than taken for a collapse; the seam join then meets the other piece.
+bool JoinEntries(ContourBuffer& work, bool& turnedRound, bool seam) {
   turnedRound = false;
+  bool firstInPlace = seam, lastInPlace = seam;
+  bool dropFirst = false, dropLast = false;
   int i = 1;
   while (i < Count(work)) {
+    const bool prevIsPiece = firstInPlace && i == 1;
+    const bool curIsPiece = lastInPlace && i == Count(work) - 1;
     const int kind = work.Entries[i].Kind;
     const tgContour prev = work.Entries[i - 1], cur = work.Entries[i];
     if (kind == kContourLine) JoinAtLine(work, i);
     if (kind == kContourClockwise) JoinAtClockwiseArc(work, i);
     if (kind == kContourCounterClockwise) JoinAtCounterClockwiseArc(work, i);
-    if (TurnedRound(prev, work.Entries[i - 1]) || TurnedRound(cur, work.Entries[i])) turnedRound = true;
+    if (prevIsPiece ? Overtaken(prev, work.Entries[i - 1]) : TurnedRound(prev, work.Entries[i - 1]))
+      (prevIsPiece ? dropFirst : turnedRound) = true;
+    if (curIsPiece ? Overtaken(cur, work.Entries[i]) : TurnedRound(cur, work.Entries[i]))
+      (curIsPiece ? dropLast : turnedRound) = true;
     int current = i;
     bool removed = false;
     if (Degenerate(work.Entries[i - 1])) {
+      if (i == 1) firstInPlace = false;
       RemoveAt(work, i - 1);
       current = i - 1;
       removed = true;
     }
     if (current < Count(work) && Degenerate(work.Entries[current])) {
+      if (current == Count(work) - 1) lastInPlace = false;
       RemoveAt(work, current);
       removed = true;
     }
     // After a removal the entry that moved into the place is joined next.
     i = removed ? std::max(current, 1) : i + 1;
   }
+  if (dropLast && lastInPlace && Count(work) > 2) RemoveAt(work, Count(work) - 1);
+  if (dropFirst && firstInPlace && Count(work) > 2) RemoveAt(work, 0);
   return work.ContourCount >= 2;
 }
+
+}  // namespace
+
+bool JoinPass(ContourBuffer& work, bool& turnedRound) { return JoinEntries(work, turnedRound, false); }
 
 bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes) {
   if (Count(b) < 2) {
@@ -405,15 +517,18 @@ bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes) {
   }
   if (std::abs(distance) < kOffsetEps) return false;
   auto work = std::make_unique<ContourBuffer>();
+  // Decided once: after a piece has gone the ends meet at a corner.
+  const bool splitInOneElement = EndsOnOneElement(b);
   double done = kFirstOffsetStep, step = kFirstOffsetStep;
   for (;;) {
     if (!OffsetPass(b, *work, step, notes)) return false;
     // A closed contour that collapsed in this pass comes out of the joins
-    // with lines turned round or turned inside out.
+    // with entries turned round, torn apart or turned inside out.
     bool turnedRound = false;
     const bool closed = IsClosed(b);
-    if (!RemoveContourLoops(*work) || !JoinPass(*work, turnedRound) ||
-        (closed && (turnedRound || !KeepsItsTurning(b, *work)))) {
+    if (!RemoveContourLoops(*work) || !JoinEntries(*work, turnedRound, splitInOneElement) ||
+        (splitInOneElement && !JoinAtTheSeam(*work, turnedRound)) ||
+        (closed && (turnedRound || !StaysClosedChain(*work) || !KeepsItsTurning(b, *work)))) {
       notes.push_back({NoteKind::ErrorBox, kOffsetFailedText});
       return false;
     }

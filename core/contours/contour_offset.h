@@ -5,7 +5,10 @@
 // rest); each pass moves every entry, closes the gaps at outside corners with
 // arcs, cuts away the loops the move produced and joins neighbours at their
 // meeting points. Small passes keep corner arcs and shrinking arcs apart
-// from each other, so that the loop cutting sees clean crossings.
+// from each other, so that the loop cutting sees clean crossings. A closed
+// contour split inside one element (its ends are two pieces of it) is also
+// joined across that seam, where a corner cut back past the split drops the
+// piece it overtook.
 #pragma once
 
 #include <string>
@@ -58,8 +61,8 @@ int FindLastCrossing(const ContourBuffer& work, int i);
 // Two segments cross (ends included); nearly parallel ones never do.
 bool SegmentsCross(const tgContour& a, const tgContour& b);
 // Joins each entry to the one before; true when 2 or more remain.
-// `turnedRound` tells whether a join reversed a line (its neighbours
-// overtook it).
+// `turnedRound` tells whether a join reversed a line or took an arc the long
+// way round (its neighbours overtook it).
 bool JoinPass(ContourBuffer& work, bool& turnedRound);
 // Joins entry i (a line, clockwise or counter-clockwise arc) to entry i-1.
 void JoinAtLine(ContourBuffer& work, int i);
@@ -68,7 +71,7 @@ void JoinAtCounterClockwiseArc(ContourBuffer& work, int i);
 
 // Moves a line entry by d along its left normal.
 void MoveLineLeft(tgContour& line, double d);
-// Angle in [0, 2pi) of P seen from the centre C.
+// Angle in [0, 2pi) of P seen from the centre C, exact (no axis snapping).
 double AngleOfPoint(double cx, double cy, double px, double py);
 // Moves an entry's end (or start) to P: a line takes the point, an arc the
 // angle of P about its centre, keeping its turning.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "core/files/byte_io.h"
 #include "core/files/element_record.h"
@@ -25,13 +24,14 @@ const char* StopTextOf(HeadFormat f) {
   return f == HeadFormat::Native ? "JV1 Read Erroe..." : "QX7 Read Erroe...";
 }
 
-// Note sizes are kept to four decimals, cut toward zero; the value times
-// 10000 passes through a 32-bit integer.
+// Note sizes are kept to four decimals, cut toward zero. The size is a
+// real in the file, so its steps are counted in a real: a size of
+// 214748.3648 or more stays as it was saved. Past 2^53 steps no fourth
+// decimal is left to cut. The division gives the real nearest the decimal.
 double TruncateTo4Decimals(double v) {
-  double t = std::trunc(v * 10000.0);
-  if (t > std::numeric_limits<int32_t>::max()) t = std::numeric_limits<int32_t>::max();
-  if (t < std::numeric_limits<int32_t>::min()) t = std::numeric_limits<int32_t>::min();
-  return t / 10000.0;
+  const double steps = v * 10000.0;
+  if (!(std::fabs(steps) < 0x1p53)) return v;
+  return std::trunc(steps) / 10000.0;
 }
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }

@@ -72,13 +72,18 @@ enum class DxfTextRule {
 // (CP932): an old export's own texts as they were written, texts holding
 // full-width characters by their cell (as the JWW drawings' own program
 // writes them), other texts by their capitals.
-inline DxfTextRule DxfTextRuleOf(DxfExportKind kind, double widthFactor, std::string_view cp932Text) {
+// `holdsFullWidth` says it of the whole text: the runs of a multi-line
+// text go by the rule of the text they belong to.
+inline DxfTextRule DxfTextRuleByFullWidth(DxfExportKind kind, double widthFactor, bool holdsFullWidth) {
   // The engine keeps the width factor as a float.
   if (kind == DxfExportKind::OwnBeforeComment &&
       static_cast<float>(widthFactor) == static_cast<float>(kOldDxfTextWidthFactor))
     return DxfTextRule::Size;
-  if (kind != DxfExportKind::OwnCommentInHeader && HoldsFullWidth(cp932Text)) return DxfTextRule::Cell;
+  if (kind != DxfExportKind::OwnCommentInHeader && holdsFullWidth) return DxfTextRule::Cell;
   return DxfTextRule::Capitals;
+}
+inline DxfTextRule DxfTextRuleOf(DxfExportKind kind, double widthFactor, std::string_view cp932Text) {
+  return DxfTextRuleByFullWidth(kind, widthFactor, HoldsFullWidth(cp932Text));
 }
 
 // The note of a TEXT of `height` and `widthFactor` at (x, y) turned by

@@ -97,6 +97,27 @@ class DxfOut {
   double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
 
   bool HasBox() const { return MinX <= MaxX && MinY <= MaxY; }
+  // Extents without area (one horizontal line, one point) make readers
+  // that fit the drawing to them fail (LibreOffice Draw refuses the file):
+  // a side without length takes the other side's, or one unit when
+  // neither has any, with the drawing in its middle (a line on the edge
+  // of the extents is clipped away by such readers).
+  void GiveBoxArea() {
+    const auto flat = [](double lo, double hi) {
+      return !(hi - lo > 1e-9 * std::max({1.0, std::fabs(lo), std::fabs(hi)}));
+    };
+    const bool flatX = flat(MinX, MaxX), flatY = flat(MinY, MaxY);
+    if (!flatX && !flatY) return;
+    const double side = flatX && flatY ? 1.0 : flatX ? MaxY - MinY : MaxX - MinX;
+    if (!std::isfinite(side)) return;
+    const auto widen = [side](double& lo, double& hi) {
+      const double middle = lo / 2 + hi / 2;
+      lo = middle - side / 2;
+      hi = middle + side / 2;
+    };
+    if (flatX) widen(MinX, MaxX);
+    if (flatY) widen(MinY, MaxY);
+  }
   void Extend(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     MinX = std::min(MinX, x);
@@ -451,6 +472,7 @@ std::string DxfText(const Drawing& d, const DxfOptions& options, const DxfSource
     if (page->Orientation == 1) std::swap(sheetW, sheetH);
   }
   const bool box = o.HasBox();
+  if (box) o.GiveBoxArea();
   auto point = [&](std::string_view name, double x, double y) {
     o.Group("  9", name);
     o.Real(" 10", x);

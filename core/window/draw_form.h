@@ -72,6 +72,13 @@ class TDrawForm : public QWidget {
   // start event (negative) first resets the input state. Every call counts
   // toward the backup copy.
   void ExecuteCommand(int event);
+  // Escape: a temporary command ends and the command it interrupted goes on
+  // at its step (true); any other command starts again (false).
+  bool EscapeCommand();
+  // Ends the command in progress as Escape does, a temporary command and the
+  // one it interrupted alike, before another drawing takes the window's
+  // place: no point, pick or figure of one drawing may carry into the next.
+  void EndCommandInProgress();
   void SetInputState(int32_t pickMask, int32_t inputFlags, double baseX, double baseY);
   // The message pane's hint becomes "$XXXX" and its caption the id's text.
   void ShowPrompt(int textId);
@@ -256,11 +263,13 @@ class TDrawForm : public QWidget {
   // inserts pass the bound on block copies, or that gives no element, is not
   // imported and nothing is said: the open drawing stays, handBack->given is
   // set, false, for another reader, which learns whether the engine found
-  // the file damaged and how many elements its read gave.
+  // the file damaged (a refusal is damage, with the engine's text) and how
+  // many elements its read gave.
   struct EngineHandBack {
     bool given = false;
     bool damaged = false;
     size_t elements = 0;
+    std::string failure;  // the engine's text when it refused the file
   };
   // Given `early`, the file read ahead with the same layer mode and rules
   // is taken instead of reading it again.

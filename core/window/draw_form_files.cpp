@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 
 #include <filesystem>
+#include <utility>
 
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
@@ -59,6 +60,7 @@ void TDrawForm::RefreshLayerTabs() {
 }
 
 void TDrawForm::NewDrawing(const std::string& fileName) {
+  EndCommandInProgress();
   jv::NewDrawing(drawing, fileName, DrawingRules());
   ShowFileName();
   RefreshLayerTabs();
@@ -92,6 +94,7 @@ bool TDrawForm::LoadNativeOrSibling(const std::string& fileName, bool sibling) {
     SayDamaged(fileName, kDamagedNothingText);
     return false;
   }
+  EndCommandInProgress();
   read.Notes = std::move(drawing.Notes);  // not shown yet: they go on with the new one
   drawing = std::move(read);
   if (!r.issues.empty()) SayDamaged(fileName, kDamagedFileText);
@@ -140,6 +143,11 @@ bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<b
     drawing = std::move(kept);
     return false;
   }
+  // The command in progress ends in the drawing it was working in, whose
+  // elements its picks and figures name.
+  std::swap(drawing, kept);
+  EndCommandInProgress();
+  std::swap(drawing, kept);
   drawing.CurrentLayer = 0;
   ShowFileName();
   RefreshLayerTabs();

@@ -413,19 +413,26 @@ void TDrawForm::FormMouseWheel(int delta, QPoint mouse) {
   ShowScale();
 }
 
+bool TDrawForm::EscapeCommand() {
+  const bool temporary = jv::MainWindowHost && jv::MainWindowHost->RunningCommand() < 0;
+  if (temporary && interactionHost.ResumeCommand) {
+    EndPreview();
+    interactionHost.ResumeCommand();
+    return true;
+  }
+  ExecuteCommand(jv::kEventStart);
+  return false;
+}
+
+void TDrawForm::EndCommandInProgress() {
+  // The interrupted command holds points of this drawing too.
+  if (EscapeCommand()) ExecuteCommand(jv::kEventStart);
+}
+
 void TDrawForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   switch (key) {
     case Qt::Key_Backspace: ExecuteCommand(jv::kEventBackspace); break;
-    case Qt::Key_Escape: {
-      const bool temporary = jv::MainWindowHost && jv::MainWindowHost->RunningCommand() < 0;
-      if (temporary && interactionHost.ResumeCommand) {
-        EndPreview();
-        interactionHost.ResumeCommand();
-      } else {
-        ExecuteCommand(jv::kEventStart);
-      }
-      break;
-    }
+    case Qt::Key_Escape: EscapeCommand(); break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
       if (view.SetScale(key == Qt::Key_PageUp ? view.ViewScale * ZoomFac() : view.ViewScale / ZoomFac())) {

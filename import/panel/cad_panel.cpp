@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include <string_view>
+#include <vector>
 
 #include "import/panel/jww_import.h"
 #include "import/panel/panel_dxf_lines.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr int kJwwDamaged = 0x031D;
 constexpr int kDamagedPart = 0x0318;
 constexpr int kTooManyCopies = 0x030C;
+constexpr int kJwwTooManyCopies = 0x032B;
 }  // namespace
 
 TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
@@ -60,27 +62,22 @@ bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
   JwwResult result = jwwCheck(fileName, drawing);
   if (result == JwwResult::Read) result = jwwRead(fileName, drawing);
   if (result == JwwResult::Refused) return false;  // not JWW: nothing added, nothing said
-  if (result == JwwResult::Damaged) {
-    // What was read before the damage is added, and the error says how
-    // much came. The error is UTF-8, as the name.
-    const int before = RecordLength();
-    if (drawing.JWWHd.Version != 0) ImportJww(*this, drawing);
-    const int text = RecordLength() > before ? kDamagedPart : kJwwDamaged;
-    LeftOut.clear();  // said with the damage
-    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(text));
-    return false;
-  }
+  // What was read before any damage is added. Records holding values no
+  // drawing has are damage too, and the rest of the file is opened; the
+  // error says how much came, and the bound on block copies when it was
+  // met. The error is UTF-8, as the name.
   const int before = RecordLength();
-  ImportJww(*this, drawing);
-  // Records holding values no drawing has: the file is damaged, and the
-  // rest of it is opened.
-  if (!LeftOut.empty()) {
-    LeftOut.clear();
-    const int text = RecordLength() > before ? kDamagedPart : kJwwDamaged;
-    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(text));
-    return false;
-  }
-  return true;
+  JwwImported imported;
+  if (drawing.JWWHd.Version != 0) imported = ImportJww(*this, drawing);
+  std::vector<int> texts;
+  if (result == JwwResult::Damaged || !LeftOut.empty())
+    texts.push_back(RecordLength() > before ? kDamagedPart : kJwwDamaged);
+  LeftOut.clear();  // said with the damage
+  if (imported.copiesCut) texts.push_back(kJwwTooManyCopies);
+  if (texts.empty()) return true;
+  error = fileName;
+  for (const int text : texts) error += "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(text));
+  return false;
 }
 
 bool TCADPanel::ReadDXF(const std::string& fileName, std::string& error) {

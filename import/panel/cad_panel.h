@@ -28,7 +28,9 @@ class TCADPanel : public QWidget, public TPanelStore, public TPanelView {
   // Each adds to the records without emptying them first. False, with
   // `error` set, when the file could not be read; what was read stays.
   bool ReadDXF(const std::string& fileName, std::string& error);
-  // A missing file or one that is not JWW adds nothing and sets no error.
+  // A missing file or one that is not JWW adds nothing and sets no error;
+  // a damaged one, or one whose block copies pass their bound, adds what it
+  // can and says so in `error`.
   bool ReadJWW(const std::string& fileName, std::string& error);
   // SXF feature comments, one feature a line; "" after a whole read, else
   // the failure text. What was read before a failure stays.

@@ -398,6 +398,14 @@ JwwResult WithFile(const std::string& fileName, TJwwDrawing& d,
 void TJWWBlockList::Init() {
   definitions_.clear();
   entries_.clear();
+  firsts_.clear();
+}
+
+std::span<const TJWWBlockList::Entry> TJWWBlockList::EntriesOf(size_t k) const {
+  if (k >= firsts_.size()) return {};
+  // Entries go to the open definition until the next one opens.
+  const size_t end = k + 1 < firsts_.size() ? firsts_[k + 1] : entries_.size();
+  return std::span<const Entry>(entries_).subspan(firsts_[k], end - firsts_[k]);
 }
 
 bool TJWWBlockList::GetBlockList(uint32_t number, CDataList& definition) const {

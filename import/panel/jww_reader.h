@@ -148,7 +148,10 @@ class TJWWBlockList {
   using Entry = std::variant<CDataSen, CDataEnko, CDataTen, CDataMoji, CDataSunpou, CDataSolid, CDataBlock>;
 
   void Init();
-  void AddBlockList(const CDataList& definition) { definitions_.push_back(definition); }
+  void AddBlockList(const CDataList& definition) {
+    definitions_.push_back(definition);
+    firsts_.push_back(entries_.size());
+  }
   template <class Record>
   void AddDataList(const Record& record) {
     entries_.emplace_back(record);
@@ -162,10 +165,15 @@ class TJWWBlockList {
   const Entry* GetData(uint32_t number, uint32_t i) const;
   bool GetDataType(uint32_t number, uint32_t i, CDataType& type) const;
   size_t EntryCount() const { return entries_.size(); }
+  const std::vector<CDataList>& Definitions() const { return definitions_; }
+  // The entries read inside definition `k` (a position in Definitions()),
+  // however many it announced.
+  std::span<const Entry> EntriesOf(size_t k) const;
 
  private:
   std::vector<CDataList> definitions_;
   std::vector<Entry> entries_;
+  std::vector<size_t> firsts_;  // per definition, its first entry
 };
 
 // What one read gives: the header, the main list by kind and the blocks.

@@ -2,9 +2,10 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "geometry/base/file_numbers.h"
 #include "import/panel/panel_dxf_reader.h"
 #include "platform/text/cp932.h"
 
@@ -61,10 +62,10 @@ int DxfToInt(std::string_view s) {
 
 double DxfToReal(std::string_view s) {
   s = WithoutPlus(s);
-  double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) throw kDxfSyntaxError;
-  return v;
+  if (s.size() > 1 && s[0] == '+' && std::isalpha(static_cast<unsigned char>(s[1]))) s.remove_prefix(1);  // +inf
+  const FileReal read = ReadFileReal(s);
+  if (read.kind == FileRealKind::NotANumber) throw kDxfSyntaxError;
+  return read.kind == FileRealKind::Damage ? std::numeric_limits<double>::quiet_NaN() : read.value;
 }
 
 void DxfLineSource::NextLine() {

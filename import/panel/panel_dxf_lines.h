@@ -42,5 +42,6 @@ class DxfLineSource {
 std::string_view DxfTrimmed(std::string_view s);
 // A decimal integer; leading blanks are allowed, trailing ones are not.
 int DxfToInt(std::string_view s);
-// A decimal real with a point; infinities and NaN are refused.
+// A decimal real with a point. NaN, infinities and numbers past the doubles
+// give NaN: numbers no drawing has, which the reader takes for damage.
 double DxfToReal(std::string_view s);

@@ -61,7 +61,10 @@ struct Vertex {
   double x, y, bulge;
 };
 
-enum class GroupEnd { Zero, Stop, File };
+// How an entity's groups ended: at its group 0, at a group that ends it
+// early, at the end of the file, or at its group 0 after a number no
+// drawing has (the entity is left out).
+enum class GroupEnd { Zero, Stop, File, Damaged };
 
 class PanelDxfReader {
  public:
@@ -109,10 +112,16 @@ class PanelDxfReader {
     src_.current = std::string(DxfTrimmed(src_.current));
     return DxfToInt(src_.current);
   }
+  // A number no drawing has is damage of the entity being read; it is read
+  // as 0, so nothing computed from it runs wild.
   double NextReal() {
     NextLine();
     src_.current = std::string(DxfTrimmed(src_.current));
-    return DxfToReal(src_.current);
+    const double v = DxfToReal(src_.current);
+    if (!std::isnan(v)) return v;
+    damagedValue_ = true;
+    panel_.DamagedValues = true;
+    return 0;
   }
   std::string NextText() {
     NextLine();
@@ -143,7 +152,7 @@ class PanelDxfReader {
   GroupEnd Groups(F&& group, std::initializer_list<int> stops = {}) {
     while (!AtEnd()) {
       const int code = NextCode();
-      if (code == 0) return GroupEnd::Zero;
+      if (code == 0) return damagedValue_ ? GroupEnd::Damaged : GroupEnd::Zero;
       if (std::find(stops.begin(), stops.end(), code) != stops.end()) return GroupEnd::Stop;
       if (!group(code)) NextLine();
     }
@@ -249,10 +258,14 @@ class PanelDxfReader {
       if (!blocks) width_ = 1;
       plane_ = {};
       z_[0] = z_[1] = z_[2] = z_[3] = 0;
+      damagedValue_ = false;
       const std::string name = src_.current;
       NoteObjectName(name);
       if (name == "ENDSEC") return;
       if (!(blocks ? BlockEntity(name) : Entity(name))) NextLine();
+      // Left out for its damage, named once as the file names it. A block
+      // keeps its entities, placed from 0 where its base point was damaged.
+      if (damagedValue_ && name != "BLOCK") ++panel_.LeftOut[name];
     }
   }
 
@@ -452,7 +465,7 @@ class PanelDxfReader {
       }
     } else if (name == "DIMENSION") {
       const auto g = [&](int c) { return Style(c, kLayer | kColour) || Text(c, 2, blockName_); };
-      if (Groups(g, {67}) != GroupEnd::File) Expand(false);
+      if (Placed(Groups(g, {67}))) Expand(false);
     } else if (name == "INSERT") {
       scaleX_ = scaleY_ = 1.0;
       long columns = 1, rows = 1;
@@ -467,7 +480,7 @@ class PanelDxfReader {
                Real(c, 44, columnSpacing) || Real(c, 45, rowSpacing) || Normal(c);
       };
       // Scaled or spaced by what no file means: left out, and said.
-      if (Groups(g, {67}) != GroupEnd::File &&
+      if (Placed(Groups(g, {67})) &&
           Sound("INSERT", IsFileScale(scaleX_) && IsFileScale(scaleY_) && std::isfinite(columnSpacing) &&
                               std::isfinite(rowSpacing)))
         ExpandArray(columns, rows, columnSpacing, rowSpacing);
@@ -476,6 +489,9 @@ class PanelDxfReader {
     }
     return true;
   }
+
+  // An insert or dimension read whole, or up to its group 67, without damage.
+  bool Placed(GroupEnd end) const { return (end == GroupEnd::Zero || end == GroupEnd::Stop) && !damagedValue_; }
 
   // An entity holding a value no file means is counted as left out.
   bool Sound(const char* kind, bool sound) {
@@ -572,7 +588,7 @@ class PanelDxfReader {
           return Real(c, 20, vertices.back().y) || Real(c, 42, vertices.back().bulge);
         });
       } else if (src_.current == "SEQEND") {
-        EmitPolyline(vertices, closed, block);
+        if (!damagedValue_) EmitPolyline(vertices, closed, block);
         NextLine();
         return;
       } else {
@@ -958,6 +974,7 @@ class PanelDxfReader {
   std::unordered_map<std::string, std::map<std::string, int>> nested_;
   long copied_ = 0;
   bool ended_ = false;  // a group 0 named EOF was read
+  bool damagedValue_ = false;  // the entity being read holds a number no drawing has
 
   // The entity variables: an entity that omits a group keeps what the
   // entity before it left.

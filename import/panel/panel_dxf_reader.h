@@ -5,7 +5,10 @@
 // (INSERT and DIMENSION expanded from the blocks, one level deep). What it
 // leaves out of a file it reads is counted in the panel's LeftOut: the
 // inserts inside a block, once for every copy of it, and entities holding
-// a value no drawing has (an angle of 1e308, a scale of NaN).
+// a value no drawing has (an angle of 1e308). NaN, an infinity or a number
+// past the doubles where a number belongs is damage besides (the panel's
+// DamagedValues): the entity holding it is left out whole, and where no
+// entity holds it (a block's base point, $EXTMIN) 0 stands for it.
 #include <istream>
 #include <string>
 #include <string_view>

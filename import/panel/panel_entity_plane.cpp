@@ -42,21 +42,13 @@ TDPoint PanelEntityPlane::Map(double x, double y, double z) const {
   return {x * ax.x + y * ay.x + z * n.x, x * ax.y + y * ay.y + z * n.y};
 }
 
-namespace {
-
-// The curve C + u cos t + v sin t of the plane (t from t0 to t1) in the
-// world: its image's own axes lie at the parameter tau where the pair u, v
-// turns perpendicular.
-PanelWorldCurve CurveThrough(const PanelEntityPlane& plane, double cx, double cy, double cz, double pu[2],
-                             double pv[2], double t0, double t1) {
+PanelWorldCurve PanelCurveOfConjugates(double cx, double cy, double ux, double uy, double vx, double vy, double t0,
+                                       double t1) {
   PanelWorldCurve w;
-  const TDPoint c = plane.Map(cx, cy, cz);
-  w.cx = c.X;
-  w.cy = c.Y;
-  Vec ax, ay, n;
-  Axes(plane, ax, ay, n);
-  const double ux = pu[0] * ax.x + pu[1] * ay.x, uy = pu[0] * ax.y + pu[1] * ay.y;
-  const double vx = pv[0] * ax.x + pv[1] * ay.x, vy = pv[0] * ax.y + pv[1] * ay.y;
+  w.cx = cx;
+  w.cy = cy;
+  // The curve's own axes lie at the parameter tau where the pair u, v
+  // turns perpendicular.
   const double tau = 0.5 * std::atan2(2 * (ux * vx + uy * vy), (ux * ux + uy * uy) - (vx * vx + vy * vy));
   const double ct = std::cos(tau), st = std::sin(tau);
   const double px = ux * ct + vx * st, py = uy * ct + vy * st;
@@ -64,7 +56,7 @@ PanelWorldCurve CurveThrough(const PanelEntityPlane& plane, double cx, double cy
   w.a = std::hypot(px, py);
   w.b = std::hypot(qx, qy);
   w.rotation = std::atan2(py, px);
-  // Seen from below the plane runs clockwise: the same curve from t1 back to t0.
+  // A mirrored pair runs clockwise: the same curve from t1 back to t0.
   const bool turned = px * qy - py * qx < 0;
   const double span = t1 - t0;
   const double start = turned ? tau - t1 : t0 - tau;
@@ -77,6 +69,19 @@ PanelWorldCurve CurveThrough(const PanelEntityPlane& plane, double cx, double cy
     w.t1 = start + span;
   }
   return w;
+}
+
+namespace {
+
+// The curve C + u cos t + v sin t of the plane (t from t0 to t1) in the
+// world.
+PanelWorldCurve CurveThrough(const PanelEntityPlane& plane, double cx, double cy, double cz, double pu[2],
+                             double pv[2], double t0, double t1) {
+  const TDPoint c = plane.Map(cx, cy, cz);
+  Vec ax, ay, n;
+  Axes(plane, ax, ay, n);
+  return PanelCurveOfConjugates(c.X, c.Y, pu[0] * ax.x + pu[1] * ay.x, pu[0] * ax.y + pu[1] * ay.y,
+                                pv[0] * ax.x + pv[1] * ay.x, pv[0] * ax.y + pv[1] * ay.y, t0, t1);
 }
 
 }  // namespace

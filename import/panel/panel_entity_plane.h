@@ -23,6 +23,12 @@ struct PanelWorldCurve {
   double t0 = 0, t1 = 0;              // world angles (round) or ellipse parameters
 };
 
+// The curve C + u cos t + v sin t (t from t0 to t1) of the world, for any
+// pair u, v (a circle's or ellipse's image under a linear map): a circle
+// or arc when round, else an ellipse; a mirrored pair runs the other way.
+PanelWorldCurve PanelCurveOfConjugates(double cx, double cy, double ux, double uy, double vx, double vy, double t0,
+                                       double t1);
+
 PanelWorldCurve PanelCurveInWorld(const PanelEntityPlane& plane, double cx, double cy, double cz, double r,
                                   double t0, double t1);
 

@@ -71,6 +71,7 @@ void TPanelStore::Clear() {
   Layers.clear();
   layerIndex_.clear();
   LeftOut.clear();
+  DamagedValues = false;
 }
 
 bool TPanelStore::Damaged(TEntitie kind) {
@@ -92,6 +93,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   ExtMinY = source.ExtMinY;
   JwwPaperSize = source.JwwPaperSize;
   LeftOut = std::move(source.LeftOut);
+  DamagedValues = source.DamagedValues;
   source.Clear();
 }
 

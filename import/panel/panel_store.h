@@ -217,6 +217,10 @@ class TPanelStore {
   // angle), and what the reader itself leaves out. The import names them;
   // Clear empties it.
   std::map<std::string, int> LeftOut;
+  // A read met numbers no drawing has (NaN, infinities, numbers past the
+  // doubles): damage. The entities holding them are in LeftOut; Clear
+  // resets it.
+  bool DamagedValues = false;
 
  protected:
   TPanelSlots<TDrawBase> Records;  // slots made so far; RecordCount in use

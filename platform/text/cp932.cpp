@@ -62,6 +62,31 @@ Converter& Encoder() {
   return c;
 }
 
+// Lead bytes each followed by their continuation bytes.
+bool IsUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b < 0xE0) ? 2 : (b >= 0xE0 && b < 0xF0) ? 3 : (b >= 0xF0 && b < 0xF5) ? 4 : 0;
+    if (n == 0 || n > s.size() - i) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+bool IsCp932TrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+// The code point of the UTF-8 sequence at `i` (valid by construction),
+// and its length.
+uint32_t CodePointAt(std::string_view s, size_t i, size_t& n) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  uint32_t c = n == 1 ? b : b & (0x7F >> n);
+  for (size_t k = 1; k < n && i + k < s.size(); ++k) c = c << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return c;
+}
+
 }  // namespace
 
 std::string Utf8FromCp932(std::string_view cp932) {
@@ -132,6 +157,27 @@ std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
     }
   }
   return Cp932FromUtf8Replacing(utf8);
+}
+
+std::string ReadableCp932(std::string_view bytes) {
+  std::string utf8;
+  if (IsUtf8(bytes)) {
+    utf8 = bytes;
+  } else {
+    Decoder().Run(bytes, utf8, [](std::string&, const unsigned char* b, size_t left, size_t& skip) {
+      // An unassigned pair is one broken character; a lead byte before a
+      // byte that cannot follow it goes alone.
+      skip = IsCp932LeadByte(*b) && left >= 2 && IsCp932TrailByte(b[1]) ? 2 : 1;
+      return true;
+    });
+  }
+  std::string kept;
+  for (size_t i = 0, n = 0; i < utf8.size(); i += n) {
+    const uint32_t c = CodePointAt(utf8, i, n);
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF)) continue;
+    kept.append(utf8, i, n);
+  }
+  return Cp932FromUtf8Replacing(kept);
 }
 
 std::string Cp932Literal(std::string_view utf8) {

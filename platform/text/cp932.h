@@ -24,6 +24,12 @@ std::string Cp932FromUtf8Replacing(std::string_view utf8);
 // cannot hold become "?".
 std::string Cp932FromUtf16LeReplacing(const uint8_t* bytes, size_t units);
 
+// What of a name read from a file reads as text, for a message: UTF-8 as
+// CP932 ("?" for what CP932 lacks), any other bytes as CP932; control
+// characters, bytes that decode to nothing and the private-use area (no
+// other machine shows it alike) are left out.
+std::string ReadableCp932(std::string_view bytes);
+
 // For fixed texts of the program that are known to be representable.
 std::string Cp932Literal(std::string_view utf8);
 

@@ -19,7 +19,9 @@ void ShowLeftOutKinds(const std::map<std::string, int>& leftOut) {
   constexpr int kLeftOutText = 0x0328;
   if (leftOut.empty()) return;
   std::string list;
-  for (const auto& [kind, count] : leftOut) list += (list.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+  // A kind may be named by a damaged file: only what reads as text shows.
+  for (const auto& [kind, count] : leftOut)
+    list += (list.empty() ? "" : ", ") + ReadableCp932(kind) + " " + std::to_string(count);
   const LanguageTexts& texts = ProgramTexts();
   Ui().MessageBox(texts.TextById(kLeftOutText) + list, texts.TextById(kCaption), MessageIcon::Information,
                   MessageButtons::Ok);

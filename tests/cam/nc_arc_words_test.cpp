@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -142,11 +143,14 @@ double DistanceToRing(const Ring& m, Pt p) {
 }
 
 // Follows what the NC view's interpreter runs, block by block: each arc by
-// its centre and ends, each straight move by its ends.
+// its centre and ends, each straight move by its ends. It measures how far
+// the path strays from the arc meant, and how far it turns about its
+// centre.
 class PathGauge : public jv::NcPathSink {
  public:
   explicit PathGauge(const Ring& meant) : meant_(meant) {}
   double worst = 0;
+  double winding = 0;  // radians, counter-clockwise positive
 
   void Begin(Pt at) { at_ = at, inArc_ = false; }
   void Line3D(double x1, double y1, double, double x2, double y2, double, std::int32_t, std::uint32_t) override {
@@ -158,6 +162,7 @@ class PathGauge : public jv::NcPathSink {
       const double t = k / 200.0;
       Measure({x1 + t * (x2 - x1), y1 + t * (y2 - y1)});
     }
+    Turn({x1, y1}, {x2, y2});
   }
   void ArcCentre(double cx, double cy, bool clockwise) override {
     inArc_ = true;
@@ -174,14 +179,23 @@ class PathGauge : public jv::NcPathSink {
     double turn = std::fmod(clockwise_ ? a1 - a2 : a2 - a1, 2 * kPi);
     if (turn <= 0) turn += 2 * kPi;
     const int n = static_cast<int>(turn / (kPi / 1800)) + 1;
+    Pt last = at_;
     for (int k = 0; k <= n; ++k) {
       const double t = double(k) / n, a = a1 + (clockwise_ ? -turn : turn) * t, r = r1 + t * (r2 - r1);
-      Measure({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+      const Pt p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+      Measure(p);
+      Turn(last, p);
+      last = p;
     }
   }
 
  private:
   void Measure(Pt p) { worst = std::max(worst, DistanceToRing(meant_, p)); }
+  // The turn about the meant centre along a straight piece from a to b.
+  void Turn(Pt a, Pt b) {
+    const double ax = a.x - meant_.cx, ay = a.y - meant_.cy, bx = b.x - meant_.cx, by = b.y - meant_.cy;
+    winding += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+  }
   const Ring& meant_;
   Pt at_, centre_, end_;
   bool inArc_ = false, clockwise_ = false;
@@ -189,13 +203,11 @@ class PathGauge : public jv::NcPathSink {
 
 using StrayCase = std::tuple<Ring, int, bool>;  // the arc, decimals, by R
 
-class ArcStrayTest : public testing::TestWithParam<StrayCase> {};
-
 // The blocks written for the arc, run by the NC view's interpreter (which
-// reads them as LinuxCNC's does): accepted, ending at the rounded end, and
-// every point of the path within the rounding of the arc meant.
-TEST_P(ArcStrayTest, ControlRunsWithinTheRounding) {
-  const auto& [meant, floatPoint, byRadius] = GetParam();
+// reads them as LinuxCNC's does): what is wrong with them, or nothing when
+// they are accepted, end at the rounded end, and every point of the path
+// lies within the rounding of the arc meant, all its turn run.
+std::string RunOutOfRounding(const Ring& meant, int floatPoint, bool byRadius) {
   const jv::NcWords w{floatPoint, 0, 0, 0};
   const Pt s = meant.At(0), e = meant.At(1);
   const double signedR = std::fabs(meant.turn) > kPi ? -meant.r : meant.r;
@@ -204,32 +216,63 @@ TEST_P(ArcStrayTest, ControlRunsWithinTheRounding) {
   const std::vector<jv::NcArcBlock> blocks =
       whole ? jv::FullCircleBlocks(w, meant.turn < 0, s.x, s.y, meant.cx, meant.cy)
             : jv::ArcBlocks(w, byRadius, meant.turn < 0, s.x, s.y, e.x, e.y, meant.cx, meant.cy, signedR);
-  ASSERT_FALSE(blocks.empty());
   const auto read = [&](double v) { return std::strtod(w.Number(v).c_str(), nullptr); };
+  const double unit = std::pow(10.0, -floatPoint);
+  if (blocks.empty()) {
+    if (whole) return "no blocks";
+    // Left out: right only for an arc within the rounding of its ends,
+    // which are then written alike.
+    const Pt at{read(s.x), read(s.y)};
+    if (w.Number(s.x) != w.Number(e.x) || w.Number(s.y) != w.Number(e.y)) return "no blocks for ends written apart";
+    for (int k = 0; k <= 3600; ++k) {
+      const Pt p = meant.At(k / 3600.0);
+      if (std::hypot(p.x - at.x, p.y - at.y) > (std::sqrt(0.5) + jv::kArcStraySlack) * unit + 1e-9)
+        return "left out, though it goes beyond the rounding of its ends";
+    }
+    return {};
+  }
   PathGauge gauge(meant);
   jv::NcInterpreter nc;
   nc.Sink = &gauge;
   nc.StartProgram();
   nc.SetPosition(read(s.x), read(s.y), 0);
   std::int32_t run = jv::kNcRunning;
-  std::string listing;
+  std::string listing, faults;
   for (const jv::NcArcBlock& b : blocks) {
     const std::string line = jv::MotionCodeText(b.Code) + b.Words;
     listing += line + "\n";
     gauge.Begin({nc.State.X, nc.State.Y});
     nc.ParseBlock(line);
     nc.ExecuteBlock(run);
-    EXPECT_EQ(nc.Fault, jv::kNcNoFault) << line;
+    if (nc.Fault != jv::kNcNoFault) faults += "refused " + line + "\n";
     gauge.End();
   }
-  EXPECT_EQ(nc.State.X, read(e.x));
-  EXPECT_EQ(nc.State.Y, read(e.y));
+  if (!faults.empty()) return faults + listing;
+  if (nc.State.X != read(e.x) || nc.State.Y != read(e.y)) return "ends off the rounded end\n" + listing;
   // The rounded ends lie up to half a unit off each way, or as far as they
   // do; R, I and J add a tenth of a unit.
-  const double unit = std::pow(10.0, -floatPoint);
   const double ends = std::max(DistanceToRing(meant, {read(s.x), read(s.y)}), DistanceToRing(meant, {read(e.x), read(e.y)}));
   const double allowed = std::max(std::sqrt(0.5) * unit, ends) + jv::kArcStraySlack * unit;
-  EXPECT_LE(gauge.worst, allowed + 1e-9) << listing;
+  // The writer measures a path at steps and where it comes nearest to and
+  // goes farthest from the meant centre; a spiral between its radii may
+  // stray a hair farther than that.
+  if (gauge.worst > allowed + 1e-3 * unit)
+    return "strays " + std::to_string(gauge.worst) + ", allowed " + std::to_string(allowed) + "\n" + listing;
+  // Every turn is run: about the meant centre the path turns as far as the
+  // arc, up to the angle the rounded ends move. (On circles not much larger
+  // than the rounding the path may pass close to the centre: there the
+  // stray says enough.)
+  const double endsMove = meant.r > 4 * allowed ? 2 * std::asin(allowed / meant.r) : INFINITY;
+  if (std::fabs(gauge.winding - meant.turn) > endsMove)
+    return "turns " + std::to_string(gauge.winding) + " of " + std::to_string(meant.turn) + "\n" + listing;
+  return {};
+}
+
+class ArcStrayTest : public testing::TestWithParam<StrayCase> {};
+
+TEST_P(ArcStrayTest, ControlRunsWithinTheRounding) {
+  const auto& [meant, floatPoint, byRadius] = GetParam();
+  EXPECT_EQ(RunOutOfRounding(meant, floatPoint, byRadius), "");
 }
 
 const Ring kRings[] = {
@@ -246,6 +289,19 @@ const Ring kRings[] = {
     // a flat arc of a pentagon's side, and one of a small radius
     {"PentagonSide", 31.234, 18.765, 43.21, 1.2, 0.4 * kPi},
     {"SmallCorner", 95.1, 6, 2.4, -0.5 * kPi, 0.5 * kPi},
+    // arcs of 355 to 359.9 degrees, as a circle closed by a short flat
+    // leaves them: their ends round together at few decimals, and rounded
+    // ends near each other may pass each other
+    {"Turn355", 7.25, -3.5, 20, 0.3, -355 * kPi / 180},
+    {"Turn358", -12.3456, 4.321, 25, 2.2, 358 * kPi / 180},
+    {"Turn359", 0.123, 0.456, 20, -0.1, -359 * kPi / 180},
+    {"Turn359_9", 3.3333, -1.7777, 15, 1.0, 359.9 * kPi / 180},
+    {"Turn359_99", 50.5, 50.5, 20, -2.5, -359.99 * kPi / 180},
+    {"Turn359_999", -7.89, 1.23, 30, 0.7, 359.999 * kPi / 180},
+    // the circle of radius 25 the tool runs about the circle of 20 closed
+    // by a flat of 0.28, from (24.9994, -0.1745) round to (24.9994, 0.1745)
+    {"CircleAroundAFlat", 0, 0, 25, -0.4 * kPi / 180, -359.2 * kPi / 180},
+    {"CircleAroundAFlatCcw", 0, 0, 25, 0.4 * kPi / 180, 359.2 * kPi / 180},
 };
 
 std::string StrayName(const testing::TestParamInfo<StrayCase>& i) {
@@ -255,5 +311,79 @@ std::string StrayName(const testing::TestParamInfo<StrayCase>& i) {
 
 INSTANTIATE_TEST_SUITE_P(Rings, ArcStrayTest,
                          testing::Combine(testing::ValuesIn(kRings), testing::Range(0, 4), testing::Bool()), StrayName);
+
+// Arcs of a fixed seed's choosing, near a whole turn (355 to 359.999
+// degrees, either way) and of any turn, with radii from a tenth of a unit
+// of the coarsest setting to 60 and centres anywhere: every setting writes
+// them within the rounding and with all their turn.
+TEST(ArcStray, RandomArcsRunWithinTheRounding) {
+  std::mt19937 random(112);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto between = [&](double a, double b) { return a + (b - a) * unit(random); };
+  int failed = 0;
+  for (int k = 0; k < 1500; ++k) {
+    const bool nearlyWhole = k % 2 == 0;
+    const double r = k % 5 == 0 ? between(0.1, 3) : between(3, 60);
+    const double degrees = nearlyWhole ? 360 - std::pow(10.0, between(-3, std::log10(5.0))) : between(0.5, 359);
+    const double turn = (k % 3 == 0 ? -1 : 1) * degrees * kPi / 180;
+    const Ring meant{"random", between(-100, 100), between(-100, 100), r, between(-kPi, kPi), turn};
+    for (int floatPoint = 0; floatPoint <= 3; ++floatPoint)
+      for (bool byRadius : {false, true}) {
+        const std::string wrong = RunOutOfRounding(meant, floatPoint, byRadius);
+        if (wrong.empty() || ++failed > 5) continue;
+        ADD_FAILURE() << "centre " << meant.cx << ", " << meant.cy << " r " << r << " from " << meant.from
+                      << " turn " << turn << " decimals " << floatPoint << (byRadius ? " R" : " IJ") << "\n"
+                      << wrong;
+      }
+  }
+  EXPECT_EQ(failed, 0);
+}
+
+// Whole circles of a radius below one unit of the last decimal, about
+// centres off the grid (in units). Their I and J used to round to nothing
+// (G02I0.J0.), which a control refuses: now a circle whose halves are
+// written alike gets no blocks, and any other is run within the rounding.
+struct SmallCircle {
+  const char* name;
+  double r, cx, cy, from;  // r, cx and cy in units of the last decimal
+};
+
+const SmallCircle kSmallCircles[] = {
+    // the tool centre's circle of radius 0.3 inside a circle of 5.3 about
+    // (0.123, 0.456) at 0 decimals
+    {"ThreeTenthsOffCentre", 0.3, 0.123, 0.456, 0},
+    {"ThreeTenthsDown", 0.3, 0.123, 0.456, -kPi / 2},
+    {"FifthOnTheGrid", 0.2, 0, 0, 1.3},
+    {"NearlyHalfAcrossACellBorder", 0.45, 0.5, 0.5, 0.8},
+    {"SixTenths", 0.6, -0.31, 0.77, 2.5},
+    {"ThreeQuarters", 0.75, 0.25, -0.25, 0},
+    {"NearlyAUnit", 0.95, 0.123, 0.456, 4},
+};
+
+using SmallCircleCase = std::tuple<SmallCircle, int, bool>;  // decimals, clockwise
+
+class SmallCircleTest : public testing::TestWithParam<SmallCircleCase> {};
+
+TEST_P(SmallCircleTest, HasNoBlocksOrRunsWithinTheRounding) {
+  const auto& [c, floatPoint, clockwise] = GetParam();
+  const double unit = std::pow(10.0, -floatPoint);
+  const Ring meant{c.name, c.cx * unit, c.cy * unit, c.r * unit, c.from, clockwise ? -2 * kPi : 2 * kPi};
+  const jv::NcWords w{floatPoint, 0, 0, 0};
+  const Pt s = meant.At(0), mid = meant.At(0.5);
+  const bool halvesAlike = w.Number(s.x) == w.Number(mid.x) && w.Number(s.y) == w.Number(mid.y);
+  if (halvesAlike)
+    EXPECT_TRUE(jv::FullCircleBlocks(w, clockwise, s.x, s.y, meant.cx, meant.cy).empty());
+  else
+    EXPECT_EQ(RunOutOfRounding(meant, floatPoint, false), "");
+}
+
+std::string SmallCircleName(const testing::TestParamInfo<SmallCircleCase>& i) {
+  const auto& [c, floatPoint, clockwise] = i.param;
+  return std::string(c.name) + "_Decimals" + std::to_string(floatPoint) + (clockwise ? "_Cw" : "_Ccw");
+}
+
+INSTANTIATE_TEST_SUITE_P(Circles, SmallCircleTest,
+                         testing::Combine(testing::ValuesIn(kSmallCircles), testing::Range(0, 4), testing::Bool()),
+                         SmallCircleName);
 
 }  // namespace stray

@@ -16,8 +16,10 @@
 #include <QWheelEvent>
 #include <QLabel>
 #include <QDialog>
+#include <QEventLoop>
 #include <QMenu>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -33,9 +35,11 @@
 
 #include "app/main/main_form.h"
 #include "app/main/program_start.h"
+#include "app/main/second_start.h"
 #include "app/settings/config_dlg.h"
 #include "core/display/redraw_split.h"
 #include "core/window/draw_form.h"
+#include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/recording_ui_services.h"
 #include "probe_dump.h"
@@ -69,6 +73,8 @@ struct Options {
   bool late = false;       // the first file is read by its open alone
   bool tellEarly = false;  // says whether the open took the early read
   std::string replaceAfterStart;  // copied over the first file once its early read ended
+  bool listen = false;            // takes the files of later starts, and closes on SIGTERM
+  std::string startWith;          // handed to a running program first, as a start with it
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -76,7 +82,7 @@ struct Options {
             << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
                "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--log] [--no-early-read]\n"
                "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
-               "                    [SCRIPT|-]\n";
+               "                    [--listen] [--start-with FILE] [SCRIPT|-]\n";
   std::exit(2);
 }
 
@@ -109,6 +115,8 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--no-early-read") o.late = true;
     else if (a == "--tell-early-read") o.tellEarly = true;
     else if (a == "--replace-after-start") o.replaceAfterStart = value(i);
+    else if (a == "--listen") o.listen = true;
+    else if (a == "--start-with") o.startWith = value(i);
     else if (a == "--redraw-parts") {
       const std::string s = value(i);
       int parts = 0, from = 1;
@@ -133,6 +141,8 @@ class ProbeUi : public jv::RecordingUiServices {
  public:
   bool log = false;
   std::deque<std::string> choices;  // menu items to pick in the next pop-up menus
+  int handOversEnded = 0;           // hand-overs of later starts that ended
+  bool holdNextQuestion = false;    // open, as a box on screen is, until a hand-over ended
 
   void Beep() override {
     RecordingUiServices::Beep();
@@ -140,6 +150,11 @@ class ProbeUi : public jv::RecordingUiServices {
   }
   jv::MessageResult MessageBox(const std::string& text, const std::string& caption, jv::MessageIcon icon,
                                jv::MessageButtons buttons) override {
+    if (holdNextQuestion && buttons != jv::MessageButtons::Ok) {
+      holdNextQuestion = false;
+      Say("question open text=" + probe::Quoted(text));
+      ServeUntil([this, ended = handOversEnded] { return handOversEnded > ended; });
+    }
     const jv::MessageResult r = RecordingUiServices::MessageBox(text, caption, icon, buttons);
     // A plain box has OK only; a question tells the buttons it offers.
     const std::string offered = buttons == jv::MessageButtons::Ok ? "" : " buttons=" + Name(buttons);
@@ -183,6 +198,17 @@ class ProbeUi : public jv::RecordingUiServices {
   }
   void Say(const std::string& line) const {
     if (log) std::cout << line << std::endl;
+  }
+  // Runs an event loop, as the program's own or a box's, until `done`.
+  template <class Done>
+  static void ServeUntil(Done done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (done()) loop.quit();
+    });
+    poll.start(10);
+    if (!done()) loop.exec();
   }
 
  private:
@@ -328,6 +354,8 @@ class Probe {
   void Settle() {
     QApplication::processEvents();
     if (!ui_.log || !MainForm) return;
+    if (shown_ && !MainForm->isVisible()) ui_.Say("main window closed");
+    shown_ = MainForm->isVisible();
     const std::string caption = MainForm->MessagePaneCaption();
     if (caption != lastPrompt_) {
       lastPrompt_ = caption;
@@ -386,7 +414,11 @@ class Probe {
     } else if (v == "type") {
       TypeIntoInputBox(a.text);
     } else if (v == "answer") {
-      Want(a, 1);
+      if (a.args.size() == 2 && a.args[1] == "after-handover") {
+        ui_.holdNextQuestion = true;
+      } else {
+        Want(a, 1);
+      }
       const std::string& w = a.args[0];
       if (w == "yes") ui_.answers.push_back(jv::MessageResult::Yes);
       else if (w == "no") ui_.answers.push_back(jv::MessageResult::No);
@@ -405,6 +437,16 @@ class Probe {
       ui_.choices.push_back(a.args[0]);
     } else if (v == "view") {
       SetView(a);
+    } else if (v == "edit") {
+      TypeIntoNcEditor(a.text);
+    } else if (v == "serve") {
+      Serve(a);
+    } else if (v == "signal") {
+      // Sent to itself: the road of a signal from outside, in script order.
+      Want(a, 1);
+      if (a.args[0] != "TERM" && a.args[0] != "INT") throw ScriptError("signal wants TERM or INT");
+      if (!o_.listen) throw ScriptError("signal needs --listen");
+      std::raise(a.args[0] == "TERM" ? SIGTERM : SIGINT);
     } else {
       throw ScriptError("unknown action " + v);
     }
@@ -463,6 +505,30 @@ class Probe {
     QApplication::sendEvent(target, &enter);
   }
 
+  void TypeIntoNcEditor(const std::string& text) {
+    for (QChar c : QString::fromUtf8(text)) {
+      QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, 0, 0, 0, QString(c), false, 1, KeyboardDevice());
+      QApplication::sendEvent(MainForm->SynEdit, &e);
+    }
+  }
+
+  // The program's own event loop, until N hand-overs of later starts ended
+  // and their files opened, or, without N, until the main window closed.
+  void Serve(const probe::Action& a) {
+    if (a.args.size() > 1) throw ScriptError("serve wants at most a count");
+    std::optional<int> count;
+    if (!a.args.empty() && !(count = probe::ParseInt(a.args[0]))) throw ScriptError("serve wants a count");
+    const int until = ui_.handOversEnded + count.value_or(0);
+    MainForm->RestLoopLevel = 1;
+    ui_.Say("serving");
+    ProbeUi::ServeUntil([&] {
+      if (!MainForm->isVisible()) return true;
+      return count && ui_.handOversEnded >= until && MainForm->HandedFilesWaiting() == 0 &&
+             !QApplication::activeModalWidget();
+    });
+    MainForm->RestLoopLevel = 0;
+  }
+
   void PressCommandButton(int number) {
     for (QAbstractButton* b : MainForm->findChildren<QAbstractButton*>()) {
       if (b->objectName().endsWith(QLatin1String("Button")) && TagOf(b) == number) {
@@ -514,6 +580,7 @@ class Probe {
   const Options& o_;
   ProbeUi& ui_;
   std::string lastPrompt_;
+  bool shown_ = true;
 };
 
 std::string ReadScript(const std::string& name) {
@@ -561,10 +628,26 @@ int Outputs(const Options& o) {
   return rc;
 }
 
+// As the program: later starts hand their files over, SIGTERM closes the
+// main window.
+void Listen(ProbeUi& ui) {
+  MainForm->HandOverEnded = [&ui](const std::string& name, jv::HandOverEnd end) {
+    ++ui.handOversEnded;
+    const char* how = end == jv::HandOverEnd::Taken     ? "taken"
+                      : end == jv::HandOverEnd::Refused ? "refused"
+                                                        : "withdrawn";
+    ui.Say("handed " + ProbeUi::Utf8Quoted(name) + " " + how);
+  };
+  CloseOnSignals(MainForm);
+  if (!MainForm->ListenForSecondStarts(jv::SecondStartServerName(jv::ProgramFolder())))
+    throw std::runtime_error("another program listens for this program folder");
+  ui.Say("listening");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options o = ParseOptions(argc, argv);
+  Options o = ParseOptions(argc, argv);
   std::vector<probe::Action> actions;
   try {
     actions = probe::ParseScript(ReadScript(o.script));
@@ -594,6 +677,17 @@ int main(int argc, char** argv) {
     ProbeUi ui;
     ui.log = o.log;
     jv::SetUi(&ui);
+    // As the program's start with a file: a running program takes it, or
+    // this one opens it.
+    if (!o.startWith.empty()) {
+      const bool handed = HandedToRunningProgram(o.startWith);
+      ui.Say(handed ? "start handed over" : "start opens the file itself");
+      if (handed) {
+        jv::SetUi(nullptr);
+        return 0;
+      }
+      o.open.insert(o.open.begin(), o.startWith);
+    }
     // As the program does with the file it is started with.
     std::unique_ptr<jv::dwg::EarlyImport> early;
     if (!o.open.empty() && !o.late) early = StartEarlyOpen(o.open.front());
@@ -638,6 +732,7 @@ int main(int argc, char** argv) {
     if (o.redrawSplit) DrawForm->redrawSplit = *o.redrawSplit;
     p.SizeDrawingWindow();
     try {
+      if (o.listen) Listen(ui);
       for (const std::string& name : o.open) {
         MainForm->OpenDrawingFile(name);
         p.Settle();

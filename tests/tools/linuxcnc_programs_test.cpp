@@ -94,7 +94,14 @@ void Bulges(DxfWriter& w, double dx) {
   w.Line(dx, 80, dx, 0);
 }
 
-enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open, kBulges };
+// The circle of radius 20 about (dx, 0) from 0.4 to 359.6 degrees, closed
+// by a flat of 0.28 on its right: ends of its long arcs round alike.
+void CircleWithFlat(DxfWriter& w, double dx) {
+  w.Arc(dx, 0, 20, 0.4, 359.6);
+  w.Line(dx + 19.999513, -0.139625, dx + 19.999513, 0.139625);
+}
+
+enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open, kBulges, kCircleWithFlat };
 
 const char* const kRectangle =
     "view 2 50 30\ncommand 2000\nclick 0 0\nclick 100 0\nclick 100 0\nclick 100 60\nclick 100 60\nclick 0 60\n"
@@ -139,6 +146,10 @@ const ProgramCase kPrograms[] = {
     {"DrillG73", Drawing::kNone, std::string("action G73\n") + kThreeHoles},
     {"DrillG83", Drawing::kNone, std::string("action G841\n") + kThreeHoles},
     {"DrillG84", Drawing::kNone, std::string("action G842\n") + kThreeHoles},
+    {"ContourAroundAFlat", Drawing::kCircleWithFlat,
+     std::string("view 2 0 0\n") + kContourArcs + "click -20 0\ntype 49.9924,0.8726\n"},
+    {"PocketWithAFlat", Drawing::kCircleWithFlat,
+     "view 2 0 0\ncommand 0xB080\naction SetCamButton\nclick -20 0\ntype 12,0\n"},
 };
 
 // ---- the programs of one setting ---------------------------------------------
@@ -226,6 +237,8 @@ SettingPrograms WriteAll(Setting s, const std::filesystem::path& folder) {
     const double dx = kCaseSpacing * static_cast<double>(k);
     if (c.drawing == Drawing::kBulges)
       Bulges(dxf, dx);
+    else if (c.drawing == Drawing::kCircleWithFlat)
+      CircleWithFlat(dxf, dx);
     else if (c.drawing != Drawing::kNone)
       RoundedRectangle(dxf, dx, c.drawing == Drawing::kRr54Moved ? 0.5 : 0, c.drawing == Drawing::kRr54Open);
     script += Shifted(c.script, dx) + "key Escape\n";
@@ -403,9 +416,7 @@ namespace walls {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kToolRadius = 5;  // Diameter above
 
-struct Pt {
-  double x = 0, y = 0;
-};
+using Pt = nc_trace::Point;
 
 double SegmentDistance(Pt p, Pt a, Pt b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
@@ -427,35 +438,6 @@ double ArcDistance(Pt p, const BulgeWall& w) {
   };
   const Pt s = end(w.from), e = end(w.to);
   return std::min(std::hypot(p.x - s.x, p.y - s.y), std::hypot(p.x - e.x, p.y - e.y));
-}
-
-// The points the tool centre cuts through below the top, every 0.02 mm of
-// the path: straight feeds and arcs, from the end of the move before.
-std::vector<Pt> CutPoints(const std::vector<Move>& trace) {
-  constexpr double kStep = 0.02;
-  std::vector<Pt> points;
-  Move at{};
-  for (const Move& m : trace) {
-    if (m.kind != nc_trace::kRapid && m.z < 0) {
-      if (m.kind == nc_trace::kFeed) {
-        const int n = static_cast<int>(std::hypot(m.x - at.x, m.y - at.y) / kStep) + 1;
-        for (int k = 0; k <= n; ++k)
-          points.push_back({at.x + (m.x - at.x) * k / n, at.y + (m.y - at.y) * k / n});
-      } else {
-        const double r1 = std::hypot(at.x - m.cx, at.y - m.cy), r2 = std::hypot(m.x - m.cx, m.y - m.cy);
-        const double a1 = std::atan2(at.y - m.cy, at.x - m.cx), a2 = std::atan2(m.y - m.cy, m.x - m.cx);
-        double turn = std::fmod(m.turn < 0 ? a1 - a2 : a2 - a1, 2 * kPi);
-        if (turn <= 0) turn += 2 * kPi;
-        const int n = static_cast<int>(turn * std::max(r1, r2) / kStep) + 1;
-        for (int k = 0; k <= n; ++k) {
-          const double t = double(k) / n, a = a1 + (m.turn < 0 ? -turn : turn) * t, r = r1 + t * (r2 - r1);
-          points.push_back({m.cx + r * std::cos(a), m.cy + r * std::sin(a)});
-        }
-      }
-    }
-    at = m;
-  }
-  return points;
 }
 
 // The pocket over walls bulging close to a half circle, as rs274 runs it at
@@ -483,7 +465,7 @@ TEST(LinuxCncPocketWalls, ToolFollowsTheBulgesWithinTheRounding) {
     const std::vector<Move> trace = Rs274Moves(all[k].stages[index], temp / std::to_string(k), failure);
     ASSERT_EQ(failure, "");
     const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -settings[k].floatPoint) + 1e-4;
-    const std::vector<Pt> cut = CutPoints(trace);
+    const std::vector<Pt> cut = nc_trace::CutPoints(trace);
     ASSERT_FALSE(cut.empty());
     double nearest = 1e9;
     for (const Pt& p : cut) {

@@ -78,7 +78,7 @@ TEST_P(OpenedSample, GivesTheRecordsItHolds) {
 
 // Counts of the READMEs' independent readers, less what the panel and the
 // element constructors refuse (lines shorter than their least length, empty
-// texts), with JWW block contents left out and DXF blocks inserted.
+// texts), with the blocks of both inserted.
 const SampleRow kSamples[] = {
     {"jww/ezjww/Test1.jww", {.lines = 1642, .arcs = 4, .points = 4, .texts = 36}},
     {"jww/ezjww/Test2.jww", {.lines = 38, .arcs = 4, .points = 6, .texts = 23}},
@@ -88,12 +88,12 @@ const SampleRow kSamples[] = {
     {"jww/ezjww/Test6.jww", {.lines = 1641, .circles = 36, .arcs = 21, .ellipses = 10, .points = 19, .texts = 235}},
     {"jww/ezjww/Test7.jww", {.lines = 4078, .circles = 5, .points = 26, .texts = 93}},
     {"jww/ezjww/block_regressions/non_block.jww", {.lines = 4, .circles = 2, .texts = 6}},
-    {"jww/ezjww/block_regressions/2-circles-blocks.jww", {.lines = 4, .texts = 6}},
-    {"jww/ezjww/block_regressions/out1_in2.jww", {.lines = 1, .texts = 6}},
-    {"jww/ezjww/block_regressions/sqr-circle-blocks.jww", {.circles = 1, .texts = 6}},
-    {"jww/ezjww/block_regressions/2blocks.jww", {.texts = 6}},
-    {"jww/ezjww/block_regressions/3blocks.jww", {.texts = 6}},
-    {"jww/ezjww/block_regressions/copy-block.jww", {.texts = 6}},
+    {"jww/ezjww/block_regressions/2-circles-blocks.jww", {.lines = 4, .circles = 2, .texts = 6}},
+    {"jww/ezjww/block_regressions/out1_in2.jww", {.lines = 3, .texts = 6}},
+    {"jww/ezjww/block_regressions/sqr-circle-blocks.jww", {.lines = 4, .circles = 2, .texts = 6}},
+    {"jww/ezjww/block_regressions/2blocks.jww", {.lines = 2, .circles = 2, .texts = 6}},
+    {"jww/ezjww/block_regressions/3blocks.jww", {.lines = 4, .circles = 2, .texts = 6}},
+    {"jww/ezjww/block_regressions/copy-block.jww", {.lines = 8, .texts = 6}},
     {"dxf/ezdxf/AC1003_LINE_Example.dxf", {.lines = 13, .arcs = 9}},
     {"dxf/ezdxf/Leica_Disto_S910.dxf", {.lines = 10, .points = 11, .texts = 11}},
     {"dxf/ezdxf/empty_handles.dxf", {.lines = 8}},

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,16 @@ inline std::vector<std::string> LinesStartingWith(const std::string& text, const
     if (line.rfind(word, 0) == 0) lines.push_back(line);
   }
   return lines;
+}
+
+// A program folder "home" in the temporary folder, holding the shipped
+// language files only.
+inline std::filesystem::path ProgramFolderWithTexts(const TempFolder& temp) {
+  const std::filesystem::path home = temp.Path() / "home";
+  std::filesystem::create_directories(home);
+  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
+                        std::filesystem::copy_options::recursive);
+  return home;
 }
 
 // Runs a script through the probe from a file of its own, with the given

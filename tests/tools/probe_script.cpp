@@ -19,7 +19,9 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool TakesText(const std::string& verb) { return verb == "type" || verb == "input" || verb == "file"; }
+bool TakesText(const std::string& verb) {
+  return verb == "type" || verb == "input" || verb == "file" || verb == "edit";
+}
 
 }  // namespace
 

@@ -20,6 +20,8 @@ TEST(ScriptTest, TypedTextKeepsHashesAndInnerBlanks) {
   ASSERT_TRUE(a);
   EXPECT_EQ(a->text, "10, 20 # not a comment");
   EXPECT_EQ(probe::ParseLine("file /tmp/a b.jv1", 2)->text, "/tmp/a b.jv1");
+  // NC programs carry comments in brackets and may hold a hash
+  EXPECT_EQ(probe::ParseLine("edit G01X10 (#1)", 3)->text, "G01X10 (#1)");
 }
 
 TEST(ScriptTest, NumbersDecimalAndHexadecimal) {

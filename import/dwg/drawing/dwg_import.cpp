@@ -18,18 +18,20 @@ namespace {
 constexpr int kCaption = 0x0300;
 constexpr int kTooManyCopies = 0x030C;     // the walk stopped at the bound on block copies
 constexpr int kOutOfMemory = 0x030D;       // nothing imported, the open drawing kept
-constexpr int kDamagedNothing = 0x0316;    // read short, and nothing of it imported
+constexpr int kDamagedNothing = 0x0316;    // read short or damaged, and nothing of it imported
 constexpr int kNothingToImport = 0x0317;   // read whole, but nothing in it imported
-constexpr int kDamagedPart = 0x0318;       // read short: the part before imported
+constexpr int kDamagedPart = 0x0318;       // read short or damaged: the part read imported
 constexpr int kReferenceUnread = 0x0329;   // a referenced drawing not read at all
 constexpr int kShortened = 0x0340;         // texts or layer names cut to what a drawing keeps
 constexpr int kLayersLeftOut = 0x031A;     // entities on layers past what a page holds, counted
 
-// The file's name, a line break and the text of the id, in a box.
+// The file's name, a line break and the text of the id, in a box. A
+// referenced drawing's name comes from the file, damaged or not: only what
+// of it reads as text is shown.
 void Say(const std::string& fileName, int textId, jv::MessageIcon icon) {
   const jv::LanguageTexts& texts = jv::ProgramTexts();
-  jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(textId),
-                      texts.TextById(kCaption), icon, jv::MessageButtons::Ok);
+  jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(textId), texts.TextById(kCaption), icon,
+                      jv::MessageButtons::Ok);
 }
 
 // Each referenced drawing read short or not at all, by its own name.
@@ -62,7 +64,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
       }
       if (read.end != jv::dwg::EngineImport::End::Read) return false;
       if (handBack && jv::dwg::HandsBack(read, drawing)) {
-        *handBack = {true, read.cutShort, drawing.Elements.size()};
+        *handBack = {true, read.cutShort || read.damagedValues, drawing.Elements.size(), {}};
         return false;
       }
       return !drawing.Elements.empty();
@@ -78,30 +80,32 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
     return false;
   }
   if (read.end == jv::dwg::EngineImport::End::Failed) {
-    // A file the engine cannot open goes to the other reader, which says so.
+    // A file the engine cannot open goes to the other reader, which says so,
+    // and that the engine found it damaged.
     if (handBack) {
-      handBack->given = true;
+      *handBack = {true, true, 0, read.failure};
       return false;
     }
     jv::ShowErrorMessage(read.failure);
     return false;
   }
   if (handBack && handBack->given) return false;
+  const bool damaged = read.cutShort || read.damagedValues;
   if (!imported) {
-    Say(fileName, read.cutShort ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
+    Say(fileName, damaged ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
     ReportReferences(read);
     // Nesting past the bounds can leave nothing at all: say why.
     if (read.blockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
     jv::ShowLeftOutKinds(read.leftOut);
     return false;
   }
-  if (read.cutShort) Say(fileName, kDamagedPart, jv::MessageIcon::Exclamation);
+  if (damaged) Say(fileName, kDamagedPart, jv::MessageIcon::Exclamation);
   ReportReferences(read);
   if (read.blockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
   if (read.shortened) Say(fileName, kShortened, jv::MessageIcon::Exclamation);
   if (read.refusedByLayer > 0) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();
-    jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(kLayersLeftOut) +
+    jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(kLayersLeftOut) +
                             std::to_string(read.refusedByLayer),
                         texts.TextById(kCaption), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
   }

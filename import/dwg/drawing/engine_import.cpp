@@ -105,6 +105,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     read.refusedByLayer = target.refusedByLayer;
     read.shortened = target.shortened || picture->Converter->TextsCut;
     read.cutShort = picture->CutShort;
+    read.damagedValues = picture->Converter->DamagedValues;
     read.blockCopiesCut = picture->Converter->BlockCopiesCut;
     read.referenceTroubles = std::move(picture->ReferenceTroubles);
   } catch (const std::bad_alloc&) {

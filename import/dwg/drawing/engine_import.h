@@ -21,6 +21,9 @@ struct EngineImport {
   End end = End::Read;
   std::string failure;  // the engine's text when it refused the file
   bool cutShort = false;
+  // Values no drawing has were read as damage; the entities holding them
+  // are among the kinds left out.
+  bool damagedValues = false;
   bool blockCopiesCut = false;
   bool shortened = false;  // texts or layer names cut to what a drawing keeps
   size_t refusedByLayer = 0;  // entities on layers past what a page holds

@@ -292,6 +292,24 @@ const std::string& LayerName(const TcdDXFLayer* Layer) {
   return Layer ? Layer->Name : kDefaultLayer;
 }
 
+// How a text becomes a note. The runs of a multi-line text (or of a TEXT
+// drawn through one) are one text: they go by the rule its whole text
+// calls for, so that it lands as a TEXT of the same height does.
+jv::DxfTextRule TextRuleOf(Walk& w, const TcdDXFText& t, const std::string& value) {
+  const auto* owner = t.MTextChild ? As<TcdDXFMText>(w.params.Insert) : nullptr;
+  if (!owner || !owner->Block) return jv::DxfTextRuleOf(ExportKindOf(w), t.WidthFactor, value);
+  if (owner != w.runsOwner) {
+    w.runsOwner = owner;
+    w.runsOwnerFullWidth = false;
+    for (const auto& run : owner->Block->Entities)
+      if (const auto* r = As<TcdDXFText>(run.get()); r && jv::HoldsFullWidth(TextValue(*r))) {
+        w.runsOwnerFullWidth = true;
+        break;
+      }
+  }
+  return jv::DxfTextRuleByFullWidth(ExportKindOf(w), t.WidthFactor, w.runsOwnerFullWidth);
+}
+
 // An entity's colour index and line type code.
 struct EntityPen {
   int colour = 0;
@@ -424,8 +442,8 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
     const double angle = mirrored ? std::atan2(-along.Y, -along.X) : std::atan2(along.Y, along.X);
     // The width factor as the matrix stretches the text along its line.
     const jv::TextPlace note =
-        jv::NoteOfDxfText(t->MTextChild ? jv::DxfTextRule::Capitals : jv::DxfTextRuleOf(ExportKindOf(w), t->WidthFactor, value),
-                          at.X, at.Y, angle, t->Height * upLength, t->WidthFactor * alongLength / upLength);
+        jv::NoteOfDxfText(TextRuleOf(w, *t, value), at.X, at.Y, angle, t->Height * upLength,
+                          t->WidthFactor * alongLength / upLength);
     double x = note.X, y = note.Y;
     if (mirrored) {
       const double length = note.Height * jv::NoteTextLength(value);

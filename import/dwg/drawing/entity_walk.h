@@ -82,6 +82,10 @@ struct EntityWalk {
   bool colourKnown = false;
   uint32_t lastColour = 0;
   int lastColourIndex = 0;
+  // The multi-line text whose runs were walked last, and whether its
+  // whole text holds full-width characters.
+  const void* runsOwner = nullptr;
+  bool runsOwnerFullWidth = false;
 };
 
 // The walk of an import, made before the converter reads: the reader hands

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "import/dwg/fonts/font_name_codec.h"
+#include "import/dwg/fonts/symbol_encoding.h"
 #include "platform/fonts/font_files.h"
 
 namespace jv::dwg {
@@ -326,6 +327,8 @@ std::string TcdTableFonts::ClearStyleInFontName(std::string_view Name) {
 struct TcdFontFace::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  FT_CharMap symbol = nullptr;   // a (3,0) cmap
+  FT_CharMap unicode = nullptr;  // the one FreeType chose, when Unicode
   ~Impl() {
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
@@ -337,6 +340,7 @@ TcdFontFace::~TcdFontFace() = default;
 std::shared_ptr<TcdFontFace> TcdFontFace::Open(const std::string& FaceName, uint8_t Style) {
   std::string family = Cp932ToUtf8(FaceName);
   if (family.empty()) family = FaceName;
+  const bool symbolFace = SameNoCase(family, "Symbol");
   family = SubstituteFaceName(family);
   int index = 0;
   const std::string path = MatchFontFile(family, Style & kStyleBold, Style & kStyleItalic, index);
@@ -349,6 +353,10 @@ std::shared_ptr<TcdFontFace> TcdFontFace::Open(const std::string& FaceName, uint
   FT_Face face = f->impl_->face;
   if (!FT_IS_SCALABLE(face)) return nullptr;
   f->file_ = path;
+  f->symbol_bytes_ = symbolFace;
+  if (face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE) f->impl_->unicode = face->charmap;
+  for (int i = 0; i < face->num_charmaps; ++i)
+    if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) f->impl_->symbol = face->charmaps[i];
   // The cell height (ascent + descent of the system metrics) is what the
   // height of a font request sets.
   double cell = face->ascender - face->descender;
@@ -365,11 +373,32 @@ std::shared_ptr<TcdFontFace> TcdFontFace::Open(const std::string& FaceName, uint
   return f;
 }
 
+uint32_t TcdFontFace::GlyphIndex(uint32_t Code, bool Wide) const {
+  FT_Face face = impl_->face;
+  if (impl_->symbol && (Code <= 0xFF || (Wide && !impl_->unicode))) {
+    FT_Set_Charmap(face, impl_->symbol);
+    if (Code <= 0xFF)
+      if (const FT_UInt index = FT_Get_Char_Index(face, 0xF000 | Code)) return index;
+    if (const FT_UInt index = FT_Get_Char_Index(face, Code)) return index;
+  }
+  uint32_t cp;
+  if (symbol_bytes_ && Code <= 0xFF)
+    cp = SymbolCodeToUnicode(static_cast<uint8_t>(Code));
+  else
+    cp = Wide ? Code : Cp932CodeToUnicode(Code);
+  if (cp == 0) return 0;
+  if (impl_->unicode) {
+    FT_Set_Charmap(face, impl_->unicode);
+  } else if (impl_->symbol) {
+    return 0;  // the symbol cmap was asked above; nothing reads Unicode
+  }
+  return FT_Get_Char_Index(face, cp);
+}
+
 bool TcdFontFace::GetOutline(uint32_t Code, bool Wide, TcdGlyphOutline& Out, bool Shape) const {
   Out = {};
   FT_Face face = impl_->face;
-  const uint32_t cp = Wide ? Code : Cp932CodeToUnicode(Code);
-  const FT_UInt index = cp ? FT_Get_Char_Index(face, cp) : 0;
+  const FT_UInt index = GlyphIndex(Code, Wide);
   if (index == 0) return false;
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
     return false;

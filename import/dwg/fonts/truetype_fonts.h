@@ -56,7 +56,10 @@ struct TcdGlyphOutline {
 };
 
 // One installed face, chosen by face name and style the way the system
-// chooses fonts (Windows face names find their stand-ins).
+// chooses fonts (Windows face names find their stand-ins). Codes up to
+// 255 find their glyphs as the system finds them in a symbol font: in a
+// symbol-encoded cmap (3,0) at 0xF000 + code, and in a Unicode face that
+// stands in for "Symbol" through the Symbol encoding.
 class TcdFontFace {
  public:
   ~TcdFontFace();
@@ -67,8 +70,9 @@ class TcdFontFace {
   static std::shared_ptr<TcdFontFace> Open(const std::string& FaceName, uint8_t Style);
 
   // Code is a CP932 code (a byte, or lead byte << 8 | trail byte) unless
-  // Wide is set, when it is a UTF-16 code. False when the face has no
-  // glyph for it (the outline is then empty with advance 0).
+  // Wide is set, when it is a UTF-16 code (symbol faces: see above). False
+  // when the face has no glyph for it (the outline is then empty with
+  // advance 0).
   // Without Shape only the measures are filled, not the buffer.
   bool GetOutline(uint32_t Code, bool Wide, TcdGlyphOutline& Out, bool Shape = true) const;
   const std::array<uint8_t, 10>& Panose() const { return panose_; }
@@ -77,11 +81,13 @@ class TcdFontFace {
 
  private:
   TcdFontFace() = default;
+  uint32_t GlyphIndex(uint32_t Code, bool Wide) const;  // 0: no glyph
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::array<uint8_t, 10> panose_{};
   int ascent_ = 0;
   double scale_ = 1;  // font units to glyph units
+  bool symbol_bytes_ = false;  // asked for "Symbol": bytes in its encoding
   std::string file_;
 };
 

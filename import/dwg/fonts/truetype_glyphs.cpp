@@ -214,9 +214,16 @@ void TcdTextGlyph::InitKoef(const TcdFontFace& Face) {
   }
   AddGlyph(Face, static_cast<unsigned char>(ref));
   const TcdGlyph* g = GetGlyph(static_cast<unsigned char>(ref));
-  double h = g ? double(g->Box.Top) - g->Box.Bottom : 0;
-  if (std::fabs(h) < 1e-6) h = 1e-6;
-  Koef = kGlyphHeight / h;
+  const double h = g ? double(g->Box.Top) - g->Box.Bottom : 0;
+  if (std::fabs(h) >= 1e-6) {
+    Koef = kGlyphHeight / h;
+    return;
+  }
+  // A face without the reference character (a stand-in symbol face of no
+  // Latin letters) or with a blank one is measured by its ascent, as the
+  // symbol faces above are: a height of 1e-6 would make each of its texts
+  // billions of units high, and a picture of them draws nothing else.
+  Koef = Face.Ascent() > 0 ? double(kGlyphHeight) / Face.Ascent() : 1.0;
 }
 
 uint8_t GlyphStyleOf(const TmvFont& Font) {

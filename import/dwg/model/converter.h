@@ -143,7 +143,11 @@ class TcdDXFConverter {
   void SetSource(std::vector<char>* Stream);
   void SetOwnSource(bool B);
   void FreeSource();
-  void SetLoading(bool Value, const char* P);
+  // Inline: the DXF reader marks its place after every object it reads.
+  void SetLoading(bool Value, const char* P) {
+    Loading = Value ? 1 : 0;
+    Position = P ? P + 1 : nullptr;
+  }
   int64_t Pos() const;
   int64_t Count() const;  // never 0
 
@@ -271,6 +275,10 @@ class TcdDXFConverter {
   std::string Folder;
   // Kinds of entity the readers met but could not read, with their counts.
   std::map<std::string, int> UnreadKinds;
+  // Objects read held numbers no drawing has (NaN, infinities, numbers past
+  // the doubles): the entities among them were left out and are counted in
+  // UnreadKinds; the other objects took 0 for them.
+  bool DamagedValues = false;
   // The three sections are owned by the converter; the table slots point
   // into the tables section.
   std::array<TcdDXFTable*, 8> Sections{};

@@ -164,11 +164,6 @@ void TcdDXFConverter::FreeSource() {
   code_page_known_.reset();
 }
 
-void TcdDXFConverter::SetLoading(bool Value, const char* P) {
-  Loading = Value ? 1 : 0;
-  Position = P ? P + 1 : nullptr;
-}
-
 int64_t TcdDXFConverter::Pos() const {
   return Source && Position ? Position - Source->data() : 0;
 }

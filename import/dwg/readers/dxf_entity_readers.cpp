@@ -2,6 +2,8 @@
 // generic slots, its defaults, and how it fills its model entity.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/readers/dxf_object_readers.h"
@@ -466,10 +468,15 @@ class TdxfOLE : public TdxfEntity {
  public:
   void ReadProperty(TdxfReader& R) override {
     auto* ole = As<TcdDXFOle2Frame>(Model);
-    if (ole && R.Code == 310)
-      ole->SetBinData(std::string(R.Value));
-    else
+    if (!ole || R.Code != 310) {
       TdxfEntity::ReadProperty(R);
+      return;
+    }
+    try {
+      ole->SetBinData(std::string(R.Value));
+    } catch (const std::invalid_argument&) {
+      R.NoteDamagedValue();  // a line of its data that is no hexadecimal
+    }
   }
   void Commit(TdxfReader& R) override {
     TdxfEntity::Commit(R);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "geometry/base/file_numbers.h"
 #include "import/dwg/model/cad_colors.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/flat_entities.h"
@@ -216,7 +215,33 @@ void TdxfEntity::ReadState(TdxfReader& R) {
   R.DoEvent(R.Converter.OnRead);
   // Deeper runs are read as runs of the level above: a file cannot nest
   // objects until the stack runs out.
-  if (EntitiesFollow && R.open_.size() < kMaxNesting) ReadEntities(R);
+  if (EntitiesFollow && R.open_.size() < kMaxNesting) {
+    // Damage in the object's own groups is not its children's.
+    const bool ownDamage = std::exchange(R.damaged_value_, false);
+    ReadEntities(R);
+    R.damaged_value_ = R.damaged_value_ || ownDamage;
+  }
+  if (R.damaged_value_) [[unlikely]]
+    TakeDamage(R);
+}
+
+// Damage met while this object was read, in its groups or its children's.
+// Read into a group of drawn entities, the object is left out (its parent
+// finds no model to take), counted by the name the file gives it, which
+// starts its text. A part's damage (a polyline's vertex, an insert's
+// attribute) is the damage of the entity it is part of, left marked for
+// that entity. Tables, sections and blocks stay whatever they hold: what
+// is read into them and after them depends on them.
+void TdxfEntity::TakeDamage(TdxfReader& R) {
+  TcdDXFEntity* parent = R.OpenParent();
+  const bool drawn = HoldsDrawnEntities(parent);
+  if (drawn || !parent || parent->GetComplex()) R.damaged_value_ = false;
+  if (!drawn || !Model || ConverterOwned || Model->GetComplex()) return;
+  TdxfPair named;
+  SplitDxfPair(SrcStart, R.EndPos, named);
+  ++R.Converter.UnreadKinds[DxfUpper(DxfTrimmed(named.Value))];
+  Owned.reset();
+  Model = nullptr;
 }
 
 void TdxfEntity::ReadProps(TdxfReader& R) {
@@ -432,21 +457,22 @@ double TdxfReader::NumberOfValue() const {
   while (!spaced.empty() && (spaced.back() == ' ' || spaced.back() == '\t')) spaced.remove_suffix(1);
   if (const std::optional<double> plain = PlainDecimal(spaced)) return *plain;
   const std::string_view t = DxfTrimmedView(Value);
-  const size_t sign = t.starts_with('+') ? 1 : 0;
-  double v = 0;
-  const auto r = std::from_chars(t.data() + sign, t.data() + t.size(), v);
-  const bool whole = r.ec == std::errc() && r.ptr == t.data() + t.size();
+  const FileReal read = ReadFileReal(t.substr(t.starts_with('+') ? 1 : 0));
   // Read once where the number reader's own trimming (of spaces and tabs
   // only) leaves the same text; anything else as the reader gives it.
-  if (whole && std::isfinite(v) && spaced.data() == t.data() && spaced.size() == t.size()) return v;
-  if (!whole && DxfRealGroup(Code)) Damaged = true;
+  if (read.kind == FileRealKind::Number && spaced.data() == t.data() && spaced.size() == t.size()) return read.value;
+  if (DxfRealGroup(Code)) {
+    // NaN, an infinity or a number past the doubles is a number all the
+    // same: the pairs are in step, and the object holding it is damaged.
+    if (read.kind == FileRealKind::Damage) {
+      NoteDamagedValue();
+      return 0;
+    }
+    if (read.kind == FileRealKind::NotANumber) Damaged = true;
+  }
   return ConvToFloatDef(Value, 0);
 }
 int TdxfReader::HandleValue() const { return StringHexToIntDef(Value, -1); }
-
-void TdxfReader::DoEvent(const TcdConverterEvent& Event) {
-  if (Event) Event.Code(Event.Data, &Converter);
-}
 
 std::unique_ptr<TdxfEntity> TdxfReader::CreateEntity(std::string_view Name) {
   const size_t known = std::min(names_used_, names_seen_.size());
@@ -483,7 +509,8 @@ void TdxfReader::Load() {
   Converter.ExportKind =
       start ? DxfExportKindOf(std::string_view(start, std::min<size_t>(EndPos - start, kDxfExportMarksBytes)))
             : DxfExportKind::Foreign;
-  ReachedEof = CutShort = NotRead = Damaged = false;
+  ReachedEof = CutShort = NotRead = Damaged = damaged_value_ = false;
+  Converter.DamagedValues = false;
   DoEvent(Converter.OnBeginRead);
   // Binary DXF is another format: read as text it would give garbage, so
   // nothing is read from it.
@@ -537,7 +564,7 @@ TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
     converter->SetSourceStream(file);
     TdxfReader reader(*converter);
     reader.Load();
-    if (reader.NotRead || reader.CutShort) NoteReferenceTrouble({Path, reader.NotRead});
+    if (reader.NotRead || reader.CutShort || converter->DamagedValues) NoteReferenceTrouble({Path, reader.NotRead});
   } catch (...) {
     converter->Release();
     NoteReferenceTrouble({Path, true});

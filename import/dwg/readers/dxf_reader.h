@@ -78,6 +78,9 @@ class TdxfEntity {
  protected:
   // The common properties, given to Target (the model, or a part of it).
   void CommitTo(TdxfReader& R, TcdDXFEntity* Target);
+
+ private:
+  [[gnu::cold]] void TakeDamage(TdxfReader& R);
 };
 
 class TdxfReader {
@@ -91,7 +94,16 @@ class TdxfReader {
   int IntValue() const;
   double FloatValue() const { return has_number_ ? number_ : NumberOfValue(); }
   int HandleValue() const;
-  void DoEvent(const TcdConverterEvent& Event);
+  // The value just read is one no drawing has where it belongs: damage of
+  // the object being read.
+  void NoteDamagedValue() const {
+    damaged_value_ = true;
+    Converter.DamagedValues = true;
+  }
+  // Inline: called after every object read.
+  void DoEvent(const TcdConverterEvent& Event) {
+    if (Event) Event.Code(Event.Data, &Converter);
+  }
   std::unique_ptr<TdxfEntity> CreateEntity(std::string_view Name);
   // The model whose children are being read, nil at the top.
   TcdDXFEntity* OpenParent() const { return open_.empty() ? nullptr : open_.back(); }
@@ -139,6 +151,10 @@ class TdxfReader {
   // and its text a plain decimal.
   double number_ = 0;
   bool has_number_ = false;
+  // A number no drawing has (NaN, an infinity, one past the doubles) was
+  // read, as 0, in the object being read or in one it holds: damage of
+  // the object, which it takes once its children are read (TakeDamage).
+  mutable bool damaged_value_ = false;
   std::unique_ptr<TdxfReadAhead> ahead_;
   TdxfPair split_;  // the pair split here, without ahead_
   // The object names met last with their rows (nil for names no class

@@ -465,14 +465,6 @@ TEST_F(FileCommandsTest, DroppedFilesOpenInTurnEachWithItsQuestion) {
   EXPECT_EQ(main_->FileHistory[1], Path("one.jv1"));
 }
 
-TEST_F(FileCommandsTest, ADroppedNameLongerThanADropCarriesIsRefused) {
-  Start();
-  const int beeps = ui_.beeps;
-  main_->OpenDroppedFiles({QString(255, QLatin1Char('a')) + QStringLiteral(".jv1")});
-  EXPECT_EQ(ui_.beeps, beeps + 1);
-  EXPECT_TRUE(main_->FileHistory.empty());
-}
-
 TEST_F(FileCommandsTest, ASecondStartHandsItsFileToTheRunningProgram) {
   Start();
   WriteFile("sent.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n5\n 21\n5\n  0\nENDSEC\n  0\nEOF\n");
@@ -645,6 +637,36 @@ TEST_F(FileCommandsTest, ACutDxfImportsWhatWasReadAndSaysWhere) {
     EXPECT_EQ(ui_.messages[0].icon, menu ? jv::MessageIcon::Stop : jv::MessageIcon::Exclamation);
     EXPECT_EQ(D().FileName, Path("dup.jv1"));
     EXPECT_EQ(D().Elements.size(), menu ? 122u : 137u);
+  }
+}
+
+// A DXF the CAD engine refused goes to the panel's reader with what the
+// engine found: the file is said damaged, with the engine's text where the
+// panel's reader met nothing wrong, or with the line where it did; a read
+// of nothing keeps the open drawing.
+TEST_F(FileCommandsTest, AFileTheEngineRefusedIsSaidDamagedOnThePanelsRoad) {
+  Start();
+  WriteFile("two.dxf", DxfOfLines(2));
+  WriteFile("cut.dxf", CutBeforeItsEnd(DxfOfLines(2)));
+  WriteFile("none.dxf", DxfOfLines(0));
+  const std::string failure = "DXF read error on line 5: LINE\r\nrefused";
+  const struct {
+    const char* file;
+    bool opened;
+    std::string said;  // after the file's name and a line break
+    size_t elements;
+  } rows[] = {{"two.dxf", true, "T0318\n" + failure, 2},
+              {"cut.dxf", true, "T0318\nDXF Syntax Error Line is : 30", 2},
+              {"none.dxf", false, "T0316\n" + failure, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    main_->OpenDrawingFile(Path("two.dxf"));
+    const size_t before = D().Elements.size();
+    ui_.messages.clear();
+    EXPECT_EQ(main_->OpenThroughPanel(Path(row.file), true, true, true, 0, failure), row.opened);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, Path(row.file) + "\n" + row.said);
+    EXPECT_EQ(D().Elements.size(), row.opened ? row.elements : before);
   }
 }
 

@@ -106,6 +106,26 @@ class HandedFilesTest : public MainWindowTest {
   QString server_;
 };
 
+// Answers every question box as it shows and keeps its text: the first
+// with `first`, any later one with OK.
+class Answerer {
+ public:
+  explicit Answerer(QMessageBox::StandardButton first = QMessageBox::Ok) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this, first] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        questions.push_back(box->text());
+        box->button(questions.size() == 1 ? first : QMessageBox::Ok)->click();
+      }
+    });
+    timer_.start();
+  }
+  std::vector<QString> questions;
+
+ private:
+  QTimer timer_;
+};
+
 void TriggerAction(TMainForm& m, const char* name) {
   if (QAction* a = m.findChild<QAction*>(QString::fromLatin1(name))) a->trigger();
 }
@@ -150,11 +170,12 @@ TEST_P(HandedDuring, OpensOnlyAfterItClosedAndOnlyOnItsOwnDrawing) {
   Start();
   std::future<jv::HandOver> sent;
   bool started = false, closed = false;
-  int ticksAfterAnswer = 0;
+  int ticksAfterTaking = 0;
   std::string openedWhileOpen;
   size_t waitingWhileOpen = 0;
-  // While it is open: a later start hands the file over and is answered;
-  // some time passes; then it is closed.
+  bool answeredWhileOpen = false;
+  // While it is open: a later start hands the file over, which waits; some
+  // time passes; then it is closed.
   QTimer driver;
   driver.setInterval(20);
   QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -165,9 +186,10 @@ TEST_P(HandedDuring, OpensOnlyAfterItClosedAndOnlyOnItsOwnDrawing) {
       started = true;
       return;
     }
-    if (!Ready(sent) || ++ticksAfterAnswer < 10) return;
+    if (main_->HandedFilesWaiting() == 0 || ++ticksAfterTaking < 10) return;
     openedWhileOpen = D().FileName;
     waitingWhileOpen = main_->HandedFilesWaiting();
+    answeredWhileOpen = Ready(sent);
     closed = true;
     r.close(*this);
   });
@@ -176,30 +198,25 @@ TEST_P(HandedDuring, OpensOnlyAfterItClosedAndOnlyOnItsOwnDrawing) {
   ServeUntil([&] { return closed; });
   driver.stop();
   ASSERT_TRUE(closed);
-  EXPECT_EQ(sent.get(), jv::HandOver::Taken);
   EXPECT_EQ(openedWhileOpen, Path("many.jv1")) << "nothing opens while it is open";
   EXPECT_EQ(waitingWhileOpen, 1u);
+  EXPECT_FALSE(answeredWhileOpen) << "the start waits until the file opens";
 
   // Then the file opens, after the discard question when the dialog changed
   // the drawing it was opened for.
   const bool changed = D().Modified;
   std::vector<QString> questions;
-  QTimer answerer;
-  answerer.setInterval(20);
-  QObject::connect(&answerer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      questions.push_back(box->text());
-      box->button(QMessageBox::Ok)->click();
-    }
-  });
-  answerer.start();
-  ServeUntil([&] { return main_->HandedFilesWaiting() == 0 && !QApplication::activeModalWidget(); });
-  answerer.stop();
+  {
+    Answerer answerer;
+    ServeUntil([&] { return main_->HandedFilesWaiting() == 0 && !QApplication::activeModalWidget(); });
+    questions = answerer.questions;
+  }
   EXPECT_EQ(D().FileName, Path("handed.jv1"));
   EXPECT_EQ(LayerNames(), (std::vector<std::string>{Cp932("外形"), Cp932("寸法")})) << "the new drawing is whole";
   EXPECT_EQ(D().Elements.size(), 2u);
   EXPECT_FALSE(D().Modified);
   EXPECT_EQ(questions, changed ? std::vector<QString>{QStringLiteral("T0301")} : std::vector<QString>{});
+  EXPECT_EQ(sent.get(), jv::HandOver::Taken);
 }
 
 const OpenRow kOpenRows[] = {
@@ -244,5 +261,68 @@ const OpenRow kOpenRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(HandedFiles, HandedDuring, testing::ValuesIn(kOpenRows),
                          [](const testing::TestParamInfo<OpenRow>& info) { return std::string(info.param.name); });
+
+
+// A file waiting behind a dialog when the exit comes (SIGTERM closes the
+// window under the dialog): a cancelled exit leaves it to open once the
+// dialog closes; an exit that goes ahead refuses it, so that the later start
+// opens it itself.
+struct ExitWhileWaitingRow {
+  const char* name;
+  QMessageBox::StandardButton answer;  // to the exit's question
+  bool ends;
+  jv::HandOver heard;
+};
+
+void PrintTo(const ExitWhileWaitingRow& r, std::ostream* os) { *os << r.name; }
+
+class ExitWhileWaiting : public HandedFilesTest, public testing::WithParamInterface<ExitWhileWaitingRow> {};
+
+TEST_P(ExitWhileWaiting, OpensTheFileOnlyWhereTheProgramGoesOn) {
+  const ExitWhileWaitingRow& r = GetParam();
+  Start();
+  D().Modified = true;  // the exit asks
+  std::future<jv::HandOver> sent;
+  bool started = false, exited = false;
+  bool closedByExit = false;
+  // The first box is the exit's question; any later one the discard
+  // question of the file's open.
+  Answerer answerer(r.answer);
+  QTimer driver;
+  driver.setInterval(20);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (exited || !ModalOpen()) return;
+    if (!started) {
+      sent = StartHandOver(server_, Path("handed.jv1"));
+      started = true;
+      return;
+    }
+    if (main_->HandedFilesWaiting() == 0) return;
+    exited = true;
+    closedByExit = main_->close();
+    AcceptModal();  // the dialog
+  });
+  driver.start();
+  TriggerAction(*main_, "AboutItem");
+  ServeUntil([&] { return exited && main_->HandedFilesWaiting() == 0 && !QApplication::activeModalWidget() && Ready(sent); });
+  driver.stop();
+  ASSERT_TRUE(exited);
+  ASSERT_TRUE(Ready(sent));
+  EXPECT_EQ(closedByExit, r.ends);
+  EXPECT_EQ(main_->isVisible(), !r.ends);
+  EXPECT_EQ(sent.get(), r.heard);
+  const bool opened = r.heard == jv::HandOver::Taken;
+  EXPECT_EQ(D().FileName, Path(opened ? "handed.jv1" : "many.jv1"));
+  // The exit's question, then the open's discard question for the drawing
+  // the exit kept.
+  const std::vector<QString> asked(opened ? 2 : 1, QStringLiteral("T0301"));
+  EXPECT_EQ(answerer.questions, asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandedFiles, ExitWhileWaiting,
+    testing::Values(ExitWhileWaitingRow{"exit_cancelled", QMessageBox::Cancel, false, jv::HandOver::Taken},
+                    ExitWhileWaitingRow{"exit_goes_ahead", QMessageBox::Ok, true, jv::HandOver::Refused}),
+    [](const testing::TestParamInfo<ExitWhileWaitingRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <set>
 
 #include "app/controls/ini_file_ex.h"
@@ -286,19 +287,21 @@ TEST_F(MainWindowTest, CamValuesAreWrittenAtExit) {
   EXPECT_EQ(ini.ReadInteger("CONFIG", "ToolPanelWidth", 0) > 5, true);
 }
 
-TEST_F(MainWindowTest, FileHistoryKeepsNineNewestFirstWithoutCaseDuplicates) {
+TEST_F(MainWindowTest, FileHistoryKeepsNineNewestFirstWithoutDuplicates) {
   WriteTestLanguage();
   CreateForms();
   for (int i = 1; i <= 10; ++i) main_->AddFileHistory("/d/f" + std::to_string(i) + ".jv1");
   ASSERT_EQ(main_->FileHistory.size(), 9u);
   EXPECT_EQ(main_->FileHistory.front(), "/d/f10.jv1");
   EXPECT_EQ(main_->FileHistory.back(), "/d/f2.jv1");
-  main_->AddFileHistory("/D/F5.JV1");
+  main_->AddFileHistory("/d/f5.jv1");
   ASSERT_EQ(main_->FileHistory.size(), 9u);
-  EXPECT_EQ(main_->FileHistory.front(), "/D/F5.JV1");
-  EXPECT_EQ(std::count_if(main_->FileHistory.begin(), main_->FileHistory.end(),
-                          [](const std::string& f) { return f == "/d/f5.jv1"; }),
-            0);
+  EXPECT_EQ(main_->FileHistory.front(), "/d/f5.jv1");
+  EXPECT_EQ(std::count(main_->FileHistory.begin(), main_->FileHistory.end(), "/d/f5.jv1"), 1);
+  // Another letter case names another file here.
+  main_->AddFileHistory("/D/F5.JV1");
+  EXPECT_EQ(main_->FileHistory[0], "/D/F5.JV1");
+  EXPECT_EQ(main_->FileHistory[1], "/d/f5.jv1");
   main_->AddFileHistory("/d/図面.jv1");
   const std::vector<std::string> before = main_->FileHistory;
   // It survives a restart through the FileHistory section.
@@ -311,11 +314,12 @@ TEST_F(MainWindowTest, FileHistoryKeepsNineNewestFirstWithoutCaseDuplicates) {
   EXPECT_NE(main_->findChild<QAction*>("MRUItem9"), nullptr);
 }
 
-TEST_F(MainWindowTest, FileHistoryReadingStopsAtAGapAndSkipsCaseDuplicates) {
+TEST_F(MainWindowTest, FileHistoryReadingStopsAtAGapAndSkipsDuplicates) {
   WriteTestLanguage();
-  WriteFile("Jorvak.ini", "[FileHistory]\r\nFile1=/a.jv1\r\nFile2=/A.JV1\r\nFile3=/b.jv1\r\nFile4=\r\nFile5=/c.jv1\r\n");
+  WriteFile("Jorvak.ini",
+            "[FileHistory]\r\nFile1=/a.jv1\r\nFile2=/A.JV1\r\nFile3=/a.jv1\r\nFile4=/b.jv1\r\nFile5=\r\nFile6=/c.jv1\r\n");
   CreateForms();
-  EXPECT_EQ(main_->FileHistory, (std::vector<std::string>{"/a.jv1", "/b.jv1"}));
+  EXPECT_EQ(main_->FileHistory, (std::vector<std::string>{"/a.jv1", "/A.JV1", "/b.jv1"}));
 }
 
 TEST_F(MainWindowTest, ModifiedDrawingAsksBeforeClosing) {

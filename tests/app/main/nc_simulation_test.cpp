@@ -64,7 +64,7 @@ TEST_F(NcSimulationTest, StepsShowTheToolPositionInTheLabels) {
 // line; a drawing without one gives the line back to the program's name.
 TEST_F(NcSimulationTest, ArcItCannotDrawIsToldOnTheStatusLine) {
   std::vector<std::string> texts = jv::ProgramTexts().Lines();
-  for (const char* line : {"(B307)TB307", "(B308)TB308", "(B309)TB309"}) texts.push_back(line);
+  for (const char* line : {"(B307)TB307", "(B308)TB308", "(B309)TB309", "(B30A)TB30A"}) texts.push_back(line);
   jv::ProgramTexts().SetLines(texts);
   main_->SynEdit->setPlainText(QStringLiteral("G90G00X56.Y-7.\nG03X50.Y-5.R2.\nG03X44.Y-7.I-6.J-10.\nM30"));
   main_->RedrawNcView();
@@ -72,6 +72,10 @@ TEST_F(NcSimulationTest, ArcItCannotDrawIsToldOnTheStatusLine) {
   main_->SynEdit->setPlainText(QStringLiteral("G90G00X56.Y-7.\nG03X50.Y-5.R11.\nG03X44.Y-7.I-6.J-10.\nM30"));
   main_->RedrawNcView();
   EXPECT_EQ(main_->SimpleStat->text(), QStringLiteral("TB307 3: TB309"));
+  // a whole circle whose I and J give it no radius, which a control refuses
+  main_->SynEdit->setPlainText(QStringLiteral("G90G00X56.Y-7.\nG03X50.Y-5.R11.\nG02I0.J0.\nM30"));
+  main_->RedrawNcView();
+  EXPECT_EQ(main_->SimpleStat->text(), QStringLiteral("TB307 3: TB30A"));
   main_->SynEdit->setPlainText(QStringLiteral("G90G00X56.Y-7.\nG03X50.Y-5.R11.\nM30"));
   main_->RedrawNcView();
   EXPECT_EQ(main_->SimpleStat->text(), nc_->windowTitle());

@@ -11,12 +11,16 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "app/main/picture_copies.h"
 #include "app/print/emf_writer.h"
 
+#include "import/dwg/fonts/truetype_glyphs.h"
 #include "import/dwg/readers/picture_formats.h"
 #include "main_window_fixture.h"
+#include "tests/import/dwg/fonts/truetype_fixtures.h"
 #include "tests/import/dwg/readers/stand_in_picture.h"
 
 namespace {
@@ -254,6 +258,46 @@ TEST(PictureCopies, TextsAndHatchesAreFilledInTheCopies) {
   };
   EXPECT_GT(count(true), 20);  // glyphs of its texts
   EXPECT_GT(count(false), 0);  // its solid hatches
+}
+
+// A symbol face of no Latin letters standing in for "Symbol", as the
+// office suite's font does where it is installed: the sample's diameter
+// sign is drawn with it, and the picture keeps its size. Its texts once
+// grew billions of units high, and the picture drew nothing else.
+TEST(PictureCopies, SymbolStandInDrawsTheDiameterSignAndKeepsThePicture) {
+  const std::filesystem::path sample = SampleDwg("acadsharp/sample_AC1015.dwg");
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  jv::RecordingUiServices ui;
+  jv::ScopedUi scope{ui};
+  std::pair<int, int> plain;  // width, height
+  {
+    std::unique_ptr<TcdDXFImage> picture = LoadPicture(sample.string());
+    ASSERT_NE(picture, nullptr);
+    plain = {picture->GetWidth(), picture->GetHeight()};
+  }  // its glyph sets go with it: the next picture makes its own
+
+  const TestFace face = UnicodeSymbolFace();
+  PrivateFontConfig fonts({face}, StandInRule("Symbol", face.family));
+  ASSERT_TRUE(fonts.ok());
+  std::unique_ptr<TcdDXFImage> picture = LoadPicture(sample.string());
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(std::pair(picture->GetWidth(), picture->GetHeight()), plain);
+
+  const TcdContainerOfTextGlyphs& sets = ContainerOfTextGlyphs();
+  const TcdTextGlyph* symbol = sets.GetTextGlyph(sets.IndexOf("Symbol", 0));
+  ASSERT_NE(symbol, nullptr);
+  ASSERT_NE(symbol->Face(), nullptr);
+  EXPECT_NE(symbol->Face()->FileName().find("jorvak-fonts-"), std::string::npos) << symbol->Face()->FileName();
+  const TcdGlyph* sign = symbol->GetGlyph(0xC6);
+  ASSERT_NE(sign, nullptr);
+  EXPECT_FALSE(sign->Contours.empty());
+
+  QImage copy;
+  jv::AssignPictureToImage(*picture, copy);
+  int drawn = 0;
+  for (int y = 0; y < copy.height(); ++y)
+    for (int x = 0; x < copy.width(); ++x) drawn += copy.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(drawn, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PictureCopyTest,

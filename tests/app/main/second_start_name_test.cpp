@@ -33,9 +33,9 @@ TEST(SecondStartServerName, AStartOfAnotherFolderFindsNoListener) {
   TestApplication();
   const std::string folder = ProgramFolderOfTest();
   std::vector<std::string> received;
-  jv::SecondStartServer server(jv::SecondStartServerName(folder), [&](int, const std::string& file) {
+  jv::SecondStartServer server(jv::SecondStartServerName(folder), [&](int, const std::string& file, jv::HandOverReply reply) {
     received.push_back(file);
-    return true;
+    reply.Give(true);
   });
   ASSERT_TRUE(server.Listening());
   EXPECT_EQ(HandOverWhileServing(jv::SecondStartServerName(folder + "elsewhere/"), "/tmp/a.jv1"),
@@ -67,9 +67,9 @@ TEST_P(HandOverAnswer, TellsTheStartWhetherTheProgramTookTheName) {
   ASSERT_EQ(path.size(), r.nameBytes);
   std::vector<std::string> received;
   const QString name = jv::SecondStartServerName(ProgramFolderOfTest() + r.name);
-  jv::SecondStartServer server(name, [&](int identifier, const std::string& file) {
+  jv::SecondStartServer server(name, [&](int identifier, const std::string& file, jv::HandOverReply reply) {
     received.push_back(file);
-    return identifier == 1 && r.programTakes;
+    reply.Give(identifier == 1 && r.programTakes);
   });
   ASSERT_TRUE(server.Listening());
   EXPECT_EQ(HandOverWhileServing(name, path, r.identifier), r.expected);

@@ -3,6 +3,8 @@
 // window or dialog that shows them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,10 +48,12 @@ const std::vector<TextGroup>& Groups() {
       {"cam_page", Join({{0xB000}, Range(0xB010, 0xB090, 0x10), Range(0xB100, 0xB130, 0x10), {0xB03A},
                          Range(0xB1F0, 0xB1F8), {0xB200, 0xB201}, Range(0xA000, 0xA00B)})},
       {"nc_tool_bar", Join({Range(0xC000, 0xC009), Range(0xC010, 0xC019), Range(0xC020, 0xC023)})},
-      {"title_and_boxes", Join({{0x0000, 0x0032}, Range(0x0280, 0x0288), Range(0x0300, 0x0304),
+      {"title_and_boxes", Join({{0x0000, 0x0032}, Range(0x0280, 0x0288), Range(0x0300, 0x0305),
                                 {0x0306, 0x0308, 0x0309, 0x030C, 0x030D, 0x0310, 0x0311, 0x0312, 0x0313, 0x0314, 0x0316, 0x0317}, Range(0x0400, 0x0406)})},
+      {"file_kinds_and_dropped_names", Range(0x03C0, 0x03CB)},
       {"cam_messages", Join({Range(0x0900, 0x0909), Range(0xB300, 0xB304), {0xB03B}})},
-      {"nc_view_messages", Range(0xB307, 0xB309)},
+      {"nc_view_messages", Range(0xB307, 0xB30A)},
+      {"contour_refusals", Join({Range(0xB04A, 0xB04C), {0xB10B}})},
       {"settings_dialog",
        Join({Range(0x0500, 0x0509), Range(0x0510, 0x0515), {0x051F}, Range(0x0520, 0x052D), Range(0x0530, 0x053A),
              Range(0x0540, 0x0548), Range(0x0254, 0x0259), Range(0x0550, 0x0555), Range(0x0560, 0x0565),
@@ -73,5 +77,19 @@ TEST_P(ShellTextsTest, BothLanguageFilesHoldTheGroup) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, ShellTextsTest, testing::ValuesIn(Groups()),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Of two lines with one id only the first is ever shown: two texts added
+// apart under the same id would lose one of them unseen.
+TEST(ShellTexts, NoIdStandsTwiceInALanguageFile) {
+  for (const char* file : {"/Lang/Japanese.txt", "/Lang/English.txt"}) {
+    std::ifstream in(std::string(JORVAK_SOURCE_DIR) + file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    std::set<std::string> seen;
+    for (std::string line; std::getline(in, line);) {
+      if (line.size() < 6 || line[0] != '(' || line[5] != ')') continue;
+      EXPECT_TRUE(seen.insert(line.substr(1, 4)).second) << file << " holds " << line.substr(0, 6) << " twice";
+    }
+  }
+}
 
 }  // namespace

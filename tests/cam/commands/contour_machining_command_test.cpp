@@ -14,7 +14,8 @@ class ContourCommandTest : public cam_test::CamTest {
  public:
   ContourCommandTest() {
     jv::ProgramTexts().SetLines({"(B044)bad point", "(B045)open", "(B046)short", "(B047)Contour Z",
-                                 "(B048)too large", "(B049)passes"});
+                                 "(B048)too large", "(B049)passes", "(B04A)into the wall", "(B04B)no room",
+                                 "(B04C)no words"});
     // Tool 4, passes of 5 from 0 to -3 (one pass), no allowance.
     jv::CamParameters& p = camHost.page.Params;
     p.Diameter = 4, p.S = 1000, p.ZF = 50, p.F = 200, p.IZ = 10, p.R = 2, p.BZ = 0, p.Q = 5, p.EZ = -3;
@@ -142,5 +143,77 @@ TEST_F(ContourCommandTest, PointBesideTheLinesSpanIsRefused) {
   EXPECT_EQ(LastMessage(), "bad point");
   EXPECT_EQ(camHost.step, 4);
 }
+
+// Approaches on which the tool would cut into the walls (the contour as
+// drawn) are refused before a stage is made, and so are circles too small
+// for an approach clear of their wall or for the decimals set; the command
+// asks for another approach point.
+struct ApproachRefusal {
+  const char* name;
+  double cx, cy, r;  // the circle; r 0: the square (0, 0)-(10, 10), picked on its bottom edge
+  double px, py;     // the approach point
+  jv::ApproachKind approach;
+  double diameter;
+  int floatPoint;
+  const char* message;  // none: the stage is made
+};
+
+const ApproachRefusal kApproachRefusals[] = {
+    // tool 4: inside the circle of 10 the tool centre runs at 8; plunging
+    // at 9 the tool reaches 1 into the wall
+    {"InsideCircleTooNearTheWall", 0, 0, 10, 9, 0, jv::ApproachKind::LineIn, 4, 3, "into the wall"},
+    {"InsideCircleClear", 0, 0, 10, 5, 0, jv::ApproachKind::ArcInOut, 4, 3, ""},
+    {"OutsideCircleTooNearTheWall", 0, 0, 10, 11, 0, jv::ApproachKind::LineIn, 4, 3, "into the wall"},
+    // inside a circle of 2.5 the tool centre's circle of 0.5 is shorter
+    // than the least approach, 0.8; outside there is room
+    {"SmallCircleHasNoRoomInside", 0, 0, 2.5, 0.2, 0, jv::ApproachKind::LineIn, 4, 3, "no room"},
+    {"SmallCircleOutside", 0, 0, 2.5, 6, 0, jv::ApproachKind::ArcInOut, 4, 3, ""},
+    // tool 10 inside circles of 5.3, 5.7 and 6.4, approached from 3.5 off
+    // the centre: the tool cut 2.5 to 3.6 into the wall there
+    {"Circle53", 0.123, 0.456, 5.3, 3.623, 0.456, jv::ApproachKind::ArcIn, 10, 0, "no room"},
+    {"Circle57", 0.123, 0.456, 5.7, 3.623, 0.456, jv::ApproachKind::ArcIn, 10, 1, "no room"},
+    {"Circle64", 0.123, 0.456, 6.4, 3.623, 0.456, jv::ApproachKind::ArcIn, 10, 3, "no room"},
+    // tool 1 inside a circle of 0.8: the tool centre's circle of 0.3 about
+    // (0.1, 0.1) from (0.1, 0.4) would be G02I0.J0. at 0 decimals
+    {"CircleTooSmallForTheDecimals", 0.1, 0.1, 0.8, 0.1, 0.1, jv::ApproachKind::LineIn, 1, 0, "no words"},
+    {"SameCircleAtOneDecimal", 0.1, 0.1, 0.8, 0.1, 0.1, jv::ApproachKind::LineIn, 1, 1, ""},
+    // tool 4 inside the square: 1 from its bottom; from (2.5, 8) the arcs in
+    // and out swing 2.25 to the side, to x 0.25
+    {"SquareTooNearTheBottom", 0, 0, 0, 5, 1, jv::ApproachKind::LineIn, 4, 3, "into the wall"},
+    {"SquareArcsIntoTheSide", 0, 0, 0, 2.5, 8, jv::ApproachKind::ArcInOut, 4, 3, "into the wall"},
+    {"SquareStraightFromThere", 0, 0, 0, 2.5, 8, jv::ApproachKind::LineIn, 4, 3, ""},
+};
+
+class ContourApproachTest : public ContourCommandTest, public testing::WithParamInterface<ApproachRefusal> {};
+
+TEST_P(ContourApproachTest, ApproachIntoTheWallIsRefused) {
+  const ApproachRefusal& c = GetParam();
+  camHost.page.Params.Diameter = c.diameter;
+  camHost.page.FloatPoint = c.floatPoint;
+  camHost.page.Approach = c.approach;
+  if (c.r > 0) {
+    ConfirmAndPick(Circle(c.cx, c.cy, c.r), c.cx + c.r, c.cy);
+  } else {
+    const int bottom = Line(0, 0, 10, 0);
+    Line(10, 0, 10, 10);
+    Line(10, 10, 0, 10);
+    Line(0, 10, 0, 0);
+    ConfirmAndPick(bottom, 5, 0);
+  }
+  Snap(c.px, c.py);
+  if (*c.message) {
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_EQ(camHost.step, 4);
+    EXPECT_EQ(camHost.hint, Hint(0xB043));
+    EXPECT_TRUE(jv::Cam().Stages.empty());
+  } else {
+    EXPECT_EQ(LastMessage(), "");
+    EXPECT_EQ(jv::Cam().Stages.size(), 1u);
+    EXPECT_EQ(camHost.step, 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contours, ContourApproachTest, testing::ValuesIn(kApproachRefusals),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -53,7 +53,7 @@ class PocketCommandTest : public cam_test::CamTest {
   PocketCommandTest() {
     jv::ProgramTexts().SetLines({"(B049)levels", "(B083)open", "(B084)too many", "(B086)Pocket", "(B087)Zigzag",
                                  "(B088)no fit", "(B089)no path", "(B08A)failed", "(B103)open", "(B104)full",
-                                 "(B107)twice", "(B109)Island Z", "(B10A)narrow"});
+                                 "(B107)twice", "(B109)Island Z", "(B10A)narrow", "(B10B)left out"});
     // Tool 4, levels of 2 from 0 to -3, step-over 3, no allowance; I and J.
     jv::CamParameters& p = camHost.page.Params;
     p.Diameter = 4, p.S = 1000, p.ZF = 50, p.F = 200, p.IZ = 10, p.R = 2, p.BZ = 0, p.Q = 2, p.EZ = -3;
@@ -401,6 +401,33 @@ TEST_F(IslandPocketTest, RingTooNarrowOrCircleTwiceIsRefused) {
   EXPECT_EQ(LastMessage(), "narrow");
   EXPECT_TRUE(jv::Cam().Stages.empty());
   EXPECT_TRUE(rows.empty());
+}
+
+// Tool 0.5 about an island of 0.1: the first ring, of 0.35 about
+// (0.1, 0.1), would read as G02I0.J0. at 0 decimals, which a control
+// refuses. It is left out, and the stage says so; at 1 decimal it is cut.
+TEST_F(IslandPocketTest, RingTooSmallForTheDecimalsIsLeftOutAndTold) {
+  camHost.page.Params.Diameter = 0.5;
+  camHost.page.Params.XY = 0.4;
+  const int outer = Circle(0.1, 0.1, 3), island = Circle(0.1, 0.1, 0.1);
+  for (int floatPoint : {0, 1}) {
+    SCOPED_TRACE(floatPoint);
+    camHost.page.FloatPoint = floatPoint;
+    jv::Cam() = jv::CamState{};
+    ui.messages.clear();
+    IslandPocket({{outer, 3.1, 0.1}, {island, 0.2, 0.1}}, 1.5, 0.1);
+    ASSERT_EQ(jv::Cam().Stages.size(), 1u);
+    EXPECT_EQ(LastMessage(), floatPoint == 0 ? "left out" : "");
+    const std::vector<std::pair<double, std::string>> rings = Rings();
+    ASSERT_FALSE(rings.empty());
+    for (const auto& [radius, code] : rings) EXPECT_GT(radius, 0);
+    // The innermost ring a control runs: the next one, of 0.75, as I1.J0.;
+    // or at 1 decimal that of 0.35, as I0.3 or so.
+    if (floatPoint == 0)
+      EXPECT_EQ(std::ranges::min(rings).first, 1);
+    else
+      EXPECT_NEAR(std::ranges::min(rings).first, 0.35, 0.05);
+  }
 }
 
 TEST_F(IslandPocketTest, CentresApartGoToTheGeneralPocket) {

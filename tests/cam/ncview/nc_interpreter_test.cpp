@@ -435,6 +435,45 @@ TEST_P(OffCircleTest, BlockIsDrawnOrTold) {
 INSTANTIATE_TEST_SUITE_P(Arcs, OffCircleTest, testing::ValuesIn(kOffCircleCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A radius to the start or the end below 0.00127 is refused as none, as
+// LinuxCNC's rs274 refuses it ("Zero-radius arc"); the circle the words
+// G02I0.J0. stood for was drawn as a point before. Nothing is drawn; a
+// circle leaves the tool where it is, an arc goes on from its end.
+struct ZeroRadiusCase {
+  const char* name;
+  const char* block;  // from (56, -7)
+  jv::NcBlockFault fault;
+  double endX;
+};
+
+const ZeroRadiusCase kZeroRadiusCases[] = {
+    {"CircleOfNoRadius", "G02I0.J0.", jv::kNcZeroRadius, 56},
+    {"CircleBelowTheLeast", "G03I0.001J0.", jv::kNcZeroRadius, 56},
+    {"CircleJustAboveTheLeast", "G03I0.0013J0.", jv::kNcNoFault, 56},
+    {"EndsAlikeWithoutCentre", "G02X56.Y-7.I0.J0.", jv::kNcZeroRadius, 56},
+    // R over ends alike gives no centre either
+    {"EndsAlikeByR", "G02X56.Y-7.R5.", jv::kNcZeroRadius, 56},
+    // the centre on the start: told before the radii that differ
+    {"CentreOnTheStart", "G02X60.Y-7.I0.J0.", jv::kNcZeroRadius, 60},
+    {"CentreOnTheEnd", "G03X56.001Y-7.I0.0005J0.", jv::kNcZeroRadius, 56.001},
+};
+
+class ZeroRadiusTest : public testing::TestWithParam<ZeroRadiusCase> {};
+
+TEST_P(ZeroRadiusTest, BlockIsToldAsAControlRefusesIt) {
+  const ZeroRadiusCase& c = GetParam();
+  Machine m;
+  m.Run({"G90G00X56.Y-7.Z0"});
+  m.rec.segs.clear();
+  m.Run({c.block});
+  EXPECT_EQ(m.nc.Fault, c.fault);
+  EXPECT_EQ(m.rec.segs.empty(), c.fault != jv::kNcNoFault);
+  EXPECT_DOUBLE_EQ(m.nc.State.X, c.endX);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, ZeroRadiusTest, testing::ValuesIn(kZeroRadiusCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 double PathLength(const std::vector<Seg>& segs) {
   double length = 0;
   for (const Seg& s : segs) length += std::hypot(s.x2 - s.x1, s.y2 - s.y1);

@@ -103,8 +103,9 @@ class MoveRecorder : public jv::NcPathSink {
   bool inArc_ = false;
 };
 
-// Runs the program lines through a fresh interpreter starting at (0, 0, 0).
-inline std::vector<Move> ViewMoves(const std::vector<std::string>& lines) {
+// Runs the program lines through a fresh interpreter starting at (0, 0, 0);
+// the lines of the blocks it refuses go to `refused` when given.
+inline std::vector<Move> ViewMoves(const std::vector<std::string>& lines, std::string* refused = nullptr) {
   MoveRecorder rec;
   jv::NcInterpreter nc;
   nc.Sink = &rec;
@@ -113,9 +114,43 @@ inline std::vector<Move> ViewMoves(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const auto text = jv::PrepareBlockText(line);
     if (text && nc.ParseBlock(*text) != 0) nc.ExecuteBlock(runState);
+    if (refused && nc.Fault != jv::kNcNoFault) *refused += line + "\n";
     rec.EndBlock();
   }
   return rec.moves;
+}
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+// The points the tool centre cuts through below the top (Z under 0),
+// every `step` of the path: straight feeds and arcs, each from the end of
+// the move before, an arc's radius going from its start's to its end's.
+inline std::vector<Point> CutPoints(const std::vector<Move>& moves, double step = 0.02) {
+  constexpr double kTwoPi = 6.283185307179586;
+  std::vector<Point> points;
+  Move at{};
+  for (const Move& m : moves) {
+    if (m.kind != kRapid && m.z < 0) {
+      if (m.kind == kFeed) {
+        const int n = static_cast<int>(std::hypot(m.x - at.x, m.y - at.y) / step) + 1;
+        for (int k = 0; k <= n; ++k) points.push_back({at.x + (m.x - at.x) * k / n, at.y + (m.y - at.y) * k / n});
+      } else {
+        const double r1 = std::hypot(at.x - m.cx, at.y - m.cy), r2 = std::hypot(m.x - m.cx, m.y - m.cy);
+        const double a1 = std::atan2(at.y - m.cy, at.x - m.cx), a2 = std::atan2(m.y - m.cy, m.x - m.cx);
+        double turn = std::fmod(m.turn < 0 ? a1 - a2 : a2 - a1, kTwoPi);
+        if (turn <= 0) turn += kTwoPi;
+        const int n = static_cast<int>(turn * std::max(r1, r2) / step) + 1;
+        for (int k = 0; k <= n; ++k) {
+          const double t = double(k) / n, a = a1 + (m.turn < 0 ? -turn : turn) * t, r = r1 + t * (r2 - r1);
+          points.push_back({m.cx + r * std::cos(a), m.cy + r * std::sin(a)});
+        }
+      }
+    }
+    at = m;
+  }
+  return points;
 }
 
 inline int Count(const std::vector<Move>& moves, MoveKind kind) {

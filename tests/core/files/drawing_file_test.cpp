@@ -211,6 +211,16 @@ const RepairCase kRepairCases[] = {
      [](const tgDrawBase& e) { EXPECT_EQ(e.R(3), 3.1415); }},
     {"negative_note_size_cut_toward_zero", NoteRecord(-2.71828), false, false, 0,
      [](const tgDrawBase& e) { EXPECT_EQ(e.R(3), -2.7182); }},
+    // the size is a real in the file: 10000 steps past 2^31 are no limit
+    {"note_size_past_32_bit_steps_kept", NoteRecord(214748.5), false, false, 0,
+     [](const tgDrawBase& e) { EXPECT_EQ(e.R(3), 214748.5); }},
+    {"huge_note_size_cut_to_four_decimals", NoteRecord(123456789.12345), false, false, 0,
+     [](const tgDrawBase& e) { EXPECT_EQ(e.R(3), 123456789.1234); }},
+    {"negative_huge_note_size_kept", NoteRecord(-5e8), false, false, 0,
+     [](const tgDrawBase& e) { EXPECT_EQ(e.R(3), -5e8); }},
+    // no fourth decimal left to cut, and no step count to overflow
+    {"note_size_1e300_kept", NoteRecord(1e300), false, false, 0,
+     [](const tgDrawBase& e) { EXPECT_EQ(e.R(3), 1e300); }},
     {"white_becomes_line_colour", LineRecord(0, 0, 1, 0, 7), true, false, 0,
      [](const tgDrawBase& e) { EXPECT_EQ(e.Color, 0); }},
     {"white_kept_without_the_check", LineRecord(0, 0, 1, 0, 7), false, true, 2,

@@ -2,6 +2,7 @@
 // of each entity of the ENTITIES section.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +24,20 @@ inline std::vector<std::string> DxfLines(const std::string& text) {
     at = end + 2;
   }
   return lines;
+}
+
+// The header's points in order, x and y each: $EXTMIN, $EXTMAX, $LIMMIN,
+// $LIMMAX; it ends early at the first one missing or not a point.
+inline std::vector<double> HeaderPoints(const std::string& text) {
+  const auto lines = DxfLines(text);
+  std::vector<double> v;
+  for (const char* name : {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"}) {
+    const auto at = std::find(lines.begin(), lines.end(), name);
+    if (lines.end() - at <= 4 || at[1] != " 10" || at[3] != " 20") break;
+    v.push_back(std::strtod(at[2].c_str(), nullptr));
+    v.push_back(std::strtod(at[4].c_str(), nullptr));
+  }
+  return v;
 }
 
 using DxfGroups = std::vector<std::pair<std::string, std::string>>;

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/files/figure_file.h"
 #include "core/files/file_io.h"
@@ -22,6 +25,7 @@ using test::CountEntities;
 using test::DxfEntities;
 using test::DxfLines;
 using test::GroupValue;
+using test::HeaderPoints;
 
 class DxfWriter : public ::testing::Test {
  protected:
@@ -167,20 +171,7 @@ TEST_F(DxfWriter, HeaderHoldsTheBoxOfTheEntitiesAndTheSheet) {
   page.OriginX = -10;
   page.OriginY = 5;
   const double w = kPaperSheets[3].width / 2, h = kPaperSheets[3].height / 2;
-  auto header = [&] {
-    const auto lines = DxfLines(Text());
-    std::vector<double> v;
-    for (const char* name : {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"}) {
-      const auto at = std::find(lines.begin(), lines.end(), name);
-      EXPECT_LT(at + 4, lines.end()) << name;
-      if (at + 4 >= lines.end()) return v;
-      EXPECT_EQ(at[1], " 10");
-      EXPECT_EQ(at[3], " 20");
-      v.push_back(std::stod(at[2]));
-      v.push_back(std::stod(at[4]));
-    }
-    return v;
-  };
+  auto header = [&] { return HeaderPoints(Text()); };
   const std::vector<double> sheet = {-10, 5, -10 + w, 5 + h};
   std::vector<double> empty = header();
   ASSERT_EQ(empty.size(), 8u);
@@ -194,6 +185,48 @@ TEST_F(DxfWriter, HeaderHoldsTheBoxOfTheEntitiesAndTheSheet) {
   EXPECT_EQ(std::vector<double>(v.begin(), v.begin() + 4), (std::vector<double>{-2, -3, 30, 40}));
   EXPECT_EQ(std::vector<double>(v.begin() + 4, v.end()), sheet);
 }
+
+// Extents without area make readers that fit the drawing to them refuse
+// the file (LibreOffice Draw): a side without length takes the other
+// side's length, or 1 when neither has any, the drawing in its middle.
+struct FlatCase {
+  const char* name;
+  std::function<void(Drawing&)> draw;
+  std::vector<double> extents;  // EXTMIN x, y, EXTMAX x, y
+};
+
+class FlatExtents : public testing::TestWithParam<FlatCase> {};
+
+TEST_P(FlatExtents, GetASize) {
+  Drawing d;
+  NewDrawing(d, "/w/flat.jv1", ModelSettings{});
+  GetParam().draw(d);
+  const std::vector<double> v = HeaderPoints(DxfText(d, {}, {}));
+  ASSERT_EQ(v.size(), 8u);
+  const std::vector<double> extents(v.begin(), v.begin() + 4);
+  ASSERT_EQ(extents.size(), GetParam().extents.size());
+  for (size_t k = 0; k < extents.size(); ++k) EXPECT_NEAR(extents[k], GetParam().extents[k], 1e-9) << k;
+}
+
+const FlatCase kFlatCases[] = {
+    {"horizontal_line", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 0, 2, 10, 2); }, {0, -3, 10, 7}},
+    {"vertical_line", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 3, 1, 3, 9); }, {-1, 1, 7, 9}},
+    {"one_point", [](Drawing& d) { AddPointElement(d, 1, 4, 6); }, {3.5, 5.5, 4.5, 6.5}},
+    {"two_points_on_one_spot",
+     [](Drawing& d) {
+       AddPointElement(d, 1, 4, 6);
+       AddPointElement(d, 2, 4, 6);
+     },
+     {3.5, 5.5, 4.5, 6.5}},
+    // far from the origin the sides are measured against the coordinates
+    {"horizontal_line_far_out", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 1e9, 5, 1e9 + 100, 5); },
+     {1e9, -45, 1e9 + 100, 55}},
+    // a side that has length keeps it, however short
+    {"nearly_horizontal_line", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 0, 0, 10, 1e-3); }, {0, 0, 10, 1e-3}},
+    {"slanted_line", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 0, 0, 10, -3); }, {0, -3, 10, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Drawings, FlatExtents, testing::ValuesIn(kFlatCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(DxfWriter, ArcAnglesAreDegrees) {
   AddArcElement(d, 1, 0, 1, 0, 0, 3, -std::numbers::pi / 2, std::numbers::pi / 2);

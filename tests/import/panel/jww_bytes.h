@@ -3,6 +3,7 @@
 // and import tests (not from the reader's code).
 #include <bit>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,23 @@ struct Bytes {
     u32(0).u8(style).u16(color);
     if (version >= 351) u16(9);
     return u16(layer).u16(group).u16(0);
+  }
+};
+
+// The class tags of an object stream: a new class where a class first
+// comes, a reference to its index after. Every new class and every object
+// takes an index, counted from 1.
+struct ClassTags {
+  std::map<std::string, uint16_t> index;
+  uint16_t next = 1;
+  Bytes& tag(Bytes& b, const std::string& name) {
+    if (const auto found = index.find(name); found != index.end()) {
+      ++next;
+      return b.u16(static_cast<uint16_t>(0x8000 | found->second));
+    }
+    index[name] = next;
+    next += 2;
+    return b.newClass(name);
   }
 };
 

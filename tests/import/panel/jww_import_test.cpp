@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <random>
 #include <string>
@@ -13,8 +14,10 @@
 
 #include "import/panel/cad_panel.h"
 #include "import/panel/jww_import.h"
+#include "import/panel/jww_records.h"
 #include "qt_test_application.h"
 #include "tests/import/panel/jww_bytes.h"
+#include "tests/import/panel/jww_records_build.h"
 #include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
 #include "tests/pi.h"
@@ -24,15 +27,9 @@ namespace {
 constexpr double kTol = 1e-12;
 
 CDataEnko Enko(double start, double arc, double tilt, double flatness, uint32_t full) {
-  CDataEnko e;
-  e.CenterX = 1;
-  e.CenterY = 2;
-  e.Radius = 10;
-  e.StartAngle = start;
-  e.ArcAngle = arc;
+  CDataEnko e = jwwrec::Arc(1, 2, 10, start, arc, full != 0);
   e.TiltAngle = tilt;
   e.Flatness = flatness;
-  e.FullCircle = full;
   return e;
 }
 
@@ -122,12 +119,18 @@ TEST(JwwImport, RunsComeByKindWithMappedHeadsAndOneLayerPerNumber) {
   line.PenStyle = 5;
   line.Layer = 3;
   d.JWWSen.push_back(line);
-  d.JWWSolid.emplace_back();  // not imported
-  d.JWWBlock.emplace_back();
-  d.JWWSunpou.emplace_back();
+  CDataSolid solid;
+  solid.Corners = {0, 0, 1, 0, 0, 1, 1, 1};
+  d.JWWSolid.push_back(solid);
+  CDataSunpou dimension;
+  dimension.Line.EndX = 20;
+  dimension.Text.Text = "20";
+  d.JWWSunpou.push_back(dimension);
+  CDataBlock reference;  // of a definition the file lacks
+  d.JWWBlock.push_back(reference);
   TPanelStore s;
   ImportJww(s, d);
-  ASSERT_EQ(s.RecordLength(), 3);
+  ASSERT_EQ(s.RecordLength(), 6);
   int kind, style, width, color;
   std::string layer;
   ASSERT_TRUE(s.ReadHeader(0, kind, style, width, color, layer));
@@ -146,7 +149,12 @@ TEST(JwwImport, RunsComeByKindWithMappedHeadsAndOneLayerPerNumber) {
   EXPECT_NEAR(angle, kPi / 2, kTol);
   EXPECT_EQ(height, 3.5);
   EXPECT_EQ(t, "A1");
-  EXPECT_EQ(s.GetLayerList().size(), 2u);  // "3" and the point's "0"
+  // then the solids, then the dimensions' parts
+  EXPECT_EQ(KindOf(s, 3), static_cast<int>(TEntitie::etSolid));
+  EXPECT_EQ(KindOf(s, 4), static_cast<int>(TEntitie::etLine));
+  EXPECT_EQ(KindOf(s, 5), static_cast<int>(TEntitie::etText));
+  EXPECT_EQ(s.GetLayerList().size(), 2u);  // "3" and the others' "0"
+  EXPECT_EQ(s.LeftOut, (std::map<std::string, int>{{"BLOCK", 1}}));
 }
 
 // The whole road: a file on disk through the panel's reader, twice.

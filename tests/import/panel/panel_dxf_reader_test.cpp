@@ -553,8 +553,6 @@ TEST_P(Damage, StopsWithTheLineNumber) {
 const DamageRow kDamage[] = {
     {"letters_for_a_real", Entities({{0, "POINT"}, {10, "1"}, {20, "1"}, {0, "POINT"}, {10, "x1"}}),
      "DXF Syntax Error Line is : 14", 1},
-    {"not_a_number", Entities({{0, "POINT"}, {10, "nan"}}), "DXF Syntax Error Line is : 8", 0},
-    {"infinite", Entities({{0, "CIRCLE"}, {40, "1e999"}}), "DXF Syntax Error Line is : 8", 0},
     {"code_out_of_range", "99999999999\nx\n", "DXF Syntax Error Line is : 1", 0},
     {"binary_dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "DXF Syntax Error Line is : 1", 0},
     {"endless_line", "0\nSECTION\n2\n" + std::string(2 << 20, 'A'), "DXF Syntax Error Line is : 4", 0},
@@ -641,11 +639,13 @@ TEST(PanelDxf, InsertCopiesBelowTheBoundAreRead) {
 
 // Values no drawing has are left out and named, the read goes on; blocks
 // are expanded one level deep, and the inserts inside a block are named as
-// left out once for every copy of it.
+// left out once for every copy of it. NaN, infinities and numbers past the
+// doubles are damage besides: the entity holding one is left out whole.
 struct LeftOutRow {
   const char* name;
   std::string dxf;
   std::map<std::string, int> leftOut;
+  bool damaged = false;
 };
 
 class LeftOut : public testing::TestWithParam<LeftOutRow> {};
@@ -655,6 +655,7 @@ TEST_P(LeftOut, IsNamedAndTheRestIsRead) {
   const Groups line = {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "9"}, {21, "0"}};
   ASSERT_EQ(Read(s, GetParam().dxf + Entities(line).substr(Text({{0, "SECTION"}, {2, "ENTITIES"}}).size())), "");
   EXPECT_EQ(s.LeftOut, GetParam().leftOut);
+  EXPECT_EQ(s.DamagedValues, GetParam().damaged);
   double x1, y1, x2, y2;
   ASSERT_TRUE(s.ReadLine(s.RecordLength() - 1, x1, y1, x2, y2));
   EXPECT_EQ(x2, 9);
@@ -690,6 +691,44 @@ const LeftOutRow kLeftOutRows[] = {
     {"inserts_inside_a_block_not_placed",
      EntitiesHead({}, Blocks({{0, "BLOCK"}, {2, "N"}, {0, "INSERT"}, {2, "L"}, {0, "ENDBLK"}})), {}},
     {"arc_of_many_turns_read", EntitiesHead({{0, "ARC"}, {40, "5"}, {50, "36000"}, {51, "36090"}}), {}},
+    {"point_x_nan", EntitiesHead({{0, "POINT"}, {10, "nan"}}), {{"POINT", 1}}, true},
+    {"circle_radius_past_the_doubles", EntitiesHead({{0, "CIRCLE"}, {40, "1e999"}}), {{"CIRCLE", 1}}, true},
+    {"arc_start_NaN", EntitiesHead({{0, "ARC"}, {40, "5"}, {50, "NaN"}, {51, "90"}}), {{"ARC", 1}}, true},
+    {"arc_end_minus_inf", EntitiesHead({{0, "ARC"}, {40, "5"}, {50, "0"}, {51, "-inf"}}), {{"ARC", 1}}, true},
+    {"ellipse_start_nan",
+     EntitiesHead({{0, "ELLIPSE"}, {11, "3"}, {21, "0"}, {40, "0.5"}, {41, "nan"}, {42, "1"}}), {{"ELLIPSE", 1}},
+     true},
+    {"ellipse_end_infinity",
+     EntitiesHead({{0, "ELLIPSE"}, {11, "3"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "Infinity"}}),
+     {{"ELLIPSE", 1}}, true},
+    {"text_height_plus_inf", EntitiesHead({{0, "TEXT"}, {1, "A"}, {40, "+inf"}}), {{"TEXT", 1}}, true},
+    {"text_rotation_nan", EntitiesHead({{0, "TEXT"}, {1, "A"}, {40, "2"}, {50, "nan"}}), {{"TEXT", 1}}, true},
+    {"line_ends_nan", EntitiesHead({{0, "LINE"}, {10, "nan"}, {20, "nan"}, {11, "nan"}, {21, "nan"}}),
+     {{"LINE", 1}}, true},
+    {"lwpolyline_vertex_past_the_doubles",
+     EntitiesHead({{0, "LWPOLYLINE"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "-1e400"}, {10, "9"}, {20, "9"}}),
+     {{"LWPOLYLINE", 1}}, true},
+    {"polyline_vertex_nan",
+     EntitiesHead({{0, "POLYLINE"}, {66, "1"}, {0, "VERTEX"}, {10, "0"}, {20, "0"}, {0, "VERTEX"}, {10, "nan"},
+                   {20, "1"}, {0, "SEQEND"}}),
+     {{"POLYLINE", 1}}, true},
+    {"insert_point_inf", EntitiesHead({{0, "INSERT"}, {2, "L"}, {10, "inf"}}, Blocks(kOneLineBlock)),
+     {{"INSERT", 1}}, true},
+    {"block_line_nan_named_once",
+     EntitiesHead({{0, "INSERT"}, {2, "A"}, {0, "INSERT"}, {2, "A"}},
+                  Blocks({{0, "BLOCK"}, {2, "A"}, {0, "LINE"}, {10, "nan"}, {0, "ENDBLK"}})),
+     {{"LINE", 1}}, true},
+    // Where no entity is drawn, 0 stands for the damaged value.
+    {"block_base_nan", EntitiesHead({{0, "INSERT"}, {2, "L"}}, Blocks({{0, "BLOCK"}, {2, "L"}, {10, "nan"},
+                                                                       {0, "LINE"}, {11, "1"}, {0, "ENDBLK"}})),
+     {}, true},
+    {"extents_nan",
+     EntitiesHead({}, Text({{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "nan"}, {20, "0"}, {0, "ENDSEC"}})),
+     {}, true},
+    // The same words where a text belongs, and a number too small for
+    // the doubles, are no damage.
+    {"words_in_texts", EntitiesHead({{0, "TEXT"}, {8, "inf"}, {1, "nan"}, {40, "2"}}), {}},
+    {"too_small_for_the_doubles", EntitiesHead({{0, "ARC"}, {40, "5"}, {50, "1e-400"}, {51, "90"}}), {}},
 };
 INSTANTIATE_TEST_SUITE_P(PanelDxf, LeftOut, testing::ValuesIn(kLeftOutRows),
                          [](const auto& i) { return std::string(i.param.name); });

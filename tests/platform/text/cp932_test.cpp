@@ -50,6 +50,30 @@ TEST(Cp932, ReplacingConversionsNeverFail) {
   EXPECT_EQ(Cp932FromUtf16LeReplacing(units, 0), "");
 }
 
+// A name read from a damaged file shows in a message as what of it reads
+// as text.
+TEST(Cp932, ReadableNamesKeepOnlyText) {
+  const struct {
+    const char* why;
+    std::string bytes;
+    std::string cp932;
+  } rows[] = {
+      {"a path on disk, UTF-8", "/tmp/図面/part.dwg", "/tmp/\x90\x7D\x96\xCA" "/part.dwg"},
+      {"UTF-8 that CP932 lacks", "caf\xC3\xA9" ".dwg", "caf?.dwg"},
+      {"CP932 from an old file", "\x90\x7D\x96\xCA" ".dwg", "\x90\x7D\x96\xCA" ".dwg"},
+      {"half-width katakana", "\xB1\xB2" ".dwg", "\xB1\xB2" ".dwg"},
+      {"control bytes", std::string("a\x01\x07\x00\r\n\tb\x7F" ".dwg", 13), "ab.dwg"},
+      {"control characters in UTF-8", "a\xC2\x85" "b", "ab"},
+      {"bytes no character starts with", "a\x80\xA0\xFD\xFE\xFF" "b", "ab"},
+      {"an unassigned pair", "a\x85\x40" "b", "ab"},
+      {"a lead byte before a blank", "a\x81 b", "a b"},
+      {"a lead byte at the end", "ab\x81", "ab"},
+      {"the user-defined area", "a\xF0\x40" "b", "ab"},
+      {"nothing readable", "\x01\xFF", ""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(ReadableCp932(row.bytes), row.cp932) << row.why;
+}
+
 TEST(Cp932, QtBoundary) {
   EXPECT_EQ(QStringFromCp932("\x82\x60\x82\x50"), QString::fromUtf8("Ａ１"));
   EXPECT_EQ(Cp932FromQString(QString::fromUtf8("図面")), std::string("\x90\x7D\x96\xCA"));

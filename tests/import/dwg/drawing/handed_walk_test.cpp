@@ -17,6 +17,8 @@
 #include "core/model/pages_layers.h"
 #include "import/dwg/drawing/engine_import.h"
 #include "import/dwg/drawing/entity_walk.h"
+#include "import/dwg/fonts/font_streams.h"
+#include "import/dwg/fonts/graphic_copies.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/picture_formats.h"
@@ -95,7 +97,12 @@ struct HandedRow {
   int walked;  // the entities the drawing holds
   EngineImport::End end;
   bool cutShort;
+  // The read fails once the file has been read, where it reports that it
+  // ends: no group of a file fails the read.
+  bool failAtTheEnd = false;
 };
+
+constexpr const char* kFailedAtTheEnd = "failed at the end of the read";
 
 class HandedWalkRoad : public testing::TestWithParam<HandedRow> {};
 
@@ -107,14 +114,19 @@ TEST_P(HandedWalkRoad, ElementsComeInTheFilesOrderOnTheirLayers) {
   folder.Write("a.dxf", row.text);
   jv::Drawing d;
   jv::NewDrawing(d, "a.jv1", {});
-  const EngineImport read = ImportThroughEngine(folder.File("a.dxf"), d, {}, true);
+  TProgressEvent watch;
+  if (row.failAtTheEnd)
+    watch = [](TGraphic&, TProgressStage stage, uint8_t, bool, const TRect&, const std::string&) {
+      if (stage == TProgressStage::psEnding) throw std::runtime_error(kFailedAtTheEnd);
+    };
+  const EngineImport read = ImportThroughEngine(folder.File("a.dxf"), d, {}, true, watch);
   ASSERT_EQ(read.end, row.end) << read.failure;
   if (row.end == EngineImport::End::Read) {
     EXPECT_EQ(read.cutShort, row.cutShort);
     const int damaged = row.walked > 7 ? (row.walked - 1 - 7) / 88 + 1 : 0;  // k = 7 (mod 88)
     EXPECT_EQ(read.leftOut, (std::map<std::string, int>{{"ARC", damaged}}));
   } else {
-    EXPECT_EQ(read.failure.rfind("DXF read error on line", 0), 0u) << read.failure;
+    EXPECT_EQ(read.failure, kFailedAtTheEnd);
   }
   EXPECT_EQ(HandedGiven(d), HandedExpected(row.walked));
 }
@@ -123,8 +135,7 @@ const HandedRow kHandedRows[] = {
     {"whole", HandedDxf(kHandedEntities, kEnd), kHandedEntities, EngineImport::End::Read, false},
     // The last entity, which no group ends, is not read.
     {"cut_short", HandedDxf(1500, ""), 1499, EngineImport::End::Read, true},
-    // A group the reader cannot take ends the read with an error.
-    {"failing_read", HandedDxf(2000, "0\nOLE2FRAME\n310\nZZ\n" + kEnd), 2000, EngineImport::End::Failed, false},
+    {"failing_read", HandedDxf(2000, kEnd), 2000, EngineImport::End::Failed, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Files, HandedWalkRoad, testing::ValuesIn(kHandedRows),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "dwg_object_fixture.h"
+#include "r2000_fixture.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/groups.h"
 #include "import/dwg/readers/dwg_file_reader.h"
@@ -19,8 +20,6 @@
 namespace {
 
 using namespace dwgtest;
-
-using Object = std::vector<std::uint8_t>;
 
 Object CraftedLine(std::uint32_t handle, std::uint32_t layer) {
   DwgWriter w(kR2000);
@@ -53,81 +52,6 @@ Object VertexObject(std::uint32_t handle, double x) {
   w.RC(0).Pt3BD(x, 0, 0).BD(0).BD(0).BD(0).BD(0);
   return w.CommonHandles(c, 0, 0).Pack();
 }
-
-void PutUMC(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  do {
-    const std::uint8_t b = v & 0x7F;
-    v >>= 7;
-    out.push_back(v != 0 ? (b | 0x80) : b);
-  } while (v != 0);
-}
-
-void PutMC(std::vector<std::uint8_t>& out, std::int64_t v) {
-  const bool negative = v < 0;
-  std::uint64_t m = negative ? -v : v;
-  while (m >= 0x40) {
-    out.push_back(static_cast<std::uint8_t>((m & 0x7F) | 0x80));
-    m >>= 7;
-  }
-  out.push_back(static_cast<std::uint8_t>(m | (negative ? 0x40 : 0)));
-}
-
-// An AC1015 file with one locator, for the object map; the objects lie
-// between the header and the map.
-struct R15File {
-  std::vector<std::pair<std::uint32_t, Object>> objects;
-  // Per map block: (handle, object index, or -1 - offset for an offset of
-  // its own).
-  std::vector<std::vector<std::pair<std::uint32_t, std::int64_t>>> blocks;
-  // Blocks after the one of size 2, which ends the map.
-  std::vector<std::vector<std::pair<std::uint32_t, std::int64_t>>> after;
-
-  std::vector<std::uint8_t> Build() const {
-    std::vector<std::uint8_t> f{'A', 'C', '1', '0', '1', '5'};
-    f.resize(0x15, 0);
-    f.push_back(1);
-    f.resize(0x19 + 9, 0);
-    std::vector<std::int64_t> at;
-    for (const auto& [handle, bytes] : objects) {
-      at.push_back(static_cast<std::int64_t>(f.size()));
-      f.push_back(static_cast<std::uint8_t>(bytes.size()));
-      f.push_back(static_cast<std::uint8_t>(bytes.size() >> 8));
-      f.insert(f.end(), bytes.begin(), bytes.end());
-    }
-    const std::size_t map = f.size();
-    auto block = [&](const auto& pairs) {
-      std::vector<std::uint8_t> data;
-      std::uint32_t handle = 0;
-      std::int64_t offset = 0;
-      for (const auto& [h, what] : pairs) {
-        const std::int64_t o = what >= 0 ? at[static_cast<std::size_t>(what)] : -1 - what;
-        PutUMC(data, h - handle);
-        PutMC(data, o - offset);
-        handle = h;
-        offset = o;
-      }
-      const std::size_t size = data.size() + 2;
-      f.push_back(static_cast<std::uint8_t>(size >> 8));
-      f.push_back(static_cast<std::uint8_t>(size));
-      f.insert(f.end(), data.begin(), data.end());
-      f.push_back(0);
-      f.push_back(0);
-    };
-    for (const auto& b : blocks) block(b);
-    f.push_back(0);
-    f.push_back(2);
-    f.push_back(0);
-    f.push_back(0);
-    for (const auto& b : after) block(b);
-    const std::size_t size = f.size() - map;
-    f[0x19] = 2;
-    for (int k = 0; k < 4; ++k) {
-      f[0x1A + k] = static_cast<std::uint8_t>(map >> (8 * k));
-      f[0x1E + k] = static_cast<std::uint8_t>(size >> (8 * k));
-    }
-    return f;
-  }
-};
 
 struct CraftedLoaded {
   TcdDWGConverter converter;

@@ -109,9 +109,10 @@ std::string ReadBy(const std::string& Text, size_t PairsAhead, int StopAfter = 0
     s += std::string("error ") + e.what() + "\n";
   }
   char line[256];
-  std::snprintf(line, sizeof line, "cut %d damaged %d eof %d notread %d line %d code %d value %s loaded %d\n",
-                reader.CutShort, reader.Damaged, reader.ReachedEof, reader.NotRead, reader.LineNo, reader.Code,
-                std::string(reader.Value).c_str(), static_cast<int>(conv->LoadedCount));
+  std::snprintf(line, sizeof line,
+                "cut %d damaged %d values %d eof %d notread %d line %d code %d value %s loaded %d\n",
+                reader.CutShort, reader.Damaged, conv->DamagedValues, reader.ReachedEof, reader.NotRead, reader.LineNo,
+                reader.Code, std::string(reader.Value).c_str(), static_cast<int>(conv->LoadedCount));
   s += line;
   for (const auto& [kind, count] : conv->UnreadKinds) s += "unread " + kind + " " + std::to_string(count) + "\n";
   const char* base = conv->Source ? conv->Source->data() : nullptr;
@@ -165,6 +166,9 @@ std::vector<RoadRow> RoadRows() {
   blankLines.insert(blankLines.find("0\nCIRCLE"), "\n\n\n");
   std::string codeText = PairLines(kSound);
   codeText.replace(codeText.find("20\n2\n"), 2, "2.5");
+  std::vector<std::pair<int, std::string>> noDrawingHas = kSound;
+  noDrawingHas[16].second = "nan";    // the Z of the line's start
+  noDrawingHas[23].second = "1e999";  // the circle's radius
   std::string nul = PairLines(kSound);
   nul.replace(nul.find("ABC"), 3, std::string("A\0C", 3));
   const std::string utf8 = PairLines({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1021"}, {0, "ENDSEC"},
@@ -181,7 +185,8 @@ std::vector<RoadRow> RoadRows() {
       {"CodeThatIsNoNumber", codeText},
       {"NulInAValue", nul},
       {"Utf8Texts", utf8},
-      {"Error", PairLines(comments)},
+      {"DataThatIsNoHex", PairLines(comments)},
+      {"NumbersNoDrawingHas", PairLines(noDrawingHas)},
       {"Empty", ""},
       {"StoppedAfterTheLine", PairLines(kSound), 10},
       {"StoppedAtOnce", PairLines(kSound), 1},

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,22 +73,33 @@ TEST(DxfReader, HeaderKeepsItsNameAndNoLayerAndIsReadLazily) {
   EXPECT_EQ(std::string(conv->HeaderEnd, 9), "0\nENDSEC\n");
 }
 
+// Fails the read when it has read `count` objects: an error inside the
+// read, raised where the reader tells the converter of each object read.
+struct FailAfter {
+  int count;
+};
+TcdConverterEvent FailingOnRead(FailAfter& after) {
+  return {[](void* d, TcdDXFConverter*) {
+            if (--static_cast<FailAfter*>(d)->count == 0) throw std::runtime_error("failed here");
+          },
+          &after};
+}
+
 TEST(DxfReader, FailureNamesTheLineAndItsText) {
   std::vector<std::pair<int, std::string>> pairs = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "OLE2FRAME"}};
-  // Lines 1 to 6 are taken; 56 comment pairs bring the group 310 value
-  // to line 120.
+  // Lines 1 to 6 are taken; 56 comment pairs bring the ENDSEC that ends
+  // the frame's groups to lines 119 and 120.
   for (int i = 0; i < 56; ++i) pairs.push_back({999, "comment"});
-  pairs.push_back({310, "ZZ"});
-  pairs.push_back({0, "ENDSEC"});
+  pairs.insert(pairs.end(), {{0, "ENDSEC"}, {0, "EOF"}});
   auto conv = std::make_unique<TcdDXFConverter>();
+  FailAfter after{3};  // the root, the section, the frame
+  conv->OnRead = FailingOnRead(after);
   std::istringstream in(Dxf(pairs));
   try {
     ReadDXFStream(*conv, in);
     FAIL() << "no error raised";
   } catch (const EdxfError& e) {
-    const std::string m = e.what();
-    EXPECT_EQ(m.rfind("DXF read error on line 120: ZZ\r\n", 0), 0u) << m;
-    EXPECT_GT(m.size(), std::string("DXF read error on line 120: ZZ\r\n").size());
+    EXPECT_EQ(std::string(e.what()), "DXF read error on line 120: ENDSEC\r\nfailed here");
   }
   EXPECT_EQ(conv->Loading, 0);
 }
@@ -155,8 +168,10 @@ TEST(DxfReader, TablesThatCannotBeKeptTakeNoSlot) {
 
 TEST(DxfReader, ATableBeingReadWhenTheReadFailsStaysWithItsSection) {
   auto conv = std::make_unique<TcdDXFConverter>();
+  FailAfter after{5};  // the root, the section, the table, the layer, the frame
+  conv->OnRead = FailingOnRead(after);
   std::istringstream in(Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"},
-                             {0, "OLE2FRAME"}, {310, "ZZ"}, {0, "ENDTAB"}}));
+                             {0, "OLE2FRAME"}, {310, "D0CF"}, {0, "ENDTAB"}}));
   EXPECT_THROW(ReadDXFStream(*conv, in), EdxfError);
   EXPECT_EQ(conv->LayerByName("A")->Name, "A");
   EXPECT_EQ(conv->GetCount(csLayers), 1);
@@ -329,8 +344,117 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberRow{"EighteenDigits", "123456789012345678"}, NumberRow{"NineteenDigits", "1234567890.123456789"},
                     NumberRow{"TinyWithLeadingZeros", "0.000000000000000001"}, NumberRow{"PointLast", "12."},
                     NumberRow{"PointFirst", ".5"}, NumberRow{"PlusPointFirst", "+.5"}, NumberRow{"Minus", "-2.5"},
-                    NumberRow{"Blanks", "  12.25\t"}, NumberRow{"Exponent", "1.5E-7"}, NumberRow{"Integer", "42"}),
+                    NumberRow{"Blanks", "  12.25\t"}, NumberRow{"Exponent", "1.5E-7"}, NumberRow{"Integer", "42"},
+                    // Too small for the doubles: 0, and no damage.
+                    NumberRow{"PastTheSmallestDouble", "1e-400"}, NumberRow{"SmallestDouble", "4.9e-324"}),
     [](const testing::TestParamInfo<NumberRow>& i) { return std::string(i.param.name); });
+
+// A number no drawing has (NaN, an infinity, past the doubles), spelled as
+// the number reader reads it, is damage of the entity holding it: the
+// entity is left out and counted by its name, the read goes on in step
+// (the line after it is read, the text is not cut short), and the
+// converter says the values were damaged. The same words where no number
+// belongs are texts.
+struct DamagedValueRow {
+  const char* name;
+  std::vector<std::pair<int, std::string>> entities;  // before a sound line
+  std::map<std::string, int> unread;
+  bool damaged = true;
+  std::vector<std::pair<int, std::string>> before = {};  // sections before ENTITIES
+  int kept = 0;  // entities of the row that stay
+};
+
+class DxfDamagedValue : public testing::TestWithParam<DamagedValueRow> {};
+
+TEST_P(DxfDamagedValue, LeavesTheEntityOutAndReadsOn) {
+  const DamagedValueRow& row = GetParam();
+  std::vector<std::pair<int, std::string>> pairs = row.before;
+  pairs.insert(pairs.end(), {{0, "SECTION"}, {2, "ENTITIES"}});
+  pairs.insert(pairs.end(), row.entities.begin(), row.entities.end());
+  pairs.insert(pairs.end(), {{0, "LINE"}, {10, "0"}, {11, "100"}, {0, "ENDSEC"}, {0, "EOF"}});
+  auto conv = std::make_unique<TcdDXFConverter>();
+  std::istringstream in(Dxf(pairs));
+  EXPECT_FALSE(ReadDXFStream(*conv, in));
+  EXPECT_EQ(conv->UnreadKinds, row.unread);
+  EXPECT_EQ(conv->DamagedValues, row.damaged);
+  const int count = conv->GetCount(csEntities);
+  ASSERT_GT(count, 0);
+  auto* line = As<TcdDXFLine>(conv->GetEntity(count - 1));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Point2.X, 100);
+  EXPECT_EQ(count, 1 + row.kept);
+}
+
+using Pairs = std::vector<std::pair<int, std::string>>;
+Pairs Arc(const std::string& start) { return {{0, "ARC"}, {40, "5"}, {50, start}, {51, "90"}}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    DxfReader, DxfDamagedValue,
+    testing::Values(
+        DamagedValueRow{"ArcStartNan", Arc("nan"), {{"ARC", 1}}},
+        DamagedValueRow{"ArcStartNanInCapitals", Arc("NaN"), {{"ARC", 1}}},
+        DamagedValueRow{"ArcStartInf", Arc("inf"), {{"ARC", 1}}},
+        DamagedValueRow{"ArcStartMinusInf", Arc("-inf"), {{"ARC", 1}}},
+        DamagedValueRow{"ArcStartPlusInfinity", Arc(" +Infinity "), {{"ARC", 1}}},
+        DamagedValueRow{"ArcStartNanWithPayload", Arc("nan(7)"), {{"ARC", 1}}},
+        DamagedValueRow{"ArcStartPastTheDoubles", Arc("1e309"), {{"ARC", 1}}},
+        DamagedValueRow{"ArcStartPastTheDoublesBelowZero", Arc("-12.5e400"), {{"ARC", 1}}},
+        DamagedValueRow{"ArcStartOfFourHundredDigits", Arc(std::string(400, '9')), {{"ARC", 1}}},
+        DamagedValueRow{"LineEndsNan", {{0, "LINE"}, {10, "nan"}, {20, "nan"}, {11, "nan"}, {21, "nan"}}, {{"LINE", 1}}},
+        DamagedValueRow{"EllipseStartParameterNan",
+                        {{0, "ELLIPSE"}, {11, "10"}, {40, "0.5"}, {41, "nan"}, {42, "1"}}, {{"ELLIPSE", 1}}},
+        DamagedValueRow{"EllipseEndParameterInf",
+                        {{0, "ELLIPSE"}, {11, "10"}, {40, "0.5"}, {41, "0"}, {42, "inf"}}, {{"ELLIPSE", 1}}},
+        DamagedValueRow{"TextHeightNan", {{0, "TEXT"}, {40, "nan"}, {1, "ABC"}}, {{"TEXT", 1}}},
+        DamagedValueRow{"TextRotationInf", {{0, "TEXT"}, {40, "2.5"}, {50, "inf"}, {1, "ABC"}}, {{"TEXT", 1}}},
+        DamagedValueRow{"MTextHeightNan", {{0, "MTEXT"}, {40, "nan"}, {1, "ABC"}}, {{"MTEXT", 1}}},
+        DamagedValueRow{"InsertAngleNan", {{0, "INSERT"}, {2, "B"}, {50, "nan"}}, {{"INSERT", 1}}},
+        DamagedValueRow{"HatchPatternAngleNan",
+                        {{0, "HATCH"}, {2, "ANSI31"}, {70, "0"}, {91, "0"}, {78, "1"}, {53, "nan"}, {43, "0"}},
+                        {{"HATCH", 1}}},
+        // A part's damage is the whole's.
+        DamagedValueRow{"PolylineVertexNan",
+                        {{0, "POLYLINE"}, {66, "1"}, {0, "VERTEX"}, {10, "0"}, {0, "VERTEX"}, {10, "nan"},
+                         {0, "SEQEND"}},
+                        {{"POLYLINE", 1}}},
+        DamagedValueRow{"InsertAttributeHeightInf",
+                        {{0, "INSERT"}, {2, "B"}, {66, "1"}, {0, "ATTRIB"}, {40, "inf"}, {1, "A"}, {0, "SEQEND"}},
+                        {{"INSERT", 1}}},
+        DamagedValueRow{"LwpolylineVertexPastTheDoubles",
+                        {{0, "LWPOLYLINE"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "1e309"}},
+                        {{"LWPOLYLINE", 1}}},
+        DamagedValueRow{"OleFrameDataThatIsNoHex", {{0, "OLE2FRAME"}, {310, "D0CF11E0FV"}, {310, "00"}},
+                        {{"OLE2FRAME", 1}}},
+        // Of a kind no reader reads: counted once.
+        DamagedValueRow{"UnreadKindHoldingNan", {{0, "RAY"}, {10, "nan"}}, {{"RAY", 1}}},
+        // A block keeps its other entities; what it left out is counted once.
+        DamagedValueRow{"BlockLineNan", {}, {{"LINE", 1}}, true,
+                        {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {10, "nan"},
+                         {0, "CIRCLE"}, {40, "1"}, {0, "ENDBLK"}, {0, "ENDSEC"}}},
+        // Damage where no entity is drawn is damage all the same; 0 is kept.
+        DamagedValueRow{"HeaderExtentsNan", {}, {}, true,
+                        {{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "nan"}, {20, "0"}, {0, "ENDSEC"}}},
+        DamagedValueRow{"BlockBaseInf", {}, {}, true,
+                        {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {10, "inf"}, {0, "ENDBLK"},
+                         {0, "ENDSEC"}}},
+        // Texts, names and handles spelled like numbers are no damage.
+        DamagedValueRow{"WordsWhereTextsBelong",
+                        {{0, "TEXT"}, {8, "inf"}, {40, "2.5"}, {1, "nan"}, {0, "HATCH"}, {8, "NaN"}, {2, "INF"},
+                         {70, "1"}},
+                        {}, false, {}, 2},
+        DamagedValueRow{"TooSmallForTheDoubles", Arc("1e-400"), {}, false, {}, 1}),
+    [](const testing::TestParamInfo<DamagedValueRow>& i) { return std::string(i.param.name); });
+
+// The block of a damaged entity's insert is still read: the block and its
+// sound entities stay with the converter.
+TEST(DxfReader, ABlockKeepsItsSoundEntities) {
+  auto conv = Read(Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}, {0, "LINE"}, {10, "nan"},
+                        {0, "CIRCLE"}, {40, "1"}, {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  TcdDXFEntity* block = conv->GetBlock(0);
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(block->GetCount(), 1);
+  EXPECT_NE(As<TcdDXFCircle>(block->GetEntity(0)), nullptr);
+}
 
 }  // namespace
 }  // namespace jv::dwg

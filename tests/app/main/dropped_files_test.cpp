@@ -1,0 +1,106 @@
+// Files dropped on the main window open by the whole of their names, as a
+// second start and File > Open take them, however long the names and in
+// whatever folders; a name longer than any path of the system is refused
+// with a message naming the file, and the files dropped with it still open.
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/main/second_start.h"
+#include "core/model/pages_layers.h"
+#include "long_paths.h"
+#include "main_window_fixture.h"
+#include "one_line_drawing.h"
+#include "platform/text/cp932.h"
+
+namespace {
+
+struct DropRow {
+  const char* name;
+  size_t pathBytes;
+  const char* extension;
+  bool opens;  // else it is refused with a message
+};
+
+void PrintTo(const DropRow& r, std::ostream* os) { *os << r.name; }
+
+class DroppedFile : public MainWindowTest, public testing::WithParamInterface<DropRow> {
+ protected:
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  jv::Drawing& D() { return DrawForm->drawing; }
+  void Drop(const std::vector<std::string>& files) {
+    QList<QUrl> urls;
+    for (const std::string& f : files) urls << QUrl::fromLocalFile(QString::fromStdString(f));
+    QMimeData data;
+    data.setUrls(urls);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window's handler: Qt's drop routing needs a drag.
+    static_cast<QObject*>(main_)->event(&drop);
+    QElapsedTimer t;
+    t.start();
+    while (main_->HandedFilesWaiting() > 0 && t.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+};
+
+TEST_P(DroppedFile, OpensByItsWholeNameOrSaysWhyNot) {
+  const DropRow& r = GetParam();
+  CreateAndShowForms();
+  const std::string file = LongPath(folder_.string(), r.pathBytes, r.extension);
+  ASSERT_EQ(file.size(), r.pathBytes);
+  if (r.opens) {
+    if (std::string(r.extension) == ".dxf") {
+      std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+      std::ofstream(file, std::ios::binary)
+          << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n33\n 21\n0\n  0\nENDSEC\n  0\nEOF\n";
+    } else {
+      WriteOneLineDrawing(file, 33, Path("short.jv1"));
+    }
+  }
+  WriteOneLineDrawing(Path("after.jv1"), 44);
+  const int beeps = ui_.beeps;
+
+  const std::string kept = D().FileName;
+  Drop({file});
+  if (r.opens) {
+    EXPECT_EQ(D().FileName, jv::DrawingNameFor(file)) << "the drawing of the whole name";
+    ASSERT_EQ(D().Elements.size(), 1u);
+    EXPECT_DOUBLE_EQ(D().Elements[0].R(2), 33);
+    EXPECT_TRUE(ui_.messages.empty());
+  } else {
+    EXPECT_EQ(D().FileName, kept) << "nothing opens";
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const std::string name = std::filesystem::path(file).filename().string();
+    EXPECT_EQ(ui_.messages[0].text, jv::Cp932FromUtf8(name).value_or("") + "\nT03C0");
+    EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
+  }
+  EXPECT_EQ(ui_.beeps, beeps) << "said, not beeped";
+
+  // Dropped with another file, it keeps its turn and the other opens after.
+  Drop({file, Path("after.jv1")});
+  EXPECT_EQ(D().FileName, Path("after.jv1"));
+  const std::vector<std::string> history =
+      r.opens ? std::vector<std::string>{Path("after.jv1"), file} : std::vector<std::string>{Path("after.jv1")};
+  EXPECT_EQ(main_->FileHistory, history);
+}
+
+const DropRow kDrops[] = {
+    {"past_254_characters", 300, ".jv1", true},
+    {"a_thousand_bytes", 1000, ".jv1", true},
+    {"a_thousand_bytes_of_dxf", 1000, ".dxf", true},
+    {"the_longest_path_the_system_opens", jv::kHandedNameMax, ".jv1", true},
+    {"longer_than_any_path", jv::kHandedNameMax + 1, ".jv1", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drops, DroppedFile, testing::ValuesIn(kDrops),
+                         [](const testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The hand-over between a later start and the running program, byte by
+// byte: a name is opened by the program only when its start still waits
+// for it, the start learns what the program did, and each hand-over ends
+// once, as the program tells it. A start that finds only a socket left by a
+// dead program opens the file itself and listens in its place.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/main/second_start.h"
+#include "qt_test_application.h"
+#include "second_start_sender.h"
+
+namespace {
+
+const std::string kName = "/tmp/drawing.jv1";
+
+// How the later start behaves on the socket.
+enum class Sender {
+  WithdrawsBeforeReady,  // gives up before the program read the message
+  SendsNoCommit,         // answers the ready with a byte of no meaning
+  LeavesAfterCommit,     // confirms, then goes away before the answer
+  Waits,                 // the start as the program makes it
+};
+
+// What the start heard: the hand-over's result, or the byte after its
+// garbage; nothing when it never waited for one.
+std::optional<int> Send(const QString& server, Sender how) {
+  if (how == Sender::Waits) return static_cast<int>(jv::HandToRunningProgram(server, kName));
+  QLocalSocket socket;
+  socket.connectToServer(server);
+  if (!socket.waitForConnected(5000)) return -1;
+  socket.write(jv::CopyDataMessage(1, kName));
+  socket.waitForBytesWritten(5000);
+  if (how == Sender::WithdrawsBeforeReady) {
+    socket.abort();
+    return std::nullopt;
+  }
+  char ready = 0;
+  if (!socket.waitForReadyRead(10000) || !socket.getChar(&ready) || ready != 2) return -2;
+  socket.putChar(how == Sender::SendsNoCommit ? 'x' : 3);
+  socket.waitForBytesWritten(5000);
+  if (how == Sender::LeavesAfterCommit) {
+    socket.abort();
+    return std::nullopt;
+  }
+  char answer = -1;
+  if (socket.bytesAvailable() == 0) socket.waitForReadyRead(10000);
+  socket.getChar(&answer);
+  return answer;
+}
+
+struct StoryRow {
+  const char* name;
+  Sender sender;
+  bool programAnswersAtOnce;  // else it keeps the reply until the test answers
+  bool reachesProgram;
+  jv::HandOverEnd end;
+  std::optional<int> heard;
+};
+
+void PrintTo(const StoryRow& r, std::ostream* os) { *os << r.name; }
+
+class HandOverStory : public testing::TestWithParam<StoryRow> {};
+
+TEST_P(HandOverStory, EndsOnceAndOpensOnlyWhatAStartStillWaitsFor) {
+  TestApplication();
+  const StoryRow& r = GetParam();
+  const QString name = jv::SecondStartServerName("/tmp/jv-story-" + std::to_string(QCoreApplication::applicationPid()) +
+                                                 "/" + r.name);
+  std::vector<std::string> received;
+  std::vector<jv::HandOverReply> kept;
+  std::vector<jv::HandOverEnd> ends;
+  jv::SecondStartServer server(name, [&](int, const std::string& file, jv::HandOverReply reply) {
+    received.push_back(file);
+    if (r.programAnswersAtOnce) return;  // the reply goes unanswered
+    kept.push_back(reply);
+  });
+  server.ended = [&](const std::string& file, jv::HandOverEnd end) {
+    EXPECT_EQ(file, kName);
+    ends.push_back(end);
+  };
+  ASSERT_TRUE(server.Listening());
+  std::future<std::optional<int>> sent = std::async(std::launch::async, [&] { return Send(name, r.sender); });
+  QElapsedTimer guard;
+  guard.start();
+  auto serveUntil = [&](auto done) {
+    while (!done() && guard.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  };
+  // A kept reply is answered once the start waits for it, or has gone.
+  serveUntil([&] { return !ends.empty() || (!kept.empty() && r.sender == Sender::Waits); });
+  if (!kept.empty()) {
+    if (r.sender == Sender::Waits) {
+      EXPECT_FALSE(kept[0].Withdrawn());
+      EXPECT_NE(sent.wait_for(std::chrono::milliseconds(0)), std::future_status::ready) << "it waits for the word";
+    } else {
+      EXPECT_TRUE(kept[0].Withdrawn());
+    }
+    kept[0].Give(true);
+  }
+  auto answered = [&] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; };
+  serveUntil([&] { return !ends.empty() && answered(); });
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(sent.get(), r.heard);
+  EXPECT_EQ(ends, std::vector<jv::HandOverEnd>{r.end}) << "one end, told once";
+  EXPECT_EQ(received, r.reachesProgram ? std::vector<std::string>{kName} : std::vector<std::string>{});
+}
+
+constexpr int kTaken = static_cast<int>(jv::HandOver::Taken);
+constexpr int kRefused = static_cast<int>(jv::HandOver::Refused);
+
+const StoryRow kStoryRows[] = {
+    {"withdrawn_before_the_program_read_it", Sender::WithdrawsBeforeReady, true, false, jv::HandOverEnd::Withdrawn,
+     std::nullopt},
+    {"no_commit_is_refused", Sender::SendsNoCommit, true, false, jv::HandOverEnd::Refused, 0},
+    {"start_gone_before_the_answer", Sender::LeavesAfterCommit, false, true, jv::HandOverEnd::Withdrawn, std::nullopt},
+    // a reply the program lets go unanswered tells the start to open it
+    {"unanswered_reply_refuses", Sender::Waits, true, true, jv::HandOverEnd::Refused, kRefused},
+    {"answered_later_is_taken", Sender::Waits, false, true, jv::HandOverEnd::Taken, kTaken},
+};
+
+INSTANTIATE_TEST_SUITE_P(SecondStart, HandOverStory, testing::ValuesIn(kStoryRows),
+                         [](const testing::TestParamInfo<StoryRow>& info) { return std::string(info.param.name); });
+
+// The socket file of a program that died: nobody answers on it.
+TEST(SecondStartServerName, ASocketLeftByADeadProgramBlocksNoStart) {
+  TestApplication();
+  const QString name = jv::SecondStartServerName("/tmp/jv-dead-" + std::to_string(QCoreApplication::applicationPid()));
+  const std::string path = (QDir::tempPath() + QLatin1Char('/') + name).toStdString();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ::unlink(path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(fd, 1), 0);
+  ::close(fd);  // the file stays
+
+  EXPECT_EQ(jv::HandToRunningProgram(name, kName), jv::HandOver::NoProgram);
+  std::vector<std::string> received;
+  jv::SecondStartServer server(name, [&](int, const std::string& file, jv::HandOverReply reply) {
+    received.push_back(file);
+    reply.Give(true);
+  });
+  ASSERT_TRUE(server.Listening()) << "the start listens in the dead program's place";
+  EXPECT_EQ(HandOverWhileServing(name, kName), jv::HandOver::Taken);
+  EXPECT_EQ(received, std::vector<std::string>{kName});
+}
+
+}  // namespace

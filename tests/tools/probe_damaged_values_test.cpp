@@ -1,0 +1,207 @@
+// Values no drawing has in a DXF: NaN, infinities and numbers past the
+// doubles where a number belongs, and a data line that is no hexadecimal.
+// Every road that reads a DXF (File > Open, the DWG-read item, the read at
+// the start, the DXF-read item) leaves out the entity holding the damage,
+// reads the rest of the file, says that the file is damaged and names what
+// it left out, as it names an angle of 1e308.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "probe_import_samples.h"
+#include "probe_open_drawing.h"
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+// Named: the unity build puts this file beside others of the same words.
+namespace probe_damaged_values {
+
+using probe_open::OpenDrawing;
+using probe_open::Road;
+using probe_open::Text;
+using probe_test::LinesStartingWith;
+using probe_test::ProbeOutput;
+using probe_test::Shell;
+
+constexpr int kDamagedNothing = 0x0316;
+constexpr int kDamagedPart = 0x0318;
+constexpr int kLeftOutText = 0x0328;
+
+// How the file is read: the three roads through the CAD engine, and the
+// panel's reader of the DXF-read item.
+enum class Way { Open, DwgReadItem, Start, DxfReadItem };
+
+struct WayRow {
+  const char* name;
+  Way way;
+};
+
+const WayRow kWays[] = {{"open", Way::Open},
+                        {"dwg_read_item", Way::DwgReadItem},
+                        {"start", Way::Start},
+                        {"dxf_read_item", Way::DxfReadItem}};
+
+// The file read over the open one-line drawing, or named at the start
+// (read early, then taken by its open).
+ProbeOutput ReadBy(Way way, const OpenDrawing& open, const std::string& file) {
+  if (way == Way::Start) return probe_test::Probe("--open " + Shell(file) + " --dump --log --tell-early-read");
+  const Road road = way == Way::Open ? Road::Open : way == Way::DwgReadItem ? Road::DwgReadItem : Road::DxfReadItem;
+  return open.Read(file, road);
+}
+
+// The messages other than the one naming what was left out, and that one.
+struct Said {
+  std::vector<std::string> others;
+  std::vector<std::string> leftOut;
+};
+Said SaidBy(const ProbeOutput& r) {
+  Said said;
+  for (const std::string& m : LinesStartingWith(r.out, "message "))
+    (m.find("text=\"" + Text(kLeftOutText)) == std::string::npos ? said.others : said.leftOut).push_back(m);
+  return said;
+}
+
+// A block B of one line, the damaged entity, then a line every road reads.
+std::string DxfOf(const std::string& entity) {
+  return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n"
+         "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n0\nENDBLK\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n" +
+         entity + "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n0\nENDSEC\n0\nEOF\n";
+}
+
+struct DamageRow {
+  const char* name;
+  std::string entity;
+  const char* kind;  // named as left out
+  // The DXF-read item's reader does not read the damaged group (it turns
+  // no insert and keeps no hatch pattern): it reads the file as sound and
+  // gives this many elements.
+  size_t unreadByPanel = 0;
+};
+
+const std::string kHatchOfPattern =
+    "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nANSI31\n70\n0\n71\n0\n91\n1\n92\n1\n93\n4\n"
+    "72\n1\n10\n0\n20\n0\n11\n10\n21\n0\n72\n1\n10\n10\n20\n0\n11\n10\n21\n10\n"
+    "72\n1\n10\n10\n20\n10\n11\n0\n21\n10\n72\n1\n10\n0\n20\n10\n11\n0\n21\n0\n97\n0\n"
+    "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n";
+
+const DamageRow kDamage[] = {
+    // Read as 0, this gave an arc from 0 to 90 degrees.
+    {"arc_start_nan", "0\nARC\n8\n0\n10\n0\n20\n0\n40\n5\n50\nnan\n51\n90\n", "ARC"},
+    {"arc_start_NaN", "0\nARC\n8\n0\n10\n0\n20\n0\n40\n5\n50\nNaN\n51\n90\n", "ARC"},
+    {"arc_end_minus_inf", "0\nARC\n8\n0\n10\n0\n20\n0\n40\n5\n50\n0\n51\n-inf\n", "ARC"},
+    // Past the doubles: once read short, the arc kept from 0 to 90.
+    {"arc_start_1e309", "0\nARC\n8\n0\n10\n0\n20\n0\n40\n5\n50\n1e309\n51\n90\n", "ARC"},
+    {"ellipse_start_nan", "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\nnan\n42\n1\n", "ELLIPSE"},
+    {"ellipse_end_infinity", "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n40\n0.5\n41\n0\n42\ninfinity\n",
+     "ELLIPSE"},
+    {"text_height_nan", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\nnan\n50\n0\n1\nABC\n", "TEXT"},
+    {"text_rotation_inf", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n50\ninf\n1\nABC\n", "TEXT"},
+    {"insert_angle_nan", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n50\nnan\n", "INSERT", 2},
+    {"hatch_pattern_angle_nan", kHatchOfPattern + "nan\n43\n0\n44\n0\n45\n0\n46\n3\n79\n0\n", "HATCH", 1},
+    // Its ends read as 0 made a line of no length, dropped without a word.
+    {"line_ends_nan", "0\nLINE\n8\n0\n10\nnan\n20\nnan\n11\nnan\n21\nnan\n", "LINE"},
+};
+
+class DamagedValue : public testing::TestWithParam<std::tuple<DamageRow, WayRow>> {};
+
+// The line after the damaged entity is read; the file is said damaged and
+// the entity named as left out. The start's read is the one its open took.
+TEST_P(DamagedValue, IsLeftOutAndSaidWithTheRestRead) {
+  const auto& [row, way] = GetParam();
+  TempFolder temp("jv_probe_damaged_value");
+  temp.Write("d.dxf", DxfOf(row.entity));
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(way.way, open, temp.File("d.dxf"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  if (way.way == Way::Start)
+    EXPECT_EQ(LinesStartingWith(r.out, "early-read "), std::vector<std::string>{"early-read taken"});
+  const auto elements = LinesStartingWith(r.out, "element ");
+  const Said said = SaidBy(r);
+  if (way.way == Way::DxfReadItem && row.unreadByPanel > 0) {
+    EXPECT_EQ(elements.size(), row.unreadByPanel) << r.out.substr(0, 3000);
+    EXPECT_TRUE(said.others.empty() && said.leftOut.empty()) << r.out.substr(0, 3000);
+    return;
+  }
+  ASSERT_EQ(elements.size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(elements[0].find("geom=0.000000,0.000000,100.000000,0.000000"), std::string::npos) << elements[0];
+  OpenDrawing::ExpectOneMessage(r, temp.File("d.dxf"), kDamagedPart);
+  ASSERT_EQ(said.leftOut.size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(said.leftOut[0].find("text=\"" + Text(kLeftOutText) + row.kind + " 1\""), std::string::npos)
+      << said.leftOut[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, DamagedValue, testing::Combine(testing::ValuesIn(kDamage), testing::ValuesIn(kWays)),
+                         [](const auto& i) {
+                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
+                         });
+
+class OnlyDamage : public testing::TestWithParam<WayRow> {};
+
+// A file of nothing but a damaged entity gives nothing: the damage and the
+// entity are said, and the drawing open before stays (at the start, the
+// empty one the program starts with).
+TEST_P(OnlyDamage, GivesNothingAndSaysWhy) {
+  const Way way = GetParam().way;
+  TempFolder temp("jv_probe_only_damage");
+  temp.Write("d.dxf", "0\nSECTION\n2\nENTITIES\n0\nARC\n8\n0\n10\n0\n20\n0\n40\n5\n50\nnan\n51\n90\n0\nENDSEC\n0\nEOF\n");
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(way, open, temp.File("d.dxf"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  OpenDrawing::ExpectOneMessage(r, temp.File("d.dxf"), kDamagedNothing);
+  EXPECT_EQ(SaidBy(r).leftOut.size(), 1u) << r.out.substr(0, 3000);
+  if (way == Way::Start)
+    EXPECT_TRUE(LinesStartingWith(r.out, "element ").empty()) << r.out.substr(0, 3000);
+  else
+    open.ExpectKept(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, OnlyDamage, testing::ValuesIn(kWays),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+class DamagedFrameData : public testing::TestWithParam<WayRow> {};
+
+// A drawing of the shared samples with one character of an OLE frame's data
+// made no hexadecimal: the engine once refused the file (and File > Open
+// gave what the panel's reader made of it, 92 elements, without a word).
+// Now its roads read all of it, with the frame left out as it always was,
+// and say the file is damaged; the sound file says nothing of damage.
+TEST_P(DamagedFrameData, LeavesTheFrameOutAndReadsTheRest) {
+  const Way way = GetParam().way;
+  const std::filesystem::path data = probe_import::Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  TempFolder temp("jv_probe_frame_data");
+  std::string bytes = temp.Read((data / "dwg/libredwg/2000/TS1.dxf").string());
+  constexpr size_t kInFrameData = 90243;  // inside a 310 line of its OLE2FRAME
+  ASSERT_GT(bytes.size(), kInFrameData);
+  ASSERT_EQ(bytes[kInFrameData], 'F');
+  temp.Write("sound.dxf", bytes);
+  bytes[kInFrameData] = 'V';
+  temp.Write("ts1.dxf", bytes);
+  const OpenDrawing open(temp);
+  const std::string leftOut = "text=\"" + Text(kLeftOutText) + "MLINE 1, OLE2FRAME 1, RAY 1\"";
+  for (const char* file : {"sound.dxf", "ts1.dxf"}) {
+    SCOPED_TRACE(file);
+    const ProbeOutput r = ReadBy(way, open, temp.File(file));
+    ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 303u);
+    const Said said = SaidBy(r);
+    ASSERT_EQ(said.leftOut.size(), 1u) << r.out.substr(0, 3000);
+    EXPECT_NE(said.leftOut[0].find(leftOut), std::string::npos) << said.leftOut[0];
+    if (std::string(file) == "sound.dxf")
+      EXPECT_TRUE(said.others.empty()) << r.out.substr(0, 3000);
+    else
+      OpenDrawing::ExpectOneMessage(r, temp.File(file), kDamagedPart);
+  }
+}
+
+const WayRow kEngineWays[] = {
+    {"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
+INSTANTIATE_TEST_SUITE_P(Probe, DamagedFrameData, testing::ValuesIn(kEngineWays),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace probe_damaged_values

@@ -1,0 +1,108 @@
+// The exit asks for every unsaved document the program holds, the drawing
+// and the NC program, whether it comes from ファイル ▸ 終了 or from SIGTERM or
+// SIGINT (the road of the desktop's log-out); keeping either leaves the
+// program running. Driven through the real windows and the real signal road.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "probe_runner.h"
+#include "temp_folder.h"
+
+namespace {
+
+using probe_test::Probe;
+using probe_test::ProbeOutput;
+using probe_test::Shell;
+
+// Every question and message the probe logged, whole (a text may span lines).
+std::vector<std::string> Messages(const std::string& out) {
+  std::vector<std::string> found;
+  for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
+    if (out.compare(at, 8, "message ") == 0) {
+      const size_t arrow = out.find(" -> ", at);
+      const size_t end = out.find('\n', arrow == std::string::npos ? at : arrow);
+      found.push_back(out.substr(at, end - at));
+      if (end == std::string::npos) break;
+      at = end;
+    }
+    if (out.find('\n', at) == std::string::npos) break;
+  }
+  return found;
+}
+
+std::string DrawingQuestion(const std::string& answer) {
+  return "message caption=\" Halvorin System Message\" text=\"図面が変更されています。変更を破棄してよろしいですか？\" "
+         "buttons=ok,cancel -> " + answer;
+}
+std::string NcQuestion(const std::string& answer) {
+  return "message caption=\" Halvorin System Message\" "
+         "text=\"noname.nc\nNCプログラムが変更されています。変更を破棄してよろしいですか？\" buttons=yes,no -> " + answer;
+}
+std::string MachiningEndQuestion() {
+  return "message caption=\" Halvorin System Message\" text=\"加工を終了してNCプログラムを作りますか？\" "
+         "buttons=ok,cancel -> ok";
+}
+
+#define NC_TYPED "edit G01X10Y10F100\n"
+#define LINE_DRAWN "command 2000\nclick 0 0\nclick 10 10\n"
+// A mill path along two points, and machining end: the program the CAM
+// commands make, never saved.
+#define CAM_PROGRAM \
+  "view 10 5 5\ncommand 0xB070\naction SetCamButton\nclick 0 0\nclick 10 0\nkey End\nanswer ok\n" \
+  "action MillStopButton\n"
+
+struct ExitRow {
+  const char* name;
+  const char* script;  // the work, the answers and the request to end
+  std::vector<std::string> messages;
+  bool ends;
+};
+
+void PrintTo(const ExitRow& r, std::ostream* os) { *os << r.name; }
+
+class ExitAsks : public testing::TestWithParam<ExitRow> {};
+
+TEST_P(ExitAsks, ForEveryUnsavedDocumentBeforeTheProgramEnds) {
+  const ExitRow& r = GetParam();
+  TempFolder temp("jv_probe_exit");
+  const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
+  temp.Write("home/Jorvak.ini",
+             "[CAM]\r\nDiameter=4\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\nEZ=-5\r\nQ=3\r\n"
+             "FA=0\r\n");
+  temp.Write("s.probe", r.script);
+  const ProbeOutput out = Probe("--listen --log --home " + Shell(home.string()) + " --nc " +
+                                Shell(temp.File("left.nc")) + " " + Shell(temp.File("s.probe")));
+  ASSERT_EQ(out.status, 0) << out.out;
+  EXPECT_EQ(Messages(out.out), r.messages) << out.out;
+  EXPECT_EQ(out.out.find("main window closed") != std::string::npos, r.ends) << out.out;
+}
+
+const ExitRow kExitRows[] = {
+    {"typed_program_kept_at_the_menu_exit", NC_TYPED "answer no\naction AcExit\n", {NcQuestion("no")}, false},
+    {"typed_program_dropped_at_the_menu_exit", NC_TYPED "answer yes\naction AcExit\n", {NcQuestion("yes")}, true},
+    {"typed_program_kept_at_sigterm", NC_TYPED "answer no\nsignal TERM\n", {NcQuestion("no")}, false},
+    {"typed_program_dropped_at_sigterm", NC_TYPED "answer yes\nsignal TERM\n", {NcQuestion("yes")}, true},
+    {"typed_program_dropped_at_sigint", NC_TYPED "answer yes\nsignal INT\n", {NcQuestion("yes")}, true},
+    // asked again after it was kept once
+    {"second_sigterm_asks_again", NC_TYPED "answer no\nsignal TERM\nanswer yes\nsignal TERM\n",
+     {NcQuestion("no"), NcQuestion("yes")}, true},
+    {"program_of_the_cam_commands", CAM_PROGRAM "answer yes\naction AcExit\n",
+     {MachiningEndQuestion(), NcQuestion("yes")}, true},
+    {"drawing_and_program_both_dropped", LINE_DRAWN NC_TYPED "answer ok\nanswer yes\naction AcExit\n",
+     {DrawingQuestion("ok"), NcQuestion("yes")}, true},
+    // the first document kept: nothing more is asked
+    {"drawing_kept_program_not_asked", LINE_DRAWN NC_TYPED "answer cancel\naction AcExit\n",
+     {DrawingQuestion("cancel")}, false},
+    {"drawing_dropped_program_kept", LINE_DRAWN NC_TYPED "answer ok\nanswer no\nsignal TERM\n",
+     {DrawingQuestion("ok"), NcQuestion("no")}, false},
+    {"saved_program_asks_nothing", NC_TYPED "action NcSaveButton\naction AcExit\n", {}, true},
+    {"nothing_changed_asks_nothing", "action AcExit\n", {}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Exit, ExitAsks, testing::ValuesIn(kExitRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
