@@ -12,6 +12,19 @@ if(JORVAK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# The thread checker watches every thread of the tree's code, the tests'
+# own included: code built without it hides the order its atomics make,
+# and the checker would take the accesses they order for races.
+if(JORVAK_TSAN)
+  if(JORVAK_SANITIZE OR JORVAK_FUZZ)
+    message(FATAL_ERROR "JORVAK_TSAN goes in a build tree of its own, without JORVAK_SANITIZE and JORVAK_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  # Every run of the tree's programs, tests and build steps alike, leaves
+  # out what Qt does unseen; any other report fails the run.
+  set(JORVAK_TSAN_ENV TSAN_OPTIONS=suppressions=${JORVAK_ROOT}/tools/thread-check.supp)
+endif()
 if(JORVAK_FUZZ)
   # Coverage for the libraries too, so that the fuzzers can steer into them.
   add_compile_options(-fsanitize=fuzzer-no-link)
@@ -76,28 +89,40 @@ function(jorvak_library name)
   endif()
 endfunction()
 
-# jorvak_test(NAME SOURCES a_test.cpp ... DEPS lib ... [LABELS reader ...] [SHARDS n] [CHECKED])
+# jorvak_test(NAME SOURCES a_test.cpp ... DEPS lib ... [LABELS reader ...] [SHARDS n] [CHECKED]
+#             [OPTIMISED])
 # The label "reader" marks tests of file readers and "sanitize" tests of other
 # standard-library code that must free what it allocates and stay in bounds:
-# the sanitizer build of CI runs exactly those.
+# the sanitizer build of CI runs exactly those. "threads" marks the tests of
+# code that runs on more than one thread, which the thread checker's build
+# (JORVAK_TSAN, tools/thread-check) runs.
 function(jorvak_test name)
   if(NOT JORVAK_TESTS AND NOT JORVAK_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "CHECKED" "TIMEOUT;SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "CHECKED;OPTIMISED" "TIMEOUT;SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${JORVAK_ROOT} ${JORVAK_ROOT}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   jorvak_moc_only_where_needed(${name} ${A_SOURCES})
-  # A CHECKED test is compiled with the checks, so it cannot share the
-  # tests' precompiled header.
+  # A CHECKED test is compiled with the checks, an OPTIMISED one as the
+  # program is, so neither can share the tests' precompiled header.
   if(NOT A_CHECKED)
     jorvak_plain_test_code(${name})
+  endif()
+  if(NOT A_CHECKED AND NOT A_OPTIMISED)
+    jorvak_unoptimised_test_code(${name})
     jorvak_use_pch(${name} jorvak_test_pch)
   endif()
   jorvak_unity_test(${name} ${A_SOURCES})
   jorvak_test_alone(${name} ${A_SOURCES})
+  # Checking the syntax needs no optimisation: that check of an OPTIMISED
+  # test shares the header all the same.
+  if(A_OPTIMISED AND NOT A_CHECKED)
+    jorvak_unoptimised_test_code(${name}_alone)
+    jorvak_use_pch(${name}_alone jorvak_test_pch)
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
   endif()
@@ -113,7 +138,7 @@ function(jorvak_test name)
     if(A_SHARDS GREATER 1)
       set(test_name ${name}_${shard})
     endif()
-    add_test(NAME ${test_name} COMMAND ${CMAKE_COMMAND} -E env
+    add_test(NAME ${test_name} COMMAND ${CMAKE_COMMAND} -E env ${JORVAK_TSAN_ENV}
       QT_QPA_PLATFORM=offscreen JORVAK_TESTDATA=${JORVAK_TESTDATA} JORVAK_SOURCE=${JORVAK_ROOT}
       GTEST_TOTAL_SHARDS=${A_SHARDS} GTEST_SHARD_INDEX=${shard}
       $<TARGET_FILE:${name}> --gtest_brief=1)
@@ -124,6 +149,9 @@ function(jorvak_test name)
   endforeach()
   if("reader" IN_LIST A_LABELS OR "sanitize" IN_LIST A_LABELS)
     set_property(GLOBAL APPEND PROPERTY JORVAK_READER_TARGETS ${name})
+  endif()
+  if("threads" IN_LIST A_LABELS)
+    set_property(GLOBAL APPEND PROPERTY JORVAK_THREAD_TARGETS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY JORVAK_TEST_TARGETS ${name})
 endfunction()
@@ -198,6 +226,16 @@ function(jorvak_plain_test_code target)
   endif()
 endfunction()
 
+# Nor is the tests' own code optimised: that took a quarter of the compile
+# time of the test programs, and the tests spend their time in the
+# program's code, which is optimised as always. A test whose own code does
+# much of the work (reference answers worked out by brute force, checks of
+# every raster point) is declared OPTIMISED: unoptimised, such a program ran
+# several times as long as its compile saved.
+function(jorvak_unoptimised_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # jorvak_use_pch(TARGET jorvak_library_pch|jorvak_test_pch)
 # The target reuses one of the two shared precompiled headers. Clang refuses
 # a header built with other flags, so every user compiles with -fPIC (the Qt
@@ -216,6 +254,7 @@ function(jorvak_use_pch target pch)
       list(APPEND headers <random> <gtest/gtest.h>)
       target_link_libraries(${pch} PRIVATE GTest::gtest)
       jorvak_plain_test_code(${pch})
+      jorvak_unoptimised_test_code(${pch})
     endif()
     # Without header times in it the header is the same on every build, and
     # ccache can keep both it and the sources compiled against it.
@@ -299,6 +338,16 @@ function(jorvak_finish)
   if(readers)
     add_dependencies(reader_checks ${readers})
   endif()
+  # What the thread checker's run needs: the tests of the threaded code and
+  # the probe, which opens big files on the program's own roads.
+  get_property(threaded GLOBAL PROPERTY JORVAK_THREAD_TARGETS)
+  add_custom_target(thread_checks)
+  if(threaded)
+    add_dependencies(thread_checks ${threaded})
+  endif()
+  if(TARGET jorvak-probe)
+    add_dependencies(thread_checks jorvak-probe)
+  endif()
   get_property(alone GLOBAL PROPERTY JORVAK_TEST_ALONE_TARGETS)
   add_custom_target(test_files_alone)
   if(alone)
@@ -348,20 +397,22 @@ function(jorvak_glob_library name)
   jorvak_library(${name} SOURCES ${sources} DEPS ${deps} ${qt})
 endfunction()
 
-# jorvak_glob_test(NAME DEPS lib ... [LABELS reader] [SHARDS n] [CHECKED])
+# jorvak_glob_test(NAME DEPS lib ... [LABELS reader] [SHARDS n] [CHECKED] [OPTIMISED])
 # One test program from all *_test.cpp files of the current folder.
 function(jorvak_glob_test name)
-  cmake_parse_arguments(A "CHECKED" "SHARDS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "CHECKED;OPTIMISED" "SHARDS" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
   jorvak_existing_deps(deps ${A_DEPS})
-  set(checked "")
-  if(A_CHECKED)
-    set(checked CHECKED)
-  endif()
-  jorvak_test(${name} SOURCES ${sources} DEPS ${deps} LABELS ${A_LABELS} SHARDS ${A_SHARDS} ${checked})
+  set(kinds "")
+  foreach(kind CHECKED OPTIMISED)
+    if(A_${kind})
+      list(APPEND kinds ${kind})
+    endif()
+  endforeach()
+  jorvak_test(${name} SOURCES ${sources} DEPS ${deps} LABELS ${A_LABELS} SHARDS ${A_SHARDS} ${kinds})
 endfunction()
 
 # Keeps the jv_* names whose folder exists (jv_import_dwg_model ->

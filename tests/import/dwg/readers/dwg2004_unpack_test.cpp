@@ -423,7 +423,15 @@ TEST(Unpack2004Seeds, MatchTheFixtures) {
 }  // namespace
 
 // Replacing the global allocation functions is how the test sees sizes;
-// gcc takes the malloc/free pairing inside them for a mismatch.
+// gcc takes the malloc/free pairing inside them for a mismatch. The thread
+// checker's runtime defines them itself, past replacing: in its build the
+// largest allocation stays 0 and the bound goes unchecked.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define UNPACK_TEST_KEEPS_ALLOCATION_FUNCTIONS
+#endif
+#endif
+#ifndef UNPACK_TEST_KEEPS_ALLOCATION_FUNCTIONS
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
@@ -451,3 +459,4 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
