@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "core/contours/entry_geometry.h"
+#include "core/contours/offset_loops.h"
 #include "core/geometry/geometry_helpers.h"
 
 namespace jv {
@@ -22,20 +26,6 @@ bool Append(ContourBuffer& work, const tgContour& e) {
   if (work.ContourCount >= kContourCapacity) return false;
   work.Entries[work.ContourCount++] = e;
   return true;
-}
-
-// Drops the entries marked removed, keeping the order.
-void Compact(ContourBuffer& work) {
-  const int n = Count(work);
-  const auto end = std::remove_if(work.Entries.begin(), work.Entries.begin() + n,
-                                  [](const tgContour& e) { return e.Kind == kContourRemoved; });
-  work.ContourCount = static_cast<int>(end - work.Entries.begin());
-}
-
-void RemoveAt(ContourBuffer& work, int i) {
-  const int n = Count(work);
-  std::copy(work.Entries.begin() + i + 1, work.Entries.begin() + n, work.Entries.begin() + i);
-  work.ContourCount = n - 1;
 }
 
 bool OnArc(const tgContour& a, double px, double py) {
@@ -76,26 +66,10 @@ bool Crosses(const tgContour& a, const tgContour& b) {
 // step times its turn.
 double CornerGapNextToArc(double step) { return std::min(kOffsetEps, std::abs(step) * kOffsetEps); }
 
-bool Degenerate(const tgContour& e) {
-  if (e.IsLine()) return PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2()) < kOffsetEps;
-  if (e.IsArc()) return std::abs(e.EndAngle() - e.StartAngle()) < kOffsetEps;
-  return false;
-}
-
 // Moves the end of `prev` and the start of `cur` to P.
 void MeetAt(tgContour& prev, tgContour& cur, double px, double py) {
   MoveEntryEnd(prev, px, py);
   MoveEntryStart(cur, px, py);
-}
-
-// Two arcs meet at the intersection left of the direction between their
-// centres when they turn the same way, else at the one on the right.
-void JoinArcs(tgContour& prev, tgContour& cur) {
-  double p[4];
-  const int n = IntersectCircles(prev.CX(), prev.CY(), prev.R(), cur.CX(), cur.CY(), cur.R(), p[0], p[1], p[2], p[3]);
-  if (n == 0) return;
-  const int k = (n == 2 && prev.Kind != cur.Kind) ? 2 : 0;
-  MeetAt(prev, cur, p[k], p[k + 1]);
 }
 
 void SetArcAngle(tgContour& e, bool start, double angle) {
@@ -110,34 +84,6 @@ void SetArcAngle(tgContour& e, bool start, double angle) {
   NormalizeArcAngles(e.StartAngle(), e.EndAngle());
 }
 
-// Twice the signed area a contour encloses, its closing chord included:
-// positive when it runs counter-clockwise. Arcs add their circular segment.
-double TwiceSignedArea(const ContourBuffer& b) {
-  double s = 0;
-  for (int i = 0; i < Count(b); ++i) {
-    const tgContour& e = b.Entries[i];
-    double x1, y1, x2, y2;
-    EntryStart(e, x1, y1);
-    EntryEnd(e, x2, y2);
-    s += x1 * y2 - x2 * y1;
-    if (!e.IsArc()) continue;
-    const double sweep = std::abs(e.EndAngle() - e.StartAngle());
-    const double segment = e.R() * e.R() * (sweep - std::sin(sweep));
-    s += e.Kind == kContourCounterClockwise ? segment : -segment;
-  }
-  return s;
-}
-
-double Perimeter(const ContourBuffer& b) {
-  double s = 0;
-  for (int i = 0; i < Count(b); ++i) {
-    const tgContour& e = b.Entries[i];
-    if (e.IsLine()) s += PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2());
-    if (e.IsArc()) s += e.R() * std::abs(e.EndAngle() - e.StartAngle());
-  }
-  return s;
-}
-
 bool IsClosed(const ContourBuffer& b) {
   const int n = Count(b);
   if (n < 2) return false;
@@ -145,57 +91,6 @@ bool IsClosed(const ContourBuffer& b) {
   EntryStart(b.Entries[0], sx, sy);
   EntryEnd(b.Entries[n - 1], ex, ey);
   return PointDistance(sx, sy, ex, ey) <= kCornerGap;
-}
-
-// A closed contour stays one closed chain: the joins put each pair of
-// neighbours at one point. A pass whose entries no longer meet (neighbours
-// whose curves missed each other once the ones between were overtaken) has
-// collapsed the contour.
-bool StaysClosedChain(const ContourBuffer& b) {
-  const int n = Count(b);
-  for (int i = 1; i < n; ++i) {
-    double ex, ey, sx, sy;
-    EntryEnd(b.Entries[i - 1], ex, ey);
-    EntryStart(b.Entries[i], sx, sy);
-    if (PointDistance(ex, ey, sx, sy) > kCornerGap) return false;
-  }
-  return IsClosed(b);
-}
-
-// A pass keeps the turning of a closed contour. When its elements were moved
-// past each other without crossing (the contour collapsed), the joins leave
-// it turned inside out or flat. Flat means a mean width (twice the area over
-// the perimeter) below the coincidence tolerance.
-bool KeepsItsTurning(const ContourBuffer& in, const ContourBuffer& out) {
-  const double before = TwiceSignedArea(in);
-  if (std::abs(before) <= kOffsetEps * Perimeter(in)) return true;  // no turning to keep
-  const double after = TwiceSignedArea(out);
-  return (before > 0 ? after : -after) > kOffsetEps * Perimeter(out);
-}
-
-double Sweep(const tgContour& e) { return std::abs(e.EndAngle() - e.StartAngle()); }
-
-// How far the join carried a line's end back past its start (negative when
-// the line still runs its way).
-double BackwardsBy(const tgContour& before, const tgContour& after) {
-  const double dx = before.X2() - before.X1(), dy = before.Y2() - before.Y1();
-  const double len = std::hypot(dx, dy);
-  if (len == 0) return 0;
-  return -((after.X2() - after.X1()) * dx + (after.Y2() - after.Y1()) * dy) / len;
-}
-
-// A line the join turned round, or an arc it took the long way round (to
-// nearly a whole turn), was overtaken by its neighbours.
-bool TurnedRound(const tgContour& before, const tgContour& after) {
-  if (before.IsArc() && after.IsArc()) return Sweep(after) > Sweep(before) + kPi;
-  return before.IsLine() && after.IsLine() && BackwardsBy(before, after) > kCornerGap;
-}
-
-// The same for a piece of a split element, however little it was overtaken:
-// a piece left turned round by a hair would run back along its line.
-bool Overtaken(const tgContour& before, const tgContour& after) {
-  if (before.IsArc() && after.IsArc()) return Sweep(after) > Sweep(before) + kPi;
-  return before.IsLine() && after.IsLine() && BackwardsBy(before, after) > 0;
 }
 
 }  // namespace
@@ -363,152 +258,176 @@ int FindLastCrossing(const ContourBuffer& work, int i) {
   return 0;
 }
 
-bool RemoveContourLoops(ContourBuffer& work) {
-  for (int i = 0; i < Count(work); ++i) {
-    // Every cut removes at least one entry, so this ends.
-    for (int j = FindLastCrossing(work, i); j != 0; j = FindLastCrossing(work, i)) {
-      for (int k = i + 1; k < j; ++k) work.Entries[k].Kind = kContourRemoved;
-      Compact(work);
-    }
-  }
-  Compact(work);
-  return work.ContourCount >= 2;
-}
-
 namespace {
 
-void JoinToLine(tgContour& prev, tgContour& cur) {
-  if (!LineHasDirection(cur)) return;
-  double p[4];
-  if (prev.IsLine()) {
-    if (PointDistance(prev.X2(), prev.Y2(), cur.X1(), cur.Y1()) < kOffsetEps || !LineHasDirection(prev)) return;
-    if (IntersectLines(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.X1(), cur.Y1(), cur.X2(), cur.Y2(), p[0],
-                       p[1]) == 0)
-      return;
-    MeetAt(prev, cur, p[0], p[1]);
-    return;
+// Where `prev` and `cur` meet when joined, on their whole curves. Two
+// lines whose ends already (nearly) meet are not joined. After a clockwise
+// arc the later point along a line, after a counter-clockwise one the
+// earlier; before a clockwise arc the earlier point along a line, before a
+// counter-clockwise one the later. Two arcs meet at the point left of the
+// direction between their centres when they turn the same way, else at the
+// one on the right. Computed exactly; curves that miss each other by no
+// more than the coincidence tolerance meet where they come nearest.
+bool MeetingPoint(const tgContour& prev, const tgContour& cur, EntryPoint& p) {
+  EntryPoint two[2];
+  if (prev.IsLine() && cur.IsLine()) {
+    if (PointDistance(prev.X2(), prev.Y2(), cur.X1(), cur.Y1()) < kOffsetEps) return false;
+    return LinesMeeting(prev, cur, p) == 1;
   }
-  if (!prev.IsArc()) return;
-  const int n = IntersectLineCircle(cur.X1(), cur.Y1(), cur.X2(), cur.Y2(), prev.CX(), prev.CY(), prev.R(), p[0], p[1],
-                                    p[2], p[3]);
-  if (n == 0) return;
-  // After a clockwise arc the later point along the line, after a
-  // counter-clockwise one the earlier.
-  const int k = (n == 2 && prev.Kind == kContourClockwise) ? 2 : 0;
-  MeetAt(prev, cur, p[k], p[k + 1]);
+  if (prev.IsArc() && cur.IsArc()) {
+    const int n = CirclesMeetings(prev, cur, two, kOffsetEps);
+    p = two[n == 2 && prev.Kind != cur.Kind ? 1 : 0];
+    return n > 0;
+  }
+  if (prev.IsArc() && cur.IsLine()) {
+    const int n = LineCircleMeetings(cur, prev, two, kOffsetEps);
+    p = two[n == 2 && prev.Kind == kContourClockwise ? 1 : 0];
+    return n > 0;
+  }
+  if (!prev.IsLine() || !cur.IsArc()) return false;
+  const int n = LineCircleMeetings(prev, cur, two, kOffsetEps);
+  p = two[n == 2 && cur.Kind == kContourCounterClockwise ? 1 : 0];
+  return n > 0;
 }
 
-void JoinToArc(tgContour& prev, tgContour& cur) {
-  if (prev.IsArc()) return JoinArcs(prev, cur);
-  if (!prev.IsLine() || !LineHasDirection(prev)) return;
-  double p[4];
-  const int n = IntersectLineCircle(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.CX(), cur.CY(), cur.R(), p[0],
-                                    p[1], p[2], p[3]);
-  if (n == 0) return;
-  // Before a clockwise arc the earlier point along the line, before a
-  // counter-clockwise one the later.
-  const int k = (n == 2 && cur.Kind == kContourCounterClockwise) ? 2 : 0;
-  MeetAt(prev, cur, p[k], p[k + 1]);
-}
-
-// Joins `cur` to `prev` by the kind of `cur`.
+// Joins `cur` to `prev`: both take their meeting point.
 void JoinPair(tgContour& prev, tgContour& cur) {
-  if (cur.IsLine()) JoinToLine(prev, cur);
-  if (cur.IsArc()) JoinToArc(prev, cur);
+  EntryPoint p;
+  if (MeetingPoint(prev, cur, p)) MeetAt(prev, cur, p.x, p.y);
 }
 
-// A closed contour whose ends lie inside one element (split there for the
-// offset): its two pieces lie on one circle or one line.
-bool EndsOnOneElement(const ContourBuffer& b) {
-  const int n = Count(b);
-  if (n < 2 || !IsClosed(b)) return false;
-  const tgContour& first = b.Entries[0];
-  const tgContour& last = b.Entries[n - 1];
-  if (first.Kind != last.Kind) return false;
-  if (first.IsArc())
-    return PointDistance(first.CX(), first.CY(), last.CX(), last.CY()) < kOffsetEps &&
-           std::abs(first.R() - last.R()) < kOffsetEps;
-  if (!first.IsLine() || !LineHasDirection(first) || !LineHasDirection(last)) return false;
-  double u1x, u1y, u2x, u2y;
-  UnitVector(first.X1(), first.Y1(), first.X2(), first.Y2(), u1x, u1y);
-  UnitVector(last.X1(), last.Y1(), last.X2(), last.Y2(), u2x, u2y);
-  return std::abs(u1x * u2y - u1y * u2x) < kOffsetEps && u1x * u2x + u1y * u2y > 0;
-}
-
-// Joins the last entry to the first across the seam: two pieces of one
-// circle or line meet as they are; after a piece went, its neighbour meets
-// the other piece at their crossing. True when 2 or more entries remain.
-bool JoinAtTheSeam(ContourBuffer& work, bool& turnedRound) {
-  while (Count(work) >= 2) {
-    tgContour& first = work.Entries[0];
-    tgContour& last = work.Entries[Count(work) - 1];
-    const tgContour was[2] = {last, first};
-    JoinPair(last, first);
-    if (TurnedRound(was[0], last) || TurnedRound(was[1], first)) turnedRound = true;
-    if (Degenerate(last))
-      RemoveAt(work, Count(work) - 1);
-    else if (Degenerate(first))
-      RemoveAt(work, 0);
-    else
-      break;
+// Joins `prev` to `cur` where their curves meet (trimming both at an inside
+// corner, carrying both on to the point of a sharp outside one), unless the
+// meeting point lies before the start of `prev` or past the end of `cur`:
+// the move overtook one of them. Then a straight bridge from the one to the
+// other keeps the chain whole; it runs nearer the contour than the distance,
+// and the loop cutting drops it with what was overtaken. Ends nearer than
+// the coincidence tolerance stay as they are.
+std::optional<tgContour> JoinNeighbours(tgContour& prev, tgContour& cur, double step) {
+  const EntryPoint end = PointOnEntry(prev, 1), start = PointOnEntry(cur, 0);
+  const double gap = std::hypot(start.x - end.x, start.y - end.y);
+  if (gap <= kMeetingTolerance) return std::nullopt;
+  EntryPoint at;
+  if (MeetingPoint(prev, cur, at)) {
+    const double t = ShareOnEntry(prev, at.x, at.y), u = ShareOnEntry(cur, at.x, at.y);
+    const double slackPrev = EntryLength(prev) > 0 ? kMeetingTolerance / EntryLength(prev) : 0;
+    const double slackCur = EntryLength(cur) > 0 ? kMeetingTolerance / EntryLength(cur) : 0;
+    // Carried on past an end only about as far as a sharp corner moved by
+    // the step takes them, the step times the tangent of half the turn
+    // between them: a far meeting of nearly parallel curves is no corner.
+    const EntryPoint a = TangentOnEntry(prev, 1), b = TangentOnEntry(cur, 0);
+    const double cosTurn = std::clamp(a.x * b.x + a.y * b.y, -1.0, 1.0);
+    const double halfTurnTangent = std::sqrt((1 - cosTurn) / std::max(1 + cosTurn, 1e-12));
+    const double reach = 2 * (gap + std::abs(step) * halfTurnTangent) + kCornerGap;
+    const bool near = (t <= 1 || std::hypot(at.x - end.x, at.y - end.y) <= reach) &&
+                      (u >= 0 || std::hypot(at.x - start.x, at.y - start.y) <= reach);
+    if (t >= -slackPrev && u <= 1 + slackCur && near) {
+      prev = EntryPiece(prev, 0, std::max(t, 0.0));
+      cur = EntryPiece(cur, std::min(u, 1.0), 1);
+      if (prev.IsLine()) prev.X2() = at.x, prev.Y2() = at.y;
+      if (cur.IsLine()) cur.X1() = at.x, cur.Y1() = at.y;
+      return std::nullopt;
+    }
   }
-  return Count(work) >= 2;
+  if (gap <= kOffsetEps) return std::nullopt;
+  tgContour bridge;
+  bridge.Element = kBridgeElement;
+  bridge.Kind = kContourLine;
+  bridge.X1() = end.x, bridge.Y1() = end.y, bridge.X2() = start.x, bridge.Y2() = start.y;
+  return bridge;
+}
+
+// A loop a pass left out, with the distance it had then.
+struct LeftOut {
+  std::vector<tgContour> loop;
+  double done;
+};
+
+// The entries into the buffer; element and note indices stay with their
+// positions.
+void CopyBack(ContourBuffer& b, const std::vector<tgContour>& entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    tgContour& out = b.Entries[i];
+    const tgContour& w = entries[i];
+    out.Kind = w.Kind;
+    std::copy(std::begin(w.V), std::end(w.V), std::begin(out.V));
+    if (out.IsArc()) NormalizeArcAngles(out.StartAngle(), out.EndAngle());
+  }
+  b.ContourCount = static_cast<int>(entries.size());
+}
+
+enum class PassesEnd { kReached, kVanished, kFailed };
+
+// The passes that take the buffer from `done` (0 before the first) on to
+// the distance: 0.01 first, then steps of 2.0 and the rest. Every pass is
+// held to its distance from the walls, the contour the offset started
+// from. Loops left out on the way are kept with the distance they had.
+PassesEnd RunPasses(ContourBuffer& b, const OffsetWalls& walls, double done, double distance,
+                    std::vector<LeftOut>& leftOut, UserNotes& notes) {
+  auto work = std::make_unique<ContourBuffer>();
+  while (done != distance) {
+    double step = kFirstOffsetStep;
+    if (done == 0) {
+      done = kFirstOffsetStep;
+    } else {
+      step = kOffsetStep;
+      done += kOffsetStep;
+      if (done > distance) {  // the last pass lands on the distance itself
+        step = distance - (done - kOffsetStep);
+        done = distance;
+      }
+    }
+    if (!OffsetPass(b, *work, step, notes)) return PassesEnd::kFailed;
+    LoopCut cut = RemoveContourLoops(JoinPass(*work, walls.Closed(), step), walls, done);
+    if (cut.entries.size() < 2) return PassesEnd::kVanished;
+    if (cut.entries.size() > kContourCapacity) {
+      notes.push_back({NoteKind::ErrorBox, kContourOverflowText});
+      return PassesEnd::kFailed;
+    }
+    for (std::vector<tgContour>& loop : cut.leftOut) leftOut.push_back({std::move(loop), done});
+    CopyBack(b, cut.entries);
+  }
+  return PassesEnd::kReached;
+}
+
+// Whether a loop left out still holds an offset at the whole distance (one
+// that vanishes before was no part of the offset), or a part it leaves out
+// in turn does.
+bool Outlasts(const LeftOut& l, const OffsetWalls& walls, double distance) {
+  if (l.loop.size() > kContourCapacity) return true;
+  auto b = std::make_unique<ContourBuffer>();
+  CopyBack(*b, l.loop);
+  std::vector<LeftOut> further;
+  UserNotes ignored;
+  const PassesEnd end = RunPasses(*b, walls, l.done, distance, further, ignored);
+  return end != PassesEnd::kVanished ||
+         std::any_of(further.begin(), further.end(), [&](const LeftOut& f) { return Outlasts(f, walls, distance); });
 }
 
 }  // namespace
 
-void JoinAtLine(ContourBuffer& work, int i) { JoinToLine(work.Entries[i - 1], work.Entries[i]); }
-void JoinAtClockwiseArc(ContourBuffer& work, int i) { JoinToArc(work.Entries[i - 1], work.Entries[i]); }
-void JoinAtCounterClockwiseArc(ContourBuffer& work, int i) { JoinToArc(work.Entries[i - 1], work.Entries[i]); }
+void JoinAtLine(ContourBuffer& work, int i) { JoinPair(work.Entries[i - 1], work.Entries[i]); }
+void JoinAtClockwiseArc(ContourBuffer& work, int i) { JoinPair(work.Entries[i - 1], work.Entries[i]); }
+void JoinAtCounterClockwiseArc(ContourBuffer& work, int i) { JoinPair(work.Entries[i - 1], work.Entries[i]); }
 
-namespace {
-
-// The join pass. With `seam` the first and last entries are the two pieces
-// of the element the contour was split in, and the loop cutting never tested
-// across the seam between them: a piece that its neighbour overtook (a
-// corner cut back past the seam) comes out turned round, and is dropped
-// rather than taken for a collapse; the seam join then meets the other piece.
-bool JoinEntries(ContourBuffer& work, bool& turnedRound, bool seam) {
-  turnedRound = false;
-  bool firstInPlace = seam, lastInPlace = seam;
-  bool dropFirst = false, dropLast = false;
-  int i = 1;
-  while (i < Count(work)) {
-    const bool prevIsPiece = firstInPlace && i == 1;
-    const bool curIsPiece = lastInPlace && i == Count(work) - 1;
-    const int kind = work.Entries[i].Kind;
-    const tgContour prev = work.Entries[i - 1], cur = work.Entries[i];
-    if (kind == kContourLine) JoinAtLine(work, i);
-    if (kind == kContourClockwise) JoinAtClockwiseArc(work, i);
-    if (kind == kContourCounterClockwise) JoinAtCounterClockwiseArc(work, i);
-    if (prevIsPiece ? Overtaken(prev, work.Entries[i - 1]) : TurnedRound(prev, work.Entries[i - 1]))
-      (prevIsPiece ? dropFirst : turnedRound) = true;
-    if (curIsPiece ? Overtaken(cur, work.Entries[i]) : TurnedRound(cur, work.Entries[i]))
-      (curIsPiece ? dropLast : turnedRound) = true;
-    int current = i;
-    bool removed = false;
-    if (Degenerate(work.Entries[i - 1])) {
-      if (i == 1) firstInPlace = false;
-      RemoveAt(work, i - 1);
-      current = i - 1;
-      removed = true;
-    }
-    if (current < Count(work) && Degenerate(work.Entries[current])) {
-      if (current == Count(work) - 1) lastInPlace = false;
-      RemoveAt(work, current);
-      removed = true;
-    }
-    // After a removal the entry that moved into the place is joined next.
-    i = removed ? std::max(current, 1) : i + 1;
+std::vector<tgContour> JoinPass(const ContourBuffer& work, bool closed, double step) {
+  std::vector<tgContour> chain;
+  chain.reserve(2 * static_cast<size_t>(Count(work)));
+  for (int i = 0; i < Count(work); ++i) {
+    tgContour cur = work.Entries[i];
+    if (!cur.IsLine() && !cur.IsArc()) continue;
+    if (!chain.empty())
+      if (const std::optional<tgContour> bridge = JoinNeighbours(chain.back(), cur, step)) chain.push_back(*bridge);
+    chain.push_back(cur);
   }
-  if (dropLast && lastInPlace && Count(work) > 2) RemoveAt(work, Count(work) - 1);
-  if (dropFirst && firstInPlace && Count(work) > 2) RemoveAt(work, 0);
-  return work.ContourCount >= 2;
+  if (closed && chain.size() >= 2) {
+    tgContour first = chain.front();
+    const std::optional<tgContour> bridge = JoinNeighbours(chain.back(), first, step);
+    chain.front() = first;
+    if (bridge) chain.push_back(*bridge);
+  }
+  return chain;
 }
-
-}  // namespace
-
-bool JoinPass(ContourBuffer& work, bool& turnedRound) { return JoinEntries(work, turnedRound, false); }
 
 bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes) {
   if (Count(b) < 2) {
@@ -516,39 +435,27 @@ bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes) {
     return false;
   }
   if (std::abs(distance) < kOffsetEps) return false;
-  auto work = std::make_unique<ContourBuffer>();
-  // Decided once: after a piece has gone the ends meet at a corner.
-  const bool splitInOneElement = EndsOnOneElement(b);
-  double done = kFirstOffsetStep, step = kFirstOffsetStep;
+  const OffsetWalls walls({b.Entries.data(), static_cast<size_t>(Count(b))}, IsClosed(b));
+  std::vector<LeftOut> leftOut;
+  double done = 0;
   for (;;) {
-    if (!OffsetPass(b, *work, step, notes)) return false;
-    // A closed contour that collapsed in this pass comes out of the joins
-    // with entries turned round, torn apart or turned inside out.
-    bool turnedRound = false;
-    const bool closed = IsClosed(b);
-    if (!RemoveContourLoops(*work) || !JoinEntries(*work, turnedRound, splitInOneElement) ||
-        (splitInOneElement && !JoinAtTheSeam(*work, turnedRound)) ||
-        (closed && (turnedRound || !StaysClosedChain(*work) || !KeepsItsTurning(b, *work)))) {
+    const PassesEnd end = RunPasses(b, walls, done, distance, leftOut, notes);
+    if (end == PassesEnd::kFailed) return false;
+    if (end == PassesEnd::kReached) break;
+    // The loop kept so far vanished before the distance: a part left out
+    // on the way may hold it yet, the latest first.
+    while (!leftOut.empty() && leftOut.back().loop.size() > kContourCapacity) leftOut.pop_back();
+    if (leftOut.empty()) {
       notes.push_back({NoteKind::ErrorBox, kOffsetFailedText});
       return false;
     }
-    // Element and note indices stay with their positions.
-    for (int i = 0; i < work->ContourCount; ++i) {
-      tgContour& out = b.Entries[i];
-      const tgContour& w = work->Entries[i];
-      out.Kind = w.Kind;
-      std::copy(std::begin(w.V), std::end(w.V), std::begin(out.V));
-      if (out.IsArc()) NormalizeArcAngles(out.StartAngle(), out.EndAngle());
-    }
-    b.ContourCount = work->ContourCount;
-    if (done == distance) return true;
-    step = kOffsetStep;
-    done += kOffsetStep;
-    if (done > distance) {
-      step = distance - (done - kOffsetStep);
-      done = distance;
-    }
+    CopyBack(b, leftOut.back().loop);
+    done = leftOut.back().done;
+    leftOut.pop_back();
   }
+  if (std::any_of(leftOut.begin(), leftOut.end(), [&](const LeftOut& l) { return Outlasts(l, walls, distance); }))
+    notes.push_back({NoteKind::ExclamationBox, kOffsetPartLeftOutText});
+  return true;
 }
 
 bool CloseContourForOffset(ContourBuffer& b, UserNotes& notes) {
@@ -581,11 +488,32 @@ bool CloseContourForOffset(ContourBuffer& b, UserNotes& notes) {
   return true;
 }
 
+namespace {
+
+// Two entries lie on one line (running the same way) or on one circle.
+bool OnOneElement(const tgContour& a, const tgContour& b) {
+  if (a.Kind != b.Kind) return false;
+  if (a.IsArc())
+    return PointDistance(a.CX(), a.CY(), b.CX(), b.CY()) < kOffsetEps && std::abs(a.R() - b.R()) < kOffsetEps;
+  if (!a.IsLine() || !LineHasDirection(a) || !LineHasDirection(b)) return false;
+  double ux, uy, vx, vy;
+  UnitVector(a.X1(), a.Y1(), a.X2(), a.Y2(), ux, uy);
+  UnitVector(b.X1(), b.Y1(), b.X2(), b.Y2(), vx, vy);
+  return std::abs(ux * vy - uy * vx) < kOffsetEps && ux * vx + uy * vy > 0;
+}
+
+}  // namespace
+
 bool MergeContourAfterOffset(ContourBuffer& b, UserNotes& notes) {
   const int n = Count(b);
   if (n < 2) return false;
   tgContour last = b.Entries[n - 1];
   tgContour& first = b.Entries[0];
+  // A loop whose offset cut the split element away starts and ends on two
+  // other elements: nothing is to be joined back, and joining them would cut
+  // across the corner between them.
+  const EntryPoint end = PointOnEntry(last, 1), start = PointOnEntry(first, 0);
+  if (std::hypot(end.x - start.x, end.y - start.y) <= kOffsetEps && !OnOneElement(first, last)) return true;
   b.ContourCount = n - 1;
   if (last.Kind != first.Kind) {
     notes.push_back({NoteKind::ErrorBox, kOffsetFailedText});

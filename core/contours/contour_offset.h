@@ -3,15 +3,16 @@
 //
 // The distance is reached in passes (0.01, then steps of 2.0, then the
 // rest); each pass moves every entry, closes the gaps at outside corners with
-// arcs, cuts away the loops the move produced and joins neighbours at their
-// meeting points. Small passes keep corner arcs and shrinking arcs apart
-// from each other, so that the loop cutting sees clean crossings. A closed
-// contour split inside one element (its ends are two pieces of it) is also
-// joined across that seam, where a corner cut back past the split drops the
-// piece it overtook.
+// arcs and joins neighbours at their meeting points into one chain, then
+// cuts away the loops the move produced: of the pieces between the points
+// where the chain meets itself only those that keep the distance from the
+// contour are kept (offset_loops.h). Where the offset falls apart (at a
+// neck narrower than twice the distance) the loop nearest the contour's
+// start is kept and the others are left out, which a note tells.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/contours/contour_buffer.h"
 #include "core/model/user_note.h"
@@ -29,18 +30,26 @@ inline constexpr double kOffsetStep = 2.0;
 inline constexpr const char* kTooFewEntriesText = "輪郭を構成するには、2本以上の連続要素が必要です。";
 inline constexpr const char* kOffsetFailedText = "輪郭オフセットに失敗しました。";
 inline constexpr const char* kContourOverflowText = "輪郭構成要素超過";
+// Said where the offset falls apart and parts of it are left out; the
+// language files word it as text 0x8136.
+inline constexpr const char* kOffsetPartLeftOutText =
+    "オフセットが狭い所で分かれました。始点に近い部分だけを使いました。";
+inline constexpr int kOffsetPartLeftOutTextId = 0x8136;
 
 // Moves the contour by `distance` to its left. True when the buffer holds
 // the offset contour; on false the buffer holds the last completed pass (or
 // the input) and a message may be left in `notes`. A closed contour that the
-// offset collapses (an inside offset wider than the contour) fails.
+// offset collapses (an inside offset wider than the contour) fails. No
+// point of the result comes nearer the contour than the distance.
 bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes);
 
 // Prepares a closed contour: its first entry is split at its middle and the
 // first half appended at the end, so the contour starts and ends inside a
 // smooth element.
 bool CloseContourForOffset(ContourBuffer& b, UserNotes& notes);
-// Joins the appended half back into entry 0 after the offset.
+// Joins the appended half back into entry 0 after the offset. A closed
+// loop whose first and last entries are not two pieces of one element (the
+// offset cut the split element away) stays as it is.
 bool MergeContourAfterOffset(ContourBuffer& b, UserNotes& notes);
 // True when no entry crosses another one that is not its neighbour.
 bool ContourHasNoCrossing(const ContourBuffer& b);
@@ -54,16 +63,16 @@ bool OffsetPass(const ContourBuffer& in, ContourBuffer& work, double step, UserN
 // when the work array is full.
 bool InsertCornerArc(ContourBuffer& work, int previousKind, int currentKind, double step, double vx, double vy,
                      double ex, double ey, double nx, double ny);
-// Cuts the entries between every crossing pair; true when 2 or more remain.
-bool RemoveContourLoops(ContourBuffer& work);
 // The last entry j >= i + 2 that crosses entry i, or 0.
 int FindLastCrossing(const ContourBuffer& work, int i);
 // Two segments cross (ends included); nearly parallel ones never do.
 bool SegmentsCross(const tgContour& a, const tgContour& b);
-// Joins each entry to the one before; true when 2 or more remain.
-// `turnedRound` tells whether a join reversed a line or took an arc the long
-// way round (its neighbours overtook it).
-bool JoinPass(ContourBuffer& work, bool& turnedRound);
+// Joins each entry to the one before (and the last to the first of a closed
+// contour) into one chain, after a pass of `step`: where a join would turn
+// an overtaken neighbour round, or carry the two far past their ends, a
+// straight bridge joins them instead. The loops are then cut by
+// RemoveContourLoops (offset_loops.h).
+std::vector<tgContour> JoinPass(const ContourBuffer& work, bool closed, double step);
 // Joins entry i (a line, clockwise or counter-clockwise arc) to entry i-1.
 void JoinAtLine(ContourBuffer& work, int i);
 void JoinAtClockwiseArc(ContourBuffer& work, int i);

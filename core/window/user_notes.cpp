@@ -1,5 +1,6 @@
 #include "core/window/user_notes.h"
 
+#include "core/contours/contour_offset.h"
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
 #include "platform/text/cp932.h"
@@ -8,13 +9,15 @@
 namespace jv {
 namespace {
 
-// Notes of the file readers and writers that the language files word for
-// the language in use.
+// Notes of the file readers and writers, and of the contour offset, that
+// the language files word for the language in use.
 struct WordedNote {
   const char* text;
   int id;
 };
-constexpr WordedNote kWordedNotes[] = {{"保存に失敗しました！", 0x0382}, {"ファイルが開けませんでした！", 0x0383}};
+constexpr WordedNote kWordedNotes[] = {{"保存に失敗しました！", 0x0382},
+                                       {"ファイルが開けませんでした！", 0x0383},
+                                       {kOffsetPartLeftOutText, kOffsetPartLeftOutTextId}};
 
 std::string NoteText(const std::string& note) {
   for (const WordedNote& w : kWordedNotes) {

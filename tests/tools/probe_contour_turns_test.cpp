@@ -27,8 +27,10 @@
 
 namespace {
 
+using nc_trace::DistanceToCuts;
 using nc_trace::Move;
 using nc_trace::Point;
+using probe_test::JapaneseText;
 using probe_test::Shell;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -177,49 +179,12 @@ SettingRun RunSetting(int floatPoint, bool byRadius, const std::filesystem::path
     out.failure = r.out;
     return out;
   }
-  std::ifstream in(folder / "out.nc", std::ios::binary);
-  bool inStage = false;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!inStage && !line.empty() && line[0] == '(') out.stages.emplace_back(), inStage = true;
-    if (inStage && line.empty()) inStage = false;
-    if (inStage) out.stages.back().push_back(line);
-  }
+  out.stages = probe_test::NcStages(folder / "out.nc");
   if (out.stages.size() != stages) {
     out.failure = "the program has " + std::to_string(out.stages.size()) + " stages:\n";
     for (const std::string& line : probe_test::LinesStartingWith(r.out, "message")) out.failure += line + "\n";
   }
   return out;
-}
-
-// The least distance from p to the cutting moves (below Z 0): straight
-// feeds and arcs, each from the end of the move before.
-double DistanceToCuts(const std::vector<Move>& moves, Point p) {
-  double least = 1e9;
-  Move at{};
-  for (const Move& m : moves) {
-    if (m.kind == nc_trace::kFeed && m.z < 0) {
-      const double dx = m.x - at.x, dy = m.y - at.y, len2 = dx * dx + dy * dy;
-      const double t = len2 > 0 ? std::clamp(((p.x - at.x) * dx + (p.y - at.y) * dy) / len2, 0.0, 1.0) : 0;
-      least = std::min(least, std::hypot(p.x - at.x - t * dx, p.y - at.y - t * dy));
-    } else if (m.kind == nc_trace::kArc && m.z < 0) {
-      // Its angles from the start the way it turns; the radius is the
-      // start's, as the view draws it.
-      const double r = std::hypot(at.x - m.cx, at.y - m.cy);
-      const double a1 = std::atan2(at.y - m.cy, at.x - m.cx), a2 = std::atan2(m.y - m.cy, m.x - m.cx);
-      const auto ahead = [&](double a) {
-        const double t = std::fmod(m.turn < 0 ? a1 - a : a - a1, 2 * kPi);
-        return t < 0 ? t + 2 * kPi : t;
-      };
-      double turn = ahead(a2);
-      if (turn <= 1e-12) turn = 2 * kPi;
-      if (ahead(std::atan2(p.y - m.cy, p.x - m.cx)) <= turn)
-        least = std::min(least, std::fabs(std::hypot(p.x - m.cx, p.y - m.cy) - r));
-      least = std::min({least, std::hypot(p.x - at.x, p.y - at.y), std::hypot(p.x - m.x, p.y - m.y)});
-    }
-    at = m;
-  }
-  return least;
 }
 
 class ContourTurnsTest : public testing::Test {
@@ -277,12 +242,6 @@ TEST_F(ContourTurnsTest, EveryTurnIsCutAndNoWallCutInto) {
 
 // ---- refusals --------------------------------------------------------------------
 
-std::string Utf8Text(int id) {
-  jv::LanguageTexts texts;
-  texts.LoadFile(std::string(JORVAK_SOURCE_DIR) + "/Lang/Japanese.txt");
-  return jv::Utf8FromCp932(texts.TextById(id));
-}
-
 struct Refusal {
   const char* name;
   double diameter;
@@ -329,8 +288,8 @@ TEST_P(ContourRefusalTest, ApproachIsRefusedWithItsMessage) {
       probe_test::Probe("--home " + Shell(temp.Slash()) + " --log --nc " + Shell(temp.File("out.nc")) + " " +
                         Shell(temp.File("s.probe")));
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("text=\"" + Utf8Text(c.message) + "\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("text=\"" + Utf8Text(0xB300) + "\""), std::string::npos) << r.out;  // no stages
+  EXPECT_NE(r.out.find("text=\"" + JapaneseText(c.message) + "\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("text=\"" + JapaneseText(0xB300) + "\""), std::string::npos) << r.out;  // no stages
   EXPECT_EQ(temp.Read("out.nc").find("(MILL"), std::string::npos);
 }
 

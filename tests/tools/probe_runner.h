@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
 #include "temp_folder.h"
 
 namespace probe_test {
@@ -68,6 +71,28 @@ inline ProbeOutput ProbeScript(const std::string& script, const std::string& opt
 inline std::string ElementLine(int n, int type, const std::string& rest) {
   return "element " + std::to_string(n) + " type=" + std::to_string(type) +
          " page=0 layer=0 color=0 linetype=0 width=1 " + rest + " text1=\"\" text2=\"\" text3=\"\"";
+}
+
+// The stages of an NC program the probe wrote: each from its bracketed name
+// to the empty line after it, without carriage returns.
+inline std::vector<std::vector<std::string>> NcStages(const std::filesystem::path& file) {
+  std::vector<std::vector<std::string>> stages;
+  std::ifstream in(file, std::ios::binary);
+  bool inStage = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!inStage && !line.empty() && line[0] == '(') stages.emplace_back(), inStage = true;
+    if (inStage && line.empty()) inStage = false;
+    if (inStage) stages.back().push_back(line);
+  }
+  return stages;
+}
+
+// A text of the shipped Japanese language file, in UTF-8 as the log shows it.
+inline std::string JapaneseText(int id) {
+  jv::LanguageTexts texts;
+  texts.LoadFile(std::string(JORVAK_SOURCE_DIR) + "/Lang/Japanese.txt");
+  return jv::Utf8FromCp932(texts.TextById(id));
 }
 
 }  // namespace probe_test

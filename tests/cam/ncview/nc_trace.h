@@ -153,6 +153,37 @@ inline std::vector<Point> CutPoints(const std::vector<Move>& moves, double step 
   return points;
 }
 
+// The least distance from p to the cutting moves (below Z 0): straight
+// feeds and arcs, each from the end of the move before.
+inline double DistanceToCuts(const std::vector<Move>& moves, Point p) {
+  constexpr double kTwoPi = 6.283185307179586;
+  double least = 1e9;
+  Move at{};
+  for (const Move& m : moves) {
+    if (m.kind == kFeed && m.z < 0) {
+      const double dx = m.x - at.x, dy = m.y - at.y, len2 = dx * dx + dy * dy;
+      const double t = len2 > 0 ? std::clamp(((p.x - at.x) * dx + (p.y - at.y) * dy) / len2, 0.0, 1.0) : 0;
+      least = std::min(least, std::hypot(p.x - at.x - t * dx, p.y - at.y - t * dy));
+    } else if (m.kind == kArc && m.z < 0) {
+      // Its angles from the start the way it turns; the radius is the
+      // start's, as the view draws it.
+      const double r = std::hypot(at.x - m.cx, at.y - m.cy);
+      const double a1 = std::atan2(at.y - m.cy, at.x - m.cx), a2 = std::atan2(m.y - m.cy, m.x - m.cx);
+      const auto ahead = [&](double a) {
+        const double t = std::fmod(m.turn < 0 ? a1 - a : a - a1, kTwoPi);
+        return t < 0 ? t + kTwoPi : t;
+      };
+      double turn = ahead(a2);
+      if (turn <= 1e-12) turn = kTwoPi;
+      if (ahead(std::atan2(p.y - m.cy, p.x - m.cx)) <= turn)
+        least = std::min(least, std::fabs(std::hypot(p.x - m.cx, p.y - m.cy) - r));
+      least = std::min({least, std::hypot(p.x - at.x, p.y - at.y), std::hypot(p.x - m.x, p.y - m.y)});
+    }
+    at = m;
+  }
+  return least;
+}
+
 inline int Count(const std::vector<Move>& moves, MoveKind kind) {
   return static_cast<int>(std::count_if(moves.begin(), moves.end(), [&](const Move& m) { return m.kind == kind; }));
 }

@@ -23,6 +23,7 @@
 
 #include "core/contours/contour_buffer.h"
 #include "core/contours/contour_fixtures.h"
+#include "core/contours/contour_measures.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/user_note.h"
 
@@ -54,55 +55,6 @@ struct FlatCase {
   Road road;
 };
 void PrintTo(const FlatCase& c, std::ostream* os) { *os << c.name; }
-
-double Wrap(double a) {
-  a = std::fmod(a, 2 * kPi);
-  return a < 0 ? a + 2 * kPi : a;
-}
-
-double Sweep(const tgContour& e) { return std::abs(e.EndAngle() - e.StartAngle()); }
-
-double EntryLength(const tgContour& e) {
-  return e.IsLine() ? std::hypot(e.X2() - e.X1(), e.Y2() - e.Y1()) : e.R() * Sweep(e);
-}
-
-// The exact distance from P to an entry (a segment or an arc).
-double DistanceToEntry(const tgContour& e, Pt p) {
-  if (e.IsLine()) {
-    const double dx = e.X2() - e.X1(), dy = e.Y2() - e.Y1(), len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(((p.x - e.X1()) * dx + (p.y - e.Y1()) * dy) / len2, 0.0, 1.0) : 0;
-    return std::hypot(p.x - e.X1() - t * dx, p.y - e.Y1() - t * dy);
-  }
-  if (Wrap(std::atan2(p.y - e.CY(), p.x - e.CX()) - e.StartAngle()) <= Sweep(e))
-    return std::abs(std::hypot(p.x - e.CX(), p.y - e.CY()) - e.R());
-  double least = 1e300;
-  for (double a : {e.StartAngle(), e.EndAngle()})
-    least = std::min(least, std::hypot(p.x - e.CX() - e.R() * std::cos(a), p.y - e.CY() - e.R() * std::sin(a)));
-  return least;
-}
-
-double DistanceToContour(const std::vector<tgContour>& c, Pt p) {
-  double least = 1e300;
-  for (const tgContour& e : c) least = std::min(least, DistanceToEntry(e, p));
-  return least;
-}
-
-std::vector<Pt> Samples(const std::vector<tgContour>& c) {
-  std::vector<Pt> out;
-  for (const tgContour& e : c) {
-    const int n = std::max(2, static_cast<int>(EntryLength(e) / kSampleStep));
-    for (int k = 0; k <= n; ++k) {
-      const double t = static_cast<double>(k) / n;
-      if (e.IsLine()) {
-        out.push_back({e.X1() + t * (e.X2() - e.X1()), e.Y1() + t * (e.Y2() - e.Y1())});
-      } else {
-        const double a = e.StartAngle() + t * (e.EndAngle() - e.StartAngle());
-        out.push_back({e.CX() + e.R() * std::cos(a), e.CY() + e.R() * std::sin(a)});
-      }
-    }
-  }
-  return out;
-}
 
 tgContour Normalised(tgContour arc) {
   NormalizeArcAngles(arc.StartAngle(), arc.EndAngle());
@@ -145,11 +97,6 @@ struct FlatCircle {
   }
 };
 
-void FillEntries(ContourBuffer& b, const std::vector<tgContour>& entries) {
-  b.ContourCount = static_cast<int>(entries.size());
-  std::copy(entries.begin(), entries.end(), b.Entries.begin());
-}
-
 // The offset by the case's road; false when a step failed.
 bool OffsetByRoad(const FlatCircle& c, Road road, bool outside, double d, std::vector<tgContour>& out,
                   UserNotes& notes) {
@@ -158,26 +105,13 @@ bool OffsetByRoad(const FlatCircle& c, Road road, bool outside, double d, std::v
   if (road == Road::kCloseFlatFirst) std::swap(input[0], input[1]);
   if (road == Road::kSplitInArc) input = c.SplitInArc(outside);
   if (road == Road::kSplitInFlat) input = c.SplitInFlat(outside);
-  FillEntries(*b, input);
+  test::FillEntries(*b, input);
   const bool close = road == Road::kCloseArcFirst || road == Road::kCloseFlatFirst;
   if (close && (!CloseContourForOffset(*b, notes) || !ContourHasNoCrossing(*b))) return false;
   if (!OffsetContour(*b, d, notes)) return false;
   if (close && !MergeContourAfterOffset(*b, notes)) return false;
   out.assign(b->Entries.begin(), b->Entries.begin() + b->ContourCount);
   return true;
-}
-
-// The widest gap between an entry's end and the next one's start, the last
-// one's end and the first one's start included.
-double WidestGap(const std::vector<tgContour>& c) {
-  double widest = 0;
-  for (size_t i = 0; i < c.size(); ++i) {
-    double ex, ey, sx, sy;
-    EntryEnd(c[i], ex, ey);
-    EntryStart(c[(i + 1) % c.size()], sx, sy);
-    widest = std::max(widest, std::hypot(sx - ex, sy - ey));
-  }
-  return widest;
 }
 
 class FlatCircleOffset : public testing::TestWithParam<FlatCase> {};
@@ -188,7 +122,7 @@ TEST_P(FlatCircleOffset, KeepsTheDistanceEverywhere) {
   const double h = c.Half();
   for (const bool outside : {true, false}) {
     const std::vector<tgContour> original = c.Contour(outside);
-    const std::vector<Pt> originalSamples = Samples(original);
+    const std::vector<Pt> originalSamples = test::Samples(original, kSampleStep);
     for (const double d : {0.01, 1.0, 5.0, 12.5}) {
       SCOPED_TRACE(std::string(outside ? "outside" : "inside") + " by " + std::to_string(d));
       // The flat, moved by d, and the circle grown or shrunk by d; outside,
@@ -213,14 +147,14 @@ TEST_P(FlatCircleOffset, KeepsTheDistanceEverywhere) {
         continue;
       }
       EXPECT_TRUE(notes.empty());
-      EXPECT_LE(WidestGap(offset), kDistanceTol);
+      EXPECT_LE(test::WidestGap(offset), kDistanceTol);
 
       int lines = 0, corners = 0;
       double linesLength = 0;
       for (const tgContour& e : offset) {
         if (e.IsLine()) {
           ++lines;
-          linesLength += EntryLength(e);
+          linesLength += test::Length(e);
           continue;
         }
         EXPECT_EQ(e.Kind, outside ? kContourClockwise : kContourCounterClockwise);
@@ -245,8 +179,8 @@ TEST_P(FlatCircleOffset, KeepsTheDistanceEverywhere) {
       EXPECT_EQ(corners, outside ? 2 : 0);
 
       double nearest = 1e300, farthest = 0;
-      for (const Pt& q : Samples(offset)) {
-        const double r = DistanceToContour(original, q);
+      for (const Pt& q : test::Samples(offset, kSampleStep)) {
+        const double r = test::DistanceToContour(original, q);
         nearest = std::min(nearest, r), farthest = std::max(farthest, r);
       }
       EXPECT_NEAR(nearest, d, kDistanceTol);
@@ -260,7 +194,7 @@ TEST_P(FlatCircleOffset, KeepsTheDistanceEverywhere) {
         reach = std::hypot(kRadius * std::cos(h) - along, kRadius * std::sin(h) - across);
       }
       double widest = 0;
-      for (const Pt& q : originalSamples) widest = std::max(widest, DistanceToContour(offset, q));
+      for (const Pt& q : originalSamples) widest = std::max(widest, test::DistanceToContour(offset, q));
       EXPECT_LE(widest, reach + kDistanceTol);
     }
   }
