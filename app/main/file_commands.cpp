@@ -24,6 +24,7 @@
 #include "import/panel/panel_dxf_lines.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/read_text_ids.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -41,11 +42,7 @@ constexpr int kJwwFilter = 0x0311;
 constexpr int kFileNotFound = 0x0312;
 constexpr int kDxfNotWritten = 0x0313;
 constexpr int kNotJww = 0x0315;
-constexpr int kDamagedNothing = 0x0316;
-constexpr int kNothingToImport = 0x0317;
-constexpr int kDamagedPart = 0x0318;
 constexpr int kOverDamagedQuestion = 0x0319;
-constexpr int kLayersLeftOut = 0x031A;
 constexpr int kPathTooLong = 0x03C0;
 
 std::string Upper(std::string s) {
@@ -146,15 +143,17 @@ bool ImportPanel(TDrawForm& form, const TCADPanel& panel, const std::string& fil
   const std::string at = where.empty() ? "" : "\n" + where;
   if (!leftOut) {
     if (!said)
-      SayStop(name + "\n" + TMainForm::TextById(damaged ? kDamagedNothing : kNothingToImport) + at, caption);
+      SayStop(name + "\n" +
+                  TMainForm::TextById(damaged ? jv::read_text::kDamagedNothing : jv::read_text::kNothingToImport) + at,
+              caption);
     return false;
   }
   if (damaged && !said)
-    jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(kDamagedPart) + at, caption, jv::MessageIcon::Exclamation,
-                        jv::MessageButtons::Ok);
+    jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(jv::read_text::kDamagedPart) + at, caption,
+                        jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
   if (*leftOut == 0) return true;
-  jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(kLayersLeftOut) + std::to_string(*leftOut), caption,
-                      jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(jv::read_text::kLayersLeftOut) + std::to_string(*leftOut),
+                      caption, jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
   return true;
 }
 

@@ -4,9 +4,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/ui/error_boxes.h"
-#include "platform/text/language_texts.h"
-#include "core/window/config_settings.h"
 #include "core/display/bezier.h"
 #include "core/display/composite_expansion.h"
 #include "core/files/drawing_file.h"
@@ -14,21 +11,16 @@
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
+#include "core/window/config_settings.h"
 #include "core/window/draw_form.h"
 #include "core/window/import_drawing.h"
 #include "core/window/user_notes.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/language_texts.h"
+#include "platform/text/read_text_ids.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
-
-namespace {
-
-// Text after the file's name when a reading had to leave part of it out.
-constexpr int kDamagedFileText = 0x0318;
-// ... and when it read nothing, so the open drawing stays.
-constexpr int kDamagedNothingText = 0x0316;
-
-}  // namespace
 
 void jv::NewImportDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s) {
   NewDrawing(d, fileName, s);
@@ -91,13 +83,13 @@ bool TDrawForm::LoadNativeOrSibling(const std::string& fileName, bool sibling) {
                                    : jv::LoadDrawingFile(read, fileName, DrawingRules());
   if (!Reported(r)) return false;
   if (!r.issues.empty() && read.Elements.empty()) {
-    SayDamaged(fileName, kDamagedNothingText);
+    SayDamaged(fileName, jv::read_text::kDamagedNothing);
     return false;
   }
   EndCommandInProgress();
   read.Notes = std::move(drawing.Notes);  // not shown yet: they go on with the new one
   drawing = std::move(read);
-  if (!r.issues.empty()) SayDamaged(fileName, kDamagedFileText);
+  if (!r.issues.empty()) SayDamaged(fileName, jv::read_text::kDamagedPart);
   ShowFileName();
   RefreshLayerTabs();
   return true;

@@ -10,11 +10,10 @@
 #include "import/panel/panel_dxf_reader.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
+#include "platform/text/read_text_ids.h"
 
 namespace {
 constexpr int kJwwDamaged = 0x031D;
-constexpr int kDamagedPart = 0x0318;
-constexpr int kTooManyCopies = 0x030C;
 constexpr int kJwwTooManyCopies = 0x032B;
 }  // namespace
 
@@ -71,7 +70,7 @@ bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
   if (drawing.JWWHd.Version != 0) imported = ImportJww(*this, drawing);
   std::vector<int> texts;
   if (result == JwwResult::Damaged || !LeftOut.empty())
-    texts.push_back(RecordLength() > before ? kDamagedPart : kJwwDamaged);
+    texts.push_back(RecordLength() > before ? jv::read_text::kDamagedPart : kJwwDamaged);
   LeftOut.clear();  // said with the damage
   if (imported.copiesCut) texts.push_back(kJwwTooManyCopies);
   if (texts.empty()) return true;
@@ -85,6 +84,6 @@ bool TCADPanel::ReadDXF(const std::string& fileName, std::string& error) {
   // The bound on block copies is said in the user's language, with the file.
   const std::string_view copies = kDxfTooManyCopies.reason;
   if (error.starts_with(copies))
-    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(kTooManyCopies));
+    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(jv::read_text::kTooManyCopies));
   return error.empty();
 }

@@ -1,7 +1,8 @@
 #include "platform/ui/error_boxes.h"
 
-#include "platform/text/language_texts.h"
 #include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
+#include "platform/text/read_text_ids.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv {
@@ -15,16 +16,14 @@ void ShowErrorMessage(const std::string& text) {
 void ShowErrorText(int textId) { ShowErrorMessage(ProgramTexts().TextById(textId)); }
 
 void ShowLeftOutKinds(const std::map<std::string, int>& leftOut) {
-  constexpr int kCaption = 0x0300;
-  constexpr int kLeftOutText = 0x0328;
   if (leftOut.empty()) return;
   std::string list;
   // A kind may be named by a damaged file: only what reads as text shows.
   for (const auto& [kind, count] : leftOut)
     list += (list.empty() ? "" : ", ") + ReadableCp932(kind) + " " + std::to_string(count);
   const LanguageTexts& texts = ProgramTexts();
-  Ui().MessageBox(texts.TextById(kLeftOutText) + list, texts.TextById(kCaption), MessageIcon::Information,
-                  MessageButtons::Ok);
+  Ui().MessageBox(texts.TextById(read_text::kLeftOut) + list, texts.TextById(read_text::kCaption),
+                  MessageIcon::Information, MessageButtons::Ok);
 }
 
 }  // namespace jv

@@ -13,6 +13,7 @@
 
 #include "core/files/drawing_file.h"
 #include "core/model/drawing.h"
+#include "platform/text/read_text_ids.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -26,9 +27,9 @@ using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-constexpr int kCopiesBoundText = 0x030C;
-constexpr int kNothingText = 0x0317;
-constexpr int kLeftOutText = 0x0328;
+using jv::read_text::kLeftOut;
+using jv::read_text::kNothingToImport;
+using jv::read_text::kTooManyCopies;
 
 // One entity with a value no drawing has, and a line after it that every
 // road reads.
@@ -74,7 +75,7 @@ TEST_P(AbsurdValue, EndsAtOnceAndNamesWhatItLeftOut) {
   EXPECT_NE(elements[0].find("geom=0.000000,0.000000,100.000000,0.000000"), std::string::npos) << elements[0];
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOutText) + row.kind + "\""), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOut) + row.kind + "\""), std::string::npos) << messages[0];
 }
 
 const RoadRow kRoads[] = {
@@ -109,7 +110,7 @@ TEST_P(AbsurdInsert, IsLeftOutByName) {
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << r.out.substr(0, 3000);
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOutText) + "INSERT 1\""), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOut) + "INSERT 1\""), std::string::npos) << messages[0];
 }
 
 const AbsurdInsertRow kInserts[] = {
@@ -135,9 +136,9 @@ TEST(ProbeAbsurdValues, TheDxfReadItemNamesALineItCannotKeep) {
   const ProbeOutput panel = open.Read(temp.File("big.dxf"), Road::DxfReadItem);
   ASSERT_EQ(panel.status, 0);
   EXPECT_EQ(LinesStartingWith(panel.out, "element ").size(), 2u) << panel.out.substr(0, 3000);
-  EXPECT_EQ(LinesStartingWith(panel.out, "message "),
-            std::vector<std::string>{"message caption=\"" + Text(0x0300) + "\" text=\"" + Text(kLeftOutText) +
-                                     "LINE 1\" -> ok"});
+  EXPECT_EQ(
+      LinesStartingWith(panel.out, "message "),
+      std::vector<std::string>{"message caption=\"" + Text(0x0300) + "\" text=\"" + Text(kLeftOut) + "LINE 1\" -> ok"});
 }
 
 // ---- nesting past the bound on copies ----------------------------------------
@@ -180,7 +181,7 @@ TEST_P(NestingPastTheBound, GivesTheFirstCopiesAndNamesTheBound) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(r.out.find(temp.File("n.dxf") + "\n" + Text(kCopiesBoundText)), std::string::npos) << r.out.substr(0, 3000);
+  EXPECT_NE(r.out.find(temp.File("n.dxf") + "\n" + Text(kTooManyCopies)), std::string::npos) << r.out.substr(0, 3000);
   jv::Drawing d;
   ASSERT_TRUE(jv::LoadDrawingFile(d, temp.File("n.jv1"), {}).ok);
   EXPECT_GT(d.Elements.size(), 999'000u);
@@ -213,14 +214,14 @@ TEST(ProbeAbsurdValues, TheDxfReadItemNamesTheInsertsItDoesNotNest) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 2u) << r.out.substr(0, 3000);
   EXPECT_EQ(LinesStartingWith(r.out, "message "),
-            std::vector<std::string>{"message caption=\"" + Text(0x0300) + "\" text=\"" + Text(kLeftOutText) +
+            std::vector<std::string>{"message caption=\"" + Text(0x0300) + "\" text=\"" + Text(kLeftOut) +
                                      "INSERT 4\" -> ok"});
   // Nothing else in the file: nothing read, said, and the open drawing stays.
   temp.Write("only.dxf", Nested(3, 2));
   const ProbeOutput only = open.Read(temp.File("only.dxf"), Road::DxfReadItem);
   ASSERT_EQ(only.status, 0);
-  OpenDrawing::ExpectOneMessage(only, temp.File("only.dxf"), kNothingText);
-  EXPECT_NE(only.out.find(Text(kLeftOutText) + "INSERT 2\""), std::string::npos) << only.out.substr(0, 3000);
+  OpenDrawing::ExpectOneMessage(only, temp.File("only.dxf"), kNothingToImport);
+  EXPECT_NE(only.out.find(Text(kLeftOut) + "INSERT 2\""), std::string::npos) << only.out.substr(0, 3000);
   open.ExpectKept(only);
 }
 

@@ -21,6 +21,7 @@
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 #include "damaged_bytes.h"
+#include "platform/text/read_text_ids.h"
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
@@ -273,9 +274,9 @@ std::string SavedAndCut(bool sibling) {
   return temp.Read("a").substr(0, 240);
 }
 
-constexpr int kDamagedNothing = 0x0316;
-constexpr int kNothingToImport = 0x0317;
-constexpr int kDamagedPart = 0x0318;
+using jv::read_text::kDamagedNothing;
+using jv::read_text::kDamagedPart;
+using jv::read_text::kNothingToImport;
 constexpr int kJwwDamaged = 0x031D;
 
 const PartRow kPartRows[] = {

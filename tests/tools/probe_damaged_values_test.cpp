@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/text/read_text_ids.h"
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
@@ -27,9 +28,9 @@ using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-constexpr int kDamagedNothing = 0x0316;
-constexpr int kDamagedPart = 0x0318;
-constexpr int kLeftOutText = 0x0328;
+using jv::read_text::kDamagedNothing;
+using jv::read_text::kDamagedPart;
+using jv::read_text::kLeftOut;
 
 // How the file is read: the three roads through the CAD engine, and the
 // panel's reader of the DXF-read item.
@@ -61,7 +62,7 @@ struct Said {
 Said SaidBy(const ProbeOutput& r) {
   Said said;
   for (const std::string& m : LinesStartingWith(r.out, "message "))
-    (m.find("text=\"" + Text(kLeftOutText)) == std::string::npos ? said.others : said.leftOut).push_back(m);
+    (m.find("text=\"" + Text(kLeftOut)) == std::string::npos ? said.others : said.leftOut).push_back(m);
   return said;
 }
 
@@ -131,8 +132,7 @@ TEST_P(DamagedValue, IsLeftOutAndSaidWithTheRestRead) {
   EXPECT_NE(elements[0].find("geom=0.000000,0.000000,100.000000,0.000000"), std::string::npos) << elements[0];
   OpenDrawing::ExpectOneMessage(r, temp.File("d.dxf"), kDamagedPart);
   ASSERT_EQ(said.leftOut.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(said.leftOut[0].find("text=\"" + Text(kLeftOutText) + row.kind + " 1\""), std::string::npos)
-      << said.leftOut[0];
+  EXPECT_NE(said.leftOut[0].find("text=\"" + Text(kLeftOut) + row.kind + " 1\""), std::string::npos) << said.leftOut[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, DamagedValue, testing::Combine(testing::ValuesIn(kDamage), testing::ValuesIn(kWays)),
@@ -183,7 +183,7 @@ TEST_P(DamagedFrameData, LeavesTheFrameOutAndReadsTheRest) {
   bytes[kInFrameData] = 'V';
   temp.Write("ts1.dxf", bytes);
   const OpenDrawing open(temp);
-  const std::string leftOut = "text=\"" + Text(kLeftOutText) + "MLINE 1, OLE2FRAME 1, RAY 1\"";
+  const std::string leftOut = "text=\"" + Text(kLeftOut) + "MLINE 1, OLE2FRAME 1, RAY 1\"";
   for (const char* file : {"sound.dxf", "ts1.dxf"}) {
     SCOPED_TRACE(file);
     const ProbeOutput r = ReadBy(way, open, temp.File(file));

@@ -21,6 +21,7 @@
 #include "core/model/pages_layers.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
+#include "platform/text/read_text_ids.h"
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
@@ -37,12 +38,13 @@ using probe_open::OpenDrawing;
 using probe_open::Road;
 using probe_open::Text;
 
-constexpr int kTooManyCopies = 0x030C;
-constexpr int kOutOfMemory = 0x030D;
-constexpr int kDwgDamagedNothing = 0x0316;
-constexpr int kDwgNothingToImport = 0x0317;
-constexpr int kDwgDamagedPart = 0x0318;
-constexpr int kLeftOut = 0x0328;
+using jv::read_text::kDamagedNothing;
+using jv::read_text::kDamagedPart;
+using jv::read_text::kLeftOut;
+using jv::read_text::kNothingToImport;
+using jv::read_text::kOutOfMemory;
+using jv::read_text::kReferenceUnread;
+using jv::read_text::kTooManyCopies;
 
 // Copies of real drawings cut with `head -c`, and whole files the engine
 // cannot read. DXF goes through the DWG-read item: opened by its extension
@@ -71,7 +73,7 @@ TEST_P(DamagedFile, SaysSoAndKeepsTheOpenDrawingWhenNothingIsLeft) {
   const ProbeOutput r = open.Read(temp.File(name), row.road);
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   OpenDrawing::ExpectOneMessage(r, temp.File(name), row.text);
-  if (row.text != kDwgDamagedPart) {
+  if (row.text != kDamagedPart) {
     open.ExpectKept(r);
     return;
   }
@@ -96,25 +98,25 @@ TEST_P(DamagedFile, SaysSoAndKeepsTheOpenDrawingWhenNothingIsLeft) {
 INSTANTIATE_TEST_SUITE_P(
     ProbeDwgDamage, DamagedFile,
     testing::Values(
-        DamagedRow{"R14Half", "dwg/acadsharp/sample_AC1014.dwg", 50, 0, kDwgDamagedNothing, Road::Open},
-        DamagedRow{"R14NineTenths", "dwg/acadsharp/sample_AC1014.dwg", 90, 0, kDwgDamagedNothing, Road::Open},
-        DamagedRow{"R14AlmostWhole", "dwg/acadsharp/sample_AC1014.dwg", 99, 0, kDwgDamagedNothing, Road::DwgReadItem},
-        DamagedRow{"R2000Half", "dwg/acadsharp/sample_AC1015.dwg", 50, 0, kDwgDamagedNothing, Road::Open},
-        DamagedRow{"R2004Quarter", "dwg/acadsharp/sample_AC1018.dwg", 25, 0, kDwgDamagedNothing, Road::Open},
-        DamagedRow{"R2004Half", "dwg/acadsharp/sample_AC1018.dwg", 50, 0, kDwgDamagedNothing, Road::DwgReadItem},
-        DamagedRow{"R2004ThreeQuarters", "dwg/acadsharp/sample_AC1018.dwg", 75, 0, kDwgDamagedNothing, Road::Open},
-        DamagedRow{"R2004AlmostWhole", "dwg/acadsharp/sample_AC1018.dwg", 99, 0, kDwgDamagedNothing, Road::Open},
-        DamagedRow{"R11TwoThirds", "dwg/libredwg/r11/entities-2d.dwg", 0, 3610, kDwgDamagedPart, Road::Open},
-        DamagedRow{"EmptyDwg", "dwg/libredwg/r11/entities-2d.dwg", 0, 0, kDwgDamagedNothing, Road::DwgReadItem},
-        DamagedRow{"DxfEndingInItsHeader", "dxf/ezdxf/small_r13.dxf", 0, 640, kDwgDamagedNothing, Road::DwgReadItem},
-        DamagedRow{"DxfEndingInItsEntities", "dxf/ezdxf/duplicate_handles.dxf", 0, 23983, kDwgDamagedPart,
+        DamagedRow{"R14Half", "dwg/acadsharp/sample_AC1014.dwg", 50, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R14NineTenths", "dwg/acadsharp/sample_AC1014.dwg", 90, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R14AlmostWhole", "dwg/acadsharp/sample_AC1014.dwg", 99, 0, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"R2000Half", "dwg/acadsharp/sample_AC1015.dwg", 50, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R2004Quarter", "dwg/acadsharp/sample_AC1018.dwg", 25, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R2004Half", "dwg/acadsharp/sample_AC1018.dwg", 50, 0, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"R2004ThreeQuarters", "dwg/acadsharp/sample_AC1018.dwg", 75, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R2004AlmostWhole", "dwg/acadsharp/sample_AC1018.dwg", 99, 0, kDamagedNothing, Road::Open},
+        DamagedRow{"R11TwoThirds", "dwg/libredwg/r11/entities-2d.dwg", 0, 3610, kDamagedPart, Road::Open},
+        DamagedRow{"EmptyDwg", "dwg/libredwg/r11/entities-2d.dwg", 0, 0, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"DxfEndingInItsHeader", "dxf/ezdxf/small_r13.dxf", 0, 640, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"DxfEndingInItsEntities", "dxf/ezdxf/duplicate_handles.dxf", 0, 23983, kDamagedPart,
                    Road::DwgReadItem},
-        DamagedRow{"DxfWithABrokenTableSection", "dxf/ezdxf/recover02.dxf", 100, 0, kDwgDamagedNothing, Road::DwgReadItem},
-        DamagedRow{"DxfWithAStrayEndsec", "dxf/ezdxf/recover01.dxf", 100, 0, kDwgDamagedPart, Road::DwgReadItem, 1504},
-        DamagedRow{"BinaryDxfR2000", "dxf/ezdxf/bin_dxf_r2000.dxf", 100, 0, kDwgNothingToImport, Road::DwgReadItem},
-        DamagedRow{"BinaryDxfAcadSharp", "dwg/acadsharp/sample_AC1015_binary.dxf", 100, 0, kDwgNothingToImport,
+        DamagedRow{"DxfWithABrokenTableSection", "dxf/ezdxf/recover02.dxf", 100, 0, kDamagedNothing, Road::DwgReadItem},
+        DamagedRow{"DxfWithAStrayEndsec", "dxf/ezdxf/recover01.dxf", 100, 0, kDamagedPart, Road::DwgReadItem, 1504},
+        DamagedRow{"BinaryDxfR2000", "dxf/ezdxf/bin_dxf_r2000.dxf", 100, 0, kNothingToImport, Road::DwgReadItem},
+        DamagedRow{"BinaryDxfAcadSharp", "dwg/acadsharp/sample_AC1015_binary.dxf", 100, 0, kNothingToImport,
                    Road::DwgReadItem},
-        DamagedRow{"DxfWithEmptyEntities", "dxf/ezdxf/dxf_unicode.dxf", 100, 0, kDwgNothingToImport, Road::DwgReadItem}),
+        DamagedRow{"DxfWithEmptyEntities", "dxf/ezdxf/dxf_unicode.dxf", 100, 0, kNothingToImport, Road::DwgReadItem}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Damage inside a file rather than at its end: a run of zeros, a section
@@ -145,7 +147,7 @@ TEST_P(DamagedInside, GivesThePartReadAndSaysSo) {
   const OpenDrawing open(temp);
   const ProbeOutput r = open.Read(temp.File("damaged" + ext), row.road);
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
-  OpenDrawing::ExpectOneMessage(r, temp.File("damaged" + ext), kDwgDamagedPart);
+  OpenDrawing::ExpectOneMessage(r, temp.File("damaged" + ext), kDamagedPart);
   const size_t all = LinesStartingWith(open.Read(temp.File("whole" + ext), row.road).out, "element ").size();
   const size_t part = LinesStartingWith(r.out, "element ").size();
   EXPECT_GT(part, 0u);
@@ -292,7 +294,6 @@ TEST(ProbeDwgDamage, OverlongTextsAreShortenedAndSaidSo) {
 // outside it is not opened: its lines stay out and the reference is named
 // as not read. The same file inside the folder comes in.
 TEST(ProbeDwgDamage, ReferencesThroughALinkOutOfTheFolderAreNotOpened) {
-  constexpr int kReferenceUnread = 0x0329;
   TempFolder temp("jv_probe_dwg_link");
   const fs::path draw = fs::path(temp.File("draw")), outside = fs::path(temp.File("outside"));
   fs::create_directories(draw / "inner");

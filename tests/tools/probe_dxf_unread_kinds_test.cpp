@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/read_text_ids.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -22,8 +23,8 @@ using probe_open::Text;
 using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 
-constexpr int kNothingToImport = 0x0317;
-constexpr int kLeftOutText = 0x0328;
+using jv::read_text::kLeftOut;
+using jv::read_text::kNothingToImport;
 
 const std::string kLine = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n";
 const std::string kMText = "0\nMTEXT\n8\n0\n10\n1\n20\n1\n40\n2.5\n1\nnote\n";
@@ -100,8 +101,7 @@ TEST_P(DxfReadItemUnread, ImportsWhatItReadsAndNamesTheRest) {
     return;
   }
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOutText) + row.leftOut + "\""), std::string::npos)
-      << messages[0];
+  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOut) + row.leftOut + "\""), std::string::npos) << messages[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, DxfReadItemUnread, testing::ValuesIn(kRows),
@@ -117,7 +117,7 @@ TEST(DxfReadItemUnread, NothingReadKeepsTheOpenDrawing) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   open.ExpectKept(r);
   OpenDrawing::ExpectOneMessage(r, temp.File("u.dxf"), kNothingToImport);
-  EXPECT_NE(r.out.find("text=\"" + Text(kLeftOutText) + "MTEXT 2\""), std::string::npos) << r.out.substr(0, 3000);
+  EXPECT_NE(r.out.find("text=\"" + Text(kLeftOut) + "MTEXT 2\""), std::string::npos) << r.out.substr(0, 3000);
 }
 
 }  // namespace probe_dxf_unread_kinds

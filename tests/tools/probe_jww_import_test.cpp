@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/text/read_text_ids.h"
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
@@ -30,7 +31,7 @@ using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-constexpr int kDamagedPart = 0x0318;
+using jv::read_text::kDamagedPart;
 constexpr int kTooManyCopies = 0x032B;
 constexpr double kPi = 3.14159265358979323846;
 

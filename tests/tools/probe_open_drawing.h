@@ -11,6 +11,7 @@
 #include "core/model/pages_layers.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
+#include "platform/text/read_text_ids.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -74,7 +75,7 @@ class OpenDrawing {
   }
 
  private:
-  static constexpr int kLeftOut = 0x0328;
+  static constexpr int kLeftOut = jv::read_text::kLeftOut;
   std::string part_;
   ProbeOutput alone_;
 };

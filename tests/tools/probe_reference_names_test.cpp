@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/text/read_text_ids.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -18,7 +19,7 @@ using probe_open::Road;
 using probe_open::Text;
 using probe_test::ProbeOutput;
 
-constexpr int kReferenceUnread = 0x0329;
+using jv::read_text::kReferenceUnread;
 
 struct NameRow {
   const char* name;

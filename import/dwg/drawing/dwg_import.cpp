@@ -5,39 +5,33 @@
 #include <string>
 #include <utility>
 
-#include "platform/text/cp932.h"
-#include "platform/text/language_texts.h"
-#include "platform/ui/error_boxes.h"
-#include "platform/ui/ui_services.h"
 #include "core/window/draw_form.h"
 #include "import/dwg/drawing/engine_import.h"
 #include "import/dwg/readers/dxf_image.h"
+#include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
+#include "platform/text/read_text_ids.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/ui/ui_services.h"
 
 namespace {
 
-constexpr int kCaption = 0x0300;
-constexpr int kTooManyCopies = 0x030C;     // the walk stopped at the bound on block copies
-constexpr int kOutOfMemory = 0x030D;       // nothing imported, the open drawing kept
-constexpr int kDamagedNothing = 0x0316;    // read short or damaged, and nothing of it imported
-constexpr int kNothingToImport = 0x0317;   // read whole, but nothing in it imported
-constexpr int kDamagedPart = 0x0318;       // read short or damaged: the part read imported
-constexpr int kReferenceUnread = 0x0329;   // a referenced drawing not read at all
-constexpr int kShortened = 0x0340;         // texts or layer names cut to what a drawing keeps
-constexpr int kLayersLeftOut = 0x031A;     // entities on layers past what a page holds, counted
+constexpr int kShortened = 0x0340;  // texts or layer names cut to what a drawing keeps
 
 // The file's name, a line break and the text of the id, in a box. A
 // referenced drawing's name comes from the file, damaged or not: only what
 // of it reads as text is shown.
 void Say(const std::string& fileName, int textId, jv::MessageIcon icon) {
   const jv::LanguageTexts& texts = jv::ProgramTexts();
-  jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(textId), texts.TextById(kCaption), icon,
-                      jv::MessageButtons::Ok);
+  jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(textId),
+                      texts.TextById(jv::read_text::kCaption), icon, jv::MessageButtons::Ok);
 }
 
 // Each referenced drawing read short or not at all, by its own name.
 void ReportReferences(const jv::dwg::EngineImport& read) {
   for (const jv::dwg::TcdReferenceTrouble& t : read.referenceTroubles)
-    Say(t.FileName, t.Unread ? kReferenceUnread : kDamagedPart, jv::MessageIcon::Exclamation);
+    Say(t.FileName, t.Unread ? jv::read_text::kReferenceUnread : jv::read_text::kDamagedPart,
+        jv::MessageIcon::Exclamation);
 }
 
 }  // namespace
@@ -76,7 +70,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
     read.failure = e.what();
   }
   if (read.end == jv::dwg::EngineImport::End::OutOfMemory) {
-    Say(fileName, kOutOfMemory, jv::MessageIcon::Stop);
+    Say(fileName, jv::read_text::kOutOfMemory, jv::MessageIcon::Stop);
     return false;
   }
   if (read.end == jv::dwg::EngineImport::End::Failed) {
@@ -92,22 +86,22 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   if (handBack && handBack->given) return false;
   const bool damaged = read.cutShort || read.damagedValues;
   if (!imported) {
-    Say(fileName, damaged ? kDamagedNothing : kNothingToImport, jv::MessageIcon::Stop);
+    Say(fileName, damaged ? jv::read_text::kDamagedNothing : jv::read_text::kNothingToImport, jv::MessageIcon::Stop);
     ReportReferences(read);
     // Nesting past the bounds can leave nothing at all: say why.
-    if (read.blockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
+    if (read.blockCopiesCut) Say(fileName, jv::read_text::kTooManyCopies, jv::MessageIcon::Exclamation);
     jv::ShowLeftOutKinds(read.leftOut);
     return false;
   }
-  if (damaged) Say(fileName, kDamagedPart, jv::MessageIcon::Exclamation);
+  if (damaged) Say(fileName, jv::read_text::kDamagedPart, jv::MessageIcon::Exclamation);
   ReportReferences(read);
-  if (read.blockCopiesCut) Say(fileName, kTooManyCopies, jv::MessageIcon::Exclamation);
+  if (read.blockCopiesCut) Say(fileName, jv::read_text::kTooManyCopies, jv::MessageIcon::Exclamation);
   if (read.shortened) Say(fileName, kShortened, jv::MessageIcon::Exclamation);
   if (read.refusedByLayer > 0) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();
-    jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(kLayersLeftOut) +
+    jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(jv::read_text::kLayersLeftOut) +
                             std::to_string(read.refusedByLayer),
-                        texts.TextById(kCaption), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+                        texts.TextById(jv::read_text::kCaption), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
   }
   jv::ShowLeftOutKinds(read.leftOut);
   return true;

@@ -1,0 +1,18 @@
+// The language-file texts that tell what a read of a drawing file left out:
+// said alike by every road that reads one (File > Open, the start-up read,
+// the import items, a dropped file).
+#pragma once
+
+namespace jv::read_text {
+
+inline constexpr int kCaption = 0x0300;          // the reading message's caption
+inline constexpr int kTooManyCopies = 0x030C;    // the walk stopped at the bound on block copies
+inline constexpr int kOutOfMemory = 0x030D;      // nothing imported, the open drawing kept
+inline constexpr int kDamagedNothing = 0x0316;   // read short or damaged, and nothing of it imported
+inline constexpr int kNothingToImport = 0x0317;  // read whole, but nothing in it imported
+inline constexpr int kDamagedPart = 0x0318;      // read short or damaged: the part read imported
+inline constexpr int kLayersLeftOut = 0x031A;    // entities on layers past what a page holds, counted
+inline constexpr int kLeftOut = 0x0328;          // the box naming the entities left out
+inline constexpr int kReferenceUnread = 0x0329;  // a referenced drawing not read at all
+
+}  // namespace jv::read_text
