@@ -35,7 +35,8 @@ void TMainForm::HandOverFile(const std::string& fileName, jv::HandOverReply repl
 }
 
 bool TMainForm::CanOpenHandedFile() const {
-  return DrawForm && !openingHandedFile_ && exitState_ == ExitState::Running && QThread::currentThread()->loopLevel() <= RestLoopLevel &&
+  return DrawForm && !openingHandedFile_ && exitState_ == ExitState::Running &&
+         QThread::currentThread()->loopLevel() <= RestLoopLevel &&
          !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
          QGuiApplication::mouseButtons() == Qt::NoButton;
 }

@@ -77,7 +77,8 @@ bool TMainForm::SaveNcFile(const std::string& fileName) {
 }
 
 bool TMainForm::MayDropNcProgram() {
-  return MayDropEditor(SynEdit, jv::Cp932FromUtf8(NcFileName).value_or(NcFileName) + "\n" + TextById(kNcProgramChanged));
+  const std::string name = jv::Cp932FromUtf8(NcFileName).value_or(NcFileName);
+  return MayDropEditor(SynEdit, name + "\n" + TextById(kNcProgramChanged));
 }
 
 void TMainForm::NcNewButtonClick() {

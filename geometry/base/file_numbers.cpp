@@ -50,7 +50,8 @@ FileReal ReadFileReal(std::string_view text) {
   const char* const end = text.data() + text.size();
   const auto r = std::from_chars(text.data(), end, v, std::chars_format::general);
   if (text.empty() || r.ptr != end) return {};
-  if (r.ec == std::errc()) return std::isfinite(v) ? FileReal{FileRealKind::Number, v} : FileReal{FileRealKind::Damage, 0};
+  if (r.ec == std::errc())
+    return std::isfinite(v) ? FileReal{FileRealKind::Number, v} : FileReal{FileRealKind::Damage, 0};
   if (r.ec == std::errc::result_out_of_range)
     return TooLarge(text) ? FileReal{FileRealKind::Damage, 0} : FileReal{FileRealKind::Number, 0};
   return {};
