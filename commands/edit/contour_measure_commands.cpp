@@ -1,4 +1,6 @@
 // Perimeter, area and centre of gravity of a chained contour.
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "platform/ui/error_boxes.h"
@@ -43,13 +45,27 @@ bool ChainEnded(int event) {
 // A full-width blank, three times, lines up the smaller units.
 constexpr const char* kUnitIndent = "\x81\x40\x81\x40\x81\x40";
 
+// A contour out near the ends of the doubles measures past them: no
+// number to give, said instead.
+constexpr int kPastTheNumbers = 0x033A;
+bool Measurable(std::initializer_list<double> values) {
+  for (const double v : values)
+    if (!std::isfinite(v)) {
+      ShowErrorText(kPastTheNumbers);
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 void TDrawForm::PerimeterCommand(int event) {
   if (PickSteps(*this, event, 0x9021) || !ChainEnded(event)) return;
   RedrawChainedContour(*this);
-  if (event != kEventChainAbandoned)
-    ShowInformationReport(T(0x9940) + GroupedText(ContourLength(ContourBuffer), 5) + "mm\r\n");
+  if (event != kEventChainAbandoned) {
+    const double length = ContourLength(ContourBuffer);
+    if (Measurable({length})) ShowInformationReport(T(0x9940) + GroupedText(length, 5) + "mm\r\n");
+  }
   Restart(*this);
 }
 
@@ -58,7 +74,8 @@ void TDrawForm::AreaCommand(int event) {
   RedrawChainedContour(*this);
   if (event == kEventContourClosed) {
     const double area = ContourArea(ContourBuffer);
-    ShowCaptionReport(T(0x9950) + GroupedText(area, 2) + " mm2\r\n" + kUnitIndent + GroupedText(area * 0.01, 2) +
+    if (Measurable({area}))
+      ShowCaptionReport(T(0x9950) + GroupedText(area, 2) + " mm2\r\n" + kUnitIndent + GroupedText(area * 0.01, 2) +
                       " cm2\r\n" + kUnitIndent + GroupedText(area * 0.000001, 2) + " m2\r\n");
     setFocus();
   } else if (event == kEventContourOpen) {
@@ -79,7 +96,7 @@ void TDrawForm::CentroidCommand(int event) {
       ShowErrorText(0x9043);
     } else if (c.status == Centroid::kNoArea) {
       ShowErrorText(0x9044);
-    } else {
+    } else if (Measurable({c.x, c.y})) {
       const int p = jv::AddPointElement(drawing, 1, c.x, c.y, Painter());
       if (p >= 0 && jv::RecordUndo(drawing, 0, p)) jv::CommitUndoGroup(drawing);
       ShowCaptionReport(T(0x9960) + FixedFiveText(c.x) + "," + FixedFiveText(c.y) + "\r\n");

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <string>
 #include <unordered_map>
 
 #include "core/model/element_constructors.h"
+#include "core/model/finite_elements.h"
 #include "core/model/page.h"
 #include "core/model/pages_layers.h"
 #include "core/model/paper_sheets.h"
@@ -140,7 +142,7 @@ bool TDrawForm::SelectImportLayer(const std::string& name) {
 }
 
 std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName,
-                                                 bool layerMode) {
+                                                 bool layerMode, bool* damaged) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   std::unordered_map<std::string, int> layerIndex;
   // Only this import changes the page's layers while the index is in use.
@@ -149,6 +151,10 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
     ~IndexInUse() { form.ImportLayerIndex = nullptr; }
   } inUse{*this};
   size_t leftOut = 0;
+  // What the reader could not make records of, and the records whose
+  // elements overflow (an axis of 1e308 doubled), by kind.
+  std::map<std::string, int> leftOutKinds = panel.LeftOut;
+  size_t nonFinite = 0;
   const bool imported = TryImportInto(fileName, [&](jv::tgPage& page) {
     if (layerMode) page.Layers.clear();  // the source's layers come on first use
     ImportLayerMode = layerMode;
@@ -165,16 +171,20 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
         ++leftOut;
         continue;
       }
+      const jv::StoreMark before = jv::MarkStores(drawing);
       ImportRecord(drawing, rules, src, i, kind, style, width, ci);
+      if (!jv::KeepFiniteSince(drawing, before)) ++leftOutKinds[PanelKindName(static_cast<TEntitie>(kind))];
     }
     // A page needs a layer even when the file brought none.
     if (page.Layers.empty()) page.Layers.push_back({"", 1});
     ImportLayerIndex = nullptr;
     return !drawing.Elements.empty();
-  });
+  }, &nonFinite);
   QGuiApplication::restoreOverrideCursor();
-  // What the reader could not make records of, named whatever came.
-  jv::ShowLeftOutKinds(panel.LeftOut);
+  // Named whatever came; elements that are not finite are damage besides.
+  jv::AddNonFiniteKind(leftOutKinds, nonFinite);
+  if (damaged) *damaged = nonFinite > 0;
+  jv::ShowLeftOutKinds(leftOutKinds);
   if (!imported) return std::nullopt;
   return leftOut;
 }

@@ -20,22 +20,6 @@ double Distance(double x1, double y1, double x2, double y2) { return std::hypot(
 // Lengths below the tolerance, NaN and infinite ones are refused alike.
 bool Usable(double length) { return length >= TPanelStore::kMinLength && std::isfinite(length); }
 
-// The name a user knows a record's kind by, as a DXF file writes it.
-const char* KindName(TEntitie kind) {
-  switch (kind) {
-    case TEntitie::etPoint: return "POINT";
-    case TEntitie::etLine: return "LINE";
-    case TEntitie::etCircle: return "CIRCLE";
-    case TEntitie::etArc: return "ARC";
-    case TEntitie::etElps: return "ELLIPSE";
-    case TEntitie::etSolid: return "SOLID";
-    case TEntitie::etHatch: return "HATCH";
-    case TEntitie::etSpln: return "SPLINE";
-    case TEntitie::etText: return "TEXT";
-    default: return "DIMENSION";
-  }
-}
-
 bool FileAngles(std::initializer_list<double> angles) {
   for (double a : angles)
     if (!IsFileAngle(a, kTwoPi)) return false;
@@ -60,6 +44,21 @@ template <class T> void AppendSlot(TPanelSlots<T>& v) {
 
 }  // namespace
 
+const char* PanelKindName(TEntitie kind) {
+  switch (kind) {
+    case TEntitie::etPoint: return "POINT";
+    case TEntitie::etLine: return "LINE";
+    case TEntitie::etCircle: return "CIRCLE";
+    case TEntitie::etArc: return "ARC";
+    case TEntitie::etElps: return "ELLIPSE";
+    case TEntitie::etSolid: return "SOLID";
+    case TEntitie::etHatch: return "HATCH";
+    case TEntitie::etSpln: return "SPLINE";
+    case TEntitie::etText: return "TEXT";
+    default: return "DIMENSION";
+  }
+}
+
 void TPanelStore::Clear() {
   Records.clear();
   Points.clear();
@@ -75,7 +74,7 @@ void TPanelStore::Clear() {
 }
 
 bool TPanelStore::Damaged(TEntitie kind) {
-  ++LeftOut[KindName(kind)];
+  ++LeftOut[PanelKindName(kind)];
   return false;
 }
 
@@ -163,12 +162,12 @@ void TPanelStore::GetPoint(int32_t index, double& x, double& y) const {
 TDrawBase* TPanelStore::NewRecord(TEntitie kind, int style, int width, int color, const std::string& layer,
                                   std::initializer_list<TDPoint> points, const TArrayDPoint* list, bool extra) {
   // A point at infinity (overflowing arithmetic of a reader) has no place
-  // in a drawing.
-  for (const TDPoint& p : points)
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
-      Damaged(kind);
-      return nullptr;
-    }
+  // in a drawing, in a list of points neither.
+  const auto finite = [](const TDPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); };
+  if (!std::all_of(points.begin(), points.end(), finite) || (list && !std::all_of(list->begin(), list->end(), finite))) {
+    Damaged(kind);
+    return nullptr;
+  }
   const int32_t records = RecordCount, pointCount = PointCount, extras = ExtraCount;
   const size_t lists = PointLists.size(), layers = Layers.size();
   const auto undo = [&] {

@@ -27,6 +27,9 @@ struct TDPoint {
 };
 using TArrayDPoint = std::vector<TDPoint>;
 
+// The name a user knows a record's kind by, as a DXF file writes it.
+const char* PanelKindName(TEntitie kind);
+
 // What a record of a circle, arc, ellipse, dimension, text or balloon holds
 // besides its points (angles in radians, counter-clockwise). Kept apart from
 // the records, so that the million lines of a big drawing take no room for it.
