@@ -91,15 +91,18 @@ void TDrawForm::CentroidCommand(int event) {
   if (event == kEventContourClosed) {
     if (!jv::PointInContour(ContourBuffer, centroidPick.x, centroidPick.y))
       jv::ReverseContourBuffer(ContourBuffer);
-    const Centroid c = ContourCentroid(ContourBuffer);
-    if (c.status == Centroid::kTooManyVertices) {
-      ShowErrorText(0x9043);
-    } else if (c.status == Centroid::kNoArea) {
-      ShowErrorText(0x9044);
-    } else if (Measurable({c.x, c.y})) {
-      const int p = jv::AddPointElement(drawing, 1, c.x, c.y, Painter());
-      if (p >= 0 && jv::RecordUndo(drawing, 0, p)) jv::CommitUndoGroup(drawing);
-      ShowCaptionReport(T(0x9960) + FixedFiveText(c.x) + "," + FixedFiveText(c.y) + "\r\n");
+    // Of an area past the doubles no centre can be had, whatever the sums say.
+    if (Measurable({ContourArea(ContourBuffer)})) {
+      const Centroid c = ContourCentroid(ContourBuffer);
+      if (c.status == Centroid::kTooManyVertices) {
+        ShowErrorText(0x9043);
+      } else if (c.status == Centroid::kNoArea) {
+        ShowErrorText(0x9044);
+      } else if (Measurable({c.x, c.y})) {
+        const int p = jv::AddPointElement(drawing, 1, c.x, c.y, Painter());
+        if (p >= 0 && jv::RecordUndo(drawing, 0, p)) jv::CommitUndoGroup(drawing);
+        ShowCaptionReport(T(0x9960) + FixedFiveText(c.x) + "," + FixedFiveText(c.y) + "\r\n");
+      }
     }
     setFocus();
   } else if (event == kEventContourOpen) {

@@ -1,5 +1,6 @@
 // Values no drawing has in a DXF: NaN, infinities and numbers past the
-// doubles where a number belongs, and a data line that is no hexadecimal.
+// doubles where a number belongs (a real or an integer), and a data line
+// that is no hexadecimal.
 // Every road that reads a DXF (File > Open, the DWG-read item, the read at
 // the start, the DXF-read item) leaves out the entity holding the damage,
 // reads the rest of the file, says that the file is damaged and names what
@@ -106,6 +107,15 @@ const DamageRow kDamage[] = {
     {"hatch_pattern_angle_nan", kHatchOfPattern + "nan\n43\n0\n44\n0\n45\n0\n46\n3\n79\n0\n", "HATCH", 1},
     // Its ends read as 0 made a line of no length, dropped without a word.
     {"line_ends_nan", "0\nLINE\n8\n0\n10\nnan\n20\nnan\n11\nnan\n21\nnan\n", "LINE"},
+    // Integer groups: read as 0, the text was kept left-aligned and the
+    // panel's reader stopped at the line. The panel reads no alignment.
+    {"text_alignment_72_nan", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nABC\n72\nnan\n11\n5\n21\n0\n", "TEXT", 2},
+    {"text_alignment_73_1e309", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nABC\n73\n1e309\n11\n5\n21\n0\n", "TEXT",
+     2},
+    {"line_colour_nan", "0\nLINE\n8\n0\n62\nnan\n10\n0\n20\n0\n11\n5\n21\n5\n", "LINE"},
+    {"circle_colour_plus_inf", "0\nCIRCLE\n8\n0\n62\n+inf\n10\n0\n20\n0\n40\n3\n", "CIRCLE"},
+    {"lwpolyline_flags_minus_inf", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n-inf\n10\n0\n20\n0\n10\n10\n20\n0\n", "LWPOLYLINE"},
+    {"insert_columns_1e309", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n70\n1e309\n", "INSERT"},
 };
 
 class DamagedValue : public testing::TestWithParam<std::tuple<DamageRow, WayRow>> {};
