@@ -1,6 +1,4 @@
 // Perimeter, area and centre of gravity of a chained contour.
-#include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "platform/ui/error_boxes.h"
@@ -44,18 +42,6 @@ bool ChainEnded(int event) {
 
 // A full-width blank, three times, lines up the smaller units.
 constexpr const char* kUnitIndent = "\x81\x40\x81\x40\x81\x40";
-
-// A contour out near the ends of the doubles measures past them: no
-// number to give, said instead.
-constexpr int kPastTheNumbers = 0x033A;
-bool Measurable(std::initializer_list<double> values) {
-  for (const double v : values)
-    if (!std::isfinite(v)) {
-      ShowErrorText(kPastTheNumbers);
-      return false;
-    }
-  return true;
-}
 
 }  // namespace
 

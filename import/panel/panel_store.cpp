@@ -164,7 +164,8 @@ TDrawBase* TPanelStore::NewRecord(TEntitie kind, int style, int width, int color
   // A point at infinity (overflowing arithmetic of a reader) has no place
   // in a drawing, in a list of points neither.
   const auto finite = [](const TDPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); };
-  if (!std::all_of(points.begin(), points.end(), finite) || (list && !std::all_of(list->begin(), list->end(), finite))) {
+  if (!std::all_of(points.begin(), points.end(), finite) ||
+      (list && !std::all_of(list->begin(), list->end(), finite))) {
     Damaged(kind);
     return nullptr;
   }

@@ -23,7 +23,11 @@
 namespace probe_damaged_values {
 
 using probe_open::OpenDrawing;
+using probe_open::kDxfWays;
+using probe_open::ReadBy;
 using probe_open::Road;
+using probe_open::Way;
+using probe_open::WayRow;
 using probe_open::Text;
 using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
@@ -32,28 +36,6 @@ using probe_test::Shell;
 using jv::read_text::kDamagedNothing;
 using jv::read_text::kDamagedPart;
 using jv::read_text::kLeftOut;
-
-// How the file is read: the three roads through the CAD engine, and the
-// panel's reader of the DXF-read item.
-enum class Way { Open, DwgReadItem, Start, DxfReadItem };
-
-struct WayRow {
-  const char* name;
-  Way way;
-};
-
-const WayRow kWays[] = {{"open", Way::Open},
-                        {"dwg_read_item", Way::DwgReadItem},
-                        {"start", Way::Start},
-                        {"dxf_read_item", Way::DxfReadItem}};
-
-// The file read over the open one-line drawing, or named at the start
-// (read early, then taken by its open).
-ProbeOutput ReadBy(Way way, const OpenDrawing& open, const std::string& file) {
-  if (way == Way::Start) return probe_test::Probe("--open " + Shell(file) + " --dump --log --tell-early-read");
-  const Road road = way == Way::Open ? Road::Open : way == Way::DwgReadItem ? Road::DwgReadItem : Road::DxfReadItem;
-  return open.Read(file, road);
-}
 
 // The messages other than the one naming what was left out, and that one.
 struct Said {
@@ -145,7 +127,7 @@ TEST_P(DamagedValue, IsLeftOutAndSaidWithTheRestRead) {
   EXPECT_NE(said.leftOut[0].find("text=\"" + Text(kLeftOut) + row.kind + " 1\""), std::string::npos) << said.leftOut[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Probe, DamagedValue, testing::Combine(testing::ValuesIn(kDamage), testing::ValuesIn(kWays)),
+INSTANTIATE_TEST_SUITE_P(Probe, DamagedValue, testing::Combine(testing::ValuesIn(kDamage), testing::ValuesIn(kDxfWays)),
                          [](const auto& i) {
                            return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
                          });
@@ -170,7 +152,7 @@ TEST_P(OnlyDamage, GivesNothingAndSaysWhy) {
     open.ExpectKept(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Probe, OnlyDamage, testing::ValuesIn(kWays),
+INSTANTIATE_TEST_SUITE_P(Probe, OnlyDamage, testing::ValuesIn(kDxfWays),
                          [](const auto& i) { return std::string(i.param.name); });
 
 class DamagedFrameData : public testing::TestWithParam<WayRow> {};

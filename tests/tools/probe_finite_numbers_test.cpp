@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -29,11 +30,16 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "tests/import/dwg/readers/dwg12_fixture.h"
 
 namespace probe_finite_numbers {
 
 using probe_open::OpenDrawing;
+using probe_open::kDxfWays;
+using probe_open::ReadBy;
 using probe_open::Road;
+using probe_open::Way;
+using probe_open::WayRow;
 using probe_open::Text;
 using probe_test::LinesStartingWith;
 using probe_test::Probe;
@@ -100,24 +106,6 @@ std::vector<std::string> LeftOutBoxes(const ProbeOutput& r) {
 
 // ---- DXF numbers whose arithmetic overflows ------------------------------------
 
-enum class Way { Open, DwgReadItem, Start, DxfReadItem };
-
-struct WayRow {
-  const char* name;
-  Way way;
-};
-
-const WayRow kWays[] = {{"open", Way::Open},
-                        {"dwg_read_item", Way::DwgReadItem},
-                        {"start", Way::Start},
-                        {"dxf_read_item", Way::DxfReadItem}};
-
-ProbeOutput ReadBy(Way way, const OpenDrawing& open, const std::string& file, const std::string& save) {
-  if (way == Way::Start) return Probe("--open " + Shell(file) + " --dump --log --tell-early-read" + save);
-  const Road road = way == Way::Open ? Road::Open : way == Way::DwgReadItem ? Road::DwgReadItem : Road::DxfReadItem;
-  return open.Read(file, road, "--dump --log" + save);
-}
-
 // A block FAR of a line from x = 1.7e308, the entity, and a line every
 // road reads.
 std::string DxfOf(const std::string& entity) {
@@ -180,7 +168,7 @@ TEST_P(Overflow, LeavesTheEntityOutByName) {
   TempFolder temp("jv_probe_overflow");
   temp.Write("o.dxf", DxfOf(row.entity));
   const OpenDrawing open(temp);
-  const ProbeOutput r = ReadBy(way.way, open, temp.File("o.dxf"), SaveOptions(temp));
+  const ProbeOutput r = ReadBy(way.way, open, temp.File("o.dxf"), "--dump --log" + SaveOptions(temp));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   if (way.way == Way::Start) {
     EXPECT_EQ(LinesStartingWith(r.out, "early-read "), std::vector<std::string>{"early-read taken"});
@@ -202,7 +190,7 @@ TEST_P(Overflow, LeavesTheEntityOutByName) {
   ExpectSavedWhole(temp, elements);
 }
 
-INSTANTIATE_TEST_SUITE_P(Probe, Overflow, testing::Combine(testing::ValuesIn(kOverflows), testing::ValuesIn(kWays)),
+INSTANTIATE_TEST_SUITE_P(Probe, Overflow, testing::Combine(testing::ValuesIn(kOverflows), testing::ValuesIn(kDxfWays)),
                          [](const auto& i) {
                            return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
                          });
@@ -227,7 +215,7 @@ TEST_P(ReportedCase, ComesInFinite) {
     TempFolder temp("jv_probe_reported");
     std::filesystem::copy_file(cases / c.file, temp.File(c.file));
     const OpenDrawing open(temp);
-    const ProbeOutput r = ReadBy(way, open, temp.File(c.file), SaveOptions(temp));
+    const ProbeOutput r = ReadBy(way, open, temp.File(c.file), "--dump --log" + SaveOptions(temp));
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     ExpectFiniteElements(r.out);
     const char* kinds = way == Way::DxfReadItem ? c.panelKinds : c.engineKinds;
@@ -242,7 +230,37 @@ TEST_P(ReportedCase, ComesInFinite) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Probe, ReportedCase, testing::ValuesIn(kWays),
+INSTANTIATE_TEST_SUITE_P(Probe, ReportedCase, testing::ValuesIn(kDxfWays),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The same walk reads a DWG: an R12 circle whose extrusion of 1e308 tilts it
+// past the doubles is left out by name, the line after it comes in.
+class DwgOverflow : public testing::TestWithParam<WayRow> {};
+
+TEST_P(DwgOverflow, LeavesTheEntityOutByName) {
+  using dwg12_fixture::Dwg12Bytes;
+  Dwg12Bytes circle, line;
+  circle.F64(5).F64(5).F64(2).F64(1e308).F64(1e308).F64(1);
+  line.F64(0).F64(0).F64(0).F64(100).F64(0).F64(0);
+  dwg12_fixture::R12File file;
+  file.entities = {dwg12_fixture::Record(3, 1, circle), dwg12_fixture::Record(1, 0, line)};
+  TempFolder temp("jv_probe_dwg_overflow");
+  const std::vector<std::uint8_t> bytes = file.Build();
+  temp.Write("o.dwg", std::string(bytes.begin(), bytes.end()));
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(GetParam().way, open, temp.File("o.dwg"), "--dump --log" + SaveOptions(temp));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const auto lines = LinesStartingWith(r.out, "element ");
+  ASSERT_EQ(lines.size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(lines[0].find("geom=0.000000,0.000000,100.000000,0.000000"), std::string::npos) << lines[0];
+  EXPECT_EQ(LinesStartingWith(r.out, "message ").size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_EQ(LeftOutBoxes(r).size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(r.out.find(Text(kLeftOut) + "CIRCLE 1\""), std::string::npos) << r.out.substr(0, 3000);
+  ExpectSavedWhole(temp, 1);
+}
+
+const WayRow kDwgWays[] = {{"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
+INSTANTIATE_TEST_SUITE_P(Probe, DwgOverflow, testing::ValuesIn(kDwgWays),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // ---- drawing files holding NaN or an infinity -----------------------------------
@@ -420,7 +438,8 @@ TEST_P(Typed, MakesNoElementPastTheDoubles) {
   const TypedRow& row = GetParam();
   TempFolder temp("jv_probe_typed_far");
   temp.Write("s.probe", row.script);
-  const ProbeOutput r = Probe("--log --dump --dxf " + Shell(temp.File("saved.dxf")) + " " + Shell(temp.File("s.probe")));
+  const ProbeOutput r =
+      Probe("--log --dump --dxf " + Shell(temp.File("saved.dxf")) + " " + Shell(temp.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), row.elements) << r.out.substr(0, 3000);
   ExpectFiniteElements(r.out);
