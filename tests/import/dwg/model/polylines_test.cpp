@@ -103,6 +103,25 @@ TEST(Polylines, ZThicknessRaisesACopyAndKeepsTheFlags) {
   EXPECT_EQ(flat->RaisedFrom(), TcdDXFPolyline::kNotRaised);
 }
 
+// Circles and splines load through the polyline: a thickness leaves them
+// closed (a closed spline, periodic and planar, keeps all three flags).
+TEST(Polylines, ZThicknessLeavesCirclesAndSplinesClosed) {
+  TcdDXFCircle circle;
+  circle.Radius = 5;
+  circle.ZThick = 2;
+  circle.Loaded(nullptr);
+  EXPECT_TRUE(circle.GetClosed());
+  EXPECT_EQ(circle.RaisedFrom() * 2, circle.PolyPoints.size());
+
+  TcdDXFSpline spline;
+  spline.Controls = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {10, -10, 0}};
+  spline.Flags = TcdDXFPolyline::kClosed | 2 | 8;
+  spline.ZThick = 2;
+  spline.Loaded(nullptr);
+  EXPECT_EQ(spline.Flags, TcdDXFPolyline::kClosed | 2 | 8);
+  EXPECT_EQ(spline.RaisedFrom(), 4u);
+}
+
 TEST(Polylines, MeshesKeepTheirVerticesInOrder) {
   auto pl = std::make_unique<TcdDXFPolyline>();
   pl->MCount = 3;
