@@ -3,6 +3,7 @@
 // folder that takes no drawing folder.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,5 +67,27 @@ TEST(ProbeRound, AProgramFolderThatTakesNothingStillSpeaksAndEndsQuietly) {
   EXPECT_NE(r.out.find("prompt \"始点を指示してください\""), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Exceptio"), std::string::npos) << r.out;
 }
+
+// A grid pitch in the settings file that no grid can have (0 sent every
+// free click to the origin, and a line from two clicks was refused) is the
+// default pitch: the clicks land where they were made.
+class AbsurdGridPitch : public testing::TestWithParam<const char*> {};
+TEST_P(AbsurdGridPitch, LeavesFreeClicksWhereTheyWereMade) {
+  TempFolder temp("jv_probe_grid");
+  const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
+  temp.Write("home/Jorvak.ini", std::string("[CONFIG]\r\nGrid=") + GetParam() + "\r\n");
+  const ProbeOutput r = ProbeScript(LINE_2000, "--log --dump --home " + Shell(home.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("beep"), std::string::npos) << r.out;
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element 0 ");
+  ASSERT_EQ(elements.size(), 1u) << r.out;
+  EXPECT_NE(elements[0].find("geom=50.000000,50.000000,100.000000,80.000000"), std::string::npos) << elements[0];
+}
+INSTANTIATE_TEST_SUITE_P(ProbeRound, AbsurdGridPitch, testing::Values("0", "-5", "0.0001", "1e-9", "1e9", "abc"),
+                         [](const auto& i) {
+                           std::string name;
+                           for (char c : std::string(i.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
 
 }  // namespace
