@@ -3,6 +3,7 @@
 // folder that takes no drawing folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -87,6 +88,24 @@ INSTANTIATE_TEST_SUITE_P(ProbeRound, AbsurdGridPitch, testing::Values("0", "-5",
                          [](const auto& i) {
                            std::string name;
                            for (char c : std::string(i.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// The main window sized down in the middle of a line (to its smallest, or
+// to nothing) and up again: the command goes on from the first point.
+class ResizedMidLine : public testing::TestWithParam<const char*> {};
+TEST_P(ResizedMidLine, KeepsTheFirstPoint) {
+  const ProbeOutput r = ProbeScript(std::string("command 2000\nclick 50 50\nresize ") + GetParam() +
+                                    "\nresize 1200 800\nview fit\nclick 100 80\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element 0 ");
+  ASSERT_EQ(elements.size(), 1u) << r.out;
+  EXPECT_NE(elements[0].find("geom=50.000000,50.000000,100.000000,80.000000"), std::string::npos) << elements[0];
+}
+INSTANTIATE_TEST_SUITE_P(ProbeRound, ResizedMidLine, testing::Values("340 273", "1 1", "600 400"),
+                         [](const auto& i) {
+                           std::string name = i.param;
+                           std::replace(name.begin(), name.end(), ' ', 'x');
                            return name;
                          });
 
