@@ -704,6 +704,7 @@ int main(int argc, char** argv) {
     // As the program's start with a file: a running program takes it, or
     // this one opens it.
     if (!o.startWith.empty()) {
+      o.startWith = StartFileName(o.startWith);
       const bool handed = HandedToRunningProgram(o.startWith);
       ui.Say(handed ? "start handed over" : "start opens the file itself");
       if (handed) {

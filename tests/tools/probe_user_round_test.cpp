@@ -109,4 +109,30 @@ INSTANTIATE_TEST_SUITE_P(ProbeRound, ResizedMidLine, testing::Values("340 273", 
                            return name;
                          });
 
+// A drawing named on the command line by a relative name goes into the
+// history under its whole path: a start from another folder opens it from
+// there (it failed, the entry naming it relative to the first folder).
+TEST(ProbeRound, AStartNameRelativeToItsFolderIsKeptWhole) {
+  TempFolder temp("jv_probe_relative");
+  const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
+  std::filesystem::create_directories(temp.Path() / "work" / "sub");
+  const std::filesystem::path drawing = temp.Path() / "work" / "sub" / "wall.jv1";
+  ASSERT_EQ(ProbeScript(LINE_2000, "--save " + Shell(drawing.string())).status, 0);
+
+  const std::string options = "--log --dump --home " + Shell(home.string());
+  temp.Write("empty.probe", "");
+  const ProbeOutput first = Probe(options + " --start-with sub/wall.jv1 " + Shell(temp.File("empty.probe")),
+                                  "cd " + Shell((temp.Path() / "work").string()) + " && ");
+  ASSERT_EQ(first.status, 0) << first.out;
+  const std::vector<std::string> window = LinesStartingWith(first.out, "window ");
+  ASSERT_EQ(window.size(), 1u) << first.out;
+  EXPECT_NE(window[0].find("history \"" + drawing.string() + "\""), std::string::npos) << window[0];
+
+  temp.Write("again.probe", "action MRUItem1\n");
+  const ProbeOutput second = Probe(options + " " + Shell(temp.File("again.probe")), "cd / && ");
+  ASSERT_EQ(second.status, 0) << second.out;
+  EXPECT_EQ(LinesStartingWith(second.out, "element 0 ").size(), 1u) << second.out;
+  EXPECT_EQ(second.out.find("message "), std::string::npos) << second.out;
+}
+
 }  // namespace
