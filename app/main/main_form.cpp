@@ -486,7 +486,7 @@ void TMainForm::ReadWindowSettings() {
   const bool exists = std::filesystem::exists(IniFileName);
   jv::TIniFileEx ini(IniFileName);
   int width = ini.ReadInteger("CONFIG", "ToolPanelWidth", 242);
-  if (width <= 5) width = 242;
+  if (width <= 5 || width > 4000) width = 242;  // a hand-edited width that hides the page or the panel
   if (auto* split = qobject_cast<QSplitter*>(ToolPanel->parentWidget())) {
     QList<int> sizes = split->sizes();
     const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;

@@ -58,6 +58,9 @@ void TDrawForm::ExecuteCommand(int event) {
   if (host) {
     if (const jv::CommandEntry* row = jv::FindCommand(CommandTable, host->RunningCommand())) row->run(*this, event);
   }
+  // Erasing an element cut the elements under it; they are drawn again
+  // (undo and redo come through here with their start event).
+  RedrawWhatErasingCut();
   // Handlers restart themselves through here, so one user action may count
   // more than once; the backup interval counts calls, not actions.
   ++jv::BackupCount;

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -437,6 +439,8 @@ class Probe {
       ui_.choices.push_back(a.args[0]);
     } else if (v == "view") {
       SetView(a);
+    } else if (v == "resize") {
+      ResizeMainWindow(a);
     } else if (v == "edit") {
       TypeIntoNcEditor(a.text);
     } else if (v == "serve") {
@@ -560,6 +564,26 @@ class Probe {
     throw ScriptError("no action, menu item or button is named " + name);
   }
 
+  // Sizes the main window as a user's drag of its frame does; the drawing
+  // window is no longer held at the size it started with.
+  void ResizeMainWindow(const probe::Action& a) {
+    Want(a, 2);
+    auto w = probe::ParseInt(a.args[0]), h = probe::ParseInt(a.args[1]);
+    if (!w || !h || *w < 1 || *h < 1) throw ScriptError("resize wants a width and a height in pixels");
+    DrawForm->setMinimumSize(0, 0);
+    DrawForm->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A window system without a window manager sizes the window below the
+    // minimum its layout asks for; the window, not the widget, is sized.
+    QWindow* window = MainForm->windowHandle();
+    window->setMinimumSize(QSize(1, 1));
+    window->resize(*w, *h);
+    // A window system answers in its own time, and may refuse the size.
+    QElapsedTimer waited;
+    waited.start();
+    do QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (MainForm->size() != QSize(*w, *h) && waited.elapsed() < 2000);
+  }
+
   void SetView(const probe::Action& a) {
     if (a.args.size() == 1 && a.args[0] == "fit") {
       DrawForm->ZoomToFit();
@@ -680,6 +704,7 @@ int main(int argc, char** argv) {
     // As the program's start with a file: a running program takes it, or
     // this one opens it.
     if (!o.startWith.empty()) {
+      o.startWith = StartFileName(o.startWith);
       const bool handed = HandedToRunningProgram(o.startWith);
       ui.Say(handed ? "start handed over" : "start opens the file itself");
       if (handed) {

@@ -20,8 +20,10 @@
 
 namespace {
 
+using probe_test::LinesStartingWith;
 using probe_test::Probe;
 using probe_test::ProbeOutput;
+using probe_test::ProbeScript;
 using probe_test::Shell;
 
 // Tool 4, passes of 3 from 0 to -5.
@@ -554,5 +556,44 @@ TEST(ProbeMachining, PocketTooFineForItsSizeIsRefused) {
     EXPECT_EQ(refusals, 1) << log.substr(0, 3000);
   }
 }
+
+// A number typed with an exponent is taken as written on every prompt of
+// the input box: the exponent's sign is no operator (1e-3 was read as 1E
+// minus 3, or not taken at all). The approach point typed in any such form
+// gives the program of the clicked point, the radius the same circle.
+struct TypedNumberCase {
+  const char* name;
+  const char* point;   // the approach point (50, -20)
+  const char* radius;  // the radius 100
+};
+
+const TypedNumberCase kTypedNumbers[] = {
+    {"plain", "50,-20", "100"},
+    {"exponents", "5e1,-2e1", "1e2"},
+    {"signed_exponents", "50,-2E+1", "1E+2"},
+    {"negative_exponents", "5000e-2,-20000E-3", "1000e-1"},
+    {"pasted_digits", "50.000000000000001,-2.0000000000000000e1", "1.00000000000000000e+2"},
+};
+
+class TypedNumbers : public testing::TestWithParam<TypedNumberCase> {};
+
+TEST_P(TypedNumbers, AreTakenAsWritten) {
+  const std::vector<std::string> clicked = CamRunWith(std::string(kRectangle) + kMillRectangle, kCam);
+  const std::vector<std::string> typed =
+      CamRunWith(std::string(kRectangle) + "command 0xB040\naction MillArcInOutButton\naction SetCamButton\n"
+                 "click 50 0.5\ntype " + GetParam().point + "\n", kCam);
+  ASSERT_FALSE(clicked.empty());
+  EXPECT_EQ(typed, clicked);
+
+  const ProbeOutput circle = ProbeScript(std::string("command 3000\ntype 0,0\ntype ") + GetParam().radius + "\n");
+  ASSERT_EQ(circle.status, 0) << circle.out;
+  const std::vector<std::string> elements = LinesStartingWith(circle.out, "element 0 ");
+  ASSERT_EQ(elements.size(), 1u) << circle.out;
+  EXPECT_NE(elements[0].find("geom=0.000000,0.000000,100.000000"), std::string::npos) << elements[0];
+  EXPECT_EQ(circle.out.find("beep"), std::string::npos) << circle.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeMachining, TypedNumbers, testing::ValuesIn(kTypedNumbers),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
