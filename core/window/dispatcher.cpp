@@ -90,6 +90,8 @@ bool TDrawForm::WriteBackupCopy() {
   if (!drawing.DamagedSource.empty() && jv::SameFile(folder / name, drawing.DamagedSource)) return false;
   const jv::FileResult result = jv::SaveDrawingFile(drawing, folder / name);
   drawing.Modified = modified;
+  // Notes raised to the smallest size the file keeps are said by the
+  // user's own saves, not at every interval of drawing.
   jv::ShowUserNotes(result.notes);
   return result.ok;
 }

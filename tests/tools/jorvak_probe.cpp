@@ -663,8 +663,12 @@ void Listen(ProbeUi& ui) {
     ui.Say("handed " + ProbeUi::Utf8Quoted(name) + " " + how);
   };
   CloseOnSignals(MainForm);
-  if (!MainForm->ListenForSecondStarts(jv::SecondStartServerName(jv::ProgramFolder())))
-    throw std::runtime_error("another program listens for this program folder");
+  // Another program listens for this program folder: as the program
+  // started a second time without a file, this one runs beside it.
+  if (!MainForm->ListenForSecondStarts(jv::SecondStartServerName(jv::ProgramFolder()))) {
+    ui.Say("not listening");
+    return;
+  }
   ui.Say("listening");
 }
 

@@ -44,8 +44,9 @@ Layout LayoutOf(uint8_t type) {
   }
 }
 
+// Whole, however large: the largest double has 309 digits before the point.
 std::string Real(double v) {
-  char buf[64];
+  char buf[400];
   std::snprintf(buf, sizeof buf, "%.6f", v);
   return buf;
 }
