@@ -182,10 +182,12 @@ TMainForm::~TMainForm() {
   qApp->removeEventFilter(hintFilter_);
   bool ok = true;
   try {
+    // One read and one write: two programs that end together each leave
+    // their own settings and history whole, the last one's in the file.
     jv::TIniFileEx ini(IniFileName);
     WriteWindowSettings(ini);
+    WriteFileHistory(ini);
     ok = ini.UpdateFile();
-    ok = SaveFileHistory() && ok;
   } catch (...) {
     ok = false;
   }
