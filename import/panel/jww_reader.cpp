@@ -379,9 +379,9 @@ JwwResult ReadRecords(JwwBytes& r, TJwwDrawing& d) {
   // definitions, or the entries of the last one.
   if (objects < declared || definitions < definitionsDeclared || (open && added < expected)) damaged = true;
   // An empty drawing's stream ends at its first tag, the count of no
-  // definitions, with at most zeros after it (a later version's count of no
-  // images). Bytes that are more after it held objects whose count and
-  // first tag were wiped.
+  // definitions, with nothing but zeros after it (a later version's count
+  // of no images). Anything else after it is objects whose count and first
+  // tag were wiped.
   if (endTag && objects == 0 && !r.onlyZerosLeft()) damaged = true;
   return r.failed() || damaged ? JwwResult::Damaged : JwwResult::Read;
 }
