@@ -498,11 +498,16 @@ class PanelDxfReader {
         }
         return Style(c, all) || Real(c, 10, x_[0]);
       };
-      if (Groups(g) == GroupEnd::Zero && points.size() >= 3) {
-        Resolve();
-        if (points.back() == points.front()) points.pop_back();
-        panel_.AddSpline(points, (flags & 1) != 0, lineType_, width_, colour_, layer_);
+      if (Groups(g) != GroupEnd::Zero) return true;
+      // Fewer than three control points (one given by its fit points
+      // only): nothing to draw it by, and said.
+      if (points.size() < 3) {
+        ++panel_.LeftOut["SPLINE"];
+        return true;
       }
+      Resolve();
+      if (points.back() == points.front()) points.pop_back();
+      panel_.AddSpline(points, (flags & 1) != 0, lineType_, width_, colour_, layer_);
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
       widthFactor_ = 1;
@@ -692,10 +697,12 @@ class PanelDxfReader {
       SegmentLine(a.x, a.y, b.x, b.y, block);
       return;
     }
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    // A bulge between two equal vertices draws nothing, as a line of no
+    // length (its arc would have no radius).
+    if (len == 0) return;
     const double theta = 4 * std::atan(a.bulge);
-    double len = std::hypot(b.x - a.x, b.y - a.y);
     const double r = std::fabs(len / 2 / std::sin(theta / 2));
-    if (len == 0) len = 1e-5;
     const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
     const double mx = a.x + len / 2 * ux, my = a.y + len / 2 * uy;
     double s = std::cos(theta / 2) * r;
@@ -812,14 +819,14 @@ class PanelDxfReader {
         }
         return Style(c, all) || Real(c, 11, fx);
       };
-      FinishRecords(Groups(g), first);
+      if (FinishRecords(Groups(g), first) && blocks_.size() == first) ++lostPerCopy_[blockName_]["SPLINE"];
     } else if (name == "HATCH") {
       const size_t first = blocks_.size();
       const auto take = [&](double x, double y) { Store(TEntitie::etHatch, 0, 0, {x - bx, y - by}); };
       const auto at97 = [&] {
         if (blocks_.size() > first) blocks_.back().last = true;
       };
-      FinishRecords(Hatch(take, at97), first);
+      if (FinishRecords(Hatch(take, at97), first) && blocks_.size() == first) ++lostPerCopy_[blockName_]["HATCH"];
     } else if (name == "CIRCLE") {
       const auto g = [&](int c) { return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Normal(c); };
       if (Groups(g) == GroupEnd::Zero) {
@@ -860,7 +867,7 @@ class PanelDxfReader {
     } else if (name == "INSERT" || name == "DIMENSION") {
       // Blocks are expanded one level deep: what a block inserts is lost
       // with every copy of it, and said.
-      ++nested_[blockName_][name];
+      ++lostPerCopy_[blockName_][name];
       NextLine();  // the pair scan passes the rest
     } else {
       return false;  // ENDBLK and what blocks do not read
@@ -875,7 +882,7 @@ class PanelDxfReader {
   bool Expand(bool insert) {
     int lineType = lineType_, colour = colour_;
     ResolveByLayer(lineType, colour, layer_);
-    if (const auto lost = nested_.find(blockName_); lost != nested_.end())
+    if (const auto lost = lostPerCopy_.find(blockName_); lost != lostPerCopy_.end())
       for (const auto& [kind, count] : lost->second) panel_.LeftOut[kind] += count;
     if (const auto unread = unreadInBlocks_.find(blockName_); unread != unreadInBlocks_.end()) {
       for (const auto& [kind, count] : unread->second) panel_.LeftOut[kind] += count;
@@ -1023,8 +1030,9 @@ class PanelDxfReader {
   std::unordered_map<std::string, LayerEntry> layers_;
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records
-  // block name -> the inserts and dimensions inside it, by kind
-  std::unordered_map<std::string, std::map<std::string, int>> nested_;
+  // block name -> what every copy of it loses, by kind: the inserts and
+  // dimensions inside it, its splines and hatches of no point
+  std::unordered_map<std::string, std::map<std::string, int>> lostPerCopy_;
   // block name -> the records of kinds not read inside it, until placed
   std::unordered_map<std::string, std::map<std::string, int>> unreadInBlocks_;
   long copied_ = 0;
