@@ -72,6 +72,7 @@ void TPanelStore::Clear() {
   layerIndex_.clear();
   LeftOut.clear();
   DamagedValues = false;
+  Copies.Restart();
 }
 
 bool TPanelStore::Damaged(TEntitie kind) {
@@ -94,6 +95,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   JwwPaperSize = source.JwwPaperSize;
   LeftOut = std::move(source.LeftOut);
   DamagedValues = source.DamagedValues;
+  Copies = std::move(source.Copies);
   source.Clear();
 }
 
