@@ -28,6 +28,23 @@ struct Fan {
   bool attributes = false;
 };
 
+// Levels of `fan` references ending in a leaf of `bytes` of text.
+inline Fan TextFan(size_t bytes, int levels = 6, int fan = 10, Leaf leaf = Leaf::Text) {
+  Fan f;
+  f.levels = levels;
+  f.fan = fan;
+  f.textBytes = bytes;
+  f.leaf = leaf;
+  return f;
+}
+
+// Six levels of ten references, each carrying an attribute of `bytes`.
+inline Fan AttributeFan(size_t bytes) {
+  Fan f = TextFan(bytes);
+  f.attributes = true;
+  return f;
+}
+
 // The copies the drawing asks for: fan ^ levels.
 inline double CopiesAskedFor(const Fan& f) {
   double n = 1;
@@ -219,6 +236,11 @@ inline std::vector<uint8_t> DwgR12(const Fan& f) {
   }
   file.blocksEndZero = false;
   return file.Build();
+}
+
+inline std::string DwgR12File(const Fan& f) {
+  const std::vector<uint8_t> bytes = DwgR12(f);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace block_fan

@@ -14,6 +14,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "block_fan_files.h"
@@ -27,8 +28,8 @@
 namespace probe_block_copies {
 
 namespace fs = std::filesystem;
-using block_fan::Fan;
 using block_fan::Leaf;
+using block_fan::TextFan;
 using probe_open::Text;
 using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
@@ -91,33 +92,29 @@ struct FanRow {
   const char* extension;
   std::function<std::string()> file;
   Road road;
-  int64_t copies;      // the copies of the leaf read; -1: none expected, the bound not met
-  int64_t extra;       // elements besides the copies (anchors, a part read before)
-  size_t leafBytes;    // the text bytes of one copy
-  std::string block;   // the block named where the copies were cut
-  int line = 0;        // the line named with it (the panel's DXF reader)
+  std::string block;  // named where the copies were cut; "" where they fit and nothing is said
+  // The drawing's elements and text bytes after the read; -1 where copies of
+  // two kinds leave them to the bound.
+  int64_t elements, textBytes;
+  int line = 0;  // named with the block (the panel's DXF reader)
 };
-
-std::string Bytes(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
-
-Fan TextFan(size_t bytes, int levels = 6, int fan = 10, Leaf leaf = Leaf::Text) {
-  Fan f;
-  f.levels = levels;
-  f.fan = fan;
-  f.textBytes = bytes;
-  f.leaf = leaf;
-  return f;
-}
-
-Fan AttributeFan(size_t bytes) {
-  Fan f = TextFan(bytes, 6);
-  f.attributes = true;
-  return f;
-}
 
 // The copies of a text of `bytes` the bound on text bytes lets in.
 int64_t TextCopies(size_t bytes) { return kBound.textBytes / static_cast<int64_t>(bytes); }
+// No copy in these files weighs more text than this.
+constexpr int64_t kLongestText = 10'000;
 
+// A fan cut at the bound on text bytes: its copies of the text, and the
+// anchor lines before and after them.
+FanRow Cut(const char* name, const char* extension, std::function<std::string()> file, Road road, size_t bytes,
+           const char* block, int line = 0) {
+  const int64_t copies = TextCopies(bytes);
+  return {name, extension, std::move(file), road, block, copies + 2, copies * static_cast<int64_t>(bytes), line};
+}
+
+std::string DxfFan() { return block_fan::Dxf(TextFan(1000)); }
+std::string JwwFan() { return block_fan::Jww(TextFan(1000)); }
+std::string DwgFan() { return block_fan::DwgR12File(TextFan(10'000, 5, 16)); }
 // An array of 1000 x 1000 copies of a 10 000-byte text; the line of its
 // INSERT, where the panel's reader says it cut the copies.
 std::string Array() { return block_fan::DxfArray(1000, 1000, 10'000); }
@@ -125,40 +122,32 @@ const int kArrayLine = block_fan::DxfArrayInsertLine(Array());
 
 const FanRow kFans[] = {
     // a million copies of a 1 000-byte text: 1 GB of texts before the bound
-    {"dxf_text_fan", "dxf", [] { return block_fan::Dxf(TextFan(1000)); }, Road::Open, TextCopies(1000), 2, 1000, "B0"},
-    {"dxf_text_fan", "dxf", [] { return block_fan::Dxf(TextFan(1000)); }, Road::StartUp, TextCopies(1000), 2, 1000,
-     "B0"},
-    {"dxf_text_fan", "dxf", [] { return block_fan::Dxf(TextFan(1000)); }, Road::DwgReadItem, TextCopies(1000), 2,
-     1000, "B0"},
+    Cut("dxf_text_fan", "dxf", DxfFan, Road::Open, 1000, "B0"),
+    Cut("dxf_text_fan", "dxf", DxfFan, Road::StartUp, 1000, "B0"),
+    Cut("dxf_text_fan", "dxf", DxfFan, Road::DwgReadItem, 1000, "B0"),
     // nine levels: a billion copies asked for, as many cut
-    {"dxf_deep_fan", "dxf", [] { return block_fan::Dxf(TextFan(1000, 9)); }, Road::Open, TextCopies(1000), 2, 1000,
-     "B0"},
+    Cut("dxf_deep_fan", "dxf", [] { return block_fan::Dxf(TextFan(1000, 9)); }, Road::Open, 1000, "B0"),
     // a multi-line text's runs weigh their bytes as a text does
-    {"dxf_mtext_fan", "dxf", [] { return block_fan::Dxf(TextFan(10'000, 6, 10, Leaf::MText)); }, Road::Open,
-     TextCopies(10'000), 2, 10'000, "B0"},
-    // every reference's attribute is copied with its block: 300 bytes at
-    // every level, the copies made of lines and attributes both
-    {"dxf_attribute_fan", "dxf", [] { return block_fan::Dxf(AttributeFan(300)); }, Road::DwgReadItem, -2, 2, 300,
-     "B0"},
+    Cut("dxf_mtext_fan", "dxf", [] { return block_fan::Dxf(TextFan(10'000, 6, 10, Leaf::MText)); }, Road::Open,
+        10'000, "B0"),
+    // every reference's attribute of 300 bytes is copied with its block, at
+    // every level, beside the copies of the line at the last
+    {"dxf_attribute_fan", "dxf", [] { return block_fan::Dxf(block_fan::AttributeFan(300)); }, Road::DwgReadItem,
+     "B0", -1, -1},
     // the panel's reader copies one level: an array of a long text
-    {"dxf_text_array", "dxf", Array, Road::DxfReadItem, TextCopies(10'000), 2, 10'000, "T", kArrayLine},
-    {"dxf_text_array", "dxf", Array, Road::Open, TextCopies(10'000), 2, 10'000, "T"},
+    Cut("dxf_text_array", "dxf", Array, Road::DxfReadItem, 10'000, "T", kArrayLine),
+    Cut("dxf_text_array", "dxf", Array, Road::Open, 10'000, "T"),
     // ten thousand copies of a 1 000-byte text fit: read whole, nothing said
-    {"dxf_fan_within_the_bound", "dxf", [] { return block_fan::Dxf(TextFan(1000, 4)); }, Road::Open, -1, 10'002, 0,
-     ""},
-    {"jww_text_fan", "jww", [] { return block_fan::Jww(TextFan(1000)); }, Road::Open, TextCopies(1000), 2, 1000,
-     "B0"},
-    {"jww_text_fan", "jww", [] { return block_fan::Jww(TextFan(1000)); }, Road::JwwReadItem, TextCopies(1000), 2,
-     1000, "B0"},
-    {"jww_fan_within_the_bound", "jww", [] { return block_fan::Jww(TextFan(1000, 4)); }, Road::JwwReadItem, -1,
-     10'002, 0, ""},
+    {"dxf_fan_within_the_bound", "dxf", [] { return block_fan::Dxf(TextFan(1000, 4)); }, Road::Open, "", 10'002,
+     10'000'000},
+    Cut("jww_text_fan", "jww", JwwFan, Road::Open, 1000, "B0"),
+    Cut("jww_text_fan", "jww", JwwFan, Road::JwwReadItem, 1000, "B0"),
+    {"jww_fan_within_the_bound", "jww", [] { return block_fan::Jww(TextFan(1000, 4)); }, Road::JwwReadItem, "",
+     10'002, 10'000'000},
     // five levels of sixteen references in a pre-R13 DWG
-    {"dwg_text_fan", "dwg", [] { return Bytes(block_fan::DwgR12(TextFan(10'000, 5, 16))); }, Road::Open,
-     TextCopies(10'000), 2, 10'000, "B0"},
-    {"dwg_text_fan", "dwg", [] { return Bytes(block_fan::DwgR12(TextFan(10'000, 5, 16))); }, Road::StartUp,
-     TextCopies(10'000), 2, 10'000, "B0"},
-    {"dwg_text_fan", "dwg", [] { return Bytes(block_fan::DwgR12(TextFan(10'000, 5, 16))); }, Road::DwgReadItem,
-     TextCopies(10'000), 2, 10'000, "B0"},
+    Cut("dwg_text_fan", "dwg", DwgFan, Road::Open, 10'000, "B0"),
+    Cut("dwg_text_fan", "dwg", DwgFan, Road::StartUp, 10'000, "B0"),
+    Cut("dwg_text_fan", "dwg", DwgFan, Road::DwgReadItem, 10'000, "B0"),
 };
 
 void PrintTo(const FanRow& row, std::ostream* os) { *os << row.name << " " << RoadName(row.road); }
@@ -175,24 +164,22 @@ TEST_P(BlockCopies, StopAtTheBoundOnWhatTheyWeigh) {
   const ProbeOutput r = Read(file, row.road);
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 3000);
   const Count count = CountOf(r);
+  if (row.elements >= 0) {
+    EXPECT_EQ(count.elements, row.elements);
+    EXPECT_EQ(count.textBytes, row.textBytes);
+  }
   const std::vector<std::string> messages = Messages(r);
-  if (row.copies == -1) {
+  if (row.block.empty()) {
     EXPECT_TRUE(messages.empty()) << r.out.substr(0, 3000);
-    EXPECT_EQ(count.elements, row.extra);
     return;
   }
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
   EXPECT_NE(r.out.find("text=\"" + file + "\n" + CutText(row.block, row.line) + "\""), std::string::npos)
       << r.out.substr(0, 3000);
   // Within the bound, and up to it: no copy that fitted was left out.
-  EXPECT_LE(count.elements, kBound.elements + row.extra);
+  EXPECT_LE(count.elements, kBound.elements + 2);
   EXPECT_LE(count.textBytes, kBound.textBytes);
-  EXPECT_GT(count.textBytes, kBound.textBytes - static_cast<int64_t>(row.leafBytes) * (row.copies == -2 ? 6 : 1));
-  // The copies read, and the anchors before and after them.
-  if (row.copies >= 0) {
-    EXPECT_EQ(count.elements, row.copies + row.extra);
-    EXPECT_EQ(count.textBytes, row.copies * static_cast<int64_t>(row.leafBytes));
-  }
+  EXPECT_GT(count.textBytes, kBound.textBytes - kLongestText);
   // The start-up read is taken, not read again.
   if (row.road == Road::StartUp) EXPECT_NE(r.out.find("early-read taken"), std::string::npos);
 }
@@ -233,7 +220,7 @@ TEST_P(BlockCopyCases, OpenWithinTheBound) {
   const Count count = CountOf(r);
   EXPECT_LE(count.elements, kBound.elements + 10);
   EXPECT_LE(count.textBytes, kBound.textBytes);
-  EXPECT_GT(count.textBytes, kBound.textBytes - 10'000);
+  EXPECT_GT(count.textBytes, kBound.textBytes - kLongestText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, BlockCopyCases, testing::ValuesIn(kCases), [](const auto& i) {

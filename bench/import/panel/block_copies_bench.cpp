@@ -27,8 +27,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using block_fan::Fan;
 using block_fan::Leaf;
+using block_fan::TextFan;
 
 struct FanFile {
   const char* name;  // with the extension the road reads by
@@ -36,16 +36,6 @@ struct FanFile {
   const char* road;  // "open", "dxf-item", "jww-item", "dwg-item"
 };
 
-Fan TextFan(size_t bytes, int levels = 6, int fan = 10, Leaf leaf = Leaf::Text) {
-  Fan f;
-  f.levels = levels;
-  f.fan = fan;
-  f.textBytes = bytes;
-  f.leaf = leaf;
-  return f;
-}
-
-std::string Bytes(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
 const FanFile kFiles[] = {
     {"text10k_fan.dxf", [] { return block_fan::Dxf(TextFan(10'000)); }, "open"},
@@ -53,20 +43,14 @@ const FanFile kFiles[] = {
     {"text10_fan.dxf", [] { return block_fan::Dxf(TextFan(10)); }, "open"},
     {"mtext10k_fan.dxf", [] { return block_fan::Dxf(TextFan(10'000, 6, 10, Leaf::MText)); }, "open"},
     {"line_fan.dxf", [] { return block_fan::Dxf(TextFan(0, 8, 10, Leaf::Line)); }, "open"},
-    {"attribute_fan.dxf",
-     [] {
-       Fan f = TextFan(300);
-       f.attributes = true;
-       return block_fan::Dxf(f);
-     },
-     "open"},
+    {"attribute_fan.dxf", [] { return block_fan::Dxf(block_fan::AttributeFan(300)); }, "open"},
     {"text10k_array.dxf", [] { return block_fan::DxfArray(1000, 1000, 10'000); }, "dxf-item"},
     {"text10k_fan.jww", [] { return block_fan::Jww(TextFan(10'000)); }, "open"},
     {"text1000_fan.jww", [] { return block_fan::Jww(TextFan(1000)); }, "jww-item"},
     {"text10_fan.jww", [] { return block_fan::Jww(TextFan(10)); }, "open"},
     {"line_fan.jww", [] { return block_fan::Jww(TextFan(0, 8, 10, Leaf::Line)); }, "open"},
-    {"text10k_fan.dwg", [] { return Bytes(block_fan::DwgR12(TextFan(10'000, 5, 16))); }, "open"},
-    {"line_fan.dwg", [] { return Bytes(block_fan::DwgR12(TextFan(0, 5, 20, Leaf::Line))); }, "dwg-item"},
+    {"text10k_fan.dwg", [] { return block_fan::DwgR12File(TextFan(10'000, 5, 16)); }, "open"},
+    {"line_fan.dwg", [] { return block_fan::DwgR12File(TextFan(0, 5, 20, Leaf::Line)); }, "dwg-item"},
 };
 
 fs::path Folder() {
