@@ -27,7 +27,7 @@ class BlockCopies {
     jv::CopyBudget& budget = panel_.Copies.Budget;
     if (budget.Cut()) return;
     const auto found = byNumber_.find(reference.Number);
-    if (depth == 0 && found != byNumber_.end()) placed_ = found->second;
+    if (depth == 0) placed_ = found != byNumber_.end() ? found->second : SIZE_MAX;
     // A reference makes nothing itself, but every one met counts: nesting
     // past the limit, or definitions that hold only references, would else
     // be walked one by one without end, billions of them from a small file.
