@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/text/read_text_ids.h"
-#include "probe_import_samples.h"
 #include "probe_open_drawing.h"
+#include "probe_import_samples.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
