@@ -7,7 +7,9 @@
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/edge_query.h"
+#include "geometry/contours/list_owners.h"
 #include "geometry/contours/raw_offset.h"
+#include "geometry/contours/tip_loops.h"
 #include "geometry/regions/link_trimming.h"
 #include "geometry/regions/region_composition.h"
 
@@ -97,29 +99,20 @@ bool IsValidOffsetResult(const Contour* source, const Contour* result, double d,
   return GetEdgeMidPoint(GetFirstEdge(result), &p) && IsAtOffsetDistance(source, d, options, &p);
 }
 
-PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options, PtrList* out) {
-  if (!s || GetPtrListCount(s->edges) == 0) return nullptr;
+namespace {
+
+// The offset of one contour whose zero distance and overrides are settled:
+// its raw offset's valid loops, appended to out; false when the raw offset
+// could not be built.
+bool OffsetOneContour(Contour* s, double d, const OffsetOptions* options, double e, PtrList* out) {
   const double gap = GetContourToleranceFactor() * PointTolerance;
-  CloseContourGaps(s, gap);
-  UpdateContourClosed(s);
-  if (!out && !(out = NewPtrList())) return nullptr;
-  const double e = MaxOverrideDistance(d, options ? options->distances : nullptr);
-  if (std::fabs(e) <= PointTolerance) {
-    Contour* copy = CopyContour(s, nullptr, nullptr);
-    if (!copy) return nullptr;
-    if (!AppendPtrListItem(out, copy)) {
-      FreeContour(copy);
-      return nullptr;
-    }
-    return out;
-  }
   const bool reversed = e < 0;
   PtrListOwner first(NewPtrList());
-  if (!first) return nullptr;
+  if (!first) return false;
   const RawOffsetResults results = ValidRawOffset(s, d, options, e, first.get());
   if (!results.built) {
     FreeContours(first.get());
-    return nullptr;
+    return false;
   }
   PtrList* chosen = first.get();
   // Where the region is exactly twice the distance wide somewhere, the
@@ -141,9 +134,38 @@ PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options,
     r->attributes |= s->attributes;
     if (reversed) ReverseContour(r);
   }
-  if (!MovePtrNodeRange(chosen, GetFirstPtrNode(chosen), nullptr, out)) return nullptr;
+  if (!MovePtrNodeRange(chosen, GetFirstPtrNode(chosen), nullptr, out)) return false;
   FreeContours(first.get());
   FreeContours(again.get());
+  return true;
+}
+
+}  // namespace
+
+PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options, PtrList* out) {
+  if (!s || GetPtrListCount(s->edges) == 0) return nullptr;
+  const double gap = GetContourToleranceFactor() * PointTolerance;
+  CloseContourGaps(s, gap);
+  UpdateContourClosed(s);
+  if (!out && !(out = NewPtrList())) return nullptr;
+  const double e = MaxOverrideDistance(d, options ? options->distances : nullptr);
+  if (std::fabs(e) <= PointTolerance) {
+    Contour* copy = CopyContour(s, nullptr, nullptr);
+    if (!copy) return nullptr;
+    if (!AppendPtrListItem(out, copy)) {
+      FreeContour(copy);
+      return nullptr;
+    }
+    return out;
+  }
+  // A thin loop at a tip whose walls face the region is kept away from as
+  // an island is: the contour without it and the loop are offset apart,
+  // and the caller's combination cuts the grown loop out. Overrides name
+  // the source's own edges, so a contour with them is offset as it is.
+  ContourListOwner parts(options && options->distances ? nullptr : SplitOffTipLoops(s, std::fabs(e)));
+  if (!parts) return OffsetOneContour(s, d, options, e, out) ? out : nullptr;
+  for (void* item : PtrItems(parts.get()))
+    if (!OffsetOneContour(static_cast<Contour*>(item), d, options, e, out)) return nullptr;
   return out;
 }
 
