@@ -73,7 +73,7 @@ ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::sp
   const double distance = cam.ToolDiameter / 2 + page.Params.FA;
   // Outlines that cross leave no inside to pocket: the regions the kernel
   // would chain from them are not the drawing's.
-  if (const std::optional<CamPoint> crossing = FindOutlineCrossing(work, distance)) {
+  if (const std::optional<CamPoint> crossing = FindOutlineCrossing(work)) {
     message = kOutlinesCrossText;
     stage.messageValue = PlaceText(*crossing);
     return nullptr;

@@ -47,12 +47,13 @@ bool Crosses(const tgContour& a, const tgContour& b, const EntryMeeting& m) {
   return std::fabs(ta.x * tb.y - ta.y * tb.x) > kTouching;
 }
 
-// The end the two entries share, when they share one.
-std::optional<EntryPoint> SharedEnd(const tgContour& a, const tgContour& b) {
+// Whether the entries share an end: neighbours in a chain, whichever way
+// each runs.
+bool ShareAnEnd(const tgContour& a, const tgContour& b) {
   for (const double s : {0.0, 1.0})
     for (const double t : {0.0, 1.0})
-      if (Distance(PointOnEntry(a, s), PointOnEntry(b, t)) <= kSamePoint) return PointOnEntry(a, s);
-  return std::nullopt;
+      if (Distance(PointOnEntry(a, s), PointOnEntry(b, t)) <= kSamePoint) return true;
+  return false;
 }
 
 // Where a horizontal line crosses the entry, each end counted on one side
@@ -79,19 +80,17 @@ void RowCrossings(const tgContour& e, double y, std::vector<double>& xs) {
 
 }  // namespace
 
-std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work, double tipReach) {
+std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work) {
   const std::vector<tgContour> walls = Walls(work);
   const EntryBoxIndex index(walls);
   std::optional<CamPoint> found;
   for (size_t i = 0; i < walls.size() && !found; ++i) {
     index.Query(BoxOfEntry(walls[i]).Grown(kSamePoint), [&](int j) {
-      if (size_t(j) <= i) return true;
+      if (size_t(j) <= i || ShareAnEnd(walls[i], walls[size_t(j)])) return true;
       EntryMeeting meets[2];
       const int n = EntryMeetings(walls[i], walls[size_t(j)], meets);
-      const std::optional<EntryPoint> shared = SharedEnd(walls[i], walls[size_t(j)]);
       for (int k = 0; k < n; ++k) {
         if (!Crosses(walls[i], walls[size_t(j)], meets[k])) continue;
-        if (shared && Distance(*shared, meets[k].p) <= tipReach) continue;
         found = CamPoint{meets[k].p.x, meets[k].p.y};
         return false;
       }

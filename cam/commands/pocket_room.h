@@ -16,9 +16,9 @@ namespace jv {
 
 // The first point where two entries of the work contours cross (pass
 // through each other, not only touch or run along each other). Entries
-// that share an end may cross again within `tipReach` of it: the thin loop
-// of a sharp corner, which the offset keeps away from as it is.
-std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work, double tipReach);
+// that share an end may cross again: the loop between them (the thin loop
+// of a sharp corner, as a rule) the offset takes apart as it is.
+std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work);
 
 // A point of the material farther than `distance` (and a hair) from every
 // wall, on a raster of at most about 200 by 200 points over the outlines,

@@ -1,6 +1,7 @@
 #include "geometry/contours/tip_loops.h"
 
 #include <cmath>
+#include <limits>
 
 #include "geometry/base/curve_intersect.h"
 #include "geometry/base/tolerances.h"
@@ -32,14 +33,16 @@ Contour* LoopBetween(Edge* a, const CurveParam& ta, Edge* b, const CurveParam& t
   return c;
 }
 
-// The first joint of s (from the edge after `from`) whose edges cross
-// again within reach, its loop on the region side; false when none.
-bool FindInwardTip(Contour* s, double reach, Contour** main, Contour** loop) {
+// The first joint of s whose edges cross again, split into the contour
+// without the loop and the loop (a loop off the region side only when
+// inward); false when there is none.
+bool SplitFirstTip(Contour* s, bool inward, Contour** main, Contour** loop) {
+  constexpr double kAnywhere = std::numeric_limits<double>::infinity();
   for (PtrNode* n = GetFirstPtrNode(s->edges); n; n = n->next) {
     auto* a = static_cast<Edge*>(n->item);
     auto* b = static_cast<Edge*>((n->next ? n->next : GetFirstPtrNode(s->edges))->item);
     TipCrossing x;
-    if (a == b || !FindTipCrossing(a, b, reach, &x)) continue;
+    if (a == b || !FindTipCrossing(a, b, kAnywhere, &x)) continue;
     ContourListOwner parts(NewPtrList());
     if (!parts) return false;
     Contour* m = LoopBetween(b, x.onB, a, x.onA, s);
@@ -47,11 +50,10 @@ bool FindInwardTip(Contour* s, double reach, Contour** main, Contour** loop) {
     Contour* l = m ? LoopBetween(a, x.onA, b, x.onB, s) : nullptr;
     if (l && !AppendPtrListItem(parts.get(), l)) FreeContour(l), l = nullptr;
     if (!l) return false;
-    // A loop off the region side (a tip beyond the crossing) only moves the
-    // tip's offset by the loop's length: the raw offset takes it as it is.
     Point2 mid;
-    if (!GetEdgeMidPoint(GetFirstEdge(l), &mid) || ClassifyPointInContour(m, &mid) != 0) continue;
-    if (GetContourOrientation(l) != kClockwise) ReverseContour(l);
+    const bool inside = GetEdgeMidPoint(GetFirstEdge(l), &mid) && ClassifyPointInContour(m, &mid) == 0;
+    if (!inside && !inward) continue;
+    if ((GetContourOrientation(l) == kClockwise) != inside) ReverseContour(l);
     ClearPtrList(parts.get());
     *main = m;
     *loop = l;
@@ -88,7 +90,7 @@ bool FindTipCrossing(const Edge* a, const Edge* b, double reach, TipCrossing* ou
   return found;
 }
 
-PtrList* SplitOffTipLoops(Contour* s, double reach) {
+PtrList* SplitOffTipLoops(Contour* s, bool inward) {
   if (!s || !s->closed || GetPtrListCount(s->edges) < 2) return nullptr;
   ContourListOwner parts(NewPtrList());
   if (!parts) return nullptr;
@@ -98,7 +100,7 @@ PtrList* SplitOffTipLoops(Contour* s, double reach) {
   for (int k = 0, most = GetPtrListCount(s->edges); k < most; ++k) {
     Contour* main = nullptr;
     Contour* loop = nullptr;
-    if (!FindInwardTip(rest, reach, &main, &loop)) break;
+    if (!SplitFirstTip(rest, inward, &main, &loop)) break;
     if (rest != s) FreeContour(rest);
     rest = main;
     if (!AppendPtrListItem(parts.get(), loop)) {

@@ -20,9 +20,13 @@ struct TipCrossing {
 };
 bool FindTipCrossing(const Edge* a, const Edge* b, double reach, TipCrossing* out);
 
-// For a closed contour with such loops on its region side (a corner of the
-// outline's material poking in past the crossing): new contours, the first
-// the contour without the loops, then each loop running clockwise, so that
-// an offset grows it as it grows an island. Null when the contour has none
-// within `reach`, or memory ran out. The contour itself is not changed.
-PtrList* SplitOffTipLoops(Contour* s, double reach);
+// For a closed contour whose neighbouring edges cross again: new contours,
+// the first the contour without the loops between, then each loop. A loop
+// on the contour's region side poking into it is no part of it: it runs
+// clockwise, so that an offset keeps away from it as from an island. A
+// loop off the region side (a tip past the crossing) is a part of its own,
+// running counter-clockwise; it is split off only for an offset into the
+// region (`inward`): one away from the region keeps the tip whole, and its
+// joins turn round the tip (raw_offset). Null when the contour has no loop
+// to split off, or memory ran out. The contour itself is not changed.
+PtrList* SplitOffTipLoops(Contour* s, bool inward);

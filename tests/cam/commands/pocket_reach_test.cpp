@@ -21,7 +21,7 @@
 #include "core/machining/stage_list.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/toolpath/tool_path.h"
-#include "pocket_outlines.h"
+#include "tests/outline_families.h"
 #include "pocket_reach.h"
 #include "stage_output_double.h"
 #include "tests/pi.h"
@@ -57,9 +57,9 @@ struct Pocket {
     walls.push_back(pocket_reach::WallArc(c.x, c.y, r, a0, a1));
   }
   Pocket() = default;
-  explicit Pocket(const pocket_outlines::Outline& o) {
-    for (const pocket_outlines::Loop& loop : o.loops)
-      for (const pocket_outlines::Piece& p : loop) {
+  explicit Pocket(const outline_families::Outline& o) {
+    for (const outline_families::Loop& loop : o.loops)
+      for (const outline_families::Piece& p : loop) {
         if (!p.arc) Line(p.a, p.b);
         else if (std::fabs(p.sweep) >= 2 * kPi) Circle(p.c, p.r);
         else Arc(p.c, p.r, p.from, p.sweep);
@@ -194,11 +194,11 @@ Pocket CircleWithFlat(double flat, double at) {
 ReachCase RandomPocket(int seed) {
   std::mt19937 rng(112000 + seed);
   ReachCase c;
-  pocket_outlines::Outline outline{"", {pocket_outlines::WideArcs(rng)}};
+  outline_families::Outline outline{"", {outline_families::WideArcs(rng)}};
   const int islands = seed % 3 == 2 ? 1 + seed % 2 : 0;
-  pocket_outlines::AddIslands(rng, outline, islands);
+  outline_families::AddIslands(rng, outline, islands);
   c.pocket = Pocket(outline);
-  EXPECT_TRUE(pocket_outlines::FreePoint(rng, c.pocket.walls, kRadius + 0.5, &c.start));
+  EXPECT_TRUE(outline_families::FreePoint(rng, c.pocket.walls, kRadius + 0.5, &c.start));
   c.name = "Random" + std::to_string(seed) + (islands ? "Islands" : "");
   return c;
 }
@@ -247,13 +247,13 @@ std::vector<ReachCase> Cases() {
   // Outlines whose offset once came out empty, with tools of 10, 6 and 16:
   // where two edges leaving a corner cross again just past it, the pocket
   // was refused as though the tool did not fit.
-  for (const pocket_outlines::Outline& o :
-       {pocket_outlines::Dented(), pocket_outlines::StarTips(), pocket_outlines::StarNotches()})
+  for (const outline_families::Outline& o :
+       {outline_families::Dented(), outline_families::StarTips(), outline_families::StarNotches()})
     for (const double radius : {5.0, 3.0, 8.0}) {
       std::mt19937 rng(int(radius * 100));
       const Pocket pocket(o);
       P2 start;
-      if (!pocket_outlines::FreePoint(rng, pocket.walls, radius + 0.5, &start)) continue;
+      if (!outline_families::FreePoint(rng, pocket.walls, radius + 0.5, &start)) continue;
       const std::string name = o.family + "Tool" + std::to_string(int(2 * radius));
       for (const Kind kind : {Kind::kRings, Kind::kZigzag}) add(name, pocket, start, kind, row++, radius);
     }
@@ -262,11 +262,11 @@ std::vector<ReachCase> Cases() {
   // dents and wide arcs, islands in some.
   for (const char* family : {"Star", "Dumbbell", "Slot", "Notches", "Dents", "Cusps", "WideArcs"})
     for (int seed = 0; seed < kFamilySeeds; ++seed) {
-      const pocket_outlines::Outline o = pocket_outlines::RandomOutline(family, seed);
+      const outline_families::Outline o = outline_families::RandomOutline(family, seed);
       std::mt19937 rng(seed);
       const Pocket pocket(o);
       P2 start;
-      if (!pocket_outlines::FreePoint(rng, pocket.walls, kRadius + 0.5, &start)) continue;
+      if (!outline_families::FreePoint(rng, pocket.walls, kRadius + 0.5, &start)) continue;
       const std::string name = std::string(family) + std::to_string(seed) + (o.loops.size() > 1 ? "Islands" : "");
       add(name, pocket, start, Kind::kRings, row++);
       if (o.loops.size() == 1) add(name, pocket, start, Kind::kZigzag, row++);

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "pocket_reach.h"
+#include "tests/drawn_walls.h"
 
-namespace pocket_outlines {
+namespace outline_families {
 
-using pocket_reach::P2;
-using pocket_reach::Wall;
+using drawn_walls::P2;
+using drawn_walls::Wall;
 
 inline constexpr double kPi = std::numbers::pi;
 
@@ -32,9 +32,9 @@ struct Piece {
   double r = 0, from = 0, sweep = 0;
 
   Wall AsWall() const {
-    if (!arc) return pocket_reach::WallLine(a.x, a.y, b.x, b.y);
+    if (!arc) return drawn_walls::WallLine(a.x, a.y, b.x, b.y);
     const double k = 180 / kPi, lo = sweep > 0 ? from : from + sweep;
-    return pocket_reach::WallArc(c.x, c.y, r, lo * k, (lo + std::fabs(sweep)) * k);
+    return drawn_walls::WallArc(c.x, c.y, r, lo * k, (lo + std::fabs(sweep)) * k);
   }
 };
 
@@ -73,7 +73,7 @@ class LoopBuilder {
   }
   // The arc about c from the current point (on its circle) through sweep.
   void ArcAbout(P2 c, double sweep) {
-    const double r = pocket_reach::Dist(at_, c), from = std::atan2(at_.y - c.y, at_.x - c.x);
+    const double r = drawn_walls::Dist(at_, c), from = std::atan2(at_.y - c.y, at_.x - c.x);
     const P2 to{c.x + r * std::cos(from + sweep), c.y + r * std::sin(from + sweep)};
     loop_.push_back({true, at_, to, c, r, from, sweep});
     at_ = to;
@@ -124,7 +124,7 @@ inline bool Simple(const std::vector<Wall>& walls, double gap, double slack = 0)
       const P2 joint = j == i + 1 ? chains[j].front() : chains[i].front();
       for (size_t k = 0; k + 1 < chains[i].size(); ++k) {
         if (!neighbours && walls[j].Distance(chains[i][k]) < gap) return false;
-        if (neighbours && pocket_reach::Dist(chains[i][k], joint) < slack) continue;
+        if (neighbours && drawn_walls::Dist(chains[i][k], joint) < slack) continue;
         for (size_t m = 0; m + 1 < chains[j].size(); ++m)
           if (SegmentsCross(chains[i][k], chains[i][k + 1], chains[j][m], chains[j][m + 1])) return false;
       }
@@ -271,7 +271,7 @@ inline Loop Dents(std::mt19937& rng) {
         b.Line(to);
       } else {
         const double t = 0.3 + 0.4 * u(rng), half = 0.05 + 0.15 * u(rng), depth = 8 + 14 * u(rng);
-        const double len = pocket_reach::Dist(from, to);
+        const double len = drawn_walls::Dist(from, to);
         const P2 tip = along(t), in{-(to.y - from.y) / len * depth, (to.x - from.x) / len * depth};
         b.Line(along(t - half));
         b.Line({tip.x + in.x + (u(rng) - 0.5) * depth, tip.y + in.y + (u(rng) - 0.5) * depth});
@@ -417,7 +417,7 @@ inline double LeastWallDistance(const std::vector<Wall>& walls, P2 p) {
 // A point inside the walls farther than `clear` from every one; false when
 // a hundred thousand tries find none.
 inline bool FreePoint(std::mt19937& rng, const std::vector<Wall>& walls, double clear, P2* p) {
-  const pocket_reach::Walls inside(walls, 8);
+  const drawn_walls::Walls inside(walls, 8);
   std::uniform_real_distribution<double> x(inside.x0, inside.x1), y(inside.y0, inside.y1);
   for (int tries = 0; tries < 100000; ++tries) {
     *p = {x(rng), y(rng)};
@@ -465,4 +465,4 @@ inline Outline RandomOutline(const std::string& family, int seed) {
   return o;
 }
 
-}  // namespace pocket_outlines
+}  // namespace outline_families
