@@ -65,7 +65,7 @@ bool EnterPathFrom(ContourBuffer& path, CamPoint picked, double offset, const Ap
   const CamPoint start = StartOf(path);
   const double fromPick = std::hypot(start.x - picked.x, start.y - picked.y);
   if (std::fabs(fromPick - std::fabs(offset)) <= kClearanceTolerance) return ApproachClears(way, start);
-  const PathPlace place = NearestPathPlace(path, way.p);
+  const PathPlace place = NearestPathPlace(path, picked);
   return ApproachClears(way, place.point) && RestartPathAt(path, place);
 }
 

@@ -4,8 +4,9 @@
 // piece beside the pick is one of them, the path starts wherever the kept
 // loop begins, which can lie across the contour from the approach point.
 // The approach and the exit are judged against the path as it is cut: such
-// a path is started again at its point nearest the approach point, when
-// they keep clear of the walls from there.
+// a path is started again at its point nearest the pick (where the piece
+// beside the pick was, or what is left nearest to it), when they keep
+// clear of the walls from there.
 #include <span>
 
 #include "cam/commands/approach_clearance.h"
@@ -44,9 +45,9 @@ struct ApproachWay {
 bool ApproachClears(const ApproachWay& way, CamPoint s);
 
 // Leaves the path as it is while it starts beside the picked place (at
-// `offset` from it); else starts it at its point nearest p when the
-// approach to that point clears the walls. True when the path then starts
-// where the approach clears them.
+// `offset` from it); else starts it at its point nearest the picked place
+// when the approach to that point clears the walls. True when the path
+// then starts where the approach clears them.
 bool EnterPathFrom(ContourBuffer& path, CamPoint picked, double offset, const ApproachWay& way);
 
 }  // namespace jv
