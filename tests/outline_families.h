@@ -406,6 +406,18 @@ inline Outline StarNotches() {
                       {31.761686870, -9.118543934, 22.311699608, -151.774101553, 33.607414455}})}};
 }
 
+// The dumbbell of lobes of radius 12 about (-18, 0) and 8 about (18, 0)
+// joined by a straight neck `neck` wide.
+inline Outline NeckDumbbell(double neck) {
+  const double h = neck / 2, a1 = std::asin(h / 12), a2 = std::asin(h / 8);
+  LoopBuilder b({-18 + 12 * std::cos(a1), -h});
+  b.Line({18 - 8 * std::cos(a2), -h});
+  b.ArcAbout({18, 0}, 2 * kPi - 2 * a2);
+  b.Line({-18 + 12 * std::cos(a1), h});
+  b.ArcAbout({-18, 0}, 2 * kPi - 2 * a1);
+  return {"Neck" + std::to_string(int(neck)), {b.Done()}};
+}
+
 // ---- islands --------------------------------------------------------------------
 
 inline double LeastWallDistance(const std::vector<Wall>& walls, P2 p) {

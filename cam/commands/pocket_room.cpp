@@ -14,8 +14,9 @@
 namespace jv {
 namespace {
 
-// Points this close are one: a shared end, a meeting at an end.
-constexpr double kSamePoint = 1e-6;
+// Points this close are one: a shared end, a meeting at an end. The
+// pocket chains its curves with the same gap.
+constexpr double kSamePoint = 1e-4;
 // Tangents whose cross product is below this touch rather than cross.
 constexpr double kTouching = 1e-6;
 // A point with room keeps this much more than the distance from the walls,
