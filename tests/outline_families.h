@@ -140,19 +140,26 @@ inline bool Simple(const Loop& loop, double gap, double slack = 0) {
 
 // ---- the families ---------------------------------------------------------------
 
+// n tips about the origin 38 to 50 out, with notches 14 to 24 out between
+// them, in turn.
+inline std::vector<P2> StarCorners(std::mt19937& rng, int n) {
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<P2> v;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * kPi * (k + 0.15 * (u(rng) - 0.5)) / n;
+    const double tip = 38 + 12 * u(rng), notch = 14 + 10 * u(rng), between = kPi / n * (1 + 0.3 * (u(rng) - 0.5));
+    v.push_back(Polar(tip, a));
+    v.push_back(Polar(notch, a + between));
+  }
+  return v;
+}
+
 // Five to seven tips about the origin with notches between them; each side
 // a line or an arc bulging out or in by 15 to 60 degrees.
 inline Loop Star(std::mt19937& rng) {
   std::uniform_real_distribution<double> u(0, 1);
   while (true) {
-    const int n = 5 + int(u(rng) * 3);
-    std::vector<P2> v;
-    for (int k = 0; k < n; ++k) {
-      const double a = 2 * kPi * (k + 0.15 * (u(rng) - 0.5)) / n;
-      const double tip = 38 + 12 * u(rng), notch = 14 + 10 * u(rng), between = kPi / n * (1 + 0.3 * (u(rng) - 0.5));
-      v.push_back(Polar(tip, a));
-      v.push_back(Polar(notch, a + between));
-    }
+    const std::vector<P2> v = StarCorners(rng, 5 + int(u(rng) * 3));
     LoopBuilder b(v[0]);
     for (size_t i = 1; i <= v.size(); ++i) {
       const P2 to = v[i % v.size()];
@@ -291,14 +298,7 @@ inline Loop Dents(std::mt19937& rng) {
 inline Loop Cusps(std::mt19937& rng) {
   std::uniform_real_distribution<double> u(0, 1);
   while (true) {
-    const int n = 4 + int(u(rng) * 3);
-    std::vector<P2> v;
-    for (int k = 0; k < n; ++k) {
-      const double a = 2 * kPi * (k + 0.15 * (u(rng) - 0.5)) / n;
-      const double tip = 38 + 12 * u(rng), notch = 14 + 10 * u(rng), between = kPi / n * (1 + 0.3 * (u(rng) - 0.5));
-      v.push_back(Polar(tip, a));
-      v.push_back(Polar(notch, a + between));
-    }
+    const std::vector<P2> v = StarCorners(rng, 4 + int(u(rng) * 3));
     LoopBuilder b(v[0]);
     bool lineBefore = false;
     P2 before{};

@@ -169,20 +169,15 @@ Edge* BackFromAbove() { return BackFrom(1); }
 // Two bumps of the dented outline meeting at (20.96, 40.09): the arc about
 // (28.60, 36.16) arriving counter-clockwise, the one about (15.99, 43.27)
 // leaving; they cross again at (21.28, 40.66), 0.654 on.
-Edge* BumpIn() {
+// A counter-clockwise arc of the drawing (degrees).
+Edge* DrawnArc(double cx, double cy, double r, double fromDegrees, double toDegrees) {
   const double k = kPi / 180;
-  outline_families::LoopBuilder b({28.595458135 + 8.585973846 * std::cos(-15.89770213 * k),
-                                   36.161034081 + 8.585973846 * std::sin(-15.89770213 * k)});
-  b.ArcAbout({28.595458135, 36.161034081}, (152.770666174 + 15.89770213) * k);
+  outline_families::LoopBuilder b({cx + r * std::cos(fromDegrees * k), cy + r * std::sin(fromDegrees * k)});
+  b.ArcAbout({cx, cy}, (toDegrees - fromDegrees) * k);
   return EdgeOf(b.Done()[0], 1);
 }
-Edge* BumpOut() {
-  const double k = kPi / 180;
-  outline_families::LoopBuilder b({15.992099198 + 5.897300265 * std::cos(-32.587938068 * k),
-                                   43.265821205 + 5.897300265 * std::sin(-32.587938068 * k)});
-  b.ArcAbout({15.992099198, 43.265821205}, (132.57235564 + 32.587938068) * k);
-  return EdgeOf(b.Done()[0], 1);
-}
+Edge* BumpIn() { return DrawnArc(28.595458135, 36.161034081, 8.585973846, -15.89770213, 152.770666174); }
+Edge* BumpOut() { return DrawnArc(15.992099198, 43.265821205, 5.897300265, -32.587938068, 132.57235564); }
 Edge* Up() { return LineEdge(10, 0, 10, 10); }
 // A lens of two arcs from (0, 0) to (10, 0) and back: they meet at both
 // ends, and cross nowhere else.
