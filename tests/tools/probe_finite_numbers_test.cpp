@@ -119,9 +119,9 @@ struct OverflowRow {
   const char* name;
   std::string entity;
   const char* kind;  // named as left out by the engine's roads
-  // The DXF-read item's reader works with fewer numbers (no z, no fit
-  // points, arcs found in the plane): the elements it gives and the kind it
-  // names, nullptr for none.
+  // The DXF-read item's reader works with fewer numbers (no z, arcs found
+  // in the plane; a spline of fit points it names unread): the elements it
+  // gives and the kind it names, nullptr for none.
   size_t panelElements;
   const char* panelKind;
 };
@@ -131,7 +131,7 @@ const OverflowRow kOverflows[] = {
     {"spline_fit_point_z_1e308",
      "0\nSPLINE\n8\n0\n70\n0\n71\n3\n74\n4\n11\n0\n21\n0\n31\n1e308\n11\n10\n21\n10\n31\n0\n"
      "11\n20\n21\n0\n31\n0\n11\n30\n21\n10\n31\n0\n",
-     "SPLINE", 1, nullptr},
+     "SPLINE", 1, "SPLINE"},
     // Its ellipse gave 30,40,-nan; the DXF-read item's doubled axis inf.
     {"ellipse_major_axis_x_1e308",
      "0\nELLIPSE\n8\n0\n10\n30\n20\n40\n30\n0\n11\n1e308\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n",
@@ -209,7 +209,7 @@ TEST_P(ReportedCase, ComesInFinite) {
     const char* engineKinds;
     const char* panelKinds;  // nullptr: the panel reads it finite, silently
   };
-  for (const Case& c : {Case{"spline_ellipse_1e308.dxf", "ELLIPSE 1, SPLINE 1", "ELLIPSE 1"},
+  for (const Case& c : {Case{"spline_ellipse_1e308.dxf", "ELLIPSE 1, SPLINE 1", "ELLIPSE 1, SPLINE 1"},
                         Case{"bulge_1e308.dxf", "LWPOLYLINE 1", nullptr}}) {
     SCOPED_TRACE(c.file);
     TempFolder temp("jv_probe_reported");
