@@ -27,6 +27,7 @@
 #include "core/model/pages_layers.h"
 #include "platform/text/read_text_ids.h"
 #include "probe_import_samples.h"
+#include "probe_jww_file.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -262,6 +263,76 @@ TEST_P(DwgOverflow, LeavesTheEntityOutByName) {
 const WayRow kDwgWays[] = {{"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
 INSTANTIATE_TEST_SUITE_P(Probe, DwgOverflow, testing::ValuesIn(kDwgWays),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// ---- JWW numbers -----------------------------------------------------------------
+
+using probe_jww_file::JwwFile;
+
+// The entity, then an anchor line from (0, 0) to (100, 0). A reference
+// places block 1, a line from (0, 0) to (blockLineEnd, 0).
+struct JwwRow {
+  const char* name;
+  void (*entity)(JwwFile&);
+  double blockLineEnd;  // 0: no block
+};
+
+const JwwRow kJww[] = {
+    {"line_start_x_nan", [](JwwFile& f) { f.Line(kNan, 0, 5, 5); }, 0},
+    {"circle_radius_inf", [](JwwFile& f) { f.Circle(20, 20, kInf); }, 0},
+    {"text_at_minus_inf", [](JwwFile& f) { f.Moji(-kInf, 10, 2.5, "A"); }, 0},
+    {"solid_corner_nan", [](JwwFile& f) { f.Solid({10, 10, 20, 10, kNan, 20, 20, 20}); }, 0},
+    // Finite numbers whose products and sums pass the doubles.
+    {"reference_scale_1e308", [](JwwFile& f) { f.Reference(1, 0, 0, 1e308, 0); }, 4},
+    {"reference_at_1p7e308_of_a_far_line", [](JwwFile& f) { f.Reference(1, 1.7e308, 0, 1, 0); }, 1.7e308},
+};
+
+std::string JwwOf(const JwwRow& row) {
+  JwwFile f;
+  f.b.u16(2);
+  row.entity(f);
+  f.Line(0, 0, 100, 0);
+  f.b.u16(row.blockLineEnd != 0 ? 1 : 0);
+  if (row.blockLineEnd != 0) {
+    f.Definition(1, 1);
+    f.Line(0, 0, row.blockLineEnd, 0);
+  }
+  return std::string(f.b.b.begin(), f.b.b.end());
+}
+
+struct JwwRoadRow {
+  const char* name;
+  Road road;
+};
+const JwwRoadRow kJwwRoads[] = {{"open", Road::Open}, {"jww_read_item", Road::JwwReadItem}};
+
+class JwwNumbers : public testing::TestWithParam<std::tuple<JwwRow, JwwRoadRow>> {};
+
+// File > Open and the JWW-read item leave the entity out and say the file
+// is damaged; the anchor line comes in, and what came is saved, reopened
+// and exported finite.
+TEST_P(JwwNumbers, AreDamageLeftOutAndSaid) {
+  const auto& [row, road] = GetParam();
+  TempFolder temp("jv_probe_jww_numbers");
+  temp.Write("n.jww", JwwOf(row));
+  const OpenDrawing open(temp);
+  const ProbeOutput r = open.Read(temp.File("n.jww"), road.road, "--dump --log" + SaveOptions(temp));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const auto lines = LinesStartingWith(r.out, "element ");
+  ASSERT_EQ(lines.size(), 1u) << r.out.substr(0, 3000);
+  // The drawing lands centred on its paper: the anchor keeps its length.
+  const std::vector<double> g = probe_import::Geom(lines[0]);
+  ASSERT_EQ(g.size(), 4u);
+  EXPECT_DOUBLE_EQ(g[2] - g[0], 100);
+  EXPECT_DOUBLE_EQ(g[3] - g[1], 0);
+  ExpectFiniteElements(r.out);
+  OpenDrawing::ExpectOneMessage(r, temp.File("n.jww"), kDamagedPart);
+  ExpectSavedWhole(temp, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, JwwNumbers, testing::Combine(testing::ValuesIn(kJww), testing::ValuesIn(kJwwRoads)),
+                         [](const auto& i) {
+                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
+                         });
 
 // ---- drawing files holding NaN or an infinity -----------------------------------
 
