@@ -234,6 +234,29 @@ TEST_P(ReportedCase, ComesInFinite) {
 INSTANTIATE_TEST_SUITE_P(Probe, ReportedCase, testing::ValuesIn(kDxfWays),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The reported drawing file of one NaN coordinate: the element is left out
+// and named, the file said damaged, the rest saved and exported finite.
+TEST(ProbeFiniteNumbers, ReportedDrawingFileComesInFinite) {
+  const std::filesystem::path data = probe_import::Samples();
+  const std::filesystem::path file =
+      data.empty() ? data : data.parent_path() / "cases" / "numbers" / "nan_coordinate.jv1";
+  if (file.empty() || !std::filesystem::exists(file)) GTEST_SKIP() << "shared cases absent";
+  TempFolder temp("jv_probe_reported_jv1");
+  std::filesystem::copy_file(file, temp.File("nan_coordinate.jv1"));
+  const OpenDrawing open(temp);
+  const ProbeOutput r =
+      open.Read(temp.File("nan_coordinate.jv1"), Road::Open, "--dump --log" + SaveOptions(temp));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const size_t elements = LinesStartingWith(r.out, "element ").size();
+  EXPECT_GE(elements, 1u) << r.out.substr(0, 3000);
+  ExpectFiniteElements(r.out);
+  OpenDrawing::ExpectOneMessage(r, temp.File("nan_coordinate.jv1"), kDamagedPart);
+  const auto boxes = LeftOutBoxes(r);
+  ASSERT_EQ(boxes.size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(boxes[0].find(Text(kLeftOut) + Text(kNonFinite) + " 1\""), std::string::npos) << boxes[0];
+  ExpectSavedWhole(temp, elements);
+}
+
 // The same walk reads a DWG: an R12 circle whose extrusion of 1e308 tilts it
 // past the doubles is left out by name, the line after it comes in.
 class DwgOverflow : public testing::TestWithParam<WayRow> {};
