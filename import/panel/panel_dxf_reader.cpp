@@ -120,9 +120,26 @@ class PanelDxfReader {
     src_.current = std::string(DxfTrimmed(src_.current));
     const double v = DxfToReal(src_.current);
     if (!std::isnan(v)) return v;
+    NoteDamagedValue();
+    return 0;
+  }
+  // An integer value. NaN, an infinity or a number past the doubles is
+  // damage of the entity being read, as in a real group, read as 0; any
+  // other text that spells no integer stops the read.
+  int NextInt() {
+    NextLine();
+    src_.current = std::string(DxfTrimmed(src_.current));
+    try {
+      return DxfToInt(src_.current);
+    } catch (const DxfReadStop&) {
+      if (!std::isnan(DxfToReal(src_.current))) throw;
+      NoteDamagedValue();
+      return 0;
+    }
+  }
+  void NoteDamagedValue() {
     damagedValue_ = true;
     panel_.DamagedValues = true;
-    return 0;
   }
   std::string NextText() {
     NextLine();
@@ -238,7 +255,7 @@ class PanelDxfReader {
         } else if (c == 6) {
           e.lineType = LineTypeOfName(NextText());
         } else if (c == 62) {
-          e.colour = ColourOfAci(NextCode());
+          e.colour = ColourOfAci(NextInt());
         } else if (c == 0) {
           layers_[e.name] = e;  // a later entry of the same name wins
           panel_.AddLayer(e.name);
@@ -337,7 +354,7 @@ class PanelDxfReader {
       NextLocalText(layer_);
       layer_ = DecodeUnicodeCodes(std::move(layer_));
     } else if (code == 62 && (which & kColour)) {
-      colour_ = ColourOfAci(NextCode());
+      colour_ = ColourOfAci(NextInt());
     } else {
       return false;
     }
@@ -493,7 +510,7 @@ class PanelDxfReader {
           return true;
         }
         if (c == 70) {
-          flags = NextCode();
+          flags = NextInt();
           return true;
         }
         return Style(c, all) || Real(c, 10, x_[0]);
@@ -528,7 +545,7 @@ class PanelDxfReader {
       double columnSpacing = 0, rowSpacing = 0;
       const auto g = [&](int c) {
         if (c == 70 || c == 71) {
-          (c == 70 ? columns : rows) = NextCode();
+          (c == 70 ? columns : rows) = NextInt();
           return true;
         }
         return Style(c, kLayer | kColour) || Text(c, 2, blockName_) || Real(c, 10, insertX_) ||
@@ -567,7 +584,7 @@ class PanelDxfReader {
   }
   bool Int(int code, int wanted) {
     if (code != wanted) return false;
-    NextCode();
+    NextInt();
     return true;
   }
 
@@ -603,7 +620,7 @@ class PanelDxfReader {
         return true;
       }
       if (c == 97) {
-        NextCode();
+        NextInt();
         stopped = true;
         if (at97) at97();
         return true;
@@ -618,7 +635,7 @@ class PanelDxfReader {
     int flags = 0;
     const auto header = [&](int c) {
       if (c == 70) {
-        flags = NextCode();
+        flags = NextInt();
         closed = (flags & 1) != 0;  // other bits say 3-D, mesh, curve fitting
         return true;
       }
@@ -663,7 +680,7 @@ class PanelDxfReader {
         return true;
       }
       if (c == 70) {
-        closed = (NextCode() & 1) != 0;  // 128 asks for the pattern along the whole line
+        closed = (NextInt() & 1) != 0;  // 128 asks for the pattern along the whole line
         return true;
       }
       if (Style(c, kType | kLayer | kColour) || Int(c, 90) || Real(c, 38, elevation_) || Normal(c)) return true;
@@ -816,7 +833,7 @@ class PanelDxfReader {
           return true;
         }
         if (c == 70) {
-          flags = NextCode();
+          flags = NextInt();
           return true;
         }
         return Style(c, all) || Real(c, 11, fx);
