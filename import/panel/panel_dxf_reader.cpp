@@ -28,11 +28,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kRadPerDeg = kPi / 180;
 
-// INSERT and DIMENSION entities copy block records: a small file could ask
-// for billions of them. Once this many records are copied the read stops,
-// keeping them, and says so.
-constexpr long kMaxExpandedRecords = 1'000'000;
-
 
 // `start` and `end` brought down by whole turns until `end` is at most one
 // turn; done in one step, so that a huge angle cannot stall the read.
@@ -76,6 +71,11 @@ class PanelDxfReader {
 
   void Run() {
     panel_.ExtMinX = panel_.ExtMinY = 0;
+    // INSERT and DIMENSION entities copy block records: a small file could
+    // ask for billions of them, each of a long text. Copies are taken from
+    // the store's budget; once it is spent no INSERT or DIMENSION copies
+    // any more and the rest of the file is read.
+    panel_.Copies.Restart();
     panel_.JwwPaperSize = -1;
     while (!src_.AtEnd()) {
       const int code = NextCode();
@@ -520,9 +520,11 @@ class PanelDxfReader {
         panel_.AddText(note.X, note.Y, rotation_, note.Height, colour_, text_, layer_);
       }
     } else if (name == "DIMENSION") {
+      placedAt_ = Line();
       const auto g = [&](int c) { return Style(c, kLayer | kColour) || Text(c, 2, blockName_); };
       if (Placed(Groups(g, {67}))) Expand(false);
     } else if (name == "INSERT") {
+      placedAt_ = Line();
       scaleX_ = scaleY_ = 1.0;
       long columns = 1, rows = 1;
       double columnSpacing = 0, rowSpacing = 0;
@@ -928,16 +930,30 @@ class PanelDxfReader {
   }
 
   // ---- block expansion ---------------------------------------------------------------
+  // What a copy of the block records from `k` on weighs: a hatch or spline
+  // one element a point, up to its last; a text its bytes besides. `end`
+  // is set past the records the copy takes.
+  jv::CopyWeight CopyWeightOf(size_t k, size_t& end) const {
+    end = k + 1;
+    const BlockRecord& r = blocks_[k];
+    if (r.kind == TEntitie::etText) return {1, static_cast<int64_t>(r.text.size())};
+    if (r.kind != TEntitie::etHatch && r.kind != TEntitie::etSpln) return {1, 0};
+    while (end < blocks_.size() && !blocks_[end - 1].last) ++end;
+    return {static_cast<int64_t>(end - k), 0};
+  }
+
   // The records of the named block, placed by the INSERT (scaled, then
   // moved to the insertion point) or as they stand for a DIMENSION.
-  // False when the block has nothing to copy. One that names a block the
-  // file does not define (before it) brings nothing in, and is named; a
-  // block defined empty draws nothing and loses nothing.
+  // False when the block has nothing to copy, or the copies' budget is
+  // spent. One that names a block the file does not define (before it)
+  // brings nothing in, and is named; a block defined empty draws nothing
+  // and loses nothing.
   bool Expand(bool insert) {
     if (!definedBlocks_.contains(blockName_)) {
       ++panel_.LeftOut[insert ? "INSERT" : "DIMENSION"];
       return false;
     }
+    if (panel_.Copies.Budget.Cut()) return false;
     int lineType = lineType_, colour = colour_;
     ResolveByLayer(lineType, colour, layer_);
     if (const auto lost = lostPerCopy_.find(blockName_); lost != lostPerCopy_.end())
@@ -976,7 +992,12 @@ class PanelDxfReader {
     size_t next = 0;  // records before this were taken by a hatch or spline
     for (const size_t k : found->second) {
       if (k < next) continue;
-      ++copied_;
+      size_t end = 0;
+      if (!panel_.Copies.Budget.Take(CopyWeightOf(k, end))) {
+        panel_.Copies.Block = blockName_;
+        panel_.Copies.Line = placedAt_;
+        return false;
+      }
       const BlockRecord& r = blocks_[k];
       int c = r.colour;
       if (insert) {
@@ -1037,30 +1058,24 @@ class PanelDxfReader {
         case TEntitie::etHatch:
         case TEntitie::etSpln: {
           TArrayDPoint points;
-          size_t j = k;
-          for (; j < blocks_.size(); ++j) {
-            points.push_back(world(blocks_[j].g[0], blocks_[j].g[1]));
-            if (blocks_[j].last) break;
-          }
-          copied_ += static_cast<long>(points.size());
-          const BlockRecord& end = blocks_[std::min(j, blocks_.size() - 1)];
-          next = j + 1;
+          for (size_t j = k; j < end; ++j) points.push_back(world(blocks_[j].g[0], blocks_[j].g[1]));
+          const BlockRecord& last = blocks_[end - 1];
+          next = end;
           if (r.kind == TEntitie::etHatch)
             panel_.AddHatch(points, c, layer_);
           else
-            panel_.AddSpline(points, end.closed, end.lineType, 0, c, layer_);
+            panel_.AddSpline(points, last.closed, last.lineType, 0, c, layer_);
           break;
         }
         default:
           break;
       }
-      if (copied_ >= kMaxExpandedRecords) throw kDxfTooManyCopies;
     }
     return true;
   }
 
   // An insert array: a copy of the block for every column and row (counts
-  // 70/71, spacings 44/45), each counted against the copy bound.
+  // 70/71, spacings 44/45), each taken from the copies' budget.
   void ExpandArray(long columns, long rows, double columnSpacing, double rowSpacing) {
     const double x = insertX_, y = insertY_;
     columns = std::max(columns, 1L);
@@ -1069,7 +1084,7 @@ class PanelDxfReader {
       for (long column = 0; column < columns; ++column) {
         insertX_ = x + static_cast<double>(column) * columnSpacing;
         insertY_ = y + static_cast<double>(row) * rowSpacing;
-        if (!Expand(true)) {  // an empty block: nothing to repeat
+        if (!Expand(true)) {  // an empty block, or the budget spent: nothing to repeat
           insertX_ = x;
           insertY_ = y;
           return;
@@ -1094,7 +1109,7 @@ class PanelDxfReader {
   std::unordered_map<std::string, std::map<std::string, int>> lostPerCopy_;
   // block name -> the records of kinds not read inside it, until placed
   std::unordered_map<std::string, std::map<std::string, int>> unreadInBlocks_;
-  long copied_ = 0;
+  int32_t placedAt_ = 0;  // the line of the INSERT or DIMENSION being read
   bool ended_ = false;  // a group 0 named EOF was read
   bool damagedValue_ = false;  // the entity being read holds a number no drawing has
 

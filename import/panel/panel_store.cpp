@@ -78,6 +78,7 @@ void TPanelStore::Clear() {
   LeftOut.clear();
   Refused.clear();
   DamagedValues = false;
+  Copies.Restart();
 }
 
 bool TPanelStore::Damaged(TEntitie kind) {
@@ -103,6 +104,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   LeftOut = std::move(source.LeftOut);
   Refused = std::move(source.Refused);
   DamagedValues = source.DamagedValues;
+  Copies = std::move(source.Copies);
   source.Clear();
 }
 

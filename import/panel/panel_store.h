@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "import/panel/panel_record_slots.h"
+#include "platform/memory/copy_budget.h"
 
 enum class TEntitie : uint8_t {
   etPoint, etLine, etCircle, etArc, etElps, etSolid, etHatch, etSpln, etDim, etDimPie,
@@ -231,6 +232,21 @@ class TPanelStore {
   // doubles): damage. The entities holding them are in LeftOut; Clear
   // resets it.
   bool DamagedValues = false;
+  // The copies of blocks a read made, taken from one budget; once it is
+  // spent the read makes no more. `Block` names the block placed in the
+  // drawing whose copies were cut, `Line` the line of the file that places
+  // it (0 from a file without lines). Clear starts them afresh.
+  struct BlockCopies {
+    jv::CopyBudget Budget;
+    std::string Block;
+    int64_t Line = 0;
+    // Afresh, for a new read.
+    void Restart() {
+      Budget.Restart();
+      Block.clear();
+      Line = 0;
+    }
+  } Copies;
 
  protected:
   TPanelSlots<TDrawBase> Records;  // slots made so far; RecordCount in use

@@ -71,7 +71,7 @@ struct Options {
   std::vector<std::string> open;  // opened in turn
   int width = 1000, height = 800;
   std::optional<jv::RedrawSplit> redrawSplit;  // the redraw's own choice when unset
-  bool dump = false, log = false;
+  bool dump = false, log = false, count = false;
   bool late = false;       // the first file is read by its open alone
   bool tellEarly = false;  // says whether the open took the early read
   std::string replaceAfterStart;  // copied over the first file once its early read ended
@@ -82,7 +82,7 @@ struct Options {
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << "jorvak-probe: " << why << "\n"
             << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
-               "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--log] [--no-early-read]\n"
+               "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--count] [--log] [--no-early-read]\n"
                "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
                "                    [--listen] [--start-with FILE] [SCRIPT|-]\n";
   std::exit(2);
@@ -113,6 +113,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--nc") o.nc = value(i);
     else if (a == "--png") o.png = value(i);
     else if (a == "--dump") o.dump = true;
+    else if (a == "--count") o.count = true;
     else if (a == "--log") o.log = true;
     else if (a == "--no-early-read") o.late = true;
     else if (a == "--tell-early-read") o.tellEarly = true;
@@ -632,6 +633,7 @@ int Outputs(const Options& o) {
   }
   if (!o.png.empty() && !DrawForm->surface.Window.save(QString::fromStdString(o.png), "PNG"))
     fail("cannot write " + o.png);
+  if (o.count) std::cout << probe::CountDrawing(DrawForm->drawing);
   if (o.dump) {
     probe::RunState state{MainForm->RunningCommand(), MainForm->CommandStep};
     std::cout << probe::DumpDrawing(DrawForm->drawing, state);

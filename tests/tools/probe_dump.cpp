@@ -145,4 +145,17 @@ std::string DumpDrawing(const jv::Drawing& d, const RunState& state) {
   return s;
 }
 
+std::string CountDrawing(const jv::Drawing& d) {
+  size_t bytes = 0;
+  const auto text = [&](int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(d.Strings.size())) bytes += d.Strings[index].size();
+  };
+  for (size_t i = 0; i < d.Elements.size(); ++i) {
+    text(d.Elements[i].Text1);
+    text(d.Elements[i].Text2);
+    text(d.Elements[i].Text3);
+  }
+  return "count elements=" + std::to_string(d.Elements.size()) + " text-bytes=" + std::to_string(bytes) + "\n";
+}
+
 }  // namespace probe

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/read_text_ids.h"
+#include "probe_open_drawing.h"
 #include "probe_import_samples.h"
 #include "probe_shapes.h"
 #include "probe_runner.h"
@@ -144,7 +146,9 @@ TEST_P(EntityPlanes, AHugeInsertArrayStopsAtTheCopyBound) {
   const auto messages = LinesStartingWith(r.out, "message");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
   // The message names the file on its first line, the bound after it.
-  EXPECT_NE(r.out.find("Too Many Block Copies", r.out.find("message ")), std::string::npos) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find(file + "\n" + probe_open::Text(jv::read_text::kTooManyCopies), r.out.find("message ")),
+            std::string::npos)
+      << r.out.substr(0, 2000);
 }
 
 // The sample's REGION and two 3DSOLIDs keep their points before the

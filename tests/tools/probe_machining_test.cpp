@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "probe_cam_run.h"
 #include "probe_runner.h"
 #include "tests/cam/commands/pocket_nc_reading.h"
 #include "tests/cam/commands/pocket_reach.h"
@@ -23,6 +24,8 @@ namespace {
 using probe_test::LinesStartingWith;
 using probe_test::Probe;
 using probe_test::ProbeOutput;
+using probe_test::CamRunWith;
+using probe_test::DxfDrawing;
 using probe_test::ProbeScript;
 using probe_test::Shell;
 
@@ -48,33 +51,6 @@ const CamRunCase kCamRuns[] = {
      {"X10.0Y0.0F200", "G00X10.0Y10.0", "G01X0.0Y10.0"},
      {"G00Z10.0", "X0.0Y0.0", "G00Z2.0"}},
 };
-
-// Runs the script in a program folder of its own with that ini file, with
-// machining end after it, and returns the NC editor's lines.
-// With a DXF drawing given, it is opened before the script runs; with a
-// log asked for, the probe's log goes there.
-std::vector<std::string> CamRunWith(const std::string& script, const std::string& camSection,
-                                    const std::string& dxf = "", std::string* log = nullptr) {
-  TempFolder temp("jv_probe_cam");
-  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", temp / "Lang",
-                        std::filesystem::copy_options::recursive);
-  temp.Write("Jorvak.ini", "[CAM]\r\n" + camSection);
-  temp.Write("s.probe", script + "answer ok\naction MillStopButton\n");
-  std::string options;
-  if (!dxf.empty()) {
-    temp.Write("drawing.dxf", dxf);
-    options += " --open " + Shell(temp.File("drawing.dxf"));
-  }
-  if (log) options += " --log";
-  const ProbeOutput r = Probe("--home " + Shell(temp.Slash()) + options + " --nc " + Shell(temp.File("out.nc")) +
-                              " " + Shell(temp.File("s.probe")));
-  EXPECT_EQ(r.status, 0) << r.out;
-  if (log) *log = r.out;
-  std::vector<std::string> nc;
-  std::istringstream in(temp.Read("out.nc"));
-  for (std::string line; std::getline(in, line);) nc.push_back(line);
-  return nc;
-}
 
 std::vector<std::string> CamRun(const std::string& script, const std::string& depthStep) {
   return CamRunWith(script, "Diameter=4\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\nEZ=-5\r\n"
@@ -299,22 +275,6 @@ TEST(ProbeMachining, IslandPocketOfConcentricCirclesCutsRings) {
 }
 
 // ---- pockets that clear the whole region ---------------------------------------
-
-// Lines (x0, y0, x1, y1) and counter-clockwise arcs (centre, radius, start
-// and end angle in degrees) as a DXF drawing.
-std::string DxfDrawing(const std::vector<std::array<double, 4>>& lines,
-                       const std::vector<std::array<double, 5>>& arcs) {
-  std::ostringstream dxf;
-  dxf.precision(17);
-  dxf << "0\nSECTION\n2\nENTITIES\n";
-  for (const auto& l : lines)
-    dxf << "0\nLINE\n8\n0\n10\n" << l[0] << "\n20\n" << l[1] << "\n11\n" << l[2] << "\n21\n" << l[3] << "\n";
-  for (const auto& a : arcs)
-    dxf << "0\nARC\n8\n0\n10\n" << a[0] << "\n20\n" << a[1] << "\n40\n" << a[2] << "\n50\n" << a[3] << "\n51\n"
-        << a[4] << "\n";
-  dxf << "0\nENDSEC\n0\nEOF\n";
-  return dxf.str();
-}
 
 // The points of a 0.5 raster of the box that must be cut and lie farther
 // than the tool radius from every cutting move; the first in *first.

@@ -82,13 +82,16 @@ TEST_P(SecondStart, OpensTheFileInOneWindowOnly) {
   }
   EXPECT_EQ(secondStatus, 0) << second.out;
   if (r.later == Later::ProbeAsProgram) {
-    // The later start said what it did; opening it itself, it also listens.
+    // The later start said what it did; opening it itself, it also listens,
+    // unless the program before it still lives (stopped, its socket still
+    // takes connections): that one keeps its place.
     const std::vector<std::string> start = LinesStartingWith(second.out, "start ");
     EXPECT_EQ(start, std::vector<std::string>{r.runningOpensIt ? "start handed over" : "start opens the file itself"})
         << second.out;
     EXPECT_EQ(second.out.find(caption) != std::string::npos, !r.runningOpensIt) << second.out;
     if (!r.runningOpensIt) {
-      EXPECT_EQ(LinesStartingWith(second.out, "listening").size(), 1u) << second.out;
+      const char* listens = r.before == Before::Stop ? "not listening" : "listening";
+      EXPECT_EQ(LinesStartingWith(second.out, listens).size(), 1u) << second.out;
     }
   }
 }

@@ -745,7 +745,7 @@ TEST(EntityWalk, InsertArraysGiveACopyInEveryCell) {
   for (auto& l : got)
     for (double& v : l) v = std::round(v * 1e6) / 1e6;
   EXPECT_EQ(got, want);
-  EXPECT_FALSE(conv.BlockCopiesCut);
+  EXPECT_FALSE(conv.BlockCopies.Cut());
   // The array widens the insert's box over every cell.
   EXPECT_NEAR(insert->GetBox().Left, 95, 1e-9);
   EXPECT_NEAR(insert->GetBox().Top, 22, 1e-9);
@@ -757,7 +757,7 @@ TEST(EntityWalk, HugeInsertArraysStopAtTheCopyBound) {
   for (const bool empty : {false, true}) {
     SCOPED_TRACE(empty ? "nothing handed over" : "one line");
     TcdDXFConverter conv;
-    conv.MaxBlockCopies = 1000;
+    conv.BlockCopies = jv::CopyBudget({1000, 0});
     TcdDXFBlock* block = NewBlock(conv, "B");
     if (empty)
       Put(block, InsertOf(block));
@@ -771,7 +771,8 @@ TEST(EntityWalk, HugeInsertArraysStopAtTheCopyBound) {
     Put(conv.Sections[csEntities], InsertOf(outer))->Loaded(&conv);
     Put(conv.Sections[csEntities], Line(0, 0, 5, 5));  // the model gives something of its own
     const Walked w = WalkOf(conv);
-    EXPECT_TRUE(conv.BlockCopiesCut);
+    EXPECT_TRUE(conv.BlockCopies.Cut());
+    EXPECT_EQ(conv.CopiesCutIn, "OUTER");
     EXPECT_EQ(w.d.Elements.size(), empty ? 1u : 1001u);
   }
 }
