@@ -156,7 +156,8 @@ class PanelDxfReader {
     while (!AtEnd()) {
       const int code = NextCode();
       if (code == 0) return damagedValue_ ? GroupEnd::Damaged : GroupEnd::Zero;
-      if (std::find(stops.begin(), stops.end(), code) != stops.end()) return GroupEnd::Stop;
+      for (const int stop : stops)
+        if (code == stop) return GroupEnd::Stop;
       if (!group(code)) NextLine();
     }
     return GroupEnd::File;
@@ -664,21 +665,31 @@ class PanelDxfReader {
     bool point = false;
     int flags = 0;
     jv::MeshFace face{};
+    // One switch: this runs for every group of every vertex.
     Groups([&](int c) {
-      if (c == 10) {
-        v.x = NextReal();
-        point = true;
-        return true;
+      switch (c) {
+        case 10:
+          v.x = NextReal();
+          point = true;
+          return true;
+        case 20:
+          v.y = NextReal();
+          return true;
+        case 42:
+          v.bulge = NextReal();
+          return true;
+        case 70:
+          flags = NextCode() & 0xff;
+          return true;
+        case 71:
+        case 72:
+        case 73:
+        case 74:
+          face[static_cast<size_t>(c - 71)] = NextCode();
+          return true;
+        default:
+          return false;
       }
-      if (c == 70) {
-        flags = NextCode() & 0xff;
-        return true;
-      }
-      if (c >= 71 && c <= 74) {
-        face[static_cast<size_t>(c - 71)] = NextCode();
-        return true;
-      }
-      return Real(c, 20, v.y) || Real(c, 42, v.bulge);
     });
     if (flags == kFaceRecord)
       faces.push_back(face);
