@@ -410,7 +410,13 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
   } else if (k.shape == Shape::Polyline) {
     auto* pl = static_cast<TcdDXFPolyline*>(e);
     if (pl->Vertexes.size() < 2 || !onLayer()) return;
-    if (AddMeshEdges(pen, *pl)) return;
+    const size_t before = d.Elements.size();
+    if (const MeshShown mesh = AddMeshEdges(pen, *pl); mesh != MeshShown::NoMesh) {
+      // A mesh that gave nothing is named by the walk; one that gave part
+      // of itself is named here.
+      if (mesh == MeshShown::Damaged && d.Elements.size() != before) ++w.leftOut[KindOf(e)];
+      return;
+    }
     if (!VerticesInPlane(*pl)) {
       AddPolylineSegments(pen, *pl);
       return;
