@@ -271,9 +271,9 @@ std::vector<tgContour> PiecesOf(std::span<const tgContour> chain, const std::vec
   return out;
 }
 
-// The loop started at P on it (its nearest point): the piece there is cut
-// in two, its later part first and its earlier part last.
-std::vector<tgContour> StartAt(std::vector<tgContour> loop, EntryPoint p) {
+}  // namespace
+
+std::vector<tgContour> LoopStartedAt(std::vector<tgContour> loop, EntryPoint p) {
   size_t best = 0;
   double nearest = std::numeric_limits<double>::infinity();
   for (size_t k = 0; k < loop.size(); ++k) {
@@ -298,6 +298,8 @@ std::vector<tgContour> StartAt(std::vector<tgContour> loop, EntryPoint p) {
   out.push_back(EntryPiece(e, 0, t));
   return out;
 }
+
+namespace {
 
 double DistanceToPieces(const std::vector<tgContour>& pieces, EntryPoint p) {
   double least = std::numeric_limits<double>::infinity();
@@ -389,7 +391,7 @@ LoopCut RemoveContourLoops(std::span<const tgContour> chain, const OffsetWalls& 
     std::rotate(run.slices.begin(), first, run.slices.end());
   }
   cut.entries = PiecesOf(chain, slices, run);
-  if (closed && best <= kCutSnap) cut.entries = StartAt(std::move(cut.entries), start);
+  if (closed && best <= kCutSnap) cut.entries = LoopStartedAt(std::move(cut.entries), start);
   DropTinyEntries(cut.entries, closed);
   return cut;
 }

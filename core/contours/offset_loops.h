@@ -31,6 +31,8 @@ inline constexpr double kLeftOutLength = 0.01;
 // runs along a bridge, however near the distance it keeps: a piece of the
 // chain holding one is never kept.
 inline constexpr int kBridgeElement = -2;
+// The element index that marks an arc a pass put round an outside corner.
+inline constexpr int kCornerElement = -3;
 
 // The contour an offset starts from, its elements indexed by their boxes.
 class OffsetWalls {
@@ -57,6 +59,10 @@ struct LoopCut {
   // falls apart there (at a neck narrower than twice the distance).
   std::vector<std::vector<tgContour>> leftOut;
 };
+
+// The loop started at P on it (its nearest point): the piece there is cut
+// in two, its later part first and its earlier part last.
+std::vector<tgContour> LoopStartedAt(std::vector<tgContour> loop, EntryPoint p);
 
 // Cuts the loops of one pass's chain at `distance` from the walls. Of a
 // closed contour the loop nearest the chain's start is kept, starting there

@@ -177,7 +177,7 @@ TEST_P(Collapse, InsideOffsetFailsOnlyPastTheCollapse) {
     EXPECT_TRUE(notes.empty());
   } else {
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], (UserNote{NoteKind::ErrorBox, kOffsetFailedText}));
+    EXPECT_EQ(notes[0], (UserNote{NoteKind::ErrorBox, kOffsetTooNarrowText}));
   }
   ASSERT_EQ(b->ContourCount, c.entries);
   ExpectChained(*b, true);
