@@ -5,22 +5,25 @@
 #include <span>
 #include <vector>
 
-#include "platform/ui/error_boxes.h"
-#include "platform/text/language_texts.h"
-#include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "cam/commands/milling_window.h"
 #include "cam/nc_arc_words.h"
-#include "core/machining/stage_list.h"
 #include "core/geometry/geometry_helpers.h"
+#include "core/machining/cam_state.h"
+#include "core/machining/stage_list.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
+#include "platform/text/language_texts.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
 
 constexpr int kPickLinesCirclesArcs = 0x0E;
+// No path of the tool is left inside the contour: narrower everywhere than
+// the tool with its allowance.
+constexpr int kToolTooLargeText = 0xB04F;
 
 // What the command keeps between its steps.
 struct ContourMillingSteps {
@@ -61,8 +64,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
     };
     if (jv::PointDistance(s.px, s.py, sx, sy) < jv::kLeastApproachShare * cam.ToolDiameter) return refuse(0xB046);
     const double clearance = camPage.Params.FA + cam.ToolDiameter / 2;
-    if (!jv::PathClearsWalls(jv::ApproachPath(camPage.Approach, cam.ToLeft, {s.px, s.py}, {sx, sy}), walls,
-                             clearance))
+    if (!jv::PathClearsWalls(jv::ApproachPath(camPage.Approach, cam.ToLeft, {s.px, s.py}, {sx, sy}), walls, clearance))
       return refuse(0xB04A);
     const jv::MillCircleValue& c = cam.MillCircle;
     if (circle && jv::FullCircleBlocks(jv::NcWordsOf(camPage, cam), false, sx, sy, c.x, c.y).empty())
@@ -144,7 +146,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
         jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
         const std::span<const jv::tgContour> chained = jv::BufferedContour(*this);
         const std::vector<jv::tgContour> walls(chained.begin(), chained.end());
-        if (!OffsetContour(main->CamPage().Params.FA + cam.ToolDiameter / 2)) {
+        if (!OffsetContour(main->CamPage().Params.FA + cam.ToolDiameter / 2, kToolTooLargeText)) {
           ExecuteCommand(jv::kEventStart);
           return;
         }

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "core/contours/contour_buffer.h"
@@ -265,25 +268,96 @@ inline std::vector<TaggedSegment> TaggedPolygon(const std::vector<tgContour>& c,
   return out;
 }
 
+// Calls meet(i, j) for every pair of segments i < j that cross, but for
+// segments next to each other: those of each cell of a grid are tested
+// against each other.
+template <class Meet>
+void ForEachCrossing(const std::vector<TaggedSegment>& s, Meet&& meet) {
+  constexpr double kCell = 2;
+  const size_t n = s.size();
+  std::map<std::pair<long, long>, std::vector<size_t>> cells;
+  for (size_t i = 0; i < n; ++i) {
+    const long x0 = std::lround(std::floor(std::min(s[i].a.x, s[i].b.x) / kCell));
+    const long x1 = std::lround(std::floor(std::max(s[i].a.x, s[i].b.x) / kCell));
+    const long y0 = std::lround(std::floor(std::min(s[i].a.y, s[i].b.y) / kCell));
+    const long y1 = std::lround(std::floor(std::max(s[i].a.y, s[i].b.y) / kCell));
+    for (long x = x0; x <= x1; ++x)
+      for (long y = y0; y <= y1; ++y) cells[{x, y}].push_back(i);
+  }
+  std::set<std::pair<size_t, size_t>> seen;
+  for (const auto& [cell, in] : cells)
+    for (size_t a = 0; a < in.size(); ++a)
+      for (size_t b = a + 1; b < in.size(); ++b) {
+        const size_t i = std::min(in[a], in[b]), j = std::max(in[a], in[b]);
+        if (j == i + 1 || (i == 0 && j == n - 1)) continue;
+        if (SegmentsMeet(s[i].a, s[i].b, s[j].a, s[j].b) && seen.insert({i, j}).second) meet(i, j);
+      }
+}
+
 // Whether the outline crosses itself only between neighbours (a lens short
-// of the point where they meet), runs counter-clockwise, and whether such a
-// lens is there.
+// of the point where they meet), and whether such a lens is there.
 struct Crossings {
   bool others = false;  // entries that are not neighbours cross
   bool lens = false;    // neighbours cross once more
 };
 inline Crossings CrossingsOf(const std::vector<tgContour>& c) {
   const std::vector<TaggedSegment> s = TaggedPolygon(c, 0.2);
-  const size_t n = s.size(), m = c.size();
+  const size_t m = c.size();
   Crossings out;
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;
-      if (!SegmentsMeet(s[i].a, s[i].b, s[j].a, s[j].b)) continue;
-      const size_t d = (s[j].entry + m - s[i].entry) % m;
-      (d == 1 || d == m - 1 ? out.lens : out.others) = true;
-    }
+  ForEachCrossing(s, [&](size_t i, size_t j) {
+    const size_t d = (s[j].entry + m - s[i].entry) % m;
+    (d == 1 || d == m - 1 ? out.lens : out.others) = true;
+  });
   return out;
+}
+
+inline Pt StartOf(const tgContour& e) { return PointAlong(e, 0); }
+inline Pt EndOf(const tgContour& e) { return PointAlong(e, 1); }
+inline double Gap(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// An arc's entry counter-clockwise, angles in radians.
+inline tgContour ArcEntry(double cx, double cy, double r, double a1, double a2) {
+  tgContour e = Arc(kContourCounterClockwise, cx, cy, r, a1, a2);
+  NormalizeArcAngles(e.StartAngle(), e.EndAngle());
+  return e;
+}
+
+// The entry travelled the other way.
+inline tgContour Reversed(tgContour e) {
+  if (e.IsLine()) {
+    std::swap(e.X1(), e.X2());
+    std::swap(e.Y1(), e.Y2());
+  } else {
+    e.Kind = e.Kind == kContourClockwise ? kContourCounterClockwise : kContourClockwise;
+  }
+  return e;
+}
+
+// The contour travelled the other way.
+inline std::vector<tgContour> Backwards(std::vector<tgContour> c) {
+  std::reverse(c.begin(), c.end());
+  for (tgContour& e : c) e = Reversed(e);
+  return c;
+}
+
+// Lines and arcs in any order and direction, chained end to start from the
+// first into a loop running counter-clockwise.
+inline std::vector<tgContour> ClosedLoopOf(std::vector<tgContour> loose) {
+  std::vector<tgContour> chain{loose.front()};
+  loose.erase(loose.begin());
+  while (!loose.empty()) {
+    const Pt end = EndOf(chain.back());
+    auto it = std::find_if(loose.begin(), loose.end(), [&](const tgContour& e) {
+      return Gap(StartOf(e), end) < 1e-4 || Gap(EndOf(e), end) < 1e-4;
+    });
+    if (it == loose.end()) break;
+    chain.push_back(Gap(StartOf(*it), end) < 1e-4 ? *it : Reversed(*it));
+    loose.erase(it);
+  }
+  double twice = 0;
+  const std::vector<Pt> p = Polygon(chain, 0.5);
+  for (size_t i = 0; i < p.size(); ++i) twice += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+  return twice < 0 ? Backwards(chain) : chain;
 }
 
 // Turned and moved off the origin, so that no axis helps.
