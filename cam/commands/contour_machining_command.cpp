@@ -5,17 +5,17 @@
 #include <span>
 #include <vector>
 
+#include "platform/ui/error_boxes.h"
+#include "platform/text/language_texts.h"
+#include "core/machining/cam_state.h"
 #include "cam/commands/contour_milling.h"
 #include "cam/commands/milling_window.h"
 #include "cam/nc_arc_words.h"
-#include "core/geometry/geometry_helpers.h"
-#include "core/machining/cam_state.h"
 #include "core/machining/stage_list.h"
+#include "core/geometry/geometry_helpers.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
-#include "platform/text/language_texts.h"
-#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -64,7 +64,8 @@ void TDrawForm::ContourMachiningCommand(int event) {
     };
     if (jv::PointDistance(s.px, s.py, sx, sy) < jv::kLeastApproachShare * cam.ToolDiameter) return refuse(0xB046);
     const double clearance = camPage.Params.FA + cam.ToolDiameter / 2;
-    if (!jv::PathClearsWalls(jv::ApproachPath(camPage.Approach, cam.ToLeft, {s.px, s.py}, {sx, sy}), walls, clearance))
+    if (!jv::PathClearsWalls(jv::ApproachPath(camPage.Approach, cam.ToLeft, {s.px, s.py}, {sx, sy}), walls,
+                             clearance))
       return refuse(0xB04A);
     const jv::MillCircleValue& c = cam.MillCircle;
     if (circle && jv::FullCircleBlocks(jv::NcWordsOf(camPage, cam), false, sx, sy, c.x, c.y).empty())

@@ -32,7 +32,9 @@ void EntryEnd(const tgContour& e, double& x, double& y) {
   y = e.Y2();
 }
 
-bool LineHasDirection(const tgContour& line) { return PointDistance(line.X1(), line.Y1(), line.X2(), line.Y2()) > 0; }
+bool LineHasDirection(const tgContour& line) {
+  return PointDistance(line.X1(), line.Y1(), line.X2(), line.Y2()) > 0;
+}
 
 void ReverseContourBuffer(ContourBuffer& b) {
   const int n = std::clamp<int>(b.ContourCount, 0, kContourCapacity);
@@ -50,7 +52,9 @@ void ReverseContourBuffer(ContourBuffer& b) {
   }
 }
 
-void ContourStartPoint(const ContourBuffer& b, double& x, double& y) { EntryStart(b.Entries[0], x, y); }
+void ContourStartPoint(const ContourBuffer& b, double& x, double& y) {
+  EntryStart(b.Entries[0], x, y);
+}
 
 bool PointInContour(const ContourBuffer& b, double x, double y) {
   const double rx2 = x, ry2 = y + kRayLength;

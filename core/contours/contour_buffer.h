@@ -23,7 +23,7 @@ enum ContourKind : int32_t {
 struct tgContour {
   int32_t Element = -1;  // drawing element the entry came from
   int32_t Kind = kContourRemoved;
-  int32_t Note = -1;  // always -1
+  int32_t Note = -1;     // always -1
   double V[5] = {0, 0, 0, 0, 0};
 
   double& X1() { return V[0]; }

@@ -114,7 +114,8 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
     CopyArc(e, first);
     // Picked inside the circle: the centre lies on the left, so the arc runs
     // counter-clockwise.
-    first.Kind = PointDistance(e.R(0), e.R(1), pickX, pickY) < e.R(2) ? kContourCounterClockwise : kContourClockwise;
+    first.Kind = PointDistance(e.R(0), e.R(1), pickX, pickY) < e.R(2) ? kContourCounterClockwise
+                                                                        : kContourClockwise;
   }
   b.Entries[0] = first;
   b.ContourCount = 1;
@@ -134,7 +135,8 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
 
 int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDisplay* display) {
   const tgRoute& r = c.Candidate;
-  if (b.ContourCount >= kContourCapacity || r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) return 0;
+  if (b.ContourCount >= kContourCapacity || r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size()))
+    return 0;
   tgContour& out = b.Entries[b.ContourCount];
   out = tgContour{};
   out.Element = r.Element;
@@ -180,8 +182,9 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
       if (r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;  // drawing replaced
       const tgDrawBase& e = d.Elements[r.Element];
       Draw(display, r.Element, e.Color);
-      bc.Distance = std::abs(r.Kind) == 1 ? PointSegmentDistance(r.StartX, r.StartY, r.EndX, r.EndY, x, y)
-                                          : DistanceToArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), x, y);
+      bc.Distance = std::abs(r.Kind) == 1
+                        ? PointSegmentDistance(r.StartX, r.StartY, r.EndX, r.EndY, x, y)
+                        : DistanceToArc(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), x, y);
       if (best < 0 || bc.Distance < bestDistance) {
         best = k;
         bestDistance = bc.Distance;

@@ -41,8 +41,8 @@ bool OnSegment(const tgContour& l, double px, double py) {
 bool LineArcCross(const tgContour& line, const tgContour& arc, bool takeFirst) {
   if (!LineHasDirection(line)) return false;
   double p[4];
-  if (IntersectLineCircle(line.X1(), line.Y1(), line.X2(), line.Y2(), arc.CX(), arc.CY(), arc.R(), p[0], p[1], p[2],
-                          p[3]) != 2)
+  if (IntersectLineCircle(line.X1(), line.Y1(), line.X2(), line.Y2(), arc.CX(), arc.CY(), arc.R(), p[0], p[1],
+                          p[2], p[3]) != 2)
     return false;
   const int k = takeFirst ? 0 : 2;
   return OnSegment(line, p[k], p[k + 1]) && OnArc(arc, p[k], p[k + 1]);
@@ -151,8 +151,8 @@ bool InsertCornerArc(ContourBuffer& work, int previousKind, int currentKind, dou
   // A half turn is ambiguous: the kinds decide which side the arc goes.
   const double turn = std::abs(a1 - a2);
   if (kPi - kOffsetEps < turn && turn < kPi + kOffsetEps) {
-    const bool towardsClockwise =
-        (previousKind == kContourLine && currentKind == kContourClockwise) || previousKind == kContourClockwise;
+    const bool towardsClockwise = (previousKind == kContourLine && currentKind == kContourClockwise) ||
+                                  previousKind == kContourClockwise;
     const bool towardsCounter = (previousKind == kContourLine && currentKind == kContourCounterClockwise) ||
                                 previousKind == kContourCounterClockwise;
     if (towardsClockwise) {
@@ -230,8 +230,8 @@ bool OffsetPass(const ContourBuffer& in, ContourBuffer& work, double step, UserN
         // The arc vanishes; the contour goes on from its centre, and the
         // corner towards it is taken as one after a line.
         if (work.ContourCount > 0)
-          ok =
-              InsertCornerArc(work, kContourLine, kContourCounterClockwise, step, vx, vy, lastX, lastY, e.CX(), e.CY());
+          ok = InsertCornerArc(work, kContourLine, kContourCounterClockwise, step, vx, vy, lastX, lastY, e.CX(),
+                               e.CY());
         lastX = e.CX(), lastY = e.CY();
       }
     }

@@ -31,7 +31,8 @@ bool PickContourStep(ContourCommandContext& c, int event, int prompt) {
     c.host.Beep();
     return true;
   }
-  const int started = ChainContour(c.drawing, c.contour, c.chain, c.pickedElement, c.pointX, c.pointY, c.chainDisplay);
+  const int started =
+      ChainContour(c.drawing, c.contour, c.chain, c.pickedElement, c.pointX, c.pointY, c.chainDisplay);
   if (started == 0) return true;  // the window shows the note; picking goes on
   if (started < 0) {
     // A circle is no contour; the pick mask keeps them out, this keeps a
@@ -77,8 +78,8 @@ int AddContourElements(ContourCommandContext& c, int first, int last) {
     const tgContour& e = c.contour.Entries[i];
     int index = -1;
     if (e.IsLine()) {
-      index =
-          AddLineElement(c.drawing, c.lineColour, c.lineType, c.lineWidth, e.X1(), e.Y1(), e.X2(), e.Y2(), c.painter);
+      index = AddLineElement(c.drawing, c.lineColour, c.lineType, c.lineWidth, e.X1(), e.Y1(), e.X2(), e.Y2(),
+                             c.painter);
     } else if (e.IsArc()) {
       index = AddArcElement(c.drawing, c.lineColour, c.lineType, c.lineWidth, e.CX(), e.CY(), e.R(), e.StartAngle(),
                             e.EndAngle(), c.painter);

@@ -38,7 +38,7 @@ class EntryBoxIndex {
  private:
   struct Node {
     EntryBox box;
-    int first = 0, count = 0;   // leaves: a run of order_
+    int first = 0, count = 0;    // leaves: a run of order_
     int left = -1, right = -1;  // inner nodes
   };
   int Build(int first, int count, int depth);

@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <vector>
 
+#include "platform/ui/error_boxes.h"
+#include "core/window/config_settings.h"
 #include "core/contours/contour_offset.h"
 #include "core/contours/contour_offset_commands.h"
 #include "core/model/element_store.h"
 #include "core/window/command_host.h"
-#include "core/window/config_settings.h"
 #include "core/window/draw_form.h"
 #include "core/window/user_notes.h"
 #include "platform/text/cp932.h"
-#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -49,8 +49,8 @@ class FormChainDisplay : public jv::ChainDisplay {
 // One left click while chaining runs, at the current point.
 int ChainClick(TDrawForm& form) {
   FormChainDisplay display(form);
-  return jv::ChainStep(form.drawing, form.ContourBuffer, form.Chain, form.input.ChainState, form.input.CurrentPoint.x,
-                       form.input.CurrentPoint.y, &display);
+  return jv::ChainStep(form.drawing, form.ContourBuffer, form.Chain, form.input.ChainState,
+                           form.input.CurrentPoint.x, form.input.CurrentPoint.y, &display);
 }
 
 // What the contour steps ask of the window and the main window.
@@ -128,22 +128,22 @@ void RunContourStep(TDrawForm& form, int event) {
   colours.PenColor = main->PenColorCode();
   if (ConfigSettings) colours.AutoPenLine = ConfigSettings->AutoPenLine;
   jv::ContourCommandContext c{form.drawing,
-                              form.ContourBuffer,
-                              form.Chain,
-                              form.input.ChainState,
-                              sync,
-                              sync.step,
-                              sync.distance,
-                              form.ContourClosed,
-                              form.input.PickedElement,
-                              form.input.CurrentPoint.x,
-                              form.input.CurrentPoint.y,
-                              form.input.TypedValue,
-                              jv::GetLineColor(colours),
-                              main->PenLineTypeCode(),
-                              main->PenLineWidthCode(),
-                              &display,
-                              form.Painter()};
+                                  form.ContourBuffer,
+                                  form.Chain,
+                                  form.input.ChainState,
+                                  sync,
+                                  sync.step,
+                                  sync.distance,
+                                  form.ContourClosed,
+                                  form.input.PickedElement,
+                                  form.input.CurrentPoint.x,
+                                  form.input.CurrentPoint.y,
+                                  form.input.TypedValue,
+                                  jv::GetLineColor(colours),
+                                  main->PenLineTypeCode(),
+                                  main->PenLineWidthCode(),
+                                  &display,
+                                  form.Painter()};
   Step(c, event);
   sync.Flush();
   jv::ShowUserNotes(form.drawing.Notes);
@@ -159,7 +159,9 @@ void TDrawForm::DrawChainState() {
 
 void TDrawForm::ContourOffsetCommand(int event) { RunContourStep<&jv::ContourOffsetCommand>(*this, event); }
 
-void TDrawForm::ContourOffsetCornerCommand(int event) { RunContourStep<&jv::ContourOffsetCornerCommand>(*this, event); }
+void TDrawForm::ContourOffsetCornerCommand(int event) {
+  RunContourStep<&jv::ContourOffsetCornerCommand>(*this, event);
+}
 
 int TDrawForm::ChainContour(int element, double x, double y) {
   FormChainDisplay display(*this);
@@ -187,11 +189,13 @@ bool TDrawForm::OffsetContour(double distance, int tooNarrowText) {
   SetBusyCursor(true);
   const bool done = jv::OffsetContour(ContourBuffer, distance, drawing.Notes);
   SetBusyCursor(false);
-  const bool tooNarrow = std::erase_if(drawing.Notes, [&](const jv::UserNote& n) {
-                           return tooNarrowText != 0 && n.text == jv::kOffsetTooNarrowText;
-                         }) > 0;
+  // The command's own words, where it has them, for a contour too narrow.
+  const auto tooNarrow = [&](const jv::UserNote& n) {
+    return tooNarrowText != 0 && n.text == jv::kOffsetTooNarrowText;
+  };
+  const bool told = std::erase_if(drawing.Notes, tooNarrow) > 0;
   jv::ShowUserNotes(drawing.Notes);
   drawing.Notes.clear();
-  if (tooNarrow) jv::ShowErrorText(tooNarrowText);
+  if (told) jv::ShowErrorText(tooNarrowText);
   return done;
 }

@@ -14,6 +14,8 @@
 // contour (sampled and refined about the nearest sample), the side it lies
 // on, that it stays one chain, and how far it passes from the centres of a
 // round tool touching the wall; a part left out beyond a neck is told.
+#include "core/contours/contour_offset.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +30,6 @@
 #include "core/contours/contour_buffer.h"
 #include "core/contours/contour_fixtures.h"
 #include "core/contours/contour_measures.h"
-#include "core/contours/contour_offset.h"
 #include "core/contours/random_outlines.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/user_note.h"
