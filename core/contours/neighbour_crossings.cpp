@@ -127,15 +127,19 @@ TurnedLenses TurnNeighbourLenses(const std::vector<tgContour>& contour, bool clo
 }
 
 double HeldArea(const std::vector<tgContour>& loop) {
+  if (loop.empty()) return 0;
+  // About a point of the loop: ends that meet only within the chaining's
+  // tolerance then add their gap times the loop's size, not times the
+  // distance from the origin, which would swamp a thin lens.
+  const EntryPoint o = PointOnEntry(loop.front(), 0);
   double twice = 0;
   for (const tgContour& e : loop) {
     if (e.IsLine()) {
-      twice += e.X1() * e.Y2() - e.X2() * e.Y1();
+      twice += (e.X1() - o.x) * (e.Y2() - o.y) - (e.X2() - o.x) * (e.Y1() - o.y);
     } else if (e.IsArc()) {
       // The integral of x dy - y dx along the arc, counter-clockwise.
-      const double a = e.StartAngle(), b = e.EndAngle(), r = e.R();
-      const double ccw =
-          r * e.CX() * (std::sin(b) - std::sin(a)) + r * r * (b - a) + r * e.CY() * (std::cos(a) - std::cos(b));
+      const double a = e.StartAngle(), b = e.EndAngle(), r = e.R(), cx = e.CX() - o.x, cy = e.CY() - o.y;
+      const double ccw = r * cx * (std::sin(b) - std::sin(a)) + r * r * (b - a) + r * cy * (std::cos(a) - std::cos(b));
       twice += e.Kind == kContourCounterClockwise ? ccw : -ccw;
     }
   }

@@ -338,7 +338,13 @@ void DropTinyEntries(std::vector<tgContour>& entries, bool closed) {
 }  // namespace
 
 OffsetWalls::OffsetWalls(std::span<const tgContour> contour, bool closed)
-    : entries_(contour.begin(), contour.end()), index_(contour), closed_(closed) {}
+    : entries_(contour.begin(), contour.end()), index_(contour), closed_(closed) {
+  const size_t n = entries_.size();
+  double widest = 0;
+  for (size_t i = 0; i + 1 < n || (closed && i < n && n > 1); ++i)
+    widest = std::max(widest, Distance(EndOf(entries_[i]), StartOf(entries_[(i + 1) % n])));
+  slack_ = widest + kKeepTolerance;
+}
 
 double OffsetWalls::NearestWithin(const tgContour& e, double limit) const {
   double least = limit;
@@ -355,10 +361,11 @@ LoopCut RemoveContourLoops(std::span<const tgContour> chain, const OffsetWalls& 
   const int m = static_cast<int>(chain.size());
   const bool closed = walls.Closed();
   std::vector<Slice> slices = Slices(chain, CutPositions(chain, MeetingShares(chain, walls, distance), closed), closed);
-  const double least = std::abs(distance) - kKeepTolerance;
+  const double least = walls.Least(distance);
   for (Slice& s : slices)
     s.keeps = std::all_of(s.pieces.begin(), s.pieces.end(), [&](const tgContour& e) {
-      return e.Element != kBridgeElement && walls.NearestWithin(e, least) >= least;
+      const bool bridge = e.Element == kBridgeElement && EntryLength(e) > walls.Slack();
+      return !bridge && walls.NearestWithin(e, least) >= least;
     });
   const std::vector<Run> runs = Stitch(slices, m, closed);
 

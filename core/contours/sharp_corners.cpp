@@ -128,7 +128,7 @@ void SharpenCorners(std::vector<tgContour>& loop, const OffsetWalls& walls, doub
   const int n = static_cast<int>(loop.size());
   if (n < 3) return;
   const bool closed = walls.Closed();
-  const double least = std::abs(distance) - kKeepTolerance;
+  const double least = walls.Least(distance);
   // The round loop's entries by their boxes; carrying an entry on only adds
   // to it, and what is added is kept apart.
   const EntryBoxIndex index(loop);

@@ -125,7 +125,54 @@ void CircleWithSmallFlat(DxfWriter& w, double dx) {
   w.Line(dx + 19.99997, -0.0349, dx + 19.99997, 0.0349);
 }
 
-enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open, kBulges, kCircleWithFlat, kWideArcs, kSmallFlatCircle };
+// Drawings whose neighbouring sides cross once more short of the point
+// they meet at (shared/cases/offset): a tip of a star, a notch of one and a
+// dented outline; moved by dx.
+void StarTips(DxfWriter& w, double dx) {
+  w.Arc(dx + 26.872920593, 5.271089017, 13.413024564, -34.554962025, 124.301713219);
+  w.Line(dx + 19.314000539, 16.351339717, dx - 1.739197803, 37.951753014);
+  w.Arc(dx - 11.368496314, 28.291734171, 13.639624403, -123.256746292, 45.091249673);
+  w.Arc(dx - 29.402316519, 9.271516203, 13.014080505, 35.809680504, -131.279773131);
+  w.Arc(dx - 28.453709026, -8.161027976, 12.225665179, 141.248979448, -41.833640518);
+  w.Line(dx - 19.344555096, -16.315180522, dx + 1.362895790, -37.967128952);
+  w.Arc(dx + 12.865556835, -29.561250614, 14.246754078, 64.461267557, -143.841530199);
+  w.Line(dx + 19.007633892, -16.706489193, dx + 37.919652546, -2.336732030);
+}
+
+void StarNotches(DxfWriter& w, double dx) {
+  w.Line(dx + 50.343977437, 3.230966854, dx + 13.119553717, 19.007992778);
+  w.Arc(dx - 4.194257810, 33.526848989, 22.595691077, 151.351262625, -39.982213609);
+  w.Arc(dx - 19.903462856, 22.362033478, 22.380591138, 100.608540796, -98.198676357);
+  w.Arc(dx - 23.312480270, -22.216466673, 22.427703055, -90.461018590, 89.444578377);
+  w.Arc(dx - 5.964332573, -31.773136551, 21.746190953, -143.712175126, 33.815804525);
+  w.Arc(dx + 31.761686870, -9.118543934, 22.311699608, -151.774101553, 33.607414455);
+}
+
+void Dented(DxfWriter& w, double dx) {
+  w.Arc(dx + 28.595458135, 36.161034081, 8.585973846, -15.897702130, 152.770666174);
+  w.Arc(dx + 15.992099198, 43.265821205, 5.897300265, -32.587938068, 132.572355640);
+  w.Arc(dx - 1.275341230, 42.647245549, 14.174490364, -166.643442314, 20.489106009);
+  w.Line(dx - 15.066430233, 39.372792743, dx - 35.462250481, 4.054593191);
+  w.Line(dx - 35.462250481, 4.054593191, dx - 19.824594271, -49.962935793);
+  w.Line(dx - 19.824594271, -49.962935793, dx - 1.618491340, -35.215715351);
+  w.Line(dx - 1.618491340, -35.215715351, dx + 4.638194656, -55.035244076);
+  w.Line(dx + 4.638194656, -55.035244076, dx + 36.001441296, -10.507582416);
+  w.Arc(dx + 38.842757005, 11.604371146, 22.293756195, -97.322201359, 95.120464381);
+}
+
+enum class Drawing {
+  kNone,
+  kRr54,
+  kRr54Moved,
+  kRr54Open,
+  kBulges,
+  kCircleWithFlat,
+  kWideArcs,
+  kSmallFlatCircle,
+  kStarTips,
+  kStarNotches,
+  kDented
+};
 
 const char* const kRectangle =
     "view 2 50 30\ncommand 2000\nclick 0 0\nclick 100 0\nclick 100 0\nclick 100 60\nclick 100 60\nclick 0 60\n"
@@ -183,6 +230,12 @@ const ProgramCase kPrograms[] = {
      std::string("view 2 0 0\n") + kContourArcs + "click -20 0\ntype 49.9924,0.8726\n"},
     {"PocketWithAFlat", Drawing::kCircleWithFlat,
      "view 2 0 0\ncommand 0xB080\naction SetCamButton\nclick -20 0\ntype 12,0\n"},
+    {"ContourOutsideStarTips", Drawing::kStarTips,
+     std::string("view 10 -30.2511 22.4583\n") + kContourArcs + "click -30.2511 22.4583\ntype -30.7521,30.2422\n"},
+    {"ContourInsideStarNotches", Drawing::kStarNotches,
+     std::string("view 10 43.1225 -28.0885\n") + kContourArcs + "click 43.1225 -28.0885\ntype 39.1149,-21.3968\n"},
+    {"ContourInsideDented", Drawing::kDented,
+     std::string("view 10 60.9324 11.1799\n") + kContourArcs + "click 60.9324 11.1799\ntype 53.1339,11.3298\n"},
 };
 
 // ---- the programs of one setting ---------------------------------------------
@@ -276,6 +329,12 @@ SettingPrograms WriteAll(Setting s, const std::filesystem::path& folder) {
       CircleWithSmallFlat(dxf, dx);
     else if (c.drawing == Drawing::kCircleWithFlat)
       CircleWithFlat(dxf, dx);
+    else if (c.drawing == Drawing::kStarTips)
+      StarTips(dxf, dx);
+    else if (c.drawing == Drawing::kStarNotches)
+      StarNotches(dxf, dx);
+    else if (c.drawing == Drawing::kDented)
+      Dented(dxf, dx);
     else if (c.drawing != Drawing::kNone)
       RoundedRectangle(dxf, dx, c.drawing == Drawing::kRr54Moved ? 0.5 : 0, c.drawing == Drawing::kRr54Open);
     script += Shifted(c.script, dx) + "key Escape\n";

@@ -349,7 +349,7 @@ std::vector<Row> CaseRows() {
 std::vector<Row> RandomRows() {
   std::map<std::string, int> taken;
   const std::map<std::string, int> wanted = {{"tips", 2}, {"lens", 3},  {"star", 1},
-                                             {"neck", 1}, {"notch", 1}, {"dent", 1}};
+                                             {"neck", 1}, {"notch", 1}, {"dent", 1}, {"far", 1}};
   std::vector<Row> rows;
   for (const jv::test::OracleOutline& o : jv::test::OracleOutlines()) {
     const std::string kind = o.name.substr(0, o.name.find('_'));
@@ -486,6 +486,54 @@ TEST_P(ProbeContourOffsets, KeepTheDistanceAndHoldWhatAnOffsetMadeAnotherWayHold
     }
   }
 }
+
+// Where no offset can be made, each command says why in its own words and
+// adds nothing: a square of side 6 has nothing inside at 5 from its sides
+// (the milling tool of 10 finds no path there), and a contour that crosses
+// itself has no side.
+struct Refusal {
+  const char* name;
+  std::vector<tgContour> walls;
+  std::string script;
+  int text;
+};
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+std::vector<tgContour> Polyline(std::initializer_list<Pt> points) {
+  std::vector<Pt> p(points);
+  std::vector<tgContour> lines;
+  for (size_t i = 0; i < p.size(); ++i) lines.push_back(jv::test::Line(p[i].x, p[i].y, p[(i + 1) % p.size()].x, p[(i + 1) % p.size()].y));
+  return lines;
+}
+
+class ProbeContourOffsetRefusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(ProbeContourOffsetRefusals, SayWhyAndAddNothing) {
+  const Refusal& r = GetParam();
+  const TempFolder temp("jv_contour_offset_refusals");
+  const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
+  std::ofstream(home / "drawing.dxf", std::ios::binary) << DxfOf(r.walls);
+  std::ofstream(home / "Jorvak.ini", std::ios::binary) << Ini(10);
+  std::ofstream(home / "s.probe", std::ios::binary) << r.script + "key Escape\n";
+  const probe_test::ProbeOutput out =
+      probe_test::Probe("--home " + Shell(home.string() + "/") + " --open " + Shell((home / "drawing.dxf").string()) +
+                        " --log --dump " + Shell((home / "s.probe").string()));
+  ASSERT_EQ(out.status, 0) << out.out;
+  EXPECT_EQ(Messages(out.out), std::vector<std::string>{JapaneseText(r.text)}) << out.out;
+  EXPECT_EQ(probe_test::LinesStartingWith(out.out, "element ").size(), r.walls.size()) << out.out;
+}
+
+const std::vector<tgContour> kSquare6 = Polyline({{0, 0}, {6, 0}, {6, 6}, {0, 6}});
+const std::vector<tgContour> kFigureEight = Polyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
+const Refusal kRefusals[] = {
+    {"round_copy_too_narrow", kSquare6, "view 10 3 3\ncommand 8130\nclick 3 0.2\ntype 3.5\n", 0x8137},
+    {"sharp_copy_too_narrow", kSquare6, "view 10 3 3\ncommand 8140\nclick 3 0.2\ntype 3.5\n", 0x8137},
+    {"milling_tool_too_large", kSquare6,
+     "view 10 3 3\ncommand 0xB040\naction MillLineInButton\naction SetCamButton\nclick 3 0.2\ntype 3,2\n", 0xB04F},
+    {"sharp_copy_of_a_crossing", kFigureEight, "view 10 2 2\ncommand 8140\nclick 2 2.2\ntype 1\n", 0x8146},
+};
+INSTANTIATE_TEST_SUITE_P(Commands, ProbeContourOffsetRefusals, testing::ValuesIn(kRefusals),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ProbeContourOffsetCases, DrawingsAreThere) {
   if (!std::filesystem::exists(CasesFolder() / "star_tips.dxf"))

@@ -36,6 +36,18 @@ struct OracleOutline {
 };
 inline void PrintTo(const OracleOutline& o, std::ostream* os) { *os << o.name; }
 
+// The entry moved by `shift` and rounded as a file of six decimals holds
+// it: its points, its centre and radius, and its angles in degrees.
+inline tgContour RoundedFar(tgContour e, Pt shift) {
+  const auto six = [](double v) { return std::round(v * 1e6) / 1e6; };
+  if (e.IsLine()) return Line(six(e.X1() + shift.x), six(e.Y1() + shift.y), six(e.X2() + shift.x), six(e.Y2() + shift.y));
+  const auto degrees = [&](double a) { return six(a * 180 / kPi) * kPi / 180; };
+  tgContour r = e;
+  r.CX() = six(e.CX() + shift.x), r.CY() = six(e.CY() + shift.y), r.R() = six(e.R());
+  r.StartAngle() = degrees(e.StartAngle()), r.EndAngle() = degrees(e.EndAngle());
+  return r;
+}
+
 inline std::vector<OracleOutline> OracleOutlines() {
   Random rng(0x6f7261636c653132ull);
   std::vector<OracleOutline> out;
@@ -61,6 +73,14 @@ inline std::vector<OracleOutline> OracleOutlines() {
           {std::string(kind.name) + "_" + std::to_string(k), c, static_cast<uint64_t>(rng.Next() * 0x1p53), x.lens});
       ++k;
     }
+  }
+  // Half of the lenses far from the origin, as a file of six decimals holds
+  // them: their ends meet within the rounding only.
+  for (int k = 0; k < 6; ++k) {
+    OracleOutline far = out[24 + k];
+    far.name = "far_" + std::to_string(k);
+    for (tgContour& e : far.entries) e = RoundedFar(e, {6000, -3000});
+    out.push_back(far);
   }
   return out;
 }
