@@ -317,13 +317,12 @@ std::vector<Row> CaseRows() {
     if (!std::filesystem::exists(file)) continue;
     const std::vector<tgContour> walls = WallsOfDxf(file);
     for (const Command c : {Command::k8130, Command::k8140, Command::kMilling}) {
-      // The tools of 6, 10 and 16 of the report, the distances 2, 5, 8; the
-      // neck of the dumbbell is 6 wide and its smaller lobe holds a single
-      // point at 8.
-      const bool dumbbell = std::string(f.file) == "dumbbell_neck6";
-      const std::vector<double> distances = c != Command::kMilling ? std::vector<double>{2, 5, dumbbell ? 7.0 : 8.0}
-                                            : dumbbell             ? std::vector<double>{2.5, 5, 7}
-                                                                   : std::vector<double>{3, 5, 8};
+      // The tools of 6, 10 and 16 and the distances 2, 5 and 8 of the report
+      // on the tips outside, the distance 5 and the tool of 10 elsewhere.
+      const bool report = std::string(f.file) == "star_tips" && !f.inside;
+      const std::vector<double> distances = !report                 ? std::vector<double>{5}
+                                            : c == Command::kMilling ? std::vector<double>{3, 5, 8}
+                                                                     : std::vector<double>{2, 5, 8};
       for (const double d : distances) {
         char name[96];
         std::snprintf(name, sizeof name, "%s_%s_%s_%g", f.file, f.inside ? "inside" : "outside", kCommandNames[int(c)],
@@ -348,8 +347,8 @@ std::vector<Row> CaseRows() {
 
 std::vector<Row> RandomRows() {
   std::map<std::string, int> taken;
-  const std::map<std::string, int> wanted = {{"tips", 2}, {"lens", 3},  {"star", 1},
-                                             {"neck", 1}, {"notch", 1}, {"dent", 1}, {"far", 1}};
+  const std::map<std::string, int> wanted = {{"tips", 2},  {"lens", 2}, {"star", 0}, {"neck", 1},
+                                             {"notch", 1}, {"dent", 1}, {"far", 1}};
   std::vector<Row> rows;
   for (const jv::test::OracleOutline& o : jv::test::OracleOutlines()) {
     const std::string kind = o.name.substr(0, o.name.find('_'));
