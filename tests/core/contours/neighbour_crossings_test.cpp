@@ -14,6 +14,7 @@
 
 #include "core/contours/contour_fixtures.h"
 #include "core/contours/entry_geometry.h"
+#include "core/geometry/geometry_helpers.h"
 
 namespace jv {
 namespace {
