@@ -106,6 +106,26 @@ OffsetCopyEnd MakeOffsetCopy(ContourBuffer& b, bool closed, double d, OffsetCorn
   return OffsetCopyEnd::kDone;
 }
 
+namespace {
+
+// Step 3 of both commands after the distance: the copy, added as elements
+// and undone as one; a refusal is told after the busy cursor ends.
+void AddOffsetCopy(ContourCommandContext& c, OffsetCorners corners, int crossingText) {
+  OffsetCopyEnd end;
+  {
+    BusyScope busy(c.host);
+    end = MakeOffsetCopy(c.contour, c.closedContour, c.offsetDistance, corners, c.drawing.Notes);
+  }
+  int recorded = 0;
+  if (end == OffsetCopyEnd::kDone && c.contour.ContourCount > 1)
+    recorded = AddContourElements(c, 0, c.contour.ContourCount - 1);
+  if (end == OffsetCopyEnd::kArcVanishes) c.host.ShowErrorText(kCornerArcVanishesText);
+  if (end == OffsetCopyEnd::kCrossing) c.host.ShowErrorText(crossingText);
+  Finish(c, recorded);
+}
+
+}  // namespace
+
 void ContourOffsetCommand(ContourCommandContext& c, int event) {
   if (PickContourStep(c, event, kOffsetPickPrompt)) return;
   if (c.commandStep == 2) {
@@ -117,16 +137,7 @@ void ContourOffsetCommand(ContourCommandContext& c, int event) {
   if (c.commandStep != 3 || event != kEventTyped) return c.host.Beep();
   if (!AcceptDistance(c, kOffsetTooFarText)) return;
 
-  OffsetCopyEnd end;
-  {
-    BusyScope busy(c.host);
-    end = MakeOffsetCopy(c.contour, c.closedContour, c.offsetDistance, OffsetCorners::kRound, c.drawing.Notes);
-  }
-  int recorded = 0;
-  if (end == OffsetCopyEnd::kDone && c.contour.ContourCount > 1)
-    recorded = AddContourElements(c, 0, c.contour.ContourCount - 1);
-  if (end == OffsetCopyEnd::kCrossing) c.host.ShowErrorText(kOffsetCrossingText);
-  Finish(c, recorded);
+  AddOffsetCopy(c, OffsetCorners::kRound, kOffsetCrossingText);
 }
 
 void ContourOffsetCornerCommand(ContourCommandContext& c, int event) {
@@ -150,17 +161,7 @@ void ContourOffsetCornerCommand(ContourCommandContext& c, int event) {
   if (c.commandStep != 3 || event != kEventTyped) return c.host.Beep();
   if (!AcceptDistance(c, kCornerTooFarText)) return;
 
-  OffsetCopyEnd end;
-  {
-    BusyScope busy(c.host);
-    end = MakeOffsetCopy(c.contour, c.closedContour, c.offsetDistance, OffsetCorners::kSharp, c.drawing.Notes);
-  }
-  int recorded = 0;
-  if (end == OffsetCopyEnd::kDone && c.contour.ContourCount > 1)
-    recorded = AddContourElements(c, 0, c.contour.ContourCount - 1);
-  if (end == OffsetCopyEnd::kArcVanishes) c.host.ShowErrorText(kCornerArcVanishesText);
-  if (end == OffsetCopyEnd::kCrossing) c.host.ShowErrorText(kCornerCrossingText);
-  Finish(c, recorded);
+  AddOffsetCopy(c, OffsetCorners::kSharp, kCornerCrossingText);
 }
 
 }  // namespace jv

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <optional>
-#include <utility>
 
 #include "core/contours/contour_offset.h"
 #include "core/contours/entry_geometry.h"
@@ -28,22 +27,6 @@ std::optional<EntryMeeting> LensCrossing(const tgContour& prev, const tgContour&
   }
   return std::nullopt;
 }
-
-}  // namespace
-
-tgContour ReversedEntry(tgContour e) {
-  if (e.IsLine()) {
-    std::swap(e.X1(), e.X2());
-    std::swap(e.Y1(), e.Y2());
-  } else if (e.Kind == kContourClockwise) {
-    e.Kind = kContourCounterClockwise;
-  } else if (e.Kind == kContourCounterClockwise) {
-    e.Kind = kContourClockwise;
-  }
-  return e;
-}
-
-namespace {
 
 // The two pieces of one element, the one running on into the other, as
 // one entry.

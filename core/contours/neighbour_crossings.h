@@ -20,8 +20,6 @@ namespace jv {
 // thinner than any distance an offset can tell.
 inline constexpr double kLensLength = 0.0005;
 
-// The entry travelled the other way.
-tgContour ReversedEntry(tgContour e);
 // Two entries lie on one line (running the same way) or on one circle
 // (turning the same way): pieces of one element.
 bool OnOneElement(const tgContour& a, const tgContour& b);

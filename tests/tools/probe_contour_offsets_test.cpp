@@ -46,7 +46,6 @@ using jv::test::Backwards;
 using jv::test::EndOf;
 using jv::test::Gap;
 using jv::test::Pt;
-using jv::test::Reversed;
 using jv::test::StartOf;
 using probe_test::JapaneseText;
 using probe_test::Shell;
@@ -92,11 +91,11 @@ std::vector<tgContour> Chained(std::vector<tgContour> entries, double tolerance)
         const tgContour& next = entries[1];
         const double toEnd = std::min(Gap(a, StartOf(next)), Gap(a, EndOf(next)));
         const double toStart = std::min(Gap(b, StartOf(next)), Gap(b, EndOf(next)));
-        if (toStart < toEnd) entries[0] = Reversed(entries[0]);
+        if (toStart < toEnd) entries[0] = jv::ReversedEntry(entries[0]);
       }
       continue;
     }
-    if (Gap(EndOf(entries[i - 1]), StartOf(entries[i])) > tolerance) entries[i] = Reversed(entries[i]);
+    if (Gap(EndOf(entries[i - 1]), StartOf(entries[i])) > tolerance) entries[i] = jv::ReversedEntry(entries[i]);
   }
   return entries;
 }

@@ -92,16 +92,7 @@ TEST_P(OffsetOracle, KeepsTheDistanceAndHoldsWhatTheOracleHolds) {
   const test::OracleOutline& o = GetParam();
   test::Random rng(o.seed);
   for (const bool inside : {true, false}) {
-    std::vector<tgContour> contour = o.entries;
-    if (!inside) {
-      std::reverse(contour.begin(), contour.end());
-      for (tgContour& e : contour) {
-        auto b = std::make_unique<ContourBuffer>();
-        test::FillEntries(*b, {e});
-        ReverseContourBuffer(*b);
-        e = b->Entries[0];
-      }
-    }
+    const std::vector<tgContour> contour = inside ? o.entries : test::Backwards(o.entries);
     const std::vector<Pt> polygon = test::Polygon(o.entries, 0.2);
     for (const double d : o.distances) {
       const std::vector<test::Part> parts = test::OracleParts(contour, inside, d);

@@ -322,21 +322,10 @@ inline tgContour ArcEntry(double cx, double cy, double r, double a1, double a2) 
   return e;
 }
 
-// The entry travelled the other way.
-inline tgContour Reversed(tgContour e) {
-  if (e.IsLine()) {
-    std::swap(e.X1(), e.X2());
-    std::swap(e.Y1(), e.Y2());
-  } else {
-    e.Kind = e.Kind == kContourClockwise ? kContourCounterClockwise : kContourClockwise;
-  }
-  return e;
-}
-
 // The contour travelled the other way.
 inline std::vector<tgContour> Backwards(std::vector<tgContour> c) {
   std::reverse(c.begin(), c.end());
-  for (tgContour& e : c) e = Reversed(e);
+  for (tgContour& e : c) e = ReversedEntry(e);
   return c;
 }
 
@@ -351,7 +340,7 @@ inline std::vector<tgContour> ClosedLoopOf(std::vector<tgContour> loose) {
       return Gap(StartOf(e), end) < 1e-4 || Gap(EndOf(e), end) < 1e-4;
     });
     if (it == loose.end()) break;
-    chain.push_back(Gap(StartOf(*it), end) < 1e-4 ? *it : Reversed(*it));
+    chain.push_back(Gap(StartOf(*it), end) < 1e-4 ? *it : ReversedEntry(*it));
     loose.erase(it);
   }
   double twice = 0;
