@@ -444,8 +444,12 @@ TEST_P(ProbeContourOffsets, KeepTheDistanceAndHoldWhatAnOffsetMadeAnotherWayHold
   double leftOut = 0;
   for (size_t k = 0; k < parts.size(); ++k)
     if (k != held) leftOut = std::max(leftOut, parts[k].area);
-  if (leftOut >= kTellArea) EXPECT_TRUE(told) << "a part of " << leftOut << " mm2 left out untold\n" << run.log;
-  if (parts.size() == 1) EXPECT_FALSE(told) << run.log;
+  if (leftOut >= kTellArea) {
+    EXPECT_TRUE(told) << "a part of " << leftOut << " mm2 left out untold\n" << run.log;
+  }
+  if (parts.size() == 1) {
+    EXPECT_FALSE(told) << run.log;
+  }
 
   std::vector<Pt> centres = jv::test::ReachableCentres(contour, row.d);
   const std::vector<Pt> outline = jv::test::Polygon(row.walls, 0.2);
