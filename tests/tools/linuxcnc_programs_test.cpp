@@ -662,7 +662,8 @@ TEST(LinuxCncOutlineWalls, ToolKeepsClearOfEveryWallAndPocketsCutAllItReaches) {
     for (outline_families::Loop& loop : moved.loops)
       loop = outline_families::Placed(loop, 0, {kCaseSpacing * double(k), 0});
     const pocket_reach::Walls walls(moved.Walls(), 2 * kToolRadius + 2);
-    const bool pocket = c.name.rfind("ContourOutside", 0) != 0;
+    // A contour milled inside cuts along its walls only, not all the tool reaches.
+    const bool pocket = c.name.rfind("Contour", 0) != 0;
     const pocket_reach::Reach reach = pocket ? pocket_reach::ReachOf(walls, kToolRadius, 0.2) : pocket_reach::Reach{};
     for (size_t s = 0; s < settings.size(); ++s) {
       SCOPED_TRACE("FloatPoint=" + std::to_string(settings[s].floatPoint) + " Rout=" +
