@@ -277,12 +277,6 @@ ProgramRun RunRow(const Row& row, const Pick& pick, const std::filesystem::path&
   return run;
 }
 
-size_t Occurrences(const std::string& text, const std::string& word) {
-  size_t n = 0;
-  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
-  return n;
-}
-
 // The messages the run showed, the questions apart.
 std::vector<std::string> Messages(const std::string& log) {
   std::vector<std::string> out;
@@ -352,10 +346,17 @@ std::vector<Row> RandomRows() {
   for (const jv::test::OracleOutline& o : jv::test::OracleOutlines()) {
     const std::string kind = o.name.substr(0, o.name.find('_'));
     if (taken[kind]++ >= wanted.at(kind)) continue;
+    // At 5 (a tool of 10) and at 8, where the raw offset's loops of 8140
+    // came nearest the walls.
     for (const bool inside : {true, false})
       for (const Command c : {Command::k8130, Command::k8140, Command::kMilling})
-        rows.push_back(
-            {o.name + "_" + (inside ? "inside" : "outside") + "_" + kCommandNames[int(c)], o.entries, inside, c, 5});
+        for (const double d : {5.0, 8.0}) {
+          // A deep tip may leave no clear pick at 8.
+          if (d != 5 && !PickFor(inside ? o.entries : Backwards(o.entries), inside, d).found) continue;
+          rows.push_back({o.name + "_" + (inside ? "inside" : "outside") + "_" + kCommandNames[int(c)] +
+                              (d == 5 ? "" : "_8"),
+                          o.entries, inside, c, d});
+        }
   }
   return rows;
 }

@@ -219,17 +219,20 @@ inline std::vector<Part> OracleParts(const std::vector<tgContour>& walls, bool i
 
 // ---- measures of a result ------------------------------------------------------
 
-// The area the closed path holds, from the exact curves (Green's formula).
+// The area the closed path holds, from the exact curves (Green's formula),
+// taken about the path's own start: about a far origin the rounding of a
+// read-back path's ends (a few 1e-6) would count times the distance.
 inline double LoopArea(const std::vector<tgContour>& path) {
+  if (path.empty()) return 0;
+  const Pt o = PointAlong(path[0], 0);
   double twice = 0;
   for (const tgContour& e : path) {
     if (e.IsLine()) {
-      twice += e.X1() * e.Y2() - e.X2() * e.Y1();
+      twice += (e.X1() - o.x) * (e.Y2() - o.y) - (e.X2() - o.x) * (e.Y1() - o.y);
       continue;
     }
-    const double a = e.StartAngle(), b = e.EndAngle(), r = e.R();
-    const double ccw =
-        r * e.CX() * (std::sin(b) - std::sin(a)) + r * r * (b - a) + r * e.CY() * (std::cos(a) - std::cos(b));
+    const double a = e.StartAngle(), b = e.EndAngle(), r = e.R(), cx = e.CX() - o.x, cy = e.CY() - o.y;
+    const double ccw = r * cx * (std::sin(b) - std::sin(a)) + r * r * (b - a) + r * cy * (std::cos(a) - std::cos(b));
     twice += e.Kind == kContourCounterClockwise ? ccw : -ccw;
   }
   return std::abs(twice) / 2;
