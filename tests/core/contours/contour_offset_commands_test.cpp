@@ -245,7 +245,9 @@ TEST_P(NarrowPlaces, CutToTheDistanceOrRefusedWithTheCause) {
   EXPECT_EQ(CountType(added, kArc), p.arcs);
   EXPECT_EQ(CountType(added, kLine), p.lines);
   for (const tgDrawBase& e : added) {
-    if (e.Type == kArc) EXPECT_LT(e.R(0), -6);  // all of the left lobe
+    if (e.Type == kArc) {
+      EXPECT_LT(e.R(0), -6);  // all of the left lobe
+    }
     if (e.Type == kLine) ADD_FAILURE() << "a line in the neck";
   }
 }

@@ -132,8 +132,12 @@ TEST_P(OffsetOracle, KeepsTheDistanceAndHoldsWhatTheOracleHolds) {
         for (size_t k = 0; k < parts.size(); ++k)
           if (static_cast<int>(k) != held) leftOut = std::max(leftOut, parts[k].area);
         const bool told = HasNote(r.notes, kOffsetPartLeftOutText);
-        if (leftOut >= kTellArea) EXPECT_TRUE(told) << "a part of " << leftOut << " mm2 left out untold";
-        if (leftOut < test::kSliverArea) EXPECT_FALSE(told);
+        if (leftOut >= kTellArea) {
+          EXPECT_TRUE(told) << "a part of " << leftOut << " mm2 left out untold";
+        }
+        if (leftOut < test::kSliverArea) {
+          EXPECT_FALSE(told);
+        }
         // Every centre of a tool touching a wall of the part held lies on
         // the result; beyond a neck it lies well away.
         for (const Pt& c : centres) {
