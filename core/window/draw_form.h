@@ -521,7 +521,9 @@ class TDrawForm : public QWidget {
   // 21, 9999) reaches the running command now or after the branch clicks.
   void StartContourChoice();
   // Offsets ContourBuffer to its left; false (its message shown) on failure.
-  bool OffsetContour(double distance);
+  // A contour too narrow for the distance is told with the text of
+  // `tooNarrowText` when one is given (a command's own words for it).
+  bool OffsetContour(double distance, int tooNarrowText = 0);
 
   // ---- open-path milling writers (cam/commands) ----------------------------
   // Each writes the last stage from the contour buffer or the hole list,
