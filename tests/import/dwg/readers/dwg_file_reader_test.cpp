@@ -403,6 +403,36 @@ TEST(DwgFileReader, DamagedCopiesNeverCrash) {
   }
 }
 
+// Runs of zero bytes over every part of the small samples: a read that
+// keeps less than the whole file says it is damaged. A zeroed object map
+// once read as a map of nothing, a file without entities.
+TEST(DwgFileReader, ZeroRunsThatLoseEntitiesAreSaid) {
+  NEED_SAMPLES();
+  for (const auto& entry : fs::recursive_directory_iterator(Samples())) {
+    if (entry.path().extension() != ".dwg") continue;
+    const auto sound = ReadWholeFile(entry.path());
+    if (sound.size() >= 300000) continue;
+    std::pair<int, int> whole;
+    try {
+      whole = Kept(LoadBytes(sound));
+    } catch (const EdwgError&) {
+      continue;
+    }
+    SCOPED_TRACE(entry.path().string());
+    const std::size_t run = std::min<std::size_t>(3338, sound.size() / 4);
+    for (std::size_t at = 6; at + run <= sound.size(); at += std::max<std::size_t>(run / 2, sound.size() / 40)) {
+      auto bytes = sound;
+      std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + run), 0);
+      try {
+        const Loaded zeroed = LoadBytes(bytes);
+        if (zeroed.damage.empty() && !zeroed.converter->DamagedValues)
+          EXPECT_EQ(Kept(zeroed), whole) << "zeros at " << at;
+      } catch (const EdwgError&) {
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // Fontconfig keeps what it parsed of its configuration until the process
