@@ -71,8 +71,9 @@ void CountUnread12(TcdDXFConverter& Converter, int Type) {
   if (Type == 21) ++Converter.UnreadKinds["3DLINE"];
 }
 
-// The name a DXF file gives the entity of a record type read here.
-const char* Kind12(int Type) {
+}  // namespace
+
+const char* Dwg12EntityKind(int Type) {
   switch (Type) {
     case 1: return "LINE";
     case 2: return "POINT";
@@ -92,8 +93,6 @@ const char* Kind12(int Type) {
     default: return "?";
   }
 }
-
-}  // namespace
 
 // --- bytes ---
 
@@ -507,7 +506,7 @@ bool Tdwg12Reader::LeaveOutDamaged(const Record& R, TcdDXFEntity* Owner) {
     if (Owner && Owner == last_parent_) parts_damaged_ = true;
     return true;
   }
-  ++converter_.UnreadKinds[Kind12(R.type)];
+  ++converter_.UnreadKinds[Dwg12EntityKind(R.type)];
   StartParts(nullptr, nullptr, 0);
   return true;
 }
@@ -521,7 +520,7 @@ void Tdwg12Reader::StartParts(TcdDXFEntity* Parent, TcdDXFEntity* Owner, int Typ
 
 void Tdwg12Reader::EndParts() {
   if (!std::exchange(parts_damaged_, false) || !last_parent_) return;
-  if (TakeOutOfGroup(parent_owner_, last_parent_)) ++converter_.UnreadKinds[Kind12(parent_type_)];
+  if (TakeOutOfGroup(parent_owner_, last_parent_)) ++converter_.UnreadKinds[Dwg12EntityKind(parent_type_)];
   last_parent_ = nullptr;
 }
 

@@ -28,6 +28,10 @@ class TcdDXFBlock;
 class TcdDXFInsert;
 class TcdDXFLineType;
 
+// The name a DXF file gives the entity of a record type read here, by
+// which a user knows what was left out; "?" for any other type.
+const char* Dwg12EntityKind(int Type);
+
 class Tdwg12Reader : public TdwgReader {
  public:
   static constexpr std::size_t kHeaderSize = 84;

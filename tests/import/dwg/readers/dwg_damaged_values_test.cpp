@@ -75,6 +75,16 @@ Read ReadFile(const std::vector<std::uint8_t>& bytes, const jv::dwg::TdwgAheadPl
   return r;
 }
 
+// The entity under test left out and named when it held damage, else read
+// with its `entities`; the sound line after it read either way.
+void ExpectLeftOutOrRead(const Read& r, bool damage, const char* kind, int entities) {
+  EXPECT_FALSE(r.noted);
+  EXPECT_EQ(r.lastLineX, 7);
+  EXPECT_EQ(r.damagedValues, damage);
+  EXPECT_EQ(r.entities, damage ? 1 : entities + 1);
+  EXPECT_EQ(r.leftOut, (damage ? Counts{{kind, 1}} : Counts{}));
+}
+
 // ---- R2000 ------------------------------------------------------------------
 
 using Objects = std::vector<std::pair<std::uint32_t, Object>>;
@@ -231,18 +241,11 @@ TEST_P(R2000Value, DamageLeavesTheEntityOutAndNamesIt) {
   for (const jv::dwg::TdwgAheadPlan* plan : {static_cast<const jv::dwg::TdwgAheadPlan*>(nullptr), &ahead}) {
     SCOPED_TRACE(plan ? "decoded ahead" : "one thread");
     const Read r = ReadFile(bytes, plan);
-    EXPECT_FALSE(r.noted);
-    EXPECT_EQ(r.lastLineX, 7);  // the rest is read
-    EXPECT_EQ(r.damagedValues, value.damage);
-    if (value.damage) {
-      EXPECT_EQ(r.entities, 1);
-      EXPECT_EQ(r.leftOut, (Counts{{field.kind, 1}}));
-    } else {
-      EXPECT_EQ(r.entities, field.entities + 1);
-      EXPECT_TRUE(r.leftOut.empty());
-    }
+    ExpectLeftOutOrRead(r, value.damage, field.kind, field.entities);
     // The sound line at least came from the second thread.
-    if (plan) EXPECT_GT(r.decodedAhead, 0u);
+    if (plan) {
+      EXPECT_GT(r.decodedAhead, 0u);
+    }
   }
 }
 
@@ -320,17 +323,7 @@ TEST_P(R12Value, DamageLeavesTheEntityOutAndNamesIt) {
   R12File file;
   file.entities = field.records(value.value);
   file.entities.push_back(Line12(7));
-  const Read r = ReadFile(file.Build());
-  EXPECT_FALSE(r.noted);
-  EXPECT_EQ(r.lastLineX, 7);
-  EXPECT_EQ(r.damagedValues, value.damage);
-  if (value.damage) {
-    EXPECT_EQ(r.entities, 1);
-    EXPECT_EQ(r.leftOut, (Counts{{field.kind, 1}}));
-  } else {
-    EXPECT_EQ(r.entities, field.entities + 1);
-    EXPECT_TRUE(r.leftOut.empty());
-  }
+  ExpectLeftOutOrRead(ReadFile(file.Build()), value.damage, field.kind, field.entities);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, R12Value, testing::Combine(testing::ValuesIn(kFields12), testing::ValuesIn(kValues)),

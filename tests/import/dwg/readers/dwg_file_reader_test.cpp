@@ -14,6 +14,7 @@
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/groups.h"
 #include "import/dwg/readers/dwg12_reader.h"
+#include "import/dwg/readers/dwg_class_table.h"
 #include "import/dwg/readers/dwg_file_reader.h"
 #include "seed_files.h"
 
@@ -26,56 +27,6 @@ fs::path Samples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDA
 
 #define NEED_SAMPLES()                                                                    \
   if (!fs::exists(Samples() / "libredwg")) GTEST_SKIP() << "no samples under " << Samples()
-
-const char* R13TypeName(int t) {
-  switch (t) {
-    case 1: return "TEXT";
-    case 2: return "ATTRIB";
-    case 3: return "ATTDEF";
-    case 7: case 8: return "INSERT";
-    case 15: case 16: case 29: case 30: return "POLYLINE";
-    case 17: return "ARC";
-    case 18: return "CIRCLE";
-    case 19: return "LINE";
-    case 20: case 21: case 22: case 23: case 24: case 25: case 26: return "DIMENSION";
-    case 27: return "POINT";
-    case 28: return "3DFACE";
-    case 31: return "SOLID";
-    case 32: return "TRACE";
-    case 34: return "VIEWPORT";
-    case 35: return "ELLIPSE";
-    case 36: return "SPLINE";
-    case 37: return "REGION";
-    case 38: return "3DSOLID";
-    case 39: return "BODY";
-    case 44: return "MTEXT";
-    case 45: return "LEADER";
-    case 54: return "IMAGE";
-    case 74: return "OLE2FRAME";
-    case 77: return "LWPOLYLINE";
-    case 78: return "HATCH";
-    default: return "?";
-  }
-}
-
-const char* R12TypeName(int t) {
-  switch (t) {
-    case 1: return "LINE";
-    case 2: return "POINT";
-    case 3: return "CIRCLE";
-    case 4: return "SHAPE";
-    case 7: return "TEXT";
-    case 8: return "ARC";
-    case 9: return "TRACE";
-    case 11: return "SOLID";
-    case 14: return "INSERT";
-    case 15: return "ATTDEF";
-    case 19: return "POLYLINE";
-    case 22: return "3DFACE";
-    case 23: return "DIMENSION";
-    default: return "?";
-  }
-}
 
 using Counts = std::map<std::string, int>;
 
@@ -96,7 +47,7 @@ struct Loaded {
       if (e->GetPaperSpace() != PaperSpace) continue;
       const auto it = types.find(e);
       const int t = it == types.end() ? -1 : it->second;
-      ++c[version > kDwgLastR12 ? R13TypeName(t) : R12TypeName(t)];
+      ++c[version > kDwgLastR12 ? DwgEntityKind(t) : Dwg12EntityKind(t)];
     }
     return c;
   }
@@ -272,7 +223,7 @@ TEST(DwgFileReader, AcisBodiesLoadWithEdges) {
     for (int i = 0; i < s->GetCount(); ++i) {
       auto* body = As<TcdDXFACISEntity>(s->GetEntity(i));
       if (!body) continue;
-      ++bodies[R13TypeName(l.types[body])];
+      ++bodies[DwgEntityKind(l.types[body])];
       EXPECT_FALSE(body->SATText.empty());
       EXPECT_GT(body->GetCount(), 0) << body->ClassName();
     }
@@ -422,11 +373,13 @@ TEST(DwgFileReader, ZeroRunsThatLoseEntitiesAreSaid) {
     const std::size_t run = std::min<std::size_t>(3338, sound.size() / 4);
     for (std::size_t at = 6; at + run <= sound.size(); at += std::max<std::size_t>(run / 2, sound.size() / 40)) {
       auto bytes = sound;
-      std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + run), 0);
+      const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+      std::fill(from, from + static_cast<std::ptrdiff_t>(run), 0);
       try {
         const Loaded zeroed = LoadBytes(bytes);
-        if (zeroed.damage.empty() && !zeroed.converter->DamagedValues)
+        if (zeroed.damage.empty() && !zeroed.converter->DamagedValues) {
           EXPECT_EQ(Kept(zeroed), whole) << "zeros at " << at;
+        }
       } catch (const EdwgError&) {
       }
     }
