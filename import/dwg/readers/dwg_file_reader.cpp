@@ -44,6 +44,17 @@ std::int32_t I32(std::span<const std::uint8_t> D, std::size_t At) {
   return static_cast<std::int32_t>(v);
 }
 
+// A header or classes section: its sentinel, the size of its data, the
+// data, and the check sum of the size and the data.
+bool SectionSumHolds(std::span<const std::uint8_t> Bytes) {
+  constexpr std::size_t kDataAt = 16 + 4;
+  if (Bytes.size() < kDataAt + 2) return false;
+  const auto size = static_cast<std::uint32_t>(I32(Bytes, 16));
+  if (size > Bytes.size() - kDataAt - 2) return false;
+  const std::size_t end = kDataAt + size;
+  return DwgCrc16(Bytes.subspan(16, 4 + std::size_t{size})) == (Bytes[end] | (Bytes[end + 1] << 8));
+}
+
 int CodePageOf(int Number) {
   switch (Number) {
     case 29: return 1251;
@@ -195,6 +206,7 @@ TdwgReader::TdwgReader(TcdDWGConverter& Converter, std::span<const std::uint8_t>
 TdwgReader::~TdwgReader() = default;
 
 void TdwgReader::ReadFile() {
+  converter_.DamagedValues = false;
   ReadHeader();
   if (!converter_.PreviewBitmap.empty()) return;
   ReadObjects();
@@ -298,6 +310,7 @@ void TdwgReader::ReadHeadVars(std::int64_t Offset, std::int64_t Size) {
     if (!bytes.empty()) NoteDamage(Offset, "header section cannot be read");
     return;
   }
+  if (!SectionSumHolds(bytes)) NoteDamage(Offset, "header section check sum does not hold");
   TdwgBits b(bytes, 160);
   // No entity holds these: a value no drawing has reads as 0 and a header
   // cut short keeps the defaults, and either is said as damage.
@@ -387,6 +400,9 @@ void TdwgReader::ReadClasses(std::int64_t Offset, std::int64_t Size) {
     if (!bytes.empty()) NoteDamage(Offset, "classes section cannot be read");
     return;
   }
+  // Zeros inside lose the classes, and the objects of their types, without
+  // a trace: the check sum tells.
+  if (!SectionSumHolds(bytes)) NoteDamage(Offset, "classes section check sum does not hold");
   TdwgBits b(bytes, 128);
   const std::int64_t size = b.ReadRL();
   if (size < 20 || size > Size - 20) {
@@ -711,9 +727,12 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
     if (found) replaceable_[e] = at;
     return e;
   }
-  // A part read before the whole (it asked for its owner) held damage.
-  if (PartDamaged(e)) Obj.damagedValue = true;
-  if (Obj.damagedValue && LeaveOutDamaged(Obj, Owner)) return nullptr;
+  // Only a read that met damage holds damaged objects or marks; a part
+  // read before its whole (it asked for its owner) marked the whole.
+  if (converter_.DamagedValues) [[unlikely]] {
+    if (PartDamaged(e)) Obj.damagedValue = true;
+    if (Obj.damagedValue && LeaveOutDamaged(Obj, Owner)) return nullptr;
+  }
   if (!Owner || !Owner->AddEntity(Obj.entity)) return nullptr;
   // An owner that accepts without keeping leaves it to the reader.
   if (Obj.entity) Drop(std::move(Obj.entity));
@@ -739,14 +758,14 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
       throw;
     }
     skip_layouts_ = skipped;
-  }
-  if (PartDamaged(e)) {
-    // A part read in the run was damaged: so is the whole, which goes as
-    // an entity holding damage goes.
-    Drop(TakeOutOfGroup(Owner, e));
-    if (found) map_[at].entity = nullptr;
-    if (!LeaveOutDamaged(Obj, Owner)) ++converter_.UnreadKinds[DwgEntityKind(Obj.type)];
-    return nullptr;
+    if (PartDamaged(e)) {
+      // A part read in the run was damaged: so is the whole, which goes as
+      // an entity holding damage goes.
+      Drop(TakeOutOfGroup(Owner, e));
+      if (found) map_[at].entity = nullptr;
+      if (!LeaveOutDamaged(Obj, Owner)) ++converter_.UnreadKinds[DwgEntityKind(Obj.type)];
+      return nullptr;
+    }
   }
   converter_.Loads(e);
   return e;

@@ -386,6 +386,48 @@ TEST(DwgFileReader, ZeroRunsThatLoseEntitiesAreSaid) {
   }
 }
 
+// Zeros over a part of a section the reader takes whole: each is said.
+struct ZeroedSectionRow {
+  const char* name;
+  const char* sample;
+  int record;         // the locator's record: 0 header, 1 classes
+  std::size_t from;   // the zeros, from the section's start
+  std::size_t count;  // 0: to the section's end
+};
+
+class ZeroedSection : public testing::TestWithParam<ZeroedSectionRow> {};
+
+TEST_P(ZeroedSection, IsSaid) {
+  NEED_SAMPLES();
+  const ZeroedSectionRow& row = GetParam();
+  auto bytes = ReadWholeFile(Samples() / row.sample);
+  ASSERT_GT(bytes.size(), 0x19u);
+  const auto locators = static_cast<std::size_t>(bytes[0x15]);
+  std::size_t at = 0, size = 0;
+  for (std::size_t i = 0; i < locators; ++i) {
+    const std::size_t l = 0x19 + 9 * i;
+    if (bytes[l] != row.record) continue;
+    at = bytes[l + 1] | bytes[l + 2] << 8 | bytes[l + 3] << 16 | std::size_t{bytes[l + 4]} << 24;
+    size = bytes[l + 5] | bytes[l + 6] << 8 | bytes[l + 7] << 16 | std::size_t{bytes[l + 8]} << 24;
+  }
+  ASSERT_GT(size, row.from);
+  const std::size_t count = row.count ? row.count : size - row.from;
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + row.from), count, 0);
+  EXPECT_NE(LoadBytes(bytes).damage, "");
+}
+
+const ZeroedSectionRow kZeroedSections[] = {
+    // Its classes lost, an entity and five kinds the import names as not read
+    // went without a word.
+    {"classes_data_of_a_drawing_with_class_types", "acadsharp/sample_AC1015.dwg", 1, 20, 0},
+    {"classes_sentinel", "libredwg/2000/Line.dwg", 1, 0, 16},
+    {"header_data", "libredwg/2000/Line.dwg", 0, 20, 0},
+    {"header_sentinel", "libredwg/example_r14.dwg", 0, 0, 16},
+    {"classes_data_r13", "libredwg/example_r13.dwg", 1, 20, 0},
+};
+INSTANTIATE_TEST_SUITE_P(DwgFileReader, ZeroedSection, testing::ValuesIn(kZeroedSections),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace
 
 // Fontconfig keeps what it parsed of its configuration until the process
