@@ -365,4 +365,25 @@ INSTANTIATE_TEST_SUITE_P(Probe, DwgOfOneObject,
                            return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
                          });
 
+class DwgReferenceDamaged : public testing::TestWithParam<WayRow> {};
+
+// A drawing that references a DWG holding a damaged circle: the damage of
+// the reference is said by its name, as a reference read short is.
+TEST_P(DwgReferenceDamaged, IsSaidByItsName) {
+  TempFolder temp("jv_probe_dwg_reference");
+  temp.Write("part.dwg", R2000Drawing(true, std::numeric_limits<double>::infinity()));
+  temp.Write("main.dxf",
+             "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nREF\n70\n4\n1\npart.dwg\n0\nENDBLK\n0\nENDSEC\n"
+             "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nREF\n10\n100\n20\n0\n"
+             "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(GetParam().way, open, temp.File("main.dxf"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(r.out.find("part.dwg\n" + Text(kDamagedPart)), std::string::npos) << r.out.substr(0, 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, DwgReferenceDamaged, testing::ValuesIn(kEngineWays),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace probe_damaged_values
