@@ -18,12 +18,35 @@ bool IsSeparator(char c) { return c && std::strchr("\t %)*+-/;=\\^", c); }
 bool IsWordTerminator(char c) { return c && std::strchr(" %()*+-/;=\\^", c); }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
+// Digits with at most one point, then "E": a number whose exponent follows.
+bool IsMantissaThenE(std::string_view w) {
+  if (w.size() < 2 || w.back() != 'E') return false;
+  w.remove_suffix(1);
+  int points = 0, digits = 0;
+  for (char c : w) {
+    if (c == '.') ++points;
+    else if (c >= '0' && c <= '9') ++digits;
+    else return false;
+  }
+  return points <= 1 && digits > 0;
+}
+
 std::mt19937& Generator() {
   static std::mt19937 g{std::random_device{}()};
   return g;
 }
 
 }  // namespace
+
+bool IsExponentSign(std::string_view text, size_t at) {
+  if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return false;
+  if (at + 1 >= text.size() || text[at + 1] < '0' || text[at + 1] > '9') return false;
+  size_t start = at;
+  while (start > 0 && !IsWordTerminator(text[start - 1])) --start;
+  std::string word;
+  for (size_t i = start; i < at; ++i) word += Upper(text[i]);
+  return IsMantissaThenE(word);
+}
 
 void TEasyCalc::Check(double v) {
   if (!std::isfinite(v)) error_ = true;
@@ -68,6 +91,18 @@ TEasyCalc::Token TEasyCalc::GetFuncOrVar() {
 std::string TEasyCalc::ReadWord() {
   std::string w;
   while (!AtEnd() && !IsWordTerminator(expr_[pos_])) w += Upper(expr_[pos_++]);
+  return w;
+}
+
+// A number's word goes on over the sign of its exponent, so that 1E-5 is
+// one number (a pasted 1.1657604927612331e-14 as well), not 1E minus 5.
+std::string TEasyCalc::ReadNumberWord() {
+  std::string w = ReadWord();
+  if (IsMantissaThenE(w) && !AtEnd() && (Cur() == '+' || Cur() == '-') && pos_ + 1 < expr_.size() &&
+      expr_[pos_ + 1] >= '0' && expr_[pos_ + 1] <= '9') {
+    w += expr_[pos_++];
+    w += ReadWord();
+  }
   return w;
 }
 
@@ -200,13 +235,12 @@ void TEasyCalc::Primitive(double& v) {
       v = GetVar(identifier_);
       break;
     case Token::Digit: {
-      std::string w = ReadWord();
+      std::string w = ReadNumberWord();
       if (!w.empty() && w[0] == '.') w.insert(w.begin(), '0');
       double d = 0;
       auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), d, std::chars_format::general);
       const bool whole = p == w.data() + w.size();
-      // A number too large for a double is an overflow, not a 0. (A word
-      // never holds "E-": the minus ends it.)
+      // A number too large for a double is an overflow, not a 0.
       if (ec == std::errc::result_out_of_range && whole) return Fail();
       v = (ec == std::errc() && whole) ? d : 0.0;  // 1.2.3 and 2X read as 0
       break;

@@ -11,6 +11,10 @@
 
 namespace jv {
 
+// True when the "+" or "-" at `at` is the sign of a number's exponent
+// (the one in 1E-5), not an operator.
+bool IsExponentSign(std::string_view text, size_t at);
+
 class TEasyCalc {
  public:
   // False when the text cannot be evaluated: a missing operand or ")",
@@ -35,6 +39,7 @@ class TEasyCalc {
   char Cur() const { return pos_ < expr_.size() ? expr_[pos_] : '\0'; }
   bool AtEnd() const { return pos_ >= expr_.size(); }
   std::string ReadWord();  // up to a word terminator, upper-cased; advances
+  std::string ReadNumberWord();  // a word and the signed exponent it ends in
 
   void Level1(double& v);
   void Level2(double& v);

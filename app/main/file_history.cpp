@@ -63,15 +63,13 @@ void TMainForm::LoadFileHistory() {
   RebuildHistoryMenu();
 }
 
-bool TMainForm::SaveFileHistory() {
-  jv::TIniFile ini(IniFileName);
+void TMainForm::WriteFileHistory(jv::TIniFile& ini) const {
   ini.EraseSection("FileHistory");
   for (size_t i = 0; i < FileHistory.size(); ++i) {
     // A name CP932 cannot hold is kept as its UTF-8 bytes rather than lost.
     const auto cp = jv::Cp932FromUtf8(FileHistory[i]);
     ini.WriteString("FileHistory", "File" + std::to_string(i + 1), cp ? *cp : FileHistory[i]);
   }
-  return ini.UpdateFile();
 }
 
 void TMainForm::RebuildHistoryMenu() {

@@ -182,10 +182,12 @@ TMainForm::~TMainForm() {
   qApp->removeEventFilter(hintFilter_);
   bool ok = true;
   try {
+    // One read and one write: two programs that end together each leave
+    // their own settings and history whole, the last one's in the file.
     jv::TIniFileEx ini(IniFileName);
     WriteWindowSettings(ini);
+    WriteFileHistory(ini);
     ok = ini.UpdateFile();
-    ok = SaveFileHistory() && ok;
   } catch (...) {
     ok = false;
   }
@@ -486,7 +488,7 @@ void TMainForm::ReadWindowSettings() {
   const bool exists = std::filesystem::exists(IniFileName);
   jv::TIniFileEx ini(IniFileName);
   int width = ini.ReadInteger("CONFIG", "ToolPanelWidth", 242);
-  if (width <= 5) width = 242;
+  if (width <= 5 || width > 4000) width = 242;  // a hand-edited width that hides the page or the panel
   if (auto* split = qobject_cast<QSplitter*>(ToolPanel->parentWidget())) {
     QList<int> sizes = split->sizes();
     const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;

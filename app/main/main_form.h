@@ -165,7 +165,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // Puts the name first; the same name further down goes; at most 9.
   void AddFileHistory(const std::string& fileName);
   void LoadFileHistory();
-  bool SaveFileHistory();  // false when the ini file could not be written
+  void WriteFileHistory(jv::TIniFile& ini) const;
   std::vector<std::string> FileHistory;  // UTF-8 paths, newest first
   static constexpr size_t kFileHistoryMax = 9;
 

@@ -130,21 +130,26 @@ void ShowMainWindow(QWidget* main, const std::string& fileName) {
   if (!fileName.empty() && MainForm) MainForm->OpenDrawingFile(fileName);
 }
 
+std::string StartFileName(const std::string& argument) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(argument, ec);
+  return ec ? argument : full.lexically_normal().string();
+}
+
 bool HandedToRunningProgram(const std::string& fileName) {
   // A program already running for this user and program folder opens the
   // file itself, under its full name, as it may run in another folder.
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
   // Only a name the running program took is left to it; one it refused or
   // never answered for is opened by this start itself.
-  return jv::HandToRunningProgram(jv::SecondStartServerName(jv::ProgramFolder()), ec ? fileName : full.string()) ==
+  return jv::HandToRunningProgram(jv::SecondStartServerName(jv::ProgramFolder()), StartFileName(fileName)) ==
          jv::HandOver::Taken;
 }
 
 int RunProgram(int argc, char** argv) {
   JorvakApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("jorvak"));
-  if (argc > 1 && HandedToRunningProgram(argv[1])) return 0;
+  const std::string startFile = argc > 1 ? StartFileName(argv[1]) : "";
+  if (!startFile.empty() && HandedToRunningProgram(startFile)) return 0;
   // The application's title goes to plain message boxes; it is not made the
   // display name, which Qt would append to every window caption.
   jv::QtUiServices services;
@@ -153,7 +158,7 @@ int RunProgram(int argc, char** argv) {
   jv::SetUi(&services);
   jv::InstallPictureRasterReader();
   // The drawing to open is read while the windows are made.
-  std::unique_ptr<jv::dwg::EarlyImport> early = argc > 1 ? StartEarlyOpen(argv[1]) : nullptr;
+  std::unique_ptr<jv::dwg::EarlyImport> early = startFile.empty() ? nullptr : StartEarlyOpen(startFile);
   std::vector<QWidget*> forms;
   int rc = 0;
   try {
@@ -171,7 +176,7 @@ int RunProgram(int argc, char** argv) {
       // Handed files wait for the program's own loop, not a dialog's.
       MainForm->RestLoopLevel = 1;
     }
-    ShowMainWindow(main, argc > 1 ? argv[1] : "");
+    ShowMainWindow(main, startFile);
     app.exec();
   } catch (const std::exception& e) {
     early.reset();

@@ -13,6 +13,10 @@ class QWidget;
 
 int RunProgram(int argc, char** argv);
 
+// The drawing named at the start as a whole path: the history and the
+// drawing's name keep it, so that it opens again from any folder.
+std::string StartFileName(const std::string& argument);
+
 // A start with a file name hands it to the program already running for this
 // user and program folder; true when that program took it (this start ends).
 bool HandedToRunningProgram(const std::string& fileName);

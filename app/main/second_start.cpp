@@ -129,15 +129,18 @@ SecondStartServer::SecondStartServer(const QString& serverName, Receiver receive
     : QObject(parent), server_(new QLocalServer(this)), received_(std::move(received)) {
   // Only this user may hand names in.
   server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(serverName)) {
-    // A socket left by a program that ended without closing it is taken
-    // over; one a running program answers on stays that program's.
-    QLocalSocket probe;
-    probe.connectToServer(serverName);
-    if (!probe.waitForConnected(1000)) {
-      QLocalServer::removeServer(serverName);
-      server_->listen(serverName);
-    }
+  // A socket a running program answers on stays that program's: the
+  // server's listen would put a socket of its own in its place (with this
+  // access option it binds beside the name and renames over it), and later
+  // starts would hand their names to this one. A socket left by a program
+  // that ended without closing it is taken over.
+  QLocalSocket probe;
+  probe.connectToServer(serverName);
+  if (probe.waitForConnected(1000)) {
+    probe.abort();
+  } else {
+    QLocalServer::removeServer(serverName);
+    server_->listen(serverName);
   }
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);

@@ -26,7 +26,10 @@ std::optional<double> TextToReal(const std::string& text) {
 }
 
 bool IsExpression(const std::string& text) {
-  return text.size() > 1 && text.find_first_of("+-*/", 1) != std::string::npos;
+  for (size_t i = text.find_first_of("+-*/", 1); i != std::string::npos; i = text.find_first_of("+-*/", i + 1)) {
+    if (!IsExponentSign(text, i)) return true;
+  }
+  return false;
 }
 
 std::string GeneralNumber(double value) { return TIniFile::FormatFloat(value); }

@@ -27,7 +27,8 @@ TypedInput ReadTypedInput(const std::string& boxText, int32_t inputFlags, TEasyC
 // optional point, an optional exponent, nothing else.
 std::optional<double> TextToReal(const std::string& text);
 
-// A text is an expression when an operator stands after its first character.
+// A text is an expression when an operator stands after its first character;
+// the sign of a number's exponent (1e-3) is none.
 bool IsExpression(const std::string& text);
 
 // The general number format of evaluated results (up to 15 significant digits).

@@ -10,6 +10,7 @@
 #include "app/controls/color_button.h"
 #include "app/controls/radio_group.h"
 #include "app/resources/pictograms.h"
+#include "app/settings/setting_ranges.h"
 #include "core/geometry/rounding.h"
 #include "platform/gdi/font_faces.h"
 #include "platform/ini/ini_file.h"
@@ -22,6 +23,11 @@ TConfigDlg* ConfigDlg = nullptr;
 namespace {
 
 QString RealText(double v) { return QString::fromStdString(jv::TIniFile::FormatFloat(v)); }
+
+// The range of a line-type piece with its own default.
+jv::RealRange LineTypeRange(double fallback) {
+  return {jv::setting_range::kLineTypeLength.lo, jv::setting_range::kLineTypeLength.hi, fallback};
+}
 
 // The picture with its magenta pixels see-through.
 QImage TransparentMagenta(const QImage& picture) {
@@ -94,39 +100,39 @@ void TConfigDlg::LoadSettings() {
   {
     jv::TIniFile ini(IniFileName);
     const char* c = "CONFIG";
-    Grid = ini.ReadFloat(c, "Grid", 1.0);
+    Grid = jv::ReadRealIn(ini, c, "Grid", jv::setting_range::kGrid);
     ShowGridCheck->setChecked(ini.ReadBool(c, "ShowGrid", false));
     ShowHint = ini.ReadBool(c, "ShowHint", true);
     ShowPaperSizeCheck->setChecked(ini.ReadBool(c, "ShowPaperSize", true));
     MaxMainWindowCheck->setChecked(ini.ReadBool(c, "MaxMainWindow", false));
-    ZoomFac = ini.ReadFloat(c, "ZoomFac", 1.5);
-    ScrollFac = ini.ReadInteger(c, "ScrollFac", 150);
-    PointSize = ini.ReadInteger(c, "PointSize", 1);
+    ZoomFac = jv::ReadRealIn(ini, c, "ZoomFac", jv::setting_range::kZoomFac);
+    ScrollFac = jv::ReadIntegerIn(ini, c, "ScrollFac", jv::setting_range::kScrollFac);
+    PointSize = jv::ReadIntegerIn(ini, c, "PointSize", {0, 2, 1});
     Language = ini.ReadString(c, "Language", "Japanese.txt");
     const jv::ModelSettings rules = ImportRulesFromIni(ini);
     FontName = rules.FontName;
-    FontFac = ini.ReadFloat(c, "FontFac", 1.0);
-    TempColor = ini.ReadInteger(c, "TempColor", 0x008000);
-    ScreenColor = ini.ReadInteger(c, "ScreenColor", 0xFAE6E6);
-    GridColor = ini.ReadInteger(c, "GridColor", 0xC00000);
-    TitleColor = ini.ReadInteger(c, "TitleColor", 0xDEC4B0);
-    TrapColor = ini.ReadInteger(c, "TrapColor", 0xCBC0FF);
-    HitColor = ini.ReadInteger(c, "HitColor", 0x00D7FF);
-    XorColor = ini.ReadInteger(c, "XorColor", 0xB469FF);
-    BackPageColor = ini.ReadInteger(c, "BackPageColor", 0xEBCE87);
-    SeekColor = ini.ReadInteger(c, "SeekColor", 0x4763FF);
+    FontFac = jv::ReadRealIn(ini, c, "FontFac", jv::setting_range::kFontFac);
+    TempColor = jv::ReadIntegerIn(ini, c, "TempColor", {0, jv::setting_range::kColorMax, 0x008000});
+    ScreenColor = jv::ReadIntegerIn(ini, c, "ScreenColor", {0, jv::setting_range::kColorMax, 0xFAE6E6});
+    GridColor = jv::ReadIntegerIn(ini, c, "GridColor", {0, jv::setting_range::kColorMax, 0xC00000});
+    TitleColor = jv::ReadIntegerIn(ini, c, "TitleColor", {0, jv::setting_range::kColorMax, 0xDEC4B0});
+    TrapColor = jv::ReadIntegerIn(ini, c, "TrapColor", {0, jv::setting_range::kColorMax, 0xCBC0FF});
+    HitColor = jv::ReadIntegerIn(ini, c, "HitColor", {0, jv::setting_range::kColorMax, 0x00D7FF});
+    XorColor = jv::ReadIntegerIn(ini, c, "XorColor", {0, jv::setting_range::kColorMax, 0xB469FF});
+    BackPageColor = jv::ReadIntegerIn(ini, c, "BackPageColor", {0, jv::setting_range::kColorMax, 0xEBCE87});
+    SeekColor = jv::ReadIntegerIn(ini, c, "SeekColor", {0, jv::setting_range::kColorMax, 0x4763FF});
     const TColor display[9] = {TempColor, ScreenColor, GridColor,     TitleColor, TrapColor,
                                HitColor,  XorColor,    BackPageColor, SeekColor};
     for (int i = 0; i < 9; ++i) ColorTable[16 + i] = display[i];
     AutoPenLine = rules.AutoPenLine;
     AutoPenDim = rules.AutoPenDim;
     AutoPenText = rules.AutoPenText;
-    SymbolColor = ini.ReadInteger(c, "SymbolColor", 0);
+    SymbolColor = jv::ReadIntegerIn(ini, c, "SymbolColor", {0, 16, 0});
     BlackConvert = rules.BlackConvertCheck;
     BlackConvertCheck->setChecked(BlackConvert);
     WhiteConvert = rules.WhiteConvertCheck;
     WhiteConvertCheck->setChecked(WhiteConvert);
-    AutoSave = ini.ReadInteger(c, "AutoSave", 1);
+    AutoSave = ini.ReadInteger(c, "AutoSave", 1);  // any other choice backs up every 1000
     BackupInterval = BackupIntervalOf(AutoSave);
     PaperSize = rules.PaperSize;
     PaperDirection = rules.PaperDirection;
@@ -138,37 +144,37 @@ void TConfigDlg::LoadSettings() {
     OnPointCheck->setChecked(ini.ReadBool(c, "OnPoint", true));
 
     const char* d = "DIM";
-    ArrowLen = ini.ReadFloat(d, "ArrowLen", 2.5);
-    ArrowWidth = ini.ReadFloat(d, "ArrowWidth", 1.0);
-    DimOutLen = ini.ReadFloat(d, "DimOutLen", 5.0);
-    DimOverLen = ini.ReadFloat(d, "DimOverLen", 2.0);
-    DimSpace = ini.ReadFloat(d, "DimSpace", 1.0);
-    DimTextShift = ini.ReadFloat(d, "DimTextShift", 0.5);
-    DimDotDia = ini.ReadFloat(d, "DimDotDia", 2.0);
-    DimExp = ini.ReadInteger(d, "DimExp", 2);
+    ArrowLen = jv::ReadRealIn(ini, d, "ArrowLen", {0, jv::setting_range::kDimensionLengthMax, 2.5});
+    ArrowWidth = jv::ReadRealIn(ini, d, "ArrowWidth", {0, jv::setting_range::kDimensionLengthMax, 1.0});
+    DimOutLen = jv::ReadRealIn(ini, d, "DimOutLen", {0, jv::setting_range::kDimensionLengthMax, 5.0});
+    DimOverLen = jv::ReadRealIn(ini, d, "DimOverLen", {0, jv::setting_range::kDimensionLengthMax, 2.0});
+    DimSpace = jv::ReadRealIn(ini, d, "DimSpace", {0, jv::setting_range::kDimensionLengthMax, 1.0});
+    DimTextShift = jv::ReadRealIn(ini, d, "DimTextShift", {0, jv::setting_range::kDimensionLengthMax, 0.5});
+    DimDotDia = jv::ReadRealIn(ini, d, "DimDotDia", {0, jv::setting_range::kDimensionLengthMax, 2.0});
+    DimExp = jv::ReadIntegerIn(ini, d, "DimExp", {0, 4, 2});
     DimSetCenter = ini.ReadBool(d, "DimSetCenter", false);
 
     const char* p = "PRINTER";
-    PrintWidthFac = ini.ReadInteger(p, "PrintWidthFac", 1);
-    PrintDimWidthFac = ini.ReadInteger(p, "PrintDimWidthFac", 0);
-    PrintMoveX = ini.ReadInteger(p, "PrintMoveX", 0);
-    PrintMoveY = ini.ReadInteger(p, "PrintMoveY", 0);
+    PrintWidthFac = jv::ReadIntegerIn(ini, p, "PrintWidthFac", {0, 4, 1});
+    PrintDimWidthFac = jv::ReadIntegerIn(ini, p, "PrintDimWidthFac", {0, 4, 0});
+    PrintMoveX = jv::ReadIntegerIn(ini, p, "PrintMoveX", jv::setting_range::kPrintMove);
+    PrintMoveY = jv::ReadIntegerIn(ini, p, "PrintMoveY", jv::setting_range::kPrintMove);
     ColorPrint = ini.ReadBool(p, "ColorPrint", true);
 
     const char* l = "LINETYPE";
-    Dash1 = ini.ReadFloat(l, "Dash1", 3.0);
-    Dash2 = ini.ReadFloat(l, "Dash2", 1.0);
-    Dot1 = ini.ReadFloat(l, "Dot1", 1.0);
-    Dot2 = ini.ReadFloat(l, "Dot2", 2.0);
-    DashDot1 = ini.ReadFloat(l, "DashDot1", 5.0);
-    DashDot2 = ini.ReadFloat(l, "DashDot2", 1.0);
-    DashDot3 = ini.ReadFloat(l, "DashDot3", 1.0);
-    DashDotDot1 = ini.ReadFloat(l, "DashDotDot1", 5.0);
-    DashDotDot2 = ini.ReadFloat(l, "DashDotDot2", 1.0);
-    DashDotDot3 = ini.ReadFloat(l, "DashDotDot3", 1.0);
-    DashDotDotDot1 = ini.ReadFloat(l, "DashDotDotDot1", 5.0);
-    DashDotDotDot2 = ini.ReadFloat(l, "DashDotDotDot2", 1.0);
-    DashDotDotDot3 = ini.ReadFloat(l, "DashDotDotDot3", 1.0);
+    Dash1 = jv::ReadRealIn(ini, l, "Dash1", LineTypeRange(3.0));
+    Dash2 = jv::ReadRealIn(ini, l, "Dash2", LineTypeRange(1.0));
+    Dot1 = jv::ReadRealIn(ini, l, "Dot1", LineTypeRange(1.0));
+    Dot2 = jv::ReadRealIn(ini, l, "Dot2", LineTypeRange(2.0));
+    DashDot1 = jv::ReadRealIn(ini, l, "DashDot1", LineTypeRange(5.0));
+    DashDot2 = jv::ReadRealIn(ini, l, "DashDot2", LineTypeRange(1.0));
+    DashDot3 = jv::ReadRealIn(ini, l, "DashDot3", LineTypeRange(1.0));
+    DashDotDot1 = jv::ReadRealIn(ini, l, "DashDotDot1", LineTypeRange(5.0));
+    DashDotDot2 = jv::ReadRealIn(ini, l, "DashDotDot2", LineTypeRange(1.0));
+    DashDotDot3 = jv::ReadRealIn(ini, l, "DashDotDot3", LineTypeRange(1.0));
+    DashDotDotDot1 = jv::ReadRealIn(ini, l, "DashDotDotDot1", LineTypeRange(5.0));
+    DashDotDotDot2 = jv::ReadRealIn(ini, l, "DashDotDotDot2", LineTypeRange(1.0));
+    DashDotDotDot3 = jv::ReadRealIn(ini, l, "DashDotDotDot3", LineTypeRange(1.0));
 
     // Folders are paths: CP932 in the file, UTF-8 here.
     auto folder = [&](const char* key, const char* name) {
@@ -182,7 +188,7 @@ void TConfigDlg::LoadSettings() {
     TextAnglQueryCheck->setChecked(ini.ReadBool("TEXT", "TextAnglQuery", false));
     ReadLayerOpen = ReadLayerOpenFromIni(ini);
     DxfWriteTitle = ini.ReadBool("CONVERT", "DxfWriteTitle", true);
-    DxfTextFactor = ini.ReadFloat("CONVERT", "DxfTextFactor", 1.0);
+    DxfTextFactor = jv::ReadRealIn(ini, "CONVERT", "DxfTextFactor", jv::setting_range::kDxfTextFactor);
     NcFolder = folder("NcFolder", "NC");
   }
   ShowLoadedValues();
@@ -191,10 +197,10 @@ void TConfigDlg::LoadSettings() {
 jv::ModelSettings ImportRulesFromIni(const jv::TIniFile& ini) {
   const char* c = "CONFIG";
   jv::ModelSettings r;
-  r.AutoPenLine = ini.ReadInteger(c, "AutoPenLine", 0);
-  r.AutoPenDim = ini.ReadInteger(c, "AutoPenDim", 3);
-  r.AutoPenText = ini.ReadInteger(c, "AutoPenText", 12);
-  r.PaperSize = ini.ReadInteger(c, "PaperSize", 4);
+  r.AutoPenLine = jv::ReadIntegerIn(ini, c, "AutoPenLine", {0, 15, 0});
+  r.AutoPenDim = jv::ReadIntegerIn(ini, c, "AutoPenDim", {0, 15, 3});
+  r.AutoPenText = jv::ReadIntegerIn(ini, c, "AutoPenText", {0, 15, 12});
+  r.PaperSize = jv::ReadIntegerIn(ini, c, "PaperSize", {3, 4, 4});
   r.PaperDirection = ini.ReadInteger(c, "PaperDirection", 1) != 0;
   r.WhiteConvertCheck = ini.ReadBool(c, "WhiteConvert", true);
   r.BlackConvertCheck = ini.ReadBool(c, "BlackConvert", true);
@@ -211,7 +217,7 @@ bool TConfigDlg::TextAngleQueryChecked() const { return TextAnglQueryCheck && Te
 void TConfigDlg::ShowLoadedValues() {
   auto real = [](QLineEdit* e, double v) { e->setText(RealText(v)); };
   auto integer = [](QLineEdit* e, int v) { e->setText(QString::number(v)); };
-  real(GridEdit, jv::InRangeOrDefault(Grid, 0.001, 1000, 10));
+  real(GridEdit, Grid);
   ShowHintCheck->setChecked(ShowHint);
   real(ZoomFacEdit, ZoomFac);
   integer(ScrollFacEdit, ScrollFac);
@@ -219,7 +225,7 @@ void TConfigDlg::ShowLoadedValues() {
   LangCombo->setEditText(jv::QStringFromCp932(Language));
   FontCombo->setCurrentFont(QFont(jv::SubstituteFontFace(jv::QStringFromCp932(FontName))));
   shownFontFamily_ = FontCombo->currentFont().family();
-  real(FontFacEdit, jv::InRangeOrDefault(FontFac, 0.5, 1.5, 1));
+  real(FontFacEdit, FontFac);
   const std::pair<TColorButton*, TColor> buttons[9] = {
       {TempColorButton, TempColor}, {ScreenColorButton, ScreenColor}, {GridColorButton, GridColor},
       {TitleColorButton, TitleColor}, {TrapColorButton, TrapColor}, {HitColorButton, HitColor},

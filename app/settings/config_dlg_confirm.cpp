@@ -20,6 +20,7 @@
 #include "app/controls/radio_group.h"
 #include "core/geometry/rounding.h"
 #include "app/settings/config_dlg.h"
+#include "app/settings/setting_ranges.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
@@ -31,6 +32,7 @@ namespace {
 // Own texts of the dialog's checks.
 constexpr int kNotANumberText = 0x51E;     // a field that must hold a number does not
 constexpr int kNotStorableText = 0x51D;    // a character the settings file cannot hold
+constexpr int kOutOfRangeText = 0x54B;     // a number outside what the setting takes; the range follows
 constexpr int kAssociationFailedText = 0x549;
 constexpr int kWriteFailedText = 0x54A;
 
@@ -55,6 +57,10 @@ std::optional<int32_t> IntegerOf(const QString& text) {
   return v;
 }
 
+std::string RangeText(double lo, double hi) {
+  return jv::TIniFile::FormatFloat(lo) + " - " + jv::TIniFile::FormatFloat(hi);
+}
+
 // The writes of one confirmation, gathered first so that a bad field
 // leaves the file untouched.
 class PendingWrites {
@@ -70,16 +76,19 @@ class PendingWrites {
     String(section, key, jv::TIniFile::FormatFloat(value));
   }
 
-  // False (after reporting the field) when the text is not a number.
-  bool RealField(const char* section, const char* key, QLineEdit* edit) {
+  // False (after reporting the field) when the text is not a number or
+  // the number lies outside what the setting takes.
+  bool RealField(const char* section, const char* key, QLineEdit* edit, jv::RealRange range) {
     const auto v = RealOf(edit->text());
     if (!v) return Refuse(edit, kNotANumberText);
+    if (!jv::InRange(*v, range)) return Refuse(edit, kOutOfRangeText, RangeText(range.lo, range.hi));
     Real(section, key, *v);
     return true;
   }
-  bool IntegerField(const char* section, const char* key, QLineEdit* edit) {
+  bool IntegerField(const char* section, const char* key, QLineEdit* edit, jv::IntegerRange range) {
     const auto v = IntegerOf(edit->text());
     if (!v) return Refuse(edit, kNotANumberText);
+    if (!jv::InRange(*v, range)) return Refuse(edit, kOutOfRangeText, RangeText(range.lo, range.hi));
     Integer(section, key, *v);
     return true;
   }
@@ -91,7 +100,7 @@ class PendingWrites {
     return true;
   }
 
-  bool Refuse(QWidget* field, int textId) {
+  bool Refuse(QWidget* field, int textId, const std::string& detail = "") {
     // Show the page that holds the field and put the caret in it.
     for (QWidget* w = field; w; w = w->parentWidget()) {
       if (const int page = dlg_.PageControl->indexOf(w); page >= 0) {
@@ -103,7 +112,7 @@ class PendingWrites {
     if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
     std::string shown;
     if (auto* edit = qobject_cast<QLineEdit*>(field)) shown = jv::Cp932FromQString(edit->text()).value_or("");
-    jv::ShowErrorMessage(Text(textId) + (shown.empty() ? "" : "\r\n'" + shown + "'"));
+    jv::ShowErrorMessage(Text(textId) + detail + (shown.empty() ? "" : "\r\n'" + shown + "'"));
     return false;
   }
 
@@ -127,7 +136,7 @@ int ChoiceOr(int index, int loaded) { return index >= 0 ? index : loaded; }
 
 double ParseLineTypeLength(const QString& text) {
   const auto v = RealOf(text);
-  return v && *v >= 0.1 && *v <= 100 ? *v : 1.0;
+  return v && jv::InRange(*v, jv::setting_range::kLineTypeLength) ? *v : jv::setting_range::kLineTypeLength.fallback;
 }
 
 void TConfigDlg::showEvent(QShowEvent* event) {
@@ -147,12 +156,14 @@ void TConfigDlg::FormShow() {
 bool TConfigDlg::OkButtonClick() {
   PendingWrites w(*this);
   const char* c = "CONFIG";
-  if (!w.RealField(c, "Grid", GridEdit)) return false;
+  if (!w.RealField(c, "Grid", GridEdit, jv::setting_range::kGrid)) return false;
   w.Bool(c, "ShowGrid", ShowGridCheck->isChecked());
   w.Bool(c, "ShowHint", ShowHintCheck->isChecked());
   w.Bool(c, "ShowPaperSize", ShowPaperSizeCheck->isChecked());
   w.Bool(c, "MaxMainWindow", MaxMainWindowCheck->isChecked());
-  if (!w.RealField(c, "ZoomFac", ZoomFacEdit) || !w.IntegerField(c, "ScrollFac", ScrollFacEdit)) return false;
+  if (!w.RealField(c, "ZoomFac", ZoomFacEdit, jv::setting_range::kZoomFac) ||
+      !w.IntegerField(c, "ScrollFac", ScrollFacEdit, jv::setting_range::kScrollFac))
+    return false;
   w.Integer(c, "PointSize", ChoiceOr(PointSizeRadio->ItemIndex(), PointSize));
   if (!w.TextField(c, "Language", LangCombo->currentText(), LangCombo)) return false;
   // The box lists installed faces: unless the user picked another one, the
@@ -163,7 +174,9 @@ bool TConfigDlg::OkButtonClick() {
   } else if (!w.TextField(c, "Font", chosen, FontCombo)) {
     return false;
   }
-  const double fontFac = jv::InRangeOrDefault(RealOf(FontFacEdit->text()).value_or(1.0), 0.5, 1.5, 1.0);
+  const jv::RealRange fontFacRange = jv::setting_range::kFontFac;
+  const double fontFac = jv::InRangeOrDefault(RealOf(FontFacEdit->text()).value_or(fontFacRange.fallback),
+                                              fontFacRange.lo, fontFacRange.hi, fontFacRange.fallback);
   w.Real(c, "FontFac", fontFac);
 
   const std::pair<const char*, TColorButton*> colors[9] = {
@@ -191,14 +204,15 @@ bool TConfigDlg::OkButtonClick() {
       {"DimOverLen", DimOverLenEdit}, {"DimSpace", DimSpaceEdit}, {"DimTextShift", DimTextShiftEdit},
       {"DimDotDia", DimDotDiaEdit}};
   for (const auto& [key, edit] : dims)
-    if (!w.RealField(d, key, edit)) return false;
+    if (!w.RealField(d, key, edit, {0, jv::setting_range::kDimensionLengthMax, 0})) return false;
   w.Integer(d, "DimExp", ChoiceOr(DimExpRadio->ItemIndex(), DimExp));
   w.Bool(d, "DimSetCenter", DimSetCenterCheck->isChecked());
 
   const char* p = "PRINTER";
   w.Integer(p, "PrintWidthFac", ChoiceOr(PrintWidthFacRadio->ItemIndex(), PrintWidthFac));
   w.Integer(p, "PrintDimWidthFac", ChoiceOr(PrintDimWidthFacRadio->ItemIndex(), PrintDimWidthFac));
-  if (!w.IntegerField(p, "PrintMoveX", PrintMoveXEdit) || !w.IntegerField(p, "PrintMoveY", PrintMoveYEdit))
+  if (!w.IntegerField(p, "PrintMoveX", PrintMoveXEdit, jv::setting_range::kPrintMove) ||
+      !w.IntegerField(p, "PrintMoveY", PrintMoveYEdit, jv::setting_range::kPrintMove))
     return false;
   w.Bool(p, "ColorPrint", ColorPrintCheck->isChecked());
 
@@ -228,7 +242,7 @@ bool TConfigDlg::OkButtonClick() {
 
   w.Bool("CONVERT", "ReadLayerOpen", ReadLayerOpenCheck->isChecked());
   w.Bool("CONVERT", "DxfWriteTitle", DxfWriteTitleCheck->isChecked());
-  if (!w.RealField("CONVERT", "DxfTextFactor", DxfTextFactorEdit)) return false;
+  if (!w.RealField("CONVERT", "DxfTextFactor", DxfTextFactorEdit, jv::setting_range::kDxfTextFactor)) return false;
 
   {
     jv::TIniFile ini(IniFileName);

@@ -8,6 +8,7 @@
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
 #include "core/machining/cam_state.h"
+#include "cam/commands/approach_entry.h"
 #include "cam/commands/contour_milling.h"
 #include "cam/commands/milling_window.h"
 #include "cam/nc_arc_words.h"
@@ -144,11 +145,18 @@ void TDrawForm::ContourMachiningCommand(int event) {
         jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
         const std::span<const jv::tgContour> chained = jv::BufferedContour(*this);
         const std::vector<jv::tgContour> walls(chained.begin(), chained.end());
-        if (!OffsetContour(main->CamPage().Params.FA + cam.ToolDiameter / 2)) {
+        jv::CamPoint picked;
+        jv::ContourStartPoint(ContourBuffer, picked.x, picked.y);
+        const jv::CamPageValues camPage = main->CamPage();
+        const double offset = camPage.Params.FA + cam.ToolDiameter / 2;
+        if (!OffsetContour(offset)) {
           ExecuteCommand(jv::kEventStart);
           return;
         }
         if (!cam.ToLeft) jv::ReverseContourBuffer(ContourBuffer);
+        // The approach goes to the path as the offset cut it, which need
+        // not pass beside the pick any more.
+        jv::EnterPathFrom(ContourBuffer, picked, offset, {camPage.Approach, cam.ToLeft, {s.px, s.py}, walls, offset});
         double sx = 0, sy = 0;
         jv::ContourStartPoint(ContourBuffer, sx, sy);
         writeStage(sx, sy, false, walls);

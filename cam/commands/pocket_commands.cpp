@@ -34,9 +34,13 @@ bool RunPocketWriter(TDrawForm& form, const Write& write) {
     jv::WindowStageOutput out(form);
     stage = write(jv::MainWindowHost->CamPage(), out);
   }
-  if (stage.message != 0 && stage.messageValue.empty()) jv::ShowErrorText(stage.message);
-  if (stage.message != 0 && !stage.messageValue.empty())
-    jv::ShowErrorMessage(jv::ProgramTexts().TextById(stage.message) + stage.messageValue);
+  const auto show = [](int message, const std::string& value) {
+    if (message == 0) return;
+    if (value.empty()) jv::ShowErrorText(message);
+    else jv::ShowErrorMessage(jv::ProgramTexts().TextById(message) + value);
+  };
+  show(stage.message, stage.messageValue);
+  show(stage.leftOutMessage, stage.leftOutValue);
   return stage.written;
 }
 

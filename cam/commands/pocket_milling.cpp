@@ -3,10 +3,12 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <numbers>
 
 #include "cam/commands/open_path_milling.h"
 #include "cam/commands/pocket_path_writer.h"
+#include "cam/commands/pocket_room.h"
 #include "core/display/cutter_paths.h"
 #include "core/machining/nc_words.h"
 #include "core/machining/stage_list.h"
@@ -14,6 +16,7 @@
 #include "geometry/base/point2.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour.h"
+#include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/contour_offset.h"
 #include "geometry/contours/contour_roles.h"
@@ -67,15 +70,29 @@ ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::sp
                      CamPoint p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
   int& message = stage.message;
   SetResolution(1e-6);
+  const double distance = cam.ToolDiameter / 2 + page.Params.FA;
+  // Outlines that cross leave no inside to pocket: the regions the kernel
+  // would chain from them are not the drawing's.
+  if (const std::optional<CamPoint> crossing = FindOutlineCrossing(work)) {
+    message = kOutlinesCrossText;
+    stage.messageValue = PlaceText(*crossing);
+    return nullptr;
+  }
   RegionListOwner regions;
   {
     CurveListOwner curves = EntryCurves(work);
-    const double distance = cam.ToolDiameter / 2 + page.Params.FA;
     regions.reset(BuildPocketRegions(curves.get(), nullptr, distance, 0.25, nullptr, 0.0, 0.0001));
   }
   if (!regions) {
-    message = 0xB088;
+    // The tool does not fit, unless the walls leave it room somewhere.
+    const std::optional<CamPoint> room = FindRoomOutside(work, distance, nullptr);
+    message = room ? kPocketOffsetFailedText : 0xB088;
+    if (room) stage.messageValue = PlaceText(*room);
     return nullptr;
+  }
+  if (const std::optional<CamPoint> left = FindRoomOutside(work, distance, regions.get())) {
+    stage.leftOutMessage = kPartLeftOutText;
+    stage.leftOutValue = PlaceText(*left);
   }
   const double passes = contourParallel ? PocketRingBound(regions.get(), page.Params.XY)
                                         : PocketPassBound(regions.get(), page.Params.XY);
@@ -103,7 +120,10 @@ ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::sp
     if (kernel.zigzag) result = kernel.zigzag(regions.get(), options.get(), path.get());
   }
   if (result != 1) {
-    message = 0xB089;
+    // The zigzag needs its start point where the tool centre can go; a
+    // start point there, or rings, failing is the kernel's own failure.
+    const bool startOutside = ClassifyPointInRegionList(regions.get(), &start) == 1;
+    message = !contourParallel && startOutside ? 0xB089 : 0xB08A;
     return nullptr;
   }
   return path;
@@ -147,6 +167,11 @@ PtrList* BuildPocketRegions(PtrList* boundaryCurves, PtrList* islandCurves, doub
     OffsetContours(static_cast<ContourSet*>(region), offset, nullptr, shrunk.get());
   if (GetPtrListCount(shrunk.get()) == 0) return nullptr;
   return shrunk.release();
+}
+
+std::string PlaceText(CamPoint p) {
+  const auto thousandths = [](double v) { return GeneralNumberText(std::round(v * 1000) / 1000 + 0.0); };
+  return thousandths(p.x) + ", " + thousandths(p.y);
 }
 
 bool FindPocketStart(const ToolPath& path, double& x, double& y) {

@@ -60,7 +60,22 @@ struct PocketStage {
   bool written = false;
   int message = 0;
   std::string messageValue;  // shown after the message's text
+  // A written stage that leaves a place uncut where the tool has room: its
+  // message (0xB08E) and that place, shown after the first message.
+  int leftOutMessage = 0;
+  std::string leftOutValue;
 };
+
+// Said, each followed by a place, where the outlines cross (0xB08C, the
+// pocket is refused), where the tool has room though the offset gave no
+// region (0xB08D, refused), and where the offset left a part of the pocket
+// out (0xB08E, the rest is cut).
+inline constexpr int kOutlinesCrossText = 0xB08C;
+inline constexpr int kPocketOffsetFailedText = 0xB08D;
+inline constexpr int kPartLeftOutText = 0xB08E;
+
+// A place in a message: its coordinates to the thousandth.
+std::string PlaceText(CamPoint p);
 
 // The lines every pocket stage opens with, the tool drawn from where it
 // stood to P and recorded at P, where it then stands.

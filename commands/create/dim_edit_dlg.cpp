@@ -15,11 +15,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <optional>
 
+#include "geometry/base/file_numbers.h"
 #include "platform/text/language_texts.h"
 #include "commands/create/dimension_edit.h"
 #include "core/display/draw_context.h"
@@ -213,9 +213,7 @@ void TDimEditDlg::FormShow() {
     const jv::Drawing& d = form->drawing;
     double measured = 0;
     if (jv::MeasuredDimensionValue(d, copy_, measured)) {
-      char value[64];
-      std::snprintf(value, sizeof value, "%.5f", measured);
-      DataLabel->setText(Text(0x601) + QString::fromLatin1(value));
+      DataLabel->setText(Text(0x601) + QString::fromStdString(FixedDecimals(measured, 5)));
     }
     const jv::DimensionEdit edit = jv::DimensionEditOf(d, copy_);
     DimText->setText(jv::QStringFromCp932(edit.value));

@@ -7,6 +7,7 @@
 #include "core/files/byte_io.h"
 #include "core/files/element_record.h"
 #include "core/files/file_io.h"
+#include "core/files/note_size.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_store.h"
 #include "core/model/pages_layers.h"
@@ -22,16 +23,6 @@ constexpr std::size_t kMaxNameBytes = 255;
 const char* MagicOf(HeadFormat f) { return f == HeadFormat::Native ? kNativeMagic : kQx7Magic; }
 const char* StopTextOf(HeadFormat f) {
   return f == HeadFormat::Native ? "JV1 Read Erroe..." : "QX7 Read Erroe...";
-}
-
-// Note sizes are kept to four decimals, cut toward zero. The size is a
-// real in the file, so its steps are counted in a real: a size of
-// 214748.3648 or more stays as it was saved. Past 2^53 steps no fourth
-// decimal is left to cut. The division gives the real nearest the decimal.
-double TruncateTo4Decimals(double v) {
-  const double steps = v * 10000.0;
-  if (!(std::fabs(steps) < 0x1p53)) return v;
-  return std::trunc(steps) / 10000.0;
 }
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
@@ -70,8 +61,10 @@ void ReadPagePayload(std::span<const uint8_t> p, tgPage& page) {
 }
 
 // Turns one record read from the file into an element of `d`; false when
-// no slot could be had.
-bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const ModelSettings& s) {
+// no slot could be had. A note's size below what the file keeps is raised
+// to it and counted in `raisedNotes`.
+bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const ModelSettings& s,
+                  std::size_t& raisedNotes) {
   int32_t colour = rec.head.color;
   if (s.WhiteConvertCheck && colour == 7) colour = s.AutoPenLine;
   if (s.BlackConvertCheck && colour == 0) colour = s.AutoPenLine;
@@ -93,7 +86,9 @@ bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const Mode
       e.SetR(4, kTwoPi);
     }
   } else if (rec.head.type == kNote) {
-    e.SetR(3, TruncateTo4Decimals(e.R(3)));
+    const FileNoteSize kept = NoteSizeInFile(e.R(3));
+    e.SetR(3, kept.size);
+    raisedNotes += kept.raised;
   }
   e.Type = static_cast<uint8_t>(rec.head.type);
   e.Page = rec.head.page;
@@ -115,7 +110,7 @@ bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const Mode
 
 }  // namespace
 
-std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f) {
+std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f, std::size_t* raisedNotes) {
   ByteWriter w;
   w.bytes(MagicOf(f), kMagicCompared);
   w.u8(0);
@@ -144,7 +139,16 @@ std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f) {
   WriteHead(w, f, kEndRecord);
   for (const tgDrawBase& e : d.Elements) {
     if (e.Deleted || !IsElementType(e.Type)) continue;
-    WriteElementRecord(w, f, RecordOfElement(d, e));
+    if (e.Type != kNote) {
+      WriteElementRecord(w, f, RecordOfElement(d, e));
+      continue;
+    }
+    // The size as the file will give it back.
+    tgDrawBase note = e;
+    const FileNoteSize kept = NoteSizeInFile(e.R(3));
+    note.SetR(3, kept.size);
+    if (kept.raised && raisedNotes) ++*raisedNotes;
+    WriteElementRecord(w, f, RecordOfElement(d, note));
   }
   return std::move(w.out());
 }
@@ -255,7 +259,7 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
     } else {
       if (rec.pointsCut) res.issues.push_back({at, "curve of more than 100 points cut to 100"});
       if (f == HeadFormat::Qx7 && rec.head.page != 0) continue;
-      if (!StoreElement(nd, rec, f, s)) {
+      if (!StoreElement(nd, rec, f, s, res.raisedNoteSizes)) {
         res.issues.push_back({at, "no room for the element"});
         damaged = true;
       }
@@ -283,13 +287,15 @@ namespace {
 
 FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f) {
   FileResult res;
-  const std::vector<uint8_t> bytes = DrawingFileBytes(d, f);
+  std::size_t raisedNotes = 0;
+  const std::vector<uint8_t> bytes = DrawingFileBytes(d, f, &raisedNotes);
   if (!WriteFileAtomically(path, bytes)) {
     res.notes.push_back({NoteKind::ErrorBox, "保存に失敗しました！"});
     return res;
   }
   d.Modified = false;
   if (!d.DamagedSource.empty() && SameFile(path, d.DamagedSource)) d.DamagedSource.clear();
+  res.raisedNoteSizes = raisedNotes;
   res.ok = true;
   return res;
 }

@@ -27,6 +27,8 @@ inline constexpr std::size_t kNameFieldBytes = 256;
 
 // Writes the drawing; on success clears Modified. A failed write leaves the
 // old file as it was, keeps Modified and reports "保存に失敗しました！".
+// Notes too small for the file are saved at its smallest size and counted
+// in the result's raisedNoteSizes, as the readers count those they raise.
 FileResult SaveDrawingFile(Drawing& d, const std::filesystem::path& path);
 FileResult SaveSiblingFile(Drawing& d, const std::filesystem::path& path);
 // Replaces `d` with the file's drawing (the QX7 reader takes its first
@@ -34,8 +36,10 @@ FileResult SaveSiblingFile(Drawing& d, const std::filesystem::path& path);
 FileResult LoadDrawingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s);
 FileResult LoadSiblingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s);
 
-// The same on bytes in memory. `fileName` names the new drawing.
-std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f);
+// The same on bytes in memory. `fileName` names the new drawing. Note
+// sizes are written as the reader gives them back (note_size.h); the notes
+// below the smallest size the file keeps are counted in `raisedNotes`.
+std::vector<uint8_t> DrawingFileBytes(const Drawing& d, HeadFormat f, std::size_t* raisedNotes = nullptr);
 FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const std::string& fileName,
                             const ModelSettings& s, Drawing& d);
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <set>
 #include <numbers>
 
@@ -81,6 +81,10 @@ std::string DxfLineTypeName(int lineType) {
 namespace {
 
 constexpr int kAuxiliaryLineType = 6;
+// A side of the extents shorter than this part of the other is widened.
+constexpr double kNarrowSide = 1e-4;
+// A sign, 309 digits, the point and twelve decimals, with room to spare.
+constexpr std::size_t kRealChars = 400;
 
 // The writer's state for one export: the text so far, the layer name of
 // the entities being written, the pen (DXF colour and line type) and the
@@ -97,18 +101,22 @@ class DxfOut {
   double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
 
   bool HasBox() const { return MinX <= MaxX && MinY <= MaxY; }
-  // Extents without area (one horizontal line, one point) make readers
-  // that fit the drawing to them fail (LibreOffice Draw refuses the file):
-  // a side without length takes the other side's, or one unit when
-  // neither has any, with the drawing in its middle (a line on the edge
-  // of the extents is clipped away by such readers).
+  // Extents without area, or nearly none (one horizontal line, a line
+  // from (0,0) to (100,0.001), one point), make readers that fit the
+  // drawing to them fail (LibreOffice Draw refuses the file or shows a
+  // blank page): a side shorter than kNarrowSide of the other takes the
+  // other side's length, or one unit when neither has any, with the
+  // drawing in its middle (a line on the edge of the extents is clipped
+  // away by such readers).
   void GiveBoxArea() {
-    const auto flat = [](double lo, double hi) {
+    const auto none = [](double lo, double hi) {
       return !(hi - lo > 1e-9 * std::max({1.0, std::fabs(lo), std::fabs(hi)}));
     };
-    const bool flatX = flat(MinX, MaxX), flatY = flat(MinY, MaxY);
+    const double w = MaxX - MinX, h = MaxY - MinY;
+    const bool noneX = none(MinX, MaxX), noneY = none(MinY, MaxY);
+    const bool flatX = noneX || w < kNarrowSide * h, flatY = noneY || h < kNarrowSide * w;
     if (!flatX && !flatY) return;
-    const double side = flatX && flatY ? 1.0 : flatX ? MaxY - MinY : MaxX - MinX;
+    const double side = noneX && noneY ? 1.0 : std::max(w, h);
     if (!std::isfinite(side)) return;
     const auto widen = [side](double& lo, double& hi) {
       const double middle = lo / 2 + hi / 2;
@@ -134,10 +142,12 @@ class DxfOut {
     Line(code);
     Line(value);
   }
+  // Twelve decimals, whole: the largest double has 309 digits before the
+  // point. Always with ".", whatever the locale.
   void Real(std::string_view code, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.12f", v);
-    Group(code, buf);
+    char buf[kRealChars];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 12);
+    Group(code, std::string_view(buf, r.ptr));
   }
   void Colour() { Group(" 62", std::to_string(ActiveColor)); }
   void Head(std::string_view entity, bool withLineType) {

@@ -19,6 +19,9 @@ struct FileResult {
   bool ok = false;
   UserNotes notes;
   std::vector<ReadIssue> issues;
+  // Notes smaller than a drawing file keeps, given its smallest size: the
+  // window says so with the file's name.
+  std::size_t raisedNoteSizes = 0;
 };
 
 }  // namespace jv

@@ -19,9 +19,23 @@ double StepsOf(double y) {
 // large as the exact integer, so the final cut yields that integer.
 double FromSteps(double t) { return t * 0.0001; }
 
+// A product within a few units of the last place of a whole count is that
+// count: what a typed decimal and one multiplication can be off by, far
+// below any fourth decimal a user means.
+constexpr double kWholeStepsUlps = 8;
+
 }  // namespace
 
-double TruncateTo4Decimals(double x) { return FromSteps(StepsOf(x)); }
+double FourDecimalSteps(double x) {
+  const double scaled = x * 10000.0;
+  if (!(std::fabs(scaled) < 0x1p53)) return scaled;
+  const double whole = std::round(scaled);
+  if (std::fabs(scaled - whole) <= kWholeStepsUlps * std::numeric_limits<double>::epsilon() * std::fabs(whole))
+    return whole;
+  return std::trunc(scaled);
+}
+
+double TruncateTo4Decimals(double x) { return FromSteps(FourDecimalSteps(x)); }
 
 double RoundToIntValue(double x) { return FromSteps(StepsOf(x >= 0 ? x + 0.5 : x - 0.5)); }
 
@@ -33,7 +47,7 @@ int32_t RoundToInt(double x) {
   return static_cast<int32_t>(v);
 }
 
-double RoundTo4Decimals(double x) { return FromSteps(StepsOf(x >= 0 ? x + 0.00005 : x - 0.00005)); }
+double RoundTo4Decimals(double x) { return FromSteps(FourDecimalSteps(x >= 0 ? x + 0.00005 : x - 0.00005)); }
 
 double InRangeOrDefault(double x, double lo, double hi, double def) {
   return (lo <= x && x <= hi) ? x : def;

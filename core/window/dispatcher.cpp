@@ -58,6 +58,9 @@ void TDrawForm::ExecuteCommand(int event) {
   if (host) {
     if (const jv::CommandEntry* row = jv::FindCommand(CommandTable, host->RunningCommand())) row->run(*this, event);
   }
+  // Erasing an element cut the elements under it; they are drawn again
+  // (undo and redo come through here with their start event).
+  RedrawWhatErasingCut();
   // Handlers restart themselves through here, so one user action may count
   // more than once; the backup interval counts calls, not actions.
   ++jv::BackupCount;
@@ -87,6 +90,8 @@ bool TDrawForm::WriteBackupCopy() {
   if (!drawing.DamagedSource.empty() && jv::SameFile(folder / name, drawing.DamagedSource)) return false;
   const jv::FileResult result = jv::SaveDrawingFile(drawing, folder / name);
   drawing.Modified = modified;
+  // Notes raised to the smallest size the file keeps are said by the
+  // user's own saves, not at every interval of drawing.
   jv::ShowUserNotes(result.notes);
   return result.ok;
 }

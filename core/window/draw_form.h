@@ -124,6 +124,8 @@ class TDrawForm : public QWidget {
   void UndoEdit();
   void RedoEdit();
 
+  // Drawing in the screen colour erases, and cuts what lay under: the
+  // window is redrawn once the user action that erased has been handled.
   void DrawElement(int index, int color);
   // The way the drawing's own operations (constructors, undo) draw.
   jv::ElementPainter* Painter();
@@ -542,6 +544,8 @@ class TDrawForm : public QWidget {
 
  private:
   bool shownOnce_ = false;
+  bool erasedSinceRedraw_ = false;
+  void RedrawWhatErasingCut();
   std::unique_ptr<jv::ElementPainter> painter_;
   std::function<bool(const jv::Drawing&, const jv::tgDrawBase&)> CompositeDrawing();
   void ShowViewStep(jv::ViewStep step, const char* warning, const char* caption);

@@ -243,7 +243,12 @@ jv::CompositeDrawer TDrawForm::CompositeDrawing() {
 void TDrawForm::DrawElement(int index, int color) {
   const jv::ElementLook look{displaySettings.PointSize, displaySettings.FontFac};
   jv::DrawElementInColor(display, drawing, index, color, look, CompositeDrawing());
+  if (color == jv::kColorErase) erasedSinceRedraw_ = true;
   update();
+}
+
+void TDrawForm::RedrawWhatErasingCut() {
+  if (erasedSinceRedraw_) RedrawAll(false);
 }
 
 jv::ElementPainter* TDrawForm::Painter() {
@@ -252,6 +257,7 @@ jv::ElementPainter* TDrawForm::Painter() {
 }
 
 void TDrawForm::RedrawAll(bool direct) {
+  erasedSinceRedraw_ = false;
   LoadDisplaySettings();
   const bool onPage = drawing.CurrentPage >= 0 && drawing.CurrentPage < int(drawing.Pages.size());
   const double sizeFactor = onPage ? drawing.Pages[drawing.CurrentPage].SizeFactor : 1.0;

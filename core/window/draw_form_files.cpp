@@ -66,11 +66,29 @@ bool Reported(const jv::FileResult& r) {
   return r.ok;
 }
 
-// A drawing read short says so once, naming the file, whatever the damage.
-void SayDamaged(const std::string& fileName, int textId) {
+// Notes below the smallest size a drawing file keeps, given that size:
+// counted by the save and by the read.
+constexpr int kNotesSavedRaised = 0x0341;
+constexpr int kNotesReadRaised = 0x0342;
+
+// The file's name, a line break and the text, in the reading message's box.
+void SayOfFile(const std::string& fileName, const std::string& text) {
   const jv::LanguageTexts& texts = jv::ProgramTexts();
-  jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + texts.TextById(textId),
-                      texts.TextById(0x0300), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  jv::Ui().MessageBox(jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + text, texts.TextById(0x0300),
+                      jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+}
+
+// A drawing read short says so once, naming the file, whatever the damage.
+void SayDamaged(const std::string& fileName, int textId) { SayOfFile(fileName, jv::ProgramTexts().TextById(textId)); }
+
+void SayRaisedNotes(const std::string& fileName, int textId, std::size_t count) {
+  if (count > 0) SayOfFile(fileName, jv::ProgramTexts().TextById(textId) + std::to_string(count));
+}
+
+bool Saved(const jv::FileResult& r, const std::string& fileName) {
+  if (!Reported(r)) return false;
+  SayRaisedNotes(fileName, kNotesSavedRaised, r.raisedNoteSizes);
+  return true;
 }
 
 }  // namespace
@@ -90,6 +108,7 @@ bool TDrawForm::LoadNativeOrSibling(const std::string& fileName, bool sibling) {
   read.Notes = std::move(drawing.Notes);  // not shown yet: they go on with the new one
   drawing = std::move(read);
   if (!r.issues.empty()) SayDamaged(fileName, jv::read_text::kDamagedPart);
+  SayRaisedNotes(fileName, kNotesReadRaised, r.raisedNoteSizes);
   ShowFileName();
   RefreshLayerTabs();
   return true;
@@ -100,11 +119,11 @@ bool TDrawForm::LoadDrawingFile(const std::string& fileName) { return LoadNative
 bool TDrawForm::LoadSiblingFile(const std::string& fileName) { return LoadNativeOrSibling(fileName, true); }
 
 bool TDrawForm::SaveDrawingFile(const std::string& fileName) {
-  return Reported(jv::SaveDrawingFile(drawing, fileName));
+  return Saved(jv::SaveDrawingFile(drawing, fileName), fileName);
 }
 
 bool TDrawForm::SaveSiblingFile(const std::string& fileName) {
-  return Reported(jv::SaveSiblingFile(drawing, fileName));
+  return Saved(jv::SaveSiblingFile(drawing, fileName), fileName);
 }
 
 // The imports' common frame: a new drawing named after the file with its

@@ -8,13 +8,13 @@
 #include "core/interaction/picked_points.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
+#include "geometry/base/file_numbers.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <cstdio>
 
 namespace {
 
@@ -381,10 +381,8 @@ void TDrawForm::FormMouseMove(Qt::MouseButtons buttons, int x, int y, Qt::Keyboa
     input.CurrentPoint = {g.x, g.y};
   }
   if (interactionHost.ShowPosition) {
-    char xs[64], ys[64];
-    std::snprintf(xs, sizeof xs, "X %.3f", input.CurrentPoint.x);
-    std::snprintf(ys, sizeof ys, "Y %.3f", input.CurrentPoint.y);
-    interactionHost.ShowPosition(xs, ys);
+    interactionHost.ShowPosition("X " + FixedDecimals(input.CurrentPoint.x, 3),
+                                 "Y " + FixedDecimals(input.CurrentPoint.y, 3));
   }
   RedrawPreview(jv::kPreviewRemove | jv::kPreviewDraw);
 }

@@ -56,3 +56,10 @@ FileReal ReadFileReal(std::string_view text) {
     return TooLarge(text) ? FileReal{FileRealKind::Damage, 0} : FileReal{FileRealKind::Number, 0};
   return {};
 }
+
+std::string FixedDecimals(double v, int decimals) {
+  char buf[340];
+  const std::to_chars_result r =
+      std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, std::clamp(decimals, 0, 20));
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}

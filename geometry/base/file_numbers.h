@@ -8,6 +8,7 @@
 // the doubles is as good as 0.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum class FileRealKind : uint8_t { Number, Damage, NotANumber };
@@ -19,3 +20,7 @@ struct FileReal {
 
 // The whole of `text` (no blanks around it, no '+' before it) as a real.
 FileReal ReadFileReal(std::string_view text);
+
+// `v` with `decimals` places (0 to 20) and ".", whatever the locale, whole
+// for every finite double (the largest has 309 digits before the point).
+std::string FixedDecimals(double v, int decimals);

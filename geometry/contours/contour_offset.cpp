@@ -7,7 +7,9 @@
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/edge_query.h"
+#include "geometry/contours/list_owners.h"
 #include "geometry/contours/raw_offset.h"
+#include "geometry/contours/tip_loops.h"
 #include "geometry/regions/link_trimming.h"
 #include "geometry/regions/region_composition.h"
 
@@ -147,6 +149,45 @@ PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options,
   return out;
 }
 
+namespace {
+
+// Offsets one contour of a region into main and side as the region's
+// combination wants them: all results of the first contour into main,
+// of a later one the clockwise ones (islands) into main and the others
+// (regions of their own) into side. A loop where neighbouring edges cross
+// again (tip_loops.h) is offset apart from its contour: a loop poking into
+// the region is an island of it, one off it (for an offset into the region,
+// d < 0) a region of its own. Overrides name the source's own edges, so a
+// contour with them is offset whole.
+void OffsetRegionContour(Contour* s, double d, const OffsetOptions* options, bool first, PtrList* main,
+                         PtrList* side) {
+  CloseContourGaps(s, GetContourToleranceFactor() * PointTolerance);
+  UpdateContourClosed(s);
+  ContourListOwner parts(options && options->distances ? nullptr : SplitOffTipLoops(s, d < 0));
+  PtrListOwner temp(NewPtrList());
+  if (!temp) return;
+  bool loop = false;
+  const auto route = [&](Contour* c) {
+    OffsetSingleContour(c, d, options, temp.get());
+    for (void* r : PtrItems(temp.get())) {
+      auto* o = static_cast<Contour*>(r);
+      const bool toMain = (first && !loop) || GetContourOrientation(o) == kClockwise;
+      if (!AppendPtrListItem(toMain ? main : side, o)) FreeContour(o);
+    }
+    ClearPtrList(temp.get());
+  };
+  if (!parts) {
+    route(s);
+    return;
+  }
+  for (void* item : PtrItems(parts.get())) {
+    route(static_cast<Contour*>(item));
+    loop = true;
+  }
+}
+
+}  // namespace
+
 PtrList* CombineOffsetResults(PtrList* main, bool firstClosed, PtrList* out, PtrList* side) {
   PtrList* u = ResolveContourOverlaps(main, nullptr);
   FreeContours(main);
@@ -180,20 +221,14 @@ PtrList* OffsetContours(ContourSet* set, double distance, const OffsetOptions* o
                         PtrList* out) {
   if (!out && !(out = NewPtrList())) return nullptr;
   if (!set) return out;
-  PtrListOwner main(NewPtrList()), side(NewPtrList()), temp(NewPtrList());
-  if (!main || !side || !temp) return out;
+  PtrListOwner main(NewPtrList()), side(NewPtrList());
+  if (!main || !side) return out;
   bool first = true;
   for (void* item : PtrItems(set->contours)) {
     auto* s = static_cast<Contour*>(item);
     double ds;
     FindOptionsOverride(options, s, distance, &ds);
-    OffsetSingleContour(s, ds, options, temp.get());
-    for (void* r : PtrItems(temp.get())) {
-      auto* c = static_cast<Contour*>(r);
-      const bool toMain = first || GetContourOrientation(c) == kClockwise;
-      if (!AppendPtrListItem(toMain ? main.get() : side.get(), c)) FreeContour(c);
-    }
-    ClearPtrList(temp.get());
+    OffsetRegionContour(s, ds, options, first, main.get(), side.get());
     first = false;
   }
   const auto* outer = static_cast<const Contour*>(GetFirstPtrListItem(set->contours));
@@ -204,15 +239,15 @@ PtrList* OffsetOuterContour(ContourSet* set, double distance, const OffsetOption
                             PtrList* out) {
   if (!out && !(out = NewPtrList())) return nullptr;
   if (!set || GetPtrListCount(set->contours) == 0) return out;
-  PtrListOwner main(NewPtrList());
-  if (!main) return out;
+  PtrListOwner main(NewPtrList()), side(NewPtrList());
+  if (!main || !side) return out;
   auto* outer = static_cast<Contour*>(GetFirstPtrListItem(set->contours));
-  OffsetSingleContour(outer, distance, options, main.get());
+  OffsetRegionContour(outer, distance, options, true, main.get(), side.get());
   for (PtrNode* n = set->contours->first->next; n; n = n->next) {
     Contour* copy = CopyContour(static_cast<Contour*>(n->item), nullptr, nullptr);
     if (copy && !AppendPtrListItem(main.get(), copy)) FreeContour(copy);
   }
-  return CombineOffsetResults(main.get(), outer->closed != 0, out, nullptr);
+  return CombineOffsetResults(main.get(), outer->closed != 0, out, side.get());
 }
 
 PtrList* OffsetContourList(PtrList* contours, double d, const OffsetOptions* options,

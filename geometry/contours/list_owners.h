@@ -17,3 +17,9 @@ struct RegionListFree {
   void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourSetItem); }
 };
 using RegionListOwner = std::unique_ptr<PtrList, RegionListFree>;
+
+// A list of contours.
+struct ContourListFree {
+  void operator()(PtrList* l) const { FreePtrListAndItems(l, FreeContourItem); }
+};
+using ContourListOwner = std::unique_ptr<PtrList, ContourListFree>;

@@ -1,6 +1,7 @@
 #include "geometry/contours/raw_offset.h"
 
 #include <cmath>
+#include <limits>
 
 #include "geometry/base/curve.h"
 #include "geometry/base/curve_edit.h"
@@ -10,6 +11,7 @@
 #include "geometry/contours/contour_nearest.h"
 #include "geometry/contours/contour_roles.h"
 #include "geometry/contours/edge_query.h"
+#include "geometry/contours/tip_loops.h"
 #include "geometry/regions/link.h"
 #include "geometry/regions/link_classify.h"
 #include "geometry/regions/link_cleaning.h"
@@ -110,6 +112,21 @@ Edge* MakeJoin(Edge* a, Edge* b, const Point2& t1, const Point2& t2) {
   Edge* join = CornerEdge(&mid, &t1, &t2, roles);
   if (join) join->owner = a->owner;
   return join;
+}
+
+// The corner type of the joint from a to b as the offset sees it: a right
+// turn beyond a right angle whose edges cross again (a thin loop at a tip,
+// tip_loops.h) turns left past a half turn there, and needs a join (whose
+// arc then sweeps more than a half turn, as a corner beyond a right angle
+// gives).
+std::uint8_t OffsetCornerType(Edge* a, Edge* b, Point2* t1, Point2* t2) {
+  const std::uint8_t type = ClassifyCorner(a, b, t1, t2);
+  TipCrossing x;
+  if (type != kCornerRightTurn || t1->x * t2->x + t1->y * t2->y >= 0 ||
+      !FindTipCrossing(a, b, std::numeric_limits<double>::infinity(), &x))
+    return type;
+  a->corner = kCornerLeftTurn;
+  return kCornerLeftTurn;
 }
 
 bool AtParam(const CurveParam& a, const CurveParam& b) {
@@ -446,7 +463,7 @@ PtrList* SplitForOffset(Contour* s, PtrList* copies, double d, PtrList* records,
     const double db = RecordDistance(records, b, d, nullptr);
     const bool same = std::fabs(current - db) <= PointTolerance;
     Point2 t1, t2;
-    const std::uint8_t type = ClassifyCorner(a, b, &t1, &t2);
+    const std::uint8_t type = OffsetCornerType(a, b, &t1, &t2);
     Edge* join = type == kCornerLeftTurn && same ? MakeJoin(a, b, t1, t2) : nullptr;
     if (type == kCornerRightTurn || !same) {
       if (!(piece = NewPiece(source, pieces))) ok = false;
@@ -468,7 +485,7 @@ PtrList* SplitForOffset(Contour* s, PtrList* copies, double d, PtrList* records,
   if (ok && s->closed && GetPtrListCount(copies) > 1) {
     const double d0 = RecordDistance(records, first, d, nullptr);
     Point2 t1, t2;
-    if (ClassifyCorner(a, first, &t1, &t2) == kCornerLeftTurn &&
+    if (OffsetCornerType(a, first, &t1, &t2) == kCornerLeftTurn &&
         std::fabs(current - d0) <= PointTolerance) {
       Edge* join = MakeJoin(a, first, t1, t2);
       if (join && AddEdgeToContour(piece, join, false)) a->corner = kCornerSmooth;

@@ -221,7 +221,11 @@ Contour* HalfCell(const ContourLocation& from, const Point2& a, const ContourLoc
 bool SplitCellAtPoint(PtrList* cells, const Point2* p) {
   PtrNode* holder = nullptr;
   for (PtrNode* n = GetFirstPtrNode(cells); n && !holder; n = n->next) {
-    const int where = ClassifyPointInContour(static_cast<Contour*>(n->item), p);
+    // A sliver of no area where two divisions meet has no inside: every
+    // point lies on its region side, as for an island.
+    const auto* cell = static_cast<const Contour*>(n->item);
+    if (GetContourOrientation(cell) != kCounterClockwise) continue;
+    const int where = ClassifyPointInContour(cell, p);
     if (where == 0 || where == 2) holder = n;
   }
   if (!holder) return false;

@@ -2,19 +2,24 @@
 
 #include <QMenu>
 
-#include <string_view>
-#include <vector>
+#include <string>
 
 #include "import/panel/jww_import.h"
-#include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_dxf_reader.h"
+#include "platform/text/copies_cut_text.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "platform/text/read_text_ids.h"
 
 namespace {
 constexpr int kJwwDamaged = 0x031D;
-constexpr int kJwwTooManyCopies = 0x032B;
+
+// The lines that say the copies of blocks stopped at their bound, after a
+// line break, in UTF-8 as the read's error; nothing while they did not.
+std::string CopiesCutLines(const TPanelStore& panel) {
+  if (!panel.Copies.Budget.Cut()) return {};
+  return "\n" + jv::Utf8FromCp932(jv::CopiesCutText(panel.Copies.Block, panel.Copies.Line));
+}
 }  // namespace
 
 TCADPanel::TCADPanel(QWidget* owner) : QWidget(owner) {
@@ -68,22 +73,22 @@ bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
   const int before = RecordLength();
   JwwImported imported;
   if (drawing.JWWHd.Version != 0) imported = ImportJww(*this, drawing);
-  std::vector<int> texts;
-  if (result == JwwResult::Damaged || !LeftOut.empty())
-    texts.push_back(RecordLength() > before ? jv::read_text::kDamagedPart : kJwwDamaged);
+  const bool damaged = result == JwwResult::Damaged || !LeftOut.empty();
   LeftOut.clear();  // said with the damage
-  if (imported.copiesCut) texts.push_back(kJwwTooManyCopies);
-  if (texts.empty()) return true;
+  if (!damaged && !imported.copiesCut) return true;
   error = fileName;
-  for (const int text : texts) error += "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(text));
+  if (damaged)
+    error += "\n" + jv::Utf8FromCp932(
+                        jv::ProgramTexts().TextById(RecordLength() > before ? jv::read_text::kDamagedPart : kJwwDamaged));
+  if (imported.copiesCut) error += CopiesCutLines(*this);
   return false;
 }
 
 bool TCADPanel::ReadDXF(const std::string& fileName, std::string& error) {
   error = ReadPanelDxfFile(*this, fileName);
-  // The bound on block copies is said in the user's language, with the file.
-  const std::string_view copies = kDxfTooManyCopies.reason;
-  if (error.starts_with(copies))
-    error = fileName + "\n" + jv::Utf8FromCp932(jv::ProgramTexts().TextById(jv::read_text::kTooManyCopies));
+  // The bound on block copies is said in the user's language, with the
+  // file, after what the reader said of damage.
+  if (const std::string copies = CopiesCutLines(*this); !copies.empty())
+    error += (error.empty() ? "" : "\n") + fileName + copies;
   return error.empty();
 }

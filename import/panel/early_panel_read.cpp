@@ -91,7 +91,11 @@ bool TakeEarlyPanelRead(TPanelStore& panel, const std::string& fileName) {
   } catch (const std::exception&) {
     return false;
   }
-  if (read.fileName != fileName || !error.empty() || StampOf(fileName) != read.stamp) return false;
+  // A read whose block copies stopped at their bound is read again by the
+  // open, which says where they stopped.
+  if (read.fileName != fileName || !error.empty() || read.store->Copies.Budget.Cut() ||
+      StampOf(fileName) != read.stamp)
+    return false;
   panel.TakeRecordsOf(std::move(*read.store));
   return true;
 }

@@ -11,7 +11,8 @@
 // other names are left to the open. A second start ends the first read.
 void StartEarlyPanelRead(const std::string& fileName);
 
-// When the early read of `fileName` succeeded and the file's size and time
+// When the early read of `fileName` succeeded (whole, its block copies within
+// their bound) and the file's size and time
 // are still those it had when the read began, moves the records into
 // `panel` (leaving it as clearing it and reading the file would) and
 // returns true. Otherwise false: the caller reads the file itself, and

@@ -1,6 +1,7 @@
 #include "import/panel/jww_import.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -23,8 +24,18 @@ class BlockCopies {
   }
 
   void Insert(const CDataBlock& reference, const JwwPlace& outer, const std::string& layer, int depth) {
-    if (cut) return;
+    jv::CopyBudget& budget = panel_.Copies.Budget;
+    if (budget.Cut()) return;
     const auto found = byNumber_.find(reference.Number);
+    if (depth == 0) placed_ = found != byNumber_.end() ? found->second : SIZE_MAX;
+    // A reference makes nothing itself, but every one met counts: nesting
+    // past the limit, or definitions that hold only references, would else
+    // be walked one by one without end, billions of them from a small file.
+    if (++referencesMet_ > kMaxJwwReferencesMet) {
+      budget.Spend();
+      Cut();
+      return;
+    }
     // A number no definition bears, a definition inside itself, nesting
     // no drawing needs or a reference placed by values no drawing has.
     if (found == byNumber_.end() || active_[found->second] || depth >= kMaxJwwBlockNesting ||
@@ -36,8 +47,10 @@ class BlockCopies {
     const JwwPlace place = outer.Then(reference);
     active_[k] = true;
     for (const TJWWBlockList::Entry& entry : blocks_.EntriesOf(k)) {
-      if (++copies_ > kMaxJwwBlockCopies) cut = true;
-      if (cut) break;
+      if (!budget.Take(JwwCopyWeight(entry))) {
+        Cut();
+        break;
+      }
       std::visit(
           [&](const auto& record) {
             if constexpr (std::is_same_v<std::decay_t<decltype(record)>, CDataBlock>)
@@ -50,14 +63,21 @@ class BlockCopies {
     active_[k] = false;
   }
 
-  bool cut = false;
-
  private:
+  // Names the definition placed in the drawing whose copies were cut, by
+  // its name, or by its number where it has none.
+  void Cut() {
+    if (placed_ >= blocks_.Definitions().size() || !panel_.Copies.Block.empty()) return;
+    const CDataList& d = blocks_.Definitions()[placed_];
+    panel_.Copies.Block = d.Name.empty() ? std::to_string(d.Number) : d.Name;
+  }
+
   TPanelStore& panel_;
   const TJWWBlockList& blocks_;
   std::unordered_map<uint32_t, size_t> byNumber_;
   std::vector<bool> active_;  // definitions on the way in from the outermost reference
-  long copies_ = 0;
+  size_t placed_ = SIZE_MAX;  // the definition the outermost reference places
+  long referencesMet_ = 0;
 };
 
 // The main list's records where they stand, each kind in file order.
@@ -84,7 +104,8 @@ JwwImported ImportJww(TPanelStore& panel, const TJwwDrawing& d) {
   AddAll(panel, d.JWWMoji);
   AddAll(panel, d.JWWSolid);
   AddAll(panel, d.JWWSunpou);
+  panel.Copies.Restart();
   BlockCopies copies(panel, d.JWWBlockList);
   for (const CDataBlock& reference : d.JWWBlock) copies.Insert(reference, JwwPlace{}, JwwLayerOf(reference), 0);
-  return {copies.cut};
+  return {panel.Copies.Budget.Cut()};
 }

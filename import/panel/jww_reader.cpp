@@ -1,5 +1,6 @@
 #include "import/panel/jww_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,9 @@ class JwwBytes {
   bool failed() const { return failed_; }
   bool atEnd() const { return pos_ >= b_.size(); }
   size_t remaining() const { return b_.size() - pos_; }
+  bool onlyZerosLeft() const {
+    return std::all_of(b_.begin() + static_cast<std::ptrdiff_t>(pos_), b_.end(), [](uint8_t v) { return v == 0; });
+  }
 
   const uint8_t* take(size_t n) {
     if (failed_ || n > remaining()) {
@@ -321,9 +325,14 @@ JwwResult ReadRecords(JwwBytes& r, TJwwDrawing& d) {
   };
 
   // Every pass takes at least the two bytes of a tag, so the loop ends.
+  bool endTag = false;  // the loop ended at a tag 0
   while (!r.atEnd() && !r.failed()) {
     const uint16_t tag = r.u16();
-    if (r.failed() || tag == 0) break;
+    if (r.failed()) break;
+    if (tag == 0) {
+      endTag = true;
+      break;
+    }
     const bool mainList = objects < declared;
     ++objects;
     uint32_t index = 0;
@@ -369,6 +378,11 @@ JwwResult ReadRecords(JwwBytes& r, TJwwDrawing& d) {
   // A list that ends before what it announced: the main list, the
   // definitions, or the entries of the last one.
   if (objects < declared || definitions < definitionsDeclared || (open && added < expected)) damaged = true;
+  // An empty drawing's stream ends at its first tag, the count of no
+  // definitions, with nothing but zeros after it (a later version's count
+  // of no images). Anything else after it is objects whose count and first
+  // tag were wiped.
+  if (endTag && objects == 0 && !r.onlyZerosLeft()) damaged = true;
   return r.failed() || damaged ? JwwResult::Damaged : JwwResult::Read;
 }
 

@@ -193,7 +193,8 @@ enum class JwwResult {
   Read,     // header accepted, records read
   Refused,  // no such file, wrong signature or version
   // The bytes end inside the header or a record, a list ends before the
-  // count it announced, or a tag names no class read before it.
+  // count it announced, a tag names no class read before it, or the stream
+  // ends at its first tag with more than zeros after it.
   Damaged,
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 #include "core/model/note_text_metrics.h"
@@ -266,6 +267,17 @@ JwwPlace JwwPlace::Then(const CDataBlock& r) const {
 bool IsSoundReference(const CDataBlock& r) {
   return Lengths(r.Values[0], r.Values[1]) && IsFileScale(r.Values[2]) && IsFileScale(r.Values[3]) &&
          IsFileAngle(r.Values[4], kTurn);
+}
+
+jv::CopyWeight JwwCopyWeight(const TJWWBlockList::Entry& entry) {
+  if (const auto* text = std::get_if<CDataMoji>(&entry)) return {1, static_cast<int64_t>(text->Text.size())};
+  // A dimension's line and text; in SXF mode its two extension lines and
+  // two end marks of up to two strokes besides.
+  if (const auto* dim = std::get_if<CDataSunpou>(&entry))
+    return {dim->Mode == 0 ? 2 : 8, static_cast<int64_t>(dim->Text.Text.size())};
+  // A nested reference makes nothing itself: its entries weigh.
+  if (std::holds_alternative<CDataBlock>(entry)) return {};
+  return {1, 0};
 }
 
 void AddJwwRecord(TPanelStore& p, const CDataSen& r, const JwwPlace& place, const std::string& layer) {

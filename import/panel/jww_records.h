@@ -7,6 +7,7 @@
 
 #include "import/panel/jww_reader.h"
 #include "import/panel/panel_store.h"
+#include "platform/memory/copy_budget.h"
 
 // Panel colour of a JWW pen colour, panel line style of a JWW pen style.
 int PanelColorOfJww(int penColor);
@@ -43,6 +44,11 @@ void AddJwwRecord(TPanelStore& panel, const CDataTen& point, const JwwPlace& pla
 void AddJwwRecord(TPanelStore& panel, const CDataMoji& text, const JwwPlace& place, const std::string& layer);
 void AddJwwRecord(TPanelStore& panel, const CDataSolid& solid, const JwwPlace& place, const std::string& layer);
 void AddJwwRecord(TPanelStore& panel, const CDataSunpou& dimension, const JwwPlace& place, const std::string& layer);
+
+// What a copy of a definition's entry weighs, known before it is made: the
+// records it gives at most and the bytes of its text (a nested reference
+// nothing: its own entries weigh).
+jv::CopyWeight JwwCopyWeight(const TJWWBlockList::Entry& entry);
 
 // The panel layer of a record: its layer number; the layer group is not
 // kept, so layer n of every group meets on panel layer "n".

@@ -11,8 +11,6 @@ struct DxfReadStop {
   const char* reason;  // followed by the line number in the result text
 };
 inline constexpr DxfReadStop kDxfSyntaxError{"DXF Syntax Error Line is : "};
-// Block copies past their bound: the read stops, keeping what it copied.
-inline constexpr DxfReadStop kDxfTooManyCopies{"DXF Too Many Block Copies Line is : "};
 
 // Lines of a text stream, read in blocks; a CR before the LF is dropped and
 // a last line without a line end still counts. Lines are bounded in length.

@@ -26,11 +26,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kRadPerDeg = kPi / 180;
 
-// INSERT and DIMENSION entities copy block records: a small file could ask
-// for billions of them. Once this many records are copied the read stops,
-// keeping them, and says so.
-constexpr long kMaxExpandedRecords = 1'000'000;
-
 
 // `start` and `end` brought down by whole turns until `end` is at most one
 // turn; done in one step, so that a huge angle cannot stall the read.
@@ -74,6 +69,11 @@ class PanelDxfReader {
 
   void Run() {
     panel_.ExtMinX = panel_.ExtMinY = 0;
+    // INSERT and DIMENSION entities copy block records: a small file could
+    // ask for billions of them, each of a long text. Copies are taken from
+    // the store's budget; once it is spent no INSERT or DIMENSION copies
+    // any more and the rest of the file is read.
+    panel_.Copies.Restart();
     panel_.JwwPaperSize = -1;
     while (!src_.AtEnd()) {
       const int code = NextCode();
@@ -498,11 +498,16 @@ class PanelDxfReader {
         }
         return Style(c, all) || Real(c, 10, x_[0]);
       };
-      if (Groups(g) == GroupEnd::Zero && points.size() >= 3) {
-        Resolve();
-        if (points.back() == points.front()) points.pop_back();
-        panel_.AddSpline(points, (flags & 1) != 0, lineType_, width_, colour_, layer_);
+      if (Groups(g) != GroupEnd::Zero) return true;
+      // Fewer than three control points (one given by its fit points
+      // only): nothing to draw it by, and said.
+      if (points.size() < 3) {
+        ++panel_.LeftOut["SPLINE"];
+        return true;
       }
+      Resolve();
+      if (points.back() == points.front()) points.pop_back();
+      panel_.AddSpline(points, (flags & 1) != 0, lineType_, width_, colour_, layer_);
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
       widthFactor_ = 1;
@@ -513,9 +518,11 @@ class PanelDxfReader {
         panel_.AddText(note.X, note.Y, rotation_, note.Height, colour_, text_, layer_);
       }
     } else if (name == "DIMENSION") {
+      placedAt_ = Line();
       const auto g = [&](int c) { return Style(c, kLayer | kColour) || Text(c, 2, blockName_); };
       if (Placed(Groups(g, {67}))) Expand(false);
     } else if (name == "INSERT") {
+      placedAt_ = Line();
       scaleX_ = scaleY_ = 1.0;
       long columns = 1, rows = 1;
       double columnSpacing = 0, rowSpacing = 0;
@@ -692,10 +699,12 @@ class PanelDxfReader {
       SegmentLine(a.x, a.y, b.x, b.y, block);
       return;
     }
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    // A bulge between two equal vertices draws nothing, as a line of no
+    // length (its arc would have no radius).
+    if (len == 0) return;
     const double theta = 4 * std::atan(a.bulge);
-    double len = std::hypot(b.x - a.x, b.y - a.y);
     const double r = std::fabs(len / 2 / std::sin(theta / 2));
-    if (len == 0) len = 1e-5;
     const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
     const double mx = a.x + len / 2 * ux, my = a.y + len / 2 * uy;
     double s = std::cos(theta / 2) * r;
@@ -812,14 +821,14 @@ class PanelDxfReader {
         }
         return Style(c, all) || Real(c, 11, fx);
       };
-      FinishRecords(Groups(g), first);
+      if (FinishRecords(Groups(g), first) && blocks_.size() == first) ++lostPerCopy_[blockName_]["SPLINE"];
     } else if (name == "HATCH") {
       const size_t first = blocks_.size();
       const auto take = [&](double x, double y) { Store(TEntitie::etHatch, 0, 0, {x - bx, y - by}); };
       const auto at97 = [&] {
         if (blocks_.size() > first) blocks_.back().last = true;
       };
-      FinishRecords(Hatch(take, at97), first);
+      if (FinishRecords(Hatch(take, at97), first) && blocks_.size() == first) ++lostPerCopy_[blockName_]["HATCH"];
     } else if (name == "CIRCLE") {
       const auto g = [&](int c) { return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Normal(c); };
       if (Groups(g) == GroupEnd::Zero) {
@@ -860,7 +869,7 @@ class PanelDxfReader {
     } else if (name == "INSERT" || name == "DIMENSION") {
       // Blocks are expanded one level deep: what a block inserts is lost
       // with every copy of it, and said.
-      ++nested_[blockName_][name];
+      ++lostPerCopy_[blockName_][name];
       NextLine();  // the pair scan passes the rest
     } else {
       return false;  // ENDBLK and what blocks do not read
@@ -869,13 +878,27 @@ class PanelDxfReader {
   }
 
   // ---- block expansion ---------------------------------------------------------------
+  // What a copy of the block records from `k` on weighs: a hatch or spline
+  // one element a point, up to its last; a text its bytes besides. `end`
+  // is set past the records the copy takes.
+  jv::CopyWeight CopyWeightOf(size_t k, size_t& end) const {
+    end = k + 1;
+    const BlockRecord& r = blocks_[k];
+    if (r.kind == TEntitie::etText) return {1, static_cast<int64_t>(r.text.size())};
+    if (r.kind != TEntitie::etHatch && r.kind != TEntitie::etSpln) return {1, 0};
+    while (end < blocks_.size() && !blocks_[end - 1].last) ++end;
+    return {static_cast<int64_t>(end - k), 0};
+  }
+
   // The records of the named block, placed by the INSERT (scaled, then
   // moved to the insertion point) or as they stand for a DIMENSION.
-  // False when the block has nothing to copy.
+  // False when the block has nothing to copy, or the copies' budget is
+  // spent.
   bool Expand(bool insert) {
+    if (panel_.Copies.Budget.Cut()) return false;
     int lineType = lineType_, colour = colour_;
     ResolveByLayer(lineType, colour, layer_);
-    if (const auto lost = nested_.find(blockName_); lost != nested_.end())
+    if (const auto lost = lostPerCopy_.find(blockName_); lost != lostPerCopy_.end())
       for (const auto& [kind, count] : lost->second) panel_.LeftOut[kind] += count;
     if (const auto unread = unreadInBlocks_.find(blockName_); unread != unreadInBlocks_.end()) {
       for (const auto& [kind, count] : unread->second) panel_.LeftOut[kind] += count;
@@ -911,7 +934,12 @@ class PanelDxfReader {
     size_t next = 0;  // records before this were taken by a hatch or spline
     for (const size_t k : found->second) {
       if (k < next) continue;
-      ++copied_;
+      size_t end = 0;
+      if (!panel_.Copies.Budget.Take(CopyWeightOf(k, end))) {
+        panel_.Copies.Block = blockName_;
+        panel_.Copies.Line = placedAt_;
+        return false;
+      }
       const BlockRecord& r = blocks_[k];
       int c = r.colour;
       if (insert) {
@@ -972,30 +1000,24 @@ class PanelDxfReader {
         case TEntitie::etHatch:
         case TEntitie::etSpln: {
           TArrayDPoint points;
-          size_t j = k;
-          for (; j < blocks_.size(); ++j) {
-            points.push_back(world(blocks_[j].g[0], blocks_[j].g[1]));
-            if (blocks_[j].last) break;
-          }
-          copied_ += static_cast<long>(points.size());
-          const BlockRecord& end = blocks_[std::min(j, blocks_.size() - 1)];
-          next = j + 1;
+          for (size_t j = k; j < end; ++j) points.push_back(world(blocks_[j].g[0], blocks_[j].g[1]));
+          const BlockRecord& last = blocks_[end - 1];
+          next = end;
           if (r.kind == TEntitie::etHatch)
             panel_.AddHatch(points, c, layer_);
           else
-            panel_.AddSpline(points, end.closed, end.lineType, 0, c, layer_);
+            panel_.AddSpline(points, last.closed, last.lineType, 0, c, layer_);
           break;
         }
         default:
           break;
       }
-      if (copied_ >= kMaxExpandedRecords) throw kDxfTooManyCopies;
     }
     return true;
   }
 
   // An insert array: a copy of the block for every column and row (counts
-  // 70/71, spacings 44/45), each counted against the copy bound.
+  // 70/71, spacings 44/45), each taken from the copies' budget.
   void ExpandArray(long columns, long rows, double columnSpacing, double rowSpacing) {
     const double x = insertX_, y = insertY_;
     columns = std::max(columns, 1L);
@@ -1004,7 +1026,7 @@ class PanelDxfReader {
       for (long column = 0; column < columns; ++column) {
         insertX_ = x + static_cast<double>(column) * columnSpacing;
         insertY_ = y + static_cast<double>(row) * rowSpacing;
-        if (!Expand(true)) {  // an empty block: nothing to repeat
+        if (!Expand(true)) {  // an empty block, or the budget spent: nothing to repeat
           insertX_ = x;
           insertY_ = y;
           return;
@@ -1023,11 +1045,12 @@ class PanelDxfReader {
   std::unordered_map<std::string, LayerEntry> layers_;
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records
-  // block name -> the inserts and dimensions inside it, by kind
-  std::unordered_map<std::string, std::map<std::string, int>> nested_;
+  // block name -> what every copy of it loses, by kind: the inserts and
+  // dimensions inside it, its splines and hatches of no point
+  std::unordered_map<std::string, std::map<std::string, int>> lostPerCopy_;
   // block name -> the records of kinds not read inside it, until placed
   std::unordered_map<std::string, std::map<std::string, int>> unreadInBlocks_;
-  long copied_ = 0;
+  int32_t placedAt_ = 0;  // the line of the INSERT or DIMENSION being read
   bool ended_ = false;  // a group 0 named EOF was read
   bool damagedValue_ = false;  // the entity being read holds a number no drawing has
 

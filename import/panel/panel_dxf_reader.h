@@ -4,10 +4,12 @@
 // definitions of BLOCKS, and adds the entities of ENTITIES to the panel
 // (INSERT and DIMENSION expanded from the blocks, one level deep). What it
 // leaves out of a file it reads is counted in the panel's LeftOut: the
-// inserts inside a block, once for every copy of it, entities holding a
-// value no drawing has (an angle of 1e308), and the drawn entities of kinds
-// it does not read (MTEXT, LEADER, ...) by the name the file gives them,
-// those of a block once when it is first placed. Entities on a paper sheet
+// inserts inside a block and its splines and hatches of no point, once for
+// every copy of it, a SPLINE of fewer than three control points, entities
+// holding a value no drawing has (an angle of 1e308), and the drawn
+// entities of kinds it does not read (MTEXT, LEADER, ...) by the name the
+// file gives them, those of a block once when it is first placed. What the
+// store refuses is in its Refused. Entities on a paper sheet
 // are left out unsaid; one that group 67 ends though it says the model is
 // named. NaN, an infinity or a number past the doubles where a number
 // belongs is damage besides (the panel's DamagedValues): the entity

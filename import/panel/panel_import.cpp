@@ -1,4 +1,6 @@
 // The import of the panel's records into a new drawing.
+#include "import/panel/panel_import.h"
+
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -133,7 +135,42 @@ void ReserveElements(jv::Drawing& d, int records) {
   }
 }
 
+// Kinds whose record may give no element and lose nothing: a line too short
+// to draw, a blank text.
+bool DrawsNothingWhenRefused(int kind) {
+  return kind == static_cast<int>(TEntitie::etLine) || kind == static_cast<int>(TEntitie::etText);
+}
+
 }  // namespace
+
+jv::PanelTransfer jv::TransferPanelRecords(Drawing& d, const ModelSettings& rules, const TPanelStore& panel,
+                                           bool layerMode) {
+  PanelTransfer t;
+  for (const auto* kinds : {&panel.LeftOut, &panel.Refused})
+    for (const auto& [kind, count] : *kinds) t.leftOut[kind] += count;
+  tgPage& page = d.Pages[d.CurrentPage];
+  if (layerMode) page.Layers.clear();  // the source's layers come on first use
+  std::unordered_map<std::string, int> layerIndex;
+  const ShiftedPanel src = Shifted(panel, page);
+  ReserveElements(d, panel.RecordLength());
+  for (int i = 0; i < panel.RecordLength(); ++i) {
+    int kind, style, width, colour;
+    std::string layer;
+    if (!panel.ReadHeader(i, kind, style, width, colour, layer)) continue;
+    const int ci = ColourIndexOf(colour, rules);
+    if (layerMode && !SelectImportLayer(d, &layerIndex, layer)) {
+      ++t.refusedByLayer;
+      continue;
+    }
+    const size_t before = d.Elements.size();
+    ImportRecord(d, rules, src, i, kind, style, width, ci);
+    if (d.Elements.size() == before && !DrawsNothingWhenRefused(kind))
+      ++t.leftOut[PanelKindName(static_cast<TEntitie>(kind))];
+  }
+  // A page needs a layer even when the file brought none.
+  if (page.Layers.empty()) page.Layers.push_back({"", 1});
+  return t;
+}
 
 bool TDrawForm::SelectImportLayer(const std::string& name) {
   return !ImportLayerMode || jv::SelectImportLayer(drawing, ImportLayerIndex, name);
@@ -142,39 +179,15 @@ bool TDrawForm::SelectImportLayer(const std::string& name) {
 std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName,
                                                  bool layerMode) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  std::unordered_map<std::string, int> layerIndex;
-  // Only this import changes the page's layers while the index is in use.
-  struct IndexInUse {
-    TDrawForm& form;
-    ~IndexInUse() { form.ImportLayerIndex = nullptr; }
-  } inUse{*this};
-  size_t leftOut = 0;
-  const bool imported = TryImportInto(fileName, [&](jv::tgPage& page) {
-    if (layerMode) page.Layers.clear();  // the source's layers come on first use
+  jv::PanelTransfer transfer;
+  const bool imported = TryImportInto(fileName, [&](jv::tgPage&) {
     ImportLayerMode = layerMode;
-    ImportLayerIndex = &layerIndex;
-    const jv::ModelSettings rules = DrawingRules();
-    const ShiftedPanel src = Shifted(panel, page);
-    ReserveElements(drawing, panel.RecordLength());
-    for (int i = 0; i < panel.RecordLength(); ++i) {
-      int kind, style, width, colour;
-      std::string layer;
-      if (!panel.ReadHeader(i, kind, style, width, colour, layer)) continue;
-      const int ci = ColourIndexOf(colour, rules);
-      if (!SelectImportLayer(layer)) {
-        ++leftOut;
-        continue;
-      }
-      ImportRecord(drawing, rules, src, i, kind, style, width, ci);
-    }
-    // A page needs a layer even when the file brought none.
-    if (page.Layers.empty()) page.Layers.push_back({"", 1});
-    ImportLayerIndex = nullptr;
+    transfer = jv::TransferPanelRecords(drawing, DrawingRules(), panel, layerMode);
     return !drawing.Elements.empty();
   });
   QGuiApplication::restoreOverrideCursor();
-  // What the reader could not make records of, named whatever came.
-  jv::ShowLeftOutKinds(panel.LeftOut);
+  // What the read or the transfer left out, named whatever came.
+  jv::ShowLeftOutKinds(transfer.leftOut);
   if (!imported) return std::nullopt;
-  return leftOut;
+  return transfer.refusedByLayer;
 }

@@ -20,22 +20,6 @@ double Distance(double x1, double y1, double x2, double y2) { return std::hypot(
 // Lengths below the tolerance, NaN and infinite ones are refused alike.
 bool Usable(double length) { return length >= TPanelStore::kMinLength && std::isfinite(length); }
 
-// The name a user knows a record's kind by, as a DXF file writes it.
-const char* KindName(TEntitie kind) {
-  switch (kind) {
-    case TEntitie::etPoint: return "POINT";
-    case TEntitie::etLine: return "LINE";
-    case TEntitie::etCircle: return "CIRCLE";
-    case TEntitie::etArc: return "ARC";
-    case TEntitie::etElps: return "ELLIPSE";
-    case TEntitie::etSolid: return "SOLID";
-    case TEntitie::etHatch: return "HATCH";
-    case TEntitie::etSpln: return "SPLINE";
-    case TEntitie::etText: return "TEXT";
-    default: return "DIMENSION";
-  }
-}
-
 bool FileAngles(std::initializer_list<double> angles) {
   for (double a : angles)
     if (!IsFileAngle(a, kTwoPi)) return false;
@@ -60,6 +44,27 @@ template <class T> void AppendSlot(TPanelSlots<T>& v) {
 
 }  // namespace
 
+const char* PanelKindName(TEntitie kind) {
+  switch (kind) {
+    case TEntitie::etPoint: return "POINT";
+    case TEntitie::etLine: return "LINE";
+    case TEntitie::etCircle: return "CIRCLE";
+    case TEntitie::etArc: return "ARC";
+    case TEntitie::etElps: return "ELLIPSE";
+    case TEntitie::etSolid: return "SOLID";
+    case TEntitie::etHatch: return "HATCH";
+    case TEntitie::etSpln: return "SPLINE";
+    case TEntitie::etText: return "TEXT";
+    // Arrows and balloons point at something with a text, as a leader does.
+    case TEntitie::etArrow:
+    case TEntitie::etSecAr1:
+    case TEntitie::etSecAr2:
+    case TEntitie::etSecAr3:
+    case TEntitie::etBaln: return "LEADER";
+    default: return "DIMENSION";
+  }
+}
+
 void TPanelStore::Clear() {
   Records.clear();
   Points.clear();
@@ -71,13 +76,17 @@ void TPanelStore::Clear() {
   Layers.clear();
   layerIndex_.clear();
   LeftOut.clear();
+  Refused.clear();
   DamagedValues = false;
+  Copies.Restart();
 }
 
 bool TPanelStore::Damaged(TEntitie kind) {
-  ++LeftOut[KindName(kind)];
+  ++LeftOut[PanelKindName(kind)];
   return false;
 }
+
+void TPanelStore::Refuse(TEntitie kind) { ++Refused[PanelKindName(kind)]; }
 
 void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   Records = std::move(source.Records);
@@ -93,7 +102,9 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   ExtMinY = source.ExtMinY;
   JwwPaperSize = source.JwwPaperSize;
   LeftOut = std::move(source.LeftOut);
+  Refused = std::move(source.Refused);
   DamagedValues = source.DamagedValues;
+  Copies = std::move(source.Copies);
   source.Clear();
 }
 
@@ -232,8 +243,11 @@ void TPanelStore::AddLine(double x1, double y1, double x2, double y2, int style,
 
 void TPanelStore::AddCircle(double cx, double cy, double r, int style, int width, int color,
                             const std::string& layer) {
-  if (!std::isfinite(r)) Damaged(TEntitie::etCircle);
-  if (!Usable(r)) return;
+  if (!std::isfinite(r)) {
+    Damaged(TEntitie::etCircle);
+    return;
+  }
+  if (!Usable(r)) return Refuse(TEntitie::etCircle);
   if (TDrawBase* d = NewRecord(TEntitie::etCircle, style, width, color, layer, {{cx, cy}}, nullptr, true))
     ExtraFor(*d).Radius = r;
 }
@@ -245,7 +259,7 @@ void TPanelStore::AddArc(double cx, double cy, double r, double a1, double a2, i
     return;
   }
   if (a1 > a2) a1 -= kTwoPi;
-  if (!Usable(r) || !(a1 <= a2)) return;
+  if (!Usable(r) || !(a1 <= a2)) return Refuse(TEntitie::etArc);
   if (TDrawBase* d = NewRecord(TEntitie::etArc, style, width, color, layer, {{cx, cy}}, nullptr, true)) {
     TDrawExtra& extra = ExtraFor(*d);
     extra.Radius = r;
@@ -260,7 +274,7 @@ void TPanelStore::AddElps(double cx, double cy, double rotation, double rx, doub
     Damaged(TEntitie::etElps);
     return;
   }
-  if (!Usable(rx) || !Usable(ry) || !(a1 <= a2)) return;
+  if (!Usable(rx) || !Usable(ry) || !(a1 <= a2)) return Refuse(TEntitie::etElps);
   if (TDrawBase* d = NewRecord(TEntitie::etElps, style, width, color, layer, {{cx, cy}}, nullptr, true)) {
     TDrawExtra& extra = ExtraFor(*d);
     extra.Rotation = rotation;
@@ -273,24 +287,24 @@ void TPanelStore::AddElps(double cx, double cy, double rotation, double rx, doub
 
 void TPanelStore::AddSolid(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                            int color, const std::string& layer) {
-  if ((x1 == x2 && y1 == y2) || (x2 == x3 && y2 == y3)) return;
+  if ((x1 == x2 && y1 == y2) || (x2 == x3 && y2 == y3)) return Refuse(TEntitie::etSolid);
   NewRecord(TEntitie::etSolid, 0, 0, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}});
 }
 
 void TPanelStore::AddHatch(const TArrayDPoint& points, int color, const std::string& layer) {
-  if (HasRepeatedPoint(points)) return;
+  if (HasRepeatedPoint(points)) return Refuse(TEntitie::etHatch);
   NewRecord(TEntitie::etHatch, 0, 0, color, layer, {}, &points);
 }
 
 void TPanelStore::AddSpline(const TArrayDPoint& points, bool closed, int style, int width, int color,
                             const std::string& layer) {
-  if (points.size() < 3 || HasRepeatedPoint(points)) return;
+  if (points.size() < 3 || HasRepeatedPoint(points)) return Refuse(TEntitie::etSpln);
   if (TDrawBase* d = NewRecord(TEntitie::etSpln, style, width, color, layer, {}, &points)) d->Closed = closed;
 }
 
 void TPanelStore::AddDim(double x1, double y1, double x2, double y2, double x3, double y3, double angle,
                          uint8_t arrow1, uint8_t arrow2, int color, const std::string& text, const std::string& layer) {
-  if (!Usable(Distance(x2, y2, x3, y3))) return;
+  if (!Usable(Distance(x2, y2, x3, y3))) return Refuse(TEntitie::etDim);
   if (TDrawBase* d = NewExtraRecord(TEntitie::etDim, color, layer, {{x1, y1}, {x2, y2}, {x3, y3}})) {
     TDrawExtra& extra = ExtraFor(*d);
     extra.Angle = angle;

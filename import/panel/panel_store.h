@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "import/panel/panel_record_slots.h"
+#include "platform/memory/copy_budget.h"
 
 enum class TEntitie : uint8_t {
   etPoint, etLine, etCircle, etArc, etElps, etSolid, etHatch, etSpln, etDim, etDimPie,
@@ -85,6 +86,9 @@ struct TPanelRecords {
   const TDrawExtra& Extra(const TDrawBase& record) const;
 };
 
+// The name a user knows a record's kind by, as a DXF file writes it.
+const char* PanelKindName(TEntitie kind);
+
 class TPanelStore {
  public:
   // Refusal tolerance of the Add operations (lengths and radii).
@@ -114,7 +118,8 @@ class TPanelStore {
   // Style, width and colour keep their low 8 bits. A refused record (see
   // each) leaves the store unchanged; one refused for a point, length,
   // radius or angle that is not finite, or an angle past what a file
-  // means, is counted in LeftOut.
+  // means, is counted in LeftOut, any other but a line too short in
+  // Refused.
   void AddPoint(double x, double y, int color, const std::string& layer);
   void AddLine(double x1, double y1, double x2, double y2, int style, int width, int color, const std::string& layer);
   void AddCircle(double cx, double cy, double r, int style, int width, int color, const std::string& layer);
@@ -217,10 +222,31 @@ class TPanelStore {
   // angle), and what the reader itself leaves out. The import names them;
   // Clear empties it.
   std::map<std::string, int> LeftOut;
+  // Records refused for their shape, by kind: a radius or axis under
+  // kMinLength, a solid whose corners meet, a hatch or spline with a
+  // repeated point or too few. Not damage, but lost all the same, so the
+  // import names them with LeftOut. A line too short is not counted: the
+  // drawing would refuse it too. Clear empties it.
+  std::map<std::string, int> Refused;
   // A read met numbers no drawing has (NaN, infinities, numbers past the
   // doubles): damage. The entities holding them are in LeftOut; Clear
   // resets it.
   bool DamagedValues = false;
+  // The copies of blocks a read made, taken from one budget; once it is
+  // spent the read makes no more. `Block` names the block placed in the
+  // drawing whose copies were cut, `Line` the line of the file that places
+  // it (0 from a file without lines). Clear starts them afresh.
+  struct BlockCopies {
+    jv::CopyBudget Budget;
+    std::string Block;
+    int64_t Line = 0;
+    // Afresh, for a new read.
+    void Restart() {
+      Budget.Restart();
+      Block.clear();
+      Line = 0;
+    }
+  } Copies;
 
  protected:
   TPanelSlots<TDrawBase> Records;  // slots made so far; RecordCount in use
@@ -242,6 +268,8 @@ class TPanelStore {
                        std::initializer_list<TDPoint> points, const TArrayDPoint* list = nullptr, bool extra = false);
   // Counts a record of `kind` refused as damage; false, for the caller's return.
   bool Damaged(TEntitie kind);
+  // Counts a record of `kind` refused for its shape.
+  void Refuse(TEntitie kind);
   TDrawBase* NewExtraRecord(TEntitie kind, int color, const std::string& layer, std::initializer_list<TDPoint> points) {
     return NewRecord(kind, 0, 0, color, layer, points, nullptr, true);
   }

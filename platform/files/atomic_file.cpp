@@ -1,6 +1,7 @@
 #include "platform/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,11 @@ bool SyncFolder(const std::filesystem::path& folder) {
 FolderSync& CurrentFolderSync() {
   static FolderSync sync = SyncFolder;
   return sync;
+}
+
+SaveStep& CurrentBeforeRename() {
+  static SaveStep step;
+  return step;
 }
 
 // The file a save of `path` really replaces: a symbolic link is followed to
@@ -81,8 +87,20 @@ bool IsRandomPart(std::string_view s) {
   return true;
 }
 
-// Temporary files of earlier saves of the same name that never reached
-// their rename: a killed save leaves them, they help nobody.
+// Whether `fd` and `name` are the same file: a name removed, or removed and
+// made again, no longer leads to what was opened.
+bool NameLeadsTo(const std::filesystem::path& name, int fd) {
+  struct stat byName {}, byFd {};
+  return ::lstat(name.c_str(), &byName) == 0 && ::fstat(fd, &byFd) == 0 && byName.st_dev == byFd.st_dev &&
+         byName.st_ino == byFd.st_ino;
+}
+
+// Temporary files of saves of the same name that never reached their
+// rename: a killed save leaves them, they help nobody. A writer holds a
+// lock on its temporary file from its making to its rename (see
+// MakeTemporary); a file locked is another save still running, in this
+// program or another one on the same folder, and stays. The lock goes with
+// the writer when it dies, so a killed save's file is free to take.
 void RemoveLeftovers(const std::filesystem::path& target) {
   const std::string prefix = target.filename().string() + std::string(kSavingInfix);
   std::error_code ec;
@@ -91,39 +109,81 @@ void RemoveLeftovers(const std::filesystem::path& target) {
     const std::string name = it->path().filename().string();
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     if (!IsRandomPart(std::string_view(name).substr(prefix.size()))) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
     struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    ::unlink(it->path().c_str());
+    // Held by the lock, the name cannot pass to another writer's file
+    // before it is removed: a writer checks its name once it holds it.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && NameLeadsTo(it->path(), fd))
+      ::unlink(it->path().c_str());
+    ::close(fd);
   }
+}
+
+// Tries for a temporary file often enough to outlast any run of removals
+// that could take a new one before it is locked.
+constexpr int kTemporaryTries = 16;
+
+struct Temporary {
+  int fd = -1;    // written through
+  int lock = -1;  // a second descriptor of the same open file: the lock outlives the close of `fd`
+  std::string name;
+};
+
+// A new temporary file beside `target`, locked as a live save's. A
+// removal of leftovers may take the file between its making and its lock:
+// then it is made anew. A folder whose file system has no locks gets the
+// file unlocked; its removals take nothing, as they cannot lock either.
+std::optional<Temporary> MakeTemporary(const std::filesystem::path& target) {
+  for (int k = 0; k < kTemporaryTries; ++k) {
+    Temporary t;
+    t.name = target.string() + std::string(kSavingInfix) + std::string(kRandomChars, 'X');
+    t.fd = ::mkstemp(t.name.data());
+    if (t.fd < 0) return std::nullopt;
+    while (::flock(t.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (NameLeadsTo(t.name, t.fd)) {
+      t.lock = ::fcntl(t.fd, F_DUPFD_CLOEXEC, 0);
+      if (t.lock >= 0) return t;
+      ::unlink(t.name.c_str());
+      ::close(t.fd);
+      return std::nullopt;
+    }
+    ::close(t.fd);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 FolderSync ReplaceFolderSync(FolderSync sync) { return std::exchange(CurrentFolderSync(), std::move(sync)); }
 
+SaveStep ReplaceBeforeRename(SaveStep step) { return std::exchange(CurrentBeforeRename(), std::move(step)); }
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   const auto target = SaveTarget(path);
   if (!target) return false;
-  std::string tmp = target->string() + std::string(kSavingInfix) + std::string(kRandomChars, 'X');
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
+  std::optional<Temporary> made = MakeTemporary(*target);
+  if (!made) return false;
+  const Temporary& tmp = *made;
   bool ok = true;
   std::size_t done = 0;
   while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(tmp.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) ok = false;
     else done += static_cast<std::size_t>(n);
   }
   // mkstemp creates the file for the owner only.
-  if (ok) ok = TakeOldMode(fd, *target);
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(tmp.c_str(), target->c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
+  if (ok) ok = TakeOldMode(tmp.fd, *target);
+  if (ok) ok = ::fsync(tmp.fd) == 0;
+  if (::close(tmp.fd) != 0) ok = false;
+  if (ok && CurrentBeforeRename()) CurrentBeforeRename()(tmp.name);
+  if (ok) ok = ::rename(tmp.name.c_str(), target->c_str()) == 0;
+  if (!ok) ::unlink(tmp.name.c_str());
+  ::close(tmp.lock);
+  if (!ok) return false;
   // The rename reaches the disk only with its folder; a folder that cannot
   // be flushed still holds the new file.
   const std::filesystem::path folder = target->parent_path().empty() ? "." : target->parent_path();

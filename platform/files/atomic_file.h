@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace jv {
@@ -16,8 +17,11 @@ namespace jv {
 // renames it over the target and flushes the folder. The new file keeps the
 // old one's mode (and group where allowed); a target that is a symbolic link
 // stays one and the file it leads to is replaced. Temporary files that
-// killed saves of the same name left behind are removed. False, with the
-// target untouched and no temporary file left behind, when any step fails.
+// killed saves of the same name left behind are removed; those of saves
+// still running, in this program or another, are not: two programs saving
+// one name at once both succeed, the later rename's content staying. False,
+// with the target untouched and no temporary file left behind, when any
+// step fails.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
@@ -25,5 +29,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // to see that it happens, and in which order. Returns the one replaced.
 using FolderSync = std::function<bool(const std::filesystem::path& folder)>;
 FolderSync ReplaceFolderSync(FolderSync sync);
+
+// Called with the temporary file's name once it is written and closed,
+// just before its rename: tests hold a save there, or end the process in
+// the middle of it. None by default. Returns the one replaced.
+using SaveStep = std::function<void(const std::string& temporary)>;
+SaveStep ReplaceBeforeRename(SaveStep step);
 
 }  // namespace jv

@@ -6,7 +6,9 @@
 namespace jv::read_text {
 
 inline constexpr int kCaption = 0x0300;          // the reading message's caption
-inline constexpr int kTooManyCopies = 0x030C;    // the walk stopped at the bound on block copies
+inline constexpr int kTooManyCopies = 0x033C;    // block copies stopped at the bound on what they weigh
+inline constexpr int kCopiesCutIn = 0x033D;      // ... in the block placed in the drawing named after it
+inline constexpr int kCopiesCutAtLine = 0x033E;  // ... placed at the line of the file after it
 inline constexpr int kOutOfMemory = 0x030D;      // nothing imported, the open drawing kept
 inline constexpr int kDamagedNothing = 0x0316;   // read short or damaged, and nothing of it imported
 inline constexpr int kNothingToImport = 0x0317;  // read whole, but nothing in it imported

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,7 +71,7 @@ struct Options {
   std::vector<std::string> open;  // opened in turn
   int width = 1000, height = 800;
   std::optional<jv::RedrawSplit> redrawSplit;  // the redraw's own choice when unset
-  bool dump = false, log = false;
+  bool dump = false, log = false, count = false;
   bool late = false;       // the first file is read by its open alone
   bool tellEarly = false;  // says whether the open took the early read
   std::string replaceAfterStart;  // copied over the first file once its early read ended
@@ -80,7 +82,7 @@ struct Options {
 [[noreturn]] void Usage(const std::string& why) {
   std::cerr << "jorvak-probe: " << why << "\n"
             << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
-               "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--log] [--no-early-read]\n"
+               "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--count] [--log] [--no-early-read]\n"
                "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
                "                    [--listen] [--start-with FILE] [SCRIPT|-]\n";
   std::exit(2);
@@ -111,6 +113,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--nc") o.nc = value(i);
     else if (a == "--png") o.png = value(i);
     else if (a == "--dump") o.dump = true;
+    else if (a == "--count") o.count = true;
     else if (a == "--log") o.log = true;
     else if (a == "--no-early-read") o.late = true;
     else if (a == "--tell-early-read") o.tellEarly = true;
@@ -437,6 +440,8 @@ class Probe {
       ui_.choices.push_back(a.args[0]);
     } else if (v == "view") {
       SetView(a);
+    } else if (v == "resize") {
+      ResizeMainWindow(a);
     } else if (v == "edit") {
       TypeIntoNcEditor(a.text);
     } else if (v == "serve") {
@@ -560,6 +565,26 @@ class Probe {
     throw ScriptError("no action, menu item or button is named " + name);
   }
 
+  // Sizes the main window as a user's drag of its frame does; the drawing
+  // window is no longer held at the size it started with.
+  void ResizeMainWindow(const probe::Action& a) {
+    Want(a, 2);
+    auto w = probe::ParseInt(a.args[0]), h = probe::ParseInt(a.args[1]);
+    if (!w || !h || *w < 1 || *h < 1) throw ScriptError("resize wants a width and a height in pixels");
+    DrawForm->setMinimumSize(0, 0);
+    DrawForm->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A window system without a window manager sizes the window below the
+    // minimum its layout asks for; the window, not the widget, is sized.
+    QWindow* window = MainForm->windowHandle();
+    window->setMinimumSize(QSize(1, 1));
+    window->resize(*w, *h);
+    // A window system answers in its own time, and may refuse the size.
+    QElapsedTimer waited;
+    waited.start();
+    do QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (MainForm->size() != QSize(*w, *h) && waited.elapsed() < 2000);
+  }
+
   void SetView(const probe::Action& a) {
     if (a.args.size() == 1 && a.args[0] == "fit") {
       DrawForm->ZoomToFit();
@@ -608,6 +633,7 @@ int Outputs(const Options& o) {
   }
   if (!o.png.empty() && !DrawForm->surface.Window.save(QString::fromStdString(o.png), "PNG"))
     fail("cannot write " + o.png);
+  if (o.count) std::cout << probe::CountDrawing(DrawForm->drawing);
   if (o.dump) {
     probe::RunState state{MainForm->RunningCommand(), MainForm->CommandStep};
     std::cout << probe::DumpDrawing(DrawForm->drawing, state);
@@ -639,8 +665,12 @@ void Listen(ProbeUi& ui) {
     ui.Say("handed " + ProbeUi::Utf8Quoted(name) + " " + how);
   };
   CloseOnSignals(MainForm);
-  if (!MainForm->ListenForSecondStarts(jv::SecondStartServerName(jv::ProgramFolder())))
-    throw std::runtime_error("another program listens for this program folder");
+  // Another program listens for this program folder: as the program
+  // started a second time without a file, this one runs beside it.
+  if (!MainForm->ListenForSecondStarts(jv::SecondStartServerName(jv::ProgramFolder()))) {
+    ui.Say("not listening");
+    return;
+  }
   ui.Say("listening");
 }
 
@@ -680,6 +710,7 @@ int main(int argc, char** argv) {
     // As the program's start with a file: a running program takes it, or
     // this one opens it.
     if (!o.startWith.empty()) {
+      o.startWith = StartFileName(o.startWith);
       const bool handed = HandedToRunningProgram(o.startWith);
       ui.Say(handed ? "start handed over" : "start opens the file itself");
       if (handed) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <filesystem>
 #include <sstream>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "probe_runner.h"
+#include "tests/cam/commands/pocket_reach.h"
+#include "tests/outline_families.h"
 #include "tests/cam/ncview/nc_trace.h"
 #include "temp_folder.h"
 
@@ -43,6 +46,9 @@ struct DxfWriter {
   void Arc(double cx, double cy, double r, double from, double to) {
     text += "0\nARC\n8\n0\n10\n" + Num(cx) + "\n20\n" + Num(cy) + "\n40\n" + Num(r) + "\n50\n" + Num(from) +
             "\n51\n" + Num(to) + "\n";
+  }
+  void Circle(double cx, double cy, double r) {
+    text += "0\nCIRCLE\n8\n0\n10\n" + Num(cx) + "\n20\n" + Num(cy) + "\n40\n" + Num(r) + "\n";
   }
   std::string End() const { return text + "0\nENDSEC\n0\nEOF\n"; }
   static std::string Num(double v) {
@@ -125,7 +131,21 @@ void CircleWithSmallFlat(DxfWriter& w, double dx) {
   w.Line(dx + 19.99997, -0.0349, dx + 19.99997, 0.0349);
 }
 
-enum class Drawing { kNone, kRr54, kRr54Moved, kRr54Open, kBulges, kCircleWithFlat, kWideArcs, kSmallFlatCircle };
+// The outline moved by dx: lines, arcs and circles.
+void Outline(DxfWriter& w, const outline_families::Outline& o, double dx) {
+  const double k = 180 / outline_families::kPi;
+  for (const outline_families::Loop& loop : o.loops)
+    for (const outline_families::Piece& p : loop) {
+      const drawn_walls::Wall wall = p.AsWall();
+      if (!p.arc) w.Line(dx + p.a.x, p.a.y, dx + p.b.x, p.b.y);
+      else if (wall.sweep >= 2 * outline_families::kPi) w.Circle(dx + p.c.x, p.c.y, p.r);
+      else w.Arc(dx + p.c.x, p.c.y, p.r, wall.a0 * k, (wall.a0 + wall.sweep) * k);
+    }
+}
+
+enum class Drawing {
+  kNone, kRr54, kRr54Moved, kRr54Open, kBulges, kCircleWithFlat, kWideArcs, kSmallFlatCircle, kOutline
+};
 
 const char* const kRectangle =
     "view 2 50 30\ncommand 2000\nclick 0 0\nclick 100 0\nclick 100 0\nclick 100 60\nclick 100 60\nclick 0 60\n"
@@ -135,12 +155,13 @@ const char* const kThreeHoles = "view 2 50 30\ncommand 1000\ntype 20,20\ntype 50
                                 "action SetCamButton\nclick 20 20\nclick 50 30\nclick 80 40\nkey End\n";
 
 struct ProgramCase {
-  const char* name;
+  std::string name;
   Drawing drawing;
   std::string script;
+  int outline = -1;  // of Outlines(), for Drawing::kOutline
 };
 
-const ProgramCase kPrograms[] = {
+const ProgramCase kFixedPrograms[] = {
     {"ContourOutsideRectangle", Drawing::kNone,
      std::string(kRectangle) + kContourArcs + "click 50 0.5\nclick 50 -20\n"},
     {"ContourInsideRectangle", Drawing::kNone, std::string(kRectangle) + kContourArcs + "click 50 0.5\nclick 50 30\n"},
@@ -199,13 +220,95 @@ std::vector<Setting> Settings() {
   return settings;
 }
 
-constexpr size_t kCases = std::size(kPrograms);
+// ---- outlines whose offsets once failed, and outlines at random -----------------
+
+// The tool's radius (Diameter below).
+constexpr double kToolRadius = 5;
+
+const std::vector<outline_families::Outline>& Outlines() {
+  static const std::vector<outline_families::Outline> outlines = [] {
+    std::vector<outline_families::Outline> o = {outline_families::Dented(), outline_families::StarTips(),
+                                                outline_families::StarNotches(), outline_families::NeckDumbbell(9),
+                                                outline_families::NeckDumbbell(12)};
+    // One of each family; the dents with islands.
+    const std::pair<const char*, int> random[] = {{"Star", 0},    {"Dumbbell", 1}, {"Slot", 2},    {"Notches", 3},
+                                                  {"Dents", 2},   {"Cusps", 2},    {"WideArcs", 4}};
+    for (const auto& [family, seed] : random) o.push_back(outline_families::RandomOutline(family, seed));
+    return o;
+  }();
+  return outlines;
+}
+
+std::string PointText(drawn_walls::P2 p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6f,%.6f", p.x, p.y);
+  return buf;
+}
+
+// A point on the piece, where a click picks it: a line's middle, an arc's.
+drawn_walls::P2 OnPiece(const outline_families::Piece& p) {
+  if (!p.arc) return {(p.a.x + p.b.x) / 2, (p.a.y + p.b.y) / 2};
+  const double a = p.from + p.sweep / 2;
+  return {p.c.x + p.r * std::cos(a), p.c.y + p.r * std::sin(a)};
+}
+
+// The pockets of each outline: rings and zigzag, and the island pocket
+// with its islands picked one by one.
+std::vector<ProgramCase> OutlinePrograms() {
+  std::vector<ProgramCase> cases;
+  const auto spaced = [](std::string xy) { return xy.replace(xy.find(','), 1, " "); };
+  for (size_t i = 0; i < Outlines().size(); ++i) {
+    const outline_families::Outline& o = Outlines()[i];
+    std::mt19937 rng{static_cast<unsigned>(i)};
+    drawn_walls::P2 start;
+    if (!outline_families::FreePoint(rng, o.Walls(), kToolRadius + 0.5, &start)) continue;
+    const std::string view = "view 2 0 0\n", type = "type " + PointText(start) + "\n";
+    // The mouse is moved onto each place it clicks: the drawing window
+    // takes a click at the pixel of the last one, after the view moved, for
+    // the place that pixel showed before.
+    const auto clickAt = [&](drawn_walls::P2 p) {
+      const std::string at = spaced(PointText(p));
+      return "move " + at + "\nclick " + at + "\n";
+    };
+    const std::string click = "action SetCamButton\n" + clickAt(OnPiece(o.loops[0][0]));
+    const std::string name = o.family + (i < 5 ? "" : std::to_string(i));
+    if (o.family.rfind("Neck", 0) == 0) {
+      // Outside, picked on the neck's top line, approached from above it.
+      const std::string h = std::to_string(std::stoi(o.family.substr(4)) / 2.0);
+      cases.push_back({"ContourOutside" + name, Drawing::kOutline,
+                       view + kContourArcs + "click 0 " + h + "\ntype 0,18.5\n", int(i)});
+      continue;
+    }
+    if (o.loops.size() == 1) {
+      cases.push_back({"PocketOf" + name, Drawing::kOutline, view + "command 0xB080\n" + click + type, int(i)});
+      cases.push_back({"ZigzagOf" + name, Drawing::kOutline, view + "command 0xB090\n" + click + type, int(i)});
+    }
+    std::string islands;
+    for (size_t k = 1; k < o.loops.size(); ++k)
+      islands += "key y\n" + clickAt(OnPiece(o.loops[k][0]));
+    cases.push_back({"IslandPocketOf" + name, Drawing::kOutline,
+                     view + "command 0xB100\n" + click + islands + "key n\n" + type, int(i)});
+  }
+  return cases;
+}
+
+const std::vector<ProgramCase>& Programs() {
+  static const std::vector<ProgramCase> programs = [] {
+    std::vector<ProgramCase> p(std::begin(kFixedPrograms), std::end(kFixedPrograms));
+    for (const ProgramCase& c : OutlinePrograms()) p.push_back(c);
+    return p;
+  }();
+  return programs;
+}
+
+const size_t kCases = Programs().size();
 // Each command works on its own copy of its drawing, this far to the right
 // of the last: whole units keep the rounding of every number alike.
 constexpr double kCaseSpacing = 300;
 
 std::string Shifted(const std::string& script, double dx) {
   std::ostringstream out;
+  out.precision(10);
   std::istringstream in(script);
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
@@ -213,7 +316,7 @@ std::string Shifted(const std::string& script, double dx) {
     words >> verb;
     double x = 0, y = 0;
     char comma = 0;
-    if ((verb == "click" || verb == "view") && words >> x) {
+    if ((verb == "click" || verb == "move" || verb == "view") && words >> x) {
       if (verb == "view") {
         double scale = x;
         words >> x >> y;
@@ -223,7 +326,7 @@ std::string Shifted(const std::string& script, double dx) {
       words >> y;
       std::string rest;
       std::getline(words, rest);
-      out << "click " << x + dx << " " << y << rest << "\n";
+      out << verb << " " << x + dx << " " << y << rest << "\n";
     } else if (verb == "type" && words >> x >> comma >> y && comma == ',') {
       out << "type " << x + dx << "," << y << "\n";
     } else {
@@ -266,7 +369,7 @@ SettingPrograms WriteAll(Setting s, const std::filesystem::path& folder) {
   DxfWriter dxf;
   std::string script;
   for (size_t k = 0; k < kCases; ++k) {
-    const ProgramCase& c = kPrograms[k];
+    const ProgramCase& c = Programs()[k];
     const double dx = kCaseSpacing * static_cast<double>(k);
     if (c.drawing == Drawing::kBulges)
       Bulges(dxf, dx);
@@ -276,6 +379,8 @@ SettingPrograms WriteAll(Setting s, const std::filesystem::path& folder) {
       CircleWithSmallFlat(dxf, dx);
     else if (c.drawing == Drawing::kCircleWithFlat)
       CircleWithFlat(dxf, dx);
+    else if (c.drawing == Drawing::kOutline)
+      Outline(dxf, Outlines()[size_t(c.outline)], dx);
     else if (c.drawing != Drawing::kNone)
       RoundedRectangle(dxf, dx, c.drawing == Drawing::kRr54Moved ? 0.5 : 0, c.drawing == Drawing::kRr54Open);
     script += Shifted(c.script, dx) + "key Escape\n";
@@ -444,14 +549,13 @@ TEST_P(LinuxCncPrograms, ReaderAcceptsAndTheViewDrawsAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, LinuxCncPrograms, testing::Range(size_t{0}, kCases),
-                         [](const auto& info) { return std::string(kPrograms[info.param].name); });
+                         [](const auto& info) { return Programs()[info.param].name; });
 
 // ---- the pocket's tool against its walls ------------------------------------------
 
 namespace walls {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kToolRadius = 5;  // Diameter above
 
 using Pt = nc_trace::Point;
 
@@ -485,7 +589,7 @@ double ArcDistance(Pt p, const BulgeWall& w) {
 TEST(LinuxCncPocketWalls, ToolFollowsTheBulgesWithinTheRounding) {
   if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
   size_t index = 0;
-  while (std::string(kPrograms[index].name) != "PocketBulges") ++index;
+  while (Programs()[index].name != "PocketBulges") ++index;
   const double dx = kCaseSpacing * static_cast<double>(index);
   const std::vector<std::pair<Pt, Pt>> sides = {{{dx, 0}, {dx + 40, 0}},         {{dx + 80, 0}, {dx + 120, 0}},
                                                 {{dx + 120, 0}, {dx + 120, 80}}, {{dx + 120, 80}, {dx + 80, 80}},
@@ -530,6 +634,42 @@ TEST(LinuxCncPocketWalls, ToolFollowsTheBulgesWithinTheRounding) {
         farthest = std::max(farthest, d);
       }
       EXPECT_LE(farthest, kToolRadius + allowed) << "bulge at y " << w.cy;
+    }
+  }
+}
+
+// The programs of the outlines at every setting as the NC view runs them
+// (which draws what rs274 reports, above): the tool centre keeps the
+// radius from every wall but for the rounding, and each pocket cuts all a
+// round tool can reach.
+TEST(LinuxCncOutlineWalls, ToolKeepsClearOfEveryWallAndPocketsCutAllItReaches) {
+  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
+  const std::vector<Setting> settings = Settings();
+  const std::vector<SettingPrograms>& all = AllPrograms();
+  for (size_t k = 0; k < kCases; ++k) {
+    const ProgramCase& c = Programs()[k];
+    if (c.drawing != Drawing::kOutline) continue;
+    SCOPED_TRACE(c.name);
+    outline_families::Outline moved = Outlines()[size_t(c.outline)];
+    for (outline_families::Loop& loop : moved.loops)
+      loop = outline_families::Placed(loop, 0, {kCaseSpacing * double(k), 0});
+    const pocket_reach::Walls walls(moved.Walls(), 2 * kToolRadius + 2);
+    const bool pocket = c.name.rfind("ContourOutside", 0) != 0;
+    const pocket_reach::Reach reach = pocket ? pocket_reach::ReachOf(walls, kToolRadius, 0.2) : pocket_reach::Reach{};
+    for (size_t s = 0; s < settings.size(); ++s) {
+      SCOPED_TRACE("FloatPoint=" + std::to_string(settings[s].floatPoint) + " Rout=" +
+                   std::to_string(settings[s].byRadius));
+      ASSERT_EQ(all[s].failure, "");
+      const double allowed = (std::sqrt(0.5) + 0.1) * std::pow(10.0, -settings[s].floatPoint) + 1e-4;
+      const pocket_reach::ControlRun run = pocket_reach::RunLines(all[s].stages[k]);
+      ASSERT_FALSE(run.cuts.empty());
+      pocket_reach::P2 at;
+      EXPECT_GE(pocket_reach::NearestWall(walls, run.cuts, kToolRadius + 1, &at), kToolRadius - allowed)
+          << at.x << " " << at.y;
+      if (!pocket) continue;
+      pocket_reach::P2 first;
+      EXPECT_EQ(pocket_reach::UncutPoints(reach, run.cuts, kToolRadius + allowed, &first), 0)
+          << first.x << " " << first.y;
     }
   }
 }

@@ -26,6 +26,7 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "tests/import/panel/jww_bytes.h"
 
 namespace {
 
@@ -279,6 +280,15 @@ using jv::read_text::kDamagedPart;
 using jv::read_text::kNothingToImport;
 constexpr int kJwwDamaged = 0x031D;
 
+// A JWW drawing of nothing: its header, then the counts of no objects and
+// of no definitions, and `tail` (version 700 ends with a count of no images).
+std::string EmptyJww(uint32_t version, size_t tail) {
+  jwwtest::Bytes b = jwwtest::Header(version);
+  b.u16(0).u16(0);
+  b.b.resize(b.b.size() + tail, 0);
+  return std::string(b.b.begin(), b.b.end());
+}
+
 const PartRow kPartRows[] = {
     {"jv1_cut_inside_its_header", "cut.jv1", [](const fs::path&) { return SavedAndCut(false); }, kDamagedNothing,
      false},
@@ -306,6 +316,18 @@ const PartRow kPartRows[] = {
     // The main list's first tag zeroed: nothing comes.
     {"jww_list_ending_at_once", "z.jww",
      [](const fs::path& s) { return Zeroed(s, "jww/ezjww/Test3.jww", 14549, 14551); }, kJwwDamaged, false},
+    // The object count and the first tag zeroed: the list seems to end at
+    // once, but its objects follow.
+    {"jww_count_and_first_tag_zeroed", "z.jww",
+     [](const fs::path& s) { return Zeroed(s, "jww/ezjww/Test3.jww", 14547, 14551); }, kJwwDamaged, false},
+    {"jww_count_and_first_tag_zeroed_jww_read_item", "z.jww",
+     [](const fs::path& s) { return Zeroed(s, "jww/ezjww/Test3.jww", 14547, 14551); }, kJwwDamaged, false,
+     probe_open::Road::JwwReadItem},
+    // A sound drawing of nothing stays empty, not damaged.
+    {"jww_empty", "e.jww", [](const fs::path&) { return EmptyJww(600, 0); }, kNothingToImport, false},
+    {"jww_empty_jww_read_item", "e.jww", [](const fs::path&) { return EmptyJww(600, 0); }, kNothingToImport, false,
+     probe_open::Road::JwwReadItem},
+    {"jww_empty_v700", "e.jww", [](const fs::path&) { return EmptyJww(700, 4); }, kNothingToImport, false},
     // A run zeroed inside the list: what came before it.
     {"jww_list_ending_early", "z.jww",
      [](const fs::path& s) { return Zeroed(s, "jww/ezjww/Test3.jww", 16806, 17662); }, kDamagedPart, true},

@@ -94,6 +94,8 @@ struct DamageRow {
   // no insert and keeps no hatch pattern): it reads the file as sound and
   // gives this many elements.
   size_t unreadByPanel = 0;
+  // ... and names these as not brought in (it has no element for a hatch).
+  const char* panelLeftOut = "";
 };
 
 const std::string kHatchOfPattern =
@@ -115,7 +117,8 @@ const DamageRow kDamage[] = {
     {"text_height_nan", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\nnan\n50\n0\n1\nABC\n", "TEXT"},
     {"text_rotation_inf", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n50\ninf\n1\nABC\n", "TEXT"},
     {"insert_angle_nan", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n50\nnan\n", "INSERT", 2},
-    {"hatch_pattern_angle_nan", kHatchOfPattern + "nan\n43\n0\n44\n0\n45\n0\n46\n3\n79\n0\n", "HATCH", 1},
+    {"hatch_pattern_angle_nan", kHatchOfPattern + "nan\n43\n0\n44\n0\n45\n0\n46\n3\n79\n0\n", "HATCH", 1,
+     "HATCH 1"},
     // Its ends read as 0 made a line of no length, dropped without a word.
     {"line_ends_nan", "0\nLINE\n8\n0\n10\nnan\n20\nnan\n11\nnan\n21\nnan\n", "LINE"},
 };
@@ -137,7 +140,14 @@ TEST_P(DamagedValue, IsLeftOutAndSaidWithTheRestRead) {
   const Said said = SaidBy(r);
   if (way.way == Way::DxfReadItem && row.unreadByPanel > 0) {
     EXPECT_EQ(elements.size(), row.unreadByPanel) << r.out.substr(0, 3000);
-    EXPECT_TRUE(said.others.empty() && said.leftOut.empty()) << r.out.substr(0, 3000);
+    EXPECT_TRUE(said.others.empty()) << r.out.substr(0, 3000);
+    if (*row.panelLeftOut == '\0') {
+      EXPECT_TRUE(said.leftOut.empty()) << r.out.substr(0, 3000);
+      return;
+    }
+    ASSERT_EQ(said.leftOut.size(), 1u) << r.out.substr(0, 3000);
+    EXPECT_NE(said.leftOut[0].find("text=\"" + Text(kLeftOut) + row.panelLeftOut + "\""), std::string::npos)
+        << said.leftOut[0];
     return;
   }
   ASSERT_EQ(elements.size(), 1u) << r.out.substr(0, 3000);

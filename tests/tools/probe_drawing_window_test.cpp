@@ -87,6 +87,16 @@ const CleanCase kCleanCases[] = {
     // the symbol at its old place.
     {"SymbolMovedAfterAZoom", "command 4000\ntype s\ntype 0\ntype 50,50\ncommand 4010\nclick 55 50\nmove 80 80\n"
                               "move 81 80\nkey PageUp\nmove 80 80\nclick 80 80\n"},
+    // An element taken away is erased in the screen colour, which cut the
+    // lines under it until a full redraw: what lay under is drawn again.
+    {"UndoOfACircleOverAnotherLayersLine", "command 2000\nclick 10 50\nclick 90 50\ninput Layer1\n"
+                                           "action LayerAddItem\ncommand 3000\ntype 50,50\ntype 20\naction AcUndo\n"},
+    {"UndoOfACircleOverALine", "command 2000\nclick 10 50\nclick 90 50\ncommand 3000\ntype 50,50\ntype 20\n"
+                               "action AcUndo\n"},
+    {"RedoOfADeletedCircleOverALine", "command 2000\nclick 10 50\nclick 90 50\ncommand 3000\ntype 50,50\ntype 20\n"
+                                      "command 7070\nclick 50 70\naction AcUndo\naction AcRedo\n"},
+    {"DeletedCircleOverALine", "command 2000\nclick 10 50\nclick 90 50\ncommand 3000\ntype 50,50\ntype 20\n"
+                               "command 7070\nclick 50 70\n"},
 };
 
 class ProbeCleanWindow : public ProbeDrawingWindow, public testing::WithParamInterface<CleanCase> {};

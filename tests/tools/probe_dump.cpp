@@ -44,8 +44,9 @@ Layout LayoutOf(uint8_t type) {
   }
 }
 
+// Whole, however large: the largest double has 309 digits before the point.
 std::string Real(double v) {
-  char buf[64];
+  char buf[400];
   std::snprintf(buf, sizeof buf, "%.6f", v);
   return buf;
 }
@@ -142,6 +143,19 @@ std::string DumpDrawing(const jv::Drawing& d, const RunState& state) {
        " modified=" + std::to_string(d.Modified ? 1 : 0) + " undo=" + std::to_string(undo.size()) +
        " redo=" + std::to_string(redo.size()) + "\n";
   return s;
+}
+
+std::string CountDrawing(const jv::Drawing& d) {
+  size_t bytes = 0;
+  const auto text = [&](int32_t index) {
+    if (index >= 0 && index < static_cast<int32_t>(d.Strings.size())) bytes += d.Strings[index].size();
+  };
+  for (size_t i = 0; i < d.Elements.size(); ++i) {
+    text(d.Elements[i].Text1);
+    text(d.Elements[i].Text2);
+    text(d.Elements[i].Text3);
+  }
+  return "count elements=" + std::to_string(d.Elements.size()) + " text-bytes=" + std::to_string(bytes) + "\n";
 }
 
 }  // namespace probe

@@ -18,5 +18,8 @@ std::string Quoted(const std::string& cp932);
 
 std::string DumpElement(const jv::Drawing& d, size_t index);
 std::string DumpDrawing(const jv::Drawing& d, const RunState& state);
+// "count elements=N text-bytes=B": the drawing's elements and the bytes of
+// their texts, for reads too big to dump.
+std::string CountDrawing(const jv::Drawing& d);
 
 }  // namespace probe

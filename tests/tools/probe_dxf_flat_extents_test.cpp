@@ -1,10 +1,13 @@
-// A drawing of one horizontal line, one vertical line or one point, drawn
-// in the window and exported through the probe, gets DXF extents with an
-// area around it: readers that fit the drawing to its extents refuse a file
-// whose extents have none. The export still reads back as it was drawn.
+// A drawing of one horizontal line, one vertical line, one point or one
+// line nearly flat, drawn in the window and exported through the probe,
+// gets DXF extents with an area around it: readers that fit the drawing to
+// its extents refuse a file whose extents have none, and show a blank page
+// for extents a ten-thousandth as high as wide. The export still reads
+// back as it was drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@ const FlatRow kFlat[] = {
     {"HorizontalLine", "command 2000\nclick 10 10\nclick 100 10\n"},
     {"VerticalLine", "command 2000\nclick 20 10\nclick 20 60\n"},
     {"OnePoint", "command 1000\nclick 30 40\n"},
+    {"LineAHundredLongAThousandthHigh", "command 2000\ntype 0,0\ntype 100,0.001\n"},
 };
 
 class FlatDrawing : public testing::TestWithParam<FlatRow> {};
@@ -48,7 +52,9 @@ TEST_P(FlatDrawing, ExportsExtentsWithAnArea) {
   const std::vector<double> g = Geom(drawnElements[0]);  // x, y of a point; x1, y1, x2, y2 of a line
   ASSERT_GE(g.size(), 2u);
   const double x1 = g[0], y1 = g[1], x2 = g.size() >= 4 ? g[2] : g[0], y2 = g.size() >= 4 ? g[3] : g[1];
-  ASSERT_TRUE(x1 == x2 || y1 == y2) << drawnElements[0];
+  // flat, or nearly
+  ASSERT_LT(std::min(std::fabs(x2 - x1), std::fabs(y2 - y1)), 1e-4 * std::max(std::fabs(x2 - x1), std::fabs(y2 - y1)) + 1e-12)
+      << drawnElements[0];
   const std::vector<double> v = HeaderPoints(temp.Read("flat.dxf"));
   ASSERT_EQ(v.size(), 8u) << temp.Read("flat.dxf").substr(0, 600);
   const double minX = v[0], minY = v[1], maxX = v[2], maxY = v[3];

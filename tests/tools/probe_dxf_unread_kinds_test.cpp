@@ -1,8 +1,10 @@
 // The DXF-read item over files holding entities of kinds its reader does
-// not read: it imports what it reads and names what it skipped in the
-// left-out box, as opening the file names what the engine skips; a paper
-// sheet's entities, the blocks never placed and the records that draw
-// nothing are left out unsaid.
+// not read, or reads and cannot bring in (splines and hatches, which the
+// drawing takes from it as no element, and shapes its store refuses): it
+// imports what it reads and names the rest in the left-out box, as opening
+// the file names what the engine skips; a paper sheet's entities, the
+// blocks never placed and the records that draw nothing are left out
+// unsaid.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -43,6 +45,27 @@ const std::string kBlockB =
     "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n2\n1\nx\n2\nTAG\n70\n0\n"
     "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n2\n1\ny\n2\nFIXED\n70\n2\n0\nENDBLK\n";
 
+// A spline by four control points, and one by its fit points only (as the
+// DXF-read item reads splines in blocks).
+const std::string kSplineByControls =
+    "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n8\n73\n4\n40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n"
+    "10\n0\n20\n10\n10\n5\n20\n15\n10\n10\n20\n10\n10\n15\n20\n15\n";
+const std::string kSplineByFits =
+    "0\nSPLINE\n8\n0\n70\n8\n71\n3\n74\n4\n11\n0\n21\n10\n11\n5\n21\n15\n11\n10\n21\n10\n11\n15\n21\n15\n";
+// A solid-filled hatch of one boundary of four corners, the last given.
+std::string HatchOf(const std::string& last) {
+  return "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n3\n72\n0\n73\n1\n93\n4\n"
+         "10\n0\n20\n20\n10\n10\n20\n20\n10\n10\n20\n30\n" +
+         last + "97\n0\n75\n0\n76\n1\n98\n0\n";
+}
+const std::string kHatch = HatchOf("10\n0\n20\n30\n");
+// Two placings of block S, then a line.
+const std::string kSTwiceAndALine =
+    "0\nINSERT\n8\n0\n2\nS\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nS\n10\n50\n20\n0\n" + kLine;
+std::string BlockS(const std::string& entity) {
+  return "0\nBLOCK\n8\n0\n2\nS\n70\n0\n10\n0\n20\n0\n" + entity + "0\nENDBLK\n";
+}
+
 struct UnreadRow {
   const char* name;
   std::string dxf;
@@ -78,6 +101,39 @@ const UnreadRow kRows[] = {
     // it at.
     {"line_in_the_model_by_group_67", Dxf("0\nLINE\n8\n0\n67\n0\n10\n0\n20\n9\n11\n9\n21\n9\n" + kLine),
      {"0.000000,0.000000,100.000000,0.000000"}, "LINE 1"},
+    // Read, and kept for the panel's picture, but the drawing has no element
+    // for them.
+    {"spline_and_hatch", Dxf(kSplineByControls + kHatch + kLine), {"0.000000,0.000000,100.000000,0.000000"},
+     "HATCH 1, SPLINE 1"},
+    // A line, a spline of fit points only, a hatch and a note: the reader
+    // finds no control point to read the spline by.
+    {"line_spline_hatch_mtext", Dxf(kLine + kSplineByFits + kHatch + kMText), {"0.000000,0.000000,100.000000,0.000000"},
+     "HATCH 1, MTEXT 1, SPLINE 1"},
+    // Shapes the panel's store refuses.
+    {"hatch_with_a_repeated_corner", Dxf(HatchOf("10\n10\n20\n30\n") + kLine),
+     {"0.000000,0.000000,100.000000,0.000000"}, "HATCH 1"},
+    {"solid_whose_first_corners_meet",
+     Dxf("0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n0\n21\n0\n12\n5\n22\n5\n13\n0\n23\n5\n" + kLine),
+     {"0.000000,0.000000,100.000000,0.000000"}, "SOLID 1"},
+    {"circle_of_no_radius", Dxf("0\nCIRCLE\n8\n0\n10\n5\n20\n5\n40\n0\n" + kLine),
+     {"0.000000,0.000000,100.000000,0.000000"}, "CIRCLE 1"},
+    // What draws nothing loses nothing: a line of no length, a bulge
+    // between two equal vertices.
+    {"line_of_no_length", Dxf("0\nLINE\n8\n0\n10\n5\n20\n5\n11\n5\n21\n5\n" + kLine),
+     {"0.000000,0.000000,100.000000,0.000000"}, ""},
+    {"bulge_between_equal_vertices",
+     Dxf("0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n0\n20\n5\n42\n1\n10\n0\n20\n5\n10\n10\n20\n5\n" + kLine),
+     {"0.000000,5.000000,10.000000,5.000000", "0.000000,0.000000,100.000000,0.000000"}, ""},
+    // In a block, what is read is lost with every copy; a spline of
+    // control points only is not kept by the block at all.
+    {"spline_of_fit_points_in_a_block", Dxf(kSTwiceAndALine, BlockS(kSplineByFits)),
+     {"0.000000,0.000000,100.000000,0.000000"}, "SPLINE 2"},
+    {"spline_of_control_points_in_a_block", Dxf(kSTwiceAndALine, BlockS(kSplineByControls)),
+     {"0.000000,0.000000,100.000000,0.000000"}, "SPLINE 2"},
+    {"hatch_in_a_block", Dxf(kSTwiceAndALine, BlockS(kHatch)), {"0.000000,0.000000,100.000000,0.000000"},
+     "HATCH 2"},
+    {"spline_in_a_block_never_placed", Dxf(kLine, BlockS(kSplineByFits)), {"0.000000,0.000000,100.000000,0.000000"},
+     ""},
 };
 
 class DxfReadItemUnread : public testing::TestWithParam<UnreadRow> {};

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/read_text_ids.h"
+#include "probe_open_drawing.h"
 #include "probe_import_samples.h"
+#include "probe_shapes.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -21,6 +24,9 @@ namespace {
 using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 using namespace probe_import;
+using probe_shapes::LineShape;
+using probe_shapes::Listed;
+using probe_shapes::Shapes;
 
 enum class PlaneRoad { Engine, Open };
 
@@ -29,65 +35,6 @@ std::string RoadName(PlaneRoad r) { return r == PlaneRoad::Engine ? "DWG-read it
 ProbeOutput Read(PlaneRoad road, const std::string& file) {
   if (road == PlaneRoad::Engine) return probe_test::ProbeScript("file " + file + "\naction DWGReadItem\n");
   return probe_test::Probe("--open " + probe_test::Shell(file) + " --dump --log");
-}
-
-int PlaneTypeOf(const std::string& line) { return std::stoi(line.substr(line.find(" type=") + 6)); }
-
-std::string Round(double v) {
-  char s[32];
-  std::snprintf(s, sizeof s, "%.3f", std::fabs(v) < 5e-4 ? 0.0 : v);
-  return s;
-}
-std::string At(double x, double y) { return Round(x) + "," + Round(y); }
-
-// A line by its ends in either order.
-std::string LineShape(double x1, double y1, double x2, double y2) {
-  std::string a = At(x1, y1), b = At(x2, y2);
-  if (b < a) std::swap(a, b);
-  return "line " + a + " " + b;
-}
-
-// Each element as a short text that does not depend on how it was made: a
-// line by its ends in either order, an arc by its centre, radius and its
-// ends in counter-clockwise order, an ellipse by its centre and half axes.
-std::multiset<std::string> Shapes(const std::string& out) {
-  std::multiset<std::string> shapes;
-  for (const std::string& line : LinesStartingWith(out, "element ")) {
-    const std::vector<double> g = Geom(line);
-    switch (PlaneTypeOf(line)) {
-      case 1:
-        shapes.insert(LineShape(g[0], g[1], g[2], g[3]));
-        break;
-      case 2:
-        shapes.insert("circle " + At(g[0], g[1]) + " r" + Round(g[2]));
-        break;
-      case 3:
-        shapes.insert("arc " + At(g[0], g[1]) + " r" + Round(g[2]) + " " +
-                      At(g[0] + g[2] * std::cos(g[3]), g[1] + g[2] * std::sin(g[3])) + " " +
-                      At(g[0] + g[2] * std::cos(g[4]), g[1] + g[2] * std::sin(g[4])));
-        break;
-      case 5: {
-        double a = g[3] / 2, b = g[4] / 2;
-        if (a < b) std::swap(a, b);
-        shapes.insert("ellipse " + At(g[0], g[1]) + " " + Round(a) + " " + Round(b));
-        break;
-      }
-      case 32:
-        // Where a text lies beside its insertion point is the text rule's
-        // business: only the side of the Y axis is told here.
-        shapes.insert(g[0] < 0 ? "text left" : "text right");
-        break;
-      default:
-        shapes.insert("type " + std::to_string(PlaneTypeOf(line)));
-    }
-  }
-  return shapes;
-}
-
-std::string Listed(const std::multiset<std::string>& s) {
-  std::string out;
-  for (const std::string& e : s) out += "\n  " + e;
-  return out;
 }
 
 // Every kind that lies in its own plane, each written with extrusion
@@ -199,7 +146,9 @@ TEST_P(EntityPlanes, AHugeInsertArrayStopsAtTheCopyBound) {
   const auto messages = LinesStartingWith(r.out, "message");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
   // The message names the file on its first line, the bound after it.
-  EXPECT_NE(r.out.find("Too Many Block Copies", r.out.find("message ")), std::string::npos) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find(file + "\n" + probe_open::Text(jv::read_text::kTooManyCopies), r.out.find("message ")),
+            std::string::npos)
+      << r.out.substr(0, 2000);
 }
 
 // The sample's REGION and two 3DSOLIDs keep their points before the

@@ -24,6 +24,7 @@
 #include "import/panel/jww_import.h"
 #include "import/panel/jww_reader.h"
 #include "import/panel/panel_store.h"
+#include "platform/text/read_text_ids.h"
 #include "tests/import/panel/jww_bytes.h"
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
@@ -275,16 +276,17 @@ TEST(ProbeImport, LayersNamedOnlyByTheLinesComeOncePerName) {
   EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out.substr(0, 2000);
 }
 
-// A thousand inserts of a thousand-line block reach the panel reader's
-// bound on block copies (the DXF-read item): the read stops there with the
-// message naming the bound, and the drawing holds no more than the bound.
+// A thousand and one inserts of a thousand-line block pass the panel
+// reader's bound on block copies (the DXF-read item): the copies stop there
+// with the message naming the bound, and the drawing holds no more than the
+// bound.
 TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
   TempFolder temp("jv_probe_copies");
   std::vector<std::pair<int, std::string>> groups = {{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}};
   for (int k = 0; k < 1000; ++k)
     groups.insert(groups.end(), {{0, "LINE"}, {10, std::to_string(k)}, {20, "0"}, {11, std::to_string(k)}, {21, "1"}});
   groups.insert(groups.end(), {{0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
-  for (int k = 0; k < 1000; ++k)
+  for (int k = 0; k < 1001; ++k)
     groups.insert(groups.end(), {{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, std::to_string(2 * k)}});
   groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
   temp.Write("copies.dxf", DxfText(groups));
@@ -293,7 +295,8 @@ TEST(ProbeImport, BlockCopiesStopAtTheBoundAndSaySo) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   const auto messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
-  EXPECT_NE(r.out.find(temp.File("copies.dxf") + "\n" + probe_open::Text(0x030C)), std::string::npos) << messages[0];
+  EXPECT_NE(r.out.find(temp.File("copies.dxf") + "\n" + probe_open::Text(jv::read_text::kTooManyCopies)), std::string::npos)
+      << messages[0];
   jv::Drawing d;
   ASSERT_TRUE(jv::LoadDrawingFile(d, temp.File("copies.jv1"), {}).ok);
   EXPECT_GT(d.Elements.size(), 0u);

@@ -32,7 +32,7 @@ using probe_test::ProbeOutput;
 using probe_test::Shell;
 
 using jv::read_text::kDamagedPart;
-constexpr int kTooManyCopies = 0x032B;
+using jv::read_text::kTooManyCopies;
 constexpr double kPi = 3.14159265358979323846;
 
 // ---- the drawings made to the format's layout ------------------------------------

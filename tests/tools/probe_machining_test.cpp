@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "probe_cam_run.h"
 #include "probe_runner.h"
 #include "tests/cam/commands/pocket_nc_reading.h"
 #include "tests/cam/commands/pocket_reach.h"
@@ -20,8 +21,12 @@
 
 namespace {
 
+using probe_test::LinesStartingWith;
 using probe_test::Probe;
 using probe_test::ProbeOutput;
+using probe_test::CamRunWith;
+using probe_test::DxfDrawing;
+using probe_test::ProbeScript;
 using probe_test::Shell;
 
 // Tool 4, passes of 3 from 0 to -5.
@@ -46,33 +51,6 @@ const CamRunCase kCamRuns[] = {
      {"X10.0Y0.0F200", "G00X10.0Y10.0", "G01X0.0Y10.0"},
      {"G00Z10.0", "X0.0Y0.0", "G00Z2.0"}},
 };
-
-// Runs the script in a program folder of its own with that ini file, with
-// machining end after it, and returns the NC editor's lines.
-// With a DXF drawing given, it is opened before the script runs; with a
-// log asked for, the probe's log goes there.
-std::vector<std::string> CamRunWith(const std::string& script, const std::string& camSection,
-                                    const std::string& dxf = "", std::string* log = nullptr) {
-  TempFolder temp("jv_probe_cam");
-  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", temp / "Lang",
-                        std::filesystem::copy_options::recursive);
-  temp.Write("Jorvak.ini", "[CAM]\r\n" + camSection);
-  temp.Write("s.probe", script + "answer ok\naction MillStopButton\n");
-  std::string options;
-  if (!dxf.empty()) {
-    temp.Write("drawing.dxf", dxf);
-    options += " --open " + Shell(temp.File("drawing.dxf"));
-  }
-  if (log) options += " --log";
-  const ProbeOutput r = Probe("--home " + Shell(temp.Slash()) + options + " --nc " + Shell(temp.File("out.nc")) +
-                              " " + Shell(temp.File("s.probe")));
-  EXPECT_EQ(r.status, 0) << r.out;
-  if (log) *log = r.out;
-  std::vector<std::string> nc;
-  std::istringstream in(temp.Read("out.nc"));
-  for (std::string line; std::getline(in, line);) nc.push_back(line);
-  return nc;
-}
 
 std::vector<std::string> CamRun(const std::string& script, const std::string& depthStep) {
   return CamRunWith(script, "Diameter=4\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\nEZ=-5\r\n"
@@ -297,22 +275,6 @@ TEST(ProbeMachining, IslandPocketOfConcentricCirclesCutsRings) {
 }
 
 // ---- pockets that clear the whole region ---------------------------------------
-
-// Lines (x0, y0, x1, y1) and counter-clockwise arcs (centre, radius, start
-// and end angle in degrees) as a DXF drawing.
-std::string DxfDrawing(const std::vector<std::array<double, 4>>& lines,
-                       const std::vector<std::array<double, 5>>& arcs) {
-  std::ostringstream dxf;
-  dxf.precision(17);
-  dxf << "0\nSECTION\n2\nENTITIES\n";
-  for (const auto& l : lines)
-    dxf << "0\nLINE\n8\n0\n10\n" << l[0] << "\n20\n" << l[1] << "\n11\n" << l[2] << "\n21\n" << l[3] << "\n";
-  for (const auto& a : arcs)
-    dxf << "0\nARC\n8\n0\n10\n" << a[0] << "\n20\n" << a[1] << "\n40\n" << a[2] << "\n50\n" << a[3] << "\n51\n"
-        << a[4] << "\n";
-  dxf << "0\nENDSEC\n0\nEOF\n";
-  return dxf.str();
-}
 
 // The points of a 0.5 raster of the box that must be cut and lie farther
 // than the tool radius from every cutting move; the first in *first.
@@ -554,5 +516,44 @@ TEST(ProbeMachining, PocketTooFineForItsSizeIsRefused) {
     EXPECT_EQ(refusals, 1) << log.substr(0, 3000);
   }
 }
+
+// A number typed with an exponent is taken as written on every prompt of
+// the input box: the exponent's sign is no operator (1e-3 was read as 1E
+// minus 3, or not taken at all). The approach point typed in any such form
+// gives the program of the clicked point, the radius the same circle.
+struct TypedNumberCase {
+  const char* name;
+  const char* point;   // the approach point (50, -20)
+  const char* radius;  // the radius 100
+};
+
+const TypedNumberCase kTypedNumbers[] = {
+    {"plain", "50,-20", "100"},
+    {"exponents", "5e1,-2e1", "1e2"},
+    {"signed_exponents", "50,-2E+1", "1E+2"},
+    {"negative_exponents", "5000e-2,-20000E-3", "1000e-1"},
+    {"pasted_digits", "50.000000000000001,-2.0000000000000000e1", "1.00000000000000000e+2"},
+};
+
+class TypedNumbers : public testing::TestWithParam<TypedNumberCase> {};
+
+TEST_P(TypedNumbers, AreTakenAsWritten) {
+  const std::vector<std::string> clicked = CamRunWith(std::string(kRectangle) + kMillRectangle, kCam);
+  const std::vector<std::string> typed =
+      CamRunWith(std::string(kRectangle) + "command 0xB040\naction MillArcInOutButton\naction SetCamButton\n"
+                 "click 50 0.5\ntype " + GetParam().point + "\n", kCam);
+  ASSERT_FALSE(clicked.empty());
+  EXPECT_EQ(typed, clicked);
+
+  const ProbeOutput circle = ProbeScript(std::string("command 3000\ntype 0,0\ntype ") + GetParam().radius + "\n");
+  ASSERT_EQ(circle.status, 0) << circle.out;
+  const std::vector<std::string> elements = LinesStartingWith(circle.out, "element 0 ");
+  ASSERT_EQ(elements.size(), 1u) << circle.out;
+  EXPECT_NE(elements[0].find("geom=0.000000,0.000000,100.000000"), std::string::npos) << elements[0];
+  EXPECT_EQ(circle.out.find("beep"), std::string::npos) << circle.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeMachining, TypedNumbers, testing::ValuesIn(kTypedNumbers),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

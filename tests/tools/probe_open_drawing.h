@@ -30,8 +30,9 @@ inline std::string Text(int id) {
   return jv::Utf8FromCp932(texts.TextById(id));
 }
 
-// File>Open by the extension, or the Convert menu's DWG- or DXF-read item.
-enum class Road { Open, DwgReadItem, DxfReadItem };
+// File>Open by the extension, or the Convert menu's DWG-, DXF- or JWW-read
+// item.
+enum class Road { Open, DwgReadItem, DxfReadItem, JwwReadItem };
 
 class OpenDrawing {
  public:
@@ -47,7 +48,9 @@ class OpenDrawing {
 
   ProbeOutput Read(const std::string& file, Road road, const std::string& options = "--dump --log") const {
     if (road == Road::Open) return Probe("--open " + Shell(part_) + " --open " + Shell(file) + " " + options);
-    const char* item = road == Road::DwgReadItem ? "DWGReadItem" : "DXFReadItem";
+    const char* item = road == Road::DwgReadItem   ? "DWGReadItem"
+                       : road == Road::DxfReadItem ? "DXFReadItem"
+                                                   : "JWWReadItem";
     return probe_test::ProbeScript("file " + file + "\naction " + item + "\n", "--open " + Shell(part_) + " " + options);
   }
 

@@ -8,115 +8,21 @@
 // started as the program is, with a file name.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "probe_process.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
-
-extern char** environ;
 
 namespace {
 
 using probe_test::LinesStartingWith;
-
-// A program running beside the test, its output read as it comes.
-class Process {
- public:
-  Process(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-    std::vector<std::string> env = environment;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);  // the first of a name counts
-    std::vector<char*> argv, envp;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    // A probe's script "-" reads its input.
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    fd_ = fds[0];
-  }
-  ~Process() {
-    if (pid_ > 0 && status_ < 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fd_ >= 0) close(fd_);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  // Reads until a line begins with `start`; false at the end of the output
-  // or when nothing came for a minute (a hang).
-  bool WaitForLine(const std::string& start) {
-    for (;;) {
-      for (size_t at = 0; at < out.size();) {
-        const size_t end = out.find('\n', at);
-        if (end == std::string::npos) break;
-        if (out.compare(at, start.size(), start) == 0 && seen_.insert(at).second) return true;
-        at = end + 1;
-      }
-      if (!Read()) return false;
-    }
-  }
-  // Reads to the end and returns the exit status (-1: killed by a signal
-  // or hung).
-  int Wait() {
-    while (Read()) {
-    }
-    if (pid_ <= 0) return -1;
-    if (status_ < 0) {
-      if (!ended_) kill(pid_, SIGKILL);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    return status_ < 128 ? status_ : -1;
-  }
-  void Signal(int signal) { kill(pid_, signal); }
-
-  std::string out;
-
- private:
-  bool Read() {
-    pollfd p{fd_, POLLIN, 0};
-    if (fd_ < 0 || poll(&p, 1, 60000) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = read(fd_, buffer, sizeof buffer);
-    if (n <= 0) {
-      ended_ = true;
-      return false;
-    }
-    out.append(buffer, static_cast<size_t>(n));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  int status_ = -1;
-  bool ended_ = false;
-  std::set<size_t> seen_;
-};
+using probe_test::Process;
 
 // What happens to the running program before the later start comes.
 enum class Before { Nothing, Stop, Kill };
@@ -176,13 +82,16 @@ TEST_P(SecondStart, OpensTheFileInOneWindowOnly) {
   }
   EXPECT_EQ(secondStatus, 0) << second.out;
   if (r.later == Later::ProbeAsProgram) {
-    // The later start said what it did; opening it itself, it also listens.
+    // The later start said what it did; opening it itself, it also listens,
+    // unless the program before it still lives (stopped, its socket still
+    // takes connections): that one keeps its place.
     const std::vector<std::string> start = LinesStartingWith(second.out, "start ");
     EXPECT_EQ(start, std::vector<std::string>{r.runningOpensIt ? "start handed over" : "start opens the file itself"})
         << second.out;
     EXPECT_EQ(second.out.find(caption) != std::string::npos, !r.runningOpensIt) << second.out;
     if (!r.runningOpensIt) {
-      EXPECT_EQ(LinesStartingWith(second.out, "listening").size(), 1u) << second.out;
+      const char* listens = r.before == Before::Stop ? "not listening" : "listening";
+      EXPECT_EQ(LinesStartingWith(second.out, listens).size(), 1u) << second.out;
     }
   }
 }

@@ -3,6 +3,8 @@
 // folder that takes no drawing folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +67,72 @@ TEST(ProbeRound, AProgramFolderThatTakesNothingStillSpeaksAndEndsQuietly) {
   EXPECT_NE(r.out.find(home.string()), std::string::npos) << r.out;  // on the message's next line
   EXPECT_NE(r.out.find("prompt \"始点を指示してください\""), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Exceptio"), std::string::npos) << r.out;
+}
+
+// A grid pitch in the settings file that no grid can have (0 sent every
+// free click to the origin, and a line from two clicks was refused) is the
+// default pitch: the clicks land where they were made.
+class AbsurdGridPitch : public testing::TestWithParam<const char*> {};
+TEST_P(AbsurdGridPitch, LeavesFreeClicksWhereTheyWereMade) {
+  TempFolder temp("jv_probe_grid");
+  const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
+  temp.Write("home/Jorvak.ini", std::string("[CONFIG]\r\nGrid=") + GetParam() + "\r\n");
+  const ProbeOutput r = ProbeScript(LINE_2000, "--log --dump --home " + Shell(home.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("beep"), std::string::npos) << r.out;
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element 0 ");
+  ASSERT_EQ(elements.size(), 1u) << r.out;
+  EXPECT_NE(elements[0].find("geom=50.000000,50.000000,100.000000,80.000000"), std::string::npos) << elements[0];
+}
+INSTANTIATE_TEST_SUITE_P(ProbeRound, AbsurdGridPitch, testing::Values("0", "-5", "0.0001", "1e-9", "1e9", "abc"),
+                         [](const auto& i) {
+                           std::string name;
+                           for (char c : std::string(i.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// The main window sized down in the middle of a line (to its smallest, or
+// to nothing) and up again: the command goes on from the first point.
+class ResizedMidLine : public testing::TestWithParam<const char*> {};
+TEST_P(ResizedMidLine, KeepsTheFirstPoint) {
+  const ProbeOutput r = ProbeScript(std::string("command 2000\nclick 50 50\nresize ") + GetParam() +
+                                    "\nresize 1200 800\nview fit\nclick 100 80\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element 0 ");
+  ASSERT_EQ(elements.size(), 1u) << r.out;
+  EXPECT_NE(elements[0].find("geom=50.000000,50.000000,100.000000,80.000000"), std::string::npos) << elements[0];
+}
+INSTANTIATE_TEST_SUITE_P(ProbeRound, ResizedMidLine, testing::Values("340 273", "1 1", "600 400"),
+                         [](const auto& i) {
+                           std::string name = i.param;
+                           std::replace(name.begin(), name.end(), ' ', 'x');
+                           return name;
+                         });
+
+// A drawing named on the command line by a relative name goes into the
+// history under its whole path: a start from another folder opens it from
+// there (it failed, the entry naming it relative to the first folder).
+TEST(ProbeRound, AStartNameRelativeToItsFolderIsKeptWhole) {
+  TempFolder temp("jv_probe_relative");
+  const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
+  std::filesystem::create_directories(temp.Path() / "work" / "sub");
+  const std::filesystem::path drawing = temp.Path() / "work" / "sub" / "wall.jv1";
+  ASSERT_EQ(ProbeScript(LINE_2000, "--save " + Shell(drawing.string())).status, 0);
+
+  const std::string options = "--log --dump --home " + Shell(home.string());
+  temp.Write("empty.probe", "");
+  const ProbeOutput first = Probe(options + " --start-with sub/wall.jv1 " + Shell(temp.File("empty.probe")),
+                                  "cd " + Shell((temp.Path() / "work").string()) + " && ");
+  ASSERT_EQ(first.status, 0) << first.out;
+  const std::vector<std::string> window = LinesStartingWith(first.out, "window ");
+  ASSERT_EQ(window.size(), 1u) << first.out;
+  EXPECT_NE(window[0].find("history \"" + drawing.string() + "\""), std::string::npos) << window[0];
+
+  temp.Write("again.probe", "action MRUItem1\n");
+  const ProbeOutput second = Probe(options + " " + Shell(temp.File("again.probe")), "cd / && ");
+  ASSERT_EQ(second.status, 0) << second.out;
+  EXPECT_EQ(LinesStartingWith(second.out, "element 0 ").size(), 1u) << second.out;
+  EXPECT_EQ(second.out.find("message "), std::string::npos) << second.out;
 }
 
 }  // namespace

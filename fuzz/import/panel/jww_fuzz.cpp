@@ -1,16 +1,25 @@
-// The JWW reader and import on arbitrary bytes: they must report or read,
-// never crash, hang or grow without bound.
+// The JWW reader on arbitrary bytes, followed as in the program by the
+// import of what it read into panel records and their transfer into a
+// drawing, also when the file was damaged: each must report or read, never
+// crash, hang or grow without bound.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "core/model/pages_layers.h"
 #include "import/panel/jww_import.h"
+#include "import/panel/panel_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TJwwDrawing drawing;
-  if (JwwReadBytes(std::span<const uint8_t>(data, size), drawing) == JwwResult::Read) {
-    TPanelStore panel;
-    ImportJww(panel, drawing);
-  }
+  // As the panel's JWW read: a file that is no JWW gives nothing, any
+  // other gives what was read before its damage.
+  const JwwResult read = JwwReadBytes(std::span<const uint8_t>(data, size), drawing);
+  if (read == JwwResult::Refused || drawing.JWWHd.Version == 0) return 0;
+  TPanelStore panel;
+  ImportJww(panel, drawing);
+  jv::Drawing d;
+  jv::NewDrawing(d, "fuzz.jv1", {});
+  jv::TransferPanelRecords(d, {}, panel, true);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "core/window/draw_form.h"
 #include "import/dwg/drawing/engine_import.h"
 #include "import/dwg/readers/dxf_image.h"
+#include "platform/text/copies_cut_text.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "platform/text/read_text_ids.h"
@@ -25,6 +26,14 @@ void Say(const std::string& fileName, int textId, jv::MessageIcon icon) {
   const jv::LanguageTexts& texts = jv::ProgramTexts();
   jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(textId),
                       texts.TextById(jv::read_text::kCaption), icon, jv::MessageButtons::Ok);
+}
+
+// Copies of blocks stopped at their bound, with the block where.
+void SayCopiesCut(const std::string& fileName, const jv::dwg::EngineImport& read) {
+  if (!read.blockCopiesCut) return;
+  const jv::LanguageTexts& texts = jv::ProgramTexts();
+  jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + jv::CopiesCutText(read.copiesCutIn),
+                      texts.TextById(jv::read_text::kCaption), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
 }
 
 // Each referenced drawing read short or not at all, by its own name.
@@ -89,13 +98,13 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
     Say(fileName, damaged ? jv::read_text::kDamagedNothing : jv::read_text::kNothingToImport, jv::MessageIcon::Stop);
     ReportReferences(read);
     // Nesting past the bounds can leave nothing at all: say why.
-    if (read.blockCopiesCut) Say(fileName, jv::read_text::kTooManyCopies, jv::MessageIcon::Exclamation);
+    SayCopiesCut(fileName, read);
     jv::ShowLeftOutKinds(read.leftOut);
     return false;
   }
   if (damaged) Say(fileName, jv::read_text::kDamagedPart, jv::MessageIcon::Exclamation);
   ReportReferences(read);
-  if (read.blockCopiesCut) Say(fileName, jv::read_text::kTooManyCopies, jv::MessageIcon::Exclamation);
+  SayCopiesCut(fileName, read);
   if (read.shortened) Say(fileName, kShortened, jv::MessageIcon::Exclamation);
   if (read.refusedByLayer > 0) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();

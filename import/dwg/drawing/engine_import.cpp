@@ -106,7 +106,8 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     read.shortened = target.shortened || picture->Converter->TextsCut;
     read.cutShort = picture->CutShort;
     read.damagedValues = picture->Converter->DamagedValues;
-    read.blockCopiesCut = picture->Converter->BlockCopiesCut;
+    read.blockCopiesCut = picture->Converter->BlockCopies.Cut();
+    read.copiesCutIn = picture->Converter->CopiesCutIn;
     read.referenceTroubles = std::move(picture->ReferenceTroubles);
   } catch (const std::bad_alloc&) {
     read.end = EngineImport::End::OutOfMemory;
@@ -129,7 +130,7 @@ bool ReadEngineDrawing(const std::string& fileName, jv::Drawing& drawing, bool* 
     const std::unique_ptr<TcdDXFImage> picture = LoadForImport(fileName, target, walk);
     walk->Finish();
     // The same hand-back rule as the import's: copies cut at their bound are kept.
-    if (handBack && (picture->CutShort || (drawing.Elements.empty() && !picture->Converter->BlockCopiesCut))) {
+    if (handBack && (picture->CutShort || (drawing.Elements.empty() && !picture->Converter->BlockCopies.Cut()))) {
       *handBack = true;
       return false;
     }

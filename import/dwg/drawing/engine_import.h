@@ -25,6 +25,7 @@ struct EngineImport {
   // are among the kinds left out.
   bool damagedValues = false;
   bool blockCopiesCut = false;
+  std::string copiesCutIn;  // the block placed whose copies were cut
   bool shortened = false;  // texts or layer names cut to what a drawing keeps
   size_t refusedByLayer = 0;  // entities on layers past what a page holds
   std::map<std::string, int> leftOut;  // the kinds that gave no element

@@ -224,12 +224,12 @@ bool HoldsDamage(const WalkedClass& k, TcdDXFEntity* e) {
   return false;
 }
 
-void AddChain(Walk& w, const std::vector<TFPoint>& points, bool closed, int ci, int lt) {
-  const size_t n = points.size();
+// The first n points as one chain of lines.
+void AddChain(Walk& w, const std::vector<TFPoint>& points, size_t n, bool closed, int ci, int lt) {
   if (n < 2) return;
   std::vector<TFPoint> out;
   out.reserve(n);
-  for (const TFPoint& p : points) out.push_back(Through(p, w.params.Matrix));
+  for (size_t k = 0; k < n; ++k) out.push_back(Through(points[k], w.params.Matrix));
   for (size_t k = 1; k < n; ++k)
     jv::AddLineElement(w.target.drawing, ci, lt, 1, out[k - 1].X, out[k - 1].Y, out[k].X, out[k].Y);
   if (closed) jv::AddLineElement(w.target.drawing, ci, lt, 1, out[n - 1].X, out[n - 1].Y, out[0].X, out[0].Y);
@@ -402,8 +402,10 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
       AddPlaneCurve(pen, *c, c->Point1, {c->Radius, 0, 0}, {0, c->Radius, 0}, 0, 360, true);
   } else if (k.shape == Shape::Spline) {
     auto* sp = static_cast<TcdDXFSpline*>(e);
-    // A spline or leader has no vertices: its drawn path is its curve.
-    if (sp->PolyPoints.size() >= 2 && onLayer()) AddChain(w, sp->PolyPoints, sp->GetClosed(), ci, lt);
+    // A spline or leader has no vertices: its drawn path is its curve, in
+    // plan without the raised copy of a thickness.
+    const size_t n = std::min(sp->PolyPoints.size(), sp->RaisedFrom());
+    if (n >= 2 && onLayer()) AddChain(w, sp->PolyPoints, n, sp->GetClosed(), ci, lt);
   } else if (k.shape == Shape::Polyline) {
     auto* pl = static_cast<TcdDXFPolyline*>(e);
     if (pl->Vertexes.size() < 2 || !onLayer()) return;

@@ -7,6 +7,7 @@
 #include "geometry/base/file_angles.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/hatches.h"
 #include "import/dwg/model/scope_exit.h"
 
 namespace jv::dwg {
@@ -36,9 +37,38 @@ Refusal ExpansionRefused(const TcdDXFBlock* Block, const TcdDXFInsert* Outer) {
   return Refusal::None;
 }
 
-// The walk's callback behind the count of block copies: every entity handed
-// over from inside an insert is one copy, counted on the converter whose
-// walk expanded the outermost insert.
+// What a copy of an entity weighs, known before it is handed over: a
+// polyline or spline gives a line a point and a hatch one a pattern
+// segment; a text weighs its bytes besides.
+jv::CopyWeight CopyWeightOf(TcdDXFEntity* Entity) {
+  if (const auto* text = As<TcdDXFText>(Entity))
+    return {1, static_cast<int64_t>(text->Text.size())};
+  if (const auto* line = As<TcdDXFPolyline>(Entity))
+    return {static_cast<int64_t>(std::max({line->PolyPoints.size(), line->Vertexes.size(), size_t{1}})), 0};
+  if (const auto* hatch = As<TcdCADHatch>(Entity))
+    return {static_cast<int64_t>(std::max(hatch->FillSegments.size() / 2, size_t{1})), 0};
+  return {1, 0};
+}
+
+// The block of the insert placed in the drawing that `Inner` lies in, by
+// name, or the kind of a block without one.
+std::string PlacedBlockName(const TcdDXFInsert* Inner) {
+  if (!Inner) return {};
+  while (Inner->OwnerInsert) Inner = Inner->OwnerInsert;
+  if (Inner->Block && !Inner->Block->Name.empty()) return Inner->Block->Name;
+  const std::string kind = Inner->EntName();
+  return kind.substr(0, kind.find(' '));
+}
+
+// Spends the copies' budget of `Counter` where the walk stands now.
+void CutCopies(TcdDXFConverter& Counter, const TcdDXFInsert* Inner) {
+  Counter.BlockCopies.Spend();
+  if (Counter.CopiesCutIn.empty()) Counter.CopiesCutIn = PlacedBlockName(Inner);
+}
+
+// The walk's callback behind the budget of block copies: every entity
+// handed over from inside an insert is a copy, taken from the budget of
+// the converter whose walk expanded the outermost insert.
 struct CopyCount {
   TcdCADEntityProc proc;
   void* data;
@@ -48,9 +78,9 @@ struct CopyCount {
 void CountCopy(void* Data, TcdDXFEntity* Entity) {
   auto& count = *static_cast<CopyCount*>(Data);
   TcdDXFConverter& c = *count.converter;
-  if (c.BlockCopiesCut) return;
-  if (++c.BlockCopies > c.MaxBlockCopies) {
-    c.BlockCopiesCut = true;
+  if (c.BlockCopies.Cut()) return;
+  if (!c.BlockCopies.Take(CopyWeightOf(Entity))) {
+    CutCopies(c, count.converter->Params ? count.converter->Params->Insert : nullptr);
     return;
   }
   if (count.proc) count.proc(count.data, Entity);
@@ -202,8 +232,9 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
   // Every insert met counts, expanded or not: nesting past the limit or
   // blocks that hold only inserts would else be walked one by one without
   // end, billions of them from a small file.
-  if (!counter.BlockCopiesCut && ++counter.InsertsMet > counter.MaxInsertsMet) counter.BlockCopiesCut = true;
-  if (counter.BlockCopiesCut) {
+  if (!counter.BlockCopies.Cut() && ++counter.InsertsMet > counter.MaxInsertsMet)
+    CutCopies(counter, params.Insert ? params.Insert : this);
+  if (counter.BlockCopies.Cut()) {
     Invoking = 0;
     return;
   }
@@ -224,7 +255,10 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
       return;
   }
   CopyCount count{Proc, Data, Conv};
-  if (!counted) {
+  // A multi-line text placed in the drawing itself is no copy: its runs
+  // hold no more than its own text.
+  const bool ownText = !params.Insert && As<TcdDXFMText>(this);
+  if (!counted && !ownText) {
     Proc = CountCopy;
     Data = &count;
   }
@@ -271,13 +305,14 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
     TcdDXFBlock* block = Block;
     OnScopeExit space([block, own = block->GetPaperSpace()] { block->SetPaperSpace(own); });
     block->SetPaperSpace(GetPaperSpace());
-    // Every copy of an array counts against the copy bound, one that hands
-    // over nothing as well: a huge array of such a block ends there too.
-    TcdDXFConverter& counter = *static_cast<CopyCount*>(Data)->converter;
+    // Every copy of an array is taken from the copies' budget, one that
+    // hands over nothing as well: a huge array of such a block ends there
+    // too.
+    TcdDXFConverter& counter = ownText ? *Conv : *static_cast<CopyCount*>(Data)->converter;
     const int32_t columns = std::max(Columns, 1), rows = std::max(Rows, 1);
-    for (int32_t row = 0; row < rows && !counter.BlockCopiesCut; ++row) {
-      for (int32_t column = 0; column < columns && !counter.BlockCopiesCut; ++column) {
-        const int64_t before = counter.BlockCopies;
+    for (int32_t row = 0; row < rows && !counter.BlockCopies.Cut(); ++row) {
+      for (int32_t column = 0; column < columns && !counter.BlockCopies.Cut(); ++column) {
+        const int64_t before = counter.BlockCopies.Taken().elements;
         if (row > 0 || column > 0) {
           const TFPoint d = CellOffset(column, row);
           TFMatrix4x3 cell = Matrix;
@@ -287,8 +322,8 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
           params.Matrix = MatXMat(cell, saved.Matrix);
         }
         block->Iterate(Conv, Proc, Data);
-        const bool empty = counter.BlockCopies == before && (row > 0 || column > 0);
-        if (empty && ++counter.BlockCopies > counter.MaxBlockCopies) counter.BlockCopiesCut = true;
+        const bool empty = counter.BlockCopies.Taken().elements == before && (row > 0 || column > 0);
+        if (empty && !counter.BlockCopies.Take({1, 0})) CutCopies(counter, this);
       }
     }
   }

@@ -351,9 +351,9 @@ TcdTableFonts& TcdDXFConverter::TableFonts() {
 // afresh at the outermost walk, and once for a run of IterateEntity calls.
 template <class WalkFn> void TcdDXFConverter::AsOneWalk(TcdCADIterate& P, bool EntityByEntity, WalkFn&& Walk) {
   if (walk_depth_ == 0 && !entity_walks_) {
-    BlockCopies = 0;
+    BlockCopies.Restart();
+    CopiesCutIn.clear();
     InsertsMet = 0;
-    BlockCopiesCut = false;
   }
   if (EntityByEntity) entity_walks_ = true;
   ++walk_depth_;

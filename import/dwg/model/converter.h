@@ -21,6 +21,7 @@
 #include "import/dwg/model/layout_walk.h"
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/model/table_items.h"
+#include "platform/memory/copy_budget.h"
 
 namespace jv::dwg {
 
@@ -54,11 +55,9 @@ class TcdDXFConverter {
   static constexpr int kDefaultPartsInSpline = 24;
   // Handle ranges below this are put in draw order through slots.
   static constexpr int64_t kMaxSortSlots = 5000000;
-  // Block copies one walk hands over at most (as the panel's DXF reader).
-  static constexpr int64_t kMaxBlockCopies = 1000000;
   // Inserts one walk meets at most: room for a drawing whose inserts
   // each give a copy or more to reach the bound on copies first.
-  static constexpr int64_t kMaxInsertsMet = 2 * kMaxBlockCopies;
+  static constexpr int64_t kMaxInsertsMet = 2 * jv::CopyBudget::kBound.elements;
 
   explicit TcdDXFConverter(const std::string& Name = "");
   virtual ~TcdDXFConverter();
@@ -189,17 +188,17 @@ class TcdDXFConverter {
   // entities that need what the file gives later stay in the ENTITIES
   // section for Iterate.
   std::function<void(std::unique_ptr<TcdDXFEntity>&)> ModelStream;
-  // Entities a walk handed over from inside inserts. Nested blocks multiply
-  // a small file into billions of copies: past MaxBlockCopies the walk
-  // expands no more inserts and BlockCopiesCut tells so. The outermost
-  // Iterate starts the count afresh.
-  int64_t MaxBlockCopies = kMaxBlockCopies;
-  int64_t BlockCopies = 0;
+  // What the entities a walk handed over from inside inserts weigh. Nested
+  // blocks multiply a small file into billions of copies: once a copy does
+  // not fit the walk expands no more inserts, BlockCopies.Cut() tells so
+  // and CopiesCutIn names the block placed in the drawing whose copies were
+  // cut. The outermost Iterate starts afresh.
+  jv::CopyBudget BlockCopies;
+  std::string CopiesCutIn;
   // Inserts the walk met, the top-level ones and the unexpanded ones
   // included; past MaxInsertsMet the walk stops as at the bound on copies.
   int64_t MaxInsertsMet = kMaxInsertsMet;
   int64_t InsertsMet = 0;
-  bool BlockCopiesCut = false;
   // A text far longer than a drawing keeps was measured and laid out from
   // its start only (kMaxLaidOutTextBytes).
   bool TextsCut = false;

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 
+#include "geometry/base/file_numbers.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 
@@ -35,9 +36,7 @@ std::string Measure(double V) {
   const double a = std::fabs(V);
   int whole = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
   const int decimals = std::clamp(7 - whole, 0, 4);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, V);
-  return buf;
+  return FixedDecimals(V, decimals);
 }
 
 // Crossing of segments A-B and C-D with both parameters inside.

@@ -3,6 +3,7 @@
 // fills; the geometry of each kind is computed by its own unit.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,6 +170,10 @@ class TcdDXFPolyline : public TcdDXFPenLine {
   TFPoint GetPoint(int Index) const { return PolyPoints[Index]; }
   TFPoint GetDottedPoint(int Index) const { return (*DottedList)[Index]; }
   double GetArea() const;
+  // Where the raised copy of a Z thickness starts in PolyPoints, kNotRaised
+  // without one: the points before it are the entity in its own place.
+  static constexpr size_t kNotRaised = SIZE_MAX;
+  size_t RaisedFrom() const { return raised_from_; }
   // PolyPoints, or, for a curve that keeps none, its points made again in
   // Scratch.
   virtual const std::vector<TFPoint>& CurvePoints(std::vector<TFPoint>& Scratch) const { return PolyPoints; }
@@ -210,6 +215,9 @@ class TcdDXFPolyline : public TcdDXFPenLine {
   // DottedList as an own list, emptied.
   std::vector<TFPoint>& OwnDotted();
   std::vector<TFPoint> OwnDottedList;  // DottedList when it is not PolyPoints
+
+ private:
+  size_t raised_from_ = kNotRaised;
 };
 
 // The centre of the arc from P1 to P2 with bulge B (in X and Y; Z of P1).

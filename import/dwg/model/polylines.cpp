@@ -98,7 +98,8 @@ void TcdDXFPolyline::Loaded(TcdDXFConverter* Converter) {
   Box = BadRect();
   if (!Layer && Converter) Layer = Converter->LayerByName("0");
   SetLines();
-  if (ZThick != 0 && !GetIsPolygonMesh() && GetClosed()) Flags = kMeshClosedN;
+  // The flags stay as read, thickness or not: every reader of the polyline
+  // takes its closing side from them.
   ScaleLines(Converter);
   ReloadPolyPoints();
   CreateDottedList();
@@ -256,7 +257,9 @@ void TcdDXFPolyline::CreateDottedList() {
 }
 
 void TcdDXFPolyline::DoZThick() {
+  raised_from_ = kNotRaised;
   if (ZThick == 0 || GetIsPolygonMesh()) return;
+  raised_from_ = PolyPoints.size();
   TFPoint offset{0, 0, ZThick};
   offset = Ext(offset);
   auto raise = [&](std::vector<TFPoint>& list) {

@@ -3,6 +3,7 @@
 // as lines, texts as filled glyphs, hatches as their pattern lines or
 // fills, images as their pictures (their frames when they have none), OLE
 // objects as their frames.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -102,7 +103,11 @@ void PaintHatch(TcdPainting& P, TcdCADPolyPolygon& H, uint32_t Color) {
 void PaintPolyline(TcdPainting& P, TcdDXFPolyline& Poly, uint32_t Color) {
   std::vector<TFPoint> scratch;
   if (const std::vector<TFPoint>& points = Poly.CurvePoints(scratch); !points.empty()) {
-    Emit(P, points.data(), points.size(), Poly.GetClosed(), Color);
+    // The raised copy of a thickness is a path of its own, not joined to
+    // the curve's end.
+    const size_t base = std::min(points.size(), Poly.RaisedFrom());
+    Emit(P, points.data(), base, Poly.GetClosed(), Color);
+    if (base < points.size()) Emit(P, points.data() + base, points.size() - base, Poly.GetClosed(), Color);
     return;
   }
   std::vector<TFPoint> v;

@@ -71,8 +71,14 @@ const CalcCase kCases[] = {
     {"blank_only", "   ", 0},
     {"bad_number_reads_zero", "1.2.3+1", 1},
     {"letter_in_number_reads_zero", "2X", 0},
-    {"exponent_word_cut_at_minus", "1E-5", -5},
+    // A number's exponent keeps its sign: 1E-5 is one number, not 1E minus 5.
+    {"number_with_negative_exponent", "1E-5", 1e-5},
+    {"positive_exponent_sign", "2e+3-1", 1999},
+    {"negative_exponent_in_sum", "1.5E-3+1", 1.0015},
+    {"pasted_small_number", "1.1657604927612331e-14*1E14", 1.1657604927612331},
     {"exponent_digits", "1E3+1", 1001},
+    // Only a number's word takes the sign: a name ending in E still subtracts.
+    {"name_ending_in_e_subtracts", "A2E-3", -3},
     {"unknown_variable_is_zero", "Y+1", 1},
     {"tab_before_operator", "1 +\t2", 3},
     // A tab ends a name but not a number, so "1<tab>" does not convert.

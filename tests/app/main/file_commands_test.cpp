@@ -19,6 +19,10 @@
 #include "core/model/pages_layers.h"
 #include "import/panel/early_panel_read.h"
 #include "main_window_fixture.h"
+#include "platform/memory/copy_budget.h"
+#include "platform/text/copies_cut_text.h"
+#include "platform/text/cp932.h"
+#include "tests/tools/block_fan_files.h"
 
 namespace {
 
@@ -132,6 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
                     EarlyReadRow{"failed_read_is_done_again_and_said", kSyntaxError, -1, "plan.dxf", 0, true},
                     EarlyReadRow{"cut_read_is_done_again_and_said", kCutAfterThreeLines, -1, "plan.dxf", 3, true}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// The early read of a file whose block copies passed their bound is not
+// taken: the DXF-read item reads the file again and says where the copies
+// stopped, keeping those that fit.
+TEST_F(FileCommandsTest, AnEarlyReadWhoseCopiesWereCutIsReadAgainAndSaid) {
+  const std::string dxf = block_fan::DxfArray(100, 100, 10'000);
+  WriteFile("plan.dxf", dxf);
+  StartEarlyPanelRead(Path("plan.dxf"));
+  Start();
+  ui_.fileNames.push_back(Path("plan.dxf"));
+  main_->DXFReadItemClick();
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text,
+            Path("plan.dxf") + "\n" + jv::Utf8FromCp932(jv::CopiesCutText("T", block_fan::DxfArrayInsertLine(dxf))));
+  const int64_t copies = jv::CopyBudget::kBound.textBytes / 10'000;
+  EXPECT_EQ(D().Elements.size(), static_cast<size_t>(copies + 2));
+}
 
 TEST_F(FileCommandsTest, AnUnknownExtensionOnlyBeeps) {
   Start();

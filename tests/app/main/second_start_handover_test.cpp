@@ -163,4 +163,26 @@ TEST(SecondStartServerName, ASocketLeftByADeadProgramBlocksNoStart) {
   EXPECT_EQ(received, std::vector<std::string>{kName});
 }
 
+// A second program on the same program folder started without a file does
+// not take the first one's place: later starts still hand their names to
+// the first (its socket was replaced, and the names went to the second).
+TEST(SecondStartServerName, ASecondProgramLeavesTheFirstListening) {
+  TestApplication();
+  const QString name = jv::SecondStartServerName("/tmp/jv-two-" + std::to_string(QCoreApplication::applicationPid()));
+  std::vector<std::string> first, second;
+  jv::SecondStartServer one(name, [&](int, const std::string& file, jv::HandOverReply reply) {
+    first.push_back(file);
+    reply.Give(true);
+  });
+  ASSERT_TRUE(one.Listening());
+  jv::SecondStartServer two(name, [&](int, const std::string& file, jv::HandOverReply reply) {
+    second.push_back(file);
+    reply.Give(true);
+  });
+  EXPECT_FALSE(two.Listening());
+  EXPECT_EQ(HandOverWhileServing(name, kName), jv::HandOver::Taken);
+  EXPECT_EQ(first, std::vector<std::string>{kName});
+  EXPECT_TRUE(second.empty());
+}
+
 }  // namespace

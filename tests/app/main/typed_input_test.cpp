@@ -35,6 +35,12 @@ const TypedCase kCases[] = {
     {"empty_value", "", jv::kInputValue, Kind::Beep},
     {"lone_d", "d", jv::kInputValue, Kind::Beep},
     {"not_a_number_word", "nan", jv::kInputValue, Kind::Beep},
+    // The sign of an exponent makes no expression: the number is sent as typed.
+    {"negative_exponent", "1e-3", jv::kInputValue, Kind::Value, 0.001},
+    {"pasted_small_number", "1.1657604927612331e-14", jv::kInputValue, Kind::Value, 1.1657604927612331e-14},
+    {"exponent_then_operator", "1e-3*2", jv::kInputValue, Kind::Show, 0, 0, "0.002"},
+    {"negative_exponent_coordinates", "-42.42,1e-3", jv::kInputCoordinates, Kind::Point, -42.42, 0.001},
+    {"exponent_without_digits", "1e-", jv::kInputValue, Kind::Beep},
     {"coordinates", "10,20", jv::kInputCoordinates, Kind::Point, 10, 20},
     {"coordinates_blank", "10 20", jv::kInputCoordinates, Kind::Point, 10, 20},
     // 10,,20: the y-text ",20" cannot be converted

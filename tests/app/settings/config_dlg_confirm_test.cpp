@@ -41,7 +41,8 @@ struct KeyValue {
 };
 
 // Every key the confirmation writes, with what a store loaded from an ini
-// file holding only hand-edited Dash1=250 and FontFac=2 writes back.
+// file holding only hand-edited Dash1=250 and FontFac=2 writes back: both
+// outside their ranges, so their defaults.
 const KeyValue kEveryKey[] = {
     {"CONFIG", "Grid", "1"}, {"CONFIG", "ShowGrid", "0"}, {"CONFIG", "ShowHint", "1"},
     {"CONFIG", "ShowPaperSize", "1"}, {"CONFIG", "MaxMainWindow", "0"}, {"CONFIG", "ZoomFac", "1.5"},
@@ -61,7 +62,7 @@ const KeyValue kEveryKey[] = {
     {"DIM", "DimSetCenter", "0"},
     {"PRINTER", "PrintWidthFac", "1"}, {"PRINTER", "PrintDimWidthFac", "0"}, {"PRINTER", "PrintMoveX", "0"},
     {"PRINTER", "PrintMoveY", "0"}, {"PRINTER", "ColorPrint", "1"},
-    {"LINETYPE", "Dash1", "1"}, {"LINETYPE", "Dash2", "1"}, {"LINETYPE", "Dot1", "1"}, {"LINETYPE", "Dot2", "2"},
+    {"LINETYPE", "Dash1", "3"}, {"LINETYPE", "Dash2", "1"}, {"LINETYPE", "Dot1", "1"}, {"LINETYPE", "Dot2", "2"},
     {"LINETYPE", "DashDot1", "5"}, {"LINETYPE", "DashDot2", "1"}, {"LINETYPE", "DashDot3", "1"},
     {"LINETYPE", "DashDotDot1", "5"}, {"LINETYPE", "DashDotDot2", "1"}, {"LINETYPE", "DashDotDot3", "1"},
     {"LINETYPE", "DashDotDotDot1", "5"}, {"LINETYPE", "DashDotDotDot2", "1"},
@@ -82,7 +83,7 @@ TEST_F(ConfirmTest, OkRewritesEveryKeyAndReloadsTheStore) {
   for (const char* folder : {"Jv1Folder", "DxfFolder", "SymbolFolder", "TitleFolder", "NcFolder"})
     EXPECT_NE(Key("FOLDER", folder), "<missing>") << folder;
   EXPECT_EQ(Key("FOLDER", "NcFolder"), Folder() + "NC");
-  EXPECT_EQ(c.Dash1, 1.0);  // reloaded
+  EXPECT_EQ(c.Dash1, 3.0);  // reloaded
   EXPECT_EQ(c.FontFac, 1.0);
   EXPECT_EQ(redraws, 1);
   EXPECT_FALSE(c.isVisible());
@@ -94,7 +95,7 @@ TEST_F(ConfirmTest, EditedValuesAreWrittenAsTyped) {
   TConfigDlg c(Folder());
   c.show();
   c.GridEdit->setText("2.5");
-  c.ScrollFacEdit->setText("-20");  // the shown range is a hint, not a limit
+  c.ScrollFacEdit->setText("640");
   c.PrintMoveXEdit->setText("+15");
   c.AutoSaveRadio->SetItemIndex(4);
   c.PaperSizeRadio->SetItemIndex(0);
@@ -109,7 +110,7 @@ TEST_F(ConfirmTest, EditedValuesAreWrittenAsTyped) {
   EXPECT_EQ(hints, std::vector<bool>{false});  // the main window's hints follow at once
   EXPECT_EQ(Key("CONFIG", "ShowHint"), "0");
   EXPECT_EQ(Key("CONFIG", "Grid"), "2.5");
-  EXPECT_EQ(Key("CONFIG", "ScrollFac"), "-20");
+  EXPECT_EQ(Key("CONFIG", "ScrollFac"), "640");
   EXPECT_EQ(Key("PRINTER", "PrintMoveX"), "15");
   EXPECT_EQ(c.BackupInterval, 1000);
   EXPECT_EQ(c.PaperSize, 3);
@@ -121,16 +122,16 @@ TEST_F(ConfirmTest, EditedValuesAreWrittenAsTyped) {
   EXPECT_EQ(c.DxfTextFactor, 25.0);
 }
 
-TEST_F(ConfirmTest, ChoicesOutsideTheOfferedRangeAreKeptAsLoaded) {
+TEST_F(ConfirmTest, ChoicesOutsideTheOfferedRangeLoadAsTheirDefaults) {
   Ini("[CONFIG]\r\nAutoPenLine=20\r\nPaperSize=7\r\nAutoSave=-1\r\n");
   TConfigDlg c(Folder());
   c.show();
-  EXPECT_EQ(c.AutoPenLineCombo->currentIndex(), -1);  // nothing shown as chosen
-  EXPECT_EQ(c.PaperSizeRadio->ItemIndex(), -1);
+  EXPECT_EQ(c.AutoPenLineCombo->currentIndex(), 0);
+  EXPECT_EQ(c.PaperSizeRadio->ItemIndex(), 1);  // A4
   ASSERT_TRUE(c.OkButtonClick());
-  EXPECT_EQ(Key("CONFIG", "AutoPenLine"), "20");
-  EXPECT_EQ(Key("CONFIG", "PaperSize"), "7");
-  EXPECT_EQ(Key("CONFIG", "AutoSave"), "-1");
+  EXPECT_EQ(Key("CONFIG", "AutoPenLine"), "0");
+  EXPECT_EQ(Key("CONFIG", "PaperSize"), "4");
+  EXPECT_EQ(Key("CONFIG", "AutoSave"), "-1");  // a backup every 1000 steps: kept
 }
 
 TEST_F(ConfirmTest, FontIsWrittenAsStoredUnlessAnotherFaceIsPicked) {
@@ -221,6 +222,23 @@ const BadFieldCase kBadFields[] = {
     {"print_offset_not_a_number", &TConfigDlg::PrintMoveYEdit, "x", &TConfigDlg::PrintTab},
     {"print_offset_too_large", &TConfigDlg::PrintMoveXEdit, "99999999999", &TConfigDlg::PrintTab},
     {"dxf_factor_infinite", &TConfigDlg::DxfTextFactorEdit, "1e999", &TConfigDlg::ConvertTab},
+    // Numbers no setting can work with: refused with the range, as the
+    // status bar's grid field refuses them.
+    {"grid_zero", &TConfigDlg::GridEdit, "0", &TConfigDlg::ViewTab},
+    {"grid_negative", &TConfigDlg::GridEdit, "-5", &TConfigDlg::ViewTab},
+    {"grid_below_the_least", &TConfigDlg::GridEdit, "0.0001", &TConfigDlg::ViewTab},
+    {"grid_huge", &TConfigDlg::GridEdit, "1e9", &TConfigDlg::ViewTab},
+    {"zoom_one", &TConfigDlg::ZoomFacEdit, "1", &TConfigDlg::ViewTab},
+    {"zoom_negative", &TConfigDlg::ZoomFacEdit, "-1.5", &TConfigDlg::ViewTab},
+    {"zoom_huge", &TConfigDlg::ZoomFacEdit, "1e9", &TConfigDlg::ViewTab},
+    {"scroll_zero", &TConfigDlg::ScrollFacEdit, "0", &TConfigDlg::ViewTab},
+    {"scroll_negative", &TConfigDlg::ScrollFacEdit, "-20", &TConfigDlg::ViewTab},
+    {"scroll_huge", &TConfigDlg::ScrollFacEdit, "1000000000", &TConfigDlg::ViewTab},
+    {"arrow_length_negative", &TConfigDlg::ArrowLenEdit, "-2.5", &TConfigDlg::DimTab},
+    {"dim_space_huge", &TConfigDlg::DimSpaceEdit, "1e9", &TConfigDlg::DimTab},
+    {"print_offset_huge", &TConfigDlg::PrintMoveXEdit, "1000000", &TConfigDlg::PrintTab},
+    {"dxf_factor_zero", &TConfigDlg::DxfTextFactorEdit, "0", &TConfigDlg::ConvertTab},
+    {"dxf_factor_tiny", &TConfigDlg::DxfTextFactorEdit, "1e-9", &TConfigDlg::ConvertTab},
 };
 INSTANTIATE_TEST_SUITE_P(Settings, BadFieldTest, testing::ValuesIn(kBadFields),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -399,5 +417,16 @@ TEST_P(CaptionTest, EveryCaptionComesFromTheLanguageFile) {
 }
 INSTANTIATE_TEST_SUITE_P(Settings, CaptionTest, testing::Values("Japanese.txt", "English.txt"),
                          [](const auto& i) { return std::string(i.param).substr(0, std::string(i.param).find('.')); });
+
+// The refusal names the range, so that the user knows what to type.
+TEST_F(ConfirmTest, NumberOutsideItsRangeIsRefusedWithTheRange) {
+  TConfigDlg c(Folder());
+  c.show();
+  c.GridEdit->setText("0");
+  EXPECT_FALSE(c.OkButtonClick());
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_NE(ui_.messages[0].text.find("0.001 - 1000"), std::string::npos) << ui_.messages[0].text;
+  EXPECT_EQ(Key("CONFIG", "Grid"), "<missing>");
+}
 
 }  // namespace

@@ -101,10 +101,10 @@ TEST_F(SettingsTest, ValuesFromTheFile) {
       "[TEXT]\r\nQuickTextCount=3\r\nQuickText0=abc\r\nTextAnglQuery=1\r\n[DIM]\r\nDimExp=4\r\n");
   TConfigDlg c(Folder());
   EXPECT_TRUE(c.PaperDirection);  // any non-zero value is the second choice
-  // Out-of-range values stay in the members; the dialog shows safe ones.
-  EXPECT_EQ(c.Grid, 0.0);
-  EXPECT_EQ(c.GridEdit->text(), "10");
-  EXPECT_EQ(c.FontFac, 3.0);
+  // Out-of-range values load as their defaults, which the dialog shows.
+  EXPECT_EQ(c.Grid, 1.0);
+  EXPECT_EQ(c.GridEdit->text(), "1");
+  EXPECT_EQ(c.FontFac, 1.0);
   EXPECT_EQ(c.FontFacEdit->text(), "1");
   EXPECT_EQ(c.ColorTable[17], 255);
   EXPECT_TRUE(c.ShowGridCheck->isChecked());
@@ -167,5 +167,46 @@ TEST_F(SettingsTest, ColourButtonCaptionsReadOnTheirFaces) {
     EXPECT_EQ(other, 0);
   }
 }
+
+// A numeric setting loaded outside what it takes (a hand-edited 0, a
+// negative, a tiny, a huge or a text value) is its default: a grid pitch of
+// 0 sent every click to the origin.
+struct LoadedCase {
+  const char* section;
+  const char* key;
+  double TConfigSettings::*real;       // or
+  int32_t TConfigSettings::*integer;
+  double fallback;
+  const char* taken;  // the values of the list below that lie in the range
+};
+const LoadedCase kLoaded[] = {
+    {"CONFIG", "Grid", &TConfigSettings::Grid, nullptr, 1.0, ""},
+    {"CONFIG", "ZoomFac", &TConfigSettings::ZoomFac, nullptr, 1.5, ""},
+    {"CONFIG", "FontFac", &TConfigSettings::FontFac, nullptr, 1.0, ""},
+    {"CONFIG", "ScrollFac", nullptr, &TConfigSettings::ScrollFac, 150, ""},
+    {"CONFIG", "PointSize", nullptr, &TConfigSettings::PointSize, 1, "0"},
+    {"CONFIG", "AutoPenDim", nullptr, &TConfigSettings::AutoPenDim, 3, "0"},
+    {"CONFIG", "ScreenColor", nullptr, &TConfigSettings::ScreenColor, 0xFAE6E6, "0"},
+    {"DIM", "ArrowLen", &TConfigSettings::ArrowLen, nullptr, 2.5, "0 1e-9"},
+    {"DIM", "DimTextShift", &TConfigSettings::DimTextShift, nullptr, 0.5, "0 1e-9"},
+    {"DIM", "DimExp", nullptr, &TConfigSettings::DimExp, 2, "0"},
+    {"PRINTER", "PrintMoveX", nullptr, &TConfigSettings::PrintMoveX, 0, "0 -5"},
+    {"LINETYPE", "Dash1", &TConfigSettings::Dash1, nullptr, 3.0, ""},
+    {"CONVERT", "DxfTextFactor", &TConfigSettings::DxfTextFactor, nullptr, 1.0, ""},
+};
+class LoadedTest : public SettingsFolderTest, public testing::WithParamInterface<LoadedCase> {};
+TEST_P(LoadedTest, OutsideItsRangeIsTheDefault) {
+  const LoadedCase& k = GetParam();
+  for (const char* value : {"0", "-5", "1e-9", "1e9", "99999999999", "abc", "nan", "inf", "-inf"}) {
+    if ((" " + std::string(k.taken) + " ").find(" " + std::string(value) + " ") != std::string::npos) continue;
+    SCOPED_TRACE(value);
+    Ini(std::string("[") + k.section + "]\r\n" + k.key + "=" + value + "\r\n");
+    TConfigDlg c(Folder());
+    const double loaded = k.real ? c.*k.real : c.*k.integer;
+    EXPECT_EQ(loaded, k.fallback);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Settings, LoadedTest, testing::ValuesIn(kLoaded),
+                         [](const auto& i) { return std::string(i.param.section) + "_" + i.param.key; });
 
 }  // namespace

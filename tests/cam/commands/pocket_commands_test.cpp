@@ -52,7 +52,7 @@ class PocketCommandTest : public cam_test::CamTest {
  public:
   PocketCommandTest() {
     jv::ProgramTexts().SetLines({"(B049)levels", "(B083)open", "(B084)too many", "(B086)Pocket", "(B087)Zigzag",
-                                 "(B088)no fit", "(B089)no path", "(B08A)failed", "(B103)open", "(B104)full",
+                                 "(B088)no fit", "(B089)no path", "(B08A)failed", "(B08C)crossing at ", "(B103)open", "(B104)full",
                                  "(B107)twice", "(B109)Island Z", "(B10A)narrow", "(B10B)left out"});
     // Tool 4, levels of 2 from 0 to -3, step-over 3, no allowance; I and J.
     jv::CamParameters& p = camHost.page.Params;
@@ -187,8 +187,10 @@ TEST_F(PocketCommandTest, KernelFailureAndExceptionDropTheStage) {
     jv::PocketRoutine routine;
     const char* message;
   };
+  // The start point lies where the tool centre can go: a routine that
+  // makes no rings is the calculation's failure, not the start point's.
   const Case cases[] = {
-      {[](PtrList*, ToolPathOptions*, ToolPath*) { return -4; }, "no path"},
+      {[](PtrList*, ToolPathOptions*, ToolPath*) { return -4; }, "failed"},
       {[](PtrList*, ToolPathOptions*, ToolPath* path) -> int {
          PathAt(1, 1)(nullptr, nullptr, path);  // what the path holds is freed too
          throw std::runtime_error("kernel");
@@ -206,6 +208,31 @@ TEST_F(PocketCommandTest, KernelFailureAndExceptionDropTheStage) {
     EXPECT_TRUE(rows.empty());
     EXPECT_EQ(camHost.step, 3);
   }
+}
+
+// Outlines that cross have no inside to pocket: a bow tie of four lines,
+// and a square island standing across the rectangle's bottom wall, which
+// the regions once took as a pocket of its own while the rectangle's
+// pocket ran through the island. Each is refused, naming where they cross.
+TEST_F(PocketCommandTest, CrossingOutlinesAreRefusedWhereTheyCross) {
+  const int bowTie = Line(0, 0, 100, 60);
+  Line(100, 60, 100, 0);
+  Line(100, 0, 0, 60);
+  Line(0, 60, 0, 0);
+  for (const int command : {kPocket, kZigzag}) {
+    Confirm(command);
+    Pick(bowTie, 50, 30);
+    Snap(20, 30);
+    EXPECT_EQ(LastMessage(), "crossing at 50, 30");
+    EXPECT_TRUE(jv::Cam().Stages.empty());
+    EXPECT_TRUE(rows.empty());
+  }
+  const int bottom = Rectangle(200, 0, 300, 60);
+  const int island = Rectangle(280, -10, 310, 20);
+  IslandPocket({{bottom, 250, 0}, {island, 295, -10}}, 220, 40);
+  EXPECT_EQ(LastMessage(), "crossing at 280, 0");
+  EXPECT_TRUE(jv::Cam().Stages.empty());
+  EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(PocketCommandTest, ZigzagPassesRunSlightlyOffTheXAxis) {

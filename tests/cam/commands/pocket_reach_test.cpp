@@ -21,6 +21,7 @@
 #include "core/machining/stage_list.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/toolpath/tool_path.h"
+#include "tests/outline_families.h"
 #include "pocket_reach.h"
 #include "stage_output_double.h"
 #include "tests/pi.h"
@@ -31,6 +32,8 @@ using pocket_reach::P2;
 using pocket_reach::Wall;
 
 constexpr double kRadius = 5, kStep = 4;
+// Random outlines of each family.
+constexpr int kFamilySeeds = 12;
 
 // A pocket as the work buffer holds it and as its walls are measured.
 struct Pocket {
@@ -53,6 +56,15 @@ struct Pocket {
     const double a0 = e.StartAngle() * 180 / kPi, a1 = e.EndAngle() * 180 / kPi;
     walls.push_back(pocket_reach::WallArc(c.x, c.y, r, a0, a1));
   }
+  Pocket() = default;
+  explicit Pocket(const outline_families::Outline& o) {
+    for (const outline_families::Loop& loop : o.loops)
+      for (const outline_families::Piece& p : loop) {
+        if (!p.arc) Line(p.a, p.b);
+        else if (std::fabs(p.sweep) >= 2 * kPi) Circle(p.c, p.r);
+        else Arc(p.c, p.r, p.from, p.sweep);
+      }
+  }
   void Circle(P2 c, double r) {
     jv::tgContour e;
     e.Kind = jv::kContourRemoved;
@@ -72,6 +84,7 @@ struct ReachCase {
   Kind kind;
   int decimals;
   bool byRadius;
+  double radius = kRadius;  // of the tool
 };
 void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
 
@@ -98,13 +111,13 @@ class PocketReach : public testing::TestWithParam<ReachCase> {
 TEST_P(PocketReach, CutsAllTheToolCanReachAndNoWall) {
   const ReachCase& c = GetParam();
   jv::CamPageValues page;
-  page.Params.Diameter = 2 * kRadius, page.Params.S = 1000, page.Params.F = 200, page.Params.ZF = 50;
+  page.Params.Diameter = 2 * c.radius, page.Params.S = 1000, page.Params.F = 200, page.Params.ZF = 50;
   page.Params.IZ = 10, page.Params.R = 2, page.Params.BZ = 0, page.Params.EZ = -3, page.Params.Q = 3;
-  page.Params.XY = kStep, page.Params.FA = 0;
+  page.Params.XY = std::min(kStep, c.radius), page.Params.FA = 0;
   page.FloatPoint = c.decimals;
   page.ArcsByRadius = c.byRadius;
   jv::CamState cam;
-  cam.ToolDiameter = 2 * kRadius, cam.StartZ = 0, cam.EndZ = -3;
+  cam.ToolDiameter = 2 * c.radius, cam.StartZ = 0, cam.EndZ = -3;
   jv::AddStage(cam);
   stage_test::RecordedOutput out;
   // The kernel's path never plunges only to retract at once.
@@ -132,15 +145,16 @@ TEST_P(PocketReach, CutsAllTheToolCanReachAndNoWall) {
   const pocket_reach::Walls walls(c.pocket.walls, 8);
   const double allowance = RoundingAllowance(c.decimals);
   P2 at;
-  const double nearest = pocket_reach::NearestWall(walls, run.cuts, kRadius + 1, &at);
-  EXPECT_GE(nearest, kRadius - allowance) << "at " << at.x << " " << at.y;
+  const double nearest = pocket_reach::NearestWall(walls, run.cuts, c.radius + 1, &at);
+  EXPECT_GE(nearest, c.radius - allowance) << "at " << at.x << " " << at.y;
   // What the tool can reach is the shape's: worked out once for its rows.
-  static std::map<std::string, pocket_reach::Reach> reaches;
-  auto known = reaches.find(c.shape);
-  if (known == reaches.end()) known = reaches.emplace(c.shape, pocket_reach::ReachOf(walls, kRadius, 0.2)).first;
+  static std::map<std::pair<std::string, double>, pocket_reach::Reach> reaches;
+  const std::pair<std::string, double> key = {c.shape, c.radius};
+  auto known = reaches.find(key);
+  if (known == reaches.end()) known = reaches.emplace(key, pocket_reach::ReachOf(walls, c.radius, 0.2)).first;
   const pocket_reach::Reach& reach = known->second;
   P2 first;
-  const int uncut = pocket_reach::UncutPoints(reach, run.cuts, kRadius + allowance, &first);
+  const int uncut = pocket_reach::UncutPoints(reach, run.cuts, c.radius + allowance, &first);
   EXPECT_EQ(uncut, 0) << uncut * 0.04 << " mm2 of " << reach.Area() << " uncut, the first at " << first.x
                       << " " << first.y;
 }
@@ -175,115 +189,16 @@ Pocket CircleWithFlat(double flat, double at) {
   return p;
 }
 
-// Least distance between the chords of two wall pieces' samples, and
-// whether the samples of all pieces cross anywhere but at the joints.
-std::vector<P2> Samples(const Wall& w) {
-  std::vector<P2> s;
-  if (!w.arc) return {w.a, w.b};
-  const int n = std::max(8, int(w.sweep * w.r / 0.5));
-  for (int i = 0; i <= n; ++i) s.push_back(w.At(w.a0 + w.sweep * i / n));
-  return s;
-}
-
-bool SegmentsCross(P2 a, P2 b, P2 c, P2 d) {
-  const auto side = [](P2 p, P2 q, P2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
-  return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
-}
-
-// The outline's pieces meet only at their joints, and no two pieces that
-// do not share a joint come nearer than `gap`.
-bool Simple(const std::vector<Wall>& walls, double gap) {
-  std::vector<std::vector<P2>> chains;
-  for (const Wall& w : walls) chains.push_back(Samples(w));
-  const size_t n = walls.size();
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 1; j < n; ++j) {
-      const bool neighbours = j == i + 1 || (i == 0 && j == n - 1);
-      for (size_t k = 0; k + 1 < chains[i].size(); ++k) {
-        if (!neighbours && walls[j].Distance(chains[i][k]) < gap) return false;
-        for (size_t m = 0; m + 1 < chains[j].size(); ++m)
-          if (SegmentsCross(chains[i][k], chains[i][k + 1], chains[j][m], chains[j][m + 1])) return false;
-      }
-    }
-  return true;
-}
-
-// An outline of four to six corners about the origin, each side a line or
-// an arc of 150 to 200 degrees bulging out or in; none that crosses itself.
-Pocket RandomOutline(std::mt19937& rng) {
-  std::uniform_real_distribution<double> u(0, 1);
-  while (true) {
-    const int n = 4 + int(u(rng) * 3);
-    std::vector<P2> v;
-    for (int i = 0; i < n; ++i) {
-      const double a = 2 * kPi * (i + 0.5 * (u(rng) - 0.5)) / n, r = 30 + 15 * u(rng);
-      v.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    Pocket p;
-    for (int i = 0; i < n; ++i) {
-      const P2 a = v[size_t(i)], b = v[size_t((i + 1) % n)];
-      const double kind = u(rng), sweep = (150 + 50 * u(rng)) * kPi / 180;
-      if (kind < 0.3) {
-        p.Line(a, b);
-        continue;
-      }
-      // Out: counter-clockwise from a to b, the centre left of the chord
-      // for sweeps below a half turn; in: clockwise, the centre right.
-      const bool out = kind < 0.8;
-      const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-      const double r = len / (2 * std::sin(sweep / 2)), h = r * std::cos(sweep / 2) * (out ? 1 : -1);
-      const P2 c{(a.x + b.x) / 2 - dy / len * h, (a.y + b.y) / 2 + dx / len * h};
-      p.Arc(c, r, std::atan2(a.y - c.y, a.x - c.x), out ? sweep : -sweep);
-    }
-    if (Simple(p.walls, 1.0)) return p;
-  }
-}
-
-double LeastWallDistance(const std::vector<Wall>& walls, P2 p) {
-  double d = 1e300;
-  for (const Wall& w : walls) d = std::min(d, w.Distance(p));
-  return d;
-}
-
-// A point the tool centre may stand at: inside, farther than the radius
-// and a half from every wall.
-P2 FreePoint(std::mt19937& rng, const pocket_reach::Walls& inside, const std::vector<Wall>& walls, double clear) {
-  std::uniform_real_distribution<double> x(inside.x0, inside.x1), y(inside.y0, inside.y1);
-  for (int tries = 0; tries < 100000; ++tries) {
-    const P2 p{x(rng), y(rng)};
-    if (inside.Inside(p) && LeastWallDistance(walls, p) > clear) return p;
-  }
-  ADD_FAILURE() << "no free point";
-  return {0, 0};
-}
-
-// Circles and squares inside the outline, apart from it and each other by
-// 0.5 at least: where they stand closer than the tool the region splits.
-void AddIslands(std::mt19937& rng, Pocket& p, int count) {
-  std::uniform_real_distribution<double> u(0, 1);
-  for (int i = 0; i < count; ++i) {
-    const double size = 3 + 4 * u(rng);
-    const pocket_reach::Walls inside(p.walls, 8);
-    const P2 c = FreePoint(rng, inside, p.walls, size * std::sqrt(2.0) + 0.5);
-    if (u(rng) < 0.6) {
-      p.Circle(c, size);
-    } else {
-      const P2 q[4] = {{c.x - size, c.y - size}, {c.x + size, c.y - size}, {c.x + size, c.y + size}, {c.x - size, c.y + size}};
-      for (int k = 0; k < 4; ++k) p.Line(q[k], q[(k + 3) % 4]);  // clockwise, as islands run
-    }
-  }
-}
-
 // The random outline of the seed, with islands for every third one, and a
 // start point in its tool-centre region.
 ReachCase RandomPocket(int seed) {
   std::mt19937 rng(112000 + seed);
   ReachCase c;
-  c.pocket = RandomOutline(rng);
+  outline_families::Outline outline{"", {outline_families::WideArcs(rng)}};
   const int islands = seed % 3 == 2 ? 1 + seed % 2 : 0;
-  AddIslands(rng, c.pocket, islands);
-  const pocket_reach::Walls walls(c.pocket.walls, 8);
-  c.start = FreePoint(rng, walls, c.pocket.walls, kRadius + 0.5);
+  outline_families::AddIslands(rng, outline, islands);
+  c.pocket = Pocket(outline);
+  EXPECT_TRUE(outline_families::FreePoint(rng, c.pocket.walls, kRadius + 0.5, &c.start));
   c.name = "Random" + std::to_string(seed) + (islands ? "Islands" : "");
   return c;
 }
@@ -291,12 +206,13 @@ ReachCase RandomPocket(int seed) {
 std::vector<ReachCase> Cases() {
   std::vector<ReachCase> cases;
   // Each row takes one of the eight number settings, in turn.
-  auto add = [&](const std::string& name, const Pocket& pocket, P2 start, Kind kind, int setting) {
+  auto add = [&](const std::string& name, const Pocket& pocket, P2 start, Kind kind, int setting,
+                 double radius = kRadius) {
     const int decimals = setting % 4;
     const bool byRadius = (setting / 4) % 2 == 0;
     cases.push_back({name + (kind == Kind::kRings ? "Rings" : "Zigzag") + std::to_string(decimals) +
                          (byRadius ? "R" : "IJ"),
-                     name, pocket, start, kind, decimals, byRadius});
+                     name, pocket, start, kind, decimals, byRadius, radius});
   };
   int row = 0;
   for (const Kind kind : {Kind::kRings, Kind::kZigzag}) {
@@ -327,6 +243,34 @@ std::vector<ReachCase> Cases() {
     add(r.name, r.pocket, r.start, Kind::kRings, 2 * seed);
     if (r.name.find("Islands") == std::string::npos) add(r.name, r.pocket, r.start, Kind::kZigzag, 2 * seed + 1);
   }
+
+  // Outlines whose offset once came out empty, with tools of 10, 6 and 16:
+  // where two edges leaving a corner cross again just past it, the pocket
+  // was refused as though the tool did not fit.
+  for (const outline_families::Outline& o :
+       {outline_families::Dented(), outline_families::StarTips(), outline_families::StarNotches()})
+    for (const double radius : {5.0, 3.0, 8.0}) {
+      std::mt19937 rng(int(radius * 100));
+      const Pocket pocket(o);
+      P2 start;
+      if (!outline_families::FreePoint(rng, pocket.walls, radius + 0.5, &start)) continue;
+      const std::string name = o.family + "Tool" + std::to_string(int(2 * radius));
+      for (const Kind kind : {Kind::kRings, Kind::kZigzag}) add(name, pocket, start, kind, row++, radius);
+    }
+
+  // Random outlines of every family: stars, dumbbells, slots, notches,
+  // dents and wide arcs, islands in some.
+  for (const char* family : {"Star", "Dumbbell", "Slot", "Notches", "Dents", "Cusps", "WideArcs"})
+    for (int seed = 0; seed < kFamilySeeds; ++seed) {
+      const outline_families::Outline o = outline_families::RandomOutline(family, seed);
+      std::mt19937 rng(seed);
+      const Pocket pocket(o);
+      P2 start;
+      if (!outline_families::FreePoint(rng, pocket.walls, kRadius + 0.5, &start)) continue;
+      const std::string name = std::string(family) + std::to_string(seed) + (o.loops.size() > 1 ? "Islands" : "");
+      add(name, pocket, start, Kind::kRings, row++);
+      if (o.loops.size() == 1) add(name, pocket, start, Kind::kZigzag, row++);
+    }
   return cases;
 }
 

@@ -21,8 +21,10 @@ class DimensionChange : public DimensionTest {
   DimensionChange() {
     jv::ProgramTexts().SetLines({"(5162)no reference", "(5164)not linear", "(5165)not angle",
                                  "(5166)other centre", "(5182)no extension lines"});
-    // Centred texts start text length x 0.25 x 4 before the middle.
-    form.scaled.ValueTextHeight = 4;
+    // Centred texts start text length x 0.25 x 4 before the middle: value
+    // texts 4 high (3.2 times the font factor), also after a redraw.
+    form.displaySettings.FontFac = 1.25;
+    form.UpdateScaledSizes(1.0);
   }
   // A dimension between two measured points with vertical extension lines.
   int Linear(double x1, double y1, double x2, double y2, double tx, double ty, double extension = kPi / 2) {

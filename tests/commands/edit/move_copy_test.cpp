@@ -246,7 +246,9 @@ TEST_F(MoveCopyTest, MirrorTurnsArcsAndSymbolsAndLeavesDimensionsAlone) {
   EXPECT_NEAR(E(arc).R(3), kPi / 2, 1e-9);
   EXPECT_NEAR(E(arc).R(4), kPi, 1e-9);
   EXPECT_NEAR(E(arc).R(0), 10.00004 * 2 - 10, 1e-9);
-  EXPECT_EQ(E(dim), dimBefore) << "dimensions are not mirrored and stay trapped";
+  tgDrawBase dimAfter = E(dim);
+  dimAfter.OnScreen = dimBefore.OnScreen;  // set by the redraw that follows the erasing
+  EXPECT_EQ(dimAfter, dimBefore) << "dimensions are not mirrored and stay trapped";
 }
 
 TEST_F(MoveCopyTest, SymbolMirroredAboutAHorizontalLineGetsAHalfTurn) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files/figure_file.h"
@@ -186,9 +189,11 @@ TEST_F(DxfWriter, HeaderHoldsTheBoxOfTheEntitiesAndTheSheet) {
   EXPECT_EQ(std::vector<double>(v.begin() + 4, v.end()), sheet);
 }
 
-// Extents without area make readers that fit the drawing to them refuse
-// the file (LibreOffice Draw): a side without length takes the other
-// side's length, or 1 when neither has any, the drawing in its middle.
+// Extents without area, or nearly none, make readers that fit the drawing
+// to them refuse the file or show a blank page (LibreOffice Draw): a side
+// without length, or shorter than a ten-thousandth of the other, takes the
+// other side's length, or 1 when neither has any, the drawing in its
+// middle.
 struct FlatCase {
   const char* name;
   std::function<void(Drawing&)> draw;
@@ -221,11 +226,61 @@ const FlatCase kFlatCases[] = {
     // far from the origin the sides are measured against the coordinates
     {"horizontal_line_far_out", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 1e9, 5, 1e9 + 100, 5); },
      {1e9, -45, 1e9 + 100, 55}},
-    // a side that has length keeps it, however short
+    // a side of a ten-thousandth of the other keeps its length
     {"nearly_horizontal_line", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 0, 0, 10, 1e-3); }, {0, 0, 10, 1e-3}},
+    // shorter: LibreOffice Draw showed a blank page
+    {"line_a_hundred_long_a_thousandth_high", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 0, 0, 100, 1e-3); },
+     {0, -49.9995, 100, 50.0005}},
+    {"line_eight_high_half_a_thousandth_wide", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 3, 1, 3.0005, 9); },
+     {-0.99975, 1, 7.00025, 9}},
+    {"far_out_and_nearly_flat", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 1e6, 1e6, 1e6 + 1000, 1e6 + 0.05); },
+     {1e6, 1e6 - 499.975, 1e6 + 1000, 1e6 + 500.025}},
+    // the huge side is no length to give: the extents stay as drawn
+    {"huge_and_flat", [](Drawing& d) { AddLineElement(d, 1, 0, 1, -1e308, 0, 1e308, 1); }, {-1e308, 0, 1e308, 1}},
     {"slanted_line", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 0, 0, 10, -3); }, {0, -3, 10, 0}},
 };
 INSTANTIATE_TEST_SUITE_P(Drawings, FlatExtents, testing::ValuesIn(kFlatCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Every finite real is written whole with its twelve decimals: a number of
+// 63 digits or more was cut to the 63 characters of a buffer (a radius of
+// 1e308 came out as 1e62).
+struct WholeCase {
+  const char* name;
+  double centre, radius;
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeReals : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeReals, AreWrittenWhole) {
+  Drawing d;
+  NewDrawing(d, "/w/whole.jv1", ModelSettings{});
+  const WholeCase& c = GetParam();
+  ASSERT_GE(AddCircleElement(d, 1, 0, 1, c.centre, -c.centre, c.radius), 0);
+  const auto es = DxfEntities(DxfText(d, {}, {}));
+  ASSERT_EQ(es.size(), 1u);
+  for (const auto& [code, want] : {std::pair{" 10", c.centre}, std::pair{" 20", -c.centre}, std::pair{" 40", c.radius}}) {
+    const std::string v = GroupValue(es[0], code);
+    const std::size_t point = v.find('.');
+    ASSERT_NE(point, std::string::npos) << code << " " << v;
+    EXPECT_EQ(v.size() - point - 1, 12u) << code << " " << v;  // twelve decimals
+    EXPECT_EQ(std::strtod(v.c_str(), nullptr), want) << code << " " << v;
+  }
+}
+
+const WholeCase kWholeCases[] = {
+    {"ordinary", 12.5, 3.25},
+    // 56 digits: the decimals were cut
+    {"radius_1e55", 0, 1e55},
+    // 64 digits: the last was cut, the radius read back as 1e62
+    {"radius_1e63", 0, 1e63},
+    {"radius_1e100", -2.5, 1e100},
+    {"radius_1e308", 0, 1e308},
+    {"largest_real_both_ways", -1.7976931348623157e308, 1.7976931348623157e308},
+};
+INSTANTIATE_TEST_SUITE_P(Values, WholeReals, testing::ValuesIn(kWholeCases),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(DxfWriter, ArcAnglesAreDegrees) {

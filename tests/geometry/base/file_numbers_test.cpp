@@ -64,4 +64,17 @@ const RealRow kRows[] = {
 INSTANTIATE_TEST_SUITE_P(FileNumbers, FileRealTest, testing::ValuesIn(kRows),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Numbers shown with a fixed count of decimals come out whole: a 64-byte
+// buffer cut the status bar's X of a point at 1e300 to its first digits.
+TEST(FixedDecimals, SpellsEveryFiniteNumberWhole) {
+  EXPECT_EQ(FixedDecimals(-1.5, 3), "-1.500");
+  EXPECT_EQ(FixedDecimals(2.51, 4), "2.5100");
+  EXPECT_EQ(FixedDecimals(0.00049, 3), "0.000");
+  EXPECT_EQ(FixedDecimals(12.5, 0), "12");  // halves go to the even neighbour, as printf does
+  const std::string huge = FixedDecimals(1e300, 3);
+  EXPECT_EQ(huge.size(), 301u + 4u);
+  EXPECT_EQ(huge.substr(0, 4), "1000");
+  EXPECT_EQ(FixedDecimals(-1.7976931348623157e308, 5).size(), 1u + 309u + 6u);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
 #include "tests/geometry/toolpath/tool_path_fixtures.h"
+#include "tests/outline_families.h"
 
 namespace {
 
@@ -142,6 +143,34 @@ TEST_F(PocketZigzagTest, StartPointInNoCellLeavesTheRegionUncut) {
   AppendPtrListItem(regions.get(), Region({Square(0, 0, 20, 10)}));
   EXPECT_EQ(PocketZigzag(regions.get(), o.get(), path.get()), 0);
   EXPECT_EQ(o->startValid, 1);
+}
+
+// The cells of the tool centre's region of this outline of wide arcs
+// include a sliver of no area where two divisions meet at (22.7, 8.7).
+// Having no inside, it held every point on its region side, as an island
+// does: the start point (-7.9, 3.9) was taken to lie in it, no cell was cut
+// and the pocket was refused as though the start lay out of reach.
+TEST_F(PocketZigzagTest, StartPointIsFoundInItsCellPastASliverCell) {
+  const outline_families::Outline o = outline_families::RandomOutline("WideArcs", 10);
+  PtrList* curves = NewPtrList();
+  for (const outline_families::Piece& p : o.loops[0]) {
+    const Point2 a{p.a.x, p.a.y}, b{p.b.x, p.b.y}, c{p.c.x, p.c.y};
+    AppendPtrListItem(curves, !p.arc ? NewLineCurve(&a, &b) : NewArcCurve(&c, p.r, p.from, p.sweep, 1));
+  }
+  RegionsOwner drawn(NewPtrList());
+  ASSERT_GE(BuildRegionsFromCurves(curves, nullptr, 0, 0.0001, drawn.get()), 1);
+  FreePtrListAndItems(curves, FreeCurveItem);
+  RegionsOwner regions(OffsetContours(static_cast<ContourSet*>(GetFirstPtrListItem(drawn.get())), -5, nullptr,
+                                      nullptr));
+  ASSERT_EQ(GetPtrListCount(regions.get()), 1);
+  const Point2 start = {-7.8992, 3.8586};
+  ToolPathOptionsOwner o2 = ZigzagOptions(5, 4, 0.012345 * kPi / 180, &start);
+  ToolPathOwner path(NewToolPath());
+  ASSERT_EQ(PocketZigzag(regions.get(), o2.get(), path.get()), 1);
+  Point2 first;
+  ASSERT_TRUE(GetToolPathFirstPosition(path.get(), &first));
+  EXPECT_POINT(first, -7.8992, 3.8586);
+  EXPECT_GE(Strokes(path.get(), 0.012345 * kPi / 180).size(), 10u);
 }
 
 TEST_F(PocketZigzagTest, RegionHoldingTheStartIsCutFirst) {

@@ -16,6 +16,7 @@
 #include "import/panel/jww_import.h"
 #include "import/panel/jww_reader.h"
 #include "import/panel/panel_store.h"
+#include "platform/memory/copy_budget.h"
 #include "tests/import/panel/jww_records_build.h"
 #include "tests/import/panel/panel_records_read.h"
 #include "tests/pi.h"
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(JwwImport, JwwBlockRefusal, testing::ValuesIn(kRefusalR
                          [](const auto& i) { return std::string(i.param.name); });
 
 // 2000 references of a block of 1000 lines: the copies end at the bound,
-// the ones before it kept, and the drawing's own records all come in.
+// every one that fits kept, and the drawing's own records all come in.
 TEST(JwwImport, BlockCopiesStopAtTheBound) {
   TJwwDrawing d;
   std::vector<Entry> lines, references;
@@ -188,12 +189,63 @@ TEST(JwwImport, BlockCopiesStopAtTheBound) {
   d.JWWSen.push_back(Sen(0, 0, -1, 0));
   TPanelStore s;
   EXPECT_TRUE(ImportJww(s, d).copiesCut);
-  EXPECT_LE(s.RecordLength(), kMaxJwwBlockCopies + 1);
-  EXPECT_GT(s.RecordLength(), kMaxJwwBlockCopies - 2000);
+  EXPECT_EQ(s.RecordLength(), jv::CopyBudget::kBound.elements + 1);
+  EXPECT_EQ(s.Copies.Block, "1");  // the definition placed, by its number: it has no name
   EXPECT_TRUE(s.LeftOut.empty());
   double x1, y1, x2, y2;
   ASSERT_TRUE(s.ReadLine(0, x1, y1, x2, y2));
   EXPECT_EQ(x2, -1);
+}
+
+// What a copy weighs: a text its bytes besides one record. A reference
+// of a definition of ten references of the leaf asks for ten copies; those
+// that fit in the bound are made, and the definition placed is named.
+struct JwwWeightRow {
+  const char* name;
+  Entry leaf;
+  jv::CopyWeight bound;
+  int records;
+  bool cut;
+};
+
+class JwwCopyWeights : public testing::TestWithParam<JwwWeightRow> {};
+
+TEST_P(JwwCopyWeights, CopiesThatFitAreMade) {
+  const JwwWeightRow& row = GetParam();
+  TJwwDrawing d;
+  Define(d, 1, std::vector<Entry>(10, Ref(2, 0, 0)));
+  Define(d, 2, {row.leaf});
+  d.JWWBlock.push_back(Ref(1, 0, 0));
+  TPanelStore s;
+  s.Copies.Budget = jv::CopyBudget(row.bound);
+  EXPECT_EQ(ImportJww(s, d).copiesCut, row.cut);
+  EXPECT_EQ(s.RecordLength(), row.records);
+  EXPECT_EQ(s.Copies.Block, row.cut ? "1" : "");
+}
+
+const JwwWeightRow kJwwWeights[] = {
+    {"text_bytes", Moji(0, 0, 0, 2, std::string(100, 'A')), {100, 500}, 5, true},
+    {"text_bytes_all_fit", Moji(0, 0, 0, 2, std::string(100, 'A')), {100, 1000}, 10, false},
+    {"text_elements", Moji(0, 0, 0, 2, "A"), {3, 1000}, 3, true},
+    {"lines", Sen(0, 0, 1, 0), {7, 0}, 7, true},
+};
+INSTANTIATE_TEST_SUITE_P(JwwImport, JwwCopyWeights, testing::ValuesIn(kJwwWeights),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Thirty levels of definitions holding two references each of the next,
+// the last empty: a billion references that copy nothing. They are walked
+// up to the bound on references met, and the read says it stopped.
+TEST(JwwImport, ReferencesOfNothingEndAtTheBoundOnReferencesMet) {
+  TJwwDrawing d;
+  for (uint32_t k = 0; k < 30; ++k) Define(d, k, {Ref(k + 1, 0, 0), Ref(k + 1, 1, 0)});
+  Define(d, 30, {});
+  d.JWWBlock.push_back(Ref(0, 0, 0));
+  d.JWWSen.push_back(Sen(0, 0, -1, 0));
+  TPanelStore s;
+  EXPECT_TRUE(ImportJww(s, d).copiesCut);
+  EXPECT_EQ(s.RecordLength(), 1);
+  EXPECT_EQ(s.Copies.Block, "0");
+  EXPECT_TRUE(s.LeftOut.empty());
 }
 
 }  // namespace

@@ -360,6 +360,19 @@ const ListDamageRow kListDamage[] = {
        b.head(600, 0, 0, 0, 0).u32(0).u32(0).u32(0).str("a").u16(0);
      },
      JwwResult::Damaged, 1},
+    // An empty drawing's stream: the count of no objects, then of no
+    // definitions; a later version adds a count of no images.
+    {"empty_lists", [](Bytes& b) { b.u16(0).u16(0); }, JwwResult::Read, 0},
+    {"empty_lists_and_zeros", [](Bytes& b) { b.u16(0).u16(0).u32(0); }, JwwResult::Read, 0},
+    // The object count and the first tag wiped to zeros: the objects after
+    // them are not an empty drawing's.
+    {"count_and_first_tag_wiped",
+     [](Bytes& b) {
+       b.u16(0).u16(0).u16(600).u16(8).raw("CDataSen");
+       Line(b, 1);
+       b.u16(0);
+     },
+     JwwResult::Damaged, 0},
     {"definition_ending_before_its_entries",
      [](Bytes& b) {
        b.u16(1).newClass("CDataSen");

@@ -9,6 +9,7 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <string>
 #include <sstream>
 #include <tuple>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "core/files/dxf_writer.h"
 #include "import/panel/cad_panel.h"
 #include "import/panel/panel_dxf_reader.h"
+#include "platform/memory/copy_budget.h"
 #include "qt_test_application.h"
 #include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
@@ -609,33 +611,93 @@ const CutRow kCuts[] = {
 INSTANTIATE_TEST_SUITE_P(PanelDxf, CutShort, testing::ValuesIn(kCuts),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The line of the `nth` INSERT of a file, counted from 1.
+int InsertLine(const std::string& dxf, int nth) {
+  std::istringstream in(dxf);
+  int line = 0;
+  for (std::string l; std::getline(in, l);) {
+    ++line;
+    if (l == "INSERT" && --nth == 0) return line;
+  }
+  return 0;
+}
+
 // A block of a thousand records inserted a thousand and one times asks for
-// more copies than any drawing needs: the read stops instead of running on.
-// (The records are empty lines the panel refuses, so the test stays small.)
+// more copies than any drawing needs: the copies stop at the bound, naming
+// the block and the line of the insert where, and the rest of the file is
+// read. (The records are empty lines the panel refuses, so the test stays
+// small: what copies weigh is counted before they are made.)
 TEST(PanelDxf, InsertCopiesAreBounded) {
   Groups block = {{0, "BLOCK"}, {2, "B"}};
   for (int i = 0; i < 1000; ++i) block.insert(block.end(), {{0, "LINE"}, {10, "0"}});
   Groups inserts;
   for (int i = 0; i < 1001; ++i) inserts.insert(inserts.end(), {{0, "INSERT"}, {2, "B"}});
+  inserts.insert(inserts.end(), {{0, "POINT"}, {10, "1"}, {20, "1"}});
   TPanelStore s;
-  const std::string error = Read(s, Entities(inserts, Blocks(block)));
-  EXPECT_EQ(error.rfind("DXF Too Many Block Copies Line is : ", 0), 0u) << error;
-  EXPECT_EQ(s.RecordLength(), 0);
+  const std::string dxf = Entities(inserts, Blocks(block));
+  EXPECT_EQ(Read(s, dxf), "");
+  EXPECT_TRUE(s.Copies.Budget.Cut());
+  EXPECT_EQ(s.Copies.Budget.Taken().elements, jv::CopyBudget::kBound.elements);
+  EXPECT_EQ(s.Copies.Block, "B");
+  EXPECT_EQ(s.Copies.Line, InsertLine(dxf, 1001));
+  ASSERT_EQ(s.RecordLength(), 1);  // the point after the inserts
+  EXPECT_EQ(KindOf(s, 0), K(TEntitie::etPoint));
 }
 
-// A thousand copies of a thousand records reach the bound and stop the
-// read; one insert fewer stays below it and reads without a stop.
-TEST(PanelDxf, InsertCopiesBelowTheBoundAreRead) {
+// A thousand copies of a thousand records reach the bound and fit; one
+// insert more passes it.
+TEST(PanelDxf, InsertCopiesUpToTheBoundAreRead) {
   Groups block = {{0, "BLOCK"}, {2, "B"}};
   for (int i = 0; i < 1000; ++i) block.insert(block.end(), {{0, "LINE"}, {10, "0"}});
-  for (const int count : {999, 1000}) {
+  for (const int count : {1000, 1001}) {
     Groups inserts;
     for (int i = 0; i < count; ++i) inserts.insert(inserts.end(), {{0, "INSERT"}, {2, "B"}});
     TPanelStore s;
-    const std::string error = Read(s, Entities(inserts, Blocks(block)));
-    EXPECT_EQ(error.empty(), count == 999) << count << ": " << error;
+    EXPECT_EQ(Read(s, Entities(inserts, Blocks(block))), "");
+    EXPECT_EQ(s.Copies.Budget.Cut(), count == 1001) << count;
   }
 }
+
+// What a copy weighs: a text its bytes besides one element, a spline one
+// element a point. Ten copies are asked for by an insert array; those that
+// fit in the bound are made, whole.
+struct CopyWeightRow {
+  const char* name;
+  Groups leaf;
+  jv::CopyWeight bound;
+  int records;
+  bool cut;
+};
+
+class PanelCopyWeights : public testing::TestWithParam<CopyWeightRow> {};
+
+TEST_P(PanelCopyWeights, CopiesThatFitAreMade) {
+  const CopyWeightRow& row = GetParam();
+  Groups block = {{0, "BLOCK"}, {2, "B"}};
+  block.insert(block.end(), row.leaf.begin(), row.leaf.end());
+  TPanelStore s;
+  s.Copies.Budget = jv::CopyBudget(row.bound);
+  const std::string dxf =
+      Entities({{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {70, "10"}, {44, "5"}}, Blocks(block));
+  EXPECT_EQ(Read(s, dxf), "");
+  EXPECT_EQ(s.RecordLength(), row.records);
+  EXPECT_EQ(s.Copies.Budget.Cut(), row.cut);
+  EXPECT_EQ(s.Copies.Line, row.cut ? InsertLine(dxf, 1) : 0);
+}
+
+const Groups kHundredBytes = {{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, std::string(100, 'A')}};
+const Groups kFourPointSpline = {{0, "SPLINE"}, {11, "0"}, {21, "0"}, {11, "1"}, {21, "1"},
+                                 {11, "2"}, {21, "0"}, {11, "3"}, {21, "1"}};
+const CopyWeightRow kCopyWeights[] = {
+    {"text_bytes", kHundredBytes, {100, 500}, 5, true},
+    {"text_bytes_all_fit", kHundredBytes, {100, 1000}, 10, false},
+    {"text_elements", kHundredBytes, {3, 1000}, 3, true},
+    {"spline_points", kFourPointSpline, {20, 0}, 5, true},
+    {"spline_points_one_short", kFourPointSpline, {39, 0}, 9, true},
+    {"lines", {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}, {7, 0}, 7, true},
+};
+INSTANTIATE_TEST_SUITE_P(PanelDxf, PanelCopyWeights, testing::ValuesIn(kCopyWeights),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // Values no drawing has are left out and named, the read goes on; blocks
 // are expanded one level deep, and the inserts inside a block are named as

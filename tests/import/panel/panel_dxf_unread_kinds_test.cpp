@@ -4,7 +4,9 @@
 // placed. What draws nothing (a viewport, the ends and parts of other
 // records, a block's attribute definitions whose values come with its
 // inserts) and what lies on a paper sheet is left out unsaid, as opening
-// the file leaves it.
+// the file leaves it. So are the splines it reads and cannot draw (too few
+// control points), and in a block those of no fit point and the hatches of
+// no point, with every copy.
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -69,7 +71,14 @@ TEST_P(UnreadKinds, AreNamedAndTheRestIsRead) {
   EXPECT_EQ(s.LeftOut, GetParam().leftOut);
   EXPECT_EQ(s.RecordLength(), GetParam().records);
   EXPECT_FALSE(s.DamagedValues);
+  EXPECT_TRUE(s.Refused.empty());
 }
+
+// A spline by its control points, and a hatch with no boundary point after
+// its elevation point.
+const Groups kSplineByControls = {{0, "SPLINE"}, {70, "8"}, {71, "3"}, {10, "0"}, {20, "0"}, {10, "5"},
+                                  {20, "5"},     {10, "9"}, {20, "0"},  {10, "12"}, {20, "4"}};
+const Groups kHatchOfNoPoint = {{0, "HATCH"}, {10, "0"}, {20, "0"}, {91, "1"}, {92, "2"}, {93, "0"}, {97, "0"}};
 
 const UnreadRow kRows[] = {
     {"mtext_leader_face_in_entities",
@@ -147,6 +156,26 @@ const UnreadRow kRows[] = {
     // An insert left out for its scale places nothing: only it is named.
     {"block_of_an_insert_left_out", Dxf(Groups{{0, "INSERT"}, {2, "B"}, {41, "1e300"}} + kLine, kBlockB),
      {{"INSERT", 1}}, 1},
+    // Read by its control points: one given by fit points only has none.
+    {"spline_of_fit_points_only",
+     Dxf(Groups{{0, "SPLINE"}, {70, "8"}, {11, "0"}, {21, "0"}, {11, "5"}, {21, "5"}, {11, "9"}, {21, "0"}} + kLine),
+     {{"SPLINE", 1}},
+     1},
+    // Blocks keep fit points: a spline of control points only keeps none,
+    // and is lost with every copy, as a hatch of no point.
+    {"spline_and_hatch_of_no_point_in_a_block",
+     Dxf(InsertB("0") + InsertB("10"),
+         Groups{{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}} + kLine + kSplineByControls + kHatchOfNoPoint +
+             Groups{{0, "ENDBLK"}}),
+     {{"HATCH", 2}, {"SPLINE", 2}},
+     2},
+    // A bulge between two equal vertices draws nothing, as a line of no
+    // length: no arc of no radius is refused.
+    {"bulge_between_equal_vertices",
+     Dxf(Groups{{0, "LWPOLYLINE"}, {90, "3"}, {10, "0"}, {20, "5"}, {42, "1"}, {10, "0"}, {20, "5"}, {10, "9"},
+                {20, "5"}}),
+     {},
+     1},
     // This reader reads names as written: a lower-case LINE is a kind it
     // does not read.
     {"names_as_written",

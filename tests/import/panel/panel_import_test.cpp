@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "import/panel/cad_panel.h"
+#include "import/panel/panel_import.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
 #include "tests/temp_folder.h"
@@ -251,6 +254,69 @@ TEST_F(PanelImport, KindsBecomeTheirElements) {
   EXPECT_EQ(d().Strings.at(text.Text1), "abc");
   EXPECT_EQ(text.Text2, -1);  // the font box shows the settings' face
 }
+
+// Every record that gives no element is named by its kind with what the
+// read left out; a line too short and a blank text draw nothing and lose
+// nothing, as on the engine's road.
+struct TransferRow {
+  const char* name;
+  void (*add)(TPanelStore&);
+  size_t elements;
+  std::map<std::string, int> leftOut;
+};
+
+class TransferLeftOut : public testing::TestWithParam<TransferRow> {};
+
+TEST_P(TransferLeftOut, NamesEveryRecordThatGaveNoElement) {
+  TPanelStore panel;
+  GetParam().add(panel);
+  jv::Drawing d;
+  jv::NewDrawing(d, "t.jv1", {});
+  const jv::PanelTransfer t = jv::TransferPanelRecords(d, {}, panel, false);
+  EXPECT_EQ(d.Elements.size(), GetParam().elements);
+  EXPECT_EQ(t.leftOut, GetParam().leftOut);
+  EXPECT_EQ(t.refusedByLayer, 0u);
+}
+
+const TransferRow kTransfers[] = {
+    {"hatch_and_spline",
+     [](TPanelStore& p) {
+       p.AddHatch({{0, 0}, {1, 0}, {1, 1}}, 2, "0");
+       p.AddSpline({{0, 0}, {1, 1}, {2, 0}}, false, 0, 1, 2, "0");
+     },
+     0, {{"HATCH", 1}, {"SPLINE", 1}}},
+    {"annotations_without_an_element",
+     [](TPanelStore& p) {
+       p.AddBaln(0, 0, 5, 5, 2, 1, 2, "1", "0");
+       p.AddTxArrow(0, 0, 5, 5, 1, 2, "a", "0");
+       p.AddDimAngl(1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 2, "45", "0");
+       p.AddDimCf(0, 0, 5, 5, 5, 0, 1, 2, "C1", "0");
+     },
+     0, {{"DIMENSION", 2}, {"LEADER", 2}}},
+    // Shorter than the drawing keeps, blank: nothing to lose.
+    {"short_line_and_blank_text",
+     [](TPanelStore& p) {
+       p.AddLine(0, 0, 0.0005, 0, 0, 1, 2, "0");
+       p.AddText(1, 2, 0, 3.5, 2, "  ", "0");
+       p.AddPoint(1, 1, 2, "0");
+     },
+     1, {}},
+    // A solid whose sides all are shorter than the drawing keeps.
+    {"solid_smaller_than_a_line",
+     [](TPanelStore& p) { p.AddSolid(0, 0, 0.0002, 0, 0.0002, 0.0002, 0, 0.0002, 2, "0"); }, 0, {{"SOLID", 1}}},
+    // What the read and the store left out comes along, added up by kind.
+    {"read_and_store_losses",
+     [](TPanelStore& p) {
+       p.LeftOut["MTEXT"] = 2;
+       p.LeftOut["SPLINE"] = 1;
+       p.AddSpline({{0, 0}, {1, 1}}, false, 0, 1, 2, "0");
+       p.AddSpline({{0, 0}, {1, 1}, {2, 0}}, false, 0, 1, 2, "0");
+       p.AddCircle(0, 0, 5, 0, 1, 2, "0");
+     },
+     1, {{"MTEXT", 2}, {"SPLINE", 3}}},
+};
+INSTANTIATE_TEST_SUITE_P(Import, TransferLeftOut, testing::ValuesIn(kTransfers),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PanelImport, TextsTakeTheFaceOfTheFontBox) {
   host_.face = "Other";

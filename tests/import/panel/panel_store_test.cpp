@@ -21,14 +21,16 @@ struct RefusalRow {
   const char* name;
   std::function<void(TPanelStore&)> add;
   bool stored;
-  // The kind counted as left out: refused for a value no drawing has. A
-  // record too small is refused in silence ("").
+  // The kind counted as left out: refused for a value no drawing has.
   const char* damage = "";
+  // The kind counted as refused for its shape; a line too short is
+  // refused in silence (""), as the drawing refuses it.
+  const char* refused = "";
 };
 
 class Refusals : public testing::TestWithParam<RefusalRow> {};
 
-TEST_P(Refusals, StoreOrRefuseWithoutTrace) {
+TEST_P(Refusals, StoreOrRefuseAndCount) {
   TPanelStore s;
   GetParam().add(s);
   EXPECT_EQ(s.RecordLength(), GetParam().stored ? 1 : 0);
@@ -39,12 +41,17 @@ TEST_P(Refusals, StoreOrRefuseWithoutTrace) {
     EXPECT_TRUE(s.LeftOut.empty());
   else
     EXPECT_EQ(s.LeftOut, (std::map<std::string, int>{{damage, 1}}));
+  const std::string refused = GetParam().refused;
+  if (refused.empty())
+    EXPECT_TRUE(s.Refused.empty());
+  else
+    EXPECT_EQ(s.Refused, (std::map<std::string, int>{{refused, 1}}));
 }
 
 const RefusalRow kRefusals[] = {
     {"line_4e_5_refused", [](TPanelStore& s) { s.AddLine(0, 0, 0.00004, 0, 0, 1, 1, "L"); }, false},
     {"line_5e_5_stored", [](TPanelStore& s) { s.AddLine(0, 0, 0.00005, 0, 0, 1, 1, "L"); }, true},
-    {"circle_tiny_refused", [](TPanelStore& s) { s.AddCircle(0, 0, 0.00004, 0, 1, 1, "L"); }, false},
+    {"circle_tiny_refused", [](TPanelStore& s) { s.AddCircle(0, 0, 0.00004, 0, 1, 1, "L"); }, false, "", "CIRCLE"},
     {"circle_nan_refused", [](TPanelStore& s) { s.AddCircle(0, 0, std::nan(""), 0, 1, 1, "L"); }, false, "CIRCLE"},
     // overflowing reader arithmetic must not put infinities into a drawing
     {"line_to_infinity_refused", [](TPanelStore& s) { s.AddLine(0, 0, HUGE_VAL, 0, 0, 1, 1, "L"); }, false, "LINE"},
@@ -61,23 +68,46 @@ const RefusalRow kRefusals[] = {
     {"text_nan_height_refused", [](TPanelStore& s) { s.AddText(0, 0, 0, std::nan(""), 1, "A", "L"); }, false, "TEXT"},
     {"text_turned_many_times_stored", [](TPanelStore& s) { s.AddText(0, 0, 100 * kPi, 2.5, 1, "A", "L"); }, true},
     // one turn taken from the start still leaves it past the end
-    {"arc_7_to_0_refused", [](TPanelStore& s) { s.AddArc(0, 0, 1, 7, 0, 0, 1, 1, "L"); }, false},
+    {"arc_7_to_0_refused", [](TPanelStore& s) { s.AddArc(0, 0, 1, 7, 0, 0, 1, 1, "L"); }, false, "", "ARC"},
     {"arc_350_to_10_stored", [](TPanelStore& s) { s.AddArc(0, 0, 1, Deg(350), Deg(10), 0, 1, 1, "L"); }, true},
-    {"ellipse_flat_refused", [](TPanelStore& s) { s.AddElps(0, 0, 0, 2, 0.00004, 0, 1, 0, 1, 1, "L"); }, false},
+    {"ellipse_flat_refused", [](TPanelStore& s) { s.AddElps(0, 0, 0, 2, 0.00004, 0, 1, 0, 1, 1, "L"); }, false, "",
+     "ELLIPSE"},
     // ellipses get no turn subtracted
-    {"ellipse_reversed_refused", [](TPanelStore& s) { s.AddElps(0, 0, 0, 2, 1, 1, 0, 0, 1, 1, "L"); }, false},
-    {"solid_corner1_is_2_refused", [](TPanelStore& s) { s.AddSolid(0, 0, 0, 0, 1, 1, 0, 1, 1, "L"); }, false},
-    {"solid_corner2_is_3_refused", [](TPanelStore& s) { s.AddSolid(0, 0, 1, 0, 1, 0, 0, 1, 1, "L"); }, false},
+    {"ellipse_reversed_refused", [](TPanelStore& s) { s.AddElps(0, 0, 0, 2, 1, 1, 0, 0, 1, 1, "L"); }, false, "",
+     "ELLIPSE"},
+    {"solid_corner1_is_2_refused", [](TPanelStore& s) { s.AddSolid(0, 0, 0, 0, 1, 1, 0, 1, 1, "L"); }, false, "",
+     "SOLID"},
+    {"solid_corner2_is_3_refused", [](TPanelStore& s) { s.AddSolid(0, 0, 1, 0, 1, 0, 0, 1, 1, "L"); }, false, "",
+     "SOLID"},
     {"solid_corner3_is_4_stored", [](TPanelStore& s) { s.AddSolid(0, 0, 1, 0, 1, 1, 1, 1, 1, "L"); }, true},
-    {"spline_two_points_refused", [](TPanelStore& s) { s.AddSpline({{0, 0}, {1, 1}}, false, 0, 1, 1, "L"); }, false},
+    {"spline_two_points_refused", [](TPanelStore& s) { s.AddSpline({{0, 0}, {1, 1}}, false, 0, 1, 1, "L"); }, false,
+     "", "SPLINE"},
     {"spline_repeated_refused",
-     [](TPanelStore& s) { s.AddSpline({{0, 0}, {1, 1}, {1, 1}, {2, 0}}, false, 0, 1, 1, "L"); }, false},
-    {"hatch_repeated_refused", [](TPanelStore& s) { s.AddHatch({{0, 0}, {0, 0}, {1, 0}}, 1, "L"); }, false},
+     [](TPanelStore& s) { s.AddSpline({{0, 0}, {1, 1}, {1, 1}, {2, 0}}, false, 0, 1, 1, "L"); }, false, "",
+     "SPLINE"},
+    {"hatch_repeated_refused", [](TPanelStore& s) { s.AddHatch({{0, 0}, {0, 0}, {1, 0}}, 1, "L"); }, false, "",
+     "HATCH"},
     {"dim_measured_points_equal_refused",
-     [](TPanelStore& s) { s.AddDim(5, 5, 1, 1, 1, 1.00004, 0, 1, 1, 1, "0", "L"); }, false},
+     [](TPanelStore& s) { s.AddDim(5, 5, 1, 1, 1, 1.00004, 0, 1, 1, 1, "0", "L"); }, false, "", "DIMENSION"},
 };
 INSTANTIATE_TEST_SUITE_P(Store, Refusals, testing::ValuesIn(kRefusals),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// What was refused goes with the records a store takes over, and a
+// cleared store forgets it, as it forgets what was left out.
+TEST(PanelStore, RefusedKindsGoWithTheRecordsAndAreCleared) {
+  TPanelStore source;
+  source.AddSpline({{0, 0}, {1, 1}}, false, 0, 1, 1, "L");
+  source.AddCircle(0, 0, std::nan(""), 0, 1, 1, "L");
+  TPanelStore s;
+  s.TakeRecordsOf(std::move(source));
+  EXPECT_EQ(s.Refused, (std::map<std::string, int>{{"SPLINE", 1}}));
+  EXPECT_EQ(s.LeftOut, (std::map<std::string, int>{{"CIRCLE", 1}}));
+  EXPECT_TRUE(source.Refused.empty());
+  s.Clear();
+  EXPECT_TRUE(s.Refused.empty());
+  EXPECT_TRUE(s.LeftOut.empty());
+}
 
 TEST(PanelStore, ArcAcrossZeroStartsBelowZero) {
   TPanelStore s;

@@ -3,7 +3,9 @@
 #include "platform/files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,6 +128,130 @@ TEST(AtomicFile, AFailedSaveFlushesNothingAndLeavesNoTemporaryFile) {
   ReplaceFolderSync(std::move(old));
   EXPECT_EQ(syncs, 0);
   EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"busy.jv1"}));
+}
+
+// ---- two programs saving one name --------------------------------------------
+
+// A program of its own, forked, that saves `content` to `target` and
+// waits just before its rename until told to go on; `atRename` says what
+// it does there instead when it is to die in the middle of its save.
+enum class AtRename { Wait, Die };
+
+class Saver {
+ public:
+  Saver(const fs::path& target, const std::string& content, AtRename atRename) {
+    if (::pipe(ready_) != 0 || ::pipe(go_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ != 0) {
+      ::close(ready_[1]);
+      ::close(go_[0]);
+      return;
+    }
+    ReplaceBeforeRename([this, atRename](const std::string&) {
+      if (atRename == AtRename::Die) ::raise(SIGKILL);
+      char c = 'r';
+      if (::write(ready_[1], &c, 1) != 1 || ::read(go_[0], &c, 1) != 1) ::_exit(3);
+    });
+    ::_exit(WriteFileAtomically(target, content) ? 0 : 1);
+  }
+  ~Saver() {
+    if (pid_ > 0 && status_ == kRunning) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  Saver(const Saver&) = delete;
+  Saver& operator=(const Saver&) = delete;
+
+  // Whether it reached its rename and waits there.
+  bool WaitsAtItsRename() {
+    char c = 0;
+    return pid_ > 0 && ::read(ready_[0], &c, 1) == 1;
+  }
+  // Lets it rename and end: its exit status (0 when its save succeeded),
+  // or the signal that ended it, negated.
+  int GoOnAndEnd() {
+    char c = 'g';
+    if (::write(go_[1], &c, 1) != 1) {
+      // It has ended already.
+    }
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return status_;
+  }
+
+ private:
+  static constexpr int kRunning = 1000;
+  pid_t pid_ = -1;
+  int ready_[2] = {-1, -1}, go_[2] = {-1, -1};
+  int status_ = kRunning;
+};
+
+std::vector<std::string> Leftovers(const fs::path& folder) {
+  std::vector<std::string> names = Names(folder);
+  std::erase_if(names, [](const std::string& n) { return n.find(".saving-") == std::string::npos; });
+  return names;
+}
+
+// The first program to finish its save used to remove the other's
+// temporary file, still being written: the other's rename then failed and
+// its settings were lost. Each save succeeds; the later rename's content
+// stays, and no temporary file is left.
+TEST(AtomicFile, ASaveOfTheSameNameByAnotherProgramDoesNotTakeItsTemporaryFile) {
+  TempFolder dir;
+  dir.Write("Jorvak.ini", "old");
+  Saver other(dir / "Jorvak.ini", "the other program's", AtRename::Wait);
+  ASSERT_TRUE(other.WaitsAtItsRename());
+  ASSERT_EQ(Leftovers(dir.Path()).size(), 1u);
+  ASSERT_TRUE(WriteFileAtomically(dir / "Jorvak.ini", std::string_view("this program's")));
+  EXPECT_EQ(dir.Read("Jorvak.ini"), "this program's");
+  EXPECT_EQ(Leftovers(dir.Path()).size(), 1u) << "the other's file still being written";
+  EXPECT_EQ(other.GoOnAndEnd(), 0);
+  EXPECT_EQ(dir.Read("Jorvak.ini"), "the other program's");
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Jorvak.ini"});
+}
+
+// A save killed in its middle leaves its temporary file, unlocked by its
+// death: the next save of the name removes it.
+TEST(AtomicFile, TheFileOfASaveKilledInItsMiddleIsRemovedByTheNextSave) {
+  TempFolder dir;
+  dir.Write("a.jv1", "old");
+  Saver killed(dir / "a.jv1", "never renamed", AtRename::Die);
+  EXPECT_EQ(killed.GoOnAndEnd(), -SIGKILL);
+  ASSERT_EQ(Leftovers(dir.Path()).size(), 1u);
+  EXPECT_EQ(dir.Read("a.jv1"), "old");
+  ASSERT_TRUE(WriteFileAtomically(dir / "a.jv1", std::string_view("new")));
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"a.jv1"});
+  EXPECT_EQ(dir.Read("a.jv1"), "new");
+}
+
+// Two programs saving one name over and over at the same time: every save
+// of each succeeds, whatever the order their steps meet in, and the file
+// is always one of the two whole.
+TEST(AtomicFile, TwoProgramsSavingOneNameOverAndOverAllSucceed) {
+  TempFolder dir;
+  constexpr int kSaves = 150;
+  const std::string first(3000, 'a'), second(5000, 'b');
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int failed = 0;
+    for (int k = 0; k < kSaves; ++k) failed += !WriteFileAtomically(dir / "Jorvak.ini", std::string_view(second));
+    ::_exit(failed > 0 ? 1 : 0);
+  }
+  int failed = 0, torn = 0;
+  for (int k = 0; k < kSaves; ++k) {
+    failed += !WriteFileAtomically(dir / "Jorvak.ini", std::string_view(first));
+    const std::string now = dir.Read("Jorvak.ini");
+    torn += now != first && now != second;
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(torn, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program's saves failed";
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Jorvak.ini"});
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void Walk(const std::string& text, bool layers) {
   // reach under the sanitizers; lower ones walk the same paths in the
   // input's time.
   conv.MaxInsertsMet = 100'000;
-  conv.MaxBlockCopies = 50'000;
+  conv.BlockCopies = jv::CopyBudget({50'000, int64_t{1} << 20});
   jv::dwg::ImportWalk walk(conv, target);
   std::istringstream in(text);
   try {

@@ -245,6 +245,82 @@ std::array<TFPoint, 3> PathOf(const jv::tgDrawBase& e) {
   return out;
 }
 
+// The triangle (0,0), (10,0), (10,10) as each kind of polyline, loaded as
+// a reader loads it: every side comes in, the closing one too, whatever
+// the thickness, width or flags; a thickness adds nothing in plan.
+TEST(EntityWalk, PolylinesGiveEverySideWhateverTheirThickness) {
+  using Sides = std::vector<std::array<double, 4>>;
+  const Sides all = {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 0}};
+  const struct {
+    const char* name;
+    bool light;       // LWPOLYLINE, else the old POLYLINE
+    int32_t flags;    // 1 closed, 8 3-D
+    float thickness;
+    float width;
+    TFPoint extrusion;
+    double closingBulge;  // of the last vertex
+    Sides lines;
+    size_t arcs;
+  } rows[] = {
+      {"closed", true, 1, 0, 0, {0, 0, 1}, 0, all, 0},
+      {"closed with a thickness", true, 1, 2, 0, {0, 0, 1}, 0, all, 0},
+      {"closed, thickness and width", true, 1, 2, 1, {0, 0, 1}, 0, all, 0},
+      {"old 2-D, closed with a thickness", false, 1, 2, 0, {0, 0, 1}, 0, all, 0},
+      {"old 3-D, closed with a thickness", false, 1 | 8, 2, 0, {0, 0, 1}, 0, all, 0},
+      // the 3-D flag keeps world points whatever the extrusion
+      {"old 3-D seen from below, thick", false, 1 | 8, 2, 0, {0, 0, -1}, 0, all, 0},
+      {"open with a thickness", true, 0, 2, 0, {0, 0, 1}, 0, {all[0], all[1]}, 0},
+      {"closing side bulged, thick", true, 1, 2, 0, {0, 0, 1}, 1, {all[0], all[1]}, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TcdDXFConverter conv;
+    std::unique_ptr<TcdDXFPolyline> poly =
+        row.light ? std::make_unique<TcdDXFLWPolyline>() : std::make_unique<TcdDXFPolyline>();
+    for (const auto& [x, y] : {std::array<double, 2>{0, 0}, {10, 0}, {10, 10}}) {
+      auto v = std::make_unique<TcdDXFVertex>();
+      v->Point = {x, y, row.flags & 8 ? x / 10 : 0};
+      v->Bulge = x == 10 && y == 10 ? row.closingBulge : 0;
+      Put(poly.get(), std::move(v));
+    }
+    poly->Flags = row.flags;
+    poly->ZThick = row.thickness;
+    poly->ConstantWidth = row.width;
+    poly->Extrusion = row.extrusion;
+    poly->Loaded(&conv);
+    Put(conv.Sections[csEntities], std::move(poly));
+    const Walked w = WalkOf(conv);
+    EXPECT_EQ(LinesOf(w.d), row.lines);
+    EXPECT_EQ(w.d.Elements.size(), row.lines.size() + row.arcs);
+    for (const jv::tgDrawBase& e : w.d.Elements) {
+      if (e.Type != jv::kArc) continue;
+      const auto path = PathOf(e);
+      // The half circle from (10,10) to (0,0), either way round.
+      EXPECT_NEAR(std::hypot(path[0].X - path[2].X, path[0].Y - path[2].Y), std::hypot(10, 10), 1e-9);
+      EXPECT_NEAR(std::min(path[0].X, path[2].X), 0, 1e-9);
+      EXPECT_NEAR(std::max(path[0].Y, path[2].Y), 10, 1e-9);
+    }
+  }
+}
+
+// A spline with a thickness is drawn once, as without one: neither its
+// raised copy nor a line from its end to that copy.
+TEST(EntityWalk, SplinesWithAThicknessAreDrawnOnceInPlan) {
+  std::vector<std::array<double, 4>> lines[2];
+  for (const float thickness : {0.0f, 2.0f}) {
+    TcdDXFConverter conv;
+    auto spline = std::make_unique<TcdDXFSpline>();
+    spline->Controls = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {30, 10, 0}};
+    for (float k : {0, 0, 0, 0, 1, 1, 1, 1}) spline->AddKnot(k);
+    spline->ZThick = thickness;
+    spline->Loaded(&conv);
+    Put(conv.Sections[csEntities], std::move(spline));
+    lines[thickness != 0] = LinesOf(WalkOf(conv).d);
+  }
+  ASSERT_GT(lines[0].size(), 10u);
+  EXPECT_EQ(lines[1], lines[0]);
+}
+
 // An ellipse of axes 4 and 2 from parameter 0 to 90 degrees, centre (5, 0):
 // a mirroring insert runs it the other way round, an unequal scale that
 // makes it round gives an arc.
@@ -669,7 +745,7 @@ TEST(EntityWalk, InsertArraysGiveACopyInEveryCell) {
   for (auto& l : got)
     for (double& v : l) v = std::round(v * 1e6) / 1e6;
   EXPECT_EQ(got, want);
-  EXPECT_FALSE(conv.BlockCopiesCut);
+  EXPECT_FALSE(conv.BlockCopies.Cut());
   // The array widens the insert's box over every cell.
   EXPECT_NEAR(insert->GetBox().Left, 95, 1e-9);
   EXPECT_NEAR(insert->GetBox().Top, 22, 1e-9);
@@ -681,7 +757,7 @@ TEST(EntityWalk, HugeInsertArraysStopAtTheCopyBound) {
   for (const bool empty : {false, true}) {
     SCOPED_TRACE(empty ? "nothing handed over" : "one line");
     TcdDXFConverter conv;
-    conv.MaxBlockCopies = 1000;
+    conv.BlockCopies = jv::CopyBudget({1000, 0});
     TcdDXFBlock* block = NewBlock(conv, "B");
     if (empty)
       Put(block, InsertOf(block));
@@ -695,7 +771,8 @@ TEST(EntityWalk, HugeInsertArraysStopAtTheCopyBound) {
     Put(conv.Sections[csEntities], InsertOf(outer))->Loaded(&conv);
     Put(conv.Sections[csEntities], Line(0, 0, 5, 5));  // the model gives something of its own
     const Walked w = WalkOf(conv);
-    EXPECT_TRUE(conv.BlockCopiesCut);
+    EXPECT_TRUE(conv.BlockCopies.Cut());
+    EXPECT_EQ(conv.CopiesCutIn, "OUTER");
     EXPECT_EQ(w.d.Elements.size(), empty ? 1u : 1001u);
   }
 }

@@ -47,7 +47,7 @@ Outcome Import(const fs::path& file, bool streamed) {
   std::unique_ptr<TcdDXFImage> picture;
   try {
     picture = LoadPicture(file.string(), [&](TcdDXFImage& p) {
-      if (file.filename() == "many_inserts.dxf") p.Converter->MaxBlockCopies = kSmallCopyBound;
+      if (file.filename() == "many_inserts.dxf") p.Converter->BlockCopies = jv::CopyBudget({kSmallCopyBound, 1 << 20});
       if (streamed) {
         walk = std::make_unique<ImportWalk>(*p.Converter, target);
       } else {
@@ -66,7 +66,7 @@ Outcome Import(const fs::path& file, bool streamed) {
   out.read = true;
   out.rows = test::ElementRows(d);
   out.leftOut = target.leftOut;
-  out.copiesCut = picture->Converter->BlockCopiesCut;
+  out.copiesCut = picture->Converter->BlockCopies.Cut();
   return out;
 }
 

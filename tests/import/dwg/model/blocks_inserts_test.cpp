@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "platform/memory/copy_budget.h"
 #include "tests/import/dwg/model/walk_fixtures.h"
 
 namespace jv::dwg {
@@ -406,7 +408,7 @@ TEST(Copies, DeepNestingOfManyInsertsEndsAtTheBound) {
     Put(conv.Sections[csEntities], InsertOf(blocks.back()))->Loaded(&conv);
     TcdCADIterate p;
     const Walk w = RunWalk(conv, p);
-    EXPECT_EQ(conv.BlockCopiesCut, row.cut);
+    EXPECT_EQ(conv.BlockCopies.Cut(), row.cut);
     EXPECT_LE(conv.InsertsMet, row.insertBound + 1);
     if (!row.cut) EXPECT_EQ(w.visits.size(), row.leafLine ? 32u : 0u);
   }
@@ -414,8 +416,9 @@ TEST(Copies, DeepNestingOfManyInsertsEndsAtTheBound) {
 
 // Nested blocks multiply: a block of ten inserts of a block of ten lines,
 // placed three times, asks for 300 line copies. The walk hands over no more
-// than the bound, then expands nothing, and says so; the next walk counts
-// afresh. Entities outside inserts are no copies.
+// than the bound, then expands nothing, and says so, naming the block
+// placed; the next walk counts afresh. Entities outside inserts are no
+// copies.
 TEST(Copies, TheWalkStopsAtTheBoundOnBlockCopies) {
   TcdDXFConverter conv;
   conv.ExpandInserts = 1;
@@ -432,13 +435,97 @@ TEST(Copies, TheWalkStopsAtTheBoundOnBlockCopies) {
   } rows[] = {{1000, 301, false}, {300, 301, false}, {299, 300, true}, {45, 46, true}, {0, 1, true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.bound);
-    conv.MaxBlockCopies = row.bound;
+    conv.BlockCopies = jv::CopyBudget({row.bound, 1000});
     TcdCADIterate p;
     const Walk w = RunWalk(conv, p);
     EXPECT_EQ(w.visits.size(), row.visits);
     EXPECT_EQ(w.CountOf(loose), 1);
-    EXPECT_EQ(conv.BlockCopiesCut, row.cut);
-    EXPECT_EQ(conv.BlockCopies, std::min<int64_t>(300, row.bound + 1));
+    EXPECT_EQ(conv.BlockCopies.Cut(), row.cut);
+    EXPECT_EQ(conv.BlockCopies.Taken().elements, std::min<int64_t>(300, row.bound));
+    EXPECT_EQ(conv.CopiesCutIn, row.cut ? "TEN" : "");
+  }
+}
+
+// What a copy weighs: its elements (a polyline one a point) and the bytes
+// of its texts. Thirty copies of the leaf are asked for (three inserts of a
+// block of ten inserts of it); the walk hands over those that fit.
+struct WeightRow {
+  const char* name;
+  std::function<std::unique_ptr<TcdDXFEntity>()> leaf;
+  jv::CopyWeight bound;
+  size_t copies;  // handed over
+  bool cut;
+};
+
+std::unique_ptr<TcdDXFEntity> TextOf(size_t bytes) {
+  auto t = std::make_unique<TcdDXFText>();
+  t->Text = std::string(bytes, 'A');
+  return t;
+}
+
+std::unique_ptr<TcdDXFEntity> PolylineOf(size_t points) {
+  auto p = std::make_unique<TcdDXFLWPolyline>();
+  for (size_t k = 0; k < points; ++k) p->PolyPoints.push_back({static_cast<double>(k), 0, 0});
+  return p;
+}
+
+class CopyWeights : public testing::TestWithParam<WeightRow> {};
+
+TEST_P(CopyWeights, TheWalkHandsOverTheCopiesThatFit) {
+  const WeightRow& row = GetParam();
+  TcdDXFConverter conv;
+  conv.ExpandInserts = 1;
+  TcdDXFBlock* leaf = NewBlock(conv, "LEAF");
+  TcdDXFEntity* entity = Put(leaf, row.leaf());
+  TcdDXFBlock* ten = NewBlock(conv, "TEN");
+  for (int i = 0; i < 10; ++i) Put(ten, InsertOf(leaf))->Loaded(&conv);
+  for (int i = 0; i < 3; ++i) Put(conv.Sections[csEntities], InsertOf(ten))->Loaded(&conv);
+  conv.BlockCopies = jv::CopyBudget(row.bound);
+  TcdCADIterate p;
+  const Walk w = RunWalk(conv, p);
+  EXPECT_EQ(static_cast<size_t>(w.CountOf(entity)), row.copies);
+  EXPECT_EQ(conv.BlockCopies.Cut(), row.cut);
+  EXPECT_LE(conv.BlockCopies.Taken().elements, row.bound.elements);
+  EXPECT_LE(conv.BlockCopies.Taken().textBytes, row.bound.textBytes);
+}
+
+const WeightRow kWeights[] = {
+    // a thousand bytes hold ten copies of a 100-byte text
+    {"text_bytes", [] { return TextOf(100); }, {1000, 1000}, 10, true},
+    {"text_bytes_all_fit", [] { return TextOf(100); }, {1000, 3000}, 30, false},
+    // one byte short of the thirtieth copy
+    {"text_bytes_one_short", [] { return TextOf(100); }, {1000, 2999}, 29, true},
+    // a copy that does not fit is not made in part
+    {"text_longer_than_the_bound", [] { return TextOf(1001); }, {1000, 1000}, 0, true},
+    {"text_elements", [] { return TextOf(1); }, {12, 1000}, 12, true},
+    // a polyline of ten points weighs ten elements
+    {"polyline_points", [] { return PolylineOf(10); }, {100, 1000}, 10, true},
+    {"polyline_points_all_fit", [] { return PolylineOf(10); }, {300, 0}, 30, false},
+    {"lines", [] { return Line(0, 0, 1, 1); }, {29, 0}, 29, true},
+};
+INSTANTIATE_TEST_SUITE_P(Copies, CopyWeights, testing::ValuesIn(kWeights),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A multi-line text placed in the drawing holds its own runs, no copies:
+// they are walked whatever the budget. Inside a block its runs are copies.
+TEST(Copies, MultiLineTextRunsAreCopiesOnlyInsideBlocks) {
+  for (const bool inBlock : {false, true}) {
+    SCOPED_TRACE(inBlock ? "in a block" : "in the drawing");
+    TcdDXFConverter conv;
+    conv.ExpandInserts = 1;
+    TcdDXFBlock* holder = inBlock ? NewBlock(conv, "M") : nullptr;
+    auto made = std::make_unique<TcdDXFMText>();
+    made->Text = "AAAA\\PBBBB";
+    made->Height = 1;
+    TcdDXFEntity* owner = holder ? static_cast<TcdDXFEntity*>(holder) : conv.Sections[csEntities];
+    Put(owner, std::move(made))->Loaded(&conv);
+    if (holder) Put(conv.Sections[csEntities], InsertOf(holder))->Loaded(&conv);
+    conv.BlockCopies = jv::CopyBudget({10, 6});  // room for one run of four bytes
+    TcdCADIterate p;
+    const Walk w = RunWalk(conv, p);
+    EXPECT_EQ(w.visits.size(), inBlock ? 1u : 2u);
+    EXPECT_EQ(conv.BlockCopies.Cut(), inBlock);
+    EXPECT_EQ(conv.CopiesCutIn, inBlock ? "M" : "");
   }
 }
 

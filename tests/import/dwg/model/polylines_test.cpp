@@ -75,20 +75,51 @@ TEST(Polylines, BulgesMakeHalfCirclesInTheirSense) {
   }
 }
 
-TEST(Polylines, ZThicknessRaisesACopyAndOpensTheRing) {
-  auto pl = Poly({{0, 0}, {4, 0}, {4, 4}}, TcdDXFPolyline::kClosed | 8);
-  pl->ZThick = 2;
-  pl->Loaded(nullptr);
-  EXPECT_EQ(pl->Flags, 32);
-  EXPECT_FALSE(pl->GetClosed());
-  EXPECT_TRUE(pl->GetIsMeshNClosed());
-  ASSERT_EQ(pl->DottedList, &pl->PolyPoints);
-  ASSERT_EQ(pl->PolyPoints.size(), 6u);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(pl->PolyPoints[i + 3].X, pl->PolyPoints[i].X);
-    EXPECT_EQ(pl->PolyPoints[i + 3].Z, pl->PolyPoints[i].Z + 2);
+// The thickness adds a raised copy of the points; the flags stay as read
+// (closed, 3-D), so every reader still finds the closing side, also after
+// a second load.
+TEST(Polylines, ZThicknessRaisesACopyAndKeepsTheFlags) {
+  for (const int32_t flags : {TcdDXFPolyline::kClosed | 8, TcdDXFPolyline::kClosed, 8, 0}) {
+    SCOPED_TRACE(flags);
+    auto pl = Poly({{0, 0}, {4, 0}, {4, 4}}, flags);
+    pl->ZThick = 2;
+    for (int load = 0; load < 2; ++load) {
+      pl->Loaded(nullptr);
+      EXPECT_EQ(pl->Flags, flags);
+      EXPECT_EQ(pl->GetClosed(), (flags & TcdDXFPolyline::kClosed) != 0);
+      EXPECT_FALSE(pl->GetIsMeshNClosed());
+      ASSERT_EQ(pl->DottedList, &pl->PolyPoints);
+      ASSERT_EQ(pl->PolyPoints.size(), 6u);
+      EXPECT_EQ(pl->RaisedFrom(), 3u);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pl->PolyPoints[i + 3].X, pl->PolyPoints[i].X);
+        EXPECT_EQ(pl->PolyPoints[i + 3].Z, pl->PolyPoints[i].Z + 2);
+      }
+      EXPECT_EQ(pl->GetBox().Z2, 2);
+    }
   }
-  EXPECT_EQ(pl->GetBox().Z2, 2);
+  auto flat = Poly({{0, 0}, {4, 0}, {4, 4}}, TcdDXFPolyline::kClosed);
+  flat->Loaded(nullptr);
+  EXPECT_EQ(flat->RaisedFrom(), TcdDXFPolyline::kNotRaised);
+}
+
+// Circles and splines load through the polyline: a thickness leaves them
+// closed (a closed spline, periodic and planar, keeps all three flags).
+TEST(Polylines, ZThicknessLeavesCirclesAndSplinesClosed) {
+  TcdDXFCircle circle;
+  circle.Radius = 5;
+  circle.ZThick = 2;
+  circle.Loaded(nullptr);
+  EXPECT_TRUE(circle.GetClosed());
+  EXPECT_EQ(circle.RaisedFrom() * 2, circle.PolyPoints.size());
+
+  TcdDXFSpline spline;
+  spline.Controls = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {10, -10, 0}};
+  spline.Flags = TcdDXFPolyline::kClosed | 2 | 8;
+  spline.ZThick = 2;
+  spline.Loaded(nullptr);
+  EXPECT_EQ(spline.Flags, TcdDXFPolyline::kClosed | 2 | 8);
+  EXPECT_EQ(spline.RaisedFrom(), 4u);
 }
 
 TEST(Polylines, MeshesKeepTheirVerticesInOrder) {

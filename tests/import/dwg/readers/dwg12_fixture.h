@@ -40,10 +40,12 @@ class Dwg12Bytes {
 
 // An entity record: the head, then the given fields. One of its own length
 // ends with its check sum, as AC1009 writes it (the older versions leave
-// the two bytes unread); one given a length has none.
-inline Dwg12Bytes Record(int type, int options, const Dwg12Bytes& fields, int length = -1) {
+// the two bytes unread); one given a length has none. Head flags announce
+// optional fields, which then lead the given ones (0x04 elevation, 0x08
+// thickness).
+inline Dwg12Bytes Record(int type, int options, const Dwg12Bytes& fields, int length = -1, int headFlags = 0) {
   Dwg12Bytes r;
-  r.U8(type).U8(0).U16(length >= 0 ? length : 8 + static_cast<int>(fields.b.size()) + 2).U16(0).U16(options);
+  r.U8(type).U8(headFlags).U16(length >= 0 ? length : 8 + static_cast<int>(fields.b.size()) + 2).U16(0).U16(options);
   r.b.insert(r.b.end(), fields.b.begin(), fields.b.end());
   if (length < 0) r.U16(jv::dwg::DwgCrc16(r.b));
   return r;

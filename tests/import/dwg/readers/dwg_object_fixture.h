@@ -96,6 +96,7 @@ class DwgWriter {
 
   struct Common {
     int entityMode = 2;   // no owner handle
+    std::uint32_t owner = 0x40;  // with entity mode 0
     int color = 1;
     int lineTypeFlags = 0;  // R2000: 3 means a line-type handle follows
     int lineWeight = 0;
@@ -117,7 +118,7 @@ class DwgWriter {
   }
   // The common handles after the type's fields: layer and line type.
   DwgWriter& CommonHandles(const Common& c, std::uint32_t layer, std::uint32_t lineType) {
-    if (c.entityMode == 0) H(4, 0x40);
+    if (c.entityMode == 0) H(4, c.owner);
     if (version_ < kR2004) H(3, 0);  // the extension dictionary ends the reactors
     if (version_ < kR2000) {
       H(5, layer);

@@ -147,7 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"BlankTextDrawsNothing",
                  "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n10\n1\n   \n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n0\n", 0, {}, 1, 1},
         DrawCase{"SolidHatchFillsItsLoopsTogether", kSolidWithIsland, 0, {4, 4}, 0, 0},
-        DrawCase{"OleObjectShowsItsFrame", "0\nOLE2FRAME\n8\n0\n10\n0\n20\n10\n11\n20\n21\n0\n71\n2\n", 0, {}, 4, 4}),
+        DrawCase{"OleObjectShowsItsFrame", "0\nOLE2FRAME\n8\n0\n10\n0\n20\n10\n11\n20\n21\n0\n71\n2\n", 0, {}, 4, 4},
+        // A thickness draws the raised copy as a path of its own: three
+        // sides and their copies when closed, two and two when open (no
+        // line from the end to the copy's start).
+        DrawCase{"ClosedThickPolylineDrawsEverySideTwice",
+                 "0\nLWPOLYLINE\n8\n0\n39\n2\n90\n3\n70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n", 0, {},
+                 6, 6},
+        DrawCase{"OpenThickPolylineGainsNoSide",
+                 "0\nLWPOLYLINE\n8\n0\n39\n2\n90\n3\n70\n0\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n", 0, {},
+                 4, 4}),
     [](const auto& i) { return std::string(i.param.name); });
 
 fs::path DrawingSamples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }

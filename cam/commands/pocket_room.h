@@ -1,0 +1,30 @@
+#pragma once
+// What the pocket's outlines allow, found from the drawn walls alone,
+// without the kernel's offset: where two outlines cross, and where a round
+// tool has room in the material (inside an odd number of the outlines,
+// farther than the offset distance from every wall). The pocket writer
+// checks the kernel's regions against these, so that a pocket refused or
+// cut short says why.
+#include <optional>
+#include <span>
+
+#include "core/contours/contour_buffer.h"
+#include "core/machining/cam_state.h"
+#include "geometry/base/ptr_list.h"
+
+namespace jv {
+
+// The first point where two entries of the work contours cross (pass
+// through each other, not only touch or run along each other). Entries
+// that share an end may cross again: the loop between them (the thin loop
+// of a sharp corner, as a rule) the offset takes apart as it is.
+std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work);
+
+// A point of the material farther than `distance` (and a hair) from every
+// wall, on a raster of at most about 200 by 200 points over the outlines,
+// that lies in none of the regions (a list of ContourSet; null or empty: a
+// point where the tool has room at all). None when every such point lies
+// in a region, or there is none.
+std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double distance, const PtrList* regions);
+
+}  // namespace jv
