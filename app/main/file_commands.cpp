@@ -138,7 +138,9 @@ bool PanelMetDamage(bool dxf, const std::string& error) {
 // A `damaged` file says so, with `where` the reader met the damage.
 bool ImportPanel(TDrawForm& form, const TCADPanel& panel, const std::string& fileName, bool layerFlag,
                  const std::string& caption, bool said, bool damaged = false, const std::string& where = "") {
-  const std::optional<size_t> leftOut = form.ImportFromPanel(panel, fileName, layerFlag);
+  bool importDamaged = false;
+  const std::optional<size_t> leftOut = form.ImportFromPanel(panel, fileName, layerFlag, &importDamaged);
+  damaged = damaged || importDamaged;
   const std::string name = jv::Cp932FromUtf8(fileName).value_or(fileName);
   const std::string at = where.empty() ? "" : "\n" + where;
   if (!leftOut) {

@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int kPickLinesCirclesArcs = 0x0E;
+// No path of the tool is left inside the contour: narrower everywhere than
+// the tool with its allowance.
+constexpr int kToolTooLargeText = 0xB04F;
 
 // What the command keeps between its steps.
 struct ContourMillingSteps {
@@ -149,7 +152,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
         jv::ContourStartPoint(ContourBuffer, picked.x, picked.y);
         const jv::CamPageValues camPage = main->CamPage();
         const double offset = camPage.Params.FA + cam.ToolDiameter / 2;
-        if (!OffsetContour(offset)) {
+        if (!OffsetContour(offset, kToolTooLargeText)) {
           ExecuteCommand(jv::kEventStart);
           return;
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/window/command_host.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 #include "platform/text/language_texts.h"
 
@@ -17,6 +18,16 @@ std::string Printed(const char* format, double value) {
 }
 
 }  // namespace
+
+bool Measurable(std::initializer_list<double> values) {
+  constexpr int kPastTheNumbers = 0x033A;
+  for (const double v : values)
+    if (!std::isfinite(v)) {
+      ShowErrorText(kPastTheNumbers);
+      return false;
+    }
+  return true;
+}
 
 std::string AnalysisNumberText(double value) {
   std::string s = Printed("%.5f", value);

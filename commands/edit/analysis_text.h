@@ -1,6 +1,7 @@
 #pragma once
 // The number formats and attribute names of the analysis reports. Texts
 // are CP932 bytes; numbers are written in the "C" locale.
+#include <initializer_list>
 #include <string>
 
 namespace jv::edit {
@@ -19,6 +20,11 @@ std::string ColorName(int index);
 
 // The degree mark of the reports (half-width katakana, one CP932 byte).
 inline constexpr const char* kDegreeMark = "\xDF";
+
+// A measure out near the ends of the doubles passes them: no number to
+// give. False, after the box that says so, when any of `values` is NaN or
+// infinite.
+bool Measurable(std::initializer_list<double> values);
 
 // Shows a report in the information dialog.
 void ShowInformationReport(const std::string& text);

@@ -11,6 +11,7 @@
 #include "core/files/work_file.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/element_store.h"
+#include "core/model/finite_elements.h"
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
 #include "core/window/user_notes.h"
@@ -52,9 +53,15 @@ void WriteCommand(TDrawForm& f, int event, int prompt, bool cut) {
   Resume();
 }
 
+bool FiniteRecord(const jv::ElementRecord& rec) {
+  return jv::FiniteGeometry(static_cast<uint8_t>(rec.head.type), rec.geometry, rec.points, rec.segments);
+}
+
 // Adds the file's entries read whole at (x, y), one undo step. False when
 // the file cannot be read. A damaged file pastes what came before the
-// damage and says so.
+// damage and says so; a record holding NaN or an infinity is damage too,
+// left out. One that the paste point takes past the doubles is left out
+// and counted.
 bool PasteWorkFile(TDrawForm& f, double x, double y) {
   const std::string path = WorkFilePath();
   jv::WorkFile file = path.empty() ? jv::WorkFile{} : jv::ReadWorkFile(path);
@@ -63,13 +70,22 @@ bool PasteWorkFile(TDrawForm& f, double x, double y) {
     return false;
   }
   jv::Drawing& d = f.drawing;
-  bool any = false;
+  bool any = false, damaged = false;
+  size_t notFinite = 0;
   {
     BusyCursor busy;
     for (jv::ElementRecord& rec : file.records) {
+      if (!FiniteRecord(rec)) {
+        damaged = true;
+        continue;
+      }
+      jv::OffsetRecord(rec, x, y);
+      if (!FiniteRecord(rec)) {
+        ++notFinite;
+        continue;
+      }
       const int i = jv::AllocateElement(d);
       if (i < 0) break;  // the store's shortage is reported below
-      jv::OffsetRecord(rec, x, y);
       jv::tgDrawBase e;
       e.Geometry = rec.geometry;
       if (rec.head.type == jv::kCurve) {
@@ -101,7 +117,8 @@ bool PasteWorkFile(TDrawForm& f, double x, double y) {
   d.Notes.clear();
   ShowUserNotes(file.result.notes);
   // The reader's own box already names an unknown element type.
-  if (!file.complete && file.result.notes.empty()) ShowErrorText(kWorkFileDamaged);
+  if ((!file.complete || damaged) && file.result.notes.empty()) ShowErrorText(kWorkFileDamaged);
+  edit::SayLeftAsTheyWere(notFinite);
   return true;
 }
 

@@ -48,8 +48,10 @@ constexpr const char* kUnitIndent = "\x81\x40\x81\x40\x81\x40";
 void TDrawForm::PerimeterCommand(int event) {
   if (PickSteps(*this, event, 0x9021) || !ChainEnded(event)) return;
   RedrawChainedContour(*this);
-  if (event != kEventChainAbandoned)
-    ShowInformationReport(T(0x9940) + GroupedText(ContourLength(ContourBuffer), 5) + "mm\r\n");
+  if (event != kEventChainAbandoned) {
+    const double length = ContourLength(ContourBuffer);
+    if (Measurable({length})) ShowInformationReport(T(0x9940) + GroupedText(length, 5) + "mm\r\n");
+  }
   Restart(*this);
 }
 
@@ -58,7 +60,8 @@ void TDrawForm::AreaCommand(int event) {
   RedrawChainedContour(*this);
   if (event == kEventContourClosed) {
     const double area = ContourArea(ContourBuffer);
-    ShowCaptionReport(T(0x9950) + GroupedText(area, 2) + " mm2\r\n" + kUnitIndent + GroupedText(area * 0.01, 2) +
+    if (Measurable({area}))
+      ShowCaptionReport(T(0x9950) + GroupedText(area, 2) + " mm2\r\n" + kUnitIndent + GroupedText(area * 0.01, 2) +
                       " cm2\r\n" + kUnitIndent + GroupedText(area * 0.000001, 2) + " m2\r\n");
     setFocus();
   } else if (event == kEventContourOpen) {
@@ -74,15 +77,18 @@ void TDrawForm::CentroidCommand(int event) {
   if (event == kEventContourClosed) {
     if (!jv::PointInContour(ContourBuffer, centroidPick.x, centroidPick.y))
       jv::ReverseContourBuffer(ContourBuffer);
-    const Centroid c = ContourCentroid(ContourBuffer);
-    if (c.status == Centroid::kTooManyVertices) {
-      ShowErrorText(0x9043);
-    } else if (c.status == Centroid::kNoArea) {
-      ShowErrorText(0x9044);
-    } else {
-      const int p = jv::AddPointElement(drawing, 1, c.x, c.y, Painter());
-      if (p >= 0 && jv::RecordUndo(drawing, 0, p)) jv::CommitUndoGroup(drawing);
-      ShowCaptionReport(T(0x9960) + FixedFiveText(c.x) + "," + FixedFiveText(c.y) + "\r\n");
+    // Of an area past the doubles no centre can be had, whatever the sums say.
+    if (Measurable({ContourArea(ContourBuffer)})) {
+      const Centroid c = ContourCentroid(ContourBuffer);
+      if (c.status == Centroid::kTooManyVertices) {
+        ShowErrorText(0x9043);
+      } else if (c.status == Centroid::kNoArea) {
+        ShowErrorText(0x9044);
+      } else if (Measurable({c.x, c.y})) {
+        const int p = jv::AddPointElement(drawing, 1, c.x, c.y, Painter());
+        if (p >= 0 && jv::RecordUndo(drawing, 0, p)) jv::CommitUndoGroup(drawing);
+        ShowCaptionReport(T(0x9960) + FixedFiveText(c.x) + "," + FixedFiveText(c.y) + "\r\n");
+      }
     }
     setFocus();
   } else if (event == kEventContourOpen) {

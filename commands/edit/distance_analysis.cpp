@@ -75,7 +75,7 @@ void TDrawForm::DistanceAnalysisCommand(int event) {
         ShowErrorText(0x9013);
       else if (m.status == Measurement::kZero)
         ShowErrorText(0x9014);
-      else
+      else if (Measurable({m.d, m.partX, m.partY, m.centreDistance}))
         ShowInformationReport(Report(m));
       RedrawAll(false);
       setFocus();

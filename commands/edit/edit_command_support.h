@@ -2,6 +2,7 @@
 // What the editing commands share: the running command's step and the
 // main window's pen, beeps, the hourglass, the undo group, and the window
 // test of one element through the drawing window's expansions.
+#include <cstddef>
 #include <cstdint>
 
 #include "commands/edit/primitives_in_rect.h"
@@ -15,6 +16,10 @@ int32_t PenColor();     // -1 automatic
 int32_t PenLineType();
 int32_t PenLineWidth();
 void Beep();
+// After an edit that left elements as they were because their result would
+// hold numbers past what a drawing holds: the box with their count; nothing
+// for none.
+void SayLeftAsTheyWere(std::size_t count);
 // Restarts the running command: the dispatcher's start event.
 void Restart(TDrawForm& f);
 

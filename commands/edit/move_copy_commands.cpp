@@ -36,12 +36,18 @@ void VectorInput(const TDrawForm& f, int event, double& dx, double& dy) {
 void MoveMarked(TDrawForm& f, const ElementTransform& transform) {
   jv::Drawing& d = f.drawing;
   bool any = false;
+  size_t notFinite = 0;
   {
     BusyCursor busy;
     for (int i = 0; i < static_cast<int>(d.Elements.size()); ++i) {
       if (!d.Elements[i].WorkMark) continue;
       jv::tgDrawBase image = d.Elements[i];
-      const bool takes = transform(d, image);
+      bool past = false;
+      const bool takes = TransformFinite(d, image, transform, past);
+      if (past) {
+        ++notFinite;  // stays as it was, and out of the history
+        continue;
+      }
       if (takes) f.DrawElement(i, kEraseColour);
       any = jv::RecordUndo(d, 12, i) || any;
       if (!takes) continue;
@@ -50,12 +56,14 @@ void MoveMarked(TDrawForm& f, const ElementTransform& transform) {
     }
   }
   if (any) jv::CommitUndoGroup(d);
+  SayLeftAsTheyWere(notFinite);
 }
 
 void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(int)>& transformOfPass) {
   jv::Drawing& d = f.drawing;
   const int sources = static_cast<int>(d.Elements.size());
   bool any = false;
+  size_t notFinite = 0;
   {
     BusyCursor busy;
     for (int i = 0; i < sources; ++i) {
@@ -72,6 +80,10 @@ void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(i
         if (!d.Elements[i].WorkMark) continue;
         const int c = CopyElement(d, i, transform, last);
         if (c == kNotTransformed) continue;
+        if (c == kNotFinite) {
+          ++notFinite;
+          continue;
+        }
         if (c == kStoreFull) {
           full = true;
           break;
@@ -82,6 +94,7 @@ void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(i
     }
   }
   if (any) jv::CommitUndoGroup(d);
+  SayLeftAsTheyWere(notFinite);
 }
 
 int CopyCountStep(TDrawForm& f, int event, int rangeMessage) {

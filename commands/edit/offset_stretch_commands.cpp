@@ -16,6 +16,7 @@
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
+#include "core/model/finite_elements.h"
 #include "core/model/undo_history.h"
 
 namespace {
@@ -153,19 +154,27 @@ StretchedEnds MoveFlaggedEnds(const jv::tgDrawBase& e, int first, double dx, dou
 }
 
 // Stretches one taken element; true when it was recorded for undo. A line
-// or dimension that would shrink to nothing is left as it was.
-bool StretchElement(TDrawForm& f, int i, double dx, double dy) {
+// or dimension that would shrink to nothing is left as it was, and so is
+// one whose result would hold numbers past the doubles (counted).
+bool StretchElement(TDrawForm& f, int i, double dx, double dy, size_t& notFinite) {
   jv::Drawing& d = f.drawing;
-  jv::tgDrawBase& e = d.Elements[i];
-  if (e.Type != jv::kLine && e.Type != jv::kLinearDim) {
+  if (d.Elements[i].Type != jv::kLine && d.Elements[i].Type != jv::kLinearDim) {
+    jv::tgDrawBase moved = d.Elements[i];
+    bool past = false;
+    TransformFinite(d, moved, [dx, dy](jv::Drawing& dr, jv::tgDrawBase& e) { return TranslateElement(dr, e, dx, dy); },
+                    past);
+    if (past) {
+      ++notFinite;
+      return false;
+    }
     const bool recorded = jv::RecordUndo(d, 12, i);
-    TranslateElement(d, e, dx, dy);
+    d.Elements[i] = moved;
     return recorded;
   }
+  jv::tgDrawBase e = d.Elements[i];
   const int first = e.Type == jv::kLine ? 0 : 2;
   const StretchedEnds p = MoveFlaggedEnds(e, first, dx, dy);
   if (!(jv::PointDistance(p.x1, p.y1, p.x2, p.y2) > kLeastLength)) return false;
-  const bool recorded = jv::RecordUndo(d, 12, i);
   if (e.Type == jv::kLinearDim) {
     e.SetR(0, e.R(0) + dx);
     e.SetR(1, e.R(1) + dy);
@@ -174,6 +183,11 @@ bool StretchElement(TDrawForm& f, int i, double dx, double dy) {
   e.SetR(first + 1, p.y1);
   e.SetR(first + 2, p.x2);
   e.SetR(first + 3, p.y2);
+  if (!jv::IsFiniteElement(d, e)) {
+    ++notFinite;
+    return false;
+  }
+  const bool recorded = jv::RecordUndo(d, 12, i);
   if (e.Type == jv::kLinearDim) {
     // The value is the distance between the extension lines.
     const double g = e.R(6);
@@ -182,6 +196,7 @@ bool StretchElement(TDrawForm& f, int i, double dx, double dy) {
     // The old text stays in the store for the undo image that refers to it.
     e.Text1 = jv::AddString(d, f.DimensionValueText(value, true));
   }
+  d.Elements[i] = e;
   return recorded;
 }
 
@@ -212,10 +227,12 @@ void TDrawForm::StretchCommand(int event) {
       double dx = 0, dy = 0;
       VectorInput(*this, event, dx, dy);
       bool any = false;
+      size_t notFinite = 0;
       for (int i = 0; i < static_cast<int>(drawing.Elements.size()); ++i)
-        if (drawing.Elements[i].WorkMark) any = StretchElement(*this, i, dx, dy) || any;
+        if (drawing.Elements[i].WorkMark) any = StretchElement(*this, i, dx, dy, notFinite) || any;
       if (any) jv::CommitUndoGroup(drawing);
       RedrawAll(false);
+      SayLeftAsTheyWere(notFinite);
       break;
     }
   }
@@ -240,7 +257,10 @@ void TDrawForm::OffsetCommand(int event) {
       const jv::tgDrawBase picked = drawing.Elements[input.PickedElement];
       if (picked.Type != jv::kLine && picked.Type != jv::kCircle && picked.Type != jv::kArc)
         return Beep();
+      const jv::StoreMark before = jv::MarkStores(drawing);
       const int c = OffsetCopy(*this, picked, input.CurrentPoint.x, input.CurrentPoint.y, offsetDistance);
+      // A line out to the ends of the doubles has no direction to offset in.
+      if (c >= 0 && !jv::KeepFiniteSince(drawing, before)) return SayLeftAsTheyWere(1);
       if (c >= 0 && jv::RecordUndo(drawing, 0, c)) jv::CommitUndoGroup(drawing);
       return;
     }

@@ -1,5 +1,6 @@
 // The symbol commands: place, move, scale, turn, mirror, quote, replace,
 // explode and save symbols (element type 4, a reference to a symbol file).
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "core/window/config_settings.h"
 #include "commands/create/command_support.h"
 #include "commands/create/symbol_records.h"
+#include "commands/edit/edit_command_support.h"
 #include "commands/edit/primitives_in_rect.h"
 #include "core/files/file_io.h"
 #include "core/files/folder_names.h"
@@ -270,8 +272,9 @@ int AddFigureElement(TDrawForm& f, const Figure& g) {
   }
 }
 
-// The figures that gave no element are counted.
-size_t Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
+// The figures that gave no element are counted; those that the symbol's
+// place and scale take past the doubles in `notFinite` alone.
+size_t Explode(TDrawForm& f, int index, const std::vector<Figure>& figures, size_t& notFinite) {
   if (jv::RecordUndo(f.drawing, 1, index)) CloseUndoGroup(f);
   const jv::tgDrawBase s = f.drawing.Elements[index];
   f.drawing.Elements[index].Deleted = 1;
@@ -282,7 +285,12 @@ size_t Explode(TDrawForm& f, int index, const std::vector<Figure>& figures) {
   bool open = false;  // a line, circle or arc recorded since the last commit
   size_t lost = 0;
   for (const Figure& g : figures) {
-    const int made = AddFigureElement(f, PlacedFigure(g, at, sizeFactor, SymbolColour()));
+    const Figure placed = PlacedFigure(g, at, sizeFactor, SymbolColour());
+    if (!std::all_of(placed.reals.begin(), placed.reals.end(), [](double v) { return std::isfinite(v); })) {
+      ++notFinite;
+      continue;
+    }
+    const int made = AddFigureElement(f, placed);
     // A text record without a text is no figure to lose.
     if (made < 0 && !(g.type == jv::kFigureText && g.text1.empty())) ++lost;
     if (made < 0 || !RecordNew(f, made, true)) continue;
@@ -546,7 +554,9 @@ void TDrawForm::SymbolExplodeCommand(int event) {
       if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4073);
       // Figures of no size (a line of no length, lost to damage) give no
       // element: said, unless the read said the file was damaged.
-      if (Explode(*this, index, file.figures) > 0 && !SaidDamaged(file)) ShowErrorText(kSymbolDamaged);
+      size_t notFinite = 0;
+      if (Explode(*this, index, file.figures, notFinite) > 0 && !SaidDamaged(file)) ShowErrorText(kSymbolDamaged);
+      jv::edit::SayLeftAsTheyWere(notFinite);
       Restart(*this);
       return;
     }

@@ -6,6 +6,7 @@
 
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_store.h"
+#include "core/model/finite_elements.h"
 
 namespace jv::edit {
 
@@ -211,9 +212,26 @@ bool ScaleElement(Drawing& d, tgDrawBase& e, double bx, double by, double factor
   return true;
 }
 
+bool TransformFinite(Drawing& d, tgDrawBase& e, const ElementTransform& transform, bool& notFinite) {
+  notFinite = false;
+  const StoreMark before = MarkStores(d);
+  tgDrawBase image = e;
+  if (!transform(d, image)) {
+    DropSince(d, before);
+    return false;
+  }
+  if (!FiniteOrDropped(d, image, before)) {
+    notFinite = true;
+    return false;
+  }
+  e = image;
+  return true;
+}
+
 int CopyElement(Drawing& d, int source, const ElementTransform& transform, bool trapped) {
   tgDrawBase image = d.Elements[source];
-  if (!transform(d, image)) return kNotTransformed;
+  bool notFinite = false;
+  if (!TransformFinite(d, image, transform, notFinite)) return notFinite ? kNotFinite : kNotTransformed;
   const int slot = AllocateElement(d);
   if (slot < 0) return kStoreFull;
   for (int32_t tgDrawBase::*text : {&tgDrawBase::Text1, &tgDrawBase::Text2, &tgDrawBase::Text3})

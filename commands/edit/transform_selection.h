@@ -33,11 +33,18 @@ bool ScaleElement(jv::Drawing& d, jv::tgDrawBase& e, double bx, double by, doubl
 
 using ElementTransform = std::function<bool(jv::Drawing&, jv::tgDrawBase&)>;
 
+// Transforms `e` where its result holds only finite numbers: true when
+// changed; false, with `e` and the stores as they were, when the transform
+// does not take its type or `notFinite` is set (the result would hold NaN
+// or an infinity: a scale or move past the doubles).
+bool TransformFinite(jv::Drawing& d, jv::tgDrawBase& e, const ElementTransform& transform, bool& notFinite);
+
 inline constexpr int kStoreFull = -1;
 inline constexpr int kNotTransformed = -2;
+inline constexpr int kNotFinite = -3;
 // Appends a transformed copy of the element at `source`, with texts of its
-// own, trapped as asked; returns its index, kStoreFull, or kNotTransformed
-// when the transform does not take the element's type.
+// own, trapped as asked; returns its index, kStoreFull, kNotTransformed
+// when the transform does not take the element's type, or kNotFinite.
 int CopyElement(jv::Drawing& d, int source, const ElementTransform& transform, bool trapped);
 
 }  // namespace jv::edit

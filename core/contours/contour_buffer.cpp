@@ -36,20 +36,22 @@ bool LineHasDirection(const tgContour& line) {
   return PointDistance(line.X1(), line.Y1(), line.X2(), line.Y2()) > 0;
 }
 
+tgContour ReversedEntry(tgContour e) {
+  if (e.Kind == kContourLine) {
+    std::swap(e.X1(), e.X2());
+    std::swap(e.Y1(), e.Y2());
+  } else if (e.Kind == kContourClockwise) {
+    e.Kind = kContourCounterClockwise;
+  } else if (e.Kind == kContourCounterClockwise) {
+    e.Kind = kContourClockwise;
+  }
+  return e;
+}
+
 void ReverseContourBuffer(ContourBuffer& b) {
   const int n = std::clamp<int>(b.ContourCount, 0, kContourCapacity);
   std::reverse(b.Entries.begin(), b.Entries.begin() + n);
-  for (int i = 0; i < n; ++i) {
-    tgContour& e = b.Entries[i];
-    if (e.Kind == kContourLine) {
-      std::swap(e.X1(), e.X2());
-      std::swap(e.Y1(), e.Y2());
-    } else if (e.Kind == kContourClockwise) {
-      e.Kind = kContourCounterClockwise;
-    } else if (e.Kind == kContourCounterClockwise) {
-      e.Kind = kContourClockwise;
-    }
-  }
+  for (int i = 0; i < n; ++i) b.Entries[i] = ReversedEntry(b.Entries[i]);
 }
 
 void ContourStartPoint(const ContourBuffer& b, double& x, double& y) {

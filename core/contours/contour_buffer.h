@@ -68,6 +68,8 @@ void EntryEnd(const tgContour& e, double& x, double& y);
 // routines, so it meets nothing.
 bool LineHasDirection(const tgContour& line);
 
+// The entry travelled the other way.
+tgContour ReversedEntry(tgContour e);
 // The entries in reverse order, each travelled the other way; element
 // indices go with their entries.
 void ReverseContourBuffer(ContourBuffer& b);

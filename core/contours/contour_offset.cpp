@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/contours/entry_geometry.h"
+#include "core/contours/neighbour_crossings.h"
 #include "core/contours/offset_loops.h"
+#include "core/contours/sharp_corners.h"
 #include "core/geometry/geometry_helpers.h"
 
 namespace jv {
@@ -171,6 +173,7 @@ bool InsertCornerArc(ContourBuffer& work, int previousKind, int currentKind, dou
   }
   if (!(a1 > a2)) return true;  // an inside corner: the join closes it
   tgContour arc;
+  arc.Element = kCornerElement;
   arc.Kind = kContourClockwise;
   arc.CX() = vx;
   arc.CY() = vy;
@@ -343,12 +346,13 @@ struct LeftOut {
   double done;
 };
 
-// The entries into the buffer; element and note indices stay with their
-// positions.
+// The entries into the buffer, with the element index that marks the
+// corner arcs and bridges; the note indices stay with their positions.
 void CopyBack(ContourBuffer& b, const std::vector<tgContour>& entries) {
   for (size_t i = 0; i < entries.size(); ++i) {
     tgContour& out = b.Entries[i];
     const tgContour& w = entries[i];
+    out.Element = w.Element;
     out.Kind = w.Kind;
     std::copy(std::begin(w.V), std::end(w.V), std::begin(out.V));
     if (out.IsArc()) NormalizeArcAngles(out.StartAngle(), out.EndAngle());
@@ -429,33 +433,84 @@ std::vector<tgContour> JoinPass(const ContourBuffer& work, bool closed, double s
   return chain;
 }
 
-bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes) {
-  if (Count(b) < 2) {
-    notes.push_back({NoteKind::ErrorBox, kTooFewEntriesText});
-    return false;
-  }
-  if (std::abs(distance) < kOffsetEps) return false;
-  const OffsetWalls walls({b.Entries.data(), static_cast<size_t>(Count(b))}, IsClosed(b));
+namespace {
+
+// The offset of the passes, from the contour `walls` was made of: the loop
+// kept in the buffer, and whether a part left out on the way holds an offset
+// at the distance too.
+enum class OffsetEnd { kDone, kPartLeftOut, kVanished, kFailed };
+
+OffsetEnd RunOffset(ContourBuffer& b, const OffsetWalls& walls, double distance, UserNotes& notes) {
   std::vector<LeftOut> leftOut;
   double done = 0;
   for (;;) {
     const PassesEnd end = RunPasses(b, walls, done, distance, leftOut, notes);
-    if (end == PassesEnd::kFailed) return false;
+    if (end == PassesEnd::kFailed) return OffsetEnd::kFailed;
     if (end == PassesEnd::kReached) break;
     // The loop kept so far vanished before the distance: a part left out
     // on the way may hold it yet, the latest first.
     while (!leftOut.empty() && leftOut.back().loop.size() > kContourCapacity) leftOut.pop_back();
-    if (leftOut.empty()) {
-      notes.push_back({NoteKind::ErrorBox, kOffsetFailedText});
-      return false;
-    }
+    if (leftOut.empty()) return OffsetEnd::kVanished;
     CopyBack(b, leftOut.back().loop);
     done = leftOut.back().done;
     leftOut.pop_back();
   }
-  if (std::any_of(leftOut.begin(), leftOut.end(), [&](const LeftOut& l) { return Outlasts(l, walls, distance); }))
-    notes.push_back({NoteKind::ExclamationBox, kOffsetPartLeftOutText});
-  return true;
+  const bool partLeftOut =
+      std::any_of(leftOut.begin(), leftOut.end(), [&](const LeftOut& l) { return Outlasts(l, walls, distance); });
+  return partLeftOut ? OffsetEnd::kPartLeftOut : OffsetEnd::kDone;
+}
+
+// Whether the inside of a lens on the side offset to holds an offset at the
+// distance: a part the offset of the turned contour leaves out.
+bool LensHoldsOffset(const std::vector<std::vector<tgContour>>& lenses, const OffsetWalls& walls, double distance) {
+  if (lenses.empty()) return false;
+  // A lens is a closed loop, whether the contour is or not.
+  const OffsetWalls closedWalls(walls.Entries(), true);
+  for (const std::vector<tgContour>& lens : lenses) {
+    auto b = std::make_unique<ContourBuffer>();
+    CopyBack(*b, lens);
+    UserNotes ignored;
+    const OffsetEnd end = RunOffset(*b, closedWalls, distance, ignored);
+    if (end == OffsetEnd::kDone || end == OffsetEnd::kPartLeftOut) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes, OffsetCorners corners) {
+  const int n = Count(b);
+  if (n < 2) {
+    notes.push_back({NoteKind::ErrorBox, kTooFewEntriesText});
+    return false;
+  }
+  if (std::abs(distance) < kOffsetEps) return false;
+  // The element indices belong to the positions; within the offset they
+  // mark the corner arcs and bridges.
+  std::vector<int32_t> elements(kContourCapacity);
+  for (int i = 0; i < kContourCapacity; ++i) elements[i] = b.Entries[i].Element;
+  const bool closed = IsClosed(b);
+  std::vector<tgContour> contour(b.Entries.begin(), b.Entries.begin() + n);
+  for (tgContour& e : contour) e.Element = 0;
+  const TurnedLenses turned = TurnNeighbourLenses(contour, closed);
+  OffsetEnd end = OffsetEnd::kFailed;
+  if (turned.contour.size() > kContourCapacity) {
+    notes.push_back({NoteKind::ErrorBox, kContourOverflowText});
+  } else {
+    CopyBack(b, turned.contour);
+    const OffsetWalls walls(turned.contour, closed);
+    end = RunOffset(b, walls, distance, notes);
+    if (end == OffsetEnd::kVanished) notes.push_back({NoteKind::ErrorBox, kOffsetTooNarrowText});
+    if (end == OffsetEnd::kDone && LensHoldsOffset(turned.lenses, walls, distance)) end = OffsetEnd::kPartLeftOut;
+    if (corners == OffsetCorners::kSharp && (end == OffsetEnd::kDone || end == OffsetEnd::kPartLeftOut)) {
+      std::vector<tgContour> loop(b.Entries.begin(), b.Entries.begin() + Count(b));
+      SharpenCorners(loop, walls, distance);
+      CopyBack(b, loop);
+    }
+  }
+  for (int i = 0; i < kContourCapacity; ++i) b.Entries[i].Element = elements[i];
+  if (end == OffsetEnd::kPartLeftOut) notes.push_back({NoteKind::ExclamationBox, kOffsetPartLeftOutText});
+  return end == OffsetEnd::kDone || end == OffsetEnd::kPartLeftOut;
 }
 
 bool CloseContourForOffset(ContourBuffer& b, UserNotes& notes) {
@@ -487,22 +542,6 @@ bool CloseContourForOffset(ContourBuffer& b, UserNotes& notes) {
   }
   return true;
 }
-
-namespace {
-
-// Two entries lie on one line (running the same way) or on one circle.
-bool OnOneElement(const tgContour& a, const tgContour& b) {
-  if (a.Kind != b.Kind) return false;
-  if (a.IsArc())
-    return PointDistance(a.CX(), a.CY(), b.CX(), b.CY()) < kOffsetEps && std::abs(a.R() - b.R()) < kOffsetEps;
-  if (!a.IsLine() || !LineHasDirection(a) || !LineHasDirection(b)) return false;
-  double ux, uy, vx, vy;
-  UnitVector(a.X1(), a.Y1(), a.X2(), a.Y2(), ux, uy);
-  UnitVector(b.X1(), b.Y1(), b.X2(), b.Y2(), vx, vy);
-  return std::abs(ux * vy - uy * vx) < kOffsetEps && ux * vx + uy * vy > 0;
-}
-
-}  // namespace
 
 bool MergeContourAfterOffset(ContourBuffer& b, UserNotes& notes) {
   const int n = Count(b);
@@ -549,8 +588,16 @@ bool MergeContourAfterOffset(ContourBuffer& b, UserNotes& notes) {
 }
 
 bool ContourHasNoCrossing(const ContourBuffer& b) {
-  for (int i = 0; i < Count(b); ++i)
-    if (FindLastCrossing(b, i) != 0) return false;
+  const int n = Count(b);
+  // A contour closed or cut inside an element starts and ends with two
+  // pieces of it: the entries next to them are its neighbours, and cross
+  // it only as neighbours do (neighbour_crossings.h).
+  const bool split = IsClosed(b) && n >= 3 && OnOneElement(b.Entries[n - 1], b.Entries[0]);
+  for (int i = 0; i < n; ++i)
+    for (int j = n - 1; j >= i + 2; --j) {
+      if (split && ((i == 0 && j >= n - 2) || (i == 1 && j == n - 1))) continue;
+      if (Crosses(b.Entries[i], b.Entries[j])) return false;
+    }
   return true;
 }
 

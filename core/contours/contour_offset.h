@@ -35,13 +35,24 @@ inline constexpr const char* kContourOverflowText = "輪郭構成要素超過";
 inline constexpr const char* kOffsetPartLeftOutText =
     "オフセットが狭い所で分かれました。始点に近い部分だけを使いました。";
 inline constexpr int kOffsetPartLeftOutTextId = 0x8136;
+// Said where nothing is left at the distance: the contour is narrower
+// everywhere than twice the distance (text 0x8137).
+inline constexpr const char* kOffsetTooNarrowText =
+    "輪郭の幅がオフセット距離の２倍より狭いため、オフセットが残りません。";
+inline constexpr int kOffsetTooNarrowTextId = 0x8137;
+
+// How the offset turns outside corners: round, about the corner of the
+// contour (8130 and the machining commands), or sharp, the neighbours
+// carried on to where they meet (8140).
+enum class OffsetCorners { kRound, kSharp };
 
 // Moves the contour by `distance` to its left. True when the buffer holds
 // the offset contour; on false the buffer holds the last completed pass (or
 // the input) and a message may be left in `notes`. A closed contour that the
-// offset collapses (an inside offset wider than the contour) fails. No
-// point of the result comes nearer the contour than the distance.
-bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes);
+// offset collapses (an inside offset wider than the contour) fails, and
+// says so. No point of the result comes nearer the contour than the
+// distance.
+bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes, OffsetCorners corners = OffsetCorners::kRound);
 
 // Prepares a closed contour: its first entry is split at its middle and the
 // first half appended at the end, so the contour starts and ends inside a

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/contours/contour_offset.h"
-#include "core/geometry/geometry_helpers.h"
 #include "core/model/element_constructors.h"
 #include "core/model/undo_history.h"
 
@@ -71,52 +70,6 @@ void Finish(ContourCommandContext& c, int recorded) {
   c.host.Restart();
 }
 
-// Of two intersections the one nearer to the reference point (a tie takes
-// the second).
-void Nearer(int n, const double p[4], double rx, double ry, double& x, double& y) {
-  if (n == 1) {
-    x = p[0], y = p[1];
-    return;
-  }
-  NearerPoint(p[0], p[1], p[2], p[3], rx, ry, x, y);
-}
-
-// The meeting point of entry `prev`'s end with entry `cur`'s start, or false
-// when their curves do not meet where they may.
-bool CornerPoint(const tgContour& prev, const tgContour& cur, double& x, double& y) {
-  double p[4];
-  double ex, ey, sx, sy;
-  EntryEnd(prev, ex, ey);
-  EntryStart(cur, sx, sy);
-  if (prev.IsLine() && cur.IsLine()) {
-    if (!LineHasDirection(prev) || !LineHasDirection(cur)) return false;
-    if (IntersectLines(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.X1(), cur.Y1(), cur.X2(), cur.Y2(), x, y) == 0)
-      return false;
-    // A meeting point at the far end of either line would swallow it.
-    return PointDistance(x, y, prev.X1(), prev.Y1()) > kCornerJoinGap &&
-           PointDistance(x, y, cur.X2(), cur.Y2()) > kCornerJoinGap;
-  }
-  int n = 0;
-  if (cur.IsLine()) {
-    if (!LineHasDirection(cur)) return false;
-    n = IntersectLineCircle(cur.X1(), cur.Y1(), cur.X2(), cur.Y2(), prev.CX(), prev.CY(), prev.R(), p[0], p[1], p[2],
-                            p[3]);
-    if (n == 0) return false;
-    Nearer(n, p, ex, ey, x, y);
-    return true;
-  }
-  if (prev.IsLine()) {
-    if (!LineHasDirection(prev)) return false;
-    n = IntersectLineCircle(prev.X1(), prev.Y1(), prev.X2(), prev.Y2(), cur.CX(), cur.CY(), cur.R(), p[0], p[1],
-                            p[2], p[3]);
-  } else {
-    n = IntersectCircles(prev.CX(), prev.CY(), prev.R(), cur.CX(), cur.CY(), cur.R(), p[0], p[1], p[2], p[3]);
-  }
-  if (n == 0) return false;
-  Nearer(n, p, sx, sy, x, y);
-  return true;
-}
-
 }  // namespace
 
 int AddContourElements(ContourCommandContext& c, int first, int last) {
@@ -136,45 +89,42 @@ int AddContourElements(ContourCommandContext& c, int first, int last) {
   return recorded;
 }
 
-bool MoveContourEntries(ContourBuffer& b, double d) {
+bool ContourArcVanishes(const ContourBuffer& b, double d) {
   for (int i = 0; i < b.ContourCount && i < kContourCapacity; ++i) {
-    tgContour& e = b.Entries[i];
-    if (e.IsLine()) {
-      MoveLineLeft(e, d);
-    } else if (e.Kind == kContourClockwise) {
-      e.R() += d;
-    } else if (e.Kind == kContourCounterClockwise) {
-      if (e.R() - d < kCornerMinRadius) return false;
-      e.R() -= d;
-    }
+    const tgContour& e = b.Entries[i];
+    if (e.Kind == kContourCounterClockwise && e.R() - d < kCornerMinRadius) return true;
   }
-  return true;
+  return false;
 }
 
-bool WrapClosedContour(ContourBuffer& b) {
-  const int n = b.ContourCount;
-  if (n < 1 || n + 2 > kContourCapacity) return false;
-  const tgContour first = b.Entries[0], last = b.Entries[n - 1];
-  for (int i = n; i > 0; --i) b.Entries[i] = b.Entries[i - 1];
-  b.Entries[0] = last;
-  b.Entries[n + 1] = first;
-  b.ContourCount = n + 2;
-  return true;
+OffsetCopyEnd MakeOffsetCopy(ContourBuffer& b, bool closed, double d, OffsetCorners corners, UserNotes& notes) {
+  if (corners == OffsetCorners::kSharp && ContourArcVanishes(b, d)) return OffsetCopyEnd::kArcVanishes;
+  if (closed && !CloseContourForOffset(b, notes)) return OffsetCopyEnd::kFailed;
+  if (!ContourHasNoCrossing(b)) return OffsetCopyEnd::kCrossing;
+  if (!OffsetContour(b, d, notes, corners)) return OffsetCopyEnd::kFailed;
+  if (closed && !MergeContourAfterOffset(b, notes)) return OffsetCopyEnd::kFailed;
+  return OffsetCopyEnd::kDone;
 }
 
-void JoinContourCorners(ContourBuffer& b) {
-  for (int i = 1; i < b.ContourCount && i < kContourCapacity; ++i) {
-    tgContour& prev = b.Entries[i - 1];
-    tgContour& cur = b.Entries[i];
-    double ex, ey, sx, sy, px, py;
-    EntryEnd(prev, ex, ey);
-    EntryStart(cur, sx, sy);
-    if (PointDistance(ex, ey, sx, sy) < kCornerJoinGap) continue;
-    if (!CornerPoint(prev, cur, px, py)) continue;
-    MoveEntryEnd(prev, px, py);
-    MoveEntryStart(cur, px, py);
+namespace {
+
+// Step 3 of both commands after the distance: the copy, added as elements
+// and undone as one; a refusal is told after the busy cursor ends.
+void AddOffsetCopy(ContourCommandContext& c, OffsetCorners corners, int crossingText) {
+  OffsetCopyEnd end;
+  {
+    BusyScope busy(c.host);
+    end = MakeOffsetCopy(c.contour, c.closedContour, c.offsetDistance, corners, c.drawing.Notes);
   }
+  int recorded = 0;
+  if (end == OffsetCopyEnd::kDone && c.contour.ContourCount > 1)
+    recorded = AddContourElements(c, 0, c.contour.ContourCount - 1);
+  if (end == OffsetCopyEnd::kArcVanishes) c.host.ShowErrorText(kCornerArcVanishesText);
+  if (end == OffsetCopyEnd::kCrossing) c.host.ShowErrorText(crossingText);
+  Finish(c, recorded);
 }
+
+}  // namespace
 
 void ContourOffsetCommand(ContourCommandContext& c, int event) {
   if (PickContourStep(c, event, kOffsetPickPrompt)) return;
@@ -187,20 +137,7 @@ void ContourOffsetCommand(ContourCommandContext& c, int event) {
   if (c.commandStep != 3 || event != kEventTyped) return c.host.Beep();
   if (!AcceptDistance(c, kOffsetTooFarText)) return;
 
-  int recorded = 0;
-  bool crossed = false;
-  {
-    BusyScope busy(c.host);
-    bool ok = true;
-    UserNotes& notes = c.drawing.Notes;
-    if (c.closedContour) ok = CloseContourForOffset(c.contour, notes);
-    if (ok && !ContourHasNoCrossing(c.contour)) crossed = true, ok = false;
-    if (ok) ok = OffsetContour(c.contour, c.offsetDistance, notes);
-    if (ok && c.closedContour) ok = MergeContourAfterOffset(c.contour, notes);
-    if (ok && c.contour.ContourCount > 1) recorded = AddContourElements(c, 0, c.contour.ContourCount - 1);
-  }
-  if (crossed) c.host.ShowErrorText(kOffsetCrossingText);
-  Finish(c, recorded);
+  AddOffsetCopy(c, OffsetCorners::kRound, kOffsetCrossingText);
 }
 
 void ContourOffsetCornerCommand(ContourCommandContext& c, int event) {
@@ -213,7 +150,8 @@ void ContourOffsetCornerCommand(ContourCommandContext& c, int event) {
       c.host.ShowErrorText(kCornerDistancePrompt);
       return c.host.Restart();
     }
-    // Wrapping needs two more places than the chain holds.
+    // A closed chain this long leaves the offset no room for its corners:
+    // refused before anything is moved.
     if (c.closedContour && c.contour.ContourCount + 2 > kContourCapacity) {
       c.drawing.Notes.push_back({NoteKind::ErrorBox, kContourOverflowText});
       return c.host.Restart();
@@ -223,15 +161,7 @@ void ContourOffsetCornerCommand(ContourCommandContext& c, int event) {
   if (c.commandStep != 3 || event != kEventTyped) return c.host.Beep();
   if (!AcceptDistance(c, kCornerTooFarText)) return;
 
-  if (!MoveContourEntries(c.contour, c.offsetDistance)) {
-    c.host.ShowErrorText(kCornerArcVanishesText);
-    return c.host.Restart();
-  }
-  int first = 0, last = c.contour.ContourCount - 1;
-  if (c.closedContour && WrapClosedContour(c.contour)) first = 1;  // the copies are left out
-  JoinContourCorners(c.contour);
-  if (first == 1) last = c.contour.ContourCount - 2;
-  Finish(c, AddContourElements(c, first, last));
+  AddOffsetCopy(c, OffsetCorners::kSharp, kCornerCrossingText);
 }
 
 }  // namespace jv

@@ -1,13 +1,14 @@
 // The two contour offset commands as step machines on plain data: 8130
-// rounds outside corners with arcs and cuts loops (through OffsetContour),
-// 8140 moves every element and joins neighbours at their intersections so
-// that corners stay sharp. The drawing window's handlers build a context
+// rounds outside corners with arcs, 8140 carries the moved elements on to
+// where they meet so that corners stay sharp; both cut the loops the move
+// makes (through OffsetContour). The drawing window's handlers build a context
 // from their members and call these; everything the window itself shows or
 // sends goes through ContourCommandHost.
 #pragma once
 
 #include "core/contours/contour_buffer.h"
 #include "core/contours/contour_chaining.h"
+#include "core/contours/contour_offset.h"
 #include "core/model/drawing.h"
 #include "core/model/element_painter.h"
 
@@ -25,8 +26,9 @@ inline constexpr int kCornerPickPrompt = 0x8141;
 inline constexpr int kCornerDistancePrompt = 0x8143;  // also the error of a one-element chain
 inline constexpr int kCornerTooFarText = 0x8144;
 inline constexpr int kCornerArcVanishesText = 0x8145;
+inline constexpr int kCornerCrossingText = 0x8146;
 
-inline constexpr int kContourPickMask = 10;   // lines and arcs
+inline constexpr int kContourPickMask = 10;  // lines and arcs
 inline constexpr int kTypedValueInput = 8;
 inline constexpr int kUndoAddedMany = 10;
 inline constexpr double kMaxOffsetDistance = 100.0;
@@ -61,17 +63,17 @@ struct ContourCommandContext {
   Drawing& drawing;
   ContourBuffer& contour;
   ContourChain& chain;
-  int32_t& chainState;      // ChainState of the drawing window
+  int32_t& chainState;  // ChainState of the drawing window
   ContourCommandHost& host;
-  int& commandStep;         // the main window's CommandStep
-  double& offsetDistance;   // OffsetDistance, remembered between runs
-  bool& closedContour;      // the chaining result of the run
-  int& pickedElement;       // PickedElement
-  double pointX = 0, pointY = 0;  // the current point
-  double typedValue = 0;          // TypedValue
+  int& commandStep;                                 // the main window's CommandStep
+  double& offsetDistance;                           // OffsetDistance, remembered between runs
+  bool& closedContour;                              // the chaining result of the run
+  int& pickedElement;                               // PickedElement
+  double pointX = 0, pointY = 0;                    // the current point
+  double typedValue = 0;                            // TypedValue
   int lineColour = 0, lineType = 0, lineWidth = 1;  // the current pen
-  ChainDisplay* chainDisplay = nullptr;  // highlight of chained elements
-  ElementPainter* painter = nullptr;     // new elements are drawn at once
+  ChainDisplay* chainDisplay = nullptr;             // highlight of chained elements
+  ElementPainter* painter = nullptr;                // new elements are drawn at once
 };
 
 void ContourOffsetCommand(ContourCommandContext& c, int event);
@@ -82,14 +84,20 @@ void ContourOffsetCornerCommand(ContourCommandContext& c, int event);
 // Adds entries first..last of the buffer as line and arc elements with the
 // pen, each recorded for undo; returns how many were recorded.
 int AddContourElements(ContourCommandContext& c, int first, int last);
-// Moves every entry by d to its left in place; false when a
-// counter-clockwise arc would shrink below kCornerMinRadius.
-bool MoveContourEntries(ContourBuffer& b, double d);
-// Gives a closed contour's entries their true neighbours on both sides: a
-// copy of the last entry before the first and a copy of the first after the
-// last. False (nothing changed) when the buffer has no room for two more.
-bool WrapClosedContour(ContourBuffer& b);
-// Joins each entry to the one before at the intersection of their curves.
-void JoinContourCorners(ContourBuffer& b);
+// Whether a counter-clockwise arc of the buffer would shrink below
+// kCornerMinRadius when moved by d to its left.
+bool ContourArcVanishes(const ContourBuffer& b, double d);
+
+// How making the offset copy in the buffer ended.
+enum class OffsetCopyEnd {
+  kDone,         // the buffer holds the copy
+  kCrossing,     // the contour crosses itself: nothing was offset
+  kArcVanishes,  // sharp corners only: an arc would vanish
+  kFailed,       // the offset, closing or merging failed and left a note
+};
+// The copy of the chained contour at distance d to its left, as the two
+// commands make it: a closed contour is closed round its first element
+// and merged back; one that crosses itself is refused.
+OffsetCopyEnd MakeOffsetCopy(ContourBuffer& b, bool closed, double d, OffsetCorners corners, UserNotes& notes);
 
 }  // namespace jv

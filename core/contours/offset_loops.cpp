@@ -271,9 +271,9 @@ std::vector<tgContour> PiecesOf(std::span<const tgContour> chain, const std::vec
   return out;
 }
 
-// The loop started at P on it (its nearest point): the piece there is cut
-// in two, its later part first and its earlier part last.
-std::vector<tgContour> StartAt(std::vector<tgContour> loop, EntryPoint p) {
+}  // namespace
+
+std::vector<tgContour> LoopStartedAt(std::vector<tgContour> loop, EntryPoint p) {
   size_t best = 0;
   double nearest = std::numeric_limits<double>::infinity();
   for (size_t k = 0; k < loop.size(); ++k) {
@@ -298,6 +298,8 @@ std::vector<tgContour> StartAt(std::vector<tgContour> loop, EntryPoint p) {
   out.push_back(EntryPiece(e, 0, t));
   return out;
 }
+
+namespace {
 
 double DistanceToPieces(const std::vector<tgContour>& pieces, EntryPoint p) {
   double least = std::numeric_limits<double>::infinity();
@@ -336,7 +338,13 @@ void DropTinyEntries(std::vector<tgContour>& entries, bool closed) {
 }  // namespace
 
 OffsetWalls::OffsetWalls(std::span<const tgContour> contour, bool closed)
-    : entries_(contour.begin(), contour.end()), index_(contour), closed_(closed) {}
+    : entries_(contour.begin(), contour.end()), index_(contour), closed_(closed) {
+  const size_t n = entries_.size();
+  double widest = 0;
+  for (size_t i = 0; i + 1 < n || (closed && i < n && n > 1); ++i)
+    widest = std::max(widest, Distance(EndOf(entries_[i]), StartOf(entries_[(i + 1) % n])));
+  slack_ = widest + kKeepTolerance;
+}
 
 double OffsetWalls::NearestWithin(const tgContour& e, double limit) const {
   double least = limit;
@@ -353,10 +361,11 @@ LoopCut RemoveContourLoops(std::span<const tgContour> chain, const OffsetWalls& 
   const int m = static_cast<int>(chain.size());
   const bool closed = walls.Closed();
   std::vector<Slice> slices = Slices(chain, CutPositions(chain, MeetingShares(chain, walls, distance), closed), closed);
-  const double least = std::abs(distance) - kKeepTolerance;
+  const double least = walls.Least(distance);
   for (Slice& s : slices)
     s.keeps = std::all_of(s.pieces.begin(), s.pieces.end(), [&](const tgContour& e) {
-      return e.Element != kBridgeElement && walls.NearestWithin(e, least) >= least;
+      const bool bridge = e.Element == kBridgeElement && EntryLength(e) > walls.Slack();
+      return !bridge && walls.NearestWithin(e, least) >= least;
     });
   const std::vector<Run> runs = Stitch(slices, m, closed);
 
@@ -389,7 +398,7 @@ LoopCut RemoveContourLoops(std::span<const tgContour> chain, const OffsetWalls& 
     std::rotate(run.slices.begin(), first, run.slices.end());
   }
   cut.entries = PiecesOf(chain, slices, run);
-  if (closed && best <= kCutSnap) cut.entries = StartAt(std::move(cut.entries), start);
+  if (closed && best <= kCutSnap) cut.entries = LoopStartedAt(std::move(cut.entries), start);
   DropTinyEntries(cut.entries, closed);
   return cut;
 }

@@ -9,6 +9,7 @@
 // the loops lie.
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -19,7 +20,10 @@
 namespace jv {
 
 // How much nearer than the distance a kept piece may come to the contour:
-// rounding only, far below the last decimal of any NC program.
+// rounding only, far below the last decimal of any NC program. Where the
+// contour's elements meet only within the chaining's tolerance, the widest
+// such gap is allowed besides: a corner of the offset turns about one of
+// the two ends.
 inline constexpr double kKeepTolerance = 1e-6;
 // Loops and chains shorter than this are slivers of rounding where two
 // pieces of the offset touch, not parts of it left out.
@@ -29,8 +33,11 @@ inline constexpr double kLeftOutLength = 0.01;
 // straight move across the gap between two neighbours whose join would have
 // turned one of them round, or carried them far past their ends. No offset
 // runs along a bridge, however near the distance it keeps: a piece of the
-// chain holding one is never kept.
+// chain holding one is never kept, but for one that only crosses a gap
+// where two elements of the contour meet within the chaining's tolerance.
 inline constexpr int kBridgeElement = -2;
+// The element index that marks an arc a pass put round an outside corner.
+inline constexpr int kCornerElement = -3;
 
 // The contour an offset starts from, its elements indexed by their boxes.
 class OffsetWalls {
@@ -40,6 +47,11 @@ class OffsetWalls {
   // The least distance from the entry to the contour, or `limit` when it is
   // no nearer than that.
   double NearestWithin(const tgContour& e, double limit) const;
+  // How near to the walls a piece of the offset at `distance` may come.
+  double Least(double distance) const { return std::abs(distance) - slack_; }
+  // The widest gap where two elements meet (at least kKeepTolerance): a
+  // bridge no longer than this crosses such a gap, and is kept.
+  double Slack() const { return slack_; }
   bool Closed() const { return closed_; }
   std::span<const tgContour> Entries() const { return entries_; }
 
@@ -47,6 +59,7 @@ class OffsetWalls {
   std::vector<tgContour> entries_;
   EntryBoxIndex index_;
   bool closed_;
+  double slack_ = kKeepTolerance;
 };
 
 struct LoopCut {
@@ -57,6 +70,10 @@ struct LoopCut {
   // falls apart there (at a neck narrower than twice the distance).
   std::vector<std::vector<tgContour>> leftOut;
 };
+
+// The loop started at P on it (its nearest point): the piece there is cut
+// in two, its later part first and its earlier part last.
+std::vector<tgContour> LoopStartedAt(std::vector<tgContour> loop, EntryPoint p);
 
 // Cuts the loops of one pass's chain at `distance` from the walls. Of a
 // closed contour the loop nearest the chain's start is kept, starting there

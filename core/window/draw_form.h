@@ -246,8 +246,11 @@ class TDrawForm : public QWidget {
   // (import/panel/panel_import.cpp). With `layerMode` the elements go on
   // layers named like the source's, else all on the page's first layer.
   // The number of records left out for want of a layer is returned; none
-  // when no record became an element: the open drawing then stays.
-  std::optional<size_t> ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode);
+  // when no record became an element: the open drawing then stays. A
+  // record whose elements would hold NaN or an infinity is left out by its
+  // kind; `damaged` tells whether any element was left out as damage.
+  std::optional<size_t> ImportFromPanel(const TCADPanel& panel, const std::string& fileName, bool layerMode,
+                                        bool* damaged = nullptr);
   // True while imported elements go on layers of the source's names; kept
   // after an import.
   bool ImportLayerMode = false;
@@ -283,7 +286,10 @@ class TDrawForm : public QWidget {
   void ImportInto(const std::string& fileName, const std::function<void(jv::tgPage&)>& fill);
   // The same, but when `fill` answers false or throws, the open drawing is
   // put back as it was and nothing else changes: false (or the throw).
-  bool TryImportInto(const std::string& fileName, const std::function<bool(jv::tgPage&)>& fill);
+  // Elements holding NaN or an infinity are left out, their count in
+  // `nonFinite`; an import left with no element is refused.
+  bool TryImportInto(const std::string& fileName, const std::function<bool(jv::tgPage&)>& fill,
+                     size_t* nonFinite = nullptr);
 
   // ---- contours -----------------------------------------------------------
   // The chained contour (core/contours); ChainState is input.ChainState.
@@ -515,7 +521,9 @@ class TDrawForm : public QWidget {
   // 21, 9999) reaches the running command now or after the branch clicks.
   void StartContourChoice();
   // Offsets ContourBuffer to its left; false (its message shown) on failure.
-  bool OffsetContour(double distance);
+  // A contour too narrow for the distance is told with the text of
+  // `tooNarrowText` when one is given (a command's own words for it).
+  bool OffsetContour(double distance, int tooNarrowText = 0);
 
   // ---- open-path milling writers (cam/commands) ----------------------------
   // Each writes the last stage from the contour buffer or the hole list,

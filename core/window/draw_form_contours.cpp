@@ -1,6 +1,7 @@
 // The drawing window's contour offset handlers: the steps themselves are
 // plain functions in core/contours; this file hands them the window.
 #include <QApplication>
+#include <vector>
 
 #include "platform/ui/error_boxes.h"
 #include "core/window/config_settings.h"
@@ -184,11 +185,17 @@ void TDrawForm::StartContourChoice() {
   if (event != jv::kEventBranchWait) ExecuteCommand(event);
 }
 
-bool TDrawForm::OffsetContour(double distance) {
+bool TDrawForm::OffsetContour(double distance, int tooNarrowText) {
   SetBusyCursor(true);
   const bool done = jv::OffsetContour(ContourBuffer, distance, drawing.Notes);
   SetBusyCursor(false);
+  // The command's own words, where it has them, for a contour too narrow.
+  const auto tooNarrow = [&](const jv::UserNote& n) {
+    return tooNarrowText != 0 && n.text == jv::kOffsetTooNarrowText;
+  };
+  const bool told = std::erase_if(drawing.Notes, tooNarrow) > 0;
   jv::ShowUserNotes(drawing.Notes);
   drawing.Notes.clear();
+  if (told) jv::ShowErrorText(tooNarrowText);
   return done;
 }

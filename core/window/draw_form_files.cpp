@@ -2,12 +2,15 @@
 #include <QGuiApplication>
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "core/display/bezier.h"
 #include "core/display/composite_expansion.h"
 #include "core/files/drawing_file.h"
 #include "core/files/folder_names.h"
+#include "core/model/finite_elements.h"
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
@@ -94,20 +97,32 @@ bool Saved(const jv::FileResult& r, const std::string& fileName) {
 }  // namespace
 
 // The file is read beside the open drawing, which it replaces only when
-// accepted and, if damaged, when some element could be read.
+// accepted and, if damaged, when some element could be read. NaN and the
+// infinities are damage: their elements are left out and named.
 bool TDrawForm::LoadNativeOrSibling(const std::string& fileName, bool sibling) {
   jv::Drawing read;
   const jv::FileResult r = sibling ? jv::LoadSiblingFile(read, fileName, DrawingRules())
                                    : jv::LoadDrawingFile(read, fileName, DrawingRules());
   if (!Reported(r)) return false;
-  if (!r.issues.empty() && read.Elements.empty()) {
+  const jv::NonFiniteLeftOut nonFinite = jv::LeaveOutNonFinite(read);
+  std::map<std::string, int> leftOut;
+  jv::AddNonFiniteKind(leftOut, nonFinite.elements);
+  const bool damaged = !r.issues.empty() || nonFinite.Any();
+  if (damaged && read.Elements.empty()) {
     SayDamaged(fileName, jv::read_text::kDamagedNothing);
+    jv::ShowLeftOutKinds(leftOut);
     return false;
+  }
+  if (nonFinite.Any()) {
+    // A save over the file would lose what was left out: it asks first.
+    read.Modified = true;
+    read.DamagedSource = fileName;
   }
   EndCommandInProgress();
   read.Notes = std::move(drawing.Notes);  // not shown yet: they go on with the new one
   drawing = std::move(read);
-  if (!r.issues.empty()) SayDamaged(fileName, jv::read_text::kDamagedPart);
+  if (damaged) SayDamaged(fileName, jv::read_text::kDamagedPart);
+  jv::ShowLeftOutKinds(leftOut);
   SayRaisedNotes(fileName, kNotesReadRaised, r.raisedNoteSizes);
   ShowFileName();
   RefreshLayerTabs();
@@ -136,7 +151,9 @@ void TDrawForm::ImportInto(const std::string& fileName, const std::function<void
   });
 }
 
-bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<bool(jv::tgPage&)>& fill) {
+bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<bool(jv::tgPage&)>& fill,
+                              size_t* nonFinite) {
+  if (nonFinite) *nonFinite = 0;
   // The open drawing waits aside, whole, until the import has given
   // something; messages it has not shown yet go on with the new one.
   jv::Drawing kept = std::move(drawing);
@@ -149,6 +166,12 @@ bool TDrawForm::TryImportInto(const std::string& fileName, const std::function<b
   } catch (...) {
     drawing = std::move(kept);
     throw;
+  }
+  if (filled) {
+    // What the readers made of numbers no drawing has stays out, as damage.
+    const size_t left = jv::LeaveOutNonFinite(drawing).elements;
+    if (nonFinite) *nonFinite = left;
+    if (left > 0 && drawing.Elements.empty()) filled = false;
   }
   if (!filled) {
     drawing = std::move(kept);

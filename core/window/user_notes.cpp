@@ -17,7 +17,8 @@ struct WordedNote {
 };
 constexpr WordedNote kWordedNotes[] = {{"保存に失敗しました！", 0x0382},
                                        {"ファイルが開けませんでした！", 0x0383},
-                                       {kOffsetPartLeftOutText, kOffsetPartLeftOutTextId}};
+                                       {kOffsetPartLeftOutText, kOffsetPartLeftOutTextId},
+                                       {kOffsetTooNarrowText, kOffsetTooNarrowTextId}};
 
 std::string NoteText(const std::string& note) {
   for (const WordedNote& w : kWordedNotes) {

@@ -9,11 +9,13 @@
 #include <map>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/files/dxf_export_marks.h"
 #include "core/model/note_text_metrics.h"
 #include "geometry/base/file_angles.h"
+#include "geometry/base/mesh_edges.h"
 #include "import/panel/panel_dxf_kinds.h"
 #include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_entity_plane.h"
@@ -120,9 +122,26 @@ class PanelDxfReader {
     src_.current = std::string(DxfTrimmed(src_.current));
     const double v = DxfToReal(src_.current);
     if (!std::isnan(v)) return v;
+    NoteDamagedValue();
+    return 0;
+  }
+  // An integer value. NaN, an infinity or a number past the doubles is
+  // damage of the entity being read, as in a real group, read as 0; any
+  // other text that spells no integer stops the read.
+  int NextInt() {
+    NextLine();
+    src_.current = std::string(DxfTrimmed(src_.current));
+    try {
+      return DxfToInt(src_.current);
+    } catch (const DxfReadStop&) {
+      if (!std::isnan(DxfToReal(src_.current))) throw;
+      NoteDamagedValue();
+      return 0;
+    }
+  }
+  void NoteDamagedValue() {
     damagedValue_ = true;
     panel_.DamagedValues = true;
-    return 0;
   }
   std::string NextText() {
     NextLine();
@@ -154,7 +173,8 @@ class PanelDxfReader {
     while (!AtEnd()) {
       const int code = NextCode();
       if (code == 0) return damagedValue_ ? GroupEnd::Damaged : GroupEnd::Zero;
-      if (std::find(stops.begin(), stops.end(), code) != stops.end()) return GroupEnd::Stop;
+      for (const int stop : stops)
+        if (code == stop) return GroupEnd::Stop;
       if (!group(code)) NextLine();
     }
     return GroupEnd::File;
@@ -238,7 +258,7 @@ class PanelDxfReader {
         } else if (c == 6) {
           e.lineType = LineTypeOfName(NextText());
         } else if (c == 62) {
-          e.colour = ColourOfAci(NextCode());
+          e.colour = ColourOfAci(NextInt());
         } else if (c == 0) {
           layers_[e.name] = e;  // a later entry of the same name wins
           panel_.AddLayer(e.name);
@@ -337,7 +357,7 @@ class PanelDxfReader {
       NextLocalText(layer_);
       layer_ = DecodeUnicodeCodes(std::move(layer_));
     } else if (code == 62 && (which & kColour)) {
-      colour_ = ColourOfAci(NextCode());
+      colour_ = ColourOfAci(NextInt());
     } else {
       return false;
     }
@@ -493,7 +513,7 @@ class PanelDxfReader {
           return true;
         }
         if (c == 70) {
-          flags = NextCode();
+          flags = NextInt();
           return true;
         }
         return Style(c, all) || Real(c, 10, x_[0]);
@@ -528,7 +548,7 @@ class PanelDxfReader {
       double columnSpacing = 0, rowSpacing = 0;
       const auto g = [&](int c) {
         if (c == 70 || c == 71) {
-          (c == 70 ? columns : rows) = NextCode();
+          (c == 70 ? columns : rows) = NextInt();
           return true;
         }
         return Style(c, kLayer | kColour) || Text(c, 2, blockName_) || Real(c, 10, insertX_) ||
@@ -567,7 +587,7 @@ class PanelDxfReader {
   }
   bool Int(int code, int wanted) {
     if (code != wanted) return false;
-    NextCode();
+    NextInt();
     return true;
   }
 
@@ -603,7 +623,7 @@ class PanelDxfReader {
         return true;
       }
       if (c == 97) {
-        NextCode();
+        NextInt();
         stopped = true;
         if (at97) at97();
         return true;
@@ -616,10 +636,15 @@ class PanelDxfReader {
   void Polyline(bool block) {
     bool closed = false;
     int flags = 0;
+    int counts[4] = {};  // groups 71..74: M and N, and their smooth densities
     const auto header = [&](int c) {
       if (c == 70) {
-        flags = NextCode();
+        flags = NextInt();
         closed = (flags & 1) != 0;  // other bits say 3-D, mesh, curve fitting
+        return true;
+      }
+      if (c >= 71 && c <= 74) {
+        counts[c - 71] = NextCode();
         return true;
       }
       return Style(c, kType | kLayer | kColour) || Real(c, 30, elevation_) || Normal(c);
@@ -628,29 +653,83 @@ class PanelDxfReader {
     const GroupEnd end = block ? Groups(header) : Groups(header, {67});
     if (end == GroupEnd::File) return;
     // A 3-D polyline or a mesh keeps world points whatever its extrusion.
-    constexpr int k3dPolyline = 8, kPolygonMesh = 16, kPolyfaceMesh = 64;
-    if (flags & (k3dPolyline | kPolygonMesh | kPolyfaceMesh)) plane_ = {};
+    constexpr int k3dPolyline = 8;
+    if (flags & (k3dPolyline | jv::kPolygonMesh | jv::kPolyfaceMesh)) plane_ = {};
     Resolve();
     std::vector<Vertex> vertices;
+    std::vector<jv::MeshFace> faces;
     while (!AtEnd()) {
       NextLine();
       if (src_.current == "VERTEX") {
-        Groups([&](int c) {
-          if (c == 10) {
-            vertices.push_back({NextReal(), 0, 0});
-            return true;
-          }
-          if (vertices.empty()) return false;
-          return Real(c, 20, vertices.back().y) || Real(c, 42, vertices.back().bulge);
-        });
+        PolylineVertex(vertices, faces);
       } else if (src_.current == "SEQEND") {
-        if (!damagedValue_) EmitPolyline(vertices, closed, block);
+        if (!damagedValue_) EmitVertices(vertices, faces, flags, counts, closed, block);
         NextLine();
         return;
       } else {
         NextLine();
       }
     }
+  }
+
+  // One VERTEX record: a point of the path, a face of a polyface mesh (its
+  // corners by vertex number, its own point meaningless), or a spline's
+  // frame point, which is off the drawn path. One without a point is none.
+  void PolylineVertex(std::vector<Vertex>& vertices, std::vector<jv::MeshFace>& faces) {
+    // The flags are a byte in the format.
+    constexpr int kFrameControl = 16, kFaceRecord = 128;
+    Vertex v{0, 0, 0};
+    bool point = false;
+    int flags = 0;
+    jv::MeshFace face{};
+    // One switch: this runs for every group of every vertex.
+    Groups([&](int c) {
+      switch (c) {
+        case 10:
+          v.x = NextReal();
+          point = true;
+          return true;
+        case 20:
+          v.y = NextReal();
+          return true;
+        case 42:
+          v.bulge = NextReal();
+          return true;
+        case 70:
+          flags = NextCode() & 0xff;
+          return true;
+        case 71:
+        case 72:
+        case 73:
+        case 74:
+          face[static_cast<size_t>(c - 71)] = NextCode();
+          return true;
+        default:
+          return false;
+      }
+    });
+    if (flags == kFaceRecord)
+      faces.push_back(face);
+    else if (point && !(flags & kFrameControl))
+      vertices.push_back(v);
+  }
+
+  // The polyline along its vertices, or a mesh's edges, by the rule File >
+  // Open draws them by. What a damaged mesh leaves out is said, in a block
+  // with every copy.
+  void EmitVertices(const std::vector<Vertex>& vertices, const std::vector<jv::MeshFace>& faces, int flags,
+                    const int (&counts)[4], bool closed, bool block) {
+    // Smooth densities, where given, count the vertices of the surface.
+    const int m = counts[2] != 0 ? counts[2] : counts[0], n = counts[3] != 0 ? counts[3] : counts[1];
+    const jv::MeshEdgeList mesh = jv::MeshEdgesOf(flags, m, n, faces, vertices.size());
+    if (!mesh.mesh) {
+      EmitPolyline(vertices, closed, block);
+      return;
+    }
+    // Mesh vertices lie in the world: no plane to take them out of.
+    for (const jv::MeshEdge& e : mesh.edges)
+      SegmentLine(vertices[e.from].x, vertices[e.from].y, vertices[e.to].x, vertices[e.to].y, block);
+    if (mesh.damaged) ++(block ? lostPerCopy_[blockName_] : panel_.LeftOut)["POLYLINE"];
   }
 
   void LwPolyline(bool block) {
@@ -663,7 +742,7 @@ class PanelDxfReader {
         return true;
       }
       if (c == 70) {
-        closed = (NextCode() & 1) != 0;  // 128 asks for the pattern along the whole line
+        closed = (NextInt() & 1) != 0;  // 128 asks for the pattern along the whole line
         return true;
       }
       if (Style(c, kType | kLayer | kColour) || Int(c, 90) || Real(c, 38, elevation_) || Normal(c)) return true;
@@ -783,6 +862,7 @@ class PanelDxfReader {
         return Text(c, 2, blockName_) || Real(c, 10, baseX_) || Real(c, 20, baseY_) || Text(c, 6, unused) ||
                Int(c, 62);
       });
+      definedBlocks_.insert(blockName_);
     } else if (name == "POINT") {
       if (Groups([&](int c) { return Style(c, kType | kColour) || Corner(c, 1); }) == GroupEnd::Zero) {
         Resolve();
@@ -816,7 +896,7 @@ class PanelDxfReader {
           return true;
         }
         if (c == 70) {
-          flags = NextCode();
+          flags = NextInt();
           return true;
         }
         return Style(c, all) || Real(c, 11, fx);
@@ -893,8 +973,14 @@ class PanelDxfReader {
   // The records of the named block, placed by the INSERT (scaled, then
   // moved to the insertion point) or as they stand for a DIMENSION.
   // False when the block has nothing to copy, or the copies' budget is
-  // spent.
+  // spent. One that names a block the file does not define (before it)
+  // brings nothing in, and is named; a block defined empty draws nothing
+  // and loses nothing.
   bool Expand(bool insert) {
+    if (!definedBlocks_.contains(blockName_)) {
+      ++panel_.LeftOut[insert ? "INSERT" : "DIMENSION"];
+      return false;
+    }
     if (panel_.Copies.Budget.Cut()) return false;
     int lineType = lineType_, colour = colour_;
     ResolveByLayer(lineType, colour, layer_);
@@ -1045,6 +1131,7 @@ class PanelDxfReader {
   std::unordered_map<std::string, LayerEntry> layers_;
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records
+  std::unordered_set<std::string> definedBlocks_;  // the names of the BLOCK records read
   // block name -> what every copy of it loses, by kind: the inserts and
   // dimensions inside it, its splines and hatches of no point
   std::unordered_map<std::string, std::map<std::string, int>> lostPerCopy_;

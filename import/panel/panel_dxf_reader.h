@@ -5,7 +5,10 @@
 // (INSERT and DIMENSION expanded from the blocks, one level deep). What it
 // leaves out of a file it reads is counted in the panel's LeftOut: the
 // inserts inside a block and its splines and hatches of no point, once for
-// every copy of it, a SPLINE of fewer than three control points, entities
+// every copy of it, an INSERT or DIMENSION of a block not defined before
+// it, a mesh whose faces or counts name vertices it lacks (its sound
+// faces come in; a mesh comes in as its edges), a SPLINE of fewer than
+// three control points, entities
 // holding a value no drawing has (an angle of 1e308), and the drawn
 // entities of kinds it does not read (MTEXT, LEADER, ...) by the name the
 // file gives them, those of a block once when it is first placed. What the

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <string>
 #include <unordered_map>
 
 #include "core/model/element_constructors.h"
+#include "core/model/finite_elements.h"
 #include "core/model/page.h"
 #include "core/model/pages_layers.h"
 #include "core/model/paper_sheets.h"
@@ -162,9 +164,10 @@ jv::PanelTransfer jv::TransferPanelRecords(Drawing& d, const ModelSettings& rule
       ++t.refusedByLayer;
       continue;
     }
-    const size_t before = d.Elements.size();
+    // A record whose elements overflow (an axis of 1e308 doubled) gives none.
+    const StoreMark before = MarkStores(d);
     ImportRecord(d, rules, src, i, kind, style, width, ci);
-    if (d.Elements.size() == before && !DrawsNothingWhenRefused(kind))
+    if (!KeepFiniteSince(d, before) || (d.Elements.size() == before.elements && !DrawsNothingWhenRefused(kind)))
       ++t.leftOut[PanelKindName(static_cast<TEntitie>(kind))];
   }
   // A page needs a layer even when the file brought none.
@@ -177,16 +180,20 @@ bool TDrawForm::SelectImportLayer(const std::string& name) {
 }
 
 std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const std::string& fileName,
-                                                 bool layerMode) {
+                                                 bool layerMode, bool* damaged) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   jv::PanelTransfer transfer;
+  size_t nonFinite = 0;
   const bool imported = TryImportInto(fileName, [&](jv::tgPage&) {
     ImportLayerMode = layerMode;
     transfer = jv::TransferPanelRecords(drawing, DrawingRules(), panel, layerMode);
     return !drawing.Elements.empty();
-  });
+  }, &nonFinite);
   QGuiApplication::restoreOverrideCursor();
-  // What the read or the transfer left out, named whatever came.
+  // What the read or the transfer left out, named whatever came; elements
+  // that are not finite are damage besides.
+  jv::AddNonFiniteKind(transfer.leftOut, nonFinite);
+  if (damaged) *damaged = nonFinite > 0;
   jv::ShowLeftOutKinds(transfer.leftOut);
   if (!imported) return std::nullopt;
   return transfer.refusedByLayer;

@@ -174,12 +174,13 @@ void TPanelStore::GetPoint(int32_t index, double& x, double& y) const {
 TDrawBase* TPanelStore::NewRecord(TEntitie kind, int style, int width, int color, const std::string& layer,
                                   std::initializer_list<TDPoint> points, const TArrayDPoint* list, bool extra) {
   // A point at infinity (overflowing arithmetic of a reader) has no place
-  // in a drawing.
-  for (const TDPoint& p : points)
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
-      Damaged(kind);
-      return nullptr;
-    }
+  // in a drawing, in a list of points neither.
+  const auto finite = [](const TDPoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); };
+  if (!std::all_of(points.begin(), points.end(), finite) ||
+      (list && !std::all_of(list->begin(), list->end(), finite))) {
+    Damaged(kind);
+    return nullptr;
+  }
   const int32_t records = RecordCount, pointCount = PointCount, extras = ExtraCount;
   const size_t lists = PointLists.size(), layers = Layers.size();
   const auto undo = [&] {

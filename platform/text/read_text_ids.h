@@ -16,5 +16,6 @@ inline constexpr int kDamagedPart = 0x0318;      // read short or damaged: the p
 inline constexpr int kLayersLeftOut = 0x031A;    // entities on layers past what a page holds, counted
 inline constexpr int kLeftOut = 0x0328;          // the box naming the entities left out
 inline constexpr int kReferenceUnread = 0x0329;  // a referenced drawing not read at all
+inline constexpr int kNonFinite = 0x0338;        // named in that box: elements holding NaN or an infinity
 
 }  // namespace jv::read_text

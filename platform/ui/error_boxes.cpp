@@ -1,5 +1,8 @@
 #include "platform/ui/error_boxes.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "platform/text/read_text_ids.h"
@@ -24,6 +27,12 @@ void ShowLeftOutKinds(const std::map<std::string, int>& leftOut) {
   const LanguageTexts& texts = ProgramTexts();
   Ui().MessageBox(texts.TextById(read_text::kLeftOut) + list, texts.TextById(read_text::kCaption),
                   MessageIcon::Information, MessageButtons::Ok);
+}
+
+void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count) {
+  if (count == 0) return;
+  int& held = leftOut[ProgramTexts().TextById(read_text::kNonFinite)];
+  held = static_cast<int>(std::min<std::size_t>(held + count, std::numeric_limits<int>::max()));
 }
 
 }  // namespace jv

@@ -1,6 +1,7 @@
 #pragma once
 // The operation-error box every command uses: a beep, then a box titled
 // "オペレーションエラー" with the exclamation icon.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -12,5 +13,7 @@ void ShowErrorText(int textId);                  // the text of a text id
 // One box after an import names the kinds it turned into no element, each
 // with its count ("LINE 2, INSERT 6"); nothing when there are none.
 void ShowLeftOutKinds(const std::map<std::string, int>& leftOut);
+// Adds `count` elements holding NaN or an infinity to what that box names.
+void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count);
 
 }  // namespace jv

@@ -204,6 +204,14 @@ const ProgramCase kFixedPrograms[] = {
      std::string("view 2 0 0\n") + kContourArcs + "click -20 0\ntype 49.9924,0.8726\n"},
     {"PocketWithAFlat", Drawing::kCircleWithFlat,
      "view 2 0 0\ncommand 0xB080\naction SetCamButton\nclick -20 0\ntype 12,0\n"},
+    // Contours of Outlines() whose offsets once failed: the star's tips
+    // outside, its notches and the dents inside.
+    {"ContourOutsideStarTips", Drawing::kOutline,
+     std::string("view 10 -30.2511 22.4583\n") + kContourArcs + "click -30.2511 22.4583\ntype -30.7521,30.2422\n", 1},
+    {"ContourInsideStarNotches", Drawing::kOutline,
+     std::string("view 10 43.1225 -28.0885\n") + kContourArcs + "click 43.1225 -28.0885\ntype 39.1149,-21.3968\n", 2},
+    {"ContourInsideDented", Drawing::kOutline,
+     std::string("view 10 60.9324 11.1799\n") + kContourArcs + "click 60.9324 11.1799\ntype 53.1339,11.3298\n", 0},
 };
 
 // ---- the programs of one setting ---------------------------------------------
@@ -654,7 +662,8 @@ TEST(LinuxCncOutlineWalls, ToolKeepsClearOfEveryWallAndPocketsCutAllItReaches) {
     for (outline_families::Loop& loop : moved.loops)
       loop = outline_families::Placed(loop, 0, {kCaseSpacing * double(k), 0});
     const pocket_reach::Walls walls(moved.Walls(), 2 * kToolRadius + 2);
-    const bool pocket = c.name.rfind("ContourOutside", 0) != 0;
+    // A contour milled inside cuts along its walls only, not all the tool reaches.
+    const bool pocket = c.name.rfind("Contour", 0) != 0;
     const pocket_reach::Reach reach = pocket ? pocket_reach::ReachOf(walls, kToolRadius, 0.2) : pocket_reach::Reach{};
     for (size_t s = 0; s < settings.size(); ++s) {
       SCOPED_TRACE("FloatPoint=" + std::to_string(settings[s].floatPoint) + " Rout=" +

@@ -1,5 +1,6 @@
 // Values no drawing has in a DXF: NaN, infinities and numbers past the
-// doubles where a number belongs, and a data line that is no hexadecimal.
+// doubles where a number belongs (a real or an integer), and a data line
+// that is no hexadecimal.
 // Every road that reads a DXF (File > Open, the DWG-read item, the read at
 // the start, the DXF-read item) leaves out the entity holding the damage,
 // reads the rest of the file, says that the file is damaged and names what
@@ -30,7 +31,11 @@ namespace probe_damaged_values {
 
 namespace fs = std::filesystem;
 using probe_open::OpenDrawing;
+using probe_open::kDxfWays;
+using probe_open::ReadBy;
 using probe_open::Road;
+using probe_open::Way;
+using probe_open::WayRow;
 using probe_open::Text;
 using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
@@ -41,30 +46,9 @@ using jv::read_text::kDamagedPart;
 using jv::read_text::kLeftOut;
 using jv::read_text::kNothingToImport;
 
-// How the file is read: the three roads through the CAD engine, and the
-// panel's reader of the DXF-read item.
-enum class Way { Open, DwgReadItem, Start, DxfReadItem };
-
-struct WayRow {
-  const char* name;
-  Way way;
-};
-
-const WayRow kWays[] = {{"open", Way::Open},
-                        {"dwg_read_item", Way::DwgReadItem},
-                        {"start", Way::Start},
-                        {"dxf_read_item", Way::DxfReadItem}};
 // The roads through the CAD engine, which alone read a DWG.
 const WayRow kEngineWays[] = {
     {"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
-
-// The file read over the open one-line drawing, or named at the start
-// (read early, then taken by its open).
-ProbeOutput ReadBy(Way way, const OpenDrawing& open, const std::string& file) {
-  if (way == Way::Start) return probe_test::Probe("--open " + Shell(file) + " --dump --log --tell-early-read");
-  const Road road = way == Way::Open ? Road::Open : way == Way::DwgReadItem ? Road::DwgReadItem : Road::DxfReadItem;
-  return open.Read(file, road);
-}
 
 // The messages other than the one naming what was left out, and that one.
 struct Said {
@@ -121,6 +105,15 @@ const DamageRow kDamage[] = {
      "HATCH 1"},
     // Its ends read as 0 made a line of no length, dropped without a word.
     {"line_ends_nan", "0\nLINE\n8\n0\n10\nnan\n20\nnan\n11\nnan\n21\nnan\n", "LINE"},
+    // Integer groups: read as 0, the text was kept left-aligned and the
+    // panel's reader stopped at the line. The panel reads no alignment.
+    {"text_alignment_72_nan", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nABC\n72\nnan\n11\n5\n21\n0\n", "TEXT", 2},
+    {"text_alignment_73_1e309", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n1\nABC\n73\n1e309\n11\n5\n21\n0\n", "TEXT",
+     2},
+    {"line_colour_nan", "0\nLINE\n8\n0\n62\nnan\n10\n0\n20\n0\n11\n5\n21\n5\n", "LINE"},
+    {"circle_colour_plus_inf", "0\nCIRCLE\n8\n0\n62\n+inf\n10\n0\n20\n0\n40\n3\n", "CIRCLE"},
+    {"lwpolyline_flags_minus_inf", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n-inf\n10\n0\n20\n0\n10\n10\n20\n0\n", "LWPOLYLINE"},
+    {"insert_columns_1e309", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n70\n1e309\n", "INSERT"},
 };
 
 class DamagedValue : public testing::TestWithParam<std::tuple<DamageRow, WayRow>> {};
@@ -157,7 +150,7 @@ TEST_P(DamagedValue, IsLeftOutAndSaidWithTheRestRead) {
   EXPECT_NE(said.leftOut[0].find("text=\"" + Text(kLeftOut) + row.kind + " 1\""), std::string::npos) << said.leftOut[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Probe, DamagedValue, testing::Combine(testing::ValuesIn(kDamage), testing::ValuesIn(kWays)),
+INSTANTIATE_TEST_SUITE_P(Probe, DamagedValue, testing::Combine(testing::ValuesIn(kDamage), testing::ValuesIn(kDxfWays)),
                          [](const auto& i) {
                            return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
                          });
@@ -182,7 +175,7 @@ TEST_P(OnlyDamage, GivesNothingAndSaysWhy) {
     open.ExpectKept(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Probe, OnlyDamage, testing::ValuesIn(kWays),
+INSTANTIATE_TEST_SUITE_P(Probe, OnlyDamage, testing::ValuesIn(kDxfWays),
                          [](const auto& i) { return std::string(i.param.name); });
 
 class DamagedFrameData : public testing::TestWithParam<WayRow> {};

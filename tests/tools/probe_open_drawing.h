@@ -83,4 +83,28 @@ class OpenDrawing {
   ProbeOutput alone_;
 };
 
+// How a DXF is read: the three roads through the CAD engine (File > Open,
+// the DWG-read item, the read at the start), and the panel's reader of the
+// DXF-read item.
+enum class Way { Open, DwgReadItem, Start, DxfReadItem };
+
+struct WayRow {
+  const char* name;
+  Way way;
+};
+
+inline constexpr WayRow kDxfWays[] = {{"open", Way::Open},
+                                      {"dwg_read_item", Way::DwgReadItem},
+                                      {"start", Way::Start},
+                                      {"dxf_read_item", Way::DxfReadItem}};
+
+// The file read over the open one-line drawing, or named at the start
+// (read early, then taken by its open: the probe says so).
+inline ProbeOutput ReadBy(Way way, const OpenDrawing& open, const std::string& file,
+                          const std::string& options = "--dump --log") {
+  if (way == Way::Start) return Probe("--open " + Shell(file) + " " + options + " --tell-early-read");
+  const Road road = way == Way::Open ? Road::Open : way == Way::DwgReadItem ? Road::DwgReadItem : Road::DxfReadItem;
+  return open.Read(file, road, options);
+}
+
 }  // namespace probe_open

@@ -50,6 +50,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   if (handBack) *handBack = {};
   jv::dwg::EngineImport read;
   bool imported = false;
+  size_t nonFinite = 0;
   try {
     // Nothing read is no drawing: the open one stays, also when the read
     // fails half-way through the walk.
@@ -71,7 +72,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
         return false;
       }
       return !drawing.Elements.empty();
-    });
+    }, &nonFinite);
   } catch (const std::bad_alloc&) {
     read.end = jv::dwg::EngineImport::End::OutOfMemory;
   } catch (const std::exception& e) {
@@ -93,7 +94,8 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
     return false;
   }
   if (handBack && handBack->given) return false;
-  const bool damaged = read.cutShort || read.damagedValues;
+  jv::AddNonFiniteKind(read.leftOut, nonFinite);
+  const bool damaged = read.cutShort || read.damagedValues || nonFinite > 0;
   if (!imported) {
     Say(fileName, damaged ? jv::read_text::kDamagedNothing : jv::read_text::kNothingToImport, jv::MessageIcon::Stop);
     ReportReferences(read);

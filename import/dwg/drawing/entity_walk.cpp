@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/model/element_constructors.h"
+#include "core/model/finite_elements.h"
 #include "core/model/note_text_metrics.h"
 #include "geometry/base/file_angles.h"
 #include "import/dwg/drawing/walk_shapes.h"
@@ -409,7 +410,13 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
   } else if (k.shape == Shape::Polyline) {
     auto* pl = static_cast<TcdDXFPolyline*>(e);
     if (pl->Vertexes.size() < 2 || !onLayer()) return;
-    if (AddMeshEdges(pen, *pl)) return;
+    const size_t before = d.Elements.size();
+    if (const MeshShown mesh = AddMeshEdges(pen, *pl); mesh != MeshShown::NoMesh) {
+      // A mesh that gave nothing is named by the walk; one that gave part
+      // of itself is named here.
+      if (mesh == MeshShown::Damaged && d.Elements.size() != before) ++w.leftOut[KindOf(e)];
+      return;
+    }
     if (!VerticesInPlane(*pl)) {
       AddPolylineSegments(pen, *pl);
       return;
@@ -475,6 +482,9 @@ void Convert(Walk& w, const WalkedClass& k, TcdDXFEntity* e, bool& layerRefused)
   });
 }
 
+// An entity whose arithmetic on finite but absurd numbers overflows (a
+// spline through z = 1e308, an ellipse's axis of 1e308 turned, a bulge of
+// 1e308) gives no element: it is damage, named with the kinds left out.
 void OnEntity(void* data, TcdDXFEntity* e) {
   Walk& w = *static_cast<Walk*>(data);
   const WalkedClass k = ClassIn(w, e);
@@ -482,10 +492,12 @@ void OnEntity(void* data, TcdDXFEntity* e) {
     ++w.leftOut[KindOf(e)];
     return;
   }
-  const size_t before = w.target.drawing.Elements.size();
+  const jv::StoreMark before = jv::MarkStores(w.target.drawing);
   bool layerRefused = false;
   Convert(w, k, e, layerRefused);
-  if (w.target.drawing.Elements.size() == before && !layerRefused && !k.nothingLost) ++w.leftOut[KindOf(e)];
+  if (!jv::KeepFiniteSince(w.target.drawing, before) ||
+      (w.target.drawing.Elements.size() == before.elements && !layerRefused && !k.nothingLost))
+    ++w.leftOut[KindOf(e)];
 }
 
 // Walks one more layout after the current one gave nothing; its left-out
@@ -691,7 +703,7 @@ class HandedWalk {
     params_.XScale = params_.YScale = 0;
     walk_.exportKind = h.exportKind;
     jv::Drawing& d = own_.drawing;
-    const size_t before = d.Elements.size();
+    const jv::StoreMark before = jv::MarkStores(d);
     bool layerRefused = false;
     ConvertShape(walk_, h.k, h.entity.get(), h.pen, [&] {
       if (!own_.selectLayer ||
@@ -701,7 +713,8 @@ class HandedWalk {
       ++own_.refusedByLayer;
       return false;
     });
-    return d.Elements.size() != before || layerRefused || h.k.nothingLost;
+    if (!jv::KeepFiniteSince(d, before)) return false;
+    return d.Elements.size() != before.elements || layerRefused || h.k.nothingLost;
   }
 
   // The second thread's own: its walk and the counts it makes.

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
-#include <set>
 #include <utility>
 
 #include "core/model/element_constructors.h"
+#include "geometry/base/mesh_edges.h"
 #include "import/dwg/fonts/shx_font.h"
 #include "import/dwg/model/drawn_entities.h"
 
@@ -107,48 +107,21 @@ void AddPolylineSegments(const ShapePen& Pen, const TcdDXFPolyline& Poly) {
   }
 }
 
-bool AddMeshEdges(const ShapePen& Pen, const TcdDXFPolyline& Poly) {
+MeshShown AddMeshEdges(const ShapePen& Pen, const TcdDXFPolyline& Poly) {
   std::vector<TFPoint> points;
-  std::vector<const TcdDXFVertex*> faces;
+  std::vector<jv::MeshFace> faces;
   for (int k = 0; k < static_cast<int>(Poly.Vertexes.size()); ++k) {
     const TcdDXFVertex* v = Poly.GetVertex(k);
     if (v->Flags == TcdDXFVertex::kPolyFaceRecord)
-      faces.push_back(v);
+      faces.push_back({v->GetPolyFaceIndex1(), v->GetPolyFaceIndex2(), v->GetPolyFaceIndex3(), v->GetPolyFaceIndex4()});
     else if (!(v->Flags & TcdDXFVertex::kSplineFrameControl))
       points.push_back(Through(v->Point, Pen.matrix));
   }
-  std::set<std::pair<size_t, size_t>> drawn;
-  const auto edge = [&](size_t i, size_t j) {
-    if (i == j || !drawn.insert({std::min(i, j), std::max(i, j)}).second) return;
-    Line(Pen, points[i], points[j]);
-  };
-  if ((Poly.Flags & TcdDXFPolyline::kPolyFaceMesh) || !faces.empty()) {
-    // A face names its corners by 1-based vertex numbers; a negative number
-    // hides the edge that starts at that corner.
-    for (const TcdDXFVertex* f : faces) {
-      const int32_t given[4] = {f->GetPolyFaceIndex1(), f->GetPolyFaceIndex2(), f->GetPolyFaceIndex3(),
-                                f->GetPolyFaceIndex4()};
-      std::vector<int32_t> corners;
-      for (int32_t i : given)
-        if (i != 0 && static_cast<size_t>(std::abs(i)) <= points.size()) corners.push_back(i);
-      for (size_t k = 0; corners.size() >= 2 && k < corners.size(); ++k) {
-        const int32_t from = corners[k], to = corners[(k + 1) % corners.size()];
-        if (from > 0 && (corners.size() > 2 || k == 0))
-          edge(static_cast<size_t>(from) - 1, static_cast<size_t>(std::abs(to)) - 1);
-      }
-    }
-    return true;
-  }
-  const auto m = static_cast<size_t>(std::max(Poly.MCount, 0)), n = static_cast<size_t>(std::max(Poly.NCount, 0));
-  if (m < 2 || n < 2 || m * n != points.size()) return false;
-  const bool closedM = Poly.GetIsMeshMClosed(), closedN = Poly.GetIsMeshNClosed();
-  for (size_t i = 0; i < m; ++i) {
-    for (size_t j = 0; j < n; ++j) {
-      if (j + 1 < n || closedN) edge(i * n + j, i * n + (j + 1) % n);
-      if (i + 1 < m || closedM) edge(i * n + j, ((i + 1) % m) * n + j);
-    }
-  }
-  return true;
+  const int32_t flags = Poly.Flags | (Poly.GetIsMeshMClosed() ? jv::kMeshClosedM : 0);
+  const jv::MeshEdgeList mesh = jv::MeshEdgesOf(flags, Poly.MCount, Poly.NCount, faces, points.size());
+  if (!mesh.mesh) return MeshShown::NoMesh;
+  for (const jv::MeshEdge& e : mesh.edges) Line(Pen, points[e.from], points[e.to]);
+  return mesh.damaged ? MeshShown::Damaged : MeshShown::Whole;
 }
 
 bool AddShapeStrokes(const ShapePen& Pen, const TcdDXFShape& Shape) {

@@ -36,8 +36,11 @@ bool AddBulgeArc(const ShapePen& Pen, const TFPoint& P, const TFPoint& Q, double
 void AddPolylineSegments(const ShapePen& Pen, const TcdDXFPolyline& Poly);
 
 // A polyface or polygon mesh: the visible edges of its faces, each once.
-// False when the polyline is no mesh.
-bool AddMeshEdges(const ShapePen& Pen, const TcdDXFPolyline& Poly);
+// NoMesh for a plain polyline (nothing drawn); Damaged when a part that
+// names vertices the mesh lacks, or the whole of a polygon mesh whose
+// counts do not make its vertices, was left out.
+enum class MeshShown { NoMesh, Whole, Damaged };
+MeshShown AddMeshEdges(const ShapePen& Pen, const TcdDXFPolyline& Poly);
 
 // A shape through its shape file: its strokes as lines, its arcs as arcs.
 // False when the file lacks the shape.

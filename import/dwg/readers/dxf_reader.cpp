@@ -447,7 +447,15 @@ void TdxfReader::Next() {
 int TdxfReader::IntValue() const {
   const std::optional<int> v = DxfIntOf(Value);
   // A number too big for an int is read as 0 without counting as damage.
-  if (!v && IntegerGroup(Code) && !SpellsInteger(Value)) Damaged = true;
+  if (!v && IntegerGroup(Code) && !SpellsInteger(Value)) {
+    // NaN, an infinity or a number past the doubles is damage of the object
+    // holding it, as in a real group; any other text puts the pairs out of step.
+    const std::string_view t = DxfTrimmedView(Value);
+    if (ReadFileReal(t.substr(t.starts_with('+') ? 1 : 0)).kind == FileRealKind::Damage)
+      NoteDamagedValue();
+    else
+      Damaged = true;
+  }
   return v.value_or(0);
 }
 

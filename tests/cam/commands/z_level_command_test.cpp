@@ -136,7 +136,7 @@ TEST_F(ZLevelCommandTest, ContourTooSmallForTheToolLeavesNoStage) {
   EXPECT_EQ(jv::Cam().Stages.size(), 1u);
   EXPECT_TRUE(rows.empty());
   ASSERT_EQ(ui.messages.size(), 1u);  // the offset's own message only
-  EXPECT_EQ(ui.messages[0].text, jv::Cp932Literal(jv::kOffsetFailedText));
+  EXPECT_EQ(ui.messages[0].text, jv::Cp932Literal(jv::kOffsetTooNarrowText));
   EXPECT_EQ(jv::Cam().ToolPosition.x, 7);
   EXPECT_EQ(camHost.step, 1);
 }
@@ -155,7 +155,7 @@ TEST_F(ZLevelCommandTest, SquareTooNarrowForTheToolLeavesNoStage) {
   EXPECT_TRUE(jv::Cam().Stages.empty());
   EXPECT_TRUE(rows.empty());
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, jv::Cp932Literal(jv::kOffsetFailedText));
+  EXPECT_EQ(ui.messages[0].text, jv::Cp932Literal(jv::kOffsetTooNarrowText));
   EXPECT_EQ(camHost.step, 1);
 }
 

@@ -20,7 +20,8 @@ class MoveCopyTest : public EditWindowTest {
  protected:
   void SetUp() override {
     EditWindowTest::SetUp();
-    StartWindows({0x8072, 0x8074, 0x8075, 0x8083, 0x8084, 0x8093, 0x8095, 0x809A, 0x8102, 0x8113, 0x8114, 0x8162, 0x8172, 0x8122, 0x8124});
+    StartWindows({0x8072, 0x8074, 0x8075, 0x8083, 0x8084, 0x8093, 0x8095, 0x809A, 0x8102, 0x8113, 0x8114, 0x8162,
+                  0x8172, 0x8122, 0x8124, 0x0339});
   }
   int Trapped(int i) {
     E(i).Trapped = 1;
@@ -143,6 +144,38 @@ TEST_F(MoveCopyTest, MovedCurveGetsANewBlockAndUndoGivesBackTheOldOne) {
   EXPECT_DOUBLE_EQ(d().CurvePoints[oldBlock].P[1].x, 5) << "old block unchanged";
   jv::UndoEdit(d());
   EXPECT_EQ(E(curve).Int(jv::kCurveBlockOffset), oldBlock);
+}
+
+// A move or copy that would take an element past the doubles leaves it as
+// it was (its curve's new block dropped, nothing recorded) and says how
+// many; the others go.
+TEST_F(MoveCopyTest, WhatWouldPassTheDoublesStaysAndIsCounted) {
+  const jv::tgPoint pts[] = {{1e308, 0}, {1e308, 5}, {1e308, 10}};
+  const int curve = Trapped(jv::AddCurveElement(d(), 3, 0, 1, pts, false));
+  const int near = Line(0, 0, 10, 0);
+  const int far = Line(1.5e308, 0, 1.5e308, 10);
+  d().UndoList.clear();
+  const size_t blocks = d().CurvePoints.size();
+  Run(8070);
+  Vector(1e308, 0);
+  EXPECT_EQ(LastMessage(), "T03392");
+  EXPECT_DOUBLE_EQ(E(near).R(0), 1e308);
+  EXPECT_DOUBLE_EQ(E(far).R(0), 1.5e308);
+  EXPECT_DOUBLE_EQ(d().CurvePoints[E(curve).Int(jv::kCurveBlockOffset)].P[0].x, 1e308);
+  EXPECT_EQ(d().CurvePoints.size(), blocks) << "no block of inf points left behind";
+  ASSERT_EQ(d().UndoList.size(), 1u) << "only the line that moved";
+  // Copies in four passes: of the curve and the line at 1e308 the first
+  // fits, of the one at 1.5e308 none.
+  ui_.messages.clear();
+  CopySwitch(true);
+  Run(8070);
+  Vector(0.5e308, 0);
+  Count(4);
+  EXPECT_EQ(d().Elements.size(), 3u + 2);
+  EXPECT_EQ(LastMessage(), "T033910");
+  EXPECT_EQ(d().CurvePoints.size(), blocks + 1);
+  for (const jv::tgDrawBase& e : d().Elements)
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(e.R(k)));
 }
 
 TEST_F(MoveCopyTest, CopiedNoteHasItsOwnTextSlot) {

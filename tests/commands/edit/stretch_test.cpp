@@ -22,7 +22,7 @@ class StretchTest : public EditWindowTest {
  protected:
   void SetUp() override {
     EditWindowTest::SetUp();
-    StartWindows({0x8153});
+    StartWindows({0x8153, 0x0339});
     main_->CommandNo = 8150;
     DrawForm->ExecuteCommand(jv::kEventStart);
   }
@@ -129,6 +129,22 @@ TEST_F(StretchTest, LineThatWouldShrinkToAPointIsLeftAlone) {
   Vector(5, 0);
   ExpectLine(shrinking, 0, 0, 5, 0);
   EXPECT_TRUE(d().UndoList.empty()) << "nothing changed, nothing recorded";
+}
+
+// A dimension whose text point the stretch would take past the doubles
+// stays as it was, counted; the line beside it stretches.
+TEST_F(StretchTest, WhatWouldPassTheDoublesStaysAndIsCounted) {
+  const int line = Line(0, 0, 5, 0);
+  const int dim = Shown(jv::AddLinearDimensionElement(d(), 3, 1, 1.797e308, 3, 0, 0, 5, 0, kPi / 2, 0, 1, 1, 0, 0, 0,
+                                                      {"5", "", ""}));
+  Window(4, -1, 6, 1);
+  ASSERT_EQ(E(dim).WorkMark, 1);
+  const tgDrawBase before = E(dim);
+  Vector(1e305, 0);
+  EXPECT_EQ(LastMessage(), "T03391");
+  EXPECT_EQ(E(dim), before);
+  ExpectLine(line, 0, 0, 1e305, 0);
+  EXPECT_EQ(d().UndoList.size(), 1u) << "the line alone";
 }
 
 // One element in the window 0..10; is it taken?

@@ -76,6 +76,56 @@ inline double WidestGap(const std::vector<tgContour>& c, bool closed = true) {
   return widest;
 }
 
+// The least distance from the path to the contour: the nearest samples,
+// every `step` along each entry, refined by a search along it.
+inline double NearestDistance(const std::vector<tgContour>& path, const std::vector<tgContour>& contour, double step) {
+  double least = 1e300;
+  for (const tgContour& e : path) {
+    const int n = std::max(2, static_cast<int>(Length(e) / step) + 1);
+    auto at = [&](double t) { return DistanceToContour(contour, PointAlong(e, t)); };
+    int best = 0;
+    double bestValue = 1e300;
+    for (int k = 0; k <= n; ++k) {
+      const double v = at(static_cast<double>(k) / n);
+      if (v < bestValue) bestValue = v, best = k;
+    }
+    double lo = std::max(0, best - 1) / static_cast<double>(n), hi = std::min(n, best + 1) / static_cast<double>(n);
+    for (int round = 0; round < 60; ++round) {
+      const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+      if (at(m1) < at(m2))
+        hi = m2;
+      else
+        lo = m1;
+    }
+    least = std::min({least, bestValue, at((lo + hi) / 2)});
+  }
+  return least;
+}
+
+// Where a round tool of radius d touches the wall from the offset side and
+// keeps clear of the rest of it, its centre lies on the offset: these
+// centres, from points of the wall every half millimetre.
+inline std::vector<Pt> ReachableCentres(const std::vector<tgContour>& contour, double d) {
+  std::vector<Pt> centres;
+  for (const tgContour& e : contour) {
+    const int n = std::max(4, static_cast<int>(Length(e) / 0.5));
+    for (int k = 1; k < n; ++k) {
+      const Pt q = PointAlong(e, static_cast<double>(k) / n);
+      Pt left;  // unit normal to the left of the travel
+      if (e.IsLine()) {
+        const double len = Length(e);
+        left = {-(e.Y2() - e.Y1()) / len, (e.X2() - e.X1()) / len};
+      } else {
+        const double towardsCentre = e.Kind == kContourCounterClockwise ? 1 : -1;
+        left = {towardsCentre * (e.CX() - q.x) / e.R(), towardsCentre * (e.CY() - q.y) / e.R()};
+      }
+      const Pt c{q.x + d * left.x, q.y + d * left.y};
+      if (DistanceToContour(contour, c) >= d - 1e-9) centres.push_back(c);
+    }
+  }
+  return centres;
+}
+
 inline void FillEntries(ContourBuffer& b, const std::vector<tgContour>& entries) {
   b.ContourCount = static_cast<int>(entries.size());
   std::copy(entries.begin(), entries.end(), b.Entries.begin());

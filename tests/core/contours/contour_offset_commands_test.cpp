@@ -187,6 +187,82 @@ TEST(ContourOffsetCommand, SelfCrossingContourAddsNothing) {
   EXPECT_EQ(w.step, 1);
 }
 
+TEST(ContourOffsetCornerCommand, SelfCrossingContourAddsNothing) {
+  Window w;
+  const int first = test::AddPolyline(w.d, {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true)[0];
+  w.Start(kContourOffsetCornerCommandNo);
+  w.Pick(first, 5, 4);
+  ASSERT_EQ(w.step, 3);
+  w.Type(1);
+  EXPECT_EQ(w.errorTexts, (std::vector<int>{kCornerCrossingText}));
+  EXPECT_EQ(w.d.Elements.size(), 4u);
+  EXPECT_TRUE(w.d.UndoList.empty());
+  EXPECT_EQ(w.step, 1);
+}
+
+// Places narrower than twice the distance, picked inside: the copy is cut
+// where it would come nearer the walls, the part beyond a neck is told,
+// and a contour narrower everywhere gets nothing and its cause.
+struct NarrowCase {
+  const char* name;
+  int command;
+  bool dumbbell;  // else a square of side 6
+  double distance;
+  int arcs, lines;  // of the copy
+  const char* note;
+};
+void PrintTo(const NarrowCase& c, std::ostream* os) { *os << c.name; }
+class NarrowPlaces : public testing::TestWithParam<NarrowCase> {};
+
+// Lobes of radius 12 about (-18, 0) and 8 about (18, 0) joined by a neck 6
+// wide; returns the left lobe.
+int Dumbbell(Window& w) {
+  const double a = std::asin(3.0 / 12), b = std::asin(3.0 / 8);
+  const double xl = -18 + 12 * std::cos(a), xr = 18 - 8 * std::cos(b);
+  const int left = AddArcElement(w.d, 1, 0, 1, -18, 0, 12, a, 2 * kPi - a);
+  AddArcElement(w.d, 1, 0, 1, 18, 0, 8, kPi + b, 3 * kPi - b);
+  test::AddLine(w.d, xl, -3, xr, -3);
+  test::AddLine(w.d, xl, 3, xr, 3);
+  return left;
+}
+
+TEST_P(NarrowPlaces, CutToTheDistanceOrRefusedWithTheCause) {
+  const NarrowCase& p = GetParam();
+  Window w;
+  const int picked = p.dumbbell ? Dumbbell(w) : test::AddPolyline(w.d, {{0, 0}, {6, 0}, {6, 6}, {0, 6}}, true)[0];
+  const size_t before = w.d.Elements.size();
+  w.Start(p.command);
+  if (p.dumbbell)
+    w.Pick(picked, -29.75, 0);
+  else
+    w.Pick(picked, 3, 0.2);
+  ASSERT_EQ(w.step, 3);
+  w.Type(p.distance);
+  EXPECT_TRUE(w.errorTexts.empty());
+  ASSERT_EQ(w.d.Notes.size(), 1u);
+  EXPECT_EQ(w.d.Notes[0].text, p.note);
+  const std::vector<tgDrawBase> added = w.Added(static_cast<int>(before));
+  EXPECT_EQ(CountType(added, kArc), p.arcs);
+  EXPECT_EQ(CountType(added, kLine), p.lines);
+  for (const tgDrawBase& e : added) {
+    if (e.Type == kArc) {
+      EXPECT_LT(e.R(0), -6);  // all of the left lobe
+    }
+    if (e.Type == kLine) ADD_FAILURE() << "a line in the neck";
+  }
+}
+
+const NarrowCase kNarrowCases[] = {
+    // the lobe at 5 and the neck's corners at 5, the right lobe told
+    {"round_dumbbell", kContourOffsetCommandNo, true, 5, 3, 0, kOffsetPartLeftOutText},
+    // the neck's corners lose their neighbours to the cut: they stay round
+    {"sharp_dumbbell", kContourOffsetCornerCommandNo, true, 5, 3, 0, kOffsetPartLeftOutText},
+    {"round_square_too_narrow", kContourOffsetCommandNo, false, 3.5, 0, 0, kOffsetTooNarrowText},
+    {"sharp_square_too_narrow", kContourOffsetCornerCommandNo, false, 3.5, 0, 0, kOffsetTooNarrowText},
+};
+INSTANTIATE_TEST_SUITE_P(ContourOffsetCommands, NarrowPlaces, testing::ValuesIn(kNarrowCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 struct DistanceCase {
   const char* name;
   int command;

@@ -11,9 +11,11 @@
 #include <memory>
 #include <ostream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/contours/contour_fixtures.h"
+#include "core/contours/contour_measures.h"
 #include "core/geometry/geometry_helpers.h"
 
 namespace jv {
@@ -177,7 +179,7 @@ TEST_P(Collapse, InsideOffsetFailsOnlyPastTheCollapse) {
     EXPECT_TRUE(notes.empty());
   } else {
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], (UserNote{NoteKind::ErrorBox, kOffsetFailedText}));
+    EXPECT_EQ(notes[0], (UserNote{NoteKind::ErrorBox, kOffsetTooNarrowText}));
   }
   ASSERT_EQ(b->ContourCount, c.entries);
   ExpectChained(*b, true);
@@ -411,6 +413,57 @@ TEST(OffsetFailures, MergeOfDifferentKindsFails) {
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].text, kOffsetFailedText);
 }
+
+// Elements that meet only within the chaining's tolerance: a square whose
+// right side starts 0.0003 off the bottom's end, offset both ways, and a
+// quarter-rounded square whose arc ends 0.0004 short of its line. The
+// outside offset once failed as "too narrow": the corner arc about one end
+// came nearer the other end than the distance, and the join across the gap
+// was taken for a bridge.
+struct JointGapCase {
+  const char* name;
+  std::vector<tgContour> contour;  // counter-clockwise
+  double gap;
+};
+void PrintTo(const JointGapCase& c, std::ostream* os) { *os << c.name; }
+class JointGaps : public testing::TestWithParam<JointGapCase> {};
+
+TEST_P(JointGaps, OffsetBothWaysWithinTheGap) {
+  const JointGapCase& p = GetParam();
+  for (const bool outside : {false, true}) {
+    for (const double d : {0.01, 2.0, 3.3}) {
+      SCOPED_TRACE(std::string(outside ? "outside" : "inside") + " by " + std::to_string(d));
+      auto b = NewBuffer();
+      b->ContourCount = static_cast<int>(p.contour.size());
+      std::copy(p.contour.begin(), p.contour.end(), b->Entries.begin());
+      if (outside) ReverseContourBuffer(*b);
+      const std::vector<tgContour> walls(b->Entries.begin(), b->Entries.begin() + b->ContourCount);
+      UserNotes notes;
+      ASSERT_TRUE(CloseContourForOffset(*b, notes));
+      ASSERT_TRUE(OffsetContour(*b, d, notes)) << (notes.empty() ? "" : notes[0].text);
+      ASSERT_TRUE(MergeContourAfterOffset(*b, notes));
+      EXPECT_TRUE(notes.empty());
+      const std::vector<tgContour> path(b->Entries.begin(), b->Entries.begin() + b->ContourCount);
+      EXPECT_GE(test::NearestDistance(path, walls, 0.01), d - p.gap - kTol);
+      EXPECT_LE(test::WidestGap(path), kTol);
+    }
+  }
+}
+
+tgContour Quarter(double cx, double cy, double r, double from) {
+  return test::Arc(kContourCounterClockwise, cx, cy, r, from, from + kPi / 2);
+}
+
+const JointGapCase kJointGaps[] = {
+    {"square_corner", {test::Line(0, 0, 10, 0), test::Line(10.0003, 0, 10, 10), test::Line(10, 10, 0, 10),
+                       test::Line(0, 10, 0, 0)},
+     0.0003},
+    {"rounded_corner_short", {test::Line(0, 0, 8, 0), Quarter(8, 2, 2, -kPi / 2), test::Line(10, 2, 10, 10),
+                              test::Line(10, 10, 0, 10), test::Line(0, 10, 0, 0.0004)},
+     0.0004},
+};
+INSTANTIATE_TEST_SUITE_P(Offsets, JointGaps, testing::ValuesIn(kJointGaps),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // A pass that would write more than the work array holds stops with the
 // overflow message instead of writing past it.

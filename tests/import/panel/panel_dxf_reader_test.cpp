@@ -555,6 +555,11 @@ TEST_P(Damage, StopsWithTheLineNumber) {
 const DamageRow kDamage[] = {
     {"letters_for_a_real", Entities({{0, "POINT"}, {10, "1"}, {20, "1"}, {0, "POINT"}, {10, "x1"}}),
      "DXF Syntax Error Line is : 14", 1},
+    // Only NaN, an infinity or a number past the doubles is an integer's damage.
+    {"letters_for_an_integer", Entities({{0, "POINT"}, {10, "1"}, {20, "1"}, {0, "POINT"}, {62, "red"}}),
+     "DXF Syntax Error Line is : 14", 1},
+    {"fraction_for_an_integer", Entities({{0, "POINT"}, {10, "1"}, {20, "1"}, {0, "POINT"}, {62, "1.5"}}),
+     "DXF Syntax Error Line is : 14", 1},
     {"code_out_of_range", "99999999999\nx\n", "DXF Syntax Error Line is : 1", 0},
     {"binary_dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "DXF Syntax Error Line is : 1", 0},
     {"endless_line", "0\nSECTION\n2\n" + std::string(2 << 20, 'A'), "DXF Syntax Error Line is : 4", 0},
@@ -780,7 +785,19 @@ const LeftOutRow kLeftOutRows[] = {
      EntitiesHead({{0, "INSERT"}, {2, "A"}, {0, "INSERT"}, {2, "A"}},
                   Blocks({{0, "BLOCK"}, {2, "A"}, {0, "LINE"}, {10, "nan"}, {0, "ENDBLK"}})),
      {{"LINE", 1}}, true},
+    // The same in an integer group, which once stopped the read there.
+    {"line_colour_nan", EntitiesHead({{0, "LINE"}, {62, "nan"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}}),
+     {{"LINE", 1}}, true},
+    {"lwpolyline_flags_minus_inf",
+     EntitiesHead({{0, "LWPOLYLINE"}, {70, "-inf"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "0"}}),
+     {{"LWPOLYLINE", 1}}, true},
+    {"insert_columns_1e309", EntitiesHead({{0, "INSERT"}, {2, "L"}, {70, "1e309"}}, Blocks(kOneLineBlock)),
+     {{"INSERT", 1}}, true},
     // Where no entity is drawn, 0 stands for the damaged value.
+    {"layer_colour_inf",
+     EntitiesHead({}, Text({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"},
+                            {62, "inf"}, {0, "ENDTAB"}, {0, "ENDSEC"}})),
+     {}, true},
     {"block_base_nan", EntitiesHead({{0, "INSERT"}, {2, "L"}}, Blocks({{0, "BLOCK"}, {2, "L"}, {10, "nan"},
                                                                        {0, "LINE"}, {11, "1"}, {0, "ENDBLK"}})),
      {}, true},

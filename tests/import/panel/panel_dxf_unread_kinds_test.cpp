@@ -187,6 +187,33 @@ const UnreadRow kRows[] = {
      Dxf(Groups{{0, "THIS IS A LONG NOTE THAT STOOD IN A TEXT GROUP"}, {10, "0"}, {0, ""}} + kLine),
      {{"THIS IS A LONG NOTE THAT STOOD I", 1}, {"?", 1}},
      1},
+    // References to blocks the file lacks place nothing, each named; one
+    // of a block defined empty loses nothing.
+    {"inserts_of_a_missing_block", Dxf(Groups{{0, "INSERT"}, {2, "NONE"}, {10, "0"}, {20, "0"}} + kLine +
+                                       Groups{{0, "INSERT"}, {2, "NONE"}, {10, "5"}, {20, "0"}, {70, "4"}}),
+     {{"INSERT", 2}}, 1},
+    {"dimension_of_a_missing_block", Dxf(Groups{{0, "DIMENSION"}, {2, "*D4"}} + kLine), {{"DIMENSION", 1}}, 1},
+    {"insert_of_an_empty_block",
+     Dxf(Groups{{0, "INSERT"}, {2, "E"}, {10, "0"}, {20, "0"}} + kLine,
+         Groups{{0, "BLOCK"}, {2, "E"}, {10, "0"}, {20, "0"}, {0, "ENDBLK"}}),
+     {}, 1},
+    // Blocks are read before they are placed: one defined after the
+    // entities that place it is missing to them.
+    {"block_defined_after_its_insert",
+     Dxf(Groups{{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}} + kLine) + Text({{0, "SECTION"}, {2, "BLOCKS"}}) +
+         Text(kBlockB) + Text({{0, "ENDSEC"}, {0, "EOF"}}),
+     {{"INSERT", 1}}, 1},
+    // A mesh face naming vertex 7 of 3, in a block placed twice: the sound
+    // face comes with each copy, the mesh is named with each.
+    {"damaged_mesh_in_a_block",
+     Dxf(InsertB("0") + InsertB("10"),
+         Groups{{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}, {0, "POLYLINE"}, {70, "64"}, {0, "VERTEX"},
+                {10, "0"},    {20, "0"}, {70, "192"}, {0, "VERTEX"}, {10, "5"}, {20, "0"}, {70, "192"},
+                {0, "VERTEX"}, {10, "5"}, {20, "5"}, {70, "192"}, {0, "VERTEX"}, {70, "128"}, {71, "1"},
+                {72, "2"},    {73, "3"}, {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "7"}, {73, "3"},
+                {0, "SEQEND"}, {0, "ENDBLK"}}),
+     {{"POLYLINE", 2}},
+     6},
 };
 
 INSTANTIATE_TEST_SUITE_P(PanelDxf, UnreadKinds, testing::ValuesIn(kRows),

@@ -85,6 +85,12 @@ const RefusalRow kRefusals[] = {
     {"spline_repeated_refused",
      [](TPanelStore& s) { s.AddSpline({{0, 0}, {1, 1}, {1, 1}, {2, 0}}, false, 0, 1, 1, "L"); }, false, "",
      "SPLINE"},
+    // a list of points holds no infinity either: its record is damage
+    {"spline_point_at_infinity_refused",
+     [](TPanelStore& s) { s.AddSpline({{0, 0}, {1, 1}, {HUGE_VAL, 2}, {3, 0}}, false, 0, 1, 1, "L"); }, false,
+     "SPLINE"},
+    {"hatch_point_nan_refused", [](TPanelStore& s) { s.AddHatch({{0, 0}, {1, 0}, {std::nan(""), 1}}, 1, "L"); },
+     false, "HATCH"},
     {"hatch_repeated_refused", [](TPanelStore& s) { s.AddHatch({{0, 0}, {0, 0}, {1, 0}}, 1, "L"); }, false, "",
      "HATCH"},
     {"dim_measured_points_equal_refused",

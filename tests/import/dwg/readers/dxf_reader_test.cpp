@@ -407,6 +407,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {{0, "ELLIPSE"}, {11, "10"}, {40, "0.5"}, {41, "0"}, {42, "inf"}}, {{"ELLIPSE", 1}}},
         DamagedValueRow{"TextHeightNan", {{0, "TEXT"}, {40, "nan"}, {1, "ABC"}}, {{"TEXT", 1}}},
         DamagedValueRow{"TextRotationInf", {{0, "TEXT"}, {40, "2.5"}, {50, "inf"}, {1, "ABC"}}, {{"TEXT", 1}}},
+        // The same in an integer group: read as 0, the text stayed, left-aligned.
+        DamagedValueRow{"TextAlignmentNan", {{0, "TEXT"}, {40, "2.5"}, {1, "ABC"}, {72, "nan"}}, {{"TEXT", 1}}},
+        DamagedValueRow{"LineColourMinusInf", {{0, "LINE"}, {62, "-inf"}, {11, "5"}}, {{"LINE", 1}}},
+        DamagedValueRow{"LwpolylineFlagsPastTheDoubles",
+                        {{0, "LWPOLYLINE"}, {90, "2"}, {70, "1e309"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "1"}},
+                        {{"LWPOLYLINE", 1}}},
         DamagedValueRow{"MTextHeightNan", {{0, "MTEXT"}, {40, "nan"}, {1, "ABC"}}, {{"MTEXT", 1}}},
         DamagedValueRow{"InsertAngleNan", {{0, "INSERT"}, {2, "B"}, {50, "nan"}}, {{"INSERT", 1}}},
         DamagedValueRow{"HatchPatternAngleNan",
