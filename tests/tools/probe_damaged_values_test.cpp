@@ -4,11 +4,16 @@
 // Every road that reads a DXF (File > Open, the DWG-read item, the read at
 // the start, the DXF-read item) leaves out the entity holding the damage,
 // reads the rest of the file, says that the file is damaged and names what
-// it left out, as it names an angle of 1e308.
+// it left out, as it names an angle of 1e308. The roads that read a DWG do
+// the same with its doubles; a DWG whose object map was zeroed is damaged,
+// not empty, while a sound one of no entities is still empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,10 +23,13 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "tests/import/dwg/readers/dwg_object_fixture.h"
+#include "tests/import/dwg/readers/r2000_fixture.h"
 
 // Named: the unity build puts this file beside others of the same words.
 namespace probe_damaged_values {
 
+namespace fs = std::filesystem;
 using probe_open::OpenDrawing;
 using probe_open::kDxfWays;
 using probe_open::ReadBy;
@@ -36,6 +44,11 @@ using probe_test::Shell;
 using jv::read_text::kDamagedNothing;
 using jv::read_text::kDamagedPart;
 using jv::read_text::kLeftOut;
+using jv::read_text::kNothingToImport;
+
+// The roads through the CAD engine, which alone read a DWG.
+const WayRow kEngineWays[] = {
+    {"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
 
 // The messages other than the one naming what was left out, and that one.
 struct Said {
@@ -201,9 +214,179 @@ TEST_P(DamagedFrameData, LeavesTheFrameOutAndReadsTheRest) {
   }
 }
 
-const WayRow kEngineWays[] = {
-    {"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
 INSTANTIATE_TEST_SUITE_P(Probe, DamagedFrameData, testing::ValuesIn(kEngineWays),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// ---- DWG --------------------------------------------------------------------
+
+// The drawings that showed the fault, beside the shared samples.
+fs::path Cases() {
+  const fs::path samples = probe_import::Samples();
+  return samples.empty() ? fs::path() : samples.parent_path() / "cases";
+}
+
+struct CaseRow {
+  const char* name;
+  const char* file;  // under the cases
+  const char* kind;  // left out
+  int type;          // of the element that no longer comes in
+};
+
+const CaseRow kCaseFiles[] = {
+    // Read as 0 once: a circle of radius 0 and an arc of radius 0, said nowhere.
+    {"circle_radius_inf", "numbers/circle_radius_inf.dwg", "CIRCLE", 2},
+    {"arc_radius_nan", "numbers/arc_radius_nan.dwg", "ARC", 3},
+};
+
+class DwgDamagedValue : public testing::TestWithParam<std::tuple<CaseRow, WayRow>> {};
+
+// Ten entities, one of them damaged: nine elements, the damage said, the
+// entity named.
+TEST_P(DwgDamagedValue, LeavesTheEntityOutAndSaysSo) {
+  const auto& [row, way] = GetParam();
+  const fs::path file = Cases() / row.file;
+  if (!fs::exists(file)) GTEST_SKIP() << "the cases are absent";
+  TempFolder temp("jv_probe_dwg_value");
+  temp.Write("d.dwg", temp.Read(file.string()));
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(way.way, open, temp.File("d.dwg"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  if (way.way == Way::Start) {
+    EXPECT_EQ(LinesStartingWith(r.out, "early-read "), std::vector<std::string>{"early-read taken"});
+  }
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 9u) << r.out.substr(0, 3000);
+  EXPECT_EQ(probe_import::CountByType(r.out).count(row.type), 0u) << r.out.substr(0, 3000);
+  OpenDrawing::ExpectOneMessage(r, temp.File("d.dwg"), kDamagedPart);
+  const auto leftOut = SaidBy(r).leftOut;
+  ASSERT_EQ(leftOut.size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(leftOut[0].find("text=\"" + Text(kLeftOut) + row.kind + " 1\""), std::string::npos) << leftOut[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, DwgDamagedValue,
+                         testing::Combine(testing::ValuesIn(kCaseFiles), testing::ValuesIn(kEngineWays)),
+                         [](const auto& i) {
+                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
+                         });
+
+// An AC1015 drawing of one circle of the given radius, or of a layer alone.
+std::string R2000Drawing(bool circle, double radius = 0) {
+  using namespace dwgtest;
+  R15File file;
+  file.checkSums = true;
+  DwgWriter w(kR2000);
+  if (circle) {
+    const DwgWriter::Common c;
+    w.BS(18).Frame(0x20).CommonHead(c).Pt3BD(1, 2, 0).BD(radius).BT(0).BE().CommonHandles(c, 0, 0);
+  } else {
+    w.BS(51).Frame(0x20).BL(0).T("0").B(1).BS(0).B(0).BS(0).BS(7).H(4, 1).H(4, 7).H(3, 0).H(5, 0).H(5, 0).H(5, 0);
+  }
+  file.objects = {{0x20, w.Pack()}};
+  file.blocks = {{{0x20, 0}}};
+  const std::vector<std::uint8_t> bytes = file.Build();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Drawings of one object or none: which are damaged, which are empty, and
+// what comes in.
+struct OneObjectRow {
+  const char* name;
+  std::string (*bytes)();  // empty when the samples are absent
+  int text;                // the one message, 0 for none
+  const char* leftOut;     // the kind named as left out, or none
+};
+
+std::string SampleBytes(const std::string& name) {
+  const std::vector<std::uint8_t> b = jv::test::FileBytes(probe_import::Samples() / name);
+  return std::string(b.begin(), b.end());
+}
+
+// A sample with a run of 3 338 zero bytes over its object map, which then
+// read as a map of nothing: once called empty.
+std::string ZeroedObjectMap() {
+  const fs::path samples = probe_import::Samples();
+  if (samples.empty()) return {};
+  std::string bytes = SampleBytes("dwg/libredwg/2000/Line.dwg");
+  // Its last 3 338 bytes hold the map, at 173 152 of 174 005.
+  if (bytes.size() != 174005) return {};
+  std::fill(bytes.end() - 3338, bytes.end(), '\0');
+  return bytes;
+}
+
+// The same sample with its section locators zeroed: it names no section.
+std::string ZeroedLocators() {
+  const fs::path samples = probe_import::Samples();
+  if (samples.empty()) return {};
+  std::string bytes = SampleBytes("dwg/libredwg/2000/Line.dwg");
+  std::fill(bytes.begin() + 0x15, bytes.begin() + 0x15 + 3338, '\0');
+  return bytes;
+}
+
+const OneObjectRow kOneObject[] = {
+    // Nothing but a damaged entity: the damage and the entity are said.
+    {"only_a_damaged_circle", [] { return R2000Drawing(true, std::numeric_limits<double>::quiet_NaN()); },
+     kDamagedNothing, "CIRCLE"},
+    {"zeroed_object_map", ZeroedObjectMap, kDamagedNothing, nullptr},
+    {"zeroed_locators", ZeroedLocators, kDamagedNothing, nullptr},
+    // A sound drawing of a layer and no entity is empty, and says so.
+    {"sound_without_entities", [] { return R2000Drawing(false); }, kNothingToImport, nullptr},
+    // Odd, but a value: the circle comes in.
+    {"radius_1e100", [] { return R2000Drawing(true, 1e100); }, 0, nullptr},
+};
+
+class DwgOfOneObject : public testing::TestWithParam<std::tuple<OneObjectRow, WayRow>> {};
+
+// A read that gives nothing says why, and the drawing open before stays (at
+// the start, the empty one the program starts with).
+TEST_P(DwgOfOneObject, IsSaidDamagedEmptyOrRead) {
+  const auto& [row, way] = GetParam();
+  const std::string bytes = row.bytes();
+  if (bytes.empty()) GTEST_SKIP() << "shared test data absent";
+  TempFolder temp("jv_probe_dwg_nothing");
+  temp.Write("d.dwg", bytes);
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(way.way, open, temp.File("d.dwg"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  if (row.text == 0) {
+    EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out.substr(0, 3000);
+    EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << r.out.substr(0, 3000);
+    return;
+  }
+  OpenDrawing::ExpectOneMessage(r, temp.File("d.dwg"), row.text);
+  const auto leftOut = SaidBy(r).leftOut;
+  ASSERT_EQ(leftOut.size(), row.leftOut ? 1u : 0u) << r.out.substr(0, 3000);
+  if (row.leftOut)
+    EXPECT_NE(leftOut[0].find("text=\"" + Text(kLeftOut) + row.leftOut + " 1\""), std::string::npos) << leftOut[0];
+  if (way.way == Way::Start)
+    EXPECT_TRUE(LinesStartingWith(r.out, "element ").empty()) << r.out.substr(0, 3000);
+  else
+    open.ExpectKept(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, DwgOfOneObject,
+                         testing::Combine(testing::ValuesIn(kOneObject), testing::ValuesIn(kEngineWays)),
+                         [](const auto& i) {
+                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
+                         });
+
+class DwgReferenceDamaged : public testing::TestWithParam<WayRow> {};
+
+// A drawing that references a DWG holding a damaged circle: the damage of
+// the reference is said by its name, as a reference read short is.
+TEST_P(DwgReferenceDamaged, IsSaidByItsName) {
+  TempFolder temp("jv_probe_dwg_reference");
+  temp.Write("part.dwg", R2000Drawing(true, std::numeric_limits<double>::infinity()));
+  temp.Write("main.dxf",
+             "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nREF\n70\n4\n1\npart.dwg\n0\nENDBLK\n0\nENDSEC\n"
+             "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nREF\n10\n100\n20\n0\n"
+             "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(GetParam().way, open, temp.File("main.dxf"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << r.out.substr(0, 3000);
+  EXPECT_NE(r.out.find("part.dwg\n" + Text(kDamagedPart)), std::string::npos) << r.out.substr(0, 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, DwgReferenceDamaged, testing::ValuesIn(kEngineWays),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace probe_damaged_values

@@ -257,8 +257,10 @@ TEST(ProbeFiniteNumbers, ReportedDrawingFileComesInFinite) {
   ExpectSavedWhole(temp, elements);
 }
 
-// The same walk reads a DWG: an R12 circle whose extrusion of 1e308 tilts it
-// past the doubles is left out by name, the line after it comes in.
+// A DWG: an R12 circle whose extrusion of 1e308 would tilt it past the
+// doubles; no drawing holds such a value, so the reader takes it as damage.
+// The circle is left out by name, the file said damaged, the line after it
+// comes in.
 class DwgOverflow : public testing::TestWithParam<WayRow> {};
 
 TEST_P(DwgOverflow, LeavesTheEntityOutByName) {
@@ -277,7 +279,7 @@ TEST_P(DwgOverflow, LeavesTheEntityOutByName) {
   const auto lines = LinesStartingWith(r.out, "element ");
   ASSERT_EQ(lines.size(), 1u) << r.out.substr(0, 3000);
   EXPECT_NE(lines[0].find("geom=0.000000,0.000000,100.000000,0.000000"), std::string::npos) << lines[0];
-  EXPECT_EQ(LinesStartingWith(r.out, "message ").size(), 1u) << r.out.substr(0, 3000);
+  OpenDrawing::ExpectOneMessage(r, temp.File("o.dwg"), kDamagedPart);
   EXPECT_EQ(LeftOutBoxes(r).size(), 1u) << r.out.substr(0, 3000);
   EXPECT_NE(r.out.find(Text(kLeftOut) + "CIRCLE 1\""), std::string::npos) << r.out.substr(0, 3000);
   ExpectSavedWhole(temp, 1);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/groups.h"
@@ -72,6 +73,27 @@ void CountUnread12(TcdDXFConverter& Converter, int Type) {
 
 }  // namespace
 
+const char* Dwg12EntityKind(int Type) {
+  switch (Type) {
+    case 1: return "LINE";
+    case 2: return "POINT";
+    case 3: return "CIRCLE";
+    case 4: return "SHAPE";
+    case 7: return "TEXT";
+    case 8: return "ARC";
+    case 9: return "TRACE";
+    case 11: return "SOLID";
+    case 14: return "INSERT";
+    case 15: return "ATTDEF";
+    case 16: return "ATTRIB";
+    case 19: return "POLYLINE";
+    case 20: return "VERTEX";
+    case 22: return "3DFACE";
+    case 23: return "DIMENSION";
+    default: return "?";
+  }
+}
+
 // --- bytes ---
 
 const std::uint8_t* Tdwg12Reader::Take(std::size_t N) {
@@ -90,7 +112,15 @@ int Tdwg12Reader::ReadWord() {
 double Tdwg12Reader::ReadDouble() {
   double v = 0;
   std::memcpy(&v, Take(8), sizeof v);
-  return v;
+  return FileDouble(v);
+}
+
+double Tdwg12Reader::FileDouble(double V) {
+  if (IsFileDouble(V)) [[likely]]
+    return V;
+  damaged_value_ = true;
+  converter_.DamagedValues = true;
+  return 0;
 }
 
 double Tdwg12Reader::ReadAngle() { return ReadDouble() * 180 / kPi; }
@@ -223,7 +253,8 @@ void Tdwg12Reader::ReadVPorts() {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::size_t at = static_cast<std::size_t>(t.start) + std::size_t(i) * t.recordSize;
     if (ReadName(at + 1) != "*ACTIVE") continue;
-    converter_.ViewDirection = {F64(file_, at + 91), F64(file_, at + 99), F64(file_, at + 107)};
+    converter_.ViewDirection = {FileDouble(F64(file_, at + 91)), FileDouble(F64(file_, at + 99)),
+                                FileDouble(F64(file_, at + 107))};
     return;
   }
 }
@@ -352,6 +383,8 @@ void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
     }
     Progress(1);
   }
+  // A run of parts does not go on into the next section.
+  EndParts();
 }
 
 bool Tdwg12Reader::CheckSumHolds(std::int64_t Position, int Length) const {
@@ -387,6 +420,7 @@ bool Tdwg12Reader::ReadRecord(std::int64_t Position, int Length) {
   } unlimit{limit_};
   try {
     Record r;
+    damaged_value_ = false;
     r.type = ReadByte();
     r.flags = ReadByte();
     ReadWord();  // the length
@@ -420,15 +454,16 @@ bool Tdwg12Reader::ReadRecord(std::int64_t Position, int Length) {
       if (OnObject) OnObject(r.type, r.entity);
     }
     TcdDXFEntity* owner = GetOwner(r);
+    if (entity && damaged_value_ && LeaveOutDamaged(r, owner)) return true;
     if (entity) {
       TcdDXFEntity* raw = entity.get();
       if (owner && owner->AddEntity(entity)) {
         if (r.type == 12) current_block_ = static_cast<TcdDXFBlock*>(raw);
-        else if (r.type != 16 && r.type != 20) last_parent_ = raw;
+        else if (r.type != 16 && r.type != 20) StartParts(raw, owner, r.type);
         if (!r.noLoad) converter_.Loads(raw);
       } else if (r.type != 16 && r.type != 20 && r.type != 17) {
         // The entity is freed: nothing may go on pointing at it.
-        last_parent_ = nullptr;
+        StartParts(nullptr, nullptr, 0);
       }
     }
     return true;
@@ -442,14 +477,18 @@ bool Tdwg12Reader::ReadRecord(std::int64_t Position, int Length) {
 TcdDXFEntity* Tdwg12Reader::GetOwner(Record& R) {
   switch (R.type) {
     case 12:
+      EndParts();
       R.noLoad = true;
       return converter_.GetSection(csBlocks);
     case 13:
+      // A run of parts ends with its block.
+      EndParts();
       if (current_block_) converter_.Loads(current_block_);
       return nullptr;
     case 16: return As<TcdDXFInsert>(last_parent_);
     case 20: return As<TcdDXFPolyline>(last_parent_);
     case 17:
+      EndParts();
       if (IsExactly<TcdDXFPolyline>(last_parent_)) converter_.Loads(last_parent_);
       // The run has ended: vertices after a record that is not read must
       // not join the polyline before it.
@@ -459,6 +498,30 @@ TcdDXFEntity* Tdwg12Reader::GetOwner(Record& R) {
       if (current_block_) return current_block_;
       return converter_.GetSection(csEntities);
   }
+}
+
+bool Tdwg12Reader::LeaveOutDamaged(const Record& R, TcdDXFEntity* Owner) {
+  if (R.type == 12) return false;
+  if (R.type == 16 || R.type == 20) {
+    if (Owner && Owner == last_parent_) parts_damaged_ = true;
+    return true;
+  }
+  ++converter_.UnreadKinds[Dwg12EntityKind(R.type)];
+  StartParts(nullptr, nullptr, 0);
+  return true;
+}
+
+void Tdwg12Reader::StartParts(TcdDXFEntity* Parent, TcdDXFEntity* Owner, int Type) {
+  EndParts();
+  last_parent_ = Parent;
+  parent_owner_ = Owner;
+  parent_type_ = Type;
+}
+
+void Tdwg12Reader::EndParts() {
+  if (!std::exchange(parts_damaged_, false) || !last_parent_) return;
+  if (TakeOutOfGroup(parent_owner_, last_parent_)) ++converter_.UnreadKinds[Dwg12EntityKind(parent_type_)];
+  last_parent_ = nullptr;
 }
 
 void Tdwg12Reader::ReadData(Record& R) {

@@ -6,7 +6,9 @@
 // back. A record list that breaks off or runs past its section's end ends
 // the section, a record whose fields do not fit in it is left out, and
 // both are noted as damage, as are a record of no known type and (AC1009)
-// one whose check sum does not hold.
+// one whose check sum does not hold. A double no drawing holds reads as 0
+// and is damage of its record: the entity is left out and named (with the
+// polyline or insert it is a part of), a block or table entry keeps the 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +27,10 @@ namespace jv::dwg {
 class TcdDXFBlock;
 class TcdDXFInsert;
 class TcdDXFLineType;
+
+// The name a DXF file gives the entity of a record type read here, by
+// which a user knows what was left out; "?" for any other type.
+const char* Dwg12EntityKind(int Type);
 
 class Tdwg12Reader : public TdwgReader {
  public:
@@ -64,6 +70,8 @@ class Tdwg12Reader : public TdwgReader {
   int ReadByte() { return *Take(1); }
   int ReadWord();
   double ReadDouble();
+  // The double, or 0 with the damage marked when no drawing holds it.
+  double FileDouble(double V);
   double ReadAngle();
   TFPoint ReadPoint(bool ThreeD, double Elevation);
   std::string ReadString();
@@ -94,6 +102,14 @@ class Tdwg12Reader : public TdwgReader {
                   std::int64_t& ToEnd) const;
   void ReadData(Record& R);
   TcdDXFEntity* GetOwner(Record& R);
+  // A record that held a double no drawing has; true when its entity is
+  // left out.
+  bool LeaveOutDamaged(const Record& R, TcdDXFEntity* Owner);
+  // Parent is the entity the vertices or attributes that follow belong to,
+  // in Owner; the run before ends.
+  void StartParts(TcdDXFEntity* Parent, TcdDXFEntity* Owner, int Type);
+  // A run of parts ends: a parent with a damaged part is left out.
+  void EndParts();
   std::string NextBlkName() const;
   void FindBlock(TcdDXFInsert& Insert);
   void Progress(int Stage);
@@ -105,6 +121,10 @@ class Tdwg12Reader : public TdwgReader {
   std::vector<TcdDXFLineType*> ltypes_;
   TcdDXFBlock* current_block_ = nullptr;
   TcdDXFEntity* last_parent_ = nullptr;
+  TcdDXFEntity* parent_owner_ = nullptr;  // what holds last_parent_
+  int parent_type_ = 0;
+  bool parts_damaged_ = false;  // a part of last_parent_ held damage
+  bool damaged_value_ = false;  // in the record being read
   std::int64_t record_offset_ = 0;
   std::int64_t done_ = 0;
   std::int64_t total_ = 0;

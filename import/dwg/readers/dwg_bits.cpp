@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace jv::dwg {
 
 namespace {
-
-// Doubles beyond this magnitude, infinities and NaNs come from damaged or
-// uninitialised fields; they read as 0 so that no later sum explodes.
-constexpr double kLargestDouble = 1e101;
-
-double Sane(double v) { return std::fabs(v) <= kLargestDouble ? v : 0.0; }
 
 // The check sum's step for a byte value, eight bytes back from the end of
 // a run of eight (table 0: the last byte), so that eight bytes take one
@@ -142,7 +135,7 @@ int TdwgBits::ReadRS() { return Have(16) ? static_cast<std::int16_t>(TakeLittleE
 
 std::int32_t TdwgBits::ReadRL() { return Have(32) ? static_cast<std::int32_t>(TakeLittleEndian<4>()) : 0; }
 
-double TdwgBits::ReadRD() { return Have(64) ? Sane(std::bit_cast<double>(TakeLittleEndian<8>())) : 0.0; }
+double TdwgBits::ReadRD() { return Have(64) ? Checked(std::bit_cast<double>(TakeLittleEndian<8>())) : 0.0; }
 
 int TdwgBits::ReadBS() {
   switch (ReadBB()) {
@@ -190,7 +183,7 @@ double TdwgBits::ReadDD(double defaultValue) {
     default:
       return ReadRD();
   }
-  return Sane(std::bit_cast<double>(bits));
+  return Checked(std::bit_cast<double>(bits));
 }
 
 TFPoint TdwgBits::Read2RD() {

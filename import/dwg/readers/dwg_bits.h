@@ -6,7 +6,13 @@
 // Everything here is bounded by the bytes it was given: a value that would
 // reach past the end reads as zero and makes the stream failed for good, so
 // a record loop only has to test Failed() (or compare positions) to stop.
+//
+// A double no drawing holds (NaN, an infinity, a magnitude past
+// kLargestFileDouble) reads as 0 and marks the stream: the object being read
+// is damaged, which its reader judges once the object is read
+// (DamagedValue). The stream reads on, in step.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,6 +25,12 @@ namespace jv::dwg {
 // Version index of AC1015: from it on, thickness and extrusion have a
 // one-bit short form.
 inline constexpr std::uint8_t kDwgR2000 = 6;
+
+// The largest magnitude of a double a drawing holds; past it, the value is
+// damage (1e100 is odd, but a value).
+inline constexpr double kLargestFileDouble = 1e101;
+// Whether a double of a DWG file is one a drawing holds.
+inline bool IsFileDouble(double v) { return std::fabs(v) <= kLargestFileDouble; }
 
 class TdwgBits {
  public:
@@ -33,6 +45,8 @@ class TdwgBits {
   void Skip(std::int64_t bits);
   std::uint64_t EndPos() const { return std::uint64_t{data_.size()} * 8; }
   bool Failed() const { return failed_; }
+  // A double no drawing holds was read, as 0, since the stream was made.
+  bool DamagedValue() const { return damaged_value_; }
   std::span<const std::uint8_t> Data() const { return data_; }
 
   int ReadB() {
@@ -87,6 +101,13 @@ class TdwgBits {
   // Damage that is not a short read: fails and moves to the end, so that
   // every later read yields zeros as well.
   void Fail();
+  // The double, or 0 with the stream marked when no drawing holds it.
+  double Checked(double v) {
+    if (IsFileDouble(v)) [[likely]]
+      return v;
+    damaged_value_ = true;
+    return 0.0;
+  }
   // True when count bits remain; otherwise fails and steps over them.
   bool Have(std::uint64_t count) {
     const std::uint64_t end = EndPos();
@@ -104,6 +125,7 @@ class TdwgBits {
   std::span<const std::uint8_t> data_;
   std::uint64_t pos_ = 0;
   bool failed_ = false;
+  bool damaged_value_ = false;
 };
 
 // The 16-bit check sum the files keep after records and map blocks: the

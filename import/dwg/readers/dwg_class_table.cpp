@@ -73,6 +73,38 @@ std::unique_ptr<TdwgObject> MakeObject(int Type, bool FromClassMap) {
   return kReaders[Type]();
 }
 
+const char* DwgEntityKind(int Type) {
+  switch (Type) {
+    case 1: return "TEXT";
+    case 2: return "ATTRIB";
+    case 3: return "ATTDEF";
+    case 7: case 8: return "INSERT";  // an insert array is an INSERT with rows and columns
+    case 10: case 11: case 12: case 13: case 14: return "VERTEX";
+    case 15: case 16: case 29: case 30: return "POLYLINE";
+    case 17: return "ARC";
+    case 18: return "CIRCLE";
+    case 19: return "LINE";
+    case 20: case 21: case 22: case 23: case 24: case 25: case 26: return "DIMENSION";
+    case 27: return "POINT";
+    case 28: return "3DFACE";
+    case 31: return "SOLID";
+    case 32: return "TRACE";
+    case 34: return "VIEWPORT";
+    case 35: return "ELLIPSE";
+    case 36: return "SPLINE";
+    case 37: return "REGION";
+    case 38: return "3DSOLID";
+    case 39: return "BODY";
+    case 44: return "MTEXT";
+    case 45: return "LEADER";
+    case 54: return "IMAGE";
+    case 74: return "OLE2FRAME";
+    case 77: return "LWPOLYLINE";
+    case 78: return "HATCH";
+    default: return "?";
+  }
+}
+
 std::unique_ptr<TdwgObject> NewObject(int Type, bool FromClassMap, TcdDXFConverter& Converter) {
   std::unique_ptr<TdwgObject> object = MakeObject(Type, FromClassMap);
   if (object && Converter.OnCreate) Converter.OnCreate.Code(Converter.OnCreate.Data, object->entity.get());

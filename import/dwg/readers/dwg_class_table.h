@@ -25,5 +25,9 @@ inline constexpr int kDwgSortEntsType = 58;
 std::unique_ptr<TdwgObject> NewObject(int Type, bool FromClassMap, TcdDXFConverter& Converter);
 // NewObject without the event, for any thread.
 std::unique_ptr<TdwgObject> MakeObject(int Type, bool FromClassMap);
+// The name a DXF file gives an entity of a type read here (class-map types
+// by the type they stand for), by which a user knows what was left out;
+// "?" for any other type.
+const char* DwgEntityKind(int Type);
 
 }  // namespace jv::dwg

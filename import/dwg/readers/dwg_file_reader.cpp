@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "import/dwg/model/layouts.h"
+#include "import/dwg/model/scope_exit.h"
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/readers/dwg12_reader.h"
 #include "import/dwg/readers/dwg2004_unpack.h"
@@ -41,6 +42,17 @@ std::int32_t I32(std::span<const std::uint8_t> D, std::size_t At) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | D[At + static_cast<std::size_t>(i)];
   return static_cast<std::int32_t>(v);
+}
+
+// A header or classes section: its sentinel, the size of its data, the
+// data, and the check sum of the size and the data.
+bool SectionSumHolds(std::span<const std::uint8_t> Bytes) {
+  constexpr std::size_t kDataAt = 16 + 4;
+  if (Bytes.size() < kDataAt + 2) return false;
+  const auto size = static_cast<std::uint32_t>(I32(Bytes, 16));
+  if (size > Bytes.size() - kDataAt - 2) return false;
+  const std::size_t end = kDataAt + size;
+  return DwgCrc16(Bytes.subspan(16, 4 + std::size_t{size})) == (Bytes[end] | (Bytes[end + 1] << 8));
 }
 
 int CodePageOf(int Number) {
@@ -194,6 +206,7 @@ TdwgReader::TdwgReader(TcdDWGConverter& Converter, std::span<const std::uint8_t>
 TdwgReader::~TdwgReader() = default;
 
 void TdwgReader::ReadFile() {
+  converter_.DamagedValues = false;
   ReadHeader();
   if (!converter_.PreviewBitmap.empty()) return;
   ReadObjects();
@@ -293,8 +306,18 @@ void TdwgReader::ReadImage() {
 
 void TdwgReader::ReadHeadVars(std::int64_t Offset, std::int64_t Size) {
   const auto bytes = Section(Offset, Size);
-  if (!StartsWith(bytes, kHeaderSentinel)) return;
+  if (!StartsWith(bytes, kHeaderSentinel)) {
+    if (!bytes.empty()) NoteDamage(Offset, "header section cannot be read");
+    return;
+  }
+  if (!SectionSumHolds(bytes)) NoteDamage(Offset, "header section check sum does not hold");
   TdwgBits b(bytes, 160);
+  // No entity holds these: a value no drawing has reads as 0 and a header
+  // cut short keeps the defaults, and either is said as damage.
+  OnScopeExit said([&] {
+    if (b.Failed()) NoteDamage(Offset, "header section cannot be read");
+    converter_.DamagedValues = converter_.DamagedValues || b.DamagedValue();
+  });
   const bool r14 = version < kDwgR2000;
   const bool r2004 = version >= kDwgR2004;
   b.Read3BD();
@@ -371,10 +394,21 @@ void TdwgReader::ReadHeadVars(std::int64_t Offset, std::int64_t Size) {
 
 void TdwgReader::ReadClasses(std::int64_t Offset, std::int64_t Size) {
   const auto bytes = Section(Offset, Size);
-  if (!StartsWith(bytes, kClassesSentinel)) return;
+  // Without the classes, the objects of class types (lightweight
+  // polylines, hatches and more) are lost: that is damage.
+  if (!StartsWith(bytes, kClassesSentinel)) {
+    if (!bytes.empty()) NoteDamage(Offset, "classes section cannot be read");
+    return;
+  }
+  // Zeros inside lose the classes, and the objects of their types, without
+  // a trace: the check sum tells.
+  if (!SectionSumHolds(bytes)) NoteDamage(Offset, "classes section check sum does not hold");
   TdwgBits b(bytes, 128);
   const std::int64_t size = b.ReadRL();
-  if (size < 20 || size > Size - 20) return;
+  if (size < 20 || size > Size - 20) {
+    NoteDamage(Offset, "classes section cannot be read");
+    return;
+  }
   const std::uint64_t end = b.Pos() + 8 * static_cast<std::uint64_t>(size) - 20;
   if (version >= kDwgR2004) b.Skip(35);
   // Each class takes more than a byte, so the loop ends with the data.
@@ -414,7 +448,9 @@ void TdwgReader::ReadObjMap(std::int64_t Offset, std::int64_t Size) {
   while (at + 2 <= bytes.size()) {
     const std::size_t size = (std::size_t{bytes[at]} << 8) | bytes[at + 1];
     if (size <= 2) {
-      ended = true;
+      // Only the block of size 2 closes the map: a smaller size is no
+      // block at all, as where the map was zeroed.
+      ended = size == 2;
       break;
     }
     const std::size_t end = std::min(at + size, bytes.size());
@@ -533,7 +569,8 @@ TdwgDecoded TdwgReader::DecodeAhead(std::size_t Index) const {
   obj.handle = map_[Index].handle;
   obj.version = version;
   obj.entity->SetHandle(obj.handle);
-  if (!ReadObjectFields(obj, bits)) return {};
+  // A value no drawing has is damage, which the reading thread meets itself.
+  if (!ReadObjectFields(obj, bits) || obj.damagedValue) return {};
   return decoded;
 }
 
@@ -601,6 +638,7 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
   // huge, a run of zeros) leave it out, as damage. R13 and R14 bodies hold
   // fields that cannot always be stepped over, sound or not.
   if (!ok && !(version < kDwgR2000 && IsAcisBody(code))) NoteDamage(Offset, "object cannot be read");
+  if (ok && obj->damagedValue) converter_.DamagedValues = true;
   if (ok) {
     if (OnObject) OnObject(code, obj->entity.get());
     pending_ = {};
@@ -689,6 +727,12 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
     if (found) replaceable_[e] = at;
     return e;
   }
+  // Only a read that met damage holds damaged objects or marks; a part
+  // read before its whole (it asked for its owner) marked the whole.
+  if (converter_.DamagedValues) [[unlikely]] {
+    if (PartDamaged(e)) Obj.damagedValue = true;
+    if (Obj.damagedValue && LeaveOutDamaged(Obj, Owner)) return nullptr;
+  }
   if (!Owner || !Owner->AddEntity(Obj.entity)) return nullptr;
   // An owner that accepts without keeping leaves it to the reader.
   if (Obj.entity) Drop(std::move(Obj.entity));
@@ -714,9 +758,29 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
       throw;
     }
     skip_layouts_ = skipped;
+    if (PartDamaged(e)) {
+      // A part read in the run was damaged: so is the whole, which goes as
+      // an entity holding damage goes.
+      Drop(TakeOutOfGroup(Owner, e));
+      if (found) map_[at].entity = nullptr;
+      if (!LeaveOutDamaged(Obj, Owner)) ++converter_.UnreadKinds[DwgEntityKind(Obj.type)];
+      return nullptr;
+    }
   }
   converter_.Loads(e);
   return e;
+}
+
+bool TdwgReader::LeaveOutDamaged(const TdwgObject& Obj, TcdDXFEntity* Owner) {
+  if (!Owner) return false;
+  if (HoldsDrawnEntities(converter_, Owner)) {
+    ++converter_.UnreadKinds[DwgEntityKind(Obj.type)];
+    return true;
+  }
+  // Tables keep their entries: what is read after them depends on them.
+  if (Owner->GetComplex()) return false;
+  damaged_wholes_.emplace(Owner, Obj.type);
+  return true;
 }
 
 void TdwgReader::ReadPart(std::size_t From, std::size_t To, const std::vector<std::int32_t>* List) {
@@ -755,7 +819,12 @@ void TdwgReader::ReadPart(std::size_t From, std::size_t To, const std::vector<st
 }
 
 void TdwgReader::ReadObjects() {
-  if (map_.empty()) return;
+  // Every drawing holds objects (its tables' control objects at least):
+  // a map of none is one the file lost, or never named.
+  if (map_.empty()) {
+    NoteDamage(0, "file names no objects");
+    return;
+  }
   progress_ = 0;
   shown_percent_ = -1;
   DoProgress(0, progress_, static_cast<int>(map_.size() * 2));
@@ -774,6 +843,9 @@ void TdwgReader::ReadObjects() {
     } endAhead{ahead_, decoded_ahead_};
     ReadPart(0, map_.size(), nullptr);
   }
+  // Damaged parts of wholes read before them: the parts alone were left out.
+  for (const auto& [whole, partType] : damaged_wholes_) ++converter_.UnreadKinds[DwgEntityKind(partType)];
+  damaged_wholes_.clear();
   converter_.Loads(converter_.GetSection(csEntities));
   DoProgress(2, progress_, static_cast<int>(map_.size() * 2));
 }

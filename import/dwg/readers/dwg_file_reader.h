@@ -126,6 +126,14 @@ class TdwgReader : public TdwgObjectSource {
   // decode, read whole without damage; else empty.
   TdwgDecoded DecodeAhead(std::size_t Index) const;
   TcdDXFEntity* FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner);
+  // An object holding a value no drawing has: an entity among drawn ones
+  // is left out and named; one that is part of another entity (a
+  // polyline's vertex, an insert's attribute) is left out as well, and
+  // marks that entity, which goes once its parts are read. True when the
+  // object is left out; table entries and the like keep 0 for the value.
+  bool LeaveOutDamaged(const TdwgObject& Obj, TcdDXFEntity* Owner);
+  // Whether a part of Whole held damage; the mark is taken.
+  bool PartDamaged(TcdDXFEntity* Whole) { return !damaged_wholes_.empty() && damaged_wholes_.erase(Whole) != 0; }
   // Counts one object done; tells the progress when its share changed.
   void StepProgress();
   // Counts an entity of a kind no reader takes into the converter's list.
@@ -152,6 +160,10 @@ class TdwgReader : public TdwgObjectSource {
   // of their kind may replace (and free) in the converter.
   std::unordered_map<TcdDXFEntity*, std::size_t> replaceable_;
   Pending pending_;
+  // Entities one of whose parts held damage, with that part's type; each is
+  // left out when its own reading ends. One that had ended before names
+  // the part instead.
+  std::unordered_map<TcdDXFEntity*, int> damaged_wholes_;
   std::int32_t next_handle_ = 0;
   int progress_ = 0;
   std::int64_t shown_percent_ = -1;

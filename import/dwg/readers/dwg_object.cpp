@@ -1,8 +1,10 @@
 #include "import/dwg/readers/dwg_object.h"
 
 #include <array>
+#include <iterator>
 
 #include "import/dwg/model/converter.h"
+#include "import/dwg/model/groups.h"
 
 namespace jv::dwg {
 
@@ -152,7 +154,25 @@ bool ReadObjectFields(TdwgObject& Object, TdwgBits& Bits) {
     Bits.SetPos(end);
   }
   if (!Bits.Failed()) Object.ReadData(Bits);
+  Object.damagedValue = Bits.DamagedValue();
   return !Bits.Failed();
+}
+
+bool HoldsDrawnEntities(const TcdDXFConverter& Converter, TcdDXFEntity* Group) {
+  return Group && (Group == Converter.GetSection(csEntities) || As<TcdDXFBlock>(Group));
+}
+
+std::unique_ptr<TcdDXFEntity> TakeOutOfGroup(TcdDXFEntity* Group, TcdDXFEntity* Entity) {
+  auto* group = As<TcdDXFGroup>(Group);
+  if (!group) return nullptr;
+  auto& list = group->Entities;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (it->get() != Entity) continue;
+    std::unique_ptr<TcdDXFEntity> taken = std::move(*it);
+    list.erase(std::next(it).base());
+    return taken;
+  }
+  return nullptr;
 }
 
 // --- extended data ---

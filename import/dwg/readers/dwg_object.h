@@ -92,6 +92,9 @@ class TdwgObject {
   int type = 0;  // the type the reader was made for
   // R2000 and later: the bit where the handles start (0 when unknown).
   std::uint64_t handlesAt = 0;
+  // A field held a double no drawing has, read as 0 (TdwgBits): the
+  // object is damaged.
+  bool damagedValue = false;
 };
 
 // Common data of every graphical entity.
@@ -123,8 +126,17 @@ int DwgLineWeight(int Index);
 
 // Reads what follows an object's type: the R2000 size, its own handle, the
 // extended data and the object's fields. False when the object ran past
-// its bytes (or a count could not fit), so that it is to be dropped.
+// its bytes (or a count could not fit), so that it is to be dropped; a
+// double no drawing has sets the object's damagedValue.
 bool ReadObjectFields(TdwgObject& Object, TdwgBits& Bits);
+
+// Whether Group holds drawn entities: the ENTITIES section or a block.
+bool HoldsDrawnEntities(const TcdDXFConverter& Converter, TcdDXFEntity* Group);
+// Takes Entity out of the children of Group (a section or block) and hands
+// it back; nil when it is not among them. Searched from the last child: an
+// entity is taken out right after its parts were read, when it is mostly
+// the last.
+std::unique_ptr<TcdDXFEntity> TakeOutOfGroup(TcdDXFEntity* Group, TcdDXFEntity* Entity);
 
 // Extended data: steps over the value of a group code; an unknown code has
 // no value.

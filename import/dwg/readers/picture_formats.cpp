@@ -58,7 +58,7 @@ TcdDXFConverter* LoadReferencedDrawing(const std::string& Path) {
   // The drawing that names this one reports its troubles and those of the
   // drawings it names in turn.
   for (TcdReferenceTrouble& t : picture->ReferenceTroubles) NoteReferenceTrouble(std::move(t));
-  if (picture->CutShort) NoteReferenceTrouble({Path, false});
+  if (picture->CutShort || picture->Converter->DamagedValues) NoteReferenceTrouble({Path, false});
   picture->SetCurrentLayout(picture->GetLayout(0));
   picture->SetOwnSource(false);
   picture->Converter->Reference();

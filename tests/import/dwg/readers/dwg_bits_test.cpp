@@ -101,6 +101,9 @@ struct DoubleCase {
   BitString bits;
   double (*read)(TdwgBits&);
   double expected;
+  // A value no drawing holds: read as 0, the stream marked damaged and
+  // still in step.
+  bool damaged = false;
 };
 void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.name; }
 
@@ -109,6 +112,7 @@ double BD(TdwgBits& b) { return b.ReadBD(); }
 double DDOne(TdwgBits& b) { return b.ReadDD(1.0); }
 double DDTwoAndAHalf(TdwgBits& b) { return b.ReadDD(2.5); }
 double DDHuge(TdwgBits& b) { return b.ReadDD(1e200); }
+double DDAtTheBound(TdwgBits& b) { return b.ReadDD(1e101); }
 double BT2000(TdwgBits& b) { return b.ReadBT(kDwgR2000); }
 double BT14(TdwgBits& b) { return b.ReadBT(kR14); }
 
@@ -116,10 +120,10 @@ const DoubleCase kDoubleCases[] = {
     {"RD_aligned", 0, BitString().Double(1.5), RD, 1.5},
     {"RD_straddles", 4, BitString().Bits("1010").Double(-0.75), RD, -0.75},
     {"RD_at_the_limit_kept", 0, BitString().Double(1e101), RD, 1e101},
-    {"RD_huge_is_zero", 0, BitString().Double(1e200), RD, 0.0},
-    {"RD_huge_negative_is_zero", 0, BitString().Double(-1e200), RD, 0.0},
-    {"RD_infinity_is_zero", 0, BitString().Double(std::numeric_limits<double>::infinity()), RD, 0.0},
-    {"RD_nan_is_zero", 0, BitString().Double(std::numeric_limits<double>::quiet_NaN()), RD, 0.0},
+    {"RD_huge_is_zero", 0, BitString().Double(1e200), RD, 0.0, true},
+    {"RD_huge_negative_is_zero", 0, BitString().Double(-1e200), RD, 0.0, true},
+    {"RD_infinity_is_zero", 0, BitString().Double(std::numeric_limits<double>::infinity()), RD, 0.0, true},
+    {"RD_nan_is_zero", 0, BitString().Double(std::numeric_limits<double>::quiet_NaN()), RD, 0.0, true},
     {"BD_code0_is_RD", 0, BitString().Bits("00").Double(3.25), BD, 3.25},
     {"BD_code1_is_one", 0, BitString().Bits("01"), BD, 1.0},
     {"BD_code2_is_zero", 0, BitString().Bits("10"), BD, 0.0},
@@ -132,7 +136,25 @@ const DoubleCase kDoubleCases[] = {
     {"DD_code2_keeps_sign_and_exponent", 0, BitString().Bits("10").Bytes({0x00, 0x08, 0, 0, 0, 0}),
      DDOne, 1.0 + std::ldexp(1.0, -9)},
     {"DD_code3_is_a_full_RD", 3, BitString().Bits("000 11").Double(-2.0), DDOne, -2.0},
-    {"DD_default_huge_is_zero", 0, BitString().Bits("00"), DDHuge, 0.0},
+    {"DD_default_huge_is_zero", 0, BitString().Bits("00"), DDHuge, 0.0, true},
+    // Just past the bound, either sign; and the far negative end.
+    {"RD_past_the_limit_is_zero", 0, BitString().Double(1e102), RD, 0.0, true},
+    {"RD_past_the_negative_limit_is_zero", 0, BitString().Double(-1e102), RD, 0.0, true},
+    {"RD_minus_1e300_is_zero", 0, BitString().Double(-1e300), RD, 0.0, true},
+    {"RD_minus_infinity_is_zero", 0, BitString().Double(-std::numeric_limits<double>::infinity()), RD, 0.0, true},
+    // Odd, but a value: kept, and no damage.
+    {"RD_1e100_kept", 0, BitString().Double(1e100), RD, 1e100},
+    {"RD_smallest_subnormal_kept", 0, BitString().Double(std::numeric_limits<double>::denorm_min()), RD,
+     std::numeric_limits<double>::denorm_min()},
+    {"BD_code0_nan_is_zero", 2, BitString().Bits("11 00").Double(std::numeric_limits<double>::quiet_NaN()), BD, 0.0,
+     true},
+    {"DD_code3_infinity_is_zero", 0, BitString().Bits("11").Double(std::numeric_limits<double>::infinity()), DDOne,
+     0.0, true},
+    // 1e101 keeps its sign and exponent (54 E6); six bytes of ones after
+    // them make 1.006e101: the bytes the file replaces make the damage.
+    {"DD_code2_pushes_past_the_limit", 0, BitString().Bits("10").Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
+     DDAtTheBound, 0.0, true},
+    {"DD_code0_at_the_limit_kept", 0, BitString().Bits("00"), DDAtTheBound, 1e101},
     {"BT_r2000_short_form", 0, BitString().Bits("1"), BT2000, 0.0},
     {"BT_r2000_long_form", 0, BitString().Bits("0 01"), BT2000, 1.0},
     {"BT_r14_has_no_short_form", 0, BitString().Bits("01"), BT14, 1.0},
@@ -146,6 +168,18 @@ TEST_P(DoubleRead, DecodesAndConsumesExactlyItsBits) {
   TdwgBits bits(data, c.start);
   EXPECT_EQ(c.read(bits), c.expected);
   EXPECT_EQ(bits.Pos(), c.bits.Size());
+  EXPECT_FALSE(bits.Failed());
+  EXPECT_EQ(bits.DamagedValue(), c.damaged);
+}
+
+// The mark stays once set: a sound value read after a damaged one does not
+// clear the object's damage.
+TEST(DoubleReadDamage, StaysMarkedForTheRestOfTheStream) {
+  const auto data = BitString().Double(std::numeric_limits<double>::infinity()).Bits("00").Double(2.5).Pack();
+  TdwgBits bits(data);
+  EXPECT_EQ(bits.ReadRD(), 0.0);
+  EXPECT_EQ(bits.ReadBD(), 2.5);
+  EXPECT_TRUE(bits.DamagedValue());
   EXPECT_FALSE(bits.Failed());
 }
 

@@ -14,6 +14,7 @@
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/groups.h"
 #include "import/dwg/readers/dwg12_reader.h"
+#include "import/dwg/readers/dwg_class_table.h"
 #include "import/dwg/readers/dwg_file_reader.h"
 #include "seed_files.h"
 
@@ -26,56 +27,6 @@ fs::path Samples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDA
 
 #define NEED_SAMPLES()                                                                    \
   if (!fs::exists(Samples() / "libredwg")) GTEST_SKIP() << "no samples under " << Samples()
-
-const char* R13TypeName(int t) {
-  switch (t) {
-    case 1: return "TEXT";
-    case 2: return "ATTRIB";
-    case 3: return "ATTDEF";
-    case 7: case 8: return "INSERT";
-    case 15: case 16: case 29: case 30: return "POLYLINE";
-    case 17: return "ARC";
-    case 18: return "CIRCLE";
-    case 19: return "LINE";
-    case 20: case 21: case 22: case 23: case 24: case 25: case 26: return "DIMENSION";
-    case 27: return "POINT";
-    case 28: return "3DFACE";
-    case 31: return "SOLID";
-    case 32: return "TRACE";
-    case 34: return "VIEWPORT";
-    case 35: return "ELLIPSE";
-    case 36: return "SPLINE";
-    case 37: return "REGION";
-    case 38: return "3DSOLID";
-    case 39: return "BODY";
-    case 44: return "MTEXT";
-    case 45: return "LEADER";
-    case 54: return "IMAGE";
-    case 74: return "OLE2FRAME";
-    case 77: return "LWPOLYLINE";
-    case 78: return "HATCH";
-    default: return "?";
-  }
-}
-
-const char* R12TypeName(int t) {
-  switch (t) {
-    case 1: return "LINE";
-    case 2: return "POINT";
-    case 3: return "CIRCLE";
-    case 4: return "SHAPE";
-    case 7: return "TEXT";
-    case 8: return "ARC";
-    case 9: return "TRACE";
-    case 11: return "SOLID";
-    case 14: return "INSERT";
-    case 15: return "ATTDEF";
-    case 19: return "POLYLINE";
-    case 22: return "3DFACE";
-    case 23: return "DIMENSION";
-    default: return "?";
-  }
-}
 
 using Counts = std::map<std::string, int>;
 
@@ -96,7 +47,7 @@ struct Loaded {
       if (e->GetPaperSpace() != PaperSpace) continue;
       const auto it = types.find(e);
       const int t = it == types.end() ? -1 : it->second;
-      ++c[version > kDwgLastR12 ? R13TypeName(t) : R12TypeName(t)];
+      ++c[version > kDwgLastR12 ? DwgEntityKind(t) : Dwg12EntityKind(t)];
     }
     return c;
   }
@@ -272,7 +223,7 @@ TEST(DwgFileReader, AcisBodiesLoadWithEdges) {
     for (int i = 0; i < s->GetCount(); ++i) {
       auto* body = As<TcdDXFACISEntity>(s->GetEntity(i));
       if (!body) continue;
-      ++bodies[R13TypeName(l.types[body])];
+      ++bodies[DwgEntityKind(l.types[body])];
       EXPECT_FALSE(body->SATText.empty());
       EXPECT_GT(body->GetCount(), 0) << body->ClassName();
     }
@@ -402,6 +353,80 @@ TEST(DwgFileReader, DamagedCopiesNeverCrash) {
     }
   }
 }
+
+// Runs of zero bytes over every part of the small samples: a read that
+// keeps less than the whole file says it is damaged. A zeroed object map
+// once read as a map of nothing, a file without entities.
+TEST(DwgFileReader, ZeroRunsThatLoseEntitiesAreSaid) {
+  NEED_SAMPLES();
+  for (const auto& entry : fs::recursive_directory_iterator(Samples())) {
+    if (entry.path().extension() != ".dwg") continue;
+    const auto sound = ReadWholeFile(entry.path());
+    if (sound.size() >= 300000) continue;
+    std::pair<int, int> whole;
+    try {
+      whole = Kept(LoadBytes(sound));
+    } catch (const EdwgError&) {
+      continue;
+    }
+    SCOPED_TRACE(entry.path().string());
+    const std::size_t run = std::min<std::size_t>(3338, sound.size() / 4);
+    for (std::size_t at = 6; at + run <= sound.size(); at += std::max<std::size_t>(run / 2, sound.size() / 40)) {
+      auto bytes = sound;
+      const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+      std::fill(from, from + static_cast<std::ptrdiff_t>(run), 0);
+      try {
+        const Loaded zeroed = LoadBytes(bytes);
+        if (zeroed.damage.empty() && !zeroed.converter->DamagedValues) {
+          EXPECT_EQ(Kept(zeroed), whole) << "zeros at " << at;
+        }
+      } catch (const EdwgError&) {
+      }
+    }
+  }
+}
+
+// Zeros over a part of a section the reader takes whole: each is said.
+struct ZeroedSectionRow {
+  const char* name;
+  const char* sample;
+  int record;         // the locator's record: 0 header, 1 classes
+  std::size_t from;   // the zeros, from the section's start
+  std::size_t count;  // 0: to the section's end
+};
+
+class ZeroedSection : public testing::TestWithParam<ZeroedSectionRow> {};
+
+TEST_P(ZeroedSection, IsSaid) {
+  NEED_SAMPLES();
+  const ZeroedSectionRow& row = GetParam();
+  auto bytes = ReadWholeFile(Samples() / row.sample);
+  ASSERT_GT(bytes.size(), 0x19u);
+  const auto locators = static_cast<std::size_t>(bytes[0x15]);
+  std::size_t at = 0, size = 0;
+  for (std::size_t i = 0; i < locators; ++i) {
+    const std::size_t l = 0x19 + 9 * i;
+    if (bytes[l] != row.record) continue;
+    at = bytes[l + 1] | bytes[l + 2] << 8 | bytes[l + 3] << 16 | std::size_t{bytes[l + 4]} << 24;
+    size = bytes[l + 5] | bytes[l + 6] << 8 | bytes[l + 7] << 16 | std::size_t{bytes[l + 8]} << 24;
+  }
+  ASSERT_GT(size, row.from);
+  const std::size_t count = row.count ? row.count : size - row.from;
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + row.from), count, 0);
+  EXPECT_NE(LoadBytes(bytes).damage, "");
+}
+
+const ZeroedSectionRow kZeroedSections[] = {
+    // Its classes lost, an entity and five kinds the import names as not read
+    // went without a word.
+    {"classes_data_of_a_drawing_with_class_types", "acadsharp/sample_AC1015.dwg", 1, 20, 0},
+    {"classes_sentinel", "libredwg/2000/Line.dwg", 1, 0, 16},
+    {"header_data", "libredwg/2000/Line.dwg", 0, 20, 0},
+    {"header_sentinel", "libredwg/example_r14.dwg", 0, 0, 16},
+    {"classes_data_r13", "libredwg/example_r13.dwg", 1, 20, 0},
+};
+INSTANTIATE_TEST_SUITE_P(DwgFileReader, ZeroedSection, testing::ValuesIn(kZeroedSections),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 
