@@ -105,11 +105,8 @@ BENCHMARK(BM_BlockFanOpen)->DenseRange(0, std::size(kFiles) - 1)->Iterations(1)-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (int result = 0; bench::RunAsChild(argc, argv, OpenInChild, result)) return result;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(Folder(), ec);
-  return 0;
+  return bench::ChildOrBenchmarks(argc, argv, OpenInChild, [] {
+    std::error_code ec;
+    fs::remove_all(Folder(), ec);
+  });
 }

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +42,18 @@ inline bool RunAsChild(int argc, char** argv, int (*Open)(const std::string&, co
   Result = Open(argv[2], argv[3]);
   TellOwnPeak();
   return true;
+}
+
+// The benchmark program's main: the child's open when started as one,
+// else the benchmarks, then `Tidy` (may be null) for what they left.
+inline int ChildOrBenchmarks(int argc, char** argv, int (*Open)(const std::string&, const std::string&),
+                             void (*Tidy)()) {
+  if (int result = 0; RunAsChild(argc, argv, Open, result)) return result;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (Tidy) Tidy();
+  return 0;
 }
 
 // Runs this program as a child that opens `file` by `road`; its peak

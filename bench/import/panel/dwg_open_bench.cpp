@@ -262,10 +262,4 @@ BENCHMARK(BM_DwgOpenPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (int result = 0; bench::RunAsChild(argc, argv, OpenInChild, result)) return result;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::ChildOrBenchmarks(argc, argv, OpenInChild, nullptr); }

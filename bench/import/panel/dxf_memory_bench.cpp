@@ -85,11 +85,8 @@ BENCHMARK(BM_DxfOpenPeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (int result = 0; bench::RunAsChild(argc, argv, OpenInChild, result)) return result;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove(LinesPath(), ec);
-  return 0;
+  return bench::ChildOrBenchmarks(argc, argv, OpenInChild, [] {
+    std::error_code ec;
+    fs::remove(LinesPath(), ec);
+  });
 }
