@@ -86,8 +86,8 @@ PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::s
   if (dist < ringIn || dist > ringOut) p = onRing(ringIn);
 
   const NcWords w = NcWordsOf(page, cam);
-  const std::string xyFeed = FormatIntWord("F", int(std::trunc(par.F)));
-  const std::string zFeed = FormatIntWord("F", int(std::trunc(par.ZF)));
+  const std::string xyFeed = FormatIntWord("F", NcWhole(par.F));
+  const std::string zFeed = FormatIntWord("F", NcWhole(par.ZF));
   auto line = [&](const std::string& text) { AddStageLine(cam, text); };
   AddPocketStageHead(page, cam, p, out);
   line(w.ZMove(par.R));
