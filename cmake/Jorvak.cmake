@@ -90,19 +90,25 @@ function(jorvak_library name)
 endfunction()
 
 # jorvak_test(NAME SOURCES a_test.cpp ... DEPS lib ... [LABELS reader ...] [SHARDS n] [CHECKED]
-#             [OPTIMISED])
+#             [OPTIMISED] [COSTS file])
 # The label "reader" marks tests of file readers and "sanitize" tests of other
 # standard-library code that must free what it allocates and stay in bounds:
 # the sanitizer build of CI runs exactly those. "threads" marks the tests of
 # code that runs on more than one thread, which the thread checker's build
-# (JORVAK_TSAN, tools/thread-check) runs.
+# (JORVAK_TSAN, tools/thread-check) runs. COSTS names a file of measured
+# milliseconds per test (tools/test-costs writes it) by which the SHARDS are
+# dealt out, so that they take about the same time (tests/cost_shards.h).
 function(jorvak_test name)
   if(NOT JORVAK_TESTS AND NOT JORVAK_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "CHECKED;OPTIMISED" "TIMEOUT;SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "CHECKED;OPTIMISED" "TIMEOUT;SHARDS;COSTS" "SOURCES;DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${name} ${A_SOURCES})
+  set(main "")
+  if(A_COSTS)
+    set(main ${JORVAK_ROOT}/tests/cost_shards_main.cpp)
+  endif()
+  add_executable(${name} ${A_SOURCES} ${main})
   target_include_directories(${name} PRIVATE ${JORVAK_ROOT} ${JORVAK_ROOT}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   jorvak_moc_only_where_needed(${name} ${A_SOURCES})
@@ -132,6 +138,12 @@ function(jorvak_test name)
   if(NOT A_SHARDS)
     set(A_SHARDS 1)
   endif()
+  set(costs_env "")
+  set(shard_cost "")
+  if(A_COSTS AND EXISTS ${A_COSTS})
+    set(costs_env JORVAK_TEST_COSTS=${A_COSTS})
+    jorvak_shard_cost(shard_cost ${A_COSTS} ${A_SHARDS})
+  endif()
   math(EXPR last "${A_SHARDS} - 1")
   foreach(shard RANGE 0 ${last})
     set(test_name ${name})
@@ -140,9 +152,12 @@ function(jorvak_test name)
     endif()
     add_test(NAME ${test_name} COMMAND ${CMAKE_COMMAND} -E env ${JORVAK_TSAN_ENV}
       QT_QPA_PLATFORM=offscreen JORVAK_TESTDATA=${JORVAK_TESTDATA} JORVAK_SOURCE=${JORVAK_ROOT}
-      GTEST_TOTAL_SHARDS=${A_SHARDS} GTEST_SHARD_INDEX=${shard}
+      GTEST_TOTAL_SHARDS=${A_SHARDS} GTEST_SHARD_INDEX=${shard} ${costs_env}
       $<TARGET_FILE:${name}> --gtest_brief=1)
     set_tests_properties(${test_name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+    if(shard_cost)
+      set_tests_properties(${test_name} PROPERTIES COST ${shard_cost})
+    endif()
     if(A_LABELS)
       set_tests_properties(${test_name} PROPERTIES LABELS "${A_LABELS}")
     endif()
@@ -154,6 +169,21 @@ function(jorvak_test name)
     set_property(GLOBAL APPEND PROPERTY JORVAK_THREAD_TARGETS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY JORVAK_TEST_TARGETS ${name})
+endfunction()
+
+# The seconds one shard of a test program takes by its costs file, for
+# ctest's COST (the longest tests start first, so that two cores finish
+# together).
+function(jorvak_shard_cost out file shards)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines REGEX "^[^# \t]+[ \t]+[0-9]+$")
+  set(total 0)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "[0-9]+$" ms "${line}")
+    math(EXPR total "${total} + ${ms}")
+  endforeach()
+  math(EXPR seconds "${total} / ${shards} / 1000 + 1")
+  set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 
 # A test source is mostly the headers it includes (gtest, Qt, the tree):

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -246,10 +247,28 @@ void TMainForm::LoadLanguage() {
   ApplyLanguageTexts();
 }
 
+namespace {
+
+// Every named object below `parent`, each name with the object findChild
+// gives for it (a parent's children come before their own children): one
+// walk of the window's objects instead of one per caption.
+void CollectNamed(const QObject* parent, QHash<QString, QObject*>& named) {
+  const QObjectList& children = parent->children();
+  for (QObject* child : children) {
+    const QString name = child->objectName();
+    if (!name.isEmpty() && !named.contains(name)) named.insert(name, child);
+  }
+  for (QObject* child : children) CollectNamed(child, named);
+}
+
+}  // namespace
+
 void TMainForm::ApplyLanguageTexts() {
+  QHash<QString, QObject*> named;
+  CollectNamed(this, named);
   for (const LanguageAssignment& a : LanguageAssignments()) {
     const QString text = Q(TextById(a.id));
-    QObject* o = findChild<QObject*>(QString::fromStdString(a.control));
+    QObject* o = named.value(QString::fromStdString(a.control));
     if (!o) continue;
     if (auto* menu = qobject_cast<QMenu*>(o)) {
       menu->setTitle(text);

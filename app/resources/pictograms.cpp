@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QIconEngine>
@@ -82,17 +83,39 @@ std::optional<ImageRef> MenuItemImage(std::string_view item) {
   return std::nullopt;
 }
 
+// Each picture drawn once per size for the whole program: many buttons and
+// menu items show the same picture, and every start drew them all anew.
+// Images, not pixmaps: they may outlive the application object.
+std::map<std::pair<QString, int>, QImage>& DrawnPictures() {
+  static std::map<std::pair<QString, int>, QImage> drawn;
+  return drawn;
+}
+
 QPixmap Render(const QString& path, int size) {
-  QSvgRenderer svg(path);
-  if (!svg.isValid()) return {};
-  QSize box = svg.defaultSize();
-  box.scale(size, size, Qt::KeepAspectRatio);
-  QPixmap pm(box);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  svg.render(&p, QRectF(QPointF(0, 0), QSizeF(box)));
-  return pm;
+  auto [at, fresh] = DrawnPictures().try_emplace({path, size});
+  if (fresh) {
+    QSvgRenderer svg(path);
+    if (svg.isValid()) {
+      QSize box = svg.defaultSize();
+      box.scale(size, size, Qt::KeepAspectRatio);
+      QPixmap pm(box);
+      pm.fill(Qt::transparent);
+      QPainter p(&pm);
+      p.setRenderHint(QPainter::Antialiasing);
+      svg.render(&p, QRectF(QPointF(0, 0), QSizeF(box)));
+      p.end();
+      at->second = pm.toImage();
+    }
+  }
+  return at->second.isNull() ? QPixmap() : QPixmap::fromImage(at->second);
+}
+
+// The size a picture is drawn at by its own measure, read once per file.
+QSize DefaultSize(const QString& path) {
+  static std::map<QString, QSize> sizes;
+  auto found = sizes.find(path);
+  if (found == sizes.end()) found = sizes.emplace(path, QSvgRenderer(path).defaultSize()).first;
+  return found->second;
 }
 
 // The disabled, active and selected looks come from the style, as for an
@@ -144,10 +167,7 @@ class PictogramEngine final : public CentredIconEngine {
   bool isNull() override { return paths_[QIcon::Off].isEmpty(); }
 
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override {
-    const QString& path = PathOf(state);
-    auto found = boxes_.find(path);
-    if (found == boxes_.end()) found = boxes_.emplace(path, QSvgRenderer(path).defaultSize()).first;
-    QSize box = found->second;
+    QSize box = DefaultSize(PathOf(state));
     if (box.isEmpty()) return {};
     box.scale(std::min(size.width(), size.height()), std::min(size.width(), size.height()), Qt::KeepAspectRatio);
     return box;
@@ -168,7 +188,6 @@ class PictogramEngine final : public CentredIconEngine {
   }
 
   std::array<QString, 2> paths_;  // by QIcon::State: Off, On
-  std::map<QString, QSize> boxes_;
   std::map<std::tuple<int, int, int, int>, QPixmap> pixmaps_;
 };
 
@@ -244,6 +263,13 @@ QString PictogramPath(std::string_view owner, int image) {
 QPixmap PictogramPixmap(std::string_view owner, int image, int size) {
   const QString path = PictogramPath(owner, image);
   return path.isEmpty() ? QPixmap() : Render(path, size);
+}
+
+void DrawAllPictograms(std::span<const int> sizes) {
+  const QStringList files = QDir(QStringLiteral(":/pictograms")).entryList({QStringLiteral("*.svg")}, QDir::Files);
+  for (const QString& file : files) {
+    for (int size : sizes) Render(QStringLiteral(":/pictograms/") + file, size);
+  }
 }
 
 QIcon PictogramIcon(std::string_view owner, int image) {

@@ -32,6 +32,11 @@ QString PictogramPath(std::string_view owner, int image = 0);
 // pixmap when there is none.
 QPixmap PictogramPixmap(std::string_view owner, int image, int size);
 
+// Draws every picture at each of the sizes now; icons shown later at those
+// sizes take the drawn ones. For a start that makes many windows after it
+// (the probe's server of test rows).
+void DrawAllPictograms(std::span<const int> sizes);
+
 // The icon of one image of an owner; a null icon when there is none (a
 // run-time slot's icon is never null: it shows its picture once set).
 QIcon PictogramIcon(std::string_view owner, int image = 0);

@@ -180,8 +180,10 @@ class TConfigDlg : public QDialog, public TConfigSettings {
   QLabel* DxfTextFactorLabel = nullptr;
   QLineEdit* DxfTextFactorEdit = nullptr;
 
-  // Script files; carried by the dialog, opened by nothing.
-  THvOpenDialog* ScriptOpenDialog = nullptr;
+  // Script files; carried by the dialog, opened by nothing. Made at its
+  // first use: a file dialog reads its folder when made, which every start
+  // paid for.
+  THvOpenDialog* ScriptOpenDialog();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -193,6 +195,7 @@ class TConfigDlg : public QDialog, public TConfigSettings {
   void ChooseFolderInto(QLineEdit* edit);
   void AskColorSet(int textId, const TColor (&colors)[9], int autoPenLine, bool blackConvert);
   void Associate(jv::AssociationKind kind);
+  THvOpenDialog* scriptOpenDialog_ = nullptr;
   QString shownFontFamily_;     // what FontCombo showed for FontName at the last load
   TColor lastChosenColor_ = 0;  // the colour dialog opens on it (black at first)
 };

@@ -328,10 +328,15 @@ void TConfigDlg::BuildControls() {
   }
   PageControl->setTabVisible(PageControl->indexOf(TabSheet11), false);
   PageControl->setCurrentWidget(ViewTab);
+}
 
-  ScriptOpenDialog = Named(new THvOpenDialog(this), "ScriptOpenDialog");
-  ScriptOpenDialog->setDefaultSuffix(QStringLiteral("pas"));
-  ScriptOpenDialog->setNameFilter(QStringLiteral("スクリプト (*.pas)"));
+THvOpenDialog* TConfigDlg::ScriptOpenDialog() {
+  if (!scriptOpenDialog_) {
+    scriptOpenDialog_ = Named(new THvOpenDialog(this), "ScriptOpenDialog");
+    scriptOpenDialog_->setDefaultSuffix(QStringLiteral("pas"));
+    scriptOpenDialog_->setNameFilter(QStringLiteral("スクリプト (*.pas)"));
+  }
+  return scriptOpenDialog_;
 }
 
 void TConfigDlg::ApplyCaptions() {

@@ -20,13 +20,38 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 }
 
 bool LanguageTexts::LoadFile(const std::string& path) {
-  lines_.clear();
+  SetLines({});
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
-  lines_ = SplitLines(bytes);
+  SetLines(SplitLines(bytes));
   return true;
+}
+
+void LanguageTexts::SetLines(std::vector<std::string> lines) {
+  lines_ = std::move(lines);
+  IndexHeads();
+}
+
+// A head is "(", four to eight upper-case hexadecimal digits, ")"; only four
+// digits may start with 0, as Head() writes them.
+void LanguageTexts::IndexHeads() {
+  firstLine_.clear();
+  auto digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  for (size_t n = 0; n < lines_.size(); ++n) {
+    const std::string& line = lines_[n];
+    for (size_t open = line.find('('); open != std::string::npos; open = line.find('(', open + 1)) {
+      size_t end = open + 1;
+      while (end < line.size() && digit(line[end])) ++end;
+      const size_t digits = end - open - 1;
+      if (end >= line.size() || line[end] != ')' || digits < 4 || digits > 8 || (digits > 4 && line[open + 1] == '0'))
+        continue;
+      uint32_t id = 0;
+      for (size_t i = open + 1; i < end; ++i) id = id * 16 + static_cast<uint32_t>(line[i] <= '9' ? line[i] - '0' : line[i] - 'A' + 10);
+      firstLine_.try_emplace(id, n);
+    }
+  }
 }
 
 std::string LanguageTexts::Head(int id) {
@@ -36,12 +61,10 @@ std::string LanguageTexts::Head(int id) {
 }
 
 std::string LanguageTexts::TextById(int id) const {
-  const std::string head = Head(id);
-  for (const std::string& line : lines_) {
-    if (line.find(head) == std::string::npos) continue;
-    return line.size() > 6 ? line.substr(6) : std::string();
-  }
-  return {};
+  const auto found = firstLine_.find(static_cast<uint32_t>(id));
+  if (found == firstLine_.end()) return {};
+  const std::string& line = lines_[found->second];
+  return line.size() > 6 ? line.substr(6) : std::string();
 }
 
 LanguageTexts& ProgramTexts() {

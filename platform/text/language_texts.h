@@ -1,10 +1,13 @@
 #pragma once
 // The user-interface texts of the language file, looked up by text id.
-// The lines are kept exactly as the file holds them (CP932 bytes) and every
-// look-up scans them from the first line: the first line that contains the
-// id's head "(XXXX)" wins, wherever in the line the head stands.
+// The lines are kept exactly as the file holds them (CP932 bytes); the first
+// line that contains the id's head "(XXXX)" wins, wherever in the line the
+// head stands. Every head of every line is indexed when the lines are set:
+// a start looks up hundreds of texts, each of which scanned the file.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace jv {
@@ -14,7 +17,7 @@ class LanguageTexts {
   // Replaces the lines by those of the file (UTF-8 path); false, and no
   // lines at all, when the file cannot be read.
   bool LoadFile(const std::string& path);
-  void SetLines(std::vector<std::string> lines) { lines_ = std::move(lines); }
+  void SetLines(std::vector<std::string> lines);
   const std::vector<std::string>& Lines() const { return lines_; }
 
   // The text of the id: the first line holding its head, less the line's
@@ -25,7 +28,10 @@ class LanguageTexts {
   static std::string Head(int id);
 
  private:
+  void IndexHeads();
+
   std::vector<std::string> lines_;
+  std::unordered_map<uint32_t, size_t> firstLine_;  // id -> the first line holding its head
 };
 
 // The texts the program loaded at start.

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,7 @@
 #include "platform/ui/recording_ui_services.h"
 #include "probe_dump.h"
 #include "probe_script.h"
+#include "probe_server.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +87,11 @@ struct Options {
                "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--count] [--log] [--no-early-read]\n"
                "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
                "                    [--listen] [--start-with FILE] [SCRIPT|-]\n";
-  std::exit(2);
+  // Without the ends of static objects: a row of the server ends here with
+  // its application still standing.
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(2);
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -698,9 +704,9 @@ void Listen(ProbeUi& ui) {
   ui.Say("listening");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// One run of the probe: its options, its script and its program start, as a
+// process of its own or as a row of the server's.
+int RunProbe(int argc, char** argv) {
   Options o = ParseOptions(argc, argv);
   std::vector<probe::Action> actions;
   try {
@@ -726,7 +732,11 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   {
-    QApplication app(argc, argv);
+    // A row of the server uses the application of its warm start.
+    std::optional<QApplication> own;
+    if (!qApp) own.emplace(argc, argv);
+    else probe::SayAsTheApplicationStarts();
+    QApplication& app = *qApp;
     QApplication::setApplicationName(QStringLiteral("jorvak"));
     ProbeUi ui;
     ui.log = o.log;
@@ -810,4 +820,11 @@ int main(int argc, char** argv) {
     jv::SetUi(nullptr);
   }
   return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--serve") == 0) return probe::ServeRows(RunProbe);
+  return RunProbe(argc, argv);
 }

@@ -520,15 +520,21 @@ std::vector<Move> Rs274Moves(const std::vector<std::string>& stage, const std::f
   return nc_trace::ReadTrace(file("canon.txt"));
 }
 
+// What rs274 made of a stage: its moves, or why it refused it.
+struct Rs274Read {
+  std::vector<Move> trace;
+  std::string failure;
+};
+
 // Empty when rs274 accepts the stage as a program of its own and its moves
 // are the view's; else what went wrong.
-std::string ReadByBoth(const std::vector<std::string>& stage, Setting s, const std::filesystem::path& folder) {
+std::string ReadByBoth(const std::vector<std::string>& stage, Setting s, const Rs274Read& read) {
   bool cuts = false;
   for (const std::string& line : stage)
     for (const char* code : {"G01", "G73", "G81", "G83", "G84"}) cuts = cuts || line.find(code) != std::string::npos;
   if (!cuts) return "no cutting move written";
-  std::string failure;
-  const std::vector<Move> trace = Rs274Moves(stage, folder, failure);
+  const std::string& failure = read.failure;
+  const std::vector<Move>& trace = read.trace;
   if (!failure.empty()) return failure;
   const double tolerance = std::pow(10.0, -s.floatPoint) / 2 + 1e-6;
   // Every stage leaves the tool at the retract height, in any reader.
@@ -545,14 +551,21 @@ TEST_P(LinuxCncPrograms, ReaderAcceptsAndTheViewDrawsAlike) {
   const std::vector<Setting> settings = Settings();
   const std::vector<SettingPrograms>& all = AllPrograms();
   TempFolder temp("jv_linuxcnc_read");
+  for (size_t k = 0; k < settings.size(); ++k) ASSERT_EQ(all[k].failure, "") << k;
+  // rs274 reads the settings' programs side by side: each of its runs
+  // waits mostly for its own start.
+  std::vector<Rs274Read> read(settings.size());
+  std::vector<std::thread> readers;
+  for (size_t k = 0; k < settings.size(); ++k)
+    readers.emplace_back([&, k] { read[k].trace = Rs274Moves(all[k].stages[GetParam()], temp / std::to_string(k), read[k].failure); });
+  for (std::thread& t : readers) t.join();
   for (size_t k = 0; k < settings.size(); ++k) {
     SCOPED_TRACE("FloatPoint=" + std::to_string(settings[k].floatPoint) + " Rout=" +
                  std::to_string(settings[k].byRadius));
-    ASSERT_EQ(all[k].failure, "");
     const std::vector<std::string>& stage = all[k].stages[GetParam()];
     std::string listing;
     for (const std::string& line : stage) listing += line + "\n";
-    EXPECT_EQ(ReadByBoth(stage, settings[k], temp / std::to_string(k)), "") << listing;
+    EXPECT_EQ(ReadByBoth(stage, settings[k], read[k]), "") << listing;
   }
 }
 

@@ -71,9 +71,16 @@ struct RoadRow {
 };
 const RoadRow kRoads[] = {{"open", JwwRoad::Open}, {"jww_read_item", JwwRoad::ReadItem}};
 
-ProbeOutput Read(const probe_open::OpenDrawing& open, const std::string& file, JwwRoad road) {
-  if (road == JwwRoad::Open) return open.Read(file, probe_open::Road::Open);
-  return probe_test::ProbeScript("file " + file + "\naction JWWReadItem\n", "--open " + Shell(open.Part()) + " --dump --log");
+ProbeOutput Read(const probe_open::OpenDrawing& open, const std::string& file, JwwRoad road,
+                 const std::string& options = "--dump --log") {
+  if (road == JwwRoad::Open) return open.Read(file, probe_open::Road::Open, options);
+  return probe_test::ProbeScript("file " + file + "\naction JWWReadItem\n", "--open " + Shell(open.Part()) + " " + options);
+}
+
+// The drawing's elements as the probe counts them (--count).
+size_t CountedElements(const std::string& out) {
+  const auto counts = LinesStartingWith(out, "count elements=");
+  return counts.size() == 1 ? std::stoul(counts[0].substr(15)) : 0;
 }
 
 // The dump's elements of a type with their numbers, less the shift of the
@@ -180,9 +187,10 @@ TEST_P(ProbeJwwSaid, TheRestComesInAndTheLossIsSaid) {
   TempFolder temp("jv_probe_jww_said");
   temp.Write("said.jww", row.file());
   const probe_open::OpenDrawing open(temp);
-  const ProbeOutput r = Read(open, temp.File("said.jww"), road.road);
+  // Counted, not printed: a million copies made a dump of 140 MB.
+  const ProbeOutput r = Read(open, temp.File("said.jww"), road.road, "--count --log");
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
-  const size_t elements = LinesStartingWith(r.out, "element ").size();
+  const size_t elements = CountedElements(r.out);
   EXPECT_GE(elements, row.least);
   EXPECT_LE(elements, row.most);
   probe_open::OpenDrawing::ExpectOneMessage(r, temp.File("said.jww"), row.text);

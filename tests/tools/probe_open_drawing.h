@@ -3,6 +3,10 @@
 // one of the program's roads, and the checks on what the read left.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +45,8 @@ class OpenDrawing {
     jv::NewDrawing(d, part_, {});
     jv::AddLineElement(d, 1, 0, 1, 0, 0, 10, 10);
     EXPECT_TRUE(jv::SaveDrawingFile(d, part_).ok);
-    alone_ = Probe("--open " + Shell(part_) + " --dump");
+    std::ifstream in(part_, std::ios::binary);
+    saved_.assign(std::istreambuf_iterator<char>(in), {});
   }
 
   const std::string& Part() const { return part_; }
@@ -69,18 +74,37 @@ class OpenDrawing {
   // they were before the read.
   bool Kept(const ProbeOutput& r) const {
     for (const char* kind : {"element ", "layer ", "page ", "window "})
-      if (LinesStartingWith(r.out, kind) != LinesStartingWith(alone_.out, kind)) return false;
+      if (LinesStartingWith(r.out, kind) != LinesStartingWith(Alone().out, kind)) return false;
     return true;
   }
   void ExpectKept(const ProbeOutput& r) const {
     for (const char* kind : {"element ", "layer ", "page ", "window "})
-      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone_.out, kind)) << kind;
+      EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(Alone().out, kind)) << kind;
   }
 
  private:
+  // The drawing opened alone, run when a test first compares with it (a
+  // probe run less for the tests that never do), from the file as it was
+  // made.
+  const ProbeOutput& Alone() const {
+    if (!alone_) {
+      std::ifstream in(part_, std::ios::binary);
+      const bool there = in.is_open();
+      const std::string now((std::istreambuf_iterator<char>(in)), {});
+      in.close();
+      const bool changed = !there || now != saved_;
+      if (changed) std::ofstream(part_, std::ios::binary) << saved_;
+      alone_ = Probe("--open " + Shell(part_) + " --dump");
+      if (changed && there) std::ofstream(part_, std::ios::binary) << now;
+      if (changed && !there) std::remove(part_.c_str());
+    }
+    return *alone_;
+  }
+
   static constexpr int kLeftOut = jv::read_text::kLeftOut;
   std::string part_;
-  ProbeOutput alone_;
+  std::string saved_;  // the file as made
+  mutable std::optional<ProbeOutput> alone_;
 };
 
 // How a DXF is read: the three roads through the CAD engine (File > Open,

@@ -3,14 +3,17 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
+#include "probe_shared_start.h"
 #include "temp_folder.h"
 
 namespace probe_test {
@@ -27,8 +30,18 @@ inline std::string Shell(const std::string& s) {
 }
 
 // `before` goes in front of the probe, as a `timeout` that only a hang reaches.
+// A row that needs no process of its own runs from the test program's warm
+// start of the probe (probe_shared_start.h).
 inline ProbeOutput Probe(const std::string& arguments, const std::string& before = "") {
   ProbeOutput r;
+  const char* fresh = std::getenv("JORVAK_PROBE_FRESH");
+  if (before.empty() && !(fresh && *fresh)) {
+    if (std::optional<SharedRow> shared = SharedStart::Instance().Run(arguments)) {
+      r.status = shared->status;
+      r.out = std::move(shared->out);
+      return r;
+    }
+  }
   const std::string command = before + Shell(JORVAK_PROBE) + " " + arguments + " 2>&1";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -39,11 +52,17 @@ inline ProbeOutput Probe(const std::string& arguments, const std::string& before
   return r;
 }
 
+// The lines as std::getline cuts them (the text after the last line break
+// is a line when it is not empty), looked through without copying each: a
+// dump may hold a million lines, and the tests are built without
+// optimisation.
 inline std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& word) {
   std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(word, 0) == 0) lines.push_back(line);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end - at >= word.size() && text.compare(at, word.size(), word) == 0) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
   }
   return lines;
 }

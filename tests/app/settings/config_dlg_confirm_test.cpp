@@ -401,7 +401,7 @@ TEST_P(CaptionTest, EveryCaptionComesFromTheLanguageFile) {
     for (int i = 0; i < c.PageControl->count(); ++i)
       if (c.PageControl->widget(i) != c.TabSheet11) EXPECT_FALSE(c.PageControl->tabText(i).isEmpty()) << i;
     // The dialog's own controls: not the file dialog it carries, not the tab bar's arrows.
-    auto own = [&](QWidget* w) { return !c.ScriptOpenDialog->isAncestorOf(w) && !qobject_cast<QToolButton*>(w); };
+    auto own = [&](QWidget* w) { return !c.ScriptOpenDialog()->isAncestorOf(w) && !qobject_cast<QToolButton*>(w); };
     for (QAbstractButton* b : c.findChildren<QAbstractButton*>())
       if (own(b)) EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
     for (QLabel* l : c.findChildren<QLabel*>())

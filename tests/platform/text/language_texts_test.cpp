@@ -32,6 +32,10 @@ LanguageTexts Sample() {
       "(0005)",
       "(0006)  blanks belong to the text",
       "(12345)five digits",
+      "(01234)five digits led by 0 are no head",
+      "x((0302)a head after two brackets",
+      "(FFFFFFFF)eight digits",
+      "(123456789)nine digits are no head",
   });
   return t;
 }
@@ -52,6 +56,10 @@ const LookupCase kLookups[] = {
     {"line_of_only_the_head", 0x0005, ""},
     {"leading_blanks_kept", 0x0006, "  blanks belong to the text"},
     {"five_digit_id_cuts_six", 0x12345, ")five digits"},
+    {"zero_led_five_digits_not_found", 0x1234, ""},
+    {"head_after_two_brackets", 0x0302, "2)a head after two brackets"},
+    {"eight_digits_of_minus_one", -1, "FFF)eight digits"},
+    {"nine_digits_not_found", 0x12345678, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, TextByIdTest, testing::ValuesIn(kLookups),
                          [](const auto& i) { return std::string(i.param.name); });
