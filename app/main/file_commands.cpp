@@ -56,7 +56,9 @@ std::string FolderOf(const std::string& fileName) {
 
 // The chosen name, a line break and the overwrite question; Yes goes on.
 bool ConfirmOverwrite(const std::string& fileName, const std::string& caption) {
-  if (!std::filesystem::exists(fileName)) return true;
+  // A name the system refuses is no file there: the save says why it fails.
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return true;
   const std::string text = jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kOverwriteQuestion);
   return jv::Ui().MessageBox(text, caption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
          jv::MessageResult::Yes;
@@ -286,7 +288,8 @@ void TMainForm::FileOpen() {
   auto chosen =
       jv::Ui().OpenFileName(WithDrawingPreview(Request(kOpenFilter, DialogFolder(OpenDialogFolder, false), ""), true));
   if (!chosen) return;
-  if (!std::filesystem::exists(*chosen)) {
+  std::error_code ec;
+  if (!std::filesystem::exists(*chosen, ec)) {
     jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
     return;
   }
@@ -356,9 +359,10 @@ void TMainForm::DXFWriteItemClick() {
   if (!chosen) return;
   const std::string name = WithDefaultExtension(*chosen, "DXF");
   if (!ConfirmOverwrite(name, MessageCaption)) return;
-  if (!DrawForm->WriteDxfFile(name))
-    jv::Ui().MessageBox(jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(kDxfNotWritten), MessageCaption,
-                        jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+  if (const jv::SaveResult written = DrawForm->WriteDxfFile(name); !written)
+    jv::Ui().MessageBox(jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(kDxfNotWritten) + "\n" +
+                            jv::Cp932FromUtf8Replacing(written.Reason()),
+                        MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
 }
 
 // The DXF and JWW imports of the menu: the discard question, the dialog,

@@ -67,8 +67,9 @@ std::string WithNcExtension(const std::string& name) {
 }  // namespace
 
 bool TMainForm::SaveNcFile(const std::string& fileName) {
-  if (!jv::WriteNcFile(fileName, EditorLines(SynEdit))) {
-    jv::ShowErrorMessage(TextById(0xB305) + " " + jv::Cp932FromUtf8(fileName).value_or(fileName));
+  if (const jv::SaveResult written = jv::WriteNcFile(fileName, EditorLines(SynEdit)); !written) {
+    jv::ShowErrorMessage(TextById(0xB305) + " " + jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" +
+                         jv::Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }
   SynEdit->document()->setModified(false);

@@ -312,9 +312,10 @@ void TPrintForm::MetaFileItemClick() {
   if (!name) return;
   std::filesystem::path path(*name);
   if (!path.has_extension()) path += ".emf";
-  // A file that could not be written is said so, not passed over.
-  if (!PrintPreview->SaveAsEmf(path)) {
+  // A file that could not be written is said so, with why, not passed over.
+  if (const SaveResult written = PrintPreview->SaveAsEmf(path); !written) {
     const std::string worded = ProgramTexts().TextById(kSaveFailed);
-    ShowErrorMessage(worded.empty() ? Cp932Literal("保存に失敗しました！") : worded);
+    ShowErrorMessage((worded.empty() ? Cp932Literal("保存に失敗しました！") : worded) + "\n" +
+                     Cp932FromUtf8Replacing(written.Reason()));
   }
 }

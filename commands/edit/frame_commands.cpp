@@ -55,7 +55,8 @@ void WriteFrameFile(TDrawForm& f, int event) {
       Ui().MessageBox(Cp932FromUtf8Replacing(path->string()), ProgramTexts().TextById(0x7173),
                       MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return;
-  if (!jv::WriteFileAtomically(*path, FrameBytes(f.drawing))) return ShowErrorText(0x7174);
+  if (const jv::SaveResult written = jv::WriteFileAtomically(*path, FrameBytes(f.drawing)); !written)
+    return ShowErrorMessage(ProgramTexts().TextById(0x7174) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
   for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
     const jv::tgDrawBase& e = f.drawing.Elements[i];
     if (!e.Deleted && e.Page == f.drawing.CurrentPage &&

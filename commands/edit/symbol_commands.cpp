@@ -237,8 +237,8 @@ bool SaveMarkedSymbol(TDrawForm& f) {
   if (std::filesystem::exists(*path, ec) &&
       Ui().MessageBox(shown, Text(0x4088), MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return false;
-  if (!jv::WriteFileAtomically(*path, MarkedSymbolBytes(f, SaveState.base))) {
-    ShowErrorText(0x4089);
+  if (const jv::SaveResult written = jv::WriteFileAtomically(*path, MarkedSymbolBytes(f, SaveState.base)); !written) {
+    ShowErrorMessage(Text(0x4089) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }
   return true;

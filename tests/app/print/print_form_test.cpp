@@ -27,7 +27,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -352,11 +354,12 @@ TEST(PrintForm, MetafileItemWritesTheChosenFile) {
   ASSERT_GE(bytes.size(), 108u);
   EXPECT_EQ(bytes.substr(40, 4), " EMF");
   EXPECT_TRUE(ui.messages.empty());
-  // A file that cannot be written is reported.
+  // A file that cannot be written is reported, with the system's reason.
   ui.fileNames.push_back(folder.File("missing/drawing.emf"));
   f.MetaFileItem->trigger();
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(ui.messages.size(), 1u);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.ends_with(std::string("\n") + std::strerror(ENOENT))) << ui.messages[0].text;
 }
 
 }  // namespace
