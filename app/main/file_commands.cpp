@@ -17,6 +17,7 @@
 #include "app/main/second_start.h"
 #include "app/settings/config_dlg.h"
 #include "core/files/file_io.h"
+#include "core/files/save_names.h"
 #include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
 #include "import/dwg/drawing/early_import.h"
@@ -159,11 +160,6 @@ bool ImportPanel(TDrawForm& form, const TCADPanel& panel, const std::string& fil
   jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(jv::read_text::kLayersLeftOut) + std::to_string(*leftOut),
                       caption, jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
   return true;
-}
-
-// The default extension is added when the chosen name has none.
-std::string WithDefaultExtension(const std::string& name, const std::string& ext) {
-  return std::filesystem::path(name).has_extension() ? name : name + "." + ext;
 }
 
 }  // namespace
@@ -323,7 +319,7 @@ void TMainForm::FileSaveAs() {
       Request(kNativeFilter, DialogFolder(SaveDialogFolder, true), std::filesystem::path(current).filename().string()),
       false));
   if (!chosen) return;
-  const std::string name = WithDefaultExtension(*chosen, "jv1");
+  const std::string name = jv::SaveName(*chosen, jv::SavedKind::Drawing);
   if (!ConfirmReplace(name, MessageCaption)) return;
   // The drawing takes the new name only when it is really there.
   if (!DrawForm->SaveDrawingFile(name)) return;
@@ -343,7 +339,7 @@ void TMainForm::QX7SaveItemClick() {
                                .string();
   auto chosen = jv::Ui().SaveFileName(Request(kQx7Filter, "", jv::RemoveFileNameChars(base)));
   if (!chosen) return;
-  const std::string name = WithDefaultExtension(*chosen, "QX7");
+  const std::string name = jv::SaveName(*chosen, jv::SavedKind::Qx7);
   if (!ConfirmReplace(name, MessageCaption)) return;
   DrawForm->SaveSiblingFile(name);
 }
@@ -357,7 +353,7 @@ void TMainForm::DXFWriteItemClick() {
     proposal = jv::RemoveFileNameChars(jv::Utf8FromCp932(d.Pages[d.CurrentPage].PageName));
   auto chosen = jv::Ui().SaveFileName(Request(kDxfFilter, FolderToWriteInto(ConfigDlg ? ConfigDlg->DxfFolder : ""), proposal));
   if (!chosen) return;
-  const std::string name = WithDefaultExtension(*chosen, "DXF");
+  const std::string name = jv::SaveName(*chosen, jv::SavedKind::Dxf);
   if (!ConfirmOverwrite(name, MessageCaption)) return;
   if (const jv::SaveResult written = DrawForm->WriteDxfFile(name); !written)
     jv::Ui().MessageBox(jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(kDxfNotWritten) + "\n" +

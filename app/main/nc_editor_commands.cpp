@@ -17,6 +17,7 @@
 #include "app/main/cam_page.h"
 #include "app/main/main_form.h"
 #include "app/settings/config_dlg.h"
+#include "core/files/save_names.h"
 #include "platform/dialogs/editor_search.h"
 #include "platform/dialogs/find_replace_dialog.h"
 #include "platform/text/cp932.h"
@@ -59,10 +60,6 @@ std::string NcFolder() {
   return ConfigDlg->NcFolder;
 }
 
-std::string WithNcExtension(const std::string& name) {
-  if (std::filesystem::u8path(name).has_extension()) return name;
-  return name + ".nc";
-}
 
 }  // namespace
 
@@ -129,7 +126,7 @@ void TMainForm::NcSaveAsButtonClick() {
   request.fileName = NcFileName;
   const std::optional<std::string> chosen = jv::Ui().SaveFileName(request);
   if (!chosen) return;
-  const std::string name = WithNcExtension(*chosen);
+  const std::string name = jv::SaveName(*chosen, jv::SavedKind::NcProgram);
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::u8path(name), ec)) {
     const std::string text = jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(0x304);

@@ -3,6 +3,7 @@
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
 #include "app/settings/config_dlg.h"
+#include "core/files/save_names.h"
 #include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
@@ -310,8 +311,7 @@ void TPrintForm::MetaFileItemClick() {
   request.filter = "EMF|*.emf";
   const std::optional<std::string> name = Ui().SaveFileName(request);
   if (!name) return;
-  std::filesystem::path path(*name);
-  if (!path.has_extension()) path += ".emf";
+  const std::filesystem::path path(SaveName(*name, SavedKind::Metafile));
   // A file that could not be written is said so, with why, not passed over.
   if (const SaveResult written = PrintPreview->SaveAsEmf(path); !written) {
     const std::string worded = ProgramTexts().TextById(kSaveFailed);

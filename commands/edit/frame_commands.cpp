@@ -9,6 +9,7 @@
 #include "commands/create/symbol_records.h"
 #include "core/files/file_io.h"
 #include "core/files/folder_names.h"
+#include "core/files/save_names.h"
 #include "core/window/command_host.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
@@ -29,9 +30,9 @@ std::vector<uint8_t> FrameBytes(const jv::Drawing& d) {
 }
 
 // The file of step 1: a typed name inside the frame folder with ".jvw"
-// added, or the chosen file as it is.
+// added, or the chosen file, with ".jvw" where it ends otherwise.
 std::optional<std::filesystem::path> FrameTarget(const TDrawForm& f, int event) {
-  if (event == kEventFileChosen) return std::filesystem::path(f.input.TypedText);
+  if (event == kEventFileChosen) return std::filesystem::path(jv::SaveName(f.input.TypedText, jv::SavedKind::Frame));
   return jv::TargetInFolder(f.displaySettings.TitleFolder, Utf8FromCp932(f.input.TypedText) + ".jvw");
 }
 
