@@ -60,6 +60,15 @@ std::string NcFolder() {
   return ConfigDlg->NcFolder;
 }
 
+// A file of that name that the editor did not open or save is another
+// program's text: replaced only when the user says.
+bool MayReplace(const std::string& name, const std::string& caption) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::u8path(name), ec)) return true;
+  const std::string text = jv::Cp932FromUtf8(name).value_or(name) + "\n" + TMainForm::TextById(0x304);
+  return jv::Ui().MessageBox(text, caption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
+         jv::MessageResult::Yes;
+}
 
 }  // namespace
 
@@ -113,6 +122,9 @@ void TMainForm::NcSaveButtonClick() {
   if (name == kUntitled) {
     FolderToWriteInto(NcFolder());
     name = NcFolder() + "/" + kUntitled;
+    // The untitled program's file may hold one saved before, here or by
+    // another program on the same folder.
+    if (!MayReplace(name, MessageCaption)) return;
   }
   if (!SaveNcFile(name)) return;
   NcFileName = name;
@@ -127,13 +139,7 @@ void TMainForm::NcSaveAsButtonClick() {
   const std::optional<std::string> chosen = jv::Ui().SaveFileName(request);
   if (!chosen) return;
   const std::string name = jv::SaveName(*chosen, jv::SavedKind::NcProgram);
-  std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::u8path(name), ec)) {
-    const std::string text = jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(0x304);
-    if (jv::Ui().MessageBox(text, MessageCaption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) !=
-        jv::MessageResult::Yes)
-      return;
-  }
+  if (!MayReplace(name, MessageCaption)) return;
   if (!SaveNcFile(name)) return;
   NcFileName = name;
   ShowNcFileName();

@@ -39,6 +39,7 @@ QRgb RgbOf(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 constexpr int kLargePapers[3][2] = {{8410, 11890}, {5940, 8410}, {4200, 5940}};
 constexpr int kPrintNotStarted = 0x075E;
 constexpr int kSaveFailed = 0x0382;
+constexpr int kOverwriteQuestion = 0x0304;
 
 }  // namespace
 
@@ -312,6 +313,13 @@ void TPrintForm::MetaFileItemClick() {
   const std::optional<std::string> name = Ui().SaveFileName(request);
   if (!name) return;
   const std::filesystem::path path(SaveName(*name, SavedKind::Metafile));
+  // The dialog leaves the question to the program, as every save's.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) &&
+      Ui().MessageBox(Cp932FromUtf8Replacing(path.string()) + "\n" + ProgramTexts().TextById(kOverwriteQuestion),
+                      ProgramTexts().TextById(0x300), MessageIcon::Question,
+                      MessageButtons::YesNo) != MessageResult::Yes)
+    return;
   // A file that could not be written is said so, with why, not passed over.
   if (const SaveResult written = PrintPreview->SaveAsEmf(path); !written) {
     const std::string worded = ProgramTexts().TextById(kSaveFailed);
