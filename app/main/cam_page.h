@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/machining/cam_page_values.h"
+#include "platform/files/atomic_file.h"
 
 namespace jv {
 
@@ -66,7 +67,8 @@ std::vector<std::string> AssembleNcLines(const std::vector<std::string>& header,
 std::vector<std::string> NumberBlocks(const std::vector<std::string>& lines);
 
 // Writes the lines with CRLF ends through a temporary file renamed over the
-// target, so a failed write leaves any old file whole. path is UTF-8.
-bool WriteNcFile(const std::string& path, const std::vector<std::string>& lines);
+// target, so a failed write leaves any old file whole and says why. path is
+// UTF-8.
+SaveResult WriteNcFile(const std::string& path, const std::vector<std::string>& lines);
 
 }  // namespace jv

@@ -122,7 +122,7 @@ std::vector<std::string> NumberBlocks(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool WriteNcFile(const std::string& path, const std::vector<std::string>& lines) {
+SaveResult WriteNcFile(const std::string& path, const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += line;

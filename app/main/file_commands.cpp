@@ -17,6 +17,7 @@
 #include "app/main/second_start.h"
 #include "app/settings/config_dlg.h"
 #include "core/files/file_io.h"
+#include "core/files/save_names.h"
 #include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
 #include "import/dwg/drawing/early_import.h"
@@ -56,7 +57,9 @@ std::string FolderOf(const std::string& fileName) {
 
 // The chosen name, a line break and the overwrite question; Yes goes on.
 bool ConfirmOverwrite(const std::string& fileName, const std::string& caption) {
-  if (!std::filesystem::exists(fileName)) return true;
+  // A name the system refuses is no file there: the save says why it fails.
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return true;
   const std::string text = jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kOverwriteQuestion);
   return jv::Ui().MessageBox(text, caption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
          jv::MessageResult::Yes;
@@ -157,11 +160,6 @@ bool ImportPanel(TDrawForm& form, const TCADPanel& panel, const std::string& fil
   jv::Ui().MessageBox(name + "\n" + TMainForm::TextById(jv::read_text::kLayersLeftOut) + std::to_string(*leftOut),
                       caption, jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
   return true;
-}
-
-// The default extension is added when the chosen name has none.
-std::string WithDefaultExtension(const std::string& name, const std::string& ext) {
-  return std::filesystem::path(name).has_extension() ? name : name + "." + ext;
 }
 
 }  // namespace
@@ -286,7 +284,8 @@ void TMainForm::FileOpen() {
   auto chosen =
       jv::Ui().OpenFileName(WithDrawingPreview(Request(kOpenFilter, DialogFolder(OpenDialogFolder, false), ""), true));
   if (!chosen) return;
-  if (!std::filesystem::exists(*chosen)) {
+  std::error_code ec;
+  if (!std::filesystem::exists(*chosen, ec)) {
     jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
     return;
   }
@@ -320,7 +319,7 @@ void TMainForm::FileSaveAs() {
       Request(kNativeFilter, DialogFolder(SaveDialogFolder, true), std::filesystem::path(current).filename().string()),
       false));
   if (!chosen) return;
-  const std::string name = WithDefaultExtension(*chosen, "jv1");
+  const std::string name = jv::SaveName(*chosen, jv::SavedKind::Drawing);
   if (!ConfirmReplace(name, MessageCaption)) return;
   // The drawing takes the new name only when it is really there.
   if (!DrawForm->SaveDrawingFile(name)) return;
@@ -340,7 +339,7 @@ void TMainForm::QX7SaveItemClick() {
                                .string();
   auto chosen = jv::Ui().SaveFileName(Request(kQx7Filter, "", jv::RemoveFileNameChars(base)));
   if (!chosen) return;
-  const std::string name = WithDefaultExtension(*chosen, "QX7");
+  const std::string name = jv::SaveName(*chosen, jv::SavedKind::Qx7);
   if (!ConfirmReplace(name, MessageCaption)) return;
   DrawForm->SaveSiblingFile(name);
 }
@@ -354,11 +353,12 @@ void TMainForm::DXFWriteItemClick() {
     proposal = jv::RemoveFileNameChars(jv::Utf8FromCp932(d.Pages[d.CurrentPage].PageName));
   auto chosen = jv::Ui().SaveFileName(Request(kDxfFilter, FolderToWriteInto(ConfigDlg ? ConfigDlg->DxfFolder : ""), proposal));
   if (!chosen) return;
-  const std::string name = WithDefaultExtension(*chosen, "DXF");
+  const std::string name = jv::SaveName(*chosen, jv::SavedKind::Dxf);
   if (!ConfirmOverwrite(name, MessageCaption)) return;
-  if (!DrawForm->WriteDxfFile(name))
-    jv::Ui().MessageBox(jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(kDxfNotWritten), MessageCaption,
-                        jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+  if (const jv::SaveResult written = DrawForm->WriteDxfFile(name); !written)
+    jv::Ui().MessageBox(jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(kDxfNotWritten) + "\n" +
+                            jv::Cp932FromUtf8Replacing(written.Reason()),
+                        MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
 }
 
 // The DXF and JWW imports of the menu: the discard question, the dialog,

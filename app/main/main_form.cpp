@@ -183,19 +183,21 @@ TMainForm::~TMainForm() {
   disconnect(qApp, nullptr, this, nullptr);
   qApp->removeEventFilter(hintFilter_);
   bool ok = true;
+  std::string why;
   try {
     // One read and one write: two programs that end together each leave
     // their own settings and history whole, the last one's in the file.
     jv::TIniFileEx ini(IniFileName);
     WriteWindowSettings(ini);
     WriteFileHistory(ini);
-    ok = ini.UpdateFile();
+    ok = ini.UpdateFile(&why);
   } catch (...) {
     ok = false;
   }
   // A folder that refused its drawing folders at the start was named then.
   if (!ok && ProgramFolderWritable) {
-    jv::Ui().MessageBox(TextById(kSettingsNotSaved), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+    jv::Ui().MessageBox(TextById(kSettingsNotSaved) + (why.empty() ? "" : "\n" + jv::Cp932FromUtf8Replacing(why)),
+                        MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
   }
   if (MainForm == this) MainForm = nullptr;
   if (jv::MainWindowHost == this) jv::MainWindowHost = nullptr;

@@ -17,6 +17,7 @@
 #include "app/main/cam_page.h"
 #include "app/main/main_form.h"
 #include "app/settings/config_dlg.h"
+#include "core/files/save_names.h"
 #include "platform/dialogs/editor_search.h"
 #include "platform/dialogs/find_replace_dialog.h"
 #include "platform/text/cp932.h"
@@ -59,16 +60,22 @@ std::string NcFolder() {
   return ConfigDlg->NcFolder;
 }
 
-std::string WithNcExtension(const std::string& name) {
-  if (std::filesystem::u8path(name).has_extension()) return name;
-  return name + ".nc";
+// A file of that name that the editor did not open or save is another
+// program's text: replaced only when the user says.
+bool MayReplace(const std::string& name, const std::string& caption) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::u8path(name), ec)) return true;
+  const std::string text = jv::Cp932FromUtf8(name).value_or(name) + "\n" + TMainForm::TextById(0x304);
+  return jv::Ui().MessageBox(text, caption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
+         jv::MessageResult::Yes;
 }
 
 }  // namespace
 
 bool TMainForm::SaveNcFile(const std::string& fileName) {
-  if (!jv::WriteNcFile(fileName, EditorLines(SynEdit))) {
-    jv::ShowErrorMessage(TextById(0xB305) + " " + jv::Cp932FromUtf8(fileName).value_or(fileName));
+  if (const jv::SaveResult written = jv::WriteNcFile(fileName, EditorLines(SynEdit)); !written) {
+    jv::ShowErrorMessage(TextById(0xB305) + " " + jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" +
+                         jv::Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }
   SynEdit->document()->setModified(false);
@@ -115,6 +122,9 @@ void TMainForm::NcSaveButtonClick() {
   if (name == kUntitled) {
     FolderToWriteInto(NcFolder());
     name = NcFolder() + "/" + kUntitled;
+    // The untitled program's file may hold one saved before, here or by
+    // another program on the same folder.
+    if (!MayReplace(name, MessageCaption)) return;
   }
   if (!SaveNcFile(name)) return;
   NcFileName = name;
@@ -128,14 +138,8 @@ void TMainForm::NcSaveAsButtonClick() {
   request.fileName = NcFileName;
   const std::optional<std::string> chosen = jv::Ui().SaveFileName(request);
   if (!chosen) return;
-  const std::string name = WithNcExtension(*chosen);
-  std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::u8path(name), ec)) {
-    const std::string text = jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(0x304);
-    if (jv::Ui().MessageBox(text, MessageCaption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) !=
-        jv::MessageResult::Yes)
-      return;
-  }
+  const std::string name = jv::SaveName(*chosen, jv::SavedKind::NcProgram);
+  if (!MayReplace(name, MessageCaption)) return;
   if (!SaveNcFile(name)) return;
   NcFileName = name;
   ShowNcFileName();

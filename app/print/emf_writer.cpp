@@ -331,7 +331,7 @@ class PageWriter {
 
 std::vector<std::uint8_t> EmfBytes(const RecordedPage& page) { return PageWriter(page).Write(); }
 
-bool WriteEmfFile(const std::filesystem::path& path, const RecordedPage& page) {
+SaveResult WriteEmfFile(const std::filesystem::path& path, const RecordedPage& page) {
   const std::vector<std::uint8_t> bytes = EmfBytes(page);
   return jv::WriteFileAtomically(path, bytes);
 }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/files/atomic_file.h"
+
 namespace jv {
 
 // Record types written.
@@ -41,8 +43,8 @@ inline constexpr std::uint32_t kEmfHeaderBytes = 108;
 
 std::vector<std::uint8_t> EmfBytes(const RecordedPage& page);
 
-// Saved through a temporary file renamed over the target; false when the
-// file could not be written (the old file is then unchanged).
-bool WriteEmfFile(const std::filesystem::path& path, const RecordedPage& page);
+// Saved through a temporary file renamed over the target; a file that could
+// not be written (the old file is then unchanged) gives the system's error.
+SaveResult WriteEmfFile(const std::filesystem::path& path, const RecordedPage& page);
 
 }  // namespace jv

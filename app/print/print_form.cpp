@@ -3,6 +3,7 @@
 #include "platform/ui/error_boxes.h"
 #include "platform/text/language_texts.h"
 #include "app/settings/config_dlg.h"
+#include "core/files/save_names.h"
 #include "core/model/pages_layers.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
@@ -38,6 +39,7 @@ QRgb RgbOf(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 constexpr int kLargePapers[3][2] = {{8410, 11890}, {5940, 8410}, {4200, 5940}};
 constexpr int kPrintNotStarted = 0x075E;
 constexpr int kSaveFailed = 0x0382;
+constexpr int kOverwriteQuestion = 0x0304;
 
 }  // namespace
 
@@ -310,11 +312,18 @@ void TPrintForm::MetaFileItemClick() {
   request.filter = "EMF|*.emf";
   const std::optional<std::string> name = Ui().SaveFileName(request);
   if (!name) return;
-  std::filesystem::path path(*name);
-  if (!path.has_extension()) path += ".emf";
-  // A file that could not be written is said so, not passed over.
-  if (!PrintPreview->SaveAsEmf(path)) {
+  const std::filesystem::path path(SaveName(*name, SavedKind::Metafile));
+  // The dialog leaves the question to the program, as every save's.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) &&
+      Ui().MessageBox(Cp932FromUtf8Replacing(path.string()) + "\n" + ProgramTexts().TextById(kOverwriteQuestion),
+                      ProgramTexts().TextById(0x300), MessageIcon::Question,
+                      MessageButtons::YesNo) != MessageResult::Yes)
+    return;
+  // A file that could not be written is said so, with why, not passed over.
+  if (const SaveResult written = PrintPreview->SaveAsEmf(path); !written) {
     const std::string worded = ProgramTexts().TextById(kSaveFailed);
-    ShowErrorMessage(worded.empty() ? Cp932Literal("保存に失敗しました！") : worded);
+    ShowErrorMessage((worded.empty() ? Cp932Literal("保存に失敗しました！") : worded) + "\n" +
+                     Cp932FromUtf8Replacing(written.Reason()));
   }
 }

@@ -154,6 +154,6 @@ void TPrintPreview::CopyToClipboard() {
   QGuiApplication::clipboard()->setImage(RenderRecordedPage(Page, dpi));
 }
 
-bool TPrintPreview::SaveAsEmf(const std::filesystem::path& path) const { return WriteEmfFile(path, Page); }
+jv::SaveResult TPrintPreview::SaveAsEmf(const std::filesystem::path& path) const { return WriteEmfFile(path, Page); }
 
 }  // namespace jv

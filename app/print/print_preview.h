@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include "platform/files/atomic_file.h"
+
 class QPrinter;
 
 namespace jv {
@@ -56,7 +58,7 @@ class TPrintPreview : public QWidget {
   // own set like `settings`; false when the printer could not be started.
   bool Print(QPrinter& settings);
   void CopyToClipboard();
-  bool SaveAsEmf(const std::filesystem::path& path) const;
+  jv::SaveResult SaveAsEmf(const std::filesystem::path& path) const;
 
   QSize sizeHint() const override;
 

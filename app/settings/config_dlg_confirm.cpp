@@ -247,8 +247,8 @@ bool TConfigDlg::OkButtonClick() {
   {
     jv::TIniFile ini(IniFileName);
     w.WriteTo(ini);
-    if (!ini.UpdateFile()) {
-      jv::ShowErrorMessage(Text(kWriteFailedText));
+    if (std::string why; !ini.UpdateFile(&why)) {
+      jv::ShowErrorMessage(Text(kWriteFailedText) + "\n" + jv::Cp932FromUtf8Replacing(why));
       return false;
     }
   }

@@ -4,6 +4,7 @@
 #include "core/files/work_file.h"
 #include "core/window/command_host.h"
 #include "import/panel/panel_store.h"
+#include "platform/text/cp932.h"
 
 namespace jv {
 
@@ -36,8 +37,12 @@ std::vector<jv::ElementRecord> PanelWorkRecords(const TPanelStore& panel, double
 
 bool WriteTextWorkFile(const std::vector<jv::ElementRecord>& records, const std::string& failure) {
   const std::string path = MainWindowHost ? MainWindowHost->WorkFilePath() : std::string();
-  if (path.empty() || !jv::WriteWorkFile(path, records)) {
+  if (path.empty()) {
     ShowErrorMessage(failure);
+    return false;
+  }
+  if (const jv::SaveResult written = jv::WriteWorkFile(path, records); !written) {
+    ShowErrorMessage(failure + "\n" + jv::Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
 #include "core/window/user_notes.h"
+#include "platform/text/cp932.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -153,8 +154,12 @@ bool TDrawForm::WriteWorkFile(double baseX, double baseY, bool cut) {
     members.push_back(i);
   }
   const std::string path = WorkFilePath();
-  if (path.empty() || !jv::WriteWorkFile(path, records)) {
+  if (path.empty()) {
     ShowErrorText(0xA51);
+    return false;
+  }
+  if (const jv::SaveResult written = jv::WriteWorkFile(path, records); !written) {
+    jv::ShowErrorMessage(Text(0xA51) + "\n" + jv::Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }
   if (!cut) return true;

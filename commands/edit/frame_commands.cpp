@@ -9,6 +9,7 @@
 #include "commands/create/symbol_records.h"
 #include "core/files/file_io.h"
 #include "core/files/folder_names.h"
+#include "core/files/save_names.h"
 #include "core/window/command_host.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
@@ -29,9 +30,9 @@ std::vector<uint8_t> FrameBytes(const jv::Drawing& d) {
 }
 
 // The file of step 1: a typed name inside the frame folder with ".jvw"
-// added, or the chosen file as it is.
+// added, or the chosen file, with ".jvw" where it ends otherwise.
 std::optional<std::filesystem::path> FrameTarget(const TDrawForm& f, int event) {
-  if (event == kEventFileChosen) return std::filesystem::path(f.input.TypedText);
+  if (event == kEventFileChosen) return std::filesystem::path(jv::SaveName(f.input.TypedText, jv::SavedKind::Frame));
   return jv::TargetInFolder(f.displaySettings.TitleFolder, Utf8FromCp932(f.input.TypedText) + ".jvw");
 }
 
@@ -55,7 +56,8 @@ void WriteFrameFile(TDrawForm& f, int event) {
       Ui().MessageBox(Cp932FromUtf8Replacing(path->string()), ProgramTexts().TextById(0x7173),
                       MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return;
-  if (!jv::WriteFileAtomically(*path, FrameBytes(f.drawing))) return ShowErrorText(0x7174);
+  if (const jv::SaveResult written = jv::WriteFileAtomically(*path, FrameBytes(f.drawing)); !written)
+    return ShowErrorMessage(ProgramTexts().TextById(0x7174) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
   for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
     const jv::tgDrawBase& e = f.drawing.Elements[i];
     if (!e.Deleted && e.Page == f.drawing.CurrentPage &&

@@ -16,6 +16,7 @@
 #include "commands/edit/primitives_in_rect.h"
 #include "core/files/file_io.h"
 #include "core/files/folder_names.h"
+#include "core/files/save_names.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
 #include "platform/text/cp932.h"
@@ -226,19 +227,20 @@ bool SaveMarkedSymbol(TDrawForm& f) {
   r.folder = SymbolFolder(f);
   r.filter = Text(0x4086);
   r.defaultSuffix = "jvs";
-  const std::optional<std::string> path = Ui().SaveFileName(r);
-  if (!path) return true;
-  const std::string shown = Cp932FromUtf8Replacing(*path);
+  const std::optional<std::string> chosen = Ui().SaveFileName(r);
+  if (!chosen) return true;
+  const std::string path = jv::SaveName(*chosen, jv::SavedKind::Symbol);
+  const std::string shown = Cp932FromUtf8Replacing(path);
   if (shown.size() > kLongestSymbolPath) {
     ShowErrorText(0x4087);
     return false;
   }
   std::error_code ec;
-  if (std::filesystem::exists(*path, ec) &&
+  if (std::filesystem::exists(path, ec) &&
       Ui().MessageBox(shown, Text(0x4088), MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return false;
-  if (!jv::WriteFileAtomically(*path, MarkedSymbolBytes(f, SaveState.base))) {
-    ShowErrorText(0x4089);
+  if (const jv::SaveResult written = jv::WriteFileAtomically(path, MarkedSymbolBytes(f, SaveState.base)); !written) {
+    ShowErrorMessage(Text(0x4089) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }
   return true;

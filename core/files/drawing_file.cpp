@@ -291,8 +291,8 @@ FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f) {
   FileResult res;
   std::size_t raisedNotes = 0;
   const std::vector<uint8_t> bytes = DrawingFileBytes(d, f, &raisedNotes);
-  if (!WriteFileAtomically(path, bytes)) {
-    res.notes.push_back({NoteKind::ErrorBox, "保存に失敗しました！"});
+  if (const SaveResult written = WriteFileAtomically(path, bytes); !written) {
+    res.notes.push_back({NoteKind::ErrorBox, "保存に失敗しました！", written.Reason()});
     return res;
   }
   d.Modified = false;

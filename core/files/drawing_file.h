@@ -26,7 +26,8 @@ inline constexpr std::size_t kLayerPayloadBytes = 264;
 inline constexpr std::size_t kNameFieldBytes = 256;
 
 // Writes the drawing; on success clears Modified. A failed write leaves the
-// old file as it was, keeps Modified and reports "保存に失敗しました！".
+// old file as it was, keeps Modified and reports "保存に失敗しました！" with
+// the system's reason.
 // Notes too small for the file are saved at its smallest size and counted
 // in the result's raisedNoteSizes, as the readers count those they raise.
 FileResult SaveDrawingFile(Drawing& d, const std::filesystem::path& path);

@@ -498,7 +498,7 @@ std::string DxfText(const Drawing& d, const DxfOptions& options, const DxfSource
   return std::move(o.Text);
 }
 
-bool WriteDxfFile(const Drawing& d, const std::filesystem::path& path, const DxfOptions& options,
+SaveResult WriteDxfFile(const Drawing& d, const std::filesystem::path& path, const DxfOptions& options,
                   const DxfSources& sources) {
   const std::string text = DxfText(d, options, sources);
   return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));

@@ -17,6 +17,7 @@
 #include "core/files/dxf_export_marks.h"
 #include "core/files/figure_file.h"
 #include "core/model/drawing.h"
+#include "platform/files/atomic_file.h"
 
 namespace jv {
 
@@ -68,9 +69,9 @@ std::string DxfText(const Drawing& d, const DxfOptions& options, const DxfSource
 std::string DxfTitleBlockText(const Drawing& d, const FigureFile& titleBlock, double dxfTextFactor);
 
 // Writes DxfText to `path` (through a temporary file, so a failed write
-// leaves an old file as it was). False when the file cannot be written.
-// The drawing's Modified flag is not touched.
-bool WriteDxfFile(const Drawing& d, const std::filesystem::path& path, const DxfOptions& options,
+// leaves an old file as it was), with the system's error when the file
+// cannot be written. The drawing's Modified flag is not touched.
+SaveResult WriteDxfFile(const Drawing& d, const std::filesystem::path& path, const DxfOptions& options,
                   const DxfSources& sources);
 
 }  // namespace jv

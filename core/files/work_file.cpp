@@ -90,7 +90,7 @@ std::vector<uint8_t> WorkFileBytes(std::span<const ElementRecord> records) {
   return std::move(w.out());
 }
 
-bool WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records) {
+SaveResult WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records) {
   return WriteFileAtomically(path, WorkFileBytes(records));
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/files/element_record.h"
 #include "core/files/read_result.h"
+#include "platform/files/atomic_file.h"
 
 namespace jv {
 
@@ -33,7 +34,7 @@ WorkFile ReadWorkFile(const std::filesystem::path& path);
 void OffsetRecord(ElementRecord& rec, double dx, double dy);
 
 std::vector<uint8_t> WorkFileBytes(std::span<const ElementRecord> records);
-// Saved atomically; false when the file cannot be written.
-bool WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records);
+// Saved atomically, with the system's error when the file cannot be written.
+SaveResult WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records);
 
 }  // namespace jv

@@ -19,6 +19,9 @@ enum class NoteKind {
 struct UserNote {
   NoteKind kind = NoteKind::PlainMessage;
   std::string text;
+  // The system's words on why an operation failed (UTF-8), shown on a line
+  // of their own after the text; empty for most notes.
+  std::string reason = {};
   bool operator==(const UserNote&) const = default;
 };
 using UserNotes = std::vector<UserNote>;

@@ -280,8 +280,8 @@ class TDrawForm : public QWidget {
   // is taken instead of reading it again.
   bool ImportWithConverter(const std::string& fileName, bool layerFlag, EngineHandBack* handBack = nullptr,
                            jv::dwg::EngineImportResult* early = nullptr);
-  // False (nothing else changed) when the file could not be written.
-  bool WriteDxfFile(const std::string& fileName);
+  // The system's error (nothing else changed) when the file could not be written.
+  jv::SaveResult WriteDxfFile(const std::string& fileName);
   jv::DxfSources DxfExpansion();
   void ImportInto(const std::string& fileName, const std::function<void(jv::tgPage&)>& fill);
   // The same, but when `fill` answers false or throws, the open drawing is

@@ -224,7 +224,7 @@ jv::DxfSources TDrawForm::DxfExpansion() {
   return sources;
 }
 
-bool TDrawForm::WriteDxfFile(const std::string& fileName) {
+jv::SaveResult TDrawForm::WriteDxfFile(const std::string& fileName) {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   jv::DxfOptions options;
   const jv::tgPage* page =
@@ -239,7 +239,7 @@ bool TDrawForm::WriteDxfFile(const std::string& fileName) {
     }
   }
   if (page) UpdateScaledSizes(page->SizeFactor);
-  const bool ok = jv::WriteDxfFile(drawing, fileName, options, DxfExpansion());
+  const jv::SaveResult written = jv::WriteDxfFile(drawing, fileName, options, DxfExpansion());
   QGuiApplication::restoreOverrideCursor();
-  return ok;
+  return written;
 }

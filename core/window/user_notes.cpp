@@ -35,7 +35,8 @@ std::string NoteText(const std::string& note) {
 
 void ShowUserNotes(const jv::UserNotes& notes) {
   for (const jv::UserNote& note : notes) {
-    const std::string text = NoteText(note.text);
+    std::string text = NoteText(note.text);
+    if (!note.reason.empty()) text += "\n" + Cp932FromUtf8Replacing(note.reason);
     const std::string caption = ProgramTexts().TextById(0x0300);
     switch (note.kind) {
       case jv::NoteKind::PlainMessage:

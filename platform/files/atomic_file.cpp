@@ -1,13 +1,18 @@
 #include "platform/files/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -18,6 +23,11 @@ namespace {
 // the leftovers of a killed save are recognised and nothing else is.
 constexpr std::string_view kSavingInfix = ".saving-";
 constexpr std::size_t kRandomChars = 6;
+// A name too long for that (the folder's names end at 255 bytes) gets
+// "." + 16 hexadecimal digits of a hash of NAME + the same ending instead:
+// 31 bytes, which any folder takes.
+constexpr std::size_t kHashDigits = 16;
+constexpr std::size_t kLongestName = 255;
 // More links in a row than this are a loop.
 constexpr int kMaxLinks = 40;
 
@@ -41,15 +51,20 @@ SaveStep& CurrentBeforeRename() {
 
 // The file a save of `path` really replaces: a symbolic link is followed to
 // its target (which may not exist yet), so that the link itself stays.
-std::optional<std::filesystem::path> SaveTarget(std::filesystem::path path) {
+// Without a target, the error that stopped the search.
+std::optional<std::filesystem::path> SaveTarget(std::filesystem::path path, int& error) {
   for (int k = 0; k < kMaxLinks; ++k) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     std::error_code ec;
     const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
-    if (ec) return std::nullopt;
+    if (ec) {
+      error = ec.value();
+      return std::nullopt;
+    }
     path = to.is_absolute() ? to : path.parent_path() / to;
   }
+  error = ELOOP;
   return std::nullopt;
 }
 
@@ -69,11 +84,28 @@ mode_t CurrentUmask() {
   return m;
 }
 
+// The folder of a save: every step names its files relative to it, so that
+// a target whose whole path just fits is saved with a temporary file of
+// the same folder whatever the length of its name.
+struct Folder {
+  std::filesystem::path path;
+  int fd = -1;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  explicit Folder(std::filesystem::path p) : path(std::move(p)) {
+    // O_PATH: a folder the user may write into but not list still takes saves.
+    fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~Folder() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // The new file takes the old one's permissions and, where the user may set
 // it, its group; a new name gets what creating a file would give it.
-bool TakeOldMode(int fd, const std::filesystem::path& target) {
+bool TakeOldMode(int fd, const Folder& folder, const std::string& target) {
   struct stat st {};
-  if (::stat(target.c_str(), &st) != 0) return ::fchmod(fd, 0666 & ~CurrentUmask()) == 0;
+  if (::fstatat(folder.fd, target.c_str(), &st, 0) != 0) return ::fchmod(fd, 0666 & ~CurrentUmask()) == 0;
   if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
     // Not a member of the old group: the file keeps the user's group.
   }
@@ -87,12 +119,49 @@ bool IsRandomPart(std::string_view s) {
   return true;
 }
 
+// FNV-1a, 64 bits: ties a short temporary name to its target's name.
+std::string NameHash(std::string_view name) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  char digits[kHashDigits + 1];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(h));
+  return digits;
+}
+
+// The two forms a temporary name of `target` takes, without the random part.
+std::string LongPrefix(const std::string& target) { return target + std::string(kSavingInfix); }
+std::string ShortPrefix(const std::string& target) { return "." + NameHash(target) + std::string(kSavingInfix); }
+
+std::string RandomPart() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[kRandomChars];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    // No randomness to be had yet: the clock and a count differ enough,
+    // and a name taken already is tried again.
+    static std::atomic<uint64_t> count{0};
+    uint64_t v = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 (static_cast<uint64_t>(::getpid()) << 32) ^ (count++ * 0x9e3779b97f4a7c15ULL);
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(v), v = (v >> 8) | (v << 56);
+  }
+  std::string s;
+  for (unsigned char b : bytes) s += kChars[b % (sizeof kChars - 1)];
+  return s;
+}
+
 // Whether `fd` and `name` are the same file: a name removed, or removed and
 // made again, no longer leads to what was opened.
-bool NameLeadsTo(const std::filesystem::path& name, int fd) {
+bool NameLeadsTo(const Folder& folder, const std::string& name, int fd) {
   struct stat byName {}, byFd {};
-  return ::lstat(name.c_str(), &byName) == 0 && ::fstat(fd, &byFd) == 0 && byName.st_dev == byFd.st_dev &&
-         byName.st_ino == byFd.st_ino;
+  return ::fstatat(folder.fd, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 &&
+         byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
+}
+
+bool IsLeftoverName(std::string_view name, const std::string& prefix) {
+  return name.size() == prefix.size() + kRandomChars && name.compare(0, prefix.size(), prefix) == 0 &&
+         IsRandomPart(name.substr(prefix.size()));
 }
 
 // Temporary files of saves of the same name that never reached their
@@ -101,22 +170,20 @@ bool NameLeadsTo(const std::filesystem::path& name, int fd) {
 // MakeTemporary); a file locked is another save still running, in this
 // program or another one on the same folder, and stays. The lock goes with
 // the writer when it dies, so a killed save's file is free to take.
-void RemoveLeftovers(const std::filesystem::path& target) {
-  const std::string prefix = target.filename().string() + std::string(kSavingInfix);
+void RemoveLeftovers(const Folder& folder, const std::string& target) {
+  const std::string longPrefix = LongPrefix(target), shortPrefix = ShortPrefix(target);
   std::error_code ec;
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!IsRandomPart(std::string_view(name).substr(prefix.size()))) continue;
-    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (!IsLeftoverName(name, longPrefix) && !IsLeftoverName(name, shortPrefix)) continue;
+    const int fd = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
     // Held by the lock, the name cannot pass to another writer's file
     // before it is removed: a writer checks its name once it holds it.
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && NameLeadsTo(it->path(), fd))
-      ::unlink(it->path().c_str());
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && NameLeadsTo(folder, name, fd))
+      ::unlinkat(folder.fd, name.c_str(), 0);
     ::close(fd);
   }
 }
@@ -128,71 +195,104 @@ constexpr int kTemporaryTries = 16;
 struct Temporary {
   int fd = -1;    // written through
   int lock = -1;  // a second descriptor of the same open file: the lock outlives the close of `fd`
-  std::string name;
+  std::string name;  // in the folder
 };
 
 // A new temporary file beside `target`, locked as a live save's. A
 // removal of leftovers may take the file between its making and its lock:
 // then it is made anew. A folder whose file system has no locks gets the
 // file unlocked; its removals take nothing, as they cannot lock either.
-std::optional<Temporary> MakeTemporary(const std::filesystem::path& target) {
+std::optional<Temporary> MakeTemporary(const Folder& folder, const std::string& target, int& error) {
+  bool shortName = LongPrefix(target).size() + kRandomChars > kLongestName;
   for (int k = 0; k < kTemporaryTries; ++k) {
     Temporary t;
-    t.name = target.string() + std::string(kSavingInfix) + std::string(kRandomChars, 'X');
-    t.fd = ::mkstemp(t.name.data());
-    if (t.fd < 0) return std::nullopt;
+    t.name = (shortName ? ShortPrefix(target) : LongPrefix(target)) + RandomPart();
+    t.fd = ::openat(folder.fd, t.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (t.fd < 0) {
+      error = errno;
+      // A folder of shorter names than most.
+      if (error == ENAMETOOLONG && !shortName) shortName = true;
+      else if (error != EEXIST) return std::nullopt;
+      continue;
+    }
     while (::flock(t.fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    if (NameLeadsTo(t.name, t.fd)) {
+    if (NameLeadsTo(folder, t.name, t.fd)) {
       t.lock = ::fcntl(t.fd, F_DUPFD_CLOEXEC, 0);
       if (t.lock >= 0) return t;
-      ::unlink(t.name.c_str());
+      error = errno;
+      ::unlinkat(folder.fd, t.name.c_str(), 0);
       ::close(t.fd);
       return std::nullopt;
     }
     ::close(t.fd);
+    error = EAGAIN;
   }
   return std::nullopt;
 }
 
+// The first failing step's error, kept over the clean-up after it.
+struct FirstError {
+  int value = 0;
+  bool ok() const { return value == 0; }
+  void Fail(int e) {
+    if (value == 0) value = e != 0 ? e : EIO;
+  }
+};
+
 }  // namespace
+
+std::string SaveResult::Reason() const {
+  if (error == 0) return std::string();
+  char buf[256];
+  // The GNU form: the text may be a fixed one rather than the buffer.
+  return ::strerror_r(error, buf, sizeof buf);
+}
 
 FolderSync ReplaceFolderSync(FolderSync sync) { return std::exchange(CurrentFolderSync(), std::move(sync)); }
 
 SaveStep ReplaceBeforeRename(SaveStep step) { return std::exchange(CurrentBeforeRename(), std::move(step)); }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  const auto target = SaveTarget(path);
-  if (!target) return false;
-  std::optional<Temporary> made = MakeTemporary(*target);
-  if (!made) return false;
+SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  // Saved relative to its folder, a longer path would be written but could
+  // be opened by nothing.
+  if (path.native().size() >= PATH_MAX) return {ENAMETOOLONG};
+  int error = 0;
+  const auto target = SaveTarget(path, error);
+  if (!target) return {error};
+  const std::string name = target->filename().string();
+  if (name.empty() || name == "." || name == "..") return {EISDIR};
+  const Folder folder(target->parent_path().empty() ? std::filesystem::path(".") : target->parent_path());
+  if (folder.fd < 0) return {errno};
+  std::optional<Temporary> made = MakeTemporary(folder, name, error);
+  if (!made) return {error};
   const Temporary& tmp = *made;
-  bool ok = true;
+  FirstError failed;
   std::size_t done = 0;
-  while (ok && done < bytes.size()) {
+  while (failed.ok() && done < bytes.size()) {
     const ssize_t n = ::write(tmp.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
+    if (n < 0) failed.Fail(errno);
+    else if (n == 0) failed.Fail(EIO);
     else done += static_cast<std::size_t>(n);
   }
-  // mkstemp creates the file for the owner only.
-  if (ok) ok = TakeOldMode(tmp.fd, *target);
-  if (ok) ok = ::fsync(tmp.fd) == 0;
-  if (::close(tmp.fd) != 0) ok = false;
-  if (ok && CurrentBeforeRename()) CurrentBeforeRename()(tmp.name);
-  if (ok) ok = ::rename(tmp.name.c_str(), target->c_str()) == 0;
-  if (!ok) ::unlink(tmp.name.c_str());
+  // The temporary file is made for the owner only.
+  if (failed.ok() && !TakeOldMode(tmp.fd, folder, name)) failed.Fail(errno);
+  if (failed.ok() && ::fsync(tmp.fd) != 0) failed.Fail(errno);
+  if (::close(tmp.fd) != 0) failed.Fail(errno);
+  if (failed.ok() && CurrentBeforeRename()) CurrentBeforeRename()((folder.path / tmp.name).string());
+  if (failed.ok() && ::renameat(folder.fd, tmp.name.c_str(), folder.fd, name.c_str()) != 0) failed.Fail(errno);
+  if (!failed.ok()) ::unlinkat(folder.fd, tmp.name.c_str(), 0);
   ::close(tmp.lock);
-  if (!ok) return false;
+  if (!failed.ok()) return {failed.value};
   // The rename reaches the disk only with its folder; a folder that cannot
   // be flushed still holds the new file.
-  const std::filesystem::path folder = target->parent_path().empty() ? "." : target->parent_path();
-  if (const FolderSync& sync = CurrentFolderSync()) sync(folder);
-  RemoveLeftovers(*target);
-  return true;
+  if (const FolderSync& sync = CurrentFolderSync()) sync(folder.path);
+  RemoveLeftovers(folder, name);
+  return {};
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+SaveResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 

@@ -13,17 +13,28 @@
 
 namespace jv {
 
+// What a save came to: the system's error number of the step that failed,
+// 0 when the file was written.
+struct SaveResult {
+  int error = 0;
+  explicit operator bool() const { return error == 0; }
+  // The system's words for the failure (in its locale's encoding, UTF-8 on
+  // any current system); empty when the save succeeded.
+  std::string Reason() const;
+};
+
 // Writes a temporary file beside the target, flushes it to the disk,
 // renames it over the target and flushes the folder. The new file keeps the
 // old one's mode (and group where allowed); a target that is a symbolic link
 // stays one and the file it leads to is replaced. Temporary files that
 // killed saves of the same name left behind are removed; those of saves
 // still running, in this program or another, are not: two programs saving
-// one name at once both succeed, the later rename's content staying. False,
-// with the target untouched and no temporary file left behind, when any
-// step fails.
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// one name at once both succeed, the later rename's content staying. Any
+// name the folder takes can be saved: the temporary file gets a short name
+// where the long one does not fit. A failure leaves the target untouched
+// and no temporary file behind, and says which error stopped it.
+SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+SaveResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // How the folder is flushed after the rename; tests put their own in place
 // to see that it happens, and in which order. Returns the one replaced.

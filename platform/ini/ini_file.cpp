@@ -262,14 +262,17 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
   }
 }
 
-bool TIniFile::UpdateFile() {
+bool TIniFile::UpdateFile(std::string* why) {
   if (!dirty_) return true;
   std::string bytes;
   for (const std::string& l : lines_) {
     bytes += l;
     bytes += "\r\n";
   }
-  if (!WriteFileAtomically(std::filesystem::path(fileName_), bytes)) return false;
+  if (const SaveResult written = WriteFileAtomically(std::filesystem::path(fileName_), bytes); !written) {
+    if (why) *why = written.Reason();
+    return false;
+  }
   dirty_ = false;
   return true;
 }

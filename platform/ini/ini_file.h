@@ -43,8 +43,9 @@ class TIniFile {
   void DeleteKey(std::string_view section, std::string_view key);
 
   // Writes the changes made so far (through a temporary file renamed over
-  // the old one). False when the file could not be written.
-  bool UpdateFile();
+  // the old one). False when the file could not be written, with the
+  // system's words for why in `why` when given.
+  bool UpdateFile(std::string* why = nullptr);
 
   static std::string FormatFloat(double value);
 

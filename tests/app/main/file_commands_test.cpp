@@ -8,7 +8,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <tuple>
 
@@ -394,7 +396,7 @@ TEST_F(FileCommandsTest, DxfExportWritesOrSaysItCouldNot) {
   ui_.fileNames.push_back(Path("nowhere/out.dxf"));
   main_->DXFWriteItemClick();
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text, Path("nowhere/out.dxf") + "\nT0313");
+  EXPECT_EQ(ui_.messages[0].text, Path("nowhere/out.dxf") + "\nT0313\n" + std::strerror(ENOENT));
   EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
 }
 

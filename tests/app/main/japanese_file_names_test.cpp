@@ -88,10 +88,9 @@ TEST_P(JapaneseFileNames, OpenSaveSaveAsAndReopenKeepTheName) {
   EXPECT_EQ(LinesIn(file), 2u);
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{stem + ".jv1"});
 
-  // Save as without an extension adds the native one; a name with a dot
-  // has one already.
-  const bool dotted = stem.find('.') != std::string::npos;
-  const std::string copy = Path(stem + " 2") + (dotted ? "" : ".jv1");
+  // Save as without the native extension adds it, also to a name with a
+  // dot: File > Open knows a drawing by its extension alone.
+  const std::string copy = Path(stem + " 2") + ".jv1";
   ui_.fileNames.push_back(Path(stem + " 2"));
   main_->AcFileSaveAs->trigger();
   EXPECT_EQ(ui_.fileRequests.back().fileName, stem + ".jv1") << "the proposal is the drawing's own name";
@@ -122,8 +121,7 @@ TEST_P(JapaneseFileNames, ImportsAndExportsNameTheirFilesAfterTheDrawing) {
   ui_.fileNames.push_back(Path(stem + " out"));
   main_->DXFWriteItemClick();
   EXPECT_EQ(ui_.fileRequests.back().fileName, stem);
-  const bool dotted = stem.find('.') != std::string::npos;  // a dot gives the name an extension
-  EXPECT_TRUE(std::filesystem::exists(Path(stem + " out") + (dotted ? "" : ".DXF")));
+  EXPECT_TRUE(std::filesystem::exists(Path(stem + " out") + ".DXF")) << "whatever dot the name holds";
   ui_.fileNames.push_back(std::nullopt);
   main_->QX7SaveItemClick();
   EXPECT_EQ(ui_.fileRequests.back().fileName, stem + ".QX7");

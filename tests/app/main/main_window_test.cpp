@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 #include "app/controls/ini_file_ex.h"
@@ -348,7 +350,7 @@ TEST_F(MainWindowTest, FailedIniWriteAtExitIsReported) {
   delete main_;
   main_ = nullptr;
   ASSERT_FALSE(ui_.messages.empty());
-  EXPECT_EQ(ui_.messages.back().text, "T0381");
+  EXPECT_EQ(ui_.messages.back().text, "T0381\n" + std::string(std::strerror(ENOENT)));
   EXPECT_EQ(ui_.messages.back().icon, jv::MessageIcon::Stop);
 }
 

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "platform/text/language_texts.h"
@@ -143,12 +145,13 @@ TEST_F(TextDialogsTest, AWorkFileThatCannotBeWrittenKeepsTheDialogsOpen) {
     vf_->DrawLineButton->click();
     vf_->OkButton->click();
     ASSERT_FALSE(ui_.messages.empty());
-    EXPECT_EQ(ui_.messages.back().text, jv::Cp932Literal("作業領域の確保に失敗しました。"));
+    EXPECT_EQ(ui_.messages.back().text, jv::Cp932Literal("作業領域の確保に失敗しました。\n") + std::strerror(EISDIR));
     EXPECT_TRUE(d->isVisible());
   });
   Run("TTypeItem", [&](QDialog* d) {
     tt_->OKBtn->click();
-    EXPECT_EQ(ui_.messages.back().text, "It failed in securing the work area. ");
+    EXPECT_EQ(ui_.messages.back().text,
+              "It failed in securing the work area. \n" + std::string(std::strerror(EISDIR)));
     EXPECT_TRUE(d->isVisible());
   });
 }

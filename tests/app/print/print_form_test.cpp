@@ -27,7 +27,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -352,11 +354,37 @@ TEST(PrintForm, MetafileItemWritesTheChosenFile) {
   ASSERT_GE(bytes.size(), 108u);
   EXPECT_EQ(bytes.substr(40, 4), " EMF");
   EXPECT_TRUE(ui.messages.empty());
-  // A file that cannot be written is reported.
+  // A file that cannot be written is reported, with the system's reason.
   ui.fileNames.push_back(folder.File("missing/drawing.emf"));
   f.MetaFileItem->trigger();
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(ui.messages.size(), 1u);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.ends_with(std::string("\n") + std::strerror(ENOENT))) << ui.messages[0].text;
+}
+
+// A metafile named like a drawing was written into the drawing's name; an
+// existing file was replaced without a question.
+TEST(PrintForm, MetafileItemKeepsToItsKindAndAsksBeforeReplacing) {
+  Form f;
+  TempFolder folder;
+  jv::RecordingUiServices ui;
+  jv::ScopedUi scope(ui);
+  f.BuildPreview(OneLineDrawing(4, 0), BlackSettings(), {});
+  ui.fileNames.push_back(folder.File("page.jv1"));
+  f.MetaFileItem->trigger();
+  EXPECT_FALSE(std::filesystem::exists(folder.File("page.jv1")));
+  EXPECT_EQ(folder.Read("page.jv1.emf").substr(40, 4), " EMF");
+  folder.Write("kept.emf", "old");
+  ui.fileNames.push_back(folder.File("kept.emf"));
+  ui.answers.push_back(jv::MessageResult::No);
+  f.MetaFileItem->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].buttons, jv::MessageButtons::YesNo);
+  EXPECT_EQ(folder.Read("kept.emf"), "old");
+  ui.fileNames.push_back(folder.File("kept.emf"));
+  ui.answers.push_back(jv::MessageResult::Yes);
+  f.MetaFileItem->trigger();
+  EXPECT_EQ(folder.Read("kept.emf").substr(40, 4), " EMF");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // program folder.
 #include <QImage>
 #include <QToolButton>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -227,7 +228,7 @@ TEST_F(ClipboardTest, UnwritableWorkFileDeletesNothing) {
   Trapped(Line(0, 0, 10, 0));
   std::filesystem::create_directory(WorkFile());  // a folder where the file should go
   Cut(0, 0);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"T0A51"});
+  EXPECT_EQ(Texts(), std::vector<std::string>{"T0A51\n" + std::string(std::strerror(EISDIR))});
   EXPECT_EQ(E(0).Deleted, 0);
   EXPECT_EQ(d().UndoGroup, 0);
   ExpectResumed();

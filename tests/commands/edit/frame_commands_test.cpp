@@ -1,4 +1,5 @@
 // The frame move and the frame registration through the dispatcher.
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,10 +81,13 @@ TEST_F(FrameCommands, RegisterAsksBeforeOverwritingAndRefusesOtherFolders) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].caption, "overwrite frame");
   EXPECT_EQ(folder.Read("old.jvw"), "old");
-  for (const char* name : {"../x", "/tmp/x", "none/x"}) {
+  for (const char* name : {"../x", "/tmp/x"}) {
     TypeText(name);
     EXPECT_EQ(LastError(), "cannot write frame") << name;
   }
+  // A folder that is not there: the system says why.
+  TypeText("none/x");
+  EXPECT_EQ(LastError(), std::string("cannot write frame\n") + std::strerror(ENOENT));
   const int beeps = ui.beeps;
   Snap(1, 1);
   EXPECT_EQ(ui.beeps, beeps + 1);

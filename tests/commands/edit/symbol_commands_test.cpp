@@ -1,5 +1,6 @@
 // The symbol commands through the dispatcher, with a symbol folder of
 // their own.
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -166,10 +167,10 @@ TEST_F(SymbolSave, RefusedWindowsAndNamesKeepTheStep) {
   EXPECT_EQ(ui.messages.back().caption, "overwrite");
   EXPECT_EQ(folder.Read("old.jvs"), "old");
   EXPECT_EQ(host.step, 3);
-  // A folder that is not there cannot take the file.
+  // A folder that is not there cannot take the file; the system says why.
   ui.fileNames.push_back(folder.File("none/x.jvs"));
   Snap(0, 0);
-  EXPECT_EQ(LastError(), "cannot write");
+  EXPECT_EQ(LastError(), std::string("cannot write\n") + std::strerror(ENOENT));
   EXPECT_EQ(host.step, 3);
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -490,9 +492,10 @@ class SaveFailureTest : public testing::Test {
     AddLineElement(d, 1, 0, 1, 0, 0, 5, 5);
     d.Modified = true;
   }
-  void ExpectFailed(const FileResult& r) {
+  // The note names the system's reason.
+  void ExpectFailed(const FileResult& r, int error) {
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.notes, (UserNotes{{NoteKind::ErrorBox, "保存に失敗しました！"}}));
+    EXPECT_EQ(r.notes, (UserNotes{{NoteKind::ErrorBox, "保存に失敗しました！", std::strerror(error)}}));
     EXPECT_TRUE(d.Modified);
   }
   Drawing d;
@@ -505,7 +508,8 @@ TEST_F(SaveFailureTest, ReadOnlyFolder) {
   ::chmod(dir.path().c_str(), 0555);
   EXPECT_TRUE(PassesWithoutPrivileges([&] {
     const FileResult r = SaveDrawingFile(d, target);
-    return !r.ok && r.notes == UserNotes{{NoteKind::ErrorBox, "保存に失敗しました！"}} && d.Modified;
+    return !r.ok && r.notes == UserNotes{{NoteKind::ErrorBox, "保存に失敗しました！", std::strerror(EACCES)}} &&
+           d.Modified;
   }));
   EXPECT_EQ(test::FileBytes(target), (std::vector<uint8_t>{1, 2, 3}));
   ::chmod(dir.path().c_str(), 0755);
@@ -514,12 +518,12 @@ TEST_F(SaveFailureTest, ReadOnlyFolder) {
 
 TEST_F(SaveFailureTest, TargetIsAFolder) {
   std::filesystem::create_directory(dir / "busy.jv1");
-  ExpectFailed(SaveDrawingFile(d, dir / "busy.jv1"));
+  ExpectFailed(SaveDrawingFile(d, dir / "busy.jv1"), EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.jv1"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
-TEST_F(SaveFailureTest, MissingFolder) { ExpectFailed(SaveDrawingFile(d, dir / "no" / "such.jv1")); }
+TEST_F(SaveFailureTest, MissingFolder) { ExpectFailed(SaveDrawingFile(d, dir / "no" / "such.jv1"), ENOENT); }
 
 TEST(NativeWriter, SaveReplacesAnOldFile) {
   test::TempFolder dir;

@@ -2,6 +2,8 @@
 // and the prompt display, with a stand-in for the main window.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,7 +153,7 @@ TEST_F(DispatcherTest, FailedBackupIsReportedAndTriedAfterTheNextInterval) {
   fs::create_directories(BackupFile());
   Calls(51);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text, jv::Cp932Literal("保存に失敗しました！"));
+  EXPECT_EQ(ui_.messages[0].text, jv::Cp932Literal("保存に失敗しました！\n") + std::strerror(EISDIR));
   EXPECT_EQ(ui_.beeps, 1);
   EXPECT_TRUE(form_->drawing.Modified);
   fs::remove(BackupFile());

@@ -9,10 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "long_paths.h"
 #include "temp_folder.h"
 
 namespace jv {
@@ -47,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeKept, testing::Values(0600, 0640, 0644, 0664
 TEST(AtomicFile, ANewFileGetsTheModeOfAnyNewFile) {
   TempFolder dir;
   const mode_t old = ::umask(027);
-  const bool ok = WriteFileAtomically(dir / "new.jv1", std::string_view("x"));
+  const bool ok = static_cast<bool>(WriteFileAtomically(dir / "new.jv1", std::string_view("x")));
   ::umask(old);
   ASSERT_TRUE(ok);
   EXPECT_EQ(ModeOf(dir / "new.jv1"), 0640);
@@ -113,7 +118,7 @@ TEST(AtomicFile, TheFolderIsFlushedAfterTheRename) {
     seen.push_back(folder.string() + ":" + dir.Read("a.jv1") + ":" + std::to_string(Names(dir.Path()).size()));
     return false;  // a folder that cannot be flushed still has the file
   });
-  const bool ok = WriteFileAtomically(dir / "a.jv1", std::string_view("new"));
+  const bool ok = static_cast<bool>(WriteFileAtomically(dir / "a.jv1", std::string_view("new")));
   ReplaceFolderSync(std::move(old));
   EXPECT_TRUE(ok);
   EXPECT_EQ(seen, (std::vector<std::string>{dir.Path().string() + ":new:1"}));
@@ -252,6 +257,125 @@ TEST(AtomicFile, TwoProgramsSavingOneNameOverAndOverAllSucceed) {
   EXPECT_EQ(torn, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program's saves failed";
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Jorvak.ini"});
+}
+
+// ---- names and paths as long as the system takes -----------------------------
+
+// The temporary file was the name and 14 bytes more: a name of the last 14
+// bytes the folder takes (80 Japanese characters and ".jv1" are 244), or a
+// path of the last 14 of 4095, could not be saved although it was valid.
+struct LongNameRow {
+  const char* name;
+  std::size_t nameBytes;  // of the target's name, ".jv1" included
+  std::size_t pathBytes;  // of its whole path; 0: the temporary folder's
+  bool japanese = false;  // made of "図" (3 bytes each) instead of ASCII
+};
+
+class LongNames : public testing::TestWithParam<LongNameRow> {};
+
+std::string LongName(const LongNameRow& row) {
+  if (!row.japanese) return std::string(row.nameBytes - 4, 'n') + ".jv1";
+  std::string name;
+  while (name.size() + 3 + 4 <= row.nameBytes) name += "図";
+  return name + std::string(row.nameBytes - 4 - name.size(), 'n') + ".jv1";
+}
+
+TEST_P(LongNames, AreSavedAndReplacedWithNothingLeftBehind) {
+  const LongNameRow& row = GetParam();
+  TempFolder dir;
+  const std::string name = LongName(row);
+  const fs::path folder = row.pathBytes ? test::DeepFolderFor(dir.Path(), row.pathBytes, name.size()) : dir.Path();
+  const fs::path target = folder / name;
+  ASSERT_EQ(name.size(), row.nameBytes);
+  if (row.pathBytes) {
+    ASSERT_EQ(target.string().size(), row.pathBytes);
+  }
+
+  const SaveResult first = WriteFileAtomically(target, std::string_view("first"));
+  ASSERT_TRUE(first) << first.Reason();
+  const SaveResult second = WriteFileAtomically(target, std::string_view("second"));
+  ASSERT_TRUE(second) << second.Reason();
+  EXPECT_EQ(Names(folder), std::vector<std::string>{name});
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LongNames,
+    testing::Values(LongNameRow{"japanese_80_characters", 244, 0, true},
+                    // the last name whose temporary file can carry it whole
+                    LongNameRow{"name_241", 241, 0}, LongNameRow{"name_242", 242, 0},
+                    LongNameRow{"name_255", 255, 0}, LongNameRow{"japanese_255", 255, 0, true},
+                    LongNameRow{"path_4082", 20, 4082}, LongNameRow{"path_4095", 20, 4095},
+                    LongNameRow{"path_4095_name_255", 255, 4095}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A save of a long name killed in its middle leaves a temporary file of
+// the short form: the next save of the name removes it, and only it.
+TEST(AtomicFile, TheShortTemporaryFileOfAKilledSaveIsRemovedByTheNextSave) {
+  TempFolder dir;
+  const std::string name = std::string(250, 'n') + ".jv1", other = std::string(250, 'o') + ".jv1";
+  dir.Write(name, "old");
+  {
+    Saver killed(dir / other, "never renamed", AtRename::Die);
+    EXPECT_EQ(killed.GoOnAndEnd(), -SIGKILL);
+  }
+  Saver killed(dir / name, "never renamed", AtRename::Die);
+  EXPECT_EQ(killed.GoOnAndEnd(), -SIGKILL);
+  ASSERT_EQ(Leftovers(dir.Path()).size(), 2u);
+  EXPECT_EQ(Leftovers(dir.Path())[0].size(), 31u) << "a name any folder takes";
+  ASSERT_TRUE(WriteFileAtomically(dir / name, std::string_view("new")));
+  EXPECT_EQ(Leftovers(dir.Path()).size(), 1u) << "the other name's stays";
+  EXPECT_EQ(dir.Read(name), "new");
+}
+
+// ---- why a save failed ---------------------------------------------------------
+
+// The error of the step that stopped the save, for the message to say.
+struct FailureRow {
+  const char* name;
+  int error;
+  fs::path (*target)(const TempFolder& dir);
+};
+
+class Failures : public testing::TestWithParam<FailureRow> {};
+
+TEST_P(Failures, SayTheSystemsReasonAndLeaveNothing) {
+  TempFolder dir;
+  const fs::path target = GetParam().target(dir);
+  const SaveResult r = WriteFileAtomically(target, std::string_view("new"));
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error, GetParam().error);
+  EXPECT_EQ(r.Reason(), std::strerror(GetParam().error));
+  EXPECT_TRUE(Leftovers(dir.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Failures,
+    testing::Values(FailureRow{"folder_missing", ENOENT, [](const TempFolder& d) { return d / "nowhere/a.jv1"; }},
+                    FailureRow{"folder_in_the_way", EISDIR,
+                               [](const TempFolder& d) {
+                                 fs::create_directory(d / "a.jv1");
+                                 return d / "a.jv1";
+                               }},
+                    FailureRow{"name_256", ENAMETOOLONG,
+                               [](const TempFolder& d) { return d / (std::string(252, 'n') + ".jv1"); }},
+                    FailureRow{"path_4096", ENAMETOOLONG,
+                               [](const TempFolder& d) { return test::DeepFolderFor(d.Path(), 4096, 5) / "a.jv1"; }},
+                    FailureRow{"link_loop", ELOOP,
+                               [](const TempFolder& d) {
+                                 fs::create_symlink("b.jv1", d / "a.jv1");
+                                 fs::create_symlink("a.jv1", d / "b.jv1");
+                                 return d / "a.jv1";
+                               }}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(AtomicFile, ASaveThatSucceededHasNoReason) {
+  TempFolder dir;
+  const SaveResult r = WriteFileAtomically(dir / "a.jv1", std::string_view("new"));
+  EXPECT_TRUE(r);
+  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(r.Reason(), "");
 }
 
 }  // namespace
