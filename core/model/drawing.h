@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ struct Drawing {
 
   // Messages waiting for the window; it shows and clears them.
   UserNotes Notes;
+  // Elements an edit left out, or left as they were, because their numbers
+  // would pass the doubles; the window says them once per input and clears
+  // the count.
+  std::size_t NotFiniteUnsaid = 0;
 };
 
 }  // namespace jv
