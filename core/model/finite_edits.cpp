@@ -67,22 +67,31 @@ tgDrawBase Before(const tgUndo& r) {
 }  // namespace
 
 EditMark MarkEdit(const Drawing& d) {
-  return {MarkStores(d), d.UndoList.size(), d.UndoList.empty() ? tgUndo{} : d.UndoList.back(), d.UndoGroup,
-          d.Modified};
+  return {d.Serial, MarkStores(d), d.UndoList.size(), d.UndoList.empty() ? tgUndo{} : d.UndoList.back(),
+          d.UndoGroup, d.Modified};
 }
 
 std::size_t TakeBackNonFiniteEdit(Drawing& d, const EditMark& mark, const EditCheck& check) {
   const std::size_t made = mark.stores.elements;
-  if (d.Elements.size() < made) return 0;  // another drawing took this one's place
+  if (d.Serial != mark.drawing || d.Elements.size() < made) return 0;
   const int first = static_cast<int>(made), end = static_cast<int>(d.Elements.size());
   const bool historyGrew = d.UndoList.size() >= mark.undoRecords && d.UndoGroup >= mark.undoGroup &&
                            (mark.undoRecords == 0 || d.UndoList[mark.undoRecords - 1] == mark.lastRecord);
   const auto madeFinite = [&](int i) { return IsFiniteElement(d, d.Elements[i]) && Drawn(d, d.Elements[i], check); };
 
+  if (!historyGrew) {
+    std::vector<int> gone;
+    for (int i = first; i < end; ++i)
+      if (!IsFiniteElement(d, d.Elements[i])) gone.push_back(i);
+    for (const int i : gone) Blank(d, i, mark.stores, check.painter);
+    std::erase_if(d.UndoList, [&](const tgUndo& r) { return std::ranges::binary_search(gone, r.ElementIndex); });
+    return gone.size();
+  }
+
   std::size_t notFinite = 0;
   for (int i = first; i < end; ++i)
     if (!madeFinite(i)) ++notFinite;
-  const std::vector<const tgUndo*> changed = historyGrew ? FirstRecords(d, mark) : std::vector<const tgUndo*>{};
+  const std::vector<const tgUndo*> changed = FirstRecords(d, mark);
   for (const tgUndo* r : changed) {
     const tgDrawBase& e = d.Elements[r->ElementIndex];
     if (!IsFiniteElement(d, e) || (!Drawn(d, e, check) && Drawn(d, Before(*r), check))) ++notFinite;
@@ -91,15 +100,6 @@ std::size_t TakeBackNonFiniteEdit(Drawing& d, const EditMark& mark, const EditCh
   // may count already for its figures.
   notFinite = std::max(notFinite, check.valuesPastTheDoubles);
   if (notFinite == 0) return 0;
-
-  if (!historyGrew) {
-    std::vector<int> gone;
-    for (int i = first; i < end; ++i)
-      if (!madeFinite(i)) gone.push_back(i);
-    for (const int i : gone) Blank(d, i, mark.stores, check.painter);
-    std::erase_if(d.UndoList, [&](const tgUndo& r) { return std::ranges::binary_search(gone, r.ElementIndex); });
-    return notFinite;
-  }
 
   std::vector<std::pair<int, tgDrawBase>> before;
   before.reserve(changed.size());

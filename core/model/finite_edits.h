@@ -19,6 +19,7 @@ namespace jv {
 // What the drawing held before an edit: enough to find what the edit made
 // and changed, and to take it back.
 struct EditMark {
+  std::uint64_t drawing = 0;  // its serial
   StoreMark stores;
   std::size_t undoRecords = 0;
   tgUndo lastRecord;  // an undo during the edit would take it away
@@ -52,8 +53,10 @@ struct EditCheck {
 //
 // An element a command changes keeps finite only if the command recorded
 // it for undo before the change, as undo needs anyway. Where the history
-// went back during the edit (an undo), only the new elements that are not
-// finite go, with their records.
+// went back during the edit (an undo), only the new elements whose numbers
+// are not finite go, with their records. Where another drawing took this
+// one's place (a file handed over while a command's box was open), nothing
+// is judged: its read judged it.
 std::size_t TakeBackNonFiniteEdit(Drawing& d, const EditMark& mark, const EditCheck& check = {});
 
 }  // namespace jv

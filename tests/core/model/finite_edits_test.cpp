@@ -214,6 +214,7 @@ TEST(FiniteEdits, KeepsTheRecordsOfTheGroupBeforeTheInput) {
 // before the edit does not hold back a change of its colour.
 TEST(FiniteEdits, CountsTheDrawnFiguresWhereGiven) {
   jv::Drawing d = Before();
+  const jv::EditMark mark = jv::MarkEdit(d);
   jv::EditCheck check;
   check.drawnFinite = [](const jv::Drawing&, const jv::tgDrawBase& e) { return e.Type != jv::kCurve; };
   const jv::tgPoint far[] = {{-1.7e308, 0}, {0, 1.7e308}, {1.7e308, 0}};
@@ -222,18 +223,35 @@ TEST(FiniteEdits, CountsTheDrawnFiguresWhereGiven) {
   jv::CommitUndoGroup(d);
   {
     jv::Drawing plain = d;
-    EXPECT_EQ(jv::TakeBackNonFiniteEdit(plain, jv::MarkEdit(Before())), 0u) << "its numbers are finite";
+    EXPECT_EQ(jv::TakeBackNonFiniteEdit(plain, mark), 0u) << "its numbers are finite";
   }
-  EXPECT_EQ(jv::TakeBackNonFiniteEdit(d, jv::MarkEdit(Before()), check), 1u);
+  EXPECT_EQ(jv::TakeBackNonFiniteEdit(d, mark, check), 1u);
   EXPECT_TRUE(d.Elements[curve].Deleted);
 
+  // Changing the colour of a curve that drew badly before stands.
   jv::Drawing kept = Before();
   const int old = jv::AddCurveElement(kept, 1, 0, 1, far, false);
-  const jv::EditMark mark = jv::MarkEdit(kept);
+  const jv::EditMark before = jv::MarkEdit(kept);
   Change(kept, old, jv::kUndoChanged, [](jv::tgDrawBase& e) { e.Color = 4; });
   jv::CommitUndoGroup(kept);
-  EXPECT_EQ(jv::TakeBackNonFiniteEdit(kept, mark, check), 0u);
+  EXPECT_EQ(jv::TakeBackNonFiniteEdit(kept, before, check), 0u);
   EXPECT_EQ(kept.Elements[old].Color, 4);
+}
+
+// A drawing that took the edited one's place (a file read while a
+// command's box was open) was judged by its read: nothing of it goes.
+TEST(FiniteEdits, JudgesNothingInAnotherDrawing) {
+  jv::Drawing d = Before();
+  const jv::EditMark mark = jv::MarkEdit(d);
+  jv::Drawing read = jv::Fresh();
+  for (int k = 0; k < 3; ++k) jv::AddLineElement(read, 1, 0, 1, 0, k, 10, k);
+  jv::AddPointElement(read, 1, kNan, 0);  // no read lets one in; were it here, it is not the edit's
+  d = std::move(read);
+  const jv::Drawing after = d;
+  EXPECT_EQ(jv::TakeBackNonFiniteEdit(d, mark), 0u);
+  EXPECT_EQ(d.Elements, after.Elements);
+  jv::NewDrawing(d, "new", {});
+  EXPECT_NE(d.Serial, after.Serial) << "a new drawing in place is another drawing";
 }
 
 // An undo during the input leaves the history alone: only the elements
