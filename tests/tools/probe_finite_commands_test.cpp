@@ -104,6 +104,20 @@ const CommandRow kRows[] = {
     {"symbol_scaled_by_100",
      "command 4000\ntype far\ntype 0\ntype 0,0\ncommand 4020\ntype 100\nclick 1 0\n", 1, 2, 0, "",
      "state command=4020"},
+    // From a local origin at x = 1.7e308 a typed x of 1.7e308 is no point:
+    // a beep (the text stays in the box to be mended), and the line still
+    // waits for its start.
+    {"point_typed_from_a_far_origin", "command 2000\ncommand -5\ntype 1.7e308,0\ntype 1.7e308,0\n", 0, 0, 0, "",
+     "state command=2000 step=1", "\nbeep\n"},
+    // Rubber bands from far anchors follow the cursor and end.
+    {"rubber_bands_from_far_anchors",
+     "command 2000\ntype -1.7e308,-1.7e308\nmove 10 10\nmove 200 100\nkey Escape\n"
+     "command 2030\ntype 1.7e308,-1.7e308\nmove 10 10\nkey Escape\n"
+     "command 3000\ntype -1.7e308,1.7e308\nmove 10 10\nkey Escape\n"
+     "command 3050\ntype -1.7e308,0\ntype 0,1e-300\nmove 10 10\nmove 80 40\nkey Escape\n"
+     "command 2140\ntype -1.7e308,-1.7e308\ntype 1.7e308,1.7e308\nmove 10 10\nkey Escape\n"
+     "command 6040\ntype -1.7e308,-1.7e308\ntype 1.7e308,1.7e308\ntype -1.7e308,1.7e308\nmove 10 10\nkey Escape\n",
+     0, 0, 0, "", "state command=6040 step=1"},
     // Hatching a square of side 1e300 stops at its own bound, said.
     {"hatching_of_a_far_square",
      "command 2030\ntype 0,0\ntype 1e300,1e300\ncommand 7090\nclick 50 0\nrclick 0 0\ntype 45\ntype 100\n", 4, 1,
