@@ -118,6 +118,12 @@ const CommandRow kRows[] = {
      "command 2140\ntype -1.7e308,-1.7e308\ntype 1.7e308,1.7e308\nmove 10 10\nkey Escape\n"
      "command 6040\ntype -1.7e308,-1.7e308\ntype 1.7e308,1.7e308\ntype -1.7e308,1.7e308\nmove 10 10\nkey Escape\n",
      0, 0, 0, "", "state command=6040 step=1"},
+    // Turned to the end of the doubles, a line stays finite, and so do the
+    // DXF file's extents about it.
+    {"line_turned_to_the_end_of_the_doubles",
+     "command 2000\ntype 0,0\ntype 1e308,0\ncommand 8000\nclick -1 -1\nclick 5 5\ncommand 8090\ntype 0,-1.7e308\n"
+     "type 90\n",
+     1, 2, 0, "", "state command=8090 step=1"},
     // Hatching a square of side 1e300 stops at its own bound, said.
     {"hatching_of_a_far_square",
      "command 2030\ntype 0,0\ntype 1e300,1e300\ncommand 7090\nclick 50 0\nrclick 0 0\ntype 45\ntype 100\n", 4, 1,
