@@ -192,7 +192,9 @@ TEST_P(FarCommand, KeepsTheDrawingFiniteAndGoesOn) {
   ASSERT_EQ(state.size(), 1u);
   EXPECT_EQ(state[0].rfind(row.state, 0), 0u) << state[0];
   EXPECT_NE(state[0].find(" undo=" + std::to_string(row.undo) + " "), std::string::npos) << state[0];
-  if (row.kept) EXPECT_NE(r.out.find(row.kept), std::string::npos) << r.out.substr(0, 4000);
+  if (row.kept) {
+    EXPECT_NE(r.out.find(row.kept), std::string::npos) << r.out.substr(0, 4000);
+  }
   ExpectFiniteDxf(home_.Read("saved.dxf"));
   jv::Drawing saved;
   ASSERT_TRUE(jv::LoadDrawingFile(saved, home_.File("saved.jv1"), jv::ModelSettings{}).ok);
