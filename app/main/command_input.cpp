@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <cmath>
 
 #include "app/controls/number_text.h"
 #include "app/main/main_form.h"
@@ -72,7 +73,13 @@ void TMainForm::InputComboEnter() {
     case jv::TypedInput::Kind::Point: {
       const jv::WorldPoint machining = DrawForm->hooks.MachiningOrigin ? DrawForm->hooks.MachiningOrigin()
                                                                        : jv::WorldPoint{};
-      in.CurrentPoint = jv::TypedPointInDrawing(r.point, CamPageShown(), machining, in.LocalOrigin, CommandNo);
+      const jv::WorldPoint p = jv::TypedPointInDrawing(r.point, CamPageShown(), machining, in.LocalOrigin, CommandNo);
+      // Typed from a far origin, a point may pass the doubles: no point.
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        jv::Ui().Beep();
+        return;
+      }
+      in.CurrentPoint = p;
       break;
     }
     case jv::TypedInput::Kind::Text:

@@ -186,9 +186,19 @@ void TDrawForm::CurveEditCommand(int event) {
       if (KeptElement(*this, g_curve, {jv::kCurve})) {
         tgDrawBase& e = drawing.Elements[g_curve];
         const int block = e.Int(jv::kCurveBlockOffset);
-        drawing.CurvePoints[block].P[rubberBand.CurvePointIndex] = {input.CurrentPoint.x, input.CurrentPoint.y};
-        // Not in the undo history, but a change all the same: closing must ask.
-        drawing.Modified = true;
+        jv::tgPoint& moved = drawing.CurvePoints[block].P[rubberBand.CurvePointIndex];
+        const jv::tgPoint was = moved;
+        moved = {input.CurrentPoint.x, input.CurrentPoint.y};
+        // Moved in place, past the undo history by which the dispatcher
+        // judges an input: a curve whose spans would pass the doubles keeps
+        // its point here, and it is said with the rest.
+        if (!FiguresFinite(e)) {
+          moved = was;
+          ++drawing.NotFiniteUnsaid;
+        } else {
+          // Not in the undo history, but a change all the same: closing must ask.
+          drawing.Modified = true;
+        }
         DrawInOwnColour(*this, g_curve);
       }
       input.HiddenElement = -1;

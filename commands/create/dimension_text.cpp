@@ -112,6 +112,10 @@ std::string TDrawForm::DimensionValueText(double value, bool cutZeros) {
   // Without a main window: the rounding and factor a new one starts with.
   const int mode = host ? host->DimensionRounding() : 2;
   const double factor = host ? host->DimensionScale() : 1.0;
+  // A distance past the doubles (of points far out, or scaled) reads
+  // "inf": the input that measured it makes nothing, said as an element
+  // past the doubles.
+  if (!std::isfinite(value * factor)) ++valuesPastTheDoubles_;
   return jv::FormatDimensionValue(value, cutZeros, mode, factor);
 }
 

@@ -119,7 +119,7 @@ bool PasteWorkFile(TDrawForm& f, double x, double y) {
   ShowUserNotes(file.result.notes);
   // The reader's own box already names an unknown element type.
   if ((!file.complete || damaged) && file.result.notes.empty()) ShowErrorText(kWorkFileDamaged);
-  edit::SayLeftAsTheyWere(notFinite);
+  edit::SayLeftAsTheyWere(d, notFinite);
   return true;
 }
 

@@ -2,14 +2,10 @@
 
 #include <QGuiApplication>
 
-#include <string>
-
 #include "core/window/command_host.h"
 #include "core/display/composite_expansion.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
-#include "platform/text/language_texts.h"
-#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv::edit {
@@ -22,10 +18,7 @@ int32_t PenColor() { return jv::MainWindowHost ? jv::MainWindowHost->PenColorCod
 int32_t PenLineType() { return jv::MainWindowHost ? jv::MainWindowHost->PenLineTypeCode() : 0; }
 int32_t PenLineWidth() { return jv::MainWindowHost ? jv::MainWindowHost->PenLineWidthCode() : 1; }
 void Beep() { Ui().Beep(); }
-void SayLeftAsTheyWere(std::size_t count) {
-  constexpr int kLeftAsTheyWere = 0x0339;
-  if (count > 0) ShowErrorMessage(ProgramTexts().TextById(kLeftAsTheyWere) + std::to_string(count));
-}
+void SayLeftAsTheyWere(jv::Drawing& d, std::size_t count) { d.NotFiniteUnsaid += count; }
 void Restart(TDrawForm& f) { f.ExecuteCommand(kEventStart); }
 
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -17,9 +17,10 @@ int32_t PenLineType();
 int32_t PenLineWidth();
 void Beep();
 // After an edit that left elements as they were because their result would
-// hold numbers past what a drawing holds: the box with their count; nothing
-// for none.
-void SayLeftAsTheyWere(std::size_t count);
+// hold numbers past what a drawing holds: the box with their count, said
+// once when the input has been handled (with what the dispatcher took
+// back); nothing for none.
+void SayLeftAsTheyWere(jv::Drawing& d, std::size_t count);
 // Restarts the running command: the dispatcher's start event.
 void Restart(TDrawForm& f);
 

@@ -56,7 +56,7 @@ void MoveMarked(TDrawForm& f, const ElementTransform& transform) {
     }
   }
   if (any) jv::CommitUndoGroup(d);
-  SayLeftAsTheyWere(notFinite);
+  SayLeftAsTheyWere(d, notFinite);
 }
 
 void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(int)>& transformOfPass) {
@@ -94,7 +94,7 @@ void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(i
     }
   }
   if (any) jv::CommitUndoGroup(d);
-  SayLeftAsTheyWere(notFinite);
+  SayLeftAsTheyWere(d, notFinite);
 }
 
 int CopyCountStep(TDrawForm& f, int event, int rangeMessage) {

@@ -232,7 +232,7 @@ void TDrawForm::StretchCommand(int event) {
         if (drawing.Elements[i].WorkMark) any = StretchElement(*this, i, dx, dy, notFinite) || any;
       if (any) jv::CommitUndoGroup(drawing);
       RedrawAll(false);
-      SayLeftAsTheyWere(notFinite);
+      SayLeftAsTheyWere(drawing, notFinite);
       break;
     }
   }
@@ -260,7 +260,7 @@ void TDrawForm::OffsetCommand(int event) {
       const jv::StoreMark before = jv::MarkStores(drawing);
       const int c = OffsetCopy(*this, picked, input.CurrentPoint.x, input.CurrentPoint.y, offsetDistance);
       // A line out to the ends of the doubles has no direction to offset in.
-      if (c >= 0 && !jv::KeepFiniteSince(drawing, before)) return SayLeftAsTheyWere(1);
+      if (c >= 0 && !jv::KeepFiniteSince(drawing, before)) return SayLeftAsTheyWere(drawing, 1);
       if (c >= 0 && jv::RecordUndo(drawing, 0, c)) jv::CommitUndoGroup(drawing);
       return;
     }

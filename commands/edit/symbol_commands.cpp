@@ -558,7 +558,7 @@ void TDrawForm::SymbolExplodeCommand(int event) {
       // element: said, unless the read said the file was damaged.
       size_t notFinite = 0;
       if (Explode(*this, index, file.figures, notFinite) > 0 && !SaidDamaged(file)) ShowErrorText(kSymbolDamaged);
-      jv::edit::SayLeftAsTheyWere(notFinite);
+      jv::edit::SayLeftAsTheyWere(drawing, notFinite);
       Restart(*this);
       return;
     }

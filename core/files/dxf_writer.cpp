@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <set>
 #include <numbers>
 
@@ -118,10 +119,12 @@ class DxfOut {
     if (!flatX && !flatY) return;
     const double side = noneX && noneY ? 1.0 : std::max(w, h);
     if (!std::isfinite(side)) return;
+    // Near the ends of the doubles the widened side stops at them.
     const auto widen = [side](double& lo, double& hi) {
+      constexpr double kLargest = std::numeric_limits<double>::max();
       const double middle = lo / 2 + hi / 2;
-      lo = middle - side / 2;
-      hi = middle + side / 2;
+      lo = std::max(middle - side / 2, -kLargest);
+      hi = std::min(middle + side / 2, kLargest);
     };
     if (flatX) widen(MinX, MaxX);
     if (flatY) widen(MinY, MaxY);

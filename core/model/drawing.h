@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,9 +23,18 @@ inline constexpr int kHeaderBlockBytes = 1248;
 // filled in one go when it is read or imported.
 using ElementStore = std::vector<tgDrawBase, jv::LargeBlockAllocator<tgDrawBase>>;
 
+// A number no other drawing of this run has.
+inline std::uint64_t NextDrawingSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 // Elements are addressed by their index in `Elements` and never removed,
 // only flagged deleted; nothing holds a pointer to a record.
 struct Drawing {
+  // Tells this drawing from one that takes its place (a new drawing, a
+  // file read): an edit is judged in the drawing it began in.
+  std::uint64_t Serial = NextDrawingSerial();
   ElementStore Elements;              // element store; size() is the element count
   std::vector<std::string> Strings;   // string store (CP932 bytes)
   std::vector<tgP100> CurvePoints;    // one block per curve element
@@ -55,6 +66,10 @@ struct Drawing {
 
   // Messages waiting for the window; it shows and clears them.
   UserNotes Notes;
+  // Elements an edit left out, or left as they were, because their numbers
+  // would pass the doubles; the window says them once per input and clears
+  // the count.
+  std::size_t NotFiniteUnsaid = 0;
 };
 
 }  // namespace jv

@@ -53,6 +53,7 @@ std::string ChangeStoredNameExt(const std::string& name, const std::string& ext)
 std::string DrawingNameFor(const std::string& fileName) { return ChangeFileExt(fileName, ".jv1"); }
 
 void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s) {
+  d.Serial = NextDrawingSerial();
   d.FileName = DrawingNameFor(fileName);
   d.Elements = {};
   d.CurvePoints = {};

@@ -1,6 +1,9 @@
 // The dispatcher: every input reaches the running command through here.
 #include <QCursor>
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +17,7 @@
 #include "core/window/draw_form.h"
 #include "core/window/user_notes.h"
 #include "platform/paths/program_folder.h"
+#include "platform/ui/error_boxes.h"
 
 namespace jv {
 
@@ -55,12 +59,32 @@ void TDrawForm::ExecuteCommand(int event) {
     if (hooks.EmptyHoleList && hooks.EmptyHoleList()) Call(hooks.RedrawAll);
     Call(hooks.SetPenModeCopy);
   }
-  if (host) {
-    if (const jv::CommandEntry* row = jv::FindCommand(CommandTable, host->RunningCommand())) row->run(*this, event);
+  const bool outermost = commandDepth_ == 0;
+  if (outermost) {
+    inputMark_ = jv::MarkEdit(drawing);
+    valuesPastTheDoubles_ = 0;
   }
+  {
+    struct Depth {
+      int& depth;
+      explicit Depth(int& d) : depth(d) { ++depth; }
+      ~Depth() { --depth; }
+    } depth(commandDepth_);
+    if (host) {
+      if (const jv::CommandEntry* row = jv::FindCommand(CommandTable, host->RunningCommand())) row->run(*this, event);
+    }
+  }
+  // An input whose result would hold NaN or an infinity is taken back
+  // whole, here for every command; nested calls check too, so that the
+  // backup copy below never holds one.
+  drawing.NotFiniteUnsaid += TakeBackNonFiniteInput();
   // Erasing an element cut the elements under it; they are drawn again
   // (undo and redo come through here with their start event).
   RedrawWhatErasingCut();
+  if (outermost && drawing.NotFiniteUnsaid > 0) {
+    jv::ShowNotFiniteLeftOut(drawing.NotFiniteUnsaid);
+    drawing.NotFiniteUnsaid = 0;
+  }
   // Handlers restart themselves through here, so one user action may count
   // more than once; the backup interval counts calls, not actions.
   ++jv::BackupCount;
@@ -70,6 +94,32 @@ void TDrawForm::ExecuteCommand(int event) {
     // A failed copy has been reported; the next interval tries again.
     WriteBackupCopy();
   }
+}
+
+bool TDrawForm::FiguresFinite(const jv::tgDrawBase& e) {
+  const auto finite = [](double v) { return std::isfinite(v); };
+  // What the screen, the printer and the DXF file draw of an element: a
+  // curve's spans reach past its points, a dimension's lines past its.
+  const jv::DxfSources drawn = DxfExpansion();
+  if (e.Type == jv::kCurve) {
+    const int32_t block = e.Int(jv::kCurveBlockOffset), count = e.Int(jv::kCurveCountOffset);
+    if (block < 0 || static_cast<std::size_t>(block) >= drawing.CurvePoints.size() || count < 2) return true;
+    const std::vector<jv::tgPoint> points =
+        drawing.CurvePoints[block].P.first(static_cast<std::size_t>(std::min(count, jv::kCurveBlockPoints)));
+    return std::ranges::all_of(drawn.CurvePolyline(points, e.Byte(jv::kCurveClosedOffset) != 0),
+                               [&](const jv::tgPoint& p) { return finite(p.x) && finite(p.y); });
+  }
+  std::vector<jv::DxfPrimitive> figures;
+  drawn.Expand(e, e.Color, figures);
+  return std::ranges::all_of(figures, [&](const jv::DxfPrimitive& f) { return std::ranges::all_of(f.Values, finite); });
+}
+
+std::size_t TDrawForm::TakeBackNonFiniteInput() {
+  jv::EditCheck check;
+  check.painter = Painter();
+  check.drawnFinite = [this](const jv::Drawing&, const jv::tgDrawBase& e) { return FiguresFinite(e); };
+  check.valuesPastTheDoubles = std::exchange(valuesPastTheDoubles_, 0);
+  return jv::TakeBackNonFiniteEdit(drawing, inputMark_, check);
 }
 
 bool TDrawForm::WriteBackupCopy() {

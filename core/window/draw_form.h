@@ -22,6 +22,7 @@
 #include "core/display/view_transform.h"
 #include "core/model/drawing.h"
 #include "core/model/element_painter.h"
+#include "core/model/finite_edits.h"
 #include "core/window/display_host.h"
 #include "platform/gdi/window_surface.h"
 
@@ -86,6 +87,11 @@ class TDrawForm : public QWidget {
   // Writes the drawing to the backup folder under the drawing folder,
   // leaving Modified as it was. False when the write failed (reported).
   bool WriteBackupCopy();
+  // Whether what is drawn of an element of this drawing (a curve's spans,
+  // the lines and texts of a dimension, symbol or annotation) holds only
+  // finite numbers. An input whose elements hold NaN or an infinity, here
+  // or in their numbers, is taken back when it returns (0x0339).
+  bool FiguresFinite(const jv::tgDrawBase& e);
 
   // ---- view and display ---------------------------------------------------
   // The view (scale, offset, centre, clip rectangle, grid pitch), its
@@ -210,6 +216,18 @@ class TDrawForm : public QWidget {
   void RunPreview(const std::function<void()>& call);
   void RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags);
   jv::PickScope MakePickScope(jv::ExpansionTarget& target);
+  // Calls of ExecuteCommand under way (handlers restart themselves through
+  // it), and the drawing as the outermost one found it: what one input did
+  // is judged against that.
+  int commandDepth_ = 0;
+  jv::EditMark inputMark_;
+  // Values an input measured past the doubles for what it makes (a
+  // dimension's value); the input is taken back.
+  std::size_t valuesPastTheDoubles_ = 0;
+  // Takes back what the input since inputMark_ made or changed when an
+  // element of it, or what is drawn of it, holds NaN or an infinity; the
+  // number of such elements.
+  std::size_t TakeBackNonFiniteInput();
   bool skipNextMove_ = false;
   jv::IPoint lastMouse_{-1, -1};
   jv::IPoint panStart_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
@@ -17,6 +18,11 @@ void ShowErrorMessage(const std::string& text) {
 }
 
 void ShowErrorText(int textId) { ShowErrorMessage(ProgramTexts().TextById(textId)); }
+
+void ShowNotFiniteLeftOut(std::size_t count) {
+  constexpr int kLeftAsTheyWere = 0x0339;
+  ShowErrorMessage(ProgramTexts().TextById(kLeftAsTheyWere) + std::to_string(count));
+}
 
 void ShowLeftOutKinds(const std::map<std::string, int>& leftOut) {
   if (leftOut.empty()) return;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <sstream>
@@ -238,6 +239,10 @@ const FlatCase kFlatCases[] = {
     // the huge side is no length to give: the extents stay as drawn
     {"huge_and_flat", [](Drawing& d) { AddLineElement(d, 1, 0, 1, -1e308, 0, 1e308, 1); }, {-1e308, 0, 1e308, 1}},
     {"slanted_line", [](Drawing& d) { AddLineElement(d, 1, 0, 1, 0, 0, 10, -3); }, {0, -3, 10, 0}},
+    // widened about a middle at the end of the doubles, the side stops at
+    // the end (it came out -inf)
+    {"flat_at_the_end_of_the_doubles", [](Drawing& d) { AddLineElement(d, 1, 0, 1, -1.7e308, 0, -1.7e308, 1.7e308); },
+     {-std::numeric_limits<double>::max(), 0, -1.7e308 / 2, 1.7e308}},
 };
 INSTANTIATE_TEST_SUITE_P(Drawings, FlatExtents, testing::ValuesIn(kFlatCases),
                          [](const auto& i) { return std::string(i.param.name); });
