@@ -125,11 +125,14 @@ PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options,
   }
   PtrList* chosen = first.get();
   // Where the region is exactly twice the distance wide somewhere, the
-  // offset pieces touch along a line and tracing them can lose one. A
-  // closed contour whose offset leaves an open run is offset again a
-  // hair farther, and that result kept when it holds more loops.
+  // offset pieces touch along a line and tracing them can lose one, or all
+  // of them: a neck that fits the distance exactly leaves nothing, though
+  // the parts on either side of it are wide. A closed contour whose offset
+  // leaves an open run, or no loop at all, is offset again a hair farther,
+  // and that result kept when it holds more loops (one used up everywhere
+  // holds none either way).
   PtrListOwner again(NewPtrList());
-  if (s->closed && results.droppedOpen && !(options && options->distances) && again) {
+  if (s->closed && (results.droppedOpen || results.kept == 0) && !(options && options->distances) && again) {
     const double farther = d + std::copysign(100 * PointTolerance, d);
     const RawOffsetResults retry = ValidRawOffset(s, farther, options, farther, again.get());
     if (retry.built && !retry.droppedOpen && retry.kept > results.kept) chosen = again.get();
