@@ -418,6 +418,28 @@ inline Outline NeckDumbbell(double neck) {
   return {"Neck" + std::to_string(int(neck)), {b.Done()}};
 }
 
+// Two round lobes joined by a straight neck along x, as wide as the tool
+// plus k step-overs each side: a pocket's tool-centre region (k = 0), or
+// its k-th ring inside it, pinches to nothing in the neck. The left lobe is
+// the larger; the neck's middle is the origin.
+inline Outline FittingNeck(double toolRadius, double step, int k) {
+  const double h = toolRadius + k * step, r1 = 1.3 * h + 8, r2 = 1.15 * h + 6, x = 2 + h;
+  const double a1 = std::asin(h / r1), a2 = std::asin(h / r2);
+  const P2 c1{-x - r1 * std::cos(a1), 0}, c2{x + r2 * std::cos(a2), 0};
+  LoopBuilder b({-x, -h});
+  b.Line({x, -h});
+  b.ArcAbout(c2, 2 * kPi - 2 * a2);
+  b.Line({-x, h});
+  b.ArcAbout(c1, 2 * kPi - 2 * a1);
+  return {"FittingNeck", {b.Done()}};
+}
+
+// The outline moved by `by`.
+inline Outline Moved(Outline o, P2 by) {
+  for (Loop& loop : o.loops) loop = Placed(loop, 0, by);
+  return o;
+}
+
 // ---- islands --------------------------------------------------------------------
 
 inline double LeastWallDistance(const std::vector<Wall>& walls, P2 p) {
