@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -232,6 +233,23 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
     chainState = kChainBranchWait;
     return kEventBranchWait;
   }
+}
+
+std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY, double tolerance) {
+  const size_t notes = d.Notes.size();
+  std::vector<tgContour> out;
+  try {
+    auto b = std::make_unique<ContourBuffer>();
+    ContourChain c;
+    int32_t state = kChaining;
+    if (ChainContour(d, *b, c, element, pickX, pickY, nullptr, tolerance) == 1 &&
+        ChainStep(d, *b, c, state, pickX, pickY, nullptr) == kEventContourClosed)
+      out.assign(b->Entries.begin(), b->Entries.begin() + std::clamp<int>(b->ContourCount, 0, kContourCapacity));
+  } catch (const std::bad_alloc&) {
+    out.clear();
+  }
+  d.Notes.resize(std::min(notes, d.Notes.size()));
+  return out;
 }
 
 int DeclineBranchChoice(ContourChain& c, int32_t& chainState) {

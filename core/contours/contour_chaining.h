@@ -95,6 +95,14 @@ int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDispl
 // gets 9999. Returns 0 (nothing to send) when no choice is waiting.
 int DeclineBranchChoice(ContourChain& c, int32_t& chainState);
 
+// The closed contour the chaining follows from a pick of `element` at
+// (pickX, pickY), where it meets no branch: its entries, or none where the
+// chain is open, branches or grows too long. Nothing is drawn, asked or
+// left in the drawing's notes; a command can judge a contour by it before
+// the chaining that asks the user runs.
+std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY,
+                                           double tolerance = kChainTolerance);
+
 // For the full redraw while ChainState is not 0: the chained elements in
 // colour 24 and the offered candidates in colour 21.
 void DrawChainState(const ContourBuffer& b, const ContourChain& c, ChainDisplay& display);

@@ -9,8 +9,11 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "core/contours/contour_fixtures.h"
+#include "core/model/element_constructors.h"
 
 namespace jv {
 namespace {
@@ -132,6 +135,22 @@ TEST(Chaining, SingleLineEndsOpen) {
   EXPECT_EQ(k.b.ContourCount, 1);
   ASSERT_EQ(k.display.viewPoints.size(), 1u);  // the open end is brought into view
   EXPECT_DOUBLE_EQ(k.display.viewPoints[0].x, 10);
+}
+
+// A command judges the contour of a pick before it asks anything: a closed
+// contour without branches is followed quietly, one with a branch or an
+// open one is not, and nothing is drawn or noted.
+TEST(Chaining, ClosedContourIsFollowedQuietlyWhereItDoesNotBranch) {
+  Drawing d = Fresh();
+  const int bottom = test::AddPolyline(d, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)[0];
+  const std::vector<tgContour> square = FollowClosedContour(d, bottom, 5, 1);
+  ASSERT_EQ(square.size(), 4u);
+  EXPECT_EQ(square[0].Element, bottom);
+  const int open = test::AddLine(d, 20, 0, 30, 0);
+  EXPECT_TRUE(FollowClosedContour(d, open, 25, 1).empty());
+  test::AddLine(d, 10, 0, 15, -5);  // a branch at the square's corner
+  EXPECT_TRUE(FollowClosedContour(d, bottom, 5, 1).empty());
+  EXPECT_TRUE(d.Notes.empty());
 }
 
 TEST(Chaining, CircleIsRefusedAndChangesNothing) {
