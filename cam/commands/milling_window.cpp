@@ -72,7 +72,7 @@ bool ParametersConfirmed(int event) {
   return true;
 }
 
-void ChainPickedPath(TDrawForm& form, int event, int choiceStep) {
+void ChainPickedPath(TDrawForm& form, int event, int choiceStep, bool wholeChain) {
   const int element = form.input.PickedElement;
   if (!MainWindowHost || event != kEventPickedElement || element < 0 ||
       element >= int(form.drawing.Elements.size()) || !(kPickLinesArcs & (1 << form.drawing.Elements[element].Type)))
@@ -84,6 +84,7 @@ void ChainPickedPath(TDrawForm& form, int event, int choiceStep) {
   cam.EndZ = p.EZ;
   cam.ToLeft = true;  // the chain keeps the pick on its left, so the tool goes to that side
   if (form.ChainContour(element, form.input.CurrentPoint.x, form.input.CurrentPoint.y) == 0) return;
+  form.Chain.WholeChain = wholeChain;
   form.SetInputState(0, 0, 0, 0);
   MainWindowHost->SetCommandStep(choiceStep);
   form.StartContourChoice();

@@ -62,8 +62,9 @@ bool ParametersConfirmed(int event);
 // The pick of an open-path command: a line or an arc chained with the pick
 // point on its left, the CAM values the writers use taken from the page,
 // then the contour choice runs with the command at `choiceStep`. Anything
-// but a picked line or arc is refused.
-void ChainPickedPath(TDrawForm& form, int event, int choiceStep);
+// but a picked line or arc is refused. With `wholeChain` an open chain is
+// followed both ways from the pick (ContourChain::WholeChain).
+void ChainPickedPath(TDrawForm& form, int event, int choiceStep, bool wholeChain = false);
 
 // Whether the event is the outcome of the contour choice (closed, open or
 // abandoned); the chained elements then get their own colours back.

@@ -72,6 +72,11 @@ struct ContourChain {
   std::array<BranchCandidate, kMaxBranchCandidates> BranchCandidates{};
   int OfferedCount = 0;
   double Tolerance = kChainTolerance;
+  // Set by a command after ChainContour: a chain that ends open is followed
+  // on from the picked element's start too, so that it holds the whole open
+  // chain the element belongs to, still running with the pick on its left.
+  bool WholeChain = false;
+  bool Backward = false;  // following it on from that start
 };
 
 // Starts chaining at `element`, oriented so that the pick point lies on the
