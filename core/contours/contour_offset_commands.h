@@ -27,7 +27,8 @@ inline constexpr int kCornerDistancePrompt = 0x8143;  // also the error of a one
 inline constexpr int kCornerTooFarText = 0x8144;
 inline constexpr int kCornerArcVanishesText = 0x8145;
 inline constexpr int kCornerCrossingText = 0x8146;
-// Said, after the place, under the crossing texts of both commands.
+// Said after the crossing texts of both commands, before the place where
+// the contour crosses itself.
 inline constexpr int kCrossingPlaceText = 0xB150;
 // A distance below kOffsetEps would leave the contour where it is: both
 // commands refuse it with this text.
@@ -55,8 +56,8 @@ class ContourCommandHost {
   virtual void SetInputState(int pickMask, int inputFlags) = 0;
   virtual void Beep() = 0;
   virtual void ShowErrorText(int textId) = 0;  // beep and the error box
-  // The error box of the text with the place where the contour crosses
-  // itself under it (kCrossingPlaceText).
+  // The error box of the text followed by the place where the contour
+  // crosses itself (kCrossingPlaceText).
   virtual void ShowCrossingText(int textId, double x, double y) { ShowErrorText(textId); }
   virtual void SetRepeatValue(double value) = 0;
   virtual void SetBusy(bool busy) {}  // the hourglass cursor

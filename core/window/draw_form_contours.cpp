@@ -65,7 +65,7 @@ class ContourWindow : public jv::ContourCommandHost {
   void ShowErrorText(int textId) override { jv::ShowErrorText(textId); }
   void ShowCrossingText(int textId, double x, double y) override {
     const jv::LanguageTexts& texts = jv::ProgramTexts();
-    jv::ShowErrorMessage(texts.TextById(textId) + "\n" + texts.TextById(jv::kCrossingPlaceText) + jv::PlaceText(x, y));
+    jv::ShowErrorMessage(texts.TextById(textId) + texts.TextById(jv::kCrossingPlaceText) + jv::PlaceText(x, y));
   }
   void SetRepeatValue(double value) override {
     if (jv::MainWindowHost) jv::MainWindowHost->OfferRepeatValue(value);
