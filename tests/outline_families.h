@@ -434,6 +434,16 @@ inline Outline FittingNeck(double toolRadius, double step, int k) {
   return {"FittingNeck", {b.Done()}};
 }
 
+// Three concave arcs and a line: the outline whose zigzag once failed at
+// (1e5, -1e5).
+inline Outline ConcaveSides() {
+  return {"ConcaveSides",
+          {DrawnLoop({{99.104649681, 80.890628218, 0, 80.890628218}},
+                     {{49.552324841, -161.457991772, 168.890840498, 72.938468780, 107.061531220},
+                      {-101.099655158, 40.445314109, 204.248836250, 348.578813725, 11.421186275},
+                      {200.204304839, 40.445314109, 204.248836250, 168.578813725, 191.421186275}})}};
+}
+
 // The outline moved by `by`.
 inline Outline Moved(Outline o, P2 by) {
   for (Loop& loop : o.loops) loop = Placed(loop, 0, by);

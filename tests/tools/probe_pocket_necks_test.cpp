@@ -7,8 +7,8 @@
 // step-overs from 1.6 to the radius; and, with a tool of 10, outlines of
 // arcs of 150 to 200 degrees with and without islands, a circle closed by a
 // flat of 0.07 and the concave outline whose zigzag failed far out. Each
-// near the origin and at (1e5, 1e5) and (1e6, -1e6), where they are pocketed
-// as near it. One run of the program per tool writes every pocket; each is
+// near the origin, at (1e5, 1e5) and at (990000, -990000), where they are
+// pocketed as near it. One run of the program per tool writes every pocket; each is
 // run as a control runs it: the area the tool sweeps covers all it can
 // reach inside the walls, and no tool centre comes nearer a wall than the
 // radius (both but for the rounding of the words).
@@ -35,16 +35,6 @@ namespace {
 
 using outline_families::Outline;
 using pocket_reach::P2;
-
-// Three concave arcs and a line: the outline whose zigzag failed at
-// (1e5, -1e5).
-Outline ConcaveSides() {
-  return {"ConcaveSides",
-          {outline_families::DrawnLoop({{99.104649681, 80.890628218, 0, 80.890628218}},
-                                       {{49.552324841, -161.457991772, 168.890840498, 72.938468780, 107.061531220},
-                                        {-101.099655158, 40.445314109, 204.248836250, 348.578813725, 11.421186275},
-                                        {200.204304839, 40.445314109, 204.248836250, 168.578813725, 191.421186275}})}};
-}
 
 // A circle of radius 20 closed by a flat of 0.07 on its right.
 Outline CircleWithFlat() {
@@ -82,8 +72,9 @@ struct Pocket {
   int shape = 0;
 };
 
-const P2 kPlaces[] = {{0, 0}, {1e5, 1e5}, {1e6, -1e6}};
-const char* const kPlaceNames[] = {"", "Far1e5", "Far1e6"};
+// The last as far out as the words of a program reach, with the copies.
+const P2 kPlaces[] = {{0, 0}, {1e5, 1e5}, {990000, -990000}};
+const char* const kPlaceNames[] = {"", "Far1e5", "Far990000"};
 const char* const kCommands[][2] = {{"Rings", "0xB080"}, {"Zigzag", "0xB090"}, {"Island", "0xB100"}};
 
 // One run of the program: a tool and step-over and the pockets cut with it.
@@ -115,7 +106,7 @@ std::vector<NecksRun> Runs() {
     const char* name;
     Outline outline;
     P2 pick, start;
-  } kShapes[] = {{"ConcaveSides", ConcaveSides(), {49.552325, 80.890628}, {49.552325, 41.035180}},
+  } kShapes[] = {{"ConcaveSides", outline_families::ConcaveSides(), {49.552325, 80.890628}, {49.552325, 41.035180}},
                  {"CircleWithFlat", CircleWithFlat(), {-20, 0}, {12, 0}},
                  {"WideArcs", WideArcs(false), {79.3210, 26.3321}, {62.0008, 72.1126}}};
   int shape = 0;
