@@ -335,7 +335,7 @@ std::vector<ReachCase> Cases() {
   const struct {
     const char* name;
     P2 at;
-  } places[] = {{"", {0, 0}}, {"Far1e5", {1e5, 1e5}}, {"Far1e6", {1e6, -1e6}}};
+  } places[] = {{"", {0, 0}}, {"Far1e5", {1e5, 1e5}}, {"Far990000", {990000, -990000}}};
   for (const auto& [radius, step] : {std::pair{2.0, 1.6}, std::pair{3.0, 2.0}, std::pair{3.0, 3.0},
                                      std::pair{5.0, 1.6}, std::pair{5.0, 4.0}})
     {
@@ -356,7 +356,8 @@ std::vector<ReachCase> Cases() {
   // small flats, far from the origin: pocketed as near it.
   for (const Kind kind : {Kind::kRings, Kind::kZigzag})
     add("TinyLobesFar", TinyLobesFar(), TinyLobesFar().walls.back().c, kind, row++, 5.333970979161155, 4.99);
-  for (const P2 at : {P2{0, 0}, P2{1e5, -1e5}, P2{1e6, 1e6}})
+  // The words of a program reach 999999.999.
+  for (const P2 at : {P2{0, 0}, P2{1e5, -1e5}, P2{990000, 990000}})
     for (const Kind kind : {Kind::kRings, Kind::kZigzag})
       add("ConcaveSides" + std::to_string(int(std::lround(at.x))), ConcaveSides().Moved(at),
           {49.552325 + at.x, 41.035180 + at.y}, kind, row++);
