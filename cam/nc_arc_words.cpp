@@ -205,12 +205,11 @@ class ArcWriter {
       // out; one that goes farther goes in two halves, or where its middle
       // is written alike too, at its point farthest from that point, which
       // is not.
-      // A start past what a word holds is written cut to the limit (the
-      // word watch refuses the stage): every piece reads alike there, and
-      // halving would never end.
-      if (Dist(s, start) > unit_) return;
       const double t = WhereFarthestFrom(m, s);
       if (Dist(m.At(t), s) <= allowed) return;
+      // Words cut to their limit past what a word holds (the word watch
+      // refuses the stage) are alike all along: halving would never end.
+      if (Words(m.At(t)) == Words(start)) return;
       return Split(m, start, end, Words(m.At(0.5)) != Words(start) ? 0.5 : t, depth, out);
     }
     const std::vector<Candidate> found = Candidates(m, end, s, e, start, longWay, byRadius_);
