@@ -207,6 +207,9 @@ class ArcWriter {
       // is not.
       const double t = WhereFarthestFrom(m, s);
       if (Dist(m.At(t), s) <= allowed) return;
+      // Words cut to their limit past what a word holds (the word watch
+      // refuses the stage) are alike all along: halving would never end.
+      if (Words(m.At(t)) == Words(start)) return;
       return Split(m, start, end, Words(m.At(0.5)) != Words(start) ? 0.5 : t, depth, out);
     }
     const std::vector<Candidate> found = Candidates(m, end, s, e, start, longWay, byRadius_);

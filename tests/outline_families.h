@@ -418,6 +418,38 @@ inline Outline NeckDumbbell(double neck) {
   return {"Neck" + std::to_string(int(neck)), {b.Done()}};
 }
 
+// Two round lobes joined by a straight neck along x, as wide as the tool
+// plus k step-overs each side: a pocket's tool-centre region (k = 0), or
+// its k-th ring inside it, pinches to nothing in the neck. The left lobe is
+// the larger; the neck's middle is the origin.
+inline Outline FittingNeck(double toolRadius, double step, int k) {
+  const double h = toolRadius + k * step, r1 = 1.3 * h + 8, r2 = 1.15 * h + 6, x = 2 + h;
+  const double a1 = std::asin(h / r1), a2 = std::asin(h / r2);
+  const P2 c1{-x - r1 * std::cos(a1), 0}, c2{x + r2 * std::cos(a2), 0};
+  LoopBuilder b({-x, -h});
+  b.Line({x, -h});
+  b.ArcAbout(c2, 2 * kPi - 2 * a2);
+  b.Line({-x, h});
+  b.ArcAbout(c1, 2 * kPi - 2 * a1);
+  return {"FittingNeck", {b.Done()}};
+}
+
+// Three concave arcs and a line: the outline whose zigzag once failed at
+// (1e5, -1e5).
+inline Outline ConcaveSides() {
+  return {"ConcaveSides",
+          {DrawnLoop({{99.104649681, 80.890628218, 0, 80.890628218}},
+                     {{49.552324841, -161.457991772, 168.890840498, 72.938468780, 107.061531220},
+                      {-101.099655158, 40.445314109, 204.248836250, 348.578813725, 11.421186275},
+                      {200.204304839, 40.445314109, 204.248836250, 168.578813725, 191.421186275}})}};
+}
+
+// The outline moved by `by`.
+inline Outline Moved(Outline o, P2 by) {
+  for (Loop& loop : o.loops) loop = Placed(loop, 0, by);
+  return o;
+}
+
 // ---- islands --------------------------------------------------------------------
 
 inline double LeastWallDistance(const std::vector<Wall>& walls, P2 p) {

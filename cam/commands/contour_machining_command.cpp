@@ -95,6 +95,12 @@ void TDrawForm::ContourMachiningCommand(int event) {
       if (event != jv::kEventPickedElement || element < 0 || element >= int(drawing.Elements.size()) ||
           !(kPickLinesCirclesArcs & (1 << drawing.Elements[element].Type)))
         return jv::RefuseEvent(event);
+      // A contour that crosses itself is refused as it is picked, before
+      // the approach is asked.
+      if (const auto x = jv::PickedContourCrossing(*this, element, input.CurrentPoint.x, input.CurrentPoint.y)) {
+        jv::ShowContourCrossing(jv::kContourCrossesText, *x);
+        return askElement();
+      }
       s.element = element;
       const jv::CamParameters p = main->CamPage().Params;
       cam.ToolDiameter = p.Diameter;
@@ -146,6 +152,11 @@ void TDrawForm::ContourMachiningCommand(int event) {
     case 5:
       if (!jv::ContourChoiceEnded(*this, event)) return;
       if (event == jv::kEventContourClosed) {
+        // One the chaining could not follow at the pick, through a branch.
+        if (const auto x = jv::ChainedCrossing(*this)) {
+          jv::ShowContourCrossing(jv::kContourCrossesText, *x);
+          return askElement();
+        }
         jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
         const std::span<const jv::tgContour> chained = jv::BufferedContour(*this);
         const std::vector<jv::tgContour> walls(chained.begin(), chained.end());

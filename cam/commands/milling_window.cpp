@@ -3,9 +3,15 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/text/language_texts.h"
 #include "platform/ui/error_boxes.h"
+#include "core/contours/contour_chaining.h"
+#include "core/contours/contour_offset.h"
+#include "core/machining/stage_list.h"
+#include "platform/text/language_texts.h"
 #include "core/machining/cam_state.h"
 #include "core/machining/stage_list.h"
 #include "core/model/event_codes.h"
@@ -96,7 +102,7 @@ bool ParametersConfirmed(int event) {
   return true;
 }
 
-void ChainPickedPath(TDrawForm& form, int event, int choiceStep) {
+void ChainPickedPath(TDrawForm& form, int event, int choiceStep, bool wholeChain) {
   const int element = form.input.PickedElement;
   if (!MainWindowHost || event != kEventPickedElement || element < 0 ||
       element >= int(form.drawing.Elements.size()) || !(kPickLinesArcs & (1 << form.drawing.Elements[element].Type)))
@@ -108,6 +114,7 @@ void ChainPickedPath(TDrawForm& form, int event, int choiceStep) {
   cam.EndZ = p.EZ;
   cam.ToLeft = true;  // the chain keeps the pick on its left, so the tool goes to that side
   if (form.ChainContour(element, form.input.CurrentPoint.x, form.input.CurrentPoint.y) == 0) return;
+  form.Chain.WholeChain = wholeChain;
   form.SetInputState(0, 0, 0, 0);
   MainWindowHost->SetCommandStep(choiceStep);
   form.StartContourChoice();
@@ -124,6 +131,24 @@ void RedrawChainedElements(TDrawForm& form) {
     const int i = form.ContourBuffer[k].Element;
     if (i >= 0 && i < int(form.drawing.Elements.size())) form.DrawElement(i, form.drawing.Elements[i].Color);
   }
+}
+
+std::optional<EntryPoint> PickedContourCrossing(TDrawForm& form, int element, double x, double y) {
+  if (element < 0 || element >= int(form.drawing.Elements.size()) ||
+      !(kPickLinesArcs & (1 << form.drawing.Elements[element].Type)))
+    return std::nullopt;
+  const std::vector<tgContour> contour = FollowClosedContour(form.drawing, element, x, y);
+  if (contour.empty()) return std::nullopt;
+  auto b = std::make_unique<ContourBuffer>();
+  std::copy(contour.begin(), contour.end(), b->Entries.begin());
+  b->ContourCount = int(contour.size());
+  return FindContourCrossing(*b);
+}
+
+std::optional<EntryPoint> ChainedCrossing(const TDrawForm& form) { return FindContourCrossing(form.ContourBuffer); }
+
+void ShowContourCrossing(int textId, EntryPoint at) {
+  ShowErrorMessage(ProgramTexts().TextById(textId) + PlaceText(at.x, at.y));
 }
 
 }  // namespace jv

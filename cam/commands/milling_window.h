@@ -3,9 +3,11 @@
 // drawing, the hourglass while they run, and the chained elements drawn
 // back in their own colours once a chain is done.
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "cam/commands/contour_milling.h"
+#include "core/contours/entry_geometry.h"
 #include "core/machining/nc_words.h"
 
 class TDrawForm;
@@ -72,8 +74,9 @@ bool ParametersConfirmed(int event);
 // The pick of an open-path command: a line or an arc chained with the pick
 // point on its left, the CAM values the writers use taken from the page,
 // then the contour choice runs with the command at `choiceStep`. Anything
-// but a picked line or arc is refused.
-void ChainPickedPath(TDrawForm& form, int event, int choiceStep);
+// but a picked line or arc is refused. With `wholeChain` an open chain is
+// followed both ways from the pick (ContourChain::WholeChain).
+void ChainPickedPath(TDrawForm& form, int event, int choiceStep, bool wholeChain = false);
 
 // Whether the event is the outcome of the contour choice (closed, open or
 // abandoned); the chained elements then get their own colours back.
@@ -81,5 +84,17 @@ bool ContourChoiceEnded(TDrawForm& form, int event);
 
 // The chaining drew the elements of the contour buffer in its own colour.
 void RedrawChainedElements(TDrawForm& form);
+
+// Where the closed contour of a picked line or arc crosses itself, judged
+// when it is picked, as far as the chaining follows it without asking; a
+// contour it cannot follow so is judged once chained (ChainedCrossing).
+std::optional<EntryPoint> PickedContourCrossing(TDrawForm& form, int element, double x, double y);
+// Where the contour buffer's contour crosses itself.
+std::optional<EntryPoint> ChainedCrossing(const TDrawForm& form);
+// The error box of a contour that crosses itself: the text (its place
+// follows it) and where.
+void ShowContourCrossing(int textId, EntryPoint at);
+// Text of a contour the milling commands refuse for crossing itself.
+inline constexpr int kContourCrossesText = 0xB151;
 
 }  // namespace jv

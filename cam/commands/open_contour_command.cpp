@@ -1,7 +1,8 @@
 // The open-contour command: parameters, a line or arc of an open chain on
-// the side to mill, then the start and end points; the chain is offset by
-// the tool radius plus the finishing allowance towards the pick and milled
-// from the start point to the end point as one stage.
+// the side to mill, then the start and end points; the whole chain the
+// element belongs to is offset by the tool radius plus the finishing
+// allowance towards the pick and milled from the start point to the end
+// point as one stage.
 #include <cmath>
 #include <span>
 
@@ -61,7 +62,10 @@ void TDrawForm::OpenContourMachiningCommand(int event) {
       if (jv::ParametersConfirmed(event)) askElement();
       return;
     case 3:
-      jv::ChainPickedPath(*this, event, 4);
+      // The whole open chain the picked element belongs to is milled on
+      // the side picked: a path offset from part of it would run into the
+      // elements left out, which still stand.
+      jv::ChainPickedPath(*this, event, 4, true);
       return;
     case 4:
       if (!jv::ContourChoiceEnded(*this, event)) return;

@@ -102,6 +102,11 @@ void TDrawForm::PocketCommand(int event) {
       if (!jv::ContourChoiceEnded(*this, event)) return;
       if (event == jv::kEventContourOpen) jv::ShowErrorText(0xB083);
       if (event != jv::kEventContourClosed) return ExecuteCommand(jv::kEventStart);
+      // A contour that crosses itself is refused as it is picked.
+      if (const auto x = jv::ChainedCrossing(*this)) {
+        jv::ShowContourCrossing(jv::kOutlinesCrossText, *x);
+        return askContour();
+      }
       if (!jv::AppendToPocketWork(ContourWorkBuffer, jv::BufferedContour(*this))) jv::ShowErrorText(0xB084);
       askStart();
       return;
@@ -158,6 +163,12 @@ void TDrawForm::IslandPocketCommand(int event) {
       if (!jv::ContourChoiceEnded(*this, event)) return;
       if (event == jv::kEventContourOpen) jv::ShowErrorText(0xB103);
       if (event != jv::kEventContourClosed) return ExecuteCommand(jv::kEventStart);
+      // A contour that crosses itself is refused as it is picked: the
+      // outer one is asked again, an island is left out.
+      if (const auto x = jv::ChainedCrossing(*this)) {
+        jv::ShowContourCrossing(jv::kOutlinesCrossText, *x);
+        return ContourWorkBuffer.ContourCount > 0 ? askMore() : askContour(0xB102);
+      }
       if (!jv::AppendToPocketWork(ContourWorkBuffer, jv::BufferedContour(*this))) jv::ShowErrorText(0xB104);
       askMore();
       return;

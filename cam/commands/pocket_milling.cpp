@@ -1,14 +1,18 @@
 #include "cam/commands/pocket_milling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
 #include <optional>
 #include <numbers>
+#include <vector>
 
 #include "cam/commands/open_path_milling.h"
 #include "cam/commands/pocket_path_writer.h"
 #include "cam/commands/pocket_room.h"
+#include "core/contours/entry_geometry.h"
+#include "core/geometry/geometry_helpers.h"
 #include "core/display/cutter_paths.h"
 #include "core/machining/nc_words.h"
 #include "core/machining/stage_list.h"
@@ -65,17 +69,56 @@ CurveListOwner EntryCurves(std::span<const jv::tgContour> work) {
 
 void MarkBoundary(void* region) { MarkSetBoundary(static_cast<ContourSet*>(region)); }
 
+// The kernel's tolerances are lengths, not shares of the coordinates: the
+// numbers of an outline far from the origin lose to rounding what its
+// offsets and cells need. Such a pocket is worked out about a whole point
+// near its middle (whole, so that moving there is exact), where its numbers
+// are as small as near the origin, and its path moved back.
+constexpr double kLocalFrameReach = 1000;
+
+CamPoint LocalOrigin(std::span<const jv::tgContour> work) {
+  bool any = false;
+  EntryBox box;
+  for (jv::tgContour e : work) {
+    if (e.Kind == kContourRemoved) {
+      e.Kind = kContourCounterClockwise;
+      e.StartAngle() = 0, e.EndAngle() = kTwoPi;
+    }
+    if (!e.IsLine() && !e.IsArc()) continue;
+    const EntryBox b = BoxOfEntry(e);
+    box = any ? EntryBox{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)}
+              : b;
+    any = true;
+  }
+  const CamPoint middle{std::round((box.x0 + box.x1) / 2), std::round((box.y0 + box.y1) / 2)};
+  if (!any || !std::isfinite(middle.x) || !std::isfinite(middle.y) ||
+      std::max(std::fabs(middle.x), std::fabs(middle.y)) <= kLocalFrameReach)
+    return {0, 0};
+  return middle;
+}
+
+std::vector<jv::tgContour> MovedEntries(std::span<const jv::tgContour> work, CamPoint by) {
+  std::vector<jv::tgContour> moved(work.begin(), work.end());
+  for (jv::tgContour& e : moved) {
+    e.V[0] -= by.x, e.V[1] -= by.y;
+    if (e.IsLine()) e.V[2] -= by.x, e.V[3] -= by.y;
+  }
+  return moved;
+}
+
 // The tool path of the pocket, or the message that says why there is none.
-ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jv::tgContour> work,
-                     CamPoint p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
+ToolPathOwner PocketPathNearOrigin(const CamPageValues& page, const CamState& cam,
+                                   std::span<const jv::tgContour> work, CamPoint p, CamPoint origin,
+                                   bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
   int& message = stage.message;
+  const auto placeText = [&](CamPoint at) { return PlaceText({at.x + origin.x, at.y + origin.y}); };
   SetResolution(1e-6);
   const double distance = cam.ToolDiameter / 2 + page.Params.FA;
   // Outlines that cross leave no inside to pocket: the regions the kernel
   // would chain from them are not the drawing's.
   if (const std::optional<CamPoint> crossing = FindOutlineCrossing(work)) {
     message = kOutlinesCrossText;
-    stage.messageValue = PlaceText(*crossing);
+    stage.messageValue = placeText(*crossing);
     return nullptr;
   }
   RegionListOwner regions;
@@ -87,12 +130,12 @@ ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::sp
     // The tool does not fit, unless the walls leave it room somewhere.
     const std::optional<CamPoint> room = FindRoomOutside(work, distance, nullptr);
     message = room ? kPocketOffsetFailedText : 0xB088;
-    if (room) stage.messageValue = PlaceText(*room);
+    if (room) stage.messageValue = placeText(*room);
     return nullptr;
   }
   if (const std::optional<CamPoint> left = FindRoomOutside(work, distance, regions.get())) {
     stage.leftOutMessage = kPartLeftOutText;
-    stage.leftOutValue = PlaceText(*left);
+    stage.leftOutValue = placeText(*left);
   }
   const double passes = contourParallel ? PocketRingBound(regions.get(), page.Params.XY)
                                         : PocketPassBound(regions.get(), page.Params.XY);
@@ -126,6 +169,17 @@ ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::sp
     message = !contourParallel && startOutside ? 0xB089 : 0xB08A;
     return nullptr;
   }
+  return path;
+}
+
+ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jv::tgContour> work,
+                         CamPoint p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
+  const CamPoint origin = LocalOrigin(work);
+  const std::vector<jv::tgContour> local = MovedEntries(work, origin);
+  ToolPathOwner path = PocketPathNearOrigin(page, cam, local, {p.x - origin.x, p.y - origin.y}, origin,
+                                            contourParallel, kernel, stage);
+  const Point2 back{origin.x, origin.y};
+  if (path) TranslateToolPath(path.get(), &back);
   return path;
 }
 
@@ -169,10 +223,7 @@ PtrList* BuildPocketRegions(PtrList* boundaryCurves, PtrList* islandCurves, doub
   return shrunk.release();
 }
 
-std::string PlaceText(CamPoint p) {
-  const auto thousandths = [](double v) { return GeneralNumberText(std::round(v * 1000) / 1000 + 0.0); };
-  return thousandths(p.x) + ", " + thousandths(p.y);
-}
+std::string PlaceText(CamPoint p) { return PlaceText(p.x, p.y); }
 
 bool FindPocketStart(const ToolPath& path, double& x, double& y) {
   for (void* item : PtrItems(path.items)) {

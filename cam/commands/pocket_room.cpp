@@ -6,6 +6,7 @@
 
 #include "core/contours/entry_box_index.h"
 #include "core/contours/entry_geometry.h"
+#include "core/contours/neighbour_crossings.h"
 #include "core/geometry/geometry_helpers.h"
 #include "geometry/base/point2.h"
 #include "geometry/contours/contour.h"
@@ -87,7 +88,13 @@ std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work) {
   std::optional<CamPoint> found;
   for (size_t i = 0; i < walls.size() && !found; ++i) {
     index.Query(BoxOfEntry(walls[i]).Grown(kSamePoint), [&](int j) {
-      if (size_t(j) <= i || ShareAnEnd(walls[i], walls[size_t(j)])) return true;
+      if (size_t(j) <= i) return true;
+      // Neighbours cross where they meet again, but in a lens at a tip.
+      if (ShareAnEnd(walls[i], walls[size_t(j)])) {
+        if (const std::optional<EntryPoint> x = NeighbourCrossing(walls[i], walls[size_t(j)], kSamePoint))
+          found = CamPoint{x->x, x->y};
+        return !found;
+      }
       EntryMeeting meets[2];
       const int n = EntryMeetings(walls[i], walls[size_t(j)], meets);
       for (int k = 0; k < n; ++k) {

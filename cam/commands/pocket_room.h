@@ -16,8 +16,8 @@ namespace jv {
 
 // The first point where two entries of the work contours cross (pass
 // through each other, not only touch or run along each other). Entries
-// that share an end may cross again: the loop between them (the thin loop
-// of a sharp corner, as a rule) the offset takes apart as it is.
+// that share an end cross where they meet again, unless in a lens at a
+// tip or notch (neighbour_crossings.h), which the offset takes apart.
 std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work);
 
 // A point of the material farther than `distance` (and a hair) from every

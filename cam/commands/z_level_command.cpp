@@ -81,6 +81,11 @@ void TDrawForm::ZLevelMachiningCommand(int event) {
     case 2: {
       const jv::tgDrawBase* e = pickedElement();
       if (!e || !(jv::kPickLinesArcs & (1 << e->Type))) return jv::RefuseEvent(event);
+      if (const auto x = jv::PickedContourCrossing(*this, input.PickedElement, input.CurrentPoint.x,
+                                                   input.CurrentPoint.y)) {
+        jv::ShowContourCrossing(jv::kContourCrossesText, *x);
+        return askContour();
+      }
       s.element = input.PickedElement;
       const jv::CamPageValues page = main->CamPage();
       cam.ToolDiameter = page.Params.Diameter;
@@ -109,6 +114,10 @@ void TDrawForm::ZLevelMachiningCommand(int event) {
       if (event == jv::kEventChainAbandoned) return ExecuteCommand(jv::kEventStart);
       if (event == jv::kEventContourOpen) return refuseContour(0xB115);
       if (ContourBuffer.ContourCount <= 0) return askContour();
+      if (const auto x = jv::ChainedCrossing(*this)) {
+        jv::ShowContourCrossing(jv::kContourCrossesText, *x);
+        return askContour();
+      }
       {
         jv::SplitContourAtStart(ContourBuffer, s.px, s.py);
         double sx = 0, sy = 0;

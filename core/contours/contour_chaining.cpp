@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "core/geometry/geometry_helpers.h"
 
@@ -80,8 +82,18 @@ bool BuildRouteList(const Drawing& d, ContourChain& c, int picked) {
   return true;
 }
 
-int Finish(int32_t& chainState, int appended) {
+// The chain turned round, its end where it started: the chaining then
+// goes on from the other end.
+void TurnChainRound(ContourBuffer& b, ContourChain& c) {
+  ReverseContourBuffer(b);
+  std::swap(c.ClosureX, c.EndX);
+  std::swap(c.ClosureY, c.EndY);
+}
+
+int Finish(ContourBuffer& b, ContourChain& c, int32_t& chainState, int appended) {
   chainState = kChainIdle;
+  if (c.Backward) TurnChainRound(b, c);
+  c.Backward = false;
   return appended == 2 ? kEventContourClosed : kEventChainAbandoned;
 }
 
@@ -125,6 +137,8 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
   c.Tolerance = tolerance;
   c.OfferedCount = 0;
   c.Candidate = tgRoute{};
+  c.WholeChain = false;
+  c.Backward = false;
 
   if (!BuildRouteList(d, c, element)) {
     d.Notes.push_back({NoteKind::ErrorBox, kNoWorkMemoryText});
@@ -197,7 +211,7 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
     }
     c.Candidate = c.RouteList[c.BranchCandidates[best].Route];
     const int appended = AppendChainElement(d, b, c, display);
-    if (appended != 1) return Finish(chainState, appended);
+    if (appended != 1) return Finish(b, c, chainState, appended);
     chainState = kChaining;
   }
   if (chainState != kChaining) return kEventBranchWait;
@@ -214,6 +228,13 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
       if (c.OfferedCount == kMaxBranchCandidates) break;
     }
     if (c.OfferedCount == 0) {
+      if (c.WholeChain && !c.Backward) {
+        TurnChainRound(b, c);
+        c.Backward = true;
+        continue;
+      }
+      if (c.Backward) TurnChainRound(b, c);
+      c.Backward = false;
       BringIntoView(display, c.EndX, c.EndY);
       chainState = kChainIdle;
       return kEventContourOpen;
@@ -222,7 +243,7 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
       c.Candidate = c.RouteList[c.BranchCandidates[0].Route];
       c.OfferedCount = 0;
       const int appended = AppendChainElement(d, b, c, display);
-      if (appended != 1) return Finish(chainState, appended);
+      if (appended != 1) return Finish(b, c, chainState, appended);
       continue;
     }
     BringIntoView(display, c.EndX, c.EndY);
@@ -234,10 +255,28 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
   }
 }
 
+std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY, double tolerance) {
+  const size_t notes = d.Notes.size();
+  std::vector<tgContour> out;
+  try {
+    auto b = std::make_unique<ContourBuffer>();
+    ContourChain c;
+    int32_t state = kChaining;
+    if (ChainContour(d, *b, c, element, pickX, pickY, nullptr, tolerance) == 1 &&
+        ChainStep(d, *b, c, state, pickX, pickY, nullptr) == kEventContourClosed)
+      out.assign(b->Entries.begin(), b->Entries.begin() + std::clamp<int>(b->ContourCount, 0, kContourCapacity));
+  } catch (const std::bad_alloc&) {
+    out.clear();
+  }
+  d.Notes.resize(std::min(notes, d.Notes.size()));
+  return out;
+}
+
 int DeclineBranchChoice(ContourChain& c, int32_t& chainState) {
   if (chainState != kChainBranchWait) return 0;
   chainState = kChainIdle;
   c.OfferedCount = 0;
+  c.Backward = false;
   return kEventChainAbandoned;
 }
 

@@ -72,6 +72,11 @@ struct ContourChain {
   std::array<BranchCandidate, kMaxBranchCandidates> BranchCandidates{};
   int OfferedCount = 0;
   double Tolerance = kChainTolerance;
+  // Set by a command after ChainContour: a chain that ends open is followed
+  // on from the picked element's start too, so that it holds the whole open
+  // chain the element belongs to, still running with the pick on its left.
+  bool WholeChain = false;
+  bool Backward = false;  // following it on from that start
 };
 
 // Starts chaining at `element`, oriented so that the pick point lies on the
@@ -94,6 +99,14 @@ int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDispl
 // The End key while the branch choice waits: chaining stops and the command
 // gets 9999. Returns 0 (nothing to send) when no choice is waiting.
 int DeclineBranchChoice(ContourChain& c, int32_t& chainState);
+
+// The closed contour the chaining follows from a pick of `element` at
+// (pickX, pickY), where it meets no branch: its entries, or none where the
+// chain is open, branches or grows too long. Nothing is drawn, asked or
+// left in the drawing's notes; a command can judge a contour by it before
+// the chaining that asks the user runs.
+std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY,
+                                           double tolerance = kChainTolerance);
 
 // For the full redraw while ChainState is not 0: the chained elements in
 // colour 24 and the offered candidates in colour 21.

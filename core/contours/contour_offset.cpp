@@ -591,18 +591,31 @@ bool MergeContourAfterOffset(ContourBuffer& b, UserNotes& notes) {
   return true;
 }
 
-bool ContourHasNoCrossing(const ContourBuffer& b) {
-  const int n = Count(b);
+std::optional<EntryPoint> FindContourCrossing(const ContourBuffer& b) {
+  const int count = Count(b);
+  const bool closed = IsClosed(b);
   // A contour closed or cut inside an element starts and ends with two
-  // pieces of it: the entries next to them are its neighbours, and cross
-  // it only as neighbours do (neighbour_crossings.h).
-  const bool split = IsClosed(b) && n >= 3 && OnOneElement(b.Entries[n - 1], b.Entries[0]);
+  // pieces of it: the entries next to them are that element's neighbours.
+  const std::vector<tgContour> e =
+      ContourElements(std::vector<tgContour>(b.Entries.begin(), b.Entries.begin() + count), closed);
+  const int n = static_cast<int>(e.size());
   for (int i = 0; i < n; ++i)
-    for (int j = n - 1; j >= i + 2; --j) {
-      if (split && ((i == 0 && j >= n - 2) || (i == 1 && j == n - 1))) continue;
-      if (Crosses(b.Entries[i], b.Entries[j])) return false;
+    for (int j = n - 1; j > i; --j) {
+      const bool cyclic = closed && i == 0 && j == n - 1 && n > 2;
+      if (j == i + 1 || cyclic) {
+        // Neighbours cross beyond the end they share, but in a lens.
+        if (const std::optional<EntryPoint> x = cyclic ? NeighbourCrossing(e[j], e[i]) : NeighbourCrossing(e[i], e[j]))
+          return x;
+        continue;
+      }
+      if (!Crosses(e[i], e[j])) continue;
+      EntryMeeting meets[2];
+      const int k = EntryMeetings(e[i], e[j], meets);
+      return k > 0 ? meets[0].p : PointOnEntry(e[j], 0);
     }
-  return true;
+  return std::nullopt;
 }
+
+bool ContourHasNoCrossing(const ContourBuffer& b) { return !FindContourCrossing(b); }
 
 }  // namespace jv

@@ -11,10 +11,12 @@
 // start is kept and the others are left out, which a note tells.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/contours/contour_buffer.h"
+#include "core/contours/entry_geometry.h"
 #include "core/model/user_note.h"
 
 namespace jv {
@@ -67,8 +69,13 @@ bool CloseContourForOffset(ContourBuffer& b, UserNotes& notes);
 // loop whose first and last entries are not two pieces of one element (the
 // offset cut the split element away) stays as it is.
 bool MergeContourAfterOffset(ContourBuffer& b, UserNotes& notes);
-// True when no entry crosses another one that is not its neighbour.
+// True when the contour does not cross itself (FindContourCrossing).
 bool ContourHasNoCrossing(const ContourBuffer& b);
+// The first point where the contour crosses itself: two entries that are
+// not neighbours cross, or neighbours cross again away from the end they
+// share other than in a lens (neighbour_crossings.h). A closed contour's
+// last and first entries are neighbours.
+std::optional<EntryPoint> FindContourCrossing(const ContourBuffer& b);
 
 // ---- stages of one pass ----------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "core/contours/contour_offset_commands.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/contours/contour_offset.h"
 #include "core/model/element_constructors.h"
@@ -55,13 +56,20 @@ void AskDistance(ContourCommandContext& c, int prompt) {
   c.commandStep = 3;
 }
 
-// The typed distance, or false (after the error box) above the limit.
+// The typed distance, or false (after the error box) above the limit or
+// below the least distance an offset moves the contour by (0 and -0 too,
+// which the offset would leave without a word).
 bool AcceptDistance(ContourCommandContext& c, int tooFarText) {
-  if (std::abs(c.typedValue) > kMaxOffsetDistance) {
+  const double d = std::abs(c.typedValue);
+  if (!(d <= kMaxOffsetDistance)) {
     c.host.ShowErrorText(tooFarText);
     return false;
   }
-  c.offsetDistance = std::abs(c.typedValue);
+  if (d < kOffsetEps) {
+    c.host.ShowErrorText(kOffsetTooSmallText);
+    return false;
+  }
+  c.offsetDistance = d;
   return true;
 }
 
@@ -97,10 +105,14 @@ bool ContourArcVanishes(const ContourBuffer& b, double d) {
   return false;
 }
 
-OffsetCopyEnd MakeOffsetCopy(ContourBuffer& b, bool closed, double d, OffsetCorners corners, UserNotes& notes) {
+OffsetCopyEnd MakeOffsetCopy(ContourBuffer& b, bool closed, double d, OffsetCorners corners, UserNotes& notes,
+                             EntryPoint* crossing) {
   if (corners == OffsetCorners::kSharp && ContourArcVanishes(b, d)) return OffsetCopyEnd::kArcVanishes;
   if (closed && !CloseContourForOffset(b, notes)) return OffsetCopyEnd::kFailed;
-  if (!ContourHasNoCrossing(b)) return OffsetCopyEnd::kCrossing;
+  if (const std::optional<EntryPoint> x = FindContourCrossing(b)) {
+    if (crossing) *crossing = *x;
+    return OffsetCopyEnd::kCrossing;
+  }
   if (!OffsetContour(b, d, notes, corners)) return OffsetCopyEnd::kFailed;
   if (closed && !MergeContourAfterOffset(b, notes)) return OffsetCopyEnd::kFailed;
   return OffsetCopyEnd::kDone;
@@ -112,15 +124,16 @@ namespace {
 // and undone as one; a refusal is told after the busy cursor ends.
 void AddOffsetCopy(ContourCommandContext& c, OffsetCorners corners, int crossingText) {
   OffsetCopyEnd end;
+  EntryPoint crossing;
   {
     BusyScope busy(c.host);
-    end = MakeOffsetCopy(c.contour, c.closedContour, c.offsetDistance, corners, c.drawing.Notes);
+    end = MakeOffsetCopy(c.contour, c.closedContour, c.offsetDistance, corners, c.drawing.Notes, &crossing);
   }
   int recorded = 0;
   if (end == OffsetCopyEnd::kDone && c.contour.ContourCount > 1)
     recorded = AddContourElements(c, 0, c.contour.ContourCount - 1);
   if (end == OffsetCopyEnd::kArcVanishes) c.host.ShowErrorText(kCornerArcVanishesText);
-  if (end == OffsetCopyEnd::kCrossing) c.host.ShowErrorText(crossingText);
+  if (end == OffsetCopyEnd::kCrossing) c.host.ShowCrossingText(crossingText, crossing.x, crossing.y);
   Finish(c, recorded);
 }
 

@@ -27,6 +27,12 @@ inline constexpr int kCornerDistancePrompt = 0x8143;  // also the error of a one
 inline constexpr int kCornerTooFarText = 0x8144;
 inline constexpr int kCornerArcVanishesText = 0x8145;
 inline constexpr int kCornerCrossingText = 0x8146;
+// Said after the crossing texts of both commands, before the place where
+// the contour crosses itself.
+inline constexpr int kCrossingPlaceText = 0xB150;
+// A distance below kOffsetEps would leave the contour where it is: both
+// commands refuse it with this text.
+inline constexpr int kOffsetTooSmallText = 0xB152;
 
 inline constexpr int kContourPickMask = 10;  // lines and arcs
 inline constexpr int kTypedValueInput = 8;
@@ -50,6 +56,9 @@ class ContourCommandHost {
   virtual void SetInputState(int pickMask, int inputFlags) = 0;
   virtual void Beep() = 0;
   virtual void ShowErrorText(int textId) = 0;  // beep and the error box
+  // The error box of the text followed by the place where the contour
+  // crosses itself (kCrossingPlaceText).
+  virtual void ShowCrossingText(int textId, double x, double y) { ShowErrorText(textId); }
   virtual void SetRepeatValue(double value) = 0;
   virtual void SetBusy(bool busy) {}  // the hourglass cursor
   // The left click that runs the first chain step (chaining protocol).
@@ -97,7 +106,9 @@ enum class OffsetCopyEnd {
 };
 // The copy of the chained contour at distance d to its left, as the two
 // commands make it: a closed contour is closed round its first element
-// and merged back; one that crosses itself is refused.
-OffsetCopyEnd MakeOffsetCopy(ContourBuffer& b, bool closed, double d, OffsetCorners corners, UserNotes& notes);
+// and merged back; one that crosses itself is refused, and where it
+// crosses is left in `crossing` when given.
+OffsetCopyEnd MakeOffsetCopy(ContourBuffer& b, bool closed, double d, OffsetCorners corners, UserNotes& notes,
+                             EntryPoint* crossing = nullptr);
 
 }  // namespace jv

@@ -1,6 +1,8 @@
 #include "core/contours/neighbour_crossings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "core/contours/contour_offset.h"
@@ -93,16 +95,37 @@ bool OnOneElement(const tgContour& a, const tgContour& b) {
   return std::abs(ux * vy - uy * vx) < kOffsetEps && ux * vx + uy * vy > 0;
 }
 
-TurnedLenses TurnNeighbourLenses(const std::vector<tgContour>& contour, bool closed) {
+std::vector<tgContour> ContourElements(const std::vector<tgContour>& contour, bool closed) {
   const size_t n = contour.size();
-  if (n < 2) return {contour, {}};
-  // The pieces of an element the contour starts and ends inside are one
-  // element for their neighbours.
   std::vector<tgContour> elements = contour;
   if (closed && n >= 3 && OnOneElement(contour[n - 1], contour[0])) {
     elements.back() = Joined(contour[n - 1], contour[0]);
     elements.erase(elements.begin());
   }
+  return elements;
+}
+
+std::optional<EntryPoint> NeighbourCrossing(const tgContour& a, const tgContour& b, double same) {
+  const auto near = [&](EntryPoint p, EntryPoint q) { return std::hypot(p.x - q.x, p.y - q.y) <= same; };
+  const EntryPoint ends[] = {PointOnEntry(a, 0), PointOnEntry(a, 1), PointOnEntry(b, 0), PointOnEntry(b, 1)};
+  EntryMeeting meets[2];
+  const int n = EntryMeetings(a, b, meets);
+  for (int k = 0; k < n; ++k) {
+    const EntryMeeting& m = meets[k];
+    if (std::any_of(std::begin(ends), std::end(ends), [&](EntryPoint e) { return near(e, m.p); })) continue;
+    const EntryPoint ta = TangentOnEntry(a, m.ta), tb = TangentOnEntry(b, m.tb);
+    if (std::abs(ta.x * tb.y - ta.y * tb.x) < kLensCrossingSine) continue;
+    return m.p;
+  }
+  return std::nullopt;
+}
+
+TurnedLenses TurnNeighbourLenses(const std::vector<tgContour>& contour, bool closed) {
+  const size_t n = contour.size();
+  if (n < 2) return {contour, {}};
+  // The pieces of an element the contour starts and ends inside are one
+  // element for their neighbours.
+  const std::vector<tgContour> elements = ContourElements(contour, closed);
   TurnedLenses turned = TurnPairs(elements, closed);
   if (turned.lenses.empty()) return {contour, {}};
   if (closed) turned.contour = LoopStartedAt(std::move(turned.contour), PointOnEntry(contour[0], 0));

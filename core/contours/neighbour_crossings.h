@@ -10,15 +10,24 @@
 // the inside of the lens holds at the distance is left out of the offset.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/contours/contour_buffer.h"
+#include "core/contours/entry_geometry.h"
 
 namespace jv {
 
 // A crossing nearer the common end than this is that end: the lens is
 // thinner than any distance an offset can tell.
 inline constexpr double kLensLength = 0.0005;
+// Neighbours that cross again at a glancing angle, below about 10 degrees,
+// are the two sides of a tip or notch drawn a hair off their point: the
+// lens between them is the offset's to turn round. Crossing more steeply,
+// they cross as any two entries do, and the contour crosses itself there.
+// Drawn tips, notches and cusps cross at 8 degrees or less; sides that
+// visibly cross, at 15 or more.
+inline constexpr double kLensCrossingSine = 0.17;
 
 // Two entries lie on one line (running the same way) or on one circle
 // (turning the same way): pieces of one element.
@@ -40,5 +49,16 @@ TurnedLenses TurnNeighbourLenses(const std::vector<tgContour>& contour, bool clo
 
 // The area a closed run of entries holds: positive counter-clockwise.
 double HeldArea(const std::vector<tgContour>& loop);
+
+// Where two entries that share an end (within `same`, whichever way each
+// runs) cross again away from it, other than in a lens: the first such
+// point, if there is one.
+std::optional<EntryPoint> NeighbourCrossing(const tgContour& a, const tgContour& b, double same = kLensLength);
+
+// The entries a contour's neighbours are judged by: a closed contour that
+// starts and ends inside one element (CloseContourForOffset) has its two
+// pieces of it joined back into that element, which the entries next to
+// them neighbour.
+std::vector<tgContour> ContourElements(const std::vector<tgContour>& contour, bool closed);
 
 }  // namespace jv

@@ -1,5 +1,6 @@
 #include "core/machining/stage_list.h"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -31,6 +32,11 @@ std::string GeneralNumberText(double value) {
   char number[32];
   std::snprintf(number, sizeof number, "%.15g", value);
   return number;
+}
+
+std::string PlaceText(double x, double y) {
+  const auto thousandths = [](double v) { return GeneralNumberText(std::round(v * 1000) / 1000 + 0.0); };
+  return thousandths(x) + ", " + thousandths(y);
 }
 
 std::string ToolStageName(const char* prefix, double diameter) { return prefix + GeneralNumberText(diameter); }

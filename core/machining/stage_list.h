@@ -30,6 +30,9 @@ void InitToolPosition(CamState& cam);
 // trailing zeros, no point for a whole number ("10", "3.5", "-5").
 std::string GeneralNumberText(double value);
 
+// A place in a message: "x, y" to the thousandth.
+std::string PlaceText(double x, double y);
+
 // "MILL-10", "DRILL-3.5": the prefix and the tool diameter.
 std::string ToolStageName(const char* prefix, double diameter);
 

@@ -7,11 +7,13 @@
 #include "core/window/config_settings.h"
 #include "core/contours/contour_offset.h"
 #include "core/contours/contour_offset_commands.h"
+#include "core/machining/stage_list.h"
 #include "core/model/element_store.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "core/window/user_notes.h"
 #include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -61,6 +63,10 @@ class ContourWindow : public jv::ContourCommandHost {
   void SetInputState(int pickMask, int inputFlags) override { form_.SetInputState(pickMask, inputFlags, 0, 0); }
   void Beep() override { jv::Ui().Beep(); }
   void ShowErrorText(int textId) override { jv::ShowErrorText(textId); }
+  void ShowCrossingText(int textId, double x, double y) override {
+    const jv::LanguageTexts& texts = jv::ProgramTexts();
+    jv::ShowErrorMessage(texts.TextById(textId) + texts.TextById(jv::kCrossingPlaceText) + jv::PlaceText(x, y));
+  }
   void SetRepeatValue(double value) override {
     if (jv::MainWindowHost) jv::MainWindowHost->OfferRepeatValue(value);
   }
@@ -89,6 +95,7 @@ class MainWindowSync : public jv::ContourCommandHost {
   void SetInputState(int mask, int flags) override { inner_.SetInputState(mask, flags); }
   void Beep() override { inner_.Beep(); }
   void ShowErrorText(int id) override { inner_.ShowErrorText(id); }
+  void ShowCrossingText(int id, double x, double y) override { inner_.ShowCrossingText(id, x, y); }
   void SetRepeatValue(double v) override { inner_.SetRepeatValue(v); }
   void SetBusy(bool busy) override { inner_.SetBusy(busy); }
   void SendChainClick() override {

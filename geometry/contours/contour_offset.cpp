@@ -125,14 +125,29 @@ PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options,
   }
   PtrList* chosen = first.get();
   // Where the region is exactly twice the distance wide somewhere, the
-  // offset pieces touch along a line and tracing them can lose one. A
-  // closed contour whose offset leaves an open run is offset again a
-  // hair farther, and that result kept when it holds more loops.
+  // offset pieces touch along a line and tracing them can lose one, or all
+  // of them: a neck that fits the distance exactly leaves nothing, though
+  // the parts on either side of it are wide. Where nothing at all is left,
+  // the offset a hair nearer (within the kernel's own tolerance of the
+  // distance) is one loop touching itself along the neck's middle, as it is
+  // where tracing does not fail. Otherwise a closed contour whose offset
+  // leaves an open run, or still no loop, is offset again a hair farther,
+  // and that result kept when it holds more loops (one used up everywhere
+  // holds none either way).
   PtrListOwner again(NewPtrList());
-  if (s->closed && results.droppedOpen && !(options && options->distances) && again) {
+  const bool retry = s->closed && !(options && options->distances) && again;
+  if (retry && results.kept == 0 && !results.droppedOpen) {
+    const double nearer = d - std::copysign(2 * PointTolerance, d);
+    const RawOffsetResults joined = ValidRawOffset(s, nearer, options, nearer, again.get());
+    if (joined.built && !joined.droppedOpen && joined.kept > 0)
+      chosen = again.get();
+    else
+      FreeContours(again.get());
+  }
+  if (retry && chosen == first.get() && (results.droppedOpen || results.kept == 0)) {
     const double farther = d + std::copysign(100 * PointTolerance, d);
-    const RawOffsetResults retry = ValidRawOffset(s, farther, options, farther, again.get());
-    if (retry.built && !retry.droppedOpen && retry.kept > results.kept) chosen = again.get();
+    const RawOffsetResults apart = ValidRawOffset(s, farther, options, farther, again.get());
+    if (apart.built && !apart.droppedOpen && apart.kept > results.kept) chosen = again.get();
   }
   Contour* source = s->source ? s->source : s;
   for (void* item : PtrItems(chosen)) {

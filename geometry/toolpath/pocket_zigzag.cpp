@@ -471,9 +471,14 @@ PtrList* WalkCells(double stepOver, const Point2* start, PtrList* cells, bool st
     w.tool = *start;
     w.hasTool = true;
   } else {
+    // The walk starts inside the first cell that has an inside point to
+    // split at: a cell may be a sliver, as where a neck that the tool just
+    // fits was cut apart.
     Point2 inside;
-    auto* first = static_cast<Contour*>(GetFirstPtrListItem(cells));
-    if (!first || !InteriorPointOfContour(first, &inside) || !SplitCellAtPoint(cells, &inside)) {
+    bool split = false;
+    for (PtrNode* n = GetFirstPtrNode(cells); n && !split; n = n->next)
+      split = InteriorPointOfContour(static_cast<Contour*>(n->item), &inside) && SplitCellAtPoint(cells, &inside);
+    if (!split) {
       FreePtrList(paths);
       return nullptr;
     }

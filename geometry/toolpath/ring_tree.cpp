@@ -69,8 +69,13 @@ RingNode* NewChildWithRing(RingNode* node, const Contour* contour, Ring* outer, 
   RingNode* child = NewRingNode(linked ? node : nullptr);
   if (!child) return nullptr;
   Contour* copy = CopyContour(contour, nullptr, nullptr);
-  if (!copy || !AppendRing(child, copy, outer) || !AppendChild(node, child)) {
+  if (!copy || !AppendRing(child, copy, outer)) {
     FreeContour(copy);
+    FreeRingTree(child);
+    return nullptr;
+  }
+  // The ring owns the copy from here: freeing the child frees it.
+  if (!AppendChild(node, child)) {
     FreeRingTree(child);
     return nullptr;
   }

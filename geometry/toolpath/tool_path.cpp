@@ -5,6 +5,7 @@
 
 #include "geometry/base/kernel_alloc.h"
 #include "geometry/contours/contour_edits.h"
+#include "geometry/contours/contour_transforms.h"
 #include "geometry/contours/edge_query.h"
 
 namespace {
@@ -218,6 +219,25 @@ void ReverseToolPath(ToolPath* path) {
       std::swap(s->fromValid, s->toValid);
     } else if (auto* c = std::get_if<Contour*>(&item->payload)) {
       ReverseContour(*c);
+    }
+  }
+}
+
+void TranslateToolPath(ToolPath* path, const Point2* v) {
+  if (!path || !path->items) return;
+  const auto move = [v](Point2& p) { p.x += v->x, p.y += v->y; };
+  for (void* item : PtrItems(path->items)) {
+    ToolPathPayload& payload = static_cast<ToolPathItem*>(item)->payload;
+    if (auto* p = std::get_if<ToolPathPoint>(&payload)) {
+      move(p->point);
+    } else if (auto* s = std::get_if<ToolPathSegment>(&payload)) {
+      move(s->from), move(s->to);
+    } else if (auto* q = std::get_if<ToolPathPointPair>(&payload)) {
+      move(q->first), move(q->second);
+    } else if (auto* m = std::get_if<ToolPathMark>(&payload)) {
+      move(m->point);
+    } else if (auto* c = std::get_if<Contour*>(&payload); c && *c) {
+      TranslateContour(*c, v);
     }
   }
 }

@@ -127,3 +127,5 @@ bool GetToolPathLastPosition(const ToolPath* path, Point2* out);
 
 // The same path cut backwards: plunges become retracts and back.
 void ReverseToolPath(ToolPath* path);
+// Every position of the path moved by v.
+void TranslateToolPath(ToolPath* path, const Point2* v);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cam/nc_arc_words.h"
+#include "core/machining/nc_words.h"
 #include "cam/ncview/nc_interpreter.h"
 
 namespace {
@@ -387,3 +388,32 @@ INSTANTIATE_TEST_SUITE_P(Circles, SmallCircleTest,
                          SmallCircleName);
 
 }  // namespace stray
+
+namespace past_the_words {
+
+// Arcs past what a word holds, whose words are all cut to the limit alike:
+// they were halved for ever (the stack ran out). The arc ends, and the
+// watch notes the numbers the stage is refused for.
+class ArcPastTheWordsTest : public testing::TestWithParam<int> {};
+
+TEST_P(ArcPastTheWordsTest, EndsAndIsNoted) {
+  const jv::NcWords w{GetParam(), 0, 0, 0};
+  const double kDeg = 3.14159265358979323846 / 180;
+  for (const bool clockwise : {false, true})
+    for (const double cx : {1e6 + 0.5, 1e6 + 50}) {
+      // Arcs of 20 degrees about the top, whose X words are cut alike.
+      jv::NcWordWatch watch;
+      const double r = 10, a = clockwise ? 100 * kDeg : 80 * kDeg, b = clockwise ? 80 * kDeg : 100 * kDeg;
+      jv::ArcBlocks(w, false, clockwise, cx + r * std::cos(a), r * std::sin(a), cx + r * std::cos(b),
+                    r * std::sin(b), cx, 0, r);
+      jv::ArcBlocks(w, true, clockwise, cx + r * std::cos(a), r * std::sin(a), cx + r * std::cos(b),
+                    r * std::sin(b), cx, 0, r);
+      jv::FullCircleBlocks(w, clockwise, cx + r, 0, cx, 0);
+      EXPECT_TRUE(watch.Passed());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, ArcPastTheWordsTest, testing::Range(0, 4),
+                         [](const auto& info) { return "Decimals" + std::to_string(info.param); });
+
+}  // namespace past_the_words

@@ -131,6 +131,14 @@ void CircleWithSmallFlat(DxfWriter& w, double dx) {
   w.Line(dx + 19.99997, -0.0349, dx + 19.99997, 0.0349);
 }
 
+// A lobe of radius 17.2 with a neck 6 wide, open at the neck's end: the
+// top line, the lobe arc, the bottom line; moved by dx.
+void NeckOpen(DxfWriter& w, double dx) {
+  w.Line(dx + 15.324113157, 3, dx, 3);
+  w.Arc(dx - 16.933968649, 0, 17.197653742, 10.046210899, 349.953789101);
+  w.Line(dx, -3, dx + 15.324113157, -3);
+}
+
 // The outline moved by dx: lines, arcs and circles.
 void Outline(DxfWriter& w, const outline_families::Outline& o, double dx) {
   const double k = 180 / outline_families::kPi;
@@ -144,7 +152,7 @@ void Outline(DxfWriter& w, const outline_families::Outline& o, double dx) {
 }
 
 enum class Drawing {
-  kNone, kRr54, kRr54Moved, kRr54Open, kBulges, kCircleWithFlat, kWideArcs, kSmallFlatCircle, kOutline
+  kNone, kRr54, kRr54Moved, kRr54Open, kBulges, kCircleWithFlat, kWideArcs, kSmallFlatCircle, kOutline, kNeckOpen
 };
 
 const char* const kRectangle =
@@ -173,6 +181,14 @@ const ProgramCase kFixedPrograms[] = {
     {"LineCut", Drawing::kRr54, "view 2 50 25\ncommand 0xB060\naction SetCamButton\nclick 50 0.2\n"},
     {"OpenContour", Drawing::kRr54Open,
      "view 2 50 25\ncommand 0xB050\naction SetCamButton\nclick 50 0.5\nclick 0 70\nclick 100 70\n"},
+    // An open chain picked on its middle element and on its last: the whole
+    // chain is milled.
+    {"OpenContourPickedOnTheLobe", Drawing::kNeckOpen,
+     "view 10 -34.331622 0\ncommand 0xB050\naction SetCamButton\nclick -34.331622 0\ntype 22.77346,5.916716\n"
+     "type 40.258082,0\n"},
+    {"OpenContourPickedOnTheTop", Drawing::kNeckOpen,
+     "view 10 8 3.2\ncommand 0xB050\naction SetCamButton\nclick 8 3.2\ntype 22.77346,5.916716\n"
+     "type 40.258082,0\n"},
     {"MouseMill", Drawing::kNone,
      "view 10 5 5\ncommand 0xB070\naction SetCamButton\nclick 0 0\nclick 10 0\nclick 10 10 alt\nclick 0 10\n"
      "key End\n"},
@@ -242,6 +258,13 @@ const std::vector<outline_families::Outline>& Outlines() {
     const std::pair<const char*, int> random[] = {{"Star", 0},    {"Dumbbell", 1}, {"Slot", 2},    {"Notches", 3},
                                                   {"Dents", 2},   {"Cusps", 2},    {"WideArcs", 4}};
     for (const auto& [family, seed] : random) o.push_back(outline_families::RandomOutline(family, seed));
+    // Necks as wide as the tool and one step-over each side, where a ring
+    // pinches to nothing; near the origin and far from it, with the concave
+    // outline whose zigzag once failed far out.
+    for (int k = 0; k <= 1; ++k) o.push_back(outline_families::FittingNeck(kToolRadius, 4, k));
+    o.push_back(outline_families::Moved(outline_families::FittingNeck(kToolRadius, 4, 1), {1e5, 1e5}));
+    o.push_back(outline_families::Moved(outline_families::ConcaveSides(), {1e5, -1e5}));
+    o.push_back(outline_families::Moved(outline_families::ConcaveSides(), {950000, -950000}));
     return o;
   }();
   return outlines;
@@ -270,7 +293,11 @@ std::vector<ProgramCase> OutlinePrograms() {
     std::mt19937 rng{static_cast<unsigned>(i)};
     drawn_walls::P2 start;
     if (!outline_families::FreePoint(rng, o.Walls(), kToolRadius + 0.5, &start)) continue;
-    const std::string view = "view 2 0 0\n", type = "type " + PointText(start) + "\n";
+    // An outline far out is viewed about its pick.
+    const drawn_walls::P2 on = OnPiece(o.loops[0][0]);
+    const bool far = std::fabs(on.x) + std::fabs(on.y) > 1e4;
+    const std::string view = far ? "view 2 " + spaced(PointText(on)) + "\n" : std::string("view 2 0 0\n");
+    const std::string type = "type " + PointText(start) + "\n";
     // The mouse is moved onto each place it clicks: the drawing window
     // takes a click at the pixel of the last one, after the view moved, for
     // the place that pixel showed before.
@@ -279,7 +306,7 @@ std::vector<ProgramCase> OutlinePrograms() {
       return "move " + at + "\nclick " + at + "\n";
     };
     const std::string click = "action SetCamButton\n" + clickAt(OnPiece(o.loops[0][0]));
-    const std::string name = o.family + (i < 5 ? "" : std::to_string(i));
+    const std::string name = o.family + (far ? "Far" : "") + (i < 5 ? "" : std::to_string(i));
     if (o.family.rfind("Neck", 0) == 0) {
       // Outside, picked on the neck's top line, approached from above it.
       const std::string h = std::to_string(std::stoi(o.family.substr(4)) / 2.0);
@@ -389,6 +416,8 @@ SettingPrograms WriteAll(Setting s, const std::filesystem::path& folder) {
       CircleWithFlat(dxf, dx);
     else if (c.drawing == Drawing::kOutline)
       Outline(dxf, Outlines()[size_t(c.outline)], dx);
+    else if (c.drawing == Drawing::kNeckOpen)
+      NeckOpen(dxf, dx);
     else if (c.drawing != Drawing::kNone)
       RoundedRectangle(dxf, dx, c.drawing == Drawing::kRr54Moved ? 0.5 : 0, c.drawing == Drawing::kRr54Open);
     script += Shifted(c.script, dx) + "key Escape\n";

@@ -6,14 +6,16 @@
 // offset's loops: two lines through the neck a millimetre from both walls,
 // a third of the lobe, and no word; the tips, notches and dent stopped the
 // offset and the milling with "failed" though an offset of one loop is
-// there.
+// there; tips whose sides cross steeply, well short of their point, were
+// offset without a word though the outline crosses itself there.
 //
 // Each copy the program adds, and each path its program mills (read back as
 // the NC view runs it), keeps the distance from every wall, does not cross
 // itself, holds the area an offset made here another way holds (Clipper,
 // offset_oracle.h), and passes every centre of a round tool that touches a
 // wall of its part; a part left out is told (text 0x8136), and nothing
-// else is said.
+// else is said. An outline that crosses itself is refused by each command,
+// which names where.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,6 +199,7 @@ struct Row {
   double d;                // the distance, or the tool's radius
   Pt click{}, approach{};  // where to pick when given, else chosen
   bool picked = false;
+  bool crosses = false;  // neighbours cross steeply: the outline crosses itself
 };
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
@@ -355,7 +358,7 @@ std::vector<Row> RandomRows() {
           if (d != 5 && !PickFor(inside ? o.entries : Backwards(o.entries), inside, d).found) continue;
           rows.push_back({o.name + "_" + (inside ? "inside" : "outside") + "_" + kCommandNames[int(c)] +
                               (d == 5 ? "" : "_8"),
-                          o.entries, inside, c, d});
+                          o.entries, inside, c, d, {}, {}, false, o.crosses});
         }
   }
   return rows;
@@ -420,6 +423,30 @@ TEST_P(ProbeContourOffsets, KeepTheDistanceAndHoldWhatAnOffsetMadeAnotherWayHold
   if (row.command == Command::k8140 && vanishes) {
     EXPECT_EQ(Messages(run.log), std::vector<std::string>{JapaneseText(0x8145)}) << run.log;
     EXPECT_TRUE(run.copy.empty());
+    return;
+  }
+  // An outline whose neighbours cross steeply crosses itself: each command
+  // refuses it, adds nothing and names a point where two of its walls cross.
+  if (row.crosses) {
+    const std::vector<std::string> messages = Messages(run.log);
+    // Milling ends with machining end, which finds no stage.
+    if (row.command == Command::kMilling) {
+      ASSERT_EQ(messages.size(), 2u) << run.log;
+      EXPECT_EQ(messages[1], JapaneseText(0xB300));
+    } else {
+      ASSERT_EQ(messages.size(), 1u) << run.log;
+    }
+    const std::string said = row.command == Command::kMilling ? JapaneseText(0xB151)
+                             : row.command == Command::k8130  ? JapaneseText(0x8135) + JapaneseText(0xB150)
+                                                              : JapaneseText(0x8146) + JapaneseText(0xB150);
+    ASSERT_EQ(messages[0].substr(0, said.size()), said) << run.log;
+    Pt at{};
+    ASSERT_EQ(std::sscanf(messages[0].c_str() + said.size(), "%lf, %lf", &at.x, &at.y), 2) << messages[0];
+    int walls = 0;
+    for (const tgContour& e : row.walls) walls += jv::test::DistanceToContour({e}, at) < 2e-3;
+    EXPECT_GE(walls, 2) << at.x << "," << at.y;
+    EXPECT_TRUE(run.copy.empty());
+    EXPECT_EQ(run.stages, 0u);
     return;
   }
   const std::vector<jv::test::Part> parts = jv::test::OracleParts(contour, row.inside, row.d);
@@ -522,7 +549,11 @@ TEST_P(ProbeContourOffsetRefusals, SayWhyAndAddNothing) {
       probe_test::Probe("--home " + Shell(home.string() + "/") + " --open " + Shell((home / "drawing.dxf").string()) +
                         " --log --dump " + Shell((home / "s.probe").string()));
   ASSERT_EQ(out.status, 0) << out.out;
-  EXPECT_EQ(Messages(out.out), std::vector<std::string>{JapaneseText(r.text)}) << out.out;
+  // A crossing is named after the text.
+  std::vector<std::string> messages = Messages(out.out);
+  if (r.text == 0x8146 && messages.size() == 1 && messages[0].rfind(JapaneseText(r.text), 0) == 0)
+    messages[0] = messages[0].substr(0, JapaneseText(r.text).size());
+  EXPECT_EQ(messages, std::vector<std::string>{JapaneseText(r.text)}) << out.out;
   EXPECT_EQ(probe_test::LinesStartingWith(out.out, "element ").size(), r.walls.size()) << out.out;
 }
 
@@ -534,6 +565,11 @@ const Refusal kRefusals[] = {
     {"milling_tool_too_large", kSquare6,
      "view 10 3 3\ncommand 0xB040\naction MillLineInButton\naction SetCamButton\nclick 3 0.2\ntype 3,2\n", 0xB04F},
     {"sharp_copy_of_a_crossing", kFigureEight, "view 10 2 2\ncommand 8140\nclick 2 2.2\ntype 1\n", 0x8146},
+    // distances below the least an offset moves by: once nothing happened
+    // and nothing was said
+    {"round_copy_at_0", kSquare6, "view 10 3 3\ncommand 8130\nclick 3 0.2\ntype 0\n", 0xB152},
+    {"round_copy_at_minus_0", kSquare6, "view 10 3 3\ncommand 8130\nclick 3 0.2\ntype -0\n", 0xB152},
+    {"sharp_copy_at_1e_5", kSquare6, "view 10 3 3\ncommand 8140\nclick 3 0.2\ntype 1E-5\n", 0xB152},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, ProbeContourOffsetRefusals, testing::ValuesIn(kRefusals),
                          [](const auto& i) { return std::string(i.param.name); });

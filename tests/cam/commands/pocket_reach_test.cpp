@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cam/commands/pocket_milling.h"
@@ -72,6 +74,17 @@ struct Pocket {
     work.push_back(e);
     walls.push_back(pocket_reach::WallCircle(c.x, c.y, r));
   }
+  // The same walls moved by `by`.
+  Pocket Moved(P2 by) const {
+    Pocket p = *this;
+    for (jv::tgContour& e : p.work) {
+      e.V[0] += by.x, e.V[1] += by.y;
+      if (e.IsLine()) e.V[2] += by.x, e.V[3] += by.y;
+    }
+    for (Wall& w : p.walls)
+      for (P2* q : {&w.a, &w.b, &w.c}) q->x += by.x, q->y += by.y;
+    return p;
+  }
 };
 
 enum class Kind { kRings, kZigzag };
@@ -85,6 +98,7 @@ struct ReachCase {
   int decimals;
   bool byRadius;
   double radius = kRadius;  // of the tool
+  double step = kStep;      // taken up to the radius
 };
 void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
 
@@ -113,7 +127,7 @@ TEST_P(PocketReach, CutsAllTheToolCanReachAndNoWall) {
   jv::CamPageValues page;
   page.Params.Diameter = 2 * c.radius, page.Params.S = 1000, page.Params.F = 200, page.Params.ZF = 50;
   page.Params.IZ = 10, page.Params.R = 2, page.Params.BZ = 0, page.Params.EZ = -3, page.Params.Q = 3;
-  page.Params.XY = std::min(kStep, c.radius), page.Params.FA = 0;
+  page.Params.XY = std::min(c.step, c.radius), page.Params.FA = 0;
   page.FloatPoint = c.decimals;
   page.ArcsByRadius = c.byRadius;
   jv::CamState cam;
@@ -178,6 +192,48 @@ Pocket BulgingArcs() {
   return p;
 }
 
+// Three concave arcs and a line, the outline of the report whose zigzag
+// pocket failed at (1e5, -1e5) and not at the origin.
+Pocket ConcaveSides() {
+  Pocket p;
+  const double k = kPi / 180;
+  p.Arc({49.552324841, -161.457991772}, 168.890840498, 72.938468780 * k, (107.061531220 - 72.938468780) * k);
+  p.Arc({-101.099655158, 40.445314109}, 204.248836250, 348.578813725 * k, (371.421186275 - 348.578813725) * k);
+  p.Line({99.104649681, 80.890628218}, {0, 80.890628218});
+  p.Arc({200.204304839, 40.445314109}, 204.248836250, 168.578813725 * k, (191.421186275 - 168.578813725) * k);
+  return p;
+}
+
+// Lobes of radius 6.04 and 7.36 joined by a neck that a tool of 10.67
+// just fits, turned about the origin and moved to (1e5, 1e5), the arcs by
+// their angles in degrees as a drawing holds them: cut apart at the neck,
+// the zigzag found the first cell of the right lobe a sliver without an
+// inside and gave up on the whole pocket.
+Pocket TinyLobesFar() {
+  const double h = 5.3339709791611547, r1 = 6.0393323914746153, r2 = 7.3619246806487277, gap = 2.9054869482299006,
+               turn = 6.2579829125771713, o = 1e5;
+  const double a1 = std::asin(h / r1), a2 = std::asin(h / r2), xl = -gap / 2, xr = gap / 2;
+  const double cl = xl - r1 * std::cos(a1), cr = xr + r2 * std::cos(a2);
+  const double c = std::cos(turn), sn = std::sin(turn), tdeg = turn * 180 / kPi;
+  const auto at = [&](double x, double y) { return P2{o + x * c - y * sn, o + x * sn + y * c}; };
+  const auto arc = [&](Pocket& p, P2 centre, double r, double deg0, double deg1) {
+    jv::tgContour e;
+    e.Kind = jv::kContourCounterClockwise;
+    e.CX() = centre.x, e.CY() = centre.y, e.R() = r;
+    e.StartAngle() = deg0 * kPi / 180, e.EndAngle() = deg1 * kPi / 180;
+    if (e.EndAngle() < e.StartAngle()) e.EndAngle() += 2 * kPi;
+    p.work.push_back(e);
+    p.walls.push_back(pocket_reach::WallArc(centre.x, centre.y, r, deg0, deg1));
+  };
+  Pocket p;
+  const double d1 = a1 * 180 / kPi, d2 = a2 * 180 / kPi;
+  p.Line(at(xl, -h), at(xr, -h));
+  arc(p, at(cr, 0), r2, 180 + d2 + tdeg, 180 - d2 + tdeg);
+  p.Line(at(xr, h), at(xl, h));
+  arc(p, at(cl, 0), r1, d1 + tdeg, 360 - d1 + tdeg);
+  return p;
+}
+
 // A circle of radius 20 about the origin closed by a flat of the length
 // across the direction `at` (radians).
 Pocket CircleWithFlat(double flat, double at) {
@@ -207,12 +263,12 @@ std::vector<ReachCase> Cases() {
   std::vector<ReachCase> cases;
   // Each row takes one of the eight number settings, in turn.
   auto add = [&](const std::string& name, const Pocket& pocket, P2 start, Kind kind, int setting,
-                 double radius = kRadius) {
+                 double radius = kRadius, double step = kStep) {
     const int decimals = setting % 4;
     const bool byRadius = (setting / 4) % 2 == 0;
     cases.push_back({name + (kind == Kind::kRings ? "Rings" : "Zigzag") + std::to_string(decimals) +
                          (byRadius ? "R" : "IJ"),
-                     name, pocket, start, kind, decimals, byRadius, radius});
+                     name, pocket, start, kind, decimals, byRadius, radius, step});
   };
   int row = 0;
   for (const Kind kind : {Kind::kRings, Kind::kZigzag}) {
@@ -271,6 +327,54 @@ std::vector<ReachCase> Cases() {
       add(name, pocket, start, Kind::kRings, row++);
       if (o.loops.size() == 1) add(name, pocket, start, Kind::kZigzag, row++);
     }
+  // Necks as wide as the tool plus k step-overs each side, with tools of
+  // 4, 6 and 10 and step-overs from 1.6 to the radius, near the origin and
+  // far from it: the ring k step-overs in (or the tool-centre region itself,
+  // k = 0) pinches in the neck, and the rings inside the lobes were once
+  // never made; far out, the zigzag once found no pass at all.
+  const struct {
+    const char* name;
+    P2 at;
+  } places[] = {{"", {0, 0}}, {"Far1e5", {1e5, 1e5}}, {"Far990000", {990000, -990000}}};
+  for (const auto& [radius, step] : {std::pair{2.0, 1.6}, std::pair{3.0, 2.0}, std::pair{3.0, 3.0},
+                                     std::pair{5.0, 1.6}, std::pair{5.0, 4.0}})
+    {
+      for (int k = 0; k <= 3; ++k) {
+        const outline_families::Outline neck = outline_families::FittingNeck(radius, step, k);
+        const P2 start = neck.loops[0].back().c;  // the middle of the larger lobe
+        for (const auto& place : places) {
+          char name[64];
+          std::snprintf(name, sizeof name, "FittingNeck%sTool%dStep%dK%d", place.name, int(2 * radius),
+                        int(std::lround(10 * step)), k);
+          for (const Kind kind : {Kind::kRings, Kind::kZigzag})
+            add(name, Pocket(neck).Moved(place.at), {start.x + place.at.x, start.y + place.at.y}, kind, row++,
+                radius, step);
+        }
+      }
+    }
+  // Arcs of 150 to 200 degrees, with and without islands, and circles with
+  // small flats, far from the origin: pocketed as near it.
+  for (const Kind kind : {Kind::kRings, Kind::kZigzag})
+    add("TinyLobesFar", TinyLobesFar(), TinyLobesFar().walls.back().c, kind, row++, 5.333970979161155, 4.99);
+  // The words of a program reach 999999.999.
+  for (const P2 at : {P2{0, 0}, P2{1e5, -1e5}, P2{990000, 990000}})
+    for (const Kind kind : {Kind::kRings, Kind::kZigzag})
+      add("ConcaveSides" + std::to_string(int(std::lround(at.x))), ConcaveSides().Moved(at),
+          {49.552325 + at.x, 41.035180 + at.y}, kind, row++);
+  for (const auto& place : places) {
+    if (place.at.x == 0) continue;
+    Pocket islands = BulgingArcs();
+    islands.Circle({50, 60}, 8);
+    islands.Circle({85, 70}, 5);
+    const P2 at = place.at;
+    for (const Kind kind : {Kind::kRings, Kind::kZigzag}) {
+      add("BulgingArcs" + std::string(place.name), BulgingArcs().Moved(at), {62.0008 + at.x, 72.1126 + at.y}, kind,
+          row++);
+      add("Flat70" + std::string(place.name), CircleWithFlat(0.0698, 0).Moved(at), {12 + at.x, at.y}, kind, row++);
+    }
+    add("BulgingArcsTwoIslands" + std::string(place.name), islands.Moved(at), {62.0008 + at.x, 72.1126 + at.y},
+        Kind::kRings, row++);
+  }
   return cases;
 }
 

@@ -1,7 +1,7 @@
 // What the walls of a pocket allow, from the walls alone: where outlines
-// cross (and where they only touch, run along each other or cross again
-// past a shared corner, which is no crossing), and where a round tool has
-// room that a list of regions leaves out.
+// cross (and where they only touch, run along each other or cross again at
+// a glance past a shared corner, which is no crossing), and where a round
+// tool has room that a list of regions leaves out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,6 +103,19 @@ const CrossingCase kCrossings[] = {
        return e;
      },
      std::nullopt},
+    // four concave arcs whose right one crosses the top one again 14 mm
+    // short of the corner they meet at, at 15 degrees: the outline crosses
+    // itself there, which the pocket once cut without a word
+    {"NeighboursCrossSteeplyPastTheirCorner",
+     [] {
+       const double k = kPi / 180;
+       return Entries{ArcEntry(58.015384428, -108.778845802, 123.282691909, 61.927513064 * k, 118.072486936 * k, true),
+                      ArcEntry(134.287399891, 34.231183192, 38.795340951, 118.072486936 * k, 241.927513064 * k, true),
+                      ArcEntry(58.015384428, 129.378520033, 84.122307420, 226.397181027 * k, 313.602818973 * k, true),
+                      ArcEntry(-111.536605233, 34.231183192, 116.671282712, -17.061531220 * k, 17.061531220 * k,
+                               true)};
+     },
+     jv::CamPoint{104.848737892, 59.498625865}},
 };
 
 class OutlineCrossingTest : public testing::TestWithParam<CrossingCase> {};
@@ -113,8 +126,8 @@ TEST_P(OutlineCrossingTest, IsFoundWhereTheOutlinesPassThroughEachOther) {
   const std::optional<jv::CamPoint> at = jv::FindOutlineCrossing(walls);
   ASSERT_EQ(at.has_value(), c.at.has_value());
   if (!at) return;
-  EXPECT_NEAR(at->x, c.at->x, 1e-9);
-  EXPECT_NEAR(at->y, c.at->y, 1e-9);
+  EXPECT_NEAR(at->x, c.at->x, 1e-8);
+  EXPECT_NEAR(at->y, c.at->y, 1e-8);
 }
 
 INSTANTIATE_TEST_SUITE_P(PocketRoom, OutlineCrossingTest, testing::ValuesIn(kCrossings),

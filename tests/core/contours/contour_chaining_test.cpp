@@ -9,8 +9,11 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "core/contours/contour_fixtures.h"
+#include "core/model/element_constructors.h"
 
 namespace jv {
 namespace {
@@ -132,6 +135,74 @@ TEST(Chaining, SingleLineEndsOpen) {
   EXPECT_EQ(k.b.ContourCount, 1);
   ASSERT_EQ(k.display.viewPoints.size(), 1u);  // the open end is brought into view
   EXPECT_DOUBLE_EQ(k.display.viewPoints[0].x, 10);
+}
+
+// An open chain of a line, an arc and a line (a lobe with two necks'
+// walls), the middle and last stored backwards: a whole chain picked on
+// any element, from either side, holds all three, runs with the pick on its
+// left and starts at an end of the chain; the chaining alone runs on from
+// the pick only.
+struct WholeChainCase {
+  const char* name;
+  int element;
+  Pt pick;
+  bool left;  // the pick lies outside the lobe
+};
+void PrintTo(const WholeChainCase& c, std::ostream* os) { *os << c.name; }
+class WholeChain : public testing::TestWithParam<WholeChainCase> {};
+
+TEST_P(WholeChain, HoldsEveryElementWithThePickOnItsLeft) {
+  const WholeChainCase& p = GetParam();
+  Chainer k;
+  test::AddLine(k.d, 0, -3, 15, -3);
+  AddArcElement(k.d, 1, 0, 1, -17, 0, std::hypot(17, 3), std::atan2(3, 17), 2 * kPi - std::atan2(3, 17));
+  test::AddLine(k.d, 15, 3, 0, 3);
+  ASSERT_EQ(ChainContour(k.d, k.b, k.c, p.element, p.pick.x, p.pick.y, &k.display), 1);
+  k.c.WholeChain = true;
+  k.state = kChaining;
+  EXPECT_EQ(ChainStep(k.d, k.b, k.c, k.state, 0, 0, &k.display), kEventContourOpen);
+  ASSERT_EQ(k.b.ContourCount, 3);
+  k.ExpectConnected();
+  double sx, sy, ex, ey;
+  EntryStart(k.b.Entries[0], sx, sy);
+  EntryEnd(k.b.Entries[2], ex, ey);
+  EXPECT_DOUBLE_EQ(sx, 15);
+  EXPECT_DOUBLE_EQ(ex, 15);
+  // The outside of the lobe on its left: the chain runs round it
+  // clockwise, from the bottom neck line to the top one.
+  EXPECT_DOUBLE_EQ(sy, p.left ? -3 : 3);
+  EXPECT_EQ(k.b.Entries[1].Kind, p.left ? kContourClockwise : kContourCounterClockwise);
+  EXPECT_FALSE(k.c.Backward);
+  // Chained again the other way, it is the same chain turned round.
+  Chainer plain;
+  plain.d = k.d;
+  EXPECT_EQ(plain.Start(p.element, p.pick.x, p.pick.y), kEventContourOpen);
+  EXPECT_LE(plain.b.ContourCount, 3);
+  EXPECT_EQ(plain.b.Entries[0].Element, p.element);
+}
+
+const WholeChainCase kWholeChains[] = {
+    {"bottom_outside", 0, {8, -3.2}, true},     {"bottom_inside", 0, {8, -2.8}, false},
+    {"lobe_outside", 1, {-34.5, 0}, true},      {"lobe_inside", 1, {-30, 0}, false},
+    {"top_outside", 2, {8, 3.2}, true},         {"top_inside", 2, {8, 2.8}, false},
+};
+INSTANTIATE_TEST_SUITE_P(Chaining, WholeChain, testing::ValuesIn(kWholeChains),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A command judges the contour of a pick before it asks anything: a closed
+// contour without branches is followed quietly, one with a branch or an
+// open one is not, and nothing is drawn or noted.
+TEST(Chaining, ClosedContourIsFollowedQuietlyWhereItDoesNotBranch) {
+  Drawing d = Fresh();
+  const int bottom = test::AddPolyline(d, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)[0];
+  const std::vector<tgContour> square = FollowClosedContour(d, bottom, 5, 1);
+  ASSERT_EQ(square.size(), 4u);
+  EXPECT_EQ(square[0].Element, bottom);
+  const int open = test::AddLine(d, 20, 0, 30, 0);
+  EXPECT_TRUE(FollowClosedContour(d, open, 25, 1).empty());
+  test::AddLine(d, 10, 0, 15, -5);  // a branch at the square's corner
+  EXPECT_TRUE(FollowClosedContour(d, bottom, 5, 1).empty());
+  EXPECT_TRUE(d.Notes.empty());
 }
 
 TEST(Chaining, CircleIsRefusedAndChangesNothing) {

@@ -13,6 +13,7 @@
 
 #include "core/contours/contour_fixtures.h"
 #include "core/contours/contour_offset.h"
+#include "core/model/element_constructors.h"
 #include "core/model/undo_history.h"
 
 namespace jv {
@@ -39,6 +40,7 @@ struct Window : ContourCommandHost {
   int pickMask = -1, inputFlags = -1;
 
   std::vector<int> prompts, errorTexts;
+  std::vector<EntryPoint> crossings;  // the places told with the crossing texts
   int beeps = 0, restarts = 0;
   std::optional<double> repeat;
   std::deque<int> queue;
@@ -48,6 +50,10 @@ struct Window : ContourCommandHost {
   void SetInputState(int mask, int flags) override { pickMask = mask, inputFlags = flags; }
   void Beep() override { ++beeps; }
   void ShowErrorText(int id) override { errorTexts.push_back(id); }
+  void ShowCrossingText(int id, double x, double y) override {
+    errorTexts.push_back(id);
+    crossings.push_back({x, y});
+  }
   void SetRepeatValue(double v) override { repeat = v; }
   void SendChainClick() override { queue.push_back(kChainClick); }
   void Restart() override {
@@ -182,9 +188,38 @@ TEST(ContourOffsetCommand, SelfCrossingContourAddsNothing) {
   ASSERT_EQ(w.step, 3);
   w.Type(1);
   EXPECT_EQ(w.errorTexts, (std::vector<int>{0x8135}));
+  ASSERT_EQ(w.crossings.size(), 1u);  // where the diagonals cross
+  EXPECT_NEAR(w.crossings[0].x, 5, 1e-9);
+  EXPECT_NEAR(w.crossings[0].y, 5, 1e-9);
   EXPECT_EQ(w.d.Elements.size(), 4u);
   EXPECT_TRUE(w.d.UndoList.empty());
   EXPECT_EQ(w.step, 1);
+}
+
+// Four concave arcs whose right one crosses the top one again 14 mm short
+// of the corner they meet at: both commands once offset it without a word.
+// Neighbours crossing as steeply as that cross the contour; the place is
+// told.
+TEST(ContourOffsetCommands, NeighboursCrossingBeyondTheirCornerAddNothing) {
+  for (const int command : {kContourOffsetCommandNo, kContourOffsetCornerCommandNo}) {
+    SCOPED_TRACE(command);
+    Window w;
+    const double k = kPi / 180;
+    AddArcElement(w.d, 0, 0, 1, 58.015384428, -108.778845802, 123.282691909, 61.927513064 * k, 118.072486936 * k);
+    AddArcElement(w.d, 0, 0, 1, 134.287399891, 34.231183192, 38.795340951, 118.072486936 * k, 241.927513064 * k);
+    const int top = AddArcElement(w.d, 0, 0, 1, 58.015384428, 129.378520033, 84.122307420, 226.397181027 * k,
+                                  313.602818973 * k);
+    AddArcElement(w.d, 0, 0, 1, -111.536605233, 34.231183192, 116.671282712, 342.938468780 * k, 17.061531220 * k);
+    w.Start(command);
+    w.Pick(top, 58.015384, 45.056213);  // just inside the top arc
+    ASSERT_EQ(w.step, 3);
+    w.Type(2);
+    EXPECT_EQ(w.errorTexts, (std::vector<int>{command == kContourOffsetCommandNo ? 0x8135 : kCornerCrossingText}));
+    ASSERT_EQ(w.crossings.size(), 1u);
+    EXPECT_NEAR(w.crossings[0].x, 104.849, 1e-3);
+    EXPECT_NEAR(w.crossings[0].y, 59.499, 1e-3);
+    EXPECT_EQ(w.d.Elements.size(), 4u);
+  }
 }
 
 TEST(ContourOffsetCornerCommand, SelfCrossingContourAddsNothing) {
@@ -303,6 +338,13 @@ const DistanceCase kDistances[] = {
     {"above_100", kContourOffsetCommandNo, 100.001, false, 0x8134},
     {"below_minus_100", kContourOffsetCommandNo, -100.001, false, 0x8134},
     {"corner_above_100", kContourOffsetCornerCommandNo, 100.001, false, 0x8144},
+    // Below the least distance an offset moves the contour by, the copy
+    // once was refused without a word: the reason is said.
+    {"zero", kContourOffsetCommandNo, 0, false, kOffsetTooSmallText},
+    {"minus_zero", kContourOffsetCommandNo, -0.0, false, kOffsetTooSmallText},
+    {"below_the_least", kContourOffsetCommandNo, 1e-5, false, kOffsetTooSmallText},
+    {"corner_below_the_least", kContourOffsetCornerCommandNo, -4.9e-5, false, kOffsetTooSmallText},
+    {"not_a_number", kContourOffsetCommandNo, std::nan(""), false, 0x8134},
 };
 INSTANTIATE_TEST_SUITE_P(ContourOffsetCommands, TypedDistance, testing::ValuesIn(kDistances),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -11,7 +11,8 @@
 // offset (it ran through necks a millimetre from both walls and lost most
 // of a lobe, without a word), and the offset stopped with "failed" on tips
 // and notches whose sides cross short of their point, where an offset of
-// one loop is plainly there.
+// one loop is plainly there; and the commands offset outlines whose
+// neighbours cross steeply, which cross themselves, without a word.
 //
 // Each result: never nearer a wall than the distance, never across itself;
 // its area that of the oracle's part it lies in (round corners), or no less
@@ -105,6 +106,13 @@ TEST_P(OffsetOracle, KeepsTheDistanceAndHoldsWhatTheOracleHolds) {
         SCOPED_TRACE(std::string(inside ? "inside " : "outside ") + kRoadNames[static_cast<int>(road)] + " by " +
                      std::to_string(d) + " from entry " + std::to_string(first) + " at " + std::to_string(t));
         const Outcome r = OffsetByRoad(contour, road, d, first, t);
+        // Neighbours that cross steeply make an outline that crosses
+        // itself: the commands refuse it (the milling's own offset, which
+        // does not ask, still keeps the distance).
+        if (road != Road::kMilling && o.crosses) {
+          EXPECT_EQ(r.end, OffsetCopyEnd::kCrossing);
+          continue;
+        }
         if (!r.done) {
           if (road == Road::kSharp && ArcVanishes(contour, d)) {
             EXPECT_EQ(r.end, OffsetCopyEnd::kArcVanishes);

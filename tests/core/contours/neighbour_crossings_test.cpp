@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -108,6 +109,51 @@ TEST(LensArea, FarFromTheOriginAndWithGapsAsNearIt) {
   ASSERT_EQ(b.lenses.size(), 1u);
   EXPECT_NEAR(HeldArea(b.lenses[0]), HeldArea(a.lenses[0]), 1e-4);
 }
+
+// Neighbours that meet again away from their common end cross there,
+// unless they cross at a glance (a tip or notch drawn a hair off its
+// point, whose lens the offset turns round); whichever way each runs.
+struct NeighbourCase {
+  const char* name;
+  tgContour a, b;
+  std::optional<EntryPoint> crossing;
+};
+void PrintTo(const NeighbourCase& c, std::ostream* os) { *os << c.name; }
+class Neighbours : public testing::TestWithParam<NeighbourCase> {};
+
+TEST_P(Neighbours, CrossWhereTheyMeetAgainSteeply) {
+  const NeighbourCase& p = GetParam();
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "run the other way" : "as given");
+    const std::optional<EntryPoint> x =
+        reversed ? NeighbourCrossing(ReversedEntry(p.b), ReversedEntry(p.a)) : NeighbourCrossing(p.a, p.b);
+    ASSERT_EQ(x.has_value(), p.crossing.has_value());
+    if (!x) continue;
+    EXPECT_NEAR(x->x, p.crossing->x, 1e-9);
+    EXPECT_NEAR(x->y, p.crossing->y, 1e-9);
+  }
+}
+
+// A line along the x axis ending at the origin, and an arc leaving it back
+// over the line at `angle` (degrees), turning counter-clockwise so that it
+// crosses the line again at 2 r sin(angle) short of the origin, at `angle`.
+tgContour BackOverTheLine(double r, double angle) {
+  const double a = angle * kPi / 180;
+  return test::Arc(kContourCounterClockwise, -r * std::sin(a), -r * std::cos(a), r, kPi / 2 - a, kPi / 2 + 1.5 * a);
+}
+
+const NeighbourCase kNeighbours[] = {
+    {"steep", test::Line(-5, 0, 0, 0), BackOverTheLine(4, 30), EntryPoint{-4, 0}},
+    {"glancing_lens", test::Line(-5, 0, 0, 0), BackOverTheLine(10, 1), std::nullopt},
+    // the line and arc of the lenses above, crossing at X at 18 degrees
+    {"lens_of_18_degrees", test::Line(6, 12, 10, 0), test::Arc(kContourCounterClockwise, 0, 0, 10, 0, kPi / 2),
+     EntryPoint{8, 6}},
+    {"meeting_at_the_end_alone", test::Line(6, 12, 10, 0), test::Arc(kContourClockwise, 0, 0, 10, -kPi / 2, 0),
+     std::nullopt},
+    {"corner_of_lines", test::Line(0, 0, 10, 0), test::Line(10, 0, 10, 10), std::nullopt},
+};
+INSTANTIATE_TEST_SUITE_P(NeighbourCrossings, Neighbours, testing::ValuesIn(kNeighbours),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace jv

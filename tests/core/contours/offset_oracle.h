@@ -33,6 +33,9 @@ struct OracleOutline {
   uint64_t seed;
   bool lens = false;
   std::vector<double> distances = {0.7, 3, 5, 8};
+  // Neighbours cross more steeply than in a lens: the outline crosses
+  // itself, and the roads that ask refuse it.
+  bool crosses = false;
 };
 inline void PrintTo(const OracleOutline& o, std::ostream* os) { *os << o.name; }
 
@@ -69,8 +72,8 @@ inline std::vector<OracleOutline> OracleOutlines() {
         twiceArea += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
       const Crossings x = CrossingsOf(c);
       if (twiceArea <= 0 || x.others || x.lens != kind.lens) continue;
-      out.push_back(
-          {std::string(kind.name) + "_" + std::to_string(k), c, static_cast<uint64_t>(rng.Next() * 0x1p53), x.lens});
+      out.push_back({std::string(kind.name) + "_" + std::to_string(k), c, static_cast<uint64_t>(rng.Next() * 0x1p53),
+                     x.lens, {0.7, 3, 5, 8}, x.steep});
       ++k;
     }
   }

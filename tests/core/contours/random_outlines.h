@@ -295,10 +295,14 @@ void ForEachCrossing(const std::vector<TaggedSegment>& s, Meet&& meet) {
 }
 
 // Whether the outline crosses itself only between neighbours (a lens short
-// of the point where they meet), and whether such a lens is there.
+// of the point where they meet), and whether such a lens is there; and
+// whether neighbours cross more steeply than at a glance (10 degrees),
+// which makes the outline one that crosses itself rather than a tip or
+// notch drawn a hair off its point.
 struct Crossings {
   bool others = false;  // entries that are not neighbours cross
   bool lens = false;    // neighbours cross once more
+  bool steep = false;   // neighbours cross once more, at 10 degrees or more
 };
 inline Crossings CrossingsOf(const std::vector<tgContour>& c) {
   const std::vector<TaggedSegment> s = TaggedPolygon(c, 0.2);
@@ -307,6 +311,9 @@ inline Crossings CrossingsOf(const std::vector<tgContour>& c) {
   ForEachCrossing(s, [&](size_t i, size_t j) {
     const size_t d = (s[j].entry + m - s[i].entry) % m;
     (d == 1 || d == m - 1 ? out.lens : out.others) = true;
+    const Pt u{s[i].b.x - s[i].a.x, s[i].b.y - s[i].a.y}, v{s[j].b.x - s[j].a.x, s[j].b.y - s[j].a.y};
+    const double sine = std::fabs(u.x * v.y - u.y * v.x) / (std::hypot(u.x, u.y) * std::hypot(v.x, v.y));
+    if ((d == 1 || d == m - 1) && sine >= std::sin(10 * kPi / 180)) out.steep = true;
   });
   return out;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/edge_query.h"
+#include "geometry/contours/list_owners.h"
 #include "geometry/contours/raw_offset.h"
+#include "geometry/contours/region_building.h"
 #include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
 
@@ -224,6 +228,80 @@ TEST_F(ContourOffsetTest, RegionFallingApartAlongALineKeepsBothPieces) {
     EXPECT_EQ(right, 1);
   }
 }
+
+// Round lobes of radius r about (-c, 0) and (c, 0) joined by a straight
+// neck 2h wide, counter-clockwise.
+Contour* RoundLobes(double c, double r, double h) {
+  const double a = std::asin(h / r), x = c - r * std::cos(a), bulge = std::tan((kPi - a) / 2);
+  return ContourOf({LineEdge(-x, -h, x, -h), ArcEdge(x, -h, x, h, bulge), LineEdge(x, h, -x, h),
+                    ArcEdge(-x, h, -x, -h, bulge)});
+}
+
+// The walls of a pocket: round lobes of radius r whose centres lie `gap`
+// apart beyond a straight neck as wide as the tool plus k step-overs each
+// side, as a drawing holds them (arcs by their angles in degrees). Its
+// tool-centre region (the walls less the tool radius) shrunk k times by
+// the step-over, as the pocket's rings are made, pinches in the neck.
+struct FittingNeckCase {
+  const char* name;
+  double gap, r, toolRadius, step;
+  int k;
+};
+void PrintTo(const FittingNeckCase& c, std::ostream* os) { *os << c.name; }
+class FittingNeck : public PocketResolutionTest, public testing::WithParamInterface<FittingNeckCase> {};
+
+// Where the neck is exactly twice the distance wide, the offsets of its
+// walls meet along its middle, and the raw offset once traced nothing at
+// all: the pocket's rings stopped there and the lobes beyond were never
+// cut. Both lobes are kept, pinched into one loop touching itself in the
+// neck or apart; a hair farther they are apart.
+TEST_P(FittingNeck, LeavesBothLobes) {
+  const FittingNeckCase& p = GetParam();
+  const double h = p.toolRadius + p.k * p.step, degrees = std::asin(h / p.r) * 180 / kPi;
+  const double x = p.gap / 2, c = x + p.r * std::cos(degrees * kPi / 180);
+  CurveListOwner curves(NewPtrList());
+  const Point2 right{c, 0}, left{-c, 0}, corners[] = {{-x, -h}, {x, -h}, {x, h}, {-x, h}};
+  const double sweep = (360 - 2 * degrees) * kPi / 180;
+  AppendPtrListItem(curves.get(), NewLineCurve(&corners[0], &corners[1]));
+  AppendPtrListItem(curves.get(), NewArcCurve(&right, p.r, (180 + degrees) * kPi / 180, sweep, 1));
+  AppendPtrListItem(curves.get(), NewLineCurve(&corners[2], &corners[3]));
+  AppendPtrListItem(curves.get(), NewArcCurve(&left, p.r, degrees * kPi / 180, sweep, 1));
+  RegionsOwner walls(NewPtrList());
+  ASSERT_GT(BuildRegionsFromCurves(curves.get(), nullptr, 0, 0.0001, walls.get()), 0);
+  SmoothArcJoints(walls.get());
+  ASSERT_EQ(GetPtrListCount(walls.get()), 1);
+  RegionsOwner ring(OffsetContours(static_cast<ContourSet*>(GetFirstPtrListItem(walls.get())), -p.toolRadius,
+                                   nullptr, nullptr));
+  for (int i = 0; i < p.k; ++i) {
+    ASSERT_EQ(GetPtrListCount(ring.get()), 1) << "ring " << i;
+    RegionsOwner next(OffsetOuterContour(static_cast<ContourSet*>(GetFirstPtrListItem(ring.get())), -p.step, nullptr,
+                                         nullptr));
+    ring = std::move(next);
+  }
+  ASSERT_GE(GetPtrListCount(ring.get()), 1);
+  double xmin = 0, xmax = 0;
+  for (void* r : PtrItems(ring.get())) {
+    const Box2& box = static_cast<Contour*>(GetFirstPtrListItem(static_cast<ContourSet*>(r)->contours))->box;
+    xmin = std::min(xmin, box.xmin), xmax = std::max(xmax, box.xmax);
+  }
+  const double lobe = p.r - h;
+  EXPECT_NEAR(xmin, -c - lobe, 1e-3);
+  EXPECT_NEAR(xmax, c + lobe, 1e-3);
+  EXPECT_GT(TotalArea(ring.get()), 2 * 0.9 * kPi * lobe * lobe);
+}
+
+const FittingNeckCase kFittingNecks[] = {
+    // rows whose pockets once left the lobes uncut: the region itself
+    // pinched (k 0), or its first or second ring
+    {"tool_4_step_1_6_ring_1", 8, 12, 2, 1.6, 1},
+    {"tool_6_step_1_6_ring_2", 8, 12, 3, 1.6, 2},
+    {"tool_6_step_2_ring_1", 8, 12, 3, 2, 1},
+    {"tool_10_region", 8, 12, 5, 2, 0},
+    // the pocket of the report: lobes of 14.78 joined by a neck 10.4 wide
+    {"report", 24.867484100, 14.776038914, 2, 1.6, 2},
+};
+INSTANTIATE_TEST_SUITE_P(ContourOffset, FittingNeck, testing::ValuesIn(kFittingNecks),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ContourOffsetTest, OpenLineOffsetAloneIsARegionOfItsOwn) {
   SetOwner set(Region({ContourOf({LineEdge(0, 0, 10, 0)})}));

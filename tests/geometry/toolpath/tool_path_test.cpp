@@ -105,4 +105,30 @@ TEST(ToolPathTest, ReversingTwiceRestoresAllButReplunges) {
   ReverseToolPath(nullptr);
 }
 
+// A pocket far from the origin is worked out near it and moved back:
+// every position moves, an end left out stays left out.
+TEST(ToolPathTest, TranslatingMovesEveryPosition) {
+  ToolPathOwner path(NewToolPath());
+  const Point2 a{1, 2}, b{3, 4}, by{1e5, -1e6};
+  AddToolPathPointItem(path.get(), false, kToolPathPlunge, &a);
+  AddToolPathSegmentItem(path.get(), false, kToolPathRapid, nullptr, &b);
+  AddToolPathContourItem(path.get(), false, ContourOf({LineEdge(1, 2, 3, 4), ArcEdge(3, 4, 5, 4, 1)}));
+  AddToolPathPointPairItem(path.get(), false, kToolPathPointPair14, &a, &b);
+  AddToolPathMarkItem(path.get(), false, &b, 1, 2);
+  TranslateToolPath(path.get(), &by);
+  EXPECT_POINT(std::get<ToolPathPoint>(ItemAt(path.get(), 0)->payload).point, 1e5 + 1, -1e6 + 2);
+  const auto& rapid = std::get<ToolPathSegment>(ItemAt(path.get(), 1)->payload);
+  EXPECT_EQ(rapid.fromValid, 0);
+  EXPECT_POINT(rapid.to, 1e5 + 3, -1e6 + 4);
+  const Contour* c = std::get<Contour*>(ItemAt(path.get(), 2)->payload);
+  EXPECT_POINT(StartOf(EdgeAt(c, 0)), 1e5 + 1, -1e6 + 2);
+  EXPECT_POINT(EndOf(EdgeAt(c, 1)), 1e5 + 5, -1e6 + 4);
+  EXPECT_NEAR(c->box.xmax, 1e5 + 5, 1e-9);
+  EXPECT_NEAR(c->box.ymin, -1e6 + 2, 1e-9);
+  const auto& pair = std::get<ToolPathPointPair>(ItemAt(path.get(), 3)->payload);
+  EXPECT_POINT(pair.second, 1e5 + 3, -1e6 + 4);
+  EXPECT_POINT(std::get<ToolPathMark>(ItemAt(path.get(), 4)->payload).point, 1e5 + 3, -1e6 + 4);
+  TranslateToolPath(nullptr, &by);
+}
+
 }  // namespace
