@@ -19,6 +19,13 @@ bool IsFileAngle(double angle, double turn);
 // Whether `scale` is finite and at most kMaxFileScale either way.
 bool IsFileScale(double scale);
 
+// Whether the direction (x, y, z) a file gives (an extrusion) can be made a
+// unit vector as the drawing's arithmetic makes it, through x*x + y*y + z*z:
+// that sum is finite and a normal double. Past it (1e155 each way) the sum
+// overflows, short of it (0, or 1e-160 each way) it is lost, and either
+// way every point of the entity turned to the origin.
+bool IsFileDirection(double x, double y, double z);
+
 // `angle` in [0, turn), in one step; NaN for an angle that is not finite.
 double AngleInTurn(double angle, double turn);
 

@@ -1,5 +1,5 @@
-// Filling a square hatch with ever finer spacing: the fill stops at its cap
-// on segments, so that from the spacing where the cap is reached on the time
+// Filling a square hatch with ever finer spacing: the fill stops at the
+// read's cap on segments, so that from the spacing where the cap is reached on the time
 // stays flat however many lines the spacing asks for. Far from the origin
 // the spacing falls below the precision of the coordinates; that must stop
 // the same way.
@@ -30,6 +30,7 @@ void FillSquare(benchmark::State& state, double origin, double size) {
   TcdDXFConverter conv;
   size_t segments = 0;
   for (auto _ : state) {
+    conv.PatternFills = {};  // each fill is a read of its own
     TcdCADHatch h;
     h.BoundaryData = std::make_unique<std::vector<std::unique_ptr<Tcd2DBoundaryList>>>();
     auto b = std::make_unique<Tcd2DBoundaryList>();

@@ -36,6 +36,13 @@ void SayCopiesCut(const std::string& fileName, const jv::dwg::EngineImport& read
                       texts.TextById(jv::read_text::kCaption), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
 }
 
+// Copies of blocks, then the pattern lines of hatches, stopped at their
+// bounds.
+void SayBoundsMet(const std::string& fileName, const jv::dwg::EngineImport& read) {
+  SayCopiesCut(fileName, read);
+  if (read.patternLinesCut) Say(fileName, jv::read_text::kPatternLinesCut, jv::MessageIcon::Exclamation);
+}
+
 // Each referenced drawing read short or not at all, by its own name.
 void ReportReferences(const jv::dwg::EngineImport& read) {
   for (const jv::dwg::TcdReferenceTrouble& t : read.referenceTroubles)
@@ -100,13 +107,13 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
     Say(fileName, damaged ? jv::read_text::kDamagedNothing : jv::read_text::kNothingToImport, jv::MessageIcon::Stop);
     ReportReferences(read);
     // Nesting past the bounds can leave nothing at all: say why.
-    SayCopiesCut(fileName, read);
+    SayBoundsMet(fileName, read);
     jv::ShowLeftOutKinds(read.leftOut);
     return false;
   }
   if (damaged) Say(fileName, jv::read_text::kDamagedPart, jv::MessageIcon::Exclamation);
   ReportReferences(read);
-  SayCopiesCut(fileName, read);
+  SayBoundsMet(fileName, read);
   if (read.shortened) Say(fileName, kShortened, jv::MessageIcon::Exclamation);
   if (read.refusedByLayer > 0) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();

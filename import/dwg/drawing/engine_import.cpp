@@ -108,6 +108,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     read.damagedValues = picture->Converter->DamagedValues;
     read.blockCopiesCut = picture->Converter->BlockCopies.Cut();
     read.copiesCutIn = picture->Converter->CopiesCutIn;
+    read.patternLinesCut = picture->Converter->PatternFills.cut;
     read.referenceTroubles = std::move(picture->ReferenceTroubles);
   } catch (const std::bad_alloc&) {
     read.end = EngineImport::End::OutOfMemory;

@@ -26,6 +26,7 @@ struct EngineImport {
   bool damagedValues = false;
   bool blockCopiesCut = false;
   std::string copiesCutIn;  // the block placed whose copies were cut
+  bool patternLinesCut = false;  // a hatch got fewer pattern lines than it asks for
   bool shortened = false;  // texts or layer names cut to what a drawing keeps
   size_t refusedByLayer = 0;  // entities on layers past what a page holds
   std::map<std::string, int> leftOut;  // the kinds that gave no element

@@ -204,10 +204,28 @@ WalkedClass ClassIn(Walk& w, TcdDXFEntity* e) {
   return w.classes.back().second;
 }
 
+// The extrusion the entity's points are taken out of its plane by, if
+// any: a line or a point has world ends, a 3-D polyline or a mesh world
+// vertices, whatever it says.
+const TFPoint* ExtrusionOf(const WalkedClass& k, TcdDXFEntity* e) {
+  if (k.shape == WalkedClass::Shape::Line || k.shape == WalkedClass::Shape::Point) return nullptr;
+  if (k.shape == WalkedClass::Shape::Polyline) {
+    constexpr int32_t k3dPolyline = 8, kPolygonMesh = 16;
+    const auto* p = static_cast<TcdDXFPolyline*>(e);
+    if (p->Flags & (k3dPolyline | kPolygonMesh | TcdDXFPolyline::kPolyFaceMesh)) return nullptr;
+  }
+  if (k.penLine) return &static_cast<TcdDXFPenLine*>(e)->Extrusion;
+  if (k.text) return &static_cast<TcdDXFText*>(e)->Extrusion;
+  if (k.hatch) return &static_cast<TcdCADHatch*>(e)->Extrusion;
+  return nullptr;
+}
+
 // An angle, parameter or size no file means (NaN, infinite, or absurdly
-// large): the entity is damage and gives nothing, named with the kinds
-// left out. A hatch's pattern lines count with it.
+// large), or an extrusion no plane can be made of: the entity is damage
+// and gives nothing, named with the kinds left out. A hatch's pattern
+// lines count with it.
 bool HoldsDamage(const WalkedClass& k, TcdDXFEntity* e) {
+  if (const TFPoint* n = ExtrusionOf(k, e); n && !IsFileDirection(n->X, n->Y, n->Z)) return true;
   if (k.arc) {
     const auto* a = static_cast<TcdDXFArc*>(e);
     if (!IsFileAngle(a->StartAngle, 360) || !IsFileAngle(a->EndAngle, 360)) return true;

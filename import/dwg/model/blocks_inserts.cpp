@@ -238,10 +238,10 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
     Invoking = 0;
     return;
   }
-  // Turned or scaled by what no file means: damage, handed over unexpanded
-  // so that the walk names it as left out.
+  // Turned, scaled or extruded by what no file means: damage, handed over
+  // unexpanded so that the walk names it as left out.
   const bool damaged = !IsFileAngle(Angle, 360) || !IsFileScale(Scale.X) || !IsFileScale(Scale.Y) ||
-                       !IsFileScale(Scale.Z);
+                       !IsFileScale(Scale.Z) || !IsFileDirection(Extrusion.X, Extrusion.Y, Extrusion.Z);
   switch (damaged ? Refusal::Damaged : ExpansionRefused(Block, params.Insert)) {
     case Refusal::None: break;
     case Refusal::Cycle:

@@ -195,6 +195,15 @@ class TcdDXFConverter {
   // cut. The outermost Iterate starts afresh.
   jv::CopyBudget BlockCopies;
   std::string CopiesCutIn;
+  // The segments the hatches of this read were filled with and the pattern
+  // lines tried for them, against TcdCADHatch's bounds for the read; cut
+  // tells that a hatch got fewer lines than its pattern asks for. A
+  // referenced drawing's hatches count in the main converter.
+  struct PatternFill {
+    int64_t segments = 0, tried = 0;
+    bool cut = false;
+  };
+  PatternFill PatternFills;
   // Inserts the walk met, the top-level ones and the unexpanded ones
   // included; past MaxInsertsMet the walk stops as at the bound on copies.
   int64_t MaxInsertsMet = kMaxInsertsMet;

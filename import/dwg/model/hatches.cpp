@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "import/dwg/model/converter.h"
 
@@ -282,26 +283,44 @@ void TcdCADHatch::AssignEntity(TcdDXFEntity* Source) {
 
 void TcdCADHatch::ParseLines() {
   FillSegments.clear();
-  size_t tried = 0;
+  // The fills of one read share the bounds; a hatch outside any read has
+  // them to itself.
+  TcdDXFConverter::PatternFill own;
+  TcdDXFConverter* read = Converter;
+  while (read && read->Parent) read = read->Parent;
+  TcdDXFConverter::PatternFill& fills = read ? read->PatternFills : own;
+  fills.segments -= std::exchange(taken_segments_, 0);
+  fills.tried -= std::exchange(taken_tried_, 0);
+  const auto room = [](size_t bound, int64_t taken) {
+    return taken >= 0 && static_cast<size_t>(taken) < bound ? bound - static_cast<size_t>(taken) : 0;
+  };
+  Room left{room(kMaxFillSegments, fills.segments), room(kMaxPatternLines, fills.tried)};
+  const size_t lines = left.lines;
+  bool whole = true;
   const size_t count = std::min(PatternLines.size(), static_cast<size_t>(std::max(PatternLineCount, 0)));
-  for (size_t i = 0; i < count; ++i)
-    if (PatternLines[i]) ParsePatternLine(*PatternLines[i], tried);
+  for (size_t i = 0; i < count && whole; ++i)
+    if (PatternLines[i]) whole = ParsePatternLine(*PatternLines[i], left);
+  taken_segments_ = static_cast<int64_t>(FillSegments.size() / 2);
+  taken_tried_ = static_cast<int64_t>(lines - left.lines);
+  fills.segments += taken_segments_;
+  fills.tried += taken_tried_;
+  fills.cut = fills.cut || !whole;
 }
 
-void TcdCADHatch::ParsePatternLine(const TcdPatternLine& Line, size_t& LinesTried) {
+bool TcdCADHatch::ParsePatternLine(const TcdPatternLine& Line, Room& Left) {
   const double a = Radian(Line.Angle);
   const TFPoint o = Line.Offset;
-  if (o.X == 0 && o.Y == 0) return;
+  if (o.X == 0 && o.Y == 0) return true;
   if (std::fabs(std::numbers::pi / 2 - a) < 1e-6) {
-    if (o.X == 0) return;
+    if (o.X == 0) return true;
   } else if (o.X != 0 && std::fabs(o.Y / o.X - std::tan(a)) < 1e-5) {
-    return;
+    return true;
   }
-  if (!(Box.Right - Box.Left > 0) || !(Box.Top - Box.Bottom > 0)) return;
+  if (!(Box.Right - Box.Left > 0) || !(Box.Top - Box.Bottom > 0)) return true;
   const TF2DPoint d{std::cos(a), std::sin(a)};
   const TF2DPoint n{-d.Y, d.X};
   const double step = o.X * n.X + o.Y * n.Y;  // distance between neighbouring lines
-  if (step == 0 || !std::isfinite(step)) return;
+  if (step == 0 || !std::isfinite(step)) return true;
   if (std::fabs(d.X) >= 0.001 && std::fabs(d.Y) < 0.001)
     SweepCode = 2;
   else if (std::fabs(d.X) < 0.001)
@@ -316,7 +335,7 @@ void TcdCADHatch::ParsePatternLine(const TcdPatternLine& Line, size_t& LinesTrie
   const double lo = *std::min_element(c, c + 4), hi = *std::max_element(c, c + 4);
   const double k_lo = std::ceil(std::min(lo / step, hi / step));
   const double k_hi = std::floor(std::max(lo / step, hi / step));
-  if (!(k_hi >= k_lo)) return;
+  if (!(k_hi >= k_lo)) return true;
 
   // The loops' edges by their reach across the lines, so that each line
   // meets only the edges it can cross.
@@ -350,9 +369,10 @@ void TcdCADHatch::ParsePatternLine(const TcdPatternLine& Line, size_t& LinesTrie
   std::vector<TFPoint> pieces;
   size_t next = 0;
   const double lines = k_hi - k_lo + 1;
+  const size_t segmentsEnd = FillSegments.size() / 2 + Left.segments;
   for (double j = 0; j < lines; ++j) {
-    if (FillSegments.size() / 2 >= kMaxFillSegments || LinesTried >= kMaxPatternLines) return;
-    ++LinesTried;
+    if (Left.lines == 0 || FillSegments.size() / 2 >= segmentsEnd) return false;
+    --Left.lines;
     const double k = step > 0 ? k_lo + j : k_hi - j;  // the distance grows with j
     const double at = k * step;
     while (next < reaches.size() && reaches[next].lo <= at) active.push_back(reaches[next++]);
@@ -374,7 +394,15 @@ void TcdCADHatch::ParsePatternLine(const TcdPatternLine& Line, size_t& LinesTrie
       dashes->HatchLine(p1, p2, base, pieces);
       FillSegments.insert(FillSegments.end(), pieces.begin(), pieces.end());
     }
+    // A line of many pieces is cut at the bound, not past it.
+    if (FillSegments.size() / 2 > segmentsEnd) {
+      FillSegments.resize(segmentsEnd * 2);
+      Left.segments = 0;
+      return false;
+    }
   }
+  Left.segments = segmentsEnd - FillSegments.size() / 2;
+  return true;
 }
 
 }  // namespace jv::dwg

@@ -2,6 +2,7 @@
 // object coordinate system, and hatches that fill them with pattern lines.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "import/dwg/model/entity.h"
 #include "import/dwg/model/hatch_boundaries.h"
 #include "import/dwg/model/line_patterns.h"
+#include "platform/memory/copy_budget.h"
 
 namespace jv::dwg {
 
@@ -83,9 +85,11 @@ struct TcdPatternLine {
 class TcdCADHatch : public TcdCADCurvePolygon {
   JV_CAD_CLASS(TcdCADHatch)
  public:
-  // Generation stops at this many segments: a file's tiny pattern spacing
-  // over a large area would otherwise exhaust memory or never end.
-  static constexpr size_t kMaxFillSegments = 100000;
+  // One read fills its hatches with at most this many segments, the
+  // elements its copies of blocks may make: a file's tiny pattern spacing
+  // over a large area would otherwise exhaust memory or never end. A hatch
+  // past it gets the segments that fit, and the read says so.
+  static constexpr size_t kMaxFillSegments = static_cast<size_t>(jv::CopyBudget::kBound.elements);
   // Lines tried that give nothing count too, so that a spacing below the
   // precision of the coordinates ends as well.
   static constexpr size_t kMaxPatternLines = 10 * kMaxFillSegments;
@@ -107,8 +111,17 @@ class TcdCADHatch : public TcdCADCurvePolygon {
   TFPoint PointValue2;
 
  private:
-  // Adds the inside parts of the family of one pattern line.
-  void ParsePatternLine(const TcdPatternLine& Line, size_t& LinesTried);
+  // What the fill may still add: segments in all, and lines to try.
+  struct Room {
+    size_t segments = 0, lines = 0;
+  };
+  // Adds the inside parts of the family of one pattern line; false when
+  // the room ran out before the family did.
+  bool ParsePatternLine(const TcdPatternLine& Line, Room& Left);
+
+  // The segments and lines this hatch's fill took from its read, given
+  // back when it is filled again.
+  int64_t taken_segments_ = 0, taken_tried_ = 0;
 };
 
 class TcdDXFGradient : public TcdCADCurvePolygon {

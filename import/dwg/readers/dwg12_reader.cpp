@@ -152,8 +152,8 @@ Tdwg12Reader::Table Tdwg12Reader::TableAt(std::size_t At) const {
 
 std::int32_t Tdwg12Reader::RecordsInFile(const Table& T, int Need) const {
   const auto size = static_cast<std::int64_t>(file_.size());
-  if (T.count <= 0 || T.start < 0) return 0;
-  if (T.start + Need > size) {
+  if (T.count <= 0) return 0;
+  if (T.start < 0 || T.start + Need > size) {
     NoteDamage(T.start, "table lies outside the file");
     return 0;
   }
@@ -183,26 +183,49 @@ std::string Tdwg12Reader::StyleFont(std::size_t Index) const {
 
 void Tdwg12Reader::ReadHeader() {
   if (file_.size() < kHeaderSize) throw EdwgError("Stream read error");
+  const auto size = static_cast<std::int64_t>(file_.size());
   entities_start_ = I32(file_, 0x14);
   entities_end_ = I32(file_, 0x18);
   blocks_start_ = I32(file_, 0x1C);
-  blocks_end_ = I32(file_, 0x24);
-  if (blocks_end_ == 0) blocks_end_ = static_cast<std::int64_t>(file_.size());
-  // The word at 0x24 is where the extra entity section starts; the blocks
-  // section's own size (flagged 0x40000000) ends it before that, where
-  // AC1009 puts a check sequence the records must not be read from.
-  extras_start_ = I32(file_, 0x24);
+  // The word at 0x24 is where the extra entity section starts, and where
+  // the blocks section ends (0: at the end of the file).
+  const std::int64_t extrasAt = I32(file_, 0x24);
+  extras_start_ = extrasAt;
+  const auto extrasSize = static_cast<std::uint32_t>(I32(file_, 0x28));
+  extras_end_ = extras_start_ + ((extrasSize & 0x80000000u) ? (extrasSize & 0x3FFFFFFFu) : 0);
+  const bool extrasInFile = FitSection(extras_start_, extras_end_);
+  blocks_end_ = extrasAt != 0 ? extrasAt : size;
+  // The blocks section's own size (flagged 0x40000000) ends it before
+  // that, where AC1009 puts a check sequence the records must not be read
+  // from; it alone ends it where the extra section lies outside the file.
   const auto blocksSize = static_cast<std::uint32_t>(I32(file_, 0x20));
   if (blocksSize & 0x40000000u) {
     const std::int64_t end = blocks_start_ + (blocksSize & 0x3FFFFFFFu);
-    if (end >= blocks_start_ && end <= blocks_end_) blocks_end_ = end;
+    if (end >= blocks_start_ && (end <= blocks_end_ || !extrasInFile)) blocks_end_ = end;
   }
-  const auto extrasSize = static_cast<std::uint32_t>(I32(file_, 0x28));
-  extras_end_ = extras_start_ + ((extrasSize & 0x80000000u) ? (extrasSize & 0x3FFFFFFFu) : 0);
+  FitSection(entities_start_, entities_end_);
+  FitSection(blocks_start_, blocks_end_);
   block_table_ = TableAt(0x2C);
   layer_table_ = TableAt(0x36);
   style_table_ = TableAt(0x40);
   ltype_table_ = TableAt(0x4A);
+}
+
+bool Tdwg12Reader::FitSection(std::int64_t& Start, std::int64_t& End) const {
+  const auto size = static_cast<std::int64_t>(file_.size());
+  if (Start == End && Start >= 0 && Start <= size) return true;  // an empty section
+  if (Start < 0 || Start >= size || End < Start) {
+    NoteDamage(std::clamp<std::int64_t>(Start, 0, size), "section lies outside the file");
+    Start = End = 0;
+    return false;
+  }
+  // A section that runs past the end of the file was cut: what lies within
+  // is read, and the cut is noted.
+  if (End > size) {
+    NoteDamage(Start, "section runs past the end of the file");
+    End = size;
+  }
+  return true;
 }
 
 void Tdwg12Reader::Progress(int Stage) {
@@ -328,18 +351,8 @@ void Tdwg12Reader::FindBlock(TcdDXFInsert& Insert) {
 }
 
 void Tdwg12Reader::ReadEntities(std::int64_t Start, std::int64_t End) {
+  // The header's sections were fitted into the file (FitSection).
   const auto size = static_cast<std::int64_t>(file_.size());
-  if (Start == End && Start >= 0 && Start <= size) return;  // an empty section
-  if (Start < 0 || Start >= size || End < Start) {
-    NoteDamage(std::clamp<std::int64_t>(Start, 0, size), "section lies outside the file");
-    return;
-  }
-  // A section that runs past the end of the file was cut: what lies within
-  // is read, and the cut is noted.
-  if (End > size) {
-    NoteDamage(Start, "section runs past the end of the file");
-    End = size;
-  }
   // A sound file walks each record once: jumps that lead round in a circle
   // run out of this.
   std::int64_t budget = size;

@@ -78,6 +78,10 @@ class Tdwg12Reader : public TdwgReader {
   std::string ReadName(std::size_t At) const;
   // The font file named by the text style at Index, "" when there is none.
   std::string StyleFont(std::size_t Index) const;
+  // Start and End of a section the header names, fitted into the file: a
+  // section that lies outside is damage and left empty (false), one that
+  // runs past the end is damage and cut there.
+  bool FitSection(std::int64_t& Start, std::int64_t& End) const;
   Table TableAt(std::size_t At) const;
   // The records of the table that lie within the file.
   std::int32_t RecordsInFile(const Table& T, int Need) const;

@@ -64,6 +64,22 @@ TEST(FileScale, FiniteAndBoundedScalesAreTaken) {
   EXPECT_FALSE(IsFileScale(std::nan("")));
 }
 
+// A direction is taken where x*x + y*y + z*z is a finite normal double: the
+// sum the object coordinate axes divide by.
+TEST(FileDirection, TakesWhatTheAxesCanBeMadeOf) {
+  EXPECT_TRUE(IsFileDirection(0, 0, 1));
+  EXPECT_TRUE(IsFileDirection(0, 0, -1));
+  EXPECT_TRUE(IsFileDirection(1e150, 0, 0));   // 1e300: within the doubles
+  EXPECT_TRUE(IsFileDirection(0, 1e-150, 0));  // 1e-300: still a normal double
+  EXPECT_FALSE(IsFileDirection(1e155, 1e155, 1e155));  // the sum overflows
+  EXPECT_FALSE(IsFileDirection(0, 0, 1e200));
+  EXPECT_FALSE(IsFileDirection(0, 0, 1e-160));  // the sum falls below the normal doubles
+  EXPECT_FALSE(IsFileDirection(0, 0, 0));
+  EXPECT_FALSE(IsFileDirection(-0.0, 0, -0.0));
+  EXPECT_FALSE(IsFileDirection(std::nan(""), 0, 1));
+  EXPECT_FALSE(IsFileDirection(0, kInf, 1));
+}
+
 // The count is what the loop of single turns would take off.
 TEST(TurnsAbove, CountsWhatTheLoopWouldTakeOff) {
   for (const double value : {-720.0, 0.0, 360.0, 360.5, 720.0, 721.0, 3600.25, 1e7 + 0.5}) {

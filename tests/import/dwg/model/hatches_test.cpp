@@ -3,6 +3,7 @@
 #include <map>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "import/dwg/model/converter.h"
@@ -174,19 +175,64 @@ TEST(Hatch, DashesRunBackwardsFromTwoHundredDegrees) {
 // However fine the spacing, the fill stops at its cap (the time it takes
 // over the spacing is measured in bench/import/dwg).
 TEST(Hatch, TinySpacingStopsAtTheSegmentCap) {
-  TcdDXFConverter conv;
   struct Case {
     double origin, size, spacing;
   } cases[] = {{0, 1e6, 1e-9}, {1e9, 10, 1e-9}};  // the second is below the precision at 1e9
   for (const Case& c : cases) {
+    TcdDXFConverter conv;  // a read of its own
     TcdCADHatch h;
     AddBoundary(h, Square(c.origin, c.origin, c.size));
     AddPattern(h, 0, {c.origin, c.origin, 0}, {0, c.spacing, 0});
     h.Loaded(&conv);
     EXPECT_LE(h.FillSegments.size() / 2, TcdCADHatch::kMaxFillSegments);
     EXPECT_GT(h.FillSegments.size(), 0u);
+    EXPECT_TRUE(conv.PatternFills.cut);
   }
 }
+
+// The hatches of one read share its bound on segments, the elements its
+// copies of blocks may make: a hatch within it is filled whole, the one
+// that passes it gets what is left and the read tells so. A hatch filled
+// again takes its share once.
+struct ReadFillRow {
+  const char* name;
+  std::vector<size_t> lines;  // each hatch: a square of horizontal lines 1 apart
+  int loads;                  // each hatch loaded this many times
+  std::vector<size_t> segments;
+  bool cut;
+};
+
+class ReadFill : public testing::TestWithParam<ReadFillRow> {};
+
+TEST_P(ReadFill, SharesTheBoundOfTheRead) {
+  const ReadFillRow& row = GetParam();
+  TcdDXFConverter conv;
+  std::vector<std::unique_ptr<TcdCADHatch>> hatches;
+  for (const size_t n : row.lines) {
+    auto h = std::make_unique<TcdCADHatch>();
+    // Lines at y = 0.5, 1.5, ... inside a square of side n.
+    AddBoundary(*h, Square(0, 0, static_cast<double>(n)));
+    AddPattern(*h, 0, {0, 0.5, 0}, {0, 1, 0});
+    for (int i = 0; i < row.loads; ++i) h->Loaded(&conv);
+    hatches.push_back(std::move(h));
+  }
+  for (size_t i = 0; i < hatches.size(); ++i) EXPECT_EQ(hatches[i]->FillSegments.size() / 2, row.segments[i]) << i;
+  EXPECT_EQ(conv.PatternFills.cut, row.cut);
+}
+
+constexpr size_t kBound = TcdCADHatch::kMaxFillSegments;
+
+const ReadFillRow kReadFills[] = {
+    // The reported square asked for about 445 000 lines and got 100 000.
+    {"one_hatch_of_445000_lines", {445'000}, 1, {445'000}, false},
+    {"one_hatch_at_the_bound", {kBound}, 1, {kBound}, false},
+    {"one_hatch_past_the_bound", {kBound + 10}, 1, {kBound}, true},
+    {"second_hatch_gets_what_is_left", {600'000, 600'000}, 1, {600'000, kBound - 600'000}, true},
+    {"third_hatch_gets_nothing", {600'000, 400'000, 5}, 1, {600'000, 400'000, 0}, true},
+    {"hatches_loaded_twice_count_once", {600'000, 300'000}, 2, {600'000, 300'000}, false},
+};
+INSTANTIATE_TEST_SUITE_P(Hatch, ReadFill, testing::ValuesIn(kReadFills),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace jv::dwg

@@ -238,6 +238,56 @@ TEST(Dwg12Reader, JumpsAreFollowed) {
   EXPECT_FALSE(l.reader->Damage().empty());
 }
 
+// Every section start, size and table the header names is checked against
+// the file before anything is read there: one that lies outside is damage
+// and is not read; a jump into it leads nowhere. A reported R10 drawing
+// whose extra section started 436 MB before the file crashed the reader
+// at the jump into it.
+struct HeaderRow {
+  const char* name;
+  std::size_t at;       // the header word changed
+  std::uint32_t value;  // its new value
+  std::vector<double> lines;
+};
+
+void PrintTo(const HeaderRow& Row, std::ostream* Out) { *Out << Row.name; }
+
+class HeaderOutsideTheFile : public testing::TestWithParam<HeaderRow> {};
+
+TEST_P(HeaderOutsideTheFile, IsDamageAndNotRead) {
+  const HeaderRow& row = GetParam();
+  // Line 1, a jump into the extra section (line 2, a jump back to line 3);
+  // a block of one line (x 5) after them.
+  const std::uint32_t afterJump = R12File::kEntitiesAt + 58 + 8;
+  R12File file;
+  file.entities = {LineRecord(1), Jump(0x80000000u), LineRecord(3), LineRecord(4)};
+  file.extras = {LineRecord(2), Jump(afterJump)};
+  file.blocks = {Record(12, 0, Point(0, 0)), LineRecord(5), Record(13, 0, Dwg12Bytes())};
+  std::vector<std::uint8_t> bytes = file.Build();
+  Dwg12Loaded sound(bytes);
+  ASSERT_EQ(LineStarts(sound.converter), (std::vector<double>{1, 2, 3, 4}));
+  ASSERT_TRUE(sound.reader->Damage().empty());
+  std::memcpy(bytes.data() + row.at, &row.value, 4);
+  Dwg12Loaded l(bytes);
+  EXPECT_EQ(LineStarts(l.converter), row.lines);
+  EXPECT_FALSE(l.reader->Damage().empty());
+}
+
+const HeaderRow kHeaderRows[] = {
+    // The reported file's extra section: the jump into it went to -436 MB.
+    {"extra_section_before_the_file", 0x24, 0xE60010C0u, {1}},
+    {"extra_section_past_the_file", 0x24, 0x7FFFFFF0u, {1}},
+    {"extra_section_running_past_the_file", 0x28, 0xBFFFFFFFu, {1, 2, 3, 4}},
+    {"entities_before_the_file", 0x14, 0xFFFFFF00u, {}},
+    {"entities_ending_before_they_start", 0x18, 10u, {}},
+    {"entities_past_the_file", 0x14, 0x7FFFFFF0u, {}},
+    {"blocks_before_the_file", 0x1C, 0x80000000u, {1, 2, 3, 4}},
+    {"layer_table_before_the_file", 0x36 + 6, 0xFFFFFFF0u, {}},
+    {"block_table_before_the_file", 0x2C + 6, 0x80000010u, {1, 2, 3, 4}},
+};
+INSTANTIATE_TEST_SUITE_P(Dwg12Reader, HeaderOutsideTheFile, testing::ValuesIn(kHeaderRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // Before AC1009 a 3DFACE record holds 2-D or 3-D corners, or a 2-D first
 // corner and three 3-D ones; its length tells.
 struct OldFaceRow {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -47,12 +48,16 @@ struct R15File {
   // Each object and map block followed by its check sum, as in a sound
   // file; without, every object reads as damaged.
   bool checkSums = false;
+  // The bits of the classes (each a number, two names, the DXF name, a
+  // flag and an item class), for a classes section of their own after the
+  // objects; none: no such section.
+  std::vector<std::uint8_t> classes;
 
   std::vector<std::uint8_t> Build() const {
     std::vector<std::uint8_t> f{'A', 'C', '1', '0', '1', '5'};
     f.resize(0x15, 0);
-    f.push_back(1);
-    f.resize(0x19 + 9, 0);
+    f.push_back(classes.empty() ? 1 : 2);
+    f.resize(0x19 + 9 * (classes.empty() ? 1 : 2), 0);
     std::vector<std::int64_t> at;
     for (const auto& [handle, bytes] : objects) {
       at.push_back(static_cast<std::int64_t>(f.size()));
@@ -63,6 +68,26 @@ struct R15File {
         const std::uint16_t sum = jv::dwg::DwgCrc16(std::span(f).subspan(static_cast<std::size_t>(at.back())));
         f.push_back(static_cast<std::uint8_t>(sum));
         f.push_back(static_cast<std::uint8_t>(sum >> 8));
+      }
+    }
+    if (!classes.empty()) {
+      // Sentinel, size, the bits, the check sum of size and bits, and the
+      // closing sentinel; its locator is the second.
+      static constexpr std::uint8_t kSentinel[16] = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
+                                                     0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
+      const std::size_t start = f.size();
+      f.insert(f.end(), std::begin(kSentinel), std::end(kSentinel));
+      for (int k = 0; k < 4; ++k) f.push_back(static_cast<std::uint8_t>(classes.size() >> (8 * k)));
+      f.insert(f.end(), classes.begin(), classes.end());
+      const std::uint16_t sum = jv::dwg::DwgCrc16(std::span(f).subspan(start + 16));
+      f.push_back(static_cast<std::uint8_t>(sum));
+      f.push_back(static_cast<std::uint8_t>(sum >> 8));
+      for (const std::uint8_t b : kSentinel) f.push_back(static_cast<std::uint8_t>(~b));
+      const std::size_t size = f.size() - start;
+      f[0x22] = 1;
+      for (int k = 0; k < 4; ++k) {
+        f[0x23 + k] = static_cast<std::uint8_t>(start >> (8 * k));
+        f[0x27 + k] = static_cast<std::uint8_t>(size >> (8 * k));
       }
     }
     const std::size_t map = f.size();
