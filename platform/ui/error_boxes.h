@@ -13,6 +13,9 @@ void ShowErrorText(int textId);                  // the text of a text id
 // One box after an import names the kinds it turned into no element, each
 // with its count ("LINE 2, INSERT 6"); nothing when there are none.
 void ShowLeftOutKinds(const std::map<std::string, int>& leftOut);
+// The box after an import whose texts held `count` characters CP932 lacks,
+// read as "?", with the file's name; nothing when there were none.
+void ShowReplacedCharacters(const std::string& fileName, std::size_t count);
 // Adds `count` elements holding NaN or an infinity to what that box names.
 void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count);
 
