@@ -42,6 +42,12 @@ Rows Times(const Rows& A, const Rows& B) {
   return r;
 }
 
+// Asked of every insert: written out.
+bool IsIdentity(const double (*m)[3]) {
+  return m[0][0] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][1] == 1 && m[1][2] == 0 &&
+         m[2][0] == 0 && m[2][1] == 0 && m[2][2] == 1;
+}
+
 // Scaled by `s`, then moved by `t`.
 Rows ScaleMove(const double s[3], const double t[3]) {
   Rows r;
@@ -71,6 +77,14 @@ SpaceMap InsertPlacement(const SpaceMap& before, const double base[3], const dou
                          const double axes[3][3], const double at[3]) {
   static constexpr double kOnes[3] = {1, 1, 1}, kNone[3] = {0, 0, 0};
   const double off[3] = {-base[0], -base[1], -base[2]};
+  // Moved at most, as most inserts are: the map the products below give,
+  // to the last bit, without them.
+  if (degrees == 0 && scale[0] == 1 && scale[1] == 1 && scale[2] == 1 && IsIdentity(before.m) &&
+      before.t[0] == 0 && before.t[1] == 0 && before.t[2] == 0 && IsIdentity(axes)) {
+    SpaceMap moved;
+    for (int j = 0; j < 3; ++j) moved.t[j] = (0.0 + off[j]) + at[j];
+    return moved;
+  }
   Rows r = Times(RowsOf(before), ScaleMove(kOnes, off));
   r = Times(r, ScaleMove(scale, kNone));
   // The turn about the normal, then the plane's axes.

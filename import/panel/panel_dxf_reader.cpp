@@ -584,7 +584,7 @@ class PanelDxfReader {
       const auto g = [&](int c) { return Style(c, kLayer | kColour) || Text(c, 2, blockName_); };
       if (Placed(Groups(g, {67}))) {
         placing.block = blockName_;
-        placing.layer = layer_;
+        placing.layer = std::move(layer_);  // the next entity starts with none
         placing.lineType = lineType_;
         placing.colour = colour_;
         Place(std::move(placing));
@@ -609,7 +609,7 @@ class PanelDxfReader {
           Sound("INSERT", IsFileScale(scale[0]) && IsFileScale(scale[1]) && IsFileScale(scale[2]) &&
                               IsFileAngle(angle, 360) && std::isfinite(columnSpacing) && std::isfinite(rowSpacing))) {
         placing.block = blockName_;
-        placing.layer = layer_;
+        placing.layer = std::move(layer_);  // the next entity starts with none
         placing.lineType = lineType_;
         placing.colour = colour_;
         // The block's records are kept from its base point: the map takes
@@ -620,9 +620,11 @@ class PanelDxfReader {
         static constexpr double kNone[3] = {0, 0, 0}, kOnes[3] = {1, 1, 1};
         const double world[3] = {there.X, there.Y, 0};
         placing.map = jv::InsertPlacement({}, kNone, scale, angle, axes, world);
-        const jv::SpaceMap turn = jv::InsertPlacement({}, kNone, kOnes, angle, axes, kNone);
-        placing.columnStep = jv::MapVector(turn, columnSpacing, 0);
-        placing.rowStep = jv::MapVector(turn, 0, rowSpacing);
+        if (placing.columns > 1 || placing.rows > 1) {
+          const jv::SpaceMap turn = jv::InsertPlacement({}, kNone, kOnes, angle, axes, kNone);
+          placing.columnStep = jv::MapVector(turn, columnSpacing, 0);
+          placing.rowStep = jv::MapVector(turn, 0, rowSpacing);
+        }
         Place(std::move(placing));
       }
     } else {
@@ -1070,12 +1072,22 @@ class PanelDxfReader {
       const jv::PlanePoint p = jv::MapPoint(map, x, y);
       return TDPoint{p.x, p.y};
     };
+    // Moved at most (most inserts): what it places keeps its own size and
+    // turn exactly, without taking it through the map.
+    const bool moved = map.m[0][0] == 1 && map.m[0][1] == 0 && map.m[1][0] == 0 && map.m[1][1] == 1;
     // A circle, arc or ellipse of the block: the curve C + U cos t + V sin t
     // through the map.
     const auto curve = [&](double cx, double cy, double ux, double uy, double vx, double vy, double t0, double t1,
                            bool full, const BlockRecord& rec, int c) {
-      const jv::PlanePoint at = jv::MapPoint(map, cx, cy), u = jv::MapVector(map, ux, uy),
-                           v = jv::MapVector(map, vx, vy);
+      const jv::PlanePoint at = jv::MapPoint(map, cx, cy);
+      if (moved) {  // a circle or arc: U is its radius along X
+        if (full)
+          panel_.AddCircle(at.x, at.y, ux, rec.lineType, 0, c, layer);
+        else
+          panel_.AddArc(at.x, at.y, ux, t0, t1, rec.lineType, 0, c, layer);
+        return;
+      }
+      const jv::PlanePoint u = jv::MapVector(map, ux, uy), v = jv::MapVector(map, vx, vy);
       const jv::PlaneCurve w = jv::CurveOfConjugates(at.x, at.y, u.x, u.y, v.x, v.y, t0, t1, full);
       if (!w.drawn) {
         panel_.AddCircle(at.x, at.y, 0, rec.lineType, 0, c, layer);  // flat: refused, and counted
@@ -1125,6 +1137,11 @@ class PanelDxfReader {
           curve(g[0], g[1], g[2], 0, 0, g[2], g[3], g[4], false, r, c);
           break;
         case TEntitie::etElps: {
+          if (moved) {
+            const TDPoint p = world(g[0], g[1]);
+            panel_.AddElps(p.X, p.Y, g[2], g[3], g[4], g[5], g[6], r.lineType, 0, c, layer);
+            break;
+          }
           const double cr = std::cos(g[2]), sr = std::sin(g[2]);
           const bool full = g[6] - g[5] >= kTwoPi - 1e-9;
           curve(g[0], g[1], g[3] * cr, g[3] * sr, -g[4] * sr, g[4] * cr, g[5], g[6], full, r, c);
@@ -1140,16 +1157,22 @@ class PanelDxfReader {
           // Its direction and up through the map, as File > Open takes them:
           // the height follows the up, a mirrored text runs back from the
           // far end with its letters upright.
-          const double cr = std::cos(g[2]), sr = std::sin(g[2]);
           const jv::PlanePoint at = jv::MapPoint(map, g[0], g[1]);
+          const jv::DxfTextRule rule = jv::DxfTextRuleOf(kind_, g[4], r.text);
+          if (moved) {
+            const jv::TextPlace note = jv::NoteOfDxfText(rule, at.x, at.y, g[2], g[3], g[4]);
+            panel_.AddText(note.X, note.Y, g[2], note.Height, c, r.text, layer);
+            break;
+          }
+          const double cr = std::cos(g[2]), sr = std::sin(g[2]);
           const jv::PlacedText placed = jv::TextThrough(jv::MapVector(map, cr, sr), jv::MapVector(map, -sr, cr));
           if (!placed.drawn) {
             ++panel_.Refused["TEXT"];
             break;
           }
           const jv::TextPlace note =
-              jv::NoteOfDxfText(jv::DxfTextRuleOf(kind_, g[4], r.text), at.x, at.y, placed.angle,
-                                g[3] * placed.heightScale, jv::WidthFactorThrough(placed, g[4]));
+              jv::NoteOfDxfText(rule, at.x, at.y, placed.angle, g[3] * placed.heightScale,
+                                jv::WidthFactorThrough(placed, g[4]));
           const jv::PlanePoint from =
               jv::NoteStart(placed, {note.X, note.Y}, note.Height * jv::NoteTextLength(r.text));
           panel_.AddText(from.x, from.y, placed.angle, note.Height, c, r.text, layer);
