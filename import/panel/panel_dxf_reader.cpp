@@ -1090,7 +1090,7 @@ class PanelDxfReader {
       const jv::PlanePoint u = jv::MapVector(map, ux, uy), v = jv::MapVector(map, vx, vy);
       const jv::PlaneCurve w = jv::CurveOfConjugates(at.x, at.y, u.x, u.y, v.x, v.y, t0, t1, full);
       if (!w.drawn) {
-        panel_.AddCircle(at.x, at.y, 0, rec.lineType, 0, c, layer);  // flat: refused, and counted
+        ++panel_.Refused[PanelKindName(rec.kind)];  // flattened to a line: refused, as the store refuses it
       } else if (!w.round) {
         panel_.AddElps(at.x, at.y, w.rotation, w.a, w.b, w.t0, w.t1, rec.lineType, 0, c, layer);
       } else if (full) {

@@ -445,14 +445,16 @@ TEST_F(ReferenceDxf, Sample2000) {
   EXPECT_EQ(LayerNames(), (std::vector<std::string>{"Tavolo 1", "0"}));
 }
 
-// The block's line placed by the INSERT's point and scale, not turned.
+// The block's line placed by the INSERT's point and scale, and turned by
+// its 30 degrees, as File > Open places it (it came in unturned).
 TEST_F(ReferenceDxf, InsertedBlockLineOfR10) {
   if (!Read("dwg/libredwg/r10/tmp_line.dxf")) GTEST_SKIP() << "shared test data absent";
   EXPECT_NEAR(panel_->ExtMinX, 6, 1e-12);
   EXPECT_NEAR(panel_->ExtMinY, 1, 1e-12);
   Import();
   ASSERT_EQ(d().Elements.size(), 1u);
-  EXPECT_NE(LineColour({0, 0, 0.5, 0.5}), -1);
+  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+  EXPECT_NE(LineColour({0, 0, 0.5 * c - 0.5 * s, 0.5 * s + 0.5 * c}), -1);
 }
 
 }  // namespace
