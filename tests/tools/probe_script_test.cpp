@@ -22,6 +22,11 @@ TEST(ScriptTest, TypedTextKeepsHashesAndInnerBlanks) {
   EXPECT_EQ(probe::ParseLine("file /tmp/a b.jv1", 2)->text, "/tmp/a b.jv1");
   // NC programs carry comments in brackets and may hold a hash
   EXPECT_EQ(probe::ParseLine("edit G01X10 (#1)", 3)->text, "G01X10 (#1)");
+  // a field's text follows its name, blanks and hashes kept; it may be empty
+  const auto field = probe::ParseLine("field EditFA 1e9 # 2", 4);
+  EXPECT_EQ(field->args, std::vector<std::string>{"EditFA"});
+  EXPECT_EQ(field->text, "1e9 # 2");
+  EXPECT_EQ(probe::ParseLine("field EditS", 5)->text, "");
 }
 
 TEST(ScriptTest, NumbersDecimalAndHexadecimal) {
