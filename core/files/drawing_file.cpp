@@ -80,13 +80,6 @@ bool StoreElement(Drawing& d, const ElementRecord& rec, HeadFormat f, const Mode
   } else if (rec.head.type == kHatch) {
     d.Hatches.push_back(rec.segments);
     e.SetInt(kHatchListOffset, static_cast<int32_t>(d.Hatches.size() - 1));
-  } else if (rec.head.type == kArc) {
-    // A full turn or more: a whole circle. An infinite angle is no turn but
-    // damage, which stays for the drawing's check to find.
-    if (std::fabs(e.R(4) - e.R(3)) >= kTwoPi && std::isfinite(e.R(3)) && std::isfinite(e.R(4))) {
-      e.SetR(3, 0.0);
-      e.SetR(4, kTwoPi);
-    }
   } else if (rec.head.type == kNote) {
     const FileNoteSize kept = NoteSizeInFile(e.R(3));
     e.SetR(3, kept.size);

@@ -1,15 +1,20 @@
 #include "core/files/element_record.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <numbers>
 
 #include "core/model/element_store.h"
+#include "geometry/base/file_angles.h"
 
 namespace jv {
 namespace {
 
 constexpr std::size_t kPointBytes = 16;
 constexpr std::size_t kSegmentBytes = 32;
+constexpr std::size_t kArcStartOffset = 24;  // the fourth and fifth reals: start and end angle
 
 }  // namespace
 
@@ -63,6 +68,18 @@ RecordStatus ReadElementBody(ByteReader& r, const RecordHead& head, ElementRecor
     out.pointsCut = count > kept;
     const int32_t k = kept;
     std::memcpy(out.geometry.data() + kCurveCountOffset, &k, 4);
+  } else if (head.type == kArc) {
+    // Angles many turns apart run from where each lies in the turn, as
+    // every reader takes them; whole turns apart, a whole circle. An angle
+    // that is not finite is damage, which stays for the drawing's check.
+    double a[2];
+    std::memcpy(a, out.geometry.data() + kArcStartOffset, sizeof a);
+    if (std::isfinite(a[0]) && std::isfinite(a[1])) {
+      const ArcAngles turn = ArcInOneTurn(a[0], a[1], 2 * std::numbers::pi);
+      a[0] = turn.start;
+      a[1] = turn.end;
+      std::memcpy(out.geometry.data() + kArcStartOffset, a, sizeof a);
+    }
   } else if (head.type == kHatch) {
     int32_t count;
     std::memcpy(&count, out.geometry.data() + kHatchCountOffset, 4);

@@ -104,6 +104,12 @@ FigureFile ParseFigureFile(std::span<const uint8_t> bytes, FigureFileKind kind) 
       ++f.damaged;
       continue;
     }
+    if (g.type == kFigureArc) {
+      // As every reader takes arcs: many turns apart, from where each end lies.
+      const ArcAngles turn = ArcInOneTurn(g.reals[3], g.reals[4], 2 * std::numbers::pi);
+      g.reals[3] = turn.start;
+      g.reals[4] = turn.end;
+    }
     f.figures.push_back(std::move(g));
   }
   f.cutShort = r.remaining() > 0;

@@ -18,8 +18,25 @@ double AngleInTurn(double angle, double turn) {
   if (!std::isfinite(angle)) return std::nan("");
   double a = std::fmod(angle, turn);
   if (a < 0) a += turn;
-  // A tiny negative remainder rounds up to a whole turn.
-  return a >= turn ? 0.0 : a;
+  // A tiny negative remainder rounds up to a whole turn; -0 is 0.
+  return a >= turn ? 0.0 : a + 0.0;
+}
+
+ArcAngles ArcInOneTurn(double start, double end, double turn) {
+  if (!std::isfinite(start) || !std::isfinite(end)) return {std::nan(""), std::nan("")};
+  if (start <= end && end <= turn && start >= -turn && end - start <= turn) return {start, end};
+  if (start == end) {
+    const double at = AngleInTurn(start, turn);
+    return {at, at};
+  }
+  const double s = AngleInTurn(start, turn), e = AngleInTurn(end, turn);
+  // Ends this close lie at one place of the turn: what parts them is the
+  // rounding of the whole turns taken off.
+  constexpr double kSamePlace = 1e-9;
+  const double apart = std::fabs(e - s);
+  if (apart <= kSamePlace * turn || apart >= (1 - kSamePlace) * turn) return {0, turn};
+  if (e > s) return {s, e};
+  return {s - turn, e};
 }
 
 double TurnsAbove(double value, double limit, double turn) {

@@ -29,6 +29,21 @@ bool IsFileDirection(double x, double y, double z);
 // `angle` in [0, turn), in one step; NaN for an angle that is not finite.
 double AngleInTurn(double angle, double turn);
 
+// An arc's two angles as a file gives them, the arc running counter-
+// clockwise from `start` to `end`, brought into one turn the way every
+// reader takes them. A pair that already lies there (start not above end,
+// end at most a turn, start at most a turn below zero, at most a turn
+// apart) stays as it is; any other keeps where each end lies in the turn:
+// the end in (0, turn], the start less than a turn below it. Ends at the
+// same place of the turn (whole turns apart, to rounding) make the whole
+// turn, 0 to `turn`; two equal angles an arc of nothing. Done in one step
+// whatever the angles (1e308 too); NaN for an angle that is not finite.
+struct ArcAngles {
+  double start;
+  double end;
+};
+ArcAngles ArcInOneTurn(double start, double end, double turn);
+
 // The whole turns that `while (value > limit) value -= turn;` takes off,
 // counted in one step: 0 when `value` is at most `limit` (or NaN).
 double TurnsAbove(double value, double limit, double turn);

@@ -119,9 +119,9 @@ bool Put(TPanelStore& p, const CDataEnko& e, const JwwPlace& place, const std::s
   const TDPoint v = place.Along(-ry * std::sin(tilt), ry * std::cos(tilt));
   PanelWorldCurve w = PanelCurveOfConjugates(c.X, c.Y, u.X, u.Y, v.X, v.Y, a1, a2);
   if (!Lengths(w.a, w.b)) return false;
-  const double turns = std::floor(w.t0 / kTurn);
-  w.t0 -= turns * kTurn;
-  w.t1 -= turns * kTurn;
+  const ArcAngles turn = ArcInOneTurn(w.t0, w.t1, kTurn);
+  w.t0 = turn.start;
+  w.t1 = turn.end;
   if (!w.round)
     p.AddElps(c.X, c.Y, w.rotation, w.a, w.b, circle ? 0 : w.t0, circle ? kTurn : w.t1, style, 1, colour, layer);
   else if (circle)

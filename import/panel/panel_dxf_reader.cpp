@@ -14,12 +14,14 @@
 
 #include "core/files/dxf_export_marks.h"
 #include "core/model/note_text_metrics.h"
+#include "geometry/base/block_placement.h"
 #include "geometry/base/file_angles.h"
 #include "geometry/base/mesh_edges.h"
 #include "import/panel/panel_dxf_kinds.h"
 #include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_entity_plane.h"
 #include "import/panel/panel_geometry.h"
+#include "platform/codepages/drawing_code_pages.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -28,14 +30,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kRadPerDeg = kPi / 180;
 
-
-// `start` and `end` brought down by whole turns until `end` is at most one
-// turn; done in one step, so that a huge angle cannot stall the read.
-void ReduceTurns(double& start, double& end, double turn) {
-  const double turns = TurnsAbove(end, turn, turn);
-  start -= turns * turn;
-  end -= turns * turn;
-}
 
 struct LayerEntry {
   int lineType = 0;
@@ -50,6 +44,7 @@ struct BlockRecord {
   int colour = 0;
   std::string block;
   std::string text;
+  // A text's: its point, rotation (radians), height and width factor.
   double g[8] = {};
   bool last = false;    // last point of a hatch or spline
   bool closed = false;  // spline points: the spline is closed
@@ -57,6 +52,20 @@ struct BlockRecord {
 
 struct Vertex {
   double x, y, bulge;
+};
+
+// A block to place: by an INSERT, through its map (the block's records,
+// kept from its base point, to the world) and its array's cells; by a
+// DIMENSION, as the block stands.
+struct Placing {
+  bool insert = true;
+  std::string block;
+  std::string layer;
+  int lineType = 5, colour = -1;  // the placing entity's own, by layer unresolved
+  jv::SpaceMap map;
+  long columns = 1, rows = 1;
+  jv::PlanePoint columnStep, rowStep;  // a column's and a row's move in the world
+  int32_t line = 0;                    // the line of the file that places it
 };
 
 // How an entity's groups ended: at its group 0, at a group that ends it
@@ -77,6 +86,25 @@ class PanelDxfReader {
     // any more and the rest of the file is read.
     panel_.Copies.Restart();
     panel_.JwwPaperSize = -1;
+    try {
+      Sections();
+    } catch (...) {
+      // The blocks read before the damage are placed with what was read.
+      PlacePending();
+      throw;
+    }
+    PlacePending();
+    // A file cut short reads like a whole one up to its cut: only the
+    // missing end of file tells them apart.
+    if (!ended_) throw kDxfSyntaxError;
+    // The program's own export comes back where it was drawn.
+    if (ownExport_) panel_.ExtMinX = panel_.ExtMinY = 0;
+  }
+
+  int32_t Line() const { return src_.counter; }
+
+ private:
+  void Sections() {
     while (!src_.AtEnd()) {
       const int code = NextCode();
       NextLine();
@@ -92,14 +120,9 @@ class PanelDxfReader {
       else if (name == "ENTITIES")
         EntitySection(false);
     }
-    // A file cut short reads like a whole one up to its cut: only the
-    // missing end of file tells them apart.
-    if (!ended_) throw kDxfSyntaxError;
-    // The program's own export comes back where it was drawn.
-    if (ownExport_) panel_.ExtMinX = panel_.ExtMinY = 0;
   }
 
-  int32_t Line() const { return src_.counter; }
+ public:
   int32_t FirstNulLine() const { return src_.firstNulLine; }
 
  private:
@@ -154,12 +177,22 @@ class PanelDxfReader {
     return text;
   }
   // The same into `into`, reusing its room (a name read for every entity).
+  // Names of other code pages are kept as the file gives them, as File >
+  // Open keeps them.
   void NextLocalText(std::string& into) {
     NextLine();
     if (utf8_)
-      into = jv::Cp932FromUtf8Replacing(src_.current);
+      into = jv::Cp932FromUtf8Counted(src_.current, &panel_.ReplacedCharacters);
     else
       into.assign(src_.current);
+  }
+  // A text of the file (TEXT, ATTRIB) in the program's CP932, from the
+  // file's code page as File > Open reads it; what CP932 lacks becomes "?"
+  // and is counted.
+  std::string NextFileText() {
+    NextLine();
+    if (utf8_) return jv::Cp932FromUtf8Counted(src_.current, &panel_.ReplacedCharacters);
+    return jv::Cp932FromCodePage(codePage_, src_.current, panel_.ReplacedCharacters);
   }
   // The current line as a code, as the section loops convert it (untrimmed).
   int LineCode() const { return DxfToInt(src_.current); }
@@ -197,6 +230,13 @@ class PanelDxfReader {
           // From AC1021 on, texts and names are UTF-8.
           const std::string_view v = DxfTrimmed(src_.current);
           utf8_ = v.size() == 6 && v.starts_with("AC1") && v >= "AC1021";
+          NextLine();
+          continue;
+        }
+        if (src_.current == "$DWGCODEPAGE") {
+          NextLine();
+          NextLine();
+          codePage_ = jv::CodePageOfName(DxfTrimmed(src_.current));
           NextLine();
           continue;
         }
@@ -295,6 +335,8 @@ class PanelDxfReader {
   // sheet (left out unsaid, as opening the file leaves it); in a block
   // when the block is first placed, once however often it is placed.
   void Unread(const std::string& name, bool block) {
+    // A name the end of the file cut is no kind: the cut is said as such.
+    if (AtEnd()) return;
     NextLine();
     const UnreadGroups g = PassedToZero();
     if (DxfRecordDrawsNothing(name, block, g.flags)) return;
@@ -397,9 +439,9 @@ class PanelDxfReader {
     const PanelWorldCurve w = PanelCurveInWorld(plane_, cx, cy, cz, r, t0, t1);
     double a1 = w.t0, a2 = w.t1;
     if (!full) {
-      const double turns = std::floor(a1 / kTwoPi);
-      a1 -= turns * kTwoPi;
-      a2 -= turns * kTwoPi;
+      const ArcAngles turn = ArcInOneTurn(a1, a2, kTwoPi);
+      a1 = turn.start;
+      a2 = turn.end;
     }
     const double bx = block ? baseX_ : 0, by = block ? baseY_ : 0;
     if (!w.round) {
@@ -469,14 +511,12 @@ class PanelDxfReader {
       };
       if (SpaceGroups(name, g) == GroupEnd::Zero && Sound("ARC", IsFileAngle(start_, 360) && IsFileAngle(end_, 360))) {
         Resolve();
-        double a1 = start_, a2 = end_;
-        ReduceTurns(a1, a2, 360);
-        if (plane_.Flat()) {
-          panel_.AddArc(x_[0], y_[0], radius_, a1 * kRadPerDeg, a2 * kRadPerDeg, lineType_, width_, colour_, layer_);
-        } else {
-          if (a1 > a2) a1 -= 360;
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, a1 * kRadPerDeg, a2 * kRadPerDeg, false, false);
-        }
+        const ArcAngles turn = ArcInOneTurn(start_, end_, 360);
+        const double a1 = turn.start * kRadPerDeg, a2 = turn.end * kRadPerDeg;
+        if (plane_.Flat())
+          panel_.AddArc(x_[0], y_[0], radius_, a1, a2, lineType_, width_, colour_, layer_);
+        else
+          PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, false);
       }
     } else if (name == "ELLIPSE") {
       double unused;
@@ -487,11 +527,8 @@ class PanelDxfReader {
       if (SpaceGroups(name, g) == GroupEnd::Zero &&
           Sound("ELLIPSE", IsFileAngle(start_, kTwoPi) && IsFileAngle(end_, kTwoPi) && IsFileScale(ratio_))) {
         Resolve();
-        double a1 = start_, a2 = end_;
-        ReduceTurns(a1, a2, kTwoPi);
-        // An elliptic arc across parameter 0 is taken a turn back, as arcs
-        // are; the panel would refuse it otherwise.
-        PanelNormalizeArc(a1, a2);
+        const ArcAngles turn = ArcInOneTurn(start_, end_, kTwoPi);
+        const double a1 = turn.start, a2 = turn.end;
         const double major = std::hypot(x_[1], y_[1]);
         panel_.AddElps(x_[0], y_[0], PanelDirectionAngle(x_[1], y_[1]), major, major * ratio_, a1, a2, lineType_,
                        width_, colour_, layer_);
@@ -531,39 +568,75 @@ class PanelDxfReader {
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
       widthFactor_ = 1;
-      if (SpaceGroups(name, [&](int c) { return TextGroup(c); }) == GroupEnd::Zero) {
+      attribFlags_ = 0;
+      if (SpaceGroups(name, [&](int c) { return TextGroup(c, name); }) == GroupEnd::Zero && Shown()) {
         Resolve();
         CornersOutOfPlane(1);
         const jv::TextPlace note = Note();
         panel_.AddText(note.X, note.Y, rotation_, note.Height, colour_, text_, layer_);
       }
     } else if (name == "DIMENSION") {
-      placedAt_ = Line();
+      Placing placing;
+      placing.insert = false;
+      placing.line = Line();
+      // The block name, as the insertion point, stays from the entity
+      // before where the entity gives none.
       const auto g = [&](int c) { return Style(c, kLayer | kColour) || Text(c, 2, blockName_); };
-      if (Placed(Groups(g, {67}))) Expand(false);
+      if (Placed(Groups(g, {67}))) {
+        placing.block = blockName_;
+        placing.layer = std::move(layer_);  // the next entity starts with none
+        placing.lineType = lineType_;
+        placing.colour = colour_;
+        Place(std::move(placing));
+      }
     } else if (name == "INSERT") {
-      placedAt_ = Line();
-      scaleX_ = scaleY_ = 1.0;
-      long columns = 1, rows = 1;
+      Placing placing;
+      placing.line = Line();
+      double z = 0, scale[3] = {1, 1, 1}, angle = 0;
       double columnSpacing = 0, rowSpacing = 0;
       const auto g = [&](int c) {
         if (c == 70 || c == 71) {
-          (c == 70 ? columns : rows) = NextInt();
+          (c == 70 ? placing.columns : placing.rows) = NextInt();
           return true;
         }
         return Style(c, kLayer | kColour) || Text(c, 2, blockName_) || Real(c, 10, insertX_) ||
-               Real(c, 20, insertY_) || Real(c, 41, scaleX_) || Real(c, 42, scaleY_) ||
-               Real(c, 44, columnSpacing) || Real(c, 45, rowSpacing) || Normal(c);
+               Real(c, 20, insertY_) || Real(c, 30, z) || Real(c, 41, scale[0]) || Real(c, 42, scale[1]) ||
+               Real(c, 43, scale[2]) || Real(c, 50, angle) || Real(c, 44, columnSpacing) || Real(c, 45, rowSpacing) ||
+               Normal(c);
       };
-      // Scaled or spaced by what no file means: left out, and said.
+      // Turned, scaled or spaced by what no file means: left out, and said.
       if (Placed(Groups(g, {67})) &&
-          Sound("INSERT", IsFileScale(scaleX_) && IsFileScale(scaleY_) && std::isfinite(columnSpacing) &&
-                              std::isfinite(rowSpacing)))
-        ExpandArray(columns, rows, columnSpacing, rowSpacing);
+          Sound("INSERT", IsFileScale(scale[0]) && IsFileScale(scale[1]) && IsFileScale(scale[2]) &&
+                              IsFileAngle(angle, 360) && std::isfinite(columnSpacing) && std::isfinite(rowSpacing))) {
+        placing.block = blockName_;
+        placing.layer = std::move(layer_);  // the next entity starts with none
+        placing.lineType = lineType_;
+        placing.colour = colour_;
+        // The block's records are kept from its base point: the map takes
+        // them from there.
+        double axes[3][3];
+        plane_.AxisRows(axes);
+        const TDPoint there = plane_.Map(insertX_, insertY_, z);
+        static constexpr double kNone[3] = {0, 0, 0}, kOnes[3] = {1, 1, 1};
+        const double world[3] = {there.X, there.Y, 0};
+        placing.map = jv::InsertPlacement({}, kNone, scale, angle, axes, world);
+        if (placing.columns > 1 || placing.rows > 1) {
+          const jv::SpaceMap turn = jv::InsertPlacement({}, kNone, kOnes, angle, axes, kNone);
+          placing.columnStep = jv::MapVector(turn, columnSpacing, 0);
+          placing.rowStep = jv::MapVector(turn, 0, rowSpacing);
+        }
+        Place(std::move(placing));
+      }
     } else {
       return false;
     }
     return true;
+  }
+
+  // A text read is drawn unless it is an attribute marked invisible.
+  bool Shown() const {
+    constexpr int kInvisibleAttribute = 1;
+    return !(attribFlags_ & kInvisibleAttribute);
   }
 
   // An insert or dimension read whole, or up to its group 67, without damage.
@@ -592,9 +665,13 @@ class PanelDxfReader {
   }
 
   // The groups of TEXT and ATTRIB; the rotation is kept in radians.
-  bool TextGroup(int code) {
+  bool TextGroup(int code, std::string_view kind) {
+    if (code == 70 && kind == "ATTRIB") {
+      attribFlags_ = NextInt();
+      return true;
+    }
     if (code == 1) {
-      text_ = ConvertTextCodes(NextLocalText());
+      text_ = ConvertTextCodes(NextFileText());
       return true;
     }
     if (code == 50) {
@@ -920,31 +997,27 @@ class PanelDxfReader {
       }
     } else if (name == "ARC") {
       const auto g = [&](int c) {
-        if (c == 50 || c == 51) {
-          (c == 50 ? start_ : end_) = NextReal() * kRadPerDeg;
-          return true;
-        }
-        return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Normal(c);
+        return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Real(c, 50, start_) || Real(c, 51, end_) ||
+               Normal(c);
       };
-      if (Groups(g) == GroupEnd::Zero && Sound("ARC", IsFileAngle(start_, kTwoPi) && IsFileAngle(end_, kTwoPi))) {
+      if (Groups(g) == GroupEnd::Zero && Sound("ARC", IsFileAngle(start_, 360) && IsFileAngle(end_, 360))) {
         Resolve();
-        double a1 = start_, a2 = end_;
-        ReduceTurns(a1, a2, kTwoPi);
-        if (plane_.Flat()) {
+        const ArcAngles turn = ArcInOneTurn(start_, end_, 360);
+        const double a1 = turn.start * kRadPerDeg, a2 = turn.end * kRadPerDeg;
+        if (plane_.Flat())
           Store(TEntitie::etArc, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_, a1, a2});
-        } else {
-          if (a1 > a2) a1 -= kTwoPi;
+        else
           PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, true);
-        }
       }
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
       widthFactor_ = 1;
-      if (Groups([&](int c) { return TextGroup(c); }) == GroupEnd::Zero) {
+      attribFlags_ = 0;
+      if (Groups([&](int c) { return TextGroup(c, name); }) == GroupEnd::Zero && Shown()) {
         Resolve();
         CornersOutOfPlane(1);
-        const jv::TextPlace note = Note();
-        Store(TEntitie::etText, 0, colour_, {note.X - bx, note.Y - by, rotation_, note.Height}, text_);
+        // Made a note where it is placed, through the insert's map.
+        Store(TEntitie::etText, 0, colour_, {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_}, text_);
       }
     } else if (name == "INSERT" || name == "DIMENSION") {
       // Blocks are expanded one level deep: what a block inserts is lost
@@ -970,51 +1043,61 @@ class PanelDxfReader {
     return {static_cast<int64_t>(end - k), 0};
   }
 
-  // The records of the named block, placed by the INSERT (scaled, then
-  // moved to the insertion point) or as they stand for a DIMENSION.
+  // The records of the block placed, through the placing's map (an
+  // INSERT's: turned, scaled, mirrored and carried into its plane as File >
+  // Open places it; a DIMENSION's block as it stands) moved by `shift`.
   // False when the block has nothing to copy, or the copies' budget is
-  // spent. One that names a block the file does not define (before it)
-  // brings nothing in, and is named; a block defined empty draws nothing
-  // and loses nothing.
-  bool Expand(bool insert) {
-    if (!definedBlocks_.contains(blockName_)) {
-      ++panel_.LeftOut[insert ? "INSERT" : "DIMENSION"];
-      return false;
-    }
+  // spent. A block defined empty draws nothing and loses nothing.
+  bool Expand(const Placing& placing, const double shift[2]) {
+    const std::string& block = placing.block;
     if (panel_.Copies.Budget.Cut()) return false;
-    int lineType = lineType_, colour = colour_;
-    ResolveByLayer(lineType, colour, layer_);
-    if (const auto lost = lostPerCopy_.find(blockName_); lost != lostPerCopy_.end())
+    const bool insert = placing.insert;
+    const std::string& layer = placing.layer;
+    int lineType = placing.lineType, colour = placing.colour;
+    ResolveByLayer(lineType, colour, layer);
+    if (const auto lost = lostPerCopy_.find(block); lost != lostPerCopy_.end())
       for (const auto& [kind, count] : lost->second) panel_.LeftOut[kind] += count;
-    if (const auto unread = unreadInBlocks_.find(blockName_); unread != unreadInBlocks_.end()) {
+    if (const auto unread = unreadInBlocks_.find(block); unread != unreadInBlocks_.end()) {
       for (const auto& [kind, count] : unread->second) panel_.LeftOut[kind] += count;
       unreadInBlocks_.erase(unread);  // said once, not with every copy
     }
-    const auto found = index_.find(blockName_);
+    const auto found = index_.find(block);
     if (found == index_.end() || found->second.empty()) return false;
     int layerColour = -1, unusedType = 0;
-    ResolveByLayer(unusedType, layerColour, layer_);
-    const auto place = [&](double x, double y) {
-      return insert ? TDPoint{x * scaleX_ + insertX_, y * scaleY_ + insertY_} : TDPoint{x, y};
-    };
-    // An insert in a plane of its own (a mirrored one) takes its copy out
-    // of that plane.
-    const bool planar = insert && !plane_.Flat();
+    ResolveByLayer(unusedType, layerColour, layer);
+    jv::SpaceMap map = placing.map;
+    map.t[0] += shift[0];
+    map.t[1] += shift[1];
     const auto world = [&](double x, double y) {
-      const TDPoint p = place(x, y);
-      return planar ? plane_.Map(p.X, p.Y, 0) : p;
+      const jv::PlanePoint p = jv::MapPoint(map, x, y);
+      return TDPoint{p.x, p.y};
     };
-    const auto curve = [&](PanelWorldCurve w, double r, bool full, const BlockRecord& rec, int c) {
-      const double turns = std::floor(w.t0 / kTwoPi);
-      w.t0 -= turns * kTwoPi;
-      w.t1 -= turns * kTwoPi;
-      if (!w.round)
-        panel_.AddElps(w.cx, w.cy, w.rotation, w.a, w.b, full ? 0 : w.t0, full ? kTwoPi : w.t1, rec.lineType, 0, c,
-                       layer_);
-      else if (full)
-        panel_.AddCircle(w.cx, w.cy, r, rec.lineType, 0, c, layer_);
-      else
-        panel_.AddArc(w.cx, w.cy, r, w.t0, w.t1, rec.lineType, 0, c, layer_);
+    // Moved at most (most inserts): what it places keeps its own size and
+    // turn exactly, without taking it through the map.
+    const bool moved = map.m[0][0] == 1 && map.m[0][1] == 0 && map.m[1][0] == 0 && map.m[1][1] == 1;
+    // A circle, arc or ellipse of the block: the curve C + U cos t + V sin t
+    // through the map.
+    const auto curve = [&](double cx, double cy, double ux, double uy, double vx, double vy, double t0, double t1,
+                           bool full, const BlockRecord& rec, int c) {
+      const jv::PlanePoint at = jv::MapPoint(map, cx, cy);
+      if (moved) {  // a circle or arc: U is its radius along X
+        if (full)
+          panel_.AddCircle(at.x, at.y, ux, rec.lineType, 0, c, layer);
+        else
+          panel_.AddArc(at.x, at.y, ux, t0, t1, rec.lineType, 0, c, layer);
+        return;
+      }
+      const jv::PlanePoint u = jv::MapVector(map, ux, uy), v = jv::MapVector(map, vx, vy);
+      const jv::PlaneCurve w = jv::CurveOfConjugates(at.x, at.y, u.x, u.y, v.x, v.y, t0, t1, full);
+      if (!w.drawn) {
+        ++panel_.Refused[PanelKindName(rec.kind)];  // flattened to a line: refused, as the store refuses it
+      } else if (!w.round) {
+        panel_.AddElps(at.x, at.y, w.rotation, w.a, w.b, w.t0, w.t1, rec.lineType, 0, c, layer);
+      } else if (full) {
+        panel_.AddCircle(at.x, at.y, w.a, rec.lineType, 0, c, layer);
+      } else {
+        panel_.AddArc(at.x, at.y, w.a, w.t0, w.t1, rec.lineType, 0, c, layer);
+      }
     };
     int dimColour = colour;
     size_t next = 0;  // records before this were taken by a hatch or spline
@@ -1022,15 +1105,15 @@ class PanelDxfReader {
       if (k < next) continue;
       size_t end = 0;
       if (!panel_.Copies.Budget.Take(CopyWeightOf(k, end))) {
-        panel_.Copies.Block = blockName_;
-        panel_.Copies.Line = placedAt_;
+        panel_.Copies.Block = block;
+        panel_.Copies.Line = placing.line;
         return false;
       }
       const BlockRecord& r = blocks_[k];
       int c = r.colour;
       if (insert) {
-        int unused = lineType_;
-        ResolveByLayer(unused, c, layer_);
+        int unused = placing.lineType;
+        ResolveByLayer(unused, c, layer);
       } else {
         if (r.colour == 0) dimColour = layerColour;
         c = dimColour;
@@ -1039,48 +1122,60 @@ class PanelDxfReader {
       switch (r.kind) {
         case TEntitie::etPoint: {
           const TDPoint p = world(g[0], g[1]);
-          panel_.AddPoint(p.X, p.Y, c, layer_);
+          panel_.AddPoint(p.X, p.Y, c, layer);
           break;
         }
         case TEntitie::etLine: {
           const TDPoint a = world(g[0], g[1]), b = world(g[2], g[3]);
-          panel_.AddLine(a.X, a.Y, b.X, b.Y, r.lineType, 0, c, layer_);
+          panel_.AddLine(a.X, a.Y, b.X, b.Y, r.lineType, 0, c, layer);
           break;
         }
-        case TEntitie::etCircle: {
-          const TDPoint p = place(g[0], g[1]);
-          if (planar)
-            curve(PanelCurveInWorld(plane_, p.X, p.Y, 0, g[2], 0, kTwoPi), g[2], true, r, c);
-          else
-            panel_.AddCircle(p.X, p.Y, g[2], r.lineType, 0, c, layer_);
+        case TEntitie::etCircle:
+          curve(g[0], g[1], g[2], 0, 0, g[2], 0, kTwoPi, true, r, c);
           break;
-        }
-        case TEntitie::etArc: {
-          const TDPoint p = place(g[0], g[1]);
-          if (planar)
-            curve(PanelCurveInWorld(plane_, p.X, p.Y, 0, g[2], g[3] > g[4] ? g[3] - kTwoPi : g[3], g[4]), g[2], false,
-                  r, c);
-          else
-            panel_.AddArc(p.X, p.Y, g[2], g[3], g[4], r.lineType, 0, c, layer_);
+        case TEntitie::etArc:
+          curve(g[0], g[1], g[2], 0, 0, g[2], g[3], g[4], false, r, c);
           break;
-        }
         case TEntitie::etElps: {
-          const TDPoint p = place(g[0], g[1]);
-          if (planar)
-            curve(PanelEllipseInWorld(plane_, p.X, p.Y, g[2], g[3], g[4], g[5], g[6]), g[3], false, r, c);
-          else
-            panel_.AddElps(p.X, p.Y, g[2], g[3], g[4], g[5], g[6], r.lineType, 0, c, layer_);
+          if (moved) {
+            const TDPoint p = world(g[0], g[1]);
+            panel_.AddElps(p.X, p.Y, g[2], g[3], g[4], g[5], g[6], r.lineType, 0, c, layer);
+            break;
+          }
+          const double cr = std::cos(g[2]), sr = std::sin(g[2]);
+          const bool full = g[6] - g[5] >= kTwoPi - 1e-9;
+          curve(g[0], g[1], g[3] * cr, g[3] * sr, -g[4] * sr, g[4] * cr, g[5], g[6], full, r, c);
           break;
         }
         case TEntitie::etSolid: {
           const TDPoint p1 = world(g[0], g[1]), p2 = world(g[2], g[3]), p3 = world(g[4], g[5]),
                         p4 = world(g[6], g[7]);
-          panel_.AddSolid(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y, c, layer_);
+          panel_.AddSolid(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y, c, layer);
           break;
         }
         case TEntitie::etText: {
-          const TDPoint p = world(g[0], g[1]);
-          panel_.AddText(p.X, p.Y, g[2], g[3], c, r.text, layer_);
+          // Its direction and up through the map, as File > Open takes them:
+          // the height follows the up, a mirrored text runs back from the
+          // far end with its letters upright.
+          const jv::PlanePoint at = jv::MapPoint(map, g[0], g[1]);
+          const jv::DxfTextRule rule = jv::DxfTextRuleOf(kind_, g[4], r.text);
+          if (moved) {
+            const jv::TextPlace note = jv::NoteOfDxfText(rule, at.x, at.y, g[2], g[3], g[4]);
+            panel_.AddText(note.X, note.Y, g[2], note.Height, c, r.text, layer);
+            break;
+          }
+          const double cr = std::cos(g[2]), sr = std::sin(g[2]);
+          const jv::PlacedText placed = jv::TextThrough(jv::MapVector(map, cr, sr), jv::MapVector(map, -sr, cr));
+          if (!placed.drawn) {
+            ++panel_.Refused["TEXT"];
+            break;
+          }
+          const jv::TextPlace note =
+              jv::NoteOfDxfText(rule, at.x, at.y, placed.angle, g[3] * placed.heightScale,
+                                jv::WidthFactorThrough(placed, g[4]));
+          const jv::PlanePoint from =
+              jv::NoteStart(placed, {note.X, note.Y}, note.Height * jv::NoteTextLength(r.text));
+          panel_.AddText(from.x, from.y, placed.angle, note.Height, c, r.text, layer);
           break;
         }
         case TEntitie::etHatch:
@@ -1090,9 +1185,9 @@ class PanelDxfReader {
           const BlockRecord& last = blocks_[end - 1];
           next = end;
           if (r.kind == TEntitie::etHatch)
-            panel_.AddHatch(points, c, layer_);
+            panel_.AddHatch(points, c, layer);
           else
-            panel_.AddSpline(points, last.closed, last.lineType, 0, c, layer_);
+            panel_.AddSpline(points, last.closed, last.lineType, 0, c, layer);
           break;
         }
         default:
@@ -1102,30 +1197,59 @@ class PanelDxfReader {
     return true;
   }
 
+  // A block placed where the file names it, or, when the block stands
+  // later in the file, once it has been read (at the end of the read).
+  void Place(Placing placing) {
+    if (definedBlocks_.contains(placing.block)) {
+      PlaceCells(placing);
+      return;
+    }
+    // Held until the end of the file: no more than the copies' bound, each
+    // giving a copy at the least, so that a file of inserts alone cannot
+    // hold more.
+    if (pending_.size() >= static_cast<size_t>(jv::CopyBudget::kBound.elements)) {
+      if (!panel_.Copies.Budget.Cut()) {
+        panel_.Copies.Budget.Spend();
+        panel_.Copies.Block = placing.block;
+        panel_.Copies.Line = placing.line;
+      }
+      return;
+    }
+    pending_.push_back(std::move(placing));
+  }
+
+  // The blocks placed before the file defined them; one of a block the
+  // file never defines brings nothing in, and is named.
+  void PlacePending() {
+    std::vector<Placing> pending = std::move(pending_);
+    pending_.clear();
+    for (const Placing& placing : pending) {
+      if (definedBlocks_.contains(placing.block))
+        PlaceCells(placing);
+      else
+        ++panel_.LeftOut[placing.insert ? "INSERT" : "DIMENSION"];
+    }
+  }
+
   // An insert array: a copy of the block for every column and row (counts
-  // 70/71, spacings 44/45), each taken from the copies' budget.
-  void ExpandArray(long columns, long rows, double columnSpacing, double rowSpacing) {
-    const double x = insertX_, y = insertY_;
-    columns = std::max(columns, 1L);
-    rows = std::max(rows, 1L);
+  // 70/71, spacings 44/45 along the insert's turned axes), each taken from
+  // the copies' budget.
+  void PlaceCells(const Placing& placing) {
+    const long columns = std::max(placing.columns, 1L), rows = std::max(placing.rows, 1L);
     for (long row = 0; row < rows; ++row) {
       for (long column = 0; column < columns; ++column) {
-        insertX_ = x + static_cast<double>(column) * columnSpacing;
-        insertY_ = y + static_cast<double>(row) * rowSpacing;
-        if (!Expand(true)) {  // an empty block, or the budget spent: nothing to repeat
-          insertX_ = x;
-          insertY_ = y;
-          return;
-        }
+        const double c = static_cast<double>(column), w = static_cast<double>(row);
+        const double shift[2] = {c * placing.columnStep.x + w * placing.rowStep.x,
+                                 c * placing.columnStep.y + w * placing.rowStep.y};
+        if (!Expand(placing, shift)) return;  // an empty block, or the budget spent: nothing to repeat
       }
     }
-    insertX_ = x;
-    insertY_ = y;
   }
 
   TPanelStore& panel_;
   DxfLineSource src_;
   bool utf8_ = false;
+  int codePage_ = 0;  // of $DWGCODEPAGE; 0 the system's (932)
   jv::DxfExportKind kind_;
   bool ownExport_;
   std::unordered_map<std::string, LayerEntry> layers_;
@@ -1137,7 +1261,8 @@ class PanelDxfReader {
   std::unordered_map<std::string, std::map<std::string, int>> lostPerCopy_;
   // block name -> the records of kinds not read inside it, until placed
   std::unordered_map<std::string, std::map<std::string, int>> unreadInBlocks_;
-  int32_t placedAt_ = 0;  // the line of the INSERT or DIMENSION being read
+  // The INSERTs and DIMENSIONs read before the block they place.
+  std::vector<Placing> pending_;
   bool ended_ = false;  // a group 0 named EOF was read
   bool damagedValue_ = false;  // the entity being read holds a number no drawing has
 
@@ -1150,10 +1275,11 @@ class PanelDxfReader {
   double elevation_ = 0;    // of the polyline being read
   double radius_ = 0, start_ = 0, end_ = 0, ratio_ = 0;
   double rotation_ = 0, height_ = 0, widthFactor_ = 1;
+  int attribFlags_ = 0;  // group 70 of the ATTRIB being read
   std::string text_;
   std::string blockName_;
   double baseX_ = 0, baseY_ = 0;
-  double insertX_ = 0, insertY_ = 0, scaleX_ = 1, scaleY_ = 1;
+  double insertX_ = 0, insertY_ = 0;  // an INSERT's point, kept as the entity variables are
 };
 
 // Which of the program's exports the stream holds, by its start; the

@@ -1,12 +1,17 @@
 #pragma once
 // The panel's DXF reader: one pass over the group-code/value lines of a DXF
-// text file. It keeps $EXTMIN of the HEADER, the LAYER table, the block
-// definitions of BLOCKS, and adds the entities of ENTITIES to the panel
-// (INSERT and DIMENSION expanded from the blocks, one level deep). What it
-// leaves out of a file it reads is counted in the panel's LeftOut: the
-// inserts inside a block and its splines and hatches of no point, once for
-// every copy of it, an INSERT or DIMENSION of a block not defined before
-// it, a mesh whose faces or counts name vertices it lacks (its sound
+// text file. It keeps $EXTMIN and $DWGCODEPAGE of the HEADER, the LAYER
+// table, the block definitions of BLOCKS, and adds the entities of
+// ENTITIES to the panel (INSERT and DIMENSION expanded from the blocks, one
+// level deep, placed as File > Open places them: turned, scaled and
+// mirrored; a block the file defines after the entities that place it is
+// placed at the end of the read). Texts are read in the file's code page
+// and kept as CP932, what CP932 lacks as "?" (counted in the panel's
+// ReplacedCharacters); an attribute marked invisible is left out unsaid.
+// What it leaves out of a file it reads is counted in the panel's LeftOut:
+// the inserts inside a block and its splines and hatches of no point, once
+// for every copy of it, an INSERT or DIMENSION of a block the file does
+// not define, a mesh whose faces or counts name vertices it lacks (its sound
 // faces come in; a mesh comes in as its edges), a SPLINE of fewer than
 // three control points, entities
 // holding a value no drawing has (an angle of 1e308), and the drawn

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/base/block_placement.h"
+
 namespace {
 
 struct Vec {
@@ -42,32 +44,31 @@ TDPoint PanelEntityPlane::Map(double x, double y, double z) const {
   return {x * ax.x + y * ay.x + z * n.x, x * ax.y + y * ay.y + z * n.y};
 }
 
+void PanelEntityPlane::AxisRows(double rows[3][3]) const {
+  Vec ax{1, 0, 0}, ay{0, 1, 0}, n{0, 0, 1};
+  if (!Flat()) Axes(*this, ax, ay, n);
+  for (int i = 0; i < 3; ++i) {
+    const Vec& v = i == 0 ? ax : i == 1 ? ay : n;
+    rows[i][0] = v.x;
+    rows[i][1] = v.y;
+    rows[i][2] = v.z;
+  }
+}
+
 PanelWorldCurve PanelCurveOfConjugates(double cx, double cy, double ux, double uy, double vx, double vy, double t0,
                                        double t1) {
+  // As every road that places blocks makes it.
+  const jv::PlaneCurve c = jv::CurveOfConjugates(cx, cy, ux, uy, vx, vy, t0, t1, false);
   PanelWorldCurve w;
   w.cx = cx;
   w.cy = cy;
-  // The curve's own axes lie at the parameter tau where the pair u, v
-  // turns perpendicular.
-  const double tau = 0.5 * std::atan2(2 * (ux * vx + uy * vy), (ux * ux + uy * uy) - (vx * vx + vy * vy));
-  const double ct = std::cos(tau), st = std::sin(tau);
-  const double px = ux * ct + vx * st, py = uy * ct + vy * st;
-  const double qx = -ux * st + vx * ct, qy = -uy * st + vy * ct;
-  w.a = std::hypot(px, py);
-  w.b = std::hypot(qx, qy);
-  w.rotation = std::atan2(py, px);
-  // A mirrored pair runs clockwise: the same curve from t1 back to t0.
-  const bool turned = px * qy - py * qx < 0;
-  const double span = t1 - t0;
-  const double start = turned ? tau - t1 : t0 - tau;
-  w.round = std::fabs(w.a - w.b) <= 1e-9 * std::max(w.a, w.b);
-  if (w.round) {
-    w.t0 = w.rotation + start;
-    w.t1 = w.t0 + span;
-  } else {
-    w.t0 = start;
-    w.t1 = start + span;
-  }
+  if (!c.drawn) return w;  // flat: of no radius, which the store refuses
+  w.round = c.round;
+  w.rotation = c.rotation;
+  w.a = c.a;
+  w.b = c.b;
+  w.t0 = c.t0;
+  w.t1 = c.t1;
   return w;
 }
 

@@ -11,6 +11,8 @@ struct PanelEntityPlane {
   bool Flat() const { return normal[0] == 0 && normal[1] == 0 && normal[2] == 1; }
   // The world X and Y of a point given in the plane.
   TDPoint Map(double x, double y, double z) const;
+  // The plane's X and Y axes and its normal in the world, as rows.
+  void AxisRows(double rows[3][3]) const;
 };
 
 // A circle or arc of the plane (centre, radius, angles t0..t1 in radians

@@ -194,6 +194,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   // that are not finite are damage besides.
   jv::AddNonFiniteKind(transfer.leftOut, nonFinite);
   if (damaged) *damaged = nonFinite > 0;
+  if (imported) jv::ShowReplacedCharacters(fileName, panel.ReplacedCharacters);
   jv::ShowLeftOutKinds(transfer.leftOut);
   if (!imported) return std::nullopt;
   return transfer.refusedByLayer;

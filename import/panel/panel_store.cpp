@@ -78,6 +78,7 @@ void TPanelStore::Clear() {
   LeftOut.clear();
   Refused.clear();
   DamagedValues = false;
+  ReplacedCharacters = 0;
   Copies.Restart();
 }
 
@@ -259,8 +260,12 @@ void TPanelStore::AddArc(double cx, double cy, double r, double a1, double a2, i
     Damaged(TEntitie::etArc);
     return;
   }
-  if (a1 > a2) a1 -= kTwoPi;
-  if (!Usable(r) || !(a1 <= a2)) return Refuse(TEntitie::etArc);
+  // Angles many turns apart run from where each lies in the turn, as every
+  // reader takes them.
+  const ArcAngles turn = ArcInOneTurn(a1, a2, kTwoPi);
+  a1 = turn.start;
+  a2 = turn.end;
+  if (!Usable(r)) return Refuse(TEntitie::etArc);
   if (TDrawBase* d = NewRecord(TEntitie::etArc, style, width, color, layer, {{cx, cy}}, nullptr, true)) {
     TDrawExtra& extra = ExtraFor(*d);
     extra.Radius = r;
@@ -275,7 +280,10 @@ void TPanelStore::AddElps(double cx, double cy, double rotation, double rx, doub
     Damaged(TEntitie::etElps);
     return;
   }
-  if (!Usable(rx) || !Usable(ry) || !(a1 <= a2)) return Refuse(TEntitie::etElps);
+  const ArcAngles turn = ArcInOneTurn(a1, a2, kTwoPi);
+  a1 = turn.start;
+  a2 = turn.end;
+  if (!Usable(rx) || !Usable(ry)) return Refuse(TEntitie::etElps);
   if (TDrawBase* d = NewRecord(TEntitie::etElps, style, width, color, layer, {{cx, cy}}, nullptr, true)) {
     TDrawExtra& extra = ExtraFor(*d);
     extra.Rotation = rotation;

@@ -119,7 +119,8 @@ class TPanelStore {
   // each) leaves the store unchanged; one refused for a point, length,
   // radius or angle that is not finite, or an angle past what a file
   // means, is counted in LeftOut, any other but a line too short in
-  // Refused.
+  // Refused. An arc's or ellipse's angles, radians counter-clockwise from
+  // the first to the second, are brought into one turn (ArcInOneTurn).
   void AddPoint(double x, double y, int color, const std::string& layer);
   void AddLine(double x1, double y1, double x2, double y2, int style, int width, int color, const std::string& layer);
   void AddCircle(double cx, double cy, double r, int style, int width, int color, const std::string& layer);
@@ -232,6 +233,9 @@ class TPanelStore {
   // doubles): damage. The entities holding them are in LeftOut; Clear
   // resets it.
   bool DamagedValues = false;
+  // Characters of the read's texts that CP932 lacks, read as "?": the
+  // import says how many. Clear resets it.
+  size_t ReplacedCharacters = 0;
   // The copies of blocks a read made, taken from one budget; once it is
   // spent the read makes no more. `Block` names the block placed in the
   // drawing whose copies were cut, `Line` the line of the file that places

@@ -35,6 +35,14 @@ void ShowLeftOutKinds(const std::map<std::string, int>& leftOut) {
                   MessageIcon::Information, MessageButtons::Ok);
 }
 
+void ShowReplacedCharacters(const std::string& fileName, std::size_t count) {
+  if (count == 0) return;
+  const LanguageTexts& texts = ProgramTexts();
+  Ui().MessageBox(ReadableCp932(fileName) + "\n" + texts.TextById(read_text::kReplacedCharacters) +
+                      std::to_string(count),
+                  texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count) {
   if (count == 0) return;
   int& held = leftOut[ProgramTexts().TextById(read_text::kNonFinite)];

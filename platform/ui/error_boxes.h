@@ -16,6 +16,9 @@ void ShowLeftOutKinds(const std::map<std::string, int>& leftOut);
 // The box of elements an edit left out or left as they were because their
 // numbers would pass the doubles, with their count.
 void ShowNotFiniteLeftOut(std::size_t count);
+// The box after an import whose texts held `count` characters CP932 lacks,
+// read as "?", with the file's name; nothing when there were none.
+void ShowReplacedCharacters(const std::string& fileName, std::size_t count);
 // Adds `count` elements holding NaN or an infinity to what that box names.
 void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count);
 

@@ -74,8 +74,8 @@ struct DamageRow {
   const char* name;
   std::string entity;
   const char* kind;  // named as left out
-  // The DXF-read item's reader does not read the damaged group (it turns
-  // no insert and keeps no hatch pattern): it reads the file as sound and
+  // The DXF-read item's reader does not read the damaged group (it keeps no
+  // hatch pattern, reads no text alignment): it reads the file as sound and
   // gives this many elements.
   size_t unreadByPanel = 0;
   // ... and names these as not brought in (it has no element for a hatch).
@@ -100,7 +100,8 @@ const DamageRow kDamage[] = {
      "ELLIPSE"},
     {"text_height_nan", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\nnan\n50\n0\n1\nABC\n", "TEXT"},
     {"text_rotation_inf", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n2.5\n50\ninf\n1\nABC\n", "TEXT"},
-    {"insert_angle_nan", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n50\nnan\n", "INSERT", 2},
+    // The DXF-read item turns its inserts too now: damage on every road.
+    {"insert_angle_nan", "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n50\nnan\n", "INSERT"},
     {"hatch_pattern_angle_nan", kHatchOfPattern + "nan\n43\n0\n44\n0\n45\n0\n46\n3\n79\n0\n", "HATCH", 1,
      "HATCH 1"},
     // Its ends read as 0 made a line of no length, dropped without a word.

@@ -667,12 +667,17 @@ TEST(ProbeDwgImport, RefusedFilesKeepTheOpenDrawing) {
   std::string line = temp.Read((data / "dwg/libredwg/2004/Line.dwg").string());
   line[0x18] = 1;
   temp.Write("locked.dwg", line);
+  // In the user's language, after the file's name: its version, or its
+  // protection (the engine's English texts once).
+  const auto version = [&](const fs::path& file, const char* text) {
+    return RefusedRow{file.string(), file.string() + "\n" + probe_test::JapaneseText(0x03B1) + text + "\""};
+  };
   ExpectRefusedKeepTheOpenDrawing(temp, {
-      {(data / "dwg/libredwg/r1.4/entities.dwg").string(), "Unsupported old DWG version ID: \\\"AC1.40\\\""},  // quotes escaped by the dump
-      {(data / "dwg/libredwg/r2.10/entities.dwg").string(), "Unsupported old DWG version ID"},
-      {(data / "dwg/libredwg/example_2007.dwg").string(), "Unsupported"},
-      {(data / "dwg/libredwg/2018/Line.dwg").string(), "Unsupported"},
-      {temp.File("locked.dwg"), "Encrypted by password"},
+      version(data / "dwg/libredwg/r1.4/entities.dwg", "AC1.40"),
+      version(data / "dwg/libredwg/r2.10/entities.dwg", "AC2.10"),
+      version(data / "dwg/libredwg/example_2007.dwg", "AC1021"),
+      version(data / "dwg/libredwg/2018/Line.dwg", "AC1032"),
+      {temp.File("locked.dwg"), temp.File("locked.dwg") + "\n" + probe_test::JapaneseText(0x03B2) + "\""},
   });
 }
 

@@ -110,7 +110,9 @@ inline void ExpectRefusedKeepTheOpenDrawing(const TempFolder& temp, const std::v
     ASSERT_EQ(r.status, 0) << r.out;
     const auto messages = LinesStartingWith(r.out, "message ");
     ASSERT_EQ(messages.size(), 1u) << r.out;
-    EXPECT_NE(messages[0].find("text=\"" + row.message), std::string::npos) << messages[0];
+    // A message's text may run over lines: it is read from where it begins.
+    const size_t text = r.out.find("text=\"", r.out.find("message "));
+    EXPECT_EQ(r.out.compare(text, 6 + row.message.size(), "text=\"" + row.message), 0) << r.out.substr(text, 400);
     for (const char* kind : {"element ", "layer ", "page ", "window "})
       EXPECT_EQ(LinesStartingWith(r.out, kind), LinesStartingWith(alone.out, kind)) << kind;
   }

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kShortened = 0x0340;  // texts or layer names cut to what a drawing keeps
+constexpr int kVersionRefused = 0x03B1;   // a DWG of a version not read, with its version text
+constexpr int kPasswordRefused = 0x03B2;  // a password-protected DWG
 
 // The file's name, a line break and the text of the id, in a box. A
 // referenced drawing's name comes from the file, damaged or not: only what
@@ -97,6 +99,18 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
       *handBack = {true, true, 0, read.failure};
       return false;
     }
+    // A version or protection not read is said in the user's language.
+    if (read.refusal == jv::dwg::DwgRefusal::Version) {
+      const jv::LanguageTexts& texts = jv::ProgramTexts();
+      jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(kVersionRefused) +
+                              jv::ReadableCp932(read.refusedVersion),
+                          texts.TextById(jv::read_text::kCaption), jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+      return false;
+    }
+    if (read.refusal == jv::dwg::DwgRefusal::Password) {
+      Say(fileName, kPasswordRefused, jv::MessageIcon::Stop);
+      return false;
+    }
     jv::ShowErrorMessage(read.failure);
     return false;
   }
@@ -115,6 +129,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   ReportReferences(read);
   SayBoundsMet(fileName, read);
   if (read.shortened) Say(fileName, kShortened, jv::MessageIcon::Exclamation);
+  jv::ShowReplacedCharacters(fileName, read.replacedCharacters);
   if (read.refusedByLayer > 0) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();
     jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(jv::read_text::kLayersLeftOut) +

@@ -104,6 +104,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     read.leftOut = std::move(target.leftOut);
     read.refusedByLayer = target.refusedByLayer;
     read.shortened = target.shortened || picture->Converter->TextsCut;
+    read.replacedCharacters = picture->Converter->ReplacedCharacters.load();
     read.cutShort = picture->CutShort;
     read.damagedValues = picture->Converter->DamagedValues;
     read.blockCopiesCut = picture->Converter->BlockCopies.Cut();
@@ -112,6 +113,12 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     read.referenceTroubles = std::move(picture->ReferenceTroubles);
   } catch (const std::bad_alloc&) {
     read.end = EngineImport::End::OutOfMemory;
+    return read;
+  } catch (const EdwgError& e) {
+    read.end = EngineImport::End::Failed;
+    read.failure = e.what();
+    read.refusal = e.Refusal;
+    read.refusedVersion = e.RefusedVersion;
     return read;
   } catch (const std::exception& e) {
     read.end = EngineImport::End::Failed;

@@ -10,6 +10,7 @@
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
 #include "import/dwg/fonts/graphic_copies.h"
+#include "import/dwg/readers/dwg_file_reader.h"
 #include "import/dwg/readers/dxf_image.h"
 
 namespace jv::dwg {
@@ -20,6 +21,10 @@ struct EngineImport {
   enum class End { Read, OutOfMemory, Failed };
   End end = End::Read;
   std::string failure;  // the engine's text when it refused the file
+  // A DWG of a version or protection the engine does not read: said in the
+  // user's language, with the version text.
+  DwgRefusal refusal = DwgRefusal::None;
+  std::string refusedVersion;
   bool cutShort = false;
   // Values no drawing has were read as damage; the entities holding them
   // are among the kinds left out.
@@ -28,6 +33,7 @@ struct EngineImport {
   std::string copiesCutIn;  // the block placed whose copies were cut
   bool patternLinesCut = false;  // a hatch got fewer pattern lines than it asks for
   bool shortened = false;  // texts or layer names cut to what a drawing keeps
+  size_t replacedCharacters = 0;  // characters of texts CP932 lacks, read as "?"
   size_t refusedByLayer = 0;  // entities on layers past what a page holds
   std::map<std::string, int> leftOut;  // the kinds that gave no element
   std::vector<TcdReferenceTrouble> referenceTroubles;

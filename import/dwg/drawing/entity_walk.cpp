@@ -21,6 +21,7 @@
 #include "core/model/element_constructors.h"
 #include "core/model/finite_elements.h"
 #include "core/model/note_text_metrics.h"
+#include "geometry/base/block_placement.h"
 #include "geometry/base/file_angles.h"
 #include "import/dwg/drawing/walk_shapes.h"
 #include "import/dwg/model/converter.h"
@@ -120,13 +121,10 @@ void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
   const TFPoint ps = Through(a.GetStartingPoint(), m);
   const TFPoint pe = Through(a.GetEndingPoint(), m);
   const double r = a.Radius * UniformScale(w.params);
-  double A = a.StartAngle + w.params.Angle, B = a.EndAngle + w.params.Angle;
-  // Both a turn lower until neither passes a turn, in one step.
-  const double turns = TurnsAbove(std::max(A, B), 360, 360);
-  A -= turns * 360;
-  B -= turns * 360;
-  if (A > B) A -= 360;
-  const double span = std::fabs(B - A);
+  // Turned with the insert, then into one turn as every reader takes arcs.
+  const ArcAngles turn = ArcInOneTurn(a.StartAngle + w.params.Angle, a.EndAngle + w.params.Angle, 360);
+  const double A = turn.start, B = turn.end;
+  const double span = B - A;
   const double as = Direction(pc, ps), ae = Direction(pc, pe);
   const auto on = [&](double deg) {
     const double rad = deg * std::numbers::pi / 180;
@@ -191,7 +189,8 @@ WalkedClass ClassOf(TcdDXFEntity* e) {
             type == typeid(TcdDXFEllipse) || type == typeid(TcdDXFText);
   // A table is drawn through its block, a viewport only looks at the
   // model, a text that gave nothing is blank and a line too short to draw.
-  k.nothingLost = As<TcdDXFAcadTable>(e) || As<TcdDXFViewport>(e) || k.text ||
+  k.table = As<TcdDXFAcadTable>(e) != nullptr;
+  k.nothingLost = k.table || As<TcdDXFViewport>(e) || k.text ||
                   (As<TcdDXFLine>(e) && !As<TcdDXFSolid>(e) && !As<TcdDXFPoint>(e));
   return k;
 }
@@ -463,21 +462,14 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
     const TFPoint at = Through(s0, m);
     const TFPoint along = Minus(Through({s0.X + std::cos(r), s0.Y + std::sin(r), s0.Z}, m), at);
     const TFPoint up = Minus(Through({s0.X - std::sin(r), s0.Y + std::cos(r), s0.Z}, m), at);
-    const double upLength = std::hypot(up.X, up.Y), alongLength = std::hypot(along.X, along.Y);
-    if (upLength == 0 || alongLength == 0) return;
-    const bool mirrored = along.X * up.Y - along.Y * up.X < 0;
-    const double angle = mirrored ? std::atan2(-along.Y, -along.X) : std::atan2(along.Y, along.X);
-    // The width factor as the matrix stretches the text along its line.
+    const jv::PlacedText placed = jv::TextThrough({along.X, along.Y}, {up.X, up.Y});
+    if (!placed.drawn) return;
     const jv::TextPlace note =
-        jv::NoteOfDxfText(TextRuleOf(w, *t, value), at.X, at.Y, angle, t->Height * upLength,
-                          t->WidthFactor * alongLength / upLength);
-    double x = note.X, y = note.Y;
-    if (mirrored) {
-      const double length = note.Height * jv::NoteTextLength(value);
-      x += length * along.X / alongLength;
-      y += length * along.Y / alongLength;
-    }
-    jv::AddTextElement(d, w.target.rules, ci, x, y, angle, note.Height, value, "", 0);
+        jv::NoteOfDxfText(TextRuleOf(w, *t, value), at.X, at.Y, placed.angle, t->Height * placed.heightScale,
+                          jv::WidthFactorThrough(placed, t->WidthFactor));
+    const jv::PlanePoint from =
+        jv::NoteStart(placed, {note.X, note.Y}, note.Height * jv::NoteTextLength(value));
+    jv::AddTextElement(d, w.target.rules, ci, from.x, from.y, placed.angle, note.Height, value, "", 0);
   } else if (k.shape == Shape::Hatch) {
     auto* h = static_cast<TcdCADHatch*>(e);
     // A pattern gives the lines the engine draws for it (their dashes
@@ -513,8 +505,10 @@ void OnEntity(void* data, TcdDXFEntity* e) {
   const jv::StoreMark before = jv::MarkStores(w.target.drawing);
   bool layerRefused = false;
   Convert(w, k, e, layerRefused);
+  // A table whose cells' block the file lacks gives nothing of them.
+  const bool losesNothing = k.nothingLost && !(k.table && !static_cast<TcdDXFAcadTable*>(e)->TableInsert);
   if (!jv::KeepFiniteSince(w.target.drawing, before) ||
-      (w.target.drawing.Elements.size() == before.elements && !layerRefused && !k.nothingLost))
+      (w.target.drawing.Elements.size() == before.elements && !layerRefused && !losesNothing))
     ++w.leftOut[KindOf(e)];
 }
 

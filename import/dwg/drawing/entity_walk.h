@@ -58,6 +58,7 @@ struct WalkedClass {
   // on another thread while the read goes on.
   bool alone = false;
   bool nothingLost = false;  // gives no element and loses nothing
+  bool table = false;        // draws through its cells' block, when the file has it
 };
 
 // The state of one walk: where it puts the elements, the insert and matrix

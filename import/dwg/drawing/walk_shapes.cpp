@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/model/element_constructors.h"
+#include "geometry/base/block_placement.h"
 #include "geometry/base/mesh_edges.h"
 #include "import/dwg/fonts/shx_font.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -57,29 +58,16 @@ bool AddCurveThrough(const ShapePen& Pen, const TFPoint& Centre, const TFPoint& 
   const TFPoint c = Through(Centre, Pen.matrix);
   const TFPoint u = Minus(Through(Plus(Centre, U), Pen.matrix), c);
   const TFPoint v = Minus(Through(Plus(Centre, V), Pen.matrix), c);
-  // The image's own axes: the parameter where the conjugate pair u, v
-  // turns into a perpendicular one.
-  const double tau = 0.5 * std::atan2(2 * (u.X * v.X + u.Y * v.Y), (u.X * u.X + u.Y * u.Y) - (v.X * v.X + v.Y * v.Y));
-  const double ct = std::cos(tau), st = std::sin(tau);
-  const double ax = u.X * ct + v.X * st, ay = u.Y * ct + v.Y * st;
-  const double bx = -u.X * st + v.X * ct, by = -u.Y * st + v.Y * ct;
-  const double a = std::hypot(ax, ay), b = std::hypot(bx, by);
-  if (a < 1e-12 || b < 1e-12) return false;
-  const double rotation = std::atan2(ay, ax);
-  // A mirroring matrix runs the parameter the other way round.
-  const bool turned = ax * by - ay * bx < 0;
-  const double span = Full ? kTwoPi : T1 - T0;
-  double start = Full ? 0 : (turned ? tau - T1 : T0 - tau);
-  start = std::fmod(start, kTwoPi);
-  if (start < 0) start += kTwoPi;
+  // What every road that places blocks makes of the image.
+  const jv::PlaneCurve w = jv::CurveOfConjugates(c.X, c.Y, u.X, u.Y, v.X, v.Y, T0, T1, Full);
+  if (!w.drawn) return false;
   jv::Drawing& d = Pen.drawing;
-  if (std::fabs(a - b) <= 1e-9 * std::max(a, b)) {
-    if (Full) return jv::AddCircleElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, a) >= 0;
-    return jv::AddArcElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, a, rotation + start,
-                                 rotation + start + span) >= 0;
+  if (w.round) {
+    if (Full) return jv::AddCircleElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, w.a) >= 0;
+    return jv::AddArcElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, w.a, w.t0, w.t1) >= 0;
   }
-  return jv::AddEllipseElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, rotation, 2 * a, 2 * b, start,
-                                   start + span) >= 0;
+  return jv::AddEllipseElement(d, Pen.color, Pen.lineType, 1, c.X, c.Y, w.rotation, 2 * w.a, 2 * w.b, w.t0, w.t1) >=
+         0;
 }
 
 bool AddBulgeArc(const ShapePen& Pen, const TFPoint& P, const TFPoint& Q, double B) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "geometry/base/block_placement.h"
 #include "geometry/base/file_angles.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -13,6 +14,38 @@
 namespace jv::dwg {
 
 namespace {
+
+// The engine's points and matrices as the shared placement takes them.
+struct Triple {
+  double v[3];
+};
+Triple Coords(const TFPoint& p) { return {{p.X, p.Y, p.Z}}; }
+struct Axes {
+  double v[3][3];
+};
+Axes AxisRows(const TFPoint (&a)[3]) {
+  Axes r;
+  for (int i = 0; i < 3; ++i) {
+    r.v[i][0] = a[i].X;
+    r.v[i][1] = a[i].Y;
+    r.v[i][2] = a[i].Z;
+  }
+  return r;
+}
+jv::SpaceMap ToSpaceMap(const TFMatrix4x3& m) {
+  jv::SpaceMap s;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s.m[i][j] = m.M[i][j];
+  for (int j = 0; j < 3; ++j) s.t[j] = m.M[3][j];
+  return s;
+}
+TFMatrix4x3 FromSpaceMap(const jv::SpaceMap& s) {
+  TFMatrix4x3 m;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m.M[i][j] = s.m[i][j];
+  for (int j = 0; j < 3; ++j) m.M[3][j] = s.t[j];
+  return m;
+}
 
 // Deeper nesting is taken for a fault in the file: expansion stops there.
 // Far deeper than drawings nest, so that a file of few blocks nested deep
@@ -187,13 +220,11 @@ void TcdDXFInsert::Loaded(TcdDXFConverter* Converter) {
   Box = Block->Box;
   if (IsExtruded(Extrusion)) DoExtrusion(Point, Extrusion);
   InitializeMatrix();
-  const TFPoint base = Block->BasePoint;
-  Matrix = MatXMat(Matrix, StdMat({1, 1, 1}, {-base.X, -base.Y, -base.Z}));
-  Matrix = MatXMat(Matrix, StdMat(Scale, {0, 0, 0}));
-  TFMatrix4x3 turn;
-  MatFromExtr(Extrusion, turn, Angle);
-  Matrix = MatXMat(Matrix, turn);
-  Matrix = MatXMat(Matrix, StdMat({1, 1, 1}, Point));
+  // The map every road that places blocks builds.
+  TFPoint axes[3];
+  DoNewAutoCADAxes(Extrusion, axes[0], axes[1], axes[2]);
+  Matrix = FromSpaceMap(jv::InsertPlacement(ToSpaceMap(Matrix), Coords(Block->BasePoint).v, Coords(Scale).v, Angle,
+                                            AxisRows(axes).v, Coords(Point).v));
   if (!Block->Entities.empty() && !IsBadRect(Box)) {
     TransRectCorners(Box, Matrix);
     if (Columns > 1 || Rows > 1) {
@@ -292,12 +323,10 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
           def = d;
           break;
         }
-      if (def) {
-        if (!(def->Flags & TcdDXFAttdef::kConstant)) def->SkipOnce = true;
-        attrib->Invoke(Conv, Proc, Data);
-      } else if (!(attrib->Flags & TcdDXFAttdef::kInvisible)) {
-        attrib->Invoke(Conv, Proc, Data);
-      }
+      // An attribute marked invisible shows nothing, nor does its
+      // definition in its place.
+      if (def && !(def->Flags & TcdDXFAttdef::kConstant)) def->SkipOnce = true;
+      if (!(attrib->Flags & TcdDXFAttdef::kInvisible)) attrib->Invoke(Conv, Proc, Data);
     }
     params.XScale = params.YScale = 0;
     params.Matrix = MatXMat(Matrix, params.Matrix);

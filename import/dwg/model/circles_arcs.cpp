@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/base/file_angles.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 
@@ -169,10 +170,10 @@ void TcdDXFCircle::CreateDottedList() {
 }
 
 TcdCurveParams TcdDXFArc::Params() const {
-  TcdCurveParams p{Radius, Radius, 1, 0, StartAngle, EndAngle};
-  if (p.Start > p.End) p.Start -= 360 * std::nearbyint(p.Start / 360);
-  if (p.End < p.Start) p.End += 360;
-  return p;
+  // Angles many turns apart run from where each lies in the turn, as every
+  // reader takes them.
+  const ArcAngles turn = ArcInOneTurn(StartAngle, EndAngle, 360);
+  return {Radius, Radius, 1, 0, turn.start, turn.end};
 }
 
 void TcdDXFArc::AssignEntity(TcdDXFEntity* Source) {
@@ -195,11 +196,6 @@ TFPoint TcdDXFArc::RotPt(double Angle) const {
 
 TcdCurveParams TcdDXFEllipse::Params() const {
   TcdCurveParams p = TcdDXFArc::Params();
-  if (EndAngle > StartAngle && EndAngle >= 360) {
-    p.Start = StartAngle;
-    p.End = EndAngle;
-    if (p.End > p.Start + 360) p.End = p.Start + 360;
-  }
   p.RY = Radius * Ratio;
   if (Radius <= 1e-10) {
     p.C = 0;

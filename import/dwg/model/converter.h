@@ -3,6 +3,7 @@
 // the walk over the current layout and the font registries.
 #pragma once
 
+#include <atomic>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -211,6 +212,9 @@ class TcdDXFConverter {
   // A text far longer than a drawing keeps was measured and laid out from
   // its start only (kMaxLaidOutTextBytes).
   bool TextsCut = false;
+  // Characters of the file's texts that CP932 lacks, made "?" on the way
+  // into the drawing. Texts load on the reading threads.
+  std::atomic<size_t> ReplacedCharacters{0};
 
   int32_t DimBlockCounter = 0;
   TcdConverterEvent OnEndRead;

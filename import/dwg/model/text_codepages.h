@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,20 +23,24 @@ inline constexpr char cOverlineOff = '\x04';
 // host fills it.
 std::vector<std::string>& TextSubstitutions();
 
+// The drawings' code pages as platform/codepages reads them for every
+// reader (drawing_code_pages.h says what each does).
 int GetDWGCodePageByName(std::string_view Name);
 // Single-byte code pages 874 and 1250-1257 only; any other gives "".
 std::u16string StrToUnicode(int CodePage, std::string_view S);
 // By the drawing's code page, else by the system's (932); "" when the bytes
 // do not convert.
 std::u16string TextToUnicode(int CodePage, std::string_view S);
-// The way back; characters the code page lacks, and U+0000, become "?".
-std::string UnicodeToText(int CodePage, std::u16string_view S);
+// The way back; characters the code page lacks, and U+0000, become "?",
+// counted in `Replaced` when given.
+std::string UnicodeToText(int CodePage, std::u16string_view S, std::size_t* Replaced = nullptr);
 // True when TextToUnicode gives S's bytes as they are and UnicodeToText
 // takes them back to S: ASCII without NUL, in a code page that keeps ASCII.
 bool ReadsAsItself(int CodePage, std::string_view S);
 // UTF-8 text as CP932 bytes: a character CP932 lacks, and a byte that is
-// no UTF-8, becomes "?"; nothing becomes a NUL.
-std::string Utf8TextToCp932(std::string_view S);
+// no UTF-8, becomes "?" (counted in `Replaced` when given); nothing becomes
+// a NUL.
+std::string Utf8TextToCp932(std::string_view S, std::size_t* Replaced = nullptr);
 // For an import (`Import`), the diameter, degree and plus-minus codes become
 // escapes of the characters the drawing shows for them (φ, the half-width
 // semi-voiced mark, ±) instead of the symbol font's codes.

@@ -309,7 +309,9 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   }
   if (import && !UnicodeText.empty()) {
     // The drawing's texts are Shift-JIS, whatever the file's code page.
-    Text = UnicodeToText(932, UnicodeText);
+    size_t replaced = 0;
+    Text = UnicodeToText(932, UnicodeText, &replaced);
+    if (replaced > 0) Converter->ReplacedCharacters.fetch_add(replaced, std::memory_order_relaxed);
     UnicodeText.clear();
     text_in_cp932_ = true;
   }
@@ -439,6 +441,8 @@ void TcdDXFAttdef::Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, voi
     SkipOnce = false;
     return;
   }
+  // A definition marked invisible shows nothing where it is placed.
+  if (in_insert && (Flags & kInvisible)) return;
   if (!in_insert) {
     if (!Other) ReloadOther(Converter ? Converter : this->Converter);
     if (Other) Other->Invoke(Converter, Proc, Data);

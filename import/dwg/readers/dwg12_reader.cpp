@@ -623,7 +623,7 @@ void Tdwg12Reader::ReadData(Record& R) {
       e.SetTextValue(ReadString());
       if (R.type == 15) ReadString();
       e.Tag = ReadString();
-      ReadByte();
+      e.Flags = static_cast<std::uint8_t>(ReadByte());  // invisible, constant, ...
       if (o & 1) ReadByte();
       if (o & 2) e.Rotation = static_cast<float>(ReadAngle());
       if (o & 4) e.WidthFactor = static_cast<float>(ReadDouble());

@@ -191,8 +191,9 @@ std::uint8_t DWGVersion(std::string_view Text) {
     }
   }
   const std::string quoted = " \"" + std::string(Text) + "\"";
-  if (number > 1008) throw EdwgError("Unsupported new DWG version ID:" + quoted);
-  throw EdwgError("Unsupported old DWG version ID:" + quoted);
+  if (number > 1008)
+    throw EdwgError("Unsupported new DWG version ID:" + quoted, DwgRefusal::Version, std::string(Text));
+  throw EdwgError("Unsupported old DWG version ID:" + quoted, DwgRefusal::Version, std::string(Text));
 }
 
 bool& DwgPreviewOnly() {
@@ -244,7 +245,7 @@ void TdwgReader::ReadHeader() {
   converter_.SetCodePage(codePage <= 60 ? CodePageOf(codePage) : 0);
   std::vector<std::array<std::int32_t, 3>> locators;
   if (version >= kDwgR2004) {
-    if (file_[0x18] != 0) throw EdwgError("Encrypted by password");
+    if (file_[0x18] != 0) throw EdwgError("Encrypted by password", DwgRefusal::Password);
     Unpacked2004 u = Unpack2004(file_);
     for (DwgNote& note : u.notes) NoteDamage(static_cast<std::int64_t>(note.offset), std::move(note.text));
     unpacked_ = std::move(u.stream);

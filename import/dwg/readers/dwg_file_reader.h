@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "import/dwg/readers/dwg2004_unpack.h"
@@ -28,10 +29,17 @@
 
 namespace jv::dwg {
 
-// The one error of the DWG readers; its text is shown as it stands.
+// The one error of the DWG readers. A refusal of the whole file (a version
+// or a protection it does not read) says which, so that the program says it
+// in the user's language; other texts are shown as they stand.
+enum class DwgRefusal { None, Version, Password };
 class EdwgError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  EdwgError(const std::string& Text, DwgRefusal Kind, std::string Version = {})
+      : std::runtime_error(Text), Refusal(Kind), RefusedVersion(std::move(Version)) {}
+  DwgRefusal Refusal = DwgRefusal::None;
+  std::string RefusedVersion;  // the file's version text, for a version refused
 };
 
 // Version index of the first six bytes of a file: 0 AC1003/AC1004, 1 AC1006,

@@ -425,7 +425,9 @@ void TdxfReader::Next() {
   version_next_ = Code == 9 && DxfTrimmedView(Value) == "$ACADVER";
   if (Converter.TextsFromUtf8 &&
       std::any_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    converted_ = Utf8TextToCp932(Value);
+    size_t replaced = 0;
+    converted_ = Utf8TextToCp932(Value, &replaced);
+    if (replaced > 0) Converter.ReplacedCharacters.fetch_add(replaced, std::memory_order_relaxed);
     Value = converted_;
     has_number_ = false;
   }

@@ -24,6 +24,7 @@
 #include "platform/memory/copy_budget.h"
 #include "platform/text/copies_cut_text.h"
 #include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
 #include "tests/tools/block_fan_files.h"
 
 namespace {
@@ -421,7 +422,9 @@ TEST_F(FileCommandsTest, ARefusedDwgImportSaysWhyAndKeepsTheDrawing) {
   EXPECT_EQ(D().FileName, name);
   EXPECT_EQ(D().Elements.size(), 1u);
   ASSERT_FALSE(ui_.messages.empty());
-  EXPECT_EQ(ui_.messages.back().text, "Unsupported old DWG version ID: \"AC1.40\"");
+  // In the user's language, with the file's version; once the engine's English.
+  EXPECT_EQ(ui_.messages.back().text,
+            jv::ReadableCp932(Path("house.dwg")) + "\n" + jv::ProgramTexts().TextById(0x03B1) + "AC1.40");
   EXPECT_EQ(ui_.busyDepth, 0);
 }
 

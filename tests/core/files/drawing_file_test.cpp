@@ -193,12 +193,19 @@ Bytes NoteRecord(double size) {
 }
 
 const RepairCase kRepairCases[] = {
-    {"arc_past_full_turn_becomes_circle", ArcRecord(0, 7.0), false, false, 0,
+    // Angles a turn or more apart run from where each lies in the turn, as
+    // every reader of arcs takes them; once they made a whole circle.
+    {"arc_past_full_turn_runs_from_where_its_ends_lie", ArcRecord(0, 7.0), false, false, 0,
      [](const tgDrawBase& e) {
        EXPECT_EQ(e.R(3), 0.0);
-       EXPECT_EQ(e.R(4), kTwoPiValue);
+       EXPECT_NEAR(e.R(4), 7.0 - kTwoPiValue, 1e-12);
      }},
-    {"arc_full_turn_backwards", ArcRecord(5.3, -1.0), false, false, 0,
+    {"arc_full_turn_backwards_runs_round", ArcRecord(5.3, -1.0), false, false, 0,
+     [](const tgDrawBase& e) {
+       EXPECT_NEAR(e.R(3), 5.3 - kTwoPiValue, 1e-12);
+       EXPECT_NEAR(e.R(4), kTwoPiValue - 1.0, 1e-12);
+     }},
+    {"arc_whole_turns_apart_becomes_circle", ArcRecord(0.5, 0.5 + 2 * kTwoPiValue), false, false, 0,
      [](const tgDrawBase& e) {
        EXPECT_EQ(e.R(3), 0.0);
        EXPECT_EQ(e.R(4), kTwoPiValue);

@@ -53,6 +53,60 @@ const AngleRow kFileAngles[] = {
 INSTANTIATE_TEST_SUITE_P(Angles, FileAngle, testing::ValuesIn(kFileAngles),
                          [](const auto& i) { return std::string(i.param.name); });
 
+struct ArcRow {
+  const char* name;
+  double start, end, turn;
+  double wantStart, wantEnd;  // NaN where the pair is not finite
+};
+
+class ArcTurn : public testing::TestWithParam<ArcRow> {};
+
+// Every reader hands its arcs over in this form: the end in (0, turn] and
+// the start at most a turn below it, or the pair as it stood.
+TEST_P(ArcTurn, ComesInOneTurnWithItsEndsWhereTheyLie) {
+  const ArcRow& row = GetParam();
+  const ArcAngles a = ArcInOneTurn(row.start, row.end, row.turn);
+  if (std::isnan(row.wantStart)) {
+    EXPECT_TRUE(std::isnan(a.start) && std::isnan(a.end)) << a.start << " " << a.end;
+    return;
+  }
+  EXPECT_NEAR(a.start, row.wantStart, 1e-9 * row.turn);
+  EXPECT_NEAR(a.end, row.wantEnd, 1e-9 * row.turn);
+  EXPECT_LE(a.start, a.end);
+  EXPECT_LE(a.end, row.turn);
+  EXPECT_LE(a.end - a.start, row.turn);
+  EXPECT_GE(a.start, -row.turn);
+  // The form is kept: a second pass changes nothing.
+  const ArcAngles again = ArcInOneTurn(a.start, a.end, row.turn);
+  EXPECT_EQ(again.start, a.start);
+  EXPECT_EQ(again.end, a.end);
+}
+
+const ArcRow kArcs[] = {
+    {"within_a_turn", 0, 30, 360, 0, 30},
+    {"kept_bit_for_bit", -0.5, 0.5, kTurnRad, -0.5, 0.5},
+    {"whole_turn_kept", 0, 360, 360, 0, 360},
+    {"across_zero", 350, 10, 360, -10, 10},
+    // The arcs of two turns apart that came in as 330 and 325 degrees.
+    {"two_turns_to_thirty", 720, 30, 360, 0, 30},
+    {"nearly_two_turns_to_thirty", 715, 30, 360, -5, 30},
+    {"many_turns_up", 36000 + 10, 36000 + 20, 360, 10, 20},
+    {"many_turns_down", -36000 + 10, -36000 + 20, 360, 10, 20},
+    // The ellipse from -2pi to pi/6 that came in whole.
+    {"ellipse_from_minus_a_turn", -kTurnRad, kTurnRad / 12, kTurnRad, 0, kTurnRad / 12},
+    {"whole_turns_apart", 30, 30 + 720, 360, 0, 360},
+    {"a_turn_apart_by_rounding", 1, 1 + kTurnRad, kTurnRad, 0, kTurnRad},
+    {"just_short_of_a_turn_across_zero", 10 + 1e-12, 10, 360, 0, 360},
+    {"equal_is_nothing", 400, 400, 360, 40, 40},
+    {"start_a_turn_below_zero_kept", -360, -300, 360, -360, -300},
+    {"far_below", -400, -370, 360, 320, 350},
+    {"huge", 1e308, 1e308 / 3, 360, std::fmod(1e308, 360) - 360, std::fmod(1e308 / 3, 360)},
+    {"infinite", kInf, 30, 360, std::nan(""), std::nan("")},
+    {"nan", 0, std::nan(""), kTurnRad, std::nan(""), std::nan("")},
+};
+INSTANTIATE_TEST_SUITE_P(Arcs, ArcTurn, testing::ValuesIn(kArcs),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST(FileScale, FiniteAndBoundedScalesAreTaken) {
   EXPECT_TRUE(IsFileScale(1));
   EXPECT_TRUE(IsFileScale(-2.5));

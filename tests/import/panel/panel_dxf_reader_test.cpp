@@ -103,13 +103,20 @@ TEST(PanelDxf, FixtureWithTablesBlocksAndInsert) {
   EXPECT_NEAR(v[2], kPi / 2, kTol);
   EXPECT_EQ(text, "\x83\xd3" "20");
 
-  // The block's circle: centre scaled by (2, 3) and moved, radius as drawn.
+  // The block's circle of radius 5, scaled by (2, 3) and moved: the
+  // ellipse of half axes 10 across and 15 up that File > Open makes of it.
   const Head circle = HeadOf(panel, 2);
-  EXPECT_EQ(circle.kind, K(TEntitie::etCircle));
+  EXPECT_EQ(circle.kind, K(TEntitie::etElps));
   EXPECT_EQ(circle.color, 3);
   EXPECT_EQ(circle.layer, "WALL");
-  ASSERT_TRUE(panel.ReadCircle(2, v[0], v[1], v[2]));
-  EXPECT_EQ((std::vector<double>(v, v + 3)), (std::vector<double>{132, 83, 5}));
+  double e[7];
+  ASSERT_TRUE(panel.ReadElps(2, e[0], e[1], e[2], e[3], e[4], e[5], e[6]));
+  EXPECT_NEAR(e[0], 132, kTol);
+  EXPECT_NEAR(e[1], 83, kTol);
+  EXPECT_NEAR(std::fabs(std::sin(e[2])), 1, kTol);  // its long axis up
+  EXPECT_NEAR(e[3], 15, kTol);
+  EXPECT_NEAR(e[4], 10, kTol);
+  EXPECT_NEAR(e[6] - e[5], 2 * kPi, kTol);
   EXPECT_EQ(HeadOf(panel, 3).color, 2);
   ASSERT_TRUE(panel.ReadLine(3, v[0], v[1], v[2], v[3]));
   EXPECT_EQ((std::vector<double>(v, v + 4)), (std::vector<double>{130, 80, 138, 80}));

@@ -342,12 +342,16 @@ TEST_F(PanelImport, DxfFileComesInShiftedOnItsOwnLayers) {
     layers.push_back(e.Layer);
     colours.push_back(e.Color);
   }
-  EXPECT_EQ(types, (std::vector<int>{1, 32, 2, 1, 3}));
+  // The block's circle, scaled (2, 3) by its insert, is an ellipse, as File
+  // > Open makes it.
+  EXPECT_EQ(types, (std::vector<int>{1, 32, 5, 1, 3}));
   EXPECT_EQ(layers, (std::vector<int>{0, 1, 0, 0, 2}));
   EXPECT_EQ(colours, (std::vector<int>{1, 3, 2, 1, 9}));  // the arc has no colour: the automatic pen
   EXPECT_EQ((std::vector<double>{E(0).R(0), E(0).R(1), E(0).R(2), E(0).R(3)}), (std::vector<double>{10, 10, 20, 10}));
   EXPECT_EQ(E(0).LineType, 1);
-  EXPECT_EQ((std::vector<double>{E(2).R(0), E(2).R(1), E(2).R(2)}), (std::vector<double>{32, 33, 5}));
+  EXPECT_EQ((std::vector<double>{E(2).R(0), E(2).R(1)}), (std::vector<double>{32, 33}));
+  EXPECT_NEAR(E(2).R(3), 30, 1e-9);  // full axes: 2 x 15 up, 2 x 10 across
+  EXPECT_NEAR(E(2).R(4), 20, 1e-9);
   EXPECT_EQ(d().Strings.at(E(1).Text1), "\x83\xd3" "20");
 }
 
@@ -441,14 +445,16 @@ TEST_F(ReferenceDxf, Sample2000) {
   EXPECT_EQ(LayerNames(), (std::vector<std::string>{"Tavolo 1", "0"}));
 }
 
-// The block's line placed by the INSERT's point and scale, not turned.
+// The block's line placed by the INSERT's point and scale, and turned by
+// its 30 degrees, as File > Open places it (it came in unturned).
 TEST_F(ReferenceDxf, InsertedBlockLineOfR10) {
   if (!Read("dwg/libredwg/r10/tmp_line.dxf")) GTEST_SKIP() << "shared test data absent";
   EXPECT_NEAR(panel_->ExtMinX, 6, 1e-12);
   EXPECT_NEAR(panel_->ExtMinY, 1, 1e-12);
   Import();
   ASSERT_EQ(d().Elements.size(), 1u);
-  EXPECT_NE(LineColour({0, 0, 0.5, 0.5}), -1);
+  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+  EXPECT_NE(LineColour({0, 0, 0.5 * c - 0.5 * s, 0.5 * s + 0.5 * c}), -1);
 }
 
 }  // namespace

@@ -67,14 +67,14 @@ const RefusalRow kRefusals[] = {
      "TEXT"},
     {"text_nan_height_refused", [](TPanelStore& s) { s.AddText(0, 0, 0, std::nan(""), 1, "A", "L"); }, false, "TEXT"},
     {"text_turned_many_times_stored", [](TPanelStore& s) { s.AddText(0, 0, 100 * kPi, 2.5, 1, "A", "L"); }, true},
-    // one turn taken from the start still leaves it past the end
-    {"arc_7_to_0_refused", [](TPanelStore& s) { s.AddArc(0, 0, 1, 7, 0, 0, 1, 1, "L"); }, false, "", "ARC"},
+    // More than a turn from start to end: from where the start lies in the
+    // turn, as every reader takes arcs.
+    {"arc_7_to_0_stored_in_one_turn", [](TPanelStore& s) { s.AddArc(0, 0, 1, 7, 0, 0, 1, 1, "L"); }, true},
     {"arc_350_to_10_stored", [](TPanelStore& s) { s.AddArc(0, 0, 1, Deg(350), Deg(10), 0, 1, 1, "L"); }, true},
     {"ellipse_flat_refused", [](TPanelStore& s) { s.AddElps(0, 0, 0, 2, 0.00004, 0, 1, 0, 1, 1, "L"); }, false, "",
      "ELLIPSE"},
-    // ellipses get no turn subtracted
-    {"ellipse_reversed_refused", [](TPanelStore& s) { s.AddElps(0, 0, 0, 2, 1, 1, 0, 0, 1, 1, "L"); }, false, "",
-     "ELLIPSE"},
+    // An elliptic arc runs counter-clockwise from the start round to the end.
+    {"ellipse_reversed_runs_round", [](TPanelStore& s) { s.AddElps(0, 0, 0, 2, 1, 1, 0, 0, 1, 1, "L"); }, true},
     {"solid_corner1_is_2_refused", [](TPanelStore& s) { s.AddSolid(0, 0, 0, 0, 1, 1, 0, 1, 1, "L"); }, false, "",
      "SOLID"},
     {"solid_corner2_is_3_refused", [](TPanelStore& s) { s.AddSolid(0, 0, 1, 0, 1, 0, 0, 1, 1, "L"); }, false, "",
@@ -258,7 +258,10 @@ TEST(PanelStore, EveryKindReadsBackWhatWasAdded) {
   TArrayDPoint pts;
   bool closed = false;
   ASSERT_TRUE(s.ReadElps(0, v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
-  EXPECT_EQ(std::vector<double>(v, v + 7), (std::vector<double>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(std::vector<double>(v, v + 5), (std::vector<double>{1, 2, 3, 4, 5}));
+  // Parameters 6 to 7 come back in one turn, where they lie in it.
+  EXPECT_NEAR(v[5], 6 - 2 * kPi, 1e-12);
+  EXPECT_NEAR(v[6], 7 - 2 * kPi, 1e-12);
   ASSERT_TRUE(s.ReadSolid(1, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
   EXPECT_EQ(std::vector<double>(v, v + 8), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
   ASSERT_TRUE(s.ReadSpline(2, pts, closed));

@@ -154,7 +154,9 @@ std::unique_ptr<TcdDXFAttrib> Attrib(const char* tag, uint8_t flags) {
   return a;
 }
 
-TEST(Insert, AttributesWithDefinitionsAreWalkedEvenWhenInvisible) {
+// An attribute marked invisible shows nothing, with a definition or
+// without: once the one with a definition was drawn all the same.
+TEST(Insert, InvisibleAttributesAreNotWalkedWithOrWithoutDefinitions) {
   TcdDXFConverter conv;
   conv.ExpandInserts = 1;
   TcdDXFBlock* block = NewBlock(conv, "B");
@@ -175,14 +177,15 @@ TEST(Insert, AttributesWithDefinitionsAreWalkedEvenWhenInvisible) {
 
   TcdCADIterate p;
   Walk w = RunWalk(conv, p);
-  EXPECT_EQ(w.CountOf(a), 1);
-  EXPECT_EQ(w.CountOf(c), 1);
+  EXPECT_EQ(w.CountOf(a), 0);
+  EXPECT_EQ(w.CountOf(c), 0);
   EXPECT_EQ(w.CountOf(x), 0);
   EXPECT_EQ(w.CountOf(y), 1);
+  // The definition does not show in the invisible attribute's place either.
   EXPECT_TRUE(a_def->SkipOnce);
   EXPECT_FALSE(c_def->SkipOnce);
   // Attributes come first, with the matrix of the level above the insert.
-  ASSERT_EQ(w.visits[0].entity, a);
+  ASSERT_EQ(w.visits[0].entity, y);
   EXPECT_EQ(w.visits[0].params.Insert, insert);
   EXPECT_EQ(w.visits[0].params.Matrix.M[3][0], 0);
   EXPECT_EQ(insert->AttribMatrix, nullptr);

@@ -207,7 +207,7 @@ TEST_P(ArcSamplingTest, NormalisedAngles) {
   ExpectAt(arc.PolyPoints.back(), std::cos(b), std::sin(b), 0);
 }
 INSTANTIATE_TEST_SUITE_P(Angles, ArcSamplingTest,
-                         testing::Values(ArcCase{350, 10, -10, 10}, ArcCase{90, 45, 90, 405},
+                         testing::Values(ArcCase{350, 10, -10, 10}, ArcCase{90, 45, -270, 45},
                                          ArcCase{0, 90, 0, 90}, ArcCase{540, 30, -180, 30}));
 
 // An import's load lets a plain curve's samples go; whoever asks for them
@@ -437,7 +437,10 @@ TEST(Ellipses, RadiiTurnAndOpenFullTurn) {
   ExpectAt(turned.PolyPoints.back(), -1, 0, 0);
 }
 
-TEST(Ellipses, ParametersBeyondOneTurnAreCapped) {
+// Parameters many turns apart run from where each lies in the turn, as
+// every reader takes them (ezdxf: 10 to 800 degrees is 10 to 80); once the
+// end was cut to a whole turn from the start.
+TEST(Ellipses, ParametersManyTurnsApartComeInOneTurn) {
   TcdDXFEllipse e;
   e.MajorAxis = {1, 0, 0};
   e.Ratio = 1;
@@ -445,7 +448,11 @@ TEST(Ellipses, ParametersBeyondOneTurnAreCapped) {
   e.EndAngle = 800;
   const TcdCurveParams p = (e.Loaded(nullptr), e.Params());
   EXPECT_EQ(p.Start, 10);
-  EXPECT_EQ(p.End, 370);
+  EXPECT_EQ(p.End, 80);
+  // Whole turns apart: the whole ellipse.
+  e.EndAngle = 730;
+  EXPECT_EQ(e.Params().Start, 0);
+  EXPECT_EQ(e.Params().End, 360);
 }
 
 }  // namespace

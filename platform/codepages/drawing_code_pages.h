@@ -1,0 +1,39 @@
+// The code pages of the drawings read from other programs: the name a DXF
+// header gives ($DWGCODEPAGE) or a DWG's number, and its 8-bit texts as
+// UTF-16 and as the CP932 the program keeps. Every reader of such texts
+// (the CAD engine, the DXF-read item) takes them this way, so that a file
+// reads alike on every road. Glibc iconv, no Qt.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace jv {
+
+// The Windows code page of a drawing's code-page name: "ANSI_1252" 1252,
+// "DOS932" 932, "ISO8859-1" 28591, another "ISOn-..." n; 0 for a name it
+// does not know (the system's, 932).
+int CodePageOfName(std::string_view name);
+
+// Single-byte code pages 874 and 1250-1257 by their published tables, a
+// byte the page leaves undefined as U+0000; any other page gives "".
+std::u16string SingleByteToUnicode(int codePage, std::string_view bytes);
+// By the code page (0: 932), else by 932; "" when the bytes do not convert.
+std::u16string CodePageToUnicode(int codePage, std::string_view bytes);
+// The way back (0: 932): each character the code page lacks, and U+0000,
+// becomes "?", counted in `replaced` when given.
+std::string UnicodeToCodePage(int codePage, std::u16string_view text, std::size_t* replaced = nullptr);
+// True when CodePageToUnicode gives the bytes as they are and
+// UnicodeToCodePage takes them back: ASCII without NUL, in a code page that
+// keeps ASCII.
+bool ReadsAsItself(int codePage, std::string_view bytes);
+// UTF-8 as CP932 bytes: a character CP932 lacks, and a byte that is no
+// UTF-8, becomes "?" (counted in `replaced` when given); nothing becomes a
+// NUL.
+std::string Cp932FromUtf8Counted(std::string_view utf8, std::size_t* replaced = nullptr);
+// A text of the code page as CP932, the characters CP932 lacks as "?",
+// counted in `replaced`. A text of 932 (or 0) is taken as it stands.
+std::string Cp932FromCodePage(int codePage, std::string_view bytes, std::size_t& replaced);
+
+}  // namespace jv
