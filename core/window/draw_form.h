@@ -125,7 +125,8 @@ class TDrawForm : public QWidget {
   void RedoEdit();
 
   // Drawing in the screen colour erases, and cuts what lay under: the
-  // window is redrawn once the user action that erased has been handled.
+  // window is redrawn once the user action that erased has been handled
+  // (so for every figure drawn in that colour: marks, the page frame).
   void DrawElement(int index, int color);
   // The way the drawing's own operations (constructors, undo) draw.
   jv::ElementPainter* Painter();
@@ -156,6 +157,7 @@ class TDrawForm : public QWidget {
   void TrackCursor(double x, double y);
   bool PickIntersection(int px, int py);
   void ClearHighlight();
+  void HighlightElement(int element);  // the element under the cursor
   void NextNearCandidate();  // right click and Insert while NEXTCURSOR shows
   void ToggleSnapMark(double x, double y);
   // Picked element as a point for a point step; false (after a beep) for
@@ -552,8 +554,12 @@ class TDrawForm : public QWidget {
 
  private:
   bool shownOnce_ = false;
-  bool erasedSinceRedraw_ = false;
+  // The element whose highlight the window shows, -1 for none.
+  int highlighted_ = -1;
+  // After an erase (jv::DrawContext::Erased): a full redraw that keeps the
+  // highlight or snap mark under the cursor.
   void RedrawWhatErasingCut();
+  void RedrawPage(bool direct, bool busyCursor);
   std::unique_ptr<jv::ElementPainter> painter_;
   std::function<bool(const jv::Drawing&, const jv::tgDrawBase&)> CompositeDrawing();
   void ShowViewStep(jv::ViewStep step, const char* warning, const char* caption);

@@ -77,6 +77,15 @@ void TDrawForm::ClearHighlight() {
   if (e.Deleted || e.Page != drawing.CurrentPage) return;
   const bool backLayer = interactionHost.BackLayerColourDown && interactionHost.BackLayerColourDown();
   DrawElement(picked, e.Layer == drawing.CurrentLayer || backLayer ? e.Color : 23);
+  // The element drawn again lies over those drawn after it where they
+  // cross, and its hollow arrow heads over what passes under them.
+  display.NoteErased();
+  highlighted_ = -1;
+}
+
+void TDrawForm::HighlightElement(int element) {
+  DrawElement(element, jv::kColorHighlight);
+  highlighted_ = element;
 }
 
 void TDrawForm::ToggleSnapMark(double x, double y) {
@@ -119,7 +128,7 @@ void TDrawForm::TrackCursor(double x, double y) {
       if (element != input.PickedElement) {
         if (input.PickedElement != input.HiddenElement) ClearHighlight();
         input.PickedElement = element;
-        DrawElement(element, jv::kColorHighlight);
+        HighlightElement(element);
       }
     }
     setCursor(jv::ProgramCursor(CursorNo));
@@ -163,7 +172,7 @@ void TDrawForm::NextNearCandidate() {
   }
   ClearHighlight();
   input.PickedElement = Near.NearList[Near.NearIndex].Element;
-  DrawElement(input.PickedElement, jv::kColorHighlight);
+  HighlightElement(input.PickedElement);
 }
 
 bool TDrawForm::PickIntersection(int px, int py) {
@@ -289,6 +298,7 @@ void TDrawForm::RedrawInteraction() {
   // The redraw wiped every XOR figure: the highlight and the snap mark are
   // gone with it, and the figures that are still running are drawn anew.
   input.PickedElement = -1;
+  highlighted_ = -1;
   Near.NearCount = 0;
   if (candidates.Count > 0) candidates.DrawCandidates(display);
   RedrawPreview(jv::kPreviewDraw);

@@ -159,6 +159,33 @@ TEST_F(Interaction, HoverHighlightsTheLowerIndexInsertStepsAndBeepsAtTheEnd) {
   EXPECT_EQ(Pixel(80, 64), Colour(2) & 0xFFFFFF);
 }
 
+// A highlight taken back left its element's colour where a later element
+// crosses it; once the event loop has run, the crossing is as a full redraw
+// draws it, and the highlight now under the cursor stays.
+TEST_F(Interaction, LeavingAHighlightMendsTheCrossingAndKeepsTheNextOne) {
+  jv::AddLineElement(form().drawing, 1, 0, 1, 0, -15, 0, 15);  // through pixel column 100
+  jv::AddLineElement(form().drawing, 2, 0, 1, -20, 0, 20, 0);  // through pixel row 60
+  Show();
+  form().SetInputState(0x2, 0, 0, 0);
+  Move(100, 30);
+  ASSERT_EQ(form().input.PickedElement, 0);
+  Move(150, 60);
+  QApplication::processEvents();
+  EXPECT_EQ(form().input.PickedElement, 1);
+  const QImage shown = Image().copy();
+  form().RedrawAll(true);
+  form().DrawElement(1, jv::kColorHighlight);
+  EXPECT_EQ(shown, Image());
+  form().RedrawAll(true);
+  form().SetInputState(0x2, 0, 0, 0);
+  Move(100, 30);
+  Move(150, 20);
+  QApplication::processEvents();
+  const QImage left = Image().copy();
+  form().RedrawAll(true);
+  EXPECT_EQ(left, Image());
+}
+
 TEST_F(Interaction, MovingAwayRemovesTheHighlight) {
   jv::AddLineElement(form().drawing, 1, 0, 1, -20, 1.12, 20, 1.12);
   Show();
