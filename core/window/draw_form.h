@@ -199,6 +199,10 @@ class TDrawForm : public QWidget {
   void FormMouseWheel(int delta, QPoint mouse);
   void FormKeyDown(int key, Qt::KeyboardModifiers shift);
   void FormKeyPress(std::uint8_t ch);
+  // Text from a key or an input method's commit: each printable character
+  // as its CP932 bytes (a beep for one CP932 cannot hold); once one has
+  // given the input box the focus, the rest is typed into the box.
+  void TypeCharacters(const QString& text);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -206,9 +210,12 @@ class TDrawForm : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   void InstallInteractionHooks();
+  // One byte through the key rule; true when the input box took the focus.
+  bool TypeByte(std::uint8_t ch);
   void RunPreview(const std::function<void()>& call);
   void RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags);
   jv::PickScope MakePickScope(jv::ExpansionTarget& target);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputDevice>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +254,45 @@ TEST_F(CommandWindowTest, TypedTextAndEscapeStayInTheBox) {
   Type("note");
   EXPECT_EQ(g_seen.back().text, "note");
 }
+
+// What an input method commits in the drawing window reaches the input box
+// as typed ASCII does: kana and kanji were once dropped, so that only the
+// text after the first ASCII character arrived.
+struct CommitCase {
+  const char* name;
+  int inputFlags;
+  const char* commit;  // UTF-8
+  const char* box;     // UTF-8
+  int beeps;
+};
+class InputMethodCommit : public CommandWindowTest, public testing::WithParamInterface<CommitCase> {};
+TEST_P(InputMethodCommit, ReachesTheBoxAsTypedCharactersDo) {
+  const CommitCase& c = GetParam();
+  Start();
+  DrawForm->SetInputState(0, c.inputFlags, 0, 0);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8(c.commit));
+  static_cast<QObject*>(DrawForm)->event(&commit);
+  EXPECT_EQ(Box(), QString::fromUtf8(c.box));
+  EXPECT_EQ(main_->InputComboBox->lineEdit()->cursorPosition(), Box().size()) << "the caret stands after the text";
+  EXPECT_EQ(ui_.beeps, c.beeps);
+  EXPECT_TRUE(g_seen.empty()) << "typing sends nothing until Enter";
+}
+const CommitCase kCommits[] = {
+    {"kana", jv::kInputText, "テスト", "テスト", 0},
+    {"kanji_before_latin", jv::kInputText, "部品A 図面", "部品A 図面", 0},
+    {"half_width_kana", jv::kInputText, "ｶﾅ", "ｶﾅ", 0},
+    {"full_width_digits_in_a_value_step", jv::kInputValue, "１２", "１２", 0},
+    // The full-width blank only gives the box the focus; what follows is typed there.
+    {"full_width_blank_first", jv::kInputText, "　テスト", "テスト", 0},
+    // What the drawing's texts cannot hold is refused where it is typed.
+    {"hangul_refused", jv::kInputText, "한글", "", 2},
+    {"one_refused_among_kanji", jv::kInputText, "部한品", "部品", 1},
+    {"point_step_takes_no_text", jv::kInputSnappedPoint, "テスト", "", 0},
+    {"yes_no_step_takes_no_kana", jv::kInputYesNo, "はい", "", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Commands, InputMethodCommit, testing::ValuesIn(kCommits),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(CommandWindowTest, QuickTextsFillTheListInTextMode) {
   Start();
