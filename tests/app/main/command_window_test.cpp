@@ -405,8 +405,21 @@ TEST_F(CommandWindowTest, DimensionStyleFollowsTheArrowMenuAndTheStyleButtons) {
 struct QueryCase {
   const char* name;
   const char* typed;
-  const char* shown;  // nullptr: beeps and keeps the old text
+  const char* shown;  // nullptr: refused, said with a beep, and the old text kept
+  const char* range = nullptr;  // named in the refusal of a number out of range
 };
+
+// A refused value is said: the range when it was a number, and what was typed.
+void ExpectRefusalSaid(const jv::RecordingUiServices& ui, const QueryCase& c) {
+  if (c.shown) {
+    EXPECT_TRUE(ui.messages.empty());
+    return;
+  }
+  ASSERT_EQ(ui.messages.size(), 1u);
+  const std::string& text = ui.messages[0].text;
+  if (c.range) EXPECT_NE(text.find(c.range), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string("'") + c.typed + "'"), std::string::npos) << text;
+}
 
 class TextSizeTest : public CommandWindowTest, public testing::WithParamInterface<QueryCase> {};
 
@@ -420,11 +433,13 @@ TEST_P(TextSizeTest, QueryChecksTheRange) {
   EXPECT_EQ(ui_.queries.back().prompt, "T0400");
   EXPECT_EQ(size->text(), GetParam().shown ? GetParam().shown : "3.2");
   EXPECT_EQ(ui_.beeps, GetParam().shown ? 0 : 1);
+  ExpectRefusalSaid(ui_, GetParam());
 }
 
 const QueryCase kTextSizes[] = {
-    {"too_small", "0.05", nullptr}, {"too_large", "1001", nullptr}, {"not_a_number", "abc", nullptr},
-    {"general_format", "2.50", "2.5"}, {"lowest", "0.1", "0.1"},     {"highest", "1000", "1000"},
+    {"too_small", "0.05", nullptr, "0.1 - 1000"}, {"too_large", "1001", nullptr, "0.1 - 1000"},
+    {"not_a_number", "abc", nullptr},               {"general_format", "2.50", "2.5"},
+    {"lowest", "0.1", "0.1"},                       {"highest", "1000", "1000"},
 };
 INSTANTIATE_TEST_SUITE_P(TextSizes, TextSizeTest, testing::ValuesIn(kTextSizes),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -447,11 +462,13 @@ TEST_P(GridPitchTest, QueryChecksTheRangeAndShowsThePitch) {
     EXPECT_EQ(ui_.beeps, 1);
     EXPECT_TRUE(pitches.empty());
   }
+  // Once a beep alone.
+  ExpectRefusalSaid(ui_, GetParam());
 }
 
 const QueryCase kPitches[] = {
-    {"too_fine", "0.0005", nullptr}, {"finest", "0.001", "G 0.001"}, {"ten", "10", "G 10"},
-    {"too_coarse", "1000.5", nullptr},
+    {"too_fine", "0.0005", nullptr, "0.001 - 1000"}, {"finest", "0.001", "G 0.001"}, {"ten", "10", "G 10"},
+    {"too_coarse", "1000.5", nullptr, "0.001 - 1000"}, {"not_a_number", "1,5", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Pitches, GridPitchTest, testing::ValuesIn(kPitches),
                          [](const auto& i) { return std::string(i.param.name); });
