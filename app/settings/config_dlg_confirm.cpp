@@ -23,6 +23,7 @@
 #include "app/settings/field_refusal.h"
 #include "app/settings/setting_ranges.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ini/ini_file_turn.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -239,6 +240,8 @@ bool TConfigDlg::OkButtonClick() {
   if (!w.RealField("CONVERT", "DxfTextFactor", DxfTextFactorEdit, jv::setting_range::kDxfTextFactor)) return false;
 
   {
+    // Another program on the folder may write the file at its exit.
+    const jv::IniFileTurn turn(IniFileName);
     jv::TIniFile ini(IniFileName);
     w.WriteTo(ini);
     if (!ini.UpdateFile()) {
