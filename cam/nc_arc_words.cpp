@@ -173,7 +173,9 @@ double HalfChordRoundedUp(Pt s, Pt e, double unit) {
   const double half = Dist(s, e) / 2;
   double n = std::ceil(half / unit);
   if ((n - 1) * unit >= half) n -= 1;
-  while (n * unit < half) n += 1;
+  // The quotient is off by a unit at most; a half chord so long that adding
+  // one does not change n is past every word anyway.
+  for (int k = 0; k < 2 && n * unit < half; ++k) n += 1;
   return n * unit;
 }
 

@@ -20,6 +20,12 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/ini/ini_file.h"
 #include "platform/ui/error_boxes.h"
 #include "app/main/cam_page.h"
 #include "app/main/main_form.h"
@@ -32,13 +38,53 @@
 #include "core/window/input_state.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/language_texts.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
 
 const char kSystemCaption[] = " Halvorin System Message";
 
-double EditValue(const QLineEdit* edit) { return edit ? edit->text().trimmed().toDouble() : 0; }
+// The edit's number as typed, with "." whatever the locale; an empty edit
+// holds 0, as a numeric edit does. NaN when it holds no finite number.
+double TypedValue(const QLineEdit* edit) {
+  if (!edit) return 0;
+  const std::string s = edit->text().trimmed().toStdString();
+  if (s.empty()) return 0;
+  const char* begin = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+    return std::numeric_limits<double>::quiet_NaN();
+  return v;
+}
+
+// The parameter edits in the order of jv::CamField.
+std::array<QLineEdit*, jv::kCamFieldCount> CamEdits(const TMainForm& f) {
+  return {f.EditDiameter, f.EditS, f.EditAZF, f.EditZF, f.EditF, f.EditIZ,
+          f.EditR,        f.EditBZ, f.EditQ,  f.EditEZ, f.EditXY, f.EditFA};
+}
+
+jv::CamParameters TypedParameters(const TMainForm& f) {
+  jv::CamParameters p;
+  const auto edits = CamEdits(f);
+  for (int k = 0; k < jv::kCamFieldCount; ++k) p.*jv::CamFieldMember(jv::CamField(k)) = TypedValue(edits[k]);
+  return p;
+}
+
+// Shows the edit with its text chosen and says the range it takes, with
+// what it holds, as the settings dialog does.
+void RefuseCamField(QLineEdit* edit, jv::CamField field) {
+  const jv::CamFieldRange range = jv::CamFieldRangeOf(field);
+  std::string shown;
+  if (edit) {
+    edit->setFocus();
+    edit->selectAll();
+    shown = jv::Cp932FromQString(edit->text()).value_or("");
+  }
+  jv::ShowErrorMessage(jv::ProgramTexts().TextById(jv::kCamOutOfRangeText) + jv::TIniFile::FormatFloat(range.lo) +
+                       " - " + jv::TIniFile::FormatFloat(range.hi) + (shown.empty() ? "" : "\r\n'" + shown + "'"));
+}
 
 std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
   std::vector<std::string> out;
@@ -298,30 +344,25 @@ void TMainForm::AddStageRow(const std::string& caption, double startX, double st
 void TMainForm::SetMachiningEdits(int commandNo) {
   const bool drilling = commandNo < jv::kFirstMillingCommand;
   ShowMillInfo(MillInfoImage, drilling ? "DrillImage" : "MillImage");
-  if (!drilling)  // milling buttons open the whole panel first
-    for (QLineEdit* e : {EditDiameter, EditS, EditAZF, EditZF, EditF, EditIZ, EditR, EditBZ, EditQ, EditEZ, EditXY,
-                         EditFA})
-      e->setEnabled(true);
-  const bool mount = commandNo == 0xB110;
-  const bool pocket = jv::IsPocketCommand(commandNo);
-  const bool onPath = commandNo == 0xB060 || commandNo == 0xB070;  // the tool centre on the path: no allowance
-  EditF->setEnabled(!drilling);
-  EditBZ->setEnabled(!drilling && !mount);
-  EditFA->setEnabled(!drilling && !mount && !onPath);
-  EditEZ->setEnabled(!mount);
-  EditXY->setEnabled(pocket);
+  // Milling buttons open the whole panel; the hole buttons set only the
+  // edits the commands differ in. The edits open are those OK checks.
+  const auto edits = CamEdits(*this);
+  for (int k = 0; k < jv::kCamFieldCount; ++k) {
+    const auto field = jv::CamField(k);
+    const bool differs = field == jv::CamField::F || field == jv::CamField::BZ || field == jv::CamField::FA ||
+                         field == jv::CamField::EZ || field == jv::CamField::XY;
+    if (!drilling || differs) edits[k]->setEnabled(jv::CamFieldUsed(field, commandNo));
+  }
 }
 
 jv::CamParameters TMainForm::ParameterValues() const {
-  jv::CamParameters p;
-  const std::pair<const QLineEdit*, double jv::CamParameters::*> fields[] = {
-      {EditDiameter, &jv::CamParameters::Diameter}, {EditS, &jv::CamParameters::S},
-      {EditAZF, &jv::CamParameters::AZF},           {EditZF, &jv::CamParameters::ZF},
-      {EditF, &jv::CamParameters::F},               {EditIZ, &jv::CamParameters::IZ},
-      {EditR, &jv::CamParameters::R},               {EditBZ, &jv::CamParameters::BZ},
-      {EditQ, &jv::CamParameters::Q},               {EditEZ, &jv::CamParameters::EZ},
-      {EditXY, &jv::CamParameters::XY},             {EditFA, &jv::CamParameters::FA}};
-  for (const auto& [edit, field] : fields) p.*field = EditValue(edit);
+  // OK has made sure of the edits the command reads; the others count 0
+  // where they hold no number.
+  jv::CamParameters p = TypedParameters(*this);
+  for (int k = 0; k < jv::kCamFieldCount; ++k) {
+    double& v = p.*jv::CamFieldMember(jv::CamField(k));
+    if (!std::isfinite(v)) v = 0;
+  }
   return p;
 }
 
@@ -361,10 +402,9 @@ void TMainForm::EnableCamParameters(bool enabled) {
 }
 
 void TMainForm::SetCamButtonClick() {
-  if (const int error = jv::CheckCamParameters(ParameterValues(), CommandNo)) {
-    jv::ShowErrorText(error);
-    return;
-  }
+  const jv::CamRefusal refusal = jv::CamParametersRefusal(TypedParameters(*this), CommandNo);
+  if (refusal.field) return RefuseCamField(CamEdits(*this)[static_cast<int>(*refusal.field)], *refusal.field);
+  if (refusal.text) return jv::ShowErrorText(refusal.text);
   EnableCamParameters(false);
   if (DrawForm) DrawForm->ExecuteCommand(jv::kEventCamParameters);
 }

@@ -2,6 +2,7 @@
 // The pure rules behind the CAM and VIEW pages: the checks of the machining
 // parameters, the reordering of stage rows, the assembly of the NC program,
 // block numbering and the writing of NC files.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,37 @@ namespace jv {
 inline constexpr int kFirstMillingCommand = 0xB040;
 bool IsPocketCommand(int commandNo);
 
-// 0 when the parameters suit the command, else the text id of the first
-// check that fails.
+// The parameter edits, in the page's order.
+enum class CamField { Diameter, S, AZF, ZF, F, IZ, R, BZ, Q, EZ, XY, FA };
+inline constexpr int kCamFieldCount = 12;
+double CamParameters::*CamFieldMember(CamField field);
+
+// Whether the command reads the edit; the others are closed while it runs.
+bool CamFieldUsed(CamField field, int commandNo);
+
+// The values an edit takes, bounds included: what the NC words can write
+// and what the writers' loops and the contour offset end on in good time.
+struct CamFieldRange {
+  double lo, hi;
+};
+CamFieldRange CamFieldRangeOf(CamField field);
+
+// The refused text id (0: the values suit the command), and for a value
+// outside its edit's range (text 0x054B) the edit, whose range goes with
+// the text.
+struct CamRefusal {
+  int text = 0;
+  std::optional<CamField> field;
+};
+inline constexpr int kCamOutOfRangeText = 0x054B;
+
+// The checks of the page's OK, on the values as typed (NaN where an edit
+// does not hold a number): first every edit the command reads must hold a
+// finite number, then the page's own checks (0x900 .. 0x909) in their
+// order, then every edit the command reads must lie in its range.
+CamRefusal CamParametersRefusal(const CamParameters& typed, int commandNo);
+
+// The refusal's text id alone.
 int CheckCamParameters(const CamParameters& p, int commandNo);
 
 // Takes the item at from out and puts it at to; the items between move one

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -5,13 +6,59 @@
 
 #include "app/main/cam_page.h"
 
+#include "core/machining/nc_words.h"
 #include "platform/files/atomic_file.h"
 
 namespace jv {
 
 bool IsPocketCommand(int commandNo) { return commandNo == 0xB080 || commandNo == 0xB090 || commandNo == 0xB100; }
 
-int CheckCamParameters(const CamParameters& p, int commandNo) {
+double CamParameters::*CamFieldMember(CamField field) {
+  static constexpr double CamParameters::*kMembers[kCamFieldCount] = {
+      &CamParameters::Diameter, &CamParameters::S,  &CamParameters::AZF, &CamParameters::ZF,
+      &CamParameters::F,        &CamParameters::IZ, &CamParameters::R,   &CamParameters::BZ,
+      &CamParameters::Q,        &CamParameters::EZ, &CamParameters::XY,  &CamParameters::FA};
+  return kMembers[static_cast<int>(field)];
+}
+
+bool CamFieldUsed(CamField field, int commandNo) {
+  const bool milling = commandNo >= kFirstMillingCommand;
+  const bool zLevel = commandNo == 0xB110;
+  const bool onPath = commandNo == 0xB060 || commandNo == 0xB070;  // the tool centre on the path: no allowance
+  switch (field) {
+    case CamField::F: return milling;
+    case CamField::BZ: return milling && !zLevel;
+    case CamField::FA: return milling && !zLevel && !onPath;
+    case CamField::EZ: return !zLevel;
+    case CamField::XY: return IsPocketCommand(commandNo);
+    default: return true;
+  }
+}
+
+CamFieldRange CamFieldRangeOf(CamField field) {
+  // Lengths no finer than the page's three decimals write; feeds and
+  // speeds whole and at least 1 (a word of 0 stops the machine), the
+  // approach feed from 0 (rapid); heights and steps as far as a word goes.
+  // The allowance as far as the largest tool: the contour offset goes in
+  // steps of 2, so its passes stay few.
+  constexpr double kFinest = 0.001, kLargestTool = 300;
+  switch (field) {
+    case CamField::Diameter: return {kFinest, kLargestTool};
+    case CamField::S:
+    case CamField::ZF:
+    case CamField::F: return {1, kNcWholeMax};
+    case CamField::AZF: return {0, kNcWholeMax};
+    case CamField::Q: return {kFinest, kNcWordMax};
+    case CamField::XY: return {kFinest, kLargestTool};
+    case CamField::FA: return {0, kLargestTool};
+    default: return {-kNcWordMax, kNcWordMax};  // IZ, R, BZ, EZ
+  }
+}
+
+namespace {
+
+// The page's own checks, in their order, on finite values.
+int FirstFailingCheck(const CamParameters& p, int commandNo) {
   const bool milling = commandNo >= kFirstMillingCommand;
   const bool drilling = !milling;
   const bool pocket = IsPocketCommand(commandNo);
@@ -27,6 +74,27 @@ int CheckCamParameters(const CamParameters& p, int commandNo) {
   if (pocket && (p.FA < 0 || p.FA >= p.Diameter)) return 0x909;
   return 0;
 }
+
+}  // namespace
+
+CamRefusal CamParametersRefusal(const CamParameters& typed, int commandNo) {
+  const auto firstUsed = [&](auto refused) -> std::optional<CamField> {
+    for (int k = 0; k < kCamFieldCount; ++k) {
+      const auto field = static_cast<CamField>(k);
+      if (CamFieldUsed(field, commandNo) && refused(typed.*CamFieldMember(field), CamFieldRangeOf(field)))
+        return field;
+    }
+    return std::nullopt;
+  };
+  if (const auto field = firstUsed([](double v, CamFieldRange) { return !std::isfinite(v); }))
+    return {kCamOutOfRangeText, field};
+  if (const int text = FirstFailingCheck(typed, commandNo)) return {text, std::nullopt};
+  if (const auto field = firstUsed([](double v, CamFieldRange r) { return !(v >= r.lo && v <= r.hi); }))
+    return {kCamOutOfRangeText, field};
+  return {};
+}
+
+int CheckCamParameters(const CamParameters& p, int commandNo) { return CamParametersRefusal(p, commandNo).text; }
 
 std::vector<std::string> AssembleNcLines(const std::vector<std::string>& header,
                                          const std::vector<std::vector<std::string>>& stages,

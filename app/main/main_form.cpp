@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <filesystem>
 
@@ -485,6 +486,14 @@ void SetMemoLines(QPlainTextEdit* m, const std::vector<std::string>& lines) {
 
 QString Real(double v) { return QString::fromStdString(jv::TIniFile::FormatFloat(v)); }
 
+// A whole setting; a number past what an int holds is shown as it stands,
+// for the page's OK to refuse with its range, rather than the default.
+QString Whole(const jv::TIniFile& ini, const char* section, const char* key, int def) {
+  const double v = ini.ReadFloat(section, key, def);
+  if (std::fabs(v) > std::numeric_limits<int>::max()) return Real(v);
+  return QString::number(ini.ReadInteger(section, key, def));
+}
+
 }  // namespace
 
 void TMainForm::ReadWindowSettings() {
@@ -501,10 +510,10 @@ void TMainForm::ReadWindowSettings() {
   toolPanelWidth_ = width;
   const char* c = "CAM";
   EditDiameter->setText(Real(ini.ReadFloat(c, "Diameter", 10.0)));
-  EditS->setText(QString::number(ini.ReadInteger(c, "S", 1000)));
-  EditF->setText(QString::number(ini.ReadInteger(c, "F", 100)));
-  EditZF->setText(QString::number(ini.ReadInteger(c, "ZF", 100)));
-  EditAZF->setText(QString::number(ini.ReadInteger(c, "AZF", 0)));
+  EditS->setText(Whole(ini, c, "S", 1000));
+  EditF->setText(Whole(ini, c, "F", 100));
+  EditZF->setText(Whole(ini, c, "ZF", 100));
+  EditAZF->setText(Whole(ini, c, "AZF", 0));
   EditIZ->setText(Real(ini.ReadFloat(c, "IZ", 50.0)));
   EditR->setText(Real(ini.ReadFloat(c, "R", 5.0)));
   EditBZ->setText(Real(ini.ReadFloat(c, "BZ", 0)));

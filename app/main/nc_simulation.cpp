@@ -98,7 +98,8 @@ TNcForm* TMainForm::NcView() {
   l.M00Button = findChild<QToolButton*>(QStringLiteral("NcM00Button"));
   l.M01Button = findChild<QToolButton*>(QStringLiteral("NcM01Button"));
   l.ViewTab = ViewTab;
-  l.RetractHeight = [this] { return EditIZ ? EditIZ->text().trimmed().toDouble() : 0.0; };
+  // Read as the writers read the page: a number, or 0 where none is typed.
+  l.RetractHeight = [this] { return ParameterValues().IZ; };
   l.ShowToolPosition = [this](double x, double y, double z) { ShowToolPosition(x, y, z); };
   l.ShowStatus = [this](const QString& text) { SimpleStat->setText(text); };
   return nc;

@@ -72,11 +72,12 @@ void TDrawForm::ContourMachiningCommand(int event) {
     if (circle && jv::FullCircleBlocks(jv::NcWordsOf(camPage, cam), false, sx, sy, c.x, c.y).empty())
       return refuse(0xB04C);
     AddStage();
-    jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+    const bool stands = jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
       const std::span<const jv::tgContour> contour =
           circle ? std::span<const jv::tgContour>() : jv::BufferedContour(*this);
       return jv::WriteContourNc(page, cam, contour, s.px, s.py, sx, sy, circle, out);
     });
+    if (!stands) return askElement();
     const std::string caption = jv::ProgramTexts().TextById(0xB047) + jv::GeneralNumberText(cam.EndZ);
     AddStageRow(caption, cam.ToolPosition.x, cam.ToolPosition.y, s.px, s.py);
     askElement();

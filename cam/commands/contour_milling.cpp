@@ -91,7 +91,7 @@ class ContourPassWriter {
  public:
   ContourPassWriter(const CamPageValues& page, CamState& cam, NcStageOutput& out, Pt p, Pt s)
       : page_(page), cam_(cam), out_(out), w_(NcWordsOf(page, cam)), toolR_(cam.ToolDiameter / 2),
-        xyFeed_(FormatIntWord("F", int(std::trunc(page.Params.F)))), p_(p), s_(s),
+        xyFeed_(FormatIntWord("F", NcWhole(page.Params.F))), p_(p), s_(s),
         arcs_(MakeApproachArcs(p, s, cam.ToLeft)) {}
 
  private:
@@ -118,7 +118,7 @@ class ContourPassWriter {
   void Pass(std::span<const jv::tgContour> contour, bool fullCircle, double z, bool first) {
     const bool arcIn = page_.Approach != ApproachKind::LineIn;
     const int arcKind = cam_.ToLeft ? 3 : 2;
-    Line("G01" + w_.Z(z) + FormatIntWord("F", int(std::trunc(page_.Params.ZF))));
+    Line("G01" + w_.Z(z) + FormatIntWord("F", NcWhole(page_.Params.ZF)));
     modal_ = "G01";
     // Where the tool stands as written: an arc left out does not move it.
     Pt cur = s_;
@@ -191,7 +191,7 @@ class ContourPassWriter {
 void AddMillingStageHead(const CamPageValues& page, CamState& cam, const NcWords& w, double x, double y) {
   AddStageHead(cam, cam.StageName, page.ToolHeader);
   AddStageLine(cam, "G90G00" + w.X(x) + w.Y(y));
-  AddStageLine(cam, FormatIntWord("M03S", int(std::trunc(page.Params.S))));
+  AddStageLine(cam, FormatIntWord("M03S", NcWhole(page.Params.S)));
   if (page.CoolantTag != 0) AddStageLine(cam, page.CoolantCaption);
 }
 

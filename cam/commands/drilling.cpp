@@ -26,14 +26,14 @@ void WriteDrillNc(const CamPageValues& page, int cycleTag, CamState& cam, NcStag
   const NcWords w = NcWordsOf(page, cam);
   const CamParameters& p = page.Params;
   const double toolR = p.Diameter / 2;
-  const std::string feed = FormatIntWord("F", static_cast<int>(p.ZF));
+  const std::string feed = FormatIntWord("F", NcWhole(p.ZF));
   cam.StageName = ToolStageName("DRILL-", p.Diameter);
   AddStageHead(cam, cam.StageName, page.ToolHeader);
   for (std::size_t i = 0; i < cam.Holes.size(); ++i) {
     const tgHole& h = cam.Holes[i];
     if (i == 0) {
       AddStageLine(cam, "G90G00" + w.X(h.x) + w.Y(h.y));
-      AddStageLine(cam, FormatIntWord("M03S", static_cast<int>(p.S)));
+      AddStageLine(cam, FormatIntWord("M03S", NcWhole(p.S)));
       if (page.CoolantTag != 0) AddStageLine(cam, page.CoolantCaption);
       if (cycleTag != kNoDrillCycle) {
         // The cycle starts from the retract height and, by G98, returns to

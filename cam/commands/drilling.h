@@ -2,6 +2,7 @@
 // Drilling: the holes of one stage, collected by hand or found as like
 // circles or symbols inside the automatic-hole area and put into a short
 // tour, and the writer of the stage's NC lines and recorded moves.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "core/model/drawing.h"
 
 namespace jv {
+
+// The most holes one drilling stage takes: the tour measures every hole
+// against all those left, so a stage of far more would keep the program
+// busy for minutes.
+inline constexpr std::size_t kMaxDrillHoles = 20000;
 
 // The cycle button's choice without a fixed cycle: each hole gets explicit
 // approach, feed and retract moves.

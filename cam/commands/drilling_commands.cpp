@@ -26,6 +26,7 @@ constexpr int kAreaColour = 2;
 constexpr int kLabelHeight = 15;
 constexpr double kHoleSpacing = 0.01;   // closer manual holes are refused
 constexpr double kAreaCorners = 0.0001;  // closer corners give no area
+constexpr int kTooManyHolesText = 0xB144;
 
 std::string Text(int id) { return jv::ProgramTexts().TextById(id); }
 
@@ -37,6 +38,11 @@ void DrawHoleMark(TDrawForm& form, std::size_t number, const jv::tgHole& h, int 
   form.display.DrawLabel(h.x, h.y, kLabelHeight, colour, std::to_string(number));
 }
 
+// More holes than one stage takes: how many, and the most.
+void SayTooManyHoles(std::size_t holes) {
+  jv::ShowErrorMessage(Text(kTooManyHolesText) + std::to_string(holes) + " > " + std::to_string(jv::kMaxDrillHoles));
+}
+
 // The first corner of the area, kept between the steps.
 jv::CamPoint& FirstCorner() {
   static jv::CamPoint corner;
@@ -45,14 +51,18 @@ jv::CamPoint& FirstCorner() {
 
 }  // namespace
 
-void TDrawForm::WriteDrillProgram() {
+bool TDrawForm::WriteDrillProgram() {
   jv::CommandHost* main = jv::MainWindowHost;
-  if (!main) return;
+  if (!main) return false;
   const jv::CamPageValues page = main->CamPage();
-  if (qGuiApp) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  jv::WindowStageOutput out(*this);
-  jv::WriteDrillNc(page, main->DrillCycleTag(), jv::Cam(), out);
-  if (qGuiApp) QGuiApplication::restoreOverrideCursor();
+  const jv::CamPoint toolBefore = jv::Cam().ToolPosition;
+  jv::NcWordWatch watch;
+  {
+    jv::BusyCursor busy;
+    jv::WindowStageOutput out(*this);
+    jv::WriteDrillNc(page, main->DrillCycleTag(), jv::Cam(), out);
+  }
+  return jv::StageWithinWords(*this, watch, toolBefore);
 }
 
 // The stage of the final hole list, and the command starts over.
@@ -62,10 +72,11 @@ void TDrawForm::CompleteDrillStage() {
   if (!main || cam.Holes.empty()) return;
   cam.EndZ = main->CamPage().Params.EZ;
   AddStage();
-  WriteDrillProgram();
-  const jv::tgHole first = cam.Holes.front(), last = cam.Holes.back();
-  AddStageRow(jv::DrillStageCaption(cam.StageName, int(cam.Holes.size()), cam.EndZ), first.x, first.y, last.x,
-              last.y);
+  if (WriteDrillProgram()) {
+    const jv::tgHole first = cam.Holes.front(), last = cam.Holes.back();
+    AddStageRow(jv::DrillStageCaption(cam.StageName, int(cam.Holes.size()), cam.EndZ), first.x, first.y, last.x,
+                last.y);
+  }
   cam.Holes.clear();
   ExecuteCommand(jv::kEventStart);
 }
@@ -107,6 +118,7 @@ void TDrawForm::ManualHoleCommand(int event) {
   } else if (event != jv::kEventTyped && event != jv::kEventSnappedPoint) {
     return jv::Ui().Beep();
   }
+  if (cam.Holes.size() >= jv::kMaxDrillHoles) return SayTooManyHoles(cam.Holes.size() + 1);
   for (const jv::tgHole& h : cam.Holes) {
     if (jv::PointDistance(h.x, h.y, x, y) < kHoleSpacing) {
       jv::Ui().ShowMessage(Text(0xB014));
@@ -142,6 +154,8 @@ void TDrawForm::AutoHoleCommand(int event) {
   if (event != jv::kEventPickedElement) return jv::Ui().Beep();
   std::vector<jv::tgHole> candidates = jv::LikeHoleCandidates(drawing, input.PickedElement, cam.AutoHoleArea);
   if (candidates.empty()) return jv::ShowErrorText(0xB023);
+  // The tour compares every hole with those left: refused before it starts.
+  if (candidates.size() > jv::kMaxDrillHoles) return SayTooManyHoles(candidates.size());
   cam.Holes = jv::HoleTour(std::move(candidates), cam.MachiningOrigin);
   CompleteDrillStage();
 }

@@ -86,8 +86,8 @@ PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::s
   if (dist < ringIn || dist > ringOut) p = onRing(ringIn);
 
   const NcWords w = NcWordsOf(page, cam);
-  const std::string xyFeed = FormatIntWord("F", int(std::trunc(par.F)));
-  const std::string zFeed = FormatIntWord("F", int(std::trunc(par.ZF)));
+  const std::string xyFeed = FormatIntWord("F", NcWhole(par.F));
+  const std::string zFeed = FormatIntWord("F", NcWhole(par.ZF));
   auto line = [&](const std::string& text) { AddStageLine(cam, text); };
   AddPocketStageHead(page, cam, p, out);
   line(w.ZMove(par.R));
@@ -108,14 +108,16 @@ PocketStage WriteIslandPocketNc(const CamPageValues& page, CamState& cam, std::s
     line("G01" + w.X(q.x) + w.Y(q.y) + xyFeed);
     out.Move(kMoveFeed, p.x, p.y, q.x, q.y, 0, 0);
     ring(q, rho, true);
-    do {
-      rho = par.XY > 0 ? std::min(rho + par.XY, ringOut) : ringOut;
+    // Counted from the inner ring, so that every ring lies further out
+    // however small the step-over is against the radius.
+    for (int k = 1; rho < ringOut; ++k) {
+      rho = par.XY > 0 ? std::min(ringIn + k * par.XY, ringOut) : ringOut;
       const CamPoint next = onRing(rho);
       line("G01" + w.X(next.x) + w.Y(next.y));
       out.Move(kMoveFeed, q.x, q.y, next.x, next.y, 0, 0);
       ring(next, rho, false);
       q = next;
-    } while (rho < ringOut);
+    }
     line("G01" + w.X(p.x) + w.Y(p.y));
   });
   if (!complete)

@@ -12,9 +12,9 @@
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 
-void TDrawForm::WriteLineCutNc(bool closed) {
-  if (ContourBuffer.ContourCount <= 0) return;
-  jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+bool TDrawForm::WriteLineCutNc(bool closed) {
+  if (ContourBuffer.ContourCount <= 0) return true;
+  return jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
     return jv::WriteLineCutNc(page, jv::Cam(), jv::BufferedContour(*this), closed, out);
   });
 }
@@ -45,9 +45,10 @@ void TDrawForm::LineCutCommand(int event) {
         double z0x = 0, z0y = 0;
         jv::ContourStartPoint(ContourBuffer, z0x, z0y);
         AddStage();
-        WriteLineCutNc(event == jv::kEventContourClosed);
-        const std::string caption = jv::ProgramTexts().TextById(0xB064) + jv::GeneralNumberText(cam.EndZ);
-        AddStageRow(caption, z0x, z0y, cam.ToolPosition.x, cam.ToolPosition.y);
+        if (WriteLineCutNc(event == jv::kEventContourClosed)) {
+          const std::string caption = jv::ProgramTexts().TextById(0xB064) + jv::GeneralNumberText(cam.EndZ);
+          AddStageRow(caption, z0x, z0y, cam.ToolPosition.x, cam.ToolPosition.y);
+        }
       }
       askElement();
       return;

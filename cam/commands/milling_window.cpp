@@ -4,14 +4,22 @@
 
 #include <algorithm>
 
+#include "platform/text/language_texts.h"
 #include "platform/ui/error_boxes.h"
 #include "core/machining/cam_state.h"
+#include "core/machining/stage_list.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv {
+namespace {
+
+// A stage whose words would hold a number past their room.
+constexpr int kPastWordsText = 0xB140;
+
+}  // namespace
 
 void WindowStageOutput::Move(int kind, double d1, double d2, double d3, double d4, double d5, double d6) {
   form_.RecordCutterMove(kind, kMillingPathColour, d1, d2, d3, d4, d5, d6);
@@ -30,15 +38,37 @@ BusyCursor::~BusyCursor() {
   if (qGuiApp) QGuiApplication::restoreOverrideCursor();
 }
 
-void RunStageWriter(TDrawForm& form, const std::function<bool(const CamPageValues&, NcStageOutput&)>& write) {
-  if (!MainWindowHost) return;
+void SayPastWords(double number) {
+  ShowErrorMessage(ProgramTexts().TextById(kPastWordsText) + GeneralNumberText(-kNcWordMax) + " - " +
+                   GeneralNumberText(kNcWordMax) + "\r\n'" + GeneralNumberText(number) + "'");
+}
+
+void RefuseStagePastWords(TDrawForm& form, const NcWordWatch& watch, CamPoint toolBefore) {
+  Cam().ToolPosition = toolBefore;
+  form.RedrawAll(false);
+  SayPastWords(watch.First());
+}
+
+bool StageWithinWords(TDrawForm& form, const NcWordWatch& watch, CamPoint toolBefore) {
+  if (!watch.Passed()) return true;
+  DropLastStage(Cam());
+  RefuseStagePastWords(form, watch, toolBefore);
+  return false;
+}
+
+bool RunStageWriter(TDrawForm& form, const std::function<bool(const CamPageValues&, NcStageOutput&)>& write) {
+  if (!MainWindowHost) return false;
+  const CamPoint toolBefore = Cam().ToolPosition;
+  NcWordWatch watch;
   bool complete = true;
   {
     BusyCursor busy;
     WindowStageOutput out(form);
     complete = write(MainWindowHost->CamPage(), out);
   }
+  if (!StageWithinWords(form, watch, toolBefore)) return false;
   if (!complete) ShowErrorText(0xB049);
+  return true;
 }
 
 std::span<const jv::tgContour> BufferedContour(const TDrawForm& form) {

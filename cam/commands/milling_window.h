@@ -6,6 +6,7 @@
 #include <span>
 
 #include "cam/commands/contour_milling.h"
+#include "core/machining/nc_words.h"
 
 class TDrawForm;
 
@@ -37,10 +38,21 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Says that a stage is not made for a number its words cannot hold (text
+// 0xB140 with the range and the number).
+void SayPastWords(double number);
+// The tool put back at `toolBefore`, the drawing redrawn without the moves
+// of the last stage (which must not be listed) and the watch's number said.
+void RefuseStagePastWords(TDrawForm& form, const NcWordWatch& watch, CamPoint toolBefore);
+// After a writer of the last stage, with the watch it ran under: a stage
+// that met a number past what a word holds is refused as above and
+// dropped. Whether the stage stands.
+bool StageWithinWords(TDrawForm& form, const NcWordWatch& watch, CamPoint toolBefore);
+
 // Runs a writer of the last stage under the hourglass, drawing on the
 // window, and shows the pass-limit message when the writer says the passes
-// were cut short (returns false).
-void RunStageWriter(TDrawForm& form, const std::function<bool(const CamPageValues&, NcStageOutput&)>& write);
+// were cut short (returns false). Whether the stage stands (StageWithinWords).
+bool RunStageWriter(TDrawForm& form, const std::function<bool(const CamPageValues&, NcStageOutput&)>& write);
 
 // The contour buffer's entries as the writers read them.
 std::span<const jv::tgContour> BufferedContour(const TDrawForm& form);

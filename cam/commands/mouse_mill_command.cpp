@@ -25,9 +25,9 @@ std::string Text(int id) { return jv::ProgramTexts().TextById(id); }
 
 }  // namespace
 
-void TDrawForm::WriteMouseMillNc() {
-  if (jv::Cam().Holes.empty()) return;
-  jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+bool TDrawForm::WriteMouseMillNc() {
+  if (jv::Cam().Holes.empty()) return true;
+  return jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
     return jv::WriteMouseMillNc(page, jv::Cam(), out);
   });
 }
@@ -80,10 +80,11 @@ void TDrawForm::MouseMillCommand(int event) {
     cam.EndZ = page.Params.EZ;
     cam.ToLeft = page.ToLeftDown;
     AddStage();
-    WriteMouseMillNc();
-    const jv::tgHole p0 = path.front();
-    AddStageRow(jv::Cp932Literal("マウスミル Z") + jv::GeneralNumberText(cam.EndZ), p0.x, p0.y,
-                cam.ToolPosition.x, cam.ToolPosition.y);
+    if (WriteMouseMillNc()) {
+      const jv::tgHole p0 = path.front();
+      AddStageRow(jv::Cp932Literal("マウスミル Z") + jv::GeneralNumberText(cam.EndZ), p0.x, p0.y,
+                  cam.ToolPosition.x, cam.ToolPosition.y);
+    }
     path.clear();
     ExecuteCommand(jv::kEventStart);
     return;

@@ -31,9 +31,9 @@ OpenContourSteps& Steps() {
 
 }  // namespace
 
-void TDrawForm::WriteOpenContourNc(double bx, double by, double ex, double ey) {
-  if (ContourBuffer.ContourCount <= 0) return;
-  jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+bool TDrawForm::WriteOpenContourNc(double bx, double by, double ex, double ey) {
+  if (ContourBuffer.ContourCount <= 0) return true;
+  return jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
     return jv::WriteOpenContourNc(page, jv::Cam(), jv::BufferedContour(*this), bx, by, ex, ey, out);
   });
 }
@@ -87,9 +87,10 @@ void TDrawForm::OpenContourMachiningCommand(int event) {
         if (jv::PointDistance(ex, ey, z0x, z0y) < jv::PointDistance(s.bx, s.by, z0x, z0y))
           jv::ReverseContourBuffer(ContourBuffer);
         AddStage();
-        WriteOpenContourNc(s.bx, s.by, ex, ey);
-        const std::string caption = jv::ProgramTexts().TextById(0xB057) + jv::GeneralNumberText(cam.EndZ);
-        AddStageRow(caption, s.bx, s.by, cam.ToolPosition.x, cam.ToolPosition.y);
+        if (WriteOpenContourNc(s.bx, s.by, ex, ey)) {
+          const std::string caption = jv::ProgramTexts().TextById(0xB057) + jv::GeneralNumberText(cam.EndZ);
+          AddStageRow(caption, s.bx, s.by, cam.ToolPosition.x, cam.ToolPosition.y);
+        }
       }
       askElement();
       return;

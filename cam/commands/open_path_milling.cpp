@@ -33,8 +33,8 @@ Pt EndOf(std::span<const jv::tgContour> contour) {
 struct StageStart {
   StageStart(const CamPageValues& page, CamState& cam, NcStageOutput& out, Pt start)
       : w(NcWordsOf(page, cam)), toolR(cam.ToolDiameter / 2),
-        zDown(FormatIntWord("F", int(std::trunc(page.Params.ZF)))),
-        xyFeed(FormatIntWord("F", int(std::trunc(page.Params.F)))) {
+        zDown(FormatIntWord("F", NcWhole(page.Params.ZF))),
+        xyFeed(FormatIntWord("F", NcWhole(page.Params.F))) {
     cam.StageName = ToolStageName("MILL-", cam.ToolDiameter);
     out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, start.x, start.y);
   }

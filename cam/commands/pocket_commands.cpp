@@ -2,6 +2,7 @@
 // contour, then the start point; the inside is cleared by contour-parallel
 // rings (0xB080) or zigzag passes (0xB090) as one stage, and the next
 // contour can be picked with the same parameters.
+#include <optional>
 #include <string>
 
 #include "platform/ui/error_boxes.h"
@@ -11,6 +12,7 @@
 #include "cam/commands/milling_window.h"
 #include "cam/commands/pocket_milling.h"
 #include "cam/commands/pocket_window.h"
+#include "cam/commands/word_reach.h"
 #include "core/machining/stage_list.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
@@ -24,15 +26,26 @@ std::span<const jv::tgContour> PocketWork(const TDrawForm& form) {
   return {form.ContourWorkBuffer.Entries.data(), size_t(std::max(form.ContourWorkBuffer.ContourCount, 0))};
 }
 
-// Shows the writer's message; whether the stage was written.
+// Shows the writer's message; whether the stage was written. Work the words
+// cannot reach from the machining origin is refused before the kernel runs.
 template <class Write>
-bool RunPocketWriter(TDrawForm& form, const Write& write) {
+bool RunPocketWriter(TDrawForm& form, jv::CamPoint p, const Write& write) {
   if (!jv::MainWindowHost) return false;
+  const jv::CamPoint toolBefore = jv::Cam().ToolPosition;
+  if (const std::optional<double> past = jv::FirstPastWords(PocketWork(form), p, jv::Cam().MachiningOrigin)) {
+    jv::SayPastWords(*past);
+    return false;
+  }
   jv::PocketStage stage;
+  jv::NcWordWatch watch;
   {
     jv::BusyCursor busy;
     jv::WindowStageOutput out(form);
     stage = write(jv::MainWindowHost->CamPage(), out);
+  }
+  if (stage.written && watch.Passed()) {
+    jv::RefuseStagePastWords(form, watch, toolBefore);
+    return false;
   }
   const auto show = [](int message, const std::string& value) {
     if (message == 0) return;
@@ -47,14 +60,14 @@ bool RunPocketWriter(TDrawForm& form, const Write& write) {
 }  // namespace
 
 bool TDrawForm::WritePocketNc(double px, double py, bool contourParallel) {
-  return RunPocketWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+  return RunPocketWriter(*this, {px, py}, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
     return jv::WritePocketNc(page, jv::Cam(), PocketWork(*this), {px, py}, contourParallel, jv::WindowPocketKernel(),
                              out);
   });
 }
 
 bool TDrawForm::WriteIslandPocketNc(double px, double py) {
-  return RunPocketWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+  return RunPocketWriter(*this, {px, py}, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
     return jv::WriteIslandPocketNc(page, jv::Cam(), PocketWork(*this), {px, py}, out);
   });
 }

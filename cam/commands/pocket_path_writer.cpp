@@ -23,8 +23,8 @@ class PocketLevelWriter {
   PocketLevelWriter(const CamPageValues& page, CamState& cam, CamPoint p, double z, bool firstLevel,
                     NcStageOutput& out)
       : page_(page), cam_(cam), out_(out), w_(NcWordsOf(page, cam)), tolerance_(PocketMoveTolerance(page.FloatPoint)),
-        toolR_(cam.ToolDiameter / 2), xyFeed_(int(std::trunc(page.Params.F))),
-        zFeed_(FormatIntWord("F", int(std::trunc(page.Params.ZF)))), z_(z), record_(firstLevel), cur_(p) {}
+        toolR_(cam.ToolDiameter / 2), xyFeed_(NcWhole(page.Params.F)),
+        zFeed_(FormatIntWord("F", NcWhole(page.Params.ZF))), z_(z), record_(firstLevel), cur_(p) {}
 
   void Item(const ToolPathItem& item) {
     switch (item.kind) {

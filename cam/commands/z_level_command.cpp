@@ -36,11 +36,12 @@ void TDrawForm::WriteZLevelNc(double px, double py, const jv::tgDrawBase& profil
   const jv::CamPoint toolBefore = cam.ToolPosition;
   AddStage();
   jv::ZLevelStage stage;
-  jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
+  const bool stands = jv::RunStageWriter(*this, [&](const jv::CamPageValues& page, jv::NcStageOutput& out) {
     const jv::ContourOffset offset = [this](jv::ContourBuffer&, double d) { return OffsetContour(d); };
     stage = jv::WriteZLevelNc(page, cam, ContourBuffer, profile, {px, py}, offset, out);
-    return true;  // the levels have no limit
+    return true;  // the levels were counted before
   });
+  if (!stands) return;
   if (!stage.finished) {
     DropLastStage();
     cam.ToolPosition = toolBefore;
@@ -124,6 +125,12 @@ void TDrawForm::ZLevelMachiningCommand(int event) {
       const int refusal = jv::ZLevelProfileRefusal(*e);
       if (refusal > 0) jv::ShowErrorText(refusal);
       if (refusal != 0) return;
+      const jv::ZLevelBound bound = jv::ZLevelPastBounds(*e, main->CamPage().Params.Q, cam.ToolDiameter / 2);
+      if (bound.text) {
+        jv::ShowErrorMessage(jv::ProgramTexts().TextById(bound.text) + jv::GeneralNumberText(bound.value) + " > " +
+                             jv::GeneralNumberText(bound.limit));
+        return;
+      }
       const jv::tgDrawBase profile = *e;
       WriteZLevelNc(s.px, s.py, profile);
       ExecuteCommand(jv::kEventStart);

@@ -91,6 +91,22 @@ int ZLevelProfileRefusal(const jv::tgDrawBase& profile) {
   return ArcQuadrant(profile.R(3), profile.R(4)) ? 0 : 0xB11A;
 }
 
+ZLevelBound ZLevelPastBounds(const jv::tgDrawBase& profile, double depthStep, double toolRadius) {
+  const WallProfile wall(profile);
+  const double levels = std::ceil(std::fabs(wall.Bottom()) / depthStep);
+  if (!(levels <= kMaxZLevels)) return {0xB141, levels, double(kMaxZLevels)};
+  // The profile runs one way between its ends (a line, or an arc inside a
+  // quadrant): the wall moves as far as its ends lie apart.
+  double x1 = profile.R(0), x2 = profile.R(2);
+  if (profile.Type == jv::kArc) {
+    x1 = profile.R(0) + profile.R(2) * std::cos(profile.R(3));
+    x2 = profile.R(0) + profile.R(2) * std::cos(profile.R(4));
+  }
+  const double distance = std::fabs(x2 - x1) + toolRadius;
+  if (!(distance <= jv::kOffsetDistanceLimit)) return {0xB142, distance, jv::kOffsetDistanceLimit};
+  return {};
+}
+
 void WriteZLevelPath(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                      CamPoint p, CamPoint s, double z, NcStageOutput& out) {
   WriteContourPass(page, cam, contour, p, s, z, true, out);
@@ -117,6 +133,10 @@ ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jv::ContourB
   const double bottom = wall.Bottom();
   double z = 0;
   bool levels = false, cutShort = false;
+  // ZLevelPastBounds keeps the levels to the most (the rounding of the
+  // steps may add one a hair above the bottom); the count keeps the loop to
+  // it whatever the numbers.
+  int levelsLeft = kMaxZLevels + 1;
   do {
     z -= par.Q;
     if (z <= bottom) z = bottom;
@@ -139,7 +159,7 @@ ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jv::ContourB
     WriteZLevelPath(page, cam, {buffer.Entries.data(), size_t(buffer.ContourCount)}, p, s, z, out);
     levels = true;
     stage.lastZ = z;
-  } while (z != bottom);
+  } while (z != bottom && --levelsLeft > 0);
   if (!cutShort) stage.lastZ = z;
   AddStageLine(cam, "G00" + w.Z(par.IZ));
   AddStageFoot(cam, page.ToolFooter);

@@ -18,6 +18,21 @@ namespace jv {
 // circle, 0xB11A an arc across a quadrant boundary. -1 for other elements.
 int ZLevelProfileRefusal(const jv::tgDrawBase& profile);
 
+// The most levels one Z-level stage cuts: every level is an offset and a
+// pass around the contour.
+inline constexpr int kMaxZLevels = 1000;
+
+// Why the accepted profile cannot be cut at the depth step with the tool
+// radius, before anything is written: text 0xB141 when it needs more than
+// kMaxZLevels levels, 0xB142 when the wall moves the contour (with the tool
+// radius) farther than an offset goes; 0 when it can. The value and the
+// limit go with the text.
+struct ZLevelBound {
+  int text = 0;
+  double value = 0, limit = 0;
+};
+ZLevelBound ZLevelPastBounds(const jv::tgDrawBase& profile, double depthStep, double toolRadius);
+
 // One level: one pass of the closed-contour writer over the contour at z,
 // approached from P at S, recorded in full.
 void WriteZLevelPath(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,

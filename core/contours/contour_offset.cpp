@@ -484,6 +484,10 @@ bool OffsetContour(ContourBuffer& b, double distance, UserNotes& notes, OffsetCo
     notes.push_back({NoteKind::ErrorBox, kTooFewEntriesText});
     return false;
   }
+  if (!(std::abs(distance) <= kOffsetDistanceLimit)) {
+    notes.push_back({NoteKind::ErrorBox, kOffsetPastLimitText});
+    return false;
+  }
   if (std::abs(distance) < kOffsetEps) return false;
   // The element indices belong to the positions; within the offset they
   // mark the corner arcs and bridges.

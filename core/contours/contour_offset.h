@@ -26,6 +26,9 @@ inline constexpr double kOffsetEps = 0.00005;
 inline constexpr double kCornerGap = 0.0005;
 inline constexpr double kFirstOffsetStep = 0.01;
 inline constexpr double kOffsetStep = 2.0;
+// The farthest one offset goes, in 500 passes: a distance past it (or none
+// at all) is refused, said with kOffsetPastLimitText (text 0xB143).
+inline constexpr double kOffsetDistanceLimit = 1000;
 
 inline constexpr const char* kTooFewEntriesText = "輪郭を構成するには、2本以上の連続要素が必要です。";
 inline constexpr const char* kOffsetFailedText = "輪郭オフセットに失敗しました。";
@@ -40,6 +43,8 @@ inline constexpr int kOffsetPartLeftOutTextId = 0x8136;
 inline constexpr const char* kOffsetTooNarrowText =
     "輪郭の幅がオフセット距離の２倍より狭いため、オフセットが残りません。";
 inline constexpr int kOffsetTooNarrowTextId = 0x8137;
+inline constexpr const char* kOffsetPastLimitText = "オフセット距離が大きすぎるため、オフセットしませんでした。";
+inline constexpr int kOffsetPastLimitTextId = 0xB143;
 
 // How the offset turns outside corners: round, about the corner of the
 // contour (8130 and the machining commands), or sharp, the neighbours

@@ -15,6 +15,37 @@ namespace jv {
 inline constexpr int kNcMinDecimals = 0;
 inline constexpr int kNcMaxDecimals = 3;
 
+// What a word of the programs written here holds: six digits before the
+// point (999999.999 at three decimals), as the larger controls take, and
+// far within what the NC view reads of a number, so that every reader
+// takes a word for the same number. Feeds and speeds are whole numbers of
+// six digits at most.
+inline constexpr int kNcWholeDigits = 6;
+inline constexpr double kNcWordMax = 999999.999;
+inline constexpr int kNcWholeMax = 999999;
+
+// While one lives, the numbers the formatters below were given past what a
+// word holds (or not numbers at all) are noted in it; they are written cut
+// to the limit, so the stage they belong to must be refused. The stage
+// runners hold one around each writer. Watches nest: the innermost notes.
+class NcWordWatch {
+ public:
+  NcWordWatch();
+  ~NcWordWatch();
+  NcWordWatch(const NcWordWatch&) = delete;
+  NcWordWatch& operator=(const NcWordWatch&) = delete;
+
+  bool Passed() const { return passed_; }
+  // The first number past a word's room.
+  double First() const { return first_; }
+  void Note(double value);
+
+ private:
+  NcWordWatch* outer_;
+  bool passed_ = false;
+  double first_ = 0;
+};
+
 // The value with 0, 1, 2, 4 or (any other setting) 3 decimals, trailing
 // zeros cut but one kept after the point: 1.5, 2.0, 12.345; "2." at 0
 // decimals.
@@ -22,6 +53,10 @@ std::string FormatNumber(double value, int floatPoint);
 
 // prefix + n with at least two digits: F05, F100, M03S1000.
 std::string FormatIntWord(const std::string& prefix, int n);
+
+// A feed or speed as its word takes it: cut toward zero; one past a word's
+// room (or not a number) is noted and given as the limit.
+int NcWhole(double value);
 
 // The R word's value: negative when the arc as travelled spans more than a
 // half circle.

@@ -497,8 +497,9 @@ class TDrawForm : public QWidget {
   void InitToolPosition();
 
   // ---- drilling (cam/commands/drilling_commands.cpp) -----------------------
-  // One drilling stage over the hole list into the last stage.
-  void WriteDrillProgram();
+  // One drilling stage over the hole list into the last stage; false when
+  // it was dropped, said, for a number its words cannot hold.
+  bool WriteDrillProgram();
   // The hole commands' stage once the holes are final.
   void CompleteDrillStage();
   // Step 0 of every machining command: the tool back at its start, the
@@ -536,10 +537,11 @@ class TDrawForm : public QWidget {
 
   // ---- open-path milling writers (cam/commands) ----------------------------
   // Each writes the last stage from the contour buffer or the hole list,
-  // puts the tool at the path's end and shows the pass-limit message.
-  void WriteOpenContourNc(double bx, double by, double ex, double ey);
-  void WriteLineCutNc(bool closed);
-  void WriteMouseMillNc();
+  // puts the tool at the path's end and shows the pass-limit message; false
+  // when the stage was dropped, said, for a number its words cannot hold.
+  bool WriteOpenContourNc(double bx, double by, double ex, double ey);
+  bool WriteLineCutNc(bool closed);
+  bool WriteMouseMillNc();
   // The Z-level stage from the chained contour cut at P and the profile;
   // listed, or dropped when the contour cannot take the tool.
   void WriteZLevelNc(double px, double py, const jv::tgDrawBase& profile);

@@ -18,7 +18,8 @@ struct WordedNote {
 constexpr WordedNote kWordedNotes[] = {{"保存に失敗しました！", 0x0382},
                                        {"ファイルが開けませんでした！", 0x0383},
                                        {kOffsetPartLeftOutText, kOffsetPartLeftOutTextId},
-                                       {kOffsetTooNarrowText, kOffsetTooNarrowTextId}};
+                                       {kOffsetTooNarrowText, kOffsetTooNarrowTextId},
+                                       {kOffsetPastLimitText, kOffsetPastLimitTextId}};
 
 std::string NoteText(const std::string& note) {
   for (const WordedNote& w : kWordedNotes) {

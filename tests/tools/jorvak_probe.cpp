@@ -536,6 +536,8 @@ class Probe {
       ResizeMainWindow(a);
     } else if (v == "edit") {
       TypeIntoNcEditor(a.text);
+    } else if (v == "field") {
+      TypeIntoField(a);
     } else if (v == "serve") {
       Serve(a);
     } else if (v == "signal") {
@@ -607,6 +609,28 @@ class Probe {
       QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, 0, 0, 0, QString(c), false, 1, KeyboardDevice());
       QApplication::sendEvent(MainForm->SynEdit, &e);
     }
+  }
+
+  // Types into the line edit of that object name as a user does: the
+  // caret in it and what it holds chosen, then a key event a character, so
+  // that the text replaces it; an empty text deletes it. A closed edit
+  // takes no keys, so typing into one is a script error.
+  void TypeIntoField(const probe::Action& a) {
+    if (a.args.empty() || a.args[0].empty()) throw ScriptError("field wants NAME [TEXT]");
+    auto* edit = MainForm->findChild<QLineEdit*>(QString::fromStdString(a.args[0]));
+    if (!edit) throw ScriptError("no line edit has the name " + a.args[0]);
+    if (!edit->isEnabled()) throw ScriptError("the edit " + a.args[0] + " is closed");
+    edit->setFocus();
+    edit->selectAll();
+    const QString text = QString::fromUtf8(a.text);
+    const auto key = [&](int code, const QString& typed) {
+      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, 0, 0, 0, typed, false, 1, KeyboardDevice());
+      QApplication::sendEvent(edit, &press);
+      QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, 0, 0, 0, typed, false, 1, KeyboardDevice());
+      QApplication::sendEvent(edit, &release);
+    };
+    if (text.isEmpty()) key(Qt::Key_Backspace, QString());
+    for (QChar c : text) key(0, QString(c));
   }
 
   // The program's own event loop, until N hand-overs of later starts ended

@@ -559,6 +559,55 @@ TEST_P(LinuxCncPrograms, ReaderAcceptsAndTheViewDrawsAlike) {
 INSTANTIATE_TEST_SUITE_P(Commands, LinuxCncPrograms, testing::Range(size_t{0}, kCases),
                          [](const auto& info) { return Programs()[info.param].name; });
 
+// ---- numbers at the edge of the words ------------------------------------------------
+
+// The largest values the CAM page takes (speed and feeds of six digits,
+// heights and the depth step at the words' edge, which at 0 decimals is
+// 999999.4) and a rectangle nearly a kilometre from the origin, milled and
+// drilled: rs274 accepts the program and the NC view draws what it
+// reports, at 0 to 3 decimals.
+TEST(LinuxCncEdgeWords, ReaderAndViewReadTheLargestWordsAlike) {
+  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
+  TempFolder temp("jv_linuxcnc_edge");
+  DxfWriter dxf;
+  RoundedRectangle(dxf, 999000, 0, false);
+  for (int fp = 0; fp <= 3; ++fp) {
+    SCOPED_TRACE("FloatPoint=" + std::to_string(fp));
+    const std::filesystem::path folder = temp / std::to_string(fp);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", folder / "Lang",
+                          std::filesystem::copy_options::recursive);
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+      std::ofstream(folder / name, std::ios::binary) << bytes;
+    };
+    write("Jorvak.ini", "[CAM]\r\nDiameter=10\r\nS=999999\r\nF=999999\r\nZF=999999\r\nAZF=999999\r\n"
+                        "IZ=999999.4\r\nR=999999.3\r\nBZ=0\r\nEZ=-999999.4\r\nQ=999999.4\r\nFA=0\r\n"
+                        "FloatPoint=" + std::to_string(fp) + "\r\nRout=1\r\n");
+    write("drawing.dxf", dxf.End());
+    write("s.probe", "view 2 999050 25\n" + std::string(kContourArcs) +
+                         "click 999050 0.5\nclick 999050 -20\nkey Escape\ncommand 0xB010\naction G841\n"
+                         "action SetCamButton\ntype 999994.5,-999999.4\nkey End\nanswer ok\naction MillStopButton\n");
+    const auto file = [&](const std::string& name) { return (folder / name).string(); };
+    const probe_test::ProbeOutput r = probe_test::Probe("--home " + Shell(folder.string() + "/") + " --open " +
+                                                        Shell(file("drawing.dxf")) + " --nc " + Shell(file("out.nc")) +
+                                                        " " + Shell(file("s.probe")));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream in(folder / "out.nc", std::ios::binary);
+    const std::vector<std::string> program =
+        Lines(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    std::string listing;
+    for (const std::string& line : program) listing += line + "\n";
+    ASSERT_NE(listing.find("(DRILL-10)"), std::string::npos) << listing;
+    ASSERT_NE(listing.find("M03S999999"), std::string::npos) << listing;
+    std::string failure;
+    const std::vector<Move> trace = Rs274Moves(program, folder / "rs274", failure);
+    ASSERT_EQ(failure, "") << listing;
+    const double tolerance = std::pow(10.0, -fp) / 2 + 1e-6;
+    EXPECT_EQ(Differences(PathOf(nc_trace::ViewMoves(program), 1e-6), PathOf(trace, 1e-6), tolerance), "")
+        << listing;
+  }
+}
+
 // ---- the pocket's tool against its walls ------------------------------------------
 
 namespace walls {

@@ -495,11 +495,12 @@ TEST(ProbeMachining, PocketsOfWideArcsCutAllTheToolCanReach) {
 }
 
 // A step-over so fine that the rings of a circle of radius 100 would run
-// into the hundreds of thousands: the pocket is refused before it starts,
-// with the step-over in the message, and no stage is written.
+// into the hundred thousand (the finest the CAM page takes; a finer one
+// it refuses itself): the pocket is refused before it starts, with the
+// step-over in the message, and no stage is written.
 TEST(ProbeMachining, PocketTooFineForItsSizeIsRefused) {
   std::string cam = kPocketCam;
-  cam.replace(cam.find("XY=4"), 4, "XY=0.0004");
+  cam.replace(cam.find("XY=4"), 4, "XY=0.001");
   for (const char* command : {"0xB080", "0xB090", "0xB100"}) {
     SCOPED_TRACE(command);
     std::string log;
@@ -512,7 +513,7 @@ TEST(ProbeMachining, PocketTooFineForItsSizeIsRefused) {
     std::istringstream lines(log);
     int refusals = 0;
     for (std::string line; std::getline(lines, line);)
-      if (line.rfind("message ", 0) == 0 && line.find(" 0.0004\"") != std::string::npos) ++refusals;
+      if (line.rfind("message ", 0) == 0 && line.find(" 0.001\"") != std::string::npos) ++refusals;
     EXPECT_EQ(refusals, 1) << log.substr(0, 3000);
   }
 }

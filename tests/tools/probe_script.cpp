@@ -38,6 +38,13 @@ std::optional<Action> ParseLine(const std::string& raw, int number) {
     a.text = rest;
     return a;
   }
+  if (a.verb == "field") {
+    // The edit's name, then its text as it stands (empty, or with blanks).
+    const size_t nameEnd = rest.find(' ');
+    a.args.push_back(rest.substr(0, nameEnd));
+    a.text = nameEnd == std::string::npos ? "" : rest.substr(nameEnd + 1);
+    return a;
+  }
   const size_t hash = rest.find('#');
   if (hash != std::string::npos) rest = rest.substr(0, hash);
   std::istringstream words(rest);

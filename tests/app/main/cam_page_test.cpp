@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "app/main/draw_form_hosting.h"
 #include "app/main/cam_page.h"
@@ -87,6 +89,86 @@ TEST_P(CamParameterTest, FirstFailingCheckGivesItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CamParameterTest, testing::ValuesIn(kParamCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// ---- ranges of the edits -------------------------------------------------------
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+using Field = jv::CamField;
+
+struct RangeCase {
+  const char* name;
+  int command;
+  void (*change)(jv::CamParameters&);
+  int expected;                  // text id; 0 accepted
+  std::optional<Field> field;    // the edit refused with its range
+};
+
+const RangeCase kRangeCases[] = {
+    // not a number, before the page's own checks
+    {"NaNToolBeforeZeroSpeed", kContour, [](jv::CamParameters& p) { p.Diameter = kNaN, p.S = 0; }, 0x054B,
+     Field::Diameter},
+    {"InfiniteAllowance", kContour, [](jv::CamParameters& p) { p.FA = kInf; }, 0x054B, Field::FA},
+    // an edit the command does not read may hold anything
+    {"DrillingIgnoresFeedAndAllowance", kDrill, [](jv::CamParameters& p) { p.F = kNaN, p.FA = kNaN, p.BZ = kNaN; },
+     0, std::nullopt},
+    {"ContourIgnoresStepOver", kContour, [](jv::CamParameters& p) { p.XY = kNaN; }, 0, std::nullopt},
+    {"ZLevelIgnoresAllowanceAndEnd", 0xB110, [](jv::CamParameters& p) { p.FA = 1e9, p.EZ = kNaN; }, 0, std::nullopt},
+    {"LineCutIgnoresAllowance", 0xB060, [](jv::CamParameters& p) { p.FA = -5; }, 0, std::nullopt},
+    // the page's own checks keep their texts
+    {"ZeroToolKeepsItsText", kContour, [](jv::CamParameters& p) { p.Diameter = 0; }, 0x900, std::nullopt},
+    {"HugeToolKeepsItsText", kContour, [](jv::CamParameters& p) { p.Diameter = 1e308; }, 0x900, std::nullopt},
+    // then the ranges: finer than the page writes, past what words hold
+    {"ToolOf1e9Refused", kContour, [](jv::CamParameters& p) { p.Diameter = 1e-9; }, 0x054B, Field::Diameter},
+    {"ToolOfOneThousandthAccepted", kContour, [](jv::CamParameters& p) { p.Diameter = 0.001; }, 0, std::nullopt},
+    {"SpeedPastSixDigits", kContour, [](jv::CamParameters& p) { p.S = 3e9; }, 0x054B, Field::S},
+    {"SpeedOfSixDigitsAccepted", kContour, [](jv::CamParameters& p) { p.S = 999999; }, 0, std::nullopt},
+    {"SpeedBelowOneWritesNone", kDrill, [](jv::CamParameters& p) { p.S = 0.5; }, 0x054B, Field::S},
+    {"FeedPastSixDigits", kContour, [](jv::CamParameters& p) { p.F = 5e9; }, 0x054B, Field::F},
+    {"ZFeedPastSixDigits", kDrill, [](jv::CamParameters& p) { p.ZF = 1e6; }, 0x054B, Field::ZF},
+    {"NegativeApproachFeed", kContour, [](jv::CamParameters& p) { p.AZF = -1; }, 0x054B, Field::AZF},
+    {"ApproachFeedBelowOneIsRapid", kContour, [](jv::CamParameters& p) { p.AZF = 0.5; }, 0, std::nullopt},
+    {"RetractPastWords", kContour, [](jv::CamParameters& p) { p.IZ = 1e300; }, 0x054B, Field::IZ},
+    {"RetractAtTheWordsEdge", kContour, [](jv::CamParameters& p) { p.IZ = 999999.999; }, 0, std::nullopt},
+    {"ApproachHeightPastWords", kDrill, [](jv::CamParameters& p) { p.R = 1e7; }, 0x054B, Field::R},
+    {"DrillEndPastWords", kDrill, [](jv::CamParameters& p) { p.EZ = -1e6, p.R = 2; }, 0x054B, Field::EZ},
+    {"StepFinerThanTheWords", kContour, [](jv::CamParameters& p) { p.Q = 1e-4; }, 0x054B, Field::Q},
+    {"StepPastWords", kDrill, [](jv::CamParameters& p) { p.Q = 1e7; }, 0x054B, Field::Q},
+    {"StepOverFinerThanTheWords", kPocket, [](jv::CamParameters& p) { p.XY = 1e-300; }, 0x054B, Field::XY},
+    {"NegativeAllowanceOfAContour", kContour, [](jv::CamParameters& p) { p.FA = -5; }, 0x054B, Field::FA},
+    {"AllowanceOfAMillion", 0xB050, [](jv::CamParameters& p) { p.FA = 1e6; }, 0x054B, Field::FA},
+    {"AllowanceOfTheLargestTool", kContour, [](jv::CamParameters& p) { p.FA = 300; }, 0, std::nullopt},
+    {"NegativeZeroAllowance", kContour, [](jv::CamParameters& p) { p.FA = -0.0; }, 0, std::nullopt},
+};
+
+class CamRangeTest : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(CamRangeTest, TheFirstEditOutOfItsRangeIsNamed) {
+  jv::CamParameters p = Good();
+  GetParam().change(p);
+  const jv::CamRefusal r = jv::CamParametersRefusal(p, GetParam().command);
+  EXPECT_EQ(r.text, GetParam().expected);
+  EXPECT_EQ(r.field, GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CamRangeTest, testing::ValuesIn(kRangeCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The edits a command's button opens are the edits its OK checks.
+TEST(CamFields, TheOpenEditsAreTheCheckedOnes) {
+  for (int command : {0xB010, 0xB020, 0xB040, 0xB050, 0xB060, 0xB070, 0xB080, 0xB090, 0xB100, 0xB110})
+    for (int k = 0; k < jv::kCamFieldCount; ++k) {
+      const auto field = static_cast<Field>(k);
+      jv::CamParameters p = Good();
+      p.*jv::CamFieldMember(field) = kNaN;
+      const jv::CamRefusal r = jv::CamParametersRefusal(p, command);
+      if (!jv::CamFieldUsed(field, command)) {
+        EXPECT_FALSE(r.field) << command << " " << k;
+      } else {
+        EXPECT_EQ(r.field, field) << command << " " << k;
+      }
+    }
+}
 
 // ---- block numbers and row moves ---------------------------------------------
 

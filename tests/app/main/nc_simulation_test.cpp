@@ -60,6 +60,17 @@ TEST_F(NcSimulationTest, StepsShowTheToolPositionInTheLabels) {
   EXPECT_EQ(main_->SynEdit->textCursor().blockNumber(), 3);
 }
 
+// A retract height the edit holds no number for is not taken into the
+// view's machine: the tool starts at 0, as the writers would read it.
+TEST_F(NcSimulationTest, RetractHeightThatIsNoNumberStartsTheToolAtZero) {
+  for (const char* typed : {"nan", "inf", "-inf", "1e400", "25mm"}) {
+    main_->EditIZ->setText(QString::fromLatin1(typed));
+    main_->AcViewStopExecute();
+    main_->AcViewSingleExecute();
+    EXPECT_EQ(Labels(), QStringLiteral("X0 Y0 Z0")) << typed;
+  }
+}
+
 // An arc block the view cannot draw is named on the status line with its
 // line; a drawing without one gives the line back to the program's name.
 TEST_F(NcSimulationTest, ArcItCannotDrawIsToldOnTheStatusLine) {

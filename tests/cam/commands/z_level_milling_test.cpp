@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -220,6 +221,41 @@ TEST_P(ZLevelRefusalTest, ProfileIsTakenOrRefusedWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ZLevelRefusalTest, testing::ValuesIn(kRefusals),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Profiles that need more levels than one stage cuts, or move the contour
+// farther than an offset goes, are refused with both numbers before any
+// level is written.
+struct BoundCase {
+  const char* name;
+  jv::tgDrawBase profile;
+  double step, toolRadius;
+  jv::ZLevelBound expected;
+};
+
+const BoundCase kBounds[] = {
+    {"ThousandLevels", LineProfile(0, 0, 3, -10), 0.01, 2, {}},
+    {"TenThousandLevels", LineProfile(0, 0, 3, -10), 0.001, 2, {0xB141, 10000, 1000}},
+    {"StepFinerThanTheHeightsTell", LineProfile(0, 0, 3, -10), 1e-300, 2, {0xB141, 1e301, 1000}},
+    {"TallProfile", LineProfile(0, 0, 0, -1e300), 1, 2, {0xB141, 1e300, 1000}},
+    {"ArcLevelsCounted", ArcProfile(0, 0, 50, 0, kPi / 2), 0.01, 2, {0xB141, 5000, 1000}},
+    {"WideSlope", LineProfile(0, 0, 1e6, -10), 1, 2, {0xB142, 1e6 + 2, 1000}},
+    {"WideWithTheTool", LineProfile(0, 0, 900, -10), 1, 150, {0xB142, 1050, 1000}},
+    {"WideArc", ArcProfile(0, 0, 2000, 1.5 * kPi, 2 * kPi), 5, 2, {0xB142, 2002, 1000}},
+    {"AsWideAsAnOffsetGoes", LineProfile(0, 0, 998, -10), 1, 2, {}},
+};
+
+class ZLevelBoundTest : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(ZLevelBoundTest, IsRefusedWithTheNumberAndTheLimit) {
+  const BoundCase& c = GetParam();
+  const jv::ZLevelBound b = jv::ZLevelPastBounds(c.profile, c.step, c.toolRadius);
+  EXPECT_EQ(b.text, c.expected.text);
+  EXPECT_NEAR(b.value, c.expected.value, 1e-9 * std::max(1.0, c.expected.value));
+  EXPECT_EQ(b.limit, c.expected.limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ZLevelBoundTest, testing::ValuesIn(kBounds),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <optional>
@@ -392,6 +395,22 @@ TEST(OffsetFailures, TinyDistanceChangesNothingSilently) {
   EXPECT_TRUE(notes.empty());
   EXPECT_EQ(b->ContourCount, 3);
   EXPECT_DOUBLE_EQ(b->Entries[0].Y1(), 0);
+}
+
+// The passes go 2 at a time: a distance past the limit would keep them going
+// for minutes (NaN and infinity for ever); it is refused, said, the
+// buffer unchanged.
+TEST(OffsetFailures, DistancePastTheLimitIsRefusedAtOnce) {
+  for (const double distance : {1e9, -1e6, kOffsetDistanceLimit + 0.001, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()}) {
+    auto b = NewBuffer();
+    test::FillPolygon(*b, {{0, 0}, {10, 0}, {10, 10}});
+    UserNotes notes;
+    EXPECT_FALSE(OffsetContour(*b, distance, notes)) << distance;
+    EXPECT_EQ(notes, (UserNotes{{NoteKind::ErrorBox, kOffsetPastLimitText}})) << distance;
+    EXPECT_EQ(b->ContourCount, 3);
+    EXPECT_DOUBLE_EQ(b->Entries[0].Y1(), 0);
+  }
 }
 
 TEST(OffsetFailures, CloseRefusesAFullBuffer) {

@@ -3,6 +3,8 @@
 // and the frame of a stage. Expected texts written out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -70,6 +72,70 @@ TEST(NcWords, IntegerWordsHaveAtLeastTwoDigits) {
   EXPECT_EQ(jv::FormatIntWord("F", 100), "F100");
   EXPECT_EQ(jv::FormatIntWord("M03S", 1000), "M03S1000");
   EXPECT_EQ(jv::FormatIntWord("F", 0), "F00");
+}
+
+// Numbers a word cannot hold (past six digits before the point, or none at
+// all) are noted by the watch and written short, cut to the limit.
+struct PastCase {
+  const char* name;
+  double value;
+  int floatPoint;
+  bool past;
+};
+
+const PastCase kPast[] = {
+    {"AtTheEdge", 999999.999, 3, false},
+    {"NegativeAtTheEdge", -999999.999, 3, false},
+    {"RoundsUpToSevenDigits", 999999.9996, 3, true},
+    {"SevenDigitsAtZeroDecimals", 999999.5, 0, true},
+    {"SixDigitsAtZeroDecimals", 999999.4, 0, false},
+    {"TenMillion", 1e7, 3, true},
+    {"Huge", 1e300, 3, true},
+    {"HugeNegative", -1e300, 1, true},
+    {"Infinite", std::numeric_limits<double>::infinity(), 3, true},
+    {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 3, true},
+    {"Tiny", 1e-300, 3, false},
+};
+
+class PastWordTest : public testing::TestWithParam<PastCase> {};
+
+TEST_P(PastWordTest, IsNotedAndWrittenShort) {
+  jv::NcWordWatch watch;
+  const std::string text = jv::FormatNumber(GetParam().value, GetParam().floatPoint);
+  EXPECT_EQ(watch.Passed(), GetParam().past) << text;
+  EXPECT_LE(text.size(), 12u) << text;
+  if (GetParam().past && !std::isnan(GetParam().value)) EXPECT_EQ(watch.First(), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, PastWordTest, testing::ValuesIn(kPast),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(NcWordWatch, NotesWholeWordsAndTheFirstNumberInTheInnermostWatch) {
+  jv::NcWordWatch outer;
+  EXPECT_EQ(jv::NcWhole(999999.9), 999999);
+  EXPECT_EQ(jv::FormatIntWord("S", 999999), "S999999");
+  EXPECT_FALSE(outer.Passed());
+  {
+    jv::NcWordWatch inner;
+    // a speed past the int range is cut, not wrapped
+    EXPECT_EQ(jv::FormatIntWord("M03S", jv::NcWhole(3e9)), "M03S999999");
+    EXPECT_EQ(jv::NcWhole(-5e9), -999999);
+    EXPECT_EQ(jv::NcWhole(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_TRUE(inner.Passed());
+    EXPECT_EQ(inner.First(), 3e9);
+  }
+  EXPECT_FALSE(outer.Passed());
+  EXPECT_EQ(jv::FormatIntWord("F", 1000000), "F999999");
+  EXPECT_TRUE(outer.Passed());
+  EXPECT_EQ(outer.First(), 1000000);
+  // the approach move's feed takes the same rule
+  jv::NcWords w{3, 0, 0, 2e10};
+  EXPECT_EQ(w.ZMove(2), "G01Z2.0F999999");
+}
+
+TEST(NcWordWatch, WithoutAWatchTheWordsAreStillShort) {
+  EXPECT_EQ(jv::NcWords({3, 0, 0, 0}).X(1e300), "X999999.0");
+  EXPECT_EQ(jv::NcWords({3, 1e300, 0, 0}).X(-1e300), "X-999999.0");
 }
 
 TEST(NcWords, ApproachMoveFeedsOnlyAWholeFeed) {
