@@ -2,6 +2,7 @@
 // offscreen: the highlight follows the cursor, snaps land exactly, the wheel
 // and the middle button change the view only when they should, and rubber
 // bands, candidates and the paste preview leave no traces.
+#include "core/display/marks.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
