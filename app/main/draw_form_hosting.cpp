@@ -2,6 +2,7 @@
 
 #include "app/main/main_form.h"
 #include "core/window/draw_form.h"
+#include "platform/text/cp932_qt.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -81,9 +82,13 @@ void ConnectInteraction(TMainForm& main, TDrawForm& draw) {
   };
   h.TypeIntoInputBox = [m](const std::string& text) {
     if (!m->InputComboBox) return;
-    m->InputComboBox->setEditText(QString::fromStdString(text));
+    m->InputComboBox->setEditText(jv::QStringFromCp932(text));
     m->InputComboBox->setFocus();
     if (QLineEdit* edit = m->InputComboBox->lineEdit()) edit->end(false);
+  };
+  h.AddToInputBox = [m](const std::string& text) {
+    QLineEdit* edit = m->InputComboBox ? m->InputComboBox->lineEdit() : nullptr;
+    if (edit) edit->insert(jv::QStringFromCp932(text));
   };
   h.FocusInputBox = [m] {
     if (m->InputComboBox) m->InputComboBox->setFocus();

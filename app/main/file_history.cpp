@@ -37,20 +37,19 @@ QString PathInLines(const QString& path, const QFontMetrics& metrics, int width)
   return lines + line;
 }
 
-}  // namespace
 
-void TMainForm::AddFileHistory(const std::string& fileName) {
+// Puts `name` first in `list`, which keeps at most `most` names.
+void PutFirst(std::vector<std::string>& list, const std::string& name, size_t most) {
   // Names differing only in letter case are two files on this system.
-  std::erase(FileHistory, fileName);
-  FileHistory.insert(FileHistory.begin(), fileName);
-  if (FileHistory.size() > kFileHistoryMax) FileHistory.resize(kFileHistoryMax);
-  RebuildHistoryMenu();
+  std::erase(list, name);
+  list.insert(list.begin(), name);
+  if (list.size() > most) list.resize(most);
 }
 
-void TMainForm::LoadFileHistory() {
-  FileHistory.clear();
-  jv::TIniFile ini(IniFileName);
-  for (size_t i = 1; i <= kFileHistoryMax; ++i) {
+// The history the ini file holds, newest first, as UTF-8 paths.
+std::vector<std::string> HistoryOnDisk(const jv::TIniFile& ini, size_t most) {
+  std::vector<std::string> names;
+  for (size_t i = 1; i <= most; ++i) {
     const std::string name = ini.ReadString("FileHistory", "File" + std::to_string(i), "");
     if (name.empty()) break;
     // A name CP932 cannot hold was kept as its UTF-8 bytes: the reading
@@ -58,17 +57,37 @@ void TMainForm::LoadFileHistory() {
     std::string utf8 = jv::Utf8FromCp932(name);
     std::error_code ec;
     if (!std::filesystem::exists(utf8, ec) && std::filesystem::exists(name, ec)) utf8 = name;
-    if (std::ranges::find(FileHistory, utf8) == FileHistory.end()) FileHistory.push_back(utf8);
+    if (std::ranges::find(names, utf8) == names.end()) names.push_back(utf8);
   }
+  return names;
+}
+
+}  // namespace
+
+void TMainForm::AddFileHistory(const std::string& fileName) {
+  PutFirst(FileHistory, fileName, kFileHistoryMax);
+  PutFirst(historyAddedHere_, fileName, kFileHistoryMax);
+  RebuildHistoryMenu();
+}
+
+void TMainForm::LoadFileHistory() {
+  FileHistory = HistoryOnDisk(jv::TIniFile(IniFileName), kFileHistoryMax);
   RebuildHistoryMenu();
 }
 
 void TMainForm::WriteFileHistory(jv::TIniFile& ini) const {
+  // Another program on this folder may have ended since this one started,
+  // leaving files of its own in the history: this program's files go in
+  // front of what the file holds now, not in place of it.
+  std::vector<std::string> history = historyAddedHere_;
+  for (const std::string& name : HistoryOnDisk(ini, kFileHistoryMax))
+    if (std::ranges::find(history, name) == history.end()) history.push_back(name);
+  if (history.size() > kFileHistoryMax) history.resize(kFileHistoryMax);
   ini.EraseSection("FileHistory");
-  for (size_t i = 0; i < FileHistory.size(); ++i) {
+  for (size_t i = 0; i < history.size(); ++i) {
     // A name CP932 cannot hold is kept as its UTF-8 bytes rather than lost.
-    const auto cp = jv::Cp932FromUtf8(FileHistory[i]);
-    ini.WriteString("FileHistory", "File" + std::to_string(i + 1), cp ? *cp : FileHistory[i]);
+    const auto cp = jv::Cp932FromUtf8(history[i]);
+    ini.WriteString("FileHistory", "File" + std::to_string(i + 1), cp ? *cp : history[i]);
   }
 }
 

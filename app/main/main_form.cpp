@@ -33,6 +33,7 @@
 
 #include "app/controls/about_dlg.h"
 #include "app/controls/ini_file_ex.h"
+#include "platform/ini/ini_file_turn.h"
 #include "platform/text/language_texts.h"
 #include "app/main/command_buttons.h"
 #include "app/main/command_table.h"
@@ -186,7 +187,9 @@ TMainForm::~TMainForm() {
   std::string why;
   try {
     // One read and one write: two programs that end together each leave
-    // their own settings and history whole, the last one's in the file.
+    // their own settings whole, the last one's in the file, and the files
+    // each added to the history. The other's read and write wait.
+    const jv::IniFileTurn turn(IniFileName);
     jv::TIniFileEx ini(IniFileName);
     WriteWindowSettings(ini);
     WriteFileHistory(ini);

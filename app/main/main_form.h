@@ -419,6 +419,9 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
  private:
   // What FontComboBox showed for the settings' face when it was set.
   QString fontBoxShownFamily_;
+  // The files this program added to the history, newest first: at exit they
+  // go in front of the history the file then holds.
+  std::vector<std::string> historyAddedHere_;
   void BuildMenus();
   void BuildToolBars();
   void BuildPages();

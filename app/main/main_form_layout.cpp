@@ -29,6 +29,7 @@
 
 #include <vector>
 
+#include "app/controls/typed_combo_box.h"
 #include "app/main/command_buttons.h"
 #include "app/main/main_form.h"
 #include "app/resources/pictograms.h"
@@ -254,7 +255,8 @@ void TMainForm::BuildToolBars() {
   ToolBarKEY->addWidget(MakeButton(ToolBarKEY, QStringLiteral("RepeatButton"), false));
   InputComboBox = new QComboBox(ToolBarKEY);
   InputComboBox->setObjectName(QStringLiteral("InputComboBox"));
-  InputComboBox->setEditable(true);
+  // The quick texts of a text step are listed, not completed into what is typed.
+  jv::KeepTypedText(InputComboBox);
   InputComboBox->setMinimumWidth(260);
   ToolBarKEY->addWidget(InputComboBox);
 

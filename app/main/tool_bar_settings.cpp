@@ -22,6 +22,7 @@
 #include "app/main/main_form.h"
 #include "app/main/typed_input.h"
 #include "app/resources/pictograms.h"
+#include "app/settings/field_refusal.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -258,14 +259,18 @@ void TMainForm::DimRoundItemClick(int tag) {
   SetImageIndex(dimRound, 23 + tag);
 }
 
-// Asks for a real near the cursor; nothing when cancelled, and a beep too
-// when the text is no number or lies outside [low, high].
+// Asks for a real near the cursor; nothing when cancelled, or when the text
+// is no number or lies outside [low, high], which is said with the range.
 std::optional<double> TMainForm::QueryReal(int promptId, double low, double high) {
   std::string text;
   if (!jv::InputQueryNear(MessageCaption, TextById(promptId), text)) return std::nullopt;
   const std::optional<double> v = jv::TextToReal(text);
-  if (!v || *v < low || *v > high) {
-    jv::Ui().Beep();
+  if (!v) {
+    jv::SayNotANumber(text);
+    return std::nullopt;
+  }
+  if (!jv::InRange(*v, jv::RealRange{low, high, low})) {
+    jv::SayOutOfRange({low, high, low}, text);
     return std::nullopt;
   }
   return v;
@@ -282,7 +287,8 @@ void TMainForm::ShowGridPitch(double pitch) {
 }
 
 void TMainForm::GridStatClick() {
-  const std::optional<double> v = QueryReal(0x0406, 0.001, 1000);
+  const std::optional<double> v =
+      QueryReal(0x0406, jv::setting_range::kGrid.lo, jv::setting_range::kGrid.hi);
   if (!v) return;
   // Not redrawn now: the next redraw uses the new pitch.
   if (DrawForm && DrawForm->hooks.SetGridPitch) DrawForm->hooks.SetGridPitch(*v);

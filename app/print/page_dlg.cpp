@@ -3,7 +3,9 @@
 
 #include "platform/text/language_texts.h"
 #include "app/controls/number_text.h"
+#include "app/controls/typed_combo_box.h"
 #include "app/settings/config_dlg.h"
+#include "app/settings/field_refusal.h"
 #include "core/model/drawing.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
@@ -29,6 +31,8 @@ namespace jv {
 namespace {
 
 QString Text(int id) { return QStringFromCp932(ProgramTexts().TextById(id)); }
+
+constexpr int kAutoText = 0x219;  // "自動", as the automatic colour is named
 
 // Up to 15 significant digits, no trailing zeros.
 QString General(double v) { return QString::number(v, 'g', 15); }
@@ -56,8 +60,7 @@ void SelectItem(QButtonGroup* group, int i) {
 QComboBox* EditableCombo(QWidget* parent, const char* name, const QStringList& items) {
   auto* c = new QComboBox(parent);
   c->setObjectName(QString::fromLatin1(name));
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
+  KeepTypedText(c);
   c->addItems(items);
   return c;
 }
@@ -128,7 +131,7 @@ TPageDlg::TPageDlg(QWidget* parent) : QDialog(parent) {
   DimScaleCombo = EditableCombo(this, "DimScaleCombo",
                                 {"20.0", "10.0", "5.0", "4.0", "3.0", "2.0", "1.0", "0.66666", "0.5", "0.2", "0.1",
                                  "0.05", "0.01"});
-  DimScaleCalcButton = new QPushButton(QStringLiteral("Auto"), this);
+  DimScaleCalcButton = new QPushButton(this);
   DimScaleCalcButton->setObjectName(QStringLiteral("DimScaleCalcButton"));
   DimScaleCalcButton->setAutoDefault(false);
   grid->addWidget(Label1, 5, 0);
@@ -166,6 +169,7 @@ void TPageDlg::FormCreate() {
   WakuYLabel->setText(Text(0x746));
   Label1->setText(Text(0x747));
   Label2->setText(Text(0x748));
+  DimScaleCalcButton->setText(Text(kAutoText));
 }
 
 jv::Drawing* TPageDlg::Drawing() const {
@@ -227,25 +231,38 @@ void TPageDlg::OkBtnClick() {
     return;
   }
   // Every field is read before anything is stored: a bad one keeps the
-  // dialog open, focused on that field, and the page as it was.
-  auto refuse = [](QWidget* field) {
-    Ui().Beep();
+  // dialog open, focused on that field with its text selected, and the
+  // page as it was.
+  auto focus = [](QWidget* field) {
     field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit()) box->lineEdit()->selectAll();
   };
   const std::optional<std::string> frame = Cp932FromQString(WakuNameCombo->currentText());
-  if (!frame) return refuse(WakuNameCombo);
+  if (!frame) {
+    Ui().Beep();  // a character the drawing's texts cannot hold
+    return focus(WakuNameCombo);
+  }
   struct Field {
     QWidget* widget;
     QString text;
+    RealRange range;
     double value = 0;
   };
-  Field numbers[4] = {{WakuX, WakuX->text()},
-                      {WakuY, WakuY->text()},
-                      {DrawScaleCombo, DrawScaleCombo->currentText()},
-                      {DimScaleCombo, DimScaleCombo->currentText()}};
+  using namespace page_range;
+  Field numbers[4] = {{WakuX, WakuX->text(), {-kOriginLimit, kOriginLimit, 0}},
+                      {WakuY, WakuY->text(), {-kOriginLimit, kOriginLimit, 0}},
+                      {DrawScaleCombo, DrawScaleCombo->currentText(), {kScaleLeast, kDrawingScaleMost, 1}},
+                      {DimScaleCombo, DimScaleCombo->currentText(), {kScaleLeast, kDimensionScaleMost, 1}}};
   for (Field& f : numbers) {
     const std::optional<double> v = FieldNumber(f.text);
-    if (!v) return refuse(f.widget);
+    // What was typed is shown with the refusal; a character CP932 cannot
+    // hold cannot be in a number.
+    const std::string typed = Cp932FromQString(f.text).value_or("");
+    if (!v || !InRange(*v, f.range)) {
+      focus(f.widget);
+      return v ? SayOutOfRange(f.range, typed) : SayNotANumber(typed);
+    }
     f.value = *v;
   }
   jv::tgPage& page = d->Pages[size_t(d->CurrentPage)];

@@ -2,7 +2,8 @@
 // The page dialog: paper size and orientation, drawing-frame file, frame
 // position (the page's origin), drawing scale and dimension scale of the
 // current page. Every field is checked before anything is stored: a field
-// that is not a number keeps the dialog open with that field focused.
+// that is not a number, or a number outside what the page takes, is said
+// and keeps the dialog open with that field focused.
 #include <QDialog>
 
 #include <filesystem>
@@ -27,6 +28,17 @@ namespace jv {
 // The number a field holds: the whole text, blanks around it allowed, with
 // "." as the decimal point; nothing for any other text.
 std::optional<double> FieldNumber(const QString& text);
+
+// What the page's numbers may be. The drawing scale takes what Auto works
+// with; the dimension scale what Auto proposes for it; the frame lies
+// within ten thousand kilometres of the origin, past where a view can show
+// it at all.
+namespace page_range {
+inline constexpr double kOriginLimit = 1e10;
+inline constexpr double kScaleLeast = 0.00001;
+inline constexpr double kDrawingScaleMost = 10000;
+inline constexpr double kDimensionScaleMost = 100000;
+}  // namespace page_range
 
 // The dimension scale the Auto button proposes for a drawing scale text;
 // nothing when the scale lies below 0.00001 or above 10000 (a text that is

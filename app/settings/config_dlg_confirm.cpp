@@ -20,8 +20,10 @@
 #include "app/controls/radio_group.h"
 #include "core/geometry/rounding.h"
 #include "app/settings/config_dlg.h"
+#include "app/settings/field_refusal.h"
 #include "app/settings/setting_ranges.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ini/ini_file_turn.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -30,9 +32,9 @@
 namespace {
 
 // Own texts of the dialog's checks.
-constexpr int kNotANumberText = 0x51E;     // a field that must hold a number does not
+constexpr int kNotANumberText = jv::kNotANumberText;
 constexpr int kNotStorableText = 0x51D;    // a character the settings file cannot hold
-constexpr int kOutOfRangeText = 0x54B;     // a number outside what the setting takes; the range follows
+constexpr int kOutOfRangeText = jv::kOutOfRangeText;
 constexpr int kAssociationFailedText = 0x549;
 constexpr int kWriteFailedText = 0x54A;
 
@@ -57,10 +59,6 @@ std::optional<int32_t> IntegerOf(const QString& text) {
   return v;
 }
 
-std::string RangeText(double lo, double hi) {
-  return jv::TIniFile::FormatFloat(lo) + " - " + jv::TIniFile::FormatFloat(hi);
-}
-
 // The writes of one confirmation, gathered first so that a bad field
 // leaves the file untouched.
 class PendingWrites {
@@ -81,14 +79,14 @@ class PendingWrites {
   bool RealField(const char* section, const char* key, QLineEdit* edit, jv::RealRange range) {
     const auto v = RealOf(edit->text());
     if (!v) return Refuse(edit, kNotANumberText);
-    if (!jv::InRange(*v, range)) return Refuse(edit, kOutOfRangeText, RangeText(range.lo, range.hi));
+    if (!jv::InRange(*v, range)) return Refuse(edit, kOutOfRangeText, jv::RangeText(range.lo, range.hi));
     Real(section, key, *v);
     return true;
   }
   bool IntegerField(const char* section, const char* key, QLineEdit* edit, jv::IntegerRange range) {
     const auto v = IntegerOf(edit->text());
     if (!v) return Refuse(edit, kNotANumberText);
-    if (!jv::InRange(*v, range)) return Refuse(edit, kOutOfRangeText, RangeText(range.lo, range.hi));
+    if (!jv::InRange(*v, range)) return Refuse(edit, kOutOfRangeText, jv::RangeText(range.lo, range.hi));
     Integer(section, key, *v);
     return true;
   }
@@ -112,7 +110,7 @@ class PendingWrites {
     if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
     std::string shown;
     if (auto* edit = qobject_cast<QLineEdit*>(field)) shown = jv::Cp932FromQString(edit->text()).value_or("");
-    jv::ShowErrorMessage(Text(textId) + detail + (shown.empty() ? "" : "\r\n'" + shown + "'"));
+    jv::SayRefused(textId, detail, shown);
     return false;
   }
 
@@ -174,10 +172,7 @@ bool TConfigDlg::OkButtonClick() {
   } else if (!w.TextField(c, "Font", chosen, FontCombo)) {
     return false;
   }
-  const jv::RealRange fontFacRange = jv::setting_range::kFontFac;
-  const double fontFac = jv::InRangeOrDefault(RealOf(FontFacEdit->text()).value_or(fontFacRange.fallback),
-                                              fontFacRange.lo, fontFacRange.hi, fontFacRange.fallback);
-  w.Real(c, "FontFac", fontFac);
+  if (!w.RealField(c, "FontFac", FontFacEdit, jv::setting_range::kFontFac)) return false;
 
   const std::pair<const char*, TColorButton*> colors[9] = {
       {"TempColor", TempColorButton}, {"ScreenColor", ScreenColorButton}, {"GridColor", GridColorButton},
@@ -245,6 +240,8 @@ bool TConfigDlg::OkButtonClick() {
   if (!w.RealField("CONVERT", "DxfTextFactor", DxfTextFactorEdit, jv::setting_range::kDxfTextFactor)) return false;
 
   {
+    // Another program on the folder may write the file at its exit.
+    const jv::IniFileTurn turn(IniFileName);
     jv::TIniFile ini(IniFileName);
     w.WriteTo(ini);
     if (std::string why; !ini.UpdateFile(&why)) {

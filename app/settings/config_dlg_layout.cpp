@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/controls/typed_combo_box.h"
 #include "app/controls/color_button.h"
 #include "platform/ui/button_texts.h"
 #include "platform/text/language_texts.h"
@@ -128,9 +129,8 @@ void TConfigDlg::BuildControls() {
     for (QWidget* c : {ShowGridCheck, ShowHintCheck, ShowPaperSizeCheck, MaxMainWindowCheck}) p.Row(c);
     LangFileLabel = Label(w, "LangFileLabel");
     LangCombo = Named(new QComboBox(w), "LangCombo");
-    LangCombo->setEditable(true);
-    // Typing a name must not add it to the list of files found.
-    LangCombo->setInsertPolicy(QComboBox::NoInsert);
+    // A typed name is neither completed from the files found nor added to them.
+    jv::KeepTypedText(LangCombo);
     p.Row(LangFileLabel, LangCombo);
     explained(ZoomFacLabel, "ZoomFacLabel", ZoomFacEdit, "ZoomFacEdit", ZoomFacExpLabel, "ZoomFacExpLabel");
     explained(ScrollFacLabel, "ScrollFacLabel", ScrollFacEdit, "ScrollFacEdit", ScrollFacExpLabel,

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,15 @@ class DrawContext {
   std::int32_t DashCounter = 0;
   bool PenDown = false;
   DPoint PreviousPolylinePoint;
+
+  // Drawing in the screen colour takes away what lay under the figure as
+  // well, and so does drawing an element back over its highlight where
+  // others cross it: such a picture is not what a full redraw makes.
+  // `Erased` tells it until the next full redraw; `OnErase` is called when
+  // it becomes set (copies of the window's context leave it out).
+  bool Erased = false;
+  std::function<void()> OnErase;
+  void NoteErased();
 
   void SelectPen(int color, int lineType, int width);
   void PenMoveTo(double x, double y);

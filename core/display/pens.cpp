@@ -22,7 +22,14 @@ QRgb DrawContext::Rgb(int colorIndex) const {
   return ColorTable[colorIndex];
 }
 
+void DrawContext::NoteErased() {
+  if (Erased) return;
+  Erased = true;
+  if (OnErase) OnErase();
+}
+
 void DrawContext::SelectPen(int color, int lineType, int width) {
+  if (color == kColorErase) NoteErased();
   if (lineType == kLineAuxiliary) {
     // Auxiliary lines are thin and solid, in the temporary colour unless a
     // display colour (erase, highlight, other layers...) is asked for.

@@ -133,6 +133,8 @@ struct Part {
   Part(const DrawContext& window, int first, int last)
       : begin(first), end(last), canvas(*window.CurrentCanvas), dc(window) {
     dc.CurrentCanvas = &canvas;
+    // A part's pens are the redraw's own; they tell the window nothing.
+    dc.OnErase = nullptr;
     // What the texts set and later drawing may read: marked as not yet set.
     canvas.Font.Height = 0;
     canvas.Brush.Color = 0;

@@ -47,23 +47,38 @@ bool ZoomAtCursor(ViewState& v, IPoint mouse, bool zoomIn, double factor) {
   return accepted;
 }
 
+namespace {
+
+bool LeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool TrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+// Printable single bytes: ASCII and the half-width katakana.
+bool PrintableByte(std::uint8_t b) { return (b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF); }
+
+}  // namespace
+
 KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch) {
-  if (ch == 0x81) {
-    s.LeadBytePending = true;
+  const std::uint8_t lead = s.LeadByte;
+  s.LeadByte = 0;
+  std::string character;
+  if (lead != 0 && TrailByte(ch)) {
+    if (lead == 0x81 && ch == 0x40) return {KeyPressResult::FocusInputBox, 0, {}};
+    character = {char(lead), char(ch)};
+  } else if (LeadByte(ch)) {
+    s.LeadByte = ch;
+    return {};
+  } else if (PrintableByte(ch)) {
+    character = std::string(1, char(ch));
+  } else {
     return {};
   }
-  const bool fullWidthBlank = s.LeadBytePending && ch == 0x40;
-  s.LeadBytePending = false;
-  if (fullWidthBlank) return {KeyPressResult::FocusInputBox, 0, {}};
-  if (ch < 0x20 || ch > 0x7E) return {};
   if (s.InputFlags & kInputYesNo) {
-    if (ch == 'y' || ch == 'Y') return {KeyPressResult::Event, kEventYes, {}};
-    if (ch == 'n' || ch == 'N') return {KeyPressResult::Event, kEventNo, {}};
+    if (character == "y" || character == "Y") return {KeyPressResult::Event, kEventYes, {}};
+    if (character == "n" || character == "N") return {KeyPressResult::Event, kEventNo, {}};
     return {};
   }
-  if (ch == ' ' && s.RepeatOffered) return {KeyPressResult::RepeatValue, kEventTyped, {}};
+  if (character == " " && s.RepeatOffered) return {KeyPressResult::RepeatValue, kEventTyped, {}};
   if (s.InputFlags & (kInputValue | kInputCoordinates | kInputText))
-    return {KeyPressResult::FillInputBox, 0, ch == ' ' ? std::string() : std::string(1, char(ch))};
+    return {KeyPressResult::FillInputBox, 0, character == " " ? std::string() : character};
   return {};
 }
 

@@ -53,16 +53,19 @@ bool AtZoomLimit(const ViewState& v, bool zoomIn);
 // in that direction (the caller beeps) or refused.
 bool ZoomAtCursor(ViewState& v, IPoint mouse, bool zoomIn, double factor);
 
-// A character typed into the drawing window.
+// A character typed into the drawing window, byte by byte as CP932 holds
+// it: a double-byte character (kana, kanji, full-width signs) counts once
+// its second byte arrives, and fills the input box as a printable ASCII
+// character does; the full-width blank focuses the box.
 struct KeyPressResult {
   enum Kind { Nothing, Event, RepeatValue, FillInputBox, FocusInputBox } What = Nothing;
   int EventCode = 0;
-  std::string Text;  // the input box's new text
+  std::string Text;  // the input box's new text, CP932
 };
 struct KeyPressState {
   int InputFlags = 0;
   bool RepeatOffered = false;
-  bool LeadBytePending = false;  // set by 0x81, the first byte of a full-width blank
+  std::uint8_t LeadByte = 0;  // the first byte of a double-byte character, waiting for its second
 };
 KeyPressResult KeyPressRule(KeyPressState& s, std::uint8_t ch);
 

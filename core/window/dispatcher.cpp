@@ -16,6 +16,7 @@
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "core/window/user_notes.h"
+#include "platform/paths/held_file_names.h"
 #include "platform/paths/program_folder.h"
 #include "platform/ui/error_boxes.h"
 
@@ -132,6 +133,9 @@ bool TDrawForm::WriteBackupCopy() {
   const fs::path folder = ConfigSettings->DrawingFolderPath(jv::kBackupFolderName);
   std::error_code ec;
   fs::create_directories(folder, ec);
+  // Another program on the folder with a drawing of the same name (two
+  // untitled ones are both NoName.jv1) writes a copy under a name of its own.
+  name = jv::HeldFileName(folder, name);
   // The copy is not the user's save: a drawing modified before it stays
   // modified, so quitting still asks.
   const bool modified = drawing.Modified;

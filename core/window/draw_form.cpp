@@ -5,6 +5,8 @@ TDrawForm* DrawForm = nullptr;
 TDrawForm::TDrawForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("DrawForm"));
   setFocusPolicy(Qt::StrongFocus);
+  // Kana and kanji come from an input method as committed text.
+  setAttribute(Qt::WA_InputMethodEnabled);
   if (!DrawForm) DrawForm = this;
   FormCreate();
   InstallInteractionHooks();

@@ -131,7 +131,8 @@ class TDrawForm : public QWidget {
   void RedoEdit();
 
   // Drawing in the screen colour erases, and cuts what lay under: the
-  // window is redrawn once the user action that erased has been handled.
+  // window is redrawn once the user action that erased has been handled
+  // (so for every figure drawn in that colour: marks, the page frame).
   void DrawElement(int index, int color);
   // The way the drawing's own operations (constructors, undo) draw.
   jv::ElementPainter* Painter();
@@ -162,6 +163,7 @@ class TDrawForm : public QWidget {
   void TrackCursor(double x, double y);
   bool PickIntersection(int px, int py);
   void ClearHighlight();
+  void HighlightElement(int element);  // the element under the cursor
   void NextNearCandidate();  // right click and Insert while NEXTCURSOR shows
   void ToggleSnapMark(double x, double y);
   // Picked element as a point for a point step; false (after a beep) for
@@ -203,6 +205,10 @@ class TDrawForm : public QWidget {
   void FormMouseWheel(int delta, QPoint mouse);
   void FormKeyDown(int key, Qt::KeyboardModifiers shift);
   void FormKeyPress(std::uint8_t ch);
+  // Text from a key or an input method's commit: each printable character
+  // as its CP932 bytes (a beep for one CP932 cannot hold); once one has
+  // given the input box the focus, the rest is typed into the box.
+  void TypeCharacters(const QString& text);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -210,9 +216,12 @@ class TDrawForm : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   void InstallInteractionHooks();
+  // One byte through the key rule; true when the input box took the focus.
+  bool TypeByte(std::uint8_t ch);
   void RunPreview(const std::function<void()>& call);
   void RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags);
   jv::PickScope MakePickScope(jv::ExpansionTarget& target);
@@ -572,8 +581,12 @@ class TDrawForm : public QWidget {
 
  private:
   bool shownOnce_ = false;
-  bool erasedSinceRedraw_ = false;
+  // The element whose highlight the window shows, -1 for none.
+  int highlighted_ = -1;
+  // After an erase (jv::DrawContext::Erased): a full redraw that keeps the
+  // highlight or snap mark under the cursor.
   void RedrawWhatErasingCut();
+  void RedrawPage(bool direct, bool busyCursor);
   std::unique_ptr<jv::ElementPainter> painter_;
   std::function<bool(const jv::Drawing&, const jv::tgDrawBase&)> CompositeDrawing();
   void ShowViewStep(jv::ViewStep step, const char* warning, const char* caption);

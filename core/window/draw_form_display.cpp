@@ -41,10 +41,11 @@ class FormPainter : public jv::ElementPainter {
   TDrawForm& form_;
 };
 
-// The hourglass for the time of a full redraw, unless the user is panning.
+// The hourglass for the time of a full redraw, unless the user is panning
+// or the redraw is a quiet one.
 class BusyCursor {
  public:
-  explicit BusyCursor(bool panning) : set_(!panning) {
+  explicit BusyCursor(bool quiet) : set_(!quiet) {
     if (set_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~BusyCursor() {
@@ -98,6 +99,12 @@ void TDrawForm::FormCreate() {
 
 void TDrawForm::ConnectDisplayHooks() {
   view.Beep = [] { jv::Ui().Beep(); };
+  // An erase outside a command's event (a mark switched off from the main
+  // window, a highlight left by the cursor) is made good once the user
+  // action is handled; the dispatcher does it at once after an event.
+  display.OnErase = [this] {
+    QMetaObject::invokeMethod(this, [this] { RedrawWhatErasingCut(); }, Qt::QueuedConnection);
+  };
   hooks.DrawElementInOwnColour = [this](int i) {
     if (i >= 0 && i < int(drawing.Elements.size())) DrawElement(i, drawing.Elements[i].Color);
   };
@@ -243,12 +250,25 @@ jv::CompositeDrawer TDrawForm::CompositeDrawing() {
 void TDrawForm::DrawElement(int index, int color) {
   const jv::ElementLook look{displaySettings.PointSize, displaySettings.FontFac};
   jv::DrawElementInColor(display, drawing, index, color, look, CompositeDrawing());
-  if (color == jv::kColorErase) erasedSinceRedraw_ = true;
   update();
 }
 
 void TDrawForm::RedrawWhatErasingCut() {
-  if (erasedSinceRedraw_) RedrawAll(false);
+  if (!display.Erased) return;
+  // A repair, not a fresh start: the picked element and what was found
+  // under the cursor stay, and so does the highlight or snap mark shown.
+  const int highlighted = highlighted_;
+  const std::int32_t picked = input.PickedElement;
+  const jv::NearElements near = Near;
+  // No hourglass: the cursor may only be passing over the elements.
+  RedrawPage(false, false);
+  input.PickedElement = picked;
+  Near = near;
+  if (highlighted >= 0 && highlighted == picked && highlighted != input.HiddenElement &&
+      highlighted < int(drawing.Elements.size()) && jv::ShownOnCurrentPage(drawing, drawing.Elements[highlighted]))
+    HighlightElement(highlighted);
+  else if (picked == -2)
+    ToggleSnapMark(input.CurrentPoint.x, input.CurrentPoint.y);
 }
 
 jv::ElementPainter* TDrawForm::Painter() {
@@ -256,8 +276,10 @@ jv::ElementPainter* TDrawForm::Painter() {
   return painter_.get();
 }
 
-void TDrawForm::RedrawAll(bool direct) {
-  erasedSinceRedraw_ = false;
+void TDrawForm::RedrawAll(bool direct) { RedrawPage(direct, true); }
+
+void TDrawForm::RedrawPage(bool direct, bool busyCursor) {
+  display.Erased = false;
   LoadDisplaySettings();
   const bool onPage = drawing.CurrentPage >= 0 && drawing.CurrentPage < int(drawing.Pages.size());
   const double sizeFactor = onPage ? drawing.Pages[drawing.CurrentPage].SizeFactor : 1.0;
@@ -266,7 +288,7 @@ void TDrawForm::RedrawAll(bool direct) {
   display.FontName = displaySettings.FontName;
   display.SizeFactor = sizeFactor;
   {
-    const BusyCursor busy(cursor().shape() == Qt::SizeAllCursor);
+    const BusyCursor busy(!busyCursor || cursor().shape() == Qt::SizeAllCursor);
     jv::Canvas& canvas = direct ? surface.WindowCanvas : surface.BackCanvas;
     display.CurrentCanvas = &canvas;
     const QRgb screen = displaySettings.ColorTable[jv::kColorErase];
@@ -299,6 +321,8 @@ void TDrawForm::RedrawAll(bool direct) {
     }
     if (!direct) surface.CopyBackToWindow();
   }
+  // What the redraw drew in the screen colour was its own background.
+  display.Erased = false;
   display.CurrentCanvas = &surface.WindowCanvas;
   // Candidates and the running rubber band are drawn again, the highlight
   // and the elements under the cursor forgotten.

@@ -9,9 +9,11 @@
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
 #include "geometry/base/file_numbers.h"
+#include "platform/text/cp932_qt.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -77,6 +79,15 @@ void TDrawForm::ClearHighlight() {
   if (e.Deleted || e.Page != drawing.CurrentPage) return;
   const bool backLayer = interactionHost.BackLayerColourDown && interactionHost.BackLayerColourDown();
   DrawElement(picked, e.Layer == drawing.CurrentLayer || backLayer ? e.Color : 23);
+  // The element drawn again lies over those drawn after it where they
+  // cross, and its hollow arrow heads over what passes under them.
+  display.NoteErased();
+  highlighted_ = -1;
+}
+
+void TDrawForm::HighlightElement(int element) {
+  DrawElement(element, jv::kColorHighlight);
+  highlighted_ = element;
 }
 
 void TDrawForm::ToggleSnapMark(double x, double y) {
@@ -119,7 +130,7 @@ void TDrawForm::TrackCursor(double x, double y) {
       if (element != input.PickedElement) {
         if (input.PickedElement != input.HiddenElement) ClearHighlight();
         input.PickedElement = element;
-        DrawElement(element, jv::kColorHighlight);
+        HighlightElement(element);
       }
     }
     setCursor(jv::ProgramCursor(CursorNo));
@@ -163,7 +174,7 @@ void TDrawForm::NextNearCandidate() {
   }
   ClearHighlight();
   input.PickedElement = Near.NearList[Near.NearIndex].Element;
-  DrawElement(input.PickedElement, jv::kColorHighlight);
+  HighlightElement(input.PickedElement);
 }
 
 bool TDrawForm::PickIntersection(int px, int py) {
@@ -289,6 +300,7 @@ void TDrawForm::RedrawInteraction() {
   // The redraw wiped every XOR figure: the highlight and the snap mark are
   // gone with it, and the figures that are still running are drawn anew.
   input.PickedElement = -1;
+  highlighted_ = -1;
   Near.NearCount = 0;
   if (candidates.Count > 0) candidates.DrawCandidates(display);
   RedrawPreview(jv::kPreviewDraw);
@@ -482,7 +494,9 @@ void TDrawForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   }
 }
 
-void TDrawForm::FormKeyPress(std::uint8_t ch) {
+void TDrawForm::FormKeyPress(std::uint8_t ch) { TypeByte(ch); }
+
+bool TDrawForm::TypeByte(std::uint8_t ch) {
   keyState_.InputFlags = input.InputFlags;
   keyState_.RepeatOffered = interactionHost.RepeatOffered && interactionHost.RepeatOffered();
   const jv::KeyPressResult r = jv::KeyPressRule(keyState_, ch);
@@ -494,11 +508,34 @@ void TDrawForm::FormKeyPress(std::uint8_t ch) {
       break;
     case jv::KeyPressResult::FillInputBox:
       if (interactionHost.TypeIntoInputBox) interactionHost.TypeIntoInputBox(r.Text);
-      break;
+      return true;
     case jv::KeyPressResult::FocusInputBox:
       if (interactionHost.FocusInputBox) interactionHost.FocusInputBox();
-      break;
+      return true;
     case jv::KeyPressResult::Nothing: break;
+  }
+  return false;
+}
+
+void TDrawForm::TypeCharacters(const QString& text) {
+  bool inBox = false;  // the box has the focus: the rest is typed there
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString character = text.mid(i, n);
+    i += n;
+    // Backspace, Escape, Enter and the other keys without a picture act as
+    // keys (FormKeyDown); they type nothing.
+    if (!QChar::isPrint(character.toUcs4().value(0))) continue;
+    const std::optional<std::string> bytes = jv::Cp932FromQString(character);
+    if (!bytes) {
+      Beep();  // a character the drawing's texts cannot hold
+      continue;
+    }
+    if (inBox) {
+      if (interactionHost.AddToInputBox) interactionHost.AddToInputBox(*bytes);
+      continue;
+    }
+    for (const char b : *bytes) inBox = TypeByte(std::uint8_t(b)) || inBox;
   }
 }
 
@@ -523,13 +560,10 @@ void TDrawForm::wheelEvent(QWheelEvent* e) { FormMouseWheel(e->angleDelta().y(),
 void TDrawForm::keyPressEvent(QKeyEvent* e) {
   lastModifiers_ = e->modifiers();
   FormKeyDown(e->key(), e->modifiers());
-  // Printable characters as the CP932 bytes the rules read; the full-width
-  // blank arrives as one character and stands for its two bytes.
-  const QString text = e->text();
-  if (text == QStringLiteral("\u3000")) {
-    FormKeyPress(0x81);
-    FormKeyPress(0x40);
-  } else if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() <= 0x7E) {
-    FormKeyPress(std::uint8_t(text[0].unicode()));
-  }
+  TypeCharacters(e->text());
+}
+
+void TDrawForm::inputMethodEvent(QInputMethodEvent* e) {
+  TypeCharacters(e->commitString());
+  e->accept();
 }

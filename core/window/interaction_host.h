@@ -16,8 +16,10 @@ struct InteractionHost {
   std::function<bool()> BackLayerColourDown;
   // "X %.3f" and "Y %.3f" for XPosStat and YPosStat.
   std::function<void(const std::string& x, const std::string& y)> ShowPosition;
-  // The input box takes the text, gets the focus and puts the caret last.
+  // The input box takes the text (CP932), gets the focus and puts the
+  // caret last; AddToInputBox types more text at the caret.
   std::function<void(const std::string& text)> TypeIntoInputBox;
+  std::function<void(const std::string& text)> AddToInputBox;
   std::function<void()> FocusInputBox;
   std::function<bool()> RepeatOffered;
   std::function<double()> RepeatValue;

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -67,6 +68,30 @@ const QInputDevice* KeyboardDevice() {
   return keyboard;
 }
 [[maybe_unused]] const QInputDevice* const kRegistryFirst = KeyboardDevice();
+
+// One character as a key delivers it: the key of its capital (a kana's own
+// code point) and the character as the key's text, pressed and released.
+void TypeCharacterKey(QWidget* target, const QString& character) {
+  const char32_t code = character.toUcs4().value(0);
+  const int key = int(QChar::toUpper(code));
+  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent e(type, key, Qt::NoModifier, 0, 0, 0, character, false, 1, KeyboardDevice());
+    QApplication::sendEvent(target, &e);
+  }
+}
+
+// The characters of `utf8` one by one (a pair of surrogates is one); the
+// target of each is asked anew, as the focus may move while typing.
+template <class Target>
+void TypeKeyByKey(const std::string& utf8, Target target) {
+  const QString text = QString::fromUtf8(utf8);
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    if (QWidget* w = target()) TypeCharacterKey(w, text.mid(i, n));
+    QApplication::processEvents();
+    i += n;
+  }
+}
 
 struct Options {
   std::string home, script, save, qx7, dxf, nc, png;
@@ -150,6 +175,10 @@ class ProbeUi : public jv::RecordingUiServices {
  public:
   bool log = false;
   std::deque<std::string> choices;  // menu items to pick in the next pop-up menus
+  struct Fill {
+    std::string field, text;  // object name, UTF-8 text
+  };
+  std::deque<Fill> fills;  // typed into the next modal dialogs, then OK
   int handOversEnded = 0;           // hand-overs of later starts that ended
   bool holdNextQuestion = false;    // open, as a box on screen is, until a hand-over ended
 
@@ -260,6 +289,9 @@ class ShowingWatch : public QObject {
   QPointer<QAction> chosen;
   QString choice;
   std::string missed;  // an item the script chose that its menu did not offer
+  QPointer<QDialog> filled;  // the dialog the queued fills were typed into
+  bool filling = false;
+  std::string missedField;   // a fill the dialog did not take
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -291,7 +323,8 @@ class ShowingWatch : public QObject {
                                                                                       : "closed";
       ui_.Say("popup " + name + (items.empty() ? "" : " items=" + items) + " " + outcome);
     } else if (w->isModal()) {
-      ui_.Say("dialog " + name + " closed");
+      filled = nullptr;  // a showing of its own, the same dialog or another
+      if (ui_.fills.empty()) ui_.Say("dialog " + name + " closed");
     }
     return false;
   }
@@ -299,6 +332,52 @@ class ShowingWatch : public QObject {
  private:
   ProbeUi& ui_;
 };
+
+// The widget of a dialog field that takes typed text.
+QWidget* TextEditorOf(QWidget* field) {
+  if (qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field)) return field;
+  if (auto* box = qobject_cast<QComboBox*>(field)) return box->lineEdit();
+  return field->findChild<QLineEdit*>();  // a spin box's own edit
+}
+
+QAbstractButton* OkButtonOf(QDialog& dialog) {
+  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+    if (b->objectName().startsWith(QLatin1String("ok"), Qt::CaseInsensitive)) return b;
+  return nullptr;
+}
+
+// Types the queued texts into their fields of the dialog, each after
+// selecting what the field holds, as long as the fields are the dialog's
+// and each is filled once; then presses OK. What a script asked and the
+// dialog did not offer, or "" when everything was there.
+std::string FillDialog(QDialog& dialog, ProbeUi& ui) {
+  const std::string name = dialog.objectName().toStdString();
+  std::vector<std::string> filled;
+  while (!ui.fills.empty()) {
+    const ProbeUi::Fill f = ui.fills.front();
+    if (std::find(filled.begin(), filled.end(), f.field) != filled.end()) break;
+    QWidget* field = dialog.findChild<QWidget*>(QString::fromStdString(f.field));
+    QWidget* editor = field ? TextEditorOf(field) : nullptr;
+    if (!editor) {
+      if (!filled.empty()) break;  // for a later showing
+      ui.fills.pop_front();
+      return "the dialog " + name + " has no field " + f.field + " to type into";
+    }
+    ui.fills.pop_front();
+    filled.push_back(f.field);
+    editor->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) plain->selectAll();
+    TypeKeyByKey(f.text, [editor] { return editor; });
+    ui.Say("dialog " + name + " fill " + f.field + " " + ProbeUi::Utf8Quoted(f.text));
+  }
+  QAbstractButton* ok = OkButtonOf(dialog);
+  if (!ok) return "the dialog " + name + " has no OK button";
+  ok->click();
+  QApplication::processEvents();
+  ui.Say("dialog " + name + " ok -> " + (dialog.isVisible() ? "open" : "closed"));
+  return "";
+}
 
 class ScriptError : public std::runtime_error {
  public:
@@ -422,6 +501,19 @@ class Probe {
       Key(*k);
     } else if (v == "type") {
       TypeIntoInputBox(a.text);
+    } else if (v == "keys") {
+      if (a.text.empty()) throw ScriptError("keys wants a text");
+      // To whatever has the focus, as a kana keyboard or an input method
+      // delivers characters.
+      TypeKeyByKey(a.text, [this]() -> QWidget* {
+        if (QWidget* w = QApplication::focusWidget()) return w;
+        if (QWidget* w = MainForm->focusWidget()) return w;
+        return DrawForm;
+      });
+    } else if (v == "fill") {
+      const size_t blank = a.text.find(' ');
+      if (a.text.empty() || blank == 0) throw ScriptError("fill wants NAME TEXT");
+      ui_.fills.push_back({a.text.substr(0, blank), blank == std::string::npos ? "" : a.text.substr(blank + 1)});
     } else if (v == "answer") {
       if (a.args.size() == 2 && a.args[1] == "after-handover") {
         ui_.holdNextQuestion = true;
@@ -776,7 +868,8 @@ int RunProbe(int argc, char** argv) {
     ShowingWatch watch(ui);
     app.installEventFilter(&watch);
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&watch] {
+    QObject::connect(&closer, &QTimer::timeout, [&watch, &ui] {
+      if (watch.filling) return;  // its own typing lets the timer run again
       if (QWidget* popup = QApplication::activePopupWidget()) {
         QAction* chosen = nullptr;
         if (watch.choosing == popup) {
@@ -787,7 +880,18 @@ int RunProbe(int argc, char** argv) {
         popup->close();
         if (chosen) chosen->trigger();
       } else if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (dialog && !ui.fills.empty() && watch.filled != dialog) {
+          watch.filled = dialog;
+          watch.filling = true;
+          const std::string missed = FillDialog(*dialog, ui);
+          watch.filling = false;
+          if (!missed.empty() && watch.missedField.empty()) watch.missedField = missed;
+          return;
+        }
+        // A filled dialog that refused what it was given.
+        if (dialog && watch.filled == dialog) ui.Say("dialog " + dialog->objectName().toStdString() + " closed");
+        if (dialog)
           dialog->reject();
         else
           modal->close();
@@ -807,6 +911,10 @@ int RunProbe(int argc, char** argv) {
       // A step the script asked for and could not take fails the run.
       if (!watch.missed.empty()) {
         std::cerr << "jorvak-probe: the menu offered no item " << watch.missed << "\n";
+        rc = 2;
+      }
+      if (!watch.missedField.empty()) {
+        std::cerr << "jorvak-probe: " << watch.missedField << "\n";
         rc = 2;
       }
     } catch (const std::exception& e) {

@@ -97,6 +97,21 @@ const CleanCase kCleanCases[] = {
                                       "command 7070\nclick 50 70\naction AcUndo\naction AcRedo\n"},
     {"DeletedCircleOverALine", "command 2000\nclick 10 50\nclick 90 50\ncommand 3000\ntype 50,50\ntype 20\n"
                                "command 7070\nclick 50 70\n"},
+    // Marks and the page frame erased in the screen colour cut what lay
+    // under them as well (gaps in both lines; the line along the frame's
+    // old edge left dotted).
+    {"LocalOriginOnACrossingSwitchedOff", "command 2000\nclick 10 50\nclick 90 50\ncommand 2000\nclick 50 10\n"
+                                          "click 50 90\nkey F11\nclick 50 50\nkey F11\n"},
+    {"PageFrameMovedOffALineAlongItsEdge", "command 2000\nclick 0 0\nclick 297 0\ncommand 7160\nclick 20 20\n"},
+    // A highlight taken back drew its line over the other's colour where
+    // they cross.
+    {"HighlightLeftOnCrossingLinesOfTwoColours",
+     "choose ColorItem2\naction ColorButton\ncommand 2000\nclick 50 10\nclick 50 90\nchoose ColorItem4\n"
+     "action ColorButton\ncommand 2000\nclick 10 50\nclick 90 50\ncommand 7070\nmove 50 30\nmove 50 20\n"
+     "move 30 30\n"},
+    {"RubberBandOverCrossingLinesEscaped", "command 2000\nclick 10 50\nclick 90 50\ncommand 2000\nclick 50 10\n"
+                                           "click 50 90\ncommand 2000\nclick 20 20\nmove 60 60\nmove 70 55\n"
+                                           "key Escape\n"},
 };
 
 class ProbeCleanWindow : public ProbeDrawingWindow, public testing::WithParamInterface<CleanCase> {};

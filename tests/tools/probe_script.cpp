@@ -20,7 +20,7 @@ std::string Lower(std::string s) {
 }
 
 bool TakesText(const std::string& verb) {
-  return verb == "type" || verb == "input" || verb == "file" || verb == "edit";
+  return verb == "type" || verb == "input" || verb == "file" || verb == "edit" || verb == "keys" || verb == "fill";
 }
 
 }  // namespace

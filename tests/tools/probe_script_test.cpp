@@ -22,6 +22,9 @@ TEST(ScriptTest, TypedTextKeepsHashesAndInnerBlanks) {
   EXPECT_EQ(probe::ParseLine("file /tmp/a b.jv1", 2)->text, "/tmp/a b.jv1");
   // NC programs carry comments in brackets and may hold a hash
   EXPECT_EQ(probe::ParseLine("edit G01X10 (#1)", 3)->text, "G01X10 (#1)");
+  // Characters typed and texts filled in are texts as well.
+  EXPECT_EQ(probe::ParseLine("keys 部品 #2  A", 6)->text, "部品 #2  A");
+  EXPECT_EQ(probe::ParseLine("fill WakuNameCombo a #b.jvw", 7)->text, "WakuNameCombo a #b.jvw");
   // a field's text follows its name, blanks and hashes kept; it may be empty
   const auto field = probe::ParseLine("field EditFA 1e9 # 2", 4);
   EXPECT_EQ(field->args, std::vector<std::string>{"EditFA"});

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputDevice>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +255,45 @@ TEST_F(CommandWindowTest, TypedTextAndEscapeStayInTheBox) {
   EXPECT_EQ(g_seen.back().text, "note");
 }
 
+// What an input method commits in the drawing window reaches the input box
+// as typed ASCII does: kana and kanji were once dropped, so that only the
+// text after the first ASCII character arrived.
+struct CommitCase {
+  const char* name;
+  int inputFlags;
+  const char* commit;  // UTF-8
+  const char* box;     // UTF-8
+  int beeps;
+};
+class InputMethodCommit : public CommandWindowTest, public testing::WithParamInterface<CommitCase> {};
+TEST_P(InputMethodCommit, ReachesTheBoxAsTypedCharactersDo) {
+  const CommitCase& c = GetParam();
+  Start();
+  DrawForm->SetInputState(0, c.inputFlags, 0, 0);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8(c.commit));
+  static_cast<QObject*>(DrawForm)->event(&commit);
+  EXPECT_EQ(Box(), QString::fromUtf8(c.box));
+  EXPECT_EQ(main_->InputComboBox->lineEdit()->cursorPosition(), Box().size()) << "the caret stands after the text";
+  EXPECT_EQ(ui_.beeps, c.beeps);
+  EXPECT_TRUE(g_seen.empty()) << "typing sends nothing until Enter";
+}
+const CommitCase kCommits[] = {
+    {"kana", jv::kInputText, "テスト", "テスト", 0},
+    {"kanji_before_latin", jv::kInputText, "部品A 図面", "部品A 図面", 0},
+    {"half_width_kana", jv::kInputText, "ｶﾅ", "ｶﾅ", 0},
+    {"full_width_digits_in_a_value_step", jv::kInputValue, "１２", "１２", 0},
+    // The full-width blank only gives the box the focus; what follows is typed there.
+    {"full_width_blank_first", jv::kInputText, "　テスト", "テスト", 0},
+    // What the drawing's texts cannot hold is refused where it is typed.
+    {"hangul_refused", jv::kInputText, "한글", "", 2},
+    {"one_refused_among_kanji", jv::kInputText, "部한品", "部品", 1},
+    {"point_step_takes_no_text", jv::kInputSnappedPoint, "テスト", "", 0},
+    {"yes_no_step_takes_no_kana", jv::kInputYesNo, "はい", "", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Commands, InputMethodCommit, testing::ValuesIn(kCommits),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(CommandWindowTest, QuickTextsFillTheListInTextMode) {
   Start();
   config_->QuickText->setPlainText("M6\nM8");
@@ -365,8 +405,21 @@ TEST_F(CommandWindowTest, DimensionStyleFollowsTheArrowMenuAndTheStyleButtons) {
 struct QueryCase {
   const char* name;
   const char* typed;
-  const char* shown;  // nullptr: beeps and keeps the old text
+  const char* shown;  // nullptr: refused, said with a beep, and the old text kept
+  const char* range = nullptr;  // named in the refusal of a number out of range
 };
+
+// A refused value is said: the range when it was a number, and what was typed.
+void ExpectRefusalSaid(const jv::RecordingUiServices& ui, const QueryCase& c) {
+  if (c.shown) {
+    EXPECT_TRUE(ui.messages.empty());
+    return;
+  }
+  ASSERT_EQ(ui.messages.size(), 1u);
+  const std::string& text = ui.messages[0].text;
+  if (c.range) EXPECT_NE(text.find(c.range), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string("'") + c.typed + "'"), std::string::npos) << text;
+}
 
 class TextSizeTest : public CommandWindowTest, public testing::WithParamInterface<QueryCase> {};
 
@@ -380,11 +433,13 @@ TEST_P(TextSizeTest, QueryChecksTheRange) {
   EXPECT_EQ(ui_.queries.back().prompt, "T0400");
   EXPECT_EQ(size->text(), GetParam().shown ? GetParam().shown : "3.2");
   EXPECT_EQ(ui_.beeps, GetParam().shown ? 0 : 1);
+  ExpectRefusalSaid(ui_, GetParam());
 }
 
 const QueryCase kTextSizes[] = {
-    {"too_small", "0.05", nullptr}, {"too_large", "1001", nullptr}, {"not_a_number", "abc", nullptr},
-    {"general_format", "2.50", "2.5"}, {"lowest", "0.1", "0.1"},     {"highest", "1000", "1000"},
+    {"too_small", "0.05", nullptr, "0.1 - 1000"}, {"too_large", "1001", nullptr, "0.1 - 1000"},
+    {"not_a_number", "abc", nullptr},               {"general_format", "2.50", "2.5"},
+    {"lowest", "0.1", "0.1"},                       {"highest", "1000", "1000"},
 };
 INSTANTIATE_TEST_SUITE_P(TextSizes, TextSizeTest, testing::ValuesIn(kTextSizes),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -407,11 +462,13 @@ TEST_P(GridPitchTest, QueryChecksTheRangeAndShowsThePitch) {
     EXPECT_EQ(ui_.beeps, 1);
     EXPECT_TRUE(pitches.empty());
   }
+  // Once a beep alone.
+  ExpectRefusalSaid(ui_, GetParam());
 }
 
 const QueryCase kPitches[] = {
-    {"too_fine", "0.0005", nullptr}, {"finest", "0.001", "G 0.001"}, {"ten", "10", "G 10"},
-    {"too_coarse", "1000.5", nullptr},
+    {"too_fine", "0.0005", nullptr, "0.001 - 1000"}, {"finest", "0.001", "G 0.001"}, {"ten", "10", "G 10"},
+    {"too_coarse", "1000.5", nullptr, "0.001 - 1000"}, {"not_a_number", "1,5", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Pitches, GridPitchTest, testing::ValuesIn(kPitches),
                          [](const auto& i) { return std::string(i.param.name); });

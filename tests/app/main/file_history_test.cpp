@@ -122,3 +122,52 @@ TEST_F(FileHistoryTest, NamesDifferingOnlyInCaseAreTwoEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program on the folder ended while this one ran and wrote its own
+// history: at this program's end, its files go in front of that history,
+// newest first, within nine, instead of replacing it.
+struct MergeRow {
+  const char* name;
+  std::vector<std::string> atStart;  // the history when this program started
+  std::vector<std::string> added;    // added here, in order
+  std::vector<std::string> other;    // written meanwhile by the other program
+  std::vector<std::string> written;  // the history at this program's end
+};
+
+class HistoryAtTheEnd : public FileHistoryTest, public testing::WithParamInterface<MergeRow> {};
+
+std::string Section(const std::vector<std::string>& files) {
+  std::string s = "[FileHistory]\r\n";
+  for (size_t i = 0; i < files.size(); ++i) s += "File" + std::to_string(i + 1) + "=" + files[i] + "\r\n";
+  return s;
+}
+
+TEST_P(HistoryAtTheEnd, PutsThisProgramsFilesInFrontOfTheOthers) {
+  const MergeRow& r = GetParam();
+  WriteTestLanguage();
+  WriteFile("Jorvak.ini", Section(r.atStart));
+  CreateForms();
+  for (const std::string& f : r.added) main_->AddFileHistory(f);
+  WriteFile("Jorvak.ini", Section(r.other));
+  DestroyForms();
+  CreateForms();
+  EXPECT_EQ(main_->FileHistory, r.written);
+}
+
+const MergeRow kMerges[] = {
+    {"nothing_else_happened", {"/s.jv1"}, {"/a.jv1", "/b.jv1"}, {"/s.jv1"}, {"/b.jv1", "/a.jv1", "/s.jv1"}},
+    {"the_other_added_one", {"/s.jv1"}, {"/a.jv1", "/b.jv1"}, {"/c.jv1", "/s.jv1"},
+     {"/b.jv1", "/a.jv1", "/c.jv1", "/s.jv1"}},
+    {"a_file_of_both_stands_where_this_program_put_it", {}, {"/a.jv1", "/b.jv1"}, {"/a.jv1", "/c.jv1"},
+     {"/b.jv1", "/a.jv1", "/c.jv1"}},
+    {"nothing_added_here_keeps_the_others", {"/s.jv1"}, {}, {"/c.jv1", "/s.jv1"}, {"/c.jv1", "/s.jv1"}},
+    {"within_nine", {}, {"/a.jv1", "/b.jv1", "/c.jv1"},
+     {"/1.jv1", "/2.jv1", "/3.jv1", "/4.jv1", "/5.jv1", "/6.jv1", "/7.jv1", "/8.jv1", "/9.jv1"},
+     {"/c.jv1", "/b.jv1", "/a.jv1", "/1.jv1", "/2.jv1", "/3.jv1", "/4.jv1", "/5.jv1", "/6.jv1"}},
+};
+INSTANTIATE_TEST_SUITE_P(History, HistoryAtTheEnd, testing::ValuesIn(kMerges),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, AutoScale,
 struct AppFirst {
   AppFirst() {
     TestApplication();
-    jv::ProgramTexts().SetLines({"(0300)Caption", "(0749)Out of range"});
+    jv::ProgramTexts().SetLines({"(0300)Caption", "(051E)No number.", "(054B)Outside: ", "(0749)Out of range"});
   }
 };
 
@@ -135,7 +135,15 @@ TEST(PageDialog, OkStoresEveryFieldMarksAndRedraws) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
-class BadField : public testing::TestWithParam<int> {};
+// A field the page cannot take: said (what it is, the range, what was
+// typed), with the dialog left open on the field and the page as it was.
+struct BadFieldCase {
+  const char* name;
+  int field;  // WakuX, WakuY, DrawScaleCombo, DimScaleCombo
+  const char* typed;
+  const char* said;
+};
+class BadField : public testing::TestWithParam<BadFieldCase> {};
 TEST_P(BadField, KeepsTheDialogOpenFocusedAndStoresNothing) {
   Dialog dlg;
   jv::RecordingUiServices ui;
@@ -146,21 +154,71 @@ TEST_P(BadField, KeepsTheDialogOpenFocusedAndStoresNothing) {
   dlg.PaperDirctionGroup->button(1)->setChecked(true);
   dlg.WakuNameCombo->setEditText(QStringLiteral("new.jvw"));
   QWidget* fields[4] = {dlg.WakuX, dlg.WakuY, dlg.DrawScaleCombo, dlg.DimScaleCombo};
-  QWidget* bad = fields[GetParam()];
+  QWidget* bad = fields[GetParam().field];
   if (auto* e = qobject_cast<QLineEdit*>(bad))
-    e->setText(QStringLiteral("abc"));
+    e->setText(QString::fromLatin1(GetParam().typed));
   else
-    qobject_cast<QComboBox*>(bad)->setEditText(QStringLiteral("1,5"));
+    qobject_cast<QComboBox*>(bad)->setEditText(QString::fromLatin1(GetParam().typed));
   dlg.OkBtnClick();
   EXPECT_EQ(dlg.drawing.Pages[0], before);  // paper and frame name too
   EXPECT_FALSE(dlg.drawing.Modified);
   EXPECT_EQ(dlg.redraws, 0);
   EXPECT_EQ(ui.beeps, 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, std::string(GetParam().said) + "\r\n'" + GetParam().typed + "'");
   EXPECT_TRUE(dlg.isVisible());
   QWidget* focused = dlg.focusWidget();
   EXPECT_TRUE(focused == bad || bad->isAncestorOf(focused));
 }
-INSTANTIATE_TEST_SUITE_P(Fields, BadField, testing::Values(0, 1, 2, 3));
+const BadFieldCase kBadFields[] = {
+    {"origin_x_not_a_number", 0, "abc", "No number."},
+    {"origin_y_not_a_number", 1, "abc", "No number."},
+    {"drawing_scale_decimal_comma", 2, "1,5", "No number."},
+    {"dimension_scale_decimal_comma", 3, "1,5", "No number."},
+    // Numbers no page works with, once stored as they were typed.
+    {"drawing_scale_zero", 2, "0", "Outside: 0.00001 - 10000"},
+    {"drawing_scale_above_what_auto_takes", 2, "20000", "Outside: 0.00001 - 10000"},
+    {"dimension_scale_huge", 3, "1e300", "Outside: 0.00001 - 100000"},
+    {"dimension_scale_negative", 3, "-2", "Outside: 0.00001 - 100000"},
+    {"origin_beyond_any_view", 0, "-1e11", "Outside: -10000000000 - 10000000000"},
+};
+INSTANTIATE_TEST_SUITE_P(Fields, BadField, testing::ValuesIn(kBadFields),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The ends of the ranges are taken, and what Auto proposes at the least
+// drawing scale with them.
+TEST(PageDialog, TakesTheEndsOfItsRangesAndWhatAutoProposes) {
+  Dialog dlg;
+  jv::RecordingUiServices ui;
+  jv::ScopedUi scope(ui);
+  dlg.show();
+  dlg.WakuX->setText(QStringLiteral("1e10"));
+  dlg.WakuY->setText(QStringLiteral("-1e10"));
+  dlg.DrawScaleCombo->setEditText(QStringLiteral("0.00001"));
+  dlg.DimScaleCalcButtonClick();
+  const QString proposed = dlg.DimScaleCombo->currentText();
+  dlg.OkBtnClick();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(dlg.drawing.Pages[0].OriginX, 1e10);
+  EXPECT_EQ(dlg.drawing.Pages[0].OriginY, -1e10);
+  EXPECT_EQ(dlg.drawing.Pages[0].PageScale, 0.00001);
+  EXPECT_EQ(dlg.drawing.Pages[0].SizeFactor, proposed.toDouble());
+  dlg.show();
+  dlg.DrawScaleCombo->setEditText(QStringLiteral("10000"));
+  dlg.DimScaleCombo->setEditText(QStringLiteral("100000"));
+  dlg.OkBtnClick();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(dlg.drawing.Pages[0].PageScale, 10000);
+  EXPECT_EQ(dlg.drawing.Pages[0].SizeFactor, 100000);
+}
+
+// The Auto button speaks the program's language.
+TEST(PageDialog, AutoButtonTakesItsTextFromTheLanguageFile) {
+  Dialog dlg;
+  jv::ProgramTexts().SetLines({"(0219)Jidou"});
+  dlg.FormCreate();
+  EXPECT_EQ(dlg.DimScaleCalcButton->text(), QStringLiteral("Jidou"));
+}
 
 TEST(PageDialog, CancelChangesNothing) {
   Dialog dlg;

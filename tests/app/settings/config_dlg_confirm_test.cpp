@@ -165,8 +165,11 @@ struct FactorCase {
   const char* typed;
   const char* written;
 };
+// Within its range the font size is written as typed; outside it, it is
+// refused with the range as every other field is (BadFieldTest), where it
+// was once written as 1 without a word.
 class FontFacTest : public ConfirmTest, public testing::WithParamInterface<FactorCase> {};
-TEST_P(FontFacTest, OutOfRangeOrNoNumberBecomesOne) {
+TEST_P(FontFacTest, InRangeIsWrittenAsTyped) {
   TConfigDlg c(Folder());
   c.show();
   c.FontFacEdit->setText(GetParam().typed);
@@ -174,9 +177,7 @@ TEST_P(FontFacTest, OutOfRangeOrNoNumberBecomesOne) {
   EXPECT_EQ(Key("CONFIG", "FontFac"), GetParam().written);
   EXPECT_EQ(c.FontFacEdit->text().toStdString(), GetParam().written);
 }
-const FactorCase kFontFac[] = {{"two", "2", "1"},           {"lowest", "0.5", "0.5"},
-                               {"highest", "1.5", "1.5"},   {"below", "0.49", "1"},
-                               {"not_a_number", "big", "1"}};
+const FactorCase kFontFac[] = {{"lowest", "0.5", "0.5"}, {"highest", "1.5", "1.5"}, {"within", "1.2", "1.2"}};
 INSTANTIATE_TEST_SUITE_P(Settings, FontFacTest, testing::ValuesIn(kFontFac),
                          [](const auto& i) { return std::string(i.param.name); });
 
@@ -239,6 +240,10 @@ const BadFieldCase kBadFields[] = {
     {"print_offset_huge", &TConfigDlg::PrintMoveXEdit, "1000000", &TConfigDlg::PrintTab},
     {"dxf_factor_zero", &TConfigDlg::DxfTextFactorEdit, "0", &TConfigDlg::ConvertTab},
     {"dxf_factor_tiny", &TConfigDlg::DxfTextFactorEdit, "1e-9", &TConfigDlg::ConvertTab},
+    {"font_size_two", &TConfigDlg::FontFacEdit, "2", &TConfigDlg::ViewTab},
+    {"font_size_tenth", &TConfigDlg::FontFacEdit, "0.1", &TConfigDlg::ViewTab},
+    {"font_size_below", &TConfigDlg::FontFacEdit, "0.49", &TConfigDlg::ViewTab},
+    {"font_size_not_a_number", &TConfigDlg::FontFacEdit, "big", &TConfigDlg::ViewTab},
 };
 INSTANTIATE_TEST_SUITE_P(Settings, BadFieldTest, testing::ValuesIn(kBadFields),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -428,5 +433,36 @@ TEST_F(ConfirmTest, NumberOutsideItsRangeIsRefusedWithTheRange) {
   EXPECT_NE(ui_.messages[0].text.find("0.001 - 1000"), std::string::npos) << ui_.messages[0].text;
   EXPECT_EQ(Key("CONFIG", "Grid"), "<missing>");
 }
+
+}  // namespace
+
+namespace {
+
+// Each field's refusal names its own range; the font size's was once no
+// refusal at all.
+struct RangeCase {
+  const char* name;
+  QLineEdit* TConfigDlg::*field;
+  const char* typed;
+  const char* range;
+};
+class RangeNamed : public ConfirmTest, public testing::WithParamInterface<RangeCase> {};
+TEST_P(RangeNamed, InTheRefusal) {
+  TConfigDlg c(Folder());
+  c.show();
+  (c.*GetParam().field)->setText(GetParam().typed);
+  EXPECT_FALSE(c.OkButtonClick());
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_NE(ui_.messages[0].text.find(GetParam().range), std::string::npos) << ui_.messages[0].text;
+  EXPECT_NE(ui_.messages[0].text.find(std::string("'") + GetParam().typed + "'"), std::string::npos);
+}
+const RangeCase kRanges[] = {
+    {"font_size_two", &TConfigDlg::FontFacEdit, "2", "0.5 - 1.5"},
+    {"font_size_tenth", &TConfigDlg::FontFacEdit, "0.1", "0.5 - 1.5"},
+    {"zoom_factor", &TConfigDlg::ZoomFacEdit, "20", "1.01 - 10"},
+    {"dxf_text_factor", &TConfigDlg::DxfTextFactorEdit, "0", "0.001 - 1000"},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, RangeNamed, testing::ValuesIn(kRanges),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

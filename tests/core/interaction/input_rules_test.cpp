@@ -107,6 +107,15 @@ const KeyCase kKeys[] = {
     {"full_width_blank_focuses", kInputValue, false, "\x81\x40", KeyPressResult::FocusInputBox, 0, ""},
     {"lead_byte_then_other", kInputValue, false, "\x81" "5", KeyPressResult::FillInputBox, 0, "5"},
     {"control_character", kInputValue, false, "\x09", KeyPressResult::Nothing, 0, ""},
+    // Kana and kanji (CP932 double bytes) fill the box as ASCII does; they
+    // were once dropped.
+    {"kana_fills_the_box", kInputText, false, "\x83\x65", KeyPressResult::FillInputBox, 0, "\x83\x65"},
+    {"kanji_fills_the_box", kInputValue, false, "\x95\x94", KeyPressResult::FillInputBox, 0, "\x95\x94"},
+    {"half_width_kana_fills_the_box", kInputText, false, "\xB6", KeyPressResult::FillInputBox, 0, "\xB6"},
+    {"first_byte_waits", kInputText, false, "\x83", KeyPressResult::Nothing, 0, ""},
+    // 0x83 0x79 is a katakana whose second byte is the letter y.
+    {"double_byte_with_y_is_no_yes", kInputYesNo, false, "\x83\x79", KeyPressResult::Nothing, 0, ""},
+    {"kana_in_a_point_step", kInputSnappedPoint, false, "\x83\x65", KeyPressResult::Nothing, 0, ""},
 };
 
 struct Keys : testing::TestWithParam<KeyCase> {};

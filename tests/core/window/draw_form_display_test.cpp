@@ -268,6 +268,61 @@ TEST_P(PageMarksTest, OriginMarksByThePageInFront) {
 INSTANTIATE_TEST_SUITE_P(Pages, PageMarksTest, testing::ValuesIn(kPages),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Whatever is erased in the screen colour cut what lay under it: once the
+// event loop has run, the window shows what a full redraw shows. The marks
+// and the page frame were once left cut until the next full redraw.
+struct EraseRow {
+  const char* name;
+  int page;
+  void (*erase)(TDrawForm&);
+};
+
+const EraseRow kErasers[] = {
+    {"local_origin_switched_off", kCadPage,
+     [](TDrawForm& f) {
+       f.input.LocalOrigin = {0, 0, true};
+       f.DrawLocalOrigin(true);
+       f.input.LocalOrigin.set = false;
+       f.DrawLocalOrigin(false);
+     }},
+    {"machining_origin_moved", kCamPage,
+     [](TDrawForm& f) {
+       f.DrawMachiningOrigin(false);
+       jv::Cam().MachiningOrigin = {14, 7};
+       f.DrawMachiningOrigin(true);
+     }},
+    {"page_frame_moved", kCadPage,
+     [](TDrawForm& f) {
+       f.DrawPageFrame(jv::kColorErase);
+       f.drawing.Pages[0].OriginX = 3;
+       f.DrawPageFrame(21);
+     }},
+    {"element_erased", kCadPage, [](TDrawForm& f) { f.DrawElement(1, jv::kColorErase); }},
+};
+
+class EraseTest : public DrawWindow, public testing::WithParamInterface<EraseRow> {};
+
+TEST_P(EraseTest, WhatItCutIsDrawnAgain) {
+  jv::Cam() = jv::CamState{};
+  mainPage = GetParam().page;
+  form().displaySettings.ShowPaperSize = true;
+  // The page's frame runs along the first line; both lines cross the origins.
+  jv::tgPage& page = form().drawing.Pages[0];
+  page.OriginX = 0;
+  page.OriginY = 0;
+  jv::AddLineElement(form().drawing, 1, 0, 1, 0, 0, 20, 0);
+  jv::AddLineElement(form().drawing, 4, 0, 1, 0, -10, 0, 10);
+  form().RedrawAll(false);
+  GetParam().erase(form());
+  QApplication::processEvents();
+  const QImage shown = form().surface.Window.copy();
+  form().RedrawAll(false);
+  EXPECT_TRUE(SameBits(shown, form().surface.Window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, EraseTest, testing::ValuesIn(kErasers),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(DrawWindow, DirectAndBackBitmapRedrawsGiveTheSamePicture) {
   CentreLine(1);
   jv::AddCircleElement(form().drawing, 4, 1, 2, 0, 0, 8, nullptr);

@@ -2,6 +2,7 @@
 // offscreen: the highlight follows the cursor, snaps land exactly, the wheel
 // and the middle button change the view only when they should, and rubber
 // bands, candidates and the paste preview leave no traces.
+#include "core/display/marks.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
@@ -157,6 +158,33 @@ TEST_F(Interaction, HoverHighlightsTheLowerIndexInsertStepsAndBeepsAtTheEnd) {
   EXPECT_EQ(g_events, std::vector<int>{jv::kEventPickedElement});
   EXPECT_EQ(form().input.PickedElement, 1);
   EXPECT_EQ(Pixel(80, 64), Colour(2) & 0xFFFFFF);
+}
+
+// A highlight taken back left its element's colour where a later element
+// crosses it; once the event loop has run, the crossing is as a full redraw
+// draws it, and the highlight now under the cursor stays.
+TEST_F(Interaction, LeavingAHighlightMendsTheCrossingAndKeepsTheNextOne) {
+  jv::AddLineElement(form().drawing, 1, 0, 1, 0, -15, 0, 15);  // through pixel column 100
+  jv::AddLineElement(form().drawing, 2, 0, 1, -20, 0, 20, 0);  // through pixel row 60
+  Show();
+  form().SetInputState(0x2, 0, 0, 0);
+  Move(100, 30);
+  ASSERT_EQ(form().input.PickedElement, 0);
+  Move(150, 60);
+  QApplication::processEvents();
+  EXPECT_EQ(form().input.PickedElement, 1);
+  const QImage shown = Image().copy();
+  form().RedrawAll(true);
+  form().DrawElement(1, jv::kColorHighlight);
+  EXPECT_EQ(shown, Image());
+  form().RedrawAll(true);
+  form().SetInputState(0x2, 0, 0, 0);
+  Move(100, 30);
+  Move(150, 20);
+  QApplication::processEvents();
+  const QImage left = Image().copy();
+  form().RedrawAll(true);
+  EXPECT_EQ(left, Image());
 }
 
 TEST_F(Interaction, MovingAwayRemovesTheHighlight) {
