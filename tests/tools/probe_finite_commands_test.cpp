@@ -189,10 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Probe, FarCommand, testing::ValuesIn(kRows),
 
 // The script the fault was reported with, as it is.
 TEST(ProbeFiniteCommands, ReportedThreePointCircle) {
-  const std::filesystem::path data = probe_import::Samples();
-  const std::filesystem::path script =
-      data.empty() ? data : data.parent_path() / "cases" / "numbers" / "circle3_far.probe";
-  if (script.empty() || !std::filesystem::exists(script)) GTEST_SKIP() << "shared cases absent";
+  const std::filesystem::path script = probe_import::SharedCase(std::filesystem::path("numbers") / "circle3_far.probe");
+  if (script.empty()) GTEST_SKIP() << "shared cases absent";
   TempFolder temp("jv_probe_circle3_far");
   const ProbeOutput r = Probe("--log --dump --dxf " + Shell(temp.File("c.dxf")) + " " + Shell(script.string()));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);

@@ -217,10 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Probe, ReportedCase, testing::ValuesIn(kDxfWays),
 // The reported drawing file of one NaN coordinate: the element is left out
 // and named, the file said damaged, the rest saved and exported finite.
 TEST(ProbeFiniteNumbers, ReportedDrawingFileComesInFinite) {
-  const std::filesystem::path data = probe_import::Samples();
-  const std::filesystem::path file =
-      data.empty() ? data : data.parent_path() / "cases" / "numbers" / "nan_coordinate.jv1";
-  if (file.empty() || !std::filesystem::exists(file)) GTEST_SKIP() << "shared cases absent";
+  const std::filesystem::path file = probe_import::SharedCase(std::filesystem::path("numbers") / "nan_coordinate.jv1");
+  if (file.empty()) GTEST_SKIP() << "shared cases absent";
   TempFolder temp("jv_probe_reported_jv1");
   std::filesystem::copy_file(file, temp.File("nan_coordinate.jv1"));
   const OpenDrawing open(temp);
