@@ -76,6 +76,14 @@ std::string Joined(const std::vector<std::string>& lines) {
   return s;
 }
 
+// The dialog of that kind was answered with `file`, and nothing was said
+// about it: no message, no beep. `what` names the step when it fails.
+void ExpectSaidNothing(const std::string& out, const std::string& dialog, const std::string& file, const char* what) {
+  const std::vector<std::string> said = Said(out, dialog, file);
+  ASSERT_FALSE(said.empty()) << out;
+  EXPECT_EQ(Joined(Remarks(said)), "") << what;
+}
+
 // ---- roads, and what each wrote ----------------------------------------------
 
 enum class Road { SaveAs, Qx7, Dxf, NcSaveAs, Symbol };
@@ -209,13 +217,9 @@ TEST_P(SavedUnderAName, CarriesItsKindsExtensionAndOpensAgain) {
     EXPECT_FALSE(fs::exists(row.Chosen(run))) << "nothing of another kind";
   }
   ExpectHoldsWhatWasSaved(row.road, written);
-  const std::vector<std::string> saved = Said(run.r.out, "save-dialog", row.Chosen(run));
-  ASSERT_FALSE(saved.empty()) << run.r.out;
-  EXPECT_EQ(Joined(Remarks(saved)), "") << "the save says nothing";
+  ASSERT_NO_FATAL_FAILURE(ExpectSaidNothing(run.r.out, "save-dialog", row.Chosen(run), "the save says nothing"));
   if (OpensAsADrawing(row.road)) {
-    const std::vector<std::string> opened = Said(run.r.out, "open-dialog", written.string());
-    ASSERT_FALSE(opened.empty()) << run.r.out;
-    EXPECT_EQ(Joined(Remarks(opened)), "") << "File > Open takes it without a word";
+    ExpectSaidNothing(run.r.out, "open-dialog", written.string(), "File > Open takes it without a word");
   }
 }
 
@@ -286,17 +290,13 @@ TEST_P(SavedUnderALongName, IsWrittenWholeAndOpensAgain) {
     ASSERT_EQ(file.string().size(), row.pathBytes);
   }
   ASSERT_EQ(file.filename().string().size(), row.nameBytes);
-  const std::vector<std::string> saved = Said(run.r.out, "save-dialog", file.string());
-  ASSERT_FALSE(saved.empty()) << run.r.out;
-  EXPECT_EQ(Joined(Remarks(saved)), "") << "the save says nothing";
+  ASSERT_NO_FATAL_FAILURE(ExpectSaidNothing(run.r.out, "save-dialog", file.string(), "the save says nothing"));
   ASSERT_TRUE(fs::is_regular_file(file));
   ExpectHoldsWhatWasSaved(row.road, file);
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
       << "no temporary file left";
   if (OpensAsADrawing(row.road)) {
-    const std::vector<std::string> opened = Said(run.r.out, "open-dialog", file.string());
-    ASSERT_FALSE(opened.empty()) << run.r.out;
-    EXPECT_EQ(Joined(Remarks(opened)), "") << "File > Open takes it without a word";
+    ExpectSaidNothing(run.r.out, "open-dialog", file.string(), "File > Open takes it without a word");
   }
 }
 
