@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/files/drawing_file.h"
-#include "core/files/figure_file.h"
 #include "core/model/drawing.h"
 #include "core/model/finite_elements.h"
 #include "core/model/model_settings.h"
@@ -24,6 +23,7 @@
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
+#include "probe_symbol_home.h"
 #include "temp_folder.h"
 
 namespace probe_finite_commands {
@@ -140,16 +140,7 @@ std::size_t Live(const std::string& out) {
 
 class FarCommand : public testing::TestWithParam<CommandRow> {
  protected:
-  void SetUp() override {
-    std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home_ / "Lang",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(home_ / "SYMBOL");
-    jv::Figure line;
-    line.type = jv::kFigureLine;
-    line.reals = {0, 0, 1e12, 0, 0};
-    const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{line});
-    home_.Write("SYMBOL/FAR.jvs", std::string(bytes.begin(), bytes.end()));
-  }
+  void SetUp() override { probe_home::WriteHomeWithLineSymbol(home_, "FAR.jvs", 1e12); }
   TempFolder home_{"jv_probe_far_command"};
 };
 
