@@ -161,6 +161,19 @@ std::unique_ptr<SaveRun> RunSaves(const std::vector<Row>& rows, const std::strin
   return run;
 }
 
+// A suite whose rows are all saved by one run, made before its first test
+// and kept until its last.
+template <class Row, const std::vector<Row>& kRows>
+class OneSaveRunPerSuite : public testing::TestWithParam<Row> {
+ protected:
+  static void SetUpTestSuite() { run_ = RunSaves(kRows).release(); }
+  static void TearDownTestSuite() {
+    delete run_;
+    run_ = nullptr;
+  }
+  static inline SaveRun* run_ = nullptr;
+};
+
 // ---- a name of another kind's extension --------------------------------------
 
 // Save As "plan.dxf" wrote the native drawing into plan.dxf, which opened
@@ -196,16 +209,7 @@ const std::vector<NameRow> kNameRows = {
     {"symbol_jv1_name", Road::Symbol, "SYMBOL/y.jv1", "SYMBOL/y.jv1.jvs"},
 };
 
-class SavedUnderAName : public testing::TestWithParam<NameRow> {
- protected:
-  static void SetUpTestSuite() { run_ = RunSaves(kNameRows).release(); }
-  static void TearDownTestSuite() {
-    delete run_;
-    run_ = nullptr;
-  }
-  static SaveRun* run_;
-};
-SaveRun* SavedUnderAName::run_ = nullptr;
+class SavedUnderAName : public OneSaveRunPerSuite<NameRow, kNameRows> {};
 
 TEST_P(SavedUnderAName, CarriesItsKindsExtensionAndOpensAgain) {
   const NameRow& row = GetParam();
@@ -270,16 +274,7 @@ const std::vector<LongRow> kLongRows = {
     {"nc_path_4095", Road::NcSaveAs, ".nc", 40, 4095},
 };
 
-class SavedUnderALongName : public testing::TestWithParam<LongRow> {
- protected:
-  static void SetUpTestSuite() { run_ = RunSaves(kLongRows).release(); }
-  static void TearDownTestSuite() {
-    delete run_;
-    run_ = nullptr;
-  }
-  static SaveRun* run_;
-};
-SaveRun* SavedUnderALongName::run_ = nullptr;
+class SavedUnderALongName : public OneSaveRunPerSuite<LongRow, kLongRows> {};
 
 TEST_P(SavedUnderALongName, IsWrittenWholeAndOpensAgain) {
   const LongRow& row = GetParam();
