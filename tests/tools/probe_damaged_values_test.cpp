@@ -32,6 +32,7 @@ namespace probe_damaged_values {
 namespace fs = std::filesystem;
 using probe_open::OpenDrawing;
 using probe_open::kDxfWays;
+using probe_open::kEngineWays;
 using probe_open::ReadBy;
 using probe_open::Road;
 using probe_open::Way;
@@ -45,10 +46,6 @@ using jv::read_text::kDamagedNothing;
 using jv::read_text::kDamagedPart;
 using jv::read_text::kLeftOut;
 using jv::read_text::kNothingToImport;
-
-// The roads through the CAD engine, which alone read a DWG.
-const WayRow kEngineWays[] = {
-    {"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
 
 // The messages other than the one naming what was left out, and that one.
 struct Said {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/files/figure_file.h"
 #include "probe_runner.h"
+#include "probe_symbol_home.h"
 #include "temp_folder.h"
 
 namespace {
@@ -51,16 +51,7 @@ int Differing(const QImage& a, const QImage& b) {
 
 class ProbeDrawingWindow : public testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home_ / "Lang",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(home_ / "SYMBOL");
-    jv::Figure line;
-    line.type = jv::kFigureLine;
-    line.reals = {0, 0, 10, 0, 0};
-    const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{line});
-    home_.Write("SYMBOL/S.jvs", std::string(bytes.begin(), bytes.end()));
-  }
+  void SetUp() override { probe_home::WriteHomeWithLineSymbol(home_, "S.jvs", 10); }
   TempFolder home_{"jv_probe_drawing"};
 };
 

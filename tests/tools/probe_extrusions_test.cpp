@@ -25,6 +25,7 @@
 namespace probe_extrusions {
 
 namespace fs = std::filesystem;
+using probe_open::kEngineWays;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
 using probe_open::Text;
@@ -34,8 +35,6 @@ using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 
 using jv::read_text::kLeftOut;
-
-const WayRow kEngineWays[] = {{"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
 
 struct Direction {
   const char* x;
@@ -204,9 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Probe, DwgExtrusion,
 class ReportedExtrusion : public testing::TestWithParam<WayRow> {};
 
 TEST_P(ReportedExtrusion, NamesTheInsert) {
-  const fs::path data = probe_import::Samples();
-  const fs::path file = data.empty() ? data : data.parent_path() / "cases" / "numbers" / "insert_extrusion_1e155.dxf";
-  if (file.empty() || !fs::exists(file)) GTEST_SKIP() << "shared cases absent";
+  const fs::path file = probe_import::SharedCase(fs::path("numbers") / "insert_extrusion_1e155.dxf");
+  if (file.empty()) GTEST_SKIP() << "shared cases absent";
   TempFolder temp("jv_probe_extrusion_case");
   fs::copy_file(file, temp.File("insert.dxf"));
   const OpenDrawing open(temp);

@@ -16,17 +16,20 @@
 #include <vector>
 
 #include "core/files/drawing_file.h"
-#include "core/files/figure_file.h"
 #include "core/model/drawing.h"
 #include "core/model/finite_elements.h"
 #include "core/model/model_settings.h"
+#include "probe_finite_checks.h"
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
+#include "probe_symbol_home.h"
 #include "temp_folder.h"
 
 namespace probe_finite_commands {
 
+using probe_finite::ExpectFiniteDxf;
+using probe_finite::ExpectFiniteElements;
 using probe_open::Text;
 using probe_test::LinesStartingWith;
 using probe_test::Probe;
@@ -130,27 +133,6 @@ const CommandRow kRows[] = {
      kTooManyHatchLines, "", "state command=7090"},
 };
 
-// No real of the dump's elements is NaN or infinite.
-void ExpectFiniteDump(const std::string& out) {
-  for (const std::string& e : LinesStartingWith(out, "element ")) {
-    const std::string numbers = e.substr(0, e.find(" text1="));
-    EXPECT_EQ(numbers.find("nan"), std::string::npos) << e;
-    EXPECT_EQ(numbers.find("inf"), std::string::npos) << e;
-  }
-}
-
-void ExpectFiniteDxf(const std::string& dxf) {
-  ASSERT_FALSE(dxf.empty());
-  std::istringstream in(dxf);
-  for (std::string line; std::getline(in, line);) {
-    std::string v;
-    for (const char c : line)
-      if (!std::isspace(static_cast<unsigned char>(c))) v += static_cast<char>(std::tolower(c));
-    if (!v.empty() && (v[0] == '-' || v[0] == '+')) v.erase(0, 1);
-    EXPECT_TRUE(v != "nan" && v != "inf" && v != "infinity") << line;
-  }
-}
-
 std::size_t Live(const std::string& out) {
   const auto lines = LinesStartingWith(out, "element ");
   return std::ranges::count_if(lines, [](const std::string& l) { return l.find(" deleted ") == std::string::npos; });
@@ -158,16 +140,7 @@ std::size_t Live(const std::string& out) {
 
 class FarCommand : public testing::TestWithParam<CommandRow> {
  protected:
-  void SetUp() override {
-    std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home_ / "Lang",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(home_ / "SYMBOL");
-    jv::Figure line;
-    line.type = jv::kFigureLine;
-    line.reals = {0, 0, 1e12, 0, 0};
-    const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{line});
-    home_.Write("SYMBOL/FAR.jvs", std::string(bytes.begin(), bytes.end()));
-  }
+  void SetUp() override { probe_home::WriteHomeWithLineSymbol(home_, "FAR.jvs", 1e12); }
   TempFolder home_{"jv_probe_far_command"};
 };
 
@@ -179,7 +152,7 @@ TEST_P(FarCommand, KeepsTheDrawingFiniteAndGoesOn) {
                               Shell(home_.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(Live(r.out), row.live) << r.out.substr(0, 4000);
-  ExpectFiniteDump(r.out);
+  ExpectFiniteElements(r.out);
   const auto messages = LinesStartingWith(r.out, "message ");
   if (row.text == 0) {
     EXPECT_TRUE(messages.empty()) << r.out.substr(0, 4000);
@@ -207,10 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Probe, FarCommand, testing::ValuesIn(kRows),
 
 // The script the fault was reported with, as it is.
 TEST(ProbeFiniteCommands, ReportedThreePointCircle) {
-  const std::filesystem::path data = probe_import::Samples();
-  const std::filesystem::path script =
-      data.empty() ? data : data.parent_path() / "cases" / "numbers" / "circle3_far.probe";
-  if (script.empty() || !std::filesystem::exists(script)) GTEST_SKIP() << "shared cases absent";
+  const std::filesystem::path script = probe_import::SharedCase(std::filesystem::path("numbers") / "circle3_far.probe");
+  if (script.empty()) GTEST_SKIP() << "shared cases absent";
   TempFolder temp("jv_probe_circle3_far");
   const ProbeOutput r = Probe("--log --dump --dxf " + Shell(temp.File("c.dxf")) + " " + Shell(script.string()));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);

@@ -26,6 +26,7 @@
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 #include "platform/text/read_text_ids.h"
+#include "probe_finite_checks.h"
 #include "probe_import_samples.h"
 #include "probe_jww_file.h"
 #include "probe_open_drawing.h"
@@ -35,6 +36,8 @@
 
 namespace probe_finite_numbers {
 
+using probe_finite::ExpectFiniteDxf;
+using probe_finite::ExpectFiniteElements;
 using probe_open::OpenDrawing;
 using probe_open::kDxfWays;
 using probe_open::ReadBy;
@@ -59,29 +62,6 @@ constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // ---- what every road leaves ------------------------------------------------------
-
-// No real of the dump's elements is NaN or infinite (the dump prints them
-// as "nan" and "inf"; the texts here hold neither).
-void ExpectFiniteElements(const std::string& out) {
-  for (const std::string& e : LinesStartingWith(out, "element ")) {
-    const std::string numbers = e.substr(0, e.find(" text1="));
-    EXPECT_EQ(numbers.find("nan"), std::string::npos) << e;
-    EXPECT_EQ(numbers.find("inf"), std::string::npos) << e;
-  }
-}
-
-// No value line of a DXF written is NaN or infinite.
-void ExpectFiniteDxf(const std::string& dxf) {
-  ASSERT_FALSE(dxf.empty());
-  std::istringstream in(dxf);
-  for (std::string line; std::getline(in, line);) {
-    std::string v;
-    for (const char c : line)
-      if (!std::isspace(static_cast<unsigned char>(c))) v += static_cast<char>(std::tolower(c));
-    if (!v.empty() && (v[0] == '-' || v[0] == '+')) v.erase(0, 1);
-    EXPECT_TRUE(v != "nan" && v != "inf" && v != "infinity") << line;
-  }
-}
 
 // The drawing saved after a read, opened again: whole, finite and silent.
 void ExpectSavedWhole(const TempFolder& temp, size_t elements) {
@@ -237,10 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Probe, ReportedCase, testing::ValuesIn(kDxfWays),
 // The reported drawing file of one NaN coordinate: the element is left out
 // and named, the file said damaged, the rest saved and exported finite.
 TEST(ProbeFiniteNumbers, ReportedDrawingFileComesInFinite) {
-  const std::filesystem::path data = probe_import::Samples();
-  const std::filesystem::path file =
-      data.empty() ? data : data.parent_path() / "cases" / "numbers" / "nan_coordinate.jv1";
-  if (file.empty() || !std::filesystem::exists(file)) GTEST_SKIP() << "shared cases absent";
+  const std::filesystem::path file = probe_import::SharedCase(std::filesystem::path("numbers") / "nan_coordinate.jv1");
+  if (file.empty()) GTEST_SKIP() << "shared cases absent";
   TempFolder temp("jv_probe_reported_jv1");
   std::filesystem::copy_file(file, temp.File("nan_coordinate.jv1"));
   const OpenDrawing open(temp);

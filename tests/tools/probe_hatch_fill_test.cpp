@@ -25,6 +25,7 @@
 namespace probe_hatch_fill {
 
 namespace fs = std::filesystem;
+using probe_open::kEngineWays;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
 using probe_open::Text;
@@ -34,8 +35,6 @@ using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 
 using jv::read_text::kPatternLinesCut;
-
-const WayRow kEngineWays[] = {{"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
 
 // The square (0, 0) to (side, side), hatched with level lines at y 0.5,
 // 1.5 and on: `side` lines. A line from (0, -5) to (10, -5) follows.
@@ -126,9 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Probe, HatchFill, testing::Combine(testing::ValuesIn(kF
 class ReportedHatch : public testing::TestWithParam<WayRow> {};
 
 TEST_P(ReportedHatch, ComesInWhole) {
-  const fs::path data = probe_import::Samples();
-  const fs::path file = data.empty() ? data : data.parent_path() / "cases" / "numbers" / "hatch_half_filled.dxf";
-  if (file.empty() || !fs::exists(file)) GTEST_SKIP() << "shared cases absent";
+  const fs::path file = probe_import::SharedCase(fs::path("numbers") / "hatch_half_filled.dxf");
+  if (file.empty()) GTEST_SKIP() << "shared cases absent";
   TempFolder temp("jv_probe_hatch_case");
   fs::copy_file(file, temp.File("hatch.dxf"));
   const OpenDrawing open(temp);

@@ -29,6 +29,16 @@ inline fs::path Samples() {
   return data && fs::is_directory(data, ec) ? fs::path(data) : fs::path();
 }
 
+// A file of the shared cases kept beside the samples, by its path under
+// "cases"; empty when absent.
+inline fs::path SharedCase(const fs::path& relative) {
+  const fs::path data = Samples();
+  if (data.empty()) return {};
+  const fs::path file = data.parent_path() / "cases" / relative;
+  std::error_code ec;
+  return fs::exists(file, ec) ? file : fs::path();
+}
+
 // The numbers of a dump line's "geom=" field.
 inline std::vector<double> Geom(const std::string& line) {
   std::vector<double> v;

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 using dwg12_fixture::Dwg12Bytes;
 using dwg12_fixture::R12File;
 using dwg12_fixture::Record;
+using probe_open::kEngineWays;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
 using probe_open::Text;
@@ -38,8 +39,6 @@ using probe_test::ProbeOutput;
 using jv::read_text::kDamagedNothing;
 using jv::read_text::kDamagedPart;
 using jv::read_text::kLeftOut;
-
-const WayRow kEngineWays[] = {{"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
 
 // A line from (x, 0) to (x, 10).
 Dwg12Bytes Line(double x) {
@@ -129,8 +128,8 @@ class ReportedJump : public testing::TestWithParam<WayRow> {};
 
 TEST_P(ReportedJump, IsSaidAndThePartBeforeComesIn) {
   const fs::path data = probe_import::Samples();
-  const fs::path file = data.empty() ? data : data.parent_path() / "cases" / "dwg" / "r12_jump_before_file.dwg";
-  if (file.empty() || !fs::exists(file)) GTEST_SKIP() << "shared cases absent";
+  const fs::path file = probe_import::SharedCase(fs::path("dwg") / "r12_jump_before_file.dwg");
+  if (file.empty()) GTEST_SKIP() << "shared cases absent";
   TempFolder temp("jv_probe_old_dwg_case");
   fs::copy_file(file, temp.File("r12.dwg"));
   fs::copy_file(data / "dwg" / "libredwg" / "r10" / "entities.dwg", temp.File("sound.dwg"));

@@ -122,6 +122,10 @@ inline constexpr WayRow kDxfWays[] = {{"open", Way::Open},
                                       {"start", Way::Start},
                                       {"dxf_read_item", Way::DxfReadItem}};
 
+// The roads through the CAD engine, which alone read a DWG.
+inline constexpr WayRow kEngineWays[] = {
+    {"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
+
 // The file read over the open one-line drawing, or named at the start
 // (read early, then taken by its open: the probe says so).
 inline ProbeOutput ReadBy(Way way, const OpenDrawing& open, const std::string& file,

@@ -76,6 +76,14 @@ std::string Joined(const std::vector<std::string>& lines) {
   return s;
 }
 
+// The dialog of that kind was answered with `file`, and nothing was said
+// about it: no message, no beep. `what` names the step when it fails.
+void ExpectSaidNothing(const std::string& out, const std::string& dialog, const std::string& file, const char* what) {
+  const std::vector<std::string> said = Said(out, dialog, file);
+  ASSERT_FALSE(said.empty()) << out;
+  EXPECT_EQ(Joined(Remarks(said)), "") << what;
+}
+
 // ---- roads, and what each wrote ----------------------------------------------
 
 enum class Road { SaveAs, Qx7, Dxf, NcSaveAs, Symbol };
@@ -153,6 +161,19 @@ std::unique_ptr<SaveRun> RunSaves(const std::vector<Row>& rows, const std::strin
   return run;
 }
 
+// A suite whose rows are all saved by one run, made before its first test
+// and kept until its last.
+template <class Row, const std::vector<Row>& kRows>
+class OneSaveRunPerSuite : public testing::TestWithParam<Row> {
+ protected:
+  static void SetUpTestSuite() { run_ = RunSaves(kRows).release(); }
+  static void TearDownTestSuite() {
+    delete run_;
+    run_ = nullptr;
+  }
+  static inline SaveRun* run_ = nullptr;
+};
+
 // ---- a name of another kind's extension --------------------------------------
 
 // Save As "plan.dxf" wrote the native drawing into plan.dxf, which opened
@@ -188,16 +209,7 @@ const std::vector<NameRow> kNameRows = {
     {"symbol_jv1_name", Road::Symbol, "SYMBOL/y.jv1", "SYMBOL/y.jv1.jvs"},
 };
 
-class SavedUnderAName : public testing::TestWithParam<NameRow> {
- protected:
-  static void SetUpTestSuite() { run_ = RunSaves(kNameRows).release(); }
-  static void TearDownTestSuite() {
-    delete run_;
-    run_ = nullptr;
-  }
-  static SaveRun* run_;
-};
-SaveRun* SavedUnderAName::run_ = nullptr;
+class SavedUnderAName : public OneSaveRunPerSuite<NameRow, kNameRows> {};
 
 TEST_P(SavedUnderAName, CarriesItsKindsExtensionAndOpensAgain) {
   const NameRow& row = GetParam();
@@ -209,13 +221,9 @@ TEST_P(SavedUnderAName, CarriesItsKindsExtensionAndOpensAgain) {
     EXPECT_FALSE(fs::exists(row.Chosen(run))) << "nothing of another kind";
   }
   ExpectHoldsWhatWasSaved(row.road, written);
-  const std::vector<std::string> saved = Said(run.r.out, "save-dialog", row.Chosen(run));
-  ASSERT_FALSE(saved.empty()) << run.r.out;
-  EXPECT_EQ(Joined(Remarks(saved)), "") << "the save says nothing";
+  ASSERT_NO_FATAL_FAILURE(ExpectSaidNothing(run.r.out, "save-dialog", row.Chosen(run), "the save says nothing"));
   if (OpensAsADrawing(row.road)) {
-    const std::vector<std::string> opened = Said(run.r.out, "open-dialog", written.string());
-    ASSERT_FALSE(opened.empty()) << run.r.out;
-    EXPECT_EQ(Joined(Remarks(opened)), "") << "File > Open takes it without a word";
+    ExpectSaidNothing(run.r.out, "open-dialog", written.string(), "File > Open takes it without a word");
   }
 }
 
@@ -266,16 +274,7 @@ const std::vector<LongRow> kLongRows = {
     {"nc_path_4095", Road::NcSaveAs, ".nc", 40, 4095},
 };
 
-class SavedUnderALongName : public testing::TestWithParam<LongRow> {
- protected:
-  static void SetUpTestSuite() { run_ = RunSaves(kLongRows).release(); }
-  static void TearDownTestSuite() {
-    delete run_;
-    run_ = nullptr;
-  }
-  static SaveRun* run_;
-};
-SaveRun* SavedUnderALongName::run_ = nullptr;
+class SavedUnderALongName : public OneSaveRunPerSuite<LongRow, kLongRows> {};
 
 TEST_P(SavedUnderALongName, IsWrittenWholeAndOpensAgain) {
   const LongRow& row = GetParam();
@@ -286,17 +285,13 @@ TEST_P(SavedUnderALongName, IsWrittenWholeAndOpensAgain) {
     ASSERT_EQ(file.string().size(), row.pathBytes);
   }
   ASSERT_EQ(file.filename().string().size(), row.nameBytes);
-  const std::vector<std::string> saved = Said(run.r.out, "save-dialog", file.string());
-  ASSERT_FALSE(saved.empty()) << run.r.out;
-  EXPECT_EQ(Joined(Remarks(saved)), "") << "the save says nothing";
+  ASSERT_NO_FATAL_FAILURE(ExpectSaidNothing(run.r.out, "save-dialog", file.string(), "the save says nothing"));
   ASSERT_TRUE(fs::is_regular_file(file));
   ExpectHoldsWhatWasSaved(row.road, file);
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
       << "no temporary file left";
   if (OpensAsADrawing(row.road)) {
-    const std::vector<std::string> opened = Said(run.r.out, "open-dialog", file.string());
-    ASSERT_FALSE(opened.empty()) << run.r.out;
-    EXPECT_EQ(Joined(Remarks(opened)), "") << "File > Open takes it without a word";
+    ExpectSaidNothing(run.r.out, "open-dialog", file.string(), "File > Open takes it without a word");
   }
 }
 
