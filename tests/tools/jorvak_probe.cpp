@@ -628,15 +628,12 @@ class Probe {
     if (!edit->isEnabled()) throw ScriptError("the edit " + a.args[0] + " is closed");
     edit->setFocus();
     edit->selectAll();
-    const QString text = QString::fromUtf8(a.text);
-    const auto key = [&](int code, const QString& typed) {
-      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, 0, 0, 0, typed, false, 1, KeyboardDevice());
+    if (a.text.empty()) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, 0, 0, 0, QString(), false, 1,
+                      KeyboardDevice());
       QApplication::sendEvent(edit, &press);
-      QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, 0, 0, 0, typed, false, 1, KeyboardDevice());
-      QApplication::sendEvent(edit, &release);
-    };
-    if (text.isEmpty()) key(Qt::Key_Backspace, QString());
-    for (QChar c : text) key(0, QString(c));
+    }
+    TypeKeyByKey(a.text, [edit] { return edit; });
   }
 
   // The program's own event loop, until N hand-overs of later starts ended
