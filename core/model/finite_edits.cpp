@@ -50,9 +50,12 @@ std::vector<const tgUndo*> FirstRecords(const Drawing& d, const EditMark& mark) 
     if (Valid(d, r.ElementIndex) && static_cast<std::size_t>(r.ElementIndex) < mark.stores.elements)
       first.push_back(&r);
   }
-  std::ranges::stable_sort(first, {}, &tgUndo::ElementIndex);
-  const auto same = std::ranges::unique(first, {}, &tgUndo::ElementIndex);
-  first.erase(same.begin(), same.end());
+  // Plain iterators: clang's ranges over this standard library do not take
+  // a subrange here.
+  const auto byIndex = [](const tgUndo* a, const tgUndo* b) { return a->ElementIndex < b->ElementIndex; };
+  const auto sameIndex = [](const tgUndo* a, const tgUndo* b) { return a->ElementIndex == b->ElementIndex; };
+  std::stable_sort(first.begin(), first.end(), byIndex);
+  first.erase(std::unique(first.begin(), first.end(), sameIndex), first.end());
   return first;
 }
 
