@@ -476,8 +476,11 @@ PtrList* WalkCells(double stepOver, const Point2* start, PtrList* cells, bool st
     // fits was cut apart.
     Point2 inside;
     bool split = false;
-    for (PtrNode* n = GetFirstPtrNode(cells); n && !split; n = n->next)
+    // A split takes the cell's node out of the list: stop before stepping on.
+    for (PtrNode* n = GetFirstPtrNode(cells); n; n = n->next) {
       split = InteriorPointOfContour(static_cast<Contour*>(n->item), &inside) && SplitCellAtPoint(cells, &inside);
+      if (split) break;
+    }
     if (!split) {
       FreePtrList(paths);
       return nullptr;
