@@ -81,9 +81,7 @@ TEST_P(AbsurdValue, EndsAtOnceAndNamesWhatItLeftOut) {
 const RoadRow kRoads[] = {
     {"open", Road::Open}, {"dwg_read_item", Road::DwgReadItem}, {"dxf_read_item", Road::DxfReadItem}};
 INSTANTIATE_TEST_SUITE_P(Probe, AbsurdValue, testing::Combine(testing::ValuesIn(kAbsurd), testing::ValuesIn(kRoads)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 // Inserts turned or scaled by what no file means are left out by name, on
 // the engine's roads; the panel's reader reads no insert angle and names

@@ -149,9 +149,7 @@ TEST_P(DamagedValue, IsLeftOutAndSaidWithTheRestRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, DamagedValue, testing::Combine(testing::ValuesIn(kDamage), testing::ValuesIn(kDxfWays)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 class OnlyDamage : public testing::TestWithParam<WayRow> {};
 
@@ -262,9 +260,7 @@ TEST_P(DwgDamagedValue, LeavesTheEntityOutAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(Probe, DwgDamagedValue,
                          testing::Combine(testing::ValuesIn(kCaseFiles), testing::ValuesIn(kEngineWays)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 // An AC1015 drawing of one circle of the given radius, or of a layer alone.
 std::string R2000Drawing(bool circle, double radius = 0) {
@@ -362,9 +358,7 @@ TEST_P(DwgOfOneObject, IsSaidDamagedEmptyOrRead) {
 
 INSTANTIATE_TEST_SUITE_P(Probe, DwgOfOneObject,
                          testing::Combine(testing::ValuesIn(kOneObject), testing::ValuesIn(kEngineWays)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 class DwgReferenceDamaged : public testing::TestWithParam<WayRow> {};
 

@@ -121,9 +121,7 @@ TEST_P(DxfExtrusion, LeavesTheEntitiesInItsPlaneOutByName) {
 
 INSTANTIATE_TEST_SUITE_P(Probe, DxfExtrusion,
                          testing::Combine(testing::ValuesIn(kDxfRows), testing::ValuesIn(kEngineWays)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 // Extrusions a plane is made of, long or short, come in without a word.
 TEST(ProbeExtrusions, UsableDirectionsComeInSilently) {
@@ -194,9 +192,7 @@ TEST_P(DwgExtrusion, LeavesTheEntitiesInItsPlaneOutByName) {
 
 INSTANTIATE_TEST_SUITE_P(Probe, DwgExtrusion,
                          testing::Combine(testing::ValuesIn(kDwgRows), testing::ValuesIn(kEngineWays)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 // The reported drawing as it is: the INSERT is named, the line beside it
 // comes in.

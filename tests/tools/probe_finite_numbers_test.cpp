@@ -172,9 +172,7 @@ TEST_P(Overflow, LeavesTheEntityOutByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, Overflow, testing::Combine(testing::ValuesIn(kOverflows), testing::ValuesIn(kDxfWays)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 // The files the fault was reported with, as they are.
 class ReportedCase : public testing::TestWithParam<WayRow> {};
@@ -333,9 +331,7 @@ TEST_P(JwwNumbers, AreDamageLeftOutAndSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, JwwNumbers, testing::Combine(testing::ValuesIn(kJww), testing::ValuesIn(kJwwRoads)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 // ---- drawing files holding NaN or an infinity -----------------------------------
 
@@ -430,9 +426,7 @@ TEST_P(NativeNumbers, AreDamageLeftOutAndSaid) {
 
 INSTANTIATE_TEST_SUITE_P(Probe, NativeNumbers,
                          testing::Combine(testing::ValuesIn(kNative), testing::ValuesIn(kFormats)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 class NativeNumbersOnly : public testing::TestWithParam<FormatRow> {};
 

@@ -117,9 +117,7 @@ TEST_P(HatchFill, IsWholeWithinTheBoundOrSaidCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, HatchFill, testing::Combine(testing::ValuesIn(kFills), testing::ValuesIn(kEngineWays)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 // The reported square as it is: every one of its lines, silently.
 class ReportedHatch : public testing::TestWithParam<WayRow> {};

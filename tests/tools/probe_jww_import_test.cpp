@@ -199,9 +199,7 @@ TEST_P(ProbeJwwSaid, TheRestComesInAndTheLossIsSaid) {
 INSTANTIATE_TEST_SUITE_P(Probe, ProbeJwwRoad, testing::ValuesIn(kRoads),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Probe, ProbeJwwSaid, testing::Combine(testing::ValuesIn(kSaid), testing::ValuesIn(kRoads)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 // The shared samples drawn with blocks give what their twin drawn without
 // them gives, element for element.

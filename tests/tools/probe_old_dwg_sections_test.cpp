@@ -117,9 +117,7 @@ TEST_P(SectionOutsideTheFile, IsSaidAndWhatLiesWithinComesIn) {
 
 INSTANTIATE_TEST_SUITE_P(Probe, SectionOutsideTheFile,
                          testing::Combine(testing::ValuesIn(kSections), testing::ValuesIn(kEngineWays)),
-                         [](const auto& i) {
-                           return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
-                         });
+                         probe_open::RowOnWayName);
 
 // The reported file as it is: the part before the jump comes in, with
 // fewer elements than the sound drawing it was made from, and the damage

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/files/drawing_file.h"
@@ -125,6 +126,11 @@ inline constexpr WayRow kDxfWays[] = {{"open", Way::Open},
 // The roads through the CAD engine, which alone read a DWG.
 inline constexpr WayRow kEngineWays[] = {
     {"open", Way::Open}, {"dwg_read_item", Way::DwgReadItem}, {"start", Way::Start}};
+
+// The test name of a row read on a road: "ROW_ROAD".
+inline constexpr auto RowOnWayName = [](const auto& i) {
+  return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
+};
 
 // The file read over the open one-line drawing, or named at the start
 // (read early, then taken by its open: the probe says so).
