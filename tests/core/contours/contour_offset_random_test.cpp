@@ -78,7 +78,7 @@ std::vector<Outline> RandomOutlines() {
   for (const auto& kind : kinds) {
     for (int k = 0; k < kind.count;) {
       std::vector<tgContour> c = Entries(kind.make(rng));
-      c = Placed(c, rng.In(0, 2 * kPi), {rng.In(-50, 50), rng.In(-50, 50)});
+      c = PlacedAtRandom(std::move(c), rng);
       if (!Simple(c)) continue;
       out.push_back({std::string(kind.name) + "_" + std::to_string(k), c, static_cast<uint64_t>(rng.Next() * 0x1p53)});
       ++k;

@@ -64,7 +64,7 @@ inline std::vector<OracleOutline> OracleOutlines() {
   for (const auto& kind : kinds) {
     for (int k = 0, tries = 0; k < kind.count && tries < 20000; ++tries) {
       std::vector<tgContour> c = Entries(kind.make(rng));
-      c = Placed(c, rng.In(0, 2 * kPi), {rng.In(-50, 50), rng.In(-50, 50)});
+      c = PlacedAtRandom(std::move(c), rng);
       const std::vector<Pt> p = Polygon(c, 0.5);
       if (Winding(p, {1e4, 1e4}) != 0) continue;
       double twiceArea = 0;

@@ -376,6 +376,16 @@ inline std::vector<tgContour> Placed(std::vector<tgContour> c, double turn, Pt s
   return c;
 }
 
+// Placed at random: the shift drawn first, then the turn, one after the
+// other, so that every compiler makes the same outlines (the order in which
+// a call's arguments are worked out is the compiler's).
+inline std::vector<tgContour> PlacedAtRandom(std::vector<tgContour> c, Random& rng) {
+  const double x = rng.In(-50, 50);
+  const double y = rng.In(-50, 50);
+  const double turn = rng.In(0, 2 * kPi);
+  return Placed(std::move(c), turn, {x, y});
+}
+
 // The contour with the entry `first` first, cut at share t of it: the
 // machining command's cut at the approach.
 inline std::vector<tgContour> SplitAt(const std::vector<tgContour>& c, size_t first, double t) {
