@@ -132,7 +132,7 @@ TEST(Xref, LinksLeadingOutOfTheDrawingsFolderAreNotFollowed) {
   const struct {
     const char* name;
     bool opened;
-  } rows[] = {{"lnk/secret.dxf", false}, {"LNK\secret.dxf", false}, {"direct.dxf", false},
+  } rows[] = {{"lnk/secret.dxf", false}, {"LNK\\secret.dxf", false}, {"direct.dxf", false},
               {"inner/bolt.dxf", true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
