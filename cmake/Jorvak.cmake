@@ -79,7 +79,7 @@ function(jorvak_library name)
   cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   jorvak_moc_only_where_needed(${name} ${A_SOURCES})
-  jorvak_use_pch(${name} jorvak_library_pch)
+  jorvak_use_pch_later(${name} library)
   target_include_directories(${name} PUBLIC ${JORVAK_ROOT} ${CMAKE_BINARY_DIR}/generated)
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
@@ -119,15 +119,17 @@ function(jorvak_test name)
   endif()
   if(NOT A_CHECKED AND NOT A_OPTIMISED)
     jorvak_unoptimised_test_code(${name})
-    jorvak_use_pch(${name} jorvak_test_pch)
+    jorvak_use_pch_later(${name} test)
   endif()
   jorvak_unity_test(${name} ${A_SOURCES})
   jorvak_test_alone(${name} ${A_SOURCES})
   # Checking the syntax needs no optimisation: that check of an OPTIMISED
   # test shares the header all the same.
-  if(A_OPTIMISED AND NOT A_CHECKED)
-    jorvak_unoptimised_test_code(${name}_alone)
-    jorvak_use_pch(${name}_alone jorvak_test_pch)
+  if(NOT A_CHECKED)
+    if(A_OPTIMISED)
+      jorvak_unoptimised_test_code(${name}_alone)
+    endif()
+    jorvak_use_pch_later(${name}_alone test ${name})
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 600)
@@ -238,9 +240,12 @@ endfunction()
 
 # Clang reads a precompiled header lazily: the standard headers (and gtest
 # for the tests) once for all saves a quarter of a library source and a
-# fifth to two fifths of a test source. GCC's is a memory image of 110-180 MB
-# whose loading cost about what its parsing saved (measured on the test
-# sources), so the GCC build goes without.
+# fifth to two fifths of a test source. The sources that see Qt's widgets
+# get the Qt headers most of them include in theirs too: those took about
+# half the compile time of a typical test source and a quarter of a
+# library's (Qt's whole widget module in it cost more than it saved). GCC's
+# is a memory image of 110-180 MB whose loading cost about what its parsing
+# saved (measured on the test sources), so the GCC build goes without.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(JORVAK_PCH ON)
 endif()
@@ -266,25 +271,90 @@ function(jorvak_unoptimised_test_code target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# jorvak_use_pch(TARGET jorvak_library_pch|jorvak_test_pch)
-# The target reuses one of the two shared precompiled headers. Clang refuses
-# a header built with other flags, so every user compiles with -fPIC (the Qt
-# ones have it already); Qt's extra definitions are allowed.
-function(jorvak_use_pch target pch)
+# jorvak_use_pch_later(TARGET library|test [OWNER])
+# TARGET reuses one of the shared precompiled headers of its kind: the one
+# with Qt's widget headers where OWNER (TARGET itself by default) links Qt's
+# widgets, directly or through the libraries it links, the plain one
+# otherwise. Which one is known only once every library is declared, so
+# jorvak_finish gives them out.
+function(jorvak_use_pch_later target kind)
+  set(owner ${target})
+  if(ARGN)
+    set(owner ${ARGN})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JORVAK_PCH_USERS "${target}|${kind}|${owner}")
+endfunction()
+
+# Whether `target` links Qt6::Widgets, directly or through the tree's
+# libraries; each target is looked at once (libraries that link each other
+# are then seen as they stand so far).
+function(jorvak_links_qt_widgets target out)
+  get_property(known GLOBAL PROPERTY JORVAK_QT_WIDGETS_${target} SET)
+  if(NOT known)
+    set_property(GLOBAL PROPERTY JORVAK_QT_WIDGETS_${target} OFF)
+    set(found OFF)
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    foreach(lib IN LISTS libs)
+      if(lib STREQUAL "Qt6::Widgets")
+        set(found ON)
+      elseif(TARGET ${lib})
+        get_target_property(imported ${lib} IMPORTED)
+        if(NOT imported)
+          jorvak_links_qt_widgets(${lib} found)
+        endif()
+      endif()
+      if(found)
+        break()
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY JORVAK_QT_WIDGETS_${target} ${found})
+  endif()
+  get_property(found GLOBAL PROPERTY JORVAK_QT_WIDGETS_${target})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(jorvak_give_out_pchs)
   if(NOT JORVAK_PCH)
     return()
   endif()
+  get_property(users GLOBAL PROPERTY JORVAK_PCH_USERS)
+  foreach(user IN LISTS users)
+    string(REPLACE "|" ";" fields ${user})
+    list(GET fields 0 target)
+    list(GET fields 1 kind)
+    list(GET fields 2 owner)
+    jorvak_links_qt_widgets(${owner} qt)
+    if(qt)
+      jorvak_use_pch(${target} jorvak_${kind}_qt_pch)
+    else()
+      jorvak_use_pch(${target} jorvak_${kind}_pch)
+    endif()
+  endforeach()
+endfunction()
+
+# The target reuses the named shared precompiled header, made on first use.
+# Clang refuses a header built with other flags, so every user compiles
+# with -fPIC (the Qt ones have it already); definitions the user has beyond
+# the header's (those of other Qt modules) are allowed.
+function(jorvak_use_pch target pch)
   if(NOT TARGET ${pch})
     set(headers <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>
         <map> <memory> <numbers> <optional> <span> <sstream> <string> <string_view> <unordered_map>
         <vector>)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${pch}.cpp CONTENT "")
     add_library(${pch} OBJECT ${CMAKE_BINARY_DIR}/${pch}.cpp)
-    if(pch STREQUAL "jorvak_test_pch")
+    if(pch MATCHES "^jorvak_test")
       list(APPEND headers <random> <gtest/gtest.h>)
+      find_package(GTest REQUIRED)
       target_link_libraries(${pch} PRIVATE GTest::gtest)
       jorvak_plain_test_code(${pch})
       jorvak_unoptimised_test_code(${pch})
+    endif()
+    if(pch MATCHES "_qt_pch$")
+      list(APPEND headers <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QImage> <QKeyEvent>
+           <QLabel> <QLineEdit> <QMenu> <QMouseEvent> <QObject> <QPainter> <QPlainTextEdit> <QPushButton>
+           <QString> <QTimer> <QToolButton> <QWidget>)
+      target_link_libraries(${pch} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
     endif()
     # Without header times in it the header is the same on every build, and
     # ccache can keep both it and the sources compiled against it.
@@ -363,6 +433,7 @@ endfunction()
 
 # Called once at the end of the top-level file.
 function(jorvak_finish)
+  jorvak_give_out_pchs()
   get_property(readers GLOBAL PROPERTY JORVAK_READER_TARGETS)
   add_custom_target(reader_checks)
   if(readers)
@@ -388,10 +459,10 @@ endfunction()
 # <test>_alone checks each source of a test program compiled on its own, as a
 # developer's build (JORVAK_TEST_UNITY off) compiles it: in a batch, a file
 # may use a name that an earlier file of the batch defines and still
-# compile. Only the syntax is checked (no code is made), a small part of a
-# real compile; the files see what their program's sources see (include
-# folders, definitions, the libraries' headers, and the precompiled standard
-# and gtest headers where the build has them). The target test_files_alone
+# compile. Only the syntax is checked (no code is made), about two thirds of
+# a real compile of a test file; the files see what their program's sources
+# see (include folders, definitions, the libraries' headers, and the shared
+# precompiled header where the build has them). The target test_files_alone
 # checks every program; no plain build makes it, CI does in its clang tree.
 function(jorvak_test_alone test)
   set(alone ${test}_alone)
@@ -402,10 +473,6 @@ function(jorvak_test_alone test)
   target_compile_options(${alone} PRIVATE $<TARGET_PROPERTY:${test},COMPILE_OPTIONS> -fsyntax-only)
   # No object is written, so there is nothing for ccache to keep.
   set_target_properties(${alone} PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "")
-  get_target_property(pch ${test} PRECOMPILE_HEADERS_REUSE_FROM)
-  if(pch)
-    target_precompile_headers(${alone} REUSE_FROM ${pch})
-  endif()
   set_property(GLOBAL APPEND PROPERTY JORVAK_TEST_ALONE_TARGETS ${alone})
 endfunction()
 

@@ -326,14 +326,14 @@ namespace {
 // What the generic record does with the groups below 80, by code.
 enum class Slot : uint8_t { None, Str, Coord, Elevation, Thickness, Flt, Int };
 constexpr std::array<Slot, 80> kSlots = [] {
-  std::array<Slot, 80> slots{};
-  for (int g = 1; g <= 9; ++g) slots[g] = Slot::Str;
-  for (int g = 10; g <= 37; ++g) slots[g] = Slot::Coord;
-  slots[38] = Slot::Elevation;
-  slots[39] = Slot::Thickness;
-  for (int g = 40; g <= 59; ++g) slots[g] = Slot::Flt;
-  for (int g = 60; g <= 79; ++g) slots[g] = Slot::Int;
-  return slots;
+  std::array<Slot, 80> byCode{};
+  for (int g = 1; g <= 9; ++g) byCode[g] = Slot::Str;
+  for (int g = 10; g <= 37; ++g) byCode[g] = Slot::Coord;
+  byCode[38] = Slot::Elevation;
+  byCode[39] = Slot::Thickness;
+  for (int g = 40; g <= 59; ++g) byCode[g] = Slot::Flt;
+  for (int g = 60; g <= 79; ++g) byCode[g] = Slot::Int;
+  return byCode;
 }();
 
 }  // namespace
