@@ -134,19 +134,38 @@ inline ClipperLib::Paths Reach(const ClipperLib::Paths& inside, double radius) {
   return Offset(Offset(inside, -radius, ClipperLib::etClosedPolygon), radius, ClipperLib::etClosedPolygon);
 }
 
+inline ClipperLib::Paths Union(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
+  ClipperLib::Clipper c;
+  c.AddPaths(a, ClipperLib::ptSubject, true);
+  c.AddPaths(b, ClipperLib::ptClip, true);
+  ClipperLib::Paths out;
+  c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  return out;
+}
+
 // The area the tool sweeps along the cuts (arcs in chords a thousandth
-// deep at most).
+// deep at most). The strokes of a few moves in a row are made together and
+// then joined two by two: the overlapping strokes of a whole program in one
+// offset took Clipper several times as long, most of it finding crossings
+// among all their edges at once.
 inline ClipperLib::Paths Swept(const std::vector<pocket_reach::Cut>& cuts, double radius, const Frame& f) {
-  ClipperLib::Paths chords;
-  for (const pocket_reach::Cut& cut : cuts) {
-    ClipperLib::Path path;
-    cut.Chords([&](P2 a, P2 b) {
-      if (path.empty()) path.push_back(f.At(a));
-      path.push_back(f.At(b));
-    });
-    chords.push_back(path);
+  constexpr size_t kMovesPerStroke = 4;
+  std::vector<ClipperLib::Paths> parts;
+  for (size_t first = 0; first < cuts.size(); first += kMovesPerStroke) {
+    ClipperLib::Paths chords;
+    for (size_t k = first; k < std::min(cuts.size(), first + kMovesPerStroke); ++k) {
+      ClipperLib::Path path;
+      cuts[k].Chords([&](P2 a, P2 b) {
+        if (path.empty()) path.push_back(f.At(a));
+        path.push_back(f.At(b));
+      });
+      chords.push_back(path);
+    }
+    parts.push_back(Offset(chords, radius, ClipperLib::etOpenRound));
   }
-  return Offset(chords, radius, ClipperLib::etOpenRound);
+  for (size_t step = 1; step < parts.size(); step *= 2)
+    for (size_t k = 0; k + step < parts.size(); k += 2 * step) parts[k] = Union(parts[k], parts[k + step]);
+  return parts.empty() ? ClipperLib::Paths{} : parts[0];
 }
 
 inline double AreaOutside(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
