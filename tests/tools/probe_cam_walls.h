@@ -134,12 +134,12 @@ inline ClipperLib::Paths Reach(const ClipperLib::Paths& inside, double radius) {
   return Offset(Offset(inside, -radius, ClipperLib::etClosedPolygon), radius, ClipperLib::etClosedPolygon);
 }
 
-inline ClipperLib::Paths Union(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
+inline ClipperLib::Paths Clip(ClipperLib::ClipType how, const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
   ClipperLib::Clipper c;
   c.AddPaths(a, ClipperLib::ptSubject, true);
   c.AddPaths(b, ClipperLib::ptClip, true);
   ClipperLib::Paths out;
-  c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  c.Execute(how, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
   return out;
 }
 
@@ -164,17 +164,12 @@ inline ClipperLib::Paths Swept(const std::vector<pocket_reach::Cut>& cuts, doubl
     parts.push_back(Offset(chords, radius, ClipperLib::etOpenRound));
   }
   for (size_t step = 1; step < parts.size(); step *= 2)
-    for (size_t k = 0; k + step < parts.size(); k += 2 * step) parts[k] = Union(parts[k], parts[k + step]);
+    for (size_t k = 0; k + step < parts.size(); k += 2 * step) parts[k] = Clip(ClipperLib::ctUnion, parts[k], parts[k + step]);
   return parts.empty() ? ClipperLib::Paths{} : parts[0];
 }
 
 inline double AreaOutside(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
-  ClipperLib::Clipper c;
-  c.AddPaths(a, ClipperLib::ptSubject, true);
-  c.AddPaths(b, ClipperLib::ptClip, true);
-  ClipperLib::Paths out;
-  c.Execute(ClipperLib::ctDifference, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-  return Area(out);
+  return Area(Clip(ClipperLib::ctDifference, a, b));
 }
 
 inline double Perimeter(const ClipperLib::Paths& paths) {
