@@ -78,6 +78,7 @@ endfunction()
 function(jorvak_library name)
   cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
+  jorvak_unity_library(${name} ${A_SOURCES})
   jorvak_moc_only_where_needed(${name} ${A_SOURCES})
   jorvak_use_pch_later(${name} library)
   target_include_directories(${name} PUBLIC ${JORVAK_ROOT} ${CMAKE_BINARY_DIR}/generated)
@@ -125,7 +126,7 @@ function(jorvak_test name)
   jorvak_test_alone(${name} ${A_SOURCES})
   # Checking the syntax needs no optimisation: that check of an OPTIMISED
   # test shares the header all the same.
-  if(NOT A_CHECKED)
+  if(NOT A_CHECKED AND TARGET ${name}_alone)
     if(A_OPTIMISED)
       jorvak_unoptimised_test_code(${name}_alone)
     endif()
@@ -210,8 +211,29 @@ function(jorvak_unity_test target)
   if(NOT JORVAK_TEST_UNITY)
     return()
   endif()
+  jorvak_batch_sources(${target} ${JORVAK_TEST_UNITY_BATCH} ${ARGN})
+endfunction()
+
+# The sanitizer tree of CI compiles each library in batches of its files
+# too: there most of a library file's compile time went on the headers, and
+# the first build compiles every file on its own. The files of a library
+# share one translation unit in a batch, so their file-local names must
+# differ as those of test files do (tools/unity-clashes --libraries).
+option(JORVAK_LIBRARY_UNITY "Compile the libraries in batches of files" OFF)
+set(JORVAK_LIBRARY_UNITY_BATCH 16 CACHE STRING "Library files per batch")
+
+function(jorvak_unity_library target)
+  if(NOT JORVAK_LIBRARY_UNITY)
+    return()
+  endif()
+  jorvak_batch_sources(${target} ${JORVAK_LIBRARY_UNITY_BATCH} ${ARGN})
+endfunction()
+
+# Batches of `size` files of `target`; refuses a macro that two of its
+# files define differently.
+function(jorvak_batch_sources target size)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-                                             UNITY_BUILD_BATCH_SIZE ${JORVAK_TEST_UNITY_BATCH})
+                                             UNITY_BUILD_BATCH_SIZE ${size})
   set(names "")
   foreach(src IN LISTS ARGN)
     if(NOT IS_ABSOLUTE ${src})
@@ -464,9 +486,19 @@ endfunction()
 # see (include folders, definitions, the libraries' headers, and the shared
 # precompiled header where the build has them). The target test_files_alone
 # checks every program; no plain build makes it, CI does in its clang tree.
+# Where the files are batched, the first file of a program opens its batch
+# and sees nothing but itself there: the batch's compile checks it, and
+# test_files_alone leaves it out.
 function(jorvak_test_alone test)
   set(alone ${test}_alone)
-  add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${ARGN})
+  set(sources ${ARGN})
+  if(JORVAK_TEST_UNITY)
+    list(REMOVE_AT sources 0)
+  endif()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${sources})
   target_link_libraries(${alone} PRIVATE $<TARGET_PROPERTY:${test},LINK_LIBRARIES>)
   target_include_directories(${alone} PRIVATE $<TARGET_PROPERTY:${test},INCLUDE_DIRECTORIES>)
   target_compile_definitions(${alone} PRIVATE $<TARGET_PROPERTY:${test},COMPILE_DEFINITIONS>)

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/base/curve.h"
@@ -87,14 +90,18 @@ std::vector<Wall> WavyWithIslands() {
   return walls;
 }
 
-// The walls as fine chords (sagitta 1e-5), bucketed in square cells of
-// the tool radius, for distances and for inside tests along a row.
+// The walls bucketed in square cells of the tool radius: as drawn (lines
+// and arcs, distances exact) for distances, and as fine chords (sagitta
+// 1e-5) for inside tests along a row.
 class Walls {
  public:
-  explicit Walls(const std::vector<Wall>& walls) {
+  explicit Walls(const std::vector<Wall>& walls) : pieces_(walls) {
+    std::vector<std::pair<size_t, size_t>> chordsOf;  // of each piece: first, end
     for (const Wall& w : walls) {
+      chordsOf.push_back({segments_.size(), segments_.size()});
       if (!w.arc) {
         segments_.push_back({w.a, w.b});
+        chordsOf.back().second = segments_.size();
         continue;
       }
       const int n = std::max(8, static_cast<int>(std::ceil((w.a1 - w.a0) / (2 * std::acos(1 - 1e-5 / w.r)))));
@@ -107,6 +114,7 @@ class Walls {
       // miscounts a row through it.
       if (w.a1 - w.a0 >= 2 * std::numbers::pi - 1e-12) p.back() = p.front();
       for (int i = 0; i < n; ++i) segments_.push_back({p[i], p[i + 1]});
+      chordsOf.back().second = segments_.size();
     }
     x0 = y0 = 1e300;
     x1 = y1 = -1e300;
@@ -115,45 +123,66 @@ class Walls {
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     cols_ = static_cast<int>((x1 - x0) / kTool) + 1;
     rows_ = static_cast<int>((y1 - y0) / kTool) + 1;
-    cells_.resize(static_cast<size_t>(cols_) * rows_);
+    chordCells_.resize(static_cast<size_t>(cols_) * rows_);
     for (size_t i = 0; i < segments_.size(); ++i) {
       const Segment& s = segments_[i];
       for (int r = Row(std::min(s.a.y, s.b.y)); r <= Row(std::max(s.a.y, s.b.y)); ++r)
         for (int c = Col(std::min(s.a.x, s.b.x)); c <= Col(std::max(s.a.x, s.b.x)); ++c)
-          cells_[static_cast<size_t>(r) * cols_ + c].push_back(static_cast<int>(i));
+          chordCells_[static_cast<size_t>(r) * cols_ + c].push_back(static_cast<int>(i));
+    }
+    // A piece goes in every cell its chords' box meets, widened by more
+    // than the chords stray from the arc.
+    pieceCells_.resize(chordCells_.size());
+    for (size_t k = 0; k < pieces_.size(); ++k) {
+      std::array<double, 4> box = {1e300, 1e300, -1e300, -1e300};
+      for (size_t i = chordsOf[k].first; i < chordsOf[k].second; ++i)
+        for (const Point2& p : {segments_[i].a, segments_[i].b})
+          box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x), std::max(box[3], p.y)};
+      box = {box[0] - 1e-4, box[1] - 1e-4, box[2] + 1e-4, box[3] + 1e-4};
+      boxes_.push_back(box);
+      for (int r = Row(box[1]); r <= Row(box[3]); ++r)
+        for (int c = Col(box[0]); c <= Col(box[2]); ++c)
+          pieceCells_[static_cast<size_t>(r) * cols_ + c].push_back(static_cast<int>(k));
     }
   }
 
   // The distance to the nearest wall and the point on it, or kTool when
   // none is nearer.
   double Distance(const Point2& p, Point2* foot = nullptr) const {
-    double nearest = kTool * kTool;
+    double nearest = kTool;
     for (int r = std::max(0, Row(p.y) - 1); r <= std::min(rows_ - 1, Row(p.y) + 1); ++r)
       for (int c = std::max(0, Col(p.x) - 1); c <= std::min(cols_ - 1, Col(p.x) + 1); ++c)
-        for (int i : cells_[static_cast<size_t>(r) * cols_ + c]) {
-          Point2 q;
-          const double d2 = Distance2(i, p, &q);
-          if (d2 < nearest) {
-            nearest = d2;
+        for (int k : pieceCells_[static_cast<size_t>(r) * cols_ + c]) {
+          // A piece whose box lies farther away than the nearest so far.
+          const std::array<double, 4>& b = boxes_[static_cast<size_t>(k)];
+          if (std::max({b[0] - p.x, p.x - b[2], b[1] - p.y, p.y - b[3]}) >= nearest) continue;
+          const Point2 q = Foot(pieces_[static_cast<size_t>(k)], p);
+          const double d = std::hypot(p.x - q.x, p.y - q.y);
+          if (d < nearest) {
+            nearest = d;
             if (foot) *foot = q;
           }
         }
-    return std::sqrt(nearest);
+    return nearest;
   }
 
-  // Material side: an odd number of walls to the left along the row.
+  // Material side: an odd number of walls to the left along the row. The
+  // raster asks row by row, so the crossings of the last row are kept.
   bool Inside(const Point2& p) const {
-    bool inside = false;
-    const int r = Row(p.y);
-    for (int c = 0; c <= Col(p.x); ++c)
-      for (int i : cells_[static_cast<size_t>(r) * cols_ + c]) {
-        const Segment& s = segments_[i];
-        if ((s.a.y > p.y) == (s.b.y > p.y)) continue;
-        const double x = s.a.x + (s.b.x - s.a.x) * (p.y - s.a.y) / (s.b.y - s.a.y);
-        // A segment spanning several cells counts in its leftmost one only.
-        if (x < p.x && Col(std::min(s.a.x, s.b.x)) == c) inside = !inside;
-      }
-    return inside;
+    if (p.y != crossingsY_) {
+      crossingsY_ = p.y;
+      crossings_.clear();
+      const int r = Row(p.y);
+      for (int c = 0; c < cols_; ++c)
+        for (int i : chordCells_[static_cast<size_t>(r) * cols_ + c]) {
+          const Segment& s = segments_[i];
+          // A segment spanning several cells counts in its leftmost one only.
+          if ((s.a.y > p.y) == (s.b.y > p.y) || Col(std::min(s.a.x, s.b.x)) != c) continue;
+          crossings_.push_back(s.a.x + (s.b.x - s.a.x) * (p.y - s.a.y) / (s.b.y - s.a.y));
+        }
+      std::sort(crossings_.begin(), crossings_.end());
+    }
+    return (std::lower_bound(crossings_.begin(), crossings_.end(), p.x) - crossings_.begin()) % 2 == 1;
   }
 
   // Material the tool must cut: beyond its radius from every wall, or
@@ -178,18 +207,29 @@ class Walls {
   int Col(double x) const { return std::clamp(static_cast<int>((x - x0) / kTool), 0, cols_ - 1); }
   int Row(double y) const { return std::clamp(static_cast<int>((y - y0) / kTool), 0, rows_ - 1); }
 
-  double Distance2(int i, const Point2& p, Point2* foot) const {
-    const Segment& s = segments_[i];
-    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
-    const double t = std::clamp(((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    *foot = {s.a.x + t * dx, s.a.y + t * dy};
-    const double ex = p.x - foot->x, ey = p.y - foot->y;
-    return ex * ex + ey * ey;
+  // The point of the piece nearest to p.
+  static Point2 Foot(const Wall& w, const Point2& p) {
+    if (!w.arc) {
+      const double dx = w.b.x - w.a.x, dy = w.b.y - w.a.y;
+      const double t = std::clamp(((p.x - w.a.x) * dx + (p.y - w.a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      return {w.a.x + t * dx, w.a.y + t * dy};
+    }
+    auto at = [&](double a) { return Point2{w.c.x + w.r * std::cos(a), w.c.y + w.r * std::sin(a)}; };
+    const double dx = p.x - w.c.x, dy = p.y - w.c.y, d = std::hypot(dx, dy);
+    const double turn = 2 * std::numbers::pi;
+    const double from = std::fmod(std::fmod(std::atan2(dy, dx) - w.a0, turn) + turn, turn);
+    if (d > 0 && from <= w.a1 - w.a0) return {w.c.x + w.r * dx / d, w.c.y + w.r * dy / d};
+    const Point2 s = at(w.a0), e = at(w.a1);
+    return std::hypot(p.x - s.x, p.y - s.y) <= std::hypot(p.x - e.x, p.y - e.y) ? s : e;
   }
 
+  std::vector<Wall> pieces_;
+  std::vector<std::array<double, 4>> boxes_;  // of each piece: x0, y0, x1, y1
   std::vector<Segment> segments_;
   int cols_ = 0, rows_ = 0;
-  std::vector<std::vector<int>> cells_;
+  std::vector<std::vector<int>> chordCells_, pieceCells_;
+  mutable double crossingsY_ = std::numeric_limits<double>::quiet_NaN();
+  mutable std::vector<double> crossings_;  // of the row at crossingsY_, sorted
 };
 
 // The walls as kernel curves, each running its drawn way.
