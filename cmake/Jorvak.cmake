@@ -283,6 +283,22 @@ function(jorvak_plain_test_code target)
   endif()
 endfunction()
 
+# jorvak_test_support(NAME SOURCES a.cpp ... DEPS lib ...)
+# Code that tests of several programs measure with and that does most of
+# their work (distances to walls, reach rasters): a library compiled
+# optimised, as the program is, while the tests' own code is not, and
+# without the sanitizers, as the tests' code.
+function(jorvak_test_support name)
+  if(NOT JORVAK_TESTS AND NOT JORVAK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${JORVAK_ROOT})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  jorvak_plain_test_code(${name})
+endfunction()
+
 # Nor is the tests' own code optimised: that took a quarter of the compile
 # time of the test programs, and the tests spend their time in the
 # program's code, which is optimised as always. A test whose own code does

@@ -3,7 +3,9 @@
 // (lines and arcs, exact distances), the material a round tool can reach
 // in them (every point within the tool radius of a tool centre that keeps
 // the radius from every wall), and the cutting moves of the NC lines run
-// through the NC view's interpreter, arcs about the centres it takes.
+// through the NC view's interpreter, arcs about the centres it takes. The
+// measures do most of a pocket test's work: they are compiled optimised in
+// test_pocket_reach, while the tests' own code is not.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,52 +31,6 @@ using drawn_walls::WallCircle;
 using drawn_walls::WallLine;
 using drawn_walls::Walls;
 
-// The squared distance, in raster steps, from every raster point to the
-// nearest marked one (Felzenszwalb and Huttenlocher's two passes of lower
-// envelopes of parabolas).
-inline void LowerEnvelope(std::vector<double>& f) {
-  constexpr double kInf = 1e20;
-  const size_t n = f.size();
-  std::vector<double> out(n, 0.0), z(n + 1, 0.0);
-  std::vector<size_t> v(n, 0);
-  size_t k = 0;
-  z[0] = -kInf, z[1] = kInf;
-  const auto cross = [&](size_t q, size_t p) {
-    return ((f[q] + double(q) * double(q)) - (f[p] + double(p) * double(p))) / (2.0 * double(q) - 2.0 * double(p));
-  };
-  for (size_t q = 1; q < n; ++q) {
-    double s = cross(q, v[k]);
-    while (s <= z[k] && k > 0) s = cross(q, v[--k]);
-    ++k;
-    v[k] = q, z[k] = s, z[k + 1] = kInf;
-  }
-  k = 0;
-  for (size_t q = 0; q < n; ++q) {
-    while (z[k + 1] < double(q)) ++k;
-    const double dq = double(q) - double(v[k]);
-    out[q] = dq * dq + f[v[k]];
-  }
-  f = std::move(out);
-}
-
-inline std::vector<double> SquaredDistances(const std::vector<char>& marked, int cols, int rows) {
-  std::vector<double> d(marked.size());
-  for (size_t i = 0; i < d.size(); ++i) d[i] = marked[i] ? 0 : 1e20;
-  std::vector<double> line;
-  for (int c = 0; c < cols; ++c) {
-    line.assign(size_t(rows), 0);
-    for (int r = 0; r < rows; ++r) line[size_t(r)] = d[size_t(r) * cols + c];
-    LowerEnvelope(line);
-    for (int r = 0; r < rows; ++r) d[size_t(r) * cols + c] = line[size_t(r)];
-  }
-  for (int r = 0; r < rows; ++r) {
-    line.assign(d.begin() + std::ptrdiff_t(r) * cols, d.begin() + std::ptrdiff_t(r + 1) * cols);
-    LowerEnvelope(line);
-    std::copy(line.begin(), line.end(), d.begin() + std::ptrdiff_t(r) * cols);
-  }
-  return d;
-}
-
 // The raster points (cell middles) of the walls' box a round tool of the
 // radius can reach: within the radius of a raster point that keeps the
 // radius from every wall. Raster tool centres lie inside the true ones, so
@@ -88,26 +44,7 @@ struct Reach {
   P2 At(int c, int r) const { return {x0 + (c + 0.5) * step, y0 + (r + 0.5) * step}; }
 };
 
-inline Reach ReachOf(const Walls& walls, double radius, double step) {
-  Reach reach{walls.x0, walls.y0, step, int((walls.x1 - walls.x0) / step) + 1, int((walls.y1 - walls.y0) / step) + 1, {}};
-  std::vector<char> inside(size_t(reach.cols) * reach.rows), centre(inside.size());
-  for (int r = 0; r < reach.rows; ++r) {
-    const std::vector<double> xs = walls.Row(reach.At(0, r).y);
-    size_t k = 0;
-    for (int c = 0; c < reach.cols; ++c) {
-      const P2 p = reach.At(c, r);
-      while (k < xs.size() && xs[k] <= p.x) ++k;
-      const size_t i = size_t(r) * reach.cols + c;
-      inside[i] = k % 2 == 1;
-      centre[i] = inside[i] && walls.Distance(p, radius + 1) >= radius;
-    }
-  }
-  const std::vector<double> d2 = SquaredDistances(centre, reach.cols, reach.rows);
-  const double within = (radius / step) * (radius / step);
-  reach.mustCut.resize(inside.size());
-  for (size_t i = 0; i < inside.size(); ++i) reach.mustCut[i] = inside[i] && d2[i] <= within;
-  return reach;
-}
+Reach ReachOf(const Walls& walls, double radius, double step);
 
 // A cutting move as a control runs it: a line, or an arc about c from
 // `from` to `to` (a whole turn when they agree), clockwise or not.
@@ -172,49 +109,7 @@ struct ControlRun {
   int refused = 0;
 };
 
-class CutSink : public jv::NcPathSink {
- public:
-  bool arc = false, clockwise = false;
-  P2 centre;
-  std::vector<std::pair<P2, P2>> feeds;  // XY lines below Z 0, and plunges
-  int rapidsInMaterial = 0;
-  void Line3D(double x1, double y1, double z1, double x2, double y2, double z2, std::int32_t style,
-              std::uint32_t) override {
-    const bool moves = x1 != x2 || y1 != y2;
-    if (style == jv::kNcDotted) {
-      if (moves && std::max(z1, z2) < 0) ++rapidsInMaterial;
-      return;
-    }
-    if ((moves && std::max(z1, z2) < 0) || (!moves && z2 < 0 && z2 < z1)) feeds.push_back({{x1, y1}, {x2, y2}});
-  }
-  void ArcCentre(double cx, double cy, bool cw) override { arc = true, clockwise = cw, centre = {cx, cy}; }
-};
-
-inline ControlRun RunLines(const std::vector<std::string>& lines) {
-  ControlRun run;
-  CutSink sink;
-  jv::NcInterpreter nc;
-  nc.Sink = &sink;
-  nc.StartProgram();
-  std::int32_t state = jv::kNcRunning;
-  for (const std::string& line : lines) {
-    const auto text = jv::PrepareBlockText(line);
-    if (!text || nc.ParseBlock(*text) == 0) continue;
-    const P2 from{nc.State.X, nc.State.Y};
-    sink.arc = false;
-    sink.feeds.clear();
-    nc.Fault = jv::kNcNoFault;
-    nc.ExecuteBlock(state);
-    if (nc.Fault != jv::kNcNoFault) ++run.refused;
-    if (sink.arc && nc.State.Z < 0) {
-      run.cuts.push_back({true, from, {nc.State.X, nc.State.Y}, sink.centre, sink.clockwise});
-    } else if (!sink.arc) {
-      for (const auto& [a, b] : sink.feeds) run.cuts.push_back({false, a, b, {}, false});
-    }
-  }
-  run.rapidsInMaterial = sink.rapidsInMaterial;
-  return run;
-}
+ControlRun RunLines(const std::vector<std::string>& lines);
 
 // Plunges (G01 Z lines below 0) whose next line retracts to the height.
 inline int PlungesRetractedAtOnce(const std::vector<std::string>& lines, double retractHeight) {
@@ -229,63 +124,9 @@ inline int PlungesRetractedAtOnce(const std::vector<std::string>& lines, double 
 
 // The raster points the reach asks for that lie farther than `radius`
 // from every cut; the first of them in *first.
-inline int UncutPoints(const Reach& reach, const std::vector<Cut>& cuts, double radius, P2* first) {
-  // Each row's spans within the radius of a chord of the cuts.
-  std::vector<std::vector<std::pair<double, double>>> spans(size_t(reach.rows));
-  auto capsule = [&](P2 a, P2 b) {
-    const double lo = std::min(a.y, b.y) - radius, hi = std::max(a.y, b.y) + radius;
-    const int r0 = std::max(0, int(std::ceil((lo - reach.y0) / reach.step - 0.5)));
-    const int r1 = std::min(reach.rows - 1, int(std::floor((hi - reach.y0) / reach.step - 0.5)));
-    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-    for (int r = r0; r <= r1; ++r) {
-      const double y = reach.y0 + (r + 0.5) * reach.step;
-      double xmin = 1e300, xmax = -1e300;
-      for (const P2& e : {a, b}) {
-        const double h = radius * radius - (y - e.y) * (y - e.y);
-        if (h < 0) continue;
-        xmin = std::min(xmin, e.x - std::sqrt(h));
-        xmax = std::max(xmax, e.x + std::sqrt(h));
-      }
-      if (len > 0) {
-        // The band across the chord: its cut with the row.
-        const double nx = -dy / len * radius, ny = dx / len * radius;
-        const P2 q[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
-        for (int i = 0; i < 4; ++i) {
-          const P2 &p = q[i], &s = q[(i + 1) % 4];
-          if ((p.y - y) * (s.y - y) > 0 || p.y == s.y) continue;
-          const double x = p.x + (s.x - p.x) * (y - p.y) / (s.y - p.y);
-          xmin = std::min(xmin, x), xmax = std::max(xmax, x);
-        }
-      }
-      if (xmin <= xmax) spans[size_t(r)].push_back({xmin, xmax});
-    }
-  };
-  for (const Cut& cut : cuts) cut.Chords(capsule);
-  int uncut = 0;
-  for (int r = 0; r < reach.rows; ++r) {
-    auto& row = spans[size_t(r)];
-    std::sort(row.begin(), row.end());
-    size_t k = 0;
-    double covered = -1e300;
-    for (int c = 0; c < reach.cols; ++c) {
-      if (!reach.mustCut[size_t(r) * reach.cols + c]) continue;
-      const P2 p = reach.At(c, r);
-      while (k < row.size() && row[k].first <= p.x) covered = std::max(covered, row[k++].second);
-      if (covered < p.x && uncut++ == 0 && first) *first = p;
-    }
-  }
-  return uncut;
-}
+int UncutPoints(const Reach& reach, const std::vector<Cut>& cuts, double radius, P2* first);
 
 // The least distance from the cuts' tool centres to the walls, and where.
-inline double NearestWall(const Walls& walls, const std::vector<Cut>& cuts, double cap, P2* at) {
-  double nearest = cap;
-  for (const Cut& cut : cuts)
-    cut.Sample(0.05, [&](P2 p) {
-      const double d = walls.Distance(p, cap);
-      if (d < nearest) nearest = d, *at = p;
-    });
-  return nearest;
-}
+double NearestWall(const Walls& walls, const std::vector<Cut>& cuts, double cap, P2* at);
 
 }  // namespace pocket_reach
