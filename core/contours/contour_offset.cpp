@@ -30,7 +30,7 @@ bool Append(ContourBuffer& work, const tgContour& e) {
   return true;
 }
 
-bool OnArc(const tgContour& a, double px, double py) {
+bool WithinArcSweep(const tgContour& a, double px, double py) {
   return AngleInArc(a.CX(), a.CY(), a.StartAngle(), a.EndAngle(), px, py);
 }
 
@@ -45,7 +45,7 @@ bool LineArcCross(const tgContour& line, const tgContour& arc, bool takeFirst) {
                           p[2], p[3]) != 2)
     return false;
   const int k = takeFirst ? 0 : 2;
-  return OnSegment(line, p[k], p[k + 1]) && OnArc(arc, p[k], p[k + 1]);
+  return OnSegment(line, p[k], p[k + 1]) && WithinArcSweep(arc, p[k], p[k + 1]);
 }
 
 bool Crosses(const tgContour& a, const tgContour& b) {
@@ -57,7 +57,7 @@ bool Crosses(const tgContour& a, const tgContour& b) {
   if (IntersectCircles(a.CX(), a.CY(), a.R(), b.CX(), b.CY(), b.R(), p[0], p[1], p[2], p[3]) != 2) return false;
   // The first point lies left of the direction from centre a to centre b.
   const int k = a.Kind == b.Kind ? 0 : 2;
-  return OnArc(a, p[k], p[k + 1]) && OnArc(b, p[k], p[k + 1]);
+  return WithinArcSweep(a, p[k], p[k + 1]) && WithinArcSweep(b, p[k], p[k + 1]);
 }
 
 // The joins of a circle with its neighbour take the meeting point that is

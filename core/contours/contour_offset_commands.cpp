@@ -10,12 +10,12 @@
 namespace jv {
 namespace {
 
-class BusyScope {
+class OffsetBusyScope {
   ContourCommandHost& host_;
 
  public:
-  explicit BusyScope(ContourCommandHost& host) : host_(host) { host_.SetBusy(true); }
-  ~BusyScope() { host_.SetBusy(false); }
+  explicit OffsetBusyScope(ContourCommandHost& host) : host_(host) { host_.SetBusy(true); }
+  ~OffsetBusyScope() { host_.SetBusy(false); }
 };
 
 // Steps 0 and 1, shared by both commands: prompt for the contour, then start
@@ -73,7 +73,7 @@ bool AcceptDistance(ContourCommandContext& c, int tooFarText) {
   return true;
 }
 
-void Finish(ContourCommandContext& c, int recorded) {
+void FinishOffsetCommand(ContourCommandContext& c, int recorded) {
   if (recorded > 0) CommitUndoGroup(c.drawing);
   c.host.Restart();
 }
@@ -126,7 +126,7 @@ void AddOffsetCopy(ContourCommandContext& c, OffsetCorners corners, int crossing
   OffsetCopyEnd end;
   EntryPoint crossing;
   {
-    BusyScope busy(c.host);
+    OffsetBusyScope busy(c.host);
     end = MakeOffsetCopy(c.contour, c.closedContour, c.offsetDistance, corners, c.drawing.Notes, &crossing);
   }
   int recorded = 0;
@@ -134,7 +134,7 @@ void AddOffsetCopy(ContourCommandContext& c, OffsetCorners corners, int crossing
     recorded = AddContourElements(c, 0, c.contour.ContourCount - 1);
   if (end == OffsetCopyEnd::kArcVanishes) c.host.ShowErrorText(kCornerArcVanishesText);
   if (end == OffsetCopyEnd::kCrossing) c.host.ShowCrossingText(crossingText, crossing.x, crossing.y);
-  Finish(c, recorded);
+  FinishOffsetCommand(c, recorded);
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/geometry/geometry_helpers.h"
 
 namespace jv {
 namespace {
-
-constexpr double kPi = kTwoPi / 2;
 
 EntryPoint Start(const tgContour& e) { return PointOnEntry(e, 0); }
 EntryPoint End(const tgContour& e) { return PointOnEntry(e, 1); }
@@ -118,7 +117,7 @@ double ShareOnEntry(const tgContour& e, double x, double y) {
   if (span == 0) return 0;
   // The angle of P about the centre (of a reflected circle for a radius
   // below 0), counted from the start the way the arc turns.
-  const double angle = std::atan2(y - e.CY(), x - e.CX()) + (e.R() < 0 ? kPi : 0);
+  const double angle = std::atan2(y - e.CY(), x - e.CX()) + (e.R() < 0 ? std::numbers::pi : 0);
   double w = std::fmod((angle - a.from) * (a.sweep < 0 ? -1 : 1), kTwoPi);
   if (w < 0) w += kTwoPi;
   if (w > span && w - span > kTwoPi - w) w -= kTwoPi;  // nearer the start than the end

@@ -16,7 +16,7 @@ constexpr double kCutSnap = 1e-7;
 // Slice ends this close together are one point when slices are joined.
 constexpr double kStitchTolerance = 1e-6;
 
-double Distance(EntryPoint a, EntryPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double LoopPointDistance(EntryPoint a, EntryPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 EntryPoint StartOf(const tgContour& e) { return PointOnEntry(e, 0); }
 EntryPoint EndOf(const tgContour& e) { return PointOnEntry(e, 1); }
@@ -76,8 +76,8 @@ std::vector<std::vector<double>> MeetingShares(std::span<const tgContour> chain,
       const int n = EntryMeetings(chain[i], chain[j], meets);
       for (int k = 0; k < n; ++k) {
         // Neighbours meet at their common end anyway.
-        if (j == i + 1 && Distance(meets[k].p, joint) <= kCutSnap) continue;
-        if (walls.Closed() && i == 0 && j == m - 1 && Distance(meets[k].p, StartOf(chain[0])) <= kCutSnap) continue;
+        if (j == i + 1 && LoopPointDistance(meets[k].p, joint) <= kCutSnap) continue;
+        if (walls.Closed() && i == 0 && j == m - 1 && LoopPointDistance(meets[k].p, StartOf(chain[0])) <= kCutSnap) continue;
         shares[i].push_back(meets[k].ta);
         shares[j].push_back(meets[k].tb);
       }
@@ -213,7 +213,7 @@ std::vector<Run> Stitch(const std::vector<Slice>& slices, int m, bool closed) {
     auto it = std::lower_bound(byX.begin(), byX.end(), p.x - kStitchTolerance,
                                [&](int k, double x) { return slices[k].Start().x < x; });
     for (; it != byX.end() && slices[*it].Start().x <= p.x + kStitchTolerance; ++it)
-      if (Distance(slices[*it].Start(), p) <= kStitchTolerance) visit(*it);
+      if (LoopPointDistance(slices[*it].Start(), p) <= kStitchTolerance) visit(*it);
   };
   std::vector<bool> led(slices.size(), false), used(slices.size(), false);
   for (const int k : kept) startingAt(slices[k].End(), [&](int q) { led[q] = led[q] || q != k; });
@@ -282,8 +282,8 @@ std::vector<tgContour> LoopStartedAt(std::vector<tgContour> loop, EntryPoint p) 
   }
   const tgContour& e = loop[best];
   double t = std::clamp(ShareOnEntry(e, p.x, p.y), 0.0, 1.0);
-  if (e.IsArc() && Distance(PointOnEntry(e, t), p) > nearest + kMeetingTolerance)
-    t = Distance(StartOf(e), p) <= Distance(EndOf(e), p) ? 0 : 1;  // nearest at an end
+  if (e.IsArc() && LoopPointDistance(PointOnEntry(e, t), p) > nearest + kMeetingTolerance)
+    t = LoopPointDistance(StartOf(e), p) <= LoopPointDistance(EndOf(e), p) ? 0 : 1;  // nearest at an end
   const double length = EntryLength(e);
   std::vector<tgContour> out;
   if (t * length <= kCutSnap || (1 - t) * length <= kCutSnap) {
@@ -342,7 +342,7 @@ OffsetWalls::OffsetWalls(std::span<const tgContour> contour, bool closed)
   const size_t n = entries_.size();
   double widest = 0;
   for (size_t i = 0; i + 1 < n || (closed && i < n && n > 1); ++i)
-    widest = std::max(widest, Distance(EndOf(entries_[i]), StartOf(entries_[(i + 1) % n])));
+    widest = std::max(widest, LoopPointDistance(EndOf(entries_[i]), StartOf(entries_[(i + 1) % n])));
   slack_ = widest + kKeepTolerance;
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr double kJointTolerance = 1e-6;
 constexpr double kTangentTolerance = 1e-6;
 
-double Distance(EntryPoint a, EntryPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double CornerPointDistance(EntryPoint a, EntryPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The arc's travel: the angle it starts at and the signed angle it turns.
 void Travel(const tgContour& e, double& from, double& sweep) {
@@ -61,7 +61,7 @@ bool Flanks(const tgContour& prev, const tgContour& arc, const tgContour& next) 
     return false;
   auto smooth = [](const tgContour& a, const tgContour& b) {
     const EntryPoint ta = TangentOnEntry(a, 1), tb = TangentOnEntry(b, 0);
-    return Distance(PointOnEntry(a, 1), PointOnEntry(b, 0)) <= kJointTolerance &&
+    return CornerPointDistance(PointOnEntry(a, 1), PointOnEntry(b, 0)) <= kJointTolerance &&
            ta.x * tb.x + ta.y * tb.y >= 1 - kTangentTolerance;
   };
   return smooth(prev, arc) && smooth(arc, next);
@@ -72,7 +72,7 @@ bool MeetElsewhere(const tgContour& a, const tgContour& b, EntryPoint allowed) {
   EntryMeeting meets[2];
   const int n = EntryMeetings(a, b, meets);
   for (int k = 0; k < n; ++k)
-    if (Distance(meets[k].p, allowed) > kJointTolerance) return true;
+    if (CornerPointDistance(meets[k].p, allowed) > kJointTolerance) return true;
   return false;
 }
 

@@ -8,7 +8,7 @@ namespace jv {
 namespace {
 
 // Unit vector of `to - from`, or of the fallback when that has no length.
-DPoint Direction(DPoint from, DPoint to, DPoint fallbackFrom, DPoint fallbackTo) {
+DPoint ChordDirection(DPoint from, DPoint to, DPoint fallbackFrom, DPoint fallbackTo) {
   double dx = to.x - from.x, dy = to.y - from.y;
   double len = std::hypot(dx, dy);
   if (len == 0) {
@@ -26,8 +26,8 @@ DPoint Direction(DPoint from, DPoint to, DPoint fallbackFrom, DPoint fallbackTo)
 
 BezierSpan BezierControlPoints(DPoint p0, DPoint p1, DPoint p2, DPoint p3) {
   const double l = kBezierTension * std::hypot(p2.x - p1.x, p2.y - p1.y);
-  const DPoint d1 = Direction(p0, p2, p1, p2);
-  const DPoint d2 = Direction(p3, p1, p2, p1);
+  const DPoint d1 = ChordDirection(p0, p2, p1, p2);
+  const DPoint d2 = ChordDirection(p3, p1, p2, p1);
   return {p1, {p1.x + l * d1.x, p1.y + l * d1.y}, {p2.x + l * d2.x, p2.y + l * d2.y}, p2};
 }
 

@@ -9,13 +9,12 @@ namespace jv {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kCoincident = 0.00005;
+constexpr double kDimCoincident = 0.00005;
 
-DPoint At(const jv::tgDrawBase& e, int offset) { return {e.Real(offset), e.Real(offset + 8)}; }
+DPoint PointAt(const jv::tgDrawBase& e, int offset) { return {e.Real(offset), e.Real(offset + 8)}; }
 
 // Points from a text's base line upwards.
-DPoint Perp(double a) { return Direction(a + kPi / 2); }
+DPoint Perp(double a) { return Direction(a + std::numbers::pi / 2); }
 
 double RunWidth(const ExpansionTarget& t, const jv::DimTexts& x) {
   return TextRunWidth(t.Sizes, x.value.size(), x.lower, x.upper);
@@ -49,7 +48,7 @@ void ExtensionLine(ExpansionTarget& t, DPoint p, DPoint e, double q) {
 
 // The circle point towards the text, (1, 0) when the text is on the centre.
 DPoint TowardsText(DPoint m, DPoint text) {
-  if (Distance(m, text) < kCoincident) return {1, 0};
+  if (Distance(m, text) < kDimCoincident) return {1, 0};
   return UnitFrom(m, text);
 }
 
@@ -57,8 +56,8 @@ DPoint TowardsText(DPoint m, DPoint text) {
 
 void ExpandLinearDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
-  const DPoint text = At(e, 0);
-  const DPoint p[2] = {At(e, 16), At(e, 32)};
+  const DPoint text = PointAt(e, 0);
+  const DPoint p[2] = {PointAt(e, 16), PointAt(e, 32)};
   const double theta = e.Real(48);
   const int slantDegrees = static_cast<int8_t>(e.Byte(56));
   const bool noExt[2] = {e.Byte(59) != 0, e.Byte(60) != 0};
@@ -93,7 +92,7 @@ void ExpandLinearDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv
     }
   }
   for (int i = 0; i < 2; ++i) {
-    if (std::fabs(q[i]) > kCoincident && !noExt[i]) ExtensionLine(t, p[i], dir, q[i]);
+    if (std::fabs(q[i]) > kDimCoincident && !noExt[i]) ExtensionLine(t, p[i], dir, q[i]);
   }
   const double a = AddDimensionLine(t, foot[0], foot[1], text, RunWidth(t, x), e.Byte(57), e.Byte(58));
   TextsAlong(t, text, text, a, x, slant);
@@ -101,7 +100,7 @@ void ExpandLinearDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv
 
 void ExpandDiameterDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
-  const DPoint text = At(e, 0), m = At(e, 16);
+  const DPoint text = PointAt(e, 0), m = PointAt(e, 16);
   const double r = e.Real(32);
   const bool slant = e.Byte(42) != 0;
   const DPoint u = TowardsText(m, text);
@@ -111,7 +110,7 @@ void ExpandDiameterDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const 
 
 void ExpandLeaderDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
-  const DPoint text = At(e, 0), m = At(e, 16);
+  const DPoint text = PointAt(e, 0), m = PointAt(e, 16);
   const double r = e.Real(32);
   const bool slant = e.Byte(42) != 0;
   const DPoint end = m + r * TowardsText(m, text);
@@ -129,7 +128,7 @@ void ExpandLeaderDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv
 
 void ExpandRadiusDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
-  const DPoint text = At(e, 0), m = At(e, 16);
+  const DPoint text = PointAt(e, 0), m = PointAt(e, 16);
   const double r = e.Real(32), startOffset = e.Real(40);
   const int code = e.Byte(48);
   const bool slant = e.Byte(50) != 0;
@@ -161,7 +160,7 @@ void ExpandRadiusDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv
 
 void ExpandChamferDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
-  const DPoint text = At(e, 0), pa = At(e, 16), pb = At(e, 32);
+  const DPoint text = PointAt(e, 0), pa = PointAt(e, 16), pb = PointAt(e, 32);
   const int code = e.Byte(48);
   const bool slant = e.Byte(49) != 0;
   const DPoint u = UnitFrom(pa, pb);
@@ -186,7 +185,7 @@ void ExpandChamferDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const j
 
 void ExpandAngleDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
-  const DPoint text = At(e, 0), m = At(e, 16);
+  const DPoint text = PointAt(e, 0), m = PointAt(e, 16);
   const double a1 = e.Real(32), a2 = e.Real(40), r1 = e.Real(48), r2 = e.Real(56);
   const bool noExt1 = e.Byte(66) != 0, noExt2 = e.Byte(67) != 0;
   const bool slant = e.Byte(68) != 0;
@@ -195,20 +194,20 @@ void ExpandAngleDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv:
 
   const double radius = Distance(m, text);
   DPoint tp = text;
-  if (radius < kCoincident) tp = text + 0.1 * Direction(a1 + (a2 - a1) * 0.5);
+  if (radius < kDimCoincident) tp = text + 0.1 * Direction(a1 + (a2 - a1) * 0.5);
   const double theta = jv::PseudoAngleToRad(jv::PseudoAngle(m.x, m.y, tp.x, tp.y));
   const double halfText = 0.8 * f * double(x.value.size());
   // The text reads from left to right across the radius, centred on the
   // text point, 0.5 f above the arc.
   double a;
   DPoint base, at;
-  if (theta >= kPi) {
-    a = theta - 3 * kPi / 2;
-    base = tp + halfText * Direction(theta - kPi / 2);
+  if (theta >= std::numbers::pi) {
+    a = theta - 3 * std::numbers::pi / 2;
+    base = tp + halfText * Direction(theta - std::numbers::pi / 2);
     at = base - 0.5 * f * Direction(theta);
   } else {
-    a = theta - kPi / 2;
-    base = tp + halfText * Direction(theta + kPi / 2);
+    a = theta - std::numbers::pi / 2;
+    base = tp + halfText * Direction(theta + std::numbers::pi / 2);
     at = base + 0.5 * f * Direction(theta);
   }
   ValueText(t, at, a, x, slant);
@@ -229,7 +228,7 @@ void ExpandAngleDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv:
 
 void ExpandCoordinateDimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
-  const DPoint text = At(e, 0), p = At(e, 16);
+  const DPoint text = PointAt(e, 0), p = PointAt(e, 16);
   const bool slant = e.Byte(33) != 0;
   const ScaledSizes& z = t.Sizes;
   AddArrowLine(t, text, p, e.Byte(32));
@@ -251,7 +250,7 @@ void ExpandCoordinateDimension(ExpansionTarget& t, const jv::tgDrawBase& e, cons
 
 void ExpandType24Dimension(ExpansionTarget& t, const jv::tgDrawBase& e, const jv::DimTexts& x) {
   t.Buffer.Clear();
-  const DPoint text = At(e, 0), p1 = At(e, 16), p2 = At(e, 32);
+  const DPoint text = PointAt(e, 0), p1 = PointAt(e, 16), p2 = PointAt(e, 32);
   const bool slant = e.Byte(48) != 0;
   const ScaledSizes& z = t.Sizes;
   double a = 0;

@@ -12,7 +12,7 @@ namespace jv {
 
 namespace {
 
-using V = std::array<double, 8>;
+using PrimValues = std::array<double, 8>;
 
 // Erasing, trapped, highlight and other-layer pens draw the whole symbol
 // in their own colour.
@@ -87,7 +87,7 @@ void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder,
         const double textAngle = angle != 0 ? r[2] + angle : r[2];
         // File heights are drawing lengths; primitives hold paper mm.
         const double height = r[3] * scale / t.Sizes.SizeFactor;
-        t.Buffer.AddPrimitive(pen, kPrimText, V{p.x, p.y, textAngle, height}, g.text1, g.slant != 0);
+        t.Buffer.AddPrimitive(pen, kPrimText, PrimValues{p.x, p.y, textAngle, height}, g.text1, g.slant != 0);
         break;
       }
       default: break;

@@ -10,7 +10,7 @@ namespace {
 
 using jv::tgDrawBase;
 
-DPoint Nearer(DPoint a, DPoint b, DPoint ref) {
+DPoint NearerToRef(DPoint a, DPoint b, DPoint ref) {
   DPoint o;
   jv::NearerPoint(a.x, a.y, b.x, b.y, ref.x, ref.y, o.x, o.y);
   return o;
@@ -32,12 +32,12 @@ std::optional<DPoint> PickedEndPoint(const tgDrawBase& e, DPoint current, bool s
     case jv::kEllipse: return DPoint{e.R(0), e.R(1)};
     case jv::kLine:
       if (shift) return MidPoint(e);
-      return Nearer({e.R(0), e.R(1)}, {e.R(2), e.R(3)}, current);
+      return NearerToRef({e.R(0), e.R(1)}, {e.R(2), e.R(3)}, current);
     case jv::kArc: {
       if (shift) return DPoint{e.R(0), e.R(1)};
       DPoint s, t;
       jv::ArcEndPoints(e.R(0), e.R(1), e.R(2), e.R(3), e.R(4), s.x, s.y, t.x, t.y);
-      return Nearer(t, s, current);  // equal distances give the start point
+      return NearerToRef(t, s, current);  // equal distances give the start point
     }
     default: return std::nullopt;
   }
@@ -52,7 +52,7 @@ std::optional<DPoint> PickedTangentPoint(const tgDrawBase& e, DPoint current, bo
   const double cx = e.R(0), cy = e.R(1), r = e.R(2);
   if (shift) return DPoint{cx, cy};
   const double s = std::sin(commandAngle), c = std::cos(commandAngle);
-  return Nearer({cx - r * s, cy + r * c}, {cx + r * s, cy - r * c}, current);
+  return NearerToRef({cx - r * s, cy + r * c}, {cx + r * s, cy - r * c}, current);
 }
 
 }  // namespace jv

@@ -18,7 +18,7 @@ bool SamePoint(const Point2& a, const Point2& b) {
 
 bool IsLineEdge(const Edge* e) { return e && e->curve && e->curve->kind == kCurveLine; }
 
-Edge* EdgeOf(const PtrNode* n) { return n ? static_cast<Edge*>(n->item) : nullptr; }
+Edge* NodeEdge(const PtrNode* n) { return n ? static_cast<Edge*>(n->item) : nullptr; }
 
 Edge* NewLineEdge(const Point2& from, const Point2& to, std::uint32_t roles) {
   Curve* line = NewLineCurve(&from, &to);
@@ -77,9 +77,9 @@ int MergeCollinearPass(Contour* c) {
   bool merged = false;
   for (PtrNode* n = GetFirstPtrNode(c->edges); n && n->next;) {
     PtrNode* b = n->next;
-    if (MergeLinePair(EdgeOf(n), EdgeOf(b))) {
+    if (MergeLinePair(NodeEdge(n), NodeEdge(b))) {
       PtrNode* after = b->next;
-      FreeEdge(EdgeOf(b));
+      FreeEdge(NodeEdge(b));
       RemovePtrNode(c->edges, b);
       merged = true;
       n = after;
@@ -90,8 +90,8 @@ int MergeCollinearPass(Contour* c) {
   PtrNode* first = GetFirstPtrNode(c->edges);
   PtrNode* last = GetLastPtrNode(c->edges);
   // Only a closed contour's last edge runs on into its first.
-  if (c->closed && first != last && MergeLinePair(EdgeOf(last), EdgeOf(first))) {
-    FreeEdge(EdgeOf(first));
+  if (c->closed && first != last && MergeLinePair(NodeEdge(last), NodeEdge(first))) {
+    FreeEdge(NodeEdge(first));
     RemovePtrNode(c->edges, first);
     merged = true;
   }
@@ -109,8 +109,8 @@ bool MergeHorizontalPass(Contour* c) {
   if (!c) return false;
   bool merged = false;
   for (PtrNode* n = GetFirstPtrNode(c->edges); n && n->next;) {
-    Edge* q = EdgeOf(n);
-    Edge* r = EdgeOf(n->next);
+    Edge* q = NodeEdge(n);
+    Edge* r = NodeEdge(n->next);
     Point2 s, j, f;
     const bool level = IsLineEdge(q) && IsLineEdge(r) && GetEdgeStartPoint(q, &s) &&
                        GetEdgeEndPoint(q, &j) && GetEdgeEndPoint(r, &f) &&
@@ -149,7 +149,7 @@ void CloseGapsWithLines(Contour* c) {
   if (!c) return;
   for (PtrNode* n = GetFirstPtrNode(c->edges); n && n->next; n = n->next) {
     Point2 end, start;
-    if (!GetEdgeEndPoint(EdgeOf(n), &end) || !GetEdgeStartPoint(EdgeOf(n->next), &start)) continue;
+    if (!GetEdgeEndPoint(NodeEdge(n), &end) || !GetEdgeStartPoint(NodeEdge(n->next), &start)) continue;
     if (SamePoint(end, start)) continue;
     Edge* gap = NewLineEdge(end, start, kEdgeRoleGapLine);
     if (!gap) continue;
@@ -210,15 +210,15 @@ Contour* CloseDownToLevel(PtrList* edges, double y0) {
   PtrList* run = NewPtrList();
   if (!run) return nullptr;
   while (PtrNode* n = GetFirstPtrNode(edges)) {
-    Edge* e = EdgeOf(n);
+    Edge* e = NodeEdge(n);
     RemovePtrNode(edges, n);
     AppendPtrListItem(run, e);
     Point2 end;
     if (GetEdgeEndPoint(e, &end) && std::fabs(end.y - y0) <= PointTolerance) break;
   }
   Point2 s, f;
-  GetEdgeStartPoint(EdgeOf(GetFirstPtrNode(run)), &s);
-  GetEdgeEndPoint(EdgeOf(GetLastPtrNode(run)), &f);
+  GetEdgeStartPoint(NodeEdge(GetFirstPtrNode(run)), &s);
+  GetEdgeEndPoint(NodeEdge(GetLastPtrNode(run)), &f);
   const Point2 a = {s.x, y0}, b = {f.x, y0};
   if (std::fabs(s.y - y0) > PointTolerance)
     if (Edge* down = NewLineEdge(a, s, kEdgeRoleGapLine)) InsertPtrListItemAfter(run, nullptr, down);
@@ -274,14 +274,14 @@ Contour* ContourWithoutClosingLine(const Contour* c) {
   if (!c) return nullptr;
   PtrNode* closing = nullptr;
   for (PtrNode* n = GetFirstPtrNode(c->edges); n && !closing; n = n->next)
-    if (EdgeOf(n)->roles & kEdgeRoleClosingLine) closing = n;
+    if (NodeEdge(n)->roles & kEdgeRoleClosingLine) closing = n;
   if (!closing) return nullptr;
   PtrList* edges = NewPtrList();
   if (!edges) return nullptr;
   // From the edge after the closing line round to the one before it.
   for (PtrNode* n = GetNextPtrNodeCyclic(closing, c->edges); n && n != closing;
        n = GetNextPtrNodeCyclic(n, c->edges)) {
-    Edge* copy = CopyEdge(EdgeOf(n));
+    Edge* copy = CopyEdge(NodeEdge(n));
     if (copy && !AppendPtrListItem(edges, copy)) FreeEdge(copy);
   }
   Contour* out = NewContour(nullptr, edges);

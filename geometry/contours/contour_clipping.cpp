@@ -80,7 +80,7 @@ bool InsideRule(const Link* l, const Link* m) {
   return !IsEmptyLinkPiece(l, m) && (l->flags & LinkAfterLeft) && (m->flags & LinkBeforeLeft);
 }
 
-bool SamePoint(const Point2& a, const Point2& b) {
+bool SameClipPoint(const Point2& a, const Point2& b) {
   return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
 }
 
@@ -94,13 +94,13 @@ bool MergeOnePair(PtrList* list) {
       if (!GetContourStartPoint(a, &aStart) || !GetContourEndPoint(a, &aEnd) ||
           !GetContourStartPoint(b, &bStart) || !GetContourEndPoint(b, &bEnd))
         continue;
-      if (SamePoint(aStart, bEnd)) {
+      if (SameClipPoint(aStart, bEnd)) {
         JoinContours(b, a);
         FreeContour(a);
         RemovePtrNode(list, n);
         return true;
       }
-      if (SamePoint(aEnd, bStart)) {
+      if (SameClipPoint(aEnd, bStart)) {
         JoinContours(a, b);
         FreeContour(b);
         RemovePtrNode(list, m);

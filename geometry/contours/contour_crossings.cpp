@@ -17,12 +17,12 @@
 
 namespace {
 
-const LineSeg* SegOf(const Curve* c) { return static_cast<const LineSeg*>(c->geometry); }
-const BulgeArc* ArcOf(const Curve* c) { return static_cast<const BulgeArc*>(c->geometry); }
+const LineSeg* LineOfCurve(const Curve* c) { return static_cast<const LineSeg*>(c->geometry); }
+const BulgeArc* ArcOfCurve(const Curve* c) { return static_cast<const BulgeArc*>(c->geometry); }
 
 bool Near(double a, double b) { return std::fabs(a - b) <= ParamResolution; }
 
-bool SamePoint(const Point2& p, const Point2& q) {
+bool SameCrossingPoint(const Point2& p, const Point2& q) {
   return std::fabs(p.x - q.x) <= PointTolerance && std::fabs(p.y - q.y) <= PointTolerance;
 }
 
@@ -33,11 +33,11 @@ Point2 LinePointAt(const LineSeg* s, double t) {
 }
 
 int LineRayCrossings(const Curve* c, const Point2& p, std::uint8_t reportOn) {
-  const LineSeg* s = SegOf(c);
+  const LineSeg* s = LineOfCurve(c);
   const double t0 = c->start.t, t1 = c->end.t;
   const Point2 a = std::fabs(t0) <= ParamResolution ? Point2{s->x1, s->y1} : LinePointAt(s, t0);
   const Point2 b = std::fabs(t1 - 1) <= ParamResolution ? Point2{s->x2, s->y2} : LinePointAt(s, t1);
-  if (SamePoint(p, a) || SamePoint(p, b)) return OnCurve(reportOn);
+  if (SameCrossingPoint(p, a) || SameCrossingPoint(p, b)) return OnCurve(reportOn);
   if (a.y > p.y + PointTolerance && b.y > p.y + PointTolerance) return 0;
   if (a.y < p.y - PointTolerance && b.y < p.y - PointTolerance) return 0;
   if (a.x < p.x - PointTolerance && b.x < p.x - PointTolerance) return 0;
@@ -85,7 +85,7 @@ int ArcHalfRayCrossings(const ArcGeom& g, double a, double b, const Point2& p, s
 }
 
 int ArcRayCrossings(const Curve* c, const Point2& p, std::uint8_t reportOn) {
-  const BulgeArc* arc = ArcOf(c);
+  const BulgeArc* arc = ArcOfCurve(c);
   if (arc->degenerate) {
     Point2 centre;
     BulgeArcCentre(arc, &centre);
@@ -127,9 +127,9 @@ int CountRayCrossingsInDirection(const Curve* c, const Point2* p, double cosA, d
   LineSeg seg;
   BulgeArc arc;
   if (c->kind == kCurveLine) {
-    turned.geometry = RotateLineSeg(SegOf(c), p, cosA, -sinA, &seg);
+    turned.geometry = RotateLineSeg(LineOfCurve(c), p, cosA, -sinA, &seg);
   } else if (c->kind == kCurveArc) {
-    turned.geometry = RotateBulgeArc(ArcOf(c), p, cosA, -sinA, &arc);
+    turned.geometry = RotateBulgeArc(ArcOfCurve(c), p, cosA, -sinA, &arc);
   } else {
     return 0;
   }
@@ -180,15 +180,15 @@ CurveParam ParamOn(const Curve* c, double t) {
 }
 
 void LineLineHits(const Curve* ca, const Curve* cb, bool concave, HitSet* h) {
-  const LineSeg* la = SegOf(ca);
-  const LineSeg* lb = SegOf(cb);
+  const LineSeg* la = LineOfCurve(ca);
+  const LineSeg* lb = LineOfCurve(cb);
   const double a0 = ca->start.t, a1 = ca->end.t, b0 = cb->start.t, b1 = cb->end.t;
   const Point2 sa = {la->x1, la->y1}, sb = {lb->x1, lb->y1};
   const Point2 da = {la->x2 - la->x1, la->y2 - la->y1}, db = {lb->x2 - lb->x1, lb->y2 - lb->y1};
   const Point2 w = {sb.x - sa.x, sb.y - sa.y};
   const double d = CrossProduct(&da, &db);
 
-  if (SamePoint(sa, sb) && SamePoint({la->x2, la->y2}, {lb->x2, lb->y2})) {
+  if (SameCrossingPoint(sa, sb) && SameCrossingPoint({la->x2, la->y2}, {lb->x2, lb->y2})) {
     const double loA = std::min(a0, a1), hiA = std::max(a0, a1);
     const double loB = std::min(b0, b1), hiB = std::max(b0, b1);
     if (!Near(hiA, loB) && !Near(loA, hiB)) {
@@ -222,12 +222,12 @@ void LineLineHits(const Curve* ca, const Curve* cb, bool concave, HitSet* h) {
   const Point2 pb0 = LinePointAt(lb, b0), pb1 = LinePointAt(lb, b1);
   const bool onX = std::fabs(pa1.x - pa0.x) > std::fabs(pa1.y - pa0.y);
   const bool same = onX ? (pa1.x - pa0.x) * (pb1.x - pb0.x) > 0 : (pa1.y - pa0.y) * (pb1.y - pb0.y) > 0;
-  const bool aPoint = SamePoint(pa0, pa1), bPoint = SamePoint(pb0, pb1);
+  const bool aPoint = SameCrossingPoint(pa0, pa1), bPoint = SameCrossingPoint(pb0, pb1);
   const auto inA = [&](double t) { return t >= a0 - ParamResolution && t <= a1 + ParamResolution; };
   const auto inB = [&](double t) { return t >= b0 - ParamResolution && t <= b1 + ParamResolution; };
   if (aPoint || bPoint) {
     if (aPoint && bPoint) {
-      if (SamePoint(pa0, pb0)) h->Add(a0, b0, pa0, HitOverlapEnd);
+      if (SameCrossingPoint(pa0, pb0)) h->Add(a0, b0, pa0, HitOverlapEnd);
     } else if (bPoint) {
       const double u = LineSegParamOfPoint(la, &pb0, nullptr);
       if (inA(u)) h->Add(u, b0, pb0, HitOverlapEnd);
@@ -281,14 +281,14 @@ void LineArcHits(const Curve* line, const Curve* arc, HitSet* h) {
   int codes[2];
   std::uint8_t flags[2] = {0, 0};
   const int n = BeyondHalf(arc)
-                    ? IntersectCircleLine(SegOf(line), ArcOf(arc), tl, tarc, pts, codes, flags)
-                    : IntersectArcLine(ArcOf(arc), SegOf(line), tarc, tl, pts, codes);
+                    ? IntersectCircleLine(LineOfCurve(line), ArcOfCurve(arc), tl, tarc, pts, codes, flags)
+                    : IntersectArcLine(ArcOfCurve(arc), LineOfCurve(line), tarc, tl, pts, codes);
   KeepInRanges(line, arc, n, tl, tarc, pts, codes, h);
 }
 
 bool OnArcRange(const Curve* c, const Point2& p, double* u) {
   Point2 foot;
-  return BulgeArcParamOfPoint(ArcOf(c), c->start.t, c->end.t, &p, u, &foot) &&
+  return BulgeArcParamOfPoint(ArcOfCurve(c), c->start.t, c->end.t, &p, u, &foot) &&
          Point2Distance(&foot, &p) <= PointTolerance;
 }
 
@@ -366,8 +366,8 @@ int IntersectEdgeCurves(const Curve* a, const Curve* b, std::uint8_t /*joined*/,
     // Either range on a complement needs the whole circles (the pieces over
     // 0..1 would lose its hits).
     const int n = BeyondHalf(a) || BeyondHalf(b)
-                      ? IntersectArcCircles(ArcOf(a), ArcOf(b), ta, tb, pts, codes, flags)
-                      : IntersectArcs(ArcOf(a), ArcOf(b), ta, tb, pts, codes);
+                      ? IntersectArcCircles(ArcOfCurve(a), ArcOfCurve(b), ta, tb, pts, codes, flags)
+                      : IntersectArcs(ArcOfCurve(a), ArcOfCurve(b), ta, tb, pts, codes);
     if (n < 0) {
       if (!concave) SharedStretchHits(a, b, &h);
     } else {
@@ -422,7 +422,7 @@ struct LineFamily {
 };
 
 int LineWithLines(const Curve* c, const LineFamily& f) {
-  const LineSeg* s = SegOf(c);
+  const LineSeg* s = LineOfCurve(c);
   const Point2 start = {s->x1, s->y1}, v = {s->x2 - s->x1, s->y2 - s->y1};
   const double r = f.dx * v.y - f.dy * v.x;
   if (std::fabs(r) <= PointTolerance) return 0;
@@ -478,7 +478,7 @@ int ArcHalfWithLines(const ArcGeom& g, double a, double b, double offset, const 
 }
 
 int ArcWithLines(const Curve* c, const LineFamily& f) {
-  const BulgeArc* arc = ArcOf(c);
+  const BulgeArc* arc = ArcOfCurve(c);
   if (arc->degenerate) {
     Point2 q;
     BulgeArcCentre(arc, &q);

@@ -58,7 +58,7 @@ int ReverseTowardPoint(Contour* contour, const Point2* p) {
 
 namespace {
 
-bool Near(double a, double b) { return std::fabs(a - b) <= ParamResolution; }
+bool NearParam(double a, double b) { return std::fabs(a - b) <= ParamResolution; }
 
 // Cuts a copy of the location's edge to end there and puts it before the
 // edge, which is cut to start there.
@@ -86,10 +86,10 @@ int SplitContourAt(Contour* contour, const ContourLocation* location) {
   CurveParam start, end;
   if (!node || !GetEdgeStartParam(e, &start) || !GetEdgeEndParam(e, &end)) return 0;
   PtrNode* newStart = node;
-  if (Near(location->param.t, end.t)) {
+  if (NearParam(location->param.t, end.t)) {
     if (!node->next) return 1;
     newStart = node->next;
-  } else if (!Near(location->param.t, start.t)) {
+  } else if (!NearParam(location->param.t, start.t)) {
     Edge* piece = SplitAt(contour, node, location);
     if (!piece) return 0;
     if (piece->corner == 4) piece->corner = 2;
@@ -144,7 +144,7 @@ Edge* SplitEdgeAt(Contour* contour, const ContourLocation* location) {
   CurveParam start, end;
   if (!GetEdgeStartParam(location->edge, &start) || !GetEdgeEndParam(location->edge, &end))
     return nullptr;
-  if (Near(location->param.t, start.t) || Near(location->param.t, end.t)) return nullptr;
+  if (NearParam(location->param.t, start.t) || NearParam(location->param.t, end.t)) return nullptr;
   PtrNode* node = FindPtrNode(contour->edges, location->edge);
   return node ? SplitAt(contour, node, location) : nullptr;
 }
@@ -250,8 +250,8 @@ void ReplaceSectionByLine(Contour* contour, Edge* a, const CurveParam* ta, Edge*
 namespace {
 
 bool CoversWhole(const Edge* copy, const Edge* source) {
-  return Near(copy->curve->start.t, source->curve->start.t) &&
-         Near(copy->curve->end.t, source->curve->end.t);
+  return NearParam(copy->curve->start.t, source->curve->start.t) &&
+         NearParam(copy->curve->end.t, source->curve->end.t);
 }
 
 void MarkEdge(Edge* e, std::uint32_t mask) {
@@ -265,7 +265,7 @@ int CollectEdgesBetween(Edge* a, const CurveParam* ta, Edge* b, const CurveParam
                         std::uint32_t mask, PtrList* result) {
   if (!b || !b->owner || !result) return 0;
   PtrList* edges = b->owner->edges;
-  if (a == b && ta && tb && Near(ta->t, tb->t) && !IsEdgeCurveClosed(a)) return 1;
+  if (a == b && ta && tb && NearParam(ta->t, tb->t) && !IsEdgeCurveClosed(a)) return 1;
   const bool bAfterA = !ta || !tb || AfterInTravel(b, tb->t, ta->t);
   if (GetPtrListCount(edges) == 1 && a == b && GetFirstEdge(b->owner) == b && ta && tb && !bAfterA) {
     // The section wraps through the curve's seam.

@@ -33,7 +33,7 @@ bool LiesBeside(const Contour* previous, const Contour* next, double d) {
   return BesideAt(p0, q0, t0, d) && BesideAt(p1, q1, t1, d);
 }
 
-Contour* ContourOfCurves(Curve** curves, int n) {
+Contour* ContourOfCurveArray(Curve** curves, int n) {
   PtrList* list = NewPtrList();
   if (!list) return nullptr;
   for (int i = 0; i < n; ++i)
@@ -103,7 +103,7 @@ Contour* SlotContour(const Point2* a, const Point2* b, double d) {
   Curve* parts[4] = {nullptr, nullptr, nullptr, nullptr};
   const bool made = BuildSlotCurves(line, d, parts);
   FreeCurve(line);
-  return made ? ContourOfCurves(parts, 4) : nullptr;
+  return made ? ContourOfCurveArray(parts, 4) : nullptr;
 }
 
 PtrList* BuildEdgeBands(const Contour* c, double d, PtrList* out) {
@@ -121,7 +121,7 @@ PtrList* BuildEdgeBands(const Contour* c, double d, PtrList* out) {
       curves[2] = NewLineCurve(&e0, &e1);
       curves[3] = NewLineCurve(&s1, &s0);
     }
-    Contour* band = ContourOfCurves(curves, 4);
+    Contour* band = ContourOfCurveArray(curves, 4);
     if (!band) continue;
     OrientContour(band, 1);
     ContourSet* region = NewContourSetOfContour(band);

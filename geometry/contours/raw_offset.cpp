@@ -20,12 +20,12 @@
 
 namespace {
 
-Point2 Unit(Point2 v) {
+Point2 UnitOf(Point2 v) {
   const double n = std::hypot(v.x, v.y);
   return n > 0 ? Point2{v.x / n, v.y / n} : v;
 }
 
-bool SamePoint(const Point2& a, const Point2& b) {
+bool SameOffsetPoint(const Point2& a, const Point2& b) {
   return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
 }
 
@@ -133,12 +133,12 @@ bool AtParam(const CurveParam& a, const CurveParam& b) {
   return std::fabs(a.t - b.t) <= ParamResolution;
 }
 
-bool AtEdgeStart(const Link* l) {
+bool LinkAtEdgeStart(const Link* l) {
   CurveParam s;
   return GetEdgeStartParam(l->edge, &s) && AtParam(l->param, s);
 }
 
-bool AtEdgeEnd(const Link* l) {
+bool LinkAtEdgeEnd(const Link* l) {
   CurveParam f;
   return GetEdgeEndParam(l->edge, &f) && AtParam(l->param, f);
 }
@@ -158,8 +158,8 @@ int ClassifyBefore(Link* l, const Contour* s, double distance, const OffsetOptio
   if (l->flags & LinkBeforeLeft) return 0;
   if (l->flags & LinkBeforeRight) return 1;
   int valid = -1;
-  if (IsStartCap(l->edge) || (AtEdgeStart(l) && IsStartCap(GetPrevEdge(l->edge))) ||
-      (AtEdgeEnd(l) && IsStartCap(GetNextEdge(l->edge)))) {
+  if (IsStartCap(l->edge) || (LinkAtEdgeStart(l) && IsStartCap(GetPrevEdge(l->edge))) ||
+      (LinkAtEdgeEnd(l) && IsStartCap(GetNextEdge(l->edge)))) {
     valid = 1;
   } else {
     Point2 p;
@@ -286,10 +286,10 @@ void AddEndLink(Contour* piece, bool atStart, const Contour* s, double distance,
                     : FindLastEdgeWithoutRole(piece, kEdgeRoleEndCap);
   if (!e) return;
   Link* l = atStart ? GetFirstLink(piece) : GetLastLink(piece);
-  if (l && l->edge == e && (atStart ? AtEdgeStart(l) : AtEdgeEnd(l))) return;
+  if (l && l->edge == e && (atStart ? LinkAtEdgeStart(l) : LinkAtEdgeEnd(l))) return;
   if (l && e != (atStart ? GetFirstEdge(piece) : GetLastEdge(piece)) &&
       l->edge == (atStart ? GetPrevEdge(e) : GetNextEdge(e)) &&
-      (atStart ? AtEdgeEnd(l) : AtEdgeStart(l))) {
+      (atStart ? LinkAtEdgeEnd(l) : LinkAtEdgeStart(l))) {
     MoveLinkTo(l, e, atStart);
     return;
   }
@@ -374,8 +374,8 @@ PtrList* CopyEdgesForOffset(Contour* s, double d, const PtrList* overrides, PtrL
   Point2 p, t, q, u;
   if (!GetEdgeStartPointTangent(first, &p, &t) || !GetEdgeEndPointTangent(last, &q, &u))
     return fail();
-  t = Unit(t);
-  u = Unit(u);
+  t = UnitOf(t);
+  u = UnitOf(u);
   const Point2 bt = {-t.x, -t.y}, bu = {-u.x, -u.y};
   Edge* startCap = CornerEdge(&p, &bt, &t, kEdgeRoleStartCap);
   if (!startCap) return fail();
@@ -397,8 +397,8 @@ std::uint8_t ClassifyCorner(Edge* a, Edge* b, Point2* tangentOut, Point2* tangen
   Point2 t1 = {0, 0}, t2 = {0, 0};
   GetEdgeEndTangent(a, &t1);
   GetEdgeStartTangent(b, &t2);
-  t1 = Unit(t1);
-  t2 = Unit(t2);
+  t1 = UnitOf(t1);
+  t2 = UnitOf(t2);
   if (tangentOut) *tangentOut = t1;
   if (tangentIn) *tangentIn = t2;
   std::uint8_t type;
@@ -582,9 +582,9 @@ void BuildDistanceStep(Contour* a, Contour* b, double da, double db, const Offse
   if (std::fabs(da - db) <= PointTolerance) return;
   Point2 p, q, t1, t2;
   if (!GetContourEndPointTangent(a, &p, &t1) || !GetContourStartPointTangent(b, &q, &t2)) return;
-  if (SamePoint(p, q)) return;
-  t1 = Unit(t1);
-  t2 = Unit(t2);
+  if (SameOffsetPoint(p, q)) return;
+  t1 = UnitOf(t1);
+  t2 = UnitOf(t2);
   const std::uint32_t roles = GetLastEdge(a)->roles;
   const double m = t1.x * t2.y - t1.y * t2.x;
   const double o = t1.x * t2.x + t1.y * t2.y;
@@ -647,7 +647,7 @@ void JoinDistanceSteps(PtrList* offsetPieces, bool closed, double d, const Offse
     auto* a = static_cast<Contour*>(n->item);
     auto* b = static_cast<Contour*>(n->next->item);
     Point2 p, q;
-    if (GetContourEndPoint(a, &p) && GetContourStartPoint(b, &q) && SamePoint(p, q)) {
+    if (GetContourEndPoint(a, &p) && GetContourStartPoint(b, &q) && SameOffsetPoint(p, q)) {
       JoinContours(a, b);
       FreeContour(b);
       RemovePtrNode(offsetPieces, n->next);
@@ -694,8 +694,8 @@ PtrList* AssembleOffsetPieces(PtrList* offsetPieces, PtrList* out) {
     Point2 p, q, t1, t2;
     if (!a->closed && !b->closed && GetContourEndPointTangent(a, &p, &t1) &&
         GetContourStartPointTangent(b, &q, &t2)) {
-      t1 = Unit(t1);
-      t2 = Unit(t2);
+      t1 = UnitOf(t1);
+      t2 = UnitOf(t2);
       if (std::hypot(p.x - q.x, p.y - q.y) <= g && std::fabs(t1.x * t2.y - t1.y * t2.x) <= g) {
         JoinContours(a, b);
         FreeContour(b);
@@ -715,11 +715,11 @@ std::uint8_t IsAtOffsetDistance(const Contour* s, double d, const OffsetOptions*
   if (!FindNearestLocation(s, p, true, &loc, &foot)) return 1;
   Point2 f, t;
   if (!EdgePointTangentAt(loc.edge, &loc.param, &f, &t)) return 1;
-  t = Unit(t);
+  t = UnitOf(t);
   double dd;
   FindOptionsOverride(options, loc.edge, d, &dd);
   const Point2 o = {f.x + dd * t.y, f.y - dd * t.x};
-  if (SamePoint(*p, o)) return 1;
+  if (SameOffsetPoint(*p, o)) return 1;
   const Curve* c = loc.edge->curve;
   if (std::fabs(loc.param.t - c->start.t) > PointTolerance &&
       std::fabs(loc.param.t - c->end.t) > PointTolerance)

@@ -12,7 +12,7 @@
 
 namespace {
 
-double Distance(const Point2& a, const Point2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double TipDistance(const Point2& a, const Point2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Copies of s's part from (a, ta) forward to (b, tb) as a closed contour.
 Contour* LoopBetween(Edge* a, const CurveParam& ta, Edge* b, const CurveParam& tb, const Contour* s) {
@@ -79,8 +79,8 @@ bool FindTipCrossing(const Edge* a, const Edge* b, double reach, TipCrossing* ou
     const auto* h = static_cast<const CurveHit*>(item);
     if (h->code <= 0 || h->code % 2 == 0) continue;  // touching or overlapping: no loop
     bool atEnd = false;
-    for (const Point2& e : ends) atEnd = atEnd || Distance(h->point, e) <= apart;
-    const double away = Distance(h->point, joint);
+    for (const Point2& e : ends) atEnd = atEnd || TipDistance(h->point, e) <= apart;
+    const double away = TipDistance(h->point, joint);
     if (atEnd || away > nearest) continue;
     nearest = away;
     *out = {h->p1, h->p2, h->point};
