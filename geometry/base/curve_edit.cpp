@@ -10,20 +10,20 @@
 
 namespace {
 
-LineSeg* SegOf(Curve* c) { return static_cast<LineSeg*>(c->geometry); }
-BulgeArc* ArcOf(Curve* c) { return static_cast<BulgeArc*>(c->geometry); }
-CornerPoint* CornerOf(Curve* c) { return static_cast<CornerPoint*>(c->geometry); }
-PCurve* PCurveOf(Curve* c) { return static_cast<PCurve*>(c->geometry); }
+LineSeg* MutableSegOf(Curve* c) { return static_cast<LineSeg*>(c->geometry); }
+BulgeArc* MutableArcOf(Curve* c) { return static_cast<BulgeArc*>(c->geometry); }
+CornerPoint* MutableCornerOf(Curve* c) { return static_cast<CornerPoint*>(c->geometry); }
+PCurve* MutablePCurveOf(Curve* c) { return static_cast<PCurve*>(c->geometry); }
 
 // The pcurve operations, or null while no pcurve geometry is plugged in.
-const PCurveCurveOps* PCurveOps(const Curve* c) {
+const PCurveCurveOps* PCurveOpsForEdit(const Curve* c) {
   return c->kind == kCurvePCurve ? GetPCurveCurveOps() : nullptr;
 }
 
 // A corner is a point with two directions: points move, directions only turn.
 template <class MapPoint, class MapVector>
 void MapCorner(Curve* c, MapPoint mapPoint, MapVector mapVector) {
-  CornerPoint* corner = CornerOf(c);
+  CornerPoint* corner = MutableCornerOf(c);
   mapPoint(&corner->point);
   mapVector(&corner->tangentIn);
   mapVector(&corner->tangentOut);
@@ -35,10 +35,10 @@ void MapCorner(Curve* c, MapPoint mapPoint, MapVector mapVector) {
 Curve* ReverseCurve(Curve* c) {
   switch (c->kind) {
     case kCurveLine:
-      ReverseLineSeg(SegOf(c), SegOf(c));
+      ReverseLineSeg(MutableSegOf(c), MutableSegOf(c));
       break;
     case kCurveArc:
-      ReverseBulgeArc(ArcOf(c), ArcOf(c));
+      ReverseBulgeArc(MutableArcOf(c), MutableArcOf(c));
       break;
     default:
       return c;
@@ -52,16 +52,16 @@ Curve* ReverseCurve(Curve* c) {
 Curve* TranslateCurve(Curve* c, const Point2* v) {
   switch (c->kind) {
     case kCurveLine:
-      TranslateLineSeg(SegOf(c), v, SegOf(c));
+      TranslateLineSeg(MutableSegOf(c), v, MutableSegOf(c));
       break;
     case kCurveArc:
-      TranslateBulgeArc(ArcOf(c), v, ArcOf(c));
+      TranslateBulgeArc(MutableArcOf(c), v, MutableArcOf(c));
       break;
     case kCurveCorner:
       MapCorner(c, [&](Point2* p) { AddVectors(p, v, p); }, [](Point2*) {});
       return c;
     case kCurvePCurve:
-      if (auto* ops = PCurveOps(c)) ops->translate(PCurveOf(c), v);
+      if (auto* ops = PCurveOpsForEdit(c)) ops->translate(MutablePCurveOf(c), v);
       break;
     default:
       return c;
@@ -77,10 +77,10 @@ Curve* RotateCurve(Curve* c, const Point2* centre, double angle) {
 Curve* RotateCurveCS(Curve* c, const Point2* centre, double cosA, double sinA) {
   switch (c->kind) {
     case kCurveLine:
-      RotateLineSeg(SegOf(c), centre, cosA, sinA, SegOf(c));
+      RotateLineSeg(MutableSegOf(c), centre, cosA, sinA, MutableSegOf(c));
       break;
     case kCurveArc:
-      RotateBulgeArc(ArcOf(c), centre, cosA, sinA, ArcOf(c));
+      RotateBulgeArc(MutableArcOf(c), centre, cosA, sinA, MutableArcOf(c));
       break;
     case kCurveCorner:
       MapCorner(
@@ -88,7 +88,7 @@ Curve* RotateCurveCS(Curve* c, const Point2* centre, double cosA, double sinA) {
           [&](Point2* u) { RotateVectorCS(u, cosA, sinA, u); });
       return c;
     case kCurvePCurve:
-      if (auto* ops = PCurveOps(c)) ops->rotate(PCurveOf(c), centre, cosA, sinA);
+      if (auto* ops = PCurveOpsForEdit(c)) ops->rotate(MutablePCurveOf(c), centre, cosA, sinA);
       break;
     default:
       return c;
@@ -101,10 +101,10 @@ Curve* ScaleCurve(Curve* c, const Point2* centre, double f) {
   const Point2 v = {(1 - f) * centre->x, (1 - f) * centre->y};
   switch (c->kind) {
     case kCurveLine:
-      ScaleLineSeg(SegOf(c), &v, f, SegOf(c));
+      ScaleLineSeg(MutableSegOf(c), &v, f, MutableSegOf(c));
       break;
     case kCurveArc:
-      ScaleBulgeArc(ArcOf(c), &v, f, ArcOf(c));
+      ScaleBulgeArc(MutableArcOf(c), &v, f, MutableArcOf(c));
       break;
     case kCurveCorner:
       MapCorner(
@@ -112,7 +112,7 @@ Curve* ScaleCurve(Curve* c, const Point2* centre, double f) {
           [&](Point2* u) { ScaleVector(f, u, u); });
       return c;
     case kCurvePCurve:
-      if (auto* ops = PCurveOps(c)) ops->scale(PCurveOf(c), centre, f);
+      if (auto* ops = PCurveOpsForEdit(c)) ops->scale(MutablePCurveOf(c), centre, f);
       break;
     default:
       return c;
@@ -124,10 +124,10 @@ Curve* ScaleCurve(Curve* c, const Point2* centre, double f) {
 Curve* MirrorCurve(Curve* c, const Point2* q, const Point2* n) {
   switch (c->kind) {
     case kCurveLine:
-      MirrorLineSeg(SegOf(c), q, n, SegOf(c));
+      MirrorLineSeg(MutableSegOf(c), q, n, MutableSegOf(c));
       break;
     case kCurveArc:
-      MirrorBulgeArc(ArcOf(c), q, n, ArcOf(c));
+      MirrorBulgeArc(MutableArcOf(c), q, n, MutableArcOf(c));
       break;
     case kCurveCorner: {
       const Point2 origin = {0, 0};
@@ -137,7 +137,7 @@ Curve* MirrorCurve(Curve* c, const Point2* q, const Point2* n) {
       return c;
     }
     case kCurvePCurve:
-      if (auto* ops = PCurveOps(c)) ops->mirror(PCurveOf(c), q, n);
+      if (auto* ops = PCurveOpsForEdit(c)) ops->mirror(MutablePCurveOf(c), q, n);
       break;
     default:
       return c;
@@ -149,10 +149,10 @@ Curve* MirrorCurve(Curve* c, const Point2* q, const Point2* n) {
 Curve* TransformCurve(Curve* c, const AffineTransform* m) {
   switch (c->kind) {
     case kCurveLine:
-      TransformLineSeg(SegOf(c), m, SegOf(c));
+      TransformLineSeg(MutableSegOf(c), m, MutableSegOf(c));
       break;
     case kCurveArc:
-      if (!TransformBulgeArc(ArcOf(c), m, ArcOf(c))) return nullptr;
+      if (!TransformBulgeArc(MutableArcOf(c), m, MutableArcOf(c))) return nullptr;
       break;
     case kCurveCorner:
       MapCorner(
@@ -161,7 +161,7 @@ Curve* TransformCurve(Curve* c, const AffineTransform* m) {
     case kCurvePCurve:
       // The pcurve transform keeps lines and arcs by mapping vertices; it
       // only flips the bulges of a mirroring transform.
-      if (auto* ops = PCurveOps(c)) ops->transform(PCurveOf(c), m);
+      if (auto* ops = PCurveOpsForEdit(c)) ops->transform(MutablePCurveOf(c), m);
       break;
     default:
       return c;
@@ -174,15 +174,15 @@ bool OffsetCurveInto(const Curve* src, double d, Curve* dst) {
   switch (src->kind) {
     case kCurveLine:
       if (!CopyCurveInto(src, dst)) return false;
-      OffsetLineSeg(SegOf(dst), d, SegOf(dst));
+      OffsetLineSeg(MutableSegOf(dst), d, MutableSegOf(dst));
       UpdateCurveBox(dst);
       return true;
     case kCurveArc: {
       if (!CopyCurveInto(src, dst)) return false;
       const bool exists =
-          OffsetBulgeArc(static_cast<const BulgeArc*>(src->geometry), d, ArcOf(dst));
+          OffsetBulgeArc(static_cast<const BulgeArc*>(src->geometry), d, MutableArcOf(dst));
       UpdateCurveBox(dst);
-      return exists && !IsBulgeArcDegenerate(ArcOf(dst));
+      return exists && !IsBulgeArcDegenerate(MutableArcOf(dst));
     }
     case kCurveCorner: {
       BulgeArc* arc = AllocBulgeArc();
@@ -232,7 +232,7 @@ Curve* OffsetCurveSingle(const Curve* c, double d) {
 
 int OffsetCurve(const Curve* c, double d, PtrList* out) {
   if (c->kind == kCurvePCurve) {
-    auto* ops = PCurveOps(c);
+    auto* ops = PCurveOpsForEdit(c);
     return ops ? ops->offset(c, d, out) : 0;
   }
   Curve* offset = OffsetCurveSingle(c, d);

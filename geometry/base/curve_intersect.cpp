@@ -19,7 +19,7 @@ PCurveHitKernels g_pcurveKernels = {nullptr, nullptr, nullptr, nullptr};
 const PCurveHitKernels* g_activeKernels = &kPCurveHitKernels;
 
 const LineSeg* LineOf(const Curve* c) { return static_cast<const LineSeg*>(c->geometry); }
-const BulgeArc* ArcOf(const Curve* c) { return static_cast<const BulgeArc*>(c->geometry); }
+const BulgeArc* BulgeArcOf(const Curve* c) { return static_cast<const BulgeArc*>(c->geometry); }
 bool IsLineOrArc(const Curve* c) { return c->kind == kCurveLine || c->kind == kCurveArc; }
 
 // The piece index a hit parameter gets on a curve of this kind.
@@ -54,10 +54,10 @@ int SolveCarriers(const Curve* a, const Curve* b, RawHits& h) {
   if (a->kind == kCurveLine && b->kind == kCurveLine)
     return IntersectLineSegs(LineOf(a), LineOf(b), h.ta, h.tb, h.points, h.codes, h.flags);
   if (a->kind == kCurveLine)
-    return IntersectCircleLine(LineOf(a), ArcOf(b), h.ta, h.tb, h.points, h.codes, h.flags);
+    return IntersectCircleLine(LineOf(a), BulgeArcOf(b), h.ta, h.tb, h.points, h.codes, h.flags);
   if (b->kind == kCurveLine)
-    return IntersectCircleLine(LineOf(b), ArcOf(a), h.tb, h.ta, h.points, h.codes, h.flags);
-  return IntersectArcCircles(ArcOf(a), ArcOf(b), h.ta, h.tb, h.points, h.codes, h.flags);
+    return IntersectCircleLine(LineOf(b), BulgeArcOf(a), h.tb, h.ta, h.points, h.codes, h.flags);
+  return IntersectArcCircles(BulgeArcOf(a), BulgeArcOf(b), h.ta, h.tb, h.points, h.codes, h.flags);
 }
 
 // A circle piece that runs over the seam (start after 0, end at 2) finds a
@@ -92,7 +92,7 @@ int AppendOverlap(const Curve* a, const Curve* b, PtrList* hits) {
       a->kind == kCurveLine
           ? OverlapLineRanges(LineOf(a), a->start.t, a->end.t, LineOf(b), b->start.t, b->end.t, h.ta,
                               h.tb, h.points, h.codes)
-          : OverlapArcRanges(ArcOf(a), a->start.t, a->end.t, ArcOf(b), b->start.t, b->end.t, h.ta,
+          : OverlapArcRanges(BulgeArcOf(a), a->start.t, a->end.t, BulgeArcOf(b), b->start.t, b->end.t, h.ta,
                              h.tb, h.points, h.codes);
   int appended = 0;
   for (int i = 0; i < n; ++i) {

@@ -15,7 +15,7 @@ namespace {
 const LineSeg* SegOf(const Curve* c) { return static_cast<const LineSeg*>(c->geometry); }
 const BulgeArc* ArcOf(const Curve* c) { return static_cast<const BulgeArc*>(c->geometry); }
 const CornerPoint* CornerOf(const Curve* c) { return static_cast<const CornerPoint*>(c->geometry); }
-const PCurve* PCurveOf(const Curve* c) { return static_cast<const PCurve*>(c->geometry); }
+const PCurve* ConstPCurveOf(const Curve* c) { return static_cast<const PCurve*>(c->geometry); }
 
 // The pcurve operations, or null while no pcurve geometry is plugged in.
 const PCurveCurveOps* PCurveOps(const Curve* c) {
@@ -27,7 +27,7 @@ bool ProjectPointOnPCurve(const Curve* c, double a, double b, const Point2* poin
                           CurveParam* param, Point2* foot) {
   auto* ops = PCurveOps(c);
   double t = 0;
-  if (!ops || !ops->paramOfPoint(PCurveOf(c), a, b, point, &t, foot)) return false;
+  if (!ops || !ops->paramOfPoint(ConstPCurveOf(c), a, b, point, &t, foot)) return false;
   if (param) {
     param->t = t;
     SetParamIndex(param);
@@ -48,7 +48,7 @@ bool EvalCurve(const Curve* c, const CurveParam* p, Point2* point, Point2* tange
     case kCurveCorner:
       return EvalCorner(CornerOf(c), p->t, point, tangent);
     case kCurvePCurve:
-      if (auto* ops = PCurveOps(c)) return ops->eval(PCurveOf(c), p->t, point, tangent);
+      if (auto* ops = PCurveOps(c)) return ops->eval(ConstPCurveOf(c), p->t, point, tangent);
       return false;
     default:
       return false;
@@ -76,7 +76,7 @@ bool EvalCurveDerivs(const Curve* c, const CurveParam* p, int n, Point2* out) {
       return true;
     case kCurvePCurve:
       if (auto* ops = PCurveOps(c)) {
-        ops->evalDerivs(PCurveOf(c), p->t, n, out);
+        ops->evalDerivs(ConstPCurveOf(c), p->t, n, out);
         return true;
       }
       return false;
@@ -105,7 +105,7 @@ bool CurveCurvature(const Curve* c, const CurveParam* p, double* out) {
     }
     case kCurvePCurve:
       if (auto* ops = PCurveOps(c)) {
-        *out = ops->curvature(PCurveOf(c), p->t);
+        *out = ops->curvature(ConstPCurveOf(c), p->t);
         return true;
       }
       return false;
@@ -266,7 +266,7 @@ double CurveLength(const Curve* c) {
     case kCurveArc:
       return BulgeArcLength(ArcOf(c), c->start.t, c->end.t);
     case kCurvePCurve:
-      if (auto* ops = PCurveOps(c)) return ops->length(PCurveOf(c), c->start.t, c->end.t);
+      if (auto* ops = PCurveOps(c)) return ops->length(ConstPCurveOf(c), c->start.t, c->end.t);
       return 0;
     default:
       return 0;
@@ -287,13 +287,13 @@ bool GetCurveChord(const Curve* c, Point2* start, Point2* end, double* bulge) {
 
 int GetPCurveVertexCount(const Curve* c) {
   auto* ops = PCurveOps(c);
-  return ops ? ops->vertexCount(PCurveOf(c)) : 0;
+  return ops ? ops->vertexCount(ConstPCurveOf(c)) : 0;
 }
 
 bool GetPCurveSegment(const Curve* c, int index, Point2* start, Point2* end, double* bulge) {
   auto* ops = PCurveOps(c);
-  if (!ops || index < 0 || index >= ops->vertexCount(PCurveOf(c)) - 1) return false;
-  return ops->segmentEnds(PCurveOf(c), index, start, end, bulge);
+  if (!ops || index < 0 || index >= ops->vertexCount(ConstPCurveOf(c)) - 1) return false;
+  return ops->segmentEnds(ConstPCurveOf(c), index, start, end, bulge);
 }
 
 bool ProjectPointOnCurve(const Curve* c, const Point2* point, CurveParam* param, Point2* foot) {
@@ -357,7 +357,7 @@ bool TestPointOnCurve(const Curve* c, const Point2* point, double tol, CurvePara
       break;
     case kCurvePCurve:
       if (auto* ops = PCurveOps(c)) {
-        on = ops->testPoint(PCurveOf(c), c->start.t, c->end.t, point, tol, t, dist);
+        on = ops->testPoint(ConstPCurveOf(c), c->start.t, c->end.t, point, tol, t, dist);
         break;
       }
       return false;
@@ -370,7 +370,7 @@ bool TestPointOnCurve(const Curve* c, const Point2* point, double tol, CurvePara
 
 int CurveAxisExtremes(const Curve* c, int axis, PtrList* out) {
   if (c->kind == kCurveArc) return BulgeArcExtremes(ArcOf(c), c->start.t, c->end.t, axis, out);
-  if (auto* ops = PCurveOps(c)) return ops->extremes(PCurveOf(c), c->start.t, c->end.t, axis, out);
+  if (auto* ops = PCurveOps(c)) return ops->extremes(ConstPCurveOf(c), c->start.t, c->end.t, axis, out);
   return 0;
 }
 

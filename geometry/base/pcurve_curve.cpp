@@ -12,7 +12,7 @@
 
 namespace {
 
-PCurve* PCurveOf(const Curve* c) { return static_cast<PCurve*>(c->geometry); }
+PCurve* PCurveOfCurve(const Curve* c) { return static_cast<PCurve*>(c->geometry); }
 
 bool IsPCurve(const Curve* c) { return c && c->kind == kCurvePCurve && c->geometry; }
 
@@ -38,9 +38,9 @@ Curve* WholePCurveCurve(PCurve* pcurve) {
 template <class F>
 Curve* AppendToCurve(Curve* c, F append) {
   if (!IsPCurve(c)) return nullptr;
-  const int before = PCurveVertexCount(PCurveOf(c));
-  if (!append(PCurveOf(c))) return nullptr;
-  const int added = PCurveVertexCount(PCurveOf(c)) - before;
+  const int before = PCurveVertexCount(PCurveOfCurve(c));
+  if (!append(PCurveOfCurve(c))) return nullptr;
+  const int added = PCurveVertexCount(PCurveOfCurve(c)) - before;
   c->end.t += added;
   c->end.j += added;
   UpdateCurveBox(c);
@@ -48,7 +48,7 @@ Curve* AppendToCurve(Curve* c, F append) {
 }
 
 int LineHits(const Curve* pcurve, const Curve* line, PtrList* hits) {
-  return IntersectPCurveLine(PCurveOf(pcurve), static_cast<const LineSeg*>(line->geometry), hits);
+  return IntersectPCurveLine(PCurveOfCurve(pcurve), static_cast<const LineSeg*>(line->geometry), hits);
 }
 
 int ArcHits(const Curve* pcurve, const Curve* arc, PtrList* hits) {
@@ -56,11 +56,11 @@ int ArcHits(const Curve* pcurve, const Curve* arc, PtrList* hits) {
   // A collapsed arc is only its centre; its carrier is no geometry to meet.
   if (IsBulgeArcDegenerate(a)) return 0;
   const int complement = arc->end.t > 1 + ParamResolution || arc->start.t > 1 + ParamResolution;
-  return IntersectPCurveArc(PCurveOf(pcurve), a, complement, hits);
+  return IntersectPCurveArc(PCurveOfCurve(pcurve), a, complement, hits);
 }
 
 int PCurvePairHits(const Curve* a, const Curve* b, PtrList* hits) {
-  return IntersectPCurves(PCurveOf(a), PCurveOf(b), hits);
+  return IntersectPCurves(PCurveOfCurve(a), PCurveOfCurve(b), hits);
 }
 
 // The self-intersection kernel reports the shared first and last vertex of a
@@ -70,9 +70,9 @@ int PCurvePairHits(const Curve* a, const Curve* b, PtrList* hits) {
 int SelfHits(const Curve* pcurve, PtrList* hits) {
   PtrListOwner scratch(NewPtrList());
   if (!scratch) return 0;
-  int n = SelfIntersectPCurve(PCurveOf(pcurve), scratch.get());
+  int n = SelfIntersectPCurve(PCurveOfCurve(pcurve), scratch.get());
   if (IsCurveClosed(pcurve)) {
-    const double first = 0, last = PCurveVertexCount(PCurveOf(pcurve)) - 1;
+    const double first = 0, last = PCurveVertexCount(PCurveOfCurve(pcurve)) - 1;
     for (PtrNode* node = GetFirstPtrNode(scratch.get()); node;) {
       PtrNode* next = GetNextPtrNode(node);
       auto* h = static_cast<CurveHit*>(GetPtrNodeData(node));
@@ -118,9 +118,9 @@ const PCurveHitKernels kPCurveHitKernels = {LineHits, ArcHits, PCurvePairHits, S
 
 Curve* TrimPCurveCurve(Curve* c, const double* t1, const double* t2) {
   if (!IsPCurve(c)) return nullptr;
-  PCurve* part = PCurveSubRange(PCurveOf(c), t1 ? *t1 : c->start.t, t2 ? *t2 : c->end.t);
+  PCurve* part = PCurveSubRange(PCurveOfCurve(c), t1 ? *t1 : c->start.t, t2 ? *t2 : c->end.t);
   if (!part) return nullptr;
-  FreePCurve(PCurveOf(c));
+  FreePCurve(PCurveOfCurve(c));
   c->geometry = part;
   const int n = PCurveVertexCount(part);
   c->start = {0, 0};
@@ -140,7 +140,7 @@ int OffsetPCurveCurve(const Curve* c, double d, PtrList* out) {
     }
     return 1;
   }
-  PtrList* pieces = OffsetPCurve(PCurveOf(c), d);
+  PtrList* pieces = OffsetPCurve(PCurveOfCurve(c), d);
   if (!pieces) return 0;
   int appended = 0;
   bool failed = false;
@@ -174,7 +174,7 @@ Curve* PCurvePieceCurve(const Curve* c, int i) {
   if (k > c->end.j) return nullptr;
   Point2 s, e;
   double bulge;
-  if (!GetPCurveSegmentEnds(PCurveOf(c), k, &s, &e, &bulge)) return nullptr;
+  if (!GetPCurveSegmentEnds(PCurveOfCurve(c), k, &s, &e, &bulge)) return nullptr;
   Curve* piece = std::fabs(bulge) <= ParamResolution ? NewLineCurve(&s, &e) : NewBulgeArcCurve(&s, &e, bulge);
   if (!piece) return nullptr;
   if (k == c->start.j) piece->start.t = c->start.t - c->start.j;

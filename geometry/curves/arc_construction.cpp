@@ -18,7 +18,7 @@ void SetArc(ArcGeom* dst, Point2 p, double b, Point2 q) {
   dst->y1 = q.y;
 }
 
-bool SamePoint(const Point2* p, const Point2* q) {
+bool WithinPointTolerance(const Point2* p, const Point2* q) {
   return std::fabs(p->x - q->x) <= PointTolerance && std::fabs(p->y - q->y) <= PointTolerance;
 }
 
@@ -100,7 +100,7 @@ ArcGeom* ArcGeomThrough(const Point2* s, const Point2* m, const Point2* e, ArcGe
 ArcGeom* TangentArcGeom(const Point2* s, const Point2* t, const Point2* e, ArcGeom* dst) {
   const Point2 start = *s, end = *e, tan = *t;
   SetArc(dst, start, 0.0, end);
-  if (SamePoint(&start, &end)) return nullptr;
+  if (WithinPointTolerance(&start, &end)) return nullptr;
   if (std::fabs(tan.x) <= PointTolerance && std::fabs(tan.y) <= PointTolerance) return nullptr;
   const double dx = end.x - start.x, dy = end.y - start.y;
   const double cross = tan.x * dy - tan.y * dx;
@@ -211,7 +211,7 @@ BulgeArc* NewCircle(const Point2* c, double radius) {
 }
 
 BulgeArc* SetCircleThroughPoint(const Point2* c, const Point2* p, BulgeArc* dst) {
-  if (SamePoint(c, p)) return SetCircle(c, 0.0, dst);
+  if (WithinPointTolerance(c, p)) return SetCircle(c, 0.0, dst);
   SetCircleGeomThroughPoint(c, p, dst);
   dst->degenerate = 0;
   return dst;
@@ -264,7 +264,7 @@ BulgeArc* NewArcFromTangentPoints(const Point2* p, const Point2* q, const Point2
 }
 
 BulgeArc* NewArcFromTwoTangents(const Point2* s, const Point2* ts, const Point2* e, const Point2* te) {
-  if (SamePoint(s, e)) return nullptr;
+  if (WithinPointTolerance(s, e)) return nullptr;
   const Point2 d{e->x - s->x, e->y - s->y};
   Point2 a, b;
   if (!ScaleByManhattanLength(ts, &a) || !ScaleByManhattanLength(te, &b)) return nullptr;

@@ -39,7 +39,7 @@ bool IsStraight(const ArcGeom* g) { return std::fabs(4.0 * g->b) <= ParamResolut
 Point2 StartOf(const ArcGeom* g) { return {g->x0, g->y0}; }
 Point2 EndOf(const ArcGeom* g) { return {g->x1, g->y1}; }
 
-void SetArc(ArcGeom* dst, Point2 p, double b, Point2 q) {
+void FillArcGeom(ArcGeom* dst, Point2 p, double b, Point2 q) {
   dst->x0 = p.x;
   dst->y0 = p.y;
   dst->b = b;
@@ -191,13 +191,13 @@ void GetArcEnds(const ArcGeom* g, Point2* start, Point2* end, double* bulge) {
 
 ArcGeom* CopyArcGeom(const ArcGeom* src, ArcGeom* dst) {
   if (!src || !dst) return nullptr;
-  SetArc(dst, StartOf(src), src->b, EndOf(src));
+  FillArcGeom(dst, StartOf(src), src->b, EndOf(src));
   return dst;
 }
 
 ArcGeom* ReverseArc(const ArcGeom* src, ArcGeom* dst) {
   const Point2 p = StartOf(src), q = EndOf(src);
-  SetArc(dst, q, -src->b, p);
+  FillArcGeom(dst, q, -src->b, p);
   return dst;
 }
 
@@ -220,7 +220,7 @@ ArcGeom* SubArc(const ArcGeom* g, double a, double c, ArcGeom* dst) {
   Point2 p, q;
   double b;
   SubArcEnds(g, a, c, &p, &q, &b);
-  SetArc(dst, p, b, q);
+  FillArcGeom(dst, p, b, q);
   return dst;
 }
 
@@ -246,8 +246,8 @@ ArcGeom* SplitArcInHalves(const ArcGeom* g, ArcGeom* first, ArcGeom* second) {
   Point2 mid;
   EvalArc(g, 0.5, &mid, nullptr);
   const double half = HalfArcBulge(g->b);
-  SetArc(first, p, half, mid);
-  SetArc(second, mid, half, q);
+  FillArcGeom(first, p, half, mid);
+  FillArcGeom(second, mid, half, q);
   return second;
 }
 

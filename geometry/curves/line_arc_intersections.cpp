@@ -175,7 +175,7 @@ int OverlapLineRanges(const LineSeg* A, double a, double b, const LineSeg* B, do
 
 namespace {
 
-bool SamePoint(const Point2& p, const Point2& q) { return !HasExtent(p, q); }
+bool PointsCoincide(const Point2& p, const Point2& q) { return !HasExtent(p, q); }
 
 Point2 MidPointOf(const Point2& p, const Point2& q) { return {(p.x + q.x) / 2.0, (p.y + q.y) / 2.0}; }
 
@@ -309,7 +309,7 @@ int IntersectArcCircles(const BulgeArc* A, const BulgeArc* B, double* ta, double
   ArcCentre(A, &ca);
   ArcCentre(B, &cb);
   const double ra = ArcRadius(A), rb = ArcRadius(B);
-  if (SamePoint(ca, cb)) return std::fabs(ra - rb) <= PointTolerance ? -1 : 0;
+  if (PointsCoincide(ca, cb)) return std::fabs(ra - rb) <= PointTolerance ? -1 : 0;
   const Point2 D{cb.x - ca.x, cb.y - ca.y};
   const double dd = D.x * D.x + D.y * D.y;
   // In units of the centre distance: the foot of the chord of the two
@@ -328,10 +328,10 @@ int IntersectArcCircles(const BulgeArc* A, const BulgeArc* B, double* ta, double
     if (!BulgeArcParamOfPoint(B, 0.0, 2.0, &x, &pb, &fb)) continue;
     // Circles that miss each other still give candidates; only a point that
     // lies on both counts.
-    if (!SamePoint(fa, fb)) continue;
+    if (!PointsCoincide(fa, fb)) continue;
     hits.Add(pa, pb, MidPointOf(fa, fb), HitCrossing);
   }
-  if (hits.n == 2 && SamePoint(points[0], points[1])) {
+  if (hits.n == 2 && PointsCoincide(points[0], points[1])) {
     const auto mean = [](double p, double q) {
       // The two sides of the circle's seam: keep the start side.
       if (p < 0.5 && q > 1.5) return p;
@@ -484,7 +484,7 @@ int IntersectArcsOrdered(const ArcGeom* A, const ArcGeom* B, const Point2* chord
     Point2 ca, cb;
     ArcCentre(A, &ca);
     ArcCentre(B, &cb);
-    if (!SamePoint(ca, cb)) return 0;
+    if (!PointsCoincide(ca, cb)) return 0;
     return std::fabs(ArcRadius(A) - ArcRadius(B)) <= PointTolerance ? -1 : 0;
   }
   m = RootsOnOther(c0, c1, c2, m, roots, mult, [&](double t) {

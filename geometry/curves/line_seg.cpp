@@ -9,10 +9,10 @@ namespace {
 
 // Nothing sets a cache size, so every record goes straight to the allocator;
 // the pool is kept for the live count and for callers that want reuse.
-RecordPool g_pool{nullptr, 0, 0, sizeof(LineSeg)};
+RecordPool g_segPool{nullptr, 0, 0, sizeof(LineSeg)};
 
-Point2 StartOf(const LineSeg* s) { return {s->x1, s->y1}; }
-Point2 EndOf(const LineSeg* s) { return {s->x2, s->y2}; }
+Point2 SegStartOf(const LineSeg* s) { return {s->x1, s->y1}; }
+Point2 SegEndOf(const LineSeg* s) { return {s->x2, s->y2}; }
 
 void SetEnds(LineSeg* dst, Point2 a, Point2 b) {
   dst->x1 = a.x;
@@ -28,12 +28,12 @@ bool IsPointLike(const LineSeg* s) {
 }  // namespace
 
 LineSeg* AllocLineSeg() {
-  return static_cast<LineSeg*>(PoolTake(g_pool));
+  return static_cast<LineSeg*>(PoolTake(g_segPool));
 }
 
-void FreeLineSeg(LineSeg* seg) { PoolGive(g_pool, seg, nullptr); }
+void FreeLineSeg(LineSeg* seg) { PoolGive(g_segPool, seg, nullptr); }
 
-void SetLineSegCacheSize(int n) { g_pool.cacheSize = n; }
+void SetLineSegCacheSize(int n) { g_segPool.cacheSize = n; }
 
 LineSeg* NewLineSeg(const Point2* start, const Point2* end) {
   LineSeg* seg = AllocLineSeg();
@@ -71,7 +71,7 @@ bool EvalLineSegDerivs(const LineSeg* seg, double t, int n, Point2* out) {
 
 double LineSegParamOfPoint(const LineSeg* seg, const Point2* p, Point2* foot) {
   if (IsPointLike(seg)) {
-    if (foot) *foot = StartOf(seg);
+    if (foot) *foot = SegStartOf(seg);
     return 0.0;
   }
   const double dx = seg->x2 - seg->x1, dy = seg->y2 - seg->y1;
@@ -85,7 +85,7 @@ double LineSegLength(const LineSeg* seg, double a, double b) {
 }
 
 LineSeg* ReverseLineSeg(const LineSeg* src, LineSeg* dst) {
-  const Point2 a = StartOf(src), b = EndOf(src);
+  const Point2 a = SegStartOf(src), b = SegEndOf(src);
   SetEnds(dst, b, a);
   return dst;
 }
@@ -152,7 +152,7 @@ LineSeg* ScaleLineSeg(const LineSeg* src, const Point2* v, double s, LineSeg* ds
 }
 
 LineSeg* MirrorLineSeg(const LineSeg* src, const Point2* q, const Point2* n, LineSeg* dst) {
-  Point2 a = StartOf(src), b = EndOf(src);
+  Point2 a = SegStartOf(src), b = SegEndOf(src);
   MirrorPoint(&a, q, n, &a);
   MirrorPoint(&b, q, n, &b);
   SetEnds(dst, a, b);
@@ -160,7 +160,7 @@ LineSeg* MirrorLineSeg(const LineSeg* src, const Point2* q, const Point2* n, Lin
 }
 
 LineSeg* RotateLineSeg(const LineSeg* src, const Point2* c, double cosA, double sinA, LineSeg* dst) {
-  Point2 a = StartOf(src), b = EndOf(src);
+  Point2 a = SegStartOf(src), b = SegEndOf(src);
   RotatePoint2CS(&a, c, cosA, sinA, &a);
   RotatePoint2CS(&b, c, cosA, sinA, &b);
   SetEnds(dst, a, b);
@@ -168,7 +168,7 @@ LineSeg* RotateLineSeg(const LineSeg* src, const Point2* c, double cosA, double 
 }
 
 LineSeg* TransformLineSeg(const LineSeg* src, const AffineTransform* m, LineSeg* dst) {
-  Point2 a = StartOf(src), b = EndOf(src);
+  Point2 a = SegStartOf(src), b = SegEndOf(src);
   AffineMapPoint(m, &a, &a);
   AffineMapPoint(m, &b, &b);
   SetEnds(dst, a, b);

@@ -141,7 +141,7 @@ int SegmentAt(const PCurvePiece* p, double t, double* u) {
   return j;
 }
 
-double SubArcLength(const ArcGeom* g, double a, double c) {
+double PieceSubArcLength(const ArcGeom* g, double a, double c) {
   ArcGeom piece;
   SubArc(g, a, c, &piece);
   return ArcLength(&piece);
@@ -153,10 +153,10 @@ double PieceLength(const PCurvePiece* p, const PieceRange& r) {
   const int d = SegmentAt(p, r.a, &u0);
   const int e = static_cast<int>(std::trunc(r.b));
   const double u1 = r.b - e;
-  if (d >= e) return SubArcLength(PCurvePieceSegment(p, d), u0, r.b - d);
-  double sum = SubArcLength(PCurvePieceSegment(p, d), u0, 1.0);
+  if (d >= e) return PieceSubArcLength(PCurvePieceSegment(p, d), u0, r.b - d);
+  double sum = PieceSubArcLength(PCurvePieceSegment(p, d), u0, 1.0);
   for (int i = d + 1; i < e; ++i) sum += ArcLength(PCurvePieceSegment(p, i));
-  if (u1 > ParamResolution && e <= p->count - 2) sum += SubArcLength(PCurvePieceSegment(p, e), 0.0, u1);
+  if (u1 > ParamResolution && e <= p->count - 2) sum += PieceSubArcLength(PCurvePieceSegment(p, e), 0.0, u1);
   return sum;
 }
 

@@ -8,18 +8,18 @@
 
 namespace {
 
-int SegmentCount(const PCurvePiece* p) { return p->count > 1 ? p->count - 1 : 0; }
+int PieceSegmentCount(const PCurvePiece* p) { return p->count > 1 ? p->count - 1 : 0; }
 
 // The pieces of a chain with the chain parameter of each first vertex.
 template <class F>
-void ForEachPiece(const PCurve* pc, F f) {
+void ForEachChainPiece(const PCurve* pc, F f) {
   double offset = 0;
   f(static_cast<const PCurvePiece*>(pc), offset);
-  offset += SegmentCount(pc);
+  offset += PieceSegmentCount(pc);
   for (void* item : PtrItems(pc->pieces)) {
     const auto* piece = static_cast<const PCurvePiece*>(item);
     f(piece, offset);
-    offset += SegmentCount(piece);
+    offset += PieceSegmentCount(piece);
   }
 }
 
@@ -29,13 +29,13 @@ struct SegmentHits {
   int codes[2];
 };
 
-bool IsStraight(const ArcGeom* g) { return std::fabs(4 * g->b) <= ParamResolution; }
+bool IsStraightSegment(const ArcGeom* g) { return std::fabs(4 * g->b) <= ParamResolution; }
 
 // Two straight segments on one line. The circle solver cannot tell this (a
 // straight segment has no centre), yet a shared straight stretch is as much
 // an overlap as a shared circular one.
 bool OnOneLine(const ArcGeom* a, const ArcGeom* b) {
-  if (!IsStraight(a) || !IsStraight(b)) return false;
+  if (!IsStraightSegment(a) || !IsStraightSegment(b)) return false;
   const Point2 s{a->x0, a->y0}, e{a->x1, a->y1};
   const double len = Point2Distance(&s, &e);
   if (len <= PointTolerance) return false;
@@ -49,9 +49,9 @@ bool OnOneLine(const ArcGeom* a, const ArcGeom* b) {
 // give their overlap ends.
 int IntersectPieces(const PCurvePiece* a, double offA, const PCurvePiece* b, double offB, int added,
                     PtrList* hits) {
-  for (int r = 0; r < SegmentCount(a); ++r) {
+  for (int r = 0; r < PieceSegmentCount(a); ++r) {
     const ArcGeom* ga = PCurvePieceSegment(a, r);
-    for (int s = 0; s < SegmentCount(b); ++s) {
+    for (int s = 0; s < PieceSegmentCount(b); ++s) {
       const ArcGeom* gb = PCurvePieceSegment(b, s);
       SegmentHits h;
       int n = OnOneLine(ga, gb) ? -1 : IntersectArcs(ga, gb, h.ta, h.tb, h.points, h.codes);
@@ -69,9 +69,9 @@ int IntersectPieces(const PCurvePiece* a, double offA, const PCurvePiece* b, dou
 // Segment pairs i < j of one piece. The shared vertex of neighbours is no
 // crossing, so hits whose chain parameters agree are dropped.
 int SelfIntersectPiece(const PCurvePiece* p, double off, int added, PtrList* hits) {
-  for (int i = 0; i < SegmentCount(p); ++i) {
+  for (int i = 0; i < PieceSegmentCount(p); ++i) {
     const ArcGeom* gi = PCurvePieceSegment(p, i);
-    for (int j = i + 1; j < SegmentCount(p); ++j) {
+    for (int j = i + 1; j < PieceSegmentCount(p); ++j) {
       SegmentHits h;
       const int n = IntersectArcs(gi, PCurvePieceSegment(p, j), h.ta, h.tb, h.points, h.codes);
       for (int k = 0; k < n; ++k) {
@@ -101,8 +101,8 @@ bool RecordPCurveHit(double tA, int jA, double tB, int jB, const Point2* point, 
 
 int IntersectPCurves(const PCurve* a, const PCurve* b, PtrList* hits) {
   int added = 0;
-  ForEachPiece(b, [&](const PCurvePiece* pb, double offB) {
-    ForEachPiece(a, [&](const PCurvePiece* pa, double offA) {
+  ForEachChainPiece(b, [&](const PCurvePiece* pb, double offB) {
+    ForEachChainPiece(a, [&](const PCurvePiece* pa, double offA) {
       added = pa == pb ? SelfIntersectPiece(pa, offA, added, hits)
                        : IntersectPieces(pa, offA, pb, offB, added, hits);
     });
@@ -116,8 +116,8 @@ int SelfIntersectPCurve(const PCurve* pcurve, PtrList* hits) {
 
 int IntersectPCurveLine(const PCurve* pcurve, const LineSeg* line, PtrList* hits) {
   int added = 0;
-  ForEachPiece(pcurve, [&](const PCurvePiece* p, double off) {
-    for (int q = 0; q < SegmentCount(p); ++q) {
+  ForEachChainPiece(pcurve, [&](const PCurvePiece* p, double off) {
+    for (int q = 0; q < PieceSegmentCount(p); ++q) {
       SegmentHits h;
       const int n = IntersectArcLine(PCurvePieceSegment(p, q), line, h.ta, h.tb, h.points, h.codes);
       for (int k = 0; k < n; ++k)
@@ -134,8 +134,8 @@ int IntersectPCurveArc(const PCurve* pcurve, const BulgeArc* arc, int withComple
   const bool hasComplement = withComplement == 1 && ComplementArc(arc, &complement) != nullptr;
   int added = 0;
   const auto pass = [&](const ArcGeom* other, double shift, int jB) {
-    ForEachPiece(pcurve, [&](const PCurvePiece* p, double off) {
-      for (int q = 0; q < SegmentCount(p); ++q) {
+    ForEachChainPiece(pcurve, [&](const PCurvePiece* p, double off) {
+      for (int q = 0; q < PieceSegmentCount(p); ++q) {
         SegmentHits h;
         const int n = IntersectArcs(PCurvePieceSegment(p, q), other, h.ta, h.tb, h.points, h.codes);
         for (int k = 0; k < n; ++k)

@@ -75,7 +75,7 @@ CurveParam InsideEnd(const Curve* c, bool atStart) {
   return p;
 }
 
-Point2 UnitTangent(const Curve* c, const CurveParam* p, bool forward) {
+Point2 UnitCurveTangent(const Curve* c, const CurveParam* p, bool forward) {
   Point2 t = {0, 0};
   EvalCurveTangent(c, p, &t);
   const double len = std::hypot(t.x, t.y);
@@ -92,7 +92,7 @@ bool IsEnclosedOnRight(const EdgeGraph* g, const GraphEdge* edge) {
   DeriveParamIndex(c, &mid);
   Point2 p;
   if (!EvalCurvePoint(c, &mid, &p)) return false;
-  const Point2 t = UnitTangent(c, &mid, true);
+  const Point2 t = UnitCurveTangent(c, &mid, true);
   const double reach = 5 * std::hypot(g->box.xmax - g->box.xmin, g->box.ymax - g->box.ymin);
   const Point2 q = {p.x + reach * t.y, p.y - reach * t.x};
   CurveOwner ray(NewLineCurve(&p, &q));
@@ -125,7 +125,7 @@ HalfEdge* NewHalfEdge(GraphEdge* edge, int direction) {
 HalfEdge* NextHalfEdge(const HalfEdge* h, GraphNode* v) {
   const Curve* c = CurveOf(h->edge);
   const CurveParam arriving = InsideEnd(c, !h->direction);
-  const Point2 back = UnitTangent(c, &arriving, !h->direction);
+  const Point2 back = UnitCurveTangent(c, &arriving, !h->direction);
   GraphEdge* best = nullptr;
   int bestDirection = 1;
   double bestAngle = 0;
@@ -135,7 +135,7 @@ HalfEdge* NextHalfEdge(const HalfEdge* h, GraphNode* v) {
     const int direction = e->start == v ? 1 : 0;
     const Curve* ec = CurveOf(e);
     const CurveParam leaving = InsideEnd(ec, direction == 1);
-    const Point2 t = UnitTangent(ec, &leaving, direction == 1);
+    const Point2 t = UnitCurveTangent(ec, &leaving, direction == 1);
     const double angle = AngleBetween(&back, &t);
     if (angle > bestAngle) best = e, bestDirection = direction, bestAngle = angle;
   }

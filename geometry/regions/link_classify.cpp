@@ -22,7 +22,7 @@ bool AtEdgeStart(const Link* l, double tolerance) {
   return GetEdgeStartParam(l->edge, &s) && std::fabs(l->param.t - s.t) <= tolerance;
 }
 
-bool AtEdgeEnd(const Link* l, double tolerance) {
+bool LinkAtEdgeEnd(const Link* l, double tolerance) {
   CurveParam f;
   return GetEdgeEndParam(l->edge, &f) && std::fabs(l->param.t - f.t) <= tolerance;
 }
@@ -44,7 +44,7 @@ const Link* PrevDistinctLink(const Link* l) {
     const Link* m = ItemLink(n);
     if (m->edge == l->edge) {
       if (std::fabs(m->param.t - l->param.t) > PointTolerance) return m;
-    } else if (!(AtEdgeStart(l, PointTolerance) && AtEdgeEnd(m, PointTolerance) &&
+    } else if (!(AtEdgeStart(l, PointTolerance) && LinkAtEdgeEnd(m, PointTolerance) &&
                  GetPrevEdge(l->edge) == m->edge)) {
       return m;
     }
@@ -57,7 +57,7 @@ const Link* NextDistinctLink(const Link* l) {
     const Link* m = ItemLink(n);
     if (m->edge == l->edge) {
       if (std::fabs(m->param.t - l->param.t) > PointTolerance) return m;
-    } else if (!(AtEdgeEnd(l, PointTolerance) && AtEdgeStart(m, PointTolerance) &&
+    } else if (!(LinkAtEdgeEnd(l, PointTolerance) && AtEdgeStart(m, PointTolerance) &&
                  GetNextEdge(l->edge) == m->edge)) {
       return m;
     }
@@ -207,7 +207,7 @@ int SampleBeforeLink(const Link* l, Point2* p) {
       if (Edge* prev = GetPrevEdge(le); prev && GetEdgeEndParam(prev, &lp)) le = prev;
     const Edge* me = m->edge;
     CurveParam mp = m->param;
-    if (AtEdgeEnd(m, ParamResolution))
+    if (LinkAtEdgeEnd(m, ParamResolution))
       if (Edge* next = GetNextEdge(me); next && GetEdgeStartParam(next, &mp)) me = next;
     if (me != le) return GetEdgeStartPoint(le, p);
     return EdgePointBetween(le, &mp, &lp, p);
@@ -217,7 +217,7 @@ int SampleBeforeLink(const Link* l, Point2* p) {
   if (!c->closed) return 0;
   const Edge* last = GetLastEdge(c);
   const Link* lastLink = GetLastLink(c);
-  if (lastLink && lastLink->edge == last && AtEdgeEnd(lastLink, ParamResolution)) {
+  if (lastLink && lastLink->edge == last && LinkAtEdgeEnd(lastLink, ParamResolution)) {
     const Link* second = ItemLink(lastLink->node->prev);
     if (second && second->edge == last) return EdgeEndFrom(last, &second->param, p);
   }
@@ -230,7 +230,7 @@ int SampleAfterLink(const Link* l, Point2* p) {
   if (const Link* m = NextDistinctLink(l)) {
     const Edge* le = l->edge;
     CurveParam lp = l->param;
-    if (AtEdgeEnd(l, ParamResolution))
+    if (LinkAtEdgeEnd(l, ParamResolution))
       if (Edge* next = GetNextEdge(le); next && GetEdgeStartParam(next, &lp)) le = next;
     const Edge* me = m->edge;
     CurveParam mp = m->param;
@@ -239,7 +239,7 @@ int SampleAfterLink(const Link* l, Point2* p) {
     if (me != le) return GetEdgeEndPoint(le, p);
     return EdgePointBetween(le, &lp, &mp, p);
   }
-  if (!AtEdgeEnd(l, ParamResolution)) return EdgeEndFrom(l->edge, &l->param, p);
+  if (!LinkAtEdgeEnd(l, ParamResolution)) return EdgeEndFrom(l->edge, &l->param, p);
   if (l->edge != GetLastEdge(c)) return GetEdgeMidPoint(GetNextEdge(l->edge), p);
   if (!c->closed) return 0;
   const Edge* first = GetFirstEdge(c);
@@ -272,7 +272,7 @@ int SampleContourEnd(const Contour* c, Point2* p, Link** endLink) {
   Link* f = GetLastLink(c);
   if (!f) return GetContourEndPoint(c, p);
   if (f->edge != last) return GetEdgeMidPoint(last, p);
-  if (!AtEdgeEnd(f, ParamResolution)) return EdgeEndFrom(last, &f->param, p);
+  if (!LinkAtEdgeEnd(f, ParamResolution)) return EdgeEndFrom(last, &f->param, p);
   *endLink = f;
   const Link* second = ItemLink(f->node->prev);
   if (second && second->edge == last) return EdgeEndFrom(last, &second->param, p);

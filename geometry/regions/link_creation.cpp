@@ -17,13 +17,13 @@ bool NearParam(const CurveParam& a, const CurveParam& b) {
   return std::fabs(a.t - b.t) <= ParamResolution;
 }
 
-bool NearPoint(const Point2& a, const Point2& b) {
+bool PointsNear(const Point2& a, const Point2& b) {
   return std::fabs(a.x - b.x) <= PointTolerance && std::fabs(a.y - b.y) <= PointTolerance;
 }
 
 bool AtPoint(const Point2& p, int (*end)(const Edge*, Point2*), const Edge* e) {
   Point2 q;
-  return end(e, &q) && NearPoint(p, q);
+  return end(e, &q) && PointsNear(p, q);
 }
 
 bool IsFirstEdge(const Edge* e) { return GetFirstEdge(e->owner) == e; }
@@ -218,7 +218,7 @@ void LinkContourList(PtrList* contours, bool withSelf, bool closed) {
       if (n == contours->first && m == contours->last && n != m) {
         Point2 start, end;
         if (closed || (GetContourStartPoint(a, &start) && GetContourEndPoint(b, &end) &&
-                       NearPoint(start, end)))
+                       PointsNear(start, end)))
           junction |= kJunctionFirstToLast;
       }
       LinkContourPair(a, b, junction, hits.get());

@@ -181,7 +181,7 @@ void Unite(ContourSet* a, ContourSet* b, PtrList* out) {
 void Subtract(ContourSet* a, ContourSet* b, PtrList* out) {
   CombineRegions(a, b, BoolOp::kDifference, out);
 }
-void Intersect(ContourSet* a, ContourSet* b, PtrList* out) {
+void CombineIntersection(ContourSet* a, ContourSet* b, PtrList* out) {
   CombineRegions(a, b, BoolOp::kIntersection, out);
 }
 
@@ -531,7 +531,7 @@ PtrList* SubtractRegion(ContourSet* a, ContourSet* b, PtrList* out) {
 }
 
 PtrList* IntersectRegions(ContourSet* a, ContourSet* b, PtrList* out) {
-  return Guarded(out, [&](PtrList* o) { Intersect(a, b, o); });
+  return Guarded(out, [&](PtrList* o) { CombineIntersection(a, b, o); });
 }
 
 PtrList* UniteRegionList(PtrList* regions, PtrList* out) {
@@ -616,7 +616,7 @@ PtrList* UniteRegionsInTurn(const ContourSet* a, PtrList* regions, PtrList* out)
 
 PtrList* IntersectRegionWithEach(ContourSet* a, PtrList* regions, PtrList* out) {
   return Guarded(out, [&](PtrList* o) {
-    for (void* item : PtrItems(regions)) Intersect(a, static_cast<ContourSet*>(item), o);
+    for (void* item : PtrItems(regions)) CombineIntersection(a, static_cast<ContourSet*>(item), o);
   });
 }
 
@@ -625,7 +625,7 @@ PtrList* IntersectRegionsInTurn(ContourSet* a, PtrList* regions) {
   try {
     RegionListOwner result(Need(NewPtrList()));
     for (void* item : PtrItems(regions))
-      Intersect(a, static_cast<ContourSet*>(item), result.get());
+      CombineIntersection(a, static_cast<ContourSet*>(item), result.get());
     while (PtrNode* n = GetFirstPtrNode(regions)) {
       FreeContourSet(static_cast<ContourSet*>(n->item));
       RemovePtrNode(regions, n);
@@ -646,7 +646,7 @@ PtrList* IntersectRegionList(PtrList* regions, PtrList* out) {
     for (PtrNode* n = first->next; n && GetPtrListCount(acc.get()) > 0; n = n->next) {
       RegionListOwner next(Need(NewPtrList()));
       for (void* x : PtrItems(acc.get()))
-        Intersect(static_cast<ContourSet*>(x), static_cast<ContourSet*>(n->item), next.get());
+        CombineIntersection(static_cast<ContourSet*>(x), static_cast<ContourSet*>(n->item), next.get());
       acc.swap(next);
     }
     MoveAllRegions(acc.get(), o);

@@ -23,13 +23,13 @@ constexpr std::uint32_t kCutDone = 1;
 
 bool Takes(const Edge* e, std::uint32_t mask) { return mask == 0 || (e->roles & mask) != 0; }
 
-bool UnitTangent(bool atEnd, const Edge* e, Point2* t) {
+bool UnitEndTangent(bool atEnd, const Edge* e, Point2* t) {
   Point2 v;
   if (!(atEnd ? GetEdgeEndTangent(e, &v) : GetEdgeStartTangent(e, &v))) return false;
   return NormalizeVector(&v, t);
 }
 
-bool AtEdgeEnd(const Edge* e, const CurveParam& p) {
+bool AtEitherEdgeEnd(const Edge* e, const CurveParam& p) {
   CurveParam s, t;
   GetEdgeStartParam(e, &s);
   GetEdgeEndParam(e, &t);
@@ -91,7 +91,7 @@ bool CollectSplitPoints(const Contour* contour, std::uint32_t mask, bool jointFl
     for (void* x : PtrItems(extremes.get())) {
       const auto* ex = static_cast<const CurveExtreme*>(x);
       Point2 p, t;
-      if (ok && !AtEdgeEnd(e, ex->param) && EdgePointTangentAt(e, &ex->param, &p, &t)) {
+      if (ok && !AtEitherEdgeEnd(e, ex->param) && EdgePointTangentAt(e, &ex->param, &p, &t)) {
         const bool split = ex->side < 0 ? t.x < 0 : t.x > 0;
         if (split && !AddSplitPoint(out, contour, e, ex->param, p)) ok = false;
       }
@@ -107,7 +107,7 @@ bool CollectSplitPoints(const Contour* contour, std::uint32_t mask, bool jointFl
     auto* e2 = static_cast<Edge*>(m->item);
     if (!Takes(e1, mask) || !Takes(e2, mask)) continue;
     Point2 t1, t2;
-    if (!UnitTangent(true, e1, &t1) || !UnitTangent(false, e2, &t2)) continue;
+    if (!UnitEndTangent(true, e1, &t1) || !UnitEndTangent(false, e2, &t2)) continue;
     const bool reverses = (t1.y >= -ParamResolution && t2.y <= ParamResolution) ||
                           (t2.y >= -ParamResolution && t1.y <= ParamResolution);
     if (!reverses || CrossProduct(&t1, &t2) > ParamResolution) continue;
@@ -170,7 +170,7 @@ void MakeCutLinks(ContourSet* region, PtrList* splits) {
       made = true;
     }
     if (made && PointsEqual(&cut, &s->point)) made = false;
-    if (made && AtEdgeEnd(s->edge, s->param)) {
+    if (made && AtEitherEdgeEnd(s->edge, s->param)) {
       const Point2 mid = {(cut.x + s->point.x) / 2, (cut.y + s->point.y) / 2};
       made = ClassifyPointInRegion(region, &mid) == 0;
     }

@@ -14,7 +14,7 @@ namespace {
 
 Contour* ContourOfRecord(const NestingRecord* r) { return r->where.edge->owner; }
 
-double Distance(const Point2& a, const Point2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double DistanceBetween(const Point2& a, const Point2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // 0 inside, 1 outside, 2 on the contour x, for a point of y.
 int ClassifyContourIn(const Contour* y, const Contour* x) {
@@ -87,7 +87,7 @@ PtrNode* NearestChainEnd(const PtrList* edges, const Point2* s, const Point2* e,
                       {s, &p, kChainStartToStart},
                       {s, &q, kChainStartToEnd}};
     for (const auto& c : candidates) {
-      const double d = Distance(*c.end, *c.point);
+      const double d = DistanceBetween(*c.end, *c.point);
       if (!best || d < bestDistance) best = n, bestDistance = d, bestKind = c.kind;
     }
   }
@@ -107,7 +107,7 @@ void GrowEdgeChain(Contour* contour, PtrList* edges) {
     int kind;
     double d;
     PtrNode* n = NearestChainEnd(edges, &s, &e, &kind, &d);
-    if (!n || Distance(s, e) <= d) break;
+    if (!n || DistanceBetween(s, e) <= d) break;
     auto* edge = static_cast<Edge*>(n->item);
     const bool atEnd = kind == kChainEndToStart || kind == kChainEndToEnd;
     if (kind == kChainEndToEnd || kind == kChainStartToStart) edge->sense = -edge->sense;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const Contour* OuterOf(const void* region) {
+const Contour* OuterOfRegion(const void* region) {
   return static_cast<const Contour*>(GetFirstPtrListItem(static_cast<const ContourSet*>(region)->contours));
 }
 
@@ -19,7 +19,7 @@ double PocketRingBound(const PtrList* regions, double stepOver) {
   if (!(stepOver > 0)) return HUGE_VAL;
   double rings = 0;
   for (void* item : PtrItems(regions)) {
-    const Contour* outer = OuterOf(item);
+    const Contour* outer = OuterOfRegion(item);
     if (!outer) continue;
     // A disk of radius r inside fits the box and has no more area.
     const double area = std::fabs(ContourSetArea(static_cast<const ContourSet*>(item)));
@@ -34,6 +34,6 @@ double PocketPassBound(const PtrList* regions, double stepOver) {
   if (!(stepOver > 0)) return HUGE_VAL;
   double passes = 0;
   for (void* item : PtrItems(regions))
-    if (const Contour* outer = OuterOf(item)) passes += std::floor((outer->box.ymax - outer->box.ymin) / stepOver) + 1;
+    if (const Contour* outer = OuterOfRegion(item)) passes += std::floor((outer->box.ymax - outer->box.ymin) / stepOver) + 1;
   return passes;
 }

@@ -110,7 +110,7 @@ void AddLine(Walk& w, const Point2& a, const Point2& b) {
   AddPiece(w, e);
 }
 
-Edge* NextCyclic(const Contour* cell, const Edge* e, bool forward) {
+Edge* NextInCell(const Contour* cell, const Edge* e, bool forward) {
   PtrNode* n = FindPtrNode(cell->edges, e);
   if (!n) return nullptr;
   n = forward ? (n->next ? n->next : cell->edges->first) : (n->prev ? n->prev : cell->edges->last);
@@ -122,8 +122,8 @@ Edge* NextCyclic(const Contour* cell, const Edge* e, bool forward) {
 void MarkEdgeCut(const Contour* cell, Edge* e) {
   e->roles |= kZigzagEdgeCut;
   if (IsCellDivision(e) && e->partner) e->partner->roles |= kZigzagEdgeCut;
-  Edge* before = NextCyclic(cell, e, false);
-  Edge* after = NextCyclic(cell, e, true);
+  Edge* before = NextInCell(cell, e, false);
+  Edge* after = NextInCell(cell, e, true);
   if (IsCellDivision(before) && before != e) {
     before->roles |= kZigzagContinueAtEnd;
     if (before->partner) before->partner->roles |= kZigzagContinueAtStart;
@@ -147,7 +147,7 @@ void MarkRunAlong(const Contour* cell, const Spot& from, const Spot& to, bool fo
     if (e == to.at.edge) whole &= at(to, !forward);
     if (whole) MarkEdgeCut(cell, e);
     if (e == to.at.edge) break;
-    e = NextCyclic(cell, e, forward);
+    e = NextInCell(cell, e, forward);
   }
 }
 
@@ -234,7 +234,7 @@ Edge* FindExit(const Contour* cell, Edge* e, bool forward) {
   Edge* x = e && e->owner == cell ? e : GetFirstEdge(cell);
   Edge* any = nullptr;
   for (int i = 0, n = GetPtrListCount(cell->edges); x && i < n; ++i) {
-    x = NextCyclic(cell, x, forward);
+    x = NextInCell(cell, x, forward);
     if (!x || x == e || !IsCellDivision(x)) continue;
     if (kind && std::fabs(EdgeStartOf(x).y - level) <= PointTolerance) continue;
     if (!kind || !(x->roles & kind)) return x;

@@ -35,12 +35,12 @@ void StartNear(Ring* ring, const Point2* p) { SplitContourNear(ring->contour, p,
 bool IsLinked(const Ring* ring) { return (ring->contour->attributes & kRingLinked) != 0; }
 void MarkLinked(Ring* ring) { ring->contour->attributes |= kRingLinked; }
 
-Ring* RingAt(PtrNode* n) { return static_cast<Ring*>(n->item); }
+Ring* RingOfNode(PtrNode* n) { return static_cast<Ring*>(n->item); }
 RingNode* NodeAt(PtrNode* n) { return static_cast<RingNode*>(n->item); }
 
-void ClearAttributes(RingNode* node) {
+void ClearRingAttributes(RingNode* node) {
   for (void* r : PtrItems(node->rings)) static_cast<Ring*>(r)->contour->attributes = 0;
-  for (void* c : PtrItems(node->children)) ClearAttributes(static_cast<RingNode*>(c));
+  for (void* c : PtrItems(node->children)) ClearRingAttributes(static_cast<RingNode*>(c));
 }
 
 // The rings after a ring in tree order: the rest of its node, then the
@@ -73,7 +73,7 @@ void RestartFollowers(Ring* ring, const Point2* x, double stepOver) {
   Point2 previous = *x;
   while (probe.Next()) {
     Point2 foot;
-    if (!NearestOn(RingAt(probe.at), &previous, &foot) || !Within(&foot, &previous, stepOver))
+    if (!NearestOn(RingOfNode(probe.at), &previous, &foot) || !Within(&foot, &previous, stepOver))
       return;
     previous = foot;
   }
@@ -81,7 +81,7 @@ void RestartFollowers(Ring* ring, const Point2* x, double stepOver) {
   RingCursor cursor{ring->node, FindPtrNode(ring->node->rings, ring), false};
   previous = *x;
   while (cursor.Next()) {
-    Ring* next = RingAt(cursor.at);
+    Ring* next = RingOfNode(cursor.at);
     if (cursor.enteredNode) cursor.node->linkPoint = previous;
     StartNear(next, &previous);
     previous = StartOf(next);
@@ -183,7 +183,7 @@ RingNode* BuildRingTree(const ContourSet* region, double stepOver, double toolRa
   ok = ok && GrowRings(copy, root, RingGrowth{stepOver, toolRadius, flagWord});
   FreeContourSet(copy);
   ok = ok && (!start || SplitAtStartPoint(root, stepOver, start));
-  if (ok) ClearAttributes(root);
+  if (ok) ClearRingAttributes(root);
   ok = ok && SetRingEntries(root, stepOver, start, innerStart);
   if (!ok) {
     FreeRingTree(root);
@@ -271,9 +271,9 @@ bool LinkNodeRings(RingNode* node, double stepOver, const Point2* T, bool useT) 
   PlaceRingEntry(innermost, stepOver, T, useT);
   MarkLinked(innermost);
   for (PtrNode* n = GetLastPtrNode(node->rings)->prev; n; n = n->prev) {
-    Ring* ring = RingAt(n);
+    Ring* ring = RingOfNode(n);
     MarkLinked(ring);
-    const Point2 s = StartOf(RingAt(n->next));
+    const Point2 s = StartOf(RingOfNode(n->next));
     Point2 foot;
     ContourLocation at;
     if (!NearestOn(ring, &s, &foot, &at)) continue;
@@ -282,7 +282,7 @@ bool LinkNodeRings(RingNode* node, double stepOver, const Point2* T, bool useT) 
     if (!MoveRingsToNewChild(node, n->next, &s, true)) return false;
     SetStartNearPoint(ring->contour, GetFirstEdge(ring->contour), nullptr);
   }
-  Ring* first = RingAt(GetFirstPtrNode(node->rings));
+  Ring* first = RingOfNode(GetFirstPtrNode(node->rings));
   if (!first->outer) return true;
   const Point2 s = StartOf(first);
   if (!NearestOn(first->outer, &s, &node->linkPoint) || Within(&node->linkPoint, &s, stepOver))

@@ -61,9 +61,9 @@ bool NearestLineHit(const Contour* g, Edge* first, Edge* last, const Point2* k, 
   return found;
 }
 
-void FreeRegionItem(void* set) { FreeContourSet(static_cast<ContourSet*>(set)); }
+void FreeResidualRegion(void* set) { FreeContourSet(static_cast<ContourSet*>(set)); }
 
-const Contour* OuterOf(const ContourSet* region) {
+const Contour* OuterContourOf(const ContourSet* region) {
   return static_cast<const Contour*>(GetFirstPtrListItem(region->contours));
 }
 
@@ -147,7 +147,7 @@ bool AppendResiduals(RingNode* node, PtrList* found) {
 }
 
 bool ClipIslands(const ContourSet* region, PtrList* grown, RingNode* node, const RingGrowth& g) {
-  auto* outer = const_cast<Contour*>(OuterOf(region));
+  auto* outer = const_cast<Contour*>(OuterContourOf(region));
   bool ok = true;
   for (PtrNode* n = region->contours->first->next; n && ok; n = n->next) {
     PtrList* found = ClipContourOutsideRegions(static_cast<Contour*>(n->item), grown, nullptr);
@@ -171,7 +171,7 @@ bool CollectIslandResiduals(const ContourSet* region, PtrList* pieces, RingNode*
   if (GetPtrListCount(region->contours) < 2) return true;
   PtrList* grown = GrowPieces(pieces, g.toolRadius);
   const bool ok = grown && ClipIslands(region, grown, node, g);
-  FreePtrListAndItems(grown, FreeRegionItem);
+  FreePtrListAndItems(grown, FreeResidualRegion);
   return ok;
 }
 
@@ -187,10 +187,10 @@ bool CollectSplitResiduals(const ContourSet* region, PtrList* pieces, RingNode* 
     SubtractRegionsInTurn(static_cast<ContourSet*>(n->item), grown, areas);
   Ring* inner = GetInnermostRing(node);
   for (PtrNode* n = ok ? areas->first : nullptr; n && ok; n = n->next)
-    ok = NewChildWithRing(node, OuterOf(static_cast<ContourSet*>(n->item)), inner, true) != nullptr;
+    ok = NewChildWithRing(node, OuterContourOf(static_cast<ContourSet*>(n->item)), inner, true) != nullptr;
   ok = ok && (GetPtrListCount(region->contours) < 2 || ClipIslands(region, grown, node, g));
-  FreePtrListAndItems(areas, FreeRegionItem);
-  FreePtrListAndItems(shrunk, FreeRegionItem);
-  FreePtrListAndItems(grown, FreeRegionItem);
+  FreePtrListAndItems(areas, FreeResidualRegion);
+  FreePtrListAndItems(shrunk, FreeResidualRegion);
+  FreePtrListAndItems(grown, FreeResidualRegion);
   return ok;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint32_t kDivisionKinds = kZigzagDivisionMinusX | kZigzagDivisionPlusX;
+constexpr std::uint32_t kCellDivisionKinds = kZigzagDivisionMinusX | kZigzagDivisionPlusX;
 
 Edge* PrevCyclic(const Edge* e) {
   Edge* p = GetPrevEdge(e);
@@ -36,7 +36,7 @@ bool IsLevelLine(const Edge* e) {
 
 }  // namespace
 
-bool IsCellDivision(const Edge* e) { return e && (e->roles & kDivisionKinds) != 0; }
+bool IsCellDivision(const Edge* e) { return e && (e->roles & kCellDivisionKinds) != 0; }
 
 void PairCellLinks(PtrList* cells) {
   for (void* c : PtrItems(cells)) {
@@ -72,9 +72,9 @@ void PairCellLinks(PtrList* cells) {
 void PrepareCell(Contour* cell) {
   for (void* item : PtrItems(cell->edges)) {
     auto* e = static_cast<Edge*>(item);
-    cell->attributes |= e->roles & kDivisionKinds;
+    cell->attributes |= e->roles & kCellDivisionKinds;
     if (IsCellDivision(e)) {
-      const std::uint32_t kind = e->roles & kDivisionKinds;
+      const std::uint32_t kind = e->roles & kCellDivisionKinds;
       Edge* before = PrevCyclic(e);
       Edge* after = NextCyclic(e);
       if (before && before != e && (before->roles & kind)) Mark(before, kZigzagSideBefore, kZigzagSideAfter);
