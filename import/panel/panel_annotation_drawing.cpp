@@ -8,15 +8,14 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTiny = 0.00005;
 // Dimension texts are this many dimension-scale units high.
 constexpr double kDimTextHeight = 3.2;
 
-struct Vec {
+struct Vec2 {
   double X, Y;
 };
-Vec Dir(double angle) { return {std::cos(angle), std::sin(angle)}; }
+Vec2 Dir(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ void TPanelPainter::ArrowHead(double tx, double ty, double ux, double uy, uint8_
       break;
     case 10: {
       const double theta = std::atan2(uy, ux);
-      const Vec a = Dir(theta + kPi / 4), b = Dir(theta + 5 * kPi / 4);
+      const Vec2 a = Dir(theta + std::numbers::pi / 4), b = Dir(theta + 5 * std::numbers::pi / 4);
       DispLine(tx + len / 2 * a.X, ty + len / 2 * a.Y, tx + len / 2 * b.X, ty + len / 2 * b.Y);
       break;
     }
@@ -62,15 +61,15 @@ void TPanelPainter::DispArrow(double x1, double y1, double x2, double y2, uint8_
 
 bool TPanelPainter::DimVector(double& angle, double x1, double y1, double x2, double y2) {
   angle = AngleOfLine(x1, y1, x2, y2);
-  if (angle > kPi / 2 && angle <= 1.5 * kPi) {
-    angle -= kPi;
+  if (angle > std::numbers::pi / 2 && angle <= 1.5 * std::numbers::pi) {
+    angle -= std::numbers::pi;
     return false;
   }
   return true;
 }
 
 void TPanelPainter::DimText(double x, double y, double angle, const std::string& text) {
-  const Vec n = Dir(angle + kPi / 2);
+  const Vec2 n = Dir(angle + std::numbers::pi / 2);
   DispText(x + sizes_.TextGap * n.X, y + sizes_.TextGap * n.Y, angle, kDimTextHeight * dimScale_, text);
 }
 
@@ -112,7 +111,7 @@ void TPanelPainter::DispArcArrow(double cx, double cy, double a1, double a2, dou
   PointAtPseudo(e1x, e1y, cx, cy, r, RadToPseudo(a1));
   PointAtPseudo(e2x, e2y, cx, cy, r, RadToPseudo(a2));
   // Tangents: increasing angle at E1 is (-sin, cos), decreasing at E2 (sin, -cos).
-  const Vec up1{-std::sin(a1), std::cos(a1)}, down2{std::sin(a2), -std::cos(a2)};
+  const Vec2 up1{-std::sin(a1), std::cos(a1)}, down2{std::sin(a2), -std::cos(a2)};
   if (PseudoInArc(cx, cy, a1, a2, tx, ty)) {
     ArrowHead(e1x, e1y, -up1.X, -up1.Y, arrow1);
     ArrowHead(e2x, e2y, -down2.X, -down2.Y, arrow2);
@@ -137,11 +136,11 @@ void TPanelPainter::DispArcArrow(double cx, double cy, double a1, double a2, dou
 
 void TPanelPainter::DispDim(double x1, double y1, double x2, double y2, double x3, double y3, double angle,
                             uint8_t arrow1, uint8_t arrow2, const std::string& text) {
-  const Vec a = Dir(angle);
-  Vec feet[2];
-  const Vec measured[2] = {{x2, y2}, {x3, y3}};
+  const Vec2 a = Dir(angle);
+  Vec2 feet[2];
+  const Vec2 measured[2] = {{x2, y2}, {x3, y3}};
   for (int i = 0; i < 2; ++i) {
-    const Vec m = measured[i];
+    const Vec2 m = measured[i];
     const double o = (x1 - m.X) * a.X + (y1 - m.Y) * a.Y;
     feet[i] = {m.X + o * a.X, m.Y + o * a.Y};
     if (std::fabs(o) > kTiny) {
@@ -225,28 +224,28 @@ void TPanelPainter::DispDimAngl(double x1, double y1, double x2, double y2, doub
                                 double dist2, uint8_t arrow1, uint8_t arrow2, const std::string& text) {
   double rho = Dist2D(x1, y1, x2, y2);
   if (rho < kTiny) {
-    const Vec b = Dir(a1 + (a2 - a1) / 2);
+    const Vec2 b = Dir(a1 + (a2 - a1) / 2);
     x1 += 0.1 * b.X, y1 += 0.1 * b.Y;
     rho = Dist2D(x1, y1, x2, y2);
   }
   const double beta = AngleOfLine(x2, y2, x1, y1);
   const double half = text.size() * 0.8 * dimScale_;
-  const Vec d = Dir(beta);
+  const Vec2 d = Dir(beta);
   double sx, sy, textAngle;
-  if (beta < kPi) {
-    const Vec n = Dir(beta + kPi / 2);
+  if (beta < std::numbers::pi) {
+    const Vec2 n = Dir(beta + std::numbers::pi / 2);
     sx = x1 + dimScale_ * d.X + half * n.X, sy = y1 + dimScale_ * d.Y + half * n.Y;
-    textAngle = beta - kPi / 2;
+    textAngle = beta - std::numbers::pi / 2;
   } else {
-    const Vec n = Dir(beta - kPi / 2);
+    const Vec2 n = Dir(beta - std::numbers::pi / 2);
     sx = x1 - 2 * dimScale_ * d.X + half * n.X, sy = y1 - 2 * dimScale_ * d.Y + half * n.Y;
-    textAngle = beta - 1.5 * kPi;
+    textAngle = beta - 1.5 * std::numbers::pi;
   }
   DispArcArrow(x2, y2, a1, a2, x1, y1, text.size() / 2.0 * sizes_.CharPitch, arrow1, arrow2);
   const double gap = sizes_.ExtensionGap, over = sizes_.ExtensionOvershoot;
   for (auto [a, dist] : {std::pair{a1, dist1}, {a2, dist2}}) {
     if (!(std::fabs(rho - dist) > 0.2)) continue;
-    const Vec l = Dir(a);
+    const Vec2 l = Dir(a);
     const double from = dist > rho ? dist - gap : dist + gap;
     const double to = dist >= rho ? rho - over : rho + over;
     DispLine(x2 + from * l.X, y2 + from * l.Y, x2 + to * l.X, y2 + to * l.Y);

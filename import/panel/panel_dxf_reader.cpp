@@ -17,6 +17,7 @@
 #include "geometry/base/block_placement.h"
 #include "geometry/base/file_angles.h"
 #include "geometry/base/mesh_edges.h"
+#include "import/panel/panel_angles.h"
 #include "import/panel/panel_dxf_kinds.h"
 #include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_entity_plane.h"
@@ -26,9 +27,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * kPi;
-constexpr double kRadPerDeg = kPi / 180;
+constexpr double kRadPerDeg = std::numbers::pi / 180;
 
 
 struct LayerEntry {

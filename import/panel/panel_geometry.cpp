@@ -3,9 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "import/panel/panel_angles.h"
+
 namespace {
 constexpr double kAxisTolerance = 0.00005;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 }  // namespace
 
 double PanelDirectionAngle(double dx, double dy) {

@@ -5,11 +5,11 @@
 #include <numbers>
 #include <utility>
 
+#include "import/panel/panel_angles.h"
+
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * kPi;
-constexpr double kAxisTolerance = 0.00005;
+constexpr double kOnAxisTolerance = 0.00005;
 
 // tan of half the angle whose tangent is x.
 double HalfTangent(double x) { return (std::sqrt(x * x + 1) - 1) / x; }
@@ -76,19 +76,19 @@ bool CadIntersectLines(double& x, double& y, double x1, double y1, double x2, do
 double CadPseudoAngle(double x1, double y1, double x2, double y2) {
   const double dx = x2 - x1, dy = y2 - y1;
   if (dx >= 0 && dy >= 0) {
-    if (dx <= kAxisTolerance) return 1;
+    if (dx <= kOnAxisTolerance) return 1;
     const double f = dy / dx;
     return f == 0 ? 0 : HalfTangent(f);
   }
   if (dy >= 0) {  // dx < 0
-    if (dy <= kAxisTolerance) return 2;
+    if (dy <= kOnAxisTolerance) return 2;
     return 1 + HalfTangent(-dx / dy);
   }
   if (dx > 0) {  // dy < 0
-    if (dy >= -kAxisTolerance) return 4;
+    if (dy >= -kOnAxisTolerance) return 4;
     return 3 + HalfTangent(-dx / dy);
   }
-  if (dx >= -kAxisTolerance) return 3;
+  if (dx >= -kOnAxisTolerance) return 3;
   return 2 + HalfTangent(dy / dx);
 }
 
@@ -100,14 +100,14 @@ double RadToPseudo(double a) {
     a = std::fmod(a, kTwoPi);
     if (a < 0) a += kTwoPi;
   }
-  const int q = a < kPi / 2 ? 0 : a < kPi ? 1 : a < 1.5 * kPi ? 2 : 3;
-  return q + std::tan((a - q * kPi / 2) / 2);
+  const int q = a < std::numbers::pi / 2 ? 0 : a < std::numbers::pi ? 1 : a < 1.5 * std::numbers::pi ? 2 : 3;
+  return q + std::tan((a - q * std::numbers::pi / 2) / 2);
 }
 
 double PseudoToRad(double p) {
   const double q = std::trunc(p);
   if (!(q >= 0 && q <= 3)) return 0;
-  return 2 * std::atan(p - q) + q * kPi / 2;
+  return 2 * std::atan(p - q) + q * std::numbers::pi / 2;
 }
 
 double AngleOfLine(double x1, double y1, double x2, double y2) {

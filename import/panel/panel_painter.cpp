@@ -7,12 +7,11 @@
 #include <numbers>
 #include <vector>
 
+#include "import/panel/panel_angles.h"
 #include "import/panel/panel_geometry_routines.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * kPi;
 // Angle loops end a little early so that rounding of the last step does not
 // add a point on top of the closing one.
 constexpr double kAngleSlack = 1e-9;
@@ -382,7 +381,7 @@ void TPanelPainter::DispText(double x, double y, double angle, double height, co
   if (hp > 3 && hp < 1001) {
     if (angle < 0) angle += kTwoPi;
     canvas_.SetBrush(false, 0);
-    canvas_.TextOut(RoundHalfAway(px), RoundHalfAway(py), RoundHalfAway(angle * 180 / kPi * 10), hp, text);
+    canvas_.TextOut(RoundHalfAway(px), RoundHalfAway(py), RoundHalfAway(angle * 180 / std::numbers::pi * 10), hp, text);
     return;
   }
   // Too small or too large to read: the box with its diagonals.

@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "geometry/base/file_angles.h"
+#include "import/panel/panel_angles.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 

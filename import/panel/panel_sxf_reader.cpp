@@ -121,14 +121,14 @@ class Line {
   std::vector<std::string> f_;
 };
 
-struct Figure {
+struct PlacedFigure {
   std::string name;
   double x = 0, y = 0, angle = 0, scaleX = 0, scaleY = 0;
 };
 
 bool Has(const std::string& line, const char* name) { return line.find(name) != std::string::npos; }
 
-constexpr double kDegree = 0.017453292519943295;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kSame = 0.00005;
 
 double DirectionFrom0To2Pi(double x1, double y1, double x2, double y2) {
@@ -144,7 +144,7 @@ std::string TCADPanel::ReadSXF(const std::string& fileName) {
   std::ifstream in(fileName);
   if (!in) return fileName + "Is Not Found...";
   std::vector<std::string> layers;
-  std::vector<Figure> figures;
+  std::vector<PlacedFigure> figures;
   int lineCount = 0;
   std::string result;
   try {
@@ -156,13 +156,13 @@ std::string TCADPanel::ReadSXF(const std::string& fileName) {
         AddLayer(f.Str(0));
       } else if (Has(text, "sfig_org_feature")) {
         const Line f(Fields(text, Clean::Quoted));
-        figures.push_back(Figure{f.Str(0)});
+        figures.push_back(PlacedFigure{f.Str(0)});
       } else if (Has(text, "sfig_locate_feature")) {
         const Line f(Fields(text, Clean::Quoted));
         const std::string& name = f.Str(1);
         const double x = f.Num(2), y = f.Num(3), angle = f.Num(4), sx = f.Num(5), sy = f.Num(6);
-        for (Figure& fig : figures) {
-          if (fig.name == name) fig = Figure{fig.name, x, y, angle, sx, sy};
+        for (PlacedFigure& fig : figures) {
+          if (fig.name == name) fig = PlacedFigure{fig.name, x, y, angle, sx, sy};
         }
       }
     }
@@ -190,7 +190,7 @@ std::string TCADPanel::ReadSXF(const std::string& fileName) {
     while (std::getline(in, text)) {
       if (Has(text, "sfig_org_feature")) {
         if (nextFigure < figures.size()) {
-          const Figure& fig = figures[nextFigure];
+          const PlacedFigure& fig = figures[nextFigure];
           ox = fig.x;
           oy = fig.y;
           scale = fig.scaleX;
@@ -219,7 +219,7 @@ std::string TCADPanel::ReadSXF(const std::string& fileName) {
           if (s == 0) e -= 360;
           std::swap(s, e);
         }
-        AddArc(px(f.Num(4)), py(f.Num(5)), f.Num(6) * scale, s * kDegree, e * kDegree, style, f.Int(3), f.Int(1),
+        AddArc(px(f.Num(4)), py(f.Num(5)), f.Num(6) * scale, s * kRadiansPerDegree, e * kRadiansPerDegree, style, f.Int(3), f.Int(1),
                layerOf(f));
       } else if (Has(text, "linear_dim_feature")) {
         const Line f(Fields(text, Clean::Dim));
@@ -243,7 +243,7 @@ std::string TCADPanel::ReadSXF(const std::string& fileName) {
         if (s > e) s -= 360;
         const double r1 = std::hypot(f.Num(10) - cx, f.Num(11) - cy);
         const double r2 = std::hypot(f.Num(17) - cx, f.Num(18) - cy);
-        AddDimAngl(px(f.Num(36)), py(f.Num(37)), px(cx), py(cy), s * kDegree, e * kDegree, r1, r2,
+        AddDimAngl(px(f.Num(36)), py(f.Num(37)), px(cx), py(cy), s * kRadiansPerDegree, e * kRadiansPerDegree, r1, r2,
                    static_cast<uint8_t>(f.Int(23)), static_cast<uint8_t>(f.Int(28)), f.Int(1), f.Str(35), layerOf(f));
       } else if (Has(text, "radius_dim_feature")) {
         const Line f(Fields(text, Clean::Dim));
@@ -271,7 +271,7 @@ std::string TCADPanel::ReadSXF(const std::string& fileName) {
           case 9: x -= w; y -= h; break;
           default: break;
         }
-        AddText(px(x), py(y), f.Num(9) * kDegree, h * scale, f.Int(2), f.Str(3), layerOf(f));
+        AddText(px(x), py(y), f.Num(9) * kRadiansPerDegree, h * scale, f.Int(2), f.Str(3), layerOf(f));
       } else if (Has(text, "label_feature")) {
         const Line f(Fields(text, Clean::Label));
         const Line xs(SplitCommaText(f.Str(5))), ys(SplitCommaText(f.Str(6)));

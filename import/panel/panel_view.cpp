@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 struct Box {
   double MinX = 1e7, MinY = 1e7, MaxX = -1e7, MaxY = -1e7;
   void Add(double x, double y) {
@@ -26,8 +24,8 @@ struct Box {
 };
 
 int Quadrant(double a) {
-  if (a < 0) a = std::fmod(a, 2 * kPi) + 2 * kPi;
-  return std::clamp(static_cast<int>(a / (kPi / 2)), 0, 3) + 1;
+  if (a < 0) a = std::fmod(a, 2 * std::numbers::pi) + 2 * std::numbers::pi;
+  return std::clamp(static_cast<int>(a / (std::numbers::pi / 2)), 0, 3) + 1;
 }
 
 // An arc's end points and the axis extremes it passes.
@@ -35,7 +33,7 @@ void AddArc(Box& box, TDPoint c, double r, double a1, double a2) {
   box.Add(c.X + r * std::cos(a1), c.Y + r * std::sin(a1));
   box.Add(c.X + r * std::cos(a2), c.Y + r * std::sin(a2));
   const int q1 = Quadrant(a1), q2 = Quadrant(a2);
-  if (q1 == q2 && a2 - a1 > kPi) {
+  if (q1 == q2 && a2 - a1 > std::numbers::pi) {
     box.AddAround(c, r, r);
     return;
   }

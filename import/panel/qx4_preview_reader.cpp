@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 1154;
 constexpr uint8_t kArrow = 9;
-constexpr int kFrameColor = 14;
+constexpr int kQx4FrameColor = 14;
 constexpr int kPageType = 255;
 
 // Where reading stopped short: the file ended inside a record.
@@ -34,7 +34,7 @@ int LineTypeCode(uint32_t bits) {
   return kCodes[bits & 7];
 }
 
-Word Decode(uint32_t w) {
+Word DecodeWord(uint32_t w) {
   return {static_cast<int>(w & 0xFF),
           static_cast<int>((w >> 8) & 0xFF),
           LineTypeCode(w >> 16),
@@ -45,7 +45,7 @@ Word Decode(uint32_t w) {
 }
 
 // Payload size by type; nothing for a type the stream does not list.
-std::optional<std::size_t> PayloadBytes(int type) {
+std::optional<std::size_t> Qx4PayloadBytes(int type) {
   switch (type) {
     case 0: return 16;
     case 1: return 32;
@@ -240,18 +240,18 @@ void Qx4Reader::TitleFile(const std::string& name, double ox, double oy) {
   const std::string& layer = pageNames_[0];
   // A figure cut short by the end of the file is not added.
   while (r.remaining() >= 4) {
-    const Word w = Decode(r.i32());
+    const Word w = DecodeWord(r.i32());
     const auto size = w.type == 1 ? 32 : w.type == 2 || w.type == 3 ? 40 : w.type == 32 ? 20 : 0;
     const TRecordFields p(r.take(size));
     if (r.failed()) return;
     if (w.type == 1) {
       panel_.AddLine(p.F64(0) * s + ox, p.F64(8) * s + oy, p.F64(16) * s + ox, p.F64(24) * s + oy, w.lineType, 1,
-                     kFrameColor, layer);
+                     kQx4FrameColor, layer);
     } else if (w.type == 2) {
-      panel_.AddCircle(p.F64(0) * s + ox, p.F64(8) * s + oy, p.F64(16) * s, w.lineType, 1, kFrameColor, layer);
+      panel_.AddCircle(p.F64(0) * s + ox, p.F64(8) * s + oy, p.F64(16) * s, w.lineType, 1, kQx4FrameColor, layer);
     } else if (w.type == 3) {
       panel_.AddArc(p.F64(0) * s + ox, p.F64(8) * s + oy, p.F64(16) * s, p.F64(24), p.F64(32), w.lineType, 1,
-                    kFrameColor, layer);
+                    kQx4FrameColor, layer);
     } else if (w.type == 32 && p.I32(16) != -1) {
       std::string text;
       try {
@@ -259,7 +259,7 @@ void Qx4Reader::TitleFile(const std::string& name, double ox, double oy) {
       } catch (const ReadError&) {
         return;
       }
-      panel_.AddText(p.F32(0) * s + ox, p.F32(4) * s + oy, p.F32(8), p.F32(12) * s, kFrameColor, text, layer);
+      panel_.AddText(p.F32(0) * s + ox, p.F32(4) * s + oy, p.F32(8), p.F32(12) * s, kQx4FrameColor, text, layer);
     }
   }
 }
@@ -274,8 +274,8 @@ std::string ReadQx4Preview(TPanelStore& panel, std::span<const uint8_t> bytes, b
   try {
     Take(r, kHeadBytes);
     while (r.remaining() >= 4) {
-      const Word w = Decode(static_cast<uint32_t>(r.i32()));
-      const auto size = PayloadBytes(w.type);
+      const Word w = DecodeWord(static_cast<uint32_t>(r.i32()));
+      const auto size = Qx4PayloadBytes(w.type);
       if (!size) break;
       const TRecordFields p(Take(r, *size));
       std::array<std::string, 3> texts;

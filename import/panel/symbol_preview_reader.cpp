@@ -25,7 +25,7 @@ struct Figure {
 
 int CodeAbove4IsZero(uint8_t code) { return code > 4 ? 0 : code; }
 
-Figure Decode(std::span<const uint8_t> bytes, TSymbolPreviewFormat format, bool version1) {
+Figure DecodeFigure(std::span<const uint8_t> bytes, TSymbolPreviewFormat format, bool version1) {
   const TRecordFields rec(bytes);
   Figure g;
   std::size_t reals = 0;
@@ -95,7 +95,7 @@ TSymbolPreviewResult ReadSymbolPreview(TPanelStore& panel, std::span<const uint8
   while (true) {
     const auto rec = r.take(recordBytes);
     if (r.failed()) break;
-    const Figure g = Decode(rec, format, version1);
+    const Figure g = DecodeFigure(rec, format, version1);
     switch (g.kind) {
       case jv::kFigureLine:
         panel.AddLine(g.v[0], g.v[1], g.v[2], g.v[3], g.style, 1, g.color, kSymbolLayer);

@@ -18,8 +18,8 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-TFPoint Minus(const TFPoint& A, const TFPoint& B) { return {A.X - B.X, A.Y - B.Y, A.Z - B.Z}; }
-TFPoint Plus(const TFPoint& A, const TFPoint& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
+TFPoint Difference(const TFPoint& A, const TFPoint& B) { return {A.X - B.X, A.Y - B.Y, A.Z - B.Z}; }
+TFPoint Sum(const TFPoint& A, const TFPoint& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
 
 void Line(const ShapePen& Pen, const TFPoint& A, const TFPoint& B) {
   jv::AddLineElement(Pen.drawing, Pen.color, Pen.lineType, 1, A.X, A.Y, B.X, B.Y);
@@ -56,8 +56,8 @@ TFPoint Through(const TFPoint& P, const TFMatrix4x3& M) {
 bool AddCurveThrough(const ShapePen& Pen, const TFPoint& Centre, const TFPoint& U, const TFPoint& V, double T0,
                      double T1, bool Full) {
   const TFPoint c = Through(Centre, Pen.matrix);
-  const TFPoint u = Minus(Through(Plus(Centre, U), Pen.matrix), c);
-  const TFPoint v = Minus(Through(Plus(Centre, V), Pen.matrix), c);
+  const TFPoint u = Difference(Through(Sum(Centre, U), Pen.matrix), c);
+  const TFPoint v = Difference(Through(Sum(Centre, V), Pen.matrix), c);
   // What every road that places blocks makes of the image.
   const jv::PlaneCurve w = jv::CurveOfConjugates(c.X, c.Y, u.X, u.Y, v.X, v.Y, T0, T1, Full);
   if (!w.drawn) return false;

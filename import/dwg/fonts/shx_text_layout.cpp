@@ -201,7 +201,7 @@ std::string UpperAnsi(const std::string& s) {
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return UpperAnsi(a) == UpperAnsi(b); }
 
-std::string Trim(const std::string& s) {
+std::string TrimBlanks(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   size_t e = s.find_last_not_of(" \t\r\n");
@@ -213,7 +213,7 @@ std::string Trim(const std::string& s) {
 std::string BareFileName(const std::string& file) {
   size_t cut = file.find_last_of("/\\");
   size_t from = cut == std::string::npos ? 0 : cut + 1;
-  std::string name = Trim(std::string(file.begin() + ptrdiff_t(from), file.end()));
+  std::string name = TrimBlanks(std::string(file.begin() + ptrdiff_t(from), file.end()));
   if (name == "." || name == "..") name.clear();
   return name;
 }
@@ -225,7 +225,7 @@ TcdSHXFontList::TcdSHXFontList(const std::string& paths, const std::string& defa
   while (from <= paths.size()) {
     size_t cut = paths.find(';', from);
     if (cut == std::string::npos) cut = paths.size();
-    std::string piece = Trim(paths.substr(from, cut - from));
+    std::string piece = TrimBlanks(paths.substr(from, cut - from));
     std::error_code ec;
     if (!piece.empty() && std::filesystem::is_directory(piece, ec)) {
       if (piece.back() != '/') piece += '/';

@@ -92,14 +92,14 @@ template <class Source> std::string FullName(Source& src) {
   return {};
 }
 
-std::string Lower(std::string_view s) {
+std::string LowerName(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return r;
 }
 
 bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && Lower(a) == Lower(b);
+  return a.size() == b.size() && LowerName(a) == LowerName(b);
 }
 
 // --- code conversion for the 8-bit glyph call ---
@@ -286,7 +286,7 @@ TcdTableFonts::TcdTableFonts() {
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
   for (const Entry& e : entries) {
     const std::filesystem::path p(e.path);
-    const std::string ext = Lower(p.extension().string());
+    const std::string ext = LowerName(p.extension().string());
     std::string display = Utf8ToCp932(e.fc_name);
     if (ext == ".ttf") {
       const std::string full = ReadTrueTypeFullNameFromFile(e.path);

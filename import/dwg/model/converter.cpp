@@ -10,21 +10,12 @@
 #include "import/dwg/fonts/shx_text_layout.h"
 #include "import/dwg/fonts/truetype_fonts.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/name_case.h"
 #include "import/dwg/model/scope_exit.h"
 
 namespace jv::dwg {
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The configured SHX folders, then the program's font folder, each ended
 // by ";".
@@ -41,7 +32,7 @@ std::string SHXSearchPath() {
   return path;
 }
 
-// Name, lower-cased as Lower does, is Wanted; without a copy.
+// Name, lower-cased as LowerCased does, is Wanted; without a copy.
 bool LowersTo(const std::string& Name, const std::string& Wanted) {
   if (Name.size() != Wanted.size()) return false;
   for (size_t i = 0; i < Name.size(); ++i)
@@ -49,7 +40,7 @@ bool LowersTo(const std::string& Name, const std::string& Wanted) {
   return true;
 }
 
-// The names are the same in lower case, as Lower makes it.
+// The names are the same in lower case, as LowerCased makes it.
 bool SameNoCase(const std::string& A, const std::string& B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i)
@@ -63,7 +54,7 @@ bool SameNoCase(const std::string& A, const std::string& B) {
 // of many layers is searched once for each entity.
 template <class T>
 T* LastNamed(TcdDXFTable* Table, const std::string& Wanted, std::string (*Normal)(std::string)) {
-  const bool lower = Normal == Lower;
+  const bool lower = Normal == LowerCased;
   const auto same = [&](const std::string& name) {
     if (name.size() != Wanted.size()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -214,7 +205,7 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
   // Layers added since the last look-up.
   for (; layer_places_seen_ < list.size(); ++layer_places_seen_)
     if (auto* item = As<TcdDXFLayer>(list[layer_places_seen_].get()))
-      layer_places_[Lower(item->Name)] = layer_places_seen_;
+      layer_places_[LowerCased(item->Name)] = layer_places_seen_;
   // The name as given, found before with the places as they are now: the
   // place its lower case maps to, checked as below.
   QuickLayer& quick = layer_quick_[(Name.size() * 7 + (Name.empty() ? 0 : static_cast<unsigned char>(Name.back()))) %
@@ -231,7 +222,7 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
       return item;
     }
   }
-  const std::string wanted = Lower(Name);
+  const std::string wanted = LowerCased(Name);
   const auto place = layer_places_.find(wanted);
   if (place != layer_places_.end() && place->second < list.size()) {
     auto* item = As<TcdDXFLayer>(list[place->second].get());
@@ -247,7 +238,7 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
   // and nothing renames them: a name never seen is a new layer, and a file
   // whose entities name thousands of layers is not searched per layer.
   const bool unseenWhileReading = Loading && place == layer_places_.end();
-  if (auto* found = unseenWhileReading ? nullptr : LastNamed<TcdDXFLayer>(table, wanted, Lower)) {
+  if (auto* found = unseenWhileReading ? nullptr : LastNamed<TcdDXFLayer>(table, wanted, LowerCased)) {
     layer_places_table_ = nullptr;  // built anew at the next look-up
     return found;
   }
@@ -259,7 +250,7 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
 
 TcdDXFDimensionStyle* TcdDXFConverter::DimensionStyleByName(const std::string& Name) {
   TcdDXFTable* table = NeedTable(csDimStyles, "DIMSTYLE");
-  if (auto* found = LastNamed<TcdDXFDimensionStyle>(table, Lower(Name), Lower)) return found;
+  if (auto* found = LastNamed<TcdDXFDimensionStyle>(table, LowerCased(Name), LowerCased)) return found;
   auto* style = static_cast<TcdDXFDimensionStyle*>(NewEntity(table, CreateEntity<TcdDXFDimensionStyle>));
   style->Name = Name;
   return style;
@@ -267,8 +258,8 @@ TcdDXFDimensionStyle* TcdDXFConverter::DimensionStyleByName(const std::string& N
 
 TcdDXFStyle* TcdDXFConverter::StyleByName(const std::string& Name) {
   TcdDXFTable* table = NeedTable(csStyles, "STYLE");
-  const std::string wanted = Upper(Name.empty() ? "STANDARD" : Name);
-  if (auto* found = LastNamed<TcdDXFStyle>(table, wanted, Upper)) return found;
+  const std::string wanted = UpperCased(Name.empty() ? "STANDARD" : Name);
+  if (auto* found = LastNamed<TcdDXFStyle>(table, wanted, UpperCased)) return found;
   auto style = std::make_unique<TcdDXFStyle>();
   style->Name = wanted;
   style->Loaded(this);
@@ -299,7 +290,7 @@ TcdDXFBlock* TcdDXFConverter::BlockByName(const std::string& Name) const {
 std::string TcdDXFConverter::BlockRecordNameByHandle(int32_t Handle) const {
   for (int i = 0; i < GetCount(csBlockRecords); ++i)
     if (auto* r = As<TcdDXFBlockRecord>(Child(csBlockRecords, i)); r && r->GetHandle() == Handle)
-      return Upper(r->Name);
+      return UpperCased(r->Name);
   return "";
 }
 

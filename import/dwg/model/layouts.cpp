@@ -6,6 +6,7 @@
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/groups.h"
 #include "import/dwg/model/layout_walk.h"
+#include "import/dwg/model/name_case.h"
 
 namespace jv::dwg {
 
@@ -29,11 +30,6 @@ void TcdDXFLayout::SetBox(const TFRect& R) {
 
 namespace {
 
-std::string Upper(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return S;
-}
-
 std::string Trimmed(const std::string& S) {
   const size_t a = S.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return {};
@@ -52,7 +48,7 @@ TcdDXFEntity* TcdDXFLayout::GetEntity(int Index) const {
   return Converter ? Converter->GetEntity(Index) : nullptr;
 }
 
-bool TcdDXFLayout::GetIsModel() const { return Upper(BlockName) == "*MODEL_SPACE"; }
+bool TcdDXFLayout::GetIsModel() const { return UpperCased(BlockName) == "*MODEL_SPACE"; }
 
 void TcdDXFLayout::Loaded(TcdDXFConverter* Converter) {
   if (Image) {
@@ -64,11 +60,11 @@ void TcdDXFLayout::Loaded(TcdDXFConverter* Converter) {
   if (Converter) {
     BlockName = Trimmed(Block ? Block->Name : Converter->BlockRecordNameByHandle(BlockRecordHandle));
     Block = nullptr;
-    const std::string wanted = Upper(BlockName);
+    const std::string wanted = UpperCased(BlockName);
     TcdDXFTable* blocks = Converter->GetSection(csBlocks);
     for (int i = 0; blocks && i < blocks->GetCount(); ++i) {
       auto* b = As<TcdDXFBlock>(blocks->GetEntity(i));
-      if (b && Upper(b->Name) == wanted) {
+      if (b && UpperCased(b->Name) == wanted) {
         Block = b;
         break;
       }

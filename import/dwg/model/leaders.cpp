@@ -5,6 +5,7 @@
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/name_case.h"
 
 namespace jv::dwg {
 
@@ -12,11 +13,6 @@ namespace {
 
 constexpr const char* kArrowBlockName = "Filled_arrow_for_leader";
 constexpr const char* kNewBlockID = "#NEWBLOCKID";
-
-std::string Upper(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return S;
-}
 
 double HeaderNumber(TcdDXFConverter* Converter, const char* Name) {
   const double v = ConvToFloatDef(Converter->HeadVar(Name, 40), 1.0);
@@ -31,7 +27,7 @@ void TcdDXFLeader::SetColor(int32_t Value) {
 }
 
 TcdDXFBlock* TcdDXFLeader::FindBlockByPointer(TcdDXFConverter* Converter, const std::string& ID) const {
-  const std::string wanted = Upper(ID);
+  const std::string wanted = UpperCased(ID);
   for (int i = 0; Converter && i < Converter->GetCount(csBlocks); ++i)
     if (auto* b = As<TcdDXFBlock>(Converter->GetBlock(i)); b && b->OwnerID == wanted) return b;
   return nullptr;

@@ -6,7 +6,7 @@ namespace jv::dwg {
 
 namespace {
 
-TFRect PointBox(const TFPoint& p) { return {p.X, p.Y, p.Z, p.X, p.Y, p.Z}; }
+TFRect BoxOfPoint(const TFPoint& p) { return {p.X, p.Y, p.Z, p.X, p.Y, p.Z}; }
 
 }  // namespace
 
@@ -18,7 +18,7 @@ void TcdDXFPenLine::SetLType(TcdDXFLineType* Value) {
   Lines = Value ? &Value->Lines : &DefaultLines();
 }
 
-TFRect TcdDXFPenLine::GetBox() { return PointBox(Point1); }
+TFRect TcdDXFPenLine::GetBox() { return BoxOfPoint(Point1); }
 
 void TcdDXFPenLine::Loaded(TcdDXFConverter*) {
   if (IsExtruded(Extrusion)) DoExtrusion(Point1, Extrusion);

@@ -23,7 +23,7 @@ bool HasUpperCase(const std::string& S) {
   return std::any_of(S.begin(), S.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
 }
 
-TFPoint Cross(const TFPoint& A, const TFPoint& B) {
+TFPoint CrossProduct(const TFPoint& A, const TFPoint& B) {
   return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
 
@@ -467,7 +467,7 @@ void TcdDXFMText::Loaded(TcdDXFConverter* Converter) {
   }
   if (!Layer && Converter) Layer = Converter->LayerByName("0");
   if (XDirection.X != kUnsetCoord && XDirection.Y != kUnsetCoord && PointsDiffer(XDirection, Extrusion)) {
-    const TFPoint n = Cross(XDirection, Cross(Extrusion, XDirection));
+    const TFPoint n = CrossProduct(XDirection, CrossProduct(Extrusion, XDirection));
     if (IsNonZero(n)) Extrusion = n;
     TFPoint x = XDirection;
     DoPreExtrusion(x, Extrusion);

@@ -7,16 +7,12 @@
 #include "import/dwg/fonts/truetype_glyphs.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/name_case.h"
 #include "import/dwg/model/text_codepages.h"
 
 namespace jv::dwg {
 
 namespace {
-
-std::string Upper(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return S;
-}
 
 bool AllBlank(const std::string& S) {
   return std::all_of(S.begin(), S.end(), [](char c) { return c == ' '; });
@@ -124,7 +120,7 @@ void TcdDXFText::SetStyle(TcdDXFStyle* Value) {
   std::string face = Value->FontName;
   if (const size_t dot = face.find('.'); dot != std::string::npos) face.erase(dot);
   Font.SetName(face);
-  IsTrueType = Upper(Value->PrimaryFont).find(".TTF") != std::string::npos;
+  IsTrueType = UpperCased(Value->PrimaryFont).find(".TTF") != std::string::npos;
   if (MTextChild) {
     if (Oblique == 0) Oblique = Value->Oblique;
     if (WidthFactor == 1) WidthFactor = Value->WidthFactor;
@@ -317,7 +313,7 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   }
   // The face to measure with.
   std::string file = MTextChild ? Font.Name() : GetFontName();
-  const std::string upperFile = Upper(file);
+  const std::string upperFile = UpperCased(file);
   const bool ttf = upperFile.find(".TTF") != std::string::npos;
   if (file.empty()) {
     Font.SetName("Arial");

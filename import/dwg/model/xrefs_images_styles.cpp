@@ -10,6 +10,7 @@
 #include "import/dwg/fonts/truetype_fonts.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/name_case.h"
 #include "import/dwg/model/scope_exit.h"
 
 namespace jv::dwg {
@@ -20,11 +21,6 @@ namespace {
 
 // Drawings referring to drawings are followed this deep at most.
 constexpr size_t kMaxReferenceDepth = 16;
-
-std::string Lower(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return S;
-}
 
 std::string Slashed(std::string S) {
   std::replace(S.begin(), S.end(), '\\', '/');
@@ -39,9 +35,9 @@ bool Descend(fs::path& Dir, const std::string& Part) {
     Dir /= Part;
     return true;
   }
-  const std::string wanted = Lower(Part);
+  const std::string wanted = LowerCased(Part);
   for (fs::directory_iterator it(Dir, ec), end; !ec && it != end; it.increment(ec))
-    if (Lower(it->path().filename().string()) == wanted) {
+    if (LowerCased(it->path().filename().string()) == wanted) {
       Dir = it->path();
       return true;
     }
@@ -164,7 +160,7 @@ bool TcdDXFXref::AddCADImage(const std::string& FileName, const std::string& Fol
   }
   const std::string bare = BareFileName(FileName);
   const size_t dot = bare.rfind('.');
-  const std::string ext = dot == std::string::npos ? std::string() : Lower(bare.substr(dot));
+  const std::string ext = dot == std::string::npos ? std::string() : LowerCased(bare.substr(dot));
   if (ext != ".dxf" && ext != ".dwg") return true;
 
   std::vector<std::string>& chain = LoadingChain();

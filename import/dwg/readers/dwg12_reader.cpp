@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <utility>
 
 #include "import/dwg/model/drawn_entities.h"
@@ -15,11 +16,10 @@ namespace jv::dwg {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kRecordHead = 8;
 constexpr int kMaxDashes = 12;
 
-std::int32_t I32(std::span<const std::uint8_t> D, std::size_t At) {
+std::int32_t LeI32(std::span<const std::uint8_t> D, std::size_t At) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | D[At + static_cast<std::size_t>(i)];
   return static_cast<std::int32_t>(v);
@@ -123,7 +123,7 @@ double Tdwg12Reader::FileDouble(double V) {
   return 0;
 }
 
-double Tdwg12Reader::ReadAngle() { return ReadDouble() * 180 / kPi; }
+double Tdwg12Reader::ReadAngle() { return ReadDouble() * 180 / std::numbers::pi; }
 
 TFPoint Tdwg12Reader::ReadPoint(bool ThreeD, double Elevation) {
   TFPoint p;
@@ -147,7 +147,7 @@ std::string Tdwg12Reader::ReadName(std::size_t At) const {
 Tdwg12Reader::Table Tdwg12Reader::TableAt(std::size_t At) const {
   if (At + 10 > file_.size()) return {};
   // The count is a word; the word after it holds flags.
-  return {I16(file_, At) & 0xFFFF, I16(file_, At + 2) & 0xFFFF, I32(file_, At + 6)};
+  return {I16(file_, At) & 0xFFFF, I16(file_, At + 2) & 0xFFFF, LeI32(file_, At + 6)};
 }
 
 std::int32_t Tdwg12Reader::RecordsInFile(const Table& T, int Need) const {
@@ -184,21 +184,21 @@ std::string Tdwg12Reader::StyleFont(std::size_t Index) const {
 void Tdwg12Reader::ReadHeader() {
   if (file_.size() < kHeaderSize) throw EdwgError("Stream read error");
   const auto size = static_cast<std::int64_t>(file_.size());
-  entities_start_ = I32(file_, 0x14);
-  entities_end_ = I32(file_, 0x18);
-  blocks_start_ = I32(file_, 0x1C);
+  entities_start_ = LeI32(file_, 0x14);
+  entities_end_ = LeI32(file_, 0x18);
+  blocks_start_ = LeI32(file_, 0x1C);
   // The word at 0x24 is where the extra entity section starts, and where
   // the blocks section ends (0: at the end of the file).
-  const std::int64_t extrasAt = I32(file_, 0x24);
+  const std::int64_t extrasAt = LeI32(file_, 0x24);
   extras_start_ = extrasAt;
-  const auto extrasSize = static_cast<std::uint32_t>(I32(file_, 0x28));
+  const auto extrasSize = static_cast<std::uint32_t>(LeI32(file_, 0x28));
   extras_end_ = extras_start_ + ((extrasSize & 0x80000000u) ? (extrasSize & 0x3FFFFFFFu) : 0);
   const bool extrasInFile = FitSection(extras_start_, extras_end_);
   blocks_end_ = extrasAt != 0 ? extrasAt : size;
   // The blocks section's own size (flagged 0x40000000) ends it before
   // that, where AC1009 puts a check sequence the records must not be read
   // from; it alone ends it where the extra section lies outside the file.
-  const auto blocksSize = static_cast<std::uint32_t>(I32(file_, 0x20));
+  const auto blocksSize = static_cast<std::uint32_t>(LeI32(file_, 0x20));
   if (blocksSize & 0x40000000u) {
     const std::int64_t end = blocks_start_ + (blocksSize & 0x3FFFFFFFu);
     if (end >= blocks_start_ && (end <= blocks_end_ || !extrasInFile)) blocks_end_ = end;
@@ -263,7 +263,7 @@ void Tdwg12Reader::ReadBlks() {
     const std::size_t at = static_cast<std::size_t>(block_table_.start) + std::size_t(i) * block_table_.recordSize;
     std::string name = ReadName(at + 1);
     if (file_[at] & 1) name += std::to_string(i);
-    const auto offset = static_cast<std::uint32_t>(I32(file_, at + need - 4)) & 0x3FFFFFFFu;
+    const auto offset = static_cast<std::uint32_t>(LeI32(file_, at + need - 4)) & 0x3FFFFFFFu;
     block_at_.emplace(offset, blocks_.size());
     blocks_.emplace_back(std::move(name), offset);
   }
@@ -411,7 +411,7 @@ bool Tdwg12Reader::CheckSumHolds(std::int64_t Position, int Length) const {
 bool Tdwg12Reader::JumpTarget(std::int64_t Position, std::int64_t Start, std::int64_t End, std::int64_t& To,
                               std::int64_t& ToEnd) const {
   // The address's top bits name the section it counts from; none, the file.
-  const auto address = static_cast<std::uint32_t>(I32(file_, static_cast<std::size_t>(Position) + 4));
+  const auto address = static_cast<std::uint32_t>(LeI32(file_, static_cast<std::size_t>(Position) + 4));
   const std::int64_t offset = address & 0x3FFFFFFFu;
   const auto within = [&](std::int64_t From, std::int64_t Until, std::int64_t At) {
     if (At < From || At >= Until) return false;

@@ -56,7 +56,7 @@ constexpr std::int64_t kExpansionSlack = 0x10000;
 
 constexpr char kVersionText[] = "AC1018";
 
-std::int32_t I32(std::span<const std::uint8_t> d, std::size_t at) {
+std::int32_t I32OrZero(std::span<const std::uint8_t> d, std::size_t at) {
   if (at > d.size() || d.size() - at < 4) return 0;
   return static_cast<std::int32_t>(std::uint32_t{d[at]} | std::uint32_t{d[at + 1]} << 8 |
                                    std::uint32_t{d[at + 2]} << 16 |
@@ -119,8 +119,8 @@ class Unpacker {
       return std::nullopt;
     }
     const auto here = static_cast<std::size_t>(at);
-    const std::int64_t decompressed = I32(file_, here + kDecompressedSizeField);
-    const std::int64_t compressed = I32(file_, here + kCompressedSizeField);
+    const std::int64_t decompressed = I32OrZero(file_, here + kDecompressedSizeField);
+    const std::int64_t compressed = I32OrZero(file_, here + kCompressedSizeField);
     if (decompressed < 0 || compressed < kEndMarker) {
       Note(at, std::string(what) + " has impossible sizes");
       return std::nullopt;
@@ -151,8 +151,8 @@ std::vector<std::int64_t> PageAddresses(const SystemPage& map, std::size_t fileS
   std::vector<std::int64_t> table(kPageSlots, 0);
   std::int64_t address = kFirstPage + kPageHeader;
   for (std::size_t at = 0; at + 8 <= map.size; at += 8) {
-    const std::int32_t number = I32(map.data, at);
-    const std::int32_t size = I32(map.data, at + 4);
+    const std::int32_t number = I32OrZero(map.data, at);
+    const std::int32_t size = I32OrZero(map.data, at + 4);
     if (number >= 0 && number < kPageSlots) table[static_cast<std::size_t>(number)] = address;
     if (size >= 0 && static_cast<std::size_t>(size) < fileSize) address += size;
   }
@@ -270,8 +270,8 @@ Unpacked2004 Unpack2004(std::span<const std::uint8_t> file) {
     return r;
   }
   const auto block = DescrambledHeader(file);
-  const std::int64_t pageMapAt = std::int64_t{I32(block, kPageMapAddressField)} + kFirstPage;
-  const std::int32_t sectionMapPage = I32(block, kSectionMapPageField);
+  const std::int64_t pageMapAt = std::int64_t{I32OrZero(block, kPageMapAddressField)} + kFirstPage;
+  const std::int32_t sectionMapPage = I32OrZero(block, kSectionMapPageField);
 
   const auto pageMap = u.ReadSystemPage(pageMapAt, "page map");
   if (!pageMap) return r;
@@ -290,7 +290,7 @@ Unpacked2004 Unpack2004(std::span<const std::uint8_t> file) {
   for (std::size_t at = kDescriptionsAt; at + kDescriptionHead < map->size;) {
     const std::string_view name = SectionName(*map, at);
     if (name.empty()) break;
-    const std::int32_t count = I32(map->data, at + kPageCountField);
+    const std::int32_t count = I32OrZero(map->data, at + kPageCountField);
     const std::size_t entriesAt = at + kDescriptionHead;
     if (count < 0 || static_cast<std::size_t>(count) > (map->data.size() - entriesAt) / kPageEntry) {
       u.Note(at, "section map lists more pages than it holds");
@@ -298,7 +298,7 @@ Unpacked2004 Unpack2004(std::span<const std::uint8_t> file) {
     }
     const auto index = std::find(kSectionNames.begin(), kSectionNames.end(), name) - kSectionNames.begin();
     if (index < kUnpackedSections && count > 0) {
-      std::int64_t size = I32(map->data, at + kSectionSizeField);
+      std::int64_t size = I32OrZero(map->data, at + kSectionSizeField);
       if (index == 1) size -= kClassesExtra;
       if (size < 0) {
         u.Note(at, "section size is negative");
@@ -336,8 +336,8 @@ Unpacked2004 Unpack2004(std::span<const std::uint8_t> file) {
     auto remaining = static_cast<std::size_t>(place.size);
     for (std::size_t k = 0; k < place.pages && remaining > 0; ++k) {
       const std::size_t entry = place.entriesAt + kPageEntry * k;
-      const std::int32_t number = I32(map->data, entry);
-      const std::int32_t compressed = I32(map->data, entry + 4);
+      const std::int32_t number = I32OrZero(map->data, entry);
+      const std::int32_t compressed = I32OrZero(map->data, entry + 4);
       const std::size_t length = std::min(remaining, kR2004PageBytes);
       // Pages missing from the page map stay zero rather than being
       // decoded from the start of the file.

@@ -2,6 +2,7 @@
 // takes the drawing to the pixels it is painted at.
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/layouts.h"
@@ -11,7 +12,6 @@ namespace jv::dwg {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The turn about X that shows the three axes at the same length.
 constexpr double kIsometricTilt = -54.735610317245346;
 
@@ -89,7 +89,7 @@ void TcdDXFImage::Rotate(TcdAxes Axis, double Angle) {
   if (Angle != 0 &&
       (Axis != TcdAxes::axisZ || std::llround(std::fabs(Angle)) % 90 != 0))
     ShowImages = false;
-  const double a = Angle * kPi / 180;
+  const double a = Angle * std::numbers::pi / 180;
   // Quarter turns give exact zeros: a flat drawing seen edge-on keeps a
   // box of no height rather than one of rounding noise.
   const auto exact = [](double v) { return std::fabs(v) < 1e-15 ? 0.0 : v; };

@@ -53,7 +53,7 @@ int SlotOf(const std::string& Name) {
 
 // The groups whose children are the drawing's entities: the ENTITIES
 // section and the blocks.
-bool HoldsDrawnEntities(TcdDXFEntity* Group) {
+bool HoldsDxfDrawnEntities(TcdDXFEntity* Group) {
   if (As<TcdDXFBlock>(Group)) return true;
   const auto* section = As<TcdDXFSection>(Group);
   return section && section->Name == "ENTITIES";
@@ -234,7 +234,7 @@ void TdxfEntity::ReadState(TdxfReader& R) {
 // is read into them and after them depends on them.
 void TdxfEntity::TakeDamage(TdxfReader& R) {
   TcdDXFEntity* parent = R.OpenParent();
-  const bool drawn = HoldsDrawnEntities(parent);
+  const bool drawn = HoldsDxfDrawnEntities(parent);
   if (drawn || !parent || parent->GetComplex()) R.damaged_value_ = false;
   if (!drawn || !Model || ConverterOwned || Model->GetComplex()) return;
   TdxfPair named;
@@ -258,7 +258,7 @@ void TdxfEntity::ReadProps(TdxfReader& R) {
 void TdxfEntity::ReadEntities(TdxfReader& R) {
   R.open_.push_back(Model);
   OnScopeExit close([&R] { R.open_.pop_back(); });
-  const bool drawn = HoldsDrawnEntities(Model);
+  const bool drawn = HoldsDxfDrawnEntities(Model);
   while (R.Value != "EOF") {
     std::unique_ptr<TdxfEntity> child = R.CreateEntity(R.Value);
     // An entity of a kind without a reader gives nothing: it is counted,
