@@ -66,21 +66,20 @@ namespace {
 using namespace jv;
 
 constexpr int kAnyElement = 0x3F;
-constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
 
 // Kept between the steps of one operation.
-DPoint g_centre;
+DPoint g_circleCentre;
 DPoint g_first, g_second;
 DPoint g_leftCentre, g_rightCentre;
 double g_arcRadius = 0;
 
-void Begin(TDrawForm& form, int prompt) {
+void BeginCircleStep(TDrawForm& form, int prompt) {
   form.ShowPrompt(prompt);
-  form.SetInputState(kAnyElement, kPointFlags, 0, 0);
+  form.SetInputState(kAnyElement, kPointInputFlags, 0, 0);
   SetCommandStep(1);
 }
 
-bool TooClose(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y) < kCirclePointLimit; }
+bool TooCloseForCircle(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y) < kCirclePointLimit; }
 
 // The three-point bands: the first point is only stored, the second makes
 // the band run through both points and the cursor.
@@ -96,7 +95,7 @@ void ThreePointPreview(TDrawForm& form, int kind, DPoint p, int flags) {
 std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int firstPrompt) {
   const int step = CommandStep();
   if (step == 0) {
-    Begin(form, firstPrompt);
+    BeginCircleStep(form, firstPrompt);
     return std::nullopt;
   }
   const std::optional<DPoint> p = PointInput(form, event);
@@ -109,7 +108,7 @@ std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int 
     return std::nullopt;
   }
   if (step == 2) {
-    if (TooClose(*p, g_first)) {
+    if (TooCloseForCircle(*p, g_first)) {
       Beep();
       return std::nullopt;
     }
@@ -126,11 +125,11 @@ std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int 
 
 void TDrawForm::CircleCommand(int event) {
   switch (CommandStep()) {
-    case 0: return Begin(*this, 0x3001);
+    case 0: return BeginCircleStep(*this, 0x3001);
     case 1: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      g_centre = *p;
+      g_circleCentre = *p;
       ShowPrompt(0x3002);
       SetInputState(kAnyElement, kInputSnappedPoint | kInputBasePoint | kInputValue, p->x, p->y);
       PreviewCircle(p->x, p->y, kPreviewStart | kPreviewDraw);
@@ -144,9 +143,9 @@ void TDrawForm::CircleCommand(int event) {
       if (event == kEventTyped) {
         r = std::fabs(input.TypedValue);
       } else if (event == kEventSnappedPoint || event == kEventFreePoint) {
-        r = jv::PointDistance(g_centre.x, g_centre.y, click.x, click.y);
+        r = jv::PointDistance(g_circleCentre.x, g_circleCentre.y, click.x, click.y);
       } else if (const jv::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(*this) : nullptr) {
-        r = CircleRadiusFromElement(g_centre, *e, click);
+        r = CircleRadiusFromElement(g_circleCentre, *e, click);
       } else {
         return Beep();
       }
@@ -154,7 +153,7 @@ void TDrawForm::CircleCommand(int event) {
       RememberedRadius() = r;
       if (r < kMinCircleRadius) return Beep();
       EndPreview();
-      MakeCircle(*this, g_centre.x, g_centre.y, r);
+      MakeCircle(*this, g_circleCentre.x, g_circleCentre.y, r);
       Restart(*this);
     }
   }
@@ -175,7 +174,7 @@ void TDrawForm::Circle3PointsCommand(int event) {
 
 void TDrawForm::Arc2PointsCommand(int event) {
   switch (CommandStep()) {
-    case 0: return Begin(*this, 0x3041);
+    case 0: return BeginCircleStep(*this, 0x3041);
     case 1: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
@@ -187,7 +186,7 @@ void TDrawForm::Arc2PointsCommand(int event) {
     case 2: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      if (TooClose(*p, g_first)) return ShowErrorText(0x3043);
+      if (TooCloseForCircle(*p, g_first)) return ShowErrorText(0x3043);
       g_second = *p;
       return AskForRadius(*this, 0x3044);
     }
