@@ -69,7 +69,7 @@ constexpr int kAnyElement = 0x3F;
 
 // Kept between the steps of one operation.
 DPoint g_circleCentre;
-DPoint g_first, g_second;
+DPoint g_circleFirst, g_circleSecond;
 DPoint g_leftCentre, g_rightCentre;
 double g_arcRadius = 0;
 
@@ -101,18 +101,18 @@ std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int 
   const std::optional<DPoint> p = PointInput(form, event);
   if (!p) return std::nullopt;
   if (step == 1) {
-    g_first = *p;
+    g_circleFirst = *p;
     form.ShowPrompt(firstPrompt + 1);
     ThreePointPreview(form, kind, *p, kPreviewStart);
     SetCommandStep(2);
     return std::nullopt;
   }
   if (step == 2) {
-    if (TooCloseForCircle(*p, g_first)) {
+    if (TooCloseForCircle(*p, g_circleFirst)) {
       Beep();
       return std::nullopt;
     }
-    g_second = *p;
+    g_circleSecond = *p;
     form.ShowPrompt(firstPrompt + 2);
     ThreePointPreview(form, kind, *p, kPreviewSecond | kPreviewDraw);
     SetCommandStep(3);
@@ -162,7 +162,7 @@ void TDrawForm::CircleCommand(int event) {
 void TDrawForm::Circle3PointsCommand(int event) {
   const std::optional<DPoint> p = ThreePointSteps(*this, event, kPreviewCircle3, 0x3031);
   if (!p) return;
-  const std::optional<CircleThrough> c = CircleFrom3Points(g_first, g_second, *p);
+  const std::optional<CircleThrough> c = CircleFrom3Points(g_circleFirst, g_circleSecond, *p);
   if (!c) {
     ShowErrorText(0x3034);
     return Restart(*this);
@@ -178,7 +178,7 @@ void TDrawForm::Arc2PointsCommand(int event) {
     case 1: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      g_first = *p;
+      g_circleFirst = *p;
       ShowPrompt(0x3042);
       SetCommandStep(2);
       return;
@@ -186,15 +186,15 @@ void TDrawForm::Arc2PointsCommand(int event) {
     case 2: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      if (TooCloseForCircle(*p, g_first)) return ShowErrorText(0x3043);
-      g_second = *p;
+      if (TooCloseForCircle(*p, g_circleFirst)) return ShowErrorText(0x3043);
+      g_circleSecond = *p;
       return AskForRadius(*this, 0x3044);
     }
     case 3: {
       const std::optional<double> typed = TakeTypedRadius(*this, event);
       if (!typed) return;
       const double r = *typed;
-      if (!ArcCentersThrough2Points(g_first, g_second, r, g_leftCentre, g_rightCentre))
+      if (!ArcCentersThrough2Points(g_circleFirst, g_circleSecond, r, g_leftCentre, g_rightCentre))
         return ShowErrorText(0x3045);
       g_arcRadius = r;
       const DPoint centres[] = {g_leftCentre, g_rightCentre};
@@ -203,8 +203,8 @@ void TDrawForm::Arc2PointsCommand(int event) {
     default: {
       if (event != kEventFreePoint) return Beep();
       EraseCandidates(*this);
-      const ArcGeometry a = ChooseArcThrough2Points(g_first, g_second, g_arcRadius, g_leftCentre, g_rightCentre,
-                                                    {input.CurrentPoint.x, input.CurrentPoint.y});
+      const ArcGeometry a = ChooseArcThrough2Points(g_circleFirst, g_circleSecond, g_arcRadius, g_leftCentre,
+                                                    g_rightCentre, {input.CurrentPoint.x, input.CurrentPoint.y});
       MakeArc(*this, a.cx, a.cy, a.r, a.start, a.end);
       Restart(*this);
     }
@@ -215,7 +215,7 @@ void TDrawForm::Arc3PointsCommand(int event) {
   const std::optional<DPoint> p = ThreePointSteps(*this, event, kPreviewArc3, 0x3051);
   if (!p) return;
   ArcGeometry a;
-  if (!ArcThrough3Points(g_first, g_second, *p, a)) {
+  if (!ArcThrough3Points(g_circleFirst, g_circleSecond, *p, a)) {
     ShowErrorText(0x3054);
     return Restart(*this);
   }
