@@ -58,7 +58,7 @@ void TDrawForm::DeleteCommand(int event) {
   jv::CommitUndoGroup(drawing);
   drawing.Elements[i].Deleted = 1;
   input.PickedElement = -1;
-  DrawElement(i, kEraseColour);
+  DrawElement(i, jv::kEraseColour);
   Restart(*this);
 }
 
