@@ -17,25 +17,22 @@ using namespace jv;
 using jv::tgDrawBase;
 
 // Kept between the steps of one operation.
-struct PickedLine {
+struct PickedAngleLine {
   int index = -1;
   tgDrawBase record;
   DPoint pick;
 };
-PickedLine g_lines[2];
+PickedAngleLine g_lines[2];
 DPoint g_vertex;
 int g_arc = -1;
 // The coordinate dimension's origin lasts while the command runs.
 DPoint g_origin, g_measured;
 
-constexpr int kPointMask = 0x3F;
-constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
 
 // "ﾟ" (CP932) after an angle in degrees, "L" before an arc length.
 const std::string kDegreeMark = "\xdf";
 const std::string kArcLengthMark = "L";
 
-DPoint Current(const TDrawForm& form) { return {form.input.CurrentPoint.x, form.input.CurrentPoint.y}; }
 
 // Makes the angle or arc-length dimension; the text is centred on its arc
 // while the centring button is down.
@@ -69,13 +66,13 @@ void TDrawForm::AngleDimensionCommand(int event) {
           return ShowErrorText(0x5104);
         g_vertex = {vx, vy};
       }
-      g_lines[step - 1] = {input.PickedElement, *e, Current(*this)};
+      g_lines[step - 1] = {input.PickedElement, *e, CurrentPoint(*this)};
       if (step == 1) return EnterStep(*this, 2, 0x5102, 1 << jv::kLine, 0);
       return EnterStep(*this, 3, 0x5105, kPickFreePoint, 0);
     }
     default: {
       if (event != kEventFreePoint) return Beep();
-      const DPoint t = Current(*this);
+      const DPoint t = CurrentPoint(*this);
       const AngleMeasure m =
           MeasureAngle(g_lines[0].record, g_lines[0].pick, g_lines[1].record, g_lines[1].pick, g_vertex, t);
       // Angles are not scaled: the factor the value text applies is taken
@@ -100,12 +97,12 @@ void TDrawForm::ArcLengthDimensionCommand(int event) {
 
 void TDrawForm::CoordinateDimensionCommand(int event) {
   switch (CommandStep()) {
-    case 0: return EnterStep(*this, 1, 0x5121, kPointMask, kPointFlags);
+    case 0: return EnterStep(*this, 1, 0x5121, kPointPickMask, kPointInputFlags);
     case 1: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
       g_origin = *p;
-      return EnterStep(*this, 2, 0x5122, kPointMask, kPointFlags);
+      return EnterStep(*this, 2, 0x5122, kPointPickMask, kPointInputFlags);
     }
     case 2: {
       if (event == kEventFreePoint) return Beep();
@@ -124,7 +121,7 @@ void TDrawForm::CoordinateDimensionCommand(int event) {
                                                                   input.CurrentPoint.y, g_measured.x, g_measured.y,
                                                                   s.arrow, s.textSlant, "Y" + y, "X" + x, Painter()));
       // The next measured point is taken from the same origin.
-      return EnterStep(*this, 2, 0x5124, kPointMask, kPointFlags);
+      return EnterStep(*this, 2, 0x5124, kPointPickMask, kPointInputFlags);
     }
   }
 }

@@ -15,11 +15,9 @@ using namespace jv;
 
 DPoint g_start;
 
-constexpr int kLineMask = 0x02;
-constexpr int kPointMask = 0x3F;
-constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
+constexpr int kBaseLineMask = 0x02;
 
-const jv::tgDrawBase* PickedLine(TDrawForm& form, int event) {
+const jv::tgDrawBase* PickedBaseLine(TDrawForm& form, int event) {
   const jv::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
   return e && e->Type == jv::kLine ? e : nullptr;
 }
@@ -70,15 +68,15 @@ void PointSteps(TDrawForm& form, int event, int step, int firstStep, int startPr
   Restart(form);
 }
 
-void Begin(TDrawForm& form, int prompt, int flags) {
+void BeginBaseLineStep(TDrawForm& form, int prompt, int flags) {
   form.ShowPrompt(prompt);
-  form.SetInputState(kLineMask, flags, 0, 0);
+  form.SetInputState(kBaseLineMask, flags, 0, 0);
   SetCommandStep(1);
 }
 
 void ToPointSteps(TDrawForm& form, int prompt, int step) {
   form.ShowPrompt(prompt);
-  form.SetInputState(kPointMask, kPointFlags, 0, 0);
+  form.SetInputState(kPointPickMask, kPointInputFlags, 0, 0);
   SetCommandStep(step);
 }
 
@@ -87,14 +85,14 @@ void ToPointSteps(TDrawForm& form, int prompt, int step) {
 void TDrawForm::AngleLineCommand(int event) {
   const int step = CommandStep();
   if (step == 0) {
-    Begin(*this, 0x2041, kInputValue);
+    BeginBaseLineStep(*this, 0x2041, kInputValue);
     OfferRepeatValue(jv::RadToDeg(input.CommandAngle));
     return;
   }
   if (step == 1) {
     if (event == kEventTyped) {
       input.CommandAngle = jv::DegToRad(input.TypedValue);
-    } else if (const jv::tgDrawBase* line = PickedLine(*this, event)) {
+    } else if (const jv::tgDrawBase* line = PickedBaseLine(*this, event)) {
       input.CommandAngle = LineDirection(*line);
     } else {
       return Beep();
@@ -108,9 +106,9 @@ void TDrawForm::AngleLineCommand(int event) {
 
 void TDrawForm::RelativeAngleLineCommand(int event) {
   const int step = CommandStep();
-  if (step == 0) return Begin(*this, 0x2051, 0);
+  if (step == 0) return BeginBaseLineStep(*this, 0x2051, 0);
   if (step == 1) {
-    const jv::tgDrawBase* line = PickedLine(*this, event);
+    const jv::tgDrawBase* line = PickedBaseLine(*this, event);
     if (!line) return Beep();
     input.CommandAngle = LineDirection(*line);
     ShowPrompt(0x2052);
@@ -136,9 +134,9 @@ namespace {
 
 void DirectionLineCommand(TDrawForm& form, int event, double turn, int firstPrompt) {
   const int step = CommandStep();
-  if (step == 0) return Begin(form, firstPrompt, 0);
+  if (step == 0) return BeginBaseLineStep(form, firstPrompt, 0);
   if (step == 1) {
-    const jv::tgDrawBase* line = PickedLine(form, event);
+    const jv::tgDrawBase* line = PickedBaseLine(form, event);
     if (!line) return Beep();
     form.input.CommandAngle = LineDirection(*line) + turn;
     return ToPointSteps(form, firstPrompt + 1, 2);

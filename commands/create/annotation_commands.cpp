@@ -26,7 +26,7 @@ int g_balloon = -1;
 
 bool AskNoteAngle() { return ConfigSettings && ConfigSettings->TextAngleQueryChecked(); }
 
-bool TooClose(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y) < kMinPointGap; }
+bool TooCloseForNote(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y) < kMinPointGap; }
 
 // The typed balloon size, kept for the next balloon; nothing after a beep
 // or the error box `refused`. The repeat value goes on every event.
@@ -68,7 +68,7 @@ void ArrowSteps(TDrawForm& form, int event, int count, int firstPrompt, Make mak
   if (step > count) return Restart(form);
   const std::optional<DPoint> p = PointInput(form, event);
   if (!p) return;
-  if (step > 1 && TooClose(*p, g_points[step - 2])) return Beep();
+  if (step > 1 && TooCloseForNote(*p, g_points[step - 2])) return Beep();
   g_points[step - 1] = *p;
   if (step < count) return EnterStep(form, step + 1, firstPrompt + step, kPointPickMask, kPointInputFlags);
   const AnnotationStyle s = CurrentAnnotationStyle(form);
@@ -168,7 +168,7 @@ void TDrawForm::BalloonCommand(int event) {
     case 2: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      if (TooClose(*p, g_points[0])) return Beep();
+      if (TooCloseForNote(*p, g_points[0])) return Beep();
       g_points[1] = *p;
       return EnterBalloonSizeStep(*this, 3, 0x6053);
     }

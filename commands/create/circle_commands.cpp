@@ -66,21 +66,20 @@ namespace {
 using namespace jv;
 
 constexpr int kAnyElement = 0x3F;
-constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
 
 // Kept between the steps of one operation.
-DPoint g_centre;
-DPoint g_first, g_second;
+DPoint g_circleCentre;
+DPoint g_circleFirst, g_circleSecond;
 DPoint g_leftCentre, g_rightCentre;
 double g_arcRadius = 0;
 
-void Begin(TDrawForm& form, int prompt) {
+void BeginCircleStep(TDrawForm& form, int prompt) {
   form.ShowPrompt(prompt);
-  form.SetInputState(kAnyElement, kPointFlags, 0, 0);
+  form.SetInputState(kAnyElement, kPointInputFlags, 0, 0);
   SetCommandStep(1);
 }
 
-bool TooClose(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y) < kCirclePointLimit; }
+bool TooCloseForCircle(DPoint a, DPoint b) { return jv::PointDistance(a.x, a.y, b.x, b.y) < kCirclePointLimit; }
 
 // The three-point bands: the first point is only stored, the second makes
 // the band run through both points and the cursor.
@@ -96,24 +95,24 @@ void ThreePointPreview(TDrawForm& form, int kind, DPoint p, int flags) {
 std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int firstPrompt) {
   const int step = CommandStep();
   if (step == 0) {
-    Begin(form, firstPrompt);
+    BeginCircleStep(form, firstPrompt);
     return std::nullopt;
   }
   const std::optional<DPoint> p = PointInput(form, event);
   if (!p) return std::nullopt;
   if (step == 1) {
-    g_first = *p;
+    g_circleFirst = *p;
     form.ShowPrompt(firstPrompt + 1);
     ThreePointPreview(form, kind, *p, kPreviewStart);
     SetCommandStep(2);
     return std::nullopt;
   }
   if (step == 2) {
-    if (TooClose(*p, g_first)) {
+    if (TooCloseForCircle(*p, g_circleFirst)) {
       Beep();
       return std::nullopt;
     }
-    g_second = *p;
+    g_circleSecond = *p;
     form.ShowPrompt(firstPrompt + 2);
     ThreePointPreview(form, kind, *p, kPreviewSecond | kPreviewDraw);
     SetCommandStep(3);
@@ -126,11 +125,11 @@ std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int 
 
 void TDrawForm::CircleCommand(int event) {
   switch (CommandStep()) {
-    case 0: return Begin(*this, 0x3001);
+    case 0: return BeginCircleStep(*this, 0x3001);
     case 1: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      g_centre = *p;
+      g_circleCentre = *p;
       ShowPrompt(0x3002);
       SetInputState(kAnyElement, kInputSnappedPoint | kInputBasePoint | kInputValue, p->x, p->y);
       PreviewCircle(p->x, p->y, kPreviewStart | kPreviewDraw);
@@ -144,9 +143,9 @@ void TDrawForm::CircleCommand(int event) {
       if (event == kEventTyped) {
         r = std::fabs(input.TypedValue);
       } else if (event == kEventSnappedPoint || event == kEventFreePoint) {
-        r = jv::PointDistance(g_centre.x, g_centre.y, click.x, click.y);
+        r = jv::PointDistance(g_circleCentre.x, g_circleCentre.y, click.x, click.y);
       } else if (const jv::tgDrawBase* e = event == kEventPickedElement ? PickedRecord(*this) : nullptr) {
-        r = CircleRadiusFromElement(g_centre, *e, click);
+        r = CircleRadiusFromElement(g_circleCentre, *e, click);
       } else {
         return Beep();
       }
@@ -154,7 +153,7 @@ void TDrawForm::CircleCommand(int event) {
       RememberedRadius() = r;
       if (r < kMinCircleRadius) return Beep();
       EndPreview();
-      MakeCircle(*this, g_centre.x, g_centre.y, r);
+      MakeCircle(*this, g_circleCentre.x, g_circleCentre.y, r);
       Restart(*this);
     }
   }
@@ -163,7 +162,7 @@ void TDrawForm::CircleCommand(int event) {
 void TDrawForm::Circle3PointsCommand(int event) {
   const std::optional<DPoint> p = ThreePointSteps(*this, event, kPreviewCircle3, 0x3031);
   if (!p) return;
-  const std::optional<CircleThrough> c = CircleFrom3Points(g_first, g_second, *p);
+  const std::optional<CircleThrough> c = CircleFrom3Points(g_circleFirst, g_circleSecond, *p);
   if (!c) {
     ShowErrorText(0x3034);
     return Restart(*this);
@@ -175,11 +174,11 @@ void TDrawForm::Circle3PointsCommand(int event) {
 
 void TDrawForm::Arc2PointsCommand(int event) {
   switch (CommandStep()) {
-    case 0: return Begin(*this, 0x3041);
+    case 0: return BeginCircleStep(*this, 0x3041);
     case 1: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      g_first = *p;
+      g_circleFirst = *p;
       ShowPrompt(0x3042);
       SetCommandStep(2);
       return;
@@ -187,15 +186,15 @@ void TDrawForm::Arc2PointsCommand(int event) {
     case 2: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      if (TooClose(*p, g_first)) return ShowErrorText(0x3043);
-      g_second = *p;
+      if (TooCloseForCircle(*p, g_circleFirst)) return ShowErrorText(0x3043);
+      g_circleSecond = *p;
       return AskForRadius(*this, 0x3044);
     }
     case 3: {
       const std::optional<double> typed = TakeTypedRadius(*this, event);
       if (!typed) return;
       const double r = *typed;
-      if (!ArcCentersThrough2Points(g_first, g_second, r, g_leftCentre, g_rightCentre))
+      if (!ArcCentersThrough2Points(g_circleFirst, g_circleSecond, r, g_leftCentre, g_rightCentre))
         return ShowErrorText(0x3045);
       g_arcRadius = r;
       const DPoint centres[] = {g_leftCentre, g_rightCentre};
@@ -204,8 +203,8 @@ void TDrawForm::Arc2PointsCommand(int event) {
     default: {
       if (event != kEventFreePoint) return Beep();
       EraseCandidates(*this);
-      const ArcGeometry a = ChooseArcThrough2Points(g_first, g_second, g_arcRadius, g_leftCentre, g_rightCentre,
-                                                    {input.CurrentPoint.x, input.CurrentPoint.y});
+      const ArcGeometry a = ChooseArcThrough2Points(g_circleFirst, g_circleSecond, g_arcRadius, g_leftCentre,
+                                                    g_rightCentre, {input.CurrentPoint.x, input.CurrentPoint.y});
       MakeArc(*this, a.cx, a.cy, a.r, a.start, a.end);
       Restart(*this);
     }
@@ -216,7 +215,7 @@ void TDrawForm::Arc3PointsCommand(int event) {
   const std::optional<DPoint> p = ThreePointSteps(*this, event, kPreviewArc3, 0x3051);
   if (!p) return;
   ArcGeometry a;
-  if (!ArcThrough3Points(g_first, g_second, *p, a)) {
+  if (!ArcThrough3Points(g_circleFirst, g_circleSecond, *p, a)) {
     ShowErrorText(0x3054);
     return Restart(*this);
   }

@@ -18,7 +18,7 @@ bool HasBasePoint(const tgDrawBase& e) {
   return e.Type == jv::kPoint || e.Type == jv::kSymbol || e.Type == jv::kEllipse;
 }
 
-DPoint Nearer(DPoint a, DPoint b, DPoint ref) {
+DPoint NearerOfTwo(DPoint a, DPoint b, DPoint ref) {
   DPoint o;
   jv::NearerPoint(a.x, a.y, b.x, b.y, ref.x, ref.y, o.x, o.y);
   return o;
@@ -31,7 +31,7 @@ std::optional<DPoint> LineCircle(DPoint a, DPoint b, const tgDrawBase& c, DPoint
   const int n = jv::IntersectLineCircle(a.x, a.y, b.x, b.y, c.R(0), c.R(1), c.R(2), p.x, p.y, q.x, q.y);
   if (n == 0) return std::nullopt;
   if (n == 1) return p;
-  return Nearer(p, q, ref);
+  return NearerOfTwo(p, q, ref);
 }
 
 std::optional<DPoint> LineLine(DPoint a, DPoint b, const tgDrawBase& l) {
@@ -69,7 +69,7 @@ CrossingResult ElementIntersection(const tgDrawBase& first, const tgDrawBase& se
   const int n = jv::IntersectCircles(first.R(0), first.R(1), first.R(2), second.R(0), second.R(1), second.R(2),
                                          p.x, p.y, q.x, q.y);
   if (n == 0) return {std::nullopt, 0x1025};
-  return {n == 1 ? p : Nearer(p, q, near), 0x1025};
+  return {n == 1 ? p : NearerOfTwo(p, q, near), 0x1025};
 }
 
 std::vector<DPoint> DefinitionPoints(const tgDrawBase& e) {

@@ -33,7 +33,7 @@ struct EllipseValues {
 EllipseValues g_values;
 
 // Kept between the steps of one operation.
-DPoint g_centre;
+DPoint g_ellipseCentre;
 int g_element = -1;
 
 void AskForValue(TDrawForm& form, int step, int prompt, double offered) {
@@ -55,7 +55,7 @@ void TDrawForm::EllipseCommand(int event) {
     case 0: return EnterStep(*this, 1, 0x3061, kPointPickMask, kPointInputFlags);
     case 1:
       if (event != kEventTyped && event != kEventSnappedPoint && event != kEventFreePoint) return Beep();
-      g_centre = {input.CurrentPoint.x, input.CurrentPoint.y};
+      g_ellipseCentre = {input.CurrentPoint.x, input.CurrentPoint.y};
       return AskForValue(*this, 2, 0x3062, g_values.xLength);
     case 2:
       if (event != kEventTyped) return Beep();
@@ -71,7 +71,7 @@ void TDrawForm::EllipseCommand(int event) {
       if (event != kEventTyped) return Beep();
       g_values.angle = input.TypedValue;
       if (!(std::fabs(g_values.angle) <= kMaxEllipseAngle)) return ShowErrorText(0x3067);
-      KeepNewElement(*this, AddEllipse(*this, g_centre, jv::DegToRad(g_values.angle), g_values.xLength,
+      KeepNewElement(*this, AddEllipse(*this, g_ellipseCentre, jv::DegToRad(g_values.angle), g_values.xLength,
                                        g_values.yLength, 0, jv::kTwoPi));
       return Restart(*this);
   }

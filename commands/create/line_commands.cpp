@@ -15,8 +15,6 @@ using namespace jv;
 // start point, kept between steps.
 DPoint g_first;
 
-constexpr int kPointMask = 0x3F;
-constexpr int kPointFlags = kInputSnappedPoint | kInputCoordinates;
 
 bool TooClose(DPoint a, DPoint b) {
   return jv::PointDistance(a.x, a.y, b.x, b.y) < kLinePointLimit;
@@ -24,7 +22,7 @@ bool TooClose(DPoint a, DPoint b) {
 
 void Begin(TDrawForm& form, int prompt) {
   form.ShowPrompt(prompt);
-  form.SetInputState(kPointMask, kPointFlags, 0, 0);
+  form.SetInputState(kPointPickMask, kPointInputFlags, 0, 0);
   SetCommandStep(1);
 }
 
@@ -38,7 +36,7 @@ void MakeOneLine(TDrawForm& form, DPoint a, DPoint b) {
 void TakeFirst(TDrawForm& form, DPoint p, int prompt, int previewKind, bool anchored) {
   g_first = p;
   form.ShowPrompt(prompt);
-  if (anchored) form.SetInputState(kPointMask, kPointFlags | kInputBasePoint, p.x, p.y);
+  if (anchored) form.SetInputState(kPointPickMask, kPointInputFlags | kInputBasePoint, p.x, p.y);
   StartPreview(form, previewKind, p);
   SetCommandStep(2);
 }

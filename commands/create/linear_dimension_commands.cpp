@@ -21,18 +21,17 @@ int g_chamferLine = -1;
 
 constexpr int kInputMask = 0x3F;  // points, lines, circles, arcs, symbols, ellipses
 
-DPoint Current(const TDrawForm& form) { return {form.input.CurrentPoint.x, form.input.CurrentPoint.y}; }
 
 // A snapped point (event 2) or a picked element (event 4) with its pick
 // point and Shift state; nothing, after a beep, for anything else.
 std::optional<DimensionInput> TakeInput(TDrawForm& form, int event) {
-  if (event == kEventSnappedPoint) return SnappedInput(Current(form));
+  if (event == kEventSnappedPoint) return SnappedInput(CurrentPoint(form));
   const tgDrawBase* e = event == kEventPickedElement ? PickedRecord(form) : nullptr;
   if (!e || e->Type > jv::kEllipse) {
     Beep();
     return std::nullopt;
   }
-  return DimensionInput{*e, Current(form), form.ShiftHeldAtPick()};
+  return DimensionInput{*e, CurrentPoint(form), form.ShiftHeldAtPick()};
 }
 
 void MakeLinearDimension(TDrawForm& form, const LinearMeasure& m, DPoint t) {
@@ -50,7 +49,7 @@ void MakeLinearDimension(TDrawForm& form, const LinearMeasure& m, DPoint t) {
 // The last step of the linear dimensions: the free point places the text.
 void FinishLinear(TDrawForm& form, int event, const std::function<LinearMeasure(DPoint)>& measure) {
   if (event != kEventFreePoint) return Beep();
-  const DPoint t = Current(form);
+  const DPoint t = CurrentPoint(form);
   const LinearMeasure m = measure(t);
   if (m.errorText)
     ShowErrorText(m.errorText);

@@ -34,7 +34,7 @@ void MakePoints(TDrawForm& form, const std::vector<DPoint>& points) {
   if (recorded) CloseUndoGroup(form);
 }
 
-void Begin(TDrawForm& form, int prompt, int pickMask, int flags) {
+void BeginPointStep(TDrawForm& form, int prompt, int pickMask, int flags) {
   form.ShowPrompt(prompt);
   form.SetInputState(pickMask, flags, 0, 0);
   SetCommandStep(1);
@@ -50,13 +50,12 @@ void ForEachCurrentPoint(TDrawForm& form, F&& f) {
   }
 }
 
-constexpr int kPointMask = 0x3F;
 constexpr int kRoundOrLineMask = 0x0E;
 
 }  // namespace
 
 void TDrawForm::PointCommand(int event) {
-  if (CommandStep() == 0) return Begin(*this, 0x1001, kPointMask, 0x11);
+  if (CommandStep() == 0) return BeginPointStep(*this, 0x1001, kPointPickMask, 0x11);
   const std::optional<DPoint> p = PointInput(*this, event);
   if (!p) return;
   MakeOnePoint(*this, *p);
@@ -65,7 +64,7 @@ void TDrawForm::PointCommand(int event) {
 
 void TDrawForm::RelativePointCommand(int event) {
   switch (CommandStep()) {
-    case 0: return Begin(*this, 0x1011, kPointMask, 0x11);
+    case 0: return BeginPointStep(*this, 0x1011, kPointPickMask, 0x11);
     case 1: {
       // The base must be a snapped point or a picked element's point.
       if (event != kEventSnappedPoint && event != kEventPickedElement) return Beep();
@@ -90,7 +89,7 @@ void TDrawForm::RelativePointCommand(int event) {
 
 void TDrawForm::IntersectionPointCommand(int event) {
   const int step = CommandStep();
-  if (step == 0) return Begin(*this, 0x1021, kRoundOrLineMask, 0);
+  if (step == 0) return BeginPointStep(*this, 0x1021, kRoundOrLineMask, 0);
   const jv::tgDrawBase* picked = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
   if (!picked) return Beep();
   if (step == 1) {
@@ -116,7 +115,7 @@ void TDrawForm::IntersectionPointCommand(int event) {
 }
 
 void TDrawForm::DefinitionPointCommand(int event) {
-  if (CommandStep() == 0) return Begin(*this, 0x1031, kRoundOrLineMask, 0);
+  if (CommandStep() == 0) return BeginPointStep(*this, 0x1031, kRoundOrLineMask, 0);
   const jv::tgDrawBase* picked = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
   if (!picked) return Beep();
   const std::vector<DPoint> points = DefinitionPoints(*picked);
@@ -127,7 +126,7 @@ void TDrawForm::DefinitionPointCommand(int event) {
 
 void TDrawForm::DivisionPointCommand(int event) {
   switch (CommandStep()) {
-    case 0: return Begin(*this, 0x1041, kRoundOrLineMask, 0);
+    case 0: return BeginPointStep(*this, 0x1041, kRoundOrLineMask, 0);
     case 1: {
       const jv::tgDrawBase* picked = event == kEventPickedElement ? PickedRecord(*this) : nullptr;
       if (!picked || DivisionPoints(*picked, 2).empty()) return Beep();
@@ -167,7 +166,7 @@ void TDrawForm::PointEmphasisCommand(int event) {
 }
 
 void TDrawForm::PointDeleteCommand(int event) {
-  if (CommandStep() == 0) return Begin(*this, 0x1061, 0, kInputYesNo);
+  if (CommandStep() == 0) return BeginPointStep(*this, 0x1061, 0, kInputYesNo);
   if (event != kEventYes && event != kEventNo) return Beep();
   if (event == kEventYes) {
     HourglassCursor busy;

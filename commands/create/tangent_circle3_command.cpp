@@ -12,7 +12,7 @@ namespace {
 using namespace jv;
 
 // Kept between the steps of one operation.
-jv::tgDrawBase g_picked[3];
+jv::tgDrawBase g_tangentTo[3];
 TangentSolutions g_circles;
 
 constexpr int kPrompts[3] = {0x3021, 0x3022, 0x3023};
@@ -26,7 +26,7 @@ bool TakePick(TDrawForm& form, int event, jv::tgDrawBase& out) {
 }
 
 bool AllLines() {
-  for (const auto& e : g_picked)
+  for (const auto& e : g_tangentTo)
     if (e.Type != jv::kLine) return false;
   return true;
 }
@@ -35,7 +35,7 @@ void FindAndOffer(TDrawForm& form) {
   g_circles = TangentSolutions{};
   std::optional<HourglassCursor> busy;
   if (!AllLines()) busy.emplace();  // the search takes a while
-  const int failure = TangentCirclesOf3(g_picked[0], g_picked[1], g_picked[2], g_circles);
+  const int failure = TangentCirclesOf3(g_tangentTo[0], g_tangentTo[1], g_tangentTo[2], g_circles);
   busy.reset();
   if (failure) {
     ShowErrorText(failure);
@@ -56,7 +56,7 @@ void TDrawForm::TangentCircle3Command(int event) {
   const int step = CommandStep();
   if (step == 0) return EnterStep(*this, 1, kPrompts[0], 0x3F, 0);
   if (step <= 3) {
-    if (!TakePick(*this, event, g_picked[step - 1])) return Beep();
+    if (!TakePick(*this, event, g_tangentTo[step - 1])) return Beep();
     if (step == 3) return FindAndOffer(*this);
     ShowPrompt(kPrompts[step]);
     SetCommandStep(step + 1);

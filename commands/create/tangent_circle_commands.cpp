@@ -14,13 +14,13 @@ namespace {
 using namespace jv;
 
 // Kept between the steps of one operation.
-jv::tgDrawBase g_inputs[2];
+jv::tgDrawBase g_tangentInputs[2];
 TangentSolutions g_solutions;
 double g_radius = 0;
 
 // The step's input: a snapped point as a point element, or a copy of the
 // picked element. False for any other event.
-bool TakeInput(TDrawForm& form, int event, jv::tgDrawBase& out) {
+bool TakeTangentInput(TDrawForm& form, int event, jv::tgDrawBase& out) {
   if (event == kEventSnappedPoint) {
     out = jv::tgDrawBase{};
     out.Type = jv::kPoint;
@@ -44,12 +44,12 @@ void TDrawForm::TangentCircleCommand(int event) {
       SetCommandStep(1);
       return;
     case 1:
-      if (!TakeInput(*this, event, g_inputs[0])) return Beep();
+      if (!TakeTangentInput(*this, event, g_tangentInputs[0])) return Beep();
       ShowPrompt(0x3012);
       SetCommandStep(2);
       return;
     case 2:
-      if (!TakeInput(*this, event, g_inputs[1])) return Beep();
+      if (!TakeTangentInput(*this, event, g_tangentInputs[1])) return Beep();
       return AskForRadius(*this, 0x3013);
     case 3: {
       const std::optional<double> typed = TakeTypedRadius(*this, event);
@@ -57,7 +57,8 @@ void TDrawForm::TangentCircleCommand(int event) {
       const double r = *typed;
       g_radius = r;
       g_solutions = TangentSolutions{};
-      if (const int text = TangentCentersForPair(g_inputs[0], g_inputs[1], r, g_solutions)) ShowErrorText(text);
+      if (const int text = TangentCentersForPair(g_tangentInputs[0], g_tangentInputs[1], r, g_solutions))
+        ShowErrorText(text);
       if (g_solutions.count == 0) {
         ShowErrorText(kTextNoTangentCircle);
         return Restart(*this);

@@ -13,14 +13,14 @@ using jv::tgDrawBase;
 constexpr double kTouch = jv::kGeomEps;
 
 // The foot of p on the infinite line through the element's two ends.
-DPoint FootOnLine(const tgDrawBase& line, DPoint p) {
+DPoint FootOnElementLine(const tgDrawBase& line, DPoint p) {
   double a, b, c;
   jv::LineEquation(line.R(0), line.R(1), line.R(2), line.R(3), a, b, c);
   const double d = a * p.x + b * p.y + c;
   return {p.x - d * a, p.y - d * b};
 }
 
-double Direction(DPoint from, DPoint to) {
+double DirectionFromTo(DPoint from, DPoint to) {
   return jv::PseudoAngleToRad(jv::PseudoAngle(from.x, from.y, to.x, to.y));
 }
 
@@ -101,8 +101,8 @@ std::optional<Bisector> MidLineBisector(const tgDrawBase& first, DPoint firstPic
   if (jv::IntersectLines(first.R(0), first.R(1), first.R(2), first.R(3), second.R(0), second.R(1),
                              second.R(2), second.R(3), b.crossing.x, b.crossing.y) == 0)
     return std::nullopt;
-  double a1 = Direction(b.crossing, FootOnLine(first, firstPick));
-  const double a2 = Direction(b.crossing, FootOnLine(second, secondPick));
+  double a1 = DirectionFromTo(b.crossing, FootOnElementLine(first, firstPick));
+  const double a2 = DirectionFromTo(b.crossing, FootOnElementLine(second, secondPick));
   if (a1 > a2) a1 -= jv::kTwoPi;
   b.angle = a1 + (a2 - a1) / 2;
   return b;

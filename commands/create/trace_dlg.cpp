@@ -35,7 +35,7 @@ constexpr int kTooLargeText = 0x3A0;
 constexpr int kMinSide = 4;
 constexpr int kInitialLevel = 130;
 
-QString Text(int id) { return jv::QStringFromCp932(jv::ProgramTexts().TextById(id)); }
+QString TraceText(int id) { return jv::QStringFromCp932(jv::ProgramTexts().TextById(id)); }
 
 // Frames of the busy animation and the pause after each round.
 constexpr int kFrameMs = 200;
@@ -145,14 +145,14 @@ TTraceDlg::TTraceDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TTraceDlg::FormCreate() {
-  setWindowTitle(Text(kCaptionText));
-  OpenButton->setText(Text(0x731));
-  RasterButton->setText(Text(0x733));
-  ContButton->setText(Text(0x734));
-  LineButton->setText(Text(0x735));
-  SendButton->setText(Text(0x736));
-  RzSpinner->setToolTip(Text(0x732));
-  RzTrackBar1->setToolTip(Text(0x732));
+  setWindowTitle(TraceText(kCaptionText));
+  OpenButton->setText(TraceText(0x731));
+  RasterButton->setText(TraceText(0x733));
+  ContButton->setText(TraceText(0x734));
+  LineButton->setText(TraceText(0x735));
+  SendButton->setText(TraceText(0x736));
+  RzSpinner->setToolTip(TraceText(0x732));
+  RzTrackBar1->setToolTip(TraceText(0x732));
 }
 
 void TTraceDlg::ShowContourView(bool contour) {

@@ -24,7 +24,9 @@ bool WindowEnd(int kind) {
 
 double Length(TraceVector a, TraceVector b) { return VecLength(VecSub(b, a)); }
 // The distance of x from the line through p and q.
-double Dist(TraceVector x, TraceVector p, TraceVector q) { return DistanceFromLine(VecSub(q, p), VecSub(x, p)); }
+double DistFromLineThrough(TraceVector x, TraceVector p, TraceVector q) {
+  return DistanceFromLine(VecSub(q, p), VecSub(x, p));
+}
 TraceVector Mid(TraceVector a, TraceVector b) { return VecDiv(VecAdd(a, b), 2); }
 
 }  // namespace
@@ -184,11 +186,11 @@ void PNTs::SmoothSteps() {
       ++a;  // a real bend
       return;
     }
-    const double h1 = Dist(pb, pa, pc), h2 = Dist(pc, pb, pd);
+    const double h1 = DistFromLineThrough(pb, pa, pc), h2 = DistFromLineThrough(pc, pb, pd);
     if (h1 + h2 < 0.75 && std::abs(t1) < 50 && std::abs(t2) < 50) {
       // A pixel step: its two corners become one point, or none.
       const TraceVector m = Mid(pb, pc);
-      if (Dist(m, pa, pd) >= 0.25) {
+      if (DistFromLineThrough(m, pa, pd) >= 0.25) {
         points[b] = {m.x, m.y, kTraceVertex};
         points[c].kind = kTraceDeleted;
       } else {
@@ -212,7 +214,8 @@ void PNTs::SmoothSteps() {
 void PNTs::Straighten() {
   SlideWindow<3>([&](int& a, int& b, int& c) {
     const TraceVector u = VecSub(At(b), At(a)), w = VecSub(At(c), At(b));
-    if (IsParallel(u, w) || (VecLength(u) > 2.9 && VecLength(w) > 2.9 && Dist(At(b), At(a), At(c)) < 0.75))
+    if (IsParallel(u, w) ||
+        (VecLength(u) > 2.9 && VecLength(w) > 2.9 && DistFromLineThrough(At(b), At(a), At(c)) < 0.75))
       points[b].kind = kTraceDeleted;
     else
       ++a;
@@ -292,16 +295,16 @@ void PNTs::RemoveBumps() {
       if (DistanceFromLine(vg, vb) < 0.5 && DistanceFromLine(vg, vc) < 0.5 && DistanceFromLine(vg, vd) < 0.5) {
         points[b].kind = kTraceDeleted;
         points[c].kind = kTraceDeleted;
-      } else if (Dist(pb, pa, pc) < 0.25) {
+      } else if (DistFromLineThrough(pb, pa, pc) < 0.25) {
         points[b].kind = kTraceDeleted;
-      } else if (Dist(pc, pb, pd) < 0.25) {
+      } else if (DistFromLineThrough(pc, pb, pd) < 0.25) {
         points[c].kind = kTraceDeleted;
       } else {
         a = b;
       }
-    } else if (Dist(pb, pa, pd) < 0.125) {
+    } else if (DistFromLineThrough(pb, pa, pd) < 0.125) {
       points[b].kind = kTraceDeleted;
-    } else if (Dist(pc, pa, pd) < 0.125) {
+    } else if (DistFromLineThrough(pc, pa, pd) < 0.125) {
       points[c].kind = kTraceDeleted;
     } else {
       a = b;
@@ -322,7 +325,7 @@ void PNTs::SharpenCorners() {
         points[c].kind = kTraceRemoved;
       }
     } else if (l1 > 4 * l2 && l2 < 4.5 && l3 > 4 * l2 && t < 120) {
-      if (Dist(pc, pa, pb) < 0.5 && Length(pa, pb) < Length(pa, pc)) points[b].kind = kTraceRemoved;
+      if (DistFromLineThrough(pc, pa, pb) < 0.5 && Length(pa, pb) < Length(pa, pc)) points[b].kind = kTraceRemoved;
     }
     ++a;
   });

@@ -6,13 +6,13 @@
 #include "commands/edit/edit_command_support.h"
 #include "core/model/undo_history.h"
 #include "platform/ui/ui_services.h"
+#include "core/display/draw_context.h"
 
 namespace {
 
 using namespace jv;
 using namespace jv::edit;
 
-constexpr int kAuxiliaryLine = 6;
 
 // Step 0 of the one-pick commands; false when the step was handled here.
 bool PickStep(TDrawForm& f, int prompt, int32_t mask, int32_t flags) {
@@ -108,7 +108,7 @@ void TDrawForm::LineTypeChangeCommand(int event) {
       PlainBox(0x7103);
       return;
     }
-  } else if ((type == jv::kCurve || type == jv::kHatch) && pen == kAuxiliaryLine) {
+  } else if ((type == jv::kCurve || type == jv::kHatch) && pen == kLineAuxiliary) {
     PlainBox(0x7104);
     return;
   }
@@ -157,7 +157,7 @@ void TDrawForm::ColorByLineTypeCommand(int event) {
   const int pen = PenLineType();
   ChangeAll(
       *this,
-      [pen](const jv::tgDrawBase& e) { return e.LineType != kAuxiliaryLine && e.LineType == pen && e.Type < 16; },
+      [pen](const jv::tgDrawBase& e) { return e.LineType != kLineAuxiliary && e.LineType == pen && e.Type < 16; },
       [this](int i) { Recolour(*this, i); });
   Restart(*this);
 }
@@ -187,7 +187,7 @@ void TDrawForm::ColorByColorCommand(int event) {
   }
   const int from = drawing.Elements[picked].Color;
   ChangeAll(
-      *this, [from](const jv::tgDrawBase& e) { return e.LineType != kAuxiliaryLine && e.Color == from; },
+      *this, [from](const jv::tgDrawBase& e) { return e.LineType != kLineAuxiliary && e.Color == from; },
       [this](int i) { Recolour(*this, i); });
   Restart(*this);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "core/geometry/geometry_helpers.h"
@@ -9,7 +10,6 @@
 namespace jv::edit {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxVertices = jv::kContourCapacity;
 constexpr double kChordStep = 0.174532925;  // 10 degrees
 constexpr double kCentroidThird = 0.3333333333;
@@ -30,7 +30,7 @@ double ContourLength(const jv::ContourBuffer& b) {
     if (e.IsLine())
       sum += jv::PointDistance(e.X1(), e.Y1(), e.X2(), e.Y2());
     else if (e.IsArc())
-      sum += e.R() * kPi / 180 * jv::RadToDeg(std::abs(e.EndAngle() - e.StartAngle()));
+      sum += e.R() * std::numbers::pi / 180 * jv::RadToDeg(std::abs(e.EndAngle() - e.StartAngle()));
   }
   return sum;
 }

@@ -10,6 +10,7 @@
 #include "commands/edit/edit_command_support.h"
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
+#include "core/model/element_painter.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ using namespace jv::edit;
 
 constexpr double kLeastGap = 0.001;
 constexpr double kWidestGap = 1.0;
-constexpr int kEraseColour = 17;
 
 // Writes the repaired places 1 to n back into their elements.
 void WriteBack(TDrawForm& f, const jv::ContourBuffer& b, int n) {

@@ -10,10 +10,10 @@
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
+#include "core/model/element_painter.h"
+#include "core/display/element_drawing.h"
 
 namespace {
-constexpr int kEraseColour = 17;
-constexpr int kTrapColour = 20;
 constexpr int32_t kBoundaryPick = 0x000E;  // lines, circles, arcs
 // Kept for the run of the program; replaced by every accepted value.
 double hatchAngle = 45;
@@ -58,7 +58,7 @@ void TDrawForm::DeleteCommand(int event) {
   jv::CommitUndoGroup(drawing);
   drawing.Elements[i].Deleted = 1;
   input.PickedElement = -1;
-  DrawElement(i, kEraseColour);
+  DrawElement(i, jv::kEraseColour);
   Restart(*this);
 }
 
@@ -79,7 +79,7 @@ void TDrawForm::HatchCommand(int event) {
       if (drawing.Elements[i].Type == jv::kCircle) {
         drawing.Elements[i].WorkMark = 1;
         input.PickedElement = -1;
-        DrawElement(i, kTrapColour);
+        DrawElement(i, kColorTrapped);
         AskMore(*this);
         return;
       }

@@ -39,7 +39,7 @@ bool TakePick(TDrawForm& f, int event, MeasurePick& p) {
   return false;
 }
 
-std::string Report(const Measurement& m) {
+std::string DistanceReport(const Measurement& m) {
   const auto T = [](int id) { return ProgramTexts().TextById(id); };
   if (m.status == Measurement::kAngle) return T(0x9932) + FixedFiveText(m.d) + kDegreeMark + "\r\n";
   std::string s = T(0x9930) + FixedFiveText(m.d);
@@ -76,7 +76,7 @@ void TDrawForm::DistanceAnalysisCommand(int event) {
       else if (m.status == Measurement::kZero)
         ShowErrorText(0x9014);
       else if (Measurable({m.d, m.partX, m.partY, m.centreDistance}))
-        ShowInformationReport(Report(m));
+        ShowInformationReport(DistanceReport(m));
       RedrawAll(false);
       setFocus();
       Restart(*this);

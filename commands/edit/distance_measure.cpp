@@ -9,7 +9,6 @@ namespace jv::edit {
 namespace {
 
 constexpr double kTiny = 0.00005;
-constexpr double kTwoPi = 6.283185307179586;
 
 enum Shape { kPointShape, kLineShape, kCircleShape };
 
@@ -71,7 +70,7 @@ double SideDirection(const Geo& l, double ix, double iy) {
   return Direction(ix, iy, fx, fy);
 }
 
-Measurement LineLine(const Geo& a, const Geo& b) {
+Measurement MeasureLineLine(const Geo& a, const Geo& b) {
   Measurement m;
   double ix, iy;
   if (jv::IntersectLines(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, ix, iy) == 1) {
@@ -157,7 +156,7 @@ Measurement Measure(const MeasurePick& first, const MeasurePick& second) {
     return PointCircle(a, b);
   } else if (a.shape == kLineShape && b.shape == kLineShape) {
     // Line and line keep the picked order: the angle runs from the first.
-    m = LineLine(Shaped(first), Shaped(second));
+    m = MeasureLineLine(Shaped(first), Shaped(second));
     if (m.status == Measurement::kAngle) return m;
   } else if (a.shape == kLineShape) {
     m = LineCircle(a, b);

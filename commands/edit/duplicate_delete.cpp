@@ -11,6 +11,7 @@
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
+#include "core/display/draw_context.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ using namespace jv::edit;
 using jv::tgDrawBase;
 
 constexpr double kSamePlace = 0.00005;
-constexpr int kAuxiliaryLine = 6;
 constexpr int kChainedColour = 24;
 
 bool Near(double x1, double y1, double x2, double y2) {
@@ -27,7 +27,7 @@ bool Near(double x1, double y1, double x2, double y2) {
 }
 
 bool SameCircle(const tgDrawBase& q, const tgDrawBase& k) {
-  return q.LineType != kAuxiliaryLine && q.R(2) == k.R(2) && Near(q.R(0), q.R(1), k.R(0), k.R(1));
+  return q.LineType != kLineAuxiliary && q.R(2) == k.R(2) && Near(q.R(0), q.R(1), k.R(0), k.R(1));
 }
 
 bool Covers(const jv::Drawing& d, const tgDrawBase& q, const tgDrawBase& k) {
@@ -38,7 +38,7 @@ bool Covers(const jv::Drawing& d, const tgDrawBase& q, const tgDrawBase& k) {
       auto onQ = [&q](double x, double y) {
         return jv::PointSegmentDistance(q.R(0), q.R(1), q.R(2), q.R(3), x, y) <= kSamePlace;
       };
-      return q.LineType != kAuxiliaryLine && onQ(k.R(0), k.R(1)) && onQ(k.R(2), k.R(3));
+      return q.LineType != kLineAuxiliary && onQ(k.R(0), k.R(1)) && onQ(k.R(2), k.R(3));
     }
     case jv::kCircle:
       return SameCircle(q, k);

@@ -19,7 +19,7 @@ using namespace jv;
 using jv::kTwoPi;
 using jv::tgDrawBase;
 
-constexpr int kCurrentLineOrRound = 0x800E;
+constexpr int kTrimCurrentLineOrRound = 0x800E;
 constexpr double kNear = 0.00005;
 // Enough crossings for any real drawing; a pick allocates nothing.
 constexpr int kMostCrossings = 100;
@@ -201,7 +201,7 @@ void TDrawForm::EdgeCommand(int event) {
   EditWorkSlots& work = EditSlots();
   switch (CommandStep()) {
     case 0:
-      return BeginEdit(*this, 0x7031, kCurrentLineOrRound);
+      return BeginEdit(*this, 0x7031, kTrimCurrentLineOrRound);
     case 1:
       if (!TakeLineOrRoundPick(*this, event, work.a)) return Beep();
       ShowPrompt(0x7032);
@@ -231,7 +231,7 @@ void TDrawForm::EdgeCommand(int event) {
 }
 
 void TDrawForm::TrimCommand(int event) {
-  if (CommandStep() == 0) return BeginEdit(*this, 0x7041, kCurrentLineOrRound);
+  if (CommandStep() == 0) return BeginEdit(*this, 0x7041, kTrimCurrentLineOrRound);
   EditPick picked;
   if (!TakeLineOrRoundPick(*this, event, picked)) return Beep();
   Crossings list;

@@ -6,7 +6,6 @@
 #include "core/display/composite_expansion.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
-#include "platform/ui/ui_services.h"
 
 namespace jv::edit {
 
@@ -17,9 +16,7 @@ void SetStep(int32_t step) {
 int32_t PenColor() { return jv::MainWindowHost ? jv::MainWindowHost->PenColorCode() : -1; }
 int32_t PenLineType() { return jv::MainWindowHost ? jv::MainWindowHost->PenLineTypeCode() : 0; }
 int32_t PenLineWidth() { return jv::MainWindowHost ? jv::MainWindowHost->PenLineWidthCode() : 1; }
-void Beep() { Ui().Beep(); }
 void SayLeftAsTheyWere(jv::Drawing& d, std::size_t count) { d.NotFiniteUnsaid += count; }
-void Restart(TDrawForm& f) { f.ExecuteCommand(kEventStart); }
 
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }

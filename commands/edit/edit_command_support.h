@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "commands/create/command_support.h"
 #include "commands/edit/primitives_in_rect.h"
 #include "core/window/draw_form.h"
 
@@ -15,14 +16,15 @@ void SetStep(int32_t step);
 int32_t PenColor();     // -1 automatic
 int32_t PenLineType();
 int32_t PenLineWidth();
-void Beep();
+// The drawing commands' beep and restart (the dispatcher's start event), so
+// that a call sees one function whichever of the two namespaces it uses.
+using jv::Beep;
+using jv::Restart;
 // After an edit that left elements as they were because their result would
 // hold numbers past what a drawing holds: the box with their count, said
 // once when the input has been handled (with what the dispatcher took
 // back); nothing for none.
 void SayLeftAsTheyWere(jv::Drawing& d, std::size_t count);
-// Restarts the running command: the dispatcher's start event.
-void Restart(TDrawForm& f);
 
 // The hourglass for the life of the object.
 class BusyCursor {

@@ -14,12 +14,12 @@ using namespace jv;
 using namespace jv::edit;
 using jv::tgDrawBase;
 
-std::string T(int id) { return ProgramTexts().TextById(id); }
+std::string AnalysisText(int id) { return ProgramTexts().TextById(id); }
 std::string N(double v) { return AnalysisNumberText(v); }
 std::string Degrees(double radians) { return N(jv::RadToDeg(radians)) + kDegreeMark; }
-std::string Line(int label, const std::string& values) { return T(label) + values + "\r\n"; }
+std::string Line(int label, const std::string& values) { return AnalysisText(label) + values + "\r\n"; }
 std::string Pen(const tgDrawBase& e) {
-  return T(0x9902) + LineTypeName(e.LineType) + "," + LineWidthName(e.LineWidth) + "," + ColorName(e.Color);
+  return AnalysisText(0x9902) + LineTypeName(e.LineType) + "," + LineWidthName(e.LineWidth) + "," + ColorName(e.Color);
 }
 
 // The symbols of the current page drawn from `file`, on any layer.
@@ -35,12 +35,12 @@ int SymbolUses(const jv::Drawing& d, const std::string& file) {
 
 std::string Report(const jv::Drawing& d, int index) {
   const tgDrawBase& e = d.Elements[index];
-  auto head = [&](int id) { return T(id) + "," + std::to_string(index) + "\r\n"; };
+  auto head = [&](int id) { return AnalysisText(id) + "," + std::to_string(index) + "\r\n"; };
   auto xy = [&](int a, int b) { return N(e.R(a)) + "," + N(e.R(b)); };
   std::string s;
   switch (e.Type) {
     case jv::kPoint:
-      s = head(0x9900) + Line(0x9901, xy(0, 1)) + T(0x9902) + ColorName(e.Color);
+      s = head(0x9900) + Line(0x9901, xy(0, 1)) + AnalysisText(0x9902) + ColorName(e.Color);
       break;
     case jv::kLine: {
       const double angle =
@@ -61,7 +61,7 @@ std::string Report(const jv::Drawing& d, int index) {
       const std::string file = jv::GetElementString(d, e.Text1);
       s = head(0x9915) + Line(0x9916, file) + Line(0x9901, xy(0, 1)) + Line(0x9917, N(e.R(3))) +
           Line(0x9906, Degrees(e.R(2)));
-      s += e.Page == d.CurrentPage ? T(0x9918) + std::to_string(SymbolUses(d, file)) : T(0x9919) + "\r\n";
+      s += e.Page == d.CurrentPage ? AnalysisText(0x9918) + std::to_string(SymbolUses(d, file)) : AnalysisText(0x9919) + "\r\n";
       break;
     }
     case jv::kEllipse:
@@ -71,10 +71,10 @@ std::string Report(const jv::Drawing& d, int index) {
     default:  // note text
       s = head(0x9923) + Line(0x9901, xy(0, 1)) + Line(0x9906, Degrees(e.R(2))) +
           Line(0x9924, jv::GetElementString(d, e.Text1)) + Line(0x9925, N(e.R(3))) +
-          Line(e.Byte(32) ? 0x9926 : 0x9927, "") + T(0x9902) + ColorName(e.Color);
+          Line(e.Byte(32) ? 0x9926 : 0x9927, "") + AnalysisText(0x9902) + ColorName(e.Color);
       break;
   }
-  return s + "\r\n" + T(0x9928) + std::to_string(e.Page) + "," + std::to_string(e.Layer) + "\r\n";
+  return s + "\r\n" + AnalysisText(0x9928) + std::to_string(e.Page) + "," + std::to_string(e.Layer) + "\r\n";
 }
 
 }  // namespace

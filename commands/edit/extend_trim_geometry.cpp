@@ -25,7 +25,7 @@ constexpr double kHundredthDegree = 0.01 * 3.141592653589793 / 180.0;
 
 double Apart(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
-double Direction(double cx, double cy, double x, double y) {
+double DirectionFromCentre(double cx, double cy, double x, double y) {
   return jv::PseudoAngleToRad(jv::PseudoAngle(cx, cy, x, y));
 }
 
@@ -96,7 +96,7 @@ bool ArcEndAngleNearer(const WorldRect& v, double cx, double cy, double r, doubl
     for (const auto& [x, y] : {std::pair{ax, ay}, std::pair{bx, by}}) {
       if (!jv::ProjectsInsideSegment(e.x1, e.y1, e.x2, e.y2, x, y)) continue;
       if (!jv::AngleInArc(cx, cy, start, end, x, y)) continue;
-      double a = Direction(cx, cy, x, y);
+      double a = DirectionFromCentre(cx, cy, x, y);
       if (a > start + kTwoPi) a -= kTwoPi;
       angles[n++] = a;
     }
@@ -143,7 +143,7 @@ std::optional<LineEnds> MovedLine(const LineEnds& l, DPoint n, DPoint ref) {
 ArcAngles MovedArc(double cx, double cy, double r, ArcAngles arc, bool circle, DPoint n, DPoint extendRef,
                    DPoint trimRef) {
   if (circle) arc = {0, kTwoPi};
-  double theta = Direction(cx, cy, n.x, n.y);
+  double theta = DirectionFromCentre(cx, cy, n.x, n.y);
   if (jv::AngleInArc(cx, cy, arc.start, arc.end, n.x, n.y)) {
     if (theta > arc.end) theta -= kTwoPi;
     const double first = jv::DistanceToArc(cx, cy, r, arc.start, theta, trimRef.x, trimRef.y);
@@ -248,7 +248,7 @@ DPoint NearerOf(int count, DPoint p1, DPoint p2, DPoint ref) {
 
 double Apart(DPoint a, DPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-double DirectionFrom(double cx, double cy, DPoint p) { return Direction(cx, cy, p.x, p.y); }
+double DirectionFrom(double cx, double cy, DPoint p) { return DirectionFromCentre(cx, cy, p.x, p.y); }
 
 void RecordChange(TDrawForm& form, int index) {
   if (jv::RecordUndo(form.drawing, 2, index)) jv::CommitUndoGroup(form.drawing);

@@ -9,12 +9,12 @@
 #include "commands/edit/move_copy.h"
 #include "commands/edit/transform_selection.h"
 #include "core/model/undo_history.h"
+#include "core/model/element_painter.h"
+#include "core/display/element_drawing.h"
 
 namespace jv::edit {
 
 namespace {
-constexpr int kTrapColour = 20;
-constexpr int kEraseColour = 17;
 constexpr double kLeastComponent = 0.00005;
 constexpr int kMaxCopies = 256;
 }  // namespace
@@ -52,7 +52,7 @@ void MoveMarked(TDrawForm& f, const ElementTransform& transform) {
       any = jv::RecordUndo(d, 12, i) || any;
       if (!takes) continue;
       d.Elements[i] = image;
-      f.DrawElement(i, kTrapColour);
+      f.DrawElement(i, kColorTrapped);
     }
   }
   if (any) jv::CommitUndoGroup(d);
@@ -88,7 +88,7 @@ void CopyMarked(TDrawForm& f, int passes, const std::function<ElementTransform(i
           full = true;
           break;
         }
-        f.DrawElement(c, last ? kTrapColour : d.Elements[c].Color);
+        f.DrawElement(c, last ? kColorTrapped : d.Elements[c].Color);
         any = jv::RecordUndo(d, 10, c) || any;
       }
     }

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/geometry/clipping_codes.h"
+#include "core/geometry/geometry_helpers.h"
 
 namespace jv {
 namespace {
-constexpr double kArcStep = 0.087;
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kRectArcStep = 0.087;
 }  // namespace
 
 TrapWindow OrderedWindow(double x1, double y1, double x2, double y2) {
@@ -25,7 +24,7 @@ bool ArcPointsInWindow(const TrapWindow& w, double cx, double cy, double r, doub
   double a = start;
   do {
     if (PointInWindow(w, cx + r * std::cos(a), cy + r * std::sin(a))) return true;
-    a += kArcStep;
+    a += kRectArcStep;
   } while (a < end);
   return false;
 }

@@ -48,7 +48,7 @@ void Rotate(TDrawForm& f, int copies) {
       0x809B);
 }
 
-double Direction(double cx, double cy, double x, double y) {
+double DirectionAboutCentre(double cx, double cy, double x, double y) {
   return jv::PseudoAngleToRad(jv::PseudoAngle(cx, cy, x, y));
 }
 
@@ -108,7 +108,7 @@ void TDrawForm::RotateCommand(int event) {
         ShowErrorText(0x8098);
         return;
       }
-      const double a = Direction(r.cx, r.cy, x, y) - Direction(r.cx, r.cy, r.firstX, r.firstY);
+      const double a = DirectionAboutCentre(r.cx, r.cy, x, y) - DirectionAboutCentre(r.cx, r.cy, r.firstX, r.firstY);
       if (std::fabs(a) < kLeast) {
         ShowErrorText(0x8099);
         return;

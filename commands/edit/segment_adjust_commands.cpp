@@ -17,8 +17,8 @@ using namespace jv;
 using jv::kTwoPi;
 using jv::tgDrawBase;
 
-constexpr double kNear = 0.00005;
-constexpr int kCurrentLineOrRound = 0x800E;
+constexpr double kAdjustNear = 0.00005;
+constexpr int kAdjustCurrentLineOrRound = 0x800E;
 constexpr int kLineOrRound = 0x000E;
 constexpr int kBoundaryMask = 0x101F;  // free point, point, line, circle, arc, symbol
 constexpr int kCutMask = 0x100F;       // free point, point, line, circle, arc
@@ -65,7 +65,7 @@ int AdjustLine(TDrawForm& form, const EditPick& a, const EditPick& b) {
     moved.x2 = x.x, moved.y2 = x.y;
   else
     moved.x1 = x.x, moved.y1 = x.y;
-  if (std::hypot(moved.x2 - moved.x1, moved.y2 - moved.y1) < kNear) return kNoResult;
+  if (std::hypot(moved.x2 - moved.x1, moved.y2 - moved.y1) < kAdjustNear) return kNoResult;
   RecordChange(form, a.index);
   tgDrawBase image = a.image;
   SetLine(image, moved);
@@ -79,14 +79,14 @@ int AdjustRound(TDrawForm& form, const EditPick& a, const EditPick& b) {
   // A circle opens at angle 0, on the side away from the pick, so that the
   // end choice has two ends to compare.
   if (a.image.Type == jv::kCircle) {
-    start = a.point.y < cy ? 0 : kNear;
-    end = a.point.y < cy ? kTwoPi - kNear : kTwoPi;
+    start = a.point.y < cy ? 0 : kAdjustNear;
+    end = a.point.y < cy ? kTwoPi - kAdjustNear : kTwoPi;
   }
   DPoint p1, p2;
   int n = 0;
   if (IsPointBoundary(b.image)) {
     DPoint p{b.image.R(0), b.image.R(1)};
-    if (Apart(p, {cx, cy}) < kNear) p.x += 100;
+    if (Apart(p, {cx, cy}) < kAdjustNear) p.x += 100;
     n = jv::IntersectLineCircle(p.x, p.y, cx, cy, cx, cy, r, p1.x, p1.y, p2.x, p2.y);
   } else {
     n = FullCrossings(a.image, b.image, p1, p2);
@@ -98,7 +98,7 @@ int AdjustRound(TDrawForm& form, const EditPick& a, const EditPick& b) {
   else
     start = theta;
   const double span = std::fabs(end - start);
-  if (span < kNear || std::fabs(span - kTwoPi) < kNear) return kNoResult;
+  if (span < kAdjustNear || std::fabs(span - kTwoPi) < kAdjustNear) return kNoResult;
   RecordChange(form, a.index);
   jv::NormalizeArcAngles(start, end);
   tgDrawBase image = a.image;
@@ -139,14 +139,14 @@ tgDrawBase CuttingLineThrough(const tgDrawBase& a, DPoint p) {
     return LineImage(p, {p.x + 10 * uy, p.y - 10 * ux});
   }
   const DPoint centre{a.R(0), a.R(1)};
-  if (Apart(p, centre) < kNear) p.x += 10;
+  if (Apart(p, centre) < kAdjustNear) p.x += 10;
   return LineImage(centre, p);
 }
 
 int BreakLine(TDrawForm& form, const EditPick& a, DPoint x) {
   const LineEnds l = LineOf(a.image);
-  if (!jv::ProjectsInsideSegment(l.x1, l.y1, l.x2, l.y2, x.x, x.y) || Apart(x, {l.x1, l.y1}) <= kNear ||
-      Apart(x, {l.x2, l.y2}) <= kNear)
+  if (!jv::ProjectsInsideSegment(l.x1, l.y1, l.x2, l.y2, x.x, x.y) || Apart(x, {l.x1, l.y1}) <= kAdjustNear ||
+      Apart(x, {l.x2, l.y2}) <= kAdjustNear)
     return kNoResult;
   tgDrawBase image = a.image;
   SetLine(image, {l.x1, l.y1, x.x, x.y});
@@ -164,7 +164,7 @@ int BreakRound(TDrawForm& form, const EditPick& a, DPoint x) {
   const double start = circle ? 0 : a.image.R(3), end = circle ? kTwoPi : a.image.R(4);
   const DPoint s{cx + r * std::cos(start), cy + r * std::sin(start)};
   const DPoint e{cx + r * std::cos(end), cy + r * std::sin(end)};
-  if (!jv::AngleInArc(cx, cy, start, end, x.x, x.y) || Apart(x, s) <= kNear || Apart(x, e) <= kNear)
+  if (!jv::AngleInArc(cx, cy, start, end, x.x, x.y) || Apart(x, s) <= kAdjustNear || Apart(x, e) <= kAdjustNear)
     return kNoResult;
   double theta = DirectionFrom(cx, cy, x);
   if (theta > end) theta -= kTwoPi;
@@ -204,7 +204,7 @@ void TDrawForm::SegmentAdjustCommand(int event) {
   EditWorkSlots& work = EditSlots();
   switch (CommandStep()) {
     case 0:
-      return BeginEdit(*this, 0x7001, kCurrentLineOrRound);
+      return BeginEdit(*this, 0x7001, kAdjustCurrentLineOrRound);
     case 1:
       if (!TakeLineOrRoundPick(*this, event, work.a)) return Beep();
       ShowPrompt(0x7002);
@@ -227,7 +227,7 @@ void TDrawForm::ContinuousSegmentAdjustCommand(int event) {
     case 1:
       if (!TakeLineOrRoundPick(*this, event, work.b)) return Beep();
       ShowPrompt(0x7012);
-      SetInputState(kCurrentLineOrRound, 0, 0, 0);
+      SetInputState(kAdjustCurrentLineOrRound, 0, 0, 0);
       SetCommandStep(2);
       return;
     case 2:
@@ -243,7 +243,7 @@ void TDrawForm::BreakCommand(int event) {
   EditWorkSlots& work = EditSlots();
   switch (CommandStep()) {
     case 0:
-      return BeginEdit(*this, 0x7021, kCurrentLineOrRound);
+      return BeginEdit(*this, 0x7021, kAdjustCurrentLineOrRound);
     case 1:
       if (!TakeLineOrRoundPick(*this, event, work.a)) return Beep();
       ShowPrompt(0x7022);

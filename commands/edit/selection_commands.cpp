@@ -5,20 +5,20 @@
 #include "commands/edit/contour_pick.h"
 #include "commands/edit/edit_command_support.h"
 #include "core/model/undo_history.h"
+#include "core/display/element_drawing.h"
 
 namespace {
 
 using namespace jv;
 using namespace jv::edit;
 
-constexpr int kTrapColour = 20;
 
 WindowCorners trapCorner;
 uint8_t contourStartTrapped = 0;
 
 void SetTrapped(TDrawForm& f, int i, bool trapped) {
   f.drawing.Elements[i].Trapped = trapped ? 1 : 0;
-  f.DrawElement(i, trapped ? kTrapColour : f.drawing.Elements[i].Color);
+  f.DrawElement(i, trapped ? kColorTrapped : f.drawing.Elements[i].Color);
 }
 
 // The yes/no commands 8030-8060 share their steps.
@@ -185,7 +185,7 @@ void TDrawForm::TrappedLineTypeCommand(int event) {
     ChangeTrapped(*this, [](jv::tgDrawBase& e) {
       e.LineType = static_cast<uint8_t>(PenLineType());
       e.LineWidth = static_cast<uint8_t>(PenLineWidth());
-      return kTrapColour;
+      return kColorTrapped;
     });
   });
 }

@@ -27,6 +27,7 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/ui_services.h"
+#include "core/display/draw_context.h"
 
 namespace {
 
@@ -35,10 +36,8 @@ using jv::Figure;
 using jv::FigureFileKind;
 using jv::FigureFileStatus;
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180;
+constexpr double kDegree = std::numbers::pi / 180;
 constexpr int kColourHighlight = 21;
-constexpr int kAuxiliaryLine = 6;
 constexpr int kAnySymbol = 0x10;
 constexpr int kSymbolOnLayer = 0x8010;
 constexpr int kLines = 0x2;
@@ -47,7 +46,7 @@ constexpr int kBrowseToOpen = kInputText | kInputSymbolToOpen;
 constexpr int kOutsideSymbolFolder = 0x4008;
 
 std::string SymbolFolder(const TDrawForm& f) { return f.displaySettings.SymbolFolder; }
-std::string Text(int id) { return ProgramTexts().TextById(id); }
+std::string SymbolText(int id) { return ProgramTexts().TextById(id); }
 
 // A new install has no symbol folder yet: the dialogs start in it, so it is
 // made on their first use.
@@ -55,7 +54,7 @@ void PrepareOpenDialog(const TDrawForm& f, int filterId) {
   MakeFolderWhenMissing(SymbolFolder(f));
   FileDialogRequest r;
   r.folder = SymbolFolder(f);
-  r.filter = Text(filterId);
+  r.filter = SymbolText(filterId);
   r.defaultSuffix = "jvs";
   if (MainWindowHost) MainWindowHost->PrepareSymbolOpenDialog(r);
 }
@@ -99,7 +98,7 @@ std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
     if (auto name = BrowsedSymbolName(SymbolFolder(f), f.input.TypedText)) return name;
     // A drawing keeps a symbol's name inside the symbol folder only, so a
     // file elsewhere cannot be referred to: say so, and where the folder is.
-    ShowErrorMessage(Text(kOutsideSymbolFolder) + "\n" + Cp932FromUtf8Replacing(SymbolFolder(f)));
+    ShowErrorMessage(SymbolText(kOutsideSymbolFolder) + "\n" + Cp932FromUtf8Replacing(SymbolFolder(f)));
     return std::nullopt;
   }
   Beep();
@@ -131,7 +130,7 @@ bool SaidDamaged(const jv::FigureFile& file) { return file.cutShort || file.skip
 double PickedLineAngle(const TDrawForm& f, const jv::tgDrawBase& line) {
   const double a = jv::PseudoAngleToRad(jv::PseudoAngle(line.R(0), line.R(1), line.R(2), line.R(3)));
   const DPoint p = CurrentPoint(f);
-  return jv::PointSideOfLine(line.R(0), line.R(1), line.R(2), line.R(3), p.x, p.y) ? a : a + kPi;
+  return jv::PointSideOfLine(line.R(0), line.R(1), line.R(2), line.R(3), p.x, p.y) ? a : a + std::numbers::pi;
 }
 
 // A typed angle in degrees up to a full turn either way, or a picked line.
@@ -180,10 +179,10 @@ bool ArcInWindow(const TrapWindow& w, const jv::tgDrawBase& e, bool circle) {
 bool ChosenForSymbol(const jv::tgDrawBase& e, const TrapWindow& w) {
   switch (e.Type) {
     case jv::kLine:
-      return e.LineType != kAuxiliaryLine &&
+      return e.LineType != kLineAuxiliary &&
              SegmentInRect(w.Left, w.Top, w.Right, w.Bottom, e.R(0), e.R(1), e.R(2), e.R(3)) != 0;
-    case jv::kCircle: return e.LineType != kAuxiliaryLine && ArcInWindow(w, e, true);
-    case jv::kArc: return e.LineType != kAuxiliaryLine && ArcInWindow(w, e, false);
+    case jv::kCircle: return e.LineType != kLineAuxiliary && ArcInWindow(w, e, true);
+    case jv::kArc: return e.LineType != kLineAuxiliary && ArcInWindow(w, e, false);
     case jv::kNote: return PointInWindow(w, e.R(0), e.R(1));
     default: return false;
   }
@@ -225,7 +224,7 @@ bool SaveMarkedSymbol(TDrawForm& f) {
   MakeFolderWhenMissing(SymbolFolder(f));
   FileDialogRequest r;
   r.folder = SymbolFolder(f);
-  r.filter = Text(0x4086);
+  r.filter = SymbolText(0x4086);
   r.defaultSuffix = "jvs";
   const std::optional<std::string> chosen = Ui().SaveFileName(r);
   if (!chosen) return true;
@@ -237,10 +236,10 @@ bool SaveMarkedSymbol(TDrawForm& f) {
   }
   std::error_code ec;
   if (std::filesystem::exists(path, ec) &&
-      Ui().MessageBox(shown, Text(0x4088), MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
+      Ui().MessageBox(shown, SymbolText(0x4088), MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return false;
   if (const jv::SaveResult written = jv::WriteFileAtomically(path, MarkedSymbolBytes(f, SaveState.base)); !written) {
-    ShowErrorMessage(Text(0x4089) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
+    ShowErrorMessage(SymbolText(0x4089) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }
   return true;
@@ -446,7 +445,7 @@ void TDrawForm::SymbolMirrorCommand(int event) {
     case 1:
       if (PickedSymbol(*this, event))
         ChangeElement(*this, input.PickedElement, [](jv::tgDrawBase& e) {
-          double a = e.R(2) + kPi;
+          double a = e.R(2) + std::numbers::pi;
           if (a > jv::kTwoPi) a -= jv::kTwoPi;
           if (std::fabs(a) < 0.00005 || a == jv::kTwoPi) a = 0;
           e.SetR(2, a);

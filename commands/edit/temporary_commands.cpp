@@ -14,9 +14,9 @@ namespace {
 
 using namespace jv;
 
-std::string Text(int id) { return ProgramTexts().TextById(id); }
+std::string TemporaryText(int id) { return ProgramTexts().TextById(id); }
 
-void Resume() {
+void ResumeRunningCommand() {
   if (MainWindowHost) MainWindowHost->ResumeCommand();
 }
 
@@ -35,14 +35,14 @@ std::string SizeText(double v) {
 void TDrawForm::BoxZoomCommand(int event) {
   switch (CommandStep()) {
     case 0:
-      ShowMessageText(Text(0xA20));
+      ShowMessageText(TemporaryText(0xA20));
       SetInputState(kPickFreePoint, 0, 0, 0);
       SetCommandStep(1);
       return;
     case 1: {
       if (event != kEventFreePoint) return Beep();
       const WorldPoint p = input.CurrentPoint;
-      ShowMessageText(Text(0xA21));
+      ShowMessageText(TemporaryText(0xA21));
       PreviewZoomBox(p.x, p.y, kPreviewStart | kPreviewDraw);
       g_firstCorner = view.WorldToScreenRounded(p.x, p.y);
       SetCommandStep(2);
@@ -65,7 +65,7 @@ void TDrawForm::BoxZoomCommand(int event) {
         RedrawAll(false);
         ShowScale();
       }
-      Resume();
+      ResumeRunningCommand();
       return;
     }
   }
@@ -73,7 +73,7 @@ void TDrawForm::BoxZoomCommand(int event) {
 
 void TDrawForm::LocalOriginCommand(int event) {
   if (CommandStep() == 0) {
-    ShowMessageText(Text(0xA00));
+    ShowMessageText(TemporaryText(0xA00));
     SetInputState(0x3F, kPointInputFlags, 0, 0);
     SetCommandStep(1);
     return;
@@ -91,12 +91,12 @@ void TDrawForm::LocalOriginCommand(int event) {
     origin = {p->x, p->y, true};
     DrawLocalOrigin(true);
   }
-  Resume();
+  ResumeRunningCommand();
 }
 
 void TDrawForm::AttributePickCommand(int event) {
   if (CommandStep() == 0) {
-    ShowMessageText(Text(0xA00));
+    ShowMessageText(TemporaryText(0xA00));
     SetInputState(0x8FFF, 0, 0, 0);
     SetCommandStep(1);
     return;
@@ -111,5 +111,5 @@ void TDrawForm::AttributePickCommand(int event) {
     host->SetPenColor(e.Color);
     if (e.Type == jv::kNote) host->SetTextSizeCaption(SizeText(e.R(3)));
   }
-  Resume();
+  ResumeRunningCommand();
 }

@@ -95,14 +95,14 @@ bool MapAll(Drawing& d, tgDrawBase& e, const PointMap& map) {
   return n > 0;
 }
 
-void TurnArc(tgDrawBase& e, int startReal, double angle) {
+void TurnArcAngles(tgDrawBase& e, int startReal, double angle) {
   double s = e.R(startReal) + angle, t = e.R(startReal + 1) + angle;
   NormalizeArcAngles(s, t);
   e.SetR(startReal, s);
   e.SetR(startReal + 1, t);
 }
 
-double Direction(double x1, double y1, double x2, double y2) {
+double DirectionTowards(double x1, double y1, double x2, double y2) {
   return PseudoAngleToRad(PseudoAngle(x1, y1, x2, y2));
 }
 
@@ -118,12 +118,12 @@ bool TranslateElement(Drawing& d, tgDrawBase& e, double dx, double dy) {
 bool RotateElement(Drawing& d, tgDrawBase& e, double cx, double cy, double angle) {
   if (!MapAll(d, e, [=](double& x, double& y) { RotatePointInPlace(x, y, cx, cy, angle); })) return false;
   switch (e.Type) {
-    case kArc: TurnArc(e, 3, angle); break;
+    case kArc: TurnArcAngles(e, 3, angle); break;
     // The ellipse's parameters are measured from its own axis: turning the
     // axis turns the drawn piece with it.
     case kSymbol: case kNote: case kEllipse: e.SetR(2, e.R(2) + angle); break;
     case kLinearDim: e.SetR(6, e.R(6) + angle); break;
-    case kAngleDim: TurnArc(e, 4, angle); break;
+    case kAngleDim: TurnArcAngles(e, 4, angle); break;
     default: break;
   }
   return true;
@@ -163,7 +163,7 @@ bool MirrorElement(Drawing& d, tgDrawBase& e, const MirrorLine& l) {
       const double r = e.R(2), s = e.R(3), sweep = std::fabs(e.R(4) - s);
       double sx = cx + r * std::cos(s), sy = cy + r * std::sin(s);
       map(sx, sy);
-      const double end = Direction(e.R(0), e.R(1), sx, sy);
+      const double end = DirectionTowards(e.R(0), e.R(1), sx, sy);
       e.SetR(3, end - sweep);
       e.SetR(4, end);
       break;
@@ -174,7 +174,7 @@ bool MirrorElement(Drawing& d, tgDrawBase& e, const MirrorLine& l) {
       const double t = e.R(2);
       double fx = cx + 100 * std::cos(t), fy = cy + 100 * std::sin(t);
       map(fx, fy);
-      e.SetR(2, Direction(fx, fy, e.R(0), e.R(1)));
+      e.SetR(2, DirectionTowards(fx, fy, e.R(0), e.R(1)));
       if (e.Type == kEllipse) {
         // With the axis so turned, the point of parameter t lands where the
         // new ellipse has parameter pi - t: the same piece stays drawn.
