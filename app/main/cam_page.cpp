@@ -86,7 +86,7 @@ void RefuseCamField(QLineEdit* edit, jv::CamField field) {
                        " - " + jv::TIniFile::FormatFloat(range.hi) + (shown.empty() ? "" : "\r\n'" + shown + "'"));
 }
 
-std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
+std::vector<std::string> LinesOfMemo(const QPlainTextEdit* memo) {
   std::vector<std::string> out;
   if (!memo || memo->toPlainText().isEmpty()) return out;
   for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
@@ -385,8 +385,8 @@ jv::CamPageValues TMainForm::CamPage() const {
     v.Approach = jv::ApproachKind::ArcInOut;
   else if (down("MillArcInButton"))
     v.Approach = jv::ApproachKind::ArcIn;
-  v.ToolHeader = MemoLines(ToolHeader);
-  v.ToolFooter = MemoLines(ToolFooter);
+  v.ToolHeader = LinesOfMemo(ToolHeader);
+  v.ToolFooter = LinesOfMemo(ToolFooter);
   return v;
 }
 
@@ -492,7 +492,7 @@ void TMainForm::AssembleProgram() {
     const int stage = StageOfRow(MillGrid, r);
     if (stage >= 0) stages.push_back(cam.Stages[stage].Lines);
   }
-  const std::vector<std::string> lines = jv::AssembleNcLines(MemoLines(Header), stages, MemoLines(Footer));
+  const std::vector<std::string> lines = jv::AssembleNcLines(LinesOfMemo(Header), stages, LinesOfMemo(Footer));
   QStringList text;
   for (const std::string& line : lines) text << jv::QStringFromCp932(line);
   SynEdit->setPlainText(text.join(QLatin1Char('\n')));

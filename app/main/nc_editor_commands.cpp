@@ -26,7 +26,7 @@
 
 namespace {
 
-const char kSystemCaption[] = " Halvorin System Message";
+const char kMessageCaption[] = " Halvorin System Message";
 const char kUntitled[] = "noname.nc";
 
 std::vector<std::string> EditorLines(const QPlainTextEdit* editor) {
@@ -51,7 +51,7 @@ constexpr int kNcProgramChanged = 0x0305;
 // The editor's changes go unless the user keeps them.
 bool MayDropEditor(const QPlainTextEdit* editor, const std::string& question = TMainForm::TextById(0x301)) {
   if (!editor->document()->isModified()) return true;
-  return jv::Ui().MessageBox(question, kSystemCaption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
+  return jv::Ui().MessageBox(question, kMessageCaption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
          jv::MessageResult::Yes;
 }
 
@@ -146,7 +146,7 @@ void TMainForm::NcSaveAsButtonClick() {
 }
 
 void TMainForm::SeqnNoButtonClick() {
-  if (jv::Ui().MessageBox(TextById(0xB304), kSystemCaption, jv::MessageIcon::Question,
+  if (jv::Ui().MessageBox(TextById(0xB304), kMessageCaption, jv::MessageIcon::Question,
                           jv::MessageButtons::OkCancel) != jv::MessageResult::Ok)
     return;
   // One edit step, so a single undo takes all the numbers back.

@@ -31,7 +31,7 @@ namespace jv {
 
 namespace {
 
-QString Text(int id) { return QStringFromCp932(ProgramTexts().TextById(id)); }
+QString TextOf(int id) { return QStringFromCp932(ProgramTexts().TextById(id)); }
 
 QRgb RgbOf(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -166,13 +166,13 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TPrintForm::FormCreate() {
-  PrintItem->setText(Text(0x750));
-  PrintSetupItem->setText(Text(0x751));
-  ViewItem->setTitle(Text(0x752));
-  SaveItem->setTitle(Text(0x753));
-  ClipItem->setText(Text(0x754));
-  MetaFileItem->setText(Text(0x755));
-  CloseItem->setText(Text(0x756));
+  PrintItem->setText(TextOf(0x750));
+  PrintSetupItem->setText(TextOf(0x751));
+  ViewItem->setTitle(TextOf(0x752));
+  SaveItem->setTitle(TextOf(0x753));
+  ClipItem->setText(TextOf(0x754));
+  MetaFileItem->setText(TextOf(0x755));
+  CloseItem->setText(TextOf(0x756));
 }
 
 void TPrintForm::showEvent(QShowEvent* event) {
@@ -217,7 +217,7 @@ void TPrintForm::SetPrinterPaper(const jv::tgPage& page) {
 }
 
 void TPrintForm::SetPaper(int c, bool portrait) {
-  QString caption = Text(0x757);
+  QString caption = TextOf(0x757);
   if (c >= 0 && c <= 2) {
     caption += QStringLiteral("A%1").arg(c);
     PrintPreview->SetCustomPaper(kLargePapers[c][0], kLargePapers[c][1]);
@@ -225,7 +225,7 @@ void TPrintForm::SetPaper(int c, bool portrait) {
     caption += QStringLiteral("A%1").arg(c);
     PrintPreview->SetPaperType(c == 3 ? pA3 : pA4);
   }
-  caption += Text(portrait ? 0x758 : 0x759);
+  caption += TextOf(portrait ? 0x758 : 0x759);
   setWindowTitle(caption);
   PrintPreview->SetOrientation(portrait ? poPortrait : poLandscape);
 }
@@ -235,12 +235,12 @@ void TPrintForm::ShowPrinterStatus() {
   StatusPanels[3]->clear();
   const QPageSize size = Printer.pageLayout().pageSize();
   if (!size.isValid() || size.id() == QPageSize::Custom) {
-    StatusPanels[1]->setText(Text(0x75A));
-    StatusPanels[3]->setText(Text(0x75B));
+    StatusPanels[1]->setText(TextOf(0x75A));
+    StatusPanels[3]->setText(TextOf(0x75B));
   } else {
     StatusPanels[1]->setText(size.name());
   }
-  StatusPanels[2]->setText(Text(Printer.pageLayout().orientation() == QPageLayout::Landscape ? 0x75C : 0x75D));
+  StatusPanels[2]->setText(TextOf(Printer.pageLayout().orientation() == QPageLayout::Landscape ? 0x75C : 0x75D));
 }
 
 void TPrintForm::BuildPreview(const jv::Drawing& drawing, const PrintSettings& settings,

@@ -25,7 +25,7 @@
 
 namespace {
 
-QString Text(int id) { return jv::QStringFromCp932(jv::ProgramTexts().TextById(id)); }
+QString TextOf(int id) { return jv::QStringFromCp932(jv::ProgramTexts().TextById(id)); }
 
 // A number field, read the same in every locale; nothing when it is none.
 std::optional<double> Number(const QLineEdit* edit) {
@@ -126,20 +126,20 @@ TVectorFontDlg::TVectorFontDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TVectorFontDlg::FormCreate() {
-  setWindowTitle(Text(0x710));
+  setWindowTitle(TextOf(0x710));
   const std::pair<QLineEdit*, int> edits[] = {{TextEdit, 0x711},  {WidthEdit, 0x713}, {HeighEdit, 0x715},
                                               {SlantEdit, 0x717}, {AnglEdit, 0x71A},  {PitchEdit, 0x71C},
                                               {RadiusEdit, 0x721}, {SaEdit, 0x723},   {EaEdit, 0x725}};
   for (auto [e, id] : edits) {
-    findChild<QLabel*>(e->objectName() + QStringLiteral("Label"))->setText(Text(id));
-    e->setText(Text(id + 1));
+    findChild<QLabel*>(e->objectName() + QStringLiteral("Label"))->setText(TextOf(id));
+    e->setText(TextOf(id + 1));
   }
-  PageControl1->setTabText(0, Text(0x719));
-  PageControl1->setTabText(1, Text(0x720));
-  DrawLineButton->setText(Text(0x71E));
-  DrawArcButton->setText(Text(0x71E));
-  InnerCheckBox->setText(Text(0x727));
-  RzLabel5->setText(Text(0x708));
+  PageControl1->setTabText(0, TextOf(0x719));
+  PageControl1->setTabText(1, TextOf(0x720));
+  DrawLineButton->setText(TextOf(0x71E));
+  DrawArcButton->setText(TextOf(0x71E));
+  InnerCheckBox->setText(TextOf(0x727));
+  RzLabel5->setText(TextOf(0x708));
 }
 
 const jv::StrokeFont& TVectorFontDlg::Font() const { return font_ ? *font_ : jv::BuiltInStrokeFont(); }

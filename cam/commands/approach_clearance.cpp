@@ -5,20 +5,23 @@
 #include <numbers>
 #include <span>
 
+#include "core/geometry/geometry_helpers.h"
+
 namespace jv {
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
 // Angles this close to an arc's ends count as on it.
 constexpr double kAngleSlack = 1e-12;
 
-struct Pt {
+struct ClearancePoint {
   double x = 0, y = 0;
 };
 
-double Dist(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
-double Angle(Pt c, Pt p) { return std::atan2(p.y - c.y, p.x - c.x); }
-double Orient(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double Dist(ClearancePoint a, ClearancePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Angle(ClearancePoint c, ClearancePoint p) { return std::atan2(p.y - c.y, p.x - c.x); }
+double Orient(ClearancePoint o, ClearancePoint a, ClearancePoint b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // How far a lies counter-clockwise from `from`, 0 to 2 pi.
 double Ccw(double from, double a) {
@@ -28,64 +31,66 @@ double Ccw(double from, double a) {
 
 // A line from s to e, or an arc counter-clockwise from angle `from` by
 // `sweep`, whose ends are then s and e in that order.
-struct Curve {
+struct LineOrArc {
   bool arc = false;
-  Pt s, e, c;
+  ClearancePoint s, e, c;
   double r = 0, from = 0, sweep = 0;
 
   bool Holds(double angle) const {
     const double t = Ccw(from, angle);
     return t <= sweep + kAngleSlack || t >= kTwoPi - kAngleSlack;
   }
-  Pt At(double angle) const { return {c.x + r * std::cos(angle), c.y + r * std::sin(angle)}; }
+  ClearancePoint At(double angle) const { return {c.x + r * std::cos(angle), c.y + r * std::sin(angle)}; }
 };
 
-Curve LineCurve(Pt s, Pt e) { return {false, s, e, {}, 0, 0, 0}; }
+LineOrArc LineCurve(ClearancePoint s, ClearancePoint e) { return {false, s, e, {}, 0, 0, 0}; }
 
-Curve ArcCurve(Pt c, double r, double from, double sweep) {
-  Curve k{true, {}, {}, c, r, from, std::clamp(sweep, 0.0, kTwoPi)};
+LineOrArc ArcCurve(ClearancePoint c, double r, double from, double sweep) {
+  LineOrArc k{true, {}, {}, c, r, from, std::clamp(sweep, 0.0, kTwoPi)};
   k.s = k.At(from);
   k.e = k.At(from + k.sweep);
   return k;
 }
 
-Curve OfPiece(const PathPiece& p) {
-  const Pt a{p.x1, p.y1}, b{p.x2, p.y2};
+LineOrArc OfPiece(const PathPiece& p) {
+  const ClearancePoint a{p.x1, p.y1}, b{p.x2, p.y2};
   if (!p.arc) return LineCurve(a, b);
-  const Pt c{p.cx, p.cy};
+  const ClearancePoint c{p.cx, p.cy};
   // Counter-clockwise from the end a clockwise move reaches.
-  const Pt first = p.clockwise ? b : a, last = p.clockwise ? a : b;
+  const ClearancePoint first = p.clockwise ? b : a, last = p.clockwise ? a : b;
   return ArcCurve(c, Dist(a, c), Angle(c, first), Ccw(Angle(c, first), Angle(c, last)));
 }
 
-Curve OfWall(const tgContour& w) {
+LineOrArc OfWall(const tgContour& w) {
   if (w.IsLine()) return LineCurve({w.X1(), w.Y1()}, {w.X2(), w.Y2()});
   return ArcCurve({w.CX(), w.CY()}, w.R(), w.StartAngle(), w.EndAngle() - w.StartAngle());
 }
 
 // The parameter (0 to 1 on the segment) of the foot of p on the line s-e.
-double FootParameter(const Curve& k, Pt p) {
+double FootParameter(const LineOrArc& k, ClearancePoint p) {
   const double dx = k.e.x - k.s.x, dy = k.e.y - k.s.y, len2 = dx * dx + dy * dy;
   return len2 > 0 ? ((p.x - k.s.x) * dx + (p.y - k.s.y) * dy) / len2 : 0;
 }
 
-Pt OnSegment(const Curve& k, double t) { return {k.s.x + t * (k.e.x - k.s.x), k.s.y + t * (k.e.y - k.s.y)}; }
+ClearancePoint OnSegment(const LineOrArc& k, double t) {
+  return {k.s.x + t * (k.e.x - k.s.x), k.s.y + t * (k.e.y - k.s.y)};
+}
 
-double PointDistance(Pt p, const Curve& k) {
+double PointDistance(ClearancePoint p, const LineOrArc& k) {
   if (!k.arc) return Dist(p, OnSegment(k, std::clamp(FootParameter(k, p), 0.0, 1.0)));
   const double d = Dist(p, k.c);
   if (d > 0 && k.Holds(Angle(k.c, p))) return std::fabs(d - k.r);
   return std::min(Dist(p, k.s), Dist(p, k.e));
 }
 
-bool SegmentsCross(const Curve& a, const Curve& b) {
+bool SegmentsCross(const LineOrArc& a, const LineOrArc& b) {
   const double d1 = Orient(a.s, a.e, b.s), d2 = Orient(a.s, a.e, b.e);
   const double d3 = Orient(b.s, b.e, a.s), d4 = Orient(b.s, b.e, a.e);
   // Touching or overlapping shows as a distance of 0 at an end.
   return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
-bool SegmentCrossesArc(const Curve& seg, const Curve& arc) {
+bool SegmentCrossesArc(const LineOrArc& seg, const LineOrArc& arc) {
   const double dx = seg.e.x - seg.s.x, dy = seg.e.y - seg.s.y;
   const double fx = seg.s.x - arc.c.x, fy = seg.s.y - arc.c.y;
   const double a = dx * dx + dy * dy, b = 2 * (fx * dx + fy * dy), c = fx * fx + fy * fy - arc.r * arc.r;
@@ -96,20 +101,20 @@ bool SegmentCrossesArc(const Curve& seg, const Curve& arc) {
   return false;
 }
 
-bool ArcsCross(const Curve& a, const Curve& b) {
+bool ArcsCross(const LineOrArc& a, const LineOrArc& b) {
   const double d = Dist(a.c, b.c);
   if (d == 0 || d > a.r + b.r || d < std::fabs(a.r - b.r)) return false;
   const double along = (d * d + a.r * a.r - b.r * b.r) / (2 * d);
   const double h = std::sqrt(std::max(0.0, a.r * a.r - along * along));
-  const Pt u{(b.c.x - a.c.x) / d, (b.c.y - a.c.y) / d}, m{a.c.x + along * u.x, a.c.y + along * u.y};
+  const ClearancePoint u{(b.c.x - a.c.x) / d, (b.c.y - a.c.y) / d}, m{a.c.x + along * u.x, a.c.y + along * u.y};
   for (double side : {-1.0, 1.0}) {
-    const Pt p{m.x - side * h * u.y, m.y + side * h * u.x};
+    const ClearancePoint p{m.x - side * h * u.y, m.y + side * h * u.x};
     if (a.Holds(Angle(a.c, p)) && b.Holds(Angle(b.c, p))) return true;
   }
   return false;
 }
 
-bool Cross(const Curve& a, const Curve& b) {
+bool Cross(const LineOrArc& a, const LineOrArc& b) {
   if (!a.arc && !b.arc) return SegmentsCross(a, b);
   if (a.arc && b.arc) return ArcsCross(a, b);
   return a.arc ? SegmentCrossesArc(b, a) : SegmentCrossesArc(a, b);
@@ -118,14 +123,14 @@ bool Cross(const Curve& a, const Curve& b) {
 // The least distance at a point inside both curves, where the line
 // between them is square to each: none for two lines; the segment's foot
 // from the arc's centre; the points of two arcs on their centres' line.
-double InnerDistance(const Curve& a, const Curve& b) {
+double InnerDistance(const LineOrArc& a, const LineOrArc& b) {
   double least = INFINITY;
   if (!a.arc && !b.arc) return least;
   if (!a.arc || !b.arc) {
-    const Curve& seg = a.arc ? b : a;
-    const Curve& arc = a.arc ? a : b;
+    const LineOrArc& seg = a.arc ? b : a;
+    const LineOrArc& arc = a.arc ? a : b;
     const double t = FootParameter(seg, arc.c);
-    const Pt f = OnSegment(seg, t);
+    const ClearancePoint f = OnSegment(seg, t);
     if (t >= 0 && t <= 1 && Dist(f, arc.c) > 0 && arc.Holds(Angle(arc.c, f))) least = std::fabs(Dist(f, arc.c) - arc.r);
     return least;
   }
@@ -138,7 +143,7 @@ double InnerDistance(const Curve& a, const Curve& b) {
   return least;
 }
 
-double CurveDistance(const Curve& a, const Curve& b) {
+double CurveDistance(const LineOrArc& a, const LineOrArc& b) {
   if (Cross(a, b)) return 0;
   return std::min({PointDistance(a.s, b), PointDistance(a.e, b), PointDistance(b.s, a), PointDistance(b.e, a),
                    InnerDistance(a, b)});
@@ -152,7 +157,7 @@ double PieceWallDistance(const PathPiece& piece, const tgContour& wall) {
 
 bool PathClearsWalls(std::span<const PathPiece> path, std::span<const tgContour> walls, double clearance) {
   for (const PathPiece& piece : path) {
-    const Curve k = OfPiece(piece);
+    const LineOrArc k = OfPiece(piece);
     for (const tgContour& w : walls)
       if ((w.IsLine() || w.IsArc()) && CurveDistance(k, OfWall(w)) < clearance - kClearanceTolerance) return false;
   }

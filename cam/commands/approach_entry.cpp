@@ -15,7 +15,7 @@ int Count(const ContourBuffer& b) { return std::clamp<int>(b.ContourCount, 0, kC
 // Cuts nearer an entry's end than this share start at the end itself.
 constexpr double kShareSnap = 1e-9;
 
-CamPoint StartOf(const ContourBuffer& b) {
+CamPoint BufferStart(const ContourBuffer& b) {
   CamPoint s;
   ContourStartPoint(b, s.x, s.y);
   return s;
@@ -62,7 +62,7 @@ bool ApproachClears(const ApproachWay& way, CamPoint s) {
 
 bool EnterPathFrom(ContourBuffer& path, CamPoint picked, double offset, const ApproachWay& way) {
   if (Count(path) == 0) return false;
-  const CamPoint start = StartOf(path);
+  const CamPoint start = BufferStart(path);
   const double fromPick = std::hypot(start.x - picked.x, start.y - picked.y);
   if (std::fabs(fromPick - std::fabs(offset)) <= kClearanceTolerance) return ApproachClears(way, start);
   const PathPlace place = NearestPathPlace(path, picked);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/display/cutter_paths.h"
+#include "core/geometry/geometry_helpers.h"
 #include "cam/commands/open_path_milling.h"
 #include "cam/nc_arc_words.h"
 #include "core/machining/nc_words.h"
@@ -16,7 +17,6 @@ namespace jv {
 namespace {
 
 constexpr double kCentreTolerance = 0.00005;
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 bool Full(const jv::ContourBuffer& work) { return work.ContourCount + 1 >= jv::kContourCapacity; }
 

@@ -19,9 +19,9 @@
 namespace {
 
 constexpr double kPointSpacing = 0.01;  // closer points are refused
-constexpr int kScreenColour = 17;       // drawing in it erases
+constexpr int kErasingColour = 17;      // drawing in it erases
 
-std::string Text(int id) { return jv::ProgramTexts().TextById(id); }
+std::string TextOf(int id) { return jv::ProgramTexts().TextById(id); }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void TDrawForm::MouseMillCommand(int event) {
   const double toolR = cam.ToolDiameter / 2;
   // "Point n: click", n the number of the next point.
   auto askPoint = [&] {
-    ShowMessageText(Text(0xB072) + std::to_string(path.size() + 1) + Text(0xB073));
+    ShowMessageText(TextOf(0xB072) + std::to_string(path.size() + 1) + TextOf(0xB073));
     SetInputState(0x203F, 0x11, 0, 0);  // point-giving elements, cursor tracking; snapped point, typed
   };
   // The leg into path[k], solid for a feed move, dashed for a rapid one.
@@ -95,7 +95,7 @@ void TDrawForm::MouseMillCommand(int event) {
     if (path.size() == 1) {
       PreviewToolCircle(input.CurrentPoint.x, input.CurrentPoint.y, jv::kPreviewStart | jv::kPreviewDraw, toolR);
     } else {
-      drawLeg(path.size() - 1, kScreenColour);
+      drawLeg(path.size() - 1, kErasingColour);
       const jv::tgHole& before = path[path.size() - 2];
       ToolOutlinePreview(before.x, before.y, jv::kPreviewStart | jv::kPreviewDraw);
     }

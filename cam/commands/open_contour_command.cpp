@@ -25,7 +25,7 @@ struct OpenContourSteps {
   double bx = 0, by = 0;
 };
 
-OpenContourSteps& Steps() {
+OpenContourSteps& OpenContourStepsKept() {
   static OpenContourSteps steps;
   return steps;
 }
@@ -43,7 +43,7 @@ void TDrawForm::OpenContourMachiningCommand(int event) {
   jv::CommandHost* main = jv::MainWindowHost;
   if (!main) return;
   jv::CamState& cam = jv::Cam();
-  OpenContourSteps& s = Steps();
+  OpenContourSteps& s = OpenContourStepsKept();
   auto askElement = [&] {
     ShowPrompt(0xB052);
     SetInputState(jv::kPickLinesArcs, 0, 0, 0);

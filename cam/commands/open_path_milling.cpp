@@ -12,18 +12,18 @@ namespace {
 
 constexpr double kDepthTolerance = 0.00005;
 
-struct Pt {
+struct PathPoint {
   double x = 0, y = 0;
 };
 
-Pt StartOf(std::span<const jv::tgContour> contour) {
-  Pt p;
+PathPoint StartOf(std::span<const jv::tgContour> contour) {
+  PathPoint p;
   jv::EntryStart(contour.front(), p.x, p.y);
   return p;
 }
 
-Pt EndOf(std::span<const jv::tgContour> contour) {
-  Pt p;
+PathPoint EndOf(std::span<const jv::tgContour> contour) {
+  PathPoint p;
   jv::EntryEnd(contour.back(), p.x, p.y);
   return p;
 }
@@ -31,7 +31,7 @@ Pt EndOf(std::span<const jv::tgContour> contour) {
 // What every writer here starts a stage with: the name, the unrecorded
 // rapid from where the tool stands, the tool at the start and the head.
 struct StageStart {
-  StageStart(const CamPageValues& page, CamState& cam, NcStageOutput& out, Pt start)
+  StageStart(const CamPageValues& page, CamState& cam, NcStageOutput& out, PathPoint start)
       : w(NcWordsOf(page, cam)), toolR(cam.ToolDiameter / 2),
         zDown(FormatIntWord("F", NcWhole(page.Params.ZF))),
         xyFeed(FormatIntWord("F", NcWhole(page.Params.F))) {
@@ -39,12 +39,12 @@ struct StageStart {
     out.Rapid(cam.ToolPosition.x, cam.ToolPosition.y, start.x, start.y);
   }
   // Up to the retract height and across to the pass's start point.
-  void Retract(const CamPageValues& page, CamState& cam, Pt to) const {
+  void Retract(const CamPageValues& page, CamState& cam, PathPoint to) const {
     AddStageLine(cam, "G00" + w.Z(page.Params.IZ));
     AddStageLine(cam, w.X(to.x) + w.Y(to.y));
   }
   // The last retract, the tool footer, and the tool left at the path's end.
-  void Finish(const CamPageValues& page, CamState& cam, Pt end) const {
+  void Finish(const CamPageValues& page, CamState& cam, PathPoint end) const {
     AddStageLine(cam, "G00" + w.Z(page.Params.IZ));
     AddStageFoot(cam, page.ToolFooter);
     cam.ToolPosition = {end.x, end.y};
@@ -72,7 +72,7 @@ bool ForEachDepthPass(double startZ, const CamParameters& par,
 
 bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                         double bx, double by, double ex, double ey, NcStageOutput& out) {
-  const Pt b{bx, by}, e{ex, ey}, z0 = StartOf(contour), zn = EndOf(contour);
+  const PathPoint b{bx, by}, e{ex, ey}, z0 = StartOf(contour), zn = EndOf(contour);
   // The rapid to B is recorded as well as drawn.
   out.Move(0, cam.ToolPosition.x, cam.ToolPosition.y, b.x, b.y, 0, 0);
   StageStart s(page, cam, out, b);
@@ -88,7 +88,7 @@ bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<cons
       out.Move(100, z0.x, z0.y, s.toolR, 0, 0, 0);
     }
     std::string modal = "G01";
-    Pt cur = z0;
+    PathPoint cur = z0;
     for (const jv::tgContour& entry : contour) {
       AddContourEntryLine(cam, s.w, page.ArcsByRadius, entry, cur.x, cur.y, modal);
       if (first) RecordContourEntry(entry, s.toolR, out);
@@ -108,7 +108,7 @@ bool WriteOpenContourNc(const CamPageValues& page, CamState& cam, std::span<cons
 
 bool WriteLineCutNc(const CamPageValues& page, CamState& cam, std::span<const jv::tgContour> contour,
                     bool closed, NcStageOutput& out) {
-  const Pt z0 = StartOf(contour), zn = EndOf(contour);
+  const PathPoint z0 = StartOf(contour), zn = EndOf(contour);
   StageStart s(page, cam, out, z0);
   out.Move(100, z0.x, z0.y, s.toolR, 0, 0, 0);
   AddMillingStageHead(page, cam, s.w, z0.x, z0.y);
@@ -117,7 +117,7 @@ bool WriteLineCutNc(const CamPageValues& page, CamState& cam, std::span<const jv
   const bool complete = ForEachDepthPass(cam.StartZ, par, [&](double z, bool first, bool last) {
     AddStageLine(cam, "G01" + s.w.Z(z) + s.zDown);
     std::string modal = "G01";
-    Pt cur = z0;
+    PathPoint cur = z0;
     bool feedDue = true;  // on the first line written
     for (const jv::tgContour& entry : contour) {
       if (AddContourEntryLine(cam, s.w, page.ArcsByRadius, entry, cur.x, cur.y, modal,

@@ -24,7 +24,7 @@ struct ZLevelSteps {
   double px = 0, py = 0;
 };
 
-ZLevelSteps& Steps() {
+ZLevelSteps& ZLevelStepsKept() {
   static ZLevelSteps steps;
   return steps;
 }
@@ -55,7 +55,7 @@ void TDrawForm::ZLevelMachiningCommand(int event) {
   jv::CommandHost* main = jv::MainWindowHost;
   if (!main) return;
   jv::CamState& cam = jv::Cam();
-  ZLevelSteps& s = Steps();
+  ZLevelSteps& s = ZLevelStepsKept();
   auto askContour = [&] {
     ShowPrompt(0xB112);
     SetInputState(jv::kPickLinesArcs, 0, 0, 0);
