@@ -78,7 +78,9 @@ endfunction()
 function(jorvak_library name)
   cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  jorvak_unity_library(${name} ${A_SOURCES})
+  if(JORVAK_LIBRARY_UNITY)
+    jorvak_batch_sources(${name} ${JORVAK_LIBRARY_UNITY_BATCH} ${A_SOURCES})
+  endif()
   jorvak_moc_only_where_needed(${name} ${A_SOURCES})
   jorvak_use_pch_later(${name} library)
   target_include_directories(${name} PUBLIC ${JORVAK_ROOT} ${CMAKE_BINARY_DIR}/generated)
@@ -221,13 +223,6 @@ endfunction()
 # differ as those of test files do (tools/unity-clashes --libraries).
 option(JORVAK_LIBRARY_UNITY "Compile the libraries in batches of files" OFF)
 set(JORVAK_LIBRARY_UNITY_BATCH 16 CACHE STRING "Library files per batch")
-
-function(jorvak_unity_library target)
-  if(NOT JORVAK_LIBRARY_UNITY)
-    return()
-  endif()
-  jorvak_batch_sources(${target} ${JORVAK_LIBRARY_UNITY_BATCH} ${ARGN})
-endfunction()
 
 # Batches of `size` files of `target`; refuses a macro that two of its
 # files define differently.

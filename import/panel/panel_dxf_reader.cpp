@@ -17,7 +17,7 @@
 #include "geometry/base/block_placement.h"
 #include "geometry/base/file_angles.h"
 #include "geometry/base/mesh_edges.h"
-#include "import/panel/panel_angles.h"
+#include "core/geometry/geometry_helpers.h"
 #include "import/panel/panel_dxf_kinds.h"
 #include "import/panel/panel_dxf_lines.h"
 #include "import/panel/panel_entity_plane.h"
@@ -438,13 +438,13 @@ class PanelDxfReader {
     const PanelWorldCurve w = PanelCurveInWorld(plane_, cx, cy, cz, r, t0, t1);
     double a1 = w.t0, a2 = w.t1;
     if (!full) {
-      const ArcAngles turn = ArcInOneTurn(a1, a2, kTwoPi);
+      const ArcAngles turn = ArcInOneTurn(a1, a2, jv::kTwoPi);
       a1 = turn.start;
       a2 = turn.end;
     }
     const double bx = block ? baseX_ : 0, by = block ? baseY_ : 0;
     if (!w.round) {
-      if (full) a1 = 0, a2 = kTwoPi;
+      if (full) a1 = 0, a2 = jv::kTwoPi;
       if (block)
         Store(TEntitie::etElps, lineType_, colour_, {w.cx - bx, w.cy - by, w.rotation, w.a, w.b, a1, a2});
       else
@@ -501,7 +501,7 @@ class PanelDxfReader {
         if (plane_.Flat())
           panel_.AddCircle(x_[0], y_[0], radius_, lineType_, width_, colour_, layer_);
         else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, kTwoPi, true, false);
+          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, false);
       }
     } else if (name == "ARC") {
       const auto g = [&](int c) {
@@ -524,9 +524,9 @@ class PanelDxfReader {
                Real(c, 210, unused) || Real(c, 220, unused);
       };
       if (SpaceGroups(name, g) == GroupEnd::Zero &&
-          Sound("ELLIPSE", IsFileAngle(start_, kTwoPi) && IsFileAngle(end_, kTwoPi) && IsFileScale(ratio_))) {
+          Sound("ELLIPSE", IsFileAngle(start_, jv::kTwoPi) && IsFileAngle(end_, jv::kTwoPi) && IsFileScale(ratio_))) {
         Resolve();
-        const ArcAngles turn = ArcInOneTurn(start_, end_, kTwoPi);
+        const ArcAngles turn = ArcInOneTurn(start_, end_, jv::kTwoPi);
         const double a1 = turn.start, a2 = turn.end;
         const double major = std::hypot(x_[1], y_[1]);
         panel_.AddElps(x_[0], y_[0], PanelDirectionAngle(x_[1], y_[1]), major, major * ratio_, a1, a2, lineType_,
@@ -892,7 +892,7 @@ class PanelDxfReader {
     const double qx = mx - uy * s, qy = my + ux * s;
     double from = std::atan2(a.y - qy, a.x - qx), to = std::atan2(b.y - qy, b.x - qx);
     if (a.bulge < 0) std::swap(from, to);
-    if (to <= from) to += kTwoPi;  // both within a half turn of 0
+    if (to <= from) to += jv::kTwoPi;  // both within a half turn of 0
     PlaneCurve(qx, qy, z, r, from, to, false, block);
   }
 
@@ -992,7 +992,7 @@ class PanelDxfReader {
         if (plane_.Flat())
           Store(TEntitie::etCircle, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_});
         else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, kTwoPi, true, true);
+          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, true);
       }
     } else if (name == "ARC") {
       const auto g = [&](int c) {
@@ -1130,7 +1130,7 @@ class PanelDxfReader {
           break;
         }
         case TEntitie::etCircle:
-          curve(g[0], g[1], g[2], 0, 0, g[2], 0, kTwoPi, true, r, c);
+          curve(g[0], g[1], g[2], 0, 0, g[2], 0, jv::kTwoPi, true, r, c);
           break;
         case TEntitie::etArc:
           curve(g[0], g[1], g[2], 0, 0, g[2], g[3], g[4], false, r, c);
@@ -1142,7 +1142,7 @@ class PanelDxfReader {
             break;
           }
           const double cr = std::cos(g[2]), sr = std::sin(g[2]);
-          const bool full = g[6] - g[5] >= kTwoPi - 1e-9;
+          const bool full = g[6] - g[5] >= jv::kTwoPi - 1e-9;
           curve(g[0], g[1], g[3] * cr, g[3] * sr, -g[4] * sr, g[4] * cr, g[5], g[6], full, r, c);
           break;
         }

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <utility>
 
-#include "import/panel/panel_angles.h"
+#include "core/geometry/geometry_helpers.h"
 
 namespace {
 
@@ -94,11 +94,11 @@ double CadPseudoAngle(double x1, double y1, double x2, double y2) {
 
 double RadToPseudo(double a) {
   if (a != 0 && std::fabs(a) < 1e-12) a = 0;
-  if (a < -kTwoPi) a += kTwoPi;
-  if (a > kTwoPi) a -= kTwoPi;
+  if (a < -jv::kTwoPi) a += jv::kTwoPi;
+  if (a > jv::kTwoPi) a -= jv::kTwoPi;
   if (a < 0) {  // one remainder instead of a loop that a huge angle never leaves
-    a = std::fmod(a, kTwoPi);
-    if (a < 0) a += kTwoPi;
+    a = std::fmod(a, jv::kTwoPi);
+    if (a < 0) a += jv::kTwoPi;
   }
   const int q = a < std::numbers::pi / 2 ? 0 : a < std::numbers::pi ? 1 : a < 1.5 * std::numbers::pi ? 2 : 3;
   return q + std::tan((a - q * std::numbers::pi / 2) / 2);
@@ -138,11 +138,11 @@ bool PseudoInArc(double cx, double cy, double a1, double a2, double px, double p
 
 void CadNormalizeArcAngles(double& a1, double& a2) {
   if (a1 > a2) {
-    a1 -= kTwoPi;
-    if (a1 < -kTwoPi) {
-      a1 += kTwoPi;
-      a2 += kTwoPi;
+    a1 -= jv::kTwoPi;
+    if (a1 < -jv::kTwoPi) {
+      a1 += jv::kTwoPi;
+      a2 += jv::kTwoPi;
     }
   }
-  if (std::fabs(a1 - a2) > kTwoPi) a1 += kTwoPi;
+  if (std::fabs(a1 - a2) > jv::kTwoPi) a1 += jv::kTwoPi;
 }

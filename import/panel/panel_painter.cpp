@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "import/panel/panel_angles.h"
+#include "core/geometry/geometry_helpers.h"
 #include "import/panel/panel_geometry_routines.h"
 
 namespace {
@@ -34,7 +34,7 @@ double AngleStep(double r) {
 
 // Steps from `from` to `to`; one turn at most, whatever the angles.
 int StepCount(double from, double to, double step) {
-  const double span = std::min(to - from, kTwoPi + step);
+  const double span = std::min(to - from, jv::kTwoPi + step);
   return span > 0 ? static_cast<int>(std::ceil((span - kAngleSlack) / step)) : 0;
 }
 
@@ -222,7 +222,7 @@ void TPanelPainter::DrawCircle(double px, double py, double r) {
   if (!(r > 0) || CircleBoxOutside(view_, px, py, r)) return;
   const double step = AngleStep(r);
   DrawPoly(true, px + r, py);
-  const int n = StepCount(0, kTwoPi, step);
+  const int n = StepCount(0, jv::kTwoPi, step);
   for (int i = 1; i < n; ++i) DrawPoly(false, px + r * std::cos(i * step), py - r * std::sin(i * step));
   DrawPoly(false, px + r, py);
 }
@@ -379,7 +379,7 @@ void TPanelPainter::DispText(double x, double y, double angle, double height, co
   if (shared) return;
   const int hp = RoundHalfAway(height * view_.Scale / TPanelView::kPixelSize);
   if (hp > 3 && hp < 1001) {
-    if (angle < 0) angle += kTwoPi;
+    if (angle < 0) angle += jv::kTwoPi;
     canvas_.SetBrush(false, 0);
     canvas_.TextOut(RoundHalfAway(px), RoundHalfAway(py), RoundHalfAway(angle * 180 / std::numbers::pi * 10), hp, text);
     return;

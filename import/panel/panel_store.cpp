@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "geometry/base/file_angles.h"
-#include "import/panel/panel_angles.h"
+#include "core/geometry/geometry_helpers.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -22,7 +22,7 @@ bool Usable(double length) { return length >= TPanelStore::kMinLength && std::is
 
 bool FileAngles(std::initializer_list<double> angles) {
   for (double a : angles)
-    if (!IsFileAngle(a, kTwoPi)) return false;
+    if (!IsFileAngle(a, jv::kTwoPi)) return false;
   return true;
 }
 
@@ -262,7 +262,7 @@ void TPanelStore::AddArc(double cx, double cy, double r, double a1, double a2, i
   }
   // Angles many turns apart run from where each lies in the turn, as every
   // reader takes them.
-  const ArcAngles turn = ArcInOneTurn(a1, a2, kTwoPi);
+  const ArcAngles turn = ArcInOneTurn(a1, a2, jv::kTwoPi);
   a1 = turn.start;
   a2 = turn.end;
   if (!Usable(r)) return Refuse(TEntitie::etArc);
@@ -280,7 +280,7 @@ void TPanelStore::AddElps(double cx, double cy, double rotation, double rx, doub
     Damaged(TEntitie::etElps);
     return;
   }
-  const ArcAngles turn = ArcInOneTurn(a1, a2, kTwoPi);
+  const ArcAngles turn = ArcInOneTurn(a1, a2, jv::kTwoPi);
   a1 = turn.start;
   a2 = turn.end;
   if (!Usable(rx) || !Usable(ry)) return Refuse(TEntitie::etElps);
