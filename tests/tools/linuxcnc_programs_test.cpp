@@ -26,6 +26,7 @@
 #include "tests/outline_families.h"
 #include "tests/cam/ncview/nc_trace.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -576,7 +577,7 @@ std::string ReadByBoth(const std::vector<std::string>& stage, Setting s, const R
 class LinuxCncPrograms : public testing::TestWithParam<size_t> {};
 
 TEST_P(LinuxCncPrograms, ReaderAcceptsAndTheViewDrawsAlike) {
-  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
+  JV_REQUIRE_INPUT(std::filesystem::exists(kRs274), "LinuxCNC's rs274");
   const std::vector<Setting> settings = Settings();
   const std::vector<SettingPrograms>& all = AllPrograms();
   TempFolder temp("jv_linuxcnc_read");
@@ -609,7 +610,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, LinuxCncPrograms, testing::Range(size_t{0}, k
 // drilled: rs274 accepts the program and the NC view draws what it
 // reports, at 0 to 3 decimals.
 TEST(LinuxCncEdgeWords, ReaderAndViewReadTheLargestWordsAlike) {
-  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
+  JV_REQUIRE_INPUT(std::filesystem::exists(kRs274), "LinuxCNC's rs274");
   TempFolder temp("jv_linuxcnc_edge");
   DxfWriter dxf;
   RoundedRectangle(dxf, 999000, 0, false);
@@ -686,7 +687,7 @@ double ArcDistance(Pt p, const BulgeWall& w) {
 // I and J a tenth of a unit more, and rs274's four decimals), and the tool
 // reaches the bulges where its ring runs along them.
 TEST(LinuxCncPocketWalls, ToolFollowsTheBulgesWithinTheRounding) {
-  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
+  JV_REQUIRE_INPUT(std::filesystem::exists(kRs274), "LinuxCNC's rs274");
   size_t index = 0;
   while (Programs()[index].name != "PocketBulges") ++index;
   const double dx = kCaseSpacing * static_cast<double>(index);
@@ -742,7 +743,7 @@ TEST(LinuxCncPocketWalls, ToolFollowsTheBulgesWithinTheRounding) {
 // radius from every wall but for the rounding, and each pocket cuts all a
 // round tool can reach.
 TEST(LinuxCncOutlineWalls, ToolKeepsClearOfEveryWallAndPocketsCutAllItReaches) {
-  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "LinuxCNC's rs274 is not installed";
+  JV_REQUIRE_INPUT(std::filesystem::exists(kRs274), "LinuxCNC's rs274");
   const std::vector<Setting> settings = Settings();
   const std::vector<SettingPrograms>& all = AllPrograms();
   for (size_t k = 0; k < kCases; ++k) {

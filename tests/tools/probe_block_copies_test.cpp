@@ -24,6 +24,7 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace probe_block_copies {
 
@@ -210,7 +211,7 @@ TEST_P(BlockCopyCases, OpenWithinTheBound) {
   const fs::path data = probe_import::Samples();
   const fs::path file = data.empty() ? fs::path() : data.parent_path() / "cases/blocks" / GetParam().file;
   std::error_code ec;
-  if (file.empty() || !fs::is_regular_file(file, ec)) GTEST_SKIP() << "shared cases absent";
+  JV_REQUIRE_INPUT(!file.empty() && fs::is_regular_file(file, ec), "shared cases");
   const ProbeOutput r = Read(file.string(), GetParam().road);
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 3000);
   const std::vector<std::string> messages = Messages(r);

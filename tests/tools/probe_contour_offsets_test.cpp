@@ -38,6 +38,7 @@
 #include "probe_runner.h"
 #include "temp_folder.h"
 #include "tests/cam/ncview/nc_trace.h"
+#include "required_inputs.h"
 
 namespace contour_offsets {
 namespace {
@@ -575,8 +576,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, ProbeContourOffsetRefusals, testing::ValuesIn
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ProbeContourOffsetCases, DrawingsAreThere) {
-  if (!std::filesystem::exists(CasesFolder() / "star_tips.dxf"))
-    GTEST_SKIP() << "the drawings of shared/cases/offset are not beside the test data (JORVAK_TESTDATA)";
+  JV_REQUIRE_INPUT(std::filesystem::exists(CasesFolder() / "star_tips.dxf"),
+                   "the drawings of shared/cases/offset beside the test data (JORVAK_TESTDATA)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProbeContourOffsets, testing::ValuesIn(CaseRows()),

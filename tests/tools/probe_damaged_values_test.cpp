@@ -25,6 +25,7 @@
 #include "temp_folder.h"
 #include "tests/import/dwg/readers/dwg_object_fixture.h"
 #include "tests/import/dwg/readers/r2000_fixture.h"
+#include "required_inputs.h"
 
 // Named: the unity build puts this file beside others of the same words.
 namespace probe_damaged_values {
@@ -241,7 +242,7 @@ class DwgDamagedValue : public testing::TestWithParam<std::tuple<CaseRow, WayRow
 TEST_P(DwgDamagedValue, LeavesTheEntityOutAndSaysSo) {
   const auto& [row, way] = GetParam();
   const fs::path file = Cases() / row.file;
-  if (!fs::exists(file)) GTEST_SKIP() << "the cases are absent";
+  JV_REQUIRE_INPUT(fs::exists(file), "shared cases");
   TempFolder temp("jv_probe_dwg_value");
   temp.Write("d.dwg", temp.Read(file.string()));
   const OpenDrawing open(temp);

@@ -21,6 +21,7 @@
 #include "probe_runner.h"
 #include "temp_folder.h"
 #include "tests/import/dwg/readers/dwg12_fixture.h"
+#include "required_inputs.h"
 
 namespace probe_extrusions {
 
@@ -200,7 +201,7 @@ class ReportedExtrusion : public testing::TestWithParam<WayRow> {};
 
 TEST_P(ReportedExtrusion, NamesTheInsert) {
   const fs::path file = probe_import::SharedCase(fs::path("numbers") / "insert_extrusion_1e155.dxf");
-  if (file.empty()) GTEST_SKIP() << "shared cases absent";
+  JV_REQUIRE_INPUT(!file.empty(), "shared cases");
   TempFolder temp("jv_probe_extrusion_case");
   fs::copy_file(file, temp.File("insert.dxf"));
   const OpenDrawing open(temp);

@@ -25,6 +25,7 @@
 #include "probe_runner.h"
 #include "probe_symbol_home.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace probe_finite_commands {
 
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Probe, FarCommand, testing::ValuesIn(kRows),
 // The script the fault was reported with, as it is.
 TEST(ProbeFiniteCommands, ReportedThreePointCircle) {
   const std::filesystem::path script = probe_import::SharedCase(std::filesystem::path("numbers") / "circle3_far.probe");
-  if (script.empty()) GTEST_SKIP() << "shared cases absent";
+  JV_REQUIRE_INPUT(!script.empty(), "shared cases");
   TempFolder temp("jv_probe_circle3_far");
   const ProbeOutput r = Probe("--log --dump --dxf " + Shell(temp.File("c.dxf")) + " " + Shell(script.string()));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);

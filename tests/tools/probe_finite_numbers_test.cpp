@@ -33,6 +33,7 @@
 #include "probe_runner.h"
 #include "temp_folder.h"
 #include "tests/import/dwg/readers/dwg12_fixture.h"
+#include "required_inputs.h"
 
 namespace probe_finite_numbers {
 
@@ -180,8 +181,7 @@ class ReportedCase : public testing::TestWithParam<WayRow> {};
 TEST_P(ReportedCase, ComesInFinite) {
   const std::filesystem::path data = probe_import::Samples();
   const std::filesystem::path cases = data.empty() ? data : data.parent_path() / "cases" / "numbers";
-  if (cases.empty() || !std::filesystem::exists(cases / "spline_ellipse_1e308.dxf"))
-    GTEST_SKIP() << "shared cases absent";
+  JV_REQUIRE_INPUT(!cases.empty() && std::filesystem::exists(cases / "spline_ellipse_1e308.dxf"), "shared cases");
   const Way way = GetParam().way;
   struct Case {
     const char* file;
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Probe, ReportedCase, testing::ValuesIn(kDxfWays),
 // and named, the file said damaged, the rest saved and exported finite.
 TEST(ProbeFiniteNumbers, ReportedDrawingFileComesInFinite) {
   const std::filesystem::path file = probe_import::SharedCase(std::filesystem::path("numbers") / "nan_coordinate.jv1");
-  if (file.empty()) GTEST_SKIP() << "shared cases absent";
+  JV_REQUIRE_INPUT(!file.empty(), "shared cases");
   TempFolder temp("jv_probe_reported_jv1");
   std::filesystem::copy_file(file, temp.File("nan_coordinate.jv1"));
   const OpenDrawing open(temp);

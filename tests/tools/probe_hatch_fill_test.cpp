@@ -21,6 +21,7 @@
 #include "temp_folder.h"
 #include "tests/import/dwg/readers/dwg_object_fixture.h"
 #include "tests/import/dwg/readers/r2000_fixture.h"
+#include "required_inputs.h"
 
 namespace probe_hatch_fill {
 
@@ -124,7 +125,7 @@ class ReportedHatch : public testing::TestWithParam<WayRow> {};
 
 TEST_P(ReportedHatch, ComesInWhole) {
   const fs::path file = probe_import::SharedCase(fs::path("numbers") / "hatch_half_filled.dxf");
-  if (file.empty()) GTEST_SKIP() << "shared cases absent";
+  JV_REQUIRE_INPUT(!file.empty(), "shared cases");
   TempFolder temp("jv_probe_hatch_case");
   fs::copy_file(file, temp.File("hatch.dxf"));
   const OpenDrawing open(temp);

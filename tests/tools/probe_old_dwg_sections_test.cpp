@@ -20,6 +20,7 @@
 #include "probe_runner.h"
 #include "temp_folder.h"
 #include "tests/import/dwg/readers/dwg12_fixture.h"
+#include "required_inputs.h"
 
 namespace probe_old_dwg_sections {
 
@@ -127,7 +128,7 @@ class ReportedJump : public testing::TestWithParam<WayRow> {};
 TEST_P(ReportedJump, IsSaidAndThePartBeforeComesIn) {
   const fs::path data = probe_import::Samples();
   const fs::path file = probe_import::SharedCase(fs::path("dwg") / "r12_jump_before_file.dwg");
-  if (file.empty()) GTEST_SKIP() << "shared cases absent";
+  JV_REQUIRE_INPUT(!file.empty(), "shared cases");
   TempFolder temp("jv_probe_old_dwg_case");
   fs::copy_file(file, temp.File("r12.dwg"));
   fs::copy_file(data / "dwg" / "libredwg" / "r10" / "entities.dwg", temp.File("sound.dwg"));
