@@ -64,6 +64,8 @@ constexpr int kFolderNotWritable = 0x0380;
 constexpr int kSettingsNotSaved = 0x0381;
 constexpr int kStageColumn = 0xB207;
 constexpr int kFolderWord = 0x0384;
+// The start read the shipped Japanese file in place of the named one.
+constexpr int kLanguageFallbackText = 0x05A1;
 
 // Words of Qt's dialogs that Qt's translation leaves out, from the
 // language file in use.
@@ -225,18 +227,33 @@ void TMainForm::LoadLanguage() {
   std::string name;
   {
     jv::TIniFile ini(IniFileName);
-    name = jv::Utf8FromCp932(ini.ReadString("CONFIG", "Language", "Japanese.txt"));
+    name = jv::Utf8FromCp932(ini.ReadString("CONFIG", "Language", jv::kDefaultLanguageFile));
   }
   // The setting names a file of the Lang folder, never a path elsewhere.
   name = std::filesystem::path(name).filename().string();
-  if (name.empty() || name == "..") name = "Japanese.txt";
+  if (name.empty() || name == "..") name = jv::kDefaultLanguageFile;
   // A program folder of its own that could not be given the language files
   // (read-only) reads the shipped ones.
-  const std::string langName = std::string(jv::kLangFolderName) + "/" + name;
-  std::vector<std::string> langFolders{ProgramFolder};
-  for (const std::string& f : jv::ShippedFolders(jv::ExecutableFolder())) langFolders.push_back(f);
-  std::string path = jv::FirstHolding(langFolders, langName);
-  if (path.empty()) path = ProgramFolder + langName;
+  std::string path = jv::LanguageFilePath(ProgramFolder, name);
+  const auto read = [](const std::string& file) {
+    return !file.empty() && jv::ProgramTexts().LoadFile(file) && jv::ProgramTexts().HoldsTexts();
+  };
+  bool loaded = read(path);
+  // A named file that is gone, unreadable or holds no text would leave
+  // every menu, caption and prompt empty, the settings dialog's way back
+  // included: the shipped Japanese file takes its place, and the start
+  // says so.
+  std::string missing;
+  if (!loaded && name != jv::kDefaultLanguageFile) {
+    const std::string fallback = jv::LanguageFilePath(ProgramFolder, jv::kDefaultLanguageFile);
+    if (read(fallback)) {
+      missing = name;
+      name = jv::kDefaultLanguageFile;
+      path = fallback;
+      loaded = true;
+    }
+  }
+  if (path.empty()) path = ProgramFolder + jv::kLangFolderName + "/" + name;
   // The page ships beside the program; a program folder of its own
   // (JORVAK_HOME, the XDG data folder) holds no copy of it.
   std::vector<std::string> helpFolders = jv::ShippedFolders(jv::ExecutableFolder());
@@ -244,12 +261,17 @@ void TMainForm::LoadLanguage() {
   HelpFileName = jv::FirstHolding(helpFolders, HelpPageName(name));
   if (HelpFileName.empty()) HelpFileName = ProgramFolder + HelpPageName(name);
   UseQtTexts(name);
-  if (!jv::ProgramTexts().LoadFile(path)) {
+  if (!loaded) {
     // Without texts the program still runs; every caption reads empty.
-    jv::Ui().MessageBox(*jv::Cp932FromUtf8("Cannot open the language file " + path + ".") , "Jorvak",
+    jv::ProgramTexts().SetLines({});
+    jv::Ui().MessageBox(jv::Cp932FromUtf8Replacing("Cannot open the language file " + path + "."), "Jorvak",
                         jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
   }
   ApplyLanguageTexts();
+  if (!missing.empty()) {
+    jv::Ui().MessageBox(TextById(kLanguageFallbackText) + "\r\n'" + jv::Cp932FromUtf8Replacing(missing) + "'",
+                        TextById(0x0300), jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  }
 }
 
 namespace {

@@ -277,7 +277,8 @@ std::optional<double> TMainForm::QueryReal(int promptId, double low, double high
 }
 
 void TMainForm::TextSizeButtonClick() {
-  if (const std::optional<double> v = QueryReal(0x0400, 0.1, 1000)) {
+  if (const std::optional<double> v =
+          QueryReal(0x0400, jv::setting_range::kTextSize.lo, jv::setting_range::kTextSize.hi)) {
     CommandButton(QStringLiteral("TextSizeButton"))->setText(QString::fromStdString(jv::GeneralNumber(*v)));
   }
 }

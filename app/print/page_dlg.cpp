@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -67,12 +66,7 @@ QComboBox* EditableCombo(QWidget* parent, const char* name, const QStringList& i
 
 }  // namespace
 
-std::optional<double> FieldNumber(const QString& text) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> FieldNumber(const QString& text) { return FieldReal(text); }
 
 std::optional<QString> AutoDimensionScale(const QString& drawingScale) {
   const double n = FieldNumber(drawingScale).value_or(1.0);
@@ -233,36 +227,24 @@ void TPageDlg::OkBtnClick() {
   // Every field is read before anything is stored: a bad one keeps the
   // dialog open, focused on that field with its text selected, and the
   // page as it was.
-  auto focus = [](QWidget* field) {
-    field->setFocus();
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
-    if (auto* box = qobject_cast<QComboBox*>(field); box && box->lineEdit()) box->lineEdit()->selectAll();
-  };
   const std::optional<std::string> frame = Cp932FromQString(WakuNameCombo->currentText());
   if (!frame) {
     Ui().Beep();  // a character the drawing's texts cannot hold
-    return focus(WakuNameCombo);
+    return ShowField(WakuNameCombo);
   }
   struct Field {
     QWidget* widget;
-    QString text;
     RealRange range;
     double value = 0;
   };
   using namespace page_range;
-  Field numbers[4] = {{WakuX, WakuX->text(), {-kOriginLimit, kOriginLimit, 0}},
-                      {WakuY, WakuY->text(), {-kOriginLimit, kOriginLimit, 0}},
-                      {DrawScaleCombo, DrawScaleCombo->currentText(), {kScaleLeast, kDrawingScaleMost, 1}},
-                      {DimScaleCombo, DimScaleCombo->currentText(), {kScaleLeast, kDimensionScaleMost, 1}}};
+  Field numbers[4] = {{WakuX, {-kOriginLimit, kOriginLimit, 0}},
+                      {WakuY, {-kOriginLimit, kOriginLimit, 0}},
+                      {DrawScaleCombo, {kScaleLeast, kDrawingScaleMost, 1}},
+                      {DimScaleCombo, {kScaleLeast, kDimensionScaleMost, 1}}};
   for (Field& f : numbers) {
-    const std::optional<double> v = FieldNumber(f.text);
-    // What was typed is shown with the refusal; a character CP932 cannot
-    // hold cannot be in a number.
-    const std::string typed = Cp932FromQString(f.text).value_or("");
-    if (!v || !InRange(*v, f.range)) {
-      focus(f.widget);
-      return v ? SayOutOfRange(f.range, typed) : SayNotANumber(typed);
-    }
+    const std::optional<double> v = RealFieldIn(f.widget, f.range);
+    if (!v) return;
     f.value = *v;
   }
   jv::tgPage& page = d->Pages[size_t(d->CurrentPage)];

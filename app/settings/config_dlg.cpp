@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "app/controls/color_button.h"
+#include "app/controls/ini_file_ex.h"
 #include "app/controls/radio_group.h"
 #include "app/resources/pictograms.h"
 #include "app/settings/setting_ranges.h"
@@ -86,12 +87,11 @@ void TConfigDlg::LoadQuickTexts() {
     if (w->objectName() != QLatin1String("MainForm")) continue;
     if (auto* box = w->findChild<QComboBox*>(QStringLiteral("InputComboBox"))) box->clear();
   }
-  jv::TIniFile ini(IniFileName);
-  const int count = ini.ReadInteger("TEXT", "QuickTextCount", 0);
+  const jv::TIniFile ini(IniFileName);
   QStringList lines;
-  // A damaged count must not make us read without bound.
-  for (int n = 0; n < count && n < 10000; ++n)
-    lines << jv::QStringFromCp932(ini.ReadString("TEXT", "QuickText" + std::to_string(n), ""));
+  for (const std::string& line :
+       jv::ReadIniList(ini, "TEXT", "QuickTextCount", [](size_t n) { return "QuickText" + std::to_string(n); }))
+    lines << jv::QStringFromCp932(line);
   QuickText->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
@@ -108,7 +108,7 @@ void TConfigDlg::LoadSettings() {
     ZoomFac = jv::ReadRealIn(ini, c, "ZoomFac", jv::setting_range::kZoomFac);
     ScrollFac = jv::ReadIntegerIn(ini, c, "ScrollFac", jv::setting_range::kScrollFac);
     PointSize = jv::ReadIntegerIn(ini, c, "PointSize", {0, 2, 1});
-    Language = ini.ReadString(c, "Language", "Japanese.txt");
+    Language = ini.ReadString(c, "Language", jv::kDefaultLanguageFile);
     const jv::ModelSettings rules = ImportRulesFromIni(ini);
     FontName = rules.FontName;
     FontFac = jv::ReadRealIn(ini, c, "FontFac", jv::setting_range::kFontFac);

@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QLineEdit>
@@ -34,21 +33,14 @@ namespace {
 // Own texts of the dialog's checks.
 constexpr int kNotANumberText = jv::kNotANumberText;
 constexpr int kNotStorableText = 0x51D;    // a character the settings file cannot hold
-constexpr int kOutOfRangeText = jv::kOutOfRangeText;
+constexpr int kNoLanguageFileText = 0x5A0;  // the language files there are follow it
 constexpr int kAssociationFailedText = 0x549;
 constexpr int kWriteFailedText = 0x54A;
 
 std::string Text(int id) { return jv::ProgramTexts().TextById(id); }
 
 // Numbers are typed with "." whatever the locale, as the ini file holds them.
-std::optional<double> RealOf(const QString& text) {
-  const std::string s = text.trimmed().toStdString();
-  const char* begin = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
-  double v = 0;
-  const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> RealOf(const QString& text) { return jv::FieldReal(text); }
 
 std::optional<int32_t> IntegerOf(const QString& text) {
   const std::string s = text.trimmed().toStdString();
@@ -63,8 +55,6 @@ std::optional<int32_t> IntegerOf(const QString& text) {
 // leaves the file untouched.
 class PendingWrites {
  public:
-  explicit PendingWrites(TConfigDlg& dlg) : dlg_(dlg) {}
-
   void String(const char* section, std::string key, std::string value) {
     writes_.push_back({section, std::move(key), std::move(value)});
   }
@@ -77,16 +67,16 @@ class PendingWrites {
   // False (after reporting the field) when the text is not a number or
   // the number lies outside what the setting takes.
   bool RealField(const char* section, const char* key, QLineEdit* edit, jv::RealRange range) {
-    const auto v = RealOf(edit->text());
-    if (!v) return Refuse(edit, kNotANumberText);
-    if (!jv::InRange(*v, range)) return Refuse(edit, kOutOfRangeText, jv::RangeText(range.lo, range.hi));
+    const auto v = jv::RealFieldIn(edit, range);
+    if (!v) return false;
     Real(section, key, *v);
     return true;
   }
   bool IntegerField(const char* section, const char* key, QLineEdit* edit, jv::IntegerRange range) {
     const auto v = IntegerOf(edit->text());
     if (!v) return Refuse(edit, kNotANumberText);
-    if (!jv::InRange(*v, range)) return Refuse(edit, kOutOfRangeText, jv::RangeText(range.lo, range.hi));
+    if (!jv::InRange(*v, range))
+      return Refuse(edit, jv::kOutOfRangeText, jv::RangeText(range.lo, range.hi));
     Integer(section, key, *v);
     return true;
   }
@@ -99,17 +89,10 @@ class PendingWrites {
   }
 
   bool Refuse(QWidget* field, int textId, const std::string& detail = "") {
-    // Show the page that holds the field and put the caret in it.
-    for (QWidget* w = field; w; w = w->parentWidget()) {
-      if (const int page = dlg_.PageControl->indexOf(w); page >= 0) {
-        dlg_.PageControl->setCurrentIndex(page);
-        break;
-      }
-    }
-    field->setFocus();
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    jv::ShowField(field);
     std::string shown;
     if (auto* edit = qobject_cast<QLineEdit*>(field)) shown = jv::Cp932FromQString(edit->text()).value_or("");
+    if (auto* box = qobject_cast<QComboBox*>(field)) shown = jv::Cp932FromQString(box->currentText()).value_or("");
     jv::SayRefused(textId, detail, shown);
     return false;
   }
@@ -123,7 +106,6 @@ class PendingWrites {
     const char* section;
     std::string key, value;
   };
-  TConfigDlg& dlg_;
   std::vector<Write> writes_;
 };
 
@@ -144,15 +126,12 @@ void TConfigDlg::showEvent(QShowEvent* event) {
 
 void TConfigDlg::FormShow() {
   LangCombo->clear();
-  const QDir lang(QString::fromStdString(ProgramFolder + jv::kLangFolderName));
-  for (const QString& name : lang.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System,
-                                            QDir::Name | QDir::IgnoreCase))
-    LangCombo->addItem(name);
+  for (const std::string& name : jv::LanguageFileNames(ProgramFolder)) LangCombo->addItem(QString::fromStdString(name));
   LoadSettings();
 }
 
 bool TConfigDlg::OkButtonClick() {
-  PendingWrites w(*this);
+  PendingWrites w;
   const char* c = "CONFIG";
   if (!w.RealField(c, "Grid", GridEdit, jv::setting_range::kGrid)) return false;
   w.Bool(c, "ShowGrid", ShowGridCheck->isChecked());
@@ -163,6 +142,16 @@ bool TConfigDlg::OkButtonClick() {
       !w.IntegerField(c, "ScrollFac", ScrollFacEdit, jv::setting_range::kScrollFac))
     return false;
   w.Integer(c, "PointSize", ChoiceOr(PointSizeRadio->ItemIndex(), PointSize));
+  // A name typed or chosen here must name a language file the next start
+  // can read; one it cannot would start the program without a word on any
+  // menu or in this dialog. The name loaded is written back as it is.
+  if (const QString language = LangCombo->currentText();
+      language != jv::QStringFromCp932(Language) && jv::LanguageFilePath(ProgramFolder, language.toStdString()).empty()) {
+    std::string files;
+    for (const std::string& name : jv::LanguageFileNames(ProgramFolder))
+      files += (files.empty() ? "" : ", ") + jv::Cp932FromUtf8Replacing(name);
+    return w.Refuse(LangCombo, kNoLanguageFileText, files);
+  }
   if (!w.TextField(c, "Language", LangCombo->currentText(), LangCombo)) return false;
   // The box lists installed faces: unless the user picked another one, the
   // stored name (often a Windows face with a stand-in) is kept.

@@ -2,10 +2,16 @@
 // What a field of a dialog or a query says of a value it does not take: a
 // text that is no number, or a number outside its range (the range is
 // named, so that the user knows what to type), each with what was typed, in
-// the operation-error box with its beep.
+// the operation-error box with its beep. Every number field of the
+// program's dialogs reads its number through RealFieldIn, so that all of
+// them take and refuse alike.
+#include <optional>
 #include <string>
 
 #include "app/settings/setting_ranges.h"
+
+class QString;
+class QWidget;
 
 namespace jv {
 
@@ -20,5 +26,19 @@ std::string RangeText(double lo, double hi);
 void SayRefused(int textId, const std::string& detail, const std::string& typedCp932);
 void SayNotANumber(const std::string& typedCp932);
 void SayOutOfRange(RealRange range, const std::string& typedCp932);
+
+// The number a field's text is: the whole text, blanks around it allowed,
+// with "." as the decimal point whatever the locale. Nothing for any other
+// text, for "nan" and "inf", and for a number a double cannot hold.
+std::optional<double> FieldReal(const QString& text);
+
+// Brings the field before the user: the page of every tab control it lies
+// on is shown, the caret put in it and what it holds chosen.
+void ShowField(QWidget* field);
+
+// The number a line edit or an editable combo box holds, when it lies in
+// the range; otherwise the field is shown, the refusal said (with the range
+// when the text is a number outside it) and nothing returned.
+std::optional<double> RealFieldIn(QWidget* field, RealRange range);
 
 }  // namespace jv

@@ -33,6 +33,11 @@ inline constexpr IntegerRange kPrintMove{-10000, 10000, 0};
 // Line-type pieces in millimetres; the dialog puts others at 1.
 inline constexpr RealRange kLineTypeLength{0.1, 100, 1.0};
 inline constexpr int32_t kColorMax = 0xFFFFFF;
+// The size of a text or of a character in drawing units: the tool bar's
+// text size and the vector-font dialog's width and height.
+inline constexpr RealRange kTextSize{0.1, 1000, 3.2};
+// An angle typed in degrees: within a turn either way.
+inline constexpr RealRange kAngleDegrees{-360, 360, 0};
 }  // namespace setting_range
 
 // The value of `key`, or the range's default when it is missing, not a

@@ -6,15 +6,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "platform/text/language_texts.h"
 #include "app/controls/text_forms.h"
+#include "app/settings/field_refusal.h"
 #include "app/text/text_work_file.h"
 #include "app/text/vector_font_layout.h"
 #include "commands/create/command_support.h"
@@ -27,11 +28,30 @@ namespace {
 
 QString TextOf(int id) { return jv::QStringFromCp932(jv::ProgramTexts().TextById(id)); }
 
-// A number field, read the same in every locale; nothing when it is none.
-std::optional<double> Number(const QLineEdit* edit) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(edit->text().trimmed(), &ok);
-  return ok ? std::optional<double>(v) : std::nullopt;
+// What the number fields take. Sizes are those of any text; the pitch
+// runs as far either way; angles stay within a turn.
+constexpr jv::RealRange kSize = jv::setting_range::kTextSize;
+constexpr jv::RealRange kAngle = jv::setting_range::kAngleDegrees;
+constexpr jv::RealRange kPitch{-kSize.hi, kSize.hi, 3.2};
+constexpr jv::RealRange kRadius{0.1, 100000, 32};
+
+struct NumberField {
+  QLineEdit* edit;
+  jv::RealRange range;
+};
+
+// The numbers of the fields in their order; at the first field that holds
+// no number in its range, that field is shown and its refusal said, and
+// nothing is returned.
+template <size_t N>
+std::optional<std::array<double, N>> Numbers(const NumberField (&fields)[N]) {
+  std::array<double, N> values{};
+  for (size_t i = 0; i < N; ++i) {
+    const std::optional<double> v = jv::RealFieldIn(fields[i].edit, fields[i].range);
+    if (!v) return std::nullopt;
+    values[i] = *v;
+  }
+  return values;
 }
 
 // Edits keep only texts CP932 can hold: a character it cannot is refused
@@ -157,17 +177,34 @@ void TVectorFontDlg::TellMissing(const std::vector<uint16_t>& codes) {
   jv::Ui().ShowMessage(text);
 }
 
+bool TVectorFontDlg::LineFieldsTaken(VectorLineFields* out) {
+  const auto v = Numbers<5>({{WidthEdit, kSize}, {HeighEdit, kSize}, {SlantEdit, kAngle}, {AnglEdit, kAngle},
+                             {PitchEdit, kPitch}});
+  if (v && out) *out = {{(*v)[0], (*v)[1], (*v)[2]}, (*v)[3], (*v)[4]};
+  return v.has_value();
+}
+
+bool TVectorFontDlg::ArcFieldsTaken(VectorArcFields* out) {
+  const auto v = Numbers<6>({{WidthEdit, kSize}, {HeighEdit, kSize}, {SlantEdit, kAngle}, {RadiusEdit, kRadius},
+                             {SaEdit, kAngle}, {EaEdit, kAngle}});
+  if (v && out) *out = {{(*v)[0], (*v)[1], (*v)[2]}, {(*v)[3], (*v)[4], (*v)[5], InnerCheckBox->isChecked()}};
+  return v.has_value();
+}
+
 void TVectorFontDlg::DrawOnLine() {
   CADPanel->Clear();
   const std::optional<std::string> text = DrawnText();
-  const auto angle = Number(AnglEdit), width = Number(WidthEdit), height = Number(HeighEdit),
-             pitch = Number(PitchEdit), slant = Number(SlantEdit);
-  if (!text || !angle || !width || !height || !pitch || !slant) {
+  if (!text) {
     jv::Ui().Beep();
     CADPanel->AutoScaleToPaint();
     return;
   }
-  TellMissing(jv::LayOutOnLine(*CADPanel, Font(), *text, {*width, *height, *slant}, *angle, *pitch));
+  VectorLineFields f;
+  if (!LineFieldsTaken(&f)) {
+    CADPanel->AutoScaleToPaint();
+    return;
+  }
+  TellMissing(jv::LayOutOnLine(*CADPanel, Font(), *text, f.style, f.angle, f.pitch));
   CADPanel->AutoScaleToPaint();
 }
 
@@ -175,20 +212,26 @@ void TVectorFontDlg::DrawArcButtonClick() {
   CADPanel->Clear();
   const std::optional<std::string> typed = jv::Cp932FromQString(TextEdit->text());
   const std::string text = jv::ToFullWidthText(typed.value_or(std::string()));
-  const auto width = Number(WidthEdit), height = Number(HeighEdit), slant = Number(SlantEdit),
-             radius = Number(RadiusEdit), start = Number(SaEdit), end = Number(EaEdit);
-  if (text.size() / 2 < 2 || text.size() > jv::kVectorTextLimit || !width || !height || !slant || !radius ||
-      !start || !end) {
+  if (text.size() / 2 < 2 || text.size() > jv::kVectorTextLimit) {
     jv::Ui().Beep();
     CADPanel->AutoScaleToPaint();
     return;
   }
-  TellMissing(jv::LayOutOnArc(*CADPanel, Font(), text, {*width, *height, *slant},
-                              {*radius, *start, *end, InnerCheckBox->isChecked()}));
+  VectorArcFields f;
+  if (!ArcFieldsTaken(&f)) {
+    CADPanel->AutoScaleToPaint();
+    return;
+  }
+  TellMissing(jv::LayOutOnArc(*CADPanel, Font(), text, f.style, f.arc));
   CADPanel->AutoScaleToPaint();
 }
 
 void TVectorFontDlg::OkButtonClick() {
+  // Every number field is checked, as the draw buttons check theirs: what
+  // one holds is refused with the reason before anything is sent.
+  if (!LineFieldsTaken(nullptr) ||
+      !Numbers<3>({{RadiusEdit, kRadius}, {SaEdit, kAngle}, {EaEdit, kAngle}}).has_value())
+    return;
   if (CADPanel->RecordLength() == 0) {
     jv::Ui().Beep();
     return;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/text/vector_font_layout.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +20,16 @@ class TCADPanel;
 namespace jv {
 class StrokeFont;
 }
+
+// The numbers of the fields that lay a text out along a line or an arc.
+struct VectorLineFields {
+  jv::VectorTextStyle style;
+  double angle = 0, pitch = 0;
+};
+struct VectorArcFields {
+  jv::VectorTextStyle style;
+  jv::VectorTextArc arc;
+};
 
 class TVectorFontDlg : public QDialog {
  public:
@@ -46,6 +58,10 @@ class TVectorFontDlg : public QDialog {
   void SetStrokeFont(const jv::StrokeFont* font) { font_ = font; }
 
  private:
+  // The fields' numbers, or false after the first field that holds no
+  // number in its range was shown and refused.
+  bool LineFieldsTaken(VectorLineFields* out);
+  bool ArcFieldsTaken(VectorArcFields* out);
   const jv::StrokeFont& Font() const;
   // The CP932 text of TextEdit, nothing for an empty or overlong one.
   std::optional<std::string> DrawnText() const;

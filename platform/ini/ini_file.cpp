@@ -95,56 +95,97 @@ bool SameTextCp932(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+
+// The name with its ASCII letters in upper case and the trail bytes of
+// double-byte characters as they are: two names are the same text, as
+// SameTextCp932 tells, exactly when their folded forms are equal.
+std::string Folded(std::string_view name) {
+  std::string f(name);
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (IsLead(static_cast<unsigned char>(f[i])) && i + 1 < f.size()) {
+      ++i;
+      continue;
+    }
+    f[i] = FoldAscii(f[i]);
+  }
+  return f;
+}
+
+}  // namespace
+
+void TIniFile::Section::Index() {
+  keys.clear();
+  filled = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!Trim(lines[i]).empty()) filled = i + 1;
+    std::string_view k, v;
+    if (KeyOf(lines[i], k, v)) keys.try_emplace(Folded(k), i);
+  }
+}
+
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  sections_.emplace_back();  // the lines before the first header
   // Only a file is read: a folder of the name would throw from the stream
   // and end the program at its start.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(fileName_), ec)) return;
-  std::ifstream in(std::filesystem::path(fileName_), std::ios::binary);
-  if (!in) return;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines_.emplace_back(bytes, start, i - start);
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
+  if (std::filesystem::is_regular_file(std::filesystem::path(fileName_), ec)) {
+    std::ifstream in(std::filesystem::path(fileName_), std::ios::binary);
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const auto add = [this](std::string line) {
+      if (std::string_view name; SectionName(line, name)) {
+        sections_.emplace_back();
+        sections_.back().header = std::move(line);
+      } else {
+        sections_.back().lines.push_back(std::move(line));
+      }
+    };
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+      add(bytes.substr(start, i - start));
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+    if (start < bytes.size()) add(bytes.substr(start));
   }
-  if (start < bytes.size()) lines_.emplace_back(bytes, start);
+  for (Section& s : sections_) s.Index();
+  IndexSections();
 }
 
 TIniFile::~TIniFile() { UpdateFile(); }
 
-bool TIniFile::FindSection(std::string_view section, Range& r) const {
-  for (size_t i = 0; i < lines_.size(); ++i) {
+void TIniFile::IndexSections() {
+  firstSection_.clear();
+  for (size_t i = 1; i < sections_.size(); ++i) {
     std::string_view name;
-    if (!SectionName(lines_[i], name) || !SameTextCp932(name, section)) continue;
-    r.header = i;
-    r.begin = i + 1;
-    r.end = r.begin;
-    while (r.end < lines_.size() && !SectionName(lines_[r.end], name)) ++r.end;
-    return true;
+    SectionName(sections_[i].header, name);
+    firstSection_.try_emplace(Folded(name), i);
   }
-  return false;
 }
 
-bool TIniFile::FindKey(const Range& r, std::string_view key, size_t& line) const {
-  for (size_t i = r.begin; i < r.end; ++i) {
-    std::string_view k, v;
-    if (KeyOf(lines_[i], k, v) && SameTextCp932(k, key)) {
-      line = i;
-      return true;
-    }
-  }
-  return false;
+const TIniFile::Section* TIniFile::Find(std::string_view section) const {
+  const auto it = firstSection_.find(Folded(section));
+  return it == firstSection_.end() ? nullptr : &sections_[it->second];
+}
+
+TIniFile::Section* TIniFile::Find(std::string_view section) {
+  return const_cast<Section*>(static_cast<const TIniFile*>(this)->Find(section));
+}
+
+const std::string* TIniFile::FindLine(std::string_view section, std::string_view key) const {
+  const Section* s = Find(section);
+  if (!s) return nullptr;
+  const auto it = s->keys.find(Folded(key));
+  return it == s->keys.end() ? nullptr : &s->lines[it->second];
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
-  Range r;
-  size_t line;
-  if (!FindSection(section, r) || !FindKey(r, key, line)) return std::string(def);
+  const std::string* line = FindLine(section, key);
+  if (!line) return std::string(def);
   std::string_view k, v;
-  KeyOf(lines_[line], k, v);
+  KeyOf(*line, k, v);
   return std::string(v);
 }
 
@@ -164,29 +205,35 @@ double TIniFile::ReadFloat(std::string_view section, std::string_view key, doubl
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   std::string entry = std::string(key) + "=" + std::string(value);
-  Range r;
-  if (!FindSection(section, r)) {
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(entry);
+  Section* s = Find(section);
+  if (!s) {
+    Section added;
+    added.header = "[" + std::string(section) + "]";
+    added.lines.push_back(std::move(entry));
+    added.Index();
+    sections_.push_back(std::move(added));
+    firstSection_.try_emplace(Folded(section), sections_.size() - 1);
     dirty_ = true;
     return;
   }
-  size_t line;
-  if (FindKey(r, key, line)) {
+  const std::string folded = Folded(key);
+  if (const auto it = s->keys.find(folded); it != s->keys.end()) {
+    std::string& line = s->lines[it->second];
     std::string_view k, v;
-    KeyOf(lines_[line], k, v);
+    KeyOf(line, k, v);
     entry = std::string(k) + "=" + std::string(value);  // keep the file's spelling of the key
-    if (lines_[line] != entry) {
-      lines_[line] = entry;
+    if (line != entry) {
+      line = std::move(entry);
       dirty_ = true;
     }
     return;
   }
   // After the section's last non-blank line, so a blank line between
-  // sections stays where it is.
-  size_t at = r.end;
-  while (at > r.begin && Trim(lines_[at - 1]).empty()) --at;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  // sections stays where it is. Only blank lines follow it: no key moves.
+  const size_t at = s->filled;
+  s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+  s->keys.emplace(folded, at);
+  s->filled = at + 1;
   dirty_ = true;
 }
 
@@ -222,52 +269,53 @@ void TIniFile::WriteFloat(std::string_view section, std::string_view key, double
   WriteString(section, key, FormatFloat(value));
 }
 
-bool TIniFile::SectionExists(std::string_view section) const {
-  Range r;
-  return FindSection(section, r);
-}
+bool TIniFile::SectionExists(std::string_view section) const { return Find(section) != nullptr; }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
-  Range r;
-  size_t line;
-  return FindSection(section, r) && FindKey(r, key, line);
+  return FindLine(section, key) != nullptr;
 }
 
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
   std::vector<std::string> keys;
-  Range r;
-  if (!FindSection(section, r)) return keys;
-  for (size_t i = r.begin; i < r.end; ++i) {
+  const Section* s = Find(section);
+  if (!s) return keys;
+  for (const std::string& line : s->lines) {
     std::string_view k, v;
-    if (KeyOf(lines_[i], k, v)) keys.emplace_back(k);
+    if (KeyOf(line, k, v)) keys.emplace_back(k);
   }
   return keys;
 }
 
 void TIniFile::EraseSection(std::string_view section) {
-  Range r;
-  while (FindSection(section, r)) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(r.header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(r.end));
-    dirty_ = true;
-  }
+  const std::string folded = Folded(section);
+  const auto erased = std::erase_if(sections_, [&](const Section& s) {
+    std::string_view name;
+    return !s.header.empty() && SectionName(s.header, name) && Folded(name) == folded;
+  });
+  if (erased == 0) return;
+  IndexSections();
+  dirty_ = true;
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
-  Range r;
-  size_t line;
-  if (FindSection(section, r) && FindKey(r, key, line)) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
-    dirty_ = true;
-  }
+  Section* s = Find(section);
+  if (!s) return;
+  const auto it = s->keys.find(Folded(key));
+  if (it == s->keys.end()) return;
+  s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(it->second));
+  s->Index();
+  dirty_ = true;
 }
 
 bool TIniFile::UpdateFile(std::string* why) {
   if (!dirty_) return true;
   std::string bytes;
-  for (const std::string& l : lines_) {
-    bytes += l;
-    bytes += "\r\n";
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    if (i > 0) bytes += sections_[i].header + "\r\n";
+    for (const std::string& l : sections_[i].lines) {
+      bytes += l;
+      bytes += "\r\n";
+    }
   }
   if (const SaveResult written = WriteFileAtomically(std::filesystem::path(fileName_), bytes); !written) {
     if (why) *why = written.Reason();

@@ -4,8 +4,12 @@
 // order of lines, comments and unknown keys survive a rewrite, lines end in
 // CR LF, and values are kept as the bytes of the file (CP932).
 // Numbers are written and read with "." whatever the user's locale.
+// The file is read once, when the object is made; every key is then found
+// through an index of its section, not by walking the lines: lists of
+// thousands of keys are read and written in time that grows with them.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace jv {
@@ -50,12 +54,25 @@ class TIniFile {
   static std::string FormatFloat(double value);
 
  private:
-  struct Range { size_t header, begin, end; };  // header line, first and past-last body line
-  bool FindSection(std::string_view section, Range& r) const;
-  bool FindKey(const Range& r, std::string_view key, size_t& line) const;
+  // A section's header line and the lines after it up to the next header;
+  // the lines before the first header form a section without one, which no
+  // name reaches.
+  struct Section {
+    std::string header;
+    std::vector<std::string> lines;
+    std::unordered_map<std::string, size_t> keys;  // folded key -> its first line
+    size_t filled = 0;                             // lines up to the last non-blank one
+    void Index();
+  };
+  const Section* Find(std::string_view section) const;
+  Section* Find(std::string_view section);
+  // The line of the key's first entry, or nullptr.
+  const std::string* FindLine(std::string_view section, std::string_view key) const;
+  void IndexSections();
 
   std::string fileName_;
-  std::vector<std::string> lines_;
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, size_t> firstSection_;  // folded name -> its first section
   bool dirty_ = false;
 };
 

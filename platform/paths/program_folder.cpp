@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -74,6 +75,57 @@ std::string FirstHolding(const std::vector<std::string>& folders, const std::str
     if (fs::exists(fs::u8path(path), ec)) return path;
   }
   return {};
+}
+
+namespace {
+
+std::vector<std::string> LanguageFolders(const std::string& programFolder) {
+  std::vector<std::string> folders{WithSlash(programFolder) + kLangFolderName + "/"};
+  for (const std::string& shipped : ShippedFolders(ExecutableFolder())) folders.push_back(shipped + kLangFolderName + "/");
+  return folders;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return Lower(x) < Lower(y); });
+}
+
+bool TextFileName(const std::string& name) {
+  if (name.size() <= 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), Lower);
+  return ext == ".txt";
+}
+
+}  // namespace
+
+std::string LanguageFilePath(const std::string& programFolder, const std::string& name) {
+  if (!TextFileName(name) || name.find('/') != std::string::npos) return {};
+  std::error_code ec;
+  for (const std::string& folder : LanguageFolders(programFolder)) {
+    const std::string path = folder + name;
+    if (fs::is_regular_file(fs::u8path(path), ec)) return path;
+  }
+  return {};
+}
+
+std::vector<std::string> LanguageFileNames(const std::string& programFolder) {
+  std::vector<std::string> names;
+  for (const std::string& folder : LanguageFolders(programFolder)) {
+    std::vector<std::string> here;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::u8path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      std::error_code fileEc;
+      if (TextFileName(name) && it->is_regular_file(fileEc) && std::ranges::find(names, name) == names.end())
+        here.push_back(name);
+    }
+    std::sort(here.begin(), here.end(), LessIgnoringCase);
+    names.insert(names.end(), here.begin(), here.end());
+  }
+  return names;
 }
 
 bool MakeFolderWhenMissing(const std::string& folder) {

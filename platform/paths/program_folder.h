@@ -13,6 +13,8 @@ inline constexpr char kIniFileName[] = "Jorvak.ini";
 inline constexpr char kLangFolderName[] = "Lang";
 inline constexpr char kDrawFolderName[] = "DRAW";
 inline constexpr char kBackupFolderName[] = "BACKUP";
+// The language file a setting falls back to, shipped with the program.
+inline constexpr char kDefaultLanguageFile[] = "Japanese.txt";
 
 struct ProgramFolderInputs {
   std::string exeFolder;    // folder of the executable
@@ -41,6 +43,17 @@ std::vector<std::string> ShippedFolders(const std::string& exeFolder);
 // The first of the folders that holds `name`, joined with it; empty when
 // none does.
 std::string FirstHolding(const std::vector<std::string>& folders, const std::string& name);
+
+// The language file `name` (UTF-8) where the program reads it: the Lang
+// folder of the program folder, then that of the shipped folders. Empty
+// when none holds a file of the name, or the name is no plain file name
+// ending in ".txt" (any letter case), the names the settings offer.
+std::string LanguageFilePath(const std::string& programFolder, const std::string& name);
+
+// The names of the language files (*.txt, any letter case) the program can
+// read, in name order without regard to case: those of the program
+// folder's Lang, then shipped ones it lacks.
+std::vector<std::string> LanguageFileNames(const std::string& programFolder);
 
 // Makes a folder of the program's (drawings, symbols, frames, DXF, NC) the
 // first time it is used; false when it is still missing.

@@ -19,6 +19,9 @@ class LanguageTexts {
   bool LoadFile(const std::string& path);
   void SetLines(std::vector<std::string> lines);
   const std::vector<std::string>& Lines() const { return lines_; }
+  // Whether any line holds a text id's head: a file without one is no
+  // language file.
+  bool HoldsTexts() const { return !firstLine_.empty(); }
 
   // The text of the id: the first line holding its head, less the line's
   // first six bytes; empty when no line holds it.

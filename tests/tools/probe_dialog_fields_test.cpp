@@ -39,7 +39,9 @@ const FieldRow kRows[] = {
     {"FontSizeTenthRefused", "fill FontFacEdit 0.1", "action ConfigButton", "", "0.5 - 1.5"},
     {"FontSizeTaken", "fill FontFacEdit 1.2", "action ConfigButton", "FontFac=1.2", ""},
     // A language file's name as typed: "Eng" was completed to English.txt.
-    {"LanguageNameAsTyped", "fill LangCombo Eng", "action ConfigButton", "Language=Eng\r\n", ""},
+    // "Eng" itself, a name no language file has, is now refused with its
+    // name (probe_settings_file_test).
+    {"LanguageNameAsTyped", "fill LangCombo English.txt", "action ConfigButton", "Language=English.txt\r\n", ""},
 };
 
 class DialogField : public testing::TestWithParam<FieldRow> {};

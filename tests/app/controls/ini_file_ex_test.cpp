@@ -48,5 +48,38 @@ TEST_F(IniStringsTest, DamagedCountDoesNotRunAway) {
   EXPECT_LE(lines.size(), 100000u);
 }
 
+// A count that is no number of lines a list could have (2147483647 had
+// every start read, and every exit write, thousands of keys, each found by
+// walking the whole file) reads the lines the file holds: nothing there is
+// lost, nothing missing is made up. A believed count keeps its empty lines.
+struct CountCase {
+  const char* name;
+  const char* section;  // the [CAM] section's lines
+  size_t size;
+  const char* first;
+  const char* last;
+};
+class IniListCountTest : public IniStringsTest, public testing::WithParamInterface<CountCase> {};
+TEST_P(IniListCountTest, ReadsTheLinesThere) {
+  Write(std::string("[CAM]\r\n") + GetParam().section);
+  std::vector<std::string> lines{"old"};
+  TIniFileEx(path_).ReadStrings("CAM", "Header", lines);
+  ASSERT_EQ(lines.size(), GetParam().size);
+  if (lines.empty()) return;
+  EXPECT_EQ(lines.front(), GetParam().first);
+  EXPECT_EQ(lines.back(), GetParam().last);
+}
+const CountCase kCounts[] = {
+    {"past_any_list", "Header_Count=2147483647\r\nHeader_0=%\r\nFooter_0=M30\r\n", 1, "%", "%"},
+    {"negative", "Header_Count=-4\r\nHeader_0=%\r\nHeader_1=M3\r\n", 2, "%", "M3"},
+    {"no_number", "Header_Count=many\r\nHeader_0=%\r\n", 1, "%", "%"},
+    {"past_what_a_number_holds", "Header_Count=99999999999\r\nHeader_0=%\r\n", 1, "%", "%"},
+    {"one_past_the_most_stops_at_a_gap", "Header_Count=10001\r\nHeader_0=a\r\nHeader_2=c\r\n", 1, "a", "a"},
+    {"the_most_is_believed", "Header_Count=10000\r\nHeader_0=a\r\n", 10000, "a", ""},
+    {"no_count_no_list", "Header_0=a\r\n", 0, "", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Ini, IniListCountTest, testing::ValuesIn(kCounts),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace jv

@@ -63,9 +63,11 @@ TEST_F(MainWindowTest, LanguageSettingNamesAFileOfTheLangFolderOnly) {
   WriteFile("secret.txt", "(0300)outside\r\n");
   WriteFile("Jorvak.ini", "[CONFIG]\r\nLanguage=../secret.txt\r\n");
   CreateForms();
-  // The directory part is dropped: Lang/secret.txt does not exist.
-  EXPECT_EQ(main_->MessageCaption, "");
+  // The directory part is dropped: Lang/secret.txt does not exist, and the
+  // Japanese file is read in its place.
+  EXPECT_EQ(main_->MessageCaption, "T0300");
   ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T05A1\r\n'secret.txt'");
   delete main_;
   main_ = nullptr;
   ui_.messages.clear();
@@ -74,6 +76,39 @@ TEST_F(MainWindowTest, LanguageSettingNamesAFileOfTheLangFolderOnly) {
   EXPECT_EQ(main_->MessageCaption, "English caption");
   EXPECT_TRUE(ui_.messages.empty());
 }
+
+// A language file the settings name that is not there, or holds no text,
+// left every menu, caption and prompt empty, the settings dialog's too: the
+// Japanese file takes its place and the start says which name it missed.
+struct FallbackCase {
+  const char* name;
+  const char* setting;
+  const char* file;   // made under Lang/: with `bytes`, or a folder when they are null; "" none
+  const char* bytes;
+};
+class LanguageFallback : public MainWindowTest, public testing::WithParamInterface<FallbackCase> {};
+TEST_P(LanguageFallback, ReadsTheJapaneseFileAndSaysSo) {
+  WriteTestLanguage();
+  if (*GetParam().file && GetParam().bytes) WriteFile(std::string("Lang/") + GetParam().file, GetParam().bytes);
+  if (*GetParam().file && !GetParam().bytes) std::filesystem::create_directories(folder_ / "Lang" / GetParam().file);
+  WriteFile("Jorvak.ini", std::string("[CONFIG]\r\nLanguage=") + GetParam().setting + "\r\n");
+  CreateForms();
+  EXPECT_EQ(main_->MessageCaption, "T0300");
+  EXPECT_EQ(main_->CommandButton("Line00Button")->toolTip().toStdString(), "T2000");
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, std::string("T05A1\r\n'") + GetParam().setting + "'");
+  EXPECT_EQ(ui_.messages[0].caption, "T0300");
+  // The setting stays as the user left it, for the settings dialog to mend.
+  EXPECT_NE(ReadFile("Jorvak.ini").find(std::string("Language=") + GetParam().setting), std::string::npos);
+}
+const FallbackCase kFallbacks[] = {
+    {"file_missing", "Deutsch.txt", "", ""},
+    {"name_without_its_extension", "Japanese", "", ""},
+    {"file_without_a_text", "Notes.txt", "Notes.txt", "just words\r\n"},
+    {"a_folder_of_the_name", "Dir.txt", "Dir.txt", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Start, LanguageFallback, testing::ValuesIn(kFallbacks),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MainWindowTest, TextByIdUsesTheLoadedFile) {
   WriteTestLanguage("(0400)size (0301) inside\r\n(02A0)upper\r\n(b040)lower\r\n");

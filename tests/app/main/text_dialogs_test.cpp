@@ -187,6 +187,65 @@ TEST_F(TextDialogsTest, VectorFontRefusalsBeepAndLeaveThePanelEmpty) {
   });
 }
 
+// Every number field refuses what no layout takes (nan and inf were taken:
+// the preview stayed empty and OK only beeped): its draw button and OK say
+// why, with the range for a number outside it, and bring the field up on
+// its page; nothing is drawn and no work file is written.
+struct VectorFieldCase {
+  const char* name;
+  QLineEdit* TVectorFontDlg::*edit;
+  bool arc;           // drawn with the arc's button
+  const char* typed;
+  const char* range;  // named in the refusal; "" for a text that is no number
+};
+class VectorFontField : public TextDialogsTest, public testing::WithParamInterface<VectorFieldCase> {};
+TEST_P(VectorFontField, IsRefusedByTheDrawButtonAndByOk) {
+  const VectorFieldCase& c = GetParam();
+  Run("VectorFontItem", [&](QDialog* d) {
+    QLineEdit* field = vf_->*c.edit;
+    vf_->TextEdit->setText(QStringLiteral("AA"));
+    (c.arc ? vf_->DrawArcButton : vf_->DrawLineButton)->click();
+    ASSERT_GT(vf_->CADPanel->RecordLength(), 0);
+    // From the other page: the refusal brings the field's own page up.
+    vf_->PageControl1->setCurrentWidget(c.arc ? vf_->TabSheet1 : vf_->TabSheet2);
+    const QString kept = field->text();
+    field->setText(QString::fromLatin1(c.typed));
+    const std::string said = *c.range ? jv::ProgramTexts().TextById(0x54B) + c.range + "\r\n'" + c.typed + "'"
+                                      : jv::ProgramTexts().TextById(0x51E) + "\r\n'" + c.typed + "'";
+    (c.arc ? vf_->DrawArcButton : vf_->DrawLineButton)->click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, said);
+    EXPECT_EQ(ui_.beeps, 1);
+    EXPECT_EQ(vf_->CADPanel->RecordLength(), 0);
+    for (QWidget* page : {vf_->TabSheet1, vf_->TabSheet2})
+      if (page->isAncestorOf(field)) EXPECT_EQ(vf_->PageControl1->currentWidget(), page);
+    EXPECT_EQ(vf_->focusWidget(), field);
+    // A preview drawn before the field was changed is not sent under it.
+    field->setText(kept);
+    (c.arc ? vf_->DrawArcButton : vf_->DrawLineButton)->click();
+    field->setText(QString::fromLatin1(c.typed));
+    vf_->OkButton->click();
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].text, said);
+    EXPECT_TRUE(d->isVisible());
+  });
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "WORP.DAT"));
+}
+const VectorFieldCase kVectorFields[] = {
+    {"width_nan", &TVectorFontDlg::WidthEdit, false, "nan", ""},
+    {"height_infinite", &TVectorFontDlg::HeighEdit, true, "inf", ""},
+    {"slant_minus_infinite", &TVectorFontDlg::SlantEdit, false, "-inf", ""},
+    {"angle_past_the_doubles", &TVectorFontDlg::AnglEdit, false, "1e999", "-360 - 360"},
+    {"pitch_far", &TVectorFontDlg::PitchEdit, false, "5000", "-1000 - 1000"},
+    {"radius_zero", &TVectorFontDlg::RadiusEdit, true, "0", "0.1 - 100000"},
+    {"start_angle_nan", &TVectorFontDlg::SaEdit, true, "nan", ""},
+    {"end_angle_two_turns", &TVectorFontDlg::EaEdit, true, "720", "-360 - 360"},
+    {"width_zero", &TVectorFontDlg::WidthEdit, true, "0", "0.1 - 1000"},
+    {"height_decimal_comma", &TVectorFontDlg::HeighEdit, false, "3,2", ""},
+};
+INSTANTIATE_TEST_SUITE_P(TextDialogs, VectorFontField, testing::ValuesIn(kVectorFields),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(TextDialogsTest, VectorFontOnAnArcThroughItsButton) {
   Run("VectorFontItem", [&](QDialog*) {
     vf_->TextEdit->setText(QStringLiteral("ＡＡＡ"));

@@ -181,6 +181,10 @@ const BadFieldCase kBadFields[] = {
     {"dimension_scale_huge", 3, "1e300", "Outside: 0.00001 - 100000"},
     {"dimension_scale_negative", 3, "-2", "Outside: 0.00001 - 100000"},
     {"origin_beyond_any_view", 0, "-1e11", "Outside: -10000000000 - 10000000000"},
+    // Not numbers a page can hold; the last one no double holds.
+    {"origin_y_nan", 1, "nan", "No number."},
+    {"drawing_scale_infinite", 2, "inf", "No number."},
+    {"origin_x_past_the_doubles", 0, "1e999", "Outside: -10000000000 - 10000000000"},
 };
 INSTANTIATE_TEST_SUITE_P(Fields, BadField, testing::ValuesIn(kBadFields),
                          [](const auto& i) { return std::string(i.param.name); });

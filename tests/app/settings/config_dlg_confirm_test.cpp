@@ -92,6 +92,8 @@ TEST_F(ConfirmTest, OkRewritesEveryKeyAndReloadsTheStore) {
 }
 
 TEST_F(ConfirmTest, EditedValuesAreWrittenAsTyped) {
+  std::filesystem::create_directories(dir_.Path() / "Lang");
+  dir_.Write("Lang/English.txt", "(0000)x\r\n");
   TConfigDlg c(Folder());
   c.show();
   c.GridEdit->setText("2.5");
@@ -100,7 +102,7 @@ TEST_F(ConfirmTest, EditedValuesAreWrittenAsTyped) {
   c.AutoSaveRadio->SetItemIndex(4);
   c.PaperSizeRadio->SetItemIndex(0);
   c.PaperDirectionRadio->SetItemIndex(0);
-  c.LangCombo->setEditText("Nowhere.txt");  // not in the folder: written unchanged
+  c.LangCombo->setEditText("English.txt");
   c.QuickText->setPlainText("M6\n\nG0 X0");
   c.DxfTextFactorEdit->setText("25");
   c.ShowHintCheck->setChecked(false);
@@ -115,7 +117,7 @@ TEST_F(ConfirmTest, EditedValuesAreWrittenAsTyped) {
   EXPECT_EQ(c.BackupInterval, 1000);
   EXPECT_EQ(c.PaperSize, 3);
   EXPECT_FALSE(c.PaperDirection);
-  EXPECT_EQ(Key("CONFIG", "Language"), "Nowhere.txt");
+  EXPECT_EQ(Key("CONFIG", "Language"), "English.txt");
   EXPECT_EQ(Key("TEXT", "QuickTextCount"), "3");
   EXPECT_EQ(Key("TEXT", "QuickText1"), "");
   EXPECT_EQ(Key("TEXT", "QuickText2"), "G0 X0");
@@ -464,5 +466,67 @@ const RangeCase kRanges[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Settings, RangeNamed, testing::ValuesIn(kRanges),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A language name typed or chosen in the box must name a file of the Lang
+// folder: one that names none was written, and the next start ran without
+// a word on its menus or in this dialog. The refusal names the files there
+// are and what was typed; the file keeps what it held.
+struct LanguageCase {
+  const char* name;
+  const char* stored;  // Language in the file before ("" none)
+  const char* typed;
+  bool taken;
+};
+class LanguageName : public ConfirmTest, public testing::WithParamInterface<LanguageCase> {};
+TEST_P(LanguageName, IsTakenOnlyWhenAFileHasIt) {
+  std::filesystem::create_directories(dir_.Path() / "Lang");
+  for (const char* name : {"Lang/Japanese.txt", "Lang/English.txt", "Lang/notes.md"}) dir_.Write(name, "(0000)x\r\n");
+  const std::string before =
+      std::string("[CONFIG]\r\nGrid=2\r\n") + (*GetParam().stored ? std::string("Language=") + GetParam().stored + "\r\n" : "");
+  Ini(before);
+  TConfigDlg c(Folder());
+  c.show();
+  c.PageControl->setCurrentWidget(c.DimTab);
+  c.LangCombo->setEditText(QString::fromUtf8(GetParam().typed));
+  EXPECT_EQ(c.OkButtonClick(), GetParam().taken);
+  if (GetParam().taken) {
+    EXPECT_EQ(Key("CONFIG", "Language"), GetParam().typed);
+    EXPECT_TRUE(ui_.messages.empty());
+    return;
+  }
+  EXPECT_EQ(IniBytes(), before);
+  EXPECT_TRUE(c.isVisible());
+  EXPECT_EQ(c.PageControl->currentWidget(), c.ViewTab);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  const std::string typed = GetParam().typed;
+  EXPECT_EQ(ui_.messages[0].text, jv::ProgramTexts().TextById(0x5A0) + "English.txt, Japanese.txt" +
+                                      (typed.empty() ? "" : "\r\n'" + typed + "'"));
+}
+const LanguageCase kLanguages[] = {
+    {"file_of_the_folder", "", "English.txt", true},
+    {"name_without_its_extension", "", "Japanese", false},
+    {"start_of_a_name", "", "Eng", false},
+    {"another_letter_case", "", "english.txt", false},
+    {"a_path_out_of_the_folder", "", "../Jorvak.ini", false},
+    {"a_file_that_is_no_language_file", "", "notes.md", false},
+    {"nothing", "", "", false},
+    // The name the file holds is written back as it is, so that a missing
+    // file does not hold every other setting back; the start says so.
+    {"the_stored_name_without_a_file", "Missing.txt", "Missing.txt", true},
+    {"another_name_than_the_stored_one", "Missing.txt", "Gone.txt", false},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, LanguageName, testing::ValuesIn(kLanguages),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A quick-text count far past any list (2147483647 made the load walk the
+// file for every key) reads the lines the file holds; OK writes their count.
+TEST_F(ConfirmTest, AQuickTextCountPastAnyListReadsTheLinesThere) {
+  Ini("[TEXT]\r\nQuickTextCount=2147483647\r\nQuickText0=M6\r\nQuickText1=G0 X0\r\nQuickText3=far\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  EXPECT_EQ(c.QuickText->toPlainText(), "M6\nG0 X0");
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("TEXT", "QuickTextCount"), "2");
+}
 
 }  // namespace

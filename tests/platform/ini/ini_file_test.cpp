@@ -154,6 +154,83 @@ TEST_F(IniFileTest, KeysOfASectionInFileOrder) {
   EXPECT_EQ(ini.ReadSection("s"), (std::vector<std::string>{"b", "a"}));
 }
 
+// Names are found as the file has always been read, now through an index
+// of each section: ASCII letters in any case, double-byte characters
+// exactly (their second byte may be a letter), the first of two entries.
+struct LookupCase {
+  const char* name;
+  const char* file;
+  const char* section;
+  const char* key;
+  const char* value;  // "<none>" when nothing is found
+};
+class IniLookupTest : public IniFileTest, public testing::WithParamInterface<LookupCase> {};
+TEST_P(IniLookupTest, FindsWhatTheFileHolds) {
+  Write(GetParam().file);
+  const TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString(GetParam().section, GetParam().key, "<none>"), GetParam().value);
+  EXPECT_EQ(ini.ValueExists(GetParam().section, GetParam().key), std::string(GetParam().value) != "<none>");
+}
+const LookupCase kLookups[] = {
+    {"letters_in_any_case", "[Cam]\r\nheader_0=%\r\n", "CAM", "HEADER_0", "%"},
+    {"blanks_around_names", "[ S ]\r\n  k  =  v  \r\n", "s", "K", "v"},
+    // ア is 83 41 and ャ 83 61: the second bytes are "A" and "a".
+    {"second_byte_a_capital", "[S]\r\n\x83\x41=a\r\n\x83\x61=b\r\n", "S", "\x83\x41", "a"},
+    {"second_byte_a_small_letter", "[S]\r\n\x83\x41=a\r\n\x83\x61=b\r\n", "S", "\x83\x61", "b"},
+    {"section_of_double_bytes", "[\x83\x41]\r\nk=1\r\n", "\x83\x61", "k", "<none>"},
+    {"first_of_two_entries", "[S]\r\nk=1\r\nK=2\r\n", "S", "k", "1"},
+    {"not_in_a_later_section_of_the_name", "[S]\r\nk=1\r\n[T]\r\n[s]\r\nj=3\r\n", "S", "j", "<none>"},
+    {"a_comment_is_no_key", "[S]\r\n;k=1\r\n", "S", ";k", "<none>"},
+    {"lines_before_any_section", "k=1\r\n[S]\r\n", "S", "k", "<none>"},
+    {"a_key_of_another_section", "[S]\r\n[T]\r\nk=1\r\n", "S", "k", "<none>"},
+};
+INSTANTIATE_TEST_SUITE_P(Ini, IniLookupTest, testing::ValuesIn(kLookups),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(IniFileTest, WritesGoToTheFirstOfTwoSectionsAndEraseTakesBoth) {
+  Write("[S]\r\nk=1\r\n\r\n[T]\r\nt=1\r\n[s]\r\nk=2\r\n");
+  {
+    TIniFile ini(path_);
+    ini.WriteString("S", "k", "3");
+    ini.WriteString("S", "new", "4");
+    EXPECT_EQ(ini.ReadString("S", "new", ""), "4");
+  }
+  EXPECT_EQ(Read(), "[S]\r\nk=3\r\nnew=4\r\n\r\n[T]\r\nt=1\r\n[s]\r\nk=2\r\n");
+  {
+    TIniFile ini(path_);
+    ini.EraseSection("S");
+    EXPECT_FALSE(ini.SectionExists("s"));
+    EXPECT_EQ(ini.ReadString("T", "t", ""), "1");
+    ini.WriteString("s", "k", "5");
+  }
+  EXPECT_EQ(Read(), "[T]\r\nt=1\r\n[s]\r\nk=5\r\n");
+}
+
+// A list of thousands of keys written into a section between others, one
+// key deleted from its middle and more written: each key lands after the
+// section's last entry and reads back, the blank line before the next
+// section stays.
+TEST_F(IniFileTest, ManyKeysOfOneSectionKeepTheirPlaces) {
+  Write("[CAM]\r\nS=1000\r\n\r\n[FileHistory]\r\nFile1=a.jv1\r\n");
+  constexpr int kKeys = 3000;
+  {
+    TIniFile ini(path_);
+    for (int i = 0; i < kKeys; ++i) ini.WriteString("CAM", "Header_" + std::to_string(i), std::to_string(i));
+    ini.DeleteKey("CAM", "Header_1500");
+    ini.WriteString("CAM", "Header_Count", std::to_string(kKeys));
+    ini.WriteString("CAM", "Header_5", "five");
+  }
+  std::string expected = "[CAM]\r\nS=1000\r\n";
+  for (int i = 0; i < kKeys; ++i)
+    if (i != 1500) expected += "Header_" + std::to_string(i) + "=" + (i == 5 ? "five" : std::to_string(i)) + "\r\n";
+  expected += "Header_Count=3000\r\n\r\n[FileHistory]\r\nFile1=a.jv1\r\n";
+  EXPECT_EQ(Read(), expected);
+  const TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("cam", "header_2999", ""), "2999");
+  EXPECT_FALSE(ini.ValueExists("CAM", "Header_1500"));
+  EXPECT_EQ(ini.ReadSection("CAM").size(), size_t{kKeys + 1});
+}
+
 TEST_F(IniFileTest, UnwritableFileReportsFailure) {
   TIniFile ini(dir_.File("missing_dir/x.ini"));
   ini.WriteString("S", "K", "V");
