@@ -51,6 +51,8 @@ void WriteFrameFile(TDrawForm& f, int event) {
   MakeFolderWhenMissing(f.displaySettings.TitleFolder);
   const auto path = FrameTarget(f, event);
   if (!path) return ShowErrorText(0x7174);
+  // A typed name is CP932 already; a chosen file's may not be.
+  if (!NameDrawingsCanKeep(f.displaySettings.TitleFolder, path->string())) return;
   std::error_code ec;
   if (std::filesystem::exists(*path, ec) &&
       Ui().MessageBox(Cp932FromUtf8Replacing(path->string()), ProgramTexts().TextById(0x7173),

@@ -71,6 +71,10 @@ FigureFile ParseFigureFile(std::span<const uint8_t> bytes, FigureFileKind kind) 
   ByteReader r(bytes);
   r.skip(info.head);
   while (r.remaining() >= kFigureRecordBytes) {
+    if (kind == FigureFileKind::Symbol && f.figures.size() >= kMaxSymbolFigures) {
+      f.tooMany = true;
+      return f;
+    }
     ByteReader rec(r.take(kFigureRecordBytes));
     Figure g;
     g.type = rec.u8();
