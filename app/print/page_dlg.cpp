@@ -243,6 +243,7 @@ void TPageDlg::OkBtnClick() {
     Ui().Beep();  // a character the drawing's texts cannot hold
     return focus(WakuNameCombo);
   }
+  if (!NameFitsDrawing(*frame)) return focus(WakuNameCombo);
   struct Field {
     QWidget* widget;
     QString text;

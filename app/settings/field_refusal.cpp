@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/model/stored_names.h"
 #include "platform/text/language_texts.h"
 #include "platform/ui/error_boxes.h"
 
@@ -35,6 +36,12 @@ void SayNotANumber(const std::string& typedCp932) { SayRefused(kNotANumberText, 
 
 void SayOutOfRange(RealRange range, const std::string& typedCp932) {
   SayRefused(kOutOfRangeText, RangeText(range.lo, range.hi), typedCp932);
+}
+
+bool NameFitsDrawing(const std::string& nameCp932) {
+  if (FitsStoredName(nameCp932)) return true;
+  SayRefused(kNameTooLongTextId, "", "");
+  return false;
 }
 
 }  // namespace jv

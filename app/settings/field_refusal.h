@@ -21,4 +21,8 @@ void SayRefused(int textId, const std::string& detail, const std::string& typedC
 void SayNotANumber(const std::string& typedCp932);
 void SayOutOfRange(RealRange range, const std::string& typedCp932);
 
+// A page, layer or frame name typed (CP932) that fits what a drawing file
+// keeps; otherwise false after saying the limit, and the name is not taken.
+bool NameFitsDrawing(const std::string& nameCp932);
+
 }  // namespace jv

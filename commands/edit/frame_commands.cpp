@@ -21,11 +21,14 @@ using namespace jv;
 
 constexpr int kFrameHighlight = 19;
 
-std::vector<uint8_t> FrameBytes(const jv::Drawing& d) {
+// `shortened` counts the notes whose texts went in shortened.
+std::vector<uint8_t> FrameBytes(const jv::Drawing& d, std::size_t& shortened) {
   std::vector<jv::Figure> figures;
-  for (const jv::tgDrawBase& e : d.Elements)
-    if (!e.Deleted && e.Page == d.CurrentPage)
-      if (auto g = FrameFigure(d, e)) figures.push_back(std::move(*g));
+  for (const jv::tgDrawBase& e : d.Elements) {
+    if (e.Deleted || e.Page != d.CurrentPage) continue;
+    if (auto g = FrameFigure(d, e)) figures.push_back(std::move(*g));
+    if (FigureTextShortened(d, e)) ++shortened;
+  }
   return jv::FigureFileBytes(jv::FigureFileKind::Frame, figures);
 }
 
@@ -58,8 +61,11 @@ void WriteFrameFile(TDrawForm& f, int event) {
       Ui().MessageBox(Cp932FromUtf8Replacing(path->string()), ProgramTexts().TextById(0x7173),
                       MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return;
-  if (const jv::SaveResult written = jv::WriteFileAtomically(*path, FrameBytes(f.drawing)); !written)
+  std::size_t shortened = 0;
+  if (const jv::SaveResult written = jv::WriteFileAtomically(*path, FrameBytes(f.drawing, shortened)); !written)
     return ShowErrorMessage(ProgramTexts().TextById(0x7174) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
+  if (shortened > 0)
+    ShowErrorMessage(ProgramTexts().TextById(kFigureTextsShortenedTextId) + std::to_string(shortened));
   for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
     const jv::tgDrawBase& e = f.drawing.Elements[i];
     if (!e.Deleted && e.Page == f.drawing.CurrentPage &&

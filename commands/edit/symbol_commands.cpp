@@ -212,11 +212,14 @@ void RedrawMarked(TDrawForm& f) {
     if (f.drawing.Elements[i].WorkMark) DrawInOwnColour(f, i);
 }
 
-std::vector<uint8_t> MarkedSymbolBytes(const TDrawForm& f, DPoint base) {
+// `shortened` counts the notes whose texts went in shortened.
+std::vector<uint8_t> MarkedSymbolBytes(const TDrawForm& f, DPoint base, std::size_t& shortened) {
   std::vector<Figure> figures;
-  for (const jv::tgDrawBase& e : f.drawing.Elements)
-    if (e.WorkMark)
-      if (auto g = SymbolFigure(f.drawing, e, base.x, base.y)) figures.push_back(std::move(*g));
+  for (const jv::tgDrawBase& e : f.drawing.Elements) {
+    if (!e.WorkMark) continue;
+    if (auto g = SymbolFigure(f.drawing, e, base.x, base.y)) figures.push_back(std::move(*g));
+    if (FigureTextShortened(f.drawing, e)) ++shortened;
+  }
   return jv::FigureFileBytes(FigureFileKind::Symbol, figures);
 }
 
@@ -243,10 +246,13 @@ bool SaveMarkedSymbol(TDrawForm& f) {
   if (std::filesystem::exists(path, ec) &&
       Ui().MessageBox(shown, SymbolText(0x4088), MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return false;
-  if (const jv::SaveResult written = jv::WriteFileAtomically(path, MarkedSymbolBytes(f, SaveState.base)); !written) {
+  std::size_t shortened = 0;
+  if (const jv::SaveResult written = jv::WriteFileAtomically(path, MarkedSymbolBytes(f, SaveState.base, shortened));
+      !written) {
     ShowErrorMessage(SymbolText(0x4089) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }
+  if (shortened > 0) ShowErrorMessage(SymbolText(kFigureTextsShortenedTextId) + std::to_string(shortened));
   return true;
 }
 

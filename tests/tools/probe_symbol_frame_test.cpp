@@ -271,3 +271,55 @@ TEST(ProbeSymbols, EveryFigureOfASymbolOfMoreThanAThousandCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// "字" in CP932; 150 of them are 300 bytes.
+const std::string kJi = "\x8E\x9A";
+
+struct LongNoteCase {
+  const char* name;
+  const char* script;  // HOME stands for the program folder
+  const char* file;    // what it writes, below HOME
+  jv::FigureFileKind kind;
+};
+
+// A note of 300 bytes, as a DXF brings one in, saved into a symbol or a
+// frame file, whose texts hold 255 bytes: the text goes in cut between
+// characters (127 of them, 254 bytes), and the save says so.
+const LongNoteCase kLongNotes[] = {
+    {"SymbolSave", "file HOME/SYMBOL/long.jvs\ncommand 4080\ntype 0,0\ntype 5,5\ntype 30,30\n", "SYMBOL/long.jvs",
+     jv::FigureFileKind::Symbol},
+    {"FrameRegister", "command 7170\ntype LONG\n", "TITLE/LONG.jvw", jv::FigureFileKind::Frame},
+};
+
+class ProbeLongNotes : public testing::TestWithParam<LongNoteCase> {};
+
+TEST_P(ProbeLongNotes, GoInShortenedAndSaid) {
+  TempFolder home("jv_probe_long_note");
+  WriteNewHome(home);
+  std::string text;
+  for (int i = 0; i < 150; ++i) text += kJi;
+  home.Write("note.dxf", "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_932\n0\nENDSEC\n"
+                         "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n10\n20\n10\n40\n2.5\n1\n" + text +
+                         "\n0\nENDSEC\n0\nEOF\n");
+  home.Write("s.probe", WithHome(GetParam().script, home.Path().string()));
+  const ProbeOutput r = Probe("--log --home " + Shell(home.Slash()) + " --open " + Shell(home.File("note.dxf")) +
+                              " " + Shell(home.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u) << r.out;
+  EXPECT_NE(messages[0].find("text=\"" + probe_test::JapaneseText(0x408A) + "1\""), std::string::npos)
+      << messages[0];
+
+  const jv::FigureFile saved = jv::ReadFigureFile(home / GetParam().file, GetParam().kind);
+  ASSERT_EQ(saved.status, jv::FigureFileStatus::Read) << r.out;
+  ASSERT_EQ(saved.figures.size(), 1u);
+  EXPECT_EQ(saved.figures[0].text1, text.substr(0, 254));
+  EXPECT_FALSE(saved.cutShort);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeSymbols, ProbeLongNotes, testing::ValuesIn(kLongNotes),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
