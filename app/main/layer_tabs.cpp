@@ -12,6 +12,7 @@
 
 #include "app/controls/input_query.h"
 #include "app/main/main_form.h"
+#include "app/settings/field_refusal.h"
 #include "app/resources/pictograms.h"
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
@@ -29,6 +30,7 @@ constexpr int kLastLayerText = 0x0402;
 constexpr int kDeleteQuestion = 0x0403;
 constexpr int kCopyQuestion = 0x0404;
 constexpr int kRenamePrompt = 0x0405;
+constexpr int kCopyNameShortened = 0x0408;
 
 // A tab shows at most this many characters of its layer's name: the tab
 // bar measures and elides the whole text of every tab at each layout, and
@@ -161,7 +163,7 @@ bool TMainForm::LayerTabMouseUp(Qt::MouseButton button) {
 void TMainForm::LayerAddItemClick() {
   if (!DrawForm) return;
   std::string name = "Layer" + std::to_string(jv::LayerCount(DrawForm->drawing));
-  if (!jv::InputQueryNear(MessageCaption, TextById(kNewLayerPrompt), name)) return;
+  if (!jv::InputQueryNear(MessageCaption, TextById(kNewLayerPrompt), name) || !jv::NameFitsDrawing(name)) return;
   DrawForm->drawing.CurrentLayer = static_cast<int16_t>(jv::AddLayer(DrawForm->drawing, name));
   AfterLayerChange(*this);
 }
@@ -188,8 +190,11 @@ void TMainForm::LayerCopyItemClick() {
   if (jv::Ui().MessageBox(TextById(kCopyQuestion), kSystemMessageCaption, jv::MessageIcon::Question,
                           jv::MessageButtons::OkCancel) != jv::MessageResult::Ok)
     return;
-  jv::CopyLayer(DrawForm->drawing);
+  const bool shortened = jv::CopyLayer(DrawForm->drawing);
   AfterLayerChange(*this);
+  if (shortened)
+    jv::Ui().MessageBox(TextById(kCopyNameShortened), MessageCaption, jv::MessageIcon::Exclamation,
+                        jv::MessageButtons::Ok);
 }
 
 void TMainForm::LayerRenItemClick() {
@@ -198,7 +203,7 @@ void TMainForm::LayerRenItemClick() {
   const int current = DrawForm->drawing.CurrentLayer;
   if (current < 0 || current >= static_cast<int>(layers->size())) return;
   std::string name = (*layers)[current].LayerName;
-  if (!jv::InputQueryNear(MessageCaption, TextById(kRenamePrompt), name)) return;
+  if (!jv::InputQueryNear(MessageCaption, TextById(kRenamePrompt), name) || !jv::NameFitsDrawing(name)) return;
   // A new name is a change of the drawing: exit and new ask before it is lost.
   if ((*layers)[current].LayerName != name) DrawForm->drawing.Modified = true;
   (*layers)[current].LayerName = name;

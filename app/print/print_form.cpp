@@ -270,6 +270,8 @@ void TPrintForm::BuildPreview(const jv::Drawing& drawing, const PrintSettings& s
   if (valid) PrintPage(drawing);
   PrintPreview->Page = Page;
   PrintPreview->EndDoc();
+  if (DroppedComposites > 0)
+    ShowErrorMessage(ProgramTexts().TextById(jv::kPrimitivesDroppedTextId) + std::to_string(DroppedComposites));
 }
 
 void TPrintForm::FormShow() {

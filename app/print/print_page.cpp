@@ -55,6 +55,7 @@ void PrintRenderer::BeginPage(int width, int height) {
   Page.Width = width;
   Page.Height = height;
   Page.Figures.clear();
+  DroppedComposites = 0;
   HVLine.Canvas = &PageCanvas;
 }
 
@@ -283,9 +284,7 @@ void PrintRenderer::PrintFilledDot(DPoint c, double radius, bool penFilled) {
 }
 
 void PrintRenderer::PrintPrimitives(bool dimension) {
-  const int n = std::clamp(DrawBuf.DrawBufCount, 0, PrimitiveBuffer::kUsable);
-  for (int i = 0; i < n; ++i) {
-    const tgDrawBuf& r = DrawBuf.DrawBuf[size_t(i)];
+  for (const tgDrawBuf& r : DrawBuf.Used()) {
     SetPrintPen(r.Color, r.LineType, r.LineWidth, dimension);
     const auto& v = r.Values;
     switch (r.Kind) {
@@ -357,6 +356,7 @@ void PrintRenderer::PrintElement(const jv::Drawing& d, const jv::tgDrawBase& e) 
     case kLeaderNote: case kArrow: case kTwoLineArrow: case kThreeLineArrow: case kBalloon: case kFileAnnotation: {
       ExpansionTarget target{DrawBuf, ExpansionPen, UpdateScaledSizes(Settings.Dimensions, SizeFactor)};
       if (ExpandCompositeElement(target, d, e, Settings.SymbolFolder)) PrintPrimitives(e.Type != kSymbol);
+      if (DrawBuf.Dropped) ++DroppedComposites;
       break;
     }
     default: break;  // points print nothing

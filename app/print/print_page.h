@@ -74,6 +74,9 @@ class PrintRenderer {
 
   // Draws the current page's frame and the elements of every shown page.
   void PrintPage(const jv::Drawing& drawing);
+  // Elements of the page printed with a part of their figures only (a
+  // symbol of more figures than are read).
+  std::size_t DroppedComposites = 0;
 
   void SetPrintPen(int color, int lineType, int width, bool dimension);
   DPoint WorldToPaper(DPoint world) const;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/model/stored_names.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
 #include "platform/ui/error_boxes.h"
@@ -90,6 +91,12 @@ std::optional<double> RealFieldIn(QWidget* field, RealRange range) {
   else
     SayNotANumber(typed);
   return std::nullopt;
+}
+
+bool NameFitsDrawing(const std::string& nameCp932) {
+  if (FitsStoredName(nameCp932)) return true;
+  SayRefused(kNameTooLongTextId, "", "");
+  return false;
 }
 
 }  // namespace jv

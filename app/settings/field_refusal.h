@@ -41,4 +41,8 @@ void ShowField(QWidget* field);
 // when the text is a number outside it) and nothing returned.
 std::optional<double> RealFieldIn(QWidget* field, RealRange range);
 
+// A page, layer or frame name typed (CP932) that fits what a drawing file
+// keeps; otherwise false after saying the limit, and the name is not taken.
+bool NameFitsDrawing(const std::string& nameCp932);
+
 }  // namespace jv

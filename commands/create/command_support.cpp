@@ -2,15 +2,26 @@
 
 #include <QGuiApplication>
 
+#include <filesystem>
+
+#include "core/files/folder_names.h"
 #include "core/window/config_settings.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/element_constructors.h"
 #include "core/model/element_store.h"
 #include "core/model/undo_history.h"
 #include "core/window/command_host.h"
+#include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv {
+namespace {
+
+constexpr int kNameDrawingsCannotKeep = 0x400C;
+
+}  // namespace
 
 int CommandStep() { return MainWindowHost ? MainWindowHost->CurrentCommandStep() : 0; }
 
@@ -144,6 +155,13 @@ void StartPreview(TDrawForm& form, int kind, DPoint anchor) {
     case kPreviewAngleLine: return form.PreviewAngleLine(anchor.x, anchor.y, kStartAndDraw);
     default: return;
   }
+}
+
+bool NameDrawingsCanKeep(const std::string& folder, const std::string& path) {
+  const std::string part = PartBelowFolder(std::filesystem::u8path(folder), std::filesystem::u8path(path)).string();
+  if (Cp932FromUtf8(part)) return true;
+  ShowErrorMessage(ProgramTexts().TextById(kNameDrawingsCannotKeep) + Cp932FromUtf8Replacing(part));
+  return false;
 }
 
 }  // namespace jv

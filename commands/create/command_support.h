@@ -102,4 +102,10 @@ class HourglassCursor {
 // The rubber band of `kind` (rubber_band.h) anchored at `anchor`.
 void StartPreview(TDrawForm& form, int kind, DPoint anchor);
 
+// Drawings name symbol and frame files in CP932: a file of `folder` whose
+// name (the part below the folder) holds a character CP932 lacks could be
+// written but never found again. False, after the message that says so and
+// shows the name, for such a file. Both paths are UTF-8.
+bool NameDrawingsCanKeep(const std::string& folder, const std::string& path);
+
 }  // namespace jv

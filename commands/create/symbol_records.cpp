@@ -8,15 +8,11 @@
 
 namespace jv {
 
-std::string CutFigureText(const std::string& text) {
-  if (text.size() <= kFigureTextBytes) return text;
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const std::size_t width = jv::IsCp932LeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
-    if (end + width > kFigureTextBytes) break;
-    end += width;
-  }
-  return text.substr(0, end);
+std::string CutFigureText(const std::string& text) { return std::string(Cp932FitBytes(text, kFigureTextBytes)); }
+
+bool FigureTextShortened(const jv::Drawing& d, const jv::tgDrawBase& e) {
+  return e.Type == jv::kNote && (jv::GetElementString(d, e.Text1).size() > kFigureTextBytes ||
+                                 jv::GetElementString(d, e.Text2).size() > kFigureTextBytes);
 }
 
 namespace {

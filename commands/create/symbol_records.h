@@ -13,6 +13,10 @@ namespace jv {
 // whole CP932 character within this many bytes.
 inline constexpr std::size_t kFigureTextBytes = 255;
 std::string CutFigureText(const std::string& text);
+// A note whose text or font name its record holds shortened; the roads that
+// write figure files count them and say so (text id below, the count after).
+bool FigureTextShortened(const jv::Drawing& d, const jv::tgDrawBase& e);
+inline constexpr int kFigureTextsShortenedTextId = 0x408A;
 
 // The record of a line, circle, arc or note relative to the base point
 // (a symbol's fifth text real is 0); nothing for other types.

@@ -21,11 +21,14 @@ using namespace jv;
 
 constexpr int kFrameHighlight = 19;
 
-std::vector<uint8_t> FrameBytes(const jv::Drawing& d) {
+// `shortened` counts the notes whose texts went in shortened.
+std::vector<uint8_t> FrameBytes(const jv::Drawing& d, std::size_t& shortened) {
   std::vector<jv::Figure> figures;
-  for (const jv::tgDrawBase& e : d.Elements)
-    if (!e.Deleted && e.Page == d.CurrentPage)
-      if (auto g = FrameFigure(d, e)) figures.push_back(std::move(*g));
+  for (const jv::tgDrawBase& e : d.Elements) {
+    if (e.Deleted || e.Page != d.CurrentPage) continue;
+    if (auto g = FrameFigure(d, e)) figures.push_back(std::move(*g));
+    if (FigureTextShortened(d, e)) ++shortened;
+  }
   return jv::FigureFileBytes(jv::FigureFileKind::Frame, figures);
 }
 
@@ -51,13 +54,18 @@ void WriteFrameFile(TDrawForm& f, int event) {
   MakeFolderWhenMissing(f.displaySettings.TitleFolder);
   const auto path = FrameTarget(f, event);
   if (!path) return ShowErrorText(0x7174);
+  // A typed name is CP932 already; a chosen file's may not be.
+  if (!NameDrawingsCanKeep(f.displaySettings.TitleFolder, path->string())) return;
   std::error_code ec;
   if (std::filesystem::exists(*path, ec) &&
       Ui().MessageBox(Cp932FromUtf8Replacing(path->string()), ProgramTexts().TextById(0x7173),
                       MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return;
-  if (const jv::SaveResult written = jv::WriteFileAtomically(*path, FrameBytes(f.drawing)); !written)
+  std::size_t shortened = 0;
+  if (const jv::SaveResult written = jv::WriteFileAtomically(*path, FrameBytes(f.drawing, shortened)); !written)
     return ShowErrorMessage(ProgramTexts().TextById(0x7174) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
+  if (shortened > 0)
+    ShowErrorMessage(ProgramTexts().TextById(kFigureTextsShortenedTextId) + std::to_string(shortened));
   for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
     const jv::tgDrawBase& e = f.drawing.Elements[i];
     if (!e.Deleted && e.Page == f.drawing.CurrentPage &&

@@ -35,9 +35,7 @@ static bool SegmentTouches(const TrapWindow& w, double x1, double y1, double x2,
 
 bool PrimitivesInRect(const PrimitiveBuffer& b, double left, double bottom, double right, double top) {
   const TrapWindow w{left, bottom, right, top};
-  const int count = std::clamp(b.DrawBufCount, 0, PrimitiveBuffer::kRecords);
-  for (int i = 0; i < count; ++i) {
-    const auto& p = b.DrawBuf[i];
+  for (const tgDrawBuf& p : b.Used()) {
     const auto& v = p.Values;
     bool inside = false;
     switch (p.Kind) {

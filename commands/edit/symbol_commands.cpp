@@ -95,6 +95,7 @@ std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
     if (const jv::tgDrawBase* e = PickedOf(f, event, {jv::kSymbol}))
       return jv::GetElementString(f.drawing, e->Text1);
   } else if (event == kEventFileChosen) {
+    if (!NameDrawingsCanKeep(SymbolFolder(f), f.input.TypedText)) return std::nullopt;
     if (auto name = BrowsedSymbolName(SymbolFolder(f), f.input.TypedText)) return name;
     // A drawing keeps a symbol's name inside the symbol folder only, so a
     // file elsewhere cannot be referred to: say so, and where the folder is.
@@ -111,9 +112,11 @@ std::optional<std::filesystem::path> SymbolFile(const TDrawForm& f, const std::s
 
 constexpr int kSymbolCutShort = 0x4009;
 constexpr int kSymbolDamaged = 0x400A;
+constexpr int kSymbolTooLarge = 0x400B;
 
 // A file cut short, holding records of no figure type or figures of values
-// no drawing has, is still used as far as it goes; one box says so.
+// no drawing has, is still used as far as it goes; one box says so. So is
+// one of more figures than are read, up to where the reading stopped.
 jv::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
   jv::FigureFile file = jv::ReadFigureFileIn(SymbolFolder(f), Utf8FromCp932(name), FigureFileKind::Symbol);
   if (file.status != FigureFileStatus::Read) return file;
@@ -121,6 +124,7 @@ jv::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
     ShowErrorText(kSymbolCutShort);
   else if (file.damaged > 0)
     ShowErrorText(kSymbolDamaged);
+  if (file.tooMany) ShowErrorText(kSymbolTooLarge);
   return file;
 }
 
@@ -208,11 +212,14 @@ void RedrawMarked(TDrawForm& f) {
     if (f.drawing.Elements[i].WorkMark) DrawInOwnColour(f, i);
 }
 
-std::vector<uint8_t> MarkedSymbolBytes(const TDrawForm& f, DPoint base) {
+// `shortened` counts the notes whose texts went in shortened.
+std::vector<uint8_t> MarkedSymbolBytes(const TDrawForm& f, DPoint base, std::size_t& shortened) {
   std::vector<Figure> figures;
-  for (const jv::tgDrawBase& e : f.drawing.Elements)
-    if (e.WorkMark)
-      if (auto g = SymbolFigure(f.drawing, e, base.x, base.y)) figures.push_back(std::move(*g));
+  for (const jv::tgDrawBase& e : f.drawing.Elements) {
+    if (!e.WorkMark) continue;
+    if (auto g = SymbolFigure(f.drawing, e, base.x, base.y)) figures.push_back(std::move(*g));
+    if (FigureTextShortened(f.drawing, e)) ++shortened;
+  }
   return jv::FigureFileBytes(FigureFileKind::Symbol, figures);
 }
 
@@ -229,6 +236,7 @@ bool SaveMarkedSymbol(TDrawForm& f) {
   const std::optional<std::string> chosen = Ui().SaveFileName(r);
   if (!chosen) return true;
   const std::string path = jv::SaveName(*chosen, jv::SavedKind::Symbol);
+  if (!NameDrawingsCanKeep(SymbolFolder(f), path)) return false;
   const std::string shown = Cp932FromUtf8Replacing(path);
   if (shown.size() > kLongestSymbolPath) {
     ShowErrorText(0x4087);
@@ -238,10 +246,13 @@ bool SaveMarkedSymbol(TDrawForm& f) {
   if (std::filesystem::exists(path, ec) &&
       Ui().MessageBox(shown, SymbolText(0x4088), MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return false;
-  if (const jv::SaveResult written = jv::WriteFileAtomically(path, MarkedSymbolBytes(f, SaveState.base)); !written) {
+  std::size_t shortened = 0;
+  if (const jv::SaveResult written = jv::WriteFileAtomically(path, MarkedSymbolBytes(f, SaveState.base, shortened));
+      !written) {
     ShowErrorMessage(SymbolText(0x4089) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }
+  if (shortened > 0) ShowErrorMessage(SymbolText(kFigureTextsShortenedTextId) + std::to_string(shortened));
   return true;
 }
 

@@ -80,7 +80,7 @@ bool ExpandCompositeElement(ExpansionTarget& t, const jv::Drawing& d, const jv::
 
 double PrimitiveDistance(const PrimitiveBuffer& b, double sizeFactor, double x, double y) {
   double best = kNoDistance;
-  for (int i = 0; i < b.DrawBufCount; ++i) best = std::min(best, OneDistance(b.DrawBuf[i], sizeFactor, x, y));
+  for (const tgDrawBuf& r : b.Used()) best = std::min(best, OneDistance(r, sizeFactor, x, y));
   return best;
 }
 
@@ -89,8 +89,7 @@ std::optional<DPoint> CompositeOnPoint(ExpansionTarget& t, const jv::Drawing& d,
   if (!ExpandDimensionOrAnnotation(t, d, e)) return std::nullopt;
   const tgDrawBuf* nearest = nullptr;
   double best = 0;
-  for (int i = 0; i < t.Buffer.DrawBufCount; ++i) {
-    const tgDrawBuf& r = t.Buffer.DrawBuf[i];
+  for (const tgDrawBuf& r : t.Buffer.Used()) {
     if (r.Kind != kPrimLine && r.Kind != kPrimCircle && r.Kind != kPrimArc) continue;
     const double dist = OneDistance(r, t.Sizes.SizeFactor, x, y);
     if (!nearest || dist < best) nearest = &r, best = dist;  // the first of equals wins

@@ -11,8 +11,14 @@ namespace jv {
 
 bool PrimitiveBuffer::AddPrimitive(const DrawContext& pen, int kind, const std::array<double, 8>& values,
                                    std::string_view text, bool slant) {
-  if (DrawBufCount >= kUsable) return false;
-  tgDrawBuf& r = DrawBuf[DrawBufCount];
+  if (DrawBufCount == static_cast<int>(DrawBuf.size())) {
+    if (DrawBufCount >= kMaxRecords) {
+      Dropped = true;
+      return false;
+    }
+    DrawBuf.emplace_back();
+  }
+  tgDrawBuf& r = DrawBuf[static_cast<std::size_t>(DrawBufCount)];
   r.Kind = std::uint8_t(kind);
   r.Color = std::uint8_t(pen.ActiveColor);
   r.LineType = std::uint8_t(pen.ActiveLineType);
@@ -63,8 +69,7 @@ bool DrawDot(DrawContext& dc, const tgDrawBuf& r) {
 
 bool PrimitiveBuffer::DrawPrimitives(DrawContext& dc) const {
   bool visible = false;
-  for (int i = 0; i < DrawBufCount; ++i) {
-    const tgDrawBuf& r = DrawBuf[i];
+  for (const tgDrawBuf& r : Used()) {
     dc.SelectPen(r.Color, r.LineType, r.LineWidth);
     const auto& v = r.Values;
     switch (r.Kind) {

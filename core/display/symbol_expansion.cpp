@@ -52,6 +52,7 @@ void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder,
     pen.DrawPrimitiveText(x, y, 0, 1, SymbolPathText(symbolFolder, fileName), false);
     return;
   }
+  t.Buffer.Dropped = file.tooMany;
   const Placement place{x, y, angle, scale, std::cos(angle), std::sin(angle)};
   for (const jv::Figure& g : file.figures) {
     if (fileColours) pen.ActiveColor = g.colour;

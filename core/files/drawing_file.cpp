@@ -11,6 +11,7 @@
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/element_store.h"
 #include "core/model/pages_layers.h"
+#include "core/model/stored_names.h"
 
 namespace jv {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 constexpr char kNativeMagic[] = "JORVAK V1";
 constexpr char kQx7Magic[] = "HVDRAW V7";
 constexpr std::size_t kMagicCompared = 9;
-constexpr std::size_t kMaxNameBytes = 255;
 
 const char* MagicOf(HeadFormat f) { return f == HeadFormat::Native ? kNativeMagic : kQx7Magic; }
 const char* StopTextOf(HeadFormat f) {
@@ -35,22 +35,28 @@ void WriteHead(ByteWriter& w, HeadFormat f, int16_t type) {
   w.bytes(b.data(), HeadBytes(f));
 }
 
+// The drawing's names fit their fields already; a name cut here would be
+// cut between characters all the same.
 void WriteName(ByteWriter& w, const std::string& name) {
-  const std::size_t n = std::min(name.size(), kMaxNameBytes);
-  w.bytes(name.data(), n);
-  w.zeros(kNameFieldBytes - n);
+  const std::string kept = StoredName(name);
+  w.bytes(kept.data(), kept.size());
+  w.zeros(kNameFieldBytes - kept.size());
 }
 
-std::string ReadName(std::span<const uint8_t> field) {
+// A field without its zero holds a name one byte too long: damage, cut.
+std::string ReadName(std::span<const uint8_t> field, bool& cut) {
   std::string s = FixedText(field);
-  if (s.size() > kMaxNameBytes) s.resize(kMaxNameBytes);
+  if (!FitsStoredName(s)) {
+    cut = true;
+    s = StoredName(s);
+  }
   return s;
 }
 
-void ReadPagePayload(std::span<const uint8_t> p, tgPage& page) {
+void ReadPagePayload(std::span<const uint8_t> p, tgPage& page, bool& nameCut) {
   ByteReader r(p);
-  page.PageName = ReadName(r.take(kNameFieldBytes));
-  page.FrameFile = ReadName(r.take(kNameFieldBytes));
+  page.PageName = ReadName(r.take(kNameFieldBytes), nameCut);
+  page.FrameFile = ReadName(r.take(kNameFieldBytes), nameCut);
   page.PaperCode = static_cast<uint8_t>(r.u16());  // the low bytes of the two codes
   page.Orientation = static_cast<uint8_t>(r.u16());
   r.skip(4);
@@ -176,6 +182,7 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
   bool pagesClosed = false;
   bool firstPageTaken = false;
   std::size_t droppedPages = 0, droppedLayers = 0;
+  bool nameCut = false;
   while (!damaged && r.remaining() >= hb) {
     RecordHead head = nextHead();
     if (head.type == kEndRecord) {
@@ -197,7 +204,7 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
       ++droppedPages;
     } else if (keep) {
       page = &nd.Pages[NewPage(nd, "", s)];
-      ReadPagePayload(payload, *page);
+      ReadPagePayload(payload, *page, nameCut);
       page->Shown = 0;
       page->Layers.clear();
       if (f == HeadFormat::Qx7) {
@@ -217,7 +224,7 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
       if (r.failed()) break;
       if (!page) continue;
       if (page->Layers.size() < static_cast<std::size_t>(kMaxLayersPerPage))
-        page->Layers.push_back({ReadName(layer.first(kNameFieldBytes)), 1});
+        page->Layers.push_back({ReadName(layer.first(kNameFieldBytes), nameCut), 1});
       else
         ++droppedLayers;
     }
@@ -231,6 +238,7 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
   // Numbers past 16 bits would name other pages and layers.
   if (droppedPages > 0) res.issues.push_back({r.offset(), std::to_string(droppedPages) + " pages left out"});
   if (droppedLayers > 0) res.issues.push_back({r.offset(), std::to_string(droppedLayers) + " layers left out"});
+  if (nameCut) res.issues.push_back({r.offset(), "a name without its end cut to 255 bytes"});
   if (!damaged && !pagesClosed) {
     res.issues.push_back({r.offset(), "page list cut short"});
     damaged = true;

@@ -8,6 +8,7 @@
 
 #include "core/model/element_store.h"
 #include "geometry/base/file_angles.h"
+#include "platform/text/cp932.h"
 
 namespace jv {
 namespace {
@@ -107,9 +108,8 @@ void WriteElementRecord(ByteWriter& w, HeadFormat f, const ElementRecord& rec) {
   // byte; texts made by this program are far shorter and hold no zeros.
   std::array<std::string, 3> texts;
   for (int i = 0; i < 3; ++i) {
-    const std::string& t = rec.texts[i];
-    texts[i] = FixedText({reinterpret_cast<const uint8_t*>(t.data()),
-                          std::min<std::size_t>(t.size(), std::numeric_limits<int16_t>::max())});
+    const std::string_view t = Cp932FitBytes(rec.texts[i], std::numeric_limits<int16_t>::max());
+    texts[i] = FixedText({reinterpret_cast<const uint8_t*>(t.data()), t.size()});
   }
   RecordHead h = rec.head;
   for (int i = 0; i < 3; ++i) h.textLen[i] = static_cast<int16_t>(texts[i].size());

@@ -10,6 +10,7 @@
 #include "core/files/file_io.h"
 #include "core/files/folder_names.h"
 #include "geometry/base/file_angles.h"
+#include "platform/text/cp932.h"
 
 namespace jv {
 namespace {
@@ -71,6 +72,10 @@ FigureFile ParseFigureFile(std::span<const uint8_t> bytes, FigureFileKind kind) 
   ByteReader r(bytes);
   r.skip(info.head);
   while (r.remaining() >= kFigureRecordBytes) {
+    if (kind == FigureFileKind::Symbol && f.figures.size() >= kMaxSymbolFigures) {
+      f.tooMany = true;
+      return f;
+    }
     ByteReader rec(r.take(kFigureRecordBytes));
     Figure g;
     g.type = rec.u8();
@@ -135,8 +140,8 @@ std::vector<uint8_t> FigureFileBytes(FigureFileKind kind, std::span<const Figure
   w.zeros(info.head - info.compared);
   for (const Figure& g : figures) {
     const bool text = g.type == kFigureText;
-    const std::string t1 = text ? g.text1.substr(0, INT16_MAX) : std::string();
-    const std::string t2 = text ? g.text2.substr(0, INT16_MAX) : std::string();
+    const std::string t1 = text ? std::string(Cp932FitBytes(g.text1, INT16_MAX)) : std::string();
+    const std::string t2 = text ? std::string(Cp932FitBytes(g.text2, INT16_MAX)) : std::string();
     w.u8(g.type);
     w.u8(g.colour);
     w.u8(g.lineType);

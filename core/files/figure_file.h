@@ -16,6 +16,10 @@
 namespace jv {
 
 inline constexpr std::size_t kFigureRecordBytes = 56;
+// A symbol file is read up to this many figures: each placed symbol is read
+// again and expanded whole at every redraw, so a larger one would hold the
+// window up and take its memory.
+inline constexpr std::size_t kMaxSymbolFigures = 1'000'000;
 
 enum FigureType : uint8_t { kFigureLine = 1, kFigureCircle = 2, kFigureArc = 3, kFigureText = 32 };
 
@@ -46,6 +50,7 @@ struct FigureFile {
   std::vector<Figure> figures;  // lines, circles, arcs and texts, in file order
   bool cutShort = false;        // the file ended inside a record or a text
   std::size_t skipped = 0;      // records of a type no figure has, passed over
+  bool tooMany = false;          // symbol figures past kMaxSymbolFigures were left unread
   // Figures holding a value no drawing has (NaN, infinite, a coordinate or
   // size past a million kilometres, an absurd angle), left out.
   std::size_t damaged = 0;

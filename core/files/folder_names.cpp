@@ -55,6 +55,17 @@ std::optional<std::filesystem::path> TargetInFolder(const std::filesystem::path&
   return at;
 }
 
+std::filesystem::path PartBelowFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  std::error_code pathError, folderError;
+  const auto real = std::filesystem::weakly_canonical(path, pathError);
+  const auto base = std::filesystem::weakly_canonical(folder, folderError);
+  if (!pathError && !folderError) {
+    const auto rel = real.lexically_relative(base);
+    if (!rel.empty() && *rel.begin() != "..") return rel;
+  }
+  return path.filename();
+}
+
 std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path& folder, const std::string& name) {
   if (!IsPlainRelativeName(name)) return std::nullopt;
   const std::vector<std::string> parts = SplitParts(name);

@@ -18,5 +18,8 @@ std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path
 // ResolveInFolder finds, else the name's parts below the folder. Nothing for
 // a name that ResolveInFolder would refuse whatever the folder holds.
 std::optional<std::filesystem::path> TargetInFolder(const std::filesystem::path& folder, const std::string& name);
+// What of `path` a drawing names a file of `folder` by: the path below the
+// folder, or the file name of a file that lies elsewhere.
+std::filesystem::path PartBelowFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
 
 }  // namespace jv

@@ -3,6 +3,7 @@
 #include "platform/text/cp932.h"
 #include "core/model/element_store.h"
 #include "core/model/page.h"
+#include "core/model/stored_names.h"
 #include "core/model/undo_history.h"
 
 namespace jv {
@@ -68,7 +69,12 @@ void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s)
   NewPage(d, "", s);
 }
 
-bool SelectImportLayer(Drawing& d, std::unordered_map<std::string, int>* index, const std::string& name) {
+bool SelectImportLayer(Drawing& d, std::unordered_map<std::string, int>* index, const std::string& given,
+                       bool* shortened) {
+  // Names past what a drawing file keeps are cut here, so that the layer
+  // is the one the drawing has once saved and read again.
+  const std::string name = StoredName(given);
+  if (shortened && name.size() != given.size()) *shortened = true;
   std::vector<tgLayer>& layers = d.Pages[d.CurrentPage].Layers;
   if (index) {
     const auto found = index->find(name);
@@ -109,7 +115,7 @@ int NewPage(Drawing& d, const std::string& name, const ModelSettings& s) {
 int AddLayer(Drawing& d, const std::string& name) {
   auto& layers = Current(d).Layers;
   const int n = static_cast<int>(layers.size());
-  layers.push_back({name.empty() ? "Layer" + std::to_string(n) : name, 1});
+  layers.push_back({name.empty() ? "Layer" + std::to_string(n) : StoredName(name), 1});
   d.Modified = true;
   return n;
 }
@@ -186,9 +192,10 @@ bool MoveLayer(Drawing& d, int from, int to) {
   return true;
 }
 
-void CopyLayer(Drawing& d) {
+bool CopyLayer(Drawing& d) {
   const int16_t page = d.CurrentPage, source = d.CurrentLayer;
   const std::string name = Current(d).Layers.at(source).LayerName + "1";
+  const bool shortened = !FitsStoredName(name);
   const int16_t target = static_cast<int16_t>(AddLayer(d, name));
   d.CurrentLayer = target;
   const std::size_t before = d.Elements.size();
@@ -221,6 +228,7 @@ void CopyLayer(Drawing& d) {
   }
   CheckPageLayerRange(d);
   d.Modified = true;
+  return shortened;
 }
 
 void SetLayerVisible(Drawing& d, int layer, bool visible) {

@@ -26,11 +26,15 @@ void NewDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s)
 // An import in layer mode: makes the layer of that name on the current page
 // current, adding it on first use (and to `index`, when given, which then
 // stands for the page's layer list). False when the page holds no more.
-bool SelectImportLayer(Drawing& d, std::unordered_map<std::string, int>* index, const std::string& name);
+// A name longer than a drawing keeps is cut between characters, and
+// `shortened`, when given, set.
+bool SelectImportLayer(Drawing& d, std::unordered_map<std::string, int>* index, const std::string& name,
+                       bool* shortened = nullptr);
 // Appends a page ("Page" and its number when the name is empty) and
 // returns its number; the current layer becomes 0.
 int NewPage(Drawing& d, const std::string& name, const ModelSettings& s);
-// Appends a visible layer to the current page and returns its number.
+// Appends a visible layer to the current page and returns its number. A
+// name longer than a drawing keeps is cut between characters.
 int AddLayer(Drawing& d, const std::string& name);
 // Deletes the current layer (whose number is given); 1 when deleted, else 0.
 int DeleteLayer(Drawing& d, int number);
@@ -38,8 +42,9 @@ int DeleteLayer(Drawing& d, int number);
 // A move renumbers elements outside the history, so it empties the history.
 bool MoveLayer(Drawing& d, int from, int to);
 // Duplicates the current layer with its live elements into a new layer
-// named like it with "1" added, which becomes current.
-void CopyLayer(Drawing& d);
+// named like it with "1" added, which becomes current. True when that name
+// was too long for a drawing and had to be shortened.
+bool CopyLayer(Drawing& d);
 void SetLayerVisible(Drawing& d, int layer, bool visible);
 int LayerCount(const Drawing& d);
 // Deletes live elements whose page or layer does not exist; returns how

@@ -48,11 +48,17 @@ class FormChainDisplay : public jv::ChainDisplay {
   TDrawForm& form_;
 };
 
-// One left click while chaining runs, at the current point.
+// One left click while chaining runs, at the current point. Every command
+// that chains comes through here, so what the chaining had to say (a chain
+// grown too long) is said here, before its event reaches the command, and
+// never waits for the next command's pick.
 int ChainClick(TDrawForm& form) {
   FormChainDisplay display(form);
-  return jv::ChainStep(form.drawing, form.ContourBuffer, form.Chain, form.input.ChainState,
-                           form.input.CurrentPoint.x, form.input.CurrentPoint.y, &display);
+  const int event = jv::ChainStep(form.drawing, form.ContourBuffer, form.Chain, form.input.ChainState,
+                                  form.input.CurrentPoint.x, form.input.CurrentPoint.y, &display);
+  jv::ShowUserNotes(form.drawing.Notes);
+  form.drawing.Notes.clear();
+  return event;
 }
 
 // What the contour steps ask of the window and the main window.

@@ -212,10 +212,7 @@ jv::DxfSources TDrawForm::DxfExpansion() {
     display.ActiveLineWidth = e.LineWidth;
     jv::ExpansionTarget target{primitives, display, scaled};
     if (jv::ExpandCompositeElement(target, drawing, e, displaySettings.SymbolFolder)) {
-      for (int k = 0; k < primitives.DrawBufCount; ++k) {
-        const jv::tgDrawBuf& b = primitives.DrawBuf[k];
-        out.push_back({b.Kind, b.Color, b.LineType, b.Values, b.Text});
-      }
+      for (const jv::tgDrawBuf& b : primitives.Used()) out.push_back({b.Kind, b.Color, b.LineType, b.Values, b.Text});
     }
     display.ActiveColor = savedColor;
     display.ActiveLineType = savedType;
@@ -239,7 +236,16 @@ jv::SaveResult TDrawForm::WriteDxfFile(const std::string& fileName) {
     }
   }
   if (page) UpdateScaledSizes(page->SizeFactor);
-  const jv::SaveResult written = jv::WriteDxfFile(drawing, fileName, options, DxfExpansion());
+  jv::DxfSources sources = DxfExpansion();
+  std::size_t dropped = 0;  // composites written with a part of their figures
+  sources.Expand = [this, &dropped, expand = std::move(sources.Expand)](const jv::tgDrawBase& e, int colour,
+                                                                        std::vector<jv::DxfPrimitive>& out) {
+    expand(e, colour, out);
+    if (primitives.Dropped) ++dropped;
+  };
+  const jv::SaveResult written = jv::WriteDxfFile(drawing, fileName, options, sources);
   QGuiApplication::restoreOverrideCursor();
+  if (written && dropped > 0)
+    jv::ShowErrorMessage(jv::ProgramTexts().TextById(jv::kPrimitivesDroppedTextId) + std::to_string(dropped));
   return written;
 }

@@ -160,7 +160,7 @@ jv::PanelTransfer jv::TransferPanelRecords(Drawing& d, const ModelSettings& rule
     std::string layer;
     if (!panel.ReadHeader(i, kind, style, width, colour, layer)) continue;
     const int ci = ColourIndexOf(colour, rules);
-    if (layerMode && !SelectImportLayer(d, &layerIndex, layer)) {
+    if (layerMode && !SelectImportLayer(d, &layerIndex, layer, &t.shortenedNames)) {
       ++t.refusedByLayer;
       continue;
     }
@@ -194,7 +194,10 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   // that are not finite are damage besides.
   jv::AddNonFiniteKind(transfer.leftOut, nonFinite);
   if (damaged) *damaged = nonFinite > 0;
-  if (imported) jv::ShowReplacedCharacters(fileName, panel.ReplacedCharacters);
+  if (imported) {
+    jv::ShowShortened(fileName, transfer.shortenedNames);
+    jv::ShowReplacedCharacters(fileName, panel.ReplacedCharacters);
+  }
   jv::ShowLeftOutKinds(transfer.leftOut);
   if (!imported) return std::nullopt;
   return transfer.refusedByLayer;

@@ -38,6 +38,20 @@ constexpr bool IsCp932LeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// The longest start of the text that ends between characters and holds at
+// most `maxBytes` bytes: where a text must be cut to fit a field, it is cut
+// here, never inside a two-byte character.
+constexpr std::string_view Cp932FitBytes(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t width = IsCp932LeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+    if (end + width > maxBytes) break;
+    end += width;
+  }
+  return text.substr(0, end);
+}
+
 // The first `chars` characters of the text (all of it when shorter).
 constexpr std::string_view Cp932Prefix(std::string_view text, size_t chars) {
   size_t i = 0;

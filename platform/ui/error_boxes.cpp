@@ -43,6 +43,13 @@ void ShowReplacedCharacters(const std::string& fileName, std::size_t count) {
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
+void ShowShortened(const std::string& fileName, bool shortened) {
+  if (!shortened) return;
+  const LanguageTexts& texts = ProgramTexts();
+  Ui().MessageBox(ReadableCp932(fileName) + "\n" + texts.TextById(read_text::kShortened),
+                  texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count) {
   if (count == 0) return;
   int& held = leftOut[ProgramTexts().TextById(read_text::kNonFinite)];

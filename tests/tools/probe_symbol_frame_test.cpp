@@ -1,9 +1,11 @@
 // The symbol save, place and explode and the frame registration driven
 // through the real windows, with a program folder holding its own symbol
-// and frame folders.
+// and frame folders; names a drawing cannot keep, and symbols of more
+// figures than a thousand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/files/figure_file.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "tests/core/files/dxf_test_support.h"
 
 namespace {
 
@@ -151,5 +154,172 @@ TEST(ProbeSymbols, ANewInstallSavesAndPlacesSymbols) {
   EXPECT_TRUE(std::filesystem::is_regular_file(home / "TITLE" / "FRAME.jvw")) << r.out;
   EXPECT_TRUE(std::filesystem::is_directory(home / "DXF")) << r.out;
 }
+
+}  // namespace
+
+namespace {
+
+// The program folder of a new install: the language files and an empty
+// symbol folder.
+void WriteNewHome(const TempFolder& home) {
+  std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(home / "SYMBOL");
+}
+
+std::string WithHome(std::string script, const std::string& home) {
+  for (size_t at; (at = script.find("HOME")) != std::string::npos;) script.replace(at, 4, home);
+  return script;
+}
+
+struct UnkeptNameCase {
+  const char* name;
+  const char* script;  // HOME stands for the program folder
+  int elements;        // the drawing's elements after it
+};
+
+// "café": the drawing keeps symbol file names in Shift-JIS, which has no
+// "é". A file saved under such a name could never be found again,
+// and one chosen by such a name was once looked for as "CAF?.JVS" and said
+// to be missing.
+const UnkeptNameCase kUnkeptNames[] = {
+    {"SymbolSave", "command 2000\ntype 10,10\ntype 20,10\nfile HOME/SYMBOL/café\ncommand 4080\ntype 10,10\ntype 5,5\n"
+                   "type 30,30\n", 1},
+    {"SymbolPlaceBrowsed", "file HOME/SYMBOL/café.jvs\ncommand 4000\naction CommDlgButton\n", 0},
+    {"SymbolReplaceBrowsed", "command 4000\ntype S\ntype 0\ntype 50,50\nkey Escape\n"
+                             "file HOME/SYMBOL/café.jvs\ncommand 4060\nclick 55 50\naction CommDlgButton\n", 1},
+};
+
+class ProbeUnkeptNames : public testing::TestWithParam<UnkeptNameCase> {};
+
+TEST_P(ProbeUnkeptNames, AreRefusedWithTheReason) {
+  TempFolder home("jv_probe_unkept_name");
+  WriteNewHome(home);
+  jv::Figure line;
+  line.type = jv::kFigureLine;
+  line.reals = {0, 0, 10, 0, 0};
+  const auto bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{line});
+  home.Write("SYMBOL/S.jvs", std::string(bytes.begin(), bytes.end()));
+  // A symbol that would do but for its name, for the rows that choose it.
+  home.Write("SYMBOL/café.jvs", std::string(bytes.begin(), bytes.end()));
+  const std::vector<std::string> before = {"S.jvs", "café.jvs"};
+  home.Write("s.probe", WithHome(GetParam().script, home.Path().string()));
+  const ProbeOutput r = Probe("--log --dump --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+
+  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u) << r.out;
+  EXPECT_NE(messages[0].find("text=\"" + probe_test::JapaneseText(0x400C) + "caf?.jv"), std::string::npos)
+      << messages[0];
+  // Nothing was written, and the drawing holds what it held.
+  std::vector<std::string> symbols;
+  for (const auto& e : std::filesystem::directory_iterator(home / "SYMBOL")) symbols.push_back(e.path().filename());
+  std::sort(symbols.begin(), symbols.end());
+  EXPECT_EQ(symbols, before);
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
+  EXPECT_EQ(elements.size(), size_t(GetParam().elements)) << r.out;
+  for (const std::string& e : elements)
+    if (e.find(" type=4 ") != std::string::npos) EXPECT_NE(e.find("text1=\"S.jvs\""), std::string::npos) << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeSymbols, ProbeUnkeptNames, testing::ValuesIn(kUnkeptNames),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Vertical lines 10 long and 0.1 apart from (0, 0), as DXF LINEs.
+std::string VerticalLinesDxf(int count) {
+  std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+  char line[160];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(line, sizeof line, "0\nLINE\n8\n0\n10\n%.1f\n20\n0\n11\n%.1f\n21\n10\n", 0.1 * i, 0.1 * i);
+    dxf += line;
+  }
+  return dxf + "0\nENDSEC\n0\nEOF\n";
+}
+
+// A symbol of 1100 lines, saved from a drawing of them and placed in a new
+// drawing at (100, 100): every line is exported and picked, where once the
+// symbol showed, exported and picked its first 999 lines alone.
+TEST(ProbeSymbols, EveryFigureOfASymbolOfMoreThanAThousandCounts) {
+  TempFolder home("jv_probe_large_symbol");
+  WriteNewHome(home);
+  home.Write("lines.dxf", VerticalLinesDxf(1100));
+  home.Write("s.probe", WithHome("file HOME/SYMBOL/big.jvs\ncommand 4080\ntype 0,0\ntype -1,-1\ntype 111,11\n"
+                                 "action AcFileNew\ncommand 4000\ntype big\ntype 0\ntype 100,100\nkey Escape\n"
+                                 "file HOME/placed.dxf\naction DXFWriteItem\n"
+                                 // the explode picks the symbol where only its last hundred lines lie
+                                 "command 4070\nclick 205 105\n",
+                                 home.Path().string()));
+  const ProbeOutput r = Probe("--log --count --home " + Shell(home.Slash()) + " --open " +
+                              Shell(home.File("lines.dxf")) + " " + Shell(home.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
+
+  const auto entities = jv::test::DxfEntities(home.Read("placed.dxf"));
+  ASSERT_EQ(entities.size(), 1100u);
+  for (size_t i = 0; i < entities.size(); ++i) {
+    const auto& e = entities[i];
+    ASSERT_EQ(e.front().second, "LINE") << i;
+    const double x = 100 + 0.1 * double(i);
+    EXPECT_NEAR(std::stod(jv::test::GroupValue(e, " 10")), x, 1e-9) << i;
+    EXPECT_NEAR(std::stod(jv::test::GroupValue(e, " 20")), 100, 1e-9) << i;
+    EXPECT_NEAR(std::stod(jv::test::GroupValue(e, " 11")), x, 1e-9) << i;
+    EXPECT_NEAR(std::stod(jv::test::GroupValue(e, " 21")), 110, 1e-9) << i;
+  }
+  // The symbol (now deleted) and the 1100 lines it was made into.
+  EXPECT_NE(r.out.find("count elements=1101 "), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// "字" in CP932; 150 of them are 300 bytes.
+const std::string kJi = "\x8E\x9A";
+
+struct LongNoteCase {
+  const char* name;
+  const char* script;  // HOME stands for the program folder
+  const char* file;    // what it writes, below HOME
+  jv::FigureFileKind kind;
+};
+
+// A note of 300 bytes, as a DXF brings one in, saved into a symbol or a
+// frame file, whose texts hold 255 bytes: the text goes in cut between
+// characters (127 of them, 254 bytes), and the save says so.
+const LongNoteCase kLongNotes[] = {
+    {"SymbolSave", "file HOME/SYMBOL/long.jvs\ncommand 4080\ntype 0,0\ntype 5,5\ntype 30,30\n", "SYMBOL/long.jvs",
+     jv::FigureFileKind::Symbol},
+    {"FrameRegister", "command 7170\ntype LONG\n", "TITLE/LONG.jvw", jv::FigureFileKind::Frame},
+};
+
+class ProbeLongNotes : public testing::TestWithParam<LongNoteCase> {};
+
+TEST_P(ProbeLongNotes, GoInShortenedAndSaid) {
+  TempFolder home("jv_probe_long_note");
+  WriteNewHome(home);
+  std::string text;
+  for (int i = 0; i < 150; ++i) text += kJi;
+  home.Write("note.dxf", "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_932\n0\nENDSEC\n"
+                         "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n10\n20\n10\n40\n2.5\n1\n" + text +
+                         "\n0\nENDSEC\n0\nEOF\n");
+  home.Write("s.probe", WithHome(GetParam().script, home.Path().string()));
+  const ProbeOutput r = Probe("--log --home " + Shell(home.Slash()) + " --open " + Shell(home.File("note.dxf")) +
+                              " " + Shell(home.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), 1u) << r.out;
+  EXPECT_NE(messages[0].find("text=\"" + probe_test::JapaneseText(0x408A) + "1\""), std::string::npos)
+      << messages[0];
+
+  const jv::FigureFile saved = jv::ReadFigureFile(home / GetParam().file, GetParam().kind);
+  ASSERT_EQ(saved.status, jv::FigureFileStatus::Read) << r.out;
+  ASSERT_EQ(saved.figures.size(), 1u);
+  EXPECT_EQ(saved.figures[0].text1, text.substr(0, 254));
+  EXPECT_FALSE(saved.cutShort);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeSymbols, ProbeLongNotes, testing::ValuesIn(kLongNotes),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

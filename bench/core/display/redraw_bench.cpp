@@ -1,7 +1,9 @@
 // A full redraw of 100 000 lines against the same lines drawn straight onto
 // the image with QPainter: the redraw (conversion, clipping, pens, OnScreen
 // flags) must stay within twice the plain drawing to keep the window
-// interactive.
+// interactive. And 100 000 arrows, each expanded into the primitive buffer
+// and drawn from it, as every symbol, dimension and annotation is.
+#include "core/display/composite_expansion.h"
 #include "core/display/element_drawing.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
@@ -77,5 +79,33 @@ void BM_QPainterLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_QPainterLines)->Unit(benchmark::kMillisecond);
+
+struct ArrowScene : Scene {
+  jv::Drawing arrows;
+  jv::PrimitiveBuffer buffer;
+
+  ArrowScene() {
+    jv::NewDrawing(arrows, "", jv::ModelSettings{});
+    for (const jv::tgDrawBase& e : drawing.Elements)
+      jv::AddArrowElement(arrows, e.Color, 1, e.R(0), e.R(1), e.R(2), e.R(3), 6);
+  }
+};
+
+void BM_RedrawArrows(benchmark::State& state) {
+  static ArrowScene s;
+  const jv::ElementLook look;
+  jv::ExpansionTarget target{s.buffer, s.dc, jv::UpdateScaledSizes(jv::DimensionSettings{}, 1.0)};
+  const jv::CompositeDrawer composite = [&](const jv::Drawing& d, const jv::tgDrawBase& e) {
+    if (!jv::ExpandCompositeElement(target, d, e, {})) return false;
+    return s.buffer.DrawPrimitives(s.dc);
+  };
+  for (auto _ : state) {
+    s.image.fill(0xFFFFFFFF);
+    const auto unknown = jv::DrawPageElements(s.dc, s.arrows, -1, false, look, composite);
+    benchmark::DoNotOptimize(unknown.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_RedrawArrows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

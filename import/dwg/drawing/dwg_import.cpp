@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kShortened = 0x0340;  // texts or layer names cut to what a drawing keeps
 constexpr int kVersionRefused = 0x03B1;   // a DWG of a version not read, with its version text
 constexpr int kPasswordRefused = 0x03B2;  // a password-protected DWG
 
@@ -128,7 +127,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   if (damaged) Say(fileName, jv::read_text::kDamagedPart, jv::MessageIcon::Exclamation);
   ReportReferences(read);
   SayBoundsMet(fileName, read);
-  if (read.shortened) Say(fileName, kShortened, jv::MessageIcon::Exclamation);
+  jv::ShowShortened(fileName, read.shortened);
   jv::ShowReplacedCharacters(fileName, read.replacedCharacters);
   if (read.refusedByLayer > 0) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();

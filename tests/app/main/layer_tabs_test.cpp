@@ -253,11 +253,20 @@ TEST_F(LayerTabsTest, LongNamesShowTheirStartOnTheTab) {
     EXPECT_EQ(D().Pages[0].Layers[1].LayerName, c.layer);
     QCoreApplication::processEvents();  // the bar lays out and paints its tabs
   }
-  // Renamed to a long name through the menu: the same.
+  // Through the menu a name is what a drawing file keeps, 255 bytes at
+  // most: a longer one is refused with one box, and the tab stays.
+  const QString before = Bar()->tabText(0);
+  const std::string name0 = D().Pages[0].Layers[0].LayerName;
+  ui_.messages.clear();
   ui_.inputs.push_back(std::string(1 << 20, 'c'));
   main_->LayerRenItemClick();
-  EXPECT_EQ(D().Pages[0].Layers[0].LayerName.size(), 1u << 20);
-  EXPECT_EQ(Bar()->tabText(0), QString(256, 'c') + QChar(0x2026));
+  EXPECT_EQ(D().Pages[0].Layers[0].LayerName, name0);
+  EXPECT_EQ(Bar()->tabText(0), before);
+  EXPECT_EQ(ui_.messages.size(), 1u);
+  ui_.inputs.push_back(std::string(255, 'c'));
+  main_->LayerRenItemClick();
+  EXPECT_EQ(D().Pages[0].Layers[0].LayerName, std::string(255, 'c'));
+  EXPECT_EQ(Bar()->tabText(0), QString(255, 'c'));
 }
 
 // The last of 300 layers, current and scrolled into view, renamed through

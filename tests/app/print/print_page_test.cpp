@@ -334,6 +334,43 @@ TEST(PrintPage, CompositeElementsPrintTheirPrimitivesWithTheLeadersFactor) {
   for (const auto& l : lines) EXPECT_EQ(l.penWidth, 1);  // width 1 x (0 + 1)
 }
 
+// A symbol file written by hand: "JORVAK SYM1", a zero byte, then one
+// 56-byte line record per line, vertical lines 10 long and 0.1 apart.
+std::string SymbolOfLines(int count) {
+  std::string bytes = std::string("JORVAK SYM1", 11) + '\0';
+  for (int i = 0; i < count; ++i) {
+    char rec[56] = {};
+    rec[0] = 1;  // line
+    rec[3] = 1;  // width code
+    const double reals[4] = {0.1 * i, 0, 0.1 * i, 10};
+    std::memcpy(rec + 16, reals, sizeof reals);
+    bytes.append(rec, 56);
+  }
+  return bytes;
+}
+
+// Every line of a symbol of more than a thousand figures prints; past the
+// 999th they were once left out without a word.
+TEST(PrintPage, EveryFigureOfALargeSymbolPrints) {
+  TempFolder folder;
+  folder.Write("big.jvs", SymbolOfLines(1100));
+  Renderer r;
+  r.Settings.SymbolFolder = folder.Path();
+  jv::Drawing d = OnePageDrawing();
+  ASSERT_GE(jv::AddSymbolElement(d, 100, 100, 0, 1, "big.jvs"), 0);
+  r.PrintPage(d);
+  const auto lines = r.Lines();
+  ASSERT_EQ(lines.size(), 1100u);
+  // The last: x = 100 + 109.9 mm, y from 100 to 110 mm, in 0.1 mm paper
+  // units from the paper's lower-left corner, y downward.
+  ASSERT_EQ(lines.back().points.size(), 2u);
+  EXPECT_NEAR(lines.back().points[0].x(), 2099, 1);
+  EXPECT_EQ(lines.back().points[0].y(), 1100);
+  EXPECT_NEAR(lines.back().points[1].x(), 2099, 1);
+  EXPECT_EQ(lines.back().points[1].y(), 1000);
+  EXPECT_EQ(r.DroppedComposites, 0u);
+}
+
 TEST(PrintPage, DamagedGeometryStaysBounded) {
   Renderer r;
   r.SetPrintPen(0, 0, 1, false);

@@ -12,18 +12,33 @@ using Buffer = DrawFixture;
 
 using V = std::array<double, 8>;
 
-TEST_F(Buffer, HoldsAtMost999Records) {
+// A composite keeps every primitive it appends: the 1000th and later ones
+// were once dropped without a word, so a symbol of 1100 lines showed,
+// exported and picked 999 of them.
+TEST_F(Buffer, HoldsEveryRecordUpToItsBound) {
   auto buf = std::make_unique<PrimitiveBuffer>();
-  for (int i = 0; i < 999; ++i) EXPECT_TRUE(buf->AddPrimitive(dc, kPrimLine, V{double(i)}));
-  EXPECT_EQ(buf->DrawBufCount, 999);
-  EXPECT_EQ(buf->DrawBuf[998].Values[0], 998);
-  // the 1000th and later appends change nothing
+  for (int i = 0; i < 1100; ++i) EXPECT_TRUE(buf->AddPrimitive(dc, kPrimLine, V{double(i)}));
   dc.SelectPen(5, 1, 2);
+  EXPECT_TRUE(buf->AddPrimitive(dc, kPrimText, V{}, "late"));
+  ASSERT_EQ(buf->DrawBufCount, 1101);
+  EXPECT_EQ(buf->Used().size(), 1101u);
+  EXPECT_EQ(buf->DrawBuf[1099].Values[0], 1099);
+  EXPECT_EQ(buf->DrawBuf[1100].Text, "late");
+  EXPECT_EQ(buf->DrawBuf[1100].Color, 5);
+  EXPECT_FALSE(buf->Dropped);
+
+  // Past the bound the rest is dropped and the buffer says so, until it is
+  // emptied for the next element.
+  while (buf->DrawBufCount < PrimitiveBuffer::kMaxRecords) buf->AddPrimitive(dc, kPrimLine, V{});
+  EXPECT_FALSE(buf->Dropped);
   EXPECT_FALSE(buf->AddPrimitive(dc, kPrimCircle, V{-1, -1, 3}));
-  EXPECT_FALSE(buf->AddPrimitive(dc, kPrimText, V{}, "late"));
-  EXPECT_EQ(buf->DrawBufCount, 999);
-  EXPECT_EQ(buf->DrawBuf[998].Kind, kPrimLine);
-  EXPECT_EQ(buf->DrawBuf[999].Kind, 0);  // the last record is never filled
+  EXPECT_TRUE(buf->Dropped);
+  EXPECT_EQ(buf->DrawBufCount, PrimitiveBuffer::kMaxRecords);
+  buf->Clear();
+  EXPECT_FALSE(buf->Dropped);
+  EXPECT_TRUE(buf->AddPrimitive(dc, kPrimLine, V{7}));
+  EXPECT_EQ(buf->Used().size(), 1u);
+  EXPECT_EQ(buf->DrawBuf[0].Values[0], 7);
 }
 
 TEST_F(Buffer, EmptyBufferDrawsNothing) {

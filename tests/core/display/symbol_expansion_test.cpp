@@ -195,13 +195,16 @@ TEST_F(Symbols, WrongMagicIsDrawnOnTheWindowOnly) {
   EXPECT_GT(InkCount(image), 0);  // the path, 1 paper mm high, at the window's centre
 }
 
-TEST_F(Symbols, FiguresBeyondTheBufferAreDropped) {
+// Every figure of a symbol of more than a thousand figures is expanded,
+// in file order: the last one was once dropped with all past the 999th.
+TEST_F(Symbols, EveryFigureOfALargeSymbolIsExpanded) {
   Bytes b = SymbolHead();
-  for (int i = 0; i < 1005; ++i) Record(b, 1, 3, 0, 1, {double(i), 0, double(i), 1});
+  for (int i = 0; i < 1100; ++i) Record(b, 1, 3, 0, 1, {double(i), 0, double(i), 1});
   Write("many.jvs", b);
-  Expand("many.jvs", 0, 0, 0, 1);
-  ASSERT_EQ(buffer->DrawBufCount, 999);
-  EXPECT_EQ(buffer->DrawBuf[998].Values[0], 998);
+  Expand("many.jvs", 100, 100, 0, 1);
+  ASSERT_EQ(buffer->DrawBufCount, 1100);
+  EXPECT_EQ(buffer->DrawBuf[1099].Values, (std::array<double, 8>{1199, 100, 1199, 101}));
+  EXPECT_FALSE(buffer->Dropped);
 }
 
 TEST_F(Symbols, CutLastRecordKeepsWhatCameBefore) {

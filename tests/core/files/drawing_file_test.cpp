@@ -490,6 +490,49 @@ TEST(NativeReader, LayersPastWhatAPageCanHoldAreLeftOutAndReported) {
   EXPECT_EQ(d.Elements[0].Layer, 5);
 }
 
+// "図" in CP932, a two-byte character.
+const std::string kZu = "\x90\x7D";
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// A name field without its zero (256 bytes of two-byte characters) is
+// damage: the name is cut between characters, never inside the last one.
+TEST(NativeReader, ANameFieldWithoutItsZeroIsCutBetweenCharacters) {
+  Bytes f = Magic();
+  f.add(Header()).add(Head24(1000)).add(test::PagePayload("P", Repeat(kZu, 128)));
+  f.add(Head24(1001)).add(test::LayerPayload(Repeat(kZu, 128)));
+  f.add(Head24(9999)).add(Head24(9999)).add(LineRecord(0, 0, 1, 0));
+  FileResult r;
+  Drawing d = Open(f, {}, &r);
+  EXPECT_EQ(d.Pages[0].FrameFile, Repeat(kZu, 127));
+  EXPECT_EQ(d.Pages[0].Layers, (std::vector<tgLayer>{{Repeat(kZu, 127), 1}}));
+  ASSERT_EQ(r.issues.size(), 1u);
+  EXPECT_TRUE(d.Modified);
+  EXPECT_EQ(d.Elements.size(), 1u);
+}
+
+// Names longer than their fields, which no road of the program makes any
+// more, are written cut between characters: the file reads back whole
+// characters. 128 two-byte characters are 256 bytes; cut at 255 bytes the
+// last one would lose its second byte.
+TEST(NativeWriter, NamesPastTheirFieldAreCutBetweenCharacters) {
+  Drawing d;
+  NewDrawing(d, "t", ModelSettings{});
+  d.Pages[0].PageName = Repeat(kZu, 128);
+  d.Pages[0].FrameFile = "a" + Repeat(kZu, 128);
+  d.Pages[0].Layers[0].LayerName = Repeat(kZu, 200);
+  const std::vector<uint8_t> bytes = DrawingFileBytes(d, HeadFormat::Native);
+  const std::string file(bytes.begin(), bytes.end());
+  const std::size_t page = 10 + 1248 + 24, layer = page + 552 + 24;
+  EXPECT_EQ(file.substr(page, 256), Repeat(kZu, 127) + std::string(2, '\0'));
+  EXPECT_EQ(file.substr(page + 256, 256), "a" + Repeat(kZu, 127) + std::string(1, '\0'));
+  EXPECT_EQ(file.substr(layer, 256), Repeat(kZu, 127) + std::string(2, '\0'));
+}
+
 // Saving never harms the old file, and a failure is reported and keeps the
 // drawing marked as modified.
 class SaveFailureTest : public testing::Test {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/element_constructors.h"
@@ -200,7 +202,7 @@ TEST(CopyLayer, CopiesLiveElementsWithTheirOwnBlocksListsAndTexts) {
   d.Elements[gone].Deleted = 1;
   d.Elements[note].Trapped = 1;
 
-  CopyLayer(d);
+  EXPECT_FALSE(CopyLayer(d));
   EXPECT_EQ(LayerNames(d), (std::vector<std::string>{"Parts", "Parts1"}));
   EXPECT_EQ(d.CurrentLayer, 1);
   ASSERT_EQ(d.Elements.size(), 7u);  // the deleted line is not copied
@@ -215,6 +217,71 @@ TEST(CopyLayer, CopiesLiveElementsWithTheirOwnBlocksListsAndTexts) {
   EXPECT_NE(t.Text1, d.Elements[note].Text1);
   EXPECT_EQ(GetElementString(d, t.Text1), "M6");
   EXPECT_EQ(t.Trapped, 0);
+}
+
+// "図" in CP932, a two-byte character; 127 of them are 254 bytes.
+const std::string kZu = "\x90\x7D";
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Every road that makes a layer name keeps it within the 255 bytes a
+// drawing file keeps, and cuts a longer one between characters.
+struct LongNameCase {
+  const char* name;
+  std::string source;  // the name given or the layer copied
+  bool copy;           // CopyLayer of a layer of that name, else AddLayer
+  std::string made;
+  bool shortened;      // what CopyLayer says
+};
+
+const LongNameCase kLongNames[] = {
+    // 256 bytes: the last character goes whole, not its second byte
+    {"add_128_two_byte", Repeat(kZu, 128), false, Repeat(kZu, 127), false},
+    {"add_255_one_byte", std::string(255, 'a'), false, std::string(255, 'a'), false},
+    // with "1" 255 bytes: fits
+    {"copy_of_254_bytes", Repeat(kZu, 127), true, Repeat(kZu, 127) + "1", false},
+    // with "1" 256 bytes: the "1" does not fit
+    {"copy_of_255_bytes", std::string(255, 'a'), true, std::string(255, 'a'), true},
+    {"copy_of_a_and_127_two_byte", "a" + Repeat(kZu, 127), true, "a" + Repeat(kZu, 127), true},
+};
+
+class LongLayerNames : public testing::TestWithParam<LongNameCase> {};
+
+TEST_P(LongLayerNames, AreKeptWithinTheFileField) {
+  const LongNameCase& c = GetParam();
+  Drawing d;
+  NewDrawing(d, "t", ModelSettings{});
+  if (c.copy) {
+    d.Pages[0].Layers[0].LayerName = c.source;
+    EXPECT_EQ(CopyLayer(d), c.shortened);
+  } else {
+    AddLayer(d, c.source);
+  }
+  EXPECT_EQ(d.Pages[0].Layers.back().LayerName, c.made);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LongLayerNames, testing::ValuesIn(kLongNames),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// An import's layer names are cut like the file would cut them, so that two
+// names alike in their first 254 bytes are one layer, as they would be once
+// saved and read again; the import is told.
+TEST(SelectImportLayer, CutsLongNamesAndSaysSo) {
+  Drawing d;
+  NewDrawing(d, "t", ModelSettings{});
+  d.Pages[0].Layers.clear();
+  std::unordered_map<std::string, int> index;
+  bool shortened = false;
+  ASSERT_TRUE(SelectImportLayer(d, &index, "short", &shortened));
+  EXPECT_FALSE(shortened);
+  ASSERT_TRUE(SelectImportLayer(d, &index, Repeat(kZu, 130), &shortened));
+  EXPECT_TRUE(shortened);
+  ASSERT_TRUE(SelectImportLayer(d, &index, Repeat(kZu, 128) + "x", &shortened));
+  EXPECT_EQ(d.CurrentLayer, 1);
+  EXPECT_EQ(LayerNames(d), (std::vector<std::string>{"short", Repeat(kZu, 127)}));
 }
 
 TEST(CheckPageLayerRange, DeletesElementsOnMissingPagesOrLayers) {
