@@ -232,7 +232,7 @@ void TPageDlg::OkBtnClick() {
     Ui().Beep();  // a character the drawing's texts cannot hold
     return ShowField(WakuNameCombo);
   }
-  if (!NameFitsDrawing(*frame)) return focus(WakuNameCombo);
+  if (!NameFitsDrawing(*frame)) return ShowField(WakuNameCombo);
   struct Field {
     QWidget* widget;
     RealRange range;
