@@ -39,6 +39,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
+#include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -87,11 +88,7 @@ void RefuseCamField(QLineEdit* edit, jv::CamField field) {
 }
 
 std::vector<std::string> LinesOfMemo(const QPlainTextEdit* memo) {
-  std::vector<std::string> out;
-  if (!memo || memo->toPlainText().isEmpty()) return out;
-  for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
-    out.push_back(jv::Cp932FromQString(line).value_or(std::string()));
-  return out;
+  return memo ? jv::Cp932Lines(*memo) : std::vector<std::string>();
 }
 
 int StageRows(const QTableWidget* grid) { return TagOf(grid); }
@@ -232,6 +229,9 @@ void TMainForm::ConnectCamPage() {
   MillGrid->setColumnCount(2);
   MillGrid->setRowCount(1);
   SetTag(MillGrid, 0);
+  // The NC text lists go into programs and the settings file as CP932.
+  for (QPlainTextEdit* memo : {Header, ToolHeader, ToolFooter, Footer})
+    if (memo) jv::KeepToCp932(*memo, [this](std::size_t replaced) { TellNcTextReplaced(replaced); });
   // Column 0 is the drag's (on the press); the click of column 1 comes here.
   connect(MillGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column != 0) MillGridClick(row, column, QApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -493,9 +493,7 @@ void TMainForm::AssembleProgram() {
     if (stage >= 0) stages.push_back(cam.Stages[stage].Lines);
   }
   const std::vector<std::string> lines = jv::AssembleNcLines(LinesOfMemo(Header), stages, LinesOfMemo(Footer));
-  QStringList text;
-  for (const std::string& line : lines) text << jv::QStringFromCp932(line);
-  SynEdit->setPlainText(text.join(QLatin1Char('\n')));
+  jv::SetCp932Lines(*SynEdit, lines);
   // A program made here is saved nowhere yet.
   SynEdit->document()->setModified(true);
   MillGrid->clearContents();

@@ -209,7 +209,8 @@ class CamPageTest : public MainWindowTest {
     MainWindowTest::SetUp();
     WriteTestLanguage(
         "(0900)T0900\r\n(0902)T0902\r\n(0908)T0908\r\n(B300)T0B300\r\n(B301)T0B301\r\n(B302)del \r\n"
-        "(B303)?\r\n(B304)T0B304\r\n(B305)T0B305\r\n(0301)T0301\r\n(0304)T0304\r\n");
+        "(B303)?\r\n(B304)T0B304\r\n(B305)T0B305\r\n(B30B)T0B30B \r\n(0301)T0301\r\n"
+        "(0304)T0304\r\n");
     CreateForms();
     ConnectDrawForm(*main_, *DrawForm);  // as the program hosts it: the stage grid behind the window
     DrawForm->CommandTable = kCamRows;
@@ -532,6 +533,26 @@ TEST_F(CamPageTest, MachiningEndWritesTheStagesInGridOrderAndEmptiesTheState) {
   EXPECT_EQ(main_->MillGrid->rowCount(), 1);
   EXPECT_EQ(Cell(main_->MillGrid, 0, 0), QString());
   EXPECT_EQ(main_->MainTab->currentIndex(), 2);
+}
+
+// The program's lines reach the file, the NC view and the block numbers as
+// CP932: what CP932 lacks, wherever it comes from, is "?" and told once.
+TEST_F(CamPageTest, EditorLinesHoldNothingCp932Lacks) {
+  WriteFile("NC/u.nc", "%\r\nG01 X5. (\xC3\x98" "10)\r\n%\r\n");
+  ui_.fileNames.push_back((folder_ / "NC/u.nc").string());
+  main_->NcOpenButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "G01 X5. (?10)", "%"}));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, (folder_ / "NC/u.nc").string() + "\nT0B30B 1");
+
+  main_->SynEdit->appendPlainText(QString::fromUtf8("G01 Y5. (\xE2\x80\x93)"));
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text, "T0B30B 1");
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->SeqnNoButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "N000G01 X5. (?10)", "%", "N001G01 Y5. (?)"}));
+  main_->SynEdit->undo();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "G01 X5. (?10)", "%", "G01 Y5. (?)"})) << "one undo takes the numbers";
 }
 
 TEST_F(CamPageTest, MachiningEndWithoutStagesOnlyInforms) {
