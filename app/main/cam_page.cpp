@@ -513,8 +513,10 @@ void TMainForm::AssembleProgram() {
   }
   const std::vector<std::string> lines = jv::AssembleNcLines(LinesOfMemo(Header), stages, LinesOfMemo(Footer));
   jv::SetCp932Lines(*SynEdit, lines);
-  // A program made here is saved nowhere yet.
+  // A program made here is saved nowhere yet, and under no name: Save asks
+  // before it takes the place of a file.
   SynEdit->document()->setModified(true);
+  MakeNcProgramUntitled();
   MillGrid->clearContents();
   MillGrid->setRowCount(1);
   SetTag(MillGrid, 0);

@@ -294,6 +294,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // Says that `count` characters NC text cannot hold were made "?" (in the
   // file of that UTF-8 name, when one is given); nothing when none were.
   void TellNcTextReplaced(std::size_t count, const std::string& fileName = std::string());
+  // The editor's program becomes untitled: its Save goes to the NC folder.
+  void MakeNcProgramUntitled();
   std::string NcFileName = "noname.nc";  // UTF-8; "noname.nc" while untitled
 
   // ---- CAM page drop-downs and buttons, inserted text, the stage drag ------

@@ -85,6 +85,11 @@ void TMainForm::NcNewButtonClick() {
   RedrawNcView();
 }
 
+void TMainForm::MakeNcProgramUntitled() {
+  NcFileName = kUntitled;
+  ShowNcFileName();
+}
+
 void TMainForm::NcOpenButtonClick() {
   if (!MayDropEditor(SynEdit)) return;
   jv::FileDialogRequest request;

@@ -4,6 +4,8 @@
 // the settings file. Every line keeps its words in what is saved (the NC
 // file, the program machining end makes, the settings file): what CP932
 // cannot hold is "?", and each action that made "?" says how many, once.
+// And machining end makes an untitled program: Save does not put it over
+// the file opened before.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -164,6 +166,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"out.nc", "%\r\n(PART 12 ? HEAD-A)\r\n(ASCII LINE)\r\n\r\n" + DrillStage() + "M30\r\n%\r\n"}},
                   {{"home/Jorvak.ini", "Header_Count=3\r\nHeader_0=%\r\nHeader_1=(PART 12 ? HEAD-A)\r\n"}},
                   {1},
+                  1},
+        // the program machining end makes is untitled: Save puts it in the
+        // NC folder, not over the program opened before
+        NcTextRow{"machining_end_after_open_then_save",
+                  {{"home/Jorvak.ini", kIni}, {"in.nc", "%\r\nG91\r\n%\r\n"}},
+                  "file OUT/in.nc\naction NcOpenButton\n" + kDrill + "action NcSaveButton\n",
+                  {{"in.nc", "%\r\nG91\r\n%\r\n"},
+                   {"home/NC/noname.nc", "%\r\n\r\n" + DrillStage() + "M30\r\n%\r\n"}},
+                  {},
+                  {},
+                  1},
+        // ... and asks before it replaces a program saved there before
+        NcTextRow{"machining_end_then_save_over_an_untitled_one",
+                  {{"home/Jorvak.ini", kIni}, {"in.nc", "%\r\nG91\r\n%\r\n"}, {"home/NC/noname.nc", "G00X1.\r\n"}},
+                  "file OUT/in.nc\naction NcOpenButton\n" + kDrill + "answer no\naction NcSaveButton\n",
+                  {{"in.nc", "%\r\nG91\r\n%\r\n"}, {"home/NC/noname.nc", "G00X1.\r\n"}},
+                  {},
+                  {},
+                  2,
                   1}),
     [](const auto& i) { return std::string(i.param.name); });
 

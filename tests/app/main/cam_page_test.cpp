@@ -644,6 +644,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, DamagedStageRowTest,
                                          DamagedRow{"named_by_the_next_row_too", "1", "2"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+TEST_F(CamPageTest, MachiningEndMakesAnUntitledProgram) {
+  WriteFile("NC/a.nc", "%\r\nG91\r\n%\r\n");
+  ui_.fileNames.push_back((folder_ / "NC/a.nc").string());
+  main_->NcOpenButtonClick();
+  MakeStages({0});
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->MillStopButtonClick();
+  EXPECT_EQ(main_->NcFileName, "noname.nc");
+  main_->NcSaveButtonClick();
+  EXPECT_EQ(ReadFile("NC/a.nc"), "%\r\nG91\r\n%\r\n");
+  EXPECT_EQ(ReadFile("NC/noname.nc"), "\r\nG1X0\r\n");
+}
+
 // The program's lines reach the file, the NC view and the block numbers as
 // CP932: what CP932 lacks, wherever it comes from, is "?" and told once.
 TEST_F(CamPageTest, EditorLinesHoldNothingCp932Lacks) {
