@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -39,11 +40,15 @@
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
+#include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
 
 const char kSystemCaption[] = " Halvorin System Message";
+// A listed row names no stage of the list, or one another row names; the
+// row's number follows.
+constexpr int kStageRowNamesNoStage = 0xB30C;
 
 // The edit's number as typed, with "." whatever the locale; an empty edit
 // holds 0, as a numeric edit does. NaN when it holds no finite number.
@@ -87,11 +92,7 @@ void RefuseCamField(QLineEdit* edit, jv::CamField field) {
 }
 
 std::vector<std::string> LinesOfMemo(const QPlainTextEdit* memo) {
-  std::vector<std::string> out;
-  if (!memo || memo->toPlainText().isEmpty()) return out;
-  for (const QString& line : memo->toPlainText().split(QLatin1Char('\n')))
-    out.push_back(jv::Cp932FromQString(line).value_or(std::string()));
-  return out;
+  return memo ? jv::Cp932Lines(*memo) : std::vector<std::string>();
 }
 
 int StageRows(const QTableWidget* grid) { return TagOf(grid); }
@@ -112,8 +113,11 @@ QString CellText(const QTableWidget* grid, int row, int column) {
   return item ? item->text() : QString();
 }
 
+// Cells the user cannot edit: column 0 names the stage the row writes.
 void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
-  grid->setItem(row, column, new QTableWidgetItem(text));
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  grid->setItem(row, column, item);
 }
 
 void RedrawDrawing() {
@@ -232,6 +236,12 @@ void TMainForm::ConnectCamPage() {
   MillGrid->setColumnCount(2);
   MillGrid->setRowCount(1);
   SetTag(MillGrid, 0);
+  // Rows are reordered by dragging and deleted with their button; a key
+  // typed into a cell would change which stage a row writes.
+  MillGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The NC text lists go into programs and the settings file as CP932.
+  for (QPlainTextEdit* memo : {Header, ToolHeader, ToolFooter, Footer})
+    if (memo) jv::KeepToCp932(*memo, [this](std::size_t replaced) { TellNcTextReplaced(replaced); });
   // Column 0 is the drag's (on the press); the click of column 1 comes here.
   connect(MillGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column != 0) MillGridClick(row, column, QApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -487,17 +497,26 @@ void TMainForm::MillStopButtonClick() {
 
 void TMainForm::AssembleProgram() {
   jv::CamState& cam = jv::Cam();
+  // Each listed row names a stage of its own. One that does not would leave
+  // a stage out or write one twice: nothing is made and nothing emptied.
+  const int rows = std::min(StageRows(MillGrid), MillGrid->rowCount());
   std::vector<std::vector<std::string>> stages;
-  for (int r = 0; r < MillGrid->rowCount(); ++r) {
+  std::vector<bool> listed(cam.Stages.size(), false);
+  for (int r = 0; r < rows; ++r) {
     const int stage = StageOfRow(MillGrid, r);
-    if (stage >= 0) stages.push_back(cam.Stages[stage].Lines);
+    if (stage < 0 || listed[stage]) {
+      jv::ShowErrorMessage(TextById(kStageRowNamesNoStage) + std::to_string(r + 1));
+      return;
+    }
+    listed[stage] = true;
+    stages.push_back(cam.Stages[stage].Lines);
   }
   const std::vector<std::string> lines = jv::AssembleNcLines(LinesOfMemo(Header), stages, LinesOfMemo(Footer));
-  QStringList text;
-  for (const std::string& line : lines) text << jv::QStringFromCp932(line);
-  SynEdit->setPlainText(text.join(QLatin1Char('\n')));
-  // A program made here is saved nowhere yet.
+  jv::SetCp932Lines(*SynEdit, lines);
+  // A program made here is saved nowhere yet, and under no name: Save asks
+  // before it takes the place of a file.
   SynEdit->document()->setModified(true);
+  MakeNcProgramUntitled();
   MillGrid->clearContents();
   MillGrid->setRowCount(1);
   SetTag(MillGrid, 0);

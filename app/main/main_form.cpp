@@ -48,6 +48,7 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/ui_services.h"
 
 TMainForm* MainForm = nullptr;
@@ -511,22 +512,6 @@ int EditInteger(const QLineEdit* e) {
   return static_cast<int>(v);
 }
 
-std::vector<std::string> MemoLines(const QPlainTextEdit* m) {
-  std::vector<std::string> lines;
-  if (m->toPlainText().isEmpty()) return lines;
-  for (const QString& l : m->toPlainText().split(QLatin1Char('\n'))) {
-    auto cp = jv::Cp932FromQString(l);
-    lines.push_back(cp ? *cp : std::string());
-  }
-  return lines;
-}
-
-void SetMemoLines(QPlainTextEdit* m, const std::vector<std::string>& lines) {
-  QStringList l;
-  for (const std::string& s : lines) l << jv::QStringFromCp932(s);
-  m->setPlainText(l.join(QLatin1Char('\n')));
-}
-
 QString Real(double v) { return QString::fromStdString(jv::TIniFile::FormatFloat(v)); }
 
 // A whole setting; a number past what an int holds is shown as it stands,
@@ -567,18 +552,21 @@ void TMainForm::ReadWindowSettings() {
   std::vector<std::string> lines;
   const std::pair<const char*, QPlainTextEdit*> memos[] = {
       {"Header", Header}, {"ToolHeader", ToolHeader}, {"ToolFooter", ToolFooter}, {"Footer", Footer}};
+  std::size_t replaced = 0;
   for (auto [key, memo] : memos) {
     ini.ReadStrings(c, key, lines);
-    SetMemoLines(memo, lines);
+    replaced += jv::SetCp932Lines(*memo, lines);
   }
   FloatPoint->setValue(std::clamp(ini.ReadInteger(c, "FloatPoint", 3), jv::kNcMinDecimals, jv::kNcMaxDecimals));
   NcRoutCheck->setChecked(ini.ReadBool(c, "Rout", true));
   if (!exists) {
-    SetMemoLines(Header, {"%"});
-    SetMemoLines(ToolHeader, {"M01"});
-    SetMemoLines(ToolFooter, {"M05"});
-    SetMemoLines(Footer, {"M30", "%"});
+    jv::SetCp932Lines(*Header, {"%"});
+    jv::SetCp932Lines(*ToolHeader, {"M01"});
+    jv::SetCp932Lines(*ToolFooter, {"M05"});
+    jv::SetCp932Lines(*Footer, {"M30", "%"});
   }
+  // A hand-edited line may hold bytes that are no CP932 character.
+  TellNcTextReplaced(replaced, IniFileName);
 }
 
 void TMainForm::WriteWindowSettings(jv::TIniFile& base) const {
@@ -597,10 +585,10 @@ void TMainForm::WriteWindowSettings(jv::TIniFile& base) const {
   ini.WriteFloat(c, "Q", EditValue(EditQ));
   ini.WriteFloat(c, "XY", EditValue(EditXY));
   ini.WriteFloat(c, "FA", EditValue(EditFA));
-  ini.WriteStrings(c, "Header", MemoLines(Header));
-  ini.WriteStrings(c, "ToolHeader", MemoLines(ToolHeader));
-  ini.WriteStrings(c, "ToolFooter", MemoLines(ToolFooter));
-  ini.WriteStrings(c, "Footer", MemoLines(Footer));
+  ini.WriteStrings(c, "Header", jv::Cp932Lines(*Header));
+  ini.WriteStrings(c, "ToolHeader", jv::Cp932Lines(*ToolHeader));
+  ini.WriteStrings(c, "ToolFooter", jv::Cp932Lines(*ToolFooter));
+  ini.WriteStrings(c, "Footer", jv::Cp932Lines(*Footer));
   ini.WriteInteger(c, "FloatPoint", FloatPoint->value());
   ini.WriteBool(c, "Rout", NcRoutCheck->isChecked());
 }

@@ -4,6 +4,7 @@
 // view and holds the running command, the pen and the language texts.
 #include <QMainWindow>
 #include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -290,6 +291,11 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SeqnNoButtonClick();
   // The replace dialog's event: its find text, replacement and options.
   void ReplaceDialogReplace();
+  // Says that `count` characters NC text cannot hold were made "?" (in the
+  // file of that UTF-8 name, when one is given); nothing when none were.
+  void TellNcTextReplaced(std::size_t count, const std::string& fileName = std::string());
+  // The editor's program becomes untitled: its Save goes to the NC folder.
+  void MakeNcProgramUntitled();
   std::string NcFileName = "noname.nc";  // UTF-8; "noname.nc" while untitled
 
   // ---- CAM page drop-downs and buttons, inserted text, the stage drag ------

@@ -22,6 +22,8 @@
 #include "platform/dialogs/find_replace_dialog.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/text_file_lines.h"
+#include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -29,24 +31,11 @@ namespace {
 const char kMessageCaption[] = " Halvorin System Message";
 const char kUntitled[] = "noname.nc";
 
-std::vector<std::string> EditorLines(const QPlainTextEdit* editor) {
-  std::vector<std::string> out;
-  const QTextDocument* doc = editor->document();
-  if (editor->toPlainText().isEmpty()) return out;
-  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-    out.push_back(jv::Cp932FromQString(b.text()).value_or(std::string()));
-  return out;
-}
-
-void SetEditorLines(QPlainTextEdit* editor, const std::vector<std::string>& lines) {
-  QStringList text;
-  for (const std::string& line : lines) text << jv::QStringFromCp932(line);
-  editor->setPlainText(text.join(QLatin1Char('\n')));
-}
-
 // The NC program has unsaved changes (the exit names the program: the
 // drawing's question may come just before).
 constexpr int kNcProgramChanged = 0x0305;
+// Characters NC text cannot hold were made "?", with their count.
+constexpr int kNcTextReplaced = 0xB30B;
 
 // The editor's changes go unless the user keeps them.
 bool MayDropEditor(const QPlainTextEdit* editor, const std::string& question = TMainForm::TextById(0x301)) {
@@ -73,7 +62,7 @@ bool MayReplace(const std::string& name, const std::string& caption) {
 }  // namespace
 
 bool TMainForm::SaveNcFile(const std::string& fileName) {
-  if (const jv::SaveResult written = jv::WriteNcFile(fileName, EditorLines(SynEdit)); !written) {
+  if (const jv::SaveResult written = jv::WriteNcFile(fileName, jv::Cp932Lines(*SynEdit)); !written) {
     jv::ShowErrorMessage(TextById(0xB305) + " " + jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" +
                          jv::Cp932FromUtf8Replacing(written.Reason()));
     return false;
@@ -96,6 +85,11 @@ void TMainForm::NcNewButtonClick() {
   RedrawNcView();
 }
 
+void TMainForm::MakeNcProgramUntitled() {
+  NcFileName = kUntitled;
+  ShowNcFileName();
+}
+
 void TMainForm::NcOpenButtonClick() {
   if (!MayDropEditor(SynEdit)) return;
   jv::FileDialogRequest request;
@@ -110,11 +104,14 @@ void TMainForm::NcOpenButtonClick() {
   }
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  SetEditorLines(SynEdit, jv::SplitLines(bytes.str()));
+  std::size_t replaced = 0;
+  const std::vector<std::string> lines = jv::Cp932LinesOfText(bytes.str(), replaced);
+  replaced += jv::SetCp932Lines(*SynEdit, lines);
   SynEdit->document()->setModified(false);
   NcFileName = *chosen;
   if (SimpleStat) SimpleStat->setText(QString::fromStdString(NcFileName));
   RedrawNcView();
+  TellNcTextReplaced(replaced, *chosen);
 }
 
 void TMainForm::NcSaveButtonClick() {
@@ -154,7 +151,7 @@ void TMainForm::SeqnNoButtonClick() {
   all.beginEditBlock();
   all.select(QTextCursor::Document);
   QStringList text;
-  for (const std::string& line : jv::NumberBlocks(EditorLines(SynEdit))) text << jv::QStringFromCp932(line);
+  for (const std::string& line : jv::NumberBlocks(jv::Cp932Lines(*SynEdit))) text << jv::QStringFromCp932(line);
   all.insertText(text.join(QLatin1Char('\n')));
   all.endEditBlock();
 }
@@ -182,11 +179,21 @@ void TMainForm::FindDialogFind(jv::TFindDialog* dialog) {
   if (jv::SearchReplace(*SynEdit, dialog->FindText(), QString(), options) == 0) jv::Ui().Beep();
 }
 
+void TMainForm::TellNcTextReplaced(std::size_t count, const std::string& fileName) {
+  if (count == 0) return;
+  const std::string where = fileName.empty() ? std::string() : jv::ReadableCp932(fileName) + "\n";
+  jv::Ui().MessageBox(where + TextById(kNcTextReplaced) + std::to_string(count), MessageCaption,
+                      jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+}
+
 void TMainForm::NcFindButtonClick() { FindDialog->Execute(); }
 void TMainForm::NcNextButtonClick() { FindDialogFind(FindDialog); }
 void TMainForm::NcReplaceButtonClick() { ReplaceDialog->Execute(); }
 
 void TMainForm::ConnectNcEditor() {
+  // The program's lines are CP932 wherever they go: the file, the NC view,
+  // the block numbers.
+  jv::KeepToCp932(*SynEdit, [this](std::size_t replaced) { TellNcTextReplaced(replaced); });
   FindDialog = new jv::TFindDialog(this);
   FindDialog->OnFind = [this] { FindDialogFind(FindDialog); };
   ReplaceDialog = new jv::TReplaceDialog(this);

@@ -108,8 +108,11 @@ int TInsertNcForm::ShowModal() {
 std::vector<std::string> TInsertNcForm::CodeLines() const {
   std::vector<std::string> lines;
   if (CodeEdit->document()->isEmpty()) return lines;
+  // OK takes only text CP932 holds; should anything else be there, the
+  // line still keeps its words.
+  std::size_t replaced = 0;
   for (QTextBlock b = CodeEdit->document()->begin(); b.isValid(); b = b.next())
-    lines.push_back(jv::Cp932FromQString(b.text()).value_or(std::string()));
+    lines.push_back(jv::Cp932FromQStringReplacing(b.text(), replaced));
   return lines;
 }
 

@@ -213,13 +213,15 @@ bool TNcForm::RunEditorLine(int index, jv::NcInterpreter& nc, std::int32_t& runS
 namespace {
 
 // An editor line as the interpreter reads it: plain ASCII as it stands (most
-// program lines), anything else in CP932.
+// program lines), anything else in CP932, as Save writes it ("?" for what
+// CP932 lacks: the words of the line stay).
 void LineBytes(QStringView text, std::string& line) {
   line.resize(static_cast<std::size_t>(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     if (c >= 0x80) {
-      line = jv::Cp932FromQString(text.toString()).value_or(std::string());
+      std::size_t replaced = 0;
+      line = jv::Cp932FromQStringReplacing(text.toString(), replaced);
       return;
     }
     line[static_cast<std::size_t>(i)] = static_cast<char>(c);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/text/cp932_qt.h"
 
@@ -111,18 +113,60 @@ std::optional<std::string> Cp932FromUtf8(std::string_view utf8) {
 }
 
 std::string Cp932FromUtf8Replacing(std::string_view utf8) {
+  size_t replaced = 0;
+  return Cp932FromUtf8Replacing(utf8, replaced);
+}
+
+std::string Cp932FromUtf8Replacing(std::string_view utf8, size_t& replaced) {
   std::string out;
   out.reserve(utf8.size());
-  Encoder().Run(utf8, out, [](std::string& o, const unsigned char* b, size_t left, size_t& skip) {
+  Encoder().Run(utf8, out, [&replaced](std::string& o, const unsigned char* b, size_t left, size_t& skip) {
     // A lead byte and its continuation bytes stand for one character.
     const size_t n = *b >= 0xF0 ? 4 : *b >= 0xE0 ? 3 : *b >= 0xC0 ? 2 : 1;
     skip = 1;
     while (skip < std::min(n, left) && (b[skip] & 0xC0) == 0x80) ++skip;
     o += '?';
+    ++replaced;
     return true;
   });
   return out;
 }
+
+std::string Cp932Repaired(std::string_view cp932, size_t& replaced) {
+  if (std::all_of(cp932.begin(), cp932.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(cp932);
+  // Where the decoder stops, and how far each sequence it cannot read goes:
+  // a lead byte takes the byte after it along unless that is ASCII, which
+  // stays as the letter or digit of a word it may be.
+  std::vector<std::pair<size_t, size_t>> bad;
+  std::string decoded;
+  Decoder().Run(cp932, decoded, [&](std::string&, const unsigned char* b, size_t left, size_t& skip) {
+    skip = (IsCp932LeadByte(*b) && left >= 2 && b[1] >= 0x80) ? 2 : 1;
+    bad.emplace_back(static_cast<size_t>(reinterpret_cast<const char*>(b) - cp932.data()), skip);
+    return true;
+  });
+  if (bad.empty()) return std::string(cp932);
+  std::string out;
+  out.reserve(cp932.size());
+  size_t at = 0;
+  for (const auto& [offset, length] : bad) {
+    out.append(cp932, at, offset - at);
+    out += '?';
+    at = offset + length;
+  }
+  out.append(cp932, at);
+  replaced += bad.size();
+  return out;
+}
+
+bool IsCp932Text(std::string_view bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return true;
+  std::string decoded;
+  return Decoder().Run(bytes, decoded, [](std::string&, const unsigned char*, size_t, size_t&) { return false; });
+}
+
+bool IsUtf8Text(std::string_view bytes) { return IsUtf8(bytes); }
 
 std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
   std::string utf8;
@@ -193,6 +237,16 @@ QString QStringFromCp932(std::string_view cp932) {
 std::optional<std::string> Cp932FromQString(const QString& text) {
   QByteArray u = text.toUtf8();
   return Cp932FromUtf8(std::string_view(u.constData(), static_cast<size_t>(u.size())));
+}
+
+std::string Cp932FromQStringReplacing(const QString& text, size_t& replaced) {
+  // Most NC lines are ASCII, which is its own CP932.
+  if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+    const QByteArray ascii = text.toLatin1();
+    return std::string(ascii.constData(), static_cast<size_t>(ascii.size()));
+  }
+  const QByteArray u = text.toUtf8();
+  return Cp932FromUtf8Replacing(std::string_view(u.constData(), static_cast<size_t>(u.size())), replaced);
 }
 
 }  // namespace jv

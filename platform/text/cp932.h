@@ -19,6 +19,18 @@ std::optional<std::string> Cp932FromUtf8(std::string_view utf8);
 // Never fails: each character CP932 cannot hold, and each byte that is not
 // UTF-8, becomes "?".
 std::string Cp932FromUtf8Replacing(std::string_view utf8);
+// The same, adding the characters made "?" to `replaced`.
+std::string Cp932FromUtf8Replacing(std::string_view utf8, size_t& replaced);
+
+// The bytes as they stand but for each sequence CP932 does not decode,
+// which becomes "?" and adds one to `replaced`; an ASCII byte after a lead
+// byte that does not decode with it is kept.
+std::string Cp932Repaired(std::string_view cp932, size_t& replaced);
+
+// Whether every byte decodes as CP932.
+bool IsCp932Text(std::string_view bytes);
+// Whether the bytes are well-formed UTF-8.
+bool IsUtf8Text(std::string_view bytes);
 
 // `units` UTF-16LE code units; a lone surrogate and each character CP932
 // cannot hold become "?".

@@ -624,6 +624,10 @@ class Probe {
   void TypeIntoField(const probe::Action& a) {
     if (a.args.empty() || a.args[0].empty()) throw ScriptError("field wants NAME [TEXT]");
     auto* edit = MainForm->findChild<QLineEdit*>(QString::fromStdString(a.args[0]));
+    if (!edit) {
+      if (auto* memo = MainForm->findChild<QPlainTextEdit*>(QString::fromStdString(a.args[0])))
+        return TypeIntoMemo(memo, a.text);
+    }
     if (!edit) throw ScriptError("no line edit has the name " + a.args[0]);
     if (!edit->isEnabled()) throw ScriptError("the edit " + a.args[0] + " is closed");
     edit->setFocus();
@@ -634,6 +638,19 @@ class Probe {
       QApplication::sendEvent(edit, &press);
     }
     TypeKeyByKey(a.text, [edit] { return edit; });
+  }
+
+  // A text list (the CAM page's Header, ToolHeader, ToolFooter, Footer) as
+  // a user fills it: all it holds chosen, then a key event a character.
+  void TypeIntoMemo(QPlainTextEdit* memo, const std::string& text) {
+    memo->setFocus();
+    memo->selectAll();
+    if (text.empty()) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, 0, 0, 0, QString(), false, 1,
+                      KeyboardDevice());
+      QApplication::sendEvent(memo, &press);
+    }
+    TypeKeyByKey(text, [memo] { return memo; });
   }
 
   // The program's own event loop, until N hand-overs of later starts ended

@@ -651,6 +651,78 @@ TEST(LinuxCncEdgeWords, ReaderAndViewReadTheLargestWordsAlike) {
   }
 }
 
+// ---- NC text CP932 lacks ---------------------------------------------------------
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A program from another tool, in UTF-8, whose comments hold characters
+// CP932 lacks, one of them on a move: opened in the NC editor and saved
+// again, rs274 runs every move of it as it ran the file that was opened.
+TEST(LinuxCncNcText, SavedProgramMovesAsTheOneOpened) {
+  JV_REQUIRE_INPUT(std::filesystem::exists(kRs274), "LinuxCNC's rs274");
+  TempFolder temp("jv_linuxcnc_text");
+  const std::string utf8 =
+      "%\r\nO0001 (SAMPLE)\r\n(TOOL: \xC3\x98" "10 ENDMILL)\r\nG90 G54 G00 X0. Y0.\r\nG00 Z5.\r\n"
+      "G01 Z-1. F100\r\nG01 X50. Y0. F200 (\xC3\x98" "10 \xE2\x80\x93 ROUGH)\r\nG01 X50. Y30.\r\nG01 X0. Y30.\r\n"
+      "G01 X0. Y0.\r\nG00 Z50.\r\nM30\r\n%\r\n";
+  temp.Write("in.nc", utf8);
+  temp.Write("s.probe", "file " + temp.File("in.nc") + "\naction NcOpenButton\nfile " + temp.File("out.nc") +
+                            "\naction NcSaveAsButton\n");
+  const probe_test::ProbeOutput r = probe_test::Probe(Shell(temp.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> opened = Lines(utf8), saved = Lines(ReadBytes(temp / "out.nc"));
+  ASSERT_EQ(saved.size(), opened.size());
+  std::string failure;
+  const std::vector<Move> before = Rs274Moves(opened, temp / "before", failure);
+  ASSERT_EQ(failure, "");
+  const std::vector<Move> after = Rs274Moves(saved, temp / "after", failure);
+  ASSERT_EQ(failure, "");
+  ASSERT_EQ(before.size(), 8u) << "two rapids, the plunge, four sides and the retract";
+  EXPECT_EQ(Differences(after, before, 1e-9), "");
+}
+
+// Lines typed into the header and the tool header lists with characters
+// CP932 lacks: the program machining end makes holds them with "?", and
+// rs274 drills the hole it names, at every number of decimals.
+TEST(LinuxCncNcText, TypedListLinesStayInTheProgramAtEveryDecimals) {
+  JV_REQUIRE_INPUT(std::filesystem::exists(kRs274), "LinuxCNC's rs274");
+  TempFolder temp("jv_linuxcnc_lists");
+  for (int fp = 0; fp <= 3; ++fp) {
+    SCOPED_TRACE("FloatPoint=" + std::to_string(fp));
+    const std::filesystem::path folder = temp / std::to_string(fp);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", folder / "Lang",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(folder / "Jorvak.ini", std::ios::binary)
+        << "[CAM]\r\nDiameter=10\r\nS=1000\r\nF=200\r\nZF=100\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\nEZ=-5\r\n"
+           "Q=3\r\nFA=0\r\nFloatPoint=" << fp << "\r\nRout=1\r\n";
+    std::ofstream(folder / "s.probe", std::ios::binary)
+        << "field Header (\xE6\x9D\x90\xE6\x96\x99 \xC3\x98" "50 \xE2\x80\x93)\nfield ToolHeader M01 (\xC3\x98" "10)\n"
+           "command 0xB010\naction SetCamButton\ntype 10,10\nkey End\nanswer ok\naction MillStopButton\n";
+    const probe_test::ProbeOutput r = probe_test::Probe("--home " + Shell(folder.string() + "/") + " --nc " +
+                                                        Shell((folder / "out.nc").string()) + " " +
+                                                        Shell((folder / "s.probe").string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> program = Lines(ReadBytes(folder / "out.nc"));
+    std::string listing;
+    for (const std::string& line : program) listing += line + "\n";
+    ASSERT_GE(program.size(), 4u) << listing;
+    EXPECT_EQ(program[0], "(\x8D\xDE\x97\xBF ?50 ?)") << listing;
+    EXPECT_EQ(program[3], "M01 (?10)") << listing;
+    std::string failure;
+    const std::vector<Move> trace = Rs274Moves(program, folder / "rs274", failure);
+    ASSERT_EQ(failure, "") << listing;
+    const bool drilled = std::any_of(trace.begin(), trace.end(), [](const Move& m) {
+      return m.kind == nc_trace::kFeed && std::fabs(m.x - 10) < 1e-9 && std::fabs(m.y - 10) < 1e-9 &&
+             std::fabs(m.z + 5) < 1e-9;
+    });
+    EXPECT_TRUE(drilled) << listing;
+  }
+}
+
 // ---- the pocket's tool against its walls ------------------------------------------
 
 namespace walls {

@@ -9,6 +9,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -209,7 +211,8 @@ class CamPageTest : public MainWindowTest {
     MainWindowTest::SetUp();
     WriteTestLanguage(
         "(0900)T0900\r\n(0902)T0902\r\n(0908)T0908\r\n(B300)T0B300\r\n(B301)T0B301\r\n(B302)del \r\n"
-        "(B303)?\r\n(B304)T0B304\r\n(B305)T0B305\r\n(0301)T0301\r\n(0304)T0304\r\n");
+        "(B303)?\r\n(B304)T0B304\r\n(B305)T0B305\r\n(B30B)T0B30B \r\n(B30C)T0B30C \r\n(0301)T0301\r\n"
+        "(0304)T0304\r\n");
     CreateForms();
     ConnectDrawForm(*main_, *DrawForm);  // as the program hosts it: the stage grid behind the window
     DrawForm->CommandTable = kCamRows;
@@ -532,6 +535,146 @@ TEST_F(CamPageTest, MachiningEndWritesTheStagesInGridOrderAndEmptiesTheState) {
   EXPECT_EQ(main_->MillGrid->rowCount(), 1);
   EXPECT_EQ(Cell(main_->MillGrid, 0, 0), QString());
   EXPECT_EQ(main_->MainTab->currentIndex(), 2);
+}
+
+// Keys and clicks a user may give the stage list: none opens a cell. A key
+// typed into a row's number once made machining end write another stage
+// in its place, or leave it out.
+struct GridInput {
+  const char* name;
+  std::function<void(QTableWidget&)> give;
+};
+
+void PrintTo(const GridInput& g, std::ostream* os) { *os << g.name; }
+
+void GridKey(QTableWidget& grid, int key, const QString& text = QString()) {
+  // To the cell's editor when one opened, as the focus would take it.
+  QWidget* to = &grid;
+  for (QLineEdit* e : grid.findChildren<QLineEdit*>())
+    if (e->isVisible()) to = e;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(to, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(to, &release);
+}
+
+void DoubleClickFirstNumber(QTableWidget& grid) {
+  const QPoint at = grid.visualItemRect(grid.item(0, 0)).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, QPointF(at), grid.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &e);
+  }
+}
+
+class StageListInputTest : public CamPageTest, public testing::WithParamInterface<GridInput> {};
+
+TEST_P(StageListInputTest, ChangesNoRowAndMachiningEndWritesEveryStageInOrder) {
+  main_->show();
+  main_->MainTab->setCurrentIndex(1);
+  main_->Header->clear();
+  main_->Footer->clear();
+  // Two drillings as the machining commands list them.
+  for (int k : {0, 1}) {
+    DrawForm->AddStage();
+    DrawForm->AddStageLine("G81X" + std::to_string(10 + 30 * k) + ".");
+    DrawForm->AddStageRow("DRILL", 0, 0, 0, 0);
+  }
+  QTableWidget& grid = *main_->MillGrid;
+  grid.setCurrentCell(0, 0);
+  GetParam().give(grid);
+  GridKey(grid, Qt::Key_Return);
+  QApplication::processEvents();  // an open editor commits its text from the event loop
+  EXPECT_EQ(Column0(), (QStringList{"0", "1"}));
+
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->MillStopButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"", "G81X10.", "G81X40."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, StageListInputTest,
+    testing::Values(GridInput{"digit_of_the_other_stage", [](QTableWidget& g) { GridKey(g, Qt::Key_1, "1"); }},
+                    GridInput{"digit_of_no_stage", [](QTableWidget& g) { GridKey(g, Qt::Key_7, "7"); }},
+                    GridInput{"letter", [](QTableWidget& g) { GridKey(g, Qt::Key_X, "x"); }},
+                    GridInput{"edit_key_then_digit",
+                              [](QTableWidget& g) {
+                                GridKey(g, Qt::Key_F2);
+                                GridKey(g, Qt::Key_1, "1");
+                              }},
+                    GridInput{"double_click_then_digit",
+                              [](QTableWidget& g) {
+                                DoubleClickFirstNumber(g);
+                                GridKey(g, Qt::Key_1, "1");
+                              }}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A listed row whose stage cannot be found (the list damaged some other
+// way) stops machining end with the row's number: nothing is left out in
+// silence, and nothing is emptied.
+struct DamagedRow {
+  const char* name;
+  const char* firstRow;  // column 0 of row 1 of the rows 0, 1
+  const char* said;      // the row named
+};
+
+void PrintTo(const DamagedRow& d, std::ostream* os) { *os << d.name; }
+
+class DamagedStageRowTest : public CamPageTest, public testing::WithParamInterface<DamagedRow> {};
+
+TEST_P(DamagedStageRowTest, MachiningEndSaysSoAndKeepsEverything) {
+  Type("G90");
+  MakeStages({0, 1});
+  main_->MillGrid->item(0, 0)->setText(QString::fromLatin1(GetParam().firstRow));
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->MillStopButtonClick();
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text, std::string("T0B30C ") + GetParam().said);
+  EXPECT_EQ(ui_.messages[1].icon, jv::MessageIcon::Exclamation);
+  EXPECT_EQ(main_->SynEdit->toPlainText(), QStringLiteral("G90"));
+  EXPECT_EQ(jv::Cam().Stages.size(), 2u);
+  EXPECT_EQ(TagOf(main_->MillGrid), 2);
+  EXPECT_NE(main_->MainTab->currentIndex(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedStageRowTest,
+                         testing::Values(DamagedRow{"not_a_number", "x", "1"}, DamagedRow{"past_the_list", "7", "1"},
+                                         // the second row to name it is the one named
+                                         DamagedRow{"named_by_the_next_row_too", "1", "2"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(CamPageTest, MachiningEndMakesAnUntitledProgram) {
+  WriteFile("NC/a.nc", "%\r\nG91\r\n%\r\n");
+  ui_.fileNames.push_back((folder_ / "NC/a.nc").string());
+  main_->NcOpenButtonClick();
+  MakeStages({0});
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->MillStopButtonClick();
+  EXPECT_EQ(main_->NcFileName, "noname.nc");
+  main_->NcSaveButtonClick();
+  EXPECT_EQ(ReadFile("NC/a.nc"), "%\r\nG91\r\n%\r\n");
+  EXPECT_EQ(ReadFile("NC/noname.nc"), "\r\nG1X0\r\n");
+}
+
+// The program's lines reach the file, the NC view and the block numbers as
+// CP932: what CP932 lacks, wherever it comes from, is "?" and told once.
+TEST_F(CamPageTest, EditorLinesHoldNothingCp932Lacks) {
+  WriteFile("NC/u.nc", "%\r\nG01 X5. (\xC3\x98" "10)\r\n%\r\n");
+  ui_.fileNames.push_back((folder_ / "NC/u.nc").string());
+  main_->NcOpenButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "G01 X5. (?10)", "%"}));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, (folder_ / "NC/u.nc").string() + "\nT0B30B 1");
+
+  main_->SynEdit->appendPlainText(QString::fromUtf8("G01 Y5. (\xE2\x80\x93)"));
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text, "T0B30B 1");
+  ui_.answers.push_back(jv::MessageResult::Ok);
+  main_->SeqnNoButtonClick();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "N000G01 X5. (?10)", "%", "N001G01 Y5. (?)"}));
+  main_->SynEdit->undo();
+  EXPECT_EQ(EditorLines(), (QStringList{"%", "G01 X5. (?10)", "%", "G01 Y5. (?)"})) << "one undo takes the numbers";
 }
 
 TEST_F(CamPageTest, MachiningEndWithoutStagesOnlyInforms) {

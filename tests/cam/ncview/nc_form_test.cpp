@@ -329,4 +329,18 @@ TEST_F(NcFormTest, RotationStopsShortOfAQuarterTurn) {
   EXPECT_NEAR(form.View.Beta, -M_PI / 4, 1e-12);
 }
 
+// A line holding characters CP932 lacks (a program from another tool) is
+// read with "?" in their place: its move is drawn, by the whole-program
+// drawing and by single steps alike.
+TEST_F(NcFormTest, ALineWithCharactersCp932LacksKeepsItsMove) {
+  editor.setPlainText(QString::fromUtf8("G90G01X0.Y0.\nG01 X50. Y0. F200 (\xC3\x98" "10 \xE2\x80\x93 ROUGH)\n"
+                                        "G01 Y30. (\xE6\x9D\x90\xE6\x96\x99)"));
+  form.DrawProgram();
+  EXPECT_DOUBLE_EQ(form.Nc.State.X, 50);
+  EXPECT_DOUBLE_EQ(form.Nc.State.Y, 30);
+  for (int k = 0; k < 2; ++k) form.StepBlock();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_DOUBLE_EQ(shown[1].x, 50);
+}
+
 }  // namespace

@@ -1,0 +1,139 @@
+#include "platform/ui/cp932_plain_text.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "platform/text/cp932.h"
+#include "platform/text/cp932_qt.h"
+
+namespace jv {
+
+namespace {
+
+const char kKeeperName[] = "Cp932Keeper";
+
+// The characters of `text` (a document's, its paragraph separators
+// included) that CP932 lacks: where each starts and its length in UTF-16
+// units.
+std::vector<std::pair<qsizetype, qsizetype>> LackedCharacters(const QString& text) {
+  std::vector<std::pair<qsizetype, qsizetype>> lacked;
+  for (qsizetype start = 0; start <= text.size();) {
+    qsizetype end = text.indexOf(QChar::ParagraphSeparator, start);
+    if (end < 0) end = text.size();
+    // A whole paragraph at a time, as most hold nothing CP932 lacks.
+    if (!Cp932FromQString(text.mid(start, end - start))) {
+      for (qsizetype i = start; i < end;) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < end && text[i + 1].isLowSurrogate() ? 2 : 1;
+        if (!Cp932FromQString(text.mid(i, n))) lacked.emplace_back(i, n);
+        i += n;
+      }
+    }
+    start = end + 1;
+  }
+  return lacked;
+}
+
+// Watches the edit's document: each change notes where its new text lies,
+// and once the edit has told of the change, what CP932 lacks there is made
+// "?". The rest of the text holds nothing CP932 lacks already.
+class Cp932Keeper : public QObject {
+ public:
+  Cp932Keeper(QPlainTextEdit& edit, std::function<void(std::size_t)> told)
+      : QObject(&edit), edit_(edit), told_(std::move(told)) {
+    setObjectName(QString::fromLatin1(kKeeperName));
+    connect(edit.document(), &QTextDocument::contentsChange, this,
+            [this](int at, int, int added) { Note(at, added); });
+    connect(&edit, &QPlainTextEdit::textChanged, this, [this] { Keep(); });
+  }
+
+  bool paused = false;  // while lines known to be CP932 are put in
+
+ private:
+  void Note(int at, int added) {
+    if (paused || busy_ || added <= 0) return;
+    from_ = pending_ ? std::min(from_, at) : at;
+    to_ = pending_ ? std::max(to_, at + added) : at + added;
+    pending_ = true;
+  }
+
+  void Keep() {
+    if (!pending_ || busy_) return;
+    pending_ = false;
+    QTextDocument* document = edit_.document();
+    const int end = std::min(to_, document->characterCount() - 1);
+    if (from_ < 0 || from_ >= end) return;
+    QTextCursor cursor(document);
+    cursor.setPosition(from_);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    const auto lacked = LackedCharacters(cursor.selectedText());
+    if (lacked.empty()) return;
+    busy_ = true;
+    // Undone with the change that brought them.
+    cursor.joinPreviousEditBlock();
+    for (auto it = lacked.rbegin(); it != lacked.rend(); ++it) {
+      cursor.setPosition(from_ + static_cast<int>(it->first));
+      cursor.setPosition(from_ + static_cast<int>(it->first + it->second), QTextCursor::KeepAnchor);
+      cursor.insertText(QStringLiteral("?"));
+    }
+    cursor.endEditBlock();
+    busy_ = false;
+    if (told_) told_(lacked.size());
+  }
+
+  QPlainTextEdit& edit_;
+  std::function<void(std::size_t)> told_;
+  bool pending_ = false, busy_ = false;
+  int from_ = 0, to_ = 0;
+};
+
+Cp932Keeper* KeeperOf(QPlainTextEdit& edit) {
+  return static_cast<Cp932Keeper*>(
+      edit.findChild<QObject*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
+
+std::vector<std::string> Cp932Lines(const QPlainTextEdit& edit) {
+  std::vector<std::string> lines;
+  const QTextDocument* document = edit.document();
+  if (document->isEmpty()) return lines;
+  lines.reserve(static_cast<std::size_t>(document->blockCount()));
+  std::size_t replaced = 0;
+  for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+    lines.push_back(Cp932FromQStringReplacing(b.text(), replaced));
+  return lines;
+}
+
+std::size_t SetCp932Lines(QPlainTextEdit& edit, const std::vector<std::string>& lines) {
+  std::size_t replaced = 0;
+  QStringList text;
+  text.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) {
+    // Only what does not decode becomes U+FFFD, which CP932 cannot hold.
+    constexpr std::string_view kUndecoded = "\xEF\xBF\xBD";
+    std::string utf8 = Utf8FromCp932(line);
+    if (utf8.find(kUndecoded) != std::string::npos) {
+      utf8 = Utf8FromCp932(Cp932Repaired(line, replaced));
+      for (size_t at; (at = utf8.find(kUndecoded)) != std::string::npos;) utf8.replace(at, kUndecoded.size(), "?");
+    }
+    text << QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  }
+  Cp932Keeper* keeper = KeeperOf(edit);
+  if (keeper) keeper->paused = true;
+  edit.setPlainText(text.join(QLatin1Char('\n')));
+  if (keeper) keeper->paused = false;
+  return replaced;
+}
+
+void KeepToCp932(QPlainTextEdit& edit, std::function<void(std::size_t)> told) {
+  if (!KeeperOf(edit)) new Cp932Keeper(edit, std::move(told));
+}
+
+}  // namespace jv
