@@ -348,7 +348,15 @@ void NormalizeArcAngles(double& start, double& end) {
       end += kTwoPi;
     }
   }
-  if (std::fabs(start - end) > kTwoPi) start += kTwoPi;
+  // A span past a turn loses a turn; one past it by rounding alone (an end
+  // whole turns past the start, turned through a matrix) stays the whole
+  // turn it is rather than an arc of nothing.
+  if (std::fabs(start - end) > kTwoPi) {
+    if (end > start && WholeTurnsApart(end - start, kTwoPi))
+      start = end - kTwoPi;
+    else
+      start += kTwoPi;
+  }
 }
 
 bool ProjectsOnSegment(double x1, double y1, double x2, double y2, double px, double py) {

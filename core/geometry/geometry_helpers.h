@@ -62,7 +62,8 @@ int IntersectLineCircle(double x1, double y1, double x2, double y2, double cx, d
 int IntersectCircles(double cx1, double cy1, double r1, double cx2, double cy2, double r2,
                      double& ox1, double& oy1, double& ox2, double& oy2);
 // Brings an arc's angles into the order the arc records keep: end <= 2pi,
-// start >= -2pi and start <= end for spans up to one turn.
+// start >= -2pi and start <= end for spans up to one turn. A span a whole
+// turn to rounding stays a whole turn.
 void NormalizeArcAngles(double& start, double& end);
 bool ProjectsOnSegment(double x1, double y1, double x2, double y2, double px, double py);
 

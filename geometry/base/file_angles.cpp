@@ -30,13 +30,17 @@ ArcAngles ArcInOneTurn(double start, double end, double turn) {
     return {at, at};
   }
   const double s = AngleInTurn(start, turn), e = AngleInTurn(end, turn);
-  // Ends this close lie at one place of the turn: what parts them is the
-  // rounding of the whole turns taken off.
-  constexpr double kSamePlace = 1e-9;
-  const double apart = std::fabs(e - s);
-  if (apart <= kSamePlace * turn || apart >= (1 - kSamePlace) * turn) return {0, turn};
+  if (WholeTurnsApart(e - s, turn)) return {0, turn};
   if (e > s) return {s, e};
   return {s - turn, e};
+}
+
+bool WholeTurnsApart(double apart, double turn) {
+  // Ends this close lie at one place of the turn: what parts them is
+  // rounding, far below any angle a drawing means.
+  constexpr double kSamePlace = 1e-9;
+  const double rest = std::fmod(std::fabs(apart), turn);
+  return rest <= kSamePlace * turn || rest >= (1 - kSamePlace) * turn;
 }
 
 double TurnsAbove(double value, double limit, double turn) {

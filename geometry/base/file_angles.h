@@ -44,6 +44,13 @@ struct ArcAngles {
 };
 ArcAngles ArcInOneTurn(double start, double end, double turn);
 
+// Whether two angles `apart` apart (either sign) lie at one place of the
+// turn: a whole number of turns apart, to the rounding of the turns taken
+// off or of the arithmetic that made them. Every rule that brings an arc
+// into one turn asks this, so that an end whole turns past the start is a
+// whole turn wherever the arc lies.
+bool WholeTurnsApart(double apart, double turn);
+
 // The whole turns that `while (value > limit) value -= turn;` takes off,
 // counted in one step: 0 when `value` is at most `limit` (or NaN).
 double TurnsAbove(double value, double limit, double turn);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/geometry/geometry_helpers.h"
+#include "geometry/base/file_angles.h"
 
 namespace {
 
@@ -144,5 +145,11 @@ void CadNormalizeArcAngles(double& a1, double& a2) {
       a2 += jv::kTwoPi;
     }
   }
-  if (std::fabs(a1 - a2) > jv::kTwoPi) a1 += jv::kTwoPi;
+  // As the drawing's arcs: a span a whole turn to rounding stays whole.
+  if (std::fabs(a1 - a2) > jv::kTwoPi) {
+    if (a2 > a1 && WholeTurnsApart(a2 - a1, jv::kTwoPi))
+      a1 = a2 - jv::kTwoPi;
+    else
+      a1 += jv::kTwoPi;
+  }
 }

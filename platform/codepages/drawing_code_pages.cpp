@@ -49,8 +49,10 @@ CodeTable BuildTable(const char* iconv_name) {
     char* op = reinterpret_cast<char*>(out);
     size_t il = 1, ol = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    // A letter that a following mark may compose with (Hebrew in 1255) is
+    // held back until the conversion is flushed.
     if (iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 &&
-        sizeof out - ol == 2)
+        iconv(cd, nullptr, nullptr, &op, &ol) != static_cast<size_t>(-1) && sizeof out - ol == 2)
       t[b] = static_cast<char16_t>(out[0] | (out[1] << 8));
   }
   iconv_close(cd);
@@ -102,7 +104,11 @@ std::u16string SingleByteToUnicode(int CodePage, std::string_view S) {
 
 namespace {
 
+// Windows numbers the ISO 8859 parts 28591 (part 1) on; iconv knows them
+// by their ISO names.
 std::string IconvName(int CodePage) {
+  constexpr int kIso8859 = 28590;
+  if (CodePage > kIso8859 && CodePage <= kIso8859 + 16) return "ISO-8859-" + std::to_string(CodePage - kIso8859);
   return "CP" + std::to_string(CodePage > 0 ? CodePage : 932);
 }
 
@@ -202,7 +208,10 @@ std::u16string ConvertedToUnicode(int CodePage, std::string_view S) {
   char* ip = in.data();
   char* op = out.data();
   size_t il = in.size(), ol = out.size();
-  const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0;
+  // The code pages that compose (1255, 1258) hold the last letter back in
+  // case a mark follows: the flush gives it.
+  const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 &&
+                  iconv(cd, nullptr, nullptr, &op, &ol) != static_cast<size_t>(-1);
   if (!ok) return r;
   const size_t n = (out.size() - ol) / 2;
   r.resize(n);

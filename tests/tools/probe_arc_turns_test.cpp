@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <numbers>
 #include <ostream>
@@ -24,6 +26,7 @@
 #include "probe_runner.h"
 #include "probe_shapes.h"
 #include "temp_folder.h"
+#include "tests/import/dwg/readers/dwg12_fixture.h"
 
 // Named: the probe's test files are also built as one unit.
 namespace probe_arc_turns {
@@ -204,5 +207,143 @@ TEST(ArcTurns, DrawingFilesReadArcsOfManyTurnsAlike) {
     EXPECT_NEAR(whole.span, 360, 1e-3);
   }
 }
+
+// Ends whole turns apart are a whole turn wherever the arc lies, on every
+// road that reads an arc: the DXF roads, the CAD engine's roads on an R12
+// drawing and both JWW roads. About (175, 0) an ARC from 30 to 750 degrees
+// (arc_two_turns_entities_only.dxf), or to 390, came in through the CAD
+// engine as 30 to 30: turned through the walk's matrix its ends parted a
+// rounding past a turn, and the drawing's rule that takes a turn off a
+// span past one left nothing; about (0, 0) it held. The spans are ezdxf's
+// (0.18.1 `arc_angle_span_deg`), frozen.
+struct WholeTurnRow {
+  const char* name;
+  double x, y;        // the centre; radius 10
+  double start, end;  // degrees
+  double span;        // degrees
+};
+
+void PrintTo(const WholeTurnRow& row, std::ostream* os) { *os << row.name; }
+
+const WholeTurnRow kWholeTurns[] = {
+    {"two_turns_about_175", 175, 0, 30, 750, 360},
+    {"a_turn_about_150", 150, 0, 30, 390, 360},
+    {"two_turns_about_125", 125, 0, 30, 750, 360},
+    {"two_turns_about_minus_175", -175, 0, 30, 750, 360},
+    {"three_turns_about_200", 200, 0, 30, 1110, 360},
+    // These held.
+    {"two_turns_about_the_origin", 0, 0, 30, 750, 360},
+    {"two_turns_from_ten", 175, 100, 10, 730, 360},
+    // Short of a turn by a tenth of a degree: no whole turn.
+    {"short_of_a_turn", -150, 0, 30, 389.9, 359.9},
+};
+
+std::string WholeTurnsDxf() {
+  std::string entities;
+  for (const WholeTurnRow& row : kWholeTurns) {
+    char s[200];
+    std::snprintf(s, sizeof s, "0\nARC\n8\n0\n10\n%.17g\n20\n%.17g\n40\n10\n50\n%.17g\n51\n%.17g\n", row.x, row.y,
+                  row.start, row.end);
+    entities += s;
+  }
+  return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The same arcs in an R12 drawing: centre, radius, angles in radians.
+std::vector<std::uint8_t> WholeTurnsDwg() {
+  dwg12_fixture::R12File file;
+  for (const WholeTurnRow& row : kWholeTurns) {
+    dwg12_fixture::Dwg12Bytes f;
+    f.F64(row.x).F64(row.y).F64(10).F64(row.start * kPi / 180).F64(row.end * kPi / 180);
+    file.entities.push_back(dwg12_fixture::Record(8, 0, f));
+  }
+  return file.Build();
+}
+
+// JWW keeps the start and the angle swept.
+std::string WholeTurnsJww() {
+  JwwFile f;
+  f.b.u16(static_cast<uint16_t>(std::size(kWholeTurns)));
+  for (const WholeTurnRow& row : kWholeTurns)
+    f.Object("CDataEnko").f64(row.x).f64(row.y).f64(10).f64(row.start * kPi / 180).f64((row.end - row.start) * kPi / 180)
+        .f64(0).f64(1).u32(0);
+  return std::string(f.b.b.begin(), f.b.b.end());
+}
+
+enum class TurnRoad { DxfOpen, DxfDwgReadItem, DxfStart, DxfReadItem, DwgOpen, DwgReadItem, DwgStart, JwwOpen, JwwReadItem };
+struct TurnRoadRow {
+  const char* name;
+  TurnRoad road;
+};
+const TurnRoadRow kTurnRoads[] = {
+    {"dxf_open", TurnRoad::DxfOpen},       {"dxf_dwg_read_item", TurnRoad::DxfDwgReadItem},
+    {"dxf_start", TurnRoad::DxfStart},     {"dxf_read_item", TurnRoad::DxfReadItem},
+    {"r12_open", TurnRoad::DwgOpen},       {"r12_dwg_read_item", TurnRoad::DwgReadItem},
+    {"r12_start", TurnRoad::DwgStart},     {"jww_open", TurnRoad::JwwOpen},
+    {"jww_read_item", TurnRoad::JwwReadItem},
+};
+
+// One probe run per road, shared by the rows.
+const ProbeOutput& WholeTurnsOn(TurnRoad road) {
+  static TempFolder temp("jv_probe_whole_turns");
+  static const OpenDrawing open(temp);
+  static std::map<TurnRoad, ProbeOutput> runs;
+  auto [at, fresh] = runs.try_emplace(road);
+  if (!fresh) return at->second;
+  if (runs.size() == 1) {
+    temp.Write("arcs.dxf", WholeTurnsDxf());
+    const std::vector<std::uint8_t> dwg = WholeTurnsDwg();
+    temp.Write("arcs.dwg", std::string(dwg.begin(), dwg.end()));
+    temp.Write("arcs.jww", WholeTurnsJww());
+  }
+  const std::string dxf = temp.File("arcs.dxf"), dwg = temp.File("arcs.dwg"), jww = temp.File("arcs.jww");
+  switch (road) {
+    case TurnRoad::DxfOpen: at->second = ReadBy(Way::Open, open, dxf); break;
+    case TurnRoad::DxfDwgReadItem: at->second = ReadBy(Way::DwgReadItem, open, dxf); break;
+    case TurnRoad::DxfStart: at->second = ReadBy(Way::Start, open, dxf); break;
+    case TurnRoad::DxfReadItem: at->second = ReadBy(Way::DxfReadItem, open, dxf); break;
+    case TurnRoad::DwgOpen: at->second = ReadBy(Way::Open, open, dwg); break;
+    case TurnRoad::DwgReadItem: at->second = ReadBy(Way::DwgReadItem, open, dwg); break;
+    case TurnRoad::DwgStart: at->second = ReadBy(Way::Start, open, dwg); break;
+    case TurnRoad::JwwOpen: at->second = open.Read(jww, Road::Open); break;
+    case TurnRoad::JwwReadItem: at->second = open.Read(jww, Road::JwwReadItem); break;
+  }
+  return at->second;
+}
+
+class WholeTurns : public testing::TestWithParam<WholeTurnRow> {};
+
+TEST_P(WholeTurns, EveryRoadTakesEndsWholeTurnsApartAsAWholeTurn) {
+  const WholeTurnRow& row = GetParam();
+  size_t k = 0;
+  while (kWholeTurns[k].name != std::string(row.name)) ++k;
+  for (const TurnRoadRow& road : kTurnRoads) {
+    SCOPED_TRACE(road.name);
+    const ProbeOutput& r = WholeTurnsOn(road.road);
+    ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out.substr(0, 3000);
+    std::vector<std::string> arcs;
+    for (const std::string& line : LinesStartingWith(r.out, "element "))
+      if (line.find(" type=3 ") != std::string::npos) arcs.push_back(line);
+    ASSERT_EQ(arcs.size(), std::size(kWholeTurns)) << r.out.substr(0, 3000);
+    // A JWW drawing lands centred on its paper: its arcs are told apart by
+    // their order; the others by their centres.
+    std::string arc = arcs[k];
+    const bool jww = road.road == TurnRoad::JwwOpen || road.road == TurnRoad::JwwReadItem;
+    if (!jww) {
+      arc.clear();
+      for (const std::string& line : arcs)
+        if (std::fabs(Geom(line).at(0) - row.x) < 1e-6 && std::fabs(Geom(line).at(1) - row.y) < 1e-6) arc = line;
+      ASSERT_FALSE(arc.empty()) << r.out.substr(0, 3000);
+    }
+    const std::vector<double> g = Geom(arc);
+    EXPECT_NEAR(g.at(2), 10, 1e-9) << arc;
+    // The dump gives six decimals of a radian.
+    EXPECT_NEAR((g.at(4) - g.at(3)) * 180 / kPi, row.span, 1e-3) << arc;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, WholeTurns, testing::ValuesIn(kWholeTurns),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace probe_arc_turns

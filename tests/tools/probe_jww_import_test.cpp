@@ -160,6 +160,27 @@ std::string Loop() {
   return std::string(f.b.b.begin(), f.b.b.end());
 }
 
+// Blocks that hold each other, met from the middle of the ring (1 holds
+// 2, 2 holds 3, 3 holds 2): the three lines come in, the reference that
+// closes the ring is left out.
+std::string Ring() {
+  JwwFile f;
+  f.b.u16(2);
+  f.Line(0, 0, 1, 0);
+  f.Reference(1, 0, 0, 1, 0);
+  f.b.u16(3);
+  f.Definition(1, 2);
+  f.Line(0, 5, 1, 5);
+  f.Reference(2, 10, 0, 1, 0);
+  f.Definition(2, 2);
+  f.Line(0, 5, 1, 5);
+  f.Reference(3, 0, 10, 1, 0);
+  f.Definition(3, 2);
+  f.Line(0, 5, 1, 5);
+  f.Reference(2, 5, 5, 1, 0);
+  return std::string(f.b.b.begin(), f.b.b.end());
+}
+
 // 1001 references of a block of 1000 lines.
 std::string TooManyCopies() {
   JwwFile f;
@@ -177,6 +198,7 @@ std::string TooManyCopies() {
 const SaidRow kSaid[] = {
     {"reference_of_no_block", Dangling, 1, 1, kDamagedPart},
     {"block_inside_itself", Loop, 2, 2, kDamagedPart},
+    {"ring_met_from_its_middle", Ring, 4, 4, kDamagedPart},
     {"copies_past_the_bound", TooManyCopies, 990'000, 1'000'001, kTooManyCopies},
 };
 

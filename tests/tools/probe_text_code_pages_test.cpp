@@ -3,7 +3,8 @@
 // read $DWGCODEPAGE (or UTF-8 from AC1021 on) the same way, keep the text as
 // Shift-JIS with "?" for what it lacks, and say how many characters they
 // replaced. The DXF-read item once read every text as Shift-JIS: "Ø45 café
-// 25°C" of ANSI_1252 came in as "ﾘ45 caf�25ｰC", the space after é swallowed.
+// 25°C" of ANSI_1252 came in as "ﾘ45 caf�25ｰC", the space after é swallowed;
+// every road lost the last letter of an ANSI_1258 text.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -47,6 +48,13 @@ const CodePageRow kRows[] = {
      {"\xC3\x98" "45 caf\xC3\xA9 25\xC2\xB0" "C"}, {"?45 caf? 25°C"}, 2},
     // Shift-JIS holds the Cyrillic letters: nothing replaced.
     {"ansi_1251", "9\n$DWGCODEPAGE\n3\nANSI_1251\n", "AC1015", {"\xCF\xF0\xE8\xE2\xE5\xF2"}, {"Привет"}, 0},
+    // The texts of cp1258_plain.dxf of the cases: 1258 holds each letter
+    // back until the next byte, and the last one of each text was lost
+    // ("ABC ? DE"). A mark after a letter makes one character with it.
+    {"ansi_1258", "9\n$DWGCODEPAGE\n3\nANSI_1258\n", "AC1009",
+     {"C\xE0 ph\xEA", "ABC \xE0 DEF", "Ti\xEA\xEC" "ng"}, {"C? ph?", "ABC ? DEF", "Ti?ng"}, 4},
+    // An ISO 8859 part was read as Shift-JIS.
+    {"iso_8859_1", "9\n$DWGCODEPAGE\n3\nISO8859-1\n", "AC1015", {"caf\xE9 25\xB0" "C"}, {"caf? 25°C"}, 1},
     // No code page named: the system's, Shift-JIS, as it stands.
     {"shift_jis_unnamed", "", "AC1015", {"\x90\xa1\x96\x40 50"}, {"寸法 50"}, 0},
 };

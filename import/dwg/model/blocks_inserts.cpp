@@ -200,14 +200,29 @@ void TcdDXFInsert::Resolve(TcdDXFConverter* Converter) {
   Loaded(Converter);
 }
 
+void TcdDXFInsert::PlaceAt(const TFPoint& At) {
+  InitializeMatrix();
+  // The map every road that places blocks builds.
+  TFPoint axes[3];
+  DoNewAutoCADAxes(Extrusion, axes[0], axes[1], axes[2]);
+  Matrix = FromSpaceMap(jv::InsertPlacement(ToSpaceMap(Matrix), Coords(Block->BasePoint).v, Coords(Scale).v, Angle,
+                                            AxisRows(axes).v, Coords(At).v));
+}
+
 void TcdDXFInsert::Loaded(TcdDXFConverter* Converter) {
   this->Converter = Converter;
   Box = BadRect();
   if (Block) {
-    // The block inserts itself: this insert adds nothing to it, and waits
-    // for nothing either.
+    // The block is being loaded further in (blocks that insert each other,
+    // met from the middle of the ring): this insert adds nothing to its
+    // box and waits for nothing, but it is placed all the same, for what
+    // it places when it is reached from another side. Its point stays as
+    // read, for a load of its own.
     if (Block->BeingLoaded()) {
       PendingConverter = nullptr;
+      TFPoint at = Point;
+      if (IsExtruded(Extrusion)) DoExtrusion(at, Extrusion);
+      PlaceAt(at);
       return;
     }
     if (!Block->IsLoaded) Block->Loaded(Converter);
@@ -219,12 +234,7 @@ void TcdDXFInsert::Loaded(TcdDXFConverter* Converter) {
     Converter->XRefs.push_back(Block->Xref);
   Box = Block->Box;
   if (IsExtruded(Extrusion)) DoExtrusion(Point, Extrusion);
-  InitializeMatrix();
-  // The map every road that places blocks builds.
-  TFPoint axes[3];
-  DoNewAutoCADAxes(Extrusion, axes[0], axes[1], axes[2]);
-  Matrix = FromSpaceMap(jv::InsertPlacement(ToSpaceMap(Matrix), Coords(Block->BasePoint).v, Coords(Scale).v, Angle,
-                                            AxisRows(axes).v, Coords(Point).v));
+  PlaceAt(Point);
   if (!Block->Entities.empty() && !IsBadRect(Box)) {
     TransRectCorners(Box, Matrix);
     if (Columns > 1 || Rows > 1) {
@@ -276,8 +286,6 @@ void TcdDXFInsert::Invoke(TcdDXFConverter* Conv, TcdCADEntityProc Proc, void* Da
   switch (damaged ? Refusal::Damaged : ExpansionRefused(Block, params.Insert)) {
     case Refusal::None: break;
     case Refusal::Cycle:
-      Invoking = 0;
-      return;
     case Refusal::Damaged:
     case Refusal::TooDeep:
       // Handed over unexpanded, so that the walk names it as left out.

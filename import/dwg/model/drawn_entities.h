@@ -410,6 +410,9 @@ class TcdDXFInsert : public TcdDXFCustomVertex {
  private:
   // The offset of the copy in that column and row, in the level above.
   TFPoint CellOffset(int32_t Column, int32_t Row) const;
+  // The matrix that carries the block's entities to `At`, the insertion
+  // point in the level above.
+  void PlaceAt(const TFPoint& At);
 
   std::unique_ptr<TFMatrix4x3> own_attrib_matrix_;
 };

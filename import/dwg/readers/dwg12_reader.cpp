@@ -699,29 +699,71 @@ void Tdwg12Reader::ReadData(Record& R) {
       if (e.Flags > 63) e.StartWidth = e.EndWidth = 0;
       break;
     }
-    case 23: {
-      auto& e = static_cast<TcdDXFDimension&>(*R.entity);
-      int opt = o;
-      // The first versions keep every point of a dimension in 2D.
-      const bool threeD = version != 0;
-      FindBlock(e);
-      ReadPoint(threeD, z);
-      ReadPoint(false, z);
-      if (opt & 1) {
-        e.Point = ReadPoint(false, z);
-        if (version < 3) opt &= ~1;
-      }
-      if ((opt & 3) == 2) e.DimFlags = static_cast<std::uint8_t>(ReadByte());
-      if (opt & 4) ReadString();
-      for (int bit : {8, 0x10, 0x20, 0x40})
-        if (opt & bit) ReadPoint(threeD, z);
-      for (int bit = 0x80; bit <= 0x800; bit <<= 1)
-        if (opt & bit) ReadDouble();
-      if (opt & 0x4000) e.Extrusion = ReadPoint(true, 0);
-      break;
-    }
+    case 23: ReadDimension(R); break;
     default: break;
   }
+}
+
+namespace {
+
+// The fields of a dimension announced by bits 0x08-0x800 of its options,
+// each kind its own, in the order the record holds them: the extension
+// lines' points (13, 14, bits 0x08 and 0x10), the vertex or the point on
+// the curve (15, 0x20), the arc's point (16, 0x40), the leader's length
+// (40, 0x80), the rotation (50, 0x100), the horizontal direction (51,
+// 0x200), the extension lines' slant (52, 0x400) and the text's rotation
+// (53, 0x800). A kind no drawing has reads every field announced.
+constexpr int kDimFields[8][10] = {
+    {0x08, 0x10, 0x100, 0x200, 0x400, 0x800},                     // rotated, horizontal, vertical
+    {0x08, 0x10, 0x200, 0x400, 0x800},                            // aligned
+    {0x08, 0x10, 0x20, 0x40, 0x200, 0x800},                       // angular
+    {0x20, 0x80, 0x200, 0x800},                                   // diameter
+    {0x20, 0x80, 0x200, 0x800},                                   // radius
+    {0x08, 0x10, 0x20, 0x200, 0x800},                             // angular by three points
+    {0x08, 0x10, 0x200, 0x800},                                   // ordinate
+    {0x08, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x400, 0x800},  // none of these
+};
+
+}  // namespace
+
+void Tdwg12Reader::ReadDimension(Record& R) {
+  auto& e = static_cast<TcdDXFDimension&>(*R.entity);
+  const int o = R.options;
+  const double z = R.elevation;
+  // The first versions keep every point of a dimension in 2D; from AC1004
+  // on the points in world coordinates (10, 13-15) are 3D, those in the
+  // entity's plane (11, 12, 16) 2D.
+  const bool threeD = version != 0;
+  FindBlock(e);
+  ReadPoint(threeD, z);
+  ReadPoint(false, z);
+  // A baseline or continued dimension has both the clone point and the
+  // kind.
+  if (o & 1) e.Point = ReadPoint(false, z);
+  if (o & 2) e.DimFlags = static_cast<std::uint8_t>(ReadByte());
+  // The fields not kept are stepped over. One that runs past the record
+  // (AC1009 ends it with a check sum) leaves the dimension whole, unless a
+  // field kept lies after it.
+  const std::size_t end = limit_ - std::min<std::size_t>(limit_, version == 3 ? 2 : 0);
+  bool fits = true;
+  const auto skip = [&](std::size_t n) {
+    fits = fits && pos_ <= end && n <= end - pos_;
+    if (fits) pos_ += n;
+  };
+  if (o & 4) {
+    skip(2);  // the text's length, then the text
+    if (fits) skip(static_cast<std::size_t>(file_[pos_ - 2] | (file_[pos_ - 1] << 8)));
+  }
+  const std::size_t point = threeD ? 24 : 16;
+  for (const int bit : kDimFields[e.DimFlags & 7]) {
+    if (bit == 0) break;
+    if (o & bit) skip(bit <= 0x20 ? point : bit == 0x40 ? 16 : 8);
+  }
+  if (o & 0x4000) {
+    if (!fits) throw EdwgError("Stream read error");
+    e.Extrusion = ReadPoint(true, 0);
+  }
+  if (o & 0x8000) skip(2);  // the dimension style
 }
 
 }  // namespace jv::dwg

@@ -105,6 +105,7 @@ class Tdwg12Reader : public TdwgReader {
   bool JumpTarget(std::int64_t Position, std::int64_t Start, std::int64_t End, std::int64_t& To,
                   std::int64_t& ToEnd) const;
   void ReadData(Record& R);
+  void ReadDimension(Record& R);
   TcdDXFEntity* GetOwner(Record& R);
   // A record that held a double no drawing has; true when its entity is
   // left out.

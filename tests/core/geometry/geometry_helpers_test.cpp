@@ -224,6 +224,11 @@ const ArcAngleCase kArcAngleCases[] = {
     {"end_past_full_turn", 7.0, 8.0, 7.0 - 2 * kPi, 8.0 - 2 * kPi},
     {"start_below_minus_turn", -7.0, -6.5, -7.0 + 2 * kPi, -6.5 + 2 * kPi},
     {"full_circle_kept", 0.0, 2 * kPi, 0.0, 2 * kPi},
+    // An arc from 30 to 750 degrees about (175, 0), turned through the
+    // walk's matrix: a turn and a rounding apart. It became 30 to 30.
+    {"whole_turn_past_by_rounding", -5.759586531581287, 0.5235987755983, 0.5235987755983 - 2 * kPi,
+     0.5235987755983},
+    {"past_a_turn_loses_a_turn", -6.0, 1.0, -6.0 + 2 * kPi, 1.0},
 };
 INSTANTIATE_TEST_SUITE_P(Arcs, NormalizeArcAnglesTest, testing::ValuesIn(kArcAngleCases),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -107,6 +107,20 @@ const ArcRow kArcs[] = {
 INSTANTIATE_TEST_SUITE_P(Arcs, ArcTurn, testing::ValuesIn(kArcs),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Whole turns apart to the rounding of a double, either sign; the rule
+// every normalising of arcs shares.
+TEST(WholeTurnsApart, TakesWholeTurnsToRoundingOnly) {
+  EXPECT_TRUE(WholeTurnsApart(0, 360));
+  EXPECT_TRUE(WholeTurnsApart(720, 360));
+  EXPECT_TRUE(WholeTurnsApart(-360, 360));
+  EXPECT_TRUE(WholeTurnsApart(720 + 1e-10, 360));
+  EXPECT_TRUE(WholeTurnsApart(kTurnRad + 4e-16, kTurnRad));
+  EXPECT_TRUE(WholeTurnsApart(2 * kTurnRad - 4e-16, kTurnRad));
+  EXPECT_FALSE(WholeTurnsApart(719.99, 360));
+  EXPECT_FALSE(WholeTurnsApart(1e-3, 360));
+  EXPECT_FALSE(WholeTurnsApart(std::nan(""), 360));
+}
+
 TEST(FileScale, FiniteAndBoundedScalesAreTaken) {
   EXPECT_TRUE(IsFileScale(1));
   EXPECT_TRUE(IsFileScale(-2.5));

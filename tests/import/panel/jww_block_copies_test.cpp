@@ -110,6 +110,24 @@ TEST(JwwImport, ADefinitionCopiesOnlyItsOwnEntries) {
   EXPECT_TRUE(s.LeftOut.empty());
 }
 
+// Definitions that hold each other, met from the middle of the ring (1
+// holds 2, 2 holds 3, 3 holds 2 again): each copy lies where the chain of
+// references places it, and only the reference that closes the ring is
+// left out and counted.
+TEST(JwwImport, ARingIsPlacedUpToTheReferenceThatClosesIt) {
+  TJwwDrawing d;
+  Define(d, 1, {Sen(0, 0, 1, 0), Ref(2, 10, 0)});
+  Define(d, 2, {Sen(0, 0, 1, 0), Ref(3, 0, 10)});
+  Define(d, 3, {Sen(0, 0, 1, 0), Ref(2, 5, 5)});
+  d.JWWBlock.push_back(Ref(1, 0, 0));
+  TPanelStore s;
+  ImportJww(s, d);
+  ExpectRecords(ReadRecords(s), {{TEntitie::etLine, {0, 0, 1, 0}},
+                                 {TEntitie::etLine, {10, 0, 11, 0}},
+                                 {TEntitie::etLine, {10, 10, 11, 10}}});
+  EXPECT_EQ(s.LeftOut, (std::map<std::string, int>{{"BLOCK", 1}}));
+}
+
 struct RefusalRow {
   const char* name;
   std::function<void(TJwwDrawing&)> build;

@@ -92,6 +92,9 @@ TEST(PanelGeometry, ArcAnglesNormalise) {
   CadNormalizeArcAngles(a1, a2);
   EXPECT_NEAR(a1, -1, 1e-12);
   EXPECT_NEAR(a2, -8 + 2 * kPi, 1e-12);
+  a1 = -5.759586531581287, a2 = 0.5235987755983;  // a whole turn and a rounding: still whole
+  CadNormalizeArcAngles(a1, a2);
+  EXPECT_NEAR(a2 - a1, 2 * kPi, 1e-12);
 }
 
 TEST(FullWidthText, AsciiBlankAndKatakanaBecomeFullWidth) {

@@ -65,4 +65,65 @@ const TextRow kTexts[] = {
 INSTANTIATE_TEST_SUITE_P(Texts, CodePageText, testing::ValuesIn(kTexts),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Each code page a drawing can name keeps a text's last letter. The code
+// pages that compose (1258, and 1255 by iconv) hold a letter back in case a
+// mark follows it: the last one was lost, "ABC à DEF" of 1258 read as
+// "ABC à DE".
+struct LastLetterRow {
+  const char* name;
+  int codePage;
+  std::string bytes;
+  std::u16string unicode;
+};
+
+void PrintTo(const LastLetterRow& row, std::ostream* os) { *os << row.name; }
+
+class CodePageLastLetter : public testing::TestWithParam<LastLetterRow> {};
+
+TEST_P(CodePageLastLetter, IsKept) {
+  const LastLetterRow& row = GetParam();
+  EXPECT_EQ(jv::CodePageToUnicode(row.codePage, row.bytes), row.unicode);
+  // The DXF-read item's way to CP932 and the CAD engine's (UTF-16 first)
+  // give the same text and count alike.
+  size_t replaced = 0, replacedByWay = 0;
+  EXPECT_EQ(jv::Cp932FromCodePage(row.codePage, row.bytes, replaced),
+            jv::UnicodeToCodePage(932, row.unicode, &replacedByWay));
+  EXPECT_EQ(replaced, replacedByWay);
+}
+
+const LastLetterRow kLastLetters[] = {
+    {"thai_874", 874, "\xE4\xB7\xC2", u"\u0E44\u0E17\u0E22"},
+    {"central_european_1250", 1250, "\xA3\xF3" "d\x9F", u"\u0141\u00F3d\u017A"},
+    {"cyrillic_1251", 1251, "\xCF\xF0\xE8\xE2\xE5\xF2", u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+    {"western_1252", 1252, "caf\xE9", u"caf\u00E9"},
+    {"western_ending_in_ascii_1252", 1252, "Z\xFCrich", u"Z\u00FCrich"},
+    {"greek_1253", 1253, "\xC1\xE8\xDE\xED\xE1", u"\u0391\u03B8\u03AE\u03BD\u03B1"},
+    {"turkish_1254", 1254, "A\xF0" "a\xE7", u"A\u011Fa\u00E7"},
+    // Hebrew letters take points after them; the table gives each byte.
+    {"hebrew_1255", 1255, "\xF9\xEC\xE5\xED", u"\u05E9\u05DC\u05D5\u05DD"},
+    {"hebrew_ending_in_a_point_1255", 1255, "\xF9\xD1", u"\u05E9\u05C1"},
+    {"arabic_1256", 1256, "\xD3\xE1\xC7\xE3", u"\u0633\u0644\u0627\u0645"},
+    {"baltic_1257", 1257, "R\xEEga", u"R\u012Bga"},
+    // cp1258_plain.dxf of the cases.
+    {"vietnamese_ending_in_a_letter_1258", 1258, "ABC \xE0 DEF", u"ABC \u00E0 DEF"},
+    {"vietnamese_ending_in_a_vowel_1258", 1258, "C\xE0 ph\xEA", u"C\u00E0 ph\u00EA"},
+    // A mark composes with the letter before it.
+    {"vietnamese_ending_in_a_mark_1258", 1258, "Ti\xEA\xEC", u"Ti\u1EBF"},
+    {"japanese_932", 932, "\x90\xA1\x96@", u"\u5BF8\u6CD5"},
+    {"chinese_936", 936, "\xD6\xD0\xCE\xC4", u"\u4E2D\u6587"},
+    {"korean_949", 949, "\xC7\xD1\xB1\xB9", u"\uD55C\uAD6D"},
+    {"chinese_950", 950, "\xA4\xA4\xA4\xE5", u"\u4E2D\u6587"},
+    {"dos_437", 437, "Gr\x94\xE1" "e", u"Gr\u00F6\u00DFe"},
+    {"dos_850", 850, "\xA5" "and\xA3", u"\u00D1and\u00FA"},
+    {"dos_866", 866, "\x8C\xA8\xE0", u"\u041C\u0438\u0440"},
+    // ISO 8859 parts by their Windows numbers; they were read as CP932.
+    {"iso_8859_1", 28591, "caf\xE9", u"caf\u00E9"},
+    {"iso_8859_2", 28592, "\xA3\xF3" "d\xBC", u"\u0141\u00F3d\u017A"},
+    {"iso_8859_5", 28595, "\xBC\xD8\xE0", u"\u041C\u0438\u0440"},
+    {"iso_8859_7", 28597, "\xC1\xE8\xDE\xED\xE1", u"\u0391\u03B8\u03AE\u03BD\u03B1"},
+    {"iso_8859_15", 28605, "c\xBDur", u"c\u0153ur"},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, CodePageLastLetter, testing::ValuesIn(kLastLetters),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -287,8 +287,10 @@ TEST(Cycles, ABlockInsertingItselfLoadsMeasuresAndWalksOnce) {
     TcdCADIterate p;
     Walk w = RunWalk(conv, p);
     EXPECT_EQ(w.CountOf(line), 1);
-    EXPECT_EQ(w.CountOf(inner), 0);
-    EXPECT_EQ(w.visits.size(), 1u);
+    // The insert that closes the ring is handed over once, unexpanded, so
+    // that the walk names it as left out.
+    EXPECT_EQ(w.CountOf(inner), 1);
+    EXPECT_EQ(w.visits.size(), 2u);
   }
 }
 
@@ -319,7 +321,9 @@ TEST(Cycles, TwoBlocksInsertingEachOtherWalkEachLineOnce) {
     EXPECT_EQ(w.CountOf(line_a), 1);
     EXPECT_EQ(w.CountOf(line_b), 1);
     EXPECT_FALSE(IsBadRect(top->GetBox()));
-    EXPECT_EQ(w.CountOf(a_to_b) + w.CountOf(b_to_a), 0);
+    // B's insert of A closes the ring: handed over once, unexpanded.
+    EXPECT_EQ(w.CountOf(a_to_b), 0);
+    EXPECT_EQ(w.CountOf(b_to_a), 1);
   }
 }
 

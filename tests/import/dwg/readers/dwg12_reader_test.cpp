@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -329,5 +330,120 @@ INSTANTIATE_TEST_SUITE_P(
                                {{0, 0, 0}, {1, 1, 5}, {2, 2, 5}, {3, 3, 5}}},
                     OldFaceRow{"ThreeD", {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}}),
     [](const testing::TestParamInfo<OldFaceRow>& i) { return std::string(i.param.name); });
+
+// Dimensions of every kind with every optional field, as AC1009 writes
+// them: the block index, the definition point (3-D) and the text's middle
+// (2-D); then, as the options announce them, the clone point (2-D, bit 1),
+// the kind (bit 2), the text (bit 4), the kind's own points and reals in
+// its own order (13, 14, 15 3-D, 16 2-D; 40, 50, 51, 52, 53), the
+// extrusion (bit 0x4000) and the dimension style (a word, bit 0x8000). A
+// dimension with both the clone point and the kind read the one without
+// the other, and a point read past the record left two of fifteen out of
+// a real R11 drawing, said to be damaged.
+Dwg12Bytes P3(double x, double y, double z) { return Dwg12Bytes().F64(x).F64(y).F64(z); }
+Dwg12Bytes Reals(std::initializer_list<double> values) {
+  Dwg12Bytes f;
+  for (double v : values) f.F64(v);
+  return f;
+}
+Dwg12Bytes InOrder(std::initializer_list<Dwg12Bytes> parts) {
+  Dwg12Bytes f;
+  for (const Dwg12Bytes& p : parts) f.b.insert(f.b.end(), p.b.begin(), p.b.end());
+  return f;
+}
+
+// What every kind begins with after the block index: the definition point
+// (1, 2, 3), the text's middle (4, 5), the clone point (7, 8), the kind
+// byte and the text "T".
+Dwg12Bytes Lead(int kind) { return InOrder({P3(1, 2, 3), Point(4, 5), Point(7, 8), Dwg12Bytes().U8(kind).Str("T")}); }
+// The extrusion (0, 0, -1) and the dimension style 0.
+const Dwg12Bytes kEnd = InOrder({P3(0, 0, -1), Dwg12Bytes().U16(0)});
+constexpr int kCommon = 1 | 2 | 4 | 0x4000 | 0x8000;
+
+struct DimensionRow {
+  const char* name;
+  const char* version;
+  int options;
+  Dwg12Bytes fields;  // after the block index
+  int kind;           // the kind byte kept; -1: the dimension is left out
+  bool damaged = false;
+  int length = -1;  // the record's length, when it is not its own
+};
+
+void PrintTo(const DimensionRow& row, std::ostream* os) { *os << row.name; }
+
+class Dwg12Dimensions : public testing::TestWithParam<DimensionRow> {};
+
+TEST_P(Dwg12Dimensions, ReadEachKindsFields) {
+  const DimensionRow& row = GetParam();
+  R12File file;
+  file.version = row.version;
+  Dwg12Bytes fields = Dwg12Bytes().U16(5);
+  fields.b.insert(fields.b.end(), row.fields.b.begin(), row.fields.b.end());
+  file.entities = {Record(23, row.options, fields, row.length), LineRecord(9)};
+  Dwg12Loaded l(file.Build());
+  EXPECT_EQ(!l.reader->Damage().empty(), row.damaged);
+  // The record after it is read where it lies.
+  EXPECT_EQ(LineStarts(l.converter), std::vector<double>{9});
+  TcdDXFDimension* d = nullptr;
+  for (int i = 0; i < l.converter.GetCount(csEntities); ++i)
+    if (auto* found = As<TcdDXFDimension>(l.converter.GetEntity(i))) d = found;
+  if (row.kind < 0) {
+    EXPECT_EQ(d, nullptr);
+    return;
+  }
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->DimFlags, row.kind);
+  if (row.options & 1) {
+    EXPECT_EQ(d->Point.X, 7);
+    EXPECT_EQ(d->Point.Y, 8);
+  }
+  if (row.options & 0x4000) {
+    EXPECT_EQ(d->Extrusion.X, 0);
+    EXPECT_EQ(d->Extrusion.Y, 0);
+    EXPECT_EQ(d->Extrusion.Z, -1);
+  }
+}
+
+const DimensionRow kDimensionRows[] = {
+    // 13, 14, then 50 (rotation), 51, 52 (slant), 53.
+    {"rotated", "AC1009", kCommon | 0x08 | 0x10 | 0x100 | 0x200 | 0x400 | 0x800,
+     InOrder({Lead(0x80), P3(10, 0, 0), P3(20, 0, 0), Reals({0.1, 0.2, 0.3, 0.4}), kEnd}), 0x80},
+    {"aligned", "AC1009", kCommon | 0x08 | 0x10 | 0x200 | 0x400 | 0x800,
+     InOrder({Lead(0x81), P3(10, 0, 0), P3(20, 5, 0), Reals({0.2, 0.3, 0.4}), kEnd}), 0x81},
+    // 13, 14 (first line), 15 (second line's start), 16 (the arc's point,
+    // 2-D in the entity's plane).
+    {"angular", "AC1009", kCommon | 0x08 | 0x10 | 0x20 | 0x40 | 0x200 | 0x800,
+     InOrder({Lead(0x82), P3(0, 0, 0), P3(10, 0, 0), P3(0, 0, 0), Point(5, 5), Reals({0.2, 0.4}), kEnd}), 0x82},
+    // 15 (the point on the curve), 40 (the leader's length).
+    {"diameter", "AC1009", kCommon | 0x20 | 0x80 | 0x200 | 0x800,
+     InOrder({Lead(0x83), P3(5, 0, 0), Reals({2.5, 0.2, 0.4}), kEnd}), 0x83},
+    {"radius", "AC1009", kCommon | 0x20 | 0x80 | 0x200 | 0x800,
+     InOrder({Lead(0x84), P3(5, 0, 0), Reals({2.5, 0.2, 0.4}), kEnd}), 0x84},
+    // 13, 14 (the extension lines), 15 (the vertex).
+    {"angular_by_three_points", "AC1009", kCommon | 0x08 | 0x10 | 0x20 | 0x200 | 0x800,
+     InOrder({Lead(0x85), P3(10, 0, 0), P3(0, 10, 0), P3(0, 0, 0), Reals({0.2, 0.4}), kEnd}), 0x85},
+    // 13 (the feature), 14 (the leader's end); 0x40 is the X ordinate.
+    {"ordinate", "AC1009", kCommon | 0x08 | 0x10 | 0x200 | 0x800,
+     InOrder({Lead(0xC6), P3(10, 0, 0), P3(10, 20, 0), Reals({0.2, 0.4}), kEnd}), 0xC6},
+    // A bit of a field the kind has not reads nothing.
+    {"bit_of_another_kinds_field", "AC1009", kCommon | 0x08 | 0x20 | 0x80,
+     InOrder({Lead(0x84), P3(5, 0, 0), Reals({2.5}), kEnd}), 0x84},
+    // Fields not kept that run past the record leave the dimension whole.
+    {"style_cut_off", "AC1009", kCommon | 0x20 | 0x80, InOrder({Lead(0x84), P3(5, 0, 0), Reals({2.5}), P3(0, 0, -1)}),
+     0x84},
+    {"text_past_the_record", "AC1009", 1 | 2 | 4, InOrder({P3(1, 2, 3), Point(4, 5), Point(7, 8), Dwg12Bytes().U8(0x84).U16(500)}),
+     0x84},
+    // The extrusion is kept: a field before it past the record is damage.
+    {"extrusion_after_a_field_past_the_record", "AC1009", kCommon | 0x20 | 0x80,
+     InOrder({Lead(0x84), P3(5, 0, 0)}), -1, true},
+    // Before AC1009 the points are 2-D: a radius of r2.6/dim.dwg.
+    {"radius_of_ac1003", "AC1003", 0x02 | 0x20, InOrder({Point(3, 2), Point(3, 1.5), Dwg12Bytes().U8(4), Point(3, 1)}), 4},
+    {"angular_of_ac1003", "AC1003", 0x02 | 0x08 | 0x10 | 0x20 | 0x40,
+     InOrder({Point(10, 1), Point(3.195, 3.09), Dwg12Bytes().U8(0x82), Point(7, 1), Point(7, 3), Point(7, 1), Point(10, 3)}),
+     0x82},
+};
+INSTANTIATE_TEST_SUITE_P(Dwg12Reader, Dwg12Dimensions, testing::ValuesIn(kDimensionRows),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
