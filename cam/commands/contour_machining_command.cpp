@@ -65,8 +65,7 @@ void TDrawForm::ContourMachiningCommand(int event) {
     };
     if (jv::PointDistance(s.px, s.py, sx, sy) < jv::kLeastApproachShare * cam.ToolDiameter) return refuse(0xB046);
     const double clearance = camPage.Params.FA + cam.ToolDiameter / 2;
-    if (!jv::PathClearsWalls(jv::ApproachPath(camPage.Approach, cam.ToLeft, {s.px, s.py}, {sx, sy}), walls,
-                             clearance))
+    if (!jv::ApproachClears({camPage.Approach, cam.ToLeft, {s.px, s.py}, walls, clearance}, {sx, sy}))
       return refuse(0xB04A);
     const jv::MillCircleValue& c = cam.MillCircle;
     if (circle && jv::FullCircleBlocks(jv::NcWordsOf(camPage, cam), false, sx, sy, c.x, c.y).empty())

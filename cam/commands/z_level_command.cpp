@@ -31,7 +31,7 @@ ZLevelSteps& ZLevelStepsKept() {
 
 }  // namespace
 
-void TDrawForm::WriteZLevelNc(double px, double py, const jv::tgDrawBase& profile) {
+bool TDrawForm::WriteZLevelNc(double px, double py, const jv::tgDrawBase& profile) {
   jv::CamState& cam = jv::Cam();
   const jv::CamPoint toolBefore = cam.ToolPosition;
   AddStage();
@@ -41,14 +41,19 @@ void TDrawForm::WriteZLevelNc(double px, double py, const jv::tgDrawBase& profil
     stage = jv::WriteZLevelNc(page, cam, ContourBuffer, profile, {px, py}, offset, out);
     return true;  // the levels were counted before
   });
-  if (!stands) return;
+  if (!stands) return true;
   if (!stage.finished) {
     DropLastStage();
     cam.ToolPosition = toolBefore;
-    return;
+    if (stage.refusal == 0) return true;
+    // The levels drawn so far go with the stage.
+    RedrawAll(false);
+    jv::ShowErrorText(stage.refusal);
+    return false;
   }
   const std::string caption = jv::ProgramTexts().TextById(0xB11B) + jv::GeneralNumberText(stage.lastZ);
   AddStageRow(caption, cam.ToolPosition.x, cam.ToolPosition.y, px, py);
+  return true;
 }
 
 void TDrawForm::ZLevelMachiningCommand(int event) {
@@ -141,7 +146,9 @@ void TDrawForm::ZLevelMachiningCommand(int event) {
         return;
       }
       const jv::tgDrawBase profile = *e;
-      WriteZLevelNc(s.px, s.py, profile);
+      // An approach refused at some level asks for the contour again, as
+      // one refused at the pick does.
+      if (!WriteZLevelNc(s.px, s.py, profile)) return askContour();
       ExecuteCommand(jv::kEventStart);
       return;
     }

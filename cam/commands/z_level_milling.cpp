@@ -1,10 +1,13 @@
 #include "cam/commands/z_level_milling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <utility>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "cam/commands/approach_entry.h"
 #include "core/machining/nc_words.h"
 #include "core/machining/stage_list.h"
 #include "core/contours/contour_offset.h"
@@ -126,9 +129,15 @@ ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jv::ContourB
 
   ZLevelStage stage;
   const WallProfile wall(profile);
+  // The contour as drawn, and the place on it beside P, before the offsets.
+  const std::vector<jv::tgContour> walls(buffer.Entries.begin(),
+                                         buffer.Entries.begin() + std::clamp(buffer.ContourCount, 0, kContourCapacity));
+  CamPoint picked;
+  jv::ContourStartPoint(buffer, picked.x, picked.y);
+  const double toolRadius = cam.ToolDiameter / 2;
   // A contour that cannot take the tool radius would be cut on the drawn
   // line, into the wall.
-  if (!offset(buffer, cam.ToolDiameter / 2)) return stage;
+  if (!offset(buffer, toolRadius)) return stage;
   double wallX = wall.TopX();
   const double bottom = wall.Bottom();
   double z = 0;
@@ -153,6 +162,13 @@ ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jv::ContourB
         break;
       }
       wallX = *x;
+    }
+    // At this level the wall stands off the drawn contour by the profile's
+    // distance from its top: the approach keeps the tool radius from it.
+    const double clearance = toolRadius + std::fabs(wallX - wall.TopX());
+    if (!EnterPathFrom(buffer, picked, clearance, {page.Approach, cam.ToLeft, p, walls, clearance})) {
+      stage.refusal = kZLevelApproachCutsText;
+      return stage;
     }
     CamPoint s;
     jv::ContourStartPoint(buffer, s.x, s.y);

@@ -42,17 +42,26 @@ void WriteZLevelPath(const CamPageValues& page, CamState& cam, std::span<const j
 using ContourOffset = std::function<bool(jv::ContourBuffer&, double distance)>;
 
 struct ZLevelStage {
-  bool finished = false;  // false: the offset failed before the first level
+  bool finished = false;  // false: the offset failed before the first level, or a level was refused
   double lastZ = 0;       // the depth the caption gives
+  int refusal = 0;        // the text that refuses the stage, 0 for none
 };
 
+// The approach to a level, or the exit from it, would cut into the wall.
+inline constexpr int kZLevelApproachCutsText = 0xB11C;
+
 // Writes the stage into the last stage from the buffer, a closed chain cut
-// at P as the closed-contour command cuts it, and an accepted profile: the head, then one level per depth step from the profile's top
-// down to its bottom, the contour offset by the tool radius plus the
-// profile's distance from its top at each level, then the retract and the
-// tool footer. When the offset fails the stage ends after the last level
-// written; before the first level it is left unfinished for the caller to
-// drop. The tool ends at P.
+// at P as the closed-contour command cuts it, and an accepted profile: the
+// head, then one level per depth step from the profile's top down to its
+// bottom, the contour offset by the tool radius plus the profile's
+// distance from its top at each level, then the retract and the tool
+// footer. Each level is entered as the closed-contour command enters its
+// path (EnterPathFrom): where the approach or the exit would come nearer
+// the wall at that level (the contour as drawn, moved by the profile) than
+// the tool radius, the stage is refused with kZLevelApproachCutsText. When
+// the offset fails the stage ends after the last level written; before the
+// first level it is left unfinished for the caller to drop. The tool ends
+// at P.
 ZLevelStage WriteZLevelNc(const CamPageValues& page, CamState& cam, jv::ContourBuffer& buffer,
                           const jv::tgDrawBase& profile, CamPoint p, const ContourOffset& offset,
                           NcStageOutput& out);

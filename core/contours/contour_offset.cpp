@@ -299,19 +299,55 @@ void JoinPair(tgContour& prev, tgContour& cur) {
   if (MeetingPoint(prev, cur, p)) MeetAt(prev, cur, p.x, p.y);
 }
 
+// Where neighbours meet in the join of a pass. Unlike MeetingPoint, two
+// lines whose ends nearly meet are met too: at a turn of a fraction of a
+// degree the ends of the first pass lie closer than the coincidence
+// tolerance, and the chain must not be left open there.
+bool JoinPoint(const tgContour& prev, const tgContour& cur, EntryPoint& p) {
+  if (prev.IsLine() && cur.IsLine()) return LinesMeeting(prev, cur, p) == 1;
+  return MeetingPoint(prev, cur, p);
+}
+
+// Closes a gap no wider than the coincidence tolerance where the curves
+// give no meeting point to join at (lines all but in line, curves that
+// miss each other): two lines meet halfway, a line's end goes to the arc's,
+// and between two arcs a line as short as the gap joins them. The loop
+// cutting follows the chain only across ends that meet.
+std::optional<tgContour> CloseSmallGap(tgContour& prev, tgContour& cur, EntryPoint end, EntryPoint start) {
+  if (prev.IsLine() && cur.IsLine()) {
+    const double mx = (end.x + start.x) / 2, my = (end.y + start.y) / 2;
+    prev.X2() = mx, prev.Y2() = my;
+    cur.X1() = mx, cur.Y1() = my;
+    return std::nullopt;
+  }
+  if (prev.IsLine()) {
+    prev.X2() = start.x, prev.Y2() = start.y;
+    return std::nullopt;
+  }
+  if (cur.IsLine()) {
+    cur.X1() = end.x, cur.Y1() = end.y;
+    return std::nullopt;
+  }
+  tgContour link;
+  link.Element = 0;
+  link.Kind = kContourLine;
+  link.X1() = end.x, link.Y1() = end.y, link.X2() = start.x, link.Y2() = start.y;
+  return link;
+}
+
 // Joins `prev` to `cur` where their curves meet (trimming both at an inside
 // corner, carrying both on to the point of a sharp outside one), unless the
 // meeting point lies before the start of `prev` or past the end of `cur`:
 // the move overtook one of them. Then a straight bridge from the one to the
 // other keeps the chain whole; it runs nearer the contour than the distance,
 // and the loop cutting drops it with what was overtaken. Ends nearer than
-// the coincidence tolerance stay as they are.
+// the coincidence tolerance are closed up as they are.
 std::optional<tgContour> JoinNeighbours(tgContour& prev, tgContour& cur, double step) {
   const EntryPoint end = PointOnEntry(prev, 1), start = PointOnEntry(cur, 0);
   const double gap = std::hypot(start.x - end.x, start.y - end.y);
   if (gap <= kMeetingTolerance) return std::nullopt;
   EntryPoint at;
-  if (MeetingPoint(prev, cur, at)) {
+  if (JoinPoint(prev, cur, at)) {
     const double t = ShareOnEntry(prev, at.x, at.y), u = ShareOnEntry(cur, at.x, at.y);
     const double slackPrev = EntryLength(prev) > 0 ? kMeetingTolerance / EntryLength(prev) : 0;
     const double slackCur = EntryLength(cur) > 0 ? kMeetingTolerance / EntryLength(cur) : 0;
@@ -332,7 +368,7 @@ std::optional<tgContour> JoinNeighbours(tgContour& prev, tgContour& cur, double 
       return std::nullopt;
     }
   }
-  if (gap <= kOffsetEps) return std::nullopt;
+  if (gap <= kOffsetEps) return CloseSmallGap(prev, cur, end, start);
   tgContour bridge;
   bridge.Element = kBridgeElement;
   bridge.Kind = kContourLine;

@@ -561,8 +561,9 @@ class TDrawForm : public QWidget {
   bool WriteLineCutNc(bool closed);
   bool WriteMouseMillNc();
   // The Z-level stage from the chained contour cut at P and the profile;
-  // listed, or dropped when the contour cannot take the tool.
-  void WriteZLevelNc(double px, double py, const jv::tgDrawBase& profile);
+  // listed, or dropped when the contour cannot take the tool. False when it
+  // was refused, said, for an approach that would cut into the wall.
+  bool WriteZLevelNc(double px, double py, const jv::tgDrawBase& profile);
   // Whether the Alt key is held now (a mouse-mill point reached by a rapid).
   bool AltHeld() const;
 

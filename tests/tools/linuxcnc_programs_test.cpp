@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "probe_runner.h"
+#include "rs274_moves.h"
 #include "tests/cam/commands/pocket_reach.h"
 #include "tests/outline_families.h"
 #include "tests/cam/ncview/nc_trace.h"
@@ -33,7 +34,8 @@ namespace {
 using nc_trace::Move;
 using probe_test::Shell;
 
-constexpr const char* kRs274 = "/usr/bin/rs274";
+using rs274_moves::kRs274;
+using rs274_moves::Rs274Moves;
 constexpr double kRetractHeight = 10;  // IZ below
 
 // ---- drawings ------------------------------------------------------------------
@@ -518,36 +520,6 @@ std::string Differences(const std::vector<Move>& view, const std::vector<Move>& 
     }
   }
   return out.str();
-}
-
-// The moves rs274 reports for the stage as a program of its own; empty, and
-// why in `failure`, when it refuses it.
-std::vector<Move> Rs274Moves(const std::vector<std::string>& stage, const std::filesystem::path& folder,
-                             std::string& failure) {
-  std::filesystem::create_directories(folder);
-  const auto file = [&](const std::string& name) { return (folder / name).string(); };
-  std::string text;
-  for (const std::string& line : stage) text += line + "\n";
-  std::ofstream(folder / "stage.ngc", std::ios::binary) << text << "M2\n";
-  std::string table;
-  for (int t = 1; t <= 20; ++t) table += "T" + std::to_string(t) + " P" + std::to_string(t) + " D10 Z0\n";
-  std::ofstream(folder / "tool.tbl", std::ios::binary) << table;
-  // rs274 keeps its tool table in a memory-mapped file, $HOME/.tool.mmap,
-  // that every run writes anew: runs sharing it (other test runs on the
-  // machine) pull it from under each other and die of a bus error. Each
-  // run gets a home of its own.
-  const std::string command = "HOME=" + Shell(folder.string()) + " " + std::string(kRs274) + " -g -t " +
-                              Shell(file("tool.tbl")) + " " +
-                              Shell(file("stage.ngc")) + " " + Shell(file("canon.txt")) + " >" +
-                              Shell(file("rs274.log")) + " 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::ifstream log(folder / "rs274.log");
-    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    const size_t from = said.find("executing");
-    failure = "rs274 refused it:" + said.substr(from == std::string::npos ? 0 : from + 9);
-    return {};
-  }
-  return nc_trace::ReadTrace(file("canon.txt"));
 }
 
 // What rs274 made of a stage: its moves, or why it refused it.

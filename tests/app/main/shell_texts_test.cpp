@@ -53,7 +53,7 @@ const std::vector<TextGroup>& Groups() {
       {"file_kinds_and_dropped_names", Range(0x03C0, 0x03CB)},
       {"cam_messages", Join({Range(0x0900, 0x0909), Range(0xB300, 0xB304), {0xB03B}})},
       {"nc_view_messages", Range(0xB307, 0xB30A)},
-      {"contour_refusals", Join({Range(0xB04A, 0xB04C), {0xB10B}})},
+      {"contour_refusals", Join({Range(0xB04A, 0xB04C), {0xB10B, 0xB11C}})},
       {"settings_dialog",
        Join({Range(0x0500, 0x0509), Range(0x0510, 0x0515), {0x051F}, Range(0x0520, 0x052D), Range(0x0530, 0x053A),
              Range(0x0540, 0x0548), Range(0x0254, 0x0259), Range(0x0550, 0x0555), Range(0x0560, 0x0565),

@@ -84,6 +84,7 @@ struct ProfileCase {
   Lines depths;  // the plunge of each level
   Lines starts;  // the approach to S on the bottom edge: its Y is minus the offset
   double lastZ;
+  jv::CamPoint p = {10, -10};  // clear of the wall at every level
 };
 
 const ProfileCase kProfiles[] = {
@@ -98,12 +99,13 @@ const ProfileCase kProfiles[] = {
      {"X10.0Y-2.0F200", "X10.0Y-2.0F200", "X10.0Y-2.0F200"}, -10},
     {"StepBeyondTheHeight", LineProfile(0, 0, 3, -10), 20, {"G01Z-10.0F50"}, {"X10.0Y-5.0F200"}, -10},
     // a quarter circle of radius 10 falling to the right: 8, 9.798 and 10
-    // out, the bottom on the arc's end
+    // out, the bottom on the arc's end; approached from 15 below, as the
+    // wall stands 10 out at the bottom
     {"QuarterArc", ArcProfile(0, 0, 10, 0, kPi / 2), 4, {"G01Z-4.0F50", "G01Z-8.0F50", "G01Z-10.0F50"},
-     {"X10.0Y-10.0F200", "X10.0Y-11.798F200", "X10.0Y-12.0F200"}, -10},
+     {"X10.0Y-10.0F200", "X10.0Y-11.798F200", "X10.0Y-12.0F200"}, -10, {10, -15}},
     // the same wall drawn on the left of its centre
     {"QuarterArcOnTheLeft", ArcProfile(0, 0, 10, kPi / 2, kPi), 4, {"G01Z-4.0F50", "G01Z-8.0F50", "G01Z-10.0F50"},
-     {"X10.0Y-10.0F200", "X10.0Y-11.798F200", "X10.0Y-12.0F200"}, -10},
+     {"X10.0Y-10.0F200", "X10.0Y-11.798F200", "X10.0Y-12.0F200"}, -10, {10, -15}},
 };
 
 class ZLevelProfileTest : public testing::TestWithParam<ProfileCase> {};
@@ -113,7 +115,7 @@ TEST_P(ZLevelProfileTest, LevelsAndTheirOffsetsFollowTheProfile) {
   jv::CamPageValues page = ZLevelPage();
   page.Params.Q = c.step;
   ZLevel z;
-  z.Write(page, c.profile);
+  z.Write(page, c.profile, c.p);
   EXPECT_TRUE(z.stage.finished);
   EXPECT_EQ(z.Starting("G01Z"), c.depths);
   EXPECT_EQ(z.Starting("X10.0Y", "F200"), c.starts);
@@ -198,6 +200,48 @@ TEST(ZLevelWriter, ShortApproachArcsAreLeftOutAtOneDecimal) {
   EXPECT_EQ(z.Starting("G03X10.0Y-2.0"), Lines{});
   EXPECT_EQ(z.Starting("G03X10.0Y-2.1"), Lines{});
 }
+
+// Every level is approached as contour milling approaches its path: the
+// tool keeps its radius from the wall as it stands at that level, the
+// contour moved out by the profile's distance from its top. A plunge or an
+// approach nearer the wall at any level refuses the whole stage. Tool 4,
+// approached from below the bottom side (y = 0).
+struct ZLevelApproachCase {
+  const char* name;
+  jv::tgDrawBase profile;
+  jv::ApproachKind kind;
+  jv::CamPoint p;
+  int refusal;
+};
+
+const ZLevelApproachCase kZLevelApproaches[] = {
+    // a straight wall 1 from P: the plunge would cut 1 into it
+    {"PlungeIntoAStraightWall", LineProfile(0, 0, 0, -10), jv::ApproachKind::LineIn, {10, -1}, jv::kZLevelApproachCutsText},
+    {"ClearOfAStraightWall", LineProfile(0, 0, 0, -10), jv::ApproachKind::LineIn, {10, -2.5}, 0},
+    // 1.2 out per 4 down: 4 from the wall clears the first level (3.2), not
+    // the second (4.4)
+    {"WallComesNearerBelow", LineProfile(0, 0, 3, -10), jv::ApproachKind::LineIn, {10, -4}, jv::kZLevelApproachCutsText},
+    {"ClearAtTheBottom", LineProfile(0, 0, 3, -10), jv::ApproachKind::LineIn, {10, -5.5}, 0},
+    // the arcs in and out swing 1.5 either side of the way up, clear
+    {"ArcsInAndOut", LineProfile(0, 0, 0, -10), jv::ApproachKind::ArcInOut, {10, -6}, 0},
+    {"ArcsInAndOutFromWithinTheRadius", LineProfile(0, 0, 0, -10), jv::ApproachKind::ArcInOut, {10, -1.5},
+     jv::kZLevelApproachCutsText},
+};
+
+class ZLevelApproachTest : public testing::TestWithParam<ZLevelApproachCase> {};
+
+TEST_P(ZLevelApproachTest, EveryLevelIsApproachedClearOfItsWall) {
+  const ZLevelApproachCase& c = GetParam();
+  jv::CamPageValues page = ZLevelPage();
+  page.Approach = c.kind;
+  ZLevel z;
+  z.Write(page, c.profile, c.p);
+  EXPECT_EQ(z.stage.refusal, c.refusal);
+  EXPECT_EQ(z.stage.finished, c.refusal == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Approaches, ZLevelApproachTest, testing::ValuesIn(kZLevelApproaches),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 struct RefusalCase {
   const char* name;

@@ -19,6 +19,7 @@
 
 #include "core/contours/contour_fixtures.h"
 #include "core/contours/contour_measures.h"
+#include "core/contours/random_outlines.h"
 #include "core/geometry/geometry_helpers.h"
 
 namespace jv {
@@ -482,6 +483,94 @@ const JointGapCase kJointGaps[] = {
      0.0004},
 };
 INSTANTIATE_TEST_SUITE_P(Offsets, JointGaps, testing::ValuesIn(kJointGaps),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Open chains whose elements meet almost straight: two lines turning by a
+// ten-thousandth to a fifth of a degree either way, short lines along a
+// gentle bend, a line and an arc nearly tangent. The moved ends of the
+// first pass lie nanometres to micrometres apart there; left so, the loop
+// cutting took the chain for two and kept its first part, or nothing ("too
+// narrow"). Offset to both sides, the whole chain is offset: from the
+// distance beside its start to the distance beside its end, in one piece,
+// nowhere nearer it.
+struct NearlyStraightCase {
+  const char* name;
+  std::vector<tgContour> chain;
+};
+void PrintTo(const NearlyStraightCase& c, std::ostream* os) { *os << c.name; }
+class NearlyStraight : public testing::TestWithParam<NearlyStraightCase> {};
+
+TEST_P(NearlyStraight, WholeChainOffsetToBothSides) {
+  const std::vector<tgContour>& chain = GetParam().chain;
+  for (const bool right : {false, true}) {
+    for (const double d : {0.005, 0.01, 0.1, 2.0, 5.0}) {
+      SCOPED_TRACE(std::string(right ? "right" : "left") + " by " + std::to_string(d));
+      auto b = NewBuffer();
+      b->ContourCount = static_cast<int>(chain.size());
+      std::copy(chain.begin(), chain.end(), b->Entries.begin());
+      if (right) ReverseContourBuffer(*b);
+      const std::vector<tgContour> walls(b->Entries.begin(), b->Entries.begin() + b->ContourCount);
+      UserNotes notes;
+      ASSERT_TRUE(OffsetContour(*b, d, notes)) << (notes.empty() ? "" : notes[0].text);
+      EXPECT_TRUE(notes.empty());
+      const std::vector<tgContour> path(b->Entries.begin(), b->Entries.begin() + b->ContourCount);
+      EXPECT_LE(test::WidestGap(path, false), kTol);
+      EXPECT_GE(test::NearestDistance(path, walls, 0.01), d - kTol);
+      // Its ends beside the chain's ends.
+      double x = 0, y = 0;
+      const tgContour &first = walls.front(), &last = walls.back();
+      const test::Pt s = test::PointAlong(first, 0), e = test::PointAlong(last, 1);
+      const test::Pt u = test::Tangent(first, 0), v = test::Tangent(last, 1);
+      EntryStart(path.front(), x, y);
+      EXPECT_NEAR(x, s.x - d * u.y, kTol);
+      EXPECT_NEAR(y, s.y + d * u.x, kTol);
+      EntryEnd(path.back(), x, y);
+      EXPECT_NEAR(x, e.x - d * v.y, kTol);
+      EXPECT_NEAR(y, e.y + d * v.x, kTol);
+    }
+  }
+}
+
+// Two lines of 30 along x, the second turned by `degrees`.
+std::vector<tgContour> TwoLines(double degrees) {
+  const double a = degrees * kPi / 180;
+  return {test::Line(0, 0, 30, 0), test::Line(30, 0, 30 + 30 * std::cos(a), 30 * std::sin(a))};
+}
+
+// n lines of 1 each turning by `degrees` from the one before.
+std::vector<tgContour> GentleBend(int n, double degrees) {
+  std::vector<tgContour> lines;
+  double x = 0, y = 0;
+  for (int i = 0; i < n; ++i) {
+    const double a = i * degrees * kPi / 180;
+    lines.push_back(test::Line(x, y, x + std::cos(a), y + std::sin(a)));
+    x += std::cos(a), y += std::sin(a);
+  }
+  return lines;
+}
+
+// A line of 30 along x, then a counter-clockwise arc of 40 through 30
+// degrees whose tangent at the line's end is turned by `degrees`.
+std::vector<tgContour> LineThenArc(double degrees) {
+  const double a = degrees * kPi / 180;
+  const double cx = 30 - 40 * std::sin(a), cy = 40 * std::cos(a);
+  const double from = a - kPi / 2;
+  return {test::Line(0, 0, 30, 0), test::Arc(kContourCounterClockwise, cx, cy, 40, from, from + kPi / 6)};
+}
+
+const NearlyStraightCase kNearlyStraight[] = {
+    {"turn_1e_4_left", TwoLines(0.0001)},
+    {"turn_1e_4_right", TwoLines(-0.0001)},
+    {"turn_0_02_left", TwoLines(0.02)},
+    {"turn_0_02_right", TwoLines(-0.02)},
+    {"turn_0_095_as_reported", {test::Line(0, 0, 30, 0), test::Line(30, 0, 60, 0.05)}},
+    {"turn_0_2_right", TwoLines(-0.2)},
+    {"bend_of_40_lines_left", GentleBend(40, 0.05)},
+    {"bend_of_40_lines_right", GentleBend(40, -0.05)},
+    {"line_and_arc_turned_back", LineThenArc(-0.1)},
+    {"line_and_arc_turned_on", LineThenArc(0.1)},
+};
+INSTANTIATE_TEST_SUITE_P(Offsets, NearlyStraight, testing::ValuesIn(kNearlyStraight),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // A pass that would write more than the work array holds stops with the
