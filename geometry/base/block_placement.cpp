@@ -73,6 +73,35 @@ PlanePoint MapVector(const SpaceMap& map, double x, double y, double z) {
   return {x * map.m[0][0] + y * map.m[1][0] + z * map.m[2][0], x * map.m[0][1] + y * map.m[1][1] + z * map.m[2][1]};
 }
 
+void PlaneAxes(const double normal[3], double rows[3][3]) {
+  const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+  double n[3] = {0, 0, 1};
+  if (length > 0 && std::isfinite(length))
+    for (int i = 0; i < 3; ++i) n[i] = normal[i] / length;
+  // A normal near the world's Z takes its X from the world's Y, any other
+  // from the world's Z; the test is made on the unit normal.
+  constexpr double kBound = 1.0 / 64;
+  const double w[3] = {0.0, std::fabs(n[0]) < kBound && std::fabs(n[1]) < kBound ? 1.0 : 0.0,
+                       std::fabs(n[0]) < kBound && std::fabs(n[1]) < kBound ? 0.0 : 1.0};
+  const auto cross = [](const double a[3], const double b[3], double out[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+    const double l = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+    if (l > 0)
+      for (int i = 0; i < 3; ++i) out[i] /= l;
+  };
+  cross(w, n, rows[0]);
+  cross(n, rows[0], rows[1]);
+  for (int i = 0; i < 3; ++i) rows[2][i] = n[i];
+}
+
+SpaceMap PlanePlacement(const double normal[3]) {
+  SpaceMap map;
+  PlaneAxes(normal, map.m);
+  return map;
+}
+
 SpaceMap InsertPlacement(const SpaceMap& before, const double base[3], const double scale[3], double degrees,
                          const double axes[3][3], const double at[3]) {
   static constexpr double kOnes[3] = {1, 1, 1}, kNone[3] = {0, 0, 0};

@@ -22,6 +22,18 @@ struct PlanePoint {
 PlanePoint MapPoint(const SpaceMap& map, double x, double y, double z = 0);
 PlanePoint MapVector(const SpaceMap& map, double x, double y, double z = 0);
 
+// The axes of the plane an entity is drawn in, whose normal is its
+// extrusion `normal`, by the arbitrary-axis rule on the unit normal: the
+// rows are the plane's X, its Y and the unit normal in the world. A normal
+// that cannot be made a unit vector (zero, or past the doubles) gives the
+// world's own axes.
+void PlaneAxes(const double normal[3], double rows[3][3]);
+
+// Where an entity drawn in the plane of `normal` puts its points: its own
+// coordinates taken to the world by the plane's axes, the map an insert of
+// no turn, scale or move with that extrusion builds.
+SpaceMap PlanePlacement(const double normal[3]);
+
 // Where an insert puts the points of its block: after `before` (the
 // identity, or what the insert's own matrix starts from), the block's
 // `base` point taken off, scaled by `scale` (X, Y, Z), turned `degrees` counter-clockwise

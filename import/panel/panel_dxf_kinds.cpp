@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "core/files/dxf_spaces.h"
 #include "import/panel/panel_dxf_lines.h"
 
 namespace {
@@ -40,4 +41,4 @@ std::string DxfUnreadKindName(std::string_view name) {
 
 int DxfFlagsValue(std::string_view value) { return IntOf(value).value_or(0); }
 
-bool DxfSaysModelSpace(std::string_view value) { return IntOf(value) == 0; }
+bool DxfSaysPaperSpace(std::string_view value) { return jv::DxfPaperSpace(DxfFlagsValue(value)); }

@@ -20,6 +20,5 @@ std::string DxfUnreadKindName(std::string_view name);
 // that is only passed over: damage there ends nothing).
 int DxfFlagsValue(std::string_view value);
 
-// A group 67 value that puts its entity in the model (0), not on a paper
-// sheet.
-bool DxfSaysModelSpace(std::string_view value);
+// A group 67 value that puts its entity on a paper sheet, not in the model.
+bool DxfSaysPaperSpace(std::string_view value);

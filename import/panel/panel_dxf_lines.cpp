@@ -7,6 +7,7 @@
 
 #include "geometry/base/file_numbers.h"
 #include "import/panel/panel_dxf_reader.h"
+#include "platform/codepages/dxf_text_codes.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -141,27 +142,14 @@ int PanelColorOfAci(int aci) {
 }
 
 std::string DecodeUnicodeCodes(std::string text) {
-  constexpr std::string_view kCode = "\\U+";
-  if (text.find(kCode) == std::string::npos) return text;  // most names: no copy
-  auto hex = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
+  if (text.find("\\U+") == std::string::npos) return text;  // most names: no copy
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    int unit = -1;
-    if (text.compare(i, kCode.size(), kCode) == 0 && i + kCode.size() + 4 <= text.size()) {
-      unit = 0;
-      for (size_t k = i + kCode.size(); k < i + kCode.size() + 4 && unit >= 0; ++k)
-        unit = hex(text[k]) < 0 ? -1 : unit * 16 + hex(text[k]);
-    }
-    if (unit >= 0) {
-      const uint8_t le[2] = {static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8)};
+    if (const jv::DxfUnicodeCode code = jv::DxfUnicodeCodeAt(text, i); code.WellFormed()) {
+      const uint8_t le[2] = {static_cast<uint8_t>(code.unit & 0xFF), static_cast<uint8_t>(code.unit >> 8)};
       out += jv::Cp932FromUtf16LeReplacing(le, 1);
-      i += kCode.size() + 4;
+      i += jv::kDxfUnicodeCodeBytes;
     } else if (jv::IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
       out.append(text, i, 2);  // a trail byte may be a backslash
       i += 2;

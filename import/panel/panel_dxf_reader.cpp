@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/files/dxf_export_marks.h"
+#include "core/files/dxf_spaces.h"
 #include "core/model/note_text_metrics.h"
 #include "geometry/base/block_placement.h"
 #include "geometry/base/file_angles.h"
@@ -23,6 +24,7 @@
 #include "import/panel/panel_entity_plane.h"
 #include "import/panel/panel_geometry.h"
 #include "platform/codepages/drawing_code_pages.h"
+#include "platform/codepages/dxf_text_codes.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -43,7 +45,8 @@ struct BlockRecord {
   int colour = 0;
   std::string block;
   std::string text;
-  // A text's: its point, rotation (radians), height and width factor.
+  // A text's: its point, rotation (radians), height, width factor and the
+  // normal of the plane it is drawn in.
   double g[8] = {};
   bool last = false;    // last point of a hatch or spline
   bool closed = false;  // spline points: the spline is closed
@@ -67,15 +70,16 @@ struct Placing {
   int32_t line = 0;                    // the line of the file that places it
 };
 
-// How an entity's groups ended: at its group 0, at a group that ends it
-// early, at the end of the file, or at its group 0 after a number no
-// drawing has (the entity is left out).
-enum class GroupEnd { Zero, Stop, File, Damaged };
+// How an entity's groups ended: at its group 0, at the end of the file, or
+// at its group 0 after a number no drawing has (the entity is left out).
+enum class GroupEnd { Zero, File, Damaged };
 
 class PanelDxfReader {
  public:
-  PanelDxfReader(TPanelStore& panel, std::istream& in, jv::DxfExportKind kind)
-      : panel_(panel), src_(in), kind_(kind), ownExport_(kind != jv::DxfExportKind::Foreign) {}
+  // With `paper` the read takes the entities of the paper space, not the
+  // model's.
+  PanelDxfReader(TPanelStore& panel, std::istream& in, jv::DxfExportKind kind, bool paper = false)
+      : panel_(panel), src_(in), kind_(kind), ownExport_(kind != jv::DxfExportKind::Foreign), takesPaper_(paper) {}
 
   void Run() {
     panel_.ExtMinX = panel_.ExtMinY = 0;
@@ -186,28 +190,31 @@ class PanelDxfReader {
       into.assign(src_.current);
   }
   // A text of the file (TEXT, ATTRIB) in the program's CP932, from the
-  // file's code page as File > Open reads it; what CP932 lacks becomes "?"
-  // and is counted.
+  // file's code page and its "\U+xxxx" codes as File > Open reads it; what
+  // CP932 lacks becomes "?" and is counted.
   std::string NextFileText() {
     NextLine();
-    if (utf8_) return jv::Cp932FromUtf8Counted(src_.current, &panel_.ReplacedCharacters);
-    return jv::Cp932FromCodePage(codePage_, src_.current, panel_.ReplacedCharacters);
+    return jv::Cp932OfDxfText(src_.current, codePage_, utf8_, panel_.ReplacedCharacters);
   }
   // The current line as a code, as the section loops convert it (untrimmed).
   int LineCode() const { return DxfToInt(src_.current); }
   bool AtEnd() { return src_.AtEnd(); }
 
-  // Reads the groups of one entity until group 0, one of `stops` or the end
-  // of the file. `group` reads the value of a code it knows and says so;
-  // other values are skipped.
+  // Reads the groups of one entity until group 0 or the end of the file.
+  // `group` reads the value of a code it knows and says so; other values
+  // are skipped. In ENTITIES group 67 says the entity's space, wherever it
+  // stands among the groups.
   template <class F>
-  GroupEnd Groups(F&& group, std::initializer_list<int> stops = {}) {
+  GroupEnd Groups(F&& group) {
     while (!AtEnd()) {
       const int code = NextCode();
       if (code == 0) return damagedValue_ ? GroupEnd::Damaged : GroupEnd::Zero;
-      for (const int stop : stops)
-        if (code == stop) return GroupEnd::Stop;
-      if (!group(code)) NextLine();
+      if (group(code)) continue;
+      // No entity reads 67 itself: asked only of the groups passed over.
+      if (code == 67 && !inBlocks_)
+        paper_ = DxfSaysPaperSpace(NextText());
+      else
+        NextLine();
     }
     return GroupEnd::File;
   }
@@ -311,38 +318,46 @@ class PanelDxfReader {
 
   void EntitySection(bool blocks) {
     NextLine();
+    inBlocks_ = blocks;
     while (NextZeroValue()) {
       lineType_ = 5;
       colour_ = -1;
       layer_.clear();
       if (!blocks) width_ = 1;
       plane_ = {};
+      paper_ = false;
       z_[0] = z_[1] = z_[2] = z_[3] = 0;
       damagedValue_ = false;
       const std::string name = src_.current;
       NoteObjectName(name);
       if (name == "ENDSEC") return;
+      // The attributes after an insert, up to its SEQEND, are its own.
+      if (const std::string_view kind = name; kind != "ATTRIB") afterInsert_ = kind == "INSERT";
       if (!(blocks ? BlockEntity(name) : Entity(name))) Unread(name, blocks);
-      // Left out for its damage, named once as the file names it. A block
-      // keeps its entities, placed from 0 where its base point was damaged.
-      if (damagedValue_ && name != "BLOCK") ++panel_.LeftOut[name];
+      // Left out for its damage, named once as the file names it, in the
+      // space the read takes. A block keeps its entities, placed from 0
+      // where its base point was damaged.
+      if (damagedValue_ && name != "BLOCK" && (blocks || paper_ == takesPaper_)) ++panel_.LeftOut[name];
     }
   }
 
   // A record of a kind this reader does not read, passed over. One that
-  // draws is named as left out: in ENTITIES unless it lies on a paper
-  // sheet (left out unsaid, as opening the file leaves it); in a block
-  // when the block is first placed, once however often it is placed.
+  // draws is named as left out: in ENTITIES by its kind in the space the
+  // read takes, with the others of the paper space when it lies there; in
+  // a block when the block is first placed, once however often it is
+  // placed.
   void Unread(const std::string& name, bool block) {
     // A name the end of the file cut is no kind: the cut is said as such.
     if (AtEnd()) return;
     NextLine();
     const UnreadGroups g = PassedToZero();
     if (DxfRecordDrawsNothing(name, block, g.flags)) return;
-    if (block)
+    if (block) {
       ++unreadInBlocks_[blockName_][DxfUnreadKindName(name)];
-    else if (!g.paper)
-      ++panel_.LeftOut[DxfUnreadKindName(name)];
+      return;
+    }
+    paper_ = g.paper;
+    if (Taken()) ++panel_.LeftOut[DxfUnreadKindName(name)];
   }
   // What the groups of a record not read say of its drawing: a paper
   // sheet (67 other than 0), and its flags (70).
@@ -357,25 +372,20 @@ class PanelDxfReader {
       const int code = LineCode();
       if (code == 0) break;
       NextLine();
-      if (code == 67) g.paper = !DxfSaysModelSpace(src_.current);
+      if (code == 67) g.paper = DxfSaysPaperSpace(src_.current);
       if (code == 70) g.flags = DxfFlagsValue(src_.current);
       NextLine();
     }
     return g;
   }
-  // The groups of an entity that group 67 ends. Its paper sheet's entity
-  // is left out unsaid; one whose 67 puts it in the model (0), where
-  // opening the file draws it, is named as left out.
-  template <class F>
-  GroupEnd SpaceGroups(std::string_view kind, F&& group) {
-    const GroupEnd end = Groups(group, {67});
-    if (end == GroupEnd::Stop) AtGroup67(kind);
-    return end;
-  }
-  void AtGroup67(std::string_view kind) {
-    NextLine();
-    if (DxfSaysModelSpace(src_.current) && !damagedValue_) ++panel_.LeftOut[std::string(kind)];
-    if (!AtEnd()) NextLine();  // the next code line, for the pair scan
+  // Whether the entity just read lies in the space the read takes (the
+  // model, or the paper space of a file whose model holds nothing). One of
+  // the paper space left out is counted, unless it is part of another
+  // (an attribute of its insert).
+  bool Taken(bool counted = true) {
+    if (paper_ == takesPaper_) return true;
+    if (paper_ && counted) ++panel_.PaperSpaceLeftOut;
+    return false;
   }
 
   // An old export wrote colour indices 8 to 15 as 9 to 16.
@@ -383,10 +393,36 @@ class PanelDxfReader {
     if (kind_ == jv::DxfExportKind::OwnBeforeComment && jv::OldDxfExportColourIndex(aci) >= 0) return aci;
     return PanelColorOfAci(aci);
   }
-  // The note of the TEXT just read, by the file's rule for it.
-  jv::TextPlace Note() const {
-    return jv::NoteOfDxfText(jv::DxfTextRuleOf(kind_, widthFactor_, text_), x_[0], y_[0], rotation_, height_,
-                             widthFactor_);
+  // A text whose point `at` lies in the world already: its rotation
+  // (radians), height and width factor are those of its own plane (of
+  // `normal`), taken to the world through that plane and then `map` (an
+  // insert's, or none) as File > Open takes them: the height follows the
+  // up, a mirrored text runs back from the far end with its letters
+  // upright. `straight` where neither turns anything. False where the
+  // plane or the map flattens the text.
+  bool AddPlacedText(jv::PlanePoint at, const jv::SpaceMap& map, bool straight, const double normal[3],
+                     double rotation, double height, double widthFactor, const std::string& text, int colour,
+                     const std::string& layer) {
+    const jv::DxfTextRule rule = jv::DxfTextRuleOf(kind_, widthFactor, text);
+    if (straight) {
+      const jv::TextPlace note = jv::NoteOfDxfText(rule, at.x, at.y, rotation, height, widthFactor);
+      panel_.AddText(note.X, note.Y, rotation, note.Height, colour, text, layer);
+      return true;
+    }
+    double axes[3][3];
+    jv::PlaneAxes(normal, axes);
+    const double cr = std::cos(rotation), sr = std::sin(rotation);
+    const auto world = [&](double u, double v) {
+      return jv::MapVector(map, u * axes[0][0] + v * axes[1][0], u * axes[0][1] + v * axes[1][1],
+                           u * axes[0][2] + v * axes[1][2]);
+    };
+    const jv::PlacedText placed = jv::TextThrough(world(cr, sr), world(-sr, cr));
+    if (!placed.drawn) return false;
+    const jv::TextPlace note = jv::NoteOfDxfText(rule, at.x, at.y, placed.angle, height * placed.heightScale,
+                                                 jv::WidthFactorThrough(placed, widthFactor));
+    const jv::PlanePoint from = jv::NoteStart(placed, {note.X, note.Y}, note.Height * jv::NoteTextLength(text));
+    panel_.AddText(from.x, from.y, placed.angle, note.Height, colour, text, layer);
+    return true;
   }
 
   // ---- shared groups -------------------------------------------------------------
@@ -475,17 +511,17 @@ class PanelDxfReader {
   bool Entity(std::string_view name) {
     const unsigned all = kType | kLayer | kColour;
     if (name == "POINT") {
-      if (SpaceGroups(name, [&](int c) { return Style(c, kLayer | kColour) || Corner(c, 1); }) == GroupEnd::Zero) {
+      if (Groups([&](int c) { return Style(c, kLayer | kColour) || Corner(c, 1); }) == GroupEnd::Zero && Taken()) {
         Resolve();
         panel_.AddPoint(x_[0], y_[0], colour_, layer_);
       }
     } else if (name == "LINE") {
-      if (SpaceGroups(name, [&](int c) { return Style(c, all) || Corner(c, 2); }) == GroupEnd::Zero) {
+      if (Groups([&](int c) { return Style(c, all) || Corner(c, 2); }) == GroupEnd::Zero && Taken()) {
         Resolve();
         panel_.AddLine(x_[0], y_[0], x_[1], y_[1], lineType_, width_, colour_, layer_);
       }
     } else if (name == "SOLID" || name == "TRACE") {  // a trace is a solid under another name
-      if (Groups([&](int c) { return Style(c, all) || Corner(c, 4) || Normal(c); }) == GroupEnd::Zero) {
+      if (Groups([&](int c) { return Style(c, all) || Corner(c, 4) || Normal(c); }) == GroupEnd::Zero && Taken()) {
         Resolve();
         CornersOutOfPlane(4);
         panel_.AddSolid(x_[0], y_[0], x_[1], y_[1], x_[3], y_[3], x_[2], y_[2], colour_, layer_);
@@ -496,7 +532,7 @@ class PanelDxfReader {
       LwPolyline(false);
     } else if (name == "CIRCLE") {
       const auto g = [&](int c) { return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Normal(c); };
-      if (SpaceGroups(name, g) == GroupEnd::Zero) {
+      if (Groups(g) == GroupEnd::Zero && Taken()) {
         Resolve();
         if (plane_.Flat())
           panel_.AddCircle(x_[0], y_[0], radius_, lineType_, width_, colour_, layer_);
@@ -508,7 +544,7 @@ class PanelDxfReader {
         return Style(c, all) || Corner(c, 1) || Real(c, 40, radius_) || Real(c, 50, start_) || Real(c, 51, end_) ||
                Normal(c);
       };
-      if (SpaceGroups(name, g) == GroupEnd::Zero && Sound("ARC", IsFileAngle(start_, 360) && IsFileAngle(end_, 360))) {
+      if (Groups(g) == GroupEnd::Zero && Taken() && Sound("ARC", IsFileAngle(start_, 360) && IsFileAngle(end_, 360))) {
         Resolve();
         const ArcAngles turn = ArcInOneTurn(start_, end_, 360);
         const double a1 = turn.start * kRadPerDeg, a2 = turn.end * kRadPerDeg;
@@ -518,23 +554,31 @@ class PanelDxfReader {
           PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, false);
       }
     } else if (name == "ELLIPSE") {
-      double unused;
       const auto g = [&](int c) {
         return Style(c, all) || Corner(c, 2) || Real(c, 40, ratio_) || Real(c, 41, start_) || Real(c, 42, end_) ||
-               Real(c, 210, unused) || Real(c, 220, unused);
+               Normal(c);
       };
-      if (SpaceGroups(name, g) == GroupEnd::Zero &&
+      if (Groups(g) == GroupEnd::Zero && Taken() &&
           Sound("ELLIPSE", IsFileAngle(start_, jv::kTwoPi) && IsFileAngle(end_, jv::kTwoPi) && IsFileScale(ratio_))) {
         Resolve();
         const ArcAngles turn = ArcInOneTurn(start_, end_, jv::kTwoPi);
         const double a1 = turn.start, a2 = turn.end;
-        const double major = std::hypot(x_[1], y_[1]);
-        panel_.AddElps(x_[0], y_[0], PanelDirectionAngle(x_[1], y_[1]), major, major * ratio_, a1, a2, lineType_,
-                       width_, colour_, layer_);
+        if (plane_.Flat()) {
+          const double major = std::hypot(x_[1], y_[1]);
+          panel_.AddElps(x_[0], y_[0], PanelDirectionAngle(x_[1], y_[1]), major, major * ratio_, a1, a2, lineType_,
+                         width_, colour_, layer_);
+        } else {
+          // Its points lie in the world; its normal says which way the
+          // parameter runs (seen from below, clockwise).
+          const PanelWorldCurve w = PanelEllipseInWorld(plane_, x_[0], y_[0], x_[1], y_[1], z_[1], ratio_, a1, a2);
+          const double shift = w.round ? w.rotation : 0;  // a round one's angles are the world's
+          panel_.AddElps(w.cx, w.cy, w.rotation, w.a, w.b, w.t0 - shift, w.t1 - shift, lineType_, width_, colour_,
+                         layer_);
+        }
       }
     } else if (name == "HATCH") {
       TArrayDPoint points;
-      if (Hatch([&](double x, double y) { points.push_back({x, y}); }) == GroupEnd::Zero) {
+      if (Hatch([&](double x, double y) { points.push_back({x, y}); }) == GroupEnd::Zero && Taken()) {
         Resolve();
         panel_.AddHatch(points, colour_, layer_);
       }
@@ -554,7 +598,7 @@ class PanelDxfReader {
         }
         return Style(c, all) || Real(c, 10, x_[0]);
       };
-      if (Groups(g) != GroupEnd::Zero) return true;
+      if (Groups(g) != GroupEnd::Zero || !Taken()) return true;
       // Fewer than three control points (one given by its fit points
       // only): nothing to draw it by, and said.
       if (points.size() < 3) {
@@ -568,11 +612,16 @@ class PanelDxfReader {
       rotation_ = 0;
       widthFactor_ = 1;
       attribFlags_ = 0;
-      if (SpaceGroups(name, [&](int c) { return TextGroup(c, name); }) == GroupEnd::Zero && Shown()) {
+      // An attribute is part of its insert: in its space, said with it.
+      const GroupEnd end = Groups([&](int c) { return TextGroup(c, name); });
+      if (name == "ATTRIB" && afterInsert_) paper_ = insertPaper_;
+      if (end == GroupEnd::Zero && Taken(name != "ATTRIB") && Shown()) {
         Resolve();
         CornersOutOfPlane(1);
-        const jv::TextPlace note = Note();
-        panel_.AddText(note.X, note.Y, rotation_, note.Height, colour_, text_, layer_);
+        // Drawn in its plane: its direction and up leave it as its point does.
+        if (!AddPlacedText({x_[0], y_[0]}, {}, plane_.Flat(), plane_.normal, rotation_, height_, widthFactor_, text_,
+                           colour_, layer_))
+          ++panel_.Refused["TEXT"];
       }
     } else if (name == "DIMENSION") {
       Placing placing;
@@ -581,7 +630,7 @@ class PanelDxfReader {
       // The block name, as the insertion point, stays from the entity
       // before where the entity gives none.
       const auto g = [&](int c) { return Style(c, kLayer | kColour) || Text(c, 2, blockName_); };
-      if (Placed(Groups(g, {67}))) {
+      if (Placed(Groups(g)) && Taken()) {
         placing.block = blockName_;
         placing.layer = std::move(layer_);  // the next entity starts with none
         placing.lineType = lineType_;
@@ -603,8 +652,10 @@ class PanelDxfReader {
                Real(c, 43, scale[2]) || Real(c, 50, angle) || Real(c, 44, columnSpacing) || Real(c, 45, rowSpacing) ||
                Normal(c);
       };
+      const GroupEnd end = Groups(g);
+      insertPaper_ = paper_;
       // Turned, scaled or spaced by what no file means: left out, and said.
-      if (Placed(Groups(g, {67})) &&
+      if (Placed(end) && Taken() &&
           Sound("INSERT", IsFileScale(scale[0]) && IsFileScale(scale[1]) && IsFileScale(scale[2]) &&
                               IsFileAngle(angle, 360) && std::isfinite(columnSpacing) && std::isfinite(rowSpacing))) {
         placing.block = blockName_;
@@ -638,8 +689,8 @@ class PanelDxfReader {
     return !(attribFlags_ & kInvisibleAttribute);
   }
 
-  // An insert or dimension read whole, or up to its group 67, without damage.
-  bool Placed(GroupEnd end) const { return (end == GroupEnd::Zero || end == GroupEnd::Stop) && !damagedValue_; }
+  // An insert or dimension read whole without damage.
+  bool Placed(GroupEnd end) const { return end == GroupEnd::Zero && !damagedValue_; }
 
   // An entity holding a value no file means is counted as left out.
   bool Sound(const char* kind, bool sound) {
@@ -726,8 +777,9 @@ class PanelDxfReader {
       return Style(c, kType | kLayer | kColour) || Real(c, 30, elevation_) || Normal(c);
     };
     elevation_ = 0;
-    const GroupEnd end = block ? Groups(header) : Groups(header, {67});
-    if (end == GroupEnd::File) return;
+    if (Groups(header) == GroupEnd::File) return;
+    // Its vertices are read whatever its space, and drawn in the space taken.
+    const bool taken = block || Taken();
     // A 3-D polyline or a mesh keeps world points whatever its extrusion.
     constexpr int k3dPolyline = 8;
     if (flags & (k3dPolyline | jv::kPolygonMesh | jv::kPolyfaceMesh)) plane_ = {};
@@ -739,7 +791,7 @@ class PanelDxfReader {
       if (src_.current == "VERTEX") {
         PolylineVertex(vertices, faces);
       } else if (src_.current == "SEQEND") {
-        if (!damagedValue_) EmitVertices(vertices, faces, flags, counts, closed, block);
+        if (!damagedValue_ && taken) EmitVertices(vertices, faces, flags, counts, closed, block);
         NextLine();
         return;
       } else {
@@ -825,7 +877,7 @@ class PanelDxfReader {
       if (vertices.empty()) return false;  // a Y or bulge before any vertex belongs to none
       return Real(c, 20, vertices.back().y) || Real(c, 42, vertices.back().bulge);
     };
-    if (Groups(g) != GroupEnd::Zero) return;
+    if (Groups(g) != GroupEnd::Zero || !(block || Taken())) return;
     Resolve();
     EmitPolyline(vertices, closed, block);
   }
@@ -1015,8 +1067,11 @@ class PanelDxfReader {
       if (Groups([&](int c) { return TextGroup(c, name); }) == GroupEnd::Zero && Shown()) {
         Resolve();
         CornersOutOfPlane(1);
-        // Made a note where it is placed, through the insert's map.
-        Store(TEntitie::etText, 0, colour_, {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_}, text_);
+        // Made a note where it is placed, through its plane and the
+        // insert's map.
+        const double* n = plane_.normal;
+        Store(TEntitie::etText, 0, colour_, {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2]},
+              text_);
       }
     } else if (name == "INSERT" || name == "DIMENSION") {
       // Blocks are expanded one level deep: what a block inserts is lost
@@ -1153,28 +1208,11 @@ class PanelDxfReader {
           break;
         }
         case TEntitie::etText: {
-          // Its direction and up through the map, as File > Open takes them:
-          // the height follows the up, a mirrored text runs back from the
-          // far end with its letters upright.
-          const jv::PlanePoint at = jv::MapPoint(map, g[0], g[1]);
-          const jv::DxfTextRule rule = jv::DxfTextRuleOf(kind_, g[4], r.text);
-          if (moved) {
-            const jv::TextPlace note = jv::NoteOfDxfText(rule, at.x, at.y, g[2], g[3], g[4]);
-            panel_.AddText(note.X, note.Y, g[2], note.Height, c, r.text, layer);
-            break;
-          }
-          const double cr = std::cos(g[2]), sr = std::sin(g[2]);
-          const jv::PlacedText placed = jv::TextThrough(jv::MapVector(map, cr, sr), jv::MapVector(map, -sr, cr));
-          if (!placed.drawn) {
+          const double normal[3] = {g[5], g[6], g[7]};
+          const bool flat = normal[0] == 0 && normal[1] == 0 && normal[2] == 1;
+          if (!AddPlacedText(jv::MapPoint(map, g[0], g[1]), map, moved && flat, normal, g[2], g[3], g[4], r.text, c,
+                             layer))
             ++panel_.Refused["TEXT"];
-            break;
-          }
-          const jv::TextPlace note =
-              jv::NoteOfDxfText(rule, at.x, at.y, placed.angle, g[3] * placed.heightScale,
-                                jv::WidthFactorThrough(placed, g[4]));
-          const jv::PlanePoint from =
-              jv::NoteStart(placed, {note.X, note.Y}, note.Height * jv::NoteTextLength(r.text));
-          panel_.AddText(from.x, from.y, placed.angle, note.Height, c, r.text, layer);
           break;
         }
         case TEntitie::etHatch:
@@ -1264,6 +1302,11 @@ class PanelDxfReader {
   std::vector<Placing> pending_;
   bool ended_ = false;  // a group 0 named EOF was read
   bool damagedValue_ = false;  // the entity being read holds a number no drawing has
+  bool inBlocks_ = false;      // the entities read are a block's
+  bool paper_ = false;         // the ENTITIES entity being read lies in the paper space (67)
+  bool takesPaper_ = false;    // the read takes the paper space, the model holding nothing
+  bool afterInsert_ = false;  // the ATTRIBs read now are those of the last insert
+  bool insertPaper_ = false;  // that insert lies in the paper space
 
   // The entity variables: an entity that omits a group keeps what the
   // entity before it left.
@@ -1296,8 +1339,10 @@ jv::DxfExportKind ExportKindOf(std::istream& in) {
 
 }  // namespace
 
-std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
-  PanelDxfReader reader(panel, in, ExportKindOf(in));
+namespace {
+
+std::string ReadSpace(TPanelStore& panel, std::istream& in, jv::DxfExportKind kind, bool paper) {
+  PanelDxfReader reader(panel, in, kind, paper);
   const char* stop = nullptr;
   try {
     reader.Run();
@@ -1311,6 +1356,33 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
     stop = kDxfSyntaxError.reason;
   }
   return std::string(stop) + std::to_string(reader.Line());
+}
+
+}  // namespace
+
+std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
+  const jv::DxfExportKind kind = ExportKindOf(in);
+  const std::istream::pos_type start = in.tellg();
+  // What a read of the paper space would count afresh.
+  const std::map<std::string, int> leftOut = panel.LeftOut, refused = panel.Refused;
+  const bool damaged = panel.DamagedValues;
+  const size_t replaced = panel.ReplacedCharacters, paperLeftOut = panel.PaperSpaceLeftOut;
+  const int32_t before = panel.RecordLength();
+  std::string result = ReadSpace(panel, in, kind, false);
+  // A drawing kept wholly in the paper space comes from there, as opening
+  // it takes the space that holds something: read again for it, once.
+  if (!jv::TakesPaperSpace(panel.RecordLength() != before, panel.PaperSpaceLeftOut != paperLeftOut) ||
+      start == std::istream::pos_type(-1))
+    return result;
+  panel.LeftOut = leftOut;
+  panel.Refused = refused;
+  panel.DamagedValues = damaged;
+  panel.ReplacedCharacters = replaced;
+  panel.PaperSpaceLeftOut = paperLeftOut;
+  in.clear();
+  in.seekg(start);
+  if (!in) return result;
+  return ReadSpace(panel, in, kind, true);
 }
 
 std::string ReadPanelDxfFile(TPanelStore& panel, const std::string& fileName) {

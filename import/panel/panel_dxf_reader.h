@@ -17,12 +17,16 @@
 // holding a value no drawing has (an angle of 1e308), and the drawn
 // entities of kinds it does not read (MTEXT, LEADER, ...) by the name the
 // file gives them, those of a block once when it is first placed. What the
-// store refuses is in its Refused. Entities on a paper sheet
-// are left out unsaid; one that group 67 ends though it says the model is
-// named. NaN, an infinity or a number past the doubles where a number
-// belongs is damage besides (the panel's DamagedValues): the entity
-// holding it is left out whole, and where no entity holds it (a block's
-// base point, $EXTMIN) 0 stands for it.
+// store refuses is in its Refused. The read takes the model, as File >
+// Open does: the entities of ENTITIES that group 67 puts on a paper sheet
+// (wherever it stands among their groups) are left out and counted in the
+// panel's PaperSpaceLeftOut; a file whose model gives nothing is read
+// again for its paper space. Texts and ellipses leave the plane of their
+// extrusion as circles and inserts do, and texts decode their "\U+xxxx"
+// codes as File > Open does. NaN, an infinity or a number past the
+// doubles where a number belongs is damage besides (the panel's
+// DamagedValues): the entity holding it is left out whole, and where no
+// entity holds it (a block's base point, $EXTMIN) 0 stands for it.
 #include <istream>
 #include <string>
 #include <string_view>

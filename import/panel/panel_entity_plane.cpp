@@ -12,27 +12,13 @@ struct Vec {
   double x, y, z;
 };
 
-Vec Cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-
-Vec Unit(const Vec& v) {
-  const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  return l > 0 ? Vec{v.x / l, v.y / l, v.z / l} : Vec{0, 0, 0};
-}
-
-// The plane's axes in the world by the arbitrary-axis rule; a zero or
-// unusable normal counts as the world's own plane.
+// The plane's axes in the world, by the rule every reader takes planes by.
 void Axes(const PanelEntityPlane& p, Vec& ax, Vec& ay, Vec& n) {
-  n = Unit({p.normal[0], p.normal[1], p.normal[2]});
-  if (!(n.x * n.x + n.y * n.y + n.z * n.z > 0.5)) {
-    ax = {1, 0, 0};
-    ay = {0, 1, 0};
-    n = {0, 0, 1};
-    return;
-  }
-  constexpr double kBound = 1.0 / 64;
-  const Vec w = std::fabs(n.x) < kBound && std::fabs(n.y) < kBound ? Vec{0, 1, 0} : Vec{0, 0, 1};
-  ax = Unit(Cross(w, n));
-  ay = Unit(Cross(n, ax));
+  double rows[3][3];
+  jv::PlaneAxes(p.normal, rows);
+  ax = {rows[0][0], rows[0][1], rows[0][2]};
+  ay = {rows[1][0], rows[1][1], rows[1][2]};
+  n = {rows[2][0], rows[2][1], rows[2][2]};
 }
 
 }  // namespace
@@ -104,9 +90,13 @@ PanelWorldCurve PanelCurveInWorld(const PanelEntityPlane& plane, double cx, doub
   return w;
 }
 
-PanelWorldCurve PanelEllipseInWorld(const PanelEntityPlane& plane, double cx, double cy, double rotation, double a,
-                                    double b, double t0, double t1) {
-  const double c = std::cos(rotation), s = std::sin(rotation);
-  double u[2] = {a * c, a * s}, v[2] = {-b * s, b * c};
-  return CurveThrough(plane, cx, cy, 0, u, v, t0, t1);
+PanelWorldCurve PanelEllipseInWorld(const PanelEntityPlane& plane, double cx, double cy, double mx, double my,
+                                    double mz, double ratio, double t0, double t1) {
+  // The major axis in the plane's own coordinates, its minor axis there,
+  // and both back in the world through the plane's map.
+  const jv::SpaceMap map = plane.Placement();
+  double own[3];
+  for (int i = 0; i < 3; ++i) own[i] = mx * map.m[i][0] + my * map.m[i][1] + mz * map.m[i][2];
+  const jv::PlanePoint v = jv::MapVector(map, -own[1] * ratio, own[0] * ratio);
+  return PanelCurveOfConjugates(cx, cy, mx, my, v.x, v.y, t0, t1);
 }

@@ -3,6 +3,7 @@
 // world. A mirrored part is drawn in a plane seen from below.
 #pragma once
 
+#include "geometry/base/block_placement.h"
 #include "import/panel/panel_store.h"
 
 struct PanelEntityPlane {
@@ -13,6 +14,8 @@ struct PanelEntityPlane {
   TDPoint Map(double x, double y, double z) const;
   // The plane's X and Y axes and its normal in the world, as rows.
   void AxisRows(double rows[3][3]) const;
+  // The map that takes the plane's points to the world.
+  jv::SpaceMap Placement() const { return jv::PlanePlacement(normal); }
 };
 
 // A circle or arc of the plane (centre, radius, angles t0..t1 in radians
@@ -34,7 +37,9 @@ PanelWorldCurve PanelCurveOfConjugates(double cx, double cy, double ux, double u
 PanelWorldCurve PanelCurveInWorld(const PanelEntityPlane& plane, double cx, double cy, double cz, double r,
                                   double t0, double t1);
 
-// An ellipse of the plane (centre, axis angle, half axes a and b,
-// parameters t0..t1) as the world sees it.
-PanelWorldCurve PanelEllipseInWorld(const PanelEntityPlane& plane, double cx, double cy, double rotation, double a,
-                                    double b, double t0, double t1);
+// An ELLIPSE as a file gives it: its centre (cx, cy) and the end of its
+// major axis from there (mx, my, mz) in the world, its minor axis `ratio`
+// of the major, a quarter turn on from it about the plane's normal, the
+// parameters t0..t1 running counter-clockwise as seen from the normal.
+PanelWorldCurve PanelEllipseInWorld(const PanelEntityPlane& plane, double cx, double cy, double mx, double my,
+                                    double mz, double ratio, double t0, double t1);

@@ -193,6 +193,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   // What the read or the transfer left out, named whatever came; elements
   // that are not finite are damage besides.
   jv::AddNonFiniteKind(transfer.leftOut, nonFinite);
+  jv::AddPaperSpaceKind(transfer.leftOut, panel.PaperSpaceLeftOut);
   if (damaged) *damaged = nonFinite > 0;
   if (imported) {
     jv::ShowShortened(fileName, transfer.shortenedNames);

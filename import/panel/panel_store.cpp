@@ -79,6 +79,7 @@ void TPanelStore::Clear() {
   Refused.clear();
   DamagedValues = false;
   ReplacedCharacters = 0;
+  PaperSpaceLeftOut = 0;
   Copies.Restart();
 }
 
@@ -105,6 +106,8 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   LeftOut = std::move(source.LeftOut);
   Refused = std::move(source.Refused);
   DamagedValues = source.DamagedValues;
+  ReplacedCharacters = source.ReplacedCharacters;
+  PaperSpaceLeftOut = source.PaperSpaceLeftOut;
   Copies = std::move(source.Copies);
   source.Clear();
 }

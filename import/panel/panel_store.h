@@ -236,6 +236,9 @@ class TPanelStore {
   // Characters of the read's texts that CP932 lacks, read as "?": the
   // import says how many. Clear resets it.
   size_t ReplacedCharacters = 0;
+  // Entities of the paper space (layouts) a read left out, taking the
+  // model: the import says how many. Clear resets it.
+  size_t PaperSpaceLeftOut = 0;
   // The copies of blocks a read made, taken from one budget; once it is
   // spent the read makes no more. `Block` names the block placed in the
   // drawing whose copies were cut, `Line` the line of the file that places

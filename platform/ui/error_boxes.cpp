@@ -50,10 +50,22 @@ void ShowShortened(const std::string& fileName, bool shortened) {
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count) {
+namespace {
+
+void AddNamedKind(std::map<std::string, int>& leftOut, int textId, std::size_t count) {
   if (count == 0) return;
-  int& held = leftOut[ProgramTexts().TextById(read_text::kNonFinite)];
+  int& held = leftOut[ProgramTexts().TextById(textId)];
   held = static_cast<int>(std::min<std::size_t>(held + count, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count) {
+  AddNamedKind(leftOut, read_text::kNonFinite, count);
+}
+
+void AddPaperSpaceKind(std::map<std::string, int>& leftOut, std::size_t count) {
+  AddNamedKind(leftOut, read_text::kPaperSpace, count);
 }
 
 }  // namespace jv

@@ -24,5 +24,8 @@ void ShowReplacedCharacters(const std::string& fileName, std::size_t count);
 void ShowShortened(const std::string& fileName, bool shortened);
 // Adds `count` elements holding NaN or an infinity to what that box names.
 void AddNonFiniteKind(std::map<std::string, int>& leftOut, std::size_t count);
+// Adds `count` entities of the paper space (layouts), left out as the
+// model was read, to what that box names.
+void AddPaperSpaceKind(std::map<std::string, int>& leftOut, std::size_t count);
 
 }  // namespace jv

@@ -22,7 +22,9 @@
 #include "core/model/pages_layers.h"
 #include "import/dwg/readers/dwg_bits.h"
 #include "probe_dwg_oracle.h"
+#include "platform/text/read_text_ids.h"
 #include "probe_import_samples.h"
+#include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -456,9 +458,11 @@ std::string OnPaperSheet12(const std::string& dwg) {
 
 // The entity-mode fields (two bits, 2 for model space) of the six entities
 // of sample_2000.dwg, by bit position in the file, found once from its
-// object map; 1 puts an entity on the paper sheet.
-std::string OnPaperSheet2000(std::string dwg) {
-  for (const size_t bit : {149749u, 150109u, 150829u, 151333u, 151749u, 152093u}) {
+// object map; 1 puts an entity on the paper sheet. The first `count` of
+// them are put there.
+std::string OnPaperSheet2000(std::string dwg, size_t count = 6) {
+  constexpr size_t kModes[] = {149749u, 150109u, 150829u, 151333u, 151749u, 152093u};
+  for (const size_t bit : std::span(kModes).first(std::min(count, std::size(kModes)))) {
     const auto get = [&](size_t b) { return (static_cast<uint8_t>(dwg[b / 8]) >> (7 - b % 8)) & 1; };
     const auto flip = [&](size_t b) { dwg[b / 8] = static_cast<char>(dwg[b / 8] ^ (1 << (7 - b % 8))); };
     EXPECT_EQ(get(bit) * 2 + get(bit + 1), 2) << bit;
@@ -487,6 +491,25 @@ TEST(ProbeDwgImport, PaperSheetDrawingsImportTheirEntities) {
     ASSERT_FALSE(want.empty());
     EXPECT_EQ(ElementRows(Opened(temp.File("sheet.dwg")).out), want);
   }
+}
+
+// A drawing whose model holds entities imports them and names what its
+// paper sheet holds, as a DXF does.
+TEST(ProbeDwgImport, EntitiesOnThePaperSheetBesideTheModelAreNamed) {
+  const fs::path data = Samples();
+  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  TempFolder temp("jv_probe_dwg_paper_named");
+  const fs::path original = data / "dwg/libredwg/sample_2000.dwg";
+  temp.Write("sheet.dwg", OnPaperSheet2000(temp.Read(original.string()), 1));
+  const auto all = ElementRows(Opened(original).out);
+  const ProbeOutput r = Opened(temp.File("sheet.dwg"));
+  const auto model = ElementRows(r.out);
+  ASSERT_EQ(model.size() + 1, all.size());
+  EXPECT_TRUE(std::includes(all.begin(), all.end(), model.begin(), model.end()));
+  EXPECT_NE(r.out.find(probe_open::Text(jv::read_text::kLeftOut) + probe_open::Text(jv::read_text::kPaperSpace) +
+                       " 1\""),
+            std::string::npos)
+      << r.out.substr(0, 3000);
 }
 
 // The shape of r11/entities-2d.dwg with its style pointed at the shape file

@@ -2,7 +2,8 @@
 // not read, or reads and cannot bring in (splines and hatches, which the
 // drawing takes from it as no element, and shapes its store refuses): it
 // imports what it reads and names the rest in the left-out box, as opening
-// the file names what the engine skips; a paper sheet's entities, the
+// the file names what the engine skips; a paper sheet's entities are
+// counted as the paper space's, as opening the file counts them; the
 // blocks never placed and the records that draw nothing are left out
 // unsaid.
 #include <gtest/gtest.h>
@@ -71,6 +72,7 @@ struct UnreadRow {
   std::string dxf;
   std::vector<std::string> geoms;  // of the line elements imported, in order
   const char* leftOut;             // the kinds the box names; "" for no box
+  int paper = 0;                   // and the paper space's entities it counts after them
 };
 
 void PrintTo(const UnreadRow& row, std::ostream* os) { *os << row.name; }
@@ -81,7 +83,8 @@ const UnreadRow kRows[] = {
          "0\n3DFACE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n" +
          "0\nMTEXT\n8\n0\n67\n1\n10\n0\n20\n0\n1\npaper\n0\nVIEWPORT\n8\n0\n67\n1\n10\n0\n20\n0\n" + kLine),
      {"0.000000,0.000000,100.000000,0.000000"},
-     "3DFACE 1, LEADER 1, MTEXT 1"},
+     "3DFACE 1, LEADER 1, MTEXT 1",
+     1},
     // Named once for the block, not for each copy.
     {"in_a_placed_block",
      Dxf("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nB\n10\n10\n20\n0\n", kBlockB),
@@ -97,10 +100,10 @@ const UnreadRow kRows[] = {
          "0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n" + kLine + kMText + "0\nENDBLK\n"),
      {"0.000000,0.000000,100.000000,0.000000"},
      "MTEXT 1"},
-    // A line that says the model in its group 67, which this reader ends
-    // it at.
+    // A line that says the model in its group 67, which this reader once
+    // ended it at: it comes in.
     {"line_in_the_model_by_group_67", Dxf("0\nLINE\n8\n0\n67\n0\n10\n0\n20\n9\n11\n9\n21\n9\n" + kLine),
-     {"0.000000,0.000000,100.000000,0.000000"}, "LINE 1"},
+     {"0.000000,9.000000,9.000000,9.000000", "0.000000,0.000000,100.000000,0.000000"}, ""},
     // Read, and kept for the panel's picture, but the drawing has no element
     // for them.
     {"spline_and_hatch", Dxf(kSplineByControls + kHatch + kLine), {"0.000000,0.000000,100.000000,0.000000"},
@@ -157,7 +160,9 @@ TEST_P(DxfReadItemUnread, ImportsWhatItReadsAndNamesTheRest) {
     return;
   }
   ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOut) + row.leftOut + "\""), std::string::npos) << messages[0];
+  const std::string paper = row.paper > 0 ? ", " + Text(jv::read_text::kPaperSpace) + " " + std::to_string(row.paper) : "";
+  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOut) + row.leftOut + paper + "\""), std::string::npos)
+      << messages[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, DxfReadItemUnread, testing::ValuesIn(kRows),

@@ -4,7 +4,8 @@
 // Shift-JIS with "?" for what it lacks, and say how many characters they
 // replaced. The DXF-read item once read every text as Shift-JIS: "Ø45 café
 // 25°C" of ANSI_1252 came in as "ﾘ45 caf�25ｰC", the space after é swallowed;
-// every road lost the last letter of an ANSI_1258 text.
+// it kept the "\U+xxxx" codes of characters as text; and every road lost
+// the last letter of an ANSI_1258 text.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -57,6 +58,11 @@ const CodePageRow kRows[] = {
     {"iso_8859_1", "9\n$DWGCODEPAGE\n3\nISO8859-1\n", "AC1015", {"caf\xE9 25\xB0" "C"}, {"caf? 25°C"}, 1},
     // No code page named: the system's, Shift-JIS, as it stands.
     {"shift_jis_unnamed", "", "AC1015", {"\x90\xa1\x96\x40 50"}, {"寸法 50"}, 0},
+    // unicode_escapes.dxf of the cases: the characters of "\U+xxxx" codes,
+    // as ezdxf decodes them ("Zürich 日本", "∠A=30"); the DXF-read item
+    // kept the codes as text.
+    {"unicode_codes", "9\n$DWGCODEPAGE\n3\nANSI_1252\n", "AC1009",
+     {"Z\\U+00FCrich \\U+65E5\\U+672C", "\\U+2220A=30"}, {"Z?rich 日本", "∠A=30"}, 1},
 };
 
 std::string CodePageDxf(const CodePageRow& row) {

@@ -1,7 +1,6 @@
 #include "import/dwg/drawing/engine_import.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/text_codepages.h"
 #include "import/dwg/readers/picture_formats.h"
+#include "platform/codepages/dxf_text_codes.h"
 
 namespace jv::dwg {
 namespace {
@@ -64,20 +64,16 @@ void ReserveElementsFor(jv::Drawing& drawing, const std::string& fileName) {
 // A layer name with "\\U+XXXX" codes, as files write the characters their
 // code page lacks, as the characters themselves.
 std::string DecodedLayerName(const std::string& name) {
-  if (name.find("\\U+") == std::string::npos && name.find("\\u+") == std::string::npos) return name;
+  if (name.find("\\U+") == std::string::npos) return name;
   std::string out;
   for (size_t i = 0; i < name.size();) {
-    const bool code = i + 7 <= name.size() && name[i] == '\\' && (name[i + 1] == 'U' || name[i + 1] == 'u') &&
-                      name[i + 2] == '+' &&
-                      std::all_of(name.begin() + i + 3, name.begin() + i + 7,
-                                  [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-    if (!code) {
+    const jv::DxfUnicodeCode code = jv::DxfUnicodeCodeAt(name, i);
+    if (!code.WellFormed()) {
       out += name[i++];
       continue;
     }
-    const auto c = static_cast<char16_t>(std::stoi(name.substr(i + 3, 4), nullptr, 16));
-    out += UnicodeToText(932, std::u16string(1, c));
-    i += 7;
+    out += UnicodeToText(932, std::u16string(1, code.unit));
+    i += jv::kDxfUnicodeCodeBytes;
   }
   return out;
 }
@@ -103,6 +99,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     walk->Finish();
     read.leftOut = std::move(target.leftOut);
     read.refusedByLayer = target.refusedByLayer;
+    read.paperSpaceLeftOut = target.paperSpaceLeftOut;
     read.shortened = target.shortened || picture->Converter->TextsCut;
     read.replacedCharacters = picture->Converter->ReplacedCharacters.load();
     read.cutShort = picture->CutShort;

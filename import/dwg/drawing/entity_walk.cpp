@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/dxf_spaces.h"
 #include "core/model/element_constructors.h"
 #include "core/model/finite_elements.h"
 #include "core/model/note_text_metrics.h"
@@ -453,15 +454,21 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
     }
     DoScale2D(p);
     if (!onLayer()) return;
-    // The text's direction and up through the walk's matrix: the height
-    // follows the up (an insert scaled (1, -2) doubles it), and a mirror
-    // makes the note run back from the far end with its letters upright,
-    // covering what the mirrored text covers.
+    // The text's direction and up, out of its own plane as its point is
+    // (a text seen from below is mirrored), then through the walk's
+    // matrix: the height follows the up (an insert scaled (1, -2) doubles
+    // it), and a mirror makes the note run back from the far end with its
+    // letters upright, covering what the mirrored text covers.
     const double r = t->Rotation * std::numbers::pi / 180;
     const TFPoint& s0 = t->StartPoint;
+    TFPoint ownAlong{std::cos(r), std::sin(r), 0}, ownUp{-std::sin(r), std::cos(r), 0};
+    if (IsExtruded(t->Extrusion)) {
+      DoExtrusion(ownAlong, t->Extrusion);
+      DoExtrusion(ownUp, t->Extrusion);
+    }
     const TFPoint at = Through(s0, m);
-    const TFPoint along = Minus(Through({s0.X + std::cos(r), s0.Y + std::sin(r), s0.Z}, m), at);
-    const TFPoint up = Minus(Through({s0.X - std::sin(r), s0.Y + std::cos(r), s0.Z}, m), at);
+    const TFPoint along = Minus(Through(Plus(s0, ownAlong), m), at);
+    const TFPoint up = Minus(Through(Plus(s0, ownUp), m), at);
     const jv::PlacedText placed = jv::TextThrough({along.X, along.Y}, {up.X, up.Y});
     if (!placed.drawn) return;
     const jv::TextPlace note =
@@ -510,6 +517,23 @@ void OnEntity(void* data, TcdDXFEntity* e) {
   if (!jv::KeepFiniteSince(w.target.drawing, before) ||
       (w.target.drawing.Elements.size() == before.elements && !layerRefused && !losesNothing))
     ++w.leftOut[KindOf(e)];
+}
+
+// The entities of the paper space a user would miss: those of the file's
+// entities that lie on a sheet, and those of the layouts kept as blocks of
+// their own; a viewport shows the model, and is none.
+size_t PaperSpaceEntities(TcdDXFConverter& Converter) {
+  const auto drawn = [](TcdDXFEntity* e) { return e && !As<TcdDXFViewport>(e); };
+  size_t count = 0;
+  for (int i = 0; i < Converter.GetCount(csEntities); ++i)
+    if (TcdDXFEntity* e = Converter.GetEntity(i); drawn(e) && e->GetPaperSpace() != 0) ++count;
+  for (int i = 0; i < Converter.GetLayoutsCount(); ++i) {
+    const TcdDXFLayout* layout = Converter.GetLayout(i);
+    if (!layout || layout->Image || !layout->Block || layout->GetPaperSpace() == 0) continue;
+    for (int k = 0; k < layout->Block->GetCount(); ++k)
+      if (drawn(layout->Block->GetEntity(k))) ++count;
+  }
+  return count;
 }
 
 // Walks one more layout after the current one gave nothing; its left-out
@@ -812,17 +836,20 @@ void ImportWalk::Finish() {
   converter.EndEntityWalks();
   // A drawing kept wholly on a paper sheet (or wholly in the model while a
   // sheet is current) gives the space that holds something.
+  bool otherTaken = false;
+  const int32_t current = converter.CurrentPaperSpace;
   if (target.drawing.Elements.size() == before_) {
-    const int32_t current = converter.CurrentPaperSpace;
     TcdCADIterate* const savedParams = converter.Params;
-    for (int i = 0; i < converter.GetLayoutsCount(); ++i) {
+    for (int i = 0; i < converter.GetLayoutsCount() && !otherTaken; ++i) {
       TcdDXFLayout* layout = converter.GetLayout(i);
       if (!layout || layout->Image || layout->GetPaperSpace() == current) continue;
-      if (WalkOtherLayout(converter, *layout, walk_)) break;
+      otherTaken = jv::TakesPaperSpace(false, WalkOtherLayout(converter, *layout, walk_));
     }
     converter.CurrentPaperSpace = current;
     converter.Params = savedParams;
   }
+  // The model taken, what the layouts hold is said.
+  if (current == 0 && !otherTaken) target.paperSpaceLeftOut = PaperSpaceEntities(converter);
   target.leftOut = std::move(walk_.leftOut);
   for (const auto& [kind, count] : converter.UnreadKinds) target.leftOut[kind] += count;
 }

@@ -40,6 +40,9 @@ struct ImportTarget {
   size_t refusedByLayer = 0;
   // Out: texts or layer names longer than a drawing keeps were shortened.
   bool shortened = false;
+  // Out: the entities of the paper space (layouts) left out, the model
+  // taken.
+  size_t paperSpaceLeftOut = 0;
 };
 
 // What a drawing keeps of an element's text and of a layer's name, in bytes.

@@ -7,6 +7,8 @@
 #include <limits>
 #include <numbers>
 
+#include "geometry/base/block_placement.h"
+
 namespace jv::dwg {
 
 TFPoint MakeFPoint(double X, double Y, double Z) { return {X, Y, Z}; }
@@ -220,14 +222,14 @@ TFPoint Ort(const TFPoint& V) {
 TFPoint Reverse(const TFPoint& V) { return {-V.X, -V.Y, -V.Z}; }
 
 namespace {
+// By the rule every reader of drawings takes an entity's plane by.
 void NewAxes(const TFPoint& N, TFPoint& Ax, TFPoint& Ay, TFPoint& Az) {
-  constexpr double kArbitraryAxisBound = 1.0 / 64.0;  // exactly 0.015625
-  const TFPoint w = (std::fabs(N.X) >= kArbitraryAxisBound || std::fabs(N.Y) >= kArbitraryAxisBound)
-                        ? TFPoint{0, 0, 1}
-                        : TFPoint{0, 1, 0};
-  Ax = Ort(Vector(w, N));
-  Ay = Ort(Vector(N, Ax));
-  Az = Ort(N);
+  const double normal[3] = {N.X, N.Y, N.Z};
+  double rows[3][3];
+  jv::PlaneAxes(normal, rows);
+  Ax = {rows[0][0], rows[0][1], rows[0][2]};
+  Ay = {rows[1][0], rows[1][1], rows[1][2]};
+  Az = {rows[2][0], rows[2][1], rows[2][2]};
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/name_case.h"
 #include "import/dwg/model/text_codepages.h"
+#include "platform/codepages/dxf_text_codes.h"
 
 namespace jv::dwg {
 
@@ -60,9 +61,11 @@ std::u16string CodesToUnicode(const std::string& Text, int CodePage) {
     char16_t ch = 0;
     bool has_char = true;
     if (at == u) {
-      len = 7;
-      if (at + len > rest.size()) break;
-      ch = static_cast<char16_t>(HexOf(rest, at + 3, 4));
+      // As every reader of DXF texts takes the code.
+      const DxfUnicodeCode code = DxfUnicodeCodeAt(rest, at);
+      if (!code.whole) break;
+      len = kDxfUnicodeCodeBytes;
+      ch = code.unit;
     } else if (at == m) {
       len = 8;
       if (at + len > rest.size()) break;

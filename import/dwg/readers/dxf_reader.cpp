@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/files/dxf_spaces.h"
 #include "geometry/base/file_numbers.h"
 #include "import/dwg/model/cad_colors.h"
 #include "import/dwg/model/drawn_entities.h"
@@ -382,7 +383,7 @@ void TdxfEntity::CommitTo(TdxfReader& R, TcdDXFEntity* Target) {
   const int aci = Int(62);
   const int oldIndex = R.Converter.ExportKind == DxfExportKind::OwnBeforeComment ? OldDxfExportColourIndex(aci) : -1;
   Target->SetColor(oldIndex >= 0 ? ColorOfColorIndex(oldIndex) : TcdDXFConverter::IntToColor(aci));
-  Target->SetPaperSpace(Int(67) != 0);
+  Target->SetPaperSpace(DxfPaperSpace(Int(67)));
 }
 
 // --- the reader ---

@@ -171,6 +171,7 @@ struct DxfPreviewRow {
   const char* name;
   const char* sample;  // under the shared test data; "" for `text`
   const char* text;
+  int records = 0;     // what the preview shows, where the row knows it
 };
 void PrintTo(const DxfPreviewRow& r, std::ostream* os) { *os << r.name; }
 class DxfPreview : public PreviewDialogsTest, public testing::WithParamInterface<DxfPreviewRow> {};
@@ -203,6 +204,7 @@ TEST_P(DxfPreview, ShowsWhatOpeningTheFileGives) {
         d.reject();
       });
   EXPECT_GT(dxfRecords, 0);
+  if (GetParam().records > 0) EXPECT_EQ(dxfRecords, GetParam().records);
   EXPECT_EQ(dxfRecords, openedRecords);
   EXPECT_FALSE(dxfPicture.isNull());
   EXPECT_TRUE(dxfPicture == openedPicture) << "the preview draws what the open read";
@@ -214,7 +216,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n5\n"
                                   "  1\nABC\\U+FF84\\U+FF9C\\U+FF96\\U+03B1\\U+03B2\\U+03B3\n"
                                   "  0\nLINE\n  8\n0\n 10\n0\n 20\n-5\n 11\n60\n 21\n-5\n"
-                                  "  0\nENDSEC\n  0\nEOF\n"}),
+                                  "  0\nENDSEC\n  0\nEOF\n"},
+                    // A title block on a paper sheet, the file cut short: read
+                    // by the panel's reader, which once placed the block named
+                    // last in its stead. Only the model's turned line shows.
+                    DxfPreviewRow{"paper_sheet_of_a_file_cut_short", "",
+                                  "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nA\n70\n0\n10\n0\n20\n0\n"
+                                  "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDBLK\n"
+                                  "0\nBLOCK\n8\n0\n2\nTITLE\n70\n0\n10\n0\n20\n0\n"
+                                  "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n200\n21\n0\n0\nENDBLK\n0\nENDSEC\n"
+                                  "0\nSECTION\n2\nENTITIES\n"
+                                  "0\nINSERT\n8\n0\n2\nA\n10\n60\n20\n10\n50\n30\n"
+                                  "0\nINSERT\n67\n1\n8\n0\n2\nTITLE\n10\n300\n20\n300\n0\nEND",
+                                  1},
+                    // A text seen from below (extrusion 0,0,-1): mirrored.
+                    DxfPreviewRow{"text_seen_from_below", "",
+                                  "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n-10\n20\n20\n40\n2\n1\nNEGZ\n"
+                                  "50\n30\n210\n0\n220\n0\n230\n-1\n0\nENDSEC\n0\nEOF\n",
+                                  1}),
     [](const testing::TestParamInfo<DxfPreviewRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

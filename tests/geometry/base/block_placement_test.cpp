@@ -125,4 +125,47 @@ INSTANTIATE_TEST_SUITE_P(Texts, PlacedText, testing::ValuesIn(kTexts),
 
 TEST(PlacedText, AFlatteningMapDrawsNothing) { EXPECT_FALSE(jv::TextThrough({1, 0}, {0, 0}).drawn); }
 
+// The plane an entity is drawn in, by its extrusion: the axes ezdxf's OCS
+// gives for the same normal (its ux, uy, uz). The rule is decided on the
+// unit normal: (0.02, 0, 2) lies near the world's Z and takes its X from
+// the world's Y, which the CAD engine once decided on the normal as the
+// file gives it, turning such an entity a quarter. A normal of no length
+// leaves the world's own plane.
+struct PlaneRow {
+  const char* name;
+  double normal[3];
+  double axes[3][3];
+};
+class PlaneAxes : public testing::TestWithParam<PlaneRow> {};
+TEST_P(PlaneAxes, AreThoseOfTheArbitraryAxisRule) {
+  double rows[3][3];
+  jv::PlaneAxes(GetParam().normal, rows);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(rows[i][j], GetParam().axes[i][j], 1e-12) << i << "," << j;
+  // The entity's own map takes its points along the same axes.
+  const jv::SpaceMap map = jv::PlanePlacement(GetParam().normal);
+  const PlanePoint p = jv::MapPoint(map, 1, 2, 3);
+  EXPECT_NEAR(p.x, rows[0][0] + 2 * rows[1][0] + 3 * rows[2][0], 1e-12);
+  EXPECT_NEAR(p.y, rows[0][1] + 2 * rows[1][1] + 3 * rows[2][1], 1e-12);
+}
+const PlaneRow kPlanes[] = {
+    {"world", {0, 0, 1}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    {"seen_from_below", {0, 0, -1}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}},
+    {"along_x", {1, 0, 0}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},
+    {"near_z_not_of_unit_length",
+     {0.02, 0, 2},
+     {{0.999950003749688, 0, -0.009999500037497}, {0, 1, 0}, {0.009999500037497, 0, 0.999950003749688}}},
+    {"tilted", {0.6, 0, 0.8}, {{0, 1, 0}, {-0.8, 0, 0.6}, {0.6, 0, 0.8}}},
+    {"tilted_not_of_unit_length", {0, -3, 4}, {{1, 0, 0}, {0, 0.8, 0.6}, {0, -0.6, 0.8}}},
+    {"nearly_from_below",
+     {1e-3, 1e-3, -1},
+     {{-0.999999500000375, 0, -0.0009999995},
+      {-9.999985e-07, 0.999999500000875, 0.000999998500002},
+      {0.000999999000001, 0.000999999000001, -0.9999990000015}}},
+    {"no_length", {0, 0, 0}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    {"past_the_doubles", {1e200, 1e200, 1e200}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+};
+INSTANTIATE_TEST_SUITE_P(Planes, PlaneAxes, testing::ValuesIn(kPlanes),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -406,7 +406,7 @@ TEST(PanelDxf, InsertOfAMissingBlockAddsNothingAndGroup67UsesTheLastOnes) {
   TPanelStore s;
   const std::string blocks = Blocks({{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}, {0, "POINT"}, {10, "1"}, {20, "1"}});
   ASSERT_EQ(Read(s, Entities({{0, "INSERT"}, {2, "NONE"}, {10, "5"}, {20, "5"},
-                              // paper space before its own groups: NONE again, so nothing
+                              // on a paper sheet: left out, whatever its groups name
                               {0, "INSERT"}, {67, "1"}, {2, "X"}, {10, "50"}, {20, "50"},
                               {0, "INSERT"}, {2, "B"}, {10, "7"}, {20, "8"}},
                              blocks)),
@@ -416,13 +416,19 @@ TEST(PanelDxf, InsertOfAMissingBlockAddsNothingAndGroup67UsesTheLastOnes) {
   ASSERT_TRUE(s.ReadPoint(0, x, y));
   EXPECT_EQ(x, 8);
   EXPECT_EQ(y, 9);
+  EXPECT_EQ(s.PaperSpaceLeftOut, 1u);
 }
 
-TEST(PanelDxf, Group67BeforeTheBlockNameExpandsTheBlockNamedLast) {
+// Group 67 before the block name no longer ends the insert: it places the
+// block it names, never the one named last. Here the only insert lies on
+// a paper sheet, so the paper space is read; its block is missing.
+TEST(PanelDxf, Group67BeforeTheBlockNamePlacesTheBlockItNames) {
   TPanelStore s;
   const std::string blocks = Blocks({{0, "BLOCK"}, {2, "B"}, {0, "POINT"}, {10, "1"}, {20, "1"}});
   ASSERT_EQ(Read(s, Entities({{0, "INSERT"}, {67, "1"}, {2, "X"}}, blocks)), "");
-  ASSERT_EQ(s.RecordLength(), 1);
+  EXPECT_EQ(s.RecordLength(), 0);
+  EXPECT_EQ(s.LeftOut, (std::map<std::string, int>{{"INSERT", 1}}));
+  EXPECT_EQ(s.PaperSpaceLeftOut, 0u);
 }
 
 TEST(PanelDxf, PaperSpaceEntitiesAreLeftOut) {
@@ -432,7 +438,86 @@ TEST(PanelDxf, PaperSpaceEntitiesAreLeftOut) {
             "");
   ASSERT_EQ(s.RecordLength(), 1);
   EXPECT_EQ(KindOf(s, 0), K(TEntitie::etCircle));
+  EXPECT_EQ(s.PaperSpaceLeftOut, 1u);
 }
+
+// The space a read takes: the model, whatever group 67 of an entity
+// stands beside; its paper sheets' entities, of any kind, counted once
+// each (an insert with its attributes, a polyline with its vertices); the
+// paper space itself where the model holds nothing, as opening the file
+// takes it.
+struct SpaceRow {
+  const char* name;
+  Groups entities;
+  std::vector<int> kinds;  // of the records read, in order
+  size_t paper;            // paper space entities counted
+};
+void PrintTo(const SpaceRow& r, std::ostream* os) { *os << r.name; }
+class Spaces : public testing::TestWithParam<SpaceRow> {};
+TEST_P(Spaces, TakeTheModel) {
+  TPanelStore s;
+  const std::string blocks = Blocks({{0, "BLOCK"}, {2, "A"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {10, "0"}, {20, "0"},
+                                     {11, "10"}, {21, "0"}, {0, "ENDBLK"}, {0, "BLOCK"}, {2, "T"}, {10, "0"},
+                                     {20, "0"}, {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "5"}, {0, "ENDBLK"}});
+  ASSERT_EQ(Read(s, Entities(GetParam().entities, blocks)), "");
+  std::vector<int> kinds;
+  for (int i = 0; i < s.RecordLength(); ++i) kinds.push_back(KindOf(s, i));
+  EXPECT_EQ(kinds, GetParam().kinds);
+  EXPECT_EQ(s.PaperSpaceLeftOut, GetParam().paper);
+  EXPECT_TRUE(s.LeftOut.empty());
+}
+constexpr int kLineK = K(TEntitie::etLine), kCircleK = K(TEntitie::etCircle), kTextK = K(TEntitie::etText);
+const SpaceRow kSpaces[] = {
+    // The reported title block: 67 before the name placed the block named
+    // last at the point given last.
+    {"paper_insert_before_its_name",
+     {{0, "INSERT"}, {2, "A"}, {10, "60"}, {20, "10"}, {50, "30"}, {0, "INSERT"}, {67, "1"}, {2, "T"}, {10, "300"},
+      {20, "300"}},
+     {kLineK},
+     1},
+    // 67 0 says the model: both blocks come.
+    {"model_by_group_67_0",
+     {{0, "INSERT"}, {2, "A"}, {10, "60"}, {20, "10"}, {0, "INSERT"}, {67, "0"}, {2, "T"}, {10, "300"}, {20, "300"}},
+     {kLineK, kCircleK},
+     0},
+    // Kinds that never looked at 67, and 67 after the other groups.
+    {"every_kind_on_paper",
+     {{0, "LWPOLYLINE"}, {67, "1"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "0"},
+      {0, "POLYLINE"}, {67, "1"}, {66, "1"}, {0, "VERTEX"}, {67, "1"}, {10, "0"}, {20, "0"}, {0, "VERTEX"}, {67, "1"},
+      {10, "5"}, {20, "5"}, {0, "SEQEND"}, {67, "1"},
+      {0, "SOLID"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}, {12, "0"}, {22, "5"}, {13, "5"}, {23, "5"},
+      {0, "HATCH"}, {67, "1"}, {10, "0"}, {20, "0"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "0"}, {10, "5"},
+      {20, "5"}, {97, "0"},
+      {0, "SPLINE"}, {67, "1"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}, {10, "9"}, {20, "0"},
+      {0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "1"}, {67, "1"},
+      {0, "DIMENSION"}, {67, "1"}, {2, "A"},
+      {0, "INSERT"}, {67, "1"}, {66, "1"}, {2, "T"}, {10, "1"}, {20, "1"},
+      {0, "ATTRIB"}, {67, "1"}, {10, "1"}, {20, "1"}, {40, "2"}, {1, "PAPERATT"}, {2, "N"},
+      {0, "SEQEND"}, {67, "1"},
+      {0, "MTEXT"}, {67, "1"}, {10, "0"}, {20, "0"}, {1, "note"},
+      {0, "VIEWPORT"}, {67, "1"}, {10, "0"}, {20, "0"},
+      {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}},
+     {kLineK},
+     9},
+    // An attribute lies where its insert lies, whatever it says itself.
+    {"attribute_of_a_paper_insert",
+     {{0, "INSERT"}, {67, "1"}, {66, "1"}, {2, "T"}, {10, "1"}, {20, "1"},
+      {0, "ATTRIB"}, {10, "1"}, {20, "1"}, {40, "2"}, {1, "PAPERATT"}, {2, "N"},
+      {0, "SEQEND"},
+      {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}},
+     {kLineK},
+     1},
+    // A drawing kept wholly on its sheet comes from there, attribute and all.
+    {"only_the_paper_space",
+     {{0, "INSERT"}, {67, "1"}, {66, "1"}, {2, "T"}, {10, "1"}, {20, "1"},
+      {0, "ATTRIB"}, {67, "1"}, {10, "1"}, {20, "1"}, {40, "2"}, {1, "PAPERATT"}, {2, "N"},
+      {0, "SEQEND"}, {67, "1"},
+      {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "0"}},  // a model line of no length draws nothing
+     {kCircleK, kTextK},
+     0},
+};
+INSTANTIATE_TEST_SUITE_P(PanelDxf, Spaces, testing::ValuesIn(kSpaces),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PanelDxf, BlockHatchesAndSplinesComeBackWhole) {
   TPanelStore s;

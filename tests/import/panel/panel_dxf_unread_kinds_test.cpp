@@ -3,8 +3,8 @@
 // file gives them, once per entity in ENTITIES and in the blocks that are
 // placed. What draws nothing (a viewport, the ends and parts of other
 // records, a block's attribute definitions whose values come with its
-// inserts) and what lies on a paper sheet is left out unsaid, as opening
-// the file leaves it. So are the splines it reads and cannot draw (too few
+// inserts) is left out unsaid; what lies on a paper sheet is counted with
+// the paper space, not by its kind, as opening the file counts it. So are the splines it reads and cannot draw (too few
 // control points), and in a block those of no fit point and the hatches of
 // no point, with every copy.
 #include <map>
@@ -58,6 +58,7 @@ struct UnreadRow {
   std::string dxf;
   std::map<std::string, int> leftOut;
   int records;  // what the panel holds after the read
+  size_t paper = 0;  // entities of the paper space left out
 };
 
 void PrintTo(const UnreadRow& row, std::ostream* os) { *os << row.name; }
@@ -70,6 +71,7 @@ TEST_P(UnreadKinds, AreNamedAndTheRestIsRead) {
   ASSERT_EQ(ReadPanelDxf(s, in), "");
   EXPECT_EQ(s.LeftOut, GetParam().leftOut);
   EXPECT_EQ(s.RecordLength(), GetParam().records);
+  EXPECT_EQ(s.PaperSpaceLeftOut, GetParam().paper);
   EXPECT_FALSE(s.DamagedValues);
   EXPECT_TRUE(s.Refused.empty());
 }
@@ -97,24 +99,25 @@ const UnreadRow kRows[] = {
       {"TOLERANCE", 1}, {"ACAD_TABLE", 1}, {"MULTILEADER", 1}, {"MLINE", 1}, {"ACAD_PROXY_ENTITY", 1},
       {"AECC_COGO_POINT", 1}},
      1},
-    // A paper sheet's entities are left out unsaid, read or not, wherever
-    // their 67 stands.
+    // A paper sheet's entities are left out, read or not, wherever their
+    // 67 stands, and counted with the paper space; a viewport draws nothing.
     {"on_a_paper_sheet",
      Dxf(Groups{{0, "MTEXT"}, {67, "1"}, {10, "0"}, {20, "0"}, {1, "a"}} +
          Groups{{0, "MTEXT"}, {10, "0"}, {20, "0"}, {1, "b"}, {67, "1"}} +
          Groups{{0, "VIEWPORT"}, {67, "1"}, {10, "0"}, {20, "0"}} +
          Groups{{0, "LINE"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}} + kLine),
      {},
-     1},
-    // 67 0 says the model: opening the file draws these, this reader
-    // leaves them out at their 67.
+     1,
+     3},
+    // 67 0 says the model: these come in as opening the file draws them,
+    // the note named as a kind not read.
     {"in_the_model_by_group_67",
      Dxf(Groups{{0, "MTEXT"}, {67, "0"}, {10, "0"}, {20, "0"}, {1, "a"}} +
          Groups{{0, "LINE"}, {67, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}} +
          Groups{{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {67, "  0"}, {40, "1"}} +
          Groups{{0, "TEXT"}, {67, "0"}, {1, "a"}, {40, "2"}} + kLine),
-     {{"CIRCLE", 1}, {"LINE", 1}, {"MTEXT", 1}, {"TEXT", 1}},
-     1},
+     {{"MTEXT", 1}},
+     4},
     // The ends and parts of other records, stray ones included.
     {"records_that_draw_nothing",
      Dxf(Groups{{0, "VIEWPORT"}, {10, "0"}, {0, "SEQEND"}, {0, "VERTEX"}, {10, "1"}, {0, "ENDBLK"}, {0, " SEQEND "}} +

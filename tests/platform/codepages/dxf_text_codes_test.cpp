@@ -1,0 +1,58 @@
+// The "\U+xxxx" codes of DXF texts, read as every reader of DXF takes them
+// (the CAD engine, the DXF-read item): the item once kept them as they
+// stand, so that a text "\U+65E5" came in as those seven letters where
+// File > Open showed its character. What ezdxf decodes the reported texts
+// to is frozen here, as CP932.
+#include "platform/codepages/dxf_text_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct CodeRow {
+  const char* name;
+  std::string bytes;
+  int codePage;
+  bool utf8;
+  std::string cp932;
+  std::size_t replaced;
+};
+void PrintTo(const CodeRow& r, std::ostream* os) { *os << r.name; }
+
+class DxfTextCodes : public testing::TestWithParam<CodeRow> {};
+
+TEST_P(DxfTextCodes, BecomeTheirCharacters) {
+  std::size_t replaced = 0;
+  EXPECT_EQ(jv::Cp932OfDxfText(GetParam().bytes, GetParam().codePage, GetParam().utf8, replaced), GetParam().cp932);
+  EXPECT_EQ(replaced, GetParam().replaced);
+}
+
+const CodeRow kCodes[] = {
+    // unicode_escapes.dxf of the cases (ANSI_1252): ezdxf gives "Zürich 日本"
+    // and "∠A=30"; CP932 lacks ü.
+    {"reported_latin_and_kanji", "Z\\U+00FCrich \\U+65E5\\U+672C", 1252, false, "Z?rich \x93\xfa\x96{", 1},
+    {"reported_angle_sign", "\\U+2220A=30", 1252, false, "\x81\xda" "A=30", 0},
+    // The file's own bytes beside a code: both read, each in its way.
+    {"code_page_byte_beside_a_code", "caf\xe9 \\U+00E9", 1252, false, "caf? ?", 2},
+    {"utf8_beside_a_code", "\xc3\xbc\\U+65E5", 0, true, "?\x93\xfa", 1},
+    // The diameter sign, which CP932 lacks, as the phi drawings write.
+    {"diameter_sign", "\\U+2205" "20", 1252, false, "\x83\xd3" "20", 0},
+    // A character past U+FFFF as its two halves: one character lacking.
+    {"pair_of_halves", "\\U+D83D\\U+DE00x", 1252, false, "?x", 1},
+    // As the CAD engine reads a code: one cut short by the end ends the
+    // text, four characters that are no number are U+0000.
+    {"code_cut_short", "AB\\U+00", 1252, false, "AB", 0},
+    {"code_of_no_number", "A\\U+00zzB", 1252, false, "A?B", 1},
+    {"lower_case_u_is_text", "A\\u+0041", 1252, false, "A\\u+0041", 0},
+    // The second byte of a CP932 character may be a backslash.
+    {"backslash_inside_a_character", "\x83\x5cU+0041", 932, false, "\x83\x5cU+0041", 0},
+    {"no_code", "plain", 932, false, "plain", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Codes, DxfTextCodes, testing::ValuesIn(kCodes),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
