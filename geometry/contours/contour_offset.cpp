@@ -49,7 +49,7 @@ bool AppendRawOffset(Contour* s, double d, const OffsetOptions* options, double 
   if (overrides && effective > 0)
     JoinDistanceSteps(offsetPieces, s->closed != 0, distance, options, pieceRecords);
   TrimRawOffset(s, distance, options, offsetPieces);
-  AssembleOffsetPieces(offsetPieces, out);
+  AssembleOffsetPieces(offsetPieces, out, overrides ? nullptr : s, distance);
   FreePtrListAndItems(offsetPieces, FreeContourItem);
   freeRecords();
   return true;
