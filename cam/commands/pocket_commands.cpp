@@ -154,7 +154,7 @@ void TDrawForm::IslandPocketCommand(int event) {
       const jv::CamPageValues page = main->CamPage();
       jv::Cam().ToolDiameter = page.Params.Diameter;
       jv::Cam().ToLeft = page.ToLeftDown;
-      const jv::PocketPick pick = jv::PickPocketContour(*this, event, 4);
+      const jv::PocketPick pick = jv::PickPocketContour(*this, event, 4, ContourWorkBuffer.ContourCount > 0);
       if (pick == jv::PocketPick::Full) jv::ShowErrorText(0xB104);
       if (pick == jv::PocketPick::Circle || pick == jv::PocketPick::Full) askMore();
       return;

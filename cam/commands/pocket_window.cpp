@@ -1,5 +1,11 @@
 #include "cam/commands/pocket_window.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "core/contours/contour_chaining.h"
+#include "core/contours/neighbour_crossings.h"
+#include "core/geometry/geometry_helpers.h"
 #include "core/machining/cam_state.h"
 #include "cam/commands/island_pocket_milling.h"
 #include "cam/commands/milling_window.h"
@@ -13,9 +19,42 @@ namespace {
 // The colour a collected circle is drawn in.
 constexpr int kCollectedColour = 20;
 
+// The entries of the first contour collected: a circle, or the chain up to
+// where it comes back to its start.
+int OuterEntryCount(const ContourBuffer& work) {
+  const int n = std::clamp(work.ContourCount, 0, kContourCapacity);
+  if (n == 0 || work[0].Kind == kContourRemoved) return n > 0 ? 1 : 0;
+  const EntryPoint start = PointOnEntry(work[0], 0);
+  for (int k = 0; k < n; ++k) {
+    const EntryPoint end = PointOnEntry(work[k], 1);
+    if (PointDistance(start.x, start.y, end.x, end.y) < kChainTolerance) return k + 1;
+  }
+  return n;
+}
+
+// Where the island picked meets another island (a side or corner they
+// share) the chain takes the loop the pick lies in, when the pick lies in
+// one: the loop on its side, running round it counter-clockwise and no
+// part of the outer contour. Else the pick lies beside the island, and the
+// chain takes the loop on the other side. Asking there would take the
+// user's pick of the next island as the answer.
+BranchChoice IslandBranch(TDrawForm& form, int element, double x, double y) {
+  const std::vector<tgContour> loop = FollowClosedContour(form.drawing, element, x, y, kChainTolerance,
+                                                          BranchChoice::PickSide);
+  if (loop.empty() || HeldArea(loop) <= 0) return BranchChoice::FarSide;
+  std::vector<char> outer(form.drawing.Elements.size(), 0);
+  for (int k = 0, n = OuterEntryCount(form.ContourWorkBuffer); k < n; ++k) {
+    const int i = form.ContourWorkBuffer[k].Element;
+    if (i >= 0 && i < int(outer.size())) outer[size_t(i)] = 1;
+  }
+  for (const tgContour& e : loop)
+    if (e.Element >= 0 && e.Element < int(outer.size()) && outer[size_t(e.Element)]) return BranchChoice::FarSide;
+  return BranchChoice::PickSide;
+}
+
 }  // namespace
 
-PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep) {
+PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep, bool island) {
   const int element = form.input.PickedElement;
   if (event != kEventPickedElement || element < 0 || element >= int(form.drawing.Elements.size()) ||
       !(kPickLinesCirclesArcs & (1 << form.drawing.Elements[element].Type))) {
@@ -28,8 +67,10 @@ PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep) {
     form.DrawElement(element, kCollectedColour);
     return PocketPick::Circle;
   }
-  if (form.ChainContour(element, form.input.CurrentPoint.x, form.input.CurrentPoint.y) == 0)
-    return PocketPick::Refused;
+  const double x = form.input.CurrentPoint.x, y = form.input.CurrentPoint.y;
+  const BranchChoice branch = island ? IslandBranch(form, element, x, y) : BranchChoice::Ask;
+  if (form.ChainContour(element, x, y) == 0) return PocketPick::Refused;
+  form.Chain.Branch = branch;
   form.SetInputState(0, 0, 0, 0);
   MainWindowHost->SetCommandStep(choiceStep);
   form.StartContourChoice();
