@@ -681,14 +681,15 @@ void TrimRawOffset(Contour* s, double distance, const OffsetOptions* options,
 
 namespace {
 
-// Whether the run's middle lies nearer to s than the distance by more than
-// the tolerance the tracing joins runs with. The sides a crossing gives a
-// run are those of the other piece: where several pieces cross close
-// together (the tip of an outline of many short edges, whose offsets cross
-// one another in a fan), a run can lie on the right of pieces that are
-// themselves cut away, and so pass though it lies inside the distance.
-// Traced with the true offset, it leaves that open, and the open result is
-// dropped as a whole.
+// Whether the run's middle lies nearer to s than the distance. The sides a
+// crossing gives a run are those of the other piece: where several pieces
+// cross close together (the tip of an outline of many short edges, whose
+// offsets cross one another in a fan), a run can lie on the right of pieces
+// that are themselves cut away, and so pass though it lies inside the
+// distance. Traced with the true offset, it leaves that open, and the open
+// result is dropped as a whole. A run of the offset lies at the distance
+// but for rounding; those of a fan lie inside it by as little as a few
+// hundred-thousandths.
 bool RunInsideDistance(const LinkPiece* run, const NearestLocator& s, double distance) {
   const Contour* piece = run->startEdge ? run->startEdge->owner : nullptr;
   if (!piece || run->endEdge->owner != piece) return false;
@@ -699,7 +700,7 @@ bool RunInsideDistance(const LinkPiece* run, const NearestLocator& s, double dis
   Point2 foot;
   if (!s.Find(&points[1], true, &at, &foot)) return false;
   const double near = std::hypot(points[1].x - foot.x, points[1].y - foot.y);
-  return near < distance - GetContourToleranceFactor() * PointTolerance;
+  return near < distance - PointTolerance;
 }
 
 // The runs the links select, traced into contours appended to out; with a
