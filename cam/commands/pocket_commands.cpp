@@ -12,6 +12,7 @@
 #include "cam/commands/milling_window.h"
 #include "cam/commands/pocket_milling.h"
 #include "cam/commands/pocket_window.h"
+#include "cam/commands/pocket_work.h"
 #include "cam/commands/word_reach.h"
 #include "core/machining/stage_list.h"
 #include "core/model/event_codes.h"
@@ -175,7 +176,7 @@ void TDrawForm::IslandPocketCommand(int event) {
     case 5:
       if (event == jv::kEventYes) return askContour(0xB106);
       if (event != jv::kEventNo) return jv::RefuseEvent(event);
-      if (jv::HasDuplicateEntry(PocketWork(*this))) {
+      if (jv::HasContourPickedTwice(PocketWork(*this))) {
         jv::ShowErrorText(0xB107);
         ContourWorkBuffer.ContourCount = 0;
         return askContour(0xB102);

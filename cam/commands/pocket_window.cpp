@@ -5,10 +5,10 @@
 
 #include "core/contours/contour_chaining.h"
 #include "core/contours/neighbour_crossings.h"
-#include "core/geometry/geometry_helpers.h"
 #include "core/machining/cam_state.h"
 #include "cam/commands/island_pocket_milling.h"
 #include "cam/commands/milling_window.h"
+#include "cam/commands/pocket_work.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
@@ -18,19 +18,6 @@ namespace {
 
 // The colour a collected circle is drawn in.
 constexpr int kCollectedColour = 20;
-
-// The entries of the first contour collected: a circle, or the chain up to
-// where it comes back to its start.
-int OuterEntryCount(const ContourBuffer& work) {
-  const int n = std::clamp(work.ContourCount, 0, kContourCapacity);
-  if (n == 0 || work[0].Kind == kContourRemoved) return n > 0 ? 1 : 0;
-  const EntryPoint start = PointOnEntry(work[0], 0);
-  for (int k = 0; k < n; ++k) {
-    const EntryPoint end = PointOnEntry(work[k], 1);
-    if (PointDistance(start.x, start.y, end.x, end.y) < kChainTolerance) return k + 1;
-  }
-  return n;
-}
 
 // Where the island picked meets another island (a side or corner they
 // share) the chain takes the loop the pick lies in, when the pick lies in
@@ -43,10 +30,12 @@ BranchChoice IslandBranch(TDrawForm& form, int element, double x, double y) {
                                                           BranchChoice::PickSide);
   if (loop.empty() || HeldArea(loop) <= 0) return BranchChoice::FarSide;
   std::vector<char> outer(form.drawing.Elements.size(), 0);
-  for (int k = 0, n = OuterEntryCount(form.ContourWorkBuffer); k < n; ++k) {
-    const int i = form.ContourWorkBuffer[k].Element;
-    if (i >= 0 && i < int(outer.size())) outer[size_t(i)] = 1;
-  }
+  const std::span<const tgContour> work(form.ContourWorkBuffer.Entries.data(),
+                                        size_t(std::clamp(form.ContourWorkBuffer.ContourCount, 0, kContourCapacity)));
+  const std::vector<std::span<const tgContour>> collected = WorkContours(work);
+  if (!collected.empty())
+    for (const tgContour& e : collected.front())
+      if (e.Element >= 0 && e.Element < int(outer.size())) outer[size_t(e.Element)] = 1;
   for (const tgContour& e : loop)
     if (e.Element >= 0 && e.Element < int(outer.size()) && outer[size_t(e.Element)]) return BranchChoice::FarSide;
   return BranchChoice::PickSide;
