@@ -88,7 +88,8 @@ std::vector<Shape> AllShapes() {
       // The ellipse of the report: 500 lines, semi-axes 40 and 18.
       {"Ellipse500", {"", {Round({40, 30}, 40, 18, 500)}}, {40.251249737, 47.974157318}, {}, {40, 30}, kAllPockets},
       {"Ellipse100", {"", {Round({0, 0}, 30, 12, 100)}}, {0, -11.99}, {}, {3, 1}, kAllPockets},
-      {"Circle2000", {"", {Round({0, 0}, 15, 15, 2000)}}, {-14.99, 0}, {}, {0, 0}, kAllPockets},
+      // Its last ring at tool 10 runs round a disk of the step-over's radius.
+      {"Circle2000", {"", {Round({0, 0}, 17, 17, 2000)}}, {-16.99, 0}, {}, {0, 0}, kAllPockets},
       {"Wavy1000", {"", {Round({0, 0}, 36, 20, 1000, 0.06)}}, {35.98, 0.06}, {}, {-2, 1}, kAllPockets},
       // The drawing of the report: the islands (20, 20)-(40, 40) and
       // (40, 20)-(60, 40), each drawn whole, so that the side they share is
