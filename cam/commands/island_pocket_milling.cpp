@@ -40,19 +40,6 @@ bool AppendCircleToPocketWork(jv::ContourBuffer& work, int element, double cx, d
   return true;
 }
 
-bool HasDuplicateEntry(std::span<const jv::tgContour> work) {
-  // Sorted keys find equal entries without comparing every pair.
-  using Key = std::array<double, 6>;
-  std::vector<Key> keys;
-  keys.reserve(work.size());
-  for (const jv::tgContour& e : work) {
-    if (e.IsLine()) keys.push_back({0, e.V[0], e.V[1], e.V[2], e.V[3], 0});
-    if (e.IsArc()) keys.push_back({1, e.V[0], e.V[1], e.V[2], e.V[3], e.V[4]});
-  }
-  std::ranges::sort(keys);
-  return std::ranges::adjacent_find(keys) != keys.end();
-}
-
 bool IsConcentricCirclePair(std::span<const jv::tgContour> work) {
   return work.size() >= 2 && work[0].Kind == jv::kContourRemoved && work[1].Kind == jv::kContourRemoved &&
          std::hypot(work[0].CX() - work[1].CX(), work[0].CY() - work[1].CY()) < kCentreTolerance;

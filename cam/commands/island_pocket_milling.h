@@ -1,7 +1,7 @@
 #pragma once
 // The island pocket's work buffer: the outer contour and its islands as
-// collected, the test for a contour collected twice, and the ring pocket of
-// two concentric circles written without the geometry kernel.
+// collected (pocket_work.h tells them apart), and the ring pocket of two
+// concentric circles written without the geometry kernel.
 #include <span>
 
 #include "core/machining/cam_page_values.h"
@@ -23,11 +23,6 @@ bool AppendToPocketWork(jv::ContourBuffer& work, std::span<const jv::tgContour> 
 // Appends a picked circle as its own kind of entry; false, leaving the
 // buffer as it is, when the buffer is full.
 bool AppendCircleToPocketWork(jv::ContourBuffer& work, int element, double cx, double cy, double r);
-
-// Whether two line entries, or two arc entries of either direction, have
-// exactly the same coordinates: a contour picked twice. Circles are not
-// compared.
-bool HasDuplicateEntry(std::span<const jv::tgContour> work);
 
 // Whether the first two entries are circles about one centre, which the
 // ring writer pockets.

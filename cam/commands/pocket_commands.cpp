@@ -12,6 +12,7 @@
 #include "cam/commands/milling_window.h"
 #include "cam/commands/pocket_milling.h"
 #include "cam/commands/pocket_window.h"
+#include "cam/commands/pocket_work.h"
 #include "cam/commands/word_reach.h"
 #include "core/machining/stage_list.h"
 #include "core/model/event_codes.h"
@@ -154,7 +155,7 @@ void TDrawForm::IslandPocketCommand(int event) {
       const jv::CamPageValues page = main->CamPage();
       jv::Cam().ToolDiameter = page.Params.Diameter;
       jv::Cam().ToLeft = page.ToLeftDown;
-      const jv::PocketPick pick = jv::PickPocketContour(*this, event, 4);
+      const jv::PocketPick pick = jv::PickPocketContour(*this, event, 4, ContourWorkBuffer.ContourCount > 0);
       if (pick == jv::PocketPick::Full) jv::ShowErrorText(0xB104);
       if (pick == jv::PocketPick::Circle || pick == jv::PocketPick::Full) askMore();
       return;
@@ -175,7 +176,7 @@ void TDrawForm::IslandPocketCommand(int event) {
     case 5:
       if (event == jv::kEventYes) return askContour(0xB106);
       if (event != jv::kEventNo) return jv::RefuseEvent(event);
-      if (jv::HasDuplicateEntry(PocketWork(*this))) {
+      if (jv::HasContourPickedTwice(PocketWork(*this))) {
         jv::ShowErrorText(0xB107);
         ContourWorkBuffer.ContourCount = 0;
         return askContour(0xB102);

@@ -11,6 +11,7 @@
 #include "cam/commands/open_path_milling.h"
 #include "cam/commands/pocket_path_writer.h"
 #include "cam/commands/pocket_room.h"
+#include "cam/commands/pocket_work.h"
 #include "core/contours/entry_geometry.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/display/cutter_paths.h"
@@ -174,8 +175,9 @@ ToolPathOwner PocketPathNearOrigin(const CamPageValues& page, const CamState& ca
 
 ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jv::tgContour> work,
                          CamPoint p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
-  const CamPoint origin = LocalOrigin(work);
-  const std::vector<jv::tgContour> local = MovedEntries(work, origin);
+  const std::vector<jv::tgContour> walls = PocketWalls(work);
+  const CamPoint origin = LocalOrigin(walls);
+  const std::vector<jv::tgContour> local = MovedEntries(walls, origin);
   ToolPathOwner path = PocketPathNearOrigin(page, cam, local, {p.x - origin.x, p.y - origin.y}, origin,
                                             contourParallel, kernel, stage);
   const Point2 back{origin.x, origin.y};

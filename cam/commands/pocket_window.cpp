@@ -1,8 +1,14 @@
 #include "cam/commands/pocket_window.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "core/contours/contour_chaining.h"
+#include "core/contours/neighbour_crossings.h"
 #include "core/machining/cam_state.h"
 #include "cam/commands/island_pocket_milling.h"
 #include "cam/commands/milling_window.h"
+#include "cam/commands/pocket_work.h"
 #include "core/model/event_codes.h"
 #include "core/window/command_host.h"
 #include "core/window/draw_form.h"
@@ -13,9 +19,31 @@ namespace {
 // The colour a collected circle is drawn in.
 constexpr int kCollectedColour = 20;
 
+// Where the island picked meets another island (a side or corner they
+// share) the chain takes the loop the pick lies in, when the pick lies in
+// one: the loop on its side, running round it counter-clockwise and no
+// part of the outer contour. Else the pick lies beside the island, and the
+// chain takes the loop on the other side. Asking there would take the
+// user's pick of the next island as the answer.
+BranchChoice IslandBranch(TDrawForm& form, int element, double x, double y) {
+  const std::vector<tgContour> loop = FollowClosedContour(form.drawing, element, x, y, kChainTolerance,
+                                                          BranchChoice::PickSide);
+  if (loop.empty() || HeldArea(loop) <= 0) return BranchChoice::FarSide;
+  std::vector<char> outer(form.drawing.Elements.size(), 0);
+  const std::span<const tgContour> work(form.ContourWorkBuffer.Entries.data(),
+                                        size_t(std::clamp(form.ContourWorkBuffer.ContourCount, 0, kContourCapacity)));
+  const std::vector<std::span<const tgContour>> collected = WorkContours(work);
+  if (!collected.empty())
+    for (const tgContour& e : collected.front())
+      if (e.Element >= 0 && e.Element < int(outer.size())) outer[size_t(e.Element)] = 1;
+  for (const tgContour& e : loop)
+    if (e.Element >= 0 && e.Element < int(outer.size()) && outer[size_t(e.Element)]) return BranchChoice::FarSide;
+  return BranchChoice::PickSide;
+}
+
 }  // namespace
 
-PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep) {
+PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep, bool island) {
   const int element = form.input.PickedElement;
   if (event != kEventPickedElement || element < 0 || element >= int(form.drawing.Elements.size()) ||
       !(kPickLinesCirclesArcs & (1 << form.drawing.Elements[element].Type))) {
@@ -28,8 +56,10 @@ PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep) {
     form.DrawElement(element, kCollectedColour);
     return PocketPick::Circle;
   }
-  if (form.ChainContour(element, form.input.CurrentPoint.x, form.input.CurrentPoint.y) == 0)
-    return PocketPick::Refused;
+  const double x = form.input.CurrentPoint.x, y = form.input.CurrentPoint.y;
+  const BranchChoice branch = island ? IslandBranch(form, element, x, y) : BranchChoice::Ask;
+  if (form.ChainContour(element, x, y) == 0) return PocketPick::Refused;
+  form.Chain.Branch = branch;
   form.SetInputState(0, 0, 0, 0);
   MainWindowHost->SetCommandStep(choiceStep);
   form.StartContourChoice();

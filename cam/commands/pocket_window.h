@@ -20,8 +20,9 @@ enum class PocketPick {
 };
 
 // A picked circle goes to the work buffer as it is; a line or arc starts
-// the chaining from the current point.
-PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep);
+// the chaining from the current point. An island's chain takes its
+// branches itself (where islands meet) instead of asking.
+PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep, bool island = false);
 
 // The CAM values the pocket writers read, taken from the page when the
 // start point is given.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/contours/entry_geometry.h"
 #include "core/geometry/geometry_helpers.h"
 
 namespace jv {
@@ -90,6 +91,52 @@ void TurnChainRound(ContourBuffer& b, ContourChain& c) {
   std::swap(c.ClosureY, c.EndY);
 }
 
+// The route as it would be entered from the chain's current end.
+tgContour EnteredRoute(const Drawing& d, const ContourChain& c, const tgRoute& r) {
+  tgContour e;
+  const bool fromStart = Meets(c, r.StartX, r.StartY, c.EndX, c.EndY);
+  if (std::abs(r.Kind) == 1) {
+    e.Kind = kContourLine;
+    if (fromStart)
+      e.V[0] = r.StartX, e.V[1] = r.StartY, e.V[2] = r.EndX, e.V[3] = r.EndY;
+    else
+      e.V[0] = r.EndX, e.V[1] = r.EndY, e.V[2] = r.StartX, e.V[3] = r.StartY;
+  } else {
+    CopyArc(d.Elements[r.Element], e);
+    e.Kind = fromStart ? kContourCounterClockwise : kContourClockwise;
+  }
+  return e;
+}
+
+// The offered candidate the branch choice takes: the one leaving the end
+// at the sharpest turn towards the chosen side, a tighter arc winning
+// where they leave alike. One that runs back along the way the chain came
+// (a line drawn twice) encloses nothing and comes last. Equal ones go by
+// the order they were offered in.
+int ChosenBranch(const Drawing& d, const ContourBuffer& b, const ContourChain& c) {
+  const EntryPoint in = TangentOnEntry(b.Entries[std::clamp(b.ContourCount - 1, 0, kContourCapacity - 1)], 1);
+  const double side = c.Branch == BranchChoice::PickSide ? 1 : -1;
+  constexpr double kSame = 1e-9;
+  int best = -1;
+  bool bestBack = true;
+  double bestTurn = 0, bestBend = 0;
+  for (int k = 0; k < c.OfferedCount; ++k) {
+    const tgRoute& r = c.RouteList.at(c.BranchCandidates[k].Route);
+    if (r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;
+    const tgContour e = EnteredRoute(d, c, r);
+    const EntryPoint out = TangentOnEntry(e, 0);
+    const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
+    const bool back = dot <= -1 + kSame;
+    const double turn = side * std::atan2(cross, dot);
+    const double bend = e.IsArc() && e.R() > 0 ? side * (e.Kind == kContourCounterClockwise ? 1 : -1) / e.R() : 0;
+    const bool better = best < 0 || (bestBack && !back) ||
+                        (back == bestBack && (turn > bestTurn + kSame ||
+                                              (std::abs(turn - bestTurn) <= kSame && bend > bestBend + kSame)));
+    if (better) best = k, bestBack = back, bestTurn = turn, bestBend = bend;
+  }
+  return best;
+}
+
 int Finish(ContourBuffer& b, ContourChain& c, int32_t& chainState, int appended) {
   chainState = kChainIdle;
   if (c.Backward) TurnChainRound(b, c);
@@ -139,6 +186,7 @@ int ChainContour(Drawing& d, ContourBuffer& b, ContourChain& c, int element, dou
   c.Candidate = tgRoute{};
   c.WholeChain = false;
   c.Backward = false;
+  c.Branch = BranchChoice::Ask;
 
   if (!BuildRouteList(d, c, element)) {
     d.Notes.push_back({NoteKind::ErrorBox, kNoWorkMemoryText});
@@ -239,8 +287,10 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
       chainState = kChainIdle;
       return kEventContourOpen;
     }
-    if (c.OfferedCount == 1) {
-      c.Candidate = c.RouteList[c.BranchCandidates[0].Route];
+    const int taken = c.OfferedCount == 1 ? 0 : c.Branch == BranchChoice::Ask ? -1 : ChosenBranch(d, b, c);
+    if (taken >= 0) {
+      // The others offered stay used, as after the user's choice.
+      c.Candidate = c.RouteList[c.BranchCandidates[taken].Route];
       c.OfferedCount = 0;
       const int appended = AppendChainElement(d, b, c, display);
       if (appended != 1) return Finish(b, c, chainState, appended);
@@ -255,15 +305,17 @@ int ChainStep(Drawing& d, ContourBuffer& b, ContourChain& c, int32_t& chainState
   }
 }
 
-std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY, double tolerance) {
+std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY, double tolerance,
+                                           BranchChoice branch) {
   const size_t notes = d.Notes.size();
   std::vector<tgContour> out;
   try {
     auto b = std::make_unique<ContourBuffer>();
     ContourChain c;
     int32_t state = kChaining;
-    if (ChainContour(d, *b, c, element, pickX, pickY, nullptr, tolerance) == 1 &&
-        ChainStep(d, *b, c, state, pickX, pickY, nullptr) == kEventContourClosed)
+    const bool started = ChainContour(d, *b, c, element, pickX, pickY, nullptr, tolerance) == 1;
+    c.Branch = branch;
+    if (started && ChainStep(d, *b, c, state, pickX, pickY, nullptr) == kEventContourClosed)
       out.assign(b->Entries.begin(), b->Entries.begin() + std::clamp<int>(b->ContourCount, 0, kContourCapacity));
   } catch (const std::bad_alloc&) {
     out.clear();

@@ -63,6 +63,12 @@ class ChainDisplay {
   virtual void SetBusy(bool busy) = 0;  // the hourglass cursor
 };
 
+// What the chaining does where two or more candidates meet its end: asks
+// the user, or takes itself the one that turns most towards the pick's
+// side (the loop closes round the smallest area on that side) or away
+// from it (round the smallest area on the other side).
+enum class BranchChoice : uint8_t { Ask, PickSide, FarSide };
+
 // What the chaining keeps between clicks besides ChainState.
 struct ContourChain {
   std::vector<tgRoute> RouteList;
@@ -77,6 +83,8 @@ struct ContourChain {
   // chain the element belongs to, still running with the pick on its left.
   bool WholeChain = false;
   bool Backward = false;  // following it on from that start
+  // Set by a command after ChainContour, which puts it back to Ask.
+  BranchChoice Branch = BranchChoice::Ask;
 };
 
 // Starts chaining at `element`, oriented so that the pick point lies on the
@@ -101,12 +109,14 @@ int AppendChainElement(Drawing& d, ContourBuffer& b, ContourChain& c, ChainDispl
 int DeclineBranchChoice(ContourChain& c, int32_t& chainState);
 
 // The closed contour the chaining follows from a pick of `element` at
-// (pickX, pickY), where it meets no branch: its entries, or none where the
-// chain is open, branches or grows too long. Nothing is drawn, asked or
-// left in the drawing's notes; a command can judge a contour by it before
-// the chaining that asks the user runs.
+// (pickX, pickY), where it meets no branch (or, with a branch choice other
+// than Ask, takes each branch by it): its entries, or none where the chain
+// is open, branches or grows too long. Nothing is drawn, asked or left in
+// the drawing's notes; a command can judge a contour by it before the
+// chaining that asks the user runs.
 std::vector<tgContour> FollowClosedContour(Drawing& d, int element, double pickX, double pickY,
-                                           double tolerance = kChainTolerance);
+                                           double tolerance = kChainTolerance,
+                                           BranchChoice branch = BranchChoice::Ask);
 
 // For the full redraw while ChainState is not 0: the chained elements in
 // colour 24 and the offered candidates in colour 21.

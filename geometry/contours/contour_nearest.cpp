@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry/base/curve.h"
 #include "geometry/base/tolerances.h"
@@ -157,4 +158,122 @@ int ProjectPointOnRoleEdge(const Edge* e, const Point2* p, std::uint32_t mask, C
                            Point2* foot) {
   if (!e || !(e->roles & mask)) return 0;
   return ProjectPointOnEdge(e, p, param, foot);
+}
+
+namespace {
+
+// Few edges are measured as quickly one by one.
+constexpr int kLocatorLeastEdges = 64;
+constexpr int kLocatorMostSide = 256;
+
+double BoxDistanceSquared(const Box2& b, const Point2& p) {
+  const double dx = std::max({b.xmin - p.x, 0.0, p.x - b.xmax});
+  const double dy = std::max({b.ymin - p.y, 0.0, p.y - b.ymax});
+  return dx * dx + dy * dy;
+}
+
+bool RangeBoxed(const Edge* e) {
+  const Curve* c = e->curve;
+  return c && (c->kind == kCurveLine || c->kind == kCurveArc);
+}
+
+// The distance of a foot the search would offer on the edge: its
+// projection, or with ends the nearer end; infinite when it has none.
+double OfferedDistance(const Edge* e, const Point2& p, bool withEnds) {
+  CurveParam t;
+  Point2 at, a, b;
+  double d = std::numeric_limits<double>::infinity();
+  if (ProjectPointOnEdge(e, &p, &t, &at)) d = Point2Distance(&p, &at);
+  if (withEnds && GetEdgeStartPoint(e, &a) && GetEdgeEndPoint(e, &b))
+    d = std::min({d, Point2Distance(&p, &a), Point2Distance(&p, &b)});
+  return d;
+}
+
+}  // namespace
+
+NearestLocator::NearestLocator(const Contour* c, double distance) : contour_(c) {
+  if (!c) return;
+  Box2 box{0, 0, 0, 0};
+  bool any = false;
+  double length = 0;
+  for (void* item : PtrItems(c->edges)) {
+    auto* e = static_cast<Edge*>(item);
+    const int index = static_cast<int>(edges_.size());
+    edges_.push_back(e);
+    if (!RangeBoxed(e)) {
+      loose_.push_back(index);
+      continue;
+    }
+    const Box2& b = e->curve->box;
+    box = any ? Box2{std::min(box.xmin, b.xmin), std::min(box.ymin, b.ymin), std::max(box.xmax, b.xmax),
+                     std::max(box.ymax, b.ymax)}
+              : b;
+    any = true;
+    length += std::hypot(b.xmax - b.xmin, b.ymax - b.ymin);
+  }
+  const int n = static_cast<int>(edges_.size()) - static_cast<int>(loose_.size());
+  const double extent = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+  if (n < kLocatorLeastEdges || !(extent > 0) || !std::isfinite(extent)) return;
+  cell_ = std::max({2 * length / n, extent / kLocatorMostSide, std::isfinite(distance) ? std::fabs(distance) / 2 : 0});
+  x0_ = box.xmin, y0_ = box.ymin;
+  cols_ = std::clamp(static_cast<int>((box.xmax - box.xmin) / cell_) + 1, 1, kLocatorMostSide + 1);
+  rows_ = std::clamp(static_cast<int>((box.ymax - box.ymin) / cell_) + 1, 1, kLocatorMostSide + 1);
+  cells_.resize(static_cast<size_t>(cols_) * rows_);
+  const auto col = [&](double x) { return std::clamp(static_cast<int>((x - x0_) / cell_), 0, cols_ - 1); };
+  const auto row = [&](double y) { return std::clamp(static_cast<int>((y - y0_) / cell_), 0, rows_ - 1); };
+  for (int i = 0; i < static_cast<int>(edges_.size()); ++i) {
+    if (!RangeBoxed(edges_[i])) continue;
+    const Box2& b = edges_[i]->curve->box;
+    for (int r = row(b.ymin); r <= row(b.ymax); ++r)
+      for (int k = col(b.xmin); k <= col(b.xmax); ++k) cells_[static_cast<size_t>(r) * cols_ + k].push_back(i);
+  }
+}
+
+int NearestLocator::Find(const Point2* p, bool withEnds, ContourLocation* location, Point2* foot) const {
+  if (!contour_ || !p) return 0;
+  if (cells_.empty()) return FindNearestLocation(contour_, p, withEnds, location, foot);
+  const int pc = std::clamp(static_cast<int>(std::floor((p->x - x0_) / cell_)), -1, cols_);
+  const int pr = std::clamp(static_cast<int>(std::floor((p->y - y0_) / cell_)), -1, rows_);
+  // Rings of cells about p until the nearest foot met so far lies nearer
+  // than anything outside them.
+  double bound = std::numeric_limits<double>::infinity();
+  const int most = std::max(cols_, rows_) + 2;
+  for (int ring = 0; ring <= most; ++ring) {
+    for (int r = pr - ring; r <= pr + ring; ++r) {
+      if (r < 0 || r >= rows_) continue;
+      const bool edgeRow = r == pr - ring || r == pr + ring;
+      for (int k = pc - ring; k <= pc + ring; k += edgeRow ? 1 : 2 * ring) {
+        if (k >= 0 && k < cols_)
+          for (int i : cells_[static_cast<size_t>(r) * cols_ + k])
+            if (BoxDistanceSquared(edges_[i]->curve->box, *p) < bound * bound)
+              bound = std::min(bound, OfferedDistance(edges_[i], *p, withEnds));
+      }
+    }
+    // What lies outside the rings searched is at least this far from p.
+    const double left = p->x - (x0_ + (pc - ring) * cell_), right = x0_ + (pc + ring + 1) * cell_ - p->x;
+    const double below = p->y - (y0_ + (pr - ring) * cell_), above = y0_ + (pr + ring + 1) * cell_ - p->y;
+    if (std::isfinite(bound) && std::min({left, right, below, above}) > bound + PointTolerance + 1e-3) break;
+  }
+  // Every edge whose box lies within reach of the bound, in contour order.
+  const double reach = bound + PointTolerance + 1e-3;
+  std::vector<int> near(loose_);
+  if (std::isfinite(reach)) {
+    const auto col = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - x0_) / cell_)), 0, cols_ - 1); };
+    const auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - y0_) / cell_)), 0, rows_ - 1); };
+    for (int r = row(p->y - reach); r <= row(p->y + reach); ++r)
+      for (int k = col(p->x - reach); k <= col(p->x + reach); ++k)
+        for (int i : cells_[static_cast<size_t>(r) * cols_ + k])
+          if (BoxDistanceSquared(edges_[i]->curve->box, *p) <= reach * reach) near.push_back(i);
+  } else {
+    for (int i = 0; i < static_cast<int>(edges_.size()); ++i)
+      if (RangeBoxed(edges_[i])) near.push_back(i);
+  }
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  Nearest best;
+  for (int i : near) {
+    Edge* e = edges_[i];
+    if (!BoxBeyond(e, *p, best)) best.OfferEdge(*p, e, e, withEnds);
+  }
+  return best.Result(location, foot);
 }

@@ -1,6 +1,7 @@
 #include "geometry/contours/contour_offset.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_classify.h"
@@ -49,7 +50,7 @@ bool AppendRawOffset(Contour* s, double d, const OffsetOptions* options, double 
   if (overrides && effective > 0)
     JoinDistanceSteps(offsetPieces, s->closed != 0, distance, options, pieceRecords);
   TrimRawOffset(s, distance, options, offsetPieces);
-  AssembleOffsetPieces(offsetPieces, out);
+  AssembleOffsetPieces(offsetPieces, out, overrides ? nullptr : s, distance);
   FreePtrListAndItems(offsetPieces, FreeContourItem);
   freeRecords();
   return true;
@@ -115,6 +116,15 @@ PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options,
     }
     return out;
   }
+  // Shrunk by the radius of a disk of its area or more, a closed contour
+  // leaves nothing: no larger disk fits in it, and of one as large (to a
+  // ten-thousandth of the area, a polygon of many sides round it) only its
+  // middle point would be left. Offset all the same, a contour of many
+  // short edges round such a disk has every offset edge crossing nearly
+  // every other near the middle, and the links of those crossings took
+  // minutes.
+  const double area = s->closed && !(options && options->distances) ? ContourArea(s) : 0;
+  if (area * e < 0 && std::fabs(area) <= std::numbers::pi * e * e * (1 + 1e-4)) return out;
   const bool reversed = e < 0;
   PtrListOwner first(NewPtrList());
   if (!first) return nullptr;

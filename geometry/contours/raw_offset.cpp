@@ -8,6 +8,7 @@
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_construction.h"
 #include "geometry/contours/contour_curves.h"
+#include "geometry/contours/contour_measures.h"
 #include "geometry/contours/contour_nearest.h"
 #include "geometry/contours/contour_roles.h"
 #include "geometry/contours/edge_query.h"
@@ -154,7 +155,7 @@ void MoveLinkTo(Link* l, Edge* e, bool toStart) {
 }
 
 // 1 valid, 0 not valid, -1 undecided.
-int ClassifyBefore(Link* l, const Contour* s, double distance, const OffsetOptions* options) {
+int ClassifyBefore(Link* l, const NearestLocator& s, double distance, const OffsetOptions* options) {
   if (l->flags & LinkBeforeLeft) return 0;
   if (l->flags & LinkBeforeRight) return 1;
   int valid = -1;
@@ -164,19 +165,19 @@ int ClassifyBefore(Link* l, const Contour* s, double distance, const OffsetOptio
   } else {
     Point2 p;
     if (!SampleBeforeLink(l, &p)) return -1;
-    valid = IsAtOffsetDistance(s, distance, options, &p);
+    valid = AtOffsetDistance(s, distance, options, &p);
   }
   l->flags &= ~(LinkTouch | LinkBeforeLeft | LinkBeforeRight);
   l->flags |= valid ? LinkBeforeRight : LinkBeforeLeft;
   return valid;
 }
 
-int ClassifyAfter(Link* l, const Contour* s, double distance, const OffsetOptions* options) {
+int ClassifyAfter(Link* l, const NearestLocator& s, double distance, const OffsetOptions* options) {
   if (l->flags & LinkAfterLeft) return 0;
   if (l->flags & LinkAfterRight) return 1;
   Point2 p;
   if (!SampleAfterLink(l, &p)) return -1;
-  const int valid = IsAtOffsetDistance(s, distance, options, &p);
+  const int valid = AtOffsetDistance(s, distance, options, &p);
   l->flags &= ~(LinkTouch | LinkAfterLeft | LinkAfterRight);
   l->flags |= valid ? LinkAfterRight : LinkAfterLeft;
   return valid;
@@ -251,7 +252,7 @@ void SettleSameWayStretches(PtrList* pieces) {
   }
 }
 
-void ClassifyOffsetLink(Link* l, const Contour* s, double distance, const OffsetOptions* options) {
+void ClassifyOffsetLink(Link* l, const NearestLocator& s, double distance, const OffsetOptions* options) {
   if (l->flags & LinkAfterSame) {
     if (l->partner) l->partner->flags = LinkAfterOpposite;
     return;
@@ -280,7 +281,7 @@ void ClassifyOffsetLink(Link* l, const Contour* s, double distance, const Offset
 
 // A link at the first (last) edge that is not a start (end) cap: an
 // existing link there stays, one just across the joint moves onto it.
-void AddEndLink(Contour* piece, bool atStart, const Contour* s, double distance,
+void AddEndLink(Contour* piece, bool atStart, const NearestLocator& s, double distance,
                 const OffsetOptions* options) {
   Edge* e = atStart ? FindEdgeWithoutRole(piece, kEdgeRoleStartCap)
                     : FindLastEdgeWithoutRole(piece, kEdgeRoleEndCap);
@@ -298,7 +299,7 @@ void AddEndLink(Contour* piece, bool atStart, const Contour* s, double distance,
   if (!(atStart ? GetEdgeStartParam(e, &p) && GetEdgeStartPoint(e, &q)
                 : GetEdgeEndParam(e, &p) && GetEdgeEndPoint(e, &q)))
     return;
-  const bool valid = IsAtOffsetDistance(s, distance, options, &q) != 0;
+  const bool valid = AtOffsetDistance(s, distance, options, &q) != 0;
   NewLinkPair(e, &p, nullptr, nullptr, atStart ? (valid ? 16 : 8) : (valid ? 4 : 2), nullptr);
 }
 
@@ -659,6 +660,7 @@ void JoinDistanceSteps(PtrList* offsetPieces, bool closed, double d, const Offse
 
 void TrimRawOffset(Contour* s, double distance, const OffsetOptions* options,
                    PtrList* offsetPieces) {
+  const NearestLocator source(s, distance);
   LinkContourList(offsetPieces, true, s->closed != 0);
   RemoveOffsetDuplicates(offsetPieces);
   SettleSameWayStretches(offsetPieces);
@@ -666,26 +668,86 @@ void TrimRawOffset(Contour* s, double distance, const OffsetOptions* options,
     auto* c = static_cast<Contour*>(item);
     for (void* li : PtrItems(c->links)) {
       auto* l = static_cast<Link*>(li);
-      if (!(l->flags & LinkDeleted)) ClassifyOffsetLink(l, s, distance, options);
+      if (!(l->flags & LinkDeleted)) ClassifyOffsetLink(l, source, distance, options);
     }
   }
   for (void* item : PtrItems(offsetPieces)) {
     auto* c = static_cast<Contour*>(item);
-    AddEndLink(c, true, s, distance, options);
-    AddEndLink(c, false, s, distance, options);
+    AddEndLink(c, true, source, distance, options);
+    AddEndLink(c, false, source, distance, options);
   }
   for (void* item : PtrItems(offsetPieces)) PurgeDeletedLinks(static_cast<Contour*>(item), false);
 }
 
-PtrList* AssembleOffsetPieces(PtrList* offsetPieces, PtrList* out) {
-  if (!out && !(out = NewPtrList())) return nullptr;
-  PtrNode* before = GetLastPtrNode(out);
+namespace {
+
+// Whether the run's middle lies nearer to s than the distance. The sides a
+// crossing gives a run are those of the other piece: where several pieces
+// cross close together (the tip of an outline of many short edges, whose
+// offsets cross one another in a fan), a run can lie on the right of pieces
+// that are themselves cut away, and so pass though it lies inside the
+// distance. Traced with the true offset, it leaves that open, and the open
+// result is dropped as a whole. A run of the offset lies at the distance
+// but for rounding; those of a fan lie inside it by as little as a few
+// hundred-thousandths.
+bool RunInsideDistance(const LinkPiece* run, const NearestLocator& s, double distance) {
+  const Contour* piece = run->startEdge ? run->startEdge->owner : nullptr;
+  if (!piece || run->endEdge->owner != piece) return false;
+  const ContourLocation from{run->startEdge, run->startParam}, to{run->endEdge, run->endParam};
+  Point2 points[3];
+  if (!DivideContour(piece, 3, &from, &to, points, nullptr)) return false;
+  ContourLocation at;
+  Point2 foot;
+  if (!s.Find(&points[1], true, &at, &foot)) return false;
+  const double near = std::hypot(points[1].x - foot.x, points[1].y - foot.y);
+  return near < distance - PointTolerance;
+}
+
+// The runs the links select, traced into contours appended to out; with a
+// source, those inside the distance left out. False when memory ran out.
+bool TraceOffsetRuns(PtrList* offsetPieces, const Contour* source, double distance, PtrList* out) {
   PtrList* pieces = NewPtrList();
-  if (!pieces) return out;
+  if (!pieces) return false;
   for (void* item : PtrItems(offsetPieces))
     CollectLinkPieces(static_cast<Contour*>(item), OffsetPieceRule, pieces);
+  const NearestLocator near(source, distance);
+  for (PtrNode* n = source ? GetFirstPtrNode(pieces) : nullptr; n;) {
+    PtrNode* next = n->next;
+    if (RunInsideDistance(static_cast<LinkPiece*>(n->item), near, distance)) {
+      FreeLinkPiece(static_cast<LinkPiece*>(n->item));
+      RemovePtrNode(pieces, n);
+    }
+    n = next;
+  }
   TraceLinkPieces(pieces, out);
   FreePtrListAndItems(pieces, FreeLinkPieceItem);
+  return true;
+}
+
+bool AnyOpen(const PtrList* contours) {
+  for (void* item : PtrItems(contours))
+    if (!static_cast<const Contour*>(item)->closed) return true;
+  return false;
+}
+
+}  // namespace
+
+PtrList* AssembleOffsetPieces(PtrList* offsetPieces, PtrList* out, const Contour* source, double distance) {
+  if (!out && !(out = NewPtrList())) return nullptr;
+  PtrNode* before = GetLastPtrNode(out);
+  PtrListOwner traced(NewPtrList());
+  if (!traced || !TraceOffsetRuns(offsetPieces, nullptr, 0, traced.get())) return out;
+  // Only a closed source whose offset came out open has runs to leave out:
+  // measuring every run against the source costs a search of its edges.
+  if (source && source->closed && AnyOpen(traced.get())) {
+    PtrListOwner again(NewPtrList());
+    if (again && TraceOffsetRuns(offsetPieces, source, distance, again.get())) {
+      for (void* item : PtrItems(traced.get())) FreeContour(static_cast<Contour*>(item));
+      ClearPtrList(traced.get());
+      traced.swap(again);
+    }
+  }
+  if (GetPtrListCount(traced.get()) > 0) MovePtrNodeRange(traced.get(), GetFirstPtrNode(traced.get()), nullptr, out);
   const double g = 10 * GetContourToleranceFactor() * PointTolerance;
   PtrNode* n = before ? before->next : GetFirstPtrNode(out);
   while (n && n->next) {
@@ -708,11 +770,11 @@ PtrList* AssembleOffsetPieces(PtrList* offsetPieces, PtrList* out) {
   return out;
 }
 
-std::uint8_t IsAtOffsetDistance(const Contour* s, double d, const OffsetOptions* options,
-                                const Point2* p) {
-  ContourLocation loc;
-  Point2 foot;
-  if (!FindNearestLocation(s, p, true, &loc, &foot)) return 1;
+namespace {
+
+// Whether p lies at the distance from the source, its nearest location there
+// given.
+std::uint8_t AtDistanceFrom(const ContourLocation& loc, double d, const OffsetOptions* options, const Point2* p) {
   Point2 f, t;
   if (!EdgePointTangentAt(loc.edge, &loc.param, &f, &t)) return 1;
   t = UnitOf(t);
@@ -725,4 +787,21 @@ std::uint8_t IsAtOffsetDistance(const Contour* s, double d, const OffsetOptions*
       std::fabs(loc.param.t - c->end.t) > PointTolerance)
     return 0;
   return std::fabs(std::fabs(dd) - std::hypot(p->x - f.x, p->y - f.y)) <= ParamResolution ? 1 : 0;
+}
+
+}  // namespace
+
+std::uint8_t IsAtOffsetDistance(const Contour* s, double d, const OffsetOptions* options,
+                                const Point2* p) {
+  ContourLocation loc;
+  Point2 foot;
+  if (!FindNearestLocation(s, p, true, &loc, &foot)) return 1;
+  return AtDistanceFrom(loc, d, options, p);
+}
+
+std::uint8_t AtOffsetDistance(const NearestLocator& s, double d, const OffsetOptions* options, const Point2* p) {
+  ContourLocation loc;
+  Point2 foot;
+  if (!s.Find(p, true, &loc, &foot)) return 1;
+  return AtDistanceFrom(loc, d, options, p);
 }

@@ -9,6 +9,7 @@
 #include "geometry/base/point2.h"
 #include "geometry/base/ptr_list.h"
 #include "geometry/contours/contour.h"
+#include "geometry/contours/contour_nearest.h"
 #include "geometry/contours/offset_options.h"
 
 // Corner types written to Edge::corner for the joint at an edge's end.
@@ -33,6 +34,11 @@ void JoinDistanceSteps(PtrList* offsetPieces, bool closed, double d, const Offse
 void BuildDistanceStep(Contour* a, Contour* b, double da, double db, const OffsetOptions* options);
 void TrimRawOffset(Contour* s, double distance, const OffsetOptions* options,
                    PtrList* offsetPieces);
-PtrList* AssembleOffsetPieces(PtrList* offsetPieces, PtrList* out);
+// With a source, runs whose middle lies nearer to it than the distance are
+// left out (overrides of the distance want none given).
+PtrList* AssembleOffsetPieces(PtrList* offsetPieces, PtrList* out, const Contour* source = nullptr,
+                              double distance = 0);
 std::uint8_t IsAtOffsetDistance(const Contour* s, double d, const OffsetOptions* options,
                                 const Point2* p);
+// The same for many points against one source.
+std::uint8_t AtOffsetDistance(const NearestLocator& s, double d, const OffsetOptions* options, const Point2* p);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "probe_runner.h"
-#include "rs274_moves.h"
+#include "rs274_reader.h"
 #include "tests/cam/commands/pocket_reach.h"
 #include "tests/outline_families.h"
 #include "tests/cam/ncview/nc_trace.h"
@@ -34,8 +34,10 @@ namespace {
 using nc_trace::Move;
 using probe_test::Shell;
 
-using rs274_moves::kRs274;
-using rs274_moves::Rs274Moves;
+using rs274_reader::Differences;
+using rs274_reader::kRs274;
+using rs274_reader::PathOf;
+using rs274_reader::Rs274Moves;
 constexpr double kRetractHeight = 10;  // IZ below
 
 // ---- drawings ------------------------------------------------------------------
@@ -469,58 +471,6 @@ const std::vector<SettingPrograms>& AllPrograms() {
 }
 
 // ---- one program read by both ---------------------------------------------------
-
-// A vertical run of moves at one point (a plunge, a drilling cycle with its
-// pecks) as one move: kind -1, its lowest height in cx, where it ends in z.
-// Moves of no length are left out: the reader reports some the view does
-// not draw.
-std::vector<Move> PathOf(const std::vector<Move>& moves, double tolerance) {
-  std::vector<Move> path;
-  double px = 0, py = 0, pz = 0;
-  const auto near = [&](double a, double b) { return std::fabs(a - b) <= tolerance; };
-  const auto vertical = static_cast<nc_trace::MoveKind>(-1);
-  for (const Move& m : moves) {
-    const bool still = near(m.x, px) && near(m.y, py);
-    if (m.kind != nc_trace::kArc && still) {
-      if (near(m.z, pz)) continue;
-      if (path.empty() || path.back().kind != vertical) {
-        Move v = m;
-        v.kind = vertical;
-        v.cx = std::min(pz, m.z);
-        path.push_back(v);
-      }
-      path.back().z = m.z;
-      path.back().cx = std::min(path.back().cx, m.z);
-    } else {
-      path.push_back(m);
-    }
-    px = m.x, py = m.y, pz = m.z;
-  }
-  return path;
-}
-
-std::string Differences(const std::vector<Move>& view, const std::vector<Move>& trace, double tolerance) {
-  std::ostringstream out;
-  const auto off = [&](double a, double b) { return std::fabs(a - b) > tolerance; };
-  for (size_t i = 0; i < std::max(view.size(), trace.size()); ++i) {
-    if (i >= view.size() || i >= trace.size()) {
-      out << "the view has " << view.size() << " moves, the reader " << trace.size();
-      break;
-    }
-    const Move& a = view[i];
-    const Move& b = trace[i];
-    bool same = a.kind == b.kind && !off(a.x, b.x) && !off(a.y, b.y) && !off(a.z, b.z);
-    if (a.kind == nc_trace::kArc) same = same && !off(a.cx, b.cx) && !off(a.cy, b.cy) && a.turn == b.turn;
-    if (a.kind == static_cast<nc_trace::MoveKind>(-1)) same = same && !off(a.cx, b.cx);
-    if (!same) {
-      out << "move " << i << ": view kind " << a.kind << " (" << a.x << ", " << a.y << ", " << a.z << ") c (" << a.cx
-          << ", " << a.cy << "), reader kind " << b.kind << " (" << b.x << ", " << b.y << ", " << b.z << ") c ("
-          << b.cx << ", " << b.cy << ")";
-      break;
-    }
-  }
-  return out.str();
-}
 
 // What rs274 made of a stage: its moves, or why it refused it.
 struct Rs274Read {

@@ -34,7 +34,7 @@
 
 #include "probe_runner.h"
 #include "required_inputs.h"
-#include "rs274_moves.h"
+#include "rs274_reader.h"
 #include "temp_folder.h"
 #include "tests/cam/commands/pocket_reach.h"
 #include "tests/cam/ncview/nc_trace.h"
@@ -441,8 +441,8 @@ SettingRun RunSetting(Setting setting, const std::filesystem::path& folder) {
   for (const std::string& line : probe_test::LinesStartingWith(r.out, "message")) out.messages += line + "\n";
   const std::vector<std::vector<std::string>> stages = probe_test::NcStages(folder / "out.nc");
   std::vector<std::vector<nc_trace::Move>> moves;
-  if (std::filesystem::exists(rs274_moves::kRs274))
-    moves = rs274_moves::Rs274StageMoves(stages, folder / "rs274", out.failure);
+  if (std::filesystem::exists(rs274_reader::kRs274))
+    moves = rs274_reader::Rs274StageMoves(stages, folder / "rs274", out.failure);
   out.stages.resize(rows.size());
   out.moves.resize(rows.size());
   for (size_t k = 0; k < stages.size(); ++k) {
@@ -602,7 +602,7 @@ void CheckRow(const Row& row, size_t index, const SettingRun& run, Setting s) {
 // program per setting mills every row, each on its own copy of its
 // drawing: the rows are one test, so that no two shards pay for the runs.
 TEST(NearlyStraightChains, WholeChainMilledClearOfItsWalls) {
-  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_moves::kRs274), "LinuxCNC's rs274");
+  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
   const TempFolder folder("jv_nearly_straight");
   std::vector<SettingRun> runs(std::size(kSettings));
   std::vector<std::thread> workers;
@@ -785,7 +785,7 @@ TEST_P(NearlyStraightCases, MilledWholeOrRefused) {
   const CaseRow& c = GetParam();
   const std::filesystem::path folder = CasesFolder() / c.folder;
   JV_REQUIRE_INPUT(!folder.empty() && std::filesystem::exists(folder / c.drawing), "shared cases");
-  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_moves::kRs274), "LinuxCNC's rs274");
+  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
   const TempFolder temp("jv_nearly_straight_case");
   const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
   std::filesystem::copy_file(folder / "Jorvak.ini", home / "Jorvak.ini");
@@ -801,7 +801,7 @@ TEST_P(NearlyStraightCases, MilledWholeOrRefused) {
   }
   ASSERT_EQ(stages.size(), 1u) << r.out;
   std::string failure;
-  const std::vector<nc_trace::Move> moves = rs274_moves::Rs274Moves(stages[0], temp / "rs274", failure);
+  const std::vector<nc_trace::Move> moves = rs274_reader::Rs274Moves(stages[0], temp / "rs274", failure);
   ASSERT_EQ(failure, "");
   // Tool 4 at three decimals.
   const Row row{c.name, c.chain, Command::kOpenContour, 4, c.side};

@@ -191,6 +191,43 @@ TEST_F(ContourOffsetTest, FinePolylineShrinksAgainAndAgain) {
   }
 }
 
+// A disk of 2000 lines shrunk by about its radius, as a pocket's last ring
+// round the middle is: by its radius or more nothing is left; less leaves
+// the small polygon of the same lines. Shrunk by its radius, every offset
+// line crossed nearly every other near the middle, and the offset took
+// minutes.
+struct LastRingCase {
+  const char* name;
+  double apothem, by;
+};
+void PrintTo(const LastRingCase& c, std::ostream* os) { *os << c.name; }
+class ShrunkDiskOfManyLines : public PocketResolutionTest, public testing::WithParamInterface<LastRingCase> {};
+
+TEST_P(ShrunkDiskOfManyLines, LeavesWhatIsLeftOfIt) {
+  constexpr int n = 2000;
+  const LastRingCase& c = GetParam();
+  std::vector<Point2> pts;
+  const double r = c.apothem / std::cos(kPi / n);
+  for (int k = 0; k < n; ++k) pts.push_back({r * std::cos(2 * kPi * k / n), r * std::sin(2 * kPi * k / n)});
+  SetOwner set(Region({ContourFromPolygon(pts.data(), n)}));
+  RegionsOwner out(OffsetOuterContour(set.get(), -c.by, nullptr, nullptr));
+  const double left = std::max(c.apothem - c.by, 0.0);
+  EXPECT_NEAR(TotalArea(out.get()), n * left * left * std::tan(kPi / n), 1e-6);
+  EXPECT_EQ(GetPtrListCount(out.get()), left > 0 ? 1 : 0);
+}
+
+const LastRingCase kLastRings[] = {
+    {"ByItsRadius", 4, 4},
+    // the last ring of a 2000-gon of radius 17 pocketed with a tool of 10
+    // and a step-over of 4
+    {"ByTheRadiusOfARing", 4 - 17 * (1 - std::cos(kPi / 2000)), 4},
+    {"ByMoreThanItsRadius", 4, 4.3},
+    {"ByHalfItsRadius", 4, 2},
+    {"ToAnEighthOfItsRadius", 4, 3.5},
+};
+INSTANTIATE_TEST_SUITE_P(ContourOffset, ShrunkDiskOfManyLines, testing::ValuesIn(kLastRings),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(ContourOffsetTest, DumbbellSplitsAtItsNeck) {
   SetOwner set(Region({Polygon({{0, 0}, {10, 0}, {10, 4}, {20, 4}, {20, 0}, {30, 0}, {30, 10},
                                 {20, 10}, {20, 6}, {10, 6}, {10, 10}, {0, 10}})}));

@@ -1,0 +1,171 @@
+// The contours a pocket collects, as the work buffer holds them: where each
+// ends, a contour collected twice, and the walls the kernel gets where
+// contours share a side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <vector>
+
+#include "cam/commands/pocket_work.h"
+#include "core/contours/neighbour_crossings.h"
+#include "stage_output_double.h"
+
+namespace pocket_work_cases {
+namespace {
+
+using WorkEntries = std::vector<jv::tgContour>;
+
+// The square's sides one after the other, counter-clockwise, or clockwise
+// (each side run the other way, in the reverse order).
+void WorkSquare(WorkEntries& e, double x0, double y0, double x1, double y1, bool clockwise = false) {
+  WorkEntries s = {stage_test::LineEntry(x0, y0, x1, y0), stage_test::LineEntry(x1, y0, x1, y1),
+               stage_test::LineEntry(x1, y1, x0, y1), stage_test::LineEntry(x0, y1, x0, y0)};
+  if (clockwise) {
+    std::ranges::reverse(s);
+    for (jv::tgContour& c : s) c = jv::ReversedEntry(c);
+  }
+  e.insert(e.end(), s.begin(), s.end());
+}
+
+jv::tgContour PickedCircle(double cx, double cy, double r) {  // as a picked circle
+  jv::tgContour e;
+  e.Kind = jv::kContourRemoved;
+  e.CX() = cx, e.CY() = cy, e.R() = r;
+  return e;
+}
+
+// A rectangle and the islands of the report: (20, 20)-(40, 40) and
+// (40, 20)-(60, 40), each run the way given.
+WorkEntries TwoIslands(bool firstClockwise, bool secondClockwise) {
+  WorkEntries e;
+  WorkSquare(e, 0, 0, 100, 60);
+  WorkSquare(e, 20, 20, 40, 40, firstClockwise);
+  WorkSquare(e, 40, 20, 60, 40, secondClockwise);
+  return e;
+}
+
+struct TwiceCase {
+  const char* name;
+  WorkEntries (*work)();
+  std::vector<size_t> sizes;  // of the contours collected
+  bool twice;
+};
+void PrintTo(const TwiceCase& c, std::ostream* os) { *os << c.name; }
+
+class PocketWorkContours : public testing::TestWithParam<TwiceCase> {};
+
+TEST_P(PocketWorkContours, EndWhereTheyCloseAndOneCollectedTwiceIsTold) {
+  const TwiceCase& c = GetParam();
+  const WorkEntries work = c.work();
+  std::vector<size_t> sizes;
+  for (std::span<const jv::tgContour> contour : jv::WorkContours(work)) sizes.push_back(contour.size());
+  EXPECT_EQ(sizes, c.sizes);
+  EXPECT_EQ(jv::HasContourPickedTwice(work), c.twice);
+}
+
+const TwiceCase kTwiceCases[] = {
+    {"OuterAndTwoIslands", [] { return TwoIslands(true, true); }, {4, 4, 4}, false},
+    // the side the islands share is run the same way by both: no contour
+    // was picked twice
+    {"IslandsRunningEachWay", [] { return TwoIslands(false, true); }, {4, 4, 4}, false},
+    {"OuterPickedAgainAsAnIsland",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       WorkSquare(e, 0, 0, 100, 60);
+       return e;
+     },
+     {4, 4},
+     true},
+    // picked again from its other side
+    {"IslandPickedAgainTheOtherWay",
+     [] {
+       WorkEntries e = TwoIslands(true, true);
+       WorkSquare(e, 20, 20, 40, 40, false);
+       return e;
+     },
+     {4, 4, 4, 4},
+     true},
+    {"CircleTwiceIsNotCompared",
+     [] { return WorkEntries{PickedCircle(0, 0, 20), PickedCircle(0, 0, 20)}; },
+     {1, 1},
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Work, PocketWorkContours, testing::ValuesIn(kTwiceCases),
+                         [](const auto& info) { return info.param.name; });
+
+// The walls as a set of lines (each from its start to its end), for
+// comparing with what the kernel is to get.
+std::vector<std::array<double, 4>> LinesOf(const WorkEntries& e) {
+  std::vector<std::array<double, 4>> lines;
+  for (const jv::tgContour& c : e) lines.push_back({c.X1(), c.Y1(), c.X2(), c.Y2()});
+  std::ranges::sort(lines);
+  return lines;
+}
+
+struct WallsCase {
+  const char* name;
+  WorkEntries (*work)();
+  WorkEntries (*walls)();
+};
+void PrintTo(const WallsCase& c, std::ostream* os) { *os << c.name; }
+
+class PocketWallsOfWork : public testing::TestWithParam<WallsCase> {};
+
+TEST_P(PocketWallsOfWork, IslandsRunClockwiseAndASharedSideIsGivenOnce) {
+  EXPECT_EQ(LinesOf(jv::PocketWalls(GetParam().work())), LinesOf(GetParam().walls()));
+}
+
+// The outer rectangle and, clockwise, the outline round both islands.
+WorkEntries RectangleAndBothIslands() {
+  WorkEntries e;
+  WorkSquare(e, 0, 0, 100, 60);
+  for (const auto& [x0, y0, x1, y1] : std::vector<std::array<double, 4>>{
+           {20, 20, 20, 40}, {20, 40, 40, 40}, {40, 40, 60, 40}, {60, 40, 60, 20}, {60, 20, 40, 20}, {40, 20, 20, 20}})
+    e.push_back(stage_test::LineEntry(x0, y0, x1, y1));
+  return e;
+}
+
+const WallsCase kWallsCases[] = {
+    {"IslandsSideBySide", [] { return TwoIslands(true, true); }, RectangleAndBothIslands},
+    // an island picked from inside runs counter-clockwise: it is turned
+    {"IslandsRunningEachWay", [] { return TwoIslands(false, true); }, RectangleAndBothIslands},
+    {"IslandsBothCounterClockwise", [] { return TwoIslands(false, false); }, RectangleAndBothIslands},
+    // an island against the outer wall: the wall they share is left out,
+    // the outline runs round the island's other sides
+    {"IslandAgainstTheOuterWall",
+     [] {
+       WorkEntries e = {stage_test::LineEntry(0, 0, 100, 0), stage_test::LineEntry(100, 0, 100, 60),
+                    stage_test::LineEntry(100, 60, 0, 60), stage_test::LineEntry(0, 60, 0, 40),
+                    stage_test::LineEntry(0, 40, 0, 20), stage_test::LineEntry(0, 20, 0, 0)};
+       WorkSquare(e, 0, 20, 20, 40, true);
+       return e;
+     },
+     [] {
+       return WorkEntries{stage_test::LineEntry(0, 0, 100, 0),   stage_test::LineEntry(100, 0, 100, 60),
+                      stage_test::LineEntry(100, 60, 0, 60), stage_test::LineEntry(0, 60, 0, 40),
+                      stage_test::LineEntry(0, 20, 0, 0),    stage_test::LineEntry(0, 40, 20, 40),
+                      stage_test::LineEntry(20, 40, 20, 20), stage_test::LineEntry(20, 20, 0, 20)};
+     }},
+    // one contour is given as it was collected, clockwise or not
+    {"OneContourAsCollected",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60, true);
+       return e;
+     },
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60, true);
+       return e;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Work, PocketWallsOfWork, testing::ValuesIn(kWallsCases),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pocket_work_cases

@@ -1,0 +1,472 @@
+// The three pockets (0xB080 rings, 0xB090 zigzag, 0xB100 island pocket)
+// through the real program on outlines drawn as many short lines (ellipses,
+// a circle and a wavy outline of 100 to 2000 lines), and the island pocket
+// on islands that share a side or a corner with each other or touch the
+// outer wall, with tools of 1, 4 and 10 at 0 to 3 decimals. Each stage is
+// read by LinuxCNC's rs274, which must take it and move as the NC view
+// draws; then, run as a control runs it, the tool sweeps all it can reach
+// inside the walls and nothing outside them or inside an island, and no
+// tool centre comes nearer a wall (islands' included) than the radius, both
+// but for the rounding of the words. The rings once stopped short of the
+// middle of an outline of many short lines, and an island picked at a
+// corner it shares with another took the next pick as the answer to a
+// question: that island was machined away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "probe_cam_run.h"
+#include "probe_cam_walls.h"
+#include "required_inputs.h"
+#include "rs274_reader.h"
+#include "temp_folder.h"
+#include "tests/cam/commands/pocket_reach.h"
+#include "tests/cam/ncview/nc_trace.h"
+#include "tests/outline_families.h"
+
+namespace pocket_shapes {
+namespace {
+
+using outline_families::Loop;
+using outline_families::Outline;
+using pocket_reach::P2;
+
+constexpr double kShapePi = 3.14159265358979323846;
+
+// A closed loop of lines through the points, the way they are given.
+Loop Polygon(const std::vector<P2>& p) {
+  Loop loop;
+  for (size_t i = 0; i < p.size(); ++i) loop.push_back({false, p[i], p[(i + 1) % p.size()], {}, 0, 0, 0});
+  return loop;
+}
+
+// n lines round (c.x + a·m(t)·cos t, c.y + b·m(t)·sin t), m = 1 + w·sin 7t.
+Loop Round(P2 c, double a, double b, int n, double w = 0) {
+  std::vector<P2> p;
+  for (int k = 0; k < n; ++k) {
+    const double t = 2 * kShapePi * k / n, m = 1 + w * std::sin(7 * t);
+    p.push_back({c.x + a * m * std::cos(t), c.y + b * m * std::sin(t)});
+  }
+  return Polygon(p);
+}
+
+// A square's four sides, each its own line.
+Loop Square(double x0, double y0, double x1, double y1) { return Polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
+
+Loop Rectangle100x60() { return Square(0, 0, 100, 60); }
+
+// A pocket of a shape: where its outer wall is picked, the islands picked
+// one by one (the island pocket only), and the start point.
+struct Shape {
+  std::string name;
+  Outline outline;
+  P2 pick;
+  std::vector<P2> islandPicks;
+  P2 start;
+  std::vector<std::string> commands;
+  bool sharedLinesOnce = false;  // a line two loops hold is drawn once
+};
+
+const std::vector<std::string> kAllPockets = {"0xB080", "0xB090", "0xB100"};
+const std::vector<std::string> kIslandPocket = {"0xB100"};
+
+std::vector<Shape> AllShapes() {
+  std::vector<Shape> shapes = {
+      // The ellipse of the report: 500 lines, semi-axes 40 and 18.
+      {"Ellipse500", {"", {Round({40, 30}, 40, 18, 500)}}, {40.251249737, 47.974157318}, {}, {40, 30}, kAllPockets},
+      {"Ellipse100", {"", {Round({0, 0}, 30, 12, 100)}}, {0, -11.99}, {}, {3, 1}, kAllPockets},
+      // Its last ring at tool 10 runs round a disk of the step-over's radius.
+      {"Circle2000", {"", {Round({0, 0}, 17, 17, 2000)}}, {-16.99, 0}, {}, {0, 0}, kAllPockets},
+      {"Wavy1000", {"", {Round({0, 0}, 36, 20, 1000, 0.06)}}, {35.98, 0.06}, {}, {-2, 1}, kAllPockets},
+      // The drawing of the report: the islands (20, 20)-(40, 40) and
+      // (40, 20)-(60, 40), each drawn whole, so that the side they share is
+      // drawn twice; each picked below its bottom side.
+      {"IslandsSharingASide",
+       {"", {Rectangle100x60(), Square(20, 20, 40, 40), Square(40, 20, 60, 40)}},
+       {50, 0.2},
+       {{30, 19.8}, {50, 19.8}},
+       {80, 30},
+       kIslandPocket},
+      // The same picked inside each island at the corner they share.
+      {"IslandsSharingASidePickedAtTheCorner",
+       {"", {Rectangle100x60(), Square(20, 20, 40, 40), Square(40, 20, 60, 40)}},
+       {50, 0.2},
+       {{39.8, 20.3}, {40.3, 20.2}},
+       {80, 30},
+       kIslandPocket},
+      // The side they share drawn once: both islands are chained over it.
+      {"IslandsSharingOneLine",
+       {"", {Rectangle100x60(), Polygon({{40, 20}, {40, 40}, {20, 40}, {20, 20}}), Square(40, 20, 60, 40)}},
+       {50, 0.2},
+       {{30, 40.2}, {50, 40.2}},
+       {80, 30},
+       kIslandPocket,
+       true},
+      // One picked inside, the other outside: the two run the same way along
+      // the side they share.
+      {"IslandsSharingASidePickedEachWay",
+       {"", {Rectangle100x60(), Square(20, 20, 40, 40), Square(40, 20, 60, 40)}},
+       {50, 0.2},
+       {{39.8, 20.3}, {50, 19.8}},
+       {80, 30},
+       kIslandPocket},
+      {"IslandsSharingACorner",
+       {"", {Rectangle100x60(), Square(20, 12, 40, 30), Square(40, 30, 60, 48)}},
+       {50, 0.2},
+       {{30, 11.8}, {50, 48.2}},
+       {80, 10},
+       kIslandPocket},
+      // A diamond whose lower corner stands on the outer bottom wall, and a
+      // square whose left side lies along the outer left wall.
+      {"IslandsTouchingTheOuterWall",
+       {"", {Rectangle100x60(), Polygon({{50, 0}, {62, 12}, {50, 24}, {38, 12}}), Square(0, 36, 20, 50)}},
+       {0.2, 20},
+       {{56.15, 18.15}, {10, 50.2}},
+       {85, 40},
+       kIslandPocket},
+      // Islands of many short lines in an outline of many short lines.
+      {"IslandsOfManyLines",
+       {"", {Round({0, 0}, 48, 28, 600), Round({-20, 0}, 7, 7, 200), Round({18, 2}, 12, 6, 300, 0.05)}},
+       {0, -27.99},
+       {{-27.2, 0}, {18, 7.9}},
+       {0, 18},
+       kIslandPocket},
+  };
+  return shapes;
+}
+
+// The shapes as a DXF drawing of lines, each moved to its place.
+std::string ShapesDxf(const std::vector<Shape>& shapes, const std::vector<P2>& places) {
+  std::ostringstream dxf;
+  dxf.precision(17);
+  dxf << "0\nSECTION\n2\nENTITIES\n";
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    std::vector<std::array<double, 4>> drawn;
+    for (const Loop& loop : shapes[k].outline.loops)
+      for (const outline_families::Piece& p : loop) {
+        std::array<double, 4> line{p.a.x, p.a.y, p.b.x, p.b.y}, back{p.b.x, p.b.y, p.a.x, p.a.y};
+        if (shapes[k].sharedLinesOnce && (std::ranges::count(drawn, line) || std::ranges::count(drawn, back))) continue;
+        drawn.push_back(line);
+        dxf << "0\nLINE\n8\n0\n10\n" << p.a.x + places[k].x << "\n20\n" << p.a.y + places[k].y << "\n11\n"
+            << p.b.x + places[k].x << "\n21\n" << p.b.y + places[k].y << "\n";
+      }
+  }
+  dxf << "0\nENDSEC\n0\nEOF\n";
+  return dxf.str();
+}
+
+// One tool with its step-over, and the pockets cut with it at every setting.
+struct ToolRun {
+  std::string name;
+  double radius, step;
+};
+void PrintTo(const ToolRun& r, std::ostream* os) { *os << r.name; }
+
+// Each shape has a copy of its own, this far to the right of the last.
+constexpr double kShapeSpacing = 300;
+
+std::string ShapePointText(P2 p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.6f %.6f", p.x, p.y);
+  return text;
+}
+
+// The script of one pocket: the view about the pick, the command, the pick
+// (and the islands of an island pocket, one by one), the start point.
+std::string ShapePocketScript(const Shape& s, const std::string& command, P2 at) {
+  const auto moved = [&](P2 p) { return P2{p.x + at.x, p.y + at.y}; };
+  const auto click = [&](P2 p) {
+    const std::string xy = ShapePointText(moved(p));
+    return "view 10 " + xy + "\nmove " + xy + "\nclick " + xy + "\n";
+  };
+  std::string script = "command " + command + "\naction SetCamButton\n" + click(s.pick);
+  if (command == "0xB100") {
+    for (const P2& p : s.islandPicks) script += "key y\n" + click(p);
+    script += "key n\n";
+  }
+  char typed[96];
+  std::snprintf(typed, sizeof typed, "type %.6f,%.6f\n", moved(s.start).x, moved(s.start).y);
+  return script + typed + "key Escape\n";
+}
+
+std::string ShapesCamPage(double radius, double step, int floatPoint) {
+  std::ostringstream s;
+  s << "Diameter=" << 2 * radius << "\r\nS=1000\r\nF=200\r\nZF=50\r\nAZF=0\r\nIZ=10\r\nR=2\r\nBZ=0\r\nEZ=-3\r\nQ=3\r\n"
+    << "FA=0\r\nXY=" << step << "\r\nRout=" << floatPoint % 2 << "\r\nFloatPoint=" << floatPoint << "\r\n";
+  return s.str();
+}
+
+// The NC lines of each stage of a program.
+std::vector<std::vector<std::string>> ShapeStages(const std::vector<std::string>& nc) {
+  std::vector<std::vector<std::string>> stages;
+  bool in = false;
+  for (std::string line : nc) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!in && !line.empty() && line[0] == '(') stages.emplace_back(), in = true;
+    if (in && line.empty()) in = false;
+    if (in) stages.back().push_back(line);
+  }
+  return stages;
+}
+
+// A pocket of the run: its shape and command.
+struct ShapePocket {
+  size_t shape;
+  std::string command;
+};
+
+std::vector<ShapePocket> Pockets() {
+  std::vector<ShapePocket> pockets;
+  const std::vector<Shape> shapes = AllShapes();
+  for (size_t k = 0; k < shapes.size(); ++k)
+    for (const std::string& command : shapes[k].commands) pockets.push_back({k, command});
+  return pockets;
+}
+
+P2 Place(size_t shape) { return {kShapeSpacing * double(shape), 0}; }
+
+// One run of the program at a setting: every pocket, then machining end.
+struct ShapesRun {
+  std::vector<std::vector<std::string>> stages;
+  std::string log;
+};
+
+ShapesRun WriteShapes(const ToolRun& tool, int floatPoint) {
+  const std::vector<Shape> shapes = AllShapes();
+  std::vector<P2> places;
+  for (size_t k = 0; k < shapes.size(); ++k) places.push_back(Place(k));
+  std::string script;
+  for (const ShapePocket& p : Pockets()) script += ShapePocketScript(shapes[p.shape], p.command, Place(p.shape));
+  ShapesRun run;
+  run.stages = ShapeStages(probe_test::CamRunWith(script, ShapesCamPage(tool.radius, tool.step, floatPoint),
+                                             ShapesDxf(shapes, places), &run.log));
+  return run;
+}
+
+// The program's messages of trouble, one a line.
+std::string Complaints(const std::string& log) {
+  std::istringstream in(log);
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("message caption=\"オペレーションエラー\"", 0) == 0 || line.rfind("beep", 0) == 0) out += line + "\n";
+  return out;
+}
+
+class LinuxCncPocketShapes : public testing::TestWithParam<ToolRun> {};
+
+// What the words of a setting may put a tool centre off the path: each end
+// half a unit of the last decimal each way, R, I and J a tenth of a unit
+// more, and rs274's four decimals.
+double Rounding(int floatPoint) { return (std::sqrt(0.5) + 0.1) * std::pow(10.0, -floatPoint) + 1e-4; }
+
+// What one stage came to: how rs274 read it, how it ran as a control runs
+// it, and what it cut against its walls.
+struct StageMeasure {
+  std::string refusal, differences;
+  pocket_reach::ControlRun run;
+  double nearest = 0;
+  P2 nearestAt;
+  cam_walls::SweptMeasure swept;
+};
+
+// The walls of a shape placed, as a stage is measured against them.
+struct ShapeWalls {
+  std::unique_ptr<pocket_reach::Walls> walls;
+  cam_walls::PlacedWalls placed;
+};
+
+ShapeWalls WallsOf(const Outline& o, P2 at, double radius) {
+  return {std::make_unique<pocket_reach::Walls>(outline_families::Moved(o, at).Walls(), 2 * radius + 2),
+          cam_walls::WallsOf(o, at, radius)};
+}
+
+StageMeasure MeasureStage(const std::vector<std::string>& stage, int floatPoint, const ShapeWalls& w, double radius,
+                          const std::filesystem::path& folder) {
+  StageMeasure m;
+  const std::vector<nc_trace::Move> trace = rs274_reader::Rs274Moves(stage, folder, m.refusal);
+  if (m.refusal.empty())
+    m.differences = rs274_reader::Differences(rs274_reader::PathOf(nc_trace::ViewMoves(stage), 1e-6),
+                                              rs274_reader::PathOf(trace, 1e-6),
+                                              std::pow(10.0, -floatPoint) / 2 + 1e-6);
+  m.run = pocket_reach::RunLines(stage);
+  if (m.run.cuts.empty()) return m;
+  m.nearest = pocket_reach::NearestWall(*w.walls, m.run.cuts, radius + 1, &m.nearestAt);
+  m.swept = cam_walls::MeasureSwept(w.placed, m.run.cuts, radius, Rounding(floatPoint));
+  return m;
+}
+
+// The checks of a measured stage.
+void ExpectClean(const StageMeasure& m, double radius, int floatPoint) {
+  EXPECT_EQ(m.refusal, "");
+  EXPECT_EQ(m.differences, "");
+  EXPECT_EQ(m.run.refused, 0);
+  EXPECT_EQ(m.run.rapidsInMaterial, 0);
+  ASSERT_FALSE(m.run.cuts.empty());
+  EXPECT_GE(m.nearest, radius - Rounding(floatPoint)) << m.nearestAt.x << " " << m.nearestAt.y;
+  EXPECT_LE(m.swept.uncut, m.swept.slivers) << "of " << m.swept.reach << " mm2 the tool reaches";
+  EXPECT_LE(m.swept.outside, m.swept.slivers);
+}
+
+TEST_P(LinuxCncPocketShapes, ReaderTakesEachAndItSweepsAllTheToolReachesAndNoWall) {
+  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
+  const ToolRun& tool = GetParam();
+  const std::vector<Shape> shapes = AllShapes();
+  const std::vector<ShapePocket> pockets = Pockets();
+  // The settings' programs are written side by side.
+  std::vector<ShapesRun> runs(4);
+  {
+    std::vector<std::thread> writers;
+    for (int fp = 0; fp < 4; ++fp) writers.emplace_back([&, fp] { runs[size_t(fp)] = WriteShapes(tool, fp); });
+    for (std::thread& t : writers) t.join();
+  }
+  std::vector<ShapeWalls> walls;
+  for (size_t k = 0; k < shapes.size(); ++k) walls.push_back(WallsOf(shapes[k].outline, Place(k), tool.radius));
+  TempFolder temp("jv_linuxcnc_shapes");
+  for (int fp = 0; fp < 4; ++fp) {
+    SCOPED_TRACE("FloatPoint=" + std::to_string(fp));
+    const ShapesRun& run = runs[size_t(fp)];
+    EXPECT_EQ(Complaints(run.log), "");
+    ASSERT_EQ(run.stages.size(), pockets.size()) << run.log;
+    // The stages are read and measured side by side: rs274 waits mostly for
+    // its own start, the measures are each a stage's own.
+    std::vector<StageMeasure> measures(pockets.size());
+    {
+      std::vector<std::thread> workers;
+      for (size_t k = 0; k < pockets.size(); ++k)
+        workers.emplace_back([&, k] {
+          measures[k] = MeasureStage(run.stages[k], fp, walls[pockets[k].shape], tool.radius,
+                                     temp / (std::to_string(fp) + "_" + std::to_string(k)));
+        });
+      for (std::thread& t : workers) t.join();
+    }
+    for (size_t k = 0; k < pockets.size(); ++k) {
+      SCOPED_TRACE(shapes[pockets[k].shape].name + " " + pockets[k].command);
+      ExpectClean(measures[k], tool.radius, fp);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pockets, LinuxCncPocketShapes,
+                         testing::Values(ToolRun{"Tool1", 0.5, 0.4}, ToolRun{"Tool4", 2, 1.6},
+                                         ToolRun{"Tool10", 5, 4}),
+                         [](const auto& info) { return info.param.name; });
+
+
+// ---- the drawings of the report ----------------------------------------------------
+
+// The shared cases' folder beside the test data; empty when absent.
+std::filesystem::path CamCases() {
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  if (!data) return {};
+  const std::filesystem::path folder = std::filesystem::path(data).parent_path() / "cases" / "cam";
+  std::error_code ec;
+  return std::filesystem::is_directory(folder, ec) ? folder : std::filesystem::path();
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The LINEs of a DXF file as loops, each run of lines that meet end to end
+// until it comes back to its start; the file lists them so.
+std::vector<Loop> LineLoops(const std::string& dxf) {
+  std::vector<std::string> t;
+  std::istringstream in(dxf);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    t.push_back(line);
+  }
+  std::vector<Loop> loops;
+  bool open = false;
+  for (size_t i = 0; i + 1 < t.size(); i += 2) {
+    if (t[i] != "0" || t[i + 1] != "LINE") continue;
+    outline_families::Piece p;
+    for (size_t j = i + 2; j + 1 < t.size() && t[j] != "0"; j += 2) {
+      const double v = std::atof(t[j + 1].c_str());
+      const int code = std::atoi(t[j].c_str());
+      if (code == 10) p.a.x = v;
+      if (code == 20) p.a.y = v;
+      if (code == 11) p.b.x = v;
+      if (code == 21) p.b.y = v;
+    }
+    if (!open) loops.emplace_back(), open = true;
+    loops.back().push_back(p);
+    open = loops.back().size() < 3 || drawn_walls::Dist(p.b, loops.back().front().a) > 1e-6;
+  }
+  return loops;
+}
+
+// A report's drawing, its settings and the script that pocketed it.
+struct CaseRun {
+  std::string name, folder, drawing, script;
+};
+void PrintTo(const CaseRun& c, std::ostream* os) { *os << c.name; }
+
+class LinuxCncPocketCases : public testing::TestWithParam<CaseRun> {};
+
+// The pockets of the report's drawings as scripted there, at its settings
+// but 0 to 3 decimals: the middle of the ellipse of 500 lines is cut, and
+// both islands that share a side stay standing.
+TEST_P(LinuxCncPocketCases, ReaderTakesItAndItSweepsAllTheToolReachesAndNoWall) {
+  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
+  const CaseRun& c = GetParam();
+  const std::filesystem::path folder = CamCases().empty() ? std::filesystem::path() : CamCases() / c.folder;
+  JV_REQUIRE_INPUT(!folder.empty() && std::filesystem::exists(folder / c.script),
+                   "the drawings of shared/cases/cam beside the test data (JORVAK_TESTDATA)");
+  const std::string dxf = FileText(folder / c.drawing);
+  // The settings less their section line, the decimals set below; the
+  // script less the machining end, which the run adds.
+  std::string settings, script;
+  {
+    std::istringstream in(FileText(folder / "Jorvak.ini"));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("[CAM]", 0) != 0 && line.rfind("FloatPoint=", 0) != 0) settings += line + "\r\n";
+    std::istringstream lines(FileText(folder / c.script));
+    for (std::string line; std::getline(lines, line);)
+      if (line != "answer ok" && line != "action MillStopButton") script += line + "\n";
+  }
+  double radius = 0;
+  {
+    std::istringstream in(settings);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("Diameter=", 0) == 0) radius = std::atof(line.c_str() + 9) / 2;
+  }
+  ASSERT_GT(radius, 0);
+  const ShapeWalls walls = WallsOf({"", LineLoops(dxf)}, {0, 0}, radius);
+  TempFolder temp("jv_linuxcnc_cases");
+  for (int fp = 0; fp < 4; ++fp) {
+    SCOPED_TRACE("FloatPoint=" + std::to_string(fp));
+    std::string log;
+    const std::vector<std::vector<std::string>> stages = ShapeStages(
+        probe_test::CamRunWith(script, settings + "FloatPoint=" + std::to_string(fp) + "\r\n", dxf, &log));
+    EXPECT_EQ(Complaints(log), "");
+    ASSERT_EQ(stages.size(), 1u) << log;
+    ExpectClean(MeasureStage(stages[0], fp, walls, radius, temp / std::to_string(fp)), radius, fp);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
+                         testing::Values(CaseRun{"EllipseRings", "pocket_ellipse", "ellipse_500_lines.dxf",
+                                                 "pocket_B080.probe"},
+                                         CaseRun{"EllipseIslandPocket", "pocket_ellipse", "ellipse_500_lines.dxf",
+                                                 "pocket_B100.probe"},
+                                         CaseRun{"IslandsSharingASide", "islands_sharing_a_side",
+                                                 "islands_touching.dxf", "pocket_B100.probe"}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pocket_shapes
