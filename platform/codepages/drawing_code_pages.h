@@ -36,4 +36,18 @@ std::string Cp932FromUtf8Counted(std::string_view utf8, std::size_t* replaced = 
 // counted in `replaced`. A text of 932 (or 0) is taken as it stands.
 std::string Cp932FromCodePage(int codePage, std::string_view bytes, std::size_t& replaced);
 
+// Whether the byte starts a two-byte character of the code page: 932 (and
+// 0, the system's), 936, 949 and 950; every other code page is one byte a
+// character.
+constexpr bool IsCodePageLeadByte(int codePage, unsigned char b) {
+  switch (codePage) {
+    case 0:
+    case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return b >= 0x81 && b <= 0xFE;
+    default: return false;
+  }
+}
+
 }  // namespace jv

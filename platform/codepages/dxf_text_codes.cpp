@@ -15,19 +15,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-// A byte that starts a two-byte character of the code page: 932 (also 0,
-// the system's), 936, 949 and 950.
-bool StartsDoubleByte(int codePage, unsigned char b) {
-  switch (codePage) {
-    case 0:
-    case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    case 936:
-    case 949:
-    case 950: return b >= 0x81 && b <= 0xFE;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 DxfUnicodeCode DxfUnicodeCodeAt(std::string_view text, std::size_t at) {
@@ -66,7 +53,7 @@ std::string Cp932OfDxfText(std::string_view bytes, int codePage, bool utf8, std:
   while (i < bytes.size()) {
     const DxfUnicodeCode code = DxfUnicodeCodeAt(bytes, i);
     if (!code.found) {
-      i += !utf8 && StartsDoubleByte(codePage, static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+      i += !utf8 && IsCodePageLeadByte(codePage, static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
       continue;
     }
     if (i > from) {

@@ -209,19 +209,6 @@ std::string ShapesCamPage(double radius, double step, int floatPoint) {
   return s.str();
 }
 
-// The NC lines of each stage of a program.
-std::vector<std::vector<std::string>> ShapeStages(const std::vector<std::string>& nc) {
-  std::vector<std::vector<std::string>> stages;
-  bool in = false;
-  for (std::string line : nc) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!in && !line.empty() && line[0] == '(') stages.emplace_back(), in = true;
-    if (in && line.empty()) in = false;
-    if (in) stages.back().push_back(line);
-  }
-  return stages;
-}
-
 // A pocket of the run: its shape and command.
 struct ShapePocket {
   size_t shape;
@@ -251,7 +238,7 @@ ShapesRun WriteShapes(const ToolRun& tool, int floatPoint) {
   std::string script;
   for (const ShapePocket& p : Pockets()) script += ShapePocketScript(shapes[p.shape], p.command, Place(p.shape));
   ShapesRun run;
-  run.stages = ShapeStages(probe_test::CamRunWith(script, ShapesCamPage(tool.radius, tool.step, floatPoint),
+  run.stages = probe_test::NcStages(probe_test::CamRunWith(script, ShapesCamPage(tool.radius, tool.step, floatPoint),
                                              ShapesDxf(shapes, places), &run.log));
   return run;
 }
@@ -451,7 +438,7 @@ TEST_P(LinuxCncPocketCases, ReaderTakesItAndItSweepsAllTheToolReachesAndNoWall) 
   for (int fp = 0; fp < 4; ++fp) {
     SCOPED_TRACE("FloatPoint=" + std::to_string(fp));
     std::string log;
-    const std::vector<std::vector<std::string>> stages = ShapeStages(
+    const std::vector<std::vector<std::string>> stages = probe_test::NcStages(
         probe_test::CamRunWith(script, settings + "FloatPoint=" + std::to_string(fp) + "\r\n", dxf, &log));
     EXPECT_EQ(Complaints(log), "");
     ASSERT_EQ(stages.size(), 1u) << log;

@@ -90,25 +90,7 @@ std::string ArcsDxf() {
          "0\nENDSEC\n0\nEOF\n";
 }
 
-// One probe run per road, shared by the rows.
-const ProbeOutput& RunOn(const WayRow& way) {
-  static TempFolder temp("jv_probe_arc_turns");
-  static const OpenDrawing open(temp);
-  static std::map<Way, ProbeOutput> runs;
-  auto [at, fresh] = runs.try_emplace(way.way);
-  if (fresh) {
-    temp.Write("arcs.dxf", ArcsDxf());
-    at->second = ReadBy(way.way, open, temp.File("arcs.dxf"));
-  }
-  return at->second;
-}
-
-std::string ElementOfRow(const std::string& out, size_t k) {
-  std::string found;
-  for (const std::string& line : LinesStartingWith(out, "element "))
-    if (std::fabs(Geom(line).at(0) - RowX(k)) < 500) found += line + "\n";
-  return found;
-}
+const ProbeOutput& RunOn(const WayRow& way) { return probe_open::ReadOnceBy(way.way, "arcs.dxf", ArcsDxf); }
 
 class DxfArcTurns : public testing::TestWithParam<DxfArcRow> {};
 
@@ -122,7 +104,7 @@ TEST_P(DxfArcTurns, EveryRoadTakesEachEndWhereItLies) {
     const ProbeOutput& r = RunOn(way);
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out.substr(0, 3000);
-    const std::string element = ElementOfRow(r.out, k);
+    const std::string element = probe_shapes::ElementsNearX(r.out, RowX(k));
     if (!row.shape.empty()) {
       EXPECT_EQ(Shapes(element), std::multiset<std::string>{row.shape}) << Listed(Shapes(element));
       continue;

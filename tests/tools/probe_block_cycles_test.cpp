@@ -151,25 +151,7 @@ std::string RingsDxf() {
          "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
 }
 
-// One probe run per road, shared by the rows.
-const ProbeOutput& RunOn(const WayRow& way) {
-  static TempFolder temp("jv_probe_block_cycles");
-  static const OpenDrawing open(temp);
-  static std::map<Way, ProbeOutput> runs;
-  auto [at, fresh] = runs.try_emplace(way.way);
-  if (fresh) {
-    temp.Write("rings.dxf", RingsDxf());
-    at->second = ReadBy(way.way, open, temp.File("rings.dxf"));
-  }
-  return at->second;
-}
-
-std::string ElementsOfRow(const std::string& out, size_t k) {
-  std::string lines;
-  for (const std::string& line : LinesStartingWith(out, "element "))
-    if (std::fabs(Geom(line).at(0) - RowX(k)) < 500) lines += line + "\n";
-  return lines;
-}
+const ProbeOutput& RunOn(const WayRow& way) { return probe_open::ReadOnceBy(way.way, "rings.dxf", RingsDxf); }
 
 class BlockRings : public testing::TestWithParam<RingRow> {};
 
@@ -181,7 +163,7 @@ TEST_P(BlockRings, EveryRoadPlacesWhatNoRingClosesAsEzdxf) {
     SCOPED_TRACE(way.name);
     const ProbeOutput& r = RunOn(way);
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
-    const std::multiset<std::string> shapes = Shapes(ElementsOfRow(r.out, k));
+    const std::multiset<std::string> shapes = Shapes(probe_shapes::ElementsNearX(r.out, RowX(k)));
     EXPECT_EQ(shapes, way.way == Way::DxfReadItem ? row.oneLevel : row.shapes) << Listed(shapes);
   }
 }

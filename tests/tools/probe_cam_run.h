@@ -42,6 +42,20 @@ inline std::vector<std::string> CamRunWith(const std::string& script, const std:
   return nc;
 }
 
+// The NC lines of each stage of a program: from a comment line that opens
+// it to the empty line after it.
+inline std::vector<std::vector<std::string>> NcStages(const std::vector<std::string>& nc) {
+  std::vector<std::vector<std::string>> stages;
+  bool in = false;
+  for (std::string line : nc) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!in && !line.empty() && line[0] == '(') stages.emplace_back(), in = true;
+    if (in && line.empty()) in = false;
+    if (in) stages.back().push_back(line);
+  }
+  return stages;
+}
+
 // Lines (x0, y0, x1, y1) and counter-clockwise arcs (centre, radius, start
 // and end angle in degrees) as a DXF drawing.
 inline std::string DxfDrawing(const std::vector<std::array<double, 4>>& lines,

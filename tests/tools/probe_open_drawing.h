@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -139,6 +140,21 @@ inline ProbeOutput ReadBy(Way way, const OpenDrawing& open, const std::string& f
   if (way == Way::Start) return Probe("--open " + Shell(file) + " " + options + " --tell-early-read");
   const Road road = way == Way::Open ? Road::Open : way == Way::DwgReadItem ? Road::DwgReadItem : Road::DxfReadItem;
   return open.Read(file, road, options);
+}
+
+// What a road made of a file the test program writes once (`contents()`,
+// saved as `name`): one probe run a road and file, shared by every row that
+// looks at that file.
+inline const ProbeOutput& ReadOnceBy(Way way, const std::string& name, std::string (*contents)()) {
+  static TempFolder temp("jv_probe_read_once");
+  static const OpenDrawing open(temp);
+  static std::map<std::pair<std::string, Way>, ProbeOutput> runs;
+  auto [at, fresh] = runs.try_emplace({name, way});
+  if (fresh) {
+    temp.Write(name, contents());
+    at->second = ReadBy(way, open, temp.File(name));
+  }
+  return at->second;
 }
 
 }  // namespace probe_open

@@ -155,19 +155,6 @@ std::string CamPage(double radius, double step) {
   return s.str();
 }
 
-// The NC lines of each stage of a program.
-std::vector<std::vector<std::string>> Stages(const std::vector<std::string>& nc) {
-  std::vector<std::vector<std::string>> stages;
-  bool in = false;
-  for (std::string line : nc) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!in && !line.empty() && line[0] == '(') stages.emplace_back(), in = true;
-    if (in && line.empty()) in = false;
-    if (in) stages.back().push_back(line);
-  }
-  return stages;
-}
-
 class ProbePocketNecks : public testing::TestWithParam<NecksRun> {};
 
 TEST_P(ProbePocketNecks, EachPocketSweepsAllTheToolReachesAndNoWall) {
@@ -188,7 +175,7 @@ TEST_P(ProbePocketNecks, EachPocketSweepsAllTheToolReachesAndNoWall) {
   }
   std::string log;
   const std::vector<std::vector<std::string>> stages =
-      Stages(probe_test::CamRunWith(script, CamPage(run.radius, run.step), cam_walls::OutlineDxf(outlines, places), &log));
+      probe_test::NcStages(probe_test::CamRunWith(script, CamPage(run.radius, run.step), cam_walls::OutlineDxf(outlines, places), &log));
   ASSERT_EQ(stages.size(), run.pockets.size()) << log;
   // What the pockets of a shape are measured against, made once for them.
   cam_walls::PlacedWalls shape{cam_walls::Frame({0, 0}), {}, {}, 0};

@@ -74,4 +74,13 @@ inline std::string Listed(const std::multiset<std::string>& s) {
   return out;
 }
 
+// The dump's element lines whose first coordinate lies within `reach` of
+// x: the elements of one row of a file that lays its rows out along x.
+inline std::string ElementsNearX(const std::string& out, double x, double reach = 500) {
+  std::string lines;
+  for (const std::string& line : probe_test::LinesStartingWith(out, "element "))
+    if (std::fabs(Geom(line).at(0) - x) < reach) lines += line + "\n";
+  return lines;
+}
+
 }  // namespace probe_shapes

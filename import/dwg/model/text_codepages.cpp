@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/codepages/drawing_code_pages.h"
+#include "platform/text/cp932.h"
 
 namespace jv::dwg {
 
@@ -65,27 +66,9 @@ void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New) {
   S = std::move(out);
 }
 
-bool IsLeadByte(int CodePage, unsigned char B) {
-  switch (CodePage) {
-    case 0:
-    case 932: return (B >= 0x81 && B <= 0x9F) || (B >= 0xE0 && B <= 0xFC);
-    case 936:
-    case 949:
-    case 950: return B >= 0x81 && B <= 0xFE;
-    default: return false;
-  }
-}
+bool IsLeadByte(int CodePage, unsigned char B) { return IsCodePageLeadByte(CodePage, B); }
 
-std::string ShortenedCp932(const std::string& Text, size_t Max) {
-  size_t at = 0;
-  while (at < Text.size()) {
-    const auto c = static_cast<unsigned char>(Text[at]);
-    const size_t width = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
-    if (at + width > Max) break;
-    at += width;
-  }
-  return Text.substr(0, at);
-}
+std::string ShortenedCp932(const std::string& Text, size_t Max) { return std::string(Cp932FitBytes(Text, Max)); }
 
 std::string ReplaceControlCodes(std::string S, bool Import) {
   for (const std::string& entry : TextSubstitutions()) {
