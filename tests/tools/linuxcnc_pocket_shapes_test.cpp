@@ -123,6 +123,14 @@ std::vector<Shape> AllShapes() {
        {{39.8, 20.3}, {50, 19.8}},
        {80, 30},
        kIslandPocket},
+      // The side they share drawn whole for one island and in two halves for
+      // the other, as drawings joined from two sources often hold it.
+      {"IslandsSharingASideDrawnInParts",
+       {"", {Rectangle100x60(), Square(20, 20, 40, 40), Polygon({{40, 20}, {60, 20}, {60, 40}, {40, 40}, {40, 30}})}},
+       {50, 0.2},
+       {{30, 19.8}, {50, 19.8}},
+       {80, 30},
+       kIslandPocket},
       {"IslandsSharingACorner",
        {"", {Rectangle100x60(), Square(20, 12, 40, 30), Square(40, 30, 60, 48)}},
        {50, 0.2},
