@@ -156,6 +156,9 @@ ToolPathOwner PocketPathNearOrigin(const CamPageValues& page, const CamState& ca
   SetInnerStartOption(options.get(), 1);
   SetAuxFlagOption(options.get(), 1);
   SetResidualPassOption(options.get(), 0);
+  // A step-over above the radius would leave a ridge where the last ring
+  // of a region closes, and lobes the next ring leaves out.
+  SetFlagBitsOption(options.get(), kPocketReachEverything);
   int result = 0;
   if (contourParallel) {
     if (kernel.contourParallel) result = kernel.contourParallel(regions.get(), options.get(), path.get());

@@ -139,6 +139,17 @@ PtrList* GrowPieces(PtrList* pieces, double toolRadius) {
   return grown;
 }
 
+// The areas of the region deeper than the tool radius that the grown pieces
+// leave: what no ring cuts. Null when memory ran out.
+PtrList* AreasLeft(const ContourSet* region, PtrList* grown, double toolRadius) {
+  PtrList* shrunk = OffsetContours(const_cast<ContourSet*>(region), -toolRadius, nullptr, nullptr);
+  PtrList* areas = shrunk ? NewPtrList() : nullptr;
+  for (PtrNode* n = areas ? shrunk->first : nullptr; n; n = n->next)
+    SubtractRegionsInTurn(static_cast<ContourSet*>(n->item), grown, areas);
+  FreePtrListAndItems(shrunk, FreeResidualRegion);
+  return areas;
+}
+
 bool AppendResiduals(RingNode* node, PtrList* found) {
   if (!node->residuals) node->residuals = NewPtrList();
   if (!node->residuals) return false;
@@ -178,19 +189,30 @@ bool CollectIslandResiduals(const ContourSet* region, PtrList* pieces, RingNode*
 bool CollectSplitResiduals(const ContourSet* region, PtrList* pieces, RingNode* node,
                            const RingGrowth& g) {
   PtrList* grown = GrowPieces(pieces, g.toolRadius);
-  PtrList* shrunk =
-      grown ? OffsetContours(const_cast<ContourSet*>(region), -g.toolRadius, nullptr, nullptr)
-            : nullptr;
-  PtrList* areas = shrunk ? NewPtrList() : nullptr;
+  PtrList* areas = grown ? AreasLeft(region, grown, g.toolRadius) : nullptr;
   bool ok = areas != nullptr;
-  for (PtrNode* n = ok ? shrunk->first : nullptr; n; n = n->next)
-    SubtractRegionsInTurn(static_cast<ContourSet*>(n->item), grown, areas);
   Ring* inner = GetInnermostRing(node);
   for (PtrNode* n = ok ? areas->first : nullptr; n && ok; n = n->next)
     ok = NewChildWithRing(node, OuterContourOf(static_cast<ContourSet*>(n->item)), inner, true) != nullptr;
   ok = ok && (GetPtrListCount(region->contours) < 2 || ClipIslands(region, grown, node, g));
   FreePtrListAndItems(areas, FreeResidualRegion);
-  FreePtrListAndItems(shrunk, FreeResidualRegion);
+  FreePtrListAndItems(grown, FreeResidualRegion);
+  return ok;
+}
+
+bool CollectDeepResiduals(const ContourSet* region, PtrList* pieces, RingNode* node, const RingGrowth& g) {
+  // A step-over within the radius leaves nothing: whatever lies deeper than
+  // the radius lies within the pieces.
+  if (g.toolRadius <= 0 || g.stepOver <= g.toolRadius) return true;
+  PtrList* grown = GrowPieces(pieces, g.toolRadius);
+  PtrList* areas = grown ? AreasLeft(region, grown, g.toolRadius) : nullptr;
+  bool ok = areas != nullptr;
+  Ring* inner = GetInnermostRing(node);
+  for (PtrNode* n = ok ? areas->first : nullptr; n && ok; n = n->next)
+    for (PtrNode* c = static_cast<ContourSet*>(n->item)->contours->first; c && ok; c = c->next)
+      if (const auto* contour = static_cast<const Contour*>(c->item); contour->closed)
+        ok = NewChildWithRing(node, contour, inner, true) != nullptr;
+  FreePtrListAndItems(areas, FreeResidualRegion);
   FreePtrListAndItems(grown, FreeResidualRegion);
   return ok;
 }

@@ -30,3 +30,9 @@ bool CollectIslandResiduals(const ContourSet* region, PtrList* pieces, RingNode*
 // children of node, then the island residuals. False when memory ran out.
 bool CollectSplitResiduals(const ContourSet* region, PtrList* pieces, RingNode* node,
                            const RingGrowth& growth);
+// With a step-over above the tool radius, what lies deeper than the radius
+// inside the region and farther than the radius from the pieces is reached
+// by no ring: the middle of a region the next offset leaves empty, a lobe
+// it leaves out. Each such area gets rings along its contours, which cut it
+// since it lies less than a step-over deep. False when memory ran out.
+bool CollectDeepResiduals(const ContourSet* region, PtrList* pieces, RingNode* node, const RingGrowth& g);

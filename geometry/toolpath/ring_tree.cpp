@@ -204,7 +204,8 @@ bool GrowStep(const Growth& at, const RingGrowth& g, std::vector<Growth>& stack)
   RingNode* node = at.node;
   PtrList* pieces = ShrinkRegion(region, g.stepOver);
   if (!pieces) return true;
-  if (g.flagWord != 0) {
+  const bool residualWork = (g.flagWord & ~kPocketReachEverything) != 0;
+  if (residualWork) {
     pieces = SettleCorners(region, pieces, g);
     if (!pieces) return FinishAtIslands(region, node);
   }
@@ -215,12 +216,16 @@ bool GrowStep(const Growth& at, const RingGrowth& g, std::vector<Growth>& stack)
     FreePtrListAndItems(pieces, FreeRegionItem);
     return false;
   }
-  bool ok = count == 0 || g.flagWord != 0 || RingAbsorbedIslands(region, pieces, node);
+  bool ok = count == 0 || residualWork || RingAbsorbedIslands(region, pieces, node);
+  // The residual work below handles splits; without it, or when nothing is
+  // left to split, the areas no ring reaches are looked for here.
+  if (ok && (g.flagWord & kPocketReachEverything) && (!residualWork || count == 0))
+    ok = CollectDeepResiduals(region, pieces, node, g);
   if (ok && count == 0) {
     ok = FinishAtIslands(region, node);
   } else if (ok && count == 1) {
     auto* piece = static_cast<ContourSet*>(GetFirstPtrListItem(pieces));
-    ok = (g.flagWord == 0 || CollectIslandResiduals(region, pieces, node, g)) &&
+    ok = (!residualWork || CollectIslandResiduals(region, pieces, node, g)) &&
          AppendRing(node, OuterOf(piece), GetInnermostRing(node));
     if (ok) {
       // The ring now belongs to the node; the piece keeps it as its outer
@@ -230,7 +235,7 @@ bool GrowStep(const Growth& at, const RingGrowth& g, std::vector<Growth>& stack)
     }
   } else if (ok) {
     Ring* inner = GetInnermostRing(node);
-    ok = g.flagWord == 0 || CollectSplitResiduals(region, pieces, node, g);
+    ok = !residualWork || CollectSplitResiduals(region, pieces, node, g);
     while (ok && GetPtrListCount(pieces) > 0) {
       auto* piece = static_cast<ContourSet*>(GetFirstPtrListItem(pieces));
       RingNode* child = NewChildWithRing(node, OuterOf(piece), inner, true);

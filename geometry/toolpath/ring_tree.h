@@ -46,7 +46,7 @@ RingNode* DeepestFirstNode(RingNode* node);
 struct RingGrowth {
   double stepOver;
   double toolRadius;
-  std::int32_t flagWord;  // non-zero: corner excursions and residual pieces
+  std::int32_t flagWord;  // residual bits: corner excursions and residual pieces
 };
 
 // Adds to node the rings inside region, whose outer contour is the node's

@@ -12,6 +12,9 @@
 // flagWord bits of the contour-parallel pocket's residual work.
 inline constexpr std::int32_t kPocketResidualPass = 1;
 inline constexpr std::int32_t kPocketClipIslandResiduals = 2;
+// Rings also for what lies deeper than the tool radius and no ring reaches
+// (a step-over above the radius); not itself residual work.
+inline constexpr std::int32_t kPocketReachEverything = 4;
 
 struct ToolPathOptions {
   std::uint8_t optionByte;

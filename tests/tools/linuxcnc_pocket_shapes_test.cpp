@@ -354,9 +354,12 @@ TEST_P(LinuxCncPocketShapes, ReaderTakesEachAndItSweepsAllTheToolReachesAndNoWal
   }
 }
 
+// A step-over of 80 % of the diameter, above the radius: the last ring of
+// a region, or a lobe the next ring leaves out, no longer reaches all that
+// lies inside it.
 INSTANTIATE_TEST_SUITE_P(Pockets, LinuxCncPocketShapes,
                          testing::Values(ToolRun{"Tool1", 0.5, 0.4}, ToolRun{"Tool4", 2, 1.6},
-                                         ToolRun{"Tool10", 5, 4}),
+                                         ToolRun{"Tool10", 5, 4}, ToolRun{"Tool4WideStep", 2, 3.2}),
                          [](const auto& info) { return info.param.name; });
 
 

@@ -266,8 +266,9 @@ struct CoverageCase {
 // spacing they stay inside it, and rasterised at raster it is all cut.
 template <class Region>
 void ExpectPocketCovers(PtrList* centres, const Region& region, double tool, double spacing,
-                        double raster, double stepOver = 2, const Point2* start = nullptr) {
-  ToolPathOptionsOwner options = Options(stepOver, tool, 0);
+                        double raster, double stepOver = 2, const Point2* start = nullptr,
+                        std::int32_t flagWord = 0) {
+  ToolPathOptionsOwner options = Options(stepOver, tool, flagWord);
   if (start) SetStartPointOption(options.get(), start);
   ToolPathOwner path(NewToolPath());
   ASSERT_EQ(PocketContourParallel(centres, options.get(), path.get()), 1);
@@ -280,6 +281,33 @@ void ExpectPocketCovers(PtrList* centres, const Region& region, double tool, dou
       << "first at " << first.x << " " << first.y;
 }
 
+// The pocket of a 100 x 60 rectangle with the case's round islands.
+void ExpectRectanglePocketCovers(const CoverageCase& c, double tool, double stepOver, std::int32_t flagWord) {
+  SCOPED_TRACE(c.name);
+  RectRegion centres{tool, tool, 100 - tool, 60 - tool, {}};
+  PtrList* contours = NewPtrList();
+  AppendPtrListItem(contours, Square(tool, tool, 100 - tool, 60 - tool));
+  for (const CircleHole& h : c.islands) {
+    centres.holes.push_back({h.centre, h.radius + tool});
+    AppendPtrListItem(contours, Island(h.centre.x, h.centre.y, h.radius + tool));
+  }
+  RegionsOwner regions = Regions({NewContourSet(contours)});
+  ExpectPocketCovers(regions.get(), centres, tool, 0.01, 0.05, stepOver, nullptr, flagWord);
+}
+
+// A step-over of 80 % of the diameter: the last ring of the rectangle
+// leaves a ridge along its middle, and rings round islands leave the lobes
+// between them, unless what no ring reaches gets rings of its own.
+TEST_F(PocketTest, AWideStepOverLeavesNothingWhereNoRingReaches) {
+  const double tool = 2;
+  const CoverageCase cases[] = {
+      {"no island", {}},
+      {"central island", {{{50, 30}, 10}}},
+      {"two islands", {{{25, 30}, 8}, {{70, 25}, 10}}},
+  };
+  for (const CoverageCase& c : cases) ExpectRectanglePocketCovers(c, tool, 3.2, kPocketReachEverything);
+}
+
 TEST_F(PocketTest, NeitherGougesNorLeavesMaterial) {
   const double tool = 3;
   const CoverageCase cases[] = {
@@ -290,18 +318,7 @@ TEST_F(PocketTest, NeitherGougesNorLeavesMaterial) {
       {"three islands", {{{22, 22}, 6}, {{50, 38}, 7}, {{78, 22}, 5}}},
       {"four islands", {{{22, 20}, 5}, {{22, 42}, 5}, {{55, 30}, 8}, {{82, 40}, 6}}},
   };
-  for (const CoverageCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    RectRegion centres{tool, tool, 100 - tool, 60 - tool, {}};
-    PtrList* contours = NewPtrList();
-    AppendPtrListItem(contours, Square(tool, tool, 100 - tool, 60 - tool));
-    for (const CircleHole& h : c.islands) {
-      centres.holes.push_back({h.centre, h.radius + tool});
-      AppendPtrListItem(contours, Island(h.centre.x, h.centre.y, h.radius + tool));
-    }
-    RegionsOwner regions = Regions({NewContourSet(contours)});
-    ExpectPocketCovers(regions.get(), centres, tool, 0.01, 0.05);
-  }
+  for (const CoverageCase& c : cases) ExpectRectanglePocketCovers(c, tool, 2, 0);
 }
 
 // Shapes whose ring levels fall apart into two loops near the end: an
