@@ -133,8 +133,7 @@ std::string Cp932FromUtf8Replacing(std::string_view utf8, size_t& replaced) {
 }
 
 std::string Cp932Repaired(std::string_view cp932, size_t& replaced) {
-  if (std::all_of(cp932.begin(), cp932.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::string(cp932);
+  if (IsAsciiText(cp932)) return std::string(cp932);
   // Where the decoder stops, and how far each sequence it cannot read goes:
   // a lead byte takes the byte after it along unless that is ASCII, which
   // stays as the letter or digit of a word it may be.
@@ -160,8 +159,7 @@ std::string Cp932Repaired(std::string_view cp932, size_t& replaced) {
 }
 
 bool IsCp932Text(std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return true;
+  if (IsAsciiText(bytes)) return true;
   std::string decoded;
   return Decoder().Run(bytes, decoded, [](std::string&, const unsigned char*, size_t, size_t&) { return false; });
 }

@@ -27,6 +27,12 @@ std::string Cp932FromUtf8Replacing(std::string_view utf8, size_t& replaced);
 // byte that does not decode with it is kept.
 std::string Cp932Repaired(std::string_view cp932, size_t& replaced);
 
+// Whether every byte is ASCII, which is its own CP932 and UTF-8.
+inline bool IsAsciiText(std::string_view bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
 // Whether every byte decodes as CP932.
 bool IsCp932Text(std::string_view bytes);
 // Whether the bytes are well-formed UTF-8.

@@ -121,7 +121,8 @@ std::size_t SetCp932Lines(QPlainTextEdit& edit, const std::vector<std::string>& 
     std::string utf8 = Utf8FromCp932(line);
     if (utf8.find(kUndecoded) != std::string::npos) {
       utf8 = Utf8FromCp932(Cp932Repaired(line, replaced));
-      for (size_t at; (at = utf8.find(kUndecoded)) != std::string::npos;) utf8.replace(at, kUndecoded.size(), "?");
+      for (size_t at = 0; (at = utf8.find(kUndecoded, at)) != std::string::npos; ++at)
+        utf8.replace(at, kUndecoded.size(), "?");
     }
     text << QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   }
