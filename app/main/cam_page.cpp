@@ -511,6 +511,9 @@ void TMainForm::AssembleProgram() {
     listed[stage] = true;
     stages.push_back(cam.Stages[stage].Lines);
   }
+  // The editor's unsaved program (typed, or made by the last machining end)
+  // gives way only when the user says; the stages stay listed otherwise.
+  if (!MayDropNcProgram()) return;
   const std::vector<std::string> lines = jv::AssembleNcLines(LinesOfMemo(Header), stages, LinesOfMemo(Footer));
   jv::SetCp932Lines(*SynEdit, lines);
   // A program made here is saved nowhere yet, and under no name: Save asks

@@ -657,6 +657,24 @@ TEST_F(CamPageTest, MachiningEndMakesAnUntitledProgram) {
   EXPECT_EQ(ReadFile("NC/noname.nc"), "\r\nG1X0\r\n");
 }
 
+// A program the editor holds unsaved is replaced by machining end only when
+// the user says so.
+TEST_F(CamPageTest, MachiningEndAsksBeforeReplacingAnUnsavedProgram) {
+  Type("G90");
+  MakeStages({0});
+  ui_.answers = {jv::MessageResult::Ok, jv::MessageResult::No};
+  main_->MillStopButtonClick();
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text, "noname.nc\nT0305");
+  EXPECT_EQ(main_->SynEdit->toPlainText(), QStringLiteral("G90"));
+  EXPECT_EQ(jv::Cam().Stages.size(), 1u);
+  ui_.answers = {jv::MessageResult::Ok, jv::MessageResult::Yes};
+  main_->MillStopButtonClick();
+  EXPECT_EQ(ui_.messages.size(), 4u);
+  EXPECT_TRUE(jv::Cam().Stages.empty());
+  EXPECT_NE(main_->SynEdit->toPlainText(), QStringLiteral("G90"));
+}
+
 // The program's lines reach the file, the NC view and the block numbers as
 // CP932: what CP932 lacks, wherever it comes from, is "?" and told once.
 TEST_F(CamPageTest, EditorLinesHoldNothingCp932Lacks) {
