@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,7 @@ struct TypedFolderRow {
   const char* name;
   const char* folder;  // under the test's folder
 };
+void PrintTo(const TypedFolderRow& r, std::ostream* os) { *os << r.name; }
 class TypedFolder : public testing::TestWithParam<TypedFolderRow> {};
 TEST_P(TypedFolder, IsTheDrawingFolderOfTheNextStart) {
   TempFolder temp("jv_probe_typed_folder");
@@ -185,6 +187,7 @@ struct HistoryRow {
   const char* name;
   const char* file;
 };
+void PrintTo(const HistoryRow& r, std::ostream* os) { *os << r.name; }
 class HistoryEntry : public testing::TestWithParam<HistoryRow> {};
 TEST_P(HistoryEntry, OpensItsFileAfterAStartWhileTheFileWasAway) {
   TempFolder temp("jv_probe_history_names");
