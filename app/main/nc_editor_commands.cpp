@@ -34,8 +34,6 @@ const char kUntitled[] = "noname.nc";
 // The NC program has unsaved changes (the exit names the program: the
 // drawing's question may come just before).
 constexpr int kNcProgramChanged = 0x0305;
-// Characters NC text cannot hold were made "?", with their count.
-constexpr int kNcTextReplaced = 0xB30B;
 
 // The editor's changes go unless the user keeps them.
 bool MayDropEditor(const QPlainTextEdit* editor, const std::string& question = TMainForm::TextById(0x301)) {
@@ -181,9 +179,8 @@ void TMainForm::FindDialogFind(jv::TFindDialog* dialog) {
 
 void TMainForm::TellNcTextReplaced(std::size_t count, const std::string& fileName) {
   if (count == 0) return;
-  const std::string where = fileName.empty() ? std::string() : jv::ReadableCp932(fileName) + "\n";
-  jv::Ui().MessageBox(where + TextById(kNcTextReplaced) + std::to_string(count), MessageCaption,
-                      jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + TextById(jv::kNcTextReplacedText) + std::to_string(count),
+                      MessageCaption, jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
 }
 
 void TMainForm::NcFindButtonClick() { FindDialog->Execute(); }
@@ -193,7 +190,7 @@ void TMainForm::NcReplaceButtonClick() { ReplaceDialog->Execute(); }
 void TMainForm::ConnectNcEditor() {
   // The program's lines are CP932 wherever they go: the file, the NC view,
   // the block numbers.
-  jv::KeepToCp932(*SynEdit, [this](std::size_t replaced) { TellNcTextReplaced(replaced); });
+  jv::KeepNcTextToCp932(*SynEdit);
   FindDialog = new jv::TFindDialog(this);
   FindDialog->OnFind = [this] { FindDialogFind(FindDialog); };
   ReplaceDialog = new jv::TReplaceDialog(this);
