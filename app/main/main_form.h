@@ -338,7 +338,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void LoButtonClick(QAbstractButton* button);
   void ViewTabChange(int index);
   void HomeButtonClick();
-  // The NC view's caption shows NcFileName (after Save and Save As).
+  // The NC view's caption and the status bar show NcFileName.
   void ShowNcFileName();
   // After NC New and Open: the caption and the whole program drawn again.
   void RedrawNcView();

@@ -6,7 +6,8 @@
 // makes, the settings file): what CP932 cannot hold is "?", and each action
 // that made "?" says how many, once: a file read in a box, a key typed in
 // the status bar. And machining end makes an untitled program: Save does
-// not put it over the file opened before.
+// not put it over the file opened before; New and Open ask about the
+// program the editor holds by its name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -249,6 +250,58 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   2,
                   1}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// New and Open over a program the editor holds unsaved ask about it by its
+// name (not with the drawing's question); the status bar of the VIEW page
+// then names the program the editor holds.
+struct QuestionRow {
+  const char* name;
+  std::string script;  // OUT stands for the test's folder, which holds a.nc
+  std::string asked;   // the program the question names; empty: no question
+  std::string nc;      // the dump's line of the NC program after it
+};
+
+void PrintTo(const QuestionRow& row, std::ostream* os) { *os << row.name; }
+
+class NcProgramQuestion : public testing::TestWithParam<QuestionRow> {};
+
+TEST_P(NcProgramQuestion, NamesTheProgramAndTheStatusBarFollows) {
+  const QuestionRow& row = GetParam();
+  TempFolder temp("jv_probe_nc_question");
+  temp.Write("a.nc", "%\r\nG91\r\n%\r\n");
+  temp.Write("s.probe", Replaced(row.script, temp.Path().string()));
+  const ProbeOutput r = Probe("--log --dump " + Shell(temp.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), row.asked.empty() ? 0u : 1u) << r.out;
+  if (!row.asked.empty()) {
+    const std::string question =
+        "text=\"" + Replaced(row.asked, temp.Path().string()) + "\n" + JapaneseText(0x0305) + "\" buttons=yes,no";
+    EXPECT_NE(r.out.find(question), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(r.out.find(JapaneseText(0x0301)), std::string::npos) << "the drawing's question\n" << r.out;
+  const std::vector<std::string> nc = LinesStartingWith(r.out, "nc ");
+  ASSERT_EQ(nc.size(), 1u) << r.out;
+  EXPECT_EQ(nc[0], Replaced(row.nc, temp.Path().string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, NcProgramQuestion,
+    testing::Values(
+        QuestionRow{"new_over_a_typed_program_kept", "edit G90\nanswer no\naction NcNewButton\n", "noname.nc",
+                    "nc name=\"noname.nc\" status=\"\" modified=1"},
+        QuestionRow{"new_over_an_opened_program_changed",
+                    "file OUT/a.nc\naction NcOpenButton\nedit G90\nanswer yes\naction NcNewButton\n", "OUT/a.nc",
+                    "nc name=\"noname.nc\" status=\"noname.nc\" modified=0"},
+        // nothing to lose: no question, and the opened file's name goes
+        QuestionRow{"new_after_open", "file OUT/a.nc\naction NcOpenButton\naction NcNewButton\n", "",
+                    "nc name=\"noname.nc\" status=\"noname.nc\" modified=0"},
+        QuestionRow{"open_over_an_opened_program_changed_kept",
+                    "file OUT/a.nc\naction NcOpenButton\nedit G90\nanswer no\naction NcOpenButton\n", "OUT/a.nc",
+                    "nc name=\"OUT/a.nc\" status=\"OUT/a.nc\" modified=1"},
+        QuestionRow{"open_over_a_typed_program", "edit G90\nanswer yes\nfile OUT/a.nc\naction NcOpenButton\n",
+                    "noname.nc", "nc name=\"OUT/a.nc\" status=\"OUT/a.nc\" modified=0"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -960,13 +960,14 @@ TEST_F(CamPageTest, NewThenSaveWritesNonameInTheNcFolderWithCrlf) {
   EXPECT_FALSE(std::filesystem::exists(expected + ".tmp~"));
 }
 
+// The question names the NC program: the drawing's may be about another file.
 TEST_F(CamPageTest, NewOverAModifiedEditorAnsweredNoKeepsIt) {
   Type("keep");
   ui_.answers.push_back(jv::MessageResult::No);
   main_->NcNewButtonClick();
   EXPECT_EQ(main_->SynEdit->toPlainText(), QStringLiteral("keep"));
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text, "T0301");
+  EXPECT_EQ(ui_.messages[0].text, "noname.nc\nT0305");
 }
 
 TEST_F(CamPageTest, OpenOverAModifiedEditorAsksFirst) {
@@ -977,6 +978,8 @@ TEST_F(CamPageTest, OpenOverAModifiedEditorAsksFirst) {
   main_->NcOpenButtonClick();
   EXPECT_EQ(main_->SynEdit->toPlainText(), QStringLiteral("unsaved"));
   EXPECT_TRUE(ui_.fileRequests.empty()) << "No asks for no file";
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "noname.nc\nT0305");
 
   ui_.answers.push_back(jv::MessageResult::Yes);
   main_->NcOpenButtonClick();
