@@ -49,7 +49,7 @@ const std::string kCp932Program =
 // tab kept; the wave dash and the minus sign are CP932's ～ and －.
 const std::string kUtf16Saved =
     "%\r\nO0001 (TEST ? ? " + Cp932("材料") + ")\r\n(TOOL: ?10 ? ENDMILL)\r\nG90 G54 G00 X0. Y0.\r\nG00 Z5.\r\n"
-    "G01 Z-1. F100\r\nG01 X50. Y0. F200 (?10 ? ROUGH ? ?)\r\nG01 X50. Y30. (? a?b ???? ????? ???)\r\n"
+    "G01 Z-1. F100\r\nG01 X50. Y0. F200 (?10 ? ROUGH ? ?)\r\nG01 X50. Y30. (? a?b ???? ????? ???" ")\r\n"
     "G01 X0. Y30.\t(TAB)\r\nG01 X0. Y0. (" + Cp932("φ① ～ － 荒") + ")\r\nG00 Z50.\r\nM30\r\n%\r\n";
 
 // Drilling values; the lists as the settings file keeps them follow.
@@ -79,7 +79,7 @@ struct NcTextRow {
   std::vector<int> told;  // the counts of the "made ?" messages, in order
   int questions = 0;      // other messages: the questions of the actions
   int asked = 0;          // of them, whether to replace a file
-  std::vector<int> noted;  // the counts of the "made ?" notes in the status bar
+  std::vector<int> noted = {};  // the counts of the "made ?" notes in the status bar
   const char* sharedCase = nullptr;  // a file of the shared cases, written before as in.nc
 };
 

@@ -73,7 +73,7 @@ TEST_F(InsertNcFormTest, ShowModalGivesTheButtonsResults) {
 TEST_F(InsertNcFormTest, TextTheProgramCannotHoldBecomesAQuestionMarkAsTyped) {
   TInsertNcForm form;
   form.show();
-  for (const QString key : {QStringLiteral("G"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral(" "),
+  for (const QString& key : {QStringLiteral("G"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral(" "),
                             QString::fromUtf8("\xF0\x9F\x98\x80")}) {  // an emoji
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
     QApplication::sendEvent(form.CodeEdit, &press);
