@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/files/dxf_caret_codes.h"
 #include "core/files/dxf_export_marks.h"
 #include "core/files/dxf_spaces.h"
 #include "core/model/note_text_metrics.h"
@@ -190,11 +191,15 @@ class PanelDxfReader {
       into.assign(src_.current);
   }
   // A text of the file (TEXT, ATTRIB) in the program's CP932, from the
-  // file's code page and its "\U+xxxx" codes as File > Open reads it; what
-  // CP932 lacks becomes "?" and is counted.
+  // file's code page, its caret codes and its "\U+xxxx" codes as File >
+  // Open reads it; what CP932 lacks becomes "?" and is counted.
   std::string NextFileText() {
     NextLine();
-    return jv::Cp932OfDxfText(src_.current, codePage_, utf8_, panel_.ReplacedCharacters);
+    const int codePage = codePage_;
+    const bool utf8 = utf8_;
+    const std::string value = jv::DxfCaretDecoded(
+        src_.current, [&](unsigned char b) { return !utf8 && jv::IsCodePageLeadByte(codePage, b); });
+    return jv::Cp932OfDxfText(value, codePage_, utf8_, panel_.ReplacedCharacters);
   }
   // The current line as a code, as the section loops convert it (untrimmed).
   int LineCode() const { return DxfToInt(src_.current); }
