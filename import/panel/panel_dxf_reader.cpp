@@ -197,6 +197,8 @@ class PanelDxfReader {
   // Open reads it; what CP932 lacks becomes "?" and is counted.
   std::string NextFileText() {
     NextLine();
+    if (src_.current.find('^') == std::string::npos)
+      return jv::Cp932OfDxfText(src_.current, codePage_, utf8_, panel_.ReplacedCharacters);
     const int codePage = codePage_;
     const bool utf8 = utf8_;
     const std::string value = jv::DxfCaretDecoded(

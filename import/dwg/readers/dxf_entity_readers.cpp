@@ -342,8 +342,13 @@ class TdxfText : public TdxfEntity {
     if (!t) return;
     // The line feeds and other control characters a DXF value writes as
     // caret codes; the engine's text takes caret-space when it is loaded.
-    const int codePage = R.Converter.GetCodePage();
-    t->SetTextValue(jv::DxfCaretDecoded(Str(1), [codePage](unsigned char b) { return IsLeadByte(codePage, b); }));
+    const std::string& value = Str(1);
+    if (value.find('^') == std::string::npos) {
+      t->SetTextValue(value);
+    } else {
+      const int codePage = R.Converter.GetCodePage();
+      t->SetTextValue(jv::DxfCaretDecoded(value, [codePage](unsigned char b) { return IsLeadByte(codePage, b); }));
+    }
     t->SetStyle(R.Converter.StyleByName(Str(7)));
     t->Point = Pt(10);
     t->Point2 = Pt(11);
