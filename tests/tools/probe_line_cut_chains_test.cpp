@@ -546,7 +546,9 @@ class LineCutChains : public testing::TestWithParam<Row> {};
 TEST_P(LineCutChains, WholeChainFromThePickSide) {
   JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
   const Row& row = GetParam();
-  const size_t index = size_t(&row - Rows().data());
+  size_t index = 0;
+  while (index < Rows().size() && Rows()[index].name != row.name) ++index;
+  ASSERT_LT(index, Rows().size());
   const Shape& shape = ShapeNamed(row.shape);
   const Loop pieces = Moved(shape.pieces, kSpacing * double(index));
   for (size_t k = 0; k < std::size(kSettings); ++k) {
@@ -605,9 +607,11 @@ class LineCutOpenChainCase : public testing::TestWithParam<CaseRow> {};
 // The shared case's own scripts: the cut runs through every point of the
 // chain, in the order the pick side gives.
 TEST_P(LineCutOpenChainCase, CutsEveryLine) {
+  // The shared cases lie beside the test data.
+  const char* data = std::getenv("JORVAK_TESTDATA");
   const std::filesystem::path folder =
-      std::filesystem::path(JORVAK_SOURCE_DIR) / "../shared/cases/machine/line_cut_open_chain";
-  JV_REQUIRE_INPUT(std::filesystem::is_directory(folder), "the shared cases");
+      std::filesystem::path(data ? data : "").parent_path() / "cases/machine/line_cut_open_chain";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(folder), "the shared cases");
   const TempFolder temp("jv_line_cut_case");
   const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
   std::filesystem::copy_file(folder / "Jorvak.ini", home / "Jorvak.ini");

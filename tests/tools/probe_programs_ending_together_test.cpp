@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,7 @@ struct HistoryRow {
   Ending ending;
   std::vector<std::vector<std::string>> histories;  // one of these, by the order of the ends
 };
+void PrintTo(const HistoryRow& r, std::ostream* os) { *os << r.name; }
 class BothHistories : public testing::TestWithParam<HistoryRow> {};
 
 TEST_P(BothHistories, AreKeptNewestFirstForTheLastToEnd) {

@@ -18,13 +18,13 @@ namespace {
 
 using probe_test::Shell;
 
-struct Run {
+struct ShellRun {
   int status = -1;
   std::string out;
 };
 
-Run Bash(const std::string& command) {
-  Run r;
+ShellRun Bash(const std::string& command) {
+  ShellRun r;
   FILE* p = popen((command + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -56,12 +56,12 @@ TEST(TestInputs, EachMissingOneIsNamedAndFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Run r = Bash("bash " + Shell((kTools / "test-inputs").string()) + " " + Shell(c.shared) + " " + Shell(c.rs274));
+    const ShellRun r = Bash("bash " + Shell((kTools / "test-inputs").string()) + " " + Shell(c.shared) + " " + Shell(c.rs274));
     EXPECT_NE(r.status, 0) << r.out;
     for (const std::string& name : c.named) EXPECT_NE(r.out.find("missing: " + temp.Path().string() + name), std::string::npos) << r.out;
   }
   std::filesystem::create_directories(temp / "shared/cases");
-  const Run whole = Bash("bash " + Shell((kTools / "test-inputs").string()) + " " + Shell((temp / "shared").string()) +
+  const ShellRun whole = Bash("bash " + Shell((kTools / "test-inputs").string()) + " " + Shell((temp / "shared").string()) +
                          " " + Shell(rs274));
   EXPECT_EQ(whole.status, 0) << whole.out;
   EXPECT_EQ(whole.out, "");
@@ -75,7 +75,7 @@ TEST(TestInputs, TheTestCommandStopsBeforeItBuilds) {
   std::filesystem::create_directories(clone / "tools");
   for (const char* name : {"setup", "test-inputs"}) std::filesystem::copy_file(kTools / name, clone / "tools" / name);
   temp.Write("clone/tools/packages.txt", "# nothing\n");
-  const Run r = Bash("bash " + Shell((clone / "tools/setup").string()) + " test");
+  const ShellRun r = Bash("bash " + Shell((clone / "tools/setup").string()) + " test");
   EXPECT_NE(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("missing: ../shared/testdata"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(clone / "build")) << r.out;
