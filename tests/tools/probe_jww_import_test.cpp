@@ -19,6 +19,7 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace probe_jww {
 
@@ -236,7 +237,7 @@ std::vector<std::string> SortedElements(const std::string& out) {
 
 TEST_P(ProbeJwwBlockTwin, DrawsAsTheDrawingWithoutBlocks) {
   const std::filesystem::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::filesystem::path folder = data / "jww/ezjww/block_regressions";
   const ProbeOutput twin = Probe("--open " + Shell((folder / "non_block.jww").string()) + " --dump");
   const ProbeOutput blocks = Probe("--open " + Shell((folder / GetParam()).string()) + " --dump --log");

@@ -25,6 +25,7 @@
 #include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
 #include "tests/pi.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -1013,7 +1014,7 @@ constexpr DxfSample kDxfSamples[] = {
 TEST(PanelDxf, SharedSamplesReadWithoutError) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   const std::filesystem::path dir = std::filesystem::path(data ? data : "") / "dxf";
-  if (!data || !std::filesystem::is_directory(dir)) GTEST_SKIP() << "shared test data not present: " << dir;
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(dir), "shared test data " + dir.string());
   const std::filesystem::path samples = dir / "ezdxf";
   size_t seen = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(samples)) {
@@ -1038,7 +1039,7 @@ TEST(PanelDxf, SharedSamplesReadWithoutError) {
 // always with the error.
 TEST(PanelDxf, CutAndFlippedSamplesEndCleanly) {
   const char* data = std::getenv("JORVAK_TESTDATA");
-  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(data), "shared test data");
   std::mt19937 random(35);
   for (const char* name : {"Leica_Disto_S910.dxf", "cc_dxflib.dxf", "recover02.dxf"}) {
     const auto source = std::filesystem::path(data) / "dxf/ezdxf" / name;
