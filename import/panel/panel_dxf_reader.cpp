@@ -221,6 +221,17 @@ class PanelDxfReader {
 
   // ---- sections ----------------------------------------------------------------
   void HeaderSection() {
+    HeaderVariables();
+    // A code page the program cannot read leaves the texts to the
+    // system's, and is named; from AC1021 on the texts are UTF-8 whatever
+    // it says.
+    if (!utf8_ && codePageName_.find_first_not_of(' ') != std::string::npos &&
+        (codePage_ == 0 || !jv::CodePageReadable(codePage_))) {
+      panel_.UnreadCodePage = codePageName_;
+      codePage_ = 0;
+    }
+  }
+  void HeaderVariables() {
     NextLine();
     while (!AtEnd()) {
       const int code = LineCode();
@@ -242,7 +253,8 @@ class PanelDxfReader {
         if (src_.current == "$DWGCODEPAGE") {
           NextLine();
           NextLine();
-          codePage_ = jv::CodePageOfName(DxfTrimmed(src_.current));
+          codePageName_ = DxfTrimmed(src_.current);
+          codePage_ = jv::CodePageOfName(codePageName_);
           NextLine();
           continue;
         }
@@ -1287,6 +1299,7 @@ class PanelDxfReader {
   DxfLineSource src_;
   bool utf8_ = false;
   int codePage_ = 0;  // of $DWGCODEPAGE; 0 the system's (932)
+  std::string codePageName_;  // as $DWGCODEPAGE gives it
   jv::DxfExportKind kind_;
   bool ownExport_;
   std::unordered_map<std::string, LayerEntry> layers_;
