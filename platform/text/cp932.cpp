@@ -167,6 +167,11 @@ bool IsCp932Text(std::string_view bytes) {
 bool IsUtf8Text(std::string_view bytes) { return IsUtf8(bytes); }
 
 std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
+  size_t replaced = 0;
+  return Cp932FromUtf16LeReplacing(p, units, replaced);
+}
+
+std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units, size_t& replaced) {
   std::string utf8;
   utf8.reserve(units * 3);
   auto put = [&](uint32_t c) {
@@ -194,11 +199,12 @@ std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
       ++i;
     } else if (c >= 0xD800 && c < 0xE000) {
       utf8 += '?';
+      ++replaced;
     } else {
       put(c);
     }
   }
-  return Cp932FromUtf8Replacing(utf8);
+  return Cp932FromUtf8Replacing(utf8, replaced);
 }
 
 std::string ReadableCp932(std::string_view bytes) {

@@ -41,6 +41,8 @@ bool IsUtf8Text(std::string_view bytes);
 // `units` UTF-16LE code units; a lone surrogate and each character CP932
 // cannot hold become "?".
 std::string Cp932FromUtf16LeReplacing(const uint8_t* bytes, size_t units);
+// The same, adding the characters made "?" to `replaced`.
+std::string Cp932FromUtf16LeReplacing(const uint8_t* bytes, size_t units, size_t& replaced);
 
 // What of a name read from a file reads as text, for a message: UTF-8 as
 // CP932 ("?" for what CP932 lacks), any other bytes as CP932; control
