@@ -254,15 +254,21 @@ std::u16string ConvertedToUnicode(int CodePage, std::string_view S) {
   while (il > 0 && iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) {
     if (errno != EILSEQ && errno != EINVAL) break;
     // A lone lead byte, a lead byte whose second byte does not fit, an
-    // undefined code: that byte is one character lacking, and the bytes
-    // after it are read on (an ASCII letter after a lone lead byte stays).
+    // undefined code: one character lacking, and the bytes after it are
+    // read on. A lead byte takes the byte after it along unless that is
+    // ASCII, which stays as the letter or digit of a word it may be (as
+    // Cp932Repaired does for the program's own texts).
     flush();
     if (ol < 2) break;
     *op++ = static_cast<char>(0xFD);
     *op++ = static_cast<char>(0xFF);
     ol -= 2;
-    ++ip;
-    --il;
+    const size_t skip =
+        IsCodePageLeadByte(CodePage, static_cast<unsigned char>(*ip)) && il >= 2 && static_cast<unsigned char>(ip[1]) >= 0x80
+            ? 2
+            : 1;
+    ip += skip;
+    il -= skip;
   }
   flush();
   const size_t n = (out.size() - ol) / 2;

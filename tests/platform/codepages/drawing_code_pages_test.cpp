@@ -128,6 +128,8 @@ const TextRow kTexts[] = {
     {"lead_byte_before_a_digit_936", 936, "\xD6" "1\xD6\xD0", "?1\x92\x86", 1},
     {"lone_lead_byte_932", 932, "\x92\x86\x92", "\x92\x86?", 1},
     {"undefined_byte_932", 0, "a\xA0z", "a?z", 1},
+    // A lead byte and a second byte that is no ASCII make one character.
+    {"lead_byte_before_a_byte_that_does_not_fit_932", 932, "\x81\xFD" "a", "?a", 1},
     // A letter 1258 holds back for a mark comes before the byte after it.
     {"undefined_byte_after_held_letter_1258", 1258, "Ta\x81", "Ta?", 1},
     // The code pages named without a number.
