@@ -9,10 +9,12 @@
 // number, a byte that begins no character and "\M+" codes were misread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/text/read_text_ids.h"
@@ -147,6 +149,55 @@ TEST_P(TextCodePages, EveryRoadReadsTheCodePageAndCountsWhatItReplaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, TextCodePages, testing::ValuesIn(kRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// "\M+" codes in every kind of text a DXF holds: a multi-line text (in two
+// runs, the second in braces and lower case), an attribute, a dimension's
+// text in its block, each read as Unicode ("M豁?") where the code page
+// 932 gives "M窟表". The DXF-read item leaves multi-line texts out.
+std::string KindsDxf() {
+  const std::vector<std::pair<const char*, const char*>> rows = {
+      {"0", "SECTION"}, {"2", "HEADER"}, {"9", "$ACADVER"}, {"1", "AC1015"}, {"9", "$DWGCODEPAGE"}, {"3", "ANSI_1252"},
+      {"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "BLOCKS"},
+      {"0", "BLOCK"}, {"8", "0"}, {"2", "B"}, {"70", "2"}, {"10", "0"}, {"20", "0"}, {"30", "0"}, {"3", "B"},
+      {"0", "ATTDEF"}, {"8", "0"}, {"10", "0"}, {"20", "0"}, {"30", "0"}, {"40", "2.5"}, {"1", "X"}, {"3", "P"},
+      {"2", "TAG"}, {"70", "0"}, {"0", "ENDBLK"}, {"8", "0"},
+      {"0", "BLOCK"}, {"8", "0"}, {"2", "*D1"}, {"70", "1"}, {"10", "0"}, {"20", "0"}, {"30", "0"}, {"3", "*D1"},
+      {"0", "MTEXT"}, {"8", "0"}, {"10", "5"}, {"20", "-4"}, {"40", "2.5"}, {"1", "D\\M+1955C"},
+      {"0", "ENDBLK"}, {"8", "0"}, {"0", "ENDSEC"},
+      {"0", "SECTION"}, {"2", "ENTITIES"},
+      {"0", "LINE"}, {"8", "0"}, {"10", "0"}, {"20", "0"}, {"11", "10"}, {"21", "0"},
+      {"0", "MTEXT"}, {"8", "0"}, {"10", "0"}, {"20", "20"}, {"40", "2.5"}, {"1", "M\\M+18C41{\\m+1955C}"},
+      {"0", "INSERT"}, {"8", "0"}, {"66", "1"}, {"2", "B"}, {"10", "50"}, {"20", "0"},
+      {"0", "ATTRIB"}, {"8", "0"}, {"10", "50"}, {"20", "0"}, {"40", "2.5"}, {"1", "A\\M+18C41"}, {"2", "TAG"},
+      {"70", "0"}, {"0", "SEQEND"}, {"8", "0"},
+      {"0", "DIMENSION"}, {"8", "0"}, {"2", "*D1"}, {"10", "0"}, {"20", "-10"}, {"11", "5"}, {"21", "-8"},
+      {"13", "0"}, {"23", "-5"}, {"14", "10"}, {"24", "-5"}, {"70", "1"},
+      {"0", "ENDSEC"}, {"0", "EOF"}};
+  std::string dxf;
+  for (const auto& [code, value] : rows) dxf += std::string(code) + "\n" + value + "\n";
+  return dxf;
+}
+
+class MultiByteCodes : public testing::TestWithParam<WayRow> {};
+
+TEST_P(MultiByteCodes, AreTheirCharactersInEveryKindOfText) {
+  TempFolder temp("jv_probe_multi_byte_codes");
+  temp.Write("kinds.dxf", KindsDxf());
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(GetParam().way, open, temp.File("kinds.dxf"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  std::vector<std::string> read;
+  for (const std::string& line : LinesStartingWith(r.out, "element "))
+    if (line.find(" type=32 ") != std::string::npos) read.push_back(Field(line, "text1"));
+  std::sort(read.begin(), read.end());
+  if (GetParam().way == probe_open::Way::DxfReadItem)
+    EXPECT_EQ(read, std::vector<std::string>{"A窟"});
+  else
+    EXPECT_EQ(read, (std::vector<std::string>{"A窟", "D表", "M窟", "表"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, MultiByteCodes, testing::ValuesIn(kDxfWays),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // ---- DWG --------------------------------------------------------------------
