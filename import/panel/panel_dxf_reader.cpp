@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -225,11 +226,9 @@ class PanelDxfReader {
     // A code page the program cannot read leaves the texts to the
     // system's, and is named; from AC1021 on the texts are UTF-8 whatever
     // it says.
-    if (!utf8_ && codePageName_.find_first_not_of(' ') != std::string::npos &&
-        (codePage_ == 0 || !jv::CodePageReadable(codePage_))) {
-      panel_.UnreadCodePage = codePageName_;
-      codePage_ = 0;
-    }
+    const std::optional<int> readable = jv::ReadableCodePageOfName(codePageName_);
+    codePage_ = readable.value_or(0);
+    if (!utf8_ && !readable) panel_.UnreadCodePage = codePageName_;
   }
   void HeaderVariables() {
     NextLine();
@@ -254,7 +253,6 @@ class PanelDxfReader {
           NextLine();
           NextLine();
           codePageName_ = DxfTrimmed(src_.current);
-          codePage_ = jv::CodePageOfName(codePageName_);
           NextLine();
           continue;
         }

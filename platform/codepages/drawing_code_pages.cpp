@@ -188,6 +188,20 @@ bool CodePageReadable(int CodePage) {
   return CodePage == 0 || OpenIconv("UTF-16LE", IconvName(CodePage)) != kNoIconv;
 }
 
+std::optional<int> ReadableCodePageOfName(std::string_view name) {
+  if (name.find_first_not_of(' ') == std::string_view::npos) return 0;
+  const int page = CodePageOfName(name);
+  if (page == 0 || !CodePageReadable(page)) return std::nullopt;
+  return page;
+}
+
+std::optional<int> ReadableCodePageOfDwgNumber(int number) {
+  if (number == 0) return 0;
+  const std::string_view name = DwgCodePageName(number);
+  if (name.empty()) return std::nullopt;
+  return ReadableCodePageOfName(name);
+}
+
 namespace {
 
 std::u16string ConvertedToUnicode(int CodePage, std::string_view S);
@@ -238,8 +252,12 @@ namespace {
 std::u16string ConvertedToUnicode(int CodePage, std::string_view S) {
   std::u16string r = SingleByteToUnicode(CodePage, S);
   if (!r.empty() || S.empty()) return r;
+  int decoding = CodePage;
   iconv_t cd = OpenIconv("UTF-16LE", IconvName(CodePage));
-  if (cd == kNoIconv) cd = OpenIconv("UTF-16LE", "CP932");
+  if (cd == kNoIconv) {
+    decoding = 932;
+    cd = OpenIconv("UTF-16LE", "CP932");
+  }
   if (cd == kNoIconv) return r;
   std::string in(S);
   // A byte gives two units at the most, and a byte that begins no
@@ -264,7 +282,7 @@ std::u16string ConvertedToUnicode(int CodePage, std::string_view S) {
     *op++ = static_cast<char>(0xFF);
     ol -= 2;
     const size_t skip =
-        IsCodePageLeadByte(CodePage, static_cast<unsigned char>(*ip)) && il >= 2 && static_cast<unsigned char>(ip[1]) >= 0x80
+        IsCodePageLeadByte(decoding, static_cast<unsigned char>(*ip)) && il >= 2 && static_cast<unsigned char>(ip[1]) >= 0x80
             ? 2
             : 1;
     ip += skip;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ std::string_view DwgCodePageName(int number);
 // system's) and every code page iconv converts. UTF-16 (1200) is no 8-bit
 // code page.
 bool CodePageReadable(int codePage);
+// What the readers take a drawing's code page as: the code page a header's
+// name, or a DWG header's number, gives when the program can read it (0 for
+// a blank name and for the number 0: none named, the system's); nothing
+// for one it cannot read, whose texts are then read as the system's and the
+// read names it.
+std::optional<int> ReadableCodePageOfName(std::string_view name);
+std::optional<int> ReadableCodePageOfDwgNumber(int number);
 
 // Single-byte code pages 874 and 1250-1257 by their published tables, a
 // byte the page leaves undefined as U+0000; any other page gives "".

@@ -67,10 +67,9 @@ int TcdDXFConverter::GetCodePage() const {
   const CodePageFrom from{Source ? Source->data() : nullptr, Source ? Source->size() : 0, HeaderEnd, CodePage};
   if (code_page_known_ && code_page_known_->first == from) return code_page_known_->second;
   const std::string name = HeadVar("$DWGCODEPAGE", 3);
-  int page = name.empty() ? CodePage : GetDWGCodePageByName(name);
   // A name the program cannot read leaves the texts to the system's code
   // page; UnreadCodePage says so.
-  if (!jv::CodePageReadable(page)) page = 0;
+  const int page = name.empty() ? CodePage : jv::ReadableCodePageOfName(name).value_or(0);
   code_page_known_.emplace(from, page);
   return page;
 }
@@ -78,9 +77,8 @@ int TcdDXFConverter::GetCodePage() const {
 std::string TcdDXFConverter::UnreadCodePage() const {
   if (TextsFromUtf8) return {};
   const std::string name = HeadVar("$DWGCODEPAGE", 3);
-  if (name.find_first_not_of(' ') == std::string::npos) return UnreadDwgCodePage;
-  const int page = GetDWGCodePageByName(name);
-  return page != 0 && jv::CodePageReadable(page) ? std::string() : name;
+  if (name.empty()) return UnreadDwgCodePage;
+  return jv::ReadableCodePageOfName(name) ? std::string() : name;
 }
 
 double TcdDXFConverter::GetLScale() {

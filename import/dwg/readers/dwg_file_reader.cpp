@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/model/scope_exit.h"
@@ -230,11 +232,10 @@ void TdwgReader::ReadHeader() {
   // The header numbers its code page by the format's table; one the
   // program cannot read leaves the texts to the system's, and is named.
   const int number = file_[0x13] | (file_[0x14] << 8);
+  const std::optional<int> codePage = ReadableCodePageOfDwgNumber(number);
   const std::string_view name = DwgCodePageName(number);
-  const int codePage = CodePageOfName(name);
-  const bool readable = number == 0 || (!name.empty() && CodePageReadable(codePage));
-  converter_.SetCodePage(readable ? codePage : 0);
-  converter_.UnreadDwgCodePage = readable ? "" : name.empty() ? "DWG " + std::to_string(number) : std::string(name);
+  converter_.SetCodePage(codePage.value_or(0));
+  converter_.UnreadDwgCodePage = codePage ? "" : name.empty() ? "DWG " + std::to_string(number) : std::string(name);
   std::vector<std::array<std::int32_t, 3>> locators;
   if (version >= kDwgR2004) {
     if (file_[0x18] != 0) throw EdwgError("Encrypted by password", DwgRefusal::Password);

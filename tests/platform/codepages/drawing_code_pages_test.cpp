@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -53,11 +54,13 @@ TEST_P(DwgCodePageNumber, NamesTheCodePage) {
   const DwgNumberRow& row = GetParam();
   const std::string_view name = jv::DwgCodePageName(row.number);
   EXPECT_EQ(jv::CodePageOfName(name), row.codePage) << name;
-  EXPECT_EQ(!name.empty() && jv::CodePageReadable(row.codePage), row.readable) << name;
+  EXPECT_EQ(jv::ReadableCodePageOfDwgNumber(row.number),
+            row.readable ? std::optional<int>(row.codePage) : std::nullopt)
+      << name;
 }
 
 const DwgNumberRow kDwgNumbers[] = {
-    {"none_named", 0, 0, false},  // the reader takes the system's, unsaid
+    {"none_named", 0, 0, true},  // the system's, unsaid
     {"ascii", 1, 20127, true},
     {"iso_8859_1", 2, 28591, true},
     {"iso_8859_9", 10, 28599, true},
@@ -86,6 +89,33 @@ const DwgNumberRow kDwgNumbers[] = {
     {"far_past_the_table", 65535, 0, false},
 };
 INSTANTIATE_TEST_SUITE_P(Numbers, DwgCodePageNumber, testing::ValuesIn(kDwgNumbers),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A header's name as the readers take it: a blank one names none (the
+// system's code page, unsaid); one the program cannot read gives nothing,
+// and the read names it.
+struct ReadableRow {
+  const char* name;
+  const char* header;
+  std::optional<int> codePage;
+};
+
+void PrintTo(const ReadableRow& row, std::ostream* os) { *os << row.name; }
+
+class ReadableCodePage : public testing::TestWithParam<ReadableRow> {};
+
+TEST_P(ReadableCodePage, OfTheName) { EXPECT_EQ(jv::ReadableCodePageOfName(GetParam().header), GetParam().codePage); }
+
+const ReadableRow kReadable[] = {
+    {"blank", "  ", 0},
+    {"ansi_1252", "ANSI_1252", 1252},
+    {"big5", "BIG5", 950},
+    {"iso_8859_2", "ISO8859-2", 28592},
+    {"unknown_number", "ANSI_9999", std::nullopt},
+    {"utf16", "ANSI_1200", std::nullopt},
+    {"unknown_name", "UTF8", std::nullopt},
+};
+INSTANTIATE_TEST_SUITE_P(Names, ReadableCodePage, testing::ValuesIn(kReadable),
                          [](const auto& i) { return std::string(i.param.name); });
 
 struct TextRow {
