@@ -311,6 +311,11 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 't':
     case 'Q':
     case 'q': take("\\;"); return false;  // tracking and slant: read, not applied
+    // A column break (N) and the break before the part of a dimension's
+    // text that stands below its line (X) end the line as a line feed
+    // does; neither is text.
+    case 'N':
+    case 'X':
     case 'P':
       if (!AfterBar) {
         FormatState->LineOffset -= 1.6 * Height;

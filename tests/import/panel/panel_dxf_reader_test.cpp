@@ -451,6 +451,7 @@ struct SpaceRow {
   Groups entities;
   std::vector<int> kinds;  // of the records read, in order
   size_t paper;            // paper space entities counted
+  Groups sheets = {};      // blocks after A and T: the sheets of layouts kept as blocks
 };
 void PrintTo(const SpaceRow& r, std::ostream* os) { *os << r.name; }
 class Spaces : public testing::TestWithParam<SpaceRow> {};
@@ -459,7 +460,8 @@ TEST_P(Spaces, TakeTheModel) {
   const std::string blocks = Blocks({{0, "BLOCK"}, {2, "A"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {10, "0"}, {20, "0"},
                                      {11, "10"}, {21, "0"}, {0, "ENDBLK"}, {0, "BLOCK"}, {2, "T"}, {10, "0"},
                                      {20, "0"}, {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "5"}, {0, "ENDBLK"}});
-  ASSERT_EQ(Read(s, Entities(GetParam().entities, blocks)), "");
+  const std::string sheets = GetParam().sheets.empty() ? "" : Blocks(GetParam().sheets);
+  ASSERT_EQ(Read(s, Entities(GetParam().entities, blocks + sheets)), "");
   std::vector<int> kinds;
   for (int i = 0; i < s.RecordLength(); ++i) kinds.push_back(KindOf(s, i));
   EXPECT_EQ(kinds, GetParam().kinds);
@@ -467,6 +469,19 @@ TEST_P(Spaces, TakeTheModel) {
   EXPECT_TRUE(s.LeftOut.empty());
 }
 constexpr int kLineK = K(TEntitie::etLine), kCircleK = K(TEntitie::etCircle), kTextK = K(TEntitie::etText);
+// Layout1's sheet (a line, a circle, its viewport), Layout3's (an arc) and
+// the active one's, empty.
+const Groups kLayoutSheets = {
+    {0, "BLOCK"}, {2, "*Paper_Space0"}, {10, "0"}, {20, "0"},
+    {0, "VIEWPORT"}, {10, "0"}, {20, "0"},
+    {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"},
+    {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "5"},
+    {0, "ENDBLK"},
+    {0, "BLOCK"}, {2, "*PAPER_SPACE1"}, {10, "0"}, {20, "0"},
+    {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"},
+    {0, "ENDBLK"},
+    {0, "BLOCK"}, {2, "*Paper_Space"}, {10, "0"}, {20, "0"},
+    {0, "ENDBLK"}};
 const SpaceRow kSpaces[] = {
     // The reported title block: 67 before the name placed the block named
     // last at the point given last.
@@ -515,6 +530,19 @@ const SpaceRow kSpaces[] = {
       {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "0"}},  // a model line of no length draws nothing
      {kCircleK, kTextK},
      0},
+    // The sheets of the layouts but the active one are blocks, which no
+    // read takes: their entities are named whichever space is taken (they
+    // went unsaid); the active sheet's block is empty, a viewport is none.
+    {"sheets_kept_as_blocks_beside_the_model",
+     {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}},
+     {kLineK},
+     3,
+     kLayoutSheets},
+    {"sheets_kept_as_blocks_beside_the_active_sheet",
+     {{0, "LINE"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}},
+     {kLineK},
+     3,
+     kLayoutSheets},
 };
 INSTANTIATE_TEST_SUITE_P(PanelDxf, Spaces, testing::ValuesIn(kSpaces),
                          [](const auto& i) { return std::string(i.param.name); });
