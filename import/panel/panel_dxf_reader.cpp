@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -230,6 +231,15 @@ class PanelDxfReader {
 
   // ---- sections ----------------------------------------------------------------
   void HeaderSection() {
+    HeaderVariables();
+    // A code page the program cannot read leaves the texts to the
+    // system's, and is named; from AC1021 on the texts are UTF-8 whatever
+    // it says.
+    const std::optional<int> readable = jv::ReadableCodePageOfName(codePageName_);
+    codePage_ = readable.value_or(0);
+    if (!utf8_ && !readable) panel_.UnreadCodePage = codePageName_;
+  }
+  void HeaderVariables() {
     NextLine();
     while (!AtEnd()) {
       const int code = LineCode();
@@ -251,7 +261,7 @@ class PanelDxfReader {
         if (src_.current == "$DWGCODEPAGE") {
           NextLine();
           NextLine();
-          codePage_ = jv::CodePageOfName(DxfTrimmed(src_.current));
+          codePageName_ = DxfTrimmed(src_.current);
           NextLine();
           continue;
         }
@@ -1297,6 +1307,7 @@ class PanelDxfReader {
   DxfLineSource src_;
   bool utf8_ = false;
   int codePage_ = 0;  // of $DWGCODEPAGE; 0 the system's (932)
+  std::string codePageName_;  // as $DWGCODEPAGE gives it
   jv::DxfExportKind kind_;
   bool ownExport_;
   std::unordered_map<std::string, LayerEntry> layers_;

@@ -129,6 +129,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   ReportReferences(read);
   SayBoundsMet(fileName, read);
   jv::ShowShortened(fileName, read.shortened);
+  jv::ShowUnreadCodePage(fileName, read.unreadCodePage);
   jv::ShowReplacedCharacters(fileName, read.replacedCharacters);
   if (read.refusedByLayer > 0) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();

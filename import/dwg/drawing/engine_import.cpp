@@ -102,6 +102,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     read.paperSpaceLeftOut = target.paperSpaceLeftOut;
     read.shortened = target.shortened || picture->Converter->TextsCut;
     read.replacedCharacters = picture->Converter->ReplacedCharacters.load();
+    read.unreadCodePage = picture->Converter->UnreadCodePage();
     read.cutShort = picture->CutShort;
     read.damagedValues = picture->Converter->DamagedValues;
     read.blockCopiesCut = picture->Converter->BlockCopies.Cut();

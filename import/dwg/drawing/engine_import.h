@@ -34,6 +34,7 @@ struct EngineImport {
   bool patternLinesCut = false;  // a hatch got fewer pattern lines than it asks for
   bool shortened = false;  // texts or layer names cut to what a drawing keeps
   size_t replacedCharacters = 0;  // characters of texts CP932 lacks, read as "?"
+  std::string unreadCodePage;  // the file's code page, named, when the program cannot read it
   size_t refusedByLayer = 0;  // entities on layers past what a page holds
   size_t paperSpaceLeftOut = 0;  // entities of the layouts the read did not take
   std::map<std::string, int> leftOut;  // the kinds that gave no element

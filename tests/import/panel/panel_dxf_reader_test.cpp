@@ -948,13 +948,15 @@ TEST(PanelDxf, MissingFileLeavesThePanelAlone) {
   EXPECT_FALSE(panel.ReadDXF(dir.Slash(), error));  // a folder is no file
 }
 
-// From AC1021 on a file is UTF-8; earlier ones keep their bytes.
+// From AC1021 on a file is UTF-8; earlier ones are read as Shift-JIS,
+// where these bytes but the last, a lone lead byte, are characters.
 TEST(PanelDxf, TextsAndLayerNamesOfUtf8VersionsBecomeCp932) {
   const std::string text = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", layer = "\xe5\xb1\xa4";  // 日本語, 層
   const std::string text932 = "\x93\xfa\x96\x7b\x8c\xea", layer932 = "\x91\x77";
+  const std::string textAsShiftJis = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa?";
   for (const auto& [version, wantText, wantLayer] :
        {std::tuple{"AC1021", text932, layer932}, std::tuple{"AC1032", text932, layer932},
-        std::tuple{"AC1015", text, layer}}) {
+        std::tuple{"AC1015", textAsShiftJis, layer}}) {
     SCOPED_TRACE(version);
     const std::string header =
         Text({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, version}, {0, "ENDSEC"}});
@@ -971,7 +973,7 @@ TEST(PanelDxf, TextsAndLayerNamesOfUtf8VersionsBecomeCp932) {
     EXPECT_EQ(HeadOf(s, 0).layer, wantLayer);
     EXPECT_EQ(s.GetLayerList().at(0), wantLayer);
     ASSERT_TRUE(s.ReadText(1, x, y, angle, height, read));
-    EXPECT_EQ(read, wantText == text ? std::string("a\xc3\xa9") : std::string("a?"));  // é has no CP932 form
+    EXPECT_EQ(read, wantText == textAsShiftJis ? std::string("a\xc3\xa9") : std::string("a?"));  // é has no CP932 form
   }
 }
 
