@@ -382,15 +382,65 @@ int IsEdgeTiny(Edge* edge, double tol) {
   return IsCurveSmall(edge->curve, tol);
 }
 
+namespace {
+
+// A line edge from a to b standing for the tiny edge like: same owner,
+// source and roles.
+Edge* LineEdgeLike(const Edge* like, const Point2& a, const Point2& b) {
+  Curve* line = NewLineCurve(&a, &b);
+  Edge* e = line ? NewEdge(like->owner, line, 1) : nullptr;
+  if (!e) {
+    FreeCurve(line);
+    return nullptr;
+  }
+  e->source = like->source;
+  e->roles = like->roles;
+  e->corner = like->corner;
+  e->jointPoint = like->jointPoint;
+  return e;
+}
+
+// The run of tiny edges first..last, replaced by lines between its points
+// at least tol apart. Where many tiny edges turn together (an offset round
+// a fan of short lines that all cross near one point) the run spans far
+// more than tol, and dropping it whole left its neighbours to be made to
+// meet where their lines cross, which for two nearly opposite edges lies
+// far beyond the run. A run that spans no more than tol goes.
+void ReplaceTinyRun(PtrList* edges, PtrNode* first, PtrNode* last, double tol) {
+  Point2 kept;
+  GetEdgeStartPoint(static_cast<Edge*>(first->item), &kept);
+  for (PtrNode* n = first;; n = n->next) {
+    auto* e = static_cast<Edge*>(n->item);
+    Point2 q;
+    if (GetEdgeEndPoint(e, &q) && Point2Distance(&q, &kept) > tol) {
+      Edge* line = LineEdgeLike(e, kept, q);
+      if (line && InsertPtrListItemBefore(edges, first, line)) kept = q;
+      else FreeEdge(line);
+    }
+    if (n == last) break;
+  }
+  for (PtrNode* n = first; n;) {
+    PtrNode* next = n == last ? nullptr : n->next;
+    FreeEdge(static_cast<Edge*>(n->item));
+    RemovePtrNode(edges, n);
+    n = next;
+  }
+}
+
+}  // namespace
+
 void RemoveTinyEdges(PtrList* edges, double tol) {
   if (GetPtrListCount(edges) <= 1) return;
   for (PtrNode* n = GetFirstPtrNode(edges); n;) {
-    PtrNode* next = n->next;
-    if (IsEdgeTiny(static_cast<Edge*>(n->item), tol)) {
-      FreeEdge(static_cast<Edge*>(n->item));
-      RemovePtrNode(edges, n);
+    if (!IsEdgeTiny(static_cast<Edge*>(n->item), tol)) {
+      n = n->next;
+      continue;
     }
-    n = next;
+    PtrNode* last = n;
+    while (last->next && IsEdgeTiny(static_cast<Edge*>(last->next->item), tol)) last = last->next;
+    PtrNode* after = last->next;
+    ReplaceTinyRun(edges, n, last, tol);
+    n = after;
   }
 }
 
