@@ -83,6 +83,7 @@ struct Shape {
 
 const std::vector<std::string> kAllPockets = {"0xB080", "0xB090", "0xB100"};
 const std::vector<std::string> kIslandPocket = {"0xB100"};
+const std::vector<std::string> kZigzagPocket = {"0xB090"};
 
 // A slot 40 long, 2r + 0.001 wide, whose ends are half circles of n lines.
 Loop SlotOfLineEnds(double r, int n) {
@@ -179,7 +180,7 @@ std::vector<Shape> AllShapes(double r) {
       {"SlotOf60LineEnds", {"", {SlotOfLineEnds(r, 60)}}, {20, 0}, {}, {20, r + 0.0005}, kAllPockets},
       // A zigzag pass through the start point's cut line took a hundred
       // times as long as with the half circle as an arc.
-      {"DOf300Lines", {"", {DOfLines(300)}}, {20, 0.01}, {}, {32.499931462, 25.020917317}, kAllPockets},
+      {"DOf300Lines", {"", {DOfLines(300)}}, {20, 0.01}, {}, {32.499931462, 25.020917317}, kZigzagPocket},
   };
   return shapes;
 }
