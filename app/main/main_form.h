@@ -17,6 +17,7 @@
 #include "import/panel/cad_panel.h"
 
 #include "app/controls/easy_calc.h"
+#include "app/controls/ini_changed_settings.h"
 #include "app/main/help_page.h"
 #include "app/main/second_start.h"
 #include "core/window/command_host.h"
@@ -258,6 +259,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
 
   // ---- settings the window keeps itself -----------------------------------
   void ReadWindowSettings();  // CONFIG/ToolPanelWidth and CAM, at first showing
+  // Only what this program changed since it read them (and what the file
+  // lacks): other programs' values and hand edits stay.
   void WriteWindowSettings(jv::TIniFile& ini) const;
 
   // ---- pages --------------------------------------------------------------
@@ -291,9 +294,10 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SeqnNoButtonClick();
   // The replace dialog's event: its find text, replacement and options.
   void ReplaceDialogReplace();
-  // Says that `count` characters NC text cannot hold were made "?" (in the
-  // file of that UTF-8 name, when one is given); nothing when none were.
-  void TellNcTextReplaced(std::size_t count, const std::string& fileName = std::string());
+  // Says in a box that `count` characters NC text cannot hold were made "?"
+  // in the file of that UTF-8 name as it was read; nothing when none were.
+  // What is typed is said in the status bar (KeepNcTextToCp932).
+  void TellNcTextReplaced(std::size_t count, const std::string& fileName);
   // The editor's program becomes untitled: its Save goes to the NC folder.
   void MakeNcProgramUntitled();
   std::string NcFileName = "noname.nc";  // UTF-8; "noname.nc" while untitled
@@ -337,7 +341,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void LoButtonClick(QAbstractButton* button);
   void ViewTabChange(int index);
   void HomeButtonClick();
-  // The NC view's caption shows NcFileName (after Save and Save As).
+  // The NC view's caption and the status bar show NcFileName.
   void ShowNcFileName();
   // After NC New and Open: the caption and the whole program drawn again.
   void RedrawNcView();
@@ -425,6 +429,10 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
  private:
   // What FontComboBox showed for the settings' face when it was set.
   QString fontBoxShownFamily_;
+  // The window's settings as the file gave them (none before the first
+  // showing read them), and as the window holds them now.
+  std::optional<jv::IniSettingsRead> windowSettingsRead_;
+  std::vector<jv::IniSetting> WindowSettings() const;
   // The files this program added to the history, newest first: at exit they
   // go in front of the history the file then holds.
   std::vector<std::string> historyAddedHere_;
