@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -31,9 +32,9 @@ const Shape& ShapeOf(int index) {
   return shapes[index];
 }
 
-// The kernel road: curves, regions, tool-centre regions, zigzag passes.
-int ZigzagPocket(const Shape& s, int* passes, int* chains) {
-  PtrList* curves = ShapeCurves(s);
+// The kernel road: curves (freed here), regions, tool-centre regions,
+// zigzag passes.
+int ZigzagPocketOf(PtrList* curves, const Point2& start, int* passes, int* chains) {
   PtrList* regions = NewPtrList();
   BuildRegionsFromCurves(curves, nullptr, 0, 1e-4, regions);
   FreePtrListAndItems(curves, FreeCurveItem);
@@ -45,7 +46,7 @@ int ZigzagPocket(const Shape& s, int* passes, int* chains) {
   SetToolRadiusOption(options, kToolRadius);
   SetStepOverOption(options, kStepOver);
   SetAngleOption(options, kAngle);
-  SetStartPointOption(options, &s.start);
+  SetStartPointOption(options, &start);
   ToolPath* path = NewToolPath();
   const int result = PocketZigzag(centres, options, path);
   // Passes: the straight moves along the pass direction; chains: the
@@ -75,6 +76,8 @@ int ZigzagPocket(const Shape& s, int* passes, int* chains) {
   return result;
 }
 
+int ZigzagPocket(const Shape& s, int* passes, int* chains) { return ZigzagPocketOf(ShapeCurves(s), s.start, passes, chains); }
+
 void BM_ZigzagAgainstClipper(benchmark::State& state) {
   KernelToleranceScope scope(1e-6);
   const Shape& s = ShapeOf(static_cast<int>(state.range(0)));
@@ -101,5 +104,56 @@ void BM_ZigzagAgainstClipper(benchmark::State& state) {
   if (result != 1) state.SkipWithError("the zigzag pocket failed");
 }
 BENCHMARK(BM_ZigzagAgainstClipper)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A D, 40 x 50 with a half circle of radius 25, whose half circle is one
+// arc or (as importers give curves) 300 lines; the zigzag starts where the
+// program's drawing of it was started. The lines should cost no more than
+// a few times the arc: a pass through the start point's cut line beside
+// the end of a long edge once took a hundred times as long.
+PtrList* DShapeCurves(bool lines) {
+  PtrList* curves = NewPtrList();
+  const auto line = [&](Point2 a, Point2 b) { AppendPtrListItem(curves, NewLineCurve(&a, &b)); };
+  line({0, 0}, {40, 0});
+  if (lines) {
+    Point2 from = {40, 0};
+    for (int k = 1; k <= 300; ++k) {
+      const double a = -std::numbers::pi / 2 + std::numbers::pi * k / 300;
+      const Point2 to = k == 300 ? Point2{40, 50} : Point2{40 + 25 * std::cos(a), 25 + 25 * std::sin(a)};
+      line(from, to);
+      from = to;
+    }
+  } else {
+    const Point2 centre = {40, 25};
+    AppendPtrListItem(curves, NewArcCurve(&centre, 25, -std::numbers::pi / 2, std::numbers::pi, 1));
+  }
+  line({40, 50}, {0, 50});
+  line({0, 50}, {0, 0});
+  return curves;
+}
+
+void BM_ZigzagDOfLinesAgainstArc(benchmark::State& state) {
+  KernelToleranceScope scope(1e-6);
+  const Point2 start = {32.499931462, 25.020917317};
+  using Clock = std::chrono::steady_clock;
+  double ofLines = 0, ofArc = 0;
+  int passes = 0, chains = 0, result = 1;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    result = std::min(result, ZigzagPocketOf(DShapeCurves(true), start, &passes, &chains));
+    const auto t1 = Clock::now();
+    int arcPasses = 0, arcChains = 0;
+    result = std::min(result, ZigzagPocketOf(DShapeCurves(false), start, &arcPasses, &arcChains));
+    const auto t2 = Clock::now();
+    ofLines += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    ofArc += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["lines_ms"] = ofLines / n;
+  state.counters["arc_ms"] = ofArc / n;
+  state.counters["ratio"] = ofArc > 0 ? ofLines / ofArc : 0;
+  state.counters["passes"] = passes;
+  if (result != 1) state.SkipWithError("the zigzag pocket failed");
+}
+BENCHMARK(BM_ZigzagDOfLinesAgainstArc)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,15 +11,21 @@
 
 namespace {
 
+// The finest step between the directions tried. A point that no ray of a
+// thousand directions decides lies as near the contour as the tolerance
+// tells; going on down to the parameter resolution tried ten million
+// directions, each against every edge.
+constexpr double kFinestRayStep = 0.01;
+
 // A ray through a joint or along an edge cannot decide; other directions are
-// tried, first in quarter turns, then in ever finer steps.
+// tried, first in quarter turns, then in finer steps.
 template <class Horizontal, class Directed, class Decide>
 int ClassifyByRays(Horizontal horizontal, Directed directed, Decide decide) {
   const int n = horizontal();
   if (n == -1) return 2;
   if (n >= 0) return decide(n);
   const double fullTurn = 2 * std::numbers::pi - ParamResolution;
-  for (double step = std::numbers::pi / 2; step > ParamResolution; step *= 0.51) {
+  for (double step = std::numbers::pi / 2; step > kFinestRayStep; step *= 0.51) {
     for (double angle = step; angle < fullTurn; angle += step) {
       const int m = directed(std::cos(angle), std::sin(angle));
       if (m == -1) return 2;

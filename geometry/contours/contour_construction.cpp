@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "geometry/base/curve_query.h"
 #include "geometry/base/tolerances.h"
@@ -144,6 +146,89 @@ Edge* AddCurveToChain(Contour* contour, Curve* curve, Point2* S, Point2* E, cons
   return e;
 }
 
+namespace {
+
+// A chain this long among more curves than this goes on through a grid.
+constexpr int kChainGridLeast = 64;
+
+// The ends of the curves still to chain, in square cells as wide as the
+// gap: a chain of many curves finds its next one among the few ends near
+// its own, where looking through all left to chain made it quadratic. It
+// picks what FindNearestCurveEnd picks: the nearest, the first in the
+// list on a tie.
+class CurveEndGrid {
+ public:
+  // False when the gap or an end leaves no grid to make.
+  bool Build(const PtrList* curves, double gap) {
+    if (!(gap > 0) || !std::isfinite(gap)) return false;
+    cell_ = gap;
+    for (PtrNode* n = GetFirstPtrNode(curves); n; n = n->next) {
+      Entry e{n, {}, {}};
+      const auto* c = static_cast<const Curve*>(n->item);
+      if (!CurveStartPoint(c, &e.start) || !CurveEndPoint(c, &e.end)) continue;
+      const int index = static_cast<int>(entries_.size());
+      entries_.push_back(e);
+      for (const Point2& p : {e.start, e.end}) {
+        long long key;
+        if (!KeyOf(p, 0, 0, &key)) return false;
+        std::vector<int>& at = cells_[key];
+        if (at.empty() || at.back() != index) at.push_back(index);
+      }
+    }
+    taken_.assign(entries_.size(), false);
+    return true;
+  }
+
+  // The nearest end to S or E within the gap; null when none is.
+  PtrNode* Nearest(const Point2& S, const Point2& E, Point2* cs, Point2* ce, double* distance, int* kind) {
+    int best = -1;
+    double bestDistance = 0;
+    int bestKind = kMeetAny;
+    for (const Point2& p : {S, E})
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          long long key;
+          if (!KeyOf(p, dx, dy, &key)) continue;
+          const auto found = cells_.find(key);
+          if (found == cells_.end()) continue;
+          for (const int i : found->second) {
+            if (taken_[i]) continue;
+            double d;
+            int k;
+            NearestEndKind(S, E, entries_[i].start, entries_[i].end, &d, &k);
+            if (d > cell_) continue;
+            if (best < 0 || d < bestDistance || (d == bestDistance && i < best)) best = i, bestDistance = d, bestKind = k;
+          }
+        }
+    if (best < 0) return nullptr;
+    taken_[best] = true;
+    *cs = entries_[best].start;
+    *ce = entries_[best].end;
+    *distance = bestDistance;
+    *kind = bestKind;
+    return entries_[best].node;
+  }
+
+ private:
+  struct Entry {
+    PtrNode* node;
+    Point2 start, end;
+  };
+  bool KeyOf(const Point2& p, int dx, int dy, long long* key) const {
+    const double x = std::floor(p.x / cell_) + dx, y = std::floor(p.y / cell_) + dy;
+    constexpr double kMost = 1e9;
+    if (!(std::fabs(x) < kMost) || !(std::fabs(y) < kMost)) return false;
+    *key = static_cast<long long>(x) * 2000000001LL + static_cast<long long>(y);
+    return true;
+  }
+  double cell_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<bool> taken_;
+  std::unordered_map<long long, std::vector<int>> cells_;
+};
+
+}  // namespace
+
 int ChainCurvesIntoContour(Contour* contour, PtrList* curves, Curve* start, double gap) {
   if (!contour) return 0;
   Point2 S{}, E{};
@@ -157,11 +242,19 @@ int ChainCurvesIntoContour(Contour* contour, PtrList* curves, Curve* start, doub
     if (!AddCurveToChain(contour, start, &S, &E, nullptr, nullptr, kMeetAny, gap)) return 0;
     RemovePtrListItem(curves, start);
   }
-  while (Point2Distance(&S, &E) > gap && GetPtrListCount(curves) > 0) {
+  // A chain grown long among many curves goes on through a grid of their
+  // ends; short chains (a drawing of many small outlines) never pay for one.
+  CurveEndGrid grid;
+  bool gridded = false;
+  for (int steps = 0; Point2Distance(&S, &E) > gap && GetPtrListCount(curves) > 0; ++steps) {
+    if (steps == kChainGridLeast && GetPtrListCount(curves) > kChainGridLeast && std::isfinite(S.x) &&
+        std::isfinite(S.y) && std::isfinite(E.x) && std::isfinite(E.y))
+      gridded = grid.Build(curves, gap);
     Point2 cs, ce;
     double d;
     int kind;
-    PtrNode* n = FindNearestCurveEnd(curves, &S, &E, &cs, &ce, &d, &kind);
+    PtrNode* n = gridded ? grid.Nearest(S, E, &cs, &ce, &d, &kind)
+                         : FindNearestCurveEnd(curves, &S, &E, &cs, &ce, &d, &kind);
     if (!n || d > gap) break;
     if (!AddCurveToChain(contour, static_cast<Curve*>(n->item), &S, &E, &cs, &ce, kind, gap)) break;
     RemovePtrNode(curves, n);
@@ -382,15 +475,65 @@ int IsEdgeTiny(Edge* edge, double tol) {
   return IsCurveSmall(edge->curve, tol);
 }
 
+namespace {
+
+// A line edge from a to b standing for the tiny edge like: same owner,
+// source and roles.
+Edge* LineEdgeLike(const Edge* like, const Point2& a, const Point2& b) {
+  Curve* line = NewLineCurve(&a, &b);
+  Edge* e = line ? NewEdge(like->owner, line, 1) : nullptr;
+  if (!e) {
+    FreeCurve(line);
+    return nullptr;
+  }
+  e->source = like->source;
+  e->roles = like->roles;
+  e->corner = like->corner;
+  e->jointPoint = like->jointPoint;
+  return e;
+}
+
+// The run of tiny edges first..last, replaced by lines between its points
+// at least tol apart. Where many tiny edges turn together (an offset round
+// a fan of short lines that all cross near one point) the run spans far
+// more than tol, and dropping it whole left its neighbours to be made to
+// meet where their lines cross, which for two nearly opposite edges lies
+// far beyond the run. A run that spans no more than tol goes.
+void ReplaceTinyRun(PtrList* edges, PtrNode* first, PtrNode* last, double tol) {
+  Point2 kept;
+  GetEdgeStartPoint(static_cast<Edge*>(first->item), &kept);
+  for (PtrNode* n = first;; n = n->next) {
+    auto* e = static_cast<Edge*>(n->item);
+    Point2 q;
+    if (GetEdgeEndPoint(e, &q) && Point2Distance(&q, &kept) > tol) {
+      Edge* line = LineEdgeLike(e, kept, q);
+      if (line && InsertPtrListItemBefore(edges, first, line)) kept = q;
+      else FreeEdge(line);
+    }
+    if (n == last) break;
+  }
+  for (PtrNode* n = first; n;) {
+    PtrNode* next = n == last ? nullptr : n->next;
+    FreeEdge(static_cast<Edge*>(n->item));
+    RemovePtrNode(edges, n);
+    n = next;
+  }
+}
+
+}  // namespace
+
 void RemoveTinyEdges(PtrList* edges, double tol) {
   if (GetPtrListCount(edges) <= 1) return;
   for (PtrNode* n = GetFirstPtrNode(edges); n;) {
-    PtrNode* next = n->next;
-    if (IsEdgeTiny(static_cast<Edge*>(n->item), tol)) {
-      FreeEdge(static_cast<Edge*>(n->item));
-      RemovePtrNode(edges, n);
+    if (!IsEdgeTiny(static_cast<Edge*>(n->item), tol)) {
+      n = n->next;
+      continue;
     }
-    n = next;
+    PtrNode* last = n;
+    while (last->next && IsEdgeTiny(static_cast<Edge*>(last->next->item), tol)) last = last->next;
+    PtrNode* after = last->next;
+    ReplaceTinyRun(edges, n, last, tol);
+    n = after;
   }
 }
 

@@ -43,11 +43,15 @@ int LineRayCrossings(const Curve* c, const Point2& p, std::uint8_t reportOn) {
   if (a.x < p.x - PointTolerance && b.x < p.x - PointTolerance) return 0;
   if (std::fabs(b.y - a.y) > PointTolerance) {
     const double sp = (p.y - s->y1) / (s->y2 - s->y1);
-    if (Near(sp, t0) || Near(sp, t1)) return kRayAmbiguous;
-    if (sp < t0 || sp > t1) return 0;
+    // Near an end by length, not by parameter: on a long line a parameter
+    // step is many tolerances long, and a point beside its end found every
+    // ray through the end, however it turned.
+    const double nearEnd = PointTolerance / std::hypot(s->x2 - s->x1, s->y2 - s->y1);
+    if (sp < t0 - nearEnd || sp > t1 + nearEnd) return 0;
     const double x = s->x1 + sp * (s->x2 - s->x1);
     if (x <= p.x - PointTolerance) return 0;
     if (x < p.x + PointTolerance) return OnCurve(reportOn);
+    if (sp <= t0 + nearEnd || sp >= t1 - nearEnd) return kRayAmbiguous;
     return 1;
   }
   // Horizontal within the tolerance, at the height of the ray.

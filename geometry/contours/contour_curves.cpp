@@ -115,6 +115,11 @@ void ReplaceArc(Curve* c, BulgeArc* arc) {
   UpdateCurveBox(c);
 }
 
+// Ends of two lines that turn back meet where the lines cross when that
+// lies no farther from either end than this many times the gap between
+// them: a tip of 14 degrees or more.
+constexpr double kFarthestMeetingInGaps = 4;
+
 Point2 LineLineMeeting(const JointEnds& a, const JointEnds& b, const Curve* ca, const Curve* cb) {
   Point2 d1, d2;
   const Point2 t1 = Unit(*SubVectors(&a.moving, &a.fixed, &d1));
@@ -127,7 +132,17 @@ Point2 LineLineMeeting(const JointEnds& a, const JointEnds& b, const Curve* ca, 
     Point2 pts[2];
     int codes[2];
     std::uint8_t flags[2] = {0, 0};
-    if (IntersectLineSegs(SegOf(ca), SegOf(cb), ta, tb, pts, codes, flags) == 1) return pts[0];
+    // Lines that nearly turn back cross far beyond a small gap between
+    // them (its width over the angle): ends moved there would add a spike
+    // to the contour. Such ends meet halfway instead, neither moving more
+    // than half the gap.
+    if (IntersectLineSegs(SegOf(ca), SegOf(cb), ta, tb, pts, codes, flags) == 1) {
+      const double reach = kFarthestMeetingInGaps * Point2Distance(&a.moving, &b.moving) + PointTolerance;
+      if (DotProduct(&t1, &t2) >= 0 ||
+          (Point2Distance(&pts[0], &a.moving) <= reach && Point2Distance(&pts[0], &b.moving) <= reach))
+        return pts[0];
+      return *MidPoint(&a.moving, &b.moving, &x);
+    }
   }
   // Ends that already meet stay: the split of the span between the fixed
   // ends would move a joint of two nearly parallel lines off both of them

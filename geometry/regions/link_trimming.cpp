@@ -94,6 +94,14 @@ bool SecondSetPieceRule(const Link* l, const Link* m) {
   return Has(l, LinkAfterLeft) && Has(m, LinkBeforeLeft);
 }
 
+namespace {
+bool StartsAt(const PtrList* pieces, const Point2& p, double within) {
+  for (void* item : PtrItems(pieces))
+    if (Distance(static_cast<const LinkPiece*>(item)->startPoint, p) < within) return true;
+  return false;
+}
+}  // namespace
+
 void FreeLinkPiece(LinkPiece* piece) {
   if (piece) KernelFree(piece);
 }
@@ -134,7 +142,9 @@ Contour* TraceOnePieceLoop(PtrList* pieces) {
     const Point2 end = piece->endPoint;
     FreeLinkPiece(piece);
     RemovePtrNode(pieces, node);
-    if (GetPtrListCount(edges) > 0 && Distance(end, start) <= join) {
+    const double closing = Distance(end, start);
+    if (GetPtrListCount(edges) > 0 && closing <= join &&
+        (closing < immediate || !StartsAt(pieces, end, immediate))) {
       Contour* loop = NewContour(nullptr, edges);
       if (!loop) {
         FreePtrListAndItems(edges, FreeEdgeItem);

@@ -110,20 +110,25 @@ void AddLine(Walk& w, const Point2& a, const Point2& b) {
   AddPiece(w, e);
 }
 
+// The node after (before) n, round the cell.
+PtrNode* NextNodeInCell(const Contour* cell, PtrNode* n, bool forward) {
+  return forward ? (n->next ? n->next : cell->edges->first) : (n->prev ? n->prev : cell->edges->last);
+}
+
 Edge* NextInCell(const Contour* cell, const Edge* e, bool forward) {
   PtrNode* n = FindPtrNode(cell->edges, e);
-  if (!n) return nullptr;
-  n = forward ? (n->next ? n->next : cell->edges->first) : (n->prev ? n->prev : cell->edges->last);
-  return static_cast<Edge*>(n->item);
+  return n ? static_cast<Edge*>(NextNodeInCell(cell, n, forward)->item) : nullptr;
 }
 
 // An edge run along is cut; the division edges next to it learn that the
-// tool can go on at their end (before it) or start (after it).
-void MarkEdgeCut(const Contour* cell, Edge* e) {
+// tool can go on at their end (before it) or start (after it). `at` is the
+// edge's node in the cell, when the caller has it.
+void MarkEdgeCut(const Contour* cell, Edge* e, PtrNode* at = nullptr) {
   e->roles |= kZigzagEdgeCut;
   if (IsCellDivision(e) && e->partner) e->partner->roles |= kZigzagEdgeCut;
-  Edge* before = NextInCell(cell, e, false);
-  Edge* after = NextInCell(cell, e, true);
+  if (!at) at = FindPtrNode(cell->edges, e);
+  Edge* before = at ? static_cast<Edge*>(NextNodeInCell(cell, at, false)->item) : nullptr;
+  Edge* after = at ? static_cast<Edge*>(NextNodeInCell(cell, at, true)->item) : nullptr;
   if (IsCellDivision(before) && before != e) {
     before->roles |= kZigzagContinueAtEnd;
     if (before->partner) before->partner->roles |= kZigzagContinueAtStart;
@@ -135,19 +140,23 @@ void MarkEdgeCut(const Contour* cell, Edge* e) {
 }
 
 // Marks the edges the boundary from one spot to another runs along whole.
+// It walks the cell's nodes: looking each edge up again made a run along
+// a boundary of many short edges quadratic.
 void MarkRunAlong(const Contour* cell, const Spot& from, const Spot& to, bool forward) {
   auto at = [](const Spot& s, bool start) {
     const Point2 p = start ? EdgeStartOf(s.at.edge) : EdgeEndOf(s.at.edge);
     return PointsEqual(&p, &s.point);
   };
   Edge* e = from.at.edge;
+  PtrNode* node = FindPtrNode(cell->edges, e);
   for (int i = 0, n = GetPtrListCount(cell->edges); e && i <= n; ++i) {
     bool whole = true;
     if (e == from.at.edge && i == 0) whole &= at(from, forward);
     if (e == to.at.edge) whole &= at(to, !forward);
-    if (whole) MarkEdgeCut(cell, e);
-    if (e == to.at.edge) break;
-    e = NextInCell(cell, e, forward);
+    if (whole) MarkEdgeCut(cell, e, node);
+    if (e == to.at.edge || !node) break;
+    node = NextNodeInCell(cell, node, forward);
+    e = static_cast<Edge*>(node->item);
   }
 }
 

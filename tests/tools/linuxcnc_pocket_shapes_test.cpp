@@ -8,9 +8,10 @@
 // inside the walls and nothing outside them or inside an island, and no
 // tool centre comes nearer a wall (islands' included) than the radius, both
 // but for the rounding of the words. The rings once stopped short of the
-// middle of an outline of many short lines, and an island picked at a
-// corner it shares with another took the next pick as the answer to a
-// question: that island was machined away.
+// middle of an outline of many short lines, an island picked at a corner
+// it shares with another took the next pick as the answer to a question
+// (that island was machined away), and the tool centre ran into the end of
+// a slot a hair wider than the tool whose ends were many short lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,8 +83,30 @@ struct Shape {
 
 const std::vector<std::string> kAllPockets = {"0xB080", "0xB090", "0xB100"};
 const std::vector<std::string> kIslandPocket = {"0xB100"};
+const std::vector<std::string> kZigzagPocket = {"0xB090"};
 
-std::vector<Shape> AllShapes() {
+// A slot 40 long, 2r + 0.001 wide, whose ends are half circles of n lines.
+Loop SlotOfLineEnds(double r, int n) {
+  const double h = r + 0.0005;
+  std::vector<P2> p = {{0, 0}, {40, 0}};
+  for (int k = 1; k < n; ++k) p.push_back({40 + h * std::sin(kShapePi * k / n), h - h * std::cos(kShapePi * k / n)});
+  p.push_back({40, 2 * h});
+  p.push_back({0, 2 * h});
+  for (int k = 1; k < n; ++k) p.push_back({-h * std::sin(kShapePi * k / n), h + h * std::cos(kShapePi * k / n)});
+  return Polygon(p);
+}
+
+// A D, 40 x 50 and a half circle of radius 25 drawn as n lines.
+Loop DOfLines(int n) {
+  std::vector<P2> p = {{0, 0}, {40, 0}};
+  for (int k = 1; k < n; ++k) p.push_back({40 + 25 * std::sin(kShapePi * k / n), 25 - 25 * std::cos(kShapePi * k / n)});
+  p.push_back({40, 50});
+  p.push_back({0, 50});
+  return Polygon(p);
+}
+
+// The shapes for a tool of radius r.
+std::vector<Shape> AllShapes(double r) {
   std::vector<Shape> shapes = {
       // The ellipse of the report: 500 lines, semi-axes 40 and 18.
       {"Ellipse500", {"", {Round({40, 30}, 40, 18, 500)}}, {40.251249737, 47.974157318}, {}, {40, 30}, kAllPockets},
@@ -152,6 +175,12 @@ std::vector<Shape> AllShapes() {
        {{-27.2, 0}, {18, 7.9}},
        {0, 18},
        kIslandPocket},
+      // A hair wider than the tool: the offsets of an end's lines all cross
+      // near its centre, and the tool centre ran 0.013 into the end wall.
+      {"SlotOf60LineEnds", {"", {SlotOfLineEnds(r, 60)}}, {20, 0}, {}, {20, r + 0.0005}, kAllPockets},
+      // A zigzag pass through the start point's cut line took a hundred
+      // times as long as with the half circle as an arc.
+      {"DOf300Lines", {"", {DOfLines(300)}}, {20, 0.01}, {}, {32.499931462, 25.020917317}, kZigzagPocket},
   };
   return shapes;
 }
@@ -225,7 +254,8 @@ struct ShapePocket {
 
 std::vector<ShapePocket> Pockets() {
   std::vector<ShapePocket> pockets;
-  const std::vector<Shape> shapes = AllShapes();
+  // The shapes and their commands are the same for every radius.
+  const std::vector<Shape> shapes = AllShapes(1);
   for (size_t k = 0; k < shapes.size(); ++k)
     for (const std::string& command : shapes[k].commands) pockets.push_back({k, command});
   return pockets;
@@ -240,7 +270,7 @@ struct ShapesRun {
 };
 
 ShapesRun WriteShapes(const ToolRun& tool, int floatPoint) {
-  const std::vector<Shape> shapes = AllShapes();
+  const std::vector<Shape> shapes = AllShapes(tool.radius);
   std::vector<P2> places;
   for (size_t k = 0; k < shapes.size(); ++k) places.push_back(Place(k));
   std::string script;
@@ -318,7 +348,7 @@ void ExpectClean(const StageMeasure& m, double radius, int floatPoint) {
 TEST_P(LinuxCncPocketShapes, ReaderTakesEachAndItSweepsAllTheToolReachesAndNoWall) {
   JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
   const ToolRun& tool = GetParam();
-  const std::vector<Shape> shapes = AllShapes();
+  const std::vector<Shape> shapes = AllShapes(tool.radius);
   const std::vector<ShapePocket> pockets = Pockets();
   // The settings' programs are written side by side.
   std::vector<ShapesRun> runs(4);
@@ -366,10 +396,10 @@ INSTANTIATE_TEST_SUITE_P(Pockets, LinuxCncPocketShapes,
 // ---- the drawings of the report ----------------------------------------------------
 
 // The shared cases' folder beside the test data; empty when absent.
-std::filesystem::path CamCases() {
+std::filesystem::path SharedCases() {
   const char* data = std::getenv("JORVAK_TESTDATA");
   if (!data) return {};
-  const std::filesystem::path folder = std::filesystem::path(data).parent_path() / "cases" / "cam";
+  const std::filesystem::path folder = std::filesystem::path(data).parent_path() / "cases";
   std::error_code ec;
   return std::filesystem::is_directory(folder, ec) ? folder : std::filesystem::path();
 }
@@ -417,14 +447,15 @@ void PrintTo(const CaseRun& c, std::ostream* os) { *os << c.name; }
 class LinuxCncPocketCases : public testing::TestWithParam<CaseRun> {};
 
 // The pockets of the report's drawings as scripted there, at its settings
-// but 0 to 3 decimals: the middle of the ellipse of 500 lines is cut, and
-// both islands that share a side stay standing.
+// but 0 to 3 decimals: the middle of the ellipse of 500 lines is cut, both
+// islands that share a side stay standing, and the end walls of a slot a
+// hair wider than the tool are not cut into.
 TEST_P(LinuxCncPocketCases, ReaderTakesItAndItSweepsAllTheToolReachesAndNoWall) {
   JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
   const CaseRun& c = GetParam();
-  const std::filesystem::path folder = CamCases().empty() ? std::filesystem::path() : CamCases() / c.folder;
+  const std::filesystem::path folder = SharedCases().empty() ? std::filesystem::path() : SharedCases() / c.folder;
   JV_REQUIRE_INPUT(!folder.empty() && std::filesystem::exists(folder / c.script),
-                   "the drawings of shared/cases/cam beside the test data (JORVAK_TESTDATA)");
+                   "the drawings of shared/cases beside the test data (JORVAK_TESTDATA)");
   const std::string dxf = FileText(folder / c.drawing);
   // The settings less their section line, the decimals set below; the
   // script less the machining end, which the run adds.
@@ -458,12 +489,18 @@ TEST_P(LinuxCncPocketCases, ReaderTakesItAndItSweepsAllTheToolReachesAndNoWall) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
-                         testing::Values(CaseRun{"EllipseRings", "pocket_ellipse", "ellipse_500_lines.dxf",
+                         testing::Values(CaseRun{"EllipseRings", "cam/pocket_ellipse", "ellipse_500_lines.dxf",
                                                  "pocket_B080.probe"},
-                                         CaseRun{"EllipseIslandPocket", "pocket_ellipse", "ellipse_500_lines.dxf",
+                                         CaseRun{"EllipseIslandPocket", "cam/pocket_ellipse", "ellipse_500_lines.dxf",
                                                  "pocket_B100.probe"},
-                                         CaseRun{"IslandsSharingASide", "islands_sharing_a_side",
-                                                 "islands_touching.dxf", "pocket_B100.probe"}),
+                                         CaseRun{"IslandsSharingASide", "cam/islands_sharing_a_side",
+                                                 "islands_touching.dxf", "pocket_B100.probe"},
+                                         // a slot 1.001 wide with ends of 60 lines, tool 1
+                                         CaseRun{"SlotEndRings", "machine/slot_end_overcut", "stadium_1001_60.dxf",
+                                                 "pocket_B080.probe"},
+                                         // a D whose half circle is 300 lines, tool 4
+                                         CaseRun{"DOfLinesZigzag", "machine/zigzag_dshape", "dshape_303_lines.dxf",
+                                                 "zigzag_B090.probe"}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -35,6 +35,22 @@ TEST(ClassifyPoint, LevelWithAVertexDecidedByALaterRay) {
   EXPECT_EQ(ClassifyPointInContour(diamond.get(), &outside), 1);
 }
 
+// Beside the joint of two long edges in one line, nearer than a parameter
+// step of the long edges is long (1e-6 of 4243 is 4e-3) but farther than
+// the point tolerance. Every ray ran through the joint by the parameter, so
+// none decided, and ten million directions were tried against every edge:
+// a zigzag pass through a cell's cut line took most of a minute.
+TEST(ClassifyPoint, BesideTheJointOfTwoLongEdgesInALine) {
+  KernelToleranceScope scope(1e-6);
+  ContourOwner cell(ContourOf({LineEdge(6000, 6000, 3000, 3000), LineEdge(3000, 3000, 0, 0),
+                               LineEdge(0, 0, 6000, 0), LineEdge(6000, 0, 6000, 6000)}));
+  const double along = 3000 - 1.7e-5 / std::sqrt(2), aside = 2e-5 / std::sqrt(2);
+  const Point2 on = {along, along}, inside = {along + aside, along - aside}, outside = {along - aside, along + aside};
+  EXPECT_EQ(ClassifyPointInContour(cell.get(), &on), 2);
+  EXPECT_EQ(ClassifyPointInContour(cell.get(), &inside), 0);
+  EXPECT_EQ(ClassifyPointInContour(cell.get(), &outside), 1);
+}
+
 ContourSet* SquareWithIsland() {
   PtrList* contours = NewPtrList();
   AppendPtrListItem(contours, SquareContour(10));

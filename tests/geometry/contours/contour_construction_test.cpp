@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "geometry/base/curve_query.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_edits.h"
@@ -55,6 +60,72 @@ TEST(ChainCurves, SmallGapsAreClosed) {
     EXPECT_EQ(PointsEqual(&first, &last), closingGap < 0.1) << closingGap;
     FreeCurves(curves);
   }
+}
+
+// A long chain goes on through a grid of the curve ends; it must pick
+// what the search through all the curves picks: the nearest, the first in
+// the list on a tie (a line drawn twice), at either end of the chain.
+TEST(ChainCurves, LongChainPicksAsTheSearchThroughAllDoes) {
+  KernelToleranceScope scope(1e-6);
+  constexpr int kLines = 400;
+  constexpr double kGap = 1e-4;
+  const auto at = [](int k) {
+    const double a = 2 * std::acos(-1.0) * (k % kLines) / kLines;
+    return Point2{50 * std::cos(a), 50 * std::sin(a)};
+  };
+  // Scrambled, every third reversed, every seventh joint 5e-5 apart; two
+  // spurs out of joints tie with the outline's next line there, one listed
+  // first (it is taken and ends that side of the chain), one last.
+  const auto spur = [&](int k) { return std::pair{at(k), Point2{at(k).x * 1.1, at(k).y * 1.1}}; };
+  std::vector<std::pair<Point2, Point2>> drawn = {spur(300)};
+  for (int i = 0; i < kLines; ++i) {
+    const int k = i * 149 % kLines;
+    Point2 a = at(k), b = at(k + 1);
+    if (k % 7 == 0) b.x += 5e-5;
+    if (k % 3 == 0) std::swap(a, b);
+    drawn.push_back({a, b});
+  }
+  drawn.push_back(spur(100));
+  const auto listOf = [&](std::vector<Curve*>* made) {
+    PtrList* list = NewPtrList();
+    for (const auto& [a, b] : drawn) {
+      made->push_back(NewLineCurve(&a, &b));
+      AppendPtrListItem(list, made->back());
+    }
+    return list;
+  };
+  std::vector<Curve*> madeA, madeB;
+  PtrList* searched = listOf(&madeA);
+  PtrList* gridded = listOf(&madeB);
+  // The search through all, step by step, from the middle of the list.
+  ContourOwner expected(NewContour(nullptr, NewPtrList()));
+  Point2 S{}, E{};
+  Curve* start = madeA[drawn.size() / 2];
+  ASSERT_TRUE(AddCurveToChain(expected.get(), start, &S, &E, nullptr, nullptr, kMeetAny, kGap));
+  RemovePtrListItem(searched, start);
+  while (Point2Distance(&S, &E) > kGap && GetPtrListCount(searched) > 0) {
+    Point2 cs, ce;
+    double d;
+    int kind;
+    PtrNode* n = FindNearestCurveEnd(searched, &S, &E, &cs, &ce, &d, &kind);
+    if (!n || d > kGap) break;
+    ASSERT_TRUE(AddCurveToChain(expected.get(), static_cast<Curve*>(n->item), &S, &E, &cs, &ce, kind, kGap));
+    RemovePtrNode(searched, n);
+  }
+  ContourOwner chained(NewContour(nullptr, NewPtrList()));
+  ASSERT_EQ(ChainCurvesIntoContour(chained.get(), gridded, madeB[drawn.size() / 2], kGap), 1);
+  ASSERT_EQ(GetPtrListCount(chained->edges), GetPtrListCount(expected->edges));
+  EXPECT_GT(GetPtrListCount(chained->edges), 300);
+  EXPECT_EQ(GetPtrListCount(gridded), GetPtrListCount(searched));
+  const auto indexOf = [](const std::vector<Curve*>& made, const Curve* c) {
+    return std::find(made.begin(), made.end(), c) - made.begin();
+  };
+  for (int i = 0; i < GetPtrListCount(expected->edges); ++i) {
+    EXPECT_EQ(indexOf(madeB, EdgeAt(chained.get(), i)->curve), indexOf(madeA, EdgeAt(expected.get(), i)->curve)) << i;
+    EXPECT_EQ(EdgeAt(chained.get(), i)->sense, EdgeAt(expected.get(), i)->sense) << i;
+  }
+  FreeCurves(searched);
+  FreeCurves(gridded);
 }
 
 TEST(ChainCurves, ClosedContoursComeBeforeOpenOnes) {

@@ -16,6 +16,7 @@
 #include "geometry/contours/edge_query.h"
 #include "geometry/contours/list_owners.h"
 #include "geometry/contours/raw_offset.h"
+#include "geometry/contours/contour_roles.h"
 #include "geometry/contours/region_building.h"
 #include "tests/geometry/contours/contour_fixtures.h"
 #include "tests/geometry/contours/offset_fixtures.h"
@@ -339,6 +340,112 @@ const FittingNeckCase kFittingNecks[] = {
 };
 INSTANTIATE_TEST_SUITE_P(ContourOffset, FittingNeck, testing::ValuesIn(kFittingNecks),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A slot L long whose ends are half circles of n lines each, 2r + extra
+// wide, offset inward by r as the pocket commands make its tool-centre
+// region. The offsets of an end's lines all cross within a hair of its
+// centre; the region once ran 0.013 into a 60-line end (its offset pieces
+// traced past the short runs there and closed across them), cut 0.09 into
+// a 300-line end (the runs shorter than the tolerance dropped and the
+// neighbours made to meet where their lines cross) or was lost.
+struct ShortLineEndsCase {
+  const char* name;
+  int n;
+  double extra, r;
+};
+void PrintTo(const ShortLineEndsCase& c, std::ostream* os) { *os << c.name; }
+class SlotOfShortLineEnds : public PocketResolutionTest, public testing::WithParamInterface<ShortLineEndsCase> {};
+
+TEST_P(SlotOfShortLineEnds, StaysTheRadiusOffEveryWallAndRunsItsLength) {
+  const ShortLineEndsCase& c = GetParam();
+  constexpr double kLength = 40;
+  const double w = 2 * c.r + c.extra, h = w / 2;
+  std::vector<Point2> p = {{0, 0}, {kLength, 0}};
+  for (int k = 1; k < c.n; ++k) {
+    const double a = -kPi / 2 + kPi * k / c.n;
+    p.push_back({kLength + h * std::cos(a), h + h * std::sin(a)});
+  }
+  p.push_back({kLength, w});
+  p.push_back({0, w});
+  for (int k = 1; k < c.n; ++k) {
+    const double a = kPi / 2 + kPi * k / c.n;
+    p.push_back({h * std::cos(a), h + h * std::sin(a)});
+  }
+  CurveListOwner curves(NewPtrList());
+  for (size_t i = 0; i < p.size(); ++i) AppendPtrListItem(curves.get(), NewLineCurve(&p[i], &p[(i + 1) % p.size()]));
+  RegionsOwner walls(NewPtrList());
+  ASSERT_GT(BuildRegionsFromCurves(curves.get(), nullptr, 0, 0.0001, walls.get()), 0);
+  ASSERT_EQ(GetPtrListCount(walls.get()), 1);
+  auto* wall = static_cast<ContourSet*>(GetFirstPtrListItem(walls.get()));
+  MarkSetBoundary(wall);
+  SmoothArcJoints(walls.get());
+  RegionsOwner centres(OffsetContours(wall, -c.r, nullptr, nullptr));
+  ASSERT_EQ(GetPtrListCount(centres.get()), 1);
+  const auto wallDistance = [&](const Point2& q) {
+    double d = HUGE_VAL;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const Point2 a = p[i], b = p[(i + 1) % p.size()];
+      const double t = std::clamp(((q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y)) /
+                                      ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)),
+                                  0.0, 1.0);
+      d = std::min(d, std::hypot(q.x - a.x - t * (b.x - a.x), q.y - a.y - t * (b.y - a.y)));
+    }
+    return d;
+  };
+  double nearest = HUGE_VAL, xmin = HUGE_VAL, xmax = -HUGE_VAL;
+  Point2 at{0, 0};
+  for (void* item : PtrItems(static_cast<ContourSet*>(GetFirstPtrListItem(centres.get()))->contours))
+    for (void* e : PtrItems(static_cast<Contour*>(item)->edges)) {
+      Point2 q[2];
+      GetEdgeStartPoint(static_cast<Edge*>(e), &q[0]);
+      GetEdgeMidPoint(static_cast<Edge*>(e), &q[1]);
+      for (const Point2& x : q) {
+        if (const double d = wallDistance(x); d < nearest) nearest = d, at = x;
+        xmin = std::min(xmin, x.x), xmax = std::max(xmax, x.x);
+      }
+    }
+  EXPECT_GE(nearest, c.r - 1e-4) << "at " << at.x << " " << at.y;
+  // Where the tool centre can go along the slot's middle ends (the slot is
+  // symmetric about its middle).
+  double inside = kLength / 2, outside = kLength + h;
+  while (outside - inside > 1e-7) {
+    const double x = (inside + outside) / 2;
+    (wallDistance({x, h}) >= c.r ? inside : outside) = x;
+  }
+  EXPECT_LE(xmin, kLength - inside + 0.002);
+  EXPECT_GE(xmax, inside - 0.002);
+}
+
+const ShortLineEndsCase kShortLineEnds[] = {
+    // the slot of the report: 1.001 wide, tool 1, 60 lines an end
+    {"SixtyLinesToolOne", 60, 0.001, 0.5},
+    {"ThreeHundredLinesToolOne", 300, 0.001, 0.5},
+    // a hair wider than the tool: the end's runs are all shorter than the tolerance
+    {"ThreeHundredLinesTenthOfAHundredth", 300, 1e-4, 2},
+    {"OneHundredLinesToolFour", 100, 0.001, 2},
+    // the region was lost whole
+    {"TwoHundredLinesToolTen", 200, 0.001, 5},
+    // exactly the tool wide: the region is a line along the middle, a hair wide
+    {"TwoHundredLinesExactly", 200, 0, 0.5},
+    // few lines an end leave no short runs: it always kept its ends
+    {"EightLines", 8, 0.001, 0.5},
+};
+INSTANTIATE_TEST_SUITE_P(ContourOffset, SlotOfShortLineEnds, testing::ValuesIn(kShortLineEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A rectangle exactly twice the distance high: what is left is a strip a
+// hair high along its whole middle. Its trace once closed a corner early
+// and left a triangle of half the strip.
+TEST_F(ContourOffsetTest, RectangleExactlyTwiceTheDistanceLeavesItsMiddle) {
+  Contour* rectangle = SquareFromCorners(0, 0, 20, 6);
+  ContoursOwner out(OffsetSingleContour(rectangle, -3, nullptr, nullptr));
+  FreeContour(rectangle);
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  const auto* strip = static_cast<Contour*>(GetFirstPtrListItem(out.get()));
+  EXPECT_EQ(GetPtrListCount(strip->edges), 4);
+  // 14 long and 4 tolerances high (the offset made a hair nearer)
+  EXPECT_NEAR(std::fabs(ContourArea(strip)), 14 * 4 * PointTolerance, 1e-6);
+}
 
 TEST_F(ContourOffsetTest, OpenLineOffsetAloneIsARegionOfItsOwn) {
   SetOwner set(Region({ContourOf({LineEdge(0, 0, 10, 0)})}));

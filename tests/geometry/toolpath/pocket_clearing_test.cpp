@@ -334,6 +334,29 @@ std::vector<Wall> CircleWithFlat() {
   return {WallArc(0, 0, 20, a, 360 - a), WallLine(x, -h, x, h)};
 }
 
+// A slot 40 long and a hair wider than the tool, its ends half circles of
+// 300 lines each: the offsets of an end's lines all cross within a hair of
+// its centre, and the tool-centre region once ran 0.08 into the end wall.
+std::vector<Wall> SlotOfShortLineEnds() {
+  const double h = kTool + 0.0005;
+  std::vector<Point2> p = {{0, 0}, {40, 0}};
+  for (int k = 1; k < 300; ++k) p.push_back({40 + h * std::sin(std::numbers::pi * k / 300), h - h * std::cos(std::numbers::pi * k / 300)});
+  p.push_back({40, 2 * h});
+  p.push_back({0, 2 * h});
+  for (int k = 1; k < 300; ++k) p.push_back({-h * std::sin(std::numbers::pi * k / 300), h + h * std::cos(std::numbers::pi * k / 300)});
+  return Polyline(p);
+}
+
+// A D whose half circle (radius 25) is 300 lines, as importers give curves:
+// a zigzag pass through the start point's cut line took most of a minute.
+std::vector<Wall> DShapeOfLines() {
+  std::vector<Point2> p = {{0, 0}, {40, 0}};
+  for (int k = 1; k < 300; ++k) p.push_back({40 + 25 * std::sin(std::numbers::pi * k / 300), 25 - 25 * std::cos(std::numbers::pi * k / 300)});
+  p.push_back({40, 50});
+  p.push_back({0, 50});
+  return Polyline(p);
+}
+
 std::vector<ClearCase> Cases() {
   struct Shape {
     const char* name;
@@ -358,6 +381,8 @@ std::vector<ClearCase> Cases() {
        [] { return Joined(Rectangle(0, 0, 120, 80), {WallCircle(45, 40, 12), WallCircle(80, 40, 12)}); },
        {62.5, 40},
        {60, 6}},
+      {"SlotOfShortLineEnds", SlotOfShortLineEnds, {20, kTool + 0.0005}, {39.9, kTool + 0.0005}},
+      {"DShapeOfLines", DShapeOfLines, {32.499931462, 25.020917317}, {20, 6}},
   };
   std::vector<ClearCase> cases;
   for (const Shape& s : shapes)

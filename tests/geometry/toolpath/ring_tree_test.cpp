@@ -89,8 +89,9 @@ TEST_F(RingTreeTest, UsedUpRegionEndsAroundItsIslands) {
     EXPECT_EQ(root->children, nullptr);
   }
   {
-    // Too narrow for one step: each island gets a node of its own.
-    SetOwner region(Region({Square(0, 0, 20, 6), Island(5, 3, 2), Island(15, 3, 2)}));
+    // Too narrow for one step: each island gets a node of its own. (Exactly
+    // twice the step high, the region would keep a line along its middle.)
+    SetOwner region(Region({Square(0, 0, 20, 5.9), Island(5, 2.95, 2), Island(15, 2.95, 2)}));
     TreeOwner root = Grow(region.get(), 3);
     EXPECT_EQ(GetPtrListCount(root->rings), 1);
     ASSERT_EQ(GetPtrListCount(root->children), 2);
