@@ -57,12 +57,23 @@ TEST_F(HelpMenuTest, ThePageOfTheLanguageInUseIsOpened) {
   EXPECT_EQ(ui_.openedUrls, (std::vector<std::string>{PageUrl("Jorvak-English.html", kHelpContentsAnchor)}));
 }
 
-TEST_F(HelpMenuTest, AMissingPageOnlyBeeps) {
+// Neither a missing page nor a desktop without a browser leaves the user
+// with a beep alone: each says what is wrong and where the page is.
+TEST_F(HelpMenuTest, AMissingPageOrNoBrowserIsSaid) {
   Start();
   TriggerHelpItem();
   PressF1InDrawingWindow();
   EXPECT_TRUE(ui_.openedUrls.empty());
   EXPECT_EQ(ui_.beeps, 2);
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_NE(ui_.messages[0].text.find("Jorvak.html"), std::string::npos) << ui_.messages[0].text;
+
+  WriteFile("Jorvak.html", "<html></html>");
+  ui_.browserInstalled = false;
+  TriggerHelpItem();
+  ASSERT_EQ(ui_.messages.size(), 3u);
+  EXPECT_NE(ui_.messages[2].text, ui_.messages[0].text);
+  EXPECT_NE(ui_.messages[2].text.find("Jorvak.html"), std::string::npos) << ui_.messages[2].text;
 }
 
 TEST(HelpPageName, FollowsTheLanguageFile) {
