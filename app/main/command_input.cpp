@@ -143,7 +143,11 @@ void TMainForm::RepeatButtonClick() {
 }
 
 void TMainForm::CommDlgButtonClick() {
-  if (CommandNo < 4000 || CommandNo > 4999 || !DrawForm) {
+  // The symbol commands and the frame registration (7170) browse for their
+  // files; the registration's browse once beeped here though it asks for
+  // the file and prepares the dialog.
+  const bool browsing = (CommandNo >= 4000 && CommandNo <= 4999) || CommandNo == 7170;
+  if (!browsing || !DrawForm) {
     jv::Ui().Beep();
     return;
   }

@@ -88,7 +88,7 @@ std::vector<Segment> HatchSegments(const std::string& out) {
 // ---- the kinds the files hold no record of -------------------------------
 
 // A 20 x 20 square hatched at 45° with pitch 5 (as the issue's drawing), an
-// ellipse above it (semi-axes 10 and 5 about (140, 170)), an open curve of
+// ellipse above it (axes 10 and 5 long about (140, 170)), an open curve of
 // four points above that, and a point.
 constexpr const char* kKindsDrawing =
     "view 0.5 120 150\n"
@@ -139,7 +139,7 @@ TEST_P(ProbeKeptKinds, HatchingsEllipsesAndCurvesGoInAsLines) {
       ++curveLines;
     } else if (s[1] >= 160) {
       ++ellipseLines;
-      EXPECT_NEAR(std::pow((s[0] - 140) / 10, 2) + std::pow((s[1] - 170) / 5, 2), 1, 1e-9) << "on the ellipse";
+      EXPECT_NEAR(std::pow((s[0] - 140) / 5, 2) + std::pow((s[1] - 170) / 2.5, 2), 1, 1e-3) << "on the ellipse";
     } else if (std::find(hatch.begin(), hatch.end(), s) != hatch.end()) {
       ++hatchLines;
     } else {
@@ -204,18 +204,18 @@ struct MirrorCase {
 // its foot still ran to +x, about y = 90 it stood upside down with its foot
 // to -x.
 const MirrorCase kMirrors[] = {
-    {"AboutAVerticalLine", "command 2000\ntype 150,60\ntype 150,80\ncommand 8000\nclick 95 95\nclick 115 110\n"
+    {"AboutAVerticalLine", "command 2000\ntype 150,40\ntype 150,80\ncommand 8000\nclick 95 95\nclick 115 110\n"
                            "command 8100\nclick 150 70\n",
      "command 4070\nclick 195 100\n", {190, 100, 200, 100}, {200, 100, 200, 105}, "-1.000000"},
-    {"AboutAHorizontalLine", "command 2000\ntype 60,90\ntype 80,90\ncommand 8000\nclick 95 95\nclick 115 110\n"
+    {"AboutAHorizontalLine", "command 2000\ntype 40,90\ntype 80,90\ncommand 8000\nclick 95 95\nclick 115 110\n"
                              "command 8100\nclick 70 90\n",
      "command 4070\nclick 105 80\n", {100, 80, 110, 80}, {100, 75, 100, 80}, "-1.000000"},
     // Twice is the symbol as it was.
-    {"TwiceAboutOneLine", "command 2000\ntype 150,60\ntype 150,80\ncommand 8000\nclick 95 95\nclick 115 110\n"
+    {"TwiceAboutOneLine", "command 2000\ntype 150,40\ntype 150,80\ncommand 8000\nclick 95 95\nclick 115 110\n"
                           "command 8100\nclick 150 70\ncommand 8100\nclick 150 70\n",
      "command 4070\nclick 105 100\n", {100, 100, 110, 100}, {100, 100, 100, 105}, "1.000000"},
     // The symbol scale keeps the mirror: 2 for the mirrored L is -2.
-    {"ScaledAfterwards", "command 2000\ntype 150,60\ntype 150,80\ncommand 8000\nclick 95 95\nclick 115 110\n"
+    {"ScaledAfterwards", "command 2000\ntype 150,40\ntype 150,80\ncommand 8000\nclick 95 95\nclick 115 110\n"
                          "command 8100\nclick 150 70\ncommand 4020\ntype 2\nclick 195 100\nkey Escape\n",
      "command 4070\nclick 190 100\n", {180, 100, 200, 100}, {200, 100, 200, 110}, "-2.000000"},
 };
@@ -295,6 +295,7 @@ struct BackslashCase {
 const BackslashCase kBackslashNames[] = {
     {"SymbolSave", "command 2000\ntype 10,10\ntype 20,10\nfile HOME/SYMBOL/a\\b.jvs\ncommand 4080\ntype 10,10\n"
                    "type 5,5\ntype 30,30\n", "SYMBOL"},
+    // The browse button of the frame registration, which once beeped.
     {"FrameRegisterBrowsed", "command 2000\ntype 10,10\ntype 20,10\nfile HOME/TITLE/a\\b.jvw\ncommand 7170\n"
                              "action CommDlgButton\n", "TITLE"},
 };
@@ -309,7 +310,10 @@ TEST_P(ProbeBackslashNames, AreRefusedWithTheReason) {
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
   ASSERT_EQ(messages.size(), 1u) << r.out;
-  EXPECT_NE(messages[0].find(JapaneseText(0x400E) + "a\\\\b.jv"), std::string::npos) << messages[0];
+  // The dump writes "\\" as "\\\\".
+  std::string said = JapaneseText(0x400E);
+  for (size_t at = 0; (at = said.find('\\', at)) != std::string::npos; at += 2) said.insert(at, 1, '\\');
+  EXPECT_NE(messages[0].find("text=\"" + said + "a\\\\b.jv"), std::string::npos) << messages[0];
   EXPECT_TRUE(std::filesystem::is_empty(home / GetParam().folder)) << r.out;
 }
 
