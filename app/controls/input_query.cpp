@@ -12,6 +12,7 @@
 
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/ui_services.h"
+#include "platform/ui/refusals.h"
 
 namespace jv {
 namespace {
@@ -93,7 +94,7 @@ bool RunInputQueryNear(const std::string& caption, const std::string& prompt, st
       accepted = true;
       break;
     }
-    QApplication::beep();
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("ValueEdit"))) SayNotInCp932(edit->text());
   }
   delete dlg;
   return accepted;

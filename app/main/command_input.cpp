@@ -16,6 +16,7 @@
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
 void TMainForm::ConnectInputBox() {
@@ -53,7 +54,7 @@ void TMainForm::InputComboEnter() {
   jv::InputState& in = DrawForm->input;
   const std::optional<std::string> text = jv::Cp932FromQString(InputComboBox->currentText());
   if (!text) {
-    jv::Ui().Beep();  // a character the program's texts cannot hold
+    jv::SayNotInCp932(InputComboBox->currentText());  // the program's texts cannot hold it
     return;
   }
   const jv::TypedInput r = jv::ReadTypedInput(*text, in.InputFlags, EasyCalc);
@@ -61,7 +62,9 @@ void TMainForm::InputComboEnter() {
     case jv::TypedInput::Kind::Nothing:
       return;
     case jv::TypedInput::Kind::Beep:
-      jv::Ui().Beep();
+      // A step that asks for a number takes one (or a sum); one that asks
+      // for a point takes "x,y".
+      jv::SayRefused(in.InputFlags & jv::kInputValue ? jv::kNotANumberText : jv::kNotAPointText, "", *text);
       return;
     case jv::TypedInput::Kind::Show:
       InputComboBox->setEditText(QString::fromStdString(r.text));
@@ -140,7 +143,11 @@ void TMainForm::RepeatButtonClick() {
 }
 
 void TMainForm::CommDlgButtonClick() {
-  if (CommandNo < 4000 || CommandNo > 4999 || !DrawForm) {
+  // The symbol commands and the frame registration (7170) browse for their
+  // files; the registration's browse once beeped here though it asks for
+  // the file and prepares the dialog.
+  const bool browsing = (CommandNo >= 4000 && CommandNo <= 4999) || CommandNo == 7170;
+  if (!browsing || !DrawForm) {
     jv::Ui().Beep();
     return;
   }

@@ -26,9 +26,14 @@
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/language_texts.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
+
+constexpr int kHelpFileMissingText = 0x0390;  // the file's name follows
+constexpr int kNoBrowserText = 0x0391;        // the same
 
 constexpr const char* kSnapButtons[] = {"VertPointButton",  "CrossPointButton",  "SidePointButton",
                                         "PolePointButton",  "CenterPointButton", "OnPointButton"};
@@ -332,13 +337,14 @@ void TMainForm::AcAutoPointExecute() {
 
 void TMainForm::HelpItemClick(const char* anchor) {
   // The help is an HTML page beside the program, shown by the desktop's browser.
-  if (!std::filesystem::exists(HelpFileName)) {
-    jv::Ui().Beep();
-    return;
-  }
+  const std::string shown = jv::Cp932FromUtf8Replacing(HelpFileName);
+  if (!std::filesystem::exists(HelpFileName))
+    return jv::ShowErrorMessage(jv::ProgramTexts().TextById(kHelpFileMissingText) + shown);
   QUrl url = QUrl::fromLocalFile(QString::fromStdString(HelpFileName));
   url.setFragment(QString::fromLatin1(anchor));
-  if (!jv::Ui().OpenUrl(url.toString(QUrl::FullyEncoded).toStdString())) jv::Ui().Beep();
+  // Without a desktop browser nothing opens: say so, with the page's place.
+  if (!jv::Ui().OpenUrl(url.toString(QUrl::FullyEncoded).toStdString()))
+    jv::ShowErrorMessage(jv::ProgramTexts().TextById(kNoBrowserText) + shown);
 }
 
 void TMainForm::SystemInfoItemClick() {

@@ -9,6 +9,7 @@
 #include "core/model/drawing.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
 #include <QButtonGroup>
@@ -229,8 +230,8 @@ void TPageDlg::OkBtnClick() {
   // page as it was.
   const std::optional<std::string> frame = Cp932FromQString(WakuNameCombo->currentText());
   if (!frame) {
-    Ui().Beep();  // a character the drawing's texts cannot hold
-    return ShowField(WakuNameCombo);
+    ShowField(WakuNameCombo);
+    return SayNotInCp932(WakuNameCombo->currentText());  // the drawing's texts cannot hold it
   }
   if (!NameFitsDrawing(*frame)) return ShowField(WakuNameCombo);
   struct Field {

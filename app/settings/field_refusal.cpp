@@ -17,19 +17,6 @@ namespace jv {
 
 namespace {
 
-std::string PlainDecimal(double v) {
-  // Enough decimals for the smallest end a field has (0.00001), then the
-  // trailing zeros dropped.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.10f", v);
-  std::string s = buf;
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-  }
-  return s == "-0" ? "0" : s;
-}
-
 struct Parsed {
   std::optional<double> value;
   bool unheld = false;  // a number, but one a double cannot hold (1e999, 1e-999)
@@ -54,12 +41,6 @@ QString FieldText(const QWidget* field) {
 }
 
 }  // namespace
-
-std::string RangeText(double lo, double hi) { return PlainDecimal(lo) + " - " + PlainDecimal(hi); }
-
-void SayRefused(int textId, const std::string& detail, const std::string& typedCp932) {
-  ShowErrorMessage(ProgramTexts().TextById(textId) + detail + (typedCp932.empty() ? "" : "\r\n'" + typedCp932 + "'"));
-}
 
 void SayNotANumber(const std::string& typedCp932) { SayRefused(kNotANumberText, "", typedCp932); }
 

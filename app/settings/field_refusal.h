@@ -9,21 +9,13 @@
 #include <string>
 
 #include "app/settings/setting_ranges.h"
+#include "platform/ui/refusals.h"
 
 class QString;
 class QWidget;
 
 namespace jv {
 
-inline constexpr int kNotANumberText = 0x51E;
-inline constexpr int kOutOfRangeText = 0x54B;  // the range follows it
-
-// "0.001 - 1000": both ends in plain decimals, however small or large.
-std::string RangeText(double lo, double hi);
-
-// The text of `textId`, `detail` after it and, on a line of its own, what
-// the field holds (CP932; left out when empty).
-void SayRefused(int textId, const std::string& detail, const std::string& typedCp932);
 void SayNotANumber(const std::string& typedCp932);
 void SayOutOfRange(RealRange range, const std::string& typedCp932);
 

@@ -14,8 +14,11 @@
 #include "commands/create/command_support.h"
 #include "import/panel/cad_panel.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/refusals.h"
 
 namespace {
+
+constexpr int kNoText = 0x709;  // OK with no text to send
 
 QString Text(int id) { return jv::QStringFromCp932(jv::ProgramTexts().TextById(id)); }
 
@@ -162,7 +165,7 @@ void TTtTextDlg::TTYFacTrackBarChange() {
 
 void TTtTextDlg::OKBtnClick() {
   if (Edit1->text().isEmpty()) {
-    jv::Ui().Beep();
+    jv::SayRefused(kNoText, "", "");
     return;
   }
   const double scale = font_.pointSize * kPointScale;

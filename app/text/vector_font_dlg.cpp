@@ -23,6 +23,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/ui_services.h"
+#include "platform/ui/refusals.h"
 
 namespace {
 
@@ -63,11 +64,20 @@ void KeepCp932(QLineEdit* edit) {
       *last = text;
       return;
     }
-    jv::Ui().Beep();
     const int caret = edit->cursorPosition() - static_cast<int>(text.size() - last->size());
     edit->setText(*last);
     edit->setCursorPosition(std::max(0, caret));
+    jv::SayNotInCp932(text);
   });
+}
+
+// What the draw buttons and OK say of a text they cannot take.
+constexpr int kLineTextRefused = 0x729;  // no text, or one past kVectorTextLimit bytes
+constexpr int kArcTextRefused = 0x72A;   // fewer than two characters, or past the limit
+constexpr int kNothingDrawn = 0x72B;     // OK before a draw button drew the text
+
+void SayTextRefused(int textId) {
+  jv::SayRefused(textId, std::to_string(jv::kVectorTextLimit), "");
 }
 
 }  // namespace
@@ -195,7 +205,7 @@ void TVectorFontDlg::DrawOnLine() {
   CADPanel->Clear();
   const std::optional<std::string> text = DrawnText();
   if (!text) {
-    jv::Ui().Beep();
+    SayTextRefused(kLineTextRefused);
     CADPanel->AutoScaleToPaint();
     return;
   }
@@ -213,7 +223,7 @@ void TVectorFontDlg::DrawArcButtonClick() {
   const std::optional<std::string> typed = jv::Cp932FromQString(TextEdit->text());
   const std::string text = jv::ToFullWidthText(typed.value_or(std::string()));
   if (text.size() / 2 < 2 || text.size() > jv::kVectorTextLimit) {
-    jv::Ui().Beep();
+    SayTextRefused(kArcTextRefused);
     CADPanel->AutoScaleToPaint();
     return;
   }
@@ -233,7 +243,7 @@ void TVectorFontDlg::OkButtonClick() {
       !Numbers<3>({{RadiusEdit, kRadius}, {SaEdit, kAngle}, {EaEdit, kAngle}}).has_value())
     return;
   if (CADPanel->RecordLength() == 0) {
-    jv::Ui().Beep();
+    jv::SayRefused(kNothingDrawn, "", "");
     return;
   }
   // The base point follows the strokes in the file only: the panel keeps

@@ -20,6 +20,7 @@ namespace jv {
 namespace {
 
 constexpr int kNameDrawingsCannotKeep = 0x400C;
+constexpr int kNameHoldsBackslash = 0x400E;
 
 }  // namespace
 
@@ -159,9 +160,24 @@ void StartPreview(TDrawForm& form, int kind, DPoint anchor) {
 
 bool NameDrawingsCanKeep(const std::string& folder, const std::string& path) {
   const std::string part = PartBelowFolder(std::filesystem::u8path(folder), std::filesystem::u8path(path)).string();
-  if (Cp932FromUtf8(part)) return true;
-  ShowErrorMessage(ProgramTexts().TextById(kNameDrawingsCannotKeep) + Cp932FromUtf8Replacing(part));
-  return false;
+  const std::optional<std::string> kept = Cp932FromUtf8(part);
+  if (!kept) {
+    ShowErrorMessage(ProgramTexts().TextById(kNameDrawingsCannotKeep) + Cp932FromUtf8Replacing(part));
+    return false;
+  }
+  // A stored name reads '\' as the step into a subfolder, so a file with
+  // one in its own name would be written and then looked for elsewhere. In
+  // CP932 the byte 0x5C is also the trail byte of some characters (表, ソ):
+  // only a whole character counts.
+  for (std::size_t i = 0; i < kept->size(); ++i) {
+    if (IsCp932LeadByte(static_cast<unsigned char>((*kept)[i]))) {
+      ++i;
+    } else if ((*kept)[i] == '\\') {
+      ShowErrorMessage(ProgramTexts().TextById(kNameHoldsBackslash) + *kept);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace jv

@@ -25,6 +25,7 @@
 #include "core/display/draw_context.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -66,10 +67,11 @@ void ShadeEdit(QLineEdit* edit) {
   edit->setPalette(p);
 }
 
-// The edit's text in CP932, or nothing (after a beep) for a character CP932 cannot hold.
+// The edit's text in CP932, or nothing (after saying so) for a character
+// CP932 cannot hold.
 std::optional<std::string> EditText(const QLineEdit* edit) {
   std::optional<std::string> t = jv::Cp932FromQString(edit->text());
-  if (!t) jv::Ui().Beep();
+  if (!t) jv::SayNotInCp932(edit->text());
   return t;
 }
 

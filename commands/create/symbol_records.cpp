@@ -1,6 +1,12 @@
 #include "commands/create/symbol_records.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "commands/create/ellipse_geometry.h"
+#include "core/display/bezier.h"
+#include "platform/text/language_texts.h"
+#include "platform/ui/error_boxes.h"
 
 #include "core/geometry/geometry_helpers.h"
 #include "platform/text/cp932.h"
@@ -59,7 +65,92 @@ std::optional<jv::Figure> FrameFigure(const jv::Drawing& d, const jv::tgDrawBase
   return Record(d, e, 0, 0, true);
 }
 
-jv::Figure PlacedFigure(const jv::Figure& f, const SymbolPlacement& p, double sizeFactor, int symbolColour) {
+namespace {
+
+constexpr double kShortestFigureLine = 0.001;  // the explode adds no shorter line
+
+void AddLine(std::vector<jv::Figure>& out, const jv::tgDrawBase& like, DPoint a, DPoint b, double bx, double by) {
+  if (!(jv::PointDistance(a.x, a.y, b.x, b.y) >= kShortestFigureLine)) return;
+  jv::Figure f;
+  f.type = jv::kFigureLine;
+  f.colour = like.Color;
+  f.lineType = like.LineType;
+  f.width = like.LineWidth;
+  f.reals = {a.x - bx, a.y - by, b.x - bx, b.y - by, 0};
+  out.push_back(std::move(f));
+}
+
+void AddChain(std::vector<jv::Figure>& out, const jv::tgDrawBase& like, const std::vector<DPoint>& chain, double bx,
+              double by) {
+  for (std::size_t k = 1; k < chain.size(); ++k) AddLine(out, like, chain[k - 1], chain[k], bx, by);
+}
+
+std::vector<jv::Figure> Figures(const jv::Drawing& d, const jv::tgDrawBase& e, double bx, double by, bool frame) {
+  std::vector<jv::Figure> out;
+  switch (e.Type) {
+    case jv::kEllipse: AddChain(out, e, EllipseChainPoints(e, kFigureEllipseLines), bx, by); break;
+    case jv::kCurve: {
+      const int block = e.Int(jv::kCurveBlockOffset);
+      const int count = e.Int(jv::kCurveCountOffset);
+      if (block < 0 || block >= static_cast<int>(d.CurvePoints.size()) || count < 2) break;
+      std::vector<DPoint> points;
+      for (const jv::tgPoint& p : d.CurvePoints[block].P.first(static_cast<std::size_t>(count)))
+        points.push_back({p.x, p.y});
+      AddChain(out, e, CurveStepPoints(points, e.Byte(jv::kCurveClosedOffset) != 0, kFigureCurveLinesPerSpan), bx,
+               by);
+      break;
+    }
+    case jv::kHatch: {
+      const int list = e.Int(jv::kHatchListOffset);
+      if (list < 0 || list >= static_cast<int>(d.Hatches.size())) break;
+      const auto& segments = d.Hatches[list];
+      const int n = std::clamp<int>(e.Int(jv::kHatchCountOffset), 0, static_cast<int>(segments.size()));
+      for (int k = 0; k < n; ++k)
+        AddLine(out, e, {segments[k].x1, segments[k].y1}, {segments[k].x2, segments[k].y2}, bx, by);
+      break;
+    }
+    default:
+      if (auto g = Record(d, e, bx, by, frame)) out.push_back(std::move(*g));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<jv::Figure> SymbolFigures(const jv::Drawing& d, const jv::tgDrawBase& e, double baseX, double baseY) {
+  return Figures(d, e, baseX, baseY, false);
+}
+
+std::vector<jv::Figure> FrameFigures(const jv::Drawing& d, const jv::tgDrawBase& e) { return Figures(d, e, 0, 0, true); }
+
+int LeftOutFigureKindText(const jv::tgDrawBase& e) {
+  switch (e.Type) {
+    case jv::kPoint: return 0x9900;
+    case jv::kSymbol: return 0x9915;
+    case jv::kNote: return 0;
+    default:
+      if (e.Type >= jv::kLinearDim && e.Type <= jv::kFileDim) return 0x408C;
+      if (e.Type > jv::kNote && e.Type <= jv::kFileAnnotation) return 0x408D;
+      return 0;
+  }
+}
+
+void SayFiguresLeftOut(const std::map<int, std::size_t>& leftOut) {
+  if (leftOut.empty()) return;
+  std::string text = ProgramTexts().TextById(kFiguresLeftOutTextId);
+  bool first = true;
+  for (const auto& [kind, count] : leftOut) {
+    if (!first) text += ", ";
+    first = false;
+    text += ProgramTexts().TextById(kind) + " " + std::to_string(count);
+  }
+  ShowErrorMessage(text);
+}
+
+jv::Figure PlacedFigure(const jv::Figure& f, const SymbolPlacement& at, double sizeFactor, int symbolColour) {
+  // A negative scale is a mirrored symbol, as the display draws it.
+  SymbolPlacement p = at;
+  if (p.scale < 0) p.scale = -p.scale;
   const double c = std::cos(p.angle), s = std::sin(p.angle);
   auto place = [&](double& x, double& y) {
     const double px = (x * c - y * s) * p.scale + p.x;
@@ -67,7 +158,7 @@ jv::Figure PlacedFigure(const jv::Figure& f, const SymbolPlacement& p, double si
     x = px;
     y = py;
   };
-  jv::Figure g = f;
+  jv::Figure g = at.scale < 0 ? jv::MirroredFigure(f, p.angle) : f;
   if (symbolColour >= 1) g.colour = static_cast<uint8_t>(symbolColour - 1);
   auto& r = g.reals;
   place(r[0], r[1]);

@@ -12,6 +12,7 @@
 #include "core/model/undo_history.h"
 #include "core/model/element_painter.h"
 #include "core/display/element_drawing.h"
+#include "platform/ui/refusals.h"
 
 namespace {
 constexpr int32_t kBoundaryPick = 0x000E;  // lines, circles, arcs
@@ -61,6 +62,11 @@ void TDrawForm::DeleteCommand(int event) {
   DrawElement(i, jv::kEraseColour);
   Restart(*this);
 }
+
+namespace {
+constexpr double kMostHatchAngle = 90;  // degrees either way
+constexpr double kLeastHatchPitch = 0.1, kMostHatchPitch = 100;
+}  // namespace
 
 void TDrawForm::HatchCommand(int event) {
   using namespace jv;
@@ -121,8 +127,8 @@ void TDrawForm::HatchCommand(int event) {
     case 4:
       if (event != kEventTyped) {
         Beep();
-      } else if (std::abs(input.TypedValue) > 90) {
-        ShowErrorText(0x7096);
+      } else if (!(std::abs(input.TypedValue) <= kMostHatchAngle)) {
+        SayRefused(0x7096, RangeText(-kMostHatchAngle, kMostHatchAngle), "");
       } else {
         hatchAngle = input.TypedValue;
         ShowPrompt(0x7097);
@@ -136,8 +142,8 @@ void TDrawForm::HatchCommand(int event) {
         return;
       }
       const double pitch = std::abs(input.TypedValue);
-      if (pitch < 0.1 || pitch > 100) {
-        ShowErrorText(0x7098);
+      if (!(pitch >= kLeastHatchPitch && pitch <= kMostHatchPitch)) {
+        SayRefused(0x7098, RangeText(kLeastHatchPitch, kMostHatchPitch), "");
         return;
       }
       hatchPitch = pitch;

@@ -1,6 +1,8 @@
 // The page frame: moving the current page's origin, and registering the
-// current page's lines, circles, arcs and notes as a drawing-frame file.
+// current page's lines, circles, arcs and notes (ellipses, curves and
+// hatchings as lines) as a drawing-frame file.
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "platform/ui/error_boxes.h"
@@ -21,12 +23,17 @@ using namespace jv;
 
 constexpr int kFrameHighlight = 19;
 
-// `shortened` counts the notes whose texts went in shortened.
-std::vector<uint8_t> FrameBytes(const jv::Drawing& d, std::size_t& shortened) {
+// `shortened` counts the notes whose texts went in shortened, `leftOut` the
+// elements of kinds the file cannot hold.
+std::vector<uint8_t> FrameBytes(const jv::Drawing& d, std::size_t& shortened, std::map<int, std::size_t>& leftOut) {
   std::vector<jv::Figure> figures;
   for (const jv::tgDrawBase& e : d.Elements) {
     if (e.Deleted || e.Page != d.CurrentPage) continue;
-    if (auto g = FrameFigure(d, e)) figures.push_back(std::move(*g));
+    if (const int kind = LeftOutFigureKindText(e); kind != 0) {
+      ++leftOut[kind];
+      continue;
+    }
+    for (jv::Figure& g : FrameFigures(d, e)) figures.push_back(std::move(g));
     if (FigureTextShortened(d, e)) ++shortened;
   }
   return jv::FigureFileBytes(jv::FigureFileKind::Frame, figures);
@@ -62,10 +69,13 @@ void WriteFrameFile(TDrawForm& f, int event) {
                       MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
     return;
   std::size_t shortened = 0;
-  if (const jv::SaveResult written = jv::WriteFileAtomically(*path, FrameBytes(f.drawing, shortened)); !written)
+  std::map<int, std::size_t> leftOut;
+  if (const jv::SaveResult written = jv::WriteFileAtomically(*path, FrameBytes(f.drawing, shortened, leftOut));
+      !written)
     return ShowErrorMessage(ProgramTexts().TextById(0x7174) + "\n" + Cp932FromUtf8Replacing(written.Reason()));
   if (shortened > 0)
     ShowErrorMessage(ProgramTexts().TextById(kFigureTextsShortenedTextId) + std::to_string(shortened));
+  SayFiguresLeftOut(leftOut);
   for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
     const jv::tgDrawBase& e = f.drawing.Elements[i];
     if (!e.Deleted && e.Page == f.drawing.CurrentPage &&

@@ -1,6 +1,7 @@
 // The symbol commands: place, move, scale, turn, mirror, quote, replace,
 // explode and save symbols (element type 4, a reference to a symbol file).
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -180,7 +181,8 @@ bool ArcInWindow(const TrapWindow& w, const jv::tgDrawBase& e, bool circle) {
   return ArcPointsInWindow(w, e.R(0), e.R(1), e.R(2), circle ? 0 : e.R(3), circle ? jv::kTwoPi : e.R(4));
 }
 
-bool ChosenForSymbol(const jv::tgDrawBase& e, const TrapWindow& w) {
+bool ChosenForSymbol(TDrawForm& f, int index, const TrapWindow& w) {
+  const jv::tgDrawBase& e = f.drawing.Elements[index];
   switch (e.Type) {
     case jv::kLine:
       return e.LineType != kLineAuxiliary &&
@@ -188,19 +190,33 @@ bool ChosenForSymbol(const jv::tgDrawBase& e, const TrapWindow& w) {
     case jv::kCircle: return e.LineType != kLineAuxiliary && ArcInWindow(w, e, true);
     case jv::kArc: return e.LineType != kLineAuxiliary && ArcInWindow(w, e, false);
     case jv::kNote: return PointInWindow(w, e.R(0), e.R(1));
+    // Saved as the lines their explode gives, chosen as the window trap
+    // chooses them.
+    case jv::kEllipse:
+    case jv::kCurve:
+    case jv::kHatch: return jv::edit::TouchesWindow(f, index, w);
     default: return false;
   }
 }
 
+// Of the kinds the file cannot hold, those the window takes in, by kind.
+std::map<int, std::size_t> SymbolLeftOut;
+
 // Marks and highlights the elements of the window; false when there is none.
 bool MarkSymbolWindow(TDrawForm& f, const TrapWindow& w) {
   bool any = false;
+  SymbolLeftOut.clear();
   auto& elements = f.drawing.Elements;
   for (int i = 0; i < static_cast<int>(elements.size()); ++i) {
-    jv::tgDrawBase& e = elements[i];
-    e.WorkMark = 0;
-    if (!e.OnScreen || e.Deleted || e.Page != f.drawing.CurrentPage || !ChosenForSymbol(e, w)) continue;
-    e.WorkMark = 1;
+    elements[i].WorkMark = 0;
+    const jv::tgDrawBase& e = elements[i];
+    if (!e.OnScreen || e.Deleted || e.Page != f.drawing.CurrentPage) continue;
+    if (const int kind = LeftOutFigureKindText(e); kind != 0) {
+      if (jv::edit::TouchesWindow(f, i, w)) ++SymbolLeftOut[kind];
+      continue;
+    }
+    if (!ChosenForSymbol(f, i, w)) continue;
+    elements[i].WorkMark = 1;
     f.DrawElement(i, kColourHighlight);
     any = true;
   }
@@ -217,7 +233,7 @@ std::vector<uint8_t> MarkedSymbolBytes(const TDrawForm& f, DPoint base, std::siz
   std::vector<Figure> figures;
   for (const jv::tgDrawBase& e : f.drawing.Elements) {
     if (!e.WorkMark) continue;
-    if (auto g = SymbolFigure(f.drawing, e, base.x, base.y)) figures.push_back(std::move(*g));
+    for (jv::Figure& g : SymbolFigures(f.drawing, e, base.x, base.y)) figures.push_back(std::move(g));
     if (FigureTextShortened(f.drawing, e)) ++shortened;
   }
   return jv::FigureFileBytes(FigureFileKind::Symbol, figures);
@@ -253,6 +269,7 @@ bool SaveMarkedSymbol(TDrawForm& f) {
     return false;
   }
   if (shortened > 0) ShowErrorMessage(SymbolText(kFigureTextsShortenedTextId) + std::to_string(shortened));
+  SayFiguresLeftOut(SymbolLeftOut);
   return true;
 }
 
@@ -421,7 +438,9 @@ void TDrawForm::SymbolScaleCommand(int event) {
     }
     case 2:
       if (PickedSymbol(*this, event))
-        ChangeElement(*this, input.PickedElement, [&](jv::tgDrawBase& e) { e.SetR(3, v.symbolScale); });
+        // A mirrored symbol (negative scale) stays mirrored.
+        ChangeElement(*this, input.PickedElement,
+                      [&](jv::tgDrawBase& e) { e.SetR(3, std::copysign(v.symbolScale, e.R(3))); });
       return;
     default: Restart(*this);
   }

@@ -175,6 +175,10 @@ bool MirrorElement(Drawing& d, tgDrawBase& e, const MirrorLine& l) {
       double fx = cx + 100 * std::cos(t), fy = cy + 100 * std::sin(t);
       map(fx, fy);
       e.SetR(2, DirectionTowards(fx, fy, e.R(0), e.R(1)));
+      // A symbol keeps its mirror image as the sign of its scale: the turn
+      // above with its figures mirrored across their own Y axis is the
+      // mirror image about the line.
+      if (e.Type == kSymbol) e.SetR(3, -e.R(3));
       if (e.Type == kEllipse) {
         // With the axis so turned, the point of parameter t lands where the
         // new ellipse has parameter pi - t: the same piece stays drawn.

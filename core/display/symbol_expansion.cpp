@@ -1,5 +1,7 @@
 #include "core/display/symbol_expansion.h"
 
+#include <optional>
+
 #include "core/display/draw_context.h"
 #include "core/files/figure_file.h"
 #include "core/geometry/geometry_helpers.h"
@@ -53,8 +55,12 @@ void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder,
     return;
   }
   t.Buffer.Dropped = file.tooMany;
+  const bool mirrored = scale < 0;
+  if (mirrored) scale = -scale;
   const Placement place{x, y, angle, scale, std::cos(angle), std::sin(angle)};
-  for (const jv::Figure& g : file.figures) {
+  std::optional<jv::Figure> turned;
+  for (const jv::Figure& figure : file.figures) {
+    const jv::Figure& g = mirrored ? turned.emplace(jv::MirroredFigure(figure, angle)) : figure;
     if (fileColours) pen.ActiveColor = g.colour;
     pen.ActiveLineType = g.lineType;
     pen.ActiveLineWidth = g.width;

@@ -15,7 +15,8 @@ namespace jv {
 std::string SymbolPathText(const std::filesystem::path& symbolFolder, std::string_view fileName);
 
 // Empties the buffer and fills it with the symbol's figures moved, rotated
-// and scaled to the placement. `fileName` is the name stored in the drawing
+// and scaled to the placement; a negative scale mirrors them first
+// (MirroredFigure). `fileName` is the name stored in the drawing
 // (CP932); it is looked up inside `symbolFolder` only, ignoring letter
 // case. The pen's line type and width (and colour, unless `keepColour` or
 // a display colour holds it) are left as those of the last figure.

@@ -157,4 +157,27 @@ std::vector<uint8_t> FigureFileBytes(FigureFileKind kind, std::span<const Figure
   return std::move(w.out());
 }
 
+Figure MirroredFigure(const Figure& g, double angle) {
+  Figure m = g;
+  auto& r = m.reals;
+  r[0] = -r[0];
+  switch (g.type) {
+    case kFigureLine: r[2] = -r[2]; break;
+    case kFigureArc:
+      // Counter-clockwise from start to end stays so with the ends swapped.
+      r[3] = std::numbers::pi - g.reals[4];
+      r[4] = std::numbers::pi - g.reals[3];
+      break;
+    case kFigureText: {
+      // The mirrored baseline, turned half a turn where it would run from
+      // right to left once placed.
+      const double mirrored = std::numbers::pi - g.reals[2];
+      r[2] = std::cos(mirrored + angle) < -1e-9 ? mirrored - std::numbers::pi : mirrored;
+      break;
+    }
+    default: break;
+  }
+  return m;
+}
+
 }  // namespace jv

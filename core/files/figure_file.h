@@ -65,4 +65,11 @@ FigureFile ReadFigureFileIn(const std::filesystem::path& folder, const std::stri
 // and the symbol save write them (reserved bytes 0).
 std::vector<uint8_t> FigureFileBytes(FigureFileKind kind, std::span<const Figure> figures);
 
+// A symbol placed with a negative scale is drawn mirrored: its figures
+// across the symbol's own Y axis (x to -x), then scaled by the magnitude,
+// turned by `angle` and moved. This gives a figure that mirror image. A
+// text cannot be drawn in mirror writing: its place is mirrored and it
+// keeps reading from left to right along its mirrored line.
+Figure MirroredFigure(const Figure& g, double angle);
+
 }  // namespace jv

@@ -10,6 +10,7 @@
 #include "core/window/draw_form.h"
 #include "geometry/base/file_numbers.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGuiApplication>
@@ -528,7 +529,7 @@ void TDrawForm::TypeCharacters(const QString& text) {
     if (!QChar::isPrint(character.toUcs4().value(0))) continue;
     const std::optional<std::string> bytes = jv::Cp932FromQString(character);
     if (!bytes) {
-      Beep();  // a character the drawing's texts cannot hold
+      jv::SayNotInCp932(character);  // the drawing's texts cannot hold it
       continue;
     }
     if (inBox) {

@@ -31,6 +31,7 @@ class RecordingUiServices : public UiServices {
   std::vector<FileDialogRequest> fileRequests;
   std::vector<Query> queries;
   std::vector<std::string> openedUrls;
+  bool browserInstalled = true;  // false: OpenUrl opens nothing, as with no browser
   std::vector<FontChoice> fontRequests;  // the initial font of each font dialog
 
   std::deque<MessageResult> answers;                 // for MessageBox with a choice
@@ -54,6 +55,7 @@ class RecordingUiServices : public UiServices {
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
   bool OpenUrl(const std::string& url) override {
+    if (!browserInstalled) return false;
     openedUrls.push_back(url);
     return true;
   }

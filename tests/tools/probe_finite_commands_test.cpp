@@ -93,7 +93,8 @@ const CommandRow kRows[] = {
     {"fillet_with_a_far_circle",
      NEAR_LINE FAR_CIRCLE "command 7060\nclick 50 0\nclick 0 50\ntype 5\nclick 5 5\n", 3, 4, 0, "",
      "state command=7060 step=1"},
-    {"note_at_the_far_corner", "command 6000\ntype 0\ntype 1.7e308,1.7e308\ntype ABCDEFGHIJKLMNOP\n", 1, 1, 0, "",
+    // (The note asks no angle here: a "0" typed for one is no point.)
+    {"note_at_the_far_corner", "command 6000\ntype 1.7e308,1.7e308\ntype ABCDEFGHIJKLMNOP\n", 1, 1, 0, "",
      "state command=6000"},
     {"arrow_between_far_corners",
      "command 6040\ntype -1.7e308,-1.7e308\ntype 1.7e308,1.7e308\ntype -1.7e308,1.7e308\ntype 1.7e308,-1.7e308\n", 1,

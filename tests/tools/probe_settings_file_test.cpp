@@ -215,7 +215,7 @@ TEST(ListCountQuickTexts, ACountPastAnyListReadsTheTextsThere) {
 
 // Each number field refuses nan, inf and numbers outside what it takes, with
 // the reason (and the range), and nothing reaches the work file; a number
-// it takes is taken (the OK without a drawn preview then only beeps).
+// it takes is taken (the OK without a drawn preview then says so).
 struct VectorRow {
   const char* name;
   const char* field;
@@ -234,7 +234,9 @@ TEST_P(VectorFontNumber, IsRefusedWithTheReason) {
   EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), 1u) << r.out;
   const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
   if (!row.range) {
-    EXPECT_TRUE(messages.empty()) << r.out;
+    // Taken: the OK then says that nothing is drawn yet.
+    ASSERT_EQ(messages.size(), 1u) << r.out;
+    EXPECT_NE(messages[0].find("text=\"" + JapaneseText(0x72B) + "\""), std::string::npos) << r.out;
   } else {
     ASSERT_EQ(messages.size(), 1u) << r.out;
     const std::string reason = *row.range ? JapaneseText(0x54B) + row.range : JapaneseText(0x51E);

@@ -143,12 +143,16 @@ TEST(ProbeSymbols, ANewInstallSavesAndPlacesSymbols) {
   EXPECT_NE(elements[2].find("geom=200.000000,100.000000,0.000000,1.000000 text1=\"TRI.JVS\""), std::string::npos)
       << elements[2];
 
-  // The file from elsewhere: one beep and the message that says why.
-  EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), 1u) << r.out;
+  // The file from elsewhere: one beep and the message that says why; then
+  // the frame, which holds no symbol, names the two placed ones as left out.
+  EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), 2u) << r.out;
   const auto messages = LinesStartingWith(r.out, "message ");
-  ASSERT_EQ(messages.size(), 1u) << r.out;
+  ASSERT_EQ(messages.size(), 2u) << r.out;
   EXPECT_NE(messages[0].find("シンボルファイルはシンボルフォルダの中から選んでください。"), std::string::npos)
       << messages[0];
+  EXPECT_NE(messages[1].find(probe_test::JapaneseText(0x408B) + probe_test::JapaneseText(0x9915) + " 2\""),
+            std::string::npos)
+      << messages[1];
   EXPECT_NE(r.out.find(symbols + "\" -> ok"), std::string::npos) << "the folder is named";
 
   EXPECT_TRUE(std::filesystem::is_regular_file(home / "TITLE" / "FRAME.jvw")) << r.out;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "platform/text/language_texts.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
 
@@ -59,6 +60,39 @@ TEST(InputQueryNear, OkStoresCp932Text) {
   AnswerLater("OkButton", QString::fromUtf8("図面"));
   EXPECT_TRUE(RunInputQueryNear("c", "p", value));
   EXPECT_EQ(value, "\x90\x7D\x96\xCA");
+}
+
+// A layer name (or any queried text) with a character Shift-JIS lacks: the
+// box stays up and says which character, where it once only beeped.
+TEST(InputQueryNear, ACharacterShiftJisLacksIsRefusedWithTheReason) {
+  App();
+  RecordingUiServices ui;
+  ScopedUi scope(ui);
+  ProgramTexts().SetLines({"(0409)Not in Shift-JIS: "});
+  std::string value = "old";
+  // Each showing of the box is answered: OK with the name, then, shown
+  // again after the refusal, Cancel.
+  QTimer answers;
+  int shown = 0;
+  QObject::connect(&answers, &QTimer::timeout, [&shown, &answers] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dlg || !dlg->isVisible()) return;
+    if (shown++ == 0) {
+      dlg->findChild<QLineEdit*>("ValueEdit")->setText(QString::fromUtf8("caf\u00e9"));
+      dlg->findChild<QPushButton*>("OkButton")->click();
+    } else {
+      answers.stop();
+      dlg->findChild<QPushButton*>("CancelButton")->click();
+    }
+  });
+  answers.start(0);
+  EXPECT_FALSE(RunInputQueryNear("c", "p", value));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(value, "old");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Not in Shift-JIS: U+00E9\r\n'caf?'");
+  EXPECT_EQ(ui.beeps, 1);
+  ProgramTexts().SetLines({});
 }
 
 TEST(InputQueryNear, GoesThroughTheServices) {

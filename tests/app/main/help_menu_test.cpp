@@ -7,6 +7,7 @@
 
 #include "app/main/help_page.h"
 #include "main_window_fixture.h"
+#include "platform/text/language_texts.h"
 
 namespace {
 
@@ -57,12 +58,24 @@ TEST_F(HelpMenuTest, ThePageOfTheLanguageInUseIsOpened) {
   EXPECT_EQ(ui_.openedUrls, (std::vector<std::string>{PageUrl("Jorvak-English.html", kHelpContentsAnchor)}));
 }
 
-TEST_F(HelpMenuTest, AMissingPageOnlyBeeps) {
+// Neither a missing page nor a desktop without a browser leaves the user
+// with a beep alone: each says what is wrong and where the page is.
+TEST_F(HelpMenuTest, AMissingPageOrNoBrowserIsSaid) {
   Start();
+  jv::ProgramTexts().SetLines({"(0390)Missing: ", "(0391)No browser: "});
+  const std::string page = Folder() + "Jorvak.html";
   TriggerHelpItem();
   PressF1InDrawingWindow();
   EXPECT_TRUE(ui_.openedUrls.empty());
   EXPECT_EQ(ui_.beeps, 2);
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[0].text, "Missing: " + page);
+
+  WriteFile("Jorvak.html", "<html></html>");
+  ui_.browserInstalled = false;
+  TriggerHelpItem();
+  ASSERT_EQ(ui_.messages.size(), 3u);
+  EXPECT_EQ(ui_.messages[2].text, "No browser: " + page);
 }
 
 TEST(HelpPageName, FollowsTheLanguageFile) {

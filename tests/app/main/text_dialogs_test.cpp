@@ -134,6 +134,9 @@ TEST_F(TextDialogsTest, VectorFontOkWithNothingDrawnBeepsAndStaysOpen) {
   Run("VectorFontItem", [&](QDialog* d) {
     vf_->OkButton->click();
     EXPECT_EQ(ui_.beeps, 1);
+    // and says that a draw button draws the text first
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, jv::ProgramTexts().TextById(0x72B));
     EXPECT_TRUE(d->isVisible());
   });
   EXPECT_FALSE(std::filesystem::exists(folder_ / "WORP.DAT"));
@@ -177,10 +180,15 @@ TEST_F(TextDialogsTest, VectorFontRefusalsBeepAndLeaveThePanelEmpty) {
       vf_->DrawLineButton->click();
       ASSERT_GT(vf_->CADPanel->RecordLength(), 0) << c.what;
       const int beeps = ui_.beeps;
+      const size_t said = ui_.messages.size();
       const QString kept = (vf_->*c.edit)->text();
       (vf_->*c.edit)->setText(c.text);
       (c.arc ? vf_->DrawArcButton : vf_->DrawLineButton)->click();
       EXPECT_EQ(ui_.beeps, beeps + 1) << c.what;
+      // Each refusal says why: the number's range, or what text it takes.
+      ASSERT_EQ(ui_.messages.size(), said + 1) << c.what;
+      if (c.edit == &TVectorFontDlg::TextEdit)
+        EXPECT_EQ(ui_.messages.back().text, jv::ProgramTexts().TextById(c.arc ? 0x72A : 0x729) + "1023") << c.what;
       EXPECT_EQ(vf_->CADPanel->RecordLength(), 0) << c.what;
       (vf_->*c.edit)->setText(kept);
     }
@@ -283,6 +291,8 @@ TEST_F(TextDialogsTest, ACharacterCp932CannotHoldIsRefusedWhereItIsTyped) {
     vf_->TextEdit->setCursorPosition(1);
     vf_->TextEdit->insert(QStringLiteral("ŋ"));
     EXPECT_EQ(ui_.beeps, 1);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, jv::ProgramTexts().TextById(0x409) + "U+014B\r\n'A?B'");
     EXPECT_EQ(vf_->TextEdit->text(), QStringLiteral("AB"));
     vf_->TextEdit->insert(QStringLiteral("漢"));
     EXPECT_EQ(vf_->TextEdit->text(), QStringLiteral("A漢B"));
@@ -360,6 +370,8 @@ TEST_F(TextDialogsTest, TrueTypeEmptyTextMakesNoPreviewAndOkBeeps) {
     EXPECT_GT(shown, 0);
     tt_->OKBtn->click();
     EXPECT_EQ(ui_.beeps, 1);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, jv::ProgramTexts().TextById(0x709));
     EXPECT_TRUE(d->isVisible());
   });
   EXPECT_FALSE(std::filesystem::exists(folder_ / "WORP.DAT"));

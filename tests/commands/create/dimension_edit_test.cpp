@@ -180,6 +180,26 @@ TEST_F(DimEditDialog, ArcLengthShowsNoAngleAndOtherKindsBeepOnConversion) {
   EXPECT_EQ(Cp932(dlg.DimText), "3");
 }
 
+// Each text field refuses a character Shift-JIS lacks with the reason,
+// naming it, where it once beeped alone; the dimension keeps its texts.
+TEST_F(DimEditDialog, ACharacterShiftJisLacksIsRefusedWithTheReason) {
+  jv::ProgramTexts().SetLines({"(0601)Measured: ", "(0409)Not in Shift-JIS: "});
+  const int d = LinearWithTolerance();
+  for (QLineEdit* TDimEditDlg::*field : {&TDimEditDlg::DimText, &TDimEditDlg::HiLimit, &TDimEditDlg::LoLimit}) {
+    ui.messages.clear();
+    Show(d);
+    (dlg.*field)->setText(QString::fromUtf8("3\u00e9"));
+    dlg.OkBtnClick();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Not in Shift-JIS: U+00E9\r\n'3?'");
+    const tgDrawBase& e = form.drawing.Elements[d];
+    EXPECT_EQ(Text(e.Text1), "3");
+    EXPECT_EQ(Text(e.Text3), "+0.2");
+    EXPECT_EQ(Text(e.Text2), "-0.1");
+  }
+  EXPECT_FALSE(form.drawing.Modified);
+}
+
 TEST_F(DimEditDialog, OtherElementsAreNotChanged) {
   const int l = Line(0, 0, 10, 0);
   Show(l);

@@ -210,11 +210,11 @@ TEST_F(EditCommandTest, HatchingARectangleMakesOneHatchElement) {
   Send(jv::kEventNo);
   EXPECT_EQ(Step(), 4);
   Typed(91);
-  EXPECT_EQ(LastMessage(), "T7096");
+  EXPECT_EQ(LastMessage(), "T7096-90 - 90") << "the range is named";
   Typed(45);
   EXPECT_EQ(Step(), 5);
   Typed(0.05);
-  EXPECT_EQ(LastMessage(), "T7098");
+  EXPECT_EQ(LastMessage(), "T70980.1 - 100");
   Typed(-10);  // the absolute value
   ASSERT_EQ(d().Elements.size(), 5u);
   const tgDrawBase& h = E(4);

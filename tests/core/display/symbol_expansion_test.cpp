@@ -106,6 +106,39 @@ TEST_F(Symbols, TextHeightsBecomePaperMillimetres) {
   EXPECT_EQ(buffer->DrawBuf[0].Slant, 1);
 }
 
+struct MirrorCase {
+  const char* name;
+  double angle, scale;
+  std::vector<Prim> want;
+};
+
+// A negative scale mirrors the symbol across its own Y axis before it is
+// turned: a line, an arc (its ends swapped to stay counter-clockwise) and a
+// text (at its mirrored place, reading forward along its mirrored line).
+const MirrorCase kMirrors[] = {
+    {"across_y", 0, -1,
+     {Line(-1, 2, -3, 4), Arc(-1, 0, 1, kPi / 2, kPi), Text(-1, 0, -0.25, 5, "M")}},
+    // turned half a turn too: the mirror image across the X axis
+    {"across_x", kPi, -1,
+     {Line(1, -2, 3, -4), Arc(1, 0, 1, 3 * kPi / 2, kTwoPi), Text(1, 0, 2 * kPi - 0.25, 5, "M")}},
+    {"doubled", 0, -2, {Line(-2, 4, -6, 8), Arc(-2, 0, 2, kPi / 2, kPi), Text(-2, 0, -0.25, 10, "M")}},
+};
+
+struct MirroredSymbols : SymbolFixture, testing::WithParamInterface<MirrorCase> {};
+
+TEST_P(MirroredSymbols, AreTheMirrorImage) {
+  Bytes b = SymbolHead();
+  Record(b, 1, 3, 0, 1, {1, 2, 3, 4});
+  Record(b, 3, 3, 0, 1, {1, 0, 1, 0, kPi / 2});
+  Record(b, 32, 3, 0, 1, {1, 0, 0.25, 5}, "M");
+  Write("m.jvs", b);
+  Expand("m.jvs", 0, 0, GetParam().angle, GetParam().scale);
+  ExpectPrims(*buffer, GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, MirroredSymbols, testing::ValuesIn(kMirrors),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 struct ColourCase {
   const char* name;
   int callerColour;
