@@ -198,6 +198,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   if (imported) {
     jv::ShowShortened(fileName, transfer.shortenedNames);
     jv::ShowReplacedCharacters(fileName, panel.ReplacedCharacters);
+    jv::ShowNumberedLayers(fileName, panel.NumberedLayers);
   }
   jv::ShowLeftOutKinds(transfer.leftOut);
   if (!imported) return std::nullopt;

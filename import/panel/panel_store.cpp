@@ -79,6 +79,7 @@ void TPanelStore::Clear() {
   Refused.clear();
   DamagedValues = false;
   ReplacedCharacters = 0;
+  NumberedLayers = 0;
   PaperSpaceLeftOut = 0;
   Copies.Restart();
 }
@@ -107,6 +108,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   Refused = std::move(source.Refused);
   DamagedValues = source.DamagedValues;
   ReplacedCharacters = source.ReplacedCharacters;
+  NumberedLayers = source.NumberedLayers;
   PaperSpaceLeftOut = source.PaperSpaceLeftOut;
   Copies = std::move(source.Copies);
   source.Clear();
