@@ -167,6 +167,13 @@ class TdxfReader {
   size_t names_used_ = 0;
   // The pair read last named the header variable $ACADVER.
   bool version_next_ = false;
+  // Where values are names, kept as the file spells them (UTF-8 from
+  // AC1021 on): the HEADER section's values (no object reads them), and
+  // the group that names the object being read besides the common ones,
+  // -1 for none.
+  bool section_next_ = false;  // the pair read last opened a section
+  bool in_header_ = false;
+  int object_name_group_ = -1;
 };
 
 // Reads DXF text from Stream into Converter as the picture host does;
