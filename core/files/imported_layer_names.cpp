@@ -62,7 +62,9 @@ std::string ImportedLayerNames::NumberedName(const std::string& base) {
 }
 
 const std::string& ImportedLayerNames::Of(std::string_view spelled, bool used) {
-  if (last_ && (last_->counted || !used) && spelled == lastSpelled_) return last_->shown;
+  Quick& quick = quick_[(spelled.size() * 7 + (spelled.empty() ? 0 : static_cast<unsigned char>(spelled.back()))) %
+                        quick_.size()];
+  if (quick.name && (quick.name->counted || !used) && quick.spelled == spelled) return quick.name->shown;
   auto [at, fresh] = bySpelling_.try_emplace(std::string(spelled));
   Name& name = at->second;
   if (fresh) {
@@ -82,8 +84,8 @@ const std::string& ImportedLayerNames::Of(std::string_view spelled, bool used) {
     replaced_ += name.replaced;
     numbered_ += name.numbered ? 1 : 0;
   }
-  lastSpelled_.assign(spelled);
-  last_ = &name;
+  quick.spelled.assign(spelled);
+  quick.name = &name;
   return name.shown;
 }
 

@@ -8,6 +8,7 @@
 // replaced ("벽" and "문" both "?") are kept apart by a number, "?(2)".
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -52,9 +53,13 @@ class ImportedLayerNames {
   std::unordered_map<std::string, unsigned> nextNumber_;
   std::size_t replaced_ = 0;
   std::size_t numbered_ = 0;
-  // The name asked for last: the entities of a layer mostly come together.
-  std::string lastSpelled_;
-  const Name* last_ = nullptr;
+  // The names asked for last, by their length and last byte: a reader asks
+  // for every entity's layer, and a drawing has few layers.
+  struct Quick {
+    std::string spelled;
+    const Name* name = nullptr;
+  };
+  std::array<Quick, 16> quick_;
 };
 
 }  // namespace jv
