@@ -7,13 +7,11 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/main/main_form.h"
 #include "platform/ini/ini_file.h"
-#include "platform/text/cp932.h"
+#include "platform/ini/ini_path_values.h"
 
 namespace {
 
@@ -50,14 +48,9 @@ void PutFirst(std::vector<std::string>& list, const std::string& name, size_t mo
 std::vector<std::string> HistoryOnDisk(const jv::TIniFile& ini, size_t most) {
   std::vector<std::string> names;
   for (size_t i = 1; i <= most; ++i) {
-    const std::string name = ini.ReadString("FileHistory", "File" + std::to_string(i), "");
+    const std::string name = jv::ReadPathValue(ini, "FileHistory", "File" + std::to_string(i), "");
     if (name.empty()) break;
-    // A name CP932 cannot hold was kept as its UTF-8 bytes: the reading
-    // that names an existing file is the one meant.
-    std::string utf8 = jv::Utf8FromCp932(name);
-    std::error_code ec;
-    if (!std::filesystem::exists(utf8, ec) && std::filesystem::exists(name, ec)) utf8 = name;
-    if (std::ranges::find(names, utf8) == names.end()) names.push_back(utf8);
+    if (std::ranges::find(names, name) == names.end()) names.push_back(name);
   }
   return names;
 }
@@ -84,11 +77,8 @@ void TMainForm::WriteFileHistory(jv::TIniFile& ini) const {
     if (std::ranges::find(history, name) == history.end()) history.push_back(name);
   if (history.size() > kFileHistoryMax) history.resize(kFileHistoryMax);
   ini.EraseSection("FileHistory");
-  for (size_t i = 0; i < history.size(); ++i) {
-    // A name CP932 cannot hold is kept as its UTF-8 bytes rather than lost.
-    const auto cp = jv::Cp932FromUtf8(history[i]);
-    ini.WriteString("FileHistory", "File" + std::to_string(i + 1), cp ? *cp : history[i]);
-  }
+  for (size_t i = 0; i < history.size(); ++i)
+    jv::WritePathValue(ini, "FileHistory", "File" + std::to_string(i + 1), history[i]);
 }
 
 void TMainForm::RebuildHistoryMenu() {

@@ -34,6 +34,7 @@
 #include "app/controls/about_dlg.h"
 #include "app/controls/ini_file_ex.h"
 #include "platform/ini/ini_file_turn.h"
+#include "platform/ini/ini_path_values.h"
 #include "platform/text/language_texts.h"
 #include "app/main/command_buttons.h"
 #include "app/main/command_table.h"
@@ -189,9 +190,9 @@ TMainForm::~TMainForm() {
   bool ok = true;
   std::string why;
   try {
-    // One read and one write: two programs that end together each leave
-    // their own settings whole, the last one's in the file, and the files
-    // each added to the history. The other's read and write wait.
+    // One read and one write, the other program's waiting: each puts in
+    // what it changed and the files it added to the history, over what the
+    // file holds by then.
     const jv::IniFileTurn turn(IniFileName);
     jv::TIniFileEx ini(IniFileName);
     WriteWindowSettings(ini);
@@ -228,7 +229,8 @@ void TMainForm::LoadLanguage() {
   std::string name;
   {
     jv::TIniFile ini(IniFileName);
-    name = jv::Utf8FromCp932(ini.ReadString("CONFIG", "Language", jv::kDefaultLanguageFile));
+    name = jv::ReadPathValue(ini, "CONFIG", "Language", jv::kDefaultLanguageFile,
+                             std::filesystem::path(ProgramFolder + jv::kLangFolderName));
   }
   // The setting names a file of the Lang folder, never a path elsewhere.
   name = std::filesystem::path(name).filename().string();
@@ -533,6 +535,11 @@ void TMainForm::ReadWindowSettings() {
     QList<int> sizes = split->sizes();
     const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
     split->setSizes({width, std::max(total - width, 400)});
+    // The width is the user's when dragged; a window too narrow for it
+    // squeezes the panel without changing the setting.
+    connect(split, &QSplitter::splitterMoved, this, [this] {
+      if (ToolPanel->width() > 5) toolPanelWidth_ = ToolPanel->width();
+    });
   }
   ToolPanel->resize(width, ToolPanel->height());
   toolPanelWidth_ = width;
@@ -565,32 +572,42 @@ void TMainForm::ReadWindowSettings() {
     jv::SetCp932Lines(*ToolFooter, {"M05"});
     jv::SetCp932Lines(*Footer, {"M30", "%"});
   }
+  windowSettingsRead_ = jv::SettingsAsRead(ini, WindowSettings());
   // A hand-edited line may hold bytes that are no CP932 character.
   TellNcTextReplaced(replaced, IniFileName);
 }
 
-void TMainForm::WriteWindowSettings(jv::TIniFile& base) const {
-  auto& ini = static_cast<jv::TIniFileEx&>(base);
-  ini.WriteInteger("CONFIG", "ToolPanelWidth", ToolPanel->width() > 5 ? ToolPanel->width() : toolPanelWidth_);
-  const char* c = "CAM";
-  ini.WriteFloat(c, "Diameter", EditValue(EditDiameter));
-  ini.WriteInteger(c, "S", EditInteger(EditS));
-  ini.WriteInteger(c, "F", EditInteger(EditF));
-  ini.WriteInteger(c, "ZF", EditInteger(EditZF));
-  ini.WriteInteger(c, "AZF", EditInteger(EditAZF));
-  ini.WriteFloat(c, "IZ", EditValue(EditIZ));
-  ini.WriteFloat(c, "R", EditValue(EditR));
-  ini.WriteFloat(c, "BZ", EditValue(EditBZ));
-  ini.WriteFloat(c, "EZ", EditValue(EditEZ));
-  ini.WriteFloat(c, "Q", EditValue(EditQ));
-  ini.WriteFloat(c, "XY", EditValue(EditXY));
-  ini.WriteFloat(c, "FA", EditValue(EditFA));
-  ini.WriteStrings(c, "Header", jv::Cp932Lines(*Header));
-  ini.WriteStrings(c, "ToolHeader", jv::Cp932Lines(*ToolHeader));
-  ini.WriteStrings(c, "ToolFooter", jv::Cp932Lines(*ToolFooter));
-  ini.WriteStrings(c, "Footer", jv::Cp932Lines(*Footer));
-  ini.WriteInteger(c, "FloatPoint", FloatPoint->value());
-  ini.WriteBool(c, "Rout", NcRoutCheck->isChecked());
+std::vector<jv::IniSetting> TMainForm::WindowSettings() const {
+  const std::string c = "CAM";
+  const auto real = [&](const char* key, const QLineEdit* e) {
+    return jv::IniValue(c, key, jv::TIniFile::FormatFloat(EditValue(e)));
+  };
+  const auto whole = [&](const char* key, int v) { return jv::IniValue(c, key, std::to_string(v)); };
+  return {jv::IniValue("CONFIG", "ToolPanelWidth", std::to_string(toolPanelWidth_)),
+          real("Diameter", EditDiameter),
+          whole("S", EditInteger(EditS)),
+          whole("F", EditInteger(EditF)),
+          whole("ZF", EditInteger(EditZF)),
+          whole("AZF", EditInteger(EditAZF)),
+          real("IZ", EditIZ),
+          real("R", EditR),
+          real("BZ", EditBZ),
+          real("EZ", EditEZ),
+          real("Q", EditQ),
+          real("XY", EditXY),
+          real("FA", EditFA),
+          jv::IniList(c, "Header", jv::Cp932Lines(*Header)),
+          jv::IniList(c, "ToolHeader", jv::Cp932Lines(*ToolHeader)),
+          jv::IniList(c, "ToolFooter", jv::Cp932Lines(*ToolFooter)),
+          jv::IniList(c, "Footer", jv::Cp932Lines(*Footer)),
+          whole("FloatPoint", FloatPoint->value()),
+          whole("Rout", NcRoutCheck->isChecked() ? 1 : 0)};
+}
+
+void TMainForm::WriteWindowSettings(jv::TIniFile& ini) const {
+  // Never read, never shown: nothing here is the user's.
+  if (!windowSettingsRead_) return;
+  jv::WriteChangedSettings(ini, WindowSettings(), *windowSettingsRead_);
 }
 
 // ---- showing, pages, closing ----------------------------------------------

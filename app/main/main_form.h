@@ -17,6 +17,7 @@
 #include "import/panel/cad_panel.h"
 
 #include "app/controls/easy_calc.h"
+#include "app/controls/ini_changed_settings.h"
 #include "app/main/help_page.h"
 #include "app/main/second_start.h"
 #include "core/window/command_host.h"
@@ -258,6 +259,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
 
   // ---- settings the window keeps itself -----------------------------------
   void ReadWindowSettings();  // CONFIG/ToolPanelWidth and CAM, at first showing
+  // Only what this program changed since it read them (and what the file
+  // lacks): other programs' values and hand edits stay.
   void WriteWindowSettings(jv::TIniFile& ini) const;
 
   // ---- pages --------------------------------------------------------------
@@ -425,6 +428,10 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
  private:
   // What FontComboBox showed for the settings' face when it was set.
   QString fontBoxShownFamily_;
+  // The window's settings as the file gave them (none before the first
+  // showing read them), and as the window holds them now.
+  std::optional<jv::IniSettingsRead> windowSettingsRead_;
+  std::vector<jv::IniSetting> WindowSettings() const;
   // The files this program added to the history, newest first: at exit they
   // go in front of the history the file then holds.
   std::vector<std::string> historyAddedHere_;

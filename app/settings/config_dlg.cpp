@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <filesystem>
+
 #include "app/controls/color_button.h"
 #include "app/controls/ini_file_ex.h"
 #include "app/controls/radio_group.h"
@@ -15,6 +17,7 @@
 #include "core/geometry/rounding.h"
 #include "platform/gdi/font_faces.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ini/ini_path_values.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -98,7 +101,9 @@ void TConfigDlg::LoadQuickTexts() {
 void TConfigDlg::LoadSettings() {
   LoadQuickTexts();
   {
-    jv::TIniFile ini(IniFileName);
+    auto read = std::make_shared<jv::TIniFile>(IniFileName);
+    settingsRead_ = read;
+    const jv::TIniFile& ini = *read;
     const char* c = "CONFIG";
     Grid = jv::ReadRealIn(ini, c, "Grid", jv::setting_range::kGrid);
     ShowGridCheck->setChecked(ini.ReadBool(c, "ShowGrid", false));
@@ -108,7 +113,8 @@ void TConfigDlg::LoadSettings() {
     ZoomFac = jv::ReadRealIn(ini, c, "ZoomFac", jv::setting_range::kZoomFac);
     ScrollFac = jv::ReadIntegerIn(ini, c, "ScrollFac", jv::setting_range::kScrollFac);
     PointSize = jv::ReadIntegerIn(ini, c, "PointSize", {0, 2, 1});
-    Language = ini.ReadString(c, "Language", jv::kDefaultLanguageFile);
+    Language = jv::ReadPathValue(ini, c, "Language", jv::kDefaultLanguageFile,
+                                 std::filesystem::path(ProgramFolder + jv::kLangFolderName));
     const jv::ModelSettings rules = ImportRulesFromIni(ini);
     FontName = rules.FontName;
     FontFac = jv::ReadRealIn(ini, c, "FontFac", jv::setting_range::kFontFac);
@@ -176,10 +182,8 @@ void TConfigDlg::LoadSettings() {
     DashDotDotDot2 = jv::ReadRealIn(ini, l, "DashDotDotDot2", LineTypeRange(1.0));
     DashDotDotDot3 = jv::ReadRealIn(ini, l, "DashDotDotDot3", LineTypeRange(1.0));
 
-    // Folders are paths: CP932 in the file, UTF-8 here.
     auto folder = [&](const char* key, const char* name) {
-      if (!ini.ValueExists("FOLDER", key)) return ProgramFolder + name;
-      return jv::Utf8FromCp932(ini.ReadString("FOLDER", key, ""));
+      return jv::ReadPathValue(ini, "FOLDER", key, ProgramFolder + name);
     };
     Jv1Folder = folder("Jv1Folder", "DRAW");
     DxfFolder = folder("DxfFolder", "DXF");
@@ -222,7 +226,7 @@ void TConfigDlg::ShowLoadedValues() {
   real(ZoomFacEdit, ZoomFac);
   integer(ScrollFacEdit, ScrollFac);
   PointSizeRadio->SetItemIndex(PointSize);
-  LangCombo->setEditText(jv::QStringFromCp932(Language));
+  LangCombo->setEditText(QString::fromStdString(Language));
   FontCombo->setCurrentFont(QFont(jv::SubstituteFontFace(jv::QStringFromCp932(FontName))));
   shownFontFamily_ = FontCombo->currentFont().family();
   real(FontFacEdit, FontFac);

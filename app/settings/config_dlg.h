@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
 
 #include "app/settings/file_association.h"
@@ -197,6 +198,9 @@ class TConfigDlg : public QDialog, public TConfigSettings {
   void Associate(jv::AssociationKind kind);
   THvOpenDialog* scriptOpenDialog_ = nullptr;
   QString shownFontFamily_;     // what FontCombo showed for FontName at the last load
+  // The settings file as the last load read it: OK writes only what the
+  // user changed since, over what the file holds by then.
+  std::shared_ptr<const jv::TIniFile> settingsRead_;
   TColor lastChosenColor_ = 0;  // the colour dialog opens on it (black at first)
 };
 

@@ -11,6 +11,10 @@
 #include <QTabWidget>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <tuple>
 #include <vector>
 
 #include "app/controls/color_button.h"
@@ -23,6 +27,7 @@
 #include "app/settings/setting_ranges.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/ini_file_turn.h"
+#include "platform/ini/ini_path_values.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
@@ -56,8 +61,20 @@ std::optional<int32_t> IntegerOf(const QString& text) {
 class PendingWrites {
  public:
   void String(const char* section, std::string key, std::string value) {
-    writes_.push_back({section, std::move(key), std::move(value)});
+    writes_.push_back({section, std::move(key), std::move(value), false, inList_ ? groups_ : ++groups_});
   }
+  // A file or folder path: UTF-8, whatever characters it holds. A field
+  // left showing the loaded path keeps its bytes, UTF-8 or not.
+  void Path(const char* section, std::string key, const QString& path, const std::string& loaded) {
+    std::string value = path == QString::fromStdString(loaded) ? loaded : path.toStdString();
+    writes_.push_back({section, std::move(key), std::move(value), true, inList_ ? groups_ : ++groups_});
+  }
+  // The writes up to EndList are one setting, written whole or not at all.
+  void StartList() {
+    ++groups_;
+    inList_ = true;
+  }
+  void EndList() { inList_ = false; }
   void Integer(const char* section, const char* key, int value) { String(section, key, std::to_string(value)); }
   void Bool(const char* section, const char* key, bool value) { String(section, key, value ? "1" : "0"); }
   void Real(const char* section, const char* key, double value) {
@@ -97,16 +114,39 @@ class PendingWrites {
     return false;
   }
 
-  void WriteTo(jv::TIniFile& ini) const {
-    for (const Write& w : writes_) ini.WriteString(w.section, w.key, w.value);
+  // Each setting that differs from what the file held at `read` (the
+  // load the dialog shows), or that the file now lacks; the others are left
+  // to what the file holds now, another program's or a hand edit.
+  void WriteTo(jv::TIniFile& ini, const jv::TIniFile* read) const {
+    const auto readAs = [read](const Write& w) -> std::optional<std::string> {
+      if (!read || !read->ValueExists(w.section, w.key)) return std::nullopt;
+      return w.path ? jv::ReadPathValue(*read, w.section, w.key, "") : read->ReadString(w.section, w.key, "");
+    };
+    for (size_t begin = 0, end = 0; begin < writes_.size(); begin = end) {
+      while (end < writes_.size() && writes_[end].group == writes_[begin].group) ++end;
+      const auto group = std::span(writes_).subspan(begin, end - begin);
+      if (ini.ValueExists(group[0].section, group[0].key) &&
+          std::ranges::all_of(group, [&](const Write& w) { return readAs(w) == w.value; }))
+        continue;
+      for (const Write& w : group) {
+        if (w.path)
+          jv::WritePathValue(ini, w.section, w.key, w.value);
+        else
+          ini.WriteString(w.section, w.key, w.value);
+      }
+    }
   }
 
  private:
   struct Write {
     const char* section;
     std::string key, value;
+    bool path = false;
+    int group = 0;
   };
   std::vector<Write> writes_;
+  int groups_ = 0;
+  bool inList_ = false;
 };
 
 // A choice that shows nothing (a hand-edited value out of range) keeps the loaded value.
@@ -145,14 +185,14 @@ bool TConfigDlg::OkButtonClick() {
   // A name typed or chosen here must name a language file the next start
   // can read; one it cannot would start the program without a word on any
   // menu or in this dialog. The name loaded is written back as it is.
-  if (const QString language = LangCombo->currentText();
-      language != jv::QStringFromCp932(Language) && jv::LanguageFilePath(ProgramFolder, language.toStdString()).empty()) {
+  const QString language = LangCombo->currentText();
+  if (language != QString::fromStdString(Language) && jv::LanguageFilePath(ProgramFolder, language.toStdString()).empty()) {
     std::string files;
     for (const std::string& name : jv::LanguageFileNames(ProgramFolder))
       files += (files.empty() ? "" : ", ") + jv::Cp932FromUtf8Replacing(name);
     return w.Refuse(LangCombo, kNoLanguageFileText, files);
   }
-  if (!w.TextField(c, "Language", LangCombo->currentText(), LangCombo)) return false;
+  w.Path(c, "Language", language, Language);
   // The box lists installed faces: unless the user picked another one, the
   // stored name (often a Windows face with a stand-in) is kept.
   const QString chosen = FontCombo->currentFont().family();
@@ -208,20 +248,22 @@ bool TConfigDlg::OkButtonClick() {
       {"DashDotDotDot3", DashDotDotDot3Edit}};
   for (const auto& [key, edit] : lengths) w.Real("LINETYPE", key, ParseLineTypeLength(edit->text()));
 
-  const std::pair<const char*, QLineEdit*> folders[5] = {{"Jv1Folder", JV1FolderEdit},
-                                                         {"DxfFolder", DxfFolderEdit},
-                                                         {"SymbolFolder", SymbolFolderEdit},
-                                                         {"TitleFolder", TitleFolderEdit},
-                                                         {"NcFolder", NcFolderEdit}};
-  for (const auto& [key, edit] : folders)
-    if (!w.TextField("FOLDER", key, edit->text(), edit)) return false;
+  const std::tuple<const char*, QLineEdit*, const std::string&> folders[5] = {
+      {"Jv1Folder", JV1FolderEdit, Jv1Folder},
+      {"DxfFolder", DxfFolderEdit, DxfFolder},
+      {"SymbolFolder", SymbolFolderEdit, SymbolFolder},
+      {"TitleFolder", TitleFolderEdit, TitleFolder},
+      {"NcFolder", NcFolderEdit, NcFolder}};
+  for (const auto& [key, edit, loaded] : folders) w.Path("FOLDER", key, edit->text(), loaded);
 
   // An empty editor holds no line; a last line ending in a line break is a line of its own.
   const QString quick = QuickText->toPlainText();
   const QStringList lines = quick.isEmpty() ? QStringList() : quick.split(QLatin1Char('\n'));
+  w.StartList();
   w.Integer("TEXT", "QuickTextCount", static_cast<int>(lines.size()));
   for (int n = 0; n < lines.size(); ++n)
     if (!w.TextField("TEXT", "QuickText" + std::to_string(n), lines[n], QuickText)) return false;
+  w.EndList();
   w.Bool("TEXT", "TextAnglQuery", TextAnglQueryCheck->isChecked());
 
   w.Bool("CONVERT", "ReadLayerOpen", ReadLayerOpenCheck->isChecked());
@@ -232,7 +274,7 @@ bool TConfigDlg::OkButtonClick() {
     // Another program on the folder may write the file at its exit.
     const jv::IniFileTurn turn(IniFileName);
     jv::TIniFile ini(IniFileName);
-    w.WriteTo(ini);
+    w.WriteTo(ini, settingsRead_.get());
     if (std::string why; !ini.UpdateFile(&why)) {
       jv::ShowErrorMessage(Text(kWriteFailedText) + "\n" + jv::Cp932FromUtf8Replacing(why));
       return false;

@@ -30,7 +30,7 @@ class TConfigSettings {
   double ZoomFac = 1.5;
   int32_t ScrollFac = 150;
   int32_t PointSize = 1;
-  std::string Language;  // file name in the Lang folder (CP932 as in the file)
+  std::string Language;  // file name in the Lang folder (UTF-8)
   std::string FontName;  // CP932
   double Grid = 1.0;
   double FontFac = 1.0;

@@ -2,6 +2,7 @@
 
 #include "platform/files/atomic_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -68,6 +69,70 @@ std::optional<int> ParseInteger(std::string_view s) {
   if (base == 16 && !neg && v <= 0xFFFFFFFFLL) return static_cast<int>(static_cast<unsigned>(v));
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
   return static_cast<int>(v);
+}
+
+// Bytes that would end or spoil a value's line; a tab stays as it is.
+bool IsControl(unsigned char b) { return (b < 0x20 && b != '\t') || b == 0x7F; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The bytes a value in the quoted form stands for: '"', then bytes with
+// each '"', '\' and control byte as \xHH (at least one), then '"'. Any
+// other text, older files' values among them, is no such form.
+std::optional<std::string> Unquoted(std::string_view v) {
+  if (v.size() < 2 || v.front() != '"' || v.back() != '"') return std::nullopt;
+  const std::string_view inner = v.substr(1, v.size() - 2);
+  std::string bytes;
+  bool escaped = false;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    const char c = inner[i];
+    if (c == '"') return std::nullopt;
+    if (c != '\\') {
+      bytes += c;
+      continue;
+    }
+    if (i + 3 >= inner.size() || inner[i + 1] != 'x') return std::nullopt;
+    const int hi = HexValue(inner[i + 2]), lo = HexValue(inner[i + 3]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    bytes += static_cast<char>(hi * 16 + lo);
+    escaped = true;
+    i += 3;
+  }
+  if (!escaped) return std::nullopt;
+  return bytes;
+}
+
+// What the file holds for a value: the value itself, or the quoted form
+// where a byte needs it (with `allHigh`, every byte from 0x80 too) or where
+// the value itself would read as that form.
+std::string FileForm(std::string_view value, bool allHigh) {
+  const auto needs = [allHigh](unsigned char b) {
+    return IsControl(b) || b == '"' || b == '\\' || (allHigh && b >= 0x80);
+  };
+  const bool quoted = Unquoted(value).has_value() ||
+                      std::any_of(value.begin(), value.end(), [&](char c) {
+                        const auto b = static_cast<unsigned char>(c);
+                        return IsControl(b) || (allHigh && b >= 0x80);
+                      });
+  if (!quoted) return std::string(value);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string form = "\"";
+  for (const char c : value) {
+    const auto b = static_cast<unsigned char>(c);
+    if (needs(b)) {
+      form += "\\x";
+      form += kHex[b >> 4];
+      form += kHex[b & 15];
+    } else {
+      form += c;
+    }
+  }
+  return form + "\"";
 }
 
 std::optional<double> ParseFloat(std::string_view s) {
@@ -186,7 +251,16 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
   if (!line) return std::string(def);
   std::string_view k, v;
   KeyOf(*line, k, v);
+  if (auto bytes = Unquoted(v)) return std::move(*bytes);
   return std::string(v);
+}
+
+bool TIniFile::ValueEscaped(std::string_view section, std::string_view key) const {
+  const std::string* line = FindLine(section, key);
+  if (!line) return false;
+  std::string_view k, v;
+  KeyOf(*line, k, v);
+  return Unquoted(v).has_value();
 }
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
@@ -204,7 +278,15 @@ double TIniFile::ReadFloat(std::string_view section, std::string_view key, doubl
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  std::string entry = std::string(key) + "=" + std::string(value);
+  WriteLine(section, key, FileForm(value, false));
+}
+
+void TIniFile::WriteEscapedString(std::string_view section, std::string_view key, std::string_view value) {
+  WriteLine(section, key, FileForm(value, true));
+}
+
+void TIniFile::WriteLine(std::string_view section, std::string_view key, std::string value) {
+  std::string entry = std::string(key) + "=" + value;
   Section* s = Find(section);
   if (!s) {
     Section added;
@@ -221,7 +303,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     std::string& line = s->lines[it->second];
     std::string_view k, v;
     KeyOf(line, k, v);
-    entry = std::string(k) + "=" + std::string(value);  // keep the file's spelling of the key
+    entry = std::string(k) + "=" + value;  // keep the file's spelling of the key
     if (line != entry) {
       line = std::move(entry);
       dirty_ = true;

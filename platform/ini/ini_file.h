@@ -4,6 +4,10 @@
 // order of lines, comments and unknown keys survive a rewrite, lines end in
 // CR LF, and values are kept as the bytes of the file (CP932).
 // Numbers are written and read with "." whatever the user's locale.
+// A value never breaks its line: one holding a control character (a file
+// name with a line feed, say) is written quoted, each such byte as \xHH, and
+// reads back as it was; a plain value that would read as that form is
+// written in it too. Files written before this form read as they did.
 // The file is read once, when the object is made; every key is then found
 // through an index of its section, not by walking the lines: lists of
 // thousands of keys are read and written in time that grows with them.
@@ -35,6 +39,11 @@ class TIniFile {
   double ReadFloat(std::string_view section, std::string_view key, double def) const;
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  // The quoted form with every byte outside printable ASCII as \xHH: for
+  // bytes that are no text of the file's (a path that is not UTF-8).
+  void WriteEscapedString(std::string_view section, std::string_view key, std::string_view value);
+  // Whether the key's value stands in the quoted form.
+  bool ValueEscaped(std::string_view section, std::string_view key) const;
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
   // General form with up to 15 significant digits.
@@ -68,6 +77,7 @@ class TIniFile {
   Section* Find(std::string_view section);
   // The line of the key's first entry, or nullptr.
   const std::string* FindLine(std::string_view section, std::string_view key) const;
+  void WriteLine(std::string_view section, std::string_view key, std::string value);
   void IndexSections();
 
   std::string fileName_;

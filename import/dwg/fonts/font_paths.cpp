@@ -160,7 +160,12 @@ bool FindAutoCADSHXPaths(std::vector<std::string>* List) {
       size_t semi = value.find(';', from);
       if (semi == std::string::npos) semi = value.size();
       const std::string folder = Trim(std::string_view(value).substr(from, semi - from));
-      if (!folder.empty() && HasFileWithExtension(folder, ".shx", false)) List->push_back(folder);
+      // Paths are UTF-8; a file of an older program may hold them as CP932.
+      for (const std::string& path : {folder, Cp932ToUtf8(folder)}) {
+        if (path.empty() || !HasFileWithExtension(path, ".shx", false)) continue;
+        List->push_back(path);
+        break;
+      }
       from = semi + 1;
     }
     const fs::path own = fs::path(program) / "Fonts";

@@ -310,7 +310,8 @@ TEST_F(MainWindowTest, FileHistoryKeepsNineNewestFirstWithoutDuplicates) {
   delete main_;
   main_ = new TMainForm(Folder(), nullptr);
   EXPECT_EQ(main_->FileHistory, before);
-  EXPECT_NE(ReadFile("Jorvak.ini").find("File1=/d/\x90\x7D\x96\xCA.jv1\r\n"), std::string::npos);
+  // Paths are kept as UTF-8.
+  EXPECT_NE(ReadFile("Jorvak.ini").find("File1=/d/\xE5\x9B\xB3\xE9\x9D\xA2.jv1\r\n"), std::string::npos);
   // The File menu lists them.
   EXPECT_NE(main_->findChild<QAction*>("MRUItem1"), nullptr);
   EXPECT_NE(main_->findChild<QAction*>("MRUItem9"), nullptr);
@@ -346,6 +347,7 @@ TEST_F(MainWindowTest, ModifiedDrawingAsksBeforeClosing) {
 TEST_F(MainWindowTest, FailedIniWriteAtExitIsReported) {
   WriteTestLanguage();
   CreateForms();
+  main_->AddFileHistory("/d/a.jv1");  // something to write
   main_->IniFileName = Folder() + "no_such_folder/Jorvak.ini";
   delete main_;
   main_ = nullptr;

@@ -254,11 +254,50 @@ TEST_F(ConfirmTest, TextTheFileCannotHoldIsRefused) {
   Ini("[CONFIG]\r\nGrid=2\r\n");
   TConfigDlg c(Folder());
   c.show();
-  c.NcFolderEdit->setText(QStringLiteral("/data/\U0001F600"));
+  c.QuickText->setPlainText(QStringLiteral("M6 \U0001F600"));
   EXPECT_FALSE(c.OkButtonClick());
   EXPECT_EQ(IniBytes(), "[CONFIG]\r\nGrid=2\r\n");
-  EXPECT_EQ(c.PageControl->currentWidget(), c.FoldaTab);
+  EXPECT_EQ(c.PageControl->currentWidget(), c.TextTab);
   EXPECT_TRUE(c.isVisible());
+}
+
+// A folder is a path, UTF-8 whatever it holds: one CP932 lacks was refused,
+// so no setting could be saved under a home such as /home/josé.
+TEST_F(ConfirmTest, FoldersOfAnyCharactersAreTaken) {
+  TConfigDlg c(Folder());
+  c.show();
+  c.NcFolderEdit->setText(QStringLiteral("/data/\U0001F600"));
+  c.JV1FolderEdit->setText(QString::fromUtf8("/home/jos\u00E9/\uD64D\uAE38\uB3D9"));
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("FOLDER", "NcFolder"), "/data/\U0001F600");
+  EXPECT_EQ(Key("FOLDER", "Jv1Folder"), "/home/jos\u00E9/\uD64D\uAE38\uB3D9");
+  EXPECT_EQ(c.NcFolder, "/data/\U0001F600");
+  EXPECT_EQ(c.Jv1Folder, "/home/jos\u00E9/\uD64D\uAE38\uB3D9");
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
+// Another program wrote the file while the dialog was open: OK writes what
+// the user changed here and leaves the rest to what the file holds then.
+TEST_F(ConfirmTest, OkWritesWhatTheUserChangedOverAnotherProgramsChanges) {
+  Ini("[CONFIG]\r\nGrid=2\r\nScrollFac=150\r\n[TEXT]\r\nQuickTextCount=2\r\nQuickText0=M6\r\nQuickText1=M7\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  Ini("[CONFIG]\r\nGrid=3\r\nScrollFac=150\r\n[TEXT]\r\nQuickTextCount=1\r\nQuickText0=G0\r\n");
+  c.ScrollFacEdit->setText("200");
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("CONFIG", "Grid"), "3");
+  EXPECT_EQ(Key("CONFIG", "ScrollFac"), "200");
+  EXPECT_EQ(Key("TEXT", "QuickTextCount"), "1");
+  EXPECT_EQ(Key("TEXT", "QuickText0"), "G0");
+  EXPECT_EQ(c.Grid, 3.0);  // reloaded
+  // A list changed here is written whole.
+  c.show();
+  Ini("[CONFIG]\r\nGrid=3\r\n[TEXT]\r\nQuickTextCount=1\r\nQuickText0=G1\r\n");
+  c.QuickText->setPlainText("G0\nM8");
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("TEXT", "QuickTextCount"), "2");
+  EXPECT_EQ(Key("TEXT", "QuickText0"), "G0");
+  EXPECT_EQ(Key("TEXT", "QuickText1"), "M8");
 }
 
 TEST_F(ConfirmTest, BlackSetAnsweredYesActsOnlyAfterOk) {

@@ -231,6 +231,85 @@ TEST_F(IniFileTest, ManyKeysOfOneSectionKeepTheirPlaces) {
   EXPECT_EQ(ini.ReadSection("CAM").size(), size_t{kKeys + 1});
 }
 
+// A value never breaks its line. A file name holding a line feed ended its
+// history entry there and left the rest as a line of no key; now such a
+// value is written quoted with the byte as \xHH and reads back whole. A
+// value with nothing to guard is written as it stands, as before.
+struct GuardCase {
+  const char* name;
+  std::string value;
+  std::string line;  // as the file holds it
+};
+class IniGuardTest : public IniFileTest, public testing::WithParamInterface<GuardCase> {};
+TEST_P(IniGuardTest, WritesTheValueOnItsLineAndReadsItBack) {
+  const GuardCase& c = GetParam();
+  {
+    TIniFile ini(path_);
+    ini.WriteString("FileHistory", "File1", c.value);
+    ini.WriteString("FileHistory", "File2", "/next.jv1");
+  }
+  EXPECT_EQ(Read(), "[FileHistory]\r\nFile1=" + c.line + "\r\nFile2=/next.jv1\r\n");
+  const TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("FileHistory", "File1", "<none>"), c.value);
+  EXPECT_EQ(ini.ReadString("FileHistory", "File2", "<none>"), "/next.jv1");
+  EXPECT_EQ(ini.ValueEscaped("FileHistory", "File1"), c.line != c.value);
+}
+const GuardCase kGuards[] = {
+    {"line_feed_in_a_file_name", "/tmp/a\nb.jv1", R"("/tmp/a\x0Ab.jv1")"},
+    {"carriage_return", "a\rb", R"("a\x0Db")"},
+    {"nul_and_escape", std::string("a\0\x1B", 3), R"("a\x00\x1B")"},
+    {"delete", "a\x7F", R"("a\x7F")"},
+    // quotes and backslashes inside the form are bytes too
+    {"quote_and_backslash_beside_a_break", "C:\\\"x\"\n", R"("C:\x5C\x22x\x22\x0A")"},
+    // the trail byte of 表 is a backslash; the lead byte stays as it is
+    {"cp932_trail_backslash_and_a_break", "\x95\x5C\n", "\"\x95\\x5C\\x0A\""},
+    // a plain value that would read as the form is written in it
+    {"looks_like_the_form", R"("\x41")", R"("\x22\x5Cx41\x22")"},
+    {"tab_stays_plain", "a\tb", "a\tb"},
+    {"windows_folder_stays_plain", R"(C:\X\DRAW)", R"(C:\X\DRAW)"},
+    {"quoted_text_stays_plain", "\"TYP\"", "\"TYP\""},
+};
+INSTANTIATE_TEST_SUITE_P(Ini, IniGuardTest, testing::ValuesIn(kGuards),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// What files written before the form hold reads as it did: only a quoted
+// value whose every backslash starts a \xHH, with one at least, is the form.
+struct OlderValueCase {
+  const char* name;
+  const char* line;
+};
+class IniOlderValueTest : public IniFileTest, public testing::WithParamInterface<OlderValueCase> {};
+TEST_P(IniOlderValueTest, ReadsAsItStands) {
+  Write(std::string("[S]\r\nK=") + GetParam().line + "\r\n");
+  const TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "K", ""), GetParam().line);
+  EXPECT_FALSE(ini.ValueEscaped("S", "K"));
+}
+const OlderValueCase kOlderValues[] = {
+    {"quoted_text", "\"M6\""},
+    {"quoted_windows_folder", R"("C:\X\DRAW")"},
+    {"escape_without_quotes", R"(C:\x12\DRAW)"},
+    {"quoted_backslash_not_an_escape", R"("a\xZZ")"},
+    {"quoted_with_a_quote_inside", R"("a"\x41")"},
+    {"lone_quote", "\""},
+};
+INSTANTIATE_TEST_SUITE_P(Ini, IniOlderValueTest, testing::ValuesIn(kOlderValues),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Bytes that are no text (a path that is no UTF-8) keep every byte.
+TEST_F(IniFileTest, EscapedStringKeepsEveryByte) {
+  const std::string latin1 = "/home/caf\xE9/a.jv1";
+  {
+    TIniFile ini(path_);
+    ini.WriteEscapedString("S", "K", latin1);
+    ini.WriteEscapedString("S", "Plain", "/home/a.jv1");
+  }
+  EXPECT_EQ(Read(), "[S]\r\nK=\"/home/caf\\xE9/a.jv1\"\r\nPlain=/home/a.jv1\r\n");
+  const TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "K", ""), latin1);
+  EXPECT_TRUE(ini.ValueEscaped("S", "K"));
+}
+
 TEST_F(IniFileTest, UnwritableFileReportsFailure) {
   TIniFile ini(dir_.File("missing_dir/x.ini"));
   ini.WriteString("S", "K", "V");

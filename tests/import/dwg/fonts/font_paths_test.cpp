@@ -70,6 +70,20 @@ TEST_F(FontPathsTest, ListedFoldersWithShxFilesThenTheProgramFontFolder) {
   EXPECT_EQ(list, expected);
 }
 
+// A folder named in CP932 by an older settings file (図面) is the UTF-8
+// folder of that name; one in UTF-8 is taken as it stands.
+TEST_F(FontPathsTest, ListedFoldersInCp932OrUtf8) {
+  Touch(root_ / "\xE5\x9B\xB3\xE9\x9D\xA2" / "txt.shx");
+  Touch(root_ / "caf\xC3\xA9" / "txt.shx");
+  WriteIni("[FOLDER]\r\nSHXFolders=" + (root_ / "\x90\x7D\x96\xCA").string() + ";" +
+           (root_ / "caf\xC3\xA9").string() + "\r\n");
+  std::vector<std::string> list;
+  EXPECT_TRUE(FindAutoCADSHXPaths(&list));
+  const std::vector<std::string> expected{(root_ / "\xE5\x9B\xB3\xE9\x9D\xA2").string(),
+                                          (root_ / "caf\xC3\xA9").string()};
+  EXPECT_EQ(list, expected);
+}
+
 TEST_F(FontPathsTest, UserFoldersFromTheXdgFile) {
   fs::create_directories(root_ / "home" / ".config");
   std::ofstream(root_ / "home" / ".config" / "user-dirs.dirs")
