@@ -5,8 +5,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
 #include <memory>
 
@@ -115,6 +117,19 @@ MessageResult QtUiServices::MessageBox(const std::string& text, const std::strin
 
 void QtUiServices::ShowMessage(const std::string& text) {
   QMessageBox::information(QApplication::activeWindow(), title, Q(text));
+}
+
+void QtUiServices::Note(const std::string& text) {
+  // The status bar of the window in front, or of the main window behind a
+  // dialog in front.
+  QMainWindow* main = nullptr;
+  for (QWidget* w = QApplication::activeWindow(); w && !main; w = w->parentWidget())
+    main = qobject_cast<QMainWindow*>(w->window());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!main && w->isVisible()) main = qobject_cast<QMainWindow*>(w);
+  // Long enough to be read after the line typed; the panes come back then.
+  constexpr int kShownMilliseconds = 15000;
+  if (main) main->statusBar()->showMessage(Q(text), kShownMilliseconds);
 }
 
 namespace {

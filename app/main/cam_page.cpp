@@ -241,7 +241,7 @@ void TMainForm::ConnectCamPage() {
   MillGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // The NC text lists go into programs and the settings file as CP932.
   for (QPlainTextEdit* memo : {Header, ToolHeader, ToolFooter, Footer})
-    if (memo) jv::KeepToCp932(*memo, [this](std::size_t replaced) { TellNcTextReplaced(replaced); });
+    if (memo) jv::KeepNcTextToCp932(*memo);
   // Column 0 is the drag's (on the press); the click of column 1 comes here.
   connect(MillGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
     if (column != 0) MillGridClick(row, column, QApplication::keyboardModifiers() & Qt::ShiftModifier);

@@ -294,9 +294,10 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SeqnNoButtonClick();
   // The replace dialog's event: its find text, replacement and options.
   void ReplaceDialogReplace();
-  // Says that `count` characters NC text cannot hold were made "?" (in the
-  // file of that UTF-8 name, when one is given); nothing when none were.
-  void TellNcTextReplaced(std::size_t count, const std::string& fileName = std::string());
+  // Says in a box that `count` characters NC text cannot hold were made "?"
+  // in the file of that UTF-8 name as it was read; nothing when none were.
+  // What is typed is said in the status bar (KeepNcTextToCp932).
+  void TellNcTextReplaced(std::size_t count, const std::string& fileName);
   // The editor's program becomes untitled: its Save goes to the NC folder.
   void MakeNcProgramUntitled();
   std::string NcFileName = "noname.nc";  // UTF-8; "noname.nc" while untitled
@@ -340,7 +341,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void LoButtonClick(QAbstractButton* button);
   void ViewTabChange(int index);
   void HomeButtonClick();
-  // The NC view's caption shows NcFileName (after Save and Save As).
+  // The NC view's caption and the status bar show NcFileName.
   void ShowNcFileName();
   // After NC New and Open: the caption and the whole program drawn again.
   void RedrawNcView();

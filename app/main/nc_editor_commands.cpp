@@ -31,18 +31,9 @@ namespace {
 const char kMessageCaption[] = " Halvorin System Message";
 const char kUntitled[] = "noname.nc";
 
-// The NC program has unsaved changes (the exit names the program: the
-// drawing's question may come just before).
+// The NC program has unsaved changes (the question names the program: the
+// drawing's question may come just before it, or be about another file).
 constexpr int kNcProgramChanged = 0x0305;
-// Characters NC text cannot hold were made "?", with their count.
-constexpr int kNcTextReplaced = 0xB30B;
-
-// The editor's changes go unless the user keeps them.
-bool MayDropEditor(const QPlainTextEdit* editor, const std::string& question = TMainForm::TextById(0x301)) {
-  if (!editor->document()->isModified()) return true;
-  return jv::Ui().MessageBox(question, kMessageCaption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
-         jv::MessageResult::Yes;
-}
 
 std::string NcFolder() {
   if (!ConfigDlg) return std::string();
@@ -68,17 +59,19 @@ bool TMainForm::SaveNcFile(const std::string& fileName) {
     return false;
   }
   SynEdit->document()->setModified(false);
-  if (SimpleStat) SimpleStat->setText(QString::fromStdString(fileName));
   return true;
 }
 
+// The editor's changes go unless the user keeps them.
 bool TMainForm::MayDropNcProgram() {
+  if (!SynEdit->document()->isModified()) return true;
   const std::string name = jv::Cp932FromUtf8(NcFileName).value_or(NcFileName);
-  return MayDropEditor(SynEdit, name + "\n" + TextById(kNcProgramChanged));
+  return jv::Ui().MessageBox(name + "\n" + TextById(kNcProgramChanged), kMessageCaption, jv::MessageIcon::Question,
+                             jv::MessageButtons::YesNo) == jv::MessageResult::Yes;
 }
 
 void TMainForm::NcNewButtonClick() {
-  if (!MayDropEditor(SynEdit)) return;
+  if (!MayDropNcProgram()) return;
   SynEdit->clear();
   SynEdit->document()->setModified(false);
   NcFileName = kUntitled;
@@ -91,7 +84,7 @@ void TMainForm::MakeNcProgramUntitled() {
 }
 
 void TMainForm::NcOpenButtonClick() {
-  if (!MayDropEditor(SynEdit)) return;
+  if (!MayDropNcProgram()) return;
   jv::FileDialogRequest request;
   request.filter = TextById(0x306);
   request.folder = DialogStartFolder(NcFolder());
@@ -109,7 +102,6 @@ void TMainForm::NcOpenButtonClick() {
   replaced += jv::SetCp932Lines(*SynEdit, lines);
   SynEdit->document()->setModified(false);
   NcFileName = *chosen;
-  if (SimpleStat) SimpleStat->setText(QString::fromStdString(NcFileName));
   RedrawNcView();
   TellNcTextReplaced(replaced, *chosen);
 }
@@ -181,9 +173,8 @@ void TMainForm::FindDialogFind(jv::TFindDialog* dialog) {
 
 void TMainForm::TellNcTextReplaced(std::size_t count, const std::string& fileName) {
   if (count == 0) return;
-  const std::string where = fileName.empty() ? std::string() : jv::ReadableCp932(fileName) + "\n";
-  jv::Ui().MessageBox(where + TextById(kNcTextReplaced) + std::to_string(count), MessageCaption,
-                      jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
+  jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + TextById(jv::kNcTextReplacedText) + std::to_string(count),
+                      MessageCaption, jv::MessageIcon::Exclamation, jv::MessageButtons::Ok);
 }
 
 void TMainForm::NcFindButtonClick() { FindDialog->Execute(); }
@@ -193,7 +184,7 @@ void TMainForm::NcReplaceButtonClick() { ReplaceDialog->Execute(); }
 void TMainForm::ConnectNcEditor() {
   // The program's lines are CP932 wherever they go: the file, the NC view,
   // the block numbers.
-  jv::KeepToCp932(*SynEdit, [this](std::size_t replaced) { TellNcTextReplaced(replaced); });
+  jv::KeepNcTextToCp932(*SynEdit);
   FindDialog = new jv::TFindDialog(this);
   FindDialog->OnFind = [this] { FindDialogFind(FindDialog); };
   ReplaceDialog = new jv::TReplaceDialog(this);

@@ -157,6 +157,7 @@ void TMainForm::HomeButtonClick() {
 
 void TMainForm::ShowNcFileName() {
   if (TNcForm* nc = NcView()) nc->setWindowTitle(QString::fromStdString(NcFileName));
+  if (SimpleStat) SimpleStat->setText(QString::fromStdString(NcFileName));
 }
 
 void TMainForm::RedrawNcView() {

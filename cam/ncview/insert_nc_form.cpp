@@ -11,7 +11,7 @@
 
 #include "platform/text/language_texts.h"
 #include "platform/text/cp932_qt.h"
-#include "platform/ui/ui_services.h"
+#include "platform/ui/cp932_plain_text.h"
 
 TInsertNcForm* InsertNcForm = nullptr;
 
@@ -71,6 +71,8 @@ TInsertNcForm::TInsertNcForm(QWidget* parent) : QDialog(parent) {
   CodeEdit = new TNumberedEdit(this);
   CodeEdit->setObjectName(QStringLiteral("CodeEdit"));
   layout->addWidget(CodeEdit, 1);
+  // The lines become NC text of the program.
+  jv::KeepNcTextToCp932(*CodeEdit);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   Button2 = new QPushButton(QStringLiteral("OK"), this);
@@ -105,21 +107,4 @@ int TInsertNcForm::ShowModal() {
   return exec() == QDialog::Accepted ? kOk : kCancel;
 }
 
-std::vector<std::string> TInsertNcForm::CodeLines() const {
-  std::vector<std::string> lines;
-  if (CodeEdit->document()->isEmpty()) return lines;
-  // OK takes only text CP932 holds; should anything else be there, the
-  // line still keeps its words.
-  std::size_t replaced = 0;
-  for (QTextBlock b = CodeEdit->document()->begin(); b.isValid(); b = b.next())
-    lines.push_back(jv::Cp932FromQStringReplacing(b.text(), replaced));
-  return lines;
-}
-
-void TInsertNcForm::accept() {
-  if (!jv::Cp932FromQString(CodeEdit->toPlainText())) {
-    jv::Ui().Beep();
-    return;
-  }
-  QDialog::accept();
-}
+std::vector<std::string> TInsertNcForm::CodeLines() const { return jv::Cp932Lines(*CodeEdit); }

@@ -41,13 +41,10 @@ class TInsertNcForm : public QDialog {
   // the editor is empty.
   std::vector<std::string> CodeLines() const;
 
+  // What CP932 lacks becomes "?" as it is typed, and the status bar says so.
   TNumberedEdit* CodeEdit = nullptr;
   QPushButton* Button1 = nullptr;  // Cancel
   QPushButton* Button2 = nullptr;  // OK
-
- protected:
-  // OK refuses, with a beep, text that CP932 cannot hold.
-  void accept() override;
 };
 
 // The one insert-text dialog (created last at start).

@@ -167,6 +167,11 @@ bool IsCp932Text(std::string_view bytes) {
 bool IsUtf8Text(std::string_view bytes) { return IsUtf8(bytes); }
 
 std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
+  size_t lone = 0;
+  return Cp932FromUtf8Replacing(Utf8FromUtf16(p, units, false, lone));
+}
+
+std::string Utf8FromUtf16(const uint8_t* p, size_t units, bool bigEndian, size_t& lone) {
   std::string utf8;
   utf8.reserve(units * 3);
   auto put = [&](uint32_t c) {
@@ -186,7 +191,8 @@ std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
       utf8 += static_cast<char>(0x80 | (c & 0x3F));
     }
   };
-  auto unit = [&](size_t i) { return static_cast<uint32_t>(p[2 * i] | (p[2 * i + 1] << 8)); };
+  const int high = bigEndian ? 0 : 1;
+  auto unit = [&](size_t i) { return static_cast<uint32_t>(p[2 * i + 1 - high] | (p[2 * i + high] << 8)); };
   for (size_t i = 0; i < units; ++i) {
     const uint32_t c = unit(i);
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
@@ -194,11 +200,12 @@ std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
       ++i;
     } else if (c >= 0xD800 && c < 0xE000) {
       utf8 += '?';
+      ++lone;
     } else {
       put(c);
     }
   }
-  return Cp932FromUtf8Replacing(utf8);
+  return utf8;
 }
 
 std::string ReadableCp932(std::string_view bytes) {

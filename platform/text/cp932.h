@@ -42,6 +42,10 @@ bool IsUtf8Text(std::string_view bytes);
 // cannot hold become "?".
 std::string Cp932FromUtf16LeReplacing(const uint8_t* bytes, size_t units);
 
+// `units` UTF-16 code units, little- or big-endian, as UTF-8; a lone
+// surrogate becomes "?" and adds one to `lone`.
+std::string Utf8FromUtf16(const uint8_t* bytes, size_t units, bool bigEndian, size_t& lone);
+
 // What of a name read from a file reads as text, for a message: UTF-8 as
 // CP932 ("?" for what CP932 lacks), any other bytes as CP932; control
 // characters, bytes that decode to nothing and the private-use area (no

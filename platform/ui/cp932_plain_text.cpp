@@ -12,6 +12,8 @@
 
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/language_texts.h"
+#include "platform/ui/ui_services.h"
 
 namespace jv {
 
@@ -135,6 +137,12 @@ std::size_t SetCp932Lines(QPlainTextEdit& edit, const std::vector<std::string>& 
 
 void KeepToCp932(QPlainTextEdit& edit, std::function<void(std::size_t)> told) {
   if (!KeeperOf(edit)) new Cp932Keeper(edit, std::move(told));
+}
+
+void KeepNcTextToCp932(QPlainTextEdit& edit) {
+  KeepToCp932(edit, [](std::size_t replaced) {
+    Ui().Note(ProgramTexts().TextById(kNcTextReplacedText) + std::to_string(replaced));
+  });
 }
 
 }  // namespace jv

@@ -25,4 +25,12 @@ std::size_t SetCp932Lines(QPlainTextEdit& edit, const std::vector<std::string>& 
 // step; `told` hears how many, once per change that replaced any.
 void KeepToCp932(QPlainTextEdit& edit, std::function<void(std::size_t replaced)> told);
 
+// The text that says characters of NC text were made "?"; the count follows.
+constexpr int kNcTextReplacedText = 0xB30B;
+
+// KeepToCp932 for an editor of NC text (the NC editor, the CAM page's lists,
+// the insert-text box): each change that made "?" says how many in the
+// status bar. No box comes up: the next keys go on into the editor.
+void KeepNcTextToCp932(QPlainTextEdit& edit);
+
 }  // namespace jv

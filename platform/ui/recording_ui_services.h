@@ -27,6 +27,7 @@ class RecordingUiServices : public UiServices {
   int busyDepth = 0;  // SetBusy(true) calls not yet ended
   std::vector<ClipboardItem> clipboard;
   std::vector<Message> messages;
+  std::vector<std::string> notes;  // CP932, in the status bar
   std::vector<FileDialogRequest> fileRequests;
   std::vector<Query> queries;
   std::vector<std::string> openedUrls;
@@ -48,6 +49,7 @@ class RecordingUiServices : public UiServices {
   MessageResult MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                            MessageButtons buttons) override;
   void ShowMessage(const std::string& text) override;
+  void Note(const std::string& text) override { notes.push_back(text); }
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;

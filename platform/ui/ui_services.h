@@ -53,6 +53,9 @@ class UiServices {
                                    MessageButtons buttons) = 0;
   // A plain box with the program's title and an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
+  // A line in the status bar that asks nothing: no box comes up, and the
+  // keys typed go on where they went.
+  virtual void Note(const std::string& text) = 0;
   // The chosen file (UTF-8 path), or nothing when the user cancelled.
   virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPointingDevice>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -203,6 +204,10 @@ class ProbeUi : public jv::RecordingUiServices {
     RecordingUiServices::ShowMessage(text);
     Say("message text=" + probe::Quoted(text));
   }
+  void Note(const std::string& text) override {
+    RecordingUiServices::Note(text);
+    Say("note text=" + probe::Quoted(text));
+  }
   std::optional<std::string> OpenFileName(const jv::FileDialogRequest& request) override {
     auto r = RecordingUiServices::OpenFileName(request);
     Say("open-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
@@ -343,6 +348,9 @@ QWidget* TextEditorOf(QWidget* field) {
 QAbstractButton* OkButtonOf(QDialog& dialog) {
   for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
     if (b->objectName().startsWith(QLatin1String("ok"), Qt::CaseInsensitive)) return b;
+  // A dialog whose buttons are numbered (the insert-text box's Button2).
+  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+    if (b->text() == QLatin1String("OK")) return b;
   return nullptr;
 }
 
@@ -782,6 +790,12 @@ int Outputs(const Options& o) {
     std::cout << line;
     const QString pane = MainForm->ScaleStat ? MainForm->ScaleStat->text() : QString();
     std::cout << "status scale=" << probe::Quoted(jv::Cp932FromUtf8(pane.toStdString()).value_or("")) << "\n";
+    // The NC editor's program: its file, the status bar's pane of the VIEW
+    // page, whether it holds unsaved changes.
+    const QString simple = MainForm->SimpleStat ? MainForm->SimpleStat->text() : QString();
+    std::cout << "nc name=" << ProbeUi::Utf8Quoted(MainForm->NcFileName)
+              << " status=" << ProbeUi::Utf8Quoted(simple.toStdString())
+              << " modified=" << (MainForm->SynEdit && MainForm->SynEdit->document()->isModified()) << "\n";
     std::string history;
     for (const std::string& name : MainForm->FileHistory) history += " " + ProbeUi::Utf8Quoted(name);
     std::cout << "window caption=" << ProbeUi::Utf8Quoted(MainForm->windowTitle().toStdString()) << " history" << history

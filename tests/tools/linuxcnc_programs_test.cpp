@@ -606,6 +606,36 @@ TEST(LinuxCncNcText, SavedProgramMovesAsTheOneOpened) {
   EXPECT_EQ(Differences(after, before, 1e-9), "");
 }
 
+// machine/nc_utf16: a program Notepad saved as "Unicode" (UTF-16LE with its
+// mark), opened in the NC editor and saved: rs274 mills the rectangle at
+// Z-1 that its lines say, where it found no move in the bytes read as CP932.
+TEST(LinuxCncNcText, Utf16ProgramSavedMillsItsRectangle) {
+  JV_REQUIRE_INPUT(std::filesystem::exists(kRs274), "LinuxCNC's rs274");
+  const char* data = std::getenv("JORVAK_TESTDATA");
+  const std::filesystem::path opened =
+      data ? std::filesystem::path(data).parent_path() / "cases/machine/nc_utf16/utf16le_bom.nc" : "";
+  JV_REQUIRE_INPUT(std::filesystem::exists(opened), "shared/cases/machine/nc_utf16 beside the test data");
+  TempFolder temp("jv_linuxcnc_utf16");
+  temp.Write("s.probe", "file " + opened.string() + "\naction NcOpenButton\nfile " + temp.File("out.nc") +
+                            "\naction NcSaveAsButton\n");
+  const probe_test::ProbeOutput r = probe_test::Probe(Shell(temp.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> saved = Lines(ReadBytes(temp / "out.nc"));
+  ASSERT_EQ(saved.size(), 13u);
+  std::string failure;
+  const std::vector<Move> moves = Rs274Moves(saved, temp / "rs274", failure);
+  ASSERT_EQ(failure, "");
+  ASSERT_EQ(moves.size(), 8u) << "two rapids, the plunge, four sides and the retract";
+  const double corners[4][2] = {{50, 0}, {50, 30}, {0, 30}, {0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    const Move& side = moves[3 + k];
+    EXPECT_EQ(side.kind, nc_trace::kFeed);
+    EXPECT_NEAR(side.x, corners[k][0], 1e-9);
+    EXPECT_NEAR(side.y, corners[k][1], 1e-9);
+    EXPECT_NEAR(side.z, -1, 1e-9);
+  }
+}
+
 // Lines typed into the header and the tool header lists with characters
 // CP932 lacks: the program machining end makes holds them with "?", and
 // rs274 drills the hole it names, at every number of decimals.

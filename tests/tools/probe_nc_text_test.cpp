@@ -1,11 +1,13 @@
 // NC text that holds characters CP932 lacks, through the real windows: a
-// program opened from a file another tool wrote in UTF-8, lines typed into
-// the NC editor and into the CAM page's text lists, a list line read from
-// the settings file. Every line keeps its words in what is saved (the NC
-// file, the program machining end makes, the settings file): what CP932
-// cannot hold is "?", and each action that made "?" says how many, once.
-// And machining end makes an untitled program: Save does not put it over
-// the file opened before.
+// program opened from a file another tool wrote in UTF-8 or UTF-16, lines
+// typed into the NC editor, into the CAM page's text lists and into the
+// insert-text box, a list line read from the settings file. Every line
+// keeps its words in what is saved (the NC file, the program machining end
+// makes, the settings file): what CP932 cannot hold is "?", and each action
+// that made "?" says how many, once: a file read in a box, a key typed in
+// the status bar. And machining end makes an untitled program: Save does
+// not put it over the file opened before; New and Open ask about the
+// program the editor holds by its name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +17,9 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
+#include "probe_import_samples.h"
 #include "probe_runner.h"
+#include "required_inputs.h"
 #include "temp_folder.h"
 
 namespace {
@@ -38,6 +42,15 @@ const std::string kUtf8Program =
 const std::string kCp932Program =
     "%\r\nO0001 (SAMPLE)\r\n(TOOL: ?10 ENDMILL)\r\nG90 G54 G00 X0. Y0.\r\nG00 Z5.\r\nG01 Z-1. F100\r\n"
     "G01 X50. Y0. F200 (?10 ? ROUGH)\r\nG01 X50. Y30.\r\nG01 X0. Y30.\r\nG01 X0. Y0.\r\nG00 Z50.\r\nM30\r\n%\r\n";
+
+// machine/nc_utf16/utf16le_bom.nc as saved: the words of every line kept,
+// one "?" for each character CP932 lacks (less-or-equal and euro; Ø, en
+// dash, é; an emoji, a zero-width joiner, Arabic, Hebrew and Korean), the
+// tab kept; the wave dash and the minus sign are CP932's ～ and －.
+const std::string kUtf16Saved =
+    "%\r\nO0001 (TEST ? ? " + Cp932("材料") + ")\r\n(TOOL: ?10 ? ENDMILL)\r\nG90 G54 G00 X0. Y0.\r\nG00 Z5.\r\n"
+    "G01 Z-1. F100\r\nG01 X50. Y0. F200 (?10 ? ROUGH ? ?)\r\nG01 X50. Y30. (? a?b ???? ????? ???" ")\r\n"
+    "G01 X0. Y30.\t(TAB)\r\nG01 X0. Y0. (" + Cp932("φ① ～ － 荒") + ")\r\nG00 Z50.\r\nM30\r\n%\r\n";
 
 // Drilling values; the lists as the settings file keeps them follow.
 const std::string kCamValues =
@@ -66,6 +79,8 @@ struct NcTextRow {
   std::vector<int> told;  // the counts of the "made ?" messages, in order
   int questions = 0;      // other messages: the questions of the actions
   int asked = 0;          // of them, whether to replace a file
+  std::vector<int> noted = {};  // the counts of the "made ?" notes in the status bar
+  const char* sharedCase = nullptr;  // a file of the shared cases, written before as in.nc
 };
 
 void PrintTo(const NcTextRow& row, std::ostream* os) { *os << row.name; }
@@ -82,11 +97,15 @@ std::vector<size_t> PlacesOfText(const std::string& log, const std::string& text
   return at;
 }
 
-// The count at the end of each message that says characters were made "?".
-std::vector<int> ToldCounts(const std::string& log) {
+// The count at the end of each text that says characters were made "?",
+// where `before` comes just before it: a box names the file on the line
+// before, a note in the status bar starts with it.
+std::vector<int> ToldCounts(const std::string& log, const std::string& before) {
   const std::string said = JapaneseText(0xB30B);
   std::vector<int> counts;
-  for (size_t at : PlacesOfText(log, said)) counts.push_back(std::atoi(log.c_str() + at + said.size()));
+  for (size_t at : PlacesOfText(log, said))
+    if (at >= before.size() && log.compare(at - before.size(), before.size(), before) == 0)
+      counts.push_back(std::atoi(log.c_str() + at + said.size()));
   return counts;
 }
 
@@ -98,6 +117,11 @@ TEST_P(NcText, EveryLineKeepsItsWordsAndTheReplacementsAreTold) {
   fs::create_directories(temp / "home" / "NC");
   fs::copy(fs::path(JORVAK_SOURCE_DIR) / "Lang", temp / "home" / "Lang", fs::copy_options::recursive);
   for (const auto& [name, bytes] : row.before) temp.Write(name, bytes);
+  if (row.sharedCase) {
+    const fs::path file = probe_import::SharedCase(row.sharedCase);
+    JV_REQUIRE_INPUT(!file.empty(), std::string("shared/cases/") + row.sharedCase + " beside the test data (JORVAK_TESTDATA)");
+    fs::copy_file(file, temp / "in.nc");
+  }
   temp.Write("s.probe", Replaced(row.script, temp.Path().string()));
   // The settings file is written when the program ends, after the script.
   const ProbeOutput r = Probe("--log --home " + Shell((temp / "home").string() + "/") + " " + Shell(temp.File("s.probe")));
@@ -105,7 +129,8 @@ TEST_P(NcText, EveryLineKeepsItsWordsAndTheReplacementsAreTold) {
   for (const auto& [name, bytes] : row.files) EXPECT_EQ(temp.Read(name), bytes) << name << "\n" << r.out;
   for (const auto& [name, text] : row.holds)
     EXPECT_NE(temp.Read(name).find(text), std::string::npos) << name << " lacks\n" << text << "\n" << temp.Read(name);
-  EXPECT_EQ(ToldCounts(r.out), row.told) << r.out;
+  EXPECT_EQ(ToldCounts(r.out, "\n"), row.told) << r.out;
+  EXPECT_EQ(ToldCounts(r.out, "note text=\""), row.noted) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "message ").size(), row.told.size() + row.questions) << r.out;
   EXPECT_EQ(PlacesOfText(r.out, JapaneseText(0x0304)).size(), static_cast<size_t>(row.asked)) << r.out;
 }
@@ -123,13 +148,39 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"out.nc", kCp932Program}, {"in.nc", kUtf8Program}},
                   {},
                   {3}},
-        // cam/nc_text/typed_save.probe
+        // cam/nc_text/typed_save.probe: what is typed is told in the
+        // status bar, not in a box that would take the next keys
         NcTextRow{"typed_saved_as",
                   {},
                   "edit G01X50.Y0.F200 (\xC3\x98" "10 ENDMILL)\nfile OUT/out.nc\naction NcSaveAsButton\n",
                   {{"out.nc", "G01X50.Y0.F200 (?10 ENDMILL)\r\n"}},
                   {},
+                  {},
+                  0,
+                  0,
                   {1}},
+        // typed into the editor with the caret in it: each key told alone
+        NcTextRow{"typed_into_the_editor_field",
+                  {},
+                  "field SynEdit G01 X50. (\xC3\x98" "10 \xE2\x80\x93 ROUGH)\nfile OUT/out.nc\naction NcSaveAsButton\n",
+                  {{"out.nc", "G01 X50. (?10 ? ROUGH)\r\n"}},
+                  {},
+                  {},
+                  0,
+                  0,
+                  {1, 1}},
+        // machine/nc_utf16: Notepad's "Unicode" is read as UTF-16, its 13
+        // lines as they are, "?" for what CP932 lacks
+        NcTextRow{"opened_utf16_saved_as",
+                  {},
+                  "file OUT/in.nc\naction NcOpenButton\nfile OUT/out.nc\naction NcSaveAsButton\n",
+                  {{"out.nc", kUtf16Saved}},
+                  {},
+                  {22},
+                  0,
+                  0,
+                  {},
+                  "machine/nc_utf16/utf16le_bom.nc"},
         // block numbers keep every line
         NcTextRow{"opened_utf8_numbered",
                   {{"in.nc", "%\r\n(\xC3\x98" "10)\r\nG01 X50. (\xE2\x80\x93)\r\n%\r\n"}},
@@ -155,8 +206,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"out.nc", kHeaderKept + "\r\n\r\n" + DrillStage("M01 (?)") + "M30\r\n%\r\n"}},
                   {{"home/Jorvak.ini", "Header_Count=1\r\nHeader_0=" + kHeaderKept + "\r\n"},
                    {"home/Jorvak.ini", "ToolHeader_Count=1\r\nToolHeader_0=M01 (?)\r\n"}},
-                  {1, 1, 1},
-                  1},
+                  {},
+                  1,
+                  0,
+                  {1, 1, 1}},
+        // the insert-text box's lines become a stage of their own
+        NcTextRow{"insert_text_typed_then_machining_end",
+                  {{"home/Jorvak.ini", kIni}},
+                  "fill CodeEdit M00 (\xC3\x98" "6 \xE2\x80\x93)\naction InsCodeButton\nanswer ok\naction MillStopButton\n"
+                  "file OUT/out.nc\naction NcSaveAsButton\n",
+                  {{"out.nc", "%\r\n\r\nM00 (?6 ?)\r\nM30\r\n%\r\n"}},
+                  {},
+                  {},
+                  1,
+                  0,
+                  {1, 1}},
         // cam/header_line: a byte CP932 does not decode in the settings file
         NcTextRow{"settings_line_with_a_stray_byte",
                   {{"home/Jorvak.ini",
@@ -186,6 +250,58 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   2,
                   1}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// New and Open over a program the editor holds unsaved ask about it by its
+// name (not with the drawing's question); the status bar of the VIEW page
+// then names the program the editor holds.
+struct QuestionRow {
+  const char* name;
+  std::string script;  // OUT stands for the test's folder, which holds a.nc
+  std::string asked;   // the program the question names; empty: no question
+  std::string nc;      // the dump's line of the NC program after it
+};
+
+void PrintTo(const QuestionRow& row, std::ostream* os) { *os << row.name; }
+
+class NcProgramQuestion : public testing::TestWithParam<QuestionRow> {};
+
+TEST_P(NcProgramQuestion, NamesTheProgramAndTheStatusBarFollows) {
+  const QuestionRow& row = GetParam();
+  TempFolder temp("jv_probe_nc_question");
+  temp.Write("a.nc", "%\r\nG91\r\n%\r\n");
+  temp.Write("s.probe", Replaced(row.script, temp.Path().string()));
+  const ProbeOutput r = Probe("--log --dump " + Shell(temp.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  ASSERT_EQ(messages.size(), row.asked.empty() ? 0u : 1u) << r.out;
+  if (!row.asked.empty()) {
+    const std::string question =
+        "text=\"" + Replaced(row.asked, temp.Path().string()) + "\n" + JapaneseText(0x0305) + "\" buttons=yes,no";
+    EXPECT_NE(r.out.find(question), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(r.out.find(JapaneseText(0x0301)), std::string::npos) << "the drawing's question\n" << r.out;
+  const std::vector<std::string> nc = LinesStartingWith(r.out, "nc ");
+  ASSERT_EQ(nc.size(), 1u) << r.out;
+  EXPECT_EQ(nc[0], Replaced(row.nc, temp.Path().string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, NcProgramQuestion,
+    testing::Values(
+        QuestionRow{"new_over_a_typed_program_kept", "edit G90\nanswer no\naction NcNewButton\n", "noname.nc",
+                    "nc name=\"noname.nc\" status=\"\" modified=1"},
+        QuestionRow{"new_over_an_opened_program_changed",
+                    "file OUT/a.nc\naction NcOpenButton\nedit G90\nanswer yes\naction NcNewButton\n", "OUT/a.nc",
+                    "nc name=\"noname.nc\" status=\"noname.nc\" modified=0"},
+        // nothing to lose: no question, and the opened file's name goes
+        QuestionRow{"new_after_open", "file OUT/a.nc\naction NcOpenButton\naction NcNewButton\n", "",
+                    "nc name=\"noname.nc\" status=\"noname.nc\" modified=0"},
+        QuestionRow{"open_over_an_opened_program_changed_kept",
+                    "file OUT/a.nc\naction NcOpenButton\nedit G90\nanswer no\naction NcOpenButton\n", "OUT/a.nc",
+                    "nc name=\"OUT/a.nc\" status=\"OUT/a.nc\" modified=1"},
+        QuestionRow{"open_over_a_typed_program", "edit G90\nanswer yes\nfile OUT/a.nc\naction NcOpenButton\n",
+                    "noname.nc", "nc name=\"OUT/a.nc\" status=\"OUT/a.nc\" modified=0"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

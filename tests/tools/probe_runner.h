@@ -14,6 +14,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "probe_shared_start.h"
+#include "shell_word.h"
 #include "temp_folder.h"
 
 namespace probe_test {
@@ -22,12 +23,6 @@ struct ProbeOutput {
   int status = -1;
   std::string out;
 };
-
-inline std::string Shell(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 // `before` goes in front of the probe, as a `timeout` that only a hang reaches.
 // A row that needs no process of its own runs from the test program's warm

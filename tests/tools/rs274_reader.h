@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "probe_runner.h"
+#include "shell_word.h"
 #include "tests/cam/ncview/nc_trace.h"
 
 namespace rs274_reader {

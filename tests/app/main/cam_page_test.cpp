@@ -676,7 +676,8 @@ TEST_F(CamPageTest, MachiningEndAsksBeforeReplacingAnUnsavedProgram) {
 }
 
 // The program's lines reach the file, the NC view and the block numbers as
-// CP932: what CP932 lacks, wherever it comes from, is "?" and told once.
+// CP932: what CP932 lacks, wherever it comes from, is "?" and told once: a
+// file read in a box, what comes into the editor in the status bar.
 TEST_F(CamPageTest, EditorLinesHoldNothingCp932Lacks) {
   WriteFile("NC/u.nc", "%\r\nG01 X5. (\xC3\x98" "10)\r\n%\r\n");
   ui_.fileNames.push_back((folder_ / "NC/u.nc").string());
@@ -686,8 +687,8 @@ TEST_F(CamPageTest, EditorLinesHoldNothingCp932Lacks) {
   EXPECT_EQ(ui_.messages[0].text, (folder_ / "NC/u.nc").string() + "\nT0B30B 1");
 
   main_->SynEdit->appendPlainText(QString::fromUtf8("G01 Y5. (\xE2\x80\x93)"));
-  ASSERT_EQ(ui_.messages.size(), 2u);
-  EXPECT_EQ(ui_.messages[1].text, "T0B30B 1");
+  EXPECT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.notes, std::vector<std::string>{"T0B30B 1"});
   ui_.answers.push_back(jv::MessageResult::Ok);
   main_->SeqnNoButtonClick();
   EXPECT_EQ(EditorLines(), (QStringList{"%", "N000G01 X5. (?10)", "%", "N001G01 Y5. (?)"}));
@@ -959,13 +960,14 @@ TEST_F(CamPageTest, NewThenSaveWritesNonameInTheNcFolderWithCrlf) {
   EXPECT_FALSE(std::filesystem::exists(expected + ".tmp~"));
 }
 
+// The question names the NC program: the drawing's may be about another file.
 TEST_F(CamPageTest, NewOverAModifiedEditorAnsweredNoKeepsIt) {
   Type("keep");
   ui_.answers.push_back(jv::MessageResult::No);
   main_->NcNewButtonClick();
   EXPECT_EQ(main_->SynEdit->toPlainText(), QStringLiteral("keep"));
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text, "T0301");
+  EXPECT_EQ(ui_.messages[0].text, "noname.nc\nT0305");
 }
 
 TEST_F(CamPageTest, OpenOverAModifiedEditorAsksFirst) {
@@ -976,6 +978,8 @@ TEST_F(CamPageTest, OpenOverAModifiedEditorAsksFirst) {
   main_->NcOpenButtonClick();
   EXPECT_EQ(main_->SynEdit->toPlainText(), QStringLiteral("unsaved"));
   EXPECT_TRUE(ui_.fileRequests.empty()) << "No asks for no file";
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "noname.nc\nT0305");
 
   ui_.answers.push_back(jv::MessageResult::Yes);
   main_->NcOpenButtonClick();

@@ -1,9 +1,11 @@
 // The insert-text dialog: its caption, the lines it hands over, its modal
-// results, and text that the NC program cannot hold.
+// results, and text typed that the NC program cannot hold.
 #include "cam/ncview/insert_nc_form.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -17,7 +19,7 @@ class InsertNcFormTest : public testing::Test {
  protected:
   void SetUp() override {
     TestApplication();
-    jv::ProgramTexts().SetLines({"(B12F)x", "(B130)NC text"});
+    jv::ProgramTexts().SetLines({"(B12F)x", "(B130)NC text", "(B30B)made ? "});
   }
   void TearDown() override { jv::ProgramTexts().SetLines({}); }
   jv::RecordingUiServices ui_;
@@ -66,16 +68,24 @@ TEST_F(InsertNcFormTest, ShowModalGivesTheButtonsResults) {
   }
 }
 
-TEST_F(InsertNcFormTest, OkRefusesTextTheProgramCannotHold) {
+// Typed text the program cannot hold becomes "?" key by key, the status
+// bar says so, and OK takes the lines.
+TEST_F(InsertNcFormTest, TextTheProgramCannotHoldBecomesAQuestionMarkAsTyped) {
   TInsertNcForm form;
-  form.CodeEdit->setPlainText(QString::fromUtf8("G01 \xF0\x9F\x98\x80"));  // an emoji
-  bool finished = false;
-  QObject::connect(&form, &QDialog::finished, [&] { finished = true; });
   form.show();
+  for (const QString& key : {QStringLiteral("G"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral(" "),
+                            QString::fromUtf8("\xF0\x9F\x98\x80")}) {  // an emoji
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+    QApplication::sendEvent(form.CodeEdit, &press);
+  }
+  EXPECT_EQ(form.CodeEdit->toPlainText(), QStringLiteral("G01 ?"));
+  EXPECT_EQ(ui_.notes, std::vector<std::string>{"made ? 1"});
+  EXPECT_TRUE(ui_.messages.empty());
+  bool accepted = false;
+  QObject::connect(&form, &QDialog::accepted, [&] { accepted = true; });
   form.Button2->click();
-  EXPECT_EQ(ui_.beeps, 1);
-  EXPECT_FALSE(finished) << "the dialog stays open for correction";
-  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(form.CodeLines(), std::vector<std::string>{"G01 ?"});
 }
 
 }  // namespace

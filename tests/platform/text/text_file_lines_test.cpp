@@ -1,11 +1,12 @@
 // The lines of an NC program file as the editor reads them: CP932 as it
-// stands, UTF-8 from other tools, and bytes of neither; no line or word is
-// lost, and what CP932 cannot hold is counted.
+// stands, UTF-8 and UTF-16 from other tools, and bytes of neither; no line
+// or word is lost, and what CP932 cannot hold is counted.
 #include "platform/text/text_file_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -18,6 +19,17 @@ struct FileCase {
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+// The text in UTF-16 with its byte-order mark, as Notepad's "Unicode" saves.
+std::string Utf16(std::u16string_view text, bool bigEndian = false) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
 
 const FileCase kFiles[] = {
     // 材料 and ｱﾙﾐ in CP932: as before, byte for byte
@@ -41,6 +53,15 @@ const FileCase kFiles[] = {
     {"line_ends_of_every_kind", "A\rB\nC\r\nD", {"A", "B", "C", "D"}, 0},
     {"empty_lines_stay", "%\r\n\r\n\r\nM30\r\n", {"%", "", "", "M30"}, 0},
     {"empty_file", "", {}, 0},
+    // ASCII in UTF-16 is ASCII and NUL bytes, which CP932 decodes too: the
+    // mark, not the bytes, says how to read it
+    {"utf16le_marked", Utf16(u"%\r\nG01 X5. (\u00D8" u"10)\r\n%\r\n"), {"%", "G01 X5. (?10)", "%"}, 1},
+    {"utf16be_marked", Utf16(u"(\u6750\u6599)\nM30", true), {"(\x8D\xDE\x97\xBF)", "M30"}, 0},
+    {"utf16_pair_is_one_character", Utf16(u"(\U0001F600)\r\n"), {"(?)"}, 1},
+    {"utf16_lone_surrogate", Utf16(u"A\xD800" u"B"), {"A?B"}, 1},
+    // a copy cut inside its last character
+    {"utf16_odd_last_byte", Utf16(u"G90\r\nM30").append("\x25"), {"G90", "M30?"}, 1},
+    {"utf16_mark_alone", Utf16(u""), {}, 0},
 };
 
 class TextFileLines : public testing::TestWithParam<FileCase> {};
