@@ -1,6 +1,7 @@
 // The line-cut command: parameters, then a line or arc of a chain; the
 // tool centre follows the chain, open or closed, without offset, as one
-// stage per chain, and the command asks for the next one.
+// stage per chain, and the command asks for the next one. An open chain is
+// cut whole, in the direction that keeps the pick on its left.
 #include <string>
 
 #include "platform/text/language_texts.h"
@@ -37,7 +38,9 @@ void TDrawForm::LineCutCommand(int event) {
       if (jv::ParametersConfirmed(event)) askElement();
       return;
     case 3:
-      jv::ChainPickedPath(*this, event, 4);
+      // Followed from the pick on only, an open chain picked past its
+      // first element left the elements before it uncut without a word.
+      jv::ChainPickedPath(*this, event, 4, true);
       return;
     case 4:
       if (!jv::ContourChoiceEnded(*this, event)) return;

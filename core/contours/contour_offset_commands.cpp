@@ -41,6 +41,10 @@ bool PickContourStep(ContourCommandContext& c, int event, int prompt) {
     c.host.Beep();
     return true;
   }
+  // The whole open chain is copied, as the open-contour milling offsets
+  // it: followed from the pick on only, the copy of a chain picked past its
+  // first element stopped short of the chain.
+  c.chain.WholeChain = true;
   c.host.SetInputState(0, 0);
   c.chainState = kChaining;
   c.pickedElement = -1;

@@ -10,8 +10,9 @@ namespace jv {
 constexpr bool DxfPaperSpace(int group67) { return group67 != 0; }
 
 // A read takes the model. A drawing whose model gives nothing is taken
-// from its paper space instead, when that gives something; the entities of
-// the space not taken are then neither drawn nor named.
+// from its paper space instead, when that gives something (the sheet of
+// one layout). The entities of the layouts not taken are named as left out,
+// whichever space was taken.
 constexpr bool TakesPaperSpace(bool modelGaveAny, bool paperGivesAny) { return !modelGaveAny && paperGivesAny; }
 
 }  // namespace jv

@@ -7,6 +7,7 @@
 #include <set>
 #include <numbers>
 
+#include "core/files/dxf_caret_codes.h"
 #include "core/files/file_io.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/note_text_metrics.h"
@@ -25,21 +26,7 @@ int ColorToAci(int colourIndex) {
 }
 
 std::string DxfTextValue(std::string_view cp932Text) {
-  // A caret and the character after it are a control character to DXF
-  // readers; caret and space is a caret. Trail bytes are left alone.
-  std::string out;
-  out.reserve(cp932Text.size());
-  for (std::size_t i = 0; i < cp932Text.size(); ++i) {
-    const char c = cp932Text[i];
-    if (IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < cp932Text.size()) {
-      out += c;
-      out += cp932Text[++i];
-      continue;
-    }
-    out += c;
-    if (c == '^') out += ' ';
-  }
-  return out;
+  return DxfCaretEncoded(cp932Text, [](unsigned char b) { return IsCp932LeadByte(b); });
 }
 
 std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers) {
@@ -61,7 +48,10 @@ std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers) {
         name += c;
         name += given[++i];
       } else {
-        name += std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos ? '_' : c;
+        // A control character would end the line the name stands on.
+        const bool forbidden = static_cast<unsigned char>(c) < 0x20 ||
+                               std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos;
+        name += forbidden ? '_' : c;
       }
     }
     std::string unique = name;

@@ -52,12 +52,14 @@ struct DxfOptions {
 // The DXF colour number of a colour index: the nearest to the colour the
 // window draws, a different one for each index.
 int ColorToAci(int colourIndex);
-// A text as a DXF value: a caret followed by a space, so that readers show
-// the caret rather than take it for a control character.
+// A text as a DXF value: a control character (a line feed, a tab) as a
+// caret and the character 64 above it, a caret as caret-space, so that
+// the value stays on its line and reads back as it was.
 std::string DxfTextValue(std::string_view cp932Text);
 // The DXF names of a page's layers, in layer order: the characters DXF
 // forbids in names become "_", an empty name "0", and a name that another
-// layer (or "NULL") already has gets "_2", "_3"... appended.
+// layer (or "NULL") already has gets "_2", "_3"... appended. Control
+// characters count among the forbidden.
 std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers);
 // The DXF line-type name of a line type code.
 std::string DxfLineTypeName(int lineType);

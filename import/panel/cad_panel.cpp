@@ -73,6 +73,7 @@ bool TCADPanel::ReadJWW(const std::string& fileName, std::string& error) {
   const int before = RecordLength();
   JwwImported imported;
   if (drawing.JWWHd.Version != 0) imported = ImportJww(*this, drawing);
+  ReplacedCharacters += drawing.ReplacedCharacters;
   const bool damaged = result == JwwResult::Damaged || !LeftOut.empty();
   LeftOut.clear();  // said with the damage
   if (!damaged && !imported.copiesCut) return true;

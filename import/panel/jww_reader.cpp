@@ -57,7 +57,19 @@ class JwwBytes {
     if (n == 0xFFFF) n = u32();
     return bytes(n);
   }
-  std::string utf16() {
+  // A record's text as a drawing keeps it: a sequence CP932 does not
+  // decode, and a character of a UTF-16 text that CP932 lacks, becomes "?"
+  // and is counted in `replaced`.
+  std::string text() {
+    size_t n = u8();
+    if (n < 255) return jv::Cp932Repaired(bytes(n), replaced);
+    n = u16();
+    if (n == 0xFFFE) return utf16(&replaced);
+    if (n == 0xFFFF) n = u32();
+    return jv::Cp932Repaired(bytes(n), replaced);
+  }
+  size_t replaced = 0;
+  std::string utf16(size_t* counted = nullptr) {
     size_t n = u8();
     if (n == 255) {
       n = u16();
@@ -68,7 +80,8 @@ class JwwBytes {
       return {};
     }
     const uint8_t* p = take(2 * n);
-    return p ? jv::Cp932FromUtf16LeReplacing(p, n) : std::string();
+    size_t uncounted = 0;
+    return p ? jv::Cp932FromUtf16LeReplacing(p, n, counted ? *counted : uncounted) : std::string();
   }
 
   template <class T, size_t N>
@@ -248,7 +261,7 @@ struct RecordReader {
     m.Spacing = r.f64();
     m.Angle = r.f64();
     m.FontName = r.str();
-    m.Text = r.str();
+    m.Text = r.text();
   }
   void fields(CDataSolid& s) {
     head(s);
@@ -480,7 +493,9 @@ JwwResult JwwReadBytes(std::span<const uint8_t> bytes, TJwwDrawing& drawing) {
   JwwBytes r(bytes);
   const JwwResult header = ReadHeader(r, drawing.JWWHd);
   if (header != JwwResult::Read) return header;
-  return ReadRecords(r, drawing);
+  const JwwResult records = ReadRecords(r, drawing);
+  drawing.ReplacedCharacters = r.replaced;
+  return records;
 }
 
 JwwResult jwwCheck(const std::string& fileName, TJwwDrawing& drawing) {

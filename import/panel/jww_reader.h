@@ -187,6 +187,9 @@ struct TJwwDrawing {
   std::vector<CDataBlock> JWWBlock;
   std::vector<CDataSunpou> JWWSunpou;
   TJWWBlockList JWWBlockList;
+  // Characters of the texts made "?": bytes CP932 does not decode, and
+  // what a UTF-16 text holds that CP932 lacks.
+  size_t ReplacedCharacters = 0;
 };
 
 enum class JwwResult {

@@ -42,3 +42,15 @@ std::string DxfUnreadKindName(std::string_view name) {
 int DxfFlagsValue(std::string_view value) { return IntOf(value).value_or(0); }
 
 bool DxfSaysPaperSpace(std::string_view value) { return jv::DxfPaperSpace(DxfFlagsValue(value)); }
+
+bool DxfLayoutBlockName(std::string_view blockName) {
+  constexpr std::string_view kSheet = "*PAPER_SPACE";
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return std::search(blockName.begin(), blockName.end(), kSheet.begin(), kSheet.end(),
+                     [&](char a, char b) { return upper(a) == b; }) != blockName.end();
+}
+
+bool DxfLayoutEntity(std::string_view name) {
+  name = DxfTrimmed(name);
+  return name != "ATTRIB" && !DxfRecordDrawsNothing(name, false, 0);
+}

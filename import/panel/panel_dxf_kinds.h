@@ -22,3 +22,11 @@ int DxfFlagsValue(std::string_view value);
 
 // A group 67 value that puts its entity on a paper sheet, not in the model.
 bool DxfSaysPaperSpace(std::string_view value);
+
+// A block that holds the sheet of a layout (its name holds "*Paper_Space",
+// in any case): the sheets of the layouts but the active one, whose
+// entities stand in ENTITIES.
+bool DxfLayoutBlockName(std::string_view blockName);
+// A record of such a block that a user would miss: one that draws, and
+// not part of another (an insert's attribute, a polyline's vertex).
+bool DxfLayoutEntity(std::string_view name);

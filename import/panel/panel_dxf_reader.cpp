@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/files/dxf_caret_codes.h"
 #include "core/files/dxf_export_marks.h"
 #include "core/files/dxf_spaces.h"
 #include "core/files/imported_layer_names.h"
@@ -131,6 +132,8 @@ class PanelDxfReader {
 
  public:
   int32_t FirstNulLine() const { return src_.firstNulLine; }
+  // The entities of the sheets of layouts kept as blocks, read so far.
+  size_t LayoutEntities() const { return layoutEntities_; }
 
  private:
   // The value of a group 0 read by a section or the section dispatch.
@@ -202,11 +205,17 @@ class PanelDxfReader {
     return jv::ImportedNameAsCp932(name, codePage_, utf8_, replaced);
   }
   // A text of the file (TEXT, ATTRIB) in the program's CP932, from the
-  // file's code page and its "\U+xxxx" codes as File > Open reads it; what
-  // CP932 lacks becomes "?" and is counted.
+  // file's code page, its caret codes and its "\U+xxxx" codes as File >
+  // Open reads it; what CP932 lacks becomes "?" and is counted.
   std::string NextFileText() {
     NextLine();
-    return jv::Cp932OfDxfText(src_.current, codePage_, utf8_, panel_.ReplacedCharacters);
+    if (src_.current.find('^') == std::string::npos)
+      return jv::Cp932OfDxfText(src_.current, codePage_, utf8_, panel_.ReplacedCharacters);
+    const int codePage = codePage_;
+    const bool utf8 = utf8_;
+    const std::string value = jv::DxfCaretDecoded(
+        src_.current, [&](unsigned char b) { return !utf8 && jv::IsCodePageLeadByte(codePage, b); });
+    return jv::Cp932OfDxfText(value, codePage_, utf8_, panel_.ReplacedCharacters);
   }
   // The current line as a code, as the section loops convert it (untrimmed).
   int LineCode() const { return DxfToInt(src_.current); }
@@ -233,6 +242,15 @@ class PanelDxfReader {
 
   // ---- sections ----------------------------------------------------------------
   void HeaderSection() {
+    HeaderVariables();
+    // A code page the program cannot read leaves the texts to the
+    // system's, and is named; from AC1021 on the texts are UTF-8 whatever
+    // it says.
+    const std::optional<int> readable = jv::ReadableCodePageOfName(codePageName_);
+    codePage_ = readable.value_or(0);
+    if (!utf8_ && !readable) panel_.UnreadCodePage = codePageName_;
+  }
+  void HeaderVariables() {
     NextLine();
     while (!AtEnd()) {
       const int code = LineCode();
@@ -254,7 +272,7 @@ class PanelDxfReader {
         if (src_.current == "$DWGCODEPAGE") {
           NextLine();
           NextLine();
-          codePage_ = jv::CodePageOfName(DxfTrimmed(src_.current));
+          codePageName_ = DxfTrimmed(src_.current);
           NextLine();
           continue;
         }
@@ -346,6 +364,7 @@ class PanelDxfReader {
       // The attributes after an insert, up to its SEQEND, are its own.
       if (const std::string_view kind = name; kind != "ATTRIB") afterInsert_ = kind == "INSERT";
       if (!(blocks ? BlockEntity(name) : Entity(name))) Unread(name, blocks);
+      if (blocks && DxfLayoutBlockName(blockName_) && DxfLayoutEntity(name)) ++layoutEntities_;
       // Left out for its damage, named once as the file names it, in the
       // space the read takes. A block keeps its entities, placed from 0
       // where its base point was damaged.
@@ -1298,6 +1317,7 @@ class PanelDxfReader {
   DxfLineSource src_;
   bool utf8_ = false;
   int codePage_ = 0;  // of $DWGCODEPAGE; 0 the system's (932)
+  std::string codePageName_;  // as $DWGCODEPAGE gives it
   jv::DxfExportKind kind_;
   bool ownExport_;
   // By the drawing's name, which keeps apart what the file keeps apart.
@@ -1319,6 +1339,7 @@ class PanelDxfReader {
   bool paper_ = false;         // the ENTITIES entity being read lies in the paper space (67)
   bool takesPaper_ = false;    // the read takes the paper space, the model holding nothing
   bool afterInsert_ = false;  // the ATTRIBs read now are those of the last insert
+  size_t layoutEntities_ = 0;  // see LayoutEntities
   bool insertPaper_ = false;  // that insert lies in the paper space
 
   // The entity variables: an entity that omits a group keeps what the
@@ -1354,11 +1375,14 @@ jv::DxfExportKind ExportKindOf(std::istream& in) {
 
 namespace {
 
-std::string ReadSpace(TPanelStore& panel, std::istream& in, jv::DxfExportKind kind, bool paper) {
+// One read of the file, taking the model or the paper space; `layouts`
+// gets the entities of the layouts kept as blocks, which no read takes.
+std::string ReadSpace(TPanelStore& panel, std::istream& in, jv::DxfExportKind kind, bool paper, size_t& layouts) {
   PanelDxfReader reader(panel, in, kind, paper);
   const char* stop = nullptr;
   try {
     reader.Run();
+    layouts = reader.LayoutEntities();
     // NUL bytes were read past as values: what they overwrote is lost, so
     // the read that went on is named damaged at the first of them.
     if (reader.FirstNulLine() == 0) return {};
@@ -1368,6 +1392,7 @@ std::string ReadSpace(TPanelStore& panel, std::istream& in, jv::DxfExportKind ki
   } catch (const std::exception&) {
     stop = kDxfSyntaxError.reason;
   }
+  layouts = reader.LayoutEntities();
   return std::string(stop) + std::to_string(reader.Line());
 }
 
@@ -1382,12 +1407,16 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   const size_t replaced = panel.ReplacedCharacters, numbered = panel.NumberedLayers,
                paperLeftOut = panel.PaperSpaceLeftOut;
   const int32_t before = panel.RecordLength();
-  std::string result = ReadSpace(panel, in, kind, false);
+  size_t layouts = 0;
+  std::string result = ReadSpace(panel, in, kind, false, layouts);
   // A drawing kept wholly in the paper space comes from there, as opening
   // it takes the space that holds something: read again for it, once.
+  // Whichever space is taken, the layouts kept as blocks are named.
   if (!jv::TakesPaperSpace(panel.RecordLength() != before, panel.PaperSpaceLeftOut != paperLeftOut) ||
-      start == std::istream::pos_type(-1))
+      start == std::istream::pos_type(-1)) {
+    panel.PaperSpaceLeftOut += layouts;
     return result;
+  }
   panel.LeftOut = leftOut;
   panel.Refused = refused;
   panel.DamagedValues = damaged;
@@ -1397,7 +1426,9 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   in.clear();
   in.seekg(start);
   if (!in) return result;
-  return ReadSpace(panel, in, kind, true);
+  result = ReadSpace(panel, in, kind, true, layouts);
+  panel.PaperSpaceLeftOut += layouts;
+  return result;
 }
 
 std::string ReadPanelDxfFile(TPanelStore& panel, const std::string& fileName) {

@@ -21,7 +21,8 @@
 // Open does: the entities of ENTITIES that group 67 puts on a paper sheet
 // (wherever it stands among their groups) are left out and counted in the
 // panel's PaperSpaceLeftOut; a file whose model gives nothing is read
-// again for its paper space. Texts and ellipses leave the plane of their
+// again for its paper space. The sheets of the other layouts, kept as
+// blocks, are counted there too, whichever space is taken. Texts and ellipses leave the plane of their
 // extrusion as circles and inserts do, and texts decode their "\U+xxxx"
 // codes as File > Open does. NaN, an infinity or a number past the
 // doubles where a number belongs is damage besides (the panel's

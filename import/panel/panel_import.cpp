@@ -197,6 +197,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   if (damaged) *damaged = nonFinite > 0;
   if (imported) {
     jv::ShowShortened(fileName, transfer.shortenedNames);
+    jv::ShowUnreadCodePage(fileName, panel.UnreadCodePage);
     jv::ShowReplacedCharacters(fileName, panel.ReplacedCharacters);
     jv::ShowNumberedLayers(fileName, panel.NumberedLayers);
   }

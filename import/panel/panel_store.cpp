@@ -80,6 +80,7 @@ void TPanelStore::Clear() {
   DamagedValues = false;
   ReplacedCharacters = 0;
   NumberedLayers = 0;
+  UnreadCodePage.clear();
   PaperSpaceLeftOut = 0;
   Copies.Restart();
 }
@@ -109,6 +110,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   DamagedValues = source.DamagedValues;
   ReplacedCharacters = source.ReplacedCharacters;
   NumberedLayers = source.NumberedLayers;
+  UnreadCodePage = std::move(source.UnreadCodePage);
   PaperSpaceLeftOut = source.PaperSpaceLeftOut;
   Copies = std::move(source.Copies);
   source.Clear();

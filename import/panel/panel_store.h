@@ -239,6 +239,9 @@ class TPanelStore {
   // Layers whose names met once characters were replaced, kept apart by a
   // number: the import says how many. Clear resets it.
   size_t NumberedLayers = 0;
+  // The code page the file names when the program cannot read it (its
+  // texts were read as the system's): the import names it. Clear empties it.
+  std::string UnreadCodePage;
   // Entities of the paper space (layouts) a read left out, taking the
   // model: the import says how many. Clear resets it.
   size_t PaperSpaceLeftOut = 0;

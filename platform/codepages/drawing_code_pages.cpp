@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -90,7 +92,30 @@ int CodePageOfName(std::string_view name) {
     if (num == 8859) return 28590 + LeadingNumber(std::string_view(n).substr(dash + 1));
     return num;
   }
+  // The code pages the format names without a number. Their texts were
+  // read as the system's.
+  static constexpr std::pair<std::string_view, int> kNamed[] = {
+      {"BIG5", 950},      {"GB2312", 936},    {"KSC5601", 949}, {"JOHAB", 1361},
+      {"MAC-ROMAN", 10000}, {"MACINTOSH", 10000}, {"ASCII", 20127}, {"US-ASCII", 20127}};
+  std::string_view bare = n;
+  while (!bare.empty() && bare.front() == ' ') bare.remove_prefix(1);
+  while (!bare.empty() && bare.back() == ' ') bare.remove_suffix(1);
+  for (const auto& [known, page] : kNamed)
+    if (bare == known) return page;
   return 0;
+}
+
+std::string_view DwgCodePageName(int number) {
+  // The format's own numbering; 0 names no code page.
+  static constexpr std::string_view kNames[] = {
+      "",          "ASCII",     "ISO8859-1", "ISO8859-2", "ISO8859-3", "ISO8859-4", "ISO8859-5", "ISO8859-6",
+      "ISO8859-7", "ISO8859-8", "ISO8859-9", "DOS437",    "DOS850",    "DOS852",    "DOS855",    "DOS857",
+      "DOS860",    "DOS861",    "DOS863",    "DOS864",    "DOS865",    "DOS869",    "DOS932",    "MAC-ROMAN",
+      "BIG5",      "KSC5601",   "JOHAB",     "DOS866",    "ANSI_1250", "ANSI_1251", "ANSI_1252", "GB2312",
+      "ANSI_1253", "ANSI_1254", "ANSI_1255", "ANSI_1256", "ANSI_1257", "ANSI_874",  "ANSI_932",  "ANSI_936",
+      "ANSI_949",  "ANSI_950",  "ANSI_1361", "ANSI_1200", "ANSI_1258"};
+  if (number < 0 || number >= static_cast<int>(std::size(kNames))) return {};
+  return kNames[number];
 }
 
 std::u16string SingleByteToUnicode(int CodePage, std::string_view S) {
@@ -105,11 +130,16 @@ std::u16string SingleByteToUnicode(int CodePage, std::string_view S) {
 namespace {
 
 // Windows numbers the ISO 8859 parts 28591 (part 1) on; iconv knows them
-// by their ISO names.
+// by their ISO names, and a few others by names of their own.
 std::string IconvName(int CodePage) {
   constexpr int kIso8859 = 28590;
   if (CodePage > kIso8859 && CodePage <= kIso8859 + 16) return "ISO-8859-" + std::to_string(CodePage - kIso8859);
-  return "CP" + std::to_string(CodePage > 0 ? CodePage : 932);
+  switch (CodePage) {
+    case 1361: return "JOHAB";
+    case 10000: return "MACINTOSH";
+    case 20127: return "US-ASCII";
+    default: return "CP" + std::to_string(CodePage > 0 ? CodePage : 932);
+  }
 }
 
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
@@ -149,6 +179,28 @@ iconv_t OpenIconv(const std::string& To, const std::string& From) {
 }
 
 }  // namespace
+
+bool CodePageReadable(int CodePage) {
+  // UTF-16 and the other Unicode forms are not 8-bit code pages.
+  if (CodePage == 1200 || CodePage == 1201 || CodePage == 12000 || CodePage == 12001 || CodePage == 65000 ||
+      CodePage == 65001 || CodePage < 0)
+    return false;
+  return CodePage == 0 || OpenIconv("UTF-16LE", IconvName(CodePage)) != kNoIconv;
+}
+
+std::optional<int> ReadableCodePageOfName(std::string_view name) {
+  if (name.find_first_not_of(' ') == std::string_view::npos) return 0;
+  const int page = CodePageOfName(name);
+  if (page == 0 || !CodePageReadable(page)) return std::nullopt;
+  return page;
+}
+
+std::optional<int> ReadableCodePageOfDwgNumber(int number) {
+  if (number == 0) return 0;
+  const std::string_view name = DwgCodePageName(number);
+  if (name.empty()) return std::nullopt;
+  return ReadableCodePageOfName(name);
+}
 
 namespace {
 
@@ -200,19 +252,43 @@ namespace {
 std::u16string ConvertedToUnicode(int CodePage, std::string_view S) {
   std::u16string r = SingleByteToUnicode(CodePage, S);
   if (!r.empty() || S.empty()) return r;
+  int decoding = CodePage;
   iconv_t cd = OpenIconv("UTF-16LE", IconvName(CodePage));
-  if (cd == kNoIconv) cd = OpenIconv("UTF-16LE", "CP932");
+  if (cd == kNoIconv) {
+    decoding = 932;
+    cd = OpenIconv("UTF-16LE", "CP932");
+  }
   if (cd == kNoIconv) return r;
   std::string in(S);
+  // A byte gives two units at the most, and a byte that begins no
+  // character one U+FFFD.
   std::string out(in.size() * 4 + 4, '\0');
   char* ip = in.data();
   char* op = out.data();
   size_t il = in.size(), ol = out.size();
   // The code pages that compose (1255, 1258) hold the last letter back in
   // case a mark follows: the flush gives it.
-  const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 &&
-                  iconv(cd, nullptr, nullptr, &op, &ol) != static_cast<size_t>(-1);
-  if (!ok) return r;
+  const auto flush = [&] { iconv(cd, nullptr, nullptr, &op, &ol); };
+  while (il > 0 && iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) {
+    if (errno != EILSEQ && errno != EINVAL) break;
+    // A lone lead byte, a lead byte whose second byte does not fit, an
+    // undefined code: one character lacking, and the bytes after it are
+    // read on. A lead byte takes the byte after it along unless that is
+    // ASCII, which stays as the letter or digit of a word it may be (as
+    // Cp932Repaired does for the program's own texts).
+    flush();
+    if (ol < 2) break;
+    *op++ = static_cast<char>(0xFD);
+    *op++ = static_cast<char>(0xFF);
+    ol -= 2;
+    const size_t skip =
+        IsCodePageLeadByte(decoding, static_cast<unsigned char>(*ip)) && il >= 2 && static_cast<unsigned char>(ip[1]) >= 0x80
+            ? 2
+            : 1;
+    ip += skip;
+    il -= skip;
+  }
+  flush();
   const size_t n = (out.size() - ol) / 2;
   r.resize(n);
   for (size_t i = 0; i < n; ++i)
@@ -282,10 +358,11 @@ std::string Cp932FromUtf8Counted(std::string_view S, std::size_t* Replaced) {
 }
 
 std::string Cp932FromCodePage(int codePage, std::string_view bytes, std::size_t& replaced) {
-  if (codePage == 0 || codePage == 932 || ReadsAsItself(codePage, bytes)) return std::string(bytes);
+  if (ReadsAsItself(codePage, bytes)) return std::string(bytes);
   const std::u16string wide = CodePageToUnicode(codePage, bytes);
-  // Bytes that do not convert at all are kept as the system's.
-  if (wide.empty()) return std::string(bytes);
+  // A sound text of the system's code page keeps its bytes: a round trip
+  // would turn the duplicate codes of CP932 into their other form.
+  if ((codePage == 0 || codePage == 932) && wide.find(u'\uFFFD') == std::u16string::npos) return std::string(bytes);
   return UnicodeToCodePage(932, wide, &replaced);
 }
 

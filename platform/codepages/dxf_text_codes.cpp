@@ -7,6 +7,7 @@ namespace jv {
 namespace {
 
 constexpr std::string_view kCode = "\\U+";
+constexpr std::string_view kMultiByteCode = "\\M+";
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -34,11 +35,47 @@ DxfUnicodeCode DxfUnicodeCodeAt(std::string_view text, std::size_t at) {
   return code;
 }
 
+int CodePageOfMultiByteDigit(char digit) {
+  switch (digit) {
+    case '1': return 932;
+    case '2': return 950;
+    case '3': return 949;
+    case '4': return 1361;
+    case '5': return 936;
+    default: return 0;
+  }
+}
+
+DxfMultiByteCode DxfMultiByteCodeAt(std::string_view text, std::size_t at) {
+  DxfMultiByteCode code;
+  if (at > text.size() || text.substr(at, kMultiByteCode.size()) != kMultiByteCode) return code;
+  code.found = true;
+  if (text.size() - at < kDxfMultiByteCodeBytes) return code;
+  code.whole = true;
+  code.unit = u'\uFFFD';
+  const int page = CodePageOfMultiByteDigit(text[at + kMultiByteCode.size()]);
+  int bytes = 0;
+  for (std::size_t k = at + kMultiByteCode.size() + 1; k < at + kDxfMultiByteCodeBytes; ++k) {
+    const int d = HexDigit(text[k]);
+    if (d < 0) return code;
+    bytes = bytes * 16 + d;
+  }
+  if (page == 0) return code;
+  std::string character;
+  if (bytes > 0xFF) character.push_back(static_cast<char>(bytes >> 8));
+  character.push_back(static_cast<char>(bytes & 0xFF));
+  // One character of the code page, or none.
+  const std::u16string wide = CodePageToUnicode(page, character);
+  if (wide.size() == 1 && wide[0] != 0) code.unit = wide[0];
+  return code;
+}
+
 std::string Cp932OfDxfText(std::string_view bytes, int codePage, bool utf8, std::size_t& replaced) {
   const auto plain = [&](std::string_view piece) {
     return utf8 ? Cp932FromUtf8Counted(piece, &replaced) : Cp932FromCodePage(codePage, piece, replaced);
   };
-  if (bytes.find(kCode) == std::string_view::npos) return plain(bytes);  // most texts
+  if (bytes.find(kCode) == std::string_view::npos && bytes.find(kMultiByteCode) == std::string_view::npos)
+    return plain(bytes);  // most texts
   std::string out;
   std::u16string codes;  // a run of codes, converted at once
   const auto endCodes = [&] {
@@ -52,7 +89,8 @@ std::string Cp932OfDxfText(std::string_view bytes, int codePage, bool utf8, std:
   std::size_t i = 0;
   while (i < bytes.size()) {
     const DxfUnicodeCode code = DxfUnicodeCodeAt(bytes, i);
-    if (!code.found) {
+    const DxfMultiByteCode multi = code.found ? DxfMultiByteCode{} : DxfMultiByteCodeAt(bytes, i);
+    if (!code.found && !multi.found) {
       i += !utf8 && IsCodePageLeadByte(codePage, static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
       continue;
     }
@@ -61,6 +99,13 @@ std::string Cp932OfDxfText(std::string_view bytes, int codePage, bool utf8, std:
       out += plain(bytes.substr(from, i - from));
     }
     from = i;
+    if (multi.found) {
+      if (!multi.whole) break;  // the text ends before a code cut short
+      i += kDxfMultiByteCodeBytes;
+      codes.push_back(multi.unit);
+      from = i;
+      continue;
+    }
     if (!code.whole) break;  // the text ends before a code cut short
     i += kDxfUnicodeCodeBytes;
     // A character past U+FFFF, written as its two halves, is one that

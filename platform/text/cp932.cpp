@@ -167,8 +167,15 @@ bool IsCp932Text(std::string_view bytes) {
 bool IsUtf8Text(std::string_view bytes) { return IsUtf8(bytes); }
 
 std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units) {
+  size_t replaced = 0;
+  return Cp932FromUtf16LeReplacing(p, units, replaced);
+}
+
+std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units, size_t& replaced) {
   size_t lone = 0;
-  return Cp932FromUtf8Replacing(Utf8FromUtf16(p, units, false, lone));
+  std::string text = Cp932FromUtf8Replacing(Utf8FromUtf16(p, units, false, lone), replaced);
+  replaced += lone;
+  return text;
 }
 
 std::string Utf8FromUtf16(const uint8_t* p, size_t units, bool bigEndian, size_t& lone) {

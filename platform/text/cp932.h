@@ -41,6 +41,8 @@ bool IsUtf8Text(std::string_view bytes);
 // `units` UTF-16LE code units; a lone surrogate and each character CP932
 // cannot hold become "?".
 std::string Cp932FromUtf16LeReplacing(const uint8_t* bytes, size_t units);
+// The same, adding the characters made "?" to `replaced`.
+std::string Cp932FromUtf16LeReplacing(const uint8_t* bytes, size_t units, size_t& replaced);
 
 // `units` UTF-16 code units, little- or big-endian, as UTF-8; a lone
 // surrogate becomes "?" and adds one to `lone`.

@@ -51,6 +51,13 @@ void ShowNumberedLayers(const std::string& fileName, std::size_t count) {
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
+void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage) {
+  if (codePage.empty()) return;
+  const LanguageTexts& texts = ProgramTexts();
+  Ui().MessageBox(ReadableCp932(fileName) + "\n" + texts.TextById(read_text::kUnreadCodePage) + ReadableCp932(codePage),
+                  texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 void ShowShortened(const std::string& fileName, bool shortened) {
   if (!shortened) return;
   const LanguageTexts& texts = ProgramTexts();

@@ -27,6 +27,7 @@
 #include "probe_runner.h"
 #include "temp_folder.h"
 #include "tests/import/panel/jww_bytes.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ class SourceReplaced : public ProbeDamagedSources, public testing::WithParamInte
 TEST_P(SourceReplaced, ASaveAsksBeforeItReplacesTheSavedDrawing) {
   const SourceRow& row = GetParam();
   const fs::path data = probe_import::Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::string source = files_.File(row.source);
   fs::copy_file(data / row.sample, source);
   const std::string native = fs::path(source).replace_extension(".jv1").string();
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Probe, SourceReplaced, testing::ValuesIn(kSources),
 // same, and a read of nothing leaves the start's drawing and caption.
 TEST_F(ProbeDamagedSources, ACutDxfNamedAtTheStartSaysSo) {
   const fs::path data = probe_import::Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   files_.Write("small.dxf", files_.Read((data / "dxf/ezdxf/small_r13.dxf").string()).substr(0, 640));
   const ProbeOutput alone = Run("", "");
   const ProbeOutput r = Run("--open " + Shell(files_.File("small.dxf")), "");
@@ -348,7 +349,7 @@ TEST_P(ReadOfAPart, SaysSoAndKeepsTheOpenDrawingWhenNothingCame) {
   const PartRow& row = GetParam();
   TempFolder temp("jv_probe_part");
   const std::string bytes = row.bytes(probe_import::Samples());
-  if (bytes.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!bytes.empty(), "shared test data");
   temp.Write(row.file, bytes);
   const probe_open::OpenDrawing open(temp);
   const ProbeOutput r = open.Read(temp.File(row.file), row.road);
@@ -467,7 +468,7 @@ TEST_P(DamagedVariant, EndsAndLosesNothingUnsaid) {
   const std::string made = row.made;
   if (made.empty()) {
     const fs::path data = probe_import::Samples();
-    if (data.empty()) GTEST_SKIP() << "shared test data absent";
+    JV_REQUIRE_INPUT(!data.empty(), "shared test data");
     whole = files_.Read((data / row.sample).string());
     extension = fs::path(row.sample).extension().string();
   } else if (made == "jv1" || made == "qx7") {
@@ -571,7 +572,7 @@ class OpenDamageSweep : public testing::TestWithParam<OpenSweepRow> {
 TEST_P(OpenDamageSweep, EveryLossIsSaid) {
   const OpenSweepRow& row = GetParam();
   const fs::path data = probe_import::Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::string whole = files_.Read((data / row.sample).string());
   extension_ = fs::path(row.sample).extension().string();
   const ProbeOutput intact = Open(whole);

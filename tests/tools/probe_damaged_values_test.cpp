@@ -185,7 +185,7 @@ class DamagedFrameData : public testing::TestWithParam<WayRow> {};
 TEST_P(DamagedFrameData, LeavesTheFrameOutAndReadsTheRest) {
   const Way way = GetParam().way;
   const std::filesystem::path data = probe_import::Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   TempFolder temp("jv_probe_frame_data");
   std::string bytes = temp.Read((data / "dwg/libredwg/2000/TS1.dxf").string());
   constexpr size_t kInFrameData = 90243;  // inside a 310 line of its OLE2FRAME
@@ -335,7 +335,7 @@ class DwgOfOneObject : public testing::TestWithParam<std::tuple<OneObjectRow, Wa
 TEST_P(DwgOfOneObject, IsSaidDamagedEmptyOrRead) {
   const auto& [row, way] = GetParam();
   const std::string bytes = row.bytes();
-  if (bytes.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!bytes.empty(), "shared test data");
   TempFolder temp("jv_probe_dwg_nothing");
   temp.Write("d.dwg", bytes);
   const OpenDrawing open(temp);

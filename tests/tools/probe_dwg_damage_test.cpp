@@ -26,6 +26,7 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class DamagedFile : public testing::TestWithParam<DamagedRow> {};
 
 TEST_P(DamagedFile, SaysSoAndKeepsTheOpenDrawingWhenNothingIsLeft) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const DamagedRow& row = GetParam();
   TempFolder temp("jv_probe_dwg_cut");
   const std::string whole = temp.Read((data / row.sample).string());
@@ -135,7 +136,7 @@ class DamagedInside : public testing::TestWithParam<InsideRow> {};
 
 TEST_P(DamagedInside, GivesThePartReadAndSaysSo) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const InsideRow& row = GetParam();
   TempFolder temp("jv_probe_dwg_inside");
   const std::string whole = temp.Read((data / row.sample).string());

@@ -27,6 +27,7 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ ProbeOutput Opened(const fs::path& file) { return Probe("--open " + Shell(file.s
 
 TEST(ProbeDwgImport, OneKindDrawingsMatchTheirPropertyDumps) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   for (const char* version : {"2000", "2004"}) {
     SCOPED_TRACE(version);
     const fs::path folder = data / "dwg/libredwg" / version;
@@ -114,7 +115,7 @@ TEST(ProbeDwgImport, OneKindDrawingsMatchTheirPropertyDumps) {
 
 TEST(ProbeDwgImport, SampleDrawingGivesItsCircleLinesAndText) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const ProbeOutput r = Opened(data / "dwg/libredwg/sample_2000.dwg");
   const auto circles = OfType(r.out, 2);
   ASSERT_EQ(circles.size(), 1u) << r.out;
@@ -151,7 +152,7 @@ TEST(ProbeDwgImport, SampleDrawingGivesItsCircleLinesAndText) {
 
 TEST(ProbeDwgImport, InsertedBlockLineOfAnR10Drawing) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const auto lines = LineEnds(Opened(data / "dwg/libredwg/r10/tmp_line.dwg").out);
   ASSERT_EQ(lines.size(), 1u);
   const double want[4] = {6, 1, 6.183013, 1.683013};
@@ -162,7 +163,7 @@ TEST(ProbeDwgImport, InsertedBlockLineOfAnR10Drawing) {
 // found by its type and geometry (fields as the dump writes them).
 TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::vector<std::string> common = {
       " type=1 .* geom=2.000000,3.000000,3.000000,4.000000 ",
       " type=2 .* geom=3.000000,1.000000,1.000000,0.000000,6.283185 ",
@@ -258,7 +259,7 @@ std::map<std::string, int> Words(const std::vector<std::string>& texts) {
 
 TEST(ProbeDwgImport, AcadSharpDrawingsMatchTheOracle) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const struct {
     const char* file;
     const char* fraction;  // the stacked fraction as the DXF writes it
@@ -367,7 +368,7 @@ const std::regex kLeftOutList("：[0-9A-Z_]+ [0-9]+(, [0-9A-Z_]+ [0-9]+)*\"");
 // Drawings of many kinds: each imports without an error and gives elements.
 TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   for (const char* file : {"acadsharp/sample_AC1014.dwg", "acadsharp/sample_AC1015.dwg", "acadsharp/sample_AC1018.dwg",
                            "libredwg/example_r13.dwg", "libredwg/example_r14.dwg", "libredwg/2000/TS1.dwg",
                            "libredwg/2000/Leader.dwg", "libredwg/2004/Surface.dwg", "libredwg/r2.6/dim.dwg",
@@ -389,7 +390,7 @@ TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
 // hatches give nothing and are named as left out.
 TEST(ProbeDwgImport, HatchDrawingGivesItsPolylinesAndNamesItsFills) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const ProbeOutput r = Opened(data / "dwg/libredwg/2004/HatchG.dwg");
   EXPECT_EQ(KindsOf(r.out), (Kinds{.lines = 4, .arcs = 53}));
   const auto messages = LinesStartingWith(r.out, "message");
@@ -476,7 +477,7 @@ std::string OnPaperSheet2000(std::string dwg, size_t count = 6) {
 // model-space twins do.
 TEST(ProbeDwgImport, PaperSheetDrawingsImportTheirEntities) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   TempFolder temp("jv_probe_dwg_paper");
   const struct {
     const char* file;
@@ -497,7 +498,7 @@ TEST(ProbeDwgImport, PaperSheetDrawingsImportTheirEntities) {
 // paper sheet holds, as a DXF does.
 TEST(ProbeDwgImport, EntitiesOnThePaperSheetBesideTheModelAreNamed) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   TempFolder temp("jv_probe_dwg_paper_named");
   const fs::path original = data / "dwg/libredwg/sample_2000.dwg";
   temp.Write("sheet.dwg", OnPaperSheet2000(temp.Read(original.string()), 1));
@@ -518,7 +519,7 @@ TEST(ProbeDwgImport, EntitiesOnThePaperSheetBesideTheModelAreNamed) {
 // font folder holds the file; named as left out when it does not.
 TEST(ProbeDwgImport, R12ShapeIsDrawnThroughItsShapeFile) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   TempFolder temp("jv_probe_dwg_shape");
   std::string dwg = temp.Read((data / "dwg/libredwg/r11/entities-2d.dwg").string());
   const size_t font = static_cast<size_t>(I32(dwg, 0x40 + 6)) + (static_cast<uint8_t>(dwg[0x40]) | static_cast<uint8_t>(dwg[0x41]) << 8) + 68;
@@ -570,7 +571,7 @@ TEST(ProbeDwgImport, R12ShapeIsDrawnThroughItsShapeFile) {
 // property dumps.
 TEST(ProbeDwgImport, BulgesEllipsesAndPointsGiveTheirElements) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   for (const char* version : {"2000", "2004"}) {
     SCOPED_TRACE(version);
     const fs::path folder = data / "dwg/libredwg" / version;
@@ -612,7 +613,7 @@ TEST(ProbeDwgImport, BulgesEllipsesAndPointsGiveTheirElements) {
 // kind: the trace is an outline on both roads.
 TEST(ProbeDwgImport, R11DrawingGivesAsMuchAsItsR2000Twin) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const Kinds r11 = KindsOf(Opened(data / "dwg/libredwg/r11/entities-2d.dwg").out);
   EXPECT_EQ(r11, KindsOf(Opened(data / "dwg/libredwg/2000/entities-2d.dwg").out));
   EXPECT_EQ(r11.lines, 21u) << r11;
@@ -622,7 +623,7 @@ TEST(ProbeDwgImport, R11DrawingGivesAsMuchAsItsR2000Twin) {
 // diameter and degree signs.
 TEST(ProbeDwgImport, OldFontCodesGiveDiameterAndDegreeSigns) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const ProbeOutput r = Opened(data / "dwg/libredwg/r2.6/dim.dwg");
   const auto texts = OfType(r.out, 32);
   const auto holds = [&](const std::string& value) {
@@ -663,7 +664,7 @@ std::string WithDamagedBodies(const std::string& dxf) {
 // also reads DXF.
 TEST(ProbeDwgImport, DamagedSolidBodiesAreNamedAsLeftOut) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   TempFolder temp("jv_probe_dwg_acis");
   const std::string dxf = temp.Read((data / "dwg/acadsharp/sample_AC1015_ascii.dxf").string());
   temp.Write("intact.dxf", dxf);
@@ -685,7 +686,7 @@ TEST(ProbeDwgImport, DamagedSolidBodiesAreNamedAsLeftOut) {
 // A refused file says why, and the drawing opened before stays as it was.
 TEST(ProbeDwgImport, RefusedFilesKeepTheOpenDrawing) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   TempFolder temp("jv_probe_dwg");
   std::string line = temp.Read((data / "dwg/libredwg/2004/Line.dwg").string());
   line[0x18] = 1;

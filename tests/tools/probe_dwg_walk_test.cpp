@@ -15,6 +15,7 @@
 #include "probe_import_samples.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ std::map<std::array<long, 4>, int> LinesWithin(const std::string& out, double le
 // their DXF twins: its 4 outline lines and 192 pattern lines.
 TEST(ProbeDwgWalk, PatternedHatchGivesItsLinesOnEveryRoad) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const fs::path folder = data / "dwg/acadsharp";
   const auto within = [](const ProbeOutput& r) { return LinesWithin(r.out, 102.7, 0.08, 123.3, 13.72); };
   const auto want = within(probe_test::Probe("--dump --open " + probe_test::Shell((folder / "sample_AC1015.dwg").string())));
@@ -164,7 +165,7 @@ std::map<std::string, int> LeftOut(const ProbeOutput& r) {
 // tables, which the DXF road draws through their blocks.
 TEST(ProbeDwgWalk, DxfRoadNamesTheKindsItCannotRead) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const fs::path folder = data / "dwg/acadsharp";
   for (const char* version : {"AC1015", "AC1018"}) {
     SCOPED_TRACE(version);
@@ -193,7 +194,7 @@ std::string Referencing(const std::vector<std::string>& names) {
 // is not.
 TEST(ProbeDwgWalk, TroubledReferencesAreNamed) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   TempFolder temp("jv_probe_dwg_refs");
   const std::string whole = Referencing({});
   temp.Write("whole.dxf", whole);

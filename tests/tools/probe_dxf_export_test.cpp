@@ -13,6 +13,7 @@
 #include "temp_folder.h"
 #include "core/files/dxf_writer.h"
 #include "tests/core/files/dxf_test_support.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ struct ExportOfTest2 : testing::Test {
   std::string dump;  // the drawing that was exported
   void SetUp() override {
     const auto data = Samples();
-    if (data.empty()) GTEST_SKIP() << "shared test data absent";
+    JV_REQUIRE_INPUT(!data.empty(), "shared test data");
     const ProbeOutput r = Probe("--open " + Shell((data / "jww/ezjww/Test2.jww").string()) + " --dump --dxf " +
                                 Shell(temp.File("test2.dxf")));
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
@@ -104,7 +105,7 @@ TEST_F(ExportOfTest2, TheProgramsReadersReadItBackAsBefore) {
 // on reading or recovering, and gives the drawing's texts in Unicode.
 TEST_F(ExportOfTest2, AnIndependentReaderGetsTheJapaneseTexts) {
   const std::string python = jv::test::PythonWithEzdxf();
-  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed";
+  JV_REQUIRE_INPUT(!python.empty(), "python3-ezdxf");
   temp.Write("texts.py",
              "import sys, ezdxf\n"
              "from ezdxf import recover\n"

@@ -11,6 +11,7 @@
 #include "probe_import_samples.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST(ProbeDxfOpenEngine, SplinesAndTextCodes) {
 // reads, and one message naming the kinds it leaves out.
 TEST(ProbeDxfOpenEngine, SamplesOpenAsTheDwgReadItemReadsThem) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   for (const char* file : {"dwg/acadsharp/sample_AC1015_ascii.dxf", "dwg/acadsharp/sample_AC1009_ascii.dxf",
                            "dwg/libredwg/r10/tmp_line.dxf"}) {
     SCOPED_TRACE(file);
@@ -127,7 +128,7 @@ TEST(ProbeDxfOpenEngine, SamplesOpenAsTheDwgReadItemReadsThem) {
 // A spline leader of a DWG runs through its middle vertex.
 TEST(ProbeDxfOpenEngine, SplineLeaderPassesThroughItsVertices) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const ProbeOutput r = probe_test::Probe("--open " + Shell((data / "dwg/libredwg/2000/Leader.dwg").string()) +
                                           " --dump");
   bool through = false;

@@ -18,6 +18,7 @@
 #include "probe_runner.h"
 #include "temp_folder.h"
 #include "tests/core/files/dxf_test_support.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ struct SharedRow {
 class SharedDrawingsRoundTrip : public ::testing::TestWithParam<SharedRow> {};
 TEST_P(SharedDrawingsRoundTrip, OnEveryRoad) {
   const auto data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   TempFolder temp("jv_own_export_shared");
   const std::string dxf = temp.File("out.dxf");
   const ProbeOutput drawn =

@@ -23,6 +23,7 @@
 #include "probe_runner.h"
 #include "temp_folder.h"
 #include "tests/core/files/dxf_test_support.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST_F(EveryKindExport, BothReadersGiveThePlainElementsBack) {
 // height and foot (a Japanese one its cell), and GDAL gets the drawing's texts with the carets shown.
 TEST_F(EveryKindExport, OtherReadersDrawTheTextsAsTheWindowDoes) {
   const std::string python = jv::test::PythonWithEzdxf();
-  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed: the check by other readers is skipped";
+  JV_REQUIRE_INPUT(!python.empty(), "python3-ezdxf (the check by other readers)");
   const ReaderView v = ReadWithOtherReaders(temp, python, dxf);
   ASSERT_EQ(v.errors, 0) << v.messages;
   EXPECT_EQ(v.fixes, 0) << v.messages;
@@ -291,7 +292,7 @@ TEST_F(EveryKindExport, OtherReadersDrawTheTextsAsTheWindowDoes) {
   std::set<std::string> layers;
   for (const auto& t : v.texts) layers.insert(t[4]);
   EXPECT_TRUE(layers.count("a b_c_") && layers.count("a b_c__2")) << testing::PrintToString(layers);
-  if (!v.gdal) GTEST_SKIP() << "gdal-bin not installed: GDAL's reading is not checked";
+  JV_REQUIRE_INPUT(v.gdal, "gdal-bin (GDAL's reading)");
   EXPECT_EQ(v.gdalTexts, SortedTexts(v));
   for (const char* shown : {"a^Jb", "leader^note"})
     EXPECT_TRUE(std::binary_search(v.gdalTexts.begin(), v.gdalTexts.end(), shown)) << shown;
@@ -301,9 +302,9 @@ TEST_F(EveryKindExport, OtherReadersDrawTheTextsAsTheWindowDoes) {
 // only, and the drawing's texts in ezdxf and in GDAL.
 TEST(SharedDrawingsExport, OtherReadersReadEveryOne) {
   const auto data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::string python = jv::test::PythonWithEzdxf();
-  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed: the check by other readers is skipped";
+  JV_REQUIRE_INPUT(!python.empty(), "python3-ezdxf (the check by other readers)");
   std::vector<std::filesystem::path> drawings;
   for (const auto& e : std::filesystem::recursive_directory_iterator(data / "jww"))
     if (e.path().extension() == ".jww") drawings.push_back(e.path());

@@ -10,6 +10,8 @@
 //   came in. Every road takes the model and names what the layouts hold;
 //   File > Open and the start-up read of a file cut short hand it to that
 //   reader, which does the same.
+// - A drawing whose model is empty, with three layouts: every road took
+//   the active one and said nothing of the other two, kept as blocks.
 // - A text written with extrusion (0, 0, -1) came in unmirrored on every
 //   road, where a block of it placed with that extrusion came in mirrored;
 //   the DXF-read item drew an ellipse of that extrusion mirrored.
@@ -70,7 +72,7 @@ struct EzdxfEllipse {
 
 struct CaseRow {
   const char* name;
-  const char* file;  // of the shared cases, under import/
+  const char* file;  // of the shared cases
   std::vector<EzdxfLine> lines;
   std::vector<EzdxfText> texts;
   std::vector<EzdxfEllipse> ellipses;
@@ -82,21 +84,36 @@ void PrintTo(const CaseRow& row, std::ostream* os) { *os << row.name; }
 const EzdxfLine kBlockA = {{60, 10}, {68.660254, 15}};
 
 const CaseRow kCases[] = {
-    {"paperspace_insert", "paperspace_insert.dxf", {kBlockA}, {}, {}, 1, false},
-    {"model_space_67_insert", "model_space_67_insert.dxf", {kBlockA, {{300, 300}, {500, 300}}}, {}, {}, 0, false},
-    {"paperspace_kinds", "paperspace_kinds.dxf", {{{0, 0}, {1, 0}}}, {}, {}, 10, false},
-    {"paperspace_dim_attrib", "paperspace_dim_attrib.dxf", {kBlockA}, {}, {}, 2, false},
+    {"paperspace_insert", "import/paperspace_insert.dxf", {kBlockA}, {}, {}, 1, false},
+    {"model_space_67_insert", "import/model_space_67_insert.dxf", {kBlockA, {{300, 300}, {500, 300}}}, {}, {}, 0,
+     false},
+    {"paperspace_kinds", "import/paperspace_kinds.dxf", {{{0, 0}, {1, 0}}}, {}, {}, 10, false},
+    {"paperspace_dim_attrib", "import/paperspace_dim_attrib.dxf", {kBlockA}, {}, {}, 2, false},
     // ezdxf's values of the whole file, paperspace_insert.dxf.
-    {"paperspace_insert_cut", "paperspace_insert_cut.dxf", {kBlockA}, {}, {}, 1, true},
+    {"paperspace_insert_cut", "import/paperspace_insert_cut.dxf", {kBlockA}, {}, {}, 1, true},
+    // An empty model and three layouts: the active one (Layout2: a line, a
+    // text, a frame) is taken; Layout1 (four entities) and Layout3 (an arc),
+    // kept as blocks, went unsaid.
+    {"pspace_layouts_model_empty",
+     "import_names/pspace_layouts_model_empty.dxf",
+     {{{200, 200}, {260, 210}},
+      {{5, 5}, {215, 5}},
+      {{215, 5}, {215, 153.5}},
+      {{215, 153.5}, {5, 153.5}},
+      {{5, 153.5}, {5, 5}}},
+     {{"L2TEXT", {200, 220}, 0, false, 3}},
+     {},
+     5,
+     false},
     {"text_negz",
-     "text_negz.dxf",
+     "import/text_negz.dxf",
      {},
      {{"NEGZ", {10, 20}, 150, true, 2}, {"INBLOCK", {10, 40}, 150, true, 2}},
      {},
      0,
      false},
     {"ellipse_negz",
-     "ellipse_negz.dxf",
+     "import/ellipse_negz.dxf",
      {},
      {},
      {{{0, 0}, {10, 0}, {0, -5}, {7.071068, -3.535534}}, {{30, 0}, {40, 0}, {30, 5}, {37.071068, 3.535534}}},
@@ -179,12 +196,13 @@ class ReportedDxf : public testing::TestWithParam<std::tuple<CaseRow, WayRow>> {
 
 TEST_P(ReportedDxf, ComesInAsEzdxfReadsIt) {
   const auto& [row, way] = GetParam();
-  const fs::path file = probe_import::SharedCase(fs::path("import") / row.file);
+  const fs::path file = probe_import::SharedCase(row.file);
   JV_REQUIRE_INPUT(!file.empty(), "shared cases");
   TempFolder temp("jv_probe_spaces_planes");
-  fs::copy_file(file, temp.File(row.file));
+  const std::string name = file.filename().string();
+  fs::copy_file(file, temp.File(name));
   const OpenDrawing open(temp);
-  const ProbeOutput r = ReadBy(way.way, open, temp.File(row.file));
+  const ProbeOutput r = ReadBy(way.way, open, temp.File(name));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
   ExpectLines(elements, row.lines);

@@ -12,6 +12,7 @@
 #include "probe_import_samples.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class ProbeEarlyOpenSame : public ProbeEarlyOpen, public testing::WithParamInter
 TEST_P(ProbeEarlyOpenSame, GivesWhatTheOpenAloneGives) {
   const EarlyRow& row = GetParam();
   const fs::path data = probe_import::Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   std::string bytes = EarlySampleBytes(data / row.sample);
   ASSERT_FALSE(bytes.empty()) << row.sample;
   if (row.keep > 0) bytes.resize(row.keep);
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Probe, ProbeEarlyOpenSame, testing::ValuesIn(kEarlyRows
 // open: the drawing is the new file's.
 TEST_F(ProbeEarlyOpen, AFileChangedBeforeItsOpenIsReadAnew) {
   const fs::path data = probe_import::Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::string first = (data / "dwg/acadsharp/sample_AC1015_ascii.dxf").string();
   const std::string second = (data / "dwg/libredwg/r11/entities-2d.dxf").string();
   const std::string open = "--open " + Shell(files_.File("site.dxf"));

@@ -18,6 +18,7 @@
 #include "probe_shapes.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_P(EntityPlanes, AHugeInsertArrayStopsAtTheCopyBound) {
 // other in the plan, so a segment there comes at most twice.
 TEST(SolidBodies, LieWhereTheirTransformPutsThem) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const ProbeOutput r = probe_test::Probe(
       "--open " + probe_test::Shell((data / "dwg/acadsharp/sample_AC1018.dwg").string()) + " --dump");
   ASSERT_EQ(r.status, 0);

@@ -30,6 +30,7 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ using namespace probe_import;
 
 TEST_P(OpenedSample, GivesTheRecordsItHolds) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const fs::path file = data / GetParam().file;
   ASSERT_TRUE(fs::exists(file)) << file;
   const ProbeOutput r = Probe("--open " + Shell(file.string()) + " --dump --log");
@@ -134,7 +135,7 @@ std::vector<std::string> LayerNames(const std::string& out) {
 // A layer name written with "\\U+" codes reaches the layer tabs decoded.
 TEST(ProbeImport, CodedDxfLayerNamesAreDecoded) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const ProbeOutput r = Probe("--open " + Shell((data / "dxf/ezdxf/ASCII_R12.dxf").string()) + " --dump");
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<std::string> layers = LayerNames(r.out);
@@ -145,7 +146,7 @@ TEST(ProbeImport, CodedDxfLayerNamesAreDecoded) {
 
 TEST(ProbeImport, SampleTextsAndLayers) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const ProbeOutput test2 = Probe("--open " + Shell((data / "jww/ezjww/Test2.jww").string()) + " --dump");
   EXPECT_NE(test2.out.find("text1=\"真北\""), std::string::npos);
   EXPECT_NE(test2.out.find("５ｍライン"), std::string::npos);
@@ -171,7 +172,7 @@ TEST(ProbeImport, SampleTextsAndLayers) {
 // and says nothing of what follows.)
 TEST(ProbeImport, TrashBeyondEofKeepsTheCircleAndSaysWhere) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::string file = (data / "dxf/ezdxf/R12_with_trash_beyond_EOF.dxf").string();
   const ProbeOutput opened = Probe("--open " + Shell(file) + " --dump --log");
   EXPECT_EQ(LinesStartingWith(opened.out, "element ").size(), 1u) << opened.out;
@@ -190,7 +191,7 @@ TEST(ProbeImport, TrashBeyondEofKeepsTheCircleAndSaysWhere) {
 // native drawing, its caption and the history stay.
 TEST(ProbeImport, AFailedReadKeepsTheOpenDrawing) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   TempFolder temp("jv_probe_import");
   const std::string whole = temp.Read((data / "jww/ezjww/Test2.jww").string());
   temp.Write("cut.jww", whole.substr(0, 300));  // inside its header
@@ -335,7 +336,7 @@ class JwwOnItsPaper : public testing::TestWithParam<PaperRow> {};
 // of that paper, landscape, with the paper's centre on the sheet's centre.
 TEST_P(JwwOnItsPaper, CentresTheDrawingOnTheSheet) {
   const fs::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const PaperRow& row = GetParam();
   const std::string file = (data / row.file).string();
   const ProbeOutput r = Probe("--open " + Shell(file) + " --dump");

@@ -23,6 +23,7 @@
 #include "temp_folder.h"
 #include "tests/core/files/dxf_test_support.h"
 #include "tests/import/dwg/readers/dwg12_fixture.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ class ImportedMText : public testing::TestWithParam<MTextRow> {};
 // no line broken but where the text breaks it, a ";" outside a code kept.
 TEST_P(ImportedMText, IsOneNoteOfItsPlainText) {
   const std::string python = jv::test::PythonWithEzdxf();
-  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed: the MTEXT fixtures are not made";
+  JV_REQUIRE_INPUT(!python.empty(), "python3-ezdxf (it makes the MTEXT fixtures)");
   TempFolder temp("jv_probe_mtext");
   const MTextRow& row = GetParam();
   std::string error;
@@ -231,7 +232,7 @@ void ExpectSplineOn(const std::string& dxf, const std::vector<XY>& curve, double
 // With the end tangents the file gives: ezdxf's curve through the points.
 TEST(ProbeImport, SplineThroughFitPointsFollowsItsTangents) {
   const std::string python = jv::test::PythonWithEzdxf();
-  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed: the spline fixture is not made";
+  JV_REQUIRE_INPUT(!python.empty(), "python3-ezdxf (it makes the spline fixture)");
   TempFolder temp("jv_probe_fit_spline");
   std::string error;
   ASSERT_TRUE(MakeFixture(temp, python, "spline " + Shell(temp.File("s.dxf")) + " " + Shell(temp.File("s.txt")), error))
@@ -243,9 +244,9 @@ TEST(ProbeImport, SplineThroughFitPointsFollowsItsTangents) {
 // fit points: unbent at both ends.
 TEST(ProbeImport, SplineThroughFitPointsWithoutTangentsIsTheStoredCurve) {
   const auto data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::string python = jv::test::PythonWithEzdxf();
-  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed: the spline fixture is not made";
+  JV_REQUIRE_INPUT(!python.empty(), "python3-ezdxf (it makes the spline fixture)");
   TempFolder temp("jv_probe_stored_spline");
   std::string error;
   const std::string source = (data / "dwg/libredwg/2000/TS1.dxf").string();
@@ -277,7 +278,7 @@ void ExpectDrawnLines(const ProbeOutput& r, const std::vector<std::vector<double
 // A TRACE is drawn on every road, as a SOLID of its corners is.
 TEST(ProbeImport, TraceIsDrawnOnEveryRoad) {
   const std::string python = jv::test::PythonWithEzdxf();
-  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed: the TRACE fixture is not made";
+  JV_REQUIRE_INPUT(!python.empty(), "python3-ezdxf (it makes the TRACE fixture)");
   TempFolder temp("jv_probe_trace");
   std::string error;
   ASSERT_TRUE(MakeFixture(temp, python, "trace " + Shell(temp.File("t.dxf")) + " " + Shell(temp.File("t.txt")), error))

@@ -16,6 +16,7 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 // Named: the probe's test files are also built as one unit.
 namespace probe_invisible_attributes {
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Probe, InvisibleAttributes, testing::ValuesIn(probe_ope
 // loses that text and keeps the others.
 TEST(InvisibleAttributes, OldDwgAttributeMarkedInvisibleIsLeftOut) {
   const std::filesystem::path data = probe_import::Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::filesystem::path source = data / "dwg/libredwg/r11/entities-2d.dwg";
   std::ifstream in(source, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -19,6 +19,7 @@
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace probe_jww {
 
@@ -223,6 +224,41 @@ INSTANTIATE_TEST_SUITE_P(Probe, ProbeJwwRoad, testing::ValuesIn(kRoads),
 INSTANTIATE_TEST_SUITE_P(Probe, ProbeJwwSaid, testing::Combine(testing::ValuesIn(kSaid), testing::ValuesIn(kRoads)),
                          probe_open::RowOnWayName);
 
+// Texts whose bytes end in a lone lead byte, in a text and in a
+// dimension: what decodes is kept and the byte comes in as "?", counted and
+// said. It stayed, a broken character in the drawing's text.
+std::string BrokenTexts() {
+  JwwFile f;
+  f.b.u16(3);
+  f.Line(0, 0, 1, 0);
+  f.Moji(0, 10, 3, "\x92\x86\x95\xB6\x92");
+  f.Dimension(30, 50, "50\x81");
+  return std::string(f.b.b.begin(), f.b.b.end());
+}
+
+class ProbeJwwTexts : public testing::TestWithParam<RoadRow> {};
+
+TEST_P(ProbeJwwTexts, KeepWhatDecodesAndCountTheRest) {
+  TempFolder temp("jv_probe_jww_texts");
+  temp.Write("texts.jww", BrokenTexts());
+  const probe_open::OpenDrawing open(temp);
+  const ProbeOutput r = Read(open, temp.File("texts.jww"), GetParam().road);
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  std::vector<std::string> texts;
+  for (const std::string& line : LinesStartingWith(r.out, "element "))
+    if (line.find(" type=32 ") != std::string::npos) {
+      const size_t from = line.find(" text1=\"") + 8;
+      texts.push_back(line.substr(from, line.find("\" ", from) - from));
+    }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"50?", "中文?"}));
+  probe_open::OpenDrawing::ExpectOneMessage(r, temp.File("texts.jww"), jv::read_text::kReplacedCharacters);
+  EXPECT_NE(r.out.find(Text(jv::read_text::kReplacedCharacters) + "2\""), std::string::npos) << r.out.substr(0, 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, ProbeJwwTexts, testing::ValuesIn(kRoads),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // The shared samples drawn with blocks give what their twin drawn without
 // them gives, element for element.
 class ProbeJwwBlockTwin : public testing::TestWithParam<const char*> {};
@@ -236,7 +272,7 @@ std::vector<std::string> SortedElements(const std::string& out) {
 
 TEST_P(ProbeJwwBlockTwin, DrawsAsTheDrawingWithoutBlocks) {
   const std::filesystem::path data = Samples();
-  if (data.empty()) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::filesystem::path folder = data / "jww/ezjww/block_regressions";
   const ProbeOutput twin = Probe("--open " + Shell((folder / "non_block.jww").string()) + " --dump");
   const ProbeOutput blocks = Probe("--open " + Shell((folder / GetParam()).string()) + " --dump --log");

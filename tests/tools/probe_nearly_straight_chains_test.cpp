@@ -622,9 +622,9 @@ TEST(NearlyStraightChains, WholeChainMilledClearOfItsWalls) {
 
 // ---- offset copies ----------------------------------------------------------------------
 
-// The offset commands copy a chain from the element picked on: 8130 with
-// round outside corners, 8140 with sharp ones. An open chain is followed
-// from the picked element on, so it is picked at its first element to be
+// The offset commands copy a chain on the side picked: 8130 with round
+// outside corners, 8140 with sharp ones. An open chain is copied whole
+// from any of its elements; these rows pick it at its first element to be
 // copied on its left and at its last to be copied on its right.
 struct CopyRow {
   const char* name;

@@ -305,7 +305,7 @@ TEST_P(ProbeCrossingNeighbours, AreRefusedWithThePlaceAndNothingIsWritten) {
   EXPECT_EQ(found, 1) << run.log;
   // One message a pick, and at machining end that there is no stage.
   const std::vector<std::string> messages = Messages(run.log);
-  EXPECT_EQ(messages.size(), CrossingPicks().size() + 1) << run.log;
+  ASSERT_EQ(messages.size(), CrossingPicks().size() + 1) << run.log;
   EXPECT_EQ(messages.back(), JapaneseText(0xB300));
 }
 

@@ -7,13 +7,19 @@
 // several rounds, as the meeting of the two saves is a matter of timing.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/ini/ini_file_turn.h"
 #include "probe_process.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
@@ -86,15 +92,49 @@ std::vector<std::string> HistoryOf(const std::string& ini) {
   return files;
 }
 
+// What the programs did in their folder while the test held the settings
+// file's turn: how many came to wait for it (opened its lock file beside
+// the settings file), and whether the settings file was written all the
+// same.
+struct HeldTurn {
+  int waiting = 0;
+  bool written = false;
+};
+
+// Follows the folder's events until both programs wait for the turn or
+// one writes the settings file; a minute without an event is a hang.
+HeldTurn WatchWhileHeld(int events) {
+  HeldTurn held;
+  alignas(inotify_event) char buffer[4096];
+  while (held.waiting < 2 && !held.written) {
+    pollfd p{events, POLLIN, 0};
+    if (poll(&p, 1, 60000) <= 0) break;
+    const ssize_t n = read(events, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (const char* at = buffer; at < buffer + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(at);
+      const std::string name = e->len ? e->name : "";
+      if ((e->mask & IN_OPEN) && name.find(".lock") != std::string::npos) ++held.waiting;
+      if ((e->mask & (IN_MOVED_TO | IN_CLOSE_WRITE)) && name == "Jorvak.ini") held.written = true;
+      at += sizeof(inotify_event) + e->len;
+    }
+  }
+  return held;
+}
+
 // Program A opens a.jv1 and then b.jv1, program B opens c.jv1; each writes
 // the history at its end. The one that ended last replaced the history
-// with its own: the other's files were gone from it.
-enum class Ending { Together, FirstThenSecond, SecondThenFirst };
+// with its own: the other's files were gone from it. Ending together they
+// lost it only when their reads and writes met, which a run may or may not
+// bring about; behind a turn the test holds, both always come to the
+// settings file at once, and only their turns keep them apart.
+enum class Ending { Together, FirstThenSecond, SecondThenFirst, BehindAHeldTurn };
 struct HistoryRow {
   const char* name;
   Ending ending;
   std::vector<std::vector<std::string>> histories;  // one of these, by the order of the ends
 };
+void PrintTo(const HistoryRow& r, std::ostream* os) { *os << r.name; }
 class BothHistories : public testing::TestWithParam<HistoryRow> {};
 
 TEST_P(BothHistories, AreKeptNewestFirstForTheLastToEnd) {
@@ -128,6 +168,21 @@ TEST_P(BothHistories, AreKeptNewestFirstForTheLastToEnd) {
       EXPECT_EQ(second.Wait(), 0) << second.out;
       first.Signal(SIGTERM);
       break;
+    case Ending::BehindAHeldTurn: {
+      std::optional<jv::IniFileTurn> turn(std::in_place, (home / "Jorvak.ini").string());
+      ASSERT_TRUE(turn->Taken());
+      const int events = inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(events, 0);
+      ASSERT_GE(inotify_add_watch(events, home.c_str(), IN_OPEN | IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+      first.Signal(SIGTERM);
+      second.Signal(SIGTERM);
+      const HeldTurn held = WatchWhileHeld(events);
+      close(events);
+      EXPECT_FALSE(held.written) << "the settings file was written while its turn was held";
+      EXPECT_EQ(held.waiting, 2);
+      turn.reset();
+      break;
+    }
   }
   EXPECT_EQ(first.Wait(), 0) << first.out;
   EXPECT_EQ(second.Wait(), 0) << second.out;
@@ -145,6 +200,7 @@ const HistoryRow kHistoryRows[] = {
     {"EndedTogether", Ending::Together, {{"c.jv1", "b.jv1", "a.jv1"}, {"b.jv1", "a.jv1", "c.jv1"}}},
     {"FirstEndedFirst", Ending::FirstThenSecond, {{"c.jv1", "b.jv1", "a.jv1"}}},
     {"SecondEndedFirst", Ending::SecondThenFirst, {{"b.jv1", "a.jv1", "c.jv1"}}},
+    {"EndedBehindAHeldTurn", Ending::BehindAHeldTurn, {{"c.jv1", "b.jv1", "a.jv1"}, {"b.jv1", "a.jv1", "c.jv1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Probe, BothHistories, testing::ValuesIn(kHistoryRows),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -129,6 +129,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   ReportReferences(read);
   SayBoundsMet(fileName, read);
   jv::ShowShortened(fileName, read.shortened);
+  jv::ShowUnreadCodePage(fileName, read.unreadCodePage);
   jv::ShowReplacedCharacters(fileName, read.replacedCharacters);
   jv::ShowNumberedLayers(fileName, read.numberedLayers);
   if (read.refusedByLayer > 0) {

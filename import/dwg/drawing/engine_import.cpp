@@ -93,6 +93,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
       read.replacedCharacters += target.layerNames->Replaced();
       read.numberedLayers = target.layerNames->Numbered();
     }
+    read.unreadCodePage = picture->Converter->UnreadCodePage();
     read.cutShort = picture->CutShort;
     read.damagedValues = picture->Converter->DamagedValues;
     read.blockCopiesCut = picture->Converter->BlockCopies.Cut();

@@ -35,8 +35,9 @@ struct EngineImport {
   bool shortened = false;  // texts or layer names cut to what a drawing keeps
   size_t replacedCharacters = 0;  // characters of texts and layer names CP932 lacks, read as "?"
   size_t numberedLayers = 0;  // layers whose names met once replaced, kept apart by a number
+  std::string unreadCodePage;  // the file's code page, named, when the program cannot read it
   size_t refusedByLayer = 0;  // entities on layers past what a page holds
-  size_t paperSpaceLeftOut = 0;  // entities of layouts left out, the model taken
+  size_t paperSpaceLeftOut = 0;  // entities of the layouts the read did not take
   std::map<std::string, int> leftOut;  // the kinds that gave no element
   std::vector<TcdReferenceTrouble> referenceTroubles;
 };

@@ -535,17 +535,27 @@ void OnEntity(void* data, TcdDXFEntity* e) {
     ++w.leftOut[KindOf(e)];
 }
 
+// The space a walk took: the file's entities of one paper-space value (0
+// the model), or a layout kept as a block of its own.
+struct TakenSpace {
+  int32_t entities = 0;
+  const TcdDXFLayout* layout = nullptr;
+};
+
 // The entities of the paper space a user would miss: those of the file's
-// entities that lie on a sheet, and those of the layouts kept as blocks of
-// their own; a viewport shows the model, and is none.
-size_t PaperSpaceEntities(TcdDXFConverter& Converter) {
+// entities that lie on a sheet the walk did not take, and those of the
+// layouts kept as blocks of their own but the one it took; a viewport
+// shows the model, and is none.
+size_t PaperSpaceEntities(TcdDXFConverter& Converter, const TakenSpace& Taken) {
   const auto drawn = [](TcdDXFEntity* e) { return e && !As<TcdDXFViewport>(e); };
   size_t count = 0;
   for (int i = 0; i < Converter.GetCount(csEntities); ++i)
-    if (TcdDXFEntity* e = Converter.GetEntity(i); drawn(e) && e->GetPaperSpace() != 0) ++count;
+    if (TcdDXFEntity* e = Converter.GetEntity(i);
+        drawn(e) && e->GetPaperSpace() != 0 && e->GetPaperSpace() != Taken.entities)
+      ++count;
   for (int i = 0; i < Converter.GetLayoutsCount(); ++i) {
     const TcdDXFLayout* layout = Converter.GetLayout(i);
-    if (!layout || layout->Image || !layout->Block || layout->GetPaperSpace() == 0) continue;
+    if (!layout || layout == Taken.layout || layout->Image || !layout->Block || layout->GetPaperSpace() == 0) continue;
     for (int k = 0; k < layout->Block->GetCount(); ++k)
       if (drawn(layout->Block->GetEntity(k))) ++count;
   }
@@ -853,20 +863,24 @@ void ImportWalk::Finish() {
   converter.EndEntityWalks();
   // A drawing kept wholly on a paper sheet (or wholly in the model while a
   // sheet is current) gives the space that holds something.
-  bool otherTaken = false;
   const int32_t current = converter.CurrentPaperSpace;
+  TakenSpace taken{current, nullptr};
   if (target.drawing.Elements.size() == before_) {
     TcdCADIterate* const savedParams = converter.Params;
-    for (int i = 0; i < converter.GetLayoutsCount() && !otherTaken; ++i) {
+    for (int i = 0; i < converter.GetLayoutsCount(); ++i) {
       TcdDXFLayout* layout = converter.GetLayout(i);
       if (!layout || layout->Image || layout->GetPaperSpace() == current) continue;
-      otherTaken = jv::TakesPaperSpace(false, WalkOtherLayout(converter, *layout, walk_));
+      if (jv::TakesPaperSpace(false, WalkOtherLayout(converter, *layout, walk_))) {
+        // A layout of its own block gives that block alone.
+        taken = {layout->Block ? 0 : layout->GetPaperSpace(), layout};
+        break;
+      }
     }
     converter.CurrentPaperSpace = current;
     converter.Params = savedParams;
   }
-  // The model taken, what the layouts hold is said.
-  if (current == 0 && !otherTaken) target.paperSpaceLeftOut = PaperSpaceEntities(converter);
+  // What the layouts not taken hold is said, whichever space was taken.
+  target.paperSpaceLeftOut = PaperSpaceEntities(converter, taken);
   target.leftOut = std::move(walk_.leftOut);
   for (const auto& [kind, count] : converter.UnreadKinds) target.leftOut[kind] += count;
 }

@@ -42,8 +42,8 @@ struct ImportTarget {
   size_t refusedByLayer = 0;
   // Out: texts or layer names longer than a drawing keeps were shortened.
   bool shortened = false;
-  // Out: the entities of the paper space (layouts) left out, the model
-  // taken.
+  // Out: the entities of the paper space (layouts) left out: those of
+  // every layout the read did not take.
   size_t paperSpaceLeftOut = 0;
   // The names selectLayer is given: the file's layer names in Shift-JIS,
   // made on the reading thread once the first entity goes on a layer (the

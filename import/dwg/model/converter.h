@@ -129,6 +129,9 @@ class TcdDXFConverter {
   TFRect GetExtents();
   int GetCodePage() const;
   void SetCodePage(int Value) { CodePage = Value; }
+  // The code page the source names when the program cannot read it, by its
+  // name: its texts are read as the system's. "" when there is none.
+  std::string UnreadCodePage() const;
   double GetLScale();
   int GetPointDisplayMode();
   // Colour index to colour value: 0 by block, 7 the foreground, 256 and
@@ -262,6 +265,9 @@ class TcdDXFConverter {
   TcdConverterEvent OnRead;
   TcdDrawEvent OnViewport;
   int32_t CodePage = 0;
+  // A DWG header's code page the program cannot read, named (a number the
+  // format's table lacks as "DWG n"); CodePage is then the system's.
+  std::string UnreadDwgCodePage;
   // The source's texts were UTF-8 and are read as CP932, whatever the
   // header's code page says.
   bool TextsFromUtf8 = false;

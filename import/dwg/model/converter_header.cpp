@@ -7,6 +7,7 @@
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/text_codepages.h"
+#include "platform/codepages/drawing_code_pages.h"
 #include "platform/memory/large_blocks.h"
 
 namespace jv::dwg {
@@ -66,9 +67,18 @@ int TcdDXFConverter::GetCodePage() const {
   const CodePageFrom from{Source ? Source->data() : nullptr, Source ? Source->size() : 0, HeaderEnd, CodePage};
   if (code_page_known_ && code_page_known_->first == from) return code_page_known_->second;
   const std::string name = HeadVar("$DWGCODEPAGE", 3);
-  const int page = name.empty() ? CodePage : GetDWGCodePageByName(name);
+  // A name the program cannot read leaves the texts to the system's code
+  // page; UnreadCodePage says so.
+  const int page = name.empty() ? CodePage : jv::ReadableCodePageOfName(name).value_or(0);
   code_page_known_.emplace(from, page);
   return page;
+}
+
+std::string TcdDXFConverter::UnreadCodePage() const {
+  if (TextsFromUtf8) return {};
+  const std::string name = HeadVar("$DWGCODEPAGE", 3);
+  if (name.empty()) return UnreadDwgCodePage;
+  return jv::ReadableCodePageOfName(name) ? std::string() : name;
 }
 
 double TcdDXFConverter::GetLScale() {

@@ -8,6 +8,7 @@
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/text_codepages.h"
+#include "platform/codepages/dxf_text_codes.h"
 
 namespace jv::dwg {
 
@@ -58,6 +59,15 @@ bool IsCharacterCode(const std::string& S, size_t Pos) {
   for (size_t i = Pos + 3; i < Pos + 7; ++i)
     if (!std::isxdigit(static_cast<unsigned char>(S[i]))) return false;
   return S.compare(Pos + 3, 4, "2205") != 0;
+}
+
+// "\M+nxxxx" (or "\m+") at Pos as the code a text reads, "\M+nxxxx";
+// "" when none stands there whole.
+std::string MultiByteCodeAt(const std::string& S, size_t Pos) {
+  if (Pos + kDxfMultiByteCodeBytes > S.size() || S[Pos] != '\\' || (S[Pos + 1] != 'M' && S[Pos + 1] != 'm') ||
+      S[Pos + 2] != '+')
+    return {};
+  return "\\M+" + S.substr(Pos + 3, kDxfMultiByteCodeBytes - 3);
 }
 
 void SetStyleBit(TmvExtFont& Font, TmvFontStyle Bit, bool On) {
@@ -124,6 +134,11 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
       Text += "\\U+";
       Text.append(Value, Pos + 3, 4);
       Pos += 7;
+      continue;
+    }
+    if (const std::string code = MultiByteCodeAt(Value, Pos); !code.empty()) {
+      Text += code;
+      Pos += code.size();
       continue;
     }
     if ((c >= 1 && c <= 4) || c == '\\' || c == '|') {
@@ -296,6 +311,11 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 't':
     case 'Q':
     case 'q': take("\\;"); return false;  // tracking and slant: read, not applied
+    // A column break (N) and the break before the part of a dimension's
+    // text that stands below its line (X) end the line as a line feed
+    // does; neither is text.
+    case 'N':
+    case 'X':
     case 'P':
       if (!AfterBar) {
         FormatState->LineOffset -= 1.6 * Height;
@@ -338,11 +358,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     }
     case 'M':
     case 'm':
-      if (Pos + 6 <= Value.size() && Value[Pos] == '+') {
-        UnicodeText.push_back(static_cast<char16_t>(HexAt(Value, Pos + 2)));
-        Pos += 6;
-        Text = UnicodeToText(CodePage, UnicodeText);
-      }
+      // A whole code is text of the run (Parse); one cut short is dropped.
       return false;
     case 'p': {
       const char kind = Pos < Value.size() ? Value[Pos] : '\0';

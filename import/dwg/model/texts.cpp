@@ -28,21 +28,6 @@ void ReplaceAll(std::string& S, const std::string& Old, const std::string& New) 
     S.replace(at, Old.size(), New);
 }
 
-int HexOf(const std::string& S, size_t From, size_t Count) {
-  if (From + Count > S.size()) return 0;
-  int v = 0;
-  for (size_t i = From; i < From + Count; ++i) {
-    const int c = std::tolower(static_cast<unsigned char>(S[i]));
-    if (c >= '0' && c <= '9')
-      v = v * 16 + (c - '0');
-    else if (c >= 'a' && c <= 'f')
-      v = v * 16 + (c - 'a' + 10);
-    else
-      return 0;
-  }
-  return v;
-}
-
 // The codes "\U+xxxx", "\M+nxxxx" and "%%ddd" as UTF-16; empty for a text
 // without codes.
 std::u16string CodesToUnicode(const std::string& Text, int CodePage) {
@@ -67,9 +52,11 @@ std::u16string CodesToUnicode(const std::string& Text, int CodePage) {
       len = kDxfUnicodeCodeBytes;
       ch = code.unit;
     } else if (at == m) {
-      len = 8;
-      if (at + len > rest.size()) break;
-      ch = static_cast<char16_t>(HexOf(rest, at + 4, 4));
+      // A double-byte character of the code page the code numbers.
+      const DxfMultiByteCode code = DxfMultiByteCodeAt(rest, at);
+      if (!code.whole) break;
+      len = kDxfMultiByteCodeBytes;
+      ch = code.unit;
     } else {
       size_t digits = 0;
       while (digits < 3 && at + 2 + digits < rest.size() &&

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/model/scope_exit.h"
@@ -13,6 +15,7 @@
 #include "import/dwg/readers/dwg_bits.h"
 #include "import/dwg/readers/dwg_class_table.h"
 #include "import/dwg/readers/dwg_table_readers.h"
+#include "platform/codepages/drawing_code_pages.h"
 
 namespace jv::dwg {
 
@@ -53,21 +56,6 @@ bool SectionSumHolds(std::span<const std::uint8_t> Bytes) {
   if (size > Bytes.size() - kDataAt - 2) return false;
   const std::size_t end = kDataAt + size;
   return DwgCrc16(Bytes.subspan(16, 4 + std::size_t{size})) == (Bytes[end] | (Bytes[end + 1] << 8));
-}
-
-int CodePageOf(int Number) {
-  switch (Number) {
-    case 29: return 1251;
-    case 30: return 1252;
-    case 33: return 1254;
-    case 34: return 1255;
-    case 35: return 1256;
-    case 38: return 932;
-    case 39: return 936;
-    case 40: return 949;
-    case 41: return 950;
-    default: return 0;
-  }
 }
 
 int TypeOfClassName(std::string Name) {
@@ -241,8 +229,13 @@ void TdwgReader::ReadHeader() {
     ReadImage();
     if (!converter_.PreviewBitmap.empty()) return;
   }
-  const int codePage = file_[0x13] | (file_[0x14] << 8);
-  converter_.SetCodePage(codePage <= 60 ? CodePageOf(codePage) : 0);
+  // The header numbers its code page by the format's table; one the
+  // program cannot read leaves the texts to the system's, and is named.
+  const int number = file_[0x13] | (file_[0x14] << 8);
+  const std::optional<int> codePage = ReadableCodePageOfDwgNumber(number);
+  const std::string_view name = DwgCodePageName(number);
+  converter_.SetCodePage(codePage.value_or(0));
+  converter_.UnreadDwgCodePage = codePage ? "" : name.empty() ? "DWG " + std::to_string(number) : std::string(name);
   std::vector<std::array<std::int32_t, 3>> locators;
   if (version >= kDwgR2004) {
     if (file_[0x18] != 0) throw EdwgError("Encrypted by password", DwgRefusal::Password);

@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/files/dxf_caret_codes.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/text_codepages.h"
 #include "import/dwg/readers/dxf_object_readers.h"
 
 namespace jv::dwg {
@@ -338,7 +340,15 @@ class TdxfText : public TdxfEntity {
     TdxfEntity::Commit(R);
     auto* t = As<TcdDXFText>(Model);
     if (!t) return;
-    t->SetTextValue(Str(1));
+    // The line feeds and other control characters a DXF value writes as
+    // caret codes; the engine's text takes caret-space when it is loaded.
+    const std::string& value = Str(1);
+    if (value.find('^') == std::string::npos) {
+      t->SetTextValue(value);
+    } else {
+      const int codePage = R.Converter.GetCodePage();
+      t->SetTextValue(jv::DxfCaretDecoded(value, [codePage](unsigned char b) { return IsLeadByte(codePage, b); }));
+    }
     t->SetStyle(R.Converter.StyleByName(Str(7)));
     t->Point = Pt(10);
     t->Point2 = Pt(11);

@@ -23,6 +23,7 @@
 #include "core/model/element_constructors.h"
 #include "main_window_fixture.h"
 #include "one_line_drawing.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_P(ReplacedDrawing, EndsTheCommandInProgressAsEscapeDoes) {
   std::string file = Path(r.file);
   if (r.sample) {
     const char* data = std::getenv("JORVAK_TESTDATA");
-    if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+    JV_REQUIRE_INPUT(data && std::filesystem::is_directory(data), "shared test data");
     file = Path(std::filesystem::path(r.file).filename().string());
     std::filesystem::copy_file(std::filesystem::path(data) / r.file, file);
   }

@@ -26,6 +26,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "tests/tools/block_fan_files.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -356,6 +357,7 @@ TEST_F(FileCommandsTest, SaveAsTakesTheNewNameOnlyAfterASuccessfulWrite) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "b.jv1"));
   EXPECT_TRUE(EndsWith(Caption(), " - " + Path("b.jv1")));
   EXPECT_EQ(DrawForm->windowTitle().toStdString(), Path("b.jv1"));
+  ASSERT_FALSE(main_->FileHistory.empty());
   EXPECT_EQ(main_->FileHistory.front(), Path("b.jv1"));
   EXPECT_EQ(main_->SaveDialogFolder, folder_.string());
   EXPECT_FALSE(D().Modified);
@@ -433,7 +435,7 @@ TEST_F(FileCommandsTest, ARefusedDwgImportSaysWhyAndKeepsTheDrawing) {
 TEST_F(FileCommandsTest, DwgImportMakesTheFileANewDrawingOnItsLayers) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   const std::filesystem::path sample = std::filesystem::path(data ? data : "") / "dwg/libredwg/sample_2000.dwg";
-  if (!data || !std::filesystem::exists(sample)) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::exists(sample), "shared test data");
   Start();
   config_->ReadLayerOpen = true;
   std::filesystem::copy_file(sample, Path("sample.dwg"));
@@ -554,7 +556,7 @@ class FailedRead : public FileCommandsTest, public testing::WithParamInterface<s
 TEST_P(FailedRead, ShowsWhyAndKeepsTheOpenDrawing) {
   const auto& [row, menu] = GetParam();
   const char* data = std::getenv("JORVAK_TESTDATA");
-  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(data), "shared test data");
   Start();
   WriteNative("part.jv1");
   main_->OpenDrawingFile(Path("part.jv1"));
@@ -602,7 +604,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, FailedRead, testing::Combine(testing::ValuesIn(k
 // that only a part was read, by either road.
 TEST_F(FileCommandsTest, AJwwCutInItsRecordsImportsWhatCameBefore) {
   const char* data = std::getenv("JORVAK_TESTDATA");
-  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(data), "shared test data");
   Start();
   const std::string whole = temp_.Read((std::filesystem::path(data) / "jww/ezjww/Test2.jww").string());
   WriteFile("Test2.jww", whole.substr(0, whole.size() - 10));
@@ -650,7 +652,7 @@ TEST_F(FileCommandsTest, ADxfThatStopsAfterItsRecordsImportsThemAndSaysWhere) {
 // more of it, and says the file is damaged.
 TEST_F(FileCommandsTest, ACutDxfImportsWhatWasReadAndSaysWhere) {
   const char* data = std::getenv("JORVAK_TESTDATA");
-  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(data), "shared test data");
   Start();
   WriteFile("dup.dxf", temp_.Read((std::filesystem::path(data) / "dxf/ezdxf/duplicate_handles.dxf").string())
                            .substr(0, 23983));
@@ -767,7 +769,7 @@ TEST_P(FirstSave, AsksBeforeItReplacesAFileAndNoKeepsIt) {
   const FirstSaveRow& row = GetParam();
   const char* data = std::getenv("JORVAK_TESTDATA");
   const std::filesystem::path sample = std::filesystem::path(data ? data : "") / row.sample;
-  if (*row.sample && (!data || !std::filesystem::exists(sample))) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!*row.sample || (data && std::filesystem::exists(sample)), "shared test data");
   Start();
   WriteNative("plan.jv1");
   WriteFile("plan.dxf", DxfOfLines(2));

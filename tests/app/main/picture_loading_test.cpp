@@ -22,6 +22,7 @@
 #include "main_window_fixture.h"
 #include "tests/import/dwg/fonts/truetype_fixtures.h"
 #include "tests/import/dwg/readers/stand_in_picture.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ class PictureCopyTest : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     const std::filesystem::path sample = SampleDwg(GetParam());
-    if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+    JV_REQUIRE_INPUT(std::filesystem::exists(sample), "sample " + std::filesystem::path(sample).string());
     picture_ = LoadPicture(sample.string());
     ASSERT_NE(picture_, nullptr);
   }
@@ -246,7 +247,7 @@ TEST_P(PictureCopyTest, MetafileHoldsThePicturesDrawing) {
 // The sample with texts and hatches fills glyphs and the hatches' loops.
 TEST(PictureCopies, TextsAndHatchesAreFilledInTheCopies) {
   const std::filesystem::path sample = SampleDwg("acadsharp/sample_AC1015.dwg");
-  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  JV_REQUIRE_INPUT(std::filesystem::exists(sample), "sample " + std::filesystem::path(sample).string());
   jv::RecordingUiServices ui;
   jv::ScopedUi scope{ui};
   std::unique_ptr<TcdDXFImage> picture = LoadPicture(sample.string());
@@ -266,7 +267,7 @@ TEST(PictureCopies, TextsAndHatchesAreFilledInTheCopies) {
 // grew billions of units high, and the picture drew nothing else.
 TEST(PictureCopies, SymbolStandInDrawsTheDiameterSignAndKeepsThePicture) {
   const std::filesystem::path sample = SampleDwg("acadsharp/sample_AC1015.dwg");
-  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no sample " << sample;
+  JV_REQUIRE_INPUT(std::filesystem::exists(sample), "sample " + std::filesystem::path(sample).string());
   jv::RecordingUiServices ui;
   jv::ScopedUi scope{ui};
   std::pair<int, int> plain;  // width, height

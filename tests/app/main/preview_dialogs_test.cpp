@@ -23,6 +23,7 @@
 #include "import/panel/cad_file_dialogs.h"
 #include "import/panel/cad_panel.h"
 #include "main_window_fixture.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(PreviewDialogsTest, OpenDialogPreviewsTheSelectedDrawing) {
 // preview shows the DWG drawing under the selection through the engine.
 TEST_F(PreviewDialogsTest, DwgReadDialogPreviewsTheSelectedDrawing) {
   const char* data = std::getenv("JORVAK_TESTDATA");
-  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(data), "shared test data");
   Start();
   std::filesystem::copy_file(std::filesystem::path(data) / "dwg/libredwg/sample_2000.dwg", folder_ / "sample.dwg");
   jv::QtUiServices services;
@@ -177,7 +178,7 @@ void PrintTo(const DxfPreviewRow& r, std::ostream* os) { *os << r.name; }
 class DxfPreview : public PreviewDialogsTest, public testing::WithParamInterface<DxfPreviewRow> {};
 TEST_P(DxfPreview, ShowsWhatOpeningTheFileGives) {
   const char* data = std::getenv("JORVAK_TESTDATA");
-  if (*GetParam().sample && (!data || !std::filesystem::is_directory(data))) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(!*GetParam().sample || (data && std::filesystem::is_directory(data)), "shared test data");
   Start();
   if (*GetParam().sample)
     std::filesystem::copy_file(std::filesystem::path(data) / GetParam().sample, folder_ / "plan.dxf");

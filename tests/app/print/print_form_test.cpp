@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include "required_inputs.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ClosingKeys, testing::Values(int(Qt::Key_F6), int
 
 TEST(PrintForm, PrintingToAPdfShowsTheLine) {
   const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  JV_REQUIRE_INPUT(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils)");
   Form f;
   TempFolder folder;
   jv::PrintSettings s = BlackSettings();

@@ -21,6 +21,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/ui/recording_ui_services.h"
 #include "settings_fixture.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(ConfirmTest, FontIsWrittenAsStoredUnlessAnotherFaceIsPicked) {
   ASSERT_TRUE(c.OkButtonClick());
   EXPECT_EQ(Key("CONFIG", "Font"), "Courier New");  // not the installed stand-in
   c.show();
-  if (c.FontCombo->count() < 2) GTEST_SKIP() << "fewer than two fixed-pitch faces installed";
+  JV_REQUIRE_INPUT(c.FontCombo->count() >= 2, "two fixed-pitch font faces");
   const int other = c.FontCombo->currentIndex() == 0 ? 1 : 0;
   c.FontCombo->setCurrentIndex(other);
   const std::string picked = c.FontCombo->currentFont().family().toStdString();

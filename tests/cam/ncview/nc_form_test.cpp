@@ -120,6 +120,7 @@ TEST_F(NcFormTest, StepsMoveTheRunLineAndShowThePosition) {
   EXPECT_EQ(shown.size(), 3u);
   form.StepBlock();
   EXPECT_EQ(form.RunLine, 1);
+  ASSERT_FALSE(shown.empty());
   EXPECT_DOUBLE_EQ(shown.back().x, 0);
 }
 

@@ -374,7 +374,7 @@ TEST_P(FullCircleTest, WholeTurnBackToThePosition) {
   m.rec.segs.clear();
   m.Run({c.block});
   ExpectOnCircle(m.rec.segs, c.cx, c.cy, c.r);
-  EXPECT_GE(m.rec.segs.size(), 72u);  // a whole turn of 5-degree chords
+  ASSERT_GE(m.rec.segs.size(), 72u);  // a whole turn of 5-degree chords
   EXPECT_EQ(m.rec.segs.front().y2 < m.rec.segs.front().y1, c.firstDown);
   EXPECT_NEAR(m.rec.segs.back().x2, c.x, 1e-9);
   EXPECT_NEAR(m.rec.segs.back().y2, c.y, 1e-9);

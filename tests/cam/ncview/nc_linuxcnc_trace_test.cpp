@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nc_trace.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool ReadSample(const std::string& name, std::vector<std::string>& lines, std::v
 TEST(LinuxCncTrace, ArcSpiralInTheViewsDialect) {
   std::vector<std::string> lines;
   std::vector<Move> trace;
-  if (!ReadSample("arcspiral", lines, trace)) GTEST_SKIP() << "shared LinuxCNC samples absent";
+  JV_REQUIRE_INPUT(ReadSample("arcspiral", lines, trace), "shared LinuxCNC samples");
   for (std::string& line : lines) line = nc_trace::ToViewDialect(line);
   const std::vector<Move> view = nc_trace::ViewMoves(lines);
   EXPECT_EQ(nc_trace::Count(view, nc_trace::kArc), 999);
@@ -42,7 +43,7 @@ TEST(LinuxCncTrace, ArcSpiralInTheViewsDialect) {
 TEST(LinuxCncTrace, PlasmaTestMoveForMove) {
   std::vector<std::string> lines;
   std::vector<Move> trace;
-  if (!ReadSample("plasmatest", lines, trace)) GTEST_SKIP() << "shared LinuxCNC samples absent";
+  JV_REQUIRE_INPUT(ReadSample("plasmatest", lines, trace), "shared LinuxCNC samples");
   const std::vector<Move> view = nc_trace::ViewMoves(lines);
   EXPECT_EQ(nc_trace::Count(view, nc_trace::kRapid), 15);
   EXPECT_EQ(nc_trace::Count(view, nc_trace::kFeed), 218);

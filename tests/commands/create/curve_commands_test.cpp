@@ -58,7 +58,7 @@ TEST_F(CurveCommands, ThreePointsAndEndMakeTheCurveOfTheEnteredPoints) {
   }
   EXPECT_EQ(made[0].Byte(jv::kCurveClosedOffset), 0);
   EXPECT_EQ(made[1].Byte(jv::kCurveClosedOffset), 1);
-  EXPECT_EQ(form.drawing.UndoList.size(), 2u);
+  ASSERT_EQ(form.drawing.UndoList.size(), 2u);
   EXPECT_EQ(form.drawing.UndoList[0].UndoKind, 0);
 }
 

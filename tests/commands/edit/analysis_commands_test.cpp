@@ -517,6 +517,7 @@ TEST_F(AnalysisTest, DuplicateDeletionReportsNothingFoundAndNoChangesNothing) {
   Run(9060);
   Send(jv::kEventYes);
   EXPECT_EQ(Last(), "T9064");
+  ASSERT_FALSE(ui_.messages.empty());
   EXPECT_EQ(ui_.messages.back().caption, main_->MessageCaption);
   EXPECT_TRUE(d().UndoList.empty());
 }

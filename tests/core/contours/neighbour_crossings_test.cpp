@@ -66,7 +66,7 @@ TEST_P(Lenses, TurnedWhereTheContourRunsRoundThemCounterClockwise) {
   EXPECT_GT(HeldArea(t.lenses[0]), 0);
   // The same curves, from the same start, two more pieces, still chained,
   // and crossing nowhere now: the lens's pieces run the other way.
-  EXPECT_EQ(t.contour.size(), contour.size() + 2);
+  ASSERT_EQ(t.contour.size(), contour.size() + 2);
   EXPECT_NEAR(Length(t.contour), Length(contour), 1e-9);
   const EntryPoint s0 = PointOnEntry(contour[0], 0), s1 = PointOnEntry(t.contour[0], 0);
   EXPECT_NEAR(s0.x, s1.x, 1e-9);

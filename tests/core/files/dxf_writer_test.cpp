@@ -164,6 +164,29 @@ TEST_F(DxfWriter, LayerNamesAreValidAndUnique) {
   for (std::size_t k = 0; k < es.size(); ++k) EXPECT_EQ(GroupValue(es[k], "  8"), names[k + 1]);
 }
 
+// A control character in a layer name would end its line: it is one of the
+// characters a name cannot hold.
+TEST_F(DxfWriter, LayerNamesHoldNoControlCharacters) {
+  d.Pages[0].Layers[0].LayerName = "a\nb\tc";
+  AddPointElement(d, 0, 0, 0);
+  const std::string text = Text();
+  EXPECT_EQ(LayerTableNames(text), (std::vector<std::string>{"NULL", "a_b_c"}));
+  const auto es = DxfEntities(text);
+  ASSERT_EQ(es.size(), 1u);
+  EXPECT_EQ(GroupValue(es[0], "  8"), "a_b_c");
+}
+
+// Notes and the title block's texts holding line breaks: each TEXT keeps
+// its value on its one line, the breaks as caret codes.
+TEST_F(DxfWriter, TextsHoldingLineBreaksStayOnTheirLine) {
+  AddTextElement(d, ModelSettings{}, 1, 0, 0, 0, 3.5, "A\nB", "", 0);
+  AddTextElement(d, ModelSettings{}, 1, 0, 10, 0, 3.5, "C\r\nD^", "", 0);
+  const auto es = DxfEntities(Text());
+  ASSERT_EQ(es.size(), 2u);
+  EXPECT_EQ(GroupValue(es[0], "  1"), "A^JB");
+  EXPECT_EQ(GroupValue(es[1], "  1"), "C^M^JD^ ");
+}
+
 // $EXTMIN/$EXTMAX: the box of everything written, the texts' cells
 // included; $LIMMIN/$LIMMAX: the page's sheet. Without entities the
 // extents are the sheet as well.

@@ -113,7 +113,7 @@ TEST(FigureFile, DamageEndsTheFiguresThere) {
   Bytes negative = FrameHead();
   negative.add(Record(32, 0, 0, 0, -4, -1, 0, {0, 0, 0, 5, 0})).add(Record(1, 0, 0, 1, 0, 0, 0, {0, 0, 1, 0, 0}));
   f = ParseFigureFile(negative.b, FigureFileKind::Frame);
-  EXPECT_EQ(f.figures.size(), 2u);
+  ASSERT_EQ(f.figures.size(), 2u);
   EXPECT_EQ(f.figures[0].text1, "");
 }
 

@@ -19,6 +19,7 @@
 #include "qt_test_application.h"
 #include "tests/core/files/dxf_test_support.h"
 #include "tests/temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(DrawFormFiles, EveryElementTypeGivesTheKeptEntityCounts) {
 
   // Where a DXF library is at hand, it reads the file without complaint.
   const std::string python = jv::test::PythonWithEzdxf();
-  if (python.empty()) GTEST_SKIP() << "python3-ezdxf not installed";
+  JV_REQUIRE_INPUT(!python.empty(), "python3-ezdxf");
   const std::string script = "import ezdxf,sys,collections\n"
                              "doc=ezdxf.readfile(sys.argv[1])\n"
                              "a=doc.audit()\n"

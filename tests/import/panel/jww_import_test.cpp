@@ -21,6 +21,7 @@
 #include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
 #include "tests/pi.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST(JwwImport, PanelReadsAFileAndAppendsASecondRead) {
 TEST(JwwImport, CutAndFlippedSamplesReadOrSaySo) {
   TestApplication();
   const char* data = std::getenv("JORVAK_TESTDATA");
-  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(data), "shared test data");
   TempFolder folder;
   const auto mangled = folder.path() / "mangled.jww";
   std::mt19937 random(35);

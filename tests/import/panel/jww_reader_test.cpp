@@ -14,6 +14,7 @@
 #include "import/panel/jww_reader.h"
 #include "tests/import/panel/jww_bytes.h"
 #include "tests/temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -403,7 +404,7 @@ TEST(JwwReader, MissingFileIsRefusedAndCutFileIsDamaged) {
 // import takes and a block definition with one line.
 TEST(JwwReader, SeedFilesReadWhole) {
   const char* source = std::getenv("JORVAK_SOURCE");
-  if (!source) GTEST_SKIP() << "JORVAK_SOURCE not set";
+  JV_REQUIRE_INPUT(source, "JORVAK_SOURCE");
   for (const char* name : {"v230.jww", "v420.jww"}) {
     SCOPED_TRACE(name);
     TJwwDrawing d;
@@ -521,7 +522,7 @@ TEST(JwwReader, SharedSamplesReadWithoutDamage) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   const std::filesystem::path folder = data ? std::filesystem::path(data) / "jww" : std::filesystem::path();
   std::error_code ec;
-  if (!data || !std::filesystem::is_directory(folder, ec)) GTEST_SKIP() << "shared JWW samples absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(folder, ec), "shared JWW samples");
   const std::filesystem::path samples = folder / "ezjww";
   size_t seen = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(samples)) {

@@ -17,6 +17,7 @@
 #include "qt_test_application.h"
 #include "tests/import/panel/jww_bytes.h"
 #include "tests/temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -306,7 +307,7 @@ TEST(JwwWriter, SharedSamplesRoundTrip) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   const std::filesystem::path folder = data ? std::filesystem::path(data) / "jww" / "ezjww" : std::filesystem::path();
   std::error_code ec;
-  if (!data || !std::filesystem::is_directory(folder, ec)) GTEST_SKIP() << "shared JWW samples absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(folder, ec), "shared JWW samples");
   TestApplication();
   TempFolder out;
   size_t seen = 0;

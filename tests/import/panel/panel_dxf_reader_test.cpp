@@ -25,6 +25,7 @@
 #include "tests/import/panel/mangled_samples.h"
 #include "tests/temp_folder.h"
 #include "tests/pi.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -451,6 +452,7 @@ struct SpaceRow {
   Groups entities;
   std::vector<int> kinds;  // of the records read, in order
   size_t paper;            // paper space entities counted
+  Groups sheets = {};      // blocks after A and T: the sheets of layouts kept as blocks
 };
 void PrintTo(const SpaceRow& r, std::ostream* os) { *os << r.name; }
 class Spaces : public testing::TestWithParam<SpaceRow> {};
@@ -459,7 +461,8 @@ TEST_P(Spaces, TakeTheModel) {
   const std::string blocks = Blocks({{0, "BLOCK"}, {2, "A"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {10, "0"}, {20, "0"},
                                      {11, "10"}, {21, "0"}, {0, "ENDBLK"}, {0, "BLOCK"}, {2, "T"}, {10, "0"},
                                      {20, "0"}, {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "5"}, {0, "ENDBLK"}});
-  ASSERT_EQ(Read(s, Entities(GetParam().entities, blocks)), "");
+  const std::string sheets = GetParam().sheets.empty() ? "" : Blocks(GetParam().sheets);
+  ASSERT_EQ(Read(s, Entities(GetParam().entities, blocks + sheets)), "");
   std::vector<int> kinds;
   for (int i = 0; i < s.RecordLength(); ++i) kinds.push_back(KindOf(s, i));
   EXPECT_EQ(kinds, GetParam().kinds);
@@ -467,6 +470,19 @@ TEST_P(Spaces, TakeTheModel) {
   EXPECT_TRUE(s.LeftOut.empty());
 }
 constexpr int kLineK = K(TEntitie::etLine), kCircleK = K(TEntitie::etCircle), kTextK = K(TEntitie::etText);
+// Layout1's sheet (a line, a circle, its viewport), Layout3's (an arc) and
+// the active one's, empty.
+const Groups kLayoutSheets = {
+    {0, "BLOCK"}, {2, "*Paper_Space0"}, {10, "0"}, {20, "0"},
+    {0, "VIEWPORT"}, {10, "0"}, {20, "0"},
+    {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"},
+    {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "5"},
+    {0, "ENDBLK"},
+    {0, "BLOCK"}, {2, "*PAPER_SPACE1"}, {10, "0"}, {20, "0"},
+    {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"},
+    {0, "ENDBLK"},
+    {0, "BLOCK"}, {2, "*Paper_Space"}, {10, "0"}, {20, "0"},
+    {0, "ENDBLK"}};
 const SpaceRow kSpaces[] = {
     // The reported title block: 67 before the name placed the block named
     // last at the point given last.
@@ -515,6 +531,19 @@ const SpaceRow kSpaces[] = {
       {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "0"}},  // a model line of no length draws nothing
      {kCircleK, kTextK},
      0},
+    // The sheets of the layouts but the active one are blocks, which no
+    // read takes: their entities are named whichever space is taken (they
+    // went unsaid); the active sheet's block is empty, a viewport is none.
+    {"sheets_kept_as_blocks_beside_the_model",
+     {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}},
+     {kLineK},
+     3,
+     kLayoutSheets},
+    {"sheets_kept_as_blocks_beside_the_active_sheet",
+     {{0, "LINE"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}},
+     {kLineK},
+     3,
+     kLayoutSheets},
 };
 INSTANTIATE_TEST_SUITE_P(PanelDxf, Spaces, testing::ValuesIn(kSpaces),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -919,13 +948,15 @@ TEST(PanelDxf, MissingFileLeavesThePanelAlone) {
   EXPECT_FALSE(panel.ReadDXF(dir.Slash(), error));  // a folder is no file
 }
 
-// From AC1021 on a file is UTF-8; earlier ones keep their bytes.
+// From AC1021 on a file is UTF-8; earlier ones are read as Shift-JIS,
+// where these bytes but the last, a lone lead byte, are characters.
 TEST(PanelDxf, TextsAndLayerNamesOfUtf8VersionsBecomeCp932) {
   const std::string text = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", layer = "\xe5\xb1\xa4";  // 日本語, 層
   const std::string text932 = "\x93\xfa\x96\x7b\x8c\xea", layer932 = "\x91\x77";
+  const std::string textAsShiftJis = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa?";
   for (const auto& [version, wantText, wantLayer] :
        {std::tuple{"AC1021", text932, layer932}, std::tuple{"AC1032", text932, layer932},
-        std::tuple{"AC1015", text, layer}}) {
+        std::tuple{"AC1015", textAsShiftJis, layer}}) {
     SCOPED_TRACE(version);
     const std::string header =
         Text({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, version}, {0, "ENDSEC"}});
@@ -942,7 +973,7 @@ TEST(PanelDxf, TextsAndLayerNamesOfUtf8VersionsBecomeCp932) {
     EXPECT_EQ(HeadOf(s, 0).layer, wantLayer);
     EXPECT_EQ(s.GetLayerList().at(0), wantLayer);
     ASSERT_TRUE(s.ReadText(1, x, y, angle, height, read));
-    EXPECT_EQ(read, wantText == text ? std::string("a\xc3\xa9") : std::string("a?"));  // é has no CP932 form
+    EXPECT_EQ(read, wantText == textAsShiftJis ? std::string("a\xc3\xa9") : std::string("a?"));  // é has no CP932 form
   }
 }
 
@@ -985,7 +1016,7 @@ constexpr DxfSample kDxfSamples[] = {
 TEST(PanelDxf, SharedSamplesReadWithoutError) {
   const char* data = std::getenv("JORVAK_TESTDATA");
   const std::filesystem::path dir = std::filesystem::path(data ? data : "") / "dxf";
-  if (!data || !std::filesystem::is_directory(dir)) GTEST_SKIP() << "shared test data not present: " << dir;
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(dir), "shared test data " + dir.string());
   const std::filesystem::path samples = dir / "ezdxf";
   size_t seen = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(samples)) {
@@ -1010,7 +1041,7 @@ TEST(PanelDxf, SharedSamplesReadWithoutError) {
 // always with the error.
 TEST(PanelDxf, CutAndFlippedSamplesEndCleanly) {
   const char* data = std::getenv("JORVAK_TESTDATA");
-  if (!data || !std::filesystem::is_directory(data)) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(data && std::filesystem::is_directory(data), "shared test data");
   std::mt19937 random(35);
   for (const char* name : {"Leica_Disto_S910.dxf", "cc_dxflib.dxf", "recover02.dxf"}) {
     const auto source = std::filesystem::path(data) / "dxf/ezdxf" / name;

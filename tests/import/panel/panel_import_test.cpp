@@ -25,6 +25,7 @@
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
 #include "tests/temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -364,7 +365,7 @@ TEST_F(PanelImport, EndsWithANamedFittedDrawingWithoutHistory) {
   Import(true);
   EXPECT_EQ(d().FileName, "/w/site plan.jv1");
   EXPECT_EQ(form_->windowTitle().toStdString(), "/w/site plan.jv1");
-  EXPECT_EQ(d().Pages.size(), 1u);
+  ASSERT_EQ(d().Pages.size(), 1u);
   EXPECT_EQ(d().Pages[0].PageName, "site plan");
   EXPECT_EQ(d().Elements.size(), 1u);  // the old drawing is gone
   EXPECT_EQ(d().CurrentLayer, 0);
@@ -413,7 +414,7 @@ class ReferenceDxf : public PanelImport {
 };
 
 TEST_F(ReferenceDxf, Sample2000) {
-  if (!Read("dwg/libredwg/sample_2000.dxf")) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(Read("dwg/libredwg/sample_2000.dxf"), "shared test data");
   EXPECT_NEAR(panel_->ExtMinX, -50.31873725478131, 1e-12);
   EXPECT_NEAR(panel_->ExtMinY, -85.30424087608697, 1e-12);
   Import(true);
@@ -448,7 +449,7 @@ TEST_F(ReferenceDxf, Sample2000) {
 // The block's line placed by the INSERT's point and scale, and turned by
 // its 30 degrees, as File > Open places it (it came in unturned).
 TEST_F(ReferenceDxf, InsertedBlockLineOfR10) {
-  if (!Read("dwg/libredwg/r10/tmp_line.dxf")) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(Read("dwg/libredwg/r10/tmp_line.dxf"), "shared test data");
   EXPECT_NEAR(panel_->ExtMinX, 6, 1e-12);
   EXPECT_NEAR(panel_->ExtMinY, 1, 1e-12);
   Import();

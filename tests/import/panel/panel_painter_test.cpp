@@ -116,13 +116,13 @@ TEST_F(PanelPainterTest, LongSplinesAreDrawnWhole) {
   TArrayDPoint points;
   for (int i = 0; i < 300; ++i) points.push_back({i * 1.0, (i % 2) * 1.0});
   painter.DispSpline(points, false);
-  EXPECT_EQ(canvas.segments.size(), 299u * 20);
+  ASSERT_EQ(canvas.segments.size(), 299u * 20);
   double px, py;
   view.DispPos(299, 1, px, py);
   EXPECT_EQ(canvas.segments.back().to, (TPanelPixel{static_cast<int>(px), static_cast<int>(py)}));
   canvas.Clear();
   painter.DispSpline(points, true);  // closed: one more segment back to the start
-  EXPECT_EQ(canvas.segments.size(), 300u * 20);
+  ASSERT_EQ(canvas.segments.size(), 300u * 20);
   view.DispPos(0, 0, px, py);
   EXPECT_EQ(canvas.segments.back().to, (TPanelPixel{static_cast<int>(px), static_cast<int>(py)}));
 }

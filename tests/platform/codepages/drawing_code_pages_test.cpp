@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -25,8 +27,95 @@ TEST_P(CodePageName, GivesTheWindowsCodePage) { EXPECT_EQ(jv::CodePageOfName(Get
 const NameRow kNames[] = {
     {"ansi", "ANSI_1252", 1252},     {"ansi_lower_case", "ansi_1251", 1251}, {"dos", "DOS932", 932},
     {"iso_8859", "ISO8859-1", 28591}, {"unknown", "UTF8", 0},                 {"empty", "", 0},
+    // The names without a number were read as the system's code page:
+    // cp_big5.dxf of the cases brought "中文" in as half-width katakana.
+    {"big5", "BIG5", 950},            {"gb2312", "GB2312", 936},              {"ksc5601", "KSC5601", 949},
+    {"johab", "JOHAB", 1361},         {"mac_roman", "MAC-ROMAN", 10000},      {"macintosh", "MACINTOSH", 10000},
+    {"ascii", "ASCII", 20127},        {"big5_lower_case", "big5", 950},
 };
 INSTANTIATE_TEST_SUITE_P(Names, CodePageName, testing::ValuesIn(kNames),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The number a DWG header gives its code page, by the format's table.
+// Only nine numbers were known; ANSI_1250 (28), 1253 (32), 1257 (36) and
+// 874 (37) among the others read as CP932.
+struct DwgNumberRow {
+  const char* name;
+  int number;
+  int codePage;
+  bool readable;
+};
+
+void PrintTo(const DwgNumberRow& row, std::ostream* os) { *os << row.name; }
+
+class DwgCodePageNumber : public testing::TestWithParam<DwgNumberRow> {};
+
+TEST_P(DwgCodePageNumber, NamesTheCodePage) {
+  const DwgNumberRow& row = GetParam();
+  const std::string_view name = jv::DwgCodePageName(row.number);
+  EXPECT_EQ(jv::CodePageOfName(name), row.codePage) << name;
+  EXPECT_EQ(jv::ReadableCodePageOfDwgNumber(row.number),
+            row.readable ? std::optional<int>(row.codePage) : std::nullopt)
+      << name;
+}
+
+const DwgNumberRow kDwgNumbers[] = {
+    {"none_named", 0, 0, true},  // the system's, unsaid
+    {"ascii", 1, 20127, true},
+    {"iso_8859_1", 2, 28591, true},
+    {"iso_8859_9", 10, 28599, true},
+    {"dos_437", 11, 437, true},
+    {"dos_869", 21, 869, true},
+    {"dos_932", 22, 932, true},
+    {"mac_roman", 23, 10000, true},
+    {"big5", 24, 950, true},
+    {"ksc5601", 25, 949, true},
+    {"johab", 26, 1361, true},
+    {"dos_866", 27, 866, true},
+    {"ansi_1250", 28, 1250, true},
+    {"ansi_1251", 29, 1251, true},
+    {"ansi_1252", 30, 1252, true},
+    {"gb2312", 31, 936, true},
+    {"ansi_1253", 32, 1253, true},
+    {"ansi_1257", 36, 1257, true},
+    {"ansi_874", 37, 874, true},
+    {"ansi_932", 38, 932, true},
+    {"ansi_950", 41, 950, true},
+    {"ansi_1361", 42, 1361, true},
+    // UTF-16 is no 8-bit code page; past the table a number names none.
+    {"ansi_1200", 43, 1200, false},
+    {"ansi_1258", 44, 1258, true},
+    {"past_the_table", 45, 0, false},
+    {"far_past_the_table", 65535, 0, false},
+};
+INSTANTIATE_TEST_SUITE_P(Numbers, DwgCodePageNumber, testing::ValuesIn(kDwgNumbers),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A header's name as the readers take it: a blank one names none (the
+// system's code page, unsaid); one the program cannot read gives nothing,
+// and the read names it.
+struct ReadableRow {
+  const char* name;
+  const char* header;
+  std::optional<int> codePage;
+};
+
+void PrintTo(const ReadableRow& row, std::ostream* os) { *os << row.name; }
+
+class ReadableCodePage : public testing::TestWithParam<ReadableRow> {};
+
+TEST_P(ReadableCodePage, OfTheName) { EXPECT_EQ(jv::ReadableCodePageOfName(GetParam().header), GetParam().codePage); }
+
+const ReadableRow kReadable[] = {
+    {"blank", "  ", 0},
+    {"ansi_1252", "ANSI_1252", 1252},
+    {"big5", "BIG5", 950},
+    {"iso_8859_2", "ISO8859-2", 28592},
+    {"unknown_number", "ANSI_9999", std::nullopt},
+    {"utf16", "ANSI_1200", std::nullopt},
+    {"unknown_name", "UTF8", std::nullopt},
+};
+INSTANTIATE_TEST_SUITE_P(Names, ReadableCodePage, testing::ValuesIn(kReadable),
                          [](const auto& i) { return std::string(i.param.name); });
 
 struct TextRow {
@@ -61,6 +150,24 @@ const TextRow kTexts[] = {
     {"utf8", -1, "\xC3\x98" "45 caf\xC3\xA9", "?45 caf?", 2},
     {"utf8_broken_byte", -1, "a\xFFz", "a?z", 1},
     {"utf8_japanese_held", -1, "\xE5\xAF\xB8", "\x90\xa1", 0},
+    // A byte that begins no character costs that character alone: a lone
+    // lead byte at the end of lead_936_r12.dxf of the cases turned the
+    // whole text into half-width katakana ("ﾖﾐﾎﾄﾖ").
+    {"lone_lead_byte_936", 936, "\xD6\xD0\xCE\xC4\xD6", "\x92\x86\x95\xB6?", 1},
+    // 1 is no second byte of 936: the digit after the lead byte stays.
+    {"lead_byte_before_a_digit_936", 936, "\xD6" "1\xD6\xD0", "?1\x92\x86", 1},
+    {"lone_lead_byte_932", 932, "\x92\x86\x92", "\x92\x86?", 1},
+    {"undefined_byte_932", 0, "a\xA0z", "a?z", 1},
+    // A lead byte and a second byte that is no ASCII make one character.
+    {"lead_byte_before_a_byte_that_does_not_fit_932", 932, "\x81\xFD" "a", "?a", 1},
+    // A letter 1258 holds back for a mark comes before the byte after it.
+    {"undefined_byte_after_held_letter_1258", 1258, "Ta\x81", "Ta?", 1},
+    // The code pages named without a number.
+    {"big5_backslash_second_bytes", 950, "\xB3\x5C\xA5\x5C", "\x8B\x96\x8C\xF7", 0},
+    {"korean_949", 949, "\xC7\xD1\xB1\xB9", "??", 2},
+    {"korean_johab", 1361, "\xD0\x65\x8A\x81", "??", 2},
+    {"mac_roman", 10000, "caf\x8E", "caf?", 1},
+    {"ascii_past_127", 20127, "caf\xE9", "caf?", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, CodePageText, testing::ValuesIn(kTexts),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -51,6 +51,21 @@ const CodeRow kCodes[] = {
     // The second byte of a CP932 character may be a backslash.
     {"backslash_inside_a_character", "\x83\x5cU+0041", 932, false, "\x83\x5cU+0041", 0},
     {"no_code", "plain", 932, false, "plain", 0},
+    // "\M+nxxxx" names the double-byte character xxxx of code page n
+    // (mif_1252_r12.dxf of the cases): 8C41 and 955C of 932 are "窟表";
+    // they were read as the characters U+8C41 and U+955C.
+    {"multi_byte_932", "\\M+18C41\\M+1955C", 1252, false, "\x8c\x41\x95\x5c", 0},
+    {"multi_byte_950", "\\M+2A4A4", 1252, false, "\x92\x86", 0},
+    {"multi_byte_936", "\\M+5D6D0", 1252, false, "\x92\x86", 0},
+    {"multi_byte_949_lacking", "\\M+3C7D1", 1252, false, "?", 1},
+    // 8C41 is no character of 950; 9 names no code page.
+    {"multi_byte_undefined", "A\\M+28C41B", 1252, false, "A?B", 1},
+    {"multi_byte_unknown_page", "A\\M+98C41B", 1252, false, "A?B", 1},
+    {"multi_byte_no_number", "A\\M+18CzzB", 1252, false, "A?B", 1},
+    {"multi_byte_cut_short", "AB\\M+18C4", 1252, false, "AB", 0},
+    {"multi_byte_beside_a_code_page_byte", "caf\xe9\\M+18C41", 1252, false, "caf?\x8c\x41", 1},
+    // A Big5 character whose second byte is a backslash starts no code.
+    {"backslash_inside_a_big5_character", "\xb3\\M+18C41", 950, false, "\x8b\x96M+18C41", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Codes, DxfTextCodes, testing::ValuesIn(kCodes),
                          [](const auto& i) { return std::string(i.param.name); });

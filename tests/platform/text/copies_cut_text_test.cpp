@@ -13,6 +13,7 @@
 #include "platform/memory/copy_budget.h"
 #include "platform/text/language_texts.h"
 #include "platform/text/read_text_ids.h"
+#include "required_inputs.h"
 
 namespace jv {
 namespace {
@@ -22,7 +23,7 @@ class CopiesCutTextTest : public testing::TestWithParam<const char*> {
   void SetUp() override {
     saved_ = ProgramTexts().Lines();
     const char* source = std::getenv("JORVAK_SOURCE");
-    if (!source) GTEST_SKIP() << "JORVAK_SOURCE unset";
+    JV_REQUIRE_INPUT(source, "JORVAK_SOURCE");
     ASSERT_TRUE(ProgramTexts().LoadFile(std::string(source) + "/Lang/" + GetParam()));
   }
   void TearDown() override { ProgramTexts().SetLines(saved_); }

@@ -6,6 +6,7 @@
 
 #include "import/dwg/fonts/shx_font.h"
 #include "tools/stroke_font/stroke_font_converter.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const char kRowmans[] = "/usr/share/hershey-fonts/rowmans.jhf";
 const std::string kKst = std::string(JORVAK_TESTDATA_DIR) + "/fonts/shx/kst32b.shx";
 
 TEST(StrokeFontConverter, HersheyAIsThreeStrokesScaledIntoTheCell) {
-  if (!std::filesystem::exists(kRowmans)) GTEST_SKIP() << "hershey-fonts-data is not installed";
+  JV_REQUIRE_INPUT(std::filesystem::exists(kRowmans), "hershey-fonts-data");
   const auto glyphs = jv::strokefont::ReadHershey(kRowmans);
   ASSERT_EQ(glyphs.size(), 96u);
   const jv::strokefont::HersheyGlyph& a = glyphs['A' - 32];
@@ -34,7 +35,7 @@ TEST(StrokeFontConverter, HersheyAIsThreeStrokesScaledIntoTheCell) {
 }
 
 TEST(StrokeFontConverter, KstGlyphsAreTheShxStrokesScaledByAHundredThirtySeconds) {
-  if (!std::filesystem::exists(kKst)) GTEST_SKIP() << kKst << " is absent";
+  JV_REQUIRE_INPUT(std::filesystem::exists(kKst), kKst);
   jv::dwg::TcdSHXFont font(kKst);
   ASSERT_TRUE(font.Load());
   const std::pair<uint16_t, uint32_t> cases[] = {{0x8260, 0xFF21}, {0x82A0, 0x3042}, {0x8ABF, 0x6F22}};
@@ -67,7 +68,7 @@ TEST(StrokeFontConverter, KstGlyphsAreTheShxStrokesScaledByAHundredThirtySeconds
 TEST(StrokeFontConverter, TheTableTakesKstFirstAndHersheyWhereKstHasNone) {
   const std::vector<jv::strokefont::HersheyGlyph> hershey =
       std::filesystem::exists(kRowmans) ? jv::strokefont::ReadHershey(kRowmans) : std::vector<jv::strokefont::HersheyGlyph>{};
-  if (hershey.empty()) GTEST_SKIP() << "hershey-fonts-data is not installed";
+  JV_REQUIRE_INPUT(!hershey.empty(), "hershey-fonts-data");
   // Without KST32B the full-width Latin letters come from Hershey, kanji stay empty.
   const jv::StrokeFont font(jv::strokefont::BuildTable({nullptr, &hershey}));
   ASSERT_TRUE(font.Loaded());

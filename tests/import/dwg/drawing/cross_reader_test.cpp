@@ -21,6 +21,7 @@
 #include "import/dwg/readers/picture_formats.h"
 #include "platform/ui/recording_ui_services.h"
 #include "tests/import/dwg/drawing/element_rows.h"
+#include "required_inputs.h"
 
 namespace jv::dwg {
 namespace {
@@ -59,7 +60,7 @@ std::map<std::string, int> Kinds(const std::multiset<std::string>& rows) {
 //   3-D solids and the region lie a little off the DXF's.
 TEST(CrossReader, DxfPictureGivesTheDwgsElements) {
   const char* data = std::getenv("JORVAK_TESTDATA");
-  if (!data || !fs::is_directory(fs::path(data) / "dwg/acadsharp")) GTEST_SKIP() << "shared test data absent";
+  JV_REQUIRE_INPUT(data && fs::is_directory(fs::path(data) / "dwg/acadsharp"), "shared test data");
   RecordingUiServices ui;
   ScopedUi scope{ui};
   using KindCount = std::map<std::string, int>;

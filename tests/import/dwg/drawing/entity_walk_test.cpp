@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/model/draw_base.h"
 #include "core/model/pages_layers.h"
 #include "import/dwg/model/hatches.h"
+#include "import/dwg/model/layouts.h"
 #include "tests/import/dwg/model/walk_fixtures.h"
 #include "tests/import/dwg/fontconfig_teardown.h"
 #include "tests/pi.h"
@@ -463,6 +465,52 @@ TEST(EntityWalk, AnEmptyModelGivesWayToThePaperSheet) {
     EXPECT_EQ(conv.CurrentPaperSpace, 0);
   }
 }
+
+// Whichever space the walk takes, what the layouts it does not take hold is
+// named: a drawing whose model is empty showed its active sheet and said
+// nothing of the layouts kept as blocks (another sheet with two lines).
+struct TakenSpaceRow {
+  const char* name;
+  bool modelLine;        // a line in the model
+  bool sheetLine;        // a line on the active sheet (paper space 1), beside a hatch that gives nothing
+  int32_t current;       // the space the picture host made current (1: it passed over the empty model)
+  std::vector<std::array<double, 4>> lines;
+  size_t named;          // entities of the layouts not taken
+};
+void PrintTo(const TakenSpaceRow& r, std::ostream* os) { *os << r.name; }
+
+class TakenSpace : public testing::TestWithParam<TakenSpaceRow> {};
+
+TEST_P(TakenSpace, TheLayoutsNotTakenAreNamed) {
+  const TakenSpaceRow& row = GetParam();
+  TcdDXFConverter conv;
+  if (row.sheetLine) Put(conv.Sections[csEntities], Line(0, 0, 1, 1))->SetPaperSpace(1);
+  Put(conv.Sections[csEntities], std::make_unique<TcdCADHatch>())->SetPaperSpace(1);
+  if (row.modelLine) Put(conv.Sections[csEntities], Line(5, 5, 6, 6));
+  TcdDXFBlock* sheet = NewBlock(conv, "*Paper_Space0");
+  Put(sheet, Line(7, 7, 8, 8));
+  Put(sheet, Line(8, 8, 9, 9));
+  sheet->Loaded(&conv);
+  auto layout = std::make_unique<TcdDXFLayout>();
+  layout->Block = sheet;
+  ASSERT_EQ(LoadLayout(conv, std::move(layout))->Block, sheet);
+  conv.CurrentPaperSpace = row.current;
+  Walked w;
+  jv::NewDrawing(w.d, "walk.jv1", {});
+  ImportTarget target{w.d, {}, nullptr};
+  WalkIntoDrawing(conv, target);
+  EXPECT_EQ(LinesOf(w.d), row.lines);
+  EXPECT_EQ(target.paperSpaceLeftOut, row.named);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntityWalk, TakenSpace,
+    testing::Values(
+        TakenSpaceRow{"model_taken", true, true, 0, {{5, 5, 6, 6}}, 4},
+        TakenSpaceRow{"active_sheet_after_the_model", false, true, 0, {{0, 0, 1, 1}}, 2},
+        TakenSpaceRow{"active_sheet_current", false, true, 1, {{0, 0, 1, 1}}, 2},
+        TakenSpaceRow{"sheet_of_a_block", false, false, 0, {{7, 7, 8, 8}, {8, 8, 9, 9}}, 1}),
+    [](const testing::TestParamInfo<TakenSpaceRow>& i) { return std::string(i.param.name); });
 
 TEST(EntityWalk, ColoursMapToIndicesAndWhiteMayTakeTheAutomaticPen) {
   const struct {

@@ -12,6 +12,7 @@
 
 #include "import/dwg/fonts/shx_fixtures.h"
 #include "import/dwg/fonts/shx_font.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ class ShxSample : public testing::TestWithParam<UnifontCase> {};
 
 TEST_P(ShxSample, UnifontMatchesItsSource) {
   auto dir = SampleFolder();
-  if (!dir) GTEST_SKIP() << "JORVAK_TESTDATA/fonts/shx is not present";
+  JV_REQUIRE_INPUT(dir, "JORVAK_TESTDATA/fonts/shx");
   const UnifontCase& c = GetParam();
   auto file = FindFile(*dir, c.file);
   ASSERT_TRUE(file) << c.file << " is not in the sample folder";
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, ShxSample, testing::ValuesIn(kUnifonts),
 
 TEST(ShxSampleShapes, LineTypeShapesDraw) {
   auto dir = SampleFolder();
-  if (!dir) GTEST_SKIP() << "JORVAK_TESTDATA/fonts/shx is not present";
+  JV_REQUIRE_INPUT(dir, "JORVAK_TESTDATA/fonts/shx");
   auto file = FindFile(*dir, "ltypeshp.shx");
   ASSERT_TRUE(file) << "ltypeshp.shx is not in the sample folder";
   TcdSHXFont font(file->string());

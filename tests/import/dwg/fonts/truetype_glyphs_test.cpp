@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "required_inputs.h"
+
 namespace jv::dwg {
 namespace {
 
@@ -99,7 +101,7 @@ TEST(FullName, CutFilesGiveNoName) {
 
 TEST(FullName, LiberationSans) {
   const std::string path = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-liberation is not installed";
+  JV_REQUIRE_INPUT(std::filesystem::exists(path), "fonts-liberation");
   EXPECT_EQ(ReadTrueTypeFullNameFromFile(path), "Liberation Sans");
 }
 
@@ -129,7 +131,7 @@ TEST(FontTable, LookUpsByEitherName) {
 TEST(FontTable, InstalledFilesAreListedWithTheirFullNames) {
   TcdTableFonts t;
   ASSERT_EQ(t.Names.size(), t.FileNames.size());
-  if (t.GetFontName("LiberationSans-Regular.ttf").empty()) GTEST_SKIP() << "fonts-liberation is not installed";
+  JV_REQUIRE_INPUT(!t.GetFontName("LiberationSans-Regular.ttf").empty(), "fonts-liberation");
   EXPECT_EQ(t.GetFontName("LiberationSans-Regular.ttf"), "Liberation Sans (TrueType)");
   EXPECT_EQ(TcdTableFonts::ClearStyleInFontName(t.GetFontName("LiberationSans-BoldItalic.ttf")),
             "Liberation Sans");
@@ -286,8 +288,8 @@ class LiberationTest : public testing::Test {
  protected:
   void SetUp() override {
     face_ = TcdFontFace::Open("Arial", 0);
-    if (!face_ || face_->FileName().find("LiberationSans-Regular") == std::string::npos)
-      GTEST_SKIP() << "fonts-liberation is not installed";
+    JV_REQUIRE_INPUT(face_ && face_->FileName().find("LiberationSans-Regular") != std::string::npos,
+                     "fonts-liberation");
   }
   std::shared_ptr<TcdFontFace> face_;
 };
@@ -343,7 +345,7 @@ TEST_F(LiberationTest, CodeAddedTwiceMakesOneGlyphInItsSlot) {
   set.AddGlyphW(*face_, true, 300);
   ASSERT_NE(set.UniCodes, nullptr);
   EXPECT_EQ(set.UniCodes->size(), 2u);
-  EXPECT_EQ(set.Glyphs.size(), 258u);
+  ASSERT_EQ(set.Glyphs.size(), 258u);
   EXPECT_EQ(set.GetGlyph(300), set.Glyphs[257].get());
   EXPECT_EQ(set.GetGlyphUni(0x3A9), set.Glyphs[256].get());
   EXPECT_EQ(set.GetGlyphUni(301), nullptr);

@@ -239,6 +239,39 @@ TEST_F(MTextLayout, JapaneseRunTakesItsWidth) {
   EXPECT_NEAR(kids[1]->StartPoint.Y, kids[0]->StartPoint.Y, 1e-9);
 }
 
+// The codes that end a line: the line feed, the column break and the break
+// of a dimension's text before its part below the line. The last two were
+// shown as text ("\Xafter", "\N col", a dimension's "\XTYP").
+struct LineBreakRow {
+  const char* name;
+  const char* value;
+  Strings lines;  // one run a line
+};
+
+void PrintTo(const LineBreakRow& Row, std::ostream* Out) { *Out << Row.name; }
+
+class LineBreaks : public testing::TestWithParam<LineBreakRow> {};
+
+TEST_P(LineBreaks, EveryRunAfterABreakStartsALineLower) {
+  TcdDXFConverter conv;
+  auto m = MTextOf(GetParam().value);
+  m->Loaded(&conv);
+  const auto kids = Children(*m);
+  ASSERT_EQ(TextsOf(kids), GetParam().lines);
+  for (size_t k = 1; k < kids.size(); ++k) {
+    EXPECT_EQ(kids[k]->StartPoint.X, 0) << k;
+    EXPECT_NEAR(kids[k - 1]->StartPoint.Y - kids[k]->StartPoint.Y, 1.6, 0.1) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MText, LineBreaks,
+    testing::Values(LineBreakRow{"LineFeed", "A\\PB", {"A", "B"}},
+                    LineBreakRow{"ColumnBreak", "A\\NB", {"A", "B"}},
+                    LineBreakRow{"BelowTheDimensionLine", "12\\XTYP", {"12", "TYP"}},
+                    LineBreakRow{"BreaksBesideBlanks", "tab\\Xafter \\N col", {"tab", "after ", " col"}}),
+    [](const testing::TestParamInfo<LineBreakRow>& i) { return std::string(i.param.name); });
+
 TEST(MText, WalkHandsOverTheChildrenUnderItsMatrix) {
   TcdDXFConverter conv;
   conv.ExpandInserts = 1;

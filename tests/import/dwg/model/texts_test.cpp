@@ -169,7 +169,7 @@ TEST(Text, CodesMakeTheUnicodeText) {
       {"AB\\U+0041", u"ABA"},
       {"AB\\U+0041\\U+00", u"ABA"},  // the cut code ends the text
       {"%%65x", u"Ax"},
-      {"\\M+18140z", u"\x8140z"},
+      {"\\M+18140z", u"\x3000z"},  // 8140 of code page 1 (932): the ideographic space
   };
   for (const Case& c : cases) {
     auto t = TextOf(c.value);

@@ -16,6 +16,7 @@
 #include "import/dwg/readers/dwg2004_unpack.h"
 #include "r2004_fixture.h"
 #include "seed_files.h"
+#include "required_inputs.h"
 
 // The largest single allocation since the last reset: damaged sizes in a
 // file must not turn into huge buffers, even short-lived ones.
@@ -375,7 +376,7 @@ bool Unpackable(const Bytes& b) {
 
 TEST(Unpack2004Samples, SectionsLieWhereTheLocatorsSay) {
   const auto samples = SampleFiles();
-  if (samples.empty()) GTEST_SKIP() << "no AC1018 samples under $JORVAK_TESTDATA/dwg";
+  JV_REQUIRE_INPUT(!samples.empty(), "AC1018 samples under $JORVAK_TESTDATA/dwg");
   const Bytes headerSentinel = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
                                 0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
   const Bytes classesSentinel = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
@@ -406,7 +407,7 @@ TEST(Unpack2004Samples, SectionsLieWhereTheLocatorsSay) {
 
 TEST(Unpack2004Samples, SurviveTruncationAndFlippedBytes) {
   const auto samples = SampleFiles();
-  if (samples.empty()) GTEST_SKIP() << "no AC1018 samples under $JORVAK_TESTDATA/dwg";
+  JV_REQUIRE_INPUT(!samples.empty(), "AC1018 samples under $JORVAK_TESTDATA/dwg");
   unsigned seed = 1;
   for (const auto& path : samples) {
     SCOPED_TRACE(path.string());

@@ -22,6 +22,7 @@
 #include "import/dwg/readers/dwg_entity_readers.h"
 #include "import/dwg/readers/dwg_file_reader.h"
 #include "seed_files.h"
+#include "required_inputs.h"
 
 namespace decode_ahead_test {
 
@@ -237,7 +238,7 @@ class DecodeAheadReading : public testing::TestWithParam<SampleRow> {};
 
 TEST_P(DecodeAheadReading, ReadsWhatOneThreadReads) {
   const fs::path path = SampleFolder() / GetParam().file;
-  if (!fs::exists(path)) GTEST_SKIP() << "no sample " << path;
+  JV_REQUIRE_INPUT(fs::exists(path), "sample " + std::filesystem::path(path).string());
   const auto bytes = Harmed(ReadWholeFile(path), GetParam().harm);
   const Outcome one = ReadOnRoad(bytes, {std::numeric_limits<std::size_t>::max(), 512, 8});
   const Outcome two = ReadOnRoad(bytes, GetParam().plan);

@@ -17,6 +17,7 @@
 #include "import/dwg/readers/dwg_class_table.h"
 #include "import/dwg/readers/dwg_file_reader.h"
 #include "seed_files.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 fs::path Samples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
 
 #define NEED_SAMPLES()                                                                    \
-  if (!fs::exists(Samples() / "libredwg")) GTEST_SKIP() << "no samples under " << Samples()
+  JV_REQUIRE_INPUT(fs::exists(Samples() / "libredwg"), "samples under " + Samples().string())
 
 using Counts = std::map<std::string, int>;
 

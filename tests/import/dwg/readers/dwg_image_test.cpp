@@ -12,6 +12,7 @@
 #include "platform/ui/recording_ui_services.h"
 #include "seed_files.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace jv::dwg {
 namespace {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 fs::path ImageSamples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK_TESTDATA_FALLBACK)) / "dwg"; }
 
 #define NEED_IMAGE_SAMPLES()                                                                    \
-  if (!fs::exists(ImageSamples() / "libredwg")) GTEST_SKIP() << "no samples under " << ImageSamples()
+  JV_REQUIRE_INPUT(fs::exists(ImageSamples() / "libredwg"), "samples under " + ImageSamples().string())
 
 TcdDWGImage& AsDWG(const std::unique_ptr<TcdDXFImage>& P) {
   auto* image = dynamic_cast<TcdDWGImage*>(P.get());

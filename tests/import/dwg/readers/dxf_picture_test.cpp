@@ -18,6 +18,7 @@
 #include "platform/ui/recording_ui_services.h"
 #include "tests/import/dwg/readers/seed_files.h"
 #include "tests/import/dwg/readers/walk_count.h"
+#include "required_inputs.h"
 
 namespace jv::dwg {
 namespace {
@@ -53,7 +54,7 @@ class DxfPicture : public ::testing::Test {
 TEST_F(DxfPicture, SampleLoadsAsTheDrawingReaderReadsIt) {
   for (const char* name : {"acadsharp/sample_AC1015_ascii.dxf", "libredwg/2000/TS1.dxf", "libredwg/example_r14.dxf"}) {
     const fs::path path = PictureSamples() / name;
-    if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
+    JV_REQUIRE_INPUT(fs::exists(path), "sample " + std::filesystem::path(path).string());
     SCOPED_TRACE(name);
     std::unique_ptr<TcdDXFImage> picture = LoadPicture(path.string());
     ASSERT_TRUE(picture);
@@ -126,7 +127,7 @@ TEST_F(DxfPicture, DwgAndItsDxfGiveTheSameKinds) {
   for (const Pair& pair : pairs) {
     const std::string base = (PictureSamples() / pair.base).string();
     const std::string dxf = base + (fs::exists(base + "_ascii.dxf") ? "_ascii.dxf" : ".dxf");
-    if (!fs::exists(base + ".dwg") || !fs::exists(dxf)) GTEST_SKIP() << "missing " << base;
+    JV_REQUIRE_INPUT(fs::exists(base + ".dwg") && fs::exists(dxf), "sample " + std::string(base));
     SCOPED_TRACE(pair.base);
     std::unique_ptr<TcdDXFImage> fromDwg = LoadPicture(base + ".dwg");
     std::unique_ptr<TcdDXFImage> fromDxf = LoadPicture(dxf);

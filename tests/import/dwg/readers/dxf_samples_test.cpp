@@ -15,6 +15,7 @@
 #include "tests/import/dwg/fontconfig_teardown.h"
 #include "tests/import/dwg/readers/seed_files.h"
 #include "tests/import/dwg/readers/walk_count.h"
+#include "required_inputs.h"
 
 namespace jv::dwg {
 namespace {
@@ -47,7 +48,7 @@ using Drawing = std::unique_ptr<TcdDXFConverter, Released>;
 // Binary files read as text too: whatever they hold, the load ends.
 TEST(DxfSamples, EverySampleLoadsAndWalks) {
   const auto samples = DxfSamples();
-  if (samples.empty()) GTEST_SKIP() << "no DXF samples under $JORVAK_TESTDATA";
+  JV_REQUIRE_INPUT(!samples.empty(), "DXF samples under $JORVAK_TESTDATA");
   EXPECT_GE(samples.size(), 40u);
   for (const auto& path : samples) {
     SCOPED_TRACE(path.string());
@@ -67,7 +68,7 @@ TEST(DxfSamples, EverySampleLoadsAndWalks) {
 // DXF at all. Binary files are not read, and say nothing.
 TEST(DxfSamples, OnlyBrokenSamplesAreReadShort) {
   const auto samples = DxfSamples();
-  if (samples.empty()) GTEST_SKIP() << "no DXF samples under $JORVAK_TESTDATA";
+  JV_REQUIRE_INPUT(!samples.empty(), "DXF samples under $JORVAK_TESTDATA");
   for (const auto& path : samples) {
     SCOPED_TRACE(path.string());
     const std::string name = path.filename().string();
@@ -80,7 +81,7 @@ TEST(DxfSamples, OnlyBrokenSamplesAreReadShort) {
 
 TEST(DxfSamples, AcadsharpDrawingHasTheKindsItHolds) {
   const fs::path path = DataRoot() / "dwg/acadsharp/sample_AC1015_ascii.dxf";
-  if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
+  JV_REQUIRE_INPUT(fs::exists(path), "sample " + std::filesystem::path(path).string());
   Drawing conv(LoadDXFDrawingFile(path.string()));
   ASSERT_TRUE(conv);
   std::map<std::string, int> kinds;
@@ -113,7 +114,7 @@ TEST(DxfSamples, AcadsharpDrawingHasTheKindsItHolds) {
 
 TEST(DxfSamples, TruncatedTextsLoad) {
   const fs::path path = DataRoot() / "dwg/acadsharp/sample_AC1015_ascii.dxf";
-  if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
+  JV_REQUIRE_INPUT(fs::exists(path), "sample " + std::filesystem::path(path).string());
   std::ifstream file(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), {});
   // Only a cut after the name of the last 0/EOF keeps the text whole.

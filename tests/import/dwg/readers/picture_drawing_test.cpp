@@ -20,6 +20,7 @@
 #include "import/dwg/readers/picture_formats.h"
 #include "platform/ui/recording_ui_services.h"
 #include "tests/import/dwg/readers/seed_files.h"
+#include "required_inputs.h"
 
 namespace jv::dwg {
 namespace {
@@ -166,7 +167,7 @@ fs::path DrawingSamples() { return fs::path(TestFolder("JORVAK_TESTDATA", JORVAK
 // every text of it fills glyphs inside its box.
 TEST(PictureDrawingSample, HatchLinesBodiesAndTextsOfTheModelAreDrawn) {
   const fs::path path = DrawingSamples() / "acadsharp/sample_AC1015.dwg";
-  if (!fs::exists(path)) GTEST_SKIP() << "missing " << path;
+  JV_REQUIRE_INPUT(fs::exists(path), "sample " + std::filesystem::path(path).string());
   RecordingUiServices ui;
   ScopedUi scope{ui};
   std::unique_ptr<TcdDXFImage> picture = LoadPicture(path.string());

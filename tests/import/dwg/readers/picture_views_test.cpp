@@ -12,6 +12,7 @@
 #include "import/dwg/readers/picture_formats.h"
 #include "platform/ui/recording_ui_services.h"
 #include "seed_files.h"
+#include "required_inputs.h"
 
 namespace jv::dwg {
 namespace {
@@ -25,7 +26,7 @@ fs::path Sample() {
 class SamplePicture : public testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(Sample())) GTEST_SKIP() << "no sample " << Sample();
+    JV_REQUIRE_INPUT(fs::exists(Sample()), "sample " + std::filesystem::path(Sample()).string());
     picture_ = LoadPicture(Sample().string());
     ASSERT_NE(picture_, nullptr);
     ASSERT_NE(picture_->CurrentLayout, nullptr);
