@@ -5,8 +5,9 @@
 // that differ only in characters Shift-JIS lacks became one ("Bé" and "Bè"
 // one block: the second insert drew the first block; "벽", "문" and "창" one
 // layer of one colour); and a layer's "?" was counted once for every entity
-// on it. The elements expected are what ezdxf reads of the same files, each
-// name as Shift-JIS keeps it.
+// on it; "ア" and "ヂ" of a Shift-JIS file were one layer, their second
+// bytes compared without case. The elements expected are what ezdxf reads
+// of the same files, each name as Shift-JIS keeps it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -160,6 +161,14 @@ const NamesRow kDxfRows[] = {
     {"chinese_ansi_936", nullptr,
      [] { return NamesDxf("AC1015", "ANSI_936", {{"\xC7\xBD\xCC\xE5", 1}}, Line("\xC7\xBD\xCC\xE5", 0)); },
      ".dxf", {"1|?体|1|0.000000,0.000000,10.000000,0.000000|"}, 1, 0},
+    // "ア" and "ヂ" of ANSI_932 (83 41 and 83 61) differ only in a second
+    // byte that is a letter's: two layers, not one found without case.
+    {"kana_trail_bytes_ansi_932", nullptr,
+     [] {
+       return NamesDxf("AC1015", "ANSI_932", {{"\x83\x41", 1}, {"\x83\x61", 3}},
+                       Line("\x83\x41", 0) + Line("\x83\x61", 5));
+     },
+     ".dxf", {"1|ア|1|0.000000,0.000000,10.000000,0.000000|", "1|ヂ|2|0.000000,5.000000,10.000000,5.000000|"}, 0, 0},
 };
 
 const NamesRow kDwgRows[] = {

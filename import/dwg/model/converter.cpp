@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
-#include <strings.h>
 #include <typeinfo>
 
 #include "import/dwg/fonts/font_paths.h"
@@ -32,37 +31,12 @@ std::string SHXSearchPath() {
   return path;
 }
 
-// Name, lower-cased as LowerCased does, is Wanted; without a copy.
-bool LowersTo(const std::string& Name, const std::string& Wanted) {
-  if (Name.size() != Wanted.size()) return false;
-  for (size_t i = 0; i < Name.size(); ++i)
-    if (static_cast<char>(std::tolower(static_cast<unsigned char>(Name[i]))) != Wanted[i]) return false;
-  return true;
-}
-
-// The names are the same in lower case, as LowerCased makes it.
-bool SameNoCase(const std::string& A, const std::string& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (A[i] != B[i] && std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
-      return false;
-  return true;
-}
-
-// The last item of class T whose name, normalised, is Wanted (already
-// normalised). Compared byte by byte from the end, without copies: a table
-// of many layers is searched once for each entity.
+// The last item of class T whose name, folded, is Wanted (already folded).
+// Compared without copies: a table of many layers is searched once for each
+// entity.
 template <class T>
-T* LastNamed(TcdDXFTable* Table, const std::string& Wanted, std::string (*Normal)(std::string)) {
-  const bool lower = Normal == LowerCased;
-  const auto same = [&](const std::string& name) {
-    if (name.size() != Wanted.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-      const auto c = static_cast<unsigned char>(name[i]);
-      if (static_cast<char>(lower ? std::tolower(c) : std::toupper(c)) != Wanted[i]) return false;
-    }
-    return true;
-  };
+T* LastNamed(TcdDXFTable* Table, const std::string& Wanted, NameCase Case, int CodePage) {
+  const auto same = [&](const std::string& name) { return SameFolded(name, Wanted, Case, CodePage); };
   for (auto it = Table->Entities.rbegin(); it != Table->Entities.rend(); ++it)
     if (auto* item = As<T>(it->get()); item && same(item->Name)) return item;
   return nullptr;
@@ -193,6 +167,7 @@ TcdDXFTable* TcdDXFConverter::NeedTable(TConvSection S, const char* Name) {
 }
 
 TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
+  const int names = NameCodePage();
   TcdDXFTable* table = Sections[csLayers] ? Sections[csLayers] : NeedTable(csLayers, "LAYER");
   const auto& list = table->Entities;
   if (layer_places_table_ != table || layer_places_seen_ > list.size()) {
@@ -205,28 +180,28 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
   // Layers added since the last look-up.
   for (; layer_places_seen_ < list.size(); ++layer_places_seen_)
     if (auto* item = As<TcdDXFLayer>(list[layer_places_seen_].get()))
-      layer_places_[LowerCased(item->Name)] = layer_places_seen_;
+      layer_places_[LowerCased(item->Name, names)] = layer_places_seen_;
   // The name as given, found before with the places as they are now: the
   // place its lower case maps to, checked as below.
   QuickLayer& quick = layer_quick_[(Name.size() * 7 + (Name.empty() ? 0 : static_cast<unsigned char>(Name.back()))) %
                                    layer_quick_.size()];
   if (quick.seen == layer_places_seen_ && quick.name == Name && quick.place < list.size()) {
     auto* item = As<TcdDXFLayer>(list[quick.place].get());
-    if (item && SameNoCase(item->Name, Name)) return item;
+    if (item && SameFolded(item->Name, Name, NameCase::Lower, names)) return item;
   }
   if (const auto known = layer_names_.find(Name);
       known != layer_names_.end() && known->second.first == layer_places_seen_ && known->second.second < list.size()) {
     auto* item = As<TcdDXFLayer>(list[known->second.second].get());
-    if (item && SameNoCase(item->Name, Name)) {
+    if (item && SameFolded(item->Name, Name, NameCase::Lower, names)) {
       quick = {Name, known->second.first, known->second.second};
       return item;
     }
   }
-  const std::string wanted = LowerCased(Name);
+  const std::string wanted = LowerCased(Name, names);
   const auto place = layer_places_.find(wanted);
   if (place != layer_places_.end() && place->second < list.size()) {
     auto* item = As<TcdDXFLayer>(list[place->second].get());
-    if (item && LowersTo(item->Name, wanted)) {
+    if (item && SameFolded(item->Name, wanted, NameCase::Lower, names)) {
       layer_names_[Name] = {layer_places_seen_, place->second};
       quick = {Name, layer_places_seen_, place->second};
       return item;
@@ -238,7 +213,7 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
   // and nothing renames them: a name never seen is a new layer, and a file
   // whose entities name thousands of layers is not searched per layer.
   const bool unseenWhileReading = Loading && place == layer_places_.end();
-  if (auto* found = unseenWhileReading ? nullptr : LastNamed<TcdDXFLayer>(table, wanted, LowerCased)) {
+  if (auto* found = unseenWhileReading ? nullptr : LastNamed<TcdDXFLayer>(table, wanted, NameCase::Lower, names)) {
     layer_places_table_ = nullptr;  // built anew at the next look-up
     return found;
   }
@@ -250,7 +225,7 @@ TcdDXFLayer* TcdDXFConverter::LayerByName(const std::string& Name) {
 
 TcdDXFDimensionStyle* TcdDXFConverter::DimensionStyleByName(const std::string& Name) {
   TcdDXFTable* table = NeedTable(csDimStyles, "DIMSTYLE");
-  if (auto* found = LastNamed<TcdDXFDimensionStyle>(table, LowerCased(Name), LowerCased)) return found;
+  if (auto* found = LastNamed<TcdDXFDimensionStyle>(table, LowerCased(Name, NameCodePage()), NameCase::Lower, NameCodePage())) return found;
   auto* style = static_cast<TcdDXFDimensionStyle*>(NewEntity(table, CreateEntity<TcdDXFDimensionStyle>));
   style->Name = Name;
   return style;
@@ -258,8 +233,8 @@ TcdDXFDimensionStyle* TcdDXFConverter::DimensionStyleByName(const std::string& N
 
 TcdDXFStyle* TcdDXFConverter::StyleByName(const std::string& Name) {
   TcdDXFTable* table = NeedTable(csStyles, "STYLE");
-  const std::string wanted = UpperCased(Name.empty() ? "STANDARD" : Name);
-  if (auto* found = LastNamed<TcdDXFStyle>(table, wanted, UpperCased)) return found;
+  const std::string wanted = UpperCased(Name.empty() ? "STANDARD" : Name, NameCodePage());
+  if (auto* found = LastNamed<TcdDXFStyle>(table, wanted, NameCase::Upper, NameCodePage())) return found;
   auto style = std::make_unique<TcdDXFStyle>();
   style->Name = wanted;
   style->Loaded(this);
@@ -271,7 +246,7 @@ TcdDXFStyle* TcdDXFConverter::StyleByName(const std::string& Name) {
 
 TcdDXFLineType* TcdDXFConverter::LTypeByName(const std::string& Name) const {
   for (int i = 0; i < GetCount(csLTypes); ++i)
-    if (auto* lt = As<TcdDXFLineType>(GetLType(i)); lt && strcasecmp(lt->Name.c_str(), Name.c_str()) == 0)
+    if (auto* lt = As<TcdDXFLineType>(GetLType(i)); lt && SameFolded(lt->Name, Name, NameCase::Lower, NameCodePage()))
       return lt;
   return nullptr;
 }
@@ -290,7 +265,7 @@ TcdDXFBlock* TcdDXFConverter::BlockByName(const std::string& Name) const {
 std::string TcdDXFConverter::BlockRecordNameByHandle(int32_t Handle) const {
   for (int i = 0; i < GetCount(csBlockRecords); ++i)
     if (auto* r = As<TcdDXFBlockRecord>(Child(csBlockRecords, i)); r && r->GetHandle() == Handle)
-      return UpperCased(r->Name);
+      return UpperCased(r->Name, NameCodePage());
   return "";
 }
 

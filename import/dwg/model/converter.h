@@ -128,6 +128,9 @@ class TcdDXFConverter {
   std::string HeadVar(const std::string& Name, int Code) const;
   TFRect GetExtents();
   int GetCodePage() const;
+  // The code page the names of the tables are spelled in, by which they
+  // compare without case (UTF-8 from the versions that write texts so).
+  int NameCodePage() const;
   void SetCodePage(int Value) { CodePage = Value; }
   // The code page the source names when the program cannot read it, by its
   // name: its texts are read as the system's. "" when there is none.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "import/dwg/model/converter.h"
+#include "import/dwg/model/name_case.h"
 #include "import/dwg/model/text_codepages.h"
 #include "platform/codepages/drawing_code_pages.h"
 #include "platform/memory/large_blocks.h"
@@ -73,6 +74,8 @@ int TcdDXFConverter::GetCodePage() const {
   code_page_known_.emplace(from, page);
   return page;
 }
+
+int TcdDXFConverter::NameCodePage() const { return TextsFromUtf8 ? kUtf8Names : GetCodePage(); }
 
 std::string TcdDXFConverter::UnreadCodePage() const {
   if (TextsFromUtf8) return {};

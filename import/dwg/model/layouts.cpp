@@ -60,11 +60,11 @@ void TcdDXFLayout::Loaded(TcdDXFConverter* Converter) {
   if (Converter) {
     BlockName = Trimmed(Block ? Block->Name : Converter->BlockRecordNameByHandle(BlockRecordHandle));
     Block = nullptr;
-    const std::string wanted = UpperCased(BlockName);
+    const int names = Converter->NameCodePage();
     TcdDXFTable* blocks = Converter->GetSection(csBlocks);
     for (int i = 0; blocks && i < blocks->GetCount(); ++i) {
       auto* b = As<TcdDXFBlock>(blocks->GetEntity(i));
-      if (b && UpperCased(b->Name) == wanted) {
+      if (b && SameFolded(b->Name, BlockName, NameCase::Upper, names)) {
         Block = b;
         break;
       }
