@@ -16,6 +16,7 @@
 #include "core/files/dxf_caret_codes.h"
 #include "core/files/dxf_export_marks.h"
 #include "core/files/dxf_spaces.h"
+#include "core/files/imported_layer_names.h"
 #include "core/model/note_text_metrics.h"
 #include "geometry/base/block_placement.h"
 #include "geometry/base/file_angles.h"
@@ -94,10 +95,12 @@ class PanelDxfReader {
     try {
       Sections();
     } catch (...) {
+      TellNames();
       // The blocks read before the damage are placed with what was read.
       PlacePending();
       throw;
     }
+    TellNames();
     PlacePending();
     // A file cut short reads like a whole one up to its cut: only the
     // missing end of file tells them apart.
@@ -177,21 +180,29 @@ class PanelDxfReader {
     NextLine();
     return src_.current;
   }
-  // A text or a name in the program's CP932.
-  std::string NextLocalText() {
-    std::string text;
-    NextLocalText(text);
-    return text;
-  }
-  // The same into `into`, reusing its room (a name read for every entity).
-  // Names of other code pages are kept as the file gives them, as File >
-  // Open keeps them.
-  void NextLocalText(std::string& into) {
+  // A layer's name as the drawing takes it, from the name the file spells
+  // (`used`: by an entity, so that what its name replaced counts). Block
+  // names stay as the file spells them.
+  const std::string& NextLayerName(bool used) {
     NextLine();
-    if (utf8_)
-      into = jv::Cp932FromUtf8Counted(src_.current, &panel_.ReplacedCharacters);
-    else
-      into.assign(src_.current);
+    return LayerNames().Of(src_.current, used);
+  }
+  jv::ImportedLayerNames& LayerNames() {
+    if (!layerNames_) layerNames_.emplace(codePage_, utf8_);  // the header has named the code page
+    return *layerNames_;
+  }
+  // What the layer names replaced, and those kept apart by a number, once
+  // the read has ended (also when it stopped).
+  void TellNames() {
+    if (!layerNames_) return;
+    panel_.ReplacedCharacters += layerNames_->Replaced();
+    panel_.NumberedLayers += layerNames_->Numbered();
+    layerNames_.reset();
+  }
+  // A block's name as a message shows it.
+  std::string ShownName(const std::string& name) const {
+    size_t replaced = 0;
+    return jv::ImportedNameAsCp932(name, codePage_, utf8_, replaced);
   }
   // A text of the file (TEXT, ATTRIB) in the program's CP932, from the
   // file's code page, its caret codes and its "\U+xxxx" codes as File >
@@ -319,7 +330,7 @@ class PanelDxfReader {
         NextLine();
         const int c = LineCode();
         if (c == 2) {
-          e.name = DecodeUnicodeCodes(NextLocalText());
+          e.name = NextLayerName(false);
         } else if (c == 6) {
           e.lineType = LineTypeOfName(NextText());
         } else if (c == 62) {
@@ -451,8 +462,7 @@ class PanelDxfReader {
     if (code == 6 && (which & kType)) {
       lineType_ = LineTypeOfName(NextText());
     } else if (code == 8 && (which & kLayer)) {
-      NextLocalText(layer_);
-      layer_ = DecodeUnicodeCodes(std::move(layer_));
+      layer_ = NextLayerName(true);
     } else if (code == 62 && (which & kColour)) {
       colour_ = ColourOfAci(NextInt());
     } else {
@@ -1179,7 +1189,7 @@ class PanelDxfReader {
       if (k < next) continue;
       size_t end = 0;
       if (!panel_.Copies.Budget.Take(CopyWeightOf(k, end))) {
-        panel_.Copies.Block = block;
+        panel_.Copies.Block = ShownName(block);
         panel_.Copies.Line = placing.line;
         return false;
       }
@@ -1267,7 +1277,7 @@ class PanelDxfReader {
     if (pending_.size() >= static_cast<size_t>(jv::CopyBudget::kBound.elements)) {
       if (!panel_.Copies.Budget.Cut()) {
         panel_.Copies.Budget.Spend();
-        panel_.Copies.Block = placing.block;
+        panel_.Copies.Block = ShownName(placing.block);
         panel_.Copies.Line = placing.line;
       }
       return;
@@ -1310,7 +1320,9 @@ class PanelDxfReader {
   std::string codePageName_;  // as $DWGCODEPAGE gives it
   jv::DxfExportKind kind_;
   bool ownExport_;
+  // By the drawing's name, which keeps apart what the file keeps apart.
   std::unordered_map<std::string, LayerEntry> layers_;
+  std::optional<jv::ImportedLayerNames> layerNames_;
   std::vector<BlockRecord> blocks_;
   std::unordered_map<std::string, std::vector<size_t>> index_;  // block name -> records
   std::unordered_set<std::string> definedBlocks_;  // the names of the BLOCK records read
@@ -1392,7 +1404,8 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   // What a read of the paper space would count afresh.
   const std::map<std::string, int> leftOut = panel.LeftOut, refused = panel.Refused;
   const bool damaged = panel.DamagedValues;
-  const size_t replaced = panel.ReplacedCharacters, paperLeftOut = panel.PaperSpaceLeftOut;
+  const size_t replaced = panel.ReplacedCharacters, numbered = panel.NumberedLayers,
+               paperLeftOut = panel.PaperSpaceLeftOut;
   const int32_t before = panel.RecordLength();
   size_t layouts = 0;
   std::string result = ReadSpace(panel, in, kind, false, layouts);
@@ -1408,6 +1421,7 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   panel.Refused = refused;
   panel.DamagedValues = damaged;
   panel.ReplacedCharacters = replaced;
+  panel.NumberedLayers = numbered;
   panel.PaperSpaceLeftOut = paperLeftOut;
   in.clear();
   in.seekg(start);

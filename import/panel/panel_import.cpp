@@ -199,6 +199,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
     jv::ShowShortened(fileName, transfer.shortenedNames);
     jv::ShowUnreadCodePage(fileName, panel.UnreadCodePage);
     jv::ShowReplacedCharacters(fileName, panel.ReplacedCharacters);
+    jv::ShowNumberedLayers(fileName, panel.NumberedLayers);
   }
   jv::ShowLeftOutKinds(transfer.leftOut);
   if (!imported) return std::nullopt;

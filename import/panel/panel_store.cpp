@@ -79,6 +79,7 @@ void TPanelStore::Clear() {
   Refused.clear();
   DamagedValues = false;
   ReplacedCharacters = 0;
+  NumberedLayers = 0;
   UnreadCodePage.clear();
   PaperSpaceLeftOut = 0;
   Copies.Restart();
@@ -108,6 +109,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   Refused = std::move(source.Refused);
   DamagedValues = source.DamagedValues;
   ReplacedCharacters = source.ReplacedCharacters;
+  NumberedLayers = source.NumberedLayers;
   UnreadCodePage = std::move(source.UnreadCodePage);
   PaperSpaceLeftOut = source.PaperSpaceLeftOut;
   Copies = std::move(source.Copies);

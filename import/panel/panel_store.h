@@ -233,9 +233,12 @@ class TPanelStore {
   // doubles): damage. The entities holding them are in LeftOut; Clear
   // resets it.
   bool DamagedValues = false;
-  // Characters of the read's texts that CP932 lacks, read as "?": the
-  // import says how many. Clear resets it.
+  // Characters of the read's texts and layer names that CP932 lacks, read
+  // as "?": the import says how many. Clear resets it.
   size_t ReplacedCharacters = 0;
+  // Layers whose names met once characters were replaced, kept apart by a
+  // number: the import says how many. Clear resets it.
+  size_t NumberedLayers = 0;
   // The code page the file names when the program cannot read it (its
   // texts were read as the system's): the import names it. Clear empties it.
   std::string UnreadCodePage;

@@ -43,6 +43,14 @@ void ShowReplacedCharacters(const std::string& fileName, std::size_t count) {
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
+void ShowNumberedLayers(const std::string& fileName, std::size_t count) {
+  if (count == 0) return;
+  const LanguageTexts& texts = ProgramTexts();
+  Ui().MessageBox(ReadableCp932(fileName) + "\n" + texts.TextById(read_text::kNumberedLayers) +
+                      std::to_string(count),
+                  texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage) {
   if (codePage.empty()) return;
   const LanguageTexts& texts = ProgramTexts();

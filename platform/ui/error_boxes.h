@@ -19,6 +19,9 @@ void ShowNotFiniteLeftOut(std::size_t count);
 // The box after an import whose texts held `count` characters CP932 lacks,
 // read as "?", with the file's name; nothing when there were none.
 void ShowReplacedCharacters(const std::string& fileName, std::size_t count);
+// The box after an import that kept `count` layers apart by a number, their
+// names having met once characters were replaced; nothing for none.
+void ShowNumberedLayers(const std::string& fileName, std::size_t count);
 // The file names a code page the program cannot read: its texts were read
 // as the system's. Nothing is said for an empty name.
 void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage);

@@ -131,6 +131,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   jv::ShowShortened(fileName, read.shortened);
   jv::ShowUnreadCodePage(fileName, read.unreadCodePage);
   jv::ShowReplacedCharacters(fileName, read.replacedCharacters);
+  jv::ShowNumberedLayers(fileName, read.numberedLayers);
   if (read.refusedByLayer > 0) {
     const jv::LanguageTexts& texts = jv::ProgramTexts();
     jv::Ui().MessageBox(jv::ReadableCp932(fileName) + "\n" + texts.TextById(jv::read_text::kLayersLeftOut) +

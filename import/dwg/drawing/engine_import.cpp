@@ -17,7 +17,6 @@
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/text_codepages.h"
 #include "import/dwg/readers/picture_formats.h"
-#include "platform/codepages/dxf_text_codes.h"
 
 namespace jv::dwg {
 namespace {
@@ -61,21 +60,11 @@ void ReserveElementsFor(jv::Drawing& drawing, const std::string& fileName) {
   }
 }
 
-// A layer name with "\\U+XXXX" codes, as files write the characters their
-// code page lacks, as the characters themselves.
-std::string DecodedLayerName(const std::string& name) {
-  if (name.find("\\U+") == std::string::npos) return name;
-  std::string out;
-  for (size_t i = 0; i < name.size();) {
-    const jv::DxfUnicodeCode code = jv::DxfUnicodeCodeAt(name, i);
-    if (!code.WellFormed()) {
-      out += name[i++];
-      continue;
-    }
-    out += UnicodeToText(932, std::u16string(1, code.unit));
-    i += jv::kDxfUnicodeCodeBytes;
-  }
-  return out;
+// A name of the file as the messages show it.
+std::string ShownName(const TcdDXFConverter& Converter, const std::string& Name) {
+  size_t replaced = 0;
+  const bool utf8 = Converter.TextsFromUtf8;
+  return jv::ImportedNameAsCp932(Name, utf8 ? 0 : Converter.GetCodePage(), utf8, replaced);
 }
 
 }  // namespace
@@ -89,9 +78,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
   // Without the file's layers its layer names are not kept at all.
   ImportTarget target{drawing, rules, nullptr};
   if (layerMode)
-    target.selectLayer = [&](const std::string& name) {
-      return SelectImportLayer(drawing, &layerIndex, DecodedLayerName(name));
-    };
+    target.selectLayer = [&](const std::string& name) { return SelectImportLayer(drawing, &layerIndex, name); };
   try {
     ReserveElementsFor(drawing, fileName);
     std::unique_ptr<ImportWalk> walk;
@@ -102,11 +89,15 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
     read.paperSpaceLeftOut = target.paperSpaceLeftOut;
     read.shortened = target.shortened || picture->Converter->TextsCut;
     read.replacedCharacters = picture->Converter->ReplacedCharacters.load();
+    if (target.layerNames) {
+      read.replacedCharacters += target.layerNames->Replaced();
+      read.numberedLayers = target.layerNames->Numbered();
+    }
     read.unreadCodePage = picture->Converter->UnreadCodePage();
     read.cutShort = picture->CutShort;
     read.damagedValues = picture->Converter->DamagedValues;
     read.blockCopiesCut = picture->Converter->BlockCopies.Cut();
-    read.copiesCutIn = picture->Converter->CopiesCutIn;
+    read.copiesCutIn = ShownName(*picture->Converter, picture->Converter->CopiesCutIn);
     read.patternLinesCut = picture->Converter->PatternFills.cut;
     read.referenceTroubles = std::move(picture->ReferenceTroubles);
   } catch (const std::bad_alloc&) {

@@ -33,7 +33,8 @@ struct EngineImport {
   std::string copiesCutIn;  // the block placed whose copies were cut
   bool patternLinesCut = false;  // a hatch got fewer pattern lines than it asks for
   bool shortened = false;  // texts or layer names cut to what a drawing keeps
-  size_t replacedCharacters = 0;  // characters of texts CP932 lacks, read as "?"
+  size_t replacedCharacters = 0;  // characters of texts and layer names CP932 lacks, read as "?"
+  size_t numberedLayers = 0;  // layers whose names met once replaced, kept apart by a number
   std::string unreadCodePage;  // the file's code page, named, when the program cannot read it
   size_t refusedByLayer = 0;  // entities on layers past what a page holds
   size_t paperSpaceLeftOut = 0;  // entities of the layouts the read did not take

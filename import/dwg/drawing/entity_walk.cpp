@@ -311,6 +311,21 @@ const std::string& LayerName(const TcdDXFLayer* Layer) {
   return Layer ? Layer->Name : kDefaultLayer;
 }
 
+// The drawing's name of a model's layer. The file's layers are named
+// first, in the order the file lists them, so that names that meet once
+// their characters are replaced take their numbers alike on every road.
+const std::string& DrawingLayerName(Walk& w, const TcdDXFLayer* Layer) {
+  std::optional<jv::ImportedLayerNames>& names = w.target.layerNames;
+  if (!names) {
+    const TcdDXFConverter* c = w.converter;
+    const bool utf8 = c && c->TextsFromUtf8;
+    names.emplace(c && !utf8 ? c->GetCodePage() : 0, utf8);
+    for (int i = 0; c && i < c->GetCount(csLayers); ++i)
+      if (const auto* listed = As<TcdDXFLayer>(c->GetLayer(i))) names->Of(listed->Name, false);
+  }
+  return names->Of(LayerName(Layer));
+}
+
 // How a text becomes a note. The runs of a multi-line text (or of a TEXT
 // drawn through one) are one text: they go by the rule its whole text
 // calls for, so that it lands as a TEXT of the same height does.
@@ -491,7 +506,8 @@ void Convert(Walk& w, const WalkedClass& k, TcdDXFEntity* e, bool& layerRefused)
   DoScale2D(w.params);
   const TcdDXFLayer* layer = EntLayer(e, w.params.Insert);
   ConvertShape(w, k, e, PenOf(w, k, e), [&] {
-    if (!w.target.selectLayer || OnLayer(w, layer, [layer]() -> const std::string& { return LayerName(layer); }))
+    if (!w.target.selectLayer ||
+        OnLayer(w, layer, [&w, layer]() -> const std::string& { return DrawingLayerName(w, layer); }))
       return true;
     layerRefused = true;
     ++w.target.refusedByLayer;
@@ -815,7 +831,8 @@ void ImportWalk::Stream(std::unique_ptr<TcdDXFEntity>& owned) {
       h.layer = layer;
       if (!handed_->Named(layer)) {
         h.named = true;
-        h.layerName = LayerName(layer);
+        // Named only where the drawing keeps the file's layers.
+        if (walk_.target.selectLayer) h.layerName = DrawingLayerName(walk_, layer);
       }
       h.entity = std::move(owned);
       handed_->Hand(std::move(h), walk_);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/files/dxf_export_marks.h"
+#include "core/files/imported_layer_names.h"
 #include "core/model/drawing.h"
 #include "core/model/model_settings.h"
 #include "import/dwg/model/cad_colors.h"
@@ -43,6 +45,10 @@ struct ImportTarget {
   // Out: the entities of the paper space (layouts) left out: those of
   // every layout the read did not take.
   size_t paperSpaceLeftOut = 0;
+  // The names selectLayer is given: the file's layer names in Shift-JIS,
+  // made on the reading thread once the first entity goes on a layer (the
+  // file's tables are read by then), with what they replaced.
+  std::optional<jv::ImportedLayerNames> layerNames = std::nullopt;
 };
 
 // What a drawing keeps of an element's text and of a layer's name, in bytes.

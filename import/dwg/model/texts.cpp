@@ -412,7 +412,15 @@ void TcdDXFAttdef::ReloadOther(TcdDXFConverter* Converter) {
   t.VAlign = VAlign;
   t.WidthFactor = WidthFactor;
   t.Extrusion = Extrusion;
-  t.Text = Tag;
+  // Tags stay as the file spells them; shown, the tag is a text of the
+  // file, which from UTF-8 the reader has made Shift-JIS before this.
+  if (Converter->TextsFromUtf8) {
+    size_t replaced = 0;
+    t.Text = Utf8TextToCp932(Tag, &replaced);
+    if (replaced > 0) Converter->ReplacedCharacters.fetch_add(replaced, std::memory_order_relaxed);
+  } else {
+    t.Text = Tag;
+  }
   t.Loaded(Converter);
 }
 

@@ -34,6 +34,8 @@ bool IntegerGroup(int Code) {
          (Code >= 440 && Code <= 459) || (Code >= 1060 && Code <= 1071);
 }
 
+bool DxfNameGroup(int Code) { return Code == 2 || (Code >= 6 && Code <= 8) || Code == 1003; }
+
 bool SpellsInteger(std::string_view s) {
   std::string_view v = DxfTrimmedView(s);
   if (!v.empty() && (v.front() == '+' || v.front() == '-')) v.remove_prefix(1);
@@ -422,16 +424,12 @@ void TdxfReader::Next() {
   number_ = pair.Number;
   if (pair.ValueNul && !ReachedEof) Damaged = true;
   // From AC1021 on the file is UTF-8 whatever its code page says.
-  if (version_next_ && Code == 1) Converter.TextsFromUtf8 = DxfTrimmedView(Value) >= "AC1021";
-  version_next_ = Code == 9 && DxfTrimmedView(Value) == "$ACADVER";
-  if (Converter.TextsFromUtf8 &&
-      std::any_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    size_t replaced = 0;
-    converted_ = Utf8TextToCp932(Value, &replaced);
-    if (replaced > 0) Converter.ReplacedCharacters.fetch_add(replaced, std::memory_order_relaxed);
-    Value = converted_;
-    has_number_ = false;
+  if (version_next_ && Code == 1) {
+    Converter.TextsFromUtf8 = DxfTrimmedView(Value) >= "AC1021";
+    version_next_was_ = true;
   }
+  version_next_ = Code == 9 && DxfTrimmedView(Value) == "$ACADVER";
+  if (Converter.TextsFromUtf8) TakeUtf8Value();
   // Blanks around it are looked for only where there are more bytes.
   if (Code == 0 && Value.size() >= 3 && (Value == "EOF" || (Value.size() > 3 && DxfTrimmedView(Value) == "EOF")))
     ReachedEof = true;
@@ -445,6 +443,34 @@ void TdxfReader::Next() {
     Value = "SEQEND";
     has_number_ = false;
   }
+}
+
+// Names (of blocks, table entries and tags: 2; line types 6, styles 7,
+// layers 8 and 1003) stay as the file spells them, so that two that differ
+// only in characters Shift-JIS lacks stay two; a layer's name is converted
+// where the drawing takes it. A BLOCK repeats its name in 3, a DICTIONARY
+// names its entries in 3, a LAYOUT is named in 1; the HEADER's values go
+// to no object. Every other text becomes Shift-JIS here.
+void TdxfReader::TakeUtf8Value() {
+  if (version_next_was_) in_header_ = true;  // $ACADVER said UTF-8: the header goes on
+  version_next_was_ = false;
+  if (Code == 0) {
+    const std::string_view object = DxfTrimmedView(Value);
+    object_name_group_ = object == "BLOCK" || object == "DICTIONARY" ? 3 : object == "LAYOUT" ? 1 : -1;
+    if (object == "ENDSEC") in_header_ = false;
+    section_next_ = object == "SECTION";
+  } else {
+    if (section_next_ && Code == 2) in_header_ = DxfTrimmedView(Value) == "HEADER";
+    section_next_ = false;
+  }
+  if (DxfNameGroup(Code) || Code == object_name_group_ || in_header_ ||
+      std::none_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return;
+  size_t replaced = 0;
+  converted_ = Utf8TextToCp932(Value, &replaced);
+  if (replaced > 0) Converter.ReplacedCharacters.fetch_add(replaced, std::memory_order_relaxed);
+  Value = converted_;
+  has_number_ = false;
 }
 
 int TdxfReader::IntValue() const {

@@ -145,6 +145,8 @@ class TdxfReader {
   friend class TdxfEntity;
   // FloatValue of a value not split as a plain decimal.
   double NumberOfValue() const;
+  // The value of a file in UTF-8 as the reader takes it (Next).
+  void TakeUtf8Value();
   std::vector<TcdDXFEntity*> open_;
   std::string converted_;
   // The number of the value read last, when its group is a number group
@@ -167,6 +169,13 @@ class TdxfReader {
   size_t names_used_ = 0;
   // The pair read last named the header variable $ACADVER.
   bool version_next_ = false;
+  // Where a UTF-8 file's values are names, kept as the file spells them:
+  // the HEADER section's values (no object reads them), and the group that
+  // names the object being read besides the common ones, -1 for none.
+  bool version_next_was_ = false;  // the pair read last gave $ACADVER
+  bool section_next_ = false;      // the pair read last opened a section
+  bool in_header_ = false;
+  int object_name_group_ = -1;
 };
 
 // Reads DXF text from Stream into Converter as the picture host does;
