@@ -14,10 +14,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -41,6 +43,7 @@
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
 #include "platform/ui/cp932_plain_text.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -49,6 +52,11 @@ const char kSystemCaption[] = " Halvorin System Message";
 // A listed row names no stage of the list, or one another row names; the
 // row's number follows.
 constexpr int kStageRowNamesNoStage = 0xB30C;
+// Refused drops on the stage list and a delete with no stage listed.
+constexpr int kDropFromElsewhere = 0xB30D;
+constexpr int kDropOnItsOwnRow = 0xB30E;
+constexpr int kDropPastTheRows = 0xB30F;  // the rows follow
+constexpr int kNoStageToDelete = 0xB310;
 
 // The edit's number as typed, with "." whatever the locale; an empty edit
 // holds 0, as a numeric edit does. NaN when it holds no finite number.
@@ -214,9 +222,13 @@ class StageGridDrag : public QObject {
         return true;
       }
       case QEvent::Drop: {
+        // Handled once the drag has ended: the drag takes the mouse until
+        // then, so a refusal's box could not be answered with it.
         auto* e = static_cast<QDropEvent*>(event);
-        form_->MillGridDragDrop(e->source(), grid->rowAt(e->position().toPoint().y()));
+        const QPointer<QObject> source = e->source();  // a source gone meanwhile is none of the list's
+        const int row = grid->rowAt(e->position().toPoint().y());
         e->acceptProposedAction();
+        QTimer::singleShot(0, form_, [form = form_, source, row] { form->MillGridDragDrop(source.data(), row); });
         return true;
       }
       default:
@@ -438,11 +450,14 @@ void TMainForm::MillGridClick(int row, int column, bool shift) {
 bool TMainForm::MillGridDragOver(const QObject*) { return true; }
 
 void TMainForm::MillGridDragDrop(const QObject* source, int dropRow) {
-  if (source != MillGrid || dropRow < 0 || dropRow >= MillGrid->rowCount() || DragSourceRow < 0 ||
-      DragSourceRow >= MillGrid->rowCount() || dropRow == DragSourceRow) {
-    jv::Ui().Beep();
+  const int rowCount = MillGrid->rowCount();
+  const bool fromRow = source == MillGrid && DragSourceRow >= 0 && DragSourceRow < rowCount;
+  if (!fromRow || dropRow < 0 || dropRow >= rowCount || dropRow == DragSourceRow) {
+    const int from = DragSourceRow;
     DragSourceRow = -1;
-    return;
+    if (!fromRow) return jv::SayRefused(kDropFromElsewhere, "", "");
+    if (dropRow == from) return jv::SayRefused(kDropOnItsOwnRow, "", "");
+    return jv::SayRefused(kDropPastTheRows, jv::RangeText(1, rowCount), "");
   }
   std::vector<std::pair<QString, QString>> rows;
   for (int r = 0; r < MillGrid->rowCount(); ++r) rows.emplace_back(CellText(MillGrid, r, 0), CellText(MillGrid, r, 1));
@@ -456,10 +471,7 @@ void TMainForm::MillGridDragDrop(const QObject* source, int dropRow) {
 
 void TMainForm::ProcDelButtonClick() {
   int count = StageRows(MillGrid);
-  if (count <= 0) {
-    jv::Ui().Beep();
-    return;
-  }
+  if (count <= 0) return jv::SayRefused(kNoStageToDelete, "", "");
   const int row = std::max(0, MillGrid->currentRow());
   const std::string text = TextById(0xB302) + jv::Cp932FromQString(CellText(MillGrid, row, 0)).value_or("") +
                            TextById(0xB303);

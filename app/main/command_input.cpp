@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <cmath>
+#include <limits>
 
 #include "app/controls/number_text.h"
 #include "app/main/main_form.h"
@@ -18,6 +19,17 @@
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
+
+namespace {
+
+// A typed point that, added to its origin, passes the doubles: the range a
+// point may have follows, then the origin it was typed from.
+constexpr int kPointPastTheNumbersText = 0x040B;
+constexpr int kTypedFromOriginText = 0x040C;
+// The browse button pressed while no step asks for a file.
+constexpr int kNoFileAskedText = 0x040D;
+
+}  // namespace
 
 void TMainForm::ConnectInputBox() {
   InputComboBox->installEventFilter(this);
@@ -77,9 +89,17 @@ void TMainForm::InputComboEnter() {
       const jv::WorldPoint machining = DrawForm->hooks.MachiningOrigin ? DrawForm->hooks.MachiningOrigin()
                                                                        : jv::WorldPoint{};
       const jv::WorldPoint p = jv::TypedPointInDrawing(r.point, CamPageShown(), machining, in.LocalOrigin, CommandNo);
-      // Typed from a far origin, a point may pass the doubles: no point.
+      // Typed from a far origin, a point may pass the doubles: no point,
+      // and the box keeps the text to be mended.
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-        jv::Ui().Beep();
+        const jv::WorldPoint origin =
+            jv::TypedPointInDrawing({0, 0}, CamPageShown(), machining, in.LocalOrigin, CommandNo);
+        constexpr double most = std::numeric_limits<double>::max();
+        jv::SayRefused(kPointPastTheNumbersText,
+                       jv::GeneralNumber(-most) + " - " + jv::GeneralNumber(most) + "\r\n" +
+                           TextById(kTypedFromOriginText) + jv::GeneralNumber(origin.x) + ", " +
+                           jv::GeneralNumber(origin.y),
+                       *text);
         return;
       }
       in.CurrentPoint = p;
@@ -145,20 +165,17 @@ void TMainForm::RepeatButtonClick() {
 void TMainForm::CommDlgButtonClick() {
   // The symbol commands and the frame registration (7170) browse for their
   // files; the registration's browse once beeped here though it asks for
-  // the file and prepares the dialog.
+  // the file and prepares the dialog. Pressed at any other time, the button
+  // says which steps it serves.
   const bool browsing = (CommandNo >= 4000 && CommandNo <= 4999) || CommandNo == 7170;
-  if (!browsing || !DrawForm) {
-    jv::Ui().Beep();
-    return;
-  }
+  if (!browsing || !DrawForm) return jv::SayRefused(kNoFileAskedText, "", "");
   std::optional<std::string> file;
   if (DrawForm->input.InputFlags & jv::kInputSymbolToOpen) {
     file = jv::Ui().OpenFileName(WithDrawingPreview(SymbolOpenDialog, false));
   } else if (DrawForm->input.InputFlags & jv::kInputSymbolToSave) {
     file = jv::Ui().SaveFileName(WithDrawingPreview(SymbolSaveDialog, false));
   } else {
-    jv::Ui().Beep();
-    return;
+    return jv::SayRefused(kNoFileAskedText, "", "");
   }
   if (!file) return;
   DrawForm->input.TypedText = *file;

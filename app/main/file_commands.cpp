@@ -26,6 +26,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/read_text_ids.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -44,6 +45,7 @@ constexpr int kFileNotFound = 0x0312;
 constexpr int kDxfNotWritten = 0x0313;
 constexpr int kNotJww = 0x0315;
 constexpr int kOverDamagedQuestion = 0x0319;
+constexpr int kNoDrawingKind = 0x031B;  // names the extensions that open; the file follows
 constexpr int kPathTooLong = 0x03C0;
 
 std::string Upper(std::string s) {
@@ -235,7 +237,9 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     if (!imported) return false;
     AddFileHistory(fileName);
   } else {
-    jv::Ui().Beep();
+    // Whichever road brought it (dialog, history, drop, command line, a
+    // second start), the user learns which files open.
+    jv::SayRefused(kNoDrawingKind, "", jv::Cp932FromUtf8Replacing(fileName));
     return true;
   }
   // The imports have fitted the view and redrawn already.
@@ -406,7 +410,10 @@ void TMainForm::OpenDroppedFiles(const QStringList& fileNames) {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  // Only files of this machine open: a drag of nothing else (a web link)
+  // is refused by the cursor as it comes over, not dropped into silence.
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (std::ranges::any_of(urls, &QUrl::isLocalFile)) event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {

@@ -157,7 +157,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void AcAutoPointExecute();  // Tab: inverts AutoPointCancelButton
   void SystemInfoItemClick();
   // Shows the help page of the language in use at an anchor ("contents",
-  // "commands"); a missing page beeps.
+  // "commands"); a missing page, or no browser to show it, is said.
   void HelpItemClick(const char* anchor = kHelpContentsAnchor);
   // The image index a tool button shows (the pictograms come later).
   static int ImageIndexOf(const QObject* button);
@@ -175,7 +175,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // True when the drawing is not modified or the user agrees to discard it
   // (OK / Cancel, the system caption).
   bool ConfirmDiscard();
-  // Opens a drawing by its extension (.jv1, .qx7, .dxf, .jww; others beep);
+  // Opens a drawing by its extension (.jv1, .qx7, .dxf, .dwg, .jww; others
+  // are refused with the extensions it opens);
   // a name longer than any path of the system is refused with a message.
   // False when the file was read and gave nothing: the open drawing stays.
   // The first open ends the read of the drawing named at the start

@@ -21,6 +21,7 @@
 #include "core/geometry/geometry_helpers.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
 TNcForm* NcForm = nullptr;
@@ -36,6 +37,8 @@ constexpr int kTriadInset = 50, kTriadLength = 40, kTriadHeadBase = 25, kTriadHe
 constexpr int kWheelNotifications = 5;
 constexpr double kZoomIn = 1.2, kZoomOut = 0.83333333333333336, kMinZoomOutScale = 0.01;
 constexpr int kPanThreshold = 5;
+// A view tab chosen while the program runs or is stepped through.
+constexpr int kViewWhileRunningText = 0xB311;
 // Rotation stops just short of a quarter turn, where the projection folds.
 constexpr double kMaxViewAngle = 1.5707463267948965;
 
@@ -138,7 +141,8 @@ void TNcForm::ViewTabChange(int index) {
       const QSignalBlocker quiet(Links.ViewTab);
       Links.ViewTab->setCurrentIndex(ViewIndex);
     }
-    jv::Ui().Beep();
+    // The tab springs back: say why, and what lets it change.
+    jv::SayRefused(kViewWhileRunningText, "", "");
     return;
   }
   if (index < 0 || index >= int(kTabAngles.size())) return;

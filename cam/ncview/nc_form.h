@@ -54,7 +54,7 @@ class TNcForm : public QWidget, private jv::NcPathSink {
 
   // ---- view and simulation ---------------------------------------------------
   void HomeView();
-  // The view tab's change; refused with a beep while a run or steps are
+  // The view tab's change; refused, saying why, while a run or steps are
   // under way.
   void ViewTabChange(int index);
   void DrawAxes();

@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr int kNoAngleToConvertText = 0x609;
+
 QString Text(int id) { return jv::QStringFromCp932(jv::ProgramTexts().TextById(id)); }
 
 // The picture of an arrowhead kind (menu position 0-7) pointing left or right.
@@ -263,7 +265,8 @@ template <class Change> void TDimEditDlg::ChangeDimText(Change change) {
 }
 
 void TDimEditDlg::Conv60ButtonClick() {
-  if (copy_.Type != jv::kAngleDim) return jv::Ui().Beep();
+  // Only an angle has degrees to write as minutes and seconds.
+  if (copy_.Type != jv::kAngleDim) return jv::SayRefused(kNoAngleToConvertText, "", "");
   const double a = std::fabs(copy_.R(5) - copy_.R(4)) * 180 / std::numbers::pi;
   ChangeDimText([&](const std::string& text) {
     if (jv::FindCharacters(text, jv::kMarkPrime) != std::string::npos) {

@@ -23,6 +23,7 @@
 #include "platform/images/image_files.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -32,6 +33,7 @@ constexpr int kMessageCaptionText = 0x300;
 constexpr int kTooSmallText = 0x738;
 constexpr int kUnreadableText = 0x739;
 constexpr int kTooLargeText = 0x3A0;
+constexpr int kNoImageText = 0x73A;
 constexpr int kMinSide = 4;
 constexpr int kInitialLevel = 130;
 
@@ -258,10 +260,9 @@ void TTraceDlg::MakeContourImage() {
 }
 
 void TTraceDlg::SendButtonClick() {
-  if (windowTitle().isEmpty()) {
-    jv::Ui().Beep();
-    return;
-  }
+  // With no image opened there is nothing to trace: say so rather than
+  // close having drawn nothing.
+  if (windowTitle().isEmpty() || source_.isNull()) return jv::SayRefused(kNoImageText, "", "");
   // Events run during the trace to keep the animation going; the buttons
   // are off meanwhile so that nothing starts a second trace or closes the
   // dialog under it.

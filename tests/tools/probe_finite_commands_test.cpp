@@ -56,6 +56,7 @@ struct CommandRow {
   const char* count;  // after the text: how many elements were not finite
   const char* state;  // the dump's state line starts so: the command and its step
   const char* kept = nullptr;  // a text the dump holds: what a refused change kept
+  bool more = false;  // the box goes on after `count`, on lines of its own
 };
 
 const CommandRow kRows[] = {
@@ -110,10 +111,10 @@ const CommandRow kRows[] = {
      "command 4000\ntype far\ntype 0\ntype 0,0\ncommand 4020\ntype 100\nclick 1 0\n", 1, 2, 0, "",
      "state command=4020"},
     // From a local origin at x = 1.7e308 a typed x of 1.7e308 is no point:
-    // a beep (the text stays in the box to be mended), and the line still
-    // waits for its start.
-    {"point_typed_from_a_far_origin", "command 2000\ncommand -5\ntype 1.7e308,0\ntype 1.7e308,0\n", 0, 0, 0, "",
-     "state command=2000 step=1", "\nbeep\n"},
+    // refused with the range a point has (the text stays in the box to be
+    // mended), and the line still waits for its start.
+    {"point_typed_from_a_far_origin", "command 2000\ncommand -5\ntype 1.7e308,0\ntype 1.7e308,0\n", 0, 0, 0x40B,
+     "-1.79769313486232E308 - 1.79769313486232E308", "state command=2000 step=1", "\nbeep\n", true},
     // Rubber bands from far anchors follow the cursor and end.
     {"rubber_bands_from_far_anchors",
      "command 2000\ntype -1.7e308,-1.7e308\nmove 10 10\nmove 200 100\nkey Escape\n"
@@ -160,8 +161,8 @@ TEST_P(FarCommand, KeepsTheDrawingFiniteAndGoesOn) {
     EXPECT_TRUE(messages.empty()) << r.out.substr(0, 4000);
   } else {
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 4000);
-    const std::string said = Text(row.text) + row.count;
-    EXPECT_NE(messages[0].find("text=\"" + said + "\""), std::string::npos) << messages[0];
+    const std::string said = "text=\"" + Text(row.text) + row.count;
+    EXPECT_NE(messages[0].find(row.more ? said + "\r" : said + "\""), std::string::npos) << messages[0];
   }
   const auto state = LinesStartingWith(r.out, "state ");
   ASSERT_EQ(state.size(), 1u);

@@ -434,17 +434,24 @@ TEST_F(CamPageTest, DraggingRowZeroOntoRowTwoReordersTheStages) {
   EXPECT_EQ(ui_.beeps, 0);
 }
 
-TEST_F(CamPageTest, RefusedDropsBeepAndForgetTheSource) {
+// Each refused drop says why (onto its own row, past the rows with the
+// rows there are, from outside the list) and forgets its source.
+TEST_F(CamPageTest, RefusedDropsSayWhyAndForgetTheSource) {
   MakeStages({0, 1, 2});
   struct Drop {
     const QObject* source;
     int row;
+    const char* said;
   };
-  for (Drop d : {Drop{main_->MillGrid, 1}, Drop{main_->MillGrid, 3}, Drop{main_->SynEdit, 2}}) {
+  for (Drop d : {Drop{main_->MillGrid, 1, "TB30E"}, Drop{main_->MillGrid, 3, "TB30F1 - 3"},
+                 Drop{main_->MillGrid, -1, "TB30F1 - 3"}, Drop{main_->SynEdit, 2, "TB30D"}}) {
     main_->MillGridClick(1, 0, true);
     const int beeps = ui_.beeps;
+    const size_t boxes = ui_.messages.size();
     main_->MillGridDragDrop(d.source, d.row);
     EXPECT_EQ(ui_.beeps, beeps + 1) << d.row;
+    ASSERT_EQ(ui_.messages.size(), boxes + 1) << d.row;
+    EXPECT_EQ(ui_.messages.back().text, d.said);
     EXPECT_EQ(main_->DragSourceRow, -1);
     EXPECT_EQ(Column0(), (QStringList{"0", "1", "2"}));
   }
@@ -515,10 +522,12 @@ TEST_F(CamPageTest, DeletingAMiddleRowMovesTheToolToTheNewLastStage) {
   EXPECT_EQ(jv::Cam().ToolPosition.y, 40);
 }
 
-TEST_F(CamPageTest, DeletingWithoutRowsBeeps) {
+TEST_F(CamPageTest, DeletingWithoutRowsSaysThereIsNoStage) {
   main_->ProcDelButtonClick();
   EXPECT_EQ(ui_.beeps, 1);
-  EXPECT_TRUE(ui_.messages.empty());
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "TB310");
+  EXPECT_EQ(TagOf(main_->MillGrid), 0);
 }
 
 TEST_F(CamPageTest, MachiningEndWritesTheStagesInGridOrderAndEmptiesTheState) {
@@ -941,7 +950,14 @@ TEST_F(CamPageTest, GridAcceptsAnyDragAndRefusesDropsFromElsewhere) {
   main_->DragSourceRow = 0;
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &drop);
+  // The drag holds the mouse until its drop returns: the refusal's box
+  // comes after, where the mouse can answer it.
+  EXPECT_EQ(ui_.beeps, 0);
+  EXPECT_TRUE(ui_.messages.empty());
+  QCoreApplication::processEvents();
   EXPECT_EQ(ui_.beeps, 1);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "TB30D");
   EXPECT_EQ(main_->DragSourceRow, -1);
   EXPECT_EQ(Column0(), (QStringList{"0", "1", "2"}));
 }

@@ -349,6 +349,10 @@ TEST_F(CommandWindowTest, BrowseButtonServesTheSymbolCommandsOnly) {
   DrawForm->SetInputState(0, 0, 0, 0);
   Click("CommDlgButton");
   EXPECT_EQ(ui_.beeps, 2) << "a step that asks for no file";
+  // Both say which steps the button serves; no dialog was shown.
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  for (const auto& m : ui_.messages) EXPECT_EQ(m.text, "T040D");
+  EXPECT_TRUE(ui_.fileRequests.empty());
   DrawForm->SetInputState(0, jv::kInputSymbolToOpen, 0, 0);
   main_->SymbolOpenDialog.folder = "/symbols";
   ui_.fileNames.push_back(std::nullopt);

@@ -3,6 +3,7 @@
 // whatever folders; a name longer than any path of the system is refused
 // with a message naming the file, and the files dropped with it still open.
 #include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -102,5 +103,28 @@ const DropRow kDrops[] = {
 
 INSTANTIATE_TEST_SUITE_P(Drops, DroppedFile, testing::ValuesIn(kDrops),
                          [](const testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
+
+// A drag holding no file of this machine (a web link) is refused as it
+// comes over the window, where its drop once did nothing at all.
+TEST_F(MainWindowTest, DragsOfNoLocalFileAreRefusedAsTheyComeOver) {
+  CreateAndShowForms();
+  const struct {
+    QList<QUrl> urls;
+    bool accepted;
+  } drags[] = {
+      {{QUrl(QStringLiteral("https://example.com/plan.dxf"))}, false},
+      {{QUrl(QStringLiteral("https://example.com/plan.dxf")), QUrl::fromLocalFile(QStringLiteral("/tmp/plan.dxf"))},
+       true},
+      {{QUrl::fromLocalFile(QStringLiteral("/tmp/plan.dxf"))}, true},
+  };
+  for (const auto& d : drags) {
+    QMimeData data;
+    data.setUrls(d.urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    static_cast<QObject*>(main_)->event(&enter);
+    EXPECT_EQ(enter.isAccepted(), d.accepted) << d.urls.size();
+  }
+}
 
 }  // namespace

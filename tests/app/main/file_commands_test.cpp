@@ -158,14 +158,18 @@ TEST_F(FileCommandsTest, AnEarlyReadWhoseCopiesWereCutIsReadAgainAndSaid) {
   EXPECT_EQ(D().Elements.size(), static_cast<size_t>(copies + 2));
 }
 
-TEST_F(FileCommandsTest, AnUnknownExtensionOnlyBeeps) {
+// A file of no drawing kind is refused at once, naming the file, with the
+// extensions that open: no discard question, the drawing stays.
+TEST_F(FileCommandsTest, AnUnknownExtensionSaysWhichFilesOpen) {
   Start();
   MakeModified();
   WriteFile("notes.txt", "text");
   const int beeps = ui_.beeps;
   main_->OpenDrawingFile(Path("notes.txt"));
   EXPECT_EQ(ui_.beeps, beeps + 1);
-  EXPECT_TRUE(ui_.messages.empty());
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T031B\r\n'" + Path("notes.txt") + "'");
+  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Exclamation);
   EXPECT_TRUE(D().Modified);
   EXPECT_EQ(D().Elements.size(), 1u);
 }
@@ -485,7 +489,9 @@ TEST_F(FileCommandsTest, DroppedFilesOpenInTurnEachWithItsQuestion) {
   t.start();
   while (main_->HandedFilesWaiting() > 0 && t.elapsed() < 60000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(ui_.messages.size(), 1u);
+  // The question for one.jv1, then three.txt refused by name.
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text, "T031B\r\n'" + Path("three.txt") + "'");
   EXPECT_EQ(D().FileName, Path("two.jv1"));
   EXPECT_EQ(ui_.beeps, beeps + 1);
   ASSERT_GE(main_->FileHistory.size(), 2u);
@@ -725,7 +731,7 @@ struct NotOpenedRow {
   const char* name;
   const char* file;
   bool modified;
-  size_t questions;
+  size_t boxes;  // the discard question, or the refusal of a file of no drawing kind
   int beeps;
 };
 class NotOpened : public FileCommandsTest, public testing::WithParamInterface<NotOpenedRow> {};
@@ -744,7 +750,7 @@ TEST_P(NotOpened, StaysOutOfTheHistory) {
   ui_.answers.push_back(jv::MessageResult::Cancel);
   ui_.fileNames.push_back(Path(r.file));
   main_->AcFileOpen->trigger();
-  EXPECT_EQ(ui_.messages.size(), r.questions);
+  EXPECT_EQ(ui_.messages.size(), r.boxes);
   EXPECT_EQ(ui_.beeps, beeps + r.beeps);
   EXPECT_EQ(main_->FileHistory, std::vector<std::string>{Path("part.jv1")});
   EXPECT_EQ(D().FileName, Path("part.jv1"));
@@ -752,7 +758,7 @@ TEST_P(NotOpened, StaysOutOfTheHistory) {
 }
 INSTANTIATE_TEST_SUITE_P(FileCommands, NotOpened,
                          testing::Values(NotOpenedRow{"discard_question_cancelled", "other.jv1", true, 1, 0},
-                                         NotOpenedRow{"no_drawing_kind", "notes.txt", false, 0, 1}),
+                                         NotOpenedRow{"no_drawing_kind", "notes.txt", false, 1, 1}),
                          [](const testing::TestParamInfo<NotOpenedRow>& info) { return std::string(info.param.name); });
 
 // A drawing that was not read from its own name (an import, a new drawing)

@@ -107,6 +107,24 @@ TEST_F(TraceDialogTest, CloseSendsNothingAndTheNextShowingKeepsTheImage) {
   }));
 }
 
+// Send before any image was opened once closed the dialog having drawn
+// nothing: it says there is nothing to trace and the dialog stays.
+TEST_F(TraceDialogTest, SendWithoutAnImageSaysSoAndTheDialogStays) {
+  WriteTestLanguage("(073A)T073A\r\n");
+  ASSERT_TRUE(jv::ProgramTexts().LoadFile(Folder() + "Lang/Japanese.txt"));
+  bool stayed = false;
+  ASSERT_TRUE(RunTrace([&](TTraceDlg& dlg) {
+    dlg.SendButton->click();
+    stayed = dlg.isVisible();
+  }));
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(ui_.beeps, 1);
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].text, "T073A");
+  EXPECT_TRUE(draw_->drawing.Elements.empty());
+  EXPECT_FALSE(draw_->drawing.Modified);
+}
+
 TEST_F(TraceDialogTest, UnreadableFileShowsTheErrorAndTheDialogStaysOpen) {
   bool stayed = false;
   ASSERT_TRUE(RunTrace([&](TTraceDlg& dlg) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cam/ncview/nc_form.h"
+#include "platform/text/language_texts.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
 
@@ -283,10 +284,17 @@ TEST_F(NcFormTest, ViewTabsRefusedWhileStepsAreUnderWay) {
     EXPECT_NEAR(form.View.Alpha, r.alphaDeg * M_PI / 180, 1e-12);
     EXPECT_NEAR(form.View.Beta, r.betaDeg * M_PI / 180, 1e-12);
   }
+  jv::ProgramTexts().SetLines({"(B311)Stop first."});
+  struct Reset {
+    ~Reset() { jv::ProgramTexts().SetLines({}); }
+  } reset;
   form.StepBlock();
   tab.setCurrentIndex(2);
   form.ViewTabChange(2);
   EXPECT_EQ(ui.beeps, 1);
+  // The tab springs back, and the user is told why.
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Stop first.");
   EXPECT_EQ(tab.currentIndex(), 0);
   EXPECT_EQ(form.ViewIndex, 0);
   form.RunLine = 0;  // what the stop command does
@@ -294,6 +302,7 @@ TEST_F(NcFormTest, ViewTabsRefusedWhileStepsAreUnderWay) {
   form.ViewTabChange(2);
   EXPECT_EQ(form.ViewIndex, 2);
   EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST_F(NcFormTest, EveryFifthWheelNotificationZoomsAboutTheHomeCentre) {

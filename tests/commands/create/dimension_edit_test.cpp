@@ -169,7 +169,8 @@ TEST_F(DimEditDialog, AngleConvertsBetweenDecimalAndSexagesimal) {
   EXPECT_EQ(ui.beeps, 0);
 }
 
-TEST_F(DimEditDialog, ArcLengthShowsNoAngleAndOtherKindsBeepOnConversion) {
+TEST_F(DimEditDialog, ArcLengthShowsNoAngleAndOtherKindsAreRefusedOnConversion) {
+  jv::ProgramTexts().SetLines({"(0601)Measured: ", "(0609)Angles only."});
   const int arc = jv::AddAngleDimensionElement(form.drawing, 1, 1, 3, 4, 0, 0, 0, kPi / 3, 0, 0, 9, 9, 0, 0, 0,
                                                    {"\x8c\xca" "5.24", "", ""});
   Show(arc);
@@ -177,6 +178,8 @@ TEST_F(DimEditDialog, ArcLengthShowsNoAngleAndOtherKindsBeepOnConversion) {
   Show(LinearWithTolerance());
   dlg.Conv60ButtonClick();
   EXPECT_EQ(ui.beeps, 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Angles only.") << "the button says what it converts";
   EXPECT_EQ(Cp932(dlg.DimText), "3");
 }
 
