@@ -1,0 +1,197 @@
+// Stages of the pocket road on outlines drawn as many short lines, as every
+// importer delivers curves, each against the same outline with arcs. The
+// lines should cost no more than a few times the arcs; each row once took
+// from a hundred to several thousand times as long, its edges paired with
+// every other edge:
+//   rings, wide step: a circle of 2000 lines, a step-over above the tool
+//     radius (the areas the rings leave are worked out by region booleans);
+//   rings, D: the D of 300 lines with a tool of 1;
+//   slot offset: a slot a hair wider than the tool whose ends are 300
+//     lines, offset by the tool radius (the offsets of an end's lines all
+//     cross one another near its centre);
+//   regions: an outline and three islands of 800 lines each, built into a
+//     region and offset by the tool radius.
+// lines_ms, arc_ms and their ratio are the counters.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "geometry/base/curve.h"
+#include "geometry/base/ptr_list.h"
+#include "geometry/base/tolerances.h"
+#include "geometry/contours/contour.h"
+#include "geometry/contours/contour_offset.h"
+#include "geometry/contours/contour_roles.h"
+#include "geometry/contours/edge_query.h"
+#include "geometry/contours/region_building.h"
+#include "geometry/toolpath/pocket_contour_parallel.h"
+#include "geometry/toolpath/pocket_pass_bound.h"
+#include "geometry/toolpath/tool_path_options.h"
+
+namespace {
+
+// Appends the curves of a closed outline: an arc from a to b (counter-
+// clockwise about c, sweep s) as one arc or as n lines.
+struct OutlineDrawer {
+  PtrList* curves;
+  bool lines;
+  int n;
+  void Line(Point2 a, Point2 b) const { AppendPtrListItem(curves, NewLineCurve(&a, &b)); }
+  void Arc(Point2 c, double r, double start, double sweep) const {
+    if (!lines) {
+      AppendPtrListItem(curves, NewArcCurve(&c, r, start, sweep, 1));
+      return;
+    }
+    Point2 from = {c.x + r * std::cos(start), c.y + r * std::sin(start)};
+    for (int k = 1; k <= n; ++k) {
+      const double a = start + sweep * k / n;
+      const Point2 to = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+      Line(from, to);
+      from = to;
+    }
+  }
+  void Circle(Point2 c, double r) const {
+    if (lines) Arc(c, r, 0, 2 * std::numbers::pi);
+    else AppendPtrListItem(curves, NewCircleCurve(&c, r));
+  }
+};
+
+// The regions of the curves as the pocket command builds them, the curves
+// freed.
+PtrList* RegionsOf(PtrList* curves) {
+  PtrList* regions = NewPtrList();
+  BuildRegionsFromCurves(curves, nullptr, 0, 1e-4, regions);
+  FreePtrListAndItems(curves, FreeCurveItem);
+  for (void* r : PtrItems(regions)) MarkSetBoundary(static_cast<ContourSet*>(r));
+  SmoothArcJoints(regions);
+  return regions;
+}
+
+// The tool-centre regions: the regions offset inward by the tool radius.
+PtrList* CentresOf(PtrList* regions, double toolRadius) {
+  PtrList* centres = NewPtrList();
+  for (void* r : PtrItems(regions)) OffsetContours(static_cast<ContourSet*>(r), -toolRadius, nullptr, centres);
+  FreePtrListAndItems(regions, FreeContourSetItem);
+  return centres;
+}
+
+// The ring pocket of the curves with the pocket command's options; the
+// number of rings, or -1 when it failed.
+int RingPocketOf(PtrList* curves, double toolRadius, double stepOver, Point2 start) {
+  PtrList* centres = CentresOf(RegionsOf(curves), toolRadius);
+  benchmark::DoNotOptimize(PocketRingBound(centres, stepOver));
+  ToolPathOptions* options = NewToolPathOptions();
+  SetStartPointOption(options, &start);
+  SetStepOverOption(options, stepOver);
+  SetToolRadiusOption(options, toolRadius);
+  SetInnerStartOption(options, 1);
+  SetAuxFlagOption(options, 1);
+  SetResidualPassOption(options, 0);
+  SetFlagBitsOption(options, kPocketReachEverything);
+  ToolPath* path = NewToolPath();
+  int rings = PocketContourParallel(centres, options, path) == 1 ? 0 : -1;
+  for (void* item : PtrItems(path->items))
+    if (rings >= 0 && static_cast<ToolPathItem*>(item)->kind == kToolPathContourPass) ++rings;
+  FreeToolPath(path);
+  FreeToolPathOptions(options);
+  FreePtrListAndItems(centres, FreeContourSetItem);
+  return rings;
+}
+
+// The number of tool-centre regions, or -1 when there is none.
+int CentreRegionsOf(PtrList* curves, double toolRadius) {
+  PtrList* centres = CentresOf(RegionsOf(curves), toolRadius);
+  const int n = GetPtrListCount(centres);
+  FreePtrListAndItems(centres, FreeContourSetItem);
+  return n > 0 ? n : -1;
+}
+
+// A circle of radius 17 about the origin.
+PtrList* CircleCurves(bool lines) {
+  PtrList* curves = NewPtrList();
+  OutlineDrawer{curves, lines, 2000}.Circle({0, 0}, 17);
+  return curves;
+}
+
+// A D, 40 x 50 with a half circle of radius 25.
+PtrList* DCurves(bool lines) {
+  PtrList* curves = NewPtrList();
+  const OutlineDrawer d{curves, lines, 300};
+  d.Line({0, 0}, {40, 0});
+  d.Arc({40, 25}, 25, -std::numbers::pi / 2, std::numbers::pi);
+  d.Line({40, 50}, {0, 50});
+  d.Line({0, 50}, {0, 0});
+  return curves;
+}
+
+// A slot 40 long and 2 r + 0.001 wide, its ends half circles.
+constexpr double kSlotToolRadius = 2;
+PtrList* SlotCurves(bool lines) {
+  PtrList* curves = NewPtrList();
+  const double h = kSlotToolRadius + 0.0005;
+  const OutlineDrawer d{curves, lines, 300};
+  d.Line({0, 0}, {40, 0});
+  d.Arc({40, h}, h, -std::numbers::pi / 2, std::numbers::pi);
+  d.Line({40, 2 * h}, {0, 2 * h});
+  d.Arc({0, h}, h, std::numbers::pi / 2, std::numbers::pi);
+  return curves;
+}
+
+// An outline 120 x 70 of two half circles joined by lines, and three round
+// islands inside it; 800 lines each.
+PtrList* IslandsCurves(bool lines) {
+  PtrList* curves = NewPtrList();
+  const OutlineDrawer d{curves, lines, 399};
+  d.Line({-25, -35}, {25, -35});
+  d.Arc({25, 0}, 35, -std::numbers::pi / 2, std::numbers::pi);
+  d.Line({25, 35}, {-25, 35});
+  d.Arc({-25, 0}, 35, std::numbers::pi / 2, std::numbers::pi);
+  const OutlineDrawer island{curves, lines, 800};
+  for (double x : {-30, 0, 30}) island.Circle({x, 0}, 8);
+  return curves;
+}
+
+struct LinesCase {
+  std::function<PtrList*(bool lines)> curves;
+  std::function<int(PtrList* curves)> stage;
+};
+
+void LinesAgainstArc(benchmark::State& state, const LinesCase& c) {
+  KernelToleranceScope scope(1e-6);
+  using Clock = std::chrono::steady_clock;
+  double ofLines = 0, ofArc = 0;
+  int lineResult = 0, arcResult = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    lineResult = c.stage(c.curves(true));
+    const auto t1 = Clock::now();
+    arcResult = c.stage(c.curves(false));
+    const auto t2 = Clock::now();
+    ofLines += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    ofArc += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["lines_ms"] = ofLines / n;
+  state.counters["arc_ms"] = ofArc / n;
+  state.counters["ratio"] = ofArc > 0 ? ofLines / ofArc : 0;
+  state.counters["lines_result"] = lineResult;
+  state.counters["arc_result"] = arcResult;
+  if (lineResult < 0 || arcResult < 0) state.SkipWithError("the stage failed");
+}
+
+const LinesCase kRingsWideStepCircle = {CircleCurves, [](PtrList* c) { return RingPocketOf(c, 2, 3.2, {0, 0}); }};
+const LinesCase kRingsD = {DCurves, [](PtrList* c) { return RingPocketOf(c, 0.5, 0.4, {20, 25}); }};
+const LinesCase kSlotOffset = {SlotCurves, [](PtrList* c) { return CentreRegionsOf(c, kSlotToolRadius); }};
+const LinesCase kIslandRegions = {IslandsCurves, [](PtrList* c) { return CentreRegionsOf(c, 2); }};
+
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsWideStepCircle2000, kRingsWideStepCircle)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsDOf300Tool1, kRingsD)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, OffsetSlotOf300LineEnds, kSlotOffset)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RegionsOfFour800LineOutlines, kIslandRegions)->Unit(benchmark::kMillisecond);
+
+}  // namespace
