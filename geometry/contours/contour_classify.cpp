@@ -1,9 +1,11 @@
 #include "geometry/contours/contour_classify.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "geometry/base/tolerances.h"
+#include "geometry/contours/contour_crossings.h"
 #include "geometry/contours/contour_curves.h"
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/edge_query.h"
@@ -55,6 +57,52 @@ int ClassifyPointInRegion(const ContourSet* set, const Point2* p) {
                           return CountDirectedCrossingsInRegion(set, p, cs, sn, 1);
                         },
                         [](int n) { return n % 2 == 1 ? 0 : 1; });
+}
+
+namespace {
+
+std::vector<const Curve*> CurvesOf(const ContourSet* set) {
+  std::vector<const Curve*> curves;
+  if (set)
+    for (void* c : PtrItems(set->contours))
+      if (c)
+        for (void* e : PtrItems(static_cast<const Contour*>(c)->edges)) curves.push_back(static_cast<Edge*>(e)->curve);
+  return curves;
+}
+
+std::vector<Box2> BoxesOf(const std::vector<const Curve*>& curves) {
+  std::vector<Box2> boxes;
+  const double nan = std::nan("");
+  for (const Curve* c : curves) boxes.push_back(c ? c->box : Box2{nan, nan, nan, nan});
+  return boxes;
+}
+
+}  // namespace
+
+RegionPointClassifier::RegionPointClassifier(const ContourSet* set)
+    : set_(set), curves_(CurvesOf(set)), grid_(BoxesOf(curves_)) {}
+
+int RegionPointClassifier::Classify(const Point2* p) {
+  if (!set_ || !p || !std::isfinite(p->x) || !std::isfinite(p->y)) return ClassifyPointInRegion(set_, p);
+  // A curve counts along the ray only when its box reaches the ray's
+  // height and its right side (CountRayCrossings); the largest finite
+  // coordinate stands in for the ray's far end.
+  grid_.Find(Box2{p->x, p->y, std::numeric_limits<double>::max(), p->y}, PointTolerance, &found_);
+  int total = 0;
+  for (int i : found_) {
+    const Curve* c = curves_[static_cast<std::size_t>(i)];
+    if (!c) continue;
+    const int n = CountRayCrossings(c, p, 1);
+    if (n < 0) {
+      total = n;
+      break;
+    }
+    total += n;
+  }
+  if (total == -1) return 2;
+  if (total >= 0) return total % 2 == 1 ? 0 : 1;
+  // The ray could not decide: the other directions, as ever.
+  return ClassifyPointInRegion(set_, p);
 }
 
 int ClassifyPointInRegionList(const PtrList* sets, const Point2* p) {

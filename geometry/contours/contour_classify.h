@@ -4,6 +4,9 @@
 // 0 inside, 1 outside, 2 on the boundary, 3 undecided.
 #pragma once
 
+#include <vector>
+
+#include "geometry/base/box_grid.h"
 #include "geometry/base/point2.h"
 #include "geometry/base/ptr_list.h"
 #include "geometry/contours/contour.h"
@@ -16,6 +19,20 @@ inline constexpr int kNoOrientation = 2;  // open, or no area
 int ClassifyPointInContour(const Contour* c, const Point2* p);
 // Odd crossing totals over all contours are inside.
 int ClassifyPointInRegion(const ContourSet* set, const Point2* p);
+// ClassifyPointInRegion for many points against one region that does not
+// change meanwhile: the first ray, along +x, is measured only against the
+// edges whose boxes lie along it.
+class RegionPointClassifier {
+ public:
+  explicit RegionPointClassifier(const ContourSet* set);
+  int Classify(const Point2* p);
+
+ private:
+  const ContourSet* set_;
+  std::vector<const Curve*> curves_;  // in region order; null for an edge without one
+  BoxGrid grid_;
+  std::vector<int> found_;
+};
 // The first region result that is 0 or 2; 1 when none is.
 int ClassifyPointInRegionList(const PtrList* sets, const Point2* p);
 // 0 when the point lies on the region side of every contour, else 1.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "geometry/base/box2.h"
+#include "geometry/base/box_grid.h"
 #include "geometry/base/curve_edit.h"
 #include "geometry/base/curve_intersect.h"
 #include "geometry/base/curve_query.h"
@@ -348,20 +350,102 @@ bool SnapPointToContour(Point2* p, const Contour* a, double tol) {
 
 }  // namespace
 
+namespace {
+
+// Edges in a fixed order with a grid over their boxes: the steps below try,
+// against a point or an edge, only the edges near it, in the order they
+// would try them all.
+class NearEdges {
+ public:
+  // How an edge's box is taken: as it holds the curve (lines and arcs; other
+  // curves are always tried), as the curve tests itself against others, or
+  // not at all (edges that move meanwhile: every one is tried).
+  enum BoxUse { kHoldsCurve, kAsCurveTests, kNone };
+  NearEdges(std::vector<Edge*> edges, BoxUse use) : edges_(std::move(edges)), grid_(BoxesOf(edges_, use)) {}
+  // The edges whose box may meet box grown by margin, in order.
+  const std::vector<Edge*>& Near(const Box2& box, double margin) {
+    grid_.Find(box, margin, &found_);
+    near_.clear();
+    for (int i : found_) near_.push_back(edges_[static_cast<std::size_t>(i)]);
+    return near_;
+  }
+
+ private:
+  static std::vector<Box2> BoxesOf(const std::vector<Edge*>& edges, BoxUse use) {
+    std::vector<Box2> boxes;
+    const double nan = std::nan("");
+    for (Edge* e : edges) {
+      const Curve* c = e->curve;
+      const bool held = c && use != kNone && (use == kAsCurveTests || c->kind == kCurveLine || c->kind == kCurveArc);
+      boxes.push_back(held ? c->box : Box2{nan, nan, nan, nan});
+    }
+    return boxes;
+  }
+  std::vector<Edge*> edges_;
+  BoxGrid grid_;
+  std::vector<int> found_;
+  std::vector<Edge*> near_;
+};
+
+std::vector<Edge*> EdgesOf(const Contour* c) {
+  std::vector<Edge*> edges;
+  for (void* item : PtrItems(c->edges)) edges.push_back(static_cast<Edge*>(item));
+  return edges;
+}
+
+std::vector<Edge*> EdgesOf(const ContourSet* region) {
+  std::vector<Edge*> edges;
+  ForEachEdge(region, [&](Edge* e) { edges.push_back(e); });
+  return edges;
+}
+
+// SnapPointToContour over the edges near p. Edges farther than 4 tol are
+// not tried; while p stays within 2 tol of where it was, none of them
+// could have drawn it. Should it stray farther, every edge is tried again.
+bool SnapPointNear(Point2* p, const Contour* a, NearEdges& near, double tol) {
+  const Point2 from = *p;
+  const std::vector<Edge*>& edges = near.Near(Box2{from.x, from.y, from.x, from.y}, 4 * tol + PointTolerance);
+  bool moved = false;
+  double strayed = 0;
+  const auto moveTo = [&](const Point2& q) {
+    *p = q, moved = true;
+    strayed = std::max(strayed, Dist(*p, from));
+  };
+  for (Edge* e : edges) {
+    const Point2 q = EdgeStartOf(e);
+    if (Dist(*p, q) < tol && (q.x != p->x || q.y != p->y)) moveTo(q);
+  }
+  for (Edge* e : edges) {
+    CurveParam t;
+    Point2 foot;
+    if (!ProjectPointOnCurve(e->curve, p, &t, &foot) || CompareParamToRange(e->curve, t.t) != 0) continue;
+    if (Dist(*p, foot) < tol && (foot.x != p->x || foot.y != p->y)) moveTo(foot);
+  }
+  if (!(strayed < 2 * tol)) {
+    *p = from;
+    return SnapPointToContour(p, a, tol);
+  }
+  return moved;
+}
+
+}  // namespace
+
 void SnapContourToContour(Contour* b, const Contour* a, double tol) {
   if (!a || !b) return;
+  NearEdges near(EdgesOf(a), a == b ? NearEdges::kNone : NearEdges::kHoldsCurve);
   for (void* item : PtrItems(b->edges)) {
     auto* e = static_cast<Edge*>(item);
     Point2 p = EdgeStartOf(e);
-    if (SnapPointToContour(&p, a, tol)) SnapEdgeStartPoint(e, &p);
+    if (SnapPointNear(&p, a, near, tol)) SnapEdgeStartPoint(e, &p);
     p = EdgeEndOf(e);
-    if (SnapPointToContour(&p, a, tol)) SnapEdgeEndPoint(e, &p);
+    if (SnapPointNear(&p, a, near, tol)) SnapEdgeEndPoint(e, &p);
   }
   RecomputeContourBox(b);
 }
 
-void SnapJointsToRegion(ContourSet* a, const ContourSet* b, double tol) {
-  if (!a || !b) return;
+namespace {
+
+void SnapJointsNear(ContourSet* a, NearEdges& b, double tol) {
   for (void* ci : PtrItems(a->contours)) {
     auto* c = static_cast<Contour*>(ci);
     for (PtrNode* n = GetFirstPtrNode(c->edges); n; n = n->next) {
@@ -374,27 +458,28 @@ void SnapJointsToRegion(ContourSet* a, const ContourSet* b, double tol) {
         SnapEdgeEndPoint(pred, &x);
         SnapEdgeStartPoint(e, &x);
       };
-      ForEachEdge(b, [&](Edge* eb) {
+      // A vertex or a foot nearer than tol lies in its edge's box grown by
+      // tol; twice that allows for rounding.
+      const std::vector<Edge*>& near = b.Near(Box2{joint.x, joint.y, joint.x, joint.y}, 2 * tol + PointTolerance);
+      for (Edge* eb : near) {
         const Point2 s = EdgeStartOf(eb);
         if (Dist(joint, s) < tol) moveTo(s);
-      });
-      ForEachEdge(b, [&](Edge* eb) {
+      }
+      for (Edge* eb : near) {
         CurveParam t;
         Point2 foot;
         if (!ProjectPointOnCurve(eb->curve, &joint, &t, &foot) ||
             CompareParamToRange(eb->curve, t.t) != 0)
-          return;
+          continue;
         if (Dist(joint, foot) < tol) moveTo(foot);
-      });
+      }
     }
     RecomputeContourBox(c);
   }
 }
 
-bool SplitEdgeAgainstRegion(Edge* e, const ContourSet* other, PtrList* pieces) {
-  PtrList* hits = NewPtrList();
-  if (!hits) return false;
-  ForEachEdge(other, [&](Edge* eo) { IntersectCurves(e->curve, eo->curve, hits); });
+// Appends the pieces of e between the hits found (parameters on e).
+bool AppendPiecesBetweenHits(Edge* e, PtrList* hits, PtrList* pieces) {
   std::vector<double> ts;
   const double t0 = e->curve->start.t, t1 = e->curve->end.t;
   ts.push_back(t0);
@@ -426,6 +511,29 @@ bool SplitEdgeAgainstRegion(Edge* e, const ContourSet* other, PtrList* pieces) {
   return true;
 }
 
+// A pair whose boxes part is never tried: IntersectCurves gives it no hit.
+bool SplitEdgeNear(Edge* e, NearEdges& other, PtrList* pieces) {
+  PtrList* hits = NewPtrList();
+  if (!hits) return false;
+  for (Edge* eo : other.Near(e->curve->box, PointTolerance)) IntersectCurves(e->curve, eo->curve, hits);
+  return AppendPiecesBetweenHits(e, hits, pieces);
+}
+
+}  // namespace
+
+void SnapJointsToRegion(ContourSet* a, const ContourSet* b, double tol) {
+  if (!a || !b) return;
+  NearEdges near(EdgesOf(b), a == b ? NearEdges::kNone : NearEdges::kHoldsCurve);
+  SnapJointsNear(a, near, tol);
+}
+
+bool SplitEdgeAgainstRegion(Edge* e, const ContourSet* other, PtrList* pieces) {
+  PtrList* hits = NewPtrList();
+  if (!hits) return false;
+  ForEachEdge(other, [&](Edge* eo) { IntersectCurves(e->curve, eo->curve, hits); });
+  return AppendPiecesBetweenHits(e, hits, pieces);
+}
+
 bool PrepareBooleanOperands(BooleanBins* a, BooleanBins* b) {
   const double shortEdge = 100 * ParamResolution;
   RemoveShortEdges(a->region, shortEdge);
@@ -434,10 +542,18 @@ bool PrepareBooleanOperands(BooleanBins* a, BooleanBins* b) {
   SnapJointsToRegion(a->region, b->region, 10 * ParamResolution);
   SnapJointsToRegion(b->region, a->region, 10 * ParamResolution);
   bool ok = true;
-  ForEachEdge(a->region,
-              [&](Edge* e) { ok = ok && SplitEdgeAgainstRegion(e, b->region, a->unclassified); });
-  ForEachEdge(b->region,
-              [&](Edge* e) { ok = ok && SplitEdgeAgainstRegion(e, a->region, b->unclassified); });
+  if (a->region == b->region) {
+    // An edge against itself meets itself: no grid passes that over.
+    ForEachEdge(a->region,
+                [&](Edge* e) { ok = ok && SplitEdgeAgainstRegion(e, b->region, a->unclassified); });
+    ForEachEdge(b->region,
+                [&](Edge* e) { ok = ok && SplitEdgeAgainstRegion(e, a->region, b->unclassified); });
+    return ok;
+  }
+  NearEdges curvesA(EdgesOf(a->region), NearEdges::kAsCurveTests);
+  NearEdges curvesB(EdgesOf(b->region), NearEdges::kAsCurveTests);
+  ForEachEdge(a->region, [&](Edge* e) { ok = ok && SplitEdgeNear(e, curvesB, a->unclassified); });
+  ForEachEdge(b->region, [&](Edge* e) { ok = ok && SplitEdgeNear(e, curvesA, b->unclassified); });
   return ok;
 }
 
@@ -466,6 +582,7 @@ PtrNode* FindCoincidentPiece(const BooleanPiece* piece, const BooleanBins* other
 
 void ClassifyBooleanPieces(BooleanBins* x, BooleanBins* y) {
   KernelToleranceScope lowered(0.01 * ParamResolution);
+  RegionPointClassifier inY(y->region);
   PtrNode* n = GetFirstPtrNode(x->unclassified);
   while (n) {
     PtrNode* next = n->next;
@@ -475,7 +592,7 @@ void ClassifyBooleanPieces(BooleanBins* x, BooleanBins* y) {
     DeriveParamIndex(c, &at);
     Point2 p;
     int code = 3;
-    if (EvalCurvePoint(c, &at, &p)) code = ClassifyPointInRegion(y->region, &p);
+    if (EvalCurvePoint(c, &at, &p)) code = inY.Classify(&p);
     if (code == 0) {
       MoveNode(x->unclassified, n, x->inside);
     } else if (code == 1) {

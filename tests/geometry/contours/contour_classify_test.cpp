@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <vector>
 
+#include "geometry/base/curve_query.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_edits.h"
 #include "geometry/contours/contour_roles.h"
@@ -78,6 +80,90 @@ TEST(ClassifyPoint, RegionWithAnIsland) {
   EXPECT_EQ(node, GetFirstPtrNode(set->contours));
   FreeContourSet(set);
 }
+
+// Many points against one region through the grid of its edges: the same
+// codes as ClassifyPointInRegion, on edges and vertices, level with
+// vertices (the first ray undecided), inside, in islands and outside.
+struct ManyPointsCase {
+  const char* name;
+  ContourSet* (*region)();
+};
+void PrintTo(const ManyPointsCase& c, std::ostream* os) { *os << c.name; }
+
+// n points round an ellipse bulging seven times, clockwise for an island.
+std::vector<Point2> Wavy(int n, Point2 c, double rx, double ry, bool ccw) {
+  std::vector<Point2> p;
+  for (int k = 0; k < n; ++k) {
+    const double t = (ccw ? 1 : -1) * 2 * kPi * k / n, m = 1 + 0.06 * std::sin(7 * t);
+    p.push_back({c.x + rx * m * std::cos(t), c.y + ry * m * std::sin(t)});
+  }
+  return p;
+}
+
+Contour* PolygonOf(const std::vector<Point2>& p, double bulge) {
+  PtrList* edges = NewPtrList();
+  for (size_t k = 0; k < p.size(); ++k) {
+    const Point2& a = p[k];
+    const Point2& b = p[(k + 1) % p.size()];
+    AppendPtrListItem(edges, bulge == 0 || k % 2 ? LineEdge(a.x, a.y, b.x, b.y) : ArcEdge(a.x, a.y, b.x, b.y, bulge));
+  }
+  return NewContour(nullptr, edges);
+}
+
+ContourSet* WavyWithIslands() {
+  PtrList* contours = NewPtrList();
+  AppendPtrListItem(contours, PolygonOf(Wavy(1000, {0, 0}, 36, 20, true), 0));
+  for (double x : {-18, 0, 18}) AppendPtrListItem(contours, PolygonOf(Wavy(200, {x, 0}, 5, 5, false), 0));
+  return NewContourSet(contours);
+}
+
+ContourSet* LinesAndArcs() {
+  PtrList* contours = NewPtrList();
+  AppendPtrListItem(contours, PolygonOf(Wavy(120, {0, 0}, 30, 30, true), 0.2));
+  return NewContourSet(contours);
+}
+
+class ManyPointsInRegion : public testing::TestWithParam<ManyPointsCase> {
+ protected:
+  KernelToleranceScope scope_{1e-6};
+};
+
+TEST_P(ManyPointsInRegion, AsEachPointAlone) {
+  ContourSet* set = GetParam().region();
+  std::vector<Point2> points;
+  for (double x = -40; x <= 40; x += 1.37)
+    for (double y = -24; y <= 24; y += 0.91) points.push_back({x, y});
+  for (void* c : PtrItems(set->contours))
+    for (void* e : PtrItems(static_cast<Contour*>(c)->edges)) {
+      Point2 a, m;
+      GetEdgeStartPoint(static_cast<Edge*>(e), &a);
+      CurveMidPoint(static_cast<Edge*>(e)->curve, &m);
+      for (const double dx : {0.0, -0.5, 0.5, -1e-7}) points.push_back({a.x + dx, a.y});
+      points.push_back(m);
+    }
+  points.push_back({std::nan(""), 0});
+  RegionPointClassifier classifier(set);
+  int codes[4] = {};
+  for (const Point2& p : points) {
+    const int expected = ClassifyPointInRegion(set, &p);
+    ASSERT_EQ(classifier.Classify(&p), expected) << p.x << " " << p.y;
+    ++codes[expected & 3];
+  }
+  EXPECT_GT(codes[0], 0);
+  EXPECT_GT(codes[1], 0);
+  EXPECT_GT(codes[2], 0);
+  FreeContourSet(set);
+}
+
+const ManyPointsCase kManyPointsCases[] = {
+    {"WavyLinesWithIslands", WavyWithIslands},
+    {"LinesAndArcs", LinesAndArcs},
+    // too few edges to grid
+    {"SquareWithIsland", SquareWithIsland},
+};
+
+INSTANTIATE_TEST_SUITE_P(Regions, ManyPointsInRegion, testing::ValuesIn(kManyPointsCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(ContourArea, SquareAndHalfCircleCap) {
   ContourOwner square(SquareContour(10));
