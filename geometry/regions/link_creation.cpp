@@ -1,8 +1,10 @@
 #include "geometry/regions/link_creation.h"
 
 #include <cmath>
+#include <vector>
 
 #include "geometry/base/box2.h"
+#include "geometry/base/box_grid.h"
 #include "geometry/base/curve_intersect.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_crossings.h"
@@ -172,28 +174,74 @@ int LinkEdgeHits(Edge* e1, Edge* e2, std::uint32_t junction, const PtrList* hits
   return LinkHits(e1, e2, around, junction, hits);
 }
 
+namespace {
+
+// Pairs of edges this many or more are found through a grid over the
+// second contour's edge boxes; fewer are all tried.
+constexpr int kLeastGriddedPairs = 4096;
+
+double LinkMargin() { return GetContourToleranceFactor() * PointTolerance + PointTolerance; }
+
+std::vector<Box2> CurveBoxesOf(const std::vector<PtrNode*>& nodes) {
+  std::vector<Box2> boxes;
+  const double nan = std::nan("");
+  for (PtrNode* n : nodes) {
+    const Curve* c = static_cast<Edge*>(n->item)->curve;
+    boxes.push_back(c ? c->box : Box2{nan, nan, nan, nan});
+  }
+  return boxes;
+}
+
+std::vector<PtrNode*> NodesOf(PtrList* list) {
+  std::vector<PtrNode*> nodes;
+  for (PtrNode* n = GetFirstPtrNode(list); n; n = n->next) nodes.push_back(n);
+  return nodes;
+}
+
+// Links the edges n and m (of a and b) when their boxes meet.
+int LinkNodePair(Contour* a, Contour* b, PtrNode* n, PtrNode* m, bool selfClosed, std::uint32_t junction,
+                 double margin, PtrList* hits) {
+  auto* e1 = static_cast<Edge*>(n->item);
+  auto* e2 = static_cast<Edge*>(m->item);
+  if (!e1->curve || !e2->curve) return 0;
+  if (!BoxesOverlapBy(&e1->curve->box, &e2->curve->box, margin)) return 0;
+  Neighbours around = {false, false};
+  if (a == b) {
+    PtrList* edges = a->edges;
+    around.next = m == n->next || (selfClosed && n == edges->last && m == edges->first);
+    around.prev = m == n->prev || (selfClosed && n == edges->first && m == edges->last);
+  }
+  const int made = LinkEdgePair(e1, e2, around, junction, hits);
+  FreeHits(hits);
+  return made;
+}
+
+}  // namespace
+
 int LinkContourPair(Contour* a, Contour* b, std::uint32_t junction, PtrList* hits) {
   if (!a || !b || !hits) return 0;
-  const double margin = GetContourToleranceFactor() * PointTolerance + PointTolerance;
+  const double margin = LinkMargin();
   if (!BoxesOverlapBy(&a->box, &b->box, margin)) return 0;
   const bool selfClosed = a == b && UpdateContourClosed(a);
   int made = 0;
-  for (PtrNode* n = GetFirstPtrNode(a->edges); n; n = n->next) {
-    auto* e1 = static_cast<Edge*>(n->item);
-    PtrNode* m = a == b ? n : GetFirstPtrNode(b->edges);
-    for (; m; m = m->next) {
-      auto* e2 = static_cast<Edge*>(m->item);
-      if (!e1->curve || !e2->curve) continue;
-      if (!BoxesOverlapBy(&e1->curve->box, &e2->curve->box, margin)) continue;
-      Neighbours around = {false, false};
-      if (a == b) {
-        PtrList* edges = a->edges;
-        around.next = m == n->next || (selfClosed && n == edges->last && m == edges->first);
-        around.prev = m == n->prev || (selfClosed && n == edges->first && m == edges->last);
-      }
-      made += LinkEdgePair(e1, e2, around, junction, hits);
-      FreeHits(hits);
-    }
+  const long long pairs = static_cast<long long>(GetPtrListCount(a->edges)) * GetPtrListCount(b->edges);
+  if (pairs < kLeastGriddedPairs) {
+    for (PtrNode* n = GetFirstPtrNode(a->edges); n; n = n->next)
+      for (PtrNode* m = a == b ? n : GetFirstPtrNode(b->edges); m; m = m->next)
+        made += LinkNodePair(a, b, n, m, selfClosed, junction, margin, hits);
+    return made;
+  }
+  // The same pairs in the same order, those whose boxes part passed over.
+  const std::vector<PtrNode*> nodesB = NodesOf(b->edges);
+  const BoxGrid grid(CurveBoxesOf(nodesB));
+  std::vector<int> near;
+  int i = 0;
+  for (PtrNode* n = GetFirstPtrNode(a->edges); n; n = n->next, ++i) {
+    const Curve* c = static_cast<Edge*>(n->item)->curve;
+    if (!c) continue;
+    grid.Find(c->box, margin, &near);
+    for (int k : near)
+      if (a != b || k >= i) made += LinkNodePair(a, b, n, nodesB[static_cast<std::size_t>(k)], selfClosed, junction, margin, hits);
   }
   return made;
 }
@@ -210,19 +258,30 @@ int LinkContourWithList(Contour* c, ContourSet* set, PtrList* hits) {
 void LinkContourList(PtrList* contours, bool withSelf, bool closed) {
   PtrListOwner hits(NewPtrList());
   if (!hits) return;
-  for (PtrNode* n = GetFirstPtrNode(contours); n; n = n->next) {
+  const auto link = [&](PtrNode* n, PtrNode* m) {
     auto* a = static_cast<Contour*>(n->item);
-    for (PtrNode* m = withSelf ? n : n->next; m; m = m->next) {
-      auto* b = static_cast<Contour*>(m->item);
-      std::uint32_t junction = m == n->next ? kJunctionLastToFirst : 0;
-      if (n == contours->first && m == contours->last && n != m) {
-        Point2 start, end;
-        if (closed || (GetContourStartPoint(a, &start) && GetContourEndPoint(b, &end) &&
-                       PointsNear(start, end)))
-          junction |= kJunctionFirstToLast;
-      }
-      LinkContourPair(a, b, junction, hits.get());
+    auto* b = static_cast<Contour*>(m->item);
+    std::uint32_t junction = m == n->next ? kJunctionLastToFirst : 0;
+    if (n == contours->first && m == contours->last && n != m) {
+      Point2 start, end;
+      if (closed || (GetContourStartPoint(a, &start) && GetContourEndPoint(b, &end) && PointsNear(start, end)))
+        junction |= kJunctionFirstToLast;
     }
+    LinkContourPair(a, b, junction, hits.get());
+  };
+  // Contours whose boxes part make no links: through a grid over the boxes
+  // only the others are paired, in the same order.
+  const std::vector<PtrNode*> nodes = NodesOf(contours);
+  std::vector<Box2> boxes;
+  for (PtrNode* n : nodes) boxes.push_back(static_cast<Contour*>(n->item)->box);
+  const BoxGrid grid(boxes);
+  const double margin = LinkMargin();
+  std::vector<int> near;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    grid.Find(boxes[i], margin, &near);
+    for (int k : near)
+      if (static_cast<std::size_t>(k) > i || (withSelf && static_cast<std::size_t>(k) == i))
+        link(nodes[i], nodes[static_cast<std::size_t>(k)]);
   }
   FreeHits(hits.get());
 }
