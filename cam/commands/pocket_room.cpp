@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/contours/entry_box_index.h"
@@ -119,6 +120,8 @@ std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double 
   const double clear = std::fabs(distance) + kRoomMargin;
   const double step = std::max({box.x1 - box.x0, box.y1 - box.y0, 1e-3}) / kMostRasterSide;
   const EntryBoxIndex index(walls);
+  // Made for the first roomy point only: most drawings never need it.
+  std::optional<RegionListPointClassifier> outside;
   std::vector<double> xs;
   // Rows and columns through the cells' middles, off the joints of round
   // coordinates.
@@ -136,7 +139,9 @@ std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double 
         });
         if (!roomy) continue;
         const Point2 p{x, y};
-        if (GetPtrListCount(regions) == 0 || ClassifyPointInRegionList(regions, &p) == 1) return CamPoint{x, y};
+        if (GetPtrListCount(regions) == 0) return CamPoint{x, y};
+        if (!outside) outside.emplace(regions);
+        if (outside->Classify(&p) == 1) return CamPoint{x, y};
       }
   }
   return std::nullopt;

@@ -105,6 +105,18 @@ int RegionPointClassifier::Classify(const Point2* p) {
   return ClassifyPointInRegion(set_, p);
 }
 
+RegionListPointClassifier::RegionListPointClassifier(const PtrList* sets) {
+  for (void* item : PtrItems(sets)) each_.emplace_back(static_cast<const ContourSet*>(item));
+}
+
+int RegionListPointClassifier::Classify(const Point2* p) {
+  for (RegionPointClassifier& region : each_) {
+    const int code = region.Classify(p);
+    if (code == 0 || code == 2) return code;
+  }
+  return 1;
+}
+
 int ClassifyPointInRegionList(const PtrList* sets, const Point2* p) {
   for (void* item : PtrItems(sets)) {
     const int code = ClassifyPointInRegion(static_cast<const ContourSet*>(item), p);

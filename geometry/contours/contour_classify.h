@@ -33,6 +33,15 @@ class RegionPointClassifier {
   BoxGrid grid_;
   std::vector<int> found_;
 };
+// ClassifyPointInRegionList for many points, likewise.
+class RegionListPointClassifier {
+ public:
+  explicit RegionListPointClassifier(const PtrList* sets);
+  int Classify(const Point2* p);
+
+ private:
+  std::vector<RegionPointClassifier> each_;
+};
 // The first region result that is 0 or 2; 1 when none is.
 int ClassifyPointInRegionList(const PtrList* sets, const Point2* p);
 // 0 when the point lies on the region side of every contour, else 1.
