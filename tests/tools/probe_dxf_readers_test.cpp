@@ -28,25 +28,17 @@
 namespace {
 
 using probe_import::Samples;
+using probe_test::DumpField;
 using probe_test::LinesStartingWith;
 using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-// The value of a dump field `name="..."` or `name=...`.
-std::string Field(const std::string& line, const std::string& name) {
-  const size_t at = line.find(" " + name + "=");
-  if (at == std::string::npos) return {};
-  const size_t from = at + name.size() + 2;
-  if (line[from] == '"') return line.substr(from + 1, line.find("\" ", from + 1) - from - 1);
-  return line.substr(from, line.find(' ', from) - from);
-}
-
 // The dump's texts of elements that have one, sorted (UTF-8).
 std::vector<std::string> ReaderTexts(const std::string& dump) {
   std::vector<std::string> texts;
   for (const std::string& line : LinesStartingWith(dump, "element ")) {
-    std::string text = Field(line, "text1");
+    std::string text = DumpField(line, "text1");
     if (!text.empty()) texts.push_back(std::move(text));
   }
   std::sort(texts.begin(), texts.end());
@@ -58,10 +50,10 @@ std::vector<std::string> ReaderTexts(const std::string& dump) {
 std::vector<std::string> PlainElements(const std::string& dump) {
   std::vector<std::string> out;
   for (const std::string& line : LinesStartingWith(dump, "element ")) {
-    const std::string type = Field(line, "type");
+    const std::string type = DumpField(line, "type");
     if (type != "0" && type != "1" && type != "2" && type != "3" && type != "32") continue;
-    out.push_back("type=" + type + " color=" + Field(line, "color") + " geom=" + Field(line, "geom") + " text1=" +
-                  Field(line, "text1"));
+    out.push_back("type=" + type + " color=" + DumpField(line, "color") + " geom=" + DumpField(line, "geom") + " text1=" +
+                  DumpField(line, "text1"));
   }
   std::sort(out.begin(), out.end());
   return out;

@@ -35,43 +35,31 @@ using probe_open::RowOnWayName;
 using probe_open::Text;
 using probe_open::Way;
 using probe_open::WayRow;
+using probe_test::DumpField;
 using probe_test::LinesStartingWith;
 using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
-
-// A dump field's value: a quoted text without its quotes, or the word.
-std::string Field(const std::string& line, const std::string& name) {
-  const size_t at = line.find(" " + name + "=");
-  if (at == std::string::npos) return {};
-  size_t from = at + name.size() + 2;
-  if (from < line.size() && line[from] == '"') {
-    ++from;
-    const size_t end = line.find("\" ", from);
-    return line.substr(from, (end == std::string::npos ? line.size() - 1 : end) - from);
-  }
-  return line.substr(from, line.find(' ', from) - from);
-}
 
 // The drawing's elements as "type|layer's name|colour|geometry|text".
 std::vector<std::string> Elements(const std::string& dump) {
   std::map<std::string, std::string> layers;  // "page.layer" -> name
   for (const std::string& line : LinesStartingWith(dump, "layer ")) {
     const size_t blank = line.find(' ', 6);
-    layers[line.substr(6, blank - 6)] = Field(line, "name");
+    layers[line.substr(6, blank - 6)] = DumpField(line, "name");
   }
   std::vector<std::string> elements;
   for (const std::string& line : LinesStartingWith(dump, "element ")) {
-    const std::string layer = layers[Field(line, "page") + "." + Field(line, "layer")];
-    elements.push_back(Field(line, "type") + "|" + layer + "|" + Field(line, "color") + "|" + Field(line, "geom") +
-                       "|" + Field(line, "text1"));
+    const std::string layer = layers[DumpField(line, "page") + "." + DumpField(line, "layer")];
+    elements.push_back(DumpField(line, "type") + "|" + layer + "|" + DumpField(line, "color") + "|" + DumpField(line, "geom") +
+                       "|" + DumpField(line, "text1"));
   }
   return elements;
 }
 
 std::vector<std::string> LayerNames(const std::string& dump) {
   std::vector<std::string> names;
-  for (const std::string& line : LinesStartingWith(dump, "layer ")) names.push_back(Field(line, "name"));
+  for (const std::string& line : LinesStartingWith(dump, "layer ")) names.push_back(DumpField(line, "name"));
   return names;
 }
 
@@ -264,7 +252,7 @@ TEST(ImportNamesTags, AttributeDefinitionShowsItsTag) {
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     std::vector<std::string> texts;
     for (const std::string& line : LinesStartingWith(r.out, "element "))
-      if (Field(line, "type") == "32") texts.push_back(Field(line, "text1"));
+      if (DumpField(line, "type") == "32") texts.push_back(DumpField(line, "text1"));
     EXPECT_EQ(texts, std::vector<std::string>{"N?"});
   }
 }

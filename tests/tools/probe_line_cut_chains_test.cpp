@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "probe_chain_rows.h"
 #include "probe_runner.h"
 #include "required_inputs.h"
 #include "rs274_reader.h"
@@ -41,6 +42,16 @@
 namespace line_cut_chains {
 namespace {
 
+using chain_rows::Add;
+using chain_rows::At;
+using chain_rows::CopiesOf;
+using chain_rows::LeftNormal;
+using chain_rows::Moved;
+using chain_rows::PointOn;
+using chain_rows::Polyline;
+using chain_rows::Scaled;
+using chain_rows::Tangent;
+using chain_rows::Xy;
 using drawn_walls::P2;
 using drawn_walls::Wall;
 using outline_families::Loop;
@@ -61,12 +72,6 @@ struct Shape {
   Loop pieces;
   bool closed;
 };
-
-Loop Polyline(const std::vector<P2>& points) {
-  LoopBuilder b(points.front());
-  for (size_t i = 1; i < points.size(); ++i) b.Line(points[i]);
-  return b.Done();
-}
 
 Loop LineArcLine() {
   LoopBuilder b({0, 0});
@@ -119,30 +124,7 @@ const Shape& ShapeNamed(const std::string& name) {
   throw std::runtime_error("no shape " + name);
 }
 
-P2 Add(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
-P2 Scaled(P2 a, double k) { return {a.x * k, a.y * k}; }
-
-// The unit direction of travel of a piece at share t (0 to 1).
-P2 Tangent(const Piece& p, double t) {
-  if (!p.arc) {
-    const double len = drawn_walls::Dist(p.a, p.b);
-    return {(p.b.x - p.a.x) / len, (p.b.y - p.a.y) / len};
-  }
-  const double a = p.from + p.sweep * t, turn = p.sweep > 0 ? 1 : -1;
-  return {-std::sin(a) * turn, std::cos(a) * turn};
-}
-P2 PointOn(const Piece& p, double t) {
-  if (!p.arc) return {p.a.x + (p.b.x - p.a.x) * t, p.a.y + (p.b.y - p.a.y) * t};
-  const double a = p.from + p.sweep * t;
-  return {p.c.x + p.r * std::cos(a), p.c.y + p.r * std::sin(a)};
-}
-P2 LeftNormal(const Piece& p, double t) {
-  const P2 u = Tangent(p, t);
-  return {-u.y, u.x};
-}
 double Length(const Piece& p) { return p.arc ? p.r * std::fabs(p.sweep) : drawn_walls::Dist(p.a, p.b); }
-
-Loop Moved(const Loop& loop, double dx) { return outline_families::Placed(loop, 0, {dx, 0}); }
 
 drawn_walls::Walls WallsOf(const Loop& pieces, double cell) {
   std::vector<Wall> walls;
@@ -200,17 +182,6 @@ const std::vector<Row>& Rows() {
 }
 
 constexpr double kCopyDistance = 2;
-
-std::string At(P2 p) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f %.6f", p.x, p.y);
-  return text;
-}
-std::string Xy(P2 p) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f,%.6f", p.x, p.y);
-  return text;
-}
 
 // A click beside the piece's middle on `side` of it, fifty pixels a
 // millimetre about it.
@@ -280,32 +251,6 @@ size_t RowOfStage(const std::vector<std::string>& stage) {
   return size_t(-1);
 }
 
-// The lines and arcs the dump lists after the drawing's own, by the row
-// whose place they lie in.
-std::vector<std::vector<Wall>> CopiesOf(const std::string& dump, size_t drawn, size_t rows) {
-  std::vector<std::vector<Wall>> copies(rows);
-  const std::vector<std::string> lines = probe_test::LinesStartingWith(dump, "element ");
-  for (size_t k = drawn; k < lines.size(); ++k) {
-    const size_t at = lines[k].find("geom=");
-    if (at == std::string::npos) continue;
-    std::vector<double> v;
-    std::istringstream in(lines[k].substr(at + 5, lines[k].find(' ', at) - at - 5));
-    for (std::string n; std::getline(in, n, ',');) v.push_back(std::atof(n.c_str()));
-    Wall w;
-    if (lines[k].find(" type=1 ") != std::string::npos && v.size() == 4)
-      w = drawn_walls::WallLine(v[0], v[1], v[2], v[3]);
-    else if (lines[k].find(" type=3 ") != std::string::npos && v.size() == 5)
-      w = drawn_walls::WallArc(v[0], v[1], v[2], v[3] * 180 / kPi, v[4] * 180 / kPi);
-    else
-      continue;
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    w.Box(x0, y0, x1, y1);
-    const size_t row = size_t(std::floor((x0 + 50) / kSpacing));
-    if (row < rows) copies[row].push_back(w);
-  }
-  return copies;
-}
-
 std::string DxfOf(const Loop& loop) {
   const double k = 180 / kPi;
   std::string dxf;
@@ -361,7 +306,7 @@ SettingRun RunSetting(Setting setting, const std::filesystem::path& folder) {
     if (line.find(" buttons=") != std::string::npos || at == std::string::npos) continue;
     out.messages.push_back(line.substr(at + 6, line.find('"', at + 6) - at - 6));
   }
-  out.copies = CopiesOf(r.out, drawn, rows.size());
+  out.copies = CopiesOf(r.out, drawn, rows.size(), kSpacing, 50);
   const std::vector<std::vector<std::string>> stages = probe_test::NcStages(folder / "out.nc");
   const std::vector<std::vector<nc_trace::Move>> moves =
       rs274_reader::Rs274StageMoves(stages, folder / "rs274", out.failure);

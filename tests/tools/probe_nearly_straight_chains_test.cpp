@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "probe_chain_rows.h"
 #include "probe_runner.h"
 #include "required_inputs.h"
 #include "rs274_reader.h"
@@ -44,6 +45,16 @@
 namespace nearly_straight_chains {
 namespace {
 
+using chain_rows::Add;
+using chain_rows::At;
+using chain_rows::CopiesOf;
+using chain_rows::LeftNormal;
+using chain_rows::Moved;
+using chain_rows::PointOn;
+using chain_rows::Polyline;
+using chain_rows::Scaled;
+using chain_rows::Tangent;
+using chain_rows::Xy;
 using drawn_walls::P2;
 using drawn_walls::Wall;
 using outline_families::Loop;
@@ -62,15 +73,6 @@ constexpr double kProfileX = 250;
 constexpr double kProfileHeight = 5, kProfileOut = 1;
 
 // ---- chains ------------------------------------------------------------------------
-
-P2 Add(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
-P2 Scaled(P2 a, double k) { return {a.x * k, a.y * k}; }
-
-Loop Polyline(const std::vector<P2>& points) {
-  LoopBuilder b(points.front());
-  for (size_t i = 1; i < points.size(); ++i) b.Line(points[i]);
-  return b.Done();
-}
 
 // Two lines of 30 from the origin, the second turned by `degrees` (to the
 // left when positive).
@@ -268,41 +270,7 @@ Loop WallsOf(const Row& row) {
   return row.command == Command::kOpenContour ? chain : Boxed(chain);
 }
 
-// The unit direction of travel of a piece at share t (0 to 1).
-P2 Tangent(const Piece& p, double t) {
-  if (!p.arc) {
-    const double len = drawn_walls::Dist(p.a, p.b);
-    return {(p.b.x - p.a.x) / len, (p.b.y - p.a.y) / len};
-  }
-  const double a = p.from + p.sweep * t, turn = p.sweep > 0 ? 1 : -1;
-  return {-std::sin(a) * turn, std::cos(a) * turn};
-}
-
-P2 PointOn(const Piece& p, double t) {
-  if (!p.arc) return {p.a.x + (p.b.x - p.a.x) * t, p.a.y + (p.b.y - p.a.y) * t};
-  const double a = p.from + p.sweep * t;
-  return {p.c.x + p.r * std::cos(a), p.c.y + p.r * std::sin(a)};
-}
-
-P2 LeftNormal(const Piece& p, double t) {
-  const P2 u = Tangent(p, t);
-  return {-u.y, u.x};
-}
-
-Loop Moved(Loop loop, double dx) { return outline_families::Placed(loop, 0, {dx, 0}); }
-
 // ---- the script of a row -------------------------------------------------------------
-
-std::string Xy(P2 p) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f,%.6f", p.x, p.y);
-  return text;
-}
-std::string At(P2 p) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f %.6f", p.x, p.y);
-  return text;
-}
 
 // A click beside the piece's middle on the side `side` (of its left
 // normal), fifty pixels a millimetre about it.
@@ -650,32 +618,6 @@ const CopyRow kCopies[] = {
     {"SharpReportInside", "Report0_095", 8140, 2, -1, true},
 };
 
-// The lines and arcs the dump lists after the drawing's own, by the row
-// whose place they lie in.
-std::vector<std::vector<Wall>> CopiesOf(const std::string& dump, size_t drawn, size_t rows) {
-  std::vector<std::vector<Wall>> copies(rows);
-  const std::vector<std::string> lines = probe_test::LinesStartingWith(dump, "element ");
-  for (size_t k = drawn; k < lines.size(); ++k) {
-    const size_t at = lines[k].find("geom=");
-    if (at == std::string::npos) continue;
-    std::vector<double> v;
-    std::istringstream in(lines[k].substr(at + 5, lines[k].find(' ', at) - at - 5));
-    for (std::string n; std::getline(in, n, ',');) v.push_back(std::atof(n.c_str()));
-    Wall w;
-    if (lines[k].find(" type=1 ") != std::string::npos && v.size() == 4)
-      w = drawn_walls::WallLine(v[0], v[1], v[2], v[3]);
-    else if (lines[k].find(" type=3 ") != std::string::npos && v.size() == 5)
-      w = drawn_walls::WallArc(v[0], v[1], v[2], v[3] * 180 / kPi, v[4] * 180 / kPi);
-    else
-      continue;
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    w.Box(x0, y0, x1, y1);
-    const size_t row = size_t(std::floor((x0 + 100) / kSpacing));
-    if (row < rows) copies[row].push_back(w);
-  }
-  return copies;
-}
-
 // Each copy keeps the distance from the chain, and passes through the
 // centre of every round tool of that radius touching the chain on its
 // side: the whole chain is copied. All rows in one run of the program.
@@ -706,7 +648,7 @@ TEST(NearlyStraightCopies, WholeChainCopiedAtTheDistance) {
                         " --log --dump " + Shell((home / "s.probe").string()));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(probe_test::LinesStartingWith(r.out, "message "), std::vector<std::string>{}) << r.out;
-  const std::vector<std::vector<Wall>> copies = CopiesOf(r.out, drawn, std::size(kCopies));
+  const std::vector<std::vector<Wall>> copies = CopiesOf(r.out, drawn, std::size(kCopies), kSpacing, 100);
   for (size_t k = 0; k < std::size(kCopies); ++k) {
     const CopyRow& c = kCopies[k];
     SCOPED_TRACE(c.name);

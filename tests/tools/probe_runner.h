@@ -24,6 +24,31 @@ struct ProbeOutput {
   std::string out;
 };
 
+// Runs a shell command and collects what it prints on both streams.
+inline ProbeOutput RunCommand(const std::string& command) {
+  ProbeOutput r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// A dump field's value: a quoted text without its quotes, or the word.
+inline std::string DumpField(const std::string& line, const std::string& name) {
+  const size_t at = line.find(" " + name + "=");
+  if (at == std::string::npos) return {};
+  size_t from = at + name.size() + 2;
+  if (from < line.size() && line[from] == '"') {
+    ++from;
+    const size_t end = line.find("\" ", from);
+    return line.substr(from, (end == std::string::npos ? line.size() - 1 : end) - from);
+  }
+  return line.substr(from, line.find(' ', from) - from);
+}
+
 // `before` goes in front of the probe, as a `timeout` that only a hang reaches.
 // A row that needs no process of its own runs from the test program's warm
 // start of the probe (probe_shared_start.h).
@@ -37,14 +62,7 @@ inline ProbeOutput Probe(const std::string& arguments, const std::string& before
       return r;
     }
   }
-  const std::string command = before + Shell(JORVAK_PROBE) + " " + arguments + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunCommand(before + Shell(JORVAK_PROBE) + " " + arguments);
 }
 
 // The lines as std::getline cuts them (the text after the last line break

@@ -32,6 +32,7 @@ using probe_open::OpenDrawing;
 using probe_open::ReadBy;
 using probe_open::Text;
 using probe_open::WayRow;
+using probe_test::DumpField;
 using probe_test::LinesStartingWith;
 using probe_test::ProbeOutput;
 namespace fs = std::filesystem;
@@ -109,13 +110,6 @@ std::string CodePageDxf(const CodePageRow& row) {
          "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + texts + "0\nENDSEC\n0\nEOF\n";
 }
 
-std::string Field(const std::string& line, const std::string& name) {
-  const size_t at = line.find(" " + name + "=\"");
-  if (at == std::string::npos) return {};
-  const size_t from = at + name.size() + 3;
-  return line.substr(from, line.find("\" ", from) - from);
-}
-
 class TextCodePages : public testing::TestWithParam<CodePageRow> {};
 
 TEST_P(TextCodePages, EveryRoadReadsTheCodePageAndCountsWhatItReplaced) {
@@ -129,7 +123,7 @@ TEST_P(TextCodePages, EveryRoadReadsTheCodePageAndCountsWhatItReplaced) {
     ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
     std::vector<std::string> read;
     for (const std::string& line : LinesStartingWith(r.out, "element "))
-      if (line.find(" type=32 ") != std::string::npos) read.push_back(Field(line, "text1"));
+      if (line.find(" type=32 ") != std::string::npos) read.push_back(DumpField(line, "text1"));
     EXPECT_EQ(read, row.read);
     const auto messages = LinesStartingWith(r.out, "message ");
     EXPECT_EQ(messages.size(), (row.replaced > 0 ? 1u : 0u) + (row.unreadCodePage ? 1u : 0u))
@@ -189,7 +183,7 @@ TEST_P(MultiByteCodes, AreTheirCharactersInEveryKindOfText) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   std::vector<std::string> read;
   for (const std::string& line : LinesStartingWith(r.out, "element "))
-    if (line.find(" type=32 ") != std::string::npos) read.push_back(Field(line, "text1"));
+    if (line.find(" type=32 ") != std::string::npos) read.push_back(DumpField(line, "text1"));
   std::sort(read.begin(), read.end());
   if (GetParam().way == probe_open::Way::DxfReadItem)
     EXPECT_EQ(read, std::vector<std::string>{"A窟"});
@@ -233,7 +227,7 @@ const DwgRow kDwgRows[] = {
 std::vector<std::string> DumpedTexts(const std::string& out) {
   std::vector<std::string> read;
   for (const std::string& line : LinesStartingWith(out, "element "))
-    if (line.find(" type=32 ") != std::string::npos) read.push_back(Field(line, "text1"));
+    if (line.find(" type=32 ") != std::string::npos) read.push_back(DumpField(line, "text1"));
   return read;
 }
 

@@ -18,22 +18,6 @@ namespace {
 
 using probe_test::Shell;
 
-struct ShellRun {
-  int status = -1;
-  std::string out;
-};
-
-ShellRun Bash(const std::string& command) {
-  ShellRun r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 const std::filesystem::path kTools = std::filesystem::path(JORVAK_SOURCE_DIR) / "tools";
 
 TEST(TestInputs, EachMissingOneIsNamedAndFails) {
@@ -56,12 +40,12 @@ TEST(TestInputs, EachMissingOneIsNamedAndFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ShellRun r = Bash("bash " + Shell((kTools / "test-inputs").string()) + " " + Shell(c.shared) + " " + Shell(c.rs274));
+    const probe_test::ProbeOutput r = probe_test::RunCommand("bash " + Shell((kTools / "test-inputs").string()) + " " + Shell(c.shared) + " " + Shell(c.rs274));
     EXPECT_NE(r.status, 0) << r.out;
     for (const std::string& name : c.named) EXPECT_NE(r.out.find("missing: " + temp.Path().string() + name), std::string::npos) << r.out;
   }
   std::filesystem::create_directories(temp / "shared/cases");
-  const ShellRun whole = Bash("bash " + Shell((kTools / "test-inputs").string()) + " " + Shell((temp / "shared").string()) +
+  const probe_test::ProbeOutput whole = probe_test::RunCommand("bash " + Shell((kTools / "test-inputs").string()) + " " + Shell((temp / "shared").string()) +
                          " " + Shell(rs274));
   EXPECT_EQ(whole.status, 0) << whole.out;
   EXPECT_EQ(whole.out, "");
@@ -75,7 +59,7 @@ TEST(TestInputs, TheTestCommandStopsBeforeItBuilds) {
   std::filesystem::create_directories(clone / "tools");
   for (const char* name : {"setup", "test-inputs"}) std::filesystem::copy_file(kTools / name, clone / "tools" / name);
   temp.Write("clone/tools/packages.txt", "# nothing\n");
-  const ShellRun r = Bash("bash " + Shell((clone / "tools/setup").string()) + " test");
+  const probe_test::ProbeOutput r = probe_test::RunCommand("bash " + Shell((clone / "tools/setup").string()) + " test");
   EXPECT_NE(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("missing: ../shared/testdata"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(clone / "build")) << r.out;
