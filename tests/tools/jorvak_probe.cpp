@@ -513,7 +513,7 @@ class Probe {
       if (a.text.empty()) throw ScriptError("keys wants a text");
       // To whatever has the focus, as a kana keyboard or an input method
       // delivers characters.
-      TypeKeyByKey(a.text, [this]() -> QWidget* {
+      TypeKeyByKey(a.text, []() -> QWidget* {
         if (QWidget* w = QApplication::focusWidget()) return w;
         if (QWidget* w = MainForm->focusWidget()) return w;
         return DrawForm;
