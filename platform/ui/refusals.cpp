@@ -1,5 +1,6 @@
 #include "platform/ui/refusals.h"
 
+#include <QList>
 #include <QString>
 #include <cstdio>
 
