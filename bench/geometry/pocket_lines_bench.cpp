@@ -15,12 +15,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
 
+#include "bench/geometry/paired_timing.h"
 #include "geometry/base/curve.h"
 #include "geometry/base/ptr_list.h"
 #include "geometry/base/tolerances.h"
@@ -163,22 +163,9 @@ struct LinesCase {
 
 void LinesAgainstArc(benchmark::State& state, const LinesCase& c) {
   KernelToleranceScope scope(1e-6);
-  using Clock = std::chrono::steady_clock;
-  double ofLines = 0, ofArc = 0;
   int lineResult = 0, arcResult = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    lineResult = c.stage(c.curves(true));
-    const auto t1 = Clock::now();
-    arcResult = c.stage(c.curves(false));
-    const auto t2 = Clock::now();
-    ofLines += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    ofArc += std::chrono::duration<double, std::milli>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["lines_ms"] = ofLines / n;
-  state.counters["arc_ms"] = ofArc / n;
-  state.counters["ratio"] = ofArc > 0 ? ofLines / ofArc : 0;
+  paired_timing::TimePair(
+      state, "lines", [&] { lineResult = c.stage(c.curves(true)); }, "arc", [&] { arcResult = c.stage(c.curves(false)); });
   state.counters["lines_result"] = lineResult;
   state.counters["arc_result"] = arcResult;
   if (lineResult < 0 || arcResult < 0) state.SkipWithError("the stage failed");

@@ -5,7 +5,6 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "geometry/contours/edge_query.h"
 #include "geometry/contours/offset_options.h"
 #include "geometry/contours/region_building.h"
+#include "bench/geometry/paired_timing.h"
 #include "bench/geometry/pocket_bench_shapes.h"
 #include "geometry/toolpath/pocket_zigzag.h"
 #include "geometry/toolpath/tool_path_options.h"
@@ -82,22 +82,10 @@ void BM_ZigzagAgainstClipper(benchmark::State& state) {
   KernelToleranceScope scope(1e-6);
   const Shape& s = ShapeOf(static_cast<int>(state.range(0)));
   const ClipperLib::Paths clipperShape = ClipperShape(s);
-  using Clock = std::chrono::steady_clock;
-  double zigzag = 0, clipper = 0;
   int passes = 0, chains = 0, rings = 0, result = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    result = ZigzagPocket(s, &passes, &chains);
-    const auto t1 = Clock::now();
-    rings = ClipperOffsetLoop(clipperShape);
-    const auto t2 = Clock::now();
-    zigzag += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    clipper += std::chrono::duration<double, std::milli>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["zigzag_ms"] = zigzag / n;
-  state.counters["clipper_ms"] = clipper / n;
-  state.counters["ratio"] = clipper > 0 ? zigzag / clipper : 0;
+  paired_timing::TimePair(
+      state, "zigzag", [&] { result = ZigzagPocket(s, &passes, &chains); }, "clipper",
+      [&] { rings = ClipperOffsetLoop(clipperShape); });
   state.counters["passes"] = passes;
   state.counters["chains"] = chains;  // cut moves between two rapids
   state.counters["clipper_rings"] = rings;
@@ -134,23 +122,13 @@ PtrList* DShapeCurves(bool lines) {
 void BM_ZigzagDOfLinesAgainstArc(benchmark::State& state) {
   KernelToleranceScope scope(1e-6);
   const Point2 start = {32.499931462, 25.020917317};
-  using Clock = std::chrono::steady_clock;
-  double ofLines = 0, ofArc = 0;
   int passes = 0, chains = 0, result = 1;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    result = std::min(result, ZigzagPocketOf(DShapeCurves(true), start, &passes, &chains));
-    const auto t1 = Clock::now();
-    int arcPasses = 0, arcChains = 0;
-    result = std::min(result, ZigzagPocketOf(DShapeCurves(false), start, &arcPasses, &arcChains));
-    const auto t2 = Clock::now();
-    ofLines += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    ofArc += std::chrono::duration<double, std::milli>(t2 - t1).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["lines_ms"] = ofLines / n;
-  state.counters["arc_ms"] = ofArc / n;
-  state.counters["ratio"] = ofArc > 0 ? ofLines / ofArc : 0;
+  paired_timing::TimePair(
+      state, "lines", [&] { result = std::min(result, ZigzagPocketOf(DShapeCurves(true), start, &passes, &chains)); },
+      "arc", [&] {
+        int arcPasses = 0, arcChains = 0;
+        result = std::min(result, ZigzagPocketOf(DShapeCurves(false), start, &arcPasses, &arcChains));
+      });
   state.counters["passes"] = passes;
   if (result != 1) state.SkipWithError("the zigzag pocket failed");
 }
