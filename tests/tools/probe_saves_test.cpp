@@ -380,7 +380,7 @@ TEST_P(SaveFailures, SayTheSystemsReason) {
 INSTANTIATE_TEST_SUITE_P(Roads, SaveFailures, testing::ValuesIn(kFailureRows),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// ---- the issue's own scripts ---------------------------------------------------
+// ---- the case scripts ----------------------------------------------------------
 
 // Save As "plan.dxf", New, then the history's first item: it opened as
 // nothing ("DXF Syntax Error Line is : 1"). And Save As "plan.dxf" over the

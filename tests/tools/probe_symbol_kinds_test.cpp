@@ -89,7 +89,7 @@ std::vector<Segment> HatchSegments(const std::string& out) {
 
 // ---- the kinds the files hold no record of -------------------------------
 
-// A 20 x 20 square hatched at 45° with pitch 5 (as the drawing), an
+// A 20 x 20 square hatched at 45° with pitch 5 (as in kept/hatch.tmpl), an
 // ellipse above it (axes 10 and 5 long about (140, 170)), an open curve of
 // four points above that, and a point.
 constexpr const char* kKindsDrawing =
@@ -161,7 +161,7 @@ TEST_P(ProbeKeptKinds, HatchingsEllipsesAndCurvesGoInAsLines) {
 INSTANTIATE_TEST_SUITE_P(ProbeSymbols, ProbeKeptKinds, testing::ValuesIn(kKindsRoads),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// The issue's own script: the hatched square saved as a symbol, placed and
+// The case script kept/hatch.tmpl: the hatched square saved as a symbol, placed and
 // exploded gives the hatching's lines back.
 TEST(ProbeSymbols, AHatchedSquareComesBackHatched) {
   TempFolder home("jv_probe_hatched_symbol");

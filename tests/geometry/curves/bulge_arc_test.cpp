@@ -209,7 +209,7 @@ TEST(BulgeArc, FullCircleParametersAboveOneLieOnTheComplement) {
   EvalBulgeArcDerivs(&c, 1.5, 2, d);
   ExpectPoint(d[0], 0, -1, 1e-12);
   EXPECT_NEAR(std::hypot(d[1].x, d[1].y), std::hypot(v.x, v.y), 1e-9);
-  // lengths: the two values on the unit circle
+  // lengths: the two values that showed the fault on the unit circle
   EXPECT_NEAR(BulgeArcLength(&c, 0, 2), 2 * kPi, 1e-12);
   EXPECT_NEAR(BulgeArcLength(&c, 0.5, 1.5), kPi, 1e-12);
   EXPECT_NEAR(BulgeArcSweep(&c, 0.5, 1.5), kPi, 1e-12);
