@@ -37,6 +37,7 @@
 #include "core/machining/cam_state.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "core/machining/stage_list.h"
+#include "core/model/undo_history.h"
 #include "core/window/draw_form.h"
 #include "core/window/input_state.h"
 #include "platform/text/cp932.h"
@@ -307,10 +308,20 @@ void TMainForm::ConnectCamPage() {
   bind("FinePathButton", &TMainForm::FinePathButtonClick);
   bind("InsCodeButton", &TMainForm::InsCodeButtonClick);
   bind("AutoHoleAreaCanButton", &TMainForm::AutoHoleAreaCanButtonClick);
+  // With nothing to take back, the buttons say so, as the drawing's undo
+  // and redo do.
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcUndoButton")))
-    connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::undo);
+    connect(b, &QToolButton::clicked, this, [this] {
+      if (SynEdit->document()->isUndoAvailable()) return SynEdit->undo();
+      jv::Ui().Beep();
+      jv::Ui().Note(TextById(jv::kNothingToUndoText));
+    });
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcRedoButton")))
-    connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::redo);
+    connect(b, &QToolButton::clicked, this, [this] {
+      if (SynEdit->document()->isRedoAvailable()) return SynEdit->redo();
+      jv::Ui().Beep();
+      jv::Ui().Note(TextById(jv::kNothingToRedoText));
+    });
   ConnectNcEditor();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/cp932_plain_text.h"
 
 TConfigDlg* ConfigDlg = nullptr;
 
@@ -91,11 +92,10 @@ void TConfigDlg::LoadQuickTexts() {
     if (auto* box = w->findChild<QComboBox*>(QStringLiteral("InputComboBox"))) box->clear();
   }
   const jv::TIniFile ini(IniFileName);
-  QStringList lines;
-  for (const std::string& line :
-       jv::ReadIniList(ini, "TEXT", "QuickTextCount", [](size_t n) { return "QuickText" + std::to_string(n); }))
-    lines << jv::QStringFromCp932(line);
-  QuickText->setPlainText(lines.join(QLatin1Char('\n')));
+  // Bytes that are no CP932 character come in as "?", as the editor makes
+  // what is typed.
+  jv::SetCp932Lines(*QuickText, jv::ReadIniList(ini, "TEXT", "QuickTextCount",
+                                                [](size_t n) { return "QuickText" + std::to_string(n); }));
 }
 
 void TConfigDlg::LoadSettings() {

@@ -100,7 +100,7 @@ class PendingWrites {
   // Texts go to the file as CP932; one that cannot be held there is refused.
   bool TextField(const char* section, std::string key, const QString& text, QWidget* field) {
     const auto bytes = jv::Cp932FromQString(text);
-    if (!bytes) return Refuse(field, kNotStorableText);
+    if (!bytes) return Refuse(field, kNotStorableText, jv::LackedCharacterCodes(text));
     String(section, std::move(key), *bytes);
     return true;
   }

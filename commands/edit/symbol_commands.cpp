@@ -45,6 +45,8 @@ constexpr int kLines = 0x2;
 constexpr int kPointOrMark = 0x33F;  // points, lines ... and dimensions, annotations
 constexpr int kBrowseToOpen = kInputText | kInputSymbolToOpen;
 constexpr int kOutsideSymbolFolder = 0x4008;
+// A saving window that reaches past the view: the count follows.
+constexpr int kSymbolLeftOffScreenText = 0x408E;
 
 std::string SymbolFolder(const TDrawForm& f) { return f.displaySettings.SymbolFolder; }
 std::string SymbolText(int id) { return ProgramTexts().TextById(id); }
@@ -202,14 +204,17 @@ bool ChosenForSymbol(TDrawForm& f, int index, const TrapWindow& w) {
 // Of the kinds the file cannot hold, those the window takes in, by kind.
 std::map<int, std::size_t> SymbolLeftOut;
 
-// Marks and highlights the elements of the window; false when there is none.
-bool MarkSymbolWindow(TDrawForm& f, const TrapWindow& w) {
+// Marks and highlights the elements of the window; false when there is
+// none. `leftOffScreen` counts those it would have chosen had they been on
+// the screen.
+bool MarkSymbolWindow(TDrawForm& f, const TrapWindow& w, std::size_t& leftOffScreen) {
   bool any = false;
   SymbolLeftOut.clear();
   auto& elements = f.drawing.Elements;
   for (int i = 0; i < static_cast<int>(elements.size()); ++i) {
     elements[i].WorkMark = 0;
     const jv::tgDrawBase& e = elements[i];
+    if (jv::edit::OffScreenOnCurrentPage(f.drawing, e) && ChosenForSymbol(f, i, w)) ++leftOffScreen;
     if (!e.OnScreen || e.Deleted || e.Page != f.drawing.CurrentPage) continue;
     if (const int kind = LeftOutFigureKindText(e); kind != 0) {
       if (jv::edit::TouchesWindow(f, i, w)) ++SymbolLeftOut[kind];
@@ -624,11 +629,16 @@ void TDrawForm::SymbolSaveCommand(int event) {
       const DPoint c = SaveState.corner;
       if (jv::PointDistance(c.x, c.y, p->x, p->y) < 0.0001) return Beep();
       EndPreview();
-      if (!MarkSymbolWindow(*this, OrderedWindow(c.x, c.y, p->x, p->y))) {
-        ShowErrorText(0x4084);
+      std::size_t leftOffScreen = 0;
+      if (!MarkSymbolWindow(*this, OrderedWindow(c.x, c.y, p->x, p->y), leftOffScreen)) {
+        // With nothing on the screen, what lay past the view says why.
+        ShowErrorMessage(SymbolText(0x4084) + (leftOffScreen > 0 ? "\r\n" + SymbolText(kSymbolLeftOffScreenText) +
+                                                                       std::to_string(leftOffScreen)
+                                                                 : std::string()));
         PreviewRectangle(c.x, c.y, kPreviewStart | kPreviewDraw);
         return;
       }
+      jv::edit::SayLeftOffScreen(kSymbolLeftOffScreenText, leftOffScreen);
       const bool done = SaveMarkedSymbol(*this);
       RedrawMarked(*this);
       if (done) return Restart(*this);
