@@ -73,15 +73,26 @@ TEST(InputQueryNear, ACharacterShiftJisLacksBecomesAQuestionMark) {
   ScopedUi scope(ui);
   ProgramTexts().SetLines({"(040E)Made ?: "});
   std::string value = "old";
-  QTimer::singleShot(0, [] {
+  // Each showing of the box is answered: the first with the name and OK;
+  // one shown again (a refusal) with Cancel.
+  QTimer answers;
+  int shown = 0;
+  QObject::connect(&answers, &QTimer::timeout, [&shown, &answers] {
     auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
+    if (!dlg || !dlg->isVisible()) return;
+    if (shown++ > 0) {
+      answers.stop();
+      dlg->findChild<QPushButton*>("CancelButton")->click();
+      return;
+    }
     auto* edit = dlg->findChild<QLineEdit*>("ValueEdit");
     edit->setText(QString::fromUtf8("caf\u00e9"));
     EXPECT_EQ(edit->text(), QStringLiteral("caf?"));
     dlg->findChild<QPushButton*>("OkButton")->click();
   });
+  answers.start(0);
   EXPECT_TRUE(RunInputQueryNear("c", "p", value));
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(value, "caf?");
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.notes, std::vector<std::string>{"Made ?: 1"});
