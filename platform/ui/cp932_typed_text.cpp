@@ -19,9 +19,9 @@ namespace {
 
 const char kLineKeeperName[] = "Cp932LineKeeper";
 
-// Watches the edit's text: what CP932 lacks in it is made "?" at once. The
-// rest of the text holds nothing CP932 lacks already, so each change finds
-// only what it brought.
+// Watches the edit's text: what CP932 lacks in it is made "?" at once. A
+// line is short, so each change looks at the whole of it (a line that holds
+// nothing CP932 lacks is checked in one conversion).
 class Cp932LineKeeper : public QObject {
  public:
   Cp932LineKeeper(QLineEdit& edit, std::function<void(std::size_t)> told)

@@ -281,12 +281,15 @@ ShapesRun WriteShapes(const ToolRun& tool, int floatPoint) {
   return run;
 }
 
-// The program's messages of trouble, one a line.
+// The program's messages of trouble, one a line: its boxes, and the notes
+// in the status bar where a typed point brought them.
 std::string Complaints(const std::string& log) {
   std::istringstream in(log);
   std::string out;
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("message caption=\"オペレーションエラー\"", 0) == 0 || line.rfind("beep", 0) == 0) out += line + "\n";
+    if (line.rfind("message caption=\"オペレーションエラー\"", 0) == 0 || line.rfind("note ", 0) == 0 ||
+        line.rfind("beep", 0) == 0)
+      out += line + "\n";
   return out;
 }
 

@@ -10,10 +10,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/controls/qt_ui_services.h"
+#include "main_window_fixture.h"
 
 // The window system's first stop for a key: the shortcuts (Ctrl+Z) take it
 // before the focus widget does. Qt's own key simulation calls it.
@@ -30,6 +32,28 @@ class NotedUi : public jv::QtUiServices {
     notes.push_back(text);
     QtUiServices::Note(text);
   }
+};
+
+// The main window shown and active, its forms made with the language
+// file of the window's texts and `texts`, and the program's real boxes in
+// use (`real_`), as the keys find them.
+class RealBoxesTest : public MainWindowTest {
+ protected:
+  void Start(const std::string& texts) {
+    WriteTestLanguage(texts);
+    CreateForms();
+    main_->show();
+    main_->activateWindow();
+    QApplication::processEvents();
+    realScope_.emplace(real_);
+  }
+  void TearDown() override {
+    realScope_.reset();
+    MainWindowTest::TearDown();
+  }
+
+  NotedUi real_;
+  std::optional<jv::ScopedUi> realScope_;
 };
 
 struct Key {

@@ -29,7 +29,6 @@
 
 namespace {
 
-using typing_test::NotedUi;
 using typing_test::TypeThroughTheEventLoop;
 
 // Shows the tab pages the widget lies on, as clicks on their tabs do.
@@ -46,20 +45,11 @@ std::vector<std::string> LinesOf(const QPlainTextEdit& edit) {
   return lines;
 }
 
-class NcTextTyping : public MainWindowTest {
+class NcTextTyping : public typing_test::RealBoxesTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    WriteTestLanguage("(B30B)T0B30B \r\n");
-    CreateForms();
-    main_->show();
-    main_->activateWindow();
-    QApplication::processEvents();
-    realScope_.emplace(real_);
-  }
-  void TearDown() override {
-    realScope_.reset();
-    MainWindowTest::TearDown();
+    RealBoxesTest::SetUp();
+    Start("(B30B)T0B30B \r\n");
   }
   // The editor shown, holding the focus, empty.
   void Reach(QPlainTextEdit* editor) {
@@ -71,9 +61,6 @@ class NcTextTyping : public MainWindowTest {
     QApplication::processEvents();
   }
   std::string Said() const { return TMainForm::TextById(jv::kNcTextReplacedText) + "1"; }
-
-  NotedUi real_;
-  std::optional<jv::ScopedUi> realScope_;
 };
 
 struct TypedRow {

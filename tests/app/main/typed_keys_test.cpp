@@ -35,27 +35,17 @@
 namespace typed_keys {
 
 using typing_test::Key;
-using typing_test::NotedUi;
 using typing_test::PressThroughTheEventLoop;
 using typing_test::TypeThroughTheEventLoop;
 
 std::string Cp932(const char* utf8) { return jv::Cp932FromUtf8(utf8).value(); }
 
-class TypedKeys : public MainWindowTest {
+class TypedKeys : public typing_test::RealBoxesTest {
  protected:
+  // The refusals said here, besides the window's own texts.
   void SetUp() override {
-    MainWindowTest::SetUp();
-    // The balloon's size refusal, besides the window's own texts.
-    WriteTestLanguage("(040A)T040A\r\n(051E)T051E\r\n(6054)T6054\r\n");
-    CreateForms();
-    main_->show();
-    main_->activateWindow();
-    QApplication::processEvents();
-    realScope_.emplace(real_);
-  }
-  void TearDown() override {
-    realScope_.reset();
-    MainWindowTest::TearDown();
+    RealBoxesTest::SetUp();
+    Start("(040A)T040A\r\n(051E)T051E\r\n(6054)T6054\r\n");
   }
 
   jv::Drawing& D() { return DrawForm->drawing; }
@@ -89,8 +79,6 @@ class TypedKeys : public MainWindowTest {
     return buf + detail;
   }
 
-  NotedUi real_;
-  std::optional<jv::ScopedUi> realScope_;
 };
 
 // ---- the drawing window: typing goes on into the input box ----------------
