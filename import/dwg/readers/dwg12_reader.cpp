@@ -735,8 +735,10 @@ void Tdwg12Reader::ReadDimension(Record& R) {
   // entity's plane (11, 12, 16) 2D.
   const bool threeD = version != 0;
   FindBlock(e);
-  ReadPoint(threeD, z);
-  ReadPoint(false, z);
+  // What draws it where its block is missing: the points, the text and
+  // the rotation.
+  e.DefPoint = ReadPoint(threeD, z);
+  e.MiddlePoint = ReadPoint(false, z);
   // A baseline or continued dimension has both the clone point and the
   // kind.
   if (o & 1) e.Point = ReadPoint(false, z);
@@ -746,24 +748,32 @@ void Tdwg12Reader::ReadDimension(Record& R) {
   // field kept lies after it.
   const std::size_t end = limit_ - std::min<std::size_t>(limit_, version == 3 ? 2 : 0);
   bool fits = true;
-  const auto skip = [&](std::size_t n) {
-    fits = fits && pos_ <= end && n <= end - pos_;
-    if (fits) pos_ += n;
-  };
-  if (o & 4) {
-    skip(2);  // the text's length, then the text
-    if (fits) skip(static_cast<std::size_t>(file_[pos_ - 2] | (file_[pos_ - 1] << 8)));
+  const auto next = [&](std::size_t n) { return fits = fits && pos_ <= end && n <= end - pos_; };
+  if (o & 4 && next(2)) {
+    // The text's length, then the text.
+    const auto length = static_cast<std::size_t>(ReadWord() & 0xFFFF);
+    if (next(length)) e.DimText = ZeroEnded(std::string(reinterpret_cast<const char*>(Take(length)), length));
   }
   const std::size_t point = threeD ? 24 : 16;
   for (const int bit : kDimFields[e.DimFlags & 7]) {
     if (bit == 0) break;
-    if (o & bit) skip(bit <= 0x20 ? point : bit == 0x40 ? 16 : 8);
+    if (!(o & bit)) continue;
+    const std::size_t n = bit <= 0x20 ? point : bit == 0x40 ? 16 : 8;
+    if (!next(n)) continue;
+    if (bit == 0x08)
+      e.LinDefPoint1 = ReadPoint(threeD, z);
+    else if (bit == 0x10)
+      e.LinDefPoint2 = ReadPoint(threeD, z);
+    else if (bit == 0x100)
+      e.DimRotation = ReadAngle();
+    else
+      pos_ += n;
   }
   if (o & 0x4000) {
     if (!fits) throw EdwgError("Stream read error");
     e.Extrusion = ReadPoint(true, 0);
   }
-  if (o & 0x8000) skip(2);  // the dimension style
+  if (o & 0x8000 && next(2)) pos_ += 2;  // the dimension style
 }
 
 }  // namespace jv::dwg

@@ -231,7 +231,7 @@ void TdwgDimension::ReadEntData(TdwgBits& Bits) {
   const double elevation = Bits.ReadBD();
   e.MiddlePoint = {middle.X, middle.Y, elevation};
   e.DimFlags = static_cast<std::uint8_t>(Bits.ReadRC());
-  Bits.ReadT();
+  e.DimText = ZeroEnded(Bits.ReadT());
   Bits.Read2BD();
   e.Scale = Bits.Read3BD();
   // The block holds the dimension's picture where it lies. A DWG made from
@@ -263,7 +263,8 @@ void TdwgDimLinear::ReadEntData(TdwgBits& Bits) {
   e.LinDefPoint1 = Bits.Read3BD();
   e.LinDefPoint2 = Bits.Read3BD();
   e.DefPoint = Bits.Read3BD();
-  Bits.Read2BD();
+  Bits.ReadBD();  // the extension lines' slant
+  e.DimRotation = Bits.ReadBD() * kRadToDeg;
 }
 
 void TdwgDimAligned::ReadEntData(TdwgBits& Bits) {
