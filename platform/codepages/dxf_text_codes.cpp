@@ -83,9 +83,7 @@ std::string Cp932OfDxfText(std::string_view bytes, int codePage, bool utf8, std:
   const auto plain = [&](std::string_view piece) {
     return utf8 ? Cp932FromUtf8Counted(piece, &replaced) : Cp932FromCodePage(codePage, piece, replaced);
   };
-  if (bytes.find(kCode) == std::string_view::npos && bytes.find(kMultiByteCode) == std::string_view::npos &&
-      bytes.find(kMultiByteCodeLower) == std::string_view::npos)
-    return plain(bytes);  // most texts
+  if (bytes.find('\\') == std::string_view::npos) return plain(bytes);  // most texts
   std::string out;
   std::u16string codes;  // a run of codes, converted at once
   const auto endCodes = [&] {

@@ -222,6 +222,12 @@ void TdwgDimension::ReadData(TdwgBits& Bits) {
   blockHandle = ReadH(Bits);
 }
 
+void TdwgDimension::References(TdwgObjectSource& Reader) {
+  TdwgInsert::References(Reader);
+  auto& e = E<TcdDXFDimension>();
+  if (!e.Block) e.PendingConverter = &Reader.Converter();
+}
+
 void TdwgDimension::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFDimension>();
   e.Extrusion = Bits.Read3BD();
