@@ -17,13 +17,16 @@ using namespace testing_fixtures;
 
 // A rotated dimension measuring from P13 to P14 with its line through P10,
 // loaded the way the extents computation loads it.
-TcdDXFDimension* Placed(TcdDXFConverter& Conv, TFPoint P13, TFPoint P14, TFPoint P10, TFPoint P11, uint8_t Flags) {
+TcdDXFDimension* Placed(TcdDXFConverter& Conv, TFPoint P13, TFPoint P14, TFPoint P10, TFPoint P11, uint8_t Flags,
+                        double Degrees = 0, const std::string& Text = "") {
   auto d = std::make_unique<TcdDXFDimension>();
   d->LinDefPoint1 = P13;
   d->LinDefPoint2 = P14;
   d->DefPoint = P10;
   d->MiddlePoint = P11;
   d->DimFlags = Flags;
+  d->DimRotation = Degrees;
+  d->DimText = Text;
   TcdDXFDimension* raw = Put(Conv.Sections[csEntities], std::move(d));
   Conv.InExtents = 1;
   raw->Loaded(&Conv);
@@ -313,16 +316,8 @@ class DimensionFromPoints : public testing::TestWithParam<FromPointsRow> {};
 TEST_P(DimensionFromPoints, ExtensionLinesMeetItsLineSquare) {
   const FromPointsRow& row = GetParam();
   TcdDXFConverter conv;
-  auto d = std::make_unique<TcdDXFDimension>();
-  d->LinDefPoint1 = row.p13;
-  d->LinDefPoint2 = row.p14;
-  d->DefPoint = row.p10;
-  d->MiddlePoint = {(row.foot13.X + row.foot14.X) / 2, (row.foot13.Y + row.foot14.Y) / 2, 0};
-  d->DimFlags = row.flags;
-  d->DimRotation = row.degrees;
-  TcdDXFDimension* raw = Put(conv.Sections[csEntities], std::move(d));
-  conv.InExtents = 1;
-  raw->Loaded(&conv);
+  const TFPoint middle{(row.foot13.X + row.foot14.X) / 2, (row.foot13.Y + row.foot14.Y) / 2, 0};
+  TcdDXFDimension* raw = Placed(conv, row.p13, row.p14, row.p10, middle, row.flags, row.degrees);
   ASSERT_NE(raw->Block, nullptr);
   const auto lines = Of<TcdDXFLine>(*raw->Block);
   ASSERT_EQ(lines.size(), 4u);
@@ -358,14 +353,7 @@ TEST(Dimension, TextOfTheFileReplacesTheMeasurement) {
               {" ", ""}};
   for (const auto& row : rows) {
     TcdDXFConverter conv;
-    auto d = std::make_unique<TcdDXFDimension>();
-    d->LinDefPoint2 = {50, 0, 0};
-    d->DefPoint = {50, 20, 0};
-    d->MiddlePoint = {25, 21, 0};
-    d->DimText = row.given;
-    TcdDXFDimension* raw = Put(conv.Sections[csEntities], std::move(d));
-    conv.InExtents = 1;
-    raw->Loaded(&conv);
+    TcdDXFDimension* raw = Placed(conv, {0, 0, 0}, {50, 0, 0}, {50, 20, 0}, {25, 21, 0}, 0, 0, row.given);
     ASSERT_NE(raw->Block, nullptr) << row.given;
     const auto texts = Of<TcdDXFText>(*raw->Block);
     ASSERT_EQ(texts.size(), 1u) << row.given;
