@@ -50,6 +50,7 @@ struct Row {
   Kind kind;
   double degrees;  // the turn at the joint, to the left
   bool inside;     // the choice clicked inside the turn, else outside
+  size_t index = 0;  // in the table, set once it is made
 };
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
@@ -69,6 +70,7 @@ const std::vector<Row>& Rows() {
     add(Kind::kChamferLines, "ChamferLines", angles);
     add(Kind::kFilletLines, "FilletLines", angles);
     add(Kind::kChamferLineArc, "ChamferLineArc", {{0.57, "0_57"}, {1.72, "1_72"}, {10, "10"}, {90, "90"}});
+    for (size_t k = 0; k < r.size(); ++k) r[k].index = k;
     return r;
   }();
   return rows;
@@ -249,9 +251,7 @@ class BlendJoints : public testing::TestWithParam<Row> {};
 
 TEST_P(BlendJoints, KeepThePiecesAwayFromTheCorner) {
   const Row& row = GetParam();
-  size_t index = 0;
-  while (index < Rows().size() && Rows()[index].name != row.name) ++index;
-  ASSERT_LT(index, Rows().size());
+  const size_t index = row.index;
   const RunOutput& out = Output();
   ASSERT_EQ(out.failure, "");
   // Each row's two elements, then one made for each row in turn.

@@ -78,6 +78,7 @@ struct Row {
   Kind kind;
   int piece;  // the element picked
   int side;   // +1 picked on the piece's left, -1 on its right
+  size_t index = 0;  // in the table, set once it is made
 };
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
@@ -121,6 +122,7 @@ const std::vector<Row>& Rows() {
       for (const int side : {1, -1})
         r.push_back({std::string(KindName(kind)) + "RefusesThreeLinesMiddle" + (side > 0 ? "Left" : "Right"),
                      &RowShapes()[0], kind, 1, side});
+    for (size_t k = 0; k < r.size(); ++k) r[k].index = k;
     return r;
   }();
   return rows;
@@ -231,9 +233,7 @@ class ChainMeasures : public testing::TestWithParam<Row> {};
 
 TEST_P(ChainMeasures, TakeTheWholeChainFromAnyPick) {
   const Row& row = GetParam();
-  size_t index = 0;
-  while (index < Rows().size() && Rows()[index].name != row.name) ++index;
-  ASSERT_LT(index, Rows().size());
+  const size_t index = row.index;
   const Placed at = Placings()[index];
   const RunOutput& out = Output(RunOf(row.kind));
   ASSERT_EQ(out.failure, "");
