@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "geometry/base/curve.h"
+#include "geometry/base/kernel_work.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/edge_query.h"
 
@@ -35,6 +36,7 @@ struct Nearest {
   // The foot on the edge and, with ends, its end points; `owner` names the
   // edge a candidate belongs to (a trimmed copy stands for its original).
   void OfferEdge(const Point2& p, const Edge* e, Edge* owner, bool withEnds) {
+    ++ThreadKernelWork().nearestOffers;
     CurveParam t;
     Point2 at, tangent;
     if (ProjectPointOnEdge(e, &p, &t, &at) && EdgeTangentAt(e, &t, &tangent))
@@ -180,6 +182,7 @@ bool RangeBoxed(const Edge* e) {
 // The distance of a foot the search would offer on the edge: its
 // projection, or with ends the nearer end; infinite when it has none.
 double OfferedDistance(const Edge* e, const Point2& p, bool withEnds) {
+  ++ThreadKernelWork().nearestOffers;
   CurveParam t;
   Point2 at, a, b;
   double d = std::numeric_limits<double>::infinity();
@@ -276,4 +279,23 @@ int NearestLocator::Find(const Point2* p, bool withEnds, ContourLocation* locati
     if (!BoxBeyond(e, *p, best)) best.OfferEdge(*p, e, e, withEnds);
   }
   return best.Result(location, foot);
+}
+
+bool NearestLocator::AnyNearer(const Point2* p, double limit) const {
+  if (!contour_ || !p || !(limit > 0)) return false;
+  const auto nearer = [&](const Edge* e) { return OfferedDistance(e, *p, true) < limit; };
+  if (cells_.empty()) {
+    for (void* e : PtrItems(contour_->edges))
+      if (nearer(static_cast<Edge*>(e))) return true;
+    return false;
+  }
+  for (int i : loose_)
+    if (nearer(edges_[i])) return true;
+  const auto col = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - x0_) / cell_)), 0, cols_ - 1); };
+  const auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - y0_) / cell_)), 0, rows_ - 1); };
+  for (int r = row(p->y - limit); r <= row(p->y + limit); ++r)
+    for (int k = col(p->x - limit); k <= col(p->x + limit); ++k)
+      for (int i : cells_[static_cast<size_t>(r) * cols_ + k])
+        if (BoxDistanceSquared(edges_[i]->curve->box, *p) < limit * limit && nearer(edges_[i])) return true;
+  return false;
 }
