@@ -171,29 +171,21 @@ PtrList* NearlyVanishingCircleCurves(bool lines, int n) {
   return curves;
 }
 
-// a D 13.602 tall whose half circle is n lines;
-PtrList* NearlyVanishingDCurves(bool lines, int n) {
+// a D 20 long (round at its right end) and a slot 40 long (round at both)
+// 13.602 across, each half circle n lines;
+PtrList* RoundEndsCurves(bool lines, int n, double length, bool bothEnds) {
   PtrList* curves = NewPtrList();
   const double r = 6.801;
   const OutlineDrawer d{curves, lines, n};
-  d.Line({0, 0}, {20, 0});
-  d.Arc({20, r}, r, -std::numbers::pi / 2, std::numbers::pi);
-  d.Line({20, 2 * r}, {0, 2 * r});
-  d.Line({0, 2 * r}, {0, 0});
+  d.Line({0, 0}, {length, 0});
+  d.Arc({length, r}, r, -std::numbers::pi / 2, std::numbers::pi);
+  d.Line({length, 2 * r}, {0, 2 * r});
+  if (bothEnds) d.Arc({0, r}, r, std::numbers::pi / 2, std::numbers::pi);
+  else d.Line({0, 2 * r}, {0, 0});
   return curves;
 }
-
-// a slot 40 x 13.602 whose ends are n lines each;
-PtrList* NearlyVanishingSlotCurves(bool lines, int n) {
-  PtrList* curves = NewPtrList();
-  const double r = 6.801;
-  const OutlineDrawer d{curves, lines, n};
-  d.Line({0, 0}, {40, 0});
-  d.Arc({40, r}, r, -std::numbers::pi / 2, std::numbers::pi);
-  d.Line({40, 2 * r}, {0, 2 * r});
-  d.Arc({0, r}, r, std::numbers::pi / 2, std::numbers::pi);
-  return curves;
-}
+PtrList* NearlyVanishingDCurves(bool lines, int n) { return RoundEndsCurves(lines, n, 20, false); }
+PtrList* NearlyVanishingSlotCurves(bool lines, int n) { return RoundEndsCurves(lines, n, 40, true); }
 
 // a rectangle 40 x 30 whose corners are quarter circles of radius 2.001
 // (the tool-centre region's corners a thousandth round) of n lines each.
