@@ -23,6 +23,7 @@
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_offset.h"
 #include "geometry/contours/contour_roles.h"
+#include "geometry/contours/edge_query.h"
 #include "geometry/contours/list_owners.h"
 #include "geometry/contours/region_building.h"
 #include "geometry/toolpath/pocket_contour_parallel.h"
