@@ -280,22 +280,3 @@ int NearestLocator::Find(const Point2* p, bool withEnds, ContourLocation* locati
   }
   return best.Result(location, foot);
 }
-
-bool NearestLocator::AnyNearer(const Point2* p, double limit) const {
-  if (!contour_ || !p || !(limit > 0)) return false;
-  const auto nearer = [&](const Edge* e) { return OfferedDistance(e, *p, true) < limit; };
-  if (cells_.empty()) {
-    for (void* e : PtrItems(contour_->edges))
-      if (nearer(static_cast<Edge*>(e))) return true;
-    return false;
-  }
-  for (int i : loose_)
-    if (nearer(edges_[i])) return true;
-  const auto col = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - x0_) / cell_)), 0, cols_ - 1); };
-  const auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - y0_) / cell_)), 0, rows_ - 1); };
-  for (int r = row(p->y - limit); r <= row(p->y + limit); ++r)
-    for (int k = col(p->x - limit); k <= col(p->x + limit); ++k)
-      for (int i : cells_[static_cast<size_t>(r) * cols_ + k])
-        if (BoxDistanceSquared(edges_[i]->curve->box, *p) < limit * limit && nearer(edges_[i])) return true;
-  return false;
-}

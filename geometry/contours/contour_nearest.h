@@ -43,10 +43,6 @@ class NearestLocator {
   // least: a point is then measured against the edges of a few cells.
   explicit NearestLocator(const Contour* c, double distance = 0);
   int Find(const Point2* p, bool withEnds, ContourLocation* location, Point2* foot) const;
-  // Whether an edge (its ends included) comes nearer to p than limit. It
-  // stops at the first such edge: a point about as far from hundreds of
-  // edges (the middle of a circle of lines) is decided by the first.
-  bool AnyNearer(const Point2* p, double limit) const;
 
  private:
   const Contour* contour_;

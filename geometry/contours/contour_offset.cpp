@@ -52,10 +52,7 @@ bool AppendRawOffset(Contour* s, double d, const OffsetOptions* options, double 
     JoinDistanceSteps(offsetPieces, s->closed != 0, distance, options, pieceRecords);
   // Pieces of distances that change along the source keep records of their
   // own: those are left as cut.
-  if (!overrides) {
-    CutRightTurnOverlaps(offsetPieces, s->closed != 0, distance);
-    DropPiecesInsideDistance(offsetPieces, NearestLocator(s, distance), distance);
-  }
+  if (!overrides) CutRightTurnOverlaps(offsetPieces, s->closed != 0, distance);
   TrimRawOffset(s, distance, options, offsetPieces);
   AssembleOffsetPieces(offsetPieces, out, overrides ? nullptr : s, distance);
   FreePtrListAndItems(offsetPieces, FreeContourItem);

@@ -180,29 +180,3 @@ void CutRightTurnOverlaps(PtrList* offsetPieces, bool closed, double distance) {
   }
   for (Contour* piece : cut) TidyCutPiece(piece);
 }
-
-void DropPiecesInsideDistance(PtrList* offsetPieces, const NearestLocator& source, double distance) {
-  // The trimming takes a point as at the distance within the tolerance.
-  const double within = distance - 2 * PointTolerance;
-  const auto edgeInside = [&](const Edge* e) {
-    const Curve* c = e->curve;
-    Point2 middle;
-    if (!c || (c->kind != kCurveLine && c->kind != kCurveArc) || !GetEdgeMidPoint(e, &middle)) return false;
-    // Every point of the edge lies in its box, within its farthest corner.
-    const double reach = std::hypot(std::max(middle.x - c->box.xmin, c->box.xmax - middle.x),
-                                    std::max(middle.y - c->box.ymin, c->box.ymax - middle.y));
-    return reach < within && source.AnyNearer(&middle, within - reach);
-  };
-  for (PtrNode* n = GetFirstPtrNode(offsetPieces); n;) {
-    PtrNode* next = n->next;
-    auto* piece = static_cast<Contour*>(n->item);
-    bool inside = GetPtrListCount(piece->edges) > 0;
-    for (PtrNode* e = GetFirstPtrNode(piece->edges); inside && e; e = e->next)
-      inside = edgeInside(static_cast<const Edge*>(e->item));
-    if (inside) {
-      FreeContour(piece);
-      RemovePtrNode(offsetPieces, n);
-    }
-    n = next;
-  }
-}

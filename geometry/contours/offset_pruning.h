@@ -1,14 +1,13 @@
-// What of a raw offset cannot belong to the offset, taken away before its
+// What of a raw offset cannot belong to the offset, cut away before its
 // pieces are linked. The trimming links every crossing of every piece with
 // every other and measures each link against the source. Along a run of
 // many short lines turning right whose offset nearly closes up (a circle
-// or a rounded corner drawn as lines, about as large as the distance) each
+// or a rounded corner drawn as lines, a hair larger than the distance) each
 // offset line crosses nearly every other one: half a million crossings for
 // a thousand lines, each put in order along its piece, and minutes of work.
 #pragma once
 
 #include "geometry/base/ptr_list.h"
-#include "geometry/contours/contour_nearest.h"
 
 // Where the source turns right, the offsets (to the right) of the two lines
 // meeting there overlap, and the raw offset is cut into pieces there. Where
@@ -20,9 +19,3 @@
 // piece's end meets the first piece's start. Pieces joined into another
 // are freed and taken off the list.
 void CutRightTurnOverlaps(PtrList* offsetPieces, bool closed, double distance);
-
-// Frees and takes off the list the pieces lying wholly nearer to the source
-// than the distance (by more than the tolerance the trimming measures
-// with): every link on them would be dropped, and so would every link
-// another piece makes where it crosses them.
-void DropPiecesInsideDistance(PtrList* offsetPieces, const NearestLocator& source, double distance);
