@@ -141,6 +141,18 @@ const NamesRow kDxfRows[] = {
      {"32|L?|1|0.000000,-0.884615,0.000000,3.846154|A0", "32|L?|1|0.000000,4.115385,0.000000,3.846154|A1",
       "32|L?|1|0.000000,9.115385,0.000000,3.846154|A2"},
      1, 0},
+    // Layers "éA" and "èA": one length and last byte (one slot of the names
+    // the read asked for last), and one name once replaced. Their lines come
+    // in turn: each name's "?" counted once, the second kept apart.
+    {"one_slot_in_turn", nullptr,
+     [] {
+       const std::string e = "\xC3\xA9" "A", g = "\xC3\xA8" "A";
+       return NamesDxf("AC1027", "ANSI_1252", {{e, 1}, {g, 3}}, Line(e, 0) + Line(g, 5) + Line(e, 10) + Line(g, 15));
+     },
+     ".dxf",
+     {"1|?A|1|0.000000,0.000000,10.000000,0.000000|", "1|?A(2)|2|0.000000,5.000000,10.000000,5.000000|",
+      "1|?A|1|0.000000,10.000000,10.000000,10.000000|", "1|?A(2)|2|0.000000,15.000000,10.000000,15.000000|"},
+     2, 1},
     // "Стены" of ANSI_1251: Shift-JIS holds the Cyrillic letters.
     {"russian_ansi_1251", nullptr,
      [] { return NamesDxf("AC1015", "ANSI_1251", {{"\xD1\xF2\xE5\xED\xFB", 1}}, Line("\xD1\xF2\xE5\xED\xFB", 0)); },

@@ -40,6 +40,11 @@ const NamesRow kRows[] = {
     // One layer used by three entities replaced one character, not three.
     {"used_three_times", 0, true, {"L" + kEUtf8, "L" + kEUtf8, "L" + kEUtf8}, {"L?", "L?", "L?"}, 1, 0},
     {"used_apart", 1252, false, {"L" + kE1252, "A", "L" + kE1252}, {"L?", "A", "L?"}, 1, 0},
+    // Two names of one length and last byte, which the look-up keeps in one
+    // slot of the names asked for last, and which meet once replaced: used in
+    // turn, each is counted once and keeps its number.
+    {"one_slot_in_turn", 0, true, {kEUtf8 + "A", kGraveUtf8 + "A", kEUtf8 + "A", kGraveUtf8 + "A"},
+     {"?A", "?A(2)", "?A", "?A(2)"}, 2, 1},
     // A name the file gives with "?" itself meets one made so: kept apart.
     {"literal_question_mark_first", 0, true, {"B?", "B" + kEUtf8}, {"B?", "B?(2)"}, 1, 1},
     // A number the file's own names already took is passed over.
