@@ -141,6 +141,43 @@ TEST_F(PreviewDialogsTest, OpenDialogPreviewsTheSelectedDrawing) {
   EXPECT_EQ(DrawForm->drawing.FileName, chosen.toStdString());
 }
 
+// A drawing of three pages exported as QX7 previews as the drawing file
+// itself does: the first page, whatever the pages after it hold.
+TEST_F(PreviewDialogsTest, QX7ExportPreviewsAsTheDrawingFile) {
+  Start();
+  jv::Drawing plan;
+  jv::NewDrawing(plan, (folder_ / "plan.jv1").string(), {});
+  jv::AddLineElement(plan, 1, 0, 1, 0, 0, 10, 10);
+  for (int page = 1; page < 3; ++page) {
+    jv::NewPage(plan, "", {});
+    plan.CurrentPage = page;
+    jv::AddLineElement(plan, 1, 0, 1, 0, 0, 20.0 * page, 5);
+    jv::AddCircleElement(plan, 3, 0, 1, 0, 0, 2.0 * page);
+  }
+  ASSERT_TRUE(jv::SaveDrawingFile(plan, folder_ / "plan.jv1").ok);
+  ASSERT_TRUE(jv::SaveSiblingFile(plan, folder_ / "plan.qx7").ok);
+  main_->OpenDialogFolder = folder_.string();
+  jv::QtUiServices services;
+  services.PreviewDialog = NewCADFileDialog;
+  jv::ScopedUi scope(services);
+  const QString sibling = QString::fromStdString((folder_ / "plan.qx7").string());
+  QImage drawingPicture, siblingPicture;
+  int siblingRecords = -1;
+  const int drawingRecords = PreviewOf(
+      "AcFileOpen", QString::fromStdString((folder_ / "plan.jv1").string()), [](TCADOpenDialog&) {},
+      [&](TCADOpenDialog& d) {
+        drawingPicture = d.Preview()->Picture().copy();
+        d.findChild<QListView*>(QStringLiteral("listView"))
+            ->setCurrentIndex(d.findChild<QFileSystemModel*>()->index(sibling));
+        siblingRecords = d.Preview()->RecordLength();
+        siblingPicture = d.Preview()->Picture().copy();
+        d.reject();
+      });
+  EXPECT_EQ(drawingRecords, 1);
+  EXPECT_EQ(siblingRecords, drawingRecords);
+  EXPECT_TRUE(siblingPicture == drawingPicture);
+}
+
 // The DWG read of the Convert menu, run by the program's own services: the
 // preview shows the DWG drawing under the selection through the engine.
 TEST_F(PreviewDialogsTest, DwgReadDialogPreviewsTheSelectedDrawing) {
