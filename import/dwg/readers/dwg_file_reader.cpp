@@ -333,7 +333,8 @@ void TdwgReader::ReadHeadVars(std::int64_t Offset, std::int64_t Size) {
   }
   const int pdMode = b.ReadBS();
   if (r14) b.ReadBS();
-  if (r2004) b.Skip(102);
+  if (r2004)
+    for (int i = 0; i < 3; ++i) b.ReadBL();
   for (int i = 0; i < 16; ++i) b.ReadBS();
   const int measurement = b.ReadBS();
   b.ReadBS();
@@ -344,13 +345,25 @@ void TdwgReader::ReadHeadVars(std::int64_t Offset, std::int64_t Size) {
   converter_.PointDisplayModeCache = pdMode;
   measurement_ = measurement;
   converter_.LScaleCache = ltScale;
-  if (r2004) return;
 
   for (int i = 0; i < 6; ++i) b.Read3BD();
   b.Read2BD();
   b.ReadT();
-  for (int i = 0; i < 8; ++i) b.ReadBL();
+  // The creation and update times, three longs more from R2004 on, the
+  // editing and user times.
+  for (int i = 0; i < 4; ++i) b.ReadBL();
+  if (r2004)
+    for (int i = 0; i < 3; ++i) b.ReadBL();
+  for (int i = 0; i < 4; ++i) b.ReadBL();
+  // The current colour: an index alone before R2004, then an index, a
+  // true colour and a flag byte that says which names follow.
   b.ReadBS();
+  if (r2004) {
+    b.ReadBL();
+    const int names = b.ReadRC();
+    if (names & 1) b.ReadT();
+    if (names & 2) b.ReadT();
+  }
   for (int i = 0; i < 6; ++i) b.ReadH(0);
   if (!r14) b.ReadBD();
   TFRect extents{};
