@@ -205,6 +205,16 @@ void Tdwg12Reader::ReadHeader() {
   }
   FitSection(entities_start_, entities_end_);
   FitSection(blocks_start_, blocks_end_);
+  // The header names the texts' code page at 0x3F9 in the table of R13 and
+  // later; the short headers of the oldest versions end before it, and
+  // their texts are read as Shift-JIS, which the read names.
+  constexpr std::size_t kCodePageAt = 0x3F9;
+  if (LeI32(file_, 0x14) >= static_cast<std::int64_t>(kCodePageAt + 2) && file_.size() >= kCodePageAt + 2) {
+    TakeCodePage(file_[kCodePageAt] | (file_[kCodePageAt + 1] << 8));
+  } else {
+    converter_.SetCodePage(0);
+    converter_.AssumedDwgCodePage = "ANSI_932";
+  }
   block_table_ = TableAt(0x2C);
   layer_table_ = TableAt(0x36);
   style_table_ = TableAt(0x40);

@@ -220,6 +220,15 @@ std::span<const std::uint8_t> TdwgReader::Section(std::int64_t Offset, std::int6
 
 // --- header, preview, sections ---
 
+// A code page the program cannot read leaves the texts to the system's,
+// and is named.
+void TdwgReader::TakeCodePage(int Number) {
+  const std::optional<int> codePage = ReadableCodePageOfDwgNumber(Number);
+  const std::string_view name = DwgCodePageName(Number);
+  converter_.SetCodePage(codePage.value_or(0));
+  converter_.UnreadDwgCodePage = codePage ? "" : name.empty() ? "DWG " + std::to_string(Number) : std::string(name);
+}
+
 void TdwgReader::ReadHeader() {
   if (file_.size() < kFileHeaderSize) {
     NoteDamage(0, "file is shorter than its header");
@@ -229,13 +238,7 @@ void TdwgReader::ReadHeader() {
     ReadImage();
     if (!converter_.PreviewBitmap.empty()) return;
   }
-  // The header numbers its code page by the format's table; one the
-  // program cannot read leaves the texts to the system's, and is named.
-  const int number = file_[0x13] | (file_[0x14] << 8);
-  const std::optional<int> codePage = ReadableCodePageOfDwgNumber(number);
-  const std::string_view name = DwgCodePageName(number);
-  converter_.SetCodePage(codePage.value_or(0));
-  converter_.UnreadDwgCodePage = codePage ? "" : name.empty() ? "DWG " + std::to_string(number) : std::string(name);
+  TakeCodePage(file_[0x13] | (file_[0x14] << 8));
   std::vector<std::array<std::int32_t, 3>> locators;
   if (version >= kDwgR2004) {
     if (file_[0x18] != 0) throw EdwgError("Encrypted by password", DwgRefusal::Password);
