@@ -258,6 +258,7 @@ void Tdwg12Reader::ReadObjects() {
   ReadLTypes();
   ReadLayers();
   ReadEntities(blocks_start_, blocks_end_);
+  EndBlock();
   current_block_ = nullptr;
   ReadEntities(entities_start_, entities_end_);
   converter_.Loads(converter_.GetSection(csEntities));
@@ -345,6 +346,12 @@ void Tdwg12Reader::ReadLayers() {
 }
 
 // --- entities ---
+
+// A block whose end record is missing (the next block begins, or the
+// section ends) is read as far as it goes.
+void Tdwg12Reader::EndBlock() {
+  if (current_block_) current_block_->BeingRead = false;
+}
 
 std::string Tdwg12Reader::NextBlkName() const {
   const std::int64_t offset = record_offset_ - blocks_start_;
@@ -481,7 +488,10 @@ bool Tdwg12Reader::ReadRecord(std::int64_t Position, int Length) {
     if (entity) {
       TcdDXFEntity* raw = entity.get();
       if (owner && owner->AddEntity(entity)) {
-        if (r.type == 12) current_block_ = static_cast<TcdDXFBlock*>(raw);
+        if (r.type == 12) {
+          current_block_ = static_cast<TcdDXFBlock*>(raw);
+          current_block_->BeingRead = true;
+        }
         else if (r.type != 16 && r.type != 20) StartParts(raw, owner, r.type);
         if (!r.noLoad) converter_.Loads(raw);
       } else if (r.type != 16 && r.type != 20 && r.type != 17) {
@@ -501,12 +511,16 @@ TcdDXFEntity* Tdwg12Reader::GetOwner(Record& R) {
   switch (R.type) {
     case 12:
       EndParts();
+      EndBlock();
       R.noLoad = true;
       return converter_.GetSection(csBlocks);
     case 13:
       // A run of parts ends with its block.
       EndParts();
-      if (current_block_) converter_.Loads(current_block_);
+      if (current_block_) {
+        EndBlock();
+        converter_.Loads(current_block_);
+      }
       return nullptr;
     case 16: return As<TcdDXFInsert>(last_parent_);
     case 20: return As<TcdDXFPolyline>(last_parent_);

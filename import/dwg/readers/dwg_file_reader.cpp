@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "import/dwg/model/groups.h"
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/model/table_items.h"
@@ -754,6 +755,8 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
     pending_ = {};
     const bool skipped = skip_layouts_;
     skip_layouts_ = true;
+    auto* block = As<TcdDXFBlock>(e);
+    if (block) block->BeingRead = true;
     bool f = false;
     const std::size_t last = FindHandle(Obj.lastOwned, f);
     try {
@@ -765,9 +768,11 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
       }
     } catch (...) {
       skip_layouts_ = skipped;
+      if (block) block->BeingRead = false;
       throw;
     }
     skip_layouts_ = skipped;
+    if (block) block->BeingRead = false;
     if (PartDamaged(e)) {
       // A part read in the run was damaged: so is the whole, which goes as
       // an entity holding damage goes.
