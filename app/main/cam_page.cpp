@@ -308,16 +308,18 @@ void TMainForm::ConnectCamPage() {
   bind("FinePathButton", &TMainForm::FinePathButtonClick);
   bind("InsCodeButton", &TMainForm::InsCodeButtonClick);
   bind("AutoHoleAreaCanButton", &TMainForm::AutoHoleAreaCanButtonClick);
-  // With nothing to take back, the buttons say so, as the drawing's undo
-  // and redo do.
+  // The editor's undo takes no notice of its being read-only. With nothing
+  // to take back, the buttons say so, as the drawing's undo and redo do.
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcUndoButton")))
     connect(b, &QToolButton::clicked, this, [this] {
+      if (NcProgramHeld()) return;
       if (SynEdit->document()->isUndoAvailable()) return SynEdit->undo();
       jv::Ui().Beep();
       jv::Ui().Note(TextById(jv::kNothingToUndoText));
     });
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcRedoButton")))
     connect(b, &QToolButton::clicked, this, [this] {
+      if (NcProgramHeld()) return;
       if (SynEdit->document()->isRedoAvailable()) return SynEdit->redo();
       jv::Ui().Beep();
       jv::Ui().Note(TextById(jv::kNothingToRedoText));
@@ -509,6 +511,7 @@ void TMainForm::ProcDelButtonClick() {
 }
 
 void TMainForm::MillStopButtonClick() {
+  if (NcProgramHeld()) return;
   if (jv::Cam().Stages.empty()) {
     jv::Ui().MessageBox(TextById(0xB300), kSystemCaption, jv::MessageIcon::Information, jv::MessageButtons::Ok);
     return;
@@ -519,6 +522,8 @@ void TMainForm::MillStopButtonClick() {
 }
 
 void TMainForm::AssembleProgram() {
+  // The program is written into the editor, which a run is reading.
+  if (NcProgramHeld()) return;
   jv::CamState& cam = jv::Cam();
   // Each listed row names a stage of its own. One that does not would leave
   // a stage out or write one twice: nothing is made and nothing emptied.

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/qt_ui_services.h"
 #include "main_window_fixture.h"
+#include "noted_ui.h"
 
 // The window system's first stop for a key: the shortcuts (Ctrl+Z) take it
 // before the focus widget does. Qt's own key simulation calls it.
@@ -23,16 +23,6 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
                                                const QString& text, bool autorep, ushort count);
 
 namespace typing_test {
-
-// The program's own boxes, with the notes it gives written down as well.
-class NotedUi : public jv::QtUiServices {
- public:
-  std::vector<std::string> notes;
-  void Note(const std::string& text) override {
-    notes.push_back(text);
-    QtUiServices::Note(text);
-  }
-};
 
 // The main window shown and active, its forms made with the language
 // file of the window's texts and `texts`, and the program's real boxes in

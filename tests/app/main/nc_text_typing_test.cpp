@@ -21,6 +21,7 @@
 #include "cam/ncview/insert_nc_form.h"
 #include "keys_through_event_loop.h"
 #include "main_window_fixture.h"
+#include "noted_ui.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
 #include "platform/ui/cp932_plain_text.h"
