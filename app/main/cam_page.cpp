@@ -43,6 +43,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
+#include "platform/ui/button_texts.h"
 #include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
@@ -264,7 +265,7 @@ void TMainForm::ConnectCamPage() {
   auto* parameters = findChild<QWidget*>(QStringLiteral("CamParameters"));
   if (panel && panel->layout() && parameters) {
     // Below the scrolled parameters, in sight at every window size.
-    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+    auto* ok = new QPushButton(jv::OkButtonText(), panel);
     ok->setObjectName(QStringLiteral("SetCamButton"));
     panel->layout()->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &TMainForm::SetCamButtonClick);

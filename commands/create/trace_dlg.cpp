@@ -23,6 +23,7 @@
 #include "platform/images/image_files.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/button_texts.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -125,7 +126,7 @@ TTraceDlg::TTraceDlg(QWidget* parent) : QDialog(parent) {
   panel(SendButton, 80);
   RzAnimator = named(new TraceAnimator(StatusBarPro1), "RzAnimator");
   panel(RzAnimator, 40);
-  CloseButton = named(new QPushButton(QStringLiteral("Close"), StatusBarPro1), "CloseButton");
+  CloseButton = named(new QPushButton(jv::CloseButtonText(), StatusBarPro1), "CloseButton");
   CloseButton->setDefault(true);
   panel(CloseButton, 60);
   panel(new QWidget(StatusBarPro1), 50);

@@ -31,6 +31,12 @@ void SayLeftOffScreen(int textId, std::size_t count) {
   if (count > 0) ShowErrorMessage(ProgramTexts().TextById(textId) + std::to_string(count));
 }
 
+void SayNothingTaken(int nothingText, int textId, std::size_t leftOffScreen) {
+  const LanguageTexts& texts = ProgramTexts();
+  ShowErrorMessage(texts.TextById(nothingText) +
+                   (leftOffScreen > 0 ? "\r\n" + texts.TextById(textId) + std::to_string(leftOffScreen) : std::string()));
+}
+
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 

@@ -60,6 +60,9 @@ bool TouchesWindow(TDrawForm& f, int index, const TrapWindow& w);
 // the count (nothing for none).
 bool OffScreenOnCurrentPage(const jv::Drawing& d, const jv::tgDrawBase& e);
 void SayLeftOffScreen(int textId, std::size_t count);
+// With nothing taken, `nothingText` says so, and what lay past the view
+// follows on a line of its own: it says why.
+void SayNothingTaken(int nothingText, int textId, std::size_t leftOffScreen);
 
 // Whether the element is a live one of the current page and layer.
 bool OnCurrentLayer(const jv::Drawing& d, const jv::tgDrawBase& e);

@@ -218,12 +218,7 @@ void TDrawForm::StretchCommand(int event) {
       if (!WindowCornerStep(*this, event, 0x8152, stretchCorner, w, {kLeastStretchWindow, true})) return;
       std::size_t leftOffScreen = 0;
       if (TakeForStretch(*this, w, leftOffScreen) == 0) {
-        // With nothing on the screen, what lay past the view says why.
-        const jv::LanguageTexts& texts = jv::ProgramTexts();
-        ShowErrorMessage(texts.TextById(0x8153) +
-                         (leftOffScreen > 0 ? "\r\n" + texts.TextById(kStretchLeftOffScreenText) +
-                                                  std::to_string(leftOffScreen)
-                                            : std::string()));
+        jv::edit::SayNothingTaken(0x8153, kStretchLeftOffScreenText, leftOffScreen);
         break;
       }
       SayLeftOffScreen(kStretchLeftOffScreenText, leftOffScreen);

@@ -631,10 +631,7 @@ void TDrawForm::SymbolSaveCommand(int event) {
       EndPreview();
       std::size_t leftOffScreen = 0;
       if (!MarkSymbolWindow(*this, OrderedWindow(c.x, c.y, p->x, p->y), leftOffScreen)) {
-        // With nothing on the screen, what lay past the view says why.
-        ShowErrorMessage(SymbolText(0x4084) + (leftOffScreen > 0 ? "\r\n" + SymbolText(kSymbolLeftOffScreenText) +
-                                                                       std::to_string(leftOffScreen)
-                                                                 : std::string()));
+        jv::edit::SayNothingTaken(0x4084, kSymbolLeftOffScreenText, leftOffScreen);
         PreviewRectangle(c.x, c.y, kPreviewStart | kPreviewDraw);
         return;
       }

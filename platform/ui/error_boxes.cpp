@@ -34,24 +34,27 @@ TypingScope::TypingScope() : saidBefore_(refusalsWhileTyping) { ++typingDepth; }
 TypingScope::~TypingScope() { --typingDepth; }
 bool TypingScope::Refused() const { return refusalsWhileTyping != saidBefore_; }
 
+namespace {
+
+// While a key is handled the refusal goes to the status bar; false when
+// no key is.
+bool SaidWhileTyping(const std::string& text) {
+  if (typingDepth == 0) return false;
+  ++refusalsWhileTyping;
+  Ui().Note(OneLine(text));
+  return true;
+}
+
+}  // namespace
+
 void ShowErrorMessage(const std::string& text) {
   static const std::string caption = Cp932Literal("オペレーションエラー");
   Ui().Beep();
-  if (typingDepth > 0) {
-    ++refusalsWhileTyping;
-    Ui().Note(OneLine(text));
-    return;
-  }
-  Ui().MessageBox(text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
+  if (!SaidWhileTyping(text)) Ui().MessageBox(text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
 void ShowPlainRefusal(const std::string& text) {
-  if (typingDepth > 0) {
-    ++refusalsWhileTyping;
-    Ui().Note(OneLine(text));
-    return;
-  }
-  Ui().ShowMessage(text);
+  if (!SaidWhileTyping(text)) Ui().ShowMessage(text);
 }
 
 void ShowErrorText(int textId) { ShowErrorMessage(ProgramTexts().TextById(textId)); }

@@ -46,6 +46,7 @@
 #include "core/window/draw_form.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
+#include "platform/ui/button_texts.h"
 #include "platform/ui/recording_ui_services.h"
 #include "probe_dump.h"
 #include "probe_script.h"
@@ -350,7 +351,7 @@ QAbstractButton* OkButtonOf(QDialog& dialog) {
     if (b->objectName().startsWith(QLatin1String("ok"), Qt::CaseInsensitive)) return b;
   // A dialog whose buttons are numbered (the insert-text box's Button2).
   for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-    if (b->text() == QLatin1String("OK")) return b;
+    if (b->text() == jv::OkButtonText()) return b;
   return nullptr;
 }
 

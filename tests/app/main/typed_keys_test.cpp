@@ -26,6 +26,7 @@
 #include "app/text/vector_font_dlg.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "commands/create/dim_edit_dlg.h"
+#include "commands/create/trace_dlg.h"
 #include "core/model/element_store.h"
 #include "keys_through_event_loop.h"
 #include "main_window_fixture.h"
@@ -310,15 +311,30 @@ TEST_F(TypedKeys, UndoAndRedoWithNothingSaySoWithoutABox) {
 
 // ---- the dialogs' buttons -------------------------------------------------
 
-// OK and Cancel of the dimension-edit and NC insert-text dialogs read in the
-// language in use, as the other dialogs' do.
-TEST_F(TypedKeys, CancelOfTheDialogsReadsInTheLanguageInUse) {
+// OK, Cancel and Close of the program's own dialogs (the dimension edit,
+// the NC insert text, the trace, the about box, the machining settings)
+// read in the language in use, as Qt's boxes do.
+TEST_F(TypedKeys, ButtonsOfTheDialogsReadInTheLanguageInUse) {
   const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
   if (cancel == QStringLiteral("Cancel")) GTEST_SKIP() << "Qt's Japanese words (qtbase_ja.qm) are not installed";
   TDimEditDlg dim;
   TInsertNcForm insert(main_);
+  TTraceDlg trace;
   EXPECT_EQ(dim.CancelBtn->text(), cancel);
   EXPECT_EQ(insert.Button1->text(), cancel);
+  EXPECT_EQ(trace.CloseButton->text(), QCoreApplication::translate("QPlatformTheme", "Close"));
+  EXPECT_NE(trace.CloseButton->text(), QStringLiteral("Close"));
+  // No button of these windows keeps the English words. The find and
+  // replace boxes the main window owns are windows of their own: they
+  // speak the system's language.
+  std::vector<QWidget*> windows{&dim, &insert, &trace, about_, main_, config_};
+  for (QWidget* w : windows)
+    for (const QPushButton* b : w->findChildren<QPushButton*>()) {
+      if (b->window() != w) continue;
+      for (const char* english : {"OK", "Cancel", "Close"})
+        if (english != QCoreApplication::translate("QPlatformTheme", english))
+          EXPECT_NE(b->text(), QString::fromLatin1(english)) << b->objectName().toStdString();
+    }
 }
 
 }  // namespace typed_keys
