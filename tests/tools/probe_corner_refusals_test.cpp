@@ -67,6 +67,18 @@ const RefusalRow kRows[] = {
      STRAIGHT_JOINT "command 7050\n" PICK_BOTH
      "type 0.5\nview 200 10.5 0\nmove 10.5 0.0001\nclick 10.5 0.0001\n",
      {STRAIGHT_LINES}, "state command=7050 step=1 modified=1 undo=2 redo=0", 0x7057},
+    // A line and an arc of radius 1000 leaving its end turned by 0.05
+    // degrees, the choice clicked at the corner: moved three distances off
+    // their lines, the mid points of the chamfers 0.0004 long across the
+    // slivers lie nearest the click.
+    {"ChamferClickedAtTheCornerOfALineAndANearlyTangentArc",
+     "command 2000\ntype 0,0\ntype 10,0\n"
+     "command 3050\ntype 10,0\ntype 14.999966355,0.016863274\ntype 19.999785894,0.058726064\n"
+     "command 7050\nview 40 5 0\nmove 5 0\nclick 5 0\nview 40 12 0.003745\nmove 12 0.003745\nclick 12 0.003745\n"
+     "type 0.5\nview 2000 10 0\nmove 10 0.01\nclick 10 0.01\n",
+     {Line(0, "0.000000,0.000000,10.000000,0.000000"),
+      probe_test::ElementLine(1, 3, "geom=9.127335,999.999652,1000.000033,4.713262,4.723262")},
+     "state command=7050 step=1 modified=1 undo=2 redo=0", 0x7057},
     // Radius 0.01: the tangent points lie 0.0000044 from the corner.
     {"FilletOfNothingAtANearlyStraightJoint",
      STRAIGHT_JOINT "command 7060\n" PICK_BOTH
