@@ -34,10 +34,10 @@ constexpr double kSmallestValue = 0.00005;
 constexpr double kLargestValue = 1000;
 
 struct BlendTexts {
-  int firstPick, secondPick, askValue, outOfRange, none, choose, tooSmall;
+  int firstPick, secondPick, askValue, outOfRange, none, choose, tooSmall, pastEnd;
 };
-constexpr BlendTexts kChamferTexts{0x7051, 0x7052, 0x7053, 0x7054, 0x7055, 0x7056, 0x7057};
-constexpr BlendTexts kFilletTexts{0x7061, 0x7062, 0x7063, 0x7064, 0x7065, 0x7066, 0x7067};
+constexpr BlendTexts kChamferTexts{0x7051, 0x7052, 0x7053, 0x7054, 0x7055, 0x7056, 0x7057, 0x7058};
+constexpr BlendTexts kFilletTexts{0x7061, 0x7062, 0x7063, 0x7064, 0x7065, 0x7066, 0x7067, 0x7068};
 
 // Kept from step 3 to the choice.
 ChamferCandidates g_chamfers;
@@ -120,6 +120,13 @@ void RefuseBlend(TDrawForm& form, int text) {
   Restart(form);
 }
 
+// Whether both picked elements keep a piece past their new ends, away from
+// the corner; asked before either changes.
+bool BothKeepAPiece(DPoint na, DPoint refA, DPoint nb, DPoint refB, DPoint corner) {
+  const EditWorkSlots& work = EditSlots();
+  return LeavesLineFromCorner(work.a.image, na, refA, corner) && LeavesLineFromCorner(work.b.image, nb, refB, corner);
+}
+
 bool BothLines(const EditWorkSlots& work) {
   return work.a.image.Type == jv::kLine && work.b.image.Type == jv::kLine;
 }
@@ -137,8 +144,11 @@ void MakeChamfer(TDrawForm& form, DPoint click) {
   // corner through its mid point, or the mid point moved off the line)
   // lies over the corner's stubs once the joint is nearly straight: below
   // about 1.15 degrees the stubs stayed and the long pieces went.
-  MoveEnd(form, work.a, c.a, PastChamferPoint(work.a.image, c.a, c.corner));
-  MoveEnd(form, work.b, c.b, PastChamferPoint(work.b.image, c.b, c.corner));
+  const DPoint refA = PastChamferPoint(work.a.image, c.a, c.corner);
+  const DPoint refB = PastChamferPoint(work.b.image, c.b, c.corner);
+  if (!BothKeepAPiece(c.a, refA, c.b, refB, c.corner)) return RefuseBlend(form, kChamferTexts.pastEnd);
+  MoveEnd(form, work.a, c.a, refA);
+  MoveEnd(form, work.b, c.b, refB);
   FinishBlend(form, AddLine(form, c.a, c.b));
 }
 
@@ -156,6 +166,7 @@ void MakeFillet(TDrawForm& form, DPoint click) {
   // cannot be told from the other, which goes nearly the whole way round.
   const auto atCorner = [&](DPoint t) { return jv::PointDistance(corner.x, corner.y, t.x, t.y) == 0; };
   if (atCorner(ta) && atCorner(tb)) return RefuseBlend(form, kFilletTexts.tooSmall);
+  if (!BothKeepAPiece(ta, far, tb, far, corner)) return RefuseBlend(form, kFilletTexts.pastEnd);
   MoveEnd(form, work.a, ta, far);
   MoveEnd(form, work.b, tb, far);
   const ArcRange arc = FilletArc(q, r, ta, tb, corner);

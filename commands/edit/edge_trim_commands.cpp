@@ -119,7 +119,11 @@ void TrimLine(TDrawForm& form, int index, Crossings& list, DPoint pick) {
   if (Apart(pts[u], first) <= kNear) return DeleteElement(form, index);
   // The piece past the trimmed one becomes a new line. Asked before the
   // cut: the store refuses one this short, and that piece would go unsaid.
-  if (jv::IsRefusedLine(pts[u + 1].x, pts[u + 1].y, second.x, second.y)) return ShowErrorText(kShortPieceText);
+  // The piece before keeps the same rule, so that the line's direction
+  // does not decide.
+  if (jv::IsRefusedLine(first.x, first.y, pts[u].x, pts[u].y) ||
+      jv::IsRefusedLine(pts[u + 1].x, pts[u + 1].y, second.x, second.y))
+    return ShowErrorText(kShortPieceText);
   RecordChange(form, index);
   SetLine(e, {first.x, first.y, pts[u].x, pts[u].y});
   RewriteElement(form, index, e);

@@ -10,7 +10,9 @@
 // within the kernel's zero distance of the corner, so the arc nearer the
 // corner could not be told from the other. Break and trim of a middle
 // piece cut the element first and lost the rest when the store refused
-// the new piece past the cut.
+// the new piece past the cut. A chamfer or fillet reaching to or past the
+// far end of a line left that line whole over the corner, or stretched it
+// out at its far end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +35,13 @@ std::string Refusal(int text) {
 #define STRAIGHT_JOINT "command 2000\ntype 0,0\ntype 10,0\ntype 10,0\ntype 20,0.008727\n"
 #define PICK_BOTH "view 40 5 0\nmove 5 0\nclick 5 0\nview 40 15 0.0044\nmove 15 0.0044\nclick 15 0.0044\n"
 #define STRAIGHT_LINES Line(0, "0.000000,0.000000,10.000000,0.000000"), Line(1, "10.000000,0.000000,20.000000,0.008727")
+
+// (0,0)-(10,0)-(10,10): a square corner of lines 10 long, each picked on
+// its middle, and the choice clicked inside the corner.
+#define SQUARE_CORNER "command 2000\ntype 0,0\ntype 10,0\ntype 10,0\ntype 10,10\n"
+#define PICK_SQUARE "view 40 5 0\nmove 5 0\nclick 5 0\nview 40 10 5\nmove 10 5\nclick 10 5\n"
+#define CHOOSE_INSIDE "view 40 5 5\nmove 7 3\nclick 7 3\n"
+#define SQUARE_LINES Line(0, "0.000000,0.000000,10.000000,0.000000"), Line(1, "10.000000,0.000000,10.000000,10.000000")
 
 // (0,0)-(10,0) and cutting lines across it.
 #define LINE_A "command 2000\ntype 0,0\ntype 10,0\n"
@@ -84,6 +93,24 @@ const RefusalRow kRows[] = {
      STRAIGHT_JOINT "command 7060\n" PICK_BOTH
      "type 0.01\nview 1000 10 0\nmove 9.99 0.001\nclick 9.99 0.001\n",
      {STRAIGHT_LINES}, "state command=7060 step=1 modified=1 undo=2 redo=0", 0x7067},
+    // The chamfer points fall on the far ends: no piece of either line is
+    // left past them. The lines stayed whole over the corner and the
+    // chamfer closed a triangle.
+    {"ChamferReachingTheFarEndsOfTheLines", SQUARE_CORNER "command 7050\n" PICK_SQUARE "type 10\n" CHOOSE_INSIDE,
+     {SQUARE_LINES}, "state command=7050 step=1 modified=1 undo=2 redo=0", 0x7058},
+    // Past the far ends: each line was stretched out at its far end and
+    // kept the corner.
+    {"ChamferPastTheFarEndsOfTheLines", SQUARE_CORNER "command 7050\n" PICK_SQUARE "type 12\n" CHOOSE_INSIDE,
+     {SQUARE_LINES}, "state command=7050 step=1 modified=1 undo=2 redo=0", 0x7058},
+    // Two thousandths of each line are left: made.
+    {"ChamferLeavingTwoThousandths", SQUARE_CORNER "command 7050\n" PICK_SQUARE "type 9.998\n" CHOOSE_INSIDE,
+     {Line(0, "0.000000,0.000000,0.002000,0.000000"), Line(1, "10.000000,9.998000,10.000000,10.000000"),
+      Line(2, "0.002000,0.000000,10.000000,9.998000")},
+     "state command=7050 step=1 modified=1 undo=4 redo=0", 0},
+    {"FilletReachingTheFarEndsOfTheLines", SQUARE_CORNER "command 7060\n" PICK_SQUARE "type 10\n" CHOOSE_INSIDE,
+     {SQUARE_LINES}, "state command=7060 step=1 modified=1 undo=2 redo=0", 0x7068},
+    {"FilletPastTheFarEndsOfTheLines", SQUARE_CORNER "command 7060\n" PICK_SQUARE "type 12\n" CHOOSE_INSIDE,
+     {SQUARE_LINES}, "state command=7060 step=1 modified=1 undo=2 redo=0", 0x7068},
     {"BreakLeavingATailShorterThanTheStoreTakes",
      LINE_A "type 9.9995,-1\ntype 9.9995,1\ncommand 7020\n" PICK_A "view 40 9.9995 0.5\nmove 9.9995 0.5\nclick 9.9995 0.5\n",
      {Line(0, "0.000000,0.000000,10.000000,0.000000"), Line(1, "9.999500,-1.000000,9.999500,1.000000")},
@@ -106,6 +133,14 @@ const RefusalRow kRows[] = {
      "view 40 7 0\nmove 7 0\nclick 7 0\n",
      {Line(0, "0.000000,0.000000,10.000000,0.000000"), Line(1, "5.000000,-1.000000,5.000000,1.000000"),
       Line(2, "9.999500,-1.000000,9.999500,1.000000")},
+     "state command=7040 step=1 modified=1 undo=3 redo=0", 0x7042},
+    // The piece before the trimmed one: kept in place, but the same line
+    // drawn the other way round would leave it as a new line.
+    {"TrimLeavingAHeadShorterThanTheStoreTakes",
+     LINE_A "type 0.0005,-1\ntype 0.0005,1\ntype 5,-1\ntype 5,1\ncommand 7040\n"
+     "view 40 3 0\nmove 3 0\nclick 3 0\n",
+     {Line(0, "0.000000,0.000000,10.000000,0.000000"), Line(1, "0.000500,-1.000000,0.000500,1.000000"),
+      Line(2, "5.000000,-1.000000,5.000000,1.000000")},
      "state command=7040 step=1 modified=1 undo=3 redo=0", 0x7042},
 };
 
