@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/settings_file_write.h"
 #include "app/main/main_form.h"
 #include "app/main/program_start.h"
 #include "app/main/second_start.h"
@@ -105,6 +106,8 @@ struct Options {
   std::string replaceAfterStart;  // copied over the first file once its early read ended
   bool listen = false;            // takes the files of later starts, and closes on SIGTERM
   std::string startWith;          // handed to a running program first, as a start with it
+  bool holdBoxForSignal = false;  // the first box stays open until a signal came
+  bool stopInSettingsTurn = false;  // stops itself in its turn at the settings file
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -112,7 +115,8 @@ struct Options {
             << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
                "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--count] [--log] [--no-early-read]\n"
                "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
-               "                    [--listen] [--start-with FILE] [SCRIPT|-]\n";
+               "                    [--listen] [--start-with FILE] [--hold-box-until-signal]\n"
+               "                    [--stop-in-settings-turn] [SCRIPT|-]\n";
   // Without the ends of static objects: a row of the server ends here with
   // its application still standing.
   std::cout.flush();
@@ -152,6 +156,8 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--replace-after-start") o.replaceAfterStart = value(i);
     else if (a == "--listen") o.listen = true;
     else if (a == "--start-with") o.startWith = value(i);
+    else if (a == "--hold-box-until-signal") o.holdBoxForSignal = true;
+    else if (a == "--stop-in-settings-turn") o.stopInSettingsTurn = true;
     else if (a == "--redraw-parts") {
       const std::string s = value(i);
       int parts = 0, from = 1;
@@ -182,6 +188,7 @@ class ProbeUi : public jv::RecordingUiServices {
   std::deque<Fill> fills;  // typed into the next modal dialogs, then OK
   int handOversEnded = 0;           // hand-overs of later starts that ended
   bool holdNextQuestion = false;    // open, as a box on screen is, until a hand-over ended
+  bool holdNextBoxForSignal = false;  // open, as a box on screen is, until a signal came
 
   void Beep() override {
     RecordingUiServices::Beep();
@@ -193,6 +200,12 @@ class ProbeUi : public jv::RecordingUiServices {
       holdNextQuestion = false;
       Say("question open text=" + probe::Quoted(text));
       ServeUntil([this, ended = handOversEnded] { return handOversEnded > ended; });
+    }
+    if (holdNextBoxForSignal) {
+      holdNextBoxForSignal = false;
+      Say("box held text=" + probe::Quoted(text));
+      ServeUntil([before = SignalsTaken()] { return SignalsTaken() > before; });
+      Say(std::string("box released main-window=") + (MainForm && MainForm->isVisible() ? "shown" : "closed"));
     }
     const jv::MessageResult r = RecordingUiServices::MessageBox(text, caption, icon, buttons);
     // A plain box has OK only; a question tells the buttons it offers.
@@ -207,6 +220,20 @@ class ProbeUi : public jv::RecordingUiServices {
   void Note(const std::string& text) override {
     RecordingUiServices::Note(text);
     Say("note text=" + probe::Quoted(text));
+  }
+  // Waits in an event loop, as the box does, unless a queued Cancel stops
+  // the wait.
+  bool WaitWithBox(const std::string& text, const std::function<bool()>& done) override {
+    Say("wait text=" + probe::Quoted(text));
+    bool stopped = !answers.empty() && answers.front() == jv::MessageResult::Cancel;
+    if (stopped) {
+      answers.pop_front();
+    } else {
+      bool got = false;
+      ServeUntil([&] { return got || (got = done()); });
+    }
+    Say(std::string("wait -> ") + (stopped ? "stopped" : "done"));
+    return !stopped;
   }
   std::optional<std::string> OpenFileName(const jv::FileDialogRequest& request) override {
     auto r = RecordingUiServices::OpenFileName(request);
@@ -449,6 +476,10 @@ class Probe {
 
   void Settle() {
     QApplication::processEvents();
+    // A close a signal asked for under a box comes once the window is at
+    // rest again: the next step follows it.
+    while (MainForm && MainForm->CloseWanted())
+      QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     if (!ui_.log || !MainForm) return;
     if (shown_ && !MainForm->isVisible()) ui_.Say("main window closed");
     shown_ = MainForm->isVisible();
@@ -860,6 +891,14 @@ int RunProbe(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("jorvak"));
     ProbeUi ui;
     ui.log = o.log;
+    ui.holdNextBoxForSignal = o.holdBoxForSignal;
+    if (o.stopInSettingsTurn)
+      jv::SettingsReadInTurn = [&ui] {
+        // Once: as a program held there, then continued.
+        jv::SettingsReadInTurn = nullptr;
+        ui.Say("stopped in the settings turn");
+        std::raise(SIGSTOP);
+      };
     jv::SetUi(&ui);
     // As the program's start with a file: a running program takes it, or
     // this one opens it.
@@ -953,6 +992,7 @@ int RunProbe(int argc, char** argv) {
     // while the settings and the drawing window still exist).
     std::vector<QPointer<QWidget>> guarded(forms.begin(), forms.end());
     for (auto& f : guarded) delete f.data();
+    jv::SettingsReadInTurn = nullptr;
     jv::SetUi(nullptr);
   }
   return rc;
