@@ -106,7 +106,8 @@ struct Options {
   std::string replaceAfterStart;  // copied over the first file once its early read ended
   bool listen = false;            // takes the files of later starts, and closes on SIGTERM
   std::string startWith;          // handed to a running program first, as a start with it
-  bool holdBoxForSignal = false;  // the first box stays open until a signal came
+  bool holdBoxForSignal = false;  // the first message box stays open until a signal came
+  bool holdDialogForSignal = false;  // the first other dialog, likewise
   bool stopInSettingsTurn = false;  // stops itself in its turn at the settings file
 };
 
@@ -116,7 +117,7 @@ struct Options {
                "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--count] [--log] [--no-early-read]\n"
                "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
                "                    [--listen] [--start-with FILE] [--hold-box-until-signal]\n"
-               "                    [--stop-in-settings-turn] [SCRIPT|-]\n";
+               "                    [--hold-dialog-until-signal] [--stop-in-settings-turn] [SCRIPT|-]\n";
   // Without the ends of static objects: a row of the server ends here with
   // its application still standing.
   std::cout.flush();
@@ -157,6 +158,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--listen") o.listen = true;
     else if (a == "--start-with") o.startWith = value(i);
     else if (a == "--hold-box-until-signal") o.holdBoxForSignal = true;
+    else if (a == "--hold-dialog-until-signal") o.holdDialogForSignal = true;
     else if (a == "--stop-in-settings-turn") o.stopInSettingsTurn = true;
     else if (a == "--redraw-parts") {
       const std::string s = value(i);
@@ -189,6 +191,7 @@ class ProbeUi : public jv::RecordingUiServices {
   int handOversEnded = 0;           // hand-overs of later starts that ended
   bool holdNextQuestion = false;    // open, as a box on screen is, until a hand-over ended
   bool holdNextBoxForSignal = false;  // open, as a box on screen is, until a signal came
+  bool holdNextDialogForSignal = false;  // a dialog that is no message box, likewise
 
   void Beep() override {
     RecordingUiServices::Beep();
@@ -201,12 +204,7 @@ class ProbeUi : public jv::RecordingUiServices {
       Say("question open text=" + probe::Quoted(text));
       ServeUntil([this, ended = handOversEnded] { return handOversEnded > ended; });
     }
-    if (holdNextBoxForSignal) {
-      holdNextBoxForSignal = false;
-      Say("box held text=" + probe::Quoted(text));
-      ServeUntil([before = SignalsTaken()] { return SignalsTaken() > before; });
-      Say(std::string("box released main-window=") + (MainForm && MainForm->isVisible() ? "shown" : "closed"));
-    }
+    HoldForSignal(holdNextBoxForSignal, "text=" + probe::Quoted(text));
     const jv::MessageResult r = RecordingUiServices::MessageBox(text, caption, icon, buttons);
     // A plain box has OK only; a question tells the buttons it offers.
     const std::string offered = buttons == jv::MessageButtons::Ok ? "" : " buttons=" + Name(buttons);
@@ -236,16 +234,19 @@ class ProbeUi : public jv::RecordingUiServices {
     return !stopped;
   }
   std::optional<std::string> OpenFileName(const jv::FileDialogRequest& request) override {
+    HoldForSignal(holdNextDialogForSignal, "open-dialog");
     auto r = RecordingUiServices::OpenFileName(request);
     Say("open-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
     return r;
   }
   std::optional<std::string> SaveFileName(const jv::FileDialogRequest& request) override {
+    HoldForSignal(holdNextDialogForSignal, "save-dialog");
     auto r = RecordingUiServices::SaveFileName(request);
     Say("save-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
     return r;
   }
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    HoldForSignal(holdNextDialogForSignal, "input");
     const bool ok = RecordingUiServices::InputQuery(caption, prompt, value);
     Say("input caption=" + probe::Quoted(caption) + " prompt=" + probe::Quoted(prompt) + " -> " +
         (ok ? probe::Quoted(value) : "cancel"));
@@ -269,6 +270,31 @@ class ProbeUi : public jv::RecordingUiServices {
   void Say(const std::string& line) const {
     if (log) std::cout << line << std::endl;
   }
+  // The first box or dialog asked for stays open, in its own event loop as
+  // one on screen, until the process took a signal.
+  void HoldForSignal(bool& holdNext, const std::string& what) {
+    if (!holdNext) return;
+    holdNext = false;
+    Say("box held " + what);
+    ServeUntil([before = SignalsTaken()] { return SignalsTaken() > before; });
+    SayReleased();
+  }
+  // A dialog of the program: the closer leaves it open while this says so.
+  bool HoldsDialog(QDialog& dialog) {
+    if (holdNextDialogForSignal) {
+      holdNextDialogForSignal = false;
+      heldDialog_ = &dialog;
+      signalsBeforeHold_ = SignalsTaken();
+      Say("box held dialog " + dialog.objectName().toStdString());
+    }
+    if (heldDialog_ != &dialog) return false;
+    if (SignalsTaken() == signalsBeforeHold_) return true;
+    heldDialog_ = nullptr;
+    SayReleased();
+    if (fills.empty()) Say("dialog " + dialog.objectName().toStdString() + " closed");
+    return false;
+  }
+  bool HoldsNextDialog() const { return holdNextDialogForSignal; }
   // Runs an event loop, as the program's own or a box's, until `done`.
   template <class Done>
   static void ServeUntil(Done done) {
@@ -282,6 +308,12 @@ class ProbeUi : public jv::RecordingUiServices {
   }
 
  private:
+  void SayReleased() const {
+    Say(std::string("box released main-window=") + (MainForm && MainForm->isVisible() ? "shown" : "closed"));
+  }
+  QPointer<QDialog> heldDialog_;
+  int signalsBeforeHold_ = 0;
+
   static std::string Name(jv::MessageButtons b) {
     switch (b) {
       case jv::MessageButtons::Ok: return "ok";
@@ -356,7 +388,8 @@ class ShowingWatch : public QObject {
       ui_.Say("popup " + name + (items.empty() ? "" : " items=" + items) + " " + outcome);
     } else if (w->isModal()) {
       filled = nullptr;  // a showing of its own, the same dialog or another
-      if (ui_.fills.empty()) ui_.Say("dialog " + name + " closed");
+      // A held dialog says so when the closer comes to it.
+      if (ui_.fills.empty() && !ui_.HoldsNextDialog()) ui_.Say("dialog " + name + " closed");
     }
     return false;
   }
@@ -892,6 +925,7 @@ int RunProbe(int argc, char** argv) {
     ProbeUi ui;
     ui.log = o.log;
     ui.holdNextBoxForSignal = o.holdBoxForSignal;
+    ui.holdNextDialogForSignal = o.holdDialogForSignal;
     if (o.stopInSettingsTurn)
       jv::SettingsReadInTurn = [&ui] {
         // Once: as a program held there, then continued.
@@ -948,6 +982,7 @@ int RunProbe(int argc, char** argv) {
         if (chosen) chosen->trigger();
       } else if (QWidget* modal = QApplication::activeModalWidget()) {
         auto* dialog = qobject_cast<QDialog*>(modal);
+        if (dialog && ui.HoldsDialog(*dialog)) return;
         if (dialog && !ui.fills.empty() && watch.filled != dialog) {
           watch.filled = dialog;
           watch.filling = true;

@@ -29,10 +29,7 @@ using probe_test::LinesStartingWith;
 using probe_test::Process;
 
 // The drawing whose read shows four boxes.
-fs::path BoxesAtRead() {
-  const fs::path data = probe_import::Samples();
-  return data.empty() ? fs::path() : data.parent_path() / "cases/paths/boxes_at_read.dxf";
-}
+fs::path BoxesAtRead() { return probe_import::SharedCase("paths/boxes_at_read.dxf"); }
 
 // Fills the script's BOXES and SAVED in.
 std::string Filled(std::string script, const std::string& boxes, const std::string& saved) {
@@ -47,7 +44,7 @@ struct BoxRow {
   const char* name;
   bool openAtStart;    // BOXES is the drawing the program starts with
   const char* script;  // brings up the first box
-  const char* heldBox;  // the words the held box starts with (UTF-8)
+  const char* heldBox;  // what the held box or dialog is, as the probe says it (UTF-8)
   bool asksForTheDrawing;  // the exit's discard question comes after the box
   bool ends;
   bool inHistory = false;  // BOXES is the history's first file
@@ -59,15 +56,20 @@ class SignalUnderABox : public testing::TestWithParam<BoxRow> {};
 
 TEST_P(SignalUnderABox, IsAnsweredFirstAndTheWindowNeverGoesAlone) {
   const BoxRow& r = GetParam();
-  std::error_code ec;
   const fs::path boxes = BoxesAtRead();
-  JV_REQUIRE_INPUT(!boxes.empty() && fs::is_regular_file(boxes, ec), "shared cases");
+  JV_REQUIRE_INPUT(!boxes.empty(), "shared cases");
   TempFolder temp("jv_probe_end_under_box");
   const fs::path home = probe_test::ProgramFolderWithTexts(temp);
   temp.Write("saved.jv1", "");
   if (r.inHistory) temp.Write("home/Jorvak.ini", "[FileHistory]\r\nFile1=" + boxes.string() + "\r\n");
   temp.Write("s.probe", Filled(r.script, boxes.string(), temp.File("saved.jv1")));
-  std::vector<std::string> arguments = {JORVAK_PROBE, "--listen", "--log", "--hold-box-until-signal", "--home",
+  // A message box is told by its text; any other is a dialog.
+  const bool messageBox = std::string(r.heldBox).starts_with("text=");
+  std::vector<std::string> arguments = {JORVAK_PROBE,
+                                        "--listen",
+                                        "--log",
+                                        messageBox ? "--hold-box-until-signal" : "--hold-dialog-until-signal",
+                                        "--home",
                                         home.string()};
   if (r.openAtStart) arguments.insert(arguments.end(), {"--open", boxes.string()});
   arguments.push_back(temp.File("s.probe"));
@@ -76,10 +78,10 @@ TEST_P(SignalUnderABox, IsAnsweredFirstAndTheWindowNeverGoesAlone) {
   program.Signal(SIGTERM);
   EXPECT_EQ(program.Wait(), 0) << program.out;
 
-  const std::vector<std::string> held = LinesStartingWith(program.out, "box held text=");
+  const std::vector<std::string> held = LinesStartingWith(program.out, "box held ");
   ASSERT_EQ(held.size(), 1u) << program.out;
   const std::string heldBox = Filled(r.heldBox, boxes.string(), temp.File("saved.jv1"));
-  EXPECT_EQ(held[0].rfind("box held text=\"" + heldBox, 0), 0u) << held[0];
+  EXPECT_EQ(held[0].rfind("box held " + heldBox, 0), 0u) << held[0];
   EXPECT_EQ(LinesStartingWith(program.out, "box released "),
             std::vector<std::string>{"box released main-window=shown"})
       << "the window stays while its box is open\n" << program.out;
@@ -94,18 +96,25 @@ TEST_P(SignalUnderABox, IsAnsweredFirstAndTheWindowNeverGoesAlone) {
 }
 
 const BoxRow kBoxRows[] = {
-    {"start_up_read", true, "", "BOXES", false, true},
-    {"file_open", false, "file BOXES\naction AcFileOpen\n", "BOXES", false, true},
-    {"dxf_read_item", false, "file BOXES\naction DXFReadItem\n", "BOXES", false, true},
-    {"file_history", false, "action MRUItem1\n", "BOXES", false, true, true},
+    {"start_up_read", true, "", "text=\"BOXES", false, true},
+    {"file_open", false, "file BOXES\naction AcFileOpen\n", "text=\"BOXES", false, true},
+    {"dxf_read_item", false, "file BOXES\naction DXFReadItem\n", "text=\"BOXES", false, true},
+    {"file_history", false, "action MRUItem1\n", "text=\"BOXES", false, true, true},
     // the save's question held, then the unsaved line asked for
     {"save_as_question_unsaved_drawing_kept", false,
-     LINE_DRAWN "file SAVED\nanswer no\nanswer cancel\naction AcFileSaveAs\n", "SAVED", true, false},
+     LINE_DRAWN "file SAVED\nanswer no\nanswer cancel\naction AcFileSaveAs\n", "text=\"SAVED", true, false},
     {"save_as_question_unsaved_drawing_dropped", false,
-     LINE_DRAWN "file SAVED\nanswer no\nanswer ok\naction AcFileSaveAs\n", "SAVED", true, true},
+     LINE_DRAWN "file SAVED\nanswer no\nanswer ok\naction AcFileSaveAs\n", "text=\"SAVED", true, true},
     // saved over the old file: nothing left to ask for
-    {"save_as_question_saved", false, LINE_DRAWN "file SAVED\nanswer yes\naction AcFileSaveAs\n", "SAVED", false,
-     true},
+    {"save_as_question_saved", false, LINE_DRAWN "file SAVED\nanswer yes\naction AcFileSaveAs\n", "text=\"SAVED",
+     false, true},
+    // dialogs that are no message box: closed unanswered, then the exit
+    {"save_dialog_unsaved_drawing_dropped", false, LINE_DRAWN "answer ok\naction AcFileSaveAs\n", "save-dialog",
+     true, true},
+    {"settings_dialog_unsaved_drawing_kept", false, LINE_DRAWN "answer cancel\naction ConfigButton\n",
+     "dialog ConfigDlg", true, false},
+    {"print_dialog", false, "action PrintButton\n", "dialog PrintForm", false, true},
+    {"vector_font_dialog", false, "action VectorFontItem\n", "dialog VectorFontDlg", false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Probe, SignalUnderABox, testing::ValuesIn(kBoxRows),

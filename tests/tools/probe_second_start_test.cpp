@@ -64,10 +64,8 @@ TEST_P(SecondStart, OpensTheFileInOneWindowOnly) {
   std::string script = r.script;
   std::vector<std::string> running_arguments = {JORVAK_PROBE, "--listen", "--log", "--dump", "--home", home.string()};
   if (r.heldBox) {
-    const fs::path data = probe_import::Samples();
-    const fs::path boxes = data.empty() ? fs::path() : data.parent_path() / "cases/paths/boxes_at_read.dxf";
-    std::error_code ec;
-    JV_REQUIRE_INPUT(!boxes.empty() && fs::is_regular_file(boxes, ec), "shared cases");
+    const fs::path boxes = probe_import::SharedCase("paths/boxes_at_read.dxf");
+    JV_REQUIRE_INPUT(!boxes.empty(), "shared cases");
     script.replace(script.find("BOXES"), 5, boxes.string());
     running_arguments.push_back("--hold-box-until-signal");
   }
