@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -113,6 +114,26 @@ MessageResult QtUiServices::MessageBox(const std::string& text, const std::strin
     case QMessageBox::No: return MessageResult::No;
     default: return MessageResult::Cancel;
   }
+}
+
+bool QtUiServices::WaitWithBox(const std::string& text, const std::function<bool()>& done) {
+  if (done()) return true;
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(title);
+  box.setText(Q(text));
+  box.setIcon(QMessageBox::Information);
+  box.setStandardButtons(QMessageBox::Cancel);
+  bool finished = false;
+  QTimer poll;
+  poll.setInterval(100);
+  QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+    if (finished || !done()) return;
+    finished = true;
+    box.accept();
+  });
+  poll.start();
+  box.exec();
+  return finished;
 }
 
 void QtUiServices::ShowMessage(const std::string& text) {

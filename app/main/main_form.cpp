@@ -33,7 +33,7 @@
 
 #include "app/controls/about_dlg.h"
 #include "app/controls/ini_file_ex.h"
-#include "platform/ini/ini_file_turn.h"
+#include "app/controls/settings_file_write.h"
 #include "platform/ini/ini_path_values.h"
 #include "platform/text/language_texts.h"
 #include "app/main/command_buttons.h"
@@ -193,17 +193,16 @@ TMainForm::~TMainForm() {
     // One read and one write, the other program's waiting: each puts in
     // what it changed and the files it added to the history, over what the
     // file holds by then.
-    const jv::IniFileTurn turn(IniFileName);
-    jv::TIniFileEx ini(IniFileName);
-    WriteWindowSettings(ini);
-    WriteFileHistory(ini);
-    ok = ini.UpdateFile(&why);
+    ok = jv::WriteSettingsFile(IniFileName, [this](jv::TIniFileEx& ini) {
+      WriteWindowSettings(ini);
+      WriteFileHistory(ini);
+    }, why);
   } catch (...) {
     ok = false;
   }
   // A folder that refused its drawing folders at the start was named then.
   if (!ok && ProgramFolderWritable) {
-    jv::Ui().MessageBox(TextById(kSettingsNotSaved) + (why.empty() ? "" : "\n" + jv::Cp932FromUtf8Replacing(why)),
+    jv::Ui().MessageBox(TextById(kSettingsNotSaved) + (why.empty() ? "" : "\n" + why),
                         MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
   }
   if (MainForm == this) MainForm = nullptr;

@@ -208,11 +208,13 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // A file from a later start or a drop waits while a dialog, a question
   // box, a pop-up menu or a drag is open (each may still act on the drawing
   // it was opened for), then opens from the event loop as if dropped.
-  // A later start waiting for the answer hears "taken" when its open begins.
+  // A later start waiting for the answer is offered the name when its open
+  // can begin, and hears "taken" once it confirms.
   void HandOverFile(const std::string& fileName, jv::HandOverReply reply = {});
   size_t HandedFilesWaiting() const { return handedFiles_.size(); }
   // The copy-data message: identifier 1 hands the name over (true), others
-  // do nothing; a closing program refuses it, so that the start opens it.
+  // do nothing; a program closing, told to end or without its window
+  // refuses it, so that the start opens it.
   bool CopyDataReceived(int identifier, const std::string& fileName, jv::HandOverReply reply = {});
   // Takes the names later starts of the program send to this server name;
   // false when another program listens there.
@@ -225,6 +227,11 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // program (the question of NC New, naming the program). True when nothing
   // is kept. Names handed over meanwhile are refused.
   bool ConfirmExit();
+  // SIGTERM and SIGINT: the window closes the ordinary way (asking for
+  // unsaved work) as soon as no box, dialog or menu of the program is open,
+  // so that the program never lives on without its window behind one.
+  void CloseWhenAtRest();
+  bool CloseWanted() const { return closeWanted_; }
   // True when the NC editor holds no unsaved change or the user lets it go.
   bool MayDropNcProgram();
   // True, saying why in the status bar, while a run of the NC view reads
@@ -462,7 +469,12 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SaveDrawingWindowState();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // The window waits for the user in its own event loop: no box, dialog or
+  // menu is open.
+  bool AtRest() const;
+  bool TakesHandedFiles() const;
   bool CanOpenHandedFile() const;
+  void CloseIfWanted();
   void OpenHandedFiles();
   // Their starts open them themselves.
   void RefuseHandedFiles();
@@ -474,6 +486,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // Running; the exit's questions open; the window closed for the end.
   enum class ExitState { Running, Asking, Ended } exitState_ = ExitState::Running;
   QTimer* handedFileTimer_ = nullptr;
+  bool closeWanted_ = false;  // a signal's close waits for the window's rest
+  QTimer* closeTimer_ = nullptr;
   bool openingHandedFile_ = false;
 
   static QWidget* FindTopLevel(const char* name);

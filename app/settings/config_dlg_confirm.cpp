@@ -26,7 +26,7 @@
 #include "app/settings/field_refusal.h"
 #include "app/settings/setting_ranges.h"
 #include "platform/ini/ini_file.h"
-#include "platform/ini/ini_file_turn.h"
+#include "app/controls/settings_file_write.h"
 #include "platform/ini/ini_path_values.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
@@ -270,15 +270,11 @@ bool TConfigDlg::OkButtonClick() {
   w.Bool("CONVERT", "DxfWriteTitle", DxfWriteTitleCheck->isChecked());
   if (!w.RealField("CONVERT", "DxfTextFactor", DxfTextFactorEdit, jv::setting_range::kDxfTextFactor)) return false;
 
-  {
-    // Another program on the folder may write the file at its exit.
-    const jv::IniFileTurn turn(IniFileName);
-    jv::TIniFile ini(IniFileName);
-    w.WriteTo(ini, settingsRead_.get());
-    if (std::string why; !ini.UpdateFile(&why)) {
-      jv::ShowErrorMessage(Text(kWriteFailedText) + "\n" + jv::Cp932FromUtf8Replacing(why));
-      return false;
-    }
+  // Another program on the folder may write the file at its exit.
+  const auto change = [&](jv::TIniFileEx& ini) { w.WriteTo(ini, settingsRead_.get()); };
+  if (std::string why; !jv::WriteSettingsFile(IniFileName, change, why)) {
+    jv::ShowErrorMessage(Text(kWriteFailedText) + (why.empty() ? "" : "\n" + why));
+    return false;
   }
   LoadSettings();
   if (ApplyShowHint) ApplyShowHint(ShowHint);
