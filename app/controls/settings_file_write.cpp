@@ -1,5 +1,8 @@
 #include "app/controls/settings_file_write.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/ini/ini_file_turn.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
@@ -17,13 +20,36 @@ constexpr int kTurnNotHadText = 0x0386;
 // takes no turns; past this many reads it is left to it.
 constexpr int kReads = 3;
 
+bool waiting = false;
+bool waitsEnded = false;
+
 }  // namespace
+
+void EndSettingsWaits(bool exiting) {
+  if (exiting || waiting) waitsEnded = true;
+}
+
+void KeepSettingsWaits() { waitsEnded = false; }
+
+bool SettingsWaitsEnded() { return waitsEnded; }
+
+void SayWithoutABox(const std::string& text) {
+  std::string line = TerminalFromCp932(text);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::fprintf(stderr, "jorvak: %s\n", line.c_str());
+  Ui().Note(text);
+}
 
 bool WriteSettingsFile(const std::string& iniFileName, const std::function<void(TIniFileEx&)>& change,
                        std::string& why) {
   why.clear();
   const IniFileTurn turn(iniFileName, [](const std::function<bool()>& tryTurn) {
-    return Ui().WaitWithBox(ProgramTexts().TextById(kWaitingForTurnText), tryTurn);
+    if (waitsEnded) return false;
+    waiting = true;
+    const bool had = Ui().WaitWithBox(ProgramTexts().TextById(kWaitingForTurnText),
+                                      [&tryTurn] { return waitsEnded || tryTurn(); });
+    waiting = false;
+    return had && !waitsEnded;
   });
   if (!turn.MayWrite()) {
     why = ProgramTexts().TextById(kTurnNotHadText);

@@ -18,6 +18,21 @@ namespace jv {
 bool WriteSettingsFile(const std::string& iniFileName, const std::function<void(TIniFileEx&)>& change,
                        std::string& why);
 
+// Told to end from outside (SIGTERM, SIGINT) while a write waits for another
+// program's turn, or once the exit is under way (`exiting`): that wait, and
+// every one until the program ends, stops as its box's Cancel does, for the
+// holder may never let go and the program must end.
+void EndSettingsWaits(bool exiting);
+// The program was told to end and stays (the user kept unsaved work): the
+// writes wait for their turn again.
+void KeepSettingsWaits();
+// The waits were ended: a write that failed is said without a box, which
+// nobody would answer.
+bool SettingsWaitsEnded();
+// For the program that ends, its window gone or going: a line on standard
+// error and a note (CP932 text).
+void SayWithoutABox(const std::string& text);
+
 // Called in the turn once the file is read and changed, before it is
 // written: where a program held by a debugger or a slow folder stalls (the
 // probe stops there).

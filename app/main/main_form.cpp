@@ -202,8 +202,11 @@ TMainForm::~TMainForm() {
   }
   // A folder that refused its drawing folders at the start was named then.
   if (!ok && ProgramFolderWritable) {
-    jv::Ui().MessageBox(TextById(kSettingsNotSaved) + (why.empty() ? "" : "\n" + why),
-                        MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
+    const std::string text = TextById(kSettingsNotSaved) + (why.empty() ? "" : "\n" + why);
+    if (jv::SettingsWaitsEnded())
+      jv::SayWithoutABox(text);
+    else
+      jv::Ui().MessageBox(text, MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
   }
   if (MainForm == this) MainForm = nullptr;
   if (jv::MainWindowHost == this) jv::MainWindowHost = nullptr;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+#include "app/controls/settings_file_write.h"
 #include "app/main/main_form.h"
 
 bool TMainForm::ConfirmExit() {
@@ -30,6 +31,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::CloseWhenAtRest() {
+  // A wait for another program's settings turn, the exit's or a dialog's,
+  // would hold the program past its end.
+  jv::EndSettingsWaits(exitState_ == ExitState::Ended);
   // The exit's own questions are open: their answers answer this request.
   if (exitState_ != ExitState::Running) return;
   // Under a box the window would go and the box stay; once the boxes are
@@ -50,5 +54,5 @@ void TMainForm::CloseIfWanted() {
   closeTimer_->stop();
   if (!closeWanted_) return;
   closeWanted_ = false;
-  close();
+  if (!close()) jv::KeepSettingsWaits();
 }

@@ -273,7 +273,12 @@ bool TConfigDlg::OkButtonClick() {
   // Another program on the folder may write the file at its exit.
   const auto change = [&](jv::TIniFileEx& ini) { w.WriteTo(ini, settingsRead_.get()); };
   if (std::string why; !jv::WriteSettingsFile(IniFileName, change, why)) {
-    jv::ShowErrorMessage(Text(kWriteFailedText) + (why.empty() ? "" : "\n" + why));
+    const std::string text = Text(kWriteFailedText) + (why.empty() ? "" : "\n" + why);
+    // Told to end: the window closes once this dialog is gone.
+    if (jv::SettingsWaitsEnded())
+      jv::SayWithoutABox(text);
+    else
+      jv::ShowErrorMessage(text);
     return false;
   }
   LoadSettings();

@@ -1,6 +1,7 @@
 #include "platform/text/cp932.h"
 
 #include <iconv.h>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -234,6 +235,22 @@ std::string ReadableCp932(std::string_view bytes) {
     kept.append(utf8, i, n);
   }
   return Cp932FromUtf8Replacing(kept);
+}
+
+std::string TerminalFromCp932(std::string_view cp932) {
+  std::string out;
+  try {
+    Converter c((std::string(nl_langinfo(CODESET)) + "//TRANSLIT").c_str(), "CP932");
+    c.Run(cp932, out, [](std::string& o, const unsigned char* b, size_t left, size_t& skip) {
+      skip = (IsCp932LeadByte(*b) && left >= 2) ? 2 : 1;
+      o += '?';
+      return true;
+    });
+  } catch (const std::runtime_error&) {
+    // A code set iconv does not know: UTF-8 is what a terminal most likely reads.
+    return Utf8FromCp932(cp932);
+  }
+  return out;
 }
 
 std::string Cp932Literal(std::string_view utf8) {

@@ -54,6 +54,10 @@ std::string Utf8FromUtf16(const uint8_t* bytes, size_t units, bool bigEndian, si
 // other machine shows it alike) are left out.
 std::string ReadableCp932(std::string_view bytes);
 
+// For standard error: the code set of the locale in use, "?" for what it
+// lacks.
+std::string TerminalFromCp932(std::string_view cp932);
+
 // For fixed texts of the program that are known to be representable.
 std::string Cp932Literal(std::string_view utf8);
 

@@ -109,4 +109,64 @@ const TurnRow kTurnRows[] = {
 INSTANTIATE_TEST_SUITE_P(Probe, HeldTurn, testing::ValuesIn(kTurnRows),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A program told to end (SIGTERM, SIGINT) while it waits for a held turn
+// went on waiting, its box up or its window gone, until the holder let go:
+// the signal came to an exit already under way. It now stops waiting, as
+// the box's Cancel does, writes nothing and ends; it says so on standard
+// error and in a note, for no box is answered then.
+struct EndRow {
+  const char* name;
+  const char* b;  // B's script, which comes to the turn A holds
+  std::vector<std::string> lost;  // B's changes, never written
+};
+void PrintTo(const EndRow& r, std::ostream* os) { *os << r.name; }
+
+class EndWhileWaiting : public testing::TestWithParam<EndRow> {};
+
+TEST_P(EndWhileWaiting, EndsWithoutWritingAndSaysWhy) {
+  const EndRow& r = GetParam();
+  TempFolder temp("jv_probe_settings_turn_end");
+  const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
+  const std::string before = "[CONFIG]\r\nGrid=1\r\n[CAM]\r\nS=1000\r\n";
+  temp.Write("home/Jorvak.ini", before);
+  temp.Write("a.probe", AT_EXIT("field EditF 300\n"));
+  temp.Write("b.probe", r.b);
+  const std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "JORVAK_HOME=" + home.string(),
+                                        "LC_ALL=C.UTF-8"};
+  Process a({JORVAK_PROBE, "--listen", "--log", "--stop-in-settings-turn", "--home", home.string(), temp.File("a.probe")},
+            env);
+  ASSERT_TRUE(a.WaitForLine("stopped in the settings turn")) << a.out;
+  Process b({JORVAK_PROBE, "--listen", "--log", "--home", home.string(), temp.File("b.probe")}, env);
+  ASSERT_TRUE(b.WaitForLine("wait text=")) << b.out;
+  b.Signal(SIGTERM);
+  // B ends while A is still stopped in its turn, and A's file is untouched.
+  EXPECT_EQ(b.Wait(), 0) << b.out;
+  EXPECT_EQ(temp.Read("home/Jorvak.ini"), before);
+  a.Signal(SIGCONT);
+  EXPECT_EQ(a.Wait(), 0) << a.out;
+
+  EXPECT_EQ(LinesStartingWith(b.out, "message "), std::vector<std::string>{}) << "no box waits\n" << b.out;
+  // Each is said in one line on standard error, then in a note of its own lines.
+  const std::string why = JapaneseText(0x0386);
+  const std::vector<std::string> errors = LinesStartingWith(b.out, "jorvak: ");
+  ASSERT_FALSE(errors.empty()) << "standard error says it\n" << b.out;
+  EXPECT_NE(errors[0].find(why), std::string::npos) << b.out;
+  const size_t note = b.out.find("note text=");
+  ASSERT_NE(note, std::string::npos) << b.out;
+  EXPECT_NE(b.out.find(why, note), std::string::npos) << b.out;
+  const std::string ini = temp.Read("home/Jorvak.ini");
+  EXPECT_NE(ini.find("\r\nF=300\r\n"), std::string::npos) << ini;
+  for (const std::string& line : r.lost) EXPECT_EQ(ini.find("\r\n" + line + "\r\n"), std::string::npos) << ini;
+}
+
+const EndRow kEndRows[] = {
+    // the exit waits, its window gone: the signal ends it
+    {"at_exit", AT_EXIT("field EditS 12000\n"), {"S=12000"}},
+    // the dialog's OK waits: the dialog stays, then the window closes as
+    // under any dialog, and the exit waits for nothing
+    {"at_dialog_ok", AT_DIALOG_OK("fill GridEdit 2.5\n"), {"Grid=2.5"}},
+};
+INSTANTIATE_TEST_SUITE_P(Probe, EndWhileWaiting, testing::ValuesIn(kEndRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace settings_turn

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "platform/text/cp932_qt.h"
 
 namespace jv {
@@ -78,6 +81,28 @@ TEST(Cp932, QtBoundary) {
   EXPECT_EQ(QStringFromCp932("\x82\x60\x82\x50"), QString::fromUtf8("Ａ１"));
   EXPECT_EQ(Cp932FromQString(QString::fromUtf8("図面")), std::string("\x90\x7D\x96\xCA"));
   EXPECT_FALSE(Cp932FromQString(QString::fromUtf8("😀")).has_value());
+}
+
+// A line for standard error follows the locale's code set; what it lacks,
+// and bytes CP932 does not decode, become "?" rather than cutting the line.
+TEST(Cp932, TerminalLinesFollowTheLocale) {
+  struct Row {
+    const char* why;
+    const char* locale;
+    const char* cp932;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"UTF-8 terminal", "C.UTF-8", "\x90\x7D\x96\xCA ok", "図面 ok"},
+      {"ASCII terminal", "C", "\x90\x7D\x96\xCA ok", "?? ok"},
+      {"undecodable pair", "C.UTF-8", "a\x81\x7F" "b", "a?b"},
+  };
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  for (const Row& row : rows) {
+    if (!std::setlocale(LC_CTYPE, row.locale)) continue;
+    EXPECT_EQ(TerminalFromCp932(row.cp932), row.expected) << row.why;
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 }  // namespace
