@@ -23,6 +23,7 @@
 #include "probe_runner.h"
 #include "required_inputs.h"
 #include "temp_folder.h"
+#include "tests/import/dwg/readers/dwg12_fixture.h"
 
 // Named: the probe's test files are also built as one unit.
 namespace probe_import_names {
@@ -171,8 +172,22 @@ const NamesRow kDxfRows[] = {
      ".dxf", {"1|ア|1|0.000000,0.000000,10.000000,0.000000|", "1|ヂ|2|0.000000,5.000000,10.000000,5.000000|"}, 0, 0},
 };
 
+// An R11 drawing whose header names ANSI_1252 (30), with a line on layer
+// "Wände": the name was read as Shift-JIS.
+std::string R12LayerNameDwg() {
+  dwg12_fixture::R12File file;
+  file.codePage = 30;
+  file.layerName = "W\xE4nde";
+  file.layerColor = 1;
+  file.entities = {dwg12_fixture::Record(1, 0, dwg12_fixture::Dwg12Bytes().F64(0).F64(0).F64(0).F64(10).F64(0).F64(0))};
+  const std::vector<std::uint8_t> bytes = file.Build();
+  return std::string(bytes.begin(), bytes.end());
+}
+
 const NamesRow kDwgRows[] = {
     {"layers_ansi_1252_dwg", "layer_names_ansi_1252.dwg", nullptr, ".dwg", kAnsi1252, 3, 0},
+    {"layer_ansi_1252_r11_dwg", nullptr, R12LayerNameDwg, ".dwg", {"1|W?nde|1|0.000000,0.000000,10.000000,0.000000|"},
+     1, 0},
 };
 
 // The file of a row, in `temp` (a case is copied there, so that each road

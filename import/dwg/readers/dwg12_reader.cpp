@@ -205,6 +205,16 @@ void Tdwg12Reader::ReadHeader() {
   }
   FitSection(entities_start_, entities_end_);
   FitSection(blocks_start_, blocks_end_);
+  // The header names the texts' code page at 0x3F9 in the table of R13 and
+  // later; the short headers of the oldest versions end before it, and
+  // their texts are read as Shift-JIS, which the read names.
+  constexpr std::size_t kCodePageAt = 0x3F9;
+  if (LeI32(file_, 0x14) >= static_cast<std::int64_t>(kCodePageAt + 2) && file_.size() >= kCodePageAt + 2) {
+    TakeCodePage(file_[kCodePageAt] | (file_[kCodePageAt + 1] << 8));
+  } else {
+    converter_.SetCodePage(0);
+    converter_.AssumedDwgCodePage = "ANSI_932";
+  }
   block_table_ = TableAt(0x2C);
   layer_table_ = TableAt(0x36);
   style_table_ = TableAt(0x40);
@@ -248,6 +258,7 @@ void Tdwg12Reader::ReadObjects() {
   ReadLTypes();
   ReadLayers();
   ReadEntities(blocks_start_, blocks_end_);
+  EndBlock();
   current_block_ = nullptr;
   ReadEntities(entities_start_, entities_end_);
   converter_.Loads(converter_.GetSection(csEntities));
@@ -335,6 +346,12 @@ void Tdwg12Reader::ReadLayers() {
 }
 
 // --- entities ---
+
+// A block whose end record is missing (the next block begins, or the
+// section ends) is read as far as it goes.
+void Tdwg12Reader::EndBlock() {
+  if (current_block_) current_block_->BeingRead = false;
+}
 
 std::string Tdwg12Reader::NextBlkName() const {
   const std::int64_t offset = record_offset_ - blocks_start_;
@@ -471,7 +488,10 @@ bool Tdwg12Reader::ReadRecord(std::int64_t Position, int Length) {
     if (entity) {
       TcdDXFEntity* raw = entity.get();
       if (owner && owner->AddEntity(entity)) {
-        if (r.type == 12) current_block_ = static_cast<TcdDXFBlock*>(raw);
+        if (r.type == 12) {
+          current_block_ = static_cast<TcdDXFBlock*>(raw);
+          current_block_->BeingRead = true;
+        }
         else if (r.type != 16 && r.type != 20) StartParts(raw, owner, r.type);
         if (!r.noLoad) converter_.Loads(raw);
       } else if (r.type != 16 && r.type != 20 && r.type != 17) {
@@ -491,12 +511,16 @@ TcdDXFEntity* Tdwg12Reader::GetOwner(Record& R) {
   switch (R.type) {
     case 12:
       EndParts();
+      EndBlock();
       R.noLoad = true;
       return converter_.GetSection(csBlocks);
     case 13:
       // A run of parts ends with its block.
       EndParts();
-      if (current_block_) converter_.Loads(current_block_);
+      if (current_block_) {
+        EndBlock();
+        converter_.Loads(current_block_);
+      }
       return nullptr;
     case 16: return As<TcdDXFInsert>(last_parent_);
     case 20: return As<TcdDXFPolyline>(last_parent_);
