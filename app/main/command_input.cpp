@@ -17,6 +17,7 @@
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/file_kind_refusal.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -178,6 +179,8 @@ void TMainForm::CommDlgButtonClick() {
     return jv::SayRefused(kNoFileAskedText, "", "");
   }
   if (!file) return;
+  // A symbol is read by the name: a pipe or a folder is said as the drawings' roads say it.
+  if ((DrawForm->input.InputFlags & jv::kInputSymbolToOpen) && jv::RefusedAsNoRegularFile(*file)) return;
   DrawForm->input.TypedText = *file;
   DrawForm->ExecuteCommand(jv::kEventFileChosen);
 }

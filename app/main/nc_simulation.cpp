@@ -15,6 +15,7 @@
 
 #include "app/main/main_form.h"
 #include "cam/ncview/nc_form.h"
+#include "platform/text/path_text.h"
 
 namespace {
 
@@ -156,8 +157,8 @@ void TMainForm::HomeButtonClick() {
 }
 
 void TMainForm::ShowNcFileName() {
-  if (TNcForm* nc = NcView()) nc->setWindowTitle(QString::fromStdString(NcFileName));
-  if (SimpleStat) SimpleStat->setText(QString::fromStdString(NcFileName));
+  if (TNcForm* nc = NcView()) nc->setWindowTitle(jv::QStringFromPath(NcFileName));
+  if (SimpleStat) SimpleStat->setText(jv::QStringFromPath(NcFileName));
 }
 
 void TMainForm::RedrawNcView() {

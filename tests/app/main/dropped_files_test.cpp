@@ -104,6 +104,38 @@ const DropRow kDrops[] = {
 INSTANTIATE_TEST_SUITE_P(Drops, DroppedFile, testing::ValuesIn(kDrops),
                          [](const testing::TestParamInfo<DropRow>& info) { return std::string(info.param.name); });
 
+// A file manager gives a dropped name as the percent-encoded bytes of its
+// path. A name that is no UTF-8 (図面.jv1 in CP932, pièce.dxf in Latin-1)
+// came through QUrl's toLocalFile with U+FFFD in place of its bytes: it
+// could not be opened, or a save wrote a file of that spelling beside it.
+TEST_F(MainWindowTest, DroppedNamesThatAreNoUtf8OpenByTheirBytes) {
+  CreateAndShowForms();
+  const std::string zumen = Folder() + "\x90\x7D\x96\xCA.jv1";
+  const std::string piece = Folder() + "pi\xE8" "ce.dxf";
+  WriteOneLineDrawing(zumen, 33);
+  WriteFile("pi\xE8" "ce.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n44\n 21\n0\n"
+                             "  0\nENDSEC\n  0\nEOF\n");
+  for (const std::string& file : {zumen, piece}) {
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"),
+                 "file://" + QByteArray::fromStdString(file).toPercentEncoding("/") + "\r\n");
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(main_)->event(&drop);
+    QElapsedTimer t;
+    t.start();
+    while (main_->HandedFilesWaiting() > 0 && t.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ui_.messages.empty()) << file;
+    EXPECT_EQ(DrawForm->drawing.FileName, jv::DrawingNameFor(file));
+    EXPECT_EQ(main_->FileHistory.front(), file);
+    ASSERT_EQ(DrawForm->drawing.Elements.size(), 1u) << file;
+  }
+  // The drawing of the DXF is saved beside it under the same bytes.
+  main_->AcFileSave->trigger();
+  EXPECT_TRUE(std::filesystem::is_regular_file(Folder() + "pi\xE8" "ce.jv1"));
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
 // A drag holding no file of this machine (a web link) is refused as it
 // comes over the window, where its drop once did nothing at all.
 TEST_F(MainWindowTest, DragsOfNoLocalFileAreRefusedAsTheyComeOver) {
