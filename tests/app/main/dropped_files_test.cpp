@@ -33,6 +33,17 @@ struct DropRow {
 
 void PrintTo(const DropRow& r, std::ostream* os) { *os << r.name; }
 
+// Drops the data on the main window and waits until its files have opened.
+void DropOn(TMainForm* main, const QMimeData& data) {
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  // Straight to the window's handler: Qt's drop routing needs a drag.
+  static_cast<QObject*>(main)->event(&drop);
+  QElapsedTimer t;
+  t.start();
+  while (main->HandedFilesWaiting() > 0 && t.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 class DroppedFile : public MainWindowTest, public testing::WithParamInterface<DropRow> {
  protected:
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
@@ -42,13 +53,7 @@ class DroppedFile : public MainWindowTest, public testing::WithParamInterface<Dr
     for (const std::string& f : files) urls << QUrl::fromLocalFile(QString::fromStdString(f));
     QMimeData data;
     data.setUrls(urls);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    // Straight to the window's handler: Qt's drop routing needs a drag.
-    static_cast<QObject*>(main_)->event(&drop);
-    QElapsedTimer t;
-    t.start();
-    while (main_->HandedFilesWaiting() > 0 && t.elapsed() < 60000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    DropOn(main_, data);
   }
 };
 
@@ -119,12 +124,7 @@ TEST_F(MainWindowTest, DroppedNamesThatAreNoUtf8OpenByTheirBytes) {
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"),
                  "file://" + QByteArray::fromStdString(file).toPercentEncoding("/") + "\r\n");
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    static_cast<QObject*>(main_)->event(&drop);
-    QElapsedTimer t;
-    t.start();
-    while (main_->HandedFilesWaiting() > 0 && t.elapsed() < 60000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    DropOn(main_, data);
     EXPECT_TRUE(ui_.messages.empty()) << file;
     EXPECT_EQ(DrawForm->drawing.FileName, jv::DrawingNameFor(file));
     EXPECT_EQ(main_->FileHistory.front(), file);
