@@ -51,11 +51,23 @@ void ShowNumberedLayers(const std::string& fileName, std::size_t count) {
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage) {
+namespace {
+
+void SayCodePage(const std::string& fileName, int textId, const std::string& codePage) {
   if (codePage.empty()) return;
   const LanguageTexts& texts = ProgramTexts();
-  Ui().MessageBox(ReadableCp932(fileName) + "\n" + texts.TextById(read_text::kUnreadCodePage) + ReadableCp932(codePage),
+  Ui().MessageBox(ReadableCp932(fileName) + "\n" + texts.TextById(textId) + ReadableCp932(codePage),
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+}  // namespace
+
+void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage) {
+  SayCodePage(fileName, read_text::kUnreadCodePage, codePage);
+}
+
+void ShowAssumedCodePage(const std::string& fileName, const std::string& codePage) {
+  SayCodePage(fileName, read_text::kAssumedCodePage, codePage);
 }
 
 void ShowShortened(const std::string& fileName, bool shortened) {
