@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "probe_process.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -137,6 +138,66 @@ const Row kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, NoRegularFile, testing::ValuesIn(kRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A later start hands the name to the running program, which refuses it as
+// its own File > Open does; the later start ends, leaving it to that box.
+TEST(HandedNoRegularFile, IsRefusedByTheRunningProgram) {
+  TempFolder temp("jv_probe_handed_no_file");
+  const fs::path home = probe_test::ProgramFolderWithTexts(temp);
+  const fs::path file = temp.Path() / "pipe.dxf";
+  const int textId = Make(Kind::NamedPipe, file);
+  temp.Write("s.probe", "command 2000\ntype 0,0\ntype 10,0\nkey Escape\nserve 1\n");
+  const std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "JORVAK_HOME=" + home.string()};
+  probe_test::Process running(
+      {JORVAK_PROBE, "--listen", "--log", "--dump", "--home", home.string(), temp.File("s.probe")}, env);
+  ASSERT_TRUE(running.WaitForLine("serving")) << running.out;
+  probe_test::Process later({JORVAK_PROGRAM, file.string()}, env);
+  EXPECT_EQ(later.Wait(), 0) << later.out;
+  EXPECT_EQ(running.Wait(), 0) << running.out;
+  EXPECT_NE(running.out.find("message caption=\"" + JapaneseText(0x0300) + "\" text=\"" + file.string() + "\n" +
+                             JapaneseText(textId) + "\" -> ok"),
+            std::string::npos)
+      << running.out;
+  EXPECT_EQ(LinesStartingWith(running.out, "element ").size(), 1u) << "the line stays\n" << running.out;
+}
+
+// A drawing that references a name of no regular file: the reference is
+// left out at once and said by its name, and the drawing reads. Its read
+// waited on the pipe for ever, and read the device until memory ran out.
+struct ReferenceRow {
+  const char* name;
+  Kind kind;
+  const char* file;
+};
+
+void PrintTo(const ReferenceRow& r, std::ostream* os) { *os << r.name; }
+
+class ReferenceOfNoRegularFile : public testing::TestWithParam<ReferenceRow> {};
+
+TEST_P(ReferenceOfNoRegularFile, IsLeftOutAndSaid) {
+  const ReferenceRow& row = GetParam();
+  TempFolder temp("jv_probe_reference_no_file");
+  const fs::path home = probe_test::ProgramFolderWithTexts(temp);
+  Make(row.kind, temp.Path() / row.file);
+  temp.Write("main.dxf", std::string("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nREF\n70\n4\n1\n") + row.file +
+                             "\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nREF\n10\n100\n20\n0\n"
+                             "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+  temp.Write("s.probe", "file " + temp.File("main.dxf") + "\naction AcFileOpen\n");
+  const ProbeOutput r = Probe("--log --dump --home " + Shell(home.string()) + " " + Shell(temp.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << "the drawing's own line\n" << r.out;
+  EXPECT_NE(r.out.find(std::string("\" text=\"") + row.file + "\n" + JapaneseText(0x0329)), std::string::npos)
+      << r.out;
+}
+
+const ReferenceRow kReferenceRows[] = {
+    {"named_pipe", Kind::NamedPipe, "pipe.dxf"},
+    {"link_to_dev_zero", Kind::Device, "zero.dxf"},
+    {"folder", Kind::Folder, "dir.dxf"},
+};
+
+INSTANTIATE_TEST_SUITE_P(References, ReferenceOfNoRegularFile, testing::ValuesIn(kReferenceRows),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QUrl>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main/second_start.h"
@@ -21,6 +23,7 @@
 #include "main_window_fixture.h"
 #include "one_line_drawing.h"
 #include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
 
 namespace {
 
@@ -134,6 +137,34 @@ TEST_F(MainWindowTest, DroppedNamesThatAreNoUtf8OpenByTheirBytes) {
   main_->AcFileSave->trigger();
   EXPECT_TRUE(std::filesystem::is_regular_file(Folder() + "pi\xE8" "ce.jv1"));
   EXPECT_TRUE(ui_.messages.empty());
+}
+
+// A dropped name of no regular file is refused at once, the box naming
+// what it is: a named pipe held the window for ever, a link to /dev/zero
+// was read until memory ran out. The files dropped with it still open.
+TEST_F(MainWindowTest, DroppedNamesOfNoRegularFileAreRefusedNamingWhatTheyAre) {
+  CreateAndShowForms();
+  WriteTestLanguage("(03CC)T03CC\r\n(03CD)T03CD\r\n(03CE)T03CE\r\n");
+  ASSERT_TRUE(jv::ProgramTexts().LoadFile(Folder() + "Lang/Japanese.txt"));
+  ASSERT_EQ(::mkfifo((folder_ / "pipe.jv1").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder_ / "dir.dxf");
+  std::filesystem::create_symlink("/dev/zero", folder_ / "zero.dxf");
+  WriteOneLineDrawing(Folder() + "after.jv1", 44);
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"pipe.jv1", "T03CD"}, {"dir.dxf", "T03CC"}, {"zero.dxf", "T03CE"}};
+  QList<QUrl> urls;
+  for (const auto& [name, text] : refused) urls << QUrl::fromLocalFile(QString::fromStdString(Folder() + name));
+  urls << QUrl::fromLocalFile(QString::fromStdString(Folder() + "after.jv1"));
+  QMimeData data;
+  data.setUrls(urls);
+  DropOn(main_, data);
+  ASSERT_EQ(ui_.messages.size(), refused.size());
+  for (size_t i = 0; i < refused.size(); ++i) {
+    EXPECT_EQ(ui_.messages[i].text, Folder() + refused[i].first + "\n" + refused[i].second);
+    EXPECT_EQ(ui_.messages[i].icon, jv::MessageIcon::Stop);
+  }
+  EXPECT_EQ(DrawForm->drawing.FileName, Folder() + "after.jv1");
+  EXPECT_EQ(main_->FileHistory, std::vector<std::string>{Folder() + "after.jv1"});
 }
 
 // A drag holding no file of this machine (a web link) is refused as it
