@@ -57,7 +57,7 @@ int Make(Kind kind, const fs::path& p) {
   return 0;
 }
 
-enum class Road { Start, FileOpen, History, DxfItem, DwgItem, JwwItem, NcOpen, Symbol };
+enum class Road { Start, FileOpen, History, DxfItem, DwgItem, JwwItem, NcOpen, Symbol, SymbolTyped };
 
 struct Row {
   const char* name;
@@ -81,6 +81,8 @@ std::string OpeningLines(Road road, const std::string& file) {
     case Road::JwwItem: return "answer ok\nfile " + file + "\naction JWWReadItem\n";
     case Road::NcOpen: return "file " + file + "\naction NcOpenButton\n";
     case Road::Symbol: return "file " + file + "\ncommand 4000\naction CommDlgButton\n";
+    // its name typed, the file in the symbol folder
+    case Road::SymbolTyped: return "command 4000\ntype " + fs::path(file).stem().string() + "\n";
   }
   return "";
 }
@@ -91,7 +93,8 @@ TEST_P(NoRegularFile, IsRefusedAtOnceNamingWhatItIs) {
   const Row& row = GetParam();
   TempFolder temp("jv_probe_no_file");
   const fs::path home = probe_test::ProgramFolderWithTexts(temp);
-  const fs::path file = temp.Path() / row.file;
+  const fs::path file = (row.road == Road::SymbolTyped ? home / "SYMBOL" : temp.Path()) / row.file;
+  fs::create_directories(file.parent_path());
   const int textId = Make(row.kind, file);
   if (row.road == Road::History) temp.Write("home/Jorvak.ini", "[FileHistory]\r\nFile1=" + file.string() + "\r\n");
   // A line drawn first: the open drawing stays as it was.
@@ -135,6 +138,8 @@ const Row kRows[] = {
     {"folder_by_nc_open", Kind::Folder, Road::NcOpen, "dir.nc"},
     {"pipe_as_a_symbol", Kind::NamedPipe, Road::Symbol, "pipe.jvs"},
     {"folder_as_a_symbol", Kind::Folder, Road::Symbol, "dir.jvs"},
+    {"pipe_typed_as_a_symbol", Kind::NamedPipe, Road::SymbolTyped, "pipe.jvs"},
+    {"device_typed_as_a_symbol", Kind::Device, Road::SymbolTyped, "zero.jvs"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, NoRegularFile, testing::ValuesIn(kRows),
