@@ -19,6 +19,7 @@
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/cp932_typed_text.h"
 #include "platform/ui/error_boxes.h"
+#include "platform/ui/file_kind_refusal.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -200,6 +201,8 @@ void TMainForm::CommDlgButtonClick() {
     return jv::SayRefused(kNoFileAskedText, "", "");
   }
   if (!file) return;
+  // A symbol is read by the name: a pipe or a folder is said as the drawings' roads say it.
+  if ((DrawForm->input.InputFlags & jv::kInputSymbolToOpen) && jv::RefusedAsNoRegularFile(*file)) return;
   DrawForm->input.TypedText = *file;
   DrawForm->ExecuteCommand(jv::kEventFileChosen);
 }

@@ -49,6 +49,7 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/ui_services.h"
 
@@ -650,10 +651,10 @@ void TMainForm::FirstShow() {
   const std::string drawing = ConfigDlg ? ConfigDlg->DrawingFolderPath("NoName.jv1") : ProgramFolder + "DRAW/NoName.jv1";
   if (DrawForm) {
     DrawForm->drawing.FileName = drawing;
-    DrawForm->setWindowTitle(QString::fromStdString(drawing));
+    DrawForm->ShowFileName();
     DrawForm->LayersChanged = [this] { RefreshLayerTabs(); };
   }
-  setWindowTitle(Q(CaptionPrefix) + QString::fromStdString(drawing));
+  setWindowTitle(Q(CaptionPrefix) + jv::QStringFromPath(drawing));
   RefreshLayerTabs();
   setAcceptDrops(true);
   if (ConfigDlg) {

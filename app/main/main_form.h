@@ -168,7 +168,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void AddFileHistory(const std::string& fileName);
   void LoadFileHistory();
   void WriteFileHistory(jv::TIniFile& ini) const;
-  std::vector<std::string> FileHistory;  // UTF-8 paths, newest first
+  std::vector<std::string> FileHistory;  // paths as the system gives them, newest first
   static constexpr size_t kFileHistoryMax = 9;
 
   // ---- opening and saving drawings (file_commands.cpp) --------------------
@@ -177,7 +177,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool ConfirmDiscard();
   // Opens a drawing by its extension (.jv1, .qx7, .dxf, .dwg, .jww; others
   // are refused with the extensions it opens);
-  // a name longer than any path of the system is refused with a message.
+  // a name longer than any path of the system, and one of no regular file
+  // (a folder, a named pipe, a device), is refused with a message.
   // False when the file was read and gave nothing: the open drawing stays.
   // The first open ends the read of the drawing named at the start
   // (EarlyRead), taking its drawing when it is of that file as it is now,
@@ -202,7 +203,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
                         size_t engineElements, const std::string& engineFailure = "");
   // Hands each file over in turn.
-  void OpenDroppedFiles(const QStringList& fileNames);
+  void OpenDroppedFiles(const std::vector<std::string>& fileNames);
 
   // ---- files handed over from outside (handed_files.cpp) -------------------
   // A file from a later start or a drop waits while a dialog, a question

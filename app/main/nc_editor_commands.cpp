@@ -24,6 +24,7 @@
 #include "platform/text/cp932_qt.h"
 #include "platform/text/text_file_lines.h"
 #include "platform/ui/cp932_plain_text.h"
+#include "platform/ui/file_kind_refusal.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -89,7 +90,7 @@ void TMainForm::NcOpenButtonClick() {
   request.filter = TextById(0x306);
   request.folder = DialogStartFolder(NcFolder());
   const std::optional<std::string> chosen = jv::Ui().OpenFileName(request);
-  if (!chosen) return;
+  if (!chosen || jv::RefusedAsNoRegularFile(*chosen)) return;
   std::ifstream in(std::filesystem::u8path(*chosen), std::ios::binary);
   if (!in) {
     jv::ShowErrorMessage(TextById(0xB306) + " " + jv::Cp932FromUtf8(*chosen).value_or(*chosen));

@@ -21,6 +21,7 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/ui/cp932_plain_text.h"
 
 TConfigDlg* ConfigDlg = nullptr;
@@ -258,11 +259,11 @@ void TConfigDlg::ShowLoadedValues() {
   for (const auto& [edit, value] : lengths) real(edit, value);
   DimExpRadio->SetItemIndex(DimExp);
   DimSetCenterCheck->setChecked(DimSetCenter);
-  JV1FolderEdit->setText(QString::fromStdString(Jv1Folder));
-  DxfFolderEdit->setText(QString::fromStdString(DxfFolder));
-  SymbolFolderEdit->setText(QString::fromStdString(SymbolFolder));
-  TitleFolderEdit->setText(QString::fromStdString(TitleFolder));
-  NcFolderEdit->setText(QString::fromStdString(NcFolder));
+  JV1FolderEdit->setText(jv::QStringFromPath(Jv1Folder));
+  DxfFolderEdit->setText(jv::QStringFromPath(DxfFolder));
+  SymbolFolderEdit->setText(jv::QStringFromPath(SymbolFolder));
+  TitleFolderEdit->setText(jv::QStringFromPath(TitleFolder));
+  NcFolderEdit->setText(jv::QStringFromPath(NcFolder));
   ReadLayerOpenCheck->setChecked(ReadLayerOpen);
   DxfWriteTitleCheck->setChecked(DxfWriteTitle);
   real(DxfTextFactorEdit, DxfTextFactor);

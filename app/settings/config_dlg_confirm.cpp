@@ -31,6 +31,7 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -66,7 +67,7 @@ class PendingWrites {
   // A file or folder path: UTF-8, whatever characters it holds. A field
   // left showing the loaded path keeps its bytes, UTF-8 or not.
   void Path(const char* section, std::string key, const QString& path, const std::string& loaded) {
-    std::string value = path == QString::fromStdString(loaded) ? loaded : path.toStdString();
+    std::string value = path == jv::QStringFromPath(loaded) ? loaded : path.toStdString();
     writes_.push_back({section, std::move(key), std::move(value), true, inList_ ? groups_ : ++groups_});
   }
   // The writes up to EndList are one setting, written whole or not at all.
@@ -332,9 +333,9 @@ void TConfigDlg::ChooseFolderInto(QLineEdit* edit) {
     folder = ChooseFolder(title);
   } else {
     const QString f = QFileDialog::getExistingDirectory(this, title);
-    if (!f.isEmpty()) folder = f.toStdString();
+    if (!f.isEmpty()) folder = jv::PathFromQt(f);
   }
-  if (folder) edit->setText(QString::fromStdString(*folder));
+  if (folder) edit->setText(jv::QStringFromPath(*folder));
 }
 
 void TConfigDlg::JV1FolderEditButtonClick() { ChooseFolderInto(JV1FolderEdit); }

@@ -21,6 +21,7 @@ using jv::tgDrawBase;
 
 constexpr int kTrimCurrentLineOrRound = 0x800E;
 constexpr int kShortPieceText = 0x7042;
+constexpr int kTooManyCrossingsText = 0x7043;
 constexpr double kNear = 0.00005;
 // Enough crossings for any real drawing; a pick allocates nothing.
 constexpr int kMostCrossings = 100;
@@ -245,7 +246,9 @@ void TDrawForm::TrimCommand(int event) {
   Crossings list;
   Gather(drawing, picked.index, list);
   const bool line = picked.image.Type == jv::kLine;
-  if (list.tooMany && !line) return Beep();
+  // A line goes on with the crossings gathered; a round one cannot be cut
+  // into the right arcs from part of them.
+  if (list.tooMany && !line) return ShowErrorText(kTooManyCrossingsText);
   if (list.count == 0 || (picked.image.Type == jv::kCircle && CrossedAtOnePlace(list)))
     return DeleteElement(*this, picked.index);
   if (line)

@@ -9,6 +9,7 @@
 
 #include "core/geometry/clipping_codes.h"
 #include "platform/ui/error_boxes.h"
+#include "platform/ui/file_kind_refusal.h"
 #include "platform/text/language_texts.h"
 #include "core/window/config_settings.h"
 #include "commands/create/command_support.h"
@@ -129,6 +130,16 @@ jv::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
     ShowErrorText(kSymbolDamaged);
   if (file.tooMany) ShowErrorText(kSymbolTooLarge);
   return file;
+}
+
+// A symbol that cannot be opened; a name of no regular file (a pipe, a
+// folder) is said as what it is, as the roads that browse for a file say it.
+void SayCannotOpenSymbol(const TDrawForm& f, const std::string& name, int textId) {
+  // A link out of the folder is no symbol either, but /dev/zero is named.
+  const std::string utf8 = Utf8FromCp932(name);
+  const auto at = jv::TargetInFolder(SymbolFolder(f), utf8).value_or(std::filesystem::path(SymbolFolder(f)) / utf8);
+  if (jv::RefusedAsNoRegularFile(at.string())) return;
+  ShowErrorText(textId);
 }
 
 bool SaidDamaged(const jv::FigureFile& file) { return file.cutShort || file.skipped > 0 || file.damaged > 0; }
@@ -357,7 +368,7 @@ void TDrawForm::SymbolPlaceCommand(int event) {
       if (!name) return;
       v.symbolName = *name;
       const jv::FigureFile file = ReadSymbol(*this, *name);
-      if (file.status == FigureFileStatus::CannotOpen) return ShowErrorText(0x4004);
+      if (file.status == FigureFileStatus::CannotOpen) return SayCannotOpenSymbol(*this, *name, 0x4004);
       if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4003);
       EnterStep(*this, 3, 0x4005, kLines, kInputValue);
       OfferRepeatValue(v.symbolAngle / kDegree);
@@ -586,7 +597,8 @@ void TDrawForm::SymbolExplodeCommand(int event) {
       if (!s) return;
       const int index = input.PickedElement;
       const jv::FigureFile file = ReadSymbol(*this, jv::GetElementString(drawing, s->Text1));
-      if (file.status == FigureFileStatus::CannotOpen) return ShowErrorText(0x4072);
+      if (file.status == FigureFileStatus::CannotOpen)
+        return SayCannotOpenSymbol(*this, jv::GetElementString(drawing, s->Text1), 0x4072);
       if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4073);
       // Figures of no size (a line of no length, lost to damage) give no
       // element: said, unless the read said the file was damaged.

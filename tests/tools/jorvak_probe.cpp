@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QWindow>
 #include <QComboBox>
@@ -840,8 +841,14 @@ int Outputs(const Options& o) {
     out << jv::Cp932FromUtf8(utf8).value_or(utf8);
     if (!out) fail("cannot write " + o.nc);
   }
-  if (!o.png.empty() && !DrawForm->surface.Window.save(QString::fromStdString(o.png), "PNG"))
-    fail("cannot write " + o.png);
+  if (!o.png.empty()) {
+    // Written by the bytes of its name, which a QString would not keep.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    std::ofstream out(o.png, std::ios::binary);
+    if (DrawForm->surface.Window.save(&png, "PNG")) out.write(png.data().constData(), png.data().size());
+    if (png.data().isEmpty() || !out) fail("cannot write " + o.png);
+  }
   if (o.count) std::cout << probe::CountDrawing(DrawForm->drawing);
   if (o.dump) {
     probe::RunState state{MainForm->RunningCommand(), MainForm->CommandStep};

@@ -148,3 +148,26 @@ INSTANTIATE_TEST_SUITE_P(Probe, CornerRefusals, testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A circle of radius 10 crossed by 50 lines at 100 places, all on the
+// screen, picked 5 away from the nearest line: the trim cannot gather them
+// all, so it cuts nothing and says why (it only beeped).
+TEST(CornerRefusalsRun, TrimOfACircleCrossedAtAHundredPlacesSaysWhy) {
+  std::string script = "command 3000\ntype 0,0\ntype 10\ncommand 2000\n";
+  for (int i = 0; i < 50; ++i) {
+    const std::string x = std::to_string(-9.8 + 0.3 * i);
+    script += "type " + x + ",-12\ntype " + x + ",12\n";
+  }
+  script += "command 7040\nview 10 0 0\nmove 10 0\nclick 10 0\n";
+  const probe_test::ProbeOutput r = probe_test::ProbeScript(script);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 51u) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "message "), std::vector<std::string>{Refusal(0x7043)}) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "state "),
+            std::vector<std::string>{"state command=7040 step=1 modified=1 undo=51 redo=0"})
+      << r.out;
+}
+
+}  // namespace
