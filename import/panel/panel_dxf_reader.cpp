@@ -53,6 +53,7 @@ struct BlockRecord {
   double g[8] = {};
   bool last = false;    // last point of a hatch or spline
   bool closed = false;  // spline points: the spline is closed
+  bool bulge = false;   // an arc of a polyline: flattened, it is the line between its ends
 };
 
 struct Vertex {
@@ -499,9 +500,12 @@ class PanelDxfReader {
   }
 
   // A circle (full) or arc of the entity's plane, angles in radians, put
-  // in the world: as an entity, or stored in the current block.
-  void PlaneCurve(double cx, double cy, double cz, double r, double t0, double t1, bool full, bool block) {
+  // in the world: as an entity, or stored in the current block. False,
+  // with nothing put, for a plane standing on edge, which flattens the
+  // curve to a line: File > Open leaves such a circle or arc out too.
+  bool PlaneCurve(double cx, double cy, double cz, double r, double t0, double t1, bool full, bool block) {
     const PanelWorldCurve w = PanelCurveInWorld(plane_, cx, cy, cz, r, t0, t1);
+    if (!w.drawn) return false;
     double a1 = w.t0, a2 = w.t1;
     if (!full) {
       const ArcAngles turn = ArcInOneTurn(a1, a2, jv::kTwoPi);
@@ -526,7 +530,11 @@ class PanelDxfReader {
       else
         panel_.AddArc(w.cx, w.cy, r, a1, a2, lineType_, width_, colour_, layer_);
     }
+    return true;
   }
+  // A CIRCLE or ARC of a plane on edge: left out and named, in a block with
+  // every copy.
+  void CurveOnEdge(const char* kind, bool block) { ++(block ? lostPerCopy_[blockName_] : panel_.LeftOut)[kind]; }
 
   void ResolveByLayer(int& lineType, int& colour, const std::string& layer) const {
     const auto found = layers_.find(layer);
@@ -566,8 +574,8 @@ class PanelDxfReader {
         Resolve();
         if (plane_.Flat())
           panel_.AddCircle(x_[0], y_[0], radius_, lineType_, width_, colour_, layer_);
-        else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, false);
+        else if (!PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, false))
+          CurveOnEdge("CIRCLE", false);
       }
     } else if (name == "ARC") {
       const auto g = [&](int c) {
@@ -580,8 +588,8 @@ class PanelDxfReader {
         const double a1 = turn.start * kRadPerDeg, a2 = turn.end * kRadPerDeg;
         if (plane_.Flat())
           panel_.AddArc(x_[0], y_[0], radius_, a1, a2, lineType_, width_, colour_, layer_);
-        else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, false);
+        else if (!PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, false))
+          CurveOnEdge("ARC", false);
       }
     } else if (name == "ELLIPSE") {
       const auto g = [&](int c) {
@@ -950,20 +958,26 @@ class PanelDxfReader {
     double start = PanelDirectionAngle(a.x - qx, a.y - qy), end = PanelDirectionAngle(b.x - qx, b.y - qy);
     if (a.bulge < 0) std::swap(start, end);
     PanelNormalizeArc(start, end);
-    if (block)
+    if (block) {
       Store(TEntitie::etArc, lineType_, colour_, {qx - baseX_, qy - baseY_, r, start, end});
-    else
+      blocks_.back().bulge = true;
+    } else {
       panel_.AddArc(qx, qy, r, start, end, lineType_, width_, colour_, layer_);
+    }
   }
 
   // The same for a polyline drawn in a plane of its own: the arc is found
-  // in the plane and taken to the world with it.
+  // in the plane and taken to the world with it. An arc of a plane on edge
+  // is drawn as the line between its ends, as File > Open draws it.
   void SegmentOutOfPlane(const Vertex& a, const Vertex& b, bool block) {
     const double z = elevation_;
     const double len = std::hypot(b.x - a.x, b.y - a.y);
-    if (a.bulge == 0 || len == 0) {
+    const auto chord = [&] {
       const TDPoint p = plane_.Map(a.x, a.y, z), q = plane_.Map(b.x, b.y, z);
       SegmentLine(p.X, p.Y, q.X, q.Y, block);
+    };
+    if (a.bulge == 0 || len == 0) {
+      chord();
       return;
     }
     const double theta = 4 * std::atan(a.bulge);
@@ -975,7 +989,10 @@ class PanelDxfReader {
     double from = std::atan2(a.y - qy, a.x - qx), to = std::atan2(b.y - qy, b.x - qx);
     if (a.bulge < 0) std::swap(from, to);
     if (to <= from) to += jv::kTwoPi;  // both within a half turn of 0
-    PlaneCurve(qx, qy, z, r, from, to, false, block);
+    if (!PlaneCurve(qx, qy, z, r, from, to, false, block))
+      chord();
+    else if (block)
+      blocks_.back().bulge = true;
   }
 
   // ---- BLOCKS ------------------------------------------------------------------------
@@ -1073,8 +1090,8 @@ class PanelDxfReader {
         Resolve();
         if (plane_.Flat())
           Store(TEntitie::etCircle, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_});
-        else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, true);
+        else if (!PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, true))
+          CurveOnEdge("CIRCLE", true);
       }
     } else if (name == "ARC") {
       const auto g = [&](int c) {
@@ -1087,8 +1104,8 @@ class PanelDxfReader {
         const double a1 = turn.start * kRadPerDeg, a2 = turn.end * kRadPerDeg;
         if (plane_.Flat())
           Store(TEntitie::etArc, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_, a1, a2});
-        else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, true);
+        else if (!PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, true))
+          CurveOnEdge("ARC", true);
       }
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
@@ -1173,7 +1190,14 @@ class PanelDxfReader {
       }
       const jv::PlanePoint u = jv::MapVector(map, ux, uy), v = jv::MapVector(map, vx, vy);
       const jv::PlaneCurve w = jv::CurveOfConjugates(at.x, at.y, u.x, u.y, v.x, v.y, t0, t1, full);
-      if (!w.drawn) {
+      if (!w.drawn && rec.bulge) {
+        // As File > Open draws a polyline's arc that the placing flattens.
+        const auto end = [&](double t) {
+          return world(cx + ux * std::cos(t) + vx * std::sin(t), cy + uy * std::cos(t) + vy * std::sin(t));
+        };
+        const TDPoint a = end(t0), b = end(t1);
+        panel_.AddLine(a.X, a.Y, b.X, b.Y, rec.lineType, 0, c, layer);
+      } else if (!w.drawn) {
         ++panel_.Refused[PanelKindName(rec.kind)];  // flattened to a line: refused, as the store refuses it
       } else if (!w.round) {
         panel_.AddElps(at.x, at.y, w.rotation, w.a, w.b, w.t0, w.t1, rec.lineType, 0, c, layer);
