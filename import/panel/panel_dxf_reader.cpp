@@ -94,6 +94,7 @@ class PanelDxfReader {
     panel_.Copies.Restart();
     panel_.JwwPaperSize = -1;
     try {
+      utf8_ = src_.Utf8Marked();
       Sections();
     } catch (...) {
       TellNames();
@@ -266,7 +267,7 @@ class PanelDxfReader {
           NextLine();
           // From AC1021 on, texts and names are UTF-8.
           const std::string_view v = DxfTrimmed(src_.current);
-          utf8_ = v.size() == 6 && v.starts_with("AC1") && v >= "AC1021";
+          utf8_ = src_.Utf8Marked() || (v.size() == 6 && v.starts_with("AC1") && v >= "AC1021");
           NextLine();
           continue;
         }

@@ -425,7 +425,7 @@ void TdxfReader::Next() {
   if (pair.ValueNul && !ReachedEof) Damaged = true;
   // From AC1021 on the file is UTF-8 whatever its code page says.
   if (version_next_ && Code == 1) {
-    Converter.TextsFromUtf8 = DxfTrimmedView(Value) >= "AC1021";
+    Converter.TextsFromUtf8 = utf8_mark_ || DxfTrimmedView(Value) >= "AC1021";
     version_next_was_ = true;
   }
   version_next_ = Code == 9 && DxfTrimmedView(Value) == "$ACADVER";
@@ -540,9 +540,16 @@ void TdxfReader::Load() {
     Converter.SetLoading(false, EndPos);
   });
   Converter.LScaleCache = 0;
-  Current = PairStart = start;
   EndPos = start ? start + Converter.Source->size() : nullptr;
   Converter.HeaderEnd = EndPos;
+  // A byte-order mark says the text is UTF-8, whatever version it gives.
+  static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  utf8_mark_ = start && std::string_view(start, EndPos - start).starts_with(kUtf8Mark);
+  if (utf8_mark_) {
+    start += kUtf8Mark.size();
+    Converter.TextsFromUtf8 = true;
+  }
+  Current = PairStart = start;
   Converter.ExportKind =
       start ? DxfExportKindOf(std::string_view(start, std::min<size_t>(EndPos - start, kDxfExportMarksBytes)))
             : DxfExportKind::Foreign;
