@@ -33,6 +33,7 @@
 namespace {
 
 constexpr double kRadPerDeg = std::numbers::pi / 180;
+constexpr int kUtf8 = 65001;  // the code page of texts in UTF-8
 
 
 struct LayerEntry {
@@ -1033,12 +1034,21 @@ class PanelDxfReader {
     const double bx = baseX_, by = baseY_;
     if (name == "BLOCK") {
       blockName_.clear();
-      std::string unused;
+      std::string unused, path;
+      int flags = 0;
       Groups([&](int c) {
+        if (c == 70) {
+          flags = NextInt();
+          return true;
+        }
         return Text(c, 2, blockName_) || Real(c, 10, baseX_) || Real(c, 20, baseY_) || Text(c, 6, unused) ||
-               Int(c, 62);
+               Int(c, 62) || Text(c, 1, path);
       });
       definedBlocks_.insert(blockName_);
+      // Another drawing placed by reference, as File > Open takes one.
+      constexpr int kReference = 4, kResolvedReference = 32;
+      if ((flags & (kReference | kResolvedReference)) && !DxfTrimmed(path).empty())
+        references_[blockName_] = std::string(DxfTrimmed(path));
     } else if (name == "POINT") {
       if (Groups([&](int c) { return Style(c, kType | kColour) || Corner(c, 1); }) == GroupEnd::Zero) {
         Resolve();
@@ -1162,6 +1172,12 @@ class PanelDxfReader {
     if (const auto unread = unreadInBlocks_.find(block); unread != unreadInBlocks_.end()) {
       for (const auto& [kind, count] : unread->second) panel_.LeftOut[kind] += count;
       unreadInBlocks_.erase(unread);  // said once, not with every copy
+    }
+    // This reader follows no reference to another drawing: the drawing is
+    // named once, by the name the file gives it.
+    if (const auto reference = references_.find(block); reference != references_.end()) {
+      panel_.UnreadReferences.push_back(jv::Utf8FromCodePage(utf8_ ? kUtf8 : codePage_, reference->second, true));
+      references_.erase(reference);
     }
     const auto found = index_.find(block);
     if (found == index_.end() || found->second.empty()) return false;
@@ -1356,6 +1372,8 @@ class PanelDxfReader {
   std::unordered_map<std::string, std::map<std::string, int>> lostPerCopy_;
   // block name -> the records of kinds not read inside it, until placed
   std::unordered_map<std::string, std::map<std::string, int>> unreadInBlocks_;
+  // block name -> the file of the drawing it refers to, until placed
+  std::unordered_map<std::string, std::string> references_;
   // The INSERTs and DIMENSIONs read before the block they place.
   std::vector<Placing> pending_;
   bool ended_ = false;  // a group 0 named EOF was read
@@ -1430,7 +1448,7 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   const std::map<std::string, int> leftOut = panel.LeftOut, refused = panel.Refused;
   const bool damaged = panel.DamagedValues;
   const size_t replaced = panel.ReplacedCharacters, numbered = panel.NumberedLayers,
-               paperLeftOut = panel.PaperSpaceLeftOut;
+               paperLeftOut = panel.PaperSpaceLeftOut, references = panel.UnreadReferences.size();
   const int32_t before = panel.RecordLength();
   size_t layouts = 0;
   std::string result = ReadSpace(panel, in, kind, false, layouts);
@@ -1448,6 +1466,7 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   panel.ReplacedCharacters = replaced;
   panel.NumberedLayers = numbered;
   panel.PaperSpaceLeftOut = paperLeftOut;
+  panel.UnreadReferences.resize(references);
   in.clear();
   in.seekg(start);
   if (!in) return result;

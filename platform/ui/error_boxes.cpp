@@ -58,6 +58,19 @@ void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
+namespace {
+
+void ShowReference(const std::string& name, int textId) {
+  const LanguageTexts& texts = ProgramTexts();
+  Ui().MessageBox(ReadableCp932(name) + "\n" + texts.TextById(textId), texts.TextById(read_text::kCaption),
+                  MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+}  // namespace
+
+void ShowReferenceUnread(const std::string& name) { ShowReference(name, read_text::kReferenceUnread); }
+void ShowReferenceNotFollowed(const std::string& name) { ShowReference(name, read_text::kReferenceNotFollowed); }
+
 void ShowShortened(const std::string& fileName, bool shortened) {
   if (!shortened) return;
   const LanguageTexts& texts = ProgramTexts();

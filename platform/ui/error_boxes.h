@@ -25,6 +25,11 @@ void ShowNumberedLayers(const std::string& fileName, std::size_t count);
 // The file names a code page the program cannot read: its texts were read
 // as the system's. Nothing is said for an empty name.
 void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage);
+// The box naming a drawing the file refers to that the import left out,
+// unread (not found, or no drawing it reads); `name` is as the file gives
+// it. A reader that follows no reference names each with the second.
+void ShowReferenceUnread(const std::string& name);
+void ShowReferenceNotFollowed(const std::string& name);
 // The box after an import that cut texts or layer names to what a drawing
 // keeps, with the file's name; nothing when it cut none.
 void ShowShortened(const std::string& fileName, bool shortened);

@@ -450,20 +450,23 @@ void TdxfReader::Next() {
 // only in characters Shift-JIS lacks stay two; a layer's name is converted
 // where the drawing takes it. A BLOCK repeats its name in 3, a DICTIONARY
 // names its entries in 3, a LAYOUT is named in 1; the HEADER's values go
-// to no object. Every other text becomes Shift-JIS here.
+// to no object. The file names of a BLOCK that refers to another drawing
+// and of an IMAGEDEF (1) stay too: they are looked for as the file system
+// spells them. Every other text becomes Shift-JIS here.
 void TdxfReader::TakeUtf8Value() {
   if (version_next_was_) in_header_ = true;  // $ACADVER said UTF-8: the header goes on
   version_next_was_ = false;
   if (Code == 0) {
     const std::string_view object = DxfTrimmedView(Value);
     object_name_group_ = object == "BLOCK" || object == "DICTIONARY" ? 3 : object == "LAYOUT" ? 1 : -1;
+    object_file_group_ = object == "BLOCK" || object == "IMAGEDEF" ? 1 : -1;
     if (object == "ENDSEC") in_header_ = false;
     section_next_ = object == "SECTION";
   } else {
     if (section_next_ && Code == 2) in_header_ = DxfTrimmedView(Value) == "HEADER";
     section_next_ = false;
   }
-  if (DxfNameGroup(Code) || Code == object_name_group_ || in_header_ ||
+  if (DxfNameGroup(Code) || Code == object_name_group_ || Code == object_file_group_ || in_header_ ||
       std::none_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     return;
   size_t replaced = 0;
