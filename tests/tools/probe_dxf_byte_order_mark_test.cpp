@@ -24,7 +24,6 @@
 // Named: the probe's test files are also built as one unit.
 namespace probe_dxf_byte_order_mark {
 
-namespace fs = std::filesystem;
 using probe_open::kDxfWays;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
@@ -77,13 +76,7 @@ TEST_P(ByteOrderMark, SaysTheTextIsUtf8) {
   const auto& [row, way] = GetParam();
   TempFolder temp("jv_probe_byte_order_mark");
   const std::string file = temp.File("marked.dxf");
-  if (row.sharedCase) {
-    const fs::path shared = probe_import::SharedCase(row.sharedCase);
-    JV_REQUIRE_INPUT(!shared.empty(), "shared cases");
-    fs::copy_file(shared, file);
-  } else {
-    temp.Write("marked.dxf", row.written);
-  }
+  JV_REQUIRE_INPUT(probe_import::PutCaseOrText(file, row.sharedCase, row.written), "shared cases");
   const OpenDrawing open(temp);
   const ProbeOutput r = ReadBy(way.way, open, file);
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);

@@ -24,7 +24,6 @@
 // Named: the probe's test files are also built as one unit.
 namespace probe_edge_on_curves {
 
-namespace fs = std::filesystem;
 using probe_open::kDxfWays;
 using probe_open::OpenDrawing;
 using probe_open::ReadBy;
@@ -95,13 +94,7 @@ TEST_P(EdgeOnCurves, AreLeftOutAndNamedAlike) {
   const auto& [row, way] = GetParam();
   TempFolder temp("jv_probe_edge_on");
   const std::string file = temp.File("edge_on.dxf");
-  if (row.sharedCase) {
-    const fs::path shared = probe_import::SharedCase(row.sharedCase);
-    JV_REQUIRE_INPUT(!shared.empty(), "shared cases");
-    fs::copy_file(shared, file);
-  } else {
-    temp.Write("edge_on.dxf", row.written);
-  }
+  JV_REQUIRE_INPUT(probe_import::PutCaseOrText(file, row.sharedCase, row.written), "shared cases");
   const OpenDrawing open(temp);
   const ProbeOutput r = ReadBy(way.way, open, file);
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);

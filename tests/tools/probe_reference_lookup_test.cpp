@@ -105,13 +105,7 @@ TEST_P(ReferenceLookup, IsFoundByTheNameTheFolderGivesIt) {
   const fs::path drawings = temp.Path() / "drawings";
   fs::create_directories(drawings);
   const fs::path main = drawings / "main.dxf";
-  if (row.sharedCase) {
-    const fs::path file = probe_import::SharedCase(row.sharedCase);
-    JV_REQUIRE_INPUT(!file.empty(), "shared cases");
-    fs::copy_file(file, main);
-  } else {
-    std::ofstream(main, std::ios::binary) << row.written;
-  }
+  JV_REQUIRE_INPUT(probe_import::PutCaseOrText(main, row.sharedCase, row.written), "shared cases");
   const fs::path referenced = drawings / row.onDisk;
   fs::create_directories(referenced.parent_path());
   std::ofstream(referenced, std::ios::binary) << Referenced();

@@ -329,13 +329,17 @@ struct EllipseRow {
   double first, second, rotation, start, end;
   const char *vx, *vy, *ratio, *p1, *p2;
 };
+// The entities written for one ellipse element about (100, 50).
+std::vector<test::DxfGroups> EllipseWritten(double first, double second, double rotation, double start, double end) {
+  Drawing d;
+  NewDrawing(d, "a.jv1", ModelSettings{});
+  AddEllipseElement(d, 3, 0, 1, 100, 50, rotation, first, second, start, end);
+  return DxfEntities(DxfText(d, {}, {}));
+}
 class Ellipses : public ::testing::TestWithParam<EllipseRow> {};
 TEST_P(Ellipses, AxisVectorRatioAndParameters) {
   const auto& r = GetParam();
-  Drawing d;
-  NewDrawing(d, "a.jv1", ModelSettings{});
-  AddEllipseElement(d, 3, 0, 1, 100, 50, r.rotation, r.first, r.second, r.start, r.end);
-  const auto es = DxfEntities(DxfText(d, {}, {}));
+  const auto es = EllipseWritten(r.first, r.second, r.rotation, r.start, r.end);
   ASSERT_EQ(es.size(), 1u);
   const auto& e = es[0];
   EXPECT_EQ(GroupValue(e, " 10"), "100.000000000000");
@@ -377,10 +381,7 @@ void PrintTo(const FlatEllipseRow& r, std::ostream* os) { *os << r.name; }
 class FlatEllipses : public ::testing::TestWithParam<FlatEllipseRow> {};
 TEST_P(FlatEllipses, AreWrittenAsTheLineTheyCover) {
   const auto& r = GetParam();
-  Drawing d;
-  NewDrawing(d, "a.jv1", ModelSettings{});
-  AddEllipseElement(d, 3, 0, 1, 100, 50, r.rotation, r.first, r.second, r.start, r.end);
-  const auto es = DxfEntities(DxfText(d, {}, {}));
+  const auto es = EllipseWritten(r.first, r.second, r.rotation, r.start, r.end);
   ASSERT_EQ(es.size(), 1u);
   const auto& e = es[0];
   if (!r.line) {
