@@ -307,10 +307,15 @@ void TMainForm::ConnectCamPage() {
   bind("FinePathButton", &TMainForm::FinePathButtonClick);
   bind("InsCodeButton", &TMainForm::InsCodeButtonClick);
   bind("AutoHoleAreaCanButton", &TMainForm::AutoHoleAreaCanButtonClick);
+  // The editor's undo takes no notice of its being read-only.
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcUndoButton")))
-    connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::undo);
+    connect(b, &QToolButton::clicked, this, [this] {
+      if (!NcProgramHeld()) SynEdit->undo();
+    });
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcRedoButton")))
-    connect(b, &QToolButton::clicked, SynEdit, &QPlainTextEdit::redo);
+    connect(b, &QToolButton::clicked, this, [this] {
+      if (!NcProgramHeld()) SynEdit->redo();
+    });
   ConnectNcEditor();
 }
 
@@ -498,6 +503,7 @@ void TMainForm::ProcDelButtonClick() {
 }
 
 void TMainForm::MillStopButtonClick() {
+  if (NcProgramHeld()) return;
   if (jv::Cam().Stages.empty()) {
     jv::Ui().MessageBox(TextById(0xB300), kSystemCaption, jv::MessageIcon::Information, jv::MessageButtons::Ok);
     return;
@@ -508,6 +514,8 @@ void TMainForm::MillStopButtonClick() {
 }
 
 void TMainForm::AssembleProgram() {
+  // The program is written into the editor, which a run is reading.
+  if (NcProgramHeld()) return;
   jv::CamState& cam = jv::Cam();
   // Each listed row names a stage of its own. One that does not would leave
   // a stage out or write one twice: nothing is made and nothing emptied.

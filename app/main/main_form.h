@@ -227,6 +227,10 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool ConfirmExit();
   // True when the NC editor holds no unsaved change or the user lets it go.
   bool MayDropNcProgram();
+  // True, saying why in the status bar, while a run of the NC view reads
+  // the editor's program: every road that would change the program then
+  // leaves it as it is (nc_simulation.cpp).
+  bool NcProgramHeld();
   // The depth of event loops at which the window waits for the user: 1
   // under the program's own loop, 0 where a test or the probe drives it.
   int RestLoopLevel = 0;

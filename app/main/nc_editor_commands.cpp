@@ -71,7 +71,7 @@ bool TMainForm::MayDropNcProgram() {
 }
 
 void TMainForm::NcNewButtonClick() {
-  if (!MayDropNcProgram()) return;
+  if (NcProgramHeld() || !MayDropNcProgram()) return;
   SynEdit->clear();
   SynEdit->document()->setModified(false);
   NcFileName = kUntitled;
@@ -84,7 +84,7 @@ void TMainForm::MakeNcProgramUntitled() {
 }
 
 void TMainForm::NcOpenButtonClick() {
-  if (!MayDropNcProgram()) return;
+  if (NcProgramHeld() || !MayDropNcProgram()) return;
   jv::FileDialogRequest request;
   request.filter = TextById(0x306);
   request.folder = DialogStartFolder(NcFolder());
@@ -135,6 +135,7 @@ void TMainForm::NcSaveAsButtonClick() {
 }
 
 void TMainForm::SeqnNoButtonClick() {
+  if (NcProgramHeld()) return;
   if (jv::Ui().MessageBox(TextById(0xB304), kMessageCaption, jv::MessageIcon::Question,
                           jv::MessageButtons::OkCancel) != jv::MessageResult::Ok)
     return;
@@ -149,6 +150,7 @@ void TMainForm::SeqnNoButtonClick() {
 }
 
 void TMainForm::ReplaceDialogReplace() {
+  if (NcProgramHeld()) return;
   if (ReplaceDialog->FindText().isEmpty()) {
     jv::Ui().Beep();
     return;
@@ -201,15 +203,22 @@ void TMainForm::ConnectNcEditor() {
   EditorPopupMenu = new QMenu(this);
   EditorPopupMenu->setObjectName(QStringLiteral("EditorPopupMenu"));
   using EditorSlot = void (QPlainTextEdit::*)();
-  const std::pair<const char*, EditorSlot> items[] = {{"EditCutItem", &QPlainTextEdit::cut},
-                                                      {"EditCopyItem", &QPlainTextEdit::copy},
-                                                      {"EditPasteItem", &QPlainTextEdit::paste},
-                                                      {"EditSelectAllItem", &QPlainTextEdit::selectAll}};
-  for (const auto& [name, slot] : items) {
-    QAction* item = findChild<QAction*>(QString::fromLatin1(name));
+  struct PopupItem {
+    const char* name;
+    EditorSlot slot;
+    bool edits;  // changes the program
+  };
+  const PopupItem items[] = {{"EditCutItem", &QPlainTextEdit::cut, true},
+                             {"EditCopyItem", &QPlainTextEdit::copy, false},
+                             {"EditPasteItem", &QPlainTextEdit::paste, true},
+                             {"EditSelectAllItem", &QPlainTextEdit::selectAll, false}};
+  for (const PopupItem& i : items) {
+    QAction* item = findChild<QAction*>(QString::fromLatin1(i.name));
     if (!item) continue;
     EditorPopupMenu->addAction(item);
-    connect(item, &QAction::triggered, SynEdit, slot);
+    connect(item, &QAction::triggered, this, [this, i] {
+      if (!i.edits || !NcProgramHeld()) (SynEdit->*i.slot)();
+    });
   }
   SynEdit->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(SynEdit, &QWidget::customContextMenuRequested, this,

@@ -15,6 +15,7 @@
 
 #include "app/main/main_form.h"
 #include "cam/ncview/nc_form.h"
+#include "cam/ncview/nc_program_hold.h"
 
 namespace {
 
@@ -103,6 +104,13 @@ TNcForm* TMainForm::NcView() {
   l.ShowToolPosition = [this](double x, double y, double z) { ShowToolPosition(x, y, z); };
   l.ShowStatus = [this](const QString& text) { SimpleStat->setText(text); };
   return nc;
+}
+
+bool TMainForm::NcProgramHeld() {
+  const TNcForm* nc = NcForm;
+  if (!nc || !nc->HoldsProgram()) return false;
+  jv::SayNcProgramHeld();
+  return true;
 }
 
 void TMainForm::AcViewSingleExecute() {

@@ -10,7 +10,13 @@
 //     lines, offset by the tool radius (the offsets of an end's lines all
 //     cross one another near its centre);
 //   regions: an outline and three islands of 800 lines each, built into a
-//     region and offset by the tool radius.
+//     region and offset by the tool radius;
+//   rings, nearly vanishing: the ring pocket with tool 4 and step-over 1.6
+//     of a circle, a D and a slot of radius 6.801 (the last ring runs round
+//     a disk 0.001 across) and of a rectangle whose corners are 0.001
+//     rounder than the tool, each offset line crossing nearly every other
+//     one (half a minute to four minutes, growing with the third to fourth
+//     power of the lines).
 // lines_ms, arc_ms and their ratio are the counters.
 #include <benchmark/benchmark.h>
 
@@ -156,6 +162,48 @@ PtrList* IslandsCurves(bool lines) {
   return curves;
 }
 
+// Shapes whose last ring runs round a disk a thousandth across (the tool
+// radius 2 and the step-over 1.6 of the pocket command's usual tool 4):
+// a circle of radius 6.801;
+PtrList* NearlyVanishingCircleCurves(bool lines, int n) {
+  PtrList* curves = NewPtrList();
+  OutlineDrawer{curves, lines, n}.Circle({0, 0}, 6.801);
+  return curves;
+}
+
+// a D 20 long (round at its right end) and a slot 40 long (round at both)
+// 13.602 across, each half circle n lines;
+PtrList* RoundEndsCurves(bool lines, int n, double length, bool bothEnds) {
+  PtrList* curves = NewPtrList();
+  const double r = 6.801;
+  const OutlineDrawer d{curves, lines, n};
+  d.Line({0, 0}, {length, 0});
+  d.Arc({length, r}, r, -std::numbers::pi / 2, std::numbers::pi);
+  d.Line({length, 2 * r}, {0, 2 * r});
+  if (bothEnds) d.Arc({0, r}, r, std::numbers::pi / 2, std::numbers::pi);
+  else d.Line({0, 2 * r}, {0, 0});
+  return curves;
+}
+PtrList* NearlyVanishingDCurves(bool lines, int n) { return RoundEndsCurves(lines, n, 20, false); }
+PtrList* NearlyVanishingSlotCurves(bool lines, int n) { return RoundEndsCurves(lines, n, 40, true); }
+
+// a rectangle 40 x 30 whose corners are quarter circles of radius 2.001
+// (the tool-centre region's corners a thousandth round) of n lines each.
+PtrList* RoundedRectangleCurves(bool lines, int n) {
+  PtrList* curves = NewPtrList();
+  const double r = 2.001, w = 40, h = 30, q = std::numbers::pi / 2;
+  const OutlineDrawer d{curves, lines, n};
+  d.Line({r, 0}, {w - r, 0});
+  d.Arc({w - r, r}, r, -q, q);
+  d.Line({w, r}, {w, h - r});
+  d.Arc({w - r, h - r}, r, 0, q);
+  d.Line({w - r, h}, {r, h});
+  d.Arc({r, h - r}, r, q, q);
+  d.Line({0, h - r}, {0, r});
+  d.Arc({r, r}, r, 2 * q, q);
+  return curves;
+}
+
 struct LinesCase {
   std::function<PtrList*(bool lines)> curves;
   std::function<int(PtrList* curves)> stage;
@@ -176,9 +224,31 @@ const LinesCase kRingsD = {DCurves, [](PtrList* c) { return RingPocketOf(c, 0.5,
 const LinesCase kSlotOffset = {SlotCurves, [](PtrList* c) { return CentreRegionsOf(c, kSlotToolRadius); }};
 const LinesCase kIslandRegions = {IslandsCurves, [](PtrList* c) { return CentreRegionsOf(c, 2); }};
 
+// The ring pocket of the command's tool 4 and step-over 1.6 on a shape of
+// lines drawn by draw(lines, n), started at start.
+LinesCase NearlyVanishingRings(PtrList* (*draw)(bool, int), int n, Point2 start) {
+  return {[draw, n](bool lines) { return draw(lines, n); },
+          [start](PtrList* c) { return RingPocketOf(c, 2, 1.6, start); }};
+}
+
 BENCHMARK_CAPTURE(LinesAgainstArc, RingsWideStepCircle2000, kRingsWideStepCircle)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LinesAgainstArc, RingsDOf300Tool1, kRingsD)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LinesAgainstArc, OffsetSlotOf300LineEnds, kSlotOffset)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LinesAgainstArc, RegionsOfFour800LineOutlines, kIslandRegions)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsNearlyVanishingCircle1000,
+                  NearlyVanishingRings(NearlyVanishingCircleCurves, 1000, {0.3, 0}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsNearlyVanishingCircle2000,
+                  NearlyVanishingRings(NearlyVanishingCircleCurves, 2000, {0.3, 0}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsNearlyVanishingD2000, NearlyVanishingRings(NearlyVanishingDCurves, 2000, {10, 6.8}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsNearlyVanishingSlot1000,
+                  NearlyVanishingRings(NearlyVanishingSlotCurves, 1000, {20, 6.8}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsRoundedRectangleCorners700,
+                  NearlyVanishingRings(RoundedRectangleCurves, 700, {20.3, 15.1}))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 
+#include "cam/ncview/nc_program_hold.h"
 #include "core/geometry/geometry_helpers.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
@@ -365,6 +366,7 @@ void TNcForm::DrawProgramToLine() {
   DrawAxes();
   std::int32_t redrawState = jv::kNcRunning;
   const std::shared_ptr<bool> alive = alive_;
+  const jv::NcProgramHold hold(Links.Editor, holds_);
   const int upTo = RunLine;
   for (int i = 0; i < upTo; ++i) {
     QCoreApplication::processEvents();
@@ -415,6 +417,9 @@ void TNcForm::StepBlock() {
 }
 
 void TNcForm::RunProgram() {
+  // The caret follows the block that runs: a key typed into the editor
+  // would land in the program being run.
+  const jv::NcProgramHold hold(Links.Editor, holds_);
   RunState = jv::kNcRunning;
   if (RunLine == 0)
     StartSequence();

@@ -62,6 +62,9 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   void DrawProgramToLine();
   void StepBlock();
   void RunProgram();
+  // True while a run or a redraw reads the editor's program between events:
+  // the program must not change under it (jv::NcProgramHold).
+  bool HoldsProgram() const { return *holds_ > 0; }
   // The redraw of a paint: up to the run line while a run or steps are
   // under way, else the whole program.
   void FormPaint();
@@ -118,6 +121,7 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   // Cleared when the form goes, so that a run inside the event loop of a
   // closing program stops instead of touching a dead form.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<int> holds_ = std::make_shared<int>(0);
   bool homed_ = false;
   // The editor's program as bytes, each line ended by '\n', kept until the
   // document changes.

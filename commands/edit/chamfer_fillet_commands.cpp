@@ -119,22 +119,14 @@ bool BothLines(const EditWorkSlots& work) {
 void MakeChamfer(TDrawForm& form, DPoint click) {
   const EditWorkSlots& work = EditSlots();
   const double d = BlendValues().chamferDistance;
-  const bool lines = BothLines(work);
-  const ChamferCandidate c = ChooseChamfer(g_chamfers, lines, d, click);
-  if (lines) {
-    // The far reference keeps the pieces on the chamfer's side of the corner.
-    const LineEnds a = LineOf(work.a.image), b = LineOf(work.b.image);
-    DPoint x;
-    jv::IntersectLines(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, x.x, x.y);
-    double ux = 0, uy = 0;
-    jv::UnitVector(x.x, x.y, c.mid.x, c.mid.y, ux, uy);
-    const DPoint far{x.x + 100 * d * ux, x.y + 100 * d * uy};
-    MoveLineEnd(form, work.a.image, c.a, far, work.a.index);
-    MoveLineEnd(form, work.b.image, c.b, far, work.b.index);
-  } else {
-    MoveEnd(form, work.a, c.a, c.mid);
-    MoveEnd(form, work.b, c.b, c.mid);
-  }
+  const ChamferCandidate c = ChooseChamfer(g_chamfers, BothLines(work), d, click);
+  // Each element keeps its piece past the chamfer point, away from the
+  // corner. A reference beside the chamfer line (a point far out from the
+  // corner through its mid point, or the mid point moved off the line)
+  // lies over the corner's stubs once the joint is nearly straight: below
+  // about 1.15 degrees the stubs stayed and the long pieces went.
+  MoveEnd(form, work.a, c.a, PastChamferPoint(work.a.image, c.a, c.corner));
+  MoveEnd(form, work.b, c.b, PastChamferPoint(work.b.image, c.b, c.corner));
   FinishBlend(form, AddLine(form, c.a, c.b));
 }
 

@@ -35,10 +35,10 @@ PointPair OnCircle(const CircleGeom& c, DPoint x, double d) {
   return std::array<DPoint, 2>{p, q};
 }
 
-void AllPairings(const PointPair& a, const PointPair& b, ChamferCandidates& out) {
+void AllPairings(const PointPair& a, const PointPair& b, DPoint corner, ChamferCandidates& out) {
   if (!a || !b) return;
   for (const DPoint& pa : *a)
-    for (const DPoint& pb : *b) out.Append(pa, pb);
+    for (const DPoint& pb : *b) out.Append(pa, pb, corner);
 }
 
 // A line and a circle; `lineIsA` says which of them is element A.
@@ -50,9 +50,9 @@ void LineCirclePairs(LineEnds line, const CircleGeom& c, double d, bool lineIsA,
     for (const DPoint& corner : x) {
       const PointPair pl = OnLine(line, corner, d), pc = OnCircle(c, corner, d);
       if (lineIsA)
-        AllPairings(pl, pc, out);
+        AllPairings(pl, pc, corner, out);
       else
-        AllPairings(pc, pl, out);
+        AllPairings(pc, pl, corner, out);
     }
     return;
   }
@@ -65,23 +65,23 @@ void LineCirclePairs(LineEnds line, const CircleGeom& c, double d, bool lineIsA,
   if (!pl || !pc) return;
   for (int i = 0; i < 2; ++i) {
     if (lineIsA)
-      out.Append((*pl)[i], (*pc)[i]);
+      out.Append((*pl)[i], (*pc)[i], x[0]);
     else
-      out.Append((*pc)[i], (*pl)[i]);
+      out.Append((*pc)[i], (*pl)[i], x[0]);
   }
 }
 
 }  // namespace
 
-void ChamferCandidates::Append(DPoint a, DPoint b) {
+void ChamferCandidates::Append(DPoint a, DPoint b, DPoint corner) {
   if (count >= static_cast<int>(items.size())) return;
-  items[count++] = ChamferCandidate{a, b, Mid(a, b), 0};
+  items[count++] = ChamferCandidate{a, b, Mid(a, b), 0, corner};
 }
 
 void ChamferCandidatesLineLine(const LineEnds& a, const LineEnds& b, double d, ChamferCandidates& out) {
   DPoint x;
   if (!jv::IntersectLines(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, x.x, x.y)) return;
-  AllPairings(OnLine(a, x, d), OnLine(b, x, d), out);
+  AllPairings(OnLine(a, x, d), OnLine(b, x, d), x, out);
 }
 
 void ChamferCandidatesLineCircle(const LineEnds& a, const CircleGeom& b, double d, ChamferCandidates& out) {
@@ -96,14 +96,14 @@ void ChamferCandidatesCircleCircle(const CircleGeom& a, const CircleGeom& b, dou
   DPoint x[2];
   const int n = jv::IntersectCircles(a.cx, a.cy, a.r, b.cx, b.cy, b.r, x[0].x, x[0].y, x[1].x, x[1].y);
   if (n == 2) {
-    for (const DPoint& corner : x) AllPairings(OnCircle(a, corner, d), OnCircle(b, corner, d), out);
+    for (const DPoint& corner : x) AllPairings(OnCircle(a, corner, d), OnCircle(b, corner, d), corner, out);
     return;
   }
   if (n != 1) return;
   const PointPair pa = OnCircle(a, x[0], d), pb = OnCircle(b, x[0], d);
   if (!pa || !pb) return;
-  out.Append((*pa)[0], (*pb)[1]);
-  out.Append((*pa)[1], (*pb)[0]);
+  out.Append((*pa)[0], (*pb)[1], x[0]);
+  out.Append((*pa)[1], (*pb)[0], x[0]);
 }
 
 void ChamferCandidatesFor(const jv::tgDrawBase& a, const jv::tgDrawBase& b, double d,
@@ -134,6 +134,17 @@ const ChamferCandidate& ChooseChamfer(ChamferCandidates& list, bool bothLines, d
     for (int i = 0; i + 1 < n; ++i)
       if (list.items[i].distance > list.items[i + 1].distance) std::swap(list.items[i], list.items[i + 1]);
   return list.items[0];
+}
+
+DPoint PastChamferPoint(const jv::tgDrawBase& e, DPoint n, DPoint x) {
+  if (e.Type == jv::kLine) return {2 * n.x - x.x, 2 * n.y - x.y};
+  // On the circle, half as far again round from the corner: at most a
+  // quarter turn past n, so never round to the corner's other side.
+  const double cx = e.R(0), cy = e.R(1);
+  const double ux = x.x - cx, uy = x.y - cy, vx = n.x - cx, vy = n.y - cy;
+  const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy) / 2;
+  const double c = std::cos(turn), s = std::sin(turn);
+  return {cx + vx * c - vy * s, cy + vx * s + vy * c};
 }
 
 DPoint FilletCornerLineCircle(const LineEnds& l, const CircleGeom& c, DPoint ref) {

@@ -14,17 +14,19 @@
 namespace jv {
 
 // One candidate chamfer line: its point on element A, its point on B, the
-// mid point of the two and the mid point's distance from the choosing click.
+// mid point of the two, the mid point's distance from the choosing click
+// and the corner the line cuts off.
 struct ChamferCandidate {
   DPoint a, b, mid;
   double distance = 0;
+  DPoint corner;
 };
 
 // Up to eight candidates in the order the routines find them.
 struct ChamferCandidates {
   std::array<ChamferCandidate, 8> items{};
   int count = 0;
-  void Append(DPoint a, DPoint b);
+  void Append(DPoint a, DPoint b, DPoint corner);
 };
 
 struct CircleGeom {
@@ -47,6 +49,11 @@ void ChamferCandidatesFor(const jv::tgDrawBase& a, const jv::tgDrawBase& b, doub
 // left one when p lies on the line). Fills the distances, sorts the list by
 // them (ties keep their order) and returns the first.
 const ChamferCandidate& ChooseChamfer(ChamferCandidates& list, bool bothLines, double d, DPoint p);
+
+// A point of the element (a line, or the circle of an arc) past its
+// chamfer point n, on the side away from the corner x: the piece the
+// chamfer keeps runs through it, however nearly straight the joint.
+DPoint PastChamferPoint(const jv::tgDrawBase& e, DPoint n, DPoint x);
 
 // The corner a fillet of a line and a circle turns about: of the crossings
 // the one nearer to ref; the foot of the perpendicular from the centre onto

@@ -4,8 +4,22 @@
 
 namespace jv::edit {
 
+namespace {
+
+// Followed from the pick on only, an open chain picked past its first
+// element lost the elements before it: a perimeter too short, a copy or a
+// trap of part of the chain, all without a word. The chain is taken whole,
+// as the line cut and the offset copies take it.
+int ChainWhole(TDrawForm& f, int element) {
+  const int started = f.ChainContour(element, f.input.CurrentPoint.x, f.input.CurrentPoint.y);
+  if (started == 1) f.Chain.WholeChain = true;
+  return started;
+}
+
+}  // namespace
+
 bool StartChaining(TDrawForm& f, int element) {
-  if (f.ChainContour(element, f.input.CurrentPoint.x, f.input.CurrentPoint.y) != 1) return false;
+  if (ChainWhole(f, element) != 1) return false;
   f.StartContourChoice();
   return true;
 }
@@ -16,7 +30,7 @@ bool PickAndChain(TDrawForm& f, int event, int chainStep) {
     Beep();
     return false;
   }
-  if (f.ChainContour(i, f.input.CurrentPoint.x, f.input.CurrentPoint.y) <= 0) return false;
+  if (ChainWhole(f, i) <= 0) return false;
   f.SetInputState(0, 0, 0, 0);
   SetStep(chainStep);
   f.StartContourChoice();

@@ -8,10 +8,11 @@ namespace jv::edit {
 
 inline constexpr int kContourPickMask = 0x0A;  // lines and arcs
 
-// Starts the window's chaining at `element` from the current point; its
-// first step runs at once and an unbranched chain's end event (20, 21,
-// 9999) reaches the running command. False (nothing changed) when the
-// chaining cannot start.
+// Starts the window's chaining at `element` from the current point: an open
+// chain is taken whole, running with the pick on its left. Its first step
+// runs at once and an unbranched chain's end event (20, 21, 9999) reaches
+// the running command. False (nothing changed) when the chaining cannot
+// start.
 bool StartChaining(TDrawForm& f, int element);
 // Event 4 at the pick step. Beeps for other events; false while the
 // command stays at the pick step.

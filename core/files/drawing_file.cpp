@@ -180,7 +180,6 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
 
   // Pages with their layers, up to the end record that closes the list.
   bool pagesClosed = false;
-  bool firstPageTaken = false;
   std::size_t droppedPages = 0, droppedLayers = 0;
   bool nameCut = false;
   while (!damaged && r.remaining() >= hb) {
@@ -196,13 +195,12 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
       damaged = true;
       break;
     }
-    // The sibling's later pages are read past with their layers.
-    const bool keep = f == HeadFormat::Native || !firstPageTaken;
-    firstPageTaken = true;
+    // Every page is read, the sibling's as ours: its files and the export
+    // of ours number their elements' pages alike.
     tgPage* page = nullptr;
-    if (keep && nd.Pages.size() >= static_cast<std::size_t>(kMaxPages)) {
+    if (nd.Pages.size() >= static_cast<std::size_t>(kMaxPages)) {
       ++droppedPages;
-    } else if (keep) {
+    } else {
       page = &nd.Pages[NewPage(nd, "", s)];
       ReadPagePayload(payload, *page, nameCut);
       page->Shown = 0;
@@ -261,7 +259,6 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
       damaged = true;
     } else {
       if (rec.pointsCut) res.issues.push_back({at, "curve of more than 100 points cut to 100"});
-      if (f == HeadFormat::Qx7 && rec.head.page != 0) continue;
       if (!StoreElement(nd, rec, f, s, res.raisedNoteSizes)) {
         res.issues.push_back({at, "no room for the element"});
         damaged = true;

@@ -32,8 +32,8 @@ inline constexpr std::size_t kNameFieldBytes = 256;
 // in the result's raisedNoteSizes, as the readers count those they raise.
 FileResult SaveDrawingFile(Drawing& d, const std::filesystem::path& path);
 FileResult SaveSiblingFile(Drawing& d, const std::filesystem::path& path);
-// Replaces `d` with the file's drawing (the QX7 reader takes its first
-// page only); on refusal `d` stays as it was.
+// Replaces `d` with the file's drawing, every page; on refusal `d` stays as
+// it was.
 FileResult LoadDrawingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s);
 FileResult LoadSiblingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s);
 

@@ -10,7 +10,7 @@ std::string ImportedNameAsCp932(std::string_view spelled, int codePage, bool utf
   const auto plain = [&](std::string_view piece) {
     return utf8 ? Cp932FromUtf8Counted(piece, &replaced) : Cp932FromCodePage(codePage, piece, replaced);
   };
-  if (spelled.find("\\U+") == std::string_view::npos) return plain(spelled);  // most names
+  if (spelled.find('\\') == std::string_view::npos) return plain(spelled);  // most names
   // A name takes only codes that name a character as they should; any
   // other backslash is a character of the name.
   std::string out;
@@ -23,7 +23,8 @@ std::string ImportedNameAsCp932(std::string_view spelled, int codePage, bool utf
   std::size_t from = 0, i = 0;
   while (i < spelled.size()) {
     const DxfUnicodeCode code = DxfUnicodeCodeAt(spelled, i);
-    if (!code.WellFormed()) {
+    const DxfMultiByteCode multi = code.found ? DxfMultiByteCode{} : DxfMultiByteCodeAt(spelled, i);
+    if (!code.WellFormed() && !multi.WellFormed()) {
       const bool pair = !utf8 && IsCodePageLeadByte(codePage, static_cast<unsigned char>(spelled[i]));
       i += pair && i + 1 < spelled.size() ? 2 : 1;
       continue;
@@ -31,6 +32,14 @@ std::string ImportedNameAsCp932(std::string_view spelled, int codePage, bool utf
     if (i > from) {
       endCodes();
       out += plain(spelled.substr(from, i - from));
+    }
+    if (multi.WellFormed()) {
+      // A double-byte character of the code page the code numbers; one
+      // the code page lacks is U+FFFD, a "?".
+      i += kDxfMultiByteCodeBytes;
+      codes.push_back(multi.unit);
+      from = i;
+      continue;
     }
     i += kDxfUnicodeCodeBytes;
     // A character past U+FFFF, written as its two halves, is one CP932

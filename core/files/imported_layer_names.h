@@ -2,7 +2,8 @@
 // drawing. The readers match names as the file spells them, so that "Bé"
 // and "Bè" stay two; only the name a layer takes in the drawing is turned
 // into CP932, once a name, the way the file's texts are: its bytes in the
-// file's code page (UTF-8 from AC1021 on) and its "\U+xxxx" codes. A
+// file's code page (UTF-8 from AC1021 on), its "\U+xxxx" codes and its
+// "\M+nxxxx" codes of double-byte characters. A
 // character CP932 lacks becomes "?" and is counted once a name however
 // many entities use it. Names that only meet once their characters were
 // replaced ("벽" and "문" both "?") are kept apart by a number, "?(2)".

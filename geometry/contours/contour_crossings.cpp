@@ -7,6 +7,7 @@
 #include "geometry/base/curve_intersect.h"
 #include "geometry/base/curve_query.h"
 #include "geometry/base/kernel_alloc.h"
+#include "geometry/base/kernel_work.h"
 #include "geometry/base/numeric.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_curves.h"
@@ -115,6 +116,7 @@ int ArcRayCrossings(const Curve* c, const Point2& p, std::uint8_t reportOn) {
 
 int CountRayCrossings(const Curve* c, const Point2* p, std::uint8_t reportOn) {
   if (!c || !p) return 0;
+  ++ThreadKernelWork().rayTests;
   if (p->x - PointTolerance > c->box.xmax || p->y - PointTolerance > c->box.ymax ||
       p->y + PointTolerance < c->box.ymin)
     return 0;

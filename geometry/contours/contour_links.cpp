@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "geometry/base/kernel_work.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/edge_query.h"
 #include "geometry/regions/link.h"
@@ -50,14 +51,17 @@ void InsertLinkInOrder(Contour* c, Link* link) {
   // follow one at the next edge's start), then compare on that edge only.
   PtrNode* n = GetFirstPtrNode(c->links);
   const Edge* previous = nullptr;
+  std::uint64_t& steps = ThreadKernelWork().linkSteps;
   for (void* item : PtrItems(c->edges)) {
+    ++steps;
     if (item == link->edge || !n) break;
     while (n && (n->item && (static_cast<Link*>(n->item)->edge == item ||
                              static_cast<Link*>(n->item)->edge == previous)))
-      n = n->next;
+      n = n->next, ++steps;
     previous = static_cast<const Edge*>(item);
   }
   for (; n; n = n->next) {
+    ++steps;
     const auto* x = static_cast<const Link*>(n->item);
     const bool before = x->edge == link->edge || x->edge == previous
                             ? CompareLinkPositions(link, x) == 1

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "geometry/base/curve.h"
+#include "geometry/base/kernel_work.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/edge_query.h"
 
@@ -35,6 +36,7 @@ struct Nearest {
   // The foot on the edge and, with ends, its end points; `owner` names the
   // edge a candidate belongs to (a trimmed copy stands for its original).
   void OfferEdge(const Point2& p, const Edge* e, Edge* owner, bool withEnds) {
+    ++ThreadKernelWork().nearestOffers;
     CurveParam t;
     Point2 at, tangent;
     if (ProjectPointOnEdge(e, &p, &t, &at) && EdgeTangentAt(e, &t, &tangent))
@@ -180,6 +182,7 @@ bool RangeBoxed(const Edge* e) {
 // The distance of a foot the search would offer on the edge: its
 // projection, or with ends the nearer end; infinite when it has none.
 double OfferedDistance(const Edge* e, const Point2& p, bool withEnds) {
+  ++ThreadKernelWork().nearestOffers;
   CurveParam t;
   Point2 at, a, b;
   double d = std::numeric_limits<double>::infinity();

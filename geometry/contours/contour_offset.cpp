@@ -10,6 +10,7 @@
 #include "geometry/contours/edge_query.h"
 #include "geometry/contours/list_owners.h"
 #include "geometry/contours/raw_offset.h"
+#include "geometry/contours/offset_pruning.h"
 #include "geometry/contours/tip_loops.h"
 #include "geometry/regions/link_trimming.h"
 #include "geometry/regions/region_composition.h"
@@ -49,6 +50,9 @@ bool AppendRawOffset(Contour* s, double d, const OffsetOptions* options, double 
   }
   if (overrides && effective > 0)
     JoinDistanceSteps(offsetPieces, s->closed != 0, distance, options, pieceRecords);
+  // Pieces of distances that change along the source keep records of their
+  // own: those are left as cut.
+  if (!overrides) CutRightTurnOverlaps(offsetPieces, s->closed != 0, distance);
   TrimRawOffset(s, distance, options, offsetPieces);
   AssembleOffsetPieces(offsetPieces, out, overrides ? nullptr : s, distance);
   FreePtrListAndItems(offsetPieces, FreeContourItem);
@@ -124,7 +128,8 @@ PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options,
   // every other near the middle, and the links of those crossings took
   // minutes.
   const double area = s->closed && !(options && options->distances) ? ContourArea(s) : 0;
-  if (area * e < 0 && std::fabs(area) <= std::numbers::pi * e * e * (1 + 1e-4)) return out;
+  const auto usedUp = [&](double by) { return area * by < 0 && std::fabs(area) <= std::numbers::pi * by * by * (1 + 1e-4); };
+  if (usedUp(e)) return out;
   const bool reversed = e < 0;
   PtrListOwner first(NewPtrList());
   if (!first) return nullptr;
@@ -154,8 +159,10 @@ PtrList* OffsetSingleContour(Contour* s, double d, const OffsetOptions* options,
     else
       FreeContours(again.get());
   }
-  if (retry && chosen == first.get() && (results.droppedOpen || results.kept == 0)) {
-    const double farther = d + std::copysign(100 * PointTolerance, d);
+  // A hair farther may be farther than a disk of its area allows, where
+  // nothing is left to find.
+  const double farther = d + std::copysign(100 * PointTolerance, d);
+  if (retry && chosen == first.get() && (results.droppedOpen || results.kept == 0) && !usedUp(farther)) {
     const RawOffsetResults apart = ValidRawOffset(s, farther, options, farther, again.get());
     if (apart.built && !apart.droppedOpen && apart.kept > results.kept) chosen = again.get();
   }

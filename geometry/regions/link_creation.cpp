@@ -6,6 +6,7 @@
 #include "geometry/base/box2.h"
 #include "geometry/base/box_grid.h"
 #include "geometry/base/curve_intersect.h"
+#include "geometry/base/kernel_work.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_crossings.h"
 #include "geometry/contours/edge_query.h"
@@ -205,6 +206,7 @@ int LinkNodePair(Contour* a, Contour* b, PtrNode* n, PtrNode* m, bool selfClosed
   auto* e2 = static_cast<Edge*>(m->item);
   if (!e1->curve || !e2->curve) return 0;
   if (!BoxesOverlapBy(&e1->curve->box, &e2->curve->box, margin)) return 0;
+  ++ThreadKernelWork().edgePairs;
   Neighbours around = {false, false};
   if (a == b) {
     PtrList* edges = a->edges;

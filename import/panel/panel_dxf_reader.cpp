@@ -19,6 +19,7 @@
 #include "core/files/imported_layer_names.h"
 #include "core/model/note_text_metrics.h"
 #include "geometry/base/block_placement.h"
+#include "geometry/base/dimension_definition.h"
 #include "geometry/base/file_angles.h"
 #include "geometry/base/mesh_edges.h"
 #include "core/geometry/geometry_helpers.h"
@@ -64,9 +65,21 @@ struct Vertex {
 // A block to place: by an INSERT, through its map (the block's records,
 // kept from its base point, to the world) and its array's cells; by a
 // DIMENSION, as the block stands.
+// A DIMENSION's definition points and text: what draws it where its block
+// is missing.
+struct DimensionPoints {
+  int type = 0;         // group 70
+  double degrees = 0;   // group 50
+  jv::DimensionPoint p10, p11, p13, p14;
+  bool middleGiven = false;  // group 11, the text's middle
+  bool flat = true;          // drawn in the world's plane
+  std::string text;          // group 1, as the drawing keeps texts
+};
+
 struct Placing {
   bool insert = true;
   std::string block;
+  std::optional<DimensionPoints> dimension;
   std::string layer;
   int lineType = 5, colour = -1;  // the placing entity's own, by layer unresolved
   jv::SpaceMap map;
@@ -667,27 +680,55 @@ class PanelDxfReader {
       Placing placing;
       placing.insert = false;
       placing.line = Line();
-      // The block name, as the insertion point, stays from the entity
-      // before where the entity gives none.
-      const auto g = [&](int c) { return Style(c, kLayer | kColour) || Text(c, 2, blockName_); };
+      // The block is the one the entity names, or none: a dimension
+      // without its name is drawn from its points.
+      std::string block;
+      DimensionPoints points;
+      const auto point = [&](int c, int wanted, jv::DimensionPoint& p) {
+        if (c == wanted) p.x = NextReal();
+        else if (c == wanted + 10) p.y = NextReal();
+        else if (c != wanted + 20) return false;
+        else NextReal();
+        return true;
+      };
+      const auto g = [&](int c) {
+        if (c == 1) {
+          points.text = ConvertTextCodes(NextFileText());
+          return true;
+        }
+        if (c == 70) {
+          points.type = NextInt();
+          return true;
+        }
+        if (c == 11 || c == 21) points.middleGiven = true;
+        return Style(c, kLayer | kColour) || Text(c, 2, block) || point(c, 10, points.p10) ||
+               point(c, 11, points.p11) || point(c, 13, points.p13) || point(c, 14, points.p14) ||
+               Real(c, 50, points.degrees) || Normal(c);
+      };
       if (Placed(Groups(g)) && Taken()) {
-        placing.block = blockName_;
+        points.flat = plane_.Flat();
+        placing.block = std::move(block);
+        placing.dimension = std::move(points);
         placing.layer = std::move(layer_);  // the next entity starts with none
         placing.lineType = lineType_;
         placing.colour = colour_;
-        Place(std::move(placing));
+        if (placing.block.empty())
+          DrawWithoutBlock(placing);
+        else
+          Place(std::move(placing));
       }
     } else if (name == "INSERT") {
       Placing placing;
       placing.line = Line();
       double z = 0, scale[3] = {1, 1, 1}, angle = 0;
       double columnSpacing = 0, rowSpacing = 0;
+      std::string block;  // none named: nothing to place, and said
       const auto g = [&](int c) {
         if (c == 70 || c == 71) {
           (c == 70 ? placing.columns : placing.rows) = NextInt();
           return true;
         }
-        return Style(c, kLayer | kColour) || Text(c, 2, blockName_) || Real(c, 10, insertX_) ||
+        return Style(c, kLayer | kColour) || Text(c, 2, block) || Real(c, 10, insertX_) ||
                Real(c, 20, insertY_) || Real(c, 30, z) || Real(c, 41, scale[0]) || Real(c, 42, scale[1]) ||
                Real(c, 43, scale[2]) || Real(c, 50, angle) || Real(c, 44, columnSpacing) || Real(c, 45, rowSpacing) ||
                Normal(c);
@@ -698,7 +739,7 @@ class PanelDxfReader {
       if (Placed(end) && Taken() &&
           Sound("INSERT", IsFileScale(scale[0]) && IsFileScale(scale[1]) && IsFileScale(scale[2]) &&
                               IsFileAngle(angle, 360) && std::isfinite(columnSpacing) && std::isfinite(rowSpacing))) {
-        placing.block = blockName_;
+        placing.block = std::move(block);
         placing.layer = std::move(layer_);  // the next entity starts with none
         placing.lineType = lineType_;
         placing.colour = colour_;
@@ -1334,9 +1375,38 @@ class PanelDxfReader {
     for (const Placing& placing : pending) {
       if (definedBlocks_.contains(placing.block))
         PlaceCells(placing);
+      else if (placing.insert)
+        ++panel_.LeftOut["INSERT"];
       else
-        ++panel_.LeftOut[placing.insert ? "INSERT" : "DIMENSION"];
+        DrawWithoutBlock(placing);
     }
+  }
+
+  // A linear dimension whose block is missing is the drawing's own linear
+  // dimension, made from its definition points and its text; any other is
+  // left out, and named.
+  void DrawWithoutBlock(const Placing& placing) {
+    const std::optional<DimensionPoints>& d = placing.dimension;
+    const jv::LinearDimensionDefinition line =
+        d && d->flat ? jv::LinearDimensionOf(d->type, d->degrees, d->p10, d->p13, d->p14)
+                     : jv::LinearDimensionDefinition{};
+    if (!line.drawn) {
+      ++panel_.LeftOut["DIMENSION"];
+      return;
+    }
+    // The text begins where the file puts its middle, on the line; without
+    // one, halfway between the extension lines.
+    jv::DimensionPoint at{(line.foot13.x + line.foot14.x) / 2, (line.foot13.y + line.foot14.y) / 2};
+    if (d->middleGiven && std::isfinite(d->p11.x) && std::isfinite(d->p11.y)) {
+      const double t = (d->p11.x - d->p10.x) * line.along.x + (d->p11.y - d->p10.y) * line.along.y;
+      at = {d->p10.x + t * line.along.x, d->p10.y + t * line.along.y};
+    }
+    int lineType = placing.lineType, colour = placing.colour;
+    ResolveByLayer(lineType, colour, placing.layer);
+    constexpr uint8_t kFilledTriangle = 6;  // the arrowhead a drawing's dimensions have by default
+    const std::string text = jv::DimensionShownText(d->text, jv::DimensionMeasureText(line.measure));
+    panel_.AddDim(at.x, at.y, d->p13.x, d->p13.y, d->p14.x, d->p14.y, std::atan2(line.across.y, line.across.x),
+                  kFilledTriangle, kFilledTriangle, colour, text, placing.layer);
   }
 
   // An insert array: a copy of the block for every column and row (counts

@@ -8,6 +8,13 @@ namespace {
 
 constexpr std::string_view kCode = "\\U+";
 constexpr std::string_view kMultiByteCode = "\\M+";
+// Drawings write the code in either case ("\\m+" too).
+constexpr std::string_view kMultiByteCodeLower = "\\m+";
+
+bool MultiByteCodeStarts(std::string_view text, std::size_t at) {
+  const std::string_view head = text.substr(at, kMultiByteCode.size());
+  return head == kMultiByteCode || head == kMultiByteCodeLower;
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -48,11 +55,11 @@ int CodePageOfMultiByteDigit(char digit) {
 
 DxfMultiByteCode DxfMultiByteCodeAt(std::string_view text, std::size_t at) {
   DxfMultiByteCode code;
-  if (at > text.size() || text.substr(at, kMultiByteCode.size()) != kMultiByteCode) return code;
+  if (at > text.size() || !MultiByteCodeStarts(text, at)) return code;
   code.found = true;
+  code.unit = u'\uFFFD';
   if (text.size() - at < kDxfMultiByteCodeBytes) return code;
   code.whole = true;
-  code.unit = u'\uFFFD';
   const int page = CodePageOfMultiByteDigit(text[at + kMultiByteCode.size()]);
   int bytes = 0;
   for (std::size_t k = at + kMultiByteCode.size() + 1; k < at + kDxfMultiByteCodeBytes; ++k) {
@@ -60,6 +67,8 @@ DxfMultiByteCode DxfMultiByteCodeAt(std::string_view text, std::size_t at) {
     if (d < 0) return code;
     bytes = bytes * 16 + d;
   }
+  code.hex = true;
+  code.page = page;
   if (page == 0) return code;
   std::string character;
   if (bytes > 0xFF) character.push_back(static_cast<char>(bytes >> 8));
@@ -74,8 +83,7 @@ std::string Cp932OfDxfText(std::string_view bytes, int codePage, bool utf8, std:
   const auto plain = [&](std::string_view piece) {
     return utf8 ? Cp932FromUtf8Counted(piece, &replaced) : Cp932FromCodePage(codePage, piece, replaced);
   };
-  if (bytes.find(kCode) == std::string_view::npos && bytes.find(kMultiByteCode) == std::string_view::npos)
-    return plain(bytes);  // most texts
+  if (bytes.find('\\') == std::string_view::npos) return plain(bytes);  // most texts
   std::string out;
   std::u16string codes;  // a run of codes, converted at once
   const auto endCodes = [&] {
@@ -99,14 +107,19 @@ std::string Cp932OfDxfText(std::string_view bytes, int codePage, bool utf8, std:
       out += plain(bytes.substr(from, i - from));
     }
     from = i;
+    // A code cut short ends the text; what it stood for is lost, and
+    // counted as a character replaced.
+    if (!(multi.found ? multi.whole : code.whole)) {
+      codes.push_back(u'\uFFFD');
+      i = from = bytes.size();
+      break;
+    }
     if (multi.found) {
-      if (!multi.whole) break;  // the text ends before a code cut short
       i += kDxfMultiByteCodeBytes;
       codes.push_back(multi.unit);
       from = i;
       continue;
     }
-    if (!code.whole) break;  // the text ends before a code cut short
     i += kDxfUnicodeCodeBytes;
     // A character past U+FFFF, written as its two halves, is one that
     // CP932 lacks.

@@ -23,15 +23,21 @@ struct DxfUnicodeCode {
 inline constexpr std::size_t kDxfUnicodeCodeBytes = 7;
 DxfUnicodeCode DxfUnicodeCodeAt(std::string_view text, std::size_t at);
 
-// What stands at a place of a text: "\M+", a digit naming a code page
-// (1 932, 2 950, 3 949, 4 1361, 5 936) and four hexadecimal characters, the
-// double-byte character's high and low byte in that code page.
+// What stands at a place of a text: "\M+" (or "\m+"), a digit naming a
+// code page (1 932, 2 950, 3 949, 4 1361, 5 936) and four hexadecimal
+// characters, the double-byte character's high and low byte in that code
+// page.
 struct DxfMultiByteCode {
   bool found = false;  // "\M+" stands there
   bool whole = false;  // five characters follow it; a code cut short ends a text
-  // The character; U+FFFD when the code names none (an unknown code page,
-  // no hexadecimal number, bytes that are no character of the code page).
+  bool hex = false;    // the four characters are hexadecimal digits
+  int page = 0;        // the code page the digit names; 0 none
+  // The character; U+FFFD when the code names none (cut short, an unknown
+  // code page, no hexadecimal number, bytes that are no character of the
+  // code page).
   char16_t unit = 0;
+  // A code a name takes: whole, of a code page, with its number.
+  bool WellFormed() const { return whole && hex && page != 0; }
 };
 inline constexpr std::size_t kDxfMultiByteCodeBytes = 8;
 DxfMultiByteCode DxfMultiByteCodeAt(std::string_view text, std::size_t at);
@@ -46,8 +52,8 @@ constexpr char16_t DxfShownUnit(char16_t unit) { return unit == u'\u2205' ? u'\u
 // the file's code page (`codePage`, 0 the system's; UTF-8 with `utf8`),
 // each "\U+xxxx" and "\M+nxxxx" code as its character as the CAD engine
 // reads it (four characters that are no hexadecimal number as U+0000 and
-// U+FFFD, a code cut short by the end as the end of the text). A character CP932 lacks becomes "?",
-// counted in `replaced`. No code is looked for inside a double-byte
+// U+FFFD, a code cut short by the end as U+FFFD ending the text). A
+// character CP932 lacks becomes "?", counted in `replaced`. No code is looked for inside a double-byte
 // character of the code page (its second byte may be a backslash).
 std::string Cp932OfDxfText(std::string_view bytes, int codePage, bool utf8, std::size_t& replaced);
 

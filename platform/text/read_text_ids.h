@@ -22,6 +22,7 @@ inline constexpr int kPaperSpace = 0x0337;       // named in that box: entities 
 inline constexpr int kReplacedCharacters = 0x03B0;  // characters CP932 lacks read as "?", counted
 inline constexpr int kNumberedLayers = 0x03B5;  // layers whose names met once replaced, numbered apart
 inline constexpr int kUnreadCodePage = 0x03B3;  // the file's code page not read: texts as Shift-JIS, named
+inline constexpr int kAssumedCodePage = 0x03B6;  // a header too short to name a code page: the one taken, named
 inline constexpr int kShortened = 0x0340;  // texts or layer names cut to what a drawing keeps
 inline constexpr int kPatternLinesCut = 0x03D0;  // hatch pattern lines stopped at the bound on elements
 

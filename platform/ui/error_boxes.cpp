@@ -51,14 +51,14 @@ void ShowNumberedLayers(const std::string& fileName, std::size_t count) {
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
-void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage) {
+namespace {
+
+void SayCodePage(const std::string& fileName, int textId, const std::string& codePage) {
   if (codePage.empty()) return;
   const LanguageTexts& texts = ProgramTexts();
-  Ui().MessageBox(ReadableCp932(fileName) + "\n" + texts.TextById(read_text::kUnreadCodePage) + ReadableCp932(codePage),
+  Ui().MessageBox(ReadableCp932(fileName) + "\n" + texts.TextById(textId) + ReadableCp932(codePage),
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
 }
-
-namespace {
 
 void ShowReference(const std::string& name, int textId) {
   const LanguageTexts& texts = ProgramTexts();
@@ -67,6 +67,14 @@ void ShowReference(const std::string& name, int textId) {
 }
 
 }  // namespace
+
+void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage) {
+  SayCodePage(fileName, read_text::kUnreadCodePage, codePage);
+}
+
+void ShowAssumedCodePage(const std::string& fileName, const std::string& codePage) {
+  SayCodePage(fileName, read_text::kAssumedCodePage, codePage);
+}
 
 void ShowReferenceUnread(const std::string& name) { ShowReference(name, read_text::kReferenceUnread); }
 void ShowReferenceNotFollowed(const std::string& name) { ShowReference(name, read_text::kReferenceNotFollowed); }

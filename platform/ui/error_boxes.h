@@ -25,6 +25,9 @@ void ShowNumberedLayers(const std::string& fileName, std::size_t count);
 // The file names a code page the program cannot read: its texts were read
 // as the system's. Nothing is said for an empty name.
 void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage);
+// The file's header is too short to name a code page: its texts were read
+// in `codePage`, named. Nothing is said for an empty name.
+void ShowAssumedCodePage(const std::string& fileName, const std::string& codePage);
 // The box naming a drawing the file refers to that the import left out,
 // unread (not found, or no drawing it reads); `name` is as the file gives
 // it. A reader that follows no reference names each with the second.

@@ -85,12 +85,13 @@ const std::vector<std::string> kAllPockets = {"0xB080", "0xB090", "0xB100"};
 const std::vector<std::string> kIslandPocket = {"0xB100"};
 const std::vector<std::string> kZigzagPocket = {"0xB090"};
 
-// A slot 40 long, 2r + 0.001 wide, whose ends are half circles of n lines.
-Loop SlotOfLineEnds(double r, int n) {
+// A slot `length` long, 2r + 0.001 wide, whose ends are half circles of n
+// lines.
+Loop SlotOfLineEnds(double r, int n, double length = 40) {
   const double h = r + 0.0005;
-  std::vector<P2> p = {{0, 0}, {40, 0}};
-  for (int k = 1; k < n; ++k) p.push_back({40 + h * std::sin(kShapePi * k / n), h - h * std::cos(kShapePi * k / n)});
-  p.push_back({40, 2 * h});
+  std::vector<P2> p = {{0, 0}, {length, 0}};
+  for (int k = 1; k < n; ++k) p.push_back({length + h * std::sin(kShapePi * k / n), h - h * std::cos(kShapePi * k / n)});
+  p.push_back({length, 2 * h});
   p.push_back({0, 2 * h});
   for (int k = 1; k < n; ++k) p.push_back({-h * std::sin(kShapePi * k / n), h + h * std::cos(kShapePi * k / n)});
   return Polygon(p);
@@ -393,6 +394,31 @@ INSTANTIATE_TEST_SUITE_P(Pockets, LinuxCncPocketShapes,
                          [](const auto& info) { return info.param.name; });
 
 
+// A slot 0.01 long and 1.001 wide whose ends are 300 lines each, tool 1: the
+// tool-centre region is a strip a thousandth wide whose ends are runs of
+// offset lines each far shorter than the tolerance. Dropped whole, such
+// runs left no region and no program.
+TEST(LinuxCncShortSlot, EachPocketMakesAProgramTheReaderTakes) {
+  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
+  constexpr double r = 0.5;
+  constexpr int kDecimals = 3;
+  const Shape slot{"ShortSlotOf300LineEnds", {"", {SlotOfLineEnds(r, 300, 0.01)}}, {0.005, 0}, {}, {0.005, r + 0.0005},
+                   kAllPockets};
+  std::string script;
+  for (const std::string& command : slot.commands) script += ShapePocketScript(slot, command, {0, 0});
+  std::string log;
+  const std::vector<std::vector<std::string>> stages = probe_test::NcStages(
+      probe_test::CamRunWith(script, ShapesCamPage(r, 0.4, kDecimals), ShapesDxf({slot}, {{0, 0}}), &log));
+  EXPECT_EQ(Complaints(log), "");
+  ASSERT_EQ(stages.size(), slot.commands.size()) << log;
+  const ShapeWalls walls = WallsOf(slot.outline, {0, 0}, r);
+  TempFolder temp("jv_linuxcnc_short_slot");
+  for (size_t k = 0; k < stages.size(); ++k) {
+    SCOPED_TRACE(slot.commands[k]);
+    ExpectClean(MeasureStage(stages[k], kDecimals, walls, r, temp / std::to_string(k)), r, kDecimals);
+  }
+}
+
 // ---- the drawings of the report ----------------------------------------------------
 
 // The shared cases' folder beside the test data; empty when absent.
@@ -500,7 +526,13 @@ INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
                                                  "pocket_B080.probe"},
                                          // a D whose half circle is 300 lines, tool 4
                                          CaseRun{"DOfLinesZigzag", "machine/zigzag_dshape", "dshape_303_lines.dxf",
-                                                 "zigzag_B090.probe"}),
+                                                 "zigzag_B090.probe"},
+                                         // tool 4: the last ring runs round a disk 0.001 across
+                                         CaseRun{"CircleOf1000LinesRings", "curves", "circle_r6.801_1000.dxf",
+                                                 "pocket_B080.probe"},
+                                         // tool 4: the tool-centre region's corners are 0.001 round
+                                         CaseRun{"RoundedCornersOf700LinesRings", "curves",
+                                                 "rounded_rect_40x30_r2.001_corners700.dxf", "pocket_rrect_B080.probe"}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -10,10 +10,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/text/read_text_ids.h"
@@ -22,6 +24,8 @@
 #include "probe_shapes.h"
 #include "temp_folder.h"
 #include "tests/import/dwg/readers/dwg12_fixture.h"
+#include "tests/import/dwg/readers/dwg_object_fixture.h"
+#include "tests/import/dwg/readers/r2000_fixture.h"
 
 // Named: the probe's test files are also built as one unit.
 namespace probe_block_cycles {
@@ -242,5 +246,123 @@ TEST(BlockRings, TheEngineRoadsPlaceAnR12RingAsTheDxfOne) {
     ExpectInsertsNamed(r, 1);
   }
 }
+
+// Rings of 1 to 5 blocks entered at their start: block k holds a line, an
+// insert of block k + 1 at (10, 0) (the last one of the first) and a line
+// after it; the first is placed at (0, 0). As the DXF of it reads: two
+// lines a level, each level 10 farther, and the insert that closes the ring
+// named. The DWG roads placed the first level alone, unsaid, and an R12
+// block that inserts itself lost what follows that insert.
+std::multiset<std::string> RingLevels(int blocks) {
+  std::multiset<std::string> lines;
+  for (int k = 0; k < blocks; ++k) {
+    for (int y : {0, 2}) {
+      char line[64];
+      std::snprintf(line, sizeof line, "line %d.000,%d.000 %d.000,%d.000", 10 * k, y, 10 * k + 1, y + 1);
+      lines.insert(line);
+    }
+  }
+  return lines;
+}
+
+// The R12 ring: the first block is the anonymous one at the start of the
+// blocks section (index 5), block k > 0 is B(k - 1) at 1000 k.
+std::vector<std::uint8_t> RingR12(int blocks) {
+  const auto line = [](double y) { return Record(1, 0, Dwg12Bytes().F64(0).F64(y).F64(0).F64(1).F64(y + 1).F64(0)); };
+  const auto insert = [](int block, double x) { return Record(14, 0, Dwg12Bytes().U16(block).F64(x).F64(0)); };
+  const auto index = [](int k) { return k == 0 ? 5 : k - 1; };
+  R12File file;
+  size_t at = 0;
+  for (int k = 0; k < blocks; ++k) {
+    const Dwg12Bytes records[] = {Record(12, 0, Dwg12Bytes().F64(0).F64(0)), line(0),
+                                  insert(index((k + 1) % blocks), 10), line(2)};
+    for (const Dwg12Bytes& r : records) {
+      file.blocks.push_back(r);
+      at += r.b.size();
+    }
+    const size_t next = 1000 * static_cast<size_t>(k + 1), endblk = 8 + 2;
+    file.blocks.push_back(Record(13, 0, Dwg12Bytes().Pad(k + 1 < blocks && next > at + endblk ? next - at - endblk : 0)));
+    at += file.blocks.back().b.size();
+  }
+  file.blocksEndZero = false;
+  file.entities = {insert(5, 0)};
+  return file.Build();
+}
+
+// The R2000 ring: block header k at 0x100 (k + 1) owns its lines and its
+// insert, the three handles from 0x10 past it; the placing insert lies in
+// the model at 0x1000.
+std::vector<std::uint8_t> RingR2000(int blocks) {
+  using namespace dwgtest;
+  R15File file;
+  file.checkSums = true;
+  std::vector<std::pair<std::uint32_t, std::int64_t>> map;
+  const auto add = [&](std::uint32_t handle, const DwgWriter& w) {
+    map.emplace_back(handle, static_cast<std::int64_t>(file.objects.size()));
+    file.objects.emplace_back(handle, w.Pack());
+  };
+  const auto header = [](int k) { return static_cast<std::uint32_t>(0x100 * (k + 1)); };
+  const auto insert = [&](std::uint32_t handle, const DwgWriter::Common& c, int block, double x) {
+    DwgWriter w(kR2000);
+    w.BS(7).Frame(handle).CommonHead(c).Pt3BD(x, 0, 0).BB(3).BD(0).Pt3BD(0, 0, 1).B(0);
+    add(handle, w.CommonHandles(c, 0, 0).H(5, header(block)));
+  };
+  for (int k = 0; k < blocks; ++k) {
+    const std::uint32_t h = header(k);
+    DwgWriter w(kR2000);
+    // Entry: reactors, name, flags; no attributes, no reference; base
+    // point, no path, no insert counts, description or preview.
+    w.BS(49).Frame(h).BL(0).T("R" + std::to_string(k)).B(0).BS(0).B(0).B(0).B(0).B(0).B(0).B(0);
+    w.Pt3BD(0, 0, 0).T("").RC(0).T("").BL(0);
+    add(h, w.H(4, 1).H(3, 0).H(5, 0).H(3, 0).H(4, h + 0x10).H(4, h + 0x12).H(3, 0));
+    DwgWriter::Common owned;
+    owned.entityMode = 0;
+    owned.owner = h;
+    const auto line = [&](std::uint32_t handle, double y) {
+      DwgWriter l(kR2000);
+      l.BS(19).Frame(handle).CommonHead(owned).B(1).RD(0).DD(0, 1).RD(y).DD(y, y + 1).BT(0).BE();
+      add(handle, l.CommonHandles(owned, 0, 0));
+    };
+    line(h + 0x10, 0);
+    insert(h + 0x11, owned, (k + 1) % blocks, 10);
+    line(h + 0x12, 2);
+  }
+  insert(0x1000, DwgWriter::Common{}, 0, 0);
+  file.blocks = {map};
+  return file.Build();
+}
+
+struct DwgRingRow {
+  const char* name;
+  std::vector<std::uint8_t> (*file)(int blocks);
+  int blocks;
+};
+
+void PrintTo(const DwgRingRow& row, std::ostream* os) { *os << row.name; }
+
+const DwgRingRow kDwgRings[] = {
+    {"r12_of_1", RingR12, 1},     {"r12_of_2", RingR12, 2},     {"r12_of_5", RingR12, 5},
+    {"r2000_of_1", RingR2000, 1}, {"r2000_of_2", RingR2000, 2}, {"r2000_of_3", RingR2000, 3},
+    {"r2000_of_4", RingR2000, 4}, {"r2000_of_5", RingR2000, 5},
+};
+
+class DwgBlockRings : public testing::TestWithParam<std::tuple<DwgRingRow, WayRow>> {};
+
+TEST_P(DwgBlockRings, PlaceEveryLevelAndNameTheClosingInsert) {
+  const auto& [row, way] = GetParam();
+  TempFolder temp("jv_probe_dwg_rings");
+  const std::vector<std::uint8_t> bytes = row.file(row.blocks);
+  temp.Write("ring.dwg", std::string(bytes.begin(), bytes.end()));
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(way.way, open, temp.File("ring.dwg"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  const std::multiset<std::string> shapes = Shapes(r.out);
+  EXPECT_EQ(shapes, RingLevels(row.blocks)) << Listed(shapes);
+  ExpectInsertsNamed(r, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, DwgBlockRings,
+                         testing::Combine(testing::ValuesIn(kDwgRings), testing::ValuesIn(kEngineWays)),
+                         probe_open::RowOnWayName);
 
 }  // namespace probe_block_cycles

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace chain_rows {
 using drawn_walls::P2;
 using drawn_walls::Wall;
 using outline_families::Loop;
+using outline_families::LoopBuilder;
 using outline_families::Piece;
 
 inline P2 Add(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
@@ -64,6 +66,99 @@ inline std::string Xy(P2 p) {
   char text[64];
   std::snprintf(text, sizeof text, "%.6f,%.6f", p.x, p.y);
   return text;
+}
+
+// ---- the shapes of the rows ---------------------------------------------------------
+
+struct Shape {
+  const char* name;
+  Loop pieces;
+  bool closed;
+};
+
+inline Loop LineArcLine() {
+  LoopBuilder b({0, 0});
+  b.Line({20, 0});
+  b.ArcAbout({20, 10}, std::numbers::pi / 2);
+  b.Line({30, 30});
+  return b.Done();
+}
+
+// An S of two arcs of radius 15, the first turning left, the second right.
+inline Loop ArcArc() {
+  LoopBuilder b({0, 0});
+  b.ArcAbout({0, 15}, std::numbers::pi / 2);
+  b.ArcAbout({30, 15}, -std::numbers::pi / 2);
+  return b.Done();
+}
+
+// A line, a clockwise arc and a counter-clockwise arc.
+inline Loop LineArcArc() {
+  LoopBuilder b({0, 0});
+  b.Line({20, 0});
+  b.ArcAbout({20, -10}, -std::numbers::pi / 2);
+  b.ArcAbout({40, -10}, std::numbers::pi);
+  return b.Done();
+}
+
+inline Loop HalfDisc() {
+  LoopBuilder b({0, 0});
+  b.Line({30, 0});
+  b.ArcAbout({15, 0}, std::numbers::pi);
+  return b.Done();
+}
+
+inline const std::vector<Shape>& Shapes() {
+  static const std::vector<Shape> shapes = {
+      // the drawing the fault was found with
+      {"ThreeLines", Polyline({{0, 0}, {10, 0}, {20, 1}, {30, 1}}), false},
+      {"LineArcLine", LineArcLine(), false},
+      {"ArcArc", ArcArc(), false},
+      {"LineArcArc", LineArcArc(), false},
+      {"Rectangle", Polyline({{0, 0}, {40, 0}, {40, 20}, {0, 20}, {0, 0}}), true},
+      {"HalfDisc", HalfDisc(), true},
+  };
+  return shapes;
+}
+
+inline const Shape& ShapeNamed(const std::string& name) {
+  for (const Shape& s : Shapes())
+    if (name == s.name) return s;
+  throw std::runtime_error("no shape " + name);
+}
+
+inline double Length(const Piece& p) { return p.arc ? p.r * std::fabs(p.sweep) : drawn_walls::Dist(p.a, p.b); }
+
+inline drawn_walls::Walls WallsOf(const Loop& pieces, double cell) {
+  std::vector<Wall> walls;
+  for (const Piece& p : pieces) walls.push_back(p.AsWall());
+  return drawn_walls::Walls(walls, cell);
+}
+
+// The pieces as DXF entities of layer 0.
+inline std::string DxfOf(const Loop& loop) {
+  const double k = 180 / std::numbers::pi;
+  std::string dxf;
+  char text[256];
+  for (const Piece& p : loop) {
+    if (!p.arc) {
+      std::snprintf(text, sizeof text, "0\nLINE\n8\n0\n10\n%.12f\n20\n%.12f\n11\n%.12f\n21\n%.12f\n", p.a.x, p.a.y,
+                    p.b.x, p.b.y);
+    } else {
+      const Wall w = p.AsWall();
+      std::snprintf(text, sizeof text, "0\nARC\n8\n0\n10\n%.12f\n20\n%.12f\n40\n%.12f\n50\n%.12f\n51\n%.12f\n", p.c.x,
+                    p.c.y, p.r, w.a0 * k, (w.a0 + w.sweep) * k);
+    }
+    dxf += text;
+  }
+  return dxf;
+}
+
+// A click beside the piece's middle on `side` of it, fifty pixels a
+// millimetre about it.
+inline std::string ClickBeside(const Piece& p, int side) {
+  const P2 c = Add(PointOn(p, 0.5), Scaled(LeftNormal(p, 0.5), side * 0.05));
+  return "view 50 " + At(c) + "\nmove " + At(c) + "\nclick " + At(c) + "\n";
 }
 
 // The lines and arcs the dump lists after the drawing's own `drawn`, by

@@ -579,7 +579,8 @@ TEST_P(OpenDamageSweep, EveryLossIsSaid) {
   ASSERT_EQ(intact.status, 0) << intact.out.substr(0, 2000);
   const size_t all = LinesStartingWith(intact.out, "element ").size();
   ASSERT_GT(all, 0u) << intact.out.substr(0, 2000);
-  const std::vector<std::string> wholeMessages = LinesStartingWith(intact.out, "message ");
+  // Whole: the first line of a message that names the file is its name alone.
+  const std::vector<std::string> wholeMessages = probe_test::WholeMessages(intact.out);
   uint32_t seed = 2166136261u;
   for (const char* c = row.name; *c; ++c) seed = (seed ^ static_cast<uint8_t>(*c)) * 16777619u;
   for (const Damage kind : {Damage::ZeroRun, Damage::InsertedRun, Damage::Flips, Damage::HugeCount}) {
@@ -587,7 +588,7 @@ TEST_P(OpenDamageSweep, EveryLossIsSaid) {
     const ProbeOutput r = Open(Damaged(whole, kind, seed, extension_ == ".dxf"));
     ASSERT_EQ(r.status, 0) << "ended badly (124: still running at the limit)\n" << r.out.substr(0, 2000);
     std::vector<std::string> said;
-    for (const std::string& m : LinesStartingWith(r.out, "message "))
+    for (const std::string& m : probe_test::WholeMessages(r.out))
       if (std::find(wholeMessages.begin(), wholeMessages.end(), m) == wholeMessages.end()) said.push_back(m);
     const size_t got = LinesStartingWith(r.out, "element ").size();
     if (open_.Kept(r)) {

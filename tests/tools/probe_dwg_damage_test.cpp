@@ -58,6 +58,10 @@ struct DamagedRow {
   int text;            // the message: read short with nothing, or a part, or read whole with nothing
   Road road;
   size_t entities = 0;  // in the whole file by an independent reader, when the file is whole
+  // Gives fewer elements than the whole file. Dimensions whose blocks lie
+  // in the part cut off are drawn from their points, as many elements as
+  // their blocks or more.
+  bool fewer = true;
 };
 
 class DamagedFile : public testing::TestWithParam<DamagedRow> {};
@@ -90,7 +94,9 @@ TEST_P(DamagedFile, SaysSoAndKeepsTheOpenDrawingWhenNothingIsLeft) {
   }
   const size_t part = LinesStartingWith(r.out, "element ").size();
   EXPECT_GT(part, 0u);
-  EXPECT_LT(part, all);
+  if (row.fewer) {
+    EXPECT_LT(part, all);
+  }
   const auto window = LinesStartingWith(r.out, "window ");
   ASSERT_EQ(window.size(), 1u);
   EXPECT_NE(window[0].find("cut.jv1"), std::string::npos) << window[0];
@@ -107,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedRow{"R2004Half", "dwg/acadsharp/sample_AC1018.dwg", 50, 0, kDamagedNothing, Road::DwgReadItem},
         DamagedRow{"R2004ThreeQuarters", "dwg/acadsharp/sample_AC1018.dwg", 75, 0, kDamagedNothing, Road::Open},
         DamagedRow{"R2004AlmostWhole", "dwg/acadsharp/sample_AC1018.dwg", 99, 0, kDamagedNothing, Road::Open},
-        DamagedRow{"R11TwoThirds", "dwg/libredwg/r11/entities-2d.dwg", 0, 3610, kDamagedPart, Road::Open},
+        DamagedRow{"R11TwoThirds", "dwg/libredwg/r11/entities-2d.dwg", 0, 3610, kDamagedPart, Road::Open, 0, false},
         DamagedRow{"EmptyDwg", "dwg/libredwg/r11/entities-2d.dwg", 0, 0, kDamagedNothing, Road::DwgReadItem},
         DamagedRow{"DxfEndingInItsHeader", "dxf/ezdxf/small_r13.dxf", 0, 640, kDamagedNothing, Road::DwgReadItem},
         DamagedRow{"DxfEndingInItsEntities", "dxf/ezdxf/duplicate_handles.dxf", 0, 23983, kDamagedPart,
@@ -173,12 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         InsideRow{"R9ZeroedRecords", "dwg/libredwg/r9/entities.dwg", [](std::string& s) { ZeroRun(s, 1216, 1452); },
                   Road::Open},
+        // Its dimensions, their blocks lost, are drawn from their points.
         InsideRow{"R11BlocksPastTheEnd", "dwg/libredwg/r11/entities-2d.dwg",
                   [](std::string& s) {
                     const auto past = static_cast<std::uint32_t>(s.size() + 100);
                     std::memcpy(s.data() + 0x1C, &past, 4);
                   },
-                  Road::Open},
+                  Road::Open, false},
         InsideRow{"R13ZeroedObjects", "dwg/libredwg/example_r13.dwg", [](std::string& s) { ZeroRun(s, 45664, 47972); },
                   Road::DwgReadItem},
         InsideRow{"DxfLetterForALineBreak", "dxf/ezdxf/duplicate_handles.dxf", [](std::string& s) { s[10548] = 'k'; },

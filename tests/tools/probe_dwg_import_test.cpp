@@ -194,8 +194,11 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
     const char* attribute;  // its position: the 2000 file's DXF has it elsewhere
     const char* leftOut;
     bool closedPolyline = true;  // 5.5,7.5 6.5,8.5 7.5,7.5, behind a jump record
-  } rows[] = {{"r2.6/entities.dwg", true, "2.035385,2.000000", "3DLINE 1, SHAPE 1", false},
-              {"r9/entities.dwg", true, "2.035385,2.000000", "3DLINE 1, SHAPE 1"},
+    // The header ends before the code page's word: its texts read as
+    // Shift-JIS, which a message of its own says.
+    bool noCodePage = false;
+  } rows[] = {{"r2.6/entities.dwg", true, "2.035385,2.000000", "3DLINE 1, SHAPE 1", false, true},
+              {"r9/entities.dwg", true, "2.035385,2.000000", "3DLINE 1, SHAPE 1", true, true},
               {"r10/entities.dwg", true, "2.035385,2.000000", "3DLINE 1, SHAPE 1"},
               {"r11/entities-2d.dwg", false, "2.035385,2.000000", "SHAPE 1", false},
               {"r11/entities-3d.dwg", true, "2.035385,2.000000", "SHAPE 1", false},
@@ -209,8 +212,10 @@ TEST(ProbeDwgImport, ScriptedEntitiesOfEveryVersion) {
     SCOPED_TRACE(row.file);
     const ProbeOutput r = Opened(data / "dwg/libredwg" / row.file);
     const auto messages = LinesStartingWith(r.out, "message");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find(std::string("：") + row.leftOut + "\""), std::string::npos) << messages[0];
+    ASSERT_EQ(messages.size(), row.noCodePage ? 2u : 1u) << r.out.substr(0, 3000);
+    EXPECT_NE(messages.back().find(std::string("：") + row.leftOut + "\""), std::string::npos) << messages.back();
+    if (row.noCodePage)
+      EXPECT_NE(r.out.find(probe_open::Text(jv::read_text::kAssumedCodePage) + "ANSI_932\""), std::string::npos);
     const auto elements = LinesStartingWith(r.out, "element ");
     std::vector<std::string> wanted = common;
     if (row.hasFace) wanted.insert(wanted.end(), face.begin(), face.end());
@@ -376,8 +381,11 @@ TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
     SCOPED_TRACE(file);
     const ProbeOutput r = Opened(data / "dwg" / file);
     ASSERT_EQ(r.status, 0);
-    // At most the one message that names what was left out.
-    const auto messages = LinesStartingWith(r.out, "message");
+    // At most the one message that names what was left out, besides the
+    // one of a header too short to name a code page (r2.6).
+    std::vector<std::string> messages;
+    for (const std::string& m : probe_test::WholeMessages(r.out))
+      if (m.find(probe_open::Text(jv::read_text::kAssumedCodePage)) == std::string::npos) messages.push_back(m);
     ASSERT_LE(messages.size(), 1u) << r.out.substr(0, 2000);
     if (!messages.empty()) EXPECT_TRUE(std::regex_search(messages[0], kLeftOutList)) << messages[0];
     const Kinds k = KindsOf(r.out);

@@ -17,21 +17,7 @@ using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-// Every question and message the probe logged, whole (a text may span lines).
-std::vector<std::string> Messages(const std::string& out) {
-  std::vector<std::string> found;
-  for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
-    if (out.compare(at, 8, "message ") == 0) {
-      const size_t arrow = out.find(" -> ", at);
-      const size_t end = out.find('\n', arrow == std::string::npos ? at : arrow);
-      found.push_back(out.substr(at, end - at));
-      if (end == std::string::npos) break;
-      at = end;
-    }
-    if (out.find('\n', at) == std::string::npos) break;
-  }
-  return found;
-}
+using probe_test::WholeMessages;
 
 std::string DrawingQuestion(const std::string& answer) {
   return "message caption=\" Halvorin System Message\" text=\"図面が変更されています。変更を破棄してよろしいですか？\" "
@@ -76,7 +62,7 @@ TEST_P(ExitAsks, ForEveryUnsavedDocumentBeforeTheProgramEnds) {
   const ProbeOutput out = Probe("--listen --log --home " + Shell(home.string()) + " --nc " +
                                 Shell(temp.File("left.nc")) + " " + Shell(temp.File("s.probe")));
   ASSERT_EQ(out.status, 0) << out.out;
-  EXPECT_EQ(Messages(out.out), r.messages) << out.out;
+  EXPECT_EQ(WholeMessages(out.out), r.messages) << out.out;
   EXPECT_EQ(out.out.find("main window closed") != std::string::npos, r.ends) << out.out;
 }
 

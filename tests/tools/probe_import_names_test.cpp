@@ -23,6 +23,7 @@
 #include "probe_runner.h"
 #include "required_inputs.h"
 #include "temp_folder.h"
+#include "tests/import/dwg/readers/dwg12_fixture.h"
 
 // Named: the probe's test files are also built as one unit.
 namespace probe_import_names {
@@ -141,6 +142,18 @@ const NamesRow kDxfRows[] = {
      {"32|L?|1|0.000000,-0.884615,0.000000,3.846154|A0", "32|L?|1|0.000000,4.115385,0.000000,3.846154|A1",
       "32|L?|1|0.000000,9.115385,0.000000,3.846154|A2"},
      1, 0},
+    // Layers "éA" and "èA": one length and last byte (one slot of the names
+    // the read asked for last), and one name once replaced. Their lines come
+    // in turn: each name's "?" counted once, the second kept apart.
+    {"one_slot_in_turn", nullptr,
+     [] {
+       const std::string e = "\xC3\xA9" "A", g = "\xC3\xA8" "A";
+       return NamesDxf("AC1027", "ANSI_1252", {{e, 1}, {g, 3}}, Line(e, 0) + Line(g, 5) + Line(e, 10) + Line(g, 15));
+     },
+     ".dxf",
+     {"1|?A|1|0.000000,0.000000,10.000000,0.000000|", "1|?A(2)|2|0.000000,5.000000,10.000000,5.000000|",
+      "1|?A|1|0.000000,10.000000,10.000000,10.000000|", "1|?A(2)|2|0.000000,15.000000,10.000000,15.000000|"},
+     2, 1},
     // "Стены" of ANSI_1251: Shift-JIS holds the Cyrillic letters.
     {"russian_ansi_1251", nullptr,
      [] { return NamesDxf("AC1015", "ANSI_1251", {{"\xD1\xF2\xE5\xED\xFB", 1}}, Line("\xD1\xF2\xE5\xED\xFB", 0)); },
@@ -159,8 +172,22 @@ const NamesRow kDxfRows[] = {
      ".dxf", {"1|ア|1|0.000000,0.000000,10.000000,0.000000|", "1|ヂ|2|0.000000,5.000000,10.000000,5.000000|"}, 0, 0},
 };
 
+// An R11 drawing whose header names ANSI_1252 (30), with a line on layer
+// "Wände": the name was read as Shift-JIS.
+std::string R12LayerNameDwg() {
+  dwg12_fixture::R12File file;
+  file.codePage = 30;
+  file.layerName = "W\xE4nde";
+  file.layerColor = 1;
+  file.entities = {dwg12_fixture::Record(1, 0, dwg12_fixture::Dwg12Bytes().F64(0).F64(0).F64(0).F64(10).F64(0).F64(0))};
+  const std::vector<std::uint8_t> bytes = file.Build();
+  return std::string(bytes.begin(), bytes.end());
+}
+
 const NamesRow kDwgRows[] = {
     {"layers_ansi_1252_dwg", "layer_names_ansi_1252.dwg", nullptr, ".dwg", kAnsi1252, 3, 0},
+    {"layer_ansi_1252_r11_dwg", nullptr, R12LayerNameDwg, ".dwg", {"1|W?nde|1|0.000000,0.000000,10.000000,0.000000|"},
+     1, 0},
 };
 
 // The file of a row, in `temp` (a case is copied there, so that each road

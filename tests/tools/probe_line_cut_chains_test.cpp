@@ -44,13 +44,20 @@ namespace {
 
 using chain_rows::Add;
 using chain_rows::At;
+using chain_rows::ClickBeside;
 using chain_rows::CopiesOf;
+using chain_rows::DxfOf;
+using chain_rows::Length;
 using chain_rows::LeftNormal;
 using chain_rows::Moved;
 using chain_rows::PointOn;
 using chain_rows::Polyline;
 using chain_rows::Scaled;
+using chain_rows::Shape;
+using chain_rows::ShapeNamed;
+using chain_rows::Shapes;
 using chain_rows::Tangent;
+using chain_rows::WallsOf;
 using chain_rows::Xy;
 using drawn_walls::P2;
 using drawn_walls::Wall;
@@ -64,73 +71,6 @@ constexpr double kPi = std::numbers::pi;
 // Each row works on its own copy of its shape, this far right of the last;
 // every shape lies between 50 left of its place and 100 right.
 constexpr double kSpacing = 200;
-
-// ---- shapes -----------------------------------------------------------------------
-
-struct Shape {
-  const char* name;
-  Loop pieces;
-  bool closed;
-};
-
-Loop LineArcLine() {
-  LoopBuilder b({0, 0});
-  b.Line({20, 0});
-  b.ArcAbout({20, 10}, kPi / 2);
-  b.Line({30, 30});
-  return b.Done();
-}
-
-// An S of two arcs of radius 15, the first turning left, the second right.
-Loop ArcArc() {
-  LoopBuilder b({0, 0});
-  b.ArcAbout({0, 15}, kPi / 2);
-  b.ArcAbout({30, 15}, -kPi / 2);
-  return b.Done();
-}
-
-// A line, a clockwise arc and a counter-clockwise arc.
-Loop LineArcArc() {
-  LoopBuilder b({0, 0});
-  b.Line({20, 0});
-  b.ArcAbout({20, -10}, -kPi / 2);
-  b.ArcAbout({40, -10}, kPi);
-  return b.Done();
-}
-
-Loop HalfDisc() {
-  LoopBuilder b({0, 0});
-  b.Line({30, 0});
-  b.ArcAbout({15, 0}, kPi);
-  return b.Done();
-}
-
-const std::vector<Shape>& Shapes() {
-  static const std::vector<Shape> shapes = {
-      // the drawing the fault was found with
-      {"ThreeLines", Polyline({{0, 0}, {10, 0}, {20, 1}, {30, 1}}), false},
-      {"LineArcLine", LineArcLine(), false},
-      {"ArcArc", ArcArc(), false},
-      {"LineArcArc", LineArcArc(), false},
-      {"Rectangle", Polyline({{0, 0}, {40, 0}, {40, 20}, {0, 20}, {0, 0}}), true},
-      {"HalfDisc", HalfDisc(), true},
-  };
-  return shapes;
-}
-
-const Shape& ShapeNamed(const std::string& name) {
-  for (const Shape& s : Shapes())
-    if (name == s.name) return s;
-  throw std::runtime_error("no shape " + name);
-}
-
-double Length(const Piece& p) { return p.arc ? p.r * std::fabs(p.sweep) : drawn_walls::Dist(p.a, p.b); }
-
-drawn_walls::Walls WallsOf(const Loop& pieces, double cell) {
-  std::vector<Wall> walls;
-  for (const Piece& p : pieces) walls.push_back(p.AsWall());
-  return drawn_walls::Walls(walls, cell);
-}
 
 // ---- rows -------------------------------------------------------------------------
 
@@ -182,13 +122,6 @@ const std::vector<Row>& Rows() {
 }
 
 constexpr double kCopyDistance = 2;
-
-// A click beside the piece's middle on `side` of it, fifty pixels a
-// millimetre about it.
-std::string ClickBeside(const Piece& p, int side) {
-  const P2 c = Add(PointOn(p, 0.5), Scaled(LeftNormal(p, 0.5), side * 0.05));
-  return "view 50 " + At(c) + "\nmove " + At(c) + "\nclick " + At(c) + "\n";
-}
 
 std::string RowScript(const Row& row, double dx) {
   const Loop pieces = Moved(ShapeNamed(row.shape).pieces, dx);
@@ -249,24 +182,6 @@ size_t RowOfStage(const std::vector<std::string>& stage) {
     if (x != std::string::npos) return size_t(std::floor((std::atof(line.c_str() + x + 1) + 50) / kSpacing));
   }
   return size_t(-1);
-}
-
-std::string DxfOf(const Loop& loop) {
-  const double k = 180 / kPi;
-  std::string dxf;
-  char text[256];
-  for (const Piece& p : loop) {
-    if (!p.arc) {
-      std::snprintf(text, sizeof text, "0\nLINE\n8\n0\n10\n%.12f\n20\n%.12f\n11\n%.12f\n21\n%.12f\n", p.a.x, p.a.y,
-                    p.b.x, p.b.y);
-    } else {
-      const Wall w = p.AsWall();
-      std::snprintf(text, sizeof text, "0\nARC\n8\n0\n10\n%.12f\n20\n%.12f\n40\n%.12f\n50\n%.12f\n51\n%.12f\n", p.c.x,
-                    p.c.y, p.r, w.a0 * k, (w.a0 + w.sweep) * k);
-    }
-    dxf += text;
-  }
-  return dxf;
 }
 
 SettingRun RunSetting(Setting setting, const std::filesystem::path& folder) {

@@ -48,6 +48,7 @@ namespace {
 using chain_rows::Add;
 using chain_rows::At;
 using chain_rows::CopiesOf;
+using chain_rows::DxfOf;
 using chain_rows::LeftNormal;
 using chain_rows::Moved;
 using chain_rows::PointOn;
@@ -324,24 +325,6 @@ std::string RowScript(const Row& row, double dx) {
          (row.command == Command::kIslandPocket ? "key n\n" : "") + "type " + Xy(start) + "\nkey Escape\n";
 }
 
-// Appends the loop's lines and arcs (counter-clockwise, in degrees) to a
-// DXF drawing's entities.
-void AddDxf(const Loop& loop, std::string& dxf) {
-  const double k = 180 / kPi;
-  char text[256];
-  for (const Piece& p : loop) {
-    if (!p.arc) {
-      std::snprintf(text, sizeof text, "0\nLINE\n8\n0\n10\n%.12f\n20\n%.12f\n11\n%.12f\n21\n%.12f\n", p.a.x, p.a.y,
-                    p.b.x, p.b.y);
-    } else {
-      const Wall w = p.AsWall();
-      std::snprintf(text, sizeof text, "0\nARC\n8\n0\n10\n%.12f\n20\n%.12f\n40\n%.12f\n50\n%.12f\n51\n%.12f\n", p.c.x,
-                    p.c.y, p.r, w.a0 * k, (w.a0 + w.sweep) * k);
-    }
-    dxf += text;
-  }
-}
-
 // ---- one run of the program per setting -----------------------------------------
 
 struct Setting {
@@ -390,9 +373,9 @@ SettingRun RunSetting(Setting setting, const std::filesystem::path& folder) {
   const std::vector<Row>& rows = AllRows();
   for (size_t k = 0; k < rows.size(); ++k) {
     const double dx = kSpacing * double(k);
-    AddDxf(Moved(WallsOf(rows[k]), dx), dxf);
+    dxf += DxfOf(Moved(WallsOf(rows[k]), dx));
     if (rows[k].command == Command::kZLevel)
-      AddDxf(Polyline({{dx + kProfileX, 10}, {dx + kProfileX + kProfileOut, 10 - kProfileHeight}}), dxf);
+      dxf += DxfOf(Polyline({{dx + kProfileX, 10}, {dx + kProfileX + kProfileOut, 10 - kProfileHeight}}));
     script += RowScript(rows[k], dx);
   }
   write("drawing.dxf", dxf + "0\nENDSEC\n0\nEOF\n");
@@ -631,7 +614,7 @@ TEST(NearlyStraightCopies, WholeChainCopiedAtTheDistance) {
     const CopyRow& c = kCopies[k];
     const Loop chain = ChainNamed(c.chain).pieces;
     const Loop walls = Moved(c.closed ? Boxed(chain) : chain, kSpacing * double(k));
-    AddDxf(walls, dxf);
+    dxf += DxfOf(walls);
     drawn += walls.size();
     // Open: the first element on its left, the last on its right; the
     // outline on its bottom line.
@@ -791,8 +774,8 @@ TEST_P(ZLevelApproachPoints, RefusedOrClearAtEveryLevel) {
   std::string log;
   const Loop rectangle = Polyline({{0, 0}, {0, 40}, {60, 40}, {60, 0}, {0, 0}});
   std::string dxf = "0\nSECTION\n2\nENTITIES\n";
-  AddDxf(rectangle, dxf);
-  AddDxf(Polyline({{kProfileX, 10}, {kProfileX + kProfileOut, 10 - kProfileHeight}}), dxf);
+  dxf += DxfOf(rectangle);
+  dxf += DxfOf(Polyline({{kProfileX, 10}, {kProfileX + kProfileOut, 10 - kProfileHeight}}));
   const TempFolder temp("jv_zlevel_approach");
   const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
   std::ofstream(home / "Jorvak.ini", std::ios::binary) << Ini({3, false});

@@ -62,11 +62,14 @@ class OpenDrawing {
   }
 
   // Exactly one message: the file's name, a line break, the text. The
-  // kinds an import leaves out have a box of their own after it.
+  // kinds an import leaves out have a box of their own after it, and so has
+  // the code page taken for an old DWG whose header names none.
   static void ExpectOneMessage(const ProbeOutput& r, const std::string& file, int textId) {
     std::vector<std::string> messages;
-    for (const std::string& m : LinesStartingWith(r.out, "message "))
-      if (m.find("text=\"" + Text(kLeftOut)) == std::string::npos) messages.push_back(m);
+    for (const std::string& m : probe_test::WholeMessages(r.out))
+      if (m.find("text=\"" + Text(kLeftOut)) == std::string::npos &&
+          m.find("\n" + Text(jv::read_text::kAssumedCodePage)) == std::string::npos)
+        messages.push_back(m);
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
     EXPECT_NE(messages[0].find("text=\"" + file), std::string::npos) << messages[0];
     EXPECT_NE(r.out.find(file + "\n" + Text(textId)), std::string::npos) << r.out.substr(0, 3000);

@@ -80,6 +80,23 @@ inline std::vector<std::string> LinesStartingWith(const std::string& text, const
   return lines;
 }
 
+// Every question and message the probe logged, whole (a text may span
+// lines, and one that names a file starts with the file's name alone).
+inline std::vector<std::string> WholeMessages(const std::string& out) {
+  std::vector<std::string> found;
+  for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
+    if (out.compare(at, 8, "message ") == 0) {
+      const size_t arrow = out.find(" -> ", at);
+      const size_t end = out.find('\n', arrow == std::string::npos ? at : arrow);
+      found.push_back(out.substr(at, end - at));
+      if (end == std::string::npos) break;
+      at = end;
+    }
+    if (out.find('\n', at) == std::string::npos) break;
+  }
+  return found;
+}
+
 // A program folder "home" in the temporary folder, holding the shipped
 // language files only.
 inline std::filesystem::path ProgramFolderWithTexts(const TempFolder& temp) {

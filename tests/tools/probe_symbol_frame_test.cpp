@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -227,6 +228,69 @@ TEST_P(ProbeUnkeptNames, AreRefusedWithTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProbeSymbols, ProbeUnkeptNames, testing::ValuesIn(kUnkeptNames),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+struct TrailByteNameCase {
+  const char* name;
+  const char* symbol;  // as the file system spells it, UTF-8
+};
+
+// A symbol saved under a name whose characters end, in CP932, in the byte
+// that also reads as a backslash (ソ 83 5C, 表 95 5C, 十 8F 5C), and placed
+// again by its typed name and by browsing: a path split at that byte, or a
+// name looked up by its CP932 bytes on a file system of UTF-8 names, finds
+// no file.
+const TrailByteNameCase kTrailByteNames[] = {
+    {"SofutoHyou", "ソフト表"},
+    {"JuuNou", "十能"},
+};
+
+class ProbeTrailByteNames : public testing::TestWithParam<TrailByteNameCase> {};
+
+TEST_P(ProbeTrailByteNames, AreSavedAndPlaced) {
+  TempFolder home("jv_probe_trail_byte_name");
+  WriteNewHome(home);
+  const std::string name = GetParam().symbol;
+  home.Write("s.probe", WithHome("command 2000\ntype 10,10\ntype 20,10\n"
+                                 "file HOME/SYMBOL/" + name + ".jvs\ncommand 4080\ntype 10,10\ntype 5,5\ntype 30,30\n"
+                                 "command 4000\ntype " + name + "\ntype 0\ntype 100,100\n"
+                                 "file HOME/SYMBOL/" + name + ".jvs\ncommand 4000\naction CommDlgButton\ntype 0\ntype 200,100\n"
+                                 "file HOME/placed.dxf\naction DXFWriteItem\n",
+                                 home.Path().string()));
+  const ProbeOutput r = Probe("--log --dump --home " + Shell(home.Slash()) + " --save " + Shell(home.File("d.jv1")) +
+                              " " + Shell(home.File("s.probe")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out;
+  EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
+  // The file bears the name as the file system spells it.
+  const auto saved = jv::ReadFigureFile(home / "SYMBOL" / (name + ".jvs"), jv::FigureFileKind::Symbol);
+  ASSERT_EQ(saved.status, jv::FigureFileStatus::Read) << r.out;
+  EXPECT_EQ(saved.figures.size(), 1u);
+  const std::vector<std::string> elements = LinesStartingWith(r.out, "element ");
+  ASSERT_EQ(elements.size(), 3u) << r.out;
+  EXPECT_NE(elements[1].find(" type=4 "), std::string::npos) << elements[1];
+  EXPECT_NE(elements[1].find("text1=\"" + name + ".jvs\""), std::string::npos) << elements[1];
+  EXPECT_NE(elements[2].find("text1=\"" + name + ".JVS\""), std::string::npos) << elements[2];
+  // Each placed symbol draws its line where it was placed, and still does
+  // in the drawing saved and opened again.
+  home.Write("r.probe", WithHome("file HOME/reopened.dxf\naction DXFWriteItem\n", home.Path().string()));
+  const ProbeOutput again = Probe("--log --home " + Shell(home.Slash()) + " --open " + Shell(home.File("d.jv1")) + " " +
+                                  Shell(home.File("r.probe")));
+  ASSERT_EQ(again.status, 0) << again.out;
+  EXPECT_TRUE(LinesStartingWith(again.out, "message ").empty()) << again.out;
+  for (const char* file : {"placed.dxf", "reopened.dxf"}) {
+    SCOPED_TRACE(file);
+    std::vector<std::array<double, 4>> lines;
+    for (const auto& e : jv::test::DxfEntities(home.Read(file)))
+      if (e.front().second == "LINE")
+        lines.push_back({std::stod(jv::test::GroupValue(e, " 10")), std::stod(jv::test::GroupValue(e, " 20")),
+                         std::stod(jv::test::GroupValue(e, " 11")), std::stod(jv::test::GroupValue(e, " 21"))});
+    const std::vector<std::array<double, 4>> expected = {{10, 10, 20, 10}, {100, 100, 110, 100}, {200, 100, 210, 100}};
+    EXPECT_EQ(lines, expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeSymbols, ProbeTrailByteNames, testing::ValuesIn(kTrailByteNames),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // Vertical lines 10 long and 0.1 apart from (0, 0), as DXF LINEs.

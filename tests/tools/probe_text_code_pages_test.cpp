@@ -23,6 +23,7 @@
 #include "probe_runner.h"
 #include "required_inputs.h"
 #include "temp_folder.h"
+#include "tests/import/dwg/readers/dwg12_fixture.h"
 
 // Named: the probe's test files are also built as one unit.
 namespace probe_text_code_pages {
@@ -275,6 +276,81 @@ TEST_P(DwgTextCodePages, ReadTheHeadersCodePage) {
 
 INSTANTIATE_TEST_SUITE_P(Probe, DwgTextCodePages,
                          testing::Combine(testing::ValuesIn(kDwgRows), testing::ValuesIn(probe_open::kEngineWays)),
+                         probe_open::RowOnWayName);
+
+// ---- R11/R12 DWG --------------------------------------------------------------
+
+// The header of an AC1009 drawing numbers its code page at 0x3F9, in the
+// table of R13 and later; its texts were read as Shift-JIS whatever it
+// said: "Möunting Höles" of ANSI_1252 came in as "M\uE49Dnting H\uE494es",
+// "Мир" of ANSI_1251 as "ﾌ頏", unsaid. The texts as the bytes decode in each
+// code page (Python's codecs), made Shift-JIS.
+struct R12Row {
+  const char* name;
+  int number;
+  bool shortHeader;  // the entities start before the code page's word
+  std::string text;  // as the file holds it
+  const char* read;
+  int replaced;
+  const char* unreadCodePage = nullptr;
+  const char* assumedCodePage = nullptr;
+};
+
+void PrintTo(const R12Row& row, std::ostream* os) { *os << row.name; }
+
+const R12Row kR12Rows[] = {
+    {"ansi_1252", 30, false, "M\xF6unting H\xF6les", "M?unting H?les", 2},
+    // Shift-JIS holds the Cyrillic letters.
+    {"ansi_1251", 29, false, "\xCC\xE8\xF0", "Мир", 0},
+    {"none_named", 0, false, "\x90\xA1\x96\x40", "寸法", 0},
+    {"past_the_table", 50, false, "\x90\xA1\x96\x40", "寸法", 0, "DWG 50"},
+    // The oldest versions' headers end before the word: Shift-JIS, said.
+    {"header_too_short", 30, true, "\x90\xA1\x96\x40", "寸法", 0, nullptr, "ANSI_932"},
+};
+
+std::string R12TextDwg(const R12Row& row) {
+  using dwg12_fixture::Dwg12Bytes;
+  dwg12_fixture::R12File file;
+  file.codePage = row.number;
+  file.shortHeader = row.shortHeader;
+  file.layerColor = 7;
+  Dwg12Bytes text;
+  text.F64(0).F64(0).F64(2.5).Str(row.text);
+  file.entities = {dwg12_fixture::Record(7, 0, text)};
+  const std::vector<std::uint8_t> bytes = file.Build();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class R12DwgTextCodePages : public testing::TestWithParam<std::tuple<R12Row, WayRow>> {};
+
+TEST_P(R12DwgTextCodePages, ReadTheHeadersCodePage) {
+  const auto& [row, way] = GetParam();
+  TempFolder temp("jv_probe_r12_code_pages");
+  temp.Write("d.dwg", R12TextDwg(row));
+  const OpenDrawing open(temp);
+  const ProbeOutput r = ReadBy(way.way, open, temp.File("d.dwg"));
+  ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+  EXPECT_EQ(DumpedTexts(r.out), std::vector<std::string>{row.read});
+  const auto messages = LinesStartingWith(r.out, "message ");
+  EXPECT_EQ(messages.size(), (row.replaced > 0 ? 1u : 0u) + (row.unreadCodePage ? 1u : 0u) +
+                                 (row.assumedCodePage ? 1u : 0u))
+      << r.out.substr(0, 3000);
+  const std::string file = temp.File("d.dwg") + "\n";
+  if (row.replaced > 0)
+    EXPECT_NE(r.out.find(file + Text(jv::read_text::kReplacedCharacters) + std::to_string(row.replaced) + "\""),
+              std::string::npos)
+        << r.out.substr(0, 3000);
+  if (row.unreadCodePage)
+    EXPECT_NE(r.out.find(file + Text(jv::read_text::kUnreadCodePage) + row.unreadCodePage + "\""), std::string::npos)
+        << r.out.substr(0, 3000);
+  if (row.assumedCodePage)
+    EXPECT_NE(r.out.find(file + Text(jv::read_text::kAssumedCodePage) + row.assumedCodePage + "\""),
+              std::string::npos)
+        << r.out.substr(0, 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Probe, R12DwgTextCodePages,
+                         testing::Combine(testing::ValuesIn(kR12Rows), testing::ValuesIn(probe_open::kEngineWays)),
                          probe_open::RowOnWayName);
 
 }  // namespace probe_text_code_pages

@@ -7,7 +7,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "probe_runner.h"
@@ -63,6 +66,55 @@ TEST(TestInputs, TheTestCommandStopsBeforeItBuilds) {
   EXPECT_NE(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("missing: ../shared/testdata"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(clone / "build")) << r.out;
+}
+
+// The README's test command (and CI, which runs it through .ci/run) runs the
+// tests under CI=true, which turns a test's missing input into a failure
+// rather than a skip (tests/required_inputs.h). The command is taken from
+// the README and run, with CI unset, in a clone whose cmake, ninja and ctest
+// are stand-ins: ctest writes down the CI the tests would see.
+TEST(TestCommand, RunsTheTestsUnderCi) {
+  const std::filesystem::path source(JORVAK_SOURCE_DIR);
+  std::string command;
+  {
+    std::ifstream readme(source / "README.md");
+    bool next = false;
+    for (std::string line; std::getline(readme, line);) {
+      if (line.find("build and run every test:") != std::string::npos) next = true;
+      else if (next && line.rfind("    ", 0) == 0) {
+        command = line.substr(line.find_first_not_of(' '));
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(command, "bash tools/setup test");
+  {
+    std::ifstream ci(source / ".ci/run");
+    const std::string run((std::istreambuf_iterator<char>(ci)), std::istreambuf_iterator<char>());
+    EXPECT_NE(run.find("exec " + command), std::string::npos) << run;
+  }
+  const TempFolder temp("jv_test_command_ci");
+  const std::filesystem::path clone = temp / "clone";
+  std::filesystem::create_directories(clone / "tools");
+  std::filesystem::copy_file(kTools / "setup", clone / "tools/setup");
+  temp.Write("clone/tools/packages.txt", "# nothing\n");
+  temp.Write("clone/tools/test-inputs", "exit 0\n");
+  const std::string seen = temp.File("seen");
+  const std::pair<const char*, std::string> standIns[] = {
+      // cmake makes the folder it configures, as the real one does
+      {"cmake", "for a; do [ \"$b\" = -B ] && mkdir -p \"$a\"; b=$a; done; exit 0\n"},
+      {"ninja", "exit 0\n"},
+      {"ctest", "echo \"CI=${CI-unset}\" >>" + Shell(seen) + "; exit 1\n"},
+  };
+  std::filesystem::create_directories(temp / "bin");
+  for (const auto& [name, script] : standIns) {
+    temp.Write(std::string("bin/") + name, "#!/bin/sh\n" + script);
+    std::filesystem::permissions(temp / "bin" / name, std::filesystem::perms::owner_all);
+  }
+  const probe_test::ProbeOutput r = probe_test::RunCommand("cd " + Shell(clone.string()) + " && env -u CI PATH=" +
+                                                           Shell(temp.File("bin")) + ":\"$PATH\" " + command);
+  EXPECT_NE(r.status, 0) << r.out;  // the stand-in ctest fails
+  EXPECT_EQ(temp.Read("seen"), "CI=true\n") << r.out;
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ bool TDrawForm::ImportWithConverter(const std::string& fileName, bool layerFlag,
   SayBoundsMet(fileName, read);
   jv::ShowShortened(fileName, read.shortened);
   jv::ShowUnreadCodePage(fileName, read.unreadCodePage);
+  jv::ShowAssumedCodePage(fileName, read.assumedCodePage);
   jv::ShowReplacedCharacters(fileName, read.replacedCharacters);
   jv::ShowNumberedLayers(fileName, read.numberedLayers);
   if (read.refusedByLayer > 0) {

@@ -94,6 +94,7 @@ EngineImport ImportThroughEngine(const std::string& fileName, jv::Drawing& drawi
       read.numberedLayers = target.layerNames->Numbered();
     }
     read.unreadCodePage = picture->Converter->UnreadCodePage();
+    read.assumedCodePage = picture->Converter->AssumedDwgCodePage;
     read.cutShort = picture->CutShort;
     read.damagedValues = picture->Converter->DamagedValues;
     read.blockCopiesCut = picture->Converter->BlockCopies.Cut();

@@ -36,6 +36,7 @@ struct EngineImport {
   size_t replacedCharacters = 0;  // characters of texts and layer names CP932 lacks, read as "?"
   size_t numberedLayers = 0;  // layers whose names met once replaced, kept apart by a number
   std::string unreadCodePage;  // the file's code page, named, when the program cannot read it
+  std::string assumedCodePage;  // the code page taken for a file that names none, named
   size_t refusedByLayer = 0;  // entities on layers past what a page holds
   size_t paperSpaceLeftOut = 0;  // entities of the layouts the read did not take
   std::map<std::string, int> leftOut;  // the kinds that gave no element

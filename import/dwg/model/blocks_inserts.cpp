@@ -122,7 +122,7 @@ void CountCopy(void* Data, TcdDXFEntity* Entity) {
 }  // namespace
 
 void TcdDXFBlock::Loaded(TcdDXFConverter* Converter) {
-  if (IsLoaded || loading_) return;
+  if (IsLoaded || loading_ || BeingRead) return;
   loading_ = true;
   OnScopeExit done([this] { loading_ = false; });
   if ((Flags & (kExternalReference | kResolvedReference)) && !XrefPath.empty() && !Xref) {
@@ -227,9 +227,11 @@ void TcdDXFInsert::Loaded(TcdDXFConverter* Converter) {
       return;
     }
     if (!Block->IsLoaded) Block->Loaded(Converter);
-    if (Block->PendingIndex < 0) PendingConverter = nullptr;
+    // A block not loaded yet, still read or waiting for a block of its own,
+    // is looked at again when this insert's box is asked for.
+    PendingConverter = Block->IsLoaded ? nullptr : Converter;
   }
-  if (!Block || (Block->Entities.empty() && Attribs.empty()) || Block->PendingIndex >= 0) return;
+  if (!Block || (Block->Entities.empty() && Attribs.empty()) || PendingConverter) return;
   if (Block->Xref && Converter &&
       std::find(Converter->XRefs.begin(), Converter->XRefs.end(), Block->Xref) == Converter->XRefs.end())
     Converter->XRefs.push_back(Block->Xref);

@@ -271,6 +271,9 @@ class TcdDXFConverter {
   // A DWG header's code page the program cannot read, named (a number the
   // format's table lacks as "DWG n"); CodePage is then the system's.
   std::string UnreadDwgCodePage;
+  // The code page the texts were read in because the DWG header is too
+  // short to name one, named.
+  std::string AssumedDwgCodePage;
   // The source's texts were UTF-8 and are read as CP932, whatever the
   // header's code page says.
   bool TextsFromUtf8 = false;

@@ -61,7 +61,13 @@ void TcdDXFConverter::DoExtents() {
   OnScopeExit done([this] { InExtents = 0; });
   for (auto& e : Sections[csEntities]->Entities) {
     const int32_t space = e->GetPaperSpace();
-    if (space < 0 || space >= GetLayoutsCount() || !CountsForExtents(e.get())) continue;
+    if (space < 0 || space >= GetLayoutsCount()) continue;
+    if (!CountsForExtents(e.get())) {
+      // A dimension whose block is missing gets its block here all the
+      // same: an import takes the entities of layers switched off.
+      if (As<TcdDXFDimension>(e.get())) e->GetBox();
+      continue;
+    }
     UnionFRect(Layouts[space]->Box, e->GetBox());
   }
   for (auto& layout : Layouts) layout->DoClip();

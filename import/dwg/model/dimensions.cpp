@@ -8,7 +8,7 @@
 #include <numbers>
 #include <optional>
 
-#include "geometry/base/file_numbers.h"
+#include "geometry/base/dimension_definition.h"
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
 
@@ -30,14 +30,6 @@ TFPoint Unit(const TFPoint& A) {
 }
 double Cross(const TFPoint& A, const TFPoint& B) { return A.X * B.Y - A.Y * B.X; }
 
-// Four decimals, fewer when the number has more than three integer digits
-// (seven significant digits at most).
-std::string Measure(double V) {
-  const double a = std::fabs(V);
-  int whole = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
-  const int decimals = std::clamp(7 - whole, 0, 4);
-  return FixedDecimals(V, decimals);
-}
 
 // Crossing of segments A-B and C-D with both parameters inside.
 bool Crossing(const TFPoint& A, const TFPoint& B, const TFPoint& C, const TFPoint& D, TFPoint& X) {
@@ -95,6 +87,10 @@ class Builder {
   void PlaceText(TcdDXFText& T, const TFPoint& P) {
     T.Point = T.Point2 = P;
     T.Loaded(&conv_);
+  }
+  // The text shown for a measurement: the file's own, or the measurement.
+  std::string Shown(double Measure) const {
+    return jv::DimensionShownText(dim_.DimText, jv::DimensionMeasureText(Measure));
   }
 
   TcdDXFDimension& dim_;
@@ -199,8 +195,10 @@ void Builder::Build() {
   const bool user = dim_.DimFlags & 128;
   Make(std::make_unique<TcdDXFPoint>())->Point1 = p14;
   Make(std::make_unique<TcdDXFPoint>())->Point1 = p13;
+  const jv::LinearDimensionDefinition line = jv::LinearDimensionOf(
+      dim_.DimFlags & 7, dim_.DimRotation, {p10.X, p10.Y}, {p13.X, p13.Y}, {p14.X, p14.Y});
   text_ = std::make_unique<TcdDXFText>();
-  text_->SetTextValue(Measure(Len(Sub(p14, p13))));
+  text_->SetTextValue(Shown(line.drawn ? line.measure : Len(Sub(p14, p13))));
   text_->Height = st_.TextHeight;
   PlaceText(*text_, {0, 0, 0});
 
@@ -208,14 +206,21 @@ void Builder::Build() {
   std::optional<TFPoint> centre;  // where the text goes when not between the ends
   TFPoint ext2a = p14, ext2b = p14, ext1a = p13, ext1b = p13;
   if (Len(Sub(p10, p14)) > 1e-6) {
-    const TFPoint u = Unit(Sub(p10, p14));
-    const double m = Len(Sub(p10, p14));
-    const TFPoint v10 = Sub(p10, p14), v13 = Sub(p13, p14);
-    const double dot = v10.X * v13.X + v10.Y * v13.Y;
-    const double e = std::fabs(dot) <= 1e-6 ? m : m - dot / m;
-    ext2b = p10;
-    ext1b = Add(p13, Mul(u, e));
-    ext1b.Z = 0;
+    TFPoint u;
+    if (line.drawn) {
+      u = {line.across.x, line.across.y, 0};
+      ext2b = {line.foot14.x, line.foot14.y, 0};
+      ext1b = {line.foot13.x, line.foot13.y, 0};
+    } else {
+      u = Unit(Sub(p10, p14));
+      const double m = Len(Sub(p10, p14));
+      const TFPoint v10 = Sub(p10, p14), v13 = Sub(p13, p14);
+      const double dot = v10.X * v13.X + v10.Y * v13.Y;
+      const double e = std::fabs(dot) <= 1e-6 ? m : m - dot / m;
+      ext2b = p10;
+      ext1b = Add(p13, Mul(u, e));
+      ext1b.Z = 0;
+    }
     ext2a = Add(ext2a, Mul(u, st_.ExtLineOffset));
     ext1a = Add(ext1a, Mul(u, st_.ExtLineOffset));
     if (user && (p10.Y > p14.Y || p11.X < p10.X)) {
@@ -268,7 +273,7 @@ void Builder::Build() {
       const TFPoint v = Sub(p13, p10);
       foot = Add(p10, Mul(dir, v.X * dir.X + v.Y * dir.Y));
     }
-    text_->DoNewText(Measure(Len(Sub(p10, foot))));
+    text_->DoNewText(Shown(Len(Sub(p10, foot))));
     centre = p11;
     const TFPoint v = Unit(Sub(foot, p13));
     ext1a = Add(p13, Mul(v, st_.ExtLineOffset));
@@ -283,7 +288,7 @@ void Builder::Build() {
 
   // The text on the dimension line, and where the line meets its box.
   PlaceText(*text_, TextPointAt(user ? p11 : centre ? *centre : Mul(Add(end1_, end2_), 0.5), user));
-  if (dim_.DimFlags == 128) text_->DoNewText(Measure(Len(Sub(end2_, end1_))));
+  if (dim_.DimFlags == 128) text_->DoNewText(Shown(Len(Sub(end2_, end1_))));
   TFRect box = text_->Box;
   if (!IsBadRect(box) && text_->IsSHXBox) {
     box.Left -= st_.TextGap;
@@ -398,10 +403,16 @@ void TcdDXFDimension::AssignEntity(TcdDXFEntity* Source) {
   LinDefPoint1 = s->LinDefPoint1;
   LinDefPoint2 = s->LinDefPoint2;
   MiddlePoint = s->MiddlePoint;
+  DimText = s->DimText;
+  DimRotation = s->DimRotation;
 }
 
 void TcdDXFDimension::Loaded(TcdDXFConverter* Converter) {
   if (!Block && Converter && Converter->InExtents) {
+    // Bit 5 of the kind only says that the block serves this dimension
+    // alone: a rotated dimension of most files is 32, an aligned one 33.
+    constexpr uint8_t kBlockOfItsOwn = 32;
+    DimFlags &= static_cast<uint8_t>(~kBlockOfItsOwn);
     TcdDXFDimensionStyle defaults;
     const TcdDXFDimensionStyle& style = Style ? *Style : defaults;
     std::string name = BlockName;

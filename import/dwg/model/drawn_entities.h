@@ -265,6 +265,10 @@ class TcdDXFSpline : public TcdDXFLWPolyline {
 // a step, from knot[degree] to knot[control count].
 void AppendBSpline(const std::vector<TFPoint>& Controls, std::vector<float>& Knots, double Fraction,
                    std::vector<TFPoint>& Out, int Degree = 3, const std::vector<double>& Weights = {});
+// The knots of a clamped uniform B-spline of that many control points and
+// that degree (lowered to what the points carry): the curve a file means
+// when it gives control points and no knots.
+std::vector<float> ClampedUniformKnots(size_t Controls, int Degree);
 
 class TcdDXFInsert;
 class TcdDXFAttrib;
@@ -435,6 +439,11 @@ class TcdDXFDimension : public TcdDXFInsert {
   uint8_t DimFlags = 0;
   TFPoint LinDefPoint1, LinDefPoint2;
   TFPoint MiddlePoint;
+  // The text the file gives (group 1) in its code page: none or "<>" the
+  // measurement, "<>" inside it stands for the measurement, " " no text.
+  std::string DimText;
+  // A rotated dimension's angle in degrees (group 50): its line's direction.
+  double DimRotation = 0;
 };
 
 // Marks a text point that the file did not give.

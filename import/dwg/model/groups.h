@@ -72,6 +72,12 @@ class TcdDXFBlock : public TcdDXFGroup {
   // cyclic and left unloaded.
   bool BeingLoaded() const { return loading_; }
 
+  // Set by a reader while it reads the block's entities. As a DXF block,
+  // which no insert finds before it is read whole, the block loads only
+  // then: an insert of it met meanwhile (blocks that insert each other)
+  // waits for it, and entities read after that insert are still taken.
+  bool BeingRead = false;
+
   uint8_t Flags = 0;
   int32_t PendingIndex = -1;
   int32_t AddCount = 0;  // refused children count as well

@@ -126,17 +126,17 @@ void Tcd2DSpline::Assign(const Tcd2DCurve& Source) {
 
 void Tcd2DSpline::Loaded() {
   Points = std::make_unique<std::vector<TF2DPoint>>();
-  if (Knots.empty()) {
-    *Points = Controls;
-    return;
-  }
   const size_t c = Controls.size();
+  if (c == 0) return;
+  // Without knots, the clamped uniform curve, as a SPLINE without them.
+  std::vector<float> uniform;
+  if (Knots.empty()) uniform = ClampedUniformKnots(c, CurveDegree);
   const double fraction =
       c > 4 && Controls[3].X == Controls[4].X && Controls[3].Y == Controls[4].Y ? 0.01 : 1.0 / 24;
   std::vector<TFPoint> controls, out;
   controls.reserve(c);
   for (const TF2DPoint& p : Controls) controls.push_back({p.X, p.Y, 0});
-  AppendBSpline(controls, Knots, fraction, out, CurveDegree);
+  AppendBSpline(controls, Knots.empty() ? uniform : Knots, fraction, out, CurveDegree);
   Points->reserve(out.size());
   for (const TFPoint& p : out) Points->push_back({p.X, p.Y});
 }

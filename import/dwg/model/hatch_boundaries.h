@@ -145,7 +145,7 @@ class Tcd2DSpline : public Tcd2DCurve {
   TF2DPoint GetStartPoint() const override { return GetCount() ? Points->front() : TF2DPoint{}; }
   void Assign(const Tcd2DCurve& Source) override;
   void ClearPoints() override { Points.reset(); }
-  // The control polygon without knots, else the B-spline of its degree.
+  // The B-spline of its degree; without knots, on clamped uniform ones.
   void Loaded() override;
   std::unique_ptr<Tcd2DCurve> Create() const override { return std::make_unique<Tcd2DSpline>(); }
   void AddControl(const TF2DPoint& P) { Controls.push_back(P); }

@@ -61,11 +61,11 @@ bool IsCharacterCode(const std::string& S, size_t Pos) {
   return S.compare(Pos + 3, 4, "2205") != 0;
 }
 
-// "\M+nxxxx" (or "\m+") at Pos as the code a text reads, "\M+nxxxx";
-// "" when none stands there whole.
+// "\M+nxxxx" (or "\m+") at Pos as the code a text reads, "\M+nxxxx"; one
+// cut short by the end goes to the text as it stands, which counts the
+// character lost; "" when none stands there.
 std::string MultiByteCodeAt(const std::string& S, size_t Pos) {
-  if (Pos + kDxfMultiByteCodeBytes > S.size() || S[Pos] != '\\' || (S[Pos + 1] != 'M' && S[Pos + 1] != 'm') ||
-      S[Pos + 2] != '+')
+  if (Pos + 3 > S.size() || S[Pos] != '\\' || (S[Pos + 1] != 'M' && S[Pos + 1] != 'm') || S[Pos + 2] != '+')
     return {};
   return "\\M+" + S.substr(Pos + 3, kDxfMultiByteCodeBytes - 3);
 }
@@ -358,7 +358,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     }
     case 'M':
     case 'm':
-      // A whole code is text of the run (Parse); one cut short is dropped.
+      // A "\M+" code is text of the run (Parse); "\M" without it is dropped.
       return false;
     case 'p': {
       const char kind = Pos < Value.size() ? Value[Pos] : '\0';

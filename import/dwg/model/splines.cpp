@@ -112,15 +112,34 @@ void TcdDXFSpline::CreateDottedList() {
 void TcdDXFSpline::GetSpline(int N) {
   const size_t c = Controls.size();
   if (c < Fits.size() || c == 0) return;
-  if (Knots.empty()) {
+  double fraction = 1.0 / N;
+  if (Fits.size() <= 1 && c > 4 && Controls[3].X == Controls[4].X && Controls[3].Y == Controls[4].Y)
+    fraction = 0.01;
+  if (Knots.empty() && As<TcdDXFLeader>(this)) {
+    // A leader's legs are straight.
     PolyPoints = Controls;
     DoExtrusions();
     return;
   }
-  double fraction = 1.0 / N;
-  if (Fits.size() <= 1 && c > 4 && Controls[3].X == Controls[4].X && Controls[3].Y == Controls[4].Y)
-    fraction = 0.01;
+  if (Knots.empty()) {
+    // A spline that gives its control points without knots is the clamped
+    // uniform one, as other readers of the format draw it.
+    std::vector<float> knots = ClampedUniformKnots(c, CurveDegree);
+    AppendBSpline(Controls, knots, fraction, PolyPoints, CurveDegree, Weights);
+    return;
+  }
   AppendBSpline(Controls, Knots, fraction, PolyPoints, CurveDegree, Weights);
+}
+
+std::vector<float> ClampedUniformKnots(size_t Controls, int Degree) {
+  if (Controls == 0) return {};
+  // The degree the control points can carry, as AppendBSpline takes it.
+  const size_t p = std::min<size_t>(Degree >= 1 ? static_cast<size_t>(Degree) : 3, Controls > 1 ? Controls - 1 : 1);
+  std::vector<float> knots(p + 1, 0.0f);
+  const size_t inner = Controls > p + 1 ? Controls - p - 1 : 0;
+  for (size_t k = 1; k <= inner; ++k) knots.push_back(static_cast<float>(static_cast<double>(k) / double(inner + 1)));
+  knots.insert(knots.end(), p + 1, 1.0f);
+  return knots;
 }
 
 void AppendBSpline(const std::vector<TFPoint>& Controls, std::vector<float>& Knots, double Fraction,

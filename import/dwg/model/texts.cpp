@@ -28,15 +28,16 @@ void ReplaceAll(std::string& S, const std::string& Old, const std::string& New) 
     S.replace(at, Old.size(), New);
 }
 
-// The codes "\U+xxxx", "\M+nxxxx" and "%%ddd" as UTF-16; empty for a text
-// without codes.
+// The codes "\U+xxxx", "\M+nxxxx" (or "\m+nxxxx") and "%%ddd" as UTF-16;
+// empty for a text without codes.
 std::u16string CodesToUnicode(const std::string& Text, int CodePage) {
   if (Text.find_first_of("\\%") == std::string::npos) return {};
   std::u16string out;
   std::string rest = Text;
   bool handled = false;
+  const auto multiByte = [](const std::string& S) { return std::min(S.find("\\M+"), S.find("\\m+")); };
   for (;;) {
-    const size_t u = rest.find("\\U+"), m = rest.find("\\M+"), p = rest.find("%%");
+    const size_t u = rest.find("\\U+"), m = multiByte(rest), p = rest.find("%%");
     const size_t at = std::min({u, m, p});
     if (at == std::string::npos) {
       if (handled) out += TextToUnicode(CodePage, rest);
@@ -71,9 +72,12 @@ std::u16string CodesToUnicode(const std::string& Text, int CodePage) {
     rest.erase(0, at + len);
     handled = true;
   }
-  // A code cut short by the end: the text before it is all there is.
-  const size_t at = std::min({rest.find("\\U+"), rest.find("\\M+")});
+  // A code cut short by the end: the text before it is all there is, and
+  // the character it stood for is lost, shown (and counted) as one the
+  // drawing cannot hold.
+  const size_t at = std::min(rest.find("\\U+"), multiByte(rest));
   out += TextToUnicode(CodePage, rest.substr(0, at));
+  out.push_back(u'\uFFFD');
   return out;
 }
 

@@ -205,6 +205,16 @@ void Tdwg12Reader::ReadHeader() {
   }
   FitSection(entities_start_, entities_end_);
   FitSection(blocks_start_, blocks_end_);
+  // The header names the texts' code page at 0x3F9 in the table of R13 and
+  // later; the short headers of the oldest versions end before it, and
+  // their texts are read as Shift-JIS, which the read names.
+  constexpr std::size_t kCodePageAt = 0x3F9;
+  if (LeI32(file_, 0x14) >= static_cast<std::int64_t>(kCodePageAt + 2) && file_.size() >= kCodePageAt + 2) {
+    TakeCodePage(file_[kCodePageAt] | (file_[kCodePageAt + 1] << 8));
+  } else {
+    converter_.SetCodePage(0);
+    converter_.AssumedDwgCodePage = "ANSI_932";
+  }
   block_table_ = TableAt(0x2C);
   layer_table_ = TableAt(0x36);
   style_table_ = TableAt(0x40);
@@ -248,6 +258,7 @@ void Tdwg12Reader::ReadObjects() {
   ReadLTypes();
   ReadLayers();
   ReadEntities(blocks_start_, blocks_end_);
+  EndBlock();
   current_block_ = nullptr;
   ReadEntities(entities_start_, entities_end_);
   converter_.Loads(converter_.GetSection(csEntities));
@@ -335,6 +346,12 @@ void Tdwg12Reader::ReadLayers() {
 }
 
 // --- entities ---
+
+// A block whose end record is missing (the next block begins, or the
+// section ends) is read as far as it goes.
+void Tdwg12Reader::EndBlock() {
+  if (current_block_) current_block_->BeingRead = false;
+}
 
 std::string Tdwg12Reader::NextBlkName() const {
   const std::int64_t offset = record_offset_ - blocks_start_;
@@ -471,7 +488,10 @@ bool Tdwg12Reader::ReadRecord(std::int64_t Position, int Length) {
     if (entity) {
       TcdDXFEntity* raw = entity.get();
       if (owner && owner->AddEntity(entity)) {
-        if (r.type == 12) current_block_ = static_cast<TcdDXFBlock*>(raw);
+        if (r.type == 12) {
+          current_block_ = static_cast<TcdDXFBlock*>(raw);
+          current_block_->BeingRead = true;
+        }
         else if (r.type != 16 && r.type != 20) StartParts(raw, owner, r.type);
         if (!r.noLoad) converter_.Loads(raw);
       } else if (r.type != 16 && r.type != 20 && r.type != 17) {
@@ -491,12 +511,16 @@ TcdDXFEntity* Tdwg12Reader::GetOwner(Record& R) {
   switch (R.type) {
     case 12:
       EndParts();
+      EndBlock();
       R.noLoad = true;
       return converter_.GetSection(csBlocks);
     case 13:
       // A run of parts ends with its block.
       EndParts();
-      if (current_block_) converter_.Loads(current_block_);
+      if (current_block_) {
+        EndBlock();
+        converter_.Loads(current_block_);
+      }
       return nullptr;
     case 16: return As<TcdDXFInsert>(last_parent_);
     case 20: return As<TcdDXFPolyline>(last_parent_);
@@ -735,8 +759,10 @@ void Tdwg12Reader::ReadDimension(Record& R) {
   // entity's plane (11, 12, 16) 2D.
   const bool threeD = version != 0;
   FindBlock(e);
-  ReadPoint(threeD, z);
-  ReadPoint(false, z);
+  // What draws it where its block is missing: the points, the text and
+  // the rotation.
+  e.DefPoint = ReadPoint(threeD, z);
+  e.MiddlePoint = ReadPoint(false, z);
   // A baseline or continued dimension has both the clone point and the
   // kind.
   if (o & 1) e.Point = ReadPoint(false, z);
@@ -746,24 +772,32 @@ void Tdwg12Reader::ReadDimension(Record& R) {
   // field kept lies after it.
   const std::size_t end = limit_ - std::min<std::size_t>(limit_, version == 3 ? 2 : 0);
   bool fits = true;
-  const auto skip = [&](std::size_t n) {
-    fits = fits && pos_ <= end && n <= end - pos_;
-    if (fits) pos_ += n;
-  };
-  if (o & 4) {
-    skip(2);  // the text's length, then the text
-    if (fits) skip(static_cast<std::size_t>(file_[pos_ - 2] | (file_[pos_ - 1] << 8)));
+  const auto next = [&](std::size_t n) { return fits = fits && pos_ <= end && n <= end - pos_; };
+  if (o & 4 && next(2)) {
+    // The text's length, then the text.
+    const auto length = static_cast<std::size_t>(ReadWord() & 0xFFFF);
+    if (next(length)) e.DimText = ZeroEnded(std::string(reinterpret_cast<const char*>(Take(length)), length));
   }
   const std::size_t point = threeD ? 24 : 16;
   for (const int bit : kDimFields[e.DimFlags & 7]) {
     if (bit == 0) break;
-    if (o & bit) skip(bit <= 0x20 ? point : bit == 0x40 ? 16 : 8);
+    if (!(o & bit)) continue;
+    const std::size_t n = bit <= 0x20 ? point : bit == 0x40 ? 16 : 8;
+    if (!next(n)) continue;
+    if (bit == 0x08)
+      e.LinDefPoint1 = ReadPoint(threeD, z);
+    else if (bit == 0x10)
+      e.LinDefPoint2 = ReadPoint(threeD, z);
+    else if (bit == 0x100)
+      e.DimRotation = ReadAngle();
+    else
+      pos_ += n;
   }
   if (o & 0x4000) {
     if (!fits) throw EdwgError("Stream read error");
     e.Extrusion = ReadPoint(true, 0);
   }
-  if (o & 0x8000) skip(2);  // the dimension style
+  if (o & 0x8000 && next(2)) pos_ += 2;  // the dimension style
 }
 
 }  // namespace jv::dwg

@@ -115,6 +115,8 @@ class Tdwg12Reader : public TdwgReader {
   void StartParts(TcdDXFEntity* Parent, TcdDXFEntity* Owner, int Type);
   // A run of parts ends: a parent with a damaged part is left out.
   void EndParts();
+  // The block being read is read whole: inserts of it may load it.
+  void EndBlock();
   std::string NextBlkName() const;
   void FindBlock(TcdDXFInsert& Insert);
   void Progress(int Stage);

@@ -22,6 +22,14 @@
 
 namespace jv::dwg {
 
+// A text or tag of the file may carry its terminating zero byte; the value
+// ends before it.
+inline std::string ZeroEnded(std::string Raw) {
+  if (const auto zero = Raw.find('\0'); zero != std::string::npos) Raw.resize(zero);
+  return Raw;
+}
+
+
 // Version index of AC1015: from it on, thickness and extrusion have a
 // one-bit short form.
 inline constexpr std::uint8_t kDwgR2000 = 6;

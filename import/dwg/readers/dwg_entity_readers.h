@@ -102,6 +102,9 @@ class TdwgDimension : public TdwgInsert {
       : TdwgInsert(std::move(E)) {}
   void ReadData(TdwgBits& Bits) override;
   void ReadEntData(TdwgBits& Bits) override;
+  // A dimension whose block is missing waits for the extents, which build
+  // one from its points.
+  void References(TdwgObjectSource& Reader) override;
 };
 
 class TdwgDimOrdinate : public TdwgDimension {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "import/dwg/model/groups.h"
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/model/table_items.h"
@@ -220,6 +221,15 @@ std::span<const std::uint8_t> TdwgReader::Section(std::int64_t Offset, std::int6
 
 // --- header, preview, sections ---
 
+// A code page the program cannot read leaves the texts to the system's,
+// and is named.
+void TdwgReader::TakeCodePage(int Number) {
+  const std::optional<int> codePage = ReadableCodePageOfDwgNumber(Number);
+  const std::string_view name = DwgCodePageName(Number);
+  converter_.SetCodePage(codePage.value_or(0));
+  converter_.UnreadDwgCodePage = codePage ? "" : name.empty() ? "DWG " + std::to_string(Number) : std::string(name);
+}
+
 void TdwgReader::ReadHeader() {
   if (file_.size() < kFileHeaderSize) {
     NoteDamage(0, "file is shorter than its header");
@@ -229,13 +239,7 @@ void TdwgReader::ReadHeader() {
     ReadImage();
     if (!converter_.PreviewBitmap.empty()) return;
   }
-  // The header numbers its code page by the format's table; one the
-  // program cannot read leaves the texts to the system's, and is named.
-  const int number = file_[0x13] | (file_[0x14] << 8);
-  const std::optional<int> codePage = ReadableCodePageOfDwgNumber(number);
-  const std::string_view name = DwgCodePageName(number);
-  converter_.SetCodePage(codePage.value_or(0));
-  converter_.UnreadDwgCodePage = codePage ? "" : name.empty() ? "DWG " + std::to_string(number) : std::string(name);
+  TakeCodePage(file_[0x13] | (file_[0x14] << 8));
   std::vector<std::array<std::int32_t, 3>> locators;
   if (version >= kDwgR2004) {
     if (file_[0x18] != 0) throw EdwgError("Encrypted by password", DwgRefusal::Password);
@@ -333,7 +337,8 @@ void TdwgReader::ReadHeadVars(std::int64_t Offset, std::int64_t Size) {
   }
   const int pdMode = b.ReadBS();
   if (r14) b.ReadBS();
-  if (r2004) b.Skip(102);
+  if (r2004)
+    for (int i = 0; i < 3; ++i) b.ReadBL();
   for (int i = 0; i < 16; ++i) b.ReadBS();
   const int measurement = b.ReadBS();
   b.ReadBS();
@@ -344,13 +349,25 @@ void TdwgReader::ReadHeadVars(std::int64_t Offset, std::int64_t Size) {
   converter_.PointDisplayModeCache = pdMode;
   measurement_ = measurement;
   converter_.LScaleCache = ltScale;
-  if (r2004) return;
 
   for (int i = 0; i < 6; ++i) b.Read3BD();
   b.Read2BD();
   b.ReadT();
-  for (int i = 0; i < 8; ++i) b.ReadBL();
+  // The creation and update times, three longs more from R2004 on, the
+  // editing and user times.
+  for (int i = 0; i < 4; ++i) b.ReadBL();
+  if (r2004)
+    for (int i = 0; i < 3; ++i) b.ReadBL();
+  for (int i = 0; i < 4; ++i) b.ReadBL();
+  // The current colour: an index alone before R2004, then an index, a
+  // true colour and a flag byte that says which names follow.
   b.ReadBS();
+  if (r2004) {
+    b.ReadBL();
+    const int names = b.ReadRC();
+    if (names & 1) b.ReadT();
+    if (names & 2) b.ReadT();
+  }
   for (int i = 0; i < 6; ++i) b.ReadH(0);
   if (!r14) b.ReadBD();
   TFRect extents{};
@@ -738,6 +755,8 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
     pending_ = {};
     const bool skipped = skip_layouts_;
     skip_layouts_ = true;
+    auto* block = As<TcdDXFBlock>(e);
+    if (block) block->BeingRead = true;
     bool f = false;
     const std::size_t last = FindHandle(Obj.lastOwned, f);
     try {
@@ -749,9 +768,11 @@ TcdDXFEntity* TdwgReader::FinishObject(TdwgObject& Obj, TcdDXFEntity* Owner) {
       }
     } catch (...) {
       skip_layouts_ = skipped;
+      if (block) block->BeingRead = false;
       throw;
     }
     skip_layouts_ = skipped;
+    if (block) block->BeingRead = false;
     if (PartDamaged(e)) {
       // A part read in the run was damaged: so is the whole, which goes as
       // an entity holding damage goes.

@@ -96,6 +96,9 @@ class TdwgReader : public TdwgObjectSource {
   }
 
   void NoteDamage(std::int64_t Offset, std::string Text) const;
+  // The texts' code page by the number the header gives it in the
+  // format's table (the same from R11 on).
+  void TakeCodePage(int Number);
 
   TcdDWGConverter& converter_;
   std::span<const std::uint8_t> file_;

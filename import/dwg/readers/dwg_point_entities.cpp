@@ -222,6 +222,12 @@ void TdwgDimension::ReadData(TdwgBits& Bits) {
   blockHandle = ReadH(Bits);
 }
 
+void TdwgDimension::References(TdwgObjectSource& Reader) {
+  TdwgInsert::References(Reader);
+  auto& e = E<TcdDXFDimension>();
+  if (!e.Block) e.PendingConverter = &Reader.Converter();
+}
+
 void TdwgDimension::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFDimension>();
   e.Extrusion = Bits.Read3BD();
@@ -231,7 +237,7 @@ void TdwgDimension::ReadEntData(TdwgBits& Bits) {
   const double elevation = Bits.ReadBD();
   e.MiddlePoint = {middle.X, middle.Y, elevation};
   e.DimFlags = static_cast<std::uint8_t>(Bits.ReadRC());
-  Bits.ReadT();
+  e.DimText = ZeroEnded(Bits.ReadT());
   Bits.Read2BD();
   e.Scale = Bits.Read3BD();
   // The block holds the dimension's picture where it lies. A DWG made from
@@ -263,7 +269,8 @@ void TdwgDimLinear::ReadEntData(TdwgBits& Bits) {
   e.LinDefPoint1 = Bits.Read3BD();
   e.LinDefPoint2 = Bits.Read3BD();
   e.DefPoint = Bits.Read3BD();
-  Bits.Read2BD();
+  Bits.ReadBD();  // the extension lines' slant
+  e.DimRotation = Bits.ReadBD() * kRadToDeg;
 }
 
 void TdwgDimAligned::ReadEntData(TdwgBits& Bits) {

@@ -7,17 +7,6 @@
 
 namespace jv::dwg {
 
-namespace {
-
-// A text or tag of the file may carry its terminating zero byte; the value
-// ends before it.
-std::string ZeroEnded(std::string Raw) {
-  if (const auto zero = Raw.find('\0'); zero != std::string::npos) Raw.resize(zero);
-  return Raw;
-}
-
-}  // namespace
-
 void TdwgText::ReadData(TdwgBits& Bits) {
   TdwgEntity::ReadData(Bits);
   styleHandle = ReadH(Bits);

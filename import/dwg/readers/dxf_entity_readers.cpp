@@ -234,9 +234,11 @@ class TdxfSpline : public TdxfPolyLine {
         s->BeginTangent = Pt(12);
         s->EndTangent = Pt(13);
         // Fewer knots or control points than the spline says it has: the
-        // entity broke off inside.
+        // entity broke off inside. No knot at all is a spline drawn on the
+        // clamped uniform knots, as other readers draw it.
         const auto fewer = [](int declared, size_t read) { return declared > 0 && read < static_cast<size_t>(declared); };
-        if (fewer(Int(72), s->Knots.size()) || fewer(Int(73), s->Controls.size())) R.Damaged = true;
+        if ((!s->Knots.empty() && fewer(Int(72), s->Knots.size())) || fewer(Int(73), s->Controls.size()))
+          R.Damaged = true;
       }
       if (s->Weights.size() != s->Controls.size()) s->Weights.clear();
     }
@@ -316,10 +318,13 @@ class TdxfInsert : public TdxfEntity {
 class TdxfDimension : public TdxfInsert {
  public:
   void Commit(TdxfReader& R) override {
+    const double rotation = Flt(50);  // the dimension's own; the block is turned by 54
     Flt(50) = Flt(54);
     TdxfInsert::Commit(R);
     auto* d = As<TcdDXFDimension>(Model);
     if (!d) return;
+    d->DimText = Str(1);
+    d->DimRotation = rotation;
     d->Scale = {1, 1, 1};
     d->DefPoint = Pt(10);
     d->MiddlePoint = Pt(11);

@@ -666,13 +666,13 @@ TEST_F(FileCommandsTest, ACutDxfImportsWhatWasReadAndSaysWhere) {
     SCOPED_TRACE(menu);
     ui_.messages.clear();
     ReadDxf(menu, Path("dup.dxf"));
-    // The panel's reader also names the dimension whose block it lacks.
-    ASSERT_EQ(ui_.messages.size(), menu ? 2u : 1u);
-    if (menu) EXPECT_TRUE(ui_.messages[1].text.ends_with("DIMENSION 1")) << ui_.messages[1].text;
+    // The panel's reader draws the dimension whose block the cut took
+    // away from its points, as a dimension of the drawing.
+    ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].text, menu ? "DXF Syntax Error Line is : 4722" : Path("dup.dxf") + "\nT0318");
     EXPECT_EQ(ui_.messages[0].icon, menu ? jv::MessageIcon::Stop : jv::MessageIcon::Exclamation);
     EXPECT_EQ(D().FileName, Path("dup.jv1"));
-    EXPECT_EQ(D().Elements.size(), menu ? 122u : 137u);
+    EXPECT_EQ(D().Elements.size(), menu ? 123u : 137u);
   }
 }
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/qt_ui_services.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "main_window_fixture.h"
+#include "noted_ui.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
 #include "platform/ui/cp932_plain_text.h"
@@ -31,16 +31,6 @@
 #include "tests/tools/rs274_reader.h"
 
 namespace {
-
-// The program's own boxes, with the notes it gives written down as well.
-class NotedUi : public jv::QtUiServices {
- public:
-  std::vector<std::string> notes;
-  void Note(const std::string& text) override {
-    notes.push_back(text);
-    QtUiServices::Note(text);
-  }
-};
 
 // Shows the tab pages the widget lies on, as clicks on their tabs do.
 void ShowPagesOf(QWidget* widget) {

@@ -70,6 +70,30 @@ class PreviewDialogsTest : public MainWindowTest {
     Trigger(action);
     return previewed;
   }
+  // The File menu's open dialog previews `first`, then `second`, in the
+  // program's own services: their record counts and pictures.
+  struct TwoPreviews {
+    int records[2] = {-1, -1};
+    QImage pictures[2];
+  };
+  TwoPreviews PreviewTwo(const std::filesystem::path& first, const std::filesystem::path& second) {
+    main_->OpenDialogFolder = folder_.string();
+    jv::QtUiServices services;
+    services.PreviewDialog = NewCADFileDialog;
+    jv::ScopedUi scope(services);
+    TwoPreviews seen;
+    seen.records[0] = PreviewOf(
+        "AcFileOpen", QString::fromStdString(first.string()), [](TCADOpenDialog&) {},
+        [&](TCADOpenDialog& d) {
+          seen.pictures[0] = d.Preview()->Picture().copy();
+          d.findChild<QListView*>(QStringLiteral("listView"))
+              ->setCurrentIndex(d.findChild<QFileSystemModel*>()->index(QString::fromStdString(second.string())));
+          seen.records[1] = d.Preview()->RecordLength();
+          seen.pictures[1] = d.Preview()->Picture().copy();
+          d.reject();
+        });
+    return seen;
+  }
 };
 
 TEST_F(PreviewDialogsTest, DrawingAndSymbolDialogsAskForThePreview) {
@@ -141,6 +165,27 @@ TEST_F(PreviewDialogsTest, OpenDialogPreviewsTheSelectedDrawing) {
   EXPECT_EQ(DrawForm->drawing.FileName, chosen.toStdString());
 }
 
+// A drawing of three pages exported as QX7 previews as the drawing file
+// itself does: the first page, whatever the pages after it hold.
+TEST_F(PreviewDialogsTest, QX7ExportPreviewsAsTheDrawingFile) {
+  Start();
+  jv::Drawing plan;
+  jv::NewDrawing(plan, (folder_ / "plan.jv1").string(), {});
+  jv::AddLineElement(plan, 1, 0, 1, 0, 0, 10, 10);
+  for (int page = 1; page < 3; ++page) {
+    jv::NewPage(plan, "", {});
+    plan.CurrentPage = page;
+    jv::AddLineElement(plan, 1, 0, 1, 0, 0, 20.0 * page, 5);
+    jv::AddCircleElement(plan, 3, 0, 1, 0, 0, 2.0 * page);
+  }
+  ASSERT_TRUE(jv::SaveDrawingFile(plan, folder_ / "plan.jv1").ok);
+  ASSERT_TRUE(jv::SaveSiblingFile(plan, folder_ / "plan.qx7").ok);
+  const TwoPreviews seen = PreviewTwo(folder_ / "plan.jv1", folder_ / "plan.qx7");
+  EXPECT_EQ(seen.records[0], 1);
+  EXPECT_EQ(seen.records[1], seen.records[0]);
+  EXPECT_TRUE(seen.pictures[1] == seen.pictures[0]);
+}
+
 // The DWG read of the Convert menu, run by the program's own services: the
 // preview shows the DWG drawing under the selection through the engine.
 TEST_F(PreviewDialogsTest, DwgReadDialogPreviewsTheSelectedDrawing) {
@@ -187,28 +232,12 @@ TEST_P(DxfPreview, ShowsWhatOpeningTheFileGives) {
   main_->OpenDrawingFile((folder_ / "plan.dxf").string());
   ASSERT_EQ(DrawForm->drawing.FileName, (folder_ / "plan.jv1").string());
   ASSERT_TRUE(jv::SaveDrawingFile(DrawForm->drawing, folder_ / "opened.jv1").ok);
-  main_->OpenDialogFolder = folder_.string();
-  jv::QtUiServices services;
-  services.PreviewDialog = NewCADFileDialog;
-  jv::ScopedUi scope(services);
-  const QString opened = QString::fromStdString((folder_ / "opened.jv1").string());
-  QImage dxfPicture, openedPicture;
-  int openedRecords = -1;
-  const int dxfRecords = PreviewOf(
-      "AcFileOpen", QString::fromStdString((folder_ / "plan.dxf").string()), [](TCADOpenDialog&) {},
-      [&](TCADOpenDialog& d) {
-        dxfPicture = d.Preview()->Picture().copy();
-        d.findChild<QListView*>(QStringLiteral("listView"))
-            ->setCurrentIndex(d.findChild<QFileSystemModel*>()->index(opened));
-        openedRecords = d.Preview()->RecordLength();
-        openedPicture = d.Preview()->Picture().copy();
-        d.reject();
-      });
-  EXPECT_GT(dxfRecords, 0);
-  if (GetParam().records > 0) EXPECT_EQ(dxfRecords, GetParam().records);
-  EXPECT_EQ(dxfRecords, openedRecords);
-  EXPECT_FALSE(dxfPicture.isNull());
-  EXPECT_TRUE(dxfPicture == openedPicture) << "the preview draws what the open read";
+  const TwoPreviews seen = PreviewTwo(folder_ / "plan.dxf", folder_ / "opened.jv1");
+  EXPECT_GT(seen.records[0], 0);
+  if (GetParam().records > 0) EXPECT_EQ(seen.records[0], GetParam().records);
+  EXPECT_EQ(seen.records[0], seen.records[1]);
+  EXPECT_FALSE(seen.pictures[0].isNull());
+  EXPECT_TRUE(seen.pictures[0] == seen.pictures[1]) << "the preview draws what the open read";
 }
 INSTANTIATE_TEST_SUITE_P(
     PreviewDialogs, DxfPreview,

@@ -87,14 +87,46 @@ TEST(ChamferCandidates, MissingChamferPointsDropTheirCandidates) {
 
 TEST(ChooseChamfer, MovesMidPointsTowardsTheClickUnlessBothAreLines) {
   ChamferCandidates list;
-  list.Append({0, 0}, {4, 0});
-  list.Append({0, 1}, {4, 1});
+  list.Append({0, 0}, {4, 0}, {2, -1});
+  list.Append({0, 1}, {4, 1}, {2, -1});
   ChamferCandidates lines = list;
   EXPECT_PT(jv::ChooseChamfer(lines, true, 1, {2, 0.2}).mid, 2, 0);
   // The mid points move 3 towards the click's side: (2, 3) and (2, 4).
   const jv::ChamferCandidate& c = jv::ChooseChamfer(list, false, 1, {2, 3.8});
   EXPECT_PT(c.mid, 2, 4);
   EXPECT_PT(list.items[1].mid, 2, 3);
+}
+
+jv::tgDrawBase LineElement(double x1, double y1, double x2, double y2) {
+  jv::tgDrawBase e;
+  e.Type = jv::kLine;
+  e.SetR(0, x1), e.SetR(1, y1), e.SetR(2, x2), e.SetR(3, y2);
+  return e;
+}
+
+jv::tgDrawBase ArcElement(double cx, double cy, double r) {
+  jv::tgDrawBase e;
+  e.Type = jv::kArc;
+  e.SetR(0, cx), e.SetR(1, cy), e.SetR(2, r), e.SetR(3, 0), e.SetR(4, 1);
+  return e;
+}
+
+// The point each element is trimmed towards lies past its chamfer point,
+// away from the corner, on the element: a reference beside the chamfer
+// line lay over the corner's stubs at a nearly straight joint.
+TEST(PastChamferPoint, LiesOnTheElementBeyondTheChamferPoint) {
+  // a line: as far past the chamfer point as that is from the corner
+  EXPECT_PT(jv::PastChamferPoint(LineElement(0, 0, 10, 0), {9.5, 0}, {10, 0}), 9, 0);
+  // whichever way the line runs, and past its end
+  EXPECT_PT(jv::PastChamferPoint(LineElement(10, 0, 9.8, 0), {10.5, 0}, {10, 0}), 11, 0);
+  // an arc: half as far again round its circle
+  EXPECT_PT(jv::PastChamferPoint(ArcElement(0, 0, 1), {0, 1}, {1, 0}), -std::sqrt(0.5), std::sqrt(0.5));
+  EXPECT_PT(jv::PastChamferPoint(ArcElement(0, 0, 1), {0, -1}, {1, 0}), -std::sqrt(0.5), -std::sqrt(0.5));
+  // a chamfer point nearly opposite the corner: a quarter turn on, never
+  // round to the corner's other side
+  const double a = 3.1;
+  EXPECT_PT(jv::PastChamferPoint(ArcElement(0, 0, 1), {std::cos(a), std::sin(a)}, {1, 0}), std::cos(1.5 * a),
+            std::sin(1.5 * a));
 }
 
 TEST(FilletCorner, CircleAndLineOrTwoCircles) {

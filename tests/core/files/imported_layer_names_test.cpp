@@ -40,6 +40,11 @@ const NamesRow kRows[] = {
     // One layer used by three entities replaced one character, not three.
     {"used_three_times", 0, true, {"L" + kEUtf8, "L" + kEUtf8, "L" + kEUtf8}, {"L?", "L?", "L?"}, 1, 0},
     {"used_apart", 1252, false, {"L" + kE1252, "A", "L" + kE1252}, {"L?", "A", "L?"}, 1, 0},
+    // Two names of one length and last byte, which the look-up keeps in one
+    // slot of the names asked for last, and which meet once replaced: used in
+    // turn, each is counted once and keeps its number.
+    {"one_slot_in_turn", 0, true, {kEUtf8 + "A", kGraveUtf8 + "A", kEUtf8 + "A", kGraveUtf8 + "A"},
+     {"?A", "?A(2)", "?A", "?A(2)"}, 2, 1},
     // A name the file gives with "?" itself meets one made so: kept apart.
     {"literal_question_mark_first", 0, true, {"B?", "B" + kEUtf8}, {"B?", "B?(2)"}, 1, 1},
     // A number the file's own names already took is passed over.
@@ -54,6 +59,16 @@ const NamesRow kRows[] = {
     {"code_not_hex", 1252, false, {"A\\U+ZZZZ"}, {"A\\U+ZZZZ"}, 0, 0},
     // In Shift-JIS the backslash after a lead byte is half of 表.
     {"backslash_trail_byte", 0, false, {"\x95\\U+0041"}, {"\x95\\U+0041"}, 0, 0},
+    // "\M+" codes (either case) are characters of the name too: 8C41 and
+    // 955C of code page 1 (932) are 窟 and 表; they stayed as written.
+    {"multi_byte_codes", 1252, false, {"\\M+18C41", "A\\m+1955C"}, {"\x8C\x41", "A\x95\x5C"}, 0, 0},
+    // A code of a character Shift-JIS lacks (C7D1 and C7D2 of 949, two
+    // Hangul) is "?", and two such names stay two.
+    {"multi_byte_lacking_kept_apart", 1252, false, {"\\M+3C7D1", "\\M+3C7D2"}, {"?", "?(2)"}, 2, 1},
+    // A code and the character's own bytes meet without a "?": one name.
+    {"multi_byte_code_and_bytes_one_name", 932, false, {"\\M+18C41", "\x8C\x41"}, {"\x8C\x41", "\x8C\x41"}, 0, 0},
+    // A code of no code page, or cut short, is no code: the name as it stands.
+    {"multi_byte_not_a_code", 1252, false, {"A\\M+98C41", "B\\M+18C"}, {"A\\M+98C41", "B\\M+18C"}, 0, 0},
     // A numbered name keeps to the 255 bytes a drawing stores, and stays apart.
     {"long_names", 0, true,
      {[] { std::string s; for (int i = 0; i < 255; ++i) s += kEUtf8; return s; }(),

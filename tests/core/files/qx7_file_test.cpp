@@ -37,20 +37,71 @@ Drawing OpenQx7(const Bytes& file, FileResult* out = nullptr) {
   return d;
 }
 
-TEST(Qx7Reader, ThreePagesLoadAsTheFirstPageOnly) {
+// Reading the first page alone lost three of the four elements of a
+// drawing of three pages exported as QX7, without a word.
+TEST(Qx7Reader, EveryPageLoadsWithItsLayersAndElements) {
   Bytes f = Qx7Start();
   f.add(Page("A")).add(Head20(9999));
   f.add(Page("B")).add(Head20(1001)).add(test::LayerPayload("extra")).add(Head20(9999));
-  f.add(Page("C")).add(Head20(9999)).add(Head20(9999));
+  f.add(Page("C", "t.rf4", 1)).add(Head20(9999)).add(Head20(9999));
   f.add(Line(0, 1)).add(Line(1, 2)).add(Line(2, 3)).add(Line(0, 4));
-  Drawing d = OpenQx7(f);
-  ASSERT_EQ(d.Pages.size(), 1u);
+  FileResult r;
+  Drawing d = OpenQx7(f, &r);
+  ASSERT_EQ(d.Pages.size(), 3u);
   EXPECT_EQ(d.Pages[0].PageName, "A");
-  ASSERT_EQ(d.Elements.size(), 2u);
-  EXPECT_EQ(d.Elements[0].R(2), 1);
-  EXPECT_EQ(d.Elements[1].R(2), 4);
+  EXPECT_EQ(d.Pages[1].Layers, (std::vector<tgLayer>{{"Layer0", 1}, {"extra", 1}}));
+  // The sibling's frame names and large papers are taken alike on every page.
+  EXPECT_EQ(d.Pages[2].FrameFile, "t.RF7");
+  EXPECT_EQ(d.Pages[2].PaperCode, 3);
+  ASSERT_EQ(d.Elements.size(), 4u);
+  constexpr int kPages[] = {0, 1, 2, 0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(d.Elements[i].R(2), i + 1);
+    EXPECT_EQ(d.Elements[i].Page, kPages[i]);
+    EXPECT_EQ(d.Elements[i].Deleted, 0);
+  }
+  EXPECT_TRUE(r.notes.empty());
+  EXPECT_FALSE(d.Modified);
   EXPECT_EQ(d.FileName, "/d/sib.jv1");  // saving it writes a native file
 }
+
+// A page number the file has no page for: both readers leave the element
+// out and say so; the QX7 reader dropped it without a word.
+struct DamagedPageCase {
+  const char* name;
+  HeadFormat format;
+  int page;
+};
+
+class DamagedPageNumber : public testing::TestWithParam<DamagedPageCase> {};
+
+TEST_P(DamagedPageNumber, IsLeftOutAndNamedAsByTheNativeReader) {
+  const DamagedPageCase& c = GetParam();
+  const bool native = c.format == HeadFormat::Native;
+  const auto head = [&](int type, int page = 0) { return native ? test::Head24(type, page) : Head20(type, page); };
+  Bytes f = Bytes().raw(native ? "JORVAK V1" : "HVDRAW V7").zero(1).le16(7).zero(1246);
+  f.add(head(1000)).add(test::PagePayload("A")).add(head(1001)).add(test::LayerPayload("Layer0")).add(head(9999));
+  f.add(head(1000)).add(test::PagePayload("B")).add(head(1001)).add(test::LayerPayload("Layer0")).add(head(9999));
+  f.add(head(9999));
+  f.add(head(1, 1)).reals({0, 0, 1, 0}).add(head(1, c.page)).reals({0, 0, 2, 0});
+  Drawing d;
+  const FileResult r = ParseDrawingFile(f.b, c.format, "/d/x", ModelSettings{}, d);
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(d.Elements.size(), 2u);
+  EXPECT_EQ(d.Elements[0].Deleted, 0);
+  EXPECT_EQ(d.Elements[1].Deleted, 1);
+  EXPECT_EQ(d.Notes, (UserNotes{}));
+  EXPECT_EQ(r.notes, (UserNotes{{NoteKind::ExclamationBox, "ページオーバー要素を発見しましたが削除しました。"}}));
+}
+
+const DamagedPageCase kDamagedPages[] = {
+    {"qx7_past_the_last_page", HeadFormat::Qx7, 2},
+    {"qx7_negative", HeadFormat::Qx7, -3},
+    // the native reader, as the QX7 one must do
+    {"native_past_the_last_page", HeadFormat::Native, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Readers, DamagedPageNumber, testing::ValuesIn(kDamagedPages),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 struct PaperCase {
   const char* name;
@@ -110,8 +161,8 @@ TEST(Qx7Reader, UnknownTypeStopsWithItsOwnBoxOnAnyPage) {
   EXPECT_EQ(r.notes, (UserNotes{{NoteKind::StopBox, "QX7 Read Erroe..."}}));
 }
 
-// The elements of later pages are read past on purpose; only a cut counts
-// as damage, and it names the file that was read, not the drawing's name.
+// A cut counts as damage, and it names the file that was read, not the
+// drawing's name; the elements before it stay, on every page.
 TEST(Qx7Reader, ACutFileIsDamagedButOtherPagesAreNot) {
   Bytes f = Qx7Start();
   f.add(Page("A")).add(Head20(9999)).add(Page("B")).add(Head20(9999)).add(Head20(9999));
@@ -123,7 +174,7 @@ TEST(Qx7Reader, ACutFileIsDamagedButOtherPagesAreNot) {
   f.add(Line(0, 3));
   f.b.pop_back();
   Drawing cut = OpenQx7(f, &r);
-  EXPECT_EQ(cut.Elements.size(), 1u);
+  EXPECT_EQ(cut.Elements.size(), 2u);
   EXPECT_FALSE(r.issues.empty());
   EXPECT_TRUE(cut.Modified);
   EXPECT_EQ(cut.DamagedSource, "/d/sib.qx7");
@@ -162,8 +213,10 @@ TEST(Qx7Writer, ExportOfTwoPagesWritesBoth) {
 
   Drawing back;
   ASSERT_TRUE(LoadSiblingFile(back, dir / "out.qx7", ModelSettings{}).ok);
-  EXPECT_EQ(back.Pages.size(), 1u);
-  EXPECT_EQ(back.Elements.size(), 1u);
+  ASSERT_EQ(back.Pages.size(), 2u);
+  EXPECT_EQ(back.Pages[1].PageName, "Second");
+  ASSERT_EQ(back.Elements.size(), 2u);
+  EXPECT_EQ(back.Elements[1].Page, 1);
 }
 
 }  // namespace

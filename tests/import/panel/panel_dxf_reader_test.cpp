@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <sstream>
@@ -401,6 +402,80 @@ TEST(PanelDxf, ColourNumbersMapToPanelColours) {
                                       // the export's colours of indices 8-15 (panel 9-16)
                                       {222, 9},  {33, 10},  {73, 12},  {150, 13}, {171, 14}, {9, 15}, {253, 16}};
   for (const auto& [aci, panel] : rows) EXPECT_EQ(PanelColorOfAci(aci), panel) << aci;
+}
+
+// A DIMENSION whose block is missing is the drawing's own linear
+// dimension, made from its definition points and its text; one without
+// group 2 placed the block of the INSERT read before it at the origin
+// (item_dim_noname.dxf of the cases), and one of a block the file lacks
+// was left out (item_dim_missing_block.dxf). The feet of the extension
+// lines are ezdxf's.
+struct DimensionRow {
+  const char* name;
+  Groups groups;  // the DIMENSION's, after an INSERT of block WHEEL
+  double textX, textY;  // where the text begins, on the dimension line
+  double angle;         // of the extension lines, towards the dimension line
+  std::string text;
+};
+void PrintTo(const DimensionRow& r, std::ostream* os) { *os << r.name; }
+const Groups kRotated = {{10, "50"}, {20, "20"}, {11, "25"}, {21, "21"}, {13, "0"}, {23, "0"}, {14, "50"}, {24, "0"}};
+Groups With(Groups g, const Groups& more) {
+  g.insert(g.end(), more.begin(), more.end());
+  return g;
+}
+const DimensionRow kDimensions[] = {
+    {"no_block_name", kRotated, 25, 20, 90, "50.0000"},
+    {"missing_block", With(kRotated, {{2, "*D7"}}), 25, 20, 90, "50.0000"},
+    {"text_of_its_own", With(kRotated, {{1, "OVR"}}), 25, 20, 90, "OVR"},
+    {"measurement_inside_its_text", With(kRotated, {{1, "<> mm"}}), 25, 20, 90, "50.0000 mm"},
+    {"no_text", With(kRotated, {{1, " "}}), 25, 20, 90, ""},
+    // P10 where ezdxf puts it, on P13's extension line
+    {"p10_at_p13_foot",
+     {{10, "0"}, {20, "20"}, {11, "25"}, {21, "21"}, {13, "0"}, {23, "0"}, {14, "50"}, {24, "0"}, {70, "32"}}, 25, 20,
+     90, "50.0000"},
+    // below its origins, turned 30 degrees, without the text's middle
+    {"rotated_30_below",
+     {{10, "60"}, {20, "-17.320508075688775"}, {13, "0"}, {23, "0"}, {14, "50"}, {24, "0"}, {50, "30"}}, 41.25,
+     -28.145826, -60, "43.3013"},
+    {"aligned",
+     {{10, "22"}, {20, "46"}, {11, "7"}, {21, "26"}, {13, "0"}, {23, "0"}, {14, "30"}, {24, "40"}, {70, "33"}}, 7, 26,
+     atan2(0.6, -0.8) * 180 / kPi, "50.0000"},
+};
+class PanelDimensions : public testing::TestWithParam<DimensionRow> {};
+TEST_P(PanelDimensions, WithoutTheirBlockAreDrawnFromTheirPoints) {
+  const DimensionRow& row = GetParam();
+  TPanelStore s;
+  const std::string blocks = Blocks({{0, "BLOCK"}, {2, "WHEEL"}, {10, "0"}, {20, "0"}, {0, "CIRCLE"}, {10, "0"},
+                                     {20, "0"}, {40, "7"}, {0, "ENDBLK"}});
+  Groups entities = {{0, "INSERT"}, {2, "WHEEL"}, {10, "100"}, {20, "100"}, {0, "DIMENSION"}, {8, "0"}};
+  entities = With(entities, row.groups);
+  ASSERT_EQ(Read(s, Entities(entities, blocks)), "");
+  ASSERT_EQ(s.RecordLength(), 2);
+  EXPECT_EQ(KindOf(s, 0), K(TEntitie::etCircle));  // the insert's wheel, once
+  ASSERT_EQ(KindOf(s, 1), K(TEntitie::etDim));
+  double x1, y1, x2, y2, x3, y3, angle;
+  uint8_t arrow1, arrow2;
+  std::string text;
+  ASSERT_TRUE(s.ReadDim(1, x1, y1, x2, y2, x3, y3, angle, arrow1, arrow2, text));
+  EXPECT_NEAR(x1, row.textX, 1e-6);
+  EXPECT_NEAR(y1, row.textY, 1e-6);
+  EXPECT_NEAR(angle * 180 / kPi, row.angle, 1e-6);
+  EXPECT_EQ(text, row.text);
+  EXPECT_TRUE(s.LeftOut.empty());
+}
+INSTANTIATE_TEST_SUITE_P(PanelDxf, PanelDimensions, testing::ValuesIn(kDimensions),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// An INSERT without a block name placed the block named by the INSERT
+// before it; it places nothing, and is named.
+TEST(PanelDxf, InsertWithoutABlockNamePlacesNothing) {
+  TPanelStore s;
+  const std::string blocks = Blocks({{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}, {0, "POINT"}, {10, "1"}, {20, "1"}});
+  ASSERT_EQ(Read(s, Entities({{0, "INSERT"}, {2, "B"}, {10, "5"}, {20, "5"}, {0, "INSERT"}, {10, "9"}, {20, "9"}},
+                             blocks)),
+            "");
+  ASSERT_EQ(s.RecordLength(), 1);
+  EXPECT_EQ(s.LeftOut, (std::map<std::string, int>{{"INSERT", 1}}));
 }
 
 TEST(PanelDxf, InsertOfAMissingBlockAddsNothingAndGroup67UsesTheLastOnes) {

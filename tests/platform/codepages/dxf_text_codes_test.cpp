@@ -44,8 +44,9 @@ const CodeRow kCodes[] = {
     // A character past U+FFFF as its two halves: one character lacking.
     {"pair_of_halves", "\\U+D83D\\U+DE00x", 1252, false, "?x", 1},
     // As the CAD engine reads a code: one cut short by the end ends the
-    // text, four characters that are no number are U+0000.
-    {"code_cut_short", "AB\\U+00", 1252, false, "AB", 0},
+    // text, its character lost and counted; four characters that are no
+    // number are U+0000.
+    {"code_cut_short", "AB\\U+00", 1252, false, "AB?", 1},
     {"code_of_no_number", "A\\U+00zzB", 1252, false, "A?B", 1},
     {"lower_case_u_is_text", "A\\u+0041", 1252, false, "A\\u+0041", 0},
     // The second byte of a CP932 character may be a backslash.
@@ -62,7 +63,11 @@ const CodeRow kCodes[] = {
     {"multi_byte_undefined", "A\\M+28C41B", 1252, false, "A?B", 1},
     {"multi_byte_unknown_page", "A\\M+98C41B", 1252, false, "A?B", 1},
     {"multi_byte_no_number", "A\\M+18CzzB", 1252, false, "A?B", 1},
-    {"multi_byte_cut_short", "AB\\M+18C4", 1252, false, "AB", 0},
+    {"multi_byte_cut_short", "AB\\M+18C4", 1252, false, "AB?", 1},
+    {"multi_byte_cut_after_its_sign", "AB\\M+", 1252, false, "AB?", 1},
+    // Drawings write the code in lower case as well.
+    {"multi_byte_lower_case", "A\\m+18C41B", 1252, false, "A\x8c\x41" "B", 0},
+    {"multi_byte_lower_case_cut_short", "AB\\m+18", 1252, false, "AB?", 1},
     {"multi_byte_beside_a_code_page_byte", "caf\xe9\\M+18C41", 1252, false, "caf?\x8c\x41", 1},
     // A Big5 character whose second byte is a backslash starts no code.
     {"backslash_inside_a_big5_character", "\xb3\\M+18C41", 950, false, "\x8b\x96M+18C41", 0},

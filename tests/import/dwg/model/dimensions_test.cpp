@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,16 @@ using namespace testing_fixtures;
 
 // A rotated dimension measuring from P13 to P14 with its line through P10,
 // loaded the way the extents computation loads it.
-TcdDXFDimension* Placed(TcdDXFConverter& Conv, TFPoint P13, TFPoint P14, TFPoint P10, TFPoint P11, uint8_t Flags) {
+TcdDXFDimension* Placed(TcdDXFConverter& Conv, TFPoint P13, TFPoint P14, TFPoint P10, TFPoint P11, uint8_t Flags,
+                        double Degrees = 0, const std::string& Text = "") {
   auto d = std::make_unique<TcdDXFDimension>();
   d->LinDefPoint1 = P13;
   d->LinDefPoint2 = P14;
   d->DefPoint = P10;
   d->MiddlePoint = P11;
   d->DimFlags = Flags;
+  d->DimRotation = Degrees;
+  d->DimText = Text;
   TcdDXFDimension* raw = Put(Conv.Sections[csEntities], std::move(d));
   Conv.InExtents = 1;
   raw->Loaded(&Conv);
@@ -278,6 +282,83 @@ TEST(Dimension, AlignedSteepDimensionMeetsItsPlacedTextWithALevelLine) {
   ExpectLine(*lines[0], 0.32, 0.6, 0.32, 2);
   // ... and across from beside the text to there.
   ExpectLine(*lines[1], 0.5 - width / 2 - 0.0625, 2, 0.32, 2);
+}
+
+// A dimension whose block is missing is drawn from its points: its
+// dimension line passes through P10 along its direction (a rotated one's
+// angle, group 50; an aligned one's measured side), wherever on it P10
+// stands. With P10 where ezdxf puts it, at the foot of P13's extension
+// line, it was drawn crooked, and a rotated one measured the slanted
+// distance between its origins. The feet, where ezdxf's extension lines
+// meet its dimension line, are frozen here.
+struct FromPointsRow {
+  const char* name;
+  uint8_t flags;
+  double degrees;
+  TFPoint p13, p14, p10;
+  TFPoint foot13, foot14;
+  const char* text;
+};
+void PrintTo(const FromPointsRow& r, std::ostream* os) { *os << r.name; }
+const FromPointsRow kFromPoints[] = {
+    // x_acad_p10_ovr.dxf of the cases: P10 on P14's extension line
+    {"p10_at_p14_foot", 0, 0, {0, 0, 0}, {50, 0, 0}, {50, 20, 0}, {0, 20, 0}, {50, 20, 0}, "50.0000"},
+    {"p10_at_p13_foot", 0, 0, {0, 0, 0}, {50, 0, 0}, {0, 20, 0}, {0, 20, 0}, {50, 20, 0}, "50.0000"},
+    {"rotated_30", 0, 30, {0, 0, 0}, {50, 0, 0}, {-8.660254037844386, 15, 0}, {-8.660254037844386, 15, 0},
+     {28.839745962155614, 36.650635094610966, 0}, "43.3013"},
+    {"level_over_a_slanted_side", 0, 0, {0, 0, 0}, {50, 10, 0}, {0, 20, 0}, {0, 20, 0}, {50, 20, 0}, "50.0000"},
+    // group 70 of most files: bit 5, the block serves this dimension alone
+    {"rotated_of_its_own_block", 32, 0, {0, 0, 0}, {50, 0, 0}, {0, 20, 0}, {0, 20, 0}, {50, 20, 0}, "50.0000"},
+    {"aligned", 1, 0, {0, 0, 0}, {30, 40, 0}, {-8, 6, 0}, {-8, 6, 0}, {22, 46, 0}, "50.0000"},
+    {"aligned_of_its_own_block", 33, 0, {0, 0, 0}, {30, 40, 0}, {22, 46, 0}, {-8, 6, 0}, {22, 46, 0}, "50.0000"},
+};
+class DimensionFromPoints : public testing::TestWithParam<FromPointsRow> {};
+TEST_P(DimensionFromPoints, ExtensionLinesMeetItsLineSquare) {
+  const FromPointsRow& row = GetParam();
+  TcdDXFConverter conv;
+  const TFPoint middle{(row.foot13.X + row.foot14.X) / 2, (row.foot13.Y + row.foot14.Y) / 2, 0};
+  TcdDXFDimension* raw = Placed(conv, row.p13, row.p14, row.p10, middle, row.flags, row.degrees);
+  ASSERT_NE(raw->Block, nullptr);
+  const auto lines = Of<TcdDXFLine>(*raw->Block);
+  ASSERT_EQ(lines.size(), 4u);
+  // Extension line 2 from P14 to its foot, 1 from P13 to its foot, each
+  // starting the offset of 0.0625 away from its origin.
+  const auto expectExtension = [](const TcdDXFLine& l, const TFPoint& from, const TFPoint& foot) {
+    const double length = std::hypot(foot.X - from.X, foot.Y - from.Y);
+    const double ux = (foot.X - from.X) / length, uy = (foot.Y - from.Y) / length;
+    ExpectLine(l, from.X + 0.0625 * ux, from.Y + 0.0625 * uy, foot.X, foot.Y);
+  };
+  expectExtension(*lines[0], row.p14, row.foot14);
+  expectExtension(*lines[1], row.p13, row.foot13);
+  // The dimension line runs from foot to foot, drawn the extension's
+  // overshoot of 0.18 short of them.
+  const double dx = row.foot14.X - row.foot13.X, dy = row.foot14.Y - row.foot13.Y;
+  for (const TcdDXFLine* half : {lines[2], lines[3]})
+    EXPECT_NEAR((half->Point2.X - half->Point1.X) * dy - (half->Point2.Y - half->Point1.Y) * dx, 0, 1e-6);
+  const auto texts = Of<TcdDXFText>(*raw->Block);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->Text, row.text);
+}
+INSTANTIATE_TEST_SUITE_P(Dimension, DimensionFromPoints, testing::ValuesIn(kFromPoints),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// The text a dimension shows, by its group 1: none or "<>" the measurement,
+// "<>" inside a text the measurement there, one space no text, any other
+// text itself. Each was the measurement.
+TEST(Dimension, TextOfTheFileReplacesTheMeasurement) {
+  const struct {
+    const char* given;
+    const char* shown;
+  } rows[] = {{"", "50.0000"}, {"<>", "50.0000"}, {"OVR", "OVR"}, {"<> mm", "50.0000 mm"}, {"L=<>", "L=50.0000"},
+              {" ", ""}};
+  for (const auto& row : rows) {
+    TcdDXFConverter conv;
+    TcdDXFDimension* raw = Placed(conv, {0, 0, 0}, {50, 0, 0}, {50, 20, 0}, {25, 21, 0}, 0, 0, row.given);
+    ASSERT_NE(raw->Block, nullptr) << row.given;
+    const auto texts = Of<TcdDXFText>(*raw->Block);
+    ASSERT_EQ(texts.size(), 1u) << row.given;
+    EXPECT_EQ(texts[0]->Text, row.shown) << row.given;
+  }
 }
 
 }  // namespace

@@ -75,14 +75,17 @@ TEST(PolylineEdge, BulgeOnTheLastVertexClosesWithAnArc) {
   EXPECT_NEAR(std::hypot(mid.X - 1, mid.Y - 1), std::sqrt(2.0), 1e-9);
 }
 
-TEST(SplineEdge, WithoutKnotsIsItsControlPolygon) {
+// Without knots the clamped uniform curve, as a SPLINE without them: here
+// the quadratic Bezier curve, (1.25, 1.25) halfway.
+TEST(SplineEdge, WithoutKnotsIsTheClampedUniformCurve) {
   Tcd2DSpline s;
   s.AddControl({0, 0});
   s.AddControl({1, 2});
   s.AddControl({3, 1});
   s.Loaded();
-  ASSERT_EQ(s.GetCount(), 3);
-  Expect2DPoint(s.GetPoints(1), 1, 2);
+  ASSERT_EQ(s.GetCount(), 1 + 24 + 1);
+  Expect2DPoint(s.GetPoints(1 + 12), 1.25, 1.25);
+  Expect2DPoint(s.GetEndPoint(), 3, 1);
   for (float k : {0, 0, 0, 0, 1, 1, 1, 1}) s.AddKnot(k);
   s.AddControl({4, 0});
   s.Loaded();

@@ -119,7 +119,7 @@ TEST(Polylines, ZThicknessLeavesCirclesAndSplinesClosed) {
   spline.ZThick = 2;
   spline.Loaded(nullptr);
   EXPECT_EQ(spline.Flags, TcdDXFPolyline::kClosed | 2 | 8);
-  EXPECT_EQ(spline.RaisedFrom(), 4u);
+  EXPECT_EQ(spline.RaisedFrom() * 2, spline.PolyPoints.size());
 }
 
 TEST(Polylines, MeshesKeepTheirVerticesInOrder) {

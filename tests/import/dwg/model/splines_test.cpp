@@ -4,9 +4,13 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "import/dwg/model/converter.h"
 #include "import/dwg/model/drawn_entities.h"
+#include "import/dwg/model/hatch_boundaries.h"
 
 namespace jv::dwg {
 namespace {
@@ -41,13 +45,53 @@ TEST(Splines, ClampedKnotsGiveTheBezierCurve) {
   EXPECT_EQ(s.Extrusion.Z, 1);
 }
 
-TEST(Splines, WithoutKnotsThePolygon) {
+// A spline that gives its control points and no knots was drawn as its
+// control polygon, up to 1.48 off the curve in the five-point case below;
+// ezdxf and GDAL draw the clamped uniform spline. The points ezdxf gives at
+// a quarter, half and three quarters of the knots are frozen here.
+struct KnotlessRow {
+  const char* name;
+  std::vector<TFPoint> controls;
+  int degree;
+  std::vector<TFPoint> on;  // points of the curve, ends first
+};
+void PrintTo(const KnotlessRow& r, std::ostream* os) { *os << r.name; }
+const KnotlessRow kKnotless[] = {
+    // a zigzag 3 wide: knots 0 0 0 0 0.5 1 1 1 1
+    {"cubic_of_five", {{0, 0, 0}, {0.5, 3, 0}, {1.5, 0, 0}, {2.5, 3, 0}, {3, 0, 0}}, 3,
+     {{0, 0, 0}, {3, 0, 0}, {0.75, 1.875, 0}, {1.5, 1.5, 0}, {2.25, 1.875, 0}}},
+    // three points carry no cubic: the quadratic Bezier curve
+    {"degree_lowered", {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 3, {{0, 0, 0}, {2, 0, 0}, {1, 0.5, 0}}},
+};
+class KnotlessSpline : public testing::TestWithParam<KnotlessRow> {};
+TEST_P(KnotlessSpline, IsTheClampedUniformCurve) {
+  const KnotlessRow& row = GetParam();
   TcdDXFSpline s;
-  s.Controls = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+  s.Controls = row.controls;
+  s.CurveDegree = row.degree;
   s.Loaded(nullptr);
-  ASSERT_EQ(s.PolyPoints.size(), 3u);
-  ExpectSameAt(s.PolyPoints[1], {1, 1, 0}, 0);
+  ASSERT_GE(s.PolyPoints.size(), 3u);
+  ExpectSameAt(s.PolyPoints.front(), row.on[0], 1e-12);
+  ExpectSameAt(s.PolyPoints.back(), row.on[1], 1e-12);
+  for (size_t k = 2; k < row.on.size(); ++k) {
+    const TFPoint& p = row.on[k];
+    EXPECT_TRUE(std::any_of(s.PolyPoints.begin(), s.PolyPoints.end(), [&](const TFPoint& q) {
+      return std::hypot(q.X - p.X, q.Y - p.Y) < 1e-6;
+    })) << p.X << "," << p.Y;
+  }
+  // The same knots draw a hatch's boundary edge of those control points.
+  Tcd2DSpline edge;
+  for (const TFPoint& c : row.controls) edge.Controls.push_back({c.X, c.Y});
+  edge.CurveDegree = row.degree;
+  edge.Loaded();
+  ASSERT_EQ(edge.Points->size(), s.PolyPoints.size());
+  for (size_t k = 0; k < s.PolyPoints.size(); ++k) {
+    EXPECT_NEAR((*edge.Points)[k].X, s.PolyPoints[k].X, 1e-9);
+    EXPECT_NEAR((*edge.Points)[k].Y, s.PolyPoints[k].Y, 1e-9);
+  }
 }
+INSTANTIATE_TEST_SUITE_P(Splines, KnotlessSpline, testing::ValuesIn(kKnotless),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Splines, ControlPointsOnEachOtherSampleAHundredTimesASpan) {
   for (bool touching : {false, true}) {

@@ -167,7 +167,9 @@ TEST(Text, CodesMakeTheUnicodeText) {
     std::u16string unicode;
   } cases[] = {
       {"AB\\U+0041", u"ABA"},
-      {"AB\\U+0041\\U+00", u"ABA"},  // the cut code ends the text
+      {"AB\\U+0041\\U+00", u"ABA\uFFFD"},  // the cut code ends the text, its character lost
+      {"AB\\M+18C", u"AB\uFFFD"},
+      {"\\m+18140z", u"\x3000z"},  // the code in lower case
       {"%%65x", u"Ax"},
       {"\\M+18140z", u"\x3000z"},  // 8140 of code page 1 (932): the ideographic space
   };

@@ -1,6 +1,8 @@
 #pragma once
 // Pre-R13 DWG files built byte by byte from the record layout: a header,
-// one line type, one layer, six blocks, and the records given.
+// one line type, one layer, six blocks, and the records given. The header
+// reaches past the code page's word at 0x3F9 unless it is made short, as
+// the oldest versions' are.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -52,19 +54,24 @@ inline Dwg12Bytes Record(int type, int options, const Dwg12Bytes& fields, int le
 }
 
 struct R12File {
-  static constexpr std::int32_t kEntitiesAt = 84 + 191 + 39 + 6 * 39;
+  static constexpr std::int32_t kCodePageAt = 0x3F9;
+  static constexpr std::int32_t kEntitiesAt = 0x400;
+  static constexpr std::int32_t kShortEntitiesAt = 84 + 191 + 39 + 6 * 39;
   std::vector<Dwg12Bytes> entities;
   std::vector<Dwg12Bytes> blocks;  // the blocks section, after the entities
   std::vector<Dwg12Bytes> extras;  // the extra entity section, at the end of the file
   bool blocksEndZero = true;
   std::string version = "AC1009";
   int layerColor = -7;
+  std::string layerName = "WALLS";
   int dashes = 20;
+  int codePage = 0;  // the format's number; 0 names none
+  bool shortHeader = false;  // the entities start before the code page's word
 
   std::vector<std::uint8_t> Build() const {
     constexpr int kLType = 191, kLayer = 39, kBlock = 39;
     const std::int32_t ltypeAt = 84, layerAt = ltypeAt + kLType, blockAt = layerAt + kLayer;
-    const std::int32_t entitiesAt = blockAt + 6 * kBlock;
+    const std::int32_t entitiesAt = shortHeader ? kShortEntitiesAt : kEntitiesAt;
     std::int32_t entitiesEnd = entitiesAt;
     for (const Dwg12Bytes& e : entities) entitiesEnd += static_cast<std::int32_t>(e.b.size());
     std::int32_t blocksEnd = entitiesEnd;
@@ -84,12 +91,13 @@ struct R12File {
     f.U8(0).Name("DASHED").Pad(ltypeAt + 84).U8(dashes);
     for (int i = 0; i <= 12; ++i) f.F64(i);
     f.Pad(layerAt);
-    f.U8(0).Name("WALLS").U8(0).U8(0).U16(layerColor).U16(0);
+    f.U8(0).Name(layerName).U8(0).U8(0).U16(layerColor).U16(0);
     for (int i = 0; i < 6; ++i) {
       const bool anonymous = i == 5;
       f.U8(anonymous ? 1 : 0).Name(anonymous ? "*U" : "B" + std::to_string(i)).U16(0);
       f.I32(anonymous ? 0x40000000 : 0x40000000 + 1000 * (i + 1));
     }
+    if (!shortHeader) f.Pad(kCodePageAt).U16(codePage).Pad(kEntitiesAt);
     for (const Dwg12Bytes& e : entities) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
     for (const Dwg12Bytes& e : blocks) f.b.insert(f.b.end(), e.b.begin(), e.b.end());
     for (const Dwg12Bytes& e : extras) f.b.insert(f.b.end(), e.b.begin(), e.b.end());

@@ -37,6 +37,7 @@ struct Loaded {
   std::map<TcdDXFEntity*, int> types;
   std::uint8_t version = 0;
   int measurement = 0;
+  float arrowSize = 0;
   std::string damage;  // what the reader noted as cut off, one note a line
 
   // Top-level entities of one space by type name.
@@ -69,6 +70,7 @@ Loaded LoadBytes(std::vector<std::uint8_t> Bytes) {
   reader->OnObject = [&l](int Type, TcdDXFEntity* E) { l.types[E] = Type; };
   reader->ReadFile();
   l.measurement = reader->Measurement();
+  l.arrowSize = reader->ArrowSize();
   for (const DwgNote& n : reader->Damage()) l.damage += std::to_string(n.offset) + ": " + n.text + "\n";
   return l;
 }
@@ -293,9 +295,15 @@ TEST(DwgFileReader, ValuesMatchThePropertyDumps) {
   }
 }
 
-TEST(DwgFileReader, HeaderValues) {
+// One drawing saved in three versions: the header values of its DXF twins
+// ($EXTMIN, $EXTMAX, $LTSCALE, $DIMSCALE 1 times $DIMASZ 0.18). The R2004
+// read stopped after $LTSCALE: leaders drew arrows 1 long.
+class DwgHeaderValues : public testing::TestWithParam<const char*> {};
+
+TEST_P(DwgHeaderValues, AsTheDxfTwinGivesThem) {
   NEED_SAMPLES();
-  Loaded l = Load("acadsharp/sample_AC1015.dwg");
+  Loaded l = Load(std::string("acadsharp/sample_") + GetParam() + ".dwg");
+  EXPECT_EQ(l.damage, "");
   const TFRect& r = l.converter->HeaderExtents;
   EXPECT_NEAR(r.Left, 0, 1e-9);
   EXPECT_NEAR(r.Top, -566.1685822008871, 1e-9);
@@ -304,8 +312,10 @@ TEST(DwgFileReader, HeaderValues) {
   EXPECT_NEAR(r.Bottom, 111.2354950897658, 1e-9);
   EXPECT_NEAR(r.Z2, 5.478600204237469, 1e-9);
   EXPECT_EQ(l.converter->GetLScale(), 1);
-  EXPECT_EQ(Load("acadsharp/sample_AC1018.dwg").converter->GetLScale(), 1);
+  EXPECT_FLOAT_EQ(l.arrowSize, 0.18f);
 }
+
+INSTANTIATE_TEST_SUITE_P(DwgFileReader, DwgHeaderValues, testing::Values("AC1014", "AC1015", "AC1018"));
 
 // What a read kept of a drawing: its top-level entities and its blocks.
 std::pair<int, int> Kept(const Loaded& L) {
