@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/button_texts.h"
+
 TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutDlg"));
   setModal(true);
@@ -45,7 +47,7 @@ TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(text, 0, Qt::AlignHCenter);
   }
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* ok = new QPushButton(jv::OkButtonText(), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(ok, 0, Qt::AlignHCenter);

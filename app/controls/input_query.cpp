@@ -11,8 +11,8 @@
 #include <QScreen>
 
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/cp932_typed_text.h"
 #include "platform/ui/ui_services.h"
-#include "platform/ui/refusals.h"
 
 namespace jv {
 namespace {
@@ -52,6 +52,7 @@ QDialog* BuildInputQueryDialog(const std::string& caption, const std::string& pr
   auto* edit = new QLineEdit(QStringFromCp932(value), dlg);
   edit->setObjectName(QStringLiteral("ValueEdit"));
   edit->setMaxLength(255);
+  KeepTypedTextToCp932(*edit);
   edit->setGeometry(label->x(), label->geometry().bottom() + 1 + 5, MulDiv(164, u, 4), edit->sizeHint().height());
   edit->selectAll();
 
@@ -87,15 +88,9 @@ bool RunInputQueryNear(const std::string& caption, const std::string& prompt, st
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   QDialog* dlg = BuildInputQueryDialog(caption, prompt, value, cursor, area, QApplication::activeWindow());
-  bool accepted = false;
-  while (dlg->exec() == QDialog::Accepted) {
-    // A character that CP932 cannot hold is refused where it was typed.
-    if (InputQueryValue(*dlg, value)) {
-      accepted = true;
-      break;
-    }
-    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("ValueEdit"))) SayNotInCp932(edit->text());
-  }
+  // The edit makes a character CP932 lacks "?" as it is typed, so what
+  // OK takes is the text shown.
+  const bool accepted = dlg->exec() == QDialog::Accepted && InputQueryValue(*dlg, value);
   delete dlg;
   return accepted;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 
 std::string FilePreviewBytes(const std::string& path) {
   std::error_code ec;
@@ -58,7 +59,7 @@ void THvOpenDialog::showEvent(QShowEvent* event) {
 void THvOpenDialog::SelectionChanged(const QString& path) {
   if (!preview_) return;
   preview_->clear();
-  const std::string bytes = FilePreviewBytes(path.toStdString());
+  const std::string bytes = FilePreviewBytes(jv::PathFromQt(path));
   if (!bytes.empty()) preview_->setPlainText(jv::QStringFromCp932(bytes));
 }
 

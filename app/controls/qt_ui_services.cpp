@@ -3,29 +3,40 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <vector>
 
 #include "app/controls/file_dialog_lists.h"
 #include "app/controls/input_query.h"
 #include "platform/fonts/font_faces.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 
 namespace jv {
 namespace {
 
 QString Q(const std::string& cp932) { return QStringFromCp932(cp932); }
 
-std::optional<std::string> Chosen(const QString& name) {
+// The chosen file by the bytes of its name: a name that is no UTF-8 comes
+// back from Qt with U+FFFD in it (see PathFromQt).
+std::optional<std::string> Chosen(const QString& name, const FileDialogRequest& r) {
   if (name.isEmpty()) return std::nullopt;
-  return name.toStdString();
+  std::vector<std::string> proposed;
+  if (!r.fileName.empty()) {
+    proposed.push_back(r.fileName);
+    if (!r.folder.empty() && r.fileName.front() != '/') proposed.push_back(r.folder + "/" + r.fileName);
+  }
+  return PathFromQt(name, proposed);
 }
 
 }  // namespace
@@ -115,6 +126,26 @@ MessageResult QtUiServices::MessageBox(const std::string& text, const std::strin
   }
 }
 
+bool QtUiServices::WaitWithBox(const std::string& text, const std::function<bool()>& done) {
+  if (done()) return true;
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(title);
+  box.setText(Q(text));
+  box.setIcon(QMessageBox::Information);
+  box.setStandardButtons(QMessageBox::Cancel);
+  bool finished = false;
+  QTimer poll;
+  poll.setInterval(100);
+  QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+    if (finished || !done()) return;
+    finished = true;
+    box.accept();
+  });
+  poll.start();
+  box.exec();
+  return finished;
+}
+
 void QtUiServices::ShowMessage(const std::string& text) {
   QMessageBox::information(QApplication::activeWindow(), title, Q(text));
 }
@@ -144,8 +175,10 @@ void SetUpFileDialog(QFileDialog& d, const FileDialogRequest& r, bool save) {
   d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!r.filter.empty())
     d.setNameFilters(QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter))).split(QStringLiteral(";;")));
-  if (!r.folder.empty()) d.setDirectory(QString::fromStdString(r.folder));
-  if (!r.fileName.empty()) d.selectFile(QString::fromStdString(r.fileName));
+  // Qt lists a folder by its own spelling; the proposed name shows readably
+  // and comes back to its bytes when chosen.
+  if (!r.folder.empty()) d.setDirectory(QFile::decodeName(QByteArray::fromStdString(r.folder)));
+  if (!r.fileName.empty()) d.selectFile(QStringFromPath(r.fileName));
   if (!r.defaultSuffix.empty()) d.setDefaultSuffix(QString::fromStdString(r.defaultSuffix));
   // The program asks its own overwrite question.
   if (save) d.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -159,7 +192,7 @@ std::optional<std::string> QtUiServices::RunFileDialog(const FileDialogRequest& 
                                      : new QFileDialog(QApplication::activeWindow()));
   SetUpFileDialog(*d, r, save);
   if (d->exec() != QDialog::Accepted) return std::nullopt;
-  return Chosen(d->selectedFiles().value(0));
+  return Chosen(d->selectedFiles().value(0), r);
 }
 
 std::optional<std::string> QtUiServices::OpenFileName(const FileDialogRequest& r) { return RunFileDialog(r, false); }

@@ -25,6 +25,7 @@ class QtUiServices : public UiServices {
                            MessageButtons buttons) override;
   void ShowMessage(const std::string& text) override;
   void Note(const std::string& text) override;
+  bool WaitWithBox(const std::string& text, const std::function<bool()>& done) override;
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;

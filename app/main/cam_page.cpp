@@ -37,11 +37,13 @@
 #include "core/machining/cam_state.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "core/machining/stage_list.h"
+#include "core/model/undo_history.h"
 #include "core/window/draw_form.h"
 #include "core/window/input_state.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
+#include "platform/ui/button_texts.h"
 #include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
@@ -263,7 +265,7 @@ void TMainForm::ConnectCamPage() {
   auto* parameters = findChild<QWidget*>(QStringLiteral("CamParameters"));
   if (panel && panel->layout() && parameters) {
     // Below the scrolled parameters, in sight at every window size.
-    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
+    auto* ok = new QPushButton(jv::OkButtonText(), panel);
     ok->setObjectName(QStringLiteral("SetCamButton"));
     panel->layout()->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &TMainForm::SetCamButtonClick);
@@ -307,14 +309,21 @@ void TMainForm::ConnectCamPage() {
   bind("FinePathButton", &TMainForm::FinePathButtonClick);
   bind("InsCodeButton", &TMainForm::InsCodeButtonClick);
   bind("AutoHoleAreaCanButton", &TMainForm::AutoHoleAreaCanButtonClick);
-  // The editor's undo takes no notice of its being read-only.
+  // The editor's undo takes no notice of its being read-only. With nothing
+  // to take back, the buttons say so, as the drawing's undo and redo do.
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcUndoButton")))
     connect(b, &QToolButton::clicked, this, [this] {
-      if (!NcProgramHeld()) SynEdit->undo();
+      if (NcProgramHeld()) return;
+      if (SynEdit->document()->isUndoAvailable()) return SynEdit->undo();
+      jv::Ui().Beep();
+      jv::Ui().Note(TextById(jv::kNothingToUndoText));
     });
   if (auto* b = findChild<QToolButton*>(QStringLiteral("NcRedoButton")))
     connect(b, &QToolButton::clicked, this, [this] {
-      if (!NcProgramHeld()) SynEdit->redo();
+      if (NcProgramHeld()) return;
+      if (SynEdit->document()->isRedoAvailable()) return SynEdit->redo();
+      jv::Ui().Beep();
+      jv::Ui().Note(TextById(jv::kNothingToRedoText));
     });
   ConnectNcEditor();
 }

@@ -17,6 +17,9 @@
 #include "app/settings/config_dlg.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/cp932_typed_text.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/ui/file_kind_refusal.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -28,12 +31,17 @@ constexpr int kPointPastTheNumbersText = 0x040B;
 constexpr int kTypedFromOriginText = 0x040C;
 // The browse button pressed while no step asks for a file.
 constexpr int kNoFileAskedText = 0x040D;
+// Enter on a text in the box at a step that takes nothing typed.
+constexpr int kNothingTypedAskedText = 0x040F;
+// The repeat button while no value is offered.
+constexpr int kNoRepeatValueText = 0x0410;
 
 }  // namespace
 
 void TMainForm::ConnectInputBox() {
   InputComboBox->installEventFilter(this);
   if (InputComboBox->lineEdit()) InputComboBox->lineEdit()->installEventFilter(this);
+  jv::KeepTypedTextToCp932(*InputComboBox);
   QToolButton* repeat = CommandButton(QStringLiteral("RepeatButton"));
   repeat->setToolButtonStyle(Qt::ToolButtonTextOnly);
   repeat->setFixedWidth(80);
@@ -63,20 +71,31 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainForm::InputComboEnter() {
   if (!DrawForm) return;
+  // Refusals are said in the status bar: the keys typed after Enter go on
+  // into the box, where they replace the refused text, which stays chosen
+  // to be mended.
+  const jv::TypingScope typing;
+  const auto refused = [this] {
+    if (QLineEdit* edit = InputComboBox->lineEdit()) edit->selectAll();
+  };
   jv::InputState& in = DrawForm->input;
-  const std::optional<std::string> text = jv::Cp932FromQString(InputComboBox->currentText());
-  if (!text) {
-    jv::SayNotInCp932(InputComboBox->currentText());  // the program's texts cannot hold it
-    return;
-  }
-  const jv::TypedInput r = jv::ReadTypedInput(*text, in.InputFlags, EasyCalc);
+  // The box holds nothing CP932 lacks: it makes such characters "?" as
+  // they are typed.
+  std::size_t replaced = 0;
+  const std::string text = jv::Cp932FromQStringReplacing(InputComboBox->currentText(), replaced);
+  const jv::TypedInput r = jv::ReadTypedInput(text, in.InputFlags, EasyCalc);
   switch (r.kind) {
     case jv::TypedInput::Kind::Nothing:
+      if (!text.empty()) {
+        jv::SayRefused(kNothingTypedAskedText, "", text);
+        refused();
+      }
       return;
     case jv::TypedInput::Kind::Beep:
       // A step that asks for a number takes one (or a sum); one that asks
       // for a point takes "x,y".
-      jv::SayRefused(in.InputFlags & jv::kInputValue ? jv::kNotANumberText : jv::kNotAPointText, "", *text);
+      jv::SayRefused(in.InputFlags & jv::kInputValue ? jv::kNotANumberText : jv::kNotAPointText, "", text);
+      refused();
       return;
     case jv::TypedInput::Kind::Show:
       InputComboBox->setEditText(QString::fromStdString(r.text));
@@ -99,7 +118,8 @@ void TMainForm::InputComboEnter() {
                        jv::GeneralNumber(-most) + " - " + jv::GeneralNumber(most) + "\r\n" +
                            TextById(kTypedFromOriginText) + jv::GeneralNumber(origin.x) + ", " +
                            jv::GeneralNumber(origin.y),
-                       *text);
+                       text);
+        refused();
         return;
       }
       in.CurrentPoint = p;
@@ -110,8 +130,13 @@ void TMainForm::InputComboEnter() {
       break;
   }
   DrawForm->ExecuteCommand(jv::kEventTyped);
-  // Emptied after the event: a value a handler put into the box goes too.
-  InputComboBox->clearEditText();
+  // A value the step refused with its reason stays to be mended; else the
+  // box is emptied after the event, and a value a handler put into it goes
+  // too.
+  if (typing.Refused())
+    refused();
+  else
+    InputComboBox->clearEditText();
 }
 
 void TMainForm::ResetInputBox() {
@@ -154,10 +179,8 @@ void TMainForm::SetRepeatValue(uint8_t flag, double value) {
 }
 
 void TMainForm::RepeatButtonClick() {
-  if (CommandButton(QStringLiteral("RepeatButton"))->text().isEmpty() || !DrawForm) {
-    jv::Ui().Beep();
-    return;
-  }
+  if (!DrawForm) return jv::Ui().Beep();
+  if (CommandButton(QStringLiteral("RepeatButton"))->text().isEmpty()) return jv::ShowErrorText(kNoRepeatValueText);
   DrawForm->input.TypedValue = RepeatValue;
   DrawForm->ExecuteCommand(jv::kEventTyped);
 }
@@ -178,6 +201,8 @@ void TMainForm::CommDlgButtonClick() {
     return jv::SayRefused(kNoFileAskedText, "", "");
   }
   if (!file) return;
+  // A symbol is read by the name: a pipe or a folder is said as the drawings' roads say it.
+  if ((DrawForm->input.InputFlags & jv::kInputSymbolToOpen) && jv::RefusedAsNoRegularFile(*file)) return;
   DrawForm->input.TypedText = *file;
   DrawForm->ExecuteCommand(jv::kEventFileChosen);
 }

@@ -25,7 +25,9 @@
 #include "import/panel/panel_dxf_lines.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/text/read_text_ids.h"
+#include "platform/ui/file_kind_refusal.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -65,6 +67,23 @@ bool ConfirmOverwrite(const std::string& fileName, const std::string& caption) {
   const std::string text = jv::Cp932FromUtf8(fileName).value_or(fileName) + "\n" + TMainForm::TextById(kOverwriteQuestion);
   return jv::Ui().MessageBox(text, caption, jv::MessageIcon::Question, jv::MessageButtons::YesNo) ==
          jv::MessageResult::Yes;
+}
+
+// A file's name part as a save's proposal, without the characters Windows
+// keeps out of names. A name that is no UTF-8 holds CP932 bytes or the like,
+// whose second byte may be one of them ('|' is the second byte of ポ): it
+// stays with its character.
+std::string FileNamePartProposal(const std::string& name) {
+  if (jv::IsUtf8Text(name)) return jv::RemoveFileNameChars(name);
+  std::string kept;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (jv::IsCp932LeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size()) {
+      kept.append(name, i++, 2);
+      continue;
+    }
+    kept += jv::RemoveFileNameChars(name.substr(i, 1));
+  }
+  return kept;
 }
 
 bool IsDamagedSource(const std::string& fileName) {
@@ -202,6 +221,9 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
     SayStop(jv::Cp932FromUtf8(name).value_or(name) + "\n" + TextById(kPathTooLong), MessageCaption);
     return true;
   }
+  // Whichever road brought the name, no reader waits on a pipe or reads a
+  // device without end; the start-up read has left such a name alone.
+  if (jv::RefusedAsNoRegularFile(fileName)) return true;
   const std::string ext = Upper(std::filesystem::path(fileName).extension().string());
   const bool layerFlag = ImportLayerFlag();
   std::unique_ptr<jv::dwg::EngineImportResult> earlyRead;
@@ -301,7 +323,8 @@ void TMainForm::FileOpen() {
 
 void TMainForm::FileSave() {
   if (!DrawForm) return;
-  const std::string name = DrawForm->windowTitle().toStdString();
+  // The caption shows the name only readably: the bytes are the drawing's.
+  const std::string name = DrawForm->drawing.FileName;
   // An untitled drawing goes into the drawing folder, made on its first use.
   if (ConfigDlg && std::filesystem::path(name).parent_path() == std::filesystem::path(ConfigDlg->Jv1Folder))
     FolderToWriteInto(ConfigDlg->Jv1Folder);
@@ -318,7 +341,7 @@ void TMainForm::FileSave() {
 
 void TMainForm::FileSaveAs() {
   if (!DrawForm) return;
-  const std::string current = DrawForm->windowTitle().toStdString();
+  const std::string& current = DrawForm->drawing.FileName;
   auto chosen = jv::Ui().SaveFileName(WithDrawingPreview(
       Request(kNativeFilter, DialogFolder(SaveDialogFolder, true), std::filesystem::path(current).filename().string()),
       false));
@@ -341,7 +364,7 @@ void TMainForm::QX7SaveItemClick() {
   const std::string base = std::filesystem::path(jv::ChangeFileExt(DrawForm->drawing.FileName, ".QX7"))
                                .filename()
                                .string();
-  auto chosen = jv::Ui().SaveFileName(Request(kQx7Filter, "", jv::RemoveFileNameChars(base)));
+  auto chosen = jv::Ui().SaveFileName(Request(kQx7Filter, "", FileNamePartProposal(base)));
   if (!chosen) return;
   const std::string name = jv::SaveName(*chosen, jv::SavedKind::Qx7);
   if (!ConfirmReplace(name, MessageCaption)) return;
@@ -375,6 +398,7 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
   if (dxf) request.title = MenuItemTitle(kDxfReadItemText);
   auto chosen = jv::Ui().OpenFileName(request);
   if (!chosen) return false;
+  if (jv::RefusedAsNoRegularFile(*chosen)) return true;
   std::string error;
   const bool read = ReadIntoPanel(CADPanel, *chosen, dxf, error);
   const bool said = !error.empty();
@@ -397,16 +421,16 @@ void TMainForm::DWGReadItemClick() {
   jv::FileDialogRequest request = WithDrawingPreview(Request(kDwgFilter, "", ""), true);
   request.title = MenuItemTitle(kDwgReadItemText);
   auto chosen = jv::Ui().OpenFileName(request);
-  if (!chosen) return;
+  if (!chosen || jv::RefusedAsNoRegularFile(*chosen)) return;
   DrawForm->ImportWithConverter(*chosen, ImportLayerFlag());
   ShowDrawingCaption();
 }
 
 void TMainForm::JWWReadItemClick() { ImportThroughPanel(kJwwFilter, DialogFolder(OpenDialogFolder, false), false); }
 
-void TMainForm::OpenDroppedFiles(const QStringList& fileNames) {
+void TMainForm::OpenDroppedFiles(const std::vector<std::string>& fileNames) {
   // Whole names of any length: their opening says what it cannot open.
-  for (const QString& name : fileNames) HandOverFile(name.toStdString());
+  for (const std::string& name : fileNames) HandOverFile(name);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -417,9 +441,10 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-  QStringList names;
+  // By the bytes of their names, which toLocalFile would not keep.
+  std::vector<std::string> names;
   for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) names << url.toLocalFile();
+    if (url.isLocalFile()) names.push_back(jv::LocalPathOfUrl(url));
   event->acceptProposedAction();
   OpenDroppedFiles(names);
 }

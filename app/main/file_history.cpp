@@ -12,6 +12,7 @@
 #include "app/main/main_form.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/ini_path_values.h"
+#include "platform/text/path_text.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void PutFirst(std::vector<std::string>& list, const std::string& name, size_t mo
   if (list.size() > most) list.resize(most);
 }
 
-// The history the ini file holds, newest first, as UTF-8 paths.
+// The history the ini file holds, newest first, as the paths' bytes.
 std::vector<std::string> HistoryOnDisk(const jv::TIniFile& ini, size_t most) {
   std::vector<std::string> names;
   for (size_t i = 1; i <= most; ++i) {
@@ -97,7 +98,8 @@ void TMainForm::RebuildHistoryMenu() {
                               screen() ? screen()->availableGeometry().width() / 2 : 640);
   FileMenuItem->setToolTipsVisible(true);
   for (size_t i = 0; i < FileHistory.size(); ++i) {
-    const QString path = QString::fromStdString(FileHistory[i]);
+    // Shown readably; the entry opens the file by its bytes.
+    const QString path = jv::QStringFromPath(FileHistory[i]);
     // A '&' of the name is shown, not taken for the entry's key.
     QString shown = metrics.elidedText(path, Qt::ElideMiddle, widest);
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));

@@ -34,10 +34,18 @@ void TMainForm::HandOverFile(const std::string& fileName, jv::HandOverReply repl
   handedFileTimer_->start();
 }
 
+bool TMainForm::AtRest() const {
+  return QThread::currentThread()->loopLevel() == RestLoopLevel && !QApplication::activeModalWidget() &&
+         !QApplication::activePopupWidget();
+}
+
+bool TMainForm::TakesHandedFiles() const {
+  // A program told to end, or without its window, would never show it.
+  return exitState_ == ExitState::Running && !closeWanted_ && isVisible();
+}
+
 bool TMainForm::CanOpenHandedFile() const {
-  return DrawForm && !openingHandedFile_ && exitState_ == ExitState::Running &&
-         QThread::currentThread()->loopLevel() <= RestLoopLevel &&
-         !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
+  return DrawForm && !openingHandedFile_ && TakesHandedFiles() && AtRest() &&
          QGuiApplication::mouseButtons() == Qt::NoButton;
 }
 
@@ -51,11 +59,7 @@ void TMainForm::OpenHandedFiles() {
   handedFiles_.pop_front();
   if (handedFiles_.empty()) handedFileTimer_->stop();
   // A start that gave up waiting opens the file itself.
-  if (file.reply.Withdrawn()) {
-    file.reply.Give(false);
-    return;
-  }
-  file.reply.Give(true);
+  if (!file.reply.Take()) return;
   // Its discard question and messages open boxes of their own: meanwhile
   // the next file waits.
   openingHandedFile_ = true;
@@ -66,13 +70,12 @@ void TMainForm::OpenHandedFiles() {
 void TMainForm::RefuseHandedFiles() {
   std::deque<HandedFile> waiting;
   waiting.swap(handedFiles_);
-  for (HandedFile& file : waiting) file.reply.Give(false);
+  for (HandedFile& file : waiting) file.reply.Refuse();
 }
 
 bool TMainForm::CopyDataReceived(int identifier, const std::string& fileName, jv::HandOverReply reply) {
-  // A closing program would never open it.
-  if (identifier != 1 || exitState_ != ExitState::Running) {
-    reply.Give(false);
+  if (identifier != 1 || !TakesHandedFiles()) {
+    reply.Refuse();
     return false;
   }
   HandOverFile(fileName, std::move(reply));

@@ -33,7 +33,7 @@
 
 #include "app/controls/about_dlg.h"
 #include "app/controls/ini_file_ex.h"
-#include "platform/ini/ini_file_turn.h"
+#include "app/controls/settings_file_write.h"
 #include "platform/ini/ini_path_values.h"
 #include "platform/text/language_texts.h"
 #include "app/main/command_buttons.h"
@@ -49,6 +49,7 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/ui_services.h"
 
@@ -193,17 +194,16 @@ TMainForm::~TMainForm() {
     // One read and one write, the other program's waiting: each puts in
     // what it changed and the files it added to the history, over what the
     // file holds by then.
-    const jv::IniFileTurn turn(IniFileName);
-    jv::TIniFileEx ini(IniFileName);
-    WriteWindowSettings(ini);
-    WriteFileHistory(ini);
-    ok = ini.UpdateFile(&why);
+    ok = jv::WriteSettingsFile(IniFileName, [this](jv::TIniFileEx& ini) {
+      WriteWindowSettings(ini);
+      WriteFileHistory(ini);
+    }, why);
   } catch (...) {
     ok = false;
   }
   // A folder that refused its drawing folders at the start was named then.
   if (!ok && ProgramFolderWritable) {
-    jv::Ui().MessageBox(TextById(kSettingsNotSaved) + (why.empty() ? "" : "\n" + jv::Cp932FromUtf8Replacing(why)),
+    jv::Ui().MessageBox(TextById(kSettingsNotSaved) + (why.empty() ? "" : "\n" + why),
                         MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
   }
   if (MainForm == this) MainForm = nullptr;
@@ -648,10 +648,10 @@ void TMainForm::FirstShow() {
   const std::string drawing = ConfigDlg ? ConfigDlg->DrawingFolderPath("NoName.jv1") : ProgramFolder + "DRAW/NoName.jv1";
   if (DrawForm) {
     DrawForm->drawing.FileName = drawing;
-    DrawForm->setWindowTitle(QString::fromStdString(drawing));
+    DrawForm->ShowFileName();
     DrawForm->LayersChanged = [this] { RefreshLayerTabs(); };
   }
-  setWindowTitle(Q(CaptionPrefix) + QString::fromStdString(drawing));
+  setWindowTitle(Q(CaptionPrefix) + jv::QStringFromPath(drawing));
   RefreshLayerTabs();
   setAcceptDrops(true);
   if (ConfigDlg) {

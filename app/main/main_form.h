@@ -168,7 +168,7 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void AddFileHistory(const std::string& fileName);
   void LoadFileHistory();
   void WriteFileHistory(jv::TIniFile& ini) const;
-  std::vector<std::string> FileHistory;  // UTF-8 paths, newest first
+  std::vector<std::string> FileHistory;  // paths as the system gives them, newest first
   static constexpr size_t kFileHistoryMax = 9;
 
   // ---- opening and saving drawings (file_commands.cpp) --------------------
@@ -177,7 +177,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool ConfirmDiscard();
   // Opens a drawing by its extension (.jv1, .qx7, .dxf, .dwg, .jww; others
   // are refused with the extensions it opens);
-  // a name longer than any path of the system is refused with a message.
+  // a name longer than any path of the system, and one of no regular file
+  // (a folder, a named pipe, a device), is refused with a message.
   // False when the file was read and gave nothing: the open drawing stays.
   // The first open ends the read of the drawing named at the start
   // (EarlyRead), taking its drawing when it is of that file as it is now,
@@ -202,17 +203,19 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   bool OpenThroughPanel(const std::string& fileName, bool dxf, bool layerFlag, bool engineDamaged,
                         size_t engineElements, const std::string& engineFailure = "");
   // Hands each file over in turn.
-  void OpenDroppedFiles(const QStringList& fileNames);
+  void OpenDroppedFiles(const std::vector<std::string>& fileNames);
 
   // ---- files handed over from outside (handed_files.cpp) -------------------
   // A file from a later start or a drop waits while a dialog, a question
   // box, a pop-up menu or a drag is open (each may still act on the drawing
   // it was opened for), then opens from the event loop as if dropped.
-  // A later start waiting for the answer hears "taken" when its open begins.
+  // A later start waiting for the answer is offered the name when its open
+  // can begin, and hears "taken" once it confirms.
   void HandOverFile(const std::string& fileName, jv::HandOverReply reply = {});
   size_t HandedFilesWaiting() const { return handedFiles_.size(); }
   // The copy-data message: identifier 1 hands the name over (true), others
-  // do nothing; a closing program refuses it, so that the start opens it.
+  // do nothing; a program closing, told to end or without its window
+  // refuses it, so that the start opens it.
   bool CopyDataReceived(int identifier, const std::string& fileName, jv::HandOverReply reply = {});
   // Takes the names later starts of the program send to this server name;
   // false when another program listens there.
@@ -225,6 +228,11 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // program (the question of NC New, naming the program). True when nothing
   // is kept. Names handed over meanwhile are refused.
   bool ConfirmExit();
+  // SIGTERM and SIGINT: the window closes the ordinary way (asking for
+  // unsaved work) as soon as no box, dialog or menu of the program is open,
+  // so that the program never lives on without its window behind one.
+  void CloseWhenAtRest();
+  bool CloseWanted() const { return closeWanted_; }
   // True when the NC editor holds no unsaved change or the user lets it go.
   bool MayDropNcProgram();
   // True, saying why in the status bar, while a run of the NC view reads
@@ -462,7 +470,12 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   void SaveDrawingWindowState();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // The window waits for the user in its own event loop: no box, dialog or
+  // menu is open.
+  bool AtRest() const;
+  bool TakesHandedFiles() const;
   bool CanOpenHandedFile() const;
+  void CloseIfWanted();
   void OpenHandedFiles();
   // Their starts open them themselves.
   void RefuseHandedFiles();
@@ -474,6 +487,8 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // Running; the exit's questions open; the window closed for the end.
   enum class ExitState { Running, Asking, Ended } exitState_ = ExitState::Running;
   QTimer* handedFileTimer_ = nullptr;
+  bool closeWanted_ = false;  // a signal's close waits for the window's rest
+  QTimer* closeTimer_ = nullptr;
   bool openingHandedFile_ = false;
 
   static QWidget* FindTopLevel(const char* name);

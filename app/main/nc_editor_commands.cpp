@@ -24,6 +24,7 @@
 #include "platform/text/cp932_qt.h"
 #include "platform/text/text_file_lines.h"
 #include "platform/ui/cp932_plain_text.h"
+#include "platform/ui/file_kind_refusal.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -89,7 +90,7 @@ void TMainForm::NcOpenButtonClick() {
   request.filter = TextById(0x306);
   request.folder = DialogStartFolder(NcFolder());
   const std::optional<std::string> chosen = jv::Ui().OpenFileName(request);
-  if (!chosen) return;
+  if (!chosen || jv::RefusedAsNoRegularFile(*chosen)) return;
   std::ifstream in(std::filesystem::u8path(*chosen), std::ios::binary);
   if (!in) {
     jv::ShowErrorMessage(TextById(0xB306) + " " + jv::Cp932FromUtf8(*chosen).value_or(*chosen));
@@ -149,12 +150,25 @@ void TMainForm::SeqnNoButtonClick() {
   all.endEditBlock();
 }
 
+namespace {
+
+constexpr int kNcTextNotFound = 0xB320;  // the text sought follows
+constexpr int kNothingToFind = 0xB321;
+
+// What find and replace did not find is said in the status bar: the
+// dialog stays up for the next try and takes the keys typed.
+void SayNotFound(const QString& sought) {
+  jv::Ui().Beep();
+  std::size_t replaced = 0;
+  jv::Ui().Note(sought.isEmpty() ? TMainForm::TextById(kNothingToFind)
+                                 : TMainForm::TextById(kNcTextNotFound) + jv::Cp932FromQStringReplacing(sought, replaced));
+}
+
+}  // namespace
+
 void TMainForm::ReplaceDialogReplace() {
   if (NcProgramHeld()) return;
-  if (ReplaceDialog->FindText().isEmpty()) {
-    jv::Ui().Beep();
-    return;
-  }
+  if (ReplaceDialog->FindText().isEmpty()) return SayNotFound(QString());
   // The dialog's direction is never passed on: a replace runs down.
   jv::SearchOptions options;
   options.replace = true;
@@ -162,7 +176,7 @@ void TMainForm::ReplaceDialogReplace() {
   options.wholeWord = ReplaceDialog->WholeWord();
   options.replaceAll = ReplaceDialog->ReplaceAll();
   if (jv::SearchReplace(*SynEdit, ReplaceDialog->FindText(), ReplaceDialog->ReplaceText(), options) == 0)
-    jv::Ui().Beep();
+    SayNotFound(ReplaceDialog->FindText());
 }
 
 void TMainForm::FindDialogFind(jv::TFindDialog* dialog) {
@@ -170,7 +184,7 @@ void TMainForm::FindDialogFind(jv::TFindDialog* dialog) {
   options.backwards = !dialog->Down();
   options.matchCase = dialog->MatchCase();
   options.wholeWord = dialog->WholeWord();
-  if (jv::SearchReplace(*SynEdit, dialog->FindText(), QString(), options) == 0) jv::Ui().Beep();
+  if (jv::SearchReplace(*SynEdit, dialog->FindText(), QString(), options) == 0) SayNotFound(dialog->FindText());
 }
 
 void TMainForm::TellNcTextReplaced(std::size_t count, const std::string& fileName) {

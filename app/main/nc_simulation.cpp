@@ -16,6 +16,7 @@
 #include "app/main/main_form.h"
 #include "cam/ncview/nc_form.h"
 #include "cam/ncview/nc_program_hold.h"
+#include "platform/text/path_text.h"
 
 namespace {
 
@@ -164,8 +165,8 @@ void TMainForm::HomeButtonClick() {
 }
 
 void TMainForm::ShowNcFileName() {
-  if (TNcForm* nc = NcView()) nc->setWindowTitle(QString::fromStdString(NcFileName));
-  if (SimpleStat) SimpleStat->setText(QString::fromStdString(NcFileName));
+  if (TNcForm* nc = NcView()) nc->setWindowTitle(jv::QStringFromPath(NcFileName));
+  if (SimpleStat) SimpleStat->setText(jv::QStringFromPath(NcFileName));
 }
 
 void TMainForm::RedrawNcView() {

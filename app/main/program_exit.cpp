@@ -3,6 +3,7 @@
 // that is asking or ending refuses names handed over by later starts, so
 // that each opens its file itself.
 #include <QCloseEvent>
+#include <QTimer>
 
 #include "app/main/main_form.h"
 
@@ -26,4 +27,28 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // open them.
   RefuseHandedFiles();
   event->accept();
+}
+
+void TMainForm::CloseWhenAtRest() {
+  // The exit's own questions are open: their answers answer this request.
+  if (exitState_ != ExitState::Running) return;
+  // Under a box the window would go and the box stay; once the boxes are
+  // answered the program would run on with no window, its socket taking
+  // the files of later starts.
+  closeWanted_ = true;
+  if (!closeTimer_) {
+    closeTimer_ = new QTimer(this);
+    closeTimer_->setInterval(50);
+    connect(closeTimer_, &QTimer::timeout, this, [this] { CloseIfWanted(); });
+  }
+  closeTimer_->start();
+  CloseIfWanted();
+}
+
+void TMainForm::CloseIfWanted() {
+  if (closeWanted_ && !AtRest()) return;
+  closeTimer_->stop();
+  if (!closeWanted_) return;
+  closeWanted_ = false;
+  close();
 }

@@ -38,6 +38,7 @@ const char* const kFormNames[12] = {"MainForm",  "ConfigDlg", "DrawForm",  "DimE
 namespace {
 
 int signalPipe[2] = {-1, -1};
+int signalsTaken = 0;
 
 void OnSignal(int) {
   const char c = 1;
@@ -46,13 +47,16 @@ void OnSignal(int) {
 
 }  // namespace
 
-void CloseOnSignals(QWidget* mainWindow) {
+int SignalsTaken() { return signalsTaken; }
+
+void CloseOnSignals(TMainForm* mainWindow) {
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
   auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, mainWindow);
   QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {
     char c;
     [[maybe_unused]] auto n = read(signalPipe[0], &c, 1);
-    mainWindow->close();
+    ++signalsTaken;
+    mainWindow->CloseWhenAtRest();
   });
   struct sigaction sa = {};
   sa.sa_handler = OnSignal;
@@ -169,7 +173,7 @@ int RunProgram(int argc, char** argv) {
     // Closing the main window ends the program, whatever else is open.
     main->setAttribute(Qt::WA_QuitOnClose, true);
     for (size_t i = 1; i < forms.size(); ++i) forms[i]->setAttribute(Qt::WA_QuitOnClose, false);
-    CloseOnSignals(main);
+    if (MainForm) CloseOnSignals(MainForm);
     AskAtLogOut(app);
     if (MainForm) {
       MainForm->ListenForSecondStarts(jv::SecondStartServerName(jv::ProgramFolder()));
@@ -177,7 +181,9 @@ int RunProgram(int argc, char** argv) {
       MainForm->RestLoopLevel = 1;
     }
     ShowMainWindow(main, startFile);
-    app.exec();
+    // A window closed before the loop began would leave the loop nothing
+    // to end it.
+    if (main->isVisible()) app.exec();
   } catch (const std::exception& e) {
     early.reset();
     ShowException(e.what());

@@ -10,6 +10,7 @@
 
 class QApplication;
 class QWidget;
+class TMainForm;
 
 int RunProgram(int argc, char** argv);
 
@@ -23,8 +24,11 @@ bool HandedToRunningProgram(const std::string& fileName);
 
 // SIGTERM and SIGINT close the main window the ordinary way: its questions
 // for unsaved work come first, and a session that ends (or a test that is
-// done) still writes the ini file.
-void CloseOnSignals(QWidget* mainWindow);
+// done) still writes the ini file. A box or dialog open at the signal is
+// answered first (TMainForm::CloseWhenAtRest).
+void CloseOnSignals(TMainForm* mainWindow);
+// How many of those signals the program has taken.
+int SignalsTaken();
 
 // Begins reading the drawing named at the start (a DXF or DWG) while the
 // windows are made, with the settings its open will use; nothing for others.

@@ -17,22 +17,34 @@ namespace {
 
 // One byte each way after the message.
 constexpr char kRefused = 0;
-constexpr char kTaken = 1;
-constexpr char kReady = 2;   // the program read the message
-constexpr char kCommit = 3;  // the start still waits for it
-// A program busy with a long reading answers once it is done; past this the
-// start withdraws the name and opens the file itself.
-constexpr int kReadyWaitMs = 10000;
+constexpr char kOffer = 4;    // the program would open the name now
+constexpr char kConfirm = 5;  // the start still waits: the name is the program's
+// Past this without an offer, the start withdraws the name and opens the
+// file itself: a program busy with a long reading, stopped, or showing a
+// box does not keep the user waiting for a window.
+constexpr int kOfferWaitMs = 5000;
+// A start that waits answers an offer at once; the program's window waits
+// no longer than this for it.
+constexpr int kConfirmWaitMs = 5000;
 
 // What was written has left; false when it could not in time.
 bool Flushed(QLocalSocket& socket, int waitMs) {
   return socket.bytesToWrite() == 0 || socket.waitForBytesWritten(waitMs);
 }
 
-// One answer byte; false when none came in time (-1: while the peer lives).
+// One answer byte; false when none came in time.
 bool ReadAnswer(QLocalSocket& socket, int waitMs, char& answer) {
   if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(waitMs) && socket.bytesAvailable() == 0) return false;
   return socket.getChar(&answer);
+}
+
+// The peer closed its end; what it wrote before may still wait unread.
+bool PeerGone(QLocalSocket& socket) {
+  if (socket.state() != QLocalSocket::ConnectedState) return true;
+  // The end of the stream may wait in the socket unnoticed while this
+  // program was busy.
+  char c;
+  return ::recv(static_cast<int>(socket.socketDescriptor()), &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 }  // namespace
@@ -71,58 +83,77 @@ HandOver HandToRunningProgram(const QString& serverName, const std::string& file
   socket.connectToServer(serverName);
   if (!socket.waitForConnected(1000)) return HandOver::NoProgram;
   socket.write(CopyDataMessage(identifier, fileName));
-  const QDeadlineTimer readyBy(kReadyWaitMs);
+  const QDeadlineTimer offerBy(kOfferWaitMs);
   char answer = kRefused;
-  const bool heard = Flushed(socket, static_cast<int>(readyBy.remainingTime())) &&
-                     ReadAnswer(socket, static_cast<int>(readyBy.remainingTime()), answer);
-  // Unheard, the name is withdrawn: the program drops it once it gets to it.
-  if (!heard || answer != kReady) {
+  const bool offered = Flushed(socket, static_cast<int>(offerBy.remainingTime())) &&
+                       ReadAnswer(socket, static_cast<int>(offerBy.remainingTime()), answer) && answer == kOffer;
+  // Unoffered, the name is withdrawn: the program drops it once it gets to it.
+  if (!offered) {
     socket.abort();
-    return heard && answer == kTaken ? HandOver::Taken : HandOver::Refused;
+    return HandOver::Refused;
   }
-  // The program lives and reads: from here it has the name, and this start
-  // waits for its word as long as it lives.
-  socket.putChar(kCommit);
-  const bool answered = Flushed(socket, -1) && ReadAnswer(socket, -1, answer);
+  // A program that gave its offer up while this start was held said so
+  // right behind it.
+  char next = kOffer;
+  if (socket.bytesAvailable() == 0) socket.waitForReadyRead(0);
+  if (socket.peek(&next, 1) == 1 && next == kRefused) {
+    socket.abort();
+    return HandOver::Refused;
+  }
+  socket.putChar(kConfirm);
+  const bool confirmed = Flushed(socket, kConfirmWaitMs);
   socket.abort();
-  return answered && answer == kTaken ? HandOver::Taken : HandOver::Refused;
+  return confirmed ? HandOver::Taken : HandOver::Refused;
 }
 
-// The wait of one committed start for its answer.
+// The wait of one start for the program's answer.
 struct HandOverReply::Wait {
   QPointer<QLocalSocket> socket;
   QPointer<SecondStartServer> server;
   std::string fileName;
+  bool offered = false;  // the start's confirmation is read by the offer itself
   bool ended = false;
 
   void End(HandOverEnd how) {
     if (ended) return;
     ended = true;
-    if (how != HandOverEnd::Withdrawn && socket && socket->state() == QLocalSocket::ConnectedState) {
-      socket->putChar(how == HandOverEnd::Taken ? kTaken : kRefused);
+    if (socket && socket->state() == QLocalSocket::ConnectedState) {
+      // A start held past its wait that reads this later opens the file itself.
+      if (how != HandOverEnd::Taken) socket->putChar(kRefused);
       socket->flush();
       socket->disconnectFromServer();
     }
     if (server && server->ended) server->ended(fileName, how);
   }
+  bool Take() {
+    if (ended) return false;
+    if (!socket || PeerGone(*socket)) {
+      End(HandOverEnd::Withdrawn);
+      return false;
+    }
+    offered = true;
+    socket->putChar(kOffer);
+    char answer = kRefused;
+    const bool confirmed = Flushed(*socket, kConfirmWaitMs) && ReadAnswer(*socket, kConfirmWaitMs, answer) &&
+                           answer == kConfirm;
+    End(confirmed ? HandOverEnd::Taken : HandOverEnd::Withdrawn);
+    return confirmed;
+  }
   // Unanswered, the start opens the file itself.
   ~Wait() { End(HandOverEnd::Refused); }
 };
 
-void HandOverReply::Give(bool taken) {
+bool HandOverReply::Take() { return !wait_ || wait_->Take(); }
+
+void HandOverReply::Refuse() {
   if (!wait_) return;
   // A start that went away is told nothing: its name was withdrawn.
-  wait_->End(Withdrawn() ? HandOverEnd::Withdrawn : taken ? HandOverEnd::Taken : HandOverEnd::Refused);
+  wait_->End(Withdrawn() ? HandOverEnd::Withdrawn : HandOverEnd::Refused);
 }
 
 bool HandOverReply::Withdrawn() const {
   if (!wait_) return false;
-  QLocalSocket* socket = wait_->socket;
-  if (!socket || socket->state() != QLocalSocket::ConnectedState) return true;
-  // The end of the stream may wait in the socket unnoticed while this
-  // program was busy.
-  char c;
-  return ::recv(static_cast<int>(socket->socketDescriptor()), &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  return !wait_->socket || PeerGone(*wait_->socket);
 }
 
 SecondStartServer::SecondStartServer(const QString& serverName, Receiver received, QObject* parent)
@@ -150,9 +181,7 @@ SecondStartServer::SecondStartServer(const QString& serverName, Receiver receive
 void SecondStartServer::Serve(QLocalSocket* socket) {
   struct Connection {
     QByteArray bytes;
-    enum { Reading, Ready, Committed, Done } stage = Reading;
-    int identifier = 0;
-    std::string fileName;
+    bool read = false;  // the message is in; later bytes are the offer's answer
     std::weak_ptr<HandOverReply::Wait> wait;
   };
   auto c = std::make_shared<Connection>();
@@ -160,49 +189,40 @@ void SecondStartServer::Serve(QLocalSocket* socket) {
     if (ended) ended(name, how);
   };
   connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-  connect(socket, &QLocalSocket::disconnected, this, [c, tell] {
-    // A start that leaves before the answer has given up on its name.
-    if (c->stage == Connection::Ready) tell(c->fileName, HandOverEnd::Withdrawn);
-    if (c->stage == Connection::Committed)
-      if (auto wait = c->wait.lock()) wait->End(HandOverEnd::Withdrawn);
-    c->stage = Connection::Done;
+  connect(socket, &QLocalSocket::disconnected, this, [c] {
+    // A start that leaves before the answer has given up on its name; one
+    // that confirmed an offer left its confirmation for the offer to read.
+    if (auto wait = c->wait.lock(); wait && !wait->offered) wait->End(HandOverEnd::Withdrawn);
   });
   connect(socket, &QLocalSocket::readyRead, this, [this, socket, c, tell] {
-    if (c->stage == Connection::Reading) {
-      c->bytes.append(socket->readAll());
-      // The message is whole at its terminating zero; a longer one is no
-      // name of ours.
-      const bool whole = c->bytes.indexOf('\0', 4) >= 4;
-      if (!whole && c->bytes.size() <= static_cast<qsizetype>(4 + kHandedNameMax + 1)) return;
-      const bool read = whole && ParseCopyDataMessage(c->bytes, c->identifier, c->fileName);
-      c->bytes.clear();
-      c->stage = read ? Connection::Ready : Connection::Done;
-      socket->putChar(read ? kReady : kRefused);
-      if (!read) {
-        tell(c->fileName, HandOverEnd::Refused);
-        socket->disconnectFromServer();
-      }
-      return;
-    }
-    if (c->stage != Connection::Ready) {
-      socket->readAll();
-      return;
-    }
-    char commit = 0;
-    if (!socket->getChar(&commit) || commit != kCommit) {
-      c->stage = Connection::Done;
+    if (c->read) return;
+    c->bytes.append(socket->readAll());
+    // The message is whole at its terminating zero; a longer one is no
+    // name of ours.
+    const bool whole = c->bytes.indexOf('\0', 4) >= 4;
+    if (!whole && c->bytes.size() <= static_cast<qsizetype>(4 + kHandedNameMax + 1)) return;
+    int identifier = 0;
+    std::string fileName;
+    const bool parsed = whole && ParseCopyDataMessage(c->bytes, identifier, fileName);
+    c->bytes.clear();
+    c->read = true;
+    if (!parsed) {
       socket->putChar(kRefused);
       socket->disconnectFromServer();
-      tell(c->fileName, HandOverEnd::Refused);
+      tell(fileName, HandOverEnd::Refused);
       return;
     }
-    c->stage = Connection::Committed;
+    // A start that gave up before its message was read is not passed on.
+    if (PeerGone(*socket)) {
+      tell(fileName, HandOverEnd::Withdrawn);
+      return;
+    }
     auto wait = std::make_shared<HandOverReply::Wait>();
     wait->socket = socket;
     wait->server = this;
-    wait->fileName = c->fileName;
+    wait->fileName = fileName;
     c->wait = wait;
-    if (received_) received_(c->identifier, c->fileName, HandOverReply(std::move(wait)));
+    if (received_) received_(identifier, fileName, HandOverReply(std::move(wait)));
   });
 }
 

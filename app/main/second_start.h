@@ -4,13 +4,13 @@
 // been dropped (through its discard question). The message is a 32-bit
 // little-endian identifier (1: a file to open) and the zero-terminated name.
 //
-// A name is opened in one place only, also when the running program is busy
-// or stopped: the program answers that it has read the message (ready), the
-// start confirms that it still waits (commit) and then waits, as long as the
-// program lives, for its last answer: taken once the file's open begins,
-// refused when the program will not open it (it is closing, or it ends first).
-// A start that hears no ready in time withdraws by closing the connection, and
-// the program drops a name never committed or whose start went away.
+// A name is opened in one place only, and a start never waits long: once
+// the program's window can open the name, the program offers to take it;
+// a start that still waits confirms and ends, and only a confirmed name is
+// opened. A start that hears no offer within a few seconds (the program is
+// busy, stopped, or a box of it is open) withdraws by closing the
+// connection and opens the file itself. The program refuses a name at once
+// when it will not open it (it is closing, or has no window).
 #include <QObject>
 #include <QString>
 
@@ -41,25 +41,31 @@ bool ParseCopyDataMessage(const QByteArray& bytes, int& identifier, std::string&
 enum class HandOver {
   NoProgram,  // none listens: this start is the program
   Taken,      // the running program opens the file
-  Refused,    // it refused the name, did not answer in time or ended: this start opens it
+  Refused,    // it refused the name, offered no take in time or ended: this start opens it
 };
 
-// Sends the name to a running program and waits for its answer.
+// Sends the name to a running program and waits a few seconds at most for
+// its offer to take it.
 HandOver HandToRunningProgram(const QString& serverName, const std::string& fileName, int identifier = 1);
 
 // How the story of one handed name ended, as the program saw it.
 enum class HandOverEnd { Taken, Refused, Withdrawn };
 
-// The program's last answer to one start that waits for it. Copies share the
-// one answer: the first Give counts; when the last copy goes unanswered, the
-// start hears "refused" and opens the file itself. Empty for names nobody
-// waits for (drops).
+// The program's answer to one start that waits for it. Copies share the
+// one answer: the first Take or Refuse counts; when the last copy goes
+// unanswered, the start hears "refused" and opens the file itself. Empty
+// for names nobody waits for (drops).
 class HandOverReply {
  public:
   struct Wait;
   HandOverReply() = default;
   explicit HandOverReply(std::shared_ptr<Wait> wait) : wait_(std::move(wait)) {}
-  void Give(bool taken);
+  // Offers to take the name and waits a moment for its start to confirm:
+  // true when the name is this program's to open now (always for a name
+  // nobody waits for); false when the start gave up waiting and opens it.
+  bool Take();
+  // This program will not open it: its start does.
+  void Refuse();
   // True when the start went away before the answer: its name is not opened.
   bool Withdrawn() const;
 

@@ -26,6 +26,7 @@
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/text/language_texts.h"
 #include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
@@ -337,10 +338,10 @@ void TMainForm::AcAutoPointExecute() {
 
 void TMainForm::HelpItemClick(const char* anchor) {
   // The help is an HTML page beside the program, shown by the desktop's browser.
-  const std::string shown = jv::Cp932FromUtf8Replacing(HelpFileName);
+  const std::string shown = jv::ReadableCp932(HelpFileName);
   if (!std::filesystem::exists(HelpFileName))
     return jv::ShowErrorMessage(jv::ProgramTexts().TextById(kHelpFileMissingText) + shown);
-  QUrl url = QUrl::fromLocalFile(QString::fromStdString(HelpFileName));
+  QUrl url = jv::LocalUrlOfPath(HelpFileName);
   url.setFragment(QString::fromLatin1(anchor));
   // Without a desktop browser nothing opens: say so, with the page's place.
   if (!jv::Ui().OpenUrl(url.toString(QUrl::FullyEncoded).toStdString()))

@@ -9,6 +9,7 @@
 #include "core/model/drawing.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -84,7 +85,8 @@ std::vector<QString> FrameFileNames(const std::filesystem::path& folder) {
   std::vector<QString> names;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const QString name = QString::fromStdString(it->path().filename().string());
+    // Read as the drawing will store it: a name of CP932 bytes is that name.
+    const QString name = QStringFromPath(it->path().filename().string());
     if (name.endsWith(QStringLiteral(".jvw"), Qt::CaseInsensitive) && it->is_regular_file(ec)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());

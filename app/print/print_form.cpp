@@ -8,10 +8,10 @@
 #include "core/window/draw_form.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/ui/ui_services.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
 
 namespace jv {
 
@@ -285,8 +286,9 @@ void TPrintForm::FormShow() {
 void TPrintForm::PrintItemClick() {
   if (PrintPreview->State == psReady) {
     PrintPreview->UsePrinterOptions = true;
-    const QString caption = DrawForm ? DrawForm->windowTitle() : QString();
-    PrintPreview->PrintJobTitle = QStringLiteral("Jorvak( ") + QFileInfo(caption).fileName() + QStringLiteral(" )");
+    const std::string drawing = DrawForm ? DrawForm->drawing.FileName : std::string();
+    PrintPreview->PrintJobTitle =
+        QStringLiteral("Jorvak( ") + QStringFromPath(std::filesystem::path(drawing).filename().string()) + QStringLiteral(" )");
     // Without a printer (or with one that refuses the job) nothing was
     // printed: the user is told, and the preview stays for another try.
     if (!PrintPreview->Print(Printer)) {
@@ -299,11 +301,11 @@ void TPrintForm::PrintItemClick() {
 }
 
 void TPrintForm::PrintSetupItemClick() {
-  const QString drawing = DrawForm ? DrawForm->windowTitle() : QString();
-  ProposedPdfName = drawing.isEmpty()
-                        ? QString()
-                        : QString::fromStdString(jv::ChangeFileExt(drawing.toStdString(), ".pdf"));
-  Printer.setDocName(QFileInfo(drawing).fileName());
+  const std::string drawing = DrawForm ? DrawForm->drawing.FileName : std::string();
+  // Qt writes the PDF by a QString: a name that is no UTF-8 is proposed as
+  // it reads, so that two drawings Qt would spell alike keep two PDFs.
+  ProposedPdfName = drawing.empty() ? QString() : QStringFromPath(jv::ChangeFileExt(drawing, ".pdf"));
+  Printer.setDocName(QStringFromPath(std::filesystem::path(drawing).filename().string()));
   if (RunPrinterSetup && RunPrinterSetup(Printer)) ShowPrinterStatus();
 }
 

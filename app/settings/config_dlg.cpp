@@ -21,6 +21,8 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
+#include "platform/ui/cp932_plain_text.h"
 
 TConfigDlg* ConfigDlg = nullptr;
 
@@ -91,11 +93,10 @@ void TConfigDlg::LoadQuickTexts() {
     if (auto* box = w->findChild<QComboBox*>(QStringLiteral("InputComboBox"))) box->clear();
   }
   const jv::TIniFile ini(IniFileName);
-  QStringList lines;
-  for (const std::string& line :
-       jv::ReadIniList(ini, "TEXT", "QuickTextCount", [](size_t n) { return "QuickText" + std::to_string(n); }))
-    lines << jv::QStringFromCp932(line);
-  QuickText->setPlainText(lines.join(QLatin1Char('\n')));
+  // Bytes that are no CP932 character come in as "?", as the editor makes
+  // what is typed.
+  jv::SetCp932Lines(*QuickText, jv::ReadIniList(ini, "TEXT", "QuickTextCount",
+                                                [](size_t n) { return "QuickText" + std::to_string(n); }));
 }
 
 void TConfigDlg::LoadSettings() {
@@ -258,11 +259,11 @@ void TConfigDlg::ShowLoadedValues() {
   for (const auto& [edit, value] : lengths) real(edit, value);
   DimExpRadio->SetItemIndex(DimExp);
   DimSetCenterCheck->setChecked(DimSetCenter);
-  JV1FolderEdit->setText(QString::fromStdString(Jv1Folder));
-  DxfFolderEdit->setText(QString::fromStdString(DxfFolder));
-  SymbolFolderEdit->setText(QString::fromStdString(SymbolFolder));
-  TitleFolderEdit->setText(QString::fromStdString(TitleFolder));
-  NcFolderEdit->setText(QString::fromStdString(NcFolder));
+  JV1FolderEdit->setText(jv::QStringFromPath(Jv1Folder));
+  DxfFolderEdit->setText(jv::QStringFromPath(DxfFolder));
+  SymbolFolderEdit->setText(jv::QStringFromPath(SymbolFolder));
+  TitleFolderEdit->setText(jv::QStringFromPath(TitleFolder));
+  NcFolderEdit->setText(jv::QStringFromPath(NcFolder));
   ReadLayerOpenCheck->setChecked(ReadLayerOpen);
   DxfWriteTitleCheck->setChecked(DxfWriteTitle);
   real(DxfTextFactorEdit, DxfTextFactor);

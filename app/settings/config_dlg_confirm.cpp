@@ -26,11 +26,12 @@
 #include "app/settings/field_refusal.h"
 #include "app/settings/setting_ranges.h"
 #include "platform/ini/ini_file.h"
-#include "platform/ini/ini_file_turn.h"
+#include "app/controls/settings_file_write.h"
 #include "platform/ini/ini_path_values.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -66,7 +67,7 @@ class PendingWrites {
   // A file or folder path: UTF-8, whatever characters it holds. A field
   // left showing the loaded path keeps its bytes, UTF-8 or not.
   void Path(const char* section, std::string key, const QString& path, const std::string& loaded) {
-    std::string value = path == QString::fromStdString(loaded) ? loaded : path.toStdString();
+    std::string value = path == jv::QStringFromPath(loaded) ? loaded : path.toStdString();
     writes_.push_back({section, std::move(key), std::move(value), true, inList_ ? groups_ : ++groups_});
   }
   // The writes up to EndList are one setting, written whole or not at all.
@@ -100,7 +101,7 @@ class PendingWrites {
   // Texts go to the file as CP932; one that cannot be held there is refused.
   bool TextField(const char* section, std::string key, const QString& text, QWidget* field) {
     const auto bytes = jv::Cp932FromQString(text);
-    if (!bytes) return Refuse(field, kNotStorableText);
+    if (!bytes) return Refuse(field, kNotStorableText, jv::LackedCharacterCodes(text));
     String(section, std::move(key), *bytes);
     return true;
   }
@@ -270,15 +271,11 @@ bool TConfigDlg::OkButtonClick() {
   w.Bool("CONVERT", "DxfWriteTitle", DxfWriteTitleCheck->isChecked());
   if (!w.RealField("CONVERT", "DxfTextFactor", DxfTextFactorEdit, jv::setting_range::kDxfTextFactor)) return false;
 
-  {
-    // Another program on the folder may write the file at its exit.
-    const jv::IniFileTurn turn(IniFileName);
-    jv::TIniFile ini(IniFileName);
-    w.WriteTo(ini, settingsRead_.get());
-    if (std::string why; !ini.UpdateFile(&why)) {
-      jv::ShowErrorMessage(Text(kWriteFailedText) + "\n" + jv::Cp932FromUtf8Replacing(why));
-      return false;
-    }
+  // Another program on the folder may write the file at its exit.
+  const auto change = [&](jv::TIniFileEx& ini) { w.WriteTo(ini, settingsRead_.get()); };
+  if (std::string why; !jv::WriteSettingsFile(IniFileName, change, why)) {
+    jv::ShowErrorMessage(Text(kWriteFailedText) + (why.empty() ? "" : "\n" + why));
+    return false;
   }
   LoadSettings();
   if (ApplyShowHint) ApplyShowHint(ShowHint);
@@ -331,9 +328,9 @@ void TConfigDlg::ChooseFolderInto(QLineEdit* edit) {
     folder = ChooseFolder(title);
   } else {
     const QString f = QFileDialog::getExistingDirectory(this, title);
-    if (!f.isEmpty()) folder = f.toStdString();
+    if (!f.isEmpty()) folder = jv::PathFromQt(f);
   }
-  if (folder) edit->setText(QString::fromStdString(*folder));
+  if (folder) edit->setText(jv::QStringFromPath(*folder));
 }
 
 void TConfigDlg::JV1FolderEditButtonClick() { ChooseFolderInto(JV1FolderEdit); }

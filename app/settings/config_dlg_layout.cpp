@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/controls/typed_combo_box.h"
+#include "platform/ui/cp932_typed_text.h"
 #include "app/controls/color_button.h"
 #include "platform/ui/button_texts.h"
 #include "platform/text/language_texts.h"
@@ -303,6 +304,8 @@ void TConfigDlg::BuildControls() {
     QWidget* w = p.parent();
     QuickText = Named(new QPlainTextEdit(w), "QuickText");
     QuickText->setTabChangesFocus(false);
+    // Each line is a text for the drawing, kept in CP932.
+    jv::KeepTypedTextToCp932(*QuickText);
     QuickText->setLineWrapMode(QPlainTextEdit::NoWrap);
     QuickText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QuickText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

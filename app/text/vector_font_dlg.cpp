@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <array>
-#include <memory>
 
 #include "platform/text/language_texts.h"
 #include "app/controls/text_forms.h"
@@ -23,6 +21,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/ui_services.h"
+#include "platform/ui/cp932_typed_text.h"
 #include "platform/ui/refusals.h"
 
 namespace {
@@ -55,22 +54,6 @@ std::optional<std::array<double, N>> Numbers(const NumberField (&fields)[N]) {
   return values;
 }
 
-// Edits keep only texts CP932 can hold: a character it cannot is refused
-// with a beep where it was typed.
-void KeepCp932(QLineEdit* edit) {
-  auto last = std::make_shared<QString>(edit->text());
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, last](const QString& text) {
-    if (jv::Cp932FromQString(text)) {
-      *last = text;
-      return;
-    }
-    const int caret = edit->cursorPosition() - static_cast<int>(text.size() - last->size());
-    edit->setText(*last);
-    edit->setCursorPosition(std::max(0, caret));
-    jv::SayNotInCp932(text);
-  });
-}
-
 // What the draw buttons and OK say of a text they cannot take.
 constexpr int kLineTextRefused = 0x729;  // no text, or one past kVectorTextLimit bytes
 constexpr int kArcTextRefused = 0x72A;   // fewer than two characters, or past the limit
@@ -96,7 +79,7 @@ TVectorFontDlg::TVectorFontDlg(QWidget* parent) : QDialog(parent) {
     return e;
   };
   TextEdit = edit("TextEdit");
-  KeepCp932(TextEdit);
+  jv::KeepTypedTextToCp932(*TextEdit);
   WidthEdit = edit("WidthEdit");
   HeighEdit = edit("HeighEdit");
   SlantEdit = edit("SlantEdit");

@@ -16,7 +16,11 @@
 //     a disk 0.001 across) and of a rectangle whose corners are 0.001
 //     rounder than the tool, each offset line crossing nearly every other
 //     one (half a minute to four minutes, growing with the third to fourth
-//     power of the lines).
+//     power of the lines);
+//   rings, a thousandth tighter: the D and the slot of radius 6.799, the
+//     rectangle with corners of 1.999, and a slot 0.01 long and 4.001
+//     wide, whose offset lines cross one another past the centres of the
+//     runs (seconds to a quarter of a minute).
 // lines_ms, arc_ms and their ratio are the counters.
 #include <benchmark/benchmark.h>
 
@@ -173,9 +177,8 @@ PtrList* NearlyVanishingCircleCurves(bool lines, int n) {
 
 // a D 20 long (round at its right end) and a slot 40 long (round at both)
 // 13.602 across, each half circle n lines;
-PtrList* RoundEndsCurves(bool lines, int n, double length, bool bothEnds) {
+PtrList* RoundEndsCurves(bool lines, int n, double length, bool bothEnds, double r = 6.801) {
   PtrList* curves = NewPtrList();
-  const double r = 6.801;
   const OutlineDrawer d{curves, lines, n};
   d.Line({0, 0}, {length, 0});
   d.Arc({length, r}, r, -std::numbers::pi / 2, std::numbers::pi);
@@ -186,12 +189,20 @@ PtrList* RoundEndsCurves(bool lines, int n, double length, bool bothEnds) {
 }
 PtrList* NearlyVanishingDCurves(bool lines, int n) { return RoundEndsCurves(lines, n, 20, false); }
 PtrList* NearlyVanishingSlotCurves(bool lines, int n) { return RoundEndsCurves(lines, n, 40, true); }
+// the D and the slot of radius 6.799, whose half circles' last offset
+// vanishes by a thousandth (the offset lines of an end cross one another
+// past its centre);
+PtrList* VanishedEndDCurves(bool lines, int n) { return RoundEndsCurves(lines, n, 20, false, 6.799); }
+PtrList* VanishedEndsSlotCurves(bool lines, int n) { return RoundEndsCurves(lines, n, 40, true, 6.799); }
+// a slot 0.01 long and 4.001 wide: the tool-centre region of tool 4 is a
+// strip a thousandth wide whose ends are offset lines longer than it.
+PtrList* ShortSlotCurves(bool lines, int n) { return RoundEndsCurves(lines, n, 0.01, true, 2.0005); }
 
 // a rectangle 40 x 30 whose corners are quarter circles of radius 2.001
 // (the tool-centre region's corners a thousandth round) of n lines each.
-PtrList* RoundedRectangleCurves(bool lines, int n) {
+PtrList* RoundedRectangleCurves(bool lines, int n, double r = 2.001) {
   PtrList* curves = NewPtrList();
-  const double r = 2.001, w = 40, h = 30, q = std::numbers::pi / 2;
+  const double w = 40, h = 30, q = std::numbers::pi / 2;
   const OutlineDrawer d{curves, lines, n};
   d.Line({r, 0}, {w - r, 0});
   d.Arc({w - r, r}, r, -q, q);
@@ -203,6 +214,9 @@ PtrList* RoundedRectangleCurves(bool lines, int n) {
   d.Arc({r, r}, r, 2 * q, q);
   return curves;
 }
+// and its corners of radius 1.999, tighter than the tool: their offset
+// lines cross one another past the corners' centres.
+PtrList* TightCornersCurves(bool lines, int n) { return RoundedRectangleCurves(lines, n, 1.999); }
 
 struct LinesCase {
   std::function<PtrList*(bool lines)> curves;
@@ -248,7 +262,15 @@ BENCHMARK_CAPTURE(LinesAgainstArc, RingsNearlyVanishingSlot1000,
                   NearlyVanishingRings(NearlyVanishingSlotCurves, 1000, {20, 6.8}))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LinesAgainstArc, RingsRoundedRectangleCorners700,
-                  NearlyVanishingRings(RoundedRectangleCurves, 700, {20.3, 15.1}))
+                  NearlyVanishingRings([](bool l, int n) { return RoundedRectangleCurves(l, n); }, 700, {20.3, 15.1}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsVanishedEndD2000, NearlyVanishingRings(VanishedEndDCurves, 2000, {10, 6.8}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsVanishedEndsSlot1000, NearlyVanishingRings(VanishedEndsSlotCurves, 1000, {20, 6.8}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsTightCorners700, NearlyVanishingRings(TightCornersCurves, 700, {20.3, 15.1}))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LinesAgainstArc, RingsShortSlot300, NearlyVanishingRings(ShortSlotCurves, 300, {0.005, 2.0005}))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -121,7 +121,7 @@ void TDrawForm::ManualHoleCommand(int event) {
   if (cam.Holes.size() >= jv::kMaxDrillHoles) return SayTooManyHoles(cam.Holes.size() + 1);
   for (const jv::tgHole& h : cam.Holes) {
     if (jv::PointDistance(h.x, h.y, x, y) < kHoleSpacing) {
-      jv::Ui().ShowMessage(Text(0xB014));
+      jv::ShowPlainRefusal(Text(0xB014));
       return;
     }
   }

@@ -11,6 +11,7 @@
 
 #include "platform/text/language_texts.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/button_texts.h"
 #include "platform/ui/cp932_plain_text.h"
 
 TInsertNcForm* InsertNcForm = nullptr;
@@ -75,9 +76,9 @@ TInsertNcForm::TInsertNcForm(QWidget* parent) : QDialog(parent) {
   jv::KeepNcTextToCp932(*CodeEdit);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  Button2 = new QPushButton(QStringLiteral("OK"), this);
+  Button2 = new QPushButton(jv::OkButtonText(), this);
   Button2->setObjectName(QStringLiteral("Button2"));
-  Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+  Button1 = new QPushButton(jv::CancelButtonText(), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   // Enter belongs to the editor, where it starts a new line.
   Button2->setAutoDefault(false);

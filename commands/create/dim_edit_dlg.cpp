@@ -25,6 +25,8 @@
 #include "core/display/draw_context.h"
 #include "core/window/draw_form.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/button_texts.h"
+#include "platform/ui/cp932_typed_text.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -70,7 +72,7 @@ void ShadeEdit(QLineEdit* edit) {
 }
 
 // The edit's text in CP932, or nothing (after saying so) for a character
-// CP932 cannot hold.
+// CP932 cannot hold, which the edits make "?" as it is typed.
 std::optional<std::string> EditText(const QLineEdit* edit) {
   std::optional<std::string> t = jv::Cp932FromQString(edit->text());
   if (!t) jv::SayNotInCp932(edit->text());
@@ -92,6 +94,7 @@ TDimEditDlg::TDimEditDlg(QWidget* parent) : QDialog(parent) {
   HiLimit = static_cast<QLineEdit*>(named(new QLineEdit(this), "HiLimit"));
   LoLimitLabel = static_cast<QLabel*>(named(new QLabel(this), "LoLimitLabel"));
   LoLimit = static_cast<QLineEdit*>(named(new QLineEdit(this), "LoLimit"));
+  for (QLineEdit* e : {DimText, HiLimit, LoLimit}) jv::KeepTypedTextToCp932(*e);
   Conv60Button = static_cast<QPushButton*>(named(new QPushButton(this), "Conv60Button"));
   const auto insertButton = [&](const char* name, const char* caption) {
     auto* b = static_cast<QPushButton*>(named(new QPushButton(QString::fromUtf8(caption), this), name));
@@ -117,9 +120,9 @@ TDimEditDlg::TDimEditDlg(QWidget* parent) : QDialog(parent) {
   SlantLevel->setRange(-30, 30);
   SlantTrack = static_cast<QSlider*>(named(new QSlider(Qt::Horizontal, this), "SlantTrack"));
   SlantTrack->setRange(-3, 3);
-  OkBtn = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("OK"), this), "OkBtn"));
+  OkBtn = static_cast<QPushButton*>(named(new QPushButton(jv::OkButtonText(), this), "OkBtn"));
   OkBtn->setDefault(true);
-  CancelBtn = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn"));
+  CancelBtn = static_cast<QPushButton*>(named(new QPushButton(jv::CancelButtonText(), this), "CancelBtn"));
 
   auto* grid = new QGridLayout;
   grid->addWidget(DataLabel, 0, 0, 1, 3);

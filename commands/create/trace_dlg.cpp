@@ -23,6 +23,9 @@
 #include "platform/images/image_files.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
+#include "platform/ui/button_texts.h"
+#include "platform/ui/file_kind_refusal.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -125,7 +128,7 @@ TTraceDlg::TTraceDlg(QWidget* parent) : QDialog(parent) {
   panel(SendButton, 80);
   RzAnimator = named(new TraceAnimator(StatusBarPro1), "RzAnimator");
   panel(RzAnimator, 40);
-  CloseButton = named(new QPushButton(QStringLiteral("Close"), StatusBarPro1), "CloseButton");
+  CloseButton = named(new QPushButton(jv::CloseButtonText(), StatusBarPro1), "CloseButton");
   CloseButton->setDefault(true);
   panel(CloseButton, 60);
   panel(new QWidget(StatusBarPro1), 50);
@@ -203,11 +206,11 @@ void TTraceDlg::OpenButtonClick() {
   request.filter = jv::Cp932Literal(
       "すべてのイメージ (*.bmp;*.jpg)|*.bmp;*.jpg|ビットマップ (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg");
   const std::optional<std::string> name = jv::Ui().OpenFileName(request);
-  if (!name) return;
+  if (!name || jv::RefusedAsNoRegularFile(*name)) return;
   const jv::RgbImageRead read = jv::ReadRgbImage(*name);
   if (read.image.isNull()) {
     // The dialog stays as it was, with the image it had.
-    std::string text = jv::Cp932FromUtf8Replacing(*name);
+    std::string text = jv::ReadableCp932(*name);
     if (read.fault == jv::RgbImageFault::kTooLarge)
       text = jv::ProgramTexts().TextById(kTooLargeText) + "\r\n" + text + " (" + std::to_string(read.size.width()) +
              " x " + std::to_string(read.size.height()) + ")";
@@ -222,7 +225,7 @@ void TTraceDlg::OpenButtonClick() {
   SetImages(image, contour_);
   MakeContourImage();
   FormResize();
-  setWindowTitle(QString::fromUtf8(name->c_str()));
+  setWindowTitle(jv::QStringFromPath(*name));
 }
 
 void TTraceDlg::RasterButtonClick(QAbstractButton* sender) {

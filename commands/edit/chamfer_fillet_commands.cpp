@@ -12,6 +12,7 @@
 #include "commands/edit/chamfer_fillet_geometry.h"
 #include "commands/edit/extend_trim_geometry.h"
 #include "core/geometry/geometry_helpers.h"
+#include "core/model/element_constructors.h"
 #include "core/model/undo_history.h"
 #include "core/window/draw_form.h"
 
@@ -33,10 +34,10 @@ constexpr double kSmallestValue = 0.00005;
 constexpr double kLargestValue = 1000;
 
 struct BlendTexts {
-  int firstPick, secondPick, askValue, outOfRange, none, choose;
+  int firstPick, secondPick, askValue, outOfRange, none, choose, tooSmall, pastEnd;
 };
-constexpr BlendTexts kChamferTexts{0x7051, 0x7052, 0x7053, 0x7054, 0x7055, 0x7056};
-constexpr BlendTexts kFilletTexts{0x7061, 0x7062, 0x7063, 0x7064, 0x7065, 0x7066};
+constexpr BlendTexts kChamferTexts{0x7051, 0x7052, 0x7053, 0x7054, 0x7055, 0x7056, 0x7057, 0x7058};
+constexpr BlendTexts kFilletTexts{0x7061, 0x7062, 0x7063, 0x7064, 0x7065, 0x7066, 0x7067, 0x7068};
 
 // Kept from step 3 to the choice.
 ChamferCandidates g_chamfers;
@@ -112,6 +113,20 @@ void FinishBlend(TDrawForm& form, int made) {
   Restart(form);
 }
 
+// A chosen blend that cannot be made: said before either element changes,
+// so that the drawing and its undo history stay as they were.
+void RefuseBlend(TDrawForm& form, int text) {
+  ShowErrorText(text);
+  Restart(form);
+}
+
+// Whether both picked elements keep a piece past their new ends, away from
+// the corner; asked before either changes.
+bool BothKeepAPiece(DPoint na, DPoint refA, DPoint nb, DPoint refB, DPoint corner) {
+  const EditWorkSlots& work = EditSlots();
+  return LeavesLineFromCorner(work.a.image, na, refA, corner) && LeavesLineFromCorner(work.b.image, nb, refB, corner);
+}
+
 bool BothLines(const EditWorkSlots& work) {
   return work.a.image.Type == jv::kLine && work.b.image.Type == jv::kLine;
 }
@@ -120,13 +135,20 @@ void MakeChamfer(TDrawForm& form, DPoint click) {
   const EditWorkSlots& work = EditSlots();
   const double d = BlendValues().chamferDistance;
   const ChamferCandidate c = ChooseChamfer(g_chamfers, BothLines(work), d, click);
+  // Asked before the trims: the store takes no line this short, and the
+  // elements trimmed without their chamfer would lose the corner. A nearly
+  // straight joint offers such a line between the points on one side of it.
+  if (jv::IsRefusedLine(c.a.x, c.a.y, c.b.x, c.b.y)) return RefuseBlend(form, kChamferTexts.tooSmall);
   // Each element keeps its piece past the chamfer point, away from the
   // corner. A reference beside the chamfer line (a point far out from the
   // corner through its mid point, or the mid point moved off the line)
   // lies over the corner's stubs once the joint is nearly straight: below
   // about 1.15 degrees the stubs stayed and the long pieces went.
-  MoveEnd(form, work.a, c.a, PastChamferPoint(work.a.image, c.a, c.corner));
-  MoveEnd(form, work.b, c.b, PastChamferPoint(work.b.image, c.b, c.corner));
+  const DPoint refA = PastChamferPoint(work.a.image, c.a, c.corner);
+  const DPoint refB = PastChamferPoint(work.b.image, c.b, c.corner);
+  if (!BothKeepAPiece(c.a, refA, c.b, refB, c.corner)) return RefuseBlend(form, kChamferTexts.pastEnd);
+  MoveEnd(form, work.a, c.a, refA);
+  MoveEnd(form, work.b, c.b, refB);
   FinishBlend(form, AddLine(form, c.a, c.b));
 }
 
@@ -139,6 +161,12 @@ void MakeFillet(TDrawForm& form, DPoint click) {
   const DPoint far = FarPointOfCircle(corner, q, r);
   const DPoint ta = FilletTangentPoint(work.a.image, {q.x, q.y, r});
   const DPoint tb = FilletTangentPoint(work.b.image, {q.x, q.y, r});
+  // Both tangent points within the kernel's zero distance of the corner (a
+  // small radius at a nearly straight joint): the arc nearer the corner
+  // cannot be told from the other, which goes nearly the whole way round.
+  const auto atCorner = [&](DPoint t) { return jv::PointDistance(corner.x, corner.y, t.x, t.y) == 0; };
+  if (atCorner(ta) && atCorner(tb)) return RefuseBlend(form, kFilletTexts.tooSmall);
+  if (!BothKeepAPiece(ta, far, tb, far, corner)) return RefuseBlend(form, kFilletTexts.pastEnd);
   MoveEnd(form, work.a, ta, far);
   MoveEnd(form, work.b, tb, far);
   const ArcRange arc = FilletArc(q, r, ta, tb, corner);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/geometry/geometry_helpers.h"
+#include "core/model/element_constructors.h"
 
 namespace jv {
 
@@ -145,6 +146,23 @@ DPoint PastChamferPoint(const jv::tgDrawBase& e, DPoint n, DPoint x) {
   const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy) / 2;
   const double c = std::cos(turn), s = std::sin(turn);
   return {cx + vx * c - vy * s, cy + vx * s + vy * c};
+}
+
+bool LeavesLineFromCorner(const jv::tgDrawBase& e, DPoint n, DPoint ref, DPoint x) {
+  if (e.Type != jv::kLine) return true;
+  const std::optional<LineEnds> moved = MovedLine(LineOf(e), n, ref);
+  if (!moved) return false;
+  const DPoint first{moved->x1, moved->y1}, second{moved->x2, moved->y2};
+  const DPoint kept = Apart(first, n) > Apart(second, n) ? first : second;
+  if (jv::IsRefusedLine(n.x, n.y, kept.x, kept.y)) return false;
+  // A new end on the far end's side of the corner must stop short of it.
+  // Past the corner's other side the line is stretched through the corner,
+  // as a chamfer or fillet outside the turn asks.
+  const LineEnds l = LineOf(e);
+  const DPoint p1{l.x1, l.y1}, p2{l.x2, l.y2};
+  const DPoint far = Apart(p1, x) > Apart(p2, x) ? p1 : p2;
+  const bool farSide = (n.x - x.x) * (far.x - x.x) + (n.y - x.y) * (far.y - x.y) > 0;
+  return !farSide || Apart(far, x) - Apart(n, x) >= kMinLineLength;
 }
 
 DPoint FilletCornerLineCircle(const LineEnds& l, const CircleGeom& c, DPoint ref) {

@@ -55,6 +55,14 @@ const ChamferCandidate& ChooseChamfer(ChamferCandidates& list, bool bothLines, d
 // chamfer keeps runs through it, however nearly straight the joint.
 DPoint PastChamferPoint(const jv::tgDrawBase& e, DPoint n, DPoint x);
 
+// Whether the line a chamfer or fillet leaves of e, its end moved to n and
+// the piece nearer to ref kept (as MovedLine), is one the store takes, and
+// n stops at least 0.001 short of the far end when it lies on that end's
+// side of the corner x. A distance or radius reaching to or past the far
+// end would leave nothing of the line, or stretch it out at that end over
+// the corner. Circles and arcs always.
+bool LeavesLineFromCorner(const jv::tgDrawBase& e, DPoint n, DPoint ref, DPoint x);
+
 // The corner a fillet of a line and a circle turns about: of the crossings
 // the one nearer to ref; the foot of the perpendicular from the centre onto
 // the line when they do not meet.

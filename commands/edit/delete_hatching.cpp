@@ -15,7 +15,10 @@
 #include "platform/ui/refusals.h"
 
 namespace {
-constexpr int32_t kBoundaryPick = 0x000E;  // lines, circles, arcs
+// Lines, circles and arcs bound a hatching; ellipses and curves are
+// picked too, to be refused with the reason rather than a bare beep.
+constexpr int32_t kBoundaryPick = 0x006E;
+constexpr int kNoBoundaryKindText = 0x709C;
 // Kept for the run of the program; replaced by every accepted value.
 double hatchAngle = 45;
 double hatchPitch = 10;
@@ -81,6 +84,10 @@ void TDrawForm::HatchCommand(int event) {
       if (event != kEventPickedElement || i < 0 || i >= static_cast<int>(drawing.Elements.size())) {
         Beep();
         return;
+      }
+      if (drawing.Elements[i].Type == jv::kEllipse || drawing.Elements[i].Type == jv::kCurve) {
+        input.PickedElement = -1;
+        return ShowErrorText(kNoBoundaryKindText);
       }
       if (drawing.Elements[i].Type == jv::kCircle) {
         drawing.Elements[i].WorkMark = 1;

@@ -20,6 +20,8 @@ using jv::kTwoPi;
 using jv::tgDrawBase;
 
 constexpr int kTrimCurrentLineOrRound = 0x800E;
+constexpr int kShortPieceText = 0x7042;
+constexpr int kTooManyCrossingsText = 0x7043;
 constexpr double kNear = 0.00005;
 // Enough crossings for any real drawing; a pick allocates nothing.
 constexpr int kMostCrossings = 100;
@@ -116,6 +118,13 @@ void TrimLine(TDrawForm& form, int index, Crossings& list, DPoint pick) {
     return RewriteElement(form, index, e);
   }
   if (Apart(pts[u], first) <= kNear) return DeleteElement(form, index);
+  // The piece past the trimmed one becomes a new line. Asked before the
+  // cut: the store refuses one this short, and that piece would go unsaid.
+  // The piece before keeps the same rule, so that the line's direction
+  // does not decide.
+  if (jv::IsRefusedLine(first.x, first.y, pts[u].x, pts[u].y) ||
+      jv::IsRefusedLine(pts[u + 1].x, pts[u + 1].y, second.x, second.y))
+    return ShowErrorText(kShortPieceText);
   RecordChange(form, index);
   SetLine(e, {first.x, first.y, pts[u].x, pts[u].y});
   RewriteElement(form, index, e);
@@ -237,7 +246,9 @@ void TDrawForm::TrimCommand(int event) {
   Crossings list;
   Gather(drawing, picked.index, list);
   const bool line = picked.image.Type == jv::kLine;
-  if (list.tooMany && !line) return Beep();
+  // A line goes on with the crossings gathered; a round one cannot be cut
+  // into the right arcs from part of them.
+  if (list.tooMany && !line) return ShowErrorText(kTooManyCrossingsText);
   if (list.count == 0 || (picked.image.Type == jv::kCircle && CrossedAtOnePlace(list)))
     return DeleteElement(*this, picked.index);
   if (line)

@@ -5,7 +5,12 @@
 #include "core/window/command_host.h"
 #include "core/display/composite_expansion.h"
 #include "core/geometry/geometry_helpers.h"
+#include "core/display/element_drawing.h"
 #include "core/interaction/rubber_band.h"
+#include "platform/text/language_texts.h"
+#include "platform/ui/error_boxes.h"
+
+#include <string>
 
 namespace jv::edit {
 
@@ -17,6 +22,20 @@ int32_t PenColor() { return jv::MainWindowHost ? jv::MainWindowHost->PenColorCod
 int32_t PenLineType() { return jv::MainWindowHost ? jv::MainWindowHost->PenLineTypeCode() : 0; }
 int32_t PenLineWidth() { return jv::MainWindowHost ? jv::MainWindowHost->PenLineWidthCode() : 1; }
 void SayLeftAsTheyWere(jv::Drawing& d, std::size_t count) { d.NotFiniteUnsaid += count; }
+
+bool OffScreenOnCurrentPage(const jv::Drawing& d, const jv::tgDrawBase& e) {
+  return !e.OnScreen && ShownOnCurrentPage(d, e);
+}
+
+void SayLeftOffScreen(int textId, std::size_t count) {
+  if (count > 0) ShowErrorMessage(ProgramTexts().TextById(textId) + std::to_string(count));
+}
+
+void SayNothingTaken(int nothingText, int textId, std::size_t leftOffScreen) {
+  const LanguageTexts& texts = ProgramTexts();
+  ShowErrorMessage(texts.TextById(nothingText) +
+                   (leftOffScreen > 0 ? "\r\n" + texts.TextById(textId) + std::to_string(leftOffScreen) : std::string()));
+}
 
 BusyCursor::BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }

@@ -53,6 +53,17 @@ bool WindowCornerStep(TDrawForm& f, int event, int secondPrompt, WindowCorners& 
 
 bool TouchesWindow(TDrawForm& f, int index, const TrapWindow& w);
 
+// Whether the element is a live one of the current page on a shown layer
+// that the last drawing left off the screen. The window commands take what
+// is on the screen only, though a typed corner may lie past the view: they
+// count the elements their window left so, and say it with `textId` and
+// the count (nothing for none).
+bool OffScreenOnCurrentPage(const jv::Drawing& d, const jv::tgDrawBase& e);
+void SayLeftOffScreen(int textId, std::size_t count);
+// With nothing taken, `nothingText` says so, and what lay past the view
+// follows on a line of its own: it says why.
+void SayNothingTaken(int nothingText, int textId, std::size_t leftOffScreen);
+
 // Whether the element is a live one of the current page and layer.
 bool OnCurrentLayer(const jv::Drawing& d, const jv::tgDrawBase& e);
 

@@ -103,6 +103,7 @@ int OffsetCopy(TDrawForm& f, const jv::tgDrawBase& e, double px, double py, doub
 WindowCorners stretchCorner;
 constexpr int kHighlightColour = 21;
 constexpr double kLeastStretchWindow = 0.0001;
+constexpr int kStretchLeftOffScreenText = 0x8155;
 constexpr double kLeastLength = 0.00005;
 
 // Whether the stretch takes the element at `i`. Lines and linear
@@ -130,12 +131,14 @@ bool StretchTakes(TDrawForm& f, int i, const TrapWindow& w) {
   }
 }
 
-// Marks and highlights what the window takes; returns how many.
-int TakeForStretch(TDrawForm& f, const TrapWindow& w) {
+// Marks and highlights what the window takes; returns how many, and in
+// `leftOffScreen` how many it would have taken had they been on the screen.
+int TakeForStretch(TDrawForm& f, const TrapWindow& w, std::size_t& leftOffScreen) {
   int taken = 0;
   for (int i = 0; i < static_cast<int>(f.drawing.Elements.size()); ++i) {
     jv::tgDrawBase& e = f.drawing.Elements[i];
     e.WorkMark = 0;
+    if (jv::edit::OffScreenOnCurrentPage(f.drawing, e) && StretchTakes(f, i, w)) ++leftOffScreen;
     if (!e.OnScreen || e.Deleted || e.Page != f.drawing.CurrentPage || !StretchTakes(f, i, w)) continue;
     e.WorkMark = 1;
     f.DrawElement(i, kHighlightColour);
@@ -213,10 +216,12 @@ void TDrawForm::StretchCommand(int event) {
     case 2: {
       TrapWindow w;
       if (!WindowCornerStep(*this, event, 0x8152, stretchCorner, w, {kLeastStretchWindow, true})) return;
-      if (TakeForStretch(*this, w) == 0) {
-        ShowErrorText(0x8153);
+      std::size_t leftOffScreen = 0;
+      if (TakeForStretch(*this, w, leftOffScreen) == 0) {
+        jv::edit::SayNothingTaken(0x8153, kStretchLeftOffScreenText, leftOffScreen);
         break;
       }
+      SayLeftOffScreen(kStretchLeftOffScreenText, leftOffScreen);
       ShowPrompt(0x8154);
       SetInputState(0, kInputCoordinates, 0, 0);
       SetStep(3);

@@ -26,6 +26,7 @@ constexpr int kCutMask = 0x100F;       // free point, point, line, circle, arc
 // Failures, added to the command's base text id (0x7000, 0x7010, 0x7020).
 constexpr int kParallel = 3;
 constexpr int kNoResult = 4;
+constexpr int kShortPiece = 5;  // break only
 
 // A boundary standing for a point (free point, point element, symbol).
 bool IsPointBoundary(const tgDrawBase& b) { return b.Type == jv::kPoint || b.Type == jv::kSymbol; }
@@ -148,6 +149,9 @@ int BreakLine(TDrawForm& form, const EditPick& a, DPoint x) {
   if (!jv::ProjectsInsideSegment(l.x1, l.y1, l.x2, l.y2, x.x, x.y) || Apart(x, {l.x1, l.y1}) <= kAdjustNear ||
       Apart(x, {l.x2, l.y2}) <= kAdjustNear)
     return kNoResult;
+  // Asked before the cut: the store refuses a new piece this short, and the
+  // rest of the line would go unsaid. The first piece keeps the same rule.
+  if (jv::IsRefusedLine(l.x1, l.y1, x.x, x.y) || jv::IsRefusedLine(x.x, x.y, l.x2, l.y2)) return kShortPiece;
   tgDrawBase image = a.image;
   SetLine(image, {l.x1, l.y1, x.x, x.y});
   RecordChange(form, a.index);

@@ -9,6 +9,7 @@
 
 #include "core/geometry/clipping_codes.h"
 #include "platform/ui/error_boxes.h"
+#include "platform/ui/file_kind_refusal.h"
 #include "platform/text/language_texts.h"
 #include "core/window/config_settings.h"
 #include "commands/create/command_support.h"
@@ -45,6 +46,8 @@ constexpr int kLines = 0x2;
 constexpr int kPointOrMark = 0x33F;  // points, lines ... and dimensions, annotations
 constexpr int kBrowseToOpen = kInputText | kInputSymbolToOpen;
 constexpr int kOutsideSymbolFolder = 0x4008;
+// A saving window that reaches past the view: the count follows.
+constexpr int kSymbolLeftOffScreenText = 0x408E;
 
 std::string SymbolFolder(const TDrawForm& f) { return f.displaySettings.SymbolFolder; }
 std::string SymbolText(int id) { return ProgramTexts().TextById(id); }
@@ -129,6 +132,16 @@ jv::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
   return file;
 }
 
+// A symbol that cannot be opened; a name of no regular file (a pipe, a
+// folder) is said as what it is, as the roads that browse for a file say it.
+void SayCannotOpenSymbol(const TDrawForm& f, const std::string& name, int textId) {
+  // A link out of the folder is no symbol either, but /dev/zero is named.
+  const std::string utf8 = Utf8FromCp932(name);
+  const auto at = jv::TargetInFolder(SymbolFolder(f), utf8).value_or(std::filesystem::path(SymbolFolder(f)) / utf8);
+  if (jv::RefusedAsNoRegularFile(at.string())) return;
+  ShowErrorText(textId);
+}
+
 bool SaidDamaged(const jv::FigureFile& file) { return file.cutShort || file.skipped > 0 || file.damaged > 0; }
 
 // Angle of a picked line, turned half a turn when picked on its right.
@@ -202,14 +215,17 @@ bool ChosenForSymbol(TDrawForm& f, int index, const TrapWindow& w) {
 // Of the kinds the file cannot hold, those the window takes in, by kind.
 std::map<int, std::size_t> SymbolLeftOut;
 
-// Marks and highlights the elements of the window; false when there is none.
-bool MarkSymbolWindow(TDrawForm& f, const TrapWindow& w) {
+// Marks and highlights the elements of the window; false when there is
+// none. `leftOffScreen` counts those it would have chosen had they been on
+// the screen.
+bool MarkSymbolWindow(TDrawForm& f, const TrapWindow& w, std::size_t& leftOffScreen) {
   bool any = false;
   SymbolLeftOut.clear();
   auto& elements = f.drawing.Elements;
   for (int i = 0; i < static_cast<int>(elements.size()); ++i) {
     elements[i].WorkMark = 0;
     const jv::tgDrawBase& e = elements[i];
+    if (jv::edit::OffScreenOnCurrentPage(f.drawing, e) && ChosenForSymbol(f, i, w)) ++leftOffScreen;
     if (!e.OnScreen || e.Deleted || e.Page != f.drawing.CurrentPage) continue;
     if (const int kind = LeftOutFigureKindText(e); kind != 0) {
       if (jv::edit::TouchesWindow(f, i, w)) ++SymbolLeftOut[kind];
@@ -352,7 +368,7 @@ void TDrawForm::SymbolPlaceCommand(int event) {
       if (!name) return;
       v.symbolName = *name;
       const jv::FigureFile file = ReadSymbol(*this, *name);
-      if (file.status == FigureFileStatus::CannotOpen) return ShowErrorText(0x4004);
+      if (file.status == FigureFileStatus::CannotOpen) return SayCannotOpenSymbol(*this, *name, 0x4004);
       if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4003);
       EnterStep(*this, 3, 0x4005, kLines, kInputValue);
       OfferRepeatValue(v.symbolAngle / kDegree);
@@ -581,7 +597,8 @@ void TDrawForm::SymbolExplodeCommand(int event) {
       if (!s) return;
       const int index = input.PickedElement;
       const jv::FigureFile file = ReadSymbol(*this, jv::GetElementString(drawing, s->Text1));
-      if (file.status == FigureFileStatus::CannotOpen) return ShowErrorText(0x4072);
+      if (file.status == FigureFileStatus::CannotOpen)
+        return SayCannotOpenSymbol(*this, jv::GetElementString(drawing, s->Text1), 0x4072);
       if (file.status == FigureFileStatus::WrongMagic) return ShowErrorText(0x4073);
       // Figures of no size (a line of no length, lost to damage) give no
       // element: said, unless the read said the file was damaged.
@@ -624,11 +641,13 @@ void TDrawForm::SymbolSaveCommand(int event) {
       const DPoint c = SaveState.corner;
       if (jv::PointDistance(c.x, c.y, p->x, p->y) < 0.0001) return Beep();
       EndPreview();
-      if (!MarkSymbolWindow(*this, OrderedWindow(c.x, c.y, p->x, p->y))) {
-        ShowErrorText(0x4084);
+      std::size_t leftOffScreen = 0;
+      if (!MarkSymbolWindow(*this, OrderedWindow(c.x, c.y, p->x, p->y), leftOffScreen)) {
+        jv::edit::SayNothingTaken(0x4084, kSymbolLeftOffScreenText, leftOffScreen);
         PreviewRectangle(c.x, c.y, kPreviewStart | kPreviewDraw);
         return;
       }
+      jv::edit::SayLeftOffScreen(kSymbolLeftOffScreenText, leftOffScreen);
       const bool done = SaveMarkedSymbol(*this);
       RedrawMarked(*this);
       if (done) return Restart(*this);

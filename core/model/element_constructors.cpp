@@ -64,6 +64,10 @@ bool IsRefusedNoteText(const std::string& text) {
   return true;
 }
 
+bool IsRefusedLine(double x1, double y1, double x2, double y2) {
+  return PointDistance(x1, y1, x2, y2) < kMinLineLength;
+}
+
 int AddPointElement(Drawing& d, int colour, double x, double y, ElementPainter* drawNow) {
   const int i = Begin(d, kPoint, colour, 0, 1);
   if (i < 0) return -1;
@@ -73,7 +77,7 @@ int AddPointElement(Drawing& d, int colour, double x, double y, ElementPainter* 
 
 int AddLineElement(Drawing& d, int colour, int lineType, int width, double x1, double y1, double x2, double y2,
                    ElementPainter* drawNow) {
-  if (PointDistance(x1, y1, x2, y2) < kMinLineLength) return -1;
+  if (IsRefusedLine(x1, y1, x2, y2)) return -1;
   const int i = Begin(d, kLine, colour, lineType, width);
   if (i < 0) return -1;
   SetReals(d.Elements[i], {x1, y1, x2, y2});

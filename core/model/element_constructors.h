@@ -16,6 +16,9 @@ namespace jv {
 
 // Lines shorter than this are refused.
 inline constexpr double kMinLineLength = 0.001;
+// The line AddLineElement refuses: a command that trims before it adds a
+// line asks first, so that a refusal leaves the drawing as it was.
+bool IsRefusedLine(double x1, double y1, double x2, double y2);
 
 int AddPointElement(Drawing& d, int colour, double x, double y, ElementPainter* drawNow = nullptr);
 int AddLineElement(Drawing& d, int colour, int lineType, int width, double x1, double y1, double x2,

@@ -21,6 +21,11 @@ void CommitUndoGroup(Drawing& d);
 // Empties both lists and their group counters.
 void ClearUndoHistory(Drawing& d);
 
+// What undo and redo say when they find nothing to take back (the
+// drawing's, and the NC editor's).
+inline constexpr int kNothingToUndoText = 0x0273;
+inline constexpr int kNothingToRedoText = 0x0274;
+
 enum class HistoryStep {
   Beep,     // nothing to take back: the window beeps
   NotFound, // no record of the last group: nothing else happens

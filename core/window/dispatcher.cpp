@@ -126,9 +126,9 @@ std::size_t TDrawForm::TakeBackNonFiniteInput() {
 bool TDrawForm::WriteBackupCopy() {
   namespace fs = std::filesystem;
   if (!ConfigSettings) return false;
-  // The drawing's name is the window's caption; the copy takes its file part.
-  std::string name = fs::path(windowTitle().toStdString()).filename().string();
-  if (name.empty()) name = fs::path(drawing.FileName).filename().string();
+  // The copy takes the file part of the drawing's name, in its bytes (the
+  // caption shows them only readably).
+  std::string name = fs::path(drawing.FileName).filename().string();
   if (name.empty()) name = "NoName.jv1";
   const fs::path folder = ConfigSettings->DrawingFolderPath(jv::kBackupFolderName);
   std::error_code ec;

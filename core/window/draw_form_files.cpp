@@ -20,6 +20,7 @@
 #include "core/window/user_notes.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/path_text.h"
 #include "platform/text/language_texts.h"
 #include "platform/text/read_text_ids.h"
 #include "platform/ui/error_boxes.h"
@@ -28,7 +29,9 @@
 void jv::NewImportDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s) {
   NewDrawing(d, fileName, s);
   const std::string stem = std::filesystem::path(fileName).stem().string();
-  d.Pages[d.CurrentPage].PageName = Cp932FromUtf8(stem).value_or("Page0");
+  // A name unpacked from an archive of Japanese Windows is CP932 already.
+  const bool cp932 = !IsUtf8Text(stem) && IsCp932Text(stem);
+  d.Pages[d.CurrentPage].PageName = cp932 ? stem : Cp932FromUtf8(stem).value_or("Page0");
 }
 
 jv::ModelSettings TDrawForm::DrawingRules() const {
@@ -48,7 +51,8 @@ jv::ModelSettings TDrawForm::DrawingRules() const {
   return s;
 }
 
-void TDrawForm::ShowFileName() { setWindowTitle(QString::fromStdString(drawing.FileName)); }
+// The caption shows the name; the drawing keeps its bytes, which Save uses.
+void TDrawForm::ShowFileName() { setWindowTitle(jv::QStringFromPath(drawing.FileName)); }
 
 void TDrawForm::RefreshLayerTabs() {
   if (LayersChanged) LayersChanged();

@@ -10,7 +10,8 @@
 #include "core/window/draw_form.h"
 #include "geometry/base/file_numbers.h"
 #include "platform/text/cp932_qt.h"
-#include "platform/ui/refusals.h"
+#include "platform/ui/cp932_typed_text.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 #include <QGuiApplication>
@@ -520,6 +521,7 @@ bool TDrawForm::TypeByte(std::uint8_t ch) {
 
 void TDrawForm::TypeCharacters(const QString& text) {
   bool inBox = false;  // the box has the focus: the rest is typed there
+  std::size_t replaced = 0;
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
     const QString character = text.mid(i, n);
@@ -527,17 +529,20 @@ void TDrawForm::TypeCharacters(const QString& text) {
     // Backspace, Escape, Enter and the other keys without a picture act as
     // keys (FormKeyDown); they type nothing.
     if (!QChar::isPrint(character.toUcs4().value(0))) continue;
-    const std::optional<std::string> bytes = jv::Cp932FromQString(character);
-    if (!bytes) {
-      jv::SayNotInCp932(character);  // the drawing's texts cannot hold it
-      continue;
-    }
+    // The drawing's texts cannot hold a character CP932 lacks: it is typed
+    // as "?", and the keys after it go on where they went.
+    const std::optional<std::string> held = jv::Cp932FromQString(character);
+    const std::string bytes = held.value_or("?");
+    bool typed = inBox;
     if (inBox) {
-      if (interactionHost.AddToInputBox) interactionHost.AddToInputBox(*bytes);
-      continue;
+      if (interactionHost.AddToInputBox) interactionHost.AddToInputBox(bytes);
+    } else {
+      for (const char b : bytes) typed = TypeByte(std::uint8_t(b)) || typed;
+      inBox = typed;
     }
-    for (const char b : *bytes) inBox = TypeByte(std::uint8_t(b)) || inBox;
+    if (!held && typed) ++replaced;
   }
+  jv::SayTypedCharactersReplaced(replaced);
 }
 
 // ---- Qt events --------------------------------------------------------------
@@ -559,12 +564,14 @@ void TDrawForm::mouseReleaseEvent(QMouseEvent*) { FormMouseUp(); }
 void TDrawForm::wheelEvent(QWheelEvent* e) { FormMouseWheel(e->angleDelta().y(), e->position().toPoint()); }
 
 void TDrawForm::keyPressEvent(QKeyEvent* e) {
+  const jv::TypingScope typing;
   lastModifiers_ = e->modifiers();
   FormKeyDown(e->key(), e->modifiers());
   TypeCharacters(e->text());
 }
 
 void TDrawForm::inputMethodEvent(QInputMethodEvent* e) {
+  const jv::TypingScope typing;
   TypeCharacters(e->commitString());
   e->accept();
 }

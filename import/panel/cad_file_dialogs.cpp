@@ -9,6 +9,7 @@
 #include <map>
 
 #include "import/panel/cad_panel.h"
+#include "platform/text/path_text.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -96,7 +97,7 @@ void TCADOpenDialog::showEvent(QShowEvent* event) {
 
 void TCADOpenDialog::PreviewFile(const QString& path) {
   if (!preview_) return;
-  const std::string fileName = path.toStdString();
+  const std::string fileName = jv::PathFromQt(path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec)) return;
   const std::string ext = LowerExtension(fileName);

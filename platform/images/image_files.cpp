@@ -1,5 +1,9 @@
 #include "platform/images/image_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
@@ -179,9 +183,37 @@ bool BitmapHoldsItsPixels(FILE* file) {
   return static_cast<uint64_t>(fileSize) >= need;
 }
 
-RgbImageRead ReadBitmap(const QString& path, FILE* file) {
+// A regular file opened by the bytes of its name, which a QString would not
+// keep for a name that is no UTF-8; -1 for anything else. Opened without
+// waiting, so that a named pipe cannot hold the reader.
+int OpenRegular(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::unique_ptr<QFile> OpenRegularDevice(const std::string& path) {
+  const int fd = OpenRegular(path);
+  if (fd < 0) return nullptr;
+  auto device = std::make_unique<QFile>();
+  if (!device->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return device;
+}
+
+RgbImageRead ReadBitmap(const std::string& path, FILE* file) {
   RgbImageRead read;
-  QImageReader reader(path, "bmp");
+  // A second opening of its own: the header checks below move `file`.
+  const std::unique_ptr<QFile> device = OpenRegularDevice(path);
+  if (!device) return read;
+  QImageReader reader(device.get(), "bmp");
   reader.setAutoTransform(false);
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty()) return read;
@@ -211,7 +243,9 @@ QImage DecodeJpeg(std::span<const uint8_t> bytes) {
 
 QImage ReadImageFile(const std::string& path, bool* monochrome) {
   if (monochrome) *monochrome = false;
-  QImageReader reader(QString::fromStdString(path));
+  const std::unique_ptr<QFile> device = OpenRegularDevice(path);
+  if (!device) return QImage();
+  QImageReader reader(device.get());
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(false);
   const auto tooLarge = [](QSize s) { return (long long)s.width() * s.height() > kMaxImagePixels; };
@@ -226,15 +260,20 @@ QImage ReadImageFile(const std::string& path, bool* monochrome) {
 }
 
 RgbImageRead ReadRgbImage(const std::string& path) {
-  std::unique_ptr<FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return {};
+  const int fd = OpenRegular(path);
+  if (fd < 0) return {};
+  std::unique_ptr<FILE, FileClose> file(::fdopen(fd, "rb"));
+  if (!file) {
+    ::close(fd);
+    return {};
+  }
   uint8_t head[3] = {};
   if (std::fread(head, 1, 3, file.get()) != 3) return {};
   if (head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
     std::rewind(file.get());
     return Decode(nullptr, 0, file.get());
   }
-  if (head[0] == 'B' && head[1] == 'M') return ReadBitmap(QString::fromUtf8(path.c_str()), file.get());
+  if (head[0] == 'B' && head[1] == 'M') return ReadBitmap(path, file.get());
   return {};
 }
 

@@ -17,6 +17,18 @@ namespace {
 
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// The file's bytes; nothing when no regular file has the name. Only a file
+// is read: a folder of the name would throw from the stream and end the
+// program at its start.
+std::optional<std::string> FileBytes(const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(fileName), ec)) return std::nullopt;
+  std::ifstream in(std::filesystem::path(fileName), std::ios::binary);
+  std::string bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return bytes;
+}
+
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 std::string_view Trim(std::string_view s) {
@@ -191,13 +203,9 @@ void TIniFile::Section::Index() {
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   sections_.emplace_back();  // the lines before the first header
-  // Only a file is read: a folder of the name would throw from the stream
-  // and end the program at its start.
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(std::filesystem::path(fileName_), ec)) {
-    std::ifstream in(std::filesystem::path(fileName_), std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  onDisk_ = FileBytes(fileName_);
+  if (onDisk_) {
+    const std::string& bytes = *onDisk_;
     const auto add = [this](std::string line) {
       if (std::string_view name; SectionName(line, name)) {
         sections_.emplace_back();
@@ -391,6 +399,13 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
 
 bool TIniFile::UpdateFile(std::string* why) {
   if (!dirty_) return true;
+  // Another program wrote the file after this read: written, this read
+  // would take back what that one put in.
+  staleRead_ = FileBytes(fileName_) != onDisk_;
+  if (staleRead_) {
+    if (why) why->clear();
+    return false;
+  }
   std::string bytes;
   for (size_t i = 0; i < sections_.size(); ++i) {
     if (i > 0) bytes += sections_[i].header + "\r\n";
@@ -404,6 +419,7 @@ bool TIniFile::UpdateFile(std::string* why) {
     return false;
   }
   dirty_ = false;
+  onDisk_ = std::move(bytes);
   return true;
 }
 

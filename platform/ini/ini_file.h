@@ -11,6 +11,7 @@
 // The file is read once, when the object is made; every key is then found
 // through an index of its section, not by walking the lines: lists of
 // thousands of keys are read and written in time that grows with them.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,8 +58,11 @@ class TIniFile {
 
   // Writes the changes made so far (through a temporary file renamed over
   // the old one). False when the file could not be written, with the
-  // system's words for why in `why` when given.
+  // system's words for why in `why` when given, and when it no longer holds
+  // what this object read (or last wrote): then nothing is written, `why`
+  // is empty and StaleRead() tells it.
   bool UpdateFile(std::string* why = nullptr);
+  bool StaleRead() const { return staleRead_; }
 
   static std::string FormatFloat(double value);
 
@@ -84,6 +88,8 @@ class TIniFile {
   std::vector<Section> sections_;
   std::unordered_map<std::string, size_t> firstSection_;  // folded name -> its first section
   bool dirty_ = false;
+  std::optional<std::string> onDisk_;  // the file's bytes as read or last written
+  bool staleRead_ = false;
 };
 
 // Case-insensitive comparison of ASCII letters in CP932 text; the trail

@@ -246,4 +246,22 @@ std::string Cp932FromQStringReplacing(const QString& text, size_t& replaced) {
   return Cp932FromUtf8Replacing(std::string_view(u.constData(), static_cast<size_t>(u.size())), replaced);
 }
 
+std::vector<std::pair<qsizetype, qsizetype>> Cp932LackedCharacters(const QString& text) {
+  std::vector<std::pair<qsizetype, qsizetype>> lacked;
+  for (qsizetype start = 0; start <= text.size();) {
+    qsizetype end = text.indexOf(QChar::ParagraphSeparator, start);
+    if (end < 0) end = text.size();
+    // A whole line at a time, as most hold nothing CP932 lacks.
+    if (!Cp932FromQString(text.mid(start, end - start))) {
+      for (qsizetype i = start; i < end;) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < end && text[i + 1].isLowSurrogate() ? 2 : 1;
+        if (!Cp932FromQString(text.mid(i, n))) lacked.emplace_back(i, n);
+        i += n;
+      }
+    }
+    start = end + 1;
+  }
+  return lacked;
+}
+
 }  // namespace jv

@@ -24,6 +24,10 @@ inline constexpr int kNumberedLayers = 0x03B5;  // layers whose names met once r
 inline constexpr int kUnreadCodePage = 0x03B3;  // the file's code page not read: texts as Shift-JIS, named
 inline constexpr int kAssumedCodePage = 0x03B6;  // a header too short to name a code page: the one taken, named
 inline constexpr int kShortened = 0x0340;  // texts or layer names cut to what a drawing keeps
+inline constexpr int kIsFolder = 0x03CC;      // a name to read that is a folder: only regular files open
+inline constexpr int kIsNamedPipe = 0x03CD;   // ... a named pipe (FIFO)
+inline constexpr int kIsDevice = 0x03CE;      // ... a device (a link to /dev/zero)
+inline constexpr int kIsSpecialFile = 0x03CF;  // ... a socket or another special file
 inline constexpr int kPatternLinesCut = 0x03D0;  // hatch pattern lines stopped at the bound on elements
 
 }  // namespace jv::read_text

@@ -9,5 +9,6 @@ namespace jv {
 
 inline QString OkButtonText() { return QCoreApplication::translate("QPlatformTheme", "OK"); }
 inline QString CancelButtonText() { return QCoreApplication::translate("QPlatformTheme", "Cancel"); }
+inline QString CloseButtonText() { return QCoreApplication::translate("QPlatformTheme", "Close"); }
 
 }  // namespace jv

@@ -21,27 +21,6 @@ namespace {
 
 const char kKeeperName[] = "Cp932Keeper";
 
-// The characters of `text` (a document's, its paragraph separators
-// included) that CP932 lacks: where each starts and its length in UTF-16
-// units.
-std::vector<std::pair<qsizetype, qsizetype>> LackedCharacters(const QString& text) {
-  std::vector<std::pair<qsizetype, qsizetype>> lacked;
-  for (qsizetype start = 0; start <= text.size();) {
-    qsizetype end = text.indexOf(QChar::ParagraphSeparator, start);
-    if (end < 0) end = text.size();
-    // A whole paragraph at a time, as most hold nothing CP932 lacks.
-    if (!Cp932FromQString(text.mid(start, end - start))) {
-      for (qsizetype i = start; i < end;) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < end && text[i + 1].isLowSurrogate() ? 2 : 1;
-        if (!Cp932FromQString(text.mid(i, n))) lacked.emplace_back(i, n);
-        i += n;
-      }
-    }
-    start = end + 1;
-  }
-  return lacked;
-}
-
 // Watches the edit's document: each change notes where its new text lies,
 // and once the edit has told of the change, what CP932 lacks there is made
 // "?". The rest of the text holds nothing CP932 lacks already.
@@ -74,7 +53,7 @@ class Cp932Keeper : public QObject {
     QTextCursor cursor(document);
     cursor.setPosition(from_);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    const auto lacked = LackedCharacters(cursor.selectedText());
+    const auto lacked = Cp932LackedCharacters(cursor.selectedText());
     if (lacked.empty()) return;
     busy_ = true;
     // Undone with the change that brought them.

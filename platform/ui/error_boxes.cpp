@@ -11,10 +11,50 @@
 
 namespace jv {
 
+namespace {
+
+int typingDepth = 0;
+long refusalsWhileTyping = 0;
+
+// The box's lines on one line of the status bar. CP932 has no line break
+// byte inside a character, so the bytes can be read one by one.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  line.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    line += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
+  }
+  return line;
+}
+
+}  // namespace
+
+TypingScope::TypingScope() : saidBefore_(refusalsWhileTyping) { ++typingDepth; }
+TypingScope::~TypingScope() { --typingDepth; }
+bool TypingScope::Refused() const { return refusalsWhileTyping != saidBefore_; }
+
+namespace {
+
+// While a key is handled the refusal goes to the status bar; false when
+// no key is.
+bool SaidWhileTyping(const std::string& text) {
+  if (typingDepth == 0) return false;
+  ++refusalsWhileTyping;
+  Ui().Note(OneLine(text));
+  return true;
+}
+
+}  // namespace
+
 void ShowErrorMessage(const std::string& text) {
   static const std::string caption = Cp932Literal("オペレーションエラー");
   Ui().Beep();
-  Ui().MessageBox(text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
+  if (!SaidWhileTyping(text)) Ui().MessageBox(text, caption, MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
+void ShowPlainRefusal(const std::string& text) {
+  if (!SaidWhileTyping(text)) Ui().ShowMessage(text);
 }
 
 void ShowErrorText(int textId) { ShowErrorMessage(ProgramTexts().TextById(textId)); }

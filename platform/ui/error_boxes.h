@@ -10,6 +10,27 @@ namespace jv {
 void ShowErrorMessage(const std::string& text);  // text in CP932
 void ShowErrorText(int textId);                  // the text of a text id
 
+// A refusal some steps say in a plain box, without the beep; in the status
+// bar while a key is handled, as the operation-error box is.
+void ShowPlainRefusal(const std::string& text);
+
+// While a key is being handled (the drawing window's keys, Enter in the
+// command input box), the operation-error box is said in the status bar
+// instead, with its beep: a box would take the keys typed after the one
+// that brought it up, and close on the next blank or Enter. Scopes nest.
+class TypingScope {
+ public:
+  TypingScope();
+  ~TypingScope();
+  TypingScope(const TypingScope&) = delete;
+  TypingScope& operator=(const TypingScope&) = delete;
+  // Whether a refusal was said while this scope was open.
+  bool Refused() const;
+
+ private:
+  long saidBefore_;
+};
+
 // One box after an import names the kinds it turned into no element, each
 // with its count ("LINE 2, INSERT 6"); nothing when there are none.
 void ShowLeftOutKinds(const std::map<std::string, int>& leftOut);

@@ -28,6 +28,7 @@ class RecordingUiServices : public UiServices {
   std::vector<ClipboardItem> clipboard;
   std::vector<Message> messages;
   std::vector<std::string> notes;  // CP932, in the status bar
+  std::vector<std::string> waits;  // CP932, the texts of the waiting boxes
   std::vector<FileDialogRequest> fileRequests;
   std::vector<Query> queries;
   std::vector<std::string> openedUrls;
@@ -51,6 +52,9 @@ class RecordingUiServices : public UiServices {
                            MessageButtons buttons) override;
   void ShowMessage(const std::string& text) override;
   void Note(const std::string& text) override { notes.push_back(text); }
+  // A queued Cancel stops the wait at once; without one, the user waits
+  // (`done` must come true, from another thread or program).
+  bool WaitWithBox(const std::string& text, const std::function<bool()>& done) override;
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;

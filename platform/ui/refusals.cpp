@@ -33,23 +33,23 @@ void SayRefused(int textId, const std::string& detail, const std::string& typedC
   ShowErrorMessage(ProgramTexts().TextById(textId) + detail + (typedCp932.empty() ? "" : "\r\n'" + typedCp932 + "'"));
 }
 
-void SayNotInCp932(const QString& typed) {
-  // The box shows CP932 text, so the lacking characters are named by their
-  // code points.
-  std::string lacked;
-  for (qsizetype i = 0; i < typed.size();) {
-    const qsizetype n = typed[i].isHighSurrogate() && i + 1 < typed.size() ? 2 : 1;
-    const QString character = typed.mid(i, n);
-    i += n;
-    if (Cp932FromQString(character)) continue;
+std::string LackedCharacterCodes(const QString& text) {
+  // Boxes show CP932 text, so the lacking characters are named by their
+  // code points, each once.
+  std::string codes;
+  for (const auto& [at, n] : Cp932LackedCharacters(text)) {
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character.toUcs4().value(0)));
-    if (lacked.find(code) != std::string::npos) continue;
-    if (!lacked.empty()) lacked += ' ';
-    lacked += code;
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(text.mid(at, n).toUcs4().value(0)));
+    if (codes.find(code) != std::string::npos) continue;
+    if (!codes.empty()) codes += ' ';
+    codes += code;
   }
+  return codes;
+}
+
+void SayNotInCp932(const QString& typed) {
   size_t replaced = 0;
-  SayRefused(kNotInCp932Text, lacked, Cp932FromQStringReplacing(typed, replaced));
+  SayRefused(kNotInCp932Text, LackedCharacterCodes(typed), Cp932FromQStringReplacing(typed, replaced));
 }
 
 }  // namespace jv

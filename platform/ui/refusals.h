@@ -1,8 +1,9 @@
 #pragma once
 // The one way a field, a query or the input box says why it does not take
 // what was typed: the reason in the operation-error box with its beep,
-// then what was typed. The settings dialog, the other dialogs, the queries
-// and the input box all refuse through these.
+// then what was typed (in the status bar while a key is handled, see
+// TypingScope). The settings dialog, the other dialogs, the queries and
+// the input box all refuse through these.
 #include <string>
 
 class QString;
@@ -20,6 +21,10 @@ std::string RangeText(double lo, double hi);
 // The text of `textId`, `detail` after it and, on a line of its own, what
 // the field holds (CP932; left out when empty).
 void SayRefused(int textId, const std::string& detail, const std::string& typedCp932);
+
+// The characters of `text` CP932 lacks by their code points, each once:
+// "U+00D8 U+2013".
+std::string LackedCharacterCodes(const QString& text);
 
 // A typed text holding characters CP932 lacks: the drawing's texts, names
 // and the program's files keep CP932 only. The box names those characters.

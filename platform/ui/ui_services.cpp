@@ -2,6 +2,9 @@
 
 #include "platform/ui/recording_ui_services.h"
 
+#include <chrono>
+#include <thread>
+
 namespace jv {
 namespace {
 
@@ -34,6 +37,16 @@ MessageResult RecordingUiServices::MessageBox(const std::string& text, const std
 
 void RecordingUiServices::ShowMessage(const std::string& text) {
   messages.push_back({text, "", MessageIcon::None, MessageButtons::Ok, true});
+}
+
+bool RecordingUiServices::WaitWithBox(const std::string& text, const std::function<bool()>& done) {
+  waits.push_back(text);
+  if (!answers.empty() && answers.front() == MessageResult::Cancel) {
+    answers.pop_front();
+    return false;
+  }
+  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return true;
 }
 
 std::optional<std::string> RecordingUiServices::OpenFileName(const FileDialogRequest& request) {

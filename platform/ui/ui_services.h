@@ -2,6 +2,7 @@
 // Everything the program asks of the user goes through UiServices, so that
 // tests can count beeps, read the messages and queue the answers instead of
 // facing a modal box. Texts are CP932 bytes; file names are UTF-8 paths.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ class UiServices {
                                    MessageButtons buttons) = 0;
   // A plain box with the program's title and an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
+  // A box with the text and a Cancel button, up while `done` gives false
+  // (asked every so often; it may take what it waits for): true once it
+  // gave true, false when the user stopped waiting first.
+  virtual bool WaitWithBox(const std::string& text, const std::function<bool()>& done) = 0;
   // A line in the status bar that asks nothing: no box comes up, and the
   // keys typed go on where they went.
   virtual void Note(const std::string& text) = 0;

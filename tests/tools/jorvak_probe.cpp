@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QWindow>
 #include <QComboBox>
@@ -38,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/settings_file_write.h"
 #include "app/main/main_form.h"
 #include "app/main/program_start.h"
 #include "app/main/second_start.h"
@@ -46,6 +48,7 @@
 #include "core/window/draw_form.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
+#include "platform/ui/button_texts.h"
 #include "platform/ui/recording_ui_services.h"
 #include "probe_dump.h"
 #include "probe_script.h"
@@ -105,6 +108,9 @@ struct Options {
   std::string replaceAfterStart;  // copied over the first file once its early read ended
   bool listen = false;            // takes the files of later starts, and closes on SIGTERM
   std::string startWith;          // handed to a running program first, as a start with it
+  bool holdBoxForSignal = false;  // the first message box stays open until a signal came
+  bool holdDialogForSignal = false;  // the first other dialog, likewise
+  bool stopInSettingsTurn = false;  // stops itself in its turn at the settings file
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -112,7 +118,8 @@ struct Options {
             << "usage: jorvak-probe [--home DIR] [--size WxH] [--open FILE]... [--save FILE] [--qx7 FILE]\n"
                "                    [--dxf FILE] [--nc FILE] [--png FILE] [--dump] [--count] [--log] [--no-early-read]\n"
                "                    [--tell-early-read] [--replace-after-start FILE] [--redraw-parts N[:MIN]]\n"
-               "                    [--listen] [--start-with FILE] [SCRIPT|-]\n";
+               "                    [--listen] [--start-with FILE] [--hold-box-until-signal]\n"
+               "                    [--hold-dialog-until-signal] [--stop-in-settings-turn] [SCRIPT|-]\n";
   // Without the ends of static objects: a row of the server ends here with
   // its application still standing.
   std::cout.flush();
@@ -152,6 +159,9 @@ Options ParseOptions(int argc, char** argv) {
     else if (a == "--replace-after-start") o.replaceAfterStart = value(i);
     else if (a == "--listen") o.listen = true;
     else if (a == "--start-with") o.startWith = value(i);
+    else if (a == "--hold-box-until-signal") o.holdBoxForSignal = true;
+    else if (a == "--hold-dialog-until-signal") o.holdDialogForSignal = true;
+    else if (a == "--stop-in-settings-turn") o.stopInSettingsTurn = true;
     else if (a == "--redraw-parts") {
       const std::string s = value(i);
       int parts = 0, from = 1;
@@ -182,6 +192,8 @@ class ProbeUi : public jv::RecordingUiServices {
   std::deque<Fill> fills;  // typed into the next modal dialogs, then OK
   int handOversEnded = 0;           // hand-overs of later starts that ended
   bool holdNextQuestion = false;    // open, as a box on screen is, until a hand-over ended
+  bool holdNextBoxForSignal = false;  // open, as a box on screen is, until a signal came
+  bool holdNextDialogForSignal = false;  // a dialog that is no message box, likewise
 
   void Beep() override {
     RecordingUiServices::Beep();
@@ -194,6 +206,7 @@ class ProbeUi : public jv::RecordingUiServices {
       Say("question open text=" + probe::Quoted(text));
       ServeUntil([this, ended = handOversEnded] { return handOversEnded > ended; });
     }
+    HoldForSignal(holdNextBoxForSignal, "text=" + probe::Quoted(text));
     const jv::MessageResult r = RecordingUiServices::MessageBox(text, caption, icon, buttons);
     // A plain box has OK only; a question tells the buttons it offers.
     const std::string offered = buttons == jv::MessageButtons::Ok ? "" : " buttons=" + Name(buttons);
@@ -208,17 +221,34 @@ class ProbeUi : public jv::RecordingUiServices {
     RecordingUiServices::Note(text);
     Say("note text=" + probe::Quoted(text));
   }
+  // Waits in an event loop, as the box does, unless a queued Cancel stops
+  // the wait.
+  bool WaitWithBox(const std::string& text, const std::function<bool()>& done) override {
+    Say("wait text=" + probe::Quoted(text));
+    bool stopped = !answers.empty() && answers.front() == jv::MessageResult::Cancel;
+    if (stopped) {
+      answers.pop_front();
+    } else {
+      bool got = false;
+      ServeUntil([&] { return got || (got = done()); });
+    }
+    Say(std::string("wait -> ") + (stopped ? "stopped" : "done"));
+    return !stopped;
+  }
   std::optional<std::string> OpenFileName(const jv::FileDialogRequest& request) override {
+    HoldForSignal(holdNextDialogForSignal, "open-dialog");
     auto r = RecordingUiServices::OpenFileName(request);
     Say("open-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
     return r;
   }
   std::optional<std::string> SaveFileName(const jv::FileDialogRequest& request) override {
+    HoldForSignal(holdNextDialogForSignal, "save-dialog");
     auto r = RecordingUiServices::SaveFileName(request);
     Say("save-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
     return r;
   }
   bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    HoldForSignal(holdNextDialogForSignal, "input");
     const bool ok = RecordingUiServices::InputQuery(caption, prompt, value);
     Say("input caption=" + probe::Quoted(caption) + " prompt=" + probe::Quoted(prompt) + " -> " +
         (ok ? probe::Quoted(value) : "cancel"));
@@ -242,6 +272,31 @@ class ProbeUi : public jv::RecordingUiServices {
   void Say(const std::string& line) const {
     if (log) std::cout << line << std::endl;
   }
+  // The first box or dialog asked for stays open, in its own event loop as
+  // one on screen, until the process took a signal.
+  void HoldForSignal(bool& holdNext, const std::string& what) {
+    if (!holdNext) return;
+    holdNext = false;
+    Say("box held " + what);
+    ServeUntil([before = SignalsTaken()] { return SignalsTaken() > before; });
+    SayReleased();
+  }
+  // A dialog of the program: the closer leaves it open while this says so.
+  bool HoldsDialog(QDialog& dialog) {
+    if (holdNextDialogForSignal) {
+      holdNextDialogForSignal = false;
+      heldDialog_ = &dialog;
+      signalsBeforeHold_ = SignalsTaken();
+      Say("box held dialog " + dialog.objectName().toStdString());
+    }
+    if (heldDialog_ != &dialog) return false;
+    if (SignalsTaken() == signalsBeforeHold_) return true;
+    heldDialog_ = nullptr;
+    SayReleased();
+    if (fills.empty()) Say("dialog " + dialog.objectName().toStdString() + " closed");
+    return false;
+  }
+  bool HoldsNextDialog() const { return holdNextDialogForSignal; }
   // Runs an event loop, as the program's own or a box's, until `done`.
   template <class Done>
   static void ServeUntil(Done done) {
@@ -255,6 +310,12 @@ class ProbeUi : public jv::RecordingUiServices {
   }
 
  private:
+  void SayReleased() const {
+    Say(std::string("box released main-window=") + (MainForm && MainForm->isVisible() ? "shown" : "closed"));
+  }
+  QPointer<QDialog> heldDialog_;
+  int signalsBeforeHold_ = 0;
+
   static std::string Name(jv::MessageButtons b) {
     switch (b) {
       case jv::MessageButtons::Ok: return "ok";
@@ -329,7 +390,8 @@ class ShowingWatch : public QObject {
       ui_.Say("popup " + name + (items.empty() ? "" : " items=" + items) + " " + outcome);
     } else if (w->isModal()) {
       filled = nullptr;  // a showing of its own, the same dialog or another
-      if (ui_.fills.empty()) ui_.Say("dialog " + name + " closed");
+      // A held dialog says so when the closer comes to it.
+      if (ui_.fills.empty() && !ui_.HoldsNextDialog()) ui_.Say("dialog " + name + " closed");
     }
     return false;
   }
@@ -350,7 +412,7 @@ QAbstractButton* OkButtonOf(QDialog& dialog) {
     if (b->objectName().startsWith(QLatin1String("ok"), Qt::CaseInsensitive)) return b;
   // A dialog whose buttons are numbered (the insert-text box's Button2).
   for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-    if (b->text() == QLatin1String("OK")) return b;
+    if (b->text() == jv::OkButtonText()) return b;
   return nullptr;
 }
 
@@ -449,6 +511,10 @@ class Probe {
 
   void Settle() {
     QApplication::processEvents();
+    // A close a signal asked for under a box comes once the window is at
+    // rest again: the next step follows it.
+    while (MainForm && MainForm->CloseWanted())
+      QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     if (!ui_.log || !MainForm) return;
     if (shown_ && !MainForm->isVisible()) ui_.Say("main window closed");
     shown_ = MainForm->isVisible();
@@ -775,8 +841,14 @@ int Outputs(const Options& o) {
     out << jv::Cp932FromUtf8(utf8).value_or(utf8);
     if (!out) fail("cannot write " + o.nc);
   }
-  if (!o.png.empty() && !DrawForm->surface.Window.save(QString::fromStdString(o.png), "PNG"))
-    fail("cannot write " + o.png);
+  if (!o.png.empty()) {
+    // Written by the bytes of its name, which a QString would not keep.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    std::ofstream out(o.png, std::ios::binary);
+    if (DrawForm->surface.Window.save(&png, "PNG")) out.write(png.data().constData(), png.data().size());
+    if (png.data().isEmpty() || !out) fail("cannot write " + o.png);
+  }
   if (o.count) std::cout << probe::CountDrawing(DrawForm->drawing);
   if (o.dump) {
     probe::RunState state{MainForm->RunningCommand(), MainForm->CommandStep};
@@ -860,6 +932,15 @@ int RunProbe(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("jorvak"));
     ProbeUi ui;
     ui.log = o.log;
+    ui.holdNextBoxForSignal = o.holdBoxForSignal;
+    ui.holdNextDialogForSignal = o.holdDialogForSignal;
+    if (o.stopInSettingsTurn)
+      jv::SettingsReadInTurn = [&ui] {
+        // Once: as a program held there, then continued.
+        jv::SettingsReadInTurn = nullptr;
+        ui.Say("stopped in the settings turn");
+        std::raise(SIGSTOP);
+      };
     jv::SetUi(&ui);
     // As the program's start with a file: a running program takes it, or
     // this one opens it.
@@ -909,6 +990,7 @@ int RunProbe(int argc, char** argv) {
         if (chosen) chosen->trigger();
       } else if (QWidget* modal = QApplication::activeModalWidget()) {
         auto* dialog = qobject_cast<QDialog*>(modal);
+        if (dialog && ui.HoldsDialog(*dialog)) return;
         if (dialog && !ui.fills.empty() && watch.filled != dialog) {
           watch.filled = dialog;
           watch.filling = true;
@@ -953,6 +1035,7 @@ int RunProbe(int argc, char** argv) {
     // while the settings and the drawing window still exist).
     std::vector<QPointer<QWidget>> guarded(forms.begin(), forms.end());
     for (auto& f : guarded) delete f.data();
+    jv::SettingsReadInTurn = nullptr;
     jv::SetUi(nullptr);
   }
   return rc;

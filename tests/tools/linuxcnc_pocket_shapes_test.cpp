@@ -282,12 +282,15 @@ ShapesRun WriteShapes(const ToolRun& tool, int floatPoint) {
   return run;
 }
 
-// The program's messages of trouble, one a line.
+// The program's messages of trouble, one a line: its boxes, and the notes
+// in the status bar where a typed point brought them.
 std::string Complaints(const std::string& log) {
   std::istringstream in(log);
   std::string out;
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("message caption=\"オペレーションエラー\"", 0) == 0 || line.rfind("beep", 0) == 0) out += line + "\n";
+    if (line.rfind("message caption=\"オペレーションエラー\"", 0) == 0 || line.rfind("note ", 0) == 0 ||
+        line.rfind("beep", 0) == 0)
+      out += line + "\n";
   return out;
 }
 
@@ -418,6 +421,75 @@ TEST(LinuxCncShortSlot, EachPocketMakesAProgramTheReaderTakes) {
     ExpectClean(MeasureStage(stages[k], kDecimals, walls, r, temp / std::to_string(k)), r, kDecimals);
   }
 }
+
+// A D 2r tall, its straight part 20 long, whose half circle of radius r is
+// n lines.
+Loop DOfLineEnd(double r, int n) {
+  std::vector<P2> p = {{0, 0}, {20, 0}};
+  for (int k = 1; k < n; ++k) p.push_back({20 + r * std::sin(kShapePi * k / n), r - r * std::cos(kShapePi * k / n)});
+  p.push_back({20, 2 * r});
+  p.push_back({0, 2 * r});
+  return Polygon(p);
+}
+
+// A rectangle 40 x 30 whose corners are quarter circles of radius r, n
+// lines each.
+Loop RoundedRectangleOfLines(double r, int n) {
+  std::vector<P2> p;
+  const P2 centres[] = {{40 - r, r}, {40 - r, 30 - r}, {r, 30 - r}, {r, r}};
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k <= n; ++k) {
+      const double a = kShapePi / 2 * (c - 1 + double(k) / n);
+      p.push_back({centres[c].x + r * std::cos(a), centres[c].y + r * std::sin(a)});
+    }
+  return Polygon(p);
+}
+
+class LinuxCncTighterThanTheTool : public testing::TestWithParam<Shape> {};
+
+// Outlines whose round parts, drawn as many short lines, are a thousandth
+// tighter than an offset the pockets take of them, tool 4 and step-over
+// 1.6: the offset lines of such a run cross one another past its centre,
+// and are dropped before the offset's pieces are linked (the links of all
+// their crossings took seconds to minutes). Both pockets that cut rings
+// make a program the reader takes, that sweeps all the tool reaches and
+// no wall.
+TEST_P(LinuxCncTighterThanTheTool, RingPocketsMakeProgramsTheReaderTakes) {
+  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
+  constexpr double r = 2, step = 1.6;
+  constexpr int kDecimals = 3;
+  const Shape& shape = GetParam();
+  std::string script;
+  for (const std::string& command : shape.commands) script += ShapePocketScript(shape, command, {0, 0});
+  std::string log;
+  const std::vector<std::vector<std::string>> stages = probe_test::NcStages(
+      probe_test::CamRunWith(script, ShapesCamPage(r, step, kDecimals), ShapesDxf({shape}, {{0, 0}}), &log));
+  EXPECT_EQ(Complaints(log), "");
+  ASSERT_EQ(stages.size(), shape.commands.size()) << log;
+  const ShapeWalls walls = WallsOf(shape.outline, {0, 0}, r);
+  TempFolder temp("jv_linuxcnc_tighter");
+  for (size_t k = 0; k < stages.size(); ++k) {
+    SCOPED_TRACE(shape.commands[k]);
+    ExpectClean(MeasureStage(stages[k], kDecimals, walls, r, temp / std::to_string(k)), r, kDecimals);
+  }
+}
+
+const std::vector<std::string> kRingPockets = {"0xB080", "0xB100"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pockets, LinuxCncTighterThanTheTool,
+    testing::Values(
+        // the last ring's offset of the half circle vanishes by a thousandth
+        Shape{"DEndRadius6799Of2000Lines", {"", {DOfLineEnd(6.799, 2000)}}, {10, 0}, {}, {10, 6.8}, kRingPockets},
+        Shape{"SlotEndsRadius6799Of1000Lines", {"", {SlotOfLineEnds(6.7985, 1000)}}, {20, 0}, {}, {20, 6.8},
+              kRingPockets},
+        // the tool-centre region's corners are sharp
+        Shape{"CornersRadius1999Of700Lines", {"", {RoundedRectangleOfLines(1.999, 700)}}, {20, 0}, {}, {20.3, 15.1},
+              kRingPockets},
+        // the tool-centre region is a strip 0.01 x 0.001
+        Shape{"ShortSlotOf300LineEnds", {"", {SlotOfLineEnds(2, 300, 0.01)}}, {0.005, 0}, {}, {0.005, 2.0005},
+              kRingPockets}),
+    [](const auto& info) { return info.param.name; });
 
 // ---- the drawings of the report ----------------------------------------------------
 

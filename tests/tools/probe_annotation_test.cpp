@@ -58,8 +58,12 @@ const AnnotationScript kScripts[] = {
       "element 1 type=33 page=0 layer=0 color=12 linetype=0 width=1 geom=70.000000,70.000000,60.000000,60.000000 "
       "bytes=9,0 text1=\"L1\""},
      2, 0},
-    // A character the drawing's texts cannot hold beeps in the box.
-    {"TextCp932CannotHoldBeeps", "command 6000\nclick 10 10\ntype é\n", {}, 0, 1},
+    // A character the drawing's texts cannot hold becomes "?" as it is
+    // typed, without a beep.
+    {"TextCp932CannotHoldIsAQuestionMark", "command 6000\nclick 10 10\ntype é\n",
+     {"element 0 type=32 page=0 layer=0 color=12 linetype=0 width=0 geom=10.000000,10.000000,0.000000,3.200000 "
+      "bytes=0 text1=\"?\""},
+     1, 0},
     // The size from the text size button for all notes, then the angle of
     // one; the leader note's tip follows the pick near it.
     {"SizeAllAngleAndMove",

@@ -59,22 +59,31 @@ CamRun CamProbe(const std::string& script, const std::string& camSection, const 
   return r;
 }
 
-// The messages of the log in order, their texts as shown.
+// What the log said in order, its boxes and its notes in the status bar
+// (where a refusal a typed value brought goes), each on one line as the
+// status bar shows it.
 std::vector<std::string> Messages(const std::string& log) {
   std::vector<std::string> texts;
-  const std::string start = "message caption=";
-  for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) {
-    const size_t text = log.find(" text=\"", at);
-    if (text == std::string::npos) break;
-    size_t end = text + 7;
-    while (end < log.size() && !(log[end] == '"' && log[end - 1] != '\\')) ++end;
-    texts.push_back(log.substr(text + 7, end - text - 7));
+  for (size_t at = 0; at < log.size();) {
+    const bool said = log.compare(at, 16, "message caption=") == 0 || log.compare(at, 10, "note text=") == 0;
+    if (const size_t text = said ? log.find("text=\"", at) : std::string::npos; text != std::string::npos) {
+      size_t end = text + 6;
+      while (end < log.size() && !(log[end] == '"' && log[end - 1] != '\\')) ++end;
+      std::string shown = log.substr(text + 6, end - text - 6);
+      for (size_t cr = shown.find("\r\n"); cr != std::string::npos; cr = shown.find("\r\n", cr))
+        shown.replace(cr, 2, " ");
+      texts.push_back(shown);
+      at = end;
+    }
+    const size_t next = log.find('\n', at);
+    if (next == std::string::npos) break;
+    at = next + 1;
   }
   return texts;
 }
 
 std::string OutOfRange(const std::string& range, const std::string& typed) {
-  return JapaneseText(0x054B) + range + "\r\n'" + typed + "'";
+  return JapaneseText(0x054B) + range + " '" + typed + "'";
 }
 
 // ---- every edit with every number --------------------------------------------
@@ -258,7 +267,7 @@ TEST(ProbeCamValues, StagesWithNumbersPastTheWordsAreRefused) {
   const CamRun r = CamProbe(script, kGoodCam, dxf);
   ASSERT_EQ(r.probe.status, 0) << r.probe.out;
   const auto past = [](const std::string& number) {
-    return JapaneseText(0xB140) + "-999999.999 - 999999.999\r\n'" + number + "'";
+    return JapaneseText(0xB140) + "-999999.999 - 999999.999 '" + number + "'";
   };
   EXPECT_EQ(Messages(r.probe.out),
             (std::vector<std::string>{past("-1e+300"), past("-1000000"), past("1e+300"), past("-10000000"),

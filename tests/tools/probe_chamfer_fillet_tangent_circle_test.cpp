@@ -41,7 +41,12 @@ TEST_P(BlendScripts, ChangeTheDrawingThroughTheRealWindows) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "element "), c.elements) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "state "), std::vector<std::string>{c.state}) << r.out;
-  EXPECT_EQ(LinesStartingWith(r.out, "message "), c.messages) << r.out;
+  // The boxes and, where a typed value brought what is said, the notes in
+  // the status bar.
+  std::vector<std::string> said;
+  for (const std::string& line : LinesStartingWith(r.out, ""))
+    if (line.starts_with("message ") || line.starts_with("note ")) said.push_back(line);
+  EXPECT_EQ(said, c.messages) << r.out;
 }
 
 const BlendScript kBlendScripts[] = {
@@ -59,7 +64,8 @@ const BlendScript kBlendScripts[] = {
      {Element(0, 1, "100.000000,100.000000,120.000000,100.000000"),
       Element(1, 1, "100.000000,110.000000,120.000000,110.000000")},
      "state command=7050 step=1 modified=1 undo=2 redo=0",
-     {"message caption=\"オペレーションエラー\" text=\"ここでは面取りできません\" -> ok"}},
+     // refused at the typed distance: in the status bar
+     {"note text=\"ここでは面取りできません\""}},
     {"FilletOfACorner",
      CORNER "command 7060\nclick 110 100\nclick 100 110\ntype 5\nclick 103 103\n",
      {Element(0, 1, "105.000000,100.000000,120.000000,100.000000"),

@@ -281,18 +281,6 @@ ProgramRun RunRow(const Row& row, const Pick& pick, const std::filesystem::path&
   return run;
 }
 
-// The messages the run showed, the questions apart.
-std::vector<std::string> Messages(const std::string& log) {
-  std::vector<std::string> out;
-  for (const std::string& line : probe_test::LinesStartingWith(log, "message ")) {
-    const size_t at = line.find("text=\"");
-    if (line.find(" buttons=") != std::string::npos) continue;
-    if (at == std::string::npos) continue;
-    out.push_back(line.substr(at + 6, line.find('"', at + 6) - at - 6));
-  }
-  return out;
-}
-
 // ---- the tables ------------------------------------------------------------------
 
 std::filesystem::path CasesFolder() {
@@ -422,14 +410,17 @@ TEST_P(ProbeContourOffsets, KeepTheDistanceAndHoldWhatAnOffsetMadeAnotherWayHold
     return e.Kind == jv::kContourCounterClockwise && e.R() - row.d < jv::kCornerMinRadius;
   });
   if (row.command == Command::k8140 && vanishes) {
-    EXPECT_EQ(Messages(run.log), std::vector<std::string>{JapaneseText(0x8145)}) << run.log;
+    EXPECT_EQ(probe_test::SaidTexts(run.log), std::vector<std::string>{JapaneseText(0x8145)}) << run.log;
     EXPECT_TRUE(run.copy.empty());
     return;
   }
   // An outline whose neighbours cross steeply crosses itself: each command
   // refuses it, adds nothing and names a point where two of its walls cross.
   if (row.crosses) {
-    const std::vector<std::string> messages = Messages(run.log);
+    std::vector<std::string> messages = probe_test::SaidTexts(run.log);
+    // The start point milling types after its refused pick finds the pick
+    // step again, which takes nothing typed and says so.
+    std::erase_if(messages, [](const std::string& m) { return m.rfind(JapaneseText(0x40F), 0) == 0; });
     // Milling ends with machining end, which finds no stage.
     if (row.command == Command::kMilling) {
       ASSERT_EQ(messages.size(), 2u) << run.log;
@@ -467,7 +458,7 @@ TEST_P(ProbeContourOffsets, KeepTheDistanceAndHoldWhatAnOffsetMadeAnotherWayHold
   ASSERT_FALSE(along.empty());
   const size_t held = row.inside ? PartOfPath(parts, along) : 0;
   const std::string leftOutText = JapaneseText(0x8136);
-  const std::vector<std::string> messages = Messages(run.log);
+  const std::vector<std::string> messages = probe_test::SaidTexts(run.log);
   for (const std::string& m : messages) EXPECT_EQ(m, leftOutText) << run.log;
   const bool told = std::find(messages.begin(), messages.end(), leftOutText) != messages.end();
   double leftOut = 0;
@@ -551,7 +542,7 @@ TEST_P(ProbeContourOffsetRefusals, SayWhyAndAddNothing) {
                         " --log --dump " + Shell((home / "s.probe").string()));
   ASSERT_EQ(out.status, 0) << out.out;
   // A crossing is named after the text.
-  std::vector<std::string> messages = Messages(out.out);
+  std::vector<std::string> messages = probe_test::SaidTexts(out.out);
   if (r.text == 0x8146 && messages.size() == 1 && messages[0].rfind(JapaneseText(r.text), 0) == 0)
     messages[0] = messages[0].substr(0, JapaneseText(r.text).size());
   EXPECT_EQ(messages, std::vector<std::string>{JapaneseText(r.text)}) << out.out;

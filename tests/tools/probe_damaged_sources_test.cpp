@@ -152,9 +152,10 @@ TEST_F(ProbeDamagedSources, ADamagedWorkFilePastesWhatCameBeforeAndSaysSo) {
   const auto elements = LinesStartingWith(r.out, "element ");
   ASSERT_EQ(elements.size(), 1u) << r.out;
   EXPECT_NE(elements[0].find("geom=100.000000,50.000000,110.000000,50.000000"), std::string::npos) << elements[0];
-  EXPECT_EQ(LinesStartingWith(r.out, "message "),
-            std::vector<std::string>{"message caption=\"オペレーションエラー\" "
-                                     "text=\"作業ファイルが壊れています。読み込めたところまでを貼り付けました。\" -> ok"});
+  // The paste's point was typed: said in the status bar, with the beep.
+  EXPECT_EQ(probe_test::SaidTexts(r.out),
+            std::vector<std::string>{"作業ファイルが壊れています。読み込めたところまでを貼り付けました。"});
+  EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), 1u) << r.out;
 }
 
 // A symbol file cut inside its second record, or whose second record's type
@@ -175,9 +176,9 @@ TEST_F(ProbeDamagedSources, PlacingADamagedSymbolSaysSo) {
     home_.Write("SYMBOL/BAD.jvs", content);
     const ProbeOutput r = Run("", "command 4000\ntype BAD\ntype 0\ntype 100,100\n");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(LinesStartingWith(r.out, "message "),
-              std::vector<std::string>{"message caption=\"オペレーションエラー\" "
-                                       "text=\"シンボルファイルが途中で切れています。読み込めた部分だけを使います。\" -> ok"});
+    // The symbol's point was typed: said in the status bar.
+    EXPECT_EQ(probe_test::SaidTexts(r.out),
+              std::vector<std::string>{"シンボルファイルが途中で切れています。読み込めた部分だけを使います。"});
     const auto elements = LinesStartingWith(r.out, "element ");
     ASSERT_EQ(elements.size(), 1u) << r.out;
     EXPECT_NE(elements[0].find("type=4 "), std::string::npos) << elements[0];
@@ -208,10 +209,11 @@ TEST_F(ProbeDamagedSources, ADamagedFigureOfASymbolIsSaid) {
     home_.Write("SYMBOL/BAD.jvs", std::string(bytes.begin(), bytes.end()));
     const ProbeOutput r = Run("", "command 4000\ntype BAD\ntype 0\ntype 100,100\ncommand 4070\nclick 100 100\n");
     ASSERT_EQ(r.status, 0) << r.out;
-    const auto messages = LinesStartingWith(r.out, "message ");
+    // Placed at a typed point (said in the status bar), exploded by a pick
+    // (in the box).
+    const auto messages = probe_test::SaidTexts(r.out);
     ASSERT_EQ(messages.size(), c.messages) << r.out;
-    for (const std::string& m : messages)
-      EXPECT_EQ(m, "message caption=\"オペレーションエラー\" text=\"" + damaged + "\" -> ok");
+    for (const std::string& m : messages) EXPECT_EQ(m, damaged);
     const auto elements = LinesStartingWith(r.out, "element ");
     ASSERT_EQ(elements.size(), 2u) << r.out;  // the symbol, deleted, and its one sound line
     EXPECT_NE(elements[1].find("geom=100.000000,100.000000,110.000000,100.000000"), std::string::npos)
@@ -503,7 +505,8 @@ TEST_P(DamagedVariant, EndsAndLosesNothingUnsaid) {
     SCOPED_TRACE(std::string(NameOf(kind)) + " seed " + std::to_string(seed));
     const ProbeOutput r = Run(Damaged(whole, kind, seed, text), extension);
     ASSERT_EQ(r.status, 0) << "ended badly (124: still running at the limit)\n" << r.out.substr(0, 2000);
-    const bool said = !LinesStartingWith(r.out, "message ").empty();
+    // In a box, or in the status bar where a typed point brought it (the paste).
+    const bool said = !probe_test::SaidNothing(r.out);
     const size_t got = LinesStartingWith(r.out, "element ").size();
     if (drawingRoad && open_.Kept(r)) {
       EXPECT_TRUE(said) << "the open drawing stayed without a word\n" << r.out.substr(0, 2000);

@@ -59,7 +59,7 @@ TEST_P(WholeReals, GoOutWholeAndComeBackOnEveryRoad) {
   const ProbeOutput drawn =
       Probe("--dump --log --dxf " + Shell(temp.File("out.dxf")) + " " + Shell(temp.File("draw.probe")));
   ASSERT_EQ(drawn.status, 0) << drawn.out.substr(0, 3000);
-  EXPECT_TRUE(LinesStartingWith(drawn.out, "message ").empty()) << drawn.out.substr(0, 3000);
+  EXPECT_TRUE(probe_test::SaidNothing(drawn.out)) << drawn.out.substr(0, 3000);
   const auto drawnElements = LinesStartingWith(drawn.out, "element ");
   ASSERT_EQ(drawnElements.size(), 1u) << drawn.out.substr(0, 3000);
   const std::vector<double> g = Geom(drawnElements[0]);

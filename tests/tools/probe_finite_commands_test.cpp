@@ -156,13 +156,16 @@ TEST_P(FarCommand, KeepsTheDrawingFiniteAndGoesOn) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(Live(r.out), row.live) << r.out.substr(0, 4000);
   ExpectFiniteElements(r.out);
-  const auto messages = LinesStartingWith(r.out, "message ");
+  // In a box, or in the status bar where a typed value brought it (on one
+  // line there).
+  std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  for (const std::string& note : LinesStartingWith(r.out, "note ")) messages.push_back(note);
   if (row.text == 0) {
     EXPECT_TRUE(messages.empty()) << r.out.substr(0, 4000);
   } else {
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 4000);
     const std::string said = "text=\"" + Text(row.text) + row.count;
-    EXPECT_NE(messages[0].find(row.more ? said + "\r" : said + "\""), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(row.more ? said : said + "\""), std::string::npos) << messages[0];
   }
   const auto state = LinesStartingWith(r.out, "state ");
   ASSERT_EQ(state.size(), 1u);
@@ -189,9 +192,8 @@ TEST(ProbeFiniteCommands, ReportedThreePointCircle) {
   const ProbeOutput r = Probe("--log --dump --dxf " + Shell(temp.File("c.dxf")) + " " + Shell(script.string()));
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(Live(r.out), 0u) << r.out.substr(0, 3000);
-  const auto messages = LinesStartingWith(r.out, "message ");
-  ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(messages[0].find("text=\"" + Text(kLeftOut) + "1\""), std::string::npos) << messages[0];
+  // The circle's points were typed: said in the status bar.
+  EXPECT_EQ(probe_test::SaidTexts(r.out), std::vector<std::string>{Text(kLeftOut) + "1"}) << r.out.substr(0, 3000);
   ExpectFiniteDxf(temp.Read("c.dxf"));
 }
 

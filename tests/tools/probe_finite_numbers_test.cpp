@@ -511,12 +511,12 @@ TEST_P(Typed, MakesNoElementPastTheDoubles) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), row.elements) << r.out.substr(0, 3000);
   ExpectFiniteElements(r.out);
-  const auto messages = LinesStartingWith(r.out, "message ");
+  // In a box, or in the status bar where a typed value brought it.
+  const auto said = probe_test::SaidTexts(r.out);
   if (row.text == 0) {
-    EXPECT_TRUE(messages.empty()) << r.out.substr(0, 3000);
+    EXPECT_TRUE(said.empty()) << r.out.substr(0, 3000);
   } else {
-    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-    EXPECT_NE(messages[0].find("text=\"" + Text(row.text) + row.suffix + "\""), std::string::npos) << messages[0];
+    EXPECT_EQ(said, std::vector<std::string>{Text(row.text) + row.suffix}) << r.out.substr(0, 3000);
   }
   ExpectFiniteDxf(temp.Read("saved.dxf"));
 }
@@ -566,9 +566,9 @@ TEST_P(Paste, LeavesTheRecordOutAndSaysWhy) {
   ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << r.out.substr(0, 3000);
   ExpectFiniteElements(r.out);
-  const auto messages = LinesStartingWith(r.out, "message ");
-  ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 3000);
-  EXPECT_NE(messages[0].find("text=\"" + Text(row.text) + row.suffix + "\""), std::string::npos) << messages[0];
+  // The paste's point was typed: said in the status bar.
+  EXPECT_EQ(probe_test::SaidTexts(r.out), std::vector<std::string>{Text(row.text) + row.suffix})
+      << r.out.substr(0, 3000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, Paste, testing::ValuesIn(kPastes),

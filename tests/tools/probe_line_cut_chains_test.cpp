@@ -170,7 +170,7 @@ struct SettingRun {
   std::vector<std::vector<std::string>> stages;  // by row; empty where none
   std::vector<std::vector<nc_trace::Move>> moves;
   std::vector<std::vector<Wall>> copies;  // by row: the elements added near it
-  std::vector<std::string> messages;      // in order, the questions apart
+  std::vector<std::string> messages;      // what was said, in order, the questions apart
   std::string failure;
 };
 
@@ -216,11 +216,11 @@ SettingRun RunSetting(Setting setting, const std::filesystem::path& folder) {
     out.failure = r.out;
     return out;
   }
-  for (const std::string& line : probe_test::LinesStartingWith(r.out, "message ")) {
-    const size_t at = line.find("text=\"");
-    if (line.find(" buttons=") != std::string::npos || at == std::string::npos) continue;
-    out.messages.push_back(line.substr(at + 6, line.find('"', at + 6) - at - 6));
-  }
+  // The start point a row types after a refused pick finds the pick step
+  // again, which takes nothing typed and says so: those are not counted.
+  const std::string typedAtAPick = JapaneseText(0x40F);
+  for (const std::string& said : probe_test::SaidTexts(r.out))
+    if (said.rfind(typedAtAPick, 0) != 0) out.messages.push_back(said);
   out.copies = CopiesOf(r.out, drawn, rows.size(), kSpacing, 50);
   const std::vector<std::vector<std::string>> stages = probe_test::NcStages(folder / "out.nc");
   const std::vector<std::vector<nc_trace::Move>> moves =

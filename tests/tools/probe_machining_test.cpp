@@ -513,7 +513,8 @@ TEST(ProbeMachining, PocketTooFineForItsSizeIsRefused) {
     std::istringstream lines(log);
     int refusals = 0;
     for (std::string line; std::getline(lines, line);)
-      if (line.rfind("message ", 0) == 0 && line.find(" 0.001\"") != std::string::npos) ++refusals;
+      // Said in the status bar: the typed start point brought it.
+      if (line.rfind("note ", 0) == 0 && line.find(" 0.001\"") != std::string::npos) ++refusals;
     EXPECT_EQ(refusals, 1) << log.substr(0, 3000);
   }
 }

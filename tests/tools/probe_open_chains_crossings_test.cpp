@@ -117,17 +117,6 @@ ProgramRun RunProgram(const std::vector<Drawing>& drawings, const std::string& s
   return run;
 }
 
-// The messages the run showed, the questions apart.
-std::vector<std::string> Messages(const std::string& log) {
-  std::vector<std::string> out;
-  for (const std::string& line : probe_test::LinesStartingWith(log, "message ")) {
-    const size_t at = line.find("text=\"");
-    if (line.find(" buttons=") != std::string::npos || at == std::string::npos) continue;
-    out.push_back(line.substr(at + 6, line.find('"', at + 6) - at - 6));
-  }
-  return out;
-}
-
 std::string Point(P2 p) {
   char text[96];
   std::snprintf(text, sizeof text, "%.6f %.6f", p.x, p.y);
@@ -192,7 +181,7 @@ class ProbeOpenChainPicks : public testing::TestWithParam<OpenPick> {};
 TEST_P(ProbeOpenChainPicks, MillTheWholeChainAndKeepTheRadiusFromEachElement) {
   const OpenPick& pick = GetParam();
   const ProgramRun& run = OpenRun();
-  EXPECT_EQ(Messages(run.log), std::vector<std::string>{}) << run.log;
+  EXPECT_EQ(probe_test::SaidTexts(run.log), std::vector<std::string>{}) << run.log;
   // The stage cut near this copy.
   const std::vector<std::string>* stage = nullptr;
   pocket_reach::ControlRun cut;
@@ -290,7 +279,7 @@ TEST_P(ProbeCrossingNeighbours, AreRefusedWithThePlaceAndNothingIsWritten) {
   EXPECT_EQ(run.elements, 4 * CrossingPicks().size()) << run.log;
   // The message that names a place on this copy.
   int found = 0;
-  for (const std::string& m : Messages(run.log)) {
+  for (const std::string& m : probe_test::SaidTexts(run.log)) {
     if (m.rfind(pick.said, 0) != 0) continue;
     P2 at;
     if (std::sscanf(m.c_str() + pick.said.size(), "%lf, %lf", &at.x, &at.y) != 2) continue;
@@ -303,8 +292,11 @@ TEST_P(ProbeCrossingNeighbours, AreRefusedWithThePlaceAndNothingIsWritten) {
     EXPECT_GE(on, 2) << m;
   }
   EXPECT_EQ(found, 1) << run.log;
-  // One message a pick, and at machining end that there is no stage.
-  const std::vector<std::string> messages = Messages(run.log);
+  // One message a pick, and at machining end that there is no stage. The
+  // start point a pocket or contour types after its refused pick finds the
+  // pick step again, which takes nothing typed and says so.
+  std::vector<std::string> messages = probe_test::SaidTexts(run.log);
+  std::erase_if(messages, [](const std::string& m) { return m.rfind(JapaneseText(0x40F), 0) == 0; });
   ASSERT_EQ(messages.size(), CrossingPicks().size() + 1) << run.log;
   EXPECT_EQ(messages.back(), JapaneseText(0xB300));
 }

@@ -180,7 +180,7 @@ TEST_P(ProbePocketNecks, EachPocketSweepsAllTheToolReachesAndNoWall) {
   // What the pockets of a shape are measured against, made once for them.
   cam_walls::PlacedWalls shape{cam_walls::Frame({0, 0}), {}, {}, 0};
   std::unique_ptr<pocket_reach::Walls> walls;
-  EXPECT_EQ(log.find("message caption=\"オペレーションエラー\""), std::string::npos) << log;
+  EXPECT_FALSE(probe_test::SaidARefusal(log)) << log;
   const double rounding = (std::sqrt(0.5) + 0.1) * 1e-3 + 1e-4;
   for (size_t k = 0; k < stages.size(); ++k) {
     const Pocket& p = run.pockets[k];

@@ -117,7 +117,7 @@ TEST_P(ProbePocketOutlines, CutsAllTheToolCanReachAndNoWall) {
   const std::vector<std::string> nc =
       probe_test::CamRunWith(script, CamPage(row.tool, std::min(4.0, radius)), OutlineDxf(o), &log);
   ASSERT_NE(std::find(nc.begin(), nc.end(), "(MILL-" + std::to_string(int(row.tool)) + ")"), nc.end()) << log;
-  EXPECT_EQ(log.find("message caption=\"オペレーションエラー\""), std::string::npos) << log;
+  EXPECT_FALSE(probe_test::SaidARefusal(log)) << log;
   const pocket_reach::ControlRun run = pocket_reach::RunLines(nc);
   EXPECT_EQ(run.refused, 0);
   EXPECT_EQ(run.rapidsInMaterial, 0);
@@ -185,7 +185,7 @@ TEST(ProbeMachining, ContourPickedOnANeckLineIsApproachedFromBesideIt) {
                 "\naction SetCamButton\nclick 0 " + std::to_string(neck / 2) + "\ntype 0,18.5\n",
             CamPage(10, 4), OutlineDxf(o), &log);
         ASSERT_NE(std::find(nc.begin(), nc.end(), "(MILL-10)"), nc.end()) << log;
-        EXPECT_EQ(log.find("message caption=\"オペレーションエラー\""), std::string::npos) << log;
+        EXPECT_FALSE(probe_test::SaidARefusal(log)) << log;
         const pocket_reach::ControlRun run = pocket_reach::RunLines(nc);
         ASSERT_FALSE(run.cuts.empty());
         const pocket_reach::Walls walls(o.Walls(), 12);

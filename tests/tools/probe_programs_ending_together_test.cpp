@@ -92,34 +92,20 @@ std::vector<std::string> HistoryOf(const std::string& ini) {
   return files;
 }
 
-// What the programs did in their folder while the test held the settings
-// file's turn: how many came to wait for it (opened its lock file beside
-// the settings file), and whether the settings file was written all the
-// same.
-struct HeldTurn {
-  int waiting = 0;
-  bool written = false;
-};
-
-// Follows the folder's events until both programs wait for the turn or
-// one writes the settings file; a minute without an event is a hang.
-HeldTurn WatchWhileHeld(int events) {
-  HeldTurn held;
+// Whether the settings file was written since the folder's events were
+// first watched: the events waiting are read, none is waited for.
+bool SettingsWritten(int events) {
   alignas(inotify_event) char buffer[4096];
-  while (held.waiting < 2 && !held.written) {
-    pollfd p{events, POLLIN, 0};
-    if (poll(&p, 1, 60000) <= 0) break;
+  for (pollfd p{events, POLLIN, 0}; poll(&p, 1, 0) > 0;) {
     const ssize_t n = read(events, buffer, sizeof buffer);
     if (n <= 0) break;
     for (const char* at = buffer; at < buffer + n;) {
       const auto* e = reinterpret_cast<const inotify_event*>(at);
-      const std::string name = e->len ? e->name : "";
-      if ((e->mask & IN_OPEN) && name.find(".lock") != std::string::npos) ++held.waiting;
-      if ((e->mask & (IN_MOVED_TO | IN_CLOSE_WRITE)) && name == "Jorvak.ini") held.written = true;
+      if ((e->mask & (IN_MOVED_TO | IN_CLOSE_WRITE)) && e->len && std::string(e->name) == "Jorvak.ini") return true;
       at += sizeof(inotify_event) + e->len;
     }
   }
-  return held;
+  return false;
 }
 
 // Program A opens a.jv1 and then b.jv1, program B opens c.jv1; each writes
@@ -173,13 +159,14 @@ TEST_P(BothHistories, AreKeptNewestFirstForTheLastToEnd) {
       ASSERT_TRUE(turn->Taken());
       const int events = inotify_init1(IN_CLOEXEC);
       ASSERT_GE(events, 0);
-      ASSERT_GE(inotify_add_watch(events, home.c_str(), IN_OPEN | IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+      ASSERT_GE(inotify_add_watch(events, home.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
       first.Signal(SIGTERM);
       second.Signal(SIGTERM);
-      const HeldTurn held = WatchWhileHeld(events);
+      // Each says that it waits for the turn, and waits.
+      EXPECT_TRUE(first.WaitForLine("wait text=")) << first.out;
+      EXPECT_TRUE(second.WaitForLine("wait text=")) << second.out;
+      EXPECT_FALSE(SettingsWritten(events)) << "the settings file was written while its turn was held";
       close(events);
-      EXPECT_FALSE(held.written) << "the settings file was written while its turn was held";
-      EXPECT_EQ(held.waiting, 2);
       turn.reset();
       break;
     }

@@ -2,6 +2,7 @@
 // Runs the built jorvak-probe as a program and collects what it prints.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text/cp932.h"
@@ -78,6 +80,37 @@ inline std::vector<std::string> LinesStartingWith(const std::string& text, const
     at = end + 1;
   }
   return lines;
+}
+
+// The texts the run said, in order: those of its boxes (the questions
+// apart) and of its notes in the status bar, where a refusal that a key
+// brought is said. Each is read to its first quote or the end of its line.
+inline std::vector<std::string> SaidTexts(const std::string& log) {
+  std::vector<std::string> texts;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    const std::string_view line(log.data() + at, end - at);
+    const bool box = line.starts_with("message ") && line.find(" buttons=") == std::string_view::npos;
+    if (const size_t text = line.find("text=\""); (box || line.starts_with("note ")) && text != std::string_view::npos) {
+      const size_t from = text + 6;
+      texts.emplace_back(line.substr(from, std::min(line.find('"', from), line.size()) - from));
+    }
+    at = end + 1;
+  }
+  return texts;
+}
+
+// Whether the run said nothing: no box and no note in the status bar.
+inline bool SaidNothing(const std::string& log) {
+  return LinesStartingWith(log, "message ").empty() && LinesStartingWith(log, "note ").empty();
+}
+
+// Whether the run refused anything: the operation-error box, or a note in
+// the status bar, where such a refusal is said when a key brought it.
+inline bool SaidARefusal(const std::string& log) {
+  return log.find("message caption=\"オペレーションエラー\"") != std::string::npos ||
+         !LinesStartingWith(log, "note ").empty();
 }
 
 // Every question and message the probe logged, whole (a text may span

@@ -367,11 +367,15 @@ TEST_P(SaveFailures, SayTheSystemsReason) {
   const std::vector<std::string> said =
       !row.chosen || *row.chosen ? Said(run.r.out, "save-dialog", FailureTarget(row, run.out))
                                  : LinesStartingWith(run.r.out, "");
-  // The message's text runs over its lines: the road's own, then the reason.
+  // The message's text runs over its lines: the road's own, then the reason;
+  // in the status bar, where a typed corner brought it (the symbol's
+  // window), on one line.
   const std::string text = Joined(said);
   const std::size_t at = text.find(expected);
   ASSERT_NE(at, std::string::npos) << expected << "\n" << text;
-  EXPECT_NE(text.find("\n" + reason + "\" -> ok", at), std::string::npos) << reason << "\n" << text;
+  EXPECT_TRUE(text.find("\n" + reason + "\" -> ok", at) != std::string::npos ||
+              text.find(expected + " " + reason + "\"", at) != std::string::npos)
+      << reason << "\n" << text;
   if (row.chosen && *row.chosen) {
     EXPECT_FALSE(fs::exists(FailureTarget(row, run.out)));
   }

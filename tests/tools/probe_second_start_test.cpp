@@ -5,7 +5,9 @@
 // than the start waits), asking at its exit, or dead with its socket left.
 // Both programs are real processes: the running one is the probe listening
 // as the program does, the later one the program itself or the probe
-// started as the program is, with a file name.
+// started as the program is, with a file name. A start waits a few seconds
+// at most: a running program whose box stays open (its read's messages,
+// paths/boxes_at_read.dxf) left it waiting for as long as the box was up.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "probe_import_samples.h"
 #include "probe_process.h"
 #include "probe_runner.h"
+#include "required_inputs.h"
 #include "temp_folder.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using probe_test::LinesStartingWith;
 using probe_test::Process;
 
@@ -37,6 +42,10 @@ struct SecondStartRow {
   std::vector<std::string> handed;  // how the running program saw the hand-over end
   bool runningOpensIt;
   bool runningEnds;
+  // The running program's first box stays open (BOXES in the script is the
+  // drawing whose read shows boxes) until SIGTERM, sent once the later
+  // start ended.
+  bool heldBox = false;
 };
 
 void PrintTo(const SecondStartRow& r, std::ostream* os) { *os << r.name; }
@@ -52,11 +61,19 @@ TEST_P(SecondStart, OpensTheFileInOneWindowOnly) {
   const std::string file = temp.File("handed.jv1");
   ASSERT_EQ(probe_test::Probe("--save " + probe_test::Shell(file) + " " + probe_test::Shell(temp.File("line.probe"))).status,
             0);
-  temp.Write("first.probe", r.script);
+  std::string script = r.script;
+  std::vector<std::string> running_arguments = {JORVAK_PROBE, "--listen", "--log", "--dump", "--home", home.string()};
+  if (r.heldBox) {
+    const fs::path boxes = probe_import::SharedCase("paths/boxes_at_read.dxf");
+    JV_REQUIRE_INPUT(!boxes.empty(), "shared cases");
+    script.replace(script.find("BOXES"), 5, boxes.string());
+    running_arguments.push_back("--hold-box-until-signal");
+  }
+  temp.Write("first.probe", script);
+  running_arguments.push_back(temp.File("first.probe"));
   const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen", "JORVAK_HOME=" + home.string()};
 
-  Process running({JORVAK_PROBE, "--listen", "--log", "--dump", "--home", home.string(), temp.File("first.probe")},
-                  offscreen);
+  Process running(running_arguments, offscreen);
   ASSERT_TRUE(running.WaitForLine(r.readyLine)) << running.out;
   if (r.before == Before::Stop) running.Signal(SIGSTOP);
   if (r.before == Before::Kill) {
@@ -70,6 +87,7 @@ TEST_P(SecondStart, OpensTheFileInOneWindowOnly) {
   Process second(later, offscreen);
   const int secondStatus = second.Wait();
   if (r.before == Before::Stop) running.Signal(SIGCONT);
+  if (r.heldBox) running.Signal(SIGTERM);
 
   const std::string caption = "window caption=\"ジョルヴァク Ver1.20 - " + file + "\"";
   if (r.before != Before::Kill) {
@@ -90,7 +108,7 @@ TEST_P(SecondStart, OpensTheFileInOneWindowOnly) {
         << second.out;
     EXPECT_EQ(second.out.find(caption) != std::string::npos, !r.runningOpensIt) << second.out;
     if (!r.runningOpensIt) {
-      const char* listens = r.before == Before::Stop ? "not listening" : "listening";
+      const char* listens = r.before == Before::Stop || r.heldBox ? "not listening" : "listening";
       EXPECT_EQ(LinesStartingWith(second.out, listens).size(), 1u) << second.out;
     }
   }
@@ -112,6 +130,10 @@ const SecondStartRow kSecondStartRows[] = {
     // a program that died left its socket: the start opens the file and
     // listens in its place
     {"dead_program_with_its_socket_left", "serve\n", "serving", Before::Kill, Later::ProbeAsProgram, {}, false, false},
+    // a box open past the start's wait: the start opens the file itself,
+    // and the program drops the name once the box is answered
+    {"box_open_past_the_starts_wait", "file BOXES\naction AcFileOpen\n", "box held", Before::Nothing,
+     Later::ProbeAsProgram, {"handed \"HANDED\" withdrawn"}, false, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(SecondStart, SecondStart, testing::ValuesIn(kSecondStartRows),

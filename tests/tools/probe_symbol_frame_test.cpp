@@ -145,15 +145,18 @@ TEST(ProbeSymbols, ANewInstallSavesAndPlacesSymbols) {
       << elements[2];
 
   // The file from elsewhere: one beep and the message that says why; then
-  // the frame, which holds no symbol, names the two placed ones as left out.
+  // the frame, which holds no symbol, names the two placed ones as left out,
+  // in the status bar, as its window was typed.
   EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), 2u) << r.out;
   const auto messages = LinesStartingWith(r.out, "message ");
-  ASSERT_EQ(messages.size(), 2u) << r.out;
+  ASSERT_EQ(messages.size(), 1u) << r.out;
   EXPECT_NE(messages[0].find("シンボルファイルはシンボルフォルダの中から選んでください。"), std::string::npos)
       << messages[0];
-  EXPECT_NE(messages[1].find(probe_test::JapaneseText(0x408B) + probe_test::JapaneseText(0x9915) + " 2\""),
+  const auto notes = LinesStartingWith(r.out, "note ");
+  ASSERT_EQ(notes.size(), 1u) << r.out;
+  EXPECT_NE(notes[0].find(probe_test::JapaneseText(0x408B) + probe_test::JapaneseText(0x9915) + " 2\""),
             std::string::npos)
-      << messages[1];
+      << notes[0];
   EXPECT_NE(r.out.find(symbols + "\" -> ok"), std::string::npos) << "the folder is named";
 
   EXPECT_TRUE(std::filesystem::is_regular_file(home / "TITLE" / "FRAME.jvw")) << r.out;
@@ -212,10 +215,10 @@ TEST_P(ProbeUnkeptNames, AreRefusedWithTheReason) {
   const ProbeOutput r = Probe("--log --dump --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
 
-  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  // In a box, or in the status bar where a typed corner brought it.
+  const std::vector<std::string> messages = probe_test::SaidTexts(r.out);
   ASSERT_EQ(messages.size(), 1u) << r.out;
-  EXPECT_NE(messages[0].find("text=\"" + probe_test::JapaneseText(0x400C) + "caf?.jv"), std::string::npos)
-      << messages[0];
+  EXPECT_EQ(messages[0].rfind(probe_test::JapaneseText(0x400C) + "caf?.jv", 0), 0u) << messages[0];
   // Nothing was written, and the drawing holds what it held.
   std::vector<std::string> symbols;
   for (const auto& e : std::filesystem::directory_iterator(home / "SYMBOL")) symbols.push_back(e.path().filename());
@@ -320,7 +323,7 @@ TEST(ProbeSymbols, EveryFigureOfASymbolOfMoreThanAThousandCounts) {
   const ProbeOutput r = Probe("--log --count --home " + Shell(home.Slash()) + " --open " +
                               Shell(home.File("lines.dxf")) + " " + Shell(home.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out;
+  EXPECT_TRUE(probe_test::SaidNothing(r.out)) << r.out;
   EXPECT_TRUE(LinesStartingWith(r.out, "beep").empty()) << r.out;
 
   const auto entities = jv::test::DxfEntities(home.Read("placed.dxf"));
@@ -375,10 +378,8 @@ TEST_P(ProbeLongNotes, GoInShortenedAndSaid) {
   const ProbeOutput r = Probe("--log --home " + Shell(home.Slash()) + " --open " + Shell(home.File("note.dxf")) +
                               " " + Shell(home.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
-  ASSERT_EQ(messages.size(), 1u) << r.out;
-  EXPECT_NE(messages[0].find("text=\"" + probe_test::JapaneseText(0x408A) + "1\""), std::string::npos)
-      << messages[0];
+  // In a box, or in the status bar where a typed corner or name brought it.
+  EXPECT_EQ(probe_test::SaidTexts(r.out), std::vector<std::string>{probe_test::JapaneseText(0x408A) + "1"}) << r.out;
 
   const jv::FigureFile saved = jv::ReadFigureFile(home / GetParam().file, GetParam().kind);
   ASSERT_EQ(saved.status, jv::FigureFileStatus::Read) << r.out;

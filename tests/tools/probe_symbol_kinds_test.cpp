@@ -152,10 +152,10 @@ TEST_P(ProbeKeptKinds, HatchingsEllipsesAndCurvesGoInAsLines) {
   EXPECT_EQ(hatchLines, hatch.size());
   EXPECT_EQ(ellipseLines, 32u);  // as the ellipse explode offers first
   EXPECT_EQ(curveLines, 30u);    // three spans, ten lines each
-  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  // In a box, or in the status bar where a typed corner or name brought it.
+  const std::vector<std::string> messages = probe_test::SaidTexts(r.out);
   ASSERT_EQ(messages.size(), 1u) << r.out;
-  EXPECT_NE(messages[0].find(JapaneseText(0x408B) + JapaneseText(0x9900) + " 1\""), std::string::npos)
-      << messages[0];
+  EXPECT_TRUE(messages[0].ends_with(JapaneseText(0x408B) + JapaneseText(0x9900) + " 1")) << messages[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(ProbeSymbols, ProbeKeptKinds, testing::ValuesIn(kKindsRoads),
@@ -175,7 +175,7 @@ TEST(ProbeSymbols, AHatchedSquareComesBackHatched) {
                                  home.Path().string()));
   const ProbeOutput r = Probe("--log --dump --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out;
+  EXPECT_TRUE(probe_test::SaidNothing(r.out)) << r.out;
   std::vector<Segment> expected;
   for (const Segment& s : HatchSegments(r.out)) expected.push_back(Ordered(s[0] + 70, s[1], s[2] + 70, s[3]));
   ASSERT_GT(expected.size(), 0u);
@@ -237,7 +237,7 @@ TEST_P(ProbeMirroredSymbols, AreDrawnExplodedSavedAndWrittenMirrored) {
   home.Write("s.probe", WithHome(script, home.Path().string()));
   const ProbeOutput r = Probe("--log --dump --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out;
+  EXPECT_TRUE(probe_test::SaidNothing(r.out)) << r.out;
 
   std::vector<Segment> exploded;
   for (const std::string& line : LinesStartingWith(r.out, "element ")) {
@@ -310,12 +310,13 @@ TEST_P(ProbeBackslashNames, AreRefusedWithTheReason) {
   home.Write("s.probe", WithHome(GetParam().script, home.Path().string()));
   const ProbeOutput r = Probe("--log --home " + Shell(home.Slash()) + " " + Shell(home.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
+  // In a box, or in the status bar where a typed corner brought it.
+  const std::vector<std::string> messages = probe_test::SaidTexts(r.out);
   ASSERT_EQ(messages.size(), 1u) << r.out;
   // The dump writes "\\" as "\\\\".
   std::string said = JapaneseText(0x400E);
   for (size_t at = 0; (at = said.find('\\', at)) != std::string::npos; at += 2) said.insert(at, 1, '\\');
-  EXPECT_NE(messages[0].find("text=\"" + said + "a\\\\b.jv"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find(said + "a\\\\b.jv"), std::string::npos) << messages[0];
   EXPECT_TRUE(std::filesystem::is_empty(home / GetParam().folder)) << r.out;
 }
 

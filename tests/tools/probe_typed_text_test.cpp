@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/text/cp932.h"
 #include "probe_runner.h"
@@ -33,8 +34,9 @@ const NoteRow kNotes[] = {
     // The full-width blank only gives the box the focus.
     {"FullWidthBlankFirst", "keys 　注記\ntype", "注記"},
     {"LatinAsBefore", "keys ABC 1\ntype", "ABC 1"},
-    // A character CP932 cannot hold beeps where it is typed, and is left out.
-    {"HangulRefused", "keys 한A\ntype", "A"},
+    // A character CP932 cannot hold becomes "?" where it is typed, and the
+    // keys after it go on.
+    {"HangulMadeAQuestionMark", "keys 한A\ntype", "?A"},
     // The box lists the quick texts ABCDEF and 部品番号: typing into it,
     // and typing that moves into it, completes nothing.
     {"QuickTextNotCompletedInTheBox", "type AB", "AB"},
@@ -76,12 +78,17 @@ TEST_P(TypedNote, HoldsWhatWasTyped) {
 INSTANTIATE_TEST_SUITE_P(Probe, TypedNote, testing::ValuesIn(kNotes),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// Only the character CP932 cannot hold beeps.
-TEST(TypedNotes, BeepOnlyForTheRefusedCharacter) {
+// Only the character CP932 cannot hold is said, in the status bar,
+// without a beep or a box.
+TEST(TypedNotes, OnlyTheCharacterMadeAQuestionMarkIsSaid) {
   const ProbeOutput& r = NotesTyped();
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), std::size(kNotes)) << r.out;
-  EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), 1u) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), 0u) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "message ").size(), 0u) << r.out;
+  EXPECT_EQ(LinesStartingWith(r.out, "note "),
+            std::vector<std::string>{"note text=\"" + probe_test::JapaneseText(0x40E) + "1\""})
+      << r.out;
 }
 
 }  // namespace typed_text

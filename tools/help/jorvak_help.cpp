@@ -175,7 +175,7 @@ class ProgramSources {
 // their titles) and never as a step's prompt; an id that serves both stays.
 std::set<int> MessageTextIds(const fs::path& source) {
   const ProgramSources sources(source);
-  std::set<int> messages = sources.IdsHandedTo("ShowErrorText|ShowErrorMessage|MessageBox");
+  std::set<int> messages = sources.IdsHandedTo("ShowErrorText|ShowErrorMessage|MessageBox|SayNothingTaken|SayLeftOffScreen");
   for (int prompt : sources.IdsHandedTo("ShowPrompt|EnterStep")) messages.erase(prompt);
   return messages;
 }

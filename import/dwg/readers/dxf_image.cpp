@@ -14,6 +14,7 @@
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/readers/draw_marks.h"
 #include "import/dwg/readers/picture_formats.h"
+#include "platform/files/file_kind.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv::dwg {
@@ -80,6 +81,8 @@ void TcdDXFImage::LetGoOfConverter() {
 // --- loading and saving ---
 
 void TcdDXFImage::LoadFromFile(const std::string& FileName) {
+  // A pipe would hold the open until a writer came, a device never end.
+  if (KindOfFile(FileName) != FileKind::Regular) throw EFOpenError("Not a regular file \"" + FileName + "\"");
   std::ifstream in(FileName, std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + FileName + "\"");
   Converter->Folder = std::filesystem::path(FileName).parent_path().string();

@@ -23,6 +23,7 @@
 #include "import/dwg/model/text_codepages.h"
 #include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/dxf_object_readers.h"
+#include "platform/files/file_kind.h"
 
 namespace jv::dwg {
 
@@ -599,8 +600,10 @@ bool ReadDXFStream(TcdDXFConverter& Converter, std::istream& Stream) {
 }
 
 TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
-  std::ifstream file(Path, std::ios::binary);
-  if (!file) {
+  // A reference naming a pipe or a device is no drawing to wait on.
+  std::ifstream file;
+  if (KindOfFile(Path) == FileKind::Regular) file.open(Path, std::ios::binary);
+  if (!file.is_open()) {
     NoteReferenceTrouble({Path, true});
     return nullptr;
   }

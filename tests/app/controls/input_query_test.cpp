@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/text/language_texts.h"
 #include "platform/ui/recording_ui_services.h"
@@ -62,36 +64,39 @@ TEST(InputQueryNear, OkStoresCp932Text) {
   EXPECT_EQ(value, "\x90\x7D\x96\xCA");
 }
 
-// A layer name (or any queried text) with a character Shift-JIS lacks: the
-// box stays up and says which character, where it once only beeped.
-TEST(InputQueryNear, ACharacterShiftJisLacksIsRefusedWithTheReason) {
+// A layer name (or any queried text) with a character Shift-JIS lacks: it
+// becomes "?" as it comes into the box, which the status bar says, and OK
+// takes the name shown, where it once beeped alone.
+TEST(InputQueryNear, ACharacterShiftJisLacksBecomesAQuestionMark) {
   App();
   RecordingUiServices ui;
   ScopedUi scope(ui);
-  ProgramTexts().SetLines({"(0409)Not in Shift-JIS: "});
+  ProgramTexts().SetLines({"(040E)Made ?: "});
   std::string value = "old";
-  // Each showing of the box is answered: OK with the name, then, shown
-  // again after the refusal, Cancel.
+  // Each showing of the box is answered: the first with the name and OK;
+  // one shown again (a refusal) with Cancel.
   QTimer answers;
   int shown = 0;
   QObject::connect(&answers, &QTimer::timeout, [&shown, &answers] {
     auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dlg || !dlg->isVisible()) return;
-    if (shown++ == 0) {
-      dlg->findChild<QLineEdit*>("ValueEdit")->setText(QString::fromUtf8("caf\u00e9"));
-      dlg->findChild<QPushButton*>("OkButton")->click();
-    } else {
+    if (shown++ > 0) {
       answers.stop();
       dlg->findChild<QPushButton*>("CancelButton")->click();
+      return;
     }
+    auto* edit = dlg->findChild<QLineEdit*>("ValueEdit");
+    edit->setText(QString::fromUtf8("caf\u00e9"));
+    EXPECT_EQ(edit->text(), QStringLiteral("caf?"));
+    dlg->findChild<QPushButton*>("OkButton")->click();
   });
   answers.start(0);
-  EXPECT_FALSE(RunInputQueryNear("c", "p", value));
-  EXPECT_EQ(shown, 2);
-  EXPECT_EQ(value, "old");
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Not in Shift-JIS: U+00E9\r\n'caf?'");
-  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_TRUE(RunInputQueryNear("c", "p", value));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(value, "caf?");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.notes, std::vector<std::string>{"Made ?: 1"});
+  EXPECT_EQ(ui.beeps, 0);
   ProgramTexts().SetLines({});
 }
 

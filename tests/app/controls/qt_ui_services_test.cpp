@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 
 #include "qt_test_application.h"
 
@@ -38,6 +41,29 @@ TEST(QtUiServices, ClipboardKeepsEachTypesBytes) {
   QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
   EXPECT_EQ(ui.ClipboardData("application/x-jorvak-test"), std::nullopt);
   EXPECT_EQ(ui.ClipboardData("text/plain"), "plain");
+}
+
+// The box that waits for another program: it goes by itself once what it
+// waits for came, and its Cancel stops the wait.
+TEST(QtUiServices, WaitingBoxClosesByItselfOrAtCancel) {
+  TestApplication();
+  QtUiServices ui;
+  for (const bool userCancels : {false, true}) {
+    int asked = 0;
+    bool boxSeen = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      boxSeen = true;
+      if (userCancels) box->button(QMessageBox::Cancel)->click();
+    });
+    user.start(20);
+    const bool done = ui.WaitWithBox("waiting", [&] { return ++asked > 5 && !userCancels; });
+    EXPECT_TRUE(boxSeen) << userCancels;
+    EXPECT_EQ(done, !userCancels);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone";
+  }
 }
 
 // The pipe filters of the language files as Qt's file dialog reads them:

@@ -795,10 +795,36 @@ TEST_F(CamPageTest, FindRunsFromTheCaretInTheChosenDirectionAndBeepsWithoutAHit)
     main_->findChild<QAbstractButton*>(QStringLiteral("NcNextButton"))->click();
     EXPECT_EQ(main_->SynEdit->textCursor().selectionStart(), s.selectionStart) << s.text << s.down;
     EXPECT_EQ(ui_.beeps, s.beeps) << s.text << s.down;
+    // Each beep says what was not found, in the status bar.
+    ASSERT_EQ(ui_.notes.size(), static_cast<size_t>(s.beeps)) << s.text << s.down;
+    if (s.beeps > 0) EXPECT_EQ(ui_.notes.back(), std::string("TB320") + s.text);
   }
   find->SetFindText(QStringLiteral("M30"));
   find->FindNextButton->click();  // the dialog's own button
   EXPECT_EQ(main_->SynEdit->textCursor().selectionStart(), 11);
+}
+
+// Find and replace with nothing to find, and the editor's undo and redo
+// with nothing to take back, say so where they once beeped alone.
+TEST_F(CamPageTest, NothingToFindOrTakeBackIsSaid) {
+  main_->SynEdit->setPlainText(QStringLiteral("G90\nM30"));
+  Replace("", "M02", true, true);
+  Replace("M99", "M02", true, true);
+  main_->FindDialog->SetFindText(QString());
+  main_->findChild<QAbstractButton*>(QStringLiteral("NcNextButton"))->click();
+  main_->findChild<QAbstractButton*>(QStringLiteral("NcUndoButton"))->click();
+  main_->findChild<QAbstractButton*>(QStringLiteral("NcRedoButton"))->click();
+  EXPECT_EQ(ui_.notes, (std::vector<std::string>{"TB321", "TB320M99", "TB321", "T0273", "T0274"}));
+  EXPECT_EQ(ui_.beeps, 5);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(EditorLines(), (QStringList{"G90", "M30"}));
+  // With something to take back, the buttons take it back and say nothing.
+  Replace("M30", "M02", true, true);
+  main_->findChild<QAbstractButton*>(QStringLiteral("NcUndoButton"))->click();
+  EXPECT_EQ(EditorLines(), (QStringList{"G90", "M30"}));
+  main_->findChild<QAbstractButton*>(QStringLiteral("NcRedoButton"))->click();
+  EXPECT_EQ(EditorLines(), (QStringList{"G90", "M02"}));
+  EXPECT_EQ(ui_.notes.size(), 5u);
 }
 
 TEST_F(CamPageTest, PopupItemsActOnTheEditor) {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <string>
 #include <vector>
 
 #include "app/main/command_buttons.h"
@@ -263,7 +264,7 @@ struct CommitCase {
   int inputFlags;
   const char* commit;  // UTF-8
   const char* box;     // UTF-8
-  int beeps;
+  int replaced;        // characters made "?", said once in the status bar
 };
 class InputMethodCommit : public CommandWindowTest, public testing::WithParamInterface<CommitCase> {};
 TEST_P(InputMethodCommit, ReachesTheBoxAsTypedCharactersDo) {
@@ -275,7 +276,12 @@ TEST_P(InputMethodCommit, ReachesTheBoxAsTypedCharactersDo) {
   static_cast<QObject*>(DrawForm)->event(&commit);
   EXPECT_EQ(Box(), QString::fromUtf8(c.box));
   EXPECT_EQ(main_->InputComboBox->lineEdit()->cursorPosition(), Box().size()) << "the caret stands after the text";
-  EXPECT_EQ(ui_.beeps, c.beeps);
+  EXPECT_EQ(ui_.beeps, 0);
+  EXPECT_TRUE(ui_.messages.empty());
+  const std::vector<std::string> notes =
+      c.replaced ? std::vector<std::string>{TMainForm::TextById(0x40E) + std::to_string(c.replaced)}
+                 : std::vector<std::string>{};
+  EXPECT_EQ(ui_.notes, notes);
   EXPECT_TRUE(g_seen.empty()) << "typing sends nothing until Enter";
 }
 const CommitCase kCommits[] = {
@@ -285,9 +291,9 @@ const CommitCase kCommits[] = {
     {"full_width_digits_in_a_value_step", jv::kInputValue, "１２", "１２", 0},
     // The full-width blank only gives the box the focus; what follows is typed there.
     {"full_width_blank_first", jv::kInputText, "　テスト", "テスト", 0},
-    // What the drawing's texts cannot hold is refused where it is typed.
-    {"hangul_refused", jv::kInputText, "한글", "", 2},
-    {"one_refused_among_kanji", jv::kInputText, "部한品", "部品", 1},
+    // What the drawing's texts cannot hold becomes "?" where it is typed.
+    {"hangul_made_question_marks", jv::kInputText, "한글", "??", 2},
+    {"one_made_a_question_mark_among_kanji", jv::kInputText, "部한品", "部?品", 1},
     {"point_step_takes_no_text", jv::kInputSnappedPoint, "テスト", "", 0},
     {"yes_no_step_takes_no_kana", jv::kInputYesNo, "はい", "", 0},
 };

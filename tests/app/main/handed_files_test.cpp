@@ -325,4 +325,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitWhileWaitingRow{"exit_goes_ahead", QMessageBox::Ok, true, jv::HandOver::Refused}),
     [](const testing::TestParamInfo<ExitWhileWaitingRow>& info) { return std::string(info.param.name); });
 
+// A program whose window is gone takes no file: a start whose file it took
+// waited, and the file never showed.
+TEST_F(HandedFilesTest, AProgramWithoutItsWindowRefusesTheFile) {
+  Start();
+  main_->hide();
+  EXPECT_EQ(HandOverWhileServing(server_, Path("handed.jv1")), jv::HandOver::Refused);
+  EXPECT_EQ(main_->HandedFilesWaiting(), 0u);
+  EXPECT_EQ(D().FileName, Path("many.jv1"));
+}
+
 }  // namespace

@@ -7,13 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
-#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -22,6 +19,7 @@
 #include <vector>
 
 #include "cam/ncview/insert_nc_form.h"
+#include "keys_through_event_loop.h"
 #include "main_window_fixture.h"
 #include "noted_ui.h"
 #include "platform/text/cp932_qt.h"
@@ -32,6 +30,8 @@
 
 namespace {
 
+using typing_test::TypeThroughTheEventLoop;
+
 // Shows the tab pages the widget lies on, as clicks on their tabs do.
 void ShowPagesOf(QWidget* widget) {
   for (QWidget* page = widget; page && page->parentWidget(); page = page->parentWidget()) {
@@ -40,71 +40,17 @@ void ShowPagesOf(QWidget* widget) {
   }
 }
 
-// Types the text key by key through the event loop: each key goes to the
-// widget that has the focus when it comes ("\n" is Enter), and the next
-// key is on its way before it, so that a box a key brings up (a loop of its
-// own) gets the keys after it. The count of keys that found a modal window
-// up other than `own`, and of such windows left up at the end (closed).
-int TypeThroughTheEventLoop(const QString& text, QWidget* own) {
-  std::vector<QString> keys;
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    keys.push_back(text.mid(i, n));
-    i += n;
-  }
-  const auto foreign = [own]() -> QWidget* {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal != own ? modal : nullptr;
-  };
-  size_t next = 0;
-  int blocked = 0;
-  QEventLoop loop;
-  std::function<void()> tick = [&] {
-    if (next < keys.size()) {
-      if (foreign()) ++blocked;
-      const QString key = keys[next++];
-      QTimer::singleShot(0, tick);
-      QWidget* to = QApplication::focusWidget();
-      if (!to) return;
-      const bool enter = key == QStringLiteral("\n");
-      const int code = enter ? int(Qt::Key_Return) : int(QChar::toUpper(key.toUcs4().value(0)));
-      for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent e(type, code, Qt::NoModifier, enter ? QStringLiteral("\r") : key);
-        QApplication::sendEvent(to, &e);
-      }
-    } else if (QWidget* box = foreign()) {
-      ++blocked;
-      box->close();
-      QTimer::singleShot(0, tick);
-    } else {
-      loop.quit();
-    }
-  };
-  QTimer::singleShot(0, tick);
-  loop.exec();
-  return blocked;
-}
-
 std::vector<std::string> LinesOf(const QPlainTextEdit& edit) {
   std::vector<std::string> lines;
   for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) lines.push_back(b.text().toStdString());
   return lines;
 }
 
-class NcTextTyping : public MainWindowTest {
+class NcTextTyping : public typing_test::RealBoxesTest {
  protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
-    WriteTestLanguage("(B30B)T0B30B \r\n");
-    CreateForms();
-    main_->show();
-    main_->activateWindow();
-    QApplication::processEvents();
-    realScope_.emplace(real_);
-  }
-  void TearDown() override {
-    realScope_.reset();
-    MainWindowTest::TearDown();
+    RealBoxesTest::SetUp();
+    Start("(B30B)T0B30B \r\n");
   }
   // The editor shown, holding the focus, empty.
   void Reach(QPlainTextEdit* editor) {
@@ -116,9 +62,6 @@ class NcTextTyping : public MainWindowTest {
     QApplication::processEvents();
   }
   std::string Said() const { return TMainForm::TextById(jv::kNcTextReplacedText) + "1"; }
-
-  NotedUi real_;
-  std::optional<jv::ScopedUi> realScope_;
 };
 
 struct TypedRow {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImage>
 #include <QListView>
@@ -163,6 +164,27 @@ TEST_F(PreviewDialogsTest, OpenDialogPreviewsTheSelectedDrawing) {
   EXPECT_EQ(titlePath, config_->TitleFolderPath(""));
   EXPECT_EQ(previewed, 2) << "the frame's line and the drawing's line";
   EXPECT_EQ(DrawForm->drawing.FileName, chosen.toStdString());
+}
+
+// A save dialog proposing a name that is no UTF-8 (図面.QX7 in CP932): Qt
+// shows it as it reads and gives it back as text, which as a path named
+// another file. Taken as proposed, the name comes back in its bytes, in the
+// folder the dialog was in.
+TEST_F(PreviewDialogsTest, SaveDialogGivesAProposedNameBackInItsBytes) {
+  Start();
+  const std::string zumen = "\x90\x7D\x96\xCA.QX7";
+  jv::QtUiServices services;
+  jv::ScopedUi scope(services);
+  std::function<void()> accept = [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) return QTimer::singleShot(10, accept);
+    QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+  };
+  jv::FileDialogRequest request;
+  request.folder = folder_.string();
+  request.fileName = zumen;
+  QTimer::singleShot(0, accept);
+  EXPECT_EQ(jv::Ui().SaveFileName(request), (folder_ / zumen).string());
 }
 
 // A drawing of three pages exported as QX7 previews as the drawing file

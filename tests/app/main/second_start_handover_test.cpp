@@ -1,8 +1,10 @@
 // The hand-over between a later start and the running program, byte by
 // byte: a name is opened by the program only when its start still waits
-// for it, the start learns what the program did, and each hand-over ends
-// once, as the program tells it. A start that finds only a socket left by a
-// dead program opens the file itself and listens in its place.
+// for it and confirms the program's offer, the start learns what the
+// program did, waits for the offer a few seconds at most, and each
+// hand-over ends once, as the program tells it. A start that finds only a
+// socket left by a dead program opens the file itself and listens in its
+// place.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -32,10 +34,10 @@ const std::string kName = "/tmp/drawing.jv1";
 
 // How the later start behaves on the socket.
 enum class Sender {
-  WithdrawsBeforeReady,  // gives up before the program read the message
-  SendsNoCommit,         // answers the ready with a byte of no meaning
-  LeavesAfterCommit,     // confirms, then goes away before the answer
-  Waits,                 // the start as the program makes it
+  WithdrawsBeforeRead,  // gives up before the program read the message
+  GarbageForTheOffer,   // answers the offer with a byte of no meaning
+  LeavesAtTheOffer,     // goes away when the offer comes, unconfirmed
+  Waits,                // the start as the program makes it
 };
 
 // What the start heard: the hand-over's result, or the byte after its
@@ -47,28 +49,35 @@ std::optional<int> Send(const QString& server, Sender how) {
   if (!socket.waitForConnected(5000)) return -1;
   socket.write(jv::CopyDataMessage(1, kName));
   socket.waitForBytesWritten(5000);
-  if (how == Sender::WithdrawsBeforeReady) {
+  if (how == Sender::WithdrawsBeforeRead) {
     socket.abort();
     return std::nullopt;
   }
-  char ready = 0;
-  if (!socket.waitForReadyRead(10000) || !socket.getChar(&ready) || ready != 2) return -2;
-  socket.putChar(how == Sender::SendsNoCommit ? 'x' : 3);
+  char offer = 0;
+  if (!socket.waitForReadyRead(30000) || !socket.getChar(&offer) || offer != 4) return -2;
+  if (how == Sender::LeavesAtTheOffer) {
+    socket.abort();
+    return std::nullopt;
+  }
+  socket.putChar('x');
   socket.waitForBytesWritten(5000);
-  if (how == Sender::LeavesAfterCommit) {
-    socket.abort();
-    return std::nullopt;
-  }
   char answer = -1;
   if (socket.bytesAvailable() == 0) socket.waitForReadyRead(10000);
   socket.getChar(&answer);
   return answer;
 }
 
+// When the program answers the name it received.
+enum class Answer {
+  AtOnceUnanswered,  // lets the reply go unanswered as it comes
+  Takes,             // takes it while the start waits
+  TakesTooLate,      // takes it only after the start gave up waiting
+};
+
 struct StoryRow {
   const char* name;
   Sender sender;
-  bool programAnswersAtOnce;  // else it keeps the reply until the test answers
+  Answer answer;
   bool reachesProgram;
   jv::HandOverEnd end;
   std::optional<int> heard;
@@ -88,8 +97,7 @@ TEST_P(HandOverStory, EndsOnceAndOpensOnlyWhatAStartStillWaitsFor) {
   std::vector<jv::HandOverEnd> ends;
   jv::SecondStartServer server(name, [&](int, const std::string& file, jv::HandOverReply reply) {
     received.push_back(file);
-    if (r.programAnswersAtOnce) return;  // the reply goes unanswered
-    kept.push_back(reply);
+    if (r.answer != Answer::AtOnceUnanswered) kept.push_back(reply);
   });
   server.ended = [&](const std::string& file, jv::HandOverEnd end) {
     EXPECT_EQ(file, kName);
@@ -97,23 +105,27 @@ TEST_P(HandOverStory, EndsOnceAndOpensOnlyWhatAStartStillWaitsFor) {
   };
   ASSERT_TRUE(server.Listening());
   std::future<std::optional<int>> sent = std::async(std::launch::async, [&] { return Send(name, r.sender); });
+  auto answered = [&] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; };
+  // The message and its withdrawal both wait for this program to read them.
+  if (r.sender == Sender::WithdrawsBeforeRead) sent.wait();
   QElapsedTimer guard;
   guard.start();
   auto serveUntil = [&](auto done) {
-    while (!done() && guard.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && guard.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   };
-  // A kept reply is answered once the start waits for it, or has gone.
-  serveUntil([&] { return !ends.empty() || (!kept.empty() && r.sender == Sender::Waits); });
+  serveUntil([&] { return !ends.empty() || !kept.empty(); });
   if (!kept.empty()) {
-    if (r.sender == Sender::Waits) {
-      EXPECT_FALSE(kept[0].Withdrawn());
-      EXPECT_NE(sent.wait_for(std::chrono::milliseconds(0)), std::future_status::ready) << "it waits for the word";
-    } else {
+    if (r.answer == Answer::TakesTooLate) {
+      // The start waits a few seconds, not for ever.
+      serveUntil(answered);
+      ASSERT_TRUE(answered());
       EXPECT_TRUE(kept[0].Withdrawn());
+    } else if (r.sender == Sender::Waits) {
+      EXPECT_FALSE(kept[0].Withdrawn());
+      EXPECT_FALSE(answered()) << "it waits for the offer";
     }
-    kept[0].Give(true);
+    EXPECT_EQ(kept[0].Take(), r.end == jv::HandOverEnd::Taken);
   }
-  auto answered = [&] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; };
   serveUntil([&] { return !ends.empty() && answered(); });
   ASSERT_TRUE(answered());
   EXPECT_EQ(sent.get(), r.heard);
@@ -125,13 +137,19 @@ constexpr int kTaken = static_cast<int>(jv::HandOver::Taken);
 constexpr int kRefused = static_cast<int>(jv::HandOver::Refused);
 
 const StoryRow kStoryRows[] = {
-    {"withdrawn_before_the_program_read_it", Sender::WithdrawsBeforeReady, true, false, jv::HandOverEnd::Withdrawn,
+    {"withdrawn_before_the_program_read_it", Sender::WithdrawsBeforeRead, Answer::Takes, false,
+     jv::HandOverEnd::Withdrawn, std::nullopt},
+    // an offer answered with anything but the confirmation is no take
+    {"garbage_for_the_offer", Sender::GarbageForTheOffer, Answer::Takes, true, jv::HandOverEnd::Withdrawn, 0},
+    {"start_gone_at_the_offer", Sender::LeavesAtTheOffer, Answer::Takes, true, jv::HandOverEnd::Withdrawn,
      std::nullopt},
-    {"no_commit_is_refused", Sender::SendsNoCommit, true, false, jv::HandOverEnd::Refused, 0},
-    {"start_gone_before_the_answer", Sender::LeavesAfterCommit, false, true, jv::HandOverEnd::Withdrawn, std::nullopt},
     // a reply the program lets go unanswered tells the start to open it
-    {"unanswered_reply_refuses", Sender::Waits, true, true, jv::HandOverEnd::Refused, kRefused},
-    {"answered_later_is_taken", Sender::Waits, false, true, jv::HandOverEnd::Taken, kTaken},
+    {"unanswered_reply_refuses", Sender::Waits, Answer::AtOnceUnanswered, true, jv::HandOverEnd::Refused, kRefused},
+    {"taken_while_the_start_waits", Sender::Waits, Answer::Takes, true, jv::HandOverEnd::Taken, kTaken},
+    // the program's window stayed busy past the start's wait: the start
+    // opens the file, and the program's late take opens nothing
+    {"taken_after_the_start_gave_up", Sender::Waits, Answer::TakesTooLate, true, jv::HandOverEnd::Withdrawn,
+     kRefused},
 };
 
 INSTANTIATE_TEST_SUITE_P(SecondStart, HandOverStory, testing::ValuesIn(kStoryRows),
@@ -156,7 +174,7 @@ TEST(SecondStartServerName, ASocketLeftByADeadProgramBlocksNoStart) {
   std::vector<std::string> received;
   jv::SecondStartServer server(name, [&](int, const std::string& file, jv::HandOverReply reply) {
     received.push_back(file);
-    reply.Give(true);
+    reply.Take();
   });
   ASSERT_TRUE(server.Listening()) << "the start listens in the dead program's place";
   EXPECT_EQ(HandOverWhileServing(name, kName), jv::HandOver::Taken);
@@ -172,12 +190,12 @@ TEST(SecondStartServerName, ASecondProgramLeavesTheFirstListening) {
   std::vector<std::string> first, second;
   jv::SecondStartServer one(name, [&](int, const std::string& file, jv::HandOverReply reply) {
     first.push_back(file);
-    reply.Give(true);
+    reply.Take();
   });
   ASSERT_TRUE(one.Listening());
   jv::SecondStartServer two(name, [&](int, const std::string& file, jv::HandOverReply reply) {
     second.push_back(file);
-    reply.Give(true);
+    reply.Take();
   });
   EXPECT_FALSE(two.Listening());
   EXPECT_EQ(HandOverWhileServing(name, kName), jv::HandOver::Taken);

@@ -35,7 +35,7 @@ TEST(SecondStartServerName, AStartOfAnotherFolderFindsNoListener) {
   std::vector<std::string> received;
   jv::SecondStartServer server(jv::SecondStartServerName(folder), [&](int, const std::string& file, jv::HandOverReply reply) {
     received.push_back(file);
-    reply.Give(true);
+    reply.Take();
   });
   ASSERT_TRUE(server.Listening());
   EXPECT_EQ(HandOverWhileServing(jv::SecondStartServerName(folder + "elsewhere/"), "/tmp/a.jv1"),
@@ -69,7 +69,10 @@ TEST_P(HandOverAnswer, TellsTheStartWhetherTheProgramTookTheName) {
   const QString name = jv::SecondStartServerName(ProgramFolderOfTest() + r.name);
   jv::SecondStartServer server(name, [&](int identifier, const std::string& file, jv::HandOverReply reply) {
     received.push_back(file);
-    reply.Give(identifier == 1 && r.programTakes);
+    if (identifier == 1 && r.programTakes)
+      reply.Take();
+    else
+      reply.Refuse();
   });
   ASSERT_TRUE(server.Listening());
   EXPECT_EQ(HandOverWhileServing(name, path, r.identifier), r.expected);

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/text/language_texts.h"
 #include "app/text/fixture_stroke_font.h"
@@ -285,18 +287,22 @@ TEST_F(TextDialogsTest, ACharacterWithoutGlyphIsNamedOnceAndTheOthersAreDrawn) {
   });
 }
 
-TEST_F(TextDialogsTest, ACharacterCp932CannotHoldIsRefusedWhereItIsTyped) {
+// A character CP932 lacks becomes "?" where it is typed, the caret after
+// it, and the status bar says so: no box takes the keys typed next.
+TEST_F(TextDialogsTest, ACharacterCp932CannotHoldBecomesAQuestionMarkWhereItIsTyped) {
   Run("VectorFontItem", [&](QDialog*) {
     vf_->TextEdit->setText(QStringLiteral("AB"));
     vf_->TextEdit->setCursorPosition(1);
     vf_->TextEdit->insert(QStringLiteral("ŋ"));
-    EXPECT_EQ(ui_.beeps, 1);
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].text, jv::ProgramTexts().TextById(0x409) + "U+014B\r\n'A?B'");
-    EXPECT_EQ(vf_->TextEdit->text(), QStringLiteral("AB"));
-    vf_->TextEdit->insert(QStringLiteral("漢"));
-    EXPECT_EQ(vf_->TextEdit->text(), QStringLiteral("A漢B"));
-    EXPECT_EQ(ui_.beeps, 1);
+    EXPECT_EQ(vf_->TextEdit->text(), QStringLiteral("A?B"));
+    EXPECT_EQ(ui_.beeps, 0);
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_EQ(ui_.notes, std::vector<std::string>{jv::ProgramTexts().TextById(0x40E) + "1"});
+    // An emoji is two UTF-16 units and one "?".
+    vf_->TextEdit->insert(QString::fromUtf8("\xF0\x9F\x94\xA7" "漢"));
+    EXPECT_EQ(vf_->TextEdit->text(), QStringLiteral("A??漢B"));
+    EXPECT_EQ(vf_->TextEdit->cursorPosition(), 4);
+    EXPECT_EQ(ui_.notes.size(), 2u);
   });
 }
 

@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -139,6 +142,34 @@ TEST_F(TraceDialogTest, UnreadableFileShowsTheErrorAndTheDialogStaysOpen) {
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_NE(ui_.messages[0].text.find(Folder() + "cut.jpg"), std::string::npos);
   EXPECT_EQ(draw_->drawing.Elements.size(), 4u);
+}
+
+// A picture of a name that is no UTF-8 (a bitmap named in CP932, 図面.bmp)
+// was read by Qt under U+FFFD in place of its bytes and could not be
+// opened; one named by a pipe hung the dialog, a folder or a device was
+// "not readable". The picture opens by its bytes, the caption reads it;
+// anything but a regular file is refused at once, naming what it is.
+TEST_F(TraceDialogTest, APictureOpensByTheBytesOfItsNameAndOnlyFromARegularFile) {
+  WriteTestLanguage("(03CC)T03CC\r\n(03CD)T03CD\r\n(03CE)T03CE\r\n");
+  ASSERT_TRUE(jv::ProgramTexts().LoadFile(Folder() + "Lang/Japanese.txt"));
+  const std::string zumen = "\x90\x7D\x96\xCA.bmp";
+  ASSERT_EQ(::mkfifo((folder_ / "pipe.bmp").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder_ / "dir.bmp");
+  std::filesystem::create_symlink("/dev/zero", folder_ / "zero.bmp");
+  ASSERT_TRUE(RunTrace([&](TTraceDlg& dlg) {
+    OpenIn(dlg, zumen, BitmapBytes(120, 100, RectangleGrey));
+    EXPECT_EQ(dlg.SourceImage().size(), QSize(120, 100));
+    EXPECT_EQ(dlg.windowTitle(), QString::fromStdString(Folder()) + QStringLiteral("図面.bmp"));
+    EXPECT_TRUE(ui_.messages.empty());
+    for (const auto& [name, text] : {std::pair{"pipe.bmp", "T03CD"}, {"dir.bmp", "T03CC"}, {"zero.bmp", "T03CE"}}) {
+      ui_.messages.clear();
+      ui_.fileNames.push_back(Folder() + name);
+      dlg.OpenButton->click();
+      ASSERT_EQ(ui_.messages.size(), 1u) << name;
+      EXPECT_EQ(ui_.messages[0].text, Folder() + name + "\n" + text);
+      EXPECT_EQ(dlg.SourceImage().size(), QSize(120, 100)) << "the picture it had stays";
+    }
+  }));
 }
 
 // Files that hold fewer pixels than they declare, and pictures larger than

@@ -199,7 +199,8 @@ TEST(PrintForm, PrintItemPrintsUnderTheDrawingsNameAndCloses) {
   Form f;
   TempFolder folder;
   TDrawForm window;
-  window.setWindowTitle(QStringLiteral("/home/u/DRAW/plan.jv1"));
+  window.drawing.FileName = "/home/u/DRAW/plan.jv1";
+  window.ShowFileName();
   f.Printer.setOutputFormat(QPrinter::PdfFormat);
   f.Printer.setOutputFileName(QString::fromStdString(folder.File("job.pdf")));
   f.show();
@@ -211,14 +212,22 @@ TEST(PrintForm, PrintItemPrintsUnderTheDrawingsNameAndCloses) {
 }
 
 // The set-up proposes the PDF file beside the drawing under its own name,
-// whatever dots the name holds and whatever was printed before.
+// whatever dots the name holds and whatever was printed before. Qt writes
+// the PDF by a QString: a name of CP932 bytes (図面.jv1 in a zip from
+// Japanese Windows) is proposed as it reads, not as U+FFFD, which
+// 平面図.jv1 and 立面図.jv1 would share.
 TEST(PrintForm, PrinterSetUpProposesThePdfBesideTheDrawing) {
   Form f;
   TempFolder folder;
   TDrawForm window;
-  for (const char* name : {"r1sym.jv1", "図面 です.v2.jv1"}) {
-    const std::string drawing = folder.File(name);
-    window.setWindowTitle(QString::fromStdString(drawing));
+  const std::pair<std::string, std::string> names[] = {
+      {"r1sym.jv1", "r1sym.pdf"},
+      {"図面 です.v2.jv1", "図面 です.v2.pdf"},
+      {"\x95\xBD\x96\xCA\x90\x7D.jv1", "平面図.pdf"},
+  };
+  for (const auto& [name, pdf] : names) {
+    window.drawing.FileName = folder.File(name);
+    window.ShowFileName();
     f.PrintPreview->PrintJobTitle = QStringLiteral("Jorvak( earlier.jv1 )");
     QString proposed;
     QTimer poll;
@@ -231,8 +240,7 @@ TEST(PrintForm, PrinterSetUpProposesThePdfBesideTheDrawing) {
     poll.start(200);
     f.PrintSetupItemClick();
     poll.stop();
-    const std::string stem = std::string(name).substr(0, std::string(name).rfind('.'));
-    EXPECT_EQ(proposed.toStdString(), folder.File(stem + ".pdf")) << name;
+    EXPECT_EQ(proposed.toStdString(), folder.File(pdf)) << pdf;
   }
 }
 

@@ -251,15 +251,20 @@ const BadFieldCase kBadFields[] = {
 INSTANTIATE_TEST_SUITE_P(Settings, BadFieldTest, testing::ValuesIn(kBadFields),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(ConfirmTest, TextTheFileCannotHoldIsRefused) {
+// A quick text typed with a character the file cannot hold keeps a "?" in
+// its place, said in the status bar as it is typed; OK writes what shows.
+TEST_F(ConfirmTest, QuickTextTheFileCannotHoldIsKeptWithAQuestionMark) {
   Ini("[CONFIG]\r\nGrid=2\r\n");
+  jv::ProgramTexts().SetLines({"(040E)Made ?: "});
   TConfigDlg c(Folder());
   c.show();
   c.QuickText->setPlainText(QStringLiteral("M6 \U0001F600"));
-  EXPECT_FALSE(c.OkButtonClick());
-  EXPECT_EQ(IniBytes(), "[CONFIG]\r\nGrid=2\r\n");
-  EXPECT_EQ(c.PageControl->currentWidget(), c.TextTab);
-  EXPECT_TRUE(c.isVisible());
+  EXPECT_EQ(c.QuickText->toPlainText(), QStringLiteral("M6 ?"));
+  EXPECT_EQ(ui_.notes, std::vector<std::string>{"Made ?: 1"});
+  EXPECT_TRUE(c.OkButtonClick());
+  EXPECT_NE(IniBytes().find("QuickText0=M6 ?\r\n"), std::string::npos) << IniBytes();
+  EXPECT_TRUE(ui_.messages.empty());
+  jv::ProgramTexts().SetLines({});
 }
 
 // A folder is a path, UTF-8 whatever it holds: one CP932 lacks was refused,

@@ -183,24 +183,24 @@ TEST_F(DimEditDialog, ArcLengthShowsNoAngleAndOtherKindsAreRefusedOnConversion) 
   EXPECT_EQ(Cp932(dlg.DimText), "3");
 }
 
-// Each text field refuses a character Shift-JIS lacks with the reason,
-// naming it, where it once beeped alone; the dimension keeps its texts.
-TEST_F(DimEditDialog, ACharacterShiftJisLacksIsRefusedWithTheReason) {
-  jv::ProgramTexts().SetLines({"(0601)Measured: ", "(0409)Not in Shift-JIS: "});
+// Each text field makes a character Shift-JIS lacks "?" as it comes, and
+// the status bar says so, where it once beeped alone; OK keeps what shows.
+TEST_F(DimEditDialog, ACharacterShiftJisLacksBecomesAQuestionMark) {
+  jv::ProgramTexts().SetLines({"(0601)Measured: ", "(040E)Made ?: "});
   const int d = LinearWithTolerance();
+  Show(d);
   for (QLineEdit* TDimEditDlg::*field : {&TDimEditDlg::DimText, &TDimEditDlg::HiLimit, &TDimEditDlg::LoLimit}) {
-    ui.messages.clear();
-    Show(d);
+    ui.notes.clear();
     (dlg.*field)->setText(QString::fromUtf8("3\u00e9"));
-    dlg.OkBtnClick();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Not in Shift-JIS: U+00E9\r\n'3?'");
-    const tgDrawBase& e = form.drawing.Elements[d];
-    EXPECT_EQ(Text(e.Text1), "3");
-    EXPECT_EQ(Text(e.Text3), "+0.2");
-    EXPECT_EQ(Text(e.Text2), "-0.1");
+    EXPECT_EQ((dlg.*field)->text(), QStringLiteral("3?"));
+    EXPECT_EQ(ui.notes, std::vector<std::string>{"Made ?: 1"});
+    EXPECT_TRUE(ui.messages.empty());
   }
-  EXPECT_FALSE(form.drawing.Modified);
+  dlg.OkBtnClick();
+  const tgDrawBase& e = form.drawing.Elements[d];
+  EXPECT_EQ(Text(e.Text1), "3?");
+  EXPECT_EQ(Text(e.Text3), "3?");
+  EXPECT_EQ(Text(e.Text2), "3?");
 }
 
 TEST_F(DimEditDialog, OtherElementsAreNotChanged) {

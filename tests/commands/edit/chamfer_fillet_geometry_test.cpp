@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -128,6 +129,44 @@ TEST(PastChamferPoint, LiesOnTheElementBeyondTheChamferPoint) {
   EXPECT_PT(jv::PastChamferPoint(ArcElement(0, 0, 1), {std::cos(a), std::sin(a)}, {1, 0}), std::cos(1.5 * a),
             std::sin(1.5 * a));
 }
+
+// The corner at (10, 0); the line's end goes to n, keeping the piece
+// through the point as far past n as n lies from the corner.
+struct LeftLineRow {
+  const char* name;
+  jv::tgDrawBase element;
+  DPoint n;
+  bool leaves;
+};
+void PrintTo(const LeftLineRow& r, std::ostream* os) { *os << r.name; }
+
+class LeavesLineFromCorner : public testing::TestWithParam<LeftLineRow> {};
+
+TEST_P(LeavesLineFromCorner, OnlyWhenAPieceRunsOnPastTheNewEnd) {
+  const LeftLineRow& row = GetParam();
+  const DPoint corner{10, 0}, ref{2 * row.n.x - corner.x, 2 * row.n.y - corner.y};
+  EXPECT_EQ(jv::LeavesLineFromCorner(row.element, row.n, ref, corner), row.leaves);
+}
+
+const LeftLineRow kLeftLineRows[] = {
+    {"TrimmedShortOfTheFarEnd", LineElement(0, 0, 10, 0), {9.5, 0}, true},
+    // a line stopping short of the corner is stretched towards it
+    {"StretchedTowardsTheCorner", LineElement(0, 0, 8, 0), {9, 0}, true},
+    {"TwoThousandthsLeft", LineElement(0, 0, 10, 0), {0.002, 0}, true},
+    {"LessThanTheStoreTakesLeft", LineElement(0, 0, 10, 0), {0.0005, 0}, false},
+    // on the far end: the line would stay whole over the corner
+    {"NothingLeft", LineElement(0, 0, 10, 0), {0, 0}, false},
+    // the far end would move out and the line keep the corner
+    {"PastTheFarEnd", LineElement(10, 0, 0, 0), {-2, 0}, false},
+    // outside the turn: stretched through the corner to the new end
+    {"OutsideTheTurn", LineElement(0, 0, 10, 0), {10.5, 0}, true},
+    {"LyingOutsideTheTurn", LineElement(12, 0, 20, 0), {9, 0}, true},
+    // a point on the corner has no side: the length decides
+    {"NewEndOnTheCorner", LineElement(0, 0, 10, 0), {10, 0}, true},
+    {"AnArc", ArcElement(10, 5, 5), {5, 5}, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LeavesLineFromCorner, testing::ValuesIn(kLeftLineRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilletCorner, CircleAndLineOrTwoCircles) {
   EXPECT_PT(jv::FilletCornerLineCircle({-20, 0, 20, 0}, {3, 10, 3}, {0, 0}), 3, 0);

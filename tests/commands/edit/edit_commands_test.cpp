@@ -2,10 +2,14 @@
 // through the dispatcher of a real main window and drawing window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "edit_window_fixture.h"
 #include "core/model/element_constructors.h"
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
+#include "tests/pi.h"
 
 namespace {
 
@@ -18,7 +22,7 @@ class EditCommandTest : public EditWindowTest {
  protected:
   void SetUp() override {
     EditWindowTest::SetUp();
-    StartWindows({0x7092, 0x7096, 0x7098, 0x709A, 0x7102, 0x7103, 0x7104, 0x7112, 0x7142, 0x8042});
+    StartWindows({0x7092, 0x7096, 0x7098, 0x709A, 0x709C, 0x7102, 0x7103, 0x7104, 0x7112, 0x7142, 0x8042});
   }
   // New elements count as shown: the window trap only takes those.
   int Shown(int i) {
@@ -198,13 +202,31 @@ TEST_F(EditCommandTest, DeleteCommandDeletesThePickAndUndoRestoresIt) {
   EXPECT_EQ(E(a).Deleted, 0);
 }
 
+// An ellipse or a curve bounds no hatching: picked, it is refused with
+// the reason, where the pick once beeped alone; the step stays.
+TEST_F(EditCommandTest, HatchingRefusesAnEllipseOrCurveBoundaryWithTheReason) {
+  const int ellipse = Shown(jv::AddEllipseElement(d(), 3, 0, 1, 50, 50, 0, 20, 10, 0, 2 * kPi));
+  const jv::tgPoint pts[] = {{0, 0}, {10, 10}, {20, 0}};
+  const int curve = Shown(jv::AddCurveElement(d(), 3, 0, 1, pts, false));
+  Run(7090);
+  for (auto [element, x, y] : {std::tuple{ellipse, 70.0, 50.0}, std::tuple{curve, 10.0, 10.0}}) {
+    ui_.messages.clear();
+    Pick(element, x, y);
+    EXPECT_EQ(LastMessage(), "T709C");
+    EXPECT_EQ(Step(), 1);
+  }
+  EXPECT_TRUE(std::none_of(d().Elements.begin(), d().Elements.end(),
+                           [](const jv::tgDrawBase& e) { return e.Type == jv::kHatch; }));
+}
+
 TEST_F(EditCommandTest, HatchingARectangleMakesOneHatchElement) {
   const int a = Line(0, 0, 100, 0);
   Line(100, 0, 100, 50);
   Line(100, 50, 0, 50);
   Line(0, 50, 0, 0);
   Run(7090);
-  EXPECT_EQ(DrawForm->input.PickMask, 0x000E);
+  // Lines, circles and arcs, and ellipses and curves to be refused.
+  EXPECT_EQ(DrawForm->input.PickMask, 0x006E);
   Pick(a, 50, 1);
   ASSERT_EQ(Step(), 3) << "the contour closed";
   Send(jv::kEventNo);

@@ -22,7 +22,7 @@ class StretchTest : public EditWindowTest {
  protected:
   void SetUp() override {
     EditWindowTest::SetUp();
-    StartWindows({0x8153, 0x0339});
+    StartWindows({0x8153, 0x0339, 0x8155});
     main_->CommandNo = 8150;
     DrawForm->ExecuteCommand(jv::kEventStart);
   }
@@ -153,6 +153,7 @@ struct TakeCase {
   std::function<int(jv::Drawing&)> make;
   bool taken;
   bool onScreen = true;
+  const char* refused = "T8153";  // what is said when it is not taken
 };
 
 const TakeCase kTakes[] = {
@@ -184,8 +185,8 @@ const TakeCase kTakes[] = {
        return i;
      },
      false},
-    // scrolled out of view at the last drawing
-    {"off_screen", [](jv::Drawing& d) { return jv::AddPointElement(d, 3, 5, 5); }, false, false},
+    // scrolled out of view at the last drawing: said with the count
+    {"off_screen", [](jv::Drawing& d) { return jv::AddPointElement(d, 3, 5, 5); }, false, false, "T8153\r\nT81551"},
 };
 
 class StretchTakes : public StretchTest, public testing::WithParamInterface<TakeCase> {};
@@ -198,13 +199,30 @@ TEST_P(StretchTakes, ByTheRulesOfItsType) {
     EXPECT_EQ(Step(), 3);
     EXPECT_EQ(E(i).WorkMark, 1);
   } else {
-    EXPECT_EQ(LastMessage(), "T8153");
+    EXPECT_EQ(LastMessage(), GetParam().refused);
     EXPECT_EQ(Step(), 1) << "nothing taken: the command starts again";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, StretchTakes, testing::ValuesIn(kTakes),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A typed window that reaches past the view takes what the screen shows,
+// and says how many elements it left for lying outside the view; one on a
+// hidden layer is left for that reason, unsaid.
+TEST_F(StretchTest, ElementsLeftOutsideTheViewAreCounted) {
+  const int shown = Line(0, 0, 5, 5);
+  const int outside = jv::AddLineElement(d(), 3, 0, 1, 6, 6, 8, 8);  // never drawn on screen
+  const int hidden = jv::AddLineElement(d(), 3, 0, 1, 2, 8, 3, 9);
+  ASSERT_EQ(jv::AddLayer(d(), "second"), 1);
+  E(hidden).Layer = 1;
+  jv::SetLayerVisible(d(), 1, false);
+  Window(-1, -1, 10, 10);
+  EXPECT_EQ(Step(), 3);
+  EXPECT_EQ(E(shown).WorkMark, 1);
+  EXPECT_EQ(E(outside).WorkMark, 0);
+  EXPECT_EQ(LastMessage(), "T81551");
+}
 
 TEST_F(StretchTest, CornersTooCloseBeepAndTypedCornersCount) {
   Line(0, 0, 5, 0);

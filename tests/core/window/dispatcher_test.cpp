@@ -75,8 +75,9 @@ class DispatcherTest : public testing::Test {
     g_calls.clear();
     host_ = HostDouble{};
     form_->CommandTable = kTwoRows;
-    jv::NewDrawing(form_->drawing, "", {});
-    form_->setWindowTitle(QString::fromStdString(config_->DrawingFolderPath("Part7.jv1")));
+    // The copy takes the name the drawing holds, not the caption's text.
+    jv::NewDrawing(form_->drawing, config_->DrawingFolderPath("Part7.jv1"), {});
+    form_->ShowFileName();
   }
   void TearDown() override {
     form_.reset();

@@ -67,20 +67,19 @@ LineOutline Circle(int n) {
   return LineOutline().To({6.801, 0}).Arc({0, 0}, 2 * kPi * (n - 1) / n, n - 1);
 }
 
-// A D 13.602 tall whose half circle is n lines.
-LineOutline NearlyClosingD(int n) {
-  return LineOutline().To({0, 0}).To({20, 0}).Arc({20, 6.801}, kPi, n).To({0, 13.602});
+// A D twice r tall and 20 + r long whose half circle is n lines.
+LineOutline NearlyClosingD(int n, double r = 6.801) {
+  return LineOutline().To({0, 0}).To({20, 0}).Arc({20, r}, kPi, n).To({0, 2 * r});
 }
 
-// A slot 40 x 13.602 whose ends are n lines each.
-LineOutline Slot(int n) {
-  return LineOutline().To({0, 0}).To({40, 0}).Arc({40, 6.801}, kPi, n).To({0, 13.602}).Arc({0, 6.801}, kPi * (n - 1) / n, n - 1);
+// A slot `length` long and twice r wide whose ends are n lines each.
+LineOutline Slot(int n, double r = 6.801, double length = 40) {
+  return LineOutline().To({0, 0}).To({length, 0}).Arc({length, r}, kPi, n).To({0, 2 * r}).Arc({0, r}, kPi * (n - 1) / n, n - 1);
 }
 
-// A rectangle 40 x 30 whose corners are quarter circles of radius 2.001
-// (the tool radius and a thousandth) of n lines each.
-LineOutline RoundedRectangle(int n) {
-  const double r = 2.001;
+// A rectangle 40 x 30 whose corners are quarter circles of radius r (2.001:
+// the tool radius and a thousandth) of n lines each.
+LineOutline RoundedRectangle(int n, double r = 2.001) {
   return LineOutline()
       .To({r, 0})
       .To({40 - r, 0})
@@ -166,6 +165,16 @@ const WorkCase kCases[] = {
     {"RingsSlot1000", Pocket::kRings, [] { return Slot(1000); }, {20, 6.8}},
     // the tool-centre region's corners a thousandth round
     {"RingsRoundedRectangle700", Pocket::kRings, [] { return RoundedRectangle(700); }, {20.3, 15.1}},
+    // the last ring's offset of a half circle vanishes by a thousandth: the
+    // offset lines of its end cross one another past the end's centre
+    {"RingsVanishedEndD2000", Pocket::kRings, [] { return NearlyClosingD(2000, 6.799); }, {10, 6.8}},
+    {"RingsVanishedEndsSlot1000", Pocket::kRings, [] { return Slot(1000, 6.799); }, {20, 6.8}},
+    // corners a thousandth tighter than the tool: the tool-centre region's
+    // corners are sharp
+    {"RingsTightCorners700", Pocket::kRings, [] { return RoundedRectangle(700, 1.999); }, {20.3, 15.1}},
+    // a slot 0.01 long a thousandth wider than the tool: its tool-centre
+    // region is a strip whose ends are offset lines far longer than it
+    {"RingsShortSlot300", Pocket::kRings, [] { return Slot(300, 2.0005, 0.01); }, {0.005, 2.0005}},
     // its start beside the joint of the half circle and the long side
     {"ZigzagD300", Pocket::kZigzag, [] { return ZigzagD(300); }, {32.499931462, 25.020917317}},
     {"ZigzagD600", Pocket::kZigzag, [] { return ZigzagD(600); }, {32.499931462, 25.020917317}},

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <filesystem>
 #include <locale>
+#include <ostream>
+#include <string>
 
 #include "temp_folder.h"
 
@@ -315,6 +317,52 @@ TEST_F(IniFileTest, UnwritableFileReportsFailure) {
   ini.WriteString("S", "K", "V");
   EXPECT_FALSE(ini.UpdateFile());
 }
+
+// A program that read the file, stalled, and wrote after another program's
+// write put its older read back: the other's settings were gone. A write
+// goes only onto the file as this object read it (or last wrote it).
+struct StaleRow {
+  const char* name;
+  const char* before;  // the file when read; nullptr: none
+  const char* after;   // what another program left before this write; nullptr: none
+  bool written;
+};
+void PrintTo(const StaleRow& r, std::ostream* os) { *os << r.name; }
+class IniStaleReadTest : public IniFileTest, public testing::WithParamInterface<StaleRow> {};
+
+TEST_P(IniStaleReadTest, WritesOnlyOverWhatItRead) {
+  const StaleRow& r = GetParam();
+  if (r.before) Write(r.before);
+  TIniFile ini(path_);
+  ini.WriteString("CAM", "F", "300");
+  std::error_code ec;
+  if (r.after) Write(r.after);
+  if (!r.after && r.before) std::filesystem::remove(path_, ec);
+  std::string why = "unchanged";
+  EXPECT_EQ(ini.UpdateFile(&why), r.written);
+  EXPECT_EQ(ini.StaleRead(), !r.written);
+  if (r.written) {
+    EXPECT_EQ(Read(), std::string(r.before ? r.before : "") + "[CAM]\r\nF=300\r\n");
+    // Its own write is what it holds now: a second one follows it.
+    ini.WriteString("CAM", "S", "12000");
+    EXPECT_TRUE(ini.UpdateFile());
+    return;
+  }
+  EXPECT_EQ(why, "") << "no words of the system: nothing failed there";
+  EXPECT_EQ(std::filesystem::exists(path_), r.after != nullptr);
+  if (r.after) EXPECT_EQ(Read(), r.after);
+}
+
+const StaleRow kStaleRows[] = {
+    {"unchanged_file", "[A]\r\nx=1\r\n", "[A]\r\nx=1\r\n", true},
+    {"still_no_file", nullptr, nullptr, true},
+    // another program's history and spindle speed since the read
+    {"written_by_another_since", "[A]\r\nx=1\r\n", "[A]\r\nx=1\r\n[CAM]\r\nS=12000\r\n", false},
+    {"made_by_another_since", nullptr, "[CAM]\r\nS=12000\r\n", false},
+    {"removed_since", "[A]\r\nx=1\r\n", nullptr, false},
+};
+INSTANTIATE_TEST_SUITE_P(Ini, IniStaleReadTest, testing::ValuesIn(kStaleRows),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace jv

@@ -1,0 +1,18 @@
+#include "platform/files/file_kind.h"
+
+#include <sys/stat.h>
+
+namespace jv {
+
+FileKind KindOfFile(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
+  if (S_ISREG(st.st_mode)) return FileKind::Regular;
+  if (S_ISDIR(st.st_mode)) return FileKind::Folder;
+  if (S_ISFIFO(st.st_mode)) return FileKind::NamedPipe;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return FileKind::Device;
+  if (S_ISSOCK(st.st_mode)) return FileKind::Socket;
+  return FileKind::Other;
+}
+
+}  // namespace jv

@@ -1,0 +1,17 @@
+// The one rule of every road that opens a file by name (File > Open, the
+// start-up read, the history, a second start's hand-over, a drop, the read
+// items, NC > Open, a picture to trace, a symbol): regular files only. A
+// folder, a named pipe, a device or a socket is refused at once, the box
+// naming what it is, before any reader could wait on it or read without end.
+#pragma once
+
+#include <string>
+
+namespace jv {
+
+// True, having said so, when `path` names something other than a regular
+// file. A name that leads to nothing is left to the road, which says that
+// the file is not found in its own way.
+bool RefusedAsNoRegularFile(const std::string& path);
+
+}  // namespace jv
