@@ -72,6 +72,9 @@ std::string DxfLineTypeName(int lineType) {
 namespace {
 
 constexpr int kAuxiliaryLineType = 6;
+// DXF holds an ellipse whose minor axis is at least this part of its major
+// one; readers refuse a flatter one or widen it.
+constexpr double kLeastEllipseRatio = 1e-6;
 // A side of the extents shorter than this part of the other is widened.
 constexpr double kNarrowSide = 1e-4;
 // A sign, 309 digits, the point and twelve decimals, with room to spare.
@@ -200,6 +203,11 @@ class DxfOut {
   // turned back by a quarter turn to keep the same points.
   void WriteEllipse(double cx, double cy, double rotation, double first, double second, double start,
                     double end) {
+    const double major = std::max(std::fabs(first), std::fabs(second));
+    if (major == 0 || std::min(std::fabs(first), std::fabs(second)) < kLeastEllipseRatio * major) {
+      WriteFlatEllipse(cx, cy, rotation, first, second, start, end);
+      return;
+    }
     const double ca = std::cos(rotation), sa = std::sin(rotation);
     const double hx = std::hypot(first / 2 * ca, second / 2 * sa), hy = std::hypot(first / 2 * sa, second / 2 * ca);
     Extend(cx - hx, cy - hy);
@@ -231,6 +239,39 @@ class DxfOut {
     Group("210", "0.0");
     Group("220", "0.0");
     Group("230", "1.0");
+  }
+  // An ellipse too flat for the format (an arc seen edge-on) is the line
+  // it covers: from the point of its span that lies farthest back along
+  // the major axis to the one farthest on. Those lie at the ends of the
+  // span or at its quarter parameters.
+  void WriteFlatEllipse(double cx, double cy, double rotation, double first, double second, double start,
+                        double end) {
+    const double turn = 2 * std::numbers::pi, quarter = std::numbers::pi / 2;
+    double sweep = std::fmod(end - start, turn);
+    if (!(sweep > 0)) sweep += turn;
+    const double ca = std::cos(rotation), sa = std::sin(rotation);
+    const bool firstMajor = std::fabs(first) >= std::fabs(second);
+    const double ux = firstMajor ? ca : -sa, uy = firstMajor ? sa : ca;
+    struct Reach {
+      double along, x, y;
+    };
+    const auto at = [&](double t) {
+      const double px = first / 2 * std::cos(t), py = second / 2 * std::sin(t);
+      const double x = cx + px * ca - py * sa, y = cy + px * sa + py * ca;
+      return Reach{(x - cx) * ux + (y - cy) * uy, x, y};
+    };
+    Reach back = at(start), on = back;
+    const auto take = [&](double t) {
+      const Reach r = at(t);
+      if (r.along < back.along) back = r;
+      if (r.along > on.along) on = r;
+    };
+    take(start + sweep);
+    // At most four quarter parameters lie within a turn.
+    const double firstQuarter = std::ceil(start / quarter) * quarter;
+    for (int k = 0; k < 4 && std::isfinite(firstQuarter); ++k)
+      if (const double t = firstQuarter + k * quarter; t < start + sweep) take(t);
+    WriteLine(back.x, back.y, on.x, on.y);
   }
   // `height` is the size as stored: the window sets it in a cell of
   // size x the page's SizeFactor, which other readers draw at the capital

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "geometry/base/file_numbers.h"
 #include "import/panel/panel_dxf_reader.h"
@@ -94,8 +96,12 @@ bool DxfLineSource::Fill() {
   if (in_.bad()) throw kDxfSyntaxError;
   len_ = static_cast<size_t>(in_.gcount());
   pos_ = 0;
+  if (!std::exchange(filled_, true) && std::string_view(buffer_, len_).starts_with("\xEF\xBB\xBF")) {
+    utf8Mark_ = true;
+    pos_ = 3;
+  }
   nulInBuffer_ = firstNulLine == 0 && std::memchr(buffer_, '\0', len_) != nullptr;
-  return len_ > 0;
+  return pos_ < len_;
 }
 
 int LineTypeOfName(std::string_view name) {

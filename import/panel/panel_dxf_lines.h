@@ -27,12 +27,19 @@ class DxfLineSource {
   // The number of the first line that held a NUL byte, 0 while none did: a
   // text file holds none, so a run of them is damage, not a value.
   int32_t firstNulLine = 0;
+  // Whether the text starts with the byte-order mark of UTF-8, which is
+  // passed over and says the text is UTF-8.
+  bool Utf8Marked() {
+    AtEnd();
+    return utf8Mark_;
+  }
 
  private:
   bool Fill();
   std::istream& in_;
   char buffer_[65536];
   size_t pos_ = 0, len_ = 0;
+  bool filled_ = false, utf8Mark_ = false;
   bool nulInBuffer_ = false;  // the lines are searched only when the block has one
 };
 

@@ -34,6 +34,7 @@
 namespace {
 
 constexpr double kRadPerDeg = std::numbers::pi / 180;
+constexpr int kUtf8 = 65001;  // the code page of texts in UTF-8
 
 
 struct LayerEntry {
@@ -54,6 +55,7 @@ struct BlockRecord {
   double g[8] = {};
   bool last = false;    // last point of a hatch or spline
   bool closed = false;  // spline points: the spline is closed
+  bool bulge = false;   // an arc of a polyline: flattened, it is the line between its ends
 };
 
 struct Vertex {
@@ -106,6 +108,7 @@ class PanelDxfReader {
     panel_.Copies.Restart();
     panel_.JwwPaperSize = -1;
     try {
+      utf8_ = src_.Utf8Marked();
       Sections();
     } catch (...) {
       TellNames();
@@ -278,7 +281,7 @@ class PanelDxfReader {
           NextLine();
           // From AC1021 on, texts and names are UTF-8.
           const std::string_view v = DxfTrimmed(src_.current);
-          utf8_ = v.size() == 6 && v.starts_with("AC1") && v >= "AC1021";
+          utf8_ = src_.Utf8Marked() || (v.size() == 6 && v.starts_with("AC1") && v >= "AC1021");
           NextLine();
           continue;
         }
@@ -512,9 +515,12 @@ class PanelDxfReader {
   }
 
   // A circle (full) or arc of the entity's plane, angles in radians, put
-  // in the world: as an entity, or stored in the current block.
-  void PlaneCurve(double cx, double cy, double cz, double r, double t0, double t1, bool full, bool block) {
+  // in the world: as an entity, or stored in the current block. False,
+  // with nothing put, for a plane standing on edge, which flattens the
+  // curve to a line: File > Open leaves such a circle or arc out too.
+  bool PlaneCurve(double cx, double cy, double cz, double r, double t0, double t1, bool full, bool block) {
     const PanelWorldCurve w = PanelCurveInWorld(plane_, cx, cy, cz, r, t0, t1);
+    if (!w.drawn) return false;
     double a1 = w.t0, a2 = w.t1;
     if (!full) {
       const ArcAngles turn = ArcInOneTurn(a1, a2, jv::kTwoPi);
@@ -539,7 +545,11 @@ class PanelDxfReader {
       else
         panel_.AddArc(w.cx, w.cy, r, a1, a2, lineType_, width_, colour_, layer_);
     }
+    return true;
   }
+  // A CIRCLE or ARC of a plane on edge: left out and named, in a block with
+  // every copy.
+  void CurveOnEdge(const char* kind, bool block) { ++(block ? lostPerCopy_[blockName_] : panel_.LeftOut)[kind]; }
 
   void ResolveByLayer(int& lineType, int& colour, const std::string& layer) const {
     const auto found = layers_.find(layer);
@@ -579,8 +589,8 @@ class PanelDxfReader {
         Resolve();
         if (plane_.Flat())
           panel_.AddCircle(x_[0], y_[0], radius_, lineType_, width_, colour_, layer_);
-        else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, false);
+        else if (!PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, false))
+          CurveOnEdge("CIRCLE", false);
       }
     } else if (name == "ARC") {
       const auto g = [&](int c) {
@@ -593,8 +603,8 @@ class PanelDxfReader {
         const double a1 = turn.start * kRadPerDeg, a2 = turn.end * kRadPerDeg;
         if (plane_.Flat())
           panel_.AddArc(x_[0], y_[0], radius_, a1, a2, lineType_, width_, colour_, layer_);
-        else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, false);
+        else if (!PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, false))
+          CurveOnEdge("ARC", false);
       }
     } else if (name == "ELLIPSE") {
       const auto g = [&](int c) {
@@ -991,20 +1001,26 @@ class PanelDxfReader {
     double start = PanelDirectionAngle(a.x - qx, a.y - qy), end = PanelDirectionAngle(b.x - qx, b.y - qy);
     if (a.bulge < 0) std::swap(start, end);
     PanelNormalizeArc(start, end);
-    if (block)
+    if (block) {
       Store(TEntitie::etArc, lineType_, colour_, {qx - baseX_, qy - baseY_, r, start, end});
-    else
+      blocks_.back().bulge = true;
+    } else {
       panel_.AddArc(qx, qy, r, start, end, lineType_, width_, colour_, layer_);
+    }
   }
 
   // The same for a polyline drawn in a plane of its own: the arc is found
-  // in the plane and taken to the world with it.
+  // in the plane and taken to the world with it. An arc of a plane on edge
+  // is drawn as the line between its ends, as File > Open draws it.
   void SegmentOutOfPlane(const Vertex& a, const Vertex& b, bool block) {
     const double z = elevation_;
     const double len = std::hypot(b.x - a.x, b.y - a.y);
-    if (a.bulge == 0 || len == 0) {
+    const auto chord = [&] {
       const TDPoint p = plane_.Map(a.x, a.y, z), q = plane_.Map(b.x, b.y, z);
       SegmentLine(p.X, p.Y, q.X, q.Y, block);
+    };
+    if (a.bulge == 0 || len == 0) {
+      chord();
       return;
     }
     const double theta = 4 * std::atan(a.bulge);
@@ -1016,7 +1032,10 @@ class PanelDxfReader {
     double from = std::atan2(a.y - qy, a.x - qx), to = std::atan2(b.y - qy, b.x - qx);
     if (a.bulge < 0) std::swap(from, to);
     if (to <= from) to += jv::kTwoPi;  // both within a half turn of 0
-    PlaneCurve(qx, qy, z, r, from, to, false, block);
+    if (!PlaneCurve(qx, qy, z, r, from, to, false, block))
+      chord();
+    else if (block)
+      blocks_.back().bulge = true;
   }
 
   // ---- BLOCKS ------------------------------------------------------------------------
@@ -1056,12 +1075,21 @@ class PanelDxfReader {
     const double bx = baseX_, by = baseY_;
     if (name == "BLOCK") {
       blockName_.clear();
-      std::string unused;
+      std::string unused, path;
+      int flags = 0;
       Groups([&](int c) {
+        if (c == 70) {
+          flags = NextInt();
+          return true;
+        }
         return Text(c, 2, blockName_) || Real(c, 10, baseX_) || Real(c, 20, baseY_) || Text(c, 6, unused) ||
-               Int(c, 62);
+               Int(c, 62) || Text(c, 1, path);
       });
       definedBlocks_.insert(blockName_);
+      // Another drawing placed by reference, as File > Open takes one.
+      constexpr int kReference = 4, kResolvedReference = 32;
+      if ((flags & (kReference | kResolvedReference)) && !DxfTrimmed(path).empty())
+        references_[blockName_] = std::string(DxfTrimmed(path));
     } else if (name == "POINT") {
       if (Groups([&](int c) { return Style(c, kType | kColour) || Corner(c, 1); }) == GroupEnd::Zero) {
         Resolve();
@@ -1114,8 +1142,8 @@ class PanelDxfReader {
         Resolve();
         if (plane_.Flat())
           Store(TEntitie::etCircle, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_});
-        else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, true);
+        else if (!PlaneCurve(x_[0], y_[0], z_[0], radius_, 0, jv::kTwoPi, true, true))
+          CurveOnEdge("CIRCLE", true);
       }
     } else if (name == "ARC") {
       const auto g = [&](int c) {
@@ -1128,8 +1156,8 @@ class PanelDxfReader {
         const double a1 = turn.start * kRadPerDeg, a2 = turn.end * kRadPerDeg;
         if (plane_.Flat())
           Store(TEntitie::etArc, lineType_, colour_, {x_[0] - bx, y_[0] - by, radius_, a1, a2});
-        else
-          PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, true);
+        else if (!PlaneCurve(x_[0], y_[0], z_[0], radius_, a1, a2, false, true))
+          CurveOnEdge("ARC", true);
       }
     } else if (name == "TEXT" || name == "ATTRIB") {
       rotation_ = 0;
@@ -1186,6 +1214,12 @@ class PanelDxfReader {
       for (const auto& [kind, count] : unread->second) panel_.LeftOut[kind] += count;
       unreadInBlocks_.erase(unread);  // said once, not with every copy
     }
+    // This reader follows no reference to another drawing: the drawing is
+    // named once, by the name the file gives it.
+    if (const auto reference = references_.find(block); reference != references_.end()) {
+      panel_.UnreadReferences.push_back(jv::Utf8FromCodePage(utf8_ ? kUtf8 : codePage_, reference->second, true));
+      references_.erase(reference);
+    }
     const auto found = index_.find(block);
     if (found == index_.end() || found->second.empty()) return false;
     int layerColour = -1, unusedType = 0;
@@ -1214,7 +1248,14 @@ class PanelDxfReader {
       }
       const jv::PlanePoint u = jv::MapVector(map, ux, uy), v = jv::MapVector(map, vx, vy);
       const jv::PlaneCurve w = jv::CurveOfConjugates(at.x, at.y, u.x, u.y, v.x, v.y, t0, t1, full);
-      if (!w.drawn) {
+      if (!w.drawn && rec.bulge) {
+        // As File > Open draws a polyline's arc that the placing flattens.
+        const auto end = [&](double t) {
+          return world(cx + ux * std::cos(t) + vx * std::sin(t), cy + uy * std::cos(t) + vy * std::sin(t));
+        };
+        const TDPoint a = end(t0), b = end(t1);
+        panel_.AddLine(a.X, a.Y, b.X, b.Y, rec.lineType, 0, c, layer);
+      } else if (!w.drawn) {
         ++panel_.Refused[PanelKindName(rec.kind)];  // flattened to a line: refused, as the store refuses it
       } else if (!w.round) {
         panel_.AddElps(at.x, at.y, w.rotation, w.a, w.b, w.t0, w.t1, rec.lineType, 0, c, layer);
@@ -1401,6 +1442,8 @@ class PanelDxfReader {
   std::unordered_map<std::string, std::map<std::string, int>> lostPerCopy_;
   // block name -> the records of kinds not read inside it, until placed
   std::unordered_map<std::string, std::map<std::string, int>> unreadInBlocks_;
+  // block name -> the file of the drawing it refers to, until placed
+  std::unordered_map<std::string, std::string> references_;
   // The INSERTs and DIMENSIONs read before the block they place.
   std::vector<Placing> pending_;
   bool ended_ = false;  // a group 0 named EOF was read
@@ -1475,7 +1518,7 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   const std::map<std::string, int> leftOut = panel.LeftOut, refused = panel.Refused;
   const bool damaged = panel.DamagedValues;
   const size_t replaced = panel.ReplacedCharacters, numbered = panel.NumberedLayers,
-               paperLeftOut = panel.PaperSpaceLeftOut;
+               paperLeftOut = panel.PaperSpaceLeftOut, references = panel.UnreadReferences.size();
   const int32_t before = panel.RecordLength();
   size_t layouts = 0;
   std::string result = ReadSpace(panel, in, kind, false, layouts);
@@ -1493,6 +1536,7 @@ std::string ReadPanelDxf(TPanelStore& panel, std::istream& in) {
   panel.ReplacedCharacters = replaced;
   panel.NumberedLayers = numbered;
   panel.PaperSpaceLeftOut = paperLeftOut;
+  panel.UnreadReferences.resize(references);
   in.clear();
   in.seekg(start);
   if (!in) return result;

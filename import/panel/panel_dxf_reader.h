@@ -16,8 +16,13 @@
 // three control points, entities
 // holding a value no drawing has (an angle of 1e308), and the drawn
 // entities of kinds it does not read (MTEXT, LEADER, ...) by the name the
-// file gives them, those of a block once when it is first placed. What the
-// store refuses is in its Refused. The read takes the model, as File >
+// file gives them, those of a block once when it is first placed, and a
+// circle or arc in a plane standing on edge to the plan (a polyline's arc
+// there is the line between its ends, as File > Open draws it). The other
+// drawings the file places by reference it does not read: each is named
+// once in the panel's UnreadReferences. What the store refuses is in its
+// Refused. A text that starts with the byte-order mark of UTF-8 is read as
+// UTF-8 whatever its header says. The read takes the model, as File >
 // Open does: the entities of ENTITIES that group 67 puts on a paper sheet
 // (wherever it stands among their groups) are left out and counted in the
 // panel's PaperSpaceLeftOut; a file whose model gives nothing is read

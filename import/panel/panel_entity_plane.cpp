@@ -48,7 +48,11 @@ PanelWorldCurve PanelCurveOfConjugates(double cx, double cy, double ux, double u
   PanelWorldCurve w;
   w.cx = cx;
   w.cy = cy;
-  if (!c.drawn) return w;  // flat: of no radius, which the store refuses
+  if (!c.drawn) {  // flat: of no radius, which the store refuses
+    w.drawn = false;
+    w.a = w.b = 0;
+    return w;
+  }
   w.round = c.round;
   w.rotation = c.rotation;
   w.a = c.a;
@@ -86,7 +90,7 @@ PanelWorldCurve PanelCurveInWorld(const PanelEntityPlane& plane, double cx, doub
   }
   double u[2] = {r, 0}, v[2] = {0, r};
   PanelWorldCurve w = CurveThrough(plane, cx, cy, cz, u, v, t0, t1);
-  if (w.round) w.a = w.b = r;
+  if (w.drawn && w.round) w.a = w.b = r;
   return w;
 }
 

@@ -20,8 +20,11 @@ struct PanelEntityPlane {
 
 // A circle or arc of the plane (centre, radius, angles t0..t1 in radians
 // counter-clockwise there) as the world sees it: a circle or arc, turned
-// and mirrored as the plane lies, or an ellipse where the plane is tilted.
+// and mirrored as the plane lies, or an ellipse where the plane is tilted;
+// not `drawn` where the plane stands on edge to the world's XY plane and
+// the curve flattens to a line.
 struct PanelWorldCurve {
+  bool drawn = true;
   bool round = true;
   double cx = 0, cy = 0;
   double rotation = 0, a = 0, b = 0;  // the ellipse's axis angle and half axes

@@ -195,6 +195,7 @@ std::optional<size_t> TDrawForm::ImportFromPanel(const TCADPanel& panel, const s
   jv::AddNonFiniteKind(transfer.leftOut, nonFinite);
   jv::AddPaperSpaceKind(transfer.leftOut, panel.PaperSpaceLeftOut);
   if (damaged) *damaged = nonFinite > 0;
+  for (const std::string& reference : panel.UnreadReferences) jv::ShowReferenceNotFollowed(reference);
   if (imported) {
     jv::ShowShortened(fileName, transfer.shortenedNames);
     jv::ShowUnreadCodePage(fileName, panel.UnreadCodePage);

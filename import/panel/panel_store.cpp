@@ -81,6 +81,7 @@ void TPanelStore::Clear() {
   ReplacedCharacters = 0;
   NumberedLayers = 0;
   UnreadCodePage.clear();
+  UnreadReferences.clear();
   PaperSpaceLeftOut = 0;
   Copies.Restart();
 }
@@ -111,6 +112,7 @@ void TPanelStore::TakeRecordsOf(TPanelStore&& source) {
   ReplacedCharacters = source.ReplacedCharacters;
   NumberedLayers = source.NumberedLayers;
   UnreadCodePage = std::move(source.UnreadCodePage);
+  UnreadReferences = std::move(source.UnreadReferences);
   PaperSpaceLeftOut = source.PaperSpaceLeftOut;
   Copies = std::move(source.Copies);
   source.Clear();

@@ -242,6 +242,10 @@ class TPanelStore {
   // The code page the file names when the program cannot read it (its
   // texts were read as the system's): the import names it. Clear empties it.
   std::string UnreadCodePage;
+  // The other drawings the file places by reference, which the read leaves
+  // out: each by its name as the file gives it (UTF-8), once, for the
+  // import to name. Clear empties it.
+  std::vector<std::string> UnreadReferences;
   // Entities of the paper space (layouts) a read left out, taking the
   // model: the import says how many. Clear resets it.
   size_t PaperSpaceLeftOut = 0;

@@ -357,6 +357,41 @@ std::string Cp932FromUtf8Counted(std::string_view S, std::size_t* Replaced) {
   return UnicodeToCodePage(932, wide, Replaced);
 }
 
+void AppendUtf8(std::string& utf8, char32_t c) {
+  if (c < 0x80) {
+    utf8 += static_cast<char>(c);
+  } else if (c < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (c >> 6));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    utf8 += static_cast<char>(0xE0 | (c >> 12));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    utf8 += static_cast<char>(0xF0 | (c >> 18));
+    utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string Utf8FromCodePage(int codePage, std::string_view bytes, bool dropUnread) {
+  constexpr int kUtf8 = 65001;
+  if (codePage == kUtf8) return std::string(bytes);
+  const std::u16string wide = CodePageToUnicode(codePage, bytes);
+  std::string out;
+  out.reserve(wide.size() * 3);
+  for (size_t i = 0; i < wide.size(); ++i) {
+    char32_t c = wide[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+    else if (c >= 0xD800 && c <= 0xDFFF)
+      c = 0xFFFD;  // a lone half of a pair
+    if (c != 0xFFFD || !dropUnread) AppendUtf8(out, c);
+  }
+  return out;
+}
+
 std::string Cp932FromCodePage(int codePage, std::string_view bytes, std::size_t& replaced) {
   if (ReadsAsItself(codePage, bytes)) return std::string(bytes);
   const std::u16string wide = CodePageToUnicode(codePage, bytes);

@@ -56,6 +56,12 @@ std::string Cp932FromUtf8Counted(std::string_view utf8, std::size_t* replaced = 
 // counted in `replaced`, and so each byte that begins no character. A
 // sound text of 932 (or 0) is taken as it stands.
 std::string Cp932FromCodePage(int codePage, std::string_view bytes, std::size_t& replaced);
+// Appends the character's UTF-8 bytes.
+void AppendUtf8(std::string& utf8, char32_t c);
+// A text of the code page (0: 932; 65001: UTF-8, taken as it is) in UTF-8,
+// as the file system spells a file name a drawing gives. A byte that begins
+// no character becomes U+FFFD, or is left out with `dropUnread`.
+std::string Utf8FromCodePage(int codePage, std::string_view bytes, bool dropUnread = false);
 
 // Whether the byte starts a two-byte character of the code page: 932 (and
 // 0, the system's), 936, 949, 950 and 1361 (Johab); every other code page

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepages/drawing_code_pages.h"
 #include "platform/text/cp932_qt.h"
 
 namespace jv {
@@ -181,23 +182,7 @@ std::string Cp932FromUtf16LeReplacing(const uint8_t* p, size_t units, size_t& re
 std::string Utf8FromUtf16(const uint8_t* p, size_t units, bool bigEndian, size_t& lone) {
   std::string utf8;
   utf8.reserve(units * 3);
-  auto put = [&](uint32_t c) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      utf8 += static_cast<char>(0xE0 | (c >> 12));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xF0 | (c >> 18));
-      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  };
+  auto put = [&](uint32_t c) { AppendUtf8(utf8, c); };
   const int high = bigEndian ? 0 : 1;
   auto unit = [&](size_t i) { return static_cast<uint32_t>(p[2 * i + 1 - high] | (p[2 * i + high] << 8)); };
   for (size_t i = 0; i < units; ++i) {

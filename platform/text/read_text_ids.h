@@ -16,6 +16,7 @@ inline constexpr int kDamagedPart = 0x0318;      // read short or damaged: the p
 inline constexpr int kLayersLeftOut = 0x031A;    // entities on layers past what a page holds, counted
 inline constexpr int kLeftOut = 0x0328;          // the box naming the entities left out
 inline constexpr int kReferenceUnread = 0x0329;  // a referenced drawing not read at all
+inline constexpr int kReferenceNotFollowed = 0x032A;  // ... by a reader that follows no reference
 inline constexpr int kNonFinite = 0x0338;        // named in that box: elements holding NaN or an infinity
 inline constexpr int kPaperSpace = 0x0337;       // named in that box: entities of layouts, the model taken
 inline constexpr int kReplacedCharacters = 0x03B0;  // characters CP932 lacks read as "?", counted

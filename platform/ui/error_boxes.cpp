@@ -103,6 +103,12 @@ void SayCodePage(const std::string& fileName, int textId, const std::string& cod
                   texts.TextById(read_text::kCaption), MessageIcon::Exclamation, MessageButtons::Ok);
 }
 
+void ShowReference(const std::string& name, int textId) {
+  const LanguageTexts& texts = ProgramTexts();
+  Ui().MessageBox(ReadableCp932(name) + "\n" + texts.TextById(textId), texts.TextById(read_text::kCaption),
+                  MessageIcon::Exclamation, MessageButtons::Ok);
+}
+
 }  // namespace
 
 void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage) {
@@ -112,6 +118,9 @@ void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage
 void ShowAssumedCodePage(const std::string& fileName, const std::string& codePage) {
   SayCodePage(fileName, read_text::kAssumedCodePage, codePage);
 }
+
+void ShowReferenceUnread(const std::string& name) { ShowReference(name, read_text::kReferenceUnread); }
+void ShowReferenceNotFollowed(const std::string& name) { ShowReference(name, read_text::kReferenceNotFollowed); }
 
 void ShowShortened(const std::string& fileName, bool shortened) {
   if (!shortened) return;

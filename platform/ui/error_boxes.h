@@ -63,6 +63,11 @@ void ShowUnreadCodePage(const std::string& fileName, const std::string& codePage
 // The file's header is too short to name a code page: its texts were read
 // in `codePage`, named. Nothing is said for an empty name.
 void ShowAssumedCodePage(const std::string& fileName, const std::string& codePage);
+// The box naming a drawing the file refers to that the import left out,
+// unread (not found, or no drawing it reads); `name` is as the file gives
+// it. A reader that follows no reference names each with the second.
+void ShowReferenceUnread(const std::string& name);
+void ShowReferenceNotFollowed(const std::string& name);
 // The box after an import that cut texts or layer names to what a drawing
 // keeps, with the file's name; nothing when it cut none.
 void ShowShortened(const std::string& fileName, bool shortened);

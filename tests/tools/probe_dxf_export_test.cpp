@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "probe_import_samples.h"
 #include "probe_runner.h"
+#include "probe_shapes.h"
 #include "temp_folder.h"
 #include "core/files/dxf_writer.h"
 #include "tests/core/files/dxf_test_support.h"
@@ -127,6 +129,62 @@ TEST_F(ExportOfTest2, AnIndependentReaderGetsTheJapaneseTexts) {
   EXPECT_EQ(lines, Texts(dump));
   for (const char* text : {"真北", "５ｍライン"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), text), lines.end()) << text;
+}
+
+// Arcs of polylines in planes a hair off standing on edge to the plan
+// (extrusion (1, 0, 8e-11)) come in as ellipses 8e-11 as wide as long. The
+// export wrote them as ELLIPSEs of that axis ratio, below the least the
+// format holds (1e-6): ezdxf widened them ("Fixed invalid ratio") and the
+// DXF-read item left them out, named "ELLIPSE". Such an ellipse goes as
+// the line it covers, which both readers and ezdxf take as it is (ezdxf
+// puts the source's arcs on x = 0, y 0..10 and on y = 0, x 0..10).
+TEST(FlatEllipseExport, IsWrittenAsTheLineItCovers) {
+  TempFolder temp("jv_probe_flat_ellipse");
+  const auto bulged = [](const std::string& extrusion) {
+    return "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n0\n" + extrusion +
+           "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n42\n1\n0\nVERTEX\n8\n0\n10\n10\n20\n0\n30\n0\n"
+           "0\nSEQEND\n8\n0\n";
+  };
+  temp.Write("near_edge.dxf", "0\nSECTION\n2\nENTITIES\n" + bulged("210\n1\n220\n0\n230\n8e-11\n") +
+                                  bulged("210\n0\n220\n-1\n230\n8e-11\n") +
+                                  "0\nLINE\n8\n0\n10\n0\n20\n-5\n11\n30\n21\n-5\n0\nENDSEC\n0\nEOF\n");
+  const ProbeOutput opened =
+      Probe("--open " + Shell(temp.File("near_edge.dxf")) + " --dump --dxf " + Shell(temp.File("out.dxf")));
+  ASSERT_EQ(opened.status, 0) << opened.out.substr(0, 2000);
+  size_t flat = 0;
+  for (const std::string& e : LinesStartingWith(opened.out, "element "))
+    if (e.find(" type=5 ") != std::string::npos) {
+      const std::vector<double> g = probe_import::Geom(e);
+      EXPECT_LT(g[4], 1e-6 * g[3]) << e;
+      ++flat;
+    }
+  ASSERT_EQ(flat, 2u) << opened.out.substr(0, 2000);
+  const std::string dxf = temp.Read("out.dxf");
+  EXPECT_EQ(dxf.find("\r\nELLIPSE\r\n"), std::string::npos);
+  const std::multiset<std::string> lines = {probe_shapes::LineShape(0, 0, 0, 10), probe_shapes::LineShape(0, 0, 10, 0),
+                                            probe_shapes::LineShape(0, -5, 30, -5)};
+  temp.Write("item.probe", "file " + temp.File("out.dxf") + "\naction DXFReadItem\n");
+  for (const bool item : {false, true}) {
+    SCOPED_TRACE(item ? "DXF-read item" : "File > Open");
+    const ProbeOutput back = item ? Probe("--dump --log " + Shell(temp.File("item.probe")))
+                                  : Probe("--open " + Shell(temp.File("out.dxf")) + " --dump --log");
+    ASSERT_EQ(back.status, 0) << back.out.substr(0, 2000);
+    EXPECT_EQ(probe_shapes::Shapes(back.out), lines) << probe_shapes::Listed(probe_shapes::Shapes(back.out));
+    EXPECT_TRUE(LinesStartingWith(back.out, "message ").empty()) << back.out.substr(0, 2000);
+  }
+  const std::string python = jv::test::PythonWithEzdxf();
+  if (python.empty()) return;  // the checks above need no other reader
+  temp.Write("audit.py",
+             "import sys\n"
+             "from ezdxf import recover\n"
+             "doc, auditor = recover.readfile(sys.argv[1])\n"
+             "kinds = sorted(e.dxftype() for e in doc.modelspace())\n"
+             "open(sys.argv[2], 'w').write(f'{len(auditor.errors)} {len(auditor.fixes)} {kinds}')\n");
+  ASSERT_EQ(std::system((python + " " + Shell(temp.File("audit.py")) + " " + Shell(temp.File("out.dxf")) + " " +
+                         Shell(temp.File("audit.txt")))
+                            .c_str()),
+            0);
+  EXPECT_EQ(temp.Read("audit.txt"), "0 0 ['LINE', 'LINE', 'LINE']");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -37,6 +38,18 @@ inline fs::path SharedCase(const fs::path& relative) {
   const fs::path file = data.parent_path() / "cases" / relative;
   std::error_code ec;
   return fs::exists(file, ec) ? file : fs::path();
+}
+
+// Puts a row's drawing at `file`: the shared case `sharedCase` when one is
+// named, else the text `written`. False when that case is absent.
+inline bool PutCaseOrText(const fs::path& file, const char* sharedCase, const std::string& written) {
+  if (!sharedCase) {
+    std::ofstream(file, std::ios::binary) << written;
+    return true;
+  }
+  const fs::path shared = SharedCase(sharedCase);
+  std::error_code ec;
+  return !shared.empty() && fs::copy_file(shared, file, ec);
 }
 
 // The numbers of a dump line's "geom=" field.

@@ -46,9 +46,12 @@ void SayBoundsMet(const std::string& fileName, const jv::dwg::EngineImport& read
 
 // Each referenced drawing read short or not at all, by its own name.
 void ReportReferences(const jv::dwg::EngineImport& read) {
-  for (const jv::dwg::TcdReferenceTrouble& t : read.referenceTroubles)
-    Say(t.FileName, t.Unread ? jv::read_text::kReferenceUnread : jv::read_text::kDamagedPart,
-        jv::MessageIcon::Exclamation);
+  for (const jv::dwg::TcdReferenceTrouble& t : read.referenceTroubles) {
+    if (t.Unread)
+      jv::ShowReferenceUnread(t.FileName);
+    else
+      Say(t.FileName, jv::read_text::kDamagedPart, jv::MessageIcon::Exclamation);
+  }
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ void TcdDXFBlock::Loaded(TcdDXFConverter* Converter) {
   if ((Flags & (kExternalReference | kResolvedReference)) && !XrefPath.empty() && !Xref) {
     auto xref = std::make_unique<TcdDXFXref>();
     xref->Layer = Layer;
-    if (xref->AddCADImage(XrefPath, Converter ? Converter->Folder : std::string())) {
+    if (xref->AddCADImage(XrefPath, Converter ? Converter->Folder : std::string(),
+                          Converter ? Converter->NameCodePage() : 0)) {
       xref->Loaded(Converter);
       TcdDXFXref* raw = xref.get();
       std::unique_ptr<TcdDXFEntity> child = std::move(xref);

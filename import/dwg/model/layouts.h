@@ -147,10 +147,16 @@ class TcdLoadingDrawing {
 // The path of a file that a drawing in Folder names: a relative name
 // without ".." inside the folder (case-insensitively), else the bare file
 // name there; "" when neither exists. Absolute and network names are never
-// opened as given. Backslashes separate folders.
-std::string FindReferencedFile(const std::string& Folder, const std::string& Name, bool& AsGiven);
+// opened as given. Backslashes separate folders. The name is spelled in the
+// drawing's CodePage (0: the system's; kUtf8Names: UTF-8): it is looked for
+// as the file system spells it (in UTF-8), then by its bytes as they
+// stand; the second byte of a two-byte character is never a backslash.
+std::string FindReferencedFile(const std::string& Folder, const std::string& Name, int CodePage, bool& AsGiven);
 // The name without its folders (and drive).
-std::string BareFileName(const std::string& Name);
+std::string BareFileName(const std::string& Name, int CodePage = 0);
+// The name as a message shows it: read in the code page, what reads as no
+// character left out.
+std::string ShownReferenceName(const std::string& Name, int CodePage);
 
 class TcdDXFXref : public TcdDXFObjectEntity {
   JV_CAD_CLASS(TcdDXFXref)
@@ -160,9 +166,10 @@ class TcdDXFXref : public TcdDXFObjectEntity {
   void Loaded(TcdDXFConverter* Converter) override;
   // Walks the referenced drawing under the current walk record.
   void Invoke(TcdDXFConverter* Converter, TcdCADEntityProc Proc, void* Data) override;
-  // Loads the named drawing; Folder is that of the referring drawing. A
-  // drawing already being loaded further up counts as missing.
-  bool AddCADImage(const std::string& Name, const std::string& Folder);
+  // Loads the named drawing; Folder is that of the referring drawing, the
+  // name spelled in its CodePage (FindReferencedFile). A drawing already
+  // being loaded further up counts as missing.
+  bool AddCADImage(const std::string& Name, const std::string& Folder, int CodePage = 0);
 
   TFRect Box = BadRect();
   TcdConverterRef Image;

@@ -22,36 +22,43 @@ namespace {
 // Drawings referring to drawings are followed this deep at most.
 constexpr size_t kMaxReferenceDepth = 16;
 
-std::string Slashed(std::string S) {
-  std::replace(S.begin(), S.end(), '\\', '/');
+// '\' turned to '/', but for the second bytes of two-byte characters of
+// the code page, which may be 0x5C ("ソ" is 83 5C in Shift-JIS).
+std::string Slashed(std::string S, int CodePage) {
+  for (size_t i = 0; i < S.size(); ++i) {
+    if (IsCodePageLeadByte(CodePage, static_cast<unsigned char>(S[i])))
+      ++i;
+    else if (S[i] == '\\')
+      S[i] = '/';
+  }
   return S;
 }
 
 // One step down from Dir to the entry named Part, matched without case
-// when the exact name is not there.
-bool Descend(fs::path& Dir, const std::string& Part) {
+// (ASCII letters of the code page) when the exact name is not there.
+bool Descend(fs::path& Dir, const std::string& Part, int CodePage) {
   std::error_code ec;
   if (fs::exists(Dir / Part, ec)) {
     Dir /= Part;
     return true;
   }
-  const std::string wanted = LowerCased(Part);
+  const std::string wanted = LowerCased(Part, CodePage);
   for (fs::directory_iterator it(Dir, ec), end; !ec && it != end; it.increment(ec))
-    if (LowerCased(it->path().filename().string()) == wanted) {
+    if (LowerCased(it->path().filename().string(), CodePage) == wanted) {
       Dir = it->path();
       return true;
     }
   return false;
 }
 
-std::string FindInFolder(const std::string& Folder, const std::string& Relative) {
+std::string FindInFolder(const std::string& Folder, const std::string& Relative, int CodePage) {
   fs::path at = Folder.empty() ? fs::path(".") : fs::path(Folder);
   size_t from = 0;
   while (from <= Relative.size()) {
     const size_t slash = Relative.find('/', from);
     const std::string part =
         Relative.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-    if (!part.empty() && part != "." && !Descend(at, part)) return {};
+    if (!part.empty() && part != "." && !Descend(at, part, CodePage)) return {};
     if (slash == std::string::npos) break;
     from = slash + 1;
   }
@@ -128,37 +135,55 @@ void TcdReleaseConverter::operator()(TcdDXFConverter* Converter) const {
   if (Converter) Converter->Release();
 }
 
-std::string BareFileName(const std::string& Name) {
-  std::string s = Slashed(Name);
+std::string BareFileName(const std::string& Name, int CodePage) {
+  std::string s = Slashed(Name, CodePage);
   if (s.size() >= 2 && s[1] == ':') s.erase(0, 2);
   const size_t slash = s.rfind('/');
   return slash == std::string::npos ? s : s.substr(slash + 1);
 }
 
-std::string FindReferencedFile(const std::string& Folder, const std::string& Name, bool& AsGiven) {
-  const std::string s = Slashed(Name);
+std::string ShownReferenceName(const std::string& Name, int CodePage) {
+  return Utf8FromCodePage(CodePage, Name, true);
+}
+
+namespace {
+
+// The file Name names in Folder, its bytes read in CodePage, or "".
+std::string FindSpelled(const std::string& Folder, const std::string& Name, int CodePage, bool& AsGiven) {
+  const std::string s = Slashed(Name, CodePage);
   AsGiven = true;
   if (SafeRelative(s))
-    if (std::string found = FindInFolder(Folder, s); !found.empty()) return found;
+    if (std::string found = FindInFolder(Folder, s, CodePage); !found.empty()) return found;
   AsGiven = false;
-  const std::string bare = BareFileName(s);
+  const std::string bare = BareFileName(s, CodePage);
   if (bare.empty() || bare == "." || bare == "..") return {};
-  return FindInFolder(Folder, bare);
+  return FindInFolder(Folder, bare, CodePage);
+}
+
+}  // namespace
+
+std::string FindReferencedFile(const std::string& Folder, const std::string& Name, int CodePage, bool& AsGiven) {
+  // Files here are named in UTF-8; a folder unpacked from an archive of an
+  // older system may hold the name's own bytes.
+  const std::string utf8 = Utf8FromCodePage(CodePage, Name);
+  if (std::string found = FindSpelled(Folder, utf8, kUtf8Names, AsGiven); !found.empty() || utf8 == Name)
+    return found;
+  return FindSpelled(Folder, Name, CodePage, AsGiven);
 }
 
 // --- external references ---
 
-bool TcdDXFXref::AddCADImage(const std::string& FileName, const std::string& Folder) {
+bool TcdDXFXref::AddCADImage(const std::string& FileName, const std::string& Folder, int CodePage) {
   this->FileName = FileName;
   Image.reset();
   bool as_given = false;
-  const std::string path = FindReferencedFile(Folder, FileName, as_given);
-  if (!as_given) this->FileName = BareFileName(FileName);
+  const std::string path = FindReferencedFile(Folder, FileName, CodePage, as_given);
+  if (!as_given) this->FileName = BareFileName(FileName, CodePage);
   if (path.empty()) {
-    NoteMissingReference(FileName);
+    NoteMissingReference(ShownReferenceName(FileName, CodePage));
     return false;
   }
-  const std::string bare = BareFileName(FileName);
+  const std::string bare = BareFileName(FileName, CodePage);
   const size_t dot = bare.rfind('.');
   const std::string ext = dot == std::string::npos ? std::string() : LowerCased(bare.substr(dot));
   if (ext != ".dxf" && ext != ".dwg") return true;
@@ -168,7 +193,7 @@ bool TcdDXFXref::AddCADImage(const std::string& FileName, const std::string& Fol
   // A drawing that names itself again is already drawn: nothing is lost.
   if (std::find(chain.begin(), chain.end(), key) != chain.end()) return false;
   if (chain.size() >= kMaxReferenceDepth) {
-    NoteMissingReference(FileName);
+    NoteMissingReference(ShownReferenceName(FileName, CodePage));
     return false;
   }
   if (!DrawingLoader()) return false;
@@ -234,10 +259,12 @@ TcdRasterReader& RasterReader() {
 void TcdDXFImageDef::Loaded(TcdDXFConverter* Converter) {
   this->Converter = Converter;
   bool as_given = false;
-  const std::string path = FindReferencedFile(Converter ? Converter->Folder : std::string(), FileName, as_given);
+  const int code_page = Converter ? Converter->NameCodePage() : 0;
+  const std::string path =
+      FindReferencedFile(Converter ? Converter->Folder : std::string(), FileName, code_page, as_given);
   *Picture = TcdRasterPicture();
   if (path.empty()) {
-    FileName = BareFileName(FileName);
+    FileName = BareFileName(FileName, code_page);
     return;
   }
   // The import takes an image as its frame and never looks at its pixels;

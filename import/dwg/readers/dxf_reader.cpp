@@ -426,7 +426,7 @@ void TdxfReader::Next() {
   if (pair.ValueNul && !ReachedEof) Damaged = true;
   // From AC1021 on the file is UTF-8 whatever its code page says.
   if (version_next_ && Code == 1) {
-    Converter.TextsFromUtf8 = DxfTrimmedView(Value) >= "AC1021";
+    Converter.TextsFromUtf8 = utf8_mark_ || DxfTrimmedView(Value) >= "AC1021";
     version_next_was_ = true;
   }
   version_next_ = Code == 9 && DxfTrimmedView(Value) == "$ACADVER";
@@ -451,20 +451,23 @@ void TdxfReader::Next() {
 // only in characters Shift-JIS lacks stay two; a layer's name is converted
 // where the drawing takes it. A BLOCK repeats its name in 3, a DICTIONARY
 // names its entries in 3, a LAYOUT is named in 1; the HEADER's values go
-// to no object. Every other text becomes Shift-JIS here.
+// to no object. The file names of a BLOCK that refers to another drawing
+// and of an IMAGEDEF (1) stay too: they are looked for as the file system
+// spells them. Every other text becomes Shift-JIS here.
 void TdxfReader::TakeUtf8Value() {
   if (version_next_was_) in_header_ = true;  // $ACADVER said UTF-8: the header goes on
   version_next_was_ = false;
   if (Code == 0) {
     const std::string_view object = DxfTrimmedView(Value);
     object_name_group_ = object == "BLOCK" || object == "DICTIONARY" ? 3 : object == "LAYOUT" ? 1 : -1;
+    object_file_group_ = object == "BLOCK" || object == "IMAGEDEF" ? 1 : -1;
     if (object == "ENDSEC") in_header_ = false;
     section_next_ = object == "SECTION";
   } else {
     if (section_next_ && Code == 2) in_header_ = DxfTrimmedView(Value) == "HEADER";
     section_next_ = false;
   }
-  if (DxfNameGroup(Code) || Code == object_name_group_ || in_header_ ||
+  if (DxfNameGroup(Code) || Code == object_name_group_ || Code == object_file_group_ || in_header_ ||
       std::none_of(Value.begin(), Value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     return;
   size_t replaced = 0;
@@ -541,9 +544,16 @@ void TdxfReader::Load() {
     Converter.SetLoading(false, EndPos);
   });
   Converter.LScaleCache = 0;
-  Current = PairStart = start;
   EndPos = start ? start + Converter.Source->size() : nullptr;
   Converter.HeaderEnd = EndPos;
+  // A byte-order mark says the text is UTF-8, whatever version it gives.
+  static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  utf8_mark_ = start && std::string_view(start, EndPos - start).starts_with(kUtf8Mark);
+  if (utf8_mark_) {
+    start += kUtf8Mark.size();
+    Converter.TextsFromUtf8 = true;
+  }
+  Current = PairStart = start;
   Converter.ExportKind =
       start ? DxfExportKindOf(std::string_view(start, std::min<size_t>(EndPos - start, kDxfExportMarksBytes)))
             : DxfExportKind::Foreign;

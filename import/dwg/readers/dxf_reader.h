@@ -176,6 +176,9 @@ class TdxfReader {
   bool section_next_ = false;      // the pair read last opened a section
   bool in_header_ = false;
   int object_name_group_ = -1;
+  int object_file_group_ = -1;  // the group naming a file the object refers to
+  // The text starts with the byte-order mark of UTF-8.
+  bool utf8_mark_ = false;
 };
 
 // Reads DXF text from Stream into Converter as the picture host does;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -326,13 +329,17 @@ struct EllipseRow {
   double first, second, rotation, start, end;
   const char *vx, *vy, *ratio, *p1, *p2;
 };
+// The entities written for one ellipse element about (100, 50).
+std::vector<test::DxfGroups> EllipseWritten(double first, double second, double rotation, double start, double end) {
+  Drawing d;
+  NewDrawing(d, "a.jv1", ModelSettings{});
+  AddEllipseElement(d, 3, 0, 1, 100, 50, rotation, first, second, start, end);
+  return DxfEntities(DxfText(d, {}, {}));
+}
 class Ellipses : public ::testing::TestWithParam<EllipseRow> {};
 TEST_P(Ellipses, AxisVectorRatioAndParameters) {
   const auto& r = GetParam();
-  Drawing d;
-  NewDrawing(d, "a.jv1", ModelSettings{});
-  AddEllipseElement(d, 3, 0, 1, 100, 50, r.rotation, r.first, r.second, r.start, r.end);
-  const auto es = DxfEntities(DxfText(d, {}, {}));
+  const auto es = EllipseWritten(r.first, r.second, r.rotation, r.start, r.end);
   ASSERT_EQ(es.size(), 1u);
   const auto& e = es[0];
   EXPECT_EQ(GroupValue(e, " 10"), "100.000000000000");
@@ -358,6 +365,60 @@ INSTANTIATE_TEST_SUITE_P(
                       EllipseRow{"second_longer_turned", 10, 40, std::numbers::pi / 2, std::numbers::pi,
                                  2 * std::numbers::pi, "-20.000000000000", "0.000000000000", "0.250000000000",
                                  "1.570796326795", "4.712388980385"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// An ellipse flatter than DXF holds (minor axis under 1e-6 of the major:
+// an arc seen edge-on) is the line it covers, from the point of its span
+// farthest back along its major axis to the one farthest on; every ratio
+// the format holds stays an ELLIPSE.
+struct FlatEllipseRow {
+  const char* name;
+  double first, second, rotation, start, end;
+  // the LINE's ends, either way round; none for an ELLIPSE
+  std::optional<std::array<double, 4>> line;
+};
+void PrintTo(const FlatEllipseRow& r, std::ostream* os) { *os << r.name; }
+class FlatEllipses : public ::testing::TestWithParam<FlatEllipseRow> {};
+TEST_P(FlatEllipses, AreWrittenAsTheLineTheyCover) {
+  const auto& r = GetParam();
+  const auto es = EllipseWritten(r.first, r.second, r.rotation, r.start, r.end);
+  ASSERT_EQ(es.size(), 1u);
+  const auto& e = es[0];
+  if (!r.line) {
+    EXPECT_EQ(e.front().second, "ELLIPSE");
+    EXPECT_GE(std::stod(GroupValue(e, " 40")), 1e-6);
+    return;
+  }
+  ASSERT_EQ(e.front().second, "LINE");
+  const double got[4] = {std::stod(GroupValue(e, " 10")), std::stod(GroupValue(e, " 20")),
+                         std::stod(GroupValue(e, " 11")), std::stod(GroupValue(e, " 21"))};
+  const auto& w = *r.line;
+  const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-9; };
+  const bool forward = near(got[0], w[0]) && near(got[1], w[1]) && near(got[2], w[2]) && near(got[3], w[3]);
+  const bool back = near(got[0], w[2]) && near(got[1], w[3]) && near(got[2], w[0]) && near(got[3], w[1]);
+  EXPECT_TRUE(forward || back) << got[0] << "," << got[1] << " " << got[2] << "," << got[3];
+}
+constexpr double kFlatPi = std::numbers::pi;
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, FlatEllipses,
+    ::testing::Values(
+        // a whole one goes back and forth over its major axis
+        FlatEllipseRow{"whole", 20, 8e-10, 0, 0, 2 * kFlatPi, std::array<double, 4>{90, 50, 110, 50}},
+        // a quarter from the end of its axis to the middle
+        FlatEllipseRow{"quarter", 20, 8e-10, 0, 0, kFlatPi / 2, std::array<double, 4>{100, 50 + 4e-10, 110, 50}},
+        // a half over the top covers the whole axis without passing its end
+        FlatEllipseRow{"upper_half", 20, 8e-10, 0, 0, kFlatPi, std::array<double, 4>{90, 50, 110, 50}},
+        // a span across parameter 0 turns back at the axis' end
+        FlatEllipseRow{"across_zero", 20, 0, 0, 3 * kFlatPi / 2, 5 * kFlatPi / 2,
+                       std::array<double, 4>{100, 50, 110, 50}},
+        // the second axis the longer, the ellipse turned a quarter: it lies along X
+        FlatEllipseRow{"second_longer_turned", 0, 20, kFlatPi / 2, 0, kFlatPi / 2,
+                       std::array<double, 4>{100, 50, 90, 50}},
+        // nothing left of it but its centre
+        FlatEllipseRow{"no_axes", 0, 0, 0, 0, 2 * kFlatPi, std::array<double, 4>{100, 50, 100, 50}},
+        // the least ratio the format holds, and one above it
+        FlatEllipseRow{"least_ratio", 20, 2e-5, 0, 0, 2 * kFlatPi, std::nullopt},
+        FlatEllipseRow{"thin_but_held", 20, 1e-3, 0.3, 0, kFlatPi, std::nullopt}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // The height is the capital height of the window's letters (0.65 of the

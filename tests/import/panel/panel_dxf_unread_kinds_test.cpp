@@ -18,29 +18,15 @@
 
 #include "import/panel/panel_dxf_reader.h"
 #include "import/panel/panel_store.h"
+#include "tests/import/panel/panel_dxf_groups.h"
 
 // Named: the unity build puts this file beside the reader's other tests.
 namespace panel_dxf_unread_kinds {
 
-using Groups = std::vector<std::pair<int, std::string>>;
-
-std::string Text(const Groups& groups) {
-  std::string s;
-  for (const auto& [code, value] : groups) s += std::to_string(code) + "\n" + value + "\n";
-  return s;
-}
-
-// A BLOCKS section of `blocks` (empty: none), then ENTITIES.
-std::string Dxf(const Groups& entities, const Groups& blocks = {}) {
-  std::string s;
-  if (!blocks.empty()) s = Text({{0, "SECTION"}, {2, "BLOCKS"}}) + Text(blocks) + Text({{0, "ENDSEC"}});
-  return s + Text({{0, "SECTION"}, {2, "ENTITIES"}}) + Text(entities) + Text({{0, "ENDSEC"}, {0, "EOF"}});
-}
-
-Groups operator+(Groups a, const Groups& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using panel_dxf_groups::Dxf;
+using panel_dxf_groups::Groups;
+using panel_dxf_groups::Text;
+using panel_dxf_groups::operator+;
 
 const Groups kLine = {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "9"}, {21, "0"}};
 const Groups kMText = {{0, "MTEXT"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "note"}};

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,71 @@ TEST(Xref, LinksLeadingOutOfTheDrawingsFolderAreNotFollowed) {
     EXPECT_EQ(loader.loads.count("secret.dxf"), 0u);
     EXPECT_EQ(xref.Image != nullptr, row.opened);
   }
+}
+
+// A name from a drawing is looked for as the file system spells it (read
+// in the drawing's code page, in UTF-8), then by its own bytes, and no
+// second byte of a two-byte character parts folders: "ソ" is 83 5C and
+// "表" 95 5C in Shift-JIS. Looking the bytes up alone found no file named
+// in UTF-8, and every 0x5C became a folder separator.
+struct SpelledRow {
+  const char* name;
+  std::string given;   // the name's bytes in the drawing
+  int codePage;        // the drawing's (0 the system's)
+  std::string onDisk;  // the file in the drawings folder, '/' between parts
+  bool found;
+  std::string bare = {};  // BareFileName, when the row checks it
+};
+void PrintTo(const SpelledRow& Row, std::ostream* Out) { *Out << Row.name; }
+
+const std::string kSofuto = "\x83\x5C\x83\x74\x83\x67\x95\x5C.dxf";  // ソフト表.dxf in Shift-JIS
+constexpr int kUtf8Spelled = 65001;  // the code page of names in UTF-8
+
+const SpelledRow kSpelled[] = {
+    {"cp932_name_utf8_file", kSofuto, 932, "ソフト表.dxf", true, kSofuto},
+    {"system_code_page", kSofuto, 0, "ソフト表.dxf", true},
+    {"cp932_folder_and_name", "\x95\x94\x95\x69\\" + kSofuto, 932, "部品/ソフト表.dxf", true, kSofuto},
+    {"cp932_bytes_on_disk", kSofuto, 932, kSofuto, true},
+    {"cp1252_accent", "pi\xE8" "ce.dxf", 1252, "pièce.dxf", true},
+    {"utf8_other_case", "Plans\\敷地.DXF", kUtf8Spelled, "plans/敷地.dxf", true, "敷地.DXF"},
+    // Safety holds for every spelling: nothing outside, no absolute name.
+    {"cp932_up_a_folder", "..\\" + kSofuto, 932, "../ソフト表.dxf", false},
+    {"cp932_absolute", "/tmp/" + kSofuto, 932, "../ソフト表.dxf", false},
+    // The bare name beside the drawing stands for an absolute one.
+    {"cp932_drive_bare_beside", "C:\\REF\\" + kSofuto, 932, "ソフト表.dxf", true, kSofuto},
+    {"missing", kSofuto, 932, "other.dxf", false},
+};
+
+class SpelledReference : public testing::TestWithParam<SpelledRow> {};
+
+TEST_P(SpelledReference, IsFoundInsideTheFolderUnderAnySpelling) {
+  const SpelledRow& row = GetParam();
+  Folder dir;
+  const fs::path file = fs::path(dir.Drawings()) / row.onDisk;
+  fs::create_directories(file.parent_path());
+  dir.Write(file, "LINE 1");
+  bool as_given = false;
+  const std::string found = FindReferencedFile(dir.Drawings(), row.given, row.codePage, as_given);
+  EXPECT_EQ(!found.empty(), row.found) << found;
+  if (row.found) EXPECT_EQ(fs::weakly_canonical(found), fs::weakly_canonical(file));
+  if (!row.bare.empty()) EXPECT_EQ(BareFileName(row.given, row.codePage), row.bare);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xref, SpelledReference, testing::ValuesIn(kSpelled),
+                         [](const testing::TestParamInfo<SpelledRow>& i) { return std::string(i.param.name); });
+
+// A reference not found is named as the drawing spells it, read in its
+// code page; what reads as no character stays out.
+TEST(Xref, MissingReferenceIsNamedInItsCodePage) {
+  Folder dir;
+  StandInLoader loader;
+  std::vector<std::string> named;
+  MissingReferenceNote() = [&](const std::string& Name) { named.push_back(Name); };
+  TcdDXFXref latin, japanese;
+  EXPECT_FALSE(latin.AddCADImage("pi\xE8" "ce.dxf", dir.Drawings(), 1252));
+  EXPECT_FALSE(japanese.AddCADImage(kSofuto + "\x82", dir.Drawings(), 932));
+  MissingReferenceNote() = nullptr;
+  EXPECT_EQ(named, (std::vector<std::string>{"pièce.dxf", "ソフト表.dxf"}));
 }
 
 // A drawing in the test's folder that walks with its inserts expanded.

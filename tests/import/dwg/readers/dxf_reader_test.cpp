@@ -198,15 +198,20 @@ TEST(DxfReader, TextsOfR2007OnAreUtf8) {
   const struct {
     const char* version;
     std::u16string expected;
+    bool marked = false;  // the text starts with the byte-order mark of UTF-8
   } rows[] = {{"AC1021", u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57"},
               {"AC1032", u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57"},
               // Read by its code page, 1252: one character a byte.
-              {"AC1018", StrToUnicode(1252, japanese)}};
+              {"AC1018", StrToUnicode(1252, japanese)},
+              // The mark says UTF-8, whatever the version and code page say.
+              {"AC1018", u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57", true},
+              {"AC1009", u"\u65E5\u672C\u8A9E\u306E\u6587\u5B57", true}};
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.version);
-    auto conv = Read(Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, row.version}, {9, "$DWGCODEPAGE"},
-                          {3, "ANSI_1252"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"},
-                          {10, "0"}, {20, "0"}, {40, "2.5"}, {1, japanese}, {0, "ENDSEC"}, {0, "EOF"}}));
+    SCOPED_TRACE(std::string(row.version) + (row.marked ? " marked" : ""));
+    const std::string mark = row.marked ? "\xEF\xBB\xBF" : "";
+    auto conv = Read(mark + Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, row.version}, {9, "$DWGCODEPAGE"},
+                                 {3, "ANSI_1252"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"},
+                                 {10, "0"}, {20, "0"}, {40, "2.5"}, {1, japanese}, {0, "ENDSEC"}, {0, "EOF"}}));
     auto* text = As<TcdDXFText>(conv->GetEntity(0));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->UnicodeText == row.expected);
@@ -291,6 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CutRow{"CutInsideEof", kLine + "0\nEO", true, 1},
                     CutRow{"CutInsideAnEntity", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "1"}}), true, 1},
                     CutRow{"Empty", "", true, 0},
+                    // The byte-order mark of UTF-8 is passed over at the start.
+                    CutRow{"ByteOrderMarkFirst", "\xEF\xBB\xBF" + kLine + Dxf({{0, "EOF"}}), false, 1},
+                    CutRow{"ByteOrderMarkAlone", "\xEF\xBB\xBF", true, 0},
                     CutRow{"StrayEndsecBeforeTheEntities",
                            Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "ENDSEC"}, {0, "ENDSEC"}}) + kLine + Dxf({{0, "EOF"}}),
                            true, 0},
