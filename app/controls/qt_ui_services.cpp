@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/controls/dialog_note.h"
 #include "app/controls/file_dialog_lists.h"
 #include "app/controls/input_query.h"
 #include "platform/fonts/font_faces.h"
@@ -151,8 +153,12 @@ void QtUiServices::ShowMessage(const std::string& text) {
 }
 
 void QtUiServices::Note(const std::string& text) {
-  // The status bar of the window in front, or of the main window behind a
-  // dialog in front.
+  // A dialog in front says it itself: the status bar behind it is not
+  // where the user looks.
+  QWidget* front = QApplication::activeModalWidget();
+  if (!front) front = qobject_cast<QDialog*>(QApplication::activeWindow());
+  if (front && !qobject_cast<QMainWindow*>(front) && front->isVisible()) return ShowDialogNote(front, Q(text));
+  // The status bar of the window in front.
   QMainWindow* main = nullptr;
   for (QWidget* w = QApplication::activeWindow(); w && !main; w = w->parentWidget())
     main = qobject_cast<QMainWindow*>(w->window());

@@ -36,6 +36,7 @@
 #include "app/controls/settings_file_write.h"
 #include "platform/ini/ini_path_values.h"
 #include "platform/text/language_texts.h"
+#include "platform/ui/typing_filter.h"
 #include "app/main/command_buttons.h"
 #include "app/main/command_table.h"
 #include "app/main/draw_form_hosting.h"
@@ -166,6 +167,7 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   jv::MainWindowHost = this;
   hintFilter_ = new HintFilter(this);
   qApp->installEventFilter(hintFilter_);
+  jv::InstallTypingFilter();
   setAcceptDrops(true);
   resize(1200, 800);
 

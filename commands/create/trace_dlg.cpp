@@ -238,7 +238,9 @@ void TTraceDlg::RasterButtonClick(QAbstractButton* sender) {
 }
 
 void TTraceDlg::RzSpinnerChange() {
-  if (source_.width() > 0) MakeContourImage();
+  // An image too small to trace was refused when it was read: a box at
+  // each step of the spinner would take the keys typed into it.
+  if (source_.width() >= kMinSide && source_.height() >= kMinSide) MakeContourImage();
 }
 
 void TTraceDlg::RzTrackBar1Change() { RzSpinner->setValue(RzTrackBar1->value() * 10); }

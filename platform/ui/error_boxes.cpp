@@ -34,6 +34,9 @@ TypingScope::TypingScope() : saidBefore_(refusalsWhileTyping) { ++typingDepth; }
 TypingScope::~TypingScope() { --typingDepth; }
 bool TypingScope::Refused() const { return refusalsWhileTyping != saidBefore_; }
 
+DialogScope::DialogScope() : typingDepth_(typingDepth) { typingDepth = 0; }
+DialogScope::~DialogScope() { typingDepth = typingDepth_; }
+
 namespace {
 
 // While a key is handled the refusal goes to the status bar; false when

@@ -31,6 +31,20 @@ class TypingScope {
   long saidBefore_;
 };
 
+// Undoes the open TypingScopes for its life: a key that opened a dialog or
+// a question is in a conversation again, and the refusals said then and
+// after it, until the key is handled, are boxes.
+class DialogScope {
+ public:
+  DialogScope();
+  ~DialogScope();
+  DialogScope(const DialogScope&) = delete;
+  DialogScope& operator=(const DialogScope&) = delete;
+
+ private:
+  int typingDepth_;
+};
+
 // One box after an import names the kinds it turned into no element, each
 // with its count ("LINE 2, INSERT 6"); nothing when there are none.
 void ShowLeftOutKinds(const std::map<std::string, int>& leftOut);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/dialog_note.h"
 #include "cam/ncview/insert_nc_form.h"
 #include "keys_through_event_loop.h"
 #include "main_window_fixture.h"
@@ -85,7 +87,15 @@ TEST_P(NcTextTypedInto, KeysAfterAQuestionMarkGoOnIntoTheEditor) {
   EXPECT_EQ(TypeThroughTheEventLoop(QString::fromUtf8(row.typed), own), 0) << "a box came up while typing";
   EXPECT_EQ(LinesOf(*editor), row.lines);
   EXPECT_EQ(real_.notes, std::vector<std::string>(row.notes, Said()));
-  EXPECT_EQ(main_->statusBar()->currentMessage(), jv::QStringFromCp932(Said()));
+  // Said where the user looks: in the box typed into, else the status bar.
+  const QString said = jv::QStringFromCp932(Said());
+  if (own) {
+    const auto* note = own->findChild<QLabel*>(QString::fromLatin1(jv::kDialogNoteName));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), said);
+  } else {
+    EXPECT_EQ(main_->statusBar()->currentMessage(), said);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
