@@ -1,6 +1,5 @@
 #include "core/files/file_io.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,15 +7,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/files/file_kind.h"
+
 namespace jv {
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t limit) {
-  // Non-blocking, so that a name that turns out to be a pipe cannot hang
-  // the reader before the regular-file check refuses it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > limit) {
+  if (::fstat(fd, &st) != 0 || static_cast<std::uintmax_t>(st.st_size) > limit) {
     ::close(fd);
     return std::nullopt;
   }

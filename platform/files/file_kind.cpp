@@ -1,6 +1,8 @@
 #include "platform/files/file_kind.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace jv {
 
@@ -13,6 +15,17 @@ FileKind KindOfFile(const std::filesystem::path& path) {
   if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return FileKind::Device;
   if (S_ISSOCK(st.st_mode)) return FileKind::Socket;
   return FileKind::Other;
+}
+
+int OpenRegularFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace jv

@@ -14,4 +14,10 @@ enum class FileKind { Regular, Missing, Folder, NamedPipe, Device, Socket, Other
 // waits: nothing is opened.
 FileKind KindOfFile(const std::filesystem::path& path);
 
+// A descriptor of the file opened for reading when it is a regular file,
+// else -1. Opened without waiting, so that a named pipe cannot hold the
+// reader; the kind is asked of what was opened, so a name changed in
+// between cannot slip past.
+int OpenRegularFile(const std::filesystem::path& path);
+
 }  // namespace jv

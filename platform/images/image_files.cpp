@@ -1,7 +1,5 @@
 #include "platform/images/image_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -17,6 +15,8 @@
 // libjpeg's headers need the declarations of <cstdio> first.
 #include <jerror.h>
 #include <jpeglib.h>
+
+#include "platform/files/file_kind.h"
 
 namespace jv {
 
@@ -183,22 +183,10 @@ bool BitmapHoldsItsPixels(FILE* file) {
   return static_cast<uint64_t>(fileSize) >= need;
 }
 
-// A regular file opened by the bytes of its name, which a QString would not
-// keep for a name that is no UTF-8; -1 for anything else. Opened without
-// waiting, so that a named pipe cannot hold the reader.
-int OpenRegular(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
+// Opened by the bytes of its name, which a QString would not keep for a
+// name that is no UTF-8.
 std::unique_ptr<QFile> OpenRegularDevice(const std::string& path) {
-  const int fd = OpenRegular(path);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return nullptr;
   auto device = std::make_unique<QFile>();
   if (!device->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -260,7 +248,7 @@ QImage ReadImageFile(const std::string& path, bool* monochrome) {
 }
 
 RgbImageRead ReadRgbImage(const std::string& path) {
-  const int fd = OpenRegular(path);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return {};
   std::unique_ptr<FILE, FileClose> file(::fdopen(fd, "rb"));
   if (!file) {
