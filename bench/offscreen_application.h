@@ -3,6 +3,8 @@
 // unless the caller names a platform.
 #include <QApplication>
 
+#include "platform/ui/application.h"
+
 namespace bench {
 
 inline QApplication& App() {
@@ -10,7 +12,7 @@ inline QApplication& App() {
   static int argc = 1;
   static char name[] = "bench";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);  // never destroyed, as Qt wants at exit
+  static QApplication* app = new jv::Application(argc, argv);  // never destroyed, as Qt wants at exit
   return *app;
 }
 

@@ -34,6 +34,16 @@ constexpr int kSizeColumn = 1;
 constexpr int kKindColumn = 2;
 constexpr int kDateColumn = 3;
 
+// A size in the words of the default locale, its number with "." as every
+// number the program shows; where the locale's decimal mark is a comma its
+// group separator may be a point, so sizes are then written ungrouped.
+QString SizeText(qint64 bytes) {
+  QLocale words;
+  if (words.decimalPoint() == QLatin1String(".")) return words.formattedDataSize(bytes);
+  words.setNumberOptions(QLocale::OmitGroupSeparator);
+  return words.formattedDataSize(bytes).replace(words.decimalPoint(), QLatin1String("."));
+}
+
 QHash<QString, QString> KindNames() {
   QHash<QString, QString> names;
   for (const FileKind& k : kFileKinds) {
@@ -56,7 +66,7 @@ class FileListTexts : public QIdentityProxyModel {
       if (files && source.isValid()) {
         if (column == kDateColumn) return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
         if (!files->isDir(source)) {
-          if (column == kSizeColumn) return QLocale().formattedDataSize(files->size(source));
+          if (column == kSizeColumn) return SizeText(files->size(source));
           // The texts are read once, when the dialog is made.
           const QString kind = kinds_.value(files->fileInfo(source).suffix().toLower());
           if (!kind.isEmpty()) return kind;

@@ -30,6 +30,7 @@
 #include "core/window/draw_form.h"
 #include "import/panel/cad_file_dialogs.h"
 #include "platform/paths/program_folder.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ui_services.h"
 
 const char* const kFormNames[12] = {"MainForm",  "ConfigDlg", "DrawForm",  "DimEditDlg", "TraceDlg", "TtTextDlg",
@@ -84,9 +85,9 @@ void ShowException(const char* what) {
 
 // An exception that escapes an event handler is shown, and the program
 // goes on, instead of ending it.
-class JorvakApplication : public QApplication {
+class JorvakApplication : public jv::Application {
  public:
-  using QApplication::QApplication;
+  using jv::Application::Application;
   bool notify(QObject* receiver, QEvent* event) override {
     try {
       return QApplication::notify(receiver, event);

@@ -48,6 +48,7 @@
 #include "core/window/draw_form.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
+#include "platform/ui/application.h"
 #include "platform/ui/button_texts.h"
 #include "platform/ui/recording_ui_services.h"
 #include "probe_dump.h"
@@ -925,7 +926,7 @@ int RunProbe(int argc, char** argv) {
   int rc = 0;
   {
     // A row of the server uses the application of its warm start.
-    std::optional<QApplication> own;
+    std::optional<jv::Application> own;
     if (!qApp) own.emplace(argc, argv);
     else probe::SayAsTheApplicationStarts();
     QApplication& app = *qApp;

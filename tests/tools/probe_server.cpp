@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "app/resources/pictograms.h"
+#include "platform/ui/application.h"
 #include "app/text/stroke_font.h"
 
 namespace probe {
@@ -111,7 +112,7 @@ void WarmStart() {
   std::FILE* said = std::tmpfile();
   const int error = dup(2);
   if (said && error >= 0) dup2(fileno(said), 2);
-  new QApplication(argc, argv);  // lives as long as the server; each row's child uses it
+  new jv::Application(argc, argv);  // lives as long as the server; each row's child uses it
   std::fflush(stderr);
   if (said && error >= 0) {
     dup2(error, 2);

@@ -34,6 +34,7 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/xml_escape.h"
+#include "platform/ui/application.h"
 #include "platform/ui/recording_ui_services.h"
 
 namespace fs = std::filesystem;
@@ -440,7 +441,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int rc = 0;
   {
-    QApplication app(argc, argv);
+    jv::Application app(argc, argv);
     jv::RecordingUiServices ui;
     jv::SetUi(&ui);
     fs::create_directories(output);

@@ -129,3 +129,49 @@ TEST_F(FileDialogList, NamesTheProgramsKindsAndShowsEveryColumnWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under a default locale whose decimal mark is a comma (the English texts
+// on a German desktop) the sizes show their numbers as every number of the
+// program, with ".", and without a group separator that would read as one.
+TEST_F(FileDialogList, SizesUnderACommaLocaleKeepThePoint) {
+  WriteTestLanguage();
+  CreateForms();
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  main_->show();
+  const std::filesystem::path files = folder_ / "files";
+  std::filesystem::create_directories(files);
+  WriteFile("files/small.txt", std::string(1000, 'x'));
+  WriteFile("files/BIG.DXF", "x");
+  std::filesystem::resize_file(files / "BIG.DXF", 32'000'000);
+  main_->OpenDialogFolder = files.string();
+  jv::QtUiServices services;
+  services.PreviewDialog = NewCADFileDialog;
+  jv::ScopedUi scope(services);
+
+  std::map<std::string, QString> sizes;
+  std::function<void()> look = [&] {
+    auto* d = dynamic_cast<TCADOpenDialog*>(QApplication::activeModalWidget());
+    auto* model = d ? d->findChild<QFileSystemModel*>() : nullptr;
+    if (!model || model->rowCount(model->index(QString::fromStdString(files.string()))) < 2) {
+      QTimer::singleShot(10, look);
+      return;
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) QApplication::processEvents();
+    auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+    const QAbstractItemModel* shown = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < shown->rowCount(root); ++row)
+      sizes[shown->index(row, 0, root).data().toString().toStdString()] = shown->index(row, 1, root).data().toString();
+    d->reject();
+  };
+  QTimer::singleShot(0, look);
+  main_->AcFileOpen->trigger();
+  EXPECT_TRUE(sizes["BIG.DXF"].startsWith(QLatin1String("30.52 "))) << sizes["BIG.DXF"].toStdString();
+  EXPECT_TRUE(sizes["small.txt"].startsWith(QLatin1String("1000 "))) << sizes["small.txt"].toStdString();
+}
+
+}  // namespace

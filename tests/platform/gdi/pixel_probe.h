@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/number_locale.h"
+
 // Fonts and text need the GUI application object; tests share one.
 inline void EnsureGuiApp() {
   if (QGuiApplication::instance()) return;
@@ -18,6 +20,7 @@ inline void EnsureGuiApp() {
   static char name[] = "jorvak-test";
   static char* argv[] = {name, nullptr};
   static QGuiApplication app(argc, argv);
+  jv::KeepNumbersWithPoint();
 }
 
 inline bool IsInk(const QImage& image, int x, int y, QRgb background) {
