@@ -57,8 +57,12 @@ void ConnectDrawForm(TMainForm& main, TDrawForm& draw) {
   draw.host.ShowScaleText = [m](const std::string& text) {
     if (m->ScaleStat) m->ScaleStat->setText(QString::fromStdString(text));
   };
+  draw.host.ShowElementCountText = [m](const std::string& text) {
+    if (m->DataLengStat) m->DataLengStat->setText(QString::fromStdString(text));
+  };
   ConnectInteraction(main, draw);
   draw.ShowScale();
+  draw.ShowElementCount();
 }
 
 void ConnectInteraction(TMainForm& main, TDrawForm& draw) {

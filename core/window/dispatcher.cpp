@@ -82,6 +82,7 @@ void TDrawForm::ExecuteCommand(int event) {
   // Erasing an element cut the elements under it; they are drawn again
   // (undo and redo come through here with their start event).
   RedrawWhatErasingCut();
+  ShowElementCount();
   if (outermost && drawing.NotFiniteUnsaid > 0) {
     jv::ShowNotFiniteLeftOut(drawing.NotFiniteUnsaid);
     drawing.NotFiniteUnsaid = 0;

@@ -38,6 +38,7 @@ struct DisplayHost {
   // The CAM page's detailed path display: the tool shown all along its moves.
   std::function<bool()> FinePathButtonDown;
   std::function<void(const std::string&)> ShowScaleText;
+  std::function<void(const std::string&)> ShowElementCountText;
 };
 
 inline constexpr int kCadPage = 0;

@@ -123,6 +123,9 @@ class TDrawForm : public QWidget {
   void LoadDisplaySettings();
   void UpdateScaledSizes(double sizeFactor);
   void ShowScale();
+  // The element count in the main window's status pane: the slots in use,
+  // deleted elements included.
+  void ShowElementCount();
   void ZoomToFit();
   // Take back the last edit group, or bring back the last one taken back:
   // a beep when there is none, else the drawing is modified and the running

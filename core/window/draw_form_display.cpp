@@ -10,6 +10,7 @@
 #include "core/display/machining_display.h"
 #include "core/display/marks.h"
 #include "core/display/page_frame.h"
+#include "core/model/element_store.h"
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
 #include "core/window/draw_form.h"
@@ -224,6 +225,10 @@ void TDrawForm::ShowScale() {
   if (host.ShowScaleText) host.ShowScaleText(jv::ScaleText(view.ViewScale));
 }
 
+void TDrawForm::ShowElementCount() {
+  if (host.ShowElementCountText) host.ShowElementCountText(jv::ElementCountText(drawing));
+}
+
 void TDrawForm::ZoomToFit() {
   jv::PageSheet sheet;
   if (drawing.CurrentPage >= 0 && drawing.CurrentPage < int(drawing.Pages.size())) {
@@ -328,6 +333,9 @@ void TDrawForm::RedrawPage(bool direct, bool busyCursor) {
   // and the elements under the cursor forgotten.
   RedrawInteraction();
   update();
+  // A full redraw follows every change of the drawing that came without an
+  // input (a file read, a new drawing, a layer copied).
+  ShowElementCount();
 }
 
 void TDrawForm::DrawPageFrame(int color) {

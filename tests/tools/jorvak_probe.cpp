@@ -861,8 +861,11 @@ int Outputs(const Options& o) {
     std::cout << line;
     std::snprintf(line, sizeof line, "preview kind=%d\n", int(DrawForm->input.PreviewKind));
     std::cout << line;
-    const QString pane = MainForm->ScaleStat ? MainForm->ScaleStat->text() : QString();
-    std::cout << "status scale=" << probe::Quoted(jv::Cp932FromUtf8(pane.toStdString()).value_or("")) << "\n";
+    const auto paneText = [](const QLabel* pane) {
+      return probe::Quoted(jv::Cp932FromUtf8(pane ? pane->text().toStdString() : "").value_or(""));
+    };
+    std::cout << "status scale=" << paneText(MainForm->ScaleStat) << " elements=" << paneText(MainForm->DataLengStat)
+              << "\n";
     // The NC editor's program: its file, the status bar's pane of the VIEW
     // page, whether it holds unsaved changes.
     const QString simple = MainForm->SimpleStat ? MainForm->SimpleStat->text() : QString();

@@ -138,8 +138,8 @@ struct WheelCase {
 };
 
 const WheelCase kWheelCases[] = {
-    {"PastTheLargestScale", "view 9000 50 50", "up", "status scale=\"S 9000.000\""},
-    {"PastTheSmallestScale", "view 0.000012 50 50", "down", "status scale=\"S 0.000\""},
+    {"PastTheLargestScale", "view 9000 50 50", "up", "status scale=\"S 9000.000\" elements=\"L         0\""},
+    {"PastTheSmallestScale", "view 0.000012 50 50", "down", "status scale=\"S 0.000\" elements=\"L         0\""},
 };
 
 class ProbeWheelLimit : public ProbeDrawingWindow, public testing::WithParamInterface<WheelCase> {};

@@ -227,13 +227,13 @@ TEST(ProbeShell, ZoomAndScrollFollowTheSettings) {
   const std::string at = "--home " + Shell(home.string());
   const ProbeOutput page = RunShellScript(temp, "view 1 0 0\nkey PageUp\n", at);
   EXPECT_EQ(Only(page.out, "view "), "view scale=2.000000 offset=0,0") << page.out;
-  EXPECT_EQ(Only(page.out, "status "), "status scale=\"S 2.000\"");
+  EXPECT_EQ(Only(page.out, "status "), "status scale=\"S 2.000\" elements=\"L         0\"");
   // five notifications make one step, about the cursor: (10,10) stays put,
   // so the centre moves from (0,0) to (5,5)
   const std::string four = "view 1 0 0\nwheel 10 10 up\nwheel 10 10 up\nwheel 10 10 up\nwheel 10 10 up\n";
   EXPECT_EQ(Only(RunShellScript(temp, four, at).out, "view "), "view scale=1.000000 offset=0,0");
   const ProbeOutput wheel = RunShellScript(temp, four + "wheel 10 10 up\n", at);
-  EXPECT_EQ(Only(wheel.out, "status "), "status scale=\"S 2.000\"") << wheel.out;
+  EXPECT_EQ(Only(wheel.out, "status "), "status scale=\"S 2.000\" elements=\"L         0\"") << wheel.out;
   EXPECT_EQ(Only(wheel.out, "view "), Only(RunShellScript(temp, "view 2 5 5\n", at).out, "view "));
   const ProbeOutput left = RunShellScript(temp, "view 1 0 0\nkey Left\n", at);
   EXPECT_EQ(Only(left.out, "view "), "view scale=1.000000 offset=300,0") << left.out;
