@@ -109,13 +109,18 @@ std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int 
   }
   if (step == 2) {
     if (TooCloseForCircle(*p, g_circleFirst)) {
-      Beep();
+      ShowErrorText(kTextPointGivenBefore);
       return std::nullopt;
     }
     g_circleSecond = *p;
     form.ShowPrompt(firstPrompt + 2);
     ThreePointPreview(form, kind, *p, kPreviewSecond | kPreviewDraw);
     SetCommandStep(3);
+    return std::nullopt;
+  }
+  // The third on one of the others is no circle through three points.
+  if (TooCloseForCircle(*p, g_circleFirst) || TooCloseForCircle(*p, g_circleSecond)) {
+    ShowErrorText(kTextPointGivenBefore);
     return std::nullopt;
   }
   return p;
@@ -151,7 +156,7 @@ void TDrawForm::CircleCommand(int event) {
       }
       // Kept even when refused: the next radius step offers it.
       RememberedRadius() = r;
-      if (r < kMinCircleRadius) return Beep();
+      if (r < kMinCircleRadius) return ShowErrorText(kTextRadiusTooSmall);
       EndPreview();
       MakeCircle(*this, g_circleCentre.x, g_circleCentre.y, r);
       Restart(*this);
