@@ -34,6 +34,11 @@ TypingScope::TypingScope() : saidBefore_(refusalsWhileTyping) { ++typingDepth; }
 TypingScope::~TypingScope() { --typingDepth; }
 bool TypingScope::Refused() const { return refusalsWhileTyping != saidBefore_; }
 
+bool ChoiceTaken(const TakesChoice& takes, const std::string& chosen) {
+  const TypingScope typing;
+  return takes(chosen);
+}
+
 DialogScope::DialogScope() : typingDepth_(typingDepth) { typingDepth = 0; }
 DialogScope::~DialogScope() { typingDepth = typingDepth_; }
 
