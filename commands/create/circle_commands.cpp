@@ -118,11 +118,6 @@ std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int 
     SetCommandStep(3);
     return std::nullopt;
   }
-  // The third on one of the others is no circle through three points.
-  if (TooCloseForCircle(*p, g_circleFirst) || TooCloseForCircle(*p, g_circleSecond)) {
-    ShowErrorText(kTextPointGivenBefore);
-    return std::nullopt;
-  }
   return p;
 }
 

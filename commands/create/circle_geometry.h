@@ -13,8 +13,8 @@ namespace jv {
 inline constexpr double kMinCircleRadius = 0.01;
 // Two entered points closer than this are one point to the circle commands.
 inline constexpr double kCirclePointLimit = 0.00005;
-// What the circle commands say of a radius below the least and of a point
-// given where an earlier one of the same circle or arc is.
+// What the circle commands say of a radius below the least and of a second
+// point given where the first is.
 inline constexpr int kTextRadiusTooSmall = 0x0442;
 inline constexpr int kTextPointGivenBefore = 0x0443;
 

@@ -71,7 +71,8 @@ void TDrawForm::VertHorzLineCommand(int event) {
   else if (event == kEventPickedElement && PickedRecord(*this))
     end = OrthoEndOnElement(*PickedRecord(*this), g_first, cursor);
   if (!end) return Beep();
-  if (TooClose(g_first, *end)) return ShowErrorText(kTextLineOfNoLength);
+  // A picked line along the axis gives the start point back: no end found.
+  if (TooClose(g_first, *end)) return event == kEventPickedElement ? Beep() : ShowErrorText(kTextLineOfNoLength);
   EndPreview();
   MakeOneLine(*this, g_first, OrthoLineEnd(g_first, *end));
   Restart(*this);

@@ -39,11 +39,7 @@ const ShapeRow kRows[] = {
     {"CircleOfRadiusZeroClicked", "command 3000\nclick 10 10\nclick 10 10\n", 0x442, false, "command=3000 step=2"},
     // one point given again: refused at the second, as it would be a third time
     {"ThreePointCircleOnePoint", "command 3030\ntype 10,10\ntype 10,10\n", 0x443, true, "command=3030 step=2"},
-    {"ThreePointCircleThirdOnTheFirst", "command 3030\ntype 10,10\ntype 20,10\ntype 10,10\n", 0x443, true,
-     "command=3030 step=3"},
     {"ThreePointArcOnePoint", "command 3050\ntype 10,10\ntype 10,10\n", 0x443, true, "command=3050 step=2"},
-    {"ThreePointArcEndOnTheSecond", "command 3050\ntype 10,10\ntype 20,10\ntype 20,10\n", 0x443, true,
-     "command=3050 step=3"},
 };
 
 class ProbeDegenerateShape : public testing::TestWithParam<ShapeRow> {};

@@ -120,6 +120,7 @@ TEST(ProbeSymbolSave, AfterTheOverwriteCancelledAsksForTheCorner) {
   TempFolder home("jv_probe_symbol_save_again");
   std::filesystem::copy(std::filesystem::path(JORVAK_SOURCE_DIR) / "Lang", home / "Lang",
                         std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(home / "SYMBOL");
   home.Write("SYMBOL/S.jvs", "kept");
   home.Write("s.probe", WithHome(LINE_10 "file HOME/SYMBOL/S\nanswer cancel\ncommand 4080\ntype 10,10\ntype 5,5\n"
                                  "type 30,30\nfile HOME/SYMBOL/T\ntype 30,30\n",
