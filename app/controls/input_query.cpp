@@ -12,6 +12,7 @@
 
 #include "platform/text/cp932_qt.h"
 #include "platform/ui/cp932_typed_text.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv {
@@ -82,12 +83,28 @@ bool InputQueryValue(const QDialog& dialog, std::string& value) {
   return true;
 }
 
-bool RunInputQueryNear(const std::string& caption, const std::string& prompt, std::string& value) {
+bool RunInputQueryNear(const std::string& caption, const std::string& prompt, std::string& value,
+                       const TakesChoice& takes) {
   const QPoint cursor = QCursor::pos();
   QScreen* screen = QGuiApplication::screenAt(cursor);
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   QDialog* dlg = BuildInputQueryDialog(caption, prompt, value, cursor, area, QApplication::activeWindow());
+  if (takes) {
+    // OK (or Enter) asks first: a text refused keeps the box open, the
+    // text chosen to be typed over and the reason said inside the box.
+    auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("OkButton"));
+    QObject::disconnect(ok, &QPushButton::clicked, dlg, &QDialog::accept);
+    QObject::connect(ok, &QPushButton::clicked, dlg, [dlg, &takes] {
+      std::string typed;
+      if (!InputQueryValue(*dlg, typed)) return;
+      // The reason is said by the field, where the caret goes back.
+      auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+      edit->setFocus();
+      if (ChoiceTaken(takes, typed)) return dlg->accept();
+      edit->selectAll();
+    });
+  }
   // The edit makes a character CP932 lacks "?" as it is typed, so what
   // OK takes is the text shown.
   const bool accepted = dlg->exec() == QDialog::Accepted && InputQueryValue(*dlg, value);
@@ -95,8 +112,9 @@ bool RunInputQueryNear(const std::string& caption, const std::string& prompt, st
   return accepted;
 }
 
-bool InputQueryNear(const std::string& caption, const std::string& prompt, std::string& value) {
-  return Ui().InputQuery(caption, prompt, value);
+bool InputQueryNear(const std::string& caption, const std::string& prompt, std::string& value,
+                    const TakesChoice& takes) {
+  return Ui().InputQuery(caption, prompt, value, takes);
 }
 
 }  // namespace jv

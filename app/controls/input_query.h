@@ -2,6 +2,8 @@
 // A one-line input box that opens at the mouse cursor.
 #include <string>
 
+#include "platform/ui/ui_services.h"
+
 class QDialog;
 class QFontMetrics;
 class QPoint;
@@ -13,12 +15,15 @@ namespace jv {
 
 // Asks through the program's user-interface services; on OK the edited
 // text is stored in value (CP932) and true returned; otherwise the value
-// stays as it was.
-bool InputQueryNear(const std::string& caption, const std::string& prompt, std::string& value);
+// stays as it was. A text `takes` refuses is refused inside the box, which
+// stays open with it chosen, and the reason said by it.
+bool InputQueryNear(const std::string& caption, const std::string& prompt, std::string& value,
+                    const TakesChoice& takes = {});
 
 // The real box (used by the program's services): built at the cursor and
 // run modally.
-bool RunInputQueryNear(const std::string& caption, const std::string& prompt, std::string& value);
+bool RunInputQueryNear(const std::string& caption, const std::string& prompt, std::string& value,
+                       const TakesChoice& takes = {});
 
 // The box itself, laid out for the given cursor and screen; its edit is
 // named "ValueEdit". Exposed so that its placement can be checked.

@@ -24,7 +24,7 @@ std::string FilePreviewBytes(const std::string& path) {
   return bytes;
 }
 
-THvOpenDialog::THvOpenDialog(QWidget* parent) : QFileDialog(parent) {
+THvOpenDialog::THvOpenDialog(QWidget* parent) : jv::TakingFileDialog(parent) {
   // The preview lives inside the dialog, which a desktop's own dialog would not allow.
   setOption(QFileDialog::DontUseNativeDialog, true);
   setAcceptMode(QFileDialog::AcceptOpen);
@@ -63,11 +63,10 @@ void THvOpenDialog::SelectionChanged(const QString& path) {
   if (!bytes.empty()) preview_->setPlainText(jv::QStringFromCp932(bytes));
 }
 
-void THvOpenDialog::done(int result) {
+void THvOpenDialog::Closing() {
   delete panel_;
   panel_ = nullptr;
   preview_ = nullptr;
-  QFileDialog::done(result);
 }
 
 THvSaveDialog::THvSaveDialog(QWidget* parent) : THvOpenDialog(parent) {

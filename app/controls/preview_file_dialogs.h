@@ -2,6 +2,8 @@
 // File dialogs with a read-only text box under the file list that shows the
 // beginning of the selected file.
 #include <QFileDialog>
+
+#include "platform/ui/taking_file_dialog.h"
 #include <string>
 
 class QPlainTextEdit;
@@ -11,7 +13,7 @@ class QFrame;
 // zero byte; empty when the name is not an existing regular file.
 std::string FilePreviewBytes(const std::string& path);
 
-class THvOpenDialog : public QFileDialog {
+class THvOpenDialog : public jv::TakingFileDialog {
  public:
   explicit THvOpenDialog(QWidget* parent = nullptr);
   // The text box exists from the showing of the dialog until its closing.
@@ -22,7 +24,7 @@ class THvOpenDialog : public QFileDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void done(int result) override;
+  void Closing() override;
 
  private:
   void SelectionChanged(const QString& path);

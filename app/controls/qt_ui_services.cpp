@@ -23,6 +23,8 @@
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/path_text.h"
+#include "platform/ui/error_boxes.h"
+#include "platform/ui/taking_file_dialog.h"
 
 namespace jv {
 namespace {
@@ -195,18 +197,29 @@ void SetUpFileDialog(QFileDialog& d, const FileDialogRequest& r, bool save) {
 std::optional<std::string> QtUiServices::RunFileDialog(const FileDialogRequest& r, bool save) {
   std::unique_ptr<QFileDialog> d(r.drawingPreview && PreviewDialog
                                      ? PreviewDialog(r, save, QApplication::activeWindow())
-                                     : new QFileDialog(QApplication::activeWindow()));
+                                     : new TakingFileDialog(QApplication::activeWindow()));
   SetUpFileDialog(*d, r, save);
-  if (d->exec() != QDialog::Accepted) return std::nullopt;
-  return Chosen(d->selectedFiles().value(0), r);
+  const auto taken = [&r](const std::optional<std::string>& chosen) {
+    return !chosen || !r.takes || ChoiceTaken(r.takes, *chosen);
+  };
+  auto* taking = dynamic_cast<TakingFileDialog*>(d.get());
+  if (taking && r.takes) taking->takes = [&](const QString& name) { return taken(Chosen(name, r)); };
+  // A dialog that cannot ask before it closes is shown again on a name
+  // refused.
+  while (d->exec() == QDialog::Accepted) {
+    std::optional<std::string> chosen = Chosen(d->selectedFiles().value(0), r);
+    if (taking || taken(chosen)) return chosen;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> QtUiServices::OpenFileName(const FileDialogRequest& r) { return RunFileDialog(r, false); }
 
 std::optional<std::string> QtUiServices::SaveFileName(const FileDialogRequest& r) { return RunFileDialog(r, true); }
 
-bool QtUiServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-  return RunInputQueryNear(caption, prompt, value);
+bool QtUiServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                              const TakesChoice& takes) {
+  return RunInputQueryNear(caption, prompt, value, takes);
 }
 
 bool QtUiServices::OpenUrl(const std::string& url) {

@@ -28,7 +28,8 @@ class QtUiServices : public UiServices {
   bool WaitWithBox(const std::string& text, const std::function<bool()>& done) override;
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                  const TakesChoice& takes = {}) override;
   bool OpenUrl(const std::string& url) override;
   std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
 

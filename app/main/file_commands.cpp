@@ -28,6 +28,7 @@
 #include "platform/text/path_text.h"
 #include "platform/text/read_text_ids.h"
 #include "platform/ui/file_kind_refusal.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/refusals.h"
 #include "platform/ui/ui_services.h"
 
@@ -307,14 +308,16 @@ void TMainForm::FileNew() {
 }
 
 void TMainForm::FileOpen() {
-  auto chosen =
-      jv::Ui().OpenFileName(WithDrawingPreview(Request(kOpenFilter, DialogFolder(OpenDialogFolder, false), ""), true));
+  jv::FileDialogRequest request = WithDrawingPreview(Request(kOpenFilter, DialogFolder(OpenDialogFolder, false), ""), true);
+  // A name that opens nothing is refused in the dialog, which stays open.
+  request.takes = [](const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return jv::RegularFileTaken(path);
+    jv::ShowErrorText(kFileNotFound);
+    return false;
+  };
+  auto chosen = jv::Ui().OpenFileName(request);
   if (!chosen) return;
-  std::error_code ec;
-  if (!std::filesystem::exists(*chosen, ec)) {
-    jv::Ui().MessageBox(TextById(kFileNotFound), MessageCaption, jv::MessageIcon::Stop, jv::MessageButtons::Ok);
-    return;
-  }
   // The opening puts the file into the history when it opened it: one the
   // user kept from opening, or that could not be read, stays out.
   OpenDrawingFile(*chosen);
@@ -396,9 +399,9 @@ bool TMainForm::ImportThroughPanel(int filterId, const std::string& folder, bool
   // titled after its menu item.
   jv::FileDialogRequest request = WithDrawingPreview(Request(filterId, folder, ""), true);
   if (dxf) request.title = MenuItemTitle(kDxfReadItemText);
+  request.takes = jv::RegularFileTaken;
   auto chosen = jv::Ui().OpenFileName(request);
   if (!chosen) return false;
-  if (jv::RefusedAsNoRegularFile(*chosen)) return true;
   std::string error;
   const bool read = ReadIntoPanel(CADPanel, *chosen, dxf, error);
   const bool said = !error.empty();
@@ -420,8 +423,9 @@ void TMainForm::DWGReadItemClick() {
   if (!DrawForm || !ConfirmDiscard()) return;
   jv::FileDialogRequest request = WithDrawingPreview(Request(kDwgFilter, "", ""), true);
   request.title = MenuItemTitle(kDwgReadItemText);
+  request.takes = jv::RegularFileTaken;
   auto chosen = jv::Ui().OpenFileName(request);
-  if (!chosen || jv::RefusedAsNoRegularFile(*chosen)) return;
+  if (!chosen) return;
   DrawForm->ImportWithConverter(*chosen, ImportLayerFlag());
   ShowDrawingCaption();
 }

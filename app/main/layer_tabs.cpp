@@ -163,7 +163,7 @@ bool TMainForm::LayerTabMouseUp(Qt::MouseButton button) {
 void TMainForm::LayerAddItemClick() {
   if (!DrawForm) return;
   std::string name = "Layer" + std::to_string(jv::LayerCount(DrawForm->drawing));
-  if (!jv::InputQueryNear(MessageCaption, TextById(kNewLayerPrompt), name) || !jv::NameFitsDrawing(name)) return;
+  if (!jv::InputQueryNear(MessageCaption, TextById(kNewLayerPrompt), name, jv::NameFitsDrawing)) return;
   DrawForm->drawing.CurrentLayer = static_cast<int16_t>(jv::AddLayer(DrawForm->drawing, name));
   AfterLayerChange(*this);
 }
@@ -203,7 +203,7 @@ void TMainForm::LayerRenItemClick() {
   const int current = DrawForm->drawing.CurrentLayer;
   if (current < 0 || current >= static_cast<int>(layers->size())) return;
   std::string name = (*layers)[current].LayerName;
-  if (!jv::InputQueryNear(MessageCaption, TextById(kRenamePrompt), name) || !jv::NameFitsDrawing(name)) return;
+  if (!jv::InputQueryNear(MessageCaption, TextById(kRenamePrompt), name, jv::NameFitsDrawing)) return;
   // A new name is a change of the drawing: exit and new ask before it is lost.
   if ((*layers)[current].LayerName != name) DrawForm->drawing.Modified = true;
   (*layers)[current].LayerName = name;

@@ -89,8 +89,9 @@ void TMainForm::NcOpenButtonClick() {
   jv::FileDialogRequest request;
   request.filter = TextById(0x306);
   request.folder = DialogStartFolder(NcFolder());
+  request.takes = jv::RegularFileTaken;
   const std::optional<std::string> chosen = jv::Ui().OpenFileName(request);
-  if (!chosen || jv::RefusedAsNoRegularFile(*chosen)) return;
+  if (!chosen) return;
   std::ifstream in(std::filesystem::u8path(*chosen), std::ios::binary);
   if (!in) {
     jv::ShowErrorMessage(TextById(0xB306) + " " + jv::Cp932FromUtf8(*chosen).value_or(*chosen));

@@ -265,21 +265,24 @@ void TMainForm::DimRoundItemClick(int tag) {
   SetImageIndex(dimRound, 23 + tag);
 }
 
-// Asks for a real near the cursor; nothing when cancelled, or when the text
-// is no number or lies outside [low, high], which is said with the range.
+// Asks for a real near the cursor; nothing when cancelled. A text that is
+// no number or lies outside [low, high] is refused inside the query, with
+// the range, and the query stays open for another.
 std::optional<double> TMainForm::QueryReal(int promptId, double low, double high) {
   std::string text;
-  if (!jv::InputQueryNear(MessageCaption, TextById(promptId), text)) return std::nullopt;
-  const std::optional<double> v = jv::TextToReal(text);
-  if (!v) {
-    jv::SayNotANumber(text);
-    return std::nullopt;
-  }
-  if (!jv::InRange(*v, jv::RealRange{low, high, low})) {
-    jv::SayOutOfRange({low, high, low}, text);
-    return std::nullopt;
-  }
-  return v;
+  std::optional<double> taken;
+  const auto takes = [&](const std::string& typed) {
+    taken = jv::TextToReal(typed);
+    if (!taken) {
+      jv::SayNotANumber(typed);
+    } else if (!jv::InRange(*taken, jv::RealRange{low, high, low})) {
+      jv::SayOutOfRange({low, high, low}, typed);
+      taken.reset();
+    }
+    return taken.has_value();
+  };
+  if (!jv::InputQueryNear(MessageCaption, TextById(promptId), text, takes)) return std::nullopt;
+  return taken;
 }
 
 void TMainForm::TextSizeButtonClick() {

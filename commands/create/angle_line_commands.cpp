@@ -40,7 +40,8 @@ bool TakeStart(TDrawForm& form, int event, int prompt) {
   return true;
 }
 
-// The end-point step; false (beep) when there is no usable end.
+// The end-point step: true once the line is made; false, having beeped or
+// said why, when there is no usable end.
 bool TakeEnd(TDrawForm& form, int event) {
   const DPoint current{form.input.CurrentPoint.x, form.input.CurrentPoint.y};
   const double angle = form.input.CommandAngle;
@@ -50,7 +51,14 @@ bool TakeEnd(TDrawForm& form, int event) {
   } else {
     end = AngleLineEndAtPoint(g_start, angle, current);
   }
-  if (!end || jv::PointDistance(g_start.x, g_start.y, end->x, end->y) < kLinePointLimit) return false;
+  if (!end) {
+    Beep();
+    return false;
+  }
+  if (jv::PointDistance(g_start.x, g_start.y, end->x, end->y) < kLinePointLimit) {
+    ShowErrorText(kTextLineOfNoLength);
+    return false;
+  }
   form.EndPreview();
   if (RecordNew(form, AddLine(form, g_start, *end), false)) CloseUndoGroup(form);
   return true;
@@ -64,7 +72,7 @@ void PointSteps(TDrawForm& form, int event, int step, int firstStep, int startPr
     SetCommandStep(step + 1);
     return;
   }
-  if (!TakeEnd(form, event)) return Beep();
+  if (!TakeEnd(form, event)) return;
   Restart(form);
 }
 

@@ -109,7 +109,7 @@ std::optional<DPoint> ThreePointSteps(TDrawForm& form, int event, int kind, int 
   }
   if (step == 2) {
     if (TooCloseForCircle(*p, g_circleFirst)) {
-      Beep();
+      ShowErrorText(kTextPointGivenBefore);
       return std::nullopt;
     }
     g_circleSecond = *p;
@@ -151,7 +151,7 @@ void TDrawForm::CircleCommand(int event) {
       }
       // Kept even when refused: the next radius step offers it.
       RememberedRadius() = r;
-      if (r < kMinCircleRadius) return Beep();
+      if (r < kMinCircleRadius) return ShowErrorText(kTextRadiusTooSmall);
       EndPreview();
       MakeCircle(*this, g_circleCentre.x, g_circleCentre.y, r);
       Restart(*this);

@@ -13,6 +13,10 @@ namespace jv {
 inline constexpr double kMinCircleRadius = 0.01;
 // Two entered points closer than this are one point to the circle commands.
 inline constexpr double kCirclePointLimit = 0.00005;
+// What the circle commands say of a radius below the least and of a second
+// point given where the first is.
+inline constexpr int kTextRadiusTooSmall = 0x0442;
+inline constexpr int kTextPointGivenBefore = 0x0443;
 
 // Text ids the tangent solvers and the arc command report.
 inline constexpr int kTextNoTangentCircle = 0x3014;

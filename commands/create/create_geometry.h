@@ -11,6 +11,10 @@ namespace jv {
 
 // Points closer than this are one point to the line commands.
 inline constexpr double kLinePointLimit = 0.0001;
+// What a line command says of a line of no length, the rectangle of one of
+// no size.
+inline constexpr int kTextLineOfNoLength = 0x0440;
+inline constexpr int kTextRectangleOfNoSize = 0x0441;
 // An offset of this length or less is no offset to the relative point.
 inline constexpr double kZeroOffset = 0.00005;
 

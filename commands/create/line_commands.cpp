@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "commands/create/command_support.h"
+#include "platform/ui/error_boxes.h"
 #include "commands/create/create_geometry.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
@@ -49,7 +50,7 @@ void TDrawForm::TwoPointsLineCommand(int event) {
   const std::optional<DPoint> p = PointInput(*this, event);
   if (!p) return;
   if (step == 1) return TakeFirst(*this, *p, 0x2002, kPreviewLine, true);
-  if (TooClose(g_first, *p)) return Beep();
+  if (TooClose(g_first, *p)) return ShowErrorText(kTextLineOfNoLength);
   EndPreview();
   MakeOneLine(*this, g_first, *p);
   Restart(*this);
@@ -69,7 +70,9 @@ void TDrawForm::VertHorzLineCommand(int event) {
     end = cursor;
   else if (event == kEventPickedElement && PickedRecord(*this))
     end = OrthoEndOnElement(*PickedRecord(*this), g_first, cursor);
-  if (!end || TooClose(g_first, *end)) return Beep();
+  if (!end) return Beep();
+  // A picked line along the axis gives the start point back: no end found.
+  if (TooClose(g_first, *end)) return event == kEventPickedElement ? Beep() : ShowErrorText(kTextLineOfNoLength);
   EndPreview();
   MakeOneLine(*this, g_first, OrthoLineEnd(g_first, *end));
   Restart(*this);
@@ -82,7 +85,7 @@ void TDrawForm::ContinuousLineCommand(int event) {
   const std::optional<DPoint> p = PointInput(*this, event);
   if (!p) return;
   if (step == 1) return TakeFirst(*this, *p, 0x2022, kPreviewLine, true);
-  if (TooClose(g_first, *p)) return Beep();
+  if (TooClose(g_first, *p)) return ShowErrorText(kTextLineOfNoLength);
   EndPreview();
   // Each segment is its own undo group, so undo takes back the last only.
   MakeOneLine(*this, g_first, *p);
@@ -96,7 +99,7 @@ void TDrawForm::RectangleCommand(int event) {
   const std::optional<DPoint> p = PointInput(*this, event);
   if (!p) return;
   if (step == 1) return TakeFirst(*this, *p, 0x2032, kPreviewRectangle, false);
-  if (TooClose(g_first, *p)) return Beep();
+  if (TooClose(g_first, *p)) return ShowErrorText(kTextRectangleOfNoSize);
   EndPreview();
   bool recorded = false;
   for (const Segment& side : RectangleSides(g_first, *p)) recorded |= RecordNew(*this, AddLine(*this, side.a, side.b), true);

@@ -128,7 +128,8 @@ void TDrawForm::MidLineCommand(int event) {
       else
         return Beep();
       if (!end) return;  // the pick gave no point: the window has beeped
-      if (jv::PointDistance(g_crossing.x, g_crossing.y, end->x, end->y) < kLinePointLimit) return Beep();
+      if (jv::PointDistance(g_crossing.x, g_crossing.y, end->x, end->y) < kLinePointLimit)
+        return ShowErrorText(kTextLineOfNoLength);
       EndPreview();
       MakeLine(*this, {g_crossing, *end});
       return Restart(*this);
@@ -184,7 +185,8 @@ void TDrawForm::EndPointMoveCommand(int event) {
     default: {
       const std::optional<DPoint> p = PointInput(*this, event);
       if (!p) return;
-      if (jv::PointDistance(g_fixedEnd.x, g_fixedEnd.y, p->x, p->y) < kEndMoveLimit) return Beep();
+      if (jv::PointDistance(g_fixedEnd.x, g_fixedEnd.y, p->x, p->y) < kEndMoveLimit)
+        return ShowErrorText(kTextLineOfNoLength);
       EndPreview();
       if (KeptElement(*this, g_movedLine, {jv::kLine})) {
         const int end = g_movesSecondEnd ? 2 : 0;

@@ -205,8 +205,9 @@ void TTraceDlg::OpenButtonClick() {
   request.title = jv::ProgramTexts().TextById(0x737);
   request.filter = jv::Cp932Literal(
       "すべてのイメージ (*.bmp;*.jpg)|*.bmp;*.jpg|ビットマップ (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg");
+  request.takes = jv::RegularFileTaken;
   const std::optional<std::string> name = jv::Ui().OpenFileName(request);
-  if (!name || jv::RefusedAsNoRegularFile(*name)) return;
+  if (!name) return;
   const jv::RgbImageRead read = jv::ReadRgbImage(*name);
   if (read.image.isNull()) {
     // The dialog stays as it was, with the image it had.

@@ -54,6 +54,10 @@ void PrepareFrameSaveDialog(const TDrawForm& f) {
   r.folder = f.displaySettings.TitleFolder;
   r.filter = ProgramTexts().TextById(0x7172);
   r.defaultSuffix = "jvw";
+  // A name the step would refuse is refused in the dialog, which stays open.
+  r.takes = [&f](const std::string& chosen) {
+    return NameDrawingsCanKeep(f.displaySettings.TitleFolder, jv::SaveName(chosen, jv::SavedKind::Frame));
+  };
   if (MainWindowHost) MainWindowHost->PrepareSymbolSaveDialog(r);
 }
 

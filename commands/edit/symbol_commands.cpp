@@ -52,6 +52,8 @@ constexpr int kSymbolLeftOffScreenText = 0x408E;
 std::string SymbolFolder(const TDrawForm& f) { return f.displaySettings.SymbolFolder; }
 std::string SymbolText(int id) { return ProgramTexts().TextById(id); }
 
+std::optional<std::string> BrowsedSymbolTaken(const TDrawForm& f, const std::string& pathUtf8);
+
 // A new install has no symbol folder yet: the dialogs start in it, so it is
 // made on their first use.
 void PrepareOpenDialog(const TDrawForm& f, int filterId) {
@@ -60,6 +62,10 @@ void PrepareOpenDialog(const TDrawForm& f, int filterId) {
   r.folder = SymbolFolder(f);
   r.filter = SymbolText(filterId);
   r.defaultSuffix = "jvs";
+  // The dialog refuses what the step would: the user chooses again there.
+  r.takes = [&f](const std::string& path) {
+    return jv::RegularFileTaken(path) && BrowsedSymbolTaken(f, path).has_value();
+  };
   if (MainWindowHost) MainWindowHost->PrepareSymbolOpenDialog(r);
 }
 
@@ -92,6 +98,17 @@ std::optional<std::string> BrowsedSymbolName(const std::string& folderUtf8, cons
   return BrowsedName(folder.string(), path.string());
 }
 
+// The browsed file (UTF-8) as a drawing names the symbol; nothing, having
+// said why, for a name drawings cannot keep or a file outside the folder.
+std::optional<std::string> BrowsedSymbolTaken(const TDrawForm& f, const std::string& pathUtf8) {
+  if (!NameDrawingsCanKeep(SymbolFolder(f), pathUtf8)) return std::nullopt;
+  if (auto name = BrowsedSymbolName(SymbolFolder(f), pathUtf8)) return name;
+  // A drawing keeps a symbol's name inside the symbol folder only, so a
+  // file elsewhere cannot be referred to: say so, and where the folder is.
+  ShowErrorMessage(SymbolText(kOutsideSymbolFolder) + "\n" + Cp932FromUtf8Replacing(SymbolFolder(f)));
+  return std::nullopt;
+}
+
 // The symbol name of a choosing step (events 1, 4 and 9); nothing after a beep.
 std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
   if (event == kEventTyped) return f.input.TypedText + ".jvs";
@@ -99,12 +116,7 @@ std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
     if (const jv::tgDrawBase* e = PickedOf(f, event, {jv::kSymbol}))
       return jv::GetElementString(f.drawing, e->Text1);
   } else if (event == kEventFileChosen) {
-    if (!NameDrawingsCanKeep(SymbolFolder(f), f.input.TypedText)) return std::nullopt;
-    if (auto name = BrowsedSymbolName(SymbolFolder(f), f.input.TypedText)) return name;
-    // A drawing keeps a symbol's name inside the symbol folder only, so a
-    // file elsewhere cannot be referred to: say so, and where the folder is.
-    ShowErrorMessage(SymbolText(kOutsideSymbolFolder) + "\n" + Cp932FromUtf8Replacing(SymbolFolder(f)));
-    return std::nullopt;
+    return BrowsedSymbolTaken(f, f.input.TypedText);
   }
   Beep();
   return std::nullopt;
@@ -257,6 +269,15 @@ std::vector<uint8_t> MarkedSymbolBytes(const TDrawForm& f, DPoint base, std::siz
 
 constexpr std::size_t kLongestSymbolPath = 127;
 
+// A symbol file's name (UTF-8, its extension given) that drawings keep;
+// false having said why.
+bool SymbolNameTaken(const TDrawForm& f, const std::string& path) {
+  if (!NameDrawingsCanKeep(SymbolFolder(f), path)) return false;
+  if (Cp932FromUtf8Replacing(path).size() <= kLongestSymbolPath) return true;
+  ShowErrorText(0x4087);
+  return false;
+}
+
 // Asks for the file and writes the marked elements. False keeps the step.
 bool SaveMarkedSymbol(TDrawForm& f) {
   f.ShowPrompt(0x4085);
@@ -265,15 +286,14 @@ bool SaveMarkedSymbol(TDrawForm& f) {
   r.folder = SymbolFolder(f);
   r.filter = SymbolText(0x4086);
   r.defaultSuffix = "jvs";
+  // A name refused is refused in the dialog, which stays open for another.
+  r.takes = [&f](const std::string& chosen) {
+    return SymbolNameTaken(f, jv::SaveName(chosen, jv::SavedKind::Symbol));
+  };
   const std::optional<std::string> chosen = Ui().SaveFileName(r);
   if (!chosen) return true;
   const std::string path = jv::SaveName(*chosen, jv::SavedKind::Symbol);
-  if (!NameDrawingsCanKeep(SymbolFolder(f), path)) return false;
   const std::string shown = Cp932FromUtf8Replacing(path);
-  if (shown.size() > kLongestSymbolPath) {
-    ShowErrorText(0x4087);
-    return false;
-  }
   std::error_code ec;
   if (std::filesystem::exists(path, ec) &&
       Ui().MessageBox(shown, SymbolText(0x4088), MessageIcon::Question, MessageButtons::OkCancel) != MessageResult::Ok)
@@ -651,6 +671,8 @@ void TDrawForm::SymbolSaveCommand(int event) {
       const bool done = SaveMarkedSymbol(*this);
       RedrawMarked(*this);
       if (done) return Restart(*this);
+      // The step wants the second corner again, as the band shows.
+      ShowPrompt(0x4083);
       PreviewRectangle(c.x, c.y, kPreviewStart | kPreviewDraw);
       return;
     }

@@ -62,7 +62,7 @@ std::string LowerExtension(const std::string& fileName) {
 
 }  // namespace
 
-TCADOpenDialog::TCADOpenDialog(QWidget* parent) : QFileDialog(parent) {
+TCADOpenDialog::TCADOpenDialog(QWidget* parent) : jv::TakingFileDialog(parent) {
   // The preview lives inside the dialog, which a desktop's own dialog would not allow.
   setOption(QFileDialog::DontUseNativeDialog, true);
   setAcceptMode(QFileDialog::AcceptOpen);
@@ -118,10 +118,9 @@ void TCADOpenDialog::PreviewFile(const QString& path) {
   preview_->AutoScaleToPaint();
 }
 
-void TCADOpenDialog::done(int result) {
+void TCADOpenDialog::Closing() {
   delete preview_;
   preview_ = nullptr;
-  QFileDialog::done(result);
 }
 
 TCADSaveDialog::TCADSaveDialog(QWidget* parent) : TCADOpenDialog(parent) {

@@ -4,12 +4,14 @@
 // selection, read by the panel reader of its extension.
 #include <QColor>
 #include <QFileDialog>
+
+#include "platform/ui/taking_file_dialog.h"
 #include <functional>
 #include <string>
 
 class TCADPanel;
 
-class TCADOpenDialog : public QFileDialog {
+class TCADOpenDialog : public jv::TakingFileDialog {
  public:
   explicit TCADOpenDialog(QWidget* parent = nullptr);
 
@@ -29,7 +31,7 @@ class TCADOpenDialog : public QFileDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void done(int result) override;
+  void Closing() override;
 
  private:
   TCADPanel* preview_ = nullptr;

@@ -34,6 +34,19 @@ TypingScope::TypingScope() : saidBefore_(refusalsWhileTyping) { ++typingDepth; }
 TypingScope::~TypingScope() { --typingDepth; }
 bool TypingScope::Refused() const { return refusalsWhileTyping != saidBefore_; }
 
+bool ChoiceTaken(const TakesChoice& takes, const std::string& chosen) {
+  const long before = refusalsWhileTyping;
+  bool taken = false;
+  {
+    const TypingScope typing;
+    taken = takes(chosen);
+  }
+  // Said and mended inside the query: the key that opened it (a corner
+  // typed into the input box) was not refused.
+  refusalsWhileTyping = before;
+  return taken;
+}
+
 DialogScope::DialogScope() : typingDepth_(typingDepth) { typingDepth = 0; }
 DialogScope::~DialogScope() { typingDepth = typingDepth_; }
 

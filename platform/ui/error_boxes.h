@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "platform/ui/ui_services.h"
+
 namespace jv {
 
 void ShowErrorMessage(const std::string& text);  // text in CP932
@@ -44,6 +46,12 @@ class DialogScope {
  private:
   int typingDepth_;
 };
+
+// Asks `takes` whether a query or a file dialog takes `chosen`. Its
+// refusal is said as a key's is, a note, which the query in front shows by
+// its field: a box would stand over the query and take the keys typed
+// after it.
+bool ChoiceTaken(const TakesChoice& takes, const std::string& chosen);
 
 // One box after an import names the kinds it turned into no element, each
 // with its count ("LINE 2, INSERT 6"); nothing when there are none.

@@ -4,25 +4,44 @@
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
 #include "platform/text/read_text_ids.h"
+#include "platform/ui/error_boxes.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv {
 
-bool RefusedAsNoRegularFile(const std::string& path) {
-  int textId = 0;
+namespace {
+
+// The text naming what `path` is when it is no regular file; 0 for a
+// regular file or a name that leads to nothing.
+int NoRegularFileText(const std::string& path) {
   switch (KindOfFile(path)) {
     case FileKind::Regular:
-    case FileKind::Missing: return false;
-    case FileKind::Folder: textId = read_text::kIsFolder; break;
-    case FileKind::NamedPipe: textId = read_text::kIsNamedPipe; break;
-    case FileKind::Device: textId = read_text::kIsDevice; break;
+    case FileKind::Missing: return 0;
+    case FileKind::Folder: return read_text::kIsFolder;
+    case FileKind::NamedPipe: return read_text::kIsNamedPipe;
+    case FileKind::Device: return read_text::kIsDevice;
     case FileKind::Socket:
-    case FileKind::Other: textId = read_text::kIsSpecialFile; break;
+    case FileKind::Other: return read_text::kIsSpecialFile;
   }
+  return read_text::kIsSpecialFile;
+}
+
+}  // namespace
+
+bool RefusedAsNoRegularFile(const std::string& path) {
+  const int textId = NoRegularFileText(path);
+  if (textId == 0) return false;
   const LanguageTexts& texts = ProgramTexts();
   Ui().MessageBox(ReadableCp932(path) + "\n" + texts.TextById(textId), texts.TextById(read_text::kCaption),
                   MessageIcon::Stop, MessageButtons::Ok);
   return true;
+}
+
+bool RegularFileTaken(const std::string& path) {
+  const int textId = NoRegularFileText(path);
+  if (textId == 0) return true;
+  ShowErrorMessage(ReadableCp932(path) + "\n" + ProgramTexts().TextById(textId));
+  return false;
 }
 
 }  // namespace jv

@@ -14,4 +14,8 @@ namespace jv {
 // the file is not found in its own way.
 bool RefusedAsNoRegularFile(const std::string& path);
 
+// The same rule as the check of a file dialog (FileDialogRequest::takes):
+// false, having said what the name is, inside the dialog that stays open.
+bool RegularFileTaken(const std::string& path);
+
 }  // namespace jv

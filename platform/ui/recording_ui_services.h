@@ -36,6 +36,8 @@ class RecordingUiServices : public UiServices {
   std::vector<FontChoice> fontRequests;  // the initial font of each font dialog
 
   std::deque<MessageResult> answers;                 // for MessageBox with a choice
+  // The answers of the file dialogs and queries, each typed into the one
+  // open; a choice its check refuses leaves it open for the next answer.
   std::deque<std::optional<std::string>> fileNames;  // for Open/SaveFileName
   std::deque<std::optional<std::string>> inputs;     // for InputQuery; nullopt = Cancel
   std::deque<std::optional<FontChoice>> fonts;       // for ChooseFont; nullopt = Cancel
@@ -57,7 +59,8 @@ class RecordingUiServices : public UiServices {
   bool WaitWithBox(const std::string& text, const std::function<bool()>& done) override;
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                  const TakesChoice& takes = {}) override;
   bool OpenUrl(const std::string& url) override {
     if (!browserInstalled) return false;
     openedUrls.push_back(url);

@@ -2,6 +2,8 @@
 
 #include "platform/ui/recording_ui_services.h"
 
+#include "platform/ui/error_boxes.h"
+
 #include <chrono>
 #include <thread>
 
@@ -14,6 +16,18 @@ RecordingUiServices& Fallback() {
 }
 
 UiServices* current = nullptr;
+
+// The first answer of `queue` the check takes, as a user types one after
+// another into the dialog that stays open; nothing at a Cancel or at the
+// end of the queue.
+std::optional<std::string> FirstTaken(std::deque<std::optional<std::string>>& queue, const TakesChoice& takes) {
+  while (!queue.empty()) {
+    std::optional<std::string> answer = std::move(queue.front());
+    queue.pop_front();
+    if (!answer || !takes || ChoiceTaken(takes, *answer)) return answer;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -51,10 +65,7 @@ bool RecordingUiServices::WaitWithBox(const std::string& text, const std::functi
 
 std::optional<std::string> RecordingUiServices::OpenFileName(const FileDialogRequest& request) {
   fileRequests.push_back(request);
-  if (fileNames.empty()) return std::nullopt;
-  auto r = fileNames.front();
-  fileNames.pop_front();
-  return r;
+  return FirstTaken(fileNames, request.takes);
 }
 
 // Not through the virtual call: a derived recorder would count one dialog twice.
@@ -62,14 +73,12 @@ std::optional<std::string> RecordingUiServices::SaveFileName(const FileDialogReq
   return RecordingUiServices::OpenFileName(request);
 }
 
-bool RecordingUiServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+bool RecordingUiServices::InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                                     const TakesChoice& takes) {
   queries.push_back({caption, prompt, value});
-  if (inputs.empty() || !inputs.front()) {
-    if (!inputs.empty()) inputs.pop_front();
-    return false;
-  }
-  value = *inputs.front();
-  inputs.pop_front();
+  const std::optional<std::string> taken = FirstTaken(inputs, takes);
+  if (!taken) return false;
+  value = *taken;
   return true;
 }
 

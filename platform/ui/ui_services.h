@@ -20,6 +20,12 @@ struct ClipboardItem {
   std::string bytes;
 };
 
+// Whether a query or a file dialog takes what was chosen there: a query's
+// text (CP932), a dialog's file (UTF-8 path). One it does not take has
+// been said why by the check itself, and the query or dialog stays open,
+// holding it to be typed over; the keys typed after it go there too.
+using TakesChoice = std::function<bool(const std::string& chosen)>;
+
 struct FileDialogRequest {
   std::string title;     // CP932
   std::string filter;    // CP932, "Name|*.ext|Other|*.x;*.y"
@@ -30,6 +36,8 @@ struct FileDialogRequest {
   // that drawings name up in `titlePath` (UTF-8).
   bool drawingPreview = false;
   std::string titlePath;
+  // Empty: any name the dialog allows closes it.
+  TakesChoice takes;
 };
 
 // A font as the font dialog offers and answers it.
@@ -64,8 +72,10 @@ class UiServices {
   // The chosen file (UTF-8 path), or nothing when the user cancelled.
   virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
-  // A one-line input box near the mouse cursor; value changes only on OK.
-  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+  // A one-line input box near the mouse cursor; value changes only on OK,
+  // and only to a text `takes` (when given) took.
+  virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                          const TakesChoice& takes = {}) = 0;
   // Asks the desktop to show a document (a "file://" URL, maybe with an
   // anchor) in its own viewer; false when nothing could take it.
   virtual bool OpenUrl(const std::string& url) = 0;

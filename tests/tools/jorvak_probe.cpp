@@ -238,21 +238,21 @@ class ProbeUi : public jv::RecordingUiServices {
   }
   std::optional<std::string> OpenFileName(const jv::FileDialogRequest& request) override {
     HoldForSignal(holdNextDialogForSignal, "open-dialog");
-    auto r = RecordingUiServices::OpenFileName(request);
-    Say("open-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
-    return r;
+    return FileDialog("open-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request), request, false);
   }
   std::optional<std::string> SaveFileName(const jv::FileDialogRequest& request) override {
     HoldForSignal(holdNextDialogForSignal, "save-dialog");
-    auto r = RecordingUiServices::SaveFileName(request);
-    Say("save-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request) + " -> " + (r ? Utf8Quoted(*r) : "cancel"));
-    return r;
+    return FileDialog("save-dialog title=" + probe::Quoted(request.title) + DialogSetUp(request), request, true);
   }
-  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+  // Each answer typed into a query or a dialog is told as it is chosen,
+  // before what the program says of it: one refused leaves the query open
+  // for the next.
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value,
+                  const jv::TakesChoice& takes) override {
     HoldForSignal(holdNextDialogForSignal, "input");
-    const bool ok = RecordingUiServices::InputQuery(caption, prompt, value);
-    Say("input caption=" + probe::Quoted(caption) + " prompt=" + probe::Quoted(prompt) + " -> " +
-        (ok ? probe::Quoted(value) : "cancel"));
+    const std::string line = "input caption=" + probe::Quoted(caption) + " prompt=" + probe::Quoted(prompt) + " -> ";
+    const bool ok = RecordingUiServices::InputQuery(caption, prompt, value, Telling(line, takes, probe::Quoted));
+    if (!ok || !takes) Say(line + (ok ? probe::Quoted(value) : "cancel"));
     return ok;
   }
   bool OpenUrl(const std::string& url) override {
@@ -264,6 +264,22 @@ class ProbeUi : public jv::RecordingUiServices {
     auto r = RecordingUiServices::ChooseFont(initial);
     Say("font-dialog font=" + Utf8Quoted(initial.family) + " -> " + (r ? Utf8Quoted(r->family) : "cancel"));
     return r;
+  }
+  std::optional<std::string> FileDialog(const std::string& said, jv::FileDialogRequest request, bool save) {
+    const std::string line = said + " -> ";
+    const bool checked = static_cast<bool>(request.takes);
+    request.takes = Telling(line, request.takes, Utf8Quoted);
+    auto r = save ? RecordingUiServices::SaveFileName(request) : RecordingUiServices::OpenFileName(request);
+    if (!r || !checked) Say(line + (r ? Utf8Quoted(*r) : "cancel"));
+    return r;
+  }
+  template <class Quote>
+  jv::TakesChoice Telling(const std::string& line, const jv::TakesChoice& takes, Quote quote) {
+    if (!takes) return {};
+    return [this, line, takes, quote](const std::string& chosen) {
+      Say(line + quote(chosen));
+      return takes(chosen);
+    };
   }
   // Where a file dialog starts, the name it proposes and the extension it
   // gives a typed name without one.

@@ -2,7 +2,8 @@
 // name. A named pipe pipe.dxf hung File > Open and the start-up read for
 // ever, a folder dir.dxf was refused for lack of memory, a link zero.dxf to
 // /dev/zero was read to 16.8 GB before that message. Each is refused at
-// once, the box naming what it is, and the open drawing stays.
+// once, the box naming what it is (the file dialog, which stays open, where
+// the name was chosen in one), and the open drawing stays.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -87,6 +88,11 @@ std::string OpeningLines(Road road, const std::string& file) {
   return "";
 }
 
+// The roads whose file dialog refuses the name itself.
+bool ChosenInADialog(Road road) {
+  return road != Road::Start && road != Road::History && road != Road::SymbolTyped;
+}
+
 class NoRegularFile : public testing::TestWithParam<Row> {};
 
 TEST_P(NoRegularFile, IsRefusedAtOnceNamingWhatItIs) {
@@ -103,12 +109,24 @@ TEST_P(NoRegularFile, IsRefusedAtOnceNamingWhatItIs) {
   const ProbeOutput r =
       Probe("--log --dump --home " + Shell(home.string()) + " " + start + Shell(temp.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string said =
-      "message caption=\"" + JapaneseText(0x0300) + "\" text=\"" + file.string() + "\n" + JapaneseText(textId) + "\" -> ok";
   std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
   std::erase_if(messages, [](const std::string& m) { return m.find(" buttons=") != std::string::npos; });
-  EXPECT_EQ(messages.size(), 1u) << "the refusal alone\n" << r.out;
-  EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+  if (ChosenInADialog(row.road)) {
+    // Refused inside the dialog, which stays open for another name: no box
+    // comes up after it to take the keys typed next.
+    EXPECT_TRUE(messages.empty()) << r.out;
+    const std::string said = "note text=\"" + file.string() + " " + JapaneseText(textId) + "\"";
+    EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+    const std::vector<std::string> dialog = LinesStartingWith(r.out, "open-dialog ");
+    ASSERT_EQ(dialog.size(), 2u) << r.out;
+    EXPECT_NE(dialog[0].find(" -> \"" + file.string() + "\""), std::string::npos) << dialog[0];
+    EXPECT_NE(dialog[1].find(" -> cancel"), std::string::npos) << dialog[1];
+  } else {
+    const std::string said = "message caption=\"" + JapaneseText(0x0300) + "\" text=\"" + file.string() + "\n" +
+                             JapaneseText(textId) + "\" -> ok";
+    EXPECT_EQ(messages.size(), 1u) << "the refusal alone\n" << r.out;
+    EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+  }
   EXPECT_EQ(LinesStartingWith(r.out, "element ").size(), 1u) << "the line stays\n" << r.out;
 }
 

@@ -108,14 +108,14 @@ TEST_P(ProbeStoredNames, AreRefusedOrKeptWhole) {
                               " --dxf " + Shell(temp.File("d.dxf")) + " " + Shell(temp.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
 
-  std::vector<std::string> messages;  // the questions apart
-  for (const std::string& line : LinesStartingWith(r.out, "message "))
-    if (line.find(" buttons=") == std::string::npos) messages.push_back(line);
+  // In the box, or inside the layer name's query, which stays open (and
+  // is cancelled, no other name being queued).
+  const std::vector<std::string> said = probe_test::SaidTexts(r.out);
   if (c.message == 0) {
-    EXPECT_TRUE(messages.empty()) << r.out;
+    EXPECT_TRUE(said.empty()) << r.out;
   } else {
-    ASSERT_EQ(messages.size(), 1u) << r.out;
-    EXPECT_NE(messages[0].find("text=\"" + JapaneseText(c.message) + "\""), std::string::npos) << messages[0];
+    ASSERT_EQ(said.size(), 1u) << r.out;
+    EXPECT_EQ(said[0], JapaneseText(c.message)) << r.out;
   }
 
   std::vector<std::string> fields;

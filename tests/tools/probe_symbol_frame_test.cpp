@@ -131,9 +131,12 @@ TEST(ProbeSymbols, ANewInstallSavesAndPlacesSymbols) {
   ASSERT_EQ(saves.size(), 2u) << r.out;
   EXPECT_NE(saves[0].find(inFolder), std::string::npos) << saves[0];
   EXPECT_NE(saves[1].find(" folder=\"" + home.File("DXF") + "\""), std::string::npos) << saves[1];
+  // The file from elsewhere is refused in its dialog, which stays open
+  // (and is cancelled, no other name being queued).
   const auto opens = LinesStartingWith(r.out, "open-dialog ");
-  ASSERT_EQ(opens.size(), 2u) << r.out;
+  ASSERT_EQ(opens.size(), 3u) << r.out;
   EXPECT_NE(opens[0].find(inFolder), std::string::npos) << opens[0];
+  EXPECT_NE(opens[2].find(inFolder + "cancel"), std::string::npos) << opens[2];
 
   const auto saved = jv::ReadFigureFile(symbols + "/tri.jvs", jv::FigureFileKind::Symbol);
   EXPECT_EQ(saved.status, jv::FigureFileStatus::Read) << r.out;
@@ -144,20 +147,19 @@ TEST(ProbeSymbols, ANewInstallSavesAndPlacesSymbols) {
   EXPECT_NE(elements[2].find("geom=200.000000,100.000000,0.000000,1.000000 text1=\"TRI.JVS\""), std::string::npos)
       << elements[2];
 
-  // The file from elsewhere: one beep and the message that says why; then
-  // the frame, which holds no symbol, names the two placed ones as left out,
-  // in the status bar, as its window was typed.
+  // The file from elsewhere: one beep and the reason, inside its dialog;
+  // then the frame, which holds no symbol, names the two placed ones as
+  // left out, in the status bar, as its window was typed.
   EXPECT_EQ(LinesStartingWith(r.out, "beep").size(), 2u) << r.out;
-  const auto messages = LinesStartingWith(r.out, "message ");
-  ASSERT_EQ(messages.size(), 1u) << r.out;
-  EXPECT_NE(messages[0].find("シンボルファイルはシンボルフォルダの中から選んでください。"), std::string::npos)
-      << messages[0];
+  EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out;
   const auto notes = LinesStartingWith(r.out, "note ");
-  ASSERT_EQ(notes.size(), 1u) << r.out;
-  EXPECT_NE(notes[0].find(probe_test::JapaneseText(0x408B) + probe_test::JapaneseText(0x9915) + " 2\""),
-            std::string::npos)
+  ASSERT_EQ(notes.size(), 2u) << r.out;
+  EXPECT_NE(notes[0].find("シンボルファイルはシンボルフォルダの中から選んでください。"), std::string::npos)
       << notes[0];
-  EXPECT_NE(r.out.find(symbols + "\" -> ok"), std::string::npos) << "the folder is named";
+  EXPECT_NE(notes[0].find(" " + symbols + "\""), std::string::npos) << "the folder is named";
+  EXPECT_NE(notes[1].find(probe_test::JapaneseText(0x408B) + probe_test::JapaneseText(0x9915) + " 2\""),
+            std::string::npos)
+      << notes[1];
 
   EXPECT_TRUE(std::filesystem::is_regular_file(home / "TITLE" / "FRAME.jvw")) << r.out;
   EXPECT_TRUE(std::filesystem::is_directory(home / "DXF")) << r.out;

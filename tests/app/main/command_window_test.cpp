@@ -415,21 +415,26 @@ TEST_F(CommandWindowTest, DimensionStyleFollowsTheArrowMenuAndTheStyleButtons) {
 struct QueryCase {
   const char* name;
   const char* typed;
-  const char* shown;  // nullptr: refused, said with a beep, and the old text kept
+  const char* shown;  // nullptr: refused inside the query, which takes the next answer
   const char* range = nullptr;  // named in the refusal of a number out of range
 };
 
-// A refused value is said: the range when it was a number, and what was typed.
+// A refused value is said without a box, inside the query: the range when
+// it was a number, and what was typed.
 void ExpectRefusalSaid(const jv::RecordingUiServices& ui, const QueryCase& c) {
+  EXPECT_TRUE(ui.messages.empty());
   if (c.shown) {
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.notes.empty());
     return;
   }
-  ASSERT_EQ(ui.messages.size(), 1u);
-  const std::string& text = ui.messages[0].text;
+  ASSERT_EQ(ui.notes.size(), 1u);
+  const std::string& text = ui.notes[0];
   if (c.range) EXPECT_NE(text.find(c.range), std::string::npos) << text;
   EXPECT_NE(text.find(std::string("'") + c.typed + "'"), std::string::npos) << text;
 }
+
+// The answer typed after a refused one, into the query still open.
+constexpr const char* kTypedAgain = "7";
 
 class TextSizeTest : public CommandWindowTest, public testing::WithParamInterface<QueryCase> {};
 
@@ -438,10 +443,11 @@ TEST_P(TextSizeTest, QueryChecksTheRange) {
   QToolButton* size = main_->CommandButton("TextSizeButton");
   EXPECT_EQ(size->text(), "3.2");
   ui_.inputs.push_back(std::string(GetParam().typed));
+  ui_.inputs.push_back(std::string(kTypedAgain));
   size->click();
-  ASSERT_FALSE(ui_.queries.empty());
+  ASSERT_EQ(ui_.queries.size(), 1u);
   EXPECT_EQ(ui_.queries.back().prompt, "T0400");
-  EXPECT_EQ(size->text(), GetParam().shown ? GetParam().shown : "3.2");
+  EXPECT_EQ(size->text(), GetParam().shown ? GetParam().shown : kTypedAgain);
   EXPECT_EQ(ui_.beeps, GetParam().shown ? 0 : 1);
   ExpectRefusalSaid(ui_, GetParam());
 }
@@ -450,6 +456,7 @@ const QueryCase kTextSizes[] = {
     {"too_small", "0.05", nullptr, "0.1 - 1000"}, {"too_large", "1001", nullptr, "0.1 - 1000"},
     {"not_a_number", "abc", nullptr},               {"general_format", "2.50", "2.5"},
     {"lowest", "0.1", "0.1"},                       {"highest", "1000", "1000"},
+    {"comma_for_point", "3,5", nullptr},            {"zero", "0", nullptr, "0.1 - 1000"},
 };
 INSTANTIATE_TEST_SUITE_P(TextSizes, TextSizeTest, testing::ValuesIn(kTextSizes),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -460,25 +467,21 @@ TEST_P(GridPitchTest, QueryChecksTheRangeAndShowsThePitch) {
   Start();
   std::vector<double> pitches;
   DrawForm->hooks.SetGridPitch = [&](double p) { pitches.push_back(p); };
-  const QString before = main_->GridStat->text();
   ui_.inputs.push_back(std::string(GetParam().typed));
+  ui_.inputs.push_back(std::string(kTypedAgain));
   main_->GridStatClick();
+  ASSERT_EQ(ui_.queries.size(), 1u);
   EXPECT_EQ(ui_.queries.back().prompt, "T0406");
-  if (GetParam().shown) {
-    EXPECT_EQ(main_->GridStat->text(), GetParam().shown);
-    EXPECT_EQ(pitches.size(), 1u);
-  } else {
-    EXPECT_EQ(main_->GridStat->text(), before);
-    EXPECT_EQ(ui_.beeps, 1);
-    EXPECT_TRUE(pitches.empty());
-  }
-  // Once a beep alone.
+  EXPECT_EQ(main_->GridStat->text(), GetParam().shown ? GetParam().shown : "G 7");
+  EXPECT_EQ(pitches, std::vector<double>{GetParam().shown ? std::stod(GetParam().typed) : 7.0});
+  EXPECT_EQ(ui_.beeps, GetParam().shown ? 0 : 1);
   ExpectRefusalSaid(ui_, GetParam());
 }
 
 const QueryCase kPitches[] = {
     {"too_fine", "0.0005", nullptr, "0.001 - 1000"}, {"finest", "0.001", "G 0.001"}, {"ten", "10", "G 10"},
     {"too_coarse", "1000.5", nullptr, "0.001 - 1000"}, {"not_a_number", "1,5", nullptr},
+    {"zero", "0", nullptr, "0.001 - 1000"},
 };
 INSTANTIATE_TEST_SUITE_P(Pitches, GridPitchTest, testing::ValuesIn(kPitches),
                          [](const auto& i) { return std::string(i.param.name); });

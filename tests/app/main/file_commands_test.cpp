@@ -323,14 +323,15 @@ TEST_F(FileCommandsTest, AnIntactNativeFileOpensWithoutAWord) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
-TEST_F(FileCommandsTest, OpenWithAMissingFileSaysSoAndChangesNothing) {
+TEST_F(FileCommandsTest, OpenWithAMissingFileSaysSoInTheDialogAndChangesNothing) {
   Start();
   MakeModified();
   ui_.fileNames.push_back(Path("typed.jv1"));
   main_->FileOpen();
-  ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text, "T0312");
-  EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
+  // Said inside the dialog, which stays open (and is cancelled).
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(ui_.notes, std::vector<std::string>{"T0312"});
+  EXPECT_EQ(ui_.fileRequests.size(), 1u);
   EXPECT_EQ(ui_.fileRequests.at(0).filter, "T0303");
   EXPECT_EQ(D().Elements.size(), 1u);
   EXPECT_TRUE(main_->FileHistory.empty());

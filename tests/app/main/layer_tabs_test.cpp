@@ -254,17 +254,22 @@ TEST_F(LayerTabsTest, LongNamesShowTheirStartOnTheTab) {
     QCoreApplication::processEvents();  // the bar lays out and paints its tabs
   }
   // Through the menu a name is what a drawing file keeps, 255 bytes at
-  // most: a longer one is refused with one box, and the tab stays.
+  // most: a longer one is refused inside the query, without a box, and the
+  // tab stays; the query, still open, takes the next name.
   const QString before = Bar()->tabText(0);
   const std::string name0 = D().Pages[0].Layers[0].LayerName;
   ui_.messages.clear();
+  ui_.notes.clear();
   ui_.inputs.push_back(std::string(1 << 20, 'c'));
   main_->LayerRenItemClick();
   EXPECT_EQ(D().Pages[0].Layers[0].LayerName, name0);
   EXPECT_EQ(Bar()->tabText(0), before);
-  EXPECT_EQ(ui_.messages.size(), 1u);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(ui_.notes.size(), 1u);
+  ui_.inputs.push_back(std::string(1 << 20, 'c'));
   ui_.inputs.push_back(std::string(255, 'c'));
   main_->LayerRenItemClick();
+  EXPECT_EQ(ui_.notes.size(), 2u);
   EXPECT_EQ(D().Pages[0].Layers[0].LayerName, std::string(255, 'c'));
   EXPECT_EQ(Bar()->tabText(0), QString(255, 'c'));
 }

@@ -161,12 +161,14 @@ TEST_F(TraceDialogTest, APictureOpensByTheBytesOfItsNameAndOnlyFromARegularFile)
     EXPECT_EQ(dlg.SourceImage().size(), QSize(120, 100));
     EXPECT_EQ(dlg.windowTitle(), QString::fromStdString(Folder()) + QStringLiteral("図面.bmp"));
     EXPECT_TRUE(ui_.messages.empty());
+    // Refused inside the file dialog, which stays open (and is cancelled).
     for (const auto& [name, text] : {std::pair{"pipe.bmp", "T03CD"}, {"dir.bmp", "T03CC"}, {"zero.bmp", "T03CE"}}) {
-      ui_.messages.clear();
+      ui_.notes.clear();
       ui_.fileNames.push_back(Folder() + name);
       dlg.OpenButton->click();
-      ASSERT_EQ(ui_.messages.size(), 1u) << name;
-      EXPECT_EQ(ui_.messages[0].text, Folder() + name + "\n" + text);
+      EXPECT_TRUE(ui_.messages.empty()) << name;
+      ASSERT_EQ(ui_.notes.size(), 1u) << name;
+      EXPECT_EQ(ui_.notes[0], Folder() + name + " " + text);
       EXPECT_EQ(dlg.SourceImage().size(), QSize(120, 100)) << "the picture it had stays";
     }
   }));

@@ -16,7 +16,8 @@ class CircleCommands : public CreateTest {
   CircleCommands() {
     jv::RememberedRadius() = 5.0;
     jv::ProgramTexts().SetLines({"(3014)no circle", "(3016)at centre", "(3034)collinear 3030",
-                                 "(3043)same point", "(3045)no arc", "(3054)collinear 3050"});
+                                 "(3043)same point", "(3045)no arc", "(3054)collinear 3050",
+                                 "(0442)radius", "(0443)point again"});
   }
 
   const jv::CandidateList& Candidates() const { return form.candidates; }
@@ -338,6 +339,7 @@ struct RefusalCase {
   int command;
   std::function<void(Refusals&)> reach;   // brings the command to the step
   std::function<void(Refusals&)> refuse;  // the refused event
+  const char* said = nullptr;             // the reason said with the beep
 };
 
 class Refusals : public CircleCommands, public testing::WithParamInterface<RefusalCase> {
@@ -365,7 +367,10 @@ TEST_P(Refusals, BeepAndChangeNothing) {
   const int beeps = ui.beeps;
   GetParam().refuse(*this);
   EXPECT_EQ(ui.beeps, beeps + 1);
-  EXPECT_TRUE(ui.messages.empty());
+  if (GetParam().said)
+    EXPECT_EQ(Messages(), std::vector<std::string>{GetParam().said});
+  else
+    EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(Take() == before);
 }
 
@@ -375,9 +380,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CirclePickOfNothingAtCentre", 3000, [](auto&) {}, [](auto& t) { t.PickNothing(); }},
         RefusalCase{"CircleEndAtRadius", 3000, [](auto& t) { t.Snap(0, 0); }, [](auto& t) { t.Event(jv::kEventEnd); }},
         RefusalCase{"ThreePointCircleSecondOnFirst", 3030, [](auto& t) { t.Snap(1, 1); },
-                    [](auto& t) { t.Snap(1, 1.00001); }},
+                    [](auto& t) { t.Snap(1, 1.00001); }, "point again"},
         RefusalCase{"ThreePointArcSecondOnFirst", 3050, [](auto& t) { t.Snap(1, 1); },
-                    [](auto& t) { t.Free(1.00001, 1); }},
+                    [](auto& t) { t.Free(1.00001, 1); }, "point again"},
         RefusalCase{"TwoPointArcClickAtRadius", 3040, [](auto& t) { t.Snap(0, 0), t.Snap(10, 0); },
                     [](auto& t) { t.Free(3, 3); }},
         RefusalCase{"TwoPointArcTypedAtChoice", 3040, [](auto& t) { t.Snap(0, 0), t.Snap(10, 0), t.Typed(6); },

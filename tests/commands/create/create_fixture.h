@@ -113,7 +113,7 @@ class CreateTest : public testing::Test, private WithApplication {
     form.input.CommandAngle = 0;
     // Error boxes show the text of their id; these say which one it was.
     jv::ProgramTexts().SetLines({"(1023)lines", "(1024)line and circle", "(1025)circles", "(1043)count",
-                                 "(2053)relative angle"});
+                                 "(2053)relative angle", "(0440)no length", "(0441)no size"});
   }
   ~CreateTest() override {
     jv::MainWindowHost = nullptr;

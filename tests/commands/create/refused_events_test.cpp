@@ -1,5 +1,5 @@
-// Every command refuses what its step does not take: a beep, and nothing
-// else changes - not the drawing, the undo history, the step, the prompt,
+// Every command refuses what its step does not take: a beep (with the
+// reason for a line or rectangle of no size), and nothing else changes - not the drawing, the undo history, the step, the prompt,
 // the repeat value, the input state nor the command angle.
 #include <functional>
 
@@ -39,6 +39,7 @@ struct RefusedRow {
   std::function<void(CreateTest&)> toStep;  // after the start event
   std::function<void(CreateTest&)> refused;
   bool withdrawsOffer = false;  // the count step withdraws the offer on any event
+  const char* said = nullptr;   // the reason said with the beep, for a shape of no size
 };
 
 class RefusedEvents : public CreateTest, public testing::WithParamInterface<RefusedRow> {};
@@ -54,7 +55,10 @@ TEST_P(RefusedEvents, BeepAndNothingElse) {
   RefusalSnapshot before = Take(*this);
   r.refused(*this);
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_TRUE(ui.messages.empty());
+  if (r.said)
+    EXPECT_EQ(Messages(), std::vector<std::string>{r.said});
+  else
+    EXPECT_TRUE(ui.messages.empty());
   if (r.withdrawsOffer) before.repeat.reset();
   EXPECT_TRUE(Take(*this) == before);
   EXPECT_EQ(host.step, before.step);
@@ -107,18 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"Division_PickForCount", 1040, PickOf(kHorizontal, 1, 0), PickOf(kCircle, 0, 22), true},
         RefusedRow{"Emphasis_Point", 1050, Nothing, SnapAt(1, 1)},
         RefusedRow{"PointDelete_End", 1060, Nothing, EventOf(jv::kEventEnd)},
-        RefusedRow{"TwoPoints_TooClose", 2000, SnapAt(0, 0), SnapAt(0.00009, 0)},
+        RefusedRow{"TwoPoints_TooClose", 2000, SnapAt(0, 0), SnapAt(0.00009, 0), false, "no length"},
         RefusedRow{"TwoPoints_End", 2000, SnapAt(0, 0), EventOf(jv::kEventEnd)},
         RefusedRow{"VertHorz_ParallelLine", 2010, SnapAt(0, 5), PickOf(kHorizontal, 9, 0.5)},
-        RefusedRow{"VertHorz_TooClose", 2010, SnapAt(0, 5), FreeAt(0, 5.00009)},
+        RefusedRow{"VertHorz_TooClose", 2010, SnapAt(0, 5), FreeAt(0, 5.00009), false, "no length"},
         RefusedRow{"Continuous_EndAtFirst", 2020, Nothing, EventOf(jv::kEventEnd)},
-        RefusedRow{"Continuous_TooClose", 2020, Then(SnapAt(0, 0), SnapAt(5, 0)), SnapAt(5.00009, 0)},
-        RefusedRow{"Rectangle_SameCorner", 2030, SnapAt(1, 1), SnapAt(1, 1)},
+        RefusedRow{"Continuous_TooClose", 2020, Then(SnapAt(0, 0), SnapAt(5, 0)), SnapAt(5.00009, 0), false,
+                   "no length"},
+        RefusedRow{"Rectangle_SameCorner", 2030, SnapAt(1, 1), SnapAt(1, 1), false, "no size"},
         RefusedRow{"AngleLine_PointForAngle", 2040, Nothing, SnapAt(1, 1)},
         RefusedRow{"AngleLine_EndOnParallelLine", 2040, Then(TypedValue(0), SnapAt(0, 5)),
                    PickOf(kHorizontal, 5, 0)},
         RefusedRow{"AngleLine_EndMissesCircle", 2040, Then(TypedValue(0), SnapAt(0, 5)), PickOf(kCircle, 0, 22)},
-        RefusedRow{"AngleLine_EndAtStart", 2040, Then(TypedValue(0), SnapAt(0, 5)), FreeAt(0, 9)},
+        RefusedRow{"AngleLine_EndAtStart", 2040, Then(TypedValue(0), SnapAt(0, 5)), FreeAt(0, 9), false, "no length"},
         RefusedRow{"RelativeAngle_CircleForLine", 2050, Nothing, PickOf(kCircle, 0, 22)},
         RefusedRow{"RelativeAngle_PointForAngle", 2050, PickOf(kHorizontal, 5, 0), SnapAt(1, 1)},
         RefusedRow{"RelativeAngle_TypedStart", 2050, Then(PickOf(kHorizontal, 5, 0), TypedValue(30)), TypedAt(1, 1)},
@@ -130,18 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
                    PickOf(kHorizontal, 5, 0)},
         RefusedRow{"Perpendicular_CircleForLine", 2070, Nothing, PickOf(kCircle, 0, 22)},
         RefusedRow{"Perpendicular_TypedStart", 2070, PickOf(kHorizontal, 5, 0), TypedAt(1, 1)},
-        RefusedRow{"Perpendicular_EndAtStart", 2070, Then(PickOf(kHorizontal, 5, 0), SnapAt(3, 3)), FreeAt(7, 3)},
+        RefusedRow{"Perpendicular_EndAtStart", 2070, Then(PickOf(kHorizontal, 5, 0), SnapAt(3, 3)), FreeAt(7, 3),
+                   false, "no length"},
         RefusedRow{"Tangent_FreeFirst", 2080, Nothing, FreeAt(1, 1)},
         RefusedRow{"Tangent_LineSecond", 2080, SnapAt(0, 5), PickOf(kHorizontal, 5, 0)},
         RefusedRow{"Tangent_SnapForChoice", 2080, Then(SnapAt(0, 30), PickOf(kCircle, 0, 22)), SnapAt(1, 25)},
         RefusedRow{"MidLine_PointForLine", 2090, Nothing, SnapAt(1, 1)},
         RefusedRow{"MidLine_CircleForSecond", 2090, PickOf(kHorizontal, 5, 0), PickOf(kCircle, 0, 22)},
         RefusedRow{"MidLine_EndAtCrossing", 2090, Then(PickOf(kHorizontal, 5, 0), PickOf(kSlanted, 20.5, 0.5)),
-                   FreeAt(20.00005, 0)},
+                   FreeAt(20.00005, 0), false, "no length"},
         RefusedRow{"CenterLine_PointForLength", 2100, Nothing, SnapAt(1, 1)},
         RefusedRow{"CenterLine_EndForPoint", 2100, TypedValue(10), EventOf(jv::kEventEnd)},
         RefusedRow{"EndMove_CircleForLine", 2120, Nothing, PickOf(kCircle, 0, 22)},
-        RefusedRow{"EndMove_AtFixedEnd", 2120, PickOf(kHorizontal, 9, 0), TypedAt(0.00003, 0.00003)},
+        RefusedRow{"EndMove_AtFixedEnd", 2120, PickOf(kHorizontal, 9, 0), TypedAt(0.00003, 0.00003), false, "no length"},
         RefusedRow{"Curve_BackspaceWithoutPoints", 2130, Nothing, EventOf(jv::kEventBackspace)},
         RefusedRow{"Curve_SamePointAgain", 2140, Then(SnapAt(1, 1), SnapAt(2, 2)), SnapAt(1, 1)},
         RefusedRow{"Curve_Yes", 2130, SnapAt(1, 1), EventOf(jv::kEventYes)},

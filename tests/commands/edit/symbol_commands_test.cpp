@@ -153,16 +153,17 @@ TEST_F(SymbolSave, RefusedWindowsAndNamesKeepTheStep) {
   EXPECT_EQ(LastError(), "empty window");
   EXPECT_EQ(host.step, 3);
 
-  // A path of 128 characters, then an existing file whose overwrite is
-  // cancelled.
+  // A path of 128 characters is refused inside the dialog, which stays
+  // open for the next name: an existing file whose overwrite is cancelled.
   const std::string stem = folder.File("");
-  ui.fileNames.push_back(stem + std::string(128 - stem.size(), 'a'));
-  Snap(0, 0);
-  EXPECT_EQ(LastError(), "long path");
-  EXPECT_EQ(host.step, 3);
   folder.Write("old.jvs", "old");
+  ui.fileNames.push_back(stem + std::string(128 - stem.size(), 'a'));
   ui.fileNames.push_back(folder.File("old.jvs"));
+  const auto boxes = ui.messages.size();
   Snap(0, 0);
+  EXPECT_EQ(ui.notes, std::vector<std::string>{"long path"});
+  EXPECT_EQ(ui.fileRequests.size(), 1u) << "one dialog";
+  ASSERT_EQ(ui.messages.size(), boxes + 1) << "the overwrite question alone";
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_EQ(ui.messages.back().caption, "overwrite");
   EXPECT_EQ(folder.Read("old.jvs"), "old");
