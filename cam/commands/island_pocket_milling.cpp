@@ -30,6 +30,10 @@ bool AppendToPocketWork(jv::ContourBuffer& work, std::span<const jv::tgContour> 
   return !Full(work);
 }
 
+bool FitsPocketWork(const jv::ContourBuffer& work, size_t entries) {
+  return size_t(std::max(work.ContourCount, 0)) + entries <= size_t(kPocketWorkLimit);
+}
+
 bool AppendCircleToPocketWork(jv::ContourBuffer& work, int element, double cx, double cy, double r) {
   if (Full(work)) return false;
   jv::tgContour& e = work[work.ContourCount++];

@@ -20,6 +20,14 @@ inline constexpr int kPocketWorkLimit = jv::kContourCapacity - 1;
 // kept).
 bool AppendToPocketWork(jv::ContourBuffer& work, std::span<const jv::tgContour> chain);
 
+// Whether `entries` more entries fit beside those the work buffer holds.
+bool FitsPocketWork(const jv::ContourBuffer& work, size_t entries);
+
+// Said, followed by the number of elements, when the outer contour and its
+// islands do not all fit the work buffer: the pocket is refused, as a pocket
+// without one of its islands would mill it away.
+inline constexpr int kTooManyForIslandsText = 0x0450;
+
 // Appends a picked circle as its own kind of entry; false, leaving the
 // buffer as it is, when the buffer is full.
 bool AppendCircleToPocketWork(jv::ContourBuffer& work, int element, double cx, double cy, double r);

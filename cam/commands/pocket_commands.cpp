@@ -141,6 +141,13 @@ void TDrawForm::IslandPocketCommand(int event) {
     SetInputState(0, 0x40, 0, 0);  // yes or no
     main->SetCommandStep(5);
   };
+  // A pocket is never cut without one of its islands: one that does not
+  // fit refuses the whole pocket, with the number of elements it would take.
+  auto refuseTooMany = [&](size_t entries) {
+    jv::ShowErrorMessage(jv::ProgramTexts().TextById(jv::kTooManyForIslandsText) + std::to_string(entries));
+    ContourWorkBuffer.ContourCount = 0;
+    askContour(0xB102);
+  };
 
   switch (main->CurrentCommandStep()) {
     case 0:
@@ -156,8 +163,8 @@ void TDrawForm::IslandPocketCommand(int event) {
       jv::Cam().ToolDiameter = page.Params.Diameter;
       jv::Cam().ToLeft = page.ToLeftDown;
       const jv::PocketPick pick = jv::PickPocketContour(*this, event, 4, ContourWorkBuffer.ContourCount > 0);
-      if (pick == jv::PocketPick::Full) jv::ShowErrorText(0xB104);
-      if (pick == jv::PocketPick::Circle || pick == jv::PocketPick::Full) askMore();
+      if (pick == jv::PocketPick::Full) return refuseTooMany(size_t(ContourWorkBuffer.ContourCount) + 1);
+      if (pick == jv::PocketPick::Circle) askMore();
       return;
     }
     case 4:
@@ -170,7 +177,12 @@ void TDrawForm::IslandPocketCommand(int event) {
         jv::ShowContourCrossing(jv::kOutlinesCrossText, *x);
         return ContourWorkBuffer.ContourCount > 0 ? askMore() : askContour(0xB102);
       }
-      if (!jv::AppendToPocketWork(ContourWorkBuffer, jv::BufferedContour(*this))) jv::ShowErrorText(0xB104);
+      {
+        const std::span<const jv::tgContour> chain = jv::BufferedContour(*this);
+        if (!jv::FitsPocketWork(ContourWorkBuffer, chain.size()))
+          return refuseTooMany(size_t(ContourWorkBuffer.ContourCount) + chain.size());
+        jv::AppendToPocketWork(ContourWorkBuffer, chain);
+      }
       askMore();
       return;
     case 5:

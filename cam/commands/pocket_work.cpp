@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <utility>
 
 #include "core/contours/contour_chaining.h"
+#include "core/contours/entry_geometry.h"
 #include "core/contours/neighbour_crossings.h"
 #include "core/geometry/geometry_helpers.h"
 
@@ -56,18 +58,77 @@ std::vector<std::span<const tgContour>> WorkContours(std::span<const tgContour> 
   return contours;
 }
 
-bool HasContourPickedTwice(std::span<const tgContour> work) {
-  std::vector<std::vector<WallKey>> contours;
-  for (std::span<const tgContour> c : WorkContours(work)) {
-    std::vector<WallKey> keys;
-    for (const tgContour& e : c)
-      if (IsWall(e)) keys.push_back(KeyOf(e));
-    if (keys.empty()) continue;
-    std::ranges::sort(keys);
-    contours.push_back(std::move(keys));
+namespace {
+
+// Two contours nowhere further apart than this are one: no wall that thin
+// stands after milling, and given both, the kernel's nesting would take the
+// inside of the second for a pocket in the island of the first and mill
+// the island through. It holds a circle drawn as a few hundred lines and
+// the circle itself.
+constexpr double kSameContourTolerance = 0.05;
+
+// A picked circle as the whole turn of an arc.
+tgContour AsWall(tgContour e) {
+  if (e.Kind == kContourRemoved) {
+    e.Kind = kContourCounterClockwise;
+    e.StartAngle() = 0, e.EndAngle() = kTwoPi;
   }
-  std::ranges::sort(contours);
-  return std::ranges::adjacent_find(contours) != contours.end();
+  return e;
+}
+
+struct ContourShape {
+  std::vector<tgContour> walls;
+  std::vector<EntryPoint> points;  // along every wall, ends and between
+  EntryBox box;
+};
+
+ContourShape ShapeOf(std::span<const tgContour> contour) {
+  ContourShape s;
+  for (const tgContour& e : contour) {
+    const tgContour w = AsWall(e);
+    if (!IsWall(w)) continue;
+    const EntryBox b = BoxOfEntry(w);
+    s.box = s.walls.empty() ? b : EntryBox{std::min(s.box.x0, b.x0), std::min(s.box.y0, b.y0),
+                                           std::max(s.box.x1, b.x1), std::max(s.box.y1, b.y1)};
+    s.walls.push_back(w);
+    // Lines through a circle's points stand off it between them, where
+    // their own points find it; sixteen points find the lines' corners.
+    const int pieces = e.Kind == kContourRemoved ? 16 : 4;
+    for (int k = 0; k < pieces; ++k) s.points.push_back(PointOnEntry(w, double(k) / pieces));
+  }
+  return s;
+}
+
+// Whether every point of a lies within the tolerance of b's walls.
+bool PointsNear(const ContourShape& a, const ContourShape& b) {
+  for (const EntryPoint& p : a.points)
+    if (std::ranges::none_of(b.walls, [&](const tgContour& w) {
+          return DistanceToEntry(w, p.x, p.y) <= kSameContourTolerance;
+        }))
+      return false;
+  return true;
+}
+
+bool SameContour(const ContourShape& a, const ContourShape& b) {
+  const double t = kSameContourTolerance;
+  if (std::fabs(a.box.x0 - b.box.x0) > t || std::fabs(a.box.y0 - b.box.y0) > t ||
+      std::fabs(a.box.x1 - b.box.x1) > t || std::fabs(a.box.y1 - b.box.y1) > t)
+    return false;
+  return PointsNear(a, b) && PointsNear(b, a);
+}
+
+}  // namespace
+
+bool HasContourPickedTwice(std::span<const tgContour> work) {
+  std::vector<ContourShape> contours;
+  for (std::span<const tgContour> c : WorkContours(work)) {
+    ContourShape s = ShapeOf(c);
+    if (!s.walls.empty()) contours.push_back(std::move(s));
+  }
+  for (size_t a = 0; a < contours.size(); ++a)
+    for (size_t b = a + 1; b < contours.size(); ++b)
+      if (SameContour(contours[a], contours[b])) return true;
+  return false;
 }
 
 std::vector<tgContour> PocketWalls(std::span<const tgContour> work) {

@@ -14,9 +14,10 @@ namespace jv {
 // until it comes back to its first point.
 std::vector<std::span<const tgContour>> WorkContours(std::span<const tgContour> work);
 
-// Whether one contour was collected twice: the same lines and arcs,
-// whichever way each runs. Contours that share some of them (islands side
-// by side) are not the same. Circles are not compared.
+// Whether one contour was collected twice: two contours, of any kinds
+// (a circle, lines, arcs, run either way), that lie on each other to a
+// twentieth of a millimetre. Contours that share only some of their walls
+// (islands side by side) are not the same.
 bool HasContourPickedTwice(std::span<const tgContour> work);
 
 // The walls as the kernel gets them. Of more than one contour, the first

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geometry/base/curve.h"
+#include "geometry/base/curve_intersect.h"
 #include "geometry/base/tolerances.h"
 #include "geometry/contours/contour_classify.h"
 #include "geometry/contours/contour_construction.h"
@@ -21,16 +23,40 @@ struct Emission {
   const ContourSet* region;
 };
 
-// Whether the straight feed from a to b stays in the region: where a ring
-// passes a narrow gap, the point a step-over beside it can lie in the
-// island across the gap.
+// Whether the straight feed from a to b stays in the region: it crosses
+// none of the region's edges between its ends, and points along it lie
+// inside or on the edges. Where a ring passes a narrow gap, the point a
+// step-over beside it can lie in the island across the gap; and a link
+// shorter than the step-over from one ring to the next can cut across the
+// rounded corner of an island's region, into the island.
 bool FeedStaysInRegion(const ContourSet* region, const Point2& a, const Point2& b) {
   constexpr int kSamples = 16;
-  for (int i = 0; i < kSamples; ++i) {
+  for (int i = 0; i <= kSamples; ++i) {
     const Point2 p = {a.x + (b.x - a.x) * i / kSamples, a.y + (b.y - a.y) * i / kSamples};
     const int k = ClassifyPointInRegion(region, &p);
     if (k != 0 && k != 2) return false;
   }
+  if (PointsEqual(&a, &b)) return true;
+  CurveOwner feed(NewLineCurve(&a, &b));
+  if (!feed) return false;
+  // The ends lie on rings, which may run along the edges: meetings there
+  // are no crossings.
+  constexpr double kEndSlack = 1e-4;
+  for (void* c : PtrItems(region->contours))
+    for (void* item : PtrItems(static_cast<Contour*>(c)->edges)) {
+      const Curve* edge = static_cast<const Edge*>(item)->curve;
+      if (!edge) continue;
+      double ta[2], tb[2];
+      Point2 points[2];
+      int codes[2];
+      const int n = IntersectCurvesToArrays(feed.get(), edge, ta, tb, points, codes, nullptr);
+      if (n == -25 || n == -4) continue;
+      if (n < 0) return false;  // along an edge
+      for (int h = 0; h < n; ++h)
+        if (codes[h] % 2 != 0 && Point2Distance(&points[h], &a) > kEndSlack &&
+            Point2Distance(&points[h], &b) > kEndSlack)
+          return false;
+    }
   return true;
 }
 
@@ -83,7 +109,15 @@ void LinkToPoint(const Emission& e, const Point2* target, const Point2* directio
     if (!PointsEqual(&beside, target)) AddSegment(e.path, kToolPathFeedLink, &beside, target);
     return;
   }
-  if (gap > PointTolerance) AddSegment(e.path, kToolPathFeedLink, &last, target);
+  if (gap <= PointTolerance) return;
+  if (FeedStaysInRegion(e.region, last, *target)) {
+    AddSegment(e.path, kToolPathFeedLink, &last, target);
+    return;
+  }
+  // A straight feed would cut what stays: over it at the retract height.
+  AddPoint(e.path, kToolPathRetract, &last);
+  AddSegment(e.path, kToolPathRapid, &last, target);
+  AddPoint(e.path, kToolPathReplunge, target);
 }
 
 void LinkToRingStart(const Emission& e, const Ring* ring, Side side) {
@@ -116,13 +150,15 @@ void AppendRingPass(const Emission& e, const Ring* ring) {
     }
     corner->corner = 0;
     for (void* item : PtrItems(piece->edges)) static_cast<Edge*>(item)->owner = piece;
-    if (Curve* out = NewLineCurve(&k, &j)) {
+    // Out to the corner target and back, unless that would leave the region.
+    const bool excursion = FeedStaysInRegion(e.region, k, j);
+    if (Curve* out = excursion ? NewLineCurve(&k, &j) : nullptr) {
       if (Edge* edge = NewEdge(piece, out, 1)) AddEdgeToContour(piece, edge, false);
       else FreeCurve(out);
     }
     UpdateContourClosed(piece);
     AddContour(e.path, piece);
-    AddSegment(e.path, kToolPathFeedLink, &j, &k);
+    if (excursion) AddSegment(e.path, kToolPathFeedLink, &j, &k);
   }
   if (GetPtrListCount(copy->edges) > 0) {
     UpdateContourClosed(copy);
@@ -156,6 +192,8 @@ void AppendResidualPass(const Emission& e, const RingNode* node, const Contour* 
   Point2 u;
   if ((best < 0 || best > e.linkDist) && NormalizeVector(&tangent, &u))
     AddScaledVector(&a, -e.linkDist, &u, &b);
+  // Where the feed in would leave the region, the tool plunges on the piece.
+  if (!FeedStaysInRegion(e.region, b, a)) b = a;
   AddSegment(e.path, kToolPathRapid, hasLast ? &last : nullptr, &b);
   AddPoint(e.path, kToolPathReplunge, &b);
   if (!PointsEqual(&a, &b)) AddSegment(e.path, kToolPathFeedLink, &b, &a);

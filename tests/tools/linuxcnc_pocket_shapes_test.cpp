@@ -12,6 +12,10 @@
 // it shares with another took the next pick as the answer to a question
 // (that island was machined away), and the tool centre ran into the end of
 // a slot a hair wider than the tool whose ends were many short lines.
+// Square islands and an L at step-overs of 1.2 to 1.8: a link between rings
+// cut across an island's corner. Islands past the 2 999 elements the pocket
+// holds, and an island picked twice, were milled through; such pockets are
+// now refused and say why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -507,27 +511,41 @@ std::string FileText(const std::filesystem::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The LINEs of a DXF file as loops, each run of lines that meet end to end
-// until it comes back to its start; the file lists them so.
-std::vector<Loop> LineLoops(const std::string& dxf) {
+// The walls of a DXF file as loops: each run of LINEs that meet end to end
+// until it comes back to its start (the file lists them so), each closed
+// LWPOLYLINE of straight sides, each CIRCLE.
+std::vector<Loop> DrawnLoops(const std::string& dxf) {
   std::vector<std::string> t;
   std::istringstream in(dxf);
   for (std::string line; std::getline(in, line);) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    while (!line.empty() && line.front() == ' ') line.erase(0, 1);
     t.push_back(line);
   }
   std::vector<Loop> loops;
   bool open = false;
   for (size_t i = 0; i + 1 < t.size(); i += 2) {
-    if (t[i] != "0" || t[i + 1] != "LINE") continue;
+    if (t[i] != "0" || (t[i + 1] != "LINE" && t[i + 1] != "LWPOLYLINE" && t[i + 1] != "CIRCLE")) continue;
+    std::vector<P2> vertices;
     outline_families::Piece p;
     for (size_t j = i + 2; j + 1 < t.size() && t[j] != "0"; j += 2) {
       const double v = std::atof(t[j + 1].c_str());
       const int code = std::atoi(t[j].c_str());
-      if (code == 10) p.a.x = v;
-      if (code == 20) p.a.y = v;
+      if (code == 10) p.a.x = v, vertices.push_back({v, 0});
+      if (code == 20) p.a.y = v, vertices.back().y = v;
       if (code == 11) p.b.x = v;
       if (code == 21) p.b.y = v;
+      if (code == 40) p.r = v;
+    }
+    if (t[i + 1] == "LWPOLYLINE") {
+      loops.push_back(Polygon(vertices));
+      continue;
+    }
+    if (t[i + 1] == "CIRCLE") {
+      p.arc = true, p.c = p.a, p.sweep = 2 * kShapePi;
+      p.a = p.b = {p.c.x + p.r, p.c.y};
+      loops.push_back({p});
+      continue;
     }
     if (!open) loops.emplace_back(), open = true;
     loops.back().push_back(p);
@@ -573,7 +591,7 @@ TEST_P(LinuxCncPocketCases, ReaderTakesItAndItSweepsAllTheToolReachesAndNoWall) 
       if (line.rfind("Diameter=", 0) == 0) radius = std::atof(line.c_str() + 9) / 2;
   }
   ASSERT_GT(radius, 0);
-  const ShapeWalls walls = WallsOf({"", LineLoops(dxf)}, {0, 0}, radius);
+  const ShapeWalls walls = WallsOf({"", DrawnLoops(dxf)}, {0, 0}, radius);
   TempFolder temp("jv_linuxcnc_cases");
   for (int fp = 0; fp < 4; ++fp) {
     SCOPED_TRACE("FloatPoint=" + std::to_string(fp));
@@ -604,8 +622,261 @@ INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
                                                  "pocket_B080.probe"},
                                          // tool 4: the tool-centre region's corners are 0.001 round
                                          CaseRun{"RoundedCornersOf700LinesRings", "curves",
-                                                 "rounded_rect_40x30_r2.001_corners700.dxf", "pocket_rrect_B080.probe"}),
+                                                 "rounded_rect_40x30_r2.001_corners700.dxf", "pocket_rrect_B080.probe"},
+                                         // tool 4, step-over 1.6: a link between rings ran across the
+                                         // island's corner, 0.077 into it
+                                         CaseRun{"SquareIslandCorners", "cam/island_corners", "isl_10.dxf",
+                                                 "isl_10.probe"},
+                                         // a circle picked once as the island
+                                         CaseRun{"CircleIslandPickedOnce", "cam/island_twice", "one_circle.dxf",
+                                                 "once.probe"}),
                          [](const auto& info) { return info.param.name; });
+
+
+// ---- islands: their corners, their count, one picked twice ------------------------
+
+// Outlines with corners the tool centre must go round, scaled by k (1 for a
+// tool of 4): square and oblong islands, about which the tool-centre
+// region's corners are rounds of the radius, and an L, whose inner corner is
+// one. A link from one ring to the next shorter than the step-over ran
+// straight across such a round, into the island: 0.02 to 0.3 mm at
+// step-overs of 1.4 to 1.7.
+std::vector<Shape> CornerShapes(double k) {
+  const auto square = [k](double x0, double y0, double x1, double y1) { return Square(k * x0, k * y0, k * x1, k * y1); };
+  const auto at = [k](double x, double y) { return P2{k * x, k * y}; };
+  std::vector<P2> l = {{0, 0}, {60, 0}, {60, 25}, {27, 25}, {27, 55}, {0, 55}};
+  for (P2& p : l) p = at(p.x, p.y);
+  std::vector<Shape> shapes = {
+      // the report's: a square of 60 with the island (10, 10)-(50, 50)
+      {"SquareIsland", {"", {square(0, 0, 60, 60), square(10, 10, 50, 50)}}, at(30, 0), {at(30, 10)}, at(4, 4),
+       kIslandPocket},
+      {"SquareIslandOffCentre", {"", {square(0, 0, 70, 55), square(13.7, 9.3, 41.9, 37.5)}}, at(35, 0),
+       {at(27.8, 9.3)}, at(60, 45), kIslandPocket},
+      {"TwoOblongIslands", {"", {square(0, 0, 90, 60), square(9, 11, 38, 26), square(47, 23, 80, 49)}}, at(45, 0),
+       {at(20, 11), at(60, 23)}, at(85, 5), kIslandPocket},
+      {"LOutline", {"", {Polygon(l)}}, at(30, 0), {}, at(10, 10), kAllPockets},
+  };
+  // A square island of 30, 7 to 12 from every wall.
+  for (int gap = 7; gap <= 12; ++gap)
+    shapes.push_back({"SquareIslandGap" + std::to_string(gap),
+                      {"", {square(0, 0, 30 + 2 * gap, 30 + 2 * gap), square(gap, gap, 30 + gap, 30 + gap)}},
+                      at(15 + gap, 0), {at(15 + gap, gap)}, at(3, 3), kIslandPocket});
+  return shapes;
+}
+
+struct CornerRun {
+  std::string name;
+  double radius, step;
+};
+void PrintTo(const CornerRun& r, std::ostream* os) { *os << r.name; }
+
+std::vector<CornerRun> CornerRuns() {
+  std::vector<CornerRun> runs;
+  for (const double radius : {2.0, 5.0})
+    for (int tenths = 12; tenths <= 18; ++tenths)
+      runs.push_back({"Tool" + std::to_string(int(2 * radius)) + "Step" + std::to_string(tenths), radius, tenths / 10.0});
+  return runs;
+}
+
+class LinuxCncCornerPockets : public testing::TestWithParam<CornerRun> {};
+
+// Each pocket of the corner shapes, one run of the program per tool and
+// step-over, read by rs274 and run as a control runs it: no tool centre
+// comes nearer an island or wall than the radius, and all the tool reaches
+// is swept, both but for the rounding of the words.
+TEST_P(LinuxCncCornerPockets, NoLinkCutsIntoAnIslandOrWall) {
+  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
+  constexpr int kDecimals = 3;
+  const CornerRun& run = GetParam();
+  const std::vector<Shape> shapes = CornerShapes(run.radius / 2);
+  std::vector<P2> places;
+  std::vector<std::pair<size_t, std::string>> pockets;
+  std::string script;
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    places.push_back({Place(k).x * run.radius / 2, 0});
+    for (const std::string& command : shapes[k].commands) {
+      pockets.push_back({k, command});
+      script += ShapePocketScript(shapes[k], command, places[k]);
+    }
+  }
+  std::string log;
+  const std::vector<std::vector<std::string>> stages = probe_test::NcStages(probe_test::CamRunWith(
+      script, ShapesCamPage(run.radius, run.step, kDecimals), ShapesDxf(shapes, places), &log));
+  EXPECT_EQ(Complaints(log), "");
+  ASSERT_EQ(stages.size(), pockets.size()) << log;
+  std::vector<ShapeWalls> walls;
+  for (size_t k = 0; k < shapes.size(); ++k) walls.push_back(WallsOf(shapes[k].outline, places[k], run.radius));
+  TempFolder temp("jv_linuxcnc_corners");
+  std::vector<StageMeasure> measures(stages.size());
+  {
+    std::vector<std::thread> workers;
+    for (size_t k = 0; k < stages.size(); ++k)
+      workers.emplace_back([&, k] {
+        measures[k] = MeasureStage(stages[k], kDecimals, walls[pockets[k].first], run.radius, temp / std::to_string(k));
+      });
+    for (std::thread& t : workers) t.join();
+  }
+  for (size_t k = 0; k < stages.size(); ++k) {
+    SCOPED_TRACE(shapes[pockets[k].first].name + " " + pockets[k].second);
+    ExpectClean(measures[k], run.radius, kDecimals);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pockets, LinuxCncCornerPockets, testing::ValuesIn(CornerRuns()),
+                         [](const auto& info) { return info.param.name; });
+
+// n lines round the circle of radius r about c, the first vertex at the
+// angle `phase`.
+Loop RoundFrom(P2 c, double r, int n, double phase) {
+  std::vector<P2> p;
+  for (int k = 0; k < n; ++k) {
+    const double t = phase + 2 * kShapePi * k / n;
+    p.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+  }
+  return Polygon(p);
+}
+
+// The middle of a loop's first side, where it is picked.
+P2 SideMiddle(const Loop& loop) { return {(loop[0].a.x + loop[0].b.x) / 2, (loop[0].a.y + loop[0].b.y) / 2}; }
+
+// The CIRCLE entities after the LINEs of a drawing.
+std::string WithCircles(std::string dxf, const std::vector<std::array<double, 3>>& circles) {
+  std::ostringstream more;
+  more.precision(17);
+  for (const auto& [x, y, r] : circles) more << "0\nCIRCLE\n8\n0\n10\n" << x << "\n20\n" << y << "\n40\n" << r << "\n";
+  const size_t end = dxf.rfind("0\nENDSEC");
+  return dxf.insert(end, more.str());
+}
+
+Loop CircleLoop(P2 c, double r) {
+  outline_families::Piece p;
+  p.arc = true, p.c = c, p.r = r, p.sweep = 2 * kShapePi;
+  p.a = p.b = {c.x + r, c.y};
+  return {p};
+}
+
+// An island pocket as picked: its drawing, what is picked, and what comes
+// of it: a program that keeps every island (refusal 0), or the refusal's
+// text, followed by `count` when that is not empty, and no program.
+struct IslandPickRow {
+  std::string name;
+  std::vector<Loop> lines;                    // drawn as LINEs
+  std::vector<std::array<double, 3>> circles;  // drawn as CIRCLEs
+  P2 pick;
+  std::vector<P2> islandPicks;
+  P2 start;
+  int refusal;
+  std::string count;
+};
+void PrintTo(const IslandPickRow& r, std::ostream* os) { *os << r.name; }
+
+// The report's drawing: a circle of radius 30 about the origin as nOut
+// lines, and an island circle of radius 8 about (10, 0) as nIsland lines;
+// tool 3, start at (-20, 0).
+IslandPickRow CountRow(const std::string& name, int nOut, int nIsland, std::string count) {
+  const Loop outer = RoundFrom({0, 0}, 30, nOut, 0.1), island = RoundFrom({10, 0}, 8, nIsland, 0.3);
+  return {name, {outer, island}, {}, SideMiddle(outer), {SideMiddle(island)}, {-20, 0},
+          count.empty() ? 0 : 0x0450, count};
+}
+
+// A rectangle 60 x 40 with a circle island of radius 6 about (30, 20).
+IslandPickRow CircleIslandRow(const std::string& name, int picks, bool asLines, int refusal) {
+  IslandPickRow row{name, {Square(0, 0, 60, 40)}, {}, {30, 0}, {}, {5, 5}, refusal, ""};
+  if (asLines) row.lines.push_back(RoundFrom({30, 20}, 6, 240, 0));
+  else row.circles.push_back({30, 20, 6});
+  for (int k = 0; k < picks; ++k) row.islandPicks.push_back(asLines ? SideMiddle(row.lines[1]) : P2{36, 20});
+  return row;
+}
+
+std::vector<IslandPickRow> IslandPickRows() {
+  std::vector<IslandPickRow> rows = {
+      // past the 2 999 elements the work buffer holds: the pocket is refused,
+      // never machined without its island
+      CountRow("Outer2900Island200", 2900, 200, "3100"),
+      CountRow("Outer2000Island1200", 2000, 1200, "3200"),
+      CountRow("Outer2800Island200", 2800, 200, "3000"),
+      CountRow("Outer2799Island200", 2799, 200, ""),
+      CountRow("Outer2700Island200", 2700, 200, ""),
+      CircleIslandRow("CirclePickedOnce", 1, false, 0),
+      // picked twice, the copies cancelled and the island was milled through
+      CircleIslandRow("CirclePickedTwice", 2, false, 0xB107),
+      CircleIslandRow("CircleOfLinesPickedTwice", 2, true, 0xB107),
+  };
+  // A circle drawn twice, as a circle and as 240 lines on it, each picked.
+  IslandPickRow both = CircleIslandRow("CircleAndItsLines", 1, false, 0xB107);
+  both.lines.push_back(RoundFrom({30, 20}, 6, 240, 0));
+  both.islandPicks.push_back(SideMiddle(both.lines[1]));
+  rows.push_back(both);
+  std::swap(both.islandPicks[0], both.islandPicks[1]);
+  both.name = "LinesAndTheirCircle";
+  rows.push_back(both);
+  // The outer circle picked again as its island.
+  rows.push_back({"OuterCirclePickedAgain", {}, {{0, 0, 20}}, {20, 0}, {{20, 0}}, {0, 0}, 0xB107, ""});
+  // A circle island after an outer contour that fills the work buffer.
+  IslandPickRow full = CountRow("CircleAfterAFullBuffer", 2999, 3, "3000");
+  full.lines.pop_back();
+  full.circles.push_back({10, 0, 8});
+  full.islandPicks = {{18, 0}};
+  rows.push_back(full);
+  return rows;
+}
+
+class LinuxCncIslandPicks : public testing::TestWithParam<IslandPickRow> {};
+
+// Tool 3, step-over 1.2, two levels to -5, as the report's settings.
+TEST_P(LinuxCncIslandPicks, EveryIslandStaysOrThePocketIsRefused) {
+  JV_REQUIRE_INPUT(std::filesystem::exists(rs274_reader::kRs274), "LinuxCNC's rs274");
+  constexpr double r = 1.5;
+  constexpr int kDecimals = 3;
+  const IslandPickRow& row = GetParam();
+  const Shape shape{row.name, {"", row.lines}, row.pick, row.islandPicks, row.start, kIslandPocket};
+  std::string log;
+  std::string page = ShapesCamPage(r, 1.2, kDecimals);
+  page.replace(page.find("EZ=-3"), 5, "EZ=-5");
+  const std::vector<std::vector<std::string>> stages = probe_test::NcStages(probe_test::CamRunWith(
+      ShapePocketScript(shape, "0xB100", {0, 0}), page, WithCircles(ShapesDxf({shape}, {{0, 0}}), row.circles), &log));
+  if (row.refusal != 0) {
+    EXPECT_TRUE(stages.empty()) << log;
+    const std::vector<std::string> said = probe_test::SaidTexts(log);
+    EXPECT_NE(std::ranges::find(said, probe_test::JapaneseText(row.refusal) + row.count), said.end()) << log;
+    return;
+  }
+  EXPECT_EQ(Complaints(log), "");
+  ASSERT_EQ(stages.size(), 1u) << log;
+  Outline walls{"", row.lines};
+  for (const auto& [x, y, radius] : row.circles) walls.loops.push_back(CircleLoop({x, y}, radius));
+  TempFolder temp("jv_linuxcnc_island_picks");
+  ExpectClean(MeasureStage(stages[0], kDecimals, WallsOf(walls, {0, 0}, r), r, temp / "0"), r, kDecimals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Islands, LinuxCncIslandPicks, testing::ValuesIn(IslandPickRows()),
+                         [](const auto& info) { return info.param.name; });
+
+// The report's scripts that pick an island twice, a circle and a square:
+// both refused, and nothing machined.
+TEST(LinuxCncIslandCases, AnIslandPickedTwiceIsRefused) {
+  for (const auto& [drawing, script] : {std::pair{"one_circle.dxf", "dup.probe"}, std::pair{"one_square.dxf", "sq.probe"}}) {
+    SCOPED_TRACE(script);
+    const std::filesystem::path folder = SharedCases().empty() ? std::filesystem::path() : SharedCases() / "cam/island_twice";
+    JV_REQUIRE_INPUT(!folder.empty() && std::filesystem::exists(folder / script),
+                     "the drawings of shared/cases beside the test data (JORVAK_TESTDATA)");
+    std::string settings, lines;
+    {
+      std::istringstream in(FileText(folder / "Jorvak.ini"));
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("[CAM]", 0) != 0) settings += line + "\r\n";
+      std::istringstream s(FileText(folder / script));
+      for (std::string line; std::getline(s, line);)
+        if (line != "answer ok" && line != "action MillStopButton") lines += line + "\n";
+    }
+    std::string log;
+    const std::vector<std::vector<std::string>> stages =
+        probe_test::NcStages(probe_test::CamRunWith(lines, settings, FileText(folder / drawing), &log));
+    EXPECT_TRUE(stages.empty()) << log;
+    const std::vector<std::string> said = probe_test::SaidTexts(log);
+    EXPECT_NE(std::ranges::find(said, probe_test::JapaneseText(0xB107)), said.end()) << log;
+  }
+}
 
 }  // namespace
 }  // namespace pocket_shapes

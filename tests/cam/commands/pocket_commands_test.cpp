@@ -53,7 +53,8 @@ class PocketCommandTest : public cam_test::CamTest {
   PocketCommandTest() {
     jv::ProgramTexts().SetLines({"(B049)levels", "(B083)open", "(B084)too many", "(B086)Pocket", "(B087)Zigzag",
                                  "(B088)no fit", "(B089)no path", "(B08A)failed", "(B08C)crossing at ", "(B103)open", "(B104)full",
-                                 "(B107)twice", "(B109)Island Z", "(B10A)narrow", "(B10B)left out"});
+                                 "(B107)twice", "(B109)Island Z", "(B10A)narrow", "(B10B)left out",
+                                 "(0450)too many for islands: "});
     // Tool 4, levels of 2 from 0 to -3, step-over 3, no allowance; I and J.
     jv::CamParameters& p = camHost.page.Params;
     p.Diameter = 4, p.S = 1000, p.ZF = 50, p.F = 200, p.IZ = 10, p.R = 2, p.BZ = 0, p.Q = 2, p.EZ = -3;
@@ -423,10 +424,23 @@ TEST_F(IslandPocketTest, RingTooNarrowOrCircleTwiceIsRefused) {
   const int outer = Circle(0, 0, 10), island = Circle(0, 0, 6);
   IslandPocket({{outer, 10, 0}, {island, 6, 0}}, 8, 0);
   EXPECT_EQ(LastMessage(), "narrow");
+  // The same circle twice is one contour picked twice, as with any other.
   IslandPocket({{outer, 10, 0}, {outer, 10, 0}}, 8, 0);
   EXPECT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(LastMessage(), "narrow");
+  EXPECT_EQ(LastMessage(), "twice");
+  EXPECT_EQ(camHost.hint, Hint(0xB102));
   EXPECT_TRUE(jv::Cam().Stages.empty());
+  EXPECT_TRUE(rows.empty());
+}
+
+// An island circle picked twice cancelled itself in the kernel's nesting,
+// and the tool passed through the island's middle.
+TEST_F(IslandPocketTest, IslandCirclePickedTwiceIsRefused) {
+  const int bottom = Rectangle(0, 0, 60, 40), island = Circle(30, 20, 6);
+  IslandPocket({{bottom, 30, 0}, {island, 36, 20}, {island, 36, 20}}, 5, 5);
+  EXPECT_EQ(LastMessage(), "twice");
+  EXPECT_EQ(form.ContourWorkBuffer.ContourCount, 0);
+  EXPECT_EQ(camHost.step, 3);
   EXPECT_TRUE(rows.empty());
 }
 
@@ -489,14 +503,36 @@ TEST_F(IslandPocketTest, ContourPickedAgainAsIslandStartsOverWithTheOuterContour
   EXPECT_EQ(G90Line(), "G90G00X20.0Y15.0");
 }
 
+// Machined without the island that did not fit, the pocket would mill it
+// away: the whole pocket is refused, with the number of elements.
 TEST_F(IslandPocketTest, CircleFindsNoRoomInAFullWorkBuffer) {
   const int circle = Circle(0, 0, 10);
   Confirm(kIsland);
   form.ContourWorkBuffer.ContourCount = jv::kPocketWorkLimit;
   Pick(circle, 10, 0);
-  EXPECT_EQ(LastMessage(), "full");
+  EXPECT_EQ(LastMessage(), "too many for islands: 3000");
+  EXPECT_EQ(form.ContourWorkBuffer.ContourCount, 0);
+  EXPECT_EQ(camHost.hint, Hint(0xB102));
+  EXPECT_EQ(camHost.step, 3);
+}
+
+TEST_F(IslandPocketTest, ChainedIslandPastTheWorkBufferRefusesThePocket) {
+  const int outer = Circle(50, 30, 100), island = Rectangle(40, 20, 60, 40);
+  Confirm(kIsland);
+  Pick(outer, 150, 30);
+  form.ContourWorkBuffer.ContourCount = jv::kPocketWorkLimit - 3;
+  Event(jv::kEventYes);
+  Pick(island, 50, 20);
+  EXPECT_EQ(LastMessage(), "too many for islands: 3000");
+  EXPECT_EQ(form.ContourWorkBuffer.ContourCount, 0);
+  EXPECT_EQ(camHost.hint, Hint(0xB102));
+  // One element fewer fits: the island is collected.
+  Pick(outer, 150, 30);
+  form.ContourWorkBuffer.ContourCount = jv::kPocketWorkLimit - 4;
+  Event(jv::kEventYes);
+  Pick(island, 50, 20);
   EXPECT_EQ(form.ContourWorkBuffer.ContourCount, jv::kPocketWorkLimit);
-  EXPECT_EQ(camHost.hint, Hint(0xB105));  // what was collected can still be pocketed
+  EXPECT_EQ(camHost.hint, Hint(0xB105));
 }
 
 TEST_F(IslandPocketTest, OpenOuterContourIsRefused) {

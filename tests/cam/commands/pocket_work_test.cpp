@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ostream>
 #include <vector>
 
@@ -43,6 +44,17 @@ WorkEntries TwoIslands(bool firstClockwise, bool secondClockwise) {
   WorkSquare(e, 0, 0, 100, 60);
   WorkSquare(e, 20, 20, 40, 40, firstClockwise);
   WorkSquare(e, 40, 20, 60, 40, secondClockwise);
+  return e;
+}
+
+// n lines round the circle, counter-clockwise.
+WorkEntries CircleOfLines(double cx, double cy, double r, int n) {
+  WorkEntries e;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * 3.14159265358979323846 * k / n, b = 2 * 3.14159265358979323846 * (k + 1) / n;
+    e.push_back(stage_test::LineEntry(cx + r * std::cos(a), cy + r * std::sin(a), cx + r * std::cos(b),
+                                      cy + r * std::sin(b)));
+  }
   return e;
 }
 
@@ -88,9 +100,66 @@ const TwiceCase kTwiceCases[] = {
      },
      {4, 4, 4, 4},
      true},
-    {"CircleTwiceIsNotCompared",
-     [] { return WorkEntries{PickedCircle(0, 0, 20), PickedCircle(0, 0, 20)}; },
-     {1, 1},
+    // the copies of a circle cancelled in the kernel's nesting
+    {"CircleTwice", [] { return WorkEntries{PickedCircle(0, 0, 20), PickedCircle(0, 0, 20)}; }, {1, 1}, true},
+    {"IslandCircleTwice",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       e.push_back(PickedCircle(30, 30, 6));
+       e.push_back(PickedCircle(50, 30, 6));
+       e.push_back(PickedCircle(30, 30, 6));
+       return e;
+     },
+     {4, 1, 1, 1},
+     true},
+    // a circle and 240 lines on it lie within half a thousandth of each other
+    {"CircleAndItsLines",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       e.push_back(PickedCircle(30, 30, 6));
+       WorkEntries lines = CircleOfLines(30, 30, 6, 240);
+       e.insert(e.end(), lines.begin(), lines.end());
+       return e;
+     },
+     {4, 1, 240},
+     true},
+    // a square picked again as its eight half sides
+    {"SquareAndItsHalves",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       WorkSquare(e, 20, 20, 40, 40, true);
+       for (const auto& [x0, y0, x1, y1] : {std::array<double, 4>{20, 20, 30, 20}, {30, 20, 40, 20}, {40, 20, 40, 30},
+                                            {40, 30, 40, 40}, {40, 40, 30, 40}, {30, 40, 20, 40}, {20, 40, 20, 30},
+                                            {20, 30, 20, 20}})
+         e.push_back(stage_test::LineEntry(x0, y0, x1, y1));
+       return e;
+     },
+     {4, 4, 8},
+     true},
+    // circles 0.1 apart in radius, or in their centres, are two islands
+    {"CirclesATenthApart",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       e.push_back(PickedCircle(30, 30, 6));
+       e.push_back(PickedCircle(30, 30, 5.9));
+       e.push_back(PickedCircle(30.1, 30, 6));
+       return e;
+     },
+     {4, 1, 1, 1},
+     false},
+    // 20 lines stand 0.07 off the circle they are drawn on
+    {"CircleAndACoarsePolygon",
+     [] {
+       WorkEntries e{PickedCircle(30, 30, 6)};
+       WorkEntries lines = CircleOfLines(30, 30, 6, 20);
+       e.insert(e.end(), lines.begin(), lines.end());
+       return e;
+     },
+     {1, 20},
      false},
 };
 

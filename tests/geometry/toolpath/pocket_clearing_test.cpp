@@ -249,7 +249,7 @@ PtrList* WallCurves(const std::vector<Wall>& walls) {
 
 // The tool-centre regions as the pocket command makes them: chained and
 // nested, marked as boundary, arc joints smoothed, offset by the radius.
-RegionsOwner CentreRegions(const std::vector<Wall>& walls) {
+RegionsOwner CentreRegions(const std::vector<Wall>& walls, double tool = kTool) {
   PtrList* curves = WallCurves(walls);
   RegionsOwner shapes(NewPtrList());
   EXPECT_GT(BuildRegionsFromCurves(curves, nullptr, 0, 0.0001, shapes.get()), 0);
@@ -257,7 +257,7 @@ RegionsOwner CentreRegions(const std::vector<Wall>& walls) {
   for (void* r : PtrItems(shapes.get())) MarkSetBoundary(static_cast<ContourSet*>(r));
   SmoothArcJoints(shapes.get());
   RegionsOwner centres(NewPtrList());
-  for (void* r : PtrItems(shapes.get())) OffsetContours(static_cast<ContourSet*>(r), -kTool, nullptr, centres.get());
+  for (void* r : PtrItems(shapes.get())) OffsetContours(static_cast<ContourSet*>(r), -tool, nullptr, centres.get());
   return centres;
 }
 
@@ -395,6 +395,93 @@ std::vector<ClearCase> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pockets, PocketClearing, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Square islands and an L, scaled to the tool, at step-overs of 1.2 to 1.8:
+// about an island's corner the tool-centre region is a round of the radius,
+// and a link from one ring to the next shorter than the step-over ran
+// straight across it, 0.02 to 0.3 into the island.
+struct CornerCase {
+  std::string name;
+  double tool, step;
+  Kind kind;
+};
+
+void PrintTo(const CornerCase& c, std::ostream* out) { *out << c.name; }
+
+class PocketCornerLinks : public testing::TestWithParam<CornerCase> {
+ protected:
+  void SetUp() override { SetResolution(1e-6); }
+  void TearDown() override { SetResolution(1e-6); }
+};
+
+TEST_P(PocketCornerLinks, NoFeedComesNearerAnIslandOrWallThanTheRadius) {
+  const CornerCase& c = GetParam();
+  const double k = c.tool / 2;
+  struct CornerShape {
+    std::string name;
+    std::vector<Wall> walls;
+    Point2 start;
+  };
+  std::vector<CornerShape> shapes = {
+      {"OffCentre", Joined(Rectangle(0, 0, 70 * k, 55 * k), Rectangle(13.7 * k, 9.3 * k, 41.9 * k, 37.5 * k)),
+       {60 * k, 45 * k}},
+      {"LShape", Polyline({{0, 0}, {60 * k, 0}, {60 * k, 25 * k}, {27 * k, 25 * k}, {27 * k, 55 * k}, {0, 55 * k}}),
+       {10 * k, 10 * k}},
+  };
+  // Square islands of 20 to 40 (the report's: 40, 10 from every wall),
+  // 7 to 12 from every wall.
+  for (int side = 20; side <= 40; side += 10)
+    for (int gap = 7; gap <= 12; ++gap)
+      shapes.push_back({"SquareIsland" + std::to_string(side) + "Gap" + std::to_string(gap),
+                        Joined(Rectangle(0, 0, (side + 2 * gap) * k, (side + 2 * gap) * k),
+                               Rectangle(gap * k, gap * k, (side + gap) * k, (side + gap) * k)),
+                        {3 * k, 3 * k}});
+  for (const CornerShape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    RegionsOwner centres = CentreRegions(shape.walls, c.tool);
+    ASSERT_GT(GetPtrListCount(centres.get()), 0);
+    ToolPathOptionsOwner options(NewToolPathOptions());
+    Point2 start = shape.start;
+    SetStartPointOption(options.get(), &start);
+    SetStepOverOption(options.get(), c.step);
+    SetToolRadiusOption(options.get(), c.tool);
+    SetInnerStartOption(options.get(), 1);
+    SetAuxFlagOption(options.get(), 1);
+    SetResidualPassOption(options.get(), 0);
+    ToolPathOwner path(NewToolPath());
+    if (c.kind == Kind::kContourParallel) {
+      SetAngleOption(options.get(), 0);
+      ASSERT_EQ(PocketContourParallel(centres.get(), options.get(), path.get()), 1);
+    } else {
+      SetAngleOption(options.get(), 0.012345 * std::numbers::pi / 180);
+      ASSERT_EQ(PocketZigzag(centres.get(), options.get(), path.get()), 1);
+    }
+    std::vector<Point2> samples;
+    std::vector<Segment> segments;
+    FeedMoves(path.get(), 0.01, 0.002, &samples, &segments);
+    ASSERT_FALSE(samples.empty());
+    const Walls walls(shape.walls);
+    double nearest = c.tool;
+    Point2 gouge{0, 0};
+    for (const Point2& p : samples)
+      if (const double d = walls.Distance(p); d < nearest) nearest = d, gouge = p;
+    EXPECT_GE(nearest, c.tool - 0.001) << "nearest the wall at " << gouge.x << " " << gouge.y;
+  }
+}
+
+std::vector<CornerCase> CornerCases() {
+  std::vector<CornerCase> cases;
+  for (double tool : {2.0, 5.0})
+    for (int tenths = 12; tenths <= 18; ++tenths)
+      for (Kind kind : {Kind::kContourParallel, Kind::kZigzag})
+        cases.push_back({"Tool" + std::to_string(int(2 * tool)) + "Step" + std::to_string(tenths) +
+                             (kind == Kind::kZigzag ? "Zigzag" : "ContourParallel"),
+                         tool, tenths / 10.0, kind});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pockets, PocketCornerLinks, testing::ValuesIn(CornerCases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
