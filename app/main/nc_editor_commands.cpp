@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -219,9 +220,11 @@ void TMainForm::ConnectNcEditor() {
   // The program's lines are CP932 wherever they go: the file, the NC view,
   // the block numbers.
   jv::KeepNcTextToCp932(*SynEdit);
+  // Taken after the drop: a question asked inside it would hold the program
+  // the files were dragged from.
   if (auto* editor = dynamic_cast<jv::PlainTextEdit*>(SynEdit))
     editor->FilesBrought = [this](const std::vector<std::string>& files, bool others) {
-      NcFilesBrought(files, others);
+      QTimer::singleShot(0, this, [this, files, others] { NcFilesBrought(files, others); });
     };
   FindDialog = new jv::TFindDialog(this);
   FindDialog->OnFind = [this] { FindDialogFind(FindDialog); };

@@ -239,6 +239,7 @@ class FilesBrought : public EditorInput, public testing::WithParamInterface<File
   }
   void Check() {
     const FilesRow& r = GetParam();
+    QApplication::processEvents();  // the files are taken once the drop is over
     EXPECT_EQ(LinesOf(*main_->SynEdit), r.lines);
     EXPECT_EQ(main_->NcFileName == (folder_ / "a.nc").string(), r.opened) << main_->NcFileName;
     EXPECT_EQ(ui_.messages.size(), r.answers.size());
