@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/button_texts.h"
+#include "platform/ui/plain_text_edit.h"
 
 TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutDlg"));
@@ -40,7 +41,8 @@ TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
   // The acknowledgements the fonts compiled into the program ask for.
   QFile notice(QStringLiteral(":/fonts/stroke_font_notice.txt"));
   if (notice.open(QIODevice::ReadOnly)) {
-    auto* text = new QPlainTextEdit(QString::fromUtf8(notice.readAll()), this);
+    auto* text = new jv::PlainTextEdit(this);
+    text->setPlainText(QString::fromUtf8(notice.readAll()));
     text->setObjectName(QStringLiteral("AcknowledgementsText"));
     text->setReadOnly(true);
     text->setFixedSize(520, 160);

@@ -10,6 +10,7 @@
 
 #include "platform/text/cp932_qt.h"
 #include "platform/text/path_text.h"
+#include "platform/ui/plain_text_edit.h"
 
 std::string FilePreviewBytes(const std::string& path) {
   std::error_code ec;
@@ -46,7 +47,7 @@ void THvOpenDialog::showEvent(QShowEvent* event) {
   panel_->setFrameShape(QFrame::NoFrame);
   auto* inner = new QGridLayout(panel_);
   inner->setContentsMargins(10, 0, 20, 0);
-  preview_ = new QPlainTextEdit(panel_);
+  preview_ = new jv::PlainTextEdit(panel_);
   preview_->setObjectName(QStringLiteral("PreviewText"));
   preview_->setReadOnly(true);
   preview_->setFixedHeight(100);

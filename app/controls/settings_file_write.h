@@ -18,7 +18,7 @@ namespace jv {
 bool WriteSettingsFile(const std::string& iniFileName, const std::function<void(TIniFileEx&)>& change,
                        std::string& why);
 
-// Told to end from outside (SIGTERM, SIGINT) while a write waits for another
+// Told to end from outside (SIGTERM, SIGINT, SIGHUP) while a write waits for another
 // program's turn, or once the exit is under way (`exiting`): that wait, and
 // every one until the program ends, stops as its box's Cancel does, for the
 // holder may never let go and the program must end.

@@ -302,6 +302,11 @@ class TMainForm : public QMainWindow, public jv::CommandHost {
   // ---- NC editor and NC files ---------------------------------------------
   void NcNewButtonClick();
   void NcOpenButtonClick();
+  // Reads the NC program file into the editor (its questions asked before).
+  void OpenNcFile(const std::string& fileName);
+  // Local files dropped or pasted onto the NC editor: one opens as NC ▸ Open
+  // opens it, asking for a changed program; anything else is refused.
+  void NcFilesBrought(const std::vector<std::string>& files, bool others);
   void NcSaveButtonClick();
   void NcSaveAsButtonClick();
   void SeqnNoButtonClick();

@@ -35,6 +35,7 @@
 #include "app/resources/pictograms.h"
 #include "core/machining/nc_words.h"
 #include "platform/ui/tab_strip.h"
+#include "platform/ui/plain_text_edit.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ QLineEdit* NumberEdit(QWidget* parent, const char* name) {
 }
 
 QPlainTextEdit* ListMemo(QWidget* parent, const char* name) {
-  auto* m = new QPlainTextEdit(parent);
+  auto* m = new jv::PlainTextEdit(parent);
   m->setObjectName(QString::fromLatin1(name));
   m->setMaximumHeight(70);
   return m;
@@ -526,7 +527,7 @@ void TMainForm::BuildViewPage() {
   auto* left = new QWidget(ViewSplitter);
   auto* ll = new QVBoxLayout(left);
   ll->setContentsMargins(0, 0, 0, 0);
-  SynEdit = new QPlainTextEdit(left);
+  SynEdit = new jv::PlainTextEdit(left);
   SynEdit->setObjectName(QStringLiteral("SynEdit"));
   SynEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
   SynEdit->setContextMenuPolicy(Qt::ActionsContextMenu);

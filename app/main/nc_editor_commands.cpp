@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "platform/text/text_file_lines.h"
 #include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/file_kind_refusal.h"
+#include "platform/ui/plain_text_edit.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -35,6 +37,8 @@ const char kUntitled[] = "noname.nc";
 // The NC program has unsaved changes (the question names the program: the
 // drawing's question may come just before it, or be about another file).
 constexpr int kNcProgramChanged = 0x0305;
+// Files brought to the NC editor that are not one file of this machine.
+constexpr int kOneNcFileAtATime = 0x0421;
 
 std::string NcFolder() {
   if (!ConfigDlg) return std::string();
@@ -91,10 +95,14 @@ void TMainForm::NcOpenButtonClick() {
   request.folder = DialogStartFolder(NcFolder());
   request.takes = jv::RegularFileTaken;
   const std::optional<std::string> chosen = jv::Ui().OpenFileName(request);
-  if (!chosen) return;
-  std::ifstream in(std::filesystem::u8path(*chosen), std::ios::binary);
+  if (chosen) OpenNcFile(*chosen);
+}
+
+void TMainForm::OpenNcFile(const std::string& fileName) {
+  if (jv::RefusedAsNoRegularFile(fileName)) return;
+  std::ifstream in(std::filesystem::u8path(fileName), std::ios::binary);
   if (!in) {
-    jv::ShowErrorMessage(TextById(0xB306) + " " + jv::Cp932FromUtf8(*chosen).value_or(*chosen));
+    jv::ShowErrorMessage(TextById(0xB306) + " " + jv::Cp932FromUtf8(fileName).value_or(fileName));
     return;
   }
   std::ostringstream bytes;
@@ -103,9 +111,20 @@ void TMainForm::NcOpenButtonClick() {
   const std::vector<std::string> lines = jv::Cp932LinesOfText(bytes.str(), replaced);
   replaced += jv::SetCp932Lines(*SynEdit, lines);
   SynEdit->document()->setModified(false);
-  NcFileName = *chosen;
+  NcFileName = fileName;
   RedrawNcView();
-  TellNcTextReplaced(replaced, *chosen);
+  TellNcTextReplaced(replaced, fileName);
+}
+
+void TMainForm::NcFilesBrought(const std::vector<std::string>& files, bool others) {
+  // One program at a time, as NC ▸ Open opens it: never the names as text.
+  if (files.size() != 1 || others) {
+    jv::Ui().Beep();
+    jv::Ui().Note(TextById(kOneNcFileAtATime));
+    return;
+  }
+  if (NcProgramHeld() || !MayDropNcProgram()) return;
+  OpenNcFile(files.front());
 }
 
 void TMainForm::NcSaveButtonClick() {
@@ -202,6 +221,12 @@ void TMainForm::ConnectNcEditor() {
   // The program's lines are CP932 wherever they go: the file, the NC view,
   // the block numbers.
   jv::KeepNcTextToCp932(*SynEdit);
+  // Taken after the drop: a question asked inside it would hold the program
+  // the files were dragged from.
+  if (auto* editor = dynamic_cast<jv::PlainTextEdit*>(SynEdit))
+    editor->FilesBrought = [this](const std::vector<std::string>& files, bool others) {
+      QTimer::singleShot(0, this, [this, files, others] { NcFilesBrought(files, others); });
+    };
   FindDialog = new jv::TFindDialog(this);
   FindDialog->OnFind = [this] { FindDialogFind(FindDialog); };
   ReplaceDialog = new jv::TReplaceDialog(this);

@@ -1,5 +1,5 @@
-// The end of the program: ファイル ▸ 終了, the window's close, SIGTERM and
-// the desktop's log-out all ask for every unsaved document first; a program
+// The end of the program: ファイル ▸ 終了, the window's close, SIGTERM,
+// SIGINT, SIGHUP (the terminal closed) and the desktop's log-out all ask for every unsaved document first; a program
 // that is asking or ending refuses names handed over by later starts, so
 // that each opens its file itself.
 #include <QCloseEvent>

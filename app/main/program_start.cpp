@@ -63,8 +63,9 @@ void CloseOnSignals(TMainForm* mainWindow) {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
+  // SIGHUP: the terminal the program was started from closed, or its SSH
+  // session dropped; the window may well still be up to ask.
+  for (int signal : kSignalsThatEndASession) sigaction(signal, &sa, nullptr);
 }
 
 namespace {

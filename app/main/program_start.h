@@ -1,6 +1,7 @@
 #pragma once
 // The program entry: the application object, its title, the twelve forms in
 // their order and the message loop.
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +23,11 @@ std::string StartFileName(const std::string& argument);
 // user and program folder; true when that program took it (this start ends).
 bool HandedToRunningProgram(const std::string& fileName);
 
-// SIGTERM and SIGINT close the main window the ordinary way: its questions
+// The signals that end a session: the desktop's log-out or kill (SIGTERM),
+// Ctrl+C (SIGINT) and the closed terminal or dropped SSH session (SIGHUP).
+inline constexpr int kSignalsThatEndASession[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Those signals close the main window the ordinary way: its questions
 // for unsaved work come first, and a session that ends (or a test that is
 // done) still writes the ini file. A box or dialog open at the signal is
 // answered first (TMainForm::CloseWhenAtRest).

@@ -23,6 +23,7 @@
 #include "app/controls/radio_group.h"
 #include "app/settings/config_dlg.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/ui/plain_text_edit.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ void TConfigDlg::BuildControls() {
   {
     Page p = NewPage(PageControl, TextTab, "TextTab");
     QWidget* w = p.parent();
-    QuickText = Named(new QPlainTextEdit(w), "QuickText");
+    QuickText = Named(new jv::PlainTextEdit(w), "QuickText");
     QuickText->setTabChangesFocus(false);
     // Each line is a text for the drawing, kept in CP932.
     jv::KeepTypedTextToCp932(*QuickText);

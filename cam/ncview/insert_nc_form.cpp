@@ -27,7 +27,7 @@ class NumberGutter : public QWidget {
   TNumberedEdit* edit_;
 };
 
-TNumberedEdit::TNumberedEdit(QWidget* parent) : QPlainTextEdit(parent) {
+TNumberedEdit::TNumberedEdit(QWidget* parent) : jv::PlainTextEdit(parent) {
   gutter_ = new NumberGutter(this);
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -46,7 +46,7 @@ int TNumberedEdit::GutterWidth() const {
 }
 
 void TNumberedEdit::resizeEvent(QResizeEvent* event) {
-  QPlainTextEdit::resizeEvent(event);
+  jv::PlainTextEdit::resizeEvent(event);
   const QRect r = contentsRect();
   gutter_->setGeometry(r.left(), r.top(), GutterWidth(), r.height());
 }

@@ -3,14 +3,14 @@
 // user types to become a machining stage of their own. One dialog for the
 // whole run; its text stays between showings.
 #include <QDialog>
-#include <QPlainTextEdit>
+#include "platform/ui/plain_text_edit.h"
 #include <string>
 #include <vector>
 
 class QPushButton;
 
 // A text editor with the line numbers in a gutter on its left.
-class TNumberedEdit : public QPlainTextEdit {
+class TNumberedEdit : public jv::PlainTextEdit {
  public:
   explicit TNumberedEdit(QWidget* parent = nullptr);
   int GutterWidth() const;

@@ -336,19 +336,29 @@ void TNcForm::ShowPosition() {
   if (Links.ShowToolPosition) Links.ShowToolPosition(Nc.State.X, Nc.State.Y, Nc.State.Z);
 }
 
-void TNcForm::DrawProgram() {
-  RunState = jv::kNcRunning;
-  CommonStart();
+void TNcForm::RedrawLines(jv::NcInterpreter& nc, std::int32_t& state, int upTo) {
+  // No events come in between lines: a move of the view during a long
+  // redraw would start another one inside it, each from the first line.
+  if (redrawing_) ++RedrawsInsideAnother;
+  redrawing_ = true;
   // Line after line from the bytes kept of the program: programs run to
   // millions of lines, and every paint, pan and zoom reads them again.
   const std::string_view program = ProgramBytes();
   int number = 1;
-  for (std::size_t start = 0; start < program.size(); ++number) {
+  for (std::size_t start = 0; start < program.size() && (upTo < 0 || number <= upTo); ++number) {
     const std::size_t end = program.find('\n', start);
-    RunLineText(program.substr(start, end - start), number, Nc, RunState);
-    if (RunState == jv::kNcProgramEnd) break;
+    RunLineText(program.substr(start, end - start), number, nc, state);
+    ++LinesRedrawn;
+    if (state == jv::kNcProgramEnd) break;
     start = end + 1;
   }
+  redrawing_ = false;
+}
+
+void TNcForm::DrawProgram() {
+  RunState = jv::kNcRunning;
+  CommonStart();
+  RedrawLines(Nc, RunState, -1);
   RunLine = 0;
   RunState = jv::kNcIdle;
   SetProgress(0);  // no run under way: a bar left by one would belong to another program
@@ -358,6 +368,7 @@ void TNcForm::DrawProgram() {
 void TNcForm::DrawProgramToLine() {
   // The lines already run are drawn again on a machine of their own: the
   // run's position, modes, run state and a pending pause stay as they are.
+  // It costs no more than the drawing of the whole program with no run.
   jv::NcInterpreter redraw;
   redraw.Sink = this;
   redraw.RetractHeight = Links.RetractHeight ? Links.RetractHeight() : 0;
@@ -365,14 +376,7 @@ void TNcForm::DrawProgramToLine() {
   BeginFaultReports();
   DrawAxes();
   std::int32_t redrawState = jv::kNcRunning;
-  const std::shared_ptr<bool> alive = alive_;
-  const jv::NcProgramHold hold(Links.Editor, holds_);
-  const int upTo = RunLine;
-  for (int i = 0; i < upTo; ++i) {
-    QCoreApplication::processEvents();
-    if (!*alive) return;
-    RunEditorLine(i, redraw, redrawState);
-  }
+  RedrawLines(redraw, redrawState, RunLine);
   if (Links.Editor) Links.Editor->setFocus();
   GotoLine(RunLine + 1);
   update();

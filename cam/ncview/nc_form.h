@@ -62,8 +62,8 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   void DrawProgramToLine();
   void StepBlock();
   void RunProgram();
-  // True while a run or a redraw reads the editor's program between events:
-  // the program must not change under it (jv::NcProgramHold).
+  // True while a run reads the editor's program between events: the
+  // program must not change under it (jv::NcProgramHold).
   bool HoldsProgram() const { return *holds_ > 0; }
   // The redraw of a paint: up to the run line while a run or steps are
   // under way, else the whole program.
@@ -84,6 +84,11 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   std::int32_t RunLine = 0;
   std::int32_t StepDelay = 20;  // ms before each block of a continuous run
   int WheelCount = 0;
+  // The work of the redraws (paints, pans, turns, zooms): the program lines
+  // they interpreted, and the redraws that began while another was under
+  // way.
+  std::int64_t LinesRedrawn = 0;
+  int RedrawsInsideAnother = 0;
   jv::WindowSurface surface;
 
  protected:
@@ -107,6 +112,9 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   bool RunEditorBlock(const QTextBlock& block, jv::NcInterpreter& nc, std::int32_t& runState);
   // One line's bytes; `number` counts from 1 and names the line in reports.
   bool RunLineText(std::string_view line, int number, jv::NcInterpreter& nc, std::int32_t& runState);
+  // Interprets the kept program's lines up to `upTo` (counted from 1; all
+  // when negative) on `nc` for a redraw, without letting events in.
+  void RedrawLines(jv::NcInterpreter& nc, std::int32_t& state, int upTo);
   void GotoLine(int line);  // counted from 1
   void SetProgress(int position);
   void SetProgressRange();  // 0 to the editor's number of lines
@@ -132,6 +140,7 @@ class TNcForm : public QWidget, private jv::NcPathSink {
   bool programStale_ = true;
   bool faultReported_ = false;
   bool faultShown_ = false;
+  bool redrawing_ = false;
 };
 
 // The one NC view (created eleventh at start).

@@ -21,13 +21,25 @@ namespace {
 
 const char kKeeperName[] = "Cp932Keeper";
 
+// Control characters other than the tab (a pasted terminal's colours, a
+// PDF's form feed), each one unit long. Line ends are the document's
+// paragraph separators by now.
+std::vector<std::pair<qsizetype, qsizetype>> ControlCharacters(const QString& text) {
+  std::vector<std::pair<qsizetype, qsizetype>> found;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if ((c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0)) found.emplace_back(i, 1);
+  }
+  return found;
+}
+
 // Watches the edit's document: each change notes where its new text lies,
 // and once the edit has told of the change, what CP932 lacks there is made
 // "?". The rest of the text holds nothing CP932 lacks already.
 class Cp932Keeper : public QObject {
  public:
-  Cp932Keeper(QPlainTextEdit& edit, std::function<void(std::size_t)> told)
-      : QObject(&edit), edit_(edit), told_(std::move(told)) {
+  Cp932Keeper(QPlainTextEdit& edit, std::function<void(std::size_t)> told, bool controls)
+      : QObject(&edit), edit_(edit), told_(std::move(told)), controls_(controls) {
     setObjectName(QString::fromLatin1(kKeeperName));
     connect(edit.document(), &QTextDocument::contentsChange, this,
             [this](int at, int, int added) { Note(at, added); });
@@ -53,7 +65,16 @@ class Cp932Keeper : public QObject {
     QTextCursor cursor(document);
     cursor.setPosition(from_);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    const auto lacked = Cp932LackedCharacters(cursor.selectedText());
+    const QString added = cursor.selectedText();
+    auto lacked = Cp932LackedCharacters(added);
+    if (controls_) {
+      const auto controls = ControlCharacters(added);
+      if (!controls.empty()) {
+        lacked.insert(lacked.end(), controls.begin(), controls.end());
+        std::ranges::sort(lacked);
+        lacked.erase(std::unique(lacked.begin(), lacked.end()), lacked.end());
+      }
+    }
     if (lacked.empty()) return;
     busy_ = true;
     // Undone with the change that brought them.
@@ -70,6 +91,7 @@ class Cp932Keeper : public QObject {
 
   QPlainTextEdit& edit_;
   std::function<void(std::size_t)> told_;
+  const bool controls_;
   bool pending_ = false, busy_ = false;
   int from_ = 0, to_ = 0;
 };
@@ -115,13 +137,17 @@ std::size_t SetCp932Lines(QPlainTextEdit& edit, const std::vector<std::string>& 
 }
 
 void KeepToCp932(QPlainTextEdit& edit, std::function<void(std::size_t)> told) {
-  if (!KeeperOf(edit)) new Cp932Keeper(edit, std::move(told));
+  if (!KeeperOf(edit)) new Cp932Keeper(edit, std::move(told), false);
 }
 
 void KeepNcTextToCp932(QPlainTextEdit& edit) {
-  KeepToCp932(edit, [](std::size_t replaced) {
-    Ui().Note(ProgramTexts().TextById(kNcTextReplacedText) + std::to_string(replaced));
-  });
+  if (KeeperOf(edit)) return;
+  new Cp932Keeper(
+      edit,
+      [](std::size_t replaced) {
+        Ui().Note(ProgramTexts().TextById(kNcTextReplacedText) + std::to_string(replaced));
+      },
+      true);
 }
 
 }  // namespace jv

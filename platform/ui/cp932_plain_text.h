@@ -29,7 +29,9 @@ void KeepToCp932(QPlainTextEdit& edit, std::function<void(std::size_t replaced)>
 constexpr int kNcTextReplacedText = 0xB30B;
 
 // KeepToCp932 for an editor of NC text (the NC editor, the CAM page's lists,
-// the insert-text box): each change that made "?" says how many in the
+// the insert-text box), where a control character other than the tab (one
+// pasted from a terminal or a PDF) becomes "?" as well, as the machine's
+// control would choke on it: each change that made "?" says how many in the
 // status bar. No box comes up: the next keys go on into the editor.
 void KeepNcTextToCp932(QPlainTextEdit& edit);
 

@@ -107,7 +107,7 @@ struct Options {
   bool late = false;       // the first file is read by its open alone
   bool tellEarly = false;  // says whether the open took the early read
   std::string replaceAfterStart;  // copied over the first file once its early read ended
-  bool listen = false;            // takes the files of later starts, and closes on SIGTERM
+  bool listen = false;            // takes the files of later starts, and closes on SIGTERM, SIGINT, SIGHUP
   std::string startWith;          // handed to a running program first, as a start with it
   bool holdBoxForSignal = false;  // the first message box stays open until a signal came
   bool holdDialogForSignal = false;  // the first other dialog, likewise
@@ -640,9 +640,10 @@ class Probe {
     } else if (v == "signal") {
       // Sent to itself: the road of a signal from outside, in script order.
       Want(a, 1);
-      if (a.args[0] != "TERM" && a.args[0] != "INT") throw ScriptError("signal wants TERM or INT");
+      const int signal = a.args[0] == "TERM" ? SIGTERM : a.args[0] == "INT" ? SIGINT : a.args[0] == "HUP" ? SIGHUP : 0;
+      if (signal == 0) throw ScriptError("signal wants TERM, INT or HUP");
       if (!o_.listen) throw ScriptError("signal needs --listen");
-      std::raise(a.args[0] == "TERM" ? SIGTERM : SIGINT);
+      std::raise(signal);
     } else {
       throw ScriptError("unknown action " + v);
     }

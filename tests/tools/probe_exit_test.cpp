@@ -1,13 +1,18 @@
 // The exit asks for every unsaved document the program holds, the drawing
-// and the NC program, whether it comes from ファイル ▸ 終了 or from SIGTERM or
-// SIGINT (the road of the desktop's log-out); keeping either leaves the
-// program running. Driven through the real windows and the real signal road.
+// and the NC program, whether it comes from ファイル ▸ 終了 or from SIGTERM,
+// SIGINT (the road of the desktop's log-out) or SIGHUP (the terminal the
+// program was started from closed: it ended at once, the drawing lost and
+// no settings written); keeping either leaves the program running. Driven
+// through the real windows and the real signal road.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "probe_process.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -72,6 +77,9 @@ const ExitRow kExitRows[] = {
     {"typed_program_kept_at_sigterm", NC_TYPED "answer no\nsignal TERM\n", {NcQuestion("no")}, false},
     {"typed_program_dropped_at_sigterm", NC_TYPED "answer yes\nsignal TERM\n", {NcQuestion("yes")}, true},
     {"typed_program_dropped_at_sigint", NC_TYPED "answer yes\nsignal INT\n", {NcQuestion("yes")}, true},
+    {"typed_program_kept_at_sighup", NC_TYPED "answer no\nsignal HUP\n", {NcQuestion("no")}, false},
+    {"drawing_and_program_dropped_at_sighup", LINE_DRAWN NC_TYPED "answer ok\nanswer yes\nsignal HUP\n",
+     {DrawingQuestion("ok"), NcQuestion("yes")}, true},
     // asked again after it was kept once
     {"second_sigterm_asks_again", NC_TYPED "answer no\nsignal TERM\nanswer yes\nsignal TERM\n",
      {NcQuestion("no"), NcQuestion("yes")}, true},
@@ -89,6 +97,46 @@ const ExitRow kExitRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Exit, ExitAsks, testing::ValuesIn(kExitRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The terminal closed under a running program with a changed drawing: a
+// real SIGHUP from outside asks, and the settings are written at the end.
+// Kept, the program runs on until a later SIGTERM.
+struct HangUpRow {
+  const char* name;
+  const char* answers;
+  std::vector<std::string> messages;
+};
+
+void PrintTo(const HangUpRow& r, std::ostream* os) { *os << r.name; }
+
+class HangUp : public testing::TestWithParam<HangUpRow> {};
+
+TEST_P(HangUp, AsksForTheDrawingAndWritesTheSettings) {
+  const HangUpRow& r = GetParam();
+  TempFolder temp("jv_probe_hang_up");
+  const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
+  temp.Write("s.probe", std::string(LINE_DRAWN) + r.answers + "serve\n");
+  probe_test::Process program({JORVAK_PROBE, "--listen", "--log", "--home", home.string(), temp.File("s.probe")},
+                              {"QT_QPA_PLATFORM=offscreen", "JORVAK_HOME=" + home.string()});
+  ASSERT_TRUE(program.WaitForLine("serving")) << program.out;
+  program.Signal(SIGHUP);
+  if (r.messages.size() > 1) {
+    ASSERT_TRUE(program.WaitForLine("message ")) << program.out;
+    program.Signal(SIGTERM);
+  }
+  ASSERT_EQ(program.Wait(), 0) << "ended by the signal itself\n" << program.out;
+  EXPECT_EQ(WholeMessages(program.out), r.messages) << program.out;
+  EXPECT_NE(program.out.find("main window closed"), std::string::npos) << program.out;
+  EXPECT_TRUE(std::filesystem::is_regular_file(home / "Jorvak.ini")) << "no settings written";
+}
+
+const HangUpRow kHangUpRows[] = {
+    {"drawing_dropped", "answer ok\n", {DrawingQuestion("ok")}},
+    {"drawing_kept_until_sigterm", "answer cancel\nanswer ok\n", {DrawingQuestion("cancel"), DrawingQuestion("ok")}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Exit, HangUp, testing::ValuesIn(kHangUpRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // actions, pause and stop, the speed buttons, the home button, the view tabs
 // and the NC view's caption after a new program.
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -249,6 +251,54 @@ TEST_F(NcSimulationTest, FileCommandsTitleAndRedrawTheView) {
   ui_.fileNames.push_back(target);
   main_->NcSaveAsButtonClick();
   EXPECT_EQ(nc_->windowTitle().toStdString(), target);
+}
+
+// A long program paused deep in its run: each move of the view drew the
+// lines run so far again and let events in between those lines, so the
+// next moves of a drag each started a redraw inside the last (40 moves
+// kept the window busy for 40 s). A move now costs one redraw of the lines
+// run, no more than a move with no run costs, and none starts inside
+// another. Counted in lines interpreted, not in time.
+TEST_F(NcSimulationTest, ViewMovesDuringAPausedRunRedrawOnceEach) {
+  constexpr int kLines = 20000, kPauseAt = 15000, kMoves = 40;
+  QString program = QStringLiteral("%\nG90\n");
+  for (int i = 3; i < kLines; ++i)
+    program += i == kPauseAt ? QStringLiteral("M00\n") : QStringLiteral("G01X%1.Y%2.F200\n").arg(i % 97).arg(i % 89);
+  main_->SynEdit->setPlainText(program + QStringLiteral("M30"));
+  main_->RedrawNcView();
+  nc_->show();
+  nc_->StepDelay = 0;
+  // A drag of the left button across the view: its events all queued, as
+  // they come while the view is busy.
+  const auto drag = [&] {
+    QApplication::processEvents();  // the paints of the showing and of the run
+    const std::int64_t before = nc_->LinesRedrawn;
+    const QPointF start(40, 40);
+    QApplication::postEvent(nc_.get(), new QMouseEvent(QEvent::MouseButtonPress, start, nc_->mapToGlobal(start),
+                                                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    for (int k = 1; k <= kMoves; ++k) {
+      const QPointF at(40 + 2 * k, 40 + 3 * k);
+      QApplication::postEvent(nc_.get(), new QMouseEvent(QEvent::MouseMove, at, nc_->mapToGlobal(at), Qt::NoButton,
+                                                         Qt::LeftButton, Qt::NoModifier));
+    }
+    const QPointF end(40 + 2 * kMoves, 40 + 3 * kMoves);
+    QApplication::postEvent(nc_.get(), new QMouseEvent(QEvent::MouseButtonRelease, end, nc_->mapToGlobal(end),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QApplication::processEvents();
+    return nc_->LinesRedrawn - before;
+  };
+  const std::int64_t idle = drag();
+  EXPECT_EQ(idle, std::int64_t{kMoves} * kLines);  // the whole program, once a move
+
+  Button("NcM00Button")->setChecked(true);
+  main_->AcViewRunExecute();
+  ASSERT_EQ(nc_->RunLine, kPauseAt);  // paused after the M00
+  const std::int64_t paused = drag();
+  EXPECT_EQ(nc_->RedrawsInsideAnother, 0);
+  EXPECT_EQ(paused, std::int64_t{kMoves} * kPauseAt);
+  EXPECT_LE(paused, idle);
+  EXPECT_EQ(nc_->RunLine, kPauseAt);  // the run stays where it paused
+  EXPECT_NE(nc_->RunState, 0);
 }
 
 }  // namespace
