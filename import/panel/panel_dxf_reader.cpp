@@ -1034,7 +1034,7 @@ class PanelDxfReader {
       SegmentOutOfPlane(a, b, block);
       return;
     }
-    if (a.bulge == 0) {
+    if (std::fabs(a.bulge) < jv::kLeastArcBulge) {
       SegmentLine(a.x, a.y, b.x, b.y, block);
       return;
     }
@@ -1070,7 +1070,7 @@ class PanelDxfReader {
       const TDPoint p = plane_.Map(a.x, a.y, z), q = plane_.Map(b.x, b.y, z);
       SegmentLine(p.X, p.Y, q.X, q.Y, block);
     };
-    if (a.bulge == 0 || len == 0) {
+    if (std::fabs(a.bulge) < jv::kLeastArcBulge || len == 0) {
       chord();
       return;
     }

@@ -9,6 +9,8 @@
 // - A closed outline in metres with a step of 0.0008: every road left the
 //   step out unsaid, so the outline came in open. A line shorter than the
 //   drawing holds is named.
+// - A polyline's bulge of noise (1e-15) came in as an arc of radius 2.5e15,
+//   which the DXF export wrote with equal angles: nothing to any reader.
 // - The object an R2018 MTEXT or multi-line ATTRIB embeds after group 101:
 //   File > Open took its values for the note's own (8 one-word notes 61.5
 //   high, turned 78.7 degrees); a multi-line attribute came in as one note
@@ -85,6 +87,14 @@ std::string TooShortLine() {
          "0\nENDSEC\n0\nEOF\n";
 }
 
+// An LWPOLYLINE from (0, 0) to (10, 0) whose bulge is 1e-15, and a LINE.
+std::string NoiseBulge() {
+  return "0\nSECTION\n2\nENTITIES\n"
+         "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n42\n1e-15\n10\n10\n20\n0\n"
+         "0\nLINE\n8\n0\n10\n0\n20\n-5\n11\n30\n21\n-5\n"
+         "0\nENDSEC\n0\nEOF\n";
+}
+
 struct ReadRow {
   const char* name;
   const char* sharedCase;  // else `written`
@@ -124,6 +134,10 @@ const ReadRow kReads[] = {
      nullptr,
      nullptr},
     {"line_shorter_than_held", nullptr, TooShortLine(), {LineShape(0, 0, 30, 0)}, {}, "LINE 1", "LINE 1"},
+    // A bulge of 1e-15 from (0, 0) to (10, 0) came in as an arc of radius
+    // 2.5e15 whose angles hold its ends only to about 2 mm: it is the
+    // segment's line (ezdxf: the bulge makes no visible arc).
+    {"bulge_of_noise", nullptr, NoiseBulge(), {LineShape(0, 0, 10, 0), LineShape(0, -5, 30, -5)}, {}, nullptr, nullptr},
 };
 
 class RecordBounds : public testing::TestWithParam<std::tuple<ReadRow, WayRow>> {};

@@ -71,6 +71,7 @@ bool AddCurveThrough(const ShapePen& Pen, const TFPoint& Centre, const TFPoint& 
 }
 
 bool AddBulgeArc(const ShapePen& Pen, const TFPoint& P, const TFPoint& Q, double B) {
+  if (std::fabs(B) < jv::kLeastArcBulge) return false;
   const TFPoint k = BulgeCentre(P, Q, B);
   const double r = std::hypot(P.X - k.X, P.Y - k.Y);
   if (!(r > 0)) return false;
