@@ -80,6 +80,31 @@ constexpr double kNarrowSide = 1e-4;
 // A sign, 309 digits, the point and twelve decimals, with room to spare.
 constexpr std::size_t kRealChars = 400;
 
+// A real as Real writes it and a reader reads it back: to twelve decimals.
+double AsWritten(double v) {
+  char buf[kRealChars];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 12);
+  double back = v;
+  std::from_chars(buf, r.ptr, back);
+  return back;
+}
+
+// Whether a span of a curve is better written as the chord between its
+// ends: the ends a reader gets from the angles or parameters as written
+// (`writtenFrom`, `writtenTo`) stray farther from the true ends
+// (`from`, `to`) than the curve bows away from that chord (`bow`), or the
+// written span is none at all while the true one is some (an arc of
+// radius 2.5e15 over 10 mm, from a bulge of noise, is written with equal
+// angles: nothing to any reader).
+bool ChordIsTruer(double fromX, double fromY, double toX, double toY, double writtenFromX, double writtenFromY,
+                  double writtenToX, double writtenToY, bool writtenNone, double bow) {
+  if (!std::isfinite(bow)) return false;
+  if (writtenNone) return true;
+  const double stray = std::max(std::hypot(writtenFromX - fromX, writtenFromY - fromY),
+                                std::hypot(writtenToX - toX, writtenToY - toY));
+  return stray > bow;
+}
+
 // The writer's state for one export: the text so far, the layer name of
 // the entities being written, the pen (DXF colour and line type) and the
 // box of everything written.
@@ -181,13 +206,25 @@ class DxfOut {
     }
   }
   void WriteArc(double cx, double cy, double r, double start, double end) {
+    const double turn = 2 * std::numbers::pi;
+    double sweep = std::fmod(end - start, turn);
+    if (!(sweep > 0)) sweep += turn;
+    // An arc whose sweep the written angles cannot hold is the line it
+    // covers.
+    const double writtenStart = AsWritten(RadToDeg(start)), writtenEnd = AsWritten(RadToDeg(end));
+    const double ws = DegToRad(writtenStart), we = DegToRad(writtenEnd);
+    const double bow = 2 * r * std::pow(std::sin(sweep / 4), 2);
+    const bool writtenNone = std::fmod(writtenEnd - writtenStart, 360.0) == 0 && sweep < turn / 2;
+    if (ChordIsTruer(cx + r * std::cos(start), cy + r * std::sin(start), cx + r * std::cos(end),
+                     cy + r * std::sin(end), cx + r * std::cos(ws), cy + r * std::sin(ws), cx + r * std::cos(we),
+                     cy + r * std::sin(we), writtenNone, bow)) {
+      WriteLine(cx + r * std::cos(start), cy + r * std::sin(start), cx + r * std::cos(end), cy + r * std::sin(end));
+      return;
+    }
     WriteCircle(cx, cy, r, "ARC");
     Real(" 50", RadToDeg(start));
     Real(" 51", RadToDeg(end));
     // The ends and every quarter point the arc passes (counter-clockwise).
-    const double turn = 2 * std::numbers::pi;
-    double sweep = std::fmod(end - start, turn);
-    if (!(sweep > 0)) sweep += turn;
     Extend(cx + r * std::cos(start), cy + r * std::sin(start));
     Extend(cx + r * std::cos(end), cy + r * std::sin(end));
     for (int q = 0; q < 4; ++q) {

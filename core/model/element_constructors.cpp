@@ -68,6 +68,19 @@ bool IsRefusedLine(double x1, double y1, double x2, double y2) {
   return PointDistance(x1, y1, x2, y2) < kMinLineLength;
 }
 
+bool IsRefusedFileLine(double x1, double y1, double x2, double y2) {
+  return PointDistance(x1, y1, x2, y2) < kMinFileLineLength;
+}
+
+int AddFileLineElement(Drawing& d, int colour, int lineType, int width, double x1, double y1, double x2,
+                       double y2) {
+  if (IsRefusedFileLine(x1, y1, x2, y2)) return -1;
+  const int i = Begin(d, kLine, colour, lineType, width);
+  if (i < 0) return -1;
+  SetReals(d.Elements[i], {x1, y1, x2, y2});
+  return Finish(d, i, nullptr);
+}
+
 int AddPointElement(Drawing& d, int colour, double x, double y, ElementPainter* drawNow) {
   const int i = Begin(d, kPoint, colour, 0, 1);
   if (i < 0) return -1;

@@ -23,6 +23,14 @@ bool IsRefusedLine(double x1, double y1, double x2, double y2);
 int AddPointElement(Drawing& d, int colour, double x, double y, ElementPainter* drawNow = nullptr);
 int AddLineElement(Drawing& d, int colour, int lineType, int width, double x1, double y1, double x2,
                    double y2, ElementPainter* drawNow = nullptr);
+// A line a file brings (an import's) is held down to this length, far
+// below what a command draws: a drawing in metres steps by tenths of a
+// millimetre. A shorter one, not a point, is left out and named by the
+// import; the DXF-read item's store refuses lengths and radii alike.
+inline constexpr double kMinFileLineLength = 0.00005;
+bool IsRefusedFileLine(double x1, double y1, double x2, double y2);
+int AddFileLineElement(Drawing& d, int colour, int lineType, int width, double x1, double y1, double x2,
+                       double y2);
 int AddCircleElement(Drawing& d, int colour, int lineType, int width, double cx, double cy, double r,
                      ElementPainter* drawNow = nullptr);
 int AddArcElement(Drawing& d, int colour, int lineType, int width, double cx, double cy, double r,

@@ -62,6 +62,12 @@ struct PlaneCurve {
 PlaneCurve CurveOfConjugates(double cx, double cy, double ux, double uy, double vx, double vy, double t0, double t1,
                              bool full);
 
+// A polyline's segment whose bulge is smaller than this is the line between
+// its ends: its arc (of radius about a quarter of the chord over the bulge)
+// bows less than the last bits of an arc's angles move its ends, so no arc
+// holds it (a bulge of 1e-15 over 10 mm is an arc of radius 2.5e15).
+inline constexpr double kLeastArcBulge = 1e-8;
+
 // A text whose baseline direction and up a linear map took to `along` and
 // `up` (the images of the unit vectors): its angle, how its height and its
 // width factor scale, and whether the map mirrors it. A mirrored text is

@@ -128,8 +128,10 @@ class PanelDxfReader {
   int32_t Line() const { return src_.counter; }
 
  private:
+  // What follows the end of file (a blank line, a DOS end-of-file byte)
+  // is not the drawing's: it is not read.
   void Sections() {
-    while (!src_.AtEnd()) {
+    while (!ended_ && !src_.AtEnd()) {
       const int code = NextCode();
       NextLine();
       if (code == 0) NoteObjectName(src_.current);
@@ -662,19 +664,23 @@ class PanelDxfReader {
       if (points.back() == points.front()) points.pop_back();
       panel_.AddSpline(points, (flags & 1) != 0, lineType_, width_, colour_, layer_);
     } else if (name == "TEXT" || name == "ATTRIB") {
-      rotation_ = 0;
-      widthFactor_ = 1;
-      attribFlags_ = 0;
+      StartText();
       // An attribute is part of its insert: in its space, said with it.
       const GroupEnd end = Groups([&](int c) { return TextGroup(c, name); });
       if (name == "ATTRIB" && afterInsert_) paper_ = insertPaper_;
       if (end == GroupEnd::Zero && Taken(name != "ATTRIB") && Shown()) {
         Resolve();
-        CornersOutOfPlane(1);
-        // Drawn in its plane: its direction and up leave it as its point does.
-        if (!AddPlacedText({x_[0], y_[0]}, {}, plane_.Flat(), plane_.normal, rotation_, height_, widthFactor_, text_,
-                           colour_, layer_))
-          ++panel_.Refused["TEXT"];
+        const double x = x_[0], y = y_[0], z = z_[0];
+        const std::vector<std::string> lines = TextLines();
+        for (size_t k = 0; k < lines.size(); ++k) {
+          const auto [dx, dy] = LineStep(k);
+          x_[0] = x + dx, y_[0] = y + dy, z_[0] = z;
+          CornersOutOfPlane(1);
+          // Drawn in its plane: its direction and up leave it as its point does.
+          if (!AddPlacedText({x_[0], y_[0]}, {}, plane_.Flat(), plane_.normal, rotation_, height_, widthFactor_,
+                             lines[k], colour_, layer_))
+            ++panel_.Refused["TEXT"];
+        }
       }
     } else if (name == "DIMENSION") {
       Placing placing;
@@ -795,8 +801,27 @@ class PanelDxfReader {
     return true;
   }
 
-  // The groups of TEXT and ATTRIB; the rotation is kept in radians.
+  void StartText() {
+    rotation_ = 0;
+    widthFactor_ = 1;
+    attribFlags_ = 0;
+    embedded_ = false;
+    multiLine_.clear();
+  }
+
+  // The groups of TEXT and ATTRIB; the rotation is kept in radians. The
+  // object a multi-line attribute (R2018) embeds after group 101 is an
+  // MTEXT: its text (3, then 1) is the value in lines, its other groups
+  // never the attribute's.
   bool TextGroup(int code, std::string_view kind) {
+    if (code == 101) embedded_ = true;
+    if (embedded_) {
+      if (code == 1 || code == 3)
+        multiLine_ += NextFileText();
+      else
+        NextLine();
+      return true;
+    }
     if (code == 70 && kind == "ATTRIB") {
       attribFlags_ = NextInt();
       return true;
@@ -811,6 +836,32 @@ class PanelDxfReader {
     }
     return Style(code, kLayer | kColour) || Corner(code, 1) || Real(code, 40, height_) ||
            Real(code, 41, widthFactor_) || Normal(code);
+  }
+
+  // The lines of the text just read: the multi-line value broken at its
+  // paragraphs ("\\P"), else the one value.
+  std::vector<std::string> TextLines() const {
+    if (multiLine_.empty()) return {text_};
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < multiLine_.size(); ++i) {
+      const char c = multiLine_[i];
+      if (c == '\\' && i + 1 < multiLine_.size() && (multiLine_[i + 1] == 'P' || multiLine_[i + 1] == 'p')) {
+        lines.emplace_back();
+        ++i;
+      } else if (jv::IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < multiLine_.size()) {
+        lines.back().append(multiLine_, i++, 2);
+      } else {
+        lines.back() += c;
+      }
+    }
+    for (std::string& line : lines) line = ConvertTextCodes(std::move(line));
+    return lines;
+  }
+  // Line k of a text below the first, in the text's plane, as a multi-line
+  // text steps (1.6 heights).
+  std::pair<double, double> LineStep(size_t k) const {
+    const double down = 1.6 * height_ * static_cast<double>(k);
+    return {down * std::sin(rotation_), -down * std::cos(rotation_)};
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the
@@ -983,7 +1034,7 @@ class PanelDxfReader {
       SegmentOutOfPlane(a, b, block);
       return;
     }
-    if (a.bulge == 0) {
+    if (std::fabs(a.bulge) < jv::kLeastArcBulge) {
       SegmentLine(a.x, a.y, b.x, b.y, block);
       return;
     }
@@ -1019,7 +1070,7 @@ class PanelDxfReader {
       const TDPoint p = plane_.Map(a.x, a.y, z), q = plane_.Map(b.x, b.y, z);
       SegmentLine(p.X, p.Y, q.X, q.Y, block);
     };
-    if (a.bulge == 0 || len == 0) {
+    if (std::fabs(a.bulge) < jv::kLeastArcBulge || len == 0) {
       chord();
       return;
     }
@@ -1160,17 +1211,21 @@ class PanelDxfReader {
           CurveOnEdge("ARC", true);
       }
     } else if (name == "TEXT" || name == "ATTRIB") {
-      rotation_ = 0;
-      widthFactor_ = 1;
-      attribFlags_ = 0;
+      StartText();
       if (Groups([&](int c) { return TextGroup(c, name); }) == GroupEnd::Zero && Shown()) {
         Resolve();
-        CornersOutOfPlane(1);
-        // Made a note where it is placed, through its plane and the
-        // insert's map.
-        const double* n = plane_.normal;
-        Store(TEntitie::etText, 0, colour_, {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2]},
-              text_);
+        const double x = x_[0], y = y_[0], z = z_[0];
+        const std::vector<std::string> lines = TextLines();
+        for (size_t k = 0; k < lines.size(); ++k) {
+          const auto [dx, dy] = LineStep(k);
+          x_[0] = x + dx, y_[0] = y + dy, z_[0] = z;
+          CornersOutOfPlane(1);
+          // Made a note where it is placed, through its plane and the
+          // insert's map.
+          const double* n = plane_.normal;
+          Store(TEntitie::etText, 0, colour_,
+                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2]}, lines[k]);
+        }
       }
     } else if (name == "INSERT" || name == "DIMENSION") {
       // Blocks are expanded one level deep: what a block inserts is lost
@@ -1466,6 +1521,8 @@ class PanelDxfReader {
   double rotation_ = 0, height_ = 0, widthFactor_ = 1;
   int attribFlags_ = 0;  // group 70 of the ATTRIB being read
   std::string text_;
+  bool embedded_ = false;  // the groups read now are those of the object embedded after 101
+  std::string multiLine_;  // the embedded MTEXT's value, if any
   std::string blockName_;
   double baseX_ = 0, baseY_ = 0;
   double insertX_ = 0, insertY_ = 0;  // an INSERT's point, kept as the entity variables are

@@ -82,7 +82,7 @@ void ImportRecord(jv::Drawing& d, const jv::ModelSettings& rules, const ShiftedP
       if (p.ReadPoint(index, x1, y1)) jv::AddPointElement(d, ci, x1 - dx, y1 - dy);
       break;
     case TEntitie::etLine:
-      if (p.ReadLine(index, x1, y1, x2, y2)) jv::AddLineElement(d, ci, lt, 1, x1 - dx, y1 - dy, x2 - dx, y2 - dy);
+      if (p.ReadLine(index, x1, y1, x2, y2)) jv::AddFileLineElement(d, ci, lt, 1, x1 - dx, y1 - dy, x2 - dx, y2 - dy);
       break;
     case TEntitie::etCircle:
       if (p.ReadCircle(index, x1, y1, r)) jv::AddCircleElement(d, ci, lt, 1, x1 - dx, y1 - dy, r);
@@ -99,7 +99,7 @@ void ImportRecord(jv::Drawing& d, const jv::ModelSettings& rules, const ShiftedP
       if (p.ReadSolid(index, x1, y1, x2, y2, x3, y3, x4, y4)) {
         const double xs[4] = {x1 - dx, x2 - dx, x3 - dx, x4 - dx}, ys[4] = {y1 - dy, y2 - dy, y3 - dy, y4 - dy};
         for (int k = 0; k < 4; ++k)
-          jv::AddLineElement(d, ci, lt, 1, xs[k], ys[k], xs[(k + 1) % 4], ys[(k + 1) % 4]);
+          jv::AddFileLineElement(d, ci, lt, 1, xs[k], ys[k], xs[(k + 1) % 4], ys[(k + 1) % 4]);
       }
       break;
     case TEntitie::etDim:

@@ -10,6 +10,7 @@
 
 #include "geometry/base/file_angles.h"
 #include "core/geometry/geometry_helpers.h"
+#include "core/model/element_constructors.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -18,6 +19,9 @@ namespace {
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 // Lengths below the tolerance, NaN and infinite ones are refused alike.
+// The drawing holds the lines the store takes.
+static_assert(TPanelStore::kMinLength == jv::kMinFileLineLength);
+
 bool Usable(double length) { return length >= TPanelStore::kMinLength && std::isfinite(length); }
 
 bool FileAngles(std::initializer_list<double> angles) {
@@ -248,7 +252,12 @@ void TPanelStore::AddLine(double x1, double y1, double x2, double y2, int style,
                           const std::string& layer) {
   const double length = Distance(x1, y1, x2, y2);
   if (!std::isfinite(length)) Damaged(TEntitie::etLine);
-  if (!Usable(length)) return;
+  // A line that is a point draws nothing; a shorter one than the drawing
+  // holds is lost, and named.
+  if (!Usable(length)) {
+    if (length > 0 && std::isfinite(length)) Refuse(TEntitie::etLine);
+    return;
+  }
   NewRecord(TEntitie::etLine, style, width, color, layer, {{x1, y1}, {x2, y2}});
 }
 

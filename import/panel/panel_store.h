@@ -225,9 +225,9 @@ class TPanelStore {
   std::map<std::string, int> LeftOut;
   // Records refused for their shape, by kind: a radius or axis under
   // kMinLength, a solid whose corners meet, a hatch or spline with a
-  // repeated point or too few. Not damage, but lost all the same, so the
-  // import names them with LeftOut. A line too short is not counted: the
-  // drawing would refuse it too. Clear empties it.
+  // repeated point or too few, a line shorter than kMinLength that is no
+  // point. Not damage, but lost all the same, so the import names them
+  // with LeftOut. Clear empties it.
   std::map<std::string, int> Refused;
   // A read met numbers no drawing has (NaN, infinities, numbers past the
   // doubles): damage. The entities holding them are in LeftOut; Clear

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -13,7 +14,10 @@
 #include "probe_runner.h"
 #include "probe_shapes.h"
 #include "temp_folder.h"
+#include "core/files/drawing_file.h"
 #include "core/files/dxf_writer.h"
+#include "core/model/element_constructors.h"
+#include "core/model/pages_layers.h"
 #include "tests/core/files/dxf_test_support.h"
 #include "required_inputs.h"
 
@@ -185,6 +189,54 @@ TEST(FlatEllipseExport, IsWrittenAsTheLineItCovers) {
                             .c_str()),
             0);
   EXPECT_EQ(temp.Read("audit.txt"), "0 0 ['LINE', 'LINE', 'LINE']");
+}
+
+// An arc of radius 2.5e15 over about 10 mm (as a polyline's bulge of
+// 1e-15 came in before such bulges were read as lines) was exported with
+// equal start and end angles: nothing to every reader, the program
+// included. It goes as the line between its ends; an ordinary arc beside it
+// stays an ARC. The element's angles hold its ends only to about 2 mm.
+TEST(NoiseArcExport, IsWrittenAsTheLineItCovers) {
+  TempFolder temp("jv_probe_noise_arc");
+  const std::string drawing = temp.File("noise.jv1");
+  {
+    jv::Drawing d;
+    jv::NewDrawing(d, drawing, {});
+    constexpr double kPi = 3.141592653589793;
+    jv::AddArcElement(d, 1, 0, 1, 5, 2.5e15, 2.5e15, 1.5 * kPi - 2e-15, 1.5 * kPi + 2e-15);
+    jv::AddArcElement(d, 1, 0, 1, 50, 0, 10, 0, kPi / 2);
+    ASSERT_TRUE(jv::SaveDrawingFile(d, drawing).ok);
+  }
+  const ProbeOutput exported = Probe("--open " + Shell(drawing) + " --dxf " + Shell(temp.File("out.dxf")));
+  ASSERT_EQ(exported.status, 0) << exported.out.substr(0, 2000);
+  const auto entities = jv::test::DxfEntities(temp.Read("out.dxf"));
+  std::multiset<std::string> kinds;
+  for (const auto& e : entities) kinds.insert(e.front().second);
+  EXPECT_EQ(kinds, (std::multiset<std::string>{"ARC", "LINE"}));
+  temp.Write("item.probe", "file " + temp.File("out.dxf") + "\naction DXFReadItem\n");
+  for (const bool item : {false, true}) {
+    SCOPED_TRACE(item ? "DXF-read item" : "File > Open");
+    const ProbeOutput back = item ? Probe("--dump --log " + Shell(temp.File("item.probe")))
+                                  : Probe("--open " + Shell(temp.File("out.dxf")) + " --dump --log");
+    ASSERT_EQ(back.status, 0) << back.out.substr(0, 2000);
+    EXPECT_TRUE(LinesStartingWith(back.out, "message ").empty()) << back.out.substr(0, 2000);
+    size_t lines = 0, arcs = 0;
+    for (const std::string& e : LinesStartingWith(back.out, "element ")) {
+      const std::vector<double> g = probe_import::Geom(e);
+      if (e.find(" type=1 ") != std::string::npos) {
+        ++lines;
+        EXPECT_NEAR(std::min(g[0], g[2]), 0, 2.5) << e;
+        EXPECT_NEAR(std::max(g[0], g[2]), 10, 2.5) << e;
+        EXPECT_NEAR(g[1], 0, 1e-6) << e;
+        EXPECT_NEAR(g[3], 0, 1e-6) << e;
+      } else if (e.find(" type=3 ") != std::string::npos) {
+        ++arcs;
+        EXPECT_NEAR(g[2], 10, 1e-9) << e;
+      }
+    }
+    EXPECT_EQ(lines, 1u) << back.out.substr(0, 2000);
+    EXPECT_EQ(arcs, 1u) << back.out.substr(0, 2000);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Circles and arcs in a plane that stands on edge to the plan (extrusion
-// (1,0,0) or (0,-1,0)) flatten to a line. File > Open leaves such a circle
+// Circles, arcs and texts in a plane that stands on edge to the plan
+// (extrusion (1,0,0) or (0,-1,0)) flatten to a line. A text there was left
+// out unsaid on every road but the DXF-read item. File > Open leaves such a circle
 // or arc out and names it, and draws a polyline's arc there as the line
 // between its ends; the DXF-read item drew the circle as a plan circle and
 // the arc as an arc of no span, unsaid. Every road now reads them alike,
@@ -86,6 +87,16 @@ const EdgeRow kRows[] = {
      EdgeOnBlocks(),
      {LineShape(100, 0, 100, 10), LineShape(200, 0, 200, 10), LineShape(-10, 0, 0, 0)},
      "ARC 2, CIRCLE 2"},
+    // A TEXT in the plane of extrusion (1, 0, 0) is a line in plan (ezdxf
+    // puts it on x = 5); one in the plan and a line stay.
+    {"text_on_edge",
+     nullptr,
+     "0\nSECTION\n2\nENTITIES\n"
+     "0\nTEXT\n8\n0\n10\n5\n20\n5\n30\n0\n40\n2.5\n1\nEDGE\n210\n1\n220\n0\n230\n0\n"
+     "0\nTEXT\n8\n0\n10\n0\n20\n-10\n30\n0\n40\n2.5\n1\nFLAT\n"
+     "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n30\n21\n0\n0\nENDSEC\n0\nEOF\n",
+     {"text right", LineShape(0, 0, 30, 0)},
+     "TEXT 1"},
 };
 
 class EdgeOnCurves : public testing::TestWithParam<std::tuple<EdgeRow, WayRow>> {};

@@ -167,10 +167,10 @@ TEST(ProbeImport, SampleTextsAndLayers) {
   EXPECT_NE(text->find("text1=\"Printer_Orientation = 0\""), std::string::npos) << *text;
 }
 
-// The DXF-read item's panel reader reads on after EOF: the circle before
-// it stays, the stop is shown. (File ▸ Open reads the drawing up to its EOF
-// and says nothing of what follows.)
-TEST(ProbeImport, TrashBeyondEofKeepsTheCircleAndSaysWhere) {
+// What follows EOF is not the drawing's: the DXF-read item read on after
+// it and showed a syntax error there. Every road reads the drawing up to
+// its EOF, the circle, and says nothing of what follows.
+TEST(ProbeImport, TrashBeyondEofIsNotRead) {
   const fs::path data = Samples();
   JV_REQUIRE_INPUT(!data.empty(), "shared test data");
   const std::string file = (data / "dxf/ezdxf/R12_with_trash_beyond_EOF.dxf").string();
@@ -182,9 +182,7 @@ TEST(ProbeImport, TrashBeyondEofKeepsTheCircleAndSaysWhere) {
   ASSERT_EQ(elements.size(), 1u) << r.out;
   EXPECT_NE(elements[0].find("type=2 "), std::string::npos);
   EXPECT_NE(elements[0].find("geom=0.000000,0.000000,1.500000"), std::string::npos) << elements[0];
-  const auto messages = LinesStartingWith(r.out, "message ");
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("text=\"DXF Syntax Error Line is : 19\""), std::string::npos) << messages[0];
+  EXPECT_TRUE(LinesStartingWith(r.out, "message ").empty()) << r.out;
 }
 
 // Opened after a native drawing, a file that gives no record shows why; the

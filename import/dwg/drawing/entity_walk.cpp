@@ -250,8 +250,8 @@ void AddChain(Walk& w, const std::vector<TFPoint>& points, size_t n, bool closed
   out.reserve(n);
   for (size_t k = 0; k < n; ++k) out.push_back(Through(points[k], w.params.Matrix));
   for (size_t k = 1; k < n; ++k)
-    jv::AddLineElement(w.target.drawing, ci, lt, 1, out[k - 1].X, out[k - 1].Y, out[k].X, out[k].Y);
-  if (closed) jv::AddLineElement(w.target.drawing, ci, lt, 1, out[n - 1].X, out[n - 1].Y, out[0].X, out[0].Y);
+    jv::AddFileLineElement(w.target.drawing, ci, lt, 1, out[k - 1].X, out[k - 1].Y, out[k].X, out[k].Y);
+  if (closed) jv::AddFileLineElement(w.target.drawing, ci, lt, 1, out[n - 1].X, out[n - 1].Y, out[0].X, out[0].Y);
 }
 
 jv::DxfExportKind ExportKindOf(const Walk& w) {
@@ -371,7 +371,7 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
   const TFMatrix4x3& m = p.Matrix;
   const ShapePen pen{d, m, ci, lt};
   const auto line = [&](const TFPoint& a, const TFPoint& b, int type, int width) {
-    jv::AddLineElement(d, ci, type, width, a.X, a.Y, b.X, b.Y);
+    jv::AddFileLineElement(d, ci, type, width, a.X, a.Y, b.X, b.Y);
   };
 
   if (k.shape == Shape::Face) {
@@ -408,7 +408,13 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
     const auto* l = static_cast<TcdDXFLine*>(e);
     if (!onLayer()) return;
     const int width = std::clamp(static_cast<int>(l->Thickness), 0, 3);
-    line(Through(l->Point1, m), Through(l->Point2, m), lt, width);
+    const TFPoint a = Through(l->Point1, m), b = Through(l->Point2, m);
+    // A line seen end-on is nothing in the plan; one too short to hold is
+    // lost, and named.
+    if (jv::IsRefusedFileLine(a.X, a.Y, b.X, b.Y) && (a.X != b.X || a.Y != b.Y))
+      w.lost = true;
+    else
+      line(a, b, lt, width);
   } else if (k.shape == Shape::Ellipse) {
     auto* el = static_cast<TcdDXFEllipse*>(e);
     if (!onLayer()) return;
@@ -485,7 +491,19 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
     const TFPoint along = Minus(Through(Plus(s0, ownAlong), m), at);
     const TFPoint up = Minus(Through(Plus(s0, ownUp), m), at);
     const jv::PlacedText placed = jv::TextThrough({along.X, along.Y}, {up.X, up.Y});
-    if (!placed.drawn) return;
+    if (!placed.drawn) {
+      // In a plane standing on edge to the plan the text flattens to a
+      // line: left out and named, as a circle there is. The runs of a
+      // multi-line text name it once a copy (its first run starts one).
+      auto* owner = t->MTextChild ? As<TcdDXFMText>(w.params.Insert) : nullptr;
+      if (owner && owner->Block && !owner->Block->Entities.empty() && owner->Block->Entities.front().get() == e)
+        w.edgeOnOwner = nullptr;
+      if (!owner)
+        w.lost = true;
+      else if (std::exchange(w.edgeOnOwner, owner) != owner)
+        ++w.leftOut[KindOf(owner)];
+      return;
+    }
     const jv::TextPlace note =
         jv::NoteOfDxfText(TextRuleOf(w, *t, value), at.X, at.Y, placed.angle, t->Height * placed.heightScale,
                           jv::WidthFactorThrough(placed, t->WidthFactor));
@@ -527,7 +545,12 @@ void OnEntity(void* data, TcdDXFEntity* e) {
   }
   const jv::StoreMark before = jv::MarkStores(w.target.drawing);
   bool layerRefused = false;
+  w.lost = false;
   Convert(w, k, e, layerRefused);
+  if (std::exchange(w.lost, false)) {
+    ++w.leftOut[KindOf(e)];
+    return;
+  }
   // A table whose cells' block the file lacks gives nothing of them.
   const bool losesNothing = k.nothingLost && !(k.table && !static_cast<TcdDXFAcadTable*>(e)->TableInsert);
   if (!jv::KeepFiniteSince(w.target.drawing, before) ||
@@ -775,7 +798,8 @@ class HandedWalk {
       ++own_.refusedByLayer;
       return false;
     });
-    if (!jv::KeepFiniteSince(d, before)) return false;
+    const bool lost = std::exchange(walk_.lost, false);
+    if (!jv::KeepFiniteSince(d, before) || lost) return false;
     return d.Elements.size() != before.elements || layerRefused || h.k.nothingLost;
   }
 

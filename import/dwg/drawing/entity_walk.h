@@ -96,6 +96,13 @@ struct EntityWalk {
   // whole text holds full-width characters.
   const void* runsOwner = nullptr;
   bool runsOwnerFullWidth = false;
+  // The multi-line text whose runs were last found standing on edge: it is
+  // named once, not once a run.
+  const void* edgeOnOwner = nullptr;
+  // The entity being converted lost what it shows (a line too short to
+  // hold, a text standing on edge) though it made no element: it is named
+  // where its walk ends, on whichever thread walked it.
+  bool lost = false;
 };
 
 // The walk of an import, made before the converter reads: the reader hands

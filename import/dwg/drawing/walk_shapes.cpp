@@ -22,7 +22,7 @@ TFPoint Difference(const TFPoint& A, const TFPoint& B) { return {A.X - B.X, A.Y 
 TFPoint Sum(const TFPoint& A, const TFPoint& B) { return {A.X + B.X, A.Y + B.Y, A.Z + B.Z}; }
 
 void Line(const ShapePen& Pen, const TFPoint& A, const TFPoint& B) {
-  jv::AddLineElement(Pen.drawing, Pen.color, Pen.lineType, 1, A.X, A.Y, B.X, B.Y);
+  jv::AddFileLineElement(Pen.drawing, Pen.color, Pen.lineType, 1, A.X, A.Y, B.X, B.Y);
 }
 
 bool SamePlace(const TFPoint& A, const TFPoint& B) { return A.X == B.X && A.Y == B.Y && A.Z == B.Z; }
@@ -71,6 +71,7 @@ bool AddCurveThrough(const ShapePen& Pen, const TFPoint& Centre, const TFPoint& 
 }
 
 bool AddBulgeArc(const ShapePen& Pen, const TFPoint& P, const TFPoint& Q, double B) {
+  if (std::fabs(B) < jv::kLeastArcBulge) return false;
   const TFPoint k = BulgeCentre(P, Q, B);
   const double r = std::hypot(P.X - k.X, P.Y - k.Y);
   if (!(r > 0)) return false;

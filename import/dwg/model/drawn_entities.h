@@ -459,6 +459,9 @@ struct TcdParagraphState {
   // 0 none, 1 numerator with a denominator, 2 denominator, 3 stack without
   // separator, 4 upper part alone, 5 lower part alone.
   uint8_t StackState = 0;
+  // Column breaks (\\N) met before the run, and the column the run is in.
+  int ColumnBreaks = 0;
+  int Column = 0;
 };
 
 class TcdDXFText : public TcdDXFCustomVertex {
@@ -529,6 +532,9 @@ class TcdDXFText : public TcdDXFCustomVertex {
   TcdDXFStyle* Style = nullptr;
   std::string Text;
   std::string RawText;  // as given to SetTextValue, codes not yet replaced
+  // A multi-line attribute's value as MTEXT codes, laid out by an MTEXT
+  // child in place of Text; empty for a text of one line.
+  std::string MultiLineValue;
   uint8_t Generation = 0;
   float LineWeight = 0;
   uint8_t VAlign = 0;
@@ -540,7 +546,7 @@ class TcdDXFText : public TcdDXFCustomVertex {
   bool ParseCode(char Code, bool AfterBar, const std::string& Value, size_t& Pos, int& Feeds,
                  const std::function<void()>& Push, int CodePage);
   void MeasureTrueType(TcdDXFConverter* Converter);
-  void HandOverToMText(TcdDXFConverter* Converter);
+  void HandOverToMText(TcdDXFConverter* Converter, const std::string& Value);
   // The code page Text's bytes are in: the file's, or 932 once an import
   // has converted them, so that loading again does not convert twice.
   int TextCodePage(TcdDXFConverter* Converter) const;
@@ -595,11 +601,16 @@ class TcdDXFMText : public TcdDXFInsert {
   int32_t SpacingMode = 1;
   std::string Text;
   float LineWeight = 0;
+  // From a column to the next (the column width and the gutter), when the
+  // text stands in columns side by side; 0 lays a column break out as a
+  // line feed.
+  double ColumnPitch = 0;
 
  private:
   class Layout;
   std::unique_ptr<TcdDXFBlock> own_block_;
   std::vector<size_t> line_starts_;  // index of each line's first child
+  std::vector<double> line_lefts_;   // the left of each line's column
 };
 
 class TcdDXFAttrib : public TcdDXFAttdef {

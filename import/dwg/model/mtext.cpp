@@ -81,6 +81,7 @@ class TcdDXFMText::Layout {
   double feed_step_ = 0;  // the previous feed step
   bool new_line_ = false;
   double line_width_ = 0;  // of the line being wrapped
+  int column_ = 0;          // of the run being read
 };
 
 std::unique_ptr<TcdDXFText> TcdDXFMText::Layout::NewChild(const TcdParagraphState& Previous) {
@@ -99,6 +100,8 @@ std::unique_ptr<TcdDXFText> TcdDXFMText::Layout::NewChild(const TcdParagraphStat
   c->FormatState = std::make_unique<TcdParagraphState>(Previous);
   c->FormatState->TabX = c->FormatState->LineOffset = 0;
   c->FormatState->StackState = 0;
+  c->FormatState->ColumnBreaks = 0;
+  c->FormatState->Column = column_;
   c->LineWeight = m_.LineWeight;
   c->Font.SetStyle({});
   return c;
@@ -135,6 +138,11 @@ void TcdDXFMText::Layout::Build(const std::string& Value) {
     if (pos == before) ++pos;  // every run takes at least one character
     if (!c->IsTrueType && c->Font.Style().test(fmItalic)) c->Oblique = 15;
     LineFeeds(*c, feeds);
+    // A run after a column break starts the next column; a break with no
+    // text after it waits for a run that has some.
+    column_ += c->FormatState->ColumnBreaks;
+    c->FormatState->ColumnBreaks = 0;
+    c->FormatState->Column = column_;
     previous = *c->FormatState;
     if (!HasText(*c)) continue;
     c->PaperSpace = m_.PaperSpace;
@@ -312,9 +320,19 @@ void TcdDXFMText::Layout::Lines() {
     if (i == 0 || (kids[i]->Point.X == 0 && StateOf(*kids[i]) != 2)) m_.line_starts_.push_back(i);
 
   double y = 0;
+  int column = 0;
+  m_.line_lefts_.clear();
   for (size_t l = 0; l < m_.line_starts_.size(); ++l) {
     const size_t from = m_.line_starts_[l];
     const size_t to = l + 1 < m_.line_starts_.size() ? m_.line_starts_[l + 1] : kids.size();
+    // Columns side by side: the first line of the next starts at the top.
+    const bool newColumn = m_.ColumnPitch > 0 && kids[from]->FormatState->Column != column;
+    if (newColumn) {
+      column = kids[from]->FormatState->Column;
+      y = 0;
+    }
+    const double left = m_.ColumnPitch > 0 ? column * m_.ColumnPitch : 0;
+    m_.line_lefts_.push_back(left);
     double line_h = -1;
     bool stacked = false, centred = false;
     for (size_t i = from; i < to; ++i) {
@@ -324,7 +342,7 @@ void TcdDXFMText::Layout::Lines() {
       centred |= kids[i]->VAlign > 3;
     }
     TcdDXFText& first = *kids[from];
-    const double offset = first.FormatState->LineOffset;
+    const double offset = newColumn ? 0 : first.FormatState->LineOffset;
     const bool paragraph = offset != 0;
     const double extra = paragraph ? P(first.Height) + offset : 0;
     double previous_right = 0;
@@ -336,7 +354,7 @@ void TcdDXFMText::Layout::Lines() {
       const uint8_t st = fs.StackState;
       double x;
       if (st == 2 && upper)
-        x = upper->Point2.X;
+        x = upper->Point2.X - left;
       else if (fs.TabX > 0)
         x = fs.TabX;
       else if (i > from)
@@ -361,11 +379,11 @@ void TcdDXFMText::Layout::Lines() {
         cy = y + extra - (c.VAlign == 4 ? (line_h - c.Height) / 2 : 0);
         c.VAlign = 3;
       }
-      c.Point2.X = x;
+      c.Point2.X = x + left;
       c.Point2.Y = cy;
       c.Point.X = c.Point.Y = 0;
       c.Loaded(conv_);
-      previous_right = Right(c);
+      previous_right = Right(c) - left;
       if (st == 1) upper = &c;
       if (st == 4 || st == 5) last_half = &c;
     }
@@ -398,6 +416,7 @@ void TcdDXFMText::AssignEntity(TcdDXFEntity* Source) {
   XDirection = src->XDirection;
   LineSpacingFactor = src->LineSpacingFactor;
   ReferenceWidth = src->ReferenceWidth;
+  ColumnPitch = src->ColumnPitch;
   SpacingMode = src->SpacingMode;
   Text = src->Text;
   LineWeight = src->LineWeight;
@@ -414,7 +433,7 @@ void TcdDXFMText::AdjustChildren() {
     const size_t to = l + 1 < line_starts_.size() ? line_starts_[l + 1] : kids.size();
     auto* last = As<TcdDXFText>(kids[to - 1].get());
     if (!last || IsBadRect(last->Box)) continue;
-    double s = ReferenceWidth - last->Box.Right;
+    double s = ReferenceWidth - (last->Box.Right - (l < line_lefts_.size() ? line_lefts_[l] : 0));
     if (half) s /= 2;
     if (s < 0) continue;
     for (size_t i = from; i < to; ++i) {
@@ -443,6 +462,7 @@ void TcdDXFMText::Loaded(TcdDXFConverter* Converter) {
   block.IsLoaded = 0;
   block.BasePoint = {0, 0, 0};
   line_starts_.clear();
+  line_lefts_.clear();
   if (!value.empty()) {
     Layout layout(*this, Converter);
     layout.Build(value);

@@ -320,6 +320,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
       if (!AfterBar) {
         FormatState->LineOffset -= 1.6 * Height;
         ++Feeds;
+        if (Code == 'N') ++FormatState->ColumnBreaks;
       }
       return false;
     case 'S':

@@ -142,6 +142,7 @@ void TcdDXFText::AssignEntity(TcdDXFEntity* Source) {
   Text = src->Text;
   text_in_cp932_ = src->text_in_cp932_;
   RawText = src->RawText;
+  MultiLineValue = src->MultiLineValue;
   Generation = src->Generation;
   LineWeight = src->LineWeight;
   VAlign = src->VAlign;
@@ -211,7 +212,7 @@ void TcdDXFText::Expand(double W, double B, double H, const TFPoint& Signs) {
   StartPoint = p;
 }
 
-void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter) {
+void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter, const std::string& Value) {
   ApplyRotation();
   MText = std::make_unique<TcdDXFMText>();
   TcdDXFMText& m = *MText;
@@ -219,13 +220,21 @@ void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter) {
   m.Style = Style;
   m.Scale = {WidthFactor, 1, 1};
   m.Point = Point;
+  m.Attachment = 10;
+  if (&Value == &MultiLineValue) {
+    // The lines stand by the text's own alignment: its top, middle or
+    // foot, its left, centre or right at its alignment point.
+    const int row = VAlign == 3 ? 0 : VAlign == 2 ? 1 : 2;
+    const int column = HAlign == 1 || HAlign == 4 ? 1 : HAlign == 2 ? 2 : 0;
+    m.Attachment = static_cast<uint8_t>(row * 3 + column + 1);
+    if ((HAlign != 0 || VAlign != 0) && HasSecond()) m.Point = Point2;
+  }
   if (IsExtruded(Extrusion)) DoExtrusion(m.Point, Extrusion);
   m.Extrusion = Extrusion;
   m.Angle = Rotation;
   m.SetColor(GetColor());
   m.Height = Height;
-  m.Attachment = 10;
-  m.Text = Text;
+  m.Text = Value;
   m.Layer = Layer;
   m.PaperSpace = PaperSpace;
   m.LineWeight = LineWeight;
@@ -236,7 +245,7 @@ void TcdDXFText::HandOverToMText(TcdDXFConverter* Converter) {
 void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
   IsSHXBox = false;
   if (!Converter) return;
-  for (std::string* s : {&RawText, &Text})
+  for (std::string* s : {&RawText, &Text, &MultiLineValue})
     if (s->size() > kMaxLaidOutTextBytes) {
       *s = ShortenedCp932(*s, kMaxLaidOutTextBytes);
       Converter->TextsCut = true;
@@ -266,9 +275,12 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
   MText.reset();
   const bool formatted = Text.find("\\U+2205") != std::string::npos ||
                          (!MTextChild && Text.find_first_of("\x01\x02\x03\x04") != std::string::npos);
-  if (formatted) {
+  if (formatted || !MultiLineValue.empty()) {
     this->Converter = Converter;
-    HandOverToMText(Converter);
+    if (MultiLineValue.empty())
+      HandOverToMText(Converter, Text);
+    else
+      HandOverToMText(Converter, MultiLineValue);
     return;
   }
   if (std::u16string codes = CodesToUnicode(Text, TextCodePage(Converter)); !codes.empty())

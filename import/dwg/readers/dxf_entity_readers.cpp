@@ -138,6 +138,18 @@ class TdxfPolyLine : public TdxfEntity {
   }
 };
 
+// Group 66 (vertices follow) is optional since R2000 and some writers
+// leave it out: the vertices that follow a POLYLINE are its own whatever
+// it says.
+class TdxfPolyLineRecord : public TdxfPolyLine {
+ public:
+  void Commit(TdxfReader& R) override {
+    TdxfPolyLine::Commit(R);
+    const std::string_view next = DxfTrimmedView(R.Value);
+    if (R.Code == 0 && (next == "VERTEX" || next == "SEQEND")) EntitiesFollow = true;
+  }
+};
+
 class TdxfCircle : public TdxfPolyLine {
  public:
   TdxfCircle() { Flt(51) = 360.0; }
@@ -371,14 +383,24 @@ class TdxfText : public TdxfEntity {
 
 class TdxfAttdef : public TdxfText {
  public:
+  // A multi-line attribute (R2018) embeds an MTEXT: its text (groups 3,
+  // then 1) is the attribute's value in lines; the single-line group 1
+  // before it is what older readers show.
+  void ReadEmbedded(TdxfReader& R) override {
+    if (R.Code == 3 || R.Code == 1) multi_line_ += R.Value;
+  }
   void Commit(TdxfReader& R) override {
     Int(73) = Int(74);
     TdxfText::Commit(R);
     if (auto* a = As<TcdDXFAttdef>(Model)) {
       a->Tag = Str(2);
       a->Flags = static_cast<uint8_t>(Int(70));
+      a->MultiLineValue = std::move(multi_line_);
     }
   }
+
+ private:
+  std::string multi_line_;
 };
 
 class TdxfMText : public TdxfEntity {
@@ -389,6 +411,16 @@ class TdxfMText : public TdxfEntity {
       Str(3) += R.Value;
     else
       TdxfEntity::ReadProperty(R);
+  }
+  // The object an R2018 MTEXT embeds says how its columns stand: their
+  // kind (71: 0 none), width (44) and gutter (45).
+  void ReadEmbedded(TdxfReader& R) override {
+    if (R.Code == 71)
+      column_kind_ = R.IntValue();
+    else if (R.Code == 44)
+      column_width_ = R.FloatValue();
+    else if (R.Code == 45)
+      gutter_ = R.FloatValue();
   }
   void Commit(TdxfReader& R) override {
     TdxfEntity::Commit(R);
@@ -405,7 +437,13 @@ class TdxfMText : public TdxfEntity {
     m->LineSpacingFactor = static_cast<float>(Flt(44));
     m->Attachment = static_cast<uint8_t>(Int(71));
     m->SetLWeight(LineWeight);
+    const double pitch = column_width_ + gutter_;
+    if (column_kind_ != 0 && column_width_ > 0 && gutter_ >= 0 && std::isfinite(pitch)) m->ColumnPitch = pitch;
   }
+
+ private:
+  int column_kind_ = 0;
+  double column_width_ = 0, gutter_ = 0;
 };
 
 class TdxfViewport : public TdxfEntity {
@@ -516,7 +554,7 @@ void AddEntityRows(TdxfRows& Rows) {
   Rows.insert({"ELLIPSE", {MakeDxfReader<TdxfEllipse>, CreateEntity<TcdDXFEllipse>}});
   Rows.insert({"DIMENSION", {MakeDxfReader<TdxfDimension>, CreateEntity<TcdDXFDimension>}});
   Rows.insert({"LEADER", {MakeDxfReader<TdxfLeader>, CreateEntity<TcdDXFLeader>}});
-  Rows.insert({"POLYLINE", {MakeDxfReader<TdxfPolyLine>, CreateEntity<TcdDXFPolyline>}});
+  Rows.insert({"POLYLINE", {MakeDxfReader<TdxfPolyLineRecord>, CreateEntity<TcdDXFPolyline>}});
   Rows.insert({"LWPOLYLINE", {MakeDxfReader<TdxfLWPline>, CreateEntity<TcdDXFPolyline>}});
   Rows.insert({"SPLINE", {MakeDxfReader<TdxfSpline>, CreateEntity<TcdDXFSpline>}});
   Rows.insert({"INSERT", {MakeDxfReader<TdxfInsert>, CreateEntity<TcdDXFInsert>}});

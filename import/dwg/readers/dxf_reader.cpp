@@ -249,10 +249,14 @@ void TdxfEntity::TakeDamage(TdxfReader& R) {
 }
 
 void TdxfEntity::ReadProps(TdxfReader& R) {
+  bool embedded = false;
   for (;;) {
     R.Next();
     if (R.Code == 0) break;
-    if (R.Code == 66)
+    if (R.Code == 101) embedded = true;
+    if (embedded)
+      ReadEmbedded(R);
+    else if (R.Code == 66)
       EntitiesFollow = R.IntValue() != 0;
     else
       ReadProperty(R);

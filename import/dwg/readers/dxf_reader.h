@@ -41,6 +41,10 @@ class TdxfEntity {
 
   // Takes one group that is not 0 or 66.
   virtual void ReadProperty(TdxfReader& R);
+  // Takes one group of the object embedded after group 101 (the columns
+  // of an R2018 MTEXT, the MTEXT of a multi-line attribute): its values
+  // are its own, never the object's. Left unread by default.
+  virtual void ReadEmbedded(TdxfReader&) {}
   // Copies the slots into the model entity.
   virtual void Commit(TdxfReader& R);
   virtual bool IsTerminator() const { return false; }

@@ -421,6 +421,59 @@ INSTANTIATE_TEST_SUITE_P(
         FlatEllipseRow{"thin_but_held", 20, 1e-3, 0.3, 0, kFlatPi, std::nullopt}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// An arc whose sweep the written angles (degrees to twelve decimals)
+// cannot hold is the line it covers: a polyline's bulge of 1e-15 over
+// 10 mm is an arc of radius 2.5e15 whose angles were written equal, which
+// every reader took for nothing. An arc the angles hold stays an ARC.
+struct NoiseArcRow {
+  const char* name;
+  double cx, cy, r, start, end;
+  // the LINE's ends, either way round, to within `near`; none for an ARC
+  std::optional<std::array<double, 4>> line;
+  double near = 1e-9;
+};
+void PrintTo(const NoiseArcRow& r, std::ostream* os) { *os << r.name; }
+class NoiseArcs : public ::testing::TestWithParam<NoiseArcRow> {};
+TEST_P(NoiseArcs, AreWrittenAsTheLineTheyCoverWhenTheAnglesCannotHoldThem) {
+  const auto& r = GetParam();
+  Drawing d;
+  NewDrawing(d, "a.jv1", ModelSettings{});
+  AddArcElement(d, 3, 0, 1, r.cx, r.cy, r.r, r.start, r.end);
+  const auto es = DxfEntities(DxfText(d, {}, {}));
+  ASSERT_EQ(es.size(), 1u);
+  const auto& e = es[0];
+  if (!r.line) {
+    ASSERT_EQ(e.front().second, "ARC");
+    EXPECT_NE(GroupValue(e, " 50"), GroupValue(e, " 51"));
+    return;
+  }
+  ASSERT_EQ(e.front().second, "LINE");
+  const double got[4] = {std::stod(GroupValue(e, " 10")), std::stod(GroupValue(e, " 20")),
+                         std::stod(GroupValue(e, " 11")), std::stod(GroupValue(e, " 21"))};
+  const auto& w = *r.line;
+  const auto near = [&](double a, double b) { return std::fabs(a - b) < r.near; };
+  const bool forward = near(got[0], w[0]) && near(got[1], w[1]) && near(got[2], w[2]) && near(got[3], w[3]);
+  const bool back = near(got[0], w[2]) && near(got[1], w[3]) && near(got[2], w[0]) && near(got[3], w[1]);
+  EXPECT_TRUE(forward || back) << got[0] << "," << got[1] << " " << got[2] << "," << got[3];
+}
+constexpr double kArcPi = std::numbers::pi;
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, NoiseArcs,
+    ::testing::Values(
+        // the bulge of 1e-15 from (0, 0) to (10, 0): its centre 2.5e15
+        // above; the element's angles hold its ends only to the radius times
+        // their last bit (about 2 mm), and the line runs between those ends
+        NoiseArcRow{"bulge_of_noise", 5, 2.5e15, 2.5e15, 1.5 * kArcPi - 2e-15, 1.5 * kArcPi + 2e-15,
+                    std::array<double, 4>{0, 0, 10, 0}, 2.5},
+        // an ordinary radius, a sweep far below what twelve decimals of a degree hold
+        NoiseArcRow{"sweep_below_the_decimals", 0, 0, 10, 0, 1e-15, std::array<double, 4>{10, 0, 10, 1e-14}},
+        // a wide arc the angles hold to far less than it bows
+        NoiseArcRow{"wide_but_held", 0, 0, 1e6, 0.3, 0.31, std::nullopt},
+        NoiseArcRow{"quarter", 100, 50, 10, 0, kArcPi / 2, std::nullopt},
+        // across angle 0
+        NoiseArcRow{"across_zero", 0, 0, 10, 1.5 * kArcPi, 2.5 * kArcPi, std::nullopt}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // The height is the capital height of the window's letters (0.65 of the
 // cell) and the insertion point their foot (0.23 of the cell up the text).
 TEST_F(DxfWriter, TextHeightAndPlaceAreTheCapitalsTheWindowDraws) {

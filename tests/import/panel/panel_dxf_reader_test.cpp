@@ -1071,7 +1071,7 @@ constexpr DxfSample kDxfSamples[] = {
     {"ASCII_R12.dxf", ""},
     {"Leica_Disto_S910.dxf", ""},
     {"MODEL.dxf", ""},
-    {"R12_with_trash_beyond_EOF.dxf", "DXF Syntax Error Line is : 19"},
+    {"R12_with_trash_beyond_EOF.dxf", ""},  // what follows EOF is not read
     {"bin_dxf_r12.dxf", kBinary},
     {"bin_dxf_r13.dxf", kBinary},
     {"bin_dxf_r14.dxf", kBinary},

@@ -190,13 +190,13 @@ const UnreadRow kRows[] = {
     // same, as File > Open places it; what of it this reader leaves out is
     // named as for a block defined first.
     {"block_defined_after_its_insert",
-     Dxf(Groups{{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}} + kLine) + Text({{0, "SECTION"}, {2, "BLOCKS"}}) +
-         Text(kBlockB) + Text({{0, "ENDSEC"}, {0, "EOF"}}),
+     Text({{0, "SECTION"}, {2, "ENTITIES"}}) + Text(Groups{{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}} + kLine) +
+         Text({{0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}}) + Text(kBlockB) + Text({{0, "ENDSEC"}, {0, "EOF"}}),
      {{"ELLIPSE", 1}, {"MTEXT", 1}}, 2},
     // One the file never defines brings nothing in, and is named.
     {"block_never_defined",
-     Dxf(Groups{{0, "INSERT"}, {2, "NONE"}, {10, "0"}, {20, "0"}} + kLine) + Text({{0, "SECTION"}, {2, "BLOCKS"}}) +
-         Text(kBlockB) + Text({{0, "ENDSEC"}, {0, "EOF"}}),
+     Text({{0, "SECTION"}, {2, "ENTITIES"}}) + Text(Groups{{0, "INSERT"}, {2, "NONE"}, {10, "0"}, {20, "0"}} + kLine) +
+         Text({{0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}}) + Text(kBlockB) + Text({{0, "ENDSEC"}, {0, "EOF"}}),
      {{"INSERT", 1}}, 1},
     // A mesh face naming vertex 7 of 3, in a block placed twice: the sound
     // face comes with each copy, the mesh is named with each.

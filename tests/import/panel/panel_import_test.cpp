@@ -294,17 +294,18 @@ const TransferRow kTransfers[] = {
        p.AddDimCf(0, 0, 5, 5, 5, 0, 1, 2, "C1", "0");
      },
      0, {{"DIMENSION", 2}, {"LEADER", 2}}},
-    // Shorter than the drawing keeps, blank: nothing to lose.
+    // A line of 0.0005 (a step of a drawing in metres) is held; a blank
+    // text has nothing to lose.
     {"short_line_and_blank_text",
      [](TPanelStore& p) {
        p.AddLine(0, 0, 0.0005, 0, 0, 1, 2, "0");
        p.AddText(1, 2, 0, 3.5, 2, "  ", "0");
        p.AddPoint(1, 1, 2, "0");
      },
-     1, {}},
+     2, {}},
     // A solid whose sides all are shorter than the drawing keeps.
     {"solid_smaller_than_a_line",
-     [](TPanelStore& p) { p.AddSolid(0, 0, 0.0002, 0, 0.0002, 0.0002, 0, 0.0002, 2, "0"); }, 0, {{"SOLID", 1}}},
+     [](TPanelStore& p) { p.AddSolid(0, 0, 0.00002, 0, 0.00002, 0.00002, 0, 0.00002, 2, "0"); }, 0, {{"SOLID", 1}}},
     // What the read and the store left out comes along, added up by kind.
     {"read_and_store_losses",
      [](TPanelStore& p) {

@@ -49,7 +49,9 @@ TEST_P(Refusals, StoreOrRefuseAndCount) {
 }
 
 const RefusalRow kRefusals[] = {
-    {"line_4e_5_refused", [](TPanelStore& s) { s.AddLine(0, 0, 0.00004, 0, 0, 1, 1, "L"); }, false},
+    // Shorter than the drawing holds and no point: lost, and named.
+    {"line_4e_5_refused", [](TPanelStore& s) { s.AddLine(0, 0, 0.00004, 0, 0, 1, 1, "L"); }, false, "", "LINE"},
+    {"line_of_no_length_refused", [](TPanelStore& s) { s.AddLine(3, 4, 3, 4, 0, 1, 1, "L"); }, false},
     {"line_5e_5_stored", [](TPanelStore& s) { s.AddLine(0, 0, 0.00005, 0, 0, 1, 1, "L"); }, true},
     {"circle_tiny_refused", [](TPanelStore& s) { s.AddCircle(0, 0, 0.00004, 0, 1, 1, "L"); }, false, "", "CIRCLE"},
     {"circle_nan_refused", [](TPanelStore& s) { s.AddCircle(0, 0, std::nan(""), 0, 1, 1, "L"); }, false, "CIRCLE"},
