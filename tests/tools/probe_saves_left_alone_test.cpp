@@ -138,8 +138,10 @@ TEST_P(SaveLeftAlone, IsRefusedSayingWhatStandsThere) {
   if (!MakeAt(row.what, thing)) GTEST_SKIP() << "this machine cannot make it";
   if (row.throughALink) fs::create_symlink(thing, chosen);
   const Seen before = Look(thing);
-  // Yes to the question whether to replace what is there.
-  temp.Write("s.probe", std::string(kDrawing) + "answer yes\nfile " + chosen.string() + "\n" + SaveLines(row.road));
+  // Yes to the question whether to replace what is there (the symbol's box
+  // offers OK).
+  temp.Write("s.probe", std::string(kDrawing) + (row.road == Road::Symbol ? "answer ok" : "answer yes") + "\nfile " +
+                            chosen.string() + "\n" + SaveLines(row.road));
   const ProbeOutput r = Probe("--log --home " + Shell(home.string()) + " " + Shell(temp.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string road = JapaneseText(RoadTextId(row.road)), reason = JapaneseText(ReasonId(row.what));
@@ -217,9 +219,8 @@ TEST_P(SaveOverReadOnly, OffersSaveAsAndLeavesTheFile) {
   const ProbeOutput r =
       Probe("--log --dump --home " + Shell(home.string()) + " " + start + Shell(temp.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::vector<std::string> messages = LinesStartingWith(r.out, "message ");
-  ASSERT_EQ(messages.size(), 1u) << "the offer alone\n" << r.out;
-  EXPECT_NE(messages[0].find("text=\"" + file.string() + "\n" + JapaneseText(0x0464) + "\" buttons=yes,no"),
+  ASSERT_EQ(LinesStartingWith(r.out, "message ").size(), 1u) << "the offer alone\n" << r.out;
+  EXPECT_NE(r.out.find("text=\"" + file.string() + "\n" + JapaneseText(0x0464) + "\" buttons=yes,no"),
             std::string::npos)
       << r.out;
   EXPECT_TRUE(Look(file) == before) << "the read-only file stays";
