@@ -72,10 +72,10 @@ std::optional<std::filesystem::path> SaveTarget(std::filesystem::path path, int&
 }
 
 // What stands at `name` of the folder `dirfd` keeps a save from it: no
-// regular file, or one the user may not write. `error` is then the error
-// number the save returns. A name that leads nowhere yet, or that cannot be
-// looked up, is left to the save's own steps.
-SaveRefusal RefusalAt(int dirfd, const char* name, int& error) {
+// regular file, or (when `askWrite`) one the user may not write. `error` is
+// then the error number the save returns. A name that leads nowhere yet,
+// or that cannot be looked up, is left to the save's own steps.
+SaveRefusal RefusalAt(int dirfd, const char* name, bool askWrite, int& error) {
   struct stat st {};
   error = 0;
   if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return SaveRefusal::None;
@@ -89,8 +89,9 @@ SaveRefusal RefusalAt(int dirfd, const char* name, int& error) {
     refusal = SaveRefusal::Device;
   } else if (!S_ISREG(st.st_mode)) {
     refusal = SaveRefusal::SpecialFile;
-  } else if (::geteuid() == 0 ? (st.st_mode & (st.st_uid == 0 ? S_IWUSR : (S_IWUSR | S_IWGRP | S_IWOTH))) == 0
-                              : ::faccessat(dirfd, name, W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+  } else if (askWrite && (::geteuid() == 0
+                              ? (st.st_mode & (st.st_uid == 0 ? S_IWUSR : (S_IWUSR | S_IWGRP | S_IWOTH))) == 0
+                              : ::faccessat(dirfd, name, W_OK, AT_EACCESS) != 0 && errno == EACCES)) {
     // Root passes every access check: a file whose mode gives its owner no
     // write right (of root's own), or nobody (of another user's), is taken
     // for the read-only file the user made it.
@@ -304,7 +305,7 @@ SaveStep ReplaceBeforeRename(SaveStep step) { return std::exchange(CurrentBefore
 SaveRefusal RefusalToSave(const std::filesystem::path& path) {
   int error = 0;
   const auto target = SaveTarget(path, error);
-  return target ? RefusalAt(AT_FDCWD, target->c_str(), error) : SaveRefusal::None;
+  return target ? RefusalAt(AT_FDCWD, target->c_str(), true, error) : SaveRefusal::None;
 }
 
 SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
@@ -318,10 +319,20 @@ SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<cons
   if (name.empty() || name == "." || name == "..") return {EISDIR};
   const Folder folder(target->parent_path().empty() ? std::filesystem::path(".") : target->parent_path());
   if (folder.fd < 0) return {errno};
-  if (const SaveRefusal refusal = RefusalAt(folder.fd, name.c_str(), error); error != 0) return {error, refusal};
+  // What is no regular file is never written to; a file the user may not
+  // write is refused once the folder took the new file (a folder that
+  // takes none says so first, the reason of any user's refusal there).
+  if (const SaveRefusal refusal = RefusalAt(folder.fd, name.c_str(), false, error); error != 0)
+    return {error, refusal};
   std::optional<Temporary> made = MakeTemporary(folder, name, error);
   if (!made) return {error};
   const Temporary& tmp = *made;
+  if (const SaveRefusal refusal = RefusalAt(folder.fd, name.c_str(), true, error); error != 0) {
+    ::unlinkat(folder.fd, tmp.name.c_str(), 0);
+    ::close(tmp.fd);
+    ::close(tmp.lock);
+    return {error, refusal};
+  }
   FirstError failed;
   std::size_t done = 0;
   while (failed.ok() && done < bytes.size()) {
