@@ -248,9 +248,10 @@ void TMainForm::LoadLanguage() {
     if (file.empty() || !jv::ProgramTexts().LoadFile(file)) return false;
     // A copy that lacks texts (cut short, or made by an older version)
     // shows the shipped file's for them.
-    const std::string shipped = jv::ShippedLanguageFilePath(std::filesystem::u8path(file).filename().string());
+    namespace fs = std::filesystem;
+    const std::string shipped = jv::ShippedLanguageFilePath(fs::u8path(file).filename().string());
     std::error_code ec;
-    if (!shipped.empty() && !std::filesystem::equivalent(std::filesystem::u8path(shipped), std::filesystem::u8path(file), ec)) {
+    if (!shipped.empty() && !fs::equivalent(fs::u8path(shipped), fs::u8path(file), ec)) {
       jv::LanguageTexts whole;
       if (whole.LoadFile(shipped)) jv::ProgramTexts().TakeMissingFrom(whole);
     }

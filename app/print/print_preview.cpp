@@ -189,7 +189,9 @@ TPrintPreview::PrintOutcome TPrintPreview::Print(QPrinter& settings) {
     if (out.started) {
       int error = 0;
       const std::optional<std::vector<uint8_t>> bytes = AllBytes(memory, error);
-      out.pdfWritten = !bytes ? SaveResult{error} : bytes->empty() ? SaveResult{EIO} : WriteFileAtomically(out.pdf, *bytes);
+      if (!bytes) out.pdfWritten = {error};
+      else if (bytes->empty()) out.pdfWritten = {EIO};
+      else out.pdfWritten = WriteFileAtomically(out.pdf, *bytes);
     }
     ::close(memory);
   }

@@ -266,7 +266,8 @@ TEST_P(SettingsLeftAlone, IsSaidOnceWithoutABox) {
   const Seen before = Look(thing);
   // A drawing saved (again in the second run, which counts its question
   // apart): the history the exit writes changes.
-  temp.Write("s.probe", std::string(kDrawing) + "answer yes\nfile " + temp.File("plan.jv1") + "\naction AcFileSaveAs\n");
+  temp.Write("s.probe",
+             std::string(kDrawing) + "answer yes\nfile " + temp.File("plan.jv1") + "\naction AcFileSaveAs\n");
   for (int run = 0; run < 2; ++run) {
     const ProbeOutput r = Probe("--log --home " + Shell(home.string()) + " " + Shell(temp.File("s.probe")));
     ASSERT_EQ(r.status, 0) << r.out;

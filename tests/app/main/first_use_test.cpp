@@ -158,10 +158,9 @@ TEST_P(PrintFailure, SaysSoAndKeepsThePreview) {
   });
   main_->findChild<QAction*>(QStringLiteral("AcPrint"))->trigger();
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text, row.to == PrintTarget::Printer ? std::string("T075E")
-                                                              : pdf + "\nT0313\n" +
-                                                                    std::strerror(row.to == PrintTarget::FullDisk ? ENOSPC
-                                                                                                              : ENOENT));
+  const int error = row.to == PrintTarget::FullDisk ? ENOSPC : ENOENT;
+  EXPECT_EQ(ui_.messages[0].text,
+            row.to == PrintTarget::Printer ? std::string("T075E") : pdf + "\nT0313\n" + std::strerror(error));
   EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
   EXPECT_TRUE(stillShown);
   EXPECT_FALSE(std::filesystem::exists(Folder() + "missing/job.pdf"));
