@@ -1,8 +1,11 @@
 #include "app/controls/settings_file_write.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <utility>
 
+#include "platform/files/atomic_file.h"
 #include "platform/ini/ini_file_turn.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
@@ -16,12 +19,14 @@ namespace {
 
 constexpr int kWaitingForTurnText = 0x0385;
 constexpr int kTurnNotHadText = 0x0386;
+constexpr int kLeftAloneText = 0x0465;
 // A file that changes under every read is being written by a program that
 // takes no turns; past this many reads it is left to it.
 constexpr int kReads = 3;
 
 bool waiting = false;
 bool waitsEnded = false;
+bool leftAloneSaid = false;
 
 }  // namespace
 
@@ -38,6 +43,15 @@ void SayWithoutABox(const std::string& text) {
   std::replace(line.begin(), line.end(), '\n', ' ');
   std::fprintf(stderr, "jorvak: %s\n", line.c_str());
   Ui().Note(text);
+}
+
+bool SettingsFileLeftAlone(const std::string& iniFileName) {
+  const SaveRefusal refusal = RefusalToSave(iniFileName);
+  if (refusal == SaveRefusal::None) return false;
+  if (!std::exchange(leftAloneSaid, true))
+    SayWithoutABox(ProgramTexts().TextById(kLeftAloneText) + "\n" +
+                   Cp932FromUtf8Replacing(SaveResult{EPERM, refusal}.Reason()));
+  return true;
 }
 
 bool WriteSettingsFile(const std::string& iniFileName, const std::function<void(TIniFileEx&)>& change,

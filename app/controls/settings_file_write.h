@@ -33,6 +33,12 @@ bool SettingsWaitsEnded();
 // error and a note (CP932 text).
 void SayWithoutABox(const std::string& text);
 
+// A settings file that every write leaves alone: one the user made
+// read-only, or a link to what is no file (to /dev/null, to keep no
+// settings). Said once a run, without a box, the first time this is asked
+// of it; true when it is left alone, said now or before.
+bool SettingsFileLeftAlone(const std::string& iniFileName);
+
 // Called in the turn once the file is read and changed, before it is
 // written: where a program held by a debugger or a slow folder stalls (the
 // probe stops there).

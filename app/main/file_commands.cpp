@@ -331,6 +331,12 @@ void TMainForm::FileSave() {
   // An untitled drawing goes into the drawing folder, made on its first use.
   if (ConfigDlg && std::filesystem::path(name).parent_path() == std::filesystem::path(ConfigDlg->Jv1Folder))
     FolderToWriteInto(ConfigDlg->Jv1Folder);
+  // A file the user made read-only is not replaced: as editors do, the save
+  // says so and offers another name.
+  if (const jv::ReadOnlySave r = jv::AskOverReadOnly(name, MessageCaption); r != jv::ReadOnlySave::NotReadOnly) {
+    if (r == jv::ReadOnlySave::SaveAs) FileSaveAs();
+    return;
+  }
   // An imported or new drawing is named after a file it was not read from:
   // a file of that name is another drawing, replaced only when the user says.
   if (IsDamagedSource(name) ? !ConfirmOverDamaged(name, MessageCaption)

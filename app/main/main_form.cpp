@@ -204,7 +204,8 @@ TMainForm::~TMainForm() {
     ok = false;
   }
   // A folder that refused its drawing folders at the start was named then.
-  if (!ok && ProgramFolderWritable) {
+  // A settings file the user keeps from writes was said once, at the start.
+  if (!ok && ProgramFolderWritable && !jv::SettingsFileLeftAlone(IniFileName)) {
     const std::string text = TextById(kSettingsNotSaved) + (why.empty() ? "" : "\n" + why);
     if (jv::SettingsWaitsEnded())
       jv::SayWithoutABox(text);
@@ -244,7 +245,17 @@ void TMainForm::LoadLanguage() {
   // (read-only) reads the shipped ones.
   std::string path = jv::LanguageFilePath(ProgramFolder, name);
   const auto read = [](const std::string& file) {
-    return !file.empty() && jv::ProgramTexts().LoadFile(file) && jv::ProgramTexts().HoldsTexts();
+    if (file.empty() || !jv::ProgramTexts().LoadFile(file)) return false;
+    // A copy that lacks texts (cut short, or made by an older version)
+    // shows the shipped file's for them.
+    namespace fs = std::filesystem;
+    const std::string shipped = jv::ShippedLanguageFilePath(fs::u8path(file).filename().string());
+    std::error_code ec;
+    if (!shipped.empty() && !fs::equivalent(fs::u8path(shipped), fs::u8path(file), ec)) {
+      jv::LanguageTexts whole;
+      if (whole.LoadFile(shipped)) jv::ProgramTexts().TakeMissingFrom(whole);
+    }
+    return jv::ProgramTexts().HoldsTexts();
   };
   bool loaded = read(path);
   // A named file that is gone, unreadable or holds no text would leave
@@ -679,6 +690,8 @@ void TMainForm::FirstShow() {
   fontBoxShownFamily_ = FontComboBox->currentFont().family();
   HostForms();
   if (DrawForm) DrawForm->setFocus();
+  // Said once, here, where it is seen: not at every exit.
+  if (ProgramFolderWritable) jv::SettingsFileLeftAlone(IniFileName);
 }
 
 QWidget* TMainForm::FindTopLevel(const char* name) {

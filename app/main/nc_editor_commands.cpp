@@ -129,13 +129,19 @@ void TMainForm::NcFilesBrought(const std::vector<std::string>& files, bool other
 
 void TMainForm::NcSaveButtonClick() {
   std::string name = NcFileName;
-  if (name == kUntitled) {
+  const bool untitled = name == kUntitled;
+  if (untitled) {
     FolderToWriteInto(NcFolder());
     name = NcFolder() + "/" + kUntitled;
-    // The untitled program's file may hold one saved before, here or by
-    // another program on the same folder.
-    if (!MayReplace(name, MessageCaption)) return;
   }
+  // A program file made read-only is not replaced: another name is offered.
+  if (const jv::ReadOnlySave r = jv::AskOverReadOnly(name, MessageCaption); r != jv::ReadOnlySave::NotReadOnly) {
+    if (r == jv::ReadOnlySave::SaveAs) NcSaveAsButtonClick();
+    return;
+  }
+  // The untitled program's file may hold one saved before, here or by
+  // another program on the same folder.
+  if (untitled && !MayReplace(name, MessageCaption)) return;
   if (!SaveNcFile(name)) return;
   NcFileName = name;
   ShowNcFileName();

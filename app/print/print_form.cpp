@@ -41,6 +41,7 @@ constexpr int kLargePapers[3][2] = {{8410, 11890}, {5940, 8410}, {4200, 5940}};
 constexpr int kPrintNotStarted = 0x075E;
 constexpr int kSaveFailed = 0x0382;
 constexpr int kOverwriteQuestion = 0x0304;
+constexpr int kNotWritten = 0x0313;
 
 }  // namespace
 
@@ -291,9 +292,18 @@ void TPrintForm::PrintItemClick() {
         QStringLiteral("Jorvak( ") + QStringFromPath(std::filesystem::path(drawing).filename().string()) + QStringLiteral(" )");
     // Without a printer (or with one that refuses the job) nothing was
     // printed: the user is told, and the preview stays for another try.
-    if (!PrintPreview->Print(Printer)) {
+    const TPrintPreview::PrintOutcome printed = PrintPreview->Print(Printer);
+    if (!printed.started) {
       Ui().MessageBox(ProgramTexts().TextById(kPrintNotStarted), ProgramTexts().TextById(0x300), MessageIcon::Stop,
                       MessageButtons::Ok);
+      return;
+    }
+    // A PDF file that could not be saved: the older one stays, and so does
+    // the preview, for another try.
+    if (!printed.pdfWritten) {
+      Ui().MessageBox(Cp932FromUtf8Replacing(printed.pdf.string()) + "\n" + ProgramTexts().TextById(kNotWritten) +
+                          "\n" + Cp932FromUtf8Replacing(printed.pdfWritten.Reason()),
+                      ProgramTexts().TextById(0x300), MessageIcon::Stop, MessageButtons::Ok);
       return;
     }
   }

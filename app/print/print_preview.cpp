@@ -2,14 +2,22 @@
 
 #include "app/print/emf_writer.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace jv {
 
@@ -125,26 +133,69 @@ void TakePrinterSettings(const QPrinter& from, QPrinter& to) {
   to.setPageOrder(from.pageOrder());
 }
 
+// The bytes a file descriptor holds, from its start; nothing when a read fails.
+std::optional<std::vector<uint8_t>> AllBytes(int fd, int& error) {
+  std::vector<uint8_t> bytes;
+  uint8_t block[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, block, sizeof block, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      return std::nullopt;
+    }
+    if (n == 0) return bytes;
+    bytes.insert(bytes.end(), block, block + n);
+    at += n;
+  }
+}
+
 }  // namespace
 
-bool TPrintPreview::Print(QPrinter& settings) {
+TPrintPreview::PrintOutcome TPrintPreview::Print(QPrinter& settings) {
   // A printer whose start failed can stay active for good and refuse every
   // later print, also to a file: each print takes a fresh one.
   QPrinter printer;
   TakePrinterSettings(settings, printer);
+  PrintOutcome out;
+  // Qt's PDF writer takes no notice of a write that fails: on a full disk
+  // it left a file cut short, the older one gone, and said it printed. It
+  // writes into memory instead, a file of this process alone.
+  int memory = -1;
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    out.pdf = std::filesystem::path(QFile::encodeName(printer.outputFileName()).toStdString());
+    memory = ::memfd_create("jorvak-pdf", MFD_CLOEXEC);
+    if (memory < 0) {
+      out.started = true;
+      out.pdfWritten = {errno};
+      return out;
+    }
+    printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  }
   State = psPrinting;
   printer.setDocName(PrintJobTitle);
   // The page's origin is the paper's corner, not the printable area's.
   printer.setFullPage(true);
   QPainter painter;
-  bool printed = painter.begin(&printer);
-  if (printed) {
+  out.started = painter.begin(&printer);
+  if (out.started) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     PaintRecordedPage(painter, Page, printer.resolution() / kUnitsPerInch);
-    printed = painter.end();
+    out.started = painter.end();
   }
   State = psReady;
-  return printed;
+  if (memory >= 0) {
+    if (out.started) {
+      int error = 0;
+      const std::optional<std::vector<uint8_t>> bytes = AllBytes(memory, error);
+      if (!bytes) out.pdfWritten = {error};
+      else if (bytes->empty()) out.pdfWritten = {EIO};
+      else out.pdfWritten = WriteFileAtomically(out.pdf, *bytes);
+    }
+    ::close(memory);
+  }
+  return out;
 }
 
 void TPrintPreview::CopyToClipboard() {

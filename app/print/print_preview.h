@@ -54,9 +54,17 @@ class TPrintPreview : public QWidget {
   RecordedPage Page;
 
   // ---- output -------------------------------------------------------------
+  // What a print came to: whether the printer took the job, and for a PDF
+  // file, the file and its save.
+  struct PrintOutcome {
+    bool started = false;
+    std::filesystem::path pdf;  // empty when printed to a printer
+    SaveResult pdfWritten;
+  };
   // Prints the page on the paper from its corner, through a printer of its
-  // own set like `settings`; false when the printer could not be started.
-  bool Print(QPrinter& settings);
+  // own set like `settings`. A PDF file is made whole in memory and saved
+  // as every file is: a full disk leaves the older file, and says why.
+  PrintOutcome Print(QPrinter& settings);
   void CopyToClipboard();
   jv::SaveResult SaveAsEmf(const std::filesystem::path& path) const;
 

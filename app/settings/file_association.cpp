@@ -1,9 +1,9 @@
 #include "app/settings/file_association.h"
 
+#include "platform/files/atomic_file.h"
 #include "platform/text/xml_escape.h"
 
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <filesystem>
@@ -27,14 +27,13 @@ constexpr KindFacts kDxf{"dxf", "image/vnd.dxf", "DXFファイル", "jorvak-dxf.
 
 const KindFacts& FactsOf(AssociationKind kind) { return kind == AssociationKind::Jv1 ? kJv1 : kDxf; }
 
+// Written as every file of the program is: whole, through a link only onto
+// a regular file, never over one the user made read-only.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    error = path + ": " + file.errorString().toStdString();
+  if (const SaveResult written = WriteFileAtomically(std::filesystem::path(path), text); !written) {
+    error = path + ": " + written.Reason();
     return false;
   }
   return true;

@@ -16,6 +16,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/text/cp932.h"
+#include "platform/text/language_texts.h"
+
 namespace jv {
 namespace {
 
@@ -66,6 +69,37 @@ std::optional<std::filesystem::path> SaveTarget(std::filesystem::path path, int&
   }
   error = ELOOP;
   return std::nullopt;
+}
+
+// What stands at `name` of the folder `dirfd` keeps a save from it: no
+// regular file, or (when `askWrite`) one the user may not write. `error` is
+// then the error number the save returns. A name that leads nowhere yet,
+// or that cannot be looked up, is left to the save's own steps.
+SaveRefusal RefusalAt(int dirfd, const char* name, bool askWrite, int& error) {
+  struct stat st {};
+  error = 0;
+  if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return SaveRefusal::None;
+  SaveRefusal refusal = SaveRefusal::None;
+  if (S_ISDIR(st.st_mode)) {
+    // The rename would fail so; the system's words say what it is.
+    error = EISDIR;
+  } else if (S_ISFIFO(st.st_mode)) {
+    refusal = SaveRefusal::NamedPipe;
+  } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    refusal = SaveRefusal::Device;
+  } else if (!S_ISREG(st.st_mode)) {
+    refusal = SaveRefusal::SpecialFile;
+  } else if (askWrite && (::geteuid() == 0
+                              ? (st.st_mode & (st.st_uid == 0 ? S_IWUSR : (S_IWUSR | S_IWGRP | S_IWOTH))) == 0
+                              : ::faccessat(dirfd, name, W_OK, AT_EACCESS) != 0 && errno == EACCES)) {
+    // Root passes every access check: a file whose mode gives its owner no
+    // write right (of root's own), or nobody (of another user's), is taken
+    // for the read-only file the user made it.
+    refusal = SaveRefusal::ReadOnly;
+    error = EACCES;
+  }
+  if (refusal != SaveRefusal::None && error == 0) error = EPERM;
+  return refusal;
 }
 
 // Read where the system shows it: setting and restoring it would leave
@@ -244,6 +278,21 @@ struct FirstError {
 
 std::string SaveResult::Reason() const {
   if (error == 0) return std::string();
+  if (refusal != SaveRefusal::None) {
+    // The language file's words; the English ones where none is loaded.
+    struct Words {
+      int id;
+      const char* fallback;
+    };
+    static constexpr Words kWords[] = {{0x0460, "The target is a named pipe (FIFO). Only regular files are saved to."},
+                                       {0x0461, "The target is a device. Only regular files are saved to."},
+                                       {0x0462, "The target is a socket or another special file. Only regular "
+                                                "files are saved to."},
+                                       {0x0463, "The file is read-only."}};
+    const Words& w = kWords[static_cast<int>(refusal) - 1];
+    const std::string text = ProgramTexts().TextById(w.id);
+    return text.empty() ? std::string(w.fallback) : Utf8FromCp932(text);
+  }
   char buf[256];
   // The GNU form: the text may be a fixed one rather than the buffer.
   return ::strerror_r(error, buf, sizeof buf);
@@ -252,6 +301,12 @@ std::string SaveResult::Reason() const {
 FolderSync ReplaceFolderSync(FolderSync sync) { return std::exchange(CurrentFolderSync(), std::move(sync)); }
 
 SaveStep ReplaceBeforeRename(SaveStep step) { return std::exchange(CurrentBeforeRename(), std::move(step)); }
+
+SaveRefusal RefusalToSave(const std::filesystem::path& path) {
+  int error = 0;
+  const auto target = SaveTarget(path, error);
+  return target ? RefusalAt(AT_FDCWD, target->c_str(), true, error) : SaveRefusal::None;
+}
 
 SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   // Saved relative to its folder, a longer path would be written but could
@@ -264,9 +319,20 @@ SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<cons
   if (name.empty() || name == "." || name == "..") return {EISDIR};
   const Folder folder(target->parent_path().empty() ? std::filesystem::path(".") : target->parent_path());
   if (folder.fd < 0) return {errno};
+  // What is no regular file is never written to; a file the user may not
+  // write is refused once the folder took the new file (a folder that
+  // takes none says so first, the reason of any user's refusal there).
+  if (const SaveRefusal refusal = RefusalAt(folder.fd, name.c_str(), false, error); error != 0)
+    return {error, refusal};
   std::optional<Temporary> made = MakeTemporary(folder, name, error);
   if (!made) return {error};
   const Temporary& tmp = *made;
+  if (const SaveRefusal refusal = RefusalAt(folder.fd, name.c_str(), true, error); error != 0) {
+    ::unlinkat(folder.fd, tmp.name.c_str(), 0);
+    ::close(tmp.fd);
+    ::close(tmp.lock);
+    return {error, refusal};
+  }
   FirstError failed;
   std::size_t done = 0;
   while (failed.ok() && done < bytes.size()) {

@@ -13,20 +13,38 @@
 
 namespace jv {
 
+// Why a save left its target alone before writing anything: what stands at
+// the name is no regular file (a link to /dev/zero would become a plain
+// file, and the device of that name with it), or a file the user made
+// read-only.
+enum class SaveRefusal { None, NamedPipe, Device, SpecialFile, ReadOnly };
+
 // What a save came to: the system's error number of the step that failed,
 // 0 when the file was written.
 struct SaveResult {
   int error = 0;
+  SaveRefusal refusal = SaveRefusal::None;
   explicit operator bool() const { return error == 0; }
-  // The system's words for the failure (in its locale's encoding, UTF-8 on
-  // any current system); empty when the save succeeded.
+  // The words for the failure in UTF-8: the language file's for a refusal,
+  // else the system's (in its locale's encoding, UTF-8 on any current
+  // system); empty when the save succeeded.
   std::string Reason() const;
 };
+
+// What a save of `path` would refuse, asked before the save: a symbolic
+// link is followed as the save follows it. None also when the name leads
+// nowhere yet or cannot be looked up (the save then says why it fails).
+SaveRefusal RefusalToSave(const std::filesystem::path& path);
 
 // Writes a temporary file beside the target, flushes it to the disk,
 // renames it over the target and flushes the folder. The new file keeps the
 // old one's mode (and group where allowed); a target that is a symbolic link
-// stays one and the file it leads to is replaced. Temporary files that
+// stays one and the file it leads to is replaced. Only a regular file is
+// replaced, and only one the user may write: a folder, a named pipe, a
+// device or a socket at the name, or at the end of its links, is refused,
+// and so is a file without a write right for the user, as the file's mode
+// gives it (root too is refused a file that nobody may write: its rename
+// would pass where the user made the file read-only). Temporary files that
 // killed saves of the same name left behind are removed; those of saves
 // still running, in this program or another, are not: two programs saving
 // one name at once both succeed, the later rename's content staying. Any

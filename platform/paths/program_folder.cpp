@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/files/atomic_file.h"
 
 namespace jv {
 namespace fs = std::filesystem;
@@ -24,8 +29,30 @@ bool Writable(const std::string& folder) {
   return !folder.empty() && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-// Copies the language files that the target lacks; an existing file is the
-// user's and is never replaced.
+std::optional<std::string> FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// A copy cut short by a disk that filled while it was made (by a version
+// that copied in place): the shipped file's first bytes, and fewer of them.
+// A copy the user changed differs from the shipped file, and stays.
+bool IsCutCopy(const fs::path& copy, const fs::path& shipped) {
+  std::error_code ec;
+  if (!fs::is_regular_file(copy, ec)) return false;
+  const auto copySize = fs::file_size(copy, ec);
+  if (ec || copySize >= fs::file_size(shipped, ec) || ec) return false;
+  const std::optional<std::string> bytes = FileBytes(copy), whole = FileBytes(shipped);
+  return bytes && whole && bytes->size() < whole->size() && whole->compare(0, bytes->size(), *bytes) == 0;
+}
+
+// Copies the language files that the target lacks, or holds cut short; a
+// copy is written aside and renamed, so that it is whole or absent (and
+// then made at the next start). Any other file is the user's and is never
+// replaced.
 void SeedLanguageFiles(const std::string& folder, const std::string& exeFolder) {
   std::error_code ec;
   fs::path target = fs::path(folder) / "Lang";
@@ -35,8 +62,11 @@ void SeedLanguageFiles(const std::string& folder, const std::string& exeFolder) 
     fs::create_directories(target, ec);
     for (const auto& entry : fs::directory_iterator(src, ec)) {
       if (!entry.is_regular_file(ec)) continue;
-      fs::path to = target / entry.path().filename();
-      if (!fs::exists(to, ec)) fs::copy_file(entry.path(), to, ec);
+      const fs::path to = target / entry.path().filename();
+      const bool there = fs::exists(fs::symlink_status(to, ec));
+      if (there && !IsCutCopy(to, entry.path())) continue;
+      // A failed copy leaves nothing: the shipped file is read in its place.
+      if (const std::optional<std::string> bytes = FileBytes(entry.path())) WriteFileAtomically(to, *bytes);
     }
     return;
   }
@@ -106,6 +136,16 @@ std::string LanguageFilePath(const std::string& programFolder, const std::string
   std::error_code ec;
   for (const std::string& folder : LanguageFolders(programFolder)) {
     const std::string path = folder + name;
+    if (fs::is_regular_file(fs::u8path(path), ec)) return path;
+  }
+  return {};
+}
+
+std::string ShippedLanguageFilePath(const std::string& name) {
+  if (!TextFileName(name) || name.find('/') != std::string::npos) return {};
+  std::error_code ec;
+  for (const std::string& shipped : ShippedFolders(ExecutableFolder())) {
+    const std::string path = shipped + kLangFolderName + "/" + name;
     if (fs::is_regular_file(fs::u8path(path), ec)) return path;
   }
   return {};

@@ -50,6 +50,10 @@ std::string FirstHolding(const std::vector<std::string>& folders, const std::str
 // ending in ".txt" (any letter case), the names the settings offer.
 std::string LanguageFilePath(const std::string& programFolder, const std::string& name);
 
+// The shipped language file `name`, where the program folder's copy of it
+// takes the texts it lacks from; empty when none is shipped.
+std::string ShippedLanguageFilePath(const std::string& name);
+
 // The names of the language files (*.txt, any letter case) the program can
 // read, in name order without regard to case: those of the program
 // folder's Lang, then shipped ones it lacks.

@@ -1,5 +1,6 @@
 #include "platform/text/language_texts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,19 @@ bool LanguageTexts::LoadFile(const std::string& path) {
 void LanguageTexts::SetLines(std::vector<std::string> lines) {
   lines_ = std::move(lines);
   IndexHeads();
+}
+
+void LanguageTexts::TakeMissingFrom(const LanguageTexts& other) {
+  std::vector<size_t> taken;
+  for (const auto& [id, line] : other.firstLine_)
+    if (!firstLine_.contains(id)) taken.push_back(line);
+  if (taken.empty()) return;
+  // In the other file's order, each line once.
+  std::sort(taken.begin(), taken.end());
+  taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+  std::vector<std::string> lines = lines_;
+  for (size_t line : taken) lines.push_back(other.lines_[line]);
+  SetLines(std::move(lines));
 }
 
 // A head is "(", four to eight upper-case hexadecimal digits, ")"; only four

@@ -23,6 +23,11 @@ class LanguageTexts {
   // language file.
   bool HoldsTexts() const { return !firstLine_.empty(); }
 
+  // Adds the lines of `other` that hold ids these lines lack, after them: a
+  // copy of a language file cut short, or made before texts were added,
+  // shows the shipped file's texts where it has none of its own.
+  void TakeMissingFrom(const LanguageTexts& other);
+
   // The text of the id: the first line holding its head, less the line's
   // first six bytes; empty when no line holds it.
   std::string TextById(int id) const;

@@ -1,5 +1,6 @@
 #include "platform/ui/file_kind_refusal.h"
 
+#include "platform/files/atomic_file.h"
 #include "platform/files/file_kind.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
@@ -42,6 +43,15 @@ bool RegularFileTaken(const std::string& path) {
   if (textId == 0) return true;
   ShowErrorMessage(ReadableCp932(path) + "\n" + ProgramTexts().TextById(textId));
   return false;
+}
+
+ReadOnlySave AskOverReadOnly(const std::string& path, const std::string& caption) {
+  if (RefusalToSave(path) != SaveRefusal::ReadOnly) return ReadOnlySave::NotReadOnly;
+  constexpr int kSaveAsQuestion = 0x0464;
+  const std::string text = Cp932FromUtf8(path).value_or(path) + "\n" + ProgramTexts().TextById(kSaveAsQuestion);
+  return Ui().MessageBox(text, caption, MessageIcon::Question, MessageButtons::YesNo) == MessageResult::Yes
+             ? ReadOnlySave::SaveAs
+             : ReadOnlySave::Kept;
 }
 
 }  // namespace jv

@@ -18,4 +18,11 @@ bool RefusedAsNoRegularFile(const std::string& path);
 // false, having said what the name is, inside the dialog that stays open.
 bool RegularFileTaken(const std::string& path);
 
+// Save of a file that the user made read-only, in the drawing window and
+// in the NC editor: the file is not replaced; as editors do, the save says
+// so and offers another name. Whether `path` is such a file, and the
+// user's answer.
+enum class ReadOnlySave { NotReadOnly, SaveAs, Kept };
+ReadOnlySave AskOverReadOnly(const std::string& path, const std::string& caption);
+
 }  // namespace jv

@@ -19,12 +19,16 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "app/controls/qt_ui_services.h"
 #include "app/print/print_form.h"
 #include "main_window_fixture.h"
 #include "platform/text/language_texts.h"
+#include "small_disk.h"
 
 namespace {
 
@@ -112,23 +116,39 @@ TEST_F(FirstUseTest, TheSymbolSaveDialogAndItsOverwriteBoxAreJapaneseAndStartInT
   EXPECT_TRUE(Japanese(cancel)) << cancel.toStdString();
 }
 
-// The print preview's print item without a printer that can start the job:
-// a stop box says nothing was printed, and the preview stays for another try.
+// The print preview's print item without a printer that can start the job,
+// or to a PDF file that cannot be saved: a stop box says so (for the file,
+// with the system's reason), and the preview stays for another try. On a
+// full disk the form closed as after a print, the PDF cut short and the
+// older PDF of the name gone; it stays now.
+enum class PrintTarget { Printer, MissingFolder, FullDisk };
+
 struct PrintRow {
   const char* name;
-  bool toUnwritablePdf;  // else the printer as it stands, when the machine has none
+  PrintTarget to;  // the printer as it stands, when the machine has none, or a PDF file
 };
+
+void PrintTo(const PrintRow& r, std::ostream* os) { *os << r.name; }
 
 class PrintFailure : public FirstUseTest, public testing::WithParamInterface<PrintRow> {};
 
 TEST_P(PrintFailure, SaysSoAndKeepsThePreview) {
-  if (!GetParam().toUnwritablePdf && !QPrinterInfo::availablePrinters().isEmpty())
+  const PrintRow& row = GetParam();
+  if (row.to == PrintTarget::Printer && !QPrinterInfo::availablePrinters().isEmpty())
     GTEST_SKIP() << "this machine has a printer";
+  SmallDisk disk(Folder() + "disk", 256);
+  std::string pdf = Folder() + "missing/job.pdf";
+  if (row.to == PrintTarget::FullDisk) {
+    JV_REQUIRE_SMALL_DISK(disk);
+    pdf = Folder() + "disk/job.pdf";
+    std::ofstream(pdf, std::ios::binary) << "older";
+    disk.Fill();
+  }
   CreateAndShowForms();
   TPrintForm print;
-  if (GetParam().toUnwritablePdf) {
+  if (row.to != PrintTarget::Printer) {
     print.Printer.setOutputFormat(QPrinter::PdfFormat);
-    print.Printer.setOutputFileName(QString::fromStdString(Folder() + "missing/job.pdf"));
+    print.Printer.setOutputFileName(QString::fromStdString(pdf));
   }
   bool stillShown = false;
   WhenShown<TPrintForm>([&](TPrintForm* f) {
@@ -138,11 +158,24 @@ TEST_P(PrintFailure, SaysSoAndKeepsThePreview) {
   });
   main_->findChild<QAction*>(QStringLiteral("AcPrint"))->trigger();
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(ui_.messages[0].text, "T075E");
+  const int error = row.to == PrintTarget::FullDisk ? ENOSPC : ENOENT;
+  EXPECT_EQ(ui_.messages[0].text,
+            row.to == PrintTarget::Printer ? std::string("T075E") : pdf + "\nT0313\n" + std::strerror(error));
   EXPECT_EQ(ui_.messages[0].icon, jv::MessageIcon::Stop);
   EXPECT_TRUE(stillShown);
   EXPECT_FALSE(std::filesystem::exists(Folder() + "missing/job.pdf"));
+  if (row.to == PrintTarget::FullDisk) {
+    std::ifstream in(pdf, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older") << "the older PDF stays";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder() + "disk"), {}), 2) << "no temporary file";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Printers, PrintFailure,
+                         testing::Values(PrintRow{"no_printer", PrintTarget::Printer},
+                                         PrintRow{"unwritable_pdf", PrintTarget::MissingFolder},
+                                         PrintRow{"pdf_on_a_full_disk", PrintTarget::FullDisk}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // The program's own dialogs word their buttons as Qt's boxes do, and the
 // file dialog's list names folders and file types in Japanese too.
@@ -191,8 +224,5 @@ TEST_F(FirstUseTest, TheFileListGivesSizesAndDatesInJapanese) {
   EXPECT_EQ(date, expectedDate) << "no English month names";
 }
 
-INSTANTIATE_TEST_SUITE_P(Printers, PrintFailure,
-                         testing::Values(PrintRow{"no_printer", false}, PrintRow{"unwritable_pdf", true}),
-                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -281,7 +281,7 @@ TEST(PrintForm, PrintingToAPdfShowsTheLine) {
   f.Printer.setOutputFileName(QString::fromStdString(folder.File("page.pdf")));
   f.Printer.setPageSize(QPageSize(QPageSize::A4));
   f.Printer.setPageOrientation(QPageLayout::Landscape);
-  ASSERT_TRUE(f.PrintPreview->Print(f.Printer));
+  ASSERT_TRUE(f.PrintPreview->Print(f.Printer).pdfWritten);
   ASSERT_GT(std::filesystem::file_size(folder.File("page.pdf")), 0u);
 
   // Rendered at 50 dpi: 1 paper unit is 50 / 254 pixels.

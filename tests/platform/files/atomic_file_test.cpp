@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +50,8 @@ TEST_P(ModeKept, SavingOverAFileKeepsItsMode) {
   EXPECT_EQ(dir.Read("a.jv1"), "new");
   EXPECT_EQ(ModeOf(dir / "a.jv1"), GetParam());
 }
-INSTANTIATE_TEST_SUITE_P(Modes, ModeKept, testing::Values(0600, 0640, 0644, 0664, 0444, 0755));
+// A file without the owner's write right is refused (see LeftAlone).
+INSTANTIATE_TEST_SUITE_P(Modes, ModeKept, testing::Values(0600, 0640, 0644, 0664, 0646, 0755));
 
 TEST(AtomicFile, ANewFileGetsTheModeOfAnyNewFile) {
   TempFolder dir;
@@ -376,6 +380,108 @@ TEST(AtomicFile, ASaveThatSucceededHasNoReason) {
   EXPECT_TRUE(r);
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.Reason(), "");
+}
+
+}  // namespace
+}  // namespace jv
+
+namespace jv {
+namespace {
+
+// ---- what a save leaves alone ---------------------------------------------------
+
+// A link to a device or a named pipe was followed and a plain file renamed
+// over what it led to (as root, a link to /dev/zero replaced the machine's
+// /dev/zero); a file of mode 0444 was replaced without a word, as the rename
+// asks only the folder. Each is refused before anything is written, as root
+// too, and what stands at the name stays as it was.
+enum class Stands { NamedPipe, Device, Socket, ReadOnly };
+
+struct LeftAloneRow {
+  const char* name;
+  Stands what;
+  bool throughALink;  // the name is a link to it
+  SaveRefusal refusal;
+  int error;
+};
+
+void PrintTo(const LeftAloneRow& r, std::ostream* os) { *os << r.name; }
+
+// Makes what the row needs at `p`; false when this machine does not let it.
+bool MakeAt(Stands what, const fs::path& p) {
+  switch (what) {
+    case Stands::NamedPipe: return ::mkfifo(p.c_str(), 0644) == 0;
+    // A null device of the test's own, never the machine's.
+    case Stands::Device: return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    case Stands::Socket: {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un at{};
+      at.sun_family = AF_UNIX;
+      if (p.string().size() >= sizeof at.sun_path) return false;
+      std::strncpy(at.sun_path, p.c_str(), sizeof at.sun_path - 1);
+      const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+      ::close(fd);
+      return bound;
+    }
+    case Stands::ReadOnly:
+      std::ofstream(p, std::ios::binary) << "old";
+      return ::chmod(p.c_str(), 0444) == 0;
+  }
+  return false;
+}
+
+class LeftAlone : public testing::TestWithParam<LeftAloneRow> {};
+
+TEST_P(LeftAlone, IsRefusedWithWhatItIsAndStaysAsItWas) {
+  const LeftAloneRow& row = GetParam();
+  TempFolder dir;
+  const fs::path thing = dir / "thing";
+  if (!MakeAt(row.what, thing)) GTEST_SKIP() << "this machine cannot make it";
+  struct stat before {};
+  ASSERT_EQ(::lstat(thing.c_str(), &before), 0);
+  fs::path name = thing;
+  if (row.throughALink) fs::create_symlink("thing", name = dir / "a.jv1");
+  EXPECT_EQ(RefusalToSave(name), row.refusal);
+  const SaveResult r = WriteFileAtomically(name, std::string_view("new"));
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.refusal, row.refusal);
+  EXPECT_EQ(r.error, row.error);
+  // No language file here: the English words.
+  EXPECT_NE(r.Reason().find(row.what == Stands::ReadOnly ? "read-only" : "Only regular files"), std::string::npos)
+      << r.Reason();
+  struct stat after {};
+  ASSERT_EQ(::lstat(thing.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  if (row.what == Stands::ReadOnly) {
+    EXPECT_EQ(dir.Read("thing"), "old");
+  }
+  if (row.throughALink) {
+    EXPECT_TRUE(fs::is_symlink(name));
+  }
+  EXPECT_TRUE(Leftovers(dir.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LeftAlone,
+    testing::Values(LeftAloneRow{"link_to_a_named_pipe", Stands::NamedPipe, true, SaveRefusal::NamedPipe, EPERM},
+                    LeftAloneRow{"named_pipe", Stands::NamedPipe, false, SaveRefusal::NamedPipe, EPERM},
+                    LeftAloneRow{"link_to_a_device", Stands::Device, true, SaveRefusal::Device, EPERM},
+                    LeftAloneRow{"device", Stands::Device, false, SaveRefusal::Device, EPERM},
+                    LeftAloneRow{"link_to_a_socket", Stands::Socket, true, SaveRefusal::SpecialFile, EPERM},
+                    LeftAloneRow{"read_only_file", Stands::ReadOnly, false, SaveRefusal::ReadOnly, EACCES},
+                    LeftAloneRow{"link_to_a_read_only_file", Stands::ReadOnly, true, SaveRefusal::ReadOnly, EACCES}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A file the user may write is saved, whatever others may: the rule asks
+// the write right, not the mode as a whole.
+TEST(AtomicFile, AFileOnlyItsOwnerMayWriteIsSaved) {
+  TempFolder dir;
+  dir.Write("a.jv1", "old");
+  ASSERT_EQ(::chmod((dir / "a.jv1").c_str(), 0200), 0);
+  EXPECT_EQ(RefusalToSave(dir / "a.jv1"), SaveRefusal::None);
+  ASSERT_TRUE(WriteFileAtomically(dir / "a.jv1", std::string_view("new")));
+  EXPECT_EQ(ModeOf(dir / "a.jv1"), 0200u);
 }
 
 }  // namespace

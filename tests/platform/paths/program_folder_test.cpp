@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
+#include "small_disk.h"
 #include "unprivileged.h"
 
 namespace jv {
@@ -44,6 +47,53 @@ TEST_F(ProgramFolderTest, ExistingLanguageFileIsNotReplaced) {
   std::string s;
   in >> s;
   EXPECT_EQ(s, "mine");
+}
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Copies cut short by a disk that filled at the first start (0 or 4 096
+// bytes) were kept for good: empty captions at every later start. A copy
+// that is the shipped file's first bytes is made again; one the user
+// changed stays.
+TEST_F(ProgramFolderTest, ACopyCutShortIsMadeAgain) {
+  const std::string shipped = "(0000)x\r\n(0001)y\r\n";
+  std::ofstream(root_ / "bin" / "Lang" / "Japanese.txt", std::ios::binary) << shipped;
+  std::ofstream(root_ / "bin" / "Lang" / "English.txt", std::ios::binary) << shipped;
+  std::ofstream(root_ / "bin" / "Lang" / "Mine.txt", std::ios::binary) << shipped;
+  fs::create_directories(root_ / "home" / "Lang");
+  std::ofstream(root_ / "home" / "Lang" / "Japanese.txt", std::ios::binary) << shipped.substr(0, 9);
+  std::ofstream(root_ / "home" / "Lang" / "English.txt", std::ios::binary) << "";
+  std::ofstream(root_ / "home" / "Lang" / "Mine.txt", std::ios::binary) << "(0000)z\r\n";
+  ResolveProgramFolder({P(root_ / "bin"), P(root_ / "home"), "", P(root_)});
+  EXPECT_EQ(Bytes(root_ / "home" / "Lang" / "Japanese.txt"), shipped);
+  EXPECT_EQ(Bytes(root_ / "home" / "Lang" / "English.txt"), shipped);
+  EXPECT_EQ(Bytes(root_ / "home" / "Lang" / "Mine.txt"), "(0000)z\r\n") << "the user's own stays";
+}
+
+// The disk fills while the shipped files are copied: each copy is whole or
+// absent, none cut, nothing else left behind; once there is room, the next
+// start makes what is missing.
+TEST_F(ProgramFolderTest, AFullDiskAtTheFirstStartLeavesNoCopyCut) {
+  for (const char* name : {"Japanese.txt", "English.txt"})
+    fs::copy_file(fs::path(JORVAK_SOURCE_DIR) / "Lang" / name, root_ / "bin" / "Lang" / name,
+                  fs::copy_options::overwrite_existing);
+  // Room for one of the two files, not for both.
+  SmallDisk disk(root_ / "home", 56);
+  JV_REQUIRE_SMALL_DISK(disk);
+  ResolveProgramFolder({P(root_ / "bin"), P(root_ / "home"), "", P(root_)});
+  int whole = 0;
+  for (const auto& e : fs::directory_iterator(root_ / "home" / "Lang")) {
+    EXPECT_EQ(Bytes(e.path()), Bytes(root_ / "bin" / "Lang" / e.path().filename())) << e.path();
+    ++whole;
+  }
+  EXPECT_EQ(whole, 1) << "one fits";
+  ASSERT_TRUE(disk.Grow(1024));
+  ResolveProgramFolder({P(root_ / "bin"), P(root_ / "home"), "", P(root_)});
+  for (const char* name : {"Japanese.txt", "English.txt"})
+    EXPECT_EQ(Bytes(root_ / "home" / "Lang" / name), Bytes(root_ / "bin" / "Lang" / name)) << name;
 }
 
 TEST_F(ProgramFolderTest, WritableExecutableFolder) {
