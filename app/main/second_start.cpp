@@ -189,9 +189,9 @@ SecondStartServer::SecondStartServer(const QString& serverName, Receiver receive
   // server's listen would put a socket of its own in its place (with this
   // access option it binds beside the name and renames over it), and later
   // starts would hand their names to this one. A socket left by a program
-  // that ended without closing it is taken over.
-  // Without a folder only this user can write, nobody listens: later
-  // starts open their files themselves.
+  // that ended without closing it, or one another user's program answers
+  // on, is taken over. Without a folder only this user can write, nobody
+  // listens: later starts open their files themselves.
   if (!serverName.isEmpty()) {
     QLocalSocket probe;
     probe.connectToServer(serverName);
