@@ -1,10 +1,8 @@
 // The drawing and symbol dialogs of the main window show the file under
 // the selection as a drawing.
-#include <filesystem>
+#include <cstdint>
 #include <string>
-#include <system_error>
-
-#include <QCoreApplication>
+#include <vector>
 
 #include "app/main/main_form.h"
 #include "app/settings/config_dlg.h"
@@ -16,23 +14,18 @@
 namespace {
 
 // The engine's drawing in the panel, through the panel's own drawing
-// reader. True when it failed.
-bool ShowDrawing(TCADPanel& panel, jv::Drawing& drawing) {
-  std::error_code ec;
-  const std::filesystem::path kept =
-      std::filesystem::temp_directory_path(ec) /
-      ("jorvak-preview-" + std::to_string(QCoreApplication::applicationPid()) + ".jv1");
-  if (ec || !jv::SaveDrawingFile(drawing, kept).ok) return true;
+// reader, from memory: a file for it in the shared temporary folder could
+// be a link another user planted there. True when it failed.
+bool ShowDrawing(TCADPanel& panel, const jv::Drawing& drawing, const std::string& fileName) {
+  const std::vector<uint8_t> bytes = jv::DrawingFileBytes(drawing, jv::HeadFormat::Native);
   std::string error;
-  const bool read = panel.ReadJv1(kept.string(), error);
-  std::filesystem::remove(kept, ec);
-  return !read;
+  return !panel.ReadJv1Bytes(bytes, fileName, error);
 }
 
 // A DWG drawing in the preview: the engine's walk gives its elements.
 bool PreviewDwg(TCADPanel& panel, const std::string& fileName) {
   jv::Drawing drawing;
-  return !jv::dwg::ReadEngineDrawing(fileName, drawing) || ShowDrawing(panel, drawing);
+  return !jv::dwg::ReadEngineDrawing(fileName, drawing) || ShowDrawing(panel, drawing, fileName);
 }
 
 // A DXF drawing as opening it reads it: through the engine (rotated
@@ -41,7 +34,7 @@ bool PreviewDwg(TCADPanel& panel, const std::string& fileName) {
 bool PreviewDxf(TCADPanel& panel, const std::string& fileName) {
   jv::Drawing drawing;
   bool handBack = false;
-  if (jv::dwg::ReadEngineDrawing(fileName, drawing, &handBack)) return ShowDrawing(panel, drawing);
+  if (jv::dwg::ReadEngineDrawing(fileName, drawing, &handBack)) return ShowDrawing(panel, drawing, fileName);
   if (!handBack) return true;
   std::string error;
   panel.ReadDXF(fileName, error);

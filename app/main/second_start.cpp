@@ -9,7 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+
+#include "platform/paths/private_folder.h"
 
 namespace jv {
 
@@ -47,6 +51,16 @@ bool PeerGone(QLocalSocket& socket) {
   return ::recv(static_cast<int>(socket.socketDescriptor()), &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
+// The process at the socket's other end is this user's: the credentials
+// the system took when it listened or connected.
+bool PeerIsThisUser(const QLocalSocket& socket) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  const auto fd = static_cast<int>(socket.socketDescriptor());
+  return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+         peer.uid == ::geteuid();
+}
+
 }  // namespace
 
 QString SecondStartServerName(const std::string& programFolder) {
@@ -55,7 +69,12 @@ QString SecondStartServerName(const std::string& programFolder) {
   std::string folder = programFolder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(folder), QCryptographicHash::Sha1);
-  return QStringLiteral("jorvak-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash.toHex().left(16)));
+  // A name anyone can work out, in a folder anyone may write, would be
+  // taken by the first socket put there, another user's too.
+  const std::optional<std::filesystem::path> privateFolder = PrivateRuntimeFolder();
+  if (!privateFolder) return {};
+  const std::filesystem::path socket = *privateFolder / ("jorvak-" + hash.toHex().left(16).toStdString());
+  return QString::fromStdString(socket.string());
 }
 
 QByteArray CopyDataMessage(int identifier, const std::string& fileName) {
@@ -79,9 +98,15 @@ bool ParseCopyDataMessage(const QByteArray& bytes, int& identifier, std::string&
 }
 
 HandOver HandToRunningProgram(const QString& serverName, const std::string& fileName, int identifier) {
+  if (serverName.isEmpty()) return HandOver::NoProgram;
   QLocalSocket socket;
   socket.connectToServer(serverName);
   if (!socket.waitForConnected(1000)) return HandOver::NoProgram;
+  // Another user's program learns no name of this user's.
+  if (!PeerIsThisUser(socket)) {
+    socket.abort();
+    return HandOver::NoProgram;
+  }
   socket.write(CopyDataMessage(identifier, fileName));
   const QDeadlineTimer offerBy(kOfferWaitMs);
   char answer = kRefused;
@@ -164,14 +189,18 @@ SecondStartServer::SecondStartServer(const QString& serverName, Receiver receive
   // server's listen would put a socket of its own in its place (with this
   // access option it binds beside the name and renames over it), and later
   // starts would hand their names to this one. A socket left by a program
-  // that ended without closing it is taken over.
-  QLocalSocket probe;
-  probe.connectToServer(serverName);
-  if (probe.waitForConnected(1000)) {
+  // that ended without closing it, or one another user's program answers
+  // on, is taken over. Without a folder only this user can write, nobody
+  // listens: later starts open their files themselves.
+  if (!serverName.isEmpty()) {
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    const bool running = probe.waitForConnected(1000) && PeerIsThisUser(probe);
     probe.abort();
-  } else {
-    QLocalServer::removeServer(serverName);
-    server_->listen(serverName);
+    if (!running) {
+      QLocalServer::removeServer(serverName);
+      server_->listen(serverName);
+    }
   }
   connect(server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
@@ -184,6 +213,13 @@ void SecondStartServer::Serve(QLocalSocket* socket) {
     bool read = false;  // the message is in; later bytes are the offer's answer
     std::weak_ptr<HandOverReply::Wait> wait;
   };
+  // Names come from starts of this user only; another user's connection
+  // is closed unread.
+  if (!PeerIsThisUser(*socket)) {
+    socket->abort();
+    socket->deleteLater();
+    return;
+  }
   auto c = std::make_shared<Connection>();
   auto tell = [this](const std::string& name, HandOverEnd how) {
     if (ended) ended(name, how);

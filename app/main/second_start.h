@@ -28,8 +28,11 @@ namespace jv {
 // opens. Longer messages are refused.
 inline constexpr std::size_t kHandedNameMax = PATH_MAX - 1;
 
-// The name of the socket of the program running for this user with this
-// program folder (UTF-8).
+// The socket of the program running for this user with this program
+// folder: a full path (UTF-8) in a folder only the user can write (see
+// PrivateRuntimeFolder), or empty when there is none; then no program
+// listens and every start opens its file itself. Names go to and come from
+// programs of this user only (the credentials at the socket's other end).
 QString SecondStartServerName(const std::string& programFolder);
 
 // The bytes of one message.

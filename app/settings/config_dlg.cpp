@@ -197,6 +197,7 @@ void TConfigDlg::LoadSettings() {
     NcFolder = folder("NcFolder", "NC");
   }
   ShowLoadedValues();
+  RememberShownSettings();
 }
 
 jv::ModelSettings ImportRulesFromIni(const jv::TIniFile& ini) {

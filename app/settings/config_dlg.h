@@ -25,6 +25,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TConfigWrites;
 class TColorButton;
 class THvOpenDialog;
 class TRadioGroup;
@@ -198,9 +199,13 @@ class TConfigDlg : public QDialog, public TConfigSettings {
   void Associate(jv::AssociationKind kind);
   THvOpenDialog* scriptOpenDialog_ = nullptr;
   QString shownFontFamily_;     // what FontCombo showed for FontName at the last load
-  // The settings file as the last load read it: OK writes only what the
-  // user changed since, over what the file holds by then.
+  // The settings file as the last load read it, and what OK would write
+  // for the fields as that load showed them: OK writes what the user
+  // changed since, over what the file holds by then.
   std::shared_ptr<const jv::TIniFile> settingsRead_;
+  void RememberShownSettings();
+  bool GatherWrites(TConfigWrites& writes);  // false when a field was refused (and said)
+  std::shared_ptr<const TConfigWrites> shownSettings_;
   TColor lastChosenColor_ = 0;  // the colour dialog opens on it (black at first)
 };
 

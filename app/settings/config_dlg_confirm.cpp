@@ -12,7 +12,9 @@
 #include <charconv>
 #include <cmath>
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -57,10 +59,19 @@ std::optional<int32_t> IntegerOf(const QString& text) {
   return v;
 }
 
+// A choice that shows nothing (a hand-edited value out of range) keeps the loaded value.
+int ChoiceOr(int index, int loaded) { return index >= 0 ? index : loaded; }
+
+}  // namespace
+
 // The writes of one confirmation, gathered first so that a bad field
 // leaves the file untouched.
-class PendingWrites {
+class TConfigWrites {
  public:
+  // Quiet: the writes the dialog's fields make as loaded, the measure of
+  // what the user changed; a field that would be refused makes none, and
+  // nothing is said.
+  explicit TConfigWrites(bool quiet = false) : quiet_(quiet) {}
   void String(const char* section, std::string key, std::string value) {
     writes_.push_back({section, std::move(key), std::move(value), false, inList_ ? groups_ : ++groups_});
   }
@@ -85,6 +96,10 @@ class PendingWrites {
   // False (after reporting the field) when the text is not a number or
   // the number lies outside what the setting takes.
   bool RealField(const char* section, const char* key, QLineEdit* edit, jv::RealRange range) {
+    if (quiet_) {
+      if (const auto v = RealOf(edit->text()); v && jv::InRange(*v, range)) Real(section, key, *v);
+      return true;
+    }
     const auto v = jv::RealFieldIn(edit, range);
     if (!v) return false;
     Real(section, key, *v);
@@ -107,6 +122,7 @@ class PendingWrites {
   }
 
   bool Refuse(QWidget* field, int textId, const std::string& detail = "") {
+    if (quiet_) return true;
     jv::ShowField(field);
     std::string shown;
     if (auto* edit = qobject_cast<QLineEdit*>(field)) shown = jv::Cp932FromQString(edit->text()).value_or("");
@@ -115,20 +131,24 @@ class PendingWrites {
     return false;
   }
 
-  // Each setting that differs from what the file held at `read` (the
-  // load the dialog shows), or that the file now lacks; the others are left
-  // to what the file holds now, another program's or a hand edit.
-  void WriteTo(jv::TIniFile& ini, const jv::TIniFile* read) const {
-    const auto readAs = [read](const Write& w) -> std::optional<std::string> {
-      if (!read || !read->ValueExists(w.section, w.key)) return std::nullopt;
-      return w.path ? jv::ReadPathValue(*read, w.section, w.key, "") : read->ReadString(w.section, w.key, "");
+  // Each setting the user changed since the fields were loaded (`shown`).
+  // One left as the dialog showed it only where the file now lacks it, or
+  // still holds what it held at that load (`read`): what another program or
+  // a hand edit put there since stays, whether or not the file held the
+  // setting before.
+  void WriteTo(jv::TIniFile& ini, const jv::TIniFile* read, const TConfigWrites* shown) const {
+    const auto held = [](const jv::TIniFile* file, const Write& w) -> std::optional<std::string> {
+      if (!file || !file->ValueExists(w.section, w.key)) return std::nullopt;
+      return w.path ? jv::ReadPathValue(*file, w.section, w.key, "") : file->ReadString(w.section, w.key, "");
     };
     for (size_t begin = 0, end = 0; begin < writes_.size(); begin = end) {
       while (end < writes_.size() && writes_[end].group == writes_[begin].group) ++end;
       const auto group = std::span(writes_).subspan(begin, end - begin);
-      if (ini.ValueExists(group[0].section, group[0].key) &&
-          std::ranges::all_of(group, [&](const Write& w) { return readAs(w) == w.value; }))
-        continue;
+      if (ini.ValueExists(group[0].section, group[0].key) && shown && shown->Shows(group)) {
+        const bool asLoaded = std::ranges::all_of(group, [&](const Write& w) { return held(&ini, w) == held(read, w); });
+        const bool asWritten = std::ranges::all_of(group, [&](const Write& w) { return held(&ini, w) == w.value; });
+        if (!asLoaded || asWritten) continue;
+      }
       for (const Write& w : group) {
         if (w.path)
           jv::WritePathValue(ini, w.section, w.key, w.value);
@@ -145,15 +165,25 @@ class PendingWrites {
     bool path = false;
     int group = 0;
   };
+  // This showing's writes hold the group as it is: the same keys, values
+  // and, for a list, length.
+  bool Shows(std::span<const Write> group) const {
+    const auto first = std::ranges::find_if(writes_, [&](const Write& w) {
+      return std::string_view(w.section) == group[0].section && w.key == group[0].key;
+    });
+    if (first == writes_.end()) return false;
+    const auto own = std::ranges::count_if(writes_, [&](const Write& w) { return w.group == first->group; });
+    if (static_cast<size_t>(own) != group.size()) return false;
+    const auto mine = std::span(writes_).subspan(static_cast<size_t>(first - writes_.begin()), group.size());
+    return std::ranges::equal(mine, group, [](const Write& a, const Write& b) {
+      return std::string_view(a.section) == b.section && a.key == b.key && a.value == b.value;
+    });
+  }
+  bool quiet_ = false;
   std::vector<Write> writes_;
   int groups_ = 0;
   bool inList_ = false;
 };
-
-// A choice that shows nothing (a hand-edited value out of range) keeps the loaded value.
-int ChoiceOr(int index, int loaded) { return index >= 0 ? index : loaded; }
-
-}  // namespace
 
 double ParseLineTypeLength(const QString& text) {
   const auto v = RealOf(text);
@@ -171,8 +201,34 @@ void TConfigDlg::FormShow() {
   LoadSettings();
 }
 
+void TConfigDlg::RememberShownSettings() {
+  auto shown = std::make_shared<TConfigWrites>(true);
+  GatherWrites(*shown);
+  shownSettings_ = std::move(shown);
+}
+
 bool TConfigDlg::OkButtonClick() {
-  PendingWrites w;
+  TConfigWrites w;
+  if (!GatherWrites(w)) return false;
+  // Another program on the folder may write the file at its exit.
+  const auto change = [&](jv::TIniFileEx& ini) { w.WriteTo(ini, settingsRead_.get(), shownSettings_.get()); };
+  if (std::string why; !jv::WriteSettingsFile(IniFileName, change, why)) {
+    const std::string text = Text(kWriteFailedText) + (why.empty() ? "" : "\n" + why);
+    // Told to end: the window closes once this dialog is gone.
+    if (jv::SettingsWaitsEnded())
+      jv::SayWithoutABox(text);
+    else
+      jv::ShowErrorMessage(text);
+    return false;
+  }
+  LoadSettings();
+  if (ApplyShowHint) ApplyShowHint(ShowHint);
+  if (RedrawDrawing) RedrawDrawing();
+  accept();
+  return true;
+}
+
+bool TConfigDlg::GatherWrites(TConfigWrites& w) {
   const char* c = "CONFIG";
   if (!w.RealField(c, "Grid", GridEdit, jv::setting_range::kGrid)) return false;
   w.Bool(c, "ShowGrid", ShowGridCheck->isChecked());
@@ -191,7 +247,7 @@ bool TConfigDlg::OkButtonClick() {
     std::string files;
     for (const std::string& name : jv::LanguageFileNames(ProgramFolder))
       files += (files.empty() ? "" : ", ") + jv::Cp932FromUtf8Replacing(name);
-    return w.Refuse(LangCombo, kNoLanguageFileText, files);
+    if (!w.Refuse(LangCombo, kNoLanguageFileText, files)) return false;
   }
   w.Path(c, "Language", language, Language);
   // The box lists installed faces: unless the user picked another one, the
@@ -269,24 +325,7 @@ bool TConfigDlg::OkButtonClick() {
 
   w.Bool("CONVERT", "ReadLayerOpen", ReadLayerOpenCheck->isChecked());
   w.Bool("CONVERT", "DxfWriteTitle", DxfWriteTitleCheck->isChecked());
-  if (!w.RealField("CONVERT", "DxfTextFactor", DxfTextFactorEdit, jv::setting_range::kDxfTextFactor)) return false;
-
-  // Another program on the folder may write the file at its exit.
-  const auto change = [&](jv::TIniFileEx& ini) { w.WriteTo(ini, settingsRead_.get()); };
-  if (std::string why; !jv::WriteSettingsFile(IniFileName, change, why)) {
-    const std::string text = Text(kWriteFailedText) + (why.empty() ? "" : "\n" + why);
-    // Told to end: the window closes once this dialog is gone.
-    if (jv::SettingsWaitsEnded())
-      jv::SayWithoutABox(text);
-    else
-      jv::ShowErrorMessage(text);
-    return false;
-  }
-  LoadSettings();
-  if (ApplyShowHint) ApplyShowHint(ShowHint);
-  if (RedrawDrawing) RedrawDrawing();
-  accept();
-  return true;
+  return w.RealField("CONVERT", "DxfTextFactor", DxfTextFactorEdit, jv::setting_range::kDxfTextFactor);
 }
 
 void TConfigDlg::ScreenColorButtonClick(TColorButton* button) {

@@ -6,8 +6,10 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "import/panel/panel_glyph_strokes.h"
@@ -41,6 +43,9 @@ class TCADPanel : public QWidget, public TPanelStore, public TPanelView {
   // not be read or ended inside a record.
   std::string ReadQX4(const std::string& fileName, bool FirstPageOnly);
   bool ReadJv1(const std::string& fileName, std::string& error);
+  // A drawing file's bytes held in memory (a drawing shown without a file of
+  // its own); `fileName` names it in `error`.
+  bool ReadJv1Bytes(std::span<const uint8_t> bytes, const std::string& fileName, std::string& error);
   bool ReadQX7(const std::string& fileName, bool FirstPageOnly, std::string& error);
   bool ReadJvs(const std::string& fileName, std::string& error);
   bool ReadHS7(const std::string& fileName, std::string& error);

@@ -223,13 +223,9 @@ TDrawingPreviewResult ReadDrawingPreview(TPanelStore& panel, std::span<const uin
 
 namespace {
 
-bool ReadDrawingFile(TCADPanel& panel, const std::string& fileName, HeadFormat format, std::string& error) {
-  const auto bytes = PreviewFileBytes(fileName);
-  if (!bytes) {
-    error = fileName + " cannot be read";
-    return false;
-  }
-  const TDrawingPreviewResult read = ReadDrawingPreview(panel, *bytes, format, PreviewFilesIn(panel.TitlePath));
+bool ReadDrawingBytes(TCADPanel& panel, std::span<const uint8_t> bytes, const std::string& fileName,
+                      HeadFormat format, std::string& error) {
+  const TDrawingPreviewResult read = ReadDrawingPreview(panel, bytes, format, PreviewFilesIn(panel.TitlePath));
   if (read.unlistedKind >= 0) jv::Ui().Beep();
   if (!read.complete) {
     error = fileName + " is cut short";
@@ -238,7 +234,20 @@ bool ReadDrawingFile(TCADPanel& panel, const std::string& fileName, HeadFormat f
   return true;
 }
 
+bool ReadDrawingFile(TCADPanel& panel, const std::string& fileName, HeadFormat format, std::string& error) {
+  const auto bytes = PreviewFileBytes(fileName);
+  if (!bytes) {
+    error = fileName + " cannot be read";
+    return false;
+  }
+  return ReadDrawingBytes(panel, *bytes, fileName, format, error);
+}
+
 }  // namespace
+
+bool TCADPanel::ReadJv1Bytes(std::span<const uint8_t> bytes, const std::string& fileName, std::string& error) {
+  return ReadDrawingBytes(*this, bytes, fileName, HeadFormat::Native, error);
+}
 
 bool TCADPanel::ReadJv1(const std::string& fileName, std::string& error) {
   return ReadDrawingFile(*this, fileName, HeadFormat::Native, error);

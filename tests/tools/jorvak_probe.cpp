@@ -46,6 +46,8 @@
 #include "app/settings/config_dlg.h"
 #include "core/display/redraw_split.h"
 #include "core/window/draw_form.h"
+#include "import/panel/cad_file_dialogs.h"
+#include "import/panel/cad_panel.h"
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/ui/application.h"
@@ -635,6 +637,8 @@ class Probe {
       TypeIntoNcEditor(a.text);
     } else if (v == "field") {
       TypeIntoField(a);
+    } else if (v == "preview") {
+      PreviewInOpenDialog(a.text);
     } else if (v == "serve") {
       Serve(a);
     } else if (v == "signal") {
@@ -647,6 +651,21 @@ class Probe {
     } else {
       throw ScriptError("unknown action " + v);
     }
+  }
+
+  // The open dialog's preview of a file, as selecting it in the dialog's
+  // list shows it: the dialog of the program's own services, its preview
+  // panel read by the reader of the file's kind.
+  void PreviewInOpenDialog(const std::string& path) {
+    if (path.empty()) throw ScriptError("preview wants a path");
+    TCADOpenDialog dialog(MainForm);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.PreviewFile(QString::fromStdString(path));
+    const TCADPanel* panel = dialog.Preview();
+    std::cout << "preview records=" << (panel ? panel->RecordLength() : -1) << std::endl;
+    dialog.reject();
+    QApplication::processEvents();
   }
 
   static void Want(const probe::Action& a, size_t n) {

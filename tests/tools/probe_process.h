@@ -79,6 +79,27 @@ class Process {
     return status_ < 128 ? status_ : -1;
   }
   void Signal(int signal) { kill(pid_, signal); }
+  // Reads what the program printed so far, without waiting for more.
+  void ReadWaiting() {
+    pollfd p{fd_, POLLIN, 0};
+    while (fd_ >= 0 && !ended_ && poll(&p, 1, 0) > 0) {
+      char buffer[4096];
+      const ssize_t n = read(fd_, buffer, sizeof buffer);
+      if (n <= 0) {
+        ended_ = true;
+        return;
+      }
+      out.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  // True while the program has not ended.
+  bool Running() {
+    if (pid_ <= 0 || status_ >= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
 
   std::string out;
 

@@ -20,7 +20,8 @@ std::string Lower(std::string s) {
 }
 
 bool TakesText(const std::string& verb) {
-  return verb == "type" || verb == "input" || verb == "file" || verb == "edit" || verb == "keys" || verb == "fill";
+  return verb == "type" || verb == "input" || verb == "file" || verb == "edit" || verb == "keys" || verb == "fill" ||
+         verb == "preview";
 }
 
 }  // namespace

@@ -5,16 +5,21 @@
 // the other's spindle speed and history, or its grid from the settings
 // dialog's OK, were gone. The other now waits, saying so, while the holder
 // lives, and writes onto what the holder wrote; or the user stops waiting,
-// and it says that its settings were not saved. Real processes: A is the
+// and it says that its settings were not saved. The settings dialog's OK
+// counted a setting the file never held, or held in other digits than the
+// dialog writes, as changed: B's OK wrote the value its dialog showed over
+// A's. It now writes only what the user changed in it. Real processes: A is the
 // probe stopping itself in its turn, B the probe that comes to the file
 // while A is stopped.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "probe_process.h"
@@ -41,6 +46,12 @@ struct TurnRow {
   std::vector<std::string> kept;  // lines the settings file holds at the end
   std::vector<std::string> lost;  // lines it does not hold
   bool bHistory = true;           // B's drawing is in the history
+  // The file both programs read at their start; null: one that holds every
+  // setting the scripts change.
+  const char* ini = nullptr;
+  // A stays stopped this long after B began to wait: longer than any wait
+  // that gives up on the holder after a few seconds.
+  std::chrono::milliseconds held{0};
 };
 void PrintTo(const TurnRow& r, std::ostream* os) { *os << r.name; }
 
@@ -52,7 +63,7 @@ TEST_P(HeldTurn, IsWaitedForAndNothingIsWrittenFromAnOlderRead) {
   const std::filesystem::path home = probe_test::ProgramFolderWithTexts(temp);
   // Settings both programs read at their start, as any earlier exit and OK
   // leave them.
-  temp.Write("home/Jorvak.ini", "[CONFIG]\r\nGrid=1\r\nFontFac=1\r\n[CAM]\r\nS=1000\r\n");
+  temp.Write("home/Jorvak.ini", r.ini ? r.ini : "[CONFIG]\r\nGrid=1\r\nFontFac=1\r\n[CAM]\r\nS=1000\r\n");
   temp.Write("line.probe", "command 2000\nclick 0 0\nclick 10 10\n");
   ASSERT_EQ(probe_test::Probe("--save " + Shell(temp.File("a.jv1")) + " " + Shell(temp.File("line.probe"))).status, 0);
   std::filesystem::copy_file(temp.File("a.jv1"), temp.File("b.jv1"));
@@ -68,6 +79,12 @@ TEST_P(HeldTurn, IsWaitedForAndNothingIsWrittenFromAnOlderRead) {
              temp.File("b.probe")},
             env);
   const bool bSaidItWaits = b.WaitForLine("wait text=");
+  if (r.held.count() > 0 && bSaidItWaits) {
+    std::this_thread::sleep_for(r.held);
+    b.ReadWaiting();
+    EXPECT_TRUE(b.Running()) << "B still waits for A's turn\n" << b.out;
+    EXPECT_EQ(LinesStartingWith(b.out, "wait -> "), std::vector<std::string>{}) << b.out;
+  }
   a.Signal(SIGCONT);
   EXPECT_EQ(a.Wait(), 0) << a.out;
   EXPECT_EQ(b.Wait(), 0) << b.out;
@@ -105,6 +122,18 @@ const TurnRow kTurnRows[] = {
      {"S=12000"}, false},
     {"dialog_ok_stops_waiting", AT_EXIT("field EditF 300\n"), AT_DIALOG_OK("fill GridEdit 2.5\n"), false,
      {"F=300", "Grid=1"}, {"Grid=2.5"}},
+    // settings the file never held: B's dialog left the font size as it
+    // showed it, and its OK does not write that over A's
+    {"dialog_ok_behind_a_dialog_ok_on_unheld_settings", AT_DIALOG_OK("fill FontFacEdit 1.4\n"),
+     AT_DIALOG_OK("fill GridEdit 2.5\n"), true, {"FontFac=1.4", "Grid=2.5"}, {"FontFac=1", "Grid=1"}, true,
+     "[CAM]\r\nS=1000\r\n"},
+    // a value written by hand in digits of its own ("1.40"), shown as 1.4
+    {"dialog_ok_behind_a_dialog_ok_on_hand_written_digits", AT_DIALOG_OK("fill FontFacEdit 1.2\n"),
+     AT_DIALOG_OK("fill GridEdit 2.5\n"), true, {"FontFac=1.2", "Grid=2.5"}, {"FontFac=1.4", "FontFac=1.40"}, true,
+     "[CONFIG]\r\nGrid=1\r\nFontFac=1.40\r\n[CAM]\r\nS=1000\r\n"},
+    // A held for longer than a wait of a few seconds would last: B waits on
+    {"exit_behind_an_exit_held_long", AT_EXIT("field EditF 300\n"), AT_EXIT("field EditS 12000\n"), true,
+     {"F=300", "S=12000"}, {}, true, nullptr, std::chrono::milliseconds(6500)},
 };
 INSTANTIATE_TEST_SUITE_P(Probe, HeldTurn, testing::ValuesIn(kTurnRows),
                          [](const auto& i) { return std::string(i.param.name); });

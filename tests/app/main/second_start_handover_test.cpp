@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(SecondStart, HandOverStory, testing::ValuesIn(kStoryRow
 TEST(SecondStartServerName, ASocketLeftByADeadProgramBlocksNoStart) {
   TestApplication();
   const QString name = jv::SecondStartServerName("/tmp/jv-dead-" + std::to_string(QCoreApplication::applicationPid()));
-  const std::string path = (QDir::tempPath() + QLatin1Char('/') + name).toStdString();
+  const std::string path = name.toStdString();
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   ASSERT_LT(path.size(), sizeof address.sun_path);

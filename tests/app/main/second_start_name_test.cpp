@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <string>
 #include <vector>
 
 #include "app/main/second_start.h"
+#include "platform/paths/private_folder.h"
 #include "second_start_sender.h"
 #include "qt_test_application.h"
 
@@ -20,7 +22,9 @@ TEST(SecondStartServerName, FollowsTheProgramFolder) {
   EXPECT_EQ(jv::SecondStartServerName("/home/u/.local/share/jorvak"), home) << "the trailing slash does not count";
   EXPECT_NE(jv::SecondStartServerName("/tmp/other/"), home);
   EXPECT_NE(jv::SecondStartServerName("/home/u/図面/"), jv::SecondStartServerName("/home/u/図表/"));
-  EXPECT_TRUE(home.startsWith(QStringLiteral("jorvak-")));
+  // In a folder no other user may write.
+  EXPECT_TRUE(QFileInfo(home).fileName().startsWith(QStringLiteral("jorvak-"))) << home.toStdString();
+  EXPECT_TRUE(jv::IsPrivateFolder(QFileInfo(home).path().toStdString())) << home.toStdString();
 }
 
 std::string ProgramFolderOfTest() {

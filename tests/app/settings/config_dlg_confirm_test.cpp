@@ -306,6 +306,22 @@ TEST_F(ConfirmTest, OkWritesWhatTheUserChangedOverAnotherProgramsChanges) {
   EXPECT_EQ(Key("TEXT", "QuickText1"), "M8");
 }
 
+// A setting the file never held, or held in digits of its own, counted as
+// changed at OK: the value the dialog showed went over another program's.
+TEST_F(ConfirmTest, OkLeavesSettingsTheUserDidNotChangeToAnotherProgram) {
+  Ini("[CONFIG]\r\nZoomFac=1.50\r\n");
+  TConfigDlg c(Folder());
+  c.show();
+  Ini("[CONFIG]\r\nZoomFac=2\r\nFontFac=1.4\r\n");
+  c.GridEdit->setText("2.5");
+  ASSERT_TRUE(c.OkButtonClick());
+  EXPECT_EQ(Key("CONFIG", "Grid"), "2.5");
+  EXPECT_EQ(Key("CONFIG", "FontFac"), "1.4");
+  EXPECT_EQ(Key("CONFIG", "ZoomFac"), "2");
+  // What the file still lacks is written as the dialog showed it.
+  EXPECT_EQ(Key("CONFIG", "ScrollFac"), "150");
+}
+
 TEST_F(ConfirmTest, BlackSetAnsweredYesActsOnlyAfterOk) {
   TConfigDlg c(Folder());
   c.show();
