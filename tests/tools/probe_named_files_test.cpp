@@ -107,8 +107,9 @@ class NamedFiles : public testing::TestWithParam<NamedRow> {
     temp.Write("s.probe", script);
     return Probe("--log --dump --home " + Shell(home.Slash()) + " " + options + " " + Shell(temp.File("s.probe")));
   }
-  std::string Said(int id) const {
-    return "\"" + Text(id) + "\n" + GetParam().shown + "\"";
+  // The box naming the file of the extension.
+  std::string Said(int id, const std::string& ext) const {
+    return "\"" + Text(id) + "\n" + GetParam().shown + ext + "\"";
   }
 
   TempFolder home{"jv_probe_named_home"};
@@ -132,7 +133,7 @@ TEST_P(NamedFiles, PlacedSymbolsAreDrawnAndExported) {
     return;
   }
   ASSERT_EQ(messages.size(), 2u) << r.out;
-  for (const std::string& m : messages) EXPECT_NE(m.find(Said(jv::kSymbolsNotFound)), std::string::npos) << m;
+  for (const std::string& m : messages) EXPECT_NE(m.find(Said(jv::kSymbolsNotFound, ".jvs")), std::string::npos) << m;
 }
 
 // Placed by its name typed into the input box.
@@ -144,9 +145,11 @@ TEST_P(NamedFiles, SymbolIsPlacedByItsTypedName) {
   const auto elements = LinesStartingWith(r.out, "element ");
   const auto messages = probe_test::WholeMessages(r.out);
   if (!row.found) {
+    // Said by the input box, where the name was typed.
     EXPECT_TRUE(elements.empty()) << elements[0];
-    ASSERT_FALSE(messages.empty()) << r.out;
-    EXPECT_NE(messages[0].find(Text(0x4004)), std::string::npos) << messages[0];
+    const auto notes = LinesStartingWith(r.out, "note ");
+    ASSERT_FALSE(notes.empty()) << r.out;
+    EXPECT_NE(notes[0].find(Text(0x4004)), std::string::npos) << notes[0];
     return;
   }
   EXPECT_TRUE(messages.empty()) << messages[0];
@@ -175,7 +178,7 @@ TEST_P(NamedFiles, PageIsDrawnWithItsFrame) {
   }
   EXPECT_EQ(withFrame, without);
   ASSERT_EQ(messages.size(), 2u) << r.out;  // the symbols, then the frame
-  EXPECT_NE(messages[1].find(Said(jv::kFramesNotFound)), std::string::npos) << messages[1];
+  EXPECT_NE(messages[1].find(Said(jv::kFramesNotFound, ".jvw")), std::string::npos) << messages[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, NamedFiles, testing::ValuesIn(kRows),
