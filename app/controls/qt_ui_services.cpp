@@ -22,6 +22,7 @@
 #include "platform/fonts/font_faces.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/dialog_folder.h"
 #include "platform/text/path_text.h"
 #include "platform/ui/error_boxes.h"
 #include "platform/ui/taking_file_dialog.h"
@@ -32,15 +33,16 @@ namespace {
 QString Q(const std::string& cp932) { return QStringFromCp932(cp932); }
 
 // The chosen file by the bytes of its name: a name that is no UTF-8 comes
-// back from Qt with U+FFFD in it (see PathFromQt).
-std::optional<std::string> Chosen(const QString& name, const FileDialogRequest& r) {
+// back from Qt with U+FFFD in it (see PathFromQt), and one in a folder
+// opened through a link comes back into the folder (DialogFolder).
+std::optional<std::string> Chosen(const QString& name, const FileDialogRequest& r, const DialogFolder& folder) {
   if (name.isEmpty()) return std::nullopt;
   std::vector<std::string> proposed;
   if (!r.fileName.empty()) {
     proposed.push_back(r.fileName);
     if (!r.folder.empty() && r.fileName.front() != '/') proposed.push_back(r.folder + "/" + r.fileName);
   }
-  return PathFromQt(name, proposed);
+  return folder.PathOf(name, proposed);
 }
 
 }  // namespace
@@ -176,16 +178,17 @@ namespace {
 // Sets a file dialog up from the request: its title (else Qt's own, in the
 // language in use), filters, starting folder, proposed name and the
 // extension a typed name without one gets.
-void SetUpFileDialog(QFileDialog& d, const FileDialogRequest& r, bool save) {
+void SetUpFileDialog(QFileDialog& d, const FileDialogRequest& r, const DialogFolder& folder, bool save) {
   SetUpFileList(d);
   if (!r.title.empty()) d.setWindowTitle(Q(r.title));
   d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!r.filter.empty())
     d.setNameFilters(QString::fromStdString(QtFilterFromPipes(Utf8FromCp932(r.filter))).split(QStringLiteral(";;")));
-  // Qt lists a folder by its own spelling; the proposed name shows readably
-  // and comes back to its bytes when chosen.
-  if (!r.folder.empty()) d.setDirectory(QFile::decodeName(QByteArray::fromStdString(r.folder)));
+  // Qt lists a folder by its own spelling, or through a link where it has
+  // none; the proposed name shows readably and comes back to its bytes when
+  // chosen.
+  if (!r.folder.empty()) d.setDirectory(folder.Text());
   if (!r.fileName.empty()) d.selectFile(QStringFromPath(r.fileName));
   if (!r.defaultSuffix.empty()) d.setDefaultSuffix(QString::fromStdString(r.defaultSuffix));
   // The program asks its own overwrite question.
@@ -198,16 +201,17 @@ std::optional<std::string> QtUiServices::RunFileDialog(const FileDialogRequest& 
   std::unique_ptr<QFileDialog> d(r.drawingPreview && PreviewDialog
                                      ? PreviewDialog(r, save, QApplication::activeWindow())
                                      : new TakingFileDialog(QApplication::activeWindow()));
-  SetUpFileDialog(*d, r, save);
+  const DialogFolder folder(r.folder);
+  SetUpFileDialog(*d, r, folder, save);
   const auto taken = [&r](const std::optional<std::string>& chosen) {
     return !chosen || !r.takes || ChoiceTaken(r.takes, *chosen);
   };
   auto* taking = dynamic_cast<TakingFileDialog*>(d.get());
-  if (taking && r.takes) taking->takes = [&](const QString& name) { return taken(Chosen(name, r)); };
+  if (taking && r.takes) taking->takes = [&](const QString& name) { return taken(Chosen(name, r, folder)); };
   // A dialog that cannot ask before it closes is shown again on a name
   // refused.
   while (d->exec() == QDialog::Accepted) {
-    std::optional<std::string> chosen = Chosen(d->selectedFiles().value(0), r);
+    std::optional<std::string> chosen = Chosen(d->selectedFiles().value(0), r, folder);
     if (taking || taken(chosen)) return chosen;
   }
   return std::nullopt;

@@ -1,6 +1,8 @@
 #include "app/print/print_form.h"
 
 #include "platform/ui/error_boxes.h"
+#include "platform/ui/named_files_boxes.h"
+#include "core/files/missing_named_files.h"
 #include "platform/text/language_texts.h"
 #include "app/settings/config_dlg.h"
 #include "core/files/save_names.h"
@@ -274,6 +276,13 @@ void TPrintForm::BuildPreview(const jv::Drawing& drawing, const PrintSettings& s
   PrintPreview->EndDoc();
   if (DroppedComposites > 0)
     ShowErrorMessage(ProgramTexts().TextById(jv::kPrimitivesDroppedTextId) + std::to_string(DroppedComposites));
+  // The page prints without what its folders lack: named, as at the export.
+  if (valid) {
+    const jv::MissingNamedFiles missing =
+        jv::FindMissingNamedFiles(drawing, settings.SymbolFolder, settings.TitleFolder, drawing.CurrentPage);
+    jv::ShowNamedFilesNotFound(jv::kSymbolsNotFound, missing.symbols);
+    jv::ShowNamedFilesNotFound(jv::kFramesNotFound, missing.frames);
+  }
 }
 
 void TPrintForm::FormShow() {

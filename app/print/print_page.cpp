@@ -304,7 +304,7 @@ void PrintRenderer::PrintPrimitives(bool dimension) {
 void PrintRenderer::PrintFrame(const jv::tgPage& page) {
   if (page.FrameFile.empty()) return;
   const jv::FigureFile file =
-      jv::ReadFigureFileIn(Settings.TitleFolder, Utf8FromCp932(page.FrameFile), jv::FigureFileKind::Frame);
+      jv::ReadFigureFileIn(Settings.TitleFolder, page.FrameFile, jv::FigureFileKind::Frame);
   if (file.status != jv::FigureFileStatus::Read) return;
   // Frame figures are in paper millimetres from the page's origin.
   const double scale = page.PageScale;

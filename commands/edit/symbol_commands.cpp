@@ -123,7 +123,7 @@ std::optional<std::string> ChosenSymbolName(TDrawForm& f, int event) {
 }
 
 std::optional<std::filesystem::path> SymbolFile(const TDrawForm& f, const std::string& name) {
-  return jv::ResolveInFolder(SymbolFolder(f), Utf8FromCp932(name));
+  return jv::ResolveStoredName(SymbolFolder(f), name);
 }
 
 constexpr int kSymbolCutShort = 0x4009;
@@ -134,7 +134,7 @@ constexpr int kSymbolTooLarge = 0x400B;
 // no drawing has, is still used as far as it goes; one box says so. So is
 // one of more figures than are read, up to where the reading stopped.
 jv::FigureFile ReadSymbol(const TDrawForm& f, const std::string& name) {
-  jv::FigureFile file = jv::ReadFigureFileIn(SymbolFolder(f), Utf8FromCp932(name), FigureFileKind::Symbol);
+  jv::FigureFile file = jv::ReadFigureFileIn(SymbolFolder(f), name, FigureFileKind::Symbol);
   if (file.status != FigureFileStatus::Read) return file;
   if (file.cutShort || file.skipped > 0)
     ShowErrorText(kSymbolCutShort);

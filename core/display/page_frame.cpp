@@ -17,7 +17,7 @@ std::optional<SheetSize> PaperSheet(int paperCode, int orientation) {
 std::vector<jv::Figure> LoadPageFrame(const std::filesystem::path& frameFolder, const jv::tgPage& page) {
   if (page.FrameFile.empty()) return {};
   jv::FigureFile f =
-      jv::ReadFigureFileIn(frameFolder, Utf8FromCp932(page.FrameFile), jv::FigureFileKind::Frame);
+      jv::ReadFigureFileIn(frameFolder, page.FrameFile, jv::FigureFileKind::Frame);
   if (f.status != jv::FigureFileStatus::Read) return {};
   return std::move(f.figures);
 }

@@ -44,11 +44,10 @@ void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder,
   const bool fileColours = !keepColour && !IsDisplayColour(pen.ActiveColor);
   t.Buffer.Clear();
   const jv::FigureFile file =
-      jv::ReadFigureFileIn(symbolFolder, jv::Utf8FromCp932(fileName), jv::FigureFileKind::Symbol);
-  if (file.status == jv::FigureFileStatus::CannotOpen) {
-    AppendText(t, {x, y}, 0, t.Sizes.FontFac * 3.2, SymbolPathText(symbolFolder, fileName), false);
-    return;
-  }
+      jv::ReadFigureFileIn(symbolFolder, std::string(fileName), jv::FigureFileKind::Symbol);
+  // A symbol not found is drawn not at all (its path in its place went into
+  // exports as a text): the read and the export name it instead.
+  if (file.status == jv::FigureFileStatus::CannotOpen) return;
   if (file.status == jv::FigureFileStatus::WrongMagic) {
     // Shown on the window only: nothing of it can be picked or exported.
     pen.DrawPrimitiveText(x, y, 0, 1, SymbolPathText(symbolFolder, fileName), false);

@@ -128,7 +128,7 @@ FigureFile ReadFigureFile(const std::filesystem::path& path, FigureFileKind kind
 }
 
 FigureFile ReadFigureFileIn(const std::filesystem::path& folder, const std::string& name, FigureFileKind kind) {
-  const auto path = ResolveInFolder(folder, name);
+  const auto path = ResolveStoredName(folder, name);
   if (!path) return {};
   return ReadFigureFile(*path, kind);
 }

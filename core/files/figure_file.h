@@ -58,7 +58,8 @@ struct FigureFile {
 
 FigureFile ParseFigureFile(std::span<const uint8_t> bytes, FigureFileKind kind);
 FigureFile ReadFigureFile(const std::filesystem::path& path, FigureFileKind kind);
-// A name stored in a drawing, looked up inside its configured folder.
+// A name stored in a drawing (CP932), looked up inside its configured
+// folder (ResolveStoredName).
 FigureFile ReadFigureFileIn(const std::filesystem::path& folder, const std::string& name, FigureFileKind kind);
 
 // The head of a file of the kind and its figures, as the frame registration

@@ -3,17 +3,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/paths/named_files.h"
+
 namespace jv {
 namespace {
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
 
 std::vector<std::string> SplitParts(const std::string& name) {
   std::vector<std::string> parts(1);
@@ -67,31 +60,11 @@ std::filesystem::path PartBelowFolder(const std::filesystem::path& folder, const
 }
 
 std::optional<std::filesystem::path> ResolveInFolder(const std::filesystem::path& folder, const std::string& name) {
-  if (!IsPlainRelativeName(name)) return std::nullopt;
-  const std::vector<std::string> parts = SplitParts(name);
-  std::filesystem::path at = folder;
-  std::error_code ec;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    const std::string& part = parts[k];
-    std::filesystem::path next = at / part;
-    if (!std::filesystem::exists(next, ec)) {
-      std::optional<std::filesystem::path> found;
-      for (const auto& entry : std::filesystem::directory_iterator(at, ec)) {
-        if (SameIgnoringAsciiCase(entry.path().filename().string(), part)) {
-          found = entry.path();
-          break;
-        }
-      }
-      if (ec || !found) return std::nullopt;
-      next = *found;
-    }
-    at = next;
-  }
-  // Symbolic links could still point outside; take the file only when its
-  // real place lies inside the folder.
-  if (!InsideFolder(at, folder)) return std::nullopt;
-  if (!std::filesystem::is_regular_file(std::filesystem::weakly_canonical(at, ec), ec)) return std::nullopt;
-  return at;
+  return FindNamedFile(folder, name, kUtf8NameCodePage);
+}
+
+std::optional<std::filesystem::path> ResolveStoredName(const std::filesystem::path& folder, const std::string& name) {
+  return FindNamedFile(folder, name, 932);
 }
 
 }  // namespace jv

@@ -10,6 +10,7 @@
 #include "core/display/composite_expansion.h"
 #include "core/files/drawing_file.h"
 #include "core/files/folder_names.h"
+#include "core/files/missing_named_files.h"
 #include "core/model/finite_elements.h"
 #include "core/model/pages_layers.h"
 #include "core/model/undo_history.h"
@@ -24,6 +25,7 @@
 #include "platform/text/language_texts.h"
 #include "platform/text/read_text_ids.h"
 #include "platform/ui/error_boxes.h"
+#include "platform/ui/named_files_boxes.h"
 #include "platform/ui/ui_services.h"
 
 void jv::NewImportDrawing(Drawing& d, const std::string& fileName, const ModelSettings& s) {
@@ -92,6 +94,15 @@ void SayRaisedNotes(const std::string& fileName, int textId, std::size_t count) 
   if (count > 0) SayOfFile(fileName, jv::ProgramTexts().TextById(textId) + std::to_string(count));
 }
 
+// Symbols and frames that their folders lack are drawn not at all (a
+// drawing from another program folder, a folder unpacked with names in
+// other bytes): named once as the drawing comes in or goes out.
+void SayMissingNamedFiles(const jv::Drawing& d, const DisplaySettings& s, int page = -1) {
+  const jv::MissingNamedFiles m = jv::FindMissingNamedFiles(d, s.SymbolFolder, s.TitleFolder, page);
+  jv::ShowNamedFilesNotFound(jv::kSymbolsNotFound, m.symbols);
+  jv::ShowNamedFilesNotFound(jv::kFramesNotFound, m.frames);
+}
+
 bool Saved(const jv::FileResult& r, const std::string& fileName) {
   if (!Reported(r)) return false;
   SayRaisedNotes(fileName, kNotesSavedRaised, r.raisedNoteSizes);
@@ -128,6 +139,7 @@ bool TDrawForm::LoadNativeOrSibling(const std::string& fileName, bool sibling) {
   if (damaged) SayDamaged(fileName, jv::read_text::kDamagedPart);
   jv::ShowLeftOutKinds(leftOut);
   SayRaisedNotes(fileName, kNotesReadRaised, r.raisedNoteSizes);
+  SayMissingNamedFiles(drawing, displaySettings);
   ShowFileName();
   RefreshLayerTabs();
   return true;
@@ -235,11 +247,13 @@ jv::SaveResult TDrawForm::WriteDxfFile(const std::string& fileName) {
   if (ConfigSettings) {
     options.DxfTextFactor = ConfigSettings->DxfTextFactor;
     if (page && !page->FrameFile.empty()) {
-      if (auto found = jv::ResolveInFolder(ConfigSettings->TitleFolder, jv::Utf8FromCp932(page->FrameFile)))
+      if (auto found = jv::ResolveStoredName(ConfigSettings->TitleFolder, page->FrameFile))
         options.TitleBlockFile = *found;
     }
   }
   if (page) UpdateScaledSizes(page->SizeFactor);
+  // The page goes out without what its folders lack: said before it is written.
+  SayMissingNamedFiles(drawing, displaySettings, drawing.CurrentPage);
   jv::DxfSources sources = DxfExpansion();
   std::size_t dropped = 0;  // composites written with a part of their figures
   sources.Expand = [this, &dropped, expand = std::move(sources.Expand)](const jv::tgDrawBase& e, int colour,

@@ -10,8 +10,9 @@
 TPreviewFileLookup PreviewFilesIn(const std::string& folder) {
   return [folder](const std::string& name) -> std::optional<std::vector<uint8_t>> {
     // The name is taken directly inside the folder: subfolders are not ours.
-    if (folder.empty() || name.find_first_of("/\\") != std::string::npos) return std::nullopt;
-    const auto path = jv::ResolveInFolder(folder, jv::Utf8FromCp932(name));
+    // Read as text: the second byte of "ソ" (83 5C) parts no folders.
+    if (folder.empty() || jv::Utf8FromCp932(name).find_first_of("/\\") != std::string::npos) return std::nullopt;
+    const auto path = jv::ResolveStoredName(folder, name);
     if (!path) return std::nullopt;
     return jv::ReadWholeFile(*path);
   };

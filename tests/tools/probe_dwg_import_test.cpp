@@ -23,6 +23,7 @@
 #include "import/dwg/readers/dwg_bits.h"
 #include "probe_dwg_oracle.h"
 #include "platform/text/read_text_ids.h"
+#include "platform/ui/named_files_boxes.h"
 #include "probe_import_samples.h"
 #include "probe_open_drawing.h"
 #include "probe_runner.h"
@@ -557,7 +558,10 @@ TEST(ProbeDwgImport, R12ShapeIsDrawnThroughItsShapeFile) {
   EXPECT_NE(said[0].find("：SHAPE 1\""), std::string::npos) << said[0];
 
   const ProbeOutput with = Probe("--home " + Shell(home.Slash()) + open);
-  EXPECT_TRUE(LinesStartingWith(with.out, "message").empty()) << with.out.substr(0, 2000);
+  // The font folder lacks the text style's font txt, and says so alone.
+  const auto whole = probe_test::WholeMessages(with.out);
+  ASSERT_EQ(whole.size(), 1u) << with.out.substr(0, 2000);
+  EXPECT_NE(whole[0].find(probe_open::Text(jv::kFontsNotFound) + "\ntxt\""), std::string::npos) << whole[0];
   std::vector<std::array<double, 4>> drawn;
   const auto before = LineEnds(without.out);
   for (const auto& l : LineEnds(with.out))

@@ -1,9 +1,11 @@
 // The DWG import of the drawing window: the file is read into a picture
 // first, so a file the engine refuses leaves the open drawing as it was.
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/window/draw_form.h"
 #include "import/dwg/drawing/engine_import.h"
@@ -13,6 +15,7 @@
 #include "platform/text/language_texts.h"
 #include "platform/text/read_text_ids.h"
 #include "platform/ui/error_boxes.h"
+#include "platform/ui/named_files_boxes.h"
 #include "platform/ui/ui_services.h"
 
 namespace {
@@ -46,12 +49,17 @@ void SayBoundsMet(const std::string& fileName, const jv::dwg::EngineImport& read
 
 // Each referenced drawing read short or not at all, by its own name.
 void ReportReferences(const jv::dwg::EngineImport& read) {
+  std::vector<std::string> fonts;  // named once, in one box
   for (const jv::dwg::TcdReferenceTrouble& t : read.referenceTroubles) {
-    if (t.Unread)
+    if (t.Font) {
+      if (std::find(fonts.begin(), fonts.end(), t.FileName) == fonts.end()) fonts.push_back(t.FileName);
+    } else if (t.Unread) {
       jv::ShowReferenceUnread(t.FileName);
-    else
+    } else {
       Say(t.FileName, jv::read_text::kDamagedPart, jv::MessageIcon::Exclamation);
+    }
   }
+  jv::ShowNamedFilesNotFound(jv::kFontsNotFound, fonts);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "import/dwg/fonts/shx_text_layout.h"
 
+#include "platform/codepages/drawing_code_pages.h"
+#include "platform/paths/named_files.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -210,15 +213,32 @@ std::string TrimBlanks(const std::string& s) {
 
 // A font named by a drawing is looked for by its bare file name inside the
 // search folders only: folders written into the drawing are not followed.
-std::string BareFileName(const std::string& file) {
-  size_t cut = file.find_last_of("/\\");
-  size_t from = cut == std::string::npos ? 0 : cut + 1;
-  std::string name = TrimBlanks(std::string(file.begin() + ptrdiff_t(from), file.end()));
+// No second byte of a two-byte character parts folders ("表" is 95 5C).
+std::string BareFileName(const std::string& file, int codePage) {
+  size_t from = 0;
+  for (size_t i = 0; i < file.size(); ++i) {
+    if (IsCodePageLeadByte(codePage, uint8_t(file[i])))
+      ++i;
+    else if (file[i] == '/' || file[i] == '\\')
+      from = i + 1;
+  }
+  std::string name = TrimBlanks(file.substr(std::min(from, file.size())));
   if (name == "." || name == "..") name.clear();
   return name;
 }
 
+// A name of an SHX file: its extension, or none (".SHX" is then added).
+bool NamesShx(const std::string& bare) {
+  const size_t dot = bare.rfind('.');
+  return dot == std::string::npos || UpperAnsi(bare.substr(dot)) == ".SHX";
+}
+
 }  // namespace
+
+TcdMissingFontNote& MissingFontNote() {
+  static TcdMissingFontNote note;
+  return note;
+}
 
 TcdSHXFontList::TcdSHXFontList(const std::string& paths, const std::string& defaultFont) {
   size_t from = 0;
@@ -241,20 +261,15 @@ TcdSHXFontList::TcdSHXFontList(const std::string& paths, const std::string& defa
 
 std::string TcdSHXFontList::Resolve(const std::string& file, bool& found) const {
   found = false;
-  std::string name = BareFileName(file);
+  std::string name = BareFileName(file, NameCodePage);
   if (name.empty()) return {};
   if (name.find('.') == std::string::npos) name += ".SHX";
-  std::string wanted = UpperAnsi(name);
-  // Folders on this system are case-sensitive; drawings name fonts in any case.
+  // Looked up as drawings' other files are: the file system's spelling of
+  // the name, then its own bytes; without regard to letter case.
   for (const std::string& folder : SearchPath) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-      std::string entry = it->path().filename().string();
-      if (UpperAnsi(entry) == wanted && it->is_regular_file(ec)) {
-        found = true;
-        return folder + entry;
-      }
+    if (const auto path = FindNamedFile(folder, name, NameCodePage)) {
+      found = true;
+      return path->string();
     }
   }
   return {};
@@ -281,10 +296,19 @@ void TcdSHXFontList::AddStyle(const std::string& name, const std::string& fontFi
   st.Backward = backward;
   st.Oblique = oblique;
   st.WidthFactor = widthFactor;
+  const auto noteMissing = [this](const std::string& file, bool found) {
+    const std::string bare = BareFileName(file, NameCodePage);
+    if (found || bare.empty() || SearchPath.empty() || !NamesShx(bare)) return;
+    if (std::find(SaidMissing.begin(), SaidMissing.end(), file) != SaidMissing.end()) return;
+    SaidMissing.push_back(file);
+    MissingFonts.push_back(file);
+  };
   st.FontIndex = RegisterFont(fontFile, st.FontPath, st.Found);
+  noteMissing(fontFile, st.Found);
   if (!bigFontFile.empty()) {
     // Found tells the outcome of the last search, here the big font's.
     st.BigFontIndex = RegisterFont(bigFontFile, st.BigFontPath, st.Found);
+    noteMissing(bigFontFile, st.Found);
   }
   Styles.push_back({name, std::move(st)});
 }
@@ -330,7 +354,7 @@ TcdSHXFont* TcdSHXFontList::FontByFile(const std::string& file) {
     return e.Font && e.Font->GetLoaded() ? e.Font.get() : nullptr;
   }
   bool found = false;
-  std::string path = Resolve(UpperAnsi(file), found);
+  std::string path = Resolve(file, found);
   if (!found) path = DefaultFontPath;
   auto font = std::make_unique<TcdSHXFont>(path);
   if (!font->Load()) return nullptr;
@@ -340,7 +364,7 @@ TcdSHXFont* TcdSHXFontList::FontByFile(const std::string& file) {
 
 TcdSHXFont* TcdSHXFontList::ShapeFileByName(const std::string& file) {
   bool found = false;
-  const std::string path = Resolve(UpperAnsi(file), found);
+  const std::string path = Resolve(file, found);
   if (!found) return nullptr;
   for (FontEntry& e : Fonts)
     if (e.Font && e.Font->GetName() == path) return e.Font->GetLoaded() || e.Font->Load() ? e.Font.get() : nullptr;

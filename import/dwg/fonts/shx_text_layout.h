@@ -2,8 +2,10 @@
 // styles that the text entities draw with. All results are in font units.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/dwg/fonts/shx_font.h"
@@ -55,6 +57,12 @@ struct TcdTextStyle {
   bool Found = false;
 };
 
+// Told of an SHX font a text style names that the font folders lack (its
+// texts take the default font), as the drawing spells it, read as text.
+// Set by the picture host.
+using TcdMissingFontNote = std::function<void(const std::string& Name)>;
+TcdMissingFontNote& MissingFontNote();
+
 class TcdSHXFontList {
  public:
   // paths: folders separated by ";"; only existing folders are kept.
@@ -63,6 +71,14 @@ class TcdSHXFontList {
   void AddStyle(const std::string& name, const std::string& fontFile,
                 const std::string& bigFontFile, bool vertical, bool upsideDown, bool backward,
                 double oblique, double widthFactor);
+
+  // The code page the drawing spells font file names in (0 the system's,
+  // 65001 UTF-8): set before styles are added.
+  void SetNameCodePage(int codePage) { NameCodePage = codePage; }
+  // The SHX fonts that added styles name and the search folders lack (the
+  // default font takes their place), each once since the last call; none
+  // when there are no search folders.
+  std::vector<std::string> TakeMissingFonts() { return std::exchange(MissingFonts, {}); }
 
   const std::string& GetDefaultFont() const { return DefaultFont; }
   const std::string& GetDefaultFontPath() const { return DefaultFontPath; }
@@ -101,6 +117,9 @@ class TcdSHXFontList {
   std::vector<FontEntry> Fonts;
   std::vector<StyleEntry> Styles;
   std::vector<std::string> SearchPath;
+  int NameCodePage = 0;
+  std::vector<std::string> MissingFonts;
+  std::vector<std::string> SaidMissing;
 };
 
 // The routines the text entities call. Each answers false, leaving its

@@ -12,6 +12,7 @@
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/name_case.h"
 #include "import/dwg/model/scope_exit.h"
+#include "platform/paths/named_files.h"
 
 namespace jv::dwg {
 
@@ -32,60 +33,6 @@ std::string Slashed(std::string S, int CodePage) {
       S[i] = '/';
   }
   return S;
-}
-
-// One step down from Dir to the entry named Part, matched without case
-// (ASCII letters of the code page) when the exact name is not there.
-bool Descend(fs::path& Dir, const std::string& Part, int CodePage) {
-  std::error_code ec;
-  if (fs::exists(Dir / Part, ec)) {
-    Dir /= Part;
-    return true;
-  }
-  const std::string wanted = LowerCased(Part, CodePage);
-  for (fs::directory_iterator it(Dir, ec), end; !ec && it != end; it.increment(ec))
-    if (LowerCased(it->path().filename().string(), CodePage) == wanted) {
-      Dir = it->path();
-      return true;
-    }
-  return false;
-}
-
-std::string FindInFolder(const std::string& Folder, const std::string& Relative, int CodePage) {
-  fs::path at = Folder.empty() ? fs::path(".") : fs::path(Folder);
-  size_t from = 0;
-  while (from <= Relative.size()) {
-    const size_t slash = Relative.find('/', from);
-    const std::string part =
-        Relative.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-    if (!part.empty() && part != "." && !Descend(at, part, CodePage)) return {};
-    if (slash == std::string::npos) break;
-    from = slash + 1;
-  }
-  std::error_code ec;
-  if (!fs::is_regular_file(at, ec)) return {};
-  // A symbolic link on the way may lead out of the folder: the file is
-  // taken only when its real place lies inside.
-  const fs::path real = fs::weakly_canonical(at, ec);
-  if (ec) return {};
-  const fs::path base = fs::weakly_canonical(Folder.empty() ? fs::path(".") : fs::path(Folder), ec);
-  if (ec) return {};
-  const fs::path inside = real.lexically_relative(base);
-  if (inside.empty() || *inside.begin() == "..") return {};
-  return at.string();
-}
-
-bool SafeRelative(const std::string& Name) {
-  if (Name.empty() || Name[0] == '/') return false;
-  if (Name.size() >= 2 && Name[1] == ':') return false;  // a drive
-  size_t from = 0;
-  for (;;) {
-    const size_t slash = Name.find('/', from);
-    if (Name.substr(from, slash == std::string::npos ? std::string::npos : slash - from) == "..")
-      return false;
-    if (slash == std::string::npos) return true;
-    from = slash + 1;
-  }
 }
 
 // The drawings being loaded, outermost first.
@@ -146,29 +93,17 @@ std::string ShownReferenceName(const std::string& Name, int CodePage) {
   return Utf8FromCodePage(CodePage, Name, true);
 }
 
-namespace {
-
-// The file Name names in Folder, its bytes read in CodePage, or "".
-std::string FindSpelled(const std::string& Folder, const std::string& Name, int CodePage, bool& AsGiven) {
-  const std::string s = Slashed(Name, CodePage);
-  AsGiven = true;
-  if (SafeRelative(s))
-    if (std::string found = FindInFolder(Folder, s, CodePage); !found.empty()) return found;
-  AsGiven = false;
-  const std::string bare = BareFileName(s, CodePage);
-  if (bare.empty() || bare == "." || bare == "..") return {};
-  return FindInFolder(Folder, bare, CodePage);
-}
-
-}  // namespace
-
 std::string FindReferencedFile(const std::string& Folder, const std::string& Name, int CodePage, bool& AsGiven) {
-  // Files here are named in UTF-8; a folder unpacked from an archive of an
-  // older system may hold the name's own bytes.
-  const std::string utf8 = Utf8FromCodePage(CodePage, Name);
-  if (std::string found = FindSpelled(Folder, utf8, kUtf8Names, AsGiven); !found.empty() || utf8 == Name)
-    return found;
-  return FindSpelled(Folder, Name, CodePage, AsGiven);
+  // Looked up as symbols, frames and fonts are: the file system's spelling,
+  // then the name's own bytes.
+  const fs::path folder = Folder.empty() ? fs::path(".") : fs::path(Folder);
+  AsGiven = true;
+  if (const auto found = FindNamedFile(folder, Name, CodePage)) return found->string();
+  AsGiven = false;
+  const std::string bare = BareFileName(Name, CodePage);
+  if (bare.empty() || bare == "." || bare == "..") return {};
+  const auto found = FindNamedFile(folder, bare, CodePage);
+  return found ? found->string() : std::string();
 }
 
 // --- external references ---
@@ -332,8 +267,12 @@ void TcdDXFStyle::Loaded(TcdDXFConverter* Converter) {
   TcdDXFPenTableItem::Loaded(Converter);
   if (WidthFactor < 1e-6) WidthFactor = 1;
   if (!Converter) return;
-  Converter->GetSHXFonts().AddStyle(Name, PrimaryFont, BigFont, (Flags & 4) != 0, GetUpsideDown(),
-                                    GetBackward(), Oblique, WidthFactor);
+  TcdSHXFontList& fonts = Converter->GetSHXFonts();
+  fonts.SetNameCodePage(Converter->NameCodePage());
+  fonts.AddStyle(Name, PrimaryFont, BigFont, (Flags & 4) != 0, GetUpsideDown(), GetBackward(), Oblique,
+                 WidthFactor);
+  for (const std::string& font : fonts.TakeMissingFonts())
+    if (MissingFontNote()) MissingFontNote()(ShownReferenceName(font, Converter->NameCodePage()));
   if (!FontName.empty()) return;
   const size_t dot = PrimaryFont.find('.');
   if (dot == std::string::npos) {

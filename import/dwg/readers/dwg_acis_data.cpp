@@ -21,10 +21,12 @@ void AppendInt(std::string& Out, std::int32_t V) {
   Out.append(buf, std::to_chars(buf, buf + sizeof buf, V).ptr);
 }
 
-// As "%g" in the C locale.
+// The shortest text that reads back as the same double, whatever the
+// locale: the SAT text carries what the binary data held, not six digits
+// (an edge at 11789.649091 came in at 11789.6).
 void AppendDouble(std::string& Out, double V) {
   char buf[32];
-  Out.append(buf, std::to_chars(buf, buf + sizeof buf, V, std::chars_format::general, 6).ptr);
+  Out.append(buf, std::to_chars(buf, buf + sizeof buf, V).ptr);
 }
 
 }  // namespace

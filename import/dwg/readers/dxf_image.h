@@ -43,6 +43,7 @@ enum class TcdDXFViewDirection {
 struct TcdReferenceTrouble {
   std::string FileName;
   bool Unread = false;  // not read at all; else read short
+  bool Font = false;    // an SHX font a text style names, not found
 };
 
 class TcdDXFImage : public TGraphic {

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "import/dwg/fonts/shx_text_layout.h"
 #include "import/dwg/model/scope_exit.h"
 #include "import/dwg/readers/dwg_image.h"
 #include "import/dwg/readers/dxf_image.h"
@@ -77,6 +78,8 @@ Formats& Registry() {
     if (!DrawingLoader()) DrawingLoader() = LoadReferencedDrawing;
     if (!MissingReferenceNote())
       MissingReferenceNote() = [](const std::string& Name) { NoteReferenceTrouble({Name, true}); };
+    if (!MissingFontNote())
+      MissingFontNote() = [](const std::string& Name) { NoteReferenceTrouble({Name, true, true}); };
     // DXF references load straight into a converter; the rest as pictures.
     RegisterDXFReader();
     return f;

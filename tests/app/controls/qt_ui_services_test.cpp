@@ -6,12 +6,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/ui/ui_services.h"
 #include "qt_test_application.h"
+#include "temp_folder.h"
 
 namespace jv {
 namespace {
@@ -79,6 +87,48 @@ TEST(QtUiServices, FiltersFromPipes) {
       {"EMF|*.emf", "EMF (*.emf)"},
   };
   for (const auto& r : rows) EXPECT_EQ(QtFilterFromPipes(r.pipes), r.qt) << r.pipes;
+}
+
+// A program folder unpacked with its name in CP932 bytes: Qt cannot open
+// its SYMBOL and DXF folders by their text, and its dialogs started in the
+// folder holding it, so that Enter saved beside the program folder. Every
+// file dialog starts in the folder itself and gives its answer in the
+// folder's bytes.
+TEST(QtUiServices, FileDialogsStartInAFolderNamedInCp932) {
+  TestApplication();
+  TempFolder root("jv_dialog_folder");
+  const std::filesystem::path program = root.Path() / "\x8B\x4C\x8D\x86";  // 記号
+  std::filesystem::create_directories(program / "SYMBOL");
+  std::filesystem::create_directories(program / "DXF");
+  test::WriteBytes(program / "SYMBOL" / "bolt.jvs", {1});
+  QtUiServices services;
+  ScopedUi scope(services);
+  for (const bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    const std::filesystem::path folder = program / (save ? "DXF" : "SYMBOL");
+    const std::string name = save ? "Page0.DXF" : "bolt.jvs";
+    QString shown;
+    bool listed = false;
+    std::function<void()> answer = [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d) return QTimer::singleShot(10, answer);
+      shown = d->directory().absolutePath();
+      listed = d->directory().exists(QStringLiteral("bolt.jvs"));
+      d->selectFile(QString::fromStdString(name));
+      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    };
+    QTimer::singleShot(0, answer);
+    FileDialogRequest request;
+    request.folder = folder.string();
+    if (save) request.fileName = name;
+    const auto chosen = save ? Ui().SaveFileName(request) : Ui().OpenFileName(request);
+    EXPECT_EQ(chosen, (folder / name).string());
+    EXPECT_EQ(listed, !save) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(save ? QStringLiteral("/DXF") : QStringLiteral("/SYMBOL"))) << shown.toStdString();
+    // What stood in for the folder is gone with the dialog.
+    EXPECT_FALSE(QDir(shown).exists()) << shown.toStdString();
+  }
+  EXPECT_TRUE(std::filesystem::exists(program / "SYMBOL" / "bolt.jvs"));
 }
 
 }  // namespace

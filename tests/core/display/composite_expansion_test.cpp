@@ -4,10 +4,12 @@
 #include "tests/temp_folder.h"
 #include "tests/core/model/fresh_drawing.h"
 
+#include "core/files/figure_file.h"
 #include "core/model/element_constructors.h"
 #include "tests/pi.h"
 
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -88,9 +90,14 @@ TEST_F(Composite, OnPointIgnoresNotesAndSymbols) {
 
 TEST_F(Composite, SymbolsAreExpandedWithTheirStoredName) {
   jv::test::TempFolder folder;
-  const int s = jv::AddSymbolElement(d, 5, 6, 0, 1, "gone.jvs");
+  jv::Figure line;
+  line.type = jv::kFigureLine;
+  line.reals = {0, 0, 1, 0, 0};
+  jv::test::WriteBytes(folder.path() / "bolt.jvs",
+                       jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{line}));
+  const int s = jv::AddSymbolElement(d, 5, 6, 0, 1, "BOLT.jvs");
   ASSERT_TRUE(ExpandCompositeElement(target, d, d.Elements.at(s), folder.path()));
-  ExpectPrims(buf(), {Text(5, 6, 0, 3.2, folder.path().string() + "/gone.jvs")});
+  ExpectPrims(buf(), {Line(5, 6, 6, 6)});
 }
 
 TEST_F(Composite, OtherTypesLeaveTheBufferAlone) {

@@ -201,18 +201,19 @@ const MissingCase kMissing[] = {
 
 struct MissingSymbols : SymbolFixture, testing::WithParamInterface<MissingCase> {};
 
-TEST_P(MissingSymbols, ShowTheirFullPathAtThePlacementPoint) {
+// Its path drawn in its place went into the DXF export as a text: a symbol
+// not found is drawn not at all, and the reads and exports name it.
+TEST_P(MissingSymbols, DrawNothingAtThePlacementPoint) {
   // a file that exists just outside the folder must still not be read
   Bytes b = SymbolHead();
   Record(b, 1, 3, 0, 1, {0, 0, 1, 0});
   jv::test::WriteBytes(folder.path().parent_path() / "outside.jvs", b.b);
   dc.SelectPen(6, 1, 2);
+  buffer->AddPrimitive(dc, kPrimLine, {0, 0, 1, 1});
   Expand(GetParam().fileName, 7, 8, 1.0, 3);
   std::filesystem::remove(folder.path().parent_path() / "outside.jvs");
-  const std::string path = folder.path().string() + "/" + GetParam().fileName;
-  ExpectPrims(*buffer, {Text(7, 8, 0, 3.2, path)});
-  EXPECT_EQ(buffer->DrawBuf[0].Color, 6);  // the caller's pen
-  EXPECT_EQ(buffer->DrawBuf[0].LineType, 1);
+  EXPECT_EQ(buffer->DrawBufCount, 0);
+  EXPECT_EQ(InkCount(image), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, MissingSymbols, testing::ValuesIn(kMissing),

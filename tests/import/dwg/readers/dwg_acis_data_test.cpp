@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +108,58 @@ TEST(DwgAcisData, SabTokensBecomeSatText) {
   const std::string sab(bytes.begin(), bytes.end());
   EXPECT_EQ(ConvertSAB(sab), "\x7F-2\x7F" "0.5\x7F" "3\x7F" "abc\x7F$7straight-curve\x7F" "1\x7F" "2.25\x7F-3e+20\x7F#");
 }
+
+// Binary numbers come into the SAT text at full precision: six digits put
+// an edge at 11789.649091 at 11789.6, and 0.5 off at 100 000.
+struct SabNumberRow {
+  const char* name;
+  double value;
+};
+void PrintTo(const SabNumberRow& Row, std::ostream* Out) { *Out << Row.name; }
+
+const SabNumberRow kSabNumbers[] = {
+    {"edge_of_a_region", 11789.649091},
+    {"far_out", 100000.123456789},
+    {"tenth", 0.1},
+    {"third", 1.0 / 3},
+    {"tiny", 1.234567890123e-9},
+    {"negative", -7654.3210987654},
+    {"huge", 1e308},
+    {"largest", std::numeric_limits<double>::max()},
+    {"subnormal", std::numeric_limits<double>::denorm_min()},
+    {"negative_zero", -0.0},
+};
+
+class SabNumber : public testing::TestWithParam<SabNumberRow> {};
+
+TEST_P(SabNumber, ReadsBackAsTheSameDoubleOnEveryToken) {
+  const double v = GetParam().value;
+  BitString b;
+  b.Byte(6).Double(v);
+  b.Byte(19).Double(v).Double(-v).Double(v);  // a position
+  const auto bytes = b.Pack();
+  const std::string text = ConvertSAB(std::string(bytes.begin(), bytes.end()));
+  std::vector<std::string> tokens;
+  for (size_t at = 0; at < text.size();) {
+    ASSERT_EQ(text[at], '\x7F') << text;
+    const size_t next = std::min(text.find('\x7F', at + 1), text.size());
+    tokens.push_back(text.substr(at + 1, next - at - 1));
+    at = next;
+  }
+  ASSERT_EQ(tokens.size(), 4u) << text;
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const std::string& t = tokens[k];
+    EXPECT_EQ(t.find(','), std::string::npos) << t;
+    double back = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), back);
+    ASSERT_TRUE(r.ec == std::errc() && r.ptr == t.data() + t.size()) << t;
+    const double want = k == 2 ? -v : v;
+    EXPECT_EQ(std::memcmp(&back, &want, sizeof back), 0) << t;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DwgAcisData, SabNumber, testing::ValuesIn(kSabNumbers),
+                         [](const testing::TestParamInfo<SabNumberRow>& i) { return std::string(i.param.name); });
 
 TEST(DwgAcisData, RegionScanFindsItsPairWithinSixtyFourBytes) {
   struct Case {
