@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
+#include "platform/ui/named_files_boxes.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -108,9 +109,12 @@ TEST_P(ProbeStoredNames, AreRefusedOrKeptWhole) {
                               " --dxf " + Shell(temp.File("d.dxf")) + " " + Shell(temp.File("s.probe")));
   ASSERT_EQ(r.status, 0) << r.out;
 
-  std::vector<std::string> messages;  // the questions apart
+  // The questions apart, and the export's naming of a frame file the
+  // frame folder lacks.
+  std::vector<std::string> messages;
   for (const std::string& line : LinesStartingWith(r.out, "message "))
-    if (line.find(" buttons=") == std::string::npos) messages.push_back(line);
+    if (line.find(" buttons=") == std::string::npos && line.find(JapaneseText(jv::kFramesNotFound)) == std::string::npos)
+      messages.push_back(line);
   if (c.message == 0) {
     EXPECT_TRUE(messages.empty()) << r.out;
   } else {
