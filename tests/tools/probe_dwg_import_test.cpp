@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <span>
 #include <string>
@@ -392,6 +394,27 @@ TEST(ProbeDwgImport, LargerDrawingsImportWithoutError) {
     const Kinds k = KindsOf(r.out);
     EXPECT_GT(k.lines, 0u) << k;
   }
+}
+
+// The same drawing saved as R2000 and as R2004: the R2004 file's binary
+// ACIS data of its region and solid was turned into text with six digits,
+// putting their edges up to 0.5 off at 100 000. Every line end of the R2004
+// drawing is one of the R2000 drawing, to the dump's six decimals.
+TEST(ProbeDwgImport, BodiesOfR2004ComeInAsInR2000) {
+  const fs::path data = Samples();
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
+  const auto ends = [](const ProbeOutput& r) {
+    std::set<std::pair<long long, long long>> at;
+    for (const auto& l : LineEnds(r.out))
+      for (int k : {0, 2}) at.insert({std::llround(l[k] * 1e6), std::llround(l[k + 1] * 1e6)});
+    return at;
+  };
+  const auto r2000 = ends(Opened(data / "dwg/acadsharp/sample_AC1015.dwg"));
+  const auto r2004 = ends(Opened(data / "dwg/acadsharp/sample_AC1018.dwg"));
+  ASSERT_FALSE(r2004.empty());
+  std::vector<std::pair<long long, long long>> apart;
+  std::set_difference(r2004.begin(), r2004.end(), r2000.begin(), r2000.end(), std::back_inserter(apart));
+  EXPECT_TRUE(apart.empty()) << apart.size() << " ends, the first at " << apart[0].first << "," << apart[0].second;
 }
 
 // HatchG: a closed polyline of 53 bulged segments gives 53 arcs, each

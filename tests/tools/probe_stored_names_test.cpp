@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
+#include "platform/ui/named_files_boxes.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
 
@@ -109,8 +110,11 @@ TEST_P(ProbeStoredNames, AreRefusedOrKeptWhole) {
   ASSERT_EQ(r.status, 0) << r.out;
 
   // In the box, or inside the layer name's query, which stays open (and
-  // is cancelled, no other name being queued).
-  const std::vector<std::string> said = probe_test::SaidTexts(r.out);
+  // is cancelled, no other name being queued); the export's naming of a
+  // frame file the frame folder lacks apart.
+  std::vector<std::string> said;
+  for (const std::string& text : probe_test::SaidTexts(r.out))
+    if (text.find(JapaneseText(jv::kFramesNotFound)) == std::string::npos) said.push_back(text);
   if (c.message == 0) {
     EXPECT_TRUE(said.empty()) << r.out;
   } else {

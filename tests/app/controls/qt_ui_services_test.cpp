@@ -109,15 +109,23 @@ TEST(QtUiServices, FileDialogsStartInAFolderNamedInCp932) {
     const std::string name = save ? "Page0.DXF" : "bolt.jvs";
     QString shown;
     bool listed = false;
-    std::function<void()> answer = [&] {
-      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!d) return QTimer::singleShot(10, answer);
+    // The dialog takes the name; a box it shows for a name it refuses is
+    // closed, and so is the dialog then, unanswered.
+    bool answered = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) return box->reject();
+      auto* d = qobject_cast<QFileDialog*>(modal);
+      if (!d) return;
+      if (answered) return d->reject();
+      answered = true;
       shown = d->directory().absolutePath();
       listed = d->directory().exists(QStringLiteral("bolt.jvs"));
       d->selectFile(QString::fromStdString(name));
-      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
-    };
-    QTimer::singleShot(0, answer);
+      QMetaObject::invokeMethod(d, [d] { static_cast<QDialog*>(d)->accept(); }, Qt::QueuedConnection);
+    });
+    user.start(10);
     FileDialogRequest request;
     request.folder = folder.string();
     if (save) request.fileName = name;

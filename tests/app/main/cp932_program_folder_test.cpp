@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <filesystem>
@@ -69,13 +70,21 @@ TEST_F(Cp932ProgramFolder, DxfExportLandsInTheProgramsDxfFolder) {
   jv::QtUiServices services;
   jv::ScopedUi scope(services);
   QString started;
-  std::function<void()> accept = [&] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!d) return QTimer::singleShot(10, accept);
+  // The dialog takes the proposed name; a box it shows for a name it
+  // refuses is closed, and so is the dialog then, unanswered.
+  bool answered = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) return box->reject();
+    auto* d = qobject_cast<QFileDialog*>(modal);
+    if (!d) return;
+    if (answered) return d->reject();
+    answered = true;
     started = d->directory().absolutePath();
-    QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
-  };
-  QTimer::singleShot(0, accept);
+    QMetaObject::invokeMethod(d, [d] { static_cast<QDialog*>(d)->accept(); }, Qt::QueuedConnection);
+  });
+  user.start(10);
   Trigger("DXFWriteItem");
   EXPECT_TRUE(started.endsWith(QStringLiteral("/DXF"))) << started.toStdString();
   const auto written = [](const fs::path& folder) {
