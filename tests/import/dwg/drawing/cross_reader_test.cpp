@@ -55,9 +55,10 @@ std::map<std::string, int> Kinds(const std::multiset<std::string>& rows) {
 // - the leader: the DXF lists the hook line's end as a vertex, the DWG does
 //   not store it, so two DXF lines are one DWG line
 //   (729.268117, 48.538786)-(740.39875, 14.071812);
-// - AC1018 only: its DWG keeps the ACIS bodies binary, and their conversion
-//   to text writes numbers as "%g" does (six digits), so 25 edges of the
-//   3-D solids and the region lie a little off the DXF's. (Its leader drew
+// - AC1018 only: its DWG keeps the ACIS bodies binary; their numbers come
+//   in whole (six digits put 20 more edges of the 3-D solids and the
+//   region a little off the DXF's), but five edges of one body run the
+//   other way than the DXF's. (Its leader drew
 //   an arrow 1 long, three lines more on each side, while its header was
 //   read only up to $LTSCALE.)
 TEST(CrossReader, DxfPictureGivesTheDwgsElements) {
@@ -71,7 +72,7 @@ TEST(CrossReader, DxfPictureGivesTheDwgsElements) {
     KindCount onlyDwg, onlyDxf;
   } rows[] = {
       {"sample_AC1015", {{"line", 1}}, {{"circle", 3}, {"line", 35}, {"text", 23}}},
-      {"sample_AC1018", {{"line", 26}}, {{"circle", 3}, {"line", 60}, {"text", 23}}},
+      {"sample_AC1018", {{"line", 6}}, {{"circle", 3}, {"line", 40}, {"text", 23}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.base);
