@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/paths/named_files.h"
+#include "platform/lookup/named_files.h"
 
 namespace jv {
 namespace {

@@ -1,7 +1,7 @@
 #include "import/dwg/fonts/shx_text_layout.h"
 
 #include "platform/codepages/drawing_code_pages.h"
-#include "platform/paths/named_files.h"
+#include "platform/lookup/named_files.h"
 
 #include <algorithm>
 #include <filesystem>

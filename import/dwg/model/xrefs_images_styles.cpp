@@ -12,7 +12,7 @@
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/name_case.h"
 #include "import/dwg/model/scope_exit.h"
-#include "platform/paths/named_files.h"
+#include "platform/lookup/named_files.h"
 
 namespace jv::dwg {
 

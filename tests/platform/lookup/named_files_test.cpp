@@ -3,7 +3,7 @@
 // unpacked from an archive made on Japanese Windows keeps. No second byte
 // of a two-byte character parts folders: "ソ" is 83 5C, "表" 95 5C, "十"
 // 8F 5C and "能" 94 5C in CP932.
-#include "platform/paths/named_files.h"
+#include "platform/lookup/named_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/paths/named_files.h"
+#include "platform/lookup/named_files.h"
 
 #include <string>
 #include <system_error>
