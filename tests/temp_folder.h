@@ -27,8 +27,11 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ec;
+    // Opens up what a test made read-only so that it can be removed; a link
+    // is left as it is, so that the mode of what it points to (a device of
+    // the machine, say) is never touched.
     for (auto& e : std::filesystem::recursive_directory_iterator(path_, ec))
-      ::chmod(e.path().c_str(), 0755);
+      if (!e.is_symlink(ec)) ::chmod(e.path().c_str(), 0755);
     ::chmod(path_.c_str(), 0755);
     std::filesystem::remove_all(path_, ec);
   }
