@@ -94,6 +94,7 @@ struct SampleRow {
   const char* file;  // under the shared test data
   Kinds kinds;
   const char* message = "";  // the one message its reading shows, or none
+  const char* leftOut = "";  // beside it, the box naming what was left out, or none
 };
 
 // A sample opened by the probe gives these kinds, says nothing but its

@@ -59,7 +59,14 @@ TEST_P(OpenedSample, GivesTheRecordsItHolds) {
     EXPECT_EQ(window[0].find(" history \""), std::string::npos) << window[0];
     return;
   }
-  const auto messages = LinesStartingWith(r.out, "message");
+  auto messages = LinesStartingWith(r.out, "message");
+  if (*GetParam().leftOut) {
+    const std::string box = "text=\"" + std::string(GetParam().leftOut) + "\"";
+    const auto at = std::find_if(messages.begin(), messages.end(),
+                                 [&](const std::string& m) { return m.find(box) != std::string::npos; });
+    ASSERT_NE(at, messages.end()) << r.out.substr(0, 2000);
+    messages.erase(at);
+  }
   if (*GetParam().message) {
     ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
     // A message that starts with the file's name has it on a line of its own.
@@ -79,16 +86,17 @@ TEST_P(OpenedSample, GivesTheRecordsItHolds) {
 }
 
 // Counts of the READMEs' independent readers, less what the panel and the
-// element constructors refuse (lines shorter than their least length, empty
-// texts), with the blocks of both inserted.
+// element constructors refuse (lines shorter than the least a drawing
+// holds, 0.00005, named; empty texts), with the blocks of both inserted.
 const SampleRow kSamples[] = {
     {"jww/ezjww/Test1.jww", {.lines = 1642, .arcs = 4, .points = 4, .texts = 36}},
     {"jww/ezjww/Test2.jww", {.lines = 38, .arcs = 4, .points = 6, .texts = 23}},
     {"jww/ezjww/Test3.jww", {.lines = 104, .circles = 1, .arcs = 5, .points = 33, .texts = 56}},
-    {"jww/ezjww/Test4.jww", {.lines = 66, .arcs = 1, .points = 18, .texts = 21}},
+    // Six lines shorter than any drawing holds (0.00005), and no points.
+    {"jww/ezjww/Test4.jww", {.lines = 66, .arcs = 1, .points = 18, .texts = 21}, "読み込まなかった図形があります：LINE 6"},
     {"jww/ezjww/Test5.jww", {.lines = 46, .texts = 43}},
     {"jww/ezjww/Test6.jww", {.lines = 1641, .circles = 36, .arcs = 21, .ellipses = 10, .points = 19, .texts = 235}},
-    {"jww/ezjww/Test7.jww", {.lines = 4078, .circles = 5, .points = 26, .texts = 93}},
+    {"jww/ezjww/Test7.jww", {.lines = 4083, .circles = 5, .points = 26, .texts = 93}},
     {"jww/ezjww/block_regressions/non_block.jww", {.lines = 4, .circles = 2, .texts = 6}},
     {"jww/ezjww/block_regressions/2-circles-blocks.jww", {.lines = 4, .circles = 2, .texts = 6}},
     {"jww/ezjww/block_regressions/out1_in2.jww", {.lines = 3, .texts = 6}},
@@ -111,8 +119,10 @@ const SampleRow kSamples[] = {
      "読み込まなかった図形があります：DIMENSION 1"},
     // It ends without EOF: what it holds comes in, and the file is said to
     // be damaged where the panel's reader found the cut.
-    {"dxf/ezdxf/recover01.dxf", {.lines = 1419, .texts = 18},
-     "は壊れています。読み込めたところまでを開きました。\nDXF Syntax Error Line is : 29472"},
+    // Two of its lines are shorter than any drawing holds, and named.
+    {"dxf/ezdxf/recover01.dxf", {.lines = 1421, .texts = 18},
+     "は壊れています。読み込めたところまでを開きました。\nDXF Syntax Error Line is : 29472",
+     "読み込まなかった図形があります：LINE 2"},
     {"dxf/ezdxf/dxf_unicode.dxf", {}},
     {"dxf/ezdxf/small_r14.dxf", {}},
     {"dxf/ezdxf/r12_blocks_with_no_names.dxf", {}},
@@ -315,7 +325,7 @@ std::vector<std::array<double, 4>> PanelLines(const std::string& file) {
     std::string layer;
     double x1, y1, x2, y2;
     if (panel.ReadHeader(i, kind, style, width, colour, layer) && kind == static_cast<int>(TEntitie::etLine) &&
-        panel.ReadLine(i, x1, y1, x2, y2) && std::hypot(x2 - x1, y2 - y1) >= 0.001)
+        panel.ReadLine(i, x1, y1, x2, y2) && std::hypot(x2 - x1, y2 - y1) >= jv::kMinFileLineLength)
       lines.push_back({x1, y1, x2, y2});
   }
   return lines;
