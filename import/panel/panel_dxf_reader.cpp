@@ -670,17 +670,12 @@ class PanelDxfReader {
       if (name == "ATTRIB" && afterInsert_) paper_ = insertPaper_;
       if (end == GroupEnd::Zero && Taken(name != "ATTRIB") && Shown()) {
         Resolve();
-        const double x = x_[0], y = y_[0], z = z_[0];
-        const std::vector<std::string> lines = TextLines();
-        for (size_t k = 0; k < lines.size(); ++k) {
-          const auto [dx, dy] = LineStep(k);
-          x_[0] = x + dx, y_[0] = y + dy, z_[0] = z;
-          CornersOutOfPlane(1);
+        EachTextLine([&](const std::string& line) {
           // Drawn in its plane: its direction and up leave it as its point does.
-          if (!AddPlacedText({x_[0], y_[0]}, {}, plane_.Flat(), plane_.normal, rotation_, height_, widthFactor_,
-                             lines[k], colour_, layer_))
+          if (!AddPlacedText({x_[0], y_[0]}, {}, plane_.Flat(), plane_.normal, rotation_, height_, widthFactor_, line,
+                             colour_, layer_))
             ++panel_.Refused["TEXT"];
-        }
+        });
       }
     } else if (name == "DIMENSION") {
       Placing placing;
@@ -862,6 +857,19 @@ class PanelDxfReader {
   std::pair<double, double> LineStep(size_t k) const {
     const double down = 1.6 * height_ * static_cast<double>(k);
     return {down * std::sin(rotation_), -down * std::cos(rotation_)};
+  }
+  // Each line of the text just read, placed with the point groups moved to
+  // its own place.
+  template <class PlaceLine>
+  void EachTextLine(PlaceLine&& place) {
+    const double x = x_[0], y = y_[0], z = z_[0];
+    const std::vector<std::string> lines = TextLines();
+    for (size_t k = 0; k < lines.size(); ++k) {
+      const auto [dx, dy] = LineStep(k);
+      x_[0] = x + dx, y_[0] = y + dy, z_[0] = z;
+      CornersOutOfPlane(1);
+      place(lines[k]);
+    }
   }
 
   // The boundary points of a hatch: the 10/20 pairs after the first (the
@@ -1214,18 +1222,13 @@ class PanelDxfReader {
       StartText();
       if (Groups([&](int c) { return TextGroup(c, name); }) == GroupEnd::Zero && Shown()) {
         Resolve();
-        const double x = x_[0], y = y_[0], z = z_[0];
-        const std::vector<std::string> lines = TextLines();
-        for (size_t k = 0; k < lines.size(); ++k) {
-          const auto [dx, dy] = LineStep(k);
-          x_[0] = x + dx, y_[0] = y + dy, z_[0] = z;
-          CornersOutOfPlane(1);
+        EachTextLine([&](const std::string& line) {
           // Made a note where it is placed, through its plane and the
           // insert's map.
           const double* n = plane_.normal;
           Store(TEntitie::etText, 0, colour_,
-                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2]}, lines[k]);
-        }
+                {x_[0] - bx, y_[0] - by, rotation_, height_, widthFactor_, n[0], n[1], n[2]}, line);
+        });
       }
     } else if (name == "INSERT" || name == "DIMENSION") {
       // Blocks are expanded one level deep: what a block inserts is lost

@@ -633,11 +633,9 @@ TEST_F(FileCommandsTest, AJwwCutInItsRecordsImportsWhatCameBefore) {
   }
 }
 
-// Records read before the error are imported, and the DXF-read item's
-// panel reader, which reads on after EOF, shows the error. File > Open reads
-// the drawing through the CAD engine up to its EOF: the drawing is whole and
-// what follows is no part of it, so nothing is said.
-TEST_F(FileCommandsTest, ADxfThatStopsAfterItsRecordsImportsThemAndSaysWhere) {
+// What follows EOF is no part of the drawing: both roads read the drawing
+// up to its EOF, whole, and say nothing of the rubbish after it.
+TEST_F(FileCommandsTest, ADxfWithRubbishAfterItsEofImportsItWholeInSilence) {
   Start();
   WriteFile("trash.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 40\n1.5\n  0\nENDSEC\n"
                          "  0\nEOF\nrubbish\n");
@@ -645,8 +643,7 @@ TEST_F(FileCommandsTest, ADxfThatStopsAfterItsRecordsImportsThemAndSaysWhere) {
     SCOPED_TRACE(menu);
     ui_.messages.clear();
     ReadDxf(menu, Path("trash.dxf"));
-    ASSERT_EQ(ui_.messages.size(), menu ? 1u : 0u);
-    if (menu) EXPECT_EQ(ui_.messages[0].text.rfind("DXF Syntax Error Line is : ", 0), 0u) << ui_.messages[0].text;
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].text;
     EXPECT_EQ(D().FileName, Path("trash.jv1"));
     ASSERT_EQ(D().Elements.size(), 1u);
     EXPECT_EQ(D().Elements[0].Type, jv::kCircle);

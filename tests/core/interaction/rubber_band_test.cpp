@@ -4,11 +4,16 @@
 #include "core/display/draw_fixture.h"
 #include "core/geometry/geometry_helpers.h"
 #include "core/display/primitive_buffer.h"
+#include "core/files/figure_file.h"
 #include "core/interaction/rubber_band.h"
 #include "core/model/element_constructors.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -225,7 +230,7 @@ int Dimension(jv::Drawing& d) {
 }
 int Note(jv::Drawing& d) { return jv::AddTextElement(d, jv::ModelSettings{}, 1, 0, 0, 0, 3.5, "AB", "", 0); }
 int Arrow(jv::Drawing& d) { return jv::AddArrowElement(d, 1, 1, -10, 0, 0, 5, 1); }
-int Symbol(jv::Drawing& d) { return jv::AddSymbolElement(d, 0, 0, 0, 1, "MISSING.JVS"); }
+int Symbol(jv::Drawing& d) { return jv::AddSymbolElement(d, 0, 0, 0, 1, "BAND.JVS"); }
 
 const CompositeCase kComposites[] = {
     {"dimension_move", Dimension, [](RubberBand& b, int e) { b.PreviewDimensionMove(0, 10, 9, e); }},
@@ -236,8 +241,8 @@ const CompositeCase kComposites[] = {
        b.NotePointIndex = 1;
        b.PreviewTextMove(0, 5, 9, e);
      }},
-    // a symbol file that cannot be found shows its path as a text
-    {"symbol_place", Symbol, [](RubberBand& b, int) { b.PreviewSymbol(0, 0, 9, 0, 1, "MISSING.JVS"); }},
+    // a symbol drawn from its file (a line and a circle)
+    {"symbol_place", Symbol, [](RubberBand& b, int) { b.PreviewSymbol(0, 0, 9, 0, 1, "BAND.JVS"); }},
     {"symbol_move", Symbol, [](RubberBand& b, int e) { b.PreviewSymbolMove(0, 0, 9, e); }},
 };
 
@@ -250,6 +255,12 @@ struct Composites : BandFixture, testing::WithParamInterface<CompositeCase> {
     band.Drawing = &drawing;
     band.Expansion = [this] { return ExpansionTarget{*buffer, dc, UpdateScaledSizes(DimensionSettings{}, 1.0)}; };
     band.SymbolFolder = testing::TempDir();
+    jv::Figure line{.type = jv::kFigureLine, .reals = {-5, 0, 5, 0, 0}};
+    jv::Figure circle{.type = jv::kFigureCircle, .reals = {0, 0, 3, 0, 2 * std::numbers::pi}};
+    const std::vector<jv::Figure> figures{line, circle};
+    const std::vector<uint8_t> bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, figures);
+    std::ofstream(std::filesystem::path(testing::TempDir()) / "BAND.JVS", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 };
 

@@ -196,17 +196,14 @@ TEST_F(DrawWindow, AnnotationsAreDrawnFromTheirExpansion) {
   EXPECT_EQ(Pixel(90, 60), Colour(5));
   EXPECT_TRUE(ui.messages.empty());
 
-  // A symbol whose file cannot be found shows the name it looked for.
+  // A symbol whose file cannot be found is drawn not at all: its path in
+  // its place would go into the exports as a text.
   form().drawing.Elements[a].Deleted = 1;
-  const int s = jv::AddSymbolElement(form().drawing, 0, 0, 0, 1, "none.jvs");
+  jv::AddSymbolElement(form().drawing, 0, 0, 0, 1, "none.jvs");
   form().displaySettings.SymbolFolder = "/nonexistent-folder";
   form().displaySettings.FontName = "IPAGothic";
   form().RedrawAll(false);
-  EXPECT_EQ(form().drawing.Elements[s].OnScreen, 1);
-  const InkBox b = InkBounds(form().surface.Window, kScreen);
-  ASSERT_FALSE(b.empty());
-  EXPECT_GE(b.left, 100);  // the text starts at the insertion point
-  EXPECT_LE(b.bottom, 61);
+  EXPECT_TRUE(InkBounds(form().surface.Window, kScreen).empty());
 }
 
 TEST_F(DrawWindow, PointSizeOutsideTheTableDrawsNoMarkAndCountsAsOffScreen) {

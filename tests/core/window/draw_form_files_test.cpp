@@ -109,7 +109,7 @@ TEST_F(DrawFormFiles, EveryElementTypeGivesTheKeptEntityCounts) {
   const std::vector<jv::tgP2> segs = {{0, 60, 10, 60}, {0, 62, 10, 62}};
   jv::AddHatchElement(dr, 6, 0, 1, segs);
   jv::AddTextElement(dr, {}, 7, 0, 80, 0, 3.5, "NOTE", "", 0);
-  jv::AddSymbolElement(dr, 80, 80, 0, 1, "none.jvs");
+  jv::AddSymbolElement(dr, 80, 80, 0, 1, "none.jvs");  // not found: no entity (the export names it)
   jv::AddLinearDimensionElement(dr, 1, 1, 50, 100, 0, 90, 100, 90, std::numbers::pi / 2, 0, 6, 6, 0, 0, 0,
                                     {"100", "", ""});
   jv::AddDiameterDimensionElement(dr, 3, 1, 30, 30, 20, 20, 5, 6, 6, 0, {"10", "", ""});
@@ -124,7 +124,7 @@ TEST_F(DrawFormFiles, EveryElementTypeGivesTheKeptEntityCounts) {
   const auto es = DxfEntities(ReadAll(path));
   std::map<std::string, int> counts;
   for (const auto& e : es) ++counts[e.front().second];
-  const std::map<std::string, int> kept = {{"ARC", 4}, {"CIRCLE", 3}, {"ELLIPSE", 1}, {"LINE", 76}, {"POINT", 1}, {"TEXT", 7}};
+  const std::map<std::string, int> kept = {{"ARC", 4}, {"CIRCLE", 3}, {"ELLIPSE", 1}, {"LINE", 76}, {"POINT", 1}, {"TEXT", 6}};
   EXPECT_EQ(counts, kept);
 
   // Where a DXF library is at hand, it reads the file without complaint.
