@@ -38,8 +38,9 @@ ProbeOutput OpenAFolder(const TempFolder& temp, const fs::path& home) {
   return Probe("--log --home " + Shell(home.string()) + " " + Shell(temp.File("s.probe")));
 }
 
-bool SaysItIsAFolder(const ProbeOutput& r, const TempFolder& temp) {
-  return r.out.find("text=\"" + temp.File("dir.dxf") + "\n" + JapaneseText(0x03CC) + "\" -> ok") != std::string::npos;
+// The refusal is said inside the open dialog, which stays open.
+bool SaysItIsAFolder(const ProbeOutput& r, const TempFolder& temp, const std::string& words = JapaneseText(0x03CC)) {
+  return r.out.find("note text=\"" + temp.File("dir.dxf") + " " + words + "\"") != std::string::npos;
 }
 
 TEST(LanguageCopies, AFullDiskAtTheFirstStartLeavesNoCopyCut) {
@@ -71,12 +72,12 @@ TEST(LanguageCopies, ACopyThatLacksTextsShowsTheShippedOnes) {
   TempFolder temp("jv_probe_lang_lacks");
   const fs::path home = temp.Path() / "home";
   fs::create_directories(home / "Lang");
-  temp.Write("home/Lang/Japanese.txt", "(0300)" + jv::Cp932Literal("私家版") + "\r\n");
+  temp.Write("home/Lang/Japanese.txt", "(03CC)" + jv::Cp932Literal("私家版") + "\r\n");
   const ProbeOutput r = OpenAFolder(temp, home);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(SaysItIsAFolder(r, temp)) << r.out;
-  EXPECT_NE(r.out.find("message caption=\"私家版\""), std::string::npos)
-      << "its own text stays\n" << r.out;
+  EXPECT_TRUE(SaysItIsAFolder(r, temp, "私家版")) << "its own text stays\n" << r.out;
+  EXPECT_NE(r.out.find("prompt \"" + JapaneseText(0x1001) + "\""), std::string::npos)
+      << "the shipped text stands in for one it lacks\n" << r.out;
 }
 
 }  // namespace
