@@ -13,8 +13,6 @@
 namespace jv {
 namespace {
 
-QString QtSpelling(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-
 bool Below(const std::string& path, const std::string& folder) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }

@@ -29,8 +29,6 @@ QString PartShown(std::string_view part) {
   return QString::fromLatin1(part.data(), static_cast<qsizetype>(part.size()));
 }
 
-QString QtSpelling(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-
 void AddOnce(std::vector<std::string>& names, std::string name) {
   if (std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
 }
@@ -65,6 +63,8 @@ std::vector<std::string> EntriesAlike(const QString& part, const std::string& fo
 }
 
 }  // namespace
+
+QString QtSpelling(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 QString QStringFromPath(std::string_view path) {
   if (IsUtf8Text(path)) return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));

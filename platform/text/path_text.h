@@ -19,6 +19,10 @@ namespace jv {
 // Only for showing: what is shown cannot be turned back into the path.
 QString QStringFromPath(std::string_view path);
 
+// The path as Qt spells it for the file system (its file-name codec): a
+// part that is no UTF-8 holds U+FFFD, and Qt cannot find it by this text.
+QString QtSpelling(const std::string& bytes);
+
 // The path of the file system that Qt's text of a path stands for (a file
 // dialog's choice). One of `proposed` (the names the dialog was given) is
 // taken whole when Qt or QStringFromPath spells it so; a last part spelled
