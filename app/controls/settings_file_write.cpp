@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/files/atomic_file.h"
+#include "platform/ini/ini_file.h"
 #include "platform/ini/ini_file_turn.h"
 #include "platform/text/cp932.h"
 #include "platform/text/language_texts.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int kWaitingForTurnText = 0x0385;
 constexpr int kTurnNotHadText = 0x0386;
 constexpr int kLeftAloneText = 0x0465;
+constexpr int kUnreadableText = 0x0466;
+constexpr int kOtherUsersLockText = 0x0467;
 // A file that changes under every read is being written by a program that
 // takes no turns; past this many reads it is left to it.
 constexpr int kReads = 3;
@@ -27,6 +30,7 @@ constexpr int kReads = 3;
 bool waiting = false;
 bool waitsEnded = false;
 bool leftAloneSaid = false;
+bool otherUsersLockSaid = false;
 
 }  // namespace
 
@@ -47,10 +51,19 @@ void SayWithoutABox(const std::string& text) {
 
 bool SettingsFileLeftAlone(const std::string& iniFileName) {
   const SaveRefusal refusal = RefusalToSave(iniFileName);
-  if (refusal == SaveRefusal::None) return false;
+  if (refusal != SaveRefusal::None) {
+    if (!std::exchange(leftAloneSaid, true))
+      SayWithoutABox(ProgramTexts().TextById(kLeftAloneText) + "\n" +
+                     Cp932FromUtf8Replacing(SaveResult{EPERM, refusal}.Reason()));
+    return true;
+  }
+  // A file that cannot be read (a link loop, no read right) was read as
+  // defaults; TIniFile writes nothing over it.
+  const int unread = TIniFile(iniFileName).ReadError();
+  if (unread == 0) return false;
   if (!std::exchange(leftAloneSaid, true))
-    SayWithoutABox(ProgramTexts().TextById(kLeftAloneText) + "\n" +
-                   Cp932FromUtf8Replacing(SaveResult{EPERM, refusal}.Reason()));
+    SayWithoutABox(ProgramTexts().TextById(kUnreadableText) + "\n" +
+                   Cp932FromUtf8Replacing(SaveResult{unread}.Reason()));
   return true;
 }
 
@@ -69,6 +82,8 @@ bool WriteSettingsFile(const std::string& iniFileName, const std::function<void(
     why = ProgramTexts().TextById(kTurnNotHadText);
     return false;
   }
+  if (turn.OtherUsersLock() && !std::exchange(otherUsersLockSaid, true))
+    SayWithoutABox(ProgramTexts().TextById(kOtherUsersLockText));
   for (int read = 0; read < kReads; ++read) {
     TIniFileEx ini(iniFileName);
     change(ini);

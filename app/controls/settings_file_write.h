@@ -34,8 +34,9 @@ bool SettingsWaitsEnded();
 void SayWithoutABox(const std::string& text);
 
 // A settings file that every write leaves alone: one the user made
-// read-only, or a link to what is no file (to /dev/null, to keep no
-// settings). Said once a run, without a box, the first time this is asked
+// read-only, a link to what is no file (to /dev/null, to keep no
+// settings), or one that cannot be read (a link loop, no read right: the
+// program runs on defaults, which must not replace it). Said once a run, without a box, the first time this is asked
 // of it; true when it is left alone, said now or before.
 bool SettingsFileLeftAlone(const std::string& iniFileName);
 

@@ -50,6 +50,7 @@
 #include "platform/paths/program_folder.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
+#include "platform/text/dialog_folder.h"
 #include "platform/text/path_text.h"
 #include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/ui_services.h"
@@ -183,6 +184,8 @@ TMainForm::TMainForm(std::string programFolder, QWidget* parent) : QMainWindow(p
   OffsetDistance = 10.0;
   RepairTolerance = 0.1;
   CreateFolders();
+  // A program killed with a file dialog open left its private folder.
+  jv::RemoveStaleDialogFolders();
 }
 
 TMainForm::~TMainForm() {
@@ -543,8 +546,9 @@ QString Whole(const jv::TIniFile& ini, const char* section, const char* key, int
 }  // namespace
 
 void TMainForm::ReadWindowSettings() {
-  const bool exists = std::filesystem::exists(IniFileName);
   jv::TIniFileEx ini(IniFileName);
+  // Without a settings file read, the CAM page's texts take their defaults.
+  const bool exists = ini.FileRead();
   int width = ini.ReadInteger("CONFIG", "ToolPanelWidth", 242);
   if (width <= 5 || width > 4000) width = 242;  // a hand-edited width that hides the page or the panel
   if (auto* split = qobject_cast<QSplitter*>(ToolPanel->parentWidget())) {

@@ -342,7 +342,8 @@ void TMainForm::AcAutoPointExecute() {
 void TMainForm::HelpItemClick(const char* anchor) {
   // The help is an HTML page beside the program, shown by the desktop's browser.
   const std::string shown = jv::ReadableCp932(HelpFileName);
-  if (!std::filesystem::exists(HelpFileName))
+  std::error_code ec;
+  if (!std::filesystem::exists(HelpFileName, ec))
     return jv::ShowErrorMessage(jv::ProgramTexts().TextById(kHelpFileMissingText) + shown);
   QUrl url = jv::LocalUrlOfPath(HelpFileName);
   url.setFragment(QString::fromLatin1(anchor));

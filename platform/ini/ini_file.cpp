@@ -2,12 +2,16 @@
 
 #include "platform/files/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -18,15 +22,42 @@ namespace {
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // The file's bytes; nothing when no regular file has the name. Only a file
-// is read: a folder of the name would throw from the stream and end the
-// program at its start.
-std::optional<std::string> FileBytes(const std::string& fileName) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(fileName), ec)) return std::nullopt;
-  std::ifstream in(std::filesystem::path(fileName), std::ios::binary);
+// is read: a folder or a pipe of the name is none. Something that stands at
+// the name and cannot be read (a link loop, a file without a read right, a
+// folder) sets `error` to why; the file is then the user's to mend, and no
+// write may replace it with what this program holds.
+std::optional<std::string> FileBytes(const std::string& fileName, int& error) {
+  error = 0;
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) {
+    // Nothing there (a link to nowhere is written through to its target).
+    if (errno != ENOENT && errno != ENOTDIR) error = errno;
+    return std::nullopt;
+  }
+  if (S_ISDIR(st.st_mode)) error = EISDIR;
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = errno;
+    return std::nullopt;
+  }
   std::string bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (error != 0) return std::nullopt;
   return bytes;
+}
+
+std::optional<std::string> FileBytes(const std::string& fileName) {
+  int error = 0;
+  return FileBytes(fileName, error);
 }
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -203,7 +234,7 @@ void TIniFile::Section::Index() {
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   sections_.emplace_back();  // the lines before the first header
-  onDisk_ = FileBytes(fileName_);
+  onDisk_ = FileBytes(fileName_, readError_);
   if (onDisk_) {
     const std::string& bytes = *onDisk_;
     const auto add = [this](std::string line) {
@@ -399,6 +430,11 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
 
 bool TIniFile::UpdateFile(std::string* why) {
   if (!dirty_) return true;
+  // What could not be read is left as it stands: its settings would be lost.
+  if (readError_ != 0) {
+    if (why) *why = SaveResult{readError_}.Reason();
+    return false;
+  }
   // Another program wrote the file after this read: written, this read
   // would take back what that one put in.
   staleRead_ = FileBytes(fileName_) != onDisk_;

@@ -21,7 +21,9 @@ namespace jv {
 
 class TIniFile {
  public:
-  // fileName is a UTF-8 path. A missing or unreadable file reads as empty.
+  // fileName is a UTF-8 path. A missing or unreadable file reads as empty;
+  // one that stands at the name and cannot be read (ReadError) is never
+  // written over.
   explicit TIniFile(std::string fileName);
   // Writes pending changes; a failure is lost here, so callers that must
   // report it call UpdateFile() first.
@@ -30,6 +32,13 @@ class TIniFile {
   TIniFile& operator=(const TIniFile&) = delete;
 
   const std::string& FileName() const { return fileName_; }
+  // Whether a file was read (an empty one too): without one the settings
+  // are the defaults.
+  bool FileRead() const { return onDisk_.has_value() && readError_ == 0; }
+  // The system's error number when something stands at the name that could
+  // not be read (a link loop, no read right, a folder); 0 when the file was
+  // read or nothing is there.
+  int ReadError() const { return readError_; }
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
   // A missing key or text that is not a whole decimal ($ or 0x hex also
@@ -90,6 +99,7 @@ class TIniFile {
   bool dirty_ = false;
   std::optional<std::string> onDisk_;  // the file's bytes as read or last written
   bool staleRead_ = false;
+  int readError_ = 0;
 };
 
 // Case-insensitive comparison of ASCII letters in CP932 text; the trail

@@ -60,7 +60,11 @@ void SeedLanguageFiles(const std::string& folder, const std::string& exeFolder) 
     const fs::path src = fs::path(shipped) / "Lang";
     if (!fs::is_directory(src, ec)) continue;
     fs::create_directories(target, ec);
-    for (const auto& entry : fs::directory_iterator(src, ec)) {
+    // Stepped with the error code: a folder that fails in the middle of
+    // its listing ends the copy, not the start.
+    std::error_code listing;
+    for (fs::directory_iterator it(src, listing), end; !listing && it != end; it.increment(listing)) {
+      const fs::directory_entry& entry = *it;
       if (!entry.is_regular_file(ec)) continue;
       const fs::path to = target / entry.path().filename();
       const bool there = fs::exists(fs::symlink_status(to, ec));

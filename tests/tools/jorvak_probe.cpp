@@ -477,7 +477,10 @@ class ScriptError : public std::runtime_error {
 class TemporaryHome {
  public:
   TemporaryHome() {
-    std::string pattern = (fs::temp_directory_path() / "jorvak-probe-XXXXXX").string();
+    std::error_code noTemp;
+    fs::path temp = fs::temp_directory_path(noTemp);
+    if (noTemp) temp = "/tmp";
+    std::string pattern = (temp / "jorvak-probe-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary program folder");
     path_ = pattern;
     std::error_code ec;
