@@ -41,7 +41,8 @@ bool WriteTextWorkFile(const std::vector<jv::ElementRecord>& records, const std:
     ShowErrorMessage(failure);
     return false;
   }
-  if (const jv::SaveResult written = jv::WriteWorkFile(path, records); !written) {
+  // Typed texts, no copy of a file: the user's alone.
+  if (const jv::SaveResult written = jv::WriteWorkFile(path, records, {}); !written) {
     ShowErrorMessage(failure + "\n" + jv::Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }

@@ -158,7 +158,7 @@ bool TDrawForm::WriteWorkFile(double baseX, double baseY, bool cut) {
     ShowErrorText(0xA51);
     return false;
   }
-  if (const jv::SaveResult written = jv::WriteWorkFile(path, records); !written) {
+  if (const jv::SaveResult written = jv::WriteWorkFile(path, records, d.StoredFile); !written) {
     jv::ShowErrorMessage(Text(0xA51) + "\n" + jv::Cp932FromUtf8Replacing(written.Reason()));
     return false;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/files/byte_io.h"
 #include "core/files/element_record.h"
@@ -285,11 +286,11 @@ FileResult ParseDrawingFile(std::span<const uint8_t> bytes, HeadFormat f, const 
 
 namespace {
 
-FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f) {
+FileResult Save(Drawing& d, const std::filesystem::path& path, HeadFormat f, std::optional<mode_t> copyMode = {}) {
   FileResult res;
   std::size_t raisedNotes = 0;
   const std::vector<uint8_t> bytes = DrawingFileBytes(d, f, &raisedNotes);
-  if (const SaveResult written = WriteFileAtomically(path, bytes); !written) {
+  if (const SaveResult written = WriteFileAtomically(path, bytes, copyMode); !written) {
     res.notes.push_back({NoteKind::ErrorBox, "保存に失敗しました！", written.Reason()});
     return res;
   }
@@ -316,6 +317,9 @@ FileResult SaveDrawingFile(Drawing& d, const std::filesystem::path& path) {
   return Save(d, path, HeadFormat::Native);
 }
 FileResult SaveSiblingFile(Drawing& d, const std::filesystem::path& path) { return Save(d, path, HeadFormat::Qx7); }
+FileResult SaveDrawingCopy(Drawing& d, const std::filesystem::path& path) {
+  return Save(d, path, HeadFormat::Native, CopyMode(d.StoredFile));
+}
 FileResult LoadDrawingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s) {
   return Load(d, path, s, HeadFormat::Native);
 }

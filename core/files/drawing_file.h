@@ -32,6 +32,10 @@ inline constexpr std::size_t kNameFieldBytes = 256;
 // in the result's raisedNoteSizes, as the readers count those they raise.
 FileResult SaveDrawingFile(Drawing& d, const std::filesystem::path& path);
 FileResult SaveSiblingFile(Drawing& d, const std::filesystem::path& path);
+// A copy of the drawing (its backup): saved as SaveDrawingFile, taking the
+// mode of the file the drawing was opened from or saved to (StoredFile),
+// or 0600 for a new or imported one.
+FileResult SaveDrawingCopy(Drawing& d, const std::filesystem::path& path);
 // Replaces `d` with the file's drawing, every page; on refusal `d` stays as
 // it was.
 FileResult LoadDrawingFile(Drawing& d, const std::filesystem::path& path, const ModelSettings& s);

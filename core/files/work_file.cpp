@@ -90,8 +90,9 @@ std::vector<uint8_t> WorkFileBytes(std::span<const ElementRecord> records) {
   return std::move(w.out());
 }
 
-SaveResult WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records) {
-  return WriteFileAtomically(path, WorkFileBytes(records));
+SaveResult WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records,
+                         const std::filesystem::path& source) {
+  return WriteCopyAtomically(path, WorkFileBytes(records), CopyMode(source));
 }
 
 }  // namespace jv

@@ -35,6 +35,9 @@ void OffsetRecord(ElementRecord& rec, double dx, double dy);
 
 std::vector<uint8_t> WorkFileBytes(std::span<const ElementRecord> records);
 // Saved atomically, with the system's error when the file cannot be written.
-SaveResult WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records);
+// The elements are a copy of the drawing of file `source`: the work file
+// takes that file's mode, or 0600 (CopyMode).
+SaveResult WriteWorkFile(const std::filesystem::path& path, std::span<const ElementRecord> records,
+                         const std::filesystem::path& source);
 
 }  // namespace jv

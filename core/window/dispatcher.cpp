@@ -143,7 +143,7 @@ bool TDrawForm::WriteBackupCopy() {
   // Opened from the backup folder and read short: the copy would replace
   // the damaged file unasked.
   if (!drawing.DamagedSource.empty() && jv::SameFile(folder / name, drawing.DamagedSource)) return false;
-  const jv::FileResult result = jv::SaveDrawingFile(drawing, folder / name);
+  const jv::FileResult result = jv::SaveDrawingCopy(drawing, folder / name);
   drawing.Modified = modified;
   // Notes raised to the smallest size the file keeps are said by the
   // user's own saves, not at every interval of drawing.

@@ -136,8 +136,10 @@ struct Folder {
 };
 
 // The new file takes the old one's permissions and, where the user may set
-// it, its group; a new name gets what creating a file would give it.
-bool TakeOldMode(int fd, const Folder& folder, const std::string& target) {
+// it, its group; a new name gets what creating a file would give it. A
+// copy's file takes the mode it is given, whatever stood at the name.
+bool TakeOldMode(int fd, const Folder& folder, const std::string& target, std::optional<mode_t> copyMode) {
+  if (copyMode) return ::fchmod(fd, *copyMode & 07777) == 0;
   struct stat st {};
   if (::fstatat(folder.fd, target.c_str(), &st, 0) != 0) return ::fchmod(fd, 0666 & ~CurrentUmask()) == 0;
   if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
@@ -308,7 +310,22 @@ SaveRefusal RefusalToSave(const std::filesystem::path& path) {
   return target ? RefusalAt(AT_FDCWD, target->c_str(), true, error) : SaveRefusal::None;
 }
 
+mode_t CopyMode(const std::filesystem::path& source) {
+  struct stat st {};
+  if (source.empty() || ::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0600;
+  return st.st_mode & 0777;
+}
+
 SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  return WriteFileAtomically(path, bytes, std::nullopt);
+}
+
+SaveResult WriteCopyAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode) {
+  return WriteFileAtomically(path, bytes, std::optional<mode_t>(mode));
+}
+
+SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                               std::optional<mode_t> copyMode) {
   // Saved relative to its folder, a longer path would be written but could
   // be opened by nothing.
   if (path.native().size() >= PATH_MAX) return {ENAMETOOLONG};
@@ -343,7 +360,7 @@ SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<cons
     else done += static_cast<std::size_t>(n);
   }
   // The temporary file is made for the owner only.
-  if (failed.ok() && !TakeOldMode(tmp.fd, folder, name)) failed.Fail(errno);
+  if (failed.ok() && !TakeOldMode(tmp.fd, folder, name, copyMode)) failed.Fail(errno);
   if (failed.ok() && ::fsync(tmp.fd) != 0) failed.Fail(errno);
   if (::close(tmp.fd) != 0) failed.Fail(errno);
   if (failed.ok() && CurrentBeforeRename()) CurrentBeforeRename()((folder.path / tmp.name).string());

@@ -3,6 +3,8 @@
 // (drawings, exports, NC programs, the ini file) saves this way.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -53,6 +55,18 @@ SaveRefusal RefusalToSave(const std::filesystem::path& path);
 // and no temporary file behind, and says which error stopped it.
 SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 SaveResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// A copy the program makes of a user's file (the backup of a drawing, the
+// work file of copied elements) is no more open than that file: it takes
+// `mode` (from CopyMode) whatever stood at its name before, so that the
+// backup of a private drawing in a folder others may read stays private.
+SaveResult WriteCopyAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode);
+// The permissions of `source` (a link followed), or 0600 where there is no
+// such regular file (an untitled drawing).
+mode_t CopyMode(const std::filesystem::path& source);
+// Both of the above: without `copyMode`, what stood at the name decides.
+SaveResult WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                               std::optional<mode_t> copyMode);
 
 // How the folder is flushed after the rename; tests put their own in place
 // to see that it happens, and in which order. Returns the one replaced.

@@ -78,7 +78,7 @@ TEST(WorkFile, MissingFileIsNotOk) {
 TEST(WorkFile, WriteThenRead) {
   test::TempFolder dir;
   const WorkFile first = ParseWorkFile(Sample().b);
-  ASSERT_TRUE(WriteWorkFile(dir / kWorkFileName, first.records));
+  ASSERT_TRUE(WriteWorkFile(dir / kWorkFileName, first.records, {}));
   EXPECT_EQ(test::FileBytes(dir / kWorkFileName), Sample().b);
   const WorkFile again = ReadWorkFile(dir / kWorkFileName);
   EXPECT_EQ(again.records.size(), 6u);
