@@ -6,7 +6,9 @@
 // a program ends in any way: a program that holds it and lives (stopped in
 // a terminal, held by a debugger, slowed by its folder) is waited for, as
 // breaking its turn would let it write over the other's file from its
-// older read once it goes on.
+// older read once it goes on. The lock file is the user's alone (0600, in a
+// folder no one else may write): another user who holds it anyway is no
+// turn to wait for.
 #include <functional>
 #include <string>
 
@@ -32,6 +34,9 @@ class IniFileTurn {
   // no locks or takes no file (whose write then says why). False when the
   // user stopped waiting for another program's turn to end.
   bool MayWrite() const { return !givenUp_; }
+  // The lock was another user's (held by their program, or their file at
+  // its name): the write goes on without a turn.
+  bool OtherUsersLock() const { return otherUsersLock_; }
 
  private:
   bool TryTake();
@@ -40,6 +45,7 @@ class IniFileTurn {
   bool taken_ = false;
   bool noLocks_ = false;
   bool givenUp_ = false;
+  bool otherUsersLock_ = false;
 };
 
 }  // namespace jv

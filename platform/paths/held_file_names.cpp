@@ -26,7 +26,8 @@ std::string Numbered(const std::string& name, int n) {
 // open for the rest of the run: closing it would let the lock go.
 bool Hold(const std::filesystem::path& folder, const std::string& name) {
   const std::filesystem::path lock = folder / ("." + name + ".lock");
-  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // The user's alone: another user could otherwise hold every name.
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
   ::close(fd);
