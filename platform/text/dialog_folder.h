@@ -8,13 +8,15 @@
 #pragma once
 
 #include <QString>
-#include <memory>
 #include <span>
 #include <string>
 
-class QTemporaryDir;
-
 namespace jv {
+
+// Removes the private folders that programs of this user killed while a
+// file dialog was open left in the temporary folder: only the user's own,
+// and only those whose program is gone. Called at the start.
+void RemoveStaleDialogFolders();
 
 class DialogFolder {
  public:
@@ -31,7 +33,8 @@ class DialogFolder {
 
  private:
   std::string folder_;
-  std::unique_ptr<QTemporaryDir> standIn_;
+  std::string standIn_;   // the private folder of the link, "" when none was made
+  int standInLock_ = -1;  // held while it lives
   std::string link_;  // the link's path, "" when the folder opens by its text
 };
 
