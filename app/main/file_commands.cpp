@@ -350,7 +350,8 @@ void TMainForm::FileSave() {
 
 void TMainForm::FileSaveAs() {
   if (!DrawForm) return;
-  const std::string& current = DrawForm->drawing.FileName;
+  // A read-only drawing's own name would only be refused: another is offered.
+  const std::string current = jv::SaveAsProposal(DrawForm->drawing.FileName);
   auto chosen = jv::Ui().SaveFileName(WithDrawingPreview(
       Request(kNativeFilter, DialogFolder(SaveDialogFolder, true), std::filesystem::path(current).filename().string()),
       false));

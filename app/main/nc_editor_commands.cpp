@@ -151,7 +151,8 @@ void TMainForm::NcSaveAsButtonClick() {
   jv::FileDialogRequest request;
   request.filter = TextById(0x306);
   request.folder = FolderToWriteInto(NcFolder());
-  request.fileName = NcFileName;
+  // A read-only program's own name would only be refused: another is offered.
+  request.fileName = jv::SaveAsProposal(NcFileName);
   const std::optional<std::string> chosen = jv::Ui().SaveFileName(request);
   if (!chosen) return;
   const std::string name = jv::SaveName(*chosen, jv::SavedKind::NcProgram);

@@ -1,5 +1,10 @@
 #include "platform/ui/file_kind_refusal.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_kind.h"
 #include "platform/text/cp932.h"
@@ -43,6 +48,20 @@ bool RegularFileTaken(const std::string& path) {
   if (textId == 0) return true;
   ShowErrorMessage(ReadableCp932(path) + "\n" + ProgramTexts().TextById(textId));
   return false;
+}
+
+std::string SaveAsProposal(const std::string& path) {
+  if (RefusalToSave(path) != SaveRefusal::ReadOnly) return path;
+  // Past this many taken names the read-only name stands; the save says why.
+  constexpr int kMostTries = 1000;
+  const std::filesystem::path p(path);
+  for (int n = 2; n <= kMostTries; ++n) {
+    const std::filesystem::path other =
+        p.parent_path() / (p.stem().string() + "-" + std::to_string(n) + p.extension().string());
+    struct stat st {};
+    if (::lstat(other.c_str(), &st) != 0 && errno == ENOENT) return other.string();
+  }
+  return path;
 }
 
 ReadOnlySave AskOverReadOnly(const std::string& path, const std::string& caption) {

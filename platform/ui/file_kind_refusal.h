@@ -25,4 +25,9 @@ bool RegularFileTaken(const std::string& path);
 enum class ReadOnlySave { NotReadOnly, SaveAs, Kept };
 ReadOnlySave AskOverReadOnly(const std::string& path, const std::string& caption);
 
+// The name Save As proposes for the file `path`: `path` itself, or, for a
+// file the user made read-only (which the save would only refuse), the
+// first free "NAME-2.EXT", "NAME-3.EXT", ... beside it.
+std::string SaveAsProposal(const std::string& path);
+
 }  // namespace jv
