@@ -55,8 +55,8 @@ bool TakeEnd(TDrawForm& form, int event) {
     Beep();
     return false;
   }
-  if (jv::PointDistance(g_start.x, g_start.y, end->x, end->y) < kLinePointLimit) {
-    ShowErrorText(kTextLineOfNoLength);
+  if (const int refusal = LineRefusalText(g_start, *end)) {
+    ShowErrorText(refusal);
     return false;
   }
   form.EndPreview();

@@ -4,6 +4,7 @@
 
 #include "core/geometry/geometry_helpers.h"
 #include "core/interaction/rubber_band.h"
+#include "core/model/element_constructors.h"
 #include "geometry/base/file_angles.h"
 
 namespace jv {
@@ -55,6 +56,12 @@ DPoint OnCircle(const tgDrawBase& c, double angle) {
 }
 
 }  // namespace
+
+int LineRefusalText(DPoint a, DPoint b) {
+  if (PointDistance(a.x, a.y, b.x, b.y) < kLinePointLimit) return kTextLineOfNoLength;
+  if (IsRefusedLine(a.x, a.y, b.x, b.y)) return kTextLineTooShort;
+  return 0;
+}
 
 CrossingResult ElementIntersection(const tgDrawBase& first, const tgDrawBase& second, DPoint near) {
   if (IsLine(first) && IsLine(second)) {

@@ -15,6 +15,11 @@ inline constexpr double kLinePointLimit = 0.0001;
 // no size.
 inline constexpr int kTextLineOfNoLength = 0x0440;
 inline constexpr int kTextRectangleOfNoSize = 0x0441;
+inline constexpr int kTextLineTooShort = 0x0444;
+// What a line command says of the line from `a` to `b` that it does not
+// make: its ends are one point, or it is shorter than the store takes
+// (kMinLineLength), which would drop it without a word. 0 for a line made.
+int LineRefusalText(DPoint a, DPoint b);
 // An offset of this length or less is no offset to the relative point.
 inline constexpr double kZeroOffset = 0.00005;
 

@@ -50,7 +50,7 @@ void TDrawForm::TwoPointsLineCommand(int event) {
   const std::optional<DPoint> p = PointInput(*this, event);
   if (!p) return;
   if (step == 1) return TakeFirst(*this, *p, 0x2002, kPreviewLine, true);
-  if (TooClose(g_first, *p)) return ShowErrorText(kTextLineOfNoLength);
+  if (const int refusal = LineRefusalText(g_first, *p)) return ShowErrorText(refusal);
   EndPreview();
   MakeOneLine(*this, g_first, *p);
   Restart(*this);
@@ -73,8 +73,10 @@ void TDrawForm::VertHorzLineCommand(int event) {
   if (!end) return Beep();
   // A picked line along the axis gives the start point back: no end found.
   if (TooClose(g_first, *end)) return event == kEventPickedElement ? Beep() : ShowErrorText(kTextLineOfNoLength);
+  const DPoint orthoEnd = OrthoLineEnd(g_first, *end);
+  if (const int refusal = LineRefusalText(g_first, orthoEnd)) return ShowErrorText(refusal);
   EndPreview();
-  MakeOneLine(*this, g_first, OrthoLineEnd(g_first, *end));
+  MakeOneLine(*this, g_first, orthoEnd);
   Restart(*this);
 }
 
@@ -85,7 +87,7 @@ void TDrawForm::ContinuousLineCommand(int event) {
   const std::optional<DPoint> p = PointInput(*this, event);
   if (!p) return;
   if (step == 1) return TakeFirst(*this, *p, 0x2022, kPreviewLine, true);
-  if (TooClose(g_first, *p)) return ShowErrorText(kTextLineOfNoLength);
+  if (const int refusal = LineRefusalText(g_first, *p)) return ShowErrorText(refusal);
   EndPreview();
   // Each segment is its own undo group, so undo takes back the last only.
   MakeOneLine(*this, g_first, *p);

@@ -128,8 +128,7 @@ void TDrawForm::MidLineCommand(int event) {
       else
         return Beep();
       if (!end) return;  // the pick gave no point: the window has beeped
-      if (jv::PointDistance(g_crossing.x, g_crossing.y, end->x, end->y) < kLinePointLimit)
-        return ShowErrorText(kTextLineOfNoLength);
+      if (const int refusal = LineRefusalText(g_crossing, *end)) return ShowErrorText(refusal);
       EndPreview();
       MakeLine(*this, {g_crossing, *end});
       return Restart(*this);
