@@ -2,7 +2,9 @@
 // Inputs some tests need from outside the tree: the shared cases beside the
 // test data and LinuxCNC's rs274. On a developer's machine a missing one
 // skips the test; under CI (CI=true) it fails it, since a set-up that lost
-// them would otherwise pass with the checks never run.
+// them would otherwise pass with the checks never run. Abilities of the
+// run (root, making a device, acting as another user) are needed alike:
+// CI runs as root, and a run that lost them must not pass without the rows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,3 +27,12 @@ inline bool InCi() {
     GTEST_FAIL() << (what) << " missing: CI=true needs it";                 \
   else                                                                      \
     GTEST_SKIP() << (what) << " absent"
+
+// JV_REQUIRE_ABILITY(present, "what"): the same for an ability the row
+// needs of the process; "what" names it.
+#define JV_REQUIRE_ABILITY(present, what)                                   \
+  if (present) {                                                            \
+  } else if (::jv_test::InCi())                                             \
+    GTEST_FAIL() << (what) << " not to be had: CI=true needs it";           \
+  else                                                                      \
+    GTEST_SKIP() << (what) << " not to be had here"

@@ -37,6 +37,7 @@
 #include "probe_process.h"
 #include "probe_runner.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -210,8 +211,7 @@ class HandOverSocket : public testing::TestWithParam<SocketRow> {};
 
 TEST_P(HandOverSocket, TakesNamesOfTheSameUserOnly) {
   const SocketRow& r = GetParam();
-  if ((r.otherUser || r.own == Made::OtherUsers) && ::geteuid() != 0)
-    GTEST_SKIP() << "acting as another user needs root";
+  JV_REQUIRE_ABILITY(!(r.otherUser || r.own == Made::OtherUsers) || ::geteuid() == 0, "acting as another user (root)");
   TempFolder temp("jv_handover_socket");
   const fs::path home = probe_test::ProgramFolderWithTexts(temp);
   temp.Write("line.probe", "command 2000\nclick 0 0\nclick 10 10\n");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "probe_runner.h"
+#include "required_inputs.h"
 #include "temp_folder.h"
 
 namespace saves_left_alone {
@@ -135,7 +136,7 @@ TEST_P(SaveLeftAlone, IsRefusedSayingWhatStandsThere) {
   fs::create_directories(out / "SYMBOL");
   const fs::path chosen = out / Chosen(row.road);
   const fs::path thing = row.throughALink ? out / "thing" : chosen;
-  if (!MakeAt(row.what, thing)) GTEST_SKIP() << "this machine cannot make it";
+  JV_REQUIRE_ABILITY(MakeAt(row.what, thing), "making what the row puts at the name (a device needs CAP_MKNOD)");
   if (row.throughALink) fs::create_symlink(thing, chosen);
   const Seen before = Look(thing);
   // Yes to the question whether to replace what is there (the symbol's box
@@ -225,6 +226,15 @@ TEST_P(SaveOverReadOnly, OffersSaveAsAndLeavesTheFile) {
       << r.out;
   EXPECT_TRUE(Look(file) == before) << "the read-only file stays";
   EXPECT_EQ(fs::exists(other), row.saveAs);
+  // Save As proposes a free name beside the read-only file, not the file
+  // itself, which it would ask to replace and then refuse.
+  const std::vector<std::string> dialogs = LinesStartingWith(r.out, "save-dialog ");
+  ASSERT_EQ(dialogs.size(), row.saveAs ? 1u : 0u) << r.out;
+  if (row.saveAs) {
+    const std::string proposed = probe_test::DumpField(dialogs.front(), "name");
+    const std::string free = (temp.Path() / (row.nc ? "prog-2.nc" : "plan-2.jv1")).string();
+    EXPECT_TRUE(proposed == free || proposed == fs::path(free).filename().string()) << dialogs.front();
+  }
   if (!row.nc) {
     const std::vector<std::string> window = LinesStartingWith(r.out, "window ");
     ASSERT_EQ(window.size(), 1u) << r.out;
@@ -261,7 +271,7 @@ TEST_P(SettingsLeftAlone, IsSaidOnceWithoutABox) {
   const fs::path home = probe_test::ProgramFolderWithTexts(temp);
   const fs::path ini = home / "Jorvak.ini";
   const fs::path thing = row.throughALink ? temp.Path() / "thing" : ini;
-  if (!MakeAt(row.what, thing)) GTEST_SKIP() << "this machine cannot make it";
+  JV_REQUIRE_ABILITY(MakeAt(row.what, thing), "making what the row puts at the name (a device needs CAP_MKNOD)");
   if (row.throughALink) fs::create_symlink(thing, ini);
   const Seen before = Look(thing);
   // A drawing saved (again in the second run, which counts its question

@@ -18,6 +18,7 @@
 #include "tests/import/panel/jww_bytes.h"
 #include "tests/temp_folder.h"
 #include "required_inputs.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -286,12 +287,12 @@ TEST(JwwWriter, FailedSaveLeavesTheOldFile) {
   EXPECT_FALSE(jwwSave(busy.string(), empty));
   EXPECT_TRUE(std::filesystem::is_regular_file(busy / "inside"));
 
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   const auto file = folder.path() / "plan.jww";
   std::ofstream(file) << "old";
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   TJwwDrawing d = Empty600();
-  EXPECT_FALSE(jwwSave(file.string(), d));
+  // Root writes into read-only folders: the save runs as a user the folder binds.
+  EXPECT_TRUE(PassesWithoutPrivileges([&] { return !jwwSave(file.string(), d); }));
   std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
   std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");

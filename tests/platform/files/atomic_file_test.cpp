@@ -22,6 +22,7 @@
 
 #include "long_paths.h"
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace jv {
 namespace {
@@ -436,7 +437,7 @@ TEST_P(LeftAlone, IsRefusedWithWhatItIsAndStaysAsItWas) {
   const LeftAloneRow& row = GetParam();
   TempFolder dir;
   const fs::path thing = dir / "thing";
-  if (!MakeAt(row.what, thing)) GTEST_SKIP() << "this machine cannot make it";
+  JV_REQUIRE_ABILITY(MakeAt(row.what, thing), "making what the row puts at the name (a device needs CAP_MKNOD)");
   struct stat before {};
   ASSERT_EQ(::lstat(thing.c_str(), &before), 0);
   fs::path name = thing;
@@ -482,6 +483,61 @@ TEST(AtomicFile, AFileOnlyItsOwnerMayWriteIsSaved) {
   EXPECT_EQ(RefusalToSave(dir / "a.jv1"), SaveRefusal::None);
   ASSERT_TRUE(WriteFileAtomically(dir / "a.jv1", std::string_view("new")));
   EXPECT_EQ(ModeOf(dir / "a.jv1"), 0200u);
+}
+
+// Root passes every access check, so the rule decides by the mode alone:
+// a file of root's own is read-only when its owner may not write it, though
+// its group and others may (0466); another user's file is read-only only
+// when nobody may write it, and one its group may write is saved (0464).
+struct RootModeRow {
+  const char* name;
+  uid_t owner;
+  mode_t mode;
+  bool readOnly;
+};
+
+void PrintTo(const RootModeRow& r, std::ostream* os) { *os << r.name; }
+
+class RootReadOnly : public testing::TestWithParam<RootModeRow> {};
+
+TEST_P(RootReadOnly, FollowsTheModeAlone) {
+  const RootModeRow& row = GetParam();
+  JV_REQUIRE_ABILITY(::geteuid() == 0, "root");
+  TempFolder dir;
+  dir.Write("a.jv1", "old");
+  const fs::path file = dir / "a.jv1";
+  ASSERT_EQ(::chown(file.c_str(), row.owner, row.owner), 0);
+  ASSERT_EQ(::chmod(file.c_str(), row.mode), 0);
+  EXPECT_EQ(RefusalToSave(file), row.readOnly ? SaveRefusal::ReadOnly : SaveRefusal::None);
+  const SaveResult r = WriteFileAtomically(file, std::string_view("new"));
+  EXPECT_EQ(static_cast<bool>(r), !row.readOnly) << r.Reason();
+  EXPECT_EQ(dir.Read("a.jv1"), row.readOnly ? "old" : "new");
+  EXPECT_EQ(ModeOf(file), row.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RootReadOnly,
+                         testing::Values(RootModeRow{"roots_own_0466", 0, 0466, true},
+                                         RootModeRow{"roots_own_0644", 0, 0644, false},
+                                         RootModeRow{"another_users_0464", 65534, 0464, false},
+                                         RootModeRow{"another_users_0444", 65534, 0444, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A copy of a user's file takes the mode it is given, over what stood at
+// its name before (a backup left open to all by an earlier version).
+TEST(AtomicFile, ACopyTakesTheModeOfWhatItCopies) {
+  TempFolder dir;
+  dir.Write("plan.jv1", "drawing");
+  ASSERT_EQ(::chmod((dir / "plan.jv1").c_str(), 0640), 0);
+  dir.Write("copy.jv1", "older");
+  ASSERT_EQ(::chmod((dir / "copy.jv1").c_str(), 0644), 0);
+  EXPECT_EQ(CopyMode(dir / "plan.jv1"), 0640u);
+  EXPECT_EQ(CopyMode(dir / "none.jv1"), 0600u);
+  EXPECT_EQ(CopyMode(""), 0600u);
+  const std::string_view bytes = "copy";
+  ASSERT_TRUE(WriteCopyAtomically(dir / "copy.jv1", std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                  CopyMode(dir / "plan.jv1")));
+  EXPECT_EQ(ModeOf(dir / "copy.jv1"), 0640u);
+  EXPECT_EQ(dir.Read("copy.jv1"), "copy");
 }
 
 }  // namespace

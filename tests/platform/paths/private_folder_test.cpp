@@ -15,6 +15,7 @@
 #include <string>
 
 #include "temp_folder.h"
+#include "required_inputs.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_P(PrivateRuntimeFolder, IsTheUsersAlone) {
   fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
   const fs::path runtime = temp.Path() / "runtime";
   const fs::path own = shared / ("jorvak-" + std::to_string(::geteuid()));
-  if (!Make(r.runtime, runtime) || !Make(r.own, own)) GTEST_SKIP() << "another user's folder needs root";
+  JV_REQUIRE_ABILITY(Make(r.runtime, runtime) && Make(r.own, own), "making another user's folder (root)");
   EnvironmentValue tmpdir("TMPDIR", shared.string());
   EnvironmentValue xdg("XDG_RUNTIME_DIR",
                        r.runtime == Made::Nothing ? std::nullopt : std::optional<std::string>(runtime.string()));
