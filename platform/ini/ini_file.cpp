@@ -1,6 +1,7 @@
 #include "platform/ini/ini_file.h"
 
 #include "platform/files/atomic_file.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,7 +30,7 @@ std::optional<std::string> FileBytes(const std::string& fileName) {
   return bytes;
 }
 
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char FoldAscii(char c) { return AsciiUpper(c); }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
