@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/text/ascii_case.h"
 
 namespace jv {
 namespace {
@@ -16,7 +17,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDelimiter(char c) { return c && std::strchr("%()*+-/=^", c); }
 bool IsSeparator(char c) { return c && std::strchr("\t %)*+-/;=\\^", c); }
 bool IsWordTerminator(char c) { return c && std::strchr(" %()*+-/;=\\^", c); }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char Upper(char c) { return jv::AsciiUpper(c); }
 
 // Digits with at most one point, then "E": a number whose exponent follows.
 bool IsMantissaThenE(std::string_view w) {

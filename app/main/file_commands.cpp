@@ -23,6 +23,7 @@
 #include "import/dwg/drawing/early_import.h"
 #include "import/panel/early_panel_read.h"
 #include "import/panel/panel_dxf_lines.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/path_text.h"
@@ -50,11 +51,6 @@ constexpr int kNotJww = 0x0315;
 constexpr int kOverDamagedQuestion = 0x0319;
 constexpr int kNoDrawingKind = 0x031B;  // names the extensions that open; the file follows
 constexpr int kPathTooLong = 0x03C0;
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string FolderOf(const std::string& fileName) {
   return std::filesystem::path(fileName).parent_path().string();
@@ -225,7 +221,7 @@ bool TMainForm::OpenDrawingFile(const std::string& fileName) {
   // Whichever road brought the name, no reader waits on a pipe or reads a
   // device without end; the start-up read has left such a name alone.
   if (jv::RefusedAsNoRegularFile(fileName)) return true;
-  const std::string ext = Upper(std::filesystem::path(fileName).extension().string());
+  const std::string ext = jv::ToAsciiUpper(std::filesystem::path(fileName).extension().string());
   const bool layerFlag = ImportLayerFlag();
   std::unique_ptr<jv::dwg::EngineImportResult> earlyRead;
   if (early && (ext == ".DXF" || ext == ".DWG"))

@@ -12,6 +12,7 @@
 #include "core/geometry/geometry_helpers.h"
 #include "core/model/note_text_metrics.h"
 #include "core/model/paper_sheets.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/cp932.h"
 
 namespace jv {
@@ -31,11 +32,7 @@ std::string DxfTextValue(std::string_view cp932Text) {
 
 std::vector<std::string> DxfLayerNames(const std::vector<tgLayer>& layers) {
   // DXF compares layer names without case; "NULL" is the writer's own.
-  auto key = [](std::string name) {
-    for (char& c : name)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
-  };
+  auto key = [](const std::string& name) { return ToAsciiUpper(name); };
   std::set<std::string> taken{"NULL"};
   std::vector<std::string> names;
   names.reserve(layers.size());

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/text/ascii_case.h"
+
 namespace jv {
 namespace {
 
@@ -24,12 +26,7 @@ constexpr KindRule kRules[] = {
 constexpr std::string_view kProgramExtensions[] = {"jv1", "qx7", "qx4", "dxf", "dwg", "jww",
                                                    "jvs", "hs7", "hvs", "jvw", "nc",  "emf"};
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
+bool SameLetters(std::string_view a, std::string_view b) { return AsciiEqualNoCase(a, b); }
 
 }  // namespace
 

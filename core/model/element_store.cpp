@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/text/ascii_case.h"
 #include "platform/text/cp932.h"
 #include "core/model/store_growth.h"
 
@@ -60,8 +61,8 @@ std::string Cp932AsciiUpper(const std::string& text) {
     const unsigned char c = static_cast<unsigned char>(out[i]);
     if (IsCp932LeadByte(c)) {
       ++i;  // the trail byte belongs to the same character
-    } else if (c >= 'a' && c <= 'z') {
-      out[i] = static_cast<char>(c - 'a' + 'A');
+    } else {
+      out[i] = AsciiUpper(out[i]);
     }
   }
   return out;

@@ -4,11 +4,11 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 
 #include "import/panel/cad_panel.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/path_text.h"
 #include "platform/ui/ui_services.h"
 
@@ -55,9 +55,7 @@ std::map<std::string, TPreviewReader>& RegisteredReaders() {
 }
 
 std::string LowerExtension(const std::string& fileName) {
-  std::string ext = std::filesystem::path(fileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
+  return jv::ToAsciiLower(std::filesystem::path(fileName).extension().string());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "import/panel/early_panel_read.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "core/model/draw_base.h"
 #include "import/panel/panel_dxf_reader.h"
 #include "platform/memory/large_blocks.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -32,9 +32,7 @@ std::optional<FileStamp> StampOf(const std::string& fileName) {
 }
 
 bool IsDxfName(const std::string& fileName) {
-  std::string ext = std::filesystem::path(fileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".dxf";
+  return jv::AsciiEqualNoCase(std::filesystem::path(fileName).extension().string(), ".dxf");
 }
 
 // Room for the elements a new drawing starts with besides the imported ones.

@@ -7,6 +7,7 @@
 
 #include "core/files/dxf_spaces.h"
 #include "import/panel/panel_dxf_lines.h"
+#include "platform/text/ascii_case.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool DxfRecordDrawsNothing(std::string_view name, bool inBlock, int flags) {
 
 std::string DxfUnreadKindName(std::string_view name) {
   name = DxfTrimmed(name);
-  return name.empty() ? "?" : std::string(name.substr(0, kMaxKindBytes));
+  return name.empty() ? "?" : jv::ToAsciiUpper(name.substr(0, kMaxKindBytes));
 }
 
 int DxfFlagsValue(std::string_view value) { return IntOf(value).value_or(0); }
@@ -44,10 +45,7 @@ int DxfFlagsValue(std::string_view value) { return IntOf(value).value_or(0); }
 bool DxfSaysPaperSpace(std::string_view value) { return jv::DxfPaperSpace(DxfFlagsValue(value)); }
 
 bool DxfLayoutBlockName(std::string_view blockName) {
-  constexpr std::string_view kSheet = "*PAPER_SPACE";
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  return std::search(blockName.begin(), blockName.end(), kSheet.begin(), kSheet.end(),
-                     [&](char a, char b) { return upper(a) == b; }) != blockName.end();
+  return jv::AsciiFindNoCase(blockName, "*PAPER_SPACE") != std::string_view::npos;
 }
 
 bool DxfLayoutEntity(std::string_view name) {

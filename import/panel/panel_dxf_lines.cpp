@@ -10,6 +10,7 @@
 #include "geometry/base/file_numbers.h"
 #include "import/panel/panel_dxf_reader.h"
 #include "platform/codepages/dxf_text_codes.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -105,9 +106,7 @@ bool DxfLineSource::Fill() {
 }
 
 int LineTypeOfName(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string upper = jv::ToAsciiUpper(name);
   struct Word {
     const char* word;
     int code;

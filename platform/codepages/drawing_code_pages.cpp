@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <iterator>
@@ -12,15 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/ascii_case.h"
+
 namespace jv {
 
 namespace {
-
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
 
 // Leading digits of s as a number; 0 when there are none.
 int LeadingNumber(std::string_view s) {
@@ -80,7 +75,7 @@ const CodeTable* TableOf(int code_page) {
 }  // namespace
 
 int CodePageOfName(std::string_view name) {
-  const std::string n = Upper(name);
+  const std::string n = ToAsciiUpper(name);
   if (size_t p = n.find("ANSI_"); p != std::string::npos)
     return WholeNumber(std::string_view(n).substr(p + 5));
   if (size_t p = n.find("DOS"); p != std::string::npos)

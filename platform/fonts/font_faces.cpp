@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/text/ascii_case.h"
+
 namespace jv {
 
 namespace {
@@ -50,7 +52,7 @@ std::string FoldFace(std::string_view face) {
     }
     if (blank) out += ' ';
     blank = false;
-    out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    out += AsciiLower(c);
   };
   for (std::size_t i = 0; i < face.size(); ++i) {
     const auto b0 = static_cast<uint8_t>(face[i]);

@@ -1,6 +1,7 @@
 #include "platform/ini/ini_file.h"
 
 #include "platform/files/atomic_file.h"
+#include "platform/text/ascii_case.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,7 +61,7 @@ std::optional<std::string> FileBytes(const std::string& fileName) {
   return FileBytes(fileName, error);
 }
 
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char FoldAscii(char c) { return AsciiUpper(c); }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

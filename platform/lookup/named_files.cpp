@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codepages/drawing_code_pages.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv {
 namespace {
@@ -41,8 +42,8 @@ std::string Folded(std::string s, int codePage) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (IsCodePageLeadByte(codePage, c))
       ++i;
-    else if (c >= 'A' && c <= 'Z')
-      s[i] = static_cast<char>(c - 'A' + 'a');
+    else
+      s[i] = AsciiLower(s[i]);
   }
   return s;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/files/atomic_file.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv {
 namespace fs = std::filesystem;
@@ -119,7 +120,7 @@ std::vector<std::string> LanguageFolders(const std::string& programFolder) {
   return folders;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char Lower(char c) { return AsciiLower(c); }
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),

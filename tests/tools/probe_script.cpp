@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/text/ascii_case.h"
+
 namespace probe {
 namespace {
 
@@ -14,10 +16,9 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+// Verbs and key names read the same under every locale (the probe runs
+// under a Turkish one, where tolower('I') stays 'I').
+std::string Lower(const std::string& s) { return jv::ToAsciiLower(s); }
 
 bool TakesText(const std::string& verb) {
   return verb == "type" || verb == "input" || verb == "file" || verb == "edit" || verb == "keys" || verb == "fill" ||
@@ -85,10 +86,10 @@ std::optional<KeyStroke> ParseKey(const std::string& name) {
   if (rest.empty()) return std::nullopt;
   if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
     const char c = rest[0];
-    k.key = std::isdigit(static_cast<unsigned char>(c)) ? Qt::Key_0 + (c - '0') : Qt::Key_A + (std::toupper(c) - 'A');
+    k.key = std::isdigit(static_cast<unsigned char>(c)) ? Qt::Key_0 + (c - '0') : Qt::Key_A + (jv::AsciiUpper(c) - 'A');
     const bool upper = (k.modifiers & Qt::ShiftModifier) && std::isalpha(static_cast<unsigned char>(c));
     if (!(k.modifiers & (Qt::ControlModifier | Qt::AltModifier)))
-      k.text = std::string(1, upper ? static_cast<char>(std::toupper(c)) : c);
+      k.text = std::string(1, upper ? jv::AsciiUpper(c) : c);
     return k;
   }
   static const struct {

@@ -1,12 +1,12 @@
 #include "import/dwg/drawing/early_import.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <system_error>
 
 #include "core/window/import_drawing.h"
 #include "import/dwg/fonts/font_paths.h"
+#include "platform/text/ascii_case.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv::dwg {
@@ -17,8 +17,7 @@ namespace {
 struct ReadStopped {};
 
 bool IsEngineName(const std::string& fileName) {
-  std::string ext = std::filesystem::path(fileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string ext = jv::ToAsciiLower(std::filesystem::path(fileName).extension().string());
   return ext == ".dxf" || ext == ".dwg";
 }
 

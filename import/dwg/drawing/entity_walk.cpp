@@ -33,6 +33,7 @@
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/model/text_codepages.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -100,9 +101,7 @@ void ReplaceEvery(std::string& s, const std::string& from, const std::string& to
 std::string TextValue(const TcdDXFText& t) {
   std::string s = t.Text;
   if (s == "\xC6") {
-    std::string font = t.Font.Name();
-    std::transform(font.begin(), font.end(), font.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (font == "symbol") return "\x83\xD3";
+    if (jv::AsciiEqualNoCase(t.Font.Name(), "symbol")) return "\x83\xD3";
   }
   if (s.find('%') == std::string::npos) return s;  // every code below holds one
   // The old fonts' numbered codes of the same three signs.

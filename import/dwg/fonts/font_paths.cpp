@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "import/dwg/fonts/font_name_codec.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -27,11 +28,7 @@ std::string Env(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
+std::string Lower(std::string_view s) { return jv::ToAsciiLower(s); }
 
 std::string Trim(std::string_view s) {
   size_t b = 0, e = s.size();

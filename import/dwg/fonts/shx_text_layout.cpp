@@ -2,6 +2,7 @@
 
 #include "platform/codepages/drawing_code_pages.h"
 #include "platform/lookup/named_files.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -197,7 +198,7 @@ std::string UpperAnsi(const std::string& s) {
   for (size_t i = 0; i < r.size(); ++i) {
     uint8_t b = uint8_t(r[i]);
     if (IsShiftJisLead(b)) ++i;
-    else if (b >= 'a' && b <= 'z') r[i] = char(b - 32);
+    else r[i] = jv::AsciiUpper(r[i]);
   }
   return r;
 }

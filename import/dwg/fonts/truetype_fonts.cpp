@@ -7,7 +7,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "import/dwg/fonts/font_name_codec.h"
 #include "import/dwg/fonts/symbol_encoding.h"
 #include "platform/fonts/font_files.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -54,7 +54,7 @@ template <class Source> std::string FullName(Source& src) {
     if (!src(rec, reinterpret_cast<uint8_t*>(tag), 4)) return {};
     bool match = true;
     for (int k = 0; k < 4; ++k)
-      if (std::tolower(static_cast<unsigned char>(tag[k])) != "name"[k]) match = false;
+      if (jv::AsciiLower(tag[k]) != "name"[k]) match = false;
     if (match) {
       name_at = be.U32(rec + 8);
       found = true;
@@ -92,15 +92,7 @@ template <class Source> std::string FullName(Source& src) {
   return {};
 }
 
-std::string LowerName(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && LowerName(a) == LowerName(b);
-}
+bool SameNoCase(std::string_view a, std::string_view b) { return jv::AsciiEqualNoCase(a, b); }
 
 // --- code conversion for the 8-bit glyph call ---
 
@@ -286,7 +278,7 @@ TcdTableFonts::TcdTableFonts() {
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
   for (const Entry& e : entries) {
     const std::filesystem::path p(e.path);
-    const std::string ext = LowerName(p.extension().string());
+    const std::string ext = jv::ToAsciiLower(p.extension().string());
     std::string display = Utf8ToCp932(e.fc_name);
     if (ext == ".ttf") {
       const std::string full = ReadTrueTypeFullNameFromFile(e.path);

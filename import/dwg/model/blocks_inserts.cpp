@@ -1,7 +1,6 @@
 // Blocks and the inserts that place them: boxes, matrices and the
 // expansion of an insert during the layout walk.
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "geometry/base/block_placement.h"
@@ -10,6 +9,7 @@
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/hatches.h"
 #include "import/dwg/model/scope_exit.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -52,9 +52,8 @@ TFMatrix4x3 FromSpaceMap(const jv::SpaceMap& s) {
 // still gives its first copies up to the bound on copies.
 constexpr int kMaxInsertNesting = 256;
 
-bool IsPaperSpaceName(std::string Name) {
-  for (char& c : Name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return Name.find("*PAPER_SPACE") != std::string::npos;
+bool IsPaperSpaceName(std::string_view Name) {
+  return jv::AsciiFindNoCase(Name, "*PAPER_SPACE") != std::string_view::npos;
 }
 
 enum class Refusal { None, Cycle, TooDeep, Damaged };

@@ -6,6 +6,7 @@
 #include "import/dwg/model/layout_walk.h"
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/model/text_codepages.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -57,7 +58,7 @@ std::string TcdDXFEntity::EntName() const {
     }
   }
   std::string name = ClassName();
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : name) c = jv::AsciiUpper(c);
   if (name.rfind("TCD", 0) == 0 && name.size() >= 6) name.erase(0, 6);
   return name;
 }

@@ -2,7 +2,6 @@
 // private block, which are wrapped, stacked into lines, aligned and placed
 // by the attachment point.
 #include <algorithm>
-#include <cctype>
 #include <cfenv>
 #include <cmath>
 
@@ -10,6 +9,7 @@
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/groups.h"
 #include "import/dwg/model/text_codepages.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -20,7 +20,7 @@ bool HasText(const TcdDXFText& T) { return !T.Text.empty() || !T.UnicodeText.emp
 uint8_t StateOf(const TcdDXFText& T) { return T.FormatState ? T.FormatState->StackState : 0; }
 
 bool HasUpperCase(const std::string& S) {
-  return std::any_of(S.begin(), S.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
+  return std::any_of(S.begin(), S.end(), [](char c) { return jv::AsciiLower(c) != c; });
 }
 
 TFPoint CrossProduct(const TFPoint& A, const TFPoint& B) {

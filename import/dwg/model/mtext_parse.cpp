@@ -9,6 +9,7 @@
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/text_codepages.h"
 #include "platform/codepages/dxf_text_codes.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -187,7 +188,7 @@ int TcdDXFText::Parse(const std::string& Value, size_t& Pos, TcdDXFEntity* Block
         ++Pos;
         continue;
       }
-      const char n = static_cast<char>(std::toupper(static_cast<unsigned char>(next)));
+      const char n = jv::AsciiUpper(next);
       if (n == 'I' || n == 'J') {
         if (has_text()) break;
         FormatState->TabX = 6 * Height;
@@ -266,9 +267,7 @@ bool TcdDXFText::ParseCode(char Code, bool AfterBar, const std::string& Value, s
     case 'F':
     case 'f': {
       const std::string name = take("\\;{}|");
-      std::string lower = name;
-      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      if (lower.find(".shx") != std::string::npos) {
+      if (jv::AsciiFindNoCase(name, ".shx") != std::string::npos) {
         SHXFontName = name;
         IsTrueType = false;
       } else {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/codepages/drawing_code_pages.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -16,9 +17,8 @@ inline constexpr int kUtf8Names = 65001;
 
 enum class NameCase { Upper, Lower };
 
-constexpr unsigned char FoldedByte(unsigned char C, NameCase Case) {
-  if (Case == NameCase::Upper) return C >= 'a' && C <= 'z' ? C - 'a' + 'A' : C;
-  return C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C;
+constexpr char FoldedByte(char C, NameCase Case) {
+  return Case == NameCase::Upper ? jv::AsciiUpper(C) : jv::AsciiLower(C);
 }
 
 // CodePage 0 is the system's (Shift-JIS).
@@ -28,7 +28,7 @@ inline std::string Folded(std::string S, NameCase Case, int CodePage) {
     if (IsCodePageLeadByte(CodePage, c))
       ++i;
     else
-      S[i] = static_cast<char>(FoldedByte(c, Case));
+      S[i] = FoldedByte(S[i], Case);
   }
   return S;
 }
@@ -50,7 +50,7 @@ inline bool SameFolded(std::string_view A, std::string_view B, NameCase Case, in
       if (a != b) return false;
       if (i + 1 < A.size() && A[i + 1] != B[i + 1]) return false;
       ++i;
-    } else if (FoldedByte(a, Case) != FoldedByte(b, Case)) {
+    } else if (FoldedByte(A[i], Case) != FoldedByte(B[i], Case)) {
       return false;
     }
   }

@@ -1,10 +1,10 @@
 #include "import/dwg/model/table_items.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 
 #include "import/dwg/model/converter.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -13,9 +13,7 @@ std::string TcdDXFPenTableItem::EntName() const {
 }
 
 void TcdDXFLineType::Loaded(TcdDXFConverter* Converter) {
-  std::string upper = Name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper == "CONTINUOUS") Lines.Clear();
+  if (jv::AsciiEqualNoCase(Name, "CONTINUOUS")) Lines.Clear();
 }
 
 void TcdDXFLayer::Loaded(TcdDXFConverter* Converter) {

@@ -1,11 +1,11 @@
 #include "import/dwg/model/text_codepages.h"
 
-#include <cctype>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "platform/codepages/drawing_code_pages.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/cp932.h"
 
 namespace jv::dwg {
@@ -17,22 +17,10 @@ std::vector<std::string>& TextSubstitutions() {
 
 namespace {
 
-size_t FindNoCase(std::string_view s, std::string_view sub, size_t from) {
-  if (sub.empty() || sub.size() > s.size()) return std::string_view::npos;
-  for (size_t i = from; i + sub.size() <= s.size(); ++i) {
-    size_t k = 0;
-    while (k < sub.size() && std::toupper(static_cast<unsigned char>(s[i + k])) ==
-                                 std::toupper(static_cast<unsigned char>(sub[k])))
-      ++k;
-    if (k == sub.size()) return i;
-  }
-  return std::string_view::npos;
-}
-
 void ToggleCodes(std::string& s, std::string_view code, char on, char off) {
   bool next_on = true;
-  for (size_t at = FindNoCase(s, code, 0); at != std::string::npos;
-       at = FindNoCase(s, code, at + 1)) {
+  for (size_t at = jv::AsciiFindNoCase(s, code, 0); at != std::string::npos;
+       at = jv::AsciiFindNoCase(s, code, at + 1)) {
     s.replace(at, code.size(), 1, next_on ? on : off);
     next_on = !next_on;
   }
@@ -52,12 +40,12 @@ std::string Utf8TextToCp932(std::string_view S, std::size_t* Replaced) { return 
 
 void ReplaceAnsi(std::string& S, std::string_view Old, std::string_view New) {
   if (Old.empty()) return;
-  size_t at = FindNoCase(S, Old, 0);
+  size_t at = jv::AsciiFindNoCase(S, Old, 0);
   if (at == std::string::npos) return;
   std::string out;
   size_t from = 0;
   for (; at != std::string::npos;
-       at = FindNoCase(S, Old, from)) {
+       at = jv::AsciiFindNoCase(S, Old, from)) {
     out.append(S, from, at - from);
     out.append(New);
     from = at + Old.size();

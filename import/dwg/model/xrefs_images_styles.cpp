@@ -1,6 +1,5 @@
 // External references, raster images and text styles.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +12,7 @@
 #include "import/dwg/model/name_case.h"
 #include "import/dwg/model/scope_exit.h"
 #include "platform/lookup/named_files.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -279,9 +279,7 @@ void TcdDXFStyle::Loaded(TcdDXFConverter* Converter) {
     FontName = "Arial";
     return;
   }
-  std::string upper = PrimaryFont;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper.find(".TTF") == std::string::npos) {
+  if (jv::AsciiFindNoCase(PrimaryFont, ".TTF") == std::string::npos) {
     FontName = PrimaryFont.substr(0, dot);
     return;
   }

@@ -17,6 +17,7 @@
 #include "import/dwg/readers/dwg_class_table.h"
 #include "import/dwg/readers/dwg_table_readers.h"
 #include "platform/codepages/drawing_code_pages.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -62,7 +63,7 @@ bool SectionSumHolds(std::span<const std::uint8_t> Bytes) {
 int TypeOfClassName(std::string Name) {
   // Older files store the terminating zero with the name.
   if (const auto zero = Name.find('\0'); zero != std::string::npos) Name.resize(zero);
-  for (char& c : Name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : Name) c = jv::AsciiUpper(c);
   static constexpr std::pair<const char*, int> kNames[] = {
       {"LWPOLYLINE", 77}, {"HATCH", 78}, {"LAYOUT", 82}, {"IMAGE", 54},
       {"IMAGEDEF", 55},   {"SORTENTSTABLE", 58}, {"OLE2FRAME", 74}};

@@ -1,9 +1,9 @@
 #include "import/dwg/readers/dwg_table_readers.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "import/dwg/model/converter.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -191,8 +191,7 @@ void TdwgLType::ReadData(TdwgBits& Bits) {
 
 void TdwgVPort::ReadData(TdwgBits& Bits) {
   name = ReadTableCommon(*this, Bits).name;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (char& c : name) c = jv::AsciiUpper(c);
   if (name != "*ACTIVE") return;
   Bits.Read2BD();
   Bits.Read2RD();

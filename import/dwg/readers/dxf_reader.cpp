@@ -1,7 +1,6 @@
 #include "import/dwg/readers/dxf_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/dxf_object_readers.h"
 #include "platform/files/file_kind.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -145,10 +145,7 @@ class TdxfSeqend : public TdxfEntity {
 
 std::string DxfTrimmed(std::string_view S) { return std::string(DxfTrimmedView(S)); }
 
-std::string DxfUpper(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return S;
-}
+std::string DxfUpper(std::string S) { return jv::ToAsciiUpper(S); }
 
 std::unique_ptr<TdxfEntity> NewTableReader() { return std::make_unique<TdxfTable>(); }
 std::unique_ptr<TdxfEntity> NewSeqendReader() { return std::make_unique<TdxfSeqend>(); }
@@ -630,9 +627,8 @@ TcdDXFConverter* LoadDXFDrawingFile(const std::string& Path) {
 void RegisterDXFReader() {
   TcdDrawingLoader previous = DrawingLoader();
   DrawingLoader() = [previous](const std::string& Path) -> TcdDXFConverter* {
-    std::string ext = std::filesystem::path(Path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".dxf") return LoadDXFDrawingFile(Path);
+    if (jv::AsciiEqualNoCase(std::filesystem::path(Path).extension().string(), ".dxf"))
+      return LoadDXFDrawingFile(Path);
     return previous ? previous(Path) : nullptr;
   };
 }

@@ -1,7 +1,6 @@
 #include "import/dwg/readers/picture_formats.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "import/dwg/readers/dwg_image.h"
 #include "import/dwg/readers/dxf_image.h"
 #include "import/dwg/readers/dxf_reader.h"
+#include "platform/text/ascii_case.h"
 #include "platform/ui/ui_services.h"
 
 namespace jv::dwg {
@@ -20,10 +20,7 @@ constexpr uint16_t kFirstRegisteredFormat = 0xC000;
 constexpr const char* kPlainText = "text/plain";
 constexpr const char* kDXFPictureType = "application/x-jorvak-dxf-picture";
 
-std::string Lower(std::string S) {
-  for (char& c : S) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return S;
-}
+std::string Lower(std::string_view S) { return jv::ToAsciiLower(S); }
 
 std::string ExtensionOf(const std::string& FileName) {
   const size_t slash = FileName.find_last_of("/\\");
