@@ -355,7 +355,7 @@ void PrintRenderer::PrintElement(const jv::Drawing& d, const jv::tgDrawBase& e) 
     case kCoordinateDim: case kFileDim:
     case kLeaderNote: case kArrow: case kTwoLineArrow: case kThreeLineArrow: case kBalloon: case kFileAnnotation: {
       ExpansionTarget target{DrawBuf, ExpansionPen, UpdateScaledSizes(Settings.Dimensions, SizeFactor)};
-      if (ExpandCompositeElement(target, d, e, Settings.SymbolFolder)) PrintPrimitives(e.Type != kSymbol);
+      if (ExpandCompositeForOutput(target, d, e, Settings.SymbolFolder)) PrintPrimitives(e.Type != kSymbol);
       if (DrawBuf.Dropped) ++DroppedComposites;
       break;
     }

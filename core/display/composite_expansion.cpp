@@ -78,6 +78,13 @@ bool ExpandCompositeElement(ExpansionTarget& t, const jv::Drawing& d, const jv::
   return ExpandDimensionOrAnnotation(t, d, e);
 }
 
+bool ExpandCompositeForOutput(ExpansionTarget& t, const jv::Drawing& d, const jv::tgDrawBase& e,
+                              const std::filesystem::path& symbolFolder) {
+  if (!ExpandCompositeElement(t, d, e, symbolFolder)) return false;
+  if (t.Buffer.MarkOnly) t.Buffer.Clear();
+  return true;
+}
+
 double PrimitiveDistance(const PrimitiveBuffer& b, double sizeFactor, double x, double y) {
   double best = kNoDistance;
   for (const tgDrawBuf& r : b.Used()) best = std::min(best, OneDistance(r, sizeFactor, x, y));

@@ -17,6 +17,13 @@ namespace jv {
 bool ExpandCompositeElement(ExpansionTarget& t, const jv::Drawing& d, const jv::tgDrawBase& e,
                             const std::filesystem::path& symbolFolder);
 
+// The same for the roads that write or print the element's figures (DXF,
+// the print, its preview and the EMF made from it): a mark standing in for a
+// symbol file that could not be read (MarkOnly) leaves the buffer empty,
+// since those roads name the file instead.
+bool ExpandCompositeForOutput(ExpansionTarget& t, const jv::Drawing& d, const jv::tgDrawBase& e,
+                              const std::filesystem::path& symbolFolder);
+
 // The distance used for picking from (x, y) to the nearest primitive of the
 // buffer; 9999999 when no primitive counts. Text heights (paper mm) become
 // drawing lengths by `sizeFactor`.

@@ -56,6 +56,10 @@ class PrimitiveBuffer {
   std::vector<tgDrawBuf> DrawBuf;
   int DrawBufCount = 0;
   bool Dropped = false;
+  // What the buffer holds only stands in for figures that could not be read
+  // (a symbol whose file is missing): a mark for the window, to be seen,
+  // picked and trapped, never written or printed as the element's figures.
+  bool MarkOnly = false;
 
   // Emptying keeps the records; every append overwrites all their fields.
   // What one very large element made is given back, so that a drawing
@@ -63,6 +67,7 @@ class PrimitiveBuffer {
   void Clear() {
     DrawBufCount = 0;
     Dropped = false;
+    MarkOnly = false;
     if (DrawBuf.size() > kKeptRecords) {
       DrawBuf.resize(kKeptRecords);
       DrawBuf.shrink_to_fit();

@@ -5,7 +5,6 @@
 #include "core/display/draw_context.h"
 #include "core/files/figure_file.h"
 #include "core/geometry/geometry_helpers.h"
-#include "platform/text/cp932.h"
 
 #include <array>
 #include <cmath>
@@ -28,15 +27,31 @@ struct Placement {
   }
 };
 
-}  // namespace
+// The mark of a symbol whose file cannot be used: its name as the drawing
+// stores it (not the path looked at) in a frame at the insertion point,
+// turned with the placement. It
+// is sized on paper as the texts of dimensions are, so that it stays
+// readable at any symbol scale and page scale, and is marked as standing in
+// only: the window draws, picks and traps it, the writers and the print
+// leave it out and name the file instead.
+constexpr double kMarkTextHeight = 2.5;  // paper mm
+constexpr double kMarkMargin = 0.5;      // paper mm between the name and the frame
 
-std::string SymbolPathText(const std::filesystem::path& symbolFolder, std::string_view fileName) {
-  const std::string folder = symbolFolder.generic_string();
-  std::string text = jv::Cp932FromUtf8(folder).value_or(folder);
-  if (!text.empty() && text.back() != '/') text += '/';
-  text.append(fileName);
-  return text;
+void AppendMissingMark(ExpansionTarget& t, double x, double y, double angle, std::string_view name) {
+  if (!std::isfinite(angle)) angle = 0;
+  const double h = kMarkTextHeight * t.Sizes.SizeFactor;
+  const double m = kMarkMargin * t.Sizes.SizeFactor;
+  // As the window lays a text out: each byte half as wide as it is high.
+  const double w = 0.5 * h * double(name.size());
+  const double c = std::cos(angle), s = std::sin(angle);
+  const auto at = [&](double u, double v) { return DPoint{x + u * c - v * s, y + u * s + v * c}; };
+  const DPoint corners[4] = {at(-m, -m), at(w + m, -m), at(w + m, h + m), at(-m, h + m)};
+  for (int i = 0; i < 4; ++i) AppendLine(t, corners[i], corners[(i + 1) % 4]);
+  if (!name.empty()) t.Buffer.AddPrimitive(t.Pen, kPrimText, PrimValues{x, y, angle, kMarkTextHeight}, name);
+  t.Buffer.MarkOnly = true;
 }
+
+}  // namespace
 
 void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder, double x, double y, double angle,
                   double scale, std::string_view fileName, bool keepColour) {
@@ -45,12 +60,11 @@ void ExpandSymbol(ExpansionTarget& t, const std::filesystem::path& symbolFolder,
   t.Buffer.Clear();
   const jv::FigureFile file =
       jv::ReadFigureFileIn(symbolFolder, std::string(fileName), jv::FigureFileKind::Symbol);
-  // A symbol not found is drawn not at all (its path in its place went into
-  // exports as a text): the read and the export name it instead.
-  if (file.status == jv::FigureFileStatus::CannotOpen) return;
-  if (file.status == jv::FigureFileStatus::WrongMagic) {
-    // Shown on the window only: nothing of it can be picked or exported.
-    pen.DrawPrimitiveText(x, y, 0, 1, SymbolPathText(symbolFolder, fileName), false);
+  // A symbol not found (or a file of its name that is no symbol) stays
+  // where it can be found and deleted; once its file is back, the next
+  // expansion draws it again.
+  if (file.status != jv::FigureFileStatus::Read) {
+    AppendMissingMark(t, x, y, angle, fileName);
     return;
   }
   t.Buffer.Dropped = file.tooMany;

@@ -1,6 +1,7 @@
 // The symbol and frame files a drawing names that are not found in their
 // folders: a drawing read from elsewhere may name files this program
-// folder lacks, and what is not found is drawn not at all, so the reads
+// folder lacks, and what is not found is left out of the exports and the
+// print (a symbol is shown on the window as its name only), so the reads
 // and the exports name them.
 #pragma once
 

@@ -227,7 +227,7 @@ jv::DxfSources TDrawForm::DxfExpansion() {
     display.ActiveLineType = e.LineType;
     display.ActiveLineWidth = e.LineWidth;
     jv::ExpansionTarget target{primitives, display, scaled};
-    if (jv::ExpandCompositeElement(target, drawing, e, displaySettings.SymbolFolder)) {
+    if (jv::ExpandCompositeForOutput(target, drawing, e, displaySettings.SymbolFolder)) {
       for (const jv::tgDrawBuf& b : primitives.Used()) out.push_back({b.Kind, b.Color, b.LineType, b.Values, b.Text});
     }
     display.ActiveColor = savedColor;

@@ -1,6 +1,7 @@
 // The box naming the files a drawing names (symbols, page frames, the SHX
 // fonts of its text styles) that are not found where they are looked for:
-// drawn not at all, or in the default font, and said once.
+// shown as a name only, drawn not at all, or in the default font, and said
+// once.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace jv {
 
-inline constexpr int kSymbolsNotFound = 0x0490;  // symbol files: none drawn
+inline constexpr int kSymbolsNotFound = 0x0490;  // symbol files: shown as their names only
 inline constexpr int kFramesNotFound = 0x0491;   // frame files: their pages drawn without
 inline constexpr int kFontsNotFound = 0x0492;    // SHX fonts: their texts in the default font
 

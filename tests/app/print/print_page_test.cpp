@@ -371,6 +371,18 @@ TEST(PrintPage, EveryFigureOfALargeSymbolPrints) {
   EXPECT_EQ(r.DroppedComposites, 0u);
 }
 
+// The window shows a symbol whose file is missing as its name in a frame;
+// the print (and its preview and EMF) leaves it out, as the preview names it.
+TEST(PrintPage, ASymbolWhoseFileIsMissingPrintsNothing) {
+  TempFolder folder;
+  Renderer r;
+  r.Settings.SymbolFolder = folder.Path();
+  jv::Drawing d = OnePageDrawing();
+  ASSERT_GE(jv::AddSymbolElement(d, 100, 100, 0, 1, "gone.jvs"), 0);
+  r.PrintPage(d);
+  EXPECT_TRUE(r.Page.Figures.empty());
+}
+
 TEST(PrintPage, DamagedGeometryStaysBounded) {
   Renderer r;
   r.SetPrintPen(0, 0, 1, false);

@@ -100,6 +100,20 @@ TEST_F(Composite, SymbolsAreExpandedWithTheirStoredName) {
   ExpectPrims(buf(), {Line(5, 6, 6, 6)});
 }
 
+// The window shows a symbol whose file is missing as a mark, picked
+// through its frame; the roads that write or print figures get none of it.
+TEST_F(Composite, AMissingSymbolIsPickedButNotOutput) {
+  const int s = jv::AddSymbolElement(d, 5, 6, 0, 1, "gone.jvs");
+  ASSERT_TRUE(ExpandCompositeElement(target, d, d.Elements.at(s), noFolder));
+  EXPECT_TRUE(buf().MarkOnly);
+  EXPECT_NEAR(PrimitiveDistance(buf(), 1.0, 4.5, 7), 0, 1e-9);  // on the frame's left side
+  ASSERT_TRUE(ExpandCompositeForOutput(target, d, d.Elements.at(s), noFolder));
+  EXPECT_EQ(buf().DrawBufCount, 0);
+  // a dimension goes out whole
+  ASSERT_TRUE(ExpandCompositeForOutput(target, d, Linear(), noFolder));
+  EXPECT_GT(buf().DrawBufCount, 0);
+}
+
 TEST_F(Composite, OtherTypesLeaveTheBufferAlone) {
   buffer->AddPrimitive(pen, kPrimLine, {0, 0, 1, 1});
   jv::tgDrawBase line;

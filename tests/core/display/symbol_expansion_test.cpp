@@ -6,6 +6,8 @@
 #include "tests/temp_folder.h"
 #include "tests/pi.h"
 
+#include <array>
+#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -190,43 +192,75 @@ TEST_F(Symbols, NamesAreFoundIgnoringLetterCase) {
 struct MissingCase {
   const char* name;
   std::string fileName;
+  double angle;
+  std::array<DPoint, 4> frame;  // its corners, counter-clockwise from the lower left
 };
 
+// At (7, 8), a size factor of 2: the name 5 high (2.5 paper mm), each byte
+// half as wide, 1 (0.5 paper mm) between it and the frame.
 const MissingCase kMissing[] = {
-    {"not_there", "nut.jvs"},
+    {"not_there", "nut.jvs", 0, {{{6, 7}, {25.5, 7}, {25.5, 14}, {6, 14}}}},
     // names leaving the symbol folder are refused like missing files
-    {"parent_folder", "../outside.jvs"},
-    {"absolute", "/etc/passwd"},
+    {"parent_folder", "../outside.jvs", 0, {{{6, 7}, {43, 7}, {43, 14}, {6, 14}}}},
+    {"absolute", "/etc/passwd", 0, {{{6, 7}, {35.5, 7}, {35.5, 14}, {6, 14}}}},
+    // the mark turns with the placement
+    {"turned", "nut.jvs", kPi / 2, {{{8, 7}, {8, 26.5}, {1, 26.5}, {1, 7}}}},
 };
 
 struct MissingSymbols : SymbolFixture, testing::WithParamInterface<MissingCase> {};
 
-// Its path drawn in its place went into the DXF export as a text: a symbol
-// not found is drawn not at all, and the reads and exports name it.
-TEST_P(MissingSymbols, DrawNothingAtThePlacementPoint) {
+// A symbol not found was drawn not at all, so it could be neither seen,
+// picked nor trapped. It stands as its stored name in a frame at the
+// insertion point, sized on paper whatever its scale, and the buffer says
+// it only stands in, so that the exports leave it out.
+TEST_P(MissingSymbols, StandAsTheirNameInAFrame) {
   // a file that exists just outside the folder must still not be read
   Bytes b = SymbolHead();
   Record(b, 1, 3, 0, 1, {0, 0, 1, 0});
   jv::test::WriteBytes(folder.path().parent_path() / "outside.jvs", b.b);
+  dc.SizeFactor = 2;
+  target.Sizes = UpdateScaledSizes(DimensionSettings{}, 2);
   dc.SelectPen(6, 1, 2);
   buffer->AddPrimitive(dc, kPrimLine, {0, 0, 1, 1});
-  Expand(GetParam().fileName, 7, 8, 1.0, 3);
+  Expand(GetParam().fileName, 7, 8, GetParam().angle, 3);
   std::filesystem::remove(folder.path().parent_path() / "outside.jvs");
-  EXPECT_EQ(buffer->DrawBufCount, 0);
-  EXPECT_EQ(InkCount(image), 0);
+  const auto& c = GetParam().frame;
+  ExpectPrims(*buffer, {Line(c[0].x, c[0].y, c[1].x, c[1].y), Line(c[1].x, c[1].y, c[2].x, c[2].y),
+                        Line(c[2].x, c[2].y, c[3].x, c[3].y), Line(c[3].x, c[3].y, c[0].x, c[0].y),
+                        Text(7, 8, GetParam().angle, 2.5, GetParam().fileName)});
+  EXPECT_TRUE(buffer->MarkOnly);
+  EXPECT_EQ(buffer->DrawBuf[4].Color, 6);  // in the element's pen
+  EXPECT_EQ(InkCount(image), 0);           // drawn by the window from the buffer, not here
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, MissingSymbols, testing::ValuesIn(kMissing),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(Symbols, WrongMagicIsDrawnOnTheWindowOnly) {
+// A file of the name that is no symbol file drew its path on the window
+// alone, where nothing could pick it: it stands as the same mark.
+TEST_F(Symbols, WrongMagicStandsAsItsMarkToo) {
   Bytes b = Bytes().raw("JORVAK SYM2").u8(0);
   Record(b, 1, 3, 0, 1, {0, 0, 1, 0});
   Write("w.jvs", b);
   buffer->AddPrimitive(dc, kPrimLine, {0, 0, 1, 1});
   Expand("w.jvs", 0, 0, 0, 1);
-  EXPECT_EQ(buffer->DrawBufCount, 0);
-  EXPECT_GT(InkCount(image), 0);  // the path, 1 paper mm high, at the window's centre
+  ASSERT_EQ(buffer->DrawBufCount, 5);
+  EXPECT_EQ(buffer->DrawBuf[4].Text, "w.jvs");
+  EXPECT_TRUE(buffer->MarkOnly);
+  EXPECT_EQ(InkCount(image), 0);
+}
+
+// The file is read at every expansion: once it is back, the symbol is
+// drawn from it again, as its figures and no mark.
+TEST_F(Symbols, SymbolWhoseFileIsBackIsDrawnAgain) {
+  Expand("back.jvs", 10, 20, 0, 1);
+  ASSERT_TRUE(buffer->MarkOnly);
+  Bytes b = SymbolHead();
+  Record(b, 1, 3, 0, 1, {0, 0, 1, 0});
+  Write("back.jvs", b);
+  Expand("back.jvs", 10, 20, 0, 1);
+  ExpectPrims(*buffer, {Line(10, 20, 11, 20)});
+  EXPECT_FALSE(buffer->MarkOnly);
 }
 
 // Every figure of a symbol of more than a thousand figures is expanded,

@@ -1,6 +1,7 @@
 // The drawing window's own picture: creation, resizing, the full redraw with
 // its colour rules, single elements, switches of the main window and the
 // copy that painting does. Pixels are read from the window image offscreen.
+#include "core/files/figure_file.h"
 #include "core/machining/cam_state.h"
 #include "core/display/marks.h"
 #include "core/model/element_constructors.h"
@@ -9,10 +10,15 @@
 #include "platform/gdi/pixel_probe.h"
 #include "platform/ui/recording_ui_services.h"
 #include "qt_test_application.h"
+#include "temp_folder.h"
 
 #include <QResizeEvent>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -196,14 +202,41 @@ TEST_F(DrawWindow, AnnotationsAreDrawnFromTheirExpansion) {
   EXPECT_EQ(Pixel(90, 60), Colour(5));
   EXPECT_TRUE(ui.messages.empty());
 
-  // A symbol whose file cannot be found is drawn not at all: its path in
-  // its place would go into the exports as a text.
-  form().drawing.Elements[a].Deleted = 1;
-  jv::AddSymbolElement(form().drawing, 0, 0, 0, 1, "none.jvs");
-  form().displaySettings.SymbolFolder = "/nonexistent-folder";
+}
+
+// A symbol whose file cannot be found was drawn not at all and so could
+// not be picked: it shows as its name in a frame at the insertion point,
+// 2.5 paper mm high, until its file is back.
+TEST_F(DrawWindow, SymbolWhoseFileIsMissingShowsItsNameUntilTheFileIsBack) {
+  TempFolder folder;
+  const int s = jv::AddSymbolElement(form().drawing, 5, 0, 0, 1, "none.jvs");
+  form().drawing.Elements[s].OnScreen = 0;
+  form().displaySettings.SymbolFolder = folder.Path();
   form().displaySettings.FontName = "IPAGothic";
   form().RedrawAll(false);
-  EXPECT_TRUE(InkBounds(form().surface.Window, kScreen).empty());
+  EXPECT_EQ(form().drawing.Elements[s].OnScreen, 1);
+  // the frame from (4.5, -0.5) to (15.5, 3): pixels 116 to 155, 62 to 49
+  const InkBox mark = InkBounds(form().surface.Window, kScreen);
+  ASSERT_FALSE(mark.empty());
+  EXPECT_NEAR(mark.left, 116, 1);
+  EXPECT_NEAR(mark.right, 155, 1);
+  EXPECT_NEAR(mark.top, 49, 1);
+  EXPECT_NEAR(mark.bottom, 62, 1);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Back: a line 10 long down from the insertion point, and no mark.
+  jv::Figure line;
+  line.type = jv::kFigureLine;
+  line.reals = {0, 0, 0, -10, 0};
+  const std::vector<uint8_t> bytes = jv::FigureFileBytes(jv::FigureFileKind::Symbol, std::vector<jv::Figure>{line});
+  folder.Write("none.jvs", std::string(bytes.begin(), bytes.end()));
+  form().RedrawAll(false);
+  const InkBox back = InkBounds(form().surface.Window, kScreen);
+  ASSERT_FALSE(back.empty());
+  EXPECT_NEAR(back.left, 118, 1);
+  EXPECT_NEAR(back.right, 118, 1);
+  EXPECT_NEAR(back.top, 60, 1);
+  EXPECT_NEAR(back.bottom, 96, 1);
 }
 
 TEST_F(DrawWindow, PointSizeOutsideTheTableDrawsNoMarkAndCountsAsOffScreen) {
