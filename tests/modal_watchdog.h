@@ -18,7 +18,7 @@
 
 #include <string>
 
-namespace test {
+namespace jv_test {
 
 class ModalWatchdog : public QObject {
  public:
@@ -89,4 +89,4 @@ inline void InstallModalWatchdog(QApplication& app) {
   if (!ModalWatchdog::Of(&app)) new ModalWatchdog(&app);
 }
 
-}  // namespace test
+}  // namespace jv_test

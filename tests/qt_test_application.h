@@ -16,7 +16,7 @@ inline QApplication& TestApplication() {
   // globals at exit and crash there.
   static QApplication* app = [] {
     auto* made = new jv::Application(argc, argv);
-    test::InstallModalWatchdog(*made);
+    jv_test::InstallModalWatchdog(*made);
     return made;
   }();
   return *app;

@@ -7,7 +7,7 @@
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 
-namespace test {
+namespace jv_test {
 
 // Long enough for a loaded machine; reached only when the window system
 // never gives what was asked.
@@ -41,4 +41,4 @@ inline bool HasAppFocus(const QWidget* w) {
   return WaitForFocus(w);
 }
 
-}  // namespace test
+}  // namespace jv_test

@@ -62,8 +62,10 @@ void ShowModalAt(QLineEdit* field) {
       if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentWidget(page);
   QWidget* dialog = field->window();
   dialog->setWindowModality(Qt::ApplicationModal);
+  // Shown first: a window fills its fields as it shows.
+  EXPECT_TRUE(jv_test::ShowActive(dialog)) << "the dialog never became active";
   field->clear();
-  EXPECT_TRUE(test::Focus(field)) << "the field never got the focus";
+  EXPECT_TRUE(jv_test::Focus(field)) << "the field never got the focus";
 }
 
 TEST_P(EnterInADialog, SaysTheRefusalInTheDialogAndKeepsTheKeysAfterIt) {

@@ -33,7 +33,7 @@ class RealBoxesTest : public MainWindowTest {
   void Start(const std::string& texts) {
     WriteTestLanguage(texts);
     CreateForms();
-    ASSERT_TRUE(test::ShowActive(main_)) << "the main window never became active";
+    ASSERT_TRUE(jv_test::ShowActive(main_)) << "the main window never became active";
     realScope_.emplace(real_);
   }
   void TearDown() override {

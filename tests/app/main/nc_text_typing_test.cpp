@@ -58,8 +58,10 @@ class NcTextTyping : public typing_test::RealBoxesTest {
   // The editor shown, holding the focus, empty.
   void Reach(QPlainTextEdit* editor) {
     ShowPagesOf(editor);
+    // Shown first: a window fills its fields as it shows.
+    EXPECT_TRUE(jv_test::ShowActive(editor)) << "the editor's window never became active";
     editor->clear();
-    EXPECT_TRUE(test::Focus(editor)) << "the editor never got the focus";
+    EXPECT_TRUE(jv_test::Focus(editor)) << "the editor never got the focus";
   }
   std::string Said() const { return TMainForm::TextById(jv::kNcTextReplacedText) + "1"; }
 };

@@ -57,7 +57,7 @@ TEST_P(QueryKeys, RefusesInsideTheQueryAndTakesTheNextValue) {
     ASSERT_NE(query, nullptr);
     ASSERT_EQ(query->objectName(), QStringLiteral("InputQueryNear"));
     auto* field = query->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
-    EXPECT_TRUE(test::Focus(field)) << "the query's field never got the focus";
+    EXPECT_TRUE(jv_test::Focus(field)) << "the query's field never got the focus";
     field->selectAll();
     boxes = TypeThroughTheEventLoop(QString::fromUtf8(row.refused) + "\n", query);
     openAfterRefusal = query->isVisible();
@@ -129,7 +129,7 @@ TEST_F(FileDialogKeys, RefusesANameInsideTheDialogAndTakesTheNext) {
     ASSERT_NE(dialog, nullptr);
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(test::Focus(field)) << "the dialog's field never got the focus";
+    EXPECT_TRUE(jv_test::Focus(field)) << "the dialog's field never got the focus";
     boxes = TypeThroughTheEventLoop(QStringLiteral("bad\n"), dialog);
     openAfterRefusal = dialog->isVisible();
     if (const auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(jv::kDialogNoteName)))

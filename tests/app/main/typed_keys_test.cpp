@@ -222,9 +222,11 @@ QString TextOf(QWidget* field) {
 // field, emptied.
 QWidget* InModalDialog(QDialog* dialog, QWidget* field) {
   dialog->setModal(true);
+  // Shown first: a window fills its fields as it shows.
+  EXPECT_TRUE(jv_test::ShowActive(dialog)) << "the dialog never became active";
   if (auto* e = qobject_cast<QLineEdit*>(field)) e->clear();
   if (auto* e = qobject_cast<QPlainTextEdit*>(field)) e->clear();
-  EXPECT_TRUE(test::Focus(field)) << "the field never got the focus";
+  EXPECT_TRUE(jv_test::Focus(field)) << "the field never got the focus";
   return field;
 }
 
@@ -287,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldRow{"input_box",
                  [](TMainForm& main, TConfigDlg&, auto&) {
                    main.InputComboBox->lineEdit()->clear();
-                   EXPECT_TRUE(test::Focus(main.InputComboBox)) << "the box never got the focus";
+                   EXPECT_TRUE(jv_test::Focus(main.InputComboBox)) << "the box never got the focus";
                    return static_cast<QWidget*>(main.InputComboBox->lineEdit());
                  },
                  "\xC3\x98" "8 \xE7\xA9\xB4", "?8 \xE7\xA9\xB4"}),
@@ -299,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 // in the status bar; the keys after them go on.
 TEST_F(TypedKeys, UndoAndRedoWithNothingSaySoWithoutABox) {
   // A click would place a point: the focus is given as Tab gives it.
-  ASSERT_TRUE(test::Focus(DrawForm, Qt::TabFocusReason));
+  ASSERT_TRUE(jv_test::Focus(DrawForm, Qt::TabFocusReason));
   const std::vector<Key> keys = {{Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1A")},
                                  {Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")}};
   EXPECT_EQ(PressThroughTheEventLoop(keys, nullptr), 0);
@@ -374,7 +376,7 @@ TEST_P(CommittedInTheDrawingWindow, ReachesTheInputBoxOnceWhole) {
   const ImeRow& row = GetParam();
   PressCommand(row.command);
   for (int i = 0; i < row.clicks; ++i) ClickDrawing(i);
-  ASSERT_TRUE(test::WaitForFocus(DrawForm));
+  ASSERT_TRUE(jv_test::WaitForFocus(DrawForm));
   InputMethodLikeIbus ime;
   bool entered = false;
   for (const ImeStep& step : row.steps) {
@@ -395,7 +397,7 @@ TEST_P(CommittedInTheDrawingWindow, ReachesTheInputBoxOnceWhole) {
   EXPECT_EQ(ime.nested, 0) << "a commit was typed inside the typing of another";
   if (!entered) {
     EXPECT_EQ(main_->InputComboBox->currentText(), QString::fromUtf8(row.box));
-    EXPECT_TRUE(test::WaitForFocus(main_->InputComboBox));
+    EXPECT_TRUE(jv_test::WaitForFocus(main_->InputComboBox));
     if (row.element) EXPECT_EQ(TypeThroughTheEventLoop(QStringLiteral("\n"), nullptr), 0);
   }
   if (!row.element) return;

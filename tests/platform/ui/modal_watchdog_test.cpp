@@ -26,14 +26,14 @@ class ModalWatchdogTest : public testing::TestWithParam<BlockingRow> {
  protected:
   void SetUp() override {
     TestApplication();
-    dog_ = test::ModalWatchdog::Of(qApp);
+    dog_ = jv_test::ModalWatchdog::Of(qApp);
     ASSERT_NE(dog_, nullptr) << "the test application has no watchdog";
     dog_->SetPatience(200);
   }
   void TearDown() override {
-    if (dog_) dog_->SetPatience(test::ModalWatchdog::kPatienceMs);
+    if (dog_) dog_->SetPatience(jv_test::ModalWatchdog::kPatienceMs);
   }
-  test::ModalWatchdog* dog_ = nullptr;
+  jv_test::ModalWatchdog* dog_ = nullptr;
 };
 
 TEST_P(ModalWatchdogTest, ClosesTheWindowAndFailsTheTest) {
