@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/display/cutter_paths.h"
 #include "core/machining/nc_words.h"
@@ -210,7 +211,7 @@ class TDrawForm : public QWidget {
   void FormKeyPress(std::uint8_t ch);
   // Text from a key or an input method's commit: each printable character
   // as its CP932 bytes (a beep for one CP932 cannot hold); once one has
-  // given the input box the focus, the rest is typed into the box.
+  // been given to the input box, the rest is typed into the box.
   void TypeCharacters(const QString& text);
 
  protected:
@@ -223,8 +224,30 @@ class TDrawForm : public QWidget {
 
  private:
   void InstallInteractionHooks();
-  // One byte through the key rule; true when the input box took the focus.
+  // One byte through the key rule; true when the input box takes the text
+  // typed after it.
   bool TypeByte(std::uint8_t ch);
+  // Typed text goes on in the input box: the box gets it, and the focus,
+  // once the event that brought it is over (HandOffToInputBox, queued).
+  // Moving the focus inside the event would have the input method commit
+  // what it still holds to this window again, inside the commit being typed.
+  struct DeferredKey {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+  };
+  struct InputBoxHandOff {
+    bool queued = false;
+    bool fill = false;   // the box's text is replaced by `text`; else `text` goes at its caret
+    std::string text;    // CP932
+    std::vector<DeferredKey> keys;  // keys without text that came after it, for the box
+  };
+  void QueueHandOffToInputBox();
+  void HandOffToInputBox();
+  void AddToInputBox(const std::string& bytes);
+  InputBoxHandOff handOff_;
+  bool handingOff_ = false;  // the focus is on its way to the input box
+  int commitDepth_ = 0;      // input-method commits being typed
   void RunPreview(const std::function<void()>& call);
   void RunPreview(void (jv::RubberBand::*routine)(double, double, int), double x, double y, int flags);
   jv::PickScope MakePickScope(jv::ExpansionTarget& target);

@@ -274,6 +274,8 @@ TEST_P(InputMethodCommit, ReachesTheBoxAsTypedCharactersDo) {
   QInputMethodEvent commit;
   commit.setCommitString(QString::fromUtf8(c.commit));
   static_cast<QObject*>(DrawForm)->event(&commit);
+  // The box gets the text once the commit's event is over.
+  QApplication::processEvents();
   EXPECT_EQ(Box(), QString::fromUtf8(c.box));
   EXPECT_EQ(main_->InputComboBox->lineEdit()->cursorPosition(), Box().size()) << "the caret stands after the text";
   EXPECT_EQ(ui_.beeps, 0);

@@ -21,6 +21,7 @@
 #include "app/text/vector_font_dlg.h"
 #include "keys_through_event_loop.h"
 #include "main_window_fixture.h"
+#include "window_waits.h"
 
 namespace dialog_enter_keys {
 
@@ -61,11 +62,10 @@ void ShowModalAt(QLineEdit* field) {
       if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentWidget(page);
   QWidget* dialog = field->window();
   dialog->setWindowModality(Qt::ApplicationModal);
-  dialog->show();
-  dialog->activateWindow();
+  // Shown first: a window fills its fields as it shows.
+  EXPECT_TRUE(jv_test::ShowActive(dialog)) << "the dialog never became active";
   field->clear();
-  field->setFocus();
-  QApplication::processEvents();
+  EXPECT_TRUE(jv_test::Focus(field)) << "the field never got the focus";
 }
 
 TEST_P(EnterInADialog, SaysTheRefusalInTheDialogAndKeepsTheKeysAfterIt) {

@@ -37,6 +37,7 @@
 #include "cam/ncview/insert_nc_form.h"
 #include "keys_through_event_loop.h"
 #include "main_window_fixture.h"
+#include "window_waits.h"
 #include "platform/ui/cp932_plain_text.h"
 #include "platform/ui/plain_text_edit.h"
 
@@ -95,19 +96,16 @@ class EditorInput : public MainWindowTest {
     MainWindowTest::SetUp();
     WriteTestLanguage("(B30B)TB30B \r\n(0420)T0420\r\n(0421)T0421\r\n");
     CreateForms();
-    main_->show();
-    main_->activateWindow();
-    QApplication::processEvents();
+    ASSERT_TRUE(jv_test::ShowActive(main_)) << "the main window never became active";
   }
   // The editor shown and holding the focus, with one line in it.
   void Reach(QPlainTextEdit* editor) {
     ShowPagesOf(editor);
-    editor->window()->show();
-    editor->window()->activateWindow();
+    // Shown first: a window fills its fields as it shows.
+    EXPECT_TRUE(jv_test::ShowActive(editor)) << "the editor's window never became active";
     editor->setPlainText(QStringLiteral("G01X1."));
     editor->moveCursor(QTextCursor::End);
-    editor->setFocus();
-    QApplication::processEvents();
+    EXPECT_TRUE(jv_test::Focus(editor)) << "the editor never got the focus";
   }
   void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
     QWidget* window = QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr;
@@ -155,7 +153,7 @@ TEST_P(PasteOfNothing, PastesNothingAndTheProgramGoesOn) {
   EXPECT_EQ(LinesOf(*editor), std::vector<std::string>{"G01X1."});
   // Something on the clipboard again: the same keys paste it.
   QApplication::clipboard()->setText(QStringLiteral("Y2."));
-  editor->setFocus();
+  ASSERT_TRUE(jv_test::Focus(editor));
   editor->moveCursor(QTextCursor::End);  // the middle button put the caret where it was pressed
   PasteKey();
   EXPECT_EQ(LinesOf(*editor), std::vector<std::string>{"G01X1.Y2."});

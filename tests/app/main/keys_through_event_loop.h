@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "window_waits.h"
 #include "noted_ui.h"
 
 // The window system's first stop for a key: the shortcuts (Ctrl+Z) take it
@@ -32,9 +33,7 @@ class RealBoxesTest : public MainWindowTest {
   void Start(const std::string& texts) {
     WriteTestLanguage(texts);
     CreateForms();
-    main_->show();
-    main_->activateWindow();
-    QApplication::processEvents();
+    ASSERT_TRUE(jv_test::ShowActive(main_)) << "the main window never became active";
     realScope_.emplace(real_);
   }
   void TearDown() override {

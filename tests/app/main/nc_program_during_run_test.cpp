@@ -35,6 +35,7 @@
 
 #include "cam/ncview/nc_form.h"
 #include "main_window_fixture.h"
+#include "window_waits.h"
 #include "noted_ui.h"
 #include "platform/dialogs/find_replace_dialog.h"
 #include "platform/text/cp932_qt.h"
@@ -81,12 +82,9 @@ class NcProgramDuringRun : public MainWindowTest {
     nc_->resize(200, 200);
     nc_->HomeView();
     nc_->StepDelay = 0;
-    main_->show();
-    main_->activateWindow();
     main_->MainTab->setCurrentIndex(2);
     main_->SynEdit->setPlainText(Program(300));
-    main_->SynEdit->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(jv_test::Focus(main_->SynEdit)) << "the editor never got the focus";
     realScope_.emplace(real_);
   }
   void TearDown() override {
@@ -162,7 +160,7 @@ class ProgramDuringRun : public NcProgramDuringRun, public testing::WithParamInt
 TEST_P(ProgramDuringRun, StaysAsItIsAndTheStatusBarSaysWhy) {
   const RoadRow& row = GetParam();
   if (row.prepare) row.prepare(*main_);
-  main_->SynEdit->setFocus();
+  ASSERT_TRUE(jv_test::Focus(main_->SynEdit));
   const QString before = main_->SynEdit->toPlainText();
   const Seen seen = RunWith({[this, &row] { row.road(*main_); }}, Stop());
   EXPECT_EQ(seen.steps, 2u) << "the run ended before the steps";
@@ -269,7 +267,7 @@ TEST_P(EditableAfterTheRun, TakesKeysAgain) {
   EXPECT_FALSE(nc_ && nc_->HoldsProgram());
   EXPECT_EQ(main_->SynEdit->textInteractionFlags(), Qt::TextEditorInteraction);
   EXPECT_FALSE(main_->SynEdit->isReadOnly());
-  main_->SynEdit->setFocus();
+  ASSERT_TRUE(jv_test::Focus(main_->SynEdit)) << "the editor never got the focus back";
   main_->SynEdit->moveCursor(QTextCursor::Start);
   Typed(QStringLiteral("(B2)"));
   EXPECT_TRUE(main_->SynEdit->toPlainText().startsWith(QStringLiteral("(B2)"))) << main_->SynEdit->toPlainText().left(40).toStdString();

@@ -23,6 +23,7 @@
 #include "cam/ncview/insert_nc_form.h"
 #include "keys_through_event_loop.h"
 #include "main_window_fixture.h"
+#include "window_waits.h"
 #include "noted_ui.h"
 #include "platform/text/cp932_qt.h"
 #include "platform/text/language_texts.h"
@@ -57,11 +58,10 @@ class NcTextTyping : public typing_test::RealBoxesTest {
   // The editor shown, holding the focus, empty.
   void Reach(QPlainTextEdit* editor) {
     ShowPagesOf(editor);
-    editor->window()->show();
-    editor->window()->activateWindow();
+    // Shown first: a window fills its fields as it shows.
+    EXPECT_TRUE(jv_test::ShowActive(editor)) << "the editor's window never became active";
     editor->clear();
-    editor->setFocus();
-    QApplication::processEvents();
+    EXPECT_TRUE(jv_test::Focus(editor)) << "the editor never got the focus";
   }
   std::string Said() const { return TMainForm::TextById(jv::kNcTextReplacedText) + "1"; }
 };

@@ -20,6 +20,7 @@
 #include "app/controls/dialog_note.h"
 #include "keys_through_event_loop.h"
 #include "main_window_fixture.h"
+#include "window_waits.h"
 #include "platform/ui/error_boxes.h"
 #include "platform/ui/tab_strip.h"
 
@@ -55,11 +56,9 @@ TEST_P(QueryKeys, RefusesInsideTheQueryAndTakesTheNextValue) {
     auto* query = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(query, nullptr);
     ASSERT_EQ(query->objectName(), QStringLiteral("InputQueryNear"));
-    query->activateWindow();
     auto* field = query->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
-    field->setFocus();
+    EXPECT_TRUE(jv_test::Focus(field)) << "the query's field never got the focus";
     field->selectAll();
-    QApplication::processEvents();
     boxes = TypeThroughTheEventLoop(QString::fromUtf8(row.refused) + "\n", query);
     openAfterRefusal = query->isVisible();
     focusInField = QApplication::focusWidget() == field;
@@ -128,11 +127,9 @@ TEST_F(FileDialogKeys, RefusesANameInsideTheDialogAndTakesTheNext) {
   QTimer::singleShot(0, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    dialog->activateWindow();
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(field, nullptr);
-    field->setFocus();
-    QApplication::processEvents();
+    EXPECT_TRUE(jv_test::Focus(field)) << "the dialog's field never got the focus";
     boxes = TypeThroughTheEventLoop(QStringLiteral("bad\n"), dialog);
     openAfterRefusal = dialog->isVisible();
     if (const auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(jv::kDialogNoteName)))

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -30,6 +33,7 @@
 #include "core/model/element_store.h"
 #include "keys_through_event_loop.h"
 #include "main_window_fixture.h"
+#include "window_waits.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_qt.h"
 
@@ -218,12 +222,11 @@ QString TextOf(QWidget* field) {
 // field, emptied.
 QWidget* InModalDialog(QDialog* dialog, QWidget* field) {
   dialog->setModal(true);
-  dialog->show();
-  dialog->activateWindow();
+  // Shown first: a window fills its fields as it shows.
+  EXPECT_TRUE(jv_test::ShowActive(dialog)) << "the dialog never became active";
   if (auto* e = qobject_cast<QLineEdit*>(field)) e->clear();
   if (auto* e = qobject_cast<QPlainTextEdit*>(field)) e->clear();
-  field->setFocus();
-  QApplication::processEvents();
+  EXPECT_TRUE(jv_test::Focus(field)) << "the field never got the focus";
   return field;
 }
 
@@ -286,8 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldRow{"input_box",
                  [](TMainForm& main, TConfigDlg&, auto&) {
                    main.InputComboBox->lineEdit()->clear();
-                   main.InputComboBox->setFocus();
-                   QApplication::processEvents();
+                   EXPECT_TRUE(jv_test::Focus(main.InputComboBox)) << "the box never got the focus";
                    return static_cast<QWidget*>(main.InputComboBox->lineEdit());
                  },
                  "\xC3\x98" "8 \xE7\xA9\xB4", "?8 \xE7\xA9\xB4"}),
@@ -299,15 +301,131 @@ INSTANTIATE_TEST_SUITE_P(
 // in the status bar; the keys after them go on.
 TEST_F(TypedKeys, UndoAndRedoWithNothingSaySoWithoutABox) {
   // A click would place a point: the focus is given as Tab gives it.
-  DrawForm->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  ASSERT_EQ(QApplication::focusWidget(), DrawForm);
+  ASSERT_TRUE(jv_test::Focus(DrawForm, Qt::TabFocusReason));
   const std::vector<Key> keys = {{Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1A")},
                                  {Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")}};
   EXPECT_EQ(PressThroughTheEventLoop(keys, nullptr), 0);
   EXPECT_EQ(real_.notes, (std::vector<std::string>{Said(0x0273), Said(0x0274)}));
   EXPECT_TRUE(D().Elements.empty());
 }
+
+// ---- the drawing window: text an input method commits ----------------------
+
+// Qt's ibus context as it hands text to the program: a commit goes to the
+// focus object, and the composition it held is forgotten only once that
+// delivery returns; before the focus leaves a widget that takes input-method
+// text, it commits the composition it still holds to that widget. A commit
+// delivered inside another is the re-entry that ran the real one out of
+// stack; here it stops a few deep.
+class InputMethodLikeIbus : public QObject {
+ public:
+  InputMethodLikeIbus() { qApp->installEventFilter(this); }
+  ~InputMethodLikeIbus() override { qApp->removeEventFilter(this); }
+  void Compose(const QString& text) {
+    composition_ = text;
+    QInputMethodEvent e(text, {});
+    if (QObject* to = QGuiApplication::focusObject()) QCoreApplication::sendEvent(to, &e);
+  }
+  void Commit(const QString& text) {
+    if (QObject* to = QGuiApplication::focusObject()) Deliver(to, text);
+    composition_.clear();
+  }
+  int nested = 0;  // commits delivered inside the delivery of another
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusAboutToChange && !composition_.isEmpty() && o->isWidgetType() &&
+        static_cast<QWidget*>(o)->testAttribute(Qt::WA_InputMethodEnabled)) {
+      if (depth_ < 4) Deliver(o, composition_);
+      composition_.clear();
+    }
+    return false;
+  }
+
+ private:
+  void Deliver(QObject* to, const QString& text) {
+    if (depth_ > 0) ++nested;
+    ++depth_;
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QCoreApplication::sendEvent(to, &e);
+    --depth_;
+  }
+  QString composition_;
+  int depth_ = 0;
+};
+
+struct ImeStep {
+  enum Kind { Compose, Commit, Key } kind;
+  const char* text;  // UTF-8; a Key of "\n" is Enter
+};
+
+struct ImeRow {
+  const char* name;
+  int command;
+  int clicks;
+  std::vector<ImeStep> steps;  // all before the event loop runs again
+  const char* box;             // the input box's text then, UTF-8
+  const char* element;         // the text element after Enter, UTF-8; nullptr: none asked
+};
+void PrintTo(const ImeRow& row, std::ostream* os) { *os << row.name; }
+
+class CommittedInTheDrawingWindow : public TypedKeys, public testing::WithParamInterface<ImeRow> {};
+
+TEST_P(CommittedInTheDrawingWindow, ReachesTheInputBoxOnceWhole) {
+  const ImeRow& row = GetParam();
+  PressCommand(row.command);
+  for (int i = 0; i < row.clicks; ++i) ClickDrawing(i);
+  ASSERT_TRUE(jv_test::WaitForFocus(DrawForm));
+  InputMethodLikeIbus ime;
+  bool entered = false;
+  for (const ImeStep& step : row.steps) {
+    const QString text = QString::fromUtf8(step.text);
+    if (step.kind == ImeStep::Compose) ime.Compose(text);
+    if (step.kind == ImeStep::Commit) ime.Commit(text);
+    if (step.kind == ImeStep::Key) {
+      // To the widget the focus is on when the key comes, as the window
+      // system's keys are.
+      const bool enter = text == QStringLiteral("\n");
+      entered = entered || enter;
+      QKeyEvent e(QEvent::KeyPress, enter ? int(Qt::Key_Return) : int(text.at(0).toUpper().unicode()), Qt::NoModifier,
+                  enter ? QStringLiteral("\r") : text);
+      QApplication::sendEvent(QApplication::focusWidget(), &e);
+    }
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(ime.nested, 0) << "a commit was typed inside the typing of another";
+  if (!entered) {
+    EXPECT_EQ(main_->InputComboBox->currentText(), QString::fromUtf8(row.box));
+    EXPECT_TRUE(jv_test::WaitForFocus(main_->InputComboBox));
+    if (row.element) EXPECT_EQ(TypeThroughTheEventLoop(QStringLiteral("\n"), nullptr), 0);
+  }
+  if (!row.element) return;
+  ASSERT_EQ(D().Elements.size(), 1u);
+  EXPECT_EQ(jv::GetElementString(D(), D().Elements[0].Text1), Cp932(row.element));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputMethod, CommittedInTheDrawingWindow,
+    testing::Values(
+        // "buhin" Space Return with anthy: the conversion is committed whole
+        ImeRow{"converted_word", 6000, 1,
+               {{ImeStep::Compose, "\xE3\x81\xB6\xE3\x81\xB2\xE3\x82\x93"},
+                {ImeStep::Compose, "\xE9\x83\xA8\xE5\x93\x81"},
+                {ImeStep::Commit, "\xE9\x83\xA8\xE5\x93\x81"}},
+               "\xE9\x83\xA8\xE5\x93\x81", "\xE9\x83\xA8\xE5\x93\x81"},
+        // "10" Return at the line's first point: full-width digits
+        ImeRow{"full_width_digits", 2000, 0,
+               {{ImeStep::Compose, "\xEF\xBC\x91\xEF\xBC\x90"}, {ImeStep::Commit, "\xEF\xBC\x91\xEF\xBC\x90"}},
+               "\xEF\xBC\x91\xEF\xBC\x90", nullptr},
+        // a composition begun before the box took the first key: it is
+        // committed as the focus moves, and follows that key
+        ImeRow{"composition_at_the_hand_over", 6000, 1,
+               {{ImeStep::Key, "M"}, {ImeStep::Compose, "\xE3\x81\xB6"}}, "M\xE3\x81\xB6", "M\xE3\x81\xB6"},
+        // keys faster than the event loop: Enter is the box's, after the text
+        ImeRow{"keys_before_the_box_has_the_focus", 6000, 1,
+               {{ImeStep::Key, "M"}, {ImeStep::Key, "6"}, {ImeStep::Key, "\n"}}, "", "M6"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // ---- the dialogs' buttons -------------------------------------------------
 

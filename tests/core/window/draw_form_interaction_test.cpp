@@ -321,6 +321,8 @@ TEST_F(Interaction, TypingADigitFillsAndFocusesTheInputBox) {
   };
   form().SetInputState(0, jv::kInputValue, 0, 0);
   Key(Qt::Key_5, QStringLiteral("5"));
+  // The box gets the text once the key's event is over.
+  QApplication::processEvents();
   EXPECT_EQ(box.text(), QStringLiteral("5"));
   EXPECT_EQ(box.cursorPosition(), 1);
   EXPECT_TRUE(g_events.empty());
