@@ -313,6 +313,8 @@ TEST(SettingsLock, HeldByAnotherUserCostsNothing) {
   const pid_t holder = ::fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
+    ::close(ready[0]);
+    ::close(done[1]);
     if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(2);
     const int fd = ::open(lock.c_str(), O_RDONLY);
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0) _exit(3);
