@@ -45,7 +45,9 @@ std::string PathHash(const std::string& path) {
 std::optional<std::filesystem::path> LockPath(const std::filesystem::path& ini) {
   const std::filesystem::path folder = ini.parent_path().empty() ? std::filesystem::path(".") : ini.parent_path();
   struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+  // A folder that is not there takes no ini file either: its write says so.
+  if (::stat(folder.c_str(), &st) != 0) return std::nullopt;
+  if (st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0)
     return folder / ("." + ini.filename().string() + ".lock");
   const std::optional<std::filesystem::path> own = PrivateRuntimeFolder();
   if (!own) return std::nullopt;

@@ -30,15 +30,17 @@ TEST_F(LineCommands, TwoPointLineWithThePen) {
   EXPECT_EQ(host.step, 1);
 }
 
-// The command lets 0.0001 through, the store refuses anything under 0.001.
-TEST_F(LineCommands, PointJustFarEnoughForTheCommandMakesNothingButRestarts) {
+// Ends 0.0001 apart are two points, but the store refuses any line under
+// 0.001: it was dropped without a word and the command restarted. The
+// command says why and waits for another end, as for a line of no length.
+TEST_F(LineCommands, LineShorterThanTheStoreTakesIsRefusedWithItsReason) {
   Start(2000);
   Snap(0, 0);
   Snap(0.0001, 0);
   EXPECT_TRUE(Made(0).empty());
   EXPECT_TRUE(form.drawing.UndoList.empty());
-  EXPECT_EQ(ui.beeps, 0);
-  EXPECT_EQ(host.step, 1);
+  EXPECT_EQ(ui.messages.size(), 1u) << "the reason";
+  EXPECT_EQ(host.step, 2);
 }
 
 TEST_F(LineCommands, ChainMakesOneUndoGroupPerSegment) {

@@ -177,7 +177,12 @@ TEST_F(TangentMidLines, MidLineEndAtTheCrossingBeeps) {
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(host.step, 3);
   EXPECT_EQ(form.input.PreviewKind, jv::kPreviewAngleLine);
+  // 0.0001 long: refused with its reason, the step kept.
+  const std::size_t said = ui.messages.size();
   Free(0, 0.0001);
+  EXPECT_EQ(ui.messages.size(), said + 1);
+  EXPECT_EQ(host.step, 3);
+  Free(0, 5);
   EXPECT_EQ(host.step, 1);
 }
 
