@@ -172,6 +172,12 @@ TEST_P(IslandLayouts, EveryCutKeepsTheRadiusFromEveryPickedWallInsideTheOutline)
 const Layout kLayouts[] = {
     // two sides of the island on the outline's walls
     {"IslandInTheBottomLeftCorner", {Rect(0, 0, 60, 40), Rect(0, 0, 15, 15)}, 3, 1.2, 0, 50, 30, false},
+    // two sides of the island on parts of the outline's sides: four lines
+    // meet at the outline's corner, and the outline's chain goes on round
+    // the outline there rather than asking (the island's pick answered)
+    {"IslandInTheTopRightCorner", {Rect(0, 0, 60, 40), Rect(45, 25, 60, 40)}, 3, 1.2, 0, 5, 5, false},
+    {"IslandInTheBottomRightCorner", {Rect(0, 0, 60, 40), Rect(45, 0, 60, 15)}, 3, 1.2, 0, 5, 30, false},
+    {"Tool10IslandInTheTopRightCorner", {Rect(0, 0, 100, 80), Rect(70, 50, 100, 80)}, 10, 9.5, 0, 10, 10, false},
     {"IslandAgainstOneWall", {Rect(0, 0, 60, 40), Rect(45, 10, 60, 20)}, 3, 1.2, 0.2, 5, 5, false},
     // the island parts the pocket in two
     {"IslandAcrossTheWholeHeight", {Rect(0, 0, 60, 40), Rect(25, 0, 35, 40)}, 3, 1.2, 0, 5, 5, false},
