@@ -45,7 +45,7 @@ bool AppendCircleToPocketWork(jv::ContourBuffer& work, int element, double cx, d
 }
 
 bool IsConcentricCirclePair(std::span<const jv::tgContour> work) {
-  return work.size() >= 2 && work[0].Kind == jv::kContourRemoved && work[1].Kind == jv::kContourRemoved &&
+  return work.size() == 2 && work[0].Kind == jv::kContourRemoved && work[1].Kind == jv::kContourRemoved &&
          std::hypot(work[0].CX() - work[1].CX(), work[0].CY() - work[1].CY()) < kCentreTolerance;
 }
 

@@ -32,8 +32,9 @@ inline constexpr int kTooManyForIslandsText = 0x0450;
 // buffer as it is, when the buffer is full.
 bool AppendCircleToPocketWork(jv::ContourBuffer& work, int element, double cx, double cy, double r);
 
-// Whether the first two entries are circles about one centre, which the
-// ring writer pockets.
+// Whether the work is two circles about one centre and nothing else, which
+// the ring writer pockets. With any further island the general pocket
+// cuts, which keeps every island: the rings would run through it.
 bool IsConcentricCirclePair(std::span<const jv::tgContour> work);
 
 // The ring between the concentric circles of entries 0 and 1: a clockwise

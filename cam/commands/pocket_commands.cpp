@@ -162,7 +162,9 @@ void TDrawForm::IslandPocketCommand(int event) {
       const jv::CamPageValues page = main->CamPage();
       jv::Cam().ToolDiameter = page.Params.Diameter;
       jv::Cam().ToLeft = page.ToLeftDown;
-      const jv::PocketPick pick = jv::PickPocketContour(*this, event, 4, ContourWorkBuffer.ContourCount > 0);
+      const jv::PocketPick pick = jv::PickPocketContour(
+          *this, event, 4,
+          ContourWorkBuffer.ContourCount > 0 ? jv::PocketContourRole::Island : jv::PocketContourRole::IslandsOutline);
       if (pick == jv::PocketPick::Full) return refuseTooMany(size_t(ContourWorkBuffer.ContourCount) + 1);
       if (pick == jv::PocketPick::Circle) askMore();
       return;

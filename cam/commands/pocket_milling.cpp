@@ -115,13 +115,6 @@ ToolPathOwner PocketPathNearOrigin(const CamPageValues& page, const CamState& ca
   const auto placeText = [&](CamPoint at) { return PlaceText({at.x + origin.x, at.y + origin.y}); };
   SetResolution(1e-6);
   const double distance = cam.ToolDiameter / 2 + page.Params.FA;
-  // Outlines that cross leave no inside to pocket: the regions the kernel
-  // would chain from them are not the drawing's.
-  if (const std::optional<CamPoint> crossing = FindOutlineCrossing(work)) {
-    message = kOutlinesCrossText;
-    stage.messageValue = placeText(*crossing);
-    return nullptr;
-  }
   RegionListOwner regions;
   {
     CurveListOwner curves = EntryCurves(work);
@@ -178,10 +171,22 @@ ToolPathOwner PocketPathNearOrigin(const CamPageValues& page, const CamState& ca
 
 ToolPathOwner PocketPath(const CamPageValues& page, const CamState& cam, std::span<const jv::tgContour> work,
                          CamPoint p, bool contourParallel, const PocketKernel& kernel, PocketStage& stage) {
-  const std::vector<jv::tgContour> walls = PocketWalls(work);
-  const CamPoint origin = LocalOrigin(walls);
-  const std::vector<jv::tgContour> local = MovedEntries(walls, origin);
-  ToolPathOwner path = PocketPathNearOrigin(page, cam, local, {p.x - origin.x, p.y - origin.y}, origin,
+  const CamPoint origin = LocalOrigin(work);
+  const std::vector<jv::tgContour> local = MovedEntries(work, origin);
+  // Outlines that cross leave no inside to pocket: the regions the kernel
+  // would chain from them are not the drawing's.
+  if (const std::optional<CamPoint> crossing = FindOutlineCrossing(local)) {
+    stage.message = kOutlinesCrossText;
+    stage.messageValue = PlaceText({crossing->x + origin.x, crossing->y + origin.y});
+    return nullptr;
+  }
+  const PocketRegionWalls region = PocketRegionOf(local);
+  if (region.islandOutside) {
+    stage.message = kIslandOutsideText;
+    stage.messageValue = PlaceText({region.islandOutside->x + origin.x, region.islandOutside->y + origin.y});
+    return nullptr;
+  }
+  ToolPathOwner path = PocketPathNearOrigin(page, cam, region.walls, {p.x - origin.x, p.y - origin.y}, origin,
                                             contourParallel, kernel, stage);
   const Point2 back{origin.x, origin.y};
   if (path) TranslateToolPath(path.get(), &back);

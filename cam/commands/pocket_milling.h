@@ -73,6 +73,9 @@ struct PocketStage {
 inline constexpr int kOutlinesCrossText = 0xB08C;
 inline constexpr int kPocketOffsetFailedText = 0xB08D;
 inline constexpr int kPartLeftOutText = 0xB08E;
+// Said, followed by a point of it, of an island that does not lie inside
+// the outline: the pocket is refused.
+inline constexpr int kIslandOutsideText = 0xB08F;
 
 // A place in a message: its coordinates to the thousandth.
 std::string PlaceText(CamPoint p);

@@ -109,6 +109,12 @@ std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work) {
   return found;
 }
 
+bool InsideWalls(std::span<const tgContour> walls, double x, double y) {
+  std::vector<double> xs;
+  for (const tgContour& w : Walls(walls)) RowCrossings(w, y, xs);
+  return std::ranges::count_if(xs, [x](double c) { return c > x; }) % 2 == 1;
+}
+
 std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double distance, const PtrList* regions) {
   const std::vector<tgContour> walls = Walls(work);
   if (walls.empty()) return std::nullopt;

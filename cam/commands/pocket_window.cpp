@@ -41,9 +41,25 @@ BranchChoice IslandBranch(TDrawForm& form, int element, double x, double y) {
   return BranchChoice::PickSide;
 }
 
+// The outline of a pocket with islands is its outermost loop: where an
+// island drawn against the outline meets it at a corner, the chain goes on
+// round the outline. Picked inside, the chain runs counter-clockwise, and
+// the sharpest turn away from the pick keeps to the outside of the drawing;
+// picked outside, it runs clockwise and the sharpest turn towards the pick
+// does. A loop that does not come back the way that tells it is the
+// outside (or does not close) leaves the choice to the user.
+BranchChoice OutlineBranch(TDrawForm& form, int element, double x, double y) {
+  std::vector<tgContour> loop = FollowClosedContour(form.drawing, element, x, y, kChainTolerance,
+                                                    BranchChoice::FarSide);
+  if (!loop.empty() && HeldArea(loop) > 0) return BranchChoice::FarSide;
+  loop = FollowClosedContour(form.drawing, element, x, y, kChainTolerance, BranchChoice::PickSide);
+  if (!loop.empty() && HeldArea(loop) < 0) return BranchChoice::PickSide;
+  return BranchChoice::Ask;
+}
+
 }  // namespace
 
-PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep, bool island) {
+PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep, PocketContourRole role) {
   const int element = form.input.PickedElement;
   if (event != kEventPickedElement || element < 0 || element >= int(form.drawing.Elements.size()) ||
       !(kPickLinesCirclesArcs & (1 << form.drawing.Elements[element].Type))) {
@@ -57,7 +73,9 @@ PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep, bool is
     return PocketPick::Circle;
   }
   const double x = form.input.CurrentPoint.x, y = form.input.CurrentPoint.y;
-  const BranchChoice branch = island ? IslandBranch(form, element, x, y) : BranchChoice::Ask;
+  const BranchChoice branch = role == PocketContourRole::Island           ? IslandBranch(form, element, x, y)
+                              : role == PocketContourRole::IslandsOutline ? OutlineBranch(form, element, x, y)
+                                                                          : BranchChoice::Ask;
   if (form.ChainContour(element, x, y) == 0) return PocketPick::Refused;
   form.Chain.Branch = branch;
   form.SetInputState(0, 0, 0, 0);

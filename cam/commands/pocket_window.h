@@ -19,10 +19,16 @@ enum class PocketPick {
   Chaining,   // the contour choice runs with the command at the choice step
 };
 
+// Who the chain is for: a pocket's outline (asks at branches), the
+// outline of a pocket with islands, or one of its islands. The last two
+// take their branches themselves: the user's next pick is meant for an
+// island, and taken as the answer to a branch it left the island out.
+enum class PocketContourRole { Outline, IslandsOutline, Island };
+
 // A picked circle goes to the work buffer as it is; a line or arc starts
-// the chaining from the current point. An island's chain takes its
-// branches itself (where islands meet) instead of asking.
-PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep, bool island = false);
+// the chaining from the current point.
+PocketPick PickPocketContour(TDrawForm& form, int event, int choiceStep,
+                             PocketContourRole role = PocketContourRole::Outline);
 
 // The CAM values the pocket writers read, taken from the page when the
 // start point is given.

@@ -91,10 +91,10 @@ void TurnChainRound(ContourBuffer& b, ContourChain& c) {
   std::swap(c.ClosureY, c.EndY);
 }
 
-// The route as it would be entered from the chain's current end.
-tgContour EnteredRoute(const Drawing& d, const ContourChain& c, const tgRoute& r) {
+// The route as it would be entered from (x, y), one of its ends.
+tgContour EnteredRoute(const Drawing& d, const ContourChain& c, const tgRoute& r, double x, double y) {
   tgContour e;
-  const bool fromStart = Meets(c, r.StartX, r.StartY, c.EndX, c.EndY);
+  const bool fromStart = Meets(c, r.StartX, r.StartY, x, y);
   if (std::abs(r.Kind) == 1) {
     e.Kind = kContourLine;
     if (fromStart)
@@ -108,31 +108,72 @@ tgContour EnteredRoute(const Drawing& d, const ContourChain& c, const tgRoute& r
   return e;
 }
 
+constexpr double kSameTurn = 1e-9;
+
+// The turn from the way `in` to the way `out` towards the side (+1 left,
+// -1 right), and whether `out` runs straight back.
+double TurnTowards(EntryPoint in, EntryPoint out, double side, bool& back) {
+  const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
+  back = dot <= -1 + kSameTurn;
+  return side * std::atan2(cross, dot);
+}
+
+// Whether the chain, having taken `e`, can turn towards the side at its
+// end: by a route not yet used that meets it there, or by closing on the
+// chain's first entry.
+bool TurnsTowardsSideAfter(const Drawing& d, const ContourBuffer& b, const ContourChain& c, const tgContour& e,
+                           double side) {
+  const EntryPoint end = PointOnEntry(e, 1), in = TangentOnEntry(e, 1);
+  const auto towards = [&](const tgContour& next) {
+    bool back = false;
+    return TurnTowards(in, TangentOnEntry(next, 0), side, back) > kSameTurn && !back;
+  };
+  if (b.ContourCount > 0 && Meets(c, end.x, end.y, c.ClosureX, c.ClosureY) && towards(b.Entries[0])) return true;
+  for (const tgRoute& r : c.RouteList) {
+    if (r.Kind <= 0 || r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;
+    if (!Meets(c, r.StartX, r.StartY, end.x, end.y) && !Meets(c, r.EndX, r.EndY, end.x, end.y)) continue;
+    if (towards(EnteredRoute(d, c, r, end.x, end.y))) return true;
+  }
+  return false;
+}
+
 // The offered candidate the branch choice takes: the one leaving the end
 // at the sharpest turn towards the chosen side, a tighter arc winning
 // where they leave alike. One that runs back along the way the chain came
-// (a line drawn twice) encloses nothing and comes last. Equal ones go by
-// the order they were offered in.
+// (a line drawn twice) encloses nothing and comes last.
+// Two that leave alike and lie along each other (an island drawn against
+// the outline, its side on a part of the outline's side): the shorter one
+// when the chain can turn towards the side where it ends, since the loop
+// then closes tighter on that side; else the longer, which goes on where
+// the shorter would leave the chain only a turn away from the side (into
+// the island, or a dead end). Otherwise equal ones go by the order they
+// were offered in.
 int ChosenBranch(const Drawing& d, const ContourBuffer& b, const ContourChain& c) {
   const EntryPoint in = TangentOnEntry(b.Entries[std::clamp(b.ContourCount - 1, 0, kContourCapacity - 1)], 1);
   const double side = c.Branch == BranchChoice::PickSide ? 1 : -1;
-  constexpr double kSame = 1e-9;
   int best = -1;
   bool bestBack = true;
   double bestTurn = 0, bestBend = 0;
+  tgContour bestEntry;
   for (int k = 0; k < c.OfferedCount; ++k) {
     const tgRoute& r = c.RouteList.at(c.BranchCandidates[k].Route);
     if (r.Element < 0 || r.Element >= static_cast<int>(d.Elements.size())) continue;
-    const tgContour e = EnteredRoute(d, c, r);
-    const EntryPoint out = TangentOnEntry(e, 0);
-    const double cross = in.x * out.y - in.y * out.x, dot = in.x * out.x + in.y * out.y;
-    const bool back = dot <= -1 + kSame;
-    const double turn = side * std::atan2(cross, dot);
+    const tgContour e = EnteredRoute(d, c, r, c.EndX, c.EndY);
+    bool back = false;
+    const double turn = TurnTowards(in, TangentOnEntry(e, 0), side, back);
     const double bend = e.IsArc() && e.R() > 0 ? side * (e.Kind == kContourCounterClockwise ? 1 : -1) / e.R() : 0;
-    const bool better = best < 0 || (bestBack && !back) ||
-                        (back == bestBack && (turn > bestTurn + kSame ||
-                                              (std::abs(turn - bestTurn) <= kSame && bend > bestBend + kSame)));
-    if (better) best = k, bestBack = back, bestTurn = turn, bestBend = bend;
+    bool better = best < 0 || (bestBack && !back) ||
+                  (back == bestBack && (turn > bestTurn + kSameTurn ||
+                                        (std::abs(turn - bestTurn) <= kSameTurn && bend > bestBend + kSameTurn)));
+    if (!better && best >= 0 && !back && !bestBack && std::abs(turn - bestTurn) <= kSameTurn &&
+        std::abs(bend - bestBend) <= kSameTurn) {
+      const double length = EntryLength(e), bestLength = EntryLength(bestEntry);
+      if (length < bestLength - c.Tolerance)
+        better = TurnsTowardsSideAfter(d, b, c, e, side);
+      else if (bestLength < length - c.Tolerance)
+        better = !TurnsTowardsSideAfter(d, b, c, bestEntry, side);
+    }
+    if (better) best = k, bestBack = back, bestTurn = turn, bestBend = bend, bestEntry = e;
   }
   return best;
 }

@@ -629,7 +629,12 @@ INSTANTIATE_TEST_SUITE_P(Report, LinuxCncPocketCases,
                                                  "isl_10.probe"},
                                          // a circle picked once as the island
                                          CaseRun{"CircleIslandPickedOnce", "cam/island_twice", "one_circle.dxf",
-                                                 "once.probe"}),
+                                                 "once.probe"},
+                                         // an island in the outline's corner, two sides on parts of
+                                         // its walls: the outline's chain asked where four lines meet,
+                                         // and the island's pick answered it
+                                         CaseRun{"IslandInTheOutlinesCorner", "cam/island_in_corner", "corner.dxf",
+                                                 "corner.probe"}),
                          [](const auto& info) { return info.param.name; });
 
 

@@ -58,6 +58,22 @@ WorkEntries CircleOfLines(double cx, double cy, double r, int n) {
   return e;
 }
 
+// The square (20, 20)-(40, 40) with a notch 3 wide and 3 deep in its
+// bottom side, between the points its sides are sampled at.
+WorkEntries NotchedSquare() {
+  WorkEntries e;
+  for (const auto& [x0, y0, x1, y1] : std::vector<std::array<double, 4>>{{20, 20, 31, 20},
+                                                                        {31, 20, 31, 23},
+                                                                        {31, 23, 34, 23},
+                                                                        {34, 23, 34, 20},
+                                                                        {34, 20, 40, 20},
+                                                                        {40, 20, 40, 40},
+                                                                        {40, 40, 20, 40},
+                                                                        {20, 40, 20, 20}})
+    e.push_back(stage_test::LineEntry(x0, y0, x1, y1));
+  return e;
+}
+
 struct TwiceCase {
   const char* name;
   WorkEntries (*work)();
@@ -139,6 +155,31 @@ const TwiceCase kTwiceCases[] = {
      },
      {4, 4, 8},
      true},
+    // a square and the same square with a notch in its bottom side: every
+    // point of the square lies on the notched one, not every point of the
+    // notched one on the square; they are two contours in either order
+    {"SquareThenItsNotchedCopy",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       WorkSquare(e, 20, 20, 40, 40);
+       const WorkEntries notched = NotchedSquare();
+       e.insert(e.end(), notched.begin(), notched.end());
+       return e;
+     },
+     {4, 4, 8},
+     false},
+    {"NotchedSquareThenItsCopy",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       const WorkEntries notched = NotchedSquare();
+       e.insert(e.end(), notched.begin(), notched.end());
+       WorkSquare(e, 20, 20, 40, 40);
+       return e;
+     },
+     {4, 8, 4},
+     false},
     // circles 0.1 apart in radius, or in their centres, are two islands
     {"CirclesATenthApart",
      [] {
@@ -219,6 +260,83 @@ const WallsCase kWallsCases[] = {
                       stage_test::LineEntry(0, 20, 0, 0),    stage_test::LineEntry(0, 40, 20, 40),
                       stage_test::LineEntry(20, 40, 20, 20), stage_test::LineEntry(20, 20, 0, 20)};
      }},
+    // an island filling the outline's corner: the parts of the outline's
+    // sides it lies on are left out with its own, and the outline runs
+    // round its other two sides
+    {"IslandInACorner",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 60, 40);
+       WorkSquare(e, 45, 25, 60, 40, true);
+       return e;
+     },
+     [] {
+       return WorkEntries{stage_test::LineEntry(0, 0, 60, 0),    stage_test::LineEntry(60, 0, 60, 25),
+                          stage_test::LineEntry(45, 40, 0, 40),  stage_test::LineEntry(0, 40, 0, 0),
+                          stage_test::LineEntry(45, 25, 45, 40), stage_test::LineEntry(60, 25, 45, 25)};
+     }},
+    // the same island drawn counter-clockwise, its shared sides in two
+    // parts each
+    {"IslandInACornerOfHalfSides",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 60, 40);
+       for (const auto& [x0, y0, x1, y1] : std::vector<std::array<double, 4>>{
+                {45, 25, 60, 25}, {60, 25, 60, 32.5}, {60, 32.5, 60, 40}, {60, 40, 52.5, 40}, {52.5, 40, 45, 40},
+                {45, 40, 45, 25}})
+         e.push_back(stage_test::LineEntry(x0, y0, x1, y1));
+       return e;
+     },
+     [] {
+       return WorkEntries{stage_test::LineEntry(0, 0, 60, 0),    stage_test::LineEntry(60, 0, 60, 25),
+                          stage_test::LineEntry(45, 40, 0, 40),  stage_test::LineEntry(0, 40, 0, 0),
+                          stage_test::LineEntry(45, 25, 45, 40), stage_test::LineEntry(60, 25, 45, 25)};
+     }},
+    // a square inside a square island adds nothing: it is left out
+    {"IslandInsideAnIsland",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       WorkSquare(e, 20, 20, 40, 40, true);
+       WorkSquare(e, 25, 25, 35, 35, true);
+       return e;
+     },
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       WorkSquare(e, 20, 20, 40, 40, true);
+       return e;
+     }},
+    // the inner one picked first
+    {"IslandInsideAnIslandPickedFirst",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       WorkSquare(e, 25, 25, 35, 35, true);
+       WorkSquare(e, 20, 20, 40, 40, true);
+       return e;
+     },
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       WorkSquare(e, 20, 20, 40, 40, true);
+       return e;
+     }},
+    // a contour that holds the first one picked is the outline, as a
+    // ring's outer circle picked second is
+    {"OutlinePickedSecond",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 20, 20, 40, 40);
+       WorkSquare(e, 0, 0, 100, 60);
+       return e;
+     },
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 100, 60);
+       WorkSquare(e, 20, 20, 40, 40, true);
+       return e;
+     }},
     // one contour is given as it was collected, clockwise or not
     {"OneContourAsCollected",
      [] {
@@ -234,6 +352,60 @@ const WallsCase kWallsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Work, PocketWallsOfWork, testing::ValuesIn(kWallsCases),
+                         [](const auto& info) { return info.param.name; });
+
+struct OutsideCase {
+  const char* name;
+  WorkEntries (*work)();
+  std::array<double, 4> island;  // its box, where the point given lies
+};
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class IslandOutsideTheOutline : public testing::TestWithParam<OutsideCase> {};
+
+// A contour beside the outline picked as an island is not material of the
+// pocket: the region is refused, naming a point on that contour.
+TEST_P(IslandOutsideTheOutline, IsNamedAndGivesNoWalls) {
+  const jv::PocketRegionWalls region = jv::PocketRegionOf(GetParam().work());
+  ASSERT_TRUE(region.islandOutside.has_value());
+  const auto [x0, y0, x1, y1] = GetParam().island;
+  EXPECT_TRUE(region.islandOutside->x >= x0 && region.islandOutside->x <= x1 && region.islandOutside->y >= y0 &&
+              region.islandOutside->y <= y1)
+      << region.islandOutside->x << " " << region.islandOutside->y;
+  EXPECT_TRUE(region.walls.empty());
+}
+
+const OutsideCase kOutsideCases[] = {
+    {"CircleBeside",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 60, 40);
+       e.push_back(PickedCircle(70, 20, 5));
+       return e;
+     },
+     {65, 15, 75, 25}},
+    // after an island inside
+    {"SquareBesideAfterOneInside",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 60, 40);
+       WorkSquare(e, 20, 10, 35, 30, true);
+       WorkSquare(e, 70, 10, 85, 30, true);
+       return e;
+     },
+     {70, 10, 85, 30}},
+    // one side on the outline's wall, the rest outside
+    {"SquareBesideTouching",
+     [] {
+       WorkEntries e;
+       WorkSquare(e, 0, 0, 60, 40);
+       WorkSquare(e, 60, 10, 75, 30);
+       return e;
+     },
+     {60, 10, 75, 30}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Work, IslandOutsideTheOutline, testing::ValuesIn(kOutsideCases),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

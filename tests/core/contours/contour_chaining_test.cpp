@@ -292,6 +292,20 @@ void LineDrawnBack(Drawing& d) {
   test::AddLine(d, 10, 0, 10, 10);
 }
 
+// The rectangle (0, 0)-(60, 40) with a square island (45, 25)-(60, 40) in
+// its top right corner, each drawn whole (elements 0-3 and 4-7, bottom,
+// right, top, left): the island's right and top sides lie on parts of the
+// rectangle's, and four lines meet at (60, 40).
+void IslandInTheOutlinesCorner(Drawing& d) {
+  test::AddPolyline(d, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
+  test::AddPolyline(d, {{45, 25}, {60, 25}, {60, 40}, {45, 40}}, true);
+}
+// The same drawn island first (elements 0-3), then the rectangle (4-7).
+void OutlineDrawnAfterItsCornerIsland(Drawing& d) {
+  test::AddPolyline(d, {{45, 25}, {60, 25}, {60, 40}, {45, 40}}, true);
+  test::AddPolyline(d, {{0, 0}, {60, 0}, {60, 40}, {0, 40}}, true);
+}
+
 class BranchChoiceRule : public testing::TestWithParam<BranchCase> {};
 
 TEST_P(BranchChoiceRule, TakesTheSharpestTurnToItsSideWithoutAsking) {
@@ -336,6 +350,17 @@ const BranchCase kBranchCases[] = {
     // going back along the same line encloses nothing: last either way
     {"BackAlongTheLineLastToTheLeft", LineDrawnBack, 0, {5, 1}, BranchChoice::PickSide, {}, 0, 2},
     {"BackAlongTheLineLastToTheRight", LineDrawnBack, 0, {5, 1}, BranchChoice::FarSide, {}, 0, 2},
+    // Of two lines along each other, the shorter where the chain can turn
+    // to its side at its end, else the longer: the outline keeps to the
+    // rectangle, the island closes round its own four sides
+    {"OutlineRoundAnIslandInItsCorner", IslandInTheOutlinesCorner, 0, {30, 0.1}, BranchChoice::FarSide, {0, 1, 2, 3},
+     4800, -1},
+    {"OutlineDrawnAfterItsCornerIsland", OutlineDrawnAfterItsCornerIsland, 4, {30, 0.1}, BranchChoice::FarSide,
+     {4, 5, 6, 7}, 4800, -1},
+    {"CornerIslandPickedBesideIt", IslandInTheOutlinesCorner, 7, {44.9, 30}, BranchChoice::FarSide, {4, 5, 6, 7}, -450,
+     -1},
+    {"CornerIslandPickedInsideIt", IslandInTheOutlinesCorner, 4, {52.5, 25.1}, BranchChoice::PickSide, {4, 5, 6, 7},
+     450, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Chaining, BranchChoiceRule, testing::ValuesIn(kBranchCases),

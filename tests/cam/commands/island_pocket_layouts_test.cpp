@@ -1,0 +1,212 @@
+// The island pocket through the command, the real kernel, and the NC view's
+// interpreter, on layouts of islands the pocket once milled away: an island
+// in a corner of the outline (two sides on its walls), islands inside other
+// islands (a boss with its chamfer circle, a hole and a pin), islands picked
+// after the two circles of a ring (the ring writer took the ring and left
+// them out), and a contour beside the outline picked as an island (its
+// inside was pocketed outside the part). Every cutting move, as the
+// interpreter runs it, keeps the tool radius and the allowance from every
+// picked wall, measured exactly between the move (line or arc) and the wall,
+// and lies inside the outline and outside every island.
+#include "cam_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cam/commands/pocket_room.h"
+#include "core/contours/entry_geometry.h"
+#include "core/geometry/geometry_helpers.h"
+#include "geometry/base/tolerances.h"
+#include "platform/text/language_texts.h"
+#include "pocket_reach.h"
+
+namespace island_layouts {
+namespace {
+
+constexpr int kIsland = 0xB100;
+
+// A picked contour: a rectangle of four lines, or a circle.
+struct Shape {
+  bool circle = false;
+  double a = 0, b = 0, c = 0, d = 0;  // x0 y0 x1 y1, or cx cy r
+};
+Shape Rect(double x0, double y0, double x1, double y1) { return {false, x0, y0, x1, y1}; }
+Shape Round(double cx, double cy, double r) { return {true, cx, cy, r, 0}; }
+
+jv::tgContour LineWall(double x0, double y0, double x1, double y1) {
+  jv::tgContour e;
+  e.Kind = jv::kContourLine;
+  e.X1() = x0, e.Y1() = y0, e.X2() = x1, e.Y2() = y1;
+  return e;
+}
+jv::tgContour ArcWall(double cx, double cy, double r, double from, double to) {
+  jv::tgContour e;
+  e.Kind = jv::kContourCounterClockwise;
+  e.CX() = cx, e.CY() = cy, e.R() = r, e.StartAngle() = from, e.EndAngle() = to;
+  return e;
+}
+
+std::vector<jv::tgContour> WallsOf(const Shape& s) {
+  if (s.circle) return {ArcWall(s.a, s.b, s.c, 0, jv::kTwoPi)};
+  return {LineWall(s.a, s.b, s.c, s.b), LineWall(s.c, s.b, s.c, s.d), LineWall(s.c, s.d, s.a, s.d),
+          LineWall(s.a, s.d, s.a, s.b)};
+}
+
+// A cutting move as the interpreter ran it, as an entry: a line, or the
+// arc about its centre at the radius of its start (the words' rounding
+// apart, its end lies on it too).
+jv::tgContour EntryOf(const pocket_reach::Cut& cut) {
+  if (!cut.arc) return LineWall(cut.from.x, cut.from.y, cut.to.x, cut.to.y);
+  const double r = std::hypot(cut.from.x - cut.c.x, cut.from.y - cut.c.y);
+  double a0 = std::atan2(cut.from.y - cut.c.y, cut.from.x - cut.c.x);
+  double a1 = std::atan2(cut.to.y - cut.c.y, cut.to.x - cut.c.x);
+  if (cut.clockwise) std::swap(a0, a1);  // the same points, counter-clockwise
+  while (a1 <= a0 + 1e-12) a1 += jv::kTwoPi;
+  return ArcWall(cut.c.x, cut.c.y, r, a0, a1);
+}
+
+double Distance(const jv::tgContour& move, const jv::tgContour& wall) {
+  if (move.IsLine() && std::hypot(move.X2() - move.X1(), move.Y2() - move.Y1()) < 1e-9)
+    return jv::DistanceToEntry(wall, move.X1(), move.Y1());  // a plunge where it stands
+  return jv::DistanceBetweenEntries(move, wall);
+}
+
+struct Layout {
+  const char* name;
+  std::vector<Shape> picks;  // the outline first
+  double tool, step, allowance;
+  double px, py;             // the start point
+  bool refused;              // an island outside the outline
+};
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+
+class IslandLayouts : public cam_test::CamTest, public testing::WithParamInterface<Layout> {
+ public:
+  IslandLayouts() {
+    jv::ProgramTexts().SetLines({"(B088)no fit", "(B08C)crossing at ", "(B08E)left out at ", "(B08F)outside at ",
+                                 "(B107)twice", "(B109)Island Z", "(B10A)narrow"});
+    const Layout& l = GetParam();
+    jv::CamParameters& p = camHost.page.Params;
+    p.Diameter = l.tool, p.S = 1000, p.ZF = 50, p.F = 200, p.IZ = 10, p.R = 2, p.BZ = 0, p.Q = 2, p.EZ = -3;
+    p.XY = l.step, p.FA = l.allowance;
+    camHost.page.FloatPoint = 3;
+    camHost.page.ArcsByRadius = false;
+    camHost.page.ToolHeader.clear();
+    camHost.page.ToolFooter.clear();
+  }
+
+  // Draws the shapes and picks them in order, the first as the outline:
+  // a rectangle at the middle of its bottom side, a circle at its right.
+  void PickAll(const std::vector<Shape>& shapes, double px, double py) {
+    std::vector<std::pair<int, jv::EntryPoint>> picks;
+    for (const Shape& s : shapes) {
+      if (s.circle) {
+        picks.push_back({Circle(s.a, s.b, s.c), {s.a + s.c, s.b}});
+        continue;
+      }
+      const int bottom = Line(s.a, s.b, s.c, s.b);
+      Line(s.c, s.b, s.c, s.d);
+      Line(s.c, s.d, s.a, s.d);
+      Line(s.a, s.d, s.a, s.b);
+      picks.push_back({bottom, {(s.a + s.c) / 2, s.b}});
+    }
+    Start(kIsland);
+    Event(jv::kEventCamParameters);
+    for (size_t i = 0; i < picks.size(); ++i) {
+      if (i > 0) Event(jv::kEventYes);
+      Pick(picks[i].first, picks[i].second.x, picks[i].second.y);
+    }
+    Event(jv::kEventNo);
+    Snap(px, py);
+  }
+
+  KernelToleranceScope tolerances_;
+};
+
+TEST_P(IslandLayouts, EveryCutKeepsTheRadiusFromEveryPickedWallInsideTheOutline) {
+  const Layout& l = GetParam();
+  PickAll(l.picks, l.px, l.py);
+  if (l.refused) {
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text.rfind("outside at ", 0), 0u) << ui.messages.back().text;
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(camHost.hint, Hint(0xB102));
+    return;
+  }
+  for (const auto& m : ui.messages) ADD_FAILURE() << m.text;
+  ASSERT_EQ(jv::Cam().Stages.size(), 1u);
+  const pocket_reach::ControlRun run = pocket_reach::RunLines(jv::Cam().Stages[0].Lines);
+  EXPECT_EQ(run.refused, 0);
+  EXPECT_EQ(run.rapidsInMaterial, 0);
+  ASSERT_FALSE(run.cuts.empty());
+  // Three decimals move a tool centre by at most this.
+  const double keep = l.tool / 2 + l.allowance - 0.002;
+  const std::vector<jv::tgContour> outline = WallsOf(l.picks[0]);
+  int gouges = 0, outside = 0;
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const pocket_reach::Cut& cut : run.cuts) {
+    const jv::tgContour move = EntryOf(cut);
+    double least = std::numeric_limits<double>::infinity();
+    for (const Shape& s : l.picks)
+      for (const jv::tgContour& w : WallsOf(s)) least = std::min(least, Distance(move, w));
+    nearest = std::min(nearest, least);
+    if (least < keep) {
+      if (++gouges <= 3) ADD_FAILURE() << "a cut from " << cut.from.x << " " << cut.from.y << " comes " << least;
+      continue;
+    }
+    // Clear of every wall, the move lies on one side of each.
+    bool in = jv::InsideWalls(outline, cut.from.x, cut.from.y);
+    for (size_t k = 1; k < l.picks.size(); ++k)
+      in = in && !jv::InsideWalls(WallsOf(l.picks[k]), cut.from.x, cut.from.y);
+    if (!in && ++outside <= 3) ADD_FAILURE() << "a cut from " << cut.from.x << " " << cut.from.y << " is outside";
+  }
+  EXPECT_EQ(gouges, 0) << "of " << run.cuts.size() << " cuts; nearest " << nearest;
+  EXPECT_EQ(outside, 0) << "of " << run.cuts.size() << " cuts";
+}
+
+const Layout kLayouts[] = {
+    // two sides of the island on the outline's walls
+    {"IslandInTheBottomLeftCorner", {Rect(0, 0, 60, 40), Rect(0, 0, 15, 15)}, 3, 1.2, 0, 50, 30, false},
+    // two sides of the island on parts of the outline's sides: four lines
+    // meet at the outline's corner, and the outline's chain goes on round
+    // the outline there rather than asking (the island's pick answered)
+    {"IslandInTheTopRightCorner", {Rect(0, 0, 60, 40), Rect(45, 25, 60, 40)}, 3, 1.2, 0, 5, 5, false},
+    {"IslandInTheBottomRightCorner", {Rect(0, 0, 60, 40), Rect(45, 0, 60, 15)}, 3, 1.2, 0, 5, 30, false},
+    {"Tool10IslandInTheTopRightCorner", {Rect(0, 0, 100, 80), Rect(70, 50, 100, 80)}, 10, 9.5, 0, 10, 10, false},
+    {"IslandAgainstOneWall", {Rect(0, 0, 60, 40), Rect(45, 10, 60, 20)}, 3, 1.2, 0.2, 5, 5, false},
+    // the island parts the pocket in two
+    {"IslandAcrossTheWholeHeight", {Rect(0, 0, 60, 40), Rect(25, 0, 35, 40)}, 3, 1.2, 0, 5, 5, false},
+    // fixed-size islands at tool 10, step-overs near the diameter
+    {"Tool10IslandInACorner", {Rect(0, 0, 100, 80), Rect(0, 0, 30, 30)}, 10, 9.5, 0, 60, 50, false},
+    {"Tool10SquareIsland", {Rect(0, 0, 100, 80), Rect(35, 30, 65, 50)}, 10, 9, 0, 5, 5, false},
+    {"Tool10IslandInACornerAndOneInside", {Rect(0, 0, 100, 80), Rect(0, 0, 20, 20), Rect(50, 35, 70, 55)}, 10, 8, 0.5,
+     40, 60, false},
+    // a boss drawn with its chamfer circle, picked either way round
+    {"BossThenItsChamferCircle", {Rect(0, 0, 60, 40), Round(30, 20, 6.5), Round(30, 20, 6)}, 3, 1.2, 0, 5, 5, false},
+    {"ChamferCircleThenItsBoss", {Rect(0, 0, 60, 40), Round(30, 20, 6), Round(30, 20, 6.5)}, 3, 1.2, 0, 5, 5, false},
+    {"BossAndItsFilletCircle", {Rect(0, 0, 60, 40), Round(30, 20, 6), Round(30, 20, 6.06)}, 1, 0.4, 0, 5, 5, false},
+    {"SquareInsideASquareBoss", {Rect(0, 0, 60, 40), Rect(20, 10, 40, 30), Rect(25, 15, 35, 25)}, 3, 1.2, 0, 5, 5,
+     false},
+    {"BossItsHoleAndAPin", {Rect(0, 0, 60, 40), Round(30, 20, 10), Round(30, 20, 6), Round(30, 20, 2)}, 1, 0.4, 0, 5,
+     5, false},
+    // islands after the two circles of a ring
+    {"HubThenBoss", {Round(0, 0, 40), Round(0, 0, 10), Round(25, 0, 4)}, 3, 1.2, 0, 0, 20, false},
+    {"HubThenSquareBoss", {Round(0, 0, 40), Round(0, 0, 10), Rect(22, -3, 28, 3)}, 3, 1.2, 0, 0, 20, false},
+    {"BossThenHub", {Round(0, 0, 40), Round(25, 0, 4), Round(0, 0, 10)}, 3, 1.2, 0, 0, 20, false},
+    // a contour beside the outline picked as an island
+    {"CircleBesideTheOutline", {Rect(0, 0, 60, 40), Round(70, 20, 5)}, 3, 1.2, 0, 5, 5, true},
+    {"SquareBesideTheOutline", {Rect(0, 0, 60, 40), Rect(20, 10, 35, 30), Rect(70, 10, 85, 30)}, 3, 1.2, 0, 5, 5,
+     true},
+    {"SquareBesideTouchingTheOutline", {Rect(0, 0, 60, 40), Rect(60, 10, 75, 30)}, 3, 1.2, 0, 5, 5, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Islands, IslandLayouts, testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace island_layouts
