@@ -24,8 +24,8 @@ bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && 
 
 // The file's bytes; nothing when no regular file has the name. Only a file
 // is read: a folder or a pipe of the name is none. Something that stands at
-// the name and cannot be read (a link loop, a file without a read right, a
-// folder) sets `error` to why; the file is then the user's to mend, and no
+// the name and cannot be read (a link loop, a file without a read right)
+// sets `error` to why; the file is then the user's to mend, and no
 // write may replace it with what this program holds.
 std::optional<std::string> FileBytes(const std::string& fileName, int& error) {
   error = 0;
@@ -35,7 +35,8 @@ std::optional<std::string> FileBytes(const std::string& fileName, int& error) {
     if (errno != ENOENT && errno != ENOTDIR) error = errno;
     return std::nullopt;
   }
-  if (S_ISDIR(st.st_mode)) error = EISDIR;
+  // A folder or a pipe of the name is no settings file: the write says what
+  // stands there.
   if (!S_ISREG(st.st_mode)) return std::nullopt;
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {

@@ -36,7 +36,7 @@ class TIniFile {
   // are the defaults.
   bool FileRead() const { return onDisk_.has_value() && readError_ == 0; }
   // The system's error number when something stands at the name that could
-  // not be read (a link loop, no read right, a folder); 0 when the file was
+  // not be read (a link loop, no read right); 0 when the file was
   // read or nothing is there.
   int ReadError() const { return readError_; }
 

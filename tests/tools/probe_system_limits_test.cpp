@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CopyOfADrawing,
 // Jorvak.ini as a link loop ended every start on an exception of the file
 // system (exit 134). It is said once at the start, the program runs on its
 // defaults, and the file is left as it stands at the exit.
-enum class Unreadable { LinkLoop, Folder };
+enum class Unreadable { LinkLoop, LinkPair };
 
 struct UnreadableRow {
   const char* name;
@@ -244,11 +244,9 @@ TEST_P(UnreadableSettings, AreSaidOnceAndLeftAlone) {
   TempFolder temp("jv_probe_settings_unreadable");
   const fs::path home = probe_test::ProgramFolderWithTexts(temp);
   const fs::path ini = home / "Jorvak.ini";
-  if (row.what == Unreadable::LinkLoop) {
-    fs::create_symlink("Jorvak.ini", ini);
-  } else {
-    fs::create_directories(ini / "inside");
-  }
+  const fs::path to = row.what == Unreadable::LinkLoop ? "Jorvak.ini" : "other.ini";
+  fs::create_symlink(to, ini);
+  if (row.what == Unreadable::LinkPair) fs::create_symlink("Jorvak.ini", home / "other.ini");
   // A saved drawing: the exit has a history to write.
   temp.Write("s.probe", "command 2000\ntype 0,0\ntype 10,0\nfile " + temp.File("plan.jv1") + "\naction AcFileSaveAs\n");
   const ProbeOutput r =
@@ -259,18 +257,14 @@ TEST_P(UnreadableSettings, AreSaidOnceAndLeftAlone) {
   std::size_t notes = 0;
   for (std::size_t at = 0; (at = r.out.find(note, at)) != std::string::npos; at += note.size()) ++notes;
   EXPECT_EQ(notes, 1u) << note << "\n" << r.out;
-  if (row.what == Unreadable::LinkLoop) {
-    EXPECT_TRUE(fs::is_symlink(ini));
-    EXPECT_EQ(fs::read_symlink(ini), fs::path("Jorvak.ini"));
-  } else {
-    EXPECT_TRUE(fs::is_directory(ini / "inside"));
-  }
+  EXPECT_TRUE(fs::is_symlink(ini));
+  EXPECT_EQ(fs::read_symlink(ini), to);
   EXPECT_EQ(SavingLeftovers(home), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableSettings,
                          testing::Values(UnreadableRow{"link_loop", Unreadable::LinkLoop, ELOOP},
-                                         UnreadableRow{"folder", Unreadable::Folder, EISDIR}),
+                                         UnreadableRow{"two_links_to_each_other", Unreadable::LinkPair, ELOOP}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // ---- the settings lock --------------------------------------------------------
