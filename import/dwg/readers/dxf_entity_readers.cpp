@@ -8,6 +8,7 @@
 #include "core/files/dxf_caret_codes.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/text_codepages.h"
+#include "import/dwg/readers/dwg_polyline.h"
 #include "import/dwg/readers/dxf_object_readers.h"
 
 namespace jv::dwg {
@@ -141,10 +142,17 @@ class TdxfPolyLine : public TdxfEntity {
 // Group 66 (vertices follow) is optional since R2000 and some writers
 // leave it out: the vertices that follow a POLYLINE are its own whatever
 // it says.
+//
+// A 2-D polyline lies in its plane at the elevation its group 30 gives, as
+// an LWPOLYLINE's group 38 does: its vertices, given at Z 0, take it (the
+// DWG reader's polyline rule). 3-D polylines and meshes have their
+// vertices in world space.
 class TdxfPolyLineRecord : public TdxfPolyLine {
  public:
   void Commit(TdxfReader& R) override {
     TdxfPolyLine::Commit(R);
+    constexpr int32_t k3DOrMesh = 8 | 16 | TcdDXFPolyline::kPolyFaceMesh;
+    if (auto* poly = As<TcdDXFPolyline>(Model); poly && (Int(70) & k3DOrMesh) == 0) poly->Point1 = {0, 0, Pt(10).Z};
     const std::string_view next = DxfTrimmedView(R.Value);
     if (R.Code == 0 && (next == "VERTEX" || next == "SEQEND")) EntitiesFollow = true;
   }
@@ -305,6 +313,8 @@ class TdxfLeader : public TdxfSpline {
   int32_t xdata_code_ = 0;
 };
 
+// Writers leave group 66 out of an INSERT with attributes as they do of a
+// POLYLINE: the ATTRIBs that follow an insert are its own whatever it says.
 class TdxfInsert : public TdxfEntity {
  public:
   TdxfInsert() { Flt(41) = Flt(42) = Flt(43) = 1.0; }
@@ -312,6 +322,7 @@ class TdxfInsert : public TdxfEntity {
     TdxfEntity::Commit(R);
     auto* ins = As<TcdDXFInsert>(Model);
     if (!ins) return;
+    if (R.Code == 0 && DxfTrimmedView(R.Value) == "ATTRIB") EntitiesFollow = true;
     ins->PendingConverter = &R.Converter;
     ins->Point = Pt(10);
     ins->Extrusion = Extrusion;
@@ -554,7 +565,7 @@ void AddEntityRows(TdxfRows& Rows) {
   Rows.insert({"ELLIPSE", {MakeDxfReader<TdxfEllipse>, CreateEntity<TcdDXFEllipse>}});
   Rows.insert({"DIMENSION", {MakeDxfReader<TdxfDimension>, CreateEntity<TcdDXFDimension>}});
   Rows.insert({"LEADER", {MakeDxfReader<TdxfLeader>, CreateEntity<TcdDXFLeader>}});
-  Rows.insert({"POLYLINE", {MakeDxfReader<TdxfPolyLineRecord>, CreateEntity<TcdDXFPolyline>}});
+  Rows.insert({"POLYLINE", {MakeDxfReader<TdxfPolyLineRecord>, CreateEntity<TcdDWGPolyline>}});
   Rows.insert({"LWPOLYLINE", {MakeDxfReader<TdxfLWPline>, CreateEntity<TcdDXFPolyline>}});
   Rows.insert({"SPLINE", {MakeDxfReader<TdxfSpline>, CreateEntity<TcdDXFSpline>}});
   Rows.insert({"INSERT", {MakeDxfReader<TdxfInsert>, CreateEntity<TcdDXFInsert>}});
