@@ -350,11 +350,13 @@ class PanelDxfReader {
     if (AtEnd()) return After::Ended;
     NextLine();
     if (LineCode() != 0) return After::Group;
-    if (AtEnd()) return After::Ended;
+    // The name is read even where the text ends, as the section dispatch
+    // reads it: a cut file is said with the line after its last.
+    const bool cut = AtEnd();
     NextLine();
     NoteObjectName(src_.current);
     const std::string_view next = DxfTrimmed(src_.current);
-    if (next == "SECTION" || next == "EOF") return After::Ended;
+    if (cut || next == "SECTION" || next == "EOF") return After::Ended;
     return After::Record;
   }
   // In the table and entity loops, after their ENDSEC: true when the

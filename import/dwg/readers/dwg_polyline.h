@@ -1,6 +1,6 @@
 #pragma once
-// The polyline class of DWG drawings and of DXF POLYLINEs: the vertices of
-// a 2-D one carry no elevation of their own.
+// The polyline class of DWG drawings: their vertices carry no elevation of
+// their own.
 
 #include <memory>
 

@@ -8,7 +8,6 @@
 #include "core/files/dxf_caret_codes.h"
 #include "import/dwg/model/drawn_entities.h"
 #include "import/dwg/model/text_codepages.h"
-#include "import/dwg/readers/dwg_polyline.h"
 #include "import/dwg/readers/dxf_object_readers.h"
 
 namespace jv::dwg {
@@ -24,6 +23,9 @@ class TdxfVertex : public TdxfEntity {
     auto* v = As<TcdDXFVertex>(Model);
     if (!v) return;
     v->Point = Pt(10);
+    // A vertex given at Z 0 lies at its polyline's elevation (the rule of
+    // the DWG reader's polyline).
+    if (const auto* poly = As<TcdDXFPolyline>(R.OpenParent()); poly && v->Point.Z == 0) v->Point.Z = poly->Point1.Z;
     v->StartWidth = static_cast<float>(Flt(40));
     v->EndWidth = static_cast<float>(Flt(41));
     v->Bulge = Flt(42);
@@ -144,8 +146,8 @@ class TdxfPolyLine : public TdxfEntity {
 // it says.
 //
 // A 2-D polyline lies in its plane at the elevation its group 30 gives, as
-// an LWPOLYLINE's group 38 does: its vertices, given at Z 0, take it (the
-// DWG reader's polyline rule). 3-D polylines and meshes have their
+// an LWPOLYLINE's group 38 does: kept as its point, as the DWG reader keeps
+// it, for its vertices to take. 3-D polylines and meshes have their
 // vertices in world space.
 class TdxfPolyLineRecord : public TdxfPolyLine {
  public:
@@ -565,7 +567,7 @@ void AddEntityRows(TdxfRows& Rows) {
   Rows.insert({"ELLIPSE", {MakeDxfReader<TdxfEllipse>, CreateEntity<TcdDXFEllipse>}});
   Rows.insert({"DIMENSION", {MakeDxfReader<TdxfDimension>, CreateEntity<TcdDXFDimension>}});
   Rows.insert({"LEADER", {MakeDxfReader<TdxfLeader>, CreateEntity<TcdDXFLeader>}});
-  Rows.insert({"POLYLINE", {MakeDxfReader<TdxfPolyLineRecord>, CreateEntity<TcdDWGPolyline>}});
+  Rows.insert({"POLYLINE", {MakeDxfReader<TdxfPolyLineRecord>, CreateEntity<TcdDXFPolyline>}});
   Rows.insert({"LWPOLYLINE", {MakeDxfReader<TdxfLWPline>, CreateEntity<TcdDXFPolyline>}});
   Rows.insert({"SPLINE", {MakeDxfReader<TdxfSpline>, CreateEntity<TcdDXFSpline>}});
   Rows.insert({"INSERT", {MakeDxfReader<TdxfInsert>, CreateEntity<TcdDXFInsert>}});
