@@ -265,6 +265,19 @@ TEST(DxfReader, EventsAndSourcePositions) {
   EXPECT_EQ(std::string(circle->GetSrcEnd(), 9), "0\nENDSEC\n");
 }
 
+// An old library writes a second ENDSEC inside the HEADER and goes on with
+// its variables: they are looked up in the header, and the drawing after
+// it is read whole.
+TEST(DxfReader, HeaderVariablesAfterASecondEndsecAreTheHeaders) {
+  auto conv = std::make_unique<TcdDXFConverter>();
+  std::istringstream in(Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$HANDSEED"}, {5, "FFFF"}, {0, "ENDSEC"},
+                             {9, "$LTSCALE"}, {40, "2.5"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                             {0, "LINE"}, {10, "1"}, {11, "2"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  EXPECT_FALSE(ReadDXFStream(*conv, in));
+  EXPECT_EQ(conv->HeadVar("$LTSCALE", 40), "2.5");
+  EXPECT_EQ(conv->GetCount(csEntities), 1);
+}
+
 // Whether a read says it was cut short: only a text read up to its 0/EOF
 // is whole. A stray ENDSEC after a section is passed over and the rest
 // read; a binary DXF is not read as text at all.
