@@ -28,8 +28,9 @@ std::optional<int> IntOf(std::string_view value) {
 }  // namespace
 
 bool DxfRecordDrawsNothing(std::string_view name, bool inBlock, int flags) {
-  constexpr std::string_view kNothing[] = {"SEQEND", "VERTEX", "VIEWPORT", "BLOCK",  "ENDBLK",
-                                           "ENDSEC", "SECTION", "EOF"};
+  // The records that close another draw nothing wherever they stand.
+  constexpr std::string_view kNothing[] = {"SEQEND", "VERTEX",  "VIEWPORT", "BLOCK", "ENDBLK",
+                                           "ENDTAB", "ENDSEC", "SECTION",  "EOF"};
   name = DxfTrimmed(name);
   if (inBlock && name == "ATTDEF") return (flags & (kAttributeHidden | kAttributeConstant)) != kAttributeConstant;
   return std::find(std::begin(kNothing), std::end(kNothing), name) != std::end(kNothing);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/files/dxf_caret_codes.h"
@@ -313,7 +314,12 @@ class PanelDxfReader {
       } else if (code == 0) {
         NextLine();
         NoteObjectName(src_.current);
-        if (src_.current == "ENDSEC") return;
+        if (src_.current == "ENDSEC") {
+          // Header variables after an ENDSEC are the header's: the ENDSEC
+          // was one too many (an old library writes one after $HANDSEED).
+          if (AfterEndSection() != After::Group) return;
+          continue;
+        }
         NextLine();
       } else {
         NextLine();
@@ -325,6 +331,7 @@ class PanelDxfReader {
   // In the table and entity loops: reads on to the value of the next
   // group 0, passing other pairs over. False at the end of the file.
   bool NextZeroValue() {
+    if (std::exchange(zeroValueHeld_, false)) return true;
     while (!AtEnd()) {
       const bool zero = LineCode() == 0;
       NextLine();
@@ -334,11 +341,45 @@ class PanelDxfReader {
     return false;
   }
 
+  // What follows a section's ENDSEC, read up to its first record's name:
+  // the next section or the end of the file ends the section; a group, or
+  // a record a section holds, shows that the ENDSEC was one too many, and
+  // the section goes on. A record's name is left for the section's loop.
+  enum class After { Ended, Group, Record };
+  After AfterEndSection() {
+    if (AtEnd()) return After::Ended;
+    NextLine();
+    if (LineCode() != 0) return After::Group;
+    // The name is read even where the text ends, as the section dispatch
+    // reads it: a cut file is said with the line after its last.
+    const bool cut = AtEnd();
+    NextLine();
+    NoteObjectName(src_.current);
+    const std::string_view next = DxfTrimmed(src_.current);
+    if (cut || next == "SECTION" || next == "EOF") return After::Ended;
+    return After::Record;
+  }
+  // In the table and entity loops, after their ENDSEC: true when the
+  // section goes on.
+  bool SectionGoesOn() {
+    switch (AfterEndSection()) {
+      case After::Ended: return false;
+      case After::Group: return true;
+      case After::Record: zeroValueHeld_ = true; return true;
+    }
+    return false;
+  }
+
   void TablesSection() {
     NextLine();
     while (NextZeroValue()) {
       NoteObjectName(src_.current);
-      if (src_.current == "ENDSEC") return;
+      if (src_.current == "ENDSEC") {
+        if (SectionGoesOn()) continue;
+        return;
+      }
+      // A section whose ENDSEC is missing ends where the next one starts.
+      if (src_.current == "SECTION") return;
       if (src_.current != "LAYER") {
         NextLine();
         continue;
@@ -378,7 +419,12 @@ class PanelDxfReader {
       damagedValue_ = false;
       const std::string name = src_.current;
       NoteObjectName(name);
-      if (name == "ENDSEC") return;
+      if (name == "ENDSEC") {
+        if (SectionGoesOn()) continue;
+        return;
+      }
+      // A section whose ENDSEC is missing ends where the next one starts.
+      if (name == "SECTION") return;
       // The attributes after an insert, up to its SEQEND, are its own.
       if (const std::string_view kind = name; kind != "ATTRIB") afterInsert_ = kind == "INSERT";
       if (!(blocks ? BlockEntity(name) : Entity(name))) Unread(name, blocks);
@@ -926,17 +972,22 @@ class PanelDxfReader {
     Resolve();
     std::vector<Vertex> vertices;
     std::vector<jv::MeshFace> faces;
+    // Each turn reads the name of a record (the groups stop at a group 0).
     while (!AtEnd()) {
       NextLine();
       if (src_.current == "VERTEX") {
         PolylineVertex(vertices, faces);
-      } else if (src_.current == "SEQEND") {
-        if (!damagedValue_ && taken) EmitVertices(vertices, faces, flags, counts, closed, block);
-        NextLine();
-        return;
-      } else {
-        NextLine();
+        continue;
       }
+      if (!damagedValue_ && taken) EmitVertices(vertices, faces, flags, counts, closed, block);
+      if (src_.current == "SEQEND") {
+        NextLine();
+      } else {
+        // The next entity, after vertices whose SEQEND is missing: it is
+        // the section's to read.
+        zeroValueHeld_ = true;
+      }
+      return;
     }
   }
 
@@ -1505,6 +1556,9 @@ class PanelDxfReader {
   // The INSERTs and DIMENSIONs read before the block they place.
   std::vector<Placing> pending_;
   bool ended_ = false;  // a group 0 named EOF was read
+  // The line read last is the name of a record that the table or entity
+  // loop is to read next (NextZeroValue).
+  bool zeroValueHeld_ = false;
   bool damagedValue_ = false;  // the entity being read holds a number no drawing has
   bool inBlocks_ = false;      // the entities read are a block's
   bool paper_ = false;         // the ENTITIES entity being read lies in the paper space (67)

@@ -110,9 +110,10 @@ const SampleRow kSamples[] = {
     {"dxf/ezdxf/MODEL.dxf", {.points = 1}},
     {"dxf/ezdxf/cc_dxflib.dxf", {.lines = 4}},
     {"dxf/ezdxf/ASCII_R12.dxf", {.lines = 2, .texts = 1}},
-    // Its table section is broken: the CAD engine reads nothing and the
-    // panel's reader all of its entities, and the damage is said.
-    {"dxf/ezdxf/recover02.dxf", {.lines = 39, .texts = 59}, "は壊れています。読み込めたところまでを開きました。"},
+    // Its BLOCK_RECORD entries follow the DIMSTYLE table's ENDTAB without a
+    // TABLE of their own: the ENDTAB after them is passed over, and the
+    // drawing read whole, as ezdxf recovers it.
+    {"dxf/ezdxf/recover02.dxf", {.lines = 39, .texts = 59}},
     // Its polylines, points and block texts come in too; the dimension the
     // import leaves out is named.
     {"dxf/ezdxf/duplicate_handles.dxf", {.lines = 179, .ellipses = 8, .points = 12, .texts = 25},

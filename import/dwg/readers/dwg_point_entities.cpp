@@ -64,11 +64,12 @@ void TdwgEllipse::ReadEntData(TdwgBits& Bits) {
 void TdwgSolid::ReadEntData(TdwgBits& Bits) {
   auto& e = E<TcdDXFSolid>();
   e.ZThick = ToSingle(Bits.ReadBT(version));
-  Bits.ReadBD();  // the elevation: the corners stay at Z 0
-  e.Point1 = Bits.Read2RD();
-  e.Point2 = Bits.Read2RD();
-  e.Point3 = Bits.Read2RD();
-  e.Point4 = Bits.Read2RD();
+  // The corners lie at the elevation in their plane, as a DXF SOLID's do.
+  const double elevation = Bits.ReadBD();
+  for (TFPoint* corner : {&e.Point1, &e.Point2, &e.Point3, &e.Point4}) {
+    *corner = Bits.Read2RD();
+    corner->Z = elevation;
+  }
   e.Extrusion = Bits.ReadBE(version);
 }
 

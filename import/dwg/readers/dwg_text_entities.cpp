@@ -39,9 +39,11 @@ void TdwgText::ReadEntData(TdwgBits& Bits) {
     if ((flags & 0x80) == 0) e.VAlign = static_cast<std::uint8_t>(Bits.ReadBS());
     return;
   }
-  Bits.ReadBD();  // the elevation: both points keep Z 0
+  // Both points lie at the elevation in the text's plane, as from R2000 on.
+  const double elevation = Bits.ReadBD();
   e.Point = Bits.Read2RD();
   e.Point2 = Bits.Read2RD();
+  e.Point.Z = e.Point2.Z = elevation;
   e.Extrusion = Bits.Read3BD();
   Bits.ReadBD();
   e.Oblique = ToSingle(Bits.ReadBD() * kRadToDeg);

@@ -23,6 +23,9 @@ class TdxfVertex : public TdxfEntity {
     auto* v = As<TcdDXFVertex>(Model);
     if (!v) return;
     v->Point = Pt(10);
+    // A vertex given at Z 0 lies at its polyline's elevation (the rule of
+    // the DWG reader's polyline).
+    if (const auto* poly = As<TcdDXFPolyline>(R.OpenParent()); poly && v->Point.Z == 0) v->Point.Z = poly->Point1.Z;
     v->StartWidth = static_cast<float>(Flt(40));
     v->EndWidth = static_cast<float>(Flt(41));
     v->Bulge = Flt(42);
@@ -141,10 +144,17 @@ class TdxfPolyLine : public TdxfEntity {
 // Group 66 (vertices follow) is optional since R2000 and some writers
 // leave it out: the vertices that follow a POLYLINE are its own whatever
 // it says.
+//
+// A 2-D polyline lies in its plane at the elevation its group 30 gives, as
+// an LWPOLYLINE's group 38 does: kept as its point, as the DWG reader keeps
+// it, for its vertices to take. 3-D polylines and meshes have their
+// vertices in world space.
 class TdxfPolyLineRecord : public TdxfPolyLine {
  public:
   void Commit(TdxfReader& R) override {
     TdxfPolyLine::Commit(R);
+    constexpr int32_t k3DOrMesh = 8 | 16 | TcdDXFPolyline::kPolyFaceMesh;
+    if (auto* poly = As<TcdDXFPolyline>(Model); poly && (Int(70) & k3DOrMesh) == 0) poly->Point1 = {0, 0, Pt(10).Z};
     const std::string_view next = DxfTrimmedView(R.Value);
     if (R.Code == 0 && (next == "VERTEX" || next == "SEQEND")) EntitiesFollow = true;
   }
@@ -305,6 +315,8 @@ class TdxfLeader : public TdxfSpline {
   int32_t xdata_code_ = 0;
 };
 
+// Writers leave group 66 out of an INSERT with attributes as they do of a
+// POLYLINE: the ATTRIBs that follow an insert are its own whatever it says.
 class TdxfInsert : public TdxfEntity {
  public:
   TdxfInsert() { Flt(41) = Flt(42) = Flt(43) = 1.0; }
@@ -312,6 +324,7 @@ class TdxfInsert : public TdxfEntity {
     TdxfEntity::Commit(R);
     auto* ins = As<TcdDXFInsert>(Model);
     if (!ins) return;
+    if (R.Code == 0 && DxfTrimmedView(R.Value) == "ATTRIB") EntitiesFollow = true;
     ins->PendingConverter = &R.Converter;
     ins->Point = Pt(10);
     ins->Extrusion = Extrusion;

@@ -141,6 +141,81 @@ class TdxfSeqend : public TdxfEntity {
   bool IsTerminator() const override { return true; }
 };
 
+// The groups whose children come as a run of records, each ended by its
+// own closing record: the drawing by EOF, a section by ENDSEC, a table by
+// ENDTAB, a block by ENDBLK, and a polyline's vertices or an insert's
+// attributes by SEQEND.
+enum class RunKind : uint8_t { Drawing, Section, Table, Block, Parts };
+
+RunKind KindOfRun(const TdxfReader& R, TcdDXFEntity* Group) {
+  if (Group && Group == R.Converter.Main.get()) return RunKind::Drawing;
+  if (As<TcdDXFSection>(Group)) return RunKind::Section;
+  if (As<TcdDXFTable>(Group)) return RunKind::Table;
+  if (As<TcdDXFBlock>(Group)) return RunKind::Block;
+  return RunKind::Parts;
+}
+
+// What a run makes of the record it meets.
+enum class RunStep : uint8_t {
+  Read,   // one of its children
+  Close,  // its own closing record: read, and the run ends
+  Leave,  // left unread for a group above: the closing record of one of
+          // them, or a record this group cannot hold (its closing record
+          // is missing)
+  Stray,  // the closing record of nothing open here: passed over
+};
+
+// Writers leave a closing record out (a VERTEX run without its SEQEND) or
+// write one too many (a SEQEND after attributes whose INSERT has no group
+// 66, a second ENDSEC inside the HEADER): a record closes only what it
+// belongs to, so that neither ends the section around it and drops the
+// rest of the drawing.
+RunStep StepOf(RunKind Kind, TcdDXFEntity* Group, std::string_view Name) {
+  const bool seqend = Name == "SEQEND", endsec = Name == "ENDSEC", endtab = Name == "ENDTAB",
+             endblk = Name == "ENDBLK", section = Name == "SECTION";
+  switch (Kind) {
+    case RunKind::Drawing:
+      return seqend || endsec || endtab || endblk ? RunStep::Stray : RunStep::Read;
+    case RunKind::Section:
+      if (endsec) return RunStep::Close;
+      if (section) return RunStep::Leave;
+      return seqend || endtab || endblk ? RunStep::Stray : RunStep::Read;
+    case RunKind::Table:
+      if (endtab) return RunStep::Close;
+      if (endsec || section || Name == "TABLE") return RunStep::Leave;
+      return seqend || endblk ? RunStep::Stray : RunStep::Read;
+    case RunKind::Block:
+      if (endblk) return RunStep::Close;
+      if (endsec || section || Name == "BLOCK") return RunStep::Leave;
+      return seqend || endtab ? RunStep::Stray : RunStep::Read;
+    case RunKind::Parts:
+      if (seqend) return RunStep::Close;
+      if (endsec || endtab || endblk || section) return RunStep::Leave;
+      // A polyline holds vertices and an insert attributes: anything else
+      // is the next entity, after a run whose SEQEND is missing.
+      if (As<TcdDXFPolyline>(Group) && Name != "VERTEX") return RunStep::Leave;
+      if (As<TcdDXFInsert>(Group) && Name != "ATTRIB") return RunStep::Leave;
+      return RunStep::Read;
+  }
+  return RunStep::Read;
+}
+
+// After a closing record only the next group of its kind, or one that
+// closes a group above, may follow; anything else (header variables,
+// entities) shows that it was one too many and its group goes on.
+bool MayFollowClose(RunKind Kind, std::string_view Next) {
+  const std::string_view next = DxfTrimmedView(Next);
+  const bool above = next == "SECTION" || next == "EOF";
+  switch (Kind) {
+    case RunKind::Section: return above;
+    case RunKind::Table: return above || next == "TABLE" || next == "ENDSEC";
+    case RunKind::Block: return above || next == "BLOCK" || next == "ENDSEC";
+    case RunKind::Drawing:
+    case RunKind::Parts: return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string DxfTrimmed(std::string_view S) { return std::string(DxfTrimmedView(S)); }
@@ -264,7 +339,15 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
   R.open_.push_back(Model);
   OnScopeExit close([&R] { R.open_.pop_back(); });
   const bool drawn = HoldsDxfDrawnEntities(Model);
+  const RunKind kind = KindOfRun(R, Model);
+  // A closing record of this group met before its last one.
+  bool closedEarly = false;
   while (R.Value != "EOF") {
+    // Where the text ends, every open group ends with it.
+    const bool textEnded = R.Current >= R.EndPos;
+    const RunStep step = textEnded ? RunStep::Close : StepOf(kind, Model, R.Value);
+    if (step == RunStep::Leave) break;
+    const char* stepStart = R.PairStart;
     std::unique_ptr<TdxfEntity> child = R.CreateEntity(R.Value);
     // An entity of a kind without a reader gives nothing: it is counted,
     // as the DWG reader counts its own, for the import's left-out message.
@@ -277,7 +360,6 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
       if (Model && As<TcdDXFTable>(child->Owned.get())) Model->AddEntity(child->Owned);
       throw;
     }
-    const bool terminator = child->IsTerminator();
     if (TcdDXFEntity* raw = child->Model; raw && child->ConverterOwned) {
       std::unique_ptr<TcdDXFEntity> listed(raw);
       const bool kept = Model && Model->AddEntity(listed);
@@ -313,7 +395,15 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
       }
       child->Owned.reset();
     }
-    if (terminator) break;
+    if (step == RunStep::Close) {
+      if (R.Current >= R.EndPos || MayFollowClose(kind, R.Value)) {
+        // The group spans to its last closing record: the header's
+        // variables after a second ENDSEC are looked up in it.
+        if (closedEarly && Model) Model->SetSrcEnd(stepStart);
+        break;
+      }
+      closedEarly = true;
+    }
   }
 }
 

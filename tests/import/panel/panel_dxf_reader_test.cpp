@@ -185,6 +185,20 @@ TEST(PanelDxf, ExtentsMinimumIsResetByEveryRead) {
   EXPECT_EQ(s.ExtMinY, 0);
 }
 
+// An old library writes a second ENDSEC inside the HEADER and goes on with
+// its variables: they are the header's ($EXTMIN moved the drawing only
+// when it came before that ENDSEC).
+TEST(PanelDxf, HeaderVariablesAfterASecondEndsecAreRead) {
+  TPanelStore s;
+  ASSERT_EQ(Read(s, Entities({{0, "POINT"}, {10, "8"}, {20, "1"}},
+                             Text({{0, "SECTION"}, {2, "HEADER"}, {9, "$HANDSEED"}, {5, "FFFF"}, {0, "ENDSEC"},
+                                   {9, "$EXTMIN"}, {10, "7"}, {20, "-3"}, {0, "ENDSEC"}}))),
+            "");
+  EXPECT_EQ(s.ExtMinX, 7);
+  EXPECT_EQ(s.ExtMinY, -3);
+  EXPECT_EQ(s.RecordLength(), 1);
+}
+
 // The program's own export names itself in a comment: it is read back
 // where it was drawn, its extents notwithstanding.
 TEST(PanelDxf, OwnExportIsNotMovedByItsExtents) {

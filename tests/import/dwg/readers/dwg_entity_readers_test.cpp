@@ -280,6 +280,39 @@ TEST_F(Fixture, R2000TextWithNoDataFlagsReadsEveryField) {
   EXPECT_EQ(text.VAlign, 3);
 }
 
+// A text of R13/R14 and a solid of any version lie at their elevation, as
+// their DXF twins do: in a tilted plane a point of Z 0 lands elsewhere in
+// the plan (the elevation was read and dropped).
+TEST_F(Fixture, R14TextLiesAtItsElevation) {
+  DwgWriter w(kR14);
+  w.Frame(0x20).CommonHead(Common{}).BD(5).Pt2RD(1, 1).Pt2RD(2, 1).Pt3BD(0, 0.6, 0.8).BD(0).BD(0).BD(0);
+  w.BD(2).BD(1).T("V").BS(0).BS(0).BS(0);
+  w.CommonHandles(Common{}, kLayer, 0).H(5, 0);
+  TdwgText reader;
+  ASSERT_TRUE(ReadObject(reader, w.Pack(), kR14));
+  auto& text = static_cast<TcdDXFText&>(*reader.entity);
+  EXPECT_EQ(text.Point.X, 1);
+  EXPECT_EQ(text.Point.Z, 5);
+  EXPECT_EQ(text.Point2.X, 2);
+  EXPECT_EQ(text.Point2.Z, 5);
+  EXPECT_EQ(text.Height, 2);
+}
+
+TEST_F(Fixture, SolidCornersLieAtItsElevation) {
+  for (const auto version : {kR14, kR2000}) {
+    SCOPED_TRACE(version == kR14 ? "R14" : "R2000");
+    DwgWriter w(version);
+    w.Frame(0x1F).CommonHead(Common{}).BT(0).BD(5).Pt2RD(0, 0).Pt2RD(2, 0).Pt2RD(0, 2).Pt2RD(2, 2).BE();
+    w.CommonHandles(Common{}, kLayer, 0);
+    TdwgSolid reader;
+    ASSERT_TRUE(ReadObject(reader, w.Pack(), version));
+    auto& solid = static_cast<TcdDXFSolid&>(*reader.entity);
+    EXPECT_EQ(solid.Point2.X, 2);
+    EXPECT_EQ(solid.Point3.Y, 2);
+    for (const TFPoint& corner : {solid.Point1, solid.Point2, solid.Point3, solid.Point4}) EXPECT_EQ(corner.Z, 5);
+  }
+}
+
 TEST_F(Fixture, AttributeDefinitionReadsTagFlagsAndPrompt) {
   DwgWriter w(kR14);
   w.Frame(0x20).CommonHead(Common{}).BD(0).Pt2RD(1, 1).Pt2RD(0, 0).Pt3BD(0, 0, 1).BD(0).BD(0).BD(0);

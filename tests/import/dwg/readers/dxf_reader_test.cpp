@@ -265,9 +265,22 @@ TEST(DxfReader, EventsAndSourcePositions) {
   EXPECT_EQ(std::string(circle->GetSrcEnd(), 9), "0\nENDSEC\n");
 }
 
+// An old library writes a second ENDSEC inside the HEADER and goes on with
+// its variables: they are looked up in the header, and the drawing after
+// it is read whole.
+TEST(DxfReader, HeaderVariablesAfterASecondEndsecAreTheHeaders) {
+  auto conv = std::make_unique<TcdDXFConverter>();
+  std::istringstream in(Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$HANDSEED"}, {5, "FFFF"}, {0, "ENDSEC"},
+                             {9, "$LTSCALE"}, {40, "2.5"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+                             {0, "LINE"}, {10, "1"}, {11, "2"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  EXPECT_FALSE(ReadDXFStream(*conv, in));
+  EXPECT_EQ(conv->HeadVar("$LTSCALE", 40), "2.5");
+  EXPECT_EQ(conv->GetCount(csEntities), 1);
+}
+
 // Whether a read says it was cut short: only a text read up to its 0/EOF
-// is whole. A stray ENDSEC at the top ends the read before the rest, which
-// is then left unread; a binary DXF is not read as text at all.
+// is whole. A stray ENDSEC after a section is passed over and the rest
+// read; a binary DXF is not read as text at all.
 struct CutRow {
   const char* name;
   std::string text;
@@ -301,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CutRow{"ByteOrderMarkAlone", "\xEF\xBB\xBF", true, 0},
                     CutRow{"StrayEndsecBeforeTheEntities",
                            Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "ENDSEC"}, {0, "ENDSEC"}}) + kLine + Dxf({{0, "EOF"}}),
-                           true, 0},
+                           false, 1},
                     CutRow{"Binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\x02\0ENTITIES\0", 43), false, 0},
                     // Damage inside: the pairs may be out of step from there.
                     CutRow{"LetterForALineBreak",

@@ -62,10 +62,13 @@ TEST(DxfSamples, EverySampleLoadsAndWalks) {
   }
 }
 
-// Every whole text sample is read to its end; the two whose structure is
-// broken (an ENDSEC without its SECTION, a table without its TABLE) end
-// the read early and say so, as does the R1.4 interchange text, which is no
-// DXF at all. Binary files are not read, and say nothing.
+// Every whole text sample is read to its end, also one whose BLOCK_RECORD
+// entries follow another table's ENDTAB without a TABLE of their own
+// (recover02: its model's entities are ezdxf's, 59 TEXT, 35 LINE and 1
+// LWPOLYLINE, beside the 2 viewports of its sheets).
+// The one without EOF (recover01) says it was cut short, as does the R1.4
+// interchange text, which is no DXF at all. Binary files are not read, and
+// say nothing.
 TEST(DxfSamples, OnlyBrokenSamplesAreReadShort) {
   const auto samples = DxfSamples();
   JV_REQUIRE_INPUT(!samples.empty(), "DXF samples under $JORVAK_TESTDATA");
@@ -74,8 +77,13 @@ TEST(DxfSamples, OnlyBrokenSamplesAreReadShort) {
     const std::string name = path.filename().string();
     Drawing conv(new TcdDXFConverter());
     std::ifstream in(path, std::ios::binary);
-    const bool broken = name == "recover01.dxf" || name == "recover02.dxf" || path.parent_path().filename() == "r1.4";
+    const bool broken = name == "recover01.dxf" || path.parent_path().filename() == "r1.4";
     EXPECT_EQ(ReadDXFStream(*conv, in), broken);
+    if (name == "recover02.dxf") {
+      std::map<std::string, int> kinds;
+      for (int i = 0; i < conv->GetCount(csEntities); ++i) ++kinds[conv->GetEntity(i)->ClassName()];
+      EXPECT_EQ(kinds, (std::map<std::string, int>{{"TcdDXFText", 59}, {"TcdDXFLine", 35}, {"TcdDXFPolyline", 1}, {"TcdDXFViewport", 2}}));
+    }
   }
 }
 
