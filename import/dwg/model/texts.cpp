@@ -393,6 +393,25 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   Box = TcdTextGlyph::RunBoxThrough(run, Matrix);
 }
 
+std::string NoteValueOf(const TcdDXFText& T) {
+  std::string s = T.Text;
+  if (s == "\xC6") {
+    std::string font = T.Font.Name();
+    std::transform(font.begin(), font.end(), font.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (font == "symbol") return "\x83\xD3";
+  }
+  if (s.find('%') == std::string::npos) return s;  // every code below holds one
+  // The old fonts' numbered codes of the same three signs.
+  ReplaceAll(s, "%%127", "%%d");
+  ReplaceAll(s, "%%128", "%%p");
+  ReplaceAll(s, "%%129", "%%c");
+  ReplaceAll(s, "%%c", "\x83\xD3");
+  ReplaceAll(s, "%%d", "\xDF");
+  ReplaceAll(s, "%%p", "\x81\x7D");
+  ReplaceAll(s, "%%%", "%");
+  return s;
+}
+
 // --- attribute definitions ---
 
 std::string TcdDXFAttdef::EntName() const {
