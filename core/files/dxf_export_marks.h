@@ -99,6 +99,14 @@ inline TextPlace NoteOfDxfText(DxfTextRule rule, double x, double y, double angl
   return NoteOfDxfText(x, y, angle, height);
 }
 
+// The length along its direction of the note a DXF text of `height` and
+// `widthFactor` becomes by `rule`: what the drawing window draws it over.
+// Multi-line texts are wrapped by it, so that a line breaks where its note
+// passes the text's width and not before.
+inline double NoteLengthOfDxfText(DxfTextRule rule, double height, double widthFactor, std::string_view cp932Text) {
+  return NoteOfDxfText(rule, 0, 0, 0, height, widthFactor).Height * NoteTextLength(cp932Text);
+}
+
 // The colour index an old export meant by a DXF colour, or -1 where it
 // meant what the DXF colour is.
 inline int OldDxfExportColourIndex(int aci) { return aci >= 9 && aci <= 16 ? aci - 1 : -1; }

@@ -417,6 +417,54 @@ TEST(ProbeDwgImport, BodiesOfR2004ComeInAsInR2000) {
   EXPECT_TRUE(apart.empty()) << apart.size() << " ends, the first at " << apart[0].first << "," << apart[0].second;
 }
 
+// example_r13.dwg: its two regions and its solid keep their last wireframe
+// between their ACIS data and their handles, which only each entity's size
+// steps over. Both roads give their edges as the DXF twin and the R14 copy
+// do (the solid's top and bottom edges lie on each other, twice each), and
+// the drawing is neither damaged nor short of a body.
+TEST(ProbeDwgImport, BodiesOfR13ComeInOnBothRoads) {
+  const fs::path data = Samples();
+  JV_REQUIRE_INPUT(!data.empty(), "shared test data");
+  const std::map<std::string, int> want = {
+      // the four-sided region
+      {"-1219.899,12535.435 -2199.208,10997.252", 1},
+      {"-2199.208,10997.252 -1359.800,10344.689", 1},
+      {"-1359.800,10344.689 -54.055,11789.649", 1},
+      {"-54.055,11789.649 -1219.899,12535.435", 1},
+      // the rectangular region
+      {"-3632.042,-45.808 -6836.331,-45.808", 1},
+      {"-6836.331,-45.808 -6836.331,3983.340", 1},
+      {"-6836.331,3983.340 -3632.042,3983.340", 1},
+      {"-3632.042,3983.340 -3632.042,-45.808", 1},
+      // the solid
+      {"2229.632,13562.283 3443.449,14169.087", 2},
+      {"3443.449,14169.087 4237.098,14169.087", 2},
+      {"4237.098,14169.087 2229.632,13562.283", 2},
+      {"2232.368,13563.372 3443.508,14168.837", 2},
+      {"3443.508,14168.837 4235.407,14168.837", 2},
+      {"4235.407,14168.837 2232.368,13563.372", 2},
+  };
+  const fs::path file = data / "dwg/libredwg/example_r13.dwg";
+  for (const bool item : {false, true}) {
+    SCOPED_TRACE(item ? "DWG-read item" : "File > Open");
+    const ProbeOutput r = item ? probe_test::ProbeScript("file " + file.string() + "\naction DWGReadItem\n",
+                                                         "--dump --log")
+                               : Opened(file);
+    ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    std::map<std::string, int> got;
+    for (const auto& l : LineEnds(r.out)) {
+      char at[128];
+      std::snprintf(at, sizeof at, "%.3f,%.3f %.3f,%.3f", l[0], l[1], l[2], l[3]);
+      if (want.count(at)) ++got[at];
+    }
+    EXPECT_EQ(got, want);
+    const auto messages = probe_test::WholeMessages(r.out);
+    ASSERT_EQ(messages.size(), 1u) << r.out.substr(0, 2000);
+    EXPECT_NE(messages[0].find(probe_open::Text(jv::read_text::kLeftOut)), std::string::npos) << messages[0];
+    for (const char* kind : {"REGION", "3DSOLID"}) EXPECT_EQ(messages[0].find(kind), std::string::npos) << messages[0];
+  }
+}
+
 // HatchG: a closed polyline of 53 bulged segments gives 53 arcs, each
 // ending where the next begins, a closed rectangle 4 lines; its two filled
 // hatches give nothing and are named as left out.

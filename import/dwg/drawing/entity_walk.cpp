@@ -33,7 +33,6 @@
 #include "import/dwg/model/layouts.h"
 #include "import/dwg/model/table_items.h"
 #include "import/dwg/model/text_codepages.h"
-#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -89,30 +88,6 @@ double Direction(const TFPoint& From, const TFPoint& To) {
   double a = std::atan2(To.Y - From.Y, To.X - From.X) * 180 / std::numbers::pi;
   if (a < 0) a += 360;
   return a;
-}
-
-void ReplaceEvery(std::string& s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-}
-
-// The percent codes that reach the walk, and a diameter sign that an
-// MText child wrote in the symbol font.
-std::string TextValue(const TcdDXFText& t) {
-  std::string s = t.Text;
-  if (s == "\xC6") {
-    if (jv::AsciiEqualNoCase(t.Font.Name(), "symbol")) return "\x83\xD3";
-  }
-  if (s.find('%') == std::string::npos) return s;  // every code below holds one
-  // The old fonts' numbered codes of the same three signs.
-  ReplaceEvery(s, "%%127", "%%d");
-  ReplaceEvery(s, "%%128", "%%p");
-  ReplaceEvery(s, "%%129", "%%c");
-  ReplaceEvery(s, "%%c", "\x83\xD3");
-  ReplaceEvery(s, "%%d", "\xDF");
-  ReplaceEvery(s, "%%p", "\x81\x7D");
-  ReplaceEvery(s, "%%%", "%");
-  return s;
 }
 
 void AddArc(Walk& w, TcdDXFArc& a, int ci, int lt) {
@@ -333,12 +308,7 @@ jv::DxfTextRule TextRuleOf(Walk& w, const TcdDXFText& t, const std::string& valu
   if (!owner || !owner->Block) return jv::DxfTextRuleOf(ExportKindOf(w), t.WidthFactor, value);
   if (owner != w.runsOwner) {
     w.runsOwner = owner;
-    w.runsOwnerFullWidth = false;
-    for (const auto& run : owner->Block->Entities)
-      if (const auto* r = As<TcdDXFText>(run.get()); r && jv::HoldsFullWidth(TextValue(*r))) {
-        w.runsOwnerFullWidth = true;
-        break;
-      }
+    w.runsOwnerFullWidth = owner->RunsHoldFullWidth();
   }
   return jv::DxfTextRuleByFullWidth(ExportKindOf(w), t.WidthFactor, w.runsOwnerFullWidth);
 }
@@ -467,7 +437,7 @@ void ConvertShape(Walk& w, const WalkedClass& k, TcdDXFEntity* e, EntityPen enti
     AddPolylineSegments(ShapePen{d, own, ci, lt}, *pl);
   } else if (k.shape == Shape::Text) {
     auto* t = static_cast<TcdDXFText*>(e);
-    std::string value = TextValue(*t);
+    std::string value = NoteValueOf(*t);
     if (value.size() > kMaxKeptTextBytes) {
       value = ShortenedCp932(value, kMaxKeptTextBytes);
       w.target.shortened = true;

@@ -353,6 +353,10 @@ TcdLines* TcdDXFACISEntity::GetLines() const { return PenLine->Lines; }
 double TcdDXFACISEntity::GetLineTypeScale() const { return PenLine->GetLineTypeScale(); }
 void TcdDXFACISEntity::SetLineTypeScale(double Value) { PenLine->SetLineTypeScale(Value); }
 void TcdDXFACISEntity::SetLType(TcdDXFLineType* Value) { PenLine->SetLType(Value); }
+void TcdDXFACISEntity::SetLayer(TcdDXFLayer* Value) {
+  PenLine->SetLayer(Value);
+  Layer = Value;
+}
 
 void TcdDXFACISEntity::AssignEntity(TcdDXFEntity* Source) {
   TcdDXFObjectEntity::AssignEntity(Source);

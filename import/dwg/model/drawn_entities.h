@@ -574,6 +574,11 @@ class TcdDXFAttdef : public TcdDXFText {
   uint8_t Flags = 0;
 };
 
+// The value a text's note shows: the percent codes that reach the
+// drawing as the signs they stand for, and a diameter sign that a
+// multi-line text's run wrote in the symbol font.
+std::string NoteValueOf(const TcdDXFText& T);
+
 // An insert of a private block of single-line texts made from the
 // formatted value.
 class TcdDXFMText : public TcdDXFInsert {
@@ -591,6 +596,9 @@ class TcdDXFMText : public TcdDXFInsert {
   }
   // Moves the lines right inside the reference width by the attachment.
   void AdjustChildren();
+  // Whether a run holds a full-width character: the runs' notes then
+  // take the size of its cell.
+  bool RunsHoldFullWidth() const;
 
   uint8_t Attachment = 1;
   double Height = 0;

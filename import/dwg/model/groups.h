@@ -112,6 +112,8 @@ class TcdDXFACISEntity : public TcdDXFGroup {
   double GetLineTypeScale() const override;
   void SetLineTypeScale(double Value) override;
   void SetLType(TcdDXFLineType* Value) override;
+  // The pen line holds the layer: the body takes it from there when loaded.
+  void SetLayer(TcdDXFLayer* Value) override;
   void AssignEntity(TcdDXFEntity* Source) override;
   // A text that cannot be parsed leaves the body without children.
   void Loaded(TcdDXFConverter* Converter) override;

@@ -36,8 +36,8 @@ std::string TrimLeft(const std::string& S) {
 
 class TcdDXFMText::Layout {
  public:
-  Layout(TcdDXFMText& M, TcdDXFConverter* C)
-      : m_(M), conv_(C), block_(*M.own_block_), code_page_(C ? C->GetCodePage() : 0) {}
+  Layout(TcdDXFMText& M, TcdDXFConverter* C, bool FullWidth)
+      : m_(M), conv_(C), block_(*M.own_block_), code_page_(C ? C->GetCodePage() : 0), full_width_(FullWidth) {}
 
   void Build(const std::string& Value);
   void Lines();
@@ -51,8 +51,13 @@ class TcdDXFMText::Layout {
     if (m_.Attachment == 7) return m_.SpacingMode == 2 ? 0 : 0.27 * H;
     return 1.6 * H;
   }
-  // The width the child's run takes from its own X.
-  static double Width(const TcdDXFText& T) { return IsBadRect(T.Box) ? 0 : T.Box.Right - T.Point.X; }
+  // The length of the note the child's run is drawn as, by the rule the
+  // whole text's notes take (their size).
+  double Drawn(const TcdDXFText& T) const {
+    const jv::DxfExportKind kind = conv_ ? conv_->ExportKind : jv::DxfExportKind::Foreign;
+    return jv::NoteLengthOfDxfText(jv::DxfTextRuleByFullWidth(kind, T.WidthFactor, full_width_), T.Height,
+                                   T.WidthFactor, NoteValueOf(T));
+  }
   static double Right(const TcdDXFText& T) { return IsBadRect(T.Box) ? T.Point2.X : T.Box.Right; }
 
   std::unique_ptr<TcdDXFText> NewChild(const TcdParagraphState& Previous);
@@ -76,6 +81,7 @@ class TcdDXFMText::Layout {
   TcdDXFConverter* conv_;
   TcdDXFBlock& block_;
   const int code_page_;  // of the value's bytes
+  const bool full_width_;  // a run holds a full-width character
   double x_ = 0;          // the X cursor
   double feed_sum_ = 0;   // line-feed offsets waiting for a child with text
   double feed_step_ = 0;  // the previous feed step
@@ -191,13 +197,13 @@ void TcdDXFMText::Layout::LineFeeds(TcdDXFText& C, int Feeds) {
   }
 }
 
-// Breaks at blanks so that no line passes the reference width; a word
-// longer than the width keeps a line of its own.
+// Breaks at blanks so that no line's notes, as drawn, pass the reference
+// width; a word longer than the width keeps a line of its own.
 void TcdDXFMText::Layout::Wrap(TcdDXFText* C) {
   const double limit = m_.ReferenceWidth;
   while (C) {
     if (C->Point.X == 0) line_width_ = 0;
-    const double width = Width(*C);
+    const double width = Drawn(*C);
     if (line_width_ + width <= limit) {
       line_width_ += width;
       return;
@@ -217,7 +223,7 @@ void TcdDXFMText::Layout::Wrap(TcdDXFText* C) {
     }
     const auto fits = [&](size_t words) {
       SetText(*C, text.substr(0, ends[words - 1]));
-      return line_width_ + Width(*C) <= limit;
+      return line_width_ + Drawn(*C) <= limit;
     };
     if (line_width_ > 0 && !fits(1)) {
       StartLine(*C);
@@ -247,7 +253,7 @@ void TcdDXFMText::Layout::Wrap(TcdDXFText* C) {
     const std::string rest = TrimLeft(text.substr(ends[good - 1]));
     SetText(*C, text.substr(0, ends[good - 1]));
     if (rest.empty()) {
-      line_width_ += Width(*C);
+      line_width_ += Drawn(*C);
       return;
     }
     std::unique_ptr<TcdDXFText> next = SameFormat(*C);
@@ -399,6 +405,13 @@ TcdDXFMText::TcdDXFMText() : own_block_(std::make_unique<TcdDXFBlock>()) { Block
 
 TcdDXFMText::~TcdDXFMText() = default;
 
+bool TcdDXFMText::RunsHoldFullWidth() const {
+  return std::any_of(own_block_->Entities.begin(), own_block_->Entities.end(), [](const auto& e) {
+    const auto* run = As<TcdDXFText>(e.get());
+    return run && jv::HoldsFullWidth(NoteValueOf(*run));
+  });
+}
+
 std::string TcdDXFMText::EntName() const { return TcdDXFInsert::EntName() + " " + Text; }
 
 void TcdDXFMText::AssignEntity(TcdDXFEntity* Source) {
@@ -464,9 +477,20 @@ void TcdDXFMText::Loaded(TcdDXFConverter* Converter) {
   line_starts_.clear();
   line_lefts_.clear();
   if (!value.empty()) {
-    Layout layout(*this, Converter);
+    // Runs are wrapped by the size of their notes, which is the larger
+    // where any run holds a full-width character: a text found to hold one
+    // is wrapped again at that size.
+    Layout layout(*this, Converter, false);
     layout.Build(value);
-    layout.Lines();
+    if (ReferenceWidth > 0 && RunsHoldFullWidth()) {
+      block.Entities.clear();
+      block.AddCount = 0;
+      Layout full(*this, Converter, true);
+      full.Build(value);
+      full.Lines();
+    } else {
+      layout.Lines();
+    }
     AdjustChildren();
   }
   block.TcdDXFGroup::Loaded(Converter);

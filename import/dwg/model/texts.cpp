@@ -10,6 +10,7 @@
 #include "import/dwg/model/name_case.h"
 #include "import/dwg/model/text_codepages.h"
 #include "platform/codepages/dxf_text_codes.h"
+#include "platform/text/ascii_case.h"
 
 namespace jv::dwg {
 
@@ -391,6 +392,23 @@ void TcdDXFText::MeasureTrueType(TcdDXFConverter* Converter) {
   Matrix = MatXMat(Matrix, turn);
   Matrix = MatXMat(Matrix, StdMat({xs, ys, 1}, StartPoint));
   Box = TcdTextGlyph::RunBoxThrough(run, Matrix);
+}
+
+std::string NoteValueOf(const TcdDXFText& T) {
+  std::string s = T.Text;
+  if (s == "\xC6") {
+    if (jv::AsciiEqualNoCase(T.Font.Name(), "symbol")) return "\x83\xD3";
+  }
+  if (s.find('%') == std::string::npos) return s;  // every code below holds one
+  // The old fonts' numbered codes of the same three signs.
+  ReplaceAll(s, "%%127", "%%d");
+  ReplaceAll(s, "%%128", "%%p");
+  ReplaceAll(s, "%%129", "%%c");
+  ReplaceAll(s, "%%c", "\x83\xD3");
+  ReplaceAll(s, "%%d", "\xDF");
+  ReplaceAll(s, "%%p", "\x81\x7D");
+  ReplaceAll(s, "%%%", "%");
+  return s;
 }
 
 // --- attribute definitions ---

@@ -10,11 +10,17 @@ void TdwgACISEntity::ReadEntData(TdwgBits& Bits) {
   TdwgACISData data = ReadACISData(Bits, Bits.EndPos());
   e.SATText = std::move(data.Text);
   e.TextSource = data.TextSource;
-  // Fields this reader skips lie between the data and the handles; the
-  // pair of bytes that ends them shows where the handles start. R13 and
-  // R14 give no other way to find them, and handles read from inside
-  // those fields would drop the body and break the entity chain. Without
-  // the pair the handles are read right after the data.
+  // Fields this reader skips (the wireframe the body was last shown as)
+  // lie between the data and the handles. Where the entity's size says
+  // where the handles start, the common read steps over them. Without it,
+  // the pair of bytes that ended those fields in the drawings met is
+  // looked for, and without the pair the handles are read right after
+  // the data; handles read from inside those fields would drop the body
+  // and break the entity chain.
+  if (handlesAt > Bits.Pos() && handlesAt <= Bits.EndPos()) {
+    handlesFound = true;
+    return;
+  }
   const std::uint64_t start = Bits.Pos();
   handlesFound = ScanRegionHandles(Bits, Bits.EndPos());
   if (!handlesFound) Bits.SetPos(start);

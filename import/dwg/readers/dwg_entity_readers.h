@@ -273,7 +273,7 @@ class TdwgACISEntity : public TdwgEntity {
   void ReadEntData(TdwgBits& Bits) override;
   void References(TdwgObjectSource& Reader) override;
 
-  bool handlesFound = false;    // the mark before the handles was met
+  bool handlesFound = false;    // where the handles start is known: by the size or the mark
   bool handlesTrusted = false;  // the layer and line type are used
 };
 

@@ -72,9 +72,6 @@ int TypeOfClassName(std::string Name) {
   return 0;
 }
 
-// REGION, 3DSOLID and BODY.
-bool IsAcisBody(int Type) { return Type >= 37 && Type <= 39; }
-
 // The modular chars of the object map, which lie on whole bytes; false
 // when the chain runs into End. Only the first five bytes of an unsigned
 // one carry bits; longer chains are stepped over.
@@ -647,9 +644,13 @@ TcdDXFEntity* TdwgReader::ReadObject(std::int64_t Offset, std::int32_t Handle, s
   map_[Index].entity = obj->entity.get();
   TcdDXFEntity* result = nullptr;
   // Fields that do not fit in the object's own size (a count or size made
-  // huge, a run of zeros) leave it out, as damage. R13 and R14 bodies hold
-  // fields that cannot always be stepped over, sound or not.
-  if (!ok && !(version < kDwgR2000 && IsAcisBody(code))) NoteDamage(Offset, "object cannot be read");
+  // huge, a run of zeros) leave it out, as damage; an entity is named with
+  // the kinds left out, as one holding a damaged value is.
+  if (!ok) {
+    NoteDamage(Offset, "object cannot be read");
+    if (const char* kind = DwgEntityKind(code); dynamic_cast<const TdwgEntity*>(obj.get()) && kind[0] != '?')
+      ++converter_.UnreadKinds[kind];
+  }
   if (ok && obj->damagedValue) converter_.DamagedValues = true;
   if (ok) {
     if (OnObject) OnObject(code, obj->entity.get());

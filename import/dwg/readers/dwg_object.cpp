@@ -68,7 +68,9 @@ void TdwgEntity::ReadData(TdwgBits& Bits) {
     if (size < 0) return DropObject(Bits);
     Bits.Skip(std::int64_t{size} * 8);
   }
-  if (!R2000()) Bits.ReadRL();
+  // R13 and R14 give the entity's size in bits here, which is where its
+  // handles start: R2000 gives it in the object's frame.
+  if (!R2000()) handlesAt = static_cast<std::uint32_t>(Bits.ReadRL());
   entityMode = static_cast<std::uint8_t>(Bits.ReadBB());
   const std::int32_t reactors = Bits.ReadBL();
   if (!R2000()) noLineTypeHandle = Bits.ReadB() != 0;

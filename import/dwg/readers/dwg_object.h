@@ -90,7 +90,8 @@ class TdwgObject {
   std::vector<std::int32_t> ownedList;
   std::uint8_t version = 0;
   int type = 0;  // the type the reader was made for
-  // R2000 and later: the bit where the handles start (0 when unknown).
+  // The bit where the handles start (0 when unknown): R2000 and later
+  // give it for every object, R13 and R14 for entities.
   std::uint64_t handlesAt = 0;
   // A field held a double no drawing has, read as 0 (TdwgBits): the
   // object is damaged.

@@ -51,7 +51,8 @@ std::map<std::string, int> Kinds(const std::multiset<std::string>& rows) {
 // Differences, each with its reason:
 // - the two ACAD_TABLE entities: the DXF reader reads them, the DWG object
 //   readers have none for them; their cells give 33 lines, 3 circles (a
-//   block in a cell) and 23 texts from the DXF only;
+//   block in a cell) and 26 texts from the DXF only (their notes wrapped
+//   at the cells' widths as the notes are drawn);
 // - the leader: the DXF lists the hook line's end as a vertex, the DWG does
 //   not store it, so two DXF lines are one DWG line
 //   (729.268117, 48.538786)-(740.39875, 14.071812);
@@ -71,8 +72,8 @@ TEST(CrossReader, DxfPictureGivesTheDwgsElements) {
     const char* base;
     KindCount onlyDwg, onlyDxf;
   } rows[] = {
-      {"sample_AC1015", {{"line", 1}}, {{"circle", 3}, {"line", 35}, {"text", 23}}},
-      {"sample_AC1018", {{"line", 6}}, {{"circle", 3}, {"line", 40}, {"text", 23}}},
+      {"sample_AC1015", {{"line", 1}}, {{"circle", 3}, {"line", 35}, {"text", 26}}},
+      {"sample_AC1018", {{"line", 6}}, {{"circle", 3}, {"line", 40}, {"text", 26}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.base);

@@ -227,6 +227,55 @@ INSTANTIATE_TEST_SUITE_P(
         ImportedRunRow{"CodedAfterText", 1252, "a\\U+65E5\xb1", {"a\x93\xfa\x81\x7d"}}),
     [](const testing::TestParamInfo<ImportedRunRow>& i) { return std::string(i.param.name); });
 
+// Lines break where the notes the program draws pass the reference width,
+// and not before: a note advances half its size a byte, its size the
+// text's height where a run holds a full-width character, else the height
+// of its capitals (1/0.65 of the text's). "3. 表面処理 三価クロメート" at
+// 3.5 is 45.5 long: it was broken at width 60 by the face measured.
+struct WrapRow {
+  const char* name;
+  const char* value;  // Shift-JIS
+  float width;
+  Strings lines;
+};
+
+class WrapByNotes : public testing::TestWithParam<WrapRow> {};
+
+TEST_P(WrapByNotes, BreaksWhereTheDrawnNotePassesTheWidth) {
+  const WrapRow& row = GetParam();
+  TcdDXFConverter conv;
+  conv.ImportMode = TcdImportMode::imImport;
+  conv.SetCodePage(932);
+  auto m = MTextOf(row.value, 3.5);
+  m->ReferenceWidth = row.width;
+  m->Loaded(&conv);
+  const auto kids = Children(*m);
+  EXPECT_EQ(TextsOf(kids), row.lines);
+  const bool full = m->RunsHoldFullWidth();
+  for (const TcdDXFText* k : kids) {
+    const double size = full ? 3.5 : 3.5 / kNoteCapHeight;
+    EXPECT_LE(NoteTextLength(k->Text) * size, row.width + 1e-9) << k->Text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MText, WrapByNotes,
+    testing::Values(
+        // 45.5 within 60: one line
+        WrapRow{"JapaneseWithinItsWidth", "3. \x95\x5c\x96\xca\x8f\x88\x97\x9d \x8eO\x89\xbf\x83N\x83\x8d\x83\x81\x81[\x83g",
+                60, {"3. \x95\x5c\x96\xca\x8f\x88\x97\x9d \x8eO\x89\xbf\x83N\x83\x8d\x83\x81\x81[\x83g"}},
+        // 45.5 past 40: broken at the blank, 19.25 and 24.5
+        WrapRow{"JapanesePastItsWidth", "3. \x95\x5c\x96\xca\x8f\x88\x97\x9d \x8eO\x89\xbf\x83N\x83\x8d\x83\x81\x81[\x83g",
+                40, {"3. \x95\x5c\x96\xca\x8f\x88\x97\x9d", "\x8eO\x89\xbf\x83N\x83\x8d\x83\x81\x81[\x83g"}},
+        // a full-width run after a Latin one sets the size of both: 26.25,
+        // where the Latin run's capitals would give 40
+        WrapRow{"LatinRunBeforeAJapaneseOne", "{\\C1;Finish 12345678}\x8eO\x89\xbf", 30,
+                {"Finish 12345678", "\x8eO\x89\xbf"}},
+        // by its capitals: 18 bytes 48.5, with " zinc" 61.9
+        WrapRow{"LatinByItsCapitals", "3. Surface finish: zinc plated cr3", 60,
+                {"3. Surface finish:", "zinc plated cr3"}}),
+    [](const testing::TestParamInfo<WrapRow>& i) { return std::string(i.param.name); });
+
 // A Japanese run in a Latin face is as wide as its characters: the run
 // after it starts where it ends, on the same line.
 TEST_F(MTextLayout, JapaneseRunTakesItsWidth) {

@@ -37,6 +37,12 @@ class BitString {
     return *this;
   }
   std::size_t Size() const { return bits_.size(); }
+  // Writes B over the bits from `at` on: a field whose value is known only
+  // once what follows it is written.
+  BitString& Overwrite(std::size_t at, const BitString& B) {
+    bits_.replace(at, B.bits_.size(), B.bits_);
+    return *this;
+  }
   std::vector<std::uint8_t> Pack() const {
     std::vector<std::uint8_t> out((bits_.size() + 7) / 8, 0);
     for (std::size_t i = 0; i < bits_.size(); ++i)

@@ -835,4 +835,71 @@ TEST_F(Fixture, AcisRegionUsesItsHandlesOnlyAfterTheirMark) {
   EXPECT_NE(unmarked.entity->GetLayer(), &layer);
 }
 
+// ---- handles where the entity's size puts them ---------------------------
+// R13 and R14 give each entity's size in bits in its common data, which is
+// where its handles start; fields a reader does not know lie before them.
+// An R13 body keeps its last wireframe there (example_r13.dwg: a point,
+// four isolines, none drawn), whose bits hold no mark before the handles.
+
+struct SizedRow {
+  const char* name;
+  std::uint8_t version;
+  int type;          // 19 LINE, 37 REGION, 38 3DSOLID, 39 BODY
+  bool layerUsed;    // the layer named by the handles reaches the entity
+};
+
+class SizedEntity : public Fixture, public ::testing::WithParamInterface<SizedRow> {};
+
+TEST_P(SizedEntity, ReadsItsHandlesWhereTheSizeSays) {
+  const SizedRow& row = GetParam();
+  DwgWriter::Common c;
+  c.color = 3;
+  c.lineTypeFlags = 3;
+  DwgWriter w(row.version);
+  w.Frame(0x20).CommonHead(c);
+  const bool body = row.type != 19;
+  if (body) {
+    w.BB(1).RC(0x40).BD(1);
+    const std::string stored = Stored("region");
+    w.BL(static_cast<std::int32_t>(stored.size()));
+    for (unsigned char b : stored) w.RC(b);
+    w.BL(0);
+    // The wireframe: shown, a point, four isolines, none present; no wires.
+    w.B(1).B(1).Pt3BD(-5234.19, 1968.77, 0).BL(4).B(0).BL(0).B(1);
+  } else {
+    w.Pt3BD(1, 2, 0).Pt3BD(5, 2, 0).BT(0).BE();
+    w.Bits("1011 0010 0111");  // fields of a later release, unknown here
+  }
+  w.HandlesStartHere().CommonHandles(c, kLayer, kLineType);
+  std::unique_ptr<TdwgObject> reader = NewObject(row.type, false, source.converter);
+  ASSERT_TRUE(reader);
+  ASSERT_TRUE(ReadObject(*reader, w.Pack(), row.version));
+  reader->References(source);
+  EXPECT_EQ(reader->entity->GetLayer() == &layer, row.layerUsed);
+  EXPECT_EQ(reader->entity->GetColor(), TcdDXFConverter::IntToColor(3));
+  if (body) {
+    EXPECT_TRUE(static_cast<TdwgACISEntity&>(*reader).handlesFound);
+    EXPECT_EQ(SatOf(*reader->entity), "region");
+    // The layer reaches the edges the body is drawn with.
+    if (row.layerUsed) EXPECT_EQ(static_cast<TcdDXFACISEntity&>(*reader->entity).PenLine->GetLayer(), &layer);
+  } else {
+    EXPECT_EQ(static_cast<TcdDXFLine&>(*reader->entity).Lines, &lineType.Lines);
+  }
+}
+
+const SizedRow kSizedRows[] = {
+    // the drawing's own case: the region's handles follow its wireframe
+    {"R13_region", kR13, 37, true},
+    {"R14_region", kR14, 37, true},
+    {"R2000_region", kR2000, 37, true},
+    // a solid or body keeps the drawing's layer, however its handles are found
+    {"R13_solid", kR13, 38, false},
+    {"R13_body", kR13, 39, false},
+    // every kind: unknown fields before the handles are stepped over
+    {"R13_line", kR13, 19, true},
+    {"R14_line", kR14, 19, true},
+};
+INSTANTIATE_TEST_SUITE_P(Versions, SizedEntity, ::testing::ValuesIn(kSizedRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace

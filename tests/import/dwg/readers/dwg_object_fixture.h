@@ -83,11 +83,13 @@ class DwgWriter {
   // What precedes the object's own fields: the R2000 size, the own handle
   // and the end of the (empty) extended data.
   DwgWriter& Frame(std::uint32_t handle) {
+    size_at_ = bits_.Size();
     if (version_ >= kR2000) RL(0);
     return H(0, handle).BS(0);
   }
   // Frame with one block of extended data bytes of an application.
   DwgWriter& FrameWithXData(std::uint32_t handle, const std::vector<std::uint8_t>& xdata) {
+    size_at_ = bits_.Size();
     if (version_ >= kR2000) RL(0);
     H(0, handle).BS(static_cast<int>(xdata.size())).H(5, 0x12);
     for (std::uint8_t b : xdata) RC(b);
@@ -105,7 +107,10 @@ class DwgWriter {
   // The common entity data up to the type's own fields.
   DwgWriter& CommonHead(const Common& c) {
     B(0);
-    if (version_ < kR2000) RL(0);
+    if (version_ < kR2000) {
+      size_at_ = bits_.Size();
+      RL(0);
+    }
     BB(c.entityMode).BL(0);
     if (version_ < kR2000) B(c.lineTypeFlags == 3 ? 0 : 1);
     B(c.links ? 0 : 1);
@@ -135,6 +140,15 @@ class DwgWriter {
     return *this;
   }
 
+  // The entity's size (R2000: in the frame; R13, R14: in the common data),
+  // 0 unless set: the handles start here.
+  DwgWriter& HandlesStartHere() {
+    DwgWriter size(version_);
+    size.RL(static_cast<std::int32_t>(bits_.Size()));
+    bits_.Overwrite(size_at_, size.bits_);
+    return *this;
+  }
+
   std::uint8_t version() const { return version_; }
   std::vector<std::uint8_t> Pack() const { return bits_.Pack(); }
   std::size_t Size() const { return bits_.Size(); }
@@ -142,6 +156,7 @@ class DwgWriter {
  private:
   std::uint8_t version_;
   BitString bits_;
+  std::size_t size_at_ = 0;
 };
 
 // The file reader as the object readers see it.
