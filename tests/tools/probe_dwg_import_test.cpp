@@ -465,6 +465,29 @@ TEST(ProbeDwgImport, BodiesOfR13ComeInOnBothRoads) {
   }
 }
 
+// A Japanese note 45.5 long at 3.5 (4 half-width and 11 full-width
+// characters) in an MTEXT 60 wide stays one note on every road that reads
+// MTEXT; the Latin one beside it, 91.5 long as drawn, breaks where its
+// note passes 60.
+TEST(ProbeDwgImport, JapaneseMTextWrapsAtItsWidthAsDrawn) {
+  const fs::path file = SharedCase("reads13/mtext_wrap_ja.dxf");
+  JV_REQUIRE_INPUT(!file.empty(), "shared cases");
+  for (const bool item : {false, true}) {
+    SCOPED_TRACE(item ? "DWG-read item" : "File > Open");
+    const ProbeOutput r = item ? probe_test::ProbeScript("file " + file.string() + "\naction DWGReadItem\n",
+                                                         "--dump --log")
+                               : Opened(file);
+    ASSERT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    std::vector<std::string> texts;
+    for (const std::string& e : OfType(r.out, 32)) {
+      const size_t at = e.find("text1=\"") + 7;
+      texts.push_back(e.substr(at, e.find('"', at) - at));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"3. 表面処理 三価クロメート", "3. Surface finish:", "zinc plated cr3"}))
+        << r.out.substr(0, 3000);
+  }
+}
+
 // HatchG: a closed polyline of 53 bulged segments gives 53 arcs, each
 // ending where the next begins, a closed rectangle 4 lines; its two filled
 // hatches give nothing and are named as left out.
