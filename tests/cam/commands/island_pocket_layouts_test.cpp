@@ -208,6 +208,10 @@ const Layout kLayouts[] = {
      {Rect(0, 0, 100, 100), Rect(20, 20, 47, 45.998125), Rect(53, 20, 80, 45.998125), Rect(53, 54.001875, 80, 80),
       Rect(20, 54.001875, 47, 80)},
      10, 8, 0, 10, 90, false, true},
+    // a feed link passes the island's corner between two of the points it
+    // is checked at: only where it crosses the region's edge does it show
+    // that it would cut into the island
+    {"Tool10LinkPastTheIslandsCorner", {Rect(0, 0, 100, 80), Rect(19.5, 14.5, 24.5, 27.5)}, 10, 9.5, 0, 8, 8, false},
     // a contour beside the outline picked as an island
     {"CircleBesideTheOutline", {Rect(0, 0, 60, 40), Round(70, 20, 5)}, 3, 1.2, 0, 5, 5, true},
     {"SquareBesideTheOutline", {Rect(0, 0, 60, 40), Rect(20, 10, 35, 30), Rect(70, 10, 85, 30)}, 3, 1.2, 0, 5, 5,
