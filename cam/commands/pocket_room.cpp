@@ -25,6 +25,14 @@ constexpr double kTouching = 1e-6;
 // so that the offset's own rounding never makes it one it left out.
 constexpr double kRoomMargin = 0.01;
 constexpr int kMostRasterSide = 200;
+// A spot found by climbing between the raster's points is told when its
+// clearest point keeps this much more than the distance: well over the
+// offset's tolerance, so that a spot the regions hold is found inside them.
+constexpr double kSpotMargin = 1e-3;
+// The climb stops on grids this fine.
+constexpr double kSpotFinest = 1e-6;
+// Climbs from one raster at most: each costs some two thousand distances.
+constexpr int kMostClimbs = 256;
 
 double Distance(EntryPoint a, EntryPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -81,6 +89,33 @@ void RowCrossings(const tgContour& e, double y, std::vector<double>& xs) {
   }
 }
 
+// From a raster point with clearance c, the clearest point near it: none
+// when a neighbour on the raster is as clear (the point lies on the slope
+// of a larger room or along a channel of even width, not on a spot of its
+// own). Else a search on ever finer grids of 9 by 9 about the best point
+// so far.
+template <class Clearance>
+std::optional<CamPoint> ClimbToSpot(double x, double y, double c, double step, const Clearance& clearance,
+                                    int& climbs) {
+  const double reach = c + 2 * step;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j)
+      if ((i != 0 || j != 0) && clearance(x + i * step, y + j * step, reach) >= c) return std::nullopt;
+  if (++climbs > kMostClimbs) return std::nullopt;
+  double best = c, half = step;
+  while (half > kSpotFinest) {
+    const double cx = x, cy = y;
+    for (int i = -4; i <= 4; ++i)
+      for (int j = -4; j <= 4; ++j) {
+        const double px = cx + half * i / 4, py = cy + half * j / 4;
+        const double here = clearance(px, py, reach);
+        if (here > best) best = here, x = px, y = py;
+      }
+    half /= 2;
+  }
+  return CamPoint{x, y};
+}
+
 }  // namespace
 
 std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work) {
@@ -126,9 +161,25 @@ std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double 
   const double clear = std::fabs(distance) + kRoomMargin;
   const double step = std::max({box.x1 - box.x0, box.y1 - box.y0, 1e-3}) / kMostRasterSide;
   const EntryBoxIndex index(walls);
+  // The distance to the nearest wall, or `reach` when none is nearer.
+  const auto clearance = [&](double x, double y, double reach) {
+    double least = reach;
+    index.Query({x - reach, y - reach, x + reach, y + reach}, [&](int i) {
+      least = std::min(least, DistanceToEntry(walls[size_t(i)], x, y));
+      return true;
+    });
+    return least;
+  };
   // Made for the first roomy point only: most drawings never need it.
   std::optional<RegionListPointClassifier> outside;
+  const auto leftOut = [&](double x, double y) {
+    const Point2 p{x, y};
+    if (GetPtrListCount(regions) == 0) return true;
+    if (!outside) outside.emplace(regions);
+    return outside->Classify(&p) == 1;
+  };
   std::vector<double> xs;
+  int climbs = 0;
   // Rows and columns through the cells' middles, off the joints of round
   // coordinates.
   for (double y = box.y0 + step * 0.5137; y < box.y1; y += step) {
@@ -137,17 +188,21 @@ std::optional<CamPoint> FindRoomOutside(std::span<const tgContour> work, double 
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2)
       for (double x = xs[k] + step * 0.4871; x < xs[k + 1]; x += step) {
-        if (x - xs[k] < clear || xs[k + 1] - x < clear) continue;
-        bool roomy = true;
-        index.Query({x - clear, y - clear, x + clear, y + clear}, [&](int i) {
-          roomy = DistanceToEntry(walls[size_t(i)], x, y) >= clear;
-          return roomy;
-        });
-        if (!roomy) continue;
-        const Point2 p{x, y};
-        if (GetPtrListCount(regions) == 0) return CamPoint{x, y};
-        if (!outside) outside.emplace(regions);
-        if (outside->Classify(&p) == 1) return CamPoint{x, y};
+        if (x - xs[k] < clear - step || xs[k + 1] - x < clear - step) continue;
+        const double c = clearance(x, y, clear);
+        if (c >= clear) {
+          if (leftOut(x, y)) return CamPoint{x, y};
+          continue;
+        }
+        // A spot smaller than the raster, where the tool only just fits
+        // between walls (between islands), falls between its points. From
+        // a point within a step of fitting that no neighbour beats, climb
+        // to the spot's clearest point.
+        if (c < clear - step) continue;
+        if (const std::optional<CamPoint> top = ClimbToSpot(x, y, c, step, clearance, climbs);
+            top && clearance(top->x, top->y, clear) >= std::fabs(distance) + kSpotMargin &&
+            InsideWalls(work, top->x, top->y) && leftOut(top->x, top->y))
+          return top;
       }
   }
   return std::nullopt;

@@ -22,6 +22,7 @@ std::optional<CamPoint> FindOutlineCrossing(std::span<const tgContour> work);
 
 // A point of the material farther than `distance` (and a hair) from every
 // wall, on a raster of at most about 200 by 200 points over the outlines,
+// or the clearest point of a spot smaller than the raster between them,
 // that lies in none of the regions (a list of ContourSet; null or empty: a
 // point where the tool has room at all). None when every such point lies
 // in a region, or there is none.

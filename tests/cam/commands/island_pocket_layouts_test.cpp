@@ -82,6 +82,7 @@ struct Layout {
   double tool, step, allowance;
   double px, py;             // the start point
   bool refused;              // an island outside the outline
+  bool leftOut = false;      // a spot the tool fits in is not cut, and a note says so
 };
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
 
@@ -138,7 +139,9 @@ TEST_P(IslandLayouts, EveryCutKeepsTheRadiusFromEveryPickedWallInsideTheOutline)
     EXPECT_EQ(camHost.hint, Hint(0xB102));
     return;
   }
-  for (const auto& m : ui.messages) ADD_FAILURE() << m.text;
+  for (const auto& m : ui.messages)
+    if (!l.leftOut || m.text.rfind("left out at ", 0) != 0) ADD_FAILURE() << m.text;
+  if (l.leftOut) EXPECT_EQ(ui.messages.size(), 1u) << "the note of the part left out";
   ASSERT_EQ(jv::Cam().Stages.size(), 1u);
   const pocket_reach::ControlRun run = pocket_reach::RunLines(jv::Cam().Stages[0].Lines);
   EXPECT_EQ(run.refused, 0);
@@ -198,6 +201,17 @@ const Layout kLayouts[] = {
     {"HubThenBoss", {Round(0, 0, 40), Round(0, 0, 10), Round(25, 0, 4)}, 3, 1.2, 0, 0, 20, false},
     {"HubThenSquareBoss", {Round(0, 0, 40), Round(0, 0, 10), Rect(22, -3, 28, 3)}, 3, 1.2, 0, 0, 20, false},
     {"BossThenHub", {Round(0, 0, 40), Round(25, 0, 4), Round(0, 0, 10)}, 3, 1.2, 0, 0, 20, false},
+    // the corners of four islands 5.0015 from the middle: the tool's centre
+    // fits in a spot of hundredths there, which the offset drops; the note
+    // tells of the part left out
+    {"Tool10SpotBetweenFourIslands",
+     {Rect(0, 0, 100, 100), Rect(20, 20, 47, 45.998125), Rect(53, 20, 80, 45.998125), Rect(53, 54.001875, 80, 80),
+      Rect(20, 54.001875, 47, 80)},
+     10, 8, 0, 10, 90, false, true},
+    // a feed link passes the island's corner between two of the points it
+    // is checked at: only where it crosses the region's edge does it show
+    // that it would cut into the island
+    {"Tool10LinkPastTheIslandsCorner", {Rect(0, 0, 100, 80), Rect(19.5, 14.5, 24.5, 27.5)}, 10, 9.5, 0, 8, 8, false},
     // a contour beside the outline picked as an island
     {"CircleBesideTheOutline", {Rect(0, 0, 60, 40), Round(70, 20, 5)}, 3, 1.2, 0, 5, 5, true},
     {"SquareBesideTheOutline", {Rect(0, 0, 60, 40), Rect(20, 10, 35, 30), Rect(70, 10, 85, 30)}, 3, 1.2, 0, 5, 5,
