@@ -38,7 +38,7 @@ bool DxfRecordDrawsNothing(std::string_view name, bool inBlock, int flags) {
 
 std::string DxfUnreadKindName(std::string_view name) {
   name = DxfTrimmed(name);
-  return name.empty() ? "?" : jv::ToAsciiUpper(name.substr(0, kMaxKindBytes));
+  return name.empty() ? "?" : std::string(name.substr(0, kMaxKindBytes));
 }
 
 int DxfFlagsValue(std::string_view value) { return IntOf(value).value_or(0); }

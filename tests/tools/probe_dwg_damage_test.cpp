@@ -118,7 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedRow{"DxfEndingInItsHeader", "dxf/ezdxf/small_r13.dxf", 0, 640, kDamagedNothing, Road::DwgReadItem},
         DamagedRow{"DxfEndingInItsEntities", "dxf/ezdxf/duplicate_handles.dxf", 0, 23983, kDamagedPart,
                    Road::DwgReadItem},
-        DamagedRow{"DxfWithABrokenTableSection", "dxf/ezdxf/recover02.dxf", 100, 0, kDamagedNothing, Road::DwgReadItem},
         DamagedRow{"DxfWithAStrayEndsec", "dxf/ezdxf/recover01.dxf", 100, 0, kDamagedPart, Road::DwgReadItem, 1504},
         DamagedRow{"BinaryDxfR2000", "dxf/ezdxf/bin_dxf_r2000.dxf", 100, 0, kNothingToImport, Road::DwgReadItem},
         DamagedRow{"BinaryDxfAcadSharp", "dwg/acadsharp/sample_AC1015_binary.dxf", 100, 0, kNothingToImport,

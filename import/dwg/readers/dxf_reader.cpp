@@ -340,6 +340,13 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
   OnScopeExit close([&R] { R.open_.pop_back(); });
   const bool drawn = HoldsDxfDrawnEntities(Model);
   const RunKind kind = KindOfRun(R, Model);
+  // Only a table of the TABLES section goes on past a second ENDTAB: one a
+  // writer put among the entities ends at its first, before the entities
+  // that follow it.
+  TcdDXFEntity* parent = R.open_.size() >= 2 ? R.open_[R.open_.size() - 2] : nullptr;
+  const auto* parentSection = As<TcdDXFSection>(parent);
+  const bool endsAtFirstClose =
+      kind == RunKind::Table && !(parentSection && parentSection->Name == "TABLES");
   // A closing record of this group met before its last one.
   bool closedEarly = false;
   while (R.Value != "EOF") {
@@ -396,7 +403,7 @@ void TdxfEntity::ReadEntities(TdxfReader& R) {
       child->Owned.reset();
     }
     if (step == RunStep::Close) {
-      if (R.Current >= R.EndPos || MayFollowClose(kind, R.Value)) {
+      if (R.Current >= R.EndPos || endsAtFirstClose || MayFollowClose(kind, R.Value)) {
         // The group spans to its last closing record: the header's
         // variables after a second ENDSEC are looked up in it.
         if (closedEarly && Model) Model->SetSrcEnd(stepStart);
