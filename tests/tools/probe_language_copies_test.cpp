@@ -25,10 +25,7 @@ using probe_test::Probe;
 using probe_test::ProbeOutput;
 using probe_test::Shell;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using probe_test::ReadAll;
 
 // Opens a folder as a drawing: the refusal's words come from the language
 // file (it names the folder, then says what it is).

@@ -36,10 +36,7 @@ using probe_test::Shell;
 
 constexpr const char* kDrawing = "command 2000\ntype 10,10\ntype 20,10\n";
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using probe_test::ReadAll;
 
 // What stands at the end of the name; the text id of what the save says it is.
 enum class Stands { NamedPipe, Device, ReadOnly };

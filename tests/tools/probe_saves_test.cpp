@@ -41,10 +41,7 @@ constexpr const char* kNcBlock = "G00X10.Y10.";
 // probe runs in a locale whose messages are the C library's own.
 constexpr const char* kLocale = "LC_ALL=C.UTF-8 ";
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using probe_test::ReadAll;
 
 // The log's lines from the first file dialog of that kind ("save-dialog" or
 // "open-dialog") answered with `file` to the next file dialog (or the end):

@@ -39,10 +39,7 @@ using probe_test::Shell;
 // The system's words for an error as the probe gives them.
 constexpr const char* kLocale = "LC_ALL=C.UTF-8 ";
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using probe_test::ReadAll;
 
 mode_t ModeOf(const fs::path& p) {
   struct stat st {};

@@ -29,6 +29,13 @@ void ReplaceAll(std::string& S, const std::string& Old, const std::string& New) 
     S.replace(at, Old.size(), New);
 }
 
+// The old fonts' numbered codes of the degree, plus-minus and diameter signs.
+void OldFontSignCodes(std::string& S) {
+  ReplaceAll(S, "%%127", "%%d");
+  ReplaceAll(S, "%%128", "%%p");
+  ReplaceAll(S, "%%129", "%%c");
+}
+
 // The codes "\U+xxxx", "\M+nxxxx" (or "\m+nxxxx") and "%%ddd" as UTF-16;
 // empty for a text without codes.
 std::u16string CodesToUnicode(const std::string& Text, int CodePage) {
@@ -260,10 +267,7 @@ void TcdDXFText::Loaded(TcdDXFConverter* Converter) {
   }
   Converter->ScanOEM(Text);
   if (import && Text.find('%') != std::string::npos) {
-    // The old fonts' degree, plus-minus and diameter signs.
-    ReplaceAll(Text, "%%127", "%%d");
-    ReplaceAll(Text, "%%128", "%%p");
-    ReplaceAll(Text, "%%129", "%%c");
+    OldFontSignCodes(Text);
     ReplaceAll(Text, "%%176", "\xB0");
     ReplaceAll(Text, "%%179", "?");
     ReplaceAll(Text, "%%220", "U");
@@ -400,10 +404,7 @@ std::string NoteValueOf(const TcdDXFText& T) {
     if (jv::AsciiEqualNoCase(T.Font.Name(), "symbol")) return "\x83\xD3";
   }
   if (s.find('%') == std::string::npos) return s;  // every code below holds one
-  // The old fonts' numbered codes of the same three signs.
-  ReplaceAll(s, "%%127", "%%d");
-  ReplaceAll(s, "%%128", "%%p");
-  ReplaceAll(s, "%%129", "%%c");
+  OldFontSignCodes(s);
   ReplaceAll(s, "%%c", "\x83\xD3");
   ReplaceAll(s, "%%d", "\xDF");
   ReplaceAll(s, "%%p", "\x81\x7D");
