@@ -58,9 +58,10 @@ const LocaleRow kRows[] = {
      {"Деталь 1", "Ось A"}, 2, nullptr},
     {"CodePageInLowerCaseDxfReadItem", "system/codepage_lower.dxf", nullptr, Road::DxfReadItem,
      {"Деталь 1", "Ось A"}, 2, nullptr},
-    // the kinds not read are named in capitals, on both roads
+    // the kinds not read: File > Open names them in capitals, the DXF-read
+    // item as the file writes them; neither as the locale cases them
     {"KindsInLowerCaseOpened", nullptr, kLowerKinds, Road::Open, {}, 1, "LINE 2"},
-    {"KindsInLowerCaseDxfReadItem", nullptr, kLowerKinds, Road::DxfReadItem, {}, 1, "LINE 2"},
+    {"KindsInLowerCaseDxfReadItem", nullptr, kLowerKinds, Road::DxfReadItem, {}, 1, "line 2"},
 };
 
 class TurkishLocale : public testing::TestWithParam<LocaleRow> {
