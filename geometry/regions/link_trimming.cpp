@@ -179,7 +179,12 @@ Contour* TraceOnePieceLoop(PtrList* pieces) {
 PtrList* TraceLinkPieces(PtrList* pieces, PtrList* out) {
   if (!out && !(out = NewPtrList())) return nullptr;
   while (GetPtrListCount(pieces) > 0) {
+    const int before = GetPtrListCount(pieces);
     Contour* c = TraceOnePieceLoop(pieces);
+    // A piece of no length (two links at one corner, on two edges) gives
+    // no loop; the pieces after it still do. Only a walk that took no
+    // piece ends the tracing.
+    if (!c && GetPtrListCount(pieces) < before) continue;
     if (!c) break;
     if (c->closed && std::fabs(ContourArea(c)) <= PointTolerance) {
       FreeContour(c);

@@ -212,6 +212,10 @@ const Layout kLayouts[] = {
     // is checked at: only where it crosses the region's edge does it show
     // that it would cut into the island
     {"Tool10LinkPastTheIslandsCorner", {Rect(0, 0, 100, 80), Rect(19.5, 14.5, 24.5, 27.5)}, 10, 9.5, 0, 8, 8, false},
+    // two islands well inside, a step-over of eight with tool 10: the
+    // link moves and rows between them keep the radius from both
+    {"Tool10TwoIslandsStepEight", {Rect(0, 0, 100, 80), Rect(8, 58, 18, 71), Rect(30, 24, 43, 27)}, 10, 8, 0, 8, 8,
+     false},
     // a contour beside the outline picked as an island
     {"CircleBesideTheOutline", {Rect(0, 0, 60, 40), Round(70, 20, 5)}, 3, 1.2, 0, 5, 5, true},
     {"SquareBesideTheOutline", {Rect(0, 0, 60, 40), Rect(20, 10, 35, 30), Rect(70, 10, 85, 30)}, 3, 1.2, 0, 5, 5,

@@ -94,6 +94,23 @@ TEST_F(ContourOffsetTest, RegionWithIslandShrinksAndVanishes) {
   }
 }
 
+// The rounded corner of one island's offset passes exactly through the
+// outline offset's corner: the island offset after it, well inside, stays.
+TEST_F(ContourOffsetTest, IslandInsideStaysBesideAnIslandThatTakesTheOutlinesCorner) {
+  SetOwner set(Region({Polygon({{0, 0}, {100, 0}, {100, 80}, {0, 80}}),
+                       Polygon({{30, 24}, {30, 27}, {43, 27}, {43, 24}}),
+                       Polygon({{8, 58}, {8, 71}, {18, 71}, {18, 58}})}));
+  RegionsOwner out(OffsetContours(set.get(), -5, nullptr, nullptr));
+  ASSERT_EQ(GetPtrListCount(out.get()), 1);
+  auto* result = static_cast<ContourSet*>(GetFirstPtrListItem(out.get()));
+  ASSERT_EQ(GetPtrListCount(result->contours), 2);
+  const Box2 island = static_cast<Contour*>(result->contours->last->item)->box;
+  EXPECT_NEAR(island.xmin, 25, 1e-9);
+  EXPECT_NEAR(island.ymin, 19, 1e-9);
+  EXPECT_NEAR(island.xmax, 48, 1e-9);
+  EXPECT_NEAR(island.ymax, 32, 1e-9);
+}
+
 TEST_F(ContourOffsetTest, OuterContourMovesAloneAndKeepsItsIslands) {
   SetOwner set(Region({SquareFromCorners(0, 0, 10, 10), Island(5, 5, 2)}));
   RegionsOwner out(OffsetOuterContour(set.get(), -1, nullptr, nullptr));
